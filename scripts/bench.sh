@@ -3,7 +3,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
-"$root/scripts/build.sh" Release
-for b in "$root"/build/Release/tools/bench/*; do
-  [ -x "$b" ] && [ -f "$b" ] && "$b" "$@"
+dir="$root/build/Release"
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+benches=$(cd "$root/tools/bench" && ls *.cpp | sed 's/\.cpp$//')
+cmake --build "$dir" --target $benches
+for b in $benches; do
+  "$dir/tools/bench/$b" "$@"
 done

@@ -1,58 +1,78 @@
 #include "platform/kernel/semaphore.h"
 
-#include <chrono>
-#include <condition_variable>
+#include <algorithm>
 #include <cstring>
-#include <map>
-#include <memory>
-#include <mutex>
+#include <vector>
 
 #include "platform/kernel/errors.h"
+#include "platform/kernel/kernel_state.h"
 
 namespace {
 
+namespace kernel = platform::kernel;
+
 struct Semaphore {
-  std::mutex mutex;
-  std::condition_variable changed;
   char name[32] = {};
   SceUInt attr = 0;
   int initCount = 0;
   int count = 0;
   int maxCount = 0;
-  int waiting = 0;
+  // The threads parked in a wait on it, woken by every change.
+  std::vector<kernel::Thread*> waiters;
   bool deleted = false;
+
+  void wakeWaiters() {
+    for (kernel::Thread* waiter : waiters) waiter->wake.notify_all();
+  }
 };
 
-std::mutex gTableMutex;
-std::map<SceUID, std::shared_ptr<Semaphore>> gTable;
-SceUID gNextId = 1;
-
-std::shared_ptr<Semaphore> find(SceUID id) {
-  std::lock_guard<std::mutex> lock(gTableMutex);
-  auto it = gTable.find(id);
-  return it == gTable.end() ? nullptr : it->second;
+std::map<SceUID, std::shared_ptr<Semaphore>>& semaphores() {
+  static auto* table = new std::map<SceUID, std::shared_ptr<Semaphore>>;
+  return *table;
 }
 
-int wait(SceUID id, int signal, SceUInt* timeout) {
+std::shared_ptr<Semaphore> find(SceUID id) {
+  auto it = semaphores().find(id);
+  return it == semaphores().end() ? nullptr : it->second;
+}
+
+// Keeps the calling thread on the semaphore's list of waiters while it waits,
+// however the wait ends (a callback run during it may end the thread).
+class Waiting {
+ public:
+  Waiting(Semaphore& semaphore, kernel::Thread& thread) : _semaphore(semaphore), _thread(thread) {
+    _semaphore.waiters.push_back(&_thread);
+  }
+  ~Waiting() { std::erase(_semaphore.waiters, &_thread); }
+  Waiting(const Waiting&) = delete;
+  Waiting& operator=(const Waiting&) = delete;
+
+ private:
+  Semaphore& _semaphore;
+  kernel::Thread& _thread;
+};
+
+int wait(SceUID id, int signal, SceUInt* timeout, bool callbacks) {
+  std::unique_lock<std::mutex> lock(kernel::mutex());
   std::shared_ptr<Semaphore> s = find(id);
   if (!s) return SCE_KERNEL_ERROR_UNKNOWN_SEMID;
-  std::unique_lock<std::mutex> lock(s->mutex);
   if (signal <= 0 || signal > s->maxCount) return SCE_KERNEL_ERROR_ILLEGAL_COUNT;
-  auto ready = [&] { return s->deleted || s->count >= signal; };
-  ++s->waiting;
-  bool ok = true;
+  kernel::Thread& self = kernel::self();
+  kernel::Clock::time_point deadline;
+  kernel::WaitOptions options;
+  options.callbacks = callbacks;
   if (timeout) {
-    const auto start = std::chrono::steady_clock::now();
-    ok = s->changed.wait_for(lock, std::chrono::microseconds(*timeout), ready);
-    const auto used = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    const auto left = static_cast<int64_t>(*timeout) - used.count();
-    *timeout = ok && left > 0 ? static_cast<SceUInt>(left) : 0;
-  } else {
-    s->changed.wait(lock, ready);
+    deadline = kernel::deadlineAfter(*timeout);
+    options.deadline = &deadline;
   }
-  --s->waiting;
+  int result;
+  {
+    Waiting waiting(*s, self);
+    result = kernel::wait(lock, self, [&] { return s->deleted || s->count >= signal; }, options);
+  }
+  if (timeout) *timeout = result == 0 ? kernel::remainingMicroseconds(deadline) : 0;
   if (s->deleted) return SCE_KERNEL_ERROR_WAIT_DELETE;
-  if (!ok) return SCE_KERNEL_ERROR_WAIT_TIMEOUT;
+  if (result != 0) return result;
   s->count -= signal;
   return 0;
 }
@@ -67,48 +87,41 @@ SceUID sceKernelCreateSema(const char* name, SceUInt attr, int initVal, int maxV
   s->initCount = initVal;
   s->count = initVal;
   s->maxCount = maxVal;
-  std::lock_guard<std::mutex> lock(gTableMutex);
-  const SceUID id = gNextId++;
-  gTable.emplace(id, std::move(s));
+  std::lock_guard<std::mutex> lock(kernel::mutex());
+  const SceUID id = kernel::newId();
+  semaphores().emplace(id, std::move(s));
   return id;
 }
 
 int sceKernelDeleteSema(SceUID id) {
-  std::shared_ptr<Semaphore> s;
-  {
-    std::lock_guard<std::mutex> lock(gTableMutex);
-    auto it = gTable.find(id);
-    if (it == gTable.end()) return SCE_KERNEL_ERROR_UNKNOWN_SEMID;
-    s = std::move(it->second);
-    gTable.erase(it);
-  }
-  std::lock_guard<std::mutex> lock(s->mutex);
-  s->deleted = true;
-  s->changed.notify_all();
+  std::lock_guard<std::mutex> lock(kernel::mutex());
+  auto it = semaphores().find(id);
+  if (it == semaphores().end()) return SCE_KERNEL_ERROR_UNKNOWN_SEMID;
+  it->second->deleted = true;
+  it->second->wakeWaiters();
+  semaphores().erase(it);
   return 0;
 }
 
 int sceKernelSignalSema(SceUID id, int signal) {
+  std::lock_guard<std::mutex> lock(kernel::mutex());
   std::shared_ptr<Semaphore> s = find(id);
   if (!s) return SCE_KERNEL_ERROR_UNKNOWN_SEMID;
-  std::lock_guard<std::mutex> lock(s->mutex);
   if (signal <= 0) return SCE_KERNEL_ERROR_ILLEGAL_COUNT;
   if (s->count + static_cast<int64_t>(signal) > s->maxCount) return SCE_KERNEL_ERROR_SEMA_OVF;
   s->count += signal;
-  s->changed.notify_all();
+  s->wakeWaiters();
   return 0;
 }
 
-int sceKernelWaitSema(SceUID id, int signal, SceUInt* timeout) { return wait(id, signal, timeout); }
+int sceKernelWaitSema(SceUID id, int signal, SceUInt* timeout) { return wait(id, signal, timeout, false); }
 
-// Callbacks are served by the thread layer; a waiting thread that has none
-// queued behaves exactly like the plain wait.
-int sceKernelWaitSemaCB(SceUID id, int signal, SceUInt* timeout) { return wait(id, signal, timeout); }
+int sceKernelWaitSemaCB(SceUID id, int signal, SceUInt* timeout) { return wait(id, signal, timeout, true); }
 
 int sceKernelPollSema(SceUID id, int signal) {
+  std::lock_guard<std::mutex> lock(kernel::mutex());
   std::shared_ptr<Semaphore> s = find(id);
   if (!s) return SCE_KERNEL_ERROR_UNKNOWN_SEMID;
-  std::lock_guard<std::mutex> lock(s->mutex);
   if (signal <= 0) return SCE_KERNEL_ERROR_ILLEGAL_COUNT;
   if (s->count < signal) return SCE_KERNEL_ERROR_SEMA_ZERO;
   s->count -= signal;
@@ -116,16 +129,16 @@ int sceKernelPollSema(SceUID id, int signal) {
 }
 
 int sceKernelReferSemaStatus(SceUID id, SceKernelSemaInfo* info) {
+  if (!info) return SCE_KERNEL_ERROR_ILLEGAL_ARGUMENT;
+  std::lock_guard<std::mutex> lock(kernel::mutex());
   std::shared_ptr<Semaphore> s = find(id);
   if (!s) return SCE_KERNEL_ERROR_UNKNOWN_SEMID;
-  if (!info) return SCE_KERNEL_ERROR_ILLEGAL_ARGUMENT;
-  std::lock_guard<std::mutex> lock(s->mutex);
   info->size = sizeof *info;
   std::memcpy(info->name, s->name, sizeof info->name);
   info->attr = s->attr;
   info->initCount = s->initCount;
   info->currentCount = s->count;
   info->maxCount = s->maxCount;
-  info->numWaitThreads = s->waiting;
+  info->numWaitThreads = static_cast<int>(s->waiters.size());
   return 0;
 }

@@ -1,4 +1,5 @@
-// Counting semaphores of the console kernel, on host threads.
+// Counting semaphores of the console kernel, on host threads. Their waits
+// are not stopping points of a thread asked to terminate (see thread.h).
 #pragma once
 
 #include "platform/psptypes.h"

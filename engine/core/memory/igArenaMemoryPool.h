@@ -1,0 +1,236 @@
+// The general-purpose pool: a boundary-tag allocator with segregated free
+// lists (fast bins, an unsorted bin, 30 small bins of exact sizes, 64 large
+// bins sorted by length, a bin bitmap, a top block and a last remainder).
+// Block headers carry the user size and the owning pool's index, so any block
+// can be traced to its pool and its requested size. The pool grows from the
+// system memory manager in page steps, or lives in a fixed raw range. It can
+// check its heap at three depths and report numbered errors "(E..)".
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/memory/igArenaBlock.h"
+#include "engine/core/memory/igArenaState.h"
+#include "engine/core/memory/igMemoryPool.h"
+
+namespace Gap::Core {
+
+class igArenaMemoryPool : public igMemoryPool {
+  IG_DECLARE_META(igArenaMemoryPool)
+
+ public:
+  // With sentinels, a marker word stands before the user pointer and this
+  // word after the user's bytes.
+  static constexpr uint32_t kSentinelMarker = 0xAAAAAAAFu;
+  static constexpr uint32_t kTailSentinel = 0xBBBBBBBFu;
+  static constexpr uint32_t kMaxSentinelOffset = 0x100010u;
+  static constexpr unsigned char kNewFill = 0xCD;
+  static constexpr unsigned char kFreedFill = 0xFD;
+  // Requests of this many bytes or more are never served.
+  static constexpr unsigned int kMaxRequest = 0xFFFFFFE0u;
+  // The size that asks memoryOperation to free.
+  static constexpr unsigned int kFreeRequest = 0xFFFFFFFFu;
+
+  igArenaMemoryPool();
+
+  void destroyWithoutMeta() override;
+  void userConstruct(bool fresh) override;
+  void userDestruct() override;
+  void userReset(bool fresh) override;
+
+  void* malloc(unsigned int size) override;
+  void* mallocAligned(unsigned int size, unsigned int alignment) override;
+  void* calloc(unsigned int count, unsigned int size) override;
+  void* callocAligned(unsigned int count, unsigned int size, unsigned int alignment) override;
+  void* realloc(void* ptr, unsigned int size) override;
+  void* reallocAligned(void* ptr, unsigned int size, unsigned int alignment) override;
+  int mallocMultiple(int count, const unsigned int* sizes, void** out) override;
+  int mallocMultipleAligned(int count, const unsigned int* sizes, void** out,
+                            const unsigned int* alignments) override;
+  void freeMultiple(int count, void** ptrs) override;
+  void* mallocFromSystem(unsigned int size) override;
+  void free(void* ptr) override;
+
+  int setRawMemoryForPool(void* raw, unsigned int size, bool isCorvaneMemory) override;
+  int createFixedSizeArenaFromSystem(unsigned int size) override;
+  bool hasFixedCapacity() override;
+  void activate() override;
+  unsigned int reset() override;
+  int trim(bool aggressive) override;
+  int getArenaCount() override;
+  int getArenaCountHigh() override;
+  int setPoolOptionFlags(int flags) override;
+  bool isGetSizeSupported() override;
+  unsigned int getSize(void* ptr) override;
+  void printStatistics(const char* title) override;
+  void printOutstandingAllocations() override;
+  void printBlocks() override;
+  void dumpMemory(int unitSize, int unitsPerLine, int addressDigits, const char* fileName) override;
+  bool checkHeap() override;
+  bool walkBlocks(WalkBlocksCallback callback, void* userData) override;
+  void setPoolIndex(int index) override;
+  bool contains(void* address) override;
+  int changeBlockPool(void* ptr, igMemoryPool* pool) override;
+  bool canChangeBlockPool(igMemoryPool* pool) override;
+  int getBlockPoolIndex(void* ptr) override;
+  void addToMemoryMap(igMemoryMap* map) override;
+  void resetToDefaults() override;
+  int cleanup() override;
+
+  // 123-129.
+  virtual unsigned int getSystemPoolSize();
+  virtual bool containsInArenas(void* address);
+  virtual bool checkHeapUnlocked();
+  // The one entry behind every allocation, reallocation and free (size
+  // kFreeRequest).
+  virtual void* memoryOperation(void* ptr, unsigned int size, unsigned int alignment);
+  virtual void* allocateFromSystemTop(unsigned int size);
+  virtual void updateArenaBlockList(uintptr_t start, intptr_t delta);
+
+  // Reflected fields after igMemoryPool's.
+  igArenaState* _arenaState;
+  unsigned int _smallestChunkSize;
+
+ private:
+  struct Located;
+
+  // Setup.
+  bool allocateArenaState();
+  void releaseArenaState();
+  void initializeState();
+  // Widens the address range over the arena blocks (the range is cleared
+  // with the counters while the blocks live on).
+  void coverArenaBlocks();
+  uint32_t roundedSmallest() const { return (_smallestChunkSize + 7) & ~7u; }
+  uint32_t requestLength(uint32_t size, bool extended) const;
+  uint32_t fastLimit() const { return _arenaState->fastBinLimit & ~igArenaState::kFlagMask; }
+  uintptr_t emptyTop() const;
+  uintptr_t binAt(int bin) const;
+  uint32_t topLength() const;
+  // The end of the arena block (or raw range) that holds the top.
+  uintptr_t topAreaEnd() const;
+  int arenaIndexOf(uintptr_t address) const;
+
+  // Reports.
+  // The block, block-and-value, structure and suspect-block report forms.
+  void reportBlock(int code, uintptr_t block);
+  void reportBlockValue(int code, uintptr_t block, uintptr_t value);
+  void reportStructure(int code);
+  void reportSuspect(const char* label, uintptr_t block);
+  void countBlock(unsigned int size, unsigned int length, bool isAllocation);
+
+  // Pointers handed to users.
+  bool locate(void* ptr, Located* out) const;
+  // As locate, for any address: false unless every header word it reads lies
+  // in memory this pool took (its raw range, an arena block or a separate
+  // system block).
+  bool locateOwned(void* ptr, Located* out) const;
+  // The raw range or arena block of this pool holding the byte at `at`, as
+  // [*start, *end).
+  bool ownArea(uintptr_t at, uintptr_t* start, uintptr_t* end) const;
+  // The memory whose headers this pool may read at `at`: its own areas, any
+  // separate system block, and once blocks have moved between arena pools,
+  // the other arenas' areas.
+  bool headerArea(uintptr_t at, uintptr_t* start, uintptr_t* end) const;
+  unsigned int userSizeOf(uintptr_t block, uint32_t sentinelOffset) const;
+  void writeSentinels(uintptr_t userPointer, uint32_t offset, unsigned int size);
+  bool tailSentinelOk(uintptr_t userPointer, unsigned int size, uint32_t* found) const;
+  void* freeLocked(void* ptr, unsigned int alignment);
+  void* reallocLocked(void* ptr, unsigned int size, unsigned int alignment);
+  void* allocateLocked(unsigned int size, unsigned int alignment);
+  void* finishAllocation(uintptr_t block, unsigned int size, uint32_t headOffset, bool fresh);
+  void releaseBlock(uintptr_t block);
+  void releaseMember(uintptr_t member, void* ptr);
+
+  // The block allocator.
+  uintptr_t allocateBlock(uint32_t length, unsigned int size);
+  uintptr_t allocateAligned(uint32_t length, uint32_t alignment, uint32_t header, unsigned int size);
+  uintptr_t reallocateBlock(uintptr_t block, uint32_t length, bool* moved, unsigned int size);
+  // Frees a block into the bins (checked first unless `checked`).
+  void freeBlock(uintptr_t block, bool checked = false);
+  uintptr_t cutFromTop(uintptr_t length);
+  bool consolidateFastBins();
+  void unlinkFree(uintptr_t block);
+  void placeUnsorted(uintptr_t block, uint32_t length);
+  void clearFastFlagIfEmpty();
+  void markBin(int bin);
+  static int binIndex(uint32_t length);
+
+  // Growth.
+  enum class Growth { kGrown, kRetry, kFailed };
+  Growth grow(uint32_t length, unsigned int size, int* attempt);
+  uint32_t growthSize(uint64_t needed, int code, unsigned int size, int* attempt, bool* presized);
+  bool askPreSize(unsigned int size, int attempt, int code);
+  void extendArenaBlock(int index, uintptr_t end, uint32_t growth);
+  bool appendArenaBlock(uintptr_t start, uint32_t size);
+  void closeTop(uintptr_t top, uintptr_t end);
+  void setTop(uintptr_t block, uint32_t length);
+  void suspectTopCheck(const char* label);
+
+  // Checks, trimming and walks.
+  bool checkGeneral(uintptr_t block, uint32_t length, bool isTop);
+  bool checkFree(uintptr_t block);
+  bool checkInUse(uintptr_t block);
+  bool checkAllocated(uintptr_t block, uint32_t requested);
+  bool checkTop();
+  bool checkControlStructure();
+  bool checkArenaBlocks();
+  enum class Walk { kCheck, kTrim, kQuiet };
+  bool walkArenaBlock(int index, uintptr_t start, uintptr_t end, Walk mode, WalkBlocksCallback callback,
+                      void* userData);
+  bool blockInUse(uintptr_t block, uintptr_t end) const;
+  // A free-list link that can be followed: a bin head or a block address.
+  bool linkPlausible(uintptr_t link) const;
+  bool blockListUsable() const;
+  bool trimArenaBlock(int index, uintptr_t start, uintptr_t end, bool aggressive);
+  bool trimTop(uint32_t pad, bool aggressive);
+  void removeArenaBlock(int index);
+  void heavyCheck();
+};
+
+// The small steps of the block allocator, inline for its speed.
+
+inline uintptr_t igArenaMemoryPool::emptyTop() const { return binAt(igArenaState::kUnsortedBin); }
+
+inline uintptr_t igArenaMemoryPool::binAt(int bin) const { return reinterpret_cast<uintptr_t>(&_arenaState->bins[bin]); }
+
+inline uint32_t igArenaMemoryPool::topLength() const {
+  const uintptr_t top = _arenaState->top;
+  return top == emptyTop() ? 0 : igArenaBlock::length(top);
+}
+
+inline void igArenaMemoryPool::markBin(int bin) { _arenaState->binMap[bin >> 5] |= 1u << (bin & 31); }
+
+inline void igArenaMemoryPool::countBlock(unsigned int size, unsigned int length, bool isAllocation) {
+  if (!_updateStatistics) return;
+  igUpdatePoolStatistics(this, size, length, isAllocation);
+  if (_updateGlobalStatistics) igUpdateGlobalPoolStatistics(size, length, isAllocation);
+}
+
+inline void igArenaMemoryPool::setTop(uintptr_t block, uint32_t length) {
+  _arenaState->top = static_cast<uint32_t>(block);
+  igArenaBlock::writeFree(block, length, _poolIndex);
+}
+
+inline void igArenaMemoryPool::unlinkFree(uintptr_t block) {
+  const uintptr_t forward = igArenaBlock::forward(block);
+  const uintptr_t backward = igArenaBlock::backward(block);
+  igArenaBlock::setBackward(forward, backward);
+  igArenaBlock::setForward(backward, forward);
+}
+
+inline void igArenaMemoryPool::placeUnsorted(uintptr_t block, uint32_t length) {
+  igArenaBlock::writeFree(block, length, _poolIndex);
+  const uintptr_t head = binAt(igArenaState::kUnsortedBin);
+  const uintptr_t first = igArenaBlock::forward(head);
+  igArenaBlock::setForward(block, first);
+  igArenaBlock::setBackward(block, head);
+  igArenaBlock::setBackward(first, block);
+  igArenaBlock::setForward(head, block);
+}
+
+inline void igArenaMemoryPool::heavyCheck() {
+  if (_heapIntegrityCheckLevel >= kHeavyChecking) checkHeapUnlocked();
+}
+
+}  // namespace Gap::Core

@@ -1,0 +1,224 @@
+// A pool context maps the 76 pool handles to memory pools: each slot holds a
+// pool, forwards to another slot (an alias handle), or stays empty so that the
+// context below it on the context stack answers. The context "Main" owns the
+// built-in pools; further contexts stack on top of it, up to 8 deep.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/object/igRegistration.h"
+
+namespace Gap::Core {
+
+class igMemoryPool;
+class igMemoryPoolInfo;
+class igMemoryPoolContextInfo;
+class __internalNonRefCountedObjectList;
+
+// Named handle variables: each holds the handle (slot index) of its slot.
+inline constexpr int kIGMemoryPoolHandleBootstrap = 0;
+inline constexpr int kIGMemoryPoolHandleSystem = 1;
+inline constexpr int kIGMemoryPoolHandleStatic = 3;
+inline constexpr int kIGMemoryPoolHandleMetaData = 4;
+inline constexpr int kIGMemoryPoolHandleString = 5;
+inline constexpr int kIGMemoryPoolHandleNonTracked = 6;
+inline constexpr int kIGMemoryPoolHandleDefault = 7;
+inline constexpr int kIGMemoryPoolHandleVRAM = 10;
+inline constexpr int kIGMemoryPoolHandleStatistics = 20;
+inline constexpr int kIGMemoryPoolHandleVertex = 26;
+inline constexpr int kIGMemoryPoolHandleImage = 27;
+inline constexpr int kIGMemoryPoolHandleImageObject = 28;
+inline constexpr int kIGMemoryPoolHandleAttribute = 29;
+inline constexpr int kIGMemoryPoolHandleTemporary = 35;
+inline constexpr int kIGMemoryPoolHandleTexture = 39;
+inline constexpr int kIGMemoryPoolHandleClut = 40;
+inline constexpr int kIGMemoryPoolHandleDriverData = 41;
+inline constexpr int kIGMemoryPoolHandleList = 43;
+inline constexpr int kIGMemoryPoolHandleUser0 = 44;
+inline constexpr int kIGMemoryPoolHandleUser1 = 45;
+inline constexpr int kIGMemoryPoolHandleUser2 = 46;
+inline constexpr int kIGMemoryPoolHandleUser3 = 47;
+inline constexpr int kIGMemoryPoolHandleUser4 = 48;
+inline constexpr int kIGMemoryPoolHandleUser5 = 49;
+
+class igMemoryPoolContext : public igObject {
+  IG_DECLARE_META(igMemoryPoolContext)
+
+ public:
+  static constexpr int kSlotCount = 76;
+  // Ends the handle lists of setMemoryPools and setAliases.
+  static constexpr int kHandleListEnd = 76;
+  static constexpr int kMaxStackDepth = 8;
+  static constexpr int kFirstUserHandle = 44;
+  static constexpr int kNameSize = 64;
+  static constexpr int kSlotNameSize = 32;
+
+  enum Flags {
+    kTrackEvents = 0x1,
+    kSeparateEventTrackers = 0x2,
+    kAliasPools = 0x4,
+    kConfigured = 0x8,
+    kSeparatePools = 0x10,
+  };
+  // How the pool builder obtained a slot's raw memory.
+  enum MemoryOrigin {
+    kMemoryFromPool = 0x1,
+    kMemoryFromSystem = 0x2,
+  };
+  enum ScopeFlags {
+    kScopeLevelMask = 0xFFFFFF,
+    kScopeCreate = 0x1000000,
+    kScopeReset = 0x2000000,
+    kScopeOnDemand = 0x4000000,
+  };
+
+  struct Slot {
+    igMemoryPool* pool;
+    int32_t alias;
+    char name[kSlotNameSize];
+    igMemoryPoolInfo* definition;
+    uint32_t memoryOrigin;
+    uint32_t scopeFlags;
+  };
+  static_assert(sizeof(Slot) == 52);
+
+  // A new context takes the default flags, or the main context's flags once
+  // there is one; its slots are empty and carry the built-in names.
+  igMemoryPoolContext();
+
+  // Object memory: the engine's object memory (the Bootstrap pool once it
+  // exists), the C library before; given back the same way.
+  static void* operator new(std::size_t size) noexcept;
+  static void operator delete(void* block);
+
+  // igObject operations. Destroyed before the Core runs, a context lets go of
+  // its pools as it does when destroyed through its class.
+  void destroyWithoutMeta() override;
+  void userDestruct() override;
+  void userInitialize(bool fromFile) override;
+  void userRelease() override;
+  void userReset(bool fresh) override;
+  void trimMemory() override;
+
+  // 19-36.
+  virtual ~igMemoryPoolContext();
+  virtual const char* getQualifiedName(int handle);
+  virtual const char* getQualifiedPoolName(igMemoryPool* pool);
+  virtual igMemoryPool* getMemoryPool(int handle);
+  virtual igMemoryPool* getMemoryPoolByName(const char* name);
+  virtual void setMemoryPool(int handle, igMemoryPool* pool);
+  virtual void setMemoryPools(const int* handles, igMemoryPool* pool);
+  virtual bool hasMemoryPool(int handle);
+  virtual int getAlias(int handle);
+  virtual int getAliasByName(const char* name);
+  virtual void setAlias(int handle, int target);
+  virtual void setAliases(const int* handles, int target);
+  virtual const char* getName(int handle);
+  virtual const char* getPoolName(igMemoryPool* pool);
+  virtual void setName(int handle, const char* name);
+  virtual int getHandleByName(const char* name);
+  virtual int getHandleFromName(const char* name);
+  virtual int getHandleOfPool(igMemoryPool* pool);
+  // 37-43 (reading, applying and reporting pool definitions) come with the
+  // configuration from the registry.
+  // 44-51.
+  virtual void setFlags(int flags);
+  virtual void activateMemoryPools();
+  virtual void deactivateMemoryPools();
+  virtual void resetMemoryPools();
+  // Run once by the Core on the context it creates first, named "Main": the
+  // context becomes the main context and the bottom of the stack.
+  virtual void createBuiltInPools();
+  virtual void finishCoreInitialization();
+  virtual void destroyBuiltInPools();
+  virtual void resetSlotNames();
+  // 52 (configure) comes with the configuration from the registry.
+  // 53.
+  virtual void shutdown();
+  // 54-61 (exit statistics, reading and building definitions) come with the
+  // configuration and the event trackers.
+  // 62.
+  virtual void releaseMemoryPool(int handle);
+  // 63-79 (event trackers and statistics reports) come with the event
+  // trackers and the statistics records.
+
+  const char* getContextName() const { return _name; }
+  void setContextName(const char* text);
+  int getFlags() const { return _memoryPoolContextFlags; }
+  int getNextUserHandle() const { return _nextUserHandle; }
+  const Slot& getSlot(int handle) const { return _slots[handle]; }
+
+  // The context stack.
+  static igMemoryPoolContext* getCurrent();
+  static int push(igMemoryPoolContext* context);
+  static igMemoryPoolContext* pop();
+  static igMemoryPoolContext* getEnclosing(igMemoryPoolContext* context);
+  static int getStackCount() { return _stackCount; }
+  static igMemoryPoolContext* getMainContext() { return _mainContext; }
+
+  // The list of all contexts (none until the first configuration makes it).
+  static int getContextCount();
+  static igMemoryPoolContext* getContextByIndex(int index);
+
+  // Set by the application before the Core starts.
+  static int getDefaultFlags() { return _defaultFlags; }
+  static void setDefaultFlags(int flags) { _defaultFlags = flags; }
+  static void setBootstrapPoolSize(unsigned int size) { _bootstrapPoolSize = size; }
+  static void setSystemPoolSize(unsigned int size) { _systemPoolSize = size; }
+  static void setStaticPoolSize(unsigned int size) { _staticPoolSize = size; }
+  static void setMetaDataPoolSize(unsigned int size) { _metaDataPoolSize = size; }
+  static void setStringPoolSize(unsigned int size) { _stringPoolSize = size; }
+
+  // The built-in name of a handle ("" outside 0..75).
+  static const char* getBuiltInName(int handle);
+
+  // Reflected fields, in registration order.
+  char _name[kNameSize];
+  int _nextUserHandle;
+  int _memoryPoolContextFlags;
+  igMemoryPoolContextInfo* _memoryPoolContextInfo;
+
+ private:
+  static bool isHandle(int handle) { return handle >= 0 && handle < kSlotCount; }
+  igMemoryPool* getBootstrapPool() const { return _slots[kIGMemoryPoolHandleBootstrap].pool; }
+  void clearSlots();
+  void restoreBuiltInNames();
+  void releaseSlotsDownFrom(int handle);
+  void nameUnnamedPool(igMemoryPool* pool, const char* slotName);
+  igMemoryPool* createBuiltInPool(unsigned int size);
+  void destroyBuiltInPool(igMemoryPool* pool);
+  void giveBackRawMemory(igMemoryPool* pool, uint32_t origin);
+
+  Slot _slots[kSlotCount];
+
+  static igMemoryPoolContext* _mainContext;
+  static igMemoryPoolContext* _stack[kMaxStackDepth];
+  static int _stackCount;
+  static __internalNonRefCountedObjectList* _allContexts;
+  static int _defaultFlags;
+  static unsigned int _bootstrapPoolSize;
+  static unsigned int _systemPoolSize;
+  static unsigned int _staticPoolSize;
+  static unsigned int _metaDataPoolSize;
+  static unsigned int _stringPoolSize;
+};
+
+// Forwarders to the current context.
+igMemoryPool* igGetMemoryPool(int handle);
+igMemoryPool* igGetMemoryPoolByName(const char* name);
+const char* igGetMemoryPoolName(int handle);
+int igGetMemoryPoolHandleByName(const char* name);
+int igFindMemoryPoolHandle(const char* name);
+int igPushMemoryPoolContext(igMemoryPoolContext* context);
+igMemoryPoolContext* igPopMemoryPoolContext();
+igMemoryPoolContext* igGetCurrentMemoryPoolContext();
+
+// The Default (7) and NonTracked (6) pools of the current context.
+igMemoryPool* igGetDefaultMemoryPool();
+igMemoryPool* igGetNonTrackedMemoryPool();
+// The index of the built-in slot name that equals the text exactly; -1 for
+// null, empty or no match.
+int igGetMemoryPoolHandleFromName(const char* name);
+
+}  // namespace Gap::Core

@@ -1,0 +1,63 @@
+#include "engine/core/object/igEnumMetaField.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/object/igMetaEnum.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igRawRefMetaField.h"
+
+namespace Gap::Core {
+
+IG_DEFINE_BOOTSTRAP_META(igEnumMetaField, igMetaField, .fieldSetup = &igEnumMetaField::setupFields,
+                         .initializer = &igEnumMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
+
+igEnumMetaField* igEnumMetaField::_typeInstance = nullptr;
+
+void igEnumMetaField::setupFields() {
+  igMetaObject* meta = _Meta;
+  const int first = meta->getMetaFieldCount();
+  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igRawRefMetaField>};
+  meta->instantiateAndAppendMetaFields(creators, 1);
+  meta->getMetaField(first)->_persistent = false;
+  static const char* const names[] = {"_getMetaEnumFunction"};
+  const int offsets[] = {igOffsetOf(&igEnumMetaField::_getMetaEnumFunction)};
+  meta->setupMetaFields(names, nullptr, offsets, first);
+}
+
+igEnumMetaField* igEnumMetaField::getClassTypeInstance() {
+  if (!_typeInstance) registerClass();
+  return _typeInstance;
+}
+
+void igEnumMetaField::createTypeInstance() { igMetaField::createTypeInstance(_typeInstance); }
+
+igMetaField* igEnumMetaField::getTypeInstance() { return _typeInstance; }
+
+unsigned short igEnumMetaField::getSize() { return kSize; }
+
+int igEnumMetaField::getAlignment() { return 4; }
+
+int igEnumMetaField::fromString(void* memory, const char* text, igDirectory*) {
+  if (!text) return 0;
+  int32_t value;
+  if (std::sscanf(text, "%d", &value) != 1) {
+    igMetaEnum* metaEnum = getMetaEnum();
+    if (!metaEnum || metaEnum->getValue(text, &value) != 0) return 0;
+  }
+  std::memcpy(memory, &value, 4);
+  return static_cast<int>(std::strlen(text));
+}
+
+igStringRef igEnumMetaField::toString(void* memory, igDirectory*) {
+  igMetaEnum* metaEnum = getMetaEnum();
+  if (!metaEnum) return igStringRef();
+  int32_t value;
+  std::memcpy(&value, memory, 4);
+  return metaEnum->getName(value);
+}
+
+IG_DEFINE_META(igEnumArrayMetaField, igEnumMetaField, .fieldSetup = &igEnumArrayMetaField::setupFields,
+               .initializer = &igEnumArrayMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
+
+}  // namespace Gap::Core

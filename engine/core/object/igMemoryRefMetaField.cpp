@@ -1,0 +1,393 @@
+#include "engine/core/object/igMemoryRefMetaField.h"
+
+#include <cstring>
+
+#include "engine/core/memory/igMemory.h"
+#include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igFieldFileServices.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igObjectRefMetaField.h"
+#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/object/igStringMetaField.h"
+#include "engine/core/services/igReport.h"
+#include "engine/core/services/igStringRefPool.h"
+
+namespace Gap::Core {
+
+namespace {
+
+igObject* objectAt(const void* block, unsigned int index) {
+  igObject* object;
+  std::memcpy(&object, static_cast<const char*>(block) + 4 * index, 4);
+  return object;
+}
+
+void setObjectAt(void* block, unsigned int index, const void* object) {
+  std::memcpy(static_cast<char*>(block) + 4 * index, &object, 4);
+}
+
+// Pointer-sized elements a block holds, by the size its pool reports.
+unsigned int slotCount(void* block) { return block ? igGetSize(block) / 4 : 0; }
+
+// An uncounted reference to an element type that copies share.
+void setUpElementTypeField(igMetaField* field) {
+  auto* reference = static_cast<igObjectRefMetaField*>(field);
+  reference->_metaObject = igMetaField::_Meta;
+  reference->_refCounted = false;
+  reference->_shallowCopyMethod = igMetaField::kCopyBits;
+  reference->_deepCopyMethod = igMetaField::kCopyBits;
+}
+
+void setupMemoryRefFields() {
+  igMetaObject* meta = igMemoryRefMetaField::_Meta;
+  // The class's own policies: a shallow copy duplicates the block, a reset
+  // leaves it alone.
+  igOverrideInheritedDefault<igCharMetaField>(meta, "_shallowCopyMethod", int8_t{igMetaField::kCopyShallow});
+  igOverrideInheritedDefault<igCharMetaField>(meta, "_resetMethod", int8_t{igMetaField::kResetNothing});
+  const int first = meta->getMetaFieldCount();
+  static const igMetaFieldCreator creators[] = {
+      &igCreateMetaField<igIntMetaField>,  &igCreateMetaField<igObjectRefMetaField>,
+      &igCreateMetaField<igBoolMetaField>, &igCreateMetaField<igBoolMetaField>,
+      &igCreateMetaField<igBoolMetaField>, &igCreateMetaField<igIntMetaField>,
+      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igStringMetaField>};
+  meta->instantiateAndAppendMetaFields(creators, 8);
+  meta->getMetaField(first)->_persistent = false;
+  setUpElementTypeField(meta->getMetaField(first + 1));
+  static_cast<igBoolMetaField*>(meta->getMetaField(first + 2))->setDefault(true);
+  static_cast<igBoolMetaField*>(meta->getMetaField(first + 3))->setDefault(true);
+  static_cast<igBoolMetaField*>(meta->getMetaField(first + 4))->setDefault(true);
+  static_cast<igIntMetaField*>(meta->getMetaField(first + 5))->setDefault(-1);
+  setUpElementTypeField(meta->getMetaField(first + 6));
+  static const char* const names[] = {"_memSize",  "_memType",       "_releaseOnCopy", "_releaseOnReset",
+                                      "_refCounted", "_alignmentType", "_memTypeRef",    "_poolName"};
+  const int offsets[] = {igOffsetOf(&igMemoryRefMetaField::_memSize),
+                         igOffsetOf(&igMemoryRefMetaField::_memType),
+                         igOffsetOf(&igMemoryRefMetaField::_releaseOnCopy),
+                         igOffsetOf(&igMemoryRefMetaField::_releaseOnReset),
+                         igOffsetOf(&igMemoryRefMetaField::_refCounted),
+                         igOffsetOf(&igMemoryRefMetaField::_alignmentType),
+                         igOffsetOf(&igMemoryRefMetaField::_memTypeRef),
+                         igOffsetOf(&igMemoryRefMetaField::_poolName)};
+  meta->setupMetaFields(names, nullptr, offsets, first);
+}
+
+}  // namespace
+
+IG_DEFINE_BOOTSTRAP_META(igMemoryRefMetaField, igRefMetaField, .fieldSetup = &setupMemoryRefFields,
+                         .initializer = &igMemoryRefMetaField::createTypeInstance,
+                         .libraryGuard = &igCoreLibraryGuard)
+
+igMemoryRefMetaField* igMemoryRefMetaField::_typeInstance = nullptr;
+
+igMemoryRefMetaField::igMemoryRefMetaField(const igMemoryRefMetaField& source)
+    : igRefMetaField(source),
+      _memSize(source._memSize),
+      _memType(source._memType),
+      _releaseOnCopy(source._releaseOnCopy),
+      _releaseOnReset(source._releaseOnReset),
+      _refCounted(source._refCounted),
+      _alignmentType(source._alignmentType) {}
+
+void igMemoryRefMetaField::destroyWithoutMeta() {
+  _poolName.release();
+  igRefMetaField::destroyWithoutMeta();
+}
+
+igMetaField* igMemoryRefMetaField::getTypeInstance() { return _typeInstance; }
+
+igMemoryRefMetaField* igMemoryRefMetaField::getClassTypeInstance() {
+  if (!_typeInstance) registerClass();
+  return _typeInstance;
+}
+
+void igMemoryRefMetaField::createTypeInstance() { igMetaField::createTypeInstance(_typeInstance); }
+
+// --- Element type ----------------------------------------------------------------------
+
+unsigned short igMemoryRefMetaField::getMemElementSize() { return _memType ? _memType->getSize() : 1; }
+
+bool igMemoryRefMetaField::elementsAreObjects() { return dynamic_cast<igObjectRefMetaField*>(_memType) != nullptr; }
+
+bool igMemoryRefMetaField::elementsAreReferences() { return dynamic_cast<igRefMetaField*>(_memType) != nullptr; }
+
+void igMemoryRefMetaField::clearSlots(void* block, unsigned int from, unsigned int to) {
+  if (block && to > from) std::memset(static_cast<char*>(block) + from, 0, to - from);
+}
+
+// --- Settings ----------------------------------------------------------------------------
+
+void igMemoryRefMetaField::setAlignmentTypeByName(const char* name) {
+  if (!name) {
+    _alignmentType = -1;
+    return;
+  }
+  for (int i = 0; i < igFieldFileServices::alignmentNameCount(); ++i) {
+    const char* entry = igFieldFileServices::alignmentName(i);
+    if (std::strcmp(entry ? entry : "", name) == 0) {
+      _alignmentType = i;
+      return;
+    }
+  }
+}
+
+void igMemoryRefMetaField::setPoolName(const char* text) {
+  _poolName.adopt(text ? igGetSharedStringTable()->intern(text) : nullptr);
+}
+
+void igMemoryRefMetaField::setDefaultMemory(void* block) {
+  if (!_default) allocateDefault();
+  if (_default) setPointerAt(_default, 0, block);
+}
+
+void* igMemoryRefMetaField::getDefaultMemory() const { return _default ? pointerAt(_default, 0) : nullptr; }
+
+igMemoryPool* igMemoryRefMetaField::blockPool(void* object) {
+  const char* name = getPoolName();
+  if (name && *name)
+    if (igMemoryPool* named = igGetMemoryPoolByName(name)) return named;
+  return static_cast<igObject*>(object)->getMemoryPool();
+}
+
+// --- Elements ----------------------------------------------------------------------------
+
+void igMemoryRefMetaField::retainElements(void* object) {
+  if (!_refCounted || !elementsAreObjects()) return;
+  void* block = getBlock(object);
+  for (unsigned int i = 0, n = slotCount(block); i < n; ++i) igObject::addRefIfSet(objectAt(block, i));
+}
+
+void igMemoryRefMetaField::releaseElements(void* object, int first) {
+  if (!_refCounted || !elementsAreObjects() || first < 0) return;
+  void* block = getBlock(object);
+  for (unsigned int i = static_cast<unsigned int>(first), n = slotCount(block); i < n; ++i)
+    igObject::releaseIfSet(objectAt(block, i));
+}
+
+int igMemoryRefMetaField::initializeElements(void* object, int count) {
+  if (!_memType) return 1;
+  const unsigned int size = getMemElementSize();
+  void* block = getBlock(object);
+  if (!block || size == 0 || count <= 0) return 0;
+  // Never past the block, whatever the caller (or a file) says the count is.
+  const unsigned int available = igGetSize(block) / size;
+  const unsigned int n = static_cast<unsigned int>(count) < available ? static_cast<unsigned int>(count) : available;
+  const unsigned int defaultBytes = _memType->_default ? (_memType->_size < size ? _memType->_size : size) : 0;
+  auto* element = static_cast<char*>(block);
+  for (unsigned int i = 0; i < n; ++i, element += size) {
+    if (defaultBytes) std::memcpy(element, _memType->_default, defaultBytes);
+    std::memset(element + defaultBytes, 0, size - defaultBytes);
+  }
+  return 0;
+}
+
+// --- Blocks ------------------------------------------------------------------------------
+
+namespace {
+
+// The block alignment an element type asks for (at least 1).
+unsigned int alignmentOf(igMetaField* type) {
+  const int alignment = type ? type->getAlignment() : 1;
+  return alignment > 0 ? static_cast<unsigned int>(alignment) : 1u;
+}
+
+}  // namespace
+
+int igMemoryRefMetaField::allocateMemory(igMemoryPool* pool, void* object, int count) {
+  const uint64_t bytes = count > 0 ? static_cast<uint64_t>(count) * getMemElementSize() : 0;
+  if (!pool || bytes > 0xFFFFFFFFu) return 1;
+  void* block = pool->mallocAligned(static_cast<unsigned int>(bytes), alignmentOf(_memType));
+  if (!block) return 1;
+  if (elementsAreReferences()) clearSlots(block, 0, igGetSize(block));
+  setBlock(object, block);
+  return 0;
+}
+
+int igMemoryRefMetaField::reallocateMemory(igMemoryPool* pool, void* object, int count) {
+  const uint64_t bytes = count > 0 ? static_cast<uint64_t>(count) * getMemElementSize() : 0;
+  if (!pool || bytes > 0xFFFFFFFFu) return 1;
+  const auto newBytes = static_cast<unsigned int>(bytes);
+  void* block = getBlock(object);
+  // The size its owner reports: the block may come from another pool (a
+  // file's), which the given pool cannot measure.
+  const unsigned int oldBytes = block ? igGetSize(block) : 0;
+  const bool references = elementsAreReferences();
+  if (newBytes < oldBytes) {
+    releaseElements(object, static_cast<int>(newBytes / 4));
+    // The dropped slots may stay inside the block: they must not be met
+    // again as elements.
+    if (references) clearSlots(block, newBytes & ~3u, oldBytes & ~3u);
+  }
+  if (newBytes == 0) {
+    setBlock(object, nullptr);
+    return 0;
+  }
+  const unsigned int alignment = alignmentOf(_memType);
+  void* resized = block ? pool->reallocAligned(block, newBytes, alignment) : pool->mallocAligned(newBytes, alignment);
+  if (!resized) return 1;
+  if (references) clearSlots(resized, oldBytes, igGetSize(resized));
+  setBlock(object, resized);
+  return 0;
+}
+
+void* igMemoryRefMetaField::duplicate(void* block, igMemoryPool* pool) {
+  if (!block || !pool) return nullptr;
+  void* copy = igDuplicateInPool(block, pool);
+  if (copy && elementsAreReferences()) clearSlots(copy, igGetSize(block), igGetSize(copy));
+  return copy;
+}
+
+// --- Holder lifetime ------------------------------------------------------------------------
+
+void igMemoryRefMetaField::initializeField(void* object) {
+  if (!_construct) return;
+  const int size = getMemElementSize();
+  const int count = size ? (_memSize + size - 1) / size : -1;
+  allocateMemory(blockPool(object), object, count);
+}
+
+void igMemoryRefMetaField::resetFromDefault(void* object) {
+  void* held = getBlock(object);
+  void* defaultBlock = getDefaultMemory();
+  void* copy = duplicate(defaultBlock, blockPool(object));
+  releaseElements(object, 0);
+  // A holder that shares the default block (a byte reset) must not free it.
+  if (_releaseOnReset && held && held != defaultBlock) igFree(held);
+  setBlock(object, copy);
+  retainElements(object);
+}
+
+void igMemoryRefMetaField::destructField(void* object) {
+  if (!_destruct) return;
+  releaseElements(object, 0);
+  igFree(getBlock(object));
+  setBlock(object, nullptr);
+}
+
+void igMemoryRefMetaField::copyShallow(void* destination, void* source) {
+  void* from = getBlock(source);
+  void* to = getBlock(destination);
+  // Copying a block onto itself would free what it copies.
+  if (from == to) return;
+  void* copy = duplicate(from, blockPool(destination));
+  releaseElements(destination, 0);
+  if (_releaseOnCopy && to) igFree(to);
+  setBlock(destination, copy);
+  retainElements(destination);
+}
+
+void igMemoryRefMetaField::copyDeep(void* destination, void* source) {
+  void* from = getBlock(source);
+  void* to = getBlock(destination);
+  if (from == to) return;
+  igMemoryPool* pool = blockPool(destination);
+  void* copy = duplicate(from, pool);
+  releaseElements(destination, 0);
+  if (_releaseOnCopy && to) igFree(to);
+  setBlock(destination, copy);
+  if (!copy) return;
+  const unsigned int n = slotCount(from);
+  if (elementsAreObjects()) {
+    // Each copy is held by the block with its creation count.
+    for (unsigned int i = 0; i < n; ++i) {
+      igObject* element = objectAt(from, i);
+      setObjectAt(copy, i, element ? element->createCopy(1) : nullptr);
+    }
+  } else if (dynamic_cast<igMemoryRefMetaField*>(_memType)) {
+    for (unsigned int i = 0; i < n; ++i) setObjectAt(copy, i, duplicate(objectAt(from, i), pool));
+  }
+}
+
+// --- Printing, walks, comparison -------------------------------------------------------------
+
+void igMemoryRefMetaField::printField(void* object, int depth, const char* prefix) {
+  void* block = getBlock(object);
+  const char* name = getFieldName();
+  igStdOutPrintf("%s%s = 0x%x\n", prefix ? prefix : "", name ? name : "",
+                 static_cast<unsigned int>(reinterpret_cast<uintptr_t>(block)));
+  igStdOutFlush();
+  if (depth == 0 || !block || !elementsAreObjects()) return;
+  const unsigned int stride = _memType->getElementSize();
+  const unsigned int n = stride ? igGetSize(block) / stride : 0;
+  for (unsigned int i = 0; i < n; ++i)
+    if (igObject* element = objectAt(block, i)) element->dump(depth, prefix);
+}
+
+void igMemoryRefMetaField::traverseBlock(void* block, igObject::FieldCallback callback, void* userData) {
+  if (!elementsAreObjects()) return;
+  for (unsigned int i = 0, n = slotCount(block); i < n; ++i)
+    if (igObject* element = objectAt(block, i)) {
+      element->trimMemory();
+      element->forEachField(callback, userData);
+    }
+}
+
+void igMemoryRefMetaField::traverseReferences(void* object, igObject::FieldCallback callback, void* userData) {
+  traverseBlock(getBlock(object), callback, userData);
+}
+
+bool igMemoryRefMetaField::isAlikeExactly(void* a, void* b) { return getBlock(a) == getBlock(b); }
+
+bool igMemoryRefMetaField::isAlikeShallow(void* a, void* b) {
+  void* first = getBlock(a);
+  void* second = getBlock(b);
+  if (first == second) return true;
+  if (!first || !second) return false;
+  const unsigned int size = igGetSize(first);
+  return size == igGetSize(second) && std::memcmp(first, second, size) == 0;
+}
+
+bool igMemoryRefMetaField::isAlikeDeep(void* a, void* b) {
+  if (!elementsAreObjects()) return isAlikeShallow(a, b);
+  void* first = getBlock(a);
+  void* second = getBlock(b);
+  if (first == second) return true;
+  if (!first || !second || igGetSize(first) != igGetSize(second)) return false;
+  for (unsigned int i = 0, n = slotCount(first); i < n; ++i) {
+    igObject* x = objectAt(first, i);
+    igObject* y = objectAt(second, i);
+    if (x == y) continue;
+    if (!x || !y || !x->isAlikeDeep(y)) return false;
+  }
+  return true;
+}
+
+// --- Files ---------------------------------------------------------------------------------------
+
+int igMemoryRefMetaField::collectReferences(void* object, igDirectory* directory) {
+  void* block = getBlock(object);
+  if (!_persistent || !block) return -1;
+  if (dynamic_cast<igMemoryRefMetaField*>(_memType)) {
+    const int index = igFieldFileServices::addMemory(directory, this, block, _memType, _alignmentType, true);
+    for (unsigned int i = 0, n = slotCount(block); i < n; ++i)
+      if (void* inner = objectAt(block, i))
+        igFieldFileServices::addMemory(directory, this, inner, nullptr, _alignmentType, true);
+    return index;
+  }
+  if (elementsAreObjects())
+    return igFieldFileServices::addMemory(directory, this, block, _memType, _alignmentType, _refCounted);
+  if (dynamic_cast<igStringMetaField*>(_memType))
+    for (unsigned int i = 0, n = slotCount(block); i < n; ++i)
+      igFieldFileServices::addText(directory, static_cast<igStringRef*>(block)[i]);
+  return igFieldFileServices::addMemory(directory, this, block, _memType, _alignmentType, true);
+}
+
+int igMemoryRefMetaField::readBlocks(void* memory, const void* buffer, igDirectory* directory, bool swap, int count) {
+  const int bytes = readReferences(memory, buffer, directory, swap, count, igFieldFileServices::kMemoryRef);
+  if (_memType || this == _typeInstance) return bytes;
+  for (int i = 0; i < count && !_memType; ++i) {
+    uint32_t word;
+    std::memcpy(&word, static_cast<const char*>(buffer) + 4 * i, 4);
+    if (swap) word = __builtin_bswap32(word);
+    igFieldFileServices::Entry entry;
+    if (igFieldFileServices::entryAt(directory, static_cast<int32_t>(word), igFieldFileServices::kMemoryRef, &entry))
+      _memType = entry.memType;
+  }
+  return bytes;
+}
+
+int igMemoryRefMetaField::readRawFieldMem(void* memory, const void* buffer, igDirectory* directory, bool swap) {
+  return readBlocks(memory, buffer, directory, swap, 1);
+}
+
+}  // namespace Gap::Core

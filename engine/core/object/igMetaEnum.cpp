@@ -1,0 +1,122 @@
+#include "engine/core/object/igMetaEnum.h"
+
+#include <cstring>
+
+#include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/__internalObjectList.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igObjectRefMetaField.h"
+#include "engine/core/object/igStringMetaField.h"
+#include "engine/core/object/igStringRefList.h"
+#include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igCoreState.h"
+#include "engine/core/services/igStringRefPool.h"
+
+namespace Gap::Core {
+
+namespace {
+
+igStringRef pooled(const char* text) {
+  igStringRef result;
+  if (text) result.adopt(igGetSharedStringTable()->intern(text));
+  return result;
+}
+
+// The lists that hold the names and values register first.
+const igClassFunction kMetaEnumDependencies[] = {&igStringRefList::registerClass, &igIntList::registerClass,
+                                                 nullptr};
+
+}  // namespace
+
+IG_DEFINE_META(igMetaEnum, igObject, .fieldSetup = &igMetaEnum::setupFields, .dependencies = kMetaEnumDependencies,
+               .libraryGuard = &igCoreLibraryGuard)
+
+void igMetaEnum::setupFields() {
+  igMetaObject* meta = _Meta;
+  const int first = meta->getMetaFieldCount();
+  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igStringMetaField>,
+                                                &igCreateMetaField<igObjectRefMetaField>,
+                                                &igCreateMetaField<igObjectRefMetaField>};
+  meta->instantiateAndAppendMetaFields(creators, 3);
+  static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 1))->_metaObject =
+      igStringRefList::getClassMetaStorage();
+  static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 2))->_metaObject = igIntList::getClassMetaStorage();
+  static const char* const names[] = {"_name", "_names", "_values"};
+  const int offsets[] = {igOffsetOf(&igMetaEnum::_name), igOffsetOf(&igMetaEnum::_names),
+                         igOffsetOf(&igMetaEnum::_values)};
+  meta->setupMetaFields(names, nullptr, offsets, first);
+}
+
+igMetaEnum* igMetaEnum::create(const char* name, const char* const* names, const int* values, int count) {
+  igMemoryPool* pool = igGetMemoryPool(kIGMemoryPoolHandleMetaData);
+  igMetaEnum* metaEnum = instantiateFromPool(pool);
+  if (!metaEnum) return nullptr;
+  if (count < 0) count = 0;
+  metaEnum->_name = pooled(name);
+  // The members take over the lists' creation references.
+  metaEnum->_names = igStringRefList::instantiateFromPool(pool);
+  if (metaEnum->_names && metaEnum->_names->setCount(count, 4) == 0) {
+    auto* slots = static_cast<igStringRef*>(metaEnum->_names->getData());
+    for (int i = 0; i < count; ++i) {
+      new (&slots[i]) igStringRef();
+      slots[i] = pooled(names[i]);
+    }
+  }
+  metaEnum->_values = igIntList::instantiateFromPool(pool);
+  if (metaEnum->_values && metaEnum->_values->setCount(count, 4) == 0)
+    std::memcpy(metaEnum->_values->getData(), values, static_cast<std::size_t>(count) * 4);
+  // The Core's list is the enum's only owner; without it the creation
+  // reference is kept, so that the enum is never freed under its users.
+  igCoreState* state = igCoreState::getInstance();
+  if (state && state->_metaEnums && state->_metaEnums->appendRetained(metaEnum) >= 0) metaEnum->release();
+  return metaEnum;
+}
+
+// --- Lookups ------------------------------------------------------------------------
+
+const igStringRef* igMetaEnum::names() const {
+  return _names ? static_cast<const igStringRef*>(_names->getData()) : nullptr;
+}
+
+const int* igMetaEnum::values() const { return _values ? static_cast<const int*>(_values->getData()) : nullptr; }
+
+int igMetaEnum::getCount() const { return _names ? _names->getCount() : 0; }
+
+int igMetaEnum::valueCount() const { return _values ? _values->getCount() : 0; }
+
+int igMetaEnum::indexOfName(const char* name) const {
+  if (!name) return -1;
+  for (int i = 0; i < getCount(); ++i) {
+    const char* text = names()[i].getString();
+    if (text && std::strcmp(text, name) == 0) return i;
+  }
+  return -1;
+}
+
+int igMetaEnum::indexOfValue(int value) const {
+  // Only enumerators that have a name count.
+  const int count = getCount() < valueCount() ? getCount() : valueCount();
+  for (int i = 0; i < count; ++i)
+    if (values()[i] == value) return i;
+  return -1;
+}
+
+int igMetaEnum::getValue(const char* name, int* value) const {
+  const int index = indexOfName(name);
+  if (index < 0 || index >= valueCount()) return 1;
+  *value = values()[index];
+  return 0;
+}
+
+igStringRef igMetaEnum::getName(int value) const { return getNameByIndex(indexOfValue(value)); }
+
+igStringRef igMetaEnum::getNameByIndex(int index) const {
+  if (index < 0 || index >= getCount()) return igStringRef();
+  return names()[index];
+}
+
+int igMetaEnum::getValueByIndex(int index) const {
+  return index >= 0 && index < valueCount() ? values()[index] : 0;
+}
+
+}  // namespace Gap::Core

@@ -1,0 +1,580 @@
+#include "engine/core/object/igMetaObject.h"
+
+#include <cstring>
+
+#include "engine/core/memory/igAliasMemoryPool.h"
+#include "engine/core/memory/igArenaMemoryPool.h"
+#include "engine/core/memory/igBlockMemoryPool.h"
+#include "engine/core/memory/igFastStackMemoryPool.h"
+#include "engine/core/memory/igFixedSizeMemoryPool.h"
+#include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/memory/igPageMemoryPool.h"
+#include "engine/core/memory/igStackMemoryPool.h"
+#include "engine/core/object/igEnumMetaField.h"
+#include "engine/core/object/igMemoryRefMetaField.h"
+#include "engine/core/object/igMetaEnum.h"
+#include "engine/core/object/igMetaField.h"
+#include "engine/core/object/igObjectRefMetaField.h"
+#include "engine/core/object/igRawRefMetaField.h"
+#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/object/igStringMetaField.h"
+#include "engine/core/object/igStructMetaField.h"
+#include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igCoreState.h"
+#include "engine/core/services/igReport.h"
+#include "engine/core/services/igStringRefPool.h"
+
+namespace Gap::Core {
+
+namespace {
+
+igMemoryPool* metaDataPool() { return igGetMemoryPool(kIGMemoryPoolHandleMetaData); }
+
+// The pool an instance comes from when its creator names none.
+igMemoryPool* choosePool(igMetaObject* meta, igMemoryPool* pool) {
+  if (pool) return pool;
+  const char* poolName = meta->getPoolName();
+  if (poolName && *poolName) {
+    if (igMemoryPool* named = igGetMemoryPoolByName(poolName)) return named;
+  }
+  return igGetDefaultMemoryPool();
+}
+
+// Prefix and instance in one block, aligned when the class needs more than
+// the pool gives. Answers the object's address (after the prefix) or null.
+igObject* allocateInstance(igMetaObject* meta, igMemoryPool* pool) {
+  if (!pool) return nullptr;
+  const unsigned int size = static_cast<unsigned int>(meta->_runTimeSize + meta->_sizeofSize);
+  void* block;
+  if (igMetaObject::_noAutoAlign || pool->getAlignment() >= meta->_requiredAlignment) {
+    block = pool->malloc(size);
+    if (block) ++igMetaObject::_nonAlignedObjectCount;
+  } else {
+    block = pool->mallocAligned(size, meta->_requiredAlignment);
+    if (block) ++igMetaObject::_alignedObjectCount;
+  }
+  return block ? reinterpret_cast<igObject*>(static_cast<char*>(block) + meta->_runTimeSize) : nullptr;
+}
+
+// The pooled copy of a text; null while there is no string pool.
+const char* intern(const char* text) {
+  igStringRefPool* table = igGetSharedStringTable();
+  return table ? table->intern(text) : nullptr;
+}
+
+__internalObjectList* coreMetaObjects() {
+  igCoreState* state = igCoreState::getInstance();
+  return state ? state->_metaObjects : nullptr;
+}
+
+void tellListeners(igMetaObject* meta) {
+  igCoreState* state = igCoreState::getInstance();
+  igCallbackList* listeners = state ? state->_registrationListeners : nullptr;
+  if (!listeners) return;
+  for (int i = 0; i < listeners->_count; ++i)
+    reinterpret_cast<igMetaFunction>(listeners->_functions[i])(meta);
+}
+
+// The list classes the meta object's own fields hold.
+const igClassFunction kMetaObjectDependencies[] = {
+    &__internalObjectList::registerClass,
+    &__internalNonRefCountedObjectList::registerClass,
+    nullptr,
+};
+
+// A reference the meta object neither counts nor copies deeply.
+igObjectRefMetaField* uncountedReference(igMetaField* field, igMetaObject* target, bool destruct) {
+  auto* reference = static_cast<igObjectRefMetaField*>(field);
+  reference->_metaObject = target;
+  reference->_refCounted = false;
+  reference->_destruct = destruct;
+  return reference;
+}
+
+void setupMetaObjectFields() {
+  igMetaObject* meta = igMetaObject::_Meta;
+  const int first = meta->getMetaFieldCount();
+  using Int = igIntMetaField;
+  using Bool = igBoolMetaField;
+  using String = igStringMetaField;
+  using Object = igObjectRefMetaField;
+  using Raw = igRawRefMetaField;
+  static const igMetaFieldCreator creators[] = {
+      &igCreateMetaField<Int>,    &igCreateMetaField<Int>,    &igCreateMetaField<Int>,
+      &igCreateMetaField<Int>,    &igCreateMetaField<Bool>,   &igCreateMetaField<Bool>,
+      &igCreateMetaField<Bool>,   &igCreateMetaField<String>, &igCreateMetaField<Int>,
+      &igCreateMetaField<Int>,    &igCreateMetaField<Object>, &igCreateMetaField<igStructMetaField>,
+      &igCreateMetaField<Object>, &igCreateMetaField<Object>, &igCreateMetaField<Object>,
+      &igCreateMetaField<Raw>,    &igCreateMetaField<Raw>,    &igCreateMetaField<Object>,
+      &igCreateMetaField<Int>,    &igCreateMetaField<Raw>,    &igCreateMetaField<Raw>,
+      &igCreateMetaField<Raw>,    &igCreateMetaField<igUnsignedShortMetaField>,
+      &igCreateMetaField<Raw>,    &igCreateMetaField<String>};
+  constexpr int kCount = sizeof creators / sizeof creators[0];
+  meta->instantiateAndAppendMetaFields(creators, kCount);
+  auto field = [&](int k) { return meta->getMetaField(first + k); };
+
+  // Only the versions, the class flags and the names are written to files.
+  for (int k = 0; k < kCount; ++k) field(k)->_persistent = false;
+  for (int k : {2, 3, 4, 5, 6, 7, 24}) field(k)->_persistent = true;
+
+  static_cast<Int*>(field(0))->setDefault(-1);
+  static_cast<Int*>(field(1))->setDefault(-1);
+  static_cast<Int*>(field(2))->setDefault(1);
+  static_cast<Bool*>(field(5))->setDefault(true);
+  static_cast<Int*>(field(8))->setDefault(-1);
+  // The field list is made with the meta object and released with it; the
+  // subclass and instance lists are released with it once they exist.
+  uncountedReference(field(10), __internalObjectList::getClassMetaStorage(), true)->_construct = true;
+  auto* instanceCount = static_cast<igStructMetaField*>(field(11));
+  instanceCount->_size = 4;
+  instanceCount->_alignment = 4;
+  uncountedReference(field(12), __internalNonRefCountedObjectList::getClassMetaStorage(), true);
+  uncountedReference(field(13), __internalNonRefCountedObjectList::getClassMetaStorage(), true);
+  uncountedReference(field(14), igMetaObject::getClassMetaStorage(), false);
+  uncountedReference(field(17), igObject::getClassMetaStorage(), true);
+  static_cast<Int*>(field(18))->setDefault(-1);
+  static_cast<igUnsignedShortMetaField*>(field(22))->setDefault(4);
+
+  static const char* const names[] = {
+      "_id",           "_index",         "_majorVersion", "_minorVersion",          "_volatile",
+      "_persistent",   "_abstractState", "_name",         "_runTimeSize",           "_validity",
+      "_metaFields",   "_instanceCount", "_instances",    "_children",              "_parent",
+      "_abstractProxy", "_writeProxy",   "_templateObject", "_sizeofSize",          "_setupFunction",
+      "_cleanupFunction", "_getMetaObjectFunction", "_requiredAlignment", "_vTablePointer", "_poolName"};
+  const int offsets[] = {igOffsetOf(&igMetaObject::_id),
+                         igOffsetOf(&igMetaObject::_index),
+                         igOffsetOf(&igMetaObject::_majorVersion),
+                         igOffsetOf(&igMetaObject::_minorVersion),
+                         igOffsetOf(&igMetaObject::_volatile),
+                         igOffsetOf(&igMetaObject::_persistent),
+                         igOffsetOf(&igMetaObject::_abstractState),
+                         igOffsetOf(&igMetaObject::_name),
+                         igOffsetOf(&igMetaObject::_runTimeSize),
+                         igOffsetOf(&igMetaObject::_validity),
+                         igOffsetOf(&igMetaObject::_metaFields),
+                         igOffsetOf(&igMetaObject::_instanceCount),
+                         igOffsetOf(&igMetaObject::_instances),
+                         igOffsetOf(&igMetaObject::_children),
+                         igOffsetOf(&igMetaObject::_parent),
+                         igOffsetOf(&igMetaObject::_abstractProxy),
+                         igOffsetOf(&igMetaObject::_writeProxy),
+                         igOffsetOf(&igMetaObject::_templateObject),
+                         igOffsetOf(&igMetaObject::_sizeofSize),
+                         igOffsetOf(&igMetaObject::_setupFunction),
+                         igOffsetOf(&igMetaObject::_cleanupFunction),
+                         igOffsetOf(&igMetaObject::_getMetaObjectFunction),
+                         igOffsetOf(&igMetaObject::_requiredAlignment),
+                         igOffsetOf(&igMetaObject::_vTablePointer),
+                         igOffsetOf(&igMetaObject::_poolName)};
+  static_assert(sizeof names / sizeof names[0] == kCount);
+  meta->setupMetaFields(names, nullptr, offsets, first);
+}
+
+// The descriptor kinds that can be built before the Core runs.
+const igClassFunction kBootstrapFieldKinds[] = {
+    &igBoolMetaField::registerClass,          &igCharMetaField::registerClass,
+    &igShortMetaField::registerClass,         &igUnsignedShortMetaField::registerClass,
+    &igIntMetaField::registerClass,           &igUnsignedIntMetaField::registerClass,
+    &igUnsignedLongMetaField::registerClass,  &igRawRefMetaField::registerClass,
+    &igObjectRefMetaField::registerClass,     &igMemoryRefMetaField::registerClass,
+    &igStringMetaField::registerClass,        &igEnumMetaField::registerClass,
+    &igStructMetaField::registerClass,
+};
+
+// The Core's first classes after the object model, in the order the Core
+// registers them once it runs (those of the Core's services register with
+// the services).
+const igClassFunction kEarlyClasses[] = {
+    &igMetaEnum::registerClass,
+    &igArenaMemoryPool::registerClass,
+    &igAliasMemoryPool::registerClass,
+    &igPageMemoryPool::registerClass,
+    &igBlockMemoryPool::registerClass,
+    &igFixedSizeMemoryPool::registerClass,
+    &igFastStackMemoryPool::registerClass,
+    &igStackMemoryPool::registerClass,
+    &igCharList::registerClass,
+    &igCharListNoClean::registerClass,
+    &igIntList::registerClass,
+    &igIntListNoClean::registerClass,
+    &igUnsignedIntList::registerClass,
+    &igUnsignedIntListNoClean::registerClass,
+    &igFloatMetaField::registerClass,
+    &igLongMetaField::registerClass,
+    &igUnsignedCharMetaField::registerClass,
+};
+
+}  // namespace
+
+IG_DEFINE_BOOTSTRAP_META(igMetaObject, igObject, .fieldSetup = &setupMetaObjectFields,
+                         .dependencies = kMetaObjectDependencies)
+
+bool igMetaObject::_noAutoAlign = false;
+int igMetaObject::_alignedObjectCount = 0;
+int igMetaObject::_nonAlignedObjectCount = 0;
+
+// --- Construction ------------------------------------------------------------
+
+igMetaObject::~igMetaObject() { releaseLists(); }
+
+void igMetaObject::releaseLists() {
+  igObject::releaseIfSet(_metaFields);
+  _metaFields = nullptr;
+  igObject::releaseIfSet(_children);
+  _children = nullptr;
+}
+
+void igMetaObject::destroyWithoutMeta() {
+  releaseLists();
+  igObject::destroyWithoutMeta();
+}
+
+// --- Creation ------------------------------------------------------------------
+
+igObject* igMetaObject::createInstance(igMetaObject* meta, igMemoryPool* pool) {
+  if (!meta) return nullptr;
+  if (meta->_abstractProxy) return createInstance(meta->_abstractProxy(meta, pool), pool);
+  if (meta->_abstractState) return nullptr;
+  igObject* object = allocateInstance(meta, choosePool(meta, pool));
+  if (!object) return nullptr;
+  igObject::initializeInstance(object, meta);
+  ++igCoreState::_objectsAlive;
+  return object;
+}
+
+igObject* igMetaObject::createInstance(igMetaObject* meta) { return createInstance(meta, igGetDefaultMemoryPool()); }
+
+igSmartPointer<igObject> igMetaObject::createInstanceRef(igMetaObject* meta, igMemoryPool* pool) {
+  igSmartPointer<igObject> result;
+  result.adopt(createInstance(meta, pool));
+  return result;
+}
+
+igSmartPointer<igObject> igMetaObject::createInstanceRef(igMetaObject* meta) {
+  return createInstanceRef(meta, igGetDefaultMemoryPool());
+}
+
+igObject* igMetaObject::createInstanceByName(const char* name) {
+  igMetaObject* meta = findMetaObject(name);
+  return meta ? createInstance(meta, igGetDefaultMemoryPool()) : nullptr;
+}
+
+igSmartPointer<igObject> igMetaObject::createInstanceByNameRef(const char* name) {
+  igSmartPointer<igObject> result;
+  result.adopt(createInstanceByName(name));
+  return result;
+}
+
+igObject* igMetaObject::createInstanceForRead(igMetaObject* meta, igMemoryPool* pool) {
+  if (!meta || !meta->isComplete()) return nullptr;
+  if (meta->_abstractProxy) return createInstanceForRead(meta->_abstractProxy(meta, pool), pool);
+  if (meta->_abstractState) return nullptr;
+  igObject* object = allocateInstance(meta, choosePool(meta, pool));
+  if (!object) return nullptr;
+  igObject::constructInstance(object, meta);
+  ++igCoreState::_objectsAlive;
+  return object;
+}
+
+// --- Class queries -------------------------------------------------------------
+
+igMetaObject* igMetaObject::findMetaObject(const char* name) {
+  if (!igIsCoreRunning() || !name) return nullptr;
+  __internalObjectList* list = coreMetaObjects();
+  if (!list) return nullptr;
+  for (int i = 0; i < list->getCount(); ++i) {
+    auto* meta = static_cast<igMetaObject*>(list->get(i));
+    const char* metaName = meta->getName();
+    if (metaName && std::strcmp(metaName, name) == 0) return meta;
+  }
+  return nullptr;
+}
+
+int igMetaObject::isOfType(igMetaObject* other) const {
+  for (const igMetaObject* meta = this; meta; meta = meta->_parent)
+    if (meta == other) return 1;
+  return 0;
+}
+
+int igMetaObject::getInstanceCount(bool withSubclasses) const {
+  int count = _instanceCount;
+  if (withSubclasses)
+    for (int i = 0; i < getChildCount(); ++i) count += getChild(i)->getInstanceCount(true);
+  return count;
+}
+
+int igMetaObject::getChildCount() const { return _children ? _children->getCount() : 0; }
+
+igMetaObject* igMetaObject::getChild(int index) const { return static_cast<igMetaObject*>(_children->get(index)); }
+
+int igMetaObject::getDescendantCount() const {
+  int count = 1;
+  for (int i = 0; i < getChildCount(); ++i) count += getChild(i)->getDescendantCount();
+  return count;
+}
+
+igMetaObject* igMetaObject::getDescendant(int n) {
+  if (n == 0) return this;
+  if (n < 0) return nullptr;
+  --n;
+  for (int i = 0; i < getChildCount(); ++i) {
+    igMetaObject* child = getChild(i);
+    const int size = child->getDescendantCount();
+    if (n < size) return child->getDescendant(n);
+    n -= size;
+  }
+  return nullptr;
+}
+
+void igMetaObject::setPoolName(const char* text) { _poolName.adopt(intern(text)); }
+
+void igMetaObject::setName(const char* text) { _name.adopt(intern(text)); }
+
+// --- Field list ------------------------------------------------------------------
+
+igMetaField* igMetaObject::getMetaField(int index) const { return static_cast<igMetaField*>(_metaFields->get(index)); }
+
+igMetaField* igMetaObject::getMetaFieldByName(const char* name) const {
+  if (!name) return nullptr;
+  for (int i = 0; i < getMetaFieldCount(); ++i) {
+    igMetaField* field = getMetaField(i);
+    const char* fieldName = field->getFieldName();
+    if (fieldName && std::strcmp(fieldName, name) == 0) return field;
+  }
+  return nullptr;
+}
+
+int igMetaObject::getNonRunTimeFieldCount() const {
+  int count = 0;
+  for (int i = 0; i < getMetaFieldCount(); ++i)
+    if (!getMetaField(i)->_isRunTime) ++count;
+  return count;
+}
+
+void igMetaObject::appendMetaField(igMetaField* field) {
+  _metaFields->appendRetained(field);
+  ++igCoreState::_metaFieldsAdded;
+}
+
+void igMetaObject::addMetaField(igMetaField* field) {
+  field->completeSetup();
+  appendMetaField(field);
+}
+
+void igMetaObject::setMetaField(int index, igMetaField* field) {
+  field->completeSetup();
+  _metaFields->set(index, field);
+}
+
+void igMetaObject::instantiateAndAppendMetaFields(const igMetaFieldCreator* creators, int n) {
+  _metaFields->reserve(getMetaFieldCount() + n);
+  igMemoryPool* pool = metaDataPool();
+  for (int i = 0; i < n; ++i) {
+    igMetaField* field = creators[i](pool);
+    appendMetaField(field);
+    igObject::releaseIfSet(field);
+  }
+}
+
+void igMetaObject::setupMetaFields(const char* const* names, igMetaField** const* storage, const int* offsets,
+                                   int start) {
+  int i = start;
+  for (int k = 0; i < getMetaFieldCount(); ++k) {
+    igMetaField* field = getMetaField(i);
+    field->setup(names[k], storage ? storage[k] : nullptr, offsets[k], this);
+    // A value without a size describes no storage: an array whose bytes do
+    // not fit the 16-bit field size (65536 or more) or that has no element.
+    // Such a field is refused before its storage slot can see it.
+    if (field->_size == 0) {
+      igReportError("%s::%s: the field's value has no size a field can hold (an array of 65536 bytes or more, or of "
+                    "no element); the field is not added",
+                    getName(), names[k]);
+      _metaFields->removeAt(i);
+      field->release();
+      continue;
+    }
+    field->completeSetup();
+    ++i;
+  }
+}
+
+void igMetaObject::inheritFrom(igMetaObject* parent) {
+  if (!parent) return;
+  if (!parent->_children) parent->_children = __internalNonRefCountedObjectList::instantiateFromPool(metaDataPool());
+  if (parent->_children) parent->_children->append(this);
+  _parent = parent;
+  _vTablePointer = parent->_vTablePointer;
+  _requiredAlignment = parent->_requiredAlignment;
+  _runTimeSize = parent->_runTimeSize;
+  _sizeofSize = parent->_sizeofSize;
+  _metaFields->reserve(getMetaFieldCount() + parent->getMetaFieldCount());
+  for (int i = 0; i < parent->getMetaFieldCount(); ++i) appendMetaField(parent->getMetaField(i));
+}
+
+void igMetaObject::layoutFields() {
+  int runTimeOffset = 0;
+  int runTimeFields = 0;
+  int largestAlignment = 4;
+  int largestFixedAlignment = 4;
+  for (int i = 0; i < getMetaFieldCount(); ++i) {
+    igMetaField* field = getMetaField(i);
+    const int alignment = field->getAlignment();
+    if (alignment > largestAlignment) largestAlignment = alignment;
+    if (field->_isRunTime) {
+      const int mask = alignment > 1 ? alignment - 1 : 0;
+      runTimeOffset = (runTimeOffset - field->_size) & ~mask;
+      field->_offset = runTimeOffset;
+      ++runTimeFields;
+      continue;
+    }
+    const bool inherited = _parent && i < _parent->getMetaFieldCount() && _parent->getMetaField(i) == field;
+    if (!inherited) {
+      field->_internalIndex = static_cast<int16_t>(i - runTimeFields);
+      field->_parentMetaObject = this;
+    }
+    if (alignment > largestFixedAlignment) largestFixedAlignment = alignment;
+  }
+  if (largestAlignment > _requiredAlignment) _requiredAlignment = static_cast<unsigned short>(largestAlignment);
+  if (_sizeofSize != -1) _runTimeSize = -(runTimeOffset & ~(largestFixedAlignment - 1));
+  _validity |= kComplete;
+  tellListeners(this);
+}
+
+int igMetaObject::getObjectFieldCount() { return igObject::_Meta ? igObject::_Meta->getMetaFieldCount() : 0; }
+
+// --- Registration --------------------------------------------------------------
+
+igCallbackList* igMetaObject::registerMeta(bool abstract, igMetaObject** variable, igRegisterCallback parentRegister,
+                                           igMetaGetter parentGetter, igMetaGetter ownGetter, const char* name,
+                                           int size, igVTableGetter vTableGetter, igClassFunction fieldSetup,
+                                           igClassFunction initializer, const igClassFunction* dependencies) {
+  igMemoryPool* pool = metaDataPool();
+  if (!*variable) *variable = instantiateFromPool(pool);
+  igMetaObject* meta = *variable;
+  if (!meta) return nullptr;
+  if (meta->_validity & kInProgress) return nullptr;
+  meta->_validity |= kInProgress;
+  if (meta->_validity & kComplete) {
+    meta->_validity &= ~kInProgress;
+    return nullptr;
+  }
+
+  igCallbackList* result = nullptr;
+  bool registeredHere = false;
+  if (!(meta->_validity & kRegistered)) {
+    ++igCoreState::_classesRegistered;
+    if (!(meta->_validity & kCreated)) {
+      result = parentRegister();
+      meta->inheritFrom(parentGetter());
+      meta->_validity |= kCreated;
+    }
+    meta->setName(name);
+    meta->_sizeofSize = size;
+    meta->_getMetaObjectFunction = ownGetter;
+    meta->_abstractState = abstract;
+    if (!abstract && vTableGetter) meta->_vTablePointer = vTableGetter();
+    if (fieldSetup) fieldSetup();
+    meta->_validity |= kRegistered;
+
+    __internalObjectList* list = coreMetaObjects();
+    int index = list ? list->indexOf(meta) : -1;
+    if (index < 0 && list) index = list->appendRetained(meta);
+    meta->_index = index;
+    // The Core's list holds the class from now on; the variable holds no
+    // reference of its own.
+    if (index >= 0) meta->release();
+    registeredHere = true;
+  }
+
+  meta->layoutFields();
+  if (meta->_setupFunction) meta->_setupFunction(meta);
+  if (!result) result = igCallbackList::create();
+  if (result) {
+    for (const igClassFunction* dependency = dependencies; dependency && *dependency; ++dependency)
+      result->append(*dependency);
+    if (registeredHere && initializer) result->append(initializer);
+  }
+  meta->_validity = (meta->_validity | kComplete) & ~kInProgress;
+  return result;
+}
+
+void igMetaObject::runRegistration(igRegisterCallback callback) {
+  igCallbackList* list = callback();
+  if (!list) return;
+  list->runAll();
+  list->destroy(true);
+}
+
+igMetaObject* igMetaObject::getMetaStorage(igMetaObject** variable) {
+  if (!*variable) *variable = instantiateFromPool(metaDataPool());
+  return *variable;
+}
+
+void igMetaObject::addRegistrationListener(igMetaFunction listener) {
+  igCoreState* state = igCoreState::getInstance();
+  if (!state) return;
+  if (__internalObjectList* list = state->_metaObjects)
+    for (int i = 0; i < list->getCount(); ++i) listener(static_cast<igMetaObject*>(list->get(i)));
+  if (!state->_registrationListeners) state->_registrationListeners = igCallbackList::create();
+  if (state->_registrationListeners)
+    state->_registrationListeners->append(reinterpret_cast<igCallbackList::Function>(listener));
+}
+
+void igMetaObject::addCoreCallback(igClassFunction callback) {
+  igCoreState* state = igCoreState::getInstance();
+  if (!state) return;
+  if (!state->_coreCallbacks) state->_coreCallbacks = igCallbackList::create();
+  if (state->_coreCallbacks) state->_coreCallbacks->append(callback);
+}
+
+igMetaObject* igMetaObject::getUninitializedMeta() {
+  igCoreState* state = igCoreState::getInstance();
+  if (!state) return nullptr;
+  if (!state->_uninitializedMeta) {
+    state->_uninitializedMeta = instantiateFromPool(metaDataPool());
+    if (state->_uninitializedMeta) state->_uninitializedMeta->setName("<uninitialized>");
+  }
+  return state->_uninitializedMeta;
+}
+
+void igMetaObject::registerObjectModel() {
+  igCoreState* state = igCoreState::getInstance();
+  if (!state) return;
+  if (!state->_metaObjects) {
+    state->_metaObjects = __internalObjectList::instantiateFromPool(igGetMemoryPool(kIGMemoryPoolHandleBootstrap));
+    if (state->_metaObjects) state->_metaObjects->reserve(1024);
+  }
+  if (!state->_metaEnums)
+    state->_metaEnums = __internalObjectList::instantiateFromPool(igGetMemoryPool(kIGMemoryPoolHandleBootstrap));
+  if (!state->_registrationListeners) state->_registrationListeners = igCallbackList::create();
+  if (!state->_coreCallbacks) state->_coreCallbacks = igCallbackList::create();
+  registerClass();
+  // The descriptor classes describe themselves with descriptors of their own
+  // kinds: registered now, they build those from raw memory; registered
+  // while the Core runs, a class would create descriptors of itself before
+  // it is complete.
+  igMetaField::registerClass();
+  for (igClassFunction registerKind : kBootstrapFieldKinds) registerKind();
+  state->_running = true;
+  for (igClassFunction registerEarly : kEarlyClasses) registerEarly();
+}
+
+// --- Process-wide helpers of registration -------------------------------------
+
+void igFinishRawObject(igObject* object, void* memory) {
+  if (igMemoryPool* owner = igFindPoolOfPointer(memory)) object->setMemPoolIndex(owner->getPoolIndex());
+  ++igCoreState::_objectsAlive;
+}
+
+bool igIsCoreRunning() {
+  const igCoreState* state = igCoreState::getInstance();
+  return state && state->_running;
+}
+
+int igGetVTableOffset() {
+  const igCoreState* state = igCoreState::getInstance();
+  return state ? state->_vTableOffset : 0;
+}
+
+}  // namespace Gap::Core

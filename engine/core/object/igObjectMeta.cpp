@@ -1,0 +1,198 @@
+// The parts of igObject that work through its class description: its own
+// registration, creation and destruction field by field, and the per-object
+// services that ask the class (name, type, prefix, dump, field walks).
+#include <cstring>
+
+#include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/object/igMetaField.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/services/igCoreState.h"
+#include "engine/core/services/igReport.h"
+
+namespace Gap::Core {
+
+namespace {
+
+// igObject has no parent: its initializer list starts empty.
+igCallbackList* noParentRegistration() { return igCallbackList::create(); }
+igMetaObject* noParent() { return nullptr; }
+
+void countInstance(igObject* object) {
+  igMetaObject* meta = object->getMeta();
+  ++meta->_instanceCount;
+  if (meta->_instances) meta->_instances->append(object);
+}
+
+}  // namespace
+
+// --- Registration ---------------------------------------------------------------
+
+igCallbackList* igObject::registerCallback() {
+  return igMetaObject::registerMeta(false, &_Meta, &noParentRegistration, &noParent, &igObject::getClassMeta,
+                                    "igObject", sizeof(igObject), igVTableGetterOf<igObject>(), &igObject::setupFields,
+                                    nullptr, nullptr);
+}
+
+void igObject::setupFields() {
+  igMetaObject* meta = _Meta;
+  const int first = meta->getMetaFieldCount();
+  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igUnsignedIntMetaField>,
+                                                &igCreateMetaField<igUnsignedIntMetaField>};
+  meta->instantiateAndAppendMetaFields(creators, 2);
+  for (int k = 0; k < 2; ++k) {
+    igMetaField* field = meta->getMetaField(first + k);
+    field->_persistent = false;
+    field->_resetMethod = igMetaField::kResetNothing;
+  }
+  // Both describe the header word; no field walk reaches them (every walk
+  // starts after igObject's own fields).
+  static const char* const names[] = {"_refCount", "_memPoolIndex"};
+  const int offsets[] = {igOffsetOf(&igObject::_header), igOffsetOf(&igObject::_header)};
+  meta->setupMetaFields(names, nullptr, offsets, first);
+}
+
+void igObject::registerClass() { igMetaObject::runRegistration(&igObject::registerCallback); }
+
+igMetaObject* igObject::getClassMeta() {
+  if (!_Meta || !_Meta->isComplete()) registerClass();
+  return _Meta;
+}
+
+igMetaObject* igObject::getClassMetaStorage() { return igMetaObject::getMetaStorage(&_Meta); }
+
+igObject* igObject::instantiateFromPool(igMemoryPool* pool) {
+  registerClass();
+  return igMetaObject::createInstance(_Meta, pool);
+}
+
+// --- Creation ---------------------------------------------------------------------
+
+void igObject::constructInstance(igObject* object, igMetaObject* meta) {
+  // Nothing may be called on the memory before it has its virtual table.
+  std::memcpy(reinterpret_cast<char*>(object) + igGetVTableOffset(), &meta->_vTablePointer, sizeof(void*));
+  object->_header = 1;
+  igMemoryPool* pool = igFindPoolOfPointer(reinterpret_cast<char*>(object) - meta->_runTimeSize);
+  object->setMemPoolIndex(pool ? pool->getPoolIndex() : 0);
+  // An incomplete class is built field by field only before the Core's
+  // registration starts or once the Core runs.
+  const igCoreState* state = igCoreState::getInstance();
+  const bool registrationStarted = state && state->_initializing;
+  if (!meta->isComplete() && registrationStarted && !igIsCoreRunning()) return;
+  for (int i = igMetaObject::getObjectFieldCount(); i < meta->getMetaFieldCount(); ++i)
+    meta->getMetaField(i)->constructField(object);
+}
+
+void igObject::initializeInstance(igObject* object, igMetaObject* meta) {
+  constructInstance(object, meta);
+  const int first = igMetaObject::getObjectFieldCount();
+  for (int i = first; i < meta->getMetaFieldCount(); ++i) meta->getMetaField(i)->initializeField(object);
+  object->userConstruct(true);
+  for (int i = first; i < meta->getMetaFieldCount(); ++i) {
+    igMetaField* field = meta->getMetaField(i);
+    if (!field->skipResetOnCreate()) field->resetField(object);
+  }
+  object->userReset(true);
+  object->userInitialize(false);
+  countInstance(object);
+}
+
+void igObject::initializeReadInstance(igMetaObject* namedClass) {
+  if (namedClass && namedClass->_abstractProxy) userReadMemory(namedClass);
+  userConstruct(false);
+  userReset(false);
+  userInitialize(true);
+  countInstance(this);
+}
+
+// --- Destruction -------------------------------------------------------------------
+
+void igObject::internalRelease() {
+  igCoreState* state = igCoreState::getInstance();
+  if (!state) return;
+  if (state->_running) {
+    igMetaObject* meta = getMeta();
+    if (meta) {
+      --meta->_instanceCount;
+      if (meta->_instances) meta->_instances->remove(this);
+    }
+    trimMemory();
+    userRelease();
+    userDestruct();
+    const int first = igMetaObject::getObjectFieldCount();
+    const int count = meta ? meta->getMetaFieldCount() : 0;
+    for (int i = first; i < count; ++i) meta->getMetaField(i)->destructField(this);
+    for (int i = first; i < count; ++i) meta->getMetaField(i)->releaseField(this);
+    // Found only now: the header and the class stay valid through the fields.
+    if (igMemoryPool* pool = getMemoryPool()) pool->free(getMemoryBase());
+  } else {
+    // Built before the Core ran: no prefix, the object's address is the block.
+    userRelease();
+    destroyWithoutMeta();
+    operator delete(this);
+  }
+  --igCoreState::_objectsAlive;
+}
+
+// --- Class services -----------------------------------------------------------------
+
+void* igObject::getMemoryBase() {
+  const igMetaObject* meta = getMeta();
+  const int prefix = meta && meta->_runTimeSize > 0 ? meta->_runTimeSize : 0;
+  return reinterpret_cast<char*>(this) - prefix;
+}
+
+const char* igObject::getClassName() {
+  igMetaObject* meta = igIsCoreRunning() ? getMeta() : nullptr;
+  const char* name = meta ? meta->getName() : nullptr;
+  if (name) return name;
+  igMetaObject* placeholder = igMetaObject::getUninitializedMeta();
+  name = placeholder ? placeholder->getName() : nullptr;
+  return name ? name : "<uninitialized>";
+}
+
+int igObject::isOfType(igMetaObject* meta) {
+  igMetaObject* own = getMeta();
+  return own ? own->isOfType(meta) : 0;
+}
+
+void igObject::dump(int depth, const char* indent) {
+  if (!indent) indent = "";
+  igStdOutPrintf("%s%p (type %s)\n", indent, static_cast<void*>(this), getClassName());
+  igStdOutFlush();
+  if (depth == 0) return;
+  const std::size_t indentLength = std::strlen(indent);
+  auto* inner = static_cast<char*>(poolMalloc(static_cast<unsigned int>((indentLength + 2) * 4)));
+  if (!inner) return;
+  inner[0] = '\t';
+  std::memcpy(inner + 1, indent, indentLength + 1);
+  trimMemory();
+  igStdOutPrintf("%s{\n", indent);
+  igStdOutFlush();
+  if (igMetaObject* meta = getMeta())
+    for (int i = igMetaObject::getObjectFieldCount(); i < meta->getMetaFieldCount(); ++i)
+      meta->getMetaField(i)->printField(this, depth - 1, inner);
+  igStdOutPrintf("%s}\n", indent);
+  igStdOutFlush();
+  poolFree(inner);
+}
+
+void igObject::forEachField(FieldCallback callback, void* userData) {
+  if (callback(this, nullptr, userData) == 1) return;
+  trimMemory();
+  igMetaObject* meta = getMeta();
+  if (!meta) return;
+  for (int i = igMetaObject::getObjectFieldCount(); i < meta->getMetaFieldCount(); ++i) {
+    igMetaField* field = meta->getMetaField(i);
+    if (callback(this, field, userData) != 1) field->traverseReferences(this, callback, userData);
+  }
+}
+
+void igObject::resetFields() {
+  if (igMetaObject* meta = getMeta())
+    for (int i = igMetaObject::getObjectFieldCount(); i < meta->getMetaFieldCount(); ++i)
+      meta->getMetaField(i)->resetField(this);
+  userReset(true);
+}
+
+}  // namespace Gap::Core

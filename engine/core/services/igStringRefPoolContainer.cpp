@@ -1,0 +1,174 @@
+#include "engine/core/services/igStringRefPoolContainer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/services/igStringRefHeader.h"
+#include "engine/core/services/igStringRefPool.h"
+#include "engine/core/services/igStringRefPoolTable.h"
+
+namespace Gap::Core {
+
+namespace {
+
+// The free-list halfwords live inside text storage, so they are read and
+// written bytewise.
+uint16_t loadHalf(const uint8_t* at) {
+  uint16_t value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+void storeHalf(uint8_t* at, uint32_t value) {
+  const uint16_t half = static_cast<uint16_t>(value);
+  std::memcpy(at, &half, sizeof half);
+}
+
+void setFreeSize(uint8_t* end, uint32_t words) { storeHalf(end - 2, words); }
+void setFreeLink(uint8_t* end, uint32_t words) { storeHalf(end - 4, words); }
+uint32_t wordsBetween(const uint8_t* low, const uint8_t* high) { return static_cast<uint32_t>(high - low) / 4; }
+
+}  // namespace
+
+uint32_t igStringRefPoolContainer::getFreeSize(const uint8_t* end) { return loadHalf(end - 2); }
+uint32_t igStringRefPoolContainer::getFreeLink(const uint8_t* end) { return loadHalf(end - 4); }
+
+uint8_t* igStringRefPoolContainer::getNextFree(uint8_t* end) {
+  const uint32_t link = getFreeLink(end);
+  return link ? end + 4 * link : nullptr;
+}
+
+igStringRefPoolContainer* igStringRefPoolContainer::create(igStringRefPoolTable* table, uint32_t size) {
+  igMemoryPool* memoryPool = table->pool->memoryPool;
+  void* memory = memoryPool->malloc(sizeof(igStringRefPoolContainer));
+  if (!memory) return nullptr;
+  auto* data = static_cast<uint8_t*>(memoryPool->malloc(size));
+  if (!data) {
+    memoryPool->free(memory);
+    return nullptr;
+  }
+  auto* container = new (memory) igStringRefPoolContainer{
+      table, nullptr, nullptr, size, data, data + size, data + size, static_cast<int32_t>(size), true};
+  setFreeSize(container->dataEnd, size / 4);
+  setFreeLink(container->dataEnd, 0);
+  return container;
+}
+
+void igStringRefPoolContainer::destroy(igStringRefPoolContainer* container) {
+  igMemoryPool* memoryPool = container->table->pool->memoryPool;
+  memoryPool->free(container->data);
+  memoryPool->free(container);
+}
+
+igStringRefHeader* igStringRefPoolContainer::allocate(uint32_t bytes) {
+  const uint32_t need = ((bytes + 3) & ~3u) + sizeof(igStringRefHeader);
+  igStringRefPoolContainer* container = this;
+  uint8_t* block = nullptr;
+  for (;;) {
+    // A container known to lack a large enough block is skipped unwalked.
+    if (container->largestFree < 0 || static_cast<uint32_t>(container->largestFree) >= need) {
+      block = container->allocateFirstFit(need);
+      if (block) break;
+    }
+    if (!container->next) break;
+    container = container->next;
+  }
+  if (!block) {
+    // A text longer than the container size gets a container of its own.
+    igStringRefPoolContainer* added = create(table, std::max(size, need));
+    if (!added) return nullptr;
+    added->previous = container;
+    container->next = added;
+    container = added;
+    block = container->allocateFirstFit(need);
+  }
+  container->isEmpty = false;
+  return new (block) igStringRefHeader{container, 0};
+}
+
+uint8_t* igStringRefPoolContainer::allocateFirstFit(uint32_t need) {
+  const uint32_t words = need / 4;
+  uint32_t largestWords = 0;
+  uint8_t* before = nullptr;
+  for (uint8_t* end = freeList; end; before = end, end = getNextFree(end)) {
+    const uint32_t blockWords = getFreeSize(end);
+    if (blockWords < words) {
+      largestWords = std::max(largestWords, blockWords);
+      continue;
+    }
+    if (blockWords == words) {
+      const uint32_t link = getFreeLink(end);
+      if (before) {
+        setFreeLink(before, link ? getFreeLink(before) + link : 0);
+      } else {
+        freeList = getNextFree(end);
+      }
+    } else {
+      // The allocation takes the low end, so the rest keeps its end address
+      // and its place in the list.
+      setFreeSize(end, blockWords - words);
+    }
+    largestFree = -1;
+    return end - 4 * blockWords;
+  }
+  largestFree = static_cast<int32_t>(largestWords * 4);
+  return nullptr;
+}
+
+void igStringRefPoolContainer::freeBlock(uint8_t* block, uint32_t bytes) {
+  const uint32_t words = (bytes + 3) / 4;
+  uint8_t* end = block + 4 * words;
+
+  // below: the last free block under the freed one; beforeBelow: its
+  // predecessor; above: the first free block over it.
+  uint8_t* beforeBelow = nullptr;
+  uint8_t* below = nullptr;
+  uint8_t* above = freeList;
+  while (above && above < end) {
+    beforeBelow = below;
+    below = above;
+    above = getNextFree(above);
+  }
+
+  setFreeSize(end, words);
+  setFreeLink(end, above ? wordsBetween(end, above) : 0);
+  uint8_t* before = below;
+  if (below) {
+    setFreeLink(below, wordsBetween(below, end));
+  } else {
+    freeList = end;
+  }
+
+  if (below == block) {
+    setFreeSize(end, getFreeSize(end) + getFreeSize(below));
+    if (beforeBelow) {
+      setFreeLink(beforeBelow, getFreeLink(beforeBelow) + getFreeLink(below));
+    } else {
+      freeList = end;
+    }
+    before = beforeBelow;
+  }
+  if (above && above - 4 * getFreeSize(above) == end) {
+    setFreeSize(above, getFreeSize(above) + getFreeSize(end));
+    if (before) {
+      setFreeLink(before, getFreeLink(before) + getFreeLink(end));
+    } else {
+      freeList = above;
+    }
+    end = above;
+  }
+
+  const uint32_t merged = 4 * getFreeSize(end);
+  if (largestFree >= 0 && static_cast<uint32_t>(largestFree) < merged) largestFree = static_cast<int32_t>(merged);
+  if (merged == size) isEmpty = true;
+}
+
+void igStringRefPoolContainer::freeString(igStringRefHeader* header) {
+  table->remove(header);
+  freeBlock(reinterpret_cast<uint8_t*>(header), static_cast<uint32_t>(std::strlen(header->getText())) + 9);
+  if (isEmpty) table->releaseContainer(this);
+}
+
+}  // namespace Gap::Core

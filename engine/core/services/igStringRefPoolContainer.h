@@ -1,0 +1,52 @@
+// One data block of pooled texts. Free space is a first-fit list kept in
+// ascending address order and described at the END of each free block: the
+// halfword at end - 2 holds its size in 4-byte words, the halfword at end - 4
+// the distance in words to the end of the next free block (0: last).
+#pragma once
+
+#include <cstdint>
+
+namespace Gap::Core {
+
+class igStringRefPoolTable;
+struct igStringRefHeader;
+
+class igStringRefPoolContainer {
+ public:
+  // A container of `size` bytes (a multiple of 4, at most 65,535 words), all
+  // free, from the table's memory pool; null when that pool cannot supply it.
+  static igStringRefPoolContainer* create(igStringRefPoolTable* table, uint32_t size);
+  // Frees the data block, then the container.
+  static void destroy(igStringRefPoolContainer* container);
+
+  // Called on the first container: a block for `bytes` of text (with its zero
+  // byte) and a header, from the first container along the chain that has
+  // room, else from a new container appended to the chain. The header's
+  // container is set. Null when memory runs out.
+  igStringRefHeader* allocate(uint32_t bytes);
+  // The low end of the first free block of at least `need` bytes, or null.
+  uint8_t* allocateFirstFit(uint32_t need);
+  // Returns a block to the free list, merging it with free neighbours.
+  void freeBlock(uint8_t* block, uint32_t bytes);
+  // A text whose count reached 0: leaves the table, its block returns to the
+  // free list, and an emptied container is released. Lock held by the caller.
+  void freeString(igStringRefHeader* header);
+
+  // Free-list words at the end `end` of a free block.
+  static uint32_t getFreeSize(const uint8_t* end);
+  static uint32_t getFreeLink(const uint8_t* end);
+  // The end of the next free block, or null.
+  static uint8_t* getNextFree(uint8_t* end);
+
+  igStringRefPoolTable* table;
+  igStringRefPoolContainer* next;
+  igStringRefPoolContainer* previous;
+  uint32_t size;
+  uint8_t* data;
+  uint8_t* dataEnd;
+  uint8_t* freeList;
+  int32_t largestFree;
+  bool isEmpty;
+};
+
+}  // namespace Gap::Core

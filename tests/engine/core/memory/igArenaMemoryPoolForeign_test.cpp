@@ -1,0 +1,99 @@
+// An arena asked about addresses it never handed out: C-library blocks and
+// addresses next to unmapped memory get "not mine" without a read outside
+// the pool's memory (the sanitizer build would catch one).
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "engine/core/memory/igArenaMemoryPool.h"
+#include "engine/core/memory/igMemoryPool.h"
+#include "tests/engine/core/memory/igArenaTestSupport.h"
+
+namespace Gap::Core::testing {
+namespace {
+
+using Pool = igArenaMemoryPool;
+
+class ArenaForeign : public igArenaTest {};
+
+// Two pages, the first unmapped: the address of the second page's start has
+// nothing readable before it.
+class GuardedPage {
+ public:
+  GuardedPage() {
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    _size = 2 * page;
+    _base = static_cast<char*>(mmap(nullptr, _size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (_base == MAP_FAILED) {
+      _base = nullptr;
+      return;
+    }
+    mprotect(_base, page, PROT_NONE);
+    _after = _base + page;
+  }
+  ~GuardedPage() {
+    if (_base) munmap(_base, _size);
+  }
+  char* after() const { return _after; }
+
+ private:
+  char* _base = nullptr;
+  char* _after = nullptr;
+  size_t _size = 0;
+};
+
+TEST_F(ArenaForeign, AddressesOutsideThePoolAreNotItsBlocks) {
+  const int flagSets[] = {Pool::kZeroMemory, Pool::kZeroMemory | Pool::kSentinels};
+  for (const int flags : flagSets) {
+    SCOPED_TRACE(flags);
+    Pool* pool = makeArena(flags);
+    void* own = pool->malloc(24);
+    ASSERT_NE(own, nullptr);
+    auto library = std::make_unique<char[]>(16);
+    GuardedPage guarded;
+    ASSERT_NE(guarded.after(), nullptr);
+    void* foreign[] = {library.get(), library.get() + 8, guarded.after(), guarded.after() + 4};
+    for (void* address : foreign) {
+      EXPECT_FALSE(pool->contains(address));
+      EXPECT_EQ(pool->getBlockPoolIndex(address), -1);
+    }
+    EXPECT_EQ(igFindPoolOfPointer(library.get()), nullptr);
+    EXPECT_TRUE(pool->contains(own));
+    EXPECT_EQ(igFindPoolOfPointer(own), pool);
+    pool->free(own);
+  }
+}
+
+TEST_F(ArenaForeign, SeparateSystemBlocksStayKnownUntilFreed) {
+  Pool* pool = makeArena(Pool::kZeroMemory);
+  void* block = pool->mallocFromSystem(40);
+  ASSERT_NE(block, nullptr);
+  EXPECT_TRUE(pool->contains(block));
+  EXPECT_EQ(pool->getBlockPoolIndex(block), pool->getPoolIndex());
+  EXPECT_EQ(igFindPoolOfPointer(block), pool);
+  pool->free(block);
+  EXPECT_EQ(pool->_localNetAllocationCount, 0u);
+}
+
+TEST_F(ArenaForeign, BlocksHandedToAnotherArenaBelongToIt) {
+  Pool* first = makeArena(Pool::kZeroMemory, Pool::kNotifications, Pool::kNoChecking, "First");
+  Pool* second = makeArena(Pool::kZeroMemory, Pool::kNotifications, Pool::kNoChecking, "Second");
+  void* arenaBlock = first->malloc(16);
+  void* systemBlock = first->mallocFromSystem(16);
+  for (void* block : {arenaBlock, systemBlock}) {
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(first->changeBlockPool(block, second), 0);
+    EXPECT_TRUE(second->contains(block));
+    EXPECT_FALSE(first->contains(block));
+    EXPECT_EQ(second->getBlockPoolIndex(block), second->getPoolIndex());
+    ASSERT_EQ(first->changeBlockPool(block, first), 0);
+    first->free(block);
+  }
+  auto library = std::make_unique<char[]>(16);
+  EXPECT_FALSE(second->contains(library.get()));
+}
+
+}  // namespace
+}  // namespace Gap::Core::testing

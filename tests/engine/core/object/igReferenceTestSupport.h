@@ -1,0 +1,123 @@
+// What the tests of the reference fields and the data lists share: the
+// object model with these classes registered, test pools (also in a named
+// slot of the main context), a stand-in for a file's directory, a target
+// class whose live instances are counted, and a holder class whose slots
+// stand-alone descriptors work on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/memory/igMemory.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igFieldFileServices.h"
+#include "engine/core/object/igMetaField.h"
+#include "engine/core/object/igMetaObject.h"
+#include "tests/engine/core/memory/igTestMemoryPool.h"
+#include "tests/engine/core/object/igObjectModelTestCore.h"
+
+namespace Gap::Core::testing {
+
+// The object model with the reference fields, the data lists and the test
+// classes below registered.
+void igStartReferenceModel();
+
+// An active test pool of its own (registered in the pool table); with a
+// handle, it also stands in that slot of the main context until destroyed.
+class igScopedTestPool {
+ public:
+  explicit igScopedTestPool(unsigned int size = 1024 * 1024, const char* name = "RefTest", int handle = -1);
+  ~igScopedTestPool();
+  igScopedTestPool(const igScopedTestPool&) = delete;
+  igScopedTestPool& operator=(const igScopedTestPool&) = delete;
+
+  igTestMemoryPool* operator->() const { return _pool; }
+  igTestMemoryPool* get() const { return _pool; }
+  bool owns(void* block) const { return block && igGetPoolOfPointer(block) == _pool; }
+
+ private:
+  igTestMemoryPool* _pool;
+  int _handle;
+  igMemoryPool* _previous = nullptr;
+};
+
+// A directory as the fields see it: entries by index, a string table, and
+// the file layer's alignment names; installed while it lives.
+class igFakeDirectory {
+ public:
+  igFakeDirectory();
+  ~igFakeDirectory();
+  igFakeDirectory(const igFakeDirectory&) = delete;
+  igFakeDirectory& operator=(const igFakeDirectory&) = delete;
+
+  igDirectory* get() { return reinterpret_cast<igDirectory*>(this); }
+  int add(int refType, void* ref, igMetaField* memType = nullptr);
+
+  struct Added {
+    void* block;
+    igMetaField* memType;
+    int alignmentType;
+    bool counted;
+  };
+  std::vector<igFieldFileServices::Entry> entries;
+  std::vector<Added> memoryAdds;
+  std::vector<const char*> strings;
+  std::vector<const char*> alignmentNames;
+};
+
+// Counted by its meta object's instance count.
+class igRefTestTarget : public igObject {
+  IG_DECLARE_META(igRefTestTarget)
+
+ public:
+  int _value;
+};
+
+// Four pointer slots that no registered field describes, for stand-alone
+// descriptors (offset igRefTestSlots::slotOffset(i)); created zeroed.
+class igRefTestSlots : public igObject {
+  IG_DECLARE_META(igRefTestSlots)
+
+ public:
+  static igRefTestSlots* create(igMemoryPool* pool);
+  static int slotOffset(int index);
+  void* _slot[4];
+};
+
+// Collects the reports made while it lives (instead of printing them).
+class igCapturedReports {
+ public:
+  igCapturedReports();
+  ~igCapturedReports();
+  igCapturedReports(const igCapturedReports&) = delete;
+  igCapturedReports& operator=(const igCapturedReports&) = delete;
+
+  int errorCount() const;
+  static std::vector<std::string>& texts();
+};
+
+// Live instances of igRefTestTarget.
+int igLiveTargets();
+igRefTestTarget* igNewTarget(igMemoryPool* pool, int value);
+
+// A descriptor of class T as field setups make them once the Core runs
+// (through its class, in the MetaData pool), set up at the given slot; the
+// caller releases it.
+template <class T>
+T* igMakeDescriptor(int slot, const char* name = "_slot") {
+  T* field = T::instantiateFromPool(igGetMemoryPool(kIGMemoryPoolHandleMetaData));
+  field->setup(name, nullptr, igRefTestSlots::slotOffset(slot), nullptr);
+  field->completeSetup();
+  return field;
+}
+// The same for the array kinds, with `num` references.
+template <class T>
+T* igMakeArrayDescriptor(int slot, int num, const char* name = "_slot") {
+  T* field = T::instantiateFromPool(igGetMemoryPool(kIGMemoryPoolHandleMetaData));
+  field->_num = num;
+  field->setup(name, nullptr, igRefTestSlots::slotOffset(slot), nullptr);
+  field->completeSetup();
+  return field;
+}
+
+}  // namespace Gap::Core::testing

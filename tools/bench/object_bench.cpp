@@ -1,0 +1,164 @@
+// Cost of one engine object's life: created through its meta object in the
+// Default pool (fields constructed, initialised and reset to their
+// registered defaults, instance counted) and released to zero (fields
+// released and destroyed, memory back to the pool), against new / delete of
+// a plain C++ struct with the same ten members and the same defaults.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igObjectRefMetaField.h"
+#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/object/igStringMetaField.h"
+#include "engine/core/services/igCoreState.h"
+
+// The benchmark class is not in an anonymous namespace: its registration
+// block defines functions that only the object model calls.
+namespace Gap::Core::bench {
+
+// A typical game-side record: identity, counters, a transform, a flag, a
+// name and a reference to another object (left null).
+class igBenchActor : public igObject {
+  IG_DECLARE_META(igBenchActor)
+
+ public:
+  int _id;
+  int _health;
+  unsigned int _flags;
+  float _x;
+  float _y;
+  float _z;
+  float _scale;
+  bool _visible;
+  igStringRef _name;
+  igObject* _target;
+};
+
+namespace {
+
+// Every new object's address is stored here, so that no allocation can be
+// left out. (Not benchmark::DoNotOptimize: after its "+m,r" operand, g++ 12
+// with -m32 -fsanitize=address,undefined checks the next member call on the
+// pointer variable's own address and aborts the sanitizer build.)
+void* volatile sink;
+
+struct PlainActor {
+  int _id = 0;
+  int _health = 100;
+  unsigned int _flags = 0x11;
+  float _x = 0.0f;
+  float _y = 0.0f;
+  float _z = 0.0f;
+  float _scale = 1.0f;
+  bool _visible = true;
+  std::string _name = "actor";
+  PlainActor* _target = nullptr;
+};
+
+void setupActorFields() {
+  igMetaObject* meta = igBenchActor::_Meta;
+  const int first = meta->getMetaFieldCount();
+  static const igMetaFieldCreator creators[] = {
+      &igCreateMetaField<igIntMetaField>,   &igCreateMetaField<igIntMetaField>,
+      &igCreateMetaField<igUnsignedIntMetaField>,
+      &igCreateMetaField<igFloatMetaField>, &igCreateMetaField<igFloatMetaField>,
+      &igCreateMetaField<igFloatMetaField>, &igCreateMetaField<igFloatMetaField>,
+      &igCreateMetaField<igBoolMetaField>,  &igCreateMetaField<igStringMetaField>,
+      &igCreateMetaField<igObjectRefMetaField>};
+  constexpr int kCount = sizeof creators / sizeof creators[0];
+  meta->instantiateAndAppendMetaFields(creators, kCount);
+  static_cast<igIntMetaField*>(meta->getMetaField(first + 1))->setDefault(100);
+  static_cast<igUnsignedIntMetaField*>(meta->getMetaField(first + 2))->setDefault(0x11u);
+  static_cast<igFloatMetaField*>(meta->getMetaField(first + 6))->setDefault(1.0f);
+  static_cast<igBoolMetaField*>(meta->getMetaField(first + 7))->setDefault(true);
+  static_cast<igStringMetaField*>(meta->getMetaField(first + 8))->setDefaultString("actor");
+  static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 9))->_metaObject = igObject::getClassMeta();
+  static const char* const names[] = {"_id", "_health", "_flags", "_x",    "_y",
+                                      "_z",  "_scale",  "_visible", "_name", "_target"};
+  const int offsets[] = {igOffsetOf(&igBenchActor::_id),      igOffsetOf(&igBenchActor::_health),
+                         igOffsetOf(&igBenchActor::_flags),   igOffsetOf(&igBenchActor::_x),
+                         igOffsetOf(&igBenchActor::_y),       igOffsetOf(&igBenchActor::_z),
+                         igOffsetOf(&igBenchActor::_scale),   igOffsetOf(&igBenchActor::_visible),
+                         igOffsetOf(&igBenchActor::_name),    igOffsetOf(&igBenchActor::_target)};
+  static_assert(sizeof offsets / sizeof offsets[0] == kCount);
+  meta->setupMetaFields(names, nullptr, offsets, first);
+}
+
+}  // namespace
+
+IG_DEFINE_META(igBenchActor, igObject, .fieldSetup = &setupActorFields)
+
+namespace {
+
+// The memory system as the game sizes it, the Core state and the object
+// model; the benchmark class registers with the Core running.
+igMetaObject* startObjectModel() {
+  static igMetaObject* meta = [] {
+    igMemoryPoolContext::setDefaultFlags(igMemoryPoolContext::kSeparatePools);
+    igMemoryPoolContext::setBootstrapPoolSize(0x11000);
+    igMemoryPoolContext::setSystemPoolSize(0x2000);
+    igMemoryPoolContext::setStaticPoolSize(0x9000);
+    igMemoryPoolContext::setMetaDataPoolSize(0x57000);
+    igMemoryPoolContext::setStringPoolSize(0x16000);
+    igCoreState* state = igCoreState::createInstance();
+    state->_initializing = true;
+    auto* context = new igMemoryPoolContext();
+    context->setContextName("Main");
+    context->createBuiltInPools();
+    igMetaObject::registerObjectModel();
+    return igBenchActor::getClassMeta();
+  }();
+  return meta;
+}
+
+// The class as registered: ten fields, each at its default in a new object.
+bool createsDefaultActor(igMetaObject* meta, igMemoryPool* pool) {
+  if (meta->getMetaFieldCount() != igMetaObject::getObjectFieldCount() + 10) return false;
+  auto* actor = static_cast<igBenchActor*>(igMetaObject::createInstance(meta, pool));
+  if (!actor) return false;
+  const char* name = actor->_name.getString();
+  const bool defaults = actor->_id == 0 && actor->_health == 100 && actor->_flags == 0x11u && actor->_x == 0.0f &&
+                        actor->_y == 0.0f && actor->_z == 0.0f && actor->_scale == 1.0f && actor->_visible &&
+                        name && std::string(name) == "actor" && !actor->_target;
+  actor->release();
+  return defaults;
+}
+
+void BM_MetaObjectCreateRelease(benchmark::State& state) {
+  igMetaObject* meta = startObjectModel();
+  igMemoryPool* pool = igGetDefaultMemoryPool();
+  if (!meta || !createsDefaultActor(meta, pool)) {
+    state.SkipWithError("igBenchActor did not register with its ten fields and their defaults");
+    return;
+  }
+  const int64_t alive = igCoreState::_objectsAlive;
+  const unsigned int allocated = pool->getNetAllocated();
+  for (auto _ : state) {
+    igObject* actor = igMetaObject::createInstance(meta, pool);
+    sink = actor;
+    actor->release();
+  }
+  if (igCoreState::_objectsAlive != alive || pool->getNetAllocated() != allocated)
+    state.SkipWithError("create / release did not balance");
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_PlainNewDelete(benchmark::State& state) {
+  for (auto _ : state) {
+    PlainActor* actor = new PlainActor;
+    sink = actor;
+    delete actor;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_MetaObjectCreateRelease);
+BENCHMARK(BM_PlainNewDelete);
+
+}  // namespace
+}  // namespace Gap::Core::bench
+
+BENCHMARK_MAIN();
