@@ -350,6 +350,15 @@ void* igArenaMemoryPool::allocateLocked(unsigned int size, unsigned int alignmen
     return nullptr;
   }
   const auto request32 = static_cast<uint32_t>(request);
+  const uintptr_t block = takeBlock(request32, size, alignment);
+  if (!block) {
+    unlock();
+    return nullptr;
+  }
+  return finishAllocation(block, size, headOffset, true);
+}
+
+uintptr_t igArenaMemoryPool::takeBlock(uint32_t request32, unsigned int size, unsigned int alignment) {
   const uint32_t length = requestLength(request32, false);
   uintptr_t block;
   if (alignment == 8) {
@@ -362,12 +371,11 @@ void* igArenaMemoryPool::allocateLocked(unsigned int size, unsigned int alignmen
   if (!block) {
     reportNotice("igArenaMemoryPool::memoryOperation[%d](E94) - Operation failed on request of %d bytes\n",
                  _poolIndex, static_cast<int>(size));
-    unlock();
-    return nullptr;
+    return 0;
   }
   const bool prevInUse = B::prevInUse(block);
   B::write(block, request32, (B::length(block) - round4(request32)) / 4 - 1, _poolIndex, false, prevInUse);
-  return finishAllocation(block, size, headOffset, true);
+  return block;
 }
 
 void igArenaMemoryPool::releaseMember(uintptr_t member, void* ptr) {
@@ -518,23 +526,11 @@ void* igArenaMemoryPool::reallocLocked(void* ptr, unsigned int size, unsigned in
     return finishAllocation(resized, size, headOffset, false);
   }
 
-  const uint32_t length = requestLength(request32, false);
-  uintptr_t fresh;
-  if (alignment == 8) {
-    fresh = allocateBlock(length, size);
-  } else {
-    const uint32_t header =
-        request32 >= B::kShortSizeLimit || _poolIndex >= B::kShortPoolLimit ? B::kLongHeader : B::kShortHeader;
-    fresh = allocateAligned(length, alignment, header, size);
-  }
+  const uintptr_t fresh = takeBlock(request32, size, alignment);
   if (!fresh) {
-    reportNotice("igArenaMemoryPool::memoryOperation[%d](E94) - Operation failed on request of %d bytes\n",
-                 _poolIndex, static_cast<int>(size));
     unlock();
     return nullptr;
   }
-  const bool prevInUse = B::prevInUse(fresh);
-  B::write(fresh, request32, (B::length(fresh) - round4(request32)) / 4 - 1, _poolIndex, false, prevInUse);
   std::memcpy(reinterpret_cast<void*>(B::user(fresh) + headOffset), ptr, oldSize < size ? oldSize : size);
   if (_poolOptionFlags & kFillMemory) {
     std::memset(reinterpret_cast<void*>(B::user(block)), kFreedFill, oldLength - B::headerLength(block));

@@ -144,6 +144,9 @@ class igArenaMemoryPool : public igMemoryPool {
 
   // The block allocator.
   uintptr_t allocateBlock(uint32_t length, unsigned int size);
+  // A block for a request of request32 bytes with its header written; 0
+  // (after the E94 notice) when none can be had. The caller holds the lock.
+  uintptr_t takeBlock(uint32_t request32, unsigned int size, unsigned int alignment);
   uintptr_t allocateAligned(uint32_t length, uint32_t alignment, uint32_t header, unsigned int size);
   uintptr_t reallocateBlock(uintptr_t block, uint32_t length, bool* moved, unsigned int size);
   // Frees a block into the bins (checked first unless `checked`).

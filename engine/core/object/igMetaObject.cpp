@@ -83,7 +83,7 @@ const igClassFunction kMetaObjectDependencies[] = {
     nullptr,
 };
 
-// A reference the meta object neither counts nor copies deeply.
+// A reference to an object of `target` that the meta object does not count.
 igObjectRefMetaField* uncountedReference(igMetaField* field, igMetaObject* target, bool destruct) {
   auto* reference = static_cast<igObjectRefMetaField*>(field);
   reference->_metaObject = target;
@@ -136,12 +136,31 @@ void setupMetaObjectFields() {
   static_cast<Int*>(field(18))->setDefault(-1);
   static_cast<igUnsignedShortMetaField*>(field(22))->setDefault(4);
 
-  static const char* const names[] = {
-      "_id",           "_index",         "_majorVersion", "_minorVersion",          "_volatile",
-      "_persistent",   "_abstractState", "_name",         "_runTimeSize",           "_validity",
-      "_metaFields",   "_instanceCount", "_instances",    "_children",              "_parent",
-      "_abstractProxy", "_writeProxy",   "_templateObject", "_sizeofSize",          "_setupFunction",
-      "_cleanupFunction", "_getMetaObjectFunction", "_requiredAlignment", "_vTablePointer", "_poolName"};
+  static const char* const names[] = {"_id",
+                                      "_index",
+                                      "_majorVersion",
+                                      "_minorVersion",
+                                      "_volatile",
+                                      "_persistent",
+                                      "_abstractState",
+                                      "_name",
+                                      "_runTimeSize",
+                                      "_validity",
+                                      "_metaFields",
+                                      "_instanceCount",
+                                      "_instances",
+                                      "_children",
+                                      "_parent",
+                                      "_abstractProxy",
+                                      "_writeProxy",
+                                      "_templateObject",
+                                      "_sizeofSize",
+                                      "_setupFunction",
+                                      "_cleanupFunction",
+                                      "_getMetaObjectFunction",
+                                      "_requiredAlignment",
+                                      "_vTablePointer",
+                                      "_poolName"};
   const int offsets[] = {igOffsetOf(&igMetaObject::_id),
                          igOffsetOf(&igMetaObject::_index),
                          igOffsetOf(&igMetaObject::_majorVersion),

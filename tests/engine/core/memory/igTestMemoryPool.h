@@ -1,6 +1,7 @@
 // A tiny pool kind for tests of the pool base and the object model: hands out
 // blocks in order from its own buffer (8-byte size header in front), never
-// reuses them, and counts what it is asked.
+// reuses them, and counts what it is asked. With `scribbleFreed` a freed
+// block is overwritten (0xFD), so that code still reading it reads garbage.
 #pragma once
 
 #include <cstring>
@@ -60,6 +61,7 @@ class igTestMemoryPool final : public igMemoryPool {
     if (_updateStatistics) igUpdatePoolStatistics(this, size, (size + 15) & ~7u, false);
     ++freeCalls;
     lastFreed = ptr;
+    if (scribbleFreed) std::memset(ptr, 0xFD, size);
   }
   bool isGetSizeSupported() override { return true; }
   unsigned int getSize(void* ptr) override {
@@ -79,6 +81,7 @@ class igTestMemoryPool final : public igMemoryPool {
   int trimCalls = 0;
   bool lastTrimAggressive = false;
   int trimResult = 0;
+  bool scribbleFreed = false;
 
  private:
   igTestMemoryPool() = default;

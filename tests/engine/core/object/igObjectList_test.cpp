@@ -32,7 +32,7 @@
 #include "engine/core/object/igUnsignedIntListList.h"
 #include "engine/core/object/igUnsignedShortListList.h"
 #include "tests/engine/core/object/igObjectListTestSupport.h"
-#include "tests/engine/core/object/igScribbledTestPool.h"
+#include "tests/engine/core/memory/igTestMemoryPool.h"
 
 namespace Gap::Core::testing {
 namespace {
@@ -253,10 +253,13 @@ TEST_F(ObjectListTest, AppendListRetainsEveryCopiedElement) {
 // The block moves while it grows, and the old block is overwritten when it
 // is freed: the copy must come from where the block ends up.
 TEST_F(ObjectListTest, AppendingAListToItselfGivesItsElementsTwice) {
-  igScribbledTestPool* scribbled = nullptr;
+  igTestMemoryPool* scribbled = nullptr;
   {
     igBeforeCoreRuns scope;  // as for the test pool (see ObjectListTestBase)
-    scribbled = igScribbledTestPool::create(1024 * 1024);
+    scribbled = igTestMemoryPool::create(1024 * 1024, "Scribbled");
+    scribbled->scribbleFreed = true;
+    igMemoryPool::registerPool(scribbled);
+    scribbled->activate();
   }
   for (int n : {1, 3, 4, 5, 8, 600}) {
     auto* list = static_cast<igObjectList*>(igMetaObject::createInstance(igObjectList::_Meta, scribbled));
@@ -278,7 +281,8 @@ TEST_F(ObjectListTest, AppendingAListToItselfGivesItsElementsTwice) {
   for (igObject*& object : made_)
     if (object->getMemoryPool() == scribbled) std::exchange(object, nullptr)->release();
   std::erase(made_, nullptr);
-  igScribbledTestPool::destroy(scribbled);
+  igMemoryPool::unregisterPool(scribbled);
+  igTestMemoryPool::destroy(scribbled);
 }
 
 // --- Searching ---------------------------------------------------------------------------------
