@@ -1,14 +1,19 @@
 // Statistics counters, snapshots, printed reports, memory-map entries, event
 // tracking and delayed freeing of the memory pools.
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryMap.h"
 #include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/memory/igMemoryPoolKeywords.h"
 #include "engine/core/memory/igMemoryPoolStatisticsInfo.h"
 #include "engine/core/memory/igSystemMemory.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igCoreState.h"
+#include "engine/core/services/igRegistry.h"
 #include "engine/core/services/igReport.h"
 
 namespace Gap::Core {
@@ -247,11 +252,36 @@ void igMemoryPool::libraryFreeTracked(void* ptr, const char*, const char*, const
   free(ptr);
 }
 
-// Delayed blocks wait, filled with 0x99, in _delayedFreeList, an igPointerList
-// that comes with the engine's data lists. Until a pool can have that list, a
-// block handed to delayFree is freed at once, as when the list cannot be made:
-// the pool must not lose it.
-void igMemoryPool::delayFree(void* block, unsigned int) {
+// Delayed blocks wait, filled with 0x99, in _delayedFreeList, so that a write
+// after free shows up in checkHeap. The list is an engine object, so it can
+// only be made once the Core runs; before that (or when it cannot be made, or
+// would live in this very pool) the block is freed at once: the pool must not
+// lose it.
+namespace {
+
+constexpr unsigned char kDelayedFill = 0x99;
+constexpr int kSectionCore = 2;
+
+igPointerList* makeDelayedFreeList(igMemoryPool* owner) {
+  igCoreState* core = igCoreState::getInstance();
+  igMemoryPool* pool = igGetNonTrackedMemoryPool();
+  if (!core || !core->_running || !pool || pool == owner) return nullptr;
+  auto* list = static_cast<igPointerList*>(igMetaObject::createInstance(igPointerList::getClassMeta(), pool));
+  if (!list) return nullptr;
+  int capacity = 0x40000;
+  if (core->_registry) core->_registry->getIntValue(kSectionCore, "DelayedFreeBlockCapacity", capacity, capacity, false);
+  if (capacity > 0) list->setCapacity(capacity, igPointerList::kElementSize);
+  return list;
+}
+
+}  // namespace
+
+void igMemoryPool::delayFree(void* block, unsigned int size) {
+  if (!_delayedFreeList) _delayedFreeList = makeDelayedFreeList(this);
+  if (_delayedFreeList) {
+    std::memset(block, kDelayedFill, size);
+    if (_delayedFreeList->appendArray(1, &block) == 0) return;
+  }
   const int flags = _poolOptionFlags;
   const HeapIntegrityCheckLevel checkLevel = _heapIntegrityCheckLevel;
   _poolOptionFlags = flags & ~kDelayFree;
@@ -261,11 +291,43 @@ void igMemoryPool::delayFree(void* block, unsigned int) {
   _heapIntegrityCheckLevel = checkLevel;
 }
 
-// No list holds blocks (see delayFree): nothing waits, nothing to check or
-// flush, and no list to install.
-int igMemoryPool::checkDelayedFreeBlocks() { return 0; }
-void igMemoryPool::flushDelayedFrees() {}
-void igMemoryPool::setDelayedFreeList(igPointerList*) {}
+int igMemoryPool::checkDelayedFreeBlocks() {
+  if (!_delayedFreeList) return 0;
+  auto* const* blocks = static_cast<unsigned char* const*>(_delayedFreeList->getData());
+  for (int i = 0; i < _delayedFreeList->getCount(); ++i) {
+    unsigned char* block = blocks[i];
+    const unsigned int size = getSize(block);
+    for (unsigned int offset = 0; offset < size; ++offset) {
+      if (block[offset] != kDelayedFill) {
+        reportNotice("Delayed free block 0x%08x from pool %s modified at offset %d (0x%x).\n",
+                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(block)), getName(), static_cast<int>(offset),
+                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(block + offset)));
+        return 1;
+      }
+    }
+  }
+  return 0;
+}
+
+void igMemoryPool::flushDelayedFrees() {
+  if (!_delayedFreeList || _delayedFreeList->getCount() == 0) return;
+  const int flags = _poolOptionFlags;
+  const HeapIntegrityCheckLevel checkLevel = _heapIntegrityCheckLevel;
+  _poolOptionFlags = flags & ~kDelayFree;
+  _heapIntegrityCheckLevel = kNoChecking;
+  auto* const* blocks = static_cast<void* const*>(_delayedFreeList->getData());
+  for (int i = 0; i < _delayedFreeList->getCount(); ++i) free(blocks[i]);
+  _delayedFreeList->setCount(0, igPointerList::kElementSize);
+  _poolOptionFlags = flags;
+  _heapIntegrityCheckLevel = checkLevel;
+}
+
+void igMemoryPool::setDelayedFreeList(igPointerList* list) {
+  flushDelayedFrees();
+  igPointerList* old = _delayedFreeList;
+  _delayedFreeList = list;  // held without a count
+  if (old && old != list) old->release();
+}
 
 void igSetMemoryEventMask(unsigned int mask) { igMemoryPool::_memoryEventMask = mask; }
 
