@@ -9,6 +9,6 @@ jobs=$(nproc)
 for type in RelWithDebInfo Asan; do
   echo "== $type"
   "$root/scripts/build.sh" "$type"
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build/$type" --output-on-failure -j "$jobs"
 done

@@ -429,16 +429,7 @@ void* igArenaMemoryPool::freeLocked(void* ptr, unsigned int alignment) {
     return nullptr;
   }
   const int owner = B::poolIndex(at.block);
-  if (owner != _poolIndex) {
-    // Another pool's block is freed by that pool.
-    igMemoryPool* pool = getPoolByIndex(owner);
-    reportNotice(
-        "igArenaMemoryPool::free(E112): Attempt to free or realloc user block 0x%08x from pool[%d - %s] with "
-        "pool[%d - %s].",
-        static_cast<unsigned>(user), owner, pool ? pool->_poolName : "", _poolIndex, _poolName);
-    unlock();
-    return pool ? pool->reallocAligned(ptr, kFreeRequest, alignment) : nullptr;
-  }
+  if (owner != _poolIndex) return forwardToOwner(ptr, owner, "E112", kFreeRequest, alignment);
   const unsigned int size = userSizeOf(at.block, at.offset);
   if (at.marker) {
     uint32_t found;
@@ -466,6 +457,19 @@ void* igArenaMemoryPool::freeLocked(void* ptr, unsigned int alignment) {
   return nullptr;
 }
 
+// Another pool's block is freed or resized by that pool (outside our lock).
+void* igArenaMemoryPool::forwardToOwner(void* ptr, int owner, const char* code, unsigned int size,
+                                        unsigned int alignment) {
+  igMemoryPool* pool = getPoolByIndex(owner);
+  reportNotice(
+      "igArenaMemoryPool::free(%s): Attempt to free or realloc user block 0x%08x from pool[%d - %s] with "
+      "pool[%d - %s].",
+      code, static_cast<unsigned>(reinterpret_cast<uintptr_t>(ptr)), owner, pool ? pool->_poolName : "", _poolIndex,
+      _poolName);
+  unlock();
+  return pool ? pool->reallocAligned(ptr, size, alignment) : nullptr;
+}
+
 void* igArenaMemoryPool::reallocLocked(void* ptr, unsigned int size, unsigned int alignment) {
   const auto user = reinterpret_cast<uintptr_t>(ptr);
   const bool sentinels = (_poolOptionFlags & kSentinels) != 0;
@@ -477,15 +481,7 @@ void* igArenaMemoryPool::reallocLocked(void* ptr, unsigned int size, unsigned in
     return nullptr;
   }
   const int owner = B::poolIndex(at.block);
-  if (owner != _poolIndex) {
-    igMemoryPool* pool = getPoolByIndex(owner);
-    reportNotice(
-        "igArenaMemoryPool::free(E113): Attempt to free or realloc user block 0x%08x from pool[%d - %s] with "
-        "pool[%d - %s].",
-        static_cast<unsigned>(user), owner, pool ? pool->_poolName : "", _poolIndex, _poolName);
-    unlock();
-    return pool ? pool->reallocAligned(ptr, size, alignment) : nullptr;
-  }
+  if (owner != _poolIndex) return forwardToOwner(ptr, owner, "E113", size, alignment);
   const unsigned int oldSize = userSizeOf(at.block, at.offset);
   if (at.marker && sentinels) {
     uint32_t found;

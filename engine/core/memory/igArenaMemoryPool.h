@@ -147,6 +147,8 @@ class igArenaMemoryPool : public igMemoryPool {
   // A block for a request of request32 bytes with its header written; 0
   // (after the E94 notice) when none can be had. The caller holds the lock.
   uintptr_t takeBlock(uint32_t request32, unsigned int size, unsigned int alignment);
+  // Hands a block of another pool (index owner) to that pool; releases our lock.
+  void* forwardToOwner(void* ptr, int owner, const char* code, unsigned int size, unsigned int alignment);
   uintptr_t allocateAligned(uint32_t length, uint32_t alignment, uint32_t header, unsigned int size);
   uintptr_t reallocateBlock(uintptr_t block, uint32_t length, bool* moved, unsigned int size);
   // Frees a block into the bins (checked first unless `checked`).
