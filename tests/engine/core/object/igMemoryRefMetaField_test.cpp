@@ -17,22 +17,8 @@
 namespace Gap::Core::testing {
 namespace {
 
-class MemoryRefFieldTest : public ::testing::Test {
+class MemoryRefFieldTest : public igTwoHolderTest {
  protected:
-  void SetUp() override {
-    igStartReferenceModel();
-    pool_ = std::make_unique<igScopedTestPool>();
-    liveAtStart_ = igLiveTargets();
-    a_ = igRefTestSlots::create(pool_->get());
-    b_ = igRefTestSlots::create(pool_->get());
-  }
-  void TearDown() override {
-    for (igMetaField* field : fields_) field->release();
-    a_->release();
-    b_->release();
-    pool_.reset();
-  }
-
   // A block field at slot 0 whose elements are of the given type.
   igMemoryRefMetaField* field(igMetaField* memType, int slot = 0) {
     auto* field = igMakeDescriptor<igMemoryRefMetaField>(slot);
@@ -57,12 +43,6 @@ class MemoryRefFieldTest : public ::testing::Test {
     for (int value : values) static_cast<igObject**>(block(holder))[i++] = igNewTarget(pool_->get(), value);
     return ref;
   }
-
-  std::unique_ptr<igScopedTestPool> pool_;
-  int liveAtStart_ = 0;
-  igRefTestSlots* a_ = nullptr;
-  igRefTestSlots* b_ = nullptr;
-  std::vector<igMetaField*> fields_;
 };
 
 TEST_F(MemoryRefFieldTest, AllocationSizesBlocksByTheElementType) {

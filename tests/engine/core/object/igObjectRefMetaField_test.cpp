@@ -13,22 +13,8 @@
 namespace Gap::Core::testing {
 namespace {
 
-class ObjectRefFieldTest : public ::testing::Test {
+class ObjectRefFieldTest : public igTwoHolderTest {
  protected:
-  void SetUp() override {
-    igStartReferenceModel();
-    pool_ = std::make_unique<igScopedTestPool>();
-    liveAtStart_ = igLiveTargets();
-    a_ = igRefTestSlots::create(pool_->get());
-    b_ = igRefTestSlots::create(pool_->get());
-  }
-  void TearDown() override {
-    for (igMetaField* field : fields_) field->release();
-    a_->release();
-    b_->release();
-    pool_.reset();
-  }
-
   // A reference descriptor at slot 0 (or the given slot) of the holders.
   igObjectRefMetaField* field(bool refCounted, bool destruct = false, int slot = 0) {
     auto* field = igMakeDescriptor<igObjectRefMetaField>(slot);
@@ -51,12 +37,6 @@ class ObjectRefFieldTest : public ::testing::Test {
   static igRefTestTarget* at(igRefTestSlots* holder, int slot = 0) {
     return static_cast<igRefTestTarget*>(holder->_slot[slot]);
   }
-
-  std::unique_ptr<igScopedTestPool> pool_;
-  int liveAtStart_ = 0;
-  igRefTestSlots* a_ = nullptr;
-  igRefTestSlots* b_ = nullptr;
-  std::vector<igMetaField*> fields_;
 };
 
 TEST_F(ObjectRefFieldTest, AssignRetainsTheNewTargetBeforeReleasingTheOld) {

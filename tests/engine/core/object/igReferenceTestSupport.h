@@ -5,6 +5,9 @@
 // stand-alone descriptors work on.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -119,5 +122,30 @@ T* igMakeArrayDescriptor(int slot, int num, const char* name = "_slot") {
   field->completeSetup();
   return field;
 }
+
+// Two holders (a_, b_) in a scoped test pool, and the descriptors a test
+// made (fields_), released again at the end.
+class igTwoHolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    igStartReferenceModel();
+    pool_ = std::make_unique<igScopedTestPool>();
+    liveAtStart_ = igLiveTargets();
+    a_ = igRefTestSlots::create(pool_->get());
+    b_ = igRefTestSlots::create(pool_->get());
+  }
+  void TearDown() override {
+    for (igMetaField* field : fields_) field->release();
+    a_->release();
+    b_->release();
+    pool_.reset();
+  }
+
+  std::unique_ptr<igScopedTestPool> pool_;
+  int liveAtStart_ = 0;
+  igRefTestSlots* a_ = nullptr;
+  igRefTestSlots* b_ = nullptr;
+  std::vector<igMetaField*> fields_;
+};
 
 }  // namespace Gap::Core::testing
