@@ -288,7 +288,7 @@ igStringRef igCompoundMetaField::toString(void* memory, igDirectory* context) {
       std::strcat(joined, " ");
     }
     std::strcat(joined, kClose);
-    result.adopt(igGetSharedStringTable()->intern(joined));
+    result.adopt(igInternShared(joined));
     poolFree(joined);
   }
   for (int i = 0; i < count; ++i) texts[i].release();

@@ -132,7 +132,7 @@ void igMemoryRefMetaField::setAlignmentTypeByName(const char* name) {
 }
 
 void igMemoryRefMetaField::setPoolName(const char* text) {
-  _poolName.adopt(text ? igGetSharedStringTable()->intern(text) : nullptr);
+  _poolName.adopt(igInternShared(text));
 }
 
 void igMemoryRefMetaField::setDefaultMemory(void* block) {

@@ -128,7 +128,7 @@ void igObjectRefMetaField::setDefaultObject(igObject* target) {
 }
 
 void igObjectRefMetaField::setPoolName(const char* text) {
-  _poolName.adopt(text ? igGetSharedStringTable()->intern(text) : nullptr);
+  _poolName.adopt(igInternShared(text));
 }
 
 void igObjectRefMetaField::setValue(void* object, const void* source) { assign(object, objectAt(source, 0)); }

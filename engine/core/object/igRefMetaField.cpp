@@ -170,7 +170,7 @@ igStringRef igRefMetaField::toStringList(void* memory, int count, igDirectory* c
     used += std::snprintf(scratch + used, size - used, "Reference[ %d ]", index < 0 ? -1 : index);
   }
   igStringRef result;
-  result.adopt(igGetSharedStringTable()->intern(scratch));
+  result.adopt(igInternShared(scratch));
   scratchPool->free(scratch);
   return result;
 }

@@ -40,7 +40,7 @@ igStringRef printValue(const char* format, Args... args) {
   char text[1024];
   std::snprintf(text, sizeof text, format, args...);
   igStringRef result;
-  result.adopt(igGetSharedStringTable()->intern(text));
+  result.adopt(igInternShared(text));
   return result;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 igStringRef pooled(const char* text) {
   igStringRef result;
-  if (text) result.adopt(igGetSharedStringTable()->intern(text));
+  if (text) result.adopt(igInternShared(text));
   return result;
 }
 

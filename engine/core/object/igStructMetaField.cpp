@@ -70,7 +70,7 @@ int igStructMetaField::fromString(void*, const char* text, igDirectory*) {
 
 igStringRef igStructMetaField::toString(void*, igDirectory*) {
   igStringRef result;
-  if (const char* name = getFieldName(); name && *name) result.adopt(igGetSharedStringTable()->intern(name));
+  if (const char* name = getFieldName(); name && *name) result.adopt(igInternShared(name));
   return result;
 }
 

@@ -112,7 +112,7 @@ const char* parseEnumWord(const char* text, const igMetaEnum* enumeration, int& 
 
 igStringRef pooled(const char* text) {
   igStringRef result;
-  if (text) result.adopt(igGetSharedStringTable()->intern(text));
+  if (text) result.adopt(igInternShared(text));
   return result;
 }
 

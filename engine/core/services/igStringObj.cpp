@@ -53,7 +53,7 @@ bool appendPooled(igStringRefList* list, const char* text) {
   const int index = list->getCount();
   if (list->setCountAndGrow(index + 1, igStringRefList::kElementSize) != 0) return false;
   auto* slot = new (static_cast<igStringRef*>(list->getData()) + index) igStringRef();
-  slot->adopt(igGetSharedStringTable()->intern(text));
+  slot->adopt(igInternShared(text));
   return true;
 }
 

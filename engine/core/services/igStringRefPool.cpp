@@ -76,6 +76,11 @@ igStringRefPool* igGetSharedStringTable() {
   return shared;
 }
 
+const char* igInternShared(const char* text) {
+  igStringRefPool* pool = text ? igGetSharedStringTable() : nullptr;
+  return pool ? pool->intern(text) : nullptr;
+}
+
 int igMakeLowerCaseName(igStringRef& out, const igStringRef& name) {
   const char* text = name.getString();
   if (!text) text = "";
@@ -93,8 +98,7 @@ int igMakeLowerCaseName(igStringRef& out, const igStringRef& name) {
     const char c = text[i];
     lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
-  igStringRefPool* pool = igGetSharedStringTable();
-  out.adopt(pool ? pool->intern(lower) : nullptr);
+  out.adopt(igInternShared(lower));
   if (lower != local) memoryPool->free(lower);
   return 0;
 }

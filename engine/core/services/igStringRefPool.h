@@ -54,6 +54,10 @@ static_assert(sizeof(igStringRefPool) == 16, "four words from the String pool");
 // The process-wide pool through which the engine interns, created on first use.
 igStringRefPool* igGetSharedStringTable();
 
+// The shared pool's copy of `text` with one count for the caller (hand it to
+// igStringRef::adopt); null for no text or while no shared pool can be made.
+const char* igInternShared(const char* text);
+
 // `out` receives a pooled lower-case (A-Z only) copy of `name`; no text or an
 // empty one gives the pooled empty text. Answers 0.
 int igMakeLowerCaseName(igStringRef& out, const igStringRef& name);
