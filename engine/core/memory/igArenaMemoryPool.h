@@ -147,6 +147,9 @@ class igArenaMemoryPool : public igMemoryPool {
   // A block for a request of request32 bytes with its header written; 0
   // (after the E94 notice) when none can be had. The caller holds the lock.
   uintptr_t takeBlock(uint32_t request32, unsigned int size, unsigned int alignment);
+  // Merges a free block with its free neighbours and files it: into the top
+  // (answers true; `length` is then the top's) or the unsorted bin.
+  bool mergeFree(uintptr_t& block, uint32_t& length);
   // Hands a block of another pool (index owner) to that pool; releases our lock.
   void* forwardToOwner(void* ptr, int owner, const char* code, unsigned int size, unsigned int alignment);
   uintptr_t allocateAligned(uint32_t length, uint32_t alignment, uint32_t header, unsigned int size);

@@ -280,27 +280,12 @@ void igArenaMemoryPool::freeBlock(uintptr_t block, bool checked) {
     state->fastBinLimit |= igArenaState::kBlocksFreed | igArenaState::kFastBlocks;
   } else {
     state->fastBinLimit |= igArenaState::kBlocksFreed;
-    const uintptr_t next = block + length;
-    if (!B::prevInUse(block)) {
-      const uint32_t previous = B::load(block - 4);
-      block -= previous;
-      length += previous;
-      unlinkFree(block);
-    }
-    if (next != state->top) {
-      const uint32_t nextLength = B::length(next);
-      if (!B::prevInUse(next + nextLength)) {
-        unlinkFree(next);
-        length += nextLength;
-      } else {
-        B::clearPrevInUse(next);
-      }
-      placeUnsorted(block, length);
-      if (_heapIntegrityCheckLevel >= kLightChecking) checkFree(block);
-    } else {
-      length += topLength();
-      setTop(block, length);
-      if (_heapIntegrityCheckLevel >= kLightChecking) checkTop();
+    const bool intoTop = mergeFree(block, length);
+    if (_heapIntegrityCheckLevel >= kLightChecking) {
+      if (intoTop)
+        checkTop();
+      else
+        checkFree(block);
     }
     if (length >= kConsolidationThreshold) {
       if (state->fastBinLimit & igArenaState::kFastBlocks) consolidateFastBins();
@@ -309,6 +294,30 @@ void igArenaMemoryPool::freeBlock(uintptr_t block, bool checked) {
   }
   if (_updateStatistics && _localNetAllocatedWithOverhead == 0 && (state->fastBinLimit & igArenaState::kFastBlocks))
     consolidateFastBins();
+}
+
+bool igArenaMemoryPool::mergeFree(uintptr_t& block, uint32_t& length) {
+  const uintptr_t next = block + length;
+  if (!B::prevInUse(block)) {
+    const uint32_t previous = B::load(block - 4);
+    block -= previous;
+    length += previous;
+    unlinkFree(block);
+  }
+  if (next == _arenaState->top) {
+    length += topLength();
+    setTop(block, length);
+    return true;
+  }
+  const uint32_t nextLength = B::length(next);
+  if (!B::prevInUse(next + nextLength)) {
+    unlinkFree(next);
+    length += nextLength;
+  } else {
+    B::clearPrevInUse(next);
+  }
+  placeUnsorted(block, length);
+  return false;
 }
 
 bool igArenaMemoryPool::consolidateFastBins() {
@@ -327,25 +336,7 @@ bool igArenaMemoryPool::consolidateFastBins() {
       merged = true;
       const uintptr_t following = B::forward(block);
       uint32_t length = B::length(block);
-      const uintptr_t next = block + length;
-      if (!B::prevInUse(block)) {
-        const uint32_t previous = B::load(block - 4);
-        block -= previous;
-        length += previous;
-        unlinkFree(block);
-      }
-      if (next != state->top) {
-        const uint32_t nextLength = B::length(next);
-        if (!B::prevInUse(next + nextLength)) {
-          unlinkFree(next);
-          length += nextLength;
-        } else {
-          B::clearPrevInUse(next);
-        }
-        placeUnsorted(block, length);
-      } else {
-        setTop(block, length + topLength());
-      }
+      mergeFree(block, length);
       block = following;
     }
   }
