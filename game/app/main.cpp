@@ -1,13 +1,15 @@
-// koru2. For now the program brings up the engine's memory system the way the
-// engine core's start-up does (the "Main" pool context with its built-in pools,
-// sized as the game sizes them), allocates and frees a little, and prints the
-// pool statistics and the memory map. Like the game, it never ends the memory
-// system: the process ends with it.
-#include "engine/core/memory/igMemory.h"
-#include "engine/core/memory/igMemoryPool.h"
+// koru2. For now the program starts the engine core as the game does: the
+// engine's memory settings (separate pools, the sizes of the five built-in
+// pools), the standard-output echo off, the default settings text handed
+// over, then igInitializeCore, which reads that text as "corvane.ini" and
+// builds the configured pools. It prints the configured pools and the memory
+// map. Like the game, it never ends the engine: the process ends with it.
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/memory/igSystemMemory.h"
 #include "engine/core/services/igCoreState.h"
+#include "engine/core/services/igInitializeCore.h"
+#include "engine/core/services/igReport.h"
+#include "game/app/DefaultSettingsText.h"
 
 namespace {
 
@@ -24,34 +26,21 @@ void configureEngineMemory() {
   igMemoryPoolContext::setStringPoolSize(0x16000);
 }
 
-bool startMemorySystem() {
-  if (!Gap::Core::igCoreState::createInstance()) return false;
-  auto* context = new igMemoryPoolContext();
-  if (!context) return false;
-  context->setContextName("Main");
-  context->createBuiltInPools();
-  context->finishCoreInitialization();
-  return true;
-}
-
-void exerciseMemory() {
-  using namespace Gap::Core;
-  void* block = igMalloc(100);
-  void* aligned = igMallocAligned(256, 64);
-  char* text = igGetMemoryPool(kIGMemoryPoolHandleString)->strdup("koru2");
-  block = igRealloc(block, 1000);
-  igPrintAllPoolStatistics(nullptr);
-  igSystemMemory::ensureInstance()->printMemoryMap(nullptr, nullptr, true, true, true, true);
-  igFree(text);
-  igFree(aligned);
-  igFree(block);
+void printConfiguredPools() {
+  // The game keeps the echo off; this report is the program's output.
+  Gap::Core::igSetStdOutEcho(true);
+  igMemoryPoolContext::getMainContext()->printGlobalStatistics("Configured memory pools:\n");
+  Gap::Core::igSystemMemory::ensureInstance()->printMemoryMap(nullptr, nullptr, true, true, true, true);
 }
 
 }  // namespace
 
 int main() {
   configureEngineMemory();
-  if (!startMemorySystem()) return 1;
-  exerciseMemory();
+  Gap::Core::igSetStdOutEcho(false);
+  Gap::Core::igSetDefaultRegistryText(kDefaultSettingsText);
+  Gap::Core::igInitializeCore(Gap::Core::kCoreHeaderVersion);
+  if (!Gap::Core::igCoreState::getInstance() || !igMemoryPoolContext::getMainContext()) return 1;
+  printConfiguredPools();
   return 0;
 }

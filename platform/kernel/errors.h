@@ -25,3 +25,26 @@ enum : int32_t {
   SCE_KERNEL_ERROR_ILLEGAL_COUNT = static_cast<int32_t>(0x800201BD),
   SCE_KERNEL_ERROR_POWER_VMEM_IN_USE = static_cast<int32_t>(0x802b0200),
 };
+
+// File devices (platform/io): the console's C-library error numbers in the
+// 0x8001xxxx range, and the I/O manager's own codes.
+enum : int32_t {
+  SCE_ERROR_ERRNO_ENOENT = static_cast<int32_t>(0x80010002),
+  SCE_ERROR_ERRNO_EIO = static_cast<int32_t>(0x80010005),
+  SCE_ERROR_ERRNO_EBADF = static_cast<int32_t>(0x80010009),
+  SCE_ERROR_ERRNO_EACCES = static_cast<int32_t>(0x8001000D),
+  SCE_ERROR_ERRNO_EEXIST = static_cast<int32_t>(0x80010011),
+  SCE_ERROR_ERRNO_ENODEV = static_cast<int32_t>(0x80010013),
+  SCE_ERROR_ERRNO_ENOTDIR = static_cast<int32_t>(0x80010014),
+  SCE_ERROR_ERRNO_EISDIR = static_cast<int32_t>(0x80010015),
+  SCE_ERROR_ERRNO_EINVAL = static_cast<int32_t>(0x80010016),
+  SCE_ERROR_ERRNO_ENOSPC = static_cast<int32_t>(0x8001001C),
+  SCE_ERROR_ERRNO_EROFS = static_cast<int32_t>(0x8001001E),
+  SCE_ERROR_ERRNO_ENOTEMPTY = static_cast<int32_t>(0x8001005A),
+  SCE_ERROR_ERRNO_ENAMETOOLONG = static_cast<int32_t>(0x8001005B),
+  SCE_KERNEL_ERROR_MFILE = static_cast<int32_t>(0x80020320),
+  SCE_KERNEL_ERROR_NODEV = static_cast<int32_t>(0x80020321),
+  SCE_KERNEL_ERROR_BADF = static_cast<int32_t>(0x80020323),
+  SCE_KERNEL_ERROR_ASYNC_BUSY = static_cast<int32_t>(0x80020329),
+  SCE_KERNEL_ERROR_NOASYNC = static_cast<int32_t>(0x8002032A),
+};

@@ -1,11 +1,15 @@
 #include "engine/core/memory/igMemory.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/io/igFile.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/memory/igSystemMemory.h"
+#include "engine/core/object/igRegistration.h"
 #include "engine/core/services/igReport.h"
 
 namespace Gap::Core {
@@ -78,26 +82,45 @@ namespace {
 
 constexpr uint64_t kAddressSpaceEnd = uint64_t{1} << 32;
 
-void printPiece(const char* format, uint64_t value) {
-  igStdOutPrintf(format, static_cast<unsigned long long>(value));
-  igStdOutFlush();
+// Where a dump goes: a file's printf, or the standard output flushed after
+// every piece.
+void printPiece(igFile* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void printPiece(igFile* file, const char* format, ...) {
+  char text[64];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  if (file) {
+    file->printf("%s", text);
+  } else {
+    igStdOutPrintf("%s", text);
+    igStdOutFlush();
+  }
 }
 
-void printUnit(int unitSize, uint64_t value) {
-  static const char* const kFormats[] = {"%02llx ", "%04llx ", "%06llx ", "%08llx ",
-                                         "%010llx", "%012llx", "%014llx", "%016llx"};
-  printPiece(kFormats[unitSize - 1], value);
+void printUnit(igFile* file, int unitSize, uint64_t value) {
+  const auto v = static_cast<unsigned long long>(value);
+  switch (unitSize) {
+    case 1: printPiece(file, "%02llx ", v); break;
+    case 2: printPiece(file, "%04llx ", v); break;
+    case 3: printPiece(file, "%06llx ", v); break;
+    case 4: printPiece(file, "%08llx ", v); break;
+    case 5: printPiece(file, "%010llx", v); break;
+    case 6: printPiece(file, "%012llx", v); break;
+    case 7: printPiece(file, "%014llx", v); break;
+    default: printPiece(file, "%016llx", v); break;
+  }
 }
 
-void printAddress(int addressDigits, uint64_t address) {
+void printAddress(igFile* file, int addressDigits, uint64_t address) {
   const auto value = static_cast<uint32_t>(address);
   if (addressDigits > 0 && addressDigits < 8) {
     const uint32_t mask = (uint32_t{1} << (4 * addressDigits)) - 1;
-    igStdOutPrintf("0x%0*x: ", addressDigits, value & mask);
+    printPiece(file, "0x%0*x: ", addressDigits, value & mask);
   } else {
-    igStdOutPrintf("0x%08x: ", value);
+    printPiece(file, "0x%08x: ", value);
   }
-  igStdOutFlush();
 }
 
 // The little-endian value of a unit; bytes past the end of the range are not
@@ -115,10 +138,6 @@ uint64_t readUnit(uint64_t address, int unitSize, uint64_t end) {
 
 void igDumpMemory(int unitSize, int unitsPerLine, int addressDigits, const void* start, uint64_t length,
                   const char* fileName) {
-  // Dumps to a file are written through the engine's file objects, which come
-  // with the file layer; until then no file opens, and a file that does not
-  // open gets nothing.
-  if (fileName) return;
   if (unitSize < 1) unitSize = 1;
   if (unitSize > 8) unitSize = 8;
   // A line must advance, or the dump would never end.
@@ -129,15 +148,30 @@ void igDumpMemory(int unitSize, int unitsPerLine, int addressDigits, const void*
   // no block of memory: dumping it would walk into memory that is not there,
   // so nothing is dumped.
   if (end > kAddressSpaceEnd || end < address) return;
+  igFile* file = nullptr;
+  if (fileName) {
+    // A file that does not open gets nothing, and nothing goes elsewhere;
+    // before the Core runs no file object can be made.
+    if (!igIsCoreRunning()) return;
+    file = igFile::instantiateFromPool(igGetMemoryPool(kIGMemoryPoolHandleTemporary));
+    if (!file) return;
+    if (!file->openNamed(fileName, "w")) {
+      file->release();
+      return;
+    }
+  }
   while (address < end) {
-    if (addressDigits != 0) printAddress(addressDigits, address);
+    if (addressDigits != 0) printAddress(file, addressDigits, address);
     for (int unit = 0; unit < unitsPerLine; ++unit) {
-      printUnit(unitSize, readUnit(address, unitSize, end));
+      printUnit(file, unitSize, readUnit(address, unitSize, end));
       address += static_cast<uint64_t>(unitSize);
       if (address >= end) break;
     }
-    igStdOutPrintf("\n");
-    igStdOutFlush();
+    printPiece(file, "\n");
+  }
+  if (file) {
+    file->closeFile();
+    file->release();
   }
 }
 

@@ -1,11 +1,14 @@
 #include "engine/core/memory/igMemoryPool.h"
 
+#include "engine/core/memory/igMemoryPoolInfo.h"
+
 #include <cctype>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/core/memory/igMemory.h"
+#include "engine/core/memory/igMemoryPoolInfo.h"
 #include "engine/core/memory/igSystemMemory.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igReport.h"
@@ -444,27 +447,32 @@ bool hasText(const char* text) { return text && text[0]; }
 
 }  // namespace
 
-int igMemoryPool::applyPoolInfo(const igMemoryPoolInfoFields& info) {
-  if (info.maxSize) setMaxSize(info.maxSize);
-  setMinimumIncrement(info.minimumIncrement);
-  if (hasText(info.releaseOptions)) {
+int igMemoryPool::applyPoolInfo(igMemoryPoolInfo* info) {
+  if (!info) return 1;
+  const char* releaseOptions = info->_releaseOptions.getString();
+  const char* releaseChecking = info->_releaseChecking.getString();
+  const char* releaseMessages = info->_releaseMessages.getString();
+  const char* source = info->_source.getString();
+  if (info->_maxSize) setMaxSize(static_cast<unsigned int>(info->_maxSize));
+  setMinimumIncrement(static_cast<unsigned int>(info->_minimumIncrement));
+  if (hasText(releaseOptions)) {
     int flags = 0;
     for (int i = 0; i < kPoolOptionFlagKeywords.count; ++i)
-      if (findTextNoCase(info.releaseOptions, kPoolOptionFlagKeywords.names[i]) >= 0)
+      if (findTextNoCase(releaseOptions, kPoolOptionFlagKeywords.names[i]) >= 0)
         flags |= kPoolOptionFlagKeywords.values[i];
     const igCoreState* state = igCoreState::getInstance();
     if (state && state->_bootstrapPool == this) flags = (flags & ~kSentinels) | (_poolOptionFlags & kSentinels);
     setPoolOptionFlags(flags);
   }
-  if (hasText(info.releaseChecking)) {
-    const int level = firstKeywordFound(info.releaseChecking, kHeapIntegrityCheckLevelKeywords);
+  if (hasText(releaseChecking)) {
+    const int level = firstKeywordFound(releaseChecking, kHeapIntegrityCheckLevelKeywords);
     if (level >= 0) _heapIntegrityCheckLevel = static_cast<HeapIntegrityCheckLevel>(level);
   }
-  if (hasText(info.releaseMessages)) {
-    const int level = firstKeywordFound(info.releaseMessages, kMessageLevelKeywords);
+  if (hasText(releaseMessages)) {
+    const int level = firstKeywordFound(releaseMessages, kMessageLevelKeywords);
     if (level >= 0) _messageLevel = static_cast<MessageLevel>(level);
   }
-  if (hasText(info.source) && findTextNoCase(info.source, "Physical") >= 0)
+  if (hasText(source) && findTextNoCase(source, "Physical") >= 0)
     setPoolOptionFlags(_poolOptionFlags | kPhysicalAllocator);
   return 0;
 }

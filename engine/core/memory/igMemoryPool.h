@@ -17,17 +17,7 @@ class igMemoryMap;
 class igTrackerEvent;
 class igMemoryPoolStatisticsInfo;
 class igMetaEnum;
-
-// The parts of a pool definition (an igMemoryPoolInfo) that a pool applies to
-// itself; empty or null texts are ignored.
-struct igMemoryPoolInfoFields {
-  unsigned int maxSize = 0;
-  unsigned int minimumIncrement = 0;
-  const char* releaseOptions = nullptr;
-  const char* releaseChecking = nullptr;
-  const char* releaseMessages = nullptr;
-  const char* source = nullptr;
-};
+class igMemoryPoolInfo;
 
 // A growable array of pool pointers in the Bootstrap pool: the pool table and
 // the rank list.
@@ -198,7 +188,9 @@ class igMemoryPool : public igObject {
   virtual int getArenaCount();
   virtual int getArenaCountHigh();
   virtual int setPoolOptionFlags(int flags);
-  virtual int applyPoolInfo(const igMemoryPoolInfoFields& info);
+  // Applies a definition's maximum size, minimum increment, release options,
+  // checking and messages (empty texts change nothing).
+  virtual int applyPoolInfo(igMemoryPoolInfo* info);
   virtual bool isGetSizeSupported();
   virtual unsigned int getSize(void* ptr);
   virtual unsigned int getLargestAvailable();

@@ -8,6 +8,8 @@
 #include "engine/core/memory/igArenaMemoryPool.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/memory/igMemoryPoolContextInfo.h"
+#include "engine/core/memory/igMemoryPoolInfo.h"
 #include "engine/core/memory/igSystemMemory.h"
 #include "engine/core/object/__internalNonRefCountedObjectList.h"
 #include "engine/core/object/igMetaObject.h"
@@ -106,9 +108,7 @@ void setCoreSystemPool(igMemoryPool* pool) {
   if (igCoreState* state = igCoreState::getInstance()) state->_systemPool = pool;
 }
 
-// Only the name is written to files; the slots are no fields at all. The
-// definitions' record class comes with the configuration, so their field
-// names no class yet.
+// Only the name is written to files; the slots are no fields at all.
 void setupMemoryPoolContextFields() {
   igMetaObject* meta = igMemoryPoolContext::_Meta;
   const int first = meta->getMetaFieldCount();
@@ -118,6 +118,8 @@ void setupMemoryPoolContextFields() {
   meta->instantiateAndAppendMetaFields(creators, 4);
   static_cast<igCharArrayMetaField*>(meta->getMetaField(first))->_num = igMemoryPoolContext::kNameSize;
   static_cast<igIntMetaField*>(meta->getMetaField(first + 1))->setDefault(igMemoryPoolContext::kFirstUserHandle);
+  static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 3))->_metaObject =
+      igMemoryPoolContextInfo::getClassMetaStorage();
   for (int k = 1; k < 4; ++k) meta->getMetaField(first + k)->_persistent = false;
   static const char* const names[] = {"_name", "_nextUserHandle", "_memoryPoolContextFlags",
                                       "_memoryPoolContextInfo"};
@@ -146,8 +148,8 @@ igMemoryPoolContext::igMemoryPoolContext()
 }
 
 igMemoryPoolContext::~igMemoryPoolContext() {
-  // The definitions arrive with the configuration; until then a context
-  // holds none. A main context destroyed directly must not stay reachable.
+  clearMemoryPoolInfos();
+  // A main context destroyed directly must not stay reachable.
   if (_mainContext == this) _mainContext = nullptr;
 }
 
@@ -161,6 +163,7 @@ void igMemoryPoolContext::destroyWithoutMeta() { userDestruct(); }
 
 void igMemoryPoolContext::userDestruct() {
   releaseSlotsDownFrom(kSlotCount - 1);
+  clearMemoryPoolInfos();
   clearSlots();
 }
 
@@ -179,6 +182,7 @@ void igMemoryPoolContext::userReset(bool) {
 }
 
 void igMemoryPoolContext::trimMemory() {
+  clearMemoryPoolInfos();
   releaseSlotsDownFrom(kSlotCount - 1);
   clearSlots();
   restoreBuiltInNames();
@@ -241,6 +245,10 @@ igMemoryPool* igMemoryPoolContext::getMemoryPool(int handle) {
   LookupStep step;
   if (step.tooDeep()) return nullptr;
   if (!(_memoryPoolContextFlags & kAliasPools) && slot.alias != -1) return igGetMemoryPool(slot.alias);
+  if (slot.scopeFlags & kScopeOnDemand) {
+    createOnDemandPool(handle);
+    return slot.pool;
+  }
   igMemoryPoolContext* enclosing = getEnclosing(this);
   return enclosing ? enclosing->getMemoryPool(handle) : nullptr;
 }
@@ -284,9 +292,9 @@ const char* igMemoryPoolContext::getPoolName(igMemoryPool* pool) {
 }
 
 void igMemoryPoolContext::setName(int handle, const char* name) {
-  // Slots configured from a definition rename it too; definitions arrive
-  // with the configuration.
-  if (isHandle(handle)) copyText(_slots[handle].name, name, kSlotNameSize);
+  if (!isHandle(handle)) return;
+  copyText(_slots[handle].name, name, kSlotNameSize);
+  if (igMemoryPoolInfo* definition = _slots[handle].definition) definition->setName(name);
 }
 
 int igMemoryPoolContext::getHandleByName(const char* name) {
@@ -466,6 +474,8 @@ void igMemoryPoolContext::destroyBuiltInPool(igMemoryPool* pool) {
 }
 
 void igMemoryPoolContext::destroyBuiltInPools() {
+  // The definitions live in the Bootstrap pool.
+  clearMemoryPoolInfos();
   while (_stackCount > 1) pop();
   setCoreSystemPool(nullptr);
   igMemoryPool* bootstrap = getBootstrapPool();

@@ -14,6 +14,8 @@ namespace Gap::Core {
 class igMemoryPool;
 class igMemoryPoolInfo;
 class igMemoryPoolContextInfo;
+class igMemoryPoolStatisticsInfo;
+class igRegistry;
 class __internalNonRefCountedObjectList;
 
 // Named handle variables: each holds the handle (slot index) of its slot.
@@ -120,8 +122,20 @@ class igMemoryPoolContext : public igObject {
   virtual int getHandleByName(const char* name);
   virtual int getHandleFromName(const char* name);
   virtual int getHandleOfPool(igMemoryPool* pool);
-  // 37-43 (reading, applying and reporting pool definitions) come with the
-  // configuration from the registry.
+  // 37-43: pool definitions (igMemoryPoolConfiguration.cpp) and their
+  // reports (igMemoryPoolContextReports.cpp). Results 0 success, 1 failure.
+  virtual int readMemoryPoolInfos(igRegistry* registry, int section);
+  virtual int readMemoryPoolInfos(igRegistry* registry, const char* sectionName);
+  // Fills the record with one definition per slot that has one; true when
+  // any could not be filled.
+  virtual bool getMemoryPoolInfos(igMemoryPoolContextInfo* contextInfo);
+  virtual int applyMemoryPoolInfos(igMemoryPoolContextInfo* contextInfo, bool create);
+  virtual int getMemoryPoolInfo(int handle, igMemoryPoolInfo* info);
+  // Handle -1 takes the next user slot.
+  virtual int setMemoryPoolInfo(int handle, igMemoryPoolInfo* info, bool create);
+  // The sum over the distinct pools (aliases counted at their real pool);
+  // true when any addition failed.
+  virtual bool getStatistics(igMemoryPoolStatisticsInfo* info);
   // 44-51.
   virtual void setFlags(int flags);
   virtual void activateMemoryPools();
@@ -133,15 +147,36 @@ class igMemoryPoolContext : public igObject {
   virtual void finishCoreInitialization();
   virtual void destroyBuiltInPools();
   virtual void resetSlotNames();
-  // 52 (configure) comes with the configuration from the registry.
+  // 52: run once on the main context by the Core's option step: reads the
+  // memory options of "CORE" and the definitions of the Core's registry,
+  // builds and activates every pool.
+  virtual int configure();
   // 53.
   virtual void shutdown();
-  // 54-61 (exit statistics, reading and building definitions) come with the
-  // configuration and the event trackers.
+  // 54 (exit statistics) comes with the event trackers.
+  // 55-61.
+  // "MEMORYPOOLCONTEXTS" when present, else "MEMORYPOOLS"; 1 without a
+  // registry.
+  virtual int readMemoryPoolContexts(igRegistry* registry);
+  // The default definitions, then the section's entries.
+  virtual int readMemoryPoolsSection(igRegistry* registry, const char* sectionName, bool withDefaults);
+  virtual void clearMemoryPoolInfos();
+  virtual int configurePlatformPools();
+  virtual int applyOwnMemoryPoolInfos();
+  virtual int buildMemoryPool(int handle, bool create);
+  virtual int createOnDemandPool(int handle);
   // 62.
   virtual void releaseMemoryPool(int handle);
-  // 63-79 (event trackers and statistics reports) come with the event
-  // trackers and the statistics records.
+  // 63-68 (event trackers) come with the event trackers.
+  // 69: begins or ends a level for the level-scoped slots; true when a build
+  // failed.
+  virtual bool changeLevel(int level, bool ending);
+  // 70-76 (event-tracker marks and notifications) come with the event
+  // trackers.
+  // 77-79.
+  virtual void printPoolStatistics(const char* title, igMemoryPool* pool);
+  virtual void printContextStatistics(const char* title);
+  virtual void printGlobalStatistics(const char* title);
 
   const char* getContextName() const { return _name; }
   void setContextName(const char* text);
@@ -182,6 +217,18 @@ class igMemoryPoolContext : public igObject {
  private:
   static bool isHandle(int handle) { return handle >= 0 && handle < kSlotCount; }
   igMemoryPool* getBootstrapPool() const { return _slots[kIGMemoryPoolHandleBootstrap].pool; }
+  // The pool that holds definitions and configured pool objects: this
+  // context's Bootstrap pool, else the Core's.
+  igMemoryPool* getDefinitionPool() const;
+  // Slots hold a count on their definition.
+  void setSlotDefinition(int handle, igMemoryPoolInfo* definition);
+  igMemoryPoolContextInfo* ensureContextInfo(igMemoryPool* pool);
+  igMemoryPoolInfo* addDefaultDefinition(int handle);
+  void addDefaultDefinitions(bool withDefaults);
+  int buildOwnPool(int handle, igMemoryPoolInfo* definition);
+  int giveFixedArena(igMemoryPool* pool, igMemoryPoolInfo* definition, uint32_t& origin);
+  void readMemoryOptions(igRegistry* registry);
+  void giveNonTrackedPoolItsArena(igRegistry* registry);
   void clearSlots();
   void restoreBuiltInNames();
   void releaseSlotsDownFrom(int handle);

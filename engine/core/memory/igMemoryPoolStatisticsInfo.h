@@ -1,27 +1,25 @@
-// A snapshot of one pool's statistics, or the sum over several pools.
-// (Its info base class, printing and registration join it with the pool
-// information records.)
+// A snapshot of one pool's statistics, or the sum over the pools of a
+// context.
 #pragma once
 
-#include "engine/core/object/igObject.h"
+#include "engine/core/io/igInfo.h"
 
 namespace Gap::Core {
 
-class igMemoryPoolStatisticsInfo : public igObject {
- public:
-  // The reset: counters and sizes 0, no statistics, and an empty address range
-  // (lowest 0xFFFFFFFF, highest 0) so that summing takes the extremes.
-  void trimMemory() override {
-    _allocated = _freed = _netAllocated = _netAllocatedHigh = 0;
-    _allocatedWithOverhead = _freedWithOverhead = _netAllocatedWithOverhead = _netAllocatedWithOverheadHigh = 0;
-    _allocationCount = _freeCount = _netAllocationCount = _netAllocationCountHigh = 0;
-    _fixedSize = _dynamicSize = _maxSize = _preSize = _minimumIncrement = 0;
-    _lowMemory = 0xFFFFFFFFu;
-    _highMemory = 0;
-    _updateStatistics = false;
-  }
+class igMemoryPoolStatisticsInfo : public igInfo {
+  IG_DECLARE_META(igMemoryPoolStatisticsInfo)
 
-  // Reflected fields, in registration order.
+ public:
+  // Counters and sizes 0, no statistics, and an empty address range (lowest
+  // 0xFFFFFFFF, highest 0) so that summing takes the extremes. Not the object
+  // model's trimMemory, which runs before copies, dumps and field walks and
+  // would empty the snapshot being copied or shown.
+  void reset();
+
+  // --- Virtual operation after igInfo's -----------------------------------
+  virtual void print();
+
+  // Reflected fields, after igInfo's.
   unsigned int _allocated = 0;
   unsigned int _freed = 0;
   unsigned int _netAllocated = 0;
@@ -43,5 +41,7 @@ class igMemoryPoolStatisticsInfo : public igObject {
   unsigned int _highMemory = 0;
   bool _updateStatistics = true;
 };
+
+static_assert(sizeof(igMemoryPoolStatisticsInfo) == 20 + 19 * 4 + 4, "igInfo, nineteen counters and a flag");
 
 }  // namespace Gap::Core

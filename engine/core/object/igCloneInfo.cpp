@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "engine/core/io/igDirectory.h"
+#include "engine/core/io/igInfoList.h"
+#include "engine/core/io/igObjectDirEntry.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igCloneMetaData.h"
 #include "engine/core/object/igCloneMetaDataList.h"
-#include "engine/core/object/igFieldFileServices.h"
 #include "engine/core/object/igMemoryRefMetaField.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectList.h"
@@ -151,7 +153,7 @@ void collect(BlockSet& blocks, igObject* object) {
 
 }  // namespace
 
-IG_DEFINE_META(igCloneInfo, igNamedObject, .fieldSetup = &setupCloneInfoFields,
+IG_DEFINE_META(igCloneInfo, igInfo, .fieldSetup = &setupCloneInfoFields,
                .dependencies = kCloneInfoDependencies, .libraryGuard = &igCoreLibraryGuard)
 
 void igCloneInfo::build(igDirectory* directory, igObject* entry) {
@@ -174,16 +176,26 @@ void igCloneInfo::build(igDirectory* directory, igObject* entry) {
   igObject::addRefIfSet(entry);
   igObject::releaseIfSet(_entry);
   _entry = entry;
-  // The directory's objects inside the range report their references.
-  igFieldFileServices::Entry found;
-  for (int i = 0; i < igFieldFileServices::entryCount(directory); ++i) {
-    if (!igFieldFileServices::entryAt(directory, i, igFieldFileServices::kObjectRef, &found)) continue;
-    auto* object = static_cast<igObject*>(found.ref);
-    igMetaObject* meta = object ? object->getMeta() : nullptr;
-    if (!meta || !blocks.contains(object)) continue;
+  // The directory's objects inside the range report their references; its
+  // info list and the list's block are not part of the cloned graph.
+  if (!directory) return;
+  igInfoList* infos = directory->_infoList;
+  const void* infoBlock = infos ? infos->getData() : nullptr;
+  igMetaObject* objectEntry = igObjectDirEntry::getClassMeta();
+  for (int i = 0; i < directory->getEntryCount(); ++i) {
+    igDirEntry* found = directory->getEntry(i);
+    if (!found || !found->isOfType(objectEntry)) continue;
+    auto* object = static_cast<igObject*>(found->_ref);
+    igMetaObject* meta = static_cast<igObjectDirEntry*>(found)->_typeMeta;
+    if (!object || !meta || object == infos || object == infoBlock || !blocks.contains(object)) continue;
     for (int k = 0; k < meta->getMetaFieldCount(); ++k)
       if (auto* reference = dynamic_cast<igRefMetaField*>(meta->getMetaField(k))) addReference(object, reference);
   }
+}
+
+void igCloneInfo::userResolve() {
+  igInfo::userResolve();
+  build(_directory, _entry);
 }
 
 void igCloneInfo::addReference(void* instance, igRefMetaField* field) {

@@ -6,21 +6,21 @@
 // clones: the lists hold raw addresses into it.
 #pragma once
 
-#include "engine/core/object/igNamedObject.h"
+#include "engine/core/io/igInfo.h"
 
 namespace Gap::Core {
 
 class igCloneMetaDataList;
-class igDirectory;
 class igMemoryPool;
 class igRefMetaField;
 
-// Derives from the file layer's info object (igInfo) once that exists;
-// until then from its base, igNamedObject.
-class igCloneInfo : public igNamedObject {
+class igCloneInfo : public igInfo {
   IG_DECLARE_META(igCloneInfo)
 
  public:
+  // An info read from a file rebuilds its lists.
+  void userResolve() override;
+
   // --- Virtual operations after the info object's ------------------------
 
   // The range of the entry's graph inside the entry's pool and the
@@ -48,6 +48,6 @@ class igCloneInfo : public igNamedObject {
   igCloneMetaDataList* _refCountList;
 };
 
-static_assert(sizeof(igCloneInfo) == 32, "igNamedObject and five fields");
+static_assert(sizeof(igCloneInfo) == 40, "igInfo and five fields");
 
 }  // namespace Gap::Core

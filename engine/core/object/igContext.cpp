@@ -56,7 +56,7 @@ void igContext::initialize() {}
 
 int igContext::isReady() { return 1; }
 
-void igContext::fillDriverProperties() {}
+void igContext::fillDriverProperties(igDriverDatabase*) {}
 
 igContextExtInfoList* igContext::getExtensionList() {
   if (!_pExtList) buildExtensionList();

@@ -12,6 +12,7 @@ namespace Gap::Core {
 class igContextExt;
 class igContextExtInfoList;
 class igContextExtList;
+class igDriverDatabase;
 
 class igContext : public igObject {
   IG_DECLARE_META(igContext)
@@ -31,7 +32,7 @@ class igContext : public igObject {
   // created or when it refuses the context.
   virtual igContextExt* getExtension(const char* name);
   // Platform contexts fill the driver database's properties.
-  virtual void fillDriverProperties();
+  virtual void fillDriverProperties(igDriverDatabase* database);
   // Tells each extension, in list order.
   virtual void notifyExtensions();
 

@@ -63,6 +63,7 @@ void igDataList::userPostRead() {
                 getClassName(), _count, _capacity, bytes);
   _count = 0;
   _capacity = 0;
+  failRecordRead();
 }
 
 // --- Capacity and count ------------------------------------------------------------------

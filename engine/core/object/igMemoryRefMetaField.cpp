@@ -5,7 +5,8 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
-#include "engine/core/object/igFieldFileServices.h"
+#include "engine/core/io/igDirectory.h"
+#include "engine/core/io/igMemoryDirEntry.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igScalarMetaFields.h"
@@ -122,13 +123,8 @@ void igMemoryRefMetaField::setAlignmentTypeByName(const char* name) {
     _alignmentType = -1;
     return;
   }
-  for (int i = 0; i < igFieldFileServices::alignmentNameCount(); ++i) {
-    const char* entry = igFieldFileServices::alignmentName(i);
-    if (std::strcmp(entry ? entry : "", name) == 0) {
-      _alignmentType = i;
-      return;
-    }
-  }
+  // The alignment names are the resource manager's, which arrives with the
+  // resource layer; until then no name is known and the setting stays.
 }
 
 void igMemoryRefMetaField::setPoolName(const char* text) {
@@ -356,32 +352,34 @@ bool igMemoryRefMetaField::isAlikeDeep(void* a, void* b) {
 
 int igMemoryRefMetaField::collectReferences(void* object, igDirectory* directory) {
   void* block = getBlock(object);
-  if (!_persistent || !block) return -1;
+  if (!_persistent || !block || !directory) return -1;
   if (dynamic_cast<igMemoryRefMetaField*>(_memType)) {
-    const int index = igFieldFileServices::addMemory(directory, this, block, _memType, _alignmentType, true);
+    const int index = directory->addMemoryEntry(this, block, _memType, _alignmentType);
     for (unsigned int i = 0, n = slotCount(block); i < n; ++i)
       if (void* inner = objectAt(block, i))
-        igFieldFileServices::addMemory(directory, this, inner, nullptr, _alignmentType, true);
+        directory->addMemoryEntry(this, inner, nullptr, _alignmentType);
     return index;
   }
   if (elementsAreObjects())
-    return igFieldFileServices::addMemory(directory, this, block, _memType, _alignmentType, _refCounted);
+    return directory->addMemoryEntry(this, block, _memType, _alignmentType, nullptr, igDirEntry::kLocal, _refCounted);
   if (dynamic_cast<igStringMetaField*>(_memType))
     for (unsigned int i = 0, n = slotCount(block); i < n; ++i)
-      igFieldFileServices::addText(directory, static_cast<igStringRef*>(block)[i]);
-  return igFieldFileServices::addMemory(directory, this, block, _memType, _alignmentType, true);
+      directory->addString(static_cast<igStringRef*>(block)[i]);
+  return directory->addMemoryEntry(this, block, _memType, _alignmentType);
 }
 
 int igMemoryRefMetaField::readBlocks(void* memory, const void* buffer, igDirectory* directory, bool swap, int count) {
-  const int bytes = readReferences(memory, buffer, directory, swap, count, igFieldFileServices::kMemoryRef);
+  const int bytes = readReferences(memory, buffer, directory, swap, count, igDirEntry::kMemoryRef);
   if (_memType || this == _typeInstance) return bytes;
   for (int i = 0; i < count && !_memType; ++i) {
     uint32_t word;
     std::memcpy(&word, static_cast<const char*>(buffer) + 4 * i, 4);
     if (swap) word = __builtin_bswap32(word);
-    igFieldFileServices::Entry entry;
-    if (igFieldFileServices::entryAt(directory, static_cast<int32_t>(word), igFieldFileServices::kMemoryRef, &entry))
-      _memType = entry.memType;
+    const auto index = static_cast<int32_t>(word);
+    if (!directory || index < 0 || index >= directory->getEntryCount()) continue;
+    igDirEntry* entry = directory->getEntry(index);
+    if (entry && entry->isOfType(igMemoryDirEntry::getClassMeta()))
+      _memType = static_cast<igMemoryDirEntry*>(entry)->_memType;
   }
   return bytes;
 }

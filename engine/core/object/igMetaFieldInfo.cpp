@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "engine/core/io/igDirectory.h"
+#include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/__internalObjectList.h"
 #include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igMetaObject.h"
@@ -41,15 +44,42 @@ igObject* findTypeInstance(const char* fieldName) {
   return nullptr;
 }
 
+bool isRegistered(igMetaObject* meta) {
+  const igCoreState* state = igCoreState::getInstance();
+  __internalObjectList* classes = state ? state->_metaObjects : nullptr;
+  if (!classes || !meta) return false;
+  for (int i = 0; i < classes->getCount(); ++i)
+    if (classes->get(i) == meta) return true;
+  return false;
+}
+
 }  // namespace
 
-IG_DEFINE_META(igMetaFieldInfo, igNamedObject, .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igMetaFieldInfo, igInfo, .libraryGuard = &igCoreLibraryGuard)
 
 igObject* igMetaFieldInfo::findReference(const char* key) {
   if (!key || std::strncmp(key, kPrefix, kPrefixLength) != 0) return nullptr;
   const char* rest = key + kPrefixLength;
   if (const char* separator = std::strstr(rest, "::")) return findClassField(rest, separator + 2);
   return findTypeInstance(rest);
+}
+
+bool igMetaFieldInfo::exportReference(igDirectory* directory, igObject* object) {
+  if (!object || !object->isOfType(igMetaField::getClassMeta())) return false;
+  // Held for the call: recording it must not be its last reference.
+  object->addRef();
+  auto* field = static_cast<igMetaField*>(object);
+  igMemoryPool* temporary = igGetMemoryPool(kIGMemoryPoolHandleTemporary);
+  char* name = field->getUniqueName(temporary);
+  bool recorded = false;
+  if (name) {
+    const bool foundAgain = field->_offset > 0 ? isRegistered(field->_parentMetaObject) || findReference(name)
+                                               : findReference(name) != nullptr;
+    if (foundAgain) recorded = directory && directory->addExternalInfoEntry(this, name, object);
+    temporary->free(name);
+  }
+  object->release();
+  return recorded;
 }
 
 }  // namespace Gap::Core

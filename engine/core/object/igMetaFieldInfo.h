@@ -3,20 +3,21 @@
 // by the class's name, "::" and the field's name.
 #pragma once
 
-#include "engine/core/object/igNamedObject.h"
+#include "engine/core/io/igInfo.h"
 
 namespace Gap::Core {
 
-// Derives from the file layer's info object (igInfo) once that exists;
-// until then from its base, igNamedObject.
-class igMetaFieldInfo : public igNamedObject {
+class igMetaFieldInfo : public igInfo {
   IG_DECLARE_META(igMetaFieldInfo)
 
  public:
+  // Records a meta field under its unique name when the name finds it
+  // again; false for anything else.
+  bool exportReference(igDirectory* directory, igObject* object) override;
   // The meta field a unique name names: a field of a registered class
   // ("__MF_<class>::<field>"), else a field type instance ("__MF_<field>");
   // null for anything else.
-  virtual igObject* findReference(const char* key);
+  igObject* findReference(const char* key) override;
 };
 
 }  // namespace Gap::Core

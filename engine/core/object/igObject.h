@@ -132,6 +132,10 @@ class igObject {
   // stored-field count after the header, and a field number before each
   // field's data.
   int readRecordWithFieldHeaders(const void* record, int available, igDirectory* file, bool swap);
+  // Called by a userPostRead that finds the data just read unusable: the
+  // record being read fails (the read answers -1 and marks its directory
+  // failed).
+  static void failRecordRead();
 
   static void operator delete(void* block);
 

@@ -4,6 +4,7 @@
 // present before anything is read behind it.
 #include <cstring>
 
+#include "engine/core/io/igDirectory.h"
 #include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igMetaObjectList.h"
@@ -13,6 +14,22 @@
 namespace Gap::Core {
 
 namespace {
+
+// Set by igObject::failRecordRead while a record's userPostRead runs; reads
+// happen on one thread per directory, but two directories may be read on
+// two threads.
+thread_local bool recordReadFailed = false;
+
+// The record's post-read step; false when it found the data unusable, and
+// then the directory being read is marked failed.
+bool finishRead(igObject* object, igDirectory* file) {
+  recordReadFailed = false;
+  object->userPostRead();
+  if (!recordReadFailed) return true;
+  recordReadFailed = false;
+  if (file) file->markReadFailed();
+  return false;
+}
 
 constexpr int kHeaderBytes = 8;
 constexpr int kOldHeaderBytes = 12;
@@ -130,6 +147,8 @@ int igObject::writeRecord(void* out, igDirectory* directory, igMetaObjectList* m
 
 // --- Reading -------------------------------------------------------------------------------
 
+void igObject::failRecordRead() { recordReadFailed = true; }
+
 int igObject::readRecord(const void* record, int available, igDirectory* file, const igRecordFieldList* fieldLists,
                          int classCount, bool swap) {
   igMetaObject* meta = getMeta();
@@ -161,8 +180,7 @@ int igObject::readRecord(const void* record, int available, igDirectory* file, c
     ++next;
   }
   if (!sound) return -1;
-  userPostRead();
-  return size;
+  return finishRead(this, file) ? size : -1;
 }
 
 int igObject::readRecordWithFieldHeaders(const void* record, int available, igDirectory* file, bool swap) {
@@ -205,8 +223,7 @@ int igObject::readRecordWithFieldHeaders(const void* record, int available, igDi
     ++consumed;
   }
   if (!sound) return -1;
-  userPostRead();
-  return size;
+  return finishRead(this, file) ? size : -1;
 }
 
 }  // namespace Gap::Core

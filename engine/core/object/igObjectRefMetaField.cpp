@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/core/memory/igMemoryPoolContext.h"
-#include "engine/core/object/igFieldFileServices.h"
+#include "engine/core/io/igDirEntry.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igStringMetaField.h"
@@ -238,7 +238,7 @@ bool igObjectRefMetaField::isAlikeShallow(void* a, void* b) { return isAlikeElem
 
 int igObjectRefMetaField::readRawFieldMem(void* memory, const void* buffer, igDirectory* directory, bool swap) {
   const int count = elementCount();
-  const int bytes = readReferences(memory, buffer, directory, swap, count, igFieldFileServices::kObjectRef);
+  const int bytes = readReferences(memory, buffer, directory, swap, count, igDirEntry::kObjectRef);
   if (counts())
     for (int i = 0; i < count; ++i) igObject::addRefIfSet(objectAt(memory, i));
   return bytes;

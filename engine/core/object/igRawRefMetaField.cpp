@@ -1,6 +1,6 @@
 #include "engine/core/object/igRawRefMetaField.h"
 
-#include "engine/core/object/igFieldFileServices.h"
+#include "engine/core/io/igDirectory.h"
 #include "engine/core/object/igMetaObject.h"
 
 namespace Gap::Core {
@@ -14,7 +14,7 @@ igMetaField* igRawRefMetaField::getTypeInstance() { return _typeInstance; }
 
 int igRawRefMetaField::collectReferences(void* object, igDirectory* directory) {
   if (!_persistent) return -1;
-  return igFieldFileServices::addRaw(directory, pointerAt(getFieldAddress(object), 0));
+  return directory ? directory->addRawEntry(pointerAt(getFieldAddress(object), 0)) : -1;
 }
 
 igRawRefMetaField* igRawRefMetaField::getClassTypeInstance() {

@@ -6,7 +6,7 @@
 
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
-#include "engine/core/object/igFieldFileServices.h"
+#include "engine/core/io/igDirectory.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/services/igReport.h"
@@ -75,7 +75,8 @@ int igRefMetaField::writeReferences(void* memory, void* buffer, igDirectory* dir
     void* pointer = pointerAt(memory, i);
     int32_t index = -1;
     if (directory && pointer) {
-      index = igFieldFileServices::indexOf(directory, pointer);
+      igDirEntry* entry = directory->findEntry(pointer);
+      index = entry ? entry->_index : -1;
       if (index < 0) {
         void* address = static_cast<char*>(memory) + 4 * i;
         const char* name = getFieldName();
@@ -107,11 +108,12 @@ int igRefMetaField::readReferences(void* memory, const void* buffer, igDirectory
     if (swap) word = swapWord(word);
     const auto index = static_cast<int32_t>(word);
     void* pointer = nullptr;
-    igFieldFileServices::Entry entry;
     if (directory && index != -1) {
-      if (igFieldFileServices::entryAt(directory, index, wantedType, &entry))
-        pointer = entry.ref;
-      else if (index >= 0 && index < igFieldFileServices::entryCount(directory))
+      // An index from a file is trusted only inside the directory.
+      igDirEntry* entry = index >= 0 && index < directory->getEntryCount() ? directory->getEntry(index) : nullptr;
+      if (entry && (wantedType < 0 || entry->_refType == wantedType))
+        pointer = entry->_ref;
+      else if (entry)
         // An index inside the directory that names the wrong kind of entry
         // would make the field treat a block as an object or the reverse.
         igReportError("%s: directory entry %d is not of the kind the field refers to", getClassName(), index);
@@ -163,7 +165,8 @@ igStringRef igRefMetaField::toStringList(void* memory, int count, igDirectory* c
   std::size_t used = 0;
   scratch[0] = '\0';
   for (int i = 0; i < count; ++i) {
-    const int index = context ? igFieldFileServices::indexOf(context, pointerAt(memory, i)) : -1;
+    igDirEntry* entry = context ? context->findEntry(pointerAt(memory, i)) : nullptr;
+    const int index = entry ? entry->_index : -1;
     // The prefix left-aligned in `width` columns.
     used += std::snprintf(scratch + used, size - used, "%-*s", width, prefix);
     used += std::snprintf(scratch + used, size - used, i == 0 && count >= 2 ? "{{ " : "{ ");
@@ -187,8 +190,8 @@ int igRefMetaField::fromStringList(const char* text, void* memory, int count, ig
         const long value = std::strtol(position, &after, 10);
         const int index = after == position ? -1 : static_cast<int>(value);
         position = after;
-        igFieldFileServices::Entry entry;
-        if (igFieldFileServices::entryAt(context, index, -1, &entry)) pointer = entry.ref;
+        if (index >= 0 && index < context->getEntryCount())
+          if (igDirEntry* entry = context->getEntry(index)) pointer = entry->_ref;
       }
     }
     setPointerAt(memory, i, pointer);

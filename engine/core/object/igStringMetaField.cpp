@@ -4,10 +4,9 @@
 
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
-#include "engine/core/object/igFieldFileServices.h"
+#include "engine/core/io/igDirectory.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igScalarMetaFields.h"
-#include "engine/core/object/igStringFileServices.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igStringRefPool.h"
 
@@ -123,8 +122,8 @@ void igStringMetaField::copyBits(void* destination, void* source) { copyDeep(des
 void igStringMetaField::copyShallow(void* destination, void* source) { copyDeep(destination, source); }
 
 int igStringMetaField::collectReferences(void* object, igDirectory* directory) {
-  for (int i = 0; i < elementCount(); ++i)
-    igFieldFileServices::addText(directory, stringAt(getFieldAddress(object), i));
+  if (directory)
+    for (int i = 0; i < elementCount(); ++i) directory->addString(stringAt(getFieldAddress(object), i));
   return 0;
 }
 
@@ -151,7 +150,7 @@ bool igStringMetaField::isAlikeShallow(void* a, void* b) { return isAlikeExactly
 int igStringMetaField::writeRawFieldMem(void* memory, void* buffer, igDirectory* directory, bool swap) {
   const int count = elementCount();
   for (int i = 0; i < count; ++i) {
-    const int32_t index = directory ? igFieldFileServices::addText(directory, stringAt(memory, i)) : -1;
+    const int32_t index = directory ? directory->addString(stringAt(memory, i)) : -1;
     const uint32_t word = swap ? __builtin_bswap32(static_cast<uint32_t>(index)) : static_cast<uint32_t>(index);
     std::memcpy(static_cast<char*>(buffer) + 4 * i, &word, 4);
   }
@@ -159,7 +158,7 @@ int igStringMetaField::writeRawFieldMem(void* memory, void* buffer, igDirectory*
 }
 
 int igStringMetaField::readRawFieldMem(void* memory, const void* buffer, igDirectory* directory, bool swap) {
-  const bool inlineStrings = igStringFileServices::isInlineMode(directory);
+  const bool inlineStrings = directory && directory->_stringRefCompatibilityMode;
   const char* position = static_cast<const char*>(buffer);
   for (int i = 0; i < elementCount(); ++i) {
     void* element = static_cast<char*>(memory) + 4 * i;
@@ -174,25 +173,26 @@ int igStringMetaField::readRawFieldMem(void* memory, const void* buffer, igDirec
 int igStringMetaField::readStringIndex(void* memory, const void* buffer, igDirectory* directory, bool swap) {
   igStringRef& field = stringAt(memory, 0);
   field.release();
-  const long left = igStringFileServices::bytesLeft(directory, buffer);
+  const long left = directory ? directory->bytesLeft(buffer) : -1;
   if (left >= 0 && left < 4) {
     igReportError("%s::%s: the record ends inside a string index", ownerName(), nameText());
     return -1;
   }
   const int32_t index = readWord(buffer, swap);
   if (!directory || index == -1) return 4;
-  if (!igStringFileServices::stringAt(directory, index, &field)) {
+  if (index < 0 || index >= directory->getStringCount()) {
     igReportError("%s::%s: string index %d is outside the string table (%d strings)", ownerName(), nameText(),
-                  index, igStringFileServices::stringCount(directory));
+                  index, directory->getStringCount());
     return -1;
   }
+  field = directory->getString(index);
   return 4;
 }
 
 int igStringMetaField::readInlineString(void* memory, const void* buffer, igDirectory* directory, bool swap) {
   igStringRef& field = stringAt(memory, 0);
   field.release();
-  const long left = igStringFileServices::bytesLeft(directory, buffer);
+  const long left = directory ? directory->bytesLeft(buffer) : -1;
   if (left < 4) {
     igReportError("%s::%s: no room for an inline string in the record", ownerName(), nameText());
     return -1;

@@ -31,6 +31,19 @@ class igCoreState {
   // state once; later calls answer the same record. Null when out of memory.
   static igCoreState* createInstance();
 
+  // The Core's registration step: the "Main" pool context with its built-in
+  // pools (unless a context exists), the object model, the Core's first
+  // classes and the thread manager.
+  void registerCore();
+  // The options step: the registry read from "corvane.ini", then the
+  // services that depend on it, in their fixed order.
+  void readOptions();
+  // Reports a caller built against other headers (only when
+  // `_failOnDllVersionMismatch` is set); nothing else happens.
+  void checkHeaderVersion(int version);
+  // Installs the Core's statistics as group 5 of the statistics context.
+  void registerCoreStatistics();
+
   // Option texts: at most 127 characters are kept; null empties the buffer.
   void setMemoryEventFormat(const char* text);
   void setMarkerEventFormat(const char* text);
@@ -48,6 +61,9 @@ class igCoreState {
   static int64_t _classesRegistered;
   static int64_t _metaFieldsAdded;
   static int64_t _objectsAlive;
+  // Counters of Core statistics whose owners do not keep one of their own
+  // yet, by statistic number.
+  static int64_t _unownedStatistics[28];
 
   static constexpr int kOptionTextSize = 128;
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "engine/core/io/igFile.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectRefMetaField.h"
@@ -34,29 +35,35 @@ void setupRegistryFields() {
   const int first = meta->getMetaFieldCount();
   static const igMetaFieldCreator creators[] = {
       &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igBoolMetaField>, &igCreateMetaField<igBoolMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 5);
+      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igBoolMetaField>,
+      &igCreateMetaField<igBoolMetaField>,      &igCreateMetaField<igObjectRefMetaField>};
+  meta->instantiateAndAppendMetaFields(creators, 6);
   static_cast<igObjectRefMetaField*>(meta->getMetaField(first))->_metaObject =
       igRegistryValueList::getClassMetaStorage();
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 1))->_metaObject =
+  auto* file = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 1));
+  file->_metaObject = igFile::getClassMetaStorage();
+  file->_construct = true;
+  // An open-file object means nothing outside this run.
+  file->_persistent = false;
+  static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 2))->_metaObject =
       igStringObjList::getClassMetaStorage();
-  static_cast<igBoolMetaField*>(meta->getMetaField(first + 3))->setDefault(true);
-  auto* sections = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 4));
+  static_cast<igBoolMetaField*>(meta->getMetaField(first + 4))->setDefault(true);
+  auto* sections = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 5));
   sections->_metaObject = igRegistrySectionList::getClassMetaStorage();
   sections->_construct = true;
   // Files carry the flat form (`_valueTable`); the live sections are rebuilt
   // from it.
   sections->_persistent = false;
-  static const char* const names[] = {"_valueTable", "_additionalSectionNames", "_showQueries",
-                                      "_valueNameCaseSensitive", "_sectionList"};
-  const int offsets[] = {igOffsetOf(&igRegistry::_valueTable), igOffsetOf(&igRegistry::_additionalSectionNames),
-                         igOffsetOf(&igRegistry::_showQueries), igOffsetOf(&igRegistry::_valueNameCaseSensitive),
+  static const char* const names[] = {"_valueTable",  "_registryFile",           "_additionalSectionNames",
+                                      "_showQueries", "_valueNameCaseSensitive", "_sectionList"};
+  const int offsets[] = {igOffsetOf(&igRegistry::_valueTable),   igOffsetOf(&igRegistry::_registryFile),
+                         igOffsetOf(&igRegistry::_additionalSectionNames),
+                         igOffsetOf(&igRegistry::_showQueries),  igOffsetOf(&igRegistry::_valueNameCaseSensitive),
                          igOffsetOf(&igRegistry::_sectionList)};
   meta->setupMetaFields(names, nullptr, offsets, first);
 }
 
-const igClassFunction kRegistryDependencies[] = {&igRegistryValueList::registerClass,
+const igClassFunction kRegistryDependencies[] = {&igRegistryValueList::registerClass, &igFile::registerClass,
                                                  &igStringObjList::registerClass,
                                                  &igRegistrySectionList::registerClass, nullptr};
 

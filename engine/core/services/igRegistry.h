@@ -17,11 +17,11 @@
 
 #include "engine/core/object/igRegistration.h"
 #include "engine/core/object/igSmartPointer.h"
-#include "engine/core/services/igRegistryFile.h"
 #include "engine/core/services/igStringRef.h"
 
 namespace Gap::Core {
 
+class igFile;
 class igMetaEnum;
 class igRegistrySection;
 class igRegistrySectionList;
@@ -113,32 +113,31 @@ class igRegistry : public igObject {
   void resolve();
 
   // --- Loading (text format: see igRegistryLoader.cpp) -----------------------
-  // Opens the file (the name, default "corvane.ini"; then the directory, or
-  // the core's primary search directory, joined with it; the core's
-  // secondary search directory joined with it; "../" and the name), empties
-  // the registry and parses the file into it. False, with the registry
-  // unchanged, when no try opened.
+  // Opens the file through `_registryFile` (the name, default "corvane.ini";
+  // then the directory, or the core's primary search directory, joined with
+  // it; the core's secondary search directory joined with it; "../" and the
+  // name), empties the registry, parses the file into it and closes it.
+  // False, with the registry unchanged, when no try opened.
   bool load(const char* name, const char* directory);
-  // Reads every line of the file into the registry; without overwrite, keys
-  // already present keep their values.
-  void parse(igRegistryFile& file, bool overwrite);
+  // Reads every line of the open file into the registry; without overwrite,
+  // keys already present keep their values. A zero byte ends the text.
+  void parse(igFile& file, bool overwrite);
   // Reads one logical line into the buffer (kLineBufferSize bytes, always
   // zero-terminated): continuations joined, comments and trailing blanks
   // removed. The counter counts physical lines. False at the end of the file
   // with nothing read.
-  bool readLine(igRegistryFile& file, char* buffer, int& counter);
+  bool readLine(igFile& file, char* buffer, int& counter);
   // Handles one '#' line: an include directive merges the named file's
   // values in; any other '#' line is a comment.
-  void include(igRegistryFile& file, const char* line, int lineNumber, bool overwrite);
-
-  // Installs the function through which every registry opens files (null:
-  // none opens); answers the previous one.
-  static igRegistryFileOpener setFileOpener(igRegistryFileOpener opener);
+  void include(igFile& file, const char* line, int lineNumber, bool overwrite);
 
   // Reflected fields, in registration order.
   // Persistent flat form of the values, present only in a registry read
   // back from a file.
   igRegistryValueList* _valueTable;
+  // The file object through which load reads (made with the registry: the
+  // platform's file class; the core start-up puts a memory file here).
+  igFile* _registryFile;
   // Persistent names of the sections beyond the ten predefined ones.
   igStringObjList* _additionalSectionNames;
   bool _showQueries;
@@ -155,10 +154,10 @@ class igRegistry : public igObject {
   // The value of the key in the section, or null.
   igRegistryValue* findExisting(int section, const char* key);
   bool sameKey(const char* a, const char* b) const;
-  // Opens the first of the loader's tries that opens.
-  std::unique_ptr<igRegistryFile> openForLoad(const char* name, const char* directory);
+  // Opens `_registryFile` on the first of the loader's tries that opens.
+  bool openForLoad(const char* name, const char* directory);
 };
 
-static_assert(sizeof(igRegistry) == 24, "header and five fields");
+static_assert(sizeof(igRegistry) == 28, "header and six fields");
 
 }  // namespace Gap::Core

@@ -21,10 +21,13 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/core/io/igFile.h"
+#include "engine/core/io/igFolder.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igRegistry.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igStringObj.h"
+#include "engine/core/services/igStringRefPool.h"
 
 namespace Gap::Core {
 
@@ -33,7 +36,6 @@ namespace {
 constexpr int kMaxLineLength = igRegistry::kLineBufferSize - 1;
 constexpr const char* kDefaultFileName = "corvane.ini";
 
-igRegistryFileOpener fileOpener = nullptr;
 // Include directives being processed, over all registries (loading runs on
 // one thread at a time).
 int includeDepth = 0;
@@ -58,83 +60,66 @@ C* skipSpace(C* text) {
   return text;
 }
 
-const char* nameOf(const igRegistryFile& file) {
+const char* nameOf(const igFile& file) {
   const char* name = file.getFileName();
   return name ? name : "(registry text)";
 }
 
-// The file as the parser reads it: a zero byte ends the text, as the end of
-// the file does.
-class ZeroEndedText final : public igRegistryFile {
- public:
-  explicit ZeroEndedText(igRegistryFile& file) : _file(file) {}
-
-  int getc() override {
-    if (_ended) return -1;
-    const int c = _file.getc();
-    _ended = c == -1 || c == 0;
-    return _ended ? -1 : c;
-  }
-  const char* getFileName() const override { return _file.getFileName(); }
-
- private:
-  igRegistryFile& _file;
-  bool _ended = false;
-};
-
-std::unique_ptr<igRegistryFile> openFile(igRegistry* registry, const char* path) {
-  return fileOpener ? fileOpener(registry, path) : nullptr;
-}
-
-// path = directory "/" name.
-void joinPath(igStringObj* path, const char* directory, const char* name) {
-  path->set(directory);
-  path->insert("/", path->getLength(), 1);
-  path->insert(name, path->getLength(), static_cast<unsigned int>(std::strlen(name)));
-}
-
 }  // namespace
-
-igRegistryFileOpener igRegistry::setFileOpener(igRegistryFileOpener opener) {
-  igRegistryFileOpener previous = fileOpener;
-  fileOpener = opener;
-  return previous;
-}
 
 // --- Loading ------------------------------------------------------------------------------
 
-std::unique_ptr<igRegistryFile> igRegistry::openForLoad(const char* name, const char* directory) {
+bool igRegistry::openForLoad(const char* name, const char* directory) {
+  igFile* file = _registryFile;
+  if (!file) return false;
   if (!name || !*name) name = kDefaultFileName;
-  if (auto file = openFile(this, name)) return file;
-  igSmartPointer<igStringObj> path;
-  path.adopt(igStringObj::instantiateFromPool(getMemoryPool()));
-  if (!path) return nullptr;
+  // A pooled copy: the name may be the text of the file's own name, which
+  // each try replaces.
+  igStringRef pooledName;
+  pooledName.adopt(igInternShared(name));
+  if (pooledName.getString()) name = pooledName.getString();
+  if (file->openNamed(name, "r")) return true;
+  igSmartPointer<igFolder> folder;
+  folder.adopt(igFolder::instantiateFromPool(getMemoryPool()));
+  if (!folder) return false;
+  // The file named in the folder, tried once.
+  auto openIn = [&](const char* folderName) {
+    folder->setFolderName(folderName);
+    igStringObj* made = nullptr;
+    folder->makePath(name, made);
+    igSmartPointer<igStringObj> path;
+    path.adopt(made);
+    return path && file->openNamed(path->getText(), "r");
+  };
   const igCoreState* state = igCoreState::getInstance();
   const char* first = directory && *directory ? directory : (state ? state->getPrimarySearchDirectory() : nullptr);
-  if (first && *first) {
-    joinPath(path, first, name);
-    if (auto file = openFile(this, path->getText())) return file;
-  }
+  if (first && *first && openIn(first)) return true;
   // The secondary directory is tried even when empty: "/" and the name.
   const char* second = state ? state->getSecondarySearchDirectory() : nullptr;
-  joinPath(path, second ? second : "", name);
-  if (auto file = openFile(this, path->getText())) return file;
-  path->set("../");
-  path->insert(name, path->getLength(), static_cast<unsigned int>(std::strlen(name)));
-  return openFile(this, path->getText());
+  if (openIn(second ? second : "")) return true;
+  igSmartPointer<igStringObj> parent;
+  parent.adopt(igStringObj::instantiateFromPool(getMemoryPool()));
+  if (!parent) return false;
+  parent->set("../");
+  parent->insert(name, parent->getLength(), static_cast<unsigned int>(std::strlen(name)));
+  return file->openNamed(parent->getText(), "r") != nullptr;
 }
 
 bool igRegistry::load(const char* name, const char* directory) {
-  std::unique_ptr<igRegistryFile> file = openForLoad(name, directory);
-  if (!file) return false;
+  if (!openForLoad(name, directory)) return false;
   clear();
-  parse(*file, true);
+  parse(*_registryFile, true);
+  _registryFile->closeFile();
   return true;
 }
 
 // --- Lines --------------------------------------------------------------------------------
 
-bool igRegistry::readLine(igRegistryFile& file, char* buffer, int& counter) {
+namespace {
+
+// One logical line (igRegistry::readLine). A zero byte ends the text as the
+// end of the file does: `ended` is set, and later calls read nothing more.
+bool readLogicalLine(igFile& file, char* buffer, int& counter, bool& ended) {
   int length = 0;
   // Trimming stops here: the end of the last double-byte character.
   int kept = 0;
@@ -147,9 +132,12 @@ bool igRegistry::readLine(igRegistryFile& file, char* buffer, int& counter) {
   bool stored = false;
   bool newline = false;
   bool cut = false;
-  for (;;) {
+  while (!ended) {
     int c = file.getc();
-    if (c == -1 || c == 0) break;
+    if (c == -1 || c == 0) {
+      ended = true;
+      break;
+    }
     c &= 0xFF;
     if (c == '\r') continue;
     if (c == '\n') {
@@ -173,7 +161,10 @@ bool igRegistry::readLine(igRegistryFile& file, char* buffer, int& counter) {
     if (isLeadByte(c)) {
       int trail = file.getc();
       // A character cut by the end of the file is dropped.
-      if (trail == -1 || trail == 0) break;
+      if (trail == -1 || trail == 0) {
+        ended = true;
+        break;
+      }
       trail &= 0xFF;
       if (!comment) {
         if (length + 2 <= kMaxLineLength) {
@@ -215,10 +206,16 @@ bool igRegistry::readLine(igRegistryFile& file, char* buffer, int& counter) {
   return true;
 }
 
+}  // namespace
+
+bool igRegistry::readLine(igFile& file, char* buffer, int& counter) {
+  bool ended = false;
+  return readLogicalLine(file, buffer, counter, ended);
+}
+
 // --- Parsing ------------------------------------------------------------------------------
 
-void igRegistry::parse(igRegistryFile& source, bool overwrite) {
-  ZeroEndedText file(source);
+void igRegistry::parse(igFile& file, bool overwrite) {
   if (includeDepth == 0) {
     includesThisText = 0;
     depthReported = false;
@@ -229,7 +226,8 @@ void igRegistry::parse(igRegistryFile& source, bool overwrite) {
   if (!line) return;
   int counter = 0;
   int section = kNoSection;
-  while (readLine(file, line, counter)) {
+  bool ended = false;
+  while (readLogicalLine(file, line, counter, ended)) {
     char* start = skipSpace(line);
     if (!*start) continue;
     if (*start == '#') {
@@ -264,7 +262,7 @@ void igRegistry::parse(igRegistryFile& source, bool overwrite) {
     core->getBoolValue(2, "showRegistryQueries", _showQueries, _showQueries, false);
 }
 
-void igRegistry::include(igRegistryFile& file, const char* line, int lineNumber, bool overwrite) {
+void igRegistry::include(igFile& file, const char* line, int lineNumber, bool overwrite) {
   const char* p = skipSpace(line);
   if (*p != '#') return;
   p = skipSpace(p + 1);

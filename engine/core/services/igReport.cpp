@@ -91,6 +91,8 @@ bool igGetAssertOnErrors() { return gAssertOnErrors; }
 void igSetAssertOnErrors(bool on) { gAssertOnErrors = on; }
 void igSetEnableDialogBoxForStdOut(bool on) { gEnableDialogBoxForStdOut = on; }
 void igSetEnableDialogBoxForStdErr(bool on) { gEnableDialogBoxForStdErr = on; }
+bool igGetEnableDialogBoxForStdOut() { return gEnableDialogBoxForStdOut; }
+bool igGetEnableDialogBoxForStdErr() { return gEnableDialogBoxForStdErr; }
 
 int igStdOutPrintf(const char* format, ...) {
   if (gStdOutEcho) {

@@ -41,6 +41,8 @@ bool igGetAssertOnErrors();
 void igSetAssertOnErrors(bool on);
 void igSetEnableDialogBoxForStdOut(bool on);
 void igSetEnableDialogBoxForStdErr(bool on);
+bool igGetEnableDialogBoxForStdOut();
+bool igGetEnableDialogBoxForStdErr();
 
 // Console channels: print only while their echo is on; flush always.
 int igStdOutPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/io/igPSPPowerManager.h"
+#include "engine/core/memory/igBlockMemoryPool.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
+#include "platform/ge/edram.h"
 #include "platform/memory/console_memory.h"
+#include "platform/power/power.h"
+#include "tests/engine/core/io/igPowerTestSupport.h"
 
 namespace Gap::Core {
 namespace {
@@ -91,13 +97,193 @@ TEST(PSPSystemMemoryTest, VolatileMemoryIsLockedAndGivenBackOnce) {
   EXPECT_EQ(manager.unlockVolatileMemory(), 0);
   EXPECT_FALSE(manager._volatileLocked);
   EXPECT_EQ(manager.unlockVolatileMemory(), 0);
-  // Held elsewhere: the kernel refuses and the mark stays.
+  // Held elsewhere: the kernel refuses, and the memory does not count as
+  // held: a second try asks again, and an unlock leaves the other lock be.
   void* address = nullptr;
   int size = 0;
   ASSERT_EQ(sceKernelVolatileMemLock(0, &address, &size), 0);
   EXPECT_EQ(manager.lockVolatileMemory(), 1);
-  EXPECT_TRUE(manager._volatileLocked);
+  EXPECT_FALSE(manager._volatileLocked);
+  EXPECT_EQ(manager.lockVolatileMemory(), 1);
   EXPECT_EQ(manager.unlockVolatileMemory(), 0);
+  EXPECT_NE(sceKernelVolatileMemTryLock(0, nullptr, nullptr), 0);
+  ASSERT_EQ(sceKernelVolatileMemUnlock(0), 0);
+}
+
+constexpr int kVRAM = kIGMemoryPoolHandleVRAM;
+constexpr int kAuxiliary = 11;
+
+// Whether the kernel still lends the volatile memory to someone: a try to
+// lock it fails then (and a lock it gets is given back at once).
+bool volatileMemoryHeld() {
+  if (sceKernelVolatileMemTryLock(0, nullptr, nullptr) != 0) return true;
+  sceKernelVolatileMemUnlock(0);
+  return false;
+}
+
+// The main context's slots 10 and 11 as the test found them, and the
+// volatile memory given back, after each test.
+class PSPMemoryPoolTest : public testing::PowerManagerTestBase {
+ protected:
+  void SetUp() override {
+    PowerManagerTestBase::SetUp();
+    context_ = igMemoryPoolContext::getMainContext();
+    for (int handle : {kVRAM, kAuxiliary}) {
+      igMemoryPool* previous = context_->getSlot(handle).pool;
+      if (previous) previous->addRef();
+      previous_.push_back(previous);
+    }
+  }
+  void TearDown() override {
+    // The manager's thread must not relock behind the test's back.
+    igPSPPowerManager::stop();
+    manager_.unlockVolatileMemory();
+    const int handles[] = {kVRAM, kAuxiliary};
+    for (int i = 0; i < 2; ++i) {
+      context_->setMemoryPool(handles[i], previous_[i]);
+      if (previous_[i]) previous_[i]->release();
+    }
+    PowerManagerTestBase::TearDown();
+  }
+
+  igBlockMemoryPool* poolIn(int handle) {
+    return dynamic_cast<igBlockMemoryPool*>(context_->getMemoryPool(handle));
+  }
+  // A recording listener of that priority.
+  void listen(int priority) {
+    ASSERT_EQ(igPSPPowerManager::addListener(&testing::igPowerRecorder::listen, recorder_.listener(priority),
+                                             priority),
+              0);
+  }
+
+  igPSPSystemMemory manager_;
+  igMemoryPoolContext* context_ = nullptr;
+  std::vector<igMemoryPool*> previous_;
+};
+
+TEST_F(PSPMemoryPoolTest, GraphicsMemoryBecomesTheVRAMPoolOnce) {
+  manager_.addGraphicsMemoryPool();
+  igBlockMemoryPool* pool = poolIn(kVRAM);
+  ASSERT_NE(pool, nullptr);
+  EXPECT_TRUE(manager_._graphicsPoolAdded);
+  EXPECT_EQ(pool->getRawMemory(), sceGeEdramGetAddr());
+  EXPECT_EQ(pool->getFixedSize(), sceGeEdramGetSize());
+  EXPECT_EQ(pool->getAlignment(), 64u);
+  EXPECT_FALSE(pool->isCorvaneMemory());
+  // Held by the context alone.
+  EXPECT_EQ(pool->getRefCount(), 1);
+  void* block = pool->malloc(100);
+  ASSERT_NE(block, nullptr);
+  EXPECT_TRUE(pool->contains(block));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 64, 0u);
+  pool->free(block);
+
+  manager_.addGraphicsMemoryPool();
+  EXPECT_EQ(poolIn(kVRAM), pool);
+  // No power listener: the whole table is still free.
+  for (int i = 0; i < igPSPPowerManager::kListenerCount; ++i) listen(i);
+}
+
+TEST_F(PSPMemoryPoolTest, VolatileMemoryBecomesTheAuxiliaryPoolOnce) {
+  ASSERT_EQ(manager_.addVolatileMemoryPool(), 0);
+  igBlockMemoryPool* pool = poolIn(kAuxiliary);
+  ASSERT_NE(pool, nullptr);
+  EXPECT_TRUE(manager_._volatilePoolAdded);
+  EXPECT_TRUE(volatileMemoryHeld());
+  EXPECT_EQ(pool->getRawMemory(), manager_._volatileAddress);
+  EXPECT_EQ(pool->getFixedSize(), manager_._volatileSize);
+  EXPECT_EQ(pool->getRawMemory(), reinterpret_cast<void*>(platform::kVolatileMemoryBase));
+  EXPECT_EQ(pool->getRefCount(), 1);
+  void* block = pool->malloc(4096);
+  EXPECT_TRUE(pool->contains(block));
+  pool->free(block);
+
+  EXPECT_EQ(manager_.addVolatileMemoryPool(), 1);
+  EXPECT_EQ(poolIn(kAuxiliary), pool);
+}
+
+TEST_F(PSPMemoryPoolTest, VolatileMemoryHeldElsewhereGivesNoPool) {
+  ASSERT_EQ(sceKernelVolatileMemLock(0, nullptr, nullptr), 0);
+  igMemoryPool* before = context_->getMemoryPool(kAuxiliary);
+  EXPECT_EQ(manager_.addVolatileMemoryPool(), 1);
+  EXPECT_EQ(context_->getMemoryPool(kAuxiliary), before);
+  EXPECT_FALSE(manager_._volatilePoolAdded);
+  EXPECT_EQ(manager_.addVolatileMemoryPool(), 1);
+  EXPECT_EQ(context_->getMemoryPool(kAuxiliary), before);
+  // No listener was registered.
+  for (int i = 0; i < igPSPPowerManager::kListenerCount; ++i) listen(i);
+  // The lock is still the other holder's.
+  manager_.unlockVolatileMemory();
+  EXPECT_TRUE(volatileMemoryHeld());
+  sceKernelVolatileMemUnlock(0);
+}
+
+TEST_F(PSPMemoryPoolTest, WithoutRoomForItsListenerTheVolatileMemoryIsGivenBack) {
+  for (int i = 0; i < igPSPPowerManager::kListenerCount; ++i) listen(i + 1);
+  igMemoryPool* before = context_->getMemoryPool(kAuxiliary);
+  EXPECT_EQ(manager_.addVolatileMemoryPool(), 1);
+  EXPECT_EQ(context_->getMemoryPool(kAuxiliary), before);
+  EXPECT_FALSE(manager_._volatilePoolAdded);
+  EXPECT_FALSE(manager_._volatileLocked);
+  EXPECT_FALSE(volatileMemoryHeld());
+}
+
+TEST_F(PSPMemoryPoolTest, TheListenerFollowsSleepAndResumeOnceTheVolatilePoolExists) {
+  // Before the pool exists, the listener leaves the lock alone.
+  ASSERT_EQ(manager_.lockVolatileMemory(), 0);
+  igPSPSystemMemory::powerListener(kPowerStandby, &manager_);
+  EXPECT_TRUE(volatileMemoryHeld());
+  ASSERT_EQ(manager_.unlockVolatileMemory(), 0);
+
+  ASSERT_EQ(manager_.addVolatileMemoryPool(), 0);
+  struct Step {
+    unsigned int event;
+    bool heldAfter;
+  };
+  const Step steps[] = {{kPowerStandby, false}, {kPowerResumeComplete, true}, {kPowerSuspending, false},
+                        {kPowerExit, false},    {kPowerResumeComplete, true}, {kPowerExit, true}};
+  for (const Step& step : steps) {
+    igPSPSystemMemory::powerListener(step.event, &manager_);
+    EXPECT_EQ(manager_._volatileLocked, step.heldAfter) << step.event;
+    EXPECT_EQ(volatileMemoryHeld(), step.heldAfter) << step.event;
+  }
+  // A second standby without a resume gives nothing back twice: the lock
+  // the system took meanwhile stays its own.
+  igPSPSystemMemory::powerListener(kPowerStandby, &manager_);
+  ASSERT_EQ(sceKernelVolatileMemLock(0, nullptr, nullptr), 0);
+  igPSPSystemMemory::powerListener(kPowerStandby, &manager_);
+  EXPECT_TRUE(volatileMemoryHeld());
+  sceKernelVolatileMemUnlock(0);
+}
+
+TEST_F(PSPMemoryPoolTest, TheAuxiliaryPoolFollowsSuspendAndResumeThroughThePowerManager) {
+  ASSERT_EQ(manager_.addVolatileMemoryPool(), 0);
+  igBlockMemoryPool* pool = poolIn(kAuxiliary);
+  ASSERT_NE(pool, nullptr);
+  void* kept = pool->malloc(256);
+  ASSERT_NE(kept, nullptr);
+  // Around the manager's listener (priority 0): -1 hears suspend after it,
+  // 1 hears resume after it.
+  listen(-1);
+  listen(1);
+
+  raisePowerEvent(PSP_POWER_CB_SUSPENDING);
+  ASSERT_TRUE(recorder_.waitForCalls(2));
+  EXPECT_EQ(recorder_.tags(), (std::vector<int>{1, -1}));
+  EXPECT_FALSE(manager_._volatileLocked);
+  EXPECT_FALSE(volatileMemoryHeld());
+
+  raisePowerEvent(PSP_POWER_CB_RESUME_COMPLETE);
+  ASSERT_TRUE(recorder_.waitForCalls(4));
+  EXPECT_EQ(recorder_.tags(), (std::vector<int>{1, -1, -1, 1}));
+  EXPECT_TRUE(manager_._volatileLocked);
+  EXPECT_TRUE(volatileMemoryHeld());
+
+  // The pool kept its range and its blocks throughout.
+  EXPECT_EQ(poolIn(kAuxiliary), pool);
+  EXPECT_TRUE(pool->contains(kept));
+  pool->free(kept);
+  EXPECT_EQ(pool->getNetAllocated(), 0u);
 }
 
 }  // namespace

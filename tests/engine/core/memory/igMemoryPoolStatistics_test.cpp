@@ -148,7 +148,7 @@ TEST_F(PoolStatisticsTest, SumsSkipUnlimitedMaximaAndSpanTheAddresses) {
   unlimited->_highMemory = reinterpret_cast<void*>(0x1800);
 
   igMemoryPoolStatisticsInfo sum;
-  sum.trimMemory();
+  sum.reset();
   EXPECT_EQ(sum._lowMemory, 0xFFFFFFFFu);
   EXPECT_FALSE(sum._updateStatistics);
   limited->addStatistics(&sum);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/core/memory/igMemoryPoolInfo.h"
 #include "engine/core/memory/igSystemMemory.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igReport.h"
@@ -19,6 +21,25 @@ using testing::igPoolTables;
 using testing::igTestMemoryPool;
 
 // Collects the reports made during a test instead of printing them.
+// Definition texts as static string references to even addresses (a pool
+// test has no string pool to intern them in); valid while the object lives.
+class igDefinitionTexts {
+ public:
+  void set(igStringRef& field, const char* text) {
+    if (!text) {
+      field.release();
+      return;
+    }
+    // Heap blocks start at even addresses; the block stays put when the
+    // list grows.
+    _texts.emplace_back(text, text + std::strlen(text) + 1);
+    field.set(_texts.back().data());
+  }
+
+ private:
+  std::vector<std::vector<char>> _texts;
+};
+
 class ReportCapture {
  public:
   ReportCapture() { previous_ = igSetReportHandler(&ReportCapture::handle); }
@@ -286,14 +307,15 @@ TEST_F(MemoryPoolTest, ApplyPoolInfoReadsKeywordsAnywhereAndInAnyCase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
     igTestMemoryPool* pool = makePool(0);
-    igMemoryPoolInfoFields info;
-    info.maxSize = 4096;
-    info.minimumIncrement = 512;
-    info.releaseOptions = c.options;
-    info.releaseChecking = c.checking;
-    info.releaseMessages = c.messages;
-    info.source = c.source;
-    EXPECT_EQ(pool->applyPoolInfo(info), 0);
+    igDefinitionTexts texts;
+    igMemoryPoolInfo info;
+    info._maxSize = 4096;
+    info._minimumIncrement = 512;
+    texts.set(info._releaseOptions, c.options);
+    texts.set(info._releaseChecking, c.checking);
+    texts.set(info._releaseMessages, c.messages);
+    texts.set(info._source, c.source);
+    EXPECT_EQ(pool->applyPoolInfo(&info), 0);
     EXPECT_EQ(pool->_poolOptionFlags, c.flags);
     EXPECT_EQ(pool->_heapIntegrityCheckLevel, c.check);
     EXPECT_EQ(pool->_messageLevel, c.level);
@@ -307,14 +329,15 @@ TEST_F(MemoryPoolTest, ApplyPoolInfoCannotSwitchTheBootstrapSentinels) {
   ASSERT_NE(state, nullptr);
   igMemoryPool* previous = state->_bootstrapPool;
   state->_bootstrapPool = tables_.bootstrap;
-  igMemoryPoolInfoFields info;
-  info.releaseOptions = "Sentinels Fill";
+  igDefinitionTexts texts;
+  igMemoryPoolInfo info;
+  texts.set(info._releaseOptions, "Sentinels Fill");
   tables_.bootstrap->_poolOptionFlags = 0;
-  tables_.bootstrap->applyPoolInfo(info);
+  tables_.bootstrap->applyPoolInfo(&info);
   EXPECT_EQ(tables_.bootstrap->_poolOptionFlags, igMemoryPool::kFillMemory);
   tables_.bootstrap->_poolOptionFlags = igMemoryPool::kSentinels;
-  info.releaseOptions = "Zero";
-  tables_.bootstrap->applyPoolInfo(info);
+  texts.set(info._releaseOptions, "Zero");
+  tables_.bootstrap->applyPoolInfo(&info);
   EXPECT_EQ(tables_.bootstrap->_poolOptionFlags, igMemoryPool::kSentinels | igMemoryPool::kZeroMemory);
   state->_bootstrapPool = previous;
 }
@@ -322,7 +345,8 @@ TEST_F(MemoryPoolTest, ApplyPoolInfoCannotSwitchTheBootstrapSentinels) {
 TEST_F(MemoryPoolTest, ZeroMaxSizeInInfoKeepsTheLimit) {
   igTestMemoryPool* pool = makePool(0);
   pool->setMaxSize(777);
-  pool->applyPoolInfo(igMemoryPoolInfoFields{});
+  igMemoryPoolInfo info;
+  pool->applyPoolInfo(&info);
   EXPECT_EQ(pool->getMaxSize(), 777u);
 }
 

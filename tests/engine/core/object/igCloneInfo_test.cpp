@@ -109,6 +109,7 @@ class CloneInfoTest : public ::testing::Test {
       igCloneInfo::registerClass();
     }
     alive_ = igCoreState::_objectsAlive;
+    directory_ = std::make_unique<igTestDirectory>();
     graph_ = std::make_unique<ScopedPool>(64 * 1024, "CloneGraph");
     copies_ = std::make_unique<ScopedPool>(64 * 1024, "CloneCopies");
     info_ = static_cast<igCloneInfo*>(igMetaObject::createInstance(igCloneInfo::getClassMeta()));
@@ -130,7 +131,7 @@ class CloneInfoTest : public ::testing::Test {
     auto* node = static_cast<igCloneNode*>(igMetaObject::createInstance(igCloneNode::getClassMeta(), graph_->get()));
     node->_value = value;
     objects_.push_back(node);
-    directory_->add(igFieldFileServices::kObjectRef, node);
+    directory_->get()->addObjectEntry(node);
     return node;
   }
   template <class T>
@@ -140,7 +141,7 @@ class CloneInfoTest : public ::testing::Test {
     member = target;
   }
 
-  std::unique_ptr<igFakeDirectory> directory_ = std::make_unique<igFakeDirectory>();
+  std::unique_ptr<igTestDirectory> directory_;
   std::unique_ptr<ScopedPool> graph_;
   std::unique_ptr<ScopedPool> copies_;
   igCloneInfo* info_ = nullptr;

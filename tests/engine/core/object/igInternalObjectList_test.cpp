@@ -200,8 +200,8 @@ class InternalObjectListFieldsTest : public ObjectListTestBase {
   // entry) and the count.
   template <class List>
   List* read(void* block, int count) {
-    igFakeDirectory directory;
-    const int index = block ? directory.add(igFieldFileServices::kMemoryRef, block) : -1;
+    igTestDirectory directory;
+    const int index = block ? directory.add(igDirEntry::kMemoryRef, block) : -1;
     const int32_t record[] = {0, 16, index, count};
     static const int16_t numbers[] = {0, 1};
     const igRecordFieldList fields[] = {{numbers, 2}};

@@ -312,15 +312,19 @@ TEST_F(MemoryRefFieldTest, ComparisonsByKind) {
 }
 
 TEST_F(MemoryRefFieldTest, CollectingAddsEachBlockOnce) {
-  igFakeDirectory directory;
+  igTestDirectory directory;
   igMemoryRefMetaField* refs = objectBlock(a_, {1});
   refs->_alignmentType = 2;
   EXPECT_EQ(refs->collectReferences(a_, directory.get()), 0);
   EXPECT_EQ(refs->collectReferences(a_, directory.get()), -1) << "already present";
-  ASSERT_EQ(directory.memoryAdds.size(), 1u);
-  EXPECT_EQ(directory.memoryAdds[0].memType, objects());
-  EXPECT_EQ(directory.memoryAdds[0].alignmentType, 2);
-  EXPECT_TRUE(directory.memoryAdds[0].counted);
+  ASSERT_EQ(directory.count(), 1);
+  igMemoryDirEntry* added = directory.memoryEntry(0);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->_ref, block(a_));
+  EXPECT_EQ(added->_memType, objects());
+  EXPECT_EQ(added->_alignmentTypeIndex, 2);
+  EXPECT_TRUE(added->_refCounted);
+  EXPECT_EQ(added->_memSize, static_cast<int>(igGetSize(block(a_))));
   refs->_refCounted = false;
   EXPECT_EQ(refs->collectReferences(b_, directory.get()), -1) << "no block";
   refs->_persistent = false;
@@ -333,28 +337,30 @@ TEST_F(MemoryRefFieldTest, CollectingAddsEachBlockOnce) {
   ASSERT_EQ(nested->allocateMemory(pool_->get(), b_, 2), 0);
   void* inner = pool_->get()->malloc(4);
   static_cast<void**>(block(b_))[1] = inner;
-  EXPECT_EQ(nested->collectReferences(b_, directory.get()), 1);
-  ASSERT_EQ(directory.memoryAdds.size(), 3u);
-  EXPECT_EQ(directory.memoryAdds[2].block, inner);
-  EXPECT_EQ(directory.memoryAdds[2].memType, nullptr) << "inner blocks are bytes";
+  const int outer = nested->collectReferences(b_, directory.get());
+  ASSERT_EQ(directory.count(), 3);
+  EXPECT_EQ(directory.entry(outer)->_ref, block(b_));
+  igMemoryDirEntry* innerEntry = static_cast<igMemoryDirEntry*>(directory->findEntry(inner));
+  ASSERT_NE(innerEntry, nullptr);
+  EXPECT_EQ(innerEntry->_memType, igCharMetaField::getClassTypeInstance()) << "inner blocks are bytes";
 
   igMemoryRefMetaField* texts = field(igStringMetaField::getClassTypeInstance(), 1);
   ASSERT_EQ(texts->allocateMemory(pool_->get(), b_, 2), 0);
   alignas(4) static const char kText[] = "stat";
   static_cast<igStringRef*>(block(b_, 1))[0].set(kText);
-  EXPECT_EQ(texts->collectReferences(b_, directory.get()), 3);
-  EXPECT_EQ(directory.strings.size(), 2u) << "every element string enters the string table";
+  EXPECT_EQ(directory.get()->getEntry(texts->collectReferences(b_, directory.get()))->_ref, block(b_, 1));
+  EXPECT_EQ(directory.strings().size(), 2u) << "every element string enters the string table";
 }
 
 TEST_F(MemoryRefFieldTest, ReadingTakesMemoryEntriesAndTheirElementType) {
-  igFakeDirectory directory;
+  igTestDirectory directory;
   void* stored = pool_->get()->malloc(16);
   igRefTestTarget* object = igNewTarget(pool_->get(), 1);
-  directory.add(igFieldFileServices::kObjectRef, object);
-  directory.add(igFieldFileServices::kMemoryRef, stored, igFloatMetaField::getClassTypeInstance());
+  const int32_t zero = directory.add(igDirEntry::kObjectRef, object);
+  const int32_t one = directory.add(igDirEntry::kMemoryRef, stored, igFloatMetaField::getClassTypeInstance());
+  const int32_t objectIndex = one <= zero ? zero + 1 : zero;
 
   igMemoryRefMetaField* untyped = field(nullptr);
-  const int32_t one = 1;
   EXPECT_EQ(untyped->readField(a_, &one, directory.get(), false), 4);
   EXPECT_EQ(block(a_), stored);
   EXPECT_EQ(untyped->_memType, igFloatMetaField::getClassTypeInstance());
@@ -364,27 +370,11 @@ TEST_F(MemoryRefFieldTest, ReadingTakesMemoryEntriesAndTheirElementType) {
   EXPECT_EQ(typed->_memType, ints()) << "a typed field keeps its type";
 
   igCapturedReports reports;
-  const int32_t zero = 0;
-  typed->readField(a_, &zero, directory.get(), false);
+  typed->readField(a_, &objectIndex, directory.get(), false);
   EXPECT_EQ(block(a_), nullptr) << "an object entry is no block";
   EXPECT_EQ(reports.errorCount(), 1);
   object->release();
   pool_->get()->free(stored);
-}
-
-TEST_F(MemoryRefFieldTest, AlignmentTypesAreFoundByName) {
-  igFakeDirectory directory;
-  directory.alignmentNames = {"none", nullptr, "vertex"};
-  igMemoryRefMetaField* ref = field(ints());
-  struct Case {
-    const char* name;
-    int expected;
-  };
-  const Case cases[] = {{"vertex", 2}, {"", 1}, {"unknown", 1}, {"none", 0}, {nullptr, -1}, {"unknown", -1}};
-  for (const Case& c : cases) {
-    ref->setAlignmentTypeByName(c.name);
-    EXPECT_EQ(ref->_alignmentType, c.expected) << (c.name ? c.name : "(null)");
-  }
 }
 
 TEST_F(MemoryRefFieldTest, InitializingElementsStaysInsideTheBlock) {
@@ -414,7 +404,7 @@ TEST_F(MemoryRefFieldTest, PrintingWithADepthDumpsTheObjectElements) {
 }
 
 TEST_F(MemoryRefFieldTest, RowsOfBlocksWriteReadAndWalkEveryBlock) {
-  igFakeDirectory directory;
+  igTestDirectory directory;
   auto* two = igMakeArrayDescriptor<igMemoryRefArrayMetaField>(0, 2);
   fields_.push_back(two);
   two->_memType = objects();
@@ -424,14 +414,14 @@ TEST_F(MemoryRefFieldTest, RowsOfBlocksWriteReadAndWalkEveryBlock) {
   igRefTestTarget* inside = igNewTarget(pool_->get(), 1);
   std::memcpy(first, &inside, 4);
   std::memset(second, 0, 4);
-  directory.add(igFieldFileServices::kMemoryRef, second);
-  directory.add(igFieldFileServices::kMemoryRef, first);
+  directory.add(igDirEntry::kMemoryRef, second);
+  directory.add(igDirEntry::kMemoryRef, first);
   a_->_slot[0] = first;
   a_->_slot[1] = second;
   int32_t words[2];
   EXPECT_EQ(two->writeField(a_, words, directory.get(), false), 8);
-  EXPECT_EQ(words[0], 1);
-  EXPECT_EQ(words[1], 0);
+  EXPECT_EQ(words[0], directory->findEntry(first)->_index);
+  EXPECT_EQ(words[1], directory->findEntry(second)->_index);
   EXPECT_EQ(two->readField(b_, words, directory.get(), false), 8);
   EXPECT_EQ(block(b_, 0), first);
   EXPECT_EQ(block(b_, 1), second);

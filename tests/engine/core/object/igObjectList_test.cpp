@@ -512,16 +512,18 @@ class ObjectListRecordTest : public ObjectListTest {
     }
     return memory;
   }
-  // Reads a list of the class from a record of count, capacity and block.
-  igObjectList* read(igMetaObject* meta, int count, int capacity, void* data) {
-    igFakeDirectory directory;
-    const int index = data ? directory.add(igFieldFileServices::kMemoryRef, data) : -1;
+  // Reads a list of the class from a record of count, capacity and block;
+  // a record whose count does not fit its block fails and fails its file.
+  igObjectList* read(igMetaObject* meta, int count, int capacity, void* data, bool sound = true) {
+    igTestDirectory directory;
+    const int index = data ? directory.add(igDirEntry::kMemoryRef, data) : -1;
     const int32_t record[] = {0, 20, count, capacity, index};
     static const int16_t numbers[] = {0, 1, 2};
     const igRecordFieldList fields[] = {{numbers, 3}};
     auto* list = static_cast<igObjectList*>(igMetaObject::createInstanceForRead(meta, pool_->get()));
     made_.push_back(list);
-    EXPECT_EQ(list->readRecord(record, sizeof record, directory.get(), fields, 1, false), 20);
+    EXPECT_EQ(list->readRecord(record, sizeof record, directory.get(), fields, 1, false), sound ? 20 : -1);
+    EXPECT_EQ(directory->_validState, sound);
     list->initializeReadInstance(nullptr);
     return list;
   }
@@ -542,7 +544,7 @@ TEST_F(ObjectListRecordTest, ASoundRecordKeepsItsElementsAndDropsTheRest) {
   EXPECT_EQ(stray->getRefCount(), 2);
 }
 
-TEST_F(ObjectListRecordTest, CountsBeyondTheBlockReadTheListEmpty) {
+TEST_F(ObjectListRecordTest, CountsBeyondTheBlockReadTheListEmptyAndFailTheFile) {
   struct Case {
     int count;
     int capacity;
@@ -556,7 +558,7 @@ TEST_F(ObjectListRecordTest, CountsBeyondTheBlockReadTheListEmpty) {
       data = block({a}, static_cast<unsigned int>(c.blockElements) * 4);
     }
     igCapturedReports reports;
-    igObjectList* list = read(igObjectList::_Meta, c.count, c.capacity, data);
+    igObjectList* list = read(igObjectList::_Meta, c.count, c.capacity, data, false);
     EXPECT_EQ(reports.errorCount(), 1) << c.count << "/" << c.capacity;
     EXPECT_EQ(list->getCount(), 0);
     EXPECT_EQ(list->getCapacity(), 0);

@@ -143,8 +143,8 @@ TEST_F(ObjectPoolTest, APoolReadFromAFileKeepsItsObjectsInUseWithinIt) {
     static_cast<igObject**>(block)[1] = b;
     a->addRef();
     b->addRef();
-    igFakeDirectory directory;
-    const int index = directory.add(igFieldFileServices::kMemoryRef, block);
+    igTestDirectory directory;
+    const int index = directory.add(igDirEntry::kMemoryRef, block);
     // count, capacity, block, free index, increase, reset mode
     const int32_t record[] = {0, 32, 2, 2, index, freeIndex, 50, 0};
     static const int16_t numbers[] = {0, 1, 2, 3, 4, 5};

@@ -11,7 +11,8 @@
 #include "engine/core/object/igMetaObjectList.h"
 #include "engine/core/object/igRecordFieldList.h"
 #include "engine/core/object/igScalarMetaFields.h"
-#include "engine/core/object/igStringFileServices.h"
+#include "engine/core/io/igDirectory.h"
+#include "engine/core/object/igSmartPointer.h"
 #include "engine/core/object/igStringMetaField.h"
 #include "tests/engine/core/object/igObjectListTestSupport.h"
 
@@ -239,29 +240,6 @@ class RecordBytes {
 
   bool _big;
   Bytes _bytes;
-};
-
-// Stands for the directory of a file read with strings inline: the record
-// being read ends at `end`.
-struct InlineStringFile {
-  const void* end = nullptr;
-};
-
-igDirectory* asDirectory(InlineStringFile* file) { return reinterpret_cast<igDirectory*>(file); }
-
-class InlineStringServices {
- public:
-  InlineStringServices() {
-    igStringFileServices services{};
-    services.getStringRefCompatibilityMode = [](igDirectory*) { return 1; };
-    services.getReadEnd = [](igDirectory* directory) {
-      return reinterpret_cast<InlineStringFile*>(directory)->end;
-    };
-    igStringFileServices::install(&services);
-  }
-  ~InlineStringServices() { igStringFileServices::install(nullptr); }
-  InlineStringServices(const InlineStringServices&) = delete;
-  InlineStringServices& operator=(const InlineStringServices&) = delete;
 };
 
 // --- Fixture -------------------------------------------------------------------------------
@@ -519,8 +497,10 @@ TEST_F(ObjectRecordTest, MalformedRecordsFailAndLeaveInitialValues) {
 }
 
 TEST_F(ObjectRecordTest, AFieldOfVariableLengthIsBoundedByTheRecord) {
-  InlineStringServices services;
-  InlineStringFile file;
+  // A file read with strings inline.
+  igSmartPointer<igDirectory> file;
+  file.adopt(igDirectory::instantiateFromPool(nullptr));
+  file->setStringRefCompatibilityMode(true);
   struct Case {
     const char* what;
     Bytes record;
@@ -541,10 +521,10 @@ TEST_F(ObjectRecordTest, AFieldOfVariableLengthIsBoundedByTheRecord) {
     SCOPED_TRACE(c.what);
     auto* object = createForRead<igRecordNamed>();
     Bytes exact(c.record);
-    file.end = exact.data() + exact.size();
+    file->setReadEnd(exact.data() + exact.size());
     const std::vector<int16_t> numbers = {0, 1};
     const igRecordFieldList list{numbers.data(), 2};
-    EXPECT_EQ(object->readRecord(exact.data(), static_cast<int>(exact.size()), asDirectory(&file), &list, 1, false),
+    EXPECT_EQ(object->readRecord(exact.data(), static_cast<int>(exact.size()), file.get(), &list, 1, false),
               c.result);
     object->initializeReadInstance(nullptr);
     if (c.name)

@@ -267,19 +267,21 @@ TEST_F(ObjectRefFieldTest, ReleaseReferenceOfTheLastCountLeavesTheFieldNull) {
 }
 
 TEST_F(ObjectRefFieldTest, RecordsHoldDirectoryIndices) {
-  igFakeDirectory directory;
+  igTestDirectory directory;
   igRefTestTarget* stored = target();
   void* block = pool_->get()->malloc(8);
-  directory.add(igFieldFileServices::kMemoryRef, block);
-  directory.add(igFieldFileServices::kObjectRef, stored);
+  directory.add(igDirEntry::kMemoryRef, block);
+  directory.add(igDirEntry::kObjectRef, stored);
+  const int32_t storedIndex = directory->findEntry(stored)->_index;
+  const int32_t blockIndex = directory->findEntry(block)->_index;
   igObjectRefMetaField* ref = field(true);
   ref->assign(a_, stored);
 
   unsigned char out[4];
   EXPECT_EQ(ref->writeField(a_, out, directory.get(), false), 4);
-  EXPECT_EQ(out[0], 1);
+  EXPECT_EQ(out[0], storedIndex);
   EXPECT_EQ(ref->writeField(a_, out, directory.get(), true), 4);
-  EXPECT_EQ(out[3], 1) << "swapped";
+  EXPECT_EQ(out[3], storedIndex) << "swapped";
   EXPECT_EQ(ref->writeField(a_, out, nullptr, false), 4);
   EXPECT_EQ(out[0], 0xFF) << "-1 without a directory";
   {
@@ -299,8 +301,12 @@ TEST_F(ObjectRefFieldTest, RecordsHoldDirectoryIndices) {
     void* expected;
     int errors;
   };
-  const Case cases[] = {{1, false, stored, 0}, {0x01000000, true, stored, 0}, {-1, false, nullptr, 0},
-                        {2, false, nullptr, 0},  {-7, false, nullptr, 0},       {0, false, nullptr, 1}};
+  const Case cases[] = {{storedIndex, false, stored, 0},
+                        {static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(storedIndex))), true, stored, 0},
+                        {-1, false, nullptr, 0},
+                        {2, false, nullptr, 0},
+                        {-7, false, nullptr, 0},
+                        {blockIndex, false, nullptr, 1}};
   for (const Case& c : cases) {
     igCapturedReports reports;
     const int before = stored->getRefCount();
@@ -442,9 +448,9 @@ TEST_F(ObjectRefFieldTest, RowsTakeTheirDefaultsElementByElement) {
 }
 
 TEST_F(ObjectRefFieldTest, RowsWriteAndReadEveryElement) {
-  igFakeDirectory directory;
+  igTestDirectory directory;
   igRefTestTarget* x = target(1);
-  directory.add(igFieldFileServices::kObjectRef, x);
+  directory.add(igDirEntry::kObjectRef, x);
   igObjectRefArrayMetaField* two = row(2, true);
   two->assignElement(a_, 1, x);
   int32_t words[2];

@@ -83,24 +83,24 @@ TEST_F(RefFieldTest, EndianSwapReversesEachWord) {
 }
 
 TEST_F(RefFieldTest, RawReferencesBecomeRawEntries) {
-  igFakeDirectory directory;
+  igTestDirectory directory;
   igRawRefMetaField* ref = raw();
   a_->_slot[0] = address(0x5000);
   EXPECT_EQ(ref->collectReferences(a_, directory.get()), 0);
-  EXPECT_EQ(directory.entries[0].refType, igFieldFileServices::kRawRef);
+  EXPECT_EQ(directory.entry(0)->_refType, igDirEntry::kRawRef);
   EXPECT_EQ(ref->collectReferences(a_, directory.get()), -1) << "already present";
   a_->_slot[0] = nullptr;
   EXPECT_EQ(ref->collectReferences(a_, directory.get()), -1);
   a_->_slot[0] = address(0x6000);
   ref->_persistent = false;
   EXPECT_EQ(ref->collectReferences(a_, directory.get()), -1);
-  EXPECT_EQ(directory.entries.size(), 1u);
+  EXPECT_EQ(directory.count(), 1);
 }
 
 TEST_F(RefFieldTest, RowsWriteAndReadOneIndexPerElement) {
-  igFakeDirectory directory;
-  directory.add(igFieldFileServices::kRawRef, address(0x100));
-  directory.add(igFieldFileServices::kObjectRef, address(0x200));
+  igTestDirectory directory;
+  directory.add(igDirEntry::kRawRef, address(0x100));
+  directory.add(igDirEntry::kObjectRef, address(0x200));
   igRawRefArrayMetaField* row = rawRow(3);
   EXPECT_EQ(row->getSize(), 12);
   a_->_slot[0] = address(0x200);
@@ -132,8 +132,8 @@ TEST_F(RefFieldTest, RowsThatDoNotFitAFieldSizeTouchNothing) {
 }
 
 TEST_F(RefFieldTest, ReferenceListsNameDirectoryIndices) {
-  igFakeDirectory directory;
-  for (int i = 0; i < 4; ++i) directory.add(igFieldFileServices::kRawRef, address(0x100 * (i + 1)));
+  igTestDirectory directory;
+  for (int i = 0; i < 4; ++i) directory.add(igDirEntry::kRawRef, address(0x100 * (i + 1)));
   igRawRefMetaField* ref = raw();
   struct Case {
     std::vector<uintptr_t> pointers;
@@ -159,9 +159,9 @@ TEST_F(RefFieldTest, ReferenceListsNameDirectoryIndices) {
 }
 
 TEST_F(RefFieldTest, ReferenceListsParseBackWithinTheDirectory) {
-  igFakeDirectory directory;
-  directory.add(igFieldFileServices::kRawRef, address(0x100));
-  directory.add(igFieldFileServices::kRawRef, address(0x200));
+  igTestDirectory directory;
+  directory.add(igDirEntry::kRawRef, address(0x100));
+  directory.add(igDirEntry::kRawRef, address(0x200));
   igRawRefMetaField* ref = raw();
   struct Case {
     const char* text;

@@ -56,57 +56,38 @@ igScopedTestPool::~igScopedTestPool() {
 
 // --- Directory ------------------------------------------------------------------------------
 
-namespace {
-
-igFakeDirectory* of(igDirectory* directory) { return reinterpret_cast<igFakeDirectory*>(directory); }
-
-igFakeDirectory* installedDirectory = nullptr;
-
-const igFieldFileServices kFakeServices = {
-    [](igDirectory* d) { return static_cast<int>(of(d)->entries.size()); },
-    [](igDirectory* d, int index) { return of(d)->entries[index]; },
-    [](igDirectory* d, void* address) {
-      const auto& entries = of(d)->entries;
-      for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].ref == address) return static_cast<int>(i);
-      return -1;
-    },
-    [](igDirectory* d, void* pointer) {
-      if (!pointer) return -1;
-      for (const auto& entry : of(d)->entries)
-        if (entry.ref == pointer) return -1;
-      return of(d)->add(igFieldFileServices::kRawRef, pointer);
-    },
-    [](igDirectory* d, igMemoryRefMetaField*, void* block, igMetaField* memType, int alignmentType, bool counted) {
-      if (!block) return -1;
-      for (const auto& entry : of(d)->entries)
-        if (entry.ref == block) return -1;
-      of(d)->memoryAdds.push_back({block, memType, alignmentType, counted});
-      return of(d)->add(igFieldFileServices::kMemoryRef, block, memType);
-    },
-    [](igDirectory* d, const igStringRef& text) {
-      of(d)->strings.push_back(text.getString());
-      return static_cast<int>(of(d)->strings.size()) - 1;
-    },
-    [] { return installedDirectory ? static_cast<int>(installedDirectory->alignmentNames.size()) : 0; },
-    [](int index) { return installedDirectory->alignmentNames[index]; },
-};
-
-}  // namespace
-
-igFakeDirectory::igFakeDirectory() {
-  installedDirectory = this;
-  igFieldFileServices::install(&kFakeServices);
+igTestDirectory::igTestDirectory() {
+  igStartReferenceModel();
+  _directory = igDirectory::instantiateFromPool(nullptr);
 }
 
-igFakeDirectory::~igFakeDirectory() {
-  igFieldFileServices::install(nullptr);
-  installedDirectory = nullptr;
+igTestDirectory::~igTestDirectory() { _directory->release(); }
+
+int igTestDirectory::add(int refType, void* ref, igMetaField* memType) {
+  igDirEntry* entry = refType == igDirEntry::kMemoryRef ? igMemoryDirEntry::instantiateFromPool(nullptr)
+                                                         : igDirEntry::instantiateFromPool(nullptr);
+  entry->_refType = static_cast<igDirEntry::RefType>(refType);
+  entry->setRef(ref);
+  if (memType) static_cast<igMemoryDirEntry*>(entry)->setMemType(memType);
+  const int index = _directory->findInsertIndex(igDirEntry::getClassMeta()->getMetaFieldByName("_ref"), ref);
+  igObject* element = entry;
+  _directory->insertAt(index, 1, &element);
+  for (int i = 0; i < count(); ++i) this->entry(i)->_index = i;
+  return index;
 }
 
-int igFakeDirectory::add(int refType, void* ref, igMetaField* memType) {
-  entries.push_back({refType, ref, memType});
-  return static_cast<int>(entries.size()) - 1;
+igMemoryDirEntry* igTestDirectory::memoryEntry(int index) const {
+  igDirEntry* found = entry(index);
+  return found && found->isOfType(igMemoryDirEntry::getClassMeta()) ? static_cast<igMemoryDirEntry*>(found) : nullptr;
+}
+
+std::vector<std::string> igTestDirectory::strings() const {
+  std::vector<std::string> texts;
+  for (int i = 0; i < _directory->getStringCount(); ++i) {
+    const igStringRef text = _directory->getString(i);
+    texts.push_back(text.getString() ? text.getString() : "(null)");
+  }
+  return texts;
 }
 
 // --- Classes --------------------------------------------------------------------------------
@@ -207,6 +188,9 @@ void igStartReferenceModel() {
   igBitMask::registerClass();
   igRefTestTarget::registerClass();
   igRefTestSlots::registerClass();
+  // The file layer's directory, so that tests that count live objects do not
+  // count its classes' registration.
+  igDirectory::registerClass();
 }
 
 }  // namespace Gap::Core::testing

@@ -13,7 +13,8 @@
 
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
-#include "engine/core/object/igFieldFileServices.h"
+#include "engine/core/io/igDirectory.h"
+#include "engine/core/io/igMemoryDirEntry.h"
 #include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igMetaObject.h"
 #include "tests/engine/core/memory/igTestMemoryPool.h"
@@ -44,28 +45,31 @@ class igScopedTestPool {
   igMemoryPool* _previous = nullptr;
 };
 
-// A directory as the fields see it: entries by index, a string table, and
-// the file layer's alignment names; installed while it lives.
-class igFakeDirectory {
+// A directory of the file layer for the fields to write into and read from,
+// released at the end; entries added here go to their sorted places, as in a
+// directory built for writing.
+class igTestDirectory {
  public:
-  igFakeDirectory();
-  ~igFakeDirectory();
-  igFakeDirectory(const igFakeDirectory&) = delete;
-  igFakeDirectory& operator=(const igFakeDirectory&) = delete;
+  igTestDirectory();
+  ~igTestDirectory();
+  igTestDirectory(const igTestDirectory&) = delete;
+  igTestDirectory& operator=(const igTestDirectory&) = delete;
 
-  igDirectory* get() { return reinterpret_cast<igDirectory*>(this); }
+  igDirectory* get() const { return _directory; }
+  igDirectory* operator->() const { return _directory; }
+  // An entry of the kind (igDirEntry::RefType) for the reference, as a file
+  // read would hold it (object entries are plain entries here: they take no
+  // count); a memory entry records `memType`. Answers its index.
   int add(int refType, void* ref, igMetaField* memType = nullptr);
+  int count() const { return _directory->getEntryCount(); }
+  igDirEntry* entry(int index) const { return _directory->getEntry(index); }
+  // The memory entry at the index, or null for another kind.
+  igMemoryDirEntry* memoryEntry(int index) const;
+  // The texts of the string table, in table order.
+  std::vector<std::string> strings() const;
 
-  struct Added {
-    void* block;
-    igMetaField* memType;
-    int alignmentType;
-    bool counted;
-  };
-  std::vector<igFieldFileServices::Entry> entries;
-  std::vector<Added> memoryAdds;
-  std::vector<const char*> strings;
-  std::vector<const char*> alignmentNames;
+ private:
+  igDirectory* _directory;
 };
 
 // Counted by its meta object's instance count.

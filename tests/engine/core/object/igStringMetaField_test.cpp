@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/object/igFieldFileServices.h"
+#include "engine/core/io/igDirectory.h"
 #include "engine/core/object/igRecordFieldList.h"
-#include "engine/core/object/igStringFileServices.h"
+#include "engine/core/object/igStringRefList.h"
 #include "engine/core/services/igStringRefPool.h"
 #include "tests/engine/core/object/igMetaFieldTestKit.h"
 
@@ -53,26 +53,32 @@ igStringRef pooled(const char* text) {
 
 int countOf(const igStringRef& string) { return string.getHeader()->refCount; }
 
-// The string table, mode and read end of a file being read or written.
-struct FakeDirectory {
-  std::vector<igStringRef> strings;
-  int compatibilityMode = 0;
-  const void* readEnd = nullptr;
+// The directory of a file being read or written: its string table, mode
+// and read end.
+struct FileDirectory {
+  igDirectory* directory = igDirectory::instantiateFromPool(nullptr);
 
-  igDirectory* handle() { return reinterpret_cast<igDirectory*>(this); }
-  static FakeDirectory* of(igDirectory* directory) { return reinterpret_cast<FakeDirectory*>(directory); }
+  FileDirectory() = default;
+  FileDirectory(const FileDirectory&) = delete;
+  FileDirectory& operator=(const FileDirectory&) = delete;
+  ~FileDirectory() { directory->release(); }
 
-  static int addString(igDirectory* directory, const igStringRef& text) {
-    std::vector<igStringRef>& strings = of(directory)->strings;
-    for (std::size_t i = 0; i < strings.size(); ++i)
-      if (strings[i] == text) return static_cast<int>(i);
-    strings.push_back(text);
-    return static_cast<int>(strings.size() - 1);
+  igDirectory* handle() { return directory; }
+  igDirectory* operator->() { return directory; }
+  // Appends in file order, as a reader fills a table read from a file.
+  void append(const igStringRef& text) {
+    const uint32_t word = text.getValue();
+    directory->_stringTable->insertAt(directory->_stringTable->getCount(), 1, &word);
+    text.retain();
   }
-  static int getMode(igDirectory* directory) { return of(directory)->compatibilityMode; }
-  static int getCount(igDirectory* directory) { return static_cast<int>(of(directory)->strings.size()); }
-  static igStringRef getString(igDirectory* directory, int index) { return of(directory)->strings[index]; }
-  static const void* getReadEnd(igDirectory* directory) { return of(directory)->readEnd; }
+  int count() const { return directory->getStringCount(); }
+  // The position of the text in the table, or -1.
+  int indexOf(const char* text) const {
+    for (int i = 0; i < count(); ++i)
+      if (std::strcmp(directory->getString(i).getString() ? directory->getString(i).getString() : "", text) == 0)
+        return i;
+    return -1;
+  }
 };
 
 // The value at offset 8, two more strings after it for the array form.
@@ -83,19 +89,6 @@ struct Holder {
 
 class StringMetaFieldTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    igFieldFileServices files{};
-    files.addString = &FakeDirectory::addString;
-    igFieldFileServices::install(&files);
-    igStringFileServices strings{&FakeDirectory::getMode, &FakeDirectory::getCount, &FakeDirectory::getString,
-                                 &FakeDirectory::getReadEnd};
-    igStringFileServices::install(&strings);
-  }
-  void TearDown() override {
-    igFieldFileServices::install(nullptr);
-    igStringFileServices::install(nullptr);
-  }
-
   igStringMetaField* field() { return kit_.make<igStringMetaField>(8); }
   igStringArrayMetaField* array(int num) {
     return kit_.make<igStringArrayMetaField>(8, [num](igStringArrayMetaField* f) { f->_num = num; });
@@ -104,7 +97,7 @@ class StringMetaFieldTest : public ::testing::Test {
   igFieldKit kit_;
   Holder a_;
   Holder b_;
-  FakeDirectory directory_;
+  FileDirectory directory_;
 };
 
 TEST_F(StringMetaFieldTest, KindValuesAndDefaults) {
@@ -285,16 +278,16 @@ Bytes word(int32_t value, bool swap) {
 
 TEST_F(StringMetaFieldTest, RecordsHoldStringTableIndices) {
   igStringMetaField* string = field();
-  directory_.strings.push_back(pooled("first"));
+  directory_->addString(pooled("first"));
   a_.value[0] = pooled("second");
   for (bool swap : {false, true}) {
     Bytes record(4, 0xCC);
     EXPECT_EQ(string->getFileSize(&a_), 4);
     EXPECT_EQ(string->writeField(&a_, record.data(), directory_.handle(), swap), 4);
-    EXPECT_EQ(record, word(1, swap)) << "added to the table";
-    EXPECT_EQ(directory_.strings.size(), 2u);
+    EXPECT_EQ(record, word(directory_.indexOf("second"), swap)) << "added to the table";
+    EXPECT_EQ(directory_.count(), 2);
 
-    directory_.readEnd = record.data() + record.size();
+    directory_->setReadEnd(record.data() + record.size());
     EXPECT_EQ(string->readField(&b_, record.data(), directory_.handle(), swap), 4);
     EXPECT_EQ(b_.value[0], a_.value[0]);
   }
@@ -303,17 +296,19 @@ TEST_F(StringMetaFieldTest, RecordsHoldStringTableIndices) {
   EXPECT_EQ(record, word(-1, false)) << "no directory: -1";
 
   string->collectReferences(&b_, directory_.handle());
-  EXPECT_EQ(directory_.strings.size(), 2u);
+  EXPECT_EQ(directory_.count(), 2);
   b_.value[0] = pooled("third");
   EXPECT_EQ(string->collectReferences(&b_, directory_.handle()), 0);
-  EXPECT_STREQ(directory_.strings.back().getString(), "third");
+  EXPECT_EQ(directory_.count(), 3);
+  EXPECT_GE(directory_.indexOf("third"), 0);
   a_.value[0].release();
   b_.value[0].release();
 }
 
 TEST_F(StringMetaFieldTest, IndicesFromARecordAreBoundedByTheTable) {
   igStringMetaField* string = field();
-  directory_.strings = {pooled("zero"), pooled("one")};
+  directory_.append(pooled("zero"));
+  directory_.append(pooled("one"));
   struct Case {
     const char* name;
     int32_t index;
@@ -334,7 +329,7 @@ TEST_F(StringMetaFieldTest, IndicesFromARecordAreBoundedByTheTable) {
   igReportCapture reports;
   for (const Case& c : cases) {
     Bytes record = word(c.index, false);
-    directory_.readEnd = record.data() + c.recordBytes;
+    directory_->setReadEnd(record.data() + c.recordBytes);
     b_.value[0] = pooled("stale");
     EXPECT_EQ(string->readField(&b_, record.data(), c.withDirectory ? directory_.handle() : nullptr, false), c.result)
         << c.name;
@@ -347,7 +342,7 @@ TEST_F(StringMetaFieldTest, IndicesFromARecordAreBoundedByTheTable) {
 
 TEST_F(StringMetaFieldTest, InlineStringsAreBoundedByTheBytesLeft) {
   igStringMetaField* string = field();
-  directory_.compatibilityMode = 1;
+  directory_->setStringRefCompatibilityMode(true);
   struct Case {
     const char* name;
     int32_t length;
@@ -370,7 +365,7 @@ TEST_F(StringMetaFieldTest, InlineStringsAreBoundedByTheBytesLeft) {
   for (const Case& c : cases) {
     Bytes record = word(c.length, c.swap);
     record.insert(record.end(), c.text.begin(), c.text.end());
-    directory_.readEnd = record.data() + record.size();
+    directory_->setReadEnd(record.data() + record.size());
     b_.value[0] = pooled("stale");
     EXPECT_EQ(string->readRawFieldMem(&b_.value[0], record.data(), directory_.handle(), c.swap), c.raw) << c.name;
     EXPECT_STREQ(b_.value[0].getString(), c.expected) << c.name;
@@ -381,11 +376,11 @@ TEST_F(StringMetaFieldTest, InlineStringsAreBoundedByTheBytesLeft) {
   }
 
   const Bytes shortRecord = {5, 0};
-  directory_.readEnd = shortRecord.data() + shortRecord.size();
+  directory_->setReadEnd(shortRecord.data() + shortRecord.size());
   EXPECT_EQ(string->readInlineString(&b_.value[0], shortRecord.data(), directory_.handle(), false), -1)
       << "not even the length fits";
   const Bytes record = word(1, false);
-  directory_.readEnd = nullptr;
+  directory_->setReadEnd(nullptr);
   EXPECT_EQ(string->readInlineString(&b_.value[0], record.data(), directory_.handle(), false), -1)
       << "an unbounded read is refused";
   EXPECT_EQ(reports.take().size(), 2u);
@@ -394,7 +389,7 @@ TEST_F(StringMetaFieldTest, InlineStringsAreBoundedByTheBytesLeft) {
   const Bytes tooLong = word(40, false);
   withHeader.insert(withHeader.end(), tooLong.begin(), tooLong.end());
   withHeader.push_back('a');
-  directory_.readEnd = withHeader.data() + withHeader.size();
+  directory_->setReadEnd(withHeader.data() + withHeader.size());
   EXPECT_EQ(string->readFieldWithHeader(&b_, withHeader.data(), directory_.handle(), false), -1);
   EXPECT_EQ(reports.take().size(), 1u);
 }
@@ -406,11 +401,11 @@ TEST_F(StringMetaFieldTest, ArraysWriteAndReadEveryElement) {
   a_.value[0] = pooled("x");
   a_.value[2] = pooled("z");
   EXPECT_EQ(row->collectReferences(&a_, directory_.handle()), 0);
-  ASSERT_EQ(directory_.strings.size(), 3u) << "every element is entered, the null one too";
+  ASSERT_EQ(directory_.count(), 3) << "every element is entered, the null one too";
 
   Bytes record(12, 0xCC);
   EXPECT_EQ(row->writeField(&a_, record.data(), directory_.handle(), true), 12);
-  directory_.readEnd = record.data() + record.size();
+  directory_->setReadEnd(record.data() + record.size());
   EXPECT_EQ(row->readField(&b_, record.data(), directory_.handle(), true), 12);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(b_.value[i], a_.value[i]) << i;
 
@@ -419,17 +414,17 @@ TEST_F(StringMetaFieldTest, ArraysWriteAndReadEveryElement) {
   const Bytes past = word(9, false);
   bad.insert(bad.end(), past.begin(), past.end());
   bad.resize(12, 0);
-  directory_.readEnd = bad.data() + bad.size();
+  directory_->setReadEnd(bad.data() + bad.size());
   EXPECT_EQ(row->readField(&b_, bad.data(), directory_.handle(), false), -1) << "one bad element fails the record";
 
-  directory_.compatibilityMode = 1;
+  directory_->setStringRefCompatibilityMode(true);
   Bytes inlineRecord;
   for (const char* piece : {"ab", "", "q"}) {
     const Bytes length = word(static_cast<int32_t>(std::strlen(piece)), false);
     inlineRecord.insert(inlineRecord.end(), length.begin(), length.end());
     inlineRecord.insert(inlineRecord.end(), piece, piece + std::strlen(piece));
   }
-  directory_.readEnd = inlineRecord.data() + inlineRecord.size();
+  directory_->setReadEnd(inlineRecord.data() + inlineRecord.size());
   EXPECT_EQ(row->readRawFieldMem(&b_.value[0], inlineRecord.data(), directory_.handle(), false), 6 + 4 + 5)
       << "the sum of the elements' bytes";
   EXPECT_STREQ(b_.value[0].getString(), "ab");
@@ -491,7 +486,7 @@ TEST_F(StringRecordTest, ARecordWithABadStringIndexFailsAsAWhole) {
   ASSERT_EQ(source->writeRecord(record.data(), directory_.handle(), nullptr, false), 16);
   static const int16_t numbers[] = {0, 1};
   const igRecordFieldList fields[] = {{numbers, 2}};
-  directory_.readEnd = record.data() + record.size();
+  directory_->setReadEnd(record.data() + record.size());
 
   igTestLabel* target = label();
   EXPECT_EQ(target->readRecord(record.data(), size, directory_.handle(), fields, 1, false), 16);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/io/igMemoryFile.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igRegistry.h"
@@ -38,9 +39,19 @@ class RegistryLoaderTest : public RegistryTestBase {
 };
 
 TEST_F(RegistryLoaderTest, TheDefaultSettingsTextReadsBackThroughTheTypedGetters) {
-  igRegistryTestFiles::files()["corvane.ini"] = kDefaultSettingsText;
+  // As the core start-up hands it over: the text without its terminating
+  // zero, registered as "corvane.ini", read through a memory file that
+  // becomes the registry's file object.
+  igMemoryFile::registerMemoryFile("corvane.ini", const_cast<char*>(kDefaultSettingsText),
+                                   sizeof kDefaultSettingsText - 1);
+  auto* file = make<igMemoryFile>(false);
+  igObject::releaseIfSet(registry()->_registryFile);
+  registry()->_registryFile = file;
   igCapturedReports reports;
-  ASSERT_TRUE(registry()->load(nullptr, nullptr)) << "no name loads corvane.ini";
+  const bool loaded = registry()->load(nullptr, nullptr);
+  igMemoryFile::unregisterMemoryFile("corvane.ini");
+  ASSERT_TRUE(loaded) << "no name loads corvane.ini";
+  EXPECT_FALSE(file->_bIsOpen) << "the loader closes the file";
   EXPECT_EQ(reports.errorCount(), 0);
   EXPECT_EQ(registry()->_sectionList->getCount(), 15);
 
@@ -160,11 +171,12 @@ TEST_F(RegistryLoaderTest, OverlongLinesAreCutWithAReport) {
 }
 
 TEST_F(RegistryLoaderTest, LineCounting) {
-  igTextRegistryFile file("lines.ini", "a\n\n  \nb \\\nc\n; x\nlast");
+  igMemoryFile* file = openText("lines.ini", "a\n\n  \nb \\\nc\n; x\nlast");
+  ASSERT_NE(file, nullptr);
   char line[igRegistry::kLineBufferSize];
   int counter = 0;
   std::vector<std::pair<std::string, int>> read;
-  while (registry()->readLine(file, line, counter)) read.emplace_back(line, counter);
+  while (registry()->readLine(*file, line, counter)) read.emplace_back(line, counter);
   const std::vector<std::pair<std::string, int>> expected = {{"a", 1}, {"", 2}, {"", 3}, {"b c", 5},
                                                              {"", 6},  {"last", 7}};
   EXPECT_EQ(read, expected);
@@ -204,12 +216,11 @@ TEST_F(RegistryLoaderTest, ParsingWithoutOverwriteKeepsPresentKeys) {
 }
 
 TEST_F(RegistryLoaderTest, IncludeForms) {
-  auto& files = igRegistryTestFiles::files();
-  files["angle.ini"] = "[S]\nangle = 1\n";
-  files["quote.ini"] = "[S]\nquote = 1\n";
-  files["tight.ini"] = "[S]\ntight = 1\n";
-  files["mixed.ini"] = "[S]\nmixed = 1\n";
-  files["word.ini"] = "[S]\nword = 1\n";
+  files_.add("angle.ini", "[S]\nangle = 1\n");
+  files_.add("quote.ini", "[S]\nquote = 1\n");
+  files_.add("tight.ini", "[S]\ntight = 1\n");
+  files_.add("mixed.ini", "[S]\nmixed = 1\n");
+  files_.add("word.ini", "[S]\nword = 1\n");
   igCapturedReports reports;
   parse(
       "[S]\n"
@@ -225,38 +236,36 @@ TEST_F(RegistryLoaderTest, IncludeForms) {
   EXPECT_EQ(valueOf("S", "tight"), "1");
   EXPECT_EQ(valueOf("S", "mixed"), "<missing>");
   EXPECT_EQ(valueOf("S", "word"), "<missing>");
-  for (const std::string& tried : igRegistryTestFiles::tries())
+  for (const std::string& tried : igRecordingMemoryFile::tries())
     EXPECT_TRUE(tried.find("mixed") == std::string::npos && tried.find("word") == std::string::npos) << tried;
   EXPECT_EQ(reports.errorCount(), 0) << "a missing file is skipped without a message";
 }
 
 TEST_F(RegistryLoaderTest, IncludedValuesTakeEffectWhereTheDirectiveStands) {
-  auto& files = igRegistryTestFiles::files();
-  files["dir/main.ini"] = "[S]\na = 1\n#include \"part.ini\"\nb = 3\n";
-  files["dir/part.ini"] = "[S]\na = 2\nb = 2\nc = 2\n[U]\nd = 4\n";
+  files_.add("dir/main.ini", "[S]\na = 1\n#include \"part.ini\"\nb = 3\n");
+  files_.add("dir/part.ini", "[S]\na = 2\nb = 2\nc = 2\n[U]\nd = 4\n");
   ASSERT_TRUE(registry()->load("dir/main.ini", nullptr));
   EXPECT_EQ(valueOf("S", "a"), "2");
   EXPECT_EQ(valueOf("S", "b"), "3") << "a later line overrides the included value, in its own section";
   EXPECT_EQ(valueOf("S", "c"), "2");
   EXPECT_EQ(valueOf("U", "d"), "4");
-  const auto& tries = igRegistryTestFiles::tries();
+  const auto& tries = igRecordingMemoryFile::tries();
   ASSERT_GE(tries.size(), 3u);
   EXPECT_EQ(tries[1], "part.ini");
   EXPECT_EQ(tries[2], "dir/part.ini") << "then the including file's directory";
 
   // Without overwrite, the including registry's keys stay.
   registry()->clear();
-  files["keep.ini"] = "[S]\na = included\nnew = 1\n";
+  files_.add("keep.ini", "[S]\na = included\nnew = 1\n");
   parse("[S]\na = own\n#include \"keep.ini\"\n", false);
   EXPECT_EQ(valueOf("S", "a"), "own");
   EXPECT_EQ(valueOf("S", "new"), "1");
 }
 
 TEST_F(RegistryLoaderTest, IncludesNestTwelveLevelsDeep) {
-  auto& files = igRegistryTestFiles::files();
   for (int i = 0; i <= 13; ++i)
-    files["f" + std::to_string(i) + ".ini"] =
-        "[S]\nk" + std::to_string(i) + " = " + std::to_string(i) + "\n#include \"f" + std::to_string(i + 1) + ".ini\"\n";
+    files_.add("f" + std::to_string(i) + ".ini", "[S]\nk" + std::to_string(i) + " = " + std::to_string(i) +
+                                                     "\n#include \"f" + std::to_string(i + 1) + ".ini\"\n");
   {
     igCapturedReports reports;
     ASSERT_TRUE(registry()->load("f0.ini", nullptr));
@@ -279,33 +288,43 @@ TEST_F(RegistryLoaderTest, IncludesNestTwelveLevelsDeep) {
 TEST_F(RegistryLoaderTest, AFileIncludingItselfStopsAtTheIncludeLimit) {
   std::string text = "[S]\nx = 1\n";
   for (int i = 0; i < 10; ++i) text += "#include \"self.ini\"\n";
-  igRegistryTestFiles::files()["self.ini"] = text;
+  files_.add("self.ini", text);
   igCapturedReports reports;
   ASSERT_TRUE(registry()->load("self.ini", nullptr));
   EXPECT_EQ(valueOf("S", "x"), "1");
   EXPECT_EQ(reports.errorCount(), 2) << "the depth limit and the count limit, each reported once";
   int opened = 0;
-  for (const std::string& tried : igRegistryTestFiles::tries()) opened += tried == "self.ini";
+  for (const std::string& tried : igRecordingMemoryFile::tries()) opened += tried == "self.ini";
   EXPECT_EQ(opened, 1 + igRegistry::kMaxIncludesPerText);
 }
 
 TEST_F(RegistryLoaderTest, LoadTriesTheNameThenTheDirectoriesThenTheParent) {
   registry()->setIntValue(kCore, "kept", 1);
   EXPECT_FALSE(registry()->load(nullptr, nullptr));
-  EXPECT_EQ(igRegistryTestFiles::tries(), (std::vector<std::string>{"corvane.ini", "/corvane.ini", "../corvane.ini"}));
-  igRegistryTestFiles::tries().clear();
+  EXPECT_EQ(igRecordingMemoryFile::tries(), (std::vector<std::string>{"corvane.ini", "/corvane.ini", "../corvane.ini"}));
+  igRecordingMemoryFile::tries().clear();
   EXPECT_FALSE(registry()->load("x.ini", "cfg"));
-  EXPECT_EQ(igRegistryTestFiles::tries(), (std::vector<std::string>{"x.ini", "cfg/x.ini", "/x.ini", "../x.ini"}));
+  EXPECT_EQ(igRecordingMemoryFile::tries(), (std::vector<std::string>{"x.ini", "cfg/x.ini", "/x.ini", "../x.ini"}));
   EXPECT_EQ(valueOf(kCore, "kept"), "1") << "a failed load changes nothing";
 
-  igRegistryTestFiles::files()["../up.ini"] = "[S]\nup = 1\n";
+  files_.add("../up.ini", "[S]\nup = 1\n");
   EXPECT_TRUE(registry()->load("up.ini", ""));
   EXPECT_EQ(valueOf("S", "up"), "1");
   EXPECT_EQ(valueOf(kCore, "kept"), "<missing>");
 
-  igRegistry::setFileOpener(nullptr);
-  EXPECT_FALSE(registry()->load("up.ini", nullptr)) << "no file layer, no file";
+  igObject::releaseIfSet(registry()->_registryFile);
+  registry()->_registryFile = nullptr;
+  EXPECT_FALSE(registry()->load("up.ini", nullptr)) << "no file object, no file";
   EXPECT_EQ(valueOf("S", "up"), "1");
+}
+
+TEST_F(RegistryLoaderTest, TheNameMayBeTheFileObjectsOwn) {
+  // Every try renames the file object; the name given stays valid.
+  files_.add("../own.ini", "[S]\nown = 1\n");
+  registry()->_registryFile->setFileName(std::string("own.ini").c_str());
+  EXPECT_TRUE(registry()->load(registry()->_registryFile->getFileName(), nullptr));
+  EXPECT_EQ(valueOf("S", "own"), "1");
+  EXPECT_EQ(igRecordingMemoryFile::tries(), (std::vector<std::string>{"own.ini", "/own.ini", "../own.ini"}));
 }
 
 TEST_F(RegistryLoaderTest, TheCoreRegistryDecidesWhetherQueriesAreShown) {

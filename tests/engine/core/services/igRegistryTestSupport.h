@@ -1,6 +1,6 @@
 // What the string-object and registry tests share: the object model with a
 // test pool (every object a test makes must be gone at its end), named
-// texts that registries open as files, and helpers for string lists.
+// texts that registries open as memory files, and helpers for string lists.
 #pragma once
 
 #include <map>
@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/io/igMemoryFile.h"
+#include "engine/core/io/igPSPFile.h"
+#include "engine/core/io/igPSPFolder.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/services/igRegistry.h"
-#include "engine/core/services/igRegistryFile.h"
 #include "engine/core/services/igStringObj.h"
 #include "engine/core/services/igStringObjList.h"
 #include "engine/core/services/igStringRefPool.h"
@@ -20,37 +22,34 @@
 
 namespace Gap::Core::testing {
 
-// A text served as a file, byte by byte.
-class igTextRegistryFile final : public igRegistryFile {
+// A memory file that notes every name it is asked to open, so that tests
+// see the loader's tries in order.
+class igRecordingMemoryFile : public igMemoryFile {
+  IG_DECLARE_META(igRecordingMemoryFile)
+
  public:
-  igTextRegistryFile(std::string name, std::string text) : _name(std::move(name)), _text(std::move(text)) {}
+  igRecordingMemoryFile() = default;
 
-  int getc() override { return _position < _text.size() ? static_cast<unsigned char>(_text[_position++]) : -1; }
-  const char* getFileName() const override { return _name.c_str(); }
+  igFile* openNamed(const char* name, const char* mode) override;
 
- private:
-  std::string _name;
-  std::string _text;
-  std::size_t _position = 0;
+  static std::vector<std::string>& tries();
 };
 
-// The files registries can open while a test runs, by exact name, and the
-// names they tried, in order.
-struct igRegistryTestFiles {
-  static std::map<std::string, std::string>& files() {
-    static std::map<std::string, std::string> named;
-    return named;
-  }
-  static std::vector<std::string>& tries() {
-    static std::vector<std::string> names;
-    return names;
-  }
-  static std::unique_ptr<igRegistryFile> open(igRegistry*, const char* name) {
-    tries().push_back(name);
-    auto found = files().find(name);
-    if (found == files().end()) return nullptr;
-    return std::make_unique<igTextRegistryFile>(found->first, found->second);
-  }
+// Texts registered as memory files for one test; unregistered at its end.
+class igRegistryTestFiles {
+ public:
+  igRegistryTestFiles() = default;
+  igRegistryTestFiles(const igRegistryTestFiles&) = delete;
+  igRegistryTestFiles& operator=(const igRegistryTestFiles&) = delete;
+  ~igRegistryTestFiles() { clear(); }
+
+  // Registers the text (without a terminating zero) under the name.
+  void add(const std::string& name, const std::string& text);
+  void clear();
+
+ private:
+  // Node-based: the registered buffers never move.
+  std::map<std::string, std::string> _texts;
 };
 
 // The object-list model plus the string-object and registry classes and the
@@ -61,6 +60,13 @@ inline void igStartRegistryModel() {
   if (registered) return;
   registered = true;
   igMetaEnum::registerClass();
+  // Before the count starts: the classes a registry's file and folder
+  // objects come from (registering them makes objects that live on; the
+  // memory-file class makes its list).
+  igMemoryFile::registerClass();
+  igRecordingMemoryFile::registerClass();
+  igPSPFile::registerClass();
+  igPSPFolder::registerClass();
   igStringObj::registerClass();
   igStringObjList::registerClass();
   igRegistry::registerClass();
@@ -72,12 +78,15 @@ class RegistryTestBase : public ObjectListTestBase {
     // Registration makes objects that live on: before the count starts.
     igStartRegistryModel();
     ObjectListTestBase::SetUp();
-    igRegistryTestFiles::files().clear();
-    igRegistryTestFiles::tries().clear();
-    previousOpener_ = igRegistry::setFileOpener(&igRegistryTestFiles::open);
+    igRecordingMemoryFile::tries().clear();
+    // Every file a registry makes in the test is a memory file, as while the
+    // game loads from memory.
+    previousProxy_ = igFile::_Meta->_abstractProxy;
+    igFile::_Meta->_abstractProxy = &igProxyTo<igRecordingMemoryFile>;
   }
   void TearDown() override {
-    igRegistry::setFileOpener(previousOpener_);
+    igFile::_Meta->_abstractProxy = previousProxy_;
+    files_.clear();
     for (igStringRefList* list : lists_) emptyList(list);
     ObjectListTestBase::TearDown();
   }
@@ -116,10 +125,18 @@ class RegistryTestBase : public ObjectListTestBase {
     list->setCount(0, igStringRefList::kElementSize);
   }
 
-  // Parses the text into the registry, as a file of that name.
+  // Parses the text into the registry, as a memory file of that name.
   void parse(const std::string& text, bool overwrite = true, const char* name = "test.ini") {
-    igTextRegistryFile file(name, text);
-    registry()->parse(file, overwrite);
+    igMemoryFile* file = openText(name, text);
+    ASSERT_NE(file, nullptr);
+    registry()->parse(*file, overwrite);
+    file->close();
+  }
+  // An open memory file of the text, registered under the name for the test.
+  igMemoryFile* openText(const char* name, const std::string& text) {
+    files_.add(name, text);
+    auto* file = make<igMemoryFile>();
+    return file->openNamed(name, "r") ? file : nullptr;
   }
   // The value text of a key (in the test's registry unless another is
   // given), "<missing>" or "<no section>".
@@ -135,7 +152,8 @@ class RegistryTestBase : public ObjectListTestBase {
 
   igRegistry* registry_ = nullptr;
   std::vector<igStringRefList*> lists_;
-  igRegistryFileOpener previousOpener_ = nullptr;
+  igRegistryTestFiles files_;
+  igAbstractProxy previousProxy_ = nullptr;
 };
 
 }  // namespace Gap::Core::testing

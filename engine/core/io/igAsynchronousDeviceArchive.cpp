@@ -1,0 +1,130 @@
+#include "engine/core/io/igAsynchronousDeviceArchive.h"
+
+#include "engine/core/io/igFileDescriptor.h"
+#include "engine/core/io/igFileDescriptorList.h"
+#include "engine/core/io/igPSPAsynchronousDeviceArchive.h"
+#include "engine/core/io/igWorkItem.h"
+#include "engine/core/io/igWorkList.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/services/igInitializeCore.h"
+#include "engine/core/services/igTimer.h"
+
+namespace Gap::Core {
+
+namespace {
+
+void setupAsynchronousDeviceArchiveFields() {
+  igMetaObject* meta = igAsynchronousDeviceArchive::_Meta;
+  const int first = meta->getMetaFieldCount();
+  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igBoolMetaField>};
+  meta->instantiateAndAppendMetaFields(creators, 1);
+  static const char* const names[] = {"_readStarted"};
+  const int offsets[] = {igOffsetOf(&igAsynchronousDeviceArchive::_readStarted)};
+  meta->setupMetaFields(names, nullptr, offsets, first);
+  meta->_abstractProxy = &igProxyTo<igPSPAsynchronousDeviceArchive>;
+}
+
+int64_t coreTime() {
+  igTimer* timer = igGetCoreTimer();
+  return timer ? timer->getElapsedTime() : 0;
+}
+
+}  // namespace
+
+IG_DEFINE_META(igAsynchronousDeviceArchive, igDeviceArchive, .fieldSetup = &setupAsynchronousDeviceArchiveFields,
+               .libraryGuard = &igCoreLibraryGuard)
+
+void igAsynchronousDeviceArchive::makeWorkList(igFileDescriptorList* requests) {
+  for (int i = 0; i < requests->getCount(); ++i) {
+    igFileDescriptor* descriptor = requests->getDescriptor(i);
+    if (!descriptor) continue;
+    if (_bufferSize == 0)
+      appendItem(descriptor, descriptor->_buffer, static_cast<unsigned int>(descriptor->_size),
+                 descriptor->_readOffset);
+    else
+      appendChunks(descriptor, seeksEveryChunk());
+  }
+  reverseWorkList();
+}
+
+void igAsynchronousDeviceArchive::service() {
+  igArchive::service();
+  if (_lock || isIdle()) return;
+  if (_updateTime == 0) {
+    serviceStep();
+    return;
+  }
+  int64_t elapsed = 0;
+  for (;;) {
+    const int64_t start = coreTime();
+    serviceStep();
+    const int64_t delta = coreTime() - start;
+    elapsed += delta;
+    if (_lock || elapsed + delta > _updateTime || isIdle()) return;
+  }
+}
+
+void igAsynchronousDeviceArchive::serviceStep() {
+  igWorkItem* item = _workList->getItem(_workList->getCount() - 1);
+  igFileDescriptor* descriptor = item->getDescriptor();
+  if (!descriptor) return;
+  item->addRef();
+  bool opened = true;
+  if (!_readStarted) {
+    opened = openHandle(descriptor);
+    _startMark = descriptor->_bytesProcessed;
+  }
+  if (opened) {
+    if (descriptor->_state == igFileDescriptor::kReading && descriptor->_bytesProcessed < descriptor->_size)
+      read(item);
+    if (descriptor->_bytesProcessed - _startMark == item->_size) {
+      _workList->remove(item);
+      closeKeepingState(descriptor);
+    }
+  }
+  item->release();
+}
+
+bool igAsynchronousDeviceArchive::cancel(igFileDescriptor* descriptor) {
+  const bool completed = waitForCompletion(descriptor);
+  igArchive::cancel(descriptor);
+  return completed;
+}
+
+bool igAsynchronousDeviceArchive::cancelAll() {
+  if (!isIdle() && _readStarted) {
+    igFileDescriptor* current = _workList->getItem(_workList->getCount() - 1)->getDescriptor();
+    if (!waitForCompletion(current)) return false;
+  }
+  return igArchive::cancelAll();
+}
+
+void* igAsynchronousDeviceArchive::getBufferPointer(uint64_t offset) {
+  if (_bufferSize == 0 || !_buffer) return nullptr;
+  const uint64_t within = _alignment > 0 ? offset % static_cast<uint64_t>(_alignment) : 0;
+  return static_cast<char*>(_buffer) + within;
+}
+
+// The generic device does nothing; the console class transfers.
+void igAsynchronousDeviceArchive::read(igWorkItem*) {}
+
+bool igAsynchronousDeviceArchive::write(igFileDescriptor*, void*, uint64_t, uint64_t) { return false; }
+
+igStringRefList* igAsynchronousDeviceArchive::listFiles() { return nullptr; }
+
+igStringRefList* igAsynchronousDeviceArchive::listFilesRecursive() { return nullptr; }
+
+void* igAsynchronousDeviceArchive::openDevice(igFileDescriptor*) { return nullptr; }
+
+bool igAsynchronousDeviceArchive::closeDevice(igFileDescriptor*) { return false; }
+
+bool igAsynchronousDeviceArchive::getFileSize(igFileDescriptor*, uint64_t&) { return false; }
+
+bool igAsynchronousDeviceArchive::waitForCompletion(igFileDescriptor*) { return false; }
+
+void igAsynchronousDeviceArchive::setPreName(const igStringRef& name) { _preName = name; }
+
+bool igAsynchronousDeviceArchive::seeksEveryChunk() { return true; }
+
+}  // namespace Gap::Core

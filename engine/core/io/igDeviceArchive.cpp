@@ -1,0 +1,308 @@
+#include "engine/core/io/igDeviceArchive.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "engine/core/io/igFileContext.h"
+#include "engine/core/io/igFileDescriptor.h"
+#include "engine/core/io/igFileDescriptorList.h"
+#include "engine/core/io/igRefCountedFileHandle.h"
+#include "engine/core/io/igWorkItem.h"
+#include "engine/core/io/igWorkList.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igObjectList.h"
+#include "engine/core/object/igObjectRefMetaField.h"
+#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/object/igStringMetaField.h"
+#include "engine/core/object/igStringRefList.h"
+#include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igStringIntHashTable.h"
+#include "engine/core/services/igStringRefPool.h"
+
+namespace Gap::Core {
+
+namespace {
+
+// Qualified names and converted pre- and post-names are built in texts of
+// this size; longer ones are refused.
+constexpr std::size_t kPathSize = 256;
+
+void setupDeviceArchiveFields() {
+  igMetaObject* meta = igDeviceArchive::_Meta;
+  const int first = meta->getMetaFieldCount();
+  static const igMetaFieldCreator creators[] = {
+      &igCreateMetaField<igBoolMetaField>,        &igCreateMetaField<igObjectRefMetaField>,
+      &igCreateMetaField<igStringMetaField>,      &igCreateMetaField<igStringMetaField>,
+      &igCreateMetaField<igUnsignedIntMetaField>, &igCreateMetaField<igUnsignedIntMetaField>,
+      &igCreateMetaField<igBoolMetaField>,        &igCreateMetaField<igObjectRefMetaField>};
+  meta->instantiateAndAppendMetaFields(creators, 8);
+  auto* handles = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 1));
+  handles->_metaObject = igObjectList::getClassMetaStorage();
+  handles->_construct = true;
+  static_cast<igBoolMetaField*>(meta->getMetaField(first + 6))->setDefault(true);
+  auto* request = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 7));
+  request->_metaObject = igFileDescriptor::getClassMetaStorage();
+  request->_construct = true;
+  static const char* const names[] = {"_canWrite",    "_fileHandles", "_preName",          "_postName",
+                                      "_readDataRate", "_seekTime",   "_buildFileIndices", "_fileSizeFileDescriptor"};
+  using A = igDeviceArchive;
+  const int offsets[] = {igOffsetOf(&A::_canWrite),     igOffsetOf(&A::_fileHandles),
+                         igOffsetOf(&A::_preName),      igOffsetOf(&A::_postName),
+                         igOffsetOf(&A::_readDataRate), igOffsetOf(&A::_seekTime),
+                         igOffsetOf(&A::_buildFileIndices), igOffsetOf(&A::_fileSizeFileDescriptor)};
+  meta->setupMetaFields(names, nullptr, offsets, first);
+}
+
+const igClassFunction kDeviceArchiveDependencies[] = {&igObjectList::registerClass, &igFileDescriptor::registerClass,
+                                                      &igRefCountedFileHandle::registerClass, nullptr};
+
+void storeInterned(igStringRef& field, const char* text) { field.adopt(text ? igInternShared(text) : nullptr); }
+
+const char* text(const igStringRef& ref) { return ref.getString() ? ref.getString() : ""; }
+
+}  // namespace
+
+IG_DEFINE_META(igDeviceArchive, igArchive, .abstract = true, .fieldSetup = &setupDeviceArchiveFields,
+               .dependencies = kDeviceArchiveDependencies, .libraryGuard = &igCoreLibraryGuard)
+
+bool igDeviceArchive::activate() {
+  for (igStringRef* name : {&_preName, &_postName}) {
+    if (!name->getString()) continue;
+    char converted[kPathSize];
+    if (std::strlen(name->getString()) >= kPathSize) return false;
+    convertPath(converted, name->getString());
+    storeInterned(*name, converted);
+  }
+  if (_alignment == -1) _alignment = 512;
+  const bool activated = igArchive::activate();
+  if (activated) {
+    if (igFileContext* context = igFileContext::getFileContext()) context->finishAll();
+    buildFileIndices();
+  }
+  return activated;
+}
+
+bool igDeviceArchive::deactivate() {
+  const bool result = igArchive::deactivate();
+  _fileHandles->clear();
+  return result;
+}
+
+int igDeviceArchive::findFile(const igStringRef& qualifiedName) {
+  int number;
+  if (!qualifiedName.getString() || !_fileIndices->find(qualifiedName, igHashStringRef(qualifiedName), number))
+    return -1;
+  return number >= 0 && number < _fileSizes->getCount() ? number : -1;
+}
+
+void igDeviceArchive::setDescriptorName(igFileDescriptor* descriptor, const char* name) {
+  storeInterned(descriptor->_filename, name);
+  const std::size_t length = std::strlen(text(_preName)) + std::strlen(name ? name : "") + std::strlen(text(_postName));
+  if (length >= kPathSize) {
+    descriptor->_qualifiedFilename = igStringRef();
+    return;
+  }
+  char qualified[kPathSize];
+  std::strcpy(qualified, text(_preName));
+  std::strcat(qualified, name ? name : "");
+  std::strcat(qualified, text(_postName));
+  if (!_caseSensitive)
+    for (char* c = qualified; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+  convertPath(qualified, qualified);
+  storeInterned(descriptor->_qualifiedFilename, qualified);
+}
+
+void igDeviceArchive::reserveFileEntries(int n) {
+  if (n < 0) return;
+  if (n >= _fileIndices->getCount()) _fileIndices->setCapacity(n, 4);
+  _fileIndices->releaseAll();
+  _fileIndices->setCount(n);
+  _fileIndices->_hashItemCount = 0;
+  if (n >= _fileSizes->getCount()) _fileSizes->setCapacity(n, igUnsignedLongList::kElementSize);
+  if (n >= _fileHandles->getCount()) _fileHandles->setCapacity(n, 4);
+}
+
+void igDeviceArchive::addFileEntry() {
+  const int n = _fileSizes->getCount();
+  if (_fileSizes->setCountAndGrow(n + 1, igUnsignedLongList::kElementSize) != 0) return;
+  static_cast<uint64_t*>(_fileSizes->getData())[n] = 0;
+  _fileHandles->setCount(n + 1);
+}
+
+bool igDeviceArchive::registerFile() {
+  _fileSizeFileDescriptor->_state = igFileDescriptor::kReady;
+  return indexFile(_fileSizeFileDescriptor);
+}
+
+bool igDeviceArchive::indexFile(igFileDescriptor* descriptor) {
+  bool measured = false;
+  descriptor->_fileHandle = openDevice(descriptor);
+  uint64_t size = 0;
+  if (isValidHandle(descriptor->_fileHandle) && getFileSize(descriptor, size)) {
+    measured = true;
+    descriptor->_fileSize = size;
+    if (findFile(descriptor->_qualifiedFilename) < 0) {
+      const int n = _fileSizes->getCount();
+      if (_fileIndices->insert(descriptor->_qualifiedFilename, n, igHashStringRef(descriptor->_qualifiedFilename))) {
+        addFileEntry();
+        if (n < _fileSizes->getCount()) static_cast<uint64_t*>(_fileSizes->getData())[n] = size;
+      }
+    }
+  }
+  const bool closed = closeDevice(descriptor);
+  return measured && closed;
+}
+
+void igDeviceArchive::buildFileIndices() {
+  igStringRefList* names = nullptr;
+  if (_buildFileIndices) names = _recursive ? listFilesRecursive() : listFiles();
+  if (!names || names->getCount() == 0) {
+    reserveFileEntries(32);
+    igObject::releaseIfSet(names);
+    return;
+  }
+  reserveFileEntries(names->getCount());
+  if (igFileContext* context = igFileContext::getFileContext()) context->finishAll();
+  for (int i = 0; i < names->getCount(); ++i) {
+    const char* name = names->get(i).getString();
+    if (!name) continue;
+    char upper[kPathSize];
+    if (!_caseSensitive && std::strlen(name) < kPathSize) {
+      std::strcpy(upper, name);
+      for (char* c = upper; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+      name = upper;
+    }
+    setDescriptorName(_fileSizeFileDescriptor, name);
+    registerFile();
+  }
+  names->release();
+}
+
+bool igDeviceArchive::openHandle(igFileDescriptor* descriptor) {
+  int n = findFile(descriptor->_qualifiedFilename);
+  if (n < 0 && descriptor->_qualifiedFilename.getString()) {
+    waitForIdle();
+    if (descriptor->_mode == igFileDescriptor::kRead) {
+      _fileSizeFileDescriptor->_qualifiedFilename = descriptor->_qualifiedFilename;
+      if (registerFile()) n = findFile(descriptor->_qualifiedFilename);
+    } else if (descriptor->_mode == igFileDescriptor::kWrite) {
+      const int number = _fileSizes->getCount();
+      if (_fileIndices->insert(descriptor->_qualifiedFilename, number,
+                               igHashStringRef(descriptor->_qualifiedFilename))) {
+        addFileEntry();
+        if (number < _fileSizes->getCount()) n = number;
+      }
+    }
+  }
+  if (n >= 0 && n < _fileHandles->getCount()) {
+    auto* handle = static_cast<igRefCountedFileHandle*>(_fileHandles->get(n));
+    if (!handle) {
+      auto* made = igRefCountedFileHandle::instantiateFromPool(getMemoryPool());
+      if (made) {
+        made->_fileHandle = openDevice(descriptor);
+        if (isValidHandle(made->_fileHandle)) _fileHandles->set(n, made);
+        handle = isValidHandle(made->_fileHandle) ? made : nullptr;
+        made->release();
+      }
+    }
+    if (handle && isValidHandle(handle->_fileHandle)) {
+      ++handle->_fileHandleRefCount;
+      descriptor->_fileHandle = handle->_fileHandle;
+      return true;
+    }
+  }
+  descriptor->_state = igFileDescriptor::kError;
+  storeInterned(descriptor->_errorStatus, "openHandle(): could not open file handle!");
+  return false;
+}
+
+igFileDescriptor* igDeviceArchive::open(igFileDescriptor* descriptor, const char* name, int mode) {
+  setDescriptorName(descriptor, name);
+  bool opened = false;
+  if (mode == igFileDescriptor::kWrite) {
+    if (_canWrite) openHandle(descriptor);
+    opened = true;
+  } else if (const int n = findFile(descriptor->_qualifiedFilename); n >= 0) {
+    descriptor->_fileSize = static_cast<const uint64_t*>(_fileSizes->getData())[n];
+    opened = true;
+  } else if (openHandle(descriptor)) {
+    const int saved = descriptor->_state;
+    descriptor->_state = igFileDescriptor::kReady;
+    if (close(descriptor)) {
+      descriptor->_state = saved;
+      opened = indexFile(descriptor);
+    }
+  }
+  if (!opened) return nullptr;
+  descriptor->addRef();
+  return descriptor;
+}
+
+bool igDeviceArchive::close(igFileDescriptor* descriptor) {
+  if (descriptor->_state != igFileDescriptor::kReady && descriptor->_state != igFileDescriptor::kError) return false;
+  const int n = findFile(descriptor->_qualifiedFilename);
+  if (n < 0) {
+    descriptor->_state = igFileDescriptor::kError;
+    storeInterned(descriptor->_errorStatus, "close(): could not find file!");
+    return false;
+  }
+  auto* handle = n < _fileHandles->getCount() ? static_cast<igRefCountedFileHandle*>(_fileHandles->get(n)) : nullptr;
+  if (!handle) {
+    descriptor->_state = igFileDescriptor::kClosed;
+    return true;
+  }
+  if (descriptor->_mode == igFileDescriptor::kWrite) {
+    waitForIdle();
+    uint64_t size;
+    if (getFileSize(descriptor, size)) static_cast<uint64_t*>(_fileSizes->getData())[n] = size;
+  }
+  descriptor->_state = igFileDescriptor::kClosed;
+  if (handle->_fileHandleRefCount > 0) --handle->_fileHandleRefCount;
+  if (handle->_fileHandleRefCount > 0) return true;
+  if (!closeDevice(descriptor)) return false;
+  descriptor->_fileHandle = nullptr;
+  _fileHandles->set(n, nullptr);
+  return true;
+}
+
+void igDeviceArchive::appendItem(igFileDescriptor* descriptor, void* buffer, unsigned int size, uint64_t readOffset) {
+  igWorkItem* item = igWorkItem::instantiateFromPool(getMemoryPool());
+  if (!item) return;
+  item->_buffer = buffer;
+  item->_size = size;
+  item->_readOffset = readOffset;
+  item->_schedulerFileDescriptors->append(descriptor);
+  _workList->append(item);
+  item->release();
+}
+
+void igDeviceArchive::appendChunks(igFileDescriptor* descriptor, bool seekEveryChunk) {
+  const uint64_t total = alignSize(descriptor->_size);
+  // Without a chunk size no chunk would ever advance.
+  if (_bufferSize == 0) return;
+  for (uint64_t offset = 0; offset < total; offset += _bufferSize) {
+    const uint64_t left = descriptor->_size > offset ? descriptor->_size - offset : 0;
+    const unsigned int size = left < _bufferSize ? static_cast<unsigned int>(left) : _bufferSize;
+    const uint64_t readOffset = seekEveryChunk ? descriptor->_readOffset + offset
+                                : offset == 0  ? descriptor->_readOffset
+                                               : 0;
+    appendItem(descriptor, _buffer, size, readOffset);
+  }
+}
+
+void igDeviceArchive::reverseWorkList() {
+  auto* items = static_cast<igObject**>(_workList->getData());
+  for (int i = 0, j = _workList->getCount() - 1; i < j; ++i, --j) {
+    igObject* swap = items[i];
+    items[i] = items[j];
+    items[j] = swap;
+  }
+}
+
+void igDeviceArchive::closeKeepingState(igFileDescriptor* descriptor) {
+  const int saved = descriptor->_state;
+  descriptor->_state = igFileDescriptor::kReady;
+  if (close(descriptor)) descriptor->_state = saved;
+}
+
+}  // namespace Gap::Core

@@ -1,0 +1,9 @@
+#include "engine/core/io/igEventProducer.h"
+
+#include "engine/core/object/igMetaObject.h"
+
+namespace Gap::Core {
+
+IG_DEFINE_META(igEventProducer, igObject, .abstract = true, .libraryGuard = &igCoreLibraryGuard)
+
+}  // namespace Gap::Core

@@ -1,0 +1,475 @@
+// Reading the entries of an IGB file: the entry records, the objects and
+// memory blocks they create, the object records and the memory section.
+// Every index a record holds (class, type, alignment, pool, entry, slot) is
+// checked against the table it points into; a record is only read once it
+// lies whole in the chunk, and the directory knows where it ends.
+#include <cstring>
+
+#include "engine/core/io/igDirectoryList.h"
+#include "engine/core/io/igIGBFile.h"
+#include "engine/core/io/igInfo.h"
+#include "engine/core/io/igInfoList.h"
+#include "engine/core/io/igMemoryDirEntry.h"
+#include "engine/core/io/igObjectDirEntry.h"
+#include "engine/core/memory/igMemory.h"
+#include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igMetaFieldList.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igMetaObjectList.h"
+#include "engine/core/object/igObjectRefMetaField.h"
+#include "engine/core/object/igRefMetaField.h"
+#include "engine/core/object/igStringRefList.h"
+#include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igReport.h"
+#include "engine/core/services/igStatisticContext.h"
+
+namespace Gap::Core {
+
+namespace {
+
+constexpr int kPoolSlotCount = 76;
+constexpr int kLastFixedPoolHandle = 6;
+constexpr int kDefaultBlockAlignment = 16;
+constexpr int kIndexChunk = 4096;
+
+bool isObjectEntry(igObject* entry) { return entry && entry->isOfType(igObjectDirEntry::getClassMeta()); }
+bool isMemoryEntry(igObject* entry) { return entry && entry->isOfType(igMemoryDirEntry::getClassMeta()); }
+
+}  // namespace
+
+// --- Entry records ------------------------------------------------------------------------
+
+igDirEntry* igIGBFile::readEntryRecord() {
+  const int trailing = 4 * _version1CruftMultiply;
+  const char* record = nullptr;
+  int size = 0;
+  if (!takeRecord(trailing, &record, &size)) return nullptr;
+  const int classIndex = loadWord(record, _endianSwap);
+  if (classIndex < 0 || classIndex >= _metaObjectListInFile->getCount()) {
+    malformed("an entry record names class %d of %d", classIndex, _metaObjectListInFile->getCount());
+    return nullptr;
+  }
+  auto* meta = static_cast<igMetaObject*>(_metaObjectListInFile->get(classIndex));
+  if (!meta->isOfType(igDirEntry::getClassMeta())) {
+    malformed("an entry record of class %s, which is no directory entry", meta->getName());
+    return nullptr;
+  }
+  auto* entry = static_cast<igDirEntry*>(igMetaObject::createInstanceForRead(meta, getTemporaryMemoryPool()));
+  if (!entry) return nullptr;
+  entry->initializeReadInstance(nullptr);
+  setReadEnd(record + size);
+  const int read = _magicVersion >= 4
+                       ? entry->readRecord(record, size, this, _recordFieldLists, _readClassCount, _endianSwap)
+                       : entry->readRecordWithFieldHeaders(record, size, this, _endianSwap);
+  setReadEnd(nullptr);
+  if (read < 0) {
+    entry->release();
+    malformed("entry record of class %s is malformed", meta->getName());
+    return nullptr;
+  }
+  consumeChunk(size + trailing);
+  // The record resets the fields it does not hold, the kind of reference
+  // among them; a memory entry's is fixed by its class.
+  if (isMemoryEntry(entry)) entry->_refType = igDirEntry::kMemoryRef;
+
+  // Pool handles name the writer's pool slots.
+  int handle = entry->getMemoryPoolHandle();
+  if (handle < -1 || handle >= kPoolSlotCount) {
+    entry->release();
+    malformed("an entry names memory pool %d", handle);
+    return nullptr;
+  }
+  if (!_useMemoryPoolAssignmentsState || !_memoryPoolHandles)
+    handle = -1;
+  else if (handle > kLastFixedPoolHandle)
+    handle = static_cast<int32_t*>(_memoryPoolHandles->getData())[handle];
+  entry->setMemoryPoolHandle(handle);
+  return entry;
+}
+
+bool igIGBFile::readEntries() {
+  const int count = _entryCount;
+  if (count > _entryBufferSize / kObjectRecordHeaderBytes)
+    return malformed("%d entries do not fit the %d bytes of the entry section", count, _entryBufferSize);
+  beginSection(_entryBufferSize);
+  setCount(count);
+  if (getCount() != count) return false;
+  for (int i = 0; i < count; ++i) {
+    igDirEntry* entry = readEntryRecord();
+    if (!entry) return false;
+    entry->_index = i;
+    set(i, entry);
+    entry->release();
+    if (allocateEntry(entry) != 0) {
+      for (int k = i; k >= 0; --k) getEntry(k)->clearRef();
+      return false;
+    }
+  }
+  return finishSection() && !_hasCriticalFailure;
+}
+
+bool igIGBFile::readSharedEntries() {
+  const int count = _entryCount;
+  if (count > _entryBufferSize / kObjectRecordHeaderBytes)
+    return malformed("%d entries do not fit the %d bytes of the entry section", count, _entryBufferSize);
+  igObject::releaseIfSet(_uniqueEntryList);
+  _uniqueEntryList = igDirectory::instantiateFromPool(getTemporaryMemoryPool());
+  if (!_uniqueEntryList) return false;
+  beginSection(_entryBufferSize);
+  for (int i = 0; i < count; ++i) {
+    igDirEntry* entry = readEntryRecord();
+    if (!entry) return false;
+    _uniqueEntryList->append(entry);
+    entry->release();
+    if (_uniqueEntryList->getCount() != i + 1) return false;
+  }
+  return finishSection();
+}
+
+bool igIGBFile::readEntryIndex() {
+  int32_t head[kTwoWordHeader];
+  if (!readExact(head, sizeof head)) return false;
+  const int total = loadWord(&head[0], _endianSwap);
+  const int slots = loadWord(&head[1], _endianSwap);
+  if (slots < 0 || total != 8 + 2 * static_cast<int64_t>(slots) || !fitsInFile(total - 8))
+    return malformed("an entry index of %d slots in %d bytes", slots, total);
+  _indexBufferSize = total;
+  setCount(slots);
+  if (getCount() != slots) return false;
+  if (!ensureChunk(kIndexChunk)) return false;
+  const int unique = _uniqueEntryList->getCount();
+  const int piece = (_chunkSize / 2) * 2;
+  for (int first = 0; first < slots;) {
+    const int shorts = (slots - first) * 2 < piece ? slots - first : piece / 2;
+    if (!readExact(_chunk, 2 * shorts)) return false;
+    for (int k = 0; k < shorts; ++k) {
+      const int position = loadShort(_chunk + 2 * k, _endianSwap);
+      if (position < 0 || position >= unique)
+        return malformed("slot %d uses entry record %d of %d", first + k, position, unique);
+      set(first + k, _uniqueEntryList->get(position));
+    }
+    first += shorts;
+  }
+  return true;
+}
+
+bool igIGBFile::instantiateSharedEntries() {
+  const int slots = getCount();
+  igObject::releaseIfSet(_refList);
+  _refList = igPointerList::instantiateFromPool(getMemoryPool());
+  if (!_refList || _refList->setCount(slots, igPointerList::kElementSize) != 0) return false;
+  if (slots) std::memset(_refList->getData(), 0, 4 * slots);
+  for (int i = 0; i < slots; ++i) {
+    igDirEntry* entry = getEntry(i);
+    if (allocateEntry(entry) != 0) {
+      for (int k = i; k >= 0; --k) getEntry(k)->clearRef();
+      return false;
+    }
+  }
+  return !_hasCriticalFailure;
+}
+
+// --- Objects and blocks of the entries -----------------------------------------------------
+
+igMemoryPool* igIGBFile::poolForHandle(int handle, igMemoryPool* filePool) {
+  igMemoryPool* pool = nullptr;
+  if (handle == -1 || handle == kIGMemoryPoolHandleDefault)
+    pool = filePool;
+  else if (handle >= 0 && handle < kPoolSlotCount)
+    pool = igGetMemoryPool(handle);
+  if (!pool) pool = filePool;
+  return pool ? pool : igGetDefaultMemoryPool();
+}
+
+int igIGBFile::allocateEntry(igDirEntry* entry) {
+  if (isObjectEntry(entry)) return allocateObject(entry);
+  if (isMemoryEntry(entry)) return allocateBlock(entry);
+  return entry->allocateRef(this) != 0 || _hasCriticalFailure;
+}
+
+int igIGBFile::allocateObject(igDirEntry* base) {
+  auto* entry = static_cast<igObjectDirEntry*>(base);
+  const int classIndex = entry->_typeMetaIndex;
+  igMetaObject* meta = nullptr;
+  if (classIndex >= 0) {
+    if (classIndex >= _metaObjectListInFile->getCount()) {
+      _hasCriticalFailure = true;
+      return !malformed("an object entry names class %d of %d", classIndex, _metaObjectListInFile->getCount());
+    }
+    meta = static_cast<igMetaObject*>(_metaObjectListInFile->get(classIndex));
+  } else {
+    meta = igMetaObject::findMetaObject(entry->_typeMetaName.getString());
+  }
+  // An object of a class the program does not know leaves its slot empty.
+  if (!meta) {
+    setRef(entry->_index, nullptr);
+    return 0;
+  }
+  entry->setTypeMeta(meta);
+  igObject* object =
+      igMetaObject::createInstanceForRead(meta, poolForHandle(entry->getMemoryPoolHandle(), _objectMemoryPool));
+  if (!object) {
+    _hasCriticalFailure = true;
+    setRef(entry->_index, nullptr);
+    return 1;
+  }
+  setRef(entry->_index, object);
+  object->release();
+  return 0;
+}
+
+int igIGBFile::allocateBlock(igDirEntry* base) {
+  auto* entry = static_cast<igMemoryDirEntry*>(base);
+  const int size = entry->_memSize;
+  if (size < 0 || size > _memoryRefBufferSize) {
+    _hasCriticalFailure = true;
+    return !malformed("a memory block of %d bytes in a memory section of %d", size, _memoryRefBufferSize);
+  }
+  int alignment = kDefaultBlockAlignment;
+  if (entry->_alignmentTypeIndex >= 0) {
+    const int count = _alignmentListInFile ? _alignmentListInFile->getCount() : 0;
+    if (entry->_alignmentTypeIndex >= count) {
+      _hasCriticalFailure = true;
+      return !malformed("a memory block names alignment %d of %d", entry->_alignmentTypeIndex, count);
+    }
+    alignment = static_cast<int32_t*>(_alignmentListInFile->getData())[entry->_alignmentTypeIndex];
+  } else if (_metaFieldListInFile && entry->_memTypeIndex >= 0) {
+    if (entry->_memTypeIndex >= _metaFieldListInFile->getCount()) {
+      _hasCriticalFailure = true;
+      return !malformed("a memory block names field type %d of %d", entry->_memTypeIndex,
+                        _metaFieldListInFile->getCount());
+    }
+    auto* type = static_cast<igMetaField*>(_metaFieldListInFile->get(entry->_memTypeIndex));
+    if (!type) {
+      _hasCriticalFailure = true;
+      return 1;
+    }
+    entry->_memType = type;
+    alignment = type->getAlignment();
+  }
+  igMemoryPool* pool = poolForHandle(entry->getMemoryPoolHandle(), _dataMemoryPool);
+  void* block = nullptr;
+  if (size > 0) {
+    block = alignment <= 4 || alignment > 0x8000 || (alignment & (alignment - 1)) != 0
+                ? pool->malloc(size)
+                : pool->mallocAligned(size, alignment);
+    if (!block) {
+      _hasCriticalFailure = true;
+      setRef(entry->_index, nullptr);
+      return 1;
+    }
+    // Until the memory section fills it, no byte of the block is stale.
+    std::memset(block, 0, size);
+  }
+  setRef(entry->_index, block);
+  return 0;
+}
+
+bool igIGBFile::readInfoListPlace() {
+  if (!_hasInfo) return true;
+  int32_t word;
+  if (!readExact(&word, 4)) return false;
+  const int place = loadWord(&word, _endianSwap);
+  if (place < 0 || place >= getCount()) return malformed("the info list is entry %d of %d", place, getCount());
+  _infoListPlace = place;
+  if (!isObjectEntry(get(place))) return malformed("entry %d is no info list", place);
+  // An info list of a class the program does not know leaves the list empty.
+  auto* list = static_cast<igObject*>(getRef(place));
+  if (!list) return true;
+  if (!list->isOfType(igInfoList::getClassMeta())) return malformed("entry %d is no info list", place);
+  list->addRef();
+  igObject::releaseIfSet(_infoList);
+  _infoList = static_cast<igInfoList*>(list);
+  for (int i = 0; i < _infoList->getCount(); ++i) {
+    igObject* info = _infoList->get(i);
+    if (info && info->isOfType(igInfo::getClassMeta())) static_cast<igInfo*>(info)->_directory = this;
+  }
+  return true;
+}
+
+// --- Object records -----------------------------------------------------------------------
+
+bool igIGBFile::readObjects() {
+  _objectBufferPlace = _objBuf;
+  beginSection(_objectBufferSize);
+  int64_t start = 0;
+  igStatisticContext::getTime(start);
+  // From here on objects may hold the blocks of memory entries.
+  _objectsRead = true;
+  for (int i = 0; i < getCount(); ++i) {
+    igDirEntry* entry = getEntry(i);
+    if (!isObjectEntry(entry)) continue;
+    entry->prepareRead(this);
+    auto* objectEntry = static_cast<igObjectDirEntry*>(entry);
+    igObject* object = objectEntry->getObject();
+    igMetaObject* meta = object ? object->getMeta() : nullptr;
+    if (!meta || !meta->_persistent) continue;
+    const char* record = nullptr;
+    int size = 0;
+    if (!takeRecord(0, &record, &size)) return false;
+    const int classIndex = loadWord(record, _endianSwap);
+    if (objectEntry->_typeMetaIndex >= 0 && classIndex != objectEntry->_typeMetaIndex)
+      return malformed("the record of slot %d is of class %d, its entry names class %d", i, classIndex,
+                       objectEntry->_typeMetaIndex);
+    objectEntry->retainRef(object);
+    setReadEnd(record + size);
+    const int read = _magicVersion >= 4
+                         ? object->readRecord(record, size, this, _recordFieldLists, _readClassCount, _endianSwap)
+                         : object->readRecordWithFieldHeaders(record, size, this, _endianSwap);
+    setReadEnd(nullptr);
+    objectEntry->releaseRef(object);
+    if (read < 0) return malformed("the record of slot %d (%s) is malformed", i, meta->getName());
+    consumeChunk(size);
+  }
+  int64_t end = 0;
+  igStatisticContext::getTime(end);
+  igReportDetail("Object Read Time = %f", static_cast<double>(end - start) / 1000000.0);
+  return finishSection();
+}
+
+// --- Memory blocks ------------------------------------------------------------------------
+
+int igIGBFile::readMemoryEntries() {
+  _memoryBufferPlace = 0;
+  _memoryBytesCopied = 0;
+  _bytesRemainingInChunk = 0;
+  int left = _memoryRefBufferSize;
+  for (int i = 0; i < getCount(); ++i) {
+    igDirEntry* entry = getEntry(i);
+    if (!isMemoryEntry(entry)) continue;
+    const int size = static_cast<igMemoryDirEntry*>(entry)->_memSize;
+    const int padded = roundUp4(size);
+    if (padded > left) return !malformed("memory blocks beyond the %d bytes of the memory section", _memoryRefBufferSize);
+    if (size > 0 && (!entry->_ref || !readExact(entry->_ref, size))) return 1;
+    if (!skipBytes(padded - size)) return 1;
+    left -= padded;
+    _memoryBytesCopied += padded;
+  }
+  return skipBytes(left) ? 0 : 1;
+}
+
+bool igIGBFile::finishBlock(igDirEntry* base) {
+  auto* entry = static_cast<igMemoryDirEntry*>(base);
+  if (entry->_memTypeIndex >= 0 || _metaFieldListInFile) {
+    const int index = entry->_memTypeIndex;
+    igMetaField* type = _metaFieldListInFile && index >= 0 && index < _metaFieldListInFile->getCount()
+                            ? static_cast<igMetaField*>(_metaFieldListInFile->get(index))
+                            : nullptr;
+    if (!type) {
+      _hasCriticalFailure = true;
+      return false;
+    }
+    entry->_memType = type;
+  }
+  igMetaField* type = entry->_memType;
+  char* block = static_cast<char*>(entry->_ref);
+  if (!type || !block) return true;
+  if (!type->isOfType(igRefMetaField::getClassMeta())) {
+    const int elementSize = type->_size;
+    if (_endianSwap && elementSize > 1) type->endianSwap(block, entry->_memSize / elementSize);
+    return true;
+  }
+  // Reference elements: each 4-byte word holds an entry index, counted or
+  // not as the block was written.
+  igObjectRefMetaField* objectType =
+      type->isOfType(igObjectRefMetaField::getClassMeta()) ? static_cast<igObjectRefMetaField*>(type) : nullptr;
+  const bool counted = objectType ? objectType->_refCounted : false;
+  if (objectType) objectType->_refCounted = entry->_refCounted;
+  for (int k = 0, n = entry->_memSize / 4; k < n; ++k) type->readRawFieldMem(block + 4 * k, block + 4 * k, this, _endianSwap);
+  if (objectType) objectType->_refCounted = counted;
+  return true;
+}
+
+bool igIGBFile::readOtherEntries() {
+  for (int i = 0; i < getCount(); ++i) {
+    igDirEntry* entry = getEntry(i);
+    if (!entry || isObjectEntry(entry)) continue;
+    if (isMemoryEntry(entry)) {
+      if (!finishBlock(entry)) return malformed("memory block %d has an element type the program does not know", i);
+      _blocksFinishedBefore = i + 1;
+      continue;
+    }
+    entry->prepareRead(this);
+    if (_magicVersion >= 4)
+      entry->readRefData(this);
+    else
+      entry->readRefDataLegacy(this);
+    if (_hasCriticalFailure) return false;
+  }
+  return true;
+}
+
+void igIGBFile::initializeEntries() {
+  const bool withClass = !_concreteState;
+  for (int i = 0; i < getCount(); ++i)
+    if (igDirEntry* entry = getEntry(i)) entry->initializeRef(withClass);
+  _concreteState = true;
+}
+
+// --- After the read -----------------------------------------------------------------------
+
+int igIGBFile::readFilePostProcess() {
+  if (_readFilePostProcessedState) return 0;
+  for (int i = 0; i < getCount(); ++i)
+    if (igDirEntry* entry = getEntry(i)) entry->resolveRef();
+  _readFilePostProcessedState = true;
+  return 0;
+}
+
+int igIGBFile::readFilePostProcessAll() {
+  int result = 0;
+  if (_externalDirectoryList)
+    for (int i = 0; i < _externalDirectoryList->getCount(); ++i) {
+      igObject* external = _externalDirectoryList->get(i);
+      if (external && external->isOfType(igIGBFile::getClassMeta()) &&
+          static_cast<igIGBFile*>(external)->readFilePostProcessAll() == 1)
+        result = 1;
+    }
+  if (readFilePostProcess() == 1) result = 1;
+  return result;
+}
+
+int igIGBFile::finishLoad() {
+  if (!_concreteState) makeConcrete();
+  return 0;
+}
+
+void igIGBFile::discardPartialRead() {
+  for (int i = 0; i < getCount(); ++i) {
+    igDirEntry* entry = getEntry(i);
+    if (!isMemoryEntry(entry) || !entry->_ref) continue;
+    // Blocks no object took yet go back to their pools; blocks objects may
+    // hold lose the entry indices they still hold, which releasing the
+    // objects would otherwise take for addresses.
+    if (!_objectsRead)
+      igFree(entry->_ref);
+    else if (i >= _blocksFinishedBefore)
+      std::memset(entry->_ref, 0, static_cast<igMemoryDirEntry*>(entry)->_memSize);
+    entry->setRef(nullptr);
+    if (_refList && i < _refList->getCount()) static_cast<void**>(_refList->getData())[i] = nullptr;
+  }
+  if (_refList) {
+    void** refs = static_cast<void**>(_refList->getData());
+    for (int i = 0; i < getCount() && i < _refList->getCount(); ++i)
+      if (igDirEntry* entry = static_cast<igDirEntry*>(get(i))) entry->releaseSharedRef(refs[i]);
+    _refList->release();
+    _refList = nullptr;
+  }
+  for (int i = 0; i < getCount(); ++i)
+    if (auto* entry = static_cast<igDirEntry*>(get(i))) entry->clearRef();
+  setCount(0);
+  if (_infoList && _infoList->getCount() > 0) {
+    igInfoList* fresh = igInfoList::instantiateFromPool(getMemoryPool());
+    _infoList->release();
+    _infoList = fresh;
+  }
+  _infoListPlace = -1;
+  if (_stringTable) {
+    auto* strings = static_cast<igStringRef*>(_stringTable->getData());
+    for (int i = 0; i < _stringTable->getCount(); ++i) strings[i].release();
+    _stringTable->setCount(0, igStringRefList::kElementSize);
+  }
+}
+
+}  // namespace Gap::Core

@@ -1,0 +1,112 @@
+#include "engine/core/io/igObjectDirEntry.h"
+
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igObjectRefMetaField.h"
+#include "engine/core/object/igRefMetaField.h"
+#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/object/igStringMetaField.h"
+#include "engine/core/services/igReport.h"
+#include "engine/core/services/igStringRefPool.h"
+
+namespace Gap::Core {
+
+namespace {
+
+constexpr char kNoMeta[] = "NoMeta";
+
+void setupObjectDirEntryFields() {
+  igMetaObject* meta = igObjectDirEntry::_Meta;
+  const int first = meta->getMetaFieldCount();
+  using Int = igIntMetaField;
+  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>,
+                                                &igCreateMetaField<igStringMetaField>, &igCreateMetaField<Int>,
+                                                &igCreateMetaField<Int>, &igCreateMetaField<Int>,
+                                                &igCreateMetaField<Int>};
+  meta->instantiateAndAppendMetaFields(creators, 6);
+  // The inherited reference is this entry's object.
+  if (auto* ref = static_cast<igRefMetaField*>(meta->getMetaFieldByName("_ref"))) ref->_persistent = false;
+  static_cast<igObjectRefMetaField*>(meta->getMetaField(first))->_metaObject = igMetaObject::getClassMetaStorage();
+  static_cast<igStringMetaField*>(meta->getMetaField(first + 1))->setDefaultString(kNoMeta);
+  for (int i = 0; i < 4; ++i) meta->getMetaField(first + i)->_persistent = false;
+  static_cast<Int*>(meta->getMetaField(first + 4))->setDefault(-1);
+  static_cast<Int*>(meta->getMetaField(first + 5))->setDefault(-1);
+  static const char* const names[] = {"_typeMeta",     "_typeMetaName",  "_majorVersion",
+                                      "_minorVersion", "_typeMetaIndex", "_memoryPoolHandle"};
+  const int offsets[] = {igOffsetOf(&igObjectDirEntry::_typeMeta),     igOffsetOf(&igObjectDirEntry::_typeMetaName),
+                         igOffsetOf(&igObjectDirEntry::_majorVersion), igOffsetOf(&igObjectDirEntry::_minorVersion),
+                         igOffsetOf(&igObjectDirEntry::_typeMetaIndex),
+                         igOffsetOf(&igObjectDirEntry::_memoryPoolHandle)};
+  meta->setupMetaFields(names, nullptr, offsets, first);
+}
+
+void retainObject(void* ref) {
+  if (ref) static_cast<igObject*>(ref)->addRef();
+}
+
+void releaseObject(void* ref) {
+  if (ref) static_cast<igObject*>(ref)->release();
+}
+
+}  // namespace
+
+IG_DEFINE_META(igObjectDirEntry, igDirEntry, .fieldSetup = &setupObjectDirEntryFields,
+               .libraryGuard = &igCoreLibraryGuard)
+
+void igObjectDirEntry::userRelease() {
+  setRef(nullptr);
+  igDirEntry::userRelease();
+}
+
+void igObjectDirEntry::setRef(void* ref) {
+  retainObject(ref);
+  void* old = _ref;
+  _ref = ref;
+  releaseObject(old);
+}
+
+void igObjectDirEntry::retainRef(void* ref) { retainObject(ref); }
+void igObjectDirEntry::releaseRef(void* ref) { releaseObject(ref); }
+void igObjectDirEntry::retainSharedRef(void* ref) { retainObject(ref); }
+void igObjectDirEntry::releaseSharedRef(void* ref) { releaseObject(ref); }
+
+void igObjectDirEntry::initializeRef(bool withClass) {
+  if (igObject* object = getObject()) object->initializeReadInstance(withClass ? _typeMeta : nullptr);
+}
+
+void igObjectDirEntry::resolveRef() {
+  if (igObject* object = getObject()) object->userResolve();
+}
+
+void igObjectDirEntry::prepareWrite() {
+  igObject* object = getObject();
+  igMetaObject* meta = object ? object->getMeta() : nullptr;
+  if (meta && meta->_writeProxy) setTypeMeta(meta->_writeProxy());
+}
+
+int igObjectDirEntry::getSize() { return _typeMeta ? _typeMeta->_sizeofSize : 0; }
+
+int igObjectDirEntry::traverseReferences(ReferenceVisitor visitor, void* userData) {
+  if (!_typeMeta || !visitor) return 0;
+  igMetaObject* refType = igRefMetaField::getClassMeta();
+  int result = 0;
+  for (int i = 0; i < _typeMeta->getMetaFieldCount(); ++i) {
+    igMetaField* field = _typeMeta->getMetaField(i);
+    result = field->isOfType(refType) ? visitor(getObject(), field, userData) : 0;
+  }
+  return result;
+}
+
+void igObjectDirEntry::dump() {
+  igStdOutPrintf("igObjectDirEntry::dump:\n");
+  igStdOutFlush();
+  igDirEntry::dump();
+}
+
+void igObjectDirEntry::setTypeMeta(igMetaObject* meta) {
+  if (meta) meta->addRef();
+  if (_typeMeta) _typeMeta->release();
+  _typeMeta = meta;
+  _typeMetaName.adopt(igInternShared(meta && meta->getName() ? meta->getName() : kNoMeta));
+}
+
+}  // namespace Gap::Core

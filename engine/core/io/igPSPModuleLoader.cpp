@@ -1,0 +1,9 @@
+#include "engine/core/io/igPSPModuleLoader.h"
+
+#include "engine/core/object/igMetaObject.h"
+
+namespace Gap::Core {
+
+IG_DEFINE_META(igPSPModuleLoader, igObject, .libraryGuard = &igCoreLibraryGuard)
+
+}  // namespace Gap::Core

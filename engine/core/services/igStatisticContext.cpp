@@ -1,0 +1,174 @@
+#include "engine/core/services/igStatisticContext.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "engine/core/object/igBoolListList.h"
+#include "engine/core/object/igMetaEnum.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igObjectRefArrayMetaField.h"
+#include "engine/core/object/igObjectRefMetaField.h"
+#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igStatisticDataList.h"
+#include "engine/core/services/igStatisticDataListList.h"
+#include "platform/kernel/time.h"
+
+namespace Gap::Core {
+
+namespace {
+
+void setupStatisticContextFields() {
+  igMetaObject* meta = igStatisticContext::_Meta;
+  const int first = meta->getMetaFieldCount();
+  static const igMetaFieldCreator creators[] = {
+      &igCreateMetaField<igObjectRefMetaField>,      &igCreateMetaField<igBoolMetaField>,
+      &igCreateMetaField<igIntMetaField>,            &igCreateMetaField<igObjectRefMetaField>,
+      &igCreateMetaField<igObjectRefMetaField>,      &igCreateMetaField<igUnsignedIntMetaField>,
+      &igCreateMetaField<igObjectRefArrayMetaField>, &igCreateMetaField<igObjectRefMetaField>,
+      &igCreateMetaField<igFloatMetaField>,          &igCreateMetaField<igBoolMetaField>};
+  meta->instantiateAndAppendMetaFields(creators, 10);
+  auto reference = [&](int index, igMetaObject* target) {
+    static_cast<igObjectRefMetaField*>(meta->getMetaField(first + index))->_metaObject = target;
+  };
+  reference(0, igStatisticDataListList::getClassMetaStorage());
+  reference(3, igUnsignedIntList::getClassMetaStorage());
+  reference(4, igUnsignedIntList::getClassMetaStorage());
+  reference(6, igLongList::getClassMetaStorage());
+  static_cast<igObjectRefArrayMetaField*>(meta->getMetaField(first + 6))->_num = 2;
+  reference(7, igBoolListList::getClassMetaStorage());
+  static_cast<igFloatMetaField*>(meta->getMetaField(first + 8))->setDefault(1.0f);
+  // The numbering, the capture state and the frame values are worked out
+  // again by each run.
+  for (int index : {1, 2, 3, 4, 5, 8, 9}) meta->getMetaField(first + index)->_persistent = false;
+  static const char* const names[] = {"_groupStatisticList",    "_configured",
+                                      "_maxIndex",              "_maxIndexList",
+                                      "_offsetIndexList",       "_captureState",
+                                      "_internalStatisticList", "_internalStatisticStateList",
+                                      "_lastCachedFrameCount",  "_frameCountCapability"};
+  const int offsets[] = {igOffsetOf(&igStatisticContext::_groupStatisticList),
+                         igOffsetOf(&igStatisticContext::_configured),
+                         igOffsetOf(&igStatisticContext::_maxIndex),
+                         igOffsetOf(&igStatisticContext::_maxIndexList),
+                         igOffsetOf(&igStatisticContext::_offsetIndexList),
+                         igOffsetOf(&igStatisticContext::_captureState),
+                         igOffsetOf(&igStatisticContext::_internalStatisticList),
+                         igOffsetOf(&igStatisticContext::_internalStatisticStateList),
+                         igOffsetOf(&igStatisticContext::_lastCachedFrameCount),
+                         igOffsetOf(&igStatisticContext::_frameCountCapability)};
+  meta->setupMetaFields(names, nullptr, offsets, first);
+}
+
+const igClassFunction kStatisticContextDependencies[] = {
+    &igStatisticDataListList::registerClass, &igUnsignedIntList::registerClass, &igLongList::registerClass,
+    &igBoolListList::registerClass, &igBoolList::registerClass, nullptr};
+
+// Stores a new object in a counted field, letting the old one go.
+template <class T>
+void replace(T*& field, T* made) {
+  igObject::releaseIfSet(field);
+  field = made;
+}
+
+// A new list of `count` cleared unsigned ints, or null.
+igUnsignedIntList* makeZeros(igMemoryPool* pool, int count) {
+  igUnsignedIntList* list = igUnsignedIntList::instantiateFromPool(pool);
+  if (!list) return nullptr;
+  if (list->setCount(count) != 0) {
+    list->release();
+    return nullptr;
+  }
+  std::memset(list->getData(), 0, static_cast<size_t>(count) * igUnsignedIntList::kElementSize);
+  return list;
+}
+
+unsigned int* elementsOf(igUnsignedIntList* list) { return static_cast<unsigned int*>(list->getData()); }
+
+bool isGroup(int group) { return group >= 0 && group < igStatisticContext::kGroupCount; }
+
+}  // namespace
+
+IG_DEFINE_META(igStatisticContext, igObject, .fieldSetup = &setupStatisticContextFields,
+               .dependencies = kStatisticContextDependencies, .libraryGuard = &igCoreLibraryGuard)
+
+alignas(8) int64_t igStatisticContext::_getTimeCount = 0;
+
+igMetaEnum* igStatisticContext::getStatisticGroupMetaEnum() {
+  static igMetaEnum* groups = nullptr;
+  if (!groups) {
+    static const char* const names[] = {
+        "IG_STATISTIC_GROUP_USER",      "IG_STATISTIC_GROUP_GFX",         "IG_STATISTIC_GROUP_SCENEGRAPH",
+        "IG_STATISTIC_GROUP_ATTRIBUTE", "IG_STATISTIC_GROUP_VISTREL",     "IG_STATISTIC_GROUP_CORE",
+        "IG_STATISTIC_GROUP_DISPLAY",   "IG_STATISTIC_GROUP_SOUND",       "IG_STATISTIC_GROUP_SCENEGRAPH2",
+        "IG_STATISTIC_GROUP_ANIM",      "IG_STATISTIC_GROUP_MAX_COUNT"};
+    static const int values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    groups = igMetaEnum::create("IG_STATISTIC_GROUP", names, values, 11);
+  }
+  return groups;
+}
+
+void igStatisticContext::initialize(int userCapacity) {
+  igMemoryPool* pool = getMemoryPool();
+  igStatisticDataListList* lists = igStatisticDataListList::instantiateFromPool(pool);
+  if (lists) lists->setCount(kGroupCount);
+  replace(_groupStatisticList, lists);
+  replace(_maxIndexList, makeZeros(pool, kGroupCount));
+  if (_maxIndexList) elementsOf(_maxIndexList)[IG_STATISTIC_GROUP_USER] = static_cast<unsigned int>(userCapacity);
+  replace(_offsetIndexList, makeZeros(pool, kGroupCount));
+  for (igLongList*& values : _internalStatisticList) replace(values, igLongList::instantiateFromPool(pool));
+  igBoolListList* flags = igBoolListList::instantiateFromPool(pool);
+  if (flags) flags->setCount(kGroupCount);
+  replace(_internalStatisticStateList, flags);
+  if (userCapacity != 0) {
+    if (igStatisticDataList* user = igStatisticDataList::instantiateFromPool(pool)) {
+      setGroupStatistics(user, IG_STATISTIC_GROUP_USER, userCapacity);
+      user->release();
+    }
+  }
+  _configured = true;
+}
+
+void igStatisticContext::setGroupStatistics(igStatisticDataList* list, int group, int count) {
+  if (!isGroup(group) || count < 0) return;
+  if (_groupStatisticList) _groupStatisticList->set(group, list);
+  if (_maxIndexList) elementsOf(_maxIndexList)[group] = static_cast<unsigned int>(count);
+  updateOffsets();
+  if (group == IG_STATISTIC_GROUP_GFX) _frameCountCapability = true;
+  igBoolList* flags = igBoolList::instantiateFromPool(getMemoryPool());
+  if (!flags) return;
+  if (flags->setCount(count, igBoolList::kElementSize) == 0) {
+    std::memset(flags->getData(), 0, static_cast<size_t>(count));
+    if (_internalStatisticStateList) _internalStatisticStateList->set(group, flags);
+  }
+  flags->release();
+}
+
+igBoolList* igStatisticContext::getGroupStateList(int group) {
+  if (!isGroup(group) || !_internalStatisticStateList || group >= _internalStatisticStateList->getCount())
+    return nullptr;
+  auto* flags = static_cast<igBoolList*>(_internalStatisticStateList->get(group));
+  igObject::addRefIfSet(flags);
+  return flags;
+}
+
+void igStatisticContext::updateOffsets() {
+  if (!_maxIndexList || !_offsetIndexList) return;
+  unsigned int total = 0;
+  for (int group = 0; group < kGroupCount; ++group) {
+    elementsOf(_offsetIndexList)[group] = total;
+    total += elementsOf(_maxIndexList)[group];
+  }
+  _maxIndex = static_cast<int>(total);
+  for (igLongList* values : _internalStatisticList) {
+    if (!values || values->setCount(_maxIndex, igLongList::kElementSize) != 0) continue;
+    std::memset(values->getData(), 0, static_cast<size_t>(_maxIndex) * igLongList::kElementSize);
+  }
+}
+
+void igStatisticContext::getTime(int64_t& time) {
+  // A 64-bit step on a 32-bit machine: atomic, so that threads never tear it.
+  std::atomic_ref<int64_t>(_getTimeCount).fetch_add(1, std::memory_order_relaxed);
+  time = sceKernelGetSystemTimeWide();
+}
+
+}  // namespace Gap::Core

@@ -1,0 +1,24 @@
+// Leaving the program: the system asks a running program to end by notifying
+// its exit callback (the user chose to quit from the system's menu), and the
+// program ends itself with sceKernelExitGame.
+//
+// On this host requestExit stands for the system's request.
+#pragma once
+
+#include "platform/psptypes.h"
+
+// Makes the callback the program's one exit callback; a later registration
+// replaces an earlier one. 0, or a negative error.
+int sceKernelRegisterExitCallback(SceUID cbid);
+// Ends the program at once with status 0: standard output and error are
+// flushed, nothing else runs (no destructors of static objects, whose users
+// on other threads may still be running). Does not return.
+[[noreturn]] void sceKernelExitGame();
+
+namespace platform::power {
+
+// Notifies the registered exit callback: 0, or a negative error when none is
+// registered (or it has been deleted).
+int requestExit();
+
+}  // namespace platform::power

@@ -1,0 +1,190 @@
+// What the IGB reader's fuzz harness and its read benchmark share: the start
+// of the memory pools and of the object model with the classes the IGB
+// generator's files use, a write-only file that collects what the writer
+// writes (memory files are read-only), and one read of bytes through a
+// memory file.
+//
+// Include from one source file per program only: it defines the sink's class.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/io/igDirectory.h"
+#include "engine/core/io/igFile.h"
+#include "engine/core/io/igIGBFile.h"
+#include "engine/core/io/igMemoryDirEntry.h"
+#include "engine/core/io/igMemoryFile.h"
+#include "engine/core/io/igNamedObjectInfo.h"
+#include "engine/core/io/igObjectDirEntry.h"
+#include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igBitMask.h"
+#include "engine/core/object/igDataList.h"
+#include "engine/core/object/igMemoryRefArrayMetaField.h"
+#include "engine/core/object/igMemoryRefMetaField.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igNamedObject.h"
+#include "engine/core/object/igObjectList.h"
+#include "engine/core/object/igObjectRefArrayMetaField.h"
+#include "engine/core/object/igObjectRefMetaField.h"
+#include "engine/core/object/igRawRefArrayMetaField.h"
+#include "engine/core/object/igRawRefMetaField.h"
+#include "engine/core/object/igStringMetaField.h"
+#include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igCoreState.h"
+#include "engine/core/services/igReport.h"
+#include "tools/igbgen/igbgen.h"
+
+namespace Gap::Core::igbharness {
+
+// Collects every byte written into a string owned by the caller.
+class igIGBByteSink : public igFile {
+  IG_DECLARE_META(igIGBByteSink)
+
+ public:
+  int open(OpenMode) override { return _bytes ? 0 : 1; }
+  void close() override {}
+  igFile* openNamed(const char*, const char*) override { return this; }
+  int read(void*, int, int) override { return -1; }
+  int write(const void* buffer, int size, int count) override {
+    if (!_bytes || size <= 0 || count <= 0) return 0;
+    _bytes->append(static_cast<const char*>(buffer), static_cast<std::size_t>(size) * count);
+    return count;
+  }
+  int scanf(const char*, ...) override { return -1; }
+  int printf(const char*, ...) override { return -1; }
+  int flush() override { return 0; }
+  int getc() override { return -1; }
+  int ungetc(int) override { return -1; }
+  int putc(int) override { return -1; }
+  char* gets(char*, int) override { return nullptr; }
+  int puts(const char*) override { return -1; }
+  int seek(int, int) override { return -1; }
+  int tell() override { return _bytes ? static_cast<int>(_bytes->size()) : -1; }
+
+  // Not reflected: set after creation.
+  std::string* _bytes;
+};
+
+IG_DEFINE_META(igIGBByteSink, igFile)
+
+// Reports and the engine's console output are dropped (printed, when
+// IGB_FUZZ_VERBOSE is set, to see why an input fails): malformed input
+// reports an error on every read, and the default handler would ask the
+// reader to stop the program.
+inline int dropReport(int level, const char* text) {
+  static const bool verbose = std::getenv("IGB_FUZZ_VERBOSE") != nullptr;
+  if (verbose) std::fprintf(stderr, "report %d: %s\n", level, text);
+  return 0;
+}
+
+// The main pool context with separate built-in pools (as the game sets it),
+// the object model, and the classes of the generator's files. Once.
+inline void start() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  igSetReportHandler(&dropReport);
+  igSetStdOutEcho(false);
+  igSetStdErrEcho(false);
+  igCoreState* state = igCoreState::createInstance();
+  state->_initializing = true;
+  igMemoryPoolContext::setDefaultFlags(igMemoryPoolContext::kSeparatePools);
+  auto* main = new igMemoryPoolContext();
+  main->setContextName("Main");
+  main->createBuiltInPools();
+  igMetaObject::registerObjectModel();
+  igRawRefMetaField::registerClass();
+  igObjectRefMetaField::registerClass();
+  igMemoryRefMetaField::registerClass();
+  igRawRefArrayMetaField::registerClass();
+  igObjectRefArrayMetaField::registerClass();
+  igMemoryRefArrayMetaField::registerClass();
+  igStringMetaField::registerClass();
+  igDataList::registerClass();
+  igBoolList::registerClass();
+  igCharList::registerClass();
+  igUnsignedCharList::registerClass();
+  igShortList::registerClass();
+  igUnsignedShortList::registerClass();
+  igIntList::registerClass();
+  igUnsignedIntList::registerClass();
+  igFloatList::registerClass();
+  igPointerList::registerClass();
+  igLongList::registerClass();
+  igUnsignedLongList::registerClass();
+  igDoubleList::registerClass();
+  igBitMask::registerClass();
+  igObjectList::registerClass();
+  igNamedObject::registerClass();
+  igDirectory::registerClass();
+  igObjectDirEntry::registerClass();
+  igMemoryDirEntry::registerClass();
+  igNamedObjectInfo::registerClass();
+  igMemoryFile::registerClass();
+  igIGBFile::registerClass();
+  igIGBByteSink::registerClass();
+}
+
+// An IGB file of the generator's named objects, or empty on failure.
+inline std::string generate(const igbgen::Options& options) {
+  std::string bytes;
+  igIGBByteSink* sink = igIGBByteSink::instantiateFromPool(nullptr);
+  if (!sink) return bytes;
+  sink->_bytes = &bytes;
+  const int written = igbgen::writeNamedObjects(sink, options);
+  sink->_bytes = nullptr;
+  sink->release();
+  if (written <= 0) bytes.clear();
+  return bytes;
+}
+
+// Reads `size` bytes at `bytes` as an IGB file through a memory file, as the
+// game reads loaded files. Answers the directory (the caller releases it) and
+// readFile's result in `result` (-2 when the memory file does not open).
+inline igIGBFile* read(const void* bytes, std::size_t size, int* result) {
+  static const char kName[] = "fuzz.igb";
+  igMemoryFile::registerMemoryFile(kName, const_cast<void*>(bytes), static_cast<unsigned int>(size));
+  igMemoryFile* file = igMemoryFile::instantiateFromPool(nullptr);
+  igIGBFile* directory = igIGBFile::instantiateFromPool(nullptr);
+  *result = -2;
+  if (file && directory) {
+    file->setFileName(kName);
+    if (file->open(igFile::kReadBinary) == 0) {
+      directory->_file = file;
+      *result = directory->readFile(nullptr);
+      directory->_file = nullptr;
+      file->close();
+    }
+  }
+  igObject::releaseIfSet(file);
+  igMemoryFile::unregisterMemoryFile(kName);
+  return directory;
+}
+
+// The distinct pools of the current context (a pool may fill several slots).
+inline std::vector<igMemoryPool*> pools() {
+  std::vector<igMemoryPool*> found;
+  igMemoryPoolContext* context = igGetCurrentMemoryPoolContext();
+  for (int handle = 0; context && handle < igMemoryPoolContext::kSlotCount; ++handle) {
+    igMemoryPool* pool = context->hasMemoryPool(handle) ? context->getMemoryPool(handle) : nullptr;
+    bool seen = !pool;
+    for (igMemoryPool* other : found) seen = seen || other == pool;
+    if (!seen) found.push_back(pool);
+  }
+  return found;
+}
+
+// Bytes held by all pools of the current context.
+inline uint64_t liveBytes() {
+  uint64_t total = 0;
+  for (igMemoryPool* pool : pools()) total += pool->getNetAllocated();
+  return total;
+}
+
+}  // namespace Gap::Core::igbharness
