@@ -48,6 +48,28 @@ void BM_ReadIGBFromMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadIGBFromMemory)->Unit(benchmark::kMillisecond);
 
+// The same read with the release left out of the time: where it goes.
+void BM_ReadIGBFromMemoryWithoutRelease(benchmark::State& state) {
+  const std::string& bytes = file();
+  if (bytes.empty()) {
+    state.SkipWithError("the generator wrote no file");
+    return;
+  }
+  for (auto _ : state) {
+    int result = 0;
+    igIGBFile* directory = igbharness::read(bytes.data(), bytes.size(), &result);
+    state.PauseTiming();
+    igObject::releaseIfSet(directory);
+    state.ResumeTiming();
+    if (result != kObjects + 2) {
+      state.SkipWithError("the reader refused the file");
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_ReadIGBFromMemoryWithoutRelease)->Unit(benchmark::kMillisecond);
+
 void BM_CopyIGBBytes(benchmark::State& state) {
   const std::string& bytes = file();
   std::vector<char> copy(bytes.size());

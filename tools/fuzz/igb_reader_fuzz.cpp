@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tools/fuzz/igbReadHarness.h"
 
@@ -62,7 +63,7 @@ int writeSeeds(const char* folder) {
         // A seed the reader refuses covers little; say so, but keep it.
         int result = 0;
         igObject::releaseIfSet(igbharness::read(bytes.data(), bytes.size(), &result));
-        if (result != options.count + 2)
+        if (result < 0)
           std::fprintf(stderr, "igb_reader_fuzz: the reader answers %d for the file of %d objects\n", result, count);
         char name[64];
         std::snprintf(name, sizeof name, "/gen_%d_%s_%s.igb", count, swap ? "swapped" : "native",
@@ -92,11 +93,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   readAndRelease(data, size);
   const uint64_t after = igbharness::liveBytes();
   if (after > before) {
+    std::vector<uint64_t> held;
+    for (igMemoryPool* pool : igbharness::pools()) held.push_back(pool->getNetAllocated());
     readAndRelease(data, size);
     const uint64_t again = igbharness::liveBytes();
     if (again > after) {
-      std::fprintf(stderr, "igb_reader_fuzz: reading this input leaks %llu bytes of pool memory each time\n",
+      std::fprintf(stderr, "igb_reader_fuzz: reading this input leaks %llu bytes of pool memory each time:",
                    static_cast<unsigned long long>(again - after));
+      const std::vector<igMemoryPool*> pools = igbharness::pools();
+      for (std::size_t i = 0; i < pools.size() && i < held.size(); ++i)
+        if (pools[i]->getNetAllocated() > held[i])
+          std::fprintf(stderr, " %s +%llu", pools[i]->getName(),
+                       static_cast<unsigned long long>(pools[i]->getNetAllocated() - held[i]));
+      std::fprintf(stderr, "\n");
       std::abort();
     }
   }

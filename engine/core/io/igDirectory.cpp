@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "engine/core/io/igDirectoryList.h"
+#include "engine/core/io/igExternalDirEntry.h"
 #include "engine/core/io/igExternalInfoEntry.h"
 #include "engine/core/io/igInfo.h"
 #include "engine/core/io/igInfoList.h"
 #include "engine/core/io/igMemoryDirEntry.h"
 #include "engine/core/io/igObjectDirEntry.h"
+#include "engine/core/io/igResource.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
@@ -157,9 +159,10 @@ igMetaObject* igDirectory::getElementMeta() { return igDirEntry::getClassMeta();
 // --- Lifecycle ------------------------------------------------------------------------
 
 void igDirectory::userRelease() {
-  // The external directories are unloaded through the managing resource
-  // manager, which arrives with the resource layer; until then no directory
-  // has one.
+  if (_managingResource && _externalDirectoryList)
+    for (int i = 0; i < _externalDirectoryList->getCount(); ++i)
+      if (auto* external = static_cast<igDirectory*>(_externalDirectoryList->get(i)))
+        _managingResource->unloadDirectory(external->getName());
   if (_infoList)
     for (int i = 0; i < _infoList->getCount(); ++i) {
       auto* info = static_cast<igInfo*>(_infoList->get(i));
@@ -405,10 +408,18 @@ int igDirectory::resolveEntryRef(igDirEntry* external) {
   if (!external) return 0;
   igDirEntry* found = nullptr;
   const char* name = external->getName();
+  int index = external->_index;
+  // An external entry names its target by its own fields; its name and
+  // index are those of its slot in the referring file.
+  if (external->isOfType(igExternalDirEntry::getClassMeta())) {
+    auto* target = static_cast<igExternalDirEntry*>(external);
+    name = target->_entryName.getString();
+    index = target->_entryIndex;
+  }
   if (name && *name)
     found = getEntryByName(name);
-  else if (external->_index >= 0 && external->_index < getCount())
-    found = getEntry(external->_index);
+  else if (index >= 0 && index < getCount())
+    found = getEntry(index);
   if (!found) return 0;
   external->setRef(found->_ref);
   return 1;
@@ -512,9 +523,22 @@ void igDirectory::setName(const char* text) { _name.adopt(igInternShared(text));
 int igDirectory::unload() {
   --_loadedRefCount;
   if (_loadedRefCount > 0) return _loadedRefCount;
-  // Unlinking from the managing resource manager and unloading the external
-  // directories through it arrive with the resource layer.
-  return _loadedRefCount;
+  // Held for the duration: leaving the list may drop the last reference.
+  addRef();
+  if (_managingResource) {
+    for (int i = _externalDirectoryList ? _externalDirectoryList->getCount() - 1 : -1; i >= 0; --i) {
+      auto* external = static_cast<igDirectory*>(_externalDirectoryList->get(i));
+      // A failed external load leaves a null in the list.
+      if (external) _managingResource->unloadDirectory(external->getName());
+      _externalDirectoryList->removeRange(i, 1);
+    }
+    _managingResource->lockDirectoryList();
+    _managingResource->_directoryList->remove(this);
+    _managingResource->unlockDirectoryList();
+  }
+  const int count = _loadedRefCount;
+  release();
+  return count;
 }
 
 void igDirectory::createLoadPendingSemaphore() {

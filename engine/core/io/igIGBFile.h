@@ -150,6 +150,25 @@ class igIGBFile : public igDirectory {
   // a class cannot be matched or the section is malformed.
   bool matchMetaObjects();
 
+  // Used by the entries' read operations (igDirEntry::allocateRef,
+  // readRefData, readRefMemory), which record a failure in
+  // `_hasCriticalFailure`.
+  //
+  // The pool for an entry's pool handle: -1 and "Default" give `filePool`,
+  // another handle its pool of the current context, else `filePool`, else
+  // the "Default" pool.
+  igMemoryPool* poolForHandle(int handle, igMemoryPool* filePool);
+  // Fills the object from the next record at the record cursor (the form of
+  // the file's version) and moves the cursor past it; false when the record
+  // is malformed or lies past the object section, or its class index is not
+  // `classIndex` (when that is 0 or more).
+  bool readObjectRecord(igObject* object, int classIndex);
+  // Direct reads of the file, bounded by its size when known.
+  bool readExact(void* buffer, int size);
+  bool skipBytes(int size);
+  // Reports the malformed part at level ERROR and answers false.
+  bool malformed(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
  private:
   // Reader steps, in the order readFile runs them (igIGBFileRead*.cpp).
   bool openForRead(const char* name);
@@ -176,15 +195,7 @@ class igIGBFile : public igDirectory {
   igDirEntry* readEntryRecord();
   // The entry's object or block; 0, or 1 when the read must stop.
   int allocateEntry(igDirEntry* entry);
-  int allocateObject(igDirEntry* entry);
-  int allocateBlock(igDirEntry* entry);
-  // Byte order and references of a memory block after it was read.
-  bool finishBlock(igDirEntry* entry);
-  igMemoryPool* poolForHandle(int handle, igMemoryPool* filePool);
 
-  // Direct reads of the file, bounded by its size when known.
-  bool readExact(void* buffer, int size);
-  bool skipBytes(int size);
   bool fitsInFile(int64_t size) const;
   // The chunk and a section read through it: `_bufferSize` bytes, of which
   // `_bufferPlace` are consumed; `_bytesRemainingInChunk` unread bytes lie
@@ -197,8 +208,6 @@ class igIGBFile : public igDirectory {
   // The next record of the section, whole in the chunk; false when its size
   // is impossible or the file ends inside it.
   bool takeRecord(int trailingBytes, const char** record, int* size);
-  // Reports the malformed part at level ERROR and answers false.
-  bool malformed(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   // Not reflected: the reader's own bookkeeping. The field maps, one per
   // class index (version 4 on), as igObject::readRecord takes them.

@@ -12,9 +12,11 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/core/io/igDirectoryList.h"
 #include "engine/core/io/igIGBFile.h"
+#include "engine/core/io/igResource.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
@@ -27,6 +29,8 @@
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igReport.h"
+#include "engine/core/services/igStringObj.h"
+#include "engine/core/services/igStringObjList.h"
 #include "engine/core/services/igStringRefPool.h"
 
 namespace Gap::Core {
@@ -66,6 +70,34 @@ bool checkNameList(char* sizes, int count, int size, bool swap) {
 }
 
 bool isPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
+
+// The file name up to its last slash or backslash ("" without one), in the
+// pool; null without memory.
+char* copyBasePath(const char* fileName, igMemoryPool* pool) {
+  const char* text = fileName ? fileName : "";
+  std::size_t length = 0;
+  for (std::size_t i = 0; text[i]; ++i)
+    if (text[i] == '/' || text[i] == '\\') length = i;
+  auto* path = static_cast<char*>(igMallocFromPool(static_cast<int>(length + 1), pool));
+  if (!path) return nullptr;
+  std::memcpy(path, text, length);
+  path[length] = 0;
+  return path;
+}
+
+// The alignment the resource manager records for a memory type name (a
+// missing text there is the empty name); 16 for a name it does not know.
+int alignmentForName(const char* name) {
+  igResource* manager = igResource::getInstance();
+  igStringObjList* names = manager ? manager->_alignmentStrings : nullptr;
+  igIntList* values = manager ? manager->_alignmentValues : nullptr;
+  if (!names || !values) return kUnknownAlignment;
+  for (int i = 0; i < names->getCount() && i < values->getCount(); ++i) {
+    auto* entry = static_cast<igStringObj*>(names->get(i));
+    if (std::strcmp(entry ? entry->getText() : "", name) == 0) return static_cast<int32_t*>(values->getData())[i];
+  }
+  return kUnknownAlignment;
+}
 
 }  // namespace
 
@@ -331,10 +363,13 @@ bool igIGBFile::readAlignments() {
   igObject::releaseIfSet(_alignmentListInFile);
   _alignmentListInFile = igIntList::instantiateFromPool(getTemporaryMemoryPool());
   if (!_alignmentListInFile || _alignmentListInFile->setCount(count, igIntList::kElementSize) != 0) return false;
-  // The resource manager's table of alignment names arrives with the
-  // resource layer; until then every name has the alignment of an unknown one.
   auto* values = static_cast<int32_t*>(_alignmentListInFile->getData());
-  for (int i = 0; i < count; ++i) values[i] = kUnknownAlignment;
+  const char* name = _chunk + 4 * count;
+  for (int i = 0; i < count; ++i) {
+    const int length = loadWord(_chunk + 4 * i, false);
+    values[i] = alignmentForName(std::string(name, strnlen(name, length)).c_str());
+    name += length;
+  }
   return true;
 }
 
@@ -359,11 +394,32 @@ bool igIGBFile::readExternalDirectories() {
   if (!checkNameList(_chunk, count, namesSize, _endianSwap))
     return malformed("the external directory names lie past their section");
   if (!_externalDirectoryList) return false;
-  // Loading another file by name is the resource manager's; until it
-  // exists no external directory can be loaded, and each stays empty, as
-  // one that fails to load.
-  for (int i = 0; i < count; ++i) _externalDirectoryList->append(nullptr);
-  return _externalDirectoryList->getCount() >= count;
+  if (!_managingResource) _managingResource = igResource::getInstance();
+  igResource* manager = _managingResource;
+  // The names are copied out of the chunk: a load reads other files through it.
+  std::vector<std::string> names;
+  const char* name = _chunk + 4 * count;
+  for (int i = 0; i < count; ++i) {
+    const int length = loadWord(_chunk + 4 * i, false);
+    names.emplace_back(name, strnlen(name, length));
+    name += length;
+  }
+  // Names are relative to this file's folder.
+  if (manager) {
+    _previousResourceFilePath = manager->_relativeFilePath;
+    manager->_relativeFilePath.adopt(igInternShared(_basePath ? _basePath : ""));
+  }
+  const int before = _externalDirectoryList->getCount();
+  for (const std::string& external : names) {
+    // A directory that fails to load is a null in the list.
+    igDirectory* directory = manager && !external.empty() ? manager->loadSynchronous(external.c_str()) : nullptr;
+    _externalDirectoryList->append(directory);
+  }
+  if (manager) {
+    manager->_relativeFilePath = _previousResourceFilePath;
+    _previousResourceFilePath = igStringRef();
+  }
+  return _externalDirectoryList->getCount() >= before + count;
 }
 
 bool igIGBFile::readMemoryPoolNames() {
@@ -426,6 +482,9 @@ int igIGBFile::readFile(const char* name) {
   }
   if (version >= 3 && (!readMetaFields() || !readAlignments())) return failRead();
   if (!readMetaObjects()) return failRead();
+  igFree(_basePath);
+  _basePath = copyBasePath(_file->getFileName(), getTemporaryMemoryPool());
+  if (!_basePath) return failRead();
   if (version >= 5 && _hasExternal && !readExternalDirectories()) return failRead();
   _stringRefCompatibilityMode = version < 8;
   if (_hasMemoryPoolNames && !readMemoryPoolNames()) return failRead();

@@ -1,8 +1,10 @@
 // Reading the entries of an IGB file: the entry records, the objects and
 // memory blocks they create, the object records and the memory section.
-// Every index a record holds (class, type, alignment, pool, entry, slot) is
-// checked against the table it points into; a record is only read once it
-// lies whole in the chunk, and the directory knows where it ends.
+// Each entry does its own part through its operations (allocateRef,
+// readRefData, readRefMemory), which check every index a record holds
+// (class, type, alignment, pool, entry) against the table it points into;
+// a record is only read once it lies whole in the chunk, and the directory
+// knows where it ends.
 #include <cstring>
 
 #include "engine/core/io/igDirectoryList.h"
@@ -11,14 +13,12 @@
 #include "engine/core/io/igInfoList.h"
 #include "engine/core/io/igMemoryDirEntry.h"
 #include "engine/core/io/igObjectDirEntry.h"
+#include "engine/core/io/igResource.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
-#include "engine/core/object/igMetaFieldList.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igMetaObjectList.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igRefMetaField.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igReport.h"
@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kPoolSlotCount = 76;
 constexpr int kLastFixedPoolHandle = 6;
-constexpr int kDefaultBlockAlignment = 16;
 constexpr int kIndexChunk = 4096;
 
 bool isObjectEntry(igObject* entry) { return entry && entry->isOfType(igObjectDirEntry::getClassMeta()); }
@@ -182,89 +181,7 @@ igMemoryPool* igIGBFile::poolForHandle(int handle, igMemoryPool* filePool) {
   return pool ? pool : igGetDefaultMemoryPool();
 }
 
-int igIGBFile::allocateEntry(igDirEntry* entry) {
-  if (isObjectEntry(entry)) return allocateObject(entry);
-  if (isMemoryEntry(entry)) return allocateBlock(entry);
-  return entry->allocateRef(this) != 0 || _hasCriticalFailure;
-}
-
-int igIGBFile::allocateObject(igDirEntry* base) {
-  auto* entry = static_cast<igObjectDirEntry*>(base);
-  const int classIndex = entry->_typeMetaIndex;
-  igMetaObject* meta = nullptr;
-  if (classIndex >= 0) {
-    if (classIndex >= _metaObjectListInFile->getCount()) {
-      _hasCriticalFailure = true;
-      return !malformed("an object entry names class %d of %d", classIndex, _metaObjectListInFile->getCount());
-    }
-    meta = static_cast<igMetaObject*>(_metaObjectListInFile->get(classIndex));
-  } else {
-    meta = igMetaObject::findMetaObject(entry->_typeMetaName.getString());
-  }
-  // An object of a class the program does not know leaves its slot empty.
-  if (!meta) {
-    setRef(entry->_index, nullptr);
-    return 0;
-  }
-  entry->setTypeMeta(meta);
-  igObject* object =
-      igMetaObject::createInstanceForRead(meta, poolForHandle(entry->getMemoryPoolHandle(), _objectMemoryPool));
-  if (!object) {
-    _hasCriticalFailure = true;
-    setRef(entry->_index, nullptr);
-    return 1;
-  }
-  setRef(entry->_index, object);
-  object->release();
-  return 0;
-}
-
-int igIGBFile::allocateBlock(igDirEntry* base) {
-  auto* entry = static_cast<igMemoryDirEntry*>(base);
-  const int size = entry->_memSize;
-  if (size < 0 || size > _memoryRefBufferSize) {
-    _hasCriticalFailure = true;
-    return !malformed("a memory block of %d bytes in a memory section of %d", size, _memoryRefBufferSize);
-  }
-  int alignment = kDefaultBlockAlignment;
-  if (entry->_alignmentTypeIndex >= 0) {
-    const int count = _alignmentListInFile ? _alignmentListInFile->getCount() : 0;
-    if (entry->_alignmentTypeIndex >= count) {
-      _hasCriticalFailure = true;
-      return !malformed("a memory block names alignment %d of %d", entry->_alignmentTypeIndex, count);
-    }
-    alignment = static_cast<int32_t*>(_alignmentListInFile->getData())[entry->_alignmentTypeIndex];
-  } else if (_metaFieldListInFile && entry->_memTypeIndex >= 0) {
-    if (entry->_memTypeIndex >= _metaFieldListInFile->getCount()) {
-      _hasCriticalFailure = true;
-      return !malformed("a memory block names field type %d of %d", entry->_memTypeIndex,
-                        _metaFieldListInFile->getCount());
-    }
-    auto* type = static_cast<igMetaField*>(_metaFieldListInFile->get(entry->_memTypeIndex));
-    if (!type) {
-      _hasCriticalFailure = true;
-      return 1;
-    }
-    entry->_memType = type;
-    alignment = type->getAlignment();
-  }
-  igMemoryPool* pool = poolForHandle(entry->getMemoryPoolHandle(), _dataMemoryPool);
-  void* block = nullptr;
-  if (size > 0) {
-    block = alignment <= 4 || alignment > 0x8000 || (alignment & (alignment - 1)) != 0
-                ? pool->malloc(size)
-                : pool->mallocAligned(size, alignment);
-    if (!block) {
-      _hasCriticalFailure = true;
-      setRef(entry->_index, nullptr);
-      return 1;
-    }
-    // Until the memory section fills it, no byte of the block is stale.
-    std::memset(block, 0, size);
-  }
-  setRef(entry->_index, block);
-  return 0;
-}
+int igIGBFile::allocateEntry(igDirEntry* entry) { return entry->allocateRef(this) != 0 || _hasCriticalFailure; }
 
 bool igIGBFile::readInfoListPlace() {
   if (!_hasInfo) return true;
@@ -281,10 +198,6 @@ bool igIGBFile::readInfoListPlace() {
   list->addRef();
   igObject::releaseIfSet(_infoList);
   _infoList = static_cast<igInfoList*>(list);
-  for (int i = 0; i < _infoList->getCount(); ++i) {
-    igObject* info = _infoList->get(i);
-    if (info && info->isOfType(igInfo::getClassMeta())) static_cast<igInfo*>(info)->_directory = this;
-  }
   return true;
 }
 
@@ -301,31 +214,37 @@ bool igIGBFile::readObjects() {
     igDirEntry* entry = getEntry(i);
     if (!isObjectEntry(entry)) continue;
     entry->prepareRead(this);
-    auto* objectEntry = static_cast<igObjectDirEntry*>(entry);
-    igObject* object = objectEntry->getObject();
-    igMetaObject* meta = object ? object->getMeta() : nullptr;
-    if (!meta || !meta->_persistent) continue;
-    const char* record = nullptr;
-    int size = 0;
-    if (!takeRecord(0, &record, &size)) return false;
-    const int classIndex = loadWord(record, _endianSwap);
-    if (objectEntry->_typeMetaIndex >= 0 && classIndex != objectEntry->_typeMetaIndex)
-      return malformed("the record of slot %d is of class %d, its entry names class %d", i, classIndex,
-                       objectEntry->_typeMetaIndex);
-    objectEntry->retainRef(object);
-    setReadEnd(record + size);
-    const int read = _magicVersion >= 4
-                         ? object->readRecord(record, size, this, _recordFieldLists, _readClassCount, _endianSwap)
-                         : object->readRecordWithFieldHeaders(record, size, this, _endianSwap);
-    setReadEnd(nullptr);
-    objectEntry->releaseRef(object);
-    if (read < 0) return malformed("the record of slot %d (%s) is malformed", i, meta->getName());
-    consumeChunk(size);
+    // Held for the read: a record may replace references to its own object.
+    auto* object = static_cast<igObject*>(entry->_ref);
+    entry->retainRef(object);
+    if (_magicVersion >= 4)
+      entry->readRefData(this);
+    else
+      entry->readRefDataLegacy(this);
+    entry->releaseRef(object);
+    if (_hasCriticalFailure) return false;
   }
   int64_t end = 0;
   igStatisticContext::getTime(end);
   igReportDetail("Object Read Time = %f", static_cast<double>(end - start) / 1000000.0);
   return finishSection();
+}
+
+bool igIGBFile::readObjectRecord(igObject* object, int classIndex) {
+  const char* record = nullptr;
+  int size = 0;
+  if (!object || !takeRecord(0, &record, &size)) return false;
+  const int recordClass = loadWord(record, _endianSwap);
+  if (classIndex >= 0 && recordClass != classIndex)
+    return malformed("a record of class %d where its entry names class %d", recordClass, classIndex);
+  setReadEnd(record + size);
+  const int read = _magicVersion >= 4
+                       ? object->readRecord(record, size, this, _recordFieldLists, _readClassCount, _endianSwap)
+                       : object->readRecordWithFieldHeaders(record, size, this, _endianSwap);
+  setReadEnd(nullptr);
+  if (read < 0) return malformed("the record of a %s is malformed", object->getMeta()->getName());
+  setRecordPosition(const_cast<char*>(record) + size);
+  return true;
 }
 
 // --- Memory blocks ------------------------------------------------------------------------
@@ -334,68 +253,25 @@ int igIGBFile::readMemoryEntries() {
   _memoryBufferPlace = 0;
   _memoryBytesCopied = 0;
   _bytesRemainingInChunk = 0;
-  int left = _memoryRefBufferSize;
   for (int i = 0; i < getCount(); ++i) {
-    igDirEntry* entry = getEntry(i);
-    if (!isMemoryEntry(entry)) continue;
-    const int size = static_cast<igMemoryDirEntry*>(entry)->_memSize;
-    const int padded = roundUp4(size);
-    if (padded > left) return !malformed("memory blocks beyond the %d bytes of the memory section", _memoryRefBufferSize);
-    if (size > 0 && (!entry->_ref || !readExact(entry->_ref, size))) return 1;
-    if (!skipBytes(padded - size)) return 1;
-    left -= padded;
-    _memoryBytesCopied += padded;
+    if (igDirEntry* entry = getEntry(i)) entry->readRefMemory(this);
+    if (_hasCriticalFailure) return 1;
   }
-  return skipBytes(left) ? 0 : 1;
-}
-
-bool igIGBFile::finishBlock(igDirEntry* base) {
-  auto* entry = static_cast<igMemoryDirEntry*>(base);
-  if (entry->_memTypeIndex >= 0 || _metaFieldListInFile) {
-    const int index = entry->_memTypeIndex;
-    igMetaField* type = _metaFieldListInFile && index >= 0 && index < _metaFieldListInFile->getCount()
-                            ? static_cast<igMetaField*>(_metaFieldListInFile->get(index))
-                            : nullptr;
-    if (!type) {
-      _hasCriticalFailure = true;
-      return false;
-    }
-    entry->_memType = type;
-  }
-  igMetaField* type = entry->_memType;
-  char* block = static_cast<char*>(entry->_ref);
-  if (!type || !block) return true;
-  if (!type->isOfType(igRefMetaField::getClassMeta())) {
-    const int elementSize = type->_size;
-    if (_endianSwap && elementSize > 1) type->endianSwap(block, entry->_memSize / elementSize);
-    return true;
-  }
-  // Reference elements: each 4-byte word holds an entry index, counted or
-  // not as the block was written.
-  igObjectRefMetaField* objectType =
-      type->isOfType(igObjectRefMetaField::getClassMeta()) ? static_cast<igObjectRefMetaField*>(type) : nullptr;
-  const bool counted = objectType ? objectType->_refCounted : false;
-  if (objectType) objectType->_refCounted = entry->_refCounted;
-  for (int k = 0, n = entry->_memSize / 4; k < n; ++k) type->readRawFieldMem(block + 4 * k, block + 4 * k, this, _endianSwap);
-  if (objectType) objectType->_refCounted = counted;
-  return true;
+  // Bytes no block accounts for are passed over.
+  return skipBytes(_memoryRefBufferSize - _memoryBytesCopied) ? 0 : 1;
 }
 
 bool igIGBFile::readOtherEntries() {
   for (int i = 0; i < getCount(); ++i) {
     igDirEntry* entry = getEntry(i);
     if (!entry || isObjectEntry(entry)) continue;
-    if (isMemoryEntry(entry)) {
-      if (!finishBlock(entry)) return malformed("memory block %d has an element type the program does not know", i);
-      _blocksFinishedBefore = i + 1;
-      continue;
-    }
     entry->prepareRead(this);
     if (_magicVersion >= 4)
       entry->readRefData(this);
     else
       entry->readRefDataLegacy(this);
-    if (_hasCriticalFailure) return false;
+    if (_hasCriticalFailure) return malformed("entry %d (%s) cannot be read", i, entry->getMeta()->getName());
+    if (isMemoryEntry(entry)) _blocksFinishedBefore = i + 1;
   }
   return true;
 }
@@ -405,6 +281,11 @@ void igIGBFile::initializeEntries() {
   for (int i = 0; i < getCount(); ++i)
     if (igDirEntry* entry = getEntry(i)) entry->initializeRef(withClass);
   _concreteState = true;
+  // The infos are read by now; their directory is not stored in the file.
+  for (int i = 0; _infoList && i < _infoList->getCount(); ++i) {
+    igObject* info = _infoList->get(i);
+    if (info && info->isOfType(igInfo::getClassMeta())) static_cast<igInfo*>(info)->_directory = this;
+  }
 }
 
 // --- After the read -----------------------------------------------------------------------
@@ -413,6 +294,7 @@ int igIGBFile::readFilePostProcess() {
   if (_readFilePostProcessedState) return 0;
   for (int i = 0; i < getCount(); ++i)
     if (igDirEntry* entry = getEntry(i)) entry->resolveRef();
+  if (_managingResource) _managingResource->applyAutoCompatibility(this);
   _readFilePostProcessedState = true;
   return 0;
 }

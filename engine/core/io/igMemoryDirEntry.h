@@ -15,9 +15,33 @@ class igMemoryDirEntry : public igDirEntry {
   // Marks the entry as one of a memory block.
   void userInitialize(bool fromFile) override;
 
+  // An earlier entry of the file with the same element type, size,
+  // counting, pool and alignment, or this one, registered for the next.
+  igDirEntry* findSharedEntry(igIGBFile* file) override;
   void setMemoryPoolHandle(int handle) override { _memoryPoolHandle = handle; }
   int getMemoryPoolHandle() override { return _memoryPoolHandle; }
+  // Allocates the block (aligned as the file's alignment or the element
+  // type asks, in the pool of the handle) at the entry's slot. 1 (and the
+  // file's critical failure) for a size beyond the memory section, an
+  // alignment or type index outside the file's tables, an unknown type or
+  // no memory.
+  int allocateRef(igIGBFile* file) override;
+  // Each finishes a block that has been read: the element type from the
+  // file, then the byte order of plain elements, or the entry indices of
+  // reference elements turned into references.
+  void readRefDataLegacy(igIGBFile* file) override;
+  void readRefData(igIGBFile* file) override;
+  // Copies the block out of the file's memory section and passes the
+  // padding to the next multiple of 4; the file's critical failure when the
+  // section or the file ends first.
+  void readRefMemory(igIGBFile* file) override;
   void initializeRef(bool) override {}
+  // One block and its size, rounded up to 4, in the file's counts.
+  void countForWrite(igIGBFile* file) override;
+  // The block into the file's memory section, in the file's byte order,
+  // references as entry indices, padded to 4; the block itself is left as
+  // it was.
+  void writeRefMemory(igIGBFile* file) override;
   // Whether the elements are references.
   bool hasReferences() override;
   int getSize() override { return _memSize; }

@@ -1,5 +1,8 @@
 #include "engine/core/io/igObjectDirEntry.h"
 
+#include "engine/core/io/igIGBFile.h"
+#include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/object/igMetaObjectList.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igRefMetaField.h"
@@ -47,6 +50,15 @@ void releaseObject(void* ref) {
   if (ref) static_cast<igObject*>(ref)->release();
 }
 
+// Names are pooled texts: equal names are the same text; none is empty.
+const char* nameKey(const char* name) { return name && *name ? name : nullptr; }
+
+// The class an object's record is written under.
+igMetaObject* writtenClass(igObject* object) {
+  igMetaObject* meta = object->getMeta();
+  return meta && meta->_writeProxy ? meta->_writeProxy() : meta;
+}
+
 }  // namespace
 
 IG_DEFINE_META(igObjectDirEntry, igDirEntry, .fieldSetup = &setupObjectDirEntryFields,
@@ -69,6 +81,65 @@ void igObjectDirEntry::releaseRef(void* ref) { releaseObject(ref); }
 void igObjectDirEntry::retainSharedRef(void* ref) { retainObject(ref); }
 void igObjectDirEntry::releaseSharedRef(void* ref) { releaseObject(ref); }
 
+igDirEntry* igObjectDirEntry::findSharedEntry(igIGBFile* file) {
+  igObjectList* list = file->getSharedEntryList(getMeta());
+  if (!list) return this;
+  _index = -1;
+  for (int i = 0; i < list->getCount(); ++i) {
+    auto* other = static_cast<igObjectDirEntry*>(list->get(i));
+    if (other && other->_typeMeta == _typeMeta && nameKey(other->getName()) == nameKey(getName()) &&
+        other->_memoryPoolHandle == _memoryPoolHandle)
+      return other;
+  }
+  list->append(this);
+  return this;
+}
+
+int igObjectDirEntry::allocateRef(igIGBFile* file) {
+  igMetaObject* meta = nullptr;
+  if (_typeMetaIndex >= 0) {
+    igMetaObjectList* classes = file->_metaObjectListInFile;
+    const int count = classes ? classes->getCount() : 0;
+    if (_typeMetaIndex >= count) {
+      file->_hasCriticalFailure = true;
+      file->setRef(_index, nullptr);
+      return !file->malformed("an object entry names class %d of %d", _typeMetaIndex, count);
+    }
+    meta = static_cast<igMetaObject*>(classes->get(_typeMetaIndex));
+  } else {
+    meta = igMetaObject::findMetaObject(_typeMetaName.getString());
+  }
+  // An object of a class the program does not know leaves its slot empty.
+  if (!meta) {
+    file->setRef(_index, nullptr);
+    return 0;
+  }
+  setTypeMeta(meta);
+  igObject* object =
+      igMetaObject::createInstanceForRead(meta, file->poolForHandle(_memoryPoolHandle, file->_objectMemoryPool));
+  if (!object) {
+    file->_hasCriticalFailure = true;
+    file->setRef(_index, nullptr);
+    return 1;
+  }
+  // The slot's reference keeps the object.
+  file->setRef(_index, object);
+  object->release();
+  return 0;
+}
+
+void igObjectDirEntry::readRefDataLegacy(igIGBFile* file) { readRefData(file); }
+
+void igObjectDirEntry::readRefData(igIGBFile* file) {
+  igObject* object = getObject();
+  igMetaObject* meta = object ? object->getMeta() : nullptr;
+  // Classes that are not persistent have no records.
+  if (!meta || !meta->_persistent) return;
+  if (!file->readObjectRecord(object, _typeMetaIndex)) file->_hasCriticalFailure = true;
+}
+
+void igObjectDirEntry::readRefDataCached(igIGBFile* file) { readRefData(file); }
+
 void igObjectDirEntry::initializeRef(bool withClass) {
   if (igObject* object = getObject()) object->initializeReadInstance(withClass ? _typeMeta : nullptr);
 }
@@ -81,6 +152,24 @@ void igObjectDirEntry::prepareWrite() {
   igObject* object = getObject();
   igMetaObject* meta = object ? object->getMeta() : nullptr;
   if (meta && meta->_writeProxy) setTypeMeta(meta->_writeProxy());
+}
+
+void igObjectDirEntry::countForWrite(igIGBFile* file) {
+  igObject* object = getObject();
+  if (!object) return;
+  _typeMetaIndex = igMetaObject::getFileMetaIndex(file->_metaObjectListInFile, writtenClass(object));
+  file->_objectBufferSize += object->getRecordSize();
+  ++file->_objectCount;
+}
+
+void igObjectDirEntry::writeRefData(igIGBFile* file) {
+  igObject* object = getObject();
+  if (!object) return;
+  auto* place = static_cast<char*>(file->getRecordPosition());
+  const int size = object->getRecordSize();
+  if (!place || !file->_objBuf || size > file->_objBuf + file->_objectBufferSize - place) return;
+  const int written = object->writeRecord(place, file, file->_metaObjectListInFile, file->_endianSwap);
+  file->setRecordPosition(place + written);
 }
 
 int igObjectDirEntry::getSize() { return _typeMeta ? _typeMeta->_sizeofSize : 0; }

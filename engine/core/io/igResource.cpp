@@ -147,6 +147,13 @@ igResource* igResource::getInstance() {
 
 void igResource::userRelease() {
   if (_asynchronousLoadState) stopAsynchronousLoading();
+  // Directories released with the lists below must not unload their
+  // external directories through this manager while its lists go.
+  for (igDirectoryList* list : {_directoryList, _directoryPendingList})
+    for (int i = 0; list && i < list->getCount(); ++i)
+      if (auto* directory = static_cast<igDirectory*>(list->get(i)))
+        if (directory->_managingResource == this) directory->_managingResource = nullptr;
+  if (_imageDirectory && _imageDirectory->_managingResource == this) _imageDirectory->_managingResource = nullptr;
   drop(_alignmentStrings);
   drop(_alignmentValues);
   igObject::userRelease();

@@ -7,11 +7,14 @@
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/io/igDirectory.h"
 #include "engine/core/io/igMemoryDirEntry.h"
+#include "engine/core/io/igResource.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igStringMetaField.h"
 #include "engine/core/services/igReport.h"
+#include "engine/core/services/igStringObj.h"
+#include "engine/core/services/igStringObjList.h"
 #include "engine/core/services/igStringRefPool.h"
 
 namespace Gap::Core {
@@ -123,8 +126,16 @@ void igMemoryRefMetaField::setAlignmentTypeByName(const char* name) {
     _alignmentType = -1;
     return;
   }
-  // The alignment names are the resource manager's, which arrives with the
-  // resource layer; until then no name is known and the setting stays.
+  igResource* manager = igResource::getInstance();
+  igStringObjList* names = manager ? manager->_alignmentStrings : nullptr;
+  for (int i = 0; names && i < names->getCount(); ++i) {
+    auto* entry = static_cast<igStringObj*>(names->get(i));
+    if (entry && std::strcmp(entry->getText(), name) == 0) {
+      _alignmentType = i;
+      return;
+    }
+  }
+  // An unknown name leaves the setting as it was.
 }
 
 void igMemoryRefMetaField::setPoolName(const char* text) {

@@ -7,6 +7,7 @@
 #include "engine/core/memory/igBlockMemoryPool.h"
 #include "engine/core/memory/igFastStackMemoryPool.h"
 #include "engine/core/memory/igFixedSizeMemoryPool.h"
+#include "engine/core/memory/igMemoryDictionary.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/memory/igPageMemoryPool.h"
@@ -21,9 +22,15 @@
 #include "engine/core/object/igStringMetaField.h"
 #include "engine/core/object/igStructMetaField.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igCallStackTable.h"
+#include "engine/core/services/igCallStackTracer.h"
 #include "engine/core/services/igCoreState.h"
+#include "engine/core/services/igEventTracker.h"
+#include "engine/core/services/igLocationTable.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igStringRefPool.h"
+#include "engine/core/services/igStringTable.h"
+#include "engine/core/services/igSymbolTable.h"
 
 namespace Gap::Core {
 
@@ -202,8 +209,7 @@ const igClassFunction kBootstrapFieldKinds[] = {
 };
 
 // The Core's first classes after the object model, in the order the Core
-// registers them once it runs (those of the Core's services register with
-// the services).
+// registers them once it runs.
 const igClassFunction kEarlyClasses[] = {
     &igMetaEnum::registerClass,
     &igArenaMemoryPool::registerClass,
@@ -213,12 +219,19 @@ const igClassFunction kEarlyClasses[] = {
     &igFixedSizeMemoryPool::registerClass,
     &igFastStackMemoryPool::registerClass,
     &igStackMemoryPool::registerClass,
+    &igMemoryDictionary::registerClass,
     &igCharList::registerClass,
     &igCharListNoClean::registerClass,
     &igIntList::registerClass,
     &igIntListNoClean::registerClass,
     &igUnsignedIntList::registerClass,
     &igUnsignedIntListNoClean::registerClass,
+    &igStringTable::registerClass,
+    &igSymbolTable::registerClass,
+    &igCallStackTable::registerClass,
+    &igCallStackTracer::registerClass,
+    &igLocationTable::registerClass,
+    &igEventTracker::registerClass,
     &igFloatMetaField::registerClass,
     &igLongMetaField::registerClass,
     &igUnsignedCharMetaField::registerClass,

@@ -13,7 +13,6 @@
 #include "engine/core/io/igPSPSystemMemory.h"
 #include "engine/core/io/igResource.h"
 #include "engine/core/memory/igMemory.h"
-#include "engine/core/memory/igMemoryDictionary.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/memory/igStackMemoryPool.h"
 #include "engine/core/memory/igSystemMemory.h"
@@ -33,7 +32,6 @@
 #include "engine/core/services/igStringObj.h"
 #include "engine/core/services/igStringRefPool.h"
 #include "engine/core/services/igStringTable.h"
-#include "engine/core/services/igSymbolTable.h"
 #include "engine/core/services/igThreadManager.h"
 #include "engine/core/services/igTimer.h"
 #include "platform/kernel/thread.h"
@@ -135,9 +133,6 @@ void igCoreState::registerCore() {
   _metaObjectCount = _metaObjects ? _metaObjects->getCount() : 0;
   __internalObjectList* typeInstances = igMetaField::getTypeInstanceList();
   _typeInstanceCount = typeInstances ? typeInstances->getCount() : 0;
-  igMemoryDictionary::registerClass();
-  igStringTable::registerClass();
-  igSymbolTable::registerClass();
   igMemoryPoolContext::getCurrent()->finishCoreInitialization();
   igThreadManager::registerClass();
 }

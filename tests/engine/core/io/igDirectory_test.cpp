@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/io/igDirectoryList.h"
+#include "engine/core/io/igExternalDirEntry.h"
 #include "engine/core/io/igExternalInfoEntry.h"
 #include "engine/core/io/igInfo.h"
 #include "engine/core/io/igInfoList.h"
@@ -265,6 +266,42 @@ TEST_F(DirectoryTest, EntryReferencesResolveByNameOrIndex) {
     EXPECT_EQ(directory_->resolveEntryRef(external.get()), c.result) << (c.name ? c.name : "(null)") << c.index;
     EXPECT_EQ(external->_ref, c.result ? a : nullptr);
   }
+}
+
+TEST_F(DirectoryTest, AnExternalEntryResolvesByItsTargetNameAndIndexNotItsOwnSlot) {
+  igDirTestNode* a = node(nullptr, 1);
+  igDirTestNode* b = node(nullptr, 2);
+  directory_->addObjectEntry(a, "first");
+  directory_->addObjectEntry(b);
+  // Entries are ordered by address.
+  const int first = directory_->getRef(0) == a ? 0 : 1;
+  const int second = 1 - first;
+  igSmartPointer<igExternalDirEntry> external;
+  external.adopt(igExternalDirEntry::instantiateFromPool(nullptr));
+  struct Case {
+    const char* entryName;
+    int entryIndex;
+    int slot;  // the entry's own index in the file that refers
+    igObject* target;
+  };
+  const Case cases[] = {
+      {"first", -1, second, a},
+      {nullptr, second, first, b},
+      {"", first, second, a},
+      {nullptr, 2, first, nullptr},
+      {nullptr, -1, first, nullptr},
+      {"other", first, first, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.entryName ? c.entryName : "(null)") << " " << c.entryIndex);
+    external->_entryName.adopt(igInternShared(c.entryName));
+    external->_entryIndex = c.entryIndex;
+    external->_index = c.slot;
+    external->setRef(nullptr);
+    EXPECT_EQ(directory_->resolveEntryRef(external.get()), c.target ? 1 : 0);
+    EXPECT_EQ(external->_ref, c.target);
+  }
+  external->setRef(nullptr);
 }
 
 // --- Strings --------------------------------------------------------------------------

@@ -318,11 +318,11 @@ struct NodeGraph {
     made.push_back(n);
     return n;
   }
-  // The written file holds the first two nodes and what they reach.
-  // and an info named "scene".
+  // The written file holds the first two nodes, under entry names of their
+  // own, what they reach and an info named "scene".
   void addTo(igIGBFile* file) const {
-    file->addObject(made[1]);
-    file->addObject(made[2]);
+    file->addObject(made[1], "first");
+    file->addObject(made[2], "second");
     igNamedObjectInfo* info = igNamedObjectInfo::instantiateFromPool(nullptr);
     info->setName("scene");
     file->addInfo(info);

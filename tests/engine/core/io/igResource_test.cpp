@@ -16,6 +16,8 @@
 #include "engine/core/io/igInfoList.h"
 #include "engine/core/io/igMemoryFile.h"
 #include "engine/core/io/igNamedObjectInfo.h"
+#include "engine/core/memory/igMemory.h"
+#include "engine/core/object/igMemoryRefMetaField.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igSmartPointer.h"
@@ -171,6 +173,47 @@ TEST_F(ResourceTest, AlignmentsAreRecordedOncePerNameWhateverTheCase) {
     EXPECT_STREQ(manager_->_alignmentStrings->getString(i)->getText(), names[i]);
     EXPECT_EQ(static_cast<int*>(manager_->_alignmentValues->getData())[i], values[i]);
   }
+}
+
+std::string writeToBytes(igIGBFile* file);
+
+TEST_F(ResourceTest, MemoryFieldsTakeTheIndexOfAnAlignmentName) {
+  manager_->addAlignment("ImageData", 128);
+  manager_->addAlignment("ClutData", 16);
+  igSmartPointer<igMemoryRefMetaField> field;
+  field.adopt(igMemoryRefMetaField::instantiateFromPool(nullptr));
+  field->setAlignmentTypeByName("ClutData");
+  EXPECT_EQ(field->_alignmentType, 1);
+  field->setAlignmentTypeByName("clutdata");
+  EXPECT_EQ(field->_alignmentType, 1) << "compared exactly; an unknown name changes nothing";
+  field->setAlignmentTypeByName("ImageData");
+  EXPECT_EQ(field->_alignmentType, 0);
+  field->setAlignmentTypeByName(nullptr);
+  EXPECT_EQ(field->_alignmentType, -1);
+}
+
+TEST_F(ResourceTest, ReadBlocksTakeTheAlignmentTheManagerRecordsForTheirName) {
+  manager_->addAlignment("SmallData", 8);
+  manager_->addAlignment("PageData", 4096);
+  igSmartPointer<igIGBFile> file;
+  file.adopt(igIGBFile::instantiateFromPool(nullptr));
+  file->_sharingState = false;
+  char* block = static_cast<char*>(igMalloc(16));
+  std::memcpy(block, "0123456789abcdef", 16);
+  ASSERT_GE(file->addMemoryEntry(nullptr, block, nullptr, 1, "page"), 0);
+  const std::string bytes = writeToBytes(file.get());
+  file->getEntry(0)->clearRef();
+  igFree(block);
+  ASSERT_FALSE(bytes.empty());
+  int result = 0;
+  igSmartPointer<igIGBFile> read;
+  read.adopt(igReadIGBBytes(bytes, &result));
+  ASSERT_EQ(result, 1);
+  auto* copy = static_cast<char*>(read->getRefByName("page"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(std::string(copy, 16), "0123456789abcdef");
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(copy) % 4096, 0u) << "PageData, not the 16 of an unknown name";
+  igFree(copy);
 }
 
 TEST_F(ResourceTest, DirectoriesAreFoundByExactNameWithAReferenceForTheCaller) {
@@ -390,12 +433,7 @@ igIGBTestNode* testNode(const char* name, int value, const char* label) {
   return node;
 }
 
-// Disabled until the IGB writer and reader carry a file with an info list
-// through (today the read of the second file fails on the info list's block:
-// "a memory block of 4 bytes in a memory section of 0") and the reader loads
-// its external directories through igResource::loadSynchronous (today it
-// leaves them null). Enable it then; nothing in it is provisional.
-TEST_F(ResourceTest, DISABLED_AnExternalReferenceToASecondFileReadsBackAlike) {
+TEST_F(ResourceTest, AnExternalReferenceToASecondFileReadsBackAlike) {
   // The second file: a node that an info gives to other files.
   igSmartPointer<igIGBTestNode> target;
   target.adopt(testNode("target", 7, "far"));
@@ -428,7 +466,10 @@ TEST_F(ResourceTest, DISABLED_AnExternalReferenceToASecondFileReadsBackAlike) {
   first->setName("first.igb");
   first->_externalDirectoryList->append(loadedSecond);
   first->addObject(source.get(), "source");
-  ASSERT_FALSE(first->containsObject(far)) << "the node of the second file is reached through its info";
+  igDirEntry* farEntry = first->findEntry(far);
+  ASSERT_NE(farEntry, nullptr);
+  EXPECT_TRUE(farEntry->isOfType(igExternalInfoEntry::getClassMeta()))
+      << "the node of the second file is reached through its info";
   const std::string firstBytes = writeToBytes(first.get());
   ASSERT_FALSE(firstBytes.empty());
   addFile("first.igb", firstBytes);
