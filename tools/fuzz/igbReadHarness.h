@@ -1,10 +1,10 @@
 // What the IGB reader's fuzz harness and its read benchmark share: the start
 // of the memory pools and of the object model with the classes the IGB
-// generator's files use, a write-only file that collects what the writer
-// writes (memory files are read-only), and one read of bytes through a
-// memory file.
+// generator's files use, the sink file's meta object, and one read of bytes
+// through a memory file.
 //
-// Include from one source file per program only: it defines the sink's class.
+// Include from one source file per program only: it defines the sink's
+// meta object.
 #pragma once
 
 #include <cstddef>
@@ -38,40 +38,16 @@
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igReport.h"
+#include "tools/igbgen/igIGBSinkFile.h"
 #include "tools/igbgen/igbgen.h"
+
+namespace Gap::Core::igbgen {
+IG_DEFINE_META(igIGBSinkFile, igFile)
+}  // namespace Gap::Core::igbgen
 
 namespace Gap::Core::igbharness {
 
-// Collects every byte written into a string owned by the caller.
-class igIGBByteSink : public igFile {
-  IG_DECLARE_META(igIGBByteSink)
-
- public:
-  int open(OpenMode) override { return _bytes ? 0 : 1; }
-  void close() override {}
-  igFile* openNamed(const char*, const char*) override { return this; }
-  int read(void*, int, int) override { return -1; }
-  int write(const void* buffer, int size, int count) override {
-    if (!_bytes || size <= 0 || count <= 0) return 0;
-    _bytes->append(static_cast<const char*>(buffer), static_cast<std::size_t>(size) * count);
-    return count;
-  }
-  int scanf(const char*, ...) override { return -1; }
-  int printf(const char*, ...) override { return -1; }
-  int flush() override { return 0; }
-  int getc() override { return -1; }
-  int ungetc(int) override { return -1; }
-  int putc(int) override { return -1; }
-  char* gets(char*, int) override { return nullptr; }
-  int puts(const char*) override { return -1; }
-  int seek(int, int) override { return -1; }
-  int tell() override { return _bytes ? static_cast<int>(_bytes->size()) : -1; }
-
-  // Not reflected: set after creation.
-  std::string* _bytes;
-};
-
-IG_DEFINE_META(igIGBByteSink, igFile)
+using igbgen::igIGBSinkFile;
 
 // Reports and the engine's console output are dropped (printed, when
 // IGB_FUZZ_VERBOSE is set, to see why an input fails): malformed input
@@ -128,15 +104,16 @@ inline void start() {
   igNamedObjectInfo::registerClass();
   igMemoryFile::registerClass();
   igIGBFile::registerClass();
-  igIGBByteSink::registerClass();
+  igIGBSinkFile::registerClass();
 }
 
 // An IGB file of the generator's named objects, or empty on failure.
 inline std::string generate(const igbgen::Options& options) {
   std::string bytes;
-  igIGBByteSink* sink = igIGBByteSink::instantiateFromPool(nullptr);
+  igIGBSinkFile* sink = igIGBSinkFile::instantiateFromPool(nullptr);
   if (!sink) return bytes;
   sink->_bytes = &bytes;
+  sink->_limit = -1;
   const int written = igbgen::writeNamedObjects(sink, options);
   sink->_bytes = nullptr;
   sink->release();

@@ -215,8 +215,6 @@ class igIGBFile : public igDirectory {
   int _readClassCount = 0;
   // Bytes of the file not read yet; -1 when the file cannot tell its size.
   int64_t _fileBytesLeft = -1;
-  // The objects' records have been read, so objects may hold memory blocks.
-  bool _objectsRead = false;
   // Memory entries before this slot have their references converted.
   int _blocksFinishedBefore = 0;
 

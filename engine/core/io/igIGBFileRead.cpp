@@ -464,7 +464,6 @@ int igIGBFile::readFile(const char* name) {
   if (!_loadPendingState) setLoadPending(true);
   _concreteState = false;
   _hasCriticalFailure = false;
-  _objectsRead = false;
   _blocksFinishedBefore = 0;
   _readFilePostProcessedState = false;
 

@@ -5,7 +5,9 @@
 // (class, type, alignment, pool, entry) against the table it points into;
 // a record is only read once it lies whole in the chunk, and the directory
 // knows where it ends.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/io/igDirectoryList.h"
 #include "engine/core/io/igIGBFile.h"
@@ -17,6 +19,7 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igMemoryRefMetaField.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igMetaObjectList.h"
 #include "engine/core/object/igStringRefList.h"
@@ -208,8 +211,6 @@ bool igIGBFile::readObjects() {
   beginSection(_objectBufferSize);
   int64_t start = 0;
   igStatisticContext::getTime(start);
-  // From here on objects may hold the blocks of memory entries.
-  _objectsRead = true;
   for (int i = 0; i < getCount(); ++i) {
     igDirEntry* entry = getEntry(i);
     if (!isObjectEntry(entry)) continue;
@@ -318,15 +319,32 @@ int igIGBFile::finishLoad() {
 }
 
 void igIGBFile::discardPartialRead() {
+  // The blocks the objects' memory-reference fields point at: those go with
+  // their objects. Any other block (its record not read, or read into no
+  // field before the read failed) belongs to nobody and goes back to its pool.
+  std::vector<void*> held;
+  for (int i = 0; i < getCount(); ++i) {
+    igDirEntry* entry = getEntry(i);
+    auto* object = isObjectEntry(entry) ? static_cast<igObject*>(entry->_ref) : nullptr;
+    if (!object) continue;
+    igMetaObject* meta = object->getMeta();
+    for (int f = 0; f < meta->getMetaFieldCount(); ++f) {
+      igMetaField* field = meta->getMetaField(f);
+      if (!field || !field->isOfType(igMemoryRefMetaField::getClassMeta())) continue;
+      auto* blocks = static_cast<igMemoryRefMetaField*>(field);
+      for (int b = 0; b < field->getSize() / 4; ++b)
+        if (void* block = blocks->getBlock(object, b)) held.push_back(block);
+    }
+  }
+  std::sort(held.begin(), held.end());
   for (int i = 0; i < getCount(); ++i) {
     igDirEntry* entry = getEntry(i);
     if (!isMemoryEntry(entry) || !entry->_ref) continue;
-    // Blocks no object took yet go back to their pools; blocks objects may
-    // hold lose the entry indices they still hold, which releasing the
-    // objects would otherwise take for addresses.
-    if (!_objectsRead)
+    if (!std::binary_search(held.begin(), held.end(), entry->_ref))
       igFree(entry->_ref);
     else if (i >= _blocksFinishedBefore)
+      // Entry indices not yet turned into references, which releasing the
+      // objects would otherwise take for addresses.
       std::memset(entry->_ref, 0, static_cast<igMemoryDirEntry*>(entry)->_memSize);
     entry->setRef(nullptr);
     if (_refList && i < _refList->getCount()) static_cast<void**>(_refList->getData())[i] = nullptr;

@@ -12,6 +12,10 @@
 #include "engine/core/object/igStringMetaField.h"
 #include "tests/engine/core/object/igReferenceTestSupport.h"
 
+namespace Gap::Core::igbgen {
+IG_DEFINE_META(igIGBSinkFile, igFile)
+}  // namespace Gap::Core::igbgen
+
 namespace Gap::Core::testing {
 
 namespace {
@@ -84,23 +88,7 @@ std::vector<std::string> nameList(Cursor& in, const char* what) {
 
 }  // namespace
 
-IG_DEFINE_META(igIGBSinkFile, igFile)
 IG_DEFINE_META(igIGBTestNode, igNamedObject, .fieldSetup = &setupNodeFields)
-
-int igIGBSinkFile::open(OpenMode) {
-  if (_bytes) _bytes->clear();
-  return _bytes ? 0 : 1;
-}
-
-int igIGBSinkFile::write(const void* buffer, int size, int count) {
-  ++_writeCalls;
-  if (!_bytes || size <= 0 || count <= 0) return 0;
-  int bytes = size * count;
-  if (_limit >= 0) bytes = std::min(bytes, std::max(0, _limit - static_cast<int>(_bytes->size())));
-  const int whole = bytes / size;
-  _bytes->append(static_cast<const char*>(buffer), static_cast<std::size_t>(whole * size));
-  return whole;
-}
 
 void igStartIGBWriteModel() {
   igStartReferenceModel();

@@ -12,37 +12,11 @@
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/object/igNamedObject.h"
 #include "engine/core/services/igStringRef.h"
+#include "tools/igbgen/igIGBSinkFile.h"
 
 namespace Gap::Core::testing {
 
-// A write-only file into a string owned by the test. Writes past `_limit`
-// bytes come up short, as on a full device.
-class igIGBSinkFile : public igFile {
-  IG_DECLARE_META(igIGBSinkFile)
-
- public:
-  int open(OpenMode mode) override;
-  void close() override {}
-  igFile* openNamed(const char*, const char*) override { return this; }
-  int read(void*, int, int) override { return -1; }
-  int write(const void* buffer, int size, int count) override;
-  int scanf(const char*, ...) override { return -1; }
-  int printf(const char*, ...) override { return -1; }
-  int flush() override { return 0; }
-  int getc() override { return -1; }
-  int ungetc(int) override { return -1; }
-  int putc(int) override { return -1; }
-  char* gets(char*, int) override { return nullptr; }
-  int puts(const char*) override { return -1; }
-  int seek(int, int) override { return -1; }
-  int tell() override { return _bytes ? static_cast<int>(_bytes->size()) : -1; }
-
-  // Not reflected: set by the test after creation.
-  std::string* _bytes;
-  // -1: no limit.
-  int _limit;
-  int _writeCalls;
-};
+using igbgen::igIGBSinkFile;
 
 // A node: a counted reference, a text, a number, a short, a block of ints
 // and a block of bytes (both owned by the node).
