@@ -27,7 +27,9 @@ const std::string& file() {
   return bytes;
 }
 
-void BM_ReadIGBFromMemory(benchmark::State& state) {
+// Reads the file from memory and releases the directory; with the release
+// left out of the time, the read alone shows where the time goes.
+void BM_ReadIGBFromMemory(benchmark::State& state, bool timeRelease) {
   const std::string& bytes = file();
   if (bytes.empty()) {
     state.SkipWithError("the generator wrote no file");
@@ -37,7 +39,9 @@ void BM_ReadIGBFromMemory(benchmark::State& state) {
     int result = 0;
     igIGBFile* directory = igbharness::read(bytes.data(), bytes.size(), &result);
     benchmark::DoNotOptimize(directory);
+    if (!timeRelease) state.PauseTiming();
     igObject::releaseIfSet(directory);
+    if (!timeRelease) state.ResumeTiming();
     if (result != kObjects + 2) {
       state.SkipWithError("the reader refused the file");
       return;
@@ -46,29 +50,8 @@ void BM_ReadIGBFromMemory(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kObjects);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(BM_ReadIGBFromMemory)->Unit(benchmark::kMillisecond);
-
-// The same read with the release left out of the time: where it goes.
-void BM_ReadIGBFromMemoryWithoutRelease(benchmark::State& state) {
-  const std::string& bytes = file();
-  if (bytes.empty()) {
-    state.SkipWithError("the generator wrote no file");
-    return;
-  }
-  for (auto _ : state) {
-    int result = 0;
-    igIGBFile* directory = igbharness::read(bytes.data(), bytes.size(), &result);
-    state.PauseTiming();
-    igObject::releaseIfSet(directory);
-    state.ResumeTiming();
-    if (result != kObjects + 2) {
-      state.SkipWithError("the reader refused the file");
-      return;
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kObjects);
-}
-BENCHMARK(BM_ReadIGBFromMemoryWithoutRelease)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadIGBFromMemory, AndRelease, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadIGBFromMemory, WithoutRelease, false)->Unit(benchmark::kMillisecond);
 
 void BM_CopyIGBBytes(benchmark::State& state) {
   const std::string& bytes = file();
