@@ -154,7 +154,7 @@ struct AddWalk {
 IG_DEFINE_META(igDirectory, igObjectList, .fieldSetup = &setupDirectoryFields,
                .dependencies = kDirectoryDependencies, .libraryGuard = &igCoreLibraryGuard)
 
-igMetaObject* igDirectory::getElementMeta() { return igDirEntry::getClassMeta(); }
+igMetaObject* igDirectory::getElementMeta() { return igDirEntry::_Meta; }
 
 // --- Lifecycle ------------------------------------------------------------------------
 
@@ -210,10 +210,22 @@ void igDirectory::setRef(int index, void* ref) {
   auto* entry = static_cast<igDirEntry*>(get(index));
   if (!entry) return;
   entry->setRef(ref);
-  if (_refList && _uniqueEntryList) {
+  if (!_refList) return;
+  if (_uniqueEntryList) {
     entry->retainRef(ref);
     if (index >= 0 && index < _refList->getCount()) static_cast<void**>(_refList->getData())[index] = ref;
+    return;
   }
+  // A sharing directory read from an unshared file has no unique list, yet
+  // its slots keep their own references: a slot resolved after the entries
+  // were shared (external entries) must keep what it resolved to.
+  if (index < 0 || index >= _refList->getCount()) return;
+  void*& slot = static_cast<void**>(_refList->getData())[index];
+  if (slot == ref) return;
+  entry->retainSharedRef(ref);
+  void* old = slot;
+  slot = ref;
+  entry->releaseSharedRef(old);
 }
 
 int igDirectory::findInsertIndex(igMetaField* field, const void* value) {

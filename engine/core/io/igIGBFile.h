@@ -42,6 +42,24 @@ class igIGBFile : public igDirectory {
   IG_DECLARE_META(igIGBFile)
 
  public:
+  // --- Core statistics of reading (numbers 7 to 21, igIGBFileStatistics.cpp) --
+
+  // Process-wide counters, by statistic number less kFirstReadStatistic:
+  // 7 reads begun (every call of readFile); for successful reads only, 8 the
+  // microseconds spent (when the Core timer exists), 9 the bytes of the
+  // header and sections, 10 objects, 11 object bytes, 12 entries, 13 entry
+  // bytes, 14 classes, 15 class bytes, 16 field types, 17 field type bytes,
+  // 18 memory blocks, 19 memory bytes, 20 string table bytes, 21 entry-index
+  // bytes.
+  static constexpr int kFirstReadStatistic = 7;
+  static constexpr int kReadStatisticCount = 15;
+  alignas(8) static int64_t _readStatistics[kReadStatisticCount];
+  // Counts a read begun; the start time in microseconds, or -1 without the
+  // Core timer.
+  static int64_t countReadBegun();
+  // Adds a successful read's time and the header's sizes and counts.
+  void countReadDone(int64_t startTime) const;
+
   // --- Format constants ------------------------------------------------------
 
   static constexpr int32_t kMagicCookie = 0xFADA;
@@ -190,6 +208,15 @@ class igIGBFile : public igDirectory {
   void releaseReadState();
   int failRead();
   void discardPartialRead();
+  // What the objects of the file hold must be what they give back when they
+  // go: a file that gives a memory block two owners, counts a block's
+  // references otherwise than its owner, or makes objects hold themselves
+  // through counted references (kept for ever) is refused
+  // (igIGBFileHolders.cpp).
+  bool checkHolders();
+  // Gives back the counted references the objects of a failed read hold,
+  // so that objects which hold each other are released too.
+  void releaseReadReferences();
   // One entry record of the entry section, created in the temporary pool
   // (count 1 for the caller), its pool handle mapped; null on failure.
   igDirEntry* readEntryRecord();

@@ -459,6 +459,7 @@ bool igIGBFile::readMemoryPoolNames() {
 // --- readFile -----------------------------------------------------------------------------
 
 int igIGBFile::readFile(const char* name) {
+  const int64_t startTime = countReadBegun();
   if (!name && !_file) return -1;
   _validState = false;
   if (!_loadPendingState) setLoadPending(true);
@@ -496,6 +497,7 @@ int igIGBFile::readFile(const char* name) {
   if (version < 5 && !readInfoListPlace()) return failRead();
   if (!readOtherEntries()) return failRead();
   initializeEntries();
+  if (!checkHolders()) return failRead();
   if (_autoReadFilePostProcessState && readFilePostProcess() != 0) return failRead();
 
   if (_autoOpened) {
@@ -507,6 +509,7 @@ int igIGBFile::readFile(const char* name) {
   releaseReadState();
   _validState = true;
   setLoadPending(false);
+  countReadDone(startTime);
   return getEntryCount();
 }
 

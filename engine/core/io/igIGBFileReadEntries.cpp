@@ -22,6 +22,7 @@
 #include "engine/core/object/igMemoryRefMetaField.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igMetaObjectList.h"
+#include "engine/core/object/igObjectList.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igReport.h"
@@ -37,6 +38,39 @@ constexpr int kIndexChunk = 4096;
 
 bool isObjectEntry(igObject* entry) { return entry && entry->isOfType(igObjectDirEntry::getClassMeta()); }
 bool isMemoryEntry(igObject* entry) { return entry && entry->isOfType(igMemoryDirEntry::getClassMeta()); }
+
+// A sharing directory read from an unshared file: `_refList` for the slots'
+// references and `_entryPool` for the entries met so far.
+bool beginSharing(igIGBFile* file, int slots) {
+  // The slots' own references go into `_refList` as they are made; a unique
+  // list would make igDirectory::setRef count them a second time.
+  igObject::releaseIfSet(file->_uniqueEntryList);
+  file->_uniqueEntryList = nullptr;
+  igObject::releaseIfSet(file->_refList);
+  file->_refList = igPointerList::instantiateFromPool(file->getMemoryPool());
+  if (!file->_refList || file->_refList->setCount(slots, igPointerList::kElementSize) != 0) return false;
+  if (slots) std::memset(file->_refList->getData(), 0, 4 * static_cast<std::size_t>(slots));
+  igObject::releaseIfSet(file->_entryPool);
+  file->_entryPool = igObjectList::instantiateFromPool(file->getTemporaryMemoryPool());
+  return file->_entryPool != nullptr;
+}
+
+// The slot keeps its own object or block in `_refList`; its entry becomes
+// the one that every equal entry of the file shares.
+void shareEntry(igIGBFile* file, int slot, igDirEntry* entry) {
+  void* ref = entry->_ref;
+  // An entry that made its reference through igDirectory::setRef has put it
+  // in the slot, counted, already.
+  void*& held = static_cast<void**>(file->_refList->getData())[slot];
+  if (held != ref) {
+    held = ref;
+    entry->retainSharedRef(ref);
+  }
+  entry->setRef(nullptr);
+  entry->_index = slot;
+  igDirEntry* shared = entry->findSharedEntry(file);
+  if (shared != entry) file->set(slot, shared);
+}
 
 }  // namespace
 
@@ -94,6 +128,7 @@ bool igIGBFile::readEntries() {
   const int count = _entryCount;
   if (count > _entryBufferSize / kObjectRecordHeaderBytes)
     return malformed("%d entries do not fit the %d bytes of the entry section", count, _entryBufferSize);
+  if (_sharingState && !beginSharing(this, count)) return false;
   beginSection(_entryBufferSize);
   setCount(count);
   if (getCount() != count) return false;
@@ -107,6 +142,7 @@ bool igIGBFile::readEntries() {
       for (int k = i; k >= 0; --k) getEntry(k)->clearRef();
       return false;
     }
+    if (_sharingState) shareEntry(this, i, entry);
   }
   return finishSection() && !_hasCriticalFailure;
 }
@@ -319,6 +355,7 @@ int igIGBFile::finishLoad() {
 }
 
 void igIGBFile::discardPartialRead() {
+  releaseReadReferences();
   // The blocks the objects' memory-reference fields point at: those go with
   // their objects. Any other block (its record not read, or read into no
   // field before the read failed) belongs to nobody and goes back to its pool.

@@ -7,6 +7,7 @@
 // written.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/io/igDirEntry.h"
 #include "engine/core/io/igDirectoryList.h"
@@ -169,13 +170,28 @@ void igIGBFile::collectInfoList() {
 }
 
 void igIGBFile::sortEntriesByAddress() {
-  // A shared directory keeps its references in `_refList`, in address order
-  // since it was shared.
-  if (_refList) return;
   auto** entries = static_cast<igDirEntry**>(getData());
-  std::stable_sort(entries, entries + getCount(), [](igDirEntry* a, igDirEntry* b) {
-    return reinterpret_cast<uintptr_t>(a ? a->_ref : nullptr) < reinterpret_cast<uintptr_t>(b ? b->_ref : nullptr);
-  });
+  if (!_refList) {
+    std::stable_sort(entries, entries + getCount(), [](igDirEntry* a, igDirEntry* b) {
+      return reinterpret_cast<uintptr_t>(a ? a->_ref : nullptr) < reinterpret_cast<uintptr_t>(b ? b->_ref : nullptr);
+    });
+    return;
+  }
+  // A sharing directory keeps each slot's reference in `_refList`; one read
+  // from a file has them in the file's order, and findEntry searches them by
+  // address: each slot moves with its reference.
+  void** refs = static_cast<void**>(_refList->getData());
+  const int count = std::min(getCount(), _refList->getCount());
+  auto address = [refs](int i) { return reinterpret_cast<uintptr_t>(refs[i]); };
+  std::vector<int> order(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return address(a) < address(b); });
+  const std::vector<igDirEntry*> oldEntries(entries, entries + count);
+  const std::vector<void*> oldRefs(refs, refs + count);
+  for (int i = 0; i < count; ++i) {
+    entries[i] = oldEntries[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
+    refs[i] = oldRefs[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
+  }
 }
 
 bool igIGBFile::buildMetaObjectList() {

@@ -1,19 +1,24 @@
 #include "engine/core/memory/igMemoryDictionary.h"
 
+#include <climits>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <new>
 
-#include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemory.h"
+#include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igObjectRefMetaField.h"
+#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igCoreState.h"
+#include "engine/core/services/igRegistry.h"
 
 namespace Gap::Core {
 
-igMetaObject* igMemoryDictionary::_Meta = nullptr;
-
 namespace {
+
+constexpr int kSectionCore = 2;
 
 igMemoryDictionary* theDictionary = nullptr;
 
@@ -23,68 +28,112 @@ unsigned int valueOf(igMemoryPool* pool) {
   return pool ? static_cast<unsigned int>(pool->getPoolIndex()) : igMemoryDictionary::kAnyValue;
 }
 
+// A new, empty entry list in the pool: through its meta object once the Core
+// runs; before that from raw memory, as the pools that use the dictionary
+// are built then too.
+igUnsignedIntListNoClean* newEntryList(igMemoryPool* pool) {
+  if (igIsCoreRunning()) return igUnsignedIntListNoClean::instantiateFromPool(pool);
+  void* memory = igMallocObjectMemory(sizeof(igUnsignedIntListNoClean), 0, pool);
+  if (!memory) return nullptr;
+  auto* list = ::new (memory) igUnsignedIntListNoClean();
+  igFinishRawObject(list, memory);
+  return list;
+}
+
+// The list's block replaced by one of `words` words, all counted, from the
+// list's own pool. Sized here rather than through the list's meta object,
+// which a list built before the Core runs may not have yet. False (and no
+// words) when the pool cannot give them.
+bool sizeEntryList(igUnsignedIntListNoClean* list, int words) {
+  list->igDataList::setCapacity(0, igUnsignedIntList::kElementSize);
+  list->_count = 0;
+  if (words <= 0) return true;
+  if (words > INT_MAX / igUnsignedIntList::kElementSize) return false;
+  void* block = list->poolMalloc(static_cast<unsigned int>(words) * igUnsignedIntList::kElementSize);
+  if (!block) return false;
+  list->_data = block;
+  list->_capacity = words;
+  list->_count = words;
+  return true;
+}
+
+// Two words per pair; 0 for a capacity that gives no table.
+int wordsFor(int capacity) { return capacity > 0 && capacity <= INT_MAX / 2 ? 2 * capacity : 0; }
+
+const igClassFunction kMemoryDictionaryDependencies[] = {&igUnsignedIntListNoClean::registerClass, nullptr};
+
 }  // namespace
 
-igMemoryDictionary::igMemoryDictionary()
-    : _capacity(0), _count(0), _memoryEntries(nullptr), _cachedIndex(0), _entryWordCount(0) {}
+IG_DEFINE_META_BLOCK(igMemoryDictionary, igObject, .fieldSetup = &igMemoryDictionary::setupFields,
+                     .dependencies = kMemoryDictionaryDependencies, .libraryGuard = &igCoreLibraryGuard)
 
-igMemoryDictionary::igMemoryDictionary(PoolAware tag)
-    : igObject(tag), _capacity(0), _count(0), _memoryEntries(nullptr), _cachedIndex(0), _entryWordCount(0) {}
+void igMemoryDictionary::setupFields() {
+  igMetaObject* meta = _Meta;
+  const int first = meta->getMetaFieldCount();
+  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>, &igCreateMetaField<igIntMetaField>,
+                                                &igCreateMetaField<igObjectRefMetaField>,
+                                                &igCreateMetaField<igIntMetaField>};
+  meta->instantiateAndAppendMetaFields(creators, 4);
+  auto* entries = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 2));
+  entries->_metaObject = igUnsignedIntListNoClean::getClassMetaStorage();
+  entries->_construct = true;
+  // A position in this process's table means nothing in a file.
+  meta->getMetaField(first + 3)->_persistent = false;
+  static const char* const names[] = {"_capacity", "_count", "_memoryEntries", "_cachedIndex"};
+  const int offsets[] = {igOffsetOf(&igMemoryDictionary::_capacity), igOffsetOf(&igMemoryDictionary::_count),
+                         igOffsetOf(&igMemoryDictionary::_memoryEntries),
+                         igOffsetOf(&igMemoryDictionary::_cachedIndex)};
+  meta->setupMetaFields(names, nullptr, offsets, first);
+}
+
+igMemoryDictionary::igMemoryDictionary(PoolAware tag) : igObject(tag) {}
 
 igMemoryDictionary* igMemoryDictionary::instantiateFromPool(igMemoryPool* pool) {
+  if (igIsCoreRunning()) {
+    registerClass();
+    return static_cast<igMemoryDictionary*>(igMetaObject::createInstance(_Meta, pool));
+  }
   void* memory = igMallocObjectMemory(sizeof(igMemoryDictionary), 0, pool);
-  return memory ? new (memory) igMemoryDictionary(PoolAware{}) : nullptr;
+  if (!memory) return nullptr;
+  auto* dictionary = ::new (memory) igMemoryDictionary(PoolAware{});
+  igFinishRawObject(dictionary, memory);
+  dictionary->_memoryEntries = newEntryList(dictionary->getMemoryPool());
+  return dictionary;
 }
 
-void igMemoryDictionary::destroyWithoutMeta() { empty(); }
-
-void igMemoryDictionary::userDestruct() { empty(); }
-
-igMetaObject* igMemoryDictionary::getMeta() { return _Meta; }
-
-// The table lives in the pool that holds the dictionary (the C library's heap
-// for a dictionary outside every pool).
-unsigned int* igMemoryDictionary::allocateWords(int words) {
-  const unsigned int size = static_cast<unsigned int>(words) * sizeof(unsigned int);
-  igMemoryPool* pool = igFindPoolOfPointer(this);
-  return static_cast<unsigned int*>(pool ? pool->malloc(size) : std::malloc(size));
+void igMemoryDictionary::destroyWithoutMeta() {
+  empty();
+  igObject::releaseIfSet(_memoryEntries);
+  _memoryEntries = nullptr;
 }
 
-void igMemoryDictionary::freeWords(unsigned int* words) {
-  if (!words) return;
-  if (igMemoryPool* pool = igFindPoolOfPointer(words))
-    pool->free(words);
-  else
-    std::free(words);
+unsigned int* igMemoryDictionary::words() const {
+  return _memoryEntries ? static_cast<unsigned int*>(_memoryEntries->getData()) : nullptr;
 }
+
+int igMemoryDictionary::getEntryWordCount() const { return _memoryEntries ? _memoryEntries->getCount() : 0; }
 
 int igMemoryDictionary::getCapacity() { return _capacity; }
 
 void igMemoryDictionary::setCapacity(int capacity) { _capacity = capacity; }
 
 void igMemoryDictionary::allocate() {
-  freeWords(_memoryEntries);
-  _memoryEntries = nullptr;
-  _entryWordCount = 0;
-  if (_capacity > 0) {
-    _memoryEntries = allocateWords(2 * _capacity);
-    if (_memoryEntries) _entryWordCount = 2 * _capacity;
-  }
+  if (!_memoryEntries) _memoryEntries = newEntryList(getMemoryPool());
+  if (_memoryEntries) sizeEntryList(_memoryEntries, wordsFor(_capacity));
   clear();
 }
 
 void igMemoryDictionary::empty() {
-  freeWords(_memoryEntries);
-  _memoryEntries = nullptr;
-  _entryWordCount = 0;
+  if (_memoryEntries) sizeEntryList(_memoryEntries, 0);
   _count = 0;
   _cachedIndex = 0;
 }
 
 void igMemoryDictionary::clear() {
+  unsigned int* table = words();
   for (int pair = 0; pair < pairCount(); ++pair) {
-    _memoryEntries[2 * pair] = 0;
-    _memoryEntries[2 * pair + 1] = kNeverUsed;
+    table[2 * pair] = 0;
+    table[2 * pair + 1] = kNeverUsed;
   }
   _count = 0;
   _cachedIndex = 0;
@@ -102,8 +151,9 @@ int igMemoryDictionary::find(unsigned int key, unsigned int& value) {
   const int pairs = pairCount();
   // Key 0 marks free pairs; no block lives at address 0.
   if (key == 0 || pairs == 0) return 1;
-  if (_cachedIndex >= 0 && _cachedIndex < pairs && _memoryEntries[2 * _cachedIndex] == key) {
-    const unsigned int stored = _memoryEntries[2 * _cachedIndex + 1];
+  unsigned int* table = words();
+  if (_cachedIndex >= 0 && _cachedIndex < pairs && table[2 * _cachedIndex] == key) {
+    const unsigned int stored = table[2 * _cachedIndex + 1];
     if (value == kAnyValue) {
       value = stored;
       return 0;
@@ -112,8 +162,8 @@ int igMemoryDictionary::find(unsigned int key, unsigned int& value) {
   }
   int pair = static_cast<int>(hash(key) % static_cast<unsigned int>(pairs));
   for (int visited = 0; visited < pairs; ++visited, pair = (pair + 1) % pairs) {
-    const unsigned int stored = _memoryEntries[2 * pair + 1];
-    if (_memoryEntries[2 * pair] == key) {
+    const unsigned int stored = table[2 * pair + 1];
+    if (table[2 * pair] == key) {
       if (value == kAnyValue || value == stored) {
         value = stored;
         _cachedIndex = pair;
@@ -129,10 +179,11 @@ int igMemoryDictionary::find(unsigned int key, unsigned int& value) {
 int igMemoryDictionary::insert(unsigned int key, unsigned int value) {
   const int pairs = pairCount();
   if (key == 0 || pairs == 0) return 1;
+  unsigned int* table = words();
   int pair = static_cast<int>(hash(key) % static_cast<unsigned int>(pairs));
   for (int stepped = 0; stepped < pairs; ++stepped, pair = (pair + 1) % pairs) {
-    unsigned int& storedKey = _memoryEntries[2 * pair];
-    unsigned int& storedValue = _memoryEntries[2 * pair + 1];
+    unsigned int& storedKey = table[2 * pair];
+    unsigned int& storedValue = table[2 * pair + 1];
     if (storedKey == key && (storedValue == kNeverUsed || storedValue == kDeleted || storedValue == value)) {
       storedValue = value;
       _cachedIndex = pair;
@@ -150,10 +201,10 @@ int igMemoryDictionary::insert(unsigned int key, unsigned int value) {
 }
 
 void igMemoryDictionary::freePair(int pair) {
-  const int pairs = pairCount();
-  const int next = (pair + 1) % pairs;
-  _memoryEntries[2 * pair] = 0;
-  _memoryEntries[2 * pair + 1] = _memoryEntries[2 * next + 1] == kNeverUsed ? kNeverUsed : kDeleted;
+  unsigned int* table = words();
+  const int next = (pair + 1) % pairCount();
+  table[2 * pair] = 0;
+  table[2 * pair + 1] = table[2 * next + 1] == kNeverUsed ? kNeverUsed : kDeleted;
   --_count;
 }
 
@@ -161,44 +212,43 @@ int igMemoryDictionary::remove(unsigned int key, unsigned int value) {
   const int pairs = pairCount();
   if (pairs == 0) return 0;
   if (key == 0) return 1;
+  unsigned int* table = words();
   bool removed = false;
   int pair = static_cast<int>(hash(key) % static_cast<unsigned int>(pairs));
   for (int visited = 0; visited < pairs; ++visited, pair = (pair + 1) % pairs) {
-    if (_memoryEntries[2 * pair] == key) {
+    if (table[2 * pair] == key) {
       if (value == kAnyValue) {
         freePair(pair);
         removed = true;
         continue;
       }
-      if (_memoryEntries[2 * pair + 1] == value) {
+      if (table[2 * pair + 1] == value) {
         freePair(pair);
         return 0;
       }
       continue;
     }
-    if (_memoryEntries[2 * pair + 1] == kNeverUsed) break;
+    if (table[2 * pair + 1] == kNeverUsed) break;
   }
   // Removing "whatever the pool" succeeds when any record went.
   return removed ? 0 : 1;
 }
 
 int igMemoryDictionary::resize(int capacity) {
-  unsigned int* old = _memoryEntries;
+  // The old list is held until its pairs have moved.
+  igUnsignedIntListNoClean* old = _memoryEntries;
+  const unsigned int* oldTable = words();
   const int oldPairs = pairCount();
   _capacity = capacity;
   _cachedIndex = 0;
-  _memoryEntries = capacity > 0 ? allocateWords(2 * capacity) : nullptr;
-  _entryWordCount = _memoryEntries ? 2 * capacity : 0;
-  if (!_memoryEntries) {
-    freeWords(old);
-    _count = 0;
-    return 1;
-  }
+  _memoryEntries = newEntryList(getMemoryPool());
+  const bool sized = _memoryEntries && wordsFor(capacity) > 0 && sizeEntryList(_memoryEntries, wordsFor(capacity));
   clear();
-  for (int pair = 0; pair < oldPairs; ++pair)
-    if (old[2 * pair] != 0) insert(old[2 * pair], old[2 * pair + 1]);
-  freeWords(old);
-  return 0;
+  if (sized)
+    for (int pair = 0; pair < oldPairs; ++pair)
+      if (oldTable[2 * pair] != 0) insert(oldTable[2 * pair], oldTable[2 * pair + 1]);
+  igObject::releaseIfSet(old);
+  return sized ? 0 : 1;
 }
 
 // ---------------------------------------------------------------- the process-wide dictionary
@@ -219,11 +269,13 @@ void igSetMemoryDictionary(igMemoryDictionary* dictionary) {
 
 int igAddToMemoryDictionary(void* address, igMemoryPool* pool) {
   if (!theDictionary) {
-    // The capacity comes from the CORE option "memoryDictionarySize" once the
-    // registry exists; until then its default.
+    int capacity = igMemoryDictionary::kDefaultCapacity;
+    const igCoreState* state = igCoreState::getInstance();
+    if (state && state->_registry)
+      state->_registry->getIntValue(kSectionCore, "memoryDictionarySize", capacity, capacity, false);
     igMemoryDictionary* created = igMemoryDictionary::instantiateFromPool(igGetNonTrackedMemoryPool());
     if (!created) return 1;
-    created->setCapacity(igMemoryDictionary::kDefaultCapacity);
+    created->setCapacity(capacity);
     created->allocate();
     igSetMemoryDictionary(created);
     created->release();

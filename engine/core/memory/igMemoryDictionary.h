@@ -5,13 +5,16 @@
 // every probe) and -2 deleted (probes step over it).
 #pragma once
 
-#include "engine/core/object/igObject.h"
+#include "engine/core/object/igRegistration.h"
 
 namespace Gap::Core {
 
 class igMemoryPool;
+class igUnsignedIntListNoClean;
 
 class igMemoryDictionary : public igObject {
+  IG_DECLARE_META(igMemoryDictionary)
+
  public:
   static constexpr unsigned int kNeverUsed = 0xFFFFFFFFu;
   static constexpr unsigned int kDeleted = 0xFFFFFFFEu;
@@ -19,17 +22,14 @@ class igMemoryDictionary : public igObject {
   static constexpr unsigned int kAnyValue = 0xFFFFFFFFu;
   static constexpr int kDefaultCapacity = 4096;
 
-  igMemoryDictionary();
-  explicit igMemoryDictionary(PoolAware);
+  igMemoryDictionary() = default;
+  // Built from raw memory before the Core runs: the entry list is made here,
+  // as the meta object makes it for a dictionary created through it.
+  explicit igMemoryDictionary(PoolAware tag);
   igMemoryDictionary(const igMemoryDictionary&) = delete;
 
-  // A dictionary in the pool's memory (one reference for the caller); null
-  // when the pool cannot give the memory.
-  static igMemoryDictionary* instantiateFromPool(igMemoryPool* pool);
-
+  // Built before the Core runs, the dictionary gives back its entry list.
   void destroyWithoutMeta() override;
-  void userDestruct() override;
-  igMetaObject* getMeta() override;
 
   // 19-30.
   virtual int getCapacity();
@@ -51,28 +51,27 @@ class igMemoryDictionary : public igObject {
   virtual int resize(int capacity);
 
   // The number of words of the entry table.
-  int getEntryWordCount() const { return _entryWordCount; }
-  const unsigned int* getEntries() const { return _memoryEntries; }
+  int getEntryWordCount() const;
+  const unsigned int* getEntries() const { return words(); }
 
-  static igMetaObject* _Meta;
+  // The class's field setup.
+  static void setupFields();
 
   // Reflected fields, in registration order.
-  int _capacity;
-  int _count;
-  unsigned int* _memoryEntries;
-  int _cachedIndex;
+  int _capacity = 0;
+  int _count = 0;
+  // Counted; created with the dictionary, replaced when it resizes.
+  igUnsignedIntListNoClean* _memoryEntries = nullptr;
+  int _cachedIndex = 0;
 
  private:
-  int pairCount() const { return _entryWordCount / 2; }
-  unsigned int* allocateWords(int words);
-  void freeWords(unsigned int* words);
+  unsigned int* words() const;
+  int pairCount() const { return getEntryWordCount() / 2; }
   // Frees pair n of the table, marking it never used when the pair after it
   // was never used, else deleted.
   void freePair(int pair);
-
-  // The words of the entry table; the engine's unsigned-int list takes over
-  // table and count once the data lists exist.
-  int _entryWordCount;
 };
+
+static_assert(sizeof(igMemoryDictionary) == 24, "header and four fields");
 
 }  // namespace Gap::Core

@@ -108,7 +108,8 @@ static_assert(sizeof(igObjectList) == 20, "no members of its own");
 //   };
 //   IG_DEFINE_OBJECT_LIST(igFooList, igObjectList, igFoo)   // in its .cpp
 //
-// Registering the list registers its element class too.
+// Registering the list registers its element class too; getElementMeta only
+// reads the element class's meta-object variable.
 #define IG_DECLARE_OBJECT_LIST(Class) \
   IG_DECLARE_META(Class)              \
   ::Gap::Core::igMetaObject* getElementMeta() override;
@@ -119,4 +120,4 @@ static_assert(sizeof(igObjectList) == 20, "no members of its own");
   }                                                                                                   \
   IG_DEFINE_META(Class, Parent, .dependencies = k##Class##Dependencies,                              \
                  .libraryGuard = &::Gap::Core::igCoreLibraryGuard)                                    \
-  ::Gap::Core::igMetaObject* Class::getElementMeta() { return Element::getClassMeta(); }
+  ::Gap::Core::igMetaObject* Class::getElementMeta() { return Element::_Meta; }

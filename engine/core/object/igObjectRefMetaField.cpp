@@ -118,6 +118,10 @@ void igObjectRefMetaField::store(void* object, int index, igObject* target, bool
 
 void igObjectRefMetaField::assign(void* object, igObject* target) { store(object, 0, target, counts()); }
 
+void igObjectRefMetaField::dropTargets(void* object) {
+  for (int i = 0; i < elementCount(); ++i) store(object, i, nullptr, counts());
+}
+
 void igObjectRefMetaField::setDefaultObject(igObject* target) {
   if (!_default) allocateDefault();
   if (!_default) return;

@@ -68,6 +68,12 @@ class igObjectRefMetaField : public igRefMetaField {
   void setPoolName(const char* text);
   const char* getPoolName() const { return _poolName.getString(); }
   igObject* getTarget(void* object, int index = 0) { return objectAt(getFieldAddress(object), index); }
+  // References per holder: 1, or `_num` for the array form.
+  int elementCount() { return getSize() / 4; }
+  // Whether the field holds a count on each of its targets.
+  bool counts() const { return _refCounted || _destruct; }
+  // Nulls every element, giving back the counts the field holds.
+  void dropTargets(void* object);
 
   static igObjectRefMetaField* getClassTypeInstance();
   static void createTypeInstance();
@@ -89,9 +95,6 @@ class igObjectRefMetaField : public igRefMetaField {
   static igObject* objectAt(const void* memory, int index) {
     return static_cast<igObject*>(igRefMetaField::pointerAt(memory, index));
   }
-  // References per holder: 1, or `_num` for the array form.
-  int elementCount() { return getSize() / 4; }
-  bool counts() const { return _refCounted || _destruct; }
   // The pool named by `_poolName` when the current context has it, else the
   // holder's.
   igMemoryPool* constructionPool(void* object);

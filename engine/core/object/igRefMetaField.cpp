@@ -34,6 +34,15 @@ void setupRefFields() {
 IG_DEFINE_BOOTSTRAP_META(igRefMetaField, igMetaField, .abstract = true, .fieldSetup = &setupRefFields,
                          .libraryGuard = &igCoreLibraryGuard)
 
+igRefMetaField* igRefMetaField::_typeInstance = nullptr;
+
+igMetaField* igRefMetaField::getTypeInstance() { return _typeInstance; }
+
+igRefMetaField* igRefMetaField::getClassTypeInstance() {
+  if (!_typeInstance) registerClass();
+  return _typeInstance;
+}
+
 void* igRefMetaField::pointerAt(const void* memory, int index) {
   void* pointer;
   std::memcpy(&pointer, static_cast<const char*>(memory) + 4 * index, 4);

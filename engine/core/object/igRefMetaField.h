@@ -16,6 +16,10 @@ class igRefMetaField : public igMetaField {
   explicit igRefMetaField(PoolAware tag) : igMetaField(tag) {}
   igRefMetaField(const igRefMetaField& source) = default;
 
+  // The type of plain reference fields: the raw reference's type instance
+  // once the Core has started (the class, abstract, makes none of its own).
+  igMetaField* getTypeInstance() override;
+
   unsigned short getSize() override;
   int getAlignment() override;
   void constructField(void* object) override;
@@ -48,6 +52,11 @@ class igRefMetaField : public igMetaField {
   // Just after the next `c` of the text; null when a NUL or 0xFF byte comes
   // first.
   static const char* skipPast(const char* text, char c);
+
+  // The shared type instance; registers the class when it has none (null
+  // until the Core start-up sets it).
+  static igRefMetaField* getClassTypeInstance();
+  static igRefMetaField* _typeInstance;
 
   // Reflected fields, after igMetaField's.
   // Create the referenced thing with the holder (and skip its reset then).

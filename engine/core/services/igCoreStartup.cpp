@@ -19,6 +19,8 @@
 #include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igMetaFieldInfo.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igRawRefMetaField.h"
+#include "engine/core/object/igRefMetaField.h"
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igDriverDatabase.h"
@@ -133,6 +135,9 @@ void igCoreState::registerCore() {
   _metaObjectCount = _metaObjects ? _metaObjects->getCount() : 0;
   __internalObjectList* typeInstances = igMetaField::getTypeInstanceList();
   _typeInstanceCount = typeInstances ? typeInstances->getCount() : 0;
+  // Plain reference fields share the raw reference's type: files and memory
+  // blocks name both by one type index.
+  igRefMetaField::_typeInstance = igRawRefMetaField::getClassTypeInstance();
   igMemoryPoolContext::getCurrent()->finishCoreInitialization();
   igThreadManager::registerClass();
 }
@@ -227,20 +232,22 @@ void igCoreState::registerCoreStatistics() {
     bool perFrame, msecs, additive;
   };
   int64_t* const unowned = _unownedStatistics;
+  // Reads of IGB files: numbers 7 to 21.
+  auto read = [](int number) { return &igIGBFile::_readStatistics[number - igIGBFile::kFirstReadStatistic]; };
   const Row rows[] = {
       {24, &unowned[24], false, false, false}, {25, &unowned[25], false, false, false},
       {26, &unowned[26], false, false, false}, {27, &unowned[27], false, false, false},
       {0, &_classesRegistered, false, false, false}, {1, &_metaFieldsAdded, false, false, false},
       {2, &_objectsAlive, false, false, false},      {3, &igThreadManager::_threadCount, false, false, false},
       {4, &unowned[4], false, false, false},         {5, &unowned[5], false, false, false},
-      {7, &unowned[7], false, false, false},         {8, &unowned[8], false, true, false},
-      {9, &unowned[9], false, false, false},         {10, &unowned[10], false, false, false},
-      {11, &unowned[11], false, false, false},       {12, &unowned[12], false, false, false},
-      {13, &unowned[13], false, false, false},       {14, &unowned[14], false, false, false},
-      {15, &unowned[15], false, false, false},       {16, &unowned[16], false, false, false},
-      {17, &unowned[17], false, false, false},       {18, &unowned[18], false, false, false},
-      {19, &unowned[19], false, false, false},       {20, &unowned[20], false, false, false},
-      {21, &unowned[21], false, false, false},       {22, &unowned[22], true, false, true},
+      {7, read(7), false, false, false},             {8, read(8), false, true, false},
+      {9, read(9), false, false, false},             {10, read(10), false, false, false},
+      {11, read(11), false, false, false},           {12, read(12), false, false, false},
+      {13, read(13), false, false, false},           {14, read(14), false, false, false},
+      {15, read(15), false, false, false},           {16, read(16), false, false, false},
+      {17, read(17), false, false, false},           {18, read(18), false, false, false},
+      {19, read(19), false, false, false},           {20, read(20), false, false, false},
+      {21, read(21), false, false, false},           {22, &unowned[22], true, false, true},
       {23, &igStatisticContext::_getTimeCount, true, false, true}};
   constexpr int kRowCount = sizeof rows / sizeof rows[0];
   static_assert(kRowCount == 27, "number 6 has no row");

@@ -27,7 +27,7 @@ const igClassFunction kRegistrySectionDependencies[] = {&igRegistryValue::regist
 IG_DEFINE_META(igRegistrySection, igObjectList, .fieldSetup = &setupRegistrySectionFields,
                .dependencies = kRegistrySectionDependencies, .libraryGuard = &igCoreLibraryGuard)
 
-igMetaObject* igRegistrySection::getElementMeta() { return igRegistryValue::getClassMeta(); }
+igMetaObject* igRegistrySection::getElementMeta() { return igRegistryValue::_Meta; }
 
 igRegistryValue* igRegistrySection::getValue(int index) const { return static_cast<igRegistryValue*>(get(index)); }
 

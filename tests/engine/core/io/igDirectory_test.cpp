@@ -24,6 +24,7 @@
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/core/object/igStringMetaField.h"
 #include "engine/core/object/igStringRefList.h"
+#include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igStringRefPool.h"
 #include "tests/engine/core/object/igReferenceTestSupport.h"
 
@@ -246,6 +247,34 @@ TEST_F(DirectoryTest, AddingAnObjectAddsWhatItReachesOnce) {
   EXPECT_EQ(directory_->getEntryCount(), 3);
   igObject::releaseIfSet(b->_next);
   b->_next = nullptr;
+}
+
+// A sharing directory read from an unshared file has slot references but no
+// unique list; a slot set afterwards (an external entry resolving) keeps its
+// reference, counted once, and lets go of the one it held.
+TEST_F(DirectoryTest, SlotsOfASharingDirectoryWithoutUniqueListKeepWhatIsSet) {
+  igDirTestNode* a = node("a", 1);
+  igDirTestNode* b = node("b", 2);
+  directory_->addObjectEntry(a);
+  directory_->getEntry(0)->clearRef();
+  directory_->_refList = igPointerList::instantiateFromPool(nullptr);
+  ASSERT_EQ(directory_->_refList->setCount(1, igPointerList::kElementSize), 0);
+  static_cast<void**>(directory_->_refList->getData())[0] = nullptr;
+  const int countA = a->getRefCount();
+  const int countB = b->getRefCount();
+  directory_->setRef(0, a);
+  EXPECT_EQ(directory_->getRef(0), a);
+  EXPECT_EQ(directory_->getEntry(0)->_ref, a) << "what getEntry loads into the entry";
+  directory_->setRef(0, a);
+  directory_->getEntry(0)->clearRef();
+  EXPECT_EQ(a->getRefCount(), countA + 1) << "the slot holds one count, set twice or not";
+  directory_->setRef(0, b);
+  directory_->getEntry(0)->clearRef();
+  EXPECT_EQ(directory_->getRef(0), b);
+  EXPECT_EQ(a->getRefCount(), countA);
+  EXPECT_EQ(b->getRefCount(), countB + 1);
+  directory_->setRef(0, nullptr);
+  EXPECT_EQ(b->getRefCount(), countB);
 }
 
 TEST_F(DirectoryTest, EntryReferencesResolveByNameOrIndex) {

@@ -1,5 +1,7 @@
-// Files found by fuzzing the IGB reader, kept next to this source: each must
-// fail to read and give back every byte of pool memory the read took.
+// Damaged files, found by fuzzing the IGB reader (kept next to this source)
+// or built to the same effect: each must fail to read and give back every
+// byte of pool memory the read took, including objects that the file makes
+// hold each other.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igObjectList.h"
+#include "tests/engine/core/io/igIGBWriteTestSupport.h"
 #include "tests/engine/core/io/igIGBReadTestSupport.h"
 
 namespace Gap::Core::testing {
@@ -55,24 +58,82 @@ int readAndRelease(const std::string& bytes) {
 
 }  // namespace
 
+// Reads the bytes twice (the first read may fill caches that last, such as
+// interned strings) and expects the second to leave the pools as it found
+// them.
+void expectNoPoolGrowth(const std::string& bytes, bool readSucceeds) {
+  EXPECT_EQ(readAndRelease(bytes) >= 0, readSucceeds);
+  const PoolUse before = poolUse();
+  EXPECT_EQ(readAndRelease(bytes) >= 0, readSucceeds);
+  const PoolUse after = poolUse();
+  EXPECT_EQ(after.bytes, before.bytes);
+  EXPECT_EQ(after.perPool, before.perPool);
+}
+
 // A read that fails after memory blocks were made but before the object
 // record that takes a block was read (or when that record is bad) must still
-// free the block.
-TEST(IGBReadRegressionTest, FailedReadsOfFuzzedFilesGiveBackEveryBlock) {
+// free the block; a list whose block holds the list itself is refused.
+TEST(IGBReadRegressionTest, FuzzedFilesFailAndGiveBackEveryBlock) {
   igStartIGBReadModel();
   igObjectList::registerClass();
   for (const char* name : {"leak-objectlist-record-swapped.igb", "leak-block-record-of-wrong-class.igb",
-                           "leak-block-truncated-object-section.igb"}) {
+                           "leak-block-truncated-object-section.igb", "cycle-objectlist-holds-itself.igb",
+                           "cycle-objectlist-holds-itself-2.igb"}) {
     SCOPED_TRACE(name);
     const std::string bytes = fuzzFile(name);
     ASSERT_FALSE(bytes.empty());
-    // The first read may fill caches that last (interned strings).
-    EXPECT_LT(readAndRelease(bytes), 0);
-    const PoolUse before = poolUse();
-    EXPECT_LT(readAndRelease(bytes), 0);
-    const PoolUse after = poolUse();
-    EXPECT_EQ(after.bytes, before.bytes);
-    EXPECT_EQ(after.perPool, before.perPool);
+    expectNoPoolGrowth(bytes, false);
+  }
+}
+
+// What objects hold, as a file says it: nodes (whose `_next` counts its
+// target) and object lists (whose block of object references is counted
+// when its entry says so).
+TEST(IGBReadRegressionTest, WhatTheObjectsHoldMustBeGivenBackWhenTheyGo) {
+  igStartIGBReadModel();
+  igObjectList::registerClass();
+  struct Case {
+    const char* name;
+    // The _next of node entries 0 and 1.
+    int next0, next1;
+    // Memory entries 4 and 5: counted, and the entry their word names (-1 none).
+    bool counted4;
+    int word4, word5;
+    // The _data of list entries 2 and 3.
+    int data2, data3;
+    bool readSucceeds;
+  };
+  const Case cases[] = {
+      {"a node holds the next, a list a node", 1, -1, true, 0, -1, 4, 5, true},
+      {"a node holds itself", 0, -1, true, -1, -1, 4, 5, false},
+      {"two nodes hold each other", 1, 0, true, -1, -1, 4, 5, false},
+      {"a list holds itself through its block", -1, -1, true, 2, -1, 4, 5, false},
+      {"two lists hold each other", -1, -1, true, 3, 2, 4, 5, false},
+      {"a node holds a list that holds the node", 2, -1, true, 0, -1, 4, 5, false},
+      {"two lists own one block", -1, -1, true, 0, -1, 4, 4, false},
+      {"a list gives back a count its block never took", -1, -1, false, 0, -1, 4, 5, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    igIGBBuilder file;
+    const int node = file.addProgramClass("igIGBTestNode", igIGBBuilder::kNamedObject);
+    const int dataList = file.addProgramClass("igDataList", igIGBBuilder::kObject);
+    const int list = file.addProgramClass("igObjectList", dataList);
+    const int objectRef = file.typeIndexOf("igObjectRefMetaField");
+    file.addObjectEntry(node);
+    file.addObjectEntry(node);
+    file.addObjectEntry(list);
+    file.addObjectEntry(list);
+    file.addMemoryEntry(4, objectRef, test.counted4);
+    file.addMemoryEntry(4, objectRef, true);
+    // _name, _next, _label, _value, _half, _numbers, _bytes
+    file.objects.push_back({node, {-1, test.next0, -1, 0, 0, -1, -1}});
+    file.objects.push_back({node, {-1, test.next1, -1, 0, 0, -1, -1}});
+    // _count, _capacity, _data
+    file.objects.push_back({list, {1, 1, test.data2}});
+    file.objects.push_back({list, {1, 1, test.data3}});
+    for (int32_t word : {test.word4, test.word5}) file.memory.append(reinterpret_cast<const char*>(&word), 4);
+    expectNoPoolGrowth(file.bytes(), test.readSucceeds);
   }
 }
 

@@ -433,61 +433,70 @@ igIGBTestNode* testNode(const char* name, int value, const char* label) {
   return node;
 }
 
+// Written with shared entries or without, both files read back into
+// sharing directories (the manager's default).
 TEST_F(ResourceTest, AnExternalReferenceToASecondFileReadsBackAlike) {
-  // The second file: a node that an info gives to other files.
-  igSmartPointer<igIGBTestNode> target;
-  target.adopt(testNode("target", 7, "far"));
-  igSmartPointer<igIGBFile> second;
-  second.adopt(igIGBFile::instantiateFromPool(nullptr));
-  second->setName("second.igb");
-  igSmartPointer<igResourceTestInfo> info;
-  info.adopt(igResourceTestInfo::instantiateFromPool(nullptr));
-  target->addRef();
-  info->_node = target.get();
-  second->addInfo(info.get());
-  second->addObject(target.get(), "target");
-  const std::string secondBytes = writeToBytes(second.get());
-  ASSERT_FALSE(secondBytes.empty());
-  addFile("second.igb", secondBytes);
+  for (bool shared : {true, false}) {
+    SCOPED_TRACE(shared ? "shared entries" : "unshared entries");
+    const std::string secondName = shared ? "second.igb" : "second-unshared.igb";
+    const std::string firstName = shared ? "first.igb" : "first-unshared.igb";
+    // The second file: a node that an info gives to other files.
+    igSmartPointer<igIGBTestNode> target;
+    target.adopt(testNode("target", 7, "far"));
+    igSmartPointer<igIGBFile> second;
+    second.adopt(igIGBFile::instantiateFromPool(nullptr));
+    second->setName(secondName.c_str());
+    second->_sharingState = shared;
+    igSmartPointer<igResourceTestInfo> info;
+    info.adopt(igResourceTestInfo::instantiateFromPool(nullptr));
+    target->addRef();
+    info->_node = target.get();
+    second->addInfo(info.get());
+    second->addObject(target.get(), "target");
+    const std::string secondBytes = writeToBytes(second.get());
+    ASSERT_FALSE(secondBytes.empty());
+    addFile(secondName.c_str(), secondBytes);
 
-  // The first file refers to the second file's node, loaded through the
-  // manager, as an exporter sees it.
-  igDirectory* loadedSecond = manager_->load("second.igb");
-  ASSERT_NE(loadedSecond, nullptr);
-  auto* far = static_cast<igIGBTestNode*>(loadedSecond->getRefByName("target"));
-  ASSERT_NE(far, nullptr);
-  ASSERT_EQ(far->isAlikeDeep(target.get()), 1);
-  igSmartPointer<igIGBTestNode> source;
-  source.adopt(testNode("source", 3, "near"));
-  far->addRef();
-  source->_next = far;
-  igSmartPointer<igIGBFile> first;
-  first.adopt(igIGBFile::instantiateFromPool(nullptr));
-  first->setName("first.igb");
-  first->_externalDirectoryList->append(loadedSecond);
-  first->addObject(source.get(), "source");
-  igDirEntry* farEntry = first->findEntry(far);
-  ASSERT_NE(farEntry, nullptr);
-  EXPECT_TRUE(farEntry->isOfType(igExternalInfoEntry::getClassMeta()))
-      << "the node of the second file is reached through its info";
-  const std::string firstBytes = writeToBytes(first.get());
-  ASSERT_FALSE(firstBytes.empty());
-  addFile("first.igb", firstBytes);
-  manager_->unloadDirectory("second.igb");
+    // The first file refers to the second file's node, loaded through the
+    // manager, as an exporter sees it.
+    igDirectory* loadedSecond = manager_->load(secondName.c_str());
+    ASSERT_NE(loadedSecond, nullptr);
+    auto* far = static_cast<igIGBTestNode*>(loadedSecond->getRefByName("target"));
+    ASSERT_NE(far, nullptr);
+    ASSERT_EQ(far->isAlikeDeep(target.get()), 1);
+    igSmartPointer<igIGBTestNode> source;
+    source.adopt(testNode("source", 3, "near"));
+    far->addRef();
+    source->_next = far;
+    igSmartPointer<igIGBFile> first;
+    first.adopt(igIGBFile::instantiateFromPool(nullptr));
+    first->setName(firstName.c_str());
+    first->_sharingState = shared;
+    first->_externalDirectoryList->append(loadedSecond);
+    first->addObject(source.get(), "source");
+    igDirEntry* farEntry = first->findEntry(far);
+    ASSERT_NE(farEntry, nullptr);
+    EXPECT_TRUE(farEntry->isOfType(igExternalInfoEntry::getClassMeta()))
+        << "the node of the second file is reached through its info";
+    const std::string firstBytes = writeToBytes(first.get());
+    ASSERT_FALSE(firstBytes.empty());
+    addFile(firstName.c_str(), firstBytes);
+    manager_->unloadDirectory(secondName.c_str());
 
-  igDirectory* loaded = manager_->load("first.igb");
-  ASSERT_NE(loaded, nullptr);
-  ASSERT_EQ(loaded->_externalDirectoryList->getCount(), 1);
-  auto* external = static_cast<igDirectory*>(loaded->_externalDirectoryList->get(0));
-  ASSERT_NE(external, nullptr);
-  EXPECT_STREQ(external->getName(), "second.igb");
-  auto* read = static_cast<igIGBTestNode*>(loaded->getRefByName("source"));
-  ASSERT_NE(read, nullptr);
-  EXPECT_EQ(read->_value, 3);
-  EXPECT_STREQ(read->_label.getString(), "near");
-  ASSERT_NE(read->_next, nullptr);
-  EXPECT_EQ(read->_next, external->getRefByName("target")) << "the reference is the second file's own node";
-  EXPECT_EQ(read->_next->isAlikeDeep(target.get()), 1);
+    igDirectory* loaded = manager_->load(firstName.c_str());
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->_externalDirectoryList->getCount(), 1);
+    auto* external = static_cast<igDirectory*>(loaded->_externalDirectoryList->get(0));
+    ASSERT_NE(external, nullptr);
+    EXPECT_STREQ(external->getName(), secondName.c_str());
+    auto* read = static_cast<igIGBTestNode*>(loaded->getRefByName("source"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->_value, 3);
+    EXPECT_STREQ(read->_label.getString(), "near");
+    ASSERT_NE(read->_next, nullptr);
+    EXPECT_EQ(read->_next, external->getRefByName("target")) << "the reference is the second file's own node";
+    EXPECT_EQ(read->_next->isAlikeDeep(target.get()), 1);
+  }
 }
 
 // --- External info and indexed entries ------------------------------------------------

@@ -222,18 +222,24 @@ TEST(DumpMemory, FilesAreNotWrittenWithoutTheFileLayer) {
 
 // ---------------------------------------------------------------- the memory dictionary
 
+// A dictionary of capacity 4, built as the pools build it before the Core
+// runs; it goes back to its pool with its table.
 class MemoryDictionaryTest : public ::testing::Test {
  protected:
-  MemoryDictionaryTest() {
+  MemoryDictionaryTest()
+      : memory(igMemoryPoolContext::kSeparatePools),
+        created(igMemoryDictionary::instantiateFromPool(igGetNonTrackedMemoryPool())),
+        dictionary(*created) {
     dictionary.setCapacity(4);
     dictionary.allocate();
   }
-  // A dictionary outside every pool gives its table back when emptied.
-  ~MemoryDictionaryTest() override { dictionary.empty(); }
+  ~MemoryDictionaryTest() override { created->release(); }
   unsigned int key(int pair) const { return dictionary.getEntries()[2 * pair]; }
   unsigned int value(int pair) const { return dictionary.getEntries()[2 * pair + 1]; }
 
-  igMemoryDictionary dictionary;
+  igMainMemoryContext memory;
+  igMemoryDictionary* created;
+  igMemoryDictionary& dictionary;
 };
 
 TEST_F(MemoryDictionaryTest, CollidingKeysProbeForward) {

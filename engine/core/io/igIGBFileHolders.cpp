@@ -1,0 +1,213 @@
+// What the objects a file creates hold, and what they give back when they
+// go: counted references to objects, and the memory blocks their fields own
+// (a block of object references holds counts when its entry says so). The
+// file decides all of it, so a damaged file can give a block two owners
+// (freed twice), count a block's references otherwise than its owner gives
+// them back, or make objects hold themselves (never freed).
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/io/igIGBFile.h"
+#include "engine/core/io/igMemoryDirEntry.h"
+#include "engine/core/io/igObjectDirEntry.h"
+#include "engine/core/object/igMemoryRefMetaField.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igObjectRefMetaField.h"
+
+namespace Gap::Core {
+
+namespace {
+
+// An object of the file, or one of its memory blocks whose references are
+// converted.
+struct Holder {
+  void* ref;
+  igObject* object;  // null for a block
+  int entry;         // the first slot that names it
+  int slots;         // pointer-sized slots of a block
+  bool countedSlots;  // the read took a count on each object in the block
+  int owners;
+};
+
+// The fields of a class through which its objects hold: counted object
+// references and memory references that free their blocks.
+struct HoldingFields {
+  std::vector<igObjectRefMetaField*> references;
+  std::vector<igMemoryRefMetaField*> blocks;
+};
+
+class Holdings {
+ public:
+  Holdings(igIGBFile* file, int convertedBefore) {
+    for (int i = 0; i < file->getCount(); ++i) {
+      igDirEntry* entry = file->getEntry(i);
+      if (!entry || !entry->_ref || find(entry->_ref) >= 0) continue;
+      if (entry->isOfType(igObjectDirEntry::getClassMeta())) {
+        add({entry->_ref, static_cast<igObject*>(entry->_ref), i, 0, false, 0});
+      } else if (i < convertedBefore && entry->isOfType(igMemoryDirEntry::getClassMeta())) {
+        auto* memory = static_cast<igMemoryDirEntry*>(entry);
+        const bool objects = memory->_memType && memory->_memType->isOfType(igObjectRefMetaField::getClassMeta());
+        add({entry->_ref, nullptr, i, memory->_memSize > 0 ? memory->_memSize / 4 : 0, objects && memory->_refCounted,
+             0});
+      }
+    }
+  }
+
+  int count() const { return static_cast<int>(_holders.size()); }
+  Holder& operator[](int n) { return _holders[n]; }
+  int find(const void* ref) const {
+    auto found = _index.find(ref);
+    return found == _index.end() ? -1 : found->second;
+  }
+  static void** slotsOf(const Holder& block) { return static_cast<void**>(block.ref); }
+
+  const HoldingFields& fieldsOf(igObject* object) {
+    igMetaObject* meta = object->getMeta();
+    auto cached = _fields.find(meta);
+    if (cached != _fields.end()) return cached->second;
+    HoldingFields& fields = _fields[meta];
+    for (int i = 0; i < meta->getMetaFieldCount(); ++i) {
+      igMetaField* field = meta->getMetaField(i);
+      if (auto* reference = dynamic_cast<igObjectRefMetaField*>(field)) {
+        if (reference->counts()) fields.references.push_back(reference);
+      } else if (auto* memory = dynamic_cast<igMemoryRefMetaField*>(field)) {
+        if (memory->_destruct) fields.blocks.push_back(memory);
+      }
+    }
+    return fields;
+  }
+
+  // visit(field, element, block holder) for every block of the file that
+  // object holder n owns.
+  template <class Visit>
+  void forEachOwnedBlock(int n, Visit visit) {
+    igObject* object = _holders[n].object;
+    for (igMemoryRefMetaField* field : fieldsOf(object).blocks)
+      for (int b = 0; b < field->getSize() / 4; ++b) {
+        const int block = find(field->getBlock(object, b));
+        if (block >= 0) visit(field, b, block);
+      }
+  }
+
+  // visit(holder) for every holder of the file that holder n keeps alive.
+  template <class Visit>
+  void forEachHeld(int n, Visit visit) {
+    const Holder& holder = _holders[n];
+    if (!holder.object) {
+      if (!holder.countedSlots) return;
+      for (int k = 0; k < holder.slots; ++k)
+        if (const int held = find(slotsOf(holder)[k]); held >= 0) visit(held);
+      return;
+    }
+    for (igObjectRefMetaField* field : fieldsOf(holder.object).references)
+      for (int k = 0; k < field->elementCount(); ++k)
+        if (const int held = find(field->getTarget(holder.object, k)); held >= 0) visit(held);
+    forEachOwnedBlock(n, [&](igMemoryRefMetaField*, int, int block) { visit(block); });
+  }
+
+  // A holder that reaches itself through what it holds, or -1.
+  int findCycle() {
+    const int n = count();
+    std::vector<int> edges;
+    std::vector<int> first(n + 1, 0);
+    for (int i = 0; i < n; ++i) {
+      first[i] = static_cast<int>(edges.size());
+      forEachHeld(i, [&](int held) { edges.push_back(held); });
+    }
+    first[n] = static_cast<int>(edges.size());
+    enum : char { kNew, kOnPath, kDone };
+    std::vector<char> state(n, kNew);
+    std::vector<std::pair<int, int>> path;  // holder, next edge
+    for (int root = 0; root < n; ++root) {
+      if (state[root] != kNew) continue;
+      state[root] = kOnPath;
+      path.emplace_back(root, first[root]);
+      while (!path.empty()) {
+        auto& [node, next] = path.back();
+        if (next == first[node + 1]) {
+          state[node] = kDone;
+          path.pop_back();
+          continue;
+        }
+        const int held = edges[next++];
+        if (state[held] == kOnPath) return held;
+        if (state[held] == kNew) {
+          state[held] = kOnPath;
+          path.emplace_back(held, first[held]);
+        }
+      }
+    }
+    return -1;
+  }
+
+ private:
+  void add(const Holder& holder) {
+    _index.emplace(holder.ref, count());
+    _holders.push_back(holder);
+  }
+
+  std::vector<Holder> _holders;
+  std::unordered_map<const void*, int> _index;
+  std::unordered_map<igMetaObject*, HoldingFields> _fields;
+};
+
+// Whether the field gives back a count on each object of its block.
+bool releasesElements(igMemoryRefMetaField* field) { return field->_refCounted && field->elementsAreObjects(); }
+
+}  // namespace
+
+bool igIGBFile::checkHolders() {
+  Holdings holdings(this, getCount());
+  bool sound = true;
+  for (int n = 0; n < holdings.count() && sound; ++n) {
+    if (!holdings[n].object) continue;
+    holdings.forEachOwnedBlock(n, [&](igMemoryRefMetaField* field, int, int b) {
+      Holder& block = holdings[b];
+      if (!sound) return;
+      if (++block.owners > 1)
+        sound = malformed("memory block %d is owned by two fields", block.entry);
+      else if (releasesElements(field) != block.countedSlots)
+        sound = malformed("memory block %d counts its references otherwise than the field %s that owns it",
+                          block.entry, field->getFieldName() ? field->getFieldName() : "");
+    });
+  }
+  if (!sound) return false;
+  const int cycle = holdings.findCycle();
+  if (cycle < 0) return true;
+  const Holder& holder = holdings[cycle];
+  return malformed("entry %d (%s) holds itself through the references of the file", holder.entry,
+                   holder.object ? holder.object->getMeta()->getName() : "memory block");
+}
+
+void igIGBFile::releaseReadReferences() {
+  Holdings holdings(this, _blocksFinishedBefore);
+  for (int n = 0; n < holdings.count(); ++n) {
+    const Holder& holder = holdings[n];
+    if (!holder.object) continue;
+    for (igObjectRefMetaField* field : holdings.fieldsOf(holder.object).references) field->dropTargets(holder.object);
+    holdings.forEachOwnedBlock(n, [&](igMemoryRefMetaField* field, int element, int b) {
+      Holder& block = holdings[b];
+      // A block has one owner; the others let go of it unfreed.
+      if (++block.owners > 1) {
+        static_cast<void**>(field->getFieldAddress(holder.object))[element] = nullptr;
+        return;
+      }
+      // An owner that would give back counts its block never took must not
+      // find the objects there.
+      if (releasesElements(field) && !block.countedSlots)
+        for (int k = 0; k < block.slots; ++k) Holdings::slotsOf(block)[k] = nullptr;
+    });
+  }
+  for (int n = 0; n < holdings.count(); ++n) {
+    const Holder& block = holdings[n];
+    if (block.object || !block.countedSlots) continue;
+    for (int k = 0; k < block.slots; ++k) {
+      auto* held = static_cast<igObject*>(Holdings::slotsOf(block)[k]);
+      Holdings::slotsOf(block)[k] = nullptr;
+      igObject::releaseIfSet(held);
+    }
+  }
+}
+
+}  // namespace Gap::Core
