@@ -22,7 +22,7 @@ namespace {
 // How each reflected field of the class is described.
 enum class Kind { kInt, kBool, kBlock, kObject, kUncounted, kRaw, kString };
 
-struct FieldSpec {
+struct FieldRow {
   const char* name;
   Kind kind;
   int offset;
@@ -62,7 +62,7 @@ igMetaFieldCreator creatorOf(Kind kind) {
 
 void setupIGBFileFields() {
   using F = igIGBFile;
-  const FieldSpec specs[] = {
+  const FieldRow rows[] = {
       {"_magicCookie", Kind::kInt, igOffsetOf(&F::_magicCookie), igIGBFile::kMagicCookie, nullptr, true},
       {"_magicVersion", Kind::kInt, igOffsetOf(&F::_magicVersion), igIGBFile::kWrittenVersion, nullptr, true},
       {"_file", Kind::kObject, igOffsetOf(&F::_file), 0, &fileTarget, false},
@@ -146,7 +146,7 @@ void setupIGBFileFields() {
       {"_memoryPoolHandles", Kind::kObject, igOffsetOf(&F::_memoryPoolHandles), 0, &intListTarget, true},
       {"_memoryPoolContext", Kind::kUncounted, igOffsetOf(&F::_memoryPoolContext), 0, &contextTarget, true},
   };
-  constexpr int kCount = sizeof specs / sizeof specs[0];
+  constexpr int kCount = sizeof rows / sizeof rows[0];
 
   igMetaObject* meta = igIGBFile::_Meta;
   // The list base's fields describe the entries, which the file's own
@@ -159,21 +159,21 @@ void setupIGBFileFields() {
   const char* names[kCount];
   int offsets[kCount];
   for (int i = 0; i < kCount; ++i) {
-    creators[i] = creatorOf(specs[i].kind);
-    names[i] = specs[i].name;
-    offsets[i] = specs[i].offset;
+    creators[i] = creatorOf(rows[i].kind);
+    names[i] = rows[i].name;
+    offsets[i] = rows[i].offset;
   }
   meta->instantiateAndAppendMetaFields(creators, kCount);
   for (int i = 0; i < kCount; ++i) {
-    const FieldSpec& spec = specs[i];
+    const FieldRow& row = rows[i];
     igMetaField* field = meta->getMetaField(first + i);
-    field->_persistent = spec.persistent;
-    switch (spec.kind) {
+    field->_persistent = row.persistent;
+    switch (row.kind) {
       case Kind::kInt:
-        static_cast<igIntMetaField*>(field)->setDefault(spec.defaultValue);
+        static_cast<igIntMetaField*>(field)->setDefault(row.defaultValue);
         break;
       case Kind::kBool:
-        static_cast<igBoolMetaField*>(field)->setDefault(spec.defaultValue != 0);
+        static_cast<igBoolMetaField*>(field)->setDefault(row.defaultValue != 0);
         break;
       case Kind::kBlock:
         // Section buffers and cursors are managed by the reader and writer.
@@ -182,8 +182,8 @@ void setupIGBFileFields() {
       case Kind::kObject:
       case Kind::kUncounted: {
         auto* reference = static_cast<igObjectRefMetaField*>(field);
-        reference->_metaObject = spec.target();
-        reference->_refCounted = spec.kind == Kind::kObject;
+        reference->_metaObject = row.target();
+        reference->_refCounted = row.kind == Kind::kObject;
         break;
       }
       case Kind::kRaw:

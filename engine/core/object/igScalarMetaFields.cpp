@@ -96,6 +96,13 @@ IG_DEFINE_SCALAR_ARRAY_META(igDoubleArrayMetaField, igDoubleMetaField)
 
 // --- Text forms ------------------------------------------------------------------------
 
+int igBoolMetaField::readRawFieldMem(void* memory, const void* buffer, igDirectory*, bool) {
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  auto* values = static_cast<bool*>(memory);
+  for (int i = 0; i < _size; ++i) values[i] = bytes[i] != 0;
+  return _size;
+}
+
 int igBoolMetaField::fromString(void* memory, const char* text, igDirectory*) {
   if (!text) return 0;
   int32_t number = 0;

@@ -102,6 +102,8 @@ class igBoolMetaField : public igScalarMetaField<igBoolMetaField, bool, 1> {
 
   int fromString(void* memory, const char* text, igDirectory* context) override;
   igStringRef toString(void* memory, igDirectory* context) override;
+  // A file byte other than 0 reads as true: a bool holds nothing but 0 or 1.
+  int readRawFieldMem(void* memory, const void* buffer, igDirectory* directory, bool swap) override;
 };
 
 class igCharMetaField : public igScalarMetaField<igCharMetaField, int8_t, 1> {

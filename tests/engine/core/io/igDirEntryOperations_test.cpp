@@ -394,15 +394,9 @@ TEST(DirEntryWriteTest, SwappedBlocksAreWrittenSwappedAndLeftAsTheyWere) {
     auto* block = static_cast<int16_t*>(igMalloc(sizeof values));
     std::memcpy(block, values, sizeof values);
     ASSERT_GE(file->addMemoryEntry(nullptr, block, igShortMetaField::getClassTypeInstance(), -1), 0);
-    std::string bytes;
-    auto* sink = igIGBSinkFile::instantiateFromPool(nullptr);
-    sink->_bytes = &bytes;
-    sink->_limit = -1;
-    sink->_writeCalls = 0;
-    file->_file = sink;
-    ASSERT_GT(file->writeFile(nullptr), 0);
-    file->_file = nullptr;
-    sink->release();
+    int result = 0;
+    const std::string bytes = igWriteIGBBytes(file.get(), &result);
+    ASSERT_GT(result, 0);
     EXPECT_EQ(std::memcmp(block, values, sizeof values), 0) << "memory is unchanged by writing";
     const int area = igIGBFile::loadWord(bytes.data() + 4 * igIGBFile::kMemoryRefBufferSizeWord, swap);
     ASSERT_GE(area, 8);

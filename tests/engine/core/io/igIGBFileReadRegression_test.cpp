@@ -1,7 +1,6 @@
 // Damaged files, found by fuzzing the IGB reader (kept next to this source)
-// or built to the same effect: each must fail to read and give back every
-// byte of pool memory the read took, including objects that the file makes
-// hold each other.
+// or built to the same effect: each must give back every byte of pool memory
+// the read took, including objects that the file makes hold each other.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -72,17 +71,24 @@ void expectNoPoolGrowth(const std::string& bytes, bool readSucceeds) {
 
 // A read that fails after memory blocks were made but before the object
 // record that takes a block was read (or when that record is bad) must still
-// free the block; a list whose block holds the list itself is refused.
-TEST(IGBReadRegressionTest, FuzzedFilesFailAndGiveBackEveryBlock) {
+// free the block; a list whose block holds the list itself is refused; a
+// flag byte of 255 is read as true (undefined in a bool otherwise).
+TEST(IGBReadRegressionTest, FuzzedFilesGiveBackEveryBlock) {
   igStartIGBReadModel();
   igObjectList::registerClass();
-  for (const char* name : {"leak-objectlist-record-swapped.igb", "leak-block-record-of-wrong-class.igb",
-                           "leak-block-truncated-object-section.igb", "cycle-objectlist-holds-itself.igb",
-                           "cycle-objectlist-holds-itself-2.igb"}) {
-    SCOPED_TRACE(name);
-    const std::string bytes = fuzzFile(name);
+  struct Case {
+    const char* name;
+    bool readSucceeds;
+  };
+  for (const Case& test : {Case{"leak-objectlist-record-swapped.igb", false},
+                           Case{"leak-block-record-of-wrong-class.igb", false},
+                           Case{"leak-block-truncated-object-section.igb", false},
+                           Case{"cycle-objectlist-holds-itself.igb", false},
+                           Case{"cycle-objectlist-holds-itself-2.igb", false}, Case{"bool-flag-byte-255.igb", true}}) {
+    SCOPED_TRACE(test.name);
+    const std::string bytes = fuzzFile(test.name);
     ASSERT_FALSE(bytes.empty());
-    expectNoPoolGrowth(bytes, false);
+    expectNoPoolGrowth(bytes, test.readSucceeds);
   }
 }
 

@@ -59,18 +59,8 @@ igSmartPointer<igIGBFile> read(const std::string& bytes, bool sharing, int* resu
 
 // The directory as an IGB file in a string; the writer's result in `result`.
 std::string writeDirectory(igIGBFile* directory, bool sharing, int* result) {
-  std::string bytes;
-  auto* sink = igIGBSinkFile::instantiateFromPool(nullptr);
-  sink->_bytes = &bytes;
-  sink->_limit = -1;
-  sink->_writeCalls = 0;
   directory->_sharingState = sharing;
-  directory->_file = sink;
-  *result = directory->writeFile(nullptr);
-  directory->_file = nullptr;
-  sink->_bytes = nullptr;
-  sink->release();
-  return bytes;
+  return igWriteIGBBytes(directory, result);
 }
 
 // Live objects and the bytes every pool of the context holds.

@@ -363,21 +363,13 @@ struct NodeGraph {
 // The graph written by the engine's writer into a string; the writer's
 // result in `result`.
 std::string writeGraph(bool swap, bool sharing, int* result) {
-  std::string bytes;
   NodeGraph graph;
   igSmartPointer<igIGBFile> file;
   file.adopt(igIGBFile::instantiateFromPool(nullptr));
   file->_sharingState = sharing;
   file->_endianSwap = swap;
   graph.addTo(file.get());
-  auto* sink = igIGBSinkFile::instantiateFromPool(nullptr);
-  sink->_bytes = &bytes;
-  sink->_limit = -1;
-  sink->_writeCalls = 0;
-  file->_file = sink;
-  *result = file->writeFile(nullptr);
-  sink->_bytes = nullptr;
-  return bytes;
+  return igWriteIGBBytes(file.get(), result);
 }
 
 // Whether the writer writes the records of objects and memory blocks yet

@@ -66,18 +66,7 @@ class IGBWriteTest : public ::testing::Test {
 
   // Writes `file_` through a new sink that takes at most `limit` bytes;
   // answers the bytes, the writer's result in `result`.
-  std::string write(int* result, int limit = -1) {
-    std::string bytes;
-    auto* sink = igIGBSinkFile::instantiateFromPool(nullptr);
-    sink->_bytes = &bytes;
-    sink->_limit = limit;
-    sink->_writeCalls = 0;
-    igObject::releaseIfSet(file_->_file);
-    file_->_file = sink;
-    *result = file_->writeFile(nullptr);
-    sink->_bytes = nullptr;
-    return bytes;
-  }
+  std::string write(int* result, int limit = -1) { return igWriteIGBBytes(file_, result, limit); }
 
   // The slots of the file whose entries are of the class, in slot order.
   std::vector<int> slotsOf(igMetaObject* entryClass) {

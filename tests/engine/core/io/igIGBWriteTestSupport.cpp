@@ -217,4 +217,20 @@ igParsedIGB igParseIGB(const std::string& bytes) {
   return file;
 }
 
+std::string igWriteIGBBytes(igIGBFile* file, int* result, int limit) {
+  std::string bytes;
+  auto* sink = igIGBSinkFile::instantiateFromPool(nullptr);
+  sink->_bytes = &bytes;
+  sink->_limit = limit;
+  sink->_writeCalls = 0;
+  igObject::releaseIfSet(file->_file);
+  file->_file = sink;
+  const int written = file->writeFile(nullptr);
+  sink->_bytes = nullptr;
+  igObject::releaseIfSet(file->_file);
+  file->_file = nullptr;
+  if (result) *result = written;
+  return bytes;
+}
+
 }  // namespace Gap::Core::testing

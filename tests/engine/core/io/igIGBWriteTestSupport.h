@@ -73,4 +73,9 @@ struct igParsedIGB {
 
 igParsedIGB igParseIGB(const std::string& bytes);
 
+// Writes the directory through a sink file that takes at most `limit` bytes
+// (-1: all) and answers them; the writer's result in `result` when given.
+// The directory's file is dropped before and after.
+std::string igWriteIGBBytes(igIGBFile* file, int* result = nullptr, int limit = -1);
+
 }  // namespace Gap::Core::testing

@@ -411,17 +411,8 @@ TEST_F(ResourceTest, AFileBeingReadCannotNameAFileOutsideItsFolder) {
 
 // Writes the directory into a string through a sink file.
 std::string writeToBytes(igIGBFile* file) {
-  std::string bytes;
-  auto* sink = igIGBSinkFile::instantiateFromPool(nullptr);
-  sink->_bytes = &bytes;
-  sink->_limit = -1;
-  sink->_writeCalls = 0;
-  igObject::releaseIfSet(file->_file);
-  file->_file = sink;
-  const int written = file->writeFile(nullptr);
-  sink->_bytes = nullptr;
-  igObject::releaseIfSet(file->_file);
-  file->_file = nullptr;
+  int written = 0;
+  const std::string bytes = igWriteIGBBytes(file, &written);
   return written > 0 ? bytes : std::string();
 }
 

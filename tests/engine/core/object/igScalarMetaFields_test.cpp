@@ -277,6 +277,17 @@ TEST_F(ScalarMetaFieldTest, RecordsPadToFourBytesAndReverseWholeValues) {
   }
 }
 
+// A file's byte becomes a bool of 0 or 1: any other value in a bool is
+// undefined for the program that tests it.
+TEST_F(ScalarMetaFieldTest, BoolsReadAnyNonZeroByteAsTrue) {
+  igMetaField* field = kit_.make<igBoolMetaField>(kAt);
+  for (unsigned char byte : {0x00, 0x01, 0x02, 0x80, 0xFF}) {
+    const Bytes record = {byte, 0xCC, 0xCC, 0xCC};
+    EXPECT_EQ(field->readField(b_, record.data(), nullptr, false), 4);
+    EXPECT_EQ(at(b_, 1), Bytes{static_cast<unsigned char>(byte != 0)}) << int{byte};
+  }
+}
+
 TEST_F(ScalarMetaFieldTest, TextFormsOfEachKind) {
   for (const Kind& kind : kinds()) {
     SCOPED_TRACE(kind.name);
@@ -419,7 +430,11 @@ TEST_F(ScalarMetaFieldTest, ArraysWorkOnTheWholeBlockAndReverseEachElement) {
     EXPECT_EQ(field->writeField(a_, record.data(), nullptr, true), static_cast<int>((n + 3) & ~3u));
     EXPECT_EQ(Bytes(record.begin(), record.begin() + static_cast<long>(n)), reversed);
     EXPECT_EQ(field->readField(b_, record.data(), nullptr, true), static_cast<int>((n + 3) & ~3u));
-    EXPECT_EQ(at(b_, n), ascending);
+    Bytes readBack = ascending;
+    // A bool holds 0 or 1, whatever byte the file had.
+    if (kind.meta() == igBoolArrayMetaField::getClassMeta())
+      for (unsigned char& byte : readBack) byte = byte != 0;
+    EXPECT_EQ(at(b_, n), readBack);
 
     EXPECT_STREQ(field->getValueAsString(a_, nullptr).getString(), kind.firstElementText) << "element 0 only";
     put(a_, ascending);
