@@ -40,6 +40,7 @@
 #include "engine/core/services/igReport.h"
 #include "tools/igbgen/igIGBSinkFile.h"
 #include "tools/igbgen/igbgen.h"
+#include "tools/igbgen/igbgenClasses.h"
 
 namespace Gap::Core::igbgen {
 IG_DEFINE_META(igIGBSinkFile, igFile)
@@ -75,26 +76,7 @@ inline void start() {
   main->setContextName("Main");
   main->createBuiltInPools();
   igMetaObject::registerObjectModel();
-  igRawRefMetaField::registerClass();
-  igObjectRefMetaField::registerClass();
-  igMemoryRefMetaField::registerClass();
-  igRawRefArrayMetaField::registerClass();
-  igObjectRefArrayMetaField::registerClass();
-  igMemoryRefArrayMetaField::registerClass();
-  igStringMetaField::registerClass();
-  igDataList::registerClass();
-  igBoolList::registerClass();
-  igCharList::registerClass();
-  igUnsignedCharList::registerClass();
-  igShortList::registerClass();
-  igUnsignedShortList::registerClass();
-  igIntList::registerClass();
-  igUnsignedIntList::registerClass();
-  igFloatList::registerClass();
-  igPointerList::registerClass();
-  igLongList::registerClass();
-  igUnsignedLongList::registerClass();
-  igDoubleList::registerClass();
+  igbgen::registerFieldAndListClasses();
   igBitMask::registerClass();
   igObjectList::registerClass();
   igNamedObject::registerClass();

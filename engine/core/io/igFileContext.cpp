@@ -20,8 +20,6 @@ namespace Gap::Core {
 
 namespace {
 
-constexpr int kCoreSection = 2;
-
 void setupFileContextFields() {
   igMetaObject* meta = igFileContext::_Meta;
   const int first = meta->getMetaFieldCount();
@@ -57,7 +55,8 @@ const igClassFunction kFileContextDependencies[] = {
 int coreOption(const char* key, int defaultValue) {
   int value = defaultValue;
   igCoreState* state = igCoreState::getInstance();
-  if (state && state->_registry && !state->_registry->getIntValue(kCoreSection, key, value, defaultValue, false))
+  if (state && state->_registry &&
+      !state->_registry->getIntValue(igRegistry::kCoreSection, key, value, defaultValue, false))
     value = defaultValue;
   return value;
 }
@@ -199,8 +198,9 @@ bool igFileContext::service(igFileScheduler* scheduler) {
 bool igFileContext::visit(int index, int depth) {
   auto* serviced = static_cast<bool*>(_dependencies->getData());
   const int count = _schedulers->getCount();
-  const int dependency =
-      index < _schedulerDependencies->getCount() ? static_cast<const int*>(_schedulerDependencies->getData())[index] : -1;
+  const int dependency = index < _schedulerDependencies->getCount()
+                             ? static_cast<const int*>(_schedulerDependencies->getData())[index]
+                             : -1;
   // The dependency first; a transfer in flight there holds this scheduler
   // back. Followed at most once round the schedulers, so that schedulers
   // depending on each other cannot recurse for ever.

@@ -54,6 +54,7 @@ class igIGBFile : public igDirectory {
   static constexpr int kFirstReadStatistic = 7;
   static constexpr int kReadStatisticCount = 15;
   alignas(8) static int64_t _readStatistics[kReadStatisticCount];
+  static int64_t& readStatistic(int number) { return _readStatistics[number - kFirstReadStatistic]; }
   // Counts a read begun; the start time in microseconds, or -1 without the
   // Core timer.
   static int64_t countReadBegun();

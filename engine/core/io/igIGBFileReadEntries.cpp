@@ -58,14 +58,9 @@ bool beginSharing(igIGBFile* file, int slots) {
 // The slot keeps its own object or block in `_refList`; its entry becomes
 // the one that every equal entry of the file shares.
 void shareEntry(igIGBFile* file, int slot, igDirEntry* entry) {
-  void* ref = entry->_ref;
-  // An entry that made its reference through igDirectory::setRef has put it
-  // in the slot, counted, already.
-  void*& held = static_cast<void**>(file->_refList->getData())[slot];
-  if (held != ref) {
-    held = ref;
-    entry->retainSharedRef(ref);
-  }
+  // Counted once, also when the entry made its reference through
+  // igDirectory::setRef and the slot holds it already.
+  file->setRef(slot, entry->_ref);
   entry->setRef(nullptr);
   entry->_index = slot;
   igDirEntry* shared = entry->findSharedEntry(file);

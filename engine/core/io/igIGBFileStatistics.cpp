@@ -1,5 +1,7 @@
 // The Core statistics of IGB reads (numbers 7 to 21 of the Core group): the
 // reader keeps the counters, the Core start-up publishes them.
+#include <iterator>
+
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/services/igInitializeCore.h"
 #include "engine/core/services/igStatisticContext.h"
@@ -7,12 +9,6 @@
 namespace Gap::Core {
 
 alignas(8) int64_t igIGBFile::_readStatistics[kReadStatisticCount] = {};
-
-namespace {
-
-int64_t& readStatistic(int number) { return igIGBFile::_readStatistics[number - igIGBFile::kFirstReadStatistic]; }
-
-}  // namespace
 
 int64_t igIGBFile::countReadBegun() {
   ++readStatistic(7);
@@ -33,7 +29,7 @@ void igIGBFile::countReadDone(int64_t startTime) const {
   const int32_t added[] = {_objectCount,       _objectBufferSize,   _entryCount,      _entryBufferSize,
                            _metaObjectCount,   _metaObjectBufferSize, _metaFieldCount,  _metaFieldBufferSize,
                            _memoryRefCount,    _memoryRefBufferSize, _stringBufferSize, _indexBufferSize};
-  for (int i = 0; i < 12; ++i) readStatistic(10 + i) += added[i];
+  for (int i = 0; i < static_cast<int>(std::size(added)); ++i) readStatistic(10 + i) += added[i];
 }
 
 }  // namespace Gap::Core

@@ -34,8 +34,6 @@ namespace Gap::Core {
 
 namespace {
 
-// The registry's predefined section "CORE".
-constexpr int kCoreSection = 2;
 constexpr int kSectionAlignment = 16;
 constexpr int kDefaultWriteChunkSize = 1048576;
 
@@ -117,7 +115,7 @@ int igIGBFile::writeFile(const char* name) {
   if (igCoreState* state = igCoreState::getInstance())
     if (igRegistry* core = state->_registry) {
       bool force = _forceWriteMemoryPoolInfoFromMetaState;
-      core->getBoolValue(kCoreSection, "forceWriteMemoryPoolInfoFromMetaState", force,
+      core->getBoolValue(igRegistry::kCoreSection, "forceWriteMemoryPoolInfoFromMetaState", force,
                          _forceWriteMemoryPoolInfoFromMetaState, false);
       _forceWriteMemoryPoolInfoFromMetaState = force;
     }
@@ -360,7 +358,8 @@ bool igIGBFile::buildExternalDirectories() {
         auto* directory = static_cast<igDirectory*>(list->get(i));
         return directory ? directory->getName() : nullptr;
       },
-      _endianSwap, &_externalDirectoryBufferSize, [](igIGBFile* file, int size) { return file->allocateSection(size); });
+      _endianSwap, &_externalDirectoryBufferSize,
+      [](igIGBFile* file, int size) { return file->allocateSection(size); });
   return _externalDirectoryBuffer != nullptr;
 }
 

@@ -18,8 +18,6 @@ namespace Gap::Core {
 
 namespace {
 
-constexpr int kSectionCore = 2;
-
 igMemoryDictionary* theDictionary = nullptr;
 
 unsigned int keyOf(void* address) { return static_cast<unsigned int>(reinterpret_cast<uintptr_t>(address)); }
@@ -272,7 +270,7 @@ int igAddToMemoryDictionary(void* address, igMemoryPool* pool) {
     int capacity = igMemoryDictionary::kDefaultCapacity;
     const igCoreState* state = igCoreState::getInstance();
     if (state && state->_registry)
-      state->_registry->getIntValue(kSectionCore, "memoryDictionarySize", capacity, capacity, false);
+      state->_registry->getIntValue(igRegistry::kCoreSection, "memoryDictionarySize", capacity, capacity, false);
     igMemoryDictionary* created = igMemoryDictionary::instantiateFromPool(igGetNonTrackedMemoryPool());
     if (!created) return 1;
     created->setCapacity(capacity);

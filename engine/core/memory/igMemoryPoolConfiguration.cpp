@@ -24,7 +24,6 @@ namespace Gap::Core {
 
 namespace {
 
-constexpr int kSectionCore = 2;
 constexpr int kHandleFast = 8;
 constexpr int kScratchPoolSizeLimit = 0x4000;
 constexpr int kScratchPoolAddress = 0x10000;
@@ -124,7 +123,7 @@ void igMemoryPoolContext::addDefaultDefinitions(bool withDefaults) {
   igRegistry* registry = igCoreState::getInstance() ? igCoreState::getInstance()->_registry : nullptr;
   auto readInt = [&](const char* key, int fallback) {
     int value = fallback;
-    if (registry) registry->getIntValue(kSectionCore, key, value, fallback, false);
+    if (registry) registry->getIntValue(igRegistry::kCoreSection, key, value, fallback, false);
     return value;
   };
   const bool isMain = this == _mainContext;
@@ -138,7 +137,8 @@ void igMemoryPoolContext::addDefaultDefinitions(bool withDefaults) {
       const char* options = igTextOf(definition->_releaseOptions);
       if (!hasWord(options, "InhibitEventTracker") && !hasWord(options, "UseEventTracker")) {
         char text[256];
-        std::snprintf(text, sizeof text, "%s%s", options, options[0] ? " | InhibitEventTracker" : "InhibitEventTracker");
+        std::snprintf(text, sizeof text, "%s%s", options,
+                      options[0] ? " | InhibitEventTracker" : "InhibitEventTracker");
         setText(definition->_releaseOptions, text);
       }
     } else if (handle == kIGMemoryPoolHandleSystem && isMain) {
@@ -431,41 +431,43 @@ void igMemoryPoolContext::readMemoryOptions(igRegistry* registry) {
   if (!registry) return;
   int value = 0;
   bool flag = false;
-  registry->getIntValue(kSectionCore, "bootstrapPoolPreSize", value, static_cast<int>(_bootstrapPoolSize), false);
+  registry->getIntValue(igRegistry::kCoreSection, "bootstrapPoolPreSize", value, static_cast<int>(_bootstrapPoolSize),
+                        false);
   _bootstrapPoolSize = static_cast<unsigned int>(value);
   if (value != 0 && getBootstrapPool()) getBootstrapPool()->setPreSize(_bootstrapPoolSize);
 
-  registry->getBoolValue(kSectionCore, "updatePoolStatistics", flag, igMemoryPool::_defaultUpdateStatistics, false);
+  registry->getBoolValue(igRegistry::kCoreSection, "updatePoolStatistics", flag, igMemoryPool::_defaultUpdateStatistics,
+                         false);
   igMemoryPool::_defaultUpdateStatistics = flag;
-  registry->getBoolValue(kSectionCore, "separatePools", flag, (_memoryPoolContextFlags & kSeparatePools) != 0,
-                         false);
+  registry->getBoolValue(igRegistry::kCoreSection, "separatePools", flag,
+                         (_memoryPoolContextFlags & kSeparatePools) != 0, false);
   _memoryPoolContextFlags = flag ? _memoryPoolContextFlags | kSeparatePools : _memoryPoolContextFlags & ~kSeparatePools;
-  registry->getBoolValue(kSectionCore, "noAutoAlign", flag, igMetaObject::_noAutoAlign, false);
+  registry->getBoolValue(igRegistry::kCoreSection, "noAutoAlign", flag, igMetaObject::_noAutoAlign, false);
   igMetaObject::_noAutoAlign = flag;
-  registry->getBoolValue(kSectionCore, "useAliasMemoryPoolRelease", flag, (_memoryPoolContextFlags & kAliasPools) != 0,
-                         false);
+  registry->getBoolValue(igRegistry::kCoreSection, "useAliasMemoryPoolRelease", flag,
+                         (_memoryPoolContextFlags & kAliasPools) != 0, false);
   _memoryPoolContextFlags = flag ? _memoryPoolContextFlags | kAliasPools : _memoryPoolContextFlags & ~kAliasPools;
 
-  registry->getEnumFlagsValue(kSectionCore, "arenaMemoryPoolOptionFlagsRelease", value,
+  registry->getEnumFlagsValue(igRegistry::kCoreSection, "arenaMemoryPoolOptionFlagsRelease", value,
                               igMemoryPool::getPoolOptionFlagsMetaEnum(), igMemoryPool::_defaultPoolOptionFlags, false);
   igMemoryPool::_defaultPoolOptionFlags = value;
   value = igMemoryPool::_defaultMessageLevel;
-  registry->getEnumValue(kSectionCore, "arenaMemoryPoolMessageLevelRelease", value,
+  registry->getEnumValue(igRegistry::kCoreSection, "arenaMemoryPoolMessageLevelRelease", value,
                          igMemoryPool::getMessageLevelMetaEnum(), igMemoryPool::_defaultMessageLevel, false);
   igMemoryPool::_defaultMessageLevel = static_cast<igMemoryPool::MessageLevel>(value);
   value = igMemoryPool::_defaultHeapIntegrityCheckLevel;
-  registry->getEnumValue(kSectionCore, "arenaMemoryPoolHeapIntegrityCheckLevelRelease", value,
+  registry->getEnumValue(igRegistry::kCoreSection, "arenaMemoryPoolHeapIntegrityCheckLevelRelease", value,
                          igMemoryPool::getHeapIntegrityCheckLevelMetaEnum(),
                          igMemoryPool::_defaultHeapIntegrityCheckLevel, false);
   igMemoryPool::_defaultHeapIntegrityCheckLevel = static_cast<igMemoryPool::HeapIntegrityCheckLevel>(value);
-  registry->getBoolValue(kSectionCore, "inhibitArenaCountMessage", flag,
+  registry->getBoolValue(igRegistry::kCoreSection, "inhibitArenaCountMessage", flag,
                          (igMemoryPool::_defaultPoolOptionFlags & igMemoryPool::kInhibitArenaCountMessage) != 0, false);
   if (flag) igMemoryPool::_defaultPoolOptionFlags |= igMemoryPool::kInhibitArenaCountMessage;
 }
 
 void igMemoryPoolContext::giveNonTrackedPoolItsArena(igRegistry* registry) {
   int preSize = 0;
-  if (registry) registry->getIntValue(kSectionCore, "nonTrackedPoolPreSize", preSize, 0, false);
+  if (registry) registry->getIntValue(igRegistry::kCoreSection, "nonTrackedPoolPreSize", preSize, 0, false);
   igMemoryPool* bootstrap = getBootstrapPool();
   if (this != _mainContext || !bootstrap || _slots[kIGMemoryPoolHandleNonTracked].pool != bootstrap) return;
   auto* pool = static_cast<igMemoryPool*>(igMetaObject::createInstance(igArenaMemoryPool::getClassMeta(), bootstrap));
@@ -485,8 +487,8 @@ int igMemoryPoolContext::configure() {
   if (registry) {
     int minimum = static_cast<int>(igSystemMemory::getMinimumSize());
     int maximum = static_cast<int>(igSystemMemory::getMaximumSize());
-    registry->getIntValue(kSectionCore, "systemMemoryMinimumSize", minimum, minimum, false);
-    registry->getIntValue(kSectionCore, "systemMemoryMaximumSize", maximum, maximum, false);
+    registry->getIntValue(igRegistry::kCoreSection, "systemMemoryMinimumSize", minimum, minimum, false);
+    registry->getIntValue(igRegistry::kCoreSection, "systemMemoryMaximumSize", maximum, maximum, false);
     igSystemMemory::setMinimumSize(static_cast<uint32_t>(minimum));
     igSystemMemory::setMaximumSize(static_cast<uint32_t>(maximum));
   }
@@ -498,7 +500,8 @@ int igMemoryPoolContext::configure() {
   for (const Slot& slot : _slots) {
     igMemoryPool* pool = slot.pool;
     if (!pool) continue;
-    pool->setPoolOptionFlags((defaults & ~igMemoryPool::kSentinels) | (pool->_poolOptionFlags & igMemoryPool::kSentinels));
+    pool->setPoolOptionFlags((defaults & ~igMemoryPool::kSentinels) |
+                             (pool->_poolOptionFlags & igMemoryPool::kSentinels));
     if (defaults & igMemoryPool::kAutoLock) pool->setLocking(true);
   }
 

@@ -260,7 +260,6 @@ void igMemoryPool::libraryFreeTracked(void* ptr, const char*, const char*, const
 namespace {
 
 constexpr unsigned char kDelayedFill = 0x99;
-constexpr int kSectionCore = 2;
 
 igPointerList* makeDelayedFreeList(igMemoryPool* owner) {
   igCoreState* core = igCoreState::getInstance();
@@ -269,7 +268,8 @@ igPointerList* makeDelayedFreeList(igMemoryPool* owner) {
   auto* list = static_cast<igPointerList*>(igMetaObject::createInstance(igPointerList::getClassMeta(), pool));
   if (!list) return nullptr;
   int capacity = 0x40000;
-  if (core->_registry) core->_registry->getIntValue(kSectionCore, "DelayedFreeBlockCapacity", capacity, capacity, false);
+  if (core->_registry)
+    core->_registry->getIntValue(igRegistry::kCoreSection, "DelayedFreeBlockCapacity", capacity, capacity, false);
   if (capacity > 0) list->setCapacity(capacity, igPointerList::kElementSize);
   return list;
 }

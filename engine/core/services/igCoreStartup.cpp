@@ -44,19 +44,18 @@ int64_t igCoreState::_unownedStatistics[28] = {};
 
 namespace {
 
-constexpr int kCoreSection = 2;
 // The thread attribute that lets a thread use the vector unit.
 constexpr unsigned int kVectorUnitAttribute = 0x4000;
 
 bool coreBool(igRegistry* registry, const char* key, bool defaultValue) {
   bool value = defaultValue;
-  if (!registry->getBoolValue(kCoreSection, key, value, defaultValue, false)) value = defaultValue;
+  if (!registry->getBoolValue(igRegistry::kCoreSection, key, value, defaultValue, false)) value = defaultValue;
   return value;
 }
 
 int coreInt(igRegistry* registry, const char* key, int defaultValue) {
   int value = defaultValue;
-  if (!registry->getIntValue(kCoreSection, key, value, defaultValue, false)) value = defaultValue;
+  if (!registry->getIntValue(igRegistry::kCoreSection, key, value, defaultValue, false)) value = defaultValue;
   return value;
 }
 
@@ -233,7 +232,7 @@ void igCoreState::registerCoreStatistics() {
   };
   int64_t* const unowned = _unownedStatistics;
   // Reads of IGB files: numbers 7 to 21.
-  auto read = [](int number) { return &igIGBFile::_readStatistics[number - igIGBFile::kFirstReadStatistic]; };
+  auto read = [](int number) { return &igIGBFile::readStatistic(number); };
   const Row rows[] = {
       {24, &unowned[24], false, false, false}, {25, &unowned[25], false, false, false},
       {26, &unowned[26], false, false, false}, {27, &unowned[27], false, false, false},

@@ -32,8 +32,6 @@ namespace Gap::Core {
 
 namespace {
 
-constexpr int kCoreSection = 2;
-
 // The enumerators' names; those of the properties are the rule text's keywords.
 const char* const kPropertyTypeNames[igDriverDatabase::NUM_PROPERTY_TYPES + 1] = {
     "OS",       "PLATFORM",       "PLATFORM_VERSION", "VENDOR",   "CHIPSET",    "DRIVER",    "CPU_VENDOR",
@@ -357,7 +355,7 @@ void igDriverDatabase::userInitialize(bool fromFile) {
   const igCoreState* state = igCoreState::getInstance();
   if (igRegistry* core = state ? state->_registry : nullptr) {
     bool verbose = _verbose;
-    core->getBoolValue(kCoreSection, "driverDatabaseVerbose", verbose, _verbose, true);
+    core->getBoolValue(igRegistry::kCoreSection, "driverDatabaseVerbose", verbose, _verbose, true);
     _verbose = verbose;
   }
   if (_subPropertyNames && _subPropertyNames->getCount() < NUM_PROPERTY_TYPES)

@@ -17,8 +17,6 @@ namespace Gap::Core {
 
 namespace {
 
-constexpr int kCoreSection = 2;
-
 int64_t gInitializeCoreCalls = 0;
 const char* gDefaultRegistryText = nullptr;
 
@@ -51,17 +49,18 @@ void igReadReportOptions() {
   igRegistry* registry = state ? state->_registry : nullptr;
   if (!registry) return;
   bool assertOnErrors = true;
-  if (!registry->getBoolValue(kCoreSection, "assertOnErrors", assertOnErrors, true, false)) assertOnErrors = true;
+  if (!registry->getBoolValue(igRegistry::kCoreSection, "assertOnErrors", assertOnErrors, true, false))
+    assertOnErrors = true;
   igSetAssertOnErrors(assertOnErrors);
   igSmartPointer<igStringObj> level;
-  if (registry->getStringValue(kCoreSection, "defaultReportLevel", level, "", false) && level)
+  if (registry->getStringValue(igRegistry::kCoreSection, "defaultReportLevel", level, "", false) && level)
     igSetDefaultReportLevel(igParseReportLevel(level->getText()));
   bool stdOut = igGetEnableDialogBoxForStdOut();
-  if (!registry->getBoolValue(kCoreSection, "enableDialogBoxForStdOut", stdOut, stdOut, false))
+  if (!registry->getBoolValue(igRegistry::kCoreSection, "enableDialogBoxForStdOut", stdOut, stdOut, false))
     stdOut = igGetEnableDialogBoxForStdOut();
   igSetEnableDialogBoxForStdOut(stdOut);
   bool stdErr = igGetEnableDialogBoxForStdErr();
-  if (!registry->getBoolValue(kCoreSection, "enableDialogBoxForStdErr", stdErr, stdErr, false))
+  if (!registry->getBoolValue(igRegistry::kCoreSection, "enableDialogBoxForStdErr", stdErr, stdErr, false))
     stdErr = igGetEnableDialogBoxForStdErr();
   igSetEnableDialogBoxForStdErr(stdErr);
 }

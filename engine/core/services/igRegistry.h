@@ -37,6 +37,8 @@ class igRegistry : public igObject {
  public:
   static constexpr int kNoSection = -1;
   static constexpr int kPredefinedSectionCount = 10;
+  // The predefined section "CORE", where the engine core reads its options.
+  static constexpr int kCoreSection = 2;
   // The loader's line buffer: a logical line keeps at most 4,095 characters.
   static constexpr int kLineBufferSize = 4096;
   // Included files nest at most this deep.

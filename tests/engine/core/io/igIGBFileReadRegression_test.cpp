@@ -3,16 +3,12 @@
 // the read took, including objects that the file makes hold each other.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "engine/core/io/igIGBFile.h"
-#include "engine/core/memory/igMemoryPool.h"
-#include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igObjectList.h"
 #include "tests/engine/core/io/igIGBWriteTestSupport.h"
 #include "tests/engine/core/io/igIGBReadTestSupport.h"
@@ -27,47 +23,18 @@ std::string fuzzFile(const char* name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Bytes held by the distinct pools of the current context, in all and in each.
-struct PoolUse {
-  uint64_t bytes = 0;
-  std::vector<unsigned int> perPool;
-};
-
-PoolUse poolUse() {
-  PoolUse use;
-  std::vector<igMemoryPool*> seen;
-  igMemoryPoolContext* context = igGetCurrentMemoryPoolContext();
-  for (int handle = 0; context && handle < igMemoryPoolContext::kSlotCount; ++handle) {
-    igMemoryPool* pool = context->hasMemoryPool(handle) ? context->getMemoryPool(handle) : nullptr;
-    bool known = !pool;
-    for (igMemoryPool* other : seen) known = known || other == pool;
-    if (known) continue;
-    seen.push_back(pool);
-    use.bytes += pool->getNetAllocated();
-    use.perPool.push_back(pool->getNetAllocated());
-  }
-  return use;
-}
-
 int readAndRelease(const std::string& bytes) {
   int result = 0;
   igObject::releaseIfSet(igReadIGBBytes(bytes, &result));
   return result;
 }
 
-}  // namespace
-
-// Reads the bytes twice (the first read may fill caches that last, such as
-// interned strings) and expects the second to leave the pools as it found
-// them.
+// Reads the bytes twice and expects the second read to give back all it took.
 void expectNoPoolGrowth(const std::string& bytes, bool readSucceeds) {
-  EXPECT_EQ(readAndRelease(bytes) >= 0, readSucceeds);
-  const PoolUse before = poolUse();
-  EXPECT_EQ(readAndRelease(bytes) >= 0, readSucceeds);
-  const PoolUse after = poolUse();
-  EXPECT_EQ(after.bytes, before.bytes);
-  EXPECT_EQ(after.perPool, before.perPool);
+  igExpectNoGrowth([&] { EXPECT_EQ(readAndRelease(bytes) >= 0, readSucceeds); });
 }
+
+}  // namespace
 
 // A read that fails after memory blocks were made but before the object
 // record that takes a block was read (or when that record is bad) must still

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,12 +14,9 @@
 #include "engine/core/io/igNamedObjectInfo.h"
 #include "engine/core/io/igObjectDirEntry.h"
 #include "engine/core/memory/igMemory.h"
-#include "engine/core/memory/igMemoryPool.h"
-#include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/core/object/igTypedLists.h"
-#include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igStringRefPool.h"
 #include "tests/engine/core/io/igIGBReadTestSupport.h"
 #include "tests/engine/core/io/igIGBWriteTestSupport.h"
@@ -61,40 +57,6 @@ igSmartPointer<igIGBFile> read(const std::string& bytes, bool sharing, int* resu
 std::string writeDirectory(igIGBFile* directory, bool sharing, int* result) {
   directory->_sharingState = sharing;
   return igWriteIGBBytes(directory, result);
-}
-
-// Live objects and the bytes every pool of the context holds.
-struct Footprint {
-  int64_t objects = 0;
-  std::vector<unsigned int> pools;
-};
-
-Footprint footprint() {
-  Footprint now;
-  now.objects = igCoreState::_objectsAlive;
-  std::set<igMemoryPool*> seen;
-  igMemoryPoolContext* context = igGetCurrentMemoryPoolContext();
-  for (int handle = 0; context && handle < igMemoryPoolContext::kSlotCount; ++handle) {
-    igMemoryPool* pool = context->hasMemoryPool(handle) ? context->getMemoryPool(handle) : nullptr;
-    if (pool && seen.insert(pool).second) now.pools.push_back(pool->getNetAllocated());
-  }
-  return now;
-}
-
-void expectFootprint(const Footprint& start) {
-  const Footprint now = footprint();
-  EXPECT_EQ(now.objects, start.objects) << "live objects";
-  EXPECT_EQ(now.pools, start.pools) << "bytes held by each pool";
-}
-
-// Runs `step` twice (the first run may fill caches that last, such as
-// interned strings) and expects the second to give back all it took.
-template <typename Step>
-void expectNoGrowth(Step step) {
-  step();
-  const Footprint start = footprint();
-  step();
-  expectFootprint(start);
 }
 
 // A chain of four nodes from "root", each with a block of three ints, three
@@ -227,7 +189,7 @@ class IGBReadSharingTest : public ::testing::Test {
 };
 
 TEST_F(IGBReadSharingTest, EqualEntriesShareOneEntryAndEachSlotKeepsItsObject) {
-  expectNoGrowth([] {
+  igExpectNoGrowth([] {
     Chain chain;
     for (bool swap : {false, true}) {
       SCOPED_TRACE(swap ? "other byte order" : "own byte order");
@@ -253,7 +215,7 @@ TEST_F(IGBReadSharingTest, EqualEntriesShareOneEntryAndEachSlotKeepsItsObject) {
 }
 
 TEST_F(IGBReadSharingTest, ADirectoryReadSharingWritesBackAndReadsAgainAlike) {
-  expectNoGrowth([] {
+  igExpectNoGrowth([] {
     Chain chain;
     const std::string bytes = chain.write(false);
     int result = 0;
@@ -287,7 +249,7 @@ TEST_F(IGBReadSharingTest, EveryCutOfTheFileFailsAndGivesEverythingBack) {
   // Interned strings and the like that the first read makes last.
   read(bytes, true, &result);
   ASSERT_EQ(result, kChainSlots);
-  const Footprint start = footprint();
+  const igFootprint start = igTakeFootprint();
   for (std::size_t length = 0; length < bytes.size(); ++length) {
     SCOPED_TRACE("cut at " + std::to_string(length));
     {
@@ -299,7 +261,7 @@ TEST_F(IGBReadSharingTest, EveryCutOfTheFileFailsAndGivesEverythingBack) {
       EXPECT_FALSE(directory->_validState);
       EXPECT_FALSE(directory->_loadPendingState);
     }
-    expectFootprint(start);
+    igExpectFootprint(start);
     if (::testing::Test::HasFailure()) break;
   }
 }
@@ -361,7 +323,7 @@ TEST_F(IGBReadSharingTest, AnEntryFailingAfterSharedOnesGivesTheirObjectsBack) {
   file.addMemoryEntry(8, file.typeIndexOf("igIntMetaField"), true, 5);  // no alignment 5 in the file
   file.memory.assign(8, '\0');
   const std::string bytes = file.bytes();
-  expectNoGrowth([&bytes] {
+  igExpectNoGrowth([&bytes] {
     igCapturedReports reports;
     int result = 0;
     igSmartPointer<igIGBFile> directory = read(bytes, true, &result);

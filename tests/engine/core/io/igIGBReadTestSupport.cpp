@@ -1,14 +1,20 @@
 #include "tests/engine/core/io/igIGBReadTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
+#include <set>
 
 #include "engine/core/io/igMemoryDirEntry.h"
 #include "engine/core/io/igMemoryFile.h"
 #include "engine/core/io/igNamedObjectInfo.h"
 #include "engine/core/io/igObjectDirEntry.h"
+#include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/__internalObjectList.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/services/igCoreState.h"
 #include "tests/engine/core/io/igIGBWriteTestSupport.h"
 
 namespace Gap::Core::testing {
@@ -254,6 +260,24 @@ igIGBFile* igReadIGBBytes(const std::string& bytes, int* result, const char* nam
   file->release();
   igMemoryFile::unregisterMemoryFile(name);
   return directory;
+}
+
+igFootprint igTakeFootprint() {
+  igFootprint now;
+  now.objects = igCoreState::_objectsAlive;
+  std::set<igMemoryPool*> seen;
+  igMemoryPoolContext* context = igGetCurrentMemoryPoolContext();
+  for (int handle = 0; context && handle < igMemoryPoolContext::kSlotCount; ++handle) {
+    igMemoryPool* pool = context->hasMemoryPool(handle) ? context->getMemoryPool(handle) : nullptr;
+    if (pool && seen.insert(pool).second) now.pools.push_back(pool->getNetAllocated());
+  }
+  return now;
+}
+
+void igExpectFootprint(const igFootprint& start) {
+  const igFootprint now = igTakeFootprint();
+  EXPECT_EQ(now.objects, start.objects) << "live objects";
+  EXPECT_EQ(now.pools, start.pools) << "bytes held by each pool";
 }
 
 }  // namespace Gap::Core::testing

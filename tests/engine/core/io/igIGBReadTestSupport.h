@@ -94,4 +94,23 @@ struct igIGBBuilder {
 // directory (released by the caller) or null, and the result of readFile.
 igIGBFile* igReadIGBBytes(const std::string& bytes, int* result, const char* name = "test.igb");
 
+// Live objects and the bytes each distinct pool of the current context holds.
+struct igFootprint {
+  int64_t objects = 0;
+  std::vector<unsigned int> pools;
+};
+igFootprint igTakeFootprint();
+// Expects the live objects and each pool's bytes to be as they were at `start`.
+void igExpectFootprint(const igFootprint& start);
+
+// Runs `step` twice (the first run may fill caches that last, such as
+// interned strings) and expects the second to give back all it took.
+template <typename Step>
+void igExpectNoGrowth(Step step) {
+  step();
+  const igFootprint start = igTakeFootprint();
+  step();
+  igExpectFootprint(start);
+}
+
 }  // namespace Gap::Core::testing

@@ -16,6 +16,7 @@
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igStringRef.h"
+#include "tools/igbgen/igbgenClasses.h"
 
 namespace Gap::Core::testing {
 
@@ -162,26 +163,7 @@ void igStartReferenceModel() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  igRawRefMetaField::registerClass();
-  igObjectRefMetaField::registerClass();
-  igMemoryRefMetaField::registerClass();
-  igRawRefArrayMetaField::registerClass();
-  igObjectRefArrayMetaField::registerClass();
-  igMemoryRefArrayMetaField::registerClass();
-  igStringMetaField::registerClass();
-  igDataList::registerClass();
-  igBoolList::registerClass();
-  igCharList::registerClass();
-  igUnsignedCharList::registerClass();
-  igShortList::registerClass();
-  igUnsignedShortList::registerClass();
-  igIntList::registerClass();
-  igUnsignedIntList::registerClass();
-  igFloatList::registerClass();
-  igPointerList::registerClass();
-  igLongList::registerClass();
-  igUnsignedLongList::registerClass();
-  igDoubleList::registerClass();
+  igbgen::registerFieldAndListClasses();
   igCharListNoClean::registerClass();
   igIntListNoClean::registerClass();
   igUnsignedIntListNoClean::registerClass();

@@ -85,25 +85,25 @@ TEST(CoreStatisticsDeathTest, RowsSevenToTwentyOneReadTheReaderCounters) {
         findings += "no row " + std::to_string(number) + "\n";
         continue;
       }
-      if (row->_value != &igIGBFile::_readStatistics[number - igIGBFile::kFirstReadStatistic])
+      if (row->_value != &igIGBFile::readStatistic(number))
         findings += "row " + std::to_string(number) + " is not the reader's counter\n";
       if (row->_bPerFrame || row->_bMsecs != (number == 8) || row->_bAdditive)
         findings += "row " + std::to_string(number) + " has the wrong flags\n";
     }
     igStatisticData* reads = coreRow(7);
-    igStatisticData* objects = coreRow(12);
-    if (!reads || !objects) return findings;
+    igStatisticData* entries = coreRow(12);
+    if (!reads || !entries) return findings;
     // A read through the published counters, with the Core timer running.
     CHECK_THAT(igGetCoreTimer() != nullptr);
     const int64_t readsBefore = *reads->_value;
-    const int64_t entriesBefore = *objects->_value;
+    const int64_t entriesBefore = *entries->_value;
     const int64_t timeCallsBefore = igStatisticContext::_getTimeCount;
     int result = 0;
     igSmartPointer<igIGBFile> directory;
     directory.adopt(igReadIGBBytes(referenceBlockFile("igRawRefMetaField").bytes(), &result));
     CHECK_THAT(result == 1);
     CHECK_THAT(*reads->_value == readsBefore + 1);
-    CHECK_THAT(*objects->_value == entriesBefore + 1);
+    CHECK_THAT(*entries->_value == entriesBefore + 1);
     // The read's start and end were taken with the statistics clock (the
     // object step may take its own).
     CHECK_THAT(igStatisticContext::_getTimeCount >= timeCallsBefore + 2);
