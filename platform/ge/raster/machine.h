@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "platform/ge/raster/executor.h"
 #include "platform/ge/raster/memory_view.h"
@@ -44,6 +45,9 @@ class Machine {
     return ((((regs[0x10] & 0x0F0000u) << 8) | (argument & 0xFFFFFFu)) + offsetAddress) & 0x0FFFFFFFu;
   }
   float float24(int command) const;
+  // Rebuilds the pipeline from the command words when one changed.
+  void preparePipeline();
+  uint8_t* bufferRows(uint32_t address, int stride, int bytesPerPixel, int& rows) const;
   uint32_t arg(int command) const { return regs[command] & 0xFFFFFFu; }
 
   // --- command handlers (commands.inc) ---
@@ -114,6 +118,11 @@ class Machine {
   // Derived drawing state, rebuilt before a draw when a state word changed.
   bool dirty = true;
   Pipeline pipeline;
+  // Scratch of the primitive stage, kept to avoid allocating per draw.
+  std::vector<uint32_t> indices;
+  std::vector<ClipVertex> transformed;
+  std::vector<ClipVertex> uniqueVertices;
+  std::vector<int32_t> vertexSlots;
 
  private:
   void step(uint32_t word);

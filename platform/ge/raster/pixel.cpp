@@ -1,0 +1,306 @@
+#include "platform/ge/raster/pixel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/ge/raster/pixel_format.h"
+#include "platform/ge/raster/texture.h"
+
+namespace platform::ge {
+
+namespace {
+
+inline int channel(uint32_t c, int i) { return static_cast<int>((c >> (8 * i)) & 0xFF); }
+inline uint32_t pack(int r, int g, int b, int a) {
+  return static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16 |
+         static_cast<uint32_t>(a) << 24;
+}
+inline int mul255(int a, int b) { return (a * b + 127) / 255; }
+inline int clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+inline int toChannel(float v) {
+  // Also for NaN: the comparison fails and gives 0.
+  return v > 0.0f ? (v < 255.0f ? static_cast<int>(v + 0.5f) : 255) : 0;
+}
+
+template <int Format>
+inline uint32_t readPixel(const uint8_t* row, int x) {
+  if constexpr (Format == kFormat8888) {
+    uint32_t c;
+    std::memcpy(&c, row + x * 4, 4);
+    return c;
+  } else {
+    uint16_t c;
+    std::memcpy(&c, row + x * 2, 2);
+    return decodeColor16(c, Format);
+  }
+}
+
+template <int Format>
+inline void writePixel(uint8_t* row, int x, uint32_t c) {
+  if constexpr (Format == kFormat8888) {
+    std::memcpy(row + x * 4, &c, 4);
+  } else {
+    uint16_t v = static_cast<uint16_t>(encodeColor16(c, Format));
+    std::memcpy(row + x * 2, &v, 2);
+  }
+}
+
+// Factor of the blend, per channel, in 1/255 (up to 510 for the doubled alphas).
+inline int blendFactor(int code, bool isSource, int ch, uint32_t src, uint32_t dst, uint32_t fix) {
+  switch (code) {
+    case 0: return channel(isSource ? dst : src, ch);
+    case 1: return 255 - channel(isSource ? dst : src, ch);
+    case 2: return channel(src, 3);
+    case 3: return 255 - channel(src, 3);
+    case 4: return channel(dst, 3);
+    case 5: return 255 - channel(dst, 3);
+    case 6: return 2 * channel(src, 3);
+    case 7: return std::max(0, 255 - 2 * channel(src, 3));
+    case 8: return 2 * channel(dst, 3);
+    case 9: return std::max(0, 255 - 2 * channel(dst, 3));
+    default: return channel(fix, ch);
+  }
+}
+
+// The colour a fragment takes before the tests: vertex colour, texture, secondary colour, fog.
+template <bool Textured, bool Extras>
+inline uint32_t fragmentColor(const Pipeline& p, const Span& s, const float* a) {
+  uint32_t c = pack(toChannel(a[kAttrR]), toChannel(a[kAttrG]), toChannel(a[kAttrB]), toChannel(a[kAttrA]));
+  if constexpr (Textured) {
+    float w = a[kAttrIW];
+    float u = a[kAttrU] / w, v = a[kAttrV] / w;
+    float lod = s.lod;
+    if (p.levelMode == 2) lod = std::log2(std::max(p.levelSlope / w, 1.0e-20f));
+    c = textureCombine(p, c, sampleTexture(p, u, v, lod));
+  }
+  if constexpr (Extras) {
+    int r = clamp255(channel(c, 0) + toChannel(a[kAttrSR]));
+    int g = clamp255(channel(c, 1) + toChannel(a[kAttrSG]));
+    int b = clamp255(channel(c, 2) + toChannel(a[kAttrSB]));
+    if (p.fog) {
+      int f = toChannel(a[kAttrFog] * 255.0f);
+      r = (r * f + channel(p.fogColor, 0) * (255 - f) + 127) / 255;
+      g = (g * f + channel(p.fogColor, 1) * (255 - f) + 127) / 255;
+      b = (b * f + channel(p.fogColor, 2) * (255 - f) + 127) / 255;
+    }
+    c = pack(r, g, b, channel(c, 3));
+  }
+  return c;
+}
+
+// Stencil values live in the colour buffer's alpha bits; read as 8-bit alpha.
+inline int stencilStep(int format) { return format == kFormat8888 ? 1 : (format == kFormat4444 ? 17 : 255); }
+
+template <int Format, bool Textured, bool DepthTest, bool Blend, bool Extras>
+void drawSpan(const Pipeline& p, const Span& s) {
+  float a[kAttrCount];
+  std::memcpy(a, s.a, sizeof(a));
+  constexpr int kBytes = Format == kFormat8888 ? 4 : 2;
+  uint8_t* row = p.color + static_cast<size_t>(s.y) * p.colorStride * kBytes;
+  uint16_t* depthRow = p.depth ? p.depth + static_cast<size_t>(s.y) * p.depthStride : nullptr;
+  for (int x = s.x0; x < s.x1; ++x, [&] {
+         for (int i = 0; i < kAttrCount; ++i) a[i] += s.dx[i];
+       }()) {
+    float zf = a[kAttrZ];
+    int z = zf > 0.0f ? (zf < 65535.0f ? static_cast<int>(zf) : 65535) : 0;
+    if constexpr (Extras) {
+      if (z < p.minZ || z > p.maxZ) continue;
+    }
+    if constexpr (DepthTest && !Extras) {
+      if (!compare(p.depthFunc, z, depthRow[x])) continue;
+    }
+    uint32_t c = fragmentColor<Textured, Extras>(p, s, a);
+    uint32_t dst = 0;
+    bool haveDst = false;
+    int stencilValue = 0;
+    if constexpr (Extras) {
+      if (p.alphaTest && !compare(p.alphaFunc, channel(c, 3) & p.alphaMask, p.alphaRef & p.alphaMask)) continue;
+      if (p.stencil) {
+        dst = readPixel<Format>(row, x);
+        haveDst = true;
+        stencilValue = channel(dst, 3);
+        int op = -1;
+        if (!compare(p.stencilFunc, p.stencilRef & p.stencilMask, stencilValue & p.stencilMask)) {
+          op = 0;
+        } else if constexpr (DepthTest) {
+          if (!compare(p.depthFunc, z, depthRow[x])) op = 1;
+        }
+        if (op >= 0) {
+          int next = stencilOperation(p.stencilOps[op], stencilValue, p.stencilRef, Format);
+          uint32_t keep = p.colorMask | 0x00FFFFFFu;
+          writePixel<Format>(row, x, (dst & keep) | (static_cast<uint32_t>(next) << 24 & ~keep));
+          continue;
+        }
+        stencilValue = stencilOperation(p.stencilOps[2], stencilValue, p.stencilRef, Format);
+      } else if constexpr (DepthTest) {
+        if (!compare(p.depthFunc, z, depthRow[x])) continue;
+      }
+    }
+    if constexpr (DepthTest) {
+      if (p.depthWrite) depthRow[x] = static_cast<uint16_t>(z);
+    }
+    if constexpr (Blend) {
+      if (!haveDst) dst = readPixel<Format>(row, x);
+      haveDst = true;
+      c = blendColors(p, c, dst);
+    }
+    if constexpr (Extras) {
+      if (p.stencil) c = (c & 0x00FFFFFFu) | static_cast<uint32_t>(stencilValue) << 24;
+      if (p.dither) {
+        int d = p.ditherMatrix[(s.y & 3) * 4 + (x & 3)];
+        c = pack(clamp255(channel(c, 0) + d), clamp255(channel(c, 1) + d), clamp255(channel(c, 2) + d), channel(c, 3));
+      }
+      if (p.colorMask != 0xFFFFFFFFu) {
+        if (!haveDst) dst = readPixel<Format>(row, x);
+        c = (c & p.colorMask) | (dst & ~p.colorMask);
+      }
+    }
+    writePixel<Format>(row, x, c);
+  }
+}
+
+// Clear mode: the vertex colour and depth go straight to the buffers that the flags select.
+template <int Format>
+void clearSpan(const Pipeline& p, const Span& s) {
+  constexpr int kBytes = Format == kFormat8888 ? 4 : 2;
+  uint8_t* row = p.color + static_cast<size_t>(s.y) * p.colorStride * kBytes;
+  uint16_t* depthRow = p.depth ? p.depth + static_cast<size_t>(s.y) * p.depthStride : nullptr;
+  uint32_t keep = ((p.clearFlags & 0x100) ? 0u : 0x00FFFFFFu) | ((p.clearFlags & 0x200) ? 0u : 0xFF000000u);
+  float a[kAttrCount];
+  std::memcpy(a, s.a, sizeof(a));
+  for (int x = s.x0; x < s.x1; ++x) {
+    uint32_t c = pack(toChannel(a[kAttrR]), toChannel(a[kAttrG]), toChannel(a[kAttrB]), toChannel(a[kAttrA]));
+    if (keep != 0xFFFFFFFFu) {
+      if (keep != 0) c = (c & ~keep) | (readPixel<Format>(row, x) & keep);
+      writePixel<Format>(row, x, c);
+    }
+    if (depthRow && p.depthWrite) {
+      float zf = a[kAttrZ];
+      depthRow[x] = static_cast<uint16_t>(zf > 0.0f ? (zf < 65535.0f ? static_cast<int>(zf) : 65535) : 0);
+    }
+    for (int i = 0; i < kAttrCount; ++i) a[i] += s.dx[i];
+  }
+}
+
+template <int Format>
+SpanRoutine selectForFormat(const Pipeline& p) {
+  if (p.clearMode) return &clearSpan<Format>;
+  bool extras = p.alphaTest || p.stencil || p.fog || p.dither || p.colorMask != 0xFFFFFFFFu ||
+                p.minZ != 0 || p.maxZ != 0xFFFF || p.secondary;
+  int key = (p.textured ? 8 : 0) | (p.depthTest ? 4 : 0) | (p.blend ? 2 : 0) | (extras ? 1 : 0);
+  static constexpr SpanRoutine kRoutines[16] = {
+      &drawSpan<Format, false, false, false, false>, &drawSpan<Format, false, false, false, true>,
+      &drawSpan<Format, false, false, true, false>,  &drawSpan<Format, false, false, true, true>,
+      &drawSpan<Format, false, true, false, false>,  &drawSpan<Format, false, true, false, true>,
+      &drawSpan<Format, false, true, true, false>,   &drawSpan<Format, false, true, true, true>,
+      &drawSpan<Format, true, false, false, false>,  &drawSpan<Format, true, false, false, true>,
+      &drawSpan<Format, true, false, true, false>,   &drawSpan<Format, true, false, true, true>,
+      &drawSpan<Format, true, true, false, false>,   &drawSpan<Format, true, true, false, true>,
+      &drawSpan<Format, true, true, true, false>,    &drawSpan<Format, true, true, true, true>,
+  };
+  return kRoutines[key];
+}
+
+}  // namespace
+
+bool compare(int function, int value, int reference) {
+  switch (function & 7) {
+    case 0: return false;
+    case 1: return true;
+    case 2: return value == reference;
+    case 3: return value != reference;
+    case 4: return value < reference;
+    case 5: return value <= reference;
+    case 6: return value > reference;
+    default: return value >= reference;
+  }
+}
+
+uint32_t blendColors(const Pipeline& p, uint32_t src, uint32_t dst) {
+  int out[3];
+  for (int ch = 0; ch < 3; ++ch) {
+    int s = channel(src, ch), d = channel(dst, ch);
+    int fa = blendFactor(p.blendSrc, true, ch, src, dst, p.fixA);
+    int fb = blendFactor(p.blendDst, false, ch, src, dst, p.fixB);
+    int v;
+    switch (p.blendEquation) {
+      case 1: v = (s * fa - d * fb) / 255; break;
+      case 2: v = (d * fb - s * fa) / 255; break;
+      case 3: v = std::min(s, d); break;
+      case 4: v = std::max(s, d); break;
+      case 5: v = std::abs(s - d); break;
+      default: v = (s * fa + d * fb + 127) / 255;
+    }
+    out[ch] = clamp255(v);
+  }
+  return pack(out[0], out[1], out[2], channel(src, 3));
+}
+
+uint32_t textureCombine(const Pipeline& p, uint32_t f, uint32_t t) {
+  int r, g, b;
+  int af = channel(f, 3), at = channel(t, 3);
+  int a = p.textureAlpha ? mul255(af, at) : af;
+  switch (p.textureFunction) {
+    case 1:  // decal
+      if (p.textureAlpha) {
+        r = (channel(f, 0) * (255 - at) + channel(t, 0) * at + 127) / 255;
+        g = (channel(f, 1) * (255 - at) + channel(t, 1) * at + 127) / 255;
+        b = (channel(f, 2) * (255 - at) + channel(t, 2) * at + 127) / 255;
+      } else {
+        r = channel(t, 0), g = channel(t, 1), b = channel(t, 2);
+      }
+      a = af;
+      break;
+    case 2:  // blend with the environment colour
+      r = (channel(f, 0) * (255 - channel(t, 0)) + channel(p.envColor, 0) * channel(t, 0) + 127) / 255;
+      g = (channel(f, 1) * (255 - channel(t, 1)) + channel(p.envColor, 1) * channel(t, 1) + 127) / 255;
+      b = (channel(f, 2) * (255 - channel(t, 2)) + channel(p.envColor, 2) * channel(t, 2) + 127) / 255;
+      break;
+    case 3:  // replace
+      r = channel(t, 0), g = channel(t, 1), b = channel(t, 2);
+      a = p.textureAlpha ? at : af;
+      break;
+    case 4:  // add
+      r = std::min(channel(f, 0) + channel(t, 0), 255);
+      g = std::min(channel(f, 1) + channel(t, 1), 255);
+      b = std::min(channel(f, 2) + channel(t, 2), 255);
+      break;
+    default:  // modulate
+      r = mul255(channel(f, 0), channel(t, 0));
+      g = mul255(channel(f, 1), channel(t, 1));
+      b = mul255(channel(f, 2), channel(t, 2));
+  }
+  if (p.colorDoubling) {
+    r = std::min(r * 2, 255), g = std::min(g * 2, 255), b = std::min(b * 2, 255);
+  }
+  return pack(r, g, b, a);
+}
+
+int stencilOperation(int op, int value, int reference, int format) {
+  int step = stencilStep(format);
+  int stored;
+  switch (op) {
+    case 1: stored = 0; break;
+    case 2: stored = reference; break;
+    case 3: stored = 255 - value; break;
+    case 4: stored = std::min(value + step, 255); break;
+    case 5: stored = std::max(value - step, 0); break;
+    default: stored = value;
+  }
+  // What the alpha bits of the format can hold, read back as 8-bit alpha.
+  if (format == kFormat4444) return (stored >> 4) * 17;
+  if (format == kFormat5551) return (stored & 0x80) ? 255 : 0;
+  return stored;
+}
+
+SpanRoutine selectSpanRoutine(const Pipeline& p) {
+  switch (p.format) {
+    case kFormat565: return selectForFormat<kFormat565>(p);
+    case kFormat5551: return selectForFormat<kFormat5551>(p);
+    case kFormat4444: return selectForFormat<kFormat4444>(p);
+    default: return selectForFormat<kFormat8888>(p);
+  }
+}
+
+}  // namespace platform::ge

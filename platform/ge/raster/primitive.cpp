@@ -1,0 +1,340 @@
+// Primitive assembly: vertex fetch from console memory (indexed or not), near-plane and
+// guard-band clipping, face culling, flat shading, projection to the screen, and the box test.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/ge/raster/machine.h"
+#include "platform/ge/raster/rasterize.h"
+#include "platform/ge/raster/vertex.h"
+
+namespace platform::ge {
+
+namespace {
+
+enum Primitive { kPoints, kLines, kLineStrip, kTriangles, kTriangleStrip, kTriangleFan, kSprites };
+
+// Clip-space planes a visible point keeps on the positive side: the near plane, w > 0, and a
+// guard band of 16 viewports around the view so that screen coordinates stay small.
+constexpr float kGuardBand = 16.0f;
+constexpr int kPlaneCount = 6;
+float planeDistance(int plane, const ClipVertex& v) {
+  switch (plane) {
+    case 0: return v.z + v.w;
+    case 1: return v.w - 1.0e-5f;
+    case 2: return kGuardBand * v.w - v.x;
+    case 3: return kGuardBand * v.w + v.x;
+    case 4: return kGuardBand * v.w - v.y;
+    default: return kGuardBand * v.w + v.y;
+  }
+}
+
+ClipVertex lerp(const ClipVertex& a, const ClipVertex& b, float t) {
+  ClipVertex out;
+  const float* pa = &a.x;
+  const float* pb = &b.x;
+  float* po = &out.x;
+  static_assert(sizeof(ClipVertex) == 15 * sizeof(float));
+  for (int i = 0; i < 15; ++i) po[i] = pa[i] + (pb[i] - pa[i]) * t;
+  return out;
+}
+
+bool finite(const ClipVertex& v) {
+  const float* f = &v.x;
+  for (int i = 0; i < 15; ++i) {
+    if (!std::isfinite(f[i])) return false;
+  }
+  return true;
+}
+
+class Assembler {
+ public:
+  Assembler(Machine& m, const VertexFormat& format)
+      : m_(m), p_(m.pipeline), format_(format), stage_(m), transform_(!format.through) {
+    texWidth_ = static_cast<float>(p_.levels[0].width);
+    texHeight_ = static_cast<float>(p_.levels[0].height);
+    cull_ = (m.regs[0x1D] & 1) && !p_.clearMode;
+    cullClockwise_ = !(m.regs[0x9B] & 1);
+  }
+
+  ClipVertex transform(const uint8_t* bytes) const {
+    RawVertex raw;
+    readVertex(format_, bytes, raw);
+    return stage_.process(raw);
+  }
+
+  void triangle(ClipVertex a, ClipVertex b, ClipVertex c) {
+    if (!p_.gouraud) flatten(c, a, b);
+    if (!finite(a) || !finite(b) || !finite(c)) return;
+    ClipVertex polygon[3 + kPlaneCount];
+    ClipVertex scratch[3 + kPlaneCount];
+    polygon[0] = a, polygon[1] = b, polygon[2] = c;
+    int count = 3;
+    if (transform_) {
+      for (int plane = 0; plane < kPlaneCount && count >= 3; ++plane) {
+        int out = 0;
+        for (int i = 0; i < count; ++i) {
+          const ClipVertex& from = polygon[i];
+          const ClipVertex& to = polygon[(i + 1) % count];
+          float df = planeDistance(plane, from), dt = planeDistance(plane, to);
+          if (df >= 0) scratch[out++] = from;
+          if ((df >= 0) != (dt >= 0)) scratch[out++] = lerp(from, to, df / (df - dt));
+        }
+        std::copy(scratch, scratch + out, polygon);
+        count = out;
+      }
+    }
+    if (count < 3) return;
+    ScreenVertex screen[3 + kPlaneCount];
+    for (int i = 0; i < count; ++i) screen[i] = project(polygon[i], true);
+    if (cull_) {
+      float area = 0.0f;
+      for (int i = 0; i < count; ++i) {
+        const ScreenVertex& s = screen[i];
+        const ScreenVertex& t = screen[(i + 1) % count];
+        area += s.x * t.y - t.x * s.y;
+      }
+      if (cullClockwise_ ? area > 0.0f : area < 0.0f) return;
+    }
+    for (int i = 1; i + 1 < count; ++i) work(rasterTriangle(p_, screen[0], screen[i], screen[i + 1]));
+  }
+
+  void line(ClipVertex a, ClipVertex b) {
+    if (!p_.gouraud) flatten(b, a, a);
+    if (!finite(a) || !finite(b)) return;
+    if (transform_) {
+      for (int plane = 0; plane < kPlaneCount; ++plane) {
+        float da = planeDistance(plane, a), db = planeDistance(plane, b);
+        if (da < 0 && db < 0) return;
+        if (da < 0) a = lerp(a, b, da / (da - db));
+        if (db < 0) b = lerp(a, b, da / (da - db));
+      }
+    }
+    work(rasterLine(p_, project(a, true), project(b, true)));
+  }
+
+  void point(const ClipVertex& a) {
+    if (!finite(a)) return;
+    if (transform_) {
+      for (int plane = 0; plane < kPlaneCount; ++plane) {
+        if (planeDistance(plane, a) < 0) return;
+      }
+    }
+    work(rasterPoint(p_, project(a, true)));
+  }
+
+  void sprite(const ClipVertex& a, const ClipVertex& b) {
+    if (!finite(a) || !finite(b)) return;
+    if (transform_) {
+      for (int plane = 0; plane < kPlaneCount; ++plane) {
+        if (planeDistance(plane, a) < 0 || planeDistance(plane, b) < 0) return;
+      }
+    }
+    work(rasterSprite(p_, project(a, false), project(b, false)));
+  }
+
+ private:
+  // Flat shading: every vertex takes the colours of the primitive's last one.
+  static void flatten(const ClipVertex& last, ClipVertex& a, ClipVertex& b) {
+    std::copy(last.color, last.color + 4, a.color);
+    std::copy(last.color, last.color + 4, b.color);
+    std::copy(last.specular, last.specular + 3, a.specular);
+    std::copy(last.specular, last.specular + 3, b.specular);
+  }
+
+  // Screen position and attributes; `perspective` divides the texture coordinates by w so that
+  // they interpolate correctly (sprites keep them as they are).
+  ScreenVertex project(const ClipVertex& v, bool perspective) const {
+    ScreenVertex s;
+    float u = v.u, t = v.v;
+    float iw = 1.0f;
+    if (transform_) {
+      iw = 1.0f / v.w;
+      const float* vp = p_.viewport;
+      s.x = vp[3] + vp[0] * v.x * iw - p_.offsetX;
+      s.y = vp[4] + vp[1] * v.y * iw - p_.offsetY;
+      s.a[kAttrZ] = vp[5] + vp[2] * v.z * iw;
+    } else {
+      s.x = v.x;
+      s.y = v.y;
+      s.a[kAttrZ] = v.z;
+      // Through mode gives texels: the pipeline works in texture sizes.
+      u /= texWidth_;
+      t /= texHeight_;
+    }
+    if (perspective && transform_) {
+      s.a[kAttrIW] = v.q * iw;
+      s.a[kAttrU] = u * iw;
+      s.a[kAttrV] = t * iw;
+    } else {
+      float q = transform_ ? v.q : 1.0f;
+      s.a[kAttrIW] = 1.0f;
+      s.a[kAttrU] = q != 0.0f ? u / q : 0.0f;
+      s.a[kAttrV] = q != 0.0f ? t / q : 0.0f;
+    }
+    s.a[kAttrR] = v.color[0];
+    s.a[kAttrG] = v.color[1];
+    s.a[kAttrB] = v.color[2];
+    s.a[kAttrA] = v.color[3];
+    s.a[kAttrSR] = v.specular[0];
+    s.a[kAttrSG] = v.specular[1];
+    s.a[kAttrSB] = v.specular[2];
+    s.a[kAttrFog] = v.fog;
+    return s;
+  }
+
+  void work(uint32_t pixels) { m_.chargeWork(1 + pixels / 64); }
+
+  Machine& m_;
+  const Pipeline& p_;
+  const VertexFormat& format_;
+  VertexStage stage_;
+  bool transform_;
+  bool cull_ = false, cullClockwise_ = true;
+  float texWidth_ = 1, texHeight_ = 1;
+};
+
+}  // namespace
+
+void Machine::primitive(Machine& m, uint32_t argument) {
+  int type = static_cast<int>((argument >> 16) & 7);
+  uint32_t count = argument & 0xFFFF;
+  if (count == 0) return;
+  m.chargeWork(count);
+  if (m.stopped) return;
+  m.preparePipeline();
+  VertexFormat format = decodeVertexType(m.regs[0x12]);
+  uint32_t stride = static_cast<uint32_t>(format.stride);
+
+  // Indices, then the vertex bytes they reach.
+  std::vector<uint32_t>& indices = m.indices;
+  indices.resize(count);
+  uint32_t vertexCount = count;
+  if (format.indexFormat) {
+    uint32_t size = format.indexFormat == 1 ? 1 : 2;
+    const uint8_t* bytes = m.memory.span(m.indexAddress, count * size);
+    if (!bytes) return m.fault("index data outside console memory");
+    uint32_t highest = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+      uint16_t index = bytes[i * size];
+      if (size == 2) std::memcpy(&index, bytes + i * 2, 2);
+      indices[i] = index;
+      highest = std::max<uint32_t>(highest, index);
+    }
+    vertexCount = highest + 1;
+    m.indexAddress = (m.indexAddress + count * size) & 0x0FFFFFFFu;
+  } else {
+    for (uint32_t i = 0; i < count; ++i) indices[i] = i;
+  }
+  const uint8_t* vertexBytes = stride ? m.memory.span(m.vertexAddress, vertexCount * stride) : nullptr;
+  if (stride && !vertexBytes) return m.fault("vertex data outside console memory");
+  if (!format.indexFormat) m.vertexAddress = (m.vertexAddress + count * stride) & 0x0FFFFFFFu;
+  if (!m.pipeline.drawable || type == 7) return;
+
+  Assembler assembler(m, format);
+  std::vector<ClipVertex>& v = m.transformed;
+  v.resize(count);
+  if (format.indexFormat) {
+    // Vertices shared by several indices are transformed once.
+    std::vector<int32_t>& slot = m.vertexSlots;
+    slot.assign(vertexCount, -1);
+    std::vector<ClipVertex>& unique = m.uniqueVertices;
+    unique.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+      int32_t& s = slot[indices[i]];
+      if (s < 0) {
+        s = static_cast<int32_t>(unique.size());
+        unique.push_back(assembler.transform(vertexBytes + indices[i] * stride));
+      }
+      v[i] = unique[static_cast<size_t>(s)];
+    }
+  } else {
+    for (uint32_t i = 0; i < count; ++i) v[i] = assembler.transform(vertexBytes + i * stride);
+  }
+  m.chargeWork(count);
+
+  switch (type) {
+    case kPoints:
+      for (uint32_t i = 0; i < count && !m.stopped; ++i) assembler.point(v[i]);
+      break;
+    case kLines:
+      for (uint32_t i = 0; i + 1 < count && !m.stopped; i += 2) assembler.line(v[i], v[i + 1]);
+      break;
+    case kLineStrip:
+      for (uint32_t i = 0; i + 1 < count && !m.stopped; ++i) assembler.line(v[i], v[i + 1]);
+      break;
+    case kTriangles:
+      for (uint32_t i = 0; i + 2 < count && !m.stopped; i += 3) assembler.triangle(v[i], v[i + 1], v[i + 2]);
+      break;
+    case kTriangleStrip:
+      // Every second triangle is turned round so that all keep the strip's winding.
+      for (uint32_t i = 0; i + 2 < count && !m.stopped; ++i) {
+        if (i & 1) {
+          assembler.triangle(v[i + 1], v[i], v[i + 2]);
+        } else {
+          assembler.triangle(v[i], v[i + 1], v[i + 2]);
+        }
+      }
+      break;
+    case kTriangleFan:
+      for (uint32_t i = 1; i + 1 < count && !m.stopped; ++i) assembler.triangle(v[0], v[i], v[i + 1]);
+      break;
+    case kSprites:
+      for (uint32_t i = 0; i + 1 < count && !m.stopped; i += 2) assembler.sprite(v[i], v[i + 1]);
+      break;
+    default:
+      break;
+  }
+}
+
+// Box test: the box of `argument` points at the vertex address is outside when all its points
+// lie beyond one side of the view (the near plane or an edge of the drawing rectangle).
+void Machine::boundingBox(Machine& m, uint32_t argument) {
+  uint32_t count = argument & 0xFFFF;
+  m.boxOutside = false;
+  if (count == 0) return;
+  m.preparePipeline();
+  VertexFormat format = decodeVertexType(m.regs[0x12]);
+  const uint8_t* bytes = m.memory.span(m.vertexAddress, count * static_cast<uint32_t>(format.stride));
+  if (!bytes) return m.fault("box-test points outside console memory");
+  m.chargeWork(count);
+  const Pipeline& p = m.pipeline;
+  VertexStage stage(m);
+  float left = static_cast<float>(p.clipX0), right = static_cast<float>(p.clipX1 + 1);
+  float top = static_cast<float>(p.clipY0), bottom = static_cast<float>(p.clipY1 + 1);
+  bool allOutside[5] = {true, true, true, true, true};
+  for (uint32_t i = 0; i < count; ++i) {
+    RawVertex raw;
+    readVertex(format, bytes + i * static_cast<uint32_t>(format.stride), raw);
+    float d[5];
+    if (format.through) {
+      d[0] = 1.0f;
+      d[1] = raw.position[0] - left, d[2] = right - raw.position[0];
+      d[3] = raw.position[1] - top, d[4] = bottom - raw.position[1];
+    } else {
+      float c[4];
+      stage.position(raw, c);
+      // The screen position as a linear form of the homogeneous point: sx = (cx - ox) w + s x.
+      const float* vp = p.viewport;
+      float sx = (vp[3] - p.offsetX) * c[3] + vp[0] * c[0];
+      float sy = (vp[4] - p.offsetY) * c[3] + vp[1] * c[1];
+      d[0] = c[2] + c[3];
+      d[1] = sx - left * c[3], d[2] = right * c[3] - sx;
+      d[3] = sy - top * c[3], d[4] = bottom * c[3] - sy;
+    }
+    for (int k = 0; k < 5; ++k) {
+      if (!(d[k] < 0.0f)) allOutside[k] = false;
+    }
+  }
+  for (bool outside : allOutside) m.boxOutside = m.boxOutside || outside;
+}
+
+void Machine::patch(Machine& m, uint32_t) {
+  if (!m.patchReported && !m.quiet) {
+    std::fprintf(stderr, "ge: patches (bezier and spline) are not drawn; skipped at 0x%08x\n", m.wordAddress);
+  }
+  m.patchReported = true;
+}
+
+}  // namespace platform::ge

@@ -1,0 +1,199 @@
+#include "platform/ge/raster/rasterize.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::ge {
+
+namespace {
+
+bool usable(float v) { return std::fabs(v) < kMaxScreenCoordinate; }  // false for NaN too
+
+// The level of detail of a span (log2 of level-0 texels per pixel), from the change of u/w,
+// v/w and 1/w across the screen.
+float spanLod(const Pipeline& p, const float* a, const float* dx, const float* dy) {
+  float w = a[kAttrIW];
+  if (!(std::fabs(w) > 1.0e-20f)) return 0.0f;
+  float u = a[kAttrU] / w, v = a[kAttrV] / w;
+  float width = static_cast<float>(p.levels[0].width), height = static_cast<float>(p.levels[0].height);
+  float dudx = (dx[kAttrU] - u * dx[kAttrIW]) / w * width, dvdx = (dx[kAttrV] - v * dx[kAttrIW]) / w * height;
+  float dudy = (dy[kAttrU] - u * dy[kAttrIW]) / w * width, dvdy = (dy[kAttrV] - v * dy[kAttrIW]) / w * height;
+  float scale = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
+  if (!(scale > 0.0f)) return 0.0f;
+  return 0.5f * std::log2(scale);
+}
+
+bool wantsLod(const Pipeline& p) { return p.textured && p.maxLevel > 0 && p.levelMode == 0; }
+
+}  // namespace
+
+uint32_t rasterTriangle(const Pipeline& p, const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2) {
+  const ScreenVertex* v[3] = {&v0, &v1, &v2};
+  for (const ScreenVertex* s : v) {
+    if (!usable(s->x) || !usable(s->y)) return 0;
+  }
+  double X[3], Y[3];
+  for (int i = 0; i < 3; ++i) {
+    X[i] = std::nearbyint(static_cast<double>(v[i]->x) * 16.0);
+    Y[i] = std::nearbyint(static_cast<double>(v[i]->y) * 16.0);
+  }
+  double area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+  if (area == 0.0) return 0;
+  if (area < 0.0) {
+    std::swap(v[1], v[2]);
+    std::swap(X[1], X[2]);
+    std::swap(Y[1], Y[2]);
+    area = -area;
+  }
+  // Edge i runs from vertex i to vertex i + 1; inside means A x + B y + C > 0, or = 0 on a
+  // top or left edge.
+  double A[3], B[3], C[3], bias[3];
+  for (int i = 0; i < 3; ++i) {
+    int j = (i + 1) % 3;
+    A[i] = -(Y[j] - Y[i]);
+    B[i] = X[j] - X[i];
+    C[i] = -(A[i] * X[i] + B[i] * Y[i]);
+    bool topLeft = A[i] > 0 || (A[i] == 0 && B[i] > 0);
+    bias[i] = topLeft ? 0.0 : -1.0;
+  }
+  double minX = std::min({X[0], X[1], X[2]}) / 16.0, maxX = std::max({X[0], X[1], X[2]}) / 16.0;
+  double minY = std::min({Y[0], Y[1], Y[2]}) / 16.0, maxY = std::max({Y[0], Y[1], Y[2]}) / 16.0;
+  int x0 = std::max(p.clipX0, static_cast<int>(std::floor(minX)));
+  int x1 = std::min(p.clipX1, static_cast<int>(std::ceil(maxX)));
+  int y0 = std::max(p.clipY0, static_cast<int>(std::floor(minY)));
+  int y1 = std::min(p.clipY1, static_cast<int>(std::ceil(maxY)));
+  if (x0 > x1 || y0 > y1) return 0;
+
+  // Attribute planes, in pixels.
+  double ax = X[0] / 16.0, ay = Y[0] / 16.0;
+  double e1x = X[1] / 16.0 - ax, e1y = Y[1] / 16.0 - ay, e2x = X[2] / 16.0 - ax, e2y = Y[2] / 16.0 - ay;
+  double pixelArea = area / 256.0;
+  float dx[kAttrCount], dy[kAttrCount];
+  double base[kAttrCount];
+  for (int i = 0; i < kAttrCount; ++i) {
+    double f0 = v[0]->a[i], f1 = static_cast<double>(v[1]->a[i]) - f0, f2 = static_cast<double>(v[2]->a[i]) - f0;
+    double gx = (f1 * e2y - f2 * e1y) / pixelArea, gy = (f2 * e1x - f1 * e2x) / pixelArea;
+    dx[i] = static_cast<float>(gx);
+    dy[i] = static_cast<float>(gy);
+    base[i] = f0 - gx * ax - gy * ay;  // the value at pixel-space origin
+  }
+  bool lod = wantsLod(p);
+  uint32_t covered = 0;
+  Span span;
+  std::copy(dx, dx + kAttrCount, span.dx);
+  for (int y = y0; y <= y1; ++y) {
+    double py = 16.0 * y + 8.0;
+    double lo = x0, hi = x1;
+    for (int i = 0; i < 3; ++i) {
+      double k = A[i] * 8.0 + B[i] * py + C[i] + bias[i];
+      double a16 = A[i] * 16.0;
+      if (a16 > 0) {
+        lo = std::max(lo, std::ceil(-k / a16));
+      } else if (a16 < 0) {
+        hi = std::min(hi, std::floor(k / -a16));
+      } else if (k < 0) {
+        hi = lo - 1;
+      }
+    }
+    if (lo > hi) continue;
+    span.y = y;
+    span.x0 = static_cast<int>(lo);
+    span.x1 = static_cast<int>(hi) + 1;
+    double cx = span.x0 + 0.5, cy = y + 0.5;
+    for (int i = 0; i < kAttrCount; ++i) span.a[i] = static_cast<float>(base[i] + dx[i] * cx + dy[i] * cy);
+    span.lod = 0.0f;
+    if (lod) {
+      float middle[kAttrCount];
+      float half = 0.5f * static_cast<float>(span.x1 - span.x0 - 1);
+      for (int i = 0; i < kAttrCount; ++i) middle[i] = span.a[i] + dx[i] * half;
+      span.lod = spanLod(p, middle, dx, dy);
+    }
+    p.span(p, span);
+    covered += static_cast<uint32_t>(span.x1 - span.x0);
+  }
+  return covered;
+}
+
+uint32_t rasterSprite(const Pipeline& p, const ScreenVertex& a, const ScreenVertex& b) {
+  if (!usable(a.x) || !usable(a.y) || !usable(b.x) || !usable(b.y)) return 0;
+  float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+  float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+  int x0 = std::max(p.clipX0, static_cast<int>(std::ceil(left - 0.5f)));
+  int x1 = std::min(p.clipX1 + 1, static_cast<int>(std::ceil(right - 0.5f)));
+  int y0 = std::max(p.clipY0, static_cast<int>(std::ceil(top - 0.5f)));
+  int y1 = std::min(p.clipY1 + 1, static_cast<int>(std::ceil(bottom - 0.5f)));
+  if (x0 >= x1 || y0 >= y1) return 0;
+  // Colour, depth and fog of the second corner; texture coordinates run from corner to corner.
+  Span span;
+  std::copy(b.a, b.a + kAttrCount, span.a);
+  std::fill(span.dx, span.dx + kAttrCount, 0.0f);
+  float du = b.x != a.x ? (b.a[kAttrU] - a.a[kAttrU]) / (b.x - a.x) : 0.0f;
+  float dv = b.y != a.y ? (b.a[kAttrV] - a.a[kAttrV]) / (b.y - a.y) : 0.0f;
+  span.dx[kAttrU] = du;
+  span.a[kAttrIW] = 1.0f;
+  span.lod = 0.0f;
+  if (wantsLod(p)) {
+    float su = std::fabs(du) * static_cast<float>(p.levels[0].width);
+    float sv = std::fabs(dv) * static_cast<float>(p.levels[0].height);
+    float scale = std::max(su, sv);
+    span.lod = scale > 0.0f ? std::log2(scale) : 0.0f;
+  }
+  for (int y = y0; y < y1; ++y) {
+    span.y = y;
+    span.x0 = x0;
+    span.x1 = x1;
+    span.a[kAttrU] = a.a[kAttrU] + du * (static_cast<float>(x0) + 0.5f - a.x);
+    span.a[kAttrV] = a.a[kAttrV] + dv * (static_cast<float>(y) + 0.5f - a.y);
+    p.span(p, span);
+  }
+  return static_cast<uint32_t>(x1 - x0) * static_cast<uint32_t>(y1 - y0);
+}
+
+uint32_t rasterPoint(const Pipeline& p, const ScreenVertex& a) {
+  if (!usable(a.x) || !usable(a.y)) return 0;
+  int x = static_cast<int>(std::floor(a.x)), y = static_cast<int>(std::floor(a.y));
+  if (x < p.clipX0 || x > p.clipX1 || y < p.clipY0 || y > p.clipY1) return 0;
+  Span span;
+  span.y = y;
+  span.x0 = x;
+  span.x1 = x + 1;
+  std::copy(a.a, a.a + kAttrCount, span.a);
+  std::fill(span.dx, span.dx + kAttrCount, 0.0f);
+  span.lod = 0.0f;
+  p.span(p, span);
+  return 1;
+}
+
+uint32_t rasterLine(const Pipeline& p, const ScreenVertex& a, const ScreenVertex& b) {
+  if (!usable(a.x) || !usable(a.y) || !usable(b.x) || !usable(b.y)) return 0;
+  float dxs = b.x - a.x, dys = b.y - a.y;
+  // Only the part inside the drawing rectangle (with a pixel to spare) is stepped through.
+  float t0 = 0.0f, t1 = 1.0f;
+  auto cut = [&](float origin, float delta, float low, float high) {
+    if (delta == 0.0f) {
+      if (origin < low || origin > high) t1 = -1.0f;
+      return;
+    }
+    float ta = (low - origin) / delta, tb = (high - origin) / delta;
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+  };
+  cut(a.x, dxs, static_cast<float>(p.clipX0 - 1), static_cast<float>(p.clipX1 + 2));
+  cut(a.y, dys, static_cast<float>(p.clipY0 - 1), static_cast<float>(p.clipY1 + 2));
+  if (t0 >= t1) return 0;
+  float length = std::max(std::fabs(dxs), std::fabs(dys));
+  int first = static_cast<int>(std::floor(t0 * length)), last = static_cast<int>(std::ceil(t1 * length));
+  uint32_t drawn = 0;
+  ScreenVertex s;
+  for (int i = first; i < last; ++i) {  // the end pixel belongs to the next segment
+    float t = static_cast<float>(i) / length;
+    s.x = a.x + dxs * t;
+    s.y = a.y + dys * t;
+    for (int k = 0; k < kAttrCount; ++k) s.a[k] = a.a[k] + (b.a[k] - a.a[k]) * t;
+    drawn += rasterPoint(p, s) + 1;
+  }
+  return drawn;
+}
+
+}  // namespace platform::ge

@@ -1,0 +1,207 @@
+#include "platform/ge/raster/texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/ge/raster/machine.h"
+#include "platform/ge/raster/pixel_format.h"
+
+namespace platform::ge {
+
+namespace {
+
+constexpr int kBitsPerTexel[8] = {16, 16, 16, 32, 4, 8, 16, 32};
+
+// Byte offset of texel x's byte column `xByte` in row y: swizzled textures store blocks of
+// 16 bytes by 8 rows one after the other.
+template <bool Swizzled>
+inline uint32_t texelOffset(const TextureLevel& level, uint32_t xByte, uint32_t y) {
+  if constexpr (Swizzled) {
+    uint32_t blocksPerRow = static_cast<uint32_t>(level.rowBytes) >> 4;
+    return ((y >> 3) * blocksPerRow + (xByte >> 4)) * 128 + (y & 7) * 16 + (xByte & 15);
+  } else {
+    return y * static_cast<uint32_t>(level.rowBytes) + xByte;
+  }
+}
+
+inline uint32_t paletteEntry(const Pipeline& p, uint32_t index) {
+  index = ((index >> p.clutShift) & static_cast<uint32_t>(p.clutMask)) | static_cast<uint32_t>(p.clutStart) << 4;
+  if (p.clutFormat == kFormat8888) {
+    uint32_t c;
+    std::memcpy(&c, p.clut + (index & 0xFF) * 4, 4);
+    return c;
+  }
+  uint16_t c;
+  std::memcpy(&c, p.clut + (index & 0x1FF) * 2, 2);
+  return decodeColor16(c, p.clutFormat);
+}
+
+template <int Format, bool Swizzled>
+uint32_t fetchTexel(const Pipeline& p, const TextureLevel& level, int x, int y) {
+  const uint8_t* t = level.texels;
+  uint32_t ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
+  if constexpr (Format <= 2) {
+    uint16_t c;
+    std::memcpy(&c, t + texelOffset<Swizzled>(level, ux * 2, uy), 2);
+    return decodeColor16(c, Format);
+  } else if constexpr (Format == 3) {
+    uint32_t c;
+    std::memcpy(&c, t + texelOffset<Swizzled>(level, ux * 4, uy), 4);
+    return c;
+  } else if constexpr (Format == 4) {
+    uint8_t pair = t[texelOffset<Swizzled>(level, ux >> 1, uy)];
+    return paletteEntry(p, (ux & 1) ? pair >> 4 : pair & 15);
+  } else if constexpr (Format == 5) {
+    return paletteEntry(p, t[texelOffset<Swizzled>(level, ux, uy)]);
+  } else if constexpr (Format == 6) {
+    uint16_t i;
+    std::memcpy(&i, t + texelOffset<Swizzled>(level, ux * 2, uy), 2);
+    return paletteEntry(p, i);
+  } else {
+    uint32_t i;
+    std::memcpy(&i, t + texelOffset<Swizzled>(level, ux * 4, uy), 4);
+    return paletteEntry(p, i);
+  }
+}
+
+template <bool Swizzled>
+TexelFetch fetchFor(int format) {
+  switch (format) {
+    case 0: return &fetchTexel<0, Swizzled>;
+    case 1: return &fetchTexel<1, Swizzled>;
+    case 2: return &fetchTexel<2, Swizzled>;
+    case 3: return &fetchTexel<3, Swizzled>;
+    case 4: return &fetchTexel<4, Swizzled>;
+    case 5: return &fetchTexel<5, Swizzled>;
+    case 6: return &fetchTexel<6, Swizzled>;
+    default: return &fetchTexel<7, Swizzled>;
+  }
+}
+
+inline int wrap(int i, int size, int shift, bool clamp) {
+  (void)shift;
+  if (clamp) return std::clamp(i, 0, size - 1);
+  return i & (size - 1);
+}
+
+// Nearest or bilinear sample of one level; (u, v) normalised.
+uint32_t sampleLevel(const Pipeline& p, const TextureLevel& level, float u, float v, bool linear) {
+  if (!level.texels) return 0;
+  float fu = u * static_cast<float>(level.width), fv = v * static_cast<float>(level.height);
+  // Coordinates far outside the texture (or NaN) wrap like any others; keep them in int range.
+  if (!(std::fabs(fu) < 1.0e7f)) fu = 0;
+  if (!(std::fabs(fv) < 1.0e7f)) fv = 0;
+  if (!linear) {
+    int x = wrap(static_cast<int>(std::floor(fu)), level.width, level.widthShift, p.clampU);
+    int y = wrap(static_cast<int>(std::floor(fv)), level.height, level.heightShift, p.clampV);
+    return p.fetch(p, level, x, y);
+  }
+  fu -= 0.5f;
+  fv -= 0.5f;
+  float flu = std::floor(fu), flv = std::floor(fv);
+  int x0 = static_cast<int>(flu), y0 = static_cast<int>(flv);
+  int fx = static_cast<int>((fu - flu) * 256.0f), fy = static_cast<int>((fv - flv) * 256.0f);
+  int xa = wrap(x0, level.width, level.widthShift, p.clampU), xb = wrap(x0 + 1, level.width, level.widthShift, p.clampU);
+  int ya = wrap(y0, level.height, level.heightShift, p.clampV);
+  int yb = wrap(y0 + 1, level.height, level.heightShift, p.clampV);
+  uint32_t c00 = p.fetch(p, level, xa, ya), c10 = p.fetch(p, level, xb, ya);
+  uint32_t c01 = p.fetch(p, level, xa, yb), c11 = p.fetch(p, level, xb, yb);
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    int a = static_cast<int>((c00 >> shift) & 0xFF), b = static_cast<int>((c10 >> shift) & 0xFF);
+    int c = static_cast<int>((c01 >> shift) & 0xFF), d = static_cast<int>((c11 >> shift) & 0xFF);
+    int top = a * (256 - fx) + b * fx, bottom = c * (256 - fx) + d * fx;
+    int value = (top * (256 - fy) + bottom * fy + (1 << 15)) >> 16;
+    out |= static_cast<uint32_t>(value) << shift;
+  }
+  return out;
+}
+
+uint32_t mix(uint32_t a, uint32_t b, int weight) {  // weight of b, 0..256
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    int x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
+    out |= static_cast<uint32_t>((x * (256 - weight) + y * weight + 128) >> 8) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+void prepareTexture(Machine& m, Pipeline& p) {
+  const uint32_t* r = m.regs;
+  p.texFormat = static_cast<int>(r[0xC3] & 15);
+  if (p.texFormat > 7) p.texFormat = 3;  // compressed formats are not drawn by the engine
+  p.swizzled = r[0xC2] & 1;
+  p.maxLevel = static_cast<int>((r[0xC2] >> 16) & 7);
+  p.minFilter = static_cast<int>(r[0xC6] & 7);
+  p.magFilter = static_cast<int>((r[0xC6] >> 8) & 7);
+  p.clampU = r[0xC7] & 1;
+  p.clampV = (r[0xC7] >> 8) & 1;
+  p.levelMode = static_cast<int>(r[0xC8] & 3);
+  p.levelBias = static_cast<float>(static_cast<int8_t>((r[0xC8] >> 16) & 0xFF)) / 16.0f;
+  p.levelSlope = m.float24(0xD0);
+  p.clutFormat = static_cast<int>(r[0xC5] & 3);
+  p.clutShift = static_cast<int>((r[0xC5] >> 2) & 31);
+  p.clutMask = static_cast<int>((r[0xC5] >> 8) & 0xFF);
+  p.clutStart = static_cast<int>((r[0xC5] >> 16) & 31);
+  p.clut = m.clut;
+  p.fetch = p.swizzled ? fetchFor<true>(p.texFormat) : fetchFor<false>(p.texFormat);
+  int bits = kBitsPerTexel[p.texFormat];
+  for (int i = 0; i < 8; ++i) {
+    TextureLevel& level = p.levels[i];
+    level.texels = nullptr;
+    level.widthShift = std::min(static_cast<int>(r[0xB8 + i] & 15), 9);
+    level.heightShift = std::min(static_cast<int>((r[0xB8 + i] >> 8) & 15), 9);
+    level.width = 1 << level.widthShift;
+    level.height = 1 << level.heightShift;
+    if (i > p.maxLevel) continue;
+    level.bufferWidth = static_cast<int>(r[0xA8 + i] & 0x7FF);
+    level.rowBytes = level.bufferWidth * bits / 8;
+    int rows = level.height;
+    if (p.swizzled) {
+      level.rowBytes = (level.rowBytes + 15) & ~15;
+      rows = (rows + 7) & ~7;
+    }
+    // Texels beyond the buffer width would read the next rows: the level must hold them all.
+    if (level.bufferWidth < level.width || level.rowBytes == 0) continue;
+    uint32_t address = (m.arg(0xA0 + i) | (r[0xA8 + i] & 0x0F0000u) << 8) & 0x0FFFFFFFu;
+    level.texels = m.memory.span(address, static_cast<uint32_t>(level.rowBytes) * static_cast<uint32_t>(rows));
+  }
+}
+
+uint32_t sampleTexture(const Pipeline& p, float u, float v, float lod) {
+  int filter = p.magFilter;
+  float level = 0;
+  if (p.maxLevel > 0 || p.levelMode != 0) {
+    switch (p.levelMode) {
+      case 1:
+        level = p.levelBias;
+        break;
+      case 2:
+        level = lod + p.levelBias;  // the caller gives log2(slope x w) here
+        break;
+      default:
+        level = lod + p.levelBias;
+    }
+  } else {
+    level = lod;
+  }
+  if (level > 0) filter = p.minFilter;
+  bool linear = filter & 1;
+  if (filter < 4 || p.maxLevel == 0) return sampleLevel(p, p.levels[0], u, v, linear);
+  level = std::clamp(level, 0.0f, static_cast<float>(p.maxLevel));
+  if (!(level == level)) level = 0;
+  if (filter < 6) {
+    int nearest = static_cast<int>(level + 0.5f);
+    return sampleLevel(p, p.levels[nearest], u, v, linear);
+  }
+  int base = static_cast<int>(level);
+  int weight = static_cast<int>((level - static_cast<float>(base)) * 256.0f);
+  uint32_t a = sampleLevel(p, p.levels[base], u, v, linear);
+  if (weight == 0 || base >= p.maxLevel) return a;
+  return mix(a, sampleLevel(p, p.levels[base + 1], u, v, linear), weight);
+}
+
+}  // namespace platform::ge

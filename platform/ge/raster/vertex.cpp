@@ -1,0 +1,364 @@
+#include "platform/ge/raster/vertex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/ge/raster/machine.h"
+#include "platform/ge/raster/pixel_format.h"
+
+namespace platform::ge {
+
+namespace {
+
+constexpr int kElementSize[4] = {0, 1, 2, 4};
+
+int place(int& offset, int& alignment, int elementSize, int count) {
+  if (elementSize == 0) return 0;
+  offset = (offset + elementSize - 1) & ~(elementSize - 1);
+  int at = offset;
+  offset += elementSize * count;
+  alignment = std::max(alignment, elementSize);
+  return at;
+}
+
+template <typename T>
+T load(const uint8_t* p) {
+  T value;
+  std::memcpy(&value, p, sizeof(T));
+  return value;
+}
+
+// A signed component with 7 or 15 fraction bits (transform mode), or as it stands (through).
+float signedComponent(const uint8_t* p, int format, bool scaled) {
+  switch (format) {
+    case 1: return load<int8_t>(p) * (scaled ? 1.0f / 128.0f : 1.0f);
+    case 2: return load<int16_t>(p) * (scaled ? 1.0f / 32768.0f : 1.0f);
+    default: return load<float>(p);
+  }
+}
+float unsignedComponent(const uint8_t* p, int format, float scale8, float scale16) {
+  switch (format) {
+    case 1: return load<uint8_t>(p) * scale8;
+    case 2: return load<uint16_t>(p) * scale16;
+    default: return load<float>(p);
+  }
+}
+
+// Row-vector products: p x M for an affine 4x3 matrix (rows x, y, z, translation).
+void transformPoint(const float m[12], const float p[3], float out[3]) {
+  for (int j = 0; j < 3; ++j) out[j] = p[0] * m[j] + p[1] * m[3 + j] + p[2] * m[6 + j] + m[9 + j];
+}
+void transformVector(const float m[12], const float v[3], float out[3]) {
+  for (int j = 0; j < 3; ++j) out[j] = v[0] * m[j] + v[1] * m[3 + j] + v[2] * m[6 + j];
+}
+// a x b for two affine 4x3 matrices.
+void multiplyAffine(const float a[12], const float b[12], float out[12]) {
+  for (int row = 0; row < 4; ++row) {
+    for (int j = 0; j < 3; ++j) {
+      float v = a[row * 3] * b[j] + a[row * 3 + 1] * b[3 + j] + a[row * 3 + 2] * b[6 + j];
+      out[row * 3 + j] = row == 3 ? v + b[9 + j] : v;
+    }
+  }
+}
+
+float dot3(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+void normalize3(float v[3]) {
+  float length = std::sqrt(dot3(v, v));
+  if (length > 0.0f) {
+    for (int i = 0; i < 3; ++i) v[i] /= length;
+  }
+}
+
+void colorOf(uint32_t c, float out[3]) {
+  for (int i = 0; i < 3; ++i) out[i] = static_cast<float>((c >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+VertexFormat decodeVertexType(uint32_t type) {
+  VertexFormat f;
+  f.texFormat = static_cast<int>(type & 3);
+  f.colorFormat = static_cast<int>((type >> 2) & 7);
+  if (f.colorFormat < 4) f.colorFormat = 0;
+  f.normalFormat = static_cast<int>((type >> 5) & 3);
+  f.positionFormat = static_cast<int>((type >> 7) & 3);
+  f.weightFormat = static_cast<int>((type >> 9) & 3);
+  f.indexFormat = static_cast<int>((type >> 11) & 3);
+  if (f.indexFormat == 3) f.indexFormat = 0;
+  f.weightCount = f.weightFormat ? static_cast<int>((type >> 14) & 7) + 1 : 0;
+  f.morphCount = static_cast<int>((type >> 18) & 7) + 1;
+  f.through = (type >> 23) & 1;
+  int offset = 0, alignment = 1;
+  f.weightOffset = place(offset, alignment, kElementSize[f.weightFormat], f.weightCount);
+  f.texOffset = place(offset, alignment, kElementSize[f.texFormat], 2);
+  f.colorOffset = place(offset, alignment, f.colorFormat == 0 ? 0 : (f.colorFormat == 7 ? 4 : 2), 1);
+  f.normalOffset = place(offset, alignment, kElementSize[f.normalFormat], 3);
+  f.positionOffset = place(offset, alignment, kElementSize[f.positionFormat], 3);
+  f.size = (offset + alignment - 1) & ~(alignment - 1);
+  f.stride = f.size * f.morphCount;
+  return f;
+}
+
+void readVertex(const VertexFormat& f, const uint8_t* p, RawVertex& out) {
+  bool scaled = !f.through;
+  for (int i = 0; i < 8; ++i) out.weights[i] = 0.0f;
+  for (int i = 0; i < f.weightCount; ++i) {
+    out.weights[i] = unsignedComponent(p + f.weightOffset + i * kElementSize[f.weightFormat], f.weightFormat,
+                                       1.0f / 255.0f, 1.0f / 65535.0f);
+  }
+  out.u = out.v = 0.0f;
+  if (f.texFormat) {
+    int size = kElementSize[f.texFormat];
+    float s8 = scaled ? 1.0f / 128.0f : 1.0f, s16 = scaled ? 1.0f / 32768.0f : 1.0f;
+    out.u = unsignedComponent(p + f.texOffset, f.texFormat, s8, s16);
+    out.v = unsignedComponent(p + f.texOffset + size, f.texFormat, s8, s16);
+  }
+  out.hasColor = f.colorFormat != 0;
+  out.color = 0;
+  if (f.colorFormat == 7) {
+    out.color = load<uint32_t>(p + f.colorOffset);
+  } else if (f.colorFormat) {
+    out.color = decodeColor16(load<uint16_t>(p + f.colorOffset), f.colorFormat - 4);
+  }
+  for (int i = 0; i < 3; ++i) {
+    out.normal[i] = f.normalFormat ? signedComponent(p + f.normalOffset + i * kElementSize[f.normalFormat],
+                                                     f.normalFormat, true)
+                                   : 0.0f;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const uint8_t* c = p + f.positionOffset + i * kElementSize[f.positionFormat];
+    if (f.positionFormat == 0) {
+      out.position[i] = 0.0f;
+    } else if (f.through && i == 2 && f.positionFormat != 3) {
+      out.position[i] = unsignedComponent(c, f.positionFormat, 1.0f, 1.0f);
+    } else {
+      out.position[i] = signedComponent(c, f.positionFormat, scaled);
+    }
+  }
+}
+
+VertexStage::VertexStage(const Machine& m) : m_(m) {
+  const uint32_t* r = m.regs;
+  through_ = (r[0x12] >> 23) & 1;
+  lighting_ = (r[0x17] & 1) && !through_;
+  VertexFormat format = decodeVertexType(r[0x12]);
+  weightCount_ = format.weightCount;
+  skinning_ = weightCount_ > 0 && !through_;
+  multiplyAffine(m.world, m.view, worldView_);
+  for (int row = 0; row < 4; ++row) {
+    for (int j = 0; j < 4; ++j) {
+      float v = worldView_[row * 3] * m.projection[j] + worldView_[row * 3 + 1] * m.projection[4 + j] +
+                worldView_[row * 3 + 2] * m.projection[8 + j];
+      clip_[row * 4 + j] = row == 3 ? v + m.projection[12 + j] : v;
+    }
+  }
+  materialAmbient_ = (r[0x55] & 0xFFFFFF) | (r[0x58] & 0xFF) << 24;
+}
+
+void VertexStage::position(const RawVertex& raw, float out[4]) const {
+  float model[3] = {raw.position[0], raw.position[1], raw.position[2]};
+  if (skinning_) {
+    float sum[3] = {0, 0, 0};
+    for (int i = 0; i < weightCount_; ++i) {
+      float t[3];
+      transformPoint(m_.bones[i], raw.position, t);
+      for (int j = 0; j < 3; ++j) sum[j] += raw.weights[i] * t[j];
+    }
+    std::memcpy(model, sum, sizeof(sum));
+  }
+  for (int j = 0; j < 4; ++j) {
+    out[j] = model[0] * clip_[j] + model[1] * clip_[4 + j] + model[2] * clip_[8 + j] + clip_[12 + j];
+  }
+}
+
+ClipVertex VertexStage::process(const RawVertex& raw) const {
+  ClipVertex out{};
+  uint32_t color = raw.hasColor ? raw.color : materialAmbient_;
+  if (through_) {
+    out.x = raw.position[0];
+    out.y = raw.position[1];
+    out.z = raw.position[2];
+    out.w = 1.0f;
+    out.u = raw.u;
+    out.v = raw.v;
+    out.q = 1.0f;
+    for (int i = 0; i < 4; ++i) out.color[i] = static_cast<float>((color >> (8 * i)) & 0xFF);
+    out.fog = 1.0f;
+    return out;
+  }
+  const uint32_t* r = m_.regs;
+  float model[3] = {raw.position[0], raw.position[1], raw.position[2]};
+  float normal[3] = {raw.normal[0], raw.normal[1], raw.normal[2]};
+  if (skinning_) {
+    float sum[3] = {0, 0, 0}, normalSum[3] = {0, 0, 0};
+    for (int i = 0; i < weightCount_; ++i) {
+      float t[3], n[3];
+      transformPoint(m_.bones[i], raw.position, t);
+      transformVector(m_.bones[i], raw.normal, n);
+      for (int j = 0; j < 3; ++j) {
+        sum[j] += raw.weights[i] * t[j];
+        normalSum[j] += raw.weights[i] * n[j];
+      }
+    }
+    std::memcpy(model, sum, sizeof(sum));
+    std::memcpy(normal, normalSum, sizeof(normalSum));
+  }
+  if (r[0x51] & 1) {
+    for (float& n : normal) n = -n;
+  }
+  float clip[4];
+  for (int j = 0; j < 4; ++j) {
+    clip[j] = model[0] * clip_[j] + model[1] * clip_[4 + j] + model[2] * clip_[8 + j] + clip_[12 + j];
+  }
+  out.x = clip[0], out.y = clip[1], out.z = clip[2], out.w = clip[3];
+
+  float worldPosition[3], worldNormal[3];
+  transformPoint(m_.world, model, worldPosition);
+  transformVector(m_.world, normal, worldNormal);
+  normalize3(worldNormal);
+
+  // Fog from the eye-space depth.
+  if (r[0x1F] & 1) {
+    float eye[3];
+    transformPoint(worldView_, model, eye);
+    float f = (m_.float24(0xCD) + eye[2]) * m_.float24(0xCE);
+    out.fog = f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
+  } else {
+    out.fog = 1.0f;
+  }
+
+  // Texture coordinates.
+  out.q = 1.0f;
+  switch (r[0xC0] & 3) {
+    case 1: {  // texture matrix over a chosen source
+      float source[3] = {model[0], model[1], model[2]};
+      switch ((r[0xC0] >> 8) & 3) {
+        case 1: source[0] = raw.u, source[1] = raw.v, source[2] = 0.0f; break;
+        case 2: std::memcpy(source, normal, sizeof(source)); normalize3(source); break;
+        case 3: std::memcpy(source, normal, sizeof(source)); break;
+        default: break;
+      }
+      float stq[3];
+      transformPoint(m_.textureMatrix, source, stq);
+      out.u = stq[0], out.v = stq[1], out.q = stq[2];
+      break;
+    }
+    case 2: {  // environment map from two lights' directions
+      float lu[3], lv[3];
+      int iu = static_cast<int>(r[0xC1] & 3), iv = static_cast<int>((r[0xC1] >> 8) & 3);
+      for (int j = 0; j < 3; ++j) {
+        lu[j] = m_.float24(0x63 + 3 * iu + j);
+        lv[j] = m_.float24(0x63 + 3 * iv + j);
+      }
+      normalize3(lu);
+      normalize3(lv);
+      out.u = (1.0f + dot3(lu, worldNormal)) * 0.5f;
+      out.v = (1.0f + dot3(lv, worldNormal)) * 0.5f;
+      break;
+    }
+    default:
+      out.u = raw.u * m_.float24(0x48) + m_.float24(0x4A);
+      out.v = raw.v * m_.float24(0x49) + m_.float24(0x4B);
+  }
+
+  if (lighting_) {
+    light(worldPosition, worldNormal, color, raw.hasColor, out);
+  } else {
+    for (int i = 0; i < 4; ++i) out.color[i] = static_cast<float>((color >> (8 * i)) & 0xFF);
+  }
+  return out;
+}
+
+void VertexStage::light(const float position[3], const float normal[3], uint32_t vertexColor, bool hasColor,
+                        ClipVertex& out) const {
+  const uint32_t* r = m_.regs;
+  uint32_t materialSelect = hasColor ? r[0x53] & 7 : 0;
+  uint32_t ambientMaterial = (materialSelect & 1) ? vertexColor : materialAmbient_;
+  uint32_t diffuseMaterial = (materialSelect & 2) ? vertexColor : r[0x56];
+  uint32_t specularMaterial = (materialSelect & 4) ? vertexColor : r[0x57];
+  float ma[3], md[3], ms[3], emissive[3], sceneAmbient[3];
+  colorOf(ambientMaterial, ma);
+  colorOf(diffuseMaterial, md);
+  colorOf(specularMaterial, ms);
+  colorOf(r[0x54], emissive);
+  colorOf(r[0x5C], sceneAmbient);
+  float power = m_.float24(0x5B);
+  bool separate = r[0x5E] & 1;
+
+  // The viewer, for specular highlights: the eye's position in world space.
+  const float* v = m_.view;
+  float eye[3];
+  {
+    // The view's rotation part is inverted through its adjugate.
+    float det = v[0] * (v[4] * v[8] - v[5] * v[7]) - v[1] * (v[3] * v[8] - v[5] * v[6]) +
+                v[2] * (v[3] * v[7] - v[4] * v[6]);
+    float inverse[9] = {v[4] * v[8] - v[5] * v[7], v[2] * v[7] - v[1] * v[8], v[1] * v[5] - v[2] * v[4],
+                        v[5] * v[6] - v[3] * v[8], v[0] * v[8] - v[2] * v[6], v[2] * v[3] - v[0] * v[5],
+                        v[3] * v[7] - v[4] * v[6], v[1] * v[6] - v[0] * v[7], v[0] * v[4] - v[1] * v[3]};
+    float t[3] = {-v[9], -v[10], -v[11]};
+    for (int j = 0; j < 3; ++j) {
+      eye[j] = det != 0.0f ? (t[0] * inverse[j] + t[1] * inverse[3 + j] + t[2] * inverse[6 + j]) / det : 0.0f;
+    }
+  }
+
+  float primary[3], specular[3] = {0, 0, 0};
+  for (int j = 0; j < 3; ++j) primary[j] = emissive[j] + sceneAmbient[j] * ma[j] / 255.0f;
+  for (int i = 0; i < 4; ++i) {
+    if (!(r[0x18 + i] & 1)) continue;
+    int kind = static_cast<int>(r[0x5F + i] & 3);
+    int type = static_cast<int>((r[0x5F + i] >> 8) & 3);
+    float l[3], attenuation = 1.0f;
+    for (int j = 0; j < 3; ++j) l[j] = m_.float24(0x63 + 3 * i + j);
+    if (type != 0) {
+      for (int j = 0; j < 3; ++j) l[j] -= position[j];
+      float distance = std::sqrt(dot3(l, l));
+      float k = m_.float24(0x7B + 3 * i) + m_.float24(0x7C + 3 * i) * distance +
+                m_.float24(0x7D + 3 * i) * distance * distance;
+      attenuation = k > 1.0e-6f ? std::min(1.0f / k, 1.0e6f) : 1.0e6f;
+    }
+    normalize3(l);
+    if (type == 2) {
+      float direction[3];
+      for (int j = 0; j < 3; ++j) direction[j] = m_.float24(0x6F + 3 * i + j);
+      normalize3(direction);
+      float c = -dot3(l, direction);
+      if (c >= m_.float24(0x8B + i)) {
+        attenuation *= std::pow(std::max(c, 0.0f), m_.float24(0x87 + i));
+      } else {
+        attenuation = 0.0f;
+      }
+    }
+    if (!(attenuation > 0.0f)) continue;
+    float la[3], ld[3], ls[3];
+    colorOf(r[0x8F + 3 * i], la);
+    colorOf(r[0x90 + 3 * i], ld);
+    colorOf(r[0x91 + 3 * i], ls);
+    float nl = dot3(normal, l);
+    float diffuse = std::max(nl, 0.0f);
+    if (kind == 2) diffuse = std::pow(diffuse, power);
+    for (int j = 0; j < 3; ++j) {
+      primary[j] += attenuation * (la[j] * ma[j] + ld[j] * md[j] * diffuse) / 255.0f;
+    }
+    if (kind == 1 && nl > 0.0f) {
+      float h[3];
+      float toEye[3] = {eye[0] - position[0], eye[1] - position[1], eye[2] - position[2]};
+      normalize3(toEye);
+      for (int j = 0; j < 3; ++j) h[j] = l[j] + toEye[j];
+      normalize3(h);
+      float s = std::pow(std::max(dot3(normal, h), 0.0f), power);
+      for (int j = 0; j < 3; ++j) specular[j] += attenuation * ls[j] * ms[j] * s / 255.0f;
+    }
+  }
+  for (int j = 0; j < 3; ++j) {
+    if (separate) {
+      out.color[j] = std::min(primary[j], 255.0f);
+      out.specular[j] = std::min(specular[j], 255.0f);
+    } else {
+      out.color[j] = std::min(primary[j] + specular[j], 255.0f);
+    }
+  }
+  out.color[3] = static_cast<float>(ambientMaterial >> 24);
+}
+
+}  // namespace platform::ge

@@ -1,0 +1,66 @@
+// Vertex fetch and transform: the vertex type word, reading vertices of any format from
+// console memory, skinning, the world, view and projection matrices, lighting, texture
+// coordinate generation and fog.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ge/raster/pipeline.h"
+
+namespace platform::ge {
+
+class Machine;
+
+// The layout of one vertex as the vertex type word (0x12) gives it.
+struct VertexFormat {
+  int weightFormat = 0, weightCount = 0;  // format 0 none, 1 8-bit, 2 16-bit, 3 float
+  int texFormat = 0, colorFormat = 0, normalFormat = 0, positionFormat = 0;
+  int indexFormat = 0;  // 0 none, 1 8-bit, 2 16-bit
+  int morphCount = 1;
+  bool through = false;
+  int weightOffset = 0, texOffset = 0, colorOffset = 0, normalOffset = 0, positionOffset = 0;
+  int size = 0;    // bytes of one vertex (one morph target)
+  int stride = 0;  // bytes between vertices
+};
+
+VertexFormat decodeVertexType(uint32_t type);
+
+// The raw values of one vertex, as numbers (fixed-point formats already scaled).
+struct RawVertex {
+  float weights[8];
+  float u, v;
+  uint32_t color;  // 8888
+  bool hasColor;
+  float normal[3];
+  float position[3];
+};
+
+// Reads vertex bytes of the given format. Transform mode scales 8/16-bit positions, normals and
+// texture coordinates by their 7/15 fraction bits (texture coordinates unsigned) and weights by
+// their full range; through mode takes positions and texture coordinates as they stand
+// (z unsigned).
+void readVertex(const VertexFormat& format, const uint8_t* bytes, RawVertex& out);
+
+// Runs a vertex through the pipeline's vertex stage (through mode passes it on).
+class VertexStage {
+ public:
+  explicit VertexStage(const Machine& m);
+  ClipVertex process(const RawVertex& raw) const;
+  // Clip-space position only (for the box test).
+  void position(const RawVertex& raw, float out[4]) const;
+
+ private:
+  void light(const float position[3], const float normal[3], uint32_t vertexColor, bool hasColor,
+             ClipVertex& out) const;
+
+  const Machine& m_;
+  bool through_;
+  bool lighting_;
+  bool skinning_;
+  int weightCount_;
+  float worldView_[12];
+  float clip_[16];  // world x view x projection
+  uint32_t materialAmbient_;
+};
+
+}  // namespace platform::ge
