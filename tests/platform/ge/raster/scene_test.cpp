@@ -1,0 +1,299 @@
+// The 3D pipeline in golden images: perspective, depth and culling, lights, mip levels,
+// skinning, lines and points, the box test, calls, and one scene in every buffer format.
+#include <gtest/gtest.h>
+
+#include "tests/platform/ge/raster/scene_support.h"
+
+namespace platform::ge::testing {
+namespace {
+
+const Mat4 kView = Mat4::translate(0, 0, -8);
+
+void depthOn(GeBench& ge) {
+  ge.emit(0x23, 1);
+  ge.emit(0xDE, 7);  // greater or equal: nearer is larger
+  ge.emit(0xE7, 0);
+}
+
+// Cubes turned different ways and a plane through one of them.
+void meshScene(GeBench& ge, int format) {
+  ge.setupScreen(format);
+  ge.clear(0xFF201810, 0);
+  depthOn(ge);
+  ge.emit(0x1D, 1);  // cull the back faces
+  ge.emit(0x9B, 0);
+  std::vector<FloatVertex> box = cube();
+  uint32_t boxData = ge.data(box);
+  const Mat4 worlds[3] = {Mat4::rotateY(0.6f) * Mat4::rotateX(0.4f) * Mat4::translate(-3.5f, 0.5f, 0),
+                          Mat4::rotateY(-0.3f) * Mat4::rotateX(-0.7f) * Mat4::translate(0, 0, -2),
+                          Mat4::rotateZ(0.5f) * Mat4::rotateY(0.9f) * Mat4::translate(3.5f, -0.5f, 1)};
+  for (const Mat4& world : worlds) {
+    setupCamera(ge, world, kView);
+    ge.emit(0x12, kFloatType);
+    ge.emitAddress(0x01, boxData);
+    ge.emit(0x04, 3u << 16 | static_cast<uint32_t>(box.size()));
+  }
+  // A tilted plane through the middle cube, two-sided.
+  ge.emit(0x1D, 0);
+  setupCamera(ge, Mat4::rotateX(-1.2f) * Mat4::translate(0, -0.3f, -2), kView);
+  std::vector<FloatVertex> plane = {{0, 0, 0xC0808080, 0, 1, 0, -3, 0, -3}, {0, 0, 0xC0C0C0C0, 0, 1, 0, 3, 0, -3},
+                                    {0, 0, 0xC0404040, 0, 1, 0, -3, 0, 3},  {0, 0, 0xC0FFFFFF, 0, 1, 0, 3, 0, 3}};
+  ge.draw(4, plane, kFloatType);
+}
+
+TEST(GeScene, PerspectiveMeshWithDepthAndCulling) {
+  GeBench ge;
+  meshScene(ge, 3);
+  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+  EXPECT_TRUE(matchesGolden(ge, "mesh_8888"));
+}
+
+TEST(GeScene, OneSceneInEveryBufferFormat) {
+  const char* names[3] = {"mesh_565", "mesh_5551", "mesh_4444"};
+  for (int format = 0; format < 3; ++format) {
+    GeBench ge;
+    meshScene(ge, format);
+    ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+    EXPECT_TRUE(matchesGolden(ge, names[format]));
+  }
+}
+
+TEST(GeScene, FourLightsWithSpecular) {
+  GeBench ge;
+  ge.setupScreen();
+  ge.clear(0xFF000000, 0);
+  depthOn(ge);
+  ge.emit(0x1D, 1);
+  setupCamera(ge, Mat4::identity(), kView);
+  ge.emit(0x17, 1);
+  ge.emit(0x53, 0);           // material colours from the commands
+  ge.emit(0x54, 0x000000);    // emissive
+  ge.emit(0x55, 0x202020);    // ambient
+  ge.emit(0x56, 0xC0C0C0);    // diffuse
+  ge.emit(0x57, 0xFFFFFF);    // specular
+  ge.emitFloat(0x5B, 24.0f);  // shininess
+  ge.emit(0x5C, 0x303030);    // scene ambient
+  ge.emit(0x5E, 0);
+  struct Light {
+    int kind, type;
+    float position[3], direction[3];
+    uint32_t diffuse;
+  };
+  const Light lights[4] = {
+      {1, 0, {-1, 1, 1}, {0, 0, 0}, 0x0000C0},         // directional, red, from the upper left
+      {1, 1, {3, 2, 3}, {0, 0, 0}, 0x00C000},          // point, green
+      {1, 2, {0, -4, 3}, {0, 1, -0.6f}, 0xC00000},     // spot, blue, from below
+      {0, 0, {1, 0.2f, 0.5f}, {0, 0, 0}, 0x404040},    // directional, diffuse only
+  };
+  for (int i = 0; i < 4; ++i) {
+    const Light& l = lights[i];
+    ge.emit(0x18 + i, 1);
+    ge.emit(0x5F + i, static_cast<uint32_t>(l.type << 8 | l.kind));
+    for (int j = 0; j < 3; ++j) {
+      ge.emitFloat(0x63 + 3 * i + j, l.position[j]);
+      ge.emitFloat(0x6F + 3 * i + j, l.direction[j]);
+    }
+    ge.emitFloat(0x7B + 3 * i, 1.0f);
+    ge.emitFloat(0x7C + 3 * i, 0.05f);
+    ge.emitFloat(0x7D + 3 * i, 0.0f);
+    ge.emitFloat(0x87 + i, 4.0f);
+    ge.emitFloat(0x8B + i, 0.7f);
+    ge.emit(0x8F + 3 * i, 0x000000);
+    ge.emit(0x90 + 3 * i, l.diffuse);
+    ge.emit(0x91 + 3 * i, 0xFFFFFF);
+  }
+  std::vector<FloatVertex> ball = sphere(24, 32, 2.5f, 0xFFFFFFFF);
+  ge.draw(3, ball, kFloatType);
+  // A second ball with colour material (vertex colour as ambient and diffuse) and a
+  // separate specular colour.
+  ge.emit(0x53, 3);
+  ge.emit(0x5E, 1);
+  emitMatrix(ge, 0x3A, Mat4::scale(0.4f, 0.4f, 0.4f) * Mat4::translate(4.5f, 2, 0));
+  ge.draw(3, sphere(12, 16, 2.5f, 0xFF40A0FF), kFloatType);
+  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+  EXPECT_TRUE(matchesGolden(ge, "lights"));
+}
+
+// A 64 x 64 texture with seven levels, each its own colour over a checker, on a plane that
+// recedes to the horizon.
+TEST(GeScene, RecedingMipMappedPlane) {
+  GeBench ge;
+  ge.setupScreen();
+  ge.clear(0xFF804020, 0);
+  setupCamera(ge, Mat4::identity(), Mat4::translate(0, -1.5f, -2));
+  const uint32_t tints[7] = {0xFFFFFFFF, 0xFF4040FF, 0xFF40FF40, 0xFFFF4040, 0xFF40FFFF, 0xFFFF40FF, 0xFFFFFF40};
+  ge.emit(0x1E, 1);
+  ge.emit(0xC3, 3);
+  ge.emit(0xC2, 6u << 16);   // levels 0-6
+  ge.emit(0xC6, 0x0107);     // linear, mip linear
+  ge.emit(0xC7, 0);
+  ge.emit(0xC8, 0);          // automatic level, no bias
+  ge.emit(0xC9, 0x103);
+  for (int level = 0; level < 7; ++level) {
+    int size = 64 >> level;
+    std::vector<uint32_t> texels(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        bool dark = (((x * 8) / std::max(size, 1) + (y * 8) / std::max(size, 1)) & 1) != 0;
+        texels[y * size + x] = dark ? (tints[level] & 0xFF7F7F7F) : tints[level];
+      }
+    }
+    uint32_t address = ge.data(texels);
+    ge.emit(0xA0 + level, address & 0xFFFFFF);
+    ge.emit(0xA8 + level, ((address >> 8) & 0x0F0000) | static_cast<uint32_t>(size));
+    int log = 6 - level;
+    ge.emit(0xB8 + level, static_cast<uint32_t>(log << 8 | log));
+  }
+  // Texture coordinates repeat 16 times across the plane.
+  ge.emitFloat(0x48, 16.0f);
+  ge.emitFloat(0x49, 16.0f);
+  std::vector<FloatVertex> plane = {{0, 0, 0xFFFFFFFF, 0, 1, 0, -20, 0, -60},
+                                    {1, 0, 0xFFFFFFFF, 0, 1, 0, 20, 0, -60},
+                                    {0, 1, 0xFFFFFFFF, 0, 1, 0, -20, 0, 1},
+                                    {1, 1, 0xFFFFFFFF, 0, 1, 0, 20, 0, 1}};
+  ge.draw(4, plane, kFloatType);
+  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+  EXPECT_TRUE(matchesGolden(ge, "mip_plane"));
+}
+
+// A strip of 8 segments, each vertex weighted between two of 8 bones that bend further and
+// further; 8-bit weights (255 = 1.0), 16-bit positions with 15 fraction bits.
+TEST(GeScene, SkinningWithEightBones) {
+  GeBench ge;
+  ge.setupScreen();
+  ge.clear(0xFF101010, 0);
+  setupCamera(ge, Mat4::scale(6, 6, 6) * Mat4::translate(-3.0f, -2.5f, 0), kView);
+  // Bone b is the chain of joints 1..b, each turning by 0.25 radians about its rest position.
+  ge.emit(0x2A, 0);
+  Mat4 bone = Mat4::identity();
+  for (int b = 0; b < 8; ++b) {
+    if (b > 0) {
+      Mat4 joint = Mat4::translate(-b / 8.0f, 0, 0) * Mat4::rotateZ(0.25f) * Mat4::translate(b / 8.0f, 0, 0);
+      bone = joint * bone;
+    }
+    for (int row = 0; row < 4; ++row) {
+      for (int j = 0; j < 3; ++j) ge.emitFloat(0x2B, bone.m[row * 4 + j]);
+    }
+  }
+  struct SkinVertex {
+    uint8_t weights[8];
+    uint32_t color;
+    int16_t x, y, z, pad;
+  };
+  std::vector<SkinVertex> strip;
+  for (int i = 0; i <= 16; ++i) {
+    float t = i / 16.0f * 7.0f;  // position along the bones
+    int b = std::min(static_cast<int>(t), 6);
+    float f = t - b;
+    for (int side = 0; side < 2; ++side) {
+      SkinVertex v{};
+      v.weights[b] = static_cast<uint8_t>(std::lround(255 * (1 - f)));
+      v.weights[b + 1] = static_cast<uint8_t>(255 - v.weights[b]);
+      v.color = side ? 0xFF40C0FF : 0xFFFF8040;
+      v.x = static_cast<int16_t>(t / 8.0f * 32767);
+      v.y = static_cast<int16_t>(side ? 2000 : -2000);
+      strip.push_back(v);
+    }
+  }
+  // Weights 8-bit x 8, colour 8888, position 16-bit.
+  ge.draw(4, strip, 1u << 9 | 7u << 14 | 7u << 2 | 2u << 7);
+  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+  EXPECT_TRUE(matchesGolden(ge, "skinning"));
+}
+
+TEST(GeScene, LinesAndPoints) {
+  GeBench ge;
+  ge.setupScreen();
+  ge.clear(0xFF000000);
+  using V = GeBench::ThroughVertex;
+  std::vector<V> star;
+  for (int i = 0; i < 24; ++i) {
+    float a = i * 2 * 3.14159265f / 24;
+    star.push_back({0, 0, 0xFFFFFFFF, 120, 136, 0, 0});
+    star.push_back({0, 0, 0xFF000000u | static_cast<uint32_t>(i * 10) << 8 | 0xFF, int16_t(120 + 100 * std::cos(a)),
+                    int16_t(136 + 100 * std::sin(a)), 0, 0});
+  }
+  ge.draw(1, star, GeBench::kThroughType);
+  std::vector<V> zigzag;
+  for (int i = 0; i < 12; ++i) {
+    zigzag.push_back({0, 0, 0xFF00FF00u | static_cast<uint32_t>(i * 20), int16_t(260 + i * 18),
+                      int16_t(i & 1 ? 40 : 100), 0, 0});
+  }
+  ge.draw(2, zigzag, GeBench::kThroughType);
+  std::vector<V> dots;
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      dots.push_back({0, 0, 0xFF0080FFu | static_cast<uint32_t>(x * 12) << 16, int16_t(260 + x * 10),
+                      int16_t(140 + y * 10), 0, 0});
+    }
+  }
+  ge.draw(0, dots, GeBench::kThroughType);
+  // Transform-mode lines: a wire square going behind the eye is clipped at the near plane.
+  setupCamera(ge, Mat4::identity(), Mat4::translate(0, -1, -3));
+  std::vector<FloatVertex> wire = {{0, 0, 0xFFFFFF00, 0, 0, 1, -2, 0, -10}, {0, 0, 0xFFFFFF00, 0, 0, 1, -2, 0, 10},
+                                   {0, 0, 0xFF00FFFF, 0, 0, 1, 2, 0, -10},  {0, 0, 0xFF00FFFF, 0, 0, 1, 2, 0, 10}};
+  ge.draw(1, wire, kFloatType);
+  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+  EXPECT_EQ(ge.pixel(260, 140), 0xFF0080FFu);
+  EXPECT_TRUE(matchesGolden(ge, "lines_points"));
+}
+
+// The box test skips the draw after it when its box is outside; calls draw a sub-list twice.
+TEST(GeScene, BoxTestSkipsADrawAndCallsReturn) {
+  GeBench ge;
+  ge.setupScreen();
+  ge.clear(0xFF000000, 0);
+  setupCamera(ge, Mat4::identity(), kView);
+  // The corners of two boxes: one in view (around the origin), one far to the left.
+  auto boxPoints = [&](float cx) {
+    std::vector<float> points;
+    for (int i = 0; i < 8; ++i) {
+      points.insert(points.end(), {cx + ((i & 1) ? 1.0f : -1.0f), (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f});
+    }
+    return ge.data(points);
+  };
+  uint32_t inside = boxPoints(-2.5f), outside = boxPoints(-40.0f), behind = boxPoints(0.0f);
+  (void)behind;
+  // A sub-list that draws a quad at the current world matrix, called twice below.
+  std::vector<FloatVertex> quad = {{0, 0, 0xFF4080FF, 0, 0, 1, -1, -1, 0}, {0, 0, 0xFF4080FF, 0, 0, 1, 1, -1, 0},
+                                   {0, 0, 0xFFFF8040, 0, 0, 1, -1, 1, 0},  {0, 0, 0xFFFF8040, 0, 0, 1, 1, 1, 0}};
+  uint32_t quadData = ge.data(quad);
+  std::vector<uint32_t> sub = {0x12000000u | kFloatType, 0x10000000u | ((quadData >> 8) & 0x0F0000),
+                               0x01000000u | (quadData & 0xFFFFFF), 0x04040004u, 0x0B000000u};
+  uint32_t subAddress = ge.data(sub);
+  auto testBox = [&](uint32_t points) {
+    ge.emit(0x12, 3u << 7);
+    ge.emitAddress(0x01, points);
+    ge.emit(0x07, 8);
+  };
+  auto skipTarget = [&](uint32_t branchWord) {  // points the branch at the current end of the list
+    ge.write<uint32_t>(branchWord, 0x09000000u | (ge.here() & 0xFFFFFF));
+  };
+  // Box in view: the call runs.
+  emitMatrix(ge, 0x3A, Mat4::translate(-2.5f, 0, 0));
+  testBox(inside);
+  ge.emit(0x10, (ge.here() >> 8) & 0x0F0000);
+  uint32_t branch1 = ge.here();
+  ge.emit(0x09, 0);
+  ge.emitAddress(0x0A, subAddress);
+  skipTarget(branch1);
+  // Box outside: the call is skipped.
+  emitMatrix(ge, 0x3A, Mat4::translate(0, 0, 0));
+  testBox(outside);
+  ge.emit(0x10, (ge.here() >> 8) & 0x0F0000);
+  uint32_t branch2 = ge.here();
+  ge.emit(0x09, 0);
+  ge.emitAddress(0x0A, subAddress);
+  skipTarget(branch2);
+  // No box test in between: the call runs again, to the right.
+  emitMatrix(ge, 0x3A, Mat4::translate(2.5f, 0, 0));
+  ge.emitAddress(0x0A, subAddress);
+  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+  EXPECT_NE(ge.pixel(240 - 100, 136), 0xFF000000u);
+  EXPECT_EQ(ge.pixel(240, 136), 0xFF000000u);
+  EXPECT_NE(ge.pixel(240 + 100, 136), 0xFF000000u);
+  EXPECT_TRUE(matchesGolden(ge, "box_test_and_call"));
+}
+
+}  // namespace
+}  // namespace platform::ge::testing
