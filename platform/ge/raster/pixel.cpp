@@ -128,7 +128,7 @@ void drawSpan(const Pipeline& p, const Span& s) {
         }
         if (op >= 0) {
           int next = stencilOperation(p.stencilOps[op], stencilValue, p.stencilRef, Format);
-          uint32_t keep = p.colorMask | 0x00FFFFFFu;
+          uint32_t keep = (~p.colorMask & 0xFF000000u) | 0x00FFFFFFu;
           writePixel<Format>(row, x, (dst & keep) | (static_cast<uint32_t>(next) << 24 & ~keep));
           continue;
         }
