@@ -104,9 +104,7 @@ ListResult Machine::run(uint32_t stall, const ListHooks& listHooks) {
 void Machine::step(uint32_t word) {
   uint32_t command = word >> 24;
   if (trace) traceWord(word);
-  uint32_t previous = regs[command];
   regs[command] = word;
-  if (previous != word) dirty = true;
   kCommands[command].handler(*this, word & 0xFFFFFFu);
 }
 

@@ -6,7 +6,8 @@
 namespace platform::ge {
 
 void Machine::nop(Machine&, uint32_t) {}
-void Machine::state(Machine&, uint32_t) {}
+// A render-state word: the pipeline is rebuilt before the next draw.
+void Machine::state(Machine& m, uint32_t) { m.dirty = true; }
 void Machine::ignored(Machine&, uint32_t) {}
 void Machine::unknown(Machine&, uint32_t) {}
 

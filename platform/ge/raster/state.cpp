@@ -97,9 +97,10 @@ void Machine::preparePipeline() {
   p.depthStride = static_cast<int>(r[0x9F] & 0x7FF);
   int scissorX0 = static_cast<int>(r[0xD4] & 0x3FF), scissorY0 = static_cast<int>((r[0xD4] >> 10) & 0x3FF);
   int scissorX1 = static_cast<int>(r[0xD5] & 0x3FF), scissorY1 = static_cast<int>((r[0xD5] >> 10) & 0x3FF);
+  int regionX0 = static_cast<int>(r[0x15] & 0x3FF), regionY0 = static_cast<int>((r[0x15] >> 10) & 0x3FF);
   int regionX1 = static_cast<int>(r[0x16] & 0x3FF), regionY1 = static_cast<int>((r[0x16] >> 10) & 0x3FF);
-  p.clipX0 = scissorX0;
-  p.clipY0 = scissorY0;
+  p.clipX0 = std::max(scissorX0, regionX0);
+  p.clipY0 = std::max(scissorY0, regionY0);
   p.clipX1 = std::min({scissorX1, regionX1, p.colorStride - 1});
   p.clipY1 = std::min(scissorY1, regionY1);
   int rows = p.clipY1 + 1;

@@ -21,7 +21,7 @@ constexpr uint32_t kEdram = 0x04000000u;
 
 class GeBench {
  public:
-  static constexpr uint32_t kMainSize = 4u << 20;
+  static constexpr uint32_t kMainSize = 4u << 20;  // up to 0x08C00000
   static constexpr uint32_t kEdramSize = 2u << 20;
 
   GeBench() : main_(kMainSize), edram_(kEdramSize) {

@@ -295,5 +295,65 @@ TEST(GeScene, BoxTestSkipsADrawAndCallsReturn) {
   EXPECT_TRUE(matchesGolden(ge, "box_test_and_call"));
 }
 
+// Generated texture coordinates: the texture matrix over positions, uv, and normals, and the
+// environment map from two lights' directions.
+TEST(GeScene, TextureMatrixSourcesAndEnvironmentMap) {
+  GeBench ge;
+  ge.setupScreen();
+  ge.clear(0xFF000000, 0);
+  depthOn(ge);
+  ge.emit(0x1D, 1);
+  std::vector<uint32_t> texels(32 * 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      bool dark = ((x / 4) ^ (y / 4)) & 1;
+      texels[y * 32 + x] = 0xFF000000u | (dark ? 0x202020u : 0u) | static_cast<uint32_t>(x * 8) |
+                           static_cast<uint32_t>(y * 8) << 8 | (dark ? 0u : 0xC00000u);
+    }
+  }
+  uint32_t address = ge.data(texels);
+  ge.emit(0x1E, 1);
+  ge.emit(0xC3, 3);
+  ge.emit(0xC2, 0);
+  ge.emit(0xA0, address & 0xFFFFFF);
+  ge.emit(0xA8, ((address >> 8) & 0x0F0000) | 32u);
+  ge.emit(0xB8, 5u << 8 | 5u);
+  ge.emit(0xC6, 0x101);
+  ge.emit(0xC7, 0);
+  ge.emit(0xC9, 0x103);
+  std::vector<FloatVertex> ball = sphere(16, 24, 1.3f, 0xFFFFFFFF);
+  auto textureMatrix = [&](const Mat4& m) { emitMatrix(ge, 0x40, m); };
+  const Mat4 half = Mat4::scale(0.5f, 0.5f, 1) * Mat4::translate(0.5f, 0.5f, 1);
+  // Positions through the matrix (a planar projection), on a sphere.
+  setupCamera(ge, Mat4::translate(-4.2f, 1.4f, 0), kView);
+  ge.emit(0xC0, 1u | 0u << 8);
+  textureMatrix(Mat4::scale(1.0f / 1.3f, 1.0f / 1.3f, 0) * half);
+  ge.draw(3, ball, kFloatType);
+  // Texture coordinates through the matrix: turned and repeated, on a sphere.
+  emitMatrix(ge, 0x3A, Mat4::translate(-1.4f, 1.4f, 0));
+  ge.emit(0xC0, 1u | 1u << 8);
+  textureMatrix(Mat4::scale(2, 4, 1) * Mat4::rotateZ(0.5f) * Mat4::translate(0, 0, 1));
+  ge.draw(3, ball, kFloatType);
+  // Normalised and plain normals through the matrix.
+  emitMatrix(ge, 0x3A, Mat4::translate(1.4f, 1.4f, 0));
+  ge.emit(0xC0, 1u | 2u << 8);
+  textureMatrix(half);
+  ge.draw(3, ball, kFloatType);
+  emitMatrix(ge, 0x3A, Mat4::scale(0.5f, 0.5f, 0.5f) * Mat4::translate(4.2f, 1.4f, 0));
+  ge.emit(0xC0, 1u | 3u << 8);
+  ge.draw(3, ball, kFloatType);
+  // Environment map from lights 1 and 2 (their positions as directions).
+  for (int j = 0; j < 3; ++j) {
+    ge.emitFloat(0x66 + j, j == 0 ? 1.0f : 0.0f);
+    ge.emitFloat(0x69 + j, j == 1 ? 1.0f : 0.0f);
+  }
+  ge.emit(0xC1, 2u << 8 | 1u);
+  ge.emit(0xC0, 2);
+  emitMatrix(ge, 0x3A, Mat4::rotateY(0.4f) * Mat4::translate(0, -1.6f, 0));
+  ge.draw(3, ball, kFloatType);
+  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+  EXPECT_TRUE(matchesGolden(ge, "texture_generation"));
+}
+
 }  // namespace
 }  // namespace platform::ge::testing
