@@ -104,7 +104,8 @@ void Machine::preparePipeline() {
   p.clipX1 = std::min({scissorX1, regionX1, p.colorStride - 1});
   p.clipY1 = std::min(scissorY1, regionY1);
   int rows = p.clipY1 + 1;
-  p.color = bufferRows(kEdramBase | (r[0x9C] & 0x1FFFFF), p.colorStride, bytes, rows);
+  // Buffers start on 16-byte boundaries: the low address bits are ignored.
+  p.color = bufferRows(kEdramBase | (r[0x9C] & 0x1FFFF0), p.colorStride, bytes, rows);
   p.clipY1 = std::min(p.clipY1, rows - 1);
   p.drawable = p.color && p.clipX0 <= p.clipX1 && p.clipY0 <= p.clipY1;
 
@@ -117,7 +118,7 @@ void Machine::preparePipeline() {
   if (p.depthTest || p.depthWrite) {
     int depthRows = p.clipY1 + 1;
     p.depth = reinterpret_cast<uint16_t*>(
-        bufferRows(kEdramBase | (r[0x9E] & 0x1FFFFF), p.depthStride, 2, depthRows));
+        bufferRows(kEdramBase | (r[0x9E] & 0x1FFFF0), p.depthStride, 2, depthRows));
     // Depth outside console memory or narrower than the drawing: the draw keeps to what fits.
     if (!p.depth || depthRows <= p.clipY1 || p.depthStride <= p.clipX1) {
       p.depth = nullptr;

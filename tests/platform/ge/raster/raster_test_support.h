@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +15,7 @@
 
 #include "platform/ge/raster/executor.h"
 #include "platform/ge/raster/frame_image.h"
+#include "platform/ge/raster/list_builder.h"
 #include "platform/ge/raster/pixel_format.h"
 
 namespace platform::ge::testing {
@@ -24,11 +28,13 @@ class GeBench {
   static constexpr uint32_t kMainSize = 4u << 20;  // up to 0x08C00000
   static constexpr uint32_t kEdramSize = 2u << 20;
 
-  GeBench() : main_(kMainSize), edram_(kEdramSize) {
-    MemoryView view;
-    view.add(kEdram, kEdramSize, edram_.data());
-    view.add(kMainBase, kMainSize, main_.data());
-    executor.setMemory(view);
+  GeBench() : main_(kMainSize), edram_(kEdramSize), list_(view(), kMainBase, 1u << 20) { executor.setMemory(view()); }
+
+  MemoryView view() {
+    MemoryView memory;
+    memory.add(kEdram, kEdramSize, edram_.data());
+    memory.add(kMainBase, kMainSize, main_.data());
+    return memory;
   }
 
   // Host bytes of a console address inside the lent memory.
@@ -62,30 +68,20 @@ class GeBench {
   }
 
   // The list being written.
-  uint32_t here() const { return listTop_; }
-  void emit(uint32_t word) {
-    write(listTop_, word);
-    listTop_ += 4;
-  }
-  void emit(uint32_t command, uint32_t argument) { emit(command << 24 | (argument & 0xFFFFFFu)); }
-  void emitFloat(uint32_t command, float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    emit(command, bits >> 8);
-  }
-  // Base and address word for an absolute address.
-  void emitAddress(uint32_t command, uint32_t address) {
-    emit(0x10, (address >> 8) & 0x0F0000u);
-    emit(command, address & 0xFFFFFFu);
-  }
+  ListBuilder& list() { return list_; }
+  uint32_t here() const { return list_.here(); }
+  void emit(uint32_t word) { list_.emit(word); }
+  void emit(uint32_t command, uint32_t argument) { list_.emit(command, argument); }
+  void emitFloat(uint32_t command, float value) { list_.emitFloat(command, value); }
+  void emitAddress(uint32_t command, uint32_t address) { list_.emitAddress(command, address); }
 
   // Ends the list with FINISH and END, runs it from its start, and starts a new one.
   ListResult runList(const ListHooks& hooks = {}) {
-    emit(0x0F, 0);
-    emit(0x0C, 0);
-    executor.begin(listStart_);
+    list_.emitEnd();
+    EXPECT_TRUE(list_.ok()) << "the list does not fit";
+    executor.begin(list_.start());
     ListResult result = executor.run(0, hooks);
-    listStart_ = listTop_;
+    list_.restart();
     return result;
   }
 
@@ -98,37 +94,7 @@ class GeBench {
   // 4096 space, full scissor, depth range; all tests off.
   void setupScreen(int format = 3) {
     format_ = format;
-    emit(0x9C, kColorBuffer);
-    emit(0x9D, kStride);
-    emit(0x9E, kDepthBuffer);
-    emit(0x9F, kStride);
-    emit(0xD2, static_cast<uint32_t>(format));
-    emit(0x4C, (2048 - 240) << 4);
-    emit(0x4D, (2048 - 136) << 4);
-    emitFloat(0x42, 240.0f);
-    emitFloat(0x43, -136.0f);
-    emitFloat(0x44, -32767.0f);
-    emitFloat(0x45, 2048.0f);
-    emitFloat(0x46, 2048.0f);
-    emitFloat(0x47, 32767.0f);
-    emit(0x15, 0);
-    emit(0x16, (kHeight - 1) << 10 | (kWidth - 1));
-    emit(0xD4, 0);
-    emit(0xD5, (kHeight - 1) << 10 | (kWidth - 1));
-    emit(0xD6, 0);
-    emit(0xD7, 0xFFFF);
-    emit(0x1C, 1);
-    emit(0x50, 1);
-    emit(0x58, 0xFF);
-    emitFloat(0x48, 1.0f);
-    emitFloat(0x49, 1.0f);
-    emitFloat(0x4A, 0.0f);
-    emitFloat(0x4B, 0.0f);
-    emit(0xDB, 0xFF0000 | 1);
-    emit(0xDC, 0xFF0000 | 1);
-    emit(0xDE, 1);
-    emit(0xE8, 0);
-    emit(0xE9, 0);
+    list_.emitScreen(format, kColorBuffer, kDepthBuffer);
   }
 
   // Through-mode vertex: 16-bit texture coordinates, 8888 colour, 16-bit position.
@@ -176,16 +142,39 @@ class GeBench {
   int format_ = 3;
   std::vector<uint8_t> main_;
   std::vector<uint8_t> edram_;
-  uint32_t listStart_ = kMainBase;
-  uint32_t listTop_ = kMainBase;
+  ListBuilder list_;
   uint32_t dataTop_ = kMainBase + (1u << 20);
 };
+
+// A folder of test data next to this file (golden images, fuzz regressions), or "" when it is
+// not there. Compilers may name this file relative to the build folder (ccache's base
+// folder), the parent of the test program's folder.
+inline std::string dataFolder(const std::string& name) {
+  std::string file = __FILE__;
+  std::string folder = file.substr(0, file.rfind('/')) + "/" + name;
+  std::vector<std::string> candidates = {folder};
+  if (folder[0] != '/') {
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (length > 0) {
+      std::string program(self, static_cast<size_t>(length));
+      std::string programFolder = program.substr(0, program.rfind('/'));
+      candidates = {programFolder + "/../" + folder, programFolder + "/" + folder, folder};
+    }
+  }
+  for (const std::string& candidate : candidates) {
+    struct stat info;
+    if (stat(candidate.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return candidate;
+  }
+  return {};
+}
 
 // Compares the screen with golden/<name>.png next to this file. A missing golden image (or
 // KORU2_UPDATE_GOLDEN=1) writes it instead and fails, so that it gets looked at once.
 inline ::testing::AssertionResult matchesGolden(GeBench& ge, const std::string& name) {
-  std::string file = __FILE__;
-  std::string path = file.substr(0, file.rfind('/')) + "/golden/" + name + ".png";
+  std::string folder = dataFolder("golden");
+  if (folder.empty()) return ::testing::AssertionFailure() << "the golden image folder is not found";
+  std::string path = folder + "/" + name + ".png";
   std::vector<uint8_t> actual = ge.rgb();
   std::vector<uint8_t> expected;
   int width = 0, height = 0;
