@@ -5,6 +5,7 @@
 
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaFieldList.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/object/__internalObjectList.h"
@@ -17,38 +18,6 @@
 namespace Gap::Core {
 
 namespace {
-
-void setupMemoryDirEntryFields() {
-  igMetaObject* meta = igMemoryDirEntry::_Meta;
-  const int first = meta->getMetaFieldCount();
-  using Int = igIntMetaField;
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<Int>, &igCreateMetaField<Int>,  &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<Int>, &igCreateMetaField<igBoolMetaField>, &igCreateMetaField<Int>,
-      &igCreateMetaField<Int>};
-  meta->instantiateAndAppendMetaFields(creators, 7);
-  static_cast<Int*>(meta->getMetaField(first + 1))->setDefault(-1);
-  meta->getMetaField(first + 1)->_persistent = false;
-  auto* memType = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 2));
-  memType->_metaObject = igMetaField::getClassMetaStorage();
-  memType->_refCounted = false;
-  memType->_persistent = false;
-  memType->setDefaultObject(igCharMetaField::getClassTypeInstance());
-  static_cast<Int*>(meta->getMetaField(first + 3))->setDefault(-1);
-  static_cast<igBoolMetaField*>(meta->getMetaField(first + 4))->setDefault(true);
-  static_cast<Int*>(meta->getMetaField(first + 5))->setDefault(-1);
-  static_cast<Int*>(meta->getMetaField(first + 6))->setDefault(-1);
-  static const char* const names[] = {"_memSize",    "_memTypeSize",        "_memType",         "_memTypeIndex",
-                                      "_refCounted", "_alignmentTypeIndex", "_memoryPoolHandle"};
-  const int offsets[] = {igOffsetOf(&igMemoryDirEntry::_memSize),
-                         igOffsetOf(&igMemoryDirEntry::_memTypeSize),
-                         igOffsetOf(&igMemoryDirEntry::_memType),
-                         igOffsetOf(&igMemoryDirEntry::_memTypeIndex),
-                         igOffsetOf(&igMemoryDirEntry::_refCounted),
-                         igOffsetOf(&igMemoryDirEntry::_alignmentTypeIndex),
-                         igOffsetOf(&igMemoryDirEntry::_memoryPoolHandle)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
 
 // Blocks without a usable alignment get this one.
 constexpr int kDefaultAlignment = 16;
@@ -64,7 +33,23 @@ void failRead(igIGBFile* file) { file->_hasCriticalFailure = true; }
 
 }  // namespace
 
-IG_DEFINE_META(igMemoryDirEntry, igDirEntry, .fieldSetup = &setupMemoryDirEntryFields,
+IG_FIELDS(igMemoryDirEntry) = {
+    IG_FIELD(igIntMetaField, _memSize),
+    IG_FIELD(igIntMetaField, _memTypeSize).value(-1).transient(),
+    IG_FIELD(igObjectRefMetaField, _memType)
+        .uncounted()
+        .transient()
+        .finish([](igMetaField* field) {
+          // A block's element kind is a descriptor; bytes unless a file says otherwise.
+          static_cast<igObjectRefMetaField*>(field)->setDefaultObject(igCharMetaField::getClassTypeInstance());
+        }),
+    IG_FIELD(igIntMetaField, _memTypeIndex).value(-1),
+    IG_FIELD(igBoolMetaField, _refCounted).value(true),
+    IG_FIELD(igIntMetaField, _alignmentTypeIndex).value(-1),
+    IG_FIELD(igIntMetaField, _memoryPoolHandle).value(-1),
+};
+
+IG_DEFINE_META(igMemoryDirEntry, igDirEntry, .fields = &igMemoryDirEntry::_fields,
                .libraryGuard = &igCoreLibraryGuard)
 
 void igMemoryDirEntry::userInitialize(bool fromFile) {

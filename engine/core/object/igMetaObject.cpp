@@ -13,6 +13,7 @@
 #include "engine/core/memory/igPageMemoryPool.h"
 #include "engine/core/memory/igStackMemoryPool.h"
 #include "engine/core/object/igEnumMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMemoryRefMetaField.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaField.h"
@@ -479,8 +480,7 @@ int igMetaObject::getObjectFieldCount() { return igObject::_Meta ? igObject::_Me
 
 igCallbackList* igMetaObject::registerMeta(bool abstract, igMetaObject** variable, igRegisterCallback parentRegister,
                                            igMetaGetter parentGetter, igMetaGetter ownGetter, const char* name,
-                                           int size, igVTableGetter vTableGetter, igClassFunction fieldSetup,
-                                           igClassFunction initializer, const igClassFunction* dependencies) {
+                                           int size, igVTableGetter vTableGetter, const igClassOptions& options) {
   igMemoryPool* pool = metaDataPool();
   if (!*variable) *variable = instantiateFromPool(pool);
   igMetaObject* meta = *variable;
@@ -506,7 +506,8 @@ igCallbackList* igMetaObject::registerMeta(bool abstract, igMetaObject** variabl
     meta->_getMetaObjectFunction = ownGetter;
     meta->_abstractState = abstract;
     if (!abstract && vTableGetter) meta->_vTablePointer = vTableGetter();
-    if (fieldSetup) fieldSetup();
+    if (options.fields) igInstallFields(meta, *options.fields);
+    if (options.fieldSetup) options.fieldSetup();
     meta->_validity |= kRegistered;
 
     __internalObjectList* list = coreMetaObjects();
@@ -523,9 +524,10 @@ igCallbackList* igMetaObject::registerMeta(bool abstract, igMetaObject** variabl
   if (meta->_setupFunction) meta->_setupFunction(meta);
   if (!result) result = igCallbackList::create();
   if (result) {
-    for (const igClassFunction* dependency = dependencies; dependency && *dependency; ++dependency)
+    if (options.fields) igAppendFieldDependencies(result, *options.fields);
+    for (const igClassFunction* dependency = options.dependencies; dependency && *dependency; ++dependency)
       result->append(*dependency);
-    if (registeredHere && initializer) result->append(initializer);
+    if (registeredHere && options.initializer) result->append(options.initializer);
   }
   meta->_validity = (meta->_validity | kComplete) & ~kInProgress;
   return result;

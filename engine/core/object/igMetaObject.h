@@ -128,8 +128,7 @@ class igMetaObject : public igObject {
   // registered further up the call chain.
   static igCallbackList* registerMeta(bool abstract, igMetaObject** variable, igRegisterCallback parentRegister,
                                       igMetaGetter parentGetter, igMetaGetter ownGetter, const char* name,
-                                      int size, igVTableGetter vTableGetter, igClassFunction fieldSetup,
-                                      igClassFunction initializer, const igClassFunction* dependencies);
+                                      int size, igVTableGetter vTableGetter, const igClassOptions& options);
   // registerMeta with the arguments derived from the class types.
   template <class Class, class Parent>
   static igCallbackList* registerClassOf(const char* name, const igClassOptions& options);
@@ -191,10 +190,10 @@ static_assert(sizeof(igMetaObject) == 100, "header and 25 fields");
 
 template <class Class, class Parent>
 igCallbackList* igMetaObject::registerClassOf(const char* name, const igClassOptions& options) {
+  static_assert(std::is_base_of_v<Parent, Class>, "a class registers under one of its bases");
   if (options.libraryGuard) options.libraryGuard();
   return registerMeta(options.abstract, &Class::_Meta, &Parent::registerCallback, &igMetaVariableOf<Parent>,
-                      &Class::getClassMeta, name, static_cast<int>(sizeof(Class)), igVTableGetterOf<Class>(),
-                      options.fieldSetup, options.initializer, options.dependencies);
+                      &Class::getClassMeta, name, static_cast<int>(sizeof(Class)), igVTableGetterOf<Class>(), options);
 }
 
 }  // namespace Gap::Core

@@ -30,8 +30,8 @@ void countInstance(igObject* object) {
 
 igCallbackList* igObject::registerCallback() {
   return igMetaObject::registerMeta(false, &_Meta, &noParentRegistration, &noParent, &igObject::getClassMeta,
-                                    "igObject", sizeof(igObject), igVTableGetterOf<igObject>(), &igObject::setupFields,
-                                    nullptr, nullptr);
+                                    "igObject", sizeof(igObject), igVTableGetterOf<igObject>(),
+                                    igClassOptions{.fieldSetup = &igObject::setupFields});
 }
 
 void igObject::setupFields() {

@@ -37,6 +37,7 @@
 #pragma once
 
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <type_traits>
 
@@ -64,11 +65,19 @@ using igMetaFunction = void (*)(igMetaObject* meta);
 // Creates one field descriptor in a pool (a class's instantiateFromPool).
 using igMetaFieldCreator = igMetaField* (*)(igMemoryPool* pool);
 
+// One row of a class's field table (igFieldTable.h), and the table.
+struct igFieldRow;
+using igFieldTable = std::initializer_list<igFieldRow>;
+
 struct igClassOptions {
   // Abstract classes are never created themselves (unless a proxy names
   // another class) and have no virtual-table getter.
   bool abstract = false;
-  // Declares the class's own fields and class attributes.
+  // The class's own fields (its `_fields` table); their object rows' targets
+  // register after the class, before `dependencies`.
+  const igFieldTable* fields = nullptr;
+  // Runs after the table is installed: class attributes, and fields no
+  // table row can describe.
   igClassFunction fieldSetup = nullptr;
   // Runs once, after the class became complete.
   igClassFunction initializer = nullptr;
@@ -144,6 +153,8 @@ igMetaField* igCreateMetaField(igMemoryPool* pool) {
 
 #define IG_DECLARE_META(Class)                                      \
  public:                                                            \
+  using ThisClass = Class;                                          \
+  static const ::Gap::Core::igFieldTable _fields;                   \
   static ::Gap::Core::igMetaObject* _Meta;                          \
   static ::Gap::Core::igCallbackList* registerCallback();           \
   static void registerClass();                                      \

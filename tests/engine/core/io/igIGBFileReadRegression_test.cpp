@@ -12,13 +12,14 @@
 #include "engine/core/object/igObjectList.h"
 #include "tests/engine/core/io/igIGBWriteTestSupport.h"
 #include "tests/engine/core/io/igIGBReadTestSupport.h"
+#include "tests/test_paths.h"
 
 namespace Gap::Core::testing {
 
 namespace {
 
 std::string fuzzFile(const char* name) {
-  const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "fuzz_regressions" / name;
+  const std::filesystem::path path = koru2SourcePath("tests/engine/core/io/fuzz_regressions") / name;
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
