@@ -53,6 +53,10 @@ struct Span;
 
 // Reads texel (x, y) of a level (already wrapped) as 8888.
 using TexelFetch = uint32_t (*)(const Pipeline& p, const TextureLevel& level, int x, int y);
+// Samples the texture at normalised (u, v) with a level of detail (see sampleTexture).
+using SamplerRoutine = uint32_t (*)(const Pipeline& p, float u, float v, float lod);
+// Blends a source colour over a destination colour (8888).
+using BlendRoutine = uint32_t (*)(const Pipeline& p, uint32_t source, uint32_t destination);
 // Draws a run of pixels of one row.
 using SpanRoutine = void (*)(const Pipeline& p, const Span& span);
 
@@ -116,8 +120,11 @@ struct Pipeline {
   int clutFormat = 0, clutShift = 0, clutMask = 0xFF, clutStart = 0;
   const uint8_t* clut = nullptr;
   TexelFetch fetch = nullptr;
+  SamplerRoutine sampler = nullptr;
+  BlendRoutine blender = nullptr;
 
   SpanRoutine span = nullptr;
+  uint32_t attributes = ~0u;  // bit n: attribute n is used by the span routine
 };
 
 }  // namespace platform::ge

@@ -63,6 +63,8 @@ inline int blendFactor(int code, bool isSource, int ch, uint32_t src, uint32_t d
   }
 }
 
+uint32_t combine(const Pipeline& p, uint32_t f, uint32_t t);
+
 // The colour a fragment takes before the tests: vertex colour, texture, secondary colour, fog.
 template <bool Textured, bool Extras>
 inline uint32_t fragmentColor(const Pipeline& p, const Span& s, const float* a) {
@@ -72,7 +74,7 @@ inline uint32_t fragmentColor(const Pipeline& p, const Span& s, const float* a) 
     float u = a[kAttrU] / w, v = a[kAttrV] / w;
     float lod = s.lod;
     if (p.levelMode == 2) lod = std::log2(std::max(p.levelSlope / w, 1.0e-20f));
-    c = textureCombine(p, c, sampleTexture(p, u, v, lod));
+    c = combine(p, c, p.sampler(p, u, v, lod));
   }
   if constexpr (Extras) {
     int r = clamp255(channel(c, 0) + toChannel(a[kAttrSR]));
@@ -143,7 +145,7 @@ void drawSpan(const Pipeline& p, const Span& s) {
     if constexpr (Blend) {
       if (!haveDst) dst = readPixel<Format>(row, x);
       haveDst = true;
-      c = blendColors(p, c, dst);
+      c = p.blender(p, c, dst);
     }
     if constexpr (Extras) {
       if (p.stencil) c = (c & 0x00FFFFFFu) | static_cast<uint32_t>(stencilValue) << 24;
@@ -167,6 +169,22 @@ void clearSpan(const Pipeline& p, const Span& s) {
   uint8_t* row = p.color + static_cast<size_t>(s.y) * p.colorStride * kBytes;
   uint16_t* depthRow = p.depth ? p.depth + static_cast<size_t>(s.y) * p.depthStride : nullptr;
   uint32_t keep = ((p.clearFlags & 0x100) ? 0u : 0x00FFFFFFu) | ((p.clearFlags & 0x200) ? 0u : 0xFF000000u);
+  auto depthOf = [](float zf) {
+    return static_cast<uint16_t>(zf > 0.0f ? (zf < 65535.0f ? static_cast<int>(zf) : 65535) : 0);
+  };
+  bool flat = s.dx[kAttrR] == 0 && s.dx[kAttrG] == 0 && s.dx[kAttrB] == 0 && s.dx[kAttrA] == 0 && s.dx[kAttrZ] == 0;
+  if (flat && keep == 0) {
+    // One colour and one depth (a sprite, as clears are): a plain fill.
+    uint32_t c = pack(toChannel(s.a[kAttrR]), toChannel(s.a[kAttrG]), toChannel(s.a[kAttrB]), toChannel(s.a[kAttrA]));
+    if constexpr (Format == kFormat8888) {
+      std::fill(reinterpret_cast<uint32_t*>(row) + s.x0, reinterpret_cast<uint32_t*>(row) + s.x1, c);
+    } else {
+      std::fill(reinterpret_cast<uint16_t*>(row) + s.x0, reinterpret_cast<uint16_t*>(row) + s.x1,
+                static_cast<uint16_t>(encodeColor16(c, Format)));
+    }
+    if (depthRow && p.depthWrite) std::fill(depthRow + s.x0, depthRow + s.x1, depthOf(s.a[kAttrZ]));
+    return;
+  }
   float a[kAttrCount];
   std::memcpy(a, s.a, sizeof(a));
   for (int x = s.x0; x < s.x1; ++x) {
@@ -175,10 +193,7 @@ void clearSpan(const Pipeline& p, const Span& s) {
       if (keep != 0) c = (c & ~keep) | (readPixel<Format>(row, x) & keep);
       writePixel<Format>(row, x, c);
     }
-    if (depthRow && p.depthWrite) {
-      float zf = a[kAttrZ];
-      depthRow[x] = static_cast<uint16_t>(zf > 0.0f ? (zf < 65535.0f ? static_cast<int>(zf) : 65535) : 0);
-    }
+    if (depthRow && p.depthWrite) depthRow[x] = depthOf(a[kAttrZ]);
     for (int i = 0; i < kAttrCount; ++i) a[i] += s.dx[i];
   }
 }
@@ -217,7 +232,10 @@ bool compare(int function, int value, int reference) {
   }
 }
 
-uint32_t blendColors(const Pipeline& p, uint32_t src, uint32_t dst) {
+namespace {
+
+// Any factors and equation.
+uint32_t blendAny(const Pipeline& p, uint32_t src, uint32_t dst) {
   int out[3];
   for (int ch = 0; ch < 3; ++ch) {
     int s = channel(src, ch), d = channel(dst, ch);
@@ -237,7 +255,34 @@ uint32_t blendColors(const Pipeline& p, uint32_t src, uint32_t dst) {
   return pack(out[0], out[1], out[2], channel(src, 3));
 }
 
-uint32_t textureCombine(const Pipeline& p, uint32_t f, uint32_t t) {
+// x / 255 for x below 65535, without a division.
+inline uint32_t divide255(uint32_t x) { return (x + (x >> 8) + 1) >> 8; }
+
+// Source alpha and one minus source alpha, added: the usual transparency, two channels at a
+// time; the same results as the general routine.
+uint32_t blendAlpha(const Pipeline&, uint32_t src, uint32_t dst) {
+  uint32_t a = src >> 24, ia = 255 - a;
+  uint32_t redBlue = (src & 0x00FF00FFu) * a + (dst & 0x00FF00FFu) * ia + 0x007F007Fu;
+  redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8) & 0x00FF00FFu;
+  uint32_t green = divide255(((src >> 8) & 0xFF) * a + ((dst >> 8) & 0xFF) * ia + 127);
+  return redBlue | green << 8 | (src & 0xFF000000u);
+}
+
+}  // namespace
+
+BlendRoutine selectBlendRoutine(const Pipeline& p) {
+  if (p.blendSrc == 2 && p.blendDst == 3 && p.blendEquation == 0) return &blendAlpha;
+  return &blendAny;
+}
+
+uint32_t textureCombine(const Pipeline& p, uint32_t f, uint32_t t) { return combine(p, f, t); }
+
+uint32_t blendColors(const Pipeline& p, uint32_t src, uint32_t dst) { return p.blender(p, src, dst); }
+
+namespace {
+
+// The texture function; inlined into the span routines.
+inline __attribute__((always_inline)) uint32_t combine(const Pipeline& p, uint32_t f, uint32_t t) {
   int r, g, b;
   int af = channel(f, 3), at = channel(t, 3);
   int a = p.textureAlpha ? mul255(af, at) : af;
@@ -276,6 +321,8 @@ uint32_t textureCombine(const Pipeline& p, uint32_t f, uint32_t t) {
   }
   return pack(r, g, b, a);
 }
+
+}  // namespace
 
 int stencilOperation(int op, int value, int reference, int format) {
   int step = stencilStep(format);

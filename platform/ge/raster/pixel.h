@@ -9,6 +9,7 @@
 namespace platform::ge {
 
 SpanRoutine selectSpanRoutine(const Pipeline& p);
+BlendRoutine selectBlendRoutine(const Pipeline& p);
 
 // The pieces of the per-pixel stage, exposed for tests. Colours are 8888 (red low).
 bool compare(int function, int value, int reference);  // 0 never ... 7 greater or equal

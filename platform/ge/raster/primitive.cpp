@@ -30,6 +30,13 @@ float planeDistance(int plane, const ClipVertex& v) {
   }
 }
 
+// Bit n set: the point lies outside plane n (NaN counts as outside).
+inline int outcode(const ClipVertex& v) {
+  float band = kGuardBand * v.w;
+  return (v.z + v.w >= 0 ? 0 : 1) | (v.w - 1.0e-5f >= 0 ? 0 : 2) | (band - v.x >= 0 ? 0 : 4) |
+         (band + v.x >= 0 ? 0 : 8) | (band - v.y >= 0 ? 0 : 16) | (band + v.y >= 0 ? 0 : 32);
+}
+
 ClipVertex lerp(const ClipVertex& a, const ClipVertex& b, float t) {
   ClipVertex out;
   const float* pa = &a.x;
@@ -67,36 +74,42 @@ class Assembler {
   void triangle(ClipVertex a, ClipVertex b, ClipVertex c) {
     if (!p_.gouraud) flatten(c, a, b);
     if (!finite(a) || !finite(b) || !finite(c)) return;
+    // Triangles wholly inside every plane (nearly all) skip the clipper, and are culled before
+    // their attributes are projected.
+    int outside = transform_ ? outcode(a) | outcode(b) | outcode(c) : 0;
+    if (!outside) {
+      ScreenVertex screen[3];
+      screenPosition(a, screen[0]);
+      screenPosition(b, screen[1]);
+      screenPosition(c, screen[2]);
+      if (culled(screen, 3)) return;
+      screen[0] = project(a, true);
+      screen[1] = project(b, true);
+      screen[2] = project(c, true);
+      work(rasterTriangle(p_, screen[0], screen[1], screen[2]));
+      return;
+    }
     ClipVertex polygon[3 + kPlaneCount];
     ClipVertex scratch[3 + kPlaneCount];
     polygon[0] = a, polygon[1] = b, polygon[2] = c;
     int count = 3;
-    if (transform_) {
-      for (int plane = 0; plane < kPlaneCount && count >= 3; ++plane) {
-        int out = 0;
-        for (int i = 0; i < count; ++i) {
-          const ClipVertex& from = polygon[i];
-          const ClipVertex& to = polygon[(i + 1) % count];
-          float df = planeDistance(plane, from), dt = planeDistance(plane, to);
-          if (df >= 0) scratch[out++] = from;
-          if ((df >= 0) != (dt >= 0)) scratch[out++] = lerp(from, to, df / (df - dt));
-        }
-        std::copy(scratch, scratch + out, polygon);
-        count = out;
+    for (int plane = 0; plane < kPlaneCount && count >= 3; ++plane) {
+      if (!(outside & (1 << plane))) continue;
+      int out = 0;
+      for (int i = 0; i < count; ++i) {
+        const ClipVertex& from = polygon[i];
+        const ClipVertex& to = polygon[(i + 1) % count];
+        float df = planeDistance(plane, from), dt = planeDistance(plane, to);
+        if (df >= 0) scratch[out++] = from;
+        if ((df >= 0) != (dt >= 0)) scratch[out++] = lerp(from, to, df / (df - dt));
       }
+      std::copy(scratch, scratch + out, polygon);
+      count = out;
     }
     if (count < 3) return;
     ScreenVertex screen[3 + kPlaneCount];
     for (int i = 0; i < count; ++i) screen[i] = project(polygon[i], true);
-    if (cull_) {
-      float area = 0.0f;
-      for (int i = 0; i < count; ++i) {
-        const ScreenVertex& s = screen[i];
-        const ScreenVertex& t = screen[(i + 1) % count];
-        area += s.x * t.y - t.x * s.y;
-      }
-      if (cullClockwise_ ? area > 0.0f : area < 0.0f) return;
-    }
+    if (culled(screen, count)) return;
     for (int i = 1; i + 1 < count; ++i) work(rasterTriangle(p_, screen[0], screen[i], screen[i + 1]));
   }
 
@@ -135,6 +148,19 @@ class Assembler {
   }
 
  private:
+  // Face culling of a convex polygon on the screen (y down): clockwise faces when the front
+  // face bit is 0, the others when it is 1.
+  bool culled(const ScreenVertex* screen, int count) const {
+    if (!cull_) return false;
+    float area = 0.0f;
+    for (int i = 0; i < count; ++i) {
+      const ScreenVertex& s = screen[i];
+      const ScreenVertex& t = screen[(i + 1) % count];
+      area += s.x * t.y - t.x * s.y;
+    }
+    return cullClockwise_ ? area > 0.0f : area < 0.0f;
+  }
+
   // Flat shading: every vertex takes the colours of the primitive's last one.
   static void flatten(const ClipVertex& last, ClipVertex& a, ClipVertex& b) {
     std::copy(last.color, last.color + 4, a.color);
@@ -145,19 +171,28 @@ class Assembler {
 
   // Screen position and attributes; `perspective` divides the texture coordinates by w so that
   // they interpolate correctly (sprites keep them as they are).
+  // The screen position alone.
+  void screenPosition(const ClipVertex& v, ScreenVertex& s) const {
+    if (transform_) {
+      float iw = 1.0f / v.w;
+      const float* vp = p_.viewport;
+      s.x = vp[3] + vp[0] * v.x * iw - p_.offsetX;
+      s.y = vp[4] + vp[1] * v.y * iw - p_.offsetY;
+    } else {
+      s.x = v.x;
+      s.y = v.y;
+    }
+  }
+
   ScreenVertex project(const ClipVertex& v, bool perspective) const {
     ScreenVertex s;
+    screenPosition(v, s);
     float u = v.u, t = v.v;
     float iw = 1.0f;
     if (transform_) {
       iw = 1.0f / v.w;
-      const float* vp = p_.viewport;
-      s.x = vp[3] + vp[0] * v.x * iw - p_.offsetX;
-      s.y = vp[4] + vp[1] * v.y * iw - p_.offsetY;
-      s.a[kAttrZ] = vp[5] + vp[2] * v.z * iw;
+      s.a[kAttrZ] = p_.viewport[5] + p_.viewport[2] * v.z * iw;
     } else {
-      s.x = v.x;
-      s.y = v.y;
       s.a[kAttrZ] = v.z;
       // Through mode gives texels: the pipeline works in texture sizes.
       u /= texWidth_;

@@ -47,7 +47,8 @@ uint32_t rasterTriangle(const Pipeline& p, const ScreenVertex& v0, const ScreenV
   }
   // Edge i runs from vertex i to vertex i + 1; inside means A x + B y + C > 0, or = 0 on a
   // top or left edge.
-  double A[3], B[3], C[3], bias[3];
+  // All in whole 1/16 pixels below 2^52: exact in doubles.
+  double A[3], B[3], C[3], bias[3], inverse[3];
   for (int i = 0; i < 3; ++i) {
     int j = (i + 1) % 3;
     A[i] = -(Y[j] - Y[i]);
@@ -55,6 +56,7 @@ uint32_t rasterTriangle(const Pipeline& p, const ScreenVertex& v0, const ScreenV
     C[i] = -(A[i] * X[i] + B[i] * Y[i]);
     bool topLeft = A[i] > 0 || (A[i] == 0 && B[i] > 0);
     bias[i] = topLeft ? 0.0 : -1.0;
+    inverse[i] = A[i] != 0 ? 1.0 / (A[i] * 16.0) : 0.0;
   }
   double minX = std::min({X[0], X[1], X[2]}) / 16.0, maxX = std::max({X[0], X[1], X[2]}) / 16.0;
   double minY = std::min({Y[0], Y[1], Y[2]}) / 16.0, maxY = std::max({Y[0], Y[1], Y[2]}) / 16.0;
@@ -64,35 +66,52 @@ uint32_t rasterTriangle(const Pipeline& p, const ScreenVertex& v0, const ScreenV
   int y1 = std::min(p.clipY1, static_cast<int>(std::ceil(maxY)));
   if (x0 > x1 || y0 > y1) return 0;
 
-  // Attribute planes, in pixels.
+  // Attribute planes, in pixels, for the attributes the pipeline uses (the others stay 0).
+  int used[kAttrCount], usedCount = 0;
+  for (int i = 0; i < kAttrCount; ++i) {
+    if (p.attributes & (1u << i)) used[usedCount++] = i;
+  }
   double ax = X[0] / 16.0, ay = Y[0] / 16.0;
   double e1x = X[1] / 16.0 - ax, e1y = Y[1] / 16.0 - ay, e2x = X[2] / 16.0 - ax, e2y = Y[2] / 16.0 - ay;
-  double pixelArea = area / 256.0;
-  float dx[kAttrCount], dy[kAttrCount];
-  double base[kAttrCount];
-  for (int i = 0; i < kAttrCount; ++i) {
+  double inverseArea = 256.0 / area;
+  double gx[kAttrCount], gy[kAttrCount], base[kAttrCount];
+  float dy[kAttrCount] = {};
+  Span span;
+  std::fill(span.a, span.a + kAttrCount, 0.0f);
+  std::fill(span.dx, span.dx + kAttrCount, 0.0f);
+  for (int n = 0; n < usedCount; ++n) {
+    int i = used[n];
     double f0 = v[0]->a[i], f1 = static_cast<double>(v[1]->a[i]) - f0, f2 = static_cast<double>(v[2]->a[i]) - f0;
-    double gx = (f1 * e2y - f2 * e1y) / pixelArea, gy = (f2 * e1x - f1 * e2x) / pixelArea;
-    dx[i] = static_cast<float>(gx);
-    dy[i] = static_cast<float>(gy);
-    base[i] = f0 - gx * ax - gy * ay;  // the value at pixel-space origin
+    gx[i] = (f1 * e2y - f2 * e1y) * inverseArea;
+    gy[i] = (f2 * e1x - f1 * e2x) * inverseArea;
+    span.dx[i] = static_cast<float>(gx[i]);
+    dy[i] = static_cast<float>(gy[i]);
+    base[i] = f0 - gx[i] * ax - gy[i] * ay;  // the value at the pixel-space origin
   }
   bool lod = wantsLod(p);
   uint32_t covered = 0;
-  Span span;
-  std::copy(dx, dx + kAttrCount, span.dx);
-  for (int y = y0; y <= y1; ++y) {
-    double py = 16.0 * y + 8.0;
+  double k[3];
+  for (int i = 0; i < 3; ++i) k[i] = A[i] * 8.0 + B[i] * (16.0 * y0 + 8.0) + C[i] + bias[i];
+  for (int y = y0; y <= y1; ++y, k[0] += B[0] * 16.0, k[1] += B[1] * 16.0, k[2] += B[2] * 16.0) {
     double lo = x0, hi = x1;
-    for (int i = 0; i < 3; ++i) {
-      double k = A[i] * 8.0 + B[i] * py + C[i] + bias[i];
-      double a16 = A[i] * 16.0;
+    for (int i = 0; i < 3 && lo <= hi; ++i) {
+      // Pixel x is inside edge i when a16 x + k >= 0. The first (or last) such x comes from a
+      // rounded product, then is put right with exact tests.
+      double ki = k[i], a16 = A[i] * 16.0;
+      auto inside = [&](double x) { return a16 * x + ki >= 0; };
+      if (a16 == 0) {
+        if (ki < 0) hi = lo - 1;
+        continue;
+      }
+      double x = std::clamp(std::floor(-ki * inverse[i]), lo - 1, hi + 1);
       if (a16 > 0) {
-        lo = std::max(lo, std::ceil(-k / a16));
-      } else if (a16 < 0) {
-        hi = std::min(hi, std::floor(k / -a16));
-      } else if (k < 0) {
-        hi = lo - 1;
+        while (x <= hi && !inside(x)) ++x;
+        while (x > lo && inside(x - 1)) --x;
+        lo = std::max(lo, x);
+      } else {
+        while (x >= lo && !inside(x)) --x;
+        while (x < hi && inside(x + 1)) ++x;
+        hi = std::min(hi, x);
       }
     }
     if (lo > hi) continue;
@@ -100,13 +119,16 @@ uint32_t rasterTriangle(const Pipeline& p, const ScreenVertex& v0, const ScreenV
     span.x0 = static_cast<int>(lo);
     span.x1 = static_cast<int>(hi) + 1;
     double cx = span.x0 + 0.5, cy = y + 0.5;
-    for (int i = 0; i < kAttrCount; ++i) span.a[i] = static_cast<float>(base[i] + dx[i] * cx + dy[i] * cy);
+    for (int n = 0; n < usedCount; ++n) {
+      int i = used[n];
+      span.a[i] = static_cast<float>(base[i] + gx[i] * cx + gy[i] * cy);
+    }
     span.lod = 0.0f;
     if (lod) {
       float middle[kAttrCount];
       float half = 0.5f * static_cast<float>(span.x1 - span.x0 - 1);
-      for (int i = 0; i < kAttrCount; ++i) middle[i] = span.a[i] + dx[i] * half;
-      span.lod = spanLod(p, middle, dx, dy);
+      for (int i = 0; i < kAttrCount; ++i) middle[i] = span.a[i] + span.dx[i] * half;
+      span.lod = spanLod(p, middle, span.dx, dy);
     }
     p.span(p, span);
     covered += static_cast<uint32_t>(span.x1 - span.x0);

@@ -173,6 +173,11 @@ void Machine::preparePipeline() {
   p.envColor = r[0xCA] & 0xFFFFFF;
 
   if (p.textured) prepareTexture(*this, p);
+  p.blender = selectBlendRoutine(p);
+  p.attributes = 1u << kAttrZ | 1u << kAttrR | 1u << kAttrG | 1u << kAttrB | 1u << kAttrA;
+  if (p.textured) p.attributes |= 1u << kAttrIW | 1u << kAttrU | 1u << kAttrV;
+  if (p.secondary) p.attributes |= 1u << kAttrSR | 1u << kAttrSG | 1u << kAttrSB;
+  if (p.fog) p.attributes |= 1u << kAttrFog;
   p.span = selectSpanRoutine(p);
 }
 

@@ -79,10 +79,23 @@ TexelFetch fetchFor(int format) {
   }
 }
 
-inline int wrap(int i, int size, int shift, bool clamp) {
-  (void)shift;
+// a and b mixed per channel; `weight` (0..256) is b's share.
+inline uint32_t mix(uint32_t a, uint32_t b, int weight) {
+  uint32_t w = static_cast<uint32_t>(weight), v = 256 - w;
+  uint32_t redBlue = ((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w + 0x00800080u) >> 8 & 0x00FF00FFu;
+  uint32_t greenAlpha = (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w + 0x00800080u) & 0xFF00FF00u;
+  return redBlue | greenAlpha;
+}
+
+inline int wrap(int i, int size, bool clamp) {
   if (clamp) return std::clamp(i, 0, size - 1);
   return i & (size - 1);
+}
+
+// floor() for values well inside the int range (the callers keep them there).
+inline int floorInt(float v) {
+  int i = static_cast<int>(v);
+  return i - (static_cast<float>(i) > v);
 }
 
 // Nearest or bilinear sample of one level; (u, v) normalised.
@@ -93,38 +106,29 @@ uint32_t sampleLevel(const Pipeline& p, const TextureLevel& level, float u, floa
   if (!(std::fabs(fu) < 1.0e7f)) fu = 0;
   if (!(std::fabs(fv) < 1.0e7f)) fv = 0;
   if (!linear) {
-    int x = wrap(static_cast<int>(std::floor(fu)), level.width, level.widthShift, p.clampU);
-    int y = wrap(static_cast<int>(std::floor(fv)), level.height, level.heightShift, p.clampV);
+    int x = wrap(floorInt(fu), level.width, p.clampU);
+    int y = wrap(floorInt(fv), level.height, p.clampV);
     return p.fetch(p, level, x, y);
   }
   fu -= 0.5f;
   fv -= 0.5f;
-  float flu = std::floor(fu), flv = std::floor(fv);
-  int x0 = static_cast<int>(flu), y0 = static_cast<int>(flv);
+  int x0 = floorInt(fu), y0 = floorInt(fv);
+  float flu = static_cast<float>(x0), flv = static_cast<float>(y0);
   int fx = static_cast<int>((fu - flu) * 256.0f), fy = static_cast<int>((fv - flv) * 256.0f);
-  int xa = wrap(x0, level.width, level.widthShift, p.clampU), xb = wrap(x0 + 1, level.width, level.widthShift, p.clampU);
-  int ya = wrap(y0, level.height, level.heightShift, p.clampV);
-  int yb = wrap(y0 + 1, level.height, level.heightShift, p.clampV);
+  int xa = wrap(x0, level.width, p.clampU), xb = wrap(x0 + 1, level.width, p.clampU);
+  int ya = wrap(y0, level.height, p.clampV);
+  int yb = wrap(y0 + 1, level.height, p.clampV);
   uint32_t c00 = p.fetch(p, level, xa, ya), c10 = p.fetch(p, level, xb, ya);
   uint32_t c01 = p.fetch(p, level, xa, yb), c11 = p.fetch(p, level, xb, yb);
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    int a = static_cast<int>((c00 >> shift) & 0xFF), b = static_cast<int>((c10 >> shift) & 0xFF);
-    int c = static_cast<int>((c01 >> shift) & 0xFF), d = static_cast<int>((c11 >> shift) & 0xFF);
-    int top = a * (256 - fx) + b * fx, bottom = c * (256 - fx) + d * fx;
-    int value = (top * (256 - fy) + bottom * fy + (1 << 15)) >> 16;
-    out |= static_cast<uint32_t>(value) << shift;
-  }
-  return out;
+  // Two channels at a time, 8 bits of weight: (red, blue) and (green, alpha).
+  return mix(mix(c00, c10, fx), mix(c01, c11, fx), fy);
 }
 
-uint32_t mix(uint32_t a, uint32_t b, int weight) {  // weight of b, 0..256
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    int x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
-    out |= static_cast<uint32_t>((x * (256 - weight) + y * weight + 128) >> 8) << shift;
-  }
-  return out;
+
+// One level, no mip levels: the filter is fixed for the draw.
+template <bool Linear>
+uint32_t sampleSingleLevel(const Pipeline& p, float u, float v, float) {
+  return sampleLevel(p, p.levels[0], u, v, Linear);
 }
 
 }  // namespace
@@ -168,6 +172,14 @@ void prepareTexture(Machine& m, Pipeline& p) {
     if (level.bufferWidth < level.width || level.rowBytes == 0) continue;
     uint32_t address = (m.arg(0xA0 + i) | (r[0xA8 + i] & 0x0F0000u) << 8) & 0x0FFFFFFFu;
     level.texels = m.memory.span(address, static_cast<uint32_t>(level.rowBytes) * static_cast<uint32_t>(rows));
+  }
+  // Without mip levels, and with the minifying and magnifying filters alike, the level of
+  // detail does not matter.
+  bool singleLevel = p.maxLevel == 0 && p.levelMode == 0 && (p.minFilter & 1) == (p.magFilter & 1);
+  if (singleLevel) {
+    p.sampler = (p.magFilter & 1) ? &sampleSingleLevel<true> : &sampleSingleLevel<false>;
+  } else {
+    p.sampler = &sampleTexture;
   }
 }
 

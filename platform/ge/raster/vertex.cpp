@@ -142,6 +142,8 @@ VertexStage::VertexStage(const Machine& m) : m_(m) {
   const uint32_t* r = m.regs;
   through_ = (r[0x12] >> 23) & 1;
   lighting_ = (r[0x17] & 1) && !through_;
+  fog_ = r[0x1F] & 1;
+  reverseNormals_ = r[0x51] & 1;
   VertexFormat format = decodeVertexType(r[0x12]);
   weightCount_ = format.weightCount;
   skinning_ = weightCount_ > 0 && !through_;
@@ -154,6 +156,58 @@ VertexStage::VertexStage(const Machine& m) : m_(m) {
     }
   }
   materialAmbient_ = (r[0x55] & 0xFFFFFF) | (r[0x58] & 0xFF) << 24;
+  fogFar_ = m.float24(0xCD);
+  fogDistance_ = m.float24(0xCE);
+  mapping_ = static_cast<int>(r[0xC0] & 3);
+  projectionSource_ = static_cast<int>((r[0xC0] >> 8) & 3);
+  for (int i = 0; i < 2; ++i) {
+    uvScale_[i] = m.float24(0x48 + i);
+    uvOffset_[i] = m.float24(0x4A + i);
+  }
+  int iu = static_cast<int>(r[0xC1] & 3), iv = static_cast<int>((r[0xC1] >> 8) & 3);
+  for (int j = 0; j < 3; ++j) {
+    environmentU_[j] = m.float24(0x63 + 3 * iu + j);
+    environmentV_[j] = m.float24(0x63 + 3 * iv + j);
+  }
+  normalize3(environmentU_);
+  normalize3(environmentV_);
+
+  if (!lighting_) return;
+  materialSelect_ = r[0x53] & 7;
+  colorOf(r[0x54], emissive_);
+  colorOf(r[0x5C], sceneAmbient_);
+  power_ = m.float24(0x5B);
+  separateSpecular_ = r[0x5E] & 1;
+  for (int i = 0; i < 4; ++i) {
+    if (!(r[0x18 + i] & 1)) continue;
+    Light& l = lights_[lightCount_++];
+    l.kind = static_cast<int>(r[0x5F + i] & 3);
+    l.type = static_cast<int>((r[0x5F + i] >> 8) & 3);
+    for (int j = 0; j < 3; ++j) {
+      l.position[j] = m.float24(0x63 + 3 * i + j);
+      l.direction[j] = m.float24(0x6F + 3 * i + j);
+      l.attenuation[j] = m.float24(0x7B + 3 * i + j);
+    }
+    if (l.type == 0) normalize3(l.position);
+    normalize3(l.direction);
+    l.exponent = m.float24(0x87 + i);
+    l.cutoff = m.float24(0x8B + i);
+    colorOf(r[0x8F + 3 * i], l.ambient);
+    colorOf(r[0x90 + 3 * i], l.diffuse);
+    colorOf(r[0x91 + 3 * i], l.specular);
+  }
+  // The viewer, for specular highlights: the eye's position in world space, through the
+  // adjugate of the view's rotation.
+  const float* v = m.view;
+  float det = v[0] * (v[4] * v[8] - v[5] * v[7]) - v[1] * (v[3] * v[8] - v[5] * v[6]) +
+              v[2] * (v[3] * v[7] - v[4] * v[6]);
+  float inverse[9] = {v[4] * v[8] - v[5] * v[7], v[2] * v[7] - v[1] * v[8], v[1] * v[5] - v[2] * v[4],
+                      v[5] * v[6] - v[3] * v[8], v[0] * v[8] - v[2] * v[6], v[2] * v[3] - v[0] * v[5],
+                      v[3] * v[7] - v[4] * v[6], v[1] * v[6] - v[0] * v[7], v[0] * v[4] - v[1] * v[3]};
+  float t[3] = {-v[9], -v[10], -v[11]};
+  for (int j = 0; j < 3; ++j) {
+    eye_[j] = det != 0.0f ? (t[0] * inverse[j] + t[1] * inverse[3 + j] + t[2] * inverse[6 + j]) / det : 0.0f;
+  }
 }
 
 void VertexStage::position(const RawVertex& raw, float out[4]) const {
@@ -187,7 +241,6 @@ ClipVertex VertexStage::process(const RawVertex& raw) const {
     out.fog = 1.0f;
     return out;
   }
-  const uint32_t* r = m_.regs;
   float model[3] = {raw.position[0], raw.position[1], raw.position[2]};
   float normal[3] = {raw.normal[0], raw.normal[1], raw.normal[2]};
   if (skinning_) {
@@ -204,7 +257,7 @@ ClipVertex VertexStage::process(const RawVertex& raw) const {
     std::memcpy(model, sum, sizeof(sum));
     std::memcpy(normal, normalSum, sizeof(normalSum));
   }
-  if (r[0x51] & 1) {
+  if (reverseNormals_) {
     for (float& n : normal) n = -n;
   }
   float clip[4];
@@ -219,10 +272,10 @@ ClipVertex VertexStage::process(const RawVertex& raw) const {
   normalize3(worldNormal);
 
   // Fog from the eye-space depth.
-  if (r[0x1F] & 1) {
+  if (fog_) {
     float eye[3];
     transformPoint(worldView_, model, eye);
-    float f = (m_.float24(0xCD) + eye[2]) * m_.float24(0xCE);
+    float f = (fogFar_ + eye[2]) * fogDistance_;
     out.fog = f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
   } else {
     out.fog = 1.0f;
@@ -230,10 +283,10 @@ ClipVertex VertexStage::process(const RawVertex& raw) const {
 
   // Texture coordinates.
   out.q = 1.0f;
-  switch (r[0xC0] & 3) {
+  switch (mapping_) {
     case 1: {  // texture matrix over a chosen source
       float source[3] = {model[0], model[1], model[2]};
-      switch ((r[0xC0] >> 8) & 3) {
+      switch (projectionSource_) {
         case 1: source[0] = raw.u, source[1] = raw.v, source[2] = 0.0f; break;
         case 2: std::memcpy(source, normal, sizeof(source)); normalize3(source); break;
         case 3: std::memcpy(source, normal, sizeof(source)); break;
@@ -244,22 +297,13 @@ ClipVertex VertexStage::process(const RawVertex& raw) const {
       out.u = stq[0], out.v = stq[1], out.q = stq[2];
       break;
     }
-    case 2: {  // environment map from two lights' directions
-      float lu[3], lv[3];
-      int iu = static_cast<int>(r[0xC1] & 3), iv = static_cast<int>((r[0xC1] >> 8) & 3);
-      for (int j = 0; j < 3; ++j) {
-        lu[j] = m_.float24(0x63 + 3 * iu + j);
-        lv[j] = m_.float24(0x63 + 3 * iv + j);
-      }
-      normalize3(lu);
-      normalize3(lv);
-      out.u = (1.0f + dot3(lu, worldNormal)) * 0.5f;
-      out.v = (1.0f + dot3(lv, worldNormal)) * 0.5f;
+    case 2:  // environment map from two lights' directions
+      out.u = (1.0f + dot3(environmentU_, worldNormal)) * 0.5f;
+      out.v = (1.0f + dot3(environmentV_, worldNormal)) * 0.5f;
       break;
-    }
     default:
-      out.u = raw.u * m_.float24(0x48) + m_.float24(0x4A);
-      out.v = raw.v * m_.float24(0x49) + m_.float24(0x4B);
+      out.u = raw.u * uvScale_[0] + uvOffset_[0];
+      out.v = raw.v * uvScale_[1] + uvOffset_[1];
   }
 
   if (lighting_) {
@@ -273,85 +317,48 @@ ClipVertex VertexStage::process(const RawVertex& raw) const {
 void VertexStage::light(const float position[3], const float normal[3], uint32_t vertexColor, bool hasColor,
                         ClipVertex& out) const {
   const uint32_t* r = m_.regs;
-  uint32_t materialSelect = hasColor ? r[0x53] & 7 : 0;
-  uint32_t ambientMaterial = (materialSelect & 1) ? vertexColor : materialAmbient_;
-  uint32_t diffuseMaterial = (materialSelect & 2) ? vertexColor : r[0x56];
-  uint32_t specularMaterial = (materialSelect & 4) ? vertexColor : r[0x57];
-  float ma[3], md[3], ms[3], emissive[3], sceneAmbient[3];
+  uint32_t select = hasColor ? materialSelect_ : 0;
+  uint32_t ambientMaterial = (select & 1) ? vertexColor : materialAmbient_;
+  float ma[3], md[3], ms[3];
   colorOf(ambientMaterial, ma);
-  colorOf(diffuseMaterial, md);
-  colorOf(specularMaterial, ms);
-  colorOf(r[0x54], emissive);
-  colorOf(r[0x5C], sceneAmbient);
-  float power = m_.float24(0x5B);
-  bool separate = r[0x5E] & 1;
-
-  // The viewer, for specular highlights: the eye's position in world space.
-  const float* v = m_.view;
-  float eye[3];
-  {
-    // The view's rotation part is inverted through its adjugate.
-    float det = v[0] * (v[4] * v[8] - v[5] * v[7]) - v[1] * (v[3] * v[8] - v[5] * v[6]) +
-                v[2] * (v[3] * v[7] - v[4] * v[6]);
-    float inverse[9] = {v[4] * v[8] - v[5] * v[7], v[2] * v[7] - v[1] * v[8], v[1] * v[5] - v[2] * v[4],
-                        v[5] * v[6] - v[3] * v[8], v[0] * v[8] - v[2] * v[6], v[2] * v[3] - v[0] * v[5],
-                        v[3] * v[7] - v[4] * v[6], v[1] * v[6] - v[0] * v[7], v[0] * v[4] - v[1] * v[3]};
-    float t[3] = {-v[9], -v[10], -v[11]};
-    for (int j = 0; j < 3; ++j) {
-      eye[j] = det != 0.0f ? (t[0] * inverse[j] + t[1] * inverse[3 + j] + t[2] * inverse[6 + j]) / det : 0.0f;
-    }
-  }
+  colorOf((select & 2) ? vertexColor : r[0x56], md);
+  colorOf((select & 4) ? vertexColor : r[0x57], ms);
 
   float primary[3], specular[3] = {0, 0, 0};
-  for (int j = 0; j < 3; ++j) primary[j] = emissive[j] + sceneAmbient[j] * ma[j] / 255.0f;
-  for (int i = 0; i < 4; ++i) {
-    if (!(r[0x18 + i] & 1)) continue;
-    int kind = static_cast<int>(r[0x5F + i] & 3);
-    int type = static_cast<int>((r[0x5F + i] >> 8) & 3);
+  for (int j = 0; j < 3; ++j) primary[j] = emissive_[j] + sceneAmbient_[j] * ma[j] * (1.0f / 255.0f);
+  float toEye[3] = {eye_[0] - position[0], eye_[1] - position[1], eye_[2] - position[2]};
+  normalize3(toEye);
+  for (int i = 0; i < lightCount_; ++i) {
+    const Light& light = lights_[i];
     float l[3], attenuation = 1.0f;
-    for (int j = 0; j < 3; ++j) l[j] = m_.float24(0x63 + 3 * i + j);
-    if (type != 0) {
-      for (int j = 0; j < 3; ++j) l[j] -= position[j];
+    if (light.type == 0) {
+      std::memcpy(l, light.position, sizeof(l));
+    } else {
+      for (int j = 0; j < 3; ++j) l[j] = light.position[j] - position[j];
       float distance = std::sqrt(dot3(l, l));
-      float k = m_.float24(0x7B + 3 * i) + m_.float24(0x7C + 3 * i) * distance +
-                m_.float24(0x7D + 3 * i) * distance * distance;
+      float k = light.attenuation[0] + light.attenuation[1] * distance + light.attenuation[2] * distance * distance;
       attenuation = k > 1.0e-6f ? std::min(1.0f / k, 1.0e6f) : 1.0e6f;
-    }
-    normalize3(l);
-    if (type == 2) {
-      float direction[3];
-      for (int j = 0; j < 3; ++j) direction[j] = m_.float24(0x6F + 3 * i + j);
-      normalize3(direction);
-      float c = -dot3(l, direction);
-      if (c >= m_.float24(0x8B + i)) {
-        attenuation *= std::pow(std::max(c, 0.0f), m_.float24(0x87 + i));
-      } else {
-        attenuation = 0.0f;
+      normalize3(l);
+      if (light.type == 2) {
+        float c = -dot3(l, light.direction);
+        attenuation = c >= light.cutoff ? attenuation * std::pow(std::max(c, 0.0f), light.exponent) : 0.0f;
       }
     }
     if (!(attenuation > 0.0f)) continue;
-    float la[3], ld[3], ls[3];
-    colorOf(r[0x8F + 3 * i], la);
-    colorOf(r[0x90 + 3 * i], ld);
-    colorOf(r[0x91 + 3 * i], ls);
     float nl = dot3(normal, l);
     float diffuse = std::max(nl, 0.0f);
-    if (kind == 2) diffuse = std::pow(diffuse, power);
-    for (int j = 0; j < 3; ++j) {
-      primary[j] += attenuation * (la[j] * ma[j] + ld[j] * md[j] * diffuse) / 255.0f;
-    }
-    if (kind == 1 && nl > 0.0f) {
-      float h[3];
-      float toEye[3] = {eye[0] - position[0], eye[1] - position[1], eye[2] - position[2]};
-      normalize3(toEye);
-      for (int j = 0; j < 3; ++j) h[j] = l[j] + toEye[j];
+    if (light.kind == 2) diffuse = std::pow(diffuse, power_);
+    float scale = attenuation * (1.0f / 255.0f);
+    for (int j = 0; j < 3; ++j) primary[j] += scale * (light.ambient[j] * ma[j] + light.diffuse[j] * md[j] * diffuse);
+    if (light.kind == 1 && nl > 0.0f) {
+      float h[3] = {l[0] + toEye[0], l[1] + toEye[1], l[2] + toEye[2]};
       normalize3(h);
-      float s = std::pow(std::max(dot3(normal, h), 0.0f), power);
-      for (int j = 0; j < 3; ++j) specular[j] += attenuation * ls[j] * ms[j] * s / 255.0f;
+      float s = std::pow(std::max(dot3(normal, h), 0.0f), power_);
+      for (int j = 0; j < 3; ++j) specular[j] += scale * light.specular[j] * ms[j] * s;
     }
   }
   for (int j = 0; j < 3; ++j) {
-    if (separate) {
+    if (separateSpecular_) {
       out.color[j] = std::min(primary[j], 255.0f);
       out.specular[j] = std::min(specular[j], 255.0f);
     } else {

@@ -50,6 +50,16 @@ class VertexStage {
   void position(const RawVertex& raw, float out[4]) const;
 
  private:
+  // A light as the lighting loop uses it, decoded once per draw.
+  struct Light {
+    int kind, type;          // kind: 0 diffuse, 1 with specular, 2 powered diffuse; type: directional, point, spot
+    float position[3];       // the direction towards a directional light, normalised
+    float direction[3];      // of a spot, normalised
+    float attenuation[3];
+    float exponent, cutoff;  // of a spot
+    float ambient[3], diffuse[3], specular[3];
+  };
+
   void light(const float position[3], const float normal[3], uint32_t vertexColor, bool hasColor,
              ClipVertex& out) const;
 
@@ -57,10 +67,24 @@ class VertexStage {
   bool through_;
   bool lighting_;
   bool skinning_;
+  bool fog_;
+  bool reverseNormals_;
   int weightCount_;
+  int mapping_, projectionSource_;
   float worldView_[12];
   float clip_[16];  // world x view x projection
   uint32_t materialAmbient_;
+  float fogFar_, fogDistance_;
+  float uvScale_[2], uvOffset_[2];
+  float environmentU_[3], environmentV_[3];
+  // Lighting.
+  Light lights_[4];
+  int lightCount_ = 0;
+  uint32_t materialSelect_;
+  float emissive_[3], sceneAmbient_[3];
+  float power_;
+  bool separateSpecular_;
+  float eye_[3];  // the viewer in world space
 };
 
 }  // namespace platform::ge
