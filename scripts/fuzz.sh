@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Fuzzes the IGB reader with libFuzzer (clang, ASan+UBSan, 32-bit) in
-# build/Fuzz. Usage: fuzz.sh [seconds] [libFuzzer flags...] (default 600 s).
-# The corpus grows in build/Fuzz/corpus from files written by the engine's
-# own writer; a crash, leak or damaged pool heap stops the run with its input
-# saved in build/Fuzz/artifacts (add it to tests/engine/core/io/fuzz_regressions/).
+# Fuzzes one harness with libFuzzer (clang, ASan+UBSan, 32-bit) in build/Fuzz.
+# Usage: fuzz.sh [harness] [seconds] [libFuzzer flags...]
+#   harness: igb_reader_fuzz (default) or ge_executor_fuzz; seconds: 600.
+# The corpus grows in build/Fuzz/corpus/<harness>, seeded with files the
+# harness writes itself; a crash, leak or damaged pool heap stops the run
+# with its input saved in build/Fuzz/artifacts (add it to the harness's
+# regression folder under tests/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+harness=igb_reader_fuzz
+case "${1:-}" in *_fuzz) harness=$1; shift ;; esac
 seconds=${1:-600}
 shift || true
 "$root/scripts/deps.sh"
+source "$root/scripts/lib/emulation.sh"
 
 # clang and its i386 run-time libraries (libFuzzer, sanitizers), only when missing.
 need=()
@@ -23,6 +28,12 @@ if [ ${#need[@]} -gt 0 ]; then
   apt-get install -y -qq "${need[@]}" >/dev/null
 fi
 
+case $harness in
+  igb_reader_fuzz) seed_variable=IGB_FUZZ_WRITE_SEEDS regressions="$root/tests/engine/core/io/fuzz_regressions" ;;
+  ge_executor_fuzz) seed_variable=GE_FUZZ_WRITE_SEEDS regressions="$root/tests/platform/ge/raster/fuzz_regressions" ;;
+  *) echo "fuzz.sh: unknown harness $harness" >&2; exit 2 ;;
+esac
+
 dir="$root/build/Fuzz"
 # Every target is instrumented; only the harness links libFuzzer's main.
 flags="-m32 -msse2 -mfpmath=sse -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
@@ -30,18 +41,34 @@ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DKORU2_FUZZ=ON -DKORU2_WERROR=OFF -DKORU2_BENCHMARKS=OFF >/dev/null
-cmake --build "$dir" --target igb_reader_fuzz
-fuzzer="$dir/tools/fuzz/igb_reader_fuzz"
+cmake --build "$dir" --target "$harness"
+fuzzer="$dir/tools/fuzz/$harness"
 
-mkdir -p "$dir/corpus" "$dir/seeds" "$dir/artifacts"
-IGB_FUZZ_WRITE_SEEDS="$dir/seeds" "$fuzzer"
-seeds=("$dir/seeds")
-regressions="$root/tests/engine/core/io/fuzz_regressions"
-[ -d "$regressions" ] && seeds+=("$regressions")
+koru2_sanitizer_env
+leaks=$(koru2_detect_leaks)
+export UBSAN_OPTIONS="$UBSAN_OPTIONS:halt_on_error=1"
+
+# The 32-bit runtime lists no folder on a file system with 64-bit inode
+# numbers ("Value too large"), and would then fuzz from nothing: the run's
+# folders live on tmpfs, and the corpus is copied back afterwards.
+corpus="$dir/corpus/$harness"
+mkdir -p "$corpus" "$dir/artifacts"
+work=$(mktemp -d /dev/shm/koru2-fuzz.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/corpus" "$work/seeds"
+cp -r "$corpus/." "$work/corpus/"
+[ -d "$regressions" ] && cp -r "$regressions/." "$work/seeds/"
+env "$seed_variable=$work/seeds" "$fuzzer"
+inputs=$(find "$work/corpus" "$work/seeds" -type f | wc -l)
 
 status=0
-ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-  -artifact_prefix="$dir/artifacts/" "$@" "$dir/corpus" "${seeds[@]}" || status=$?
-echo "corpus: $(find "$dir/corpus" -type f | wc -l) files, $(du -sh "$dir/corpus" | cut -f1)"
+"$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -detect_leaks="$leaks" \
+  -artifact_prefix="$dir/artifacts/" "$@" "$work/corpus" "$work/seeds" 2>&1 | tee "$work/log" || status=$?
+cp -r "$work/corpus/." "$corpus/"
+loaded=$(sed -n 's/.*INFO: seed corpus: files: \([0-9]*\).*/\1/p' "$work/log" | head -1)
+if [ "$inputs" -gt 0 ] && [ "${loaded:-0}" -eq 0 ]; then
+  echo "fuzz.sh: the fuzzer loaded none of the $inputs input files" >&2
+  exit 1
+fi
+echo "corpus: $(find "$corpus" -type f | wc -l) files, $(du -sh "$corpus" | cut -f1)"
 exit $status

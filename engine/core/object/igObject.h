@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/psptypes.h"
 
@@ -16,6 +17,7 @@ class igDirectory;
 class igMetaObjectList;
 struct igCallbackList;
 struct igRecordFieldList;
+struct igFieldRow;
 template <typename T>
 class igSmartPointer;
 
@@ -150,9 +152,10 @@ class igObject {
   static igMetaObject* getClassMeta();
   static igMetaObject* getClassMetaStorage();
   static igObject* instantiateFromPool(igMemoryPool* pool);
-  // The class's field setup: `_refCount` and `_memPoolIndex`, both on the
-  // header word, never written to files and never reset.
-  static void setupFields();
+  // The class's fields: `_refCount` and `_memPoolIndex`, both on the header
+  // word, never written to files and never reset.
+  using ThisClass = igObject;
+  static const std::initializer_list<igFieldRow> _fields;
 
   // Creation through a meta object (igMetaObject::createInstance) in raw
   // memory: stores the class's virtual table and the header, builds the

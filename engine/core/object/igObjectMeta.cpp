@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igScalarMetaFields.h"
@@ -28,29 +29,23 @@ void countInstance(igObject* object) {
 
 // --- Registration ---------------------------------------------------------------
 
+// Both rows describe the header word, under the names of its two parts; no
+// field walk reaches them (every walk starts after igObject's own fields).
+const igFieldTable igObject::_fields = {
+    igMakeField<igUnsignedIntMetaField, &igObject::_header>("_refCount", false)
+        .transient()
+        .reset(igMetaField::kResetNothing),
+    igMakeField<igUnsignedIntMetaField, &igObject::_header>("_memPoolIndex", false)
+        .transient()
+        .reset(igMetaField::kResetNothing),
+};
+
 igCallbackList* igObject::registerCallback() {
   return igMetaObject::registerMeta(false, &_Meta, &noParentRegistration, &noParent, &igObject::getClassMeta,
                                     "igObject", sizeof(igObject), igVTableGetterOf<igObject>(),
-                                    igClassOptions{.fieldSetup = &igObject::setupFields});
+                                    igClassOptions{.fields = &igObject::_fields});
 }
 
-void igObject::setupFields() {
-  igMetaObject* meta = _Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igUnsignedIntMetaField>,
-                                                &igCreateMetaField<igUnsignedIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  for (int k = 0; k < 2; ++k) {
-    igMetaField* field = meta->getMetaField(first + k);
-    field->_persistent = false;
-    field->_resetMethod = igMetaField::kResetNothing;
-  }
-  // Both describe the header word; no field walk reaches them (every walk
-  // starts after igObject's own fields).
-  static const char* const names[] = {"_refCount", "_memPoolIndex"};
-  const int offsets[] = {igOffsetOf(&igObject::_header), igOffsetOf(&igObject::_header)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
 
 void igObject::registerClass() { igMetaObject::runRegistration(&igObject::registerCallback); }
 

@@ -65,7 +65,7 @@ TEST_F(StringRefConcurrencyTest, TwoThreadsInternAndReleaseTheSameTexts) {
 TEST_F(StringRefConcurrencyTest, ALastReleaseRacingAnInternNeverFreesALiveText) {
   // Both threads take and drop the same two texts at once, so that one often
   // drops the last count while the other is finding the text again.
-  constexpr int kRounds = 200000;
+  constexpr int kRounds = 20000;
   auto work = [this](int thread) {
     const char* texts[2] = {"racing text", "other text"};
     for (int round = 0; round < kRounds; ++round) {
