@@ -38,6 +38,7 @@
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igReport.h"
+#include "game/app/EngineStart.h"
 #include "tools/igbgen/igIGBSinkFile.h"
 #include "tools/igbgen/igbgen.h"
 #include "tools/igbgen/igbgenClasses.h"
@@ -60,22 +61,8 @@ inline int dropReport(int level, const char* text) {
   return 0;
 }
 
-// The main pool context with separate built-in pools (as the game sets it),
-// the object model, and the classes of the generator's files. Once.
-inline void start() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  igSetReportHandler(&dropReport);
-  igSetStdOutEcho(false);
-  igSetStdErrEcho(false);
-  igCoreState* state = igCoreState::createInstance();
-  state->_initializing = true;
-  igMemoryPoolContext::setDefaultFlags(igMemoryPoolContext::kSeparatePools);
-  auto* main = new igMemoryPoolContext();
-  main->setContextName("Main");
-  main->createBuiltInPools();
-  igMetaObject::registerObjectModel();
+// The classes of the generator's files, the sink and the reader's own.
+inline void registerReadClasses() {
   igbgen::registerFieldAndListClasses();
   igBitMask::registerClass();
   igObjectList::registerClass();
@@ -87,6 +74,42 @@ inline void start() {
   igMemoryFile::registerClass();
   igIGBFile::registerClass();
   igIGBSinkFile::registerClass();
+}
+
+inline void quietReports() {
+  igSetReportHandler(&dropReport);
+  igSetStdOutEcho(false);
+  igSetStdErrEcho(false);
+}
+
+// The main pool context with separate built-in pools (as the game sets it),
+// the object model, and the classes of the generator's files. Once.
+inline void start() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  quietReports();
+  igCoreState* state = igCoreState::createInstance();
+  state->_initializing = true;
+  igMemoryPoolContext::setDefaultFlags(igMemoryPoolContext::kSeparatePools);
+  auto* main = new igMemoryPoolContext();
+  main->setContextName("Main");
+  main->createBuiltInPools();
+  igMetaObject::registerObjectModel();
+  registerReadClasses();
+}
+
+// The engine core started as the game starts it (its settings text, its
+// configured pools), then the classes of the generator's files. Once; false
+// when the core does not start. The program links game/app/EngineStart.cpp.
+inline bool startAsTheGame() {
+  static int started = -1;
+  if (started < 0) {
+    quietReports();
+    started = startEngineCore() ? 1 : 0;
+    if (started) registerReadClasses();
+  }
+  return started == 1;
 }
 
 // An IGB file of the generator's named objects, or empty on failure.

@@ -83,7 +83,10 @@ int writeSeeds(const char* folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  igbharness::start();
+  if (!igbharness::startAsTheGame()) {
+    std::fprintf(stderr, "igb_reader_fuzz: the engine core did not start\n");
+    std::abort();
+  }
   if (const char* folder = std::getenv("IGB_FUZZ_WRITE_SEEDS")) std::exit(writeSeeds(folder));
   return 0;
 }

@@ -132,10 +132,14 @@ constexpr bool igScalarFits() {
 }
 
 template <class T>
-constexpr bool igIsScalarKind = requires { typename T::Value; } && !requires { T::kSizeLimit; };
+constexpr bool igIsScalarKind = requires {
+  typename T::Value;
+}
+&&!requires { T::kSizeLimit; };
 template <class T>
-constexpr bool igIsArrayKind = requires { T::kSizeLimit; };
-
+constexpr bool igIsArrayKind = requires {
+  T::kSizeLimit;
+};
 
 template <class Kind, class M>
 constexpr bool igElementFits() {
@@ -190,7 +194,7 @@ constexpr igClassFunction igPointeeRegistration() {
 template <class Kind>
 void igApplyRow(igMetaField* field, const igFieldRow& row) {
   auto* typed = static_cast<Kind*>(field);
-  if constexpr (requires(Kind* k) { k->_num; }) {
+  if constexpr (requires(Kind * k) { k->_num; }) {
     if (row.number > 0) typed->_num = row.number;
   }
   if constexpr (std::is_base_of_v<igStructMetaField, Kind>) {
@@ -250,9 +254,8 @@ struct igFieldBuilder : igFieldRow {
   // The default value, of the kind's own value type (text for strings, the
   // enumerator for enumerations).
   constexpr igFieldBuilder value(auto v) const
-    requires(detail::igIsScalarKind<Kind> || std::is_base_of_v<igStringMetaField, Kind> ||
-             std::is_base_of_v<igEnumMetaField, Kind>)
-  {
+      requires(detail::igIsScalarKind<Kind> || std::is_base_of_v<igStringMetaField, Kind> ||
+               std::is_base_of_v<igEnumMetaField, Kind>) {
     igFieldBuilder row = *this;
     row.hasValue = true;
     if constexpr (std::is_base_of_v<igStringMetaField, Kind>) {
@@ -268,26 +271,21 @@ struct igFieldBuilder : igFieldRow {
   }
   // The referenced class, when it is not the class the member points to.
   template <class Target>
-  constexpr igFieldBuilder target() const
-    requires kObject
-  {
+  constexpr igFieldBuilder target() const requires kObject {
     igFieldBuilder row = *this;
     row.targetMeta = &Target::getClassMetaStorage;
     row.registerTarget = &Target::registerClass;
     return row;
   }
   // A reference to any object: no class is named.
-  constexpr igFieldBuilder anyTarget() const
-    requires kObject
-  {
+  constexpr igFieldBuilder anyTarget() const requires kObject {
     igFieldBuilder row = *this;
     row.targetMeta = nullptr;
     row.registerTarget = nullptr;
     return row;
   }
-  constexpr igFieldBuilder metaEnum(igMetaEnumGetter getter, int initial) const
-    requires std::is_base_of_v<igEnumMetaField, Kind>
-  {
+  constexpr igFieldBuilder metaEnum(igMetaEnumGetter getter,
+                                    int initial) const requires std::is_base_of_v<igEnumMetaField, Kind> {
     igFieldBuilder row = *this;
     row.enumGetter = getter;
     row.hasValue = true;
@@ -296,9 +294,7 @@ struct igFieldBuilder : igFieldRow {
   }
   // The element kind of a memory block.
   template <class ElementKind>
-  constexpr igFieldBuilder element() const
-    requires kMemory
-  {
+  constexpr igFieldBuilder element() const requires kMemory {
     igFieldBuilder row = *this;
     row.elementKind = []() -> igMetaField* { return ElementKind::getClassTypeInstance(); };
     return row;
@@ -309,50 +305,26 @@ struct igFieldBuilder : igFieldRow {
     row.number = n;
     return row;
   }
-  constexpr igFieldBuilder alignment(int n) const
-    requires std::is_base_of_v<igStructMetaField, Kind>
-  {
+  constexpr igFieldBuilder alignment(int n) const requires std::is_base_of_v<igStructMetaField, Kind> {
     igFieldBuilder row = *this;
     row.align = n;
     return row;
   }
-  constexpr igFieldBuilder pool(const char* name) const
-    requires(kObject || kMemory)
-  {
+  constexpr igFieldBuilder pool(const char* name) const requires(kObject || kMemory) {
     igFieldBuilder row = *this;
     row.poolName = name;
     return row;
   }
   // Not written to files.
   constexpr igFieldBuilder transient() const { return with(&igFieldRow::persistent, 0); }
-  constexpr igFieldBuilder constructed(bool on = true) const
-    requires kRef
-  {
-    return with(&igFieldRow::construct, on);
-  }
-  constexpr igFieldBuilder destructed(bool on = true) const
-    requires kRef
-  {
-    return with(&igFieldRow::destruct, on);
-  }
-  constexpr igFieldBuilder counted(bool on = true) const
-    requires(kObject || kMemory)
-  {
+  constexpr igFieldBuilder constructed(bool on = true) const requires kRef { return with(&igFieldRow::construct, on); }
+  constexpr igFieldBuilder destructed(bool on = true) const requires kRef { return with(&igFieldRow::destruct, on); }
+  constexpr igFieldBuilder counted(bool on = true) const requires(kObject || kMemory) {
     return with(&igFieldRow::refCounted, on);
   }
-  constexpr igFieldBuilder uncounted() const
-    requires(kObject || kMemory)
-  {
-    return with(&igFieldRow::refCounted, 0);
-  }
-  constexpr igFieldBuilder releaseOnCopy(bool on) const
-    requires kMemory
-  {
-    return with(&igFieldRow::copyRelease, on);
-  }
-  constexpr igFieldBuilder releaseOnReset(bool on) const
-    requires kMemory
-  {
+  constexpr igFieldBuilder uncounted() const requires(kObject || kMemory) { return with(&igFieldRow::refCounted, 0); }
+  constexpr igFieldBuilder releaseOnCopy(bool on) const requires kMemory { return with(&igFieldRow::copyRelease, on); }
+  constexpr igFieldBuilder releaseOnReset(bool on) const requires kMemory {
     return with(&igFieldRow::resetRelease, on);
   }
   constexpr igFieldBuilder reset(igMetaField::ResetMethod method) const {
@@ -381,8 +353,8 @@ struct igFieldBuilder : igFieldRow {
 
 // The row of kind Kind over the member `Member` named `name`.
 template <class Kind, auto Member>
-constexpr igFieldBuilder<Kind, typename detail::igMemberTraits<decltype(Member)>::Member> igMakeField(
-    const char* name, bool inherited) {
+constexpr igFieldBuilder<Kind, typename detail::igMemberTraits<decltype(Member)>::Member> igMakeField(const char* name,
+                                                                                                      bool inherited) {
   using M = typename detail::igMemberTraits<decltype(Member)>::Member;
   static_assert(detail::igKindFits<Kind, M>(), "the descriptor kind does not fit the member's type");
   igFieldBuilder<Kind, M> row;
@@ -395,7 +367,7 @@ constexpr igFieldBuilder<Kind, typename detail::igMemberTraits<decltype(Member)>
     row.targetMeta = detail::igPointeeMeta<M>();
     row.registerTarget = detail::igPointeeRegistration<M>();
   }
-  if constexpr (requires(Kind* k) { k->_num; }) row.number = static_cast<int>(std::extent_v<M>);
+  if constexpr (requires(Kind * k) { k->_num; }) row.number = static_cast<int>(std::extent_v<M>);
   if constexpr (std::is_base_of_v<igStructMetaField, Kind>) row.number = static_cast<int>(sizeof(M));
   return row;
 }

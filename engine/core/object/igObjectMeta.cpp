@@ -46,7 +46,6 @@ igCallbackList* igObject::registerCallback() {
                                     igClassOptions{.fields = &igObject::_fields});
 }
 
-
 void igObject::registerClass() { igMetaObject::runRegistration(&igObject::registerCallback); }
 
 igMetaObject* igObject::getClassMeta() {

@@ -151,15 +151,15 @@ igMetaField* igCreateMetaField(igMemoryPool* pool) {
 
 }  // namespace Gap::Core
 
-#define IG_DECLARE_META(Class)                                      \
- public:                                                            \
-  using ThisClass = Class;                                          \
-  static const ::Gap::Core::igFieldTable _fields;                   \
-  static ::Gap::Core::igMetaObject* _Meta;                          \
-  static ::Gap::Core::igCallbackList* registerCallback();           \
-  static void registerClass();                                      \
-  static ::Gap::Core::igMetaObject* getClassMeta();                 \
-  static ::Gap::Core::igMetaObject* getClassMetaStorage();          \
+#define IG_DECLARE_META(Class)                                        \
+ public:                                                              \
+  using ThisClass = Class;                                            \
+  static const ::Gap::Core::igFieldTable _fields;                     \
+  static ::Gap::Core::igMetaObject* _Meta;                            \
+  static ::Gap::Core::igCallbackList* registerCallback();             \
+  static void registerClass();                                        \
+  static ::Gap::Core::igMetaObject* getClassMeta();                   \
+  static ::Gap::Core::igMetaObject* getClassMetaStorage();            \
   static Class* instantiateFromPool(::Gap::Core::igMemoryPool* pool); \
   ::Gap::Core::igMetaObject* getMeta() override;
 
@@ -167,51 +167,51 @@ igMetaField* igCreateMetaField(igMemoryPool* pool) {
   IG_DECLARE_META(Class)                 \
   ::Gap::Core::igObject* createCopy(int mode) override;
 
-#define IG_DEFINE_META_BLOCK(Class, Parent, ...)                                            \
-  ::Gap::Core::igMetaObject* Class::_Meta = nullptr;                                        \
-  ::Gap::Core::igCallbackList* Class::registerCallback() {                                  \
-    static const ::Gap::Core::igClassOptions options{__VA_ARGS__};                          \
-    return ::Gap::Core::igMetaObject::registerClassOf<Class, Parent>(#Class, options);      \
-  }                                                                                         \
+#define IG_DEFINE_META_BLOCK(Class, Parent, ...)                                                 \
+  ::Gap::Core::igMetaObject* Class::_Meta = nullptr;                                             \
+  ::Gap::Core::igCallbackList* Class::registerCallback() {                                       \
+    static const ::Gap::Core::igClassOptions options{__VA_ARGS__};                               \
+    return ::Gap::Core::igMetaObject::registerClassOf<Class, Parent>(#Class, options);           \
+  }                                                                                              \
   void Class::registerClass() { ::Gap::Core::igMetaObject::runRegistration(&registerCallback); } \
-  ::Gap::Core::igMetaObject* Class::getClassMeta() {                                        \
-    if (!_Meta || !_Meta->isComplete()) registerClass();                                    \
-    return _Meta;                                                                           \
-  }                                                                                         \
-  ::Gap::Core::igMetaObject* Class::getClassMetaStorage() {                                 \
-    return ::Gap::Core::igMetaObject::getMetaStorage(&_Meta);                               \
-  }                                                                                         \
+  ::Gap::Core::igMetaObject* Class::getClassMeta() {                                             \
+    if (!_Meta || !_Meta->isComplete()) registerClass();                                         \
+    return _Meta;                                                                                \
+  }                                                                                              \
+  ::Gap::Core::igMetaObject* Class::getClassMetaStorage() {                                      \
+    return ::Gap::Core::igMetaObject::getMetaStorage(&_Meta);                                    \
+  }                                                                                              \
   ::Gap::Core::igMetaObject* Class::getMeta() { return _Meta; }
 
-#define IG_DEFINE_META(Class, Parent, ...)                                                  \
-  IG_DEFINE_META_BLOCK(Class, Parent, __VA_ARGS__)                                          \
-  Class* Class::instantiateFromPool(::Gap::Core::igMemoryPool* pool) {                      \
-    registerClass();                                                                        \
-    return static_cast<Class*>(::Gap::Core::igMetaObject::createInstance(_Meta, pool));     \
+#define IG_DEFINE_META(Class, Parent, ...)                                              \
+  IG_DEFINE_META_BLOCK(Class, Parent, __VA_ARGS__)                                      \
+  Class* Class::instantiateFromPool(::Gap::Core::igMemoryPool* pool) {                  \
+    registerClass();                                                                    \
+    return static_cast<Class*>(::Gap::Core::igMetaObject::createInstance(_Meta, pool)); \
   }
 
-#define IG_DEFINE_BOOTSTRAP_META(Class, Parent, ...)                                        \
-  IG_DEFINE_META_BLOCK(Class, Parent, __VA_ARGS__)                                          \
-  Class* Class::instantiateFromPool(::Gap::Core::igMemoryPool* pool) {                      \
-    if (::Gap::Core::igIsCoreRunning()) {                                                   \
-      registerClass();                                                                      \
-      return static_cast<Class*>(::Gap::Core::igMetaObject::createInstance(_Meta, pool));   \
-    }                                                                                       \
-    void* memory = ::Gap::Core::igMallocObjectMemory(sizeof(Class), 0, pool);               \
-    if (!memory) return nullptr;                                                            \
-    Class* object = new (memory) Class(PoolAware{});                                        \
-    ::Gap::Core::igFinishRawObject(object, memory);                                         \
-    object->userInitialize(false);                                                          \
-    return object;                                                                          \
-  }                                                                                         \
-  ::Gap::Core::igObject* Class::createCopy(int mode) {                                      \
-    if (::Gap::Core::igIsCoreRunning()) {                                                   \
-      registerClass();                                                                      \
-      return ::Gap::Core::igObject::createCopy(mode);                                       \
-    }                                                                                       \
-    void* memory = ::Gap::Core::igMallocObjectMemory(sizeof(Class), 0);                     \
-    if (!memory) return nullptr;                                                            \
-    Class* copy = new (memory) Class(*this);                                                \
-    ::Gap::Core::igFinishRawObject(copy, memory);                                           \
-    return copy;                                                                            \
+#define IG_DEFINE_BOOTSTRAP_META(Class, Parent, ...)                                      \
+  IG_DEFINE_META_BLOCK(Class, Parent, __VA_ARGS__)                                        \
+  Class* Class::instantiateFromPool(::Gap::Core::igMemoryPool* pool) {                    \
+    if (::Gap::Core::igIsCoreRunning()) {                                                 \
+      registerClass();                                                                    \
+      return static_cast<Class*>(::Gap::Core::igMetaObject::createInstance(_Meta, pool)); \
+    }                                                                                     \
+    void* memory = ::Gap::Core::igMallocObjectMemory(sizeof(Class), 0, pool);             \
+    if (!memory) return nullptr;                                                          \
+    Class* object = new (memory) Class(PoolAware{});                                      \
+    ::Gap::Core::igFinishRawObject(object, memory);                                       \
+    object->userInitialize(false);                                                        \
+    return object;                                                                        \
+  }                                                                                       \
+  ::Gap::Core::igObject* Class::createCopy(int mode) {                                    \
+    if (::Gap::Core::igIsCoreRunning()) {                                                 \
+      registerClass();                                                                    \
+      return ::Gap::Core::igObject::createCopy(mode);                                     \
+    }                                                                                     \
+    void* memory = ::Gap::Core::igMallocObjectMemory(sizeof(Class), 0);                   \
+    if (!memory) return nullptr;                                                          \
+    Class* copy = new (memory) Class(*this);                                              \
+    ::Gap::Core::igFinishRawObject(copy, memory);                                         \
+    return copy;                                                                          \
   }

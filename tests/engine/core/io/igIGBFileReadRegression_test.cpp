@@ -10,8 +10,8 @@
 
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/object/igObjectList.h"
-#include "tests/engine/core/io/igIGBWriteTestSupport.h"
 #include "tests/engine/core/io/igIGBReadTestSupport.h"
+#include "tests/engine/core/io/igIGBWriteTestSupport.h"
 #include "tests/test_paths.h"
 
 namespace Gap::Core::testing {
@@ -48,11 +48,10 @@ TEST(IGBReadRegressionTest, FuzzedFilesGiveBackEveryBlock) {
     const char* name;
     bool readSucceeds;
   };
-  for (const Case& test : {Case{"leak-objectlist-record-swapped.igb", false},
-                           Case{"leak-block-record-of-wrong-class.igb", false},
-                           Case{"leak-block-truncated-object-section.igb", false},
-                           Case{"cycle-objectlist-holds-itself.igb", false},
-                           Case{"cycle-objectlist-holds-itself-2.igb", false}, Case{"bool-flag-byte-255.igb", true}}) {
+  for (const Case& test :
+       {Case{"leak-objectlist-record-swapped.igb", false}, Case{"leak-block-record-of-wrong-class.igb", false},
+        Case{"leak-block-truncated-object-section.igb", false}, Case{"cycle-objectlist-holds-itself.igb", false},
+        Case{"cycle-objectlist-holds-itself-2.igb", false}, Case{"bool-flag-byte-255.igb", true}}) {
     SCOPED_TRACE(test.name);
     const std::string bytes = fuzzFile(test.name);
     ASSERT_FALSE(bytes.empty());

@@ -1,0 +1,10 @@
+// The engine core's start as the game makes it, shared by the program and
+// the tools that must see the engine as the game sets it up.
+#pragma once
+
+// The game's memory settings (separate pools, the sizes of the five built-in
+// pools), the standard-output echo off, the default settings text handed over,
+// then igInitializeCore, which reads that text as "corvane.ini" and builds
+// the configured pools. Answers whether the core and its main pool context
+// stand.
+bool startEngineCore();
