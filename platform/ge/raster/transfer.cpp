@@ -9,8 +9,8 @@ namespace platform::ge {
 void Machine::transfer(Machine& m, uint32_t argument) {
   const uint32_t* r = m.regs;
   uint32_t bytes = (argument & 1) ? 4 : 2;
-  uint32_t source = (m.arg(0xB2) | (r[0xB3] & 0x0F0000u) << 8) & 0x0FFFFFF0u;
-  uint32_t destination = (m.arg(0xB4) | (r[0xB5] & 0x0F0000u) << 8) & 0x0FFFFFF0u;
+  uint32_t source = (m.arg(0xB2) | (r[0xB3] & 0x0F0000u) << 8) & 0x0FFFFFFFu;
+  uint32_t destination = (m.arg(0xB4) | (r[0xB5] & 0x0F0000u) << 8) & 0x0FFFFFFFu;
   uint32_t sourceStride = r[0xB3] & 0x7FF, destinationStride = r[0xB5] & 0x7FF;
   uint32_t sx = r[0xEB] & 0x3FF, sy = (r[0xEB] >> 10) & 0x3FF;
   uint32_t dx = r[0xEC] & 0x3FF, dy = (r[0xEC] >> 10) & 0x3FF;
