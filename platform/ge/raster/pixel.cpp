@@ -46,6 +46,20 @@ inline void writePixel(uint8_t* row, int x, uint32_t c) {
   }
 }
 
+// Test functions: 0 never, 1 always, then =, !=, <, <=, >, >= of value against reference.
+inline bool passes(int function, int value, int reference) {
+  switch (function & 7) {
+    case 0: return false;
+    case 1: return true;
+    case 2: return value == reference;
+    case 3: return value != reference;
+    case 4: return value < reference;
+    case 5: return value <= reference;
+    case 6: return value > reference;
+    default: return value >= reference;
+  }
+}
+
 // Factor of the blend, per channel, in 1/255 (up to 510 for the doubled alphas).
 inline int blendFactor(int code, bool isSource, int ch, uint32_t src, uint32_t dst, uint32_t fix) {
   switch (code) {
@@ -63,7 +77,46 @@ inline int blendFactor(int code, bool isSource, int ch, uint32_t src, uint32_t d
   }
 }
 
-uint32_t combine(const Pipeline& p, uint32_t f, uint32_t t);
+// The texture function; inlined into the span routines.
+inline uint32_t combine(const Pipeline& p, uint32_t f, uint32_t t) {
+  int r, g, b;
+  int af = channel(f, 3), at = channel(t, 3);
+  int a = p.textureAlpha ? mul255(af, at) : af;
+  switch (p.textureFunction) {
+    case 1:  // decal
+      if (p.textureAlpha) {
+        r = (channel(f, 0) * (255 - at) + channel(t, 0) * at + 127) / 255;
+        g = (channel(f, 1) * (255 - at) + channel(t, 1) * at + 127) / 255;
+        b = (channel(f, 2) * (255 - at) + channel(t, 2) * at + 127) / 255;
+      } else {
+        r = channel(t, 0), g = channel(t, 1), b = channel(t, 2);
+      }
+      a = af;
+      break;
+    case 2:  // blend with the environment colour
+      r = (channel(f, 0) * (255 - channel(t, 0)) + channel(p.envColor, 0) * channel(t, 0) + 127) / 255;
+      g = (channel(f, 1) * (255 - channel(t, 1)) + channel(p.envColor, 1) * channel(t, 1) + 127) / 255;
+      b = (channel(f, 2) * (255 - channel(t, 2)) + channel(p.envColor, 2) * channel(t, 2) + 127) / 255;
+      break;
+    case 3:  // replace
+      r = channel(t, 0), g = channel(t, 1), b = channel(t, 2);
+      a = p.textureAlpha ? at : af;
+      break;
+    case 4:  // add
+      r = std::min(channel(f, 0) + channel(t, 0), 255);
+      g = std::min(channel(f, 1) + channel(t, 1), 255);
+      b = std::min(channel(f, 2) + channel(t, 2), 255);
+      break;
+    default:  // modulate
+      r = mul255(channel(f, 0), channel(t, 0));
+      g = mul255(channel(f, 1), channel(t, 1));
+      b = mul255(channel(f, 2), channel(t, 2));
+  }
+  if (p.colorDoubling) {
+    r = std::min(r * 2, 255), g = std::min(g * 2, 255), b = std::min(b * 2, 255);
+  }
+  return pack(r, g, b, a);
+}
 
 // The colour a fragment takes before the tests: vertex colour, texture, secondary colour, fog.
 template <bool Textured, bool Extras>
@@ -110,23 +163,23 @@ void drawSpan(const Pipeline& p, const Span& s) {
       if (z < p.minZ || z > p.maxZ) continue;
     }
     if constexpr (DepthTest && !Extras) {
-      if (!compare(p.depthFunc, z, depthRow[x])) continue;
+      if (!passes(p.depthFunc, z, depthRow[x])) continue;
     }
     uint32_t c = fragmentColor<Textured, Extras>(p, s, a);
     uint32_t dst = 0;
     bool haveDst = false;
     int stencilValue = 0;
     if constexpr (Extras) {
-      if (p.alphaTest && !compare(p.alphaFunc, channel(c, 3) & p.alphaMask, p.alphaRef & p.alphaMask)) continue;
+      if (p.alphaTest && !passes(p.alphaFunc, channel(c, 3) & p.alphaMask, p.alphaRef & p.alphaMask)) continue;
       if (p.stencil) {
         dst = readPixel<Format>(row, x);
         haveDst = true;
         stencilValue = channel(dst, 3);
         int op = -1;
-        if (!compare(p.stencilFunc, p.stencilRef & p.stencilMask, stencilValue & p.stencilMask)) {
+        if (!passes(p.stencilFunc, p.stencilRef & p.stencilMask, stencilValue & p.stencilMask)) {
           op = 0;
         } else if constexpr (DepthTest) {
-          if (!compare(p.depthFunc, z, depthRow[x])) op = 1;
+          if (!passes(p.depthFunc, z, depthRow[x])) op = 1;
         }
         if (op >= 0) {
           int next = stencilOperation(p.stencilOps[op], stencilValue, p.stencilRef, Format);
@@ -136,7 +189,7 @@ void drawSpan(const Pipeline& p, const Span& s) {
         }
         stencilValue = stencilOperation(p.stencilOps[2], stencilValue, p.stencilRef, Format);
       } else if constexpr (DepthTest) {
-        if (!compare(p.depthFunc, z, depthRow[x])) continue;
+        if (!passes(p.depthFunc, z, depthRow[x])) continue;
       }
     }
     if constexpr (DepthTest) {
@@ -219,18 +272,7 @@ SpanRoutine selectForFormat(const Pipeline& p) {
 
 }  // namespace
 
-bool compare(int function, int value, int reference) {
-  switch (function & 7) {
-    case 0: return false;
-    case 1: return true;
-    case 2: return value == reference;
-    case 3: return value != reference;
-    case 4: return value < reference;
-    case 5: return value <= reference;
-    case 6: return value > reference;
-    default: return value >= reference;
-  }
-}
+bool compare(int function, int value, int reference) { return passes(function, value, reference); }
 
 namespace {
 
@@ -279,50 +321,6 @@ uint32_t textureCombine(const Pipeline& p, uint32_t f, uint32_t t) { return comb
 
 uint32_t blendColors(const Pipeline& p, uint32_t src, uint32_t dst) { return p.blender(p, src, dst); }
 
-namespace {
-
-// The texture function; inlined into the span routines.
-inline __attribute__((always_inline)) uint32_t combine(const Pipeline& p, uint32_t f, uint32_t t) {
-  int r, g, b;
-  int af = channel(f, 3), at = channel(t, 3);
-  int a = p.textureAlpha ? mul255(af, at) : af;
-  switch (p.textureFunction) {
-    case 1:  // decal
-      if (p.textureAlpha) {
-        r = (channel(f, 0) * (255 - at) + channel(t, 0) * at + 127) / 255;
-        g = (channel(f, 1) * (255 - at) + channel(t, 1) * at + 127) / 255;
-        b = (channel(f, 2) * (255 - at) + channel(t, 2) * at + 127) / 255;
-      } else {
-        r = channel(t, 0), g = channel(t, 1), b = channel(t, 2);
-      }
-      a = af;
-      break;
-    case 2:  // blend with the environment colour
-      r = (channel(f, 0) * (255 - channel(t, 0)) + channel(p.envColor, 0) * channel(t, 0) + 127) / 255;
-      g = (channel(f, 1) * (255 - channel(t, 1)) + channel(p.envColor, 1) * channel(t, 1) + 127) / 255;
-      b = (channel(f, 2) * (255 - channel(t, 2)) + channel(p.envColor, 2) * channel(t, 2) + 127) / 255;
-      break;
-    case 3:  // replace
-      r = channel(t, 0), g = channel(t, 1), b = channel(t, 2);
-      a = p.textureAlpha ? at : af;
-      break;
-    case 4:  // add
-      r = std::min(channel(f, 0) + channel(t, 0), 255);
-      g = std::min(channel(f, 1) + channel(t, 1), 255);
-      b = std::min(channel(f, 2) + channel(t, 2), 255);
-      break;
-    default:  // modulate
-      r = mul255(channel(f, 0), channel(t, 0));
-      g = mul255(channel(f, 1), channel(t, 1));
-      b = mul255(channel(f, 2), channel(t, 2));
-  }
-  if (p.colorDoubling) {
-    r = std::min(r * 2, 255), g = std::min(g * 2, 255), b = std::min(b * 2, 255);
-  }
-  return pack(r, g, b, a);
-}
-
-}  // namespace
 
 int stencilOperation(int op, int value, int reference, int format) {
   int step = stencilStep(format);
