@@ -31,7 +31,7 @@ class Bench {
     view.add(kMainBase, kMainSize, main_.data());
     executor_.setMemory(view);
     executor_.setQuiet(true);
-    executor_.setWorkLimit(1u << 14);
+    executor_.setWorkLimit(1u << 12);  // about 250,000 pixels: sanitized code under emulation is slow
   }
   ~Bench() {
     if (devNull_) std::fclose(devNull_);
