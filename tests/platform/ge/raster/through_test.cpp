@@ -164,6 +164,46 @@ TEST(GeThrough, SwizzledFourBitPaletteTexture) {
   EXPECT_TRUE(matchesGolden(ge, "clut4_swizzled"));
 }
 
+// Constant level of detail: the bias alone picks the level (nearest level, then linear
+// between levels); each level is one colour.
+TEST(GeThrough, ConstantLevelBiasPicksTheMipLevel) {
+  GeBench ge;
+  ge.setupScreen();
+  ge.clear(0xFF000000);
+  const uint32_t colors[4] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF};
+  bindTexture(ge, 0, 3, 3, 3, 8);
+  ge.emit(0xC2, 3u << 16);
+  for (int level = 0; level < 4; ++level) {
+    int size = 8 >> level;
+    std::vector<uint32_t> texels(static_cast<size_t>(size) * size, colors[level]);
+    uint32_t address = ge.data(texels);
+    ge.emit(0xA0 + level, address & 0xFFFFFF);
+    ge.emit(0xA8 + level, ((address >> 8) & 0x0F0000) | static_cast<uint32_t>(size));
+    ge.emit(0xB8 + level, static_cast<uint32_t>((3 - level) << 8 | (3 - level)));
+  }
+  struct Case {
+    int filter;
+    int bias;  // in 1/16 levels
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {4, 0x00, 0xFF0000FF}, {4, 0x10, 0xFF00FF00}, {4, 0x20, 0xFFFF0000}, {4, 0x30, 0xFFFFFFFF},
+      {4, 0x50, 0xFFFFFFFF},  // beyond the last level
+      {4, 0x17, 0xFF00FF00}, {4, 0x19, 0xFFFF0000},  // nearest level
+      {6, 0x18, 0xFF808000},  // half way between levels 1 and 2
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ge.emit(0xC6, static_cast<uint32_t>(cases[i].filter));
+    ge.emit(0xC8, static_cast<uint32_t>(cases[i].bias) << 16 | 1u);
+    int x = static_cast<int>(i) * 10;
+    texturedSprite(ge, x, 0, x + 8, 8, 0, 0, 8, 8);
+  }
+  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(ge.pixel(static_cast<int>(i) * 10 + 3, 3), cases[i].expected) << "case " << i;
+  }
+}
+
 TEST(GeThrough, BlockTransferCopiesRectangles) {
   GeBench ge;
   ge.setupScreen();
