@@ -99,13 +99,14 @@ inline int floorInt(float v) {
 }
 
 // Nearest or bilinear sample of one level; (u, v) normalised.
-uint32_t sampleLevel(const Pipeline& p, const TextureLevel& level, float u, float v, bool linear) {
+template <bool Linear>
+inline uint32_t sampleLevelWith(const Pipeline& p, const TextureLevel& level, float u, float v) {
   if (!level.texels) return 0;
   float fu = u * static_cast<float>(level.width), fv = v * static_cast<float>(level.height);
   // Coordinates far outside the texture (or NaN) wrap like any others; keep them in int range.
   if (!(std::fabs(fu) < 1.0e7f)) fu = 0;
   if (!(std::fabs(fv) < 1.0e7f)) fv = 0;
-  if (!linear) {
+  if constexpr (!Linear) {
     int x = wrap(floorInt(fu), level.width, p.clampU);
     int y = wrap(floorInt(fv), level.height, p.clampV);
     return p.fetch(p, level, x, y);
@@ -124,11 +125,15 @@ uint32_t sampleLevel(const Pipeline& p, const TextureLevel& level, float u, floa
   return mix(mix(c00, c10, fx), mix(c01, c11, fx), fy);
 }
 
+uint32_t sampleLevel(const Pipeline& p, const TextureLevel& level, float u, float v, bool linear) {
+  return linear ? sampleLevelWith<true>(p, level, u, v) : sampleLevelWith<false>(p, level, u, v);
+}
+
 
 // One level, no mip levels: the filter is fixed for the draw.
 template <bool Linear>
 uint32_t sampleSingleLevel(const Pipeline& p, float u, float v, float) {
-  return sampleLevel(p, p.levels[0], u, v, Linear);
+  return sampleLevelWith<Linear>(p, p.levels[0], u, v);
 }
 
 }  // namespace
