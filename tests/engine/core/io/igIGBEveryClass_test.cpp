@@ -33,13 +33,14 @@
 #include "engine/core/object/igMetaObject.h"
 #include "tests/engine/core/io/igIGBWriteTestSupport.h"
 #include "tests/engine/core/object/igEveryClass.h"
+#include "tests/test_paths.h"
 
 namespace Gap::Core::testing {
 
 namespace {
 
 std::filesystem::path fixturePath() {
-  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "every_core_class.txt";
+  return koru2SourcePath("tests/engine/core/io") / "fixtures" / "every_core_class.txt";
 }
 
 // The Core classes written, by name.

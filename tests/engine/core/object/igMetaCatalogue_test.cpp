@@ -28,13 +28,14 @@
 #include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igScalarMetaFields.h"
 #include "tests/engine/core/object/igEveryClass.h"
+#include "tests/test_paths.h"
 
 namespace Gap::Core::testing {
 
 namespace {
 
 std::filesystem::path cataloguePath(const std::string& library) {
-  return std::filesystem::path(__FILE__).parent_path() / "catalogue" / (library + ".txt");
+  return koru2SourcePath("tests/engine/core/object") / "catalogue" / (library + ".txt");
 }
 
 std::string readFile(const std::filesystem::path& path) {
