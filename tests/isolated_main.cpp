@@ -118,6 +118,8 @@ int main(int argc, char** argv) {
   bool inProcess = false;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
+    // A death test's re-run of the binary runs its one statement in place.
+    if (std::strncmp(argv[i], "--gtest_internal_run_death_test", 31) == 0) inProcess = true;
     if (std::sscanf(argv[i], "--shard=%d/%d", &shard, &shards) == 2) continue;
     if (std::strcmp(argv[i], "--in-process") == 0) {
       inProcess = true;

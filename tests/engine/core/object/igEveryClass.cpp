@@ -152,7 +152,6 @@
 #include "engine/core/services/igDriverDatabase.h"
 #include "engine/core/services/igDriverVersion.h"
 #include "engine/core/services/igEventTracker.h"
-#include "engine/core/services/igInitializeCore.h"
 #include "engine/core/services/igIntHashBucket.h"
 #include "engine/core/services/igIntHashBucketList.h"
 #include "engine/core/services/igIntHashTable.h"
@@ -200,7 +199,7 @@
 #include "engine/core/services/igThreadManager.h"
 #include "engine/core/services/igTimer.h"
 #include "engine/gfx/context/igVisualContext.h"
-#include "game/app/DefaultSettingsText.h"
+#include "tests/engine/core/services/igFreshCore.h"
 
 namespace Gap::Core::testing {
 
@@ -449,8 +448,6 @@ const igMetaGetter kGfxClasses[] = {
     &Gfx::igVisualContext::getClassMeta,
 };
 
-int dropReport(int, const char*) { return 0; }
-
 }  // namespace
 
 const std::vector<igLibraryClasses>& igEveryLibrary() {
@@ -476,23 +473,11 @@ const char* igLibraryOf(igMetaObject* meta) {
 }
 
 void igRunWithEveryClass(const std::function<std::string()>& body) {
-  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
-  EXPECT_EXIT(
-      {
-        igSetStdOutEcho(false);
-        igSetReportHandler(&dropReport);
-        igSetDefaultRegistryText(kDefaultSettingsText);
-        igMemoryPoolContext::setDefaultFlags(igMemoryPoolContext::kSeparatePools);
-        igInitializeCore(kCoreHeaderVersion);
-        for (const igLibraryClasses& library : igEveryLibrary())
-          for (int i = 0; i < library.count; ++i) library.classes[i]();
-        const std::string findings = body();
-        if (!findings.empty()) std::fprintf(stderr, "%s", findings.c_str());
-        std::fflush(stderr);
-        // The Core lives until the process ends: ended without the exit handlers.
-        std::_Exit(findings.empty() ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "^$");
+  igRunInFreshCore([&body] {
+    for (const igLibraryClasses& library : igEveryLibrary())
+      for (int i = 0; i < library.count; ++i) library.classes[i]();
+    return body();
+  });
 }
 
 }  // namespace Gap::Core::testing

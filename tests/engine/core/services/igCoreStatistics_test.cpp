@@ -23,31 +23,11 @@
 #include "engine/core/services/igStatisticContext.h"
 #include "engine/core/services/igStatisticDataList.h"
 #include "engine/core/services/igStatisticDataListList.h"
-#include "game/app/DefaultSettingsText.h"
 #include "tests/engine/core/io/igIGBReadTestSupport.h"
+#include "tests/engine/core/services/igFreshCore.h"
 
 namespace Gap::Core::testing {
 namespace {
-
-int dropReport(int, const char*) { return 0; }
-
-void runInFreshProcess(const std::function<std::string()>& body) {
-  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
-  EXPECT_EXIT(
-      {
-        igSetStdOutEcho(false);
-        igSetReportHandler(&dropReport);
-        igSetDefaultRegistryText(kDefaultSettingsText);
-        igMemoryPoolContext::setDefaultFlags(igMemoryPoolContext::kSeparatePools);
-        igInitializeCore(kCoreHeaderVersion);
-        const std::string findings = body();
-        if (!findings.empty()) std::fprintf(stderr, "%s", findings.c_str());
-        std::fflush(stderr);
-        // The Core lives until the process ends: ended without the exit handlers.
-        std::_Exit(findings.empty() ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "^$");
-}
 
 #define CHECK_THAT(condition)                      \
   do {                                             \
@@ -77,7 +57,7 @@ igIGBBuilder referenceBlockFile(const char* typeName) {
 }
 
 TEST(CoreStatisticsDeathTest, RowsSevenToTwentyOneReadTheReaderCounters) {
-  runInFreshProcess([] {
+  igRunInFreshCore([] {
     std::string findings;
     for (int number = igIGBFile::kFirstReadStatistic; number <= 21; ++number) {
       igStatisticData* row = coreRow(number);
@@ -113,7 +93,7 @@ TEST(CoreStatisticsDeathTest, RowsSevenToTwentyOneReadTheReaderCounters) {
 }
 
 TEST(CoreStatisticsDeathTest, PlainReferencesHaveTheRawReferenceType) {
-  runInFreshProcess([] {
+  igRunInFreshCore([] {
     std::string findings;
     igRefMetaField* raw = igRawRefMetaField::getClassTypeInstance();
     CHECK_THAT(raw != nullptr);
