@@ -1,6 +1,10 @@
 #include "platform/kernel/kernel_state.h"
 
+#include <atomic>
+#include <vector>
+
 #include "platform/kernel/errors.h"
+#include "platform/kernel/host_wait.h"
 
 namespace platform::kernel {
 
@@ -34,7 +38,40 @@ struct Adoption {
 
 thread_local Adoption tAdoption;
 
+std::atomic<BlockHook> gBlockHook{nullptr};
+
 }  // namespace
+
+struct WaitQueue::Waiters {
+  std::vector<Thread*> threads;
+};
+
+WaitQueue::WaitQueue() : _waiters(std::make_unique<Waiters>()) {}
+
+WaitQueue::~WaitQueue() = default;
+
+int WaitQueue::wait(const std::function<bool()>& ready, bool callbacks) {
+  std::unique_lock<std::mutex> lock(mutex());
+  Thread& caller = self();
+  // Off the list however the wait ends (a callback run during it may end
+  // the thread).
+  struct Listed {
+    std::vector<Thread*>& threads;
+    Thread* thread;
+    ~Listed() { std::erase(threads, thread); }
+  } listed{_waiters->threads, &caller};
+  listed.threads.push_back(&caller);
+  WaitOptions options;
+  options.callbacks = callbacks;
+  return platform::kernel::wait(lock, caller, ready, options);
+}
+
+void WaitQueue::wakeAll() {
+  std::lock_guard<std::mutex> lock(mutex());
+  for (Thread* thread : _waiters->threads) thread->wake.notify_all();
+}
+
+void setBlockHook(BlockHook hook) { gBlockHook.store(hook); }
 
 std::mutex& mutex() { return state().mutex; }
 
@@ -74,6 +111,7 @@ int wait(std::unique_lock<std::mutex>& lock, Thread& self, const std::function<b
          const WaitOptions& options) {
   self.waiting = true;
   int result;
+  bool hook = options.blockHook;
   for (;;) {
     if (options.stoppingPoint && self.terminateRequested) {
       result = SCE_KERNEL_ERROR_THREAD_TERMINATED;
@@ -92,6 +130,17 @@ int wait(std::unique_lock<std::mutex>& lock, Thread& self, const std::function<b
     if (options.deadline && Clock::now() >= *options.deadline) {
       result = SCE_KERNEL_ERROR_WAIT_TIMEOUT;
       break;
+    }
+    if (hook) {
+      if (const BlockHook blockHook = gBlockHook.load()) {
+        // Checks again afterwards in any case: a wake-up may have come
+        // while the lock was given up.
+        lock.unlock();
+        hook = blockHook();
+        lock.lock();
+        continue;
+      }
+      hook = false;
     }
     if (options.deadline)
       self.wake.wait_until(lock, *options.deadline);

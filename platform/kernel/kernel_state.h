@@ -73,6 +73,9 @@ struct WaitOptions {
   bool callbacks = false;
   // A delay or sleep: a termination request ends the wait.
   bool stoppingPoint = false;
+  // Call the block hook (host_wait.h) before blocking; off for delays, which
+  // wait for time to pass rather than for another party.
+  bool blockHook = true;
 };
 
 // Parks the calling thread until `ready` holds (answers 0), the deadline

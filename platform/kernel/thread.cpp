@@ -61,6 +61,7 @@ int delayFor(SceUInt microseconds, bool callbacks) {
   options.deadline = &deadline;
   options.callbacks = callbacks;
   options.stoppingPoint = true;
+  options.blockHook = false;
   const int result = kernel::wait(lock, kernel::self(), [] { return false; }, options);
   return result == SCE_KERNEL_ERROR_WAIT_TIMEOUT ? 0 : result;
 }

@@ -1,12 +1,14 @@
 #include "platform/memory/console_memory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "platform/kernel/errors.h"
 
@@ -20,24 +22,53 @@ uintptr_t gBreak = kMainMemoryBase;
 std::mutex gVolatileMutex;
 bool gVolatileLocked = false;
 
-void mapFixed(uint32_t base, uint32_t size, const char* what) {
-  void* want = reinterpret_cast<void*>(static_cast<uintptr_t>(base));
-  void* got = mmap(want, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE | MAP_NORESERVE,
-                   -1, 0);
-  if (got != want) {
-    std::fprintf(stderr, "koru2: cannot map %s at 0x%08X (%u bytes): %s\n", what, base, size,
-                 got == MAP_FAILED ? std::strerror(errno) : "the kernel chose another address");
+void* mapAt(uint32_t address, uint32_t size, int fd) {
+  void* want = reinterpret_cast<void*>(static_cast<uintptr_t>(address));
+  return mmap(want, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED_NOREPLACE | MAP_NORESERVE, fd, 0);
+}
+
+// One shared memory object mapped at `base` and again at its uncached view,
+// so that both views are the same bytes.
+void mapTwice(uint32_t base, uint32_t size, const char* what) {
+  const int fd = memfd_create(what, MFD_CLOEXEC);
+  const char* failure = nullptr;
+  uint32_t at = base;
+  if (fd < 0 || ftruncate(fd, size) != 0) {
+    failure = std::strerror(errno);
+  } else {
+    for (uint32_t address : {base, base | kUncachedBit}) {
+      at = address;
+      void* got = mapAt(address, size, fd);
+      if (got == MAP_FAILED) {
+        failure = std::strerror(errno);
+        break;
+      }
+      if (got != reinterpret_cast<void*>(static_cast<uintptr_t>(address))) {
+        failure = "the kernel chose another address";
+        break;
+      }
+    }
+  }
+  if (failure) {
+    std::fprintf(stderr, "koru2: cannot map %s at 0x%08X (%u bytes): %s\n", what, at, size, failure);
     std::abort();
   }
+  // The mappings keep the object alive.
+  close(fd);
 }
+
+// Under a user-mode emulator the host's own mappings (libraries, allocator
+// regions) are placed upwards from 0x40000000, where the uncached views go:
+// the ranges are taken before the program's own start-up maps anything.
+__attribute__((constructor(101))) void mapAtStart() { mapConsoleMemory(); }
 
 }  // namespace
 
 void mapConsoleMemory() {
   std::call_once(gMapOnce, [] {
-    mapFixed(kVolatileMemoryBase, kVolatileMemorySize, "volatile memory");
-    mapFixed(kMainMemoryBase, kMainMemorySize, "main memory");
-    mapFixed(kEdramBase, kEdramSize, "graphics memory");
+    mapTwice(kVolatileMemoryBase, kVolatileMemorySize, "volatile memory");
+    mapTwice(kMainMemoryBase, kMainMemorySize, "main memory");
+    mapTwice(kEdramBase, kEdramSize, "graphics memory");
   });
 }
 
@@ -51,6 +82,15 @@ void* sbrk(intptr_t delta) {
   }
   gBreak = static_cast<uintptr_t>(next);
   return reinterpret_cast<void*>(old);
+}
+
+bool inConsoleMemory(uint32_t address, uint32_t bytes) {
+  address &= ~kUncachedBit;
+  for (const auto& [base, size] : {std::pair{kMainMemoryBase, kMainMemorySize}, std::pair{kEdramBase, kEdramSize},
+                                   std::pair{kVolatileMemoryBase, kVolatileMemorySize}}) {
+    if (address >= base && address - base < size && bytes <= size - (address - base)) return true;
+  }
+  return false;
 }
 
 uintptr_t currentBreak() {

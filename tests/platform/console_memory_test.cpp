@@ -20,6 +20,49 @@ TEST(ConsoleMemory, RangesSitAtConsoleAddressesAndAreWritable) {
   EXPECT_EQ(main[platform::kMainMemorySize - 1], 1);
 }
 
+TEST(ConsoleMemory, UncachedViewIsTheSameBytes) {
+  platform::mapConsoleMemory();
+  const struct {
+    uint32_t base;
+    uint32_t size;
+  } ranges[] = {{platform::kMainMemoryBase, platform::kMainMemorySize},
+                {platform::kEdramBase, platform::kEdramSize},
+                {platform::kVolatileMemoryBase, platform::kVolatileMemorySize}};
+  for (const auto& range : ranges) {
+    SCOPED_TRACE(range.base);
+    for (uint32_t offset : {0u, range.size / 2 + 4, range.size - 4}) {
+      auto* cached = reinterpret_cast<volatile uint32_t*>(uintptr_t{range.base + offset});
+      auto* uncached = reinterpret_cast<volatile uint32_t*>(uintptr_t{(range.base + offset) | platform::kUncachedBit});
+      *uncached = 0xC0DE0000u | offset;
+      EXPECT_EQ(*cached, 0xC0DE0000u | offset);
+      *cached = ~offset;
+      EXPECT_EQ(*uncached, ~offset);
+    }
+  }
+}
+
+TEST(ConsoleMemory, InConsoleMemoryAcceptsWholeSpansOfOneRangeThroughEitherView) {
+  const struct {
+    uint32_t address;
+    uint32_t bytes;
+    bool inside;
+  } cases[] = {
+      {platform::kEdramBase, platform::kEdramSize, true},
+      {platform::kEdramBase | platform::kUncachedBit, 4, true},
+      {platform::kEdramBase + platform::kEdramSize - 4, 4, true},
+      {platform::kEdramBase + platform::kEdramSize - 4, 5, false},
+      {platform::kEdramBase + platform::kEdramSize, 0, false},
+      {platform::kEdramBase - 4, 8, false},
+      {platform::kMainMemoryBase + 0x1000, 0x1000, true},
+      {platform::kMainMemoryBase + platform::kMainMemorySize - 1, 0xFFFFFFFFu, false},
+      {platform::kVolatileMemoryBase, 16, true},
+      {0, 4, false},
+      {0x80000000u | platform::kEdramBase, 4, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::inConsoleMemory(c.address, c.bytes), c.inside) << std::hex << c.address << " " << c.bytes;
+}
+
 TEST(ConsoleMemory, BreakMovesWithinMainMemoryOnly) {
   const uintptr_t start = platform::currentBreak();
   EXPECT_GE(start, platform::kMainMemoryBase);

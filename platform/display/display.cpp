@@ -1,0 +1,263 @@
+#include "platform/display/display.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/display/frame.h"
+#include "platform/display/presenter.h"
+#include "platform/display/vblank_schedule.h"
+#include "platform/ge/ge.h"
+#include "platform/kernel/callback.h"
+#include "platform/kernel/host_wait.h"
+#include "platform/kernel/interrupts.h"
+#include "platform/memory/console_memory.h"
+
+namespace platform::display {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Display {
+  // Guarded by the interrupt lock.
+  Frame shown;
+  Frame next;
+  bool hasNext = false;
+  int mode = 0;
+
+  std::atomic<unsigned int> vcount{0};
+  std::atomic<bool> started{false};
+  std::atomic<Pacing> pacing{Pacing::kRealTime};
+  kernel::WaitQueue blankWaiters;
+
+  // Held by start and stop.
+  std::mutex control;
+
+  std::mutex presenting;
+  std::unique_ptr<Presenter> presenter;
+  bool windowOpen = false;
+
+  // Real time: the thread that raises the blanks, and how it is stopped.
+  std::thread ticker;
+  std::mutex tickerMutex;
+  std::condition_variable tickerWake;
+  bool stopping = false;
+};
+
+Display& display() {
+  // Lives until the process ends: its thread may run while statics are
+  // destroyed at exit.
+  static auto* instance = new Display;
+  return *instance;
+}
+
+// Set on a thread that set a frame buffer or waited for a blank outside an
+// interrupt: its kernel waits may raise blanks in lock-step.
+thread_local bool tPacesDisplay = false;
+
+void notePacing() {
+  if (!kernel::interruptsMaskedByCaller()) tPacesDisplay = true;
+}
+
+unsigned int raiseVblank(Display& d) {
+  Frame frame;
+  unsigned int count;
+  {
+    kernel::InterruptsMasked masked;
+    if (d.hasNext) {
+      d.shown = d.next;
+      d.hasNext = false;
+    }
+    count = d.vcount.load() + 1;
+    d.vcount.store(count);
+    kernel::raiseInterrupt(PSP_VBLANK_INT);
+    frame = d.shown;
+  }
+  d.blankWaiters.wakeAll();
+  std::lock_guard<std::mutex> lock(d.presenting);
+  if (d.presenter) d.presenter->show(frame, count);
+  return count;
+}
+
+// Lock-step: a pacing thread about to block lets the GE finish first, then
+// lets a blank come; it goes on raising blanks while they give the GE lists.
+bool onBlock() {
+  if (!tPacesDisplay || kernel::interruptsMaskedByCaller()) return false;
+  if (!ge::settled()) {
+    ge::waitSettled();
+    return true;
+  }
+  const unsigned int before = ge::listsQueued();
+  raiseVblank(display());
+  return ge::listsQueued() != before;
+}
+
+void tick(Display& d) {
+  const Clock::time_point start = Clock::now();
+  uint64_t last = 0;
+  std::unique_lock<std::mutex> lock(d.tickerMutex);
+  for (;;) {
+    const uint64_t n = nextVblank(last, Clock::now() - start);
+    if (d.tickerWake.wait_until(lock, start + vblankDue(n), [&] { return d.stopping; })) return;
+    last = n;
+    lock.unlock();
+    raiseVblank(d);
+    lock.lock();
+  }
+}
+
+// Control lock held.
+void stopLocked(Display& d) {
+  if (d.ticker.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(d.tickerMutex);
+      d.stopping = true;
+    }
+    d.tickerWake.notify_all();
+    d.ticker.join();
+    d.stopping = false;
+  }
+  kernel::setBlockHook(nullptr);
+  std::lock_guard<std::mutex> lock(d.presenting);
+  d.presenter.reset();
+  d.windowOpen = false;
+  d.started = false;
+}
+
+// Control lock held.
+void startLocked(Display& d, const Settings& settings) {
+  stopLocked(d);
+  mapConsoleMemory();
+  {
+    kernel::InterruptsMasked masked;
+    d.shown = {};
+    d.next = {};
+    d.hasNext = false;
+    d.vcount = 0;
+  }
+  {
+    std::lock_guard<std::mutex> lock(d.presenting);
+    if (settings.window) d.presenter = openWindow(settings.windowScale);
+    d.windowOpen = d.presenter != nullptr;
+    if (!d.presenter && !settings.captureFrames.empty())
+      d.presenter = captureFrames(settings.captureDirectory, settings.captureFrames);
+  }
+  d.pacing = settings.pacing;
+  if (settings.pacing == Pacing::kLockStep)
+    kernel::setBlockHook(&onBlock);
+  else
+    d.ticker = std::thread(tick, std::ref(d));
+  d.started = true;
+}
+
+Display& started() {
+  Display& d = display();
+  if (!d.started.load()) {
+    std::lock_guard<std::mutex> lock(d.control);
+    if (!d.started.load()) startLocked(d, Settings{});
+  }
+  return d;
+}
+
+int waitVblank(bool callbacks) {
+  Display& d = started();
+  notePacing();
+  if (d.pacing.load() == Pacing::kLockStep) {
+    ge::waitSettled();
+    raiseVblank(d);
+    if (callbacks) sceKernelCheckCallback();
+    return 0;
+  }
+  const unsigned int before = d.vcount.load();
+  return d.blankWaiters.wait([&] { return d.vcount.load() != before; }, callbacks);
+}
+
+}  // namespace
+
+void start(const Settings& settings) {
+  Display& d = display();
+  std::lock_guard<std::mutex> lock(d.control);
+  startLocked(d, settings);
+}
+
+void stop() {
+  Display& d = display();
+  std::lock_guard<std::mutex> lock(d.control);
+  stopLocked(d);
+}
+
+unsigned int stepVblank() {
+  Display& d = started();
+  ge::waitSettled();
+  return raiseVblank(d);
+}
+
+bool hasWindow() {
+  Display& d = display();
+  std::lock_guard<std::mutex> lock(d.presenting);
+  return d.windowOpen;
+}
+
+}  // namespace platform::display
+
+namespace display = platform::display;
+
+int sceDisplaySetMode(int mode, int width, int height) {
+  if (mode != 0 || width != display::kScreenWidth || height != display::kScreenHeight)
+    return SCE_DISPLAY_ERROR_ARGUMENT;
+  display::Display& d = display::started();
+  platform::kernel::InterruptsMasked masked;
+  d.mode = mode;
+  return 0;
+}
+
+int sceDisplayGetMode(int* mode, int* width, int* height) {
+  display::Display& d = display::started();
+  platform::kernel::InterruptsMasked masked;
+  if (mode) *mode = d.mode;
+  if (width) *width = display::kScreenWidth;
+  if (height) *height = display::kScreenHeight;
+  return 0;
+}
+
+int sceDisplaySetFrameBuf(const void* address, int bufferWidth, int pixelFormat, int sync) {
+  if (bufferWidth < 512 || bufferWidth > 1024 || bufferWidth % 64 != 0) return SCE_DISPLAY_ERROR_ARGUMENT;
+  if (pixelFormat < PSP_DISPLAY_PIXEL_FORMAT_565 || pixelFormat > PSP_DISPLAY_PIXEL_FORMAT_8888)
+    return SCE_DISPLAY_ERROR_ARGUMENT;
+  if (sync != PSP_DISPLAY_SETBUF_IMMEDIATE && sync != PSP_DISPLAY_SETBUF_NEXTFRAME) return SCE_DISPLAY_ERROR_ARGUMENT;
+  const auto at = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address));
+  if (at != 0 && (at % 16 != 0 || !platform::inConsoleMemory(at, display::frameBytes(bufferWidth, pixelFormat))))
+    return SCE_DISPLAY_ERROR_ADDRESS;
+  display::Display& d = display::started();
+  display::notePacing();
+  platform::kernel::InterruptsMasked masked;
+  const display::Frame frame{at, bufferWidth, pixelFormat};
+  if (sync == PSP_DISPLAY_SETBUF_IMMEDIATE) {
+    // The latest call wins: a buffer set earlier for the next frame is dropped.
+    d.shown = frame;
+    d.hasNext = false;
+  } else {
+    d.next = frame;
+    d.hasNext = true;
+  }
+  return 0;
+}
+
+int sceDisplayGetFrameBuf(void** address, int* bufferWidth, int* pixelFormat, int sync) {
+  if (sync != PSP_DISPLAY_SETBUF_IMMEDIATE && sync != PSP_DISPLAY_SETBUF_NEXTFRAME) return SCE_DISPLAY_ERROR_ARGUMENT;
+  display::Display& d = display::started();
+  platform::kernel::InterruptsMasked masked;
+  const display::Frame& frame = sync == PSP_DISPLAY_SETBUF_NEXTFRAME && d.hasNext ? d.next : d.shown;
+  if (address) *address = reinterpret_cast<void*>(static_cast<uintptr_t>(frame.address));
+  if (bufferWidth) *bufferWidth = frame.width;
+  if (pixelFormat) *pixelFormat = frame.format;
+  return 0;
+}
+
+int sceDisplayWaitVblankStart() { return display::waitVblank(false); }
+
+int sceDisplayWaitVblankStartCB() { return display::waitVblank(true); }
+
+unsigned int sceDisplayGetVcount() { return display::started().vcount.load(); }

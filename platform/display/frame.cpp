@@ -1,0 +1,22 @@
+#include "platform/display/frame.h"
+
+#include "platform/ge/raster/frame_image.h"
+#include "platform/memory/console_memory.h"
+
+namespace platform::display {
+
+uint32_t frameBytes(int width, int format) {
+  const uint32_t pixelBytes = format == 3 ? 4 : 2;
+  return (static_cast<uint32_t>(width) * (kScreenHeight - 1) + kScreenWidth) * pixelBytes;
+}
+
+void frameToRgb(const Frame& frame, std::vector<uint8_t>& rgb) {
+  rgb.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight * 3, 0);
+  // sceDisplaySetFrameBuf admits only frames inside console memory; checked
+  // again here, as the display reads whatever lies there.
+  if (frame.address == 0 || !inConsoleMemory(frame.address, frameBytes(frame.width, frame.format))) return;
+  const void* pixels = reinterpret_cast<const void*>(static_cast<uintptr_t>(frame.address));
+  ge::frameToRgb(pixels, frame.width, kScreenWidth, kScreenHeight, frame.format, rgb.data());
+}
+
+}  // namespace platform::display

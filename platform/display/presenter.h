@@ -1,0 +1,28 @@
+// Where the display's frames go: a window, or PNG files of chosen frames.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/frame.h"
+
+namespace platform::display {
+
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  // The frame shown after vertical blank `vcount`. Calls come one at a time.
+  virtual void show(const Frame& frame, unsigned int vcount) = 0;
+};
+
+// A window of 480 x 272 pixels times `scale` through SDL, or null when none
+// can be opened (no display, or SDL fails; the reason goes to stderr). Closing
+// it asks the program to exit (platform/power/exit.h).
+std::unique_ptr<Presenter> openWindow(int scale);
+
+// Writes the frames shown after the given vertical blanks as RGB PNG files
+// "frame-NNNNNN.png" (the blank's number) into `directory`.
+std::unique_ptr<Presenter> captureFrames(std::string directory, std::vector<unsigned int> vcounts);
+
+}  // namespace platform::display

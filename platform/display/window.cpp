@@ -1,0 +1,75 @@
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/display/presenter.h"
+#include "platform/power/exit.h"
+
+namespace platform::display {
+namespace {
+
+class Window : public Presenter {
+ public:
+  ~Window() override {
+    if (_texture) SDL_DestroyTexture(_texture);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // False, with the reason on stderr, when SDL cannot show a window.
+  bool open(int scale) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video");
+    _initialised = true;
+    _window = SDL_CreateWindow("koru2", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth * scale,
+                               kScreenHeight * scale, 0);
+    if (!_window) return fail("window");
+    _renderer = SDL_CreateRenderer(_window, -1, 0);
+    if (!_renderer) return fail("renderer");
+    _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                 kScreenHeight);
+    if (!_texture) return fail("texture");
+    return true;
+  }
+
+  void show(const Frame& frame, unsigned int) override {
+    frameToRgb(frame, _rgb);
+    SDL_UpdateTexture(_texture, nullptr, _rgb.data(), kScreenWidth * 3);
+    SDL_RenderClear(_renderer);
+    SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+    SDL_RenderPresent(_renderer);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      const bool closed = event.type == SDL_QUIT ||
+                          (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+      // One request: the program's exit callback decides what follows.
+      if (closed && !_exitRequested) {
+        _exitRequested = true;
+        power::requestExit();
+      }
+    }
+  }
+
+ private:
+  static bool fail(const char* what) {
+    std::fprintf(stderr, "koru2: no window (SDL %s: %s); running without one\n", what, SDL_GetError());
+    return false;
+  }
+
+  bool _initialised = false;
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  SDL_Texture* _texture = nullptr;
+  std::vector<uint8_t> _rgb;
+  bool _exitRequested = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> openWindow(int scale) {
+  auto window = std::make_unique<Window>();
+  if (!window->open(scale < 1 ? 1 : scale)) return nullptr;
+  return window;
+}
+
+}  // namespace platform::display
