@@ -9,10 +9,8 @@
 #include "engine/core/io/igWorkItem.h"
 #include "engine/core/io/igWorkList.h"
 #include "engine/core/memory/igMemoryPool.h"
-#include "engine/core/object/igMemoryRefMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igStringIntHashTable.h"
 
@@ -20,61 +18,30 @@ namespace Gap::Core {
 
 namespace {
 
-void setupArchiveFields() {
-  igMetaObject* meta = igArchive::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igBoolMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igMemoryRefMetaField>,
-      &igCreateMetaField<igUnsignedIntMetaField>, &igCreateMetaField<igIntMetaField>,
-      &igCreateMetaField<igIntMetaField>,       &igCreateMetaField<igBoolMetaField>,
-      &igCreateMetaField<igBoolMetaField>,      &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igLongMetaField>,
-      &igCreateMetaField<igBoolMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 13);
-  auto* workList = static_cast<igObjectRefMetaField*>(meta->getMetaField(first));
-  workList->_metaObject = igWorkList::getClassMetaStorage();
-  workList->_construct = true;
-  auto* scheduler = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 2));
-  scheduler->_metaObject = igFileScheduler::getClassMetaStorage();
-  scheduler->_refCounted = false;
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 5))->setDefault(-1);
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 6))->setDefault(-1);
-  static_cast<igBoolMetaField*>(meta->getMetaField(first + 7))->setDefault(true);
-  static_cast<igBoolMetaField*>(meta->getMetaField(first + 8))->setDefault(true);
-  auto* indices = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 9));
-  indices->_metaObject = igStringIntHashTable::getClassMetaStorage();
-  indices->_construct = true;
-  auto* sizes = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 10));
-  sizes->_metaObject = igUnsignedLongList::getClassMetaStorage();
-  sizes->_construct = true;
-  static const char* const names[] = {"_workList",  "_activated",       "_scheduler",     "_buffer",   "_bufferSize",
-                                      "_bufferAlignment", "_alignment", "_recursive",     "_caseSensitive",
-                                      "_fileIndices", "_fileSizes",     "_updateTime",    "_lock"};
-  using A = igArchive;
-  const int offsets[] = {igOffsetOf(&A::_workList),        igOffsetOf(&A::_activated),
-                         igOffsetOf(&A::_scheduler),       igOffsetOf(&A::_buffer),
-                         igOffsetOf(&A::_bufferSize),      igOffsetOf(&A::_bufferAlignment),
-                         igOffsetOf(&A::_alignment),       igOffsetOf(&A::_recursive),
-                         igOffsetOf(&A::_caseSensitive),   igOffsetOf(&A::_fileIndices),
-                         igOffsetOf(&A::_fileSizes),       igOffsetOf(&A::_updateTime),
-                         igOffsetOf(&A::_lock)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kArchiveDependencies[] = {&igWorkList::registerClass, &igFileScheduler::registerClass,
-                                                &igStringIntHashTable::registerClass,
-                                                &igUnsignedLongList::registerClass, nullptr};
-
 bool isDropped(int state) {
-  return state == igFileDescriptor::kReady || state == igFileDescriptor::kStopping ||
-         state == igFileDescriptor::kError;
+  return state == igFileDescriptor::kReady || state == igFileDescriptor::kStopping || state == igFileDescriptor::kError;
 }
 
 }  // namespace
 
-IG_DEFINE_META(igArchive, igObject, .abstract = true, .fieldSetup = &setupArchiveFields,
-               .dependencies = kArchiveDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igArchive) = {
+    IG_FIELD(igObjectRefMetaField, _workList).constructed(),
+    IG_FIELD(igBoolMetaField, _activated),
+    IG_FIELD(igObjectRefMetaField, _scheduler).uncounted(),
+    IG_FIELD(igMemoryRefMetaField, _buffer),
+    IG_FIELD(igUnsignedIntMetaField, _bufferSize),
+    IG_FIELD(igIntMetaField, _bufferAlignment).value(-1),
+    IG_FIELD(igIntMetaField, _alignment).value(-1),
+    IG_FIELD(igBoolMetaField, _recursive).value(true),
+    IG_FIELD(igBoolMetaField, _caseSensitive).value(true),
+    IG_FIELD(igObjectRefMetaField, _fileIndices).constructed(),
+    IG_FIELD(igObjectRefMetaField, _fileSizes).constructed(),
+    IG_FIELD(igLongMetaField, _updateTime),
+    IG_FIELD(igBoolMetaField, _lock),
+};
+
+IG_DEFINE_META(igArchive, igObject, .abstract = true, .fields = &igArchive::_fields,
+               .libraryGuard = &igCoreLibraryGuard)
 
 void igArchive::userDestruct() {
   if (_activated) deactivate();

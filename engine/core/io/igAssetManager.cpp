@@ -7,106 +7,34 @@
 #include "engine/core/io/igAssetPool.h"
 #include "engine/core/io/igAssetRequestList.h"
 #include "engine/core/io/igAssetRequestPool.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
-#include "engine/core/object/igStringMetaField.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igStringAssetHashTable.h"
 
 namespace Gap::Core {
 
-namespace {
+IG_FIELDS(igAssetManager) = {
+    IG_FIELD(igObjectRefMetaField, _logicalNameHashTable).constructed(),
+    IG_FIELD(igObjectRefMetaField, _filenameHashTable).constructed(),
+    IG_FIELD(igObjectRefMetaField, _assetPager),
+    IG_FIELD(igObjectRefMetaField, _assetLoaderExtensionList).constructed(),
+    IG_FIELD(igObjectRefMetaField, _assetLoaderList).constructed(),
+    IG_FIELD(igObjectRefMetaField, _assetRequestList).constructed(),
+    IG_FIELD(igObjectRefMetaField, _assetUnloadList).constructed(),
+    IG_FIELD(igObjectRefMetaField, _assetUnloadPurgeList).constructed(),
+    IG_FIELD(igIntMetaField, _unloadPerUpdateCount).value(1),
+    IG_FIELD(igObjectRefMetaField, _assetRequestPool).constructed(),
+    IG_FIELD(igObjectRefMetaField, _assetPool).constructed(),
+    IG_FIELD(igStringMetaField, _catchallPlaceholderLogicalName),
+    IG_FIELD(igUnsignedIntMetaField, _catchallPlaceholderHashValue),
+    IG_FIELD(igObjectRefMetaField, _defaultCatchallPlaceholder),
+    IG_FIELD(igBoolMetaField, _activated),
+};
 
-void objectRef(igMetaObject* meta, int index, igMetaObject* target, bool construct) {
-  auto* field = static_cast<igObjectRefMetaField*>(meta->getMetaField(index));
-  field->_metaObject = target;
-  field->_construct = construct;
-}
-
-void setupAssetManagerFields() {
-  using Ref = igObjectRefMetaField;
-  igMetaObject* meta = igAssetManager::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<Ref>,
-                                                &igCreateMetaField<Ref>,
-                                                &igCreateMetaField<Ref>,
-                                                &igCreateMetaField<Ref>,
-                                                &igCreateMetaField<Ref>,
-                                                &igCreateMetaField<Ref>,
-                                                &igCreateMetaField<Ref>,
-                                                &igCreateMetaField<Ref>,
-                                                &igCreateMetaField<igIntMetaField>,
-                                                &igCreateMetaField<Ref>,
-                                                &igCreateMetaField<Ref>,
-                                                &igCreateMetaField<igStringMetaField>,
-                                                &igCreateMetaField<igUnsignedIntMetaField>,
-                                                &igCreateMetaField<Ref>,
-                                                &igCreateMetaField<igBoolMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 15);
-  objectRef(meta, first, igStringAssetHashTable::getClassMetaStorage(), true);
-  objectRef(meta, first + 1, igStringAssetHashTable::getClassMetaStorage(), true);
-  objectRef(meta, first + 2, igAssetPager::getClassMetaStorage(), false);
-  objectRef(meta, first + 3, igStringRefList::getClassMetaStorage(), true);
-  objectRef(meta, first + 4, igAssetLoaderList::getClassMetaStorage(), true);
-  objectRef(meta, first + 5, igAssetRequestList::getClassMetaStorage(), true);
-  objectRef(meta, first + 6, igAssetList::getClassMetaStorage(), true);
-  objectRef(meta, first + 7, igBoolList::getClassMetaStorage(), true);
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 8))->setDefault(1);
-  objectRef(meta, first + 9, igAssetRequestPool::getClassMetaStorage(), true);
-  objectRef(meta, first + 10, igAssetPool::getClassMetaStorage(), true);
-  objectRef(meta, first + 13, igAsset::getClassMetaStorage(), false);
-  static const char* const names[] = {"_logicalNameHashTable",
-                                      "_filenameHashTable",
-                                      "_assetPager",
-                                      "_assetLoaderExtensionList",
-                                      "_assetLoaderList",
-                                      "_assetRequestList",
-                                      "_assetUnloadList",
-                                      "_assetUnloadPurgeList",
-                                      "_unloadPerUpdateCount",
-                                      "_assetRequestPool",
-                                      "_assetPool",
-                                      "_catchallPlaceholderLogicalName",
-                                      "_catchallPlaceholderHashValue",
-                                      "_defaultCatchallPlaceholder",
-                                      "_activated"};
-  using M = igAssetManager;
-  const int offsets[] = {igOffsetOf(&M::_logicalNameHashTable),
-                         igOffsetOf(&M::_filenameHashTable),
-                         igOffsetOf(&M::_assetPager),
-                         igOffsetOf(&M::_assetLoaderExtensionList),
-                         igOffsetOf(&M::_assetLoaderList),
-                         igOffsetOf(&M::_assetRequestList),
-                         igOffsetOf(&M::_assetUnloadList),
-                         igOffsetOf(&M::_assetUnloadPurgeList),
-                         igOffsetOf(&M::_unloadPerUpdateCount),
-                         igOffsetOf(&M::_assetRequestPool),
-                         igOffsetOf(&M::_assetPool),
-                         igOffsetOf(&M::_catchallPlaceholderLogicalName),
-                         igOffsetOf(&M::_catchallPlaceholderHashValue),
-                         igOffsetOf(&M::_defaultCatchallPlaceholder),
-                         igOffsetOf(&M::_activated)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kAssetManagerDependencies[] = {&igStringAssetHashTable::registerClass,
-                                                     &igAssetPager::registerClass,
-                                                     &igStringRefList::registerClass,
-                                                     &igAssetLoaderList::registerClass,
-                                                     &igAssetRequestList::registerClass,
-                                                     &igAssetList::registerClass,
-                                                     &igBoolList::registerClass,
-                                                     &igAssetRequestPool::registerClass,
-                                                     &igAssetPool::registerClass,
-                                                     &igAsset::registerClass,
-                                                     nullptr};
-
-}  // namespace
-
-IG_DEFINE_META(igAssetManager, igObject, .abstract = true, .fieldSetup = &setupAssetManagerFields,
-               .dependencies = kAssetManagerDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igAssetManager, igObject, .abstract = true, .fields = &igAssetManager::_fields,
+               .libraryGuard = &igCoreLibraryGuard)
 
 void igAssetManager::userRelease() {
   if (_activated) shutdown();

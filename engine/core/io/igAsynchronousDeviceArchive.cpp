@@ -5,8 +5,8 @@
 #include "engine/core/io/igPSPAsynchronousDeviceArchive.h"
 #include "engine/core/io/igWorkItem.h"
 #include "engine/core/io/igWorkList.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/services/igInitializeCore.h"
 #include "engine/core/services/igTimer.h"
 
@@ -14,15 +14,8 @@ namespace Gap::Core {
 
 namespace {
 
-void setupAsynchronousDeviceArchiveFields() {
-  igMetaObject* meta = igAsynchronousDeviceArchive::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igBoolMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  static const char* const names[] = {"_readStarted"};
-  const int offsets[] = {igOffsetOf(&igAsynchronousDeviceArchive::_readStarted)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  meta->_abstractProxy = &igProxyTo<igPSPAsynchronousDeviceArchive>;
+void setupAsynchronousDeviceArchiveProxy() {
+  igAsynchronousDeviceArchive::_Meta->_abstractProxy = &igProxyTo<igPSPAsynchronousDeviceArchive>;
 }
 
 int64_t coreTime() {
@@ -32,8 +25,12 @@ int64_t coreTime() {
 
 }  // namespace
 
-IG_DEFINE_META(igAsynchronousDeviceArchive, igDeviceArchive, .fieldSetup = &setupAsynchronousDeviceArchiveFields,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igAsynchronousDeviceArchive) = {
+    IG_FIELD(igBoolMetaField, _readStarted),
+};
+
+IG_DEFINE_META(igAsynchronousDeviceArchive, igDeviceArchive, .fields = &igAsynchronousDeviceArchive::_fields,
+               .fieldSetup = &setupAsynchronousDeviceArchiveProxy, .libraryGuard = &igCoreLibraryGuard)
 
 void igAsynchronousDeviceArchive::makeWorkList(igFileDescriptorList* requests) {
   for (int i = 0; i < requests->getCount(); ++i) {
@@ -76,8 +73,7 @@ void igAsynchronousDeviceArchive::serviceStep() {
     _startMark = descriptor->_bytesProcessed;
   }
   if (opened) {
-    if (descriptor->_state == igFileDescriptor::kReading && descriptor->_bytesProcessed < descriptor->_size)
-      read(item);
+    if (descriptor->_state == igFileDescriptor::kReading && descriptor->_bytesProcessed < descriptor->_size) read(item);
     if (descriptor->_bytesProcessed - _startMark == item->_size) {
       _workList->remove(item);
       closeKeepingState(descriptor);

@@ -2,36 +2,27 @@
 
 #include "engine/core/io/igPSPController.h"
 #include "engine/core/memory/igMemory.h"
-#include "engine/core/object/igMemoryRefMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 
 namespace Gap::Core {
 
 namespace {
 
-void setupControllerFields() {
-  igMetaObject* meta = igController::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igMemoryRefMetaField>,
-                                                &igCreateMetaField<igBoolMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  auto* map = static_cast<igMemoryRefMetaField*>(meta->getMetaField(first));
-  map->_memType = igIntMetaField::getClassTypeInstance();
-  map->_destruct = true;
-  map->_releaseOnCopy = true;
-  map->_releaseOnReset = true;
-  map->_resetMethod = igMetaField::kResetFromDefault;
-  static const char* const names[] = {"_buttonMap", "_isMapped"};
-  const int offsets[] = {igOffsetOf(&igController::_buttonMap), igOffsetOf(&igController::_isMapped)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  meta->_abstractProxy = &igProxyTo<igPSPController>;
-}
+void setupControllerProxy() { igController::_Meta->_abstractProxy = &igProxyTo<igPSPController>; }
 
 }  // namespace
 
-IG_DEFINE_META(igController, igEventProducer, .abstract = true, .fieldSetup = &setupControllerFields,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igController) = {
+    IG_FIELD(igMemoryRefMetaField, _buttonMap)
+        .element<igIntMetaField>()
+        .destructed()
+        .reset(igMetaField::kResetFromDefault),
+    IG_FIELD(igBoolMetaField, _isMapped),
+};
+
+IG_DEFINE_META(igController, igEventProducer, .abstract = true, .fields = &igController::_fields,
+               .fieldSetup = &setupControllerProxy, .libraryGuard = &igCoreLibraryGuard)
 
 void igController::reservedControllerOperationA() {}
 void igController::reservedControllerOperationB() {}

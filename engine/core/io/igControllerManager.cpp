@@ -3,33 +3,23 @@
 #include "engine/core/io/igController.h"
 #include "engine/core/io/igControllerList.h"
 #include "engine/core/io/igPSPControllerManager.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
 
 namespace Gap::Core {
 
 namespace {
 
-void setupControllerManagerFields() {
-  igMetaObject* meta = igControllerManager::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  auto* controllers = static_cast<igObjectRefMetaField*>(meta->getMetaField(first));
-  controllers->_metaObject = igControllerList::getClassMetaStorage();
-  controllers->_construct = true;
-  static const char* const names[] = {"_controllers"};
-  const int offsets[] = {igOffsetOf(&igControllerManager::_controllers)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  meta->_abstractProxy = &igProxyTo<igPSPControllerManager>;
-}
-
-const igClassFunction kControllerManagerDependencies[] = {&igControllerList::registerClass, nullptr};
+void setupControllerManagerProxy() { igControllerManager::_Meta->_abstractProxy = &igProxyTo<igPSPControllerManager>; }
 
 }  // namespace
 
-IG_DEFINE_META(igControllerManager, igEventProducer, .abstract = true, .fieldSetup = &setupControllerManagerFields,
-               .dependencies = kControllerManagerDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igControllerManager) = {
+    IG_FIELD(igObjectRefMetaField, _controllers).constructed(),
+};
+
+IG_DEFINE_META(igControllerManager, igEventProducer, .abstract = true, .fields = &igControllerManager::_fields,
+               .fieldSetup = &setupControllerManagerProxy, .libraryGuard = &igCoreLibraryGuard)
 
 alignas(8) int64_t igControllerManager::_updateCount = 0;
 alignas(8) int64_t igControllerManager::_controllerUpdateCounts[kCountedControllers] = {};

@@ -3,8 +3,8 @@
 #include "engine/core/io/igEventProducer.h"
 #include "engine/core/io/igEventProducerList.h"
 #include "engine/core/io/igWindow.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igRawRefMetaField.h"
 #include "engine/core/services/igStatisticContext.h"
 
 namespace Gap::Core {
@@ -13,39 +13,29 @@ namespace {
 
 constexpr int kFunctionCount = 16;
 
-void setupDefaultInterfaceManagerFields() {
-  using M = igDefaultInterfaceManager;
-  igMetaObject* meta = M::_Meta;
-  const int first = meta->getMetaFieldCount();
-  igMetaFieldCreator creators[kFunctionCount];
-  for (igMetaFieldCreator& creator : creators) creator = &igCreateMetaField<igRawRefMetaField>;
-  meta->instantiateAndAppendMetaFields(creators, kFunctionCount);
-  // Function addresses mean nothing in a file.
-  for (int i = 0; i < kFunctionCount; ++i) meta->getMetaField(first + i)->_persistent = false;
-  static const char* const names[kFunctionCount] = {
-      "_mouseMotionFunction",              "_mouseButtonDownFunction",
-      "_mouseButtonUpFunction",            "_windowMoveFunction",
-      "_windowResizeFunction",             "_windowCloseFunction",
-      "_controllerJoystickMotionFunction", "_controllerButtonDownFunction",
-      "_controllerButtonUpFunction",       "_controllerButtonPressureFunction",
-      "_controllerConnectionFunction",     "_controllerDisconnectionFunction",
-      "_controllerSliderFunction",         "_controllerPointOfViewFunction",
-      "_keyDownFunction",                  "_keyUpFunction"};
-  const int offsets[kFunctionCount] = {
-      igOffsetOf(&M::_mouseMotionFunction),              igOffsetOf(&M::_mouseButtonDownFunction),
-      igOffsetOf(&M::_mouseButtonUpFunction),            igOffsetOf(&M::_windowMoveFunction),
-      igOffsetOf(&M::_windowResizeFunction),             igOffsetOf(&M::_windowCloseFunction),
-      igOffsetOf(&M::_controllerJoystickMotionFunction), igOffsetOf(&M::_controllerButtonDownFunction),
-      igOffsetOf(&M::_controllerButtonUpFunction),       igOffsetOf(&M::_controllerButtonPressureFunction),
-      igOffsetOf(&M::_controllerConnectionFunction),     igOffsetOf(&M::_controllerDisconnectionFunction),
-      igOffsetOf(&M::_controllerSliderFunction),         igOffsetOf(&M::_controllerPointOfViewFunction),
-      igOffsetOf(&M::_keyDownFunction),                  igOffsetOf(&M::_keyUpFunction)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 }  // namespace
 
-IG_DEFINE_META(igDefaultInterfaceManager, igInterfaceManager, .fieldSetup = &setupDefaultInterfaceManagerFields,
+// Function addresses mean nothing in a file.
+IG_FIELDS(igDefaultInterfaceManager) = {
+    IG_FIELD(igRawRefMetaField, _mouseMotionFunction).transient(),
+    IG_FIELD(igRawRefMetaField, _mouseButtonDownFunction).transient(),
+    IG_FIELD(igRawRefMetaField, _mouseButtonUpFunction).transient(),
+    IG_FIELD(igRawRefMetaField, _windowMoveFunction).transient(),
+    IG_FIELD(igRawRefMetaField, _windowResizeFunction).transient(),
+    IG_FIELD(igRawRefMetaField, _windowCloseFunction).transient(),
+    IG_FIELD(igRawRefMetaField, _controllerJoystickMotionFunction).transient(),
+    IG_FIELD(igRawRefMetaField, _controllerButtonDownFunction).transient(),
+    IG_FIELD(igRawRefMetaField, _controllerButtonUpFunction).transient(),
+    IG_FIELD(igRawRefMetaField, _controllerButtonPressureFunction).transient(),
+    IG_FIELD(igRawRefMetaField, _controllerConnectionFunction).transient(),
+    IG_FIELD(igRawRefMetaField, _controllerDisconnectionFunction).transient(),
+    IG_FIELD(igRawRefMetaField, _controllerSliderFunction).transient(),
+    IG_FIELD(igRawRefMetaField, _controllerPointOfViewFunction).transient(),
+    IG_FIELD(igRawRefMetaField, _keyDownFunction).transient(),
+    IG_FIELD(igRawRefMetaField, _keyUpFunction).transient(),
+};
+
+IG_DEFINE_META(igDefaultInterfaceManager, igInterfaceManager, .fields = &igDefaultInterfaceManager::_fields,
                .libraryGuard = &igCoreLibraryGuard)
 
 igDefaultInterfaceManager* igDefaultInterfaceManager::asEventTarget(igInterfaceManager* manager) {
@@ -78,8 +68,8 @@ void igDefaultInterfaceManager::windowClose(igWindow* window) {
   if (close && window) window->close();
 }
 
-void igDefaultInterfaceManager::controllerJoystickMotion(igWindow* window, igController* controller, int stick,
-                                                         float x, float y) {
+void igDefaultInterfaceManager::controllerJoystickMotion(igWindow* window, igController* controller, int stick, float x,
+                                                         float y) {
   if (_controllerJoystickMotionFunction) _controllerJoystickMotionFunction(window, controller, stick, x, y);
 }
 
@@ -104,8 +94,7 @@ void igDefaultInterfaceManager::controllerDisconnection(igWindow* window, igCont
   if (_controllerDisconnectionFunction) _controllerDisconnectionFunction(window, controller);
 }
 
-void igDefaultInterfaceManager::controllerSlider(igWindow* window, igController* controller, int slider,
-                                                 float value) {
+void igDefaultInterfaceManager::controllerSlider(igWindow* window, igController* controller, int slider, float value) {
   if (_controllerSliderFunction) _controllerSliderFunction(window, controller, slider, value);
 }
 

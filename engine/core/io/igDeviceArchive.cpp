@@ -9,11 +9,9 @@
 #include "engine/core/io/igRefCountedFileHandle.h"
 #include "engine/core/io/igWorkItem.h"
 #include "engine/core/io/igWorkList.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectList.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
-#include "engine/core/object/igStringMetaField.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igStringIntHashTable.h"
@@ -27,34 +25,7 @@ namespace {
 // this size; longer ones are refused.
 constexpr std::size_t kPathSize = 256;
 
-void setupDeviceArchiveFields() {
-  igMetaObject* meta = igDeviceArchive::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igBoolMetaField>,        &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igStringMetaField>,      &igCreateMetaField<igStringMetaField>,
-      &igCreateMetaField<igUnsignedIntMetaField>, &igCreateMetaField<igUnsignedIntMetaField>,
-      &igCreateMetaField<igBoolMetaField>,        &igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 8);
-  auto* handles = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 1));
-  handles->_metaObject = igObjectList::getClassMetaStorage();
-  handles->_construct = true;
-  static_cast<igBoolMetaField*>(meta->getMetaField(first + 6))->setDefault(true);
-  auto* request = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 7));
-  request->_metaObject = igFileDescriptor::getClassMetaStorage();
-  request->_construct = true;
-  static const char* const names[] = {"_canWrite",    "_fileHandles", "_preName",          "_postName",
-                                      "_readDataRate", "_seekTime",   "_buildFileIndices", "_fileSizeFileDescriptor"};
-  using A = igDeviceArchive;
-  const int offsets[] = {igOffsetOf(&A::_canWrite),     igOffsetOf(&A::_fileHandles),
-                         igOffsetOf(&A::_preName),      igOffsetOf(&A::_postName),
-                         igOffsetOf(&A::_readDataRate), igOffsetOf(&A::_seekTime),
-                         igOffsetOf(&A::_buildFileIndices), igOffsetOf(&A::_fileSizeFileDescriptor)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kDeviceArchiveDependencies[] = {&igObjectList::registerClass, &igFileDescriptor::registerClass,
-                                                      &igRefCountedFileHandle::registerClass, nullptr};
+const igClassFunction kDeviceArchiveDependencies[] = {&igRefCountedFileHandle::registerClass, nullptr};
 
 void storeInterned(igStringRef& field, const char* text) { field.adopt(text ? igInternShared(text) : nullptr); }
 
@@ -62,7 +33,18 @@ const char* text(const igStringRef& ref) { return ref.getString() ? ref.getStrin
 
 }  // namespace
 
-IG_DEFINE_META(igDeviceArchive, igArchive, .abstract = true, .fieldSetup = &setupDeviceArchiveFields,
+IG_FIELDS(igDeviceArchive) = {
+    IG_FIELD(igBoolMetaField, _canWrite),
+    IG_FIELD(igObjectRefMetaField, _fileHandles).constructed(),
+    IG_FIELD(igStringMetaField, _preName),
+    IG_FIELD(igStringMetaField, _postName),
+    IG_FIELD(igUnsignedIntMetaField, _readDataRate),
+    IG_FIELD(igUnsignedIntMetaField, _seekTime),
+    IG_FIELD(igBoolMetaField, _buildFileIndices).value(true),
+    IG_FIELD(igObjectRefMetaField, _fileSizeFileDescriptor).constructed(),
+};
+
+IG_DEFINE_META(igDeviceArchive, igArchive, .abstract = true, .fields = &igDeviceArchive::_fields,
                .dependencies = kDeviceArchiveDependencies, .libraryGuard = &igCoreLibraryGuard)
 
 bool igDeviceArchive::activate() {

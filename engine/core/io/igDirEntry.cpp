@@ -1,42 +1,22 @@
 #include "engine/core/io/igDirEntry.h"
 
-#include "engine/core/object/igEnumMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igRawRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/services/igReport.h"
 
 namespace Gap::Core {
 
-namespace {
+IG_FIELDS(igDirEntry) = {
+    IG_FIELD(igIntMetaField, _index).value(-1).transient(),
+    IG_FIELD(igEnumMetaField, _resolveMethod)
+        .metaEnum(&igDirEntry::getResolveMethodMetaEnum, igDirEntry::kLocal)
+        .transient(),
+    IG_FIELD(igEnumMetaField, _refType).metaEnum(&igDirEntry::getRefTypeMetaEnum, igDirEntry::kObjectRef).transient(),
+    IG_FIELD(igRawRefMetaField, _ref).transient(),
+};
 
-void setupDirEntryFields() {
-  igMetaObject* meta = igDirEntry::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>, &igCreateMetaField<igEnumMetaField>,
-                                                &igCreateMetaField<igEnumMetaField>,
-                                                &igCreateMetaField<igRawRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 4);
-  static_cast<igIntMetaField*>(meta->getMetaField(first))->setDefault(-1);
-  auto* resolve = static_cast<igEnumMetaField*>(meta->getMetaField(first + 1));
-  resolve->_getMetaEnumFunction = &igDirEntry::getResolveMethodMetaEnum;
-  const int local = igDirEntry::kLocal;
-  resolve->setDefault(&local);
-  auto* refType = static_cast<igEnumMetaField*>(meta->getMetaField(first + 2));
-  refType->_getMetaEnumFunction = &igDirEntry::getRefTypeMetaEnum;
-  const int objectRef = igDirEntry::kObjectRef;
-  refType->setDefault(&objectRef);
-  for (int i = 0; i < 4; ++i) meta->getMetaField(first + i)->_persistent = false;
-  static const char* const names[] = {"_index", "_resolveMethod", "_refType", "_ref"};
-  const int offsets[] = {igOffsetOf(&igDirEntry::_index), igOffsetOf(&igDirEntry::_resolveMethod),
-                         igOffsetOf(&igDirEntry::_refType), igOffsetOf(&igDirEntry::_ref)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-}  // namespace
-
-IG_DEFINE_META(igDirEntry, igNamedObject, .fieldSetup = &setupDirEntryFields, .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igDirEntry, igNamedObject, .fields = &igDirEntry::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 igMetaEnum* igDirEntry::getResolveMethodMetaEnum() {
   static igMetaEnum* methods = nullptr;

@@ -14,14 +14,12 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMemoryRefMetaField.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igShortListList.h"
-#include "engine/core/object/igStringMetaField.h"
 #include "engine/core/object/igStringRefList.h"
-#include "engine/core/object/igStructMetaField.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igSemaphore.h"
@@ -31,93 +29,9 @@ namespace Gap::Core {
 
 namespace {
 
-igObjectRefMetaField* objectRef(igMetaObject* meta, int index, igMetaObject* target, bool counted, bool construct) {
-  auto* field = static_cast<igObjectRefMetaField*>(meta->getMetaField(index));
-  field->_metaObject = target;
-  field->_refCounted = counted;
-  field->_construct = construct;
-  return field;
-}
-
-void setupDirectoryFields() {
-  igMetaObject* meta = igDirectory::_Meta;
-  const int first = meta->getMetaFieldCount();
-  using Ref = igObjectRefMetaField;
-  using Bool = igBoolMetaField;
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igStringMetaField>, &igCreateMetaField<Ref>,  &igCreateMetaField<Ref>,
-      &igCreateMetaField<Ref>,               &igCreateMetaField<Bool>, &igCreateMetaField<Ref>,
-      &igCreateMetaField<Bool>,              &igCreateMetaField<Bool>, &igCreateMetaField<igStructMetaField>,
-      &igCreateMetaField<Ref>,               &igCreateMetaField<Bool>, &igCreateMetaField<Bool>,
-      &igCreateMetaField<Bool>,              &igCreateMetaField<Ref>,  &igCreateMetaField<Ref>,
-      &igCreateMetaField<Bool>,              &igCreateMetaField<Bool>, &igCreateMetaField<Bool>,
-      &igCreateMetaField<Ref>,               &igCreateMetaField<Bool>};
-  meta->instantiateAndAppendMetaFields(creators, 20);
-  objectRef(meta, first + 1, igDirectoryList::getClassMetaStorage(), true, true);
-  objectRef(meta, first + 2, igInfoList::getClassMetaStorage(), true, true)->setPoolName("Node");
-  // The resource manager lists the directory; the directory only points back.
-  objectRef(meta, first + 3, igObject::getClassMetaStorage(), false, false);
-  objectRef(meta, first + 5, igSemaphore::getClassMetaStorage(), true, false);
-  static_cast<Bool*>(meta->getMetaField(first + 6))->setDefault(true);
-  auto* loaded = static_cast<igStructMetaField*>(meta->getMetaField(first + 8));
-  loaded->_size = 4;
-  loaded->_alignment = 4;
-  objectRef(meta, first + 9, igShortListList::getClassMetaStorage(), true, false);
-  static_cast<Bool*>(meta->getMetaField(first + 11))->setDefault(true);
-  objectRef(meta, first + 13, igDirectory::getClassMetaStorage(), true, false);
-  objectRef(meta, first + 14, igPointerList::getClassMetaStorage(), true, false);
-  static_cast<Bool*>(meta->getMetaField(first + 15))->setDefault(true);
-  static_cast<Bool*>(meta->getMetaField(first + 16))->setDefault(true);
-  objectRef(meta, first + 18, igStringRefList::getClassMetaStorage(), true, true);
-  static const char* const names[] = {"_name",
-                                      "_externalDirectoryList",
-                                      "_infoList",
-                                      "_managingResource",
-                                      "_loadPendingState",
-                                      "_loadPendingSema",
-                                      "_validState",
-                                      "_compatibleState",
-                                      "_loadedRefCount",
-                                      "_metaFieldPerObjectIndices",
-                                      "_concreteState",
-                                      "_sharingState",
-                                      "_trackUniqueEntries",
-                                      "_uniqueEntryList",
-                                      "_refList",
-                                      "_autoWriteFilePreProcessState",
-                                      "_useMemoryPoolAssignmentsState",
-                                      "_forceWriteMemoryPoolInfoFromMetaState",
-                                      "_stringTable",
-                                      "_stringRefCompatibilityMode"};
-  using D = igDirectory;
-  const int offsets[] = {igOffsetOf(&D::_name),
-                         igOffsetOf(&D::_externalDirectoryList),
-                         igOffsetOf(&D::_infoList),
-                         igOffsetOf(&D::_managingResource),
-                         igOffsetOf(&D::_loadPendingState),
-                         igOffsetOf(&D::_loadPendingSema),
-                         igOffsetOf(&D::_validState),
-                         igOffsetOf(&D::_compatibleState),
-                         igOffsetOf(&D::_loadedRefCount),
-                         igOffsetOf(&D::_metaFieldPerObjectIndices),
-                         igOffsetOf(&D::_concreteState),
-                         igOffsetOf(&D::_sharingState),
-                         igOffsetOf(&D::_trackUniqueEntries),
-                         igOffsetOf(&D::_uniqueEntryList),
-                         igOffsetOf(&D::_refList),
-                         igOffsetOf(&D::_autoWriteFilePreProcessState),
-                         igOffsetOf(&D::_useMemoryPoolAssignmentsState),
-                         igOffsetOf(&D::_forceWriteMemoryPoolInfoFromMetaState),
-                         igOffsetOf(&D::_stringTable),
-                         igOffsetOf(&D::_stringRefCompatibilityMode)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kDirectoryDependencies[] = {
-    &igDirEntry::registerClass,      &igObjectDirEntry::registerClass, &igMemoryDirEntry::registerClass,
-    &igExternalInfoEntry::registerClass, &igDirectoryList::registerClass, &igInfoList::registerClass,
-    &igShortListList::registerClass, &igPointerList::registerClass,     &igStringRefList::registerClass,
-    &igSemaphore::registerClass,     nullptr};
+const igClassFunction kDirectoryDependencies[] = {&igDirEntry::registerClass, &igObjectDirEntry::registerClass,
+                                                  &igMemoryDirEntry::registerClass, &igExternalInfoEntry::registerClass,
+                                                  nullptr};
 
 uintptr_t addressOf(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
 
@@ -151,8 +65,32 @@ struct AddWalk {
 
 }  // namespace
 
-IG_DEFINE_META(igDirectory, igObjectList, .fieldSetup = &setupDirectoryFields,
-               .dependencies = kDirectoryDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igDirectory) = {
+    IG_FIELD(igStringMetaField, _name),
+    IG_FIELD(igObjectRefMetaField, _externalDirectoryList).constructed(),
+    IG_FIELD(igObjectRefMetaField, _infoList).constructed().pool("Node"),
+    // The resource manager lists the directory; the directory only points back.
+    IG_FIELD(igObjectRefMetaField, _managingResource).target<igObject>().uncounted(),
+    IG_FIELD(igBoolMetaField, _loadPendingState),
+    IG_FIELD(igObjectRefMetaField, _loadPendingSema),
+    IG_FIELD(igBoolMetaField, _validState).value(true),
+    IG_FIELD(igBoolMetaField, _compatibleState),
+    IG_FIELD(igStructMetaField, _loadedRefCount).alignment(4),
+    IG_FIELD(igObjectRefMetaField, _metaFieldPerObjectIndices),
+    IG_FIELD(igBoolMetaField, _concreteState),
+    IG_FIELD(igBoolMetaField, _sharingState).value(true),
+    IG_FIELD(igBoolMetaField, _trackUniqueEntries),
+    IG_FIELD(igObjectRefMetaField, _uniqueEntryList),
+    IG_FIELD(igObjectRefMetaField, _refList),
+    IG_FIELD(igBoolMetaField, _autoWriteFilePreProcessState).value(true),
+    IG_FIELD(igBoolMetaField, _useMemoryPoolAssignmentsState).value(true),
+    IG_FIELD(igBoolMetaField, _forceWriteMemoryPoolInfoFromMetaState),
+    IG_FIELD(igObjectRefMetaField, _stringTable).constructed(),
+    IG_FIELD(igBoolMetaField, _stringRefCompatibilityMode),
+};
+
+IG_DEFINE_META(igDirectory, igObjectList, .fields = &igDirectory::_fields, .dependencies = kDirectoryDependencies,
+               .libraryGuard = &igCoreLibraryGuard)
 
 igMetaObject* igDirectory::getElementMeta() { return igDirEntry::_Meta; }
 

@@ -1,49 +1,31 @@
 #include "engine/core/io/igElfFile.h"
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
-#include "engine/core/object/igStructMetaField.h"
 
 namespace Gap::Core {
 
 namespace {
 
-void setupElfFileFields() {
-  using Struct = igStructMetaField;
-  using Int = igIntMetaField;
-  igMetaObject* meta = igElfFile::_Meta;
-  meta->_persistent = false;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<Struct>, &igCreateMetaField<Int>,    &igCreateMetaField<Struct>,
-      &igCreateMetaField<Int>,    &igCreateMetaField<Struct>, &igCreateMetaField<Int>,
-      &igCreateMetaField<Struct>, &igCreateMetaField<Int>,    &igCreateMetaField<Struct>};
-  meta->instantiateAndAppendMetaFields(creators, 9);
-  for (int i = 0; i < 9; ++i) {
-    igMetaField* field = meta->getMetaField(first + i);
-    field->_persistent = false;
-    // Even fields are the header and the addresses of the tables.
-    if (i % 2 == 0) static_cast<Struct*>(field)->_size = i == 0 ? igElfFile::kHeaderSize : 4;
-  }
-  static const char* const names[] = {
-      "_header",         "_sectionHeaderStringTableSize", "_sectionHeaderStringTable", "_sectionHeaderCount",
-      "_sectionHeaders", "_symbolStringTableSize",        "_symbolStringTable",        "_symbolCount",
-      "_symbols"};
-  using E = igElfFile;
-  const int offsets[] = {igOffsetOf(&E::_header),
-                         igOffsetOf(&E::_sectionHeaderStringTableSize),
-                         igOffsetOf(&E::_sectionHeaderStringTable),
-                         igOffsetOf(&E::_sectionHeaderCount),
-                         igOffsetOf(&E::_sectionHeaders),
-                         igOffsetOf(&E::_symbolStringTableSize),
-                         igOffsetOf(&E::_symbolStringTable),
-                         igOffsetOf(&E::_symbolCount),
-                         igOffsetOf(&E::_symbols)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
+// Symbols and sections are read from the running program, never from a data file.
+void setupElfFileClass() { igElfFile::_Meta->_persistent = false; }
 
 }  // namespace
 
-IG_DEFINE_META(igElfFile, igProgramFile, .fieldSetup = &setupElfFileFields, .libraryGuard = &igCoreLibraryGuard)
+// The header and the addresses of the tables are opaque blocks.
+IG_FIELDS(igElfFile) = {
+    IG_FIELD(igStructMetaField, _header).transient(),
+    IG_FIELD(igIntMetaField, _sectionHeaderStringTableSize).transient(),
+    IG_FIELD(igStructMetaField, _sectionHeaderStringTable).transient(),
+    IG_FIELD(igIntMetaField, _sectionHeaderCount).transient(),
+    IG_FIELD(igStructMetaField, _sectionHeaders).transient(),
+    IG_FIELD(igIntMetaField, _symbolStringTableSize).transient(),
+    IG_FIELD(igStructMetaField, _symbolStringTable).transient(),
+    IG_FIELD(igIntMetaField, _symbolCount).transient(),
+    IG_FIELD(igStructMetaField, _symbols).transient(),
+};
+
+IG_DEFINE_META(igElfFile, igProgramFile, .fields = &igElfFile::_fields, .fieldSetup = &setupElfFileClass,
+               .libraryGuard = &igCoreLibraryGuard)
 
 }  // namespace Gap::Core

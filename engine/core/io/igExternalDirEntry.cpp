@@ -6,9 +6,8 @@
 #include "engine/core/io/igDirectory.h"
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/io/igResource.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
-#include "engine/core/object/igStringMetaField.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igStringRefPool.h"
@@ -17,30 +16,19 @@ namespace Gap::Core {
 
 namespace {
 
-void setupExternalDirEntryFields() {
-  igMetaObject* meta = igExternalDirEntry::_Meta;
-  const int first = meta->getMetaFieldCount();
-  using Str = igStringMetaField;
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<Str>, &igCreateMetaField<Str>,
-                                                &igCreateMetaField<igIntMetaField>, &igCreateMetaField<Str>};
-  meta->instantiateAndAppendMetaFields(creators, 4);
-  static_cast<Str*>(meta->getMetaField(first))->setDefaultString(igExternalDirEntry::kNoDirectoryName);
-  static_cast<Str*>(meta->getMetaField(first + 1))->setDefaultString("default");
-  static_cast<Str*>(meta->getMetaField(first + 3))->setDefaultString("");
-  meta->getMetaField(first + 3)->_persistent = false;
-  static const char* const names[] = {"_directoryName", "_entryName", "_entryIndex", "_externalFilePath"};
-  using E = igExternalDirEntry;
-  const int offsets[] = {igOffsetOf(&E::_directoryName), igOffsetOf(&E::_entryName), igOffsetOf(&E::_entryIndex),
-                         igOffsetOf(&E::_externalFilePath)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 const igClassFunction kExternalDirEntryDependencies[] = {&igDirectory::registerClass, &igIGBFile::registerClass,
                                                          &igResource::registerClass, nullptr};
 
 }  // namespace
 
-IG_DEFINE_META(igExternalDirEntry, igDirEntry, .fieldSetup = &setupExternalDirEntryFields,
+IG_FIELDS(igExternalDirEntry) = {
+    IG_FIELD(igStringMetaField, _directoryName).value(igExternalDirEntry::kNoDirectoryName),
+    IG_FIELD(igStringMetaField, _entryName).value("default"),
+    IG_FIELD(igIntMetaField, _entryIndex),
+    IG_FIELD(igStringMetaField, _externalFilePath).value("").transient(),
+};
+
+IG_DEFINE_META(igExternalDirEntry, igDirEntry, .fields = &igExternalDirEntry::_fields,
                .dependencies = kExternalDirEntryDependencies, .libraryGuard = &igCoreLibraryGuard)
 
 void igExternalDirEntry::userInitialize(bool fromFile) {
@@ -129,9 +117,10 @@ int igExternalDirEntry::loadExternal(igExternalLoadFunction userLoadFunction) {
 int igExternalDirEntry::loadExternalFile(igExternalLoadFunction userLoadFunction) {
   const char* name = _directoryName.getString();
   if (!igResource::isConfinedName(name)) {
-    igReportError("igExternalDirEntry::loadExternalFile() - refused file name \"%s\": it leaves the folder of the "
-                  "file that names it\n",
-                  name ? name : "");
+    igReportError(
+        "igExternalDirEntry::loadExternalFile() - refused file name \"%s\": it leaves the folder of the "
+        "file that names it\n",
+        name ? name : "");
     return 0;
   }
   igIGBFile* file = igIGBFile::instantiateFromPool(getMemoryPool());

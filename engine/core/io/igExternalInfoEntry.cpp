@@ -3,31 +3,18 @@
 #include "engine/core/io/igDirectoryList.h"
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/io/igInfo.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
-#include "engine/core/object/igStringMetaField.h"
 
 namespace Gap::Core {
 
-namespace {
+IG_FIELDS(igExternalInfoEntry) = {
+    IG_FIELD(igStringMetaField, _key),
+    IG_FIELD(igIntMetaField, _directoryIndex).value(-1),
+    IG_FIELD(igStringMetaField, _infoName),
+};
 
-void setupExternalInfoEntryFields() {
-  igMetaObject* meta = igExternalInfoEntry::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igStringMetaField>,
-                                                &igCreateMetaField<igIntMetaField>,
-                                                &igCreateMetaField<igStringMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 3);
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 1))->setDefault(-1);
-  static const char* const names[] = {"_key", "_directoryIndex", "_infoName"};
-  const int offsets[] = {igOffsetOf(&igExternalInfoEntry::_key), igOffsetOf(&igExternalInfoEntry::_directoryIndex),
-                         igOffsetOf(&igExternalInfoEntry::_infoName)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-}  // namespace
-
-IG_DEFINE_META(igExternalInfoEntry, igDirEntry, .fieldSetup = &setupExternalInfoEntryFields,
+IG_DEFINE_META(igExternalInfoEntry, igDirEntry, .fields = &igExternalInfoEntry::_fields,
                .libraryGuard = &igCoreLibraryGuard)
 
 int igExternalInfoEntry::allocateRef(igIGBFile* file) {

@@ -3,59 +3,20 @@
 #include <cstring>
 
 #include "engine/core/io/igPSPFile.h"
-#include "engine/core/object/igEnumMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igRawRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
-#include "engine/core/object/igStringMetaField.h"
 #include "engine/core/services/igStringRefPool.h"
 
 namespace Gap::Core {
 
 namespace {
 
-void setupFileFields() {
-  igMetaObject* meta = igFile::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igStringMetaField>, &igCreateMetaField<igEnumMetaField>,
-      &igCreateMetaField<igEnumMetaField>,   &igCreateMetaField<igRawRefMetaField>,
-      &igCreateMetaField<igIntMetaField>,    &igCreateMetaField<igIntMetaField>,
-      &igCreateMetaField<igIntMetaField>,    &igCreateMetaField<igStringMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 8);
-  static_cast<igStringMetaField*>(meta->getMetaField(first))->setDefaultString("DefaultFileName");
-  auto* readMode = static_cast<igEnumMetaField*>(meta->getMetaField(first + 1));
-  readMode->_getMetaEnumFunction = &igFile::getReadModeMetaEnum;
-  const int defaultReadMode = igFile::kDefaultReadMode;
-  readMode->setDefault(&defaultReadMode);
-  auto* openMode = static_cast<igEnumMetaField*>(meta->getMetaField(first + 2));
-  openMode->_getMetaEnumFunction = &igFile::getOpenModeMetaEnum;
-  const int read = igFile::kRead;
-  openMode->setDefault(&read);
-  // A handle and a resolved path mean nothing outside this run.
-  meta->getMetaField(first + 3)->_persistent = false;
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 4))->setDefault(1048576);
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 5))->setDefault(1048576);
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 6))->setDefault(4096);
-  meta->getMetaField(first + 7)->_persistent = false;
-  static const char* const names[] = {"_fileName",  "_readMode",
-                                      "_openMode",  "_fileHandle",
-                                      "_optimalReadChunkSize", "_optimalWriteChunkSize",
-                                      "_pageSize",  "_completeFilename"};
-  const int offsets[] = {igOffsetOf(&igFile::_fileName),
-                         igOffsetOf(&igFile::_readMode),
-                         igOffsetOf(&igFile::_openMode),
-                         igOffsetOf(&igFile::_fileHandle),
-                         igOffsetOf(&igFile::_optimalReadChunkSize),
-                         igOffsetOf(&igFile::_optimalWriteChunkSize),
-                         igOffsetOf(&igFile::_pageSize),
-                         igOffsetOf(&igFile::_completeFilename)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
+void setupFileClass() {
   // Made with the class, as the Core keeps meta enums for good.
   igFile::getOpenModeMetaEnum();
   igFile::getReadModeMetaEnum();
-  meta->_abstractProxy = &igProxyTo<igPSPFile>;
+  igFile::_Meta->_abstractProxy = &igProxyTo<igPSPFile>;
 }
 
 void storePooled(igStringRef& field, const char* text) {
@@ -66,14 +27,26 @@ void storePooled(igStringRef& field, const char* text) {
 
 }  // namespace
 
-IG_DEFINE_META(igFile, igNamedObject, .abstract = true, .fieldSetup = &setupFileFields,
+IG_FIELDS(igFile) = {
+    IG_FIELD(igStringMetaField, _fileName).value("DefaultFileName"),
+    IG_FIELD(igEnumMetaField, _readMode).metaEnum(&igFile::getReadModeMetaEnum, igFile::kDefaultReadMode),
+    IG_FIELD(igEnumMetaField, _openMode).metaEnum(&igFile::getOpenModeMetaEnum, igFile::kRead),
+    // A handle and a resolved path mean nothing outside this run.
+    IG_FIELD(igRawRefMetaField, _fileHandle).transient(),
+    IG_FIELD(igIntMetaField, _optimalReadChunkSize).value(1048576),
+    IG_FIELD(igIntMetaField, _optimalWriteChunkSize).value(1048576),
+    IG_FIELD(igIntMetaField, _pageSize).value(4096),
+    IG_FIELD(igStringMetaField, _completeFilename).transient(),
+};
+
+IG_DEFINE_META(igFile, igNamedObject, .abstract = true, .fields = &igFile::_fields, .fieldSetup = &setupFileClass,
                .libraryGuard = &igCoreLibraryGuard)
 
 igMetaEnum* igFile::getOpenModeMetaEnum() {
   static igMetaEnum* modes = nullptr;
   if (!modes) {
-    static const char* const names[] = {"kRead",        "kWrite",        "kAppend",
-                                        "kReadWrite",   "kReadBinary",   "kWriteBinary",
+    static const char* const names[] = {"kRead",         "kWrite",           "kAppend",
+                                        "kReadWrite",    "kReadBinary",      "kWriteBinary",
                                         "kAppendBinary", "kReadWriteBinary", "kDefaultOpenMode"};
     static const int values[] = {kRead,        kWrite,        kAppend,          kReadWrite,      kReadBinary,
                                  kWriteBinary, kAppendBinary, kReadWriteBinary, kDefaultOpenMode};

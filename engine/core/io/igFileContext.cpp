@@ -7,10 +7,9 @@
 #include "engine/core/io/igFileScheduler.h"
 #include "engine/core/memory/igFixedSizeMemoryPool.h"
 #include "engine/core/memory/igMemory.h"
-#include "engine/core/object/igMemoryRefMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectList.h"
-#include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igCoreState.h"
@@ -20,37 +19,8 @@ namespace Gap::Core {
 
 namespace {
 
-void setupFileContextFields() {
-  igMetaObject* meta = igFileContext::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igMemoryRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 6);
-  igMetaObject* const classes[] = {igObjectList::getClassMetaStorage(), igStringRefList::getClassMetaStorage(),
-                                   igIntList::getClassMetaStorage(), igBoolList::getClassMetaStorage(),
-                                   igFixedSizeMemoryPool::getClassMetaStorage()};
-  for (int i = 0; i < 5; ++i) {
-    auto* field = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + i));
-    field->_metaObject = classes[i];
-    field->_construct = true;
-  }
-  static const char* const names[] = {"_schedulers",  "_schedulerNames",     "_schedulerDependencies",
-                                      "_dependencies", "_fileDescriptorPool", "_buffer"};
-  const int offsets[] = {igOffsetOf(&igFileContext::_schedulers),
-                         igOffsetOf(&igFileContext::_schedulerNames),
-                         igOffsetOf(&igFileContext::_schedulerDependencies),
-                         igOffsetOf(&igFileContext::_dependencies),
-                         igOffsetOf(&igFileContext::_fileDescriptorPool),
-                         igOffsetOf(&igFileContext::_buffer)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kFileContextDependencies[] = {
-    &igObjectList::registerClass, &igStringRefList::registerClass,       &igIntList::registerClass,
-    &igBoolList::registerClass,   &igFixedSizeMemoryPool::registerClass, &igFileDescriptor::registerClass,
-    &igFileScheduler::registerClass, nullptr};
+const igClassFunction kFileContextDependencies[] = {&igFileDescriptor::registerClass, &igFileScheduler::registerClass,
+                                                    nullptr};
 
 int coreOption(const char* key, int defaultValue) {
   int value = defaultValue;
@@ -63,8 +33,17 @@ int coreOption(const char* key, int defaultValue) {
 
 }  // namespace
 
-IG_DEFINE_META(igFileContext, igObject, .fieldSetup = &setupFileContextFields,
-               .dependencies = kFileContextDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igFileContext) = {
+    IG_FIELD(igObjectRefMetaField, _schedulers).constructed(),
+    IG_FIELD(igObjectRefMetaField, _schedulerNames).constructed(),
+    IG_FIELD(igObjectRefMetaField, _schedulerDependencies).constructed(),
+    IG_FIELD(igObjectRefMetaField, _dependencies).constructed(),
+    IG_FIELD(igObjectRefMetaField, _fileDescriptorPool).constructed(),
+    IG_FIELD(igMemoryRefMetaField, _buffer),
+};
+
+IG_DEFINE_META(igFileContext, igObject, .fields = &igFileContext::_fields, .dependencies = kFileContextDependencies,
+               .libraryGuard = &igCoreLibraryGuard)
 
 igFileContext* igFileContext::getFileContext() {
   igCoreState* state = igCoreState::getInstance();
@@ -204,8 +183,7 @@ bool igFileContext::visit(int index, int depth) {
   // The dependency first; a transfer in flight there holds this scheduler
   // back. Followed at most once round the schedulers, so that schedulers
   // depending on each other cannot recurse for ever.
-  if (dependency >= 0 && dependency < count && !serviced[dependency] && depth < count &&
-      visit(dependency, depth + 1))
+  if (dependency >= 0 && dependency < count && !serviced[dependency] && depth < count && visit(dependency, depth + 1))
     return true;
   if (serviced[index]) return false;
   serviced[index] = true;

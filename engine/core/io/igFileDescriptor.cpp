@@ -1,54 +1,16 @@
 #include "engine/core/io/igFileDescriptor.h"
 
 #include "engine/core/io/igFileContext.h"
-#include "engine/core/object/igEnumMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igRawRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
-#include "engine/core/object/igStringMetaField.h"
 
 namespace Gap::Core {
 
 namespace {
 
-void setEnum(igMetaField* field, igMetaEnumGetter getter, int value) {
-  auto* enumField = static_cast<igEnumMetaField*>(field);
-  enumField->_getMetaEnumFunction = getter;
-  enumField->setDefault(&value);
-}
-
-void setupFileDescriptorFields() {
-  igMetaObject* meta = igFileDescriptor::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igStringMetaField>,       &igCreateMetaField<igStringMetaField>,
-      &igCreateMetaField<igEnumMetaField>,         &igCreateMetaField<igStringMetaField>,
-      &igCreateMetaField<igRawRefMetaField>,       &igCreateMetaField<igRawRefMetaField>,
-      &igCreateMetaField<igUnsignedLongMetaField>, &igCreateMetaField<igUnsignedLongMetaField>,
-      &igCreateMetaField<igEnumMetaField>,         &igCreateMetaField<igEnumMetaField>,
-      &igCreateMetaField<igUnsignedLongMetaField>, &igCreateMetaField<igUnsignedLongMetaField>,
-      &igCreateMetaField<igUnsignedLongMetaField>, &igCreateMetaField<igIntMetaField>,
-      &igCreateMetaField<igStringMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 15);
-  setEnum(meta->getMetaField(first + 2), &igFileDescriptor::getMODEMetaEnum, igFileDescriptor::kRead);
-  setEnum(meta->getMetaField(first + 8), &igFileDescriptor::getSTATEMetaEnum, igFileDescriptor::kReady);
-  setEnum(meta->getMetaField(first + 9), &igFileDescriptor::getSTATUSMetaEnum, igFileDescriptor::kEmpty);
-  static const char* const names[] = {"_filename",   "_qualifiedFilename", "_mode",       "_target",
-                                      "_fileHandle", "_buffer",            "_bytesProcessed",
-                                      "_fileSize",   "_state",             "_status",     "_size",
-                                      "_readOffset", "_writeOffset",       "_priority",   "_errorStatus"};
-  using D = igFileDescriptor;
-  const int offsets[] = {igOffsetOf(&D::_filename),    igOffsetOf(&D::_qualifiedFilename),
-                         igOffsetOf(&D::_mode),        igOffsetOf(&D::_target),
-                         igOffsetOf(&D::_fileHandle),  igOffsetOf(&D::_buffer),
-                         igOffsetOf(&D::_bytesProcessed), igOffsetOf(&D::_fileSize),
-                         igOffsetOf(&D::_state),       igOffsetOf(&D::_status),
-                         igOffsetOf(&D::_size),        igOffsetOf(&D::_readOffset),
-                         igOffsetOf(&D::_writeOffset), igOffsetOf(&D::_priority),
-                         igOffsetOf(&D::_errorStatus)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  // Made with the class, as the Core keeps meta enums for good.
+// Made with the class, as the Core keeps meta enums for good.
+void makeFileDescriptorEnums() {
   igFileDescriptor::getMODEMetaEnum();
   igFileDescriptor::getSTATEMetaEnum();
   igFileDescriptor::getSTATUSMetaEnum();
@@ -56,7 +18,25 @@ void setupFileDescriptorFields() {
 
 }  // namespace
 
-IG_DEFINE_META(igFileDescriptor, igObject, .fieldSetup = &setupFileDescriptorFields,
+IG_FIELDS(igFileDescriptor) = {
+    IG_FIELD(igStringMetaField, _filename),
+    IG_FIELD(igStringMetaField, _qualifiedFilename),
+    IG_FIELD(igEnumMetaField, _mode).metaEnum(&igFileDescriptor::getMODEMetaEnum, igFileDescriptor::kRead),
+    IG_FIELD(igStringMetaField, _target),
+    IG_FIELD(igRawRefMetaField, _fileHandle),
+    IG_FIELD(igRawRefMetaField, _buffer),
+    IG_FIELD(igUnsignedLongMetaField, _bytesProcessed),
+    IG_FIELD(igUnsignedLongMetaField, _fileSize),
+    IG_FIELD(igEnumMetaField, _state).metaEnum(&igFileDescriptor::getSTATEMetaEnum, igFileDescriptor::kReady),
+    IG_FIELD(igEnumMetaField, _status).metaEnum(&igFileDescriptor::getSTATUSMetaEnum, igFileDescriptor::kEmpty),
+    IG_FIELD(igUnsignedLongMetaField, _size),
+    IG_FIELD(igUnsignedLongMetaField, _readOffset),
+    IG_FIELD(igUnsignedLongMetaField, _writeOffset),
+    IG_FIELD(igIntMetaField, _priority),
+    IG_FIELD(igStringMetaField, _errorStatus),
+};
+
+IG_DEFINE_META(igFileDescriptor, igObject, .fields = &igFileDescriptor::_fields, .fieldSetup = &makeFileDescriptorEnums,
                .libraryGuard = &igCoreLibraryGuard)
 
 igMetaEnum* igFileDescriptor::getMODEMetaEnum() {

@@ -3,40 +3,19 @@
 #include "engine/core/io/igArchive.h"
 #include "engine/core/io/igFileDescriptor.h"
 #include "engine/core/io/igFileDescriptorList.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 
 namespace Gap::Core {
 
-namespace {
+IG_FIELDS(igFileScheduler) = {
+    IG_FIELD(igBoolMetaField, _configured),
+    IG_FIELD(igObjectRefMetaField, _archive),
+    IG_FIELD(igObjectRefMetaField, _requests).constructed(),
+    IG_FIELD(igObjectRefMetaField, _copyRequests).constructed(),
+};
 
-void setupFileSchedulerFields() {
-  igMetaObject* meta = igFileScheduler::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igBoolMetaField>, &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 4);
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 1))->_metaObject = igArchive::getClassMetaStorage();
-  for (int i : {2, 3}) {
-    auto* list = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + i));
-    list->_metaObject = igFileDescriptorList::getClassMetaStorage();
-    list->_construct = true;
-  }
-  static const char* const names[] = {"_configured", "_archive", "_requests", "_copyRequests"};
-  const int offsets[] = {igOffsetOf(&igFileScheduler::_configured), igOffsetOf(&igFileScheduler::_archive),
-                         igOffsetOf(&igFileScheduler::_requests), igOffsetOf(&igFileScheduler::_copyRequests)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kFileSchedulerDependencies[] = {&igArchive::registerClass, &igFileDescriptorList::registerClass,
-                                                      nullptr};
-
-}  // namespace
-
-IG_DEFINE_META(igFileScheduler, igObject, .fieldSetup = &setupFileSchedulerFields,
-               .dependencies = kFileSchedulerDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igFileScheduler, igObject, .fields = &igFileScheduler::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 void igFileScheduler::userRelease() {
   if (_archive) _archive->_scheduler = nullptr;
@@ -122,8 +101,7 @@ void igFileScheduler::cancel(igFileDescriptor* descriptor) {
 
 void igFileScheduler::cancelAll() {
   if (_archive)
-    for (int i = 0; i < _requests->getCount(); ++i)
-      _archive->cancel(static_cast<igFileDescriptor*>(_requests->get(i)));
+    for (int i = 0; i < _requests->getCount(); ++i) _archive->cancel(static_cast<igFileDescriptor*>(_requests->get(i)));
   _requests->clear();
 }
 

@@ -1,8 +1,8 @@
 #include "engine/core/io/igFolder.h"
 
 #include "engine/core/io/igPSPFolder.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igStringMetaField.h"
 #include "engine/core/services/igStringObj.h"
 #include "engine/core/services/igStringRefPool.h"
 
@@ -10,21 +10,17 @@ namespace Gap::Core {
 
 namespace {
 
-void setupFolderFields() {
-  igMetaObject* meta = igFolder::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igStringMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  static const char* const names[] = {"_folderName"};
-  const int offsets[] = {igOffsetOf(&igFolder::_folderName)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  // Not abstract, yet every folder made through the meta object can list.
-  meta->_abstractProxy = &igProxyTo<igPSPFolder>;
-}
+// Not abstract, yet every folder made through the meta object can list.
+void setupFolderProxy() { igFolder::_Meta->_abstractProxy = &igProxyTo<igPSPFolder>; }
 
 }  // namespace
 
-IG_DEFINE_META(igFolder, igObject, .fieldSetup = &setupFolderFields, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igFolder) = {
+    IG_FIELD(igStringMetaField, _folderName),
+};
+
+IG_DEFINE_META(igFolder, igObject, .fields = &igFolder::_fields, .fieldSetup = &setupFolderProxy,
+               .libraryGuard = &igCoreLibraryGuard)
 
 int igFolder::makePath(const char* name, igStringObj*& path) {
   path = igStringObj::instantiateFromPool(getMemoryPool());

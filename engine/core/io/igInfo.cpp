@@ -4,9 +4,8 @@
 #include <cstring>
 
 #include "engine/core/io/igDirectory.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 
 namespace Gap::Core {
 
@@ -17,24 +16,6 @@ constexpr std::size_t kThisPrefixLength = sizeof kThisPrefix - 1;
 // Keys are formatted into a buffer of this size, which limits info names to
 // 1,016 characters.
 constexpr std::size_t kKeySize = 1024;
-
-void setupInfoFields() {
-  igMetaObject* meta = igInfo::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>,
-                                                &igCreateMetaField<igBoolMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  auto* directory = static_cast<igObjectRefMetaField*>(meta->getMetaField(first));
-  directory->_metaObject = igDirectory::getClassMetaStorage();
-  directory->_refCounted = false;
-  directory->_persistent = false;
-  static_cast<igBoolMetaField*>(meta->getMetaField(first + 1))->setDefault(true);
-  static const char* const names[] = {"_directory", "_resolveState"};
-  const int offsets[] = {igOffsetOf(&igInfo::_directory), igOffsetOf(&igInfo::_resolveState)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kInfoDependencies[] = {&igDirectory::registerClass, nullptr};
 
 const char* nameOrEmpty(const igInfo* info) {
   const char* name = info->getName();
@@ -49,8 +30,12 @@ igObject* firstPointerOf(igObject* holder, igMetaField* field) {
 
 }  // namespace
 
-IG_DEFINE_META(igInfo, igNamedObject, .fieldSetup = &setupInfoFields, .dependencies = kInfoDependencies,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igInfo) = {
+    IG_FIELD(igObjectRefMetaField, _directory).uncounted().transient(),
+    IG_FIELD(igBoolMetaField, _resolveState).value(true),
+};
+
+IG_DEFINE_META(igInfo, igNamedObject, .fields = &igInfo::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 bool igInfo::exportReference(igDirectory* directory, igObject* object) {
   char key[kKeySize];

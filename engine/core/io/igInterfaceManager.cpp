@@ -3,36 +3,20 @@
 #include "engine/core/io/igControllerManager.h"
 #include "engine/core/io/igEventProducerList.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igStatisticContext.h"
 #include "engine/core/services/igStatisticDataList.h"
 
 namespace Gap::Core {
 
-namespace {
+IG_FIELDS(igInterfaceManager) = {
+    IG_FIELD(igObjectRefMetaField, _devices).constructed(),
+};
 
-void setupInterfaceManagerFields() {
-  igMetaObject* meta = igInterfaceManager::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  auto* devices = static_cast<igObjectRefMetaField*>(meta->getMetaField(first));
-  devices->_metaObject = igEventProducerList::getClassMetaStorage();
-  devices->_construct = true;
-  static const char* const names[] = {"_devices"};
-  const int offsets[] = {igOffsetOf(&igInterfaceManager::_devices)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kInterfaceManagerDependencies[] = {&igEventProducerList::registerClass, nullptr};
-
-}  // namespace
-
-IG_DEFINE_META(igInterfaceManager, igObject, .abstract = true, .fieldSetup = &setupInterfaceManagerFields,
-               .initializer = &igInterfaceManager::registerStatistics,
-               .dependencies = kInterfaceManagerDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igInterfaceManager, igObject, .abstract = true, .fields = &igInterfaceManager::_fields,
+               .initializer = &igInterfaceManager::registerStatistics, .libraryGuard = &igCoreLibraryGuard)
 
 alignas(8) int64_t igInterfaceManager::_updateCount = 0;
 alignas(8) int64_t igInterfaceManager::_updateTime = 0;

@@ -7,9 +7,8 @@
 #include "engine/core/io/igMemoryFileEntry.h"
 #include "engine/core/io/igMemoryFileEntryList.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igRawRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/services/igSemaphore.h"
 
 namespace Gap::Core {
@@ -19,19 +18,7 @@ igSemaphore* igMemoryFile::_lock = nullptr;
 
 namespace {
 
-void setupMemoryFileFields() {
-  igMetaObject* meta = igMemoryFile::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igBoolMetaField>, &igCreateMetaField<igRawRefMetaField>,
-      &igCreateMetaField<igIntMetaField>, &igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 4);
-  static const char* const names[] = {"_bIsOpen", "_buffer", "_iBufferSize", "_iSeekPosition"};
-  const int offsets[] = {igOffsetOf(&igMemoryFile::_bIsOpen), igOffsetOf(&igMemoryFile::_buffer),
-                         igOffsetOf(&igMemoryFile::_iBufferSize), igOffsetOf(&igMemoryFile::_iSeekPosition)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  igMetaObject::addCoreCallback(&igMemoryFile::destroyMemoryFileList);
-}
+void setupMemoryFileClass() { igMetaObject::addCoreCallback(&igMemoryFile::destroyMemoryFileList); }
 
 // Holds the list's lock, when it has one, for one list operation.
 class ListGuard {
@@ -65,7 +52,14 @@ int findByName(igMemoryFileEntryList* list, const char* name) {
 
 }  // namespace
 
-IG_DEFINE_META(igMemoryFile, igFile, .fieldSetup = &setupMemoryFileFields,
+IG_FIELDS(igMemoryFile) = {
+    IG_FIELD(igBoolMetaField, _bIsOpen),
+    IG_FIELD(igRawRefMetaField, _buffer),
+    IG_FIELD(igIntMetaField, _iBufferSize),
+    IG_FIELD(igIntMetaField, _iSeekPosition),
+};
+
+IG_DEFINE_META(igMemoryFile, igFile, .fields = &igMemoryFile::_fields, .fieldSetup = &setupMemoryFileClass,
                .initializer = &igMemoryFile::createMemoryFileList, .libraryGuard = &igCoreLibraryGuard)
 
 // --- The list of named buffers ------------------------------------------------------
@@ -217,10 +211,18 @@ int igMemoryFile::puts(const char*) { return -1; }
 int igMemoryFile::seek(int offset, int origin) {
   int64_t position;
   switch (origin) {
-    case 0: position = offset; break;
-    case 1: position = static_cast<int64_t>(_iSeekPosition) + offset; break;
-    case 2: position = static_cast<int64_t>(_iBufferSize) + offset; break;
-    default: position = _iSeekPosition; break;
+    case 0:
+      position = offset;
+      break;
+    case 1:
+      position = static_cast<int64_t>(_iSeekPosition) + offset;
+      break;
+    case 2:
+      position = static_cast<int64_t>(_iBufferSize) + offset;
+      break;
+    default:
+      position = _iSeekPosition;
+      break;
   }
   // A position an int cannot hold is refused without moving.
   if (position < INT_MIN || position > INT_MAX) return -1;

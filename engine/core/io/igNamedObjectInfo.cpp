@@ -3,33 +3,17 @@
 #include <cstring>
 
 #include "engine/core/io/igDirectory.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igNamedObjectList.h"
-#include "engine/core/object/igObjectRefMetaField.h"
 
 namespace Gap::Core {
 
-namespace {
+IG_FIELDS(igNamedObjectInfo) = {
+    IG_FIELD(igObjectRefMetaField, _objects).constructed(),
+};
 
-void setupNamedObjectInfoFields() {
-  igMetaObject* meta = igNamedObjectInfo::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  auto* objects = static_cast<igObjectRefMetaField*>(meta->getMetaField(first));
-  objects->_metaObject = igNamedObjectList::getClassMetaStorage();
-  objects->_construct = true;
-  static const char* const names[] = {"_objects"};
-  const int offsets[] = {igOffsetOf(&igNamedObjectInfo::_objects)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kNamedObjectInfoDependencies[] = {&igNamedObjectList::registerClass, nullptr};
-
-}  // namespace
-
-IG_DEFINE_META(igNamedObjectInfo, igInfo, .fieldSetup = &setupNamedObjectInfoFields,
-               .dependencies = kNamedObjectInfoDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igNamedObjectInfo, igInfo, .fields = &igNamedObjectInfo::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 bool igNamedObjectInfo::exportReference(igDirectory* directory, igObject* object) {
   if (!object || !_objects || _objects->indexOf(object) < 0) return igInfo::exportReference(directory, object);

@@ -2,12 +2,10 @@
 
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/memory/igMemoryPool.h"
-#include "engine/core/object/igMetaObjectList.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
+#include "engine/core/object/igMetaObjectList.h"
 #include "engine/core/object/igRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
-#include "engine/core/object/igStringMetaField.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igStringRefPool.h"
 
@@ -16,31 +14,6 @@ namespace Gap::Core {
 namespace {
 
 constexpr char kNoMeta[] = "NoMeta";
-
-void setupObjectDirEntryFields() {
-  igMetaObject* meta = igObjectDirEntry::_Meta;
-  const int first = meta->getMetaFieldCount();
-  using Int = igIntMetaField;
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>,
-                                                &igCreateMetaField<igStringMetaField>, &igCreateMetaField<Int>,
-                                                &igCreateMetaField<Int>, &igCreateMetaField<Int>,
-                                                &igCreateMetaField<Int>};
-  meta->instantiateAndAppendMetaFields(creators, 6);
-  // The inherited reference is this entry's object.
-  if (auto* ref = static_cast<igRefMetaField*>(meta->getMetaFieldByName("_ref"))) ref->_persistent = false;
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first))->_metaObject = igMetaObject::getClassMetaStorage();
-  static_cast<igStringMetaField*>(meta->getMetaField(first + 1))->setDefaultString(kNoMeta);
-  for (int i = 0; i < 4; ++i) meta->getMetaField(first + i)->_persistent = false;
-  static_cast<Int*>(meta->getMetaField(first + 4))->setDefault(-1);
-  static_cast<Int*>(meta->getMetaField(first + 5))->setDefault(-1);
-  static const char* const names[] = {"_typeMeta",     "_typeMetaName",  "_majorVersion",
-                                      "_minorVersion", "_typeMetaIndex", "_memoryPoolHandle"};
-  const int offsets[] = {igOffsetOf(&igObjectDirEntry::_typeMeta),     igOffsetOf(&igObjectDirEntry::_typeMetaName),
-                         igOffsetOf(&igObjectDirEntry::_majorVersion), igOffsetOf(&igObjectDirEntry::_minorVersion),
-                         igOffsetOf(&igObjectDirEntry::_typeMetaIndex),
-                         igOffsetOf(&igObjectDirEntry::_memoryPoolHandle)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
 
 void retainObject(void* ref) {
   if (ref) static_cast<igObject*>(ref)->addRef();
@@ -61,8 +34,16 @@ igMetaObject* writtenClass(igObject* object) {
 
 }  // namespace
 
-IG_DEFINE_META(igObjectDirEntry, igDirEntry, .fieldSetup = &setupObjectDirEntryFields,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igObjectDirEntry) = {
+    IG_FIELD(igObjectRefMetaField, _typeMeta).transient(),
+    IG_FIELD(igStringMetaField, _typeMetaName).value(kNoMeta).transient(),
+    IG_FIELD(igIntMetaField, _majorVersion).transient(),
+    IG_FIELD(igIntMetaField, _minorVersion).transient(),
+    IG_FIELD(igIntMetaField, _typeMetaIndex).value(-1),
+    IG_FIELD(igIntMetaField, _memoryPoolHandle).value(-1),
+};
+
+IG_DEFINE_META(igObjectDirEntry, igDirEntry, .fields = &igObjectDirEntry::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 void igObjectDirEntry::userRelease() {
   setRef(nullptr);

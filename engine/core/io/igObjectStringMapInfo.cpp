@@ -1,31 +1,16 @@
 #include "engine/core/io/igObjectStringMapInfo.h"
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igObjectStringMap.h"
 
 namespace Gap::Core {
 
-namespace {
+IG_FIELDS(igObjectStringMapInfo) = {
+    IG_FIELD(igObjectRefMetaField, _objectStringMap).constructed(),
+};
 
-void setupObjectStringMapInfoFields() {
-  igMetaObject* meta = igObjectStringMapInfo::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  auto* map = static_cast<igObjectRefMetaField*>(meta->getMetaField(first));
-  map->_metaObject = igObjectStringMap::getClassMetaStorage();
-  map->_construct = true;
-  static const char* const names[] = {"_objectStringMap"};
-  const int offsets[] = {igOffsetOf(&igObjectStringMapInfo::_objectStringMap)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kObjectStringMapInfoDependencies[] = {&igObjectStringMap::registerClass, nullptr};
-
-}  // namespace
-
-IG_DEFINE_META(igObjectStringMapInfo, igInfo, .fieldSetup = &setupObjectStringMapInfoFields,
-               .dependencies = kObjectStringMapInfoDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igObjectStringMapInfo, igInfo, .fields = &igObjectStringMapInfo::_fields,
+               .libraryGuard = &igCoreLibraryGuard)
 
 }  // namespace Gap::Core

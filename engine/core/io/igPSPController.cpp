@@ -2,39 +2,14 @@
 
 #include "engine/core/io/igDefaultInterfaceManager.h"
 #include "engine/core/io/igWindow.h"
-#include "engine/core/object/igEnumMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "platform/ctrl/ctrl.h"
 
 namespace Gap::Core {
 
 namespace {
-
-void setupPSPControllerFields() {
-  igMetaObject* meta = igPSPController::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igUnsignedIntMetaField>, &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igEnumMetaField>, &igCreateMetaField<igEnumMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 4);
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 1))->_metaObject =
-      igWindow::getClassMetaStorage();
-  const int defaults[] = {PSP_BUTTON_L2, PSP_BUTTON_R2};
-  for (int i = 0; i < 2; ++i) {
-    auto* mapping = static_cast<igEnumMetaField*>(meta->getMetaField(first + 2 + i));
-    mapping->_getMetaEnumFunction = &igPSPController::getPSPButtonsMetaEnum;
-    mapping->setDefault(&defaults[i]);
-  }
-  static const char* const names[] = {"_buttonState", "_attachedWindow", "_leftTriggerMapping",
-                                      "_rightTriggerMapping"};
-  const int offsets[] = {igOffsetOf(&igPSPController::_buttonState), igOffsetOf(&igPSPController::_attachedWindow),
-                         igOffsetOf(&igPSPController::_leftTriggerMapping),
-                         igOffsetOf(&igPSPController::_rightTriggerMapping)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
 
 // A stick byte (0 to 255, centre 128) as a position from -1 to 127/128;
 // `flip` turns the axis so that up is positive. Exact in single precision.
@@ -43,14 +18,18 @@ float stickAxis(uint8_t value, bool flip) {
   return static_cast<float>(offset) / 128.0f;
 }
 
-const igClassFunction kPSPControllerDependencies[] = {&igWindow::registerClass, nullptr};
-
 bool isEngineButton(int button) { return button >= 0 && button < igPSPController::kButtonCount; }
 
 }  // namespace
 
-IG_DEFINE_META(igPSPController, igController, .fieldSetup = &setupPSPControllerFields,
-               .dependencies = kPSPControllerDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igPSPController) = {
+    IG_FIELD(igUnsignedIntMetaField, _buttonState),
+    IG_FIELD(igObjectRefMetaField, _attachedWindow),
+    IG_FIELD(igEnumMetaField, _leftTriggerMapping).metaEnum(&igPSPController::getPSPButtonsMetaEnum, PSP_BUTTON_L2),
+    IG_FIELD(igEnumMetaField, _rightTriggerMapping).metaEnum(&igPSPController::getPSPButtonsMetaEnum, PSP_BUTTON_R2),
+};
+
+IG_DEFINE_META(igPSPController, igController, .fields = &igPSPController::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 igPSPController::ButtonRow igPSPController::_buttonTable[kButtonRows] = {
     {PSP_CTRL_UP, PSP_BUTTON_UP},
@@ -73,11 +52,10 @@ igMetaEnum* igPSPController::getPSPButtonsMetaEnum() {
   static igMetaEnum* buttons = nullptr;
   if (!buttons) {
     static const char* const names[kButtonCount] = {
-        "PSP_BUTTON_SELECT", "PSP_BUTTON_L3",       "PSP_BUTTON_R3",     "PSP_BUTTON_START",
-        "PSP_BUTTON_UP",     "PSP_BUTTON_RIGHT",    "PSP_BUTTON_DOWN",   "PSP_BUTTON_LEFT",
-        "PSP_BUTTON_L1",     "PSP_BUTTON_R1",       "PSP_BUTTON_L2",     "PSP_BUTTON_R2",
-        "PSP_BUTTON_TRIANGLE", "PSP_BUTTON_CIRCLE", "PSP_BUTTON_CROSS",  "PSP_BUTTON_SQUARE",
-        "PSP_BUTTON_INTERCEPTED", "PSP_BUTTON_HOLD"};
+        "PSP_BUTTON_SELECT", "PSP_BUTTON_L3",          "PSP_BUTTON_R3",       "PSP_BUTTON_START",  "PSP_BUTTON_UP",
+        "PSP_BUTTON_RIGHT",  "PSP_BUTTON_DOWN",        "PSP_BUTTON_LEFT",     "PSP_BUTTON_L1",     "PSP_BUTTON_R1",
+        "PSP_BUTTON_L2",     "PSP_BUTTON_R2",          "PSP_BUTTON_TRIANGLE", "PSP_BUTTON_CIRCLE", "PSP_BUTTON_CROSS",
+        "PSP_BUTTON_SQUARE", "PSP_BUTTON_INTERCEPTED", "PSP_BUTTON_HOLD"};
     int values[kButtonCount];
     for (int i = 0; i < kButtonCount; ++i) values[i] = i;
     buttons = igMetaEnum::create("PSPButtons", names, values, kButtonCount);
@@ -130,9 +108,7 @@ int igPSPController::getButtonCount() { return 12; }
 
 int igPSPController::getStickCount() { return 1; }
 
-bool igPSPController::isButtonDown(int button) {
-  return button >= 0 && button < 32 && (_buttonState >> button) & 1u;
-}
+bool igPSPController::isButtonDown(int button) { return button >= 0 && button < 32 && (_buttonState >> button) & 1u; }
 
 float igPSPController::getButtonPressure(int button) { return isButtonDown(button) ? 1.0f : 0.0f; }
 

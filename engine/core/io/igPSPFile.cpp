@@ -9,9 +9,8 @@
 
 #include "engine/core/io/igPSPFolder.h"
 #include "engine/core/memory/igMemory.h"
-#include "engine/core/object/igMemoryRefMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/services/igThread.h"
 #include "platform/io/io.h"
 #include "platform/kernel/errors.h"
@@ -19,6 +18,9 @@
 namespace Gap::Core {
 
 namespace {
+
+// Written to files as the neutral class.
+void setupPSPFileWriteProxy() { igPSPFile::_Meta->_writeProxy = &igFile::getClassMeta; }
 
 // Permissions of a file the device makes (all).
 constexpr SceMode kAccessMode = 0x21FF;
@@ -40,26 +42,6 @@ constexpr ModeText kModeTexts[] = {
 // The mode texts of igFile::OpenMode's values 0 to 7.
 constexpr const char* kOpenModeTexts[] = {"r", "w", "a+", "w+", "rb", "wb", "a+b", "w+b"};
 
-void setupPSPFileFields() {
-  igMetaObject* meta = igPSPFile::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igIntMetaField>, &igCreateMetaField<igUnsignedIntMetaField>,
-      &igCreateMetaField<igBoolMetaField>, &igCreateMetaField<igMemoryRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 4);
-  auto* copy = static_cast<igMemoryRefMetaField*>(meta->getMetaField(first + 3));
-  copy->_memType = igCharMetaField::getClassTypeInstance();
-  copy->_destruct = true;
-  copy->_releaseOnCopy = true;
-  copy->_releaseOnReset = true;
-  static const char* const names[] = {"_offset", "_size", "_isBinary", "_fBuf"};
-  const int offsets[] = {igOffsetOf(&igPSPFile::_offset), igOffsetOf(&igPSPFile::_size),
-                         igOffsetOf(&igPSPFile::_isBinary), igOffsetOf(&igPSPFile::_fBuf)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  // Written to files as the neutral class.
-  meta->_writeProxy = &igFile::getClassMeta;
-}
-
 // Brings the disc drive up once the console's file class exists.
 void initializePSPFile() { igPSPFolder::activateUmd(); }
 
@@ -68,8 +50,15 @@ bool mayPass(int error) { return error == SCE_ERROR_ERRNO_ENODEV || error == SCE
 
 }  // namespace
 
-IG_DEFINE_META(igPSPFile, igFile, .fieldSetup = &setupPSPFileFields, .initializer = &initializePSPFile,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igPSPFile) = {
+    IG_FIELD(igIntMetaField, _offset),
+    IG_FIELD(igUnsignedIntMetaField, _size),
+    IG_FIELD(igBoolMetaField, _isBinary),
+    IG_FIELD(igMemoryRefMetaField, _fBuf).element<igCharMetaField>().destructed(),
+};
+
+IG_DEFINE_META(igPSPFile, igFile, .fields = &igPSPFile::_fields, .fieldSetup = &setupPSPFileWriteProxy,
+               .initializer = &initializePSPFile, .libraryGuard = &igCoreLibraryGuard)
 
 void igPSPFile::userRelease() {
   close();
@@ -358,11 +347,18 @@ int igPSPFile::seek(int offset, int origin) {
   }
   int64_t position;
   switch (origin) {
-    case 0: position = offset; break;
-    case 1: position = static_cast<int64_t>(_offset) + offset; break;
+    case 0:
+      position = offset;
+      break;
+    case 1:
+      position = static_cast<int64_t>(_offset) + offset;
+      break;
     // From the end backwards: the end minus the offset.
-    case 2: position = static_cast<int64_t>(_size) - offset; break;
-    default: return -1;
+    case 2:
+      position = static_cast<int64_t>(_size) - offset;
+      break;
+    default:
+      return -1;
   }
   // Positions past the end (negative ones from the start or the position
   // too, as unsigned numbers) become the end; before the start from the end

@@ -1,7 +1,7 @@
 #include "engine/core/io/igPSPSemaphore.h"
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/semaphore.h"
 
@@ -9,30 +9,22 @@ namespace Gap::Core {
 
 namespace {
 
-constexpr const char* kDefaultName = "igSemaphore";
+// Written to files as the neutral class.
+void setupPSPSemaphoreWriteProxy() { igPSPSemaphore::_Meta->_writeProxy = &igSemaphore::getClassMeta; }
 
-void setupPSPSemaphoreFields() {
-  igMetaObject* meta = igPSPSemaphore::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igUnsignedIntMetaField>, &igCreateMetaField<igUnsignedIntMetaField>,
-      &igCreateMetaField<igBoolMetaField>, &igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 4);
-  static_cast<igUnsignedIntMetaField*>(meta->getMetaField(first))->setDefault(1u);
-  static_cast<igUnsignedIntMetaField*>(meta->getMetaField(first + 1))->setDefault(1u);
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 3))->setDefault(-1);
-  static const char* const names[] = {"_initCount", "_maxCount", "_isActive", "_semaID"};
-  const int offsets[] = {igOffsetOf(&igPSPSemaphore::_initCount), igOffsetOf(&igPSPSemaphore::_maxCount),
-                         igOffsetOf(&igPSPSemaphore::_isActive), igOffsetOf(&igPSPSemaphore::_semaID)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  // Written to files as the neutral class.
-  meta->_writeProxy = &igSemaphore::getClassMeta;
-}
+constexpr const char* kDefaultName = "igSemaphore";
 
 }  // namespace
 
-IG_DEFINE_META(igPSPSemaphore, igSemaphore, .fieldSetup = &setupPSPSemaphoreFields,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igPSPSemaphore) = {
+    IG_FIELD(igUnsignedIntMetaField, _initCount).value(1u),
+    IG_FIELD(igUnsignedIntMetaField, _maxCount).value(1u),
+    IG_FIELD(igBoolMetaField, _isActive),
+    IG_FIELD(igIntMetaField, _semaID).value(-1),
+};
+
+IG_DEFINE_META(igPSPSemaphore, igSemaphore, .fields = &igPSPSemaphore::_fields,
+               .fieldSetup = &setupPSPSemaphoreWriteProxy, .libraryGuard = &igCoreLibraryGuard)
 
 void igPSPSemaphore::userRelease() {
   if (_isActive) destroy();
@@ -43,8 +35,7 @@ int igPSPSemaphore::create() {
   if (_isActive) return 1;
   const char* name = getName();
   if (!name || !*name) name = kDefaultName;
-  const SceUID id =
-      sceKernelCreateSema(name, 0, static_cast<int>(_initCount), static_cast<int>(_maxCount), nullptr);
+  const SceUID id = sceKernelCreateSema(name, 0, static_cast<int>(_initCount), static_cast<int>(_maxCount), nullptr);
   if (id < 0) return 1;
   _semaID = id;
   _isActive = true;

@@ -4,9 +4,8 @@
 #include <cstring>
 
 #include "engine/core/io/igPSPThreadManager.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igRawRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/thread.h"
 
@@ -14,40 +13,32 @@ namespace Gap::Core {
 
 namespace {
 
+// Written to files as the neutral class.
+void setupPSPThreadWriteProxy() { igPSPThread::_Meta->_writeProxy = &igThread::getClassMeta; }
+
 constexpr uint64_t kNanosecondsPerMicrosecond = 1000;
 constexpr SceUInt kYieldMicroseconds = 100;
 constexpr SceUInt kLongestDelay = 0xFFFFFFFFu;
 
-void setupPSPThreadFields() {
-  igMetaObject* meta = igPSPThread::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igIntMetaField>,  &igCreateMetaField<igRawRefMetaField>,
-      &igCreateMetaField<igBoolMetaField>, &igCreateMetaField<igBoolMetaField>,
-      &igCreateMetaField<igBoolMetaField>, &igCreateMetaField<igBoolMetaField>,
-      &igCreateMetaField<igRawRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 7);
-  static_cast<igIntMetaField*>(meta->getMetaField(first))->setDefault(-1);
-  static_cast<igBoolMetaField*>(meta->getMetaField(first + 2))->setDefault(true);
-  static_cast<igBoolMetaField*>(meta->getMetaField(first + 3))->setDefault(true);
-  static const char* const names[] = {"_threadID",       "_result",          "_useVFPU",  "_isDeferred",
-                                      "_stopRequested", "_atStoppingPoint", "_threadArg"};
-  const int offsets[] = {igOffsetOf(&igPSPThread::_threadID),      igOffsetOf(&igPSPThread::_result),
-                         igOffsetOf(&igPSPThread::_useVFPU),       igOffsetOf(&igPSPThread::_isDeferred),
-                         igOffsetOf(&igPSPThread::_stopRequested), igOffsetOf(&igPSPThread::_atStoppingPoint),
-                         igOffsetOf(&igPSPThread::_threadArg)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  // Written to files as the neutral class.
-  meta->_writeProxy = &igThread::getClassMeta;
-}
-
-igPSPThreadManager* currentManager() {
-  return static_cast<igPSPThreadManager*>(igThreadManager::getThreadManager());
-}
+igPSPThreadManager* currentManager() { return static_cast<igPSPThreadManager*>(igThreadManager::getThreadManager()); }
 
 }  // namespace
 
-IG_DEFINE_META(igPSPThread, igThread, .fieldSetup = &setupPSPThreadFields, .libraryGuard = &igCoreLibraryGuard)
+// One row per field (the formatter would set these short rows in columns).
+// clang-format off
+IG_FIELDS(igPSPThread) = {
+    IG_FIELD(igIntMetaField, _threadID).value(-1),
+    IG_FIELD(igRawRefMetaField, _result),
+    IG_FIELD(igBoolMetaField, _useVFPU).value(true),
+    IG_FIELD(igBoolMetaField, _isDeferred).value(true),
+    IG_FIELD(igBoolMetaField, _stopRequested),
+    IG_FIELD(igBoolMetaField, _atStoppingPoint),
+    IG_FIELD(igRawRefMetaField, _threadArg),
+};
+// clang-format on
+
+IG_DEFINE_META(igPSPThread, igThread, .fields = &igPSPThread::_fields, .fieldSetup = &setupPSPThreadWriteProxy,
+               .libraryGuard = &igCoreLibraryGuard)
 
 int igPSPThread::mapPriority(int priority) { return 111 + (-95 * priority) / 255; }
 

@@ -3,35 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/gfx/context/igVisualContext.h"
 
 namespace Gap::Core {
 
 namespace {
-
-void setupPSPWindowFields() {
-  igMetaObject* meta = igPSPWindow::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igIntMetaField>, &igCreateMetaField<igIntMetaField>,
-      &igCreateMetaField<igIntMetaField>, &igCreateMetaField<igIntMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igBoolMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 6);
-  static_cast<igIntMetaField*>(meta->getMetaField(first))->setDefault(igPSPWindow::kScreenWidth);
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 1))->setDefault(igPSPWindow::kScreenHeight);
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 4))->_metaObject =
-      Gfx::igVisualContext::getClassMetaStorage();
-  static const char* const names[] = {"_width", "_height", "_originX", "_originY", "_vc", "_open"};
-  const int offsets[] = {igOffsetOf(&igPSPWindow::_width),   igOffsetOf(&igPSPWindow::_height),
-                         igOffsetOf(&igPSPWindow::_originX), igOffsetOf(&igPSPWindow::_originY),
-                         igOffsetOf(&igPSPWindow::_vc),      igOffsetOf(&igPSPWindow::_open)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kPSPWindowDependencies[] = {&Gfx::igVisualContext::registerClass, nullptr};
 
 // The caller's block for createRenderDestination: the description and the
 // five words the window passes after it.
@@ -40,15 +18,23 @@ struct WindowDestinationBlock {
   int32_t trailing[5];
 };
 
-WindowDestinationBlock destinationBlock(int width, int height, int32_t colorBits, int32_t alphaBits,
-                                        int32_t depthBits, int32_t stencilBits) {
+WindowDestinationBlock destinationBlock(int width, int height, int32_t colorBits, int32_t alphaBits, int32_t depthBits,
+                                        int32_t stencilBits) {
   return {{1, width, height, colorBits, alphaBits, depthBits, stencilBits, 1.0f}, {-1, -1, -1, 0, 0}};
 }
 
 }  // namespace
 
-IG_DEFINE_META(igPSPWindow, igWindow, .fieldSetup = &setupPSPWindowFields,
-               .dependencies = kPSPWindowDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igPSPWindow) = {
+    IG_FIELD(igIntMetaField, _width).value(igPSPWindow::kScreenWidth),
+    IG_FIELD(igIntMetaField, _height).value(igPSPWindow::kScreenHeight),
+    IG_FIELD(igIntMetaField, _originX),
+    IG_FIELD(igIntMetaField, _originY),
+    IG_FIELD(igObjectRefMetaField, _vc),
+    IG_FIELD(igBoolMetaField, _open),
+};
+
+IG_DEFINE_META(igPSPWindow, igWindow, .fields = &igPSPWindow::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 void igPSPWindow::update(igInterfaceManager*) {}
 

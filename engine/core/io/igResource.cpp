@@ -10,10 +10,8 @@
 #include "engine/core/io/igInfoList.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
-#include "engine/core/object/igStringMetaField.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igQueue.h"
@@ -33,92 +31,7 @@ namespace {
 // stay inside that file's folder.
 thread_local int tReadsInProgress = 0;
 
-igObjectRefMetaField* objectRef(igMetaObject* meta, int index, igMetaObject* target, bool counted, bool construct,
-                                bool persistent = true) {
-  auto* field = static_cast<igObjectRefMetaField*>(meta->getMetaField(index));
-  field->_metaObject = target;
-  field->_refCounted = counted;
-  field->_construct = construct;
-  field->_persistent = persistent;
-  return field;
-}
-
-void setupResourceFields() {
-  igMetaObject* meta = igResource::_Meta;
-  const int first = meta->getMetaFieldCount();
-  using Ref = igObjectRefMetaField;
-  using Bool = igBoolMetaField;
-  using Str = igStringMetaField;
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<Ref>,  &igCreateMetaField<Ref>,  &igCreateMetaField<Ref>,  &igCreateMetaField<Ref>,
-      &igCreateMetaField<Str>,  &igCreateMetaField<Str>,  &igCreateMetaField<Bool>, &igCreateMetaField<Ref>,
-      &igCreateMetaField<Ref>,  &igCreateMetaField<Bool>, &igCreateMetaField<Ref>,  &igCreateMetaField<Ref>,
-      &igCreateMetaField<Bool>, &igCreateMetaField<Ref>,  &igCreateMetaField<Ref>,  &igCreateMetaField<Ref>,
-      &igCreateMetaField<Bool>, &igCreateMetaField<igIntMetaField>, &igCreateMetaField<Bool>, &igCreateMetaField<Ref>};
-  meta->instantiateAndAppendMetaFields(creators, 20);
-  objectRef(meta, first + 0, igDirectory::getClassMetaStorage(), true, false);
-  objectRef(meta, first + 1, igDirectoryList::getClassMetaStorage(), true, true, false);
-  objectRef(meta, first + 2, igDirectoryList::getClassMetaStorage(), true, true, false);
-  objectRef(meta, first + 3, igSemaphore::getClassMetaStorage(), true, false, false);
-  objectRef(meta, first + 7, igQueue::getClassMetaStorage(), true, false);
-  objectRef(meta, first + 8, igThread::getClassMetaStorage(), true, false);
-  static_cast<Bool*>(meta->getMetaField(first + 9))->setDefault(true);
-  objectRef(meta, first + 10, igStringObjList::getClassMetaStorage(), true, false, false);
-  objectRef(meta, first + 11, igIntList::getClassMetaStorage(), true, false, false);
-  static_cast<Bool*>(meta->getMetaField(first + 12))->setDefault(true);
-  for (int pool = first + 13; pool <= first + 15; ++pool)
-    objectRef(meta, pool, igMemoryPool::getClassMetaStorage(), false, false);
-  static_cast<Bool*>(meta->getMetaField(first + 16))->setDefault(true);
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 17))->setDefault(0x20000);
-  static_cast<Bool*>(meta->getMetaField(first + 18))->setDefault(true);
-  objectRef(meta, first + 19, igMemoryPoolContext::getClassMetaStorage(), false, false);
-  static const char* const names[] = {"_imageDirectory",
-                                      "_directoryList",
-                                      "_directoryPendingList",
-                                      "_directoryListSemaphore",
-                                      "_relativeFilePath",
-                                      "_absoluteFilePath",
-                                      "_asynchronousLoadState",
-                                      "_loadQueue",
-                                      "_loadThread",
-                                      "_autoCompatibility",
-                                      "_alignmentStrings",
-                                      "_alignmentValues",
-                                      "_postProcessAsynchronousFilesState",
-                                      "_temporaryMemoryPool",
-                                      "_dataMemoryPool",
-                                      "_objectMemoryPool",
-                                      "_IGBSharingState",
-                                      "_IGBChunkSize",
-                                      "_useMemoryPoolAssignmentsState",
-                                      "_memoryPoolContext"};
-  using R = igResource;
-  const int offsets[] = {igOffsetOf(&R::_imageDirectory),
-                         igOffsetOf(&R::_directoryList),
-                         igOffsetOf(&R::_directoryPendingList),
-                         igOffsetOf(&R::_directoryListSemaphore),
-                         igOffsetOf(&R::_relativeFilePath),
-                         igOffsetOf(&R::_absoluteFilePath),
-                         igOffsetOf(&R::_asynchronousLoadState),
-                         igOffsetOf(&R::_loadQueue),
-                         igOffsetOf(&R::_loadThread),
-                         igOffsetOf(&R::_autoCompatibility),
-                         igOffsetOf(&R::_alignmentStrings),
-                         igOffsetOf(&R::_alignmentValues),
-                         igOffsetOf(&R::_postProcessAsynchronousFilesState),
-                         igOffsetOf(&R::_temporaryMemoryPool),
-                         igOffsetOf(&R::_dataMemoryPool),
-                         igOffsetOf(&R::_objectMemoryPool),
-                         igOffsetOf(&R::_IGBSharingState),
-                         igOffsetOf(&R::_IGBChunkSize),
-                         igOffsetOf(&R::_useMemoryPoolAssignmentsState),
-                         igOffsetOf(&R::_memoryPoolContext)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kResourceDependencies[] = {
-    &igDirectory::registerClass, &igDirectoryList::registerClass, &igIGBFile::registerClass,
-    &igStringObjList::registerClass, &igIntList::registerClass, nullptr};
+const igClassFunction kResourceDependencies[] = {&igIGBFile::registerClass, nullptr};
 
 // Stores a pool into a file's counted pool field, only when one is given.
 void sharePool(igMemoryPool*& slot, igMemoryPool* pool) {
@@ -137,7 +50,30 @@ void drop(T*& held) {
 
 }  // namespace
 
-IG_DEFINE_META(igResource, igObject, .fieldSetup = &setupResourceFields, .dependencies = kResourceDependencies,
+IG_FIELDS(igResource) = {
+    IG_FIELD(igObjectRefMetaField, _imageDirectory),
+    IG_FIELD(igObjectRefMetaField, _directoryList).constructed().transient(),
+    IG_FIELD(igObjectRefMetaField, _directoryPendingList).constructed().transient(),
+    IG_FIELD(igObjectRefMetaField, _directoryListSemaphore).transient(),
+    IG_FIELD(igStringMetaField, _relativeFilePath),
+    IG_FIELD(igStringMetaField, _absoluteFilePath),
+    IG_FIELD(igBoolMetaField, _asynchronousLoadState),
+    IG_FIELD(igObjectRefMetaField, _loadQueue),
+    IG_FIELD(igObjectRefMetaField, _loadThread),
+    IG_FIELD(igBoolMetaField, _autoCompatibility).value(true),
+    IG_FIELD(igObjectRefMetaField, _alignmentStrings).transient(),
+    IG_FIELD(igObjectRefMetaField, _alignmentValues).transient(),
+    IG_FIELD(igBoolMetaField, _postProcessAsynchronousFilesState).value(true),
+    IG_FIELD(igObjectRefMetaField, _temporaryMemoryPool).uncounted(),
+    IG_FIELD(igObjectRefMetaField, _dataMemoryPool).uncounted(),
+    IG_FIELD(igObjectRefMetaField, _objectMemoryPool).uncounted(),
+    IG_FIELD(igBoolMetaField, _IGBSharingState).value(true),
+    IG_FIELD(igIntMetaField, _IGBChunkSize).value(0x20000),
+    IG_FIELD(igBoolMetaField, _useMemoryPoolAssignmentsState).value(true),
+    IG_FIELD(igObjectRefMetaField, _memoryPoolContext).uncounted(),
+};
+
+IG_DEFINE_META(igResource, igObject, .fields = &igResource::_fields, .dependencies = kResourceDependencies,
                .libraryGuard = &igCoreLibraryGuard)
 
 igResource* igResource::getInstance() {
@@ -291,9 +227,10 @@ igDirectory* igResource::load(const char* name) {
 igDirectory* igResource::loadSynchronous(const char* name) {
   if (!name) return nullptr;
   if (tReadsInProgress > 0 && !isConfinedName(name)) {
-    igReportError("igResource::loadSynchronous() - refused external file name \"%s\": it leaves the folder of the "
-                  "file that names it\n",
-                  name);
+    igReportError(
+        "igResource::loadSynchronous() - refused external file name \"%s\": it leaves the folder of the "
+        "file that names it\n",
+        name);
     return nullptr;
   }
   if (igDirectory* loaded = getDirectory(name)) {

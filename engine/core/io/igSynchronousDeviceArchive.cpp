@@ -7,8 +7,8 @@
 #include "engine/core/io/igPSPSynchronousDeviceArchive.h"
 #include "engine/core/io/igWorkItem.h"
 #include "engine/core/io/igWorkList.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/services/igInitializeCore.h"
 #include "engine/core/services/igTimer.h"
 
@@ -16,16 +16,8 @@ namespace Gap::Core {
 
 namespace {
 
-void setupSynchronousDeviceArchiveFields() {
-  igMetaObject* meta = igSynchronousDeviceArchive::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igBoolMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  static_cast<igBoolMetaField*>(meta->getMetaField(first))->setDefault(true);
-  static const char* const names[] = {"_openNewHandle"};
-  const int offsets[] = {igOffsetOf(&igSynchronousDeviceArchive::_openNewHandle)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  meta->_abstractProxy = &igProxyTo<igPSPSynchronousDeviceArchive>;
+void setupSynchronousDeviceArchiveProxy() {
+  igSynchronousDeviceArchive::_Meta->_abstractProxy = &igProxyTo<igPSPSynchronousDeviceArchive>;
 }
 
 int64_t coreTime() {
@@ -35,8 +27,12 @@ int64_t coreTime() {
 
 }  // namespace
 
-IG_DEFINE_META(igSynchronousDeviceArchive, igDeviceArchive, .fieldSetup = &setupSynchronousDeviceArchiveFields,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igSynchronousDeviceArchive) = {
+    IG_FIELD(igBoolMetaField, _openNewHandle).value(true),
+};
+
+IG_DEFINE_META(igSynchronousDeviceArchive, igDeviceArchive, .fields = &igSynchronousDeviceArchive::_fields,
+               .fieldSetup = &setupSynchronousDeviceArchiveProxy, .libraryGuard = &igCoreLibraryGuard)
 
 bool igSynchronousDeviceArchive::activate() {
   if (_updateTime <= 0) _updateTime = 4000000;
