@@ -1,20 +1,18 @@
 #include "engine/core/services/igDriverDatabase.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "engine/core/io/igFile.h"
 #include "engine/core/io/igFolder.h"
 #include "engine/core/object/igContext.h"
 #include "engine/core/object/igContextList.h"
-#include "engine/core/object/igEnumMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igRawRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/object/igStringRefListList.h"
 #include "engine/core/services/Assignment.h"
@@ -57,57 +55,6 @@ Kind kindOf(int type) {
 // Conditions nest at most this deep: parsing, evaluating and releasing the
 // rule tree recurse once per level, and a text must not exhaust the stack.
 constexpr int kMaxNestingDepth = 64;
-
-void setupDriverDatabaseFields() {
-  igMetaObject* meta = igDriverDatabase::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igIntMetaField>,       &igCreateMetaField<igEnumMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igIntMetaField>,
-      &igCreateMetaField<igBoolMetaField>,      &igCreateMetaField<igRawRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 12);
-  auto objectField = [&](int index, igMetaObject* target, bool construct) {
-    auto* field = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + index));
-    field->_metaObject = target;
-    field->_construct = construct;
-  };
-  objectField(0, igStringObjList::getClassMetaStorage(), true);
-  objectField(1, igStringRefListList::getClassMetaStorage(), true);
-  objectField(2, igStringRefListList::getClassMetaStorage(), true);
-  objectField(3, igRegistry::getClassMetaStorage(), false);
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 4))->setDefault(-1);
-  static_cast<igEnumMetaField*>(meta->getMetaField(first + 5))->_getMetaEnumFunction =
-      &igDriverDatabase::getSectionOverrideModeMetaEnum;
-  objectField(6, igFile::getClassMetaStorage(), false);
-  objectField(7, igStringObj::getClassMetaStorage(), true);
-  objectField(8, igStringObj::getClassMetaStorage(), true);
-  // The loading state means nothing in a file.
-  for (int i = 6; i < 12; ++i) meta->getMetaField(first + i)->_persistent = false;
-  static const char* const names[] = {"_currentProperties", "_subPropertyNames", "_subPropertyValues",
-                                      "_overrideSource",    "_overrideSourceSection", "_overrideMode",
-                                      "_databaseFile",      "_databaseFileName", "_rawDatabase",
-                                      "_currentLine",       "_verbose",          "_dbIndex"};
-  const int offsets[] = {igOffsetOf(&igDriverDatabase::_currentProperties),
-                         igOffsetOf(&igDriverDatabase::_subPropertyNames),
-                         igOffsetOf(&igDriverDatabase::_subPropertyValues),
-                         igOffsetOf(&igDriverDatabase::_overrideSource),
-                         igOffsetOf(&igDriverDatabase::_overrideSourceSection),
-                         igOffsetOf(&igDriverDatabase::_overrideMode),
-                         igOffsetOf(&igDriverDatabase::_databaseFile),
-                         igOffsetOf(&igDriverDatabase::_databaseFileName),
-                         igOffsetOf(&igDriverDatabase::_rawDatabase),
-                         igOffsetOf(&igDriverDatabase::_currentLine),
-                         igOffsetOf(&igDriverDatabase::_verbose),
-                         igOffsetOf(&igDriverDatabase::_dbIndex)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kDriverDatabaseDependencies[] = {
-    &igStringObjList::registerClass, &igStringRefListList::registerClass, &igRegistry::registerClass,
-    &igFile::registerClass,          &igStringObj::registerClass,         nullptr};
 
 igStringRef pooled(const char* text) {
   igStringRef result;
@@ -255,10 +202,14 @@ bool readFloat(const char* text, float& value) {
 
 bool readBool(const char* text, bool& value) {
   switch (text[0]) {
-    case '0': case 'F': case 'f':
+    case '0':
+    case 'F':
+    case 'f':
       value = false;
       return true;
-    case '1': case 'T': case 't':
+    case '1':
+    case 'T':
+    case 't':
       value = true;
       return true;
     default:
@@ -315,8 +266,26 @@ bool compareValues(Kind kind, const char* actual, const char* expected, int op) 
 
 }  // namespace
 
-IG_DEFINE_META(igDriverDatabase, igObject, .fieldSetup = &setupDriverDatabaseFields,
-               .dependencies = kDriverDatabaseDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igDriverDatabase) = {
+    IG_FIELD(igObjectRefMetaField, _currentProperties).constructed(),
+    IG_FIELD(igObjectRefMetaField, _subPropertyNames).constructed(),
+    IG_FIELD(igObjectRefMetaField, _subPropertyValues).constructed(),
+    IG_FIELD(igObjectRefMetaField, _overrideSource),
+    IG_FIELD(igIntMetaField, _overrideSourceSection).value(-1),
+    IG_FIELD(igEnumMetaField, _overrideMode).finish([](igMetaField* field) {
+      // The enum alone: the field keeps no default value.
+      static_cast<igEnumMetaField*>(field)->_getMetaEnumFunction = &igDriverDatabase::getSectionOverrideModeMetaEnum;
+    }),
+    // The loading state means nothing in a file.
+    IG_FIELD(igObjectRefMetaField, _databaseFile).transient(),
+    IG_FIELD(igObjectRefMetaField, _databaseFileName).constructed().transient(),
+    IG_FIELD(igObjectRefMetaField, _rawDatabase).constructed().transient(),
+    IG_FIELD(igIntMetaField, _currentLine).transient(),
+    IG_FIELD(igBoolMetaField, _verbose).transient(),
+    IG_FIELD(igRawRefMetaField, _dbIndex).transient(),
+};
+
+IG_DEFINE_META(igDriverDatabase, igObject, .fields = &igDriverDatabase::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 igMetaEnum* igDriverDatabase::getDriverPropertyTypeMetaEnum() {
   static igMetaEnum* made = nullptr;
@@ -648,8 +617,7 @@ TokenList* igDriverDatabase::tokenize(const char* database) {
 
 bool igDriverDatabase::holds(PropertyToken* condition) {
   const int type = condition->_propertyType;
-  const char* actual =
-      condition->_subType ? getSubProperty(type, condition->_subType->getText()) : getProperty(type);
+  const char* actual = condition->_subType ? getSubProperty(type, condition->_subType->getText()) : getProperty(type);
   if (!actual || !*actual || !isPropertyType(type)) return false;
   const char* expected = condition->_property ? condition->_property->getText() : "";
   return compareValues(kindOf(type), actual, expected, condition->_operator);

@@ -1,28 +1,17 @@
 #include "engine/core/services/igDriverVersion.h"
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 
 namespace Gap::Core {
 
-namespace {
+IG_FIELDS(igDriverVersion) = {
+    IG_FIELD(igUnsignedShortMetaField, _v1),
+    IG_FIELD(igUnsignedShortMetaField, _v2),
+    IG_FIELD(igUnsignedShortMetaField, _v3),
+    IG_FIELD(igUnsignedShortMetaField, _v4),
+};
 
-void setupDriverVersionFields() {
-  igMetaObject* meta = igDriverVersion::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igUnsignedShortMetaField>, &igCreateMetaField<igUnsignedShortMetaField>,
-      &igCreateMetaField<igUnsignedShortMetaField>, &igCreateMetaField<igUnsignedShortMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 4);
-  static const char* const names[] = {"_v1", "_v2", "_v3", "_v4"};
-  const int offsets[] = {igOffsetOf(&igDriverVersion::_v1), igOffsetOf(&igDriverVersion::_v2),
-                         igOffsetOf(&igDriverVersion::_v3), igOffsetOf(&igDriverVersion::_v4)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-}  // namespace
-
-IG_DEFINE_META(igDriverVersion, igObject, .fieldSetup = &setupDriverVersionFields,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igDriverVersion, igObject, .fields = &igDriverVersion::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 }  // namespace Gap::Core

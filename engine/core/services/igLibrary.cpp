@@ -1,27 +1,16 @@
 #include "engine/core/services/igLibrary.h"
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igRawRefMetaField.h"
 
 namespace Gap::Core {
 
-namespace {
+IG_FIELDS(igLibrary) = {
+    // A function address means nothing in a file.
+    IG_FIELD(igRawRefMetaField, _registerFunction).transient(),
+};
 
-void setupLibraryFields() {
-  igMetaObject* meta = igLibrary::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igRawRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  // A function address means nothing in a file.
-  meta->getMetaField(first)->_persistent = false;
-  static const char* const names[] = {"_registerFunction"};
-  const int offsets[] = {igOffsetOf(&igLibrary::_registerFunction)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-}  // namespace
-
-IG_DEFINE_META(igLibrary, igObject, .abstract = true, .fieldSetup = &setupLibraryFields,
+IG_DEFINE_META(igLibrary, igObject, .abstract = true, .fields = &igLibrary::_fields,
                .libraryGuard = &igCoreLibraryGuard)
 
 }  // namespace Gap::Core

@@ -1,32 +1,26 @@
 #include "engine/core/services/igLongTimer.h"
 
 #include "engine/core/io/igPSPLongTimer.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 
 namespace Gap::Core {
 
 namespace {
 
-void setupLongTimerFields() {
-  igMetaObject* meta = igLongTimer::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igLongMetaField>, &igCreateMetaField<igLongMetaField>,
-      &igCreateMetaField<igLongMetaField>, &igCreateMetaField<igBoolMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 4);
-  static_cast<igBoolMetaField*>(meta->getMetaField(first + 3))->setDefault(true);
-  static const char* const names[] = {"_startTime", "_additionalTime", "_resetTime", "_isStopped"};
-  const int offsets[] = {igOffsetOf(&igLongTimer::_startTime), igOffsetOf(&igLongTimer::_additionalTime),
-                         igOffsetOf(&igLongTimer::_resetTime), igOffsetOf(&igLongTimer::_isStopped)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  meta->_abstractProxy = &igProxyTo<igPSPLongTimer>;
-}
+void setupLongTimerClass() { igLongTimer::_Meta->_abstractProxy = &igProxyTo<igPSPLongTimer>; }
 
 }  // namespace
 
-IG_DEFINE_META(igLongTimer, igTimer, .abstract = true, .fieldSetup = &setupLongTimerFields,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igLongTimer) = {
+    IG_FIELD(igLongMetaField, _startTime),
+    IG_FIELD(igLongMetaField, _additionalTime),
+    IG_FIELD(igLongMetaField, _resetTime),
+    IG_FIELD(igBoolMetaField, _isStopped).value(true),
+};
+
+IG_DEFINE_META(igLongTimer, igTimer, .abstract = true, .fields = &igLongTimer::_fields,
+               .fieldSetup = &setupLongTimerClass, .libraryGuard = &igCoreLibraryGuard)
 
 double igLongTimer::getResolutionSeconds() { return nanosecondsToSeconds(getResolution()); }
 

@@ -5,10 +5,9 @@
 #include <cstring>
 
 #include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igSmartPointer.h"
-#include "engine/core/object/igStringMetaField.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igLibrary.h"
@@ -30,33 +29,6 @@ constexpr const char* kLoadOrder = "loadOrder";
 constexpr const char* kCorvaneRoot = "$(CorvaneRoot)";
 constexpr const char* kApplicationRoot = "$(ApplicationRoot)";
 
-void setupPluginHelperFields() {
-  igMetaObject* meta = igPluginHelper::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igStringMetaField>, &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 4);
-  static_cast<igStringMetaField*>(meta->getMetaField(first))->setDefaultString(".so");
-  auto reference = [&](int index, igMetaObject* target, bool construct) {
-    auto* field = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + index));
-    field->_metaObject = target;
-    field->_construct = construct;
-  };
-  reference(1, igPluginRepositoryList::getClassMetaStorage(), true);
-  // No loader class exists to make one from.
-  reference(2, igLibraryLoader::getClassMetaStorage(), false);
-  reference(3, igLibraryList::getClassMetaStorage(), true);
-  static const char* const names[] = {"_pluginExtension", "_repositoryList", "_libraryLoader", "_loadedPlugins"};
-  const int offsets[] = {igOffsetOf(&igPluginHelper::_pluginExtension), igOffsetOf(&igPluginHelper::_repositoryList),
-                         igOffsetOf(&igPluginHelper::_libraryLoader), igOffsetOf(&igPluginHelper::_loadedPlugins)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kPluginHelperDependencies[] = {&igPluginRepositoryList::registerClass,
-                                                     &igLibraryLoader::registerClass, &igLibraryList::registerClass,
-                                                     nullptr};
-
 bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
 // Releases the list's strings and empties it.
@@ -68,8 +40,15 @@ void emptyStrings(igStringRefList* list) {
 
 }  // namespace
 
-IG_DEFINE_META(igPluginHelper, igObject, .fieldSetup = &setupPluginHelperFields,
-               .dependencies = kPluginHelperDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igPluginHelper) = {
+    IG_FIELD(igStringMetaField, _pluginExtension).value(".so"),
+    IG_FIELD(igObjectRefMetaField, _repositoryList).constructed(),
+    // No loader class exists to make one from.
+    IG_FIELD(igObjectRefMetaField, _libraryLoader),
+    IG_FIELD(igObjectRefMetaField, _loadedPlugins).constructed(),
+};
+
+IG_DEFINE_META(igPluginHelper, igObject, .fields = &igPluginHelper::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 void igPluginHelper::userRelease() {
   if (_loadedPlugins) {

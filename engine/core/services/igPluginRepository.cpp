@@ -1,31 +1,20 @@
 #include "engine/core/services/igPluginRepository.h"
 
-#include "engine/core/object/igEnumMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igStringMetaField.h"
 
 namespace Gap::Core {
 
-namespace {
+IG_FIELDS(igPluginRepository) = {
+    IG_FIELD(igStringMetaField, _location),
+    IG_FIELD(igEnumMetaField, _locationType).finish([](igMetaField* field) {
+      // The enum alone: the field keeps no default value.
+      static_cast<igEnumMetaField*>(field)->_getMetaEnumFunction = &igPluginRepository::getLocationTypeMetaEnum;
+    }),
+};
 
-void setupPluginRepositoryFields() {
-  igMetaObject* meta = igPluginRepository::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igStringMetaField>,
-                                                &igCreateMetaField<igEnumMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  static_cast<igEnumMetaField*>(meta->getMetaField(first + 1))->_getMetaEnumFunction =
-      &igPluginRepository::getLocationTypeMetaEnum;
-  static const char* const names[] = {"_location", "_locationType"};
-  const int offsets[] = {igOffsetOf(&igPluginRepository::_location),
-                         igOffsetOf(&igPluginRepository::_locationType)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-}  // namespace
-
-IG_DEFINE_META(igPluginRepository, igNamedObject, .fieldSetup = &setupPluginRepositoryFields,
+IG_DEFINE_META(igPluginRepository, igNamedObject, .fields = &igPluginRepository::_fields,
                .libraryGuard = &igCoreLibraryGuard)
 
 igMetaEnum* igPluginRepository::getLocationTypeMetaEnum() {

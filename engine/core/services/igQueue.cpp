@@ -1,8 +1,7 @@
 #include "engine/core/services/igQueue.h"
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/services/igStandardQueue.h"
 #include "engine/core/services/igThread.h"
 #include "engine/core/services/igThreadList.h"
@@ -12,27 +11,17 @@ namespace Gap::Core {
 
 namespace {
 
-void setupQueueFields() {
-  igMetaObject* meta = igQueue::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>,
-                                                &igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  auto* threads = static_cast<igObjectRefMetaField*>(meta->getMetaField(first));
-  threads->_metaObject = igThreadList::getClassMetaStorage();
-  threads->_construct = true;
-  static const char* const names[] = {"_serviceThreads", "_processor"};
-  const int offsets[] = {igOffsetOf(&igQueue::_serviceThreads), igOffsetOf(&igQueue::_processor)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  meta->_abstractProxy = &igProxyTo<igStandardQueue>;
-}
-
-const igClassFunction kQueueDependencies[] = {&igThreadList::registerClass, nullptr};
+void setupQueueClass() { igQueue::_Meta->_abstractProxy = &igProxyTo<igStandardQueue>; }
 
 }  // namespace
 
-IG_DEFINE_META(igQueue, igObject, .abstract = true, .fieldSetup = &setupQueueFields,
-               .dependencies = kQueueDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igQueue) = {
+    IG_FIELD(igObjectRefMetaField, _serviceThreads).constructed(),
+    IG_FIELD(igIntMetaField, _processor),
+};
+
+IG_DEFINE_META(igQueue, igObject, .abstract = true, .fields = &igQueue::_fields, .fieldSetup = &setupQueueClass,
+               .libraryGuard = &igCoreLibraryGuard)
 
 void igQueue::userRelease() {
   if (isActivated()) deactivate();

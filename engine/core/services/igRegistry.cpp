@@ -1,16 +1,16 @@
 #include "engine/core/services/igRegistry.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "engine/core/io/igFile.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/services/igRegistrySection.h"
 #include "engine/core/services/igRegistrySectionList.h"
@@ -29,43 +29,6 @@ const char* const kPredefinedSectionNames[igRegistry::kPredefinedSectionCount] =
 
 // Enumerator names are read up to this many characters.
 constexpr int kMaxEnumWord = 255;
-
-void setupRegistryFields() {
-  igMetaObject* meta = igRegistry::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igBoolMetaField>,
-      &igCreateMetaField<igBoolMetaField>,      &igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 6);
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first))->_metaObject =
-      igRegistryValueList::getClassMetaStorage();
-  auto* file = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 1));
-  file->_metaObject = igFile::getClassMetaStorage();
-  file->_construct = true;
-  // An open-file object means nothing outside this run.
-  file->_persistent = false;
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 2))->_metaObject =
-      igStringObjList::getClassMetaStorage();
-  static_cast<igBoolMetaField*>(meta->getMetaField(first + 4))->setDefault(true);
-  auto* sections = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 5));
-  sections->_metaObject = igRegistrySectionList::getClassMetaStorage();
-  sections->_construct = true;
-  // Files carry the flat form (`_valueTable`); the live sections are rebuilt
-  // from it.
-  sections->_persistent = false;
-  static const char* const names[] = {"_valueTable",  "_registryFile",           "_additionalSectionNames",
-                                      "_showQueries", "_valueNameCaseSensitive", "_sectionList"};
-  const int offsets[] = {igOffsetOf(&igRegistry::_valueTable),   igOffsetOf(&igRegistry::_registryFile),
-                         igOffsetOf(&igRegistry::_additionalSectionNames),
-                         igOffsetOf(&igRegistry::_showQueries),  igOffsetOf(&igRegistry::_valueNameCaseSensitive),
-                         igOffsetOf(&igRegistry::_sectionList)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kRegistryDependencies[] = {&igRegistryValueList::registerClass, &igFile::registerClass,
-                                                 &igStringObjList::registerClass,
-                                                 &igRegistrySectionList::registerClass, nullptr};
 
 const char* textOf(const igStringObj* string) { return string ? string->getText() : ""; }
 
@@ -125,8 +88,19 @@ igStringRef pooled(const char* text) {
 
 }  // namespace
 
-IG_DEFINE_META(igRegistry, igObject, .fieldSetup = &setupRegistryFields, .dependencies = kRegistryDependencies,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igRegistry) = {
+    IG_FIELD(igObjectRefMetaField, _valueTable),
+    // An open-file object means nothing outside this run.
+    IG_FIELD(igObjectRefMetaField, _registryFile).constructed().transient(),
+    IG_FIELD(igObjectRefMetaField, _additionalSectionNames),
+    IG_FIELD(igBoolMetaField, _showQueries),
+    IG_FIELD(igBoolMetaField, _valueNameCaseSensitive).value(true),
+    // Files carry the flat form (`_valueTable`); the live sections are rebuilt
+    // from it.
+    IG_FIELD(igObjectRefMetaField, _sectionList).constructed().transient(),
+};
+
+IG_DEFINE_META(igRegistry, igObject, .fields = &igRegistry::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 void igRegistry::userInitialize(bool fromFile) {
   igObject::userInitialize(fromFile);
@@ -355,8 +329,8 @@ bool igRegistry::getEnumValue(int section, const char* key, int& value, igMetaEn
   return true;
 }
 
-bool igRegistry::getEnumFlagsValue(int section, const char* key, int& value, igMetaEnum* enumeration,
-                                   int defaultValue, bool addIfMissing) {
+bool igRegistry::getEnumFlagsValue(int section, const char* key, int& value, igMetaEnum* enumeration, int defaultValue,
+                                   bool addIfMissing) {
   igRegistryValue* found = findExisting(section, key);
   if (!found) {
     value = defaultValue;
@@ -465,9 +439,8 @@ void igRegistry::resolve() {
     auto* value = static_cast<igRegistryValue*>(element);
     // A stored section is a position among the section names; one outside
     // them (a damaged file) names no section.
-    if (!isStringObject(value->_valueName) ||
-        (value->_value && !isStringObject(value->_value)) || value->_section < 0 ||
-        value->_section > INT_MAX - kPredefinedSectionCount)
+    if (!isStringObject(value->_valueName) || (value->_value && !isStringObject(value->_value)) ||
+        value->_section < 0 || value->_section > INT_MAX - kPredefinedSectionCount)
       continue;
     setStringValue(value->_section + kPredefinedSectionCount, textOf(value->_valueName), textOf(value->_value));
   }

@@ -1,30 +1,23 @@
 #include "engine/core/services/igRegistrySection.h"
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
-#include "engine/core/object/igStringMetaField.h"
 #include "engine/core/services/igRegistryValue.h"
 
 namespace Gap::Core {
 
 namespace {
 
-void setupRegistrySectionFields() {
-  igMetaObject* meta = igRegistrySection::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igStringMetaField>,
-                                                &igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  static const char* const names[] = {"_name", "_handle"};
-  const int offsets[] = {igOffsetOf(&igRegistrySection::_name), igOffsetOf(&igRegistrySection::_handle)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 const igClassFunction kRegistrySectionDependencies[] = {&igRegistryValue::registerClass, nullptr};
 
 }  // namespace
 
-IG_DEFINE_META(igRegistrySection, igObjectList, .fieldSetup = &setupRegistrySectionFields,
+IG_FIELDS(igRegistrySection) = {
+    IG_FIELD(igStringMetaField, _name),
+    IG_FIELD(igIntMetaField, _handle),
+};
+
+IG_DEFINE_META(igRegistrySection, igObjectList, .fields = &igRegistrySection::_fields,
                .dependencies = kRegistrySectionDependencies, .libraryGuard = &igCoreLibraryGuard)
 
 igMetaObject* igRegistrySection::getElementMeta() { return igRegistryValue::_Meta; }

@@ -2,9 +2,8 @@
 
 #include <atomic>
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igRawRefMetaField.h"
 #include "engine/core/services/igThread.h"
 #include "engine/core/services/igThreadManager.h"
 
@@ -12,29 +11,18 @@ namespace Gap::Core {
 
 namespace {
 
-void setupSoftwareAlarmFields() {
-  igMetaObject* meta = igSoftwareAlarm::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>,
-                                                &igCreateMetaField<igRawRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  auto* thread = static_cast<igObjectRefMetaField*>(meta->getMetaField(first));
-  thread->_metaObject = igThread::getClassMetaStorage();
-  thread->_construct = true;
-  thread->_resetMethod = igMetaField::kResetNothing;
-  static const char* const names[] = {"_thread", "_result"};
-  const int offsets[] = {igOffsetOf(&igSoftwareAlarm::_thread), igOffsetOf(&igSoftwareAlarm::_result)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  // Written to files as the neutral class.
-  meta->_writeProxy = &igAlarm::getClassMeta;
-}
-
-const igClassFunction kSoftwareAlarmDependencies[] = {&igThread::registerClass, nullptr};
+// Written to files as the neutral class.
+void setupSoftwareAlarmClass() { igSoftwareAlarm::_Meta->_writeProxy = &igAlarm::getClassMeta; }
 
 }  // namespace
 
-IG_DEFINE_META(igSoftwareAlarm, igAlarm, .fieldSetup = &setupSoftwareAlarmFields,
-               .dependencies = kSoftwareAlarmDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igSoftwareAlarm) = {
+    IG_FIELD(igObjectRefMetaField, _thread).constructed().reset(igMetaField::kResetNothing),
+    IG_FIELD(igRawRefMetaField, _result),
+};
+
+IG_DEFINE_META(igSoftwareAlarm, igAlarm, .fields = &igSoftwareAlarm::_fields, .fieldSetup = &setupSoftwareAlarmClass,
+               .libraryGuard = &igCoreLibraryGuard)
 
 void igSoftwareAlarm::userInitialize(bool fromFile) {
   igAlarm::userInitialize(fromFile);

@@ -2,9 +2,8 @@
 
 #include <atomic>
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igSemaphore.h"
 
@@ -12,42 +11,23 @@ namespace Gap::Core {
 
 namespace {
 
-void setupStandardQueueFields() {
-  igMetaObject* meta = igStandardQueue::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igBoolMetaField>,      &igCreateMetaField<igIntMetaField>,
-      &igCreateMetaField<igIntMetaField>,       &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 7);
-  for (int i : {0, 1}) {
-    auto* semaphore = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + i));
-    semaphore->_metaObject = igSemaphore::getClassMetaStorage();
-    semaphore->_construct = true;
-  }
-  auto* data = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 5));
-  data->_metaObject = igPointerList::getClassMetaStorage();
-  data->_construct = true;
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 6))->setDefault(512);
-  static const char* const names[] = {"_queueSema",     "_elementSema", "_activated",  "_insertElement",
-                                      "_removeElement", "_data",        "_maxCapacity"};
-  const int offsets[] = {igOffsetOf(&igStandardQueue::_queueSema),     igOffsetOf(&igStandardQueue::_elementSema),
-                         igOffsetOf(&igStandardQueue::_activated),     igOffsetOf(&igStandardQueue::_insertElement),
-                         igOffsetOf(&igStandardQueue::_removeElement), igOffsetOf(&igStandardQueue::_data),
-                         igOffsetOf(&igStandardQueue::_maxCapacity)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  // Written to files as the neutral class.
-  meta->_writeProxy = &igQueue::getClassMeta;
-}
-
-const igClassFunction kStandardQueueDependencies[] = {&igSemaphore::registerClass, &igPointerList::registerClass,
-                                                      nullptr};
+// Written to files as the neutral class.
+void setupStandardQueueClass() { igStandardQueue::_Meta->_writeProxy = &igQueue::getClassMeta; }
 
 }  // namespace
 
-IG_DEFINE_META(igStandardQueue, igQueue, .fieldSetup = &setupStandardQueueFields,
-               .dependencies = kStandardQueueDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igStandardQueue) = {
+    IG_FIELD(igObjectRefMetaField, _queueSema).constructed(),
+    IG_FIELD(igObjectRefMetaField, _elementSema).constructed(),
+    IG_FIELD(igBoolMetaField, _activated),
+    IG_FIELD(igIntMetaField, _insertElement),
+    IG_FIELD(igIntMetaField, _removeElement),
+    IG_FIELD(igObjectRefMetaField, _data).constructed(),
+    IG_FIELD(igIntMetaField, _maxCapacity).value(512),
+};
+
+IG_DEFINE_META(igStandardQueue, igQueue, .fields = &igStandardQueue::_fields, .fieldSetup = &setupStandardQueueClass,
+               .libraryGuard = &igCoreLibraryGuard)
 
 void igStandardQueue::setCounts(igSemaphore* semaphore, unsigned int initial) {
   semaphore->setInitCount(initial);

@@ -4,11 +4,10 @@
 #include <cstring>
 
 #include "engine/core/object/igBoolListList.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectRefArrayMetaField.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igStatisticDataList.h"
 #include "engine/core/services/igStatisticDataListList.h"
@@ -18,50 +17,7 @@ namespace Gap::Core {
 
 namespace {
 
-void setupStatisticContextFields() {
-  igMetaObject* meta = igStatisticContext::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igObjectRefMetaField>,      &igCreateMetaField<igBoolMetaField>,
-      &igCreateMetaField<igIntMetaField>,            &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>,      &igCreateMetaField<igUnsignedIntMetaField>,
-      &igCreateMetaField<igObjectRefArrayMetaField>, &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igFloatMetaField>,          &igCreateMetaField<igBoolMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 10);
-  auto reference = [&](int index, igMetaObject* target) {
-    static_cast<igObjectRefMetaField*>(meta->getMetaField(first + index))->_metaObject = target;
-  };
-  reference(0, igStatisticDataListList::getClassMetaStorage());
-  reference(3, igUnsignedIntList::getClassMetaStorage());
-  reference(4, igUnsignedIntList::getClassMetaStorage());
-  reference(6, igLongList::getClassMetaStorage());
-  static_cast<igObjectRefArrayMetaField*>(meta->getMetaField(first + 6))->_num = 2;
-  reference(7, igBoolListList::getClassMetaStorage());
-  static_cast<igFloatMetaField*>(meta->getMetaField(first + 8))->setDefault(1.0f);
-  // The numbering, the capture state and the frame values are worked out
-  // again by each run.
-  for (int index : {1, 2, 3, 4, 5, 8, 9}) meta->getMetaField(first + index)->_persistent = false;
-  static const char* const names[] = {"_groupStatisticList",    "_configured",
-                                      "_maxIndex",              "_maxIndexList",
-                                      "_offsetIndexList",       "_captureState",
-                                      "_internalStatisticList", "_internalStatisticStateList",
-                                      "_lastCachedFrameCount",  "_frameCountCapability"};
-  const int offsets[] = {igOffsetOf(&igStatisticContext::_groupStatisticList),
-                         igOffsetOf(&igStatisticContext::_configured),
-                         igOffsetOf(&igStatisticContext::_maxIndex),
-                         igOffsetOf(&igStatisticContext::_maxIndexList),
-                         igOffsetOf(&igStatisticContext::_offsetIndexList),
-                         igOffsetOf(&igStatisticContext::_captureState),
-                         igOffsetOf(&igStatisticContext::_internalStatisticList),
-                         igOffsetOf(&igStatisticContext::_internalStatisticStateList),
-                         igOffsetOf(&igStatisticContext::_lastCachedFrameCount),
-                         igOffsetOf(&igStatisticContext::_frameCountCapability)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kStatisticContextDependencies[] = {
-    &igStatisticDataListList::registerClass, &igUnsignedIntList::registerClass, &igLongList::registerClass,
-    &igBoolListList::registerClass, &igBoolList::registerClass, nullptr};
+const igClassFunction kStatisticContextDependencies[] = {&igBoolList::registerClass, nullptr};
 
 // Stores a new object in a counted field, letting the old one go.
 template <class T>
@@ -88,7 +44,22 @@ bool isGroup(int group) { return group >= 0 && group < igStatisticContext::kGrou
 
 }  // namespace
 
-IG_DEFINE_META(igStatisticContext, igObject, .fieldSetup = &setupStatisticContextFields,
+// The numbering, the capture state and the frame values are worked out again
+// by each run.
+IG_FIELDS(igStatisticContext) = {
+    IG_FIELD(igObjectRefMetaField, _groupStatisticList),
+    IG_FIELD(igBoolMetaField, _configured).transient(),
+    IG_FIELD(igIntMetaField, _maxIndex).transient(),
+    IG_FIELD(igObjectRefMetaField, _maxIndexList).transient(),
+    IG_FIELD(igObjectRefMetaField, _offsetIndexList).transient(),
+    IG_FIELD(igUnsignedIntMetaField, _captureState).transient(),
+    IG_FIELD(igObjectRefArrayMetaField, _internalStatisticList),
+    IG_FIELD(igObjectRefMetaField, _internalStatisticStateList),
+    IG_FIELD(igFloatMetaField, _lastCachedFrameCount).value(1.0f).transient(),
+    IG_FIELD(igBoolMetaField, _frameCountCapability).transient(),
+};
+
+IG_DEFINE_META(igStatisticContext, igObject, .fields = &igStatisticContext::_fields,
                .dependencies = kStatisticContextDependencies, .libraryGuard = &igCoreLibraryGuard)
 
 alignas(8) int64_t igStatisticContext::_getTimeCount = 0;
@@ -97,9 +68,9 @@ igMetaEnum* igStatisticContext::getStatisticGroupMetaEnum() {
   static igMetaEnum* groups = nullptr;
   if (!groups) {
     static const char* const names[] = {
-        "IG_STATISTIC_GROUP_USER",      "IG_STATISTIC_GROUP_GFX",         "IG_STATISTIC_GROUP_SCENEGRAPH",
-        "IG_STATISTIC_GROUP_ATTRIBUTE", "IG_STATISTIC_GROUP_VISTREL",     "IG_STATISTIC_GROUP_CORE",
-        "IG_STATISTIC_GROUP_DISPLAY",   "IG_STATISTIC_GROUP_SOUND",       "IG_STATISTIC_GROUP_SCENEGRAPH2",
+        "IG_STATISTIC_GROUP_USER",      "IG_STATISTIC_GROUP_GFX",      "IG_STATISTIC_GROUP_SCENEGRAPH",
+        "IG_STATISTIC_GROUP_ATTRIBUTE", "IG_STATISTIC_GROUP_VISTREL",  "IG_STATISTIC_GROUP_CORE",
+        "IG_STATISTIC_GROUP_DISPLAY",   "IG_STATISTIC_GROUP_SOUND",    "IG_STATISTIC_GROUP_SCENEGRAPH2",
         "IG_STATISTIC_GROUP_ANIM",      "IG_STATISTIC_GROUP_MAX_COUNT"};
     static const int values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     groups = igMetaEnum::create("IG_STATISTIC_GROUP", names, values, 11);

@@ -1,27 +1,17 @@
 #include "engine/core/services/igStringHashTable.h"
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/services/igStringHashBucket.h"
 
 namespace Gap::Core {
 
-namespace {
+IG_FIELDS(igStringHashTable) = {
+    IG_FIELD(igIntMetaField, _hashItemCount),
+};
 
-void setupStringHashTableFields() {
-  igMetaObject* meta = igStringHashTable::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  static const char* const names[] = {"_hashItemCount"};
-  const int offsets[] = {igOffsetOf(&igStringHashTable::_hashItemCount)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-}  // namespace
-
-IG_DEFINE_META(igStringHashTable, igStringHashBucketList, .fieldSetup = &setupStringHashTableFields,
+IG_DEFINE_META(igStringHashTable, igStringHashBucketList, .fields = &igStringHashTable::_fields,
                .libraryGuard = &igCoreLibraryGuard)
 
 uint32_t igHashStringRef(const igStringRef& key) {

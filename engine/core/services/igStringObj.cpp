@@ -1,16 +1,16 @@
 #include "engine/core/services/igStringObj.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <strings.h>
 
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
-#include "engine/core/object/igMemoryRefMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igStringRef.h"
@@ -19,25 +19,6 @@
 namespace Gap::Core {
 
 namespace {
-
-void setupStringObjFields() {
-  igMetaObject* meta = igStringObj::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igMemoryRefMetaField>,
-                                                &igCreateMetaField<igUnsignedIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  auto* buffer = static_cast<igMemoryRefMetaField*>(meta->getMetaField(first));
-  buffer->_memType = igCharMetaField::getClassTypeInstance();
-  // The text goes with the object; copies get their own buffer, and a reset
-  // frees it (the length resets to 0, so the two stay in step).
-  buffer->_destruct = true;
-  buffer->_releaseOnCopy = true;
-  buffer->_releaseOnReset = true;
-  buffer->_resetMethod = igMetaField::kResetFromDefault;
-  static const char* const names[] = {"_buffer", "_length"};
-  const int offsets[] = {igOffsetOf(&igStringObj::_buffer), igOffsetOf(&igStringObj::_length)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -59,7 +40,19 @@ bool appendPooled(igStringRefList* list, const char* text) {
 
 }  // namespace
 
-IG_DEFINE_META(igStringObj, igObject, .fieldSetup = &setupStringObjFields, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igStringObj) = {
+    // The text goes with the object; copies get their own buffer, and a reset
+    // frees it (the length resets to 0, so the two stay in step).
+    IG_FIELD(igMemoryRefMetaField, _buffer)
+        .element<igCharMetaField>()
+        .destructed()
+        .releaseOnCopy(true)
+        .releaseOnReset(true)
+        .reset(igMetaField::kResetFromDefault),
+    IG_FIELD(igUnsignedIntMetaField, _length),
+};
+
+IG_DEFINE_META(igStringObj, igObject, .fields = &igStringObj::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 void igStringObj::userPostRead() {
   igObject::userPostRead();
@@ -172,10 +165,10 @@ void igStringObj::vformat(const char* format, va_list args) {
   // A formatting error leaves the buffer's contents open: whatever it holds
   // up to its end is taken.
   text[kFormatLimit] = '\0';
-  const unsigned int n = written < 0 ? static_cast<unsigned int>(std::strlen(text))
-                                     : (static_cast<unsigned int>(written) < kFormatLimit
-                                            ? static_cast<unsigned int>(written)
-                                            : kFormatLimit);
+  const unsigned int n =
+      written < 0
+          ? static_cast<unsigned int>(std::strlen(text))
+          : (static_cast<unsigned int>(written) < kFormatLimit ? static_cast<unsigned int>(written) : kFormatLimit);
   setText(text, n);
 }
 
@@ -210,11 +203,16 @@ bool igStringObj::getBool(bool& value) const {
   switch (getText()[0]) {
     case '0':
     case 'F':
-    case 'f': value = false; return true;
+    case 'f':
+      value = false;
+      return true;
     case '1':
     case 'T':
-    case 't': value = true; return true;
-    default: return false;
+    case 't':
+      value = true;
+      return true;
+    default:
+      return false;
   }
 }
 

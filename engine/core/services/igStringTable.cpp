@@ -2,35 +2,13 @@
 
 #include <cstring>
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igTypedLists.h"
 
 namespace Gap::Core {
 
 namespace {
-
-void setupStringTableFields() {
-  igMetaObject* meta = igStringTable::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>, &igCreateMetaField<igIntMetaField>,
-                                                &igCreateMetaField<igObjectRefMetaField>,
-                                                &igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 4);
-  auto* strings = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 2));
-  strings->_metaObject = igCharListNoClean::getClassMetaStorage();
-  strings->_construct = true;
-  auto* hashIndex = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 3));
-  hashIndex->_metaObject = igIntListNoClean::getClassMetaStorage();
-  static const char* const names[] = {"_capacity", "_hashCapacity", "_strings", "_hashIndex"};
-  const int offsets[] = {igOffsetOf(&igStringTable::_capacity), igOffsetOf(&igStringTable::_hashCapacity),
-                         igOffsetOf(&igStringTable::_strings), igOffsetOf(&igStringTable::_hashIndex)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kStringTableDependencies[] = {&igCharListNoClean::registerClass,
-                                                    &igIntListNoClean::registerClass, nullptr};
 
 constexpr int kFreeSlot = -1;
 
@@ -38,8 +16,14 @@ int* slotsOf(igIntListNoClean* index) { return static_cast<int*>(index->getData(
 
 }  // namespace
 
-IG_DEFINE_META(igStringTable, igObject, .fieldSetup = &setupStringTableFields,
-               .dependencies = kStringTableDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igStringTable) = {
+    IG_FIELD(igIntMetaField, _capacity),
+    IG_FIELD(igIntMetaField, _hashCapacity),
+    IG_FIELD(igObjectRefMetaField, _strings).constructed(),
+    IG_FIELD(igObjectRefMetaField, _hashIndex),
+};
+
+IG_DEFINE_META(igStringTable, igObject, .fields = &igStringTable::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 int igStringTable::getCharacterCount() const { return _strings ? _strings->getCount() : 0; }
 

@@ -3,50 +3,14 @@
 #include <climits>
 #include <cstring>
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igStringTable.h"
 
 namespace Gap::Core {
 
 namespace {
-
-void setupSymbolTableFields() {
-  igMetaObject* meta = igSymbolTable::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igIntMetaField>,         &igCreateMetaField<igIntMetaField>,
-      &igCreateMetaField<igUnsignedIntMetaField>, &igCreateMetaField<igUnsignedIntMetaField>,
-      &igCreateMetaField<igUnsignedIntMetaField>, &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>,   &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 9);
-  static_cast<igUnsignedIntMetaField*>(meta->getMetaField(first + 3))->setDefault(0xFFFFFFFFu);
-  static_cast<igUnsignedIntMetaField*>(meta->getMetaField(first + 4))->setDefault(1u);
-  igMetaObject* const lists[] = {igUnsignedIntListNoClean::getClassMetaStorage(),
-                                 igIntListNoClean::getClassMetaStorage(), igStringTable::getClassMetaStorage(),
-                                 igStringTable::getClassMetaStorage()};
-  for (int i = 0; i < 4; ++i) {
-    auto* field = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 5 + i));
-    field->_metaObject = lists[i];
-    field->_construct = true;
-  }
-  static const char* const names[] = {"_capacity",     "_hashCapacity", "_lowAddress",  "_highAddress",
-                                      "_hashIncrement", "_symbols",      "_hashIndex",   "_symbolNames",
-                                      "_sourceFileNames"};
-  const int offsets[] = {igOffsetOf(&igSymbolTable::_capacity),      igOffsetOf(&igSymbolTable::_hashCapacity),
-                         igOffsetOf(&igSymbolTable::_lowAddress),    igOffsetOf(&igSymbolTable::_highAddress),
-                         igOffsetOf(&igSymbolTable::_hashIncrement), igOffsetOf(&igSymbolTable::_symbols),
-                         igOffsetOf(&igSymbolTable::_hashIndex),     igOffsetOf(&igSymbolTable::_symbolNames),
-                         igOffsetOf(&igSymbolTable::_sourceFileNames)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kSymbolTableDependencies[] = {&igUnsignedIntListNoClean::registerClass,
-                                                    &igIntListNoClean::registerClass, &igStringTable::registerClass,
-                                                    nullptr};
 
 constexpr int kWordsPerSymbol = 4;
 constexpr int kFreeSlot = -1;
@@ -70,8 +34,19 @@ void copyText(char* buffer, int size, const char* text) {
 
 }  // namespace
 
-IG_DEFINE_META(igSymbolTable, igObject, .fieldSetup = &setupSymbolTableFields,
-               .dependencies = kSymbolTableDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igSymbolTable) = {
+    IG_FIELD(igIntMetaField, _capacity),
+    IG_FIELD(igIntMetaField, _hashCapacity),
+    IG_FIELD(igUnsignedIntMetaField, _lowAddress),
+    IG_FIELD(igUnsignedIntMetaField, _highAddress).value(0xFFFFFFFFu),
+    IG_FIELD(igUnsignedIntMetaField, _hashIncrement).value(1u),
+    IG_FIELD(igObjectRefMetaField, _symbols).constructed(),
+    IG_FIELD(igObjectRefMetaField, _hashIndex).constructed(),
+    IG_FIELD(igObjectRefMetaField, _symbolNames).constructed(),
+    IG_FIELD(igObjectRefMetaField, _sourceFileNames).constructed(),
+};
+
+IG_DEFINE_META(igSymbolTable, igObject, .fields = &igSymbolTable::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 const uint32_t* igSymbolTable::record(int index) const {
   return static_cast<const uint32_t*>(_symbols->getData()) + index * kWordsPerSymbol;
@@ -225,7 +200,8 @@ void igSymbolTable::rebuildHash(int n) {
     _hashIndex->setCount(0, igIntList::kElementSize);
     _hashCapacity = 0;
   }
-  if (slots > 0 && _hashIndex->getCount() == slots) std::memset(_hashIndex->getData(), 0xFF, static_cast<size_t>(slots) * 4);
+  if (slots > 0 && _hashIndex->getCount() == slots)
+    std::memset(_hashIndex->getData(), 0xFF, static_cast<size_t>(slots) * 4);
   _hashIncrement = incrementFor(_lowAddress, _highAddress, _hashCapacity);
   for (int i = 0, count = getSymbolCount(); i < count; ++i)
     if (!addToHash(record(i)[1], record(i)[2], i)) return;

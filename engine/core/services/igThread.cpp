@@ -1,46 +1,31 @@
 #include "engine/core/services/igThread.h"
 
 #include "engine/core/io/igPSPThread.h"
-#include "engine/core/object/igEnumMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igRawRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/services/igThreadManager.h"
 
 namespace Gap::Core {
 
 namespace {
 
-void setupThreadFields() {
-  igMetaObject* meta = igThread::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igEnumMetaField>,        &igCreateMetaField<igRawRefMetaField>,
-      &igCreateMetaField<igRawRefMetaField>,      &igCreateMetaField<igUnsignedIntMetaField>,
-      &igCreateMetaField<igRawRefMetaField>,      &igCreateMetaField<igBoolMetaField>,
-      &igCreateMetaField<igBoolMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 7);
-  auto* priority = static_cast<igEnumMetaField*>(meta->getMetaField(first));
-  priority->_getMetaEnumFunction = &igThread::getPriorityMetaEnum;
-  const int normal = igThread::kNormal;
-  priority->setDefault(&normal);
-  static_cast<igUnsignedIntMetaField*>(meta->getMetaField(first + 3))->setDefault(4096u);
-  // A function address means nothing in a file.
-  meta->getMetaField(first + 4)->_persistent = false;
-  static const char* const names[] = {"_priority", "_arg",      "_stack",    "_stackSize",
-                                      "_function", "_isMaster", "_userStack"};
-  const int offsets[] = {igOffsetOf(&igThread::_priority), igOffsetOf(&igThread::_arg),
-                         igOffsetOf(&igThread::_stack),    igOffsetOf(&igThread::_stackSize),
-                         igOffsetOf(&igThread::_function), igOffsetOf(&igThread::_isMaster),
-                         igOffsetOf(&igThread::_userStack)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  meta->_abstractProxy = &igProxyTo<igPSPThread>;
-}
+void setupThreadClass() { igThread::_Meta->_abstractProxy = &igProxyTo<igPSPThread>; }
 
 }  // namespace
 
-IG_DEFINE_META(igThread, igNamedObject, .abstract = true, .fieldSetup = &setupThreadFields,
+IG_FIELDS(igThread) = {
+    IG_FIELD(igEnumMetaField, _priority).metaEnum(&igThread::getPriorityMetaEnum, igThread::kNormal),
+    IG_FIELD(igRawRefMetaField, _arg),
+    IG_FIELD(igRawRefMetaField, _stack),
+    IG_FIELD(igUnsignedIntMetaField, _stackSize).value(4096u),
+    // A function address means nothing in a file.
+    IG_FIELD(igRawRefMetaField, _function).transient(),
+    IG_FIELD(igBoolMetaField, _isMaster),
+    IG_FIELD(igBoolMetaField, _userStack),
+};
+
+IG_DEFINE_META(igThread, igNamedObject, .abstract = true, .fields = &igThread::_fields, .fieldSetup = &setupThreadClass,
                .libraryGuard = &igCoreLibraryGuard)
 
 igMetaEnum* igThread::getPriorityMetaEnum() {
@@ -73,8 +58,7 @@ int igThread::setStackSize(unsigned int size) {
   if (!_userStack && _stack) poolFree(_stack);
   _stack = nullptr;
   _userStack = false;
-  if (allocatesStack())
-    _stack = poolMallocAligned(size, static_cast<unsigned short>(getStackAlignment()));
+  if (allocatesStack()) _stack = poolMallocAligned(size, static_cast<unsigned short>(getStackAlignment()));
   return 0;
 }
 

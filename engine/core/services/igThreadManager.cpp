@@ -3,8 +3,8 @@
 #include "engine/core/io/igPSPThreadManager.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/services/igNonRefCountedThreadList.h"
 #include "engine/core/services/igSemaphore.h"
 #include "engine/core/services/igThread.h"
@@ -13,31 +13,17 @@ namespace Gap::Core {
 
 namespace {
 
-void setupThreadManagerFields() {
-  igMetaObject* meta = igThreadManager::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>,
-                                                &igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  auto* list = static_cast<igObjectRefMetaField*>(meta->getMetaField(first));
-  list->_metaObject = igNonRefCountedThreadList::getClassMetaStorage();
-  list->_construct = true;
-  auto* sema = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 1));
-  sema->_metaObject = igSemaphore::getClassMetaStorage();
-  sema->_construct = true;
-  static const char* const names[] = {"_threadList", "_sema"};
-  const int offsets[] = {igOffsetOf(&igThreadManager::_threadList), igOffsetOf(&igThreadManager::_sema)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  meta->_abstractProxy = &igProxyTo<igPSPThreadManager>;
-}
-
-const igClassFunction kThreadManagerDependencies[] = {&igNonRefCountedThreadList::registerClass,
-                                                      &igSemaphore::registerClass, nullptr};
+void setupThreadManagerClass() { igThreadManager::_Meta->_abstractProxy = &igProxyTo<igPSPThreadManager>; }
 
 }  // namespace
 
-IG_DEFINE_META(igThreadManager, igObject, .abstract = true, .fieldSetup = &setupThreadManagerFields,
-               .initializer = &igThreadManager::startThreading, .dependencies = kThreadManagerDependencies,
+IG_FIELDS(igThreadManager) = {
+    IG_FIELD(igObjectRefMetaField, _threadList).constructed(),
+    IG_FIELD(igObjectRefMetaField, _sema).constructed(),
+};
+
+IG_DEFINE_META(igThreadManager, igObject, .abstract = true, .fields = &igThreadManager::_fields,
+               .fieldSetup = &setupThreadManagerClass, .initializer = &igThreadManager::startThreading,
                .libraryGuard = &igCoreLibraryGuard)
 
 int64_t igThreadManager::_threadCount = 0;
