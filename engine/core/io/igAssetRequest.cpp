@@ -39,11 +39,17 @@ IG_DEFINE_META(igAssetRequest, igObject, .fields = &igAssetRequest::_fields, .fi
 igMetaEnum* igAssetRequest::getStateMetaEnum() {
   static igMetaEnum* values = nullptr;
   if (!values) {
-    static const char* const names[] = {"kIdle",           "kWaitingForMemory", "kWaitingForPaging", "kReading",
-                                        "kPostProcessing", "kFinished",         "kCancelled",        "kError"};
-    static const int numbers[] = {kIdle,           kWaitingForMemory, kWaitingForPaging, kReading,
-                                  kPostProcessing, kFinished,         kCancelled,        kError};
-    values = igMetaEnum::create("State", names, numbers, 8);
+    const igMetaEnumRow rows[] = {
+        IG_ENUMERATOR(kIdle),
+        IG_ENUMERATOR(kWaitingForMemory),
+        IG_ENUMERATOR(kWaitingForPaging),
+        IG_ENUMERATOR(kReading),
+        IG_ENUMERATOR(kPostProcessing),
+        IG_ENUMERATOR(kFinished),
+        IG_ENUMERATOR(kCancelled),
+        IG_ENUMERATOR(kError),
+    };
+    values = igMetaEnum::create("State", rows);
   }
   return values;
 }

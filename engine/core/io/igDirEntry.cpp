@@ -21,9 +21,12 @@ IG_DEFINE_META(igDirEntry, igNamedObject, .fields = &igDirEntry::_fields, .libra
 igMetaEnum* igDirEntry::getResolveMethodMetaEnum() {
   static igMetaEnum* methods = nullptr;
   if (!methods) {
-    static const char* const names[] = {"kLocal", "kNameSpace", "kGlobal"};
-    static const int values[] = {kLocal, kNameSpace, kGlobal};
-    methods = igMetaEnum::create("ResolveMethod", names, values, 3);
+    const igMetaEnumRow rows[] = {
+        IG_ENUMERATOR(kLocal),
+        IG_ENUMERATOR(kNameSpace),
+        IG_ENUMERATOR(kGlobal),
+    };
+    methods = igMetaEnum::create("ResolveMethod", rows);
   }
   return methods;
 }
@@ -31,9 +34,12 @@ igMetaEnum* igDirEntry::getResolveMethodMetaEnum() {
 igMetaEnum* igDirEntry::getRefTypeMetaEnum() {
   static igMetaEnum* types = nullptr;
   if (!types) {
-    static const char* const names[] = {"kObjectRef", "kMemoryRef", "kRawRef"};
-    static const int values[] = {kObjectRef, kMemoryRef, kRawRef};
-    types = igMetaEnum::create("RefType", names, values, 3);
+    const igMetaEnumRow rows[] = {
+        IG_ENUMERATOR(kObjectRef),
+        IG_ENUMERATOR(kMemoryRef),
+        IG_ENUMERATOR(kRawRef),
+    };
+    types = igMetaEnum::create("RefType", rows);
   }
   return types;
 }

@@ -45,12 +45,12 @@ IG_DEFINE_META(igFile, igNamedObject, .abstract = true, .fields = &igFile::_fiel
 igMetaEnum* igFile::getOpenModeMetaEnum() {
   static igMetaEnum* modes = nullptr;
   if (!modes) {
-    static const char* const names[] = {"kRead",         "kWrite",           "kAppend",
-                                        "kReadWrite",    "kReadBinary",      "kWriteBinary",
-                                        "kAppendBinary", "kReadWriteBinary", "kDefaultOpenMode"};
-    static const int values[] = {kRead,        kWrite,        kAppend,          kReadWrite,      kReadBinary,
-                                 kWriteBinary, kAppendBinary, kReadWriteBinary, kDefaultOpenMode};
-    modes = igMetaEnum::create("OpenMode", names, values, 9);
+    const igMetaEnumRow rows[] = {
+        IG_ENUMERATOR(kRead),         IG_ENUMERATOR(kWrite),           IG_ENUMERATOR(kAppend),
+        IG_ENUMERATOR(kReadWrite),    IG_ENUMERATOR(kReadBinary),      IG_ENUMERATOR(kWriteBinary),
+        IG_ENUMERATOR(kAppendBinary), IG_ENUMERATOR(kReadWriteBinary), IG_ENUMERATOR(kDefaultOpenMode),
+    };
+    modes = igMetaEnum::create("OpenMode", rows);
   }
   return modes;
 }
@@ -58,9 +58,12 @@ igMetaEnum* igFile::getOpenModeMetaEnum() {
 igMetaEnum* igFile::getReadModeMetaEnum() {
   static igMetaEnum* modes = nullptr;
   if (!modes) {
-    static const char* const names[] = {"kDefaultReadMode", "kSequentialReadMode", "kChunkReadMode"};
-    static const int values[] = {kDefaultReadMode, kSequentialReadMode, kChunkReadMode};
-    modes = igMetaEnum::create("ReadMode", names, values, 3);
+    const igMetaEnumRow rows[] = {
+        IG_ENUMERATOR(kDefaultReadMode),
+        IG_ENUMERATOR(kSequentialReadMode),
+        IG_ENUMERATOR(kChunkReadMode),
+    };
+    modes = igMetaEnum::create("ReadMode", rows);
   }
   return modes;
 }

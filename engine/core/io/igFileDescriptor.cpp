@@ -42,9 +42,11 @@ IG_DEFINE_META(igFileDescriptor, igObject, .fields = &igFileDescriptor::_fields,
 igMetaEnum* igFileDescriptor::getMODEMetaEnum() {
   static igMetaEnum* values = nullptr;
   if (!values) {
-    static const char* const names[] = {"kRead", "kWrite"};
-    static const int numbers[] = {kRead, kWrite};
-    values = igMetaEnum::create("MODE", names, numbers, 2);
+    const igMetaEnumRow rows[] = {
+        IG_ENUMERATOR(kRead),
+        IG_ENUMERATOR(kWrite),
+    };
+    values = igMetaEnum::create("MODE", rows);
   }
   return values;
 }
@@ -52,9 +54,11 @@ igMetaEnum* igFileDescriptor::getMODEMetaEnum() {
 igMetaEnum* igFileDescriptor::getSTATEMetaEnum() {
   static igMetaEnum* values = nullptr;
   if (!values) {
-    static const char* const names[] = {"kReady", "kReading", "kStopping", "kClosed", "kError"};
-    static const int numbers[] = {kReady, kReading, kStopping, kClosed, kError};
-    values = igMetaEnum::create("STATE", names, numbers, 5);
+    const igMetaEnumRow rows[] = {
+        IG_ENUMERATOR(kReady),  IG_ENUMERATOR(kReading), IG_ENUMERATOR(kStopping),
+        IG_ENUMERATOR(kClosed), IG_ENUMERATOR(kError),
+    };
+    values = igMetaEnum::create("STATE", rows);
   }
   return values;
 }
@@ -62,9 +66,12 @@ igMetaEnum* igFileDescriptor::getSTATEMetaEnum() {
 igMetaEnum* igFileDescriptor::getSTATUSMetaEnum() {
   static igMetaEnum* values = nullptr;
   if (!values) {
-    static const char* const names[] = {"kEmpty", "kPartial", "kComplete"};
-    static const int numbers[] = {kEmpty, kPartial, kComplete};
-    values = igMetaEnum::create("STATUS", names, numbers, 3);
+    const igMetaEnumRow rows[] = {
+        IG_ENUMERATOR(kEmpty),
+        IG_ENUMERATOR(kPartial),
+        IG_ENUMERATOR(kComplete),
+    };
+    values = igMetaEnum::create("STATUS", rows);
   }
   return values;
 }

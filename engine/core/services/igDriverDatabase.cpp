@@ -300,9 +300,13 @@ igMetaEnum* igDriverDatabase::getDriverPropertyTypeMetaEnum() {
 igMetaEnum* igDriverDatabase::getOperatorMetaEnum() {
   static igMetaEnum* made = nullptr;
   if (!made) {
-    static const char* const names[] = {"OP_EQUAL", "OP_GREATER_EQUAL", "OP_NOT_EQUAL", "OP_NUM_OPERATORS"};
-    static const int values[] = {OP_EQUAL, OP_GREATER_EQUAL, OP_NOT_EQUAL, OP_NUM_OPERATORS};
-    made = igMetaEnum::create("OPERATOR", names, values, 4);
+    const igMetaEnumRow rows[] = {
+        IG_ENUMERATOR(OP_EQUAL),
+        IG_ENUMERATOR(OP_GREATER_EQUAL),
+        IG_ENUMERATOR(OP_NOT_EQUAL),
+        IG_ENUMERATOR(OP_NUM_OPERATORS),
+    };
+    made = igMetaEnum::create("OPERATOR", rows);
   }
   return made;
 }
@@ -310,9 +314,11 @@ igMetaEnum* igDriverDatabase::getOperatorMetaEnum() {
 igMetaEnum* igDriverDatabase::getSectionOverrideModeMetaEnum() {
   static igMetaEnum* made = nullptr;
   if (!made) {
-    static const char* const names[] = {"USE_DEFAULT_SECTION", "IGNORE_SETTING"};
-    static const int values[] = {USE_DEFAULT_SECTION, IGNORE_SETTING};
-    made = igMetaEnum::create("SECTION_OVERRIDE_MODE", names, values, 2);
+    const igMetaEnumRow rows[] = {
+        IG_ENUMERATOR(USE_DEFAULT_SECTION),
+        IG_ENUMERATOR(IGNORE_SETTING),
+    };
+    made = igMetaEnum::create("SECTION_OVERRIDE_MODE", rows);
   }
   return made;
 }

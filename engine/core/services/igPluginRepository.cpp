@@ -20,9 +20,12 @@ IG_DEFINE_META(igPluginRepository, igNamedObject, .fields = &igPluginRepository:
 igMetaEnum* igPluginRepository::getLocationTypeMetaEnum() {
   static igMetaEnum* types = nullptr;
   if (!types) {
-    static const char* const names[] = {"ABSOLUTE_BASE", "CORVANE_BASE", "APPLICATION_BASE"};
-    static const int values[] = {ABSOLUTE_BASE, CORVANE_BASE, APPLICATION_BASE};
-    types = igMetaEnum::create("LOCATION_TYPE", names, values, 3);
+    const igMetaEnumRow rows[] = {
+        IG_ENUMERATOR(ABSOLUTE_BASE),
+        IG_ENUMERATOR(CORVANE_BASE),
+        IG_ENUMERATOR(APPLICATION_BASE),
+    };
+    types = igMetaEnum::create("LOCATION_TYPE", rows);
   }
   return types;
 }

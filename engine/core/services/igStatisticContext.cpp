@@ -67,13 +67,15 @@ alignas(8) int64_t igStatisticContext::_getTimeCount = 0;
 igMetaEnum* igStatisticContext::getStatisticGroupMetaEnum() {
   static igMetaEnum* groups = nullptr;
   if (!groups) {
-    static const char* const names[] = {
-        "IG_STATISTIC_GROUP_USER",      "IG_STATISTIC_GROUP_GFX",      "IG_STATISTIC_GROUP_SCENEGRAPH",
-        "IG_STATISTIC_GROUP_ATTRIBUTE", "IG_STATISTIC_GROUP_VISTREL",  "IG_STATISTIC_GROUP_CORE",
-        "IG_STATISTIC_GROUP_DISPLAY",   "IG_STATISTIC_GROUP_SOUND",    "IG_STATISTIC_GROUP_SCENEGRAPH2",
-        "IG_STATISTIC_GROUP_ANIM",      "IG_STATISTIC_GROUP_MAX_COUNT"};
-    static const int values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    groups = igMetaEnum::create("IG_STATISTIC_GROUP", names, values, 11);
+    const igMetaEnumRow rows[] = {
+        IG_ENUMERATOR(IG_STATISTIC_GROUP_USER),        IG_ENUMERATOR(IG_STATISTIC_GROUP_GFX),
+        IG_ENUMERATOR(IG_STATISTIC_GROUP_SCENEGRAPH),  IG_ENUMERATOR(IG_STATISTIC_GROUP_ATTRIBUTE),
+        IG_ENUMERATOR(IG_STATISTIC_GROUP_VISTREL),     IG_ENUMERATOR(IG_STATISTIC_GROUP_CORE),
+        IG_ENUMERATOR(IG_STATISTIC_GROUP_DISPLAY),     IG_ENUMERATOR(IG_STATISTIC_GROUP_SOUND),
+        IG_ENUMERATOR(IG_STATISTIC_GROUP_SCENEGRAPH2), IG_ENUMERATOR(IG_STATISTIC_GROUP_ANIM),
+        IG_ENUMERATOR(IG_STATISTIC_GROUP_MAX_COUNT),
+    };
+    groups = igMetaEnum::create("IG_STATISTIC_GROUP", rows);
   }
   return groups;
 }

@@ -31,9 +31,11 @@ IG_DEFINE_META(igThread, igNamedObject, .abstract = true, .fields = &igThread::_
 igMetaEnum* igThread::getPriorityMetaEnum() {
   static igMetaEnum* priorities = nullptr;
   if (!priorities) {
-    static const char* const names[] = {"kLowest", "kLow", "kNormal", "kHigh", "kUrgent"};
-    static const int values[] = {kLowest, kLow, kNormal, kHigh, kUrgent};
-    priorities = igMetaEnum::create("Priority", names, values, 5);
+    const igMetaEnumRow rows[] = {
+        IG_ENUMERATOR(kLowest), IG_ENUMERATOR(kLow),    IG_ENUMERATOR(kNormal),
+        IG_ENUMERATOR(kHigh),   IG_ENUMERATOR(kUrgent),
+    };
+    priorities = igMetaEnum::create("Priority", rows);
   }
   return priorities;
 }
