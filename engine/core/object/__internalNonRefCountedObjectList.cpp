@@ -4,40 +4,27 @@
 
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
-#include "engine/core/object/igMemoryRefMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/services/igReport.h"
 
 namespace Gap::Core {
 
-namespace {
-
 // The block of pointers, owned by the list (freed with it, on copies and on
 // resets), and the count.
-void setupInternalListFields() {
-  igMetaObject* meta = __internalNonRefCountedObjectList::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igMemoryRefMetaField>,
-                                                &igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  auto* data = static_cast<igMemoryRefMetaField*>(meta->getMetaField(first));
-  data->_memType = igObjectRefMetaField::getClassTypeInstance();
-  data->_destruct = true;
-  data->_releaseOnCopy = true;
-  data->_releaseOnReset = true;
-  data->_refCounted = false;
-  static const char* const names[] = {"_data", "_count"};
-  const int offsets[] = {igOffsetOf(&__internalNonRefCountedObjectList::_data),
-                         igOffsetOf(&__internalNonRefCountedObjectList::_count)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
+IG_FIELDS(__internalNonRefCountedObjectList) = {
+    IG_FIELD(igMemoryRefMetaField, _data)
+        .element<igObjectRefMetaField>()
+        .destructed()
+        .releaseOnCopy(true)
+        .releaseOnReset(true)
+        .uncounted(),
+    IG_FIELD(igIntMetaField, _count),
+};
 
-}  // namespace
-
-IG_DEFINE_BOOTSTRAP_META(__internalNonRefCountedObjectList, igObject, .fieldSetup = &setupInternalListFields)
+IG_DEFINE_BOOTSTRAP_META(__internalNonRefCountedObjectList, igObject,
+                         .fields = &__internalNonRefCountedObjectList::_fields)
 
 __internalNonRefCountedObjectList::__internalNonRefCountedObjectList() : _data(nullptr), _count(0) {}
 

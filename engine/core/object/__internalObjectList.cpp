@@ -1,23 +1,17 @@
 #include "engine/core/object/__internalObjectList.h"
 
-#include "engine/core/object/igMemoryRefMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectListFields.h"
 
 namespace Gap::Core {
 
-namespace {
-
 // Its own copy of the block field: the block counts its objects.
-void setupInternalObjectListFields() {
-  if (auto* data = static_cast<igMemoryRefMetaField*>(igOwnCopyOfField(__internalObjectList::_Meta, "_data")))
-    data->_refCounted = true;
-}
-
-}  // namespace
+IG_FIELDS(__internalObjectList) = {
+    IG_INHERITED(igMemoryRefMetaField, _data).counted(),
+};
 
 IG_DEFINE_BOOTSTRAP_META(__internalObjectList, __internalNonRefCountedObjectList,
-                         .fieldSetup = &setupInternalObjectListFields)
+                         .fields = &__internalObjectList::_fields)
 
 __internalObjectList::__internalObjectList(const __internalObjectList& source)
     : __internalNonRefCountedObjectList(source) {

@@ -2,30 +2,24 @@
 
 #include <cstring>
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/services/igReport.h"
 
 namespace Gap::Core {
 
 namespace {
 
-void setupBitMaskFields() {
-  igMetaObject* meta = igBitMask::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igUnsignedIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  static const char* const names[] = {"_bitCount"};
-  const int offsets[] = {igOffsetOf(&igBitMask::_bitCount)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 // Words that hold n bits, without overflowing near the top of the range.
 int wordsFor(unsigned int n) { return static_cast<int>(n / 32 + (n % 32 != 0)); }
 
 }  // namespace
 
-IG_DEFINE_META(igBitMask, igUnsignedIntList, .fieldSetup = &setupBitMaskFields, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igBitMask) = {
+    IG_FIELD(igUnsignedIntMetaField, _bitCount),
+};
+
+IG_DEFINE_META(igBitMask, igUnsignedIntList, .fields = &igBitMask::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 void igBitMask::userPostRead() {
   igUnsignedIntList::userPostRead();

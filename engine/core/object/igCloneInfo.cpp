@@ -10,41 +10,18 @@
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igCloneMetaData.h"
 #include "engine/core/object/igCloneMetaDataList.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMemoryRefMetaField.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectList.h"
 #include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igRawRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igStringMetaField.h"
 #include "engine/core/object/igTypedLists.h"
 
 namespace Gap::Core {
 
 namespace {
-
-void setupCloneInfoFields() {
-  igMetaObject* meta = igCloneInfo::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igUnsignedIntMetaField>, &igCreateMetaField<igUnsignedIntMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 5);
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 2))->_metaObject = igObject::getClassMeta();
-  for (int k : {3, 4}) {
-    auto* list = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + k));
-    list->_metaObject = igCloneMetaDataList::getClassMeta();
-    list->_construct = true;
-  }
-  static const char* const names[] = {"_baseAddress", "_size", "_entry", "_patchList", "_refCountList"};
-  const int offsets[] = {igOffsetOf(&igCloneInfo::_baseAddress), igOffsetOf(&igCloneInfo::_size),
-                         igOffsetOf(&igCloneInfo::_entry), igOffsetOf(&igCloneInfo::_patchList),
-                         igOffsetOf(&igCloneInfo::_refCountList)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kCloneInfoDependencies[] = {&igCloneMetaDataList::registerClass, nullptr};
 
 uintptr_t addressOf(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
 
@@ -153,8 +130,15 @@ void collect(BlockSet& blocks, igObject* object) {
 
 }  // namespace
 
-IG_DEFINE_META(igCloneInfo, igInfo, .fieldSetup = &setupCloneInfoFields,
-               .dependencies = kCloneInfoDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igCloneInfo) = {
+    IG_FIELD(igUnsignedIntMetaField, _baseAddress),
+    IG_FIELD(igUnsignedIntMetaField, _size),
+    IG_FIELD(igObjectRefMetaField, _entry),
+    IG_FIELD(igObjectRefMetaField, _patchList).constructed(),
+    IG_FIELD(igObjectRefMetaField, _refCountList).constructed(),
+};
+
+IG_DEFINE_META(igCloneInfo, igInfo, .fields = &igCloneInfo::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 void igCloneInfo::build(igDirectory* directory, igObject* entry) {
   BlockSet blocks;

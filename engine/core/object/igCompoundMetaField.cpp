@@ -4,6 +4,7 @@
 
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igEnumMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaFieldList.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectRefMetaField.h"
@@ -22,26 +23,15 @@ const char* at(const void* memory, int offset) { return static_cast<const char*>
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// The sub-field list is created with each compound descriptor.
-const igClassFunction kCompoundDependencies[] = {&igMetaFieldList::registerClass, nullptr};
-
 }  // namespace
 
-IG_DEFINE_META(igCompoundMetaField, igMetaField, .abstract = true, .fieldSetup = &igCompoundMetaField::setupFields,
-               .dependencies = kCompoundDependencies, .libraryGuard = &igCoreLibraryGuard)
+// The sub-field list is created with each compound descriptor.
+IG_FIELDS(igCompoundMetaField) = {
+    IG_FIELD(igObjectRefMetaField, _fieldList).constructed(),
+};
 
-void igCompoundMetaField::setupFields() {
-  igMetaObject* meta = _Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  auto* list = static_cast<igObjectRefMetaField*>(meta->getMetaField(first));
-  list->_metaObject = igMetaFieldList::getClassMetaStorage();
-  list->_construct = true;
-  static const char* const names[] = {"_fieldList"};
-  const int offsets[] = {igOffsetOf(&igCompoundMetaField::_fieldList)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
+IG_DEFINE_META(igCompoundMetaField, igMetaField, .abstract = true, .fields = &igCompoundMetaField::_fields,
+               .libraryGuard = &igCoreLibraryGuard)
 
 // --- Sub-fields -------------------------------------------------------------------------
 

@@ -76,8 +76,6 @@ class igCompoundMetaField : public igMetaField {
   // Creates the sub-fields in the MetaData pool, names and places them,
   // completes them and appends them to `_fieldList`.
   void appendSubFields(const SubField* subFields, int count);
-  // The class's field setup: `_fieldList`, created with each descriptor.
-  static void setupFields();
 
   // Reflected field, after igMetaField's.
   igMetaFieldList* _fieldList = nullptr;

@@ -6,43 +6,27 @@
 #include "engine/core/object/igContextExtInfo.h"
 #include "engine/core/object/igContextExtInfoList.h"
 #include "engine/core/object/igContextExtList.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/services/igStringRefPool.h"
 
 namespace Gap::Core {
 
 namespace {
 
-void setupContextFields() {
-  igMetaObject* meta = igContext::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>,
-                                                &igCreateMetaField<igIntMetaField>,
-                                                &igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 3);
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first))->_metaObject =
-      igContextExtInfoList::getClassMetaStorage();
-  auto* instances = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 2));
-  instances->_metaObject = igContextExtList::getClassMetaStorage();
-  instances->_construct = true;
-  static const char* const names[] = {"_pExtList", "_iNumExts", "_pExtInstances"};
-  const int offsets[] = {igOffsetOf(&igContext::_pExtList), igOffsetOf(&igContext::_iNumExts),
-                         igOffsetOf(&igContext::_pExtInstances)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kContextDependencies[] = {&igContextExtInfoList::registerClass,
-                                                &igContextExtList::registerClass, nullptr};
-
 // A class that can be created: concrete, or abstract with a proxy.
 bool isInstantiable(igMetaObject* meta) { return !meta->_abstractState || meta->_abstractProxy; }
 
 }  // namespace
 
-IG_DEFINE_META(igContext, igObject, .abstract = true, .fieldSetup = &setupContextFields,
-               .dependencies = kContextDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igContext) = {
+    IG_FIELD(igObjectRefMetaField, _pExtList),
+    IG_FIELD(igIntMetaField, _iNumExts),
+    IG_FIELD(igObjectRefMetaField, _pExtInstances).constructed(),
+};
+
+IG_DEFINE_META(igContext, igObject, .abstract = true, .fields = &igContext::_fields,
+               .libraryGuard = &igCoreLibraryGuard)
 
 void igContext::userRelease() {
   // Releasing the list releases the extensions it holds.

@@ -4,37 +4,34 @@
 #include <cstring>
 
 #include "engine/core/memory/igMemory.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMemoryRefMetaField.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/services/igReport.h"
 
 namespace Gap::Core {
 
 namespace {
 
-void setupDataListFields() {
-  igMetaObject* meta = igDataList::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>, &igCreateMetaField<igIntMetaField>,
-                                                &igCreateMetaField<igMemoryRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 3);
-  auto* data = static_cast<igMemoryRefMetaField*>(meta->getMetaField(first + 2));
-  // The untyped list sees bytes; the block goes with the list.
-  data->_memType = igUnsignedCharMetaField::getClassTypeInstance();
-  data->_destruct = true;
-  data->_releaseOnCopy = true;
-  data->_releaseOnReset = true;
-  static const char* const names[] = {"_count", "_capacity", "_data"};
-  const int offsets[] = {igOffsetOf(&igDataList::_count), igOffsetOf(&igDataList::_capacity),
-                         igOffsetOf(&igDataList::_data)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  igDataList::_dataFieldIndex = first + 2;
-}
+// The position of `_data`, the class's last field, for the subclasses that
+// take it over and for getDataField.
+void setupDataListFields() { igDataList::_dataFieldIndex = igDataList::_Meta->getMetaFieldCount() - 1; }
 
 }  // namespace
 
-IG_DEFINE_META(igDataList, igObject, .fieldSetup = &setupDataListFields, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igDataList) = {
+    IG_FIELD(igIntMetaField, _count),
+    IG_FIELD(igIntMetaField, _capacity),
+    // The untyped list sees bytes; the block goes with the list.
+    IG_FIELD(igMemoryRefMetaField, _data)
+        .element<igUnsignedCharMetaField>()
+        .destructed()
+        .releaseOnCopy(true)
+        .releaseOnReset(true),
+};
+
+IG_DEFINE_META(igDataList, igObject, .fields = &igDataList::_fields, .fieldSetup = &setupDataListFields,
+               .libraryGuard = &igCoreLibraryGuard)
 
 int igDataList::_dataFieldIndex = -1;
 

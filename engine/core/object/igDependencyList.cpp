@@ -1,25 +1,17 @@
 #include "engine/core/object/igDependencyList.h"
 
 #include "engine/core/object/igCompoundMetaField.h"
-#include "engine/core/object/igMemoryRefMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectListFields.h"
 
 namespace Gap::Core {
 
-namespace {
-
 // The class's own copy of `_data`, whose elements are dependency pairs.
-void setupDependencyListFields() {
-  if (auto* data = static_cast<igMemoryRefMetaField*>(igOwnCopyOfField(igDependencyList::_Meta, "_data"))) {
-    data->_memType = igDependencyMetaField::getClassTypeInstance();
-    data->_memSize = 0;
-  }
-}
+IG_FIELDS(igDependencyList) = {
+    IG_INHERITED(igMemoryRefMetaField, _data).element<igDependencyMetaField>(),
+};
 
-}  // namespace
-
-IG_DEFINE_META(igDependencyList, igDataList, .fieldSetup = &setupDependencyListFields,
+IG_DEFINE_META(igDependencyList, igDataList, .fields = &igDependencyList::_fields,
                .libraryGuard = &igCoreLibraryGuard)
 
 void igDependencyList::trimMemory() { trimToCount(kElementSize); }

@@ -15,9 +15,6 @@ class igDependencyOrderedList : public igObject {
   IG_DECLARE_META(igDependencyOrderedList)
 
  public:
-  // The class's field setup.
-  static void setupFields();
-
   // Reflected fields, in registration order.
   igObjectList* _objectList = nullptr;
   igDependencyList* _dependencies = nullptr;

@@ -3,27 +3,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igRawRefMetaField.h"
 
 namespace Gap::Core {
 
-IG_DEFINE_BOOTSTRAP_META(igEnumMetaField, igMetaField, .fieldSetup = &igEnumMetaField::setupFields,
+IG_FIELDS(igEnumMetaField) = {
+    IG_FIELD(igRawRefMetaField, _getMetaEnumFunction).transient(),
+};
+
+IG_DEFINE_BOOTSTRAP_META(igEnumMetaField, igMetaField, .fields = &igEnumMetaField::_fields,
                          .initializer = &igEnumMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
 igEnumMetaField* igEnumMetaField::_typeInstance = nullptr;
-
-void igEnumMetaField::setupFields() {
-  igMetaObject* meta = _Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igRawRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  meta->getMetaField(first)->_persistent = false;
-  static const char* const names[] = {"_getMetaEnumFunction"};
-  const int offsets[] = {igOffsetOf(&igEnumMetaField::_getMetaEnumFunction)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
 
 igEnumMetaField* igEnumMetaField::getClassTypeInstance() {
   if (!_typeInstance) registerClass();
@@ -57,7 +50,11 @@ igStringRef igEnumMetaField::toString(void* memory, igDirectory*) {
   return metaEnum->getName(value);
 }
 
-IG_DEFINE_META(igEnumArrayMetaField, igEnumMetaField, .fieldSetup = &igEnumArrayMetaField::setupFields,
+IG_FIELDS(igEnumArrayMetaField) = {
+    IG_FIELD(igIntMetaField, _num).value(1),
+};
+
+IG_DEFINE_META(igEnumArrayMetaField, igEnumMetaField, .fields = &igEnumArrayMetaField::_fields,
                .initializer = &igEnumArrayMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
 }  // namespace Gap::Core

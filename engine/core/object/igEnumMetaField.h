@@ -36,8 +36,6 @@ class igEnumMetaField : public igMetaField {
 
   static igEnumMetaField* getClassTypeInstance();
   static void createTypeInstance();
-  // The class's field setup: `_getMetaEnumFunction`, not persistent.
-  static void setupFields();
 
   static igEnumMetaField* _typeInstance;
 

@@ -1,26 +1,15 @@
 #include "engine/core/object/igMemoryRefArrayMetaField.h"
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 
 namespace Gap::Core {
 
-namespace {
+IG_FIELDS(igMemoryRefArrayMetaField) = {
+    IG_FIELD(igIntMetaField, _num).value(1),
+};
 
-void setupMemoryRefArrayFields() {
-  igMetaObject* meta = igMemoryRefArrayMetaField::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  static_cast<igIntMetaField*>(meta->getMetaField(first))->setDefault(1);
-  static const char* const names[] = {"_num"};
-  const int offsets[] = {igOffsetOf(&igMemoryRefArrayMetaField::_num)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-}  // namespace
-
-IG_DEFINE_META(igMemoryRefArrayMetaField, igMemoryRefMetaField, .fieldSetup = &setupMemoryRefArrayFields,
+IG_DEFINE_META(igMemoryRefArrayMetaField, igMemoryRefMetaField, .fields = &igMemoryRefArrayMetaField::_fields,
                .initializer = &igMemoryRefArrayMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
 igMemoryRefArrayMetaField* igMemoryRefArrayMetaField::_typeInstance = nullptr;

@@ -8,9 +8,9 @@
 #include "engine/core/io/igDirectory.h"
 #include "engine/core/io/igMemoryDirEntry.h"
 #include "engine/core/io/igResource.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igStringMetaField.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igStringObj.h"
@@ -34,51 +34,31 @@ void setObjectAt(void* block, unsigned int index, const void* object) {
 // Pointer-sized elements a block holds, by the size its pool reports.
 unsigned int slotCount(void* block) { return block ? igGetSize(block) / 4 : 0; }
 
-// An uncounted reference to an element type that copies share.
-void setUpElementTypeField(igMetaField* field) {
-  auto* reference = static_cast<igObjectRefMetaField*>(field);
-  reference->_metaObject = igMetaField::_Meta;
-  reference->_refCounted = false;
-  reference->_shallowCopyMethod = igMetaField::kCopyBits;
-  reference->_deepCopyMethod = igMetaField::kCopyBits;
-}
-
-void setupMemoryRefFields() {
-  igMetaObject* meta = igMemoryRefMetaField::_Meta;
-  // The class's own policies: a shallow copy duplicates the block, a reset
-  // leaves it alone.
-  igOverrideInheritedDefault<igCharMetaField>(meta, "_shallowCopyMethod", int8_t{igMetaField::kCopyShallow});
-  igOverrideInheritedDefault<igCharMetaField>(meta, "_resetMethod", int8_t{igMetaField::kResetNothing});
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igIntMetaField>,  &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igBoolMetaField>, &igCreateMetaField<igBoolMetaField>,
-      &igCreateMetaField<igBoolMetaField>, &igCreateMetaField<igIntMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igStringMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 8);
-  meta->getMetaField(first)->_persistent = false;
-  setUpElementTypeField(meta->getMetaField(first + 1));
-  static_cast<igBoolMetaField*>(meta->getMetaField(first + 2))->setDefault(true);
-  static_cast<igBoolMetaField*>(meta->getMetaField(first + 3))->setDefault(true);
-  static_cast<igBoolMetaField*>(meta->getMetaField(first + 4))->setDefault(true);
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 5))->setDefault(-1);
-  setUpElementTypeField(meta->getMetaField(first + 6));
-  static const char* const names[] = {"_memSize",  "_memType",       "_releaseOnCopy", "_releaseOnReset",
-                                      "_refCounted", "_alignmentType", "_memTypeRef",    "_poolName"};
-  const int offsets[] = {igOffsetOf(&igMemoryRefMetaField::_memSize),
-                         igOffsetOf(&igMemoryRefMetaField::_memType),
-                         igOffsetOf(&igMemoryRefMetaField::_releaseOnCopy),
-                         igOffsetOf(&igMemoryRefMetaField::_releaseOnReset),
-                         igOffsetOf(&igMemoryRefMetaField::_refCounted),
-                         igOffsetOf(&igMemoryRefMetaField::_alignmentType),
-                         igOffsetOf(&igMemoryRefMetaField::_memTypeRef),
-                         igOffsetOf(&igMemoryRefMetaField::_poolName)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 }  // namespace
 
-IG_DEFINE_BOOTSTRAP_META(igMemoryRefMetaField, igRefMetaField, .fieldSetup = &setupMemoryRefFields,
+IG_FIELDS(igMemoryRefMetaField) = {
+    // The class's own policies: a shallow copy duplicates the block, a reset
+    // leaves it alone.
+    IG_INHERITED(igCharMetaField, _shallowCopyMethod).value(int8_t{igMetaField::kCopyShallow}),
+    IG_INHERITED(igCharMetaField, _resetMethod).value(int8_t{igMetaField::kResetNothing}),
+    IG_FIELD(igIntMetaField, _memSize).transient(),
+    // Element types are shared descriptors: uncounted, and copies share them.
+    IG_FIELD(igObjectRefMetaField, _memType)
+        .uncounted()
+        .shallowCopy(igMetaField::kCopyBits)
+        .deepCopy(igMetaField::kCopyBits),
+    IG_FIELD(igBoolMetaField, _releaseOnCopy).value(true),
+    IG_FIELD(igBoolMetaField, _releaseOnReset).value(true),
+    IG_FIELD(igBoolMetaField, _refCounted).value(true),
+    IG_FIELD(igIntMetaField, _alignmentType).value(-1),
+    IG_FIELD(igObjectRefMetaField, _memTypeRef)
+        .uncounted()
+        .shallowCopy(igMetaField::kCopyBits)
+        .deepCopy(igMetaField::kCopyBits),
+    IG_FIELD(igStringMetaField, _poolName),
+};
+
+IG_DEFINE_BOOTSTRAP_META(igMemoryRefMetaField, igRefMetaField, .fields = &igMemoryRefMetaField::_fields,
                          .initializer = &igMemoryRefMetaField::createTypeInstance,
                          .libraryGuard = &igCoreLibraryGuard)
 

@@ -4,9 +4,8 @@
 
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/__internalObjectList.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igStringMetaField.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igCoreState.h"
@@ -22,30 +21,15 @@ igStringRef pooled(const char* text) {
   return result;
 }
 
-// The lists that hold the names and values register first.
-const igClassFunction kMetaEnumDependencies[] = {&igStringRefList::registerClass, &igIntList::registerClass,
-                                                 nullptr};
-
 }  // namespace
 
-IG_DEFINE_META(igMetaEnum, igObject, .fieldSetup = &igMetaEnum::setupFields, .dependencies = kMetaEnumDependencies,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igMetaEnum) = {
+    IG_FIELD(igStringMetaField, _name),
+    IG_FIELD(igObjectRefMetaField, _names),
+    IG_FIELD(igObjectRefMetaField, _values),
+};
 
-void igMetaEnum::setupFields() {
-  igMetaObject* meta = _Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igStringMetaField>,
-                                                &igCreateMetaField<igObjectRefMetaField>,
-                                                &igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 3);
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 1))->_metaObject =
-      igStringRefList::getClassMetaStorage();
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 2))->_metaObject = igIntList::getClassMetaStorage();
-  static const char* const names[] = {"_name", "_names", "_values"};
-  const int offsets[] = {igOffsetOf(&igMetaEnum::_name), igOffsetOf(&igMetaEnum::_names),
-                         igOffsetOf(&igMetaEnum::_values)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
+IG_DEFINE_META(igMetaEnum, igObject, .fields = &igMetaEnum::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 igMetaEnum* igMetaEnum::create(const char* name, const char* const* names, const int* values, int count) {
   igMemoryPool* pool = igGetMemoryPool(kIGMemoryPoolHandleMetaData);

@@ -59,9 +59,6 @@ class igMetaEnum : public igObject {
   int indexOfName(const char* name) const;
   int indexOfValue(int value) const;
 
-  // The class's field setup.
-  static void setupFields();
-
   // Reflected fields, in registration order.
   igStringRef _name;
   igStringRefList* _names = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMemoryRefMetaField.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectRefMetaField.h"
@@ -36,93 +37,37 @@ igStringRef pooled(const char* text) {
   return result;
 }
 
-// The class that `_parentMetaObject` refers to registers with igMetaField.
-const igClassFunction kMetaFieldDependencies[] = {&igMetaObject::registerClass, nullptr};
-
-void setupMetaFieldFields() {
-  igMetaObject* meta = igMetaField::_Meta;
-  const int first = meta->getMetaFieldCount();
-  using Char = igCharMetaField;
-  using Bool = igBoolMetaField;
-  using Raw = igRawRefMetaField;
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igIntMetaField>,          &igCreateMetaField<igStringMetaField>,
-      &igCreateMetaField<igShortMetaField>,        &igCreateMetaField<igShortMetaField>,
-      &igCreateMetaField<igUnsignedShortMetaField>, &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<Raw>,                     &igCreateMetaField<igMemoryRefMetaField>,
-      &igCreateMetaField<Char>,                    &igCreateMetaField<Bool>,
-      &igCreateMetaField<Bool>,                    &igCreateMetaField<Char>,
-      &igCreateMetaField<Char>,                    &igCreateMetaField<Char>,
-      &igCreateMetaField<Char>,                    &igCreateMetaField<Char>,
-      &igCreateMetaField<Raw>};
-  constexpr int kCount = sizeof creators / sizeof creators[0];
-  meta->instantiateAndAppendMetaFields(creators, kCount);
-  auto field = [&](int k) { return meta->getMetaField(first + k); };
-
-  // Where a field lies and what it points at is the class's business, not
-  // the file's.
-  for (int k : {0, 2, 3, 4, 5, 6, 7, 16}) field(k)->_persistent = false;
-  static_cast<igShortMetaField*>(field(2))->setDefault(int16_t{-1});
-  static_cast<igShortMetaField*>(field(3))->setDefault(int16_t{-1});
-  // A copied descriptor shares the class that declares its field.
-  auto* parent = static_cast<igObjectRefMetaField*>(field(5));
-  parent->_metaObject = igMetaObject::getClassMetaStorage();
-  parent->_refCounted = false;
-  parent->_shallowCopyMethod = igMetaField::kCopyBits;
-  parent->_deepCopyMethod = igMetaField::kCopyBits;
-  field(6)->_deepCopyMethod = igMetaField::kCopyBits;
-  auto* defaultBlock = static_cast<igMemoryRefMetaField*>(field(7));
-  defaultBlock->_destruct = true;
-  defaultBlock->_releaseOnCopy = true;
-  defaultBlock->_releaseOnReset = true;
-  // Reset, deep copy and exact comparison default to method 0.
-  static_cast<Bool*>(field(10))->setDefault(true);
-  static_cast<Char*>(field(11))->setDefault(int8_t{igMetaField::kCopyBits});
-  static_cast<Char*>(field(14))->setDefault(int8_t{igMetaField::kAlikeDeep});
-  static_cast<Char*>(field(15))->setDefault(int8_t{igMetaField::kAlikeShallow});
-
-  static const char* const names[] = {"_offset",
-                                      "_fieldName",
-                                      "_typeIndex",
-                                      "_internalIndex",
-                                      "_size",
-                                      "_parentMetaObject",
-                                      "_externalEnumStorage",
-                                      "_default",
-                                      "_resetMethod",
-                                      "_isRunTime",
-                                      "_persistent",
-                                      "_shallowCopyMethod",
-                                      "_deepCopyMethod",
-                                      "_isAlikeExactlyMethod",
-                                      "_isAlikeDeepMethod",
-                                      "_isAlikeShallowMethod",
-                                      "_invarianceFunction"};
-  const int offsets[] = {igOffsetOf(&igMetaField::_offset),
-                         igOffsetOf(&igMetaField::_fieldName),
-                         igOffsetOf(&igMetaField::_typeIndex),
-                         igOffsetOf(&igMetaField::_internalIndex),
-                         igOffsetOf(&igMetaField::_size),
-                         igOffsetOf(&igMetaField::_parentMetaObject),
-                         igOffsetOf(&igMetaField::_externalEnumStorage),
-                         igOffsetOf(&igMetaField::_default),
-                         igOffsetOf(&igMetaField::_resetMethod),
-                         igOffsetOf(&igMetaField::_isRunTime),
-                         igOffsetOf(&igMetaField::_persistent),
-                         igOffsetOf(&igMetaField::_shallowCopyMethod),
-                         igOffsetOf(&igMetaField::_deepCopyMethod),
-                         igOffsetOf(&igMetaField::_isAlikeExactlyMethod),
-                         igOffsetOf(&igMetaField::_isAlikeDeepMethod),
-                         igOffsetOf(&igMetaField::_isAlikeShallowMethod),
-                         igOffsetOf(&igMetaField::_invarianceFunction)};
-  static_assert(sizeof names / sizeof names[0] == kCount);
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 }  // namespace
 
-IG_DEFINE_BOOTSTRAP_META(igMetaField, igObject, .abstract = true, .fieldSetup = &setupMetaFieldFields,
-                         .dependencies = kMetaFieldDependencies)
+// Where a field lies and what it points at is the class's business, not the
+// file's: those fields are transient. Reset, deep copy and exact comparison
+// default to method 0.
+IG_FIELDS(igMetaField) = {
+    IG_FIELD(igIntMetaField, _offset).transient(),
+    IG_FIELD(igStringMetaField, _fieldName),
+    IG_FIELD(igShortMetaField, _typeIndex).value(-1).transient(),
+    IG_FIELD(igShortMetaField, _internalIndex).value(-1).transient(),
+    IG_FIELD(igUnsignedShortMetaField, _size).transient(),
+    // A copied descriptor shares the class that declares its field.
+    IG_FIELD(igObjectRefMetaField, _parentMetaObject)
+        .transient()
+        .uncounted()
+        .shallowCopy(igMetaField::kCopyBits)
+        .deepCopy(igMetaField::kCopyBits),
+    IG_FIELD(igRawRefMetaField, _externalEnumStorage).transient().deepCopy(igMetaField::kCopyBits),
+    IG_FIELD(igMemoryRefMetaField, _default).transient().destructed().releaseOnCopy(true).releaseOnReset(true),
+    IG_FIELD(igCharMetaField, _resetMethod),
+    IG_FIELD(igBoolMetaField, _isRunTime),
+    IG_FIELD(igBoolMetaField, _persistent).value(true),
+    IG_FIELD(igCharMetaField, _shallowCopyMethod).value(int8_t{igMetaField::kCopyBits}),
+    IG_FIELD(igCharMetaField, _deepCopyMethod),
+    IG_FIELD(igCharMetaField, _isAlikeExactlyMethod),
+    IG_FIELD(igCharMetaField, _isAlikeDeepMethod).value(int8_t{igMetaField::kAlikeDeep}),
+    IG_FIELD(igCharMetaField, _isAlikeShallowMethod).value(int8_t{igMetaField::kAlikeShallow}),
+    IG_FIELD(igRawRefMetaField, _invarianceFunction).transient(),
+};
+
+IG_DEFINE_BOOTSTRAP_META(igMetaField, igObject, .abstract = true, .fields = &igMetaField::_fields)
 
 __internalObjectList* igMetaField::_typeInstanceList = nullptr;
 igMetaField::SetupCheck igMetaField::_setupCheck = nullptr;

@@ -84,120 +84,6 @@ void tellListeners(igMetaObject* meta) {
     reinterpret_cast<igMetaFunction>(listeners->_functions[i])(meta);
 }
 
-// The list classes the meta object's own fields hold.
-const igClassFunction kMetaObjectDependencies[] = {
-    &__internalObjectList::registerClass,
-    &__internalNonRefCountedObjectList::registerClass,
-    nullptr,
-};
-
-// A reference to an object of `target` that the meta object does not count.
-igObjectRefMetaField* uncountedReference(igMetaField* field, igMetaObject* target, bool destruct) {
-  auto* reference = static_cast<igObjectRefMetaField*>(field);
-  reference->_metaObject = target;
-  reference->_refCounted = false;
-  reference->_destruct = destruct;
-  return reference;
-}
-
-void setupMetaObjectFields() {
-  igMetaObject* meta = igMetaObject::_Meta;
-  const int first = meta->getMetaFieldCount();
-  using Int = igIntMetaField;
-  using Bool = igBoolMetaField;
-  using String = igStringMetaField;
-  using Object = igObjectRefMetaField;
-  using Raw = igRawRefMetaField;
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<Int>,    &igCreateMetaField<Int>,    &igCreateMetaField<Int>,
-      &igCreateMetaField<Int>,    &igCreateMetaField<Bool>,   &igCreateMetaField<Bool>,
-      &igCreateMetaField<Bool>,   &igCreateMetaField<String>, &igCreateMetaField<Int>,
-      &igCreateMetaField<Int>,    &igCreateMetaField<Object>, &igCreateMetaField<igStructMetaField>,
-      &igCreateMetaField<Object>, &igCreateMetaField<Object>, &igCreateMetaField<Object>,
-      &igCreateMetaField<Raw>,    &igCreateMetaField<Raw>,    &igCreateMetaField<Object>,
-      &igCreateMetaField<Int>,    &igCreateMetaField<Raw>,    &igCreateMetaField<Raw>,
-      &igCreateMetaField<Raw>,    &igCreateMetaField<igUnsignedShortMetaField>,
-      &igCreateMetaField<Raw>,    &igCreateMetaField<String>};
-  constexpr int kCount = sizeof creators / sizeof creators[0];
-  meta->instantiateAndAppendMetaFields(creators, kCount);
-  auto field = [&](int k) { return meta->getMetaField(first + k); };
-
-  // Only the versions, the class flags and the names are written to files.
-  for (int k = 0; k < kCount; ++k) field(k)->_persistent = false;
-  for (int k : {2, 3, 4, 5, 6, 7, 24}) field(k)->_persistent = true;
-
-  static_cast<Int*>(field(0))->setDefault(-1);
-  static_cast<Int*>(field(1))->setDefault(-1);
-  static_cast<Int*>(field(2))->setDefault(1);
-  static_cast<Bool*>(field(5))->setDefault(true);
-  static_cast<Int*>(field(8))->setDefault(-1);
-  // The field list is made with the meta object and released with it; the
-  // subclass and instance lists are released with it once they exist.
-  uncountedReference(field(10), __internalObjectList::getClassMetaStorage(), true)->_construct = true;
-  auto* instanceCount = static_cast<igStructMetaField*>(field(11));
-  instanceCount->_size = 4;
-  instanceCount->_alignment = 4;
-  uncountedReference(field(12), __internalNonRefCountedObjectList::getClassMetaStorage(), true);
-  uncountedReference(field(13), __internalNonRefCountedObjectList::getClassMetaStorage(), true);
-  uncountedReference(field(14), igMetaObject::getClassMetaStorage(), false);
-  uncountedReference(field(17), igObject::getClassMetaStorage(), true);
-  static_cast<Int*>(field(18))->setDefault(-1);
-  static_cast<igUnsignedShortMetaField*>(field(22))->setDefault(4);
-
-  static const char* const names[] = {"_id",
-                                      "_index",
-                                      "_majorVersion",
-                                      "_minorVersion",
-                                      "_volatile",
-                                      "_persistent",
-                                      "_abstractState",
-                                      "_name",
-                                      "_runTimeSize",
-                                      "_validity",
-                                      "_metaFields",
-                                      "_instanceCount",
-                                      "_instances",
-                                      "_children",
-                                      "_parent",
-                                      "_abstractProxy",
-                                      "_writeProxy",
-                                      "_templateObject",
-                                      "_sizeofSize",
-                                      "_setupFunction",
-                                      "_cleanupFunction",
-                                      "_getMetaObjectFunction",
-                                      "_requiredAlignment",
-                                      "_vTablePointer",
-                                      "_poolName"};
-  const int offsets[] = {igOffsetOf(&igMetaObject::_id),
-                         igOffsetOf(&igMetaObject::_index),
-                         igOffsetOf(&igMetaObject::_majorVersion),
-                         igOffsetOf(&igMetaObject::_minorVersion),
-                         igOffsetOf(&igMetaObject::_volatile),
-                         igOffsetOf(&igMetaObject::_persistent),
-                         igOffsetOf(&igMetaObject::_abstractState),
-                         igOffsetOf(&igMetaObject::_name),
-                         igOffsetOf(&igMetaObject::_runTimeSize),
-                         igOffsetOf(&igMetaObject::_validity),
-                         igOffsetOf(&igMetaObject::_metaFields),
-                         igOffsetOf(&igMetaObject::_instanceCount),
-                         igOffsetOf(&igMetaObject::_instances),
-                         igOffsetOf(&igMetaObject::_children),
-                         igOffsetOf(&igMetaObject::_parent),
-                         igOffsetOf(&igMetaObject::_abstractProxy),
-                         igOffsetOf(&igMetaObject::_writeProxy),
-                         igOffsetOf(&igMetaObject::_templateObject),
-                         igOffsetOf(&igMetaObject::_sizeofSize),
-                         igOffsetOf(&igMetaObject::_setupFunction),
-                         igOffsetOf(&igMetaObject::_cleanupFunction),
-                         igOffsetOf(&igMetaObject::_getMetaObjectFunction),
-                         igOffsetOf(&igMetaObject::_requiredAlignment),
-                         igOffsetOf(&igMetaObject::_vTablePointer),
-                         igOffsetOf(&igMetaObject::_poolName)};
-  static_assert(sizeof names / sizeof names[0] == kCount);
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 // The descriptor kinds that can be built before the Core runs.
 const igClassFunction kBootstrapFieldKinds[] = {
     &igBoolMetaField::registerClass,          &igCharMetaField::registerClass,
@@ -240,8 +126,39 @@ const igClassFunction kEarlyClasses[] = {
 
 }  // namespace
 
-IG_DEFINE_BOOTSTRAP_META(igMetaObject, igObject, .fieldSetup = &setupMetaObjectFields,
-                         .dependencies = kMetaObjectDependencies)
+// Only the versions, the class flags and the names are written to files. The
+// field list is made with the meta object and released with it; the
+// subclass and instance lists are released with it once they exist. The
+// meta object counts none of the objects it refers to.
+IG_FIELDS(igMetaObject) = {
+    IG_FIELD(igIntMetaField, _id).value(-1).transient(),
+    IG_FIELD(igIntMetaField, _index).value(-1).transient(),
+    IG_FIELD(igIntMetaField, _majorVersion).value(1),
+    IG_FIELD(igIntMetaField, _minorVersion),
+    IG_FIELD(igBoolMetaField, _volatile),
+    IG_FIELD(igBoolMetaField, _persistent).value(true),
+    IG_FIELD(igBoolMetaField, _abstractState),
+    IG_FIELD(igStringMetaField, _name),
+    IG_FIELD(igIntMetaField, _runTimeSize).value(-1).transient(),
+    IG_FIELD(igIntMetaField, _validity).transient(),
+    IG_FIELD(igObjectRefMetaField, _metaFields).transient().uncounted().destructed().constructed(),
+    IG_FIELD(igStructMetaField, _instanceCount).alignment(4).transient(),
+    IG_FIELD(igObjectRefMetaField, _instances).transient().uncounted().destructed(),
+    IG_FIELD(igObjectRefMetaField, _children).transient().uncounted().destructed(),
+    IG_FIELD(igObjectRefMetaField, _parent).transient().uncounted().destructed(false),
+    IG_FIELD(igRawRefMetaField, _abstractProxy).transient(),
+    IG_FIELD(igRawRefMetaField, _writeProxy).transient(),
+    IG_FIELD(igObjectRefMetaField, _templateObject).transient().uncounted().destructed(),
+    IG_FIELD(igIntMetaField, _sizeofSize).value(-1).transient(),
+    IG_FIELD(igRawRefMetaField, _setupFunction).transient(),
+    IG_FIELD(igRawRefMetaField, _cleanupFunction).transient(),
+    IG_FIELD(igRawRefMetaField, _getMetaObjectFunction).transient(),
+    IG_FIELD(igUnsignedShortMetaField, _requiredAlignment).value(4).transient(),
+    IG_FIELD(igRawRefMetaField, _vTablePointer).transient(),
+    IG_FIELD(igStringMetaField, _poolName),
+};
+
+IG_DEFINE_BOOTSTRAP_META(igMetaObject, igObject, .fields = &igMetaObject::_fields)
 
 bool igMetaObject::_noAutoAlign = false;
 int igMetaObject::_alignedObjectCount = 0;

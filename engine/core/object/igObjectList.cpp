@@ -4,29 +4,13 @@
 #include <cstring>
 
 #include "engine/core/memory/igMemory.h"
-#include "engine/core/object/igMemoryRefMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectListFields.h"
-#include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/services/igStringRef.h"
 
 namespace Gap::Core {
 
 namespace {
-
-// The list keeps its count, capacity and block through a reset: userReset
-// empties it and the block is reused.
-void setupObjectListFields() {
-  igMetaObject* meta = igObjectList::_Meta;
-  for (const char* name : {"_count", "_capacity"})
-    if (igMetaField* count = igOwnCopyOfField(meta, name)) count->_resetMethod = igMetaField::kResetNothing;
-  if (auto* data = static_cast<igMemoryRefMetaField*>(igOwnCopyOfField(meta, "_data"))) {
-    data->_memType = igObjectRefMetaField::getClassTypeInstance();
-    data->_memSize = 0;
-    data->_resetMethod = igMetaField::kResetNothing;
-    data->_refCounted = true;
-  }
-}
 
 // The unsigned 32-bit member at the field's offset.
 uint32_t memberOf(igObject* object, igMetaField* field) {
@@ -37,7 +21,18 @@ uint32_t memberOf(igObject* object, igMetaField* field) {
 
 }  // namespace
 
-IG_DEFINE_META(igObjectList, igDataList, .fieldSetup = &setupObjectListFields, .libraryGuard = &igCoreLibraryGuard)
+// The list keeps its count, capacity and block through a reset: userReset
+// empties it and the block is reused.
+IG_FIELDS(igObjectList) = {
+    IG_INHERITED(igIntMetaField, _count).reset(igMetaField::kResetNothing),
+    IG_INHERITED(igIntMetaField, _capacity).reset(igMetaField::kResetNothing),
+    IG_INHERITED(igMemoryRefMetaField, _data)
+        .element<igObjectRefMetaField>()
+        .reset(igMetaField::kResetNothing)
+        .counted(),
+};
+
+IG_DEFINE_META(igObjectList, igDataList, .fields = &igObjectList::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 // --- Lifetime --------------------------------------------------------------------------
 

@@ -1,29 +1,18 @@
 #include "engine/core/object/igObjectPool.h"
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/services/igReport.h"
 
 namespace Gap::Core {
 
-namespace {
+IG_FIELDS(igObjectPool) = {
+    IG_FIELD(igIntMetaField, _freeIndex),
+    IG_FIELD(igIntMetaField, _capabilityIncrease).value(50),
+    IG_FIELD(igBoolMetaField, _resetMode),
+};
 
-void setupObjectPoolFields() {
-  igMetaObject* meta = igObjectPool::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>, &igCreateMetaField<igIntMetaField>,
-                                                &igCreateMetaField<igBoolMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 3);
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 1))->setDefault(50);
-  static const char* const names[] = {"_freeIndex", "_capabilityIncrease", "_resetMode"};
-  const int offsets[] = {igOffsetOf(&igObjectPool::_freeIndex), igOffsetOf(&igObjectPool::_capabilityIncrease),
-                         igOffsetOf(&igObjectPool::_resetMode)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-}  // namespace
-
-IG_DEFINE_META(igObjectPool, igObjectList, .fieldSetup = &setupObjectPoolFields, .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igObjectPool, igObjectList, .fields = &igObjectPool::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 void igObjectPool::userPostRead() {
   igObjectList::userPostRead();

@@ -1,26 +1,15 @@
 #include "engine/core/object/igObjectRefArrayMetaField.h"
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 
 namespace Gap::Core {
 
-namespace {
+IG_FIELDS(igObjectRefArrayMetaField) = {
+    IG_FIELD(igIntMetaField, _num).value(1),
+};
 
-void setupObjectRefArrayFields() {
-  igMetaObject* meta = igObjectRefArrayMetaField::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  static_cast<igIntMetaField*>(meta->getMetaField(first))->setDefault(1);
-  static const char* const names[] = {"_num"};
-  const int offsets[] = {igOffsetOf(&igObjectRefArrayMetaField::_num)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-}  // namespace
-
-IG_DEFINE_META(igObjectRefArrayMetaField, igObjectRefMetaField, .fieldSetup = &setupObjectRefArrayFields,
+IG_DEFINE_META(igObjectRefArrayMetaField, igObjectRefMetaField, .fields = &igObjectRefArrayMetaField::_fields,
                .initializer = &igObjectRefArrayMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
 igObjectRefArrayMetaField* igObjectRefArrayMetaField::_typeInstance = nullptr;

@@ -4,8 +4,8 @@
 
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/io/igDirEntry.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igStringMetaField.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igStringRefPool.h"
@@ -14,38 +14,25 @@ namespace Gap::Core {
 
 namespace {
 
-// `_metaObject` refers to meta objects: that class registers with this one.
-const igClassFunction kObjectRefDependencies[] = {&igMetaObject::registerClass, nullptr};
-
 // Every descriptor's setup passes the check, whichever class it is of, so
 // it is in place before the first descriptor is set up.
 [[maybe_unused]] const bool kSetupCheckInstalled = (igMetaField::_setupCheck = &igObjectRefMetaField::refuseDoubleRelease, true);
 
-void setupObjectRefFields() {
-  igMetaObject* meta = igObjectRefMetaField::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>,
-                                                &igCreateMetaField<igBoolMetaField>,
-                                                &igCreateMetaField<igStringMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 3);
-  // A copy of a descriptor shares the class it creates.
-  auto* metaObject = static_cast<igObjectRefMetaField*>(meta->getMetaField(first));
-  metaObject->_metaObject = igMetaObject::_Meta;
-  metaObject->_refCounted = false;
-  metaObject->_shallowCopyMethod = igMetaField::kCopyBits;
-  metaObject->_deepCopyMethod = igMetaField::kCopyBits;
-  static_cast<igBoolMetaField*>(meta->getMetaField(first + 1))->setDefault(true);
-  static const char* const names[] = {"_metaObject", "_refCounted", "_poolName"};
-  const int offsets[] = {igOffsetOf(&igObjectRefMetaField::_metaObject), igOffsetOf(&igObjectRefMetaField::_refCounted),
-                         igOffsetOf(&igObjectRefMetaField::_poolName)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 }  // namespace
 
-IG_DEFINE_BOOTSTRAP_META(igObjectRefMetaField, igRefMetaField, .fieldSetup = &setupObjectRefFields,
+IG_FIELDS(igObjectRefMetaField) = {
+    // A copy of a descriptor shares the class it creates.
+    IG_FIELD(igObjectRefMetaField, _metaObject)
+        .uncounted()
+        .shallowCopy(igMetaField::kCopyBits)
+        .deepCopy(igMetaField::kCopyBits),
+    IG_FIELD(igBoolMetaField, _refCounted).value(true),
+    IG_FIELD(igStringMetaField, _poolName),
+};
+
+IG_DEFINE_BOOTSTRAP_META(igObjectRefMetaField, igRefMetaField, .fields = &igObjectRefMetaField::_fields,
                          .initializer = &igObjectRefMetaField::createTypeInstance,
-                         .dependencies = kObjectRefDependencies, .libraryGuard = &igCoreLibraryGuard)
+                         .libraryGuard = &igCoreLibraryGuard)
 
 igObjectRefMetaField* igObjectRefMetaField::_typeInstance = nullptr;
 

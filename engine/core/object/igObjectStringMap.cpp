@@ -2,38 +2,14 @@
 
 #include <cstring>
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igNamedObject.h"
 #include "engine/core/object/igNamedObjectList.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 
 namespace Gap::Core {
 
 namespace {
-
-void setupObjectStringMapFields() {
-  igMetaObject* meta = igObjectStringMap::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>,
-                                                &igCreateMetaField<igObjectRefMetaField>,
-                                                &igCreateMetaField<igBoolMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 3);
-  auto* names = static_cast<igObjectRefMetaField*>(meta->getMetaField(first));
-  names->_metaObject = igNamedObjectList::getClassMetaStorage();
-  names->_construct = true;
-  auto* data = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 1));
-  data->_metaObject = igObjectList::getClassMetaStorage();
-  data->_construct = true;
-  static_cast<igBoolMetaField*>(meta->getMetaField(first + 2))->setDefault(true);
-  static const char* const fieldNames[] = {"_names", "_data", "_caseSensitive"};
-  const int offsets[] = {igOffsetOf(&igObjectStringMap::_names), igOffsetOf(&igObjectStringMap::_data),
-                         igOffsetOf(&igObjectStringMap::_caseSensitive)};
-  meta->setupMetaFields(fieldNames, nullptr, offsets, first);
-}
-
-const igClassFunction kObjectStringMapDependencies[] = {&igNamedObjectList::registerClass,
-                                                        &igObjectList::registerClass, nullptr};
 
 // Byte comparison, with ASCII letters folded to one case when asked.
 bool sameKey(const char* a, const char* b, bool caseSensitive) {
@@ -64,8 +40,14 @@ bool isIndexOf(const igObjectList* list, int index) { return list && index >= 0 
 
 }  // namespace
 
-IG_DEFINE_META(igObjectStringMap, igObject, .fieldSetup = &setupObjectStringMapFields,
-               .dependencies = kObjectStringMapDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igObjectStringMap) = {
+    IG_FIELD(igObjectRefMetaField, _names).constructed(),
+    IG_FIELD(igObjectRefMetaField, _data).constructed(),
+    IG_FIELD(igBoolMetaField, _caseSensitive).value(true),
+};
+
+IG_DEFINE_META(igObjectStringMap, igObject, .fields = &igObjectStringMap::_fields,
+               .libraryGuard = &igCoreLibraryGuard)
 
 void igObjectStringMap::add(const char* name, igObject* object) {
   if (!_names || !_data) return;

@@ -1,26 +1,15 @@
 #include "engine/core/object/igRawRefArrayMetaField.h"
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 
 namespace Gap::Core {
 
-namespace {
+IG_FIELDS(igRawRefArrayMetaField) = {
+    IG_FIELD(igIntMetaField, _num).value(1),
+};
 
-void setupRawRefArrayFields() {
-  igMetaObject* meta = igRawRefArrayMetaField::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  static_cast<igIntMetaField*>(meta->getMetaField(first))->setDefault(1);
-  static const char* const names[] = {"_num"};
-  const int offsets[] = {igOffsetOf(&igRawRefArrayMetaField::_num)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-}  // namespace
-
-IG_DEFINE_META(igRawRefArrayMetaField, igRawRefMetaField, .fieldSetup = &setupRawRefArrayFields,
+IG_DEFINE_META(igRawRefArrayMetaField, igRawRefMetaField, .fields = &igRawRefArrayMetaField::_fields,
                .initializer = &igRawRefArrayMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
 igRawRefArrayMetaField* igRawRefArrayMetaField::_typeInstance = nullptr;

@@ -7,8 +7,8 @@
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/io/igDirectory.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igStringRefPool.h"
 
@@ -18,20 +18,14 @@ namespace {
 
 uint32_t swapWord(uint32_t word) { return __builtin_bswap32(word); }
 
-void setupRefFields() {
-  igMetaObject* meta = igRefMetaField::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igBoolMetaField>,
-                                                &igCreateMetaField<igBoolMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  static const char* const names[] = {"_construct", "_destruct"};
-  const int offsets[] = {igOffsetOf(&igRefMetaField::_construct), igOffsetOf(&igRefMetaField::_destruct)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 }  // namespace
 
-IG_DEFINE_BOOTSTRAP_META(igRefMetaField, igMetaField, .abstract = true, .fieldSetup = &setupRefFields,
+IG_FIELDS(igRefMetaField) = {
+    IG_FIELD(igBoolMetaField, _construct),
+    IG_FIELD(igBoolMetaField, _destruct),
+};
+
+IG_DEFINE_BOOTSTRAP_META(igRefMetaField, igMetaField, .abstract = true, .fields = &igRefMetaField::_fields,
                          .libraryGuard = &igCoreLibraryGuard)
 
 igRefMetaField* igRefMetaField::_typeInstance = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/services/igStringRefPool.h"
 
@@ -76,8 +77,11 @@ IG_DEFINE_META(igDoubleMetaField, igMetaField, .initializer = &igDoubleMetaField
 IG_DEFINE_META(igVirtualCFuncMetaField, igMetaField, .initializer = &igVirtualCFuncMetaField::createTypeInstance,
                .libraryGuard = &igCoreLibraryGuard)
 
-#define IG_DEFINE_SCALAR_ARRAY_META(Class, Element)                                                \
-  IG_DEFINE_META(Class, Element, .fieldSetup = &Class::setupFields,                               \
+#define IG_DEFINE_SCALAR_ARRAY_META(Class, Element)                                  \
+  IG_FIELDS(Class) = {                                                               \
+      IG_FIELD(igIntMetaField, _num).value(1),                                       \
+  };                                                                                 \
+  IG_DEFINE_META(Class, Element, .fields = &Class::_fields,                          \
                  .initializer = &Class::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
 IG_DEFINE_SCALAR_ARRAY_META(igBoolArrayMetaField, igBoolMetaField)

@@ -12,7 +12,6 @@
 
 #include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectListFields.h"
 
 namespace Gap::Core {
 
@@ -79,9 +78,6 @@ class igArrayMetaField : public Element {
     return _typeInstance;
   }
   static void createTypeInstance() { igMetaField::createTypeInstance(_typeInstance); }
-  // The array class's field setup: `_num`, default 1, after the inherited
-  // fields.
-  static void setupFields();
 
   static inline Self* _typeInstance = nullptr;
 
@@ -215,18 +211,6 @@ class igDoubleMetaField : public igScalarMetaField<igDoubleMetaField, double, 8>
   igStringRef toString(void* memory, igDirectory* context) override;
 };
 
-template <class Self, class Element>
-void igArrayMetaField<Self, Element>::setupFields() {
-  igMetaObject* meta = Self::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  static_cast<igIntMetaField*>(meta->getMetaField(first))->setDefault(1);
-  static const char* const names[] = {"_num"};
-  const int offsets[] = {igOffsetOf(&Self::_num)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 // --- Array kinds ------------------------------------------------------------------
 
 class igBoolArrayMetaField : public igArrayMetaField<igBoolArrayMetaField, igBoolMetaField> {
@@ -303,22 +287,6 @@ class igVirtualCFuncMetaField : public igMetaField {
 
   static inline igVirtualCFuncMetaField* _typeInstance = nullptr;
 };
-
-// --- Field setups -------------------------------------------------------------------
-
-// Field-setup step of a subclass that changes an inherited field's default:
-// the class gets its own copy of the inherited descriptor `name` (of scalar
-// kind Kind) with the new default, at the same place; the parent's
-// descriptor is not changed. Answers the copy (the class holds it), or null
-// when the class has no such field of that kind or the copy fails.
-template <class Kind>
-Kind* igOverrideInheritedDefault(igMetaObject* meta, const char* name, typename Kind::Value value) {
-  igMetaField* inherited = meta->getMetaFieldByName(name);
-  if (!inherited || !inherited->isOfType(Kind::getClassMeta())) return nullptr;
-  auto* copy = static_cast<Kind*>(igOwnCopyOfField(meta, name));
-  if (copy) copy->setDefault(value);
-  return copy;
-}
 
 static_assert(sizeof(igIntMetaField) == sizeof(igMetaField), "scalar kinds add no member");
 static_assert(sizeof(igLongArrayMetaField) == sizeof(igMetaField) + 4, "arrays add `_num` only");

@@ -5,8 +5,8 @@
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/io/igDirectory.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igStringRefPool.h"
 
@@ -28,16 +28,18 @@ int32_t readWord(const void* buffer, bool swap) {
 
 }  // namespace
 
-IG_DEFINE_BOOTSTRAP_META(igStringMetaField, igRefMetaField, .fieldSetup = &igStringMetaField::setupFields,
+// The class's own defaults of two inherited settings: strings are released
+// with their holder and copied shallowly.
+IG_FIELDS(igStringMetaField) = {
+    IG_INHERITED(igBoolMetaField, _destruct).value(true),
+    IG_INHERITED(igCharMetaField, _shallowCopyMethod).value(int8_t{igMetaField::kCopyShallow}),
+};
+
+IG_DEFINE_BOOTSTRAP_META(igStringMetaField, igRefMetaField, .fields = &igStringMetaField::_fields,
                          .initializer = &igStringMetaField::createTypeInstance,
                          .libraryGuard = &igCoreLibraryGuard)
 
 igStringMetaField* igStringMetaField::_typeInstance = nullptr;
-
-void igStringMetaField::setupFields() {
-  igOverrideInheritedDefault<igBoolMetaField>(_Meta, "_destruct", true);
-  igOverrideInheritedDefault<igCharMetaField>(_Meta, "_shallowCopyMethod", int8_t{kCopyShallow});
-}
 
 igStringMetaField* igStringMetaField::getClassTypeInstance() {
   if (!_typeInstance) registerClass();
@@ -247,7 +249,11 @@ void igStringMetaField::releaseReference(void* object) {
 
 // --- Array form ------------------------------------------------------------------------------
 
-IG_DEFINE_META(igStringArrayMetaField, igStringMetaField, .fieldSetup = &igStringArrayMetaField::setupFields,
+IG_FIELDS(igStringArrayMetaField) = {
+    IG_FIELD(igIntMetaField, _num).value(1),
+};
+
+IG_DEFINE_META(igStringArrayMetaField, igStringMetaField, .fields = &igStringArrayMetaField::_fields,
                .initializer = &igStringArrayMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
 }  // namespace Gap::Core

@@ -85,9 +85,6 @@ class igStringMetaField : public igRefMetaField {
 
   static igStringMetaField* getClassTypeInstance();
   static void createTypeInstance();
-  // The class's field setup: `_destruct` true and `_shallowCopyMethod` 2 as
-  // its own defaults of the inherited fields.
-  static void setupFields();
 
   static igStringMetaField* _typeInstance;
 

@@ -1,28 +1,23 @@
 #include "engine/core/object/igStringRefList.h"
 
-#include "engine/core/object/igMemoryRefMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectListFields.h"
-#include "engine/core/object/igStringMetaField.h"
 
 namespace Gap::Core {
 
 namespace {
-
-// The class's own copy of `_data`, whose elements are pooled strings.
-void setupStringRefListFields() {
-  if (auto* data = static_cast<igMemoryRefMetaField*>(igOwnCopyOfField(igStringRefList::_Meta, "_data"))) {
-    data->_memType = igStringMetaField::getClassTypeInstance();
-    data->_memSize = 0;
-  }
-}
 
 // The address of a pooled text's header; 0 (no text) wraps to the top.
 uint32_t headerAddress(uint32_t value) { return value - sizeof(igStringRefHeader); }
 
 }  // namespace
 
-IG_DEFINE_META(igStringRefList, igDataList, .fieldSetup = &setupStringRefListFields,
+// The class's own copy of `_data`, whose elements are pooled strings.
+IG_FIELDS(igStringRefList) = {
+    IG_INHERITED(igMemoryRefMetaField, _data).element<igStringMetaField>(),
+};
+
+IG_DEFINE_META(igStringRefList, igDataList, .fields = &igStringRefList::_fields,
                .libraryGuard = &igCoreLibraryGuard)
 
 void igStringRefList::userConstruct(bool fresh) {

@@ -2,35 +2,23 @@
 
 #include <cstring>
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igRawRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/services/igStringRefPool.h"
 
 namespace Gap::Core {
 
-IG_DEFINE_BOOTSTRAP_META(igStructMetaField, igMetaField, .fieldSetup = &igStructMetaField::setupFields,
+IG_FIELDS(igStructMetaField) = {
+    IG_INHERITED(igUnsignedShortMetaField, _size).value(1).transient(),
+    IG_FIELD(igIntMetaField, _alignment).value(1).transient(),
+    IG_FIELD(igRawRefMetaField, _cppConstructor),
+    IG_FIELD(igRawRefMetaField, _cppDestructor),
+};
+
+IG_DEFINE_BOOTSTRAP_META(igStructMetaField, igMetaField, .fields = &igStructMetaField::_fields,
                          .initializer = &igStructMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
 igStructMetaField* igStructMetaField::_typeInstance = nullptr;
-
-void igStructMetaField::setupFields() {
-  igMetaObject* meta = _Meta;
-  if (igUnsignedShortMetaField* size = igOverrideInheritedDefault<igUnsignedShortMetaField>(meta, "_size", 1))
-    size->_persistent = false;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>,
-                                                &igCreateMetaField<igRawRefMetaField>,
-                                                &igCreateMetaField<igRawRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 3);
-  auto* alignment = static_cast<igIntMetaField*>(meta->getMetaField(first));
-  alignment->setDefault(1);
-  alignment->_persistent = false;
-  static const char* const names[] = {"_alignment", "_cppConstructor", "_cppDestructor"};
-  const int offsets[] = {igOffsetOf(&igStructMetaField::_alignment), igOffsetOf(&igStructMetaField::_cppConstructor),
-                         igOffsetOf(&igStructMetaField::_cppDestructor)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
 
 igStructMetaField* igStructMetaField::getClassTypeInstance() {
   if (!_typeInstance) registerClass();

@@ -40,9 +40,6 @@ class igStructMetaField : public igMetaField {
 
   static igStructMetaField* getClassTypeInstance();
   static void createTypeInstance();
-  // The class's field setup: its own fields, and `_size` defaulting to 1,
-  // not persistent.
-  static void setupFields();
 
   static igStructMetaField* _typeInstance;
 
