@@ -9,10 +9,7 @@
 
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
-#include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
-#include "engine/core/object/igStringMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/services/igCoreState.h"
 
 // The benchmark class is not in an anonymous namespace: its registration
@@ -58,38 +55,22 @@ struct PlainActor {
   PlainActor* _target = nullptr;
 };
 
-void setupActorFields() {
-  igMetaObject* meta = igBenchActor::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igIntMetaField>,   &igCreateMetaField<igIntMetaField>,
-      &igCreateMetaField<igUnsignedIntMetaField>,
-      &igCreateMetaField<igFloatMetaField>, &igCreateMetaField<igFloatMetaField>,
-      &igCreateMetaField<igFloatMetaField>, &igCreateMetaField<igFloatMetaField>,
-      &igCreateMetaField<igBoolMetaField>,  &igCreateMetaField<igStringMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>};
-  constexpr int kCount = sizeof creators / sizeof creators[0];
-  meta->instantiateAndAppendMetaFields(creators, kCount);
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 1))->setDefault(100);
-  static_cast<igUnsignedIntMetaField*>(meta->getMetaField(first + 2))->setDefault(0x11u);
-  static_cast<igFloatMetaField*>(meta->getMetaField(first + 6))->setDefault(1.0f);
-  static_cast<igBoolMetaField*>(meta->getMetaField(first + 7))->setDefault(true);
-  static_cast<igStringMetaField*>(meta->getMetaField(first + 8))->setDefaultString("actor");
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 9))->_metaObject = igObject::getClassMeta();
-  static const char* const names[] = {"_id", "_health", "_flags", "_x",    "_y",
-                                      "_z",  "_scale",  "_visible", "_name", "_target"};
-  const int offsets[] = {igOffsetOf(&igBenchActor::_id),      igOffsetOf(&igBenchActor::_health),
-                         igOffsetOf(&igBenchActor::_flags),   igOffsetOf(&igBenchActor::_x),
-                         igOffsetOf(&igBenchActor::_y),       igOffsetOf(&igBenchActor::_z),
-                         igOffsetOf(&igBenchActor::_scale),   igOffsetOf(&igBenchActor::_visible),
-                         igOffsetOf(&igBenchActor::_name),    igOffsetOf(&igBenchActor::_target)};
-  static_assert(sizeof offsets / sizeof offsets[0] == kCount);
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 }  // namespace
 
-IG_DEFINE_META(igBenchActor, igObject, .fieldSetup = &setupActorFields)
+IG_FIELDS(igBenchActor) = {
+    IG_FIELD(igIntMetaField, _id),
+    IG_FIELD(igIntMetaField, _health).value(100),
+    IG_FIELD(igUnsignedIntMetaField, _flags).value(0x11u),
+    IG_FIELD(igFloatMetaField, _x),
+    IG_FIELD(igFloatMetaField, _y),
+    IG_FIELD(igFloatMetaField, _z),
+    IG_FIELD(igFloatMetaField, _scale).value(1.0f),
+    IG_FIELD(igBoolMetaField, _visible).value(true),
+    IG_FIELD(igStringMetaField, _name).value("actor"),
+    IG_FIELD(igObjectRefMetaField, _target),
+};
+
+IG_DEFINE_META(igBenchActor, igObject, .fields = &igBenchActor::_fields)
 
 namespace {
 

@@ -6,48 +6,30 @@
 
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
-#include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/services/igReport.h"
 
 namespace Gap::Core {
 
 namespace {
 
-// The target (counted for a master, given back by a sibling) and the chain
-// links, which never count.
-void setupAliasMemoryPoolFields() {
-  igMetaObject* meta = igAliasMemoryPool::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igIntMetaField>,
-      &igCreateMetaField<igBoolMetaField>, &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 5);
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first))->_metaObject = igMemoryPool::getClassMetaStorage();
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 1))->setDefault(-1);
-  for (int k : {3, 4}) {
-    auto* link = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + k));
-    link->_metaObject = igAliasMemoryPool::getClassMetaStorage();
-    link->_refCounted = false;
-  }
-  static const char* const names[] = {"_aliasedMemoryPool", "_aliasedMemoryPoolHandle", "_isReassignable",
-                                      "_masterLink", "_siblingLink"};
-  const int offsets[] = {igOffsetOf(&igAliasMemoryPool::_aliasedMemoryPool),
-                         igOffsetOf(&igAliasMemoryPool::_aliasedMemoryPoolHandle),
-                         igOffsetOf(&igAliasMemoryPool::_isReassignable),
-                         igOffsetOf(&igAliasMemoryPool::_masterLink),
-                         igOffsetOf(&igAliasMemoryPool::_siblingLink)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  // Files name alias pools as plain pools.
-  meta->_writeProxy = &igMemoryPool::getClassMeta;
-}
+// Files name alias pools as plain pools.
+void setupAliasMemoryPoolAttributes() { igAliasMemoryPool::_Meta->_writeProxy = &igMemoryPool::getClassMeta; }
 
 }  // namespace
 
-IG_DEFINE_META_BLOCK(igAliasMemoryPool, igMemoryPool, .fieldSetup = &setupAliasMemoryPoolFields,
-                     .libraryGuard = &igCoreLibraryGuard)
+// The target (counted for a master, given back by a sibling) and the chain
+// links, which never count.
+IG_FIELDS(igAliasMemoryPool) = {
+    IG_FIELD(igObjectRefMetaField, _aliasedMemoryPool),
+    IG_FIELD(igIntMetaField, _aliasedMemoryPoolHandle).value(-1),
+    IG_FIELD(igBoolMetaField, _isReassignable),
+    IG_FIELD(igObjectRefMetaField, _masterLink).uncounted(),
+    IG_FIELD(igObjectRefMetaField, _siblingLink).uncounted(),
+};
+
+IG_DEFINE_META_BLOCK(igAliasMemoryPool, igMemoryPool, .fields = &igAliasMemoryPool::_fields,
+                     .fieldSetup = &setupAliasMemoryPoolAttributes, .libraryGuard = &igCoreLibraryGuard)
 
 // ---------------------------------------------------------------- objects
 

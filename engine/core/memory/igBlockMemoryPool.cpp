@@ -6,8 +6,7 @@
 
 #include "engine/core/memory/igMemoryDescriptorList.h"
 #include "engine/core/memory/igMemoryMap.h"
-#include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 
 namespace Gap::Core {
 
@@ -16,22 +15,16 @@ namespace {
 constexpr uint32_t kInUse = igMemoryDescriptorList::kInUse;
 constexpr uint32_t kSizeMask = igMemoryDescriptorList::kSizeMask;
 
+}  // namespace
+
 // The descriptor list is held by a counted reference. Its class is not a
 // registered one, so the field names no class and the pool makes the list on
 // first need.
-void setupBlockMemoryPoolFields() {
-  igMetaObject* meta = igBlockMemoryPool::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  static const char* const names[] = {"_descriptors"};
-  const int offsets[] = {igOffsetOf(&igBlockMemoryPool::_descriptors)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
+IG_FIELDS(igBlockMemoryPool) = {
+    IG_FIELD(igObjectRefMetaField, _descriptors).anyTarget(),
+};
 
-}  // namespace
-
-IG_DEFINE_META(igBlockMemoryPool, igMemoryPool, .fieldSetup = &setupBlockMemoryPoolFields,
+IG_DEFINE_META(igBlockMemoryPool, igMemoryPool, .fields = &igBlockMemoryPool::_fields,
                .libraryGuard = &igCoreLibraryGuard)
 
 // ---------------------------------------------------------------- the descriptor list

@@ -5,8 +5,7 @@
 #include <cstring>
 
 #include "engine/core/memory/igMemoryMap.h"
-#include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/object/igFieldTable.h"
 
 namespace Gap::Core {
 
@@ -19,19 +18,13 @@ bool multiply(unsigned int count, unsigned int size, unsigned int* product) {
   return true;
 }
 
-void setupFastStackMemoryPoolFields() {
-  igMetaObject* meta = igFastStackMemoryPool::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igUnsignedIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  static const char* const names[] = {"_stackPtr"};
-  const int offsets[] = {igOffsetOf(&igFastStackMemoryPool::_stackPtr)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 }  // namespace
 
-IG_DEFINE_META(igFastStackMemoryPool, igMemoryPool, .fieldSetup = &setupFastStackMemoryPoolFields,
+IG_FIELDS(igFastStackMemoryPool) = {
+    IG_FIELD(igUnsignedIntMetaField, _stackPtr),
+};
+
+IG_DEFINE_META(igFastStackMemoryPool, igMemoryPool, .fields = &igFastStackMemoryPool::_fields,
                .libraryGuard = &igCoreLibraryGuard)
 
 // The top is only trusted inside the current range: before the first

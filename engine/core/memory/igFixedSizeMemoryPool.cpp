@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/core/object/igMemoryRefMetaField.h"
-#include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/object/igFieldTable.h"
 
 namespace Gap::Core {
 
@@ -25,26 +23,17 @@ unsigned int shiftTo(uintptr_t address, unsigned int alignment) {
   return misalignment ? alignment - misalignment : 0;
 }
 
-void setupFixedSizeMemoryPoolFields() {
-  igMetaObject* meta = igFixedSizeMemoryPool::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igUnsignedIntMetaField>, &igCreateMetaField<igUnsignedIntMetaField>,
-      &igCreateMetaField<igMemoryRefMetaField>, &igCreateMetaField<igUnsignedIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 4);
-  // The bit map is a block of bytes; the pool makes and frees it itself.
-  static_cast<igMemoryRefMetaField*>(meta->getMetaField(first + 2))->_memType =
-      igUnsignedCharMetaField::getClassTypeInstance();
-  static const char* const names[] = {"_offset", "_numBits", "_bitArray", "_lastAlloced"};
-  const int offsets[] = {igOffsetOf(&igFixedSizeMemoryPool::_offset), igOffsetOf(&igFixedSizeMemoryPool::_numBits),
-                         igOffsetOf(&igFixedSizeMemoryPool::_bitArray),
-                         igOffsetOf(&igFixedSizeMemoryPool::_lastAlloced)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 }  // namespace
 
-IG_DEFINE_META(igFixedSizeMemoryPool, igMemoryPool, .fieldSetup = &setupFixedSizeMemoryPoolFields,
+IG_FIELDS(igFixedSizeMemoryPool) = {
+    IG_FIELD(igUnsignedIntMetaField, _offset),
+    IG_FIELD(igUnsignedIntMetaField, _numBits),
+    // The bit map is a block of bytes; the pool makes and frees it itself.
+    IG_FIELD(igMemoryRefMetaField, _bitArray).element<igUnsignedCharMetaField>(),
+    IG_FIELD(igUnsignedIntMetaField, _lastAlloced),
+};
+
+IG_DEFINE_META(igFixedSizeMemoryPool, igMemoryPool, .fields = &igFixedSizeMemoryPool::_fields,
                .libraryGuard = &igCoreLibraryGuard)
 
 // ---------------------------------------------------------------- the bit map

@@ -7,9 +7,7 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
-#include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igRegistry.h"
@@ -58,31 +56,18 @@ bool sizeEntryList(igUnsignedIntListNoClean* list, int words) {
 // Two words per pair; 0 for a capacity that gives no table.
 int wordsFor(int capacity) { return capacity > 0 && capacity <= INT_MAX / 2 ? 2 * capacity : 0; }
 
-const igClassFunction kMemoryDictionaryDependencies[] = {&igUnsignedIntListNoClean::registerClass, nullptr};
-
 }  // namespace
 
-IG_DEFINE_META_BLOCK(igMemoryDictionary, igObject, .fieldSetup = &igMemoryDictionary::setupFields,
-                     .dependencies = kMemoryDictionaryDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igMemoryDictionary) = {
+    IG_FIELD(igIntMetaField, _capacity),
+    IG_FIELD(igIntMetaField, _count),
+    IG_FIELD(igObjectRefMetaField, _memoryEntries).constructed(),
+    // A position in this process's table means nothing in a file.
+    IG_FIELD(igIntMetaField, _cachedIndex).transient(),
+};
 
-void igMemoryDictionary::setupFields() {
-  igMetaObject* meta = _Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>, &igCreateMetaField<igIntMetaField>,
-                                                &igCreateMetaField<igObjectRefMetaField>,
-                                                &igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 4);
-  auto* entries = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 2));
-  entries->_metaObject = igUnsignedIntListNoClean::getClassMetaStorage();
-  entries->_construct = true;
-  // A position in this process's table means nothing in a file.
-  meta->getMetaField(first + 3)->_persistent = false;
-  static const char* const names[] = {"_capacity", "_count", "_memoryEntries", "_cachedIndex"};
-  const int offsets[] = {igOffsetOf(&igMemoryDictionary::_capacity), igOffsetOf(&igMemoryDictionary::_count),
-                         igOffsetOf(&igMemoryDictionary::_memoryEntries),
-                         igOffsetOf(&igMemoryDictionary::_cachedIndex)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
+IG_DEFINE_META_BLOCK(igMemoryDictionary, igObject, .fields = &igMemoryDictionary::_fields,
+                     .libraryGuard = &igCoreLibraryGuard)
 
 igMemoryDictionary::igMemoryDictionary(PoolAware tag) : igObject(tag) {}
 

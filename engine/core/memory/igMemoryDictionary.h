@@ -54,9 +54,6 @@ class igMemoryDictionary : public igObject {
   int getEntryWordCount() const;
   const unsigned int* getEntries() const { return words(); }
 
-  // The class's field setup.
-  static void setupFields();
-
   // Reflected fields, in registration order.
   int _capacity = 0;
   int _count = 0;

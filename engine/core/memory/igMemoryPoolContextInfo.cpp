@@ -5,8 +5,7 @@
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/memory/igMemoryPoolInfo.h"
 #include "engine/core/memory/igMemoryPoolInfoList.h"
-#include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/core/services/igRegistry.h"
 #include "engine/core/services/igReport.h"
@@ -17,27 +16,16 @@ namespace Gap::Core {
 
 namespace {
 
-void setupMemoryPoolContextInfoFields() {
-  igMetaObject* meta = igMemoryPoolContextInfo::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  auto* list = static_cast<igObjectRefMetaField*>(meta->getMetaField(first));
-  list->_metaObject = igMemoryPoolInfoList::getClassMetaStorage();
-  list->_construct = true;
-  static const char* const names[] = {"_memoryPoolInfos"};
-  const int offsets[] = {igOffsetOf(&igMemoryPoolContextInfo::_memoryPoolInfos)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-const igClassFunction kMemoryPoolContextInfoDependencies[] = {&igMemoryPoolInfoList::registerClass, nullptr};
-
 bool isEmpty(const char* text) { return !text || !text[0]; }
 
 }  // namespace
 
-IG_DEFINE_META(igMemoryPoolContextInfo, igInfo, .fieldSetup = &setupMemoryPoolContextInfoFields,
-               .dependencies = kMemoryPoolContextInfoDependencies, .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igMemoryPoolContextInfo) = {
+    IG_FIELD(igObjectRefMetaField, _memoryPoolInfos).constructed(),
+};
+
+IG_DEFINE_META(igMemoryPoolContextInfo, igInfo, .fields = &igMemoryPoolContextInfo::_fields,
+               .libraryGuard = &igCoreLibraryGuard)
 
 int igMemoryPoolContextInfo::getCount() const { return _memoryPoolInfos ? _memoryPoolInfos->getCount() : 0; }
 

@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-#include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
-#include "engine/core/object/igStringMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/services/igRegistry.h"
 #include "engine/core/services/igReport.h"
 
@@ -37,40 +35,30 @@ constexpr IntKey kIntKeys[] = {{"Size", &Info::_size},
                                {"Address", &Info::_address},
                                {"EventTrackerCapacity", &Info::_eventTrackerCapacity}};
 
-void setupMemoryPoolInfoFields() {
-  igMetaObject* meta = Info::_Meta;
-  const int first = meta->getMetaFieldCount();
-  using Text = igStringMetaField;
-  using Int = igIntMetaField;
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<Text>, &igCreateMetaField<Text>, &igCreateMetaField<igBoolMetaField>,
-      &igCreateMetaField<Int>,  &igCreateMetaField<Int>,  &igCreateMetaField<Int>,
-      &igCreateMetaField<Int>,  &igCreateMetaField<Text>, &igCreateMetaField<Text>,
-      &igCreateMetaField<Text>, &igCreateMetaField<Text>, &igCreateMetaField<Text>,
-      &igCreateMetaField<Text>, &igCreateMetaField<Text>, &igCreateMetaField<Text>,
-      &igCreateMetaField<Text>, &igCreateMetaField<Text>, &igCreateMetaField<Int>};
-  meta->instantiateAndAppendMetaFields(creators, 18);
-  static const char* const names[] = {
-      "_handleName",  "_aliasedTo",      "_directAlias",   "_size",           "_maxSize",
-      "_minimumIncrement", "_address",   "_class",         "_arenaType",      "_source",
-      "_scope",       "_debugOptions",   "_releaseOptions", "_debugChecking", "_releaseChecking",
-      "_debugMessages", "_releaseMessages", "_eventTrackerCapacity"};
-  const int offsets[] = {igOffsetOf(&Info::_handleName),      igOffsetOf(&Info::_aliasedTo),
-                         igOffsetOf(&Info::_directAlias),     igOffsetOf(&Info::_size),
-                         igOffsetOf(&Info::_maxSize),         igOffsetOf(&Info::_minimumIncrement),
-                         igOffsetOf(&Info::_address),         igOffsetOf(&Info::_class),
-                         igOffsetOf(&Info::_arenaType),       igOffsetOf(&Info::_source),
-                         igOffsetOf(&Info::_scope),           igOffsetOf(&Info::_debugOptions),
-                         igOffsetOf(&Info::_releaseOptions),  igOffsetOf(&Info::_debugChecking),
-                         igOffsetOf(&Info::_releaseChecking), igOffsetOf(&Info::_debugMessages),
-                         igOffsetOf(&Info::_releaseMessages), igOffsetOf(&Info::_eventTrackerCapacity)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 }  // namespace
 
-IG_DEFINE_META(igMemoryPoolInfo, igInfo, .fieldSetup = &setupMemoryPoolInfoFields,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igMemoryPoolInfo) = {
+    IG_FIELD(igStringMetaField, _handleName),
+    IG_FIELD(igStringMetaField, _aliasedTo),
+    IG_FIELD(igBoolMetaField, _directAlias),
+    IG_FIELD(igIntMetaField, _size),
+    IG_FIELD(igIntMetaField, _maxSize),
+    IG_FIELD(igIntMetaField, _minimumIncrement),
+    IG_FIELD(igIntMetaField, _address),
+    IG_FIELD(igStringMetaField, _class),
+    IG_FIELD(igStringMetaField, _arenaType),
+    IG_FIELD(igStringMetaField, _source),
+    IG_FIELD(igStringMetaField, _scope),
+    IG_FIELD(igStringMetaField, _debugOptions),
+    IG_FIELD(igStringMetaField, _releaseOptions),
+    IG_FIELD(igStringMetaField, _debugChecking),
+    IG_FIELD(igStringMetaField, _releaseChecking),
+    IG_FIELD(igStringMetaField, _debugMessages),
+    IG_FIELD(igStringMetaField, _releaseMessages),
+    IG_FIELD(igIntMetaField, _eventTrackerCapacity),
+};
+
+IG_DEFINE_META(igMemoryPoolInfo, igInfo, .fields = &igMemoryPoolInfo::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 void igMemoryPoolInfo::reset() {
   for (const TextKey& text : kTextKeys) (this->*text.field).release();

@@ -9,11 +9,8 @@
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolKeywords.h"
 #include "engine/core/object/igEnumMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaEnum.h"
-#include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igRawRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igSemaphore.h"
 
@@ -162,34 +159,24 @@ void setupMemoryPoolFields() {
   meta->_abstractProxy = &igProxyTo<igArenaMemoryPool>;
 }
 
-void setupArenaMemoryPoolFields() {
-  igMetaObject* meta = igArenaMemoryPool::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igRawRefMetaField>,
-                                                &igCreateMetaField<igUnsignedIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  // The arena state is the pool's own record in system memory, made by the
-  // construction hook: a field reset (the one of creation among them) must
-  // not drop it.
-  igMetaField* state = meta->getMetaField(first);
-  state->_persistent = false;
-  state->_resetMethod = igMetaField::kResetNothing;
-  static_cast<igUnsignedIntMetaField*>(meta->getMetaField(first + 1))->setDefault(16u);
-  static const char* const names[] = {"_arenaState", "_smallestChunkSize"};
-  const int offsets[] = {igOffsetOf(&igArenaMemoryPool::_arenaState),
-                         igOffsetOf(&igArenaMemoryPool::_smallestChunkSize)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  // Files name arenas as plain pools.
-  meta->_writeProxy = &igMemoryPool::getClassMeta;
-}
+// Files name arenas as plain pools.
+void setupArenaMemoryPoolAttributes() { igArenaMemoryPool::_Meta->_writeProxy = &igMemoryPool::getClassMeta; }
 
 }  // namespace
 
 IG_DEFINE_META(igMemoryPool, igObject, .abstract = true, .fieldSetup = &setupMemoryPoolFields,
                .dependencies = kMemoryPoolDependencies, .libraryGuard = &igCoreLibraryGuard)
 
-IG_DEFINE_META(igArenaMemoryPool, igMemoryPool, .fieldSetup = &setupArenaMemoryPoolFields,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_FIELDS(igArenaMemoryPool) = {
+    // The arena state is the pool's own record in system memory, made by the
+    // construction hook: a field reset (the one of creation among them) must
+    // not drop it.
+    IG_FIELD(igRawRefMetaField, _arenaState).transient().reset(igMetaField::kResetNothing),
+    IG_FIELD(igUnsignedIntMetaField, _smallestChunkSize).value(16u),
+};
+
+IG_DEFINE_META(igArenaMemoryPool, igMemoryPool, .fields = &igArenaMemoryPool::_fields,
+               .fieldSetup = &setupArenaMemoryPoolAttributes, .libraryGuard = &igCoreLibraryGuard)
 
 igMetaEnum* igMemoryPool::getPoolOptionFlagsMetaEnum() {
   static igMetaEnum* flags = nullptr;

@@ -1,8 +1,7 @@
 #include "engine/core/memory/igMemoryPoolStatisticsInfo.h"
 
 #include "engine/core/memory/igMemoryPoolInfo.h"
-#include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/services/igReport.h"
 
 namespace Gap::Core {
@@ -11,65 +10,32 @@ namespace {
 
 using Info = igMemoryPoolStatisticsInfo;
 
-void setupMemoryPoolStatisticsInfoFields() {
-  igMetaObject* meta = Info::_Meta;
-  const int first = meta->getMetaFieldCount();
-  using UInt = igUnsignedIntMetaField;
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<UInt>, &igCreateMetaField<UInt>, &igCreateMetaField<UInt>, &igCreateMetaField<UInt>,
-      &igCreateMetaField<UInt>, &igCreateMetaField<UInt>, &igCreateMetaField<UInt>, &igCreateMetaField<UInt>,
-      &igCreateMetaField<UInt>, &igCreateMetaField<UInt>, &igCreateMetaField<UInt>, &igCreateMetaField<UInt>,
-      &igCreateMetaField<UInt>, &igCreateMetaField<UInt>, &igCreateMetaField<UInt>, &igCreateMetaField<UInt>,
-      &igCreateMetaField<UInt>, &igCreateMetaField<UInt>, &igCreateMetaField<UInt>,
-      &igCreateMetaField<igBoolMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 20);
-  static_cast<igBoolMetaField*>(meta->getMetaField(first + 19))->setDefault(true);
-  static const char* const names[] = {"_allocated",
-                                      "_freed",
-                                      "_netAllocated",
-                                      "_netAllocatedHigh",
-                                      "_allocatedWithOverhead",
-                                      "_freedWithOverhead",
-                                      "_netAllocatedWithOverhead",
-                                      "_netAllocatedWithOverheadHigh",
-                                      "_allocationCount",
-                                      "_freeCount",
-                                      "_netAllocationCount",
-                                      "_netAllocationCountHigh",
-                                      "_fixedSize",
-                                      "_dynamicSize",
-                                      "_maxSize",
-                                      "_preSize",
-                                      "_minimumIncrement",
-                                      "_lowMemory",
-                                      "_highMemory",
-                                      "_updateStatistics"};
-  const int offsets[] = {igOffsetOf(&Info::_allocated),
-                         igOffsetOf(&Info::_freed),
-                         igOffsetOf(&Info::_netAllocated),
-                         igOffsetOf(&Info::_netAllocatedHigh),
-                         igOffsetOf(&Info::_allocatedWithOverhead),
-                         igOffsetOf(&Info::_freedWithOverhead),
-                         igOffsetOf(&Info::_netAllocatedWithOverhead),
-                         igOffsetOf(&Info::_netAllocatedWithOverheadHigh),
-                         igOffsetOf(&Info::_allocationCount),
-                         igOffsetOf(&Info::_freeCount),
-                         igOffsetOf(&Info::_netAllocationCount),
-                         igOffsetOf(&Info::_netAllocationCountHigh),
-                         igOffsetOf(&Info::_fixedSize),
-                         igOffsetOf(&Info::_dynamicSize),
-                         igOffsetOf(&Info::_maxSize),
-                         igOffsetOf(&Info::_preSize),
-                         igOffsetOf(&Info::_minimumIncrement),
-                         igOffsetOf(&Info::_lowMemory),
-                         igOffsetOf(&Info::_highMemory),
-                         igOffsetOf(&Info::_updateStatistics)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 }  // namespace
 
-IG_DEFINE_META(igMemoryPoolStatisticsInfo, igInfo, .fieldSetup = &setupMemoryPoolStatisticsInfoFields,
+IG_FIELDS(igMemoryPoolStatisticsInfo) = {
+    IG_FIELD(igUnsignedIntMetaField, _allocated),
+    IG_FIELD(igUnsignedIntMetaField, _freed),
+    IG_FIELD(igUnsignedIntMetaField, _netAllocated),
+    IG_FIELD(igUnsignedIntMetaField, _netAllocatedHigh),
+    IG_FIELD(igUnsignedIntMetaField, _allocatedWithOverhead),
+    IG_FIELD(igUnsignedIntMetaField, _freedWithOverhead),
+    IG_FIELD(igUnsignedIntMetaField, _netAllocatedWithOverhead),
+    IG_FIELD(igUnsignedIntMetaField, _netAllocatedWithOverheadHigh),
+    IG_FIELD(igUnsignedIntMetaField, _allocationCount),
+    IG_FIELD(igUnsignedIntMetaField, _freeCount),
+    IG_FIELD(igUnsignedIntMetaField, _netAllocationCount),
+    IG_FIELD(igUnsignedIntMetaField, _netAllocationCountHigh),
+    IG_FIELD(igUnsignedIntMetaField, _fixedSize),
+    IG_FIELD(igUnsignedIntMetaField, _dynamicSize),
+    IG_FIELD(igUnsignedIntMetaField, _maxSize),
+    IG_FIELD(igUnsignedIntMetaField, _preSize),
+    IG_FIELD(igUnsignedIntMetaField, _minimumIncrement),
+    IG_FIELD(igUnsignedIntMetaField, _lowMemory),
+    IG_FIELD(igUnsignedIntMetaField, _highMemory),
+    IG_FIELD(igBoolMetaField, _updateStatistics).value(true),
+};
+
+IG_DEFINE_META(igMemoryPoolStatisticsInfo, igInfo, .fields = &igMemoryPoolStatisticsInfo::_fields,
                .libraryGuard = &igCoreLibraryGuard)
 
 void igMemoryPoolStatisticsInfo::reset() {

@@ -21,11 +21,11 @@ int pageInWordOf(uintptr_t address) { return static_cast<int>((address >> 12) & 
 int lowestPageOf(uint32_t marks) { return __builtin_ctz(marks) >> 1; }
 
 // Files name page pools as plain pools.
-void setupPageMemoryPoolFields() { igPageMemoryPool::_Meta->_writeProxy = &igMemoryPool::getClassMeta; }
+void setupPageMemoryPoolAttributes() { igPageMemoryPool::_Meta->_writeProxy = &igMemoryPool::getClassMeta; }
 
 }  // namespace
 
-IG_DEFINE_META(igPageMemoryPool, igMemoryPool, .fieldSetup = &setupPageMemoryPoolFields,
+IG_DEFINE_META(igPageMemoryPool, igMemoryPool, .fieldSetup = &setupPageMemoryPoolAttributes,
                .libraryGuard = &igCoreLibraryGuard)
 
 // ---------------------------------------------------------------- object hooks

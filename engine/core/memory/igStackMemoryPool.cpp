@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/object/igFieldTable.h"
 
 namespace Gap::Core {
 
@@ -26,20 +25,14 @@ bool multiply(unsigned int count, unsigned int size, unsigned int* product) {
 
 unsigned int* recordAt(unsigned int address) { return reinterpret_cast<unsigned int*>(address); }
 
-void setupStackMemoryPoolFields() {
-  igMetaObject* meta = igStackMemoryPool::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igUnsignedIntMetaField>,
-                                                &igCreateMetaField<igUnsignedIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  static const char* const names[] = {"_stackPtr", "_nextInt"};
-  const int offsets[] = {igOffsetOf(&igStackMemoryPool::_stackPtr), igOffsetOf(&igStackMemoryPool::_nextInt)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 }  // namespace
 
-IG_DEFINE_META(igStackMemoryPool, igMemoryPool, .fieldSetup = &setupStackMemoryPoolFields,
+IG_FIELDS(igStackMemoryPool) = {
+    IG_FIELD(igUnsignedIntMetaField, _stackPtr),
+    IG_FIELD(igUnsignedIntMetaField, _nextInt),
+};
+
+IG_DEFINE_META(igStackMemoryPool, igMemoryPool, .fields = &igStackMemoryPool::_fields,
                .libraryGuard = &igCoreLibraryGuard)
 
 unsigned int igStackMemoryPool::firstRecordSlot() const {

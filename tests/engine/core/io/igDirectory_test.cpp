@@ -14,15 +14,13 @@
 #include "engine/core/io/igNamedObjectInfo.h"
 #include "engine/core/io/igObjectDirEntry.h"
 #include "engine/core/io/igObjectStringMapInfo.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaFieldInfo.h"
 #include "engine/core/object/igNamedObjectList.h"
 #include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igObjectStringMap.h"
-#include "engine/core/object/igRawRefMetaField.h"
 #include "engine/core/object/igRecordFieldList.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igSmartPointer.h"
-#include "engine/core/object/igStringMetaField.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igStringRefPool.h"
@@ -51,39 +49,19 @@ class igDirTestInfo : public igInfo {
   int _count;
 };
 
-namespace {
+IG_FIELDS(igDirTestNode) = {
+    IG_FIELD(igObjectRefMetaField, _next),
+    IG_FIELD(igStringMetaField, _label),
+    IG_FIELD(igIntMetaField, _value),
+    IG_FIELD(igRawRefMetaField, _raw),
+};
+IG_DEFINE_META(igDirTestNode, igNamedObject, .fields = &igDirTestNode::_fields)
 
-void setupNodeFields() {
-  igMetaObject* meta = igDirTestNode::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>,
-                                                &igCreateMetaField<igStringMetaField>,
-                                                &igCreateMetaField<igIntMetaField>,
-                                                &igCreateMetaField<igRawRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 4);
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first))->_metaObject = igDirTestNode::getClassMetaStorage();
-  static const char* const names[] = {"_next", "_label", "_value", "_raw"};
-  const int offsets[] = {igOffsetOf(&igDirTestNode::_next), igOffsetOf(&igDirTestNode::_label),
-                         igOffsetOf(&igDirTestNode::_value), igOffsetOf(&igDirTestNode::_raw)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-void setupInfoFields() {
-  igMetaObject* meta = igDirTestInfo::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>,
-                                                &igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first))->_metaObject = igDirTestNode::getClassMetaStorage();
-  static const char* const names[] = {"_node", "_count"};
-  const int offsets[] = {igOffsetOf(&igDirTestInfo::_node), igOffsetOf(&igDirTestInfo::_count)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-}  // namespace
-
-IG_DEFINE_META(igDirTestNode, igNamedObject, .fieldSetup = &setupNodeFields)
-IG_DEFINE_META(igDirTestInfo, igInfo, .fieldSetup = &setupInfoFields)
+IG_FIELDS(igDirTestInfo) = {
+    IG_FIELD(igObjectRefMetaField, _node),
+    IG_FIELD(igIntMetaField, _count),
+};
+IG_DEFINE_META(igDirTestInfo, igInfo, .fields = &igDirTestInfo::_fields)
 
 namespace {
 

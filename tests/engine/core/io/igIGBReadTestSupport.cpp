@@ -12,37 +12,13 @@
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/__internalObjectList.h"
-#include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/services/igCoreState.h"
 #include "tests/engine/core/io/igIGBWriteTestSupport.h"
 
 namespace Gap::Core::testing {
 
 namespace {
-
-void setupIntFields(igMetaObject* meta, const char* const* names, const int* offsets, const int* defaults) {
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>,
-                                                &igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  for (int i = 0; i < 2; ++i) static_cast<igIntMetaField*>(meta->getMetaField(first + i))->setDefault(defaults[i]);
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-void setupBaseFields() {
-  static const char* const names[] = {"_a", "_b"};
-  const int offsets[] = {igOffsetOf(&igIGBMatchBase::_a), igOffsetOf(&igIGBMatchBase::_b)};
-  const int defaults[] = {11, 12};
-  setupIntFields(igIGBMatchBase::_Meta, names, offsets, defaults);
-}
-
-void setupChildFields() {
-  static const char* const names[] = {"_c", "_d"};
-  const int offsets[] = {igOffsetOf(&igIGBMatchChild::_c), igOffsetOf(&igIGBMatchChild::_d)};
-  const int defaults[] = {13, 14};
-  setupIntFields(igIGBMatchChild::_Meta, names, offsets, defaults);
-}
 
 void putWord(std::string& out, int32_t value, bool swap) {
   char bytes[4];
@@ -85,8 +61,17 @@ std::string nameList(const std::vector<std::string>& names, bool swap) {
 
 }  // namespace
 
-IG_DEFINE_META(igIGBMatchBase, igObject, .fieldSetup = &setupBaseFields)
-IG_DEFINE_META(igIGBMatchChild, igIGBMatchBase, .fieldSetup = &setupChildFields)
+IG_FIELDS(igIGBMatchBase) = {
+    IG_FIELD(igIntMetaField, _a).value(11),
+    IG_FIELD(igIntMetaField, _b).value(12),
+};
+IG_DEFINE_META(igIGBMatchBase, igObject, .fields = &igIGBMatchBase::_fields)
+
+IG_FIELDS(igIGBMatchChild) = {
+    IG_FIELD(igIntMetaField, _c).value(13),
+    IG_FIELD(igIntMetaField, _d).value(14),
+};
+IG_DEFINE_META(igIGBMatchChild, igIGBMatchBase, .fields = &igIGBMatchChild::_fields)
 
 void igStartIGBReadModel() {
   igStartIGBWriteModel();

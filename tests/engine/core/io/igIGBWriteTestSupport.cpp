@@ -5,11 +5,7 @@
 
 #include "engine/core/io/igMemoryDirEntry.h"
 #include "engine/core/io/igObjectDirEntry.h"
-#include "engine/core/object/igMemoryRefMetaField.h"
-#include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
-#include "engine/core/object/igStringMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "tests/engine/core/object/igReferenceTestSupport.h"
 
 namespace Gap::Core::igbgen {
@@ -19,28 +15,6 @@ IG_DEFINE_META(igIGBSinkFile, igFile)
 namespace Gap::Core::testing {
 
 namespace {
-
-void setupNodeFields() {
-  igMetaObject* meta = igIGBTestNode::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igStringMetaField>,
-      &igCreateMetaField<igIntMetaField>,       &igCreateMetaField<igShortMetaField>,
-      &igCreateMetaField<igMemoryRefMetaField>, &igCreateMetaField<igMemoryRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 6);
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first))->_metaObject = igIGBTestNode::getClassMetaStorage();
-  auto* numbers = static_cast<igMemoryRefMetaField*>(meta->getMetaField(first + 4));
-  numbers->_memType = igIntMetaField::getClassTypeInstance();
-  numbers->_destruct = true;
-  auto* bytes = static_cast<igMemoryRefMetaField*>(meta->getMetaField(first + 5));
-  bytes->_memType = igCharMetaField::getClassTypeInstance();
-  bytes->_destruct = true;
-  static const char* const names[] = {"_next", "_label", "_value", "_half", "_numbers", "_bytes"};
-  const int offsets[] = {igOffsetOf(&igIGBTestNode::_next),    igOffsetOf(&igIGBTestNode::_label),
-                         igOffsetOf(&igIGBTestNode::_value),   igOffsetOf(&igIGBTestNode::_half),
-                         igOffsetOf(&igIGBTestNode::_numbers), igOffsetOf(&igIGBTestNode::_bytes)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
 
 // Reads forward through the file's bytes, refusing to pass their end.
 struct Cursor {
@@ -88,7 +62,16 @@ std::vector<std::string> nameList(Cursor& in, const char* what) {
 
 }  // namespace
 
-IG_DEFINE_META(igIGBTestNode, igNamedObject, .fieldSetup = &setupNodeFields)
+IG_FIELDS(igIGBTestNode) = {
+    IG_FIELD(igObjectRefMetaField, _next),
+    IG_FIELD(igStringMetaField, _label),
+    IG_FIELD(igIntMetaField, _value),
+    IG_FIELD(igShortMetaField, _half),
+    IG_FIELD(igMemoryRefMetaField, _numbers).element<igIntMetaField>().destructed(),
+    IG_FIELD(igMemoryRefMetaField, _bytes).element<igCharMetaField>().destructed(),
+};
+
+IG_DEFINE_META(igIGBTestNode, igNamedObject, .fields = &igIGBTestNode::_fields)
 
 void igStartIGBWriteModel() {
   igStartReferenceModel();

@@ -17,9 +17,9 @@
 #include "engine/core/io/igMemoryFile.h"
 #include "engine/core/io/igNamedObjectInfo.h"
 #include "engine/core/memory/igMemory.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMemoryRefMetaField.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igCoreState.h"
@@ -64,22 +64,11 @@ class igResourceTestInfo : public igInfo {
   igIGBTestNode* _node;
 };
 
-namespace {
+IG_FIELDS(igResourceTestInfo) = {
+    IG_FIELD(igObjectRefMetaField, _node),
+};
 
-void setupResourceTestInfoFields() {
-  igMetaObject* meta = igResourceTestInfo::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first))->_metaObject = igIGBTestNode::getClassMetaStorage();
-  static const char* const names[] = {"_node"};
-  const int offsets[] = {igOffsetOf(&igResourceTestInfo::_node)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-}  // namespace
-
-IG_DEFINE_META(igResourceTestInfo, igInfo, .fieldSetup = &setupResourceTestInfoFields)
+IG_DEFINE_META(igResourceTestInfo, igInfo, .fields = &igResourceTestInfo::_fields)
 
 namespace {
 

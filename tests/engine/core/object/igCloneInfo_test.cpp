@@ -7,12 +7,7 @@
 #include <vector>
 
 #include "engine/core/object/igCloneMetaDataList.h"
-#include "engine/core/object/igMemoryRefMetaField.h"
-#include "engine/core/object/igMetaObject.h"
-#include "engine/core/object/igObjectRefMetaField.h"
-#include "engine/core/object/igRawRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
-#include "engine/core/object/igStringMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/services/igStringRefHeader.h"
 #include "engine/core/services/igStringRefPool.h"
 #include "tests/engine/core/object/igObjectListTestSupport.h"
@@ -32,26 +27,16 @@ class igCloneNode : public igObject {
   void* _raw;
 };
 
-namespace {
+IG_FIELDS(igCloneNode) = {
+    IG_FIELD(igIntMetaField, _value),
+    IG_FIELD(igObjectRefMetaField, _next).anyTarget(),
+    IG_FIELD(igObjectRefMetaField, _other).anyTarget(),
+    IG_FIELD(igStringMetaField, _label),
+    IG_FIELD(igMemoryRefMetaField, _block),
+    IG_FIELD(igRawRefMetaField, _raw),
+};
 
-void setupNodeFields() {
-  igMetaObject* meta = igCloneNode::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igIntMetaField>,    &igCreateMetaField<igObjectRefMetaField>,
-      &igCreateMetaField<igObjectRefMetaField>, &igCreateMetaField<igStringMetaField>,
-      &igCreateMetaField<igMemoryRefMetaField>, &igCreateMetaField<igRawRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 6);
-  static const char* const names[] = {"_value", "_next", "_other", "_label", "_block", "_raw"};
-  const int offsets[] = {igOffsetOf(&igCloneNode::_value), igOffsetOf(&igCloneNode::_next),
-                         igOffsetOf(&igCloneNode::_other), igOffsetOf(&igCloneNode::_label),
-                         igOffsetOf(&igCloneNode::_block), igOffsetOf(&igCloneNode::_raw)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-}  // namespace
-
-IG_DEFINE_META(igCloneNode, igObject, .fieldSetup = &setupNodeFields)
+IG_DEFINE_META(igCloneNode, igObject, .fields = &igCloneNode::_fields)
 
 namespace {
 

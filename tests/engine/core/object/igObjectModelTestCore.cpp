@@ -5,6 +5,7 @@
 
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/services/igStringRefPool.h"
 
 namespace Gap::Core::testing {
@@ -142,40 +143,9 @@ void setupProxiedFields() { igTestProxied::_Meta->_abstractProxy = &igProxyTo<ig
 
 void setupProxyMiddleFields() { igTestProxyMiddle::_Meta->_abstractProxy = &igProxyTo<igTestDerived>; }
 
-void setupAlignedFields() {
-  igMetaObject* meta = igTestAligned::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igTestIntField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  static const char* const names[] = {"_value"};
-  const int offsets[] = {igOffsetOf(&igTestAligned::_value)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  meta->_requiredAlignment = 64;
-}
+void setupAlignedAttributes() { igTestAligned::_Meta->_requiredAlignment = 64; }
 
-void setupHolderFields() {
-  igMetaObject* meta = igTestHolder::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igTestOwnerField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  static_cast<igTestOwnerField*>(meta->getMetaField(first))->_target = igTestBase::getClassMeta();
-  static const char* const names[] = {"_member"};
-  const int offsets[] = {igOffsetOf(&igTestHolder::_member)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  meta->setPoolName("String");
-}
-
-void setupOverrideFields() {
-  igMetaObject* meta = igTestOverride::_Meta;
-  igMetaField* inherited = meta->getMetaFieldByName("_a");
-  int index = 0;
-  while (meta->getMetaField(index) != inherited) ++index;
-  auto* copy = static_cast<igTestIntField*>(inherited->createCopy(1));
-  copy->setDefaultInt(99);
-  copy->_externalEnumStorage = nullptr;
-  meta->setMetaField(index, copy);
-  copy->release();
-}
+void setupHolderAttributes() { igTestHolder::_Meta->setPoolName("String"); }
 
 }  // namespace
 
@@ -194,9 +164,27 @@ IG_DEFINE_META(igTestDerived, igTestBase, .fieldSetup = &setupDerivedFields)
 IG_DEFINE_META(igTestAbstract, igObject, .abstract = true)
 IG_DEFINE_META(igTestProxied, igObject, .abstract = true, .fieldSetup = &setupProxiedFields)
 IG_DEFINE_META(igTestProxyMiddle, igObject, .abstract = true, .fieldSetup = &setupProxyMiddleFields)
-IG_DEFINE_META(igTestAligned, igObject, .fieldSetup = &setupAlignedFields)
-IG_DEFINE_META(igTestHolder, igObject, .fieldSetup = &setupHolderFields)
-IG_DEFINE_META(igTestOverride, igTestBase, .fieldSetup = &setupOverrideFields)
+
+IG_FIELDS(igTestAligned) = {
+    IG_FIELD(igTestIntField, _value),
+};
+IG_DEFINE_META(igTestAligned, igObject, .fields = &igTestAligned::_fields, .fieldSetup = &setupAlignedAttributes)
+
+IG_FIELDS(igTestHolder) = {
+    IG_FIELD(igTestOwnerField, _member).finish([](igMetaField* field) {
+      // A test kind: its member's class is no row option.
+      static_cast<igTestOwnerField*>(field)->_target = igTestBase::getClassMeta();
+    }),
+};
+IG_DEFINE_META(igTestHolder, igObject, .fields = &igTestHolder::_fields, .fieldSetup = &setupHolderAttributes)
+
+IG_FIELDS(igTestOverride) = {
+    // A test kind: its default is no row option.
+    IG_INHERITED(igTestIntField, _a).finish([](igMetaField* field) {
+      static_cast<igTestIntField*>(field)->setDefaultInt(99);
+    }),
+};
+IG_DEFINE_META(igTestOverride, igTestBase, .fields = &igTestOverride::_fields)
 
 void igRegisterTestClasses() {
   static bool registered = false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaFieldInfo.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igMetaObjectList.h"
@@ -102,22 +103,6 @@ class igRecordNamed : public igObject {
 
 namespace {
 
-void setupPairFields() {
-  igMetaObject* meta = igRecordPair::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>, &igCreateMetaField<igIntMetaField>,
-                                                &igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 3);
-  fieldAt<igIntMetaField>(meta, first, 0)->setDefault(11);
-  fieldAt<igIntMetaField>(meta, first, 1)->setDefault(33);
-  fieldAt<igIntMetaField>(meta, first, 1)->_persistent = false;
-  fieldAt<igIntMetaField>(meta, first, 2)->setDefault(22);
-  static const char* const names[] = {"_first", "_transient", "_second"};
-  const int offsets[] = {igOffsetOf(&igRecordPair::_first), igOffsetOf(&igRecordPair::_transient),
-                         igOffsetOf(&igRecordPair::_second)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 void setupKindsFields() {
   igMetaObject* meta = igRecordKinds::_Meta;
   const int first = meta->getMetaFieldCount();
@@ -139,47 +124,38 @@ void setupKindsFields() {
   meta->setupMetaFields(names, nullptr, offsets, first);
 }
 
-template <class Class, int Class::*member>
-void setupOneIntField(const char* name, int defaultValue) {
-  igMetaObject* meta = Class::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  fieldAt<igIntMetaField>(meta, first, 0)->setDefault(defaultValue);
-  const char* const names[] = {name};
-  const int offsets[] = {igOffsetOf(member)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
+void setupPlatformAttributes() { igRecordPlatform::_Meta->_writeProxy = &igRecordParent::getClassMeta; }
 
-void setupParentFields() { setupOneIntField<igRecordParent, &igRecordParent::_p>("_p", 5); }
-void setupChildFields() { setupOneIntField<igRecordChild, &igRecordChild::_c>("_c", 6); }
-void setupPlatformFields() { igRecordPlatform::_Meta->_writeProxy = &igRecordParent::getClassMeta; }
-
-void setupVolatileFields() {
-  setupOneIntField<igRecordVolatile, &igRecordVolatile::_value>("_value", 1);
-  igRecordVolatile::_Meta->_persistent = false;
-}
-
-void setupNamedFields() {
-  igMetaObject* meta = igRecordNamed::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igStringMetaField>, &igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  fieldAt<igIntMetaField>(meta, first, 1)->setDefault(44);
-  static const char* const names[] = {"_name", "_after"};
-  const int offsets[] = {igOffsetOf(&igRecordNamed::_name), igOffsetOf(&igRecordNamed::_after)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
+void setupVolatileAttributes() { igRecordVolatile::_Meta->_persistent = false; }
 
 }  // namespace
 
-IG_DEFINE_META(igRecordPair, igObject, .fieldSetup = &setupPairFields)
+IG_FIELDS(igRecordPair) = {
+    IG_FIELD(igIntMetaField, _first).value(11),
+    IG_FIELD(igIntMetaField, _transient).value(33).transient(),
+    IG_FIELD(igIntMetaField, _second).value(22),
+};
+IG_DEFINE_META(igRecordPair, igObject, .fields = &igRecordPair::_fields)
+// The run-time field `_hidden` has no member, so no row describes it.
 IG_DEFINE_META(igRecordKinds, igObject, .fieldSetup = &setupKindsFields)
-IG_DEFINE_META(igRecordParent, igObject, .fieldSetup = &setupParentFields)
-IG_DEFINE_META(igRecordChild, igRecordParent, .fieldSetup = &setupChildFields)
-IG_DEFINE_META(igRecordPlatform, igRecordChild, .fieldSetup = &setupPlatformFields)
-IG_DEFINE_META(igRecordVolatile, igObject, .fieldSetup = &setupVolatileFields)
-IG_DEFINE_META(igRecordNamed, igObject, .fieldSetup = &setupNamedFields)
+IG_FIELDS(igRecordParent) = {
+    IG_FIELD(igIntMetaField, _p).value(5),
+};
+IG_DEFINE_META(igRecordParent, igObject, .fields = &igRecordParent::_fields)
+IG_FIELDS(igRecordChild) = {
+    IG_FIELD(igIntMetaField, _c).value(6),
+};
+IG_DEFINE_META(igRecordChild, igRecordParent, .fields = &igRecordChild::_fields)
+IG_DEFINE_META(igRecordPlatform, igRecordChild, .fieldSetup = &setupPlatformAttributes)
+IG_FIELDS(igRecordVolatile) = {
+    IG_FIELD(igIntMetaField, _value).value(1),
+};
+IG_DEFINE_META(igRecordVolatile, igObject, .fields = &igRecordVolatile::_fields, .fieldSetup = &setupVolatileAttributes)
+IG_FIELDS(igRecordNamed) = {
+    IG_FIELD(igStringMetaField, _name),
+    IG_FIELD(igIntMetaField, _after).value(44),
+};
+IG_DEFINE_META(igRecordNamed, igObject, .fields = &igRecordNamed::_fields)
 
 namespace {
 

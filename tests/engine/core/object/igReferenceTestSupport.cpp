@@ -5,13 +5,13 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igBitMask.h"
 #include "engine/core/object/igDataList.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMemoryRefArrayMetaField.h"
 #include "engine/core/object/igMemoryRefMetaField.h"
 #include "engine/core/object/igObjectRefArrayMetaField.h"
 #include "engine/core/object/igRawRefArrayMetaField.h"
 #include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igRawRefMetaField.h"
-#include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igStringMetaField.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igReport.h"
@@ -93,22 +93,11 @@ std::vector<std::string> igTestDirectory::strings() const {
 
 // --- Classes --------------------------------------------------------------------------------
 
-namespace {
+IG_FIELDS(igRefTestTarget) = {
+    IG_FIELD(igIntMetaField, _value).value(7),
+};
 
-void setupTargetFields() {
-  igMetaObject* meta = igRefTestTarget::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  static_cast<igIntMetaField*>(meta->getMetaField(first))->setDefault(7);
-  static const char* const names[] = {"_value"};
-  const int offsets[] = {igOffsetOf(&igRefTestTarget::_value)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-}  // namespace
-
-IG_DEFINE_META(igRefTestTarget, igObject, .fieldSetup = &setupTargetFields)
+IG_DEFINE_META(igRefTestTarget, igObject, .fields = &igRefTestTarget::_fields)
 IG_DEFINE_META(igRefTestSlots, igObject)
 
 igRefTestSlots* igRefTestSlots::create(igMemoryPool* pool) {

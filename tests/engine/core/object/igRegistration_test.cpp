@@ -13,6 +13,7 @@
 #include "engine/core/memory/igPageMemoryPool.h"
 #include "engine/core/memory/igStackMemoryPool.h"
 #include "engine/core/object/igEnumMetaField.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMemoryRefMetaField.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaObject.h"
@@ -83,26 +84,6 @@ namespace {
 
 void log(const char* entry) { igTestLog().push_back(entry); }
 
-void setupParentFields() {
-  igMetaObject* meta = igRegParent::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igTestIntField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  static const char* const names[] = {"_p"};
-  const int offsets[] = {igOffsetOf(&igRegParent::_p)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-void setupChildFields() {
-  igMetaObject* meta = igRegChild::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igTestIntField>};
-  meta->instantiateAndAppendMetaFields(creators, 1);
-  static const char* const names[] = {"_c"};
-  const int offsets[] = {igOffsetOf(&igRegChild::_c)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
 void initOrderParent() { log("init igOrderParent"); }
 void initOrderChild() { log("init igOrderChild"); }
 void initOrderDep() {
@@ -118,8 +99,14 @@ const igClassFunction kSelfRefDependencies[] = {&igSelfRef::registerClass, nullp
 
 }  // namespace
 
-IG_DEFINE_META(igRegParent, igObject, .fieldSetup = &setupParentFields)
-IG_DEFINE_META(igRegChild, igRegParent, .fieldSetup = &setupChildFields)
+IG_FIELDS(igRegParent) = {
+    IG_FIELD(igTestIntField, _p),
+};
+IG_DEFINE_META(igRegParent, igObject, .fields = &igRegParent::_fields)
+IG_FIELDS(igRegChild) = {
+    IG_FIELD(igTestIntField, _c),
+};
+IG_DEFINE_META(igRegChild, igRegParent, .fields = &igRegChild::_fields)
 IG_DEFINE_META(igRegAbstract, igRegParent, .abstract = true)
 IG_DEFINE_META(igOrderParent, igObject, .initializer = &initOrderParent)
 IG_DEFINE_META(igOrderChild, igOrderParent, .initializer = &initOrderChild, .dependencies = kOrderChildDependencies)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/object/__internalObjectList.h"
+#include "engine/core/object/igFieldTable.h"
 #include "tests/engine/core/object/igMetaFieldTestKit.h"
 
 namespace Gap::Core::testing {
@@ -22,23 +23,11 @@ class igTestTooLarge : public igObject {
   int _after;
 };
 
-namespace {
-
-void setupTooLargeFields() {
-  igMetaObject* meta = igTestTooLarge::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntArrayMetaField>,
-                                                &igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  static_cast<igIntArrayMetaField*>(meta->getMetaField(first))->_num = 16384;
-  static const char* const names[] = {"_huge", "_after"};
-  const int offsets[] = {igOffsetOf(&igTestTooLarge::_huge), igOffsetOf(&igTestTooLarge::_after)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-}  // namespace
-
-IG_DEFINE_META(igTestTooLarge, igObject, .fieldSetup = &setupTooLargeFields)
+IG_FIELDS(igTestTooLarge) = {
+    IG_FIELD(igIntArrayMetaField, _huge),
+    IG_FIELD(igIntMetaField, _after),
+};
+IG_DEFINE_META(igTestTooLarge, igObject, .fields = &igTestTooLarge::_fields)
 
 namespace {
 

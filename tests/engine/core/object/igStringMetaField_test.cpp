@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/io/igDirectory.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igRecordFieldList.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/services/igStringRefPool.h"
@@ -23,23 +24,11 @@ class igTestLabel : public igObject {
   int _number;
 };
 
-namespace {
-
-void setupLabelFields() {
-  igMetaObject* meta = igTestLabel::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igStringMetaField>,
-                                                &igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 2);
-  static_cast<igStringMetaField*>(meta->getMetaField(first))->setDefaultString("unnamed");
-  static const char* const names[] = {"_label", "_number"};
-  const int offsets[] = {igOffsetOf(&igTestLabel::_label), igOffsetOf(&igTestLabel::_number)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-}
-
-}  // namespace
-
-IG_DEFINE_META(igTestLabel, igObject, .fieldSetup = &setupLabelFields)
+IG_FIELDS(igTestLabel) = {
+    IG_FIELD(igStringMetaField, _label).value("unnamed"),
+    IG_FIELD(igIntMetaField, _number),
+};
+IG_DEFINE_META(igTestLabel, igObject, .fields = &igTestLabel::_fields)
 
 namespace {
 
