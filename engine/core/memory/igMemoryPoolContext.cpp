@@ -12,6 +12,7 @@
 #include "engine/core/memory/igMemoryPoolInfo.h"
 #include "engine/core/memory/igSystemMemory.h"
 #include "engine/core/object/__internalNonRefCountedObjectList.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igScalarMetaFields.h"
@@ -33,22 +34,22 @@ unsigned int igMemoryPoolContext::_stringPoolSize = 0;
 namespace {
 
 const char* const kBuiltInNames[igMemoryPoolContext::kSlotCount] = {
-    "Bootstrap",  "System",    "System2",       "Static",   "MetaData",   "String",       "NonTracked",
-    "Default",    "Fast",      "AGP",           "VRAM",     "Auxiliary",  "LongTerm",     "MediumTerm",
-    "ShortTerm",  "Application", "VisualContext", "ASP",    "PPFX",       "Effect",       "Statistics",
-    "Level",      "World",     "Actor",         "AnimationData", "Geometry", "Vertex",     "Image",
-    "ImageObject", "Attribute", "Node",         "Physics",  "AI",         "Audio",        "Video",
-    "Temporary",  "DMA",       "Shader",        "RenderList", "Texture",  "Clut",         "DriverData",
-    "Handles",    "List",      "User0",         "User1",    "User2",      "User3",        "User4",
-    "User5",      "User6",     "User7",         "User8",    "User9",      "User10",       "User11",
-    "User12",     "User13",    "User14",        "User15",   "User16",     "User17",       "User18",
-    "User19",     "User20",    "User21",        "User22",   "User23",     "User24",       "User25",
-    "User26",     "User27",    "User28",        "User29",   "User30",     "User31",
+    "Bootstrap",   "System",      "System2",       "Static",        "MetaData",  "String",   "NonTracked",
+    "Default",     "Fast",        "AGP",           "VRAM",          "Auxiliary", "LongTerm", "MediumTerm",
+    "ShortTerm",   "Application", "VisualContext", "ASP",           "PPFX",      "Effect",   "Statistics",
+    "Level",       "World",       "Actor",         "AnimationData", "Geometry",  "Vertex",   "Image",
+    "ImageObject", "Attribute",   "Node",          "Physics",       "AI",        "Audio",    "Video",
+    "Temporary",   "DMA",         "Shader",        "RenderList",    "Texture",   "Clut",     "DriverData",
+    "Handles",     "List",        "User0",         "User1",         "User2",     "User3",    "User4",
+    "User5",       "User6",       "User7",         "User8",         "User9",     "User10",   "User11",
+    "User12",      "User13",      "User14",        "User15",        "User16",    "User17",   "User18",
+    "User19",      "User20",      "User21",        "User22",        "User23",    "User24",   "User25",
+    "User26",      "User27",      "User28",        "User29",        "User30",    "User31",
 };
 
 // The pools that createBuiltInPools makes, after the Bootstrap pool.
-constexpr int kBuiltInHandles[] = {kIGMemoryPoolHandleSystem, kIGMemoryPoolHandleStatic,
-                                   kIGMemoryPoolHandleMetaData, kIGMemoryPoolHandleString};
+constexpr int kBuiltInHandles[] = {kIGMemoryPoolHandleSystem, kIGMemoryPoolHandleStatic, kIGMemoryPoolHandleMetaData,
+                                   kIGMemoryPoolHandleString};
 
 // Shared by every qualified-name answer: each call overwrites the last text.
 char qualifiedNameBuffer[68];
@@ -108,32 +109,21 @@ void setCoreSystemPool(igMemoryPool* pool) {
   if (igCoreState* state = igCoreState::getInstance()) state->_systemPool = pool;
 }
 
-// Only the name is written to files; the slots are no fields at all.
-void setupMemoryPoolContextFields() {
-  igMetaObject* meta = igMemoryPoolContext::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igCharArrayMetaField>, &igCreateMetaField<igIntMetaField>,
-      &igCreateMetaField<igIntMetaField>, &igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 4);
-  static_cast<igCharArrayMetaField*>(meta->getMetaField(first))->_num = igMemoryPoolContext::kNameSize;
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 1))->setDefault(igMemoryPoolContext::kFirstUserHandle);
-  static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 3))->_metaObject =
-      igMemoryPoolContextInfo::getClassMetaStorage();
-  for (int k = 1; k < 4; ++k) meta->getMetaField(first + k)->_persistent = false;
-  static const char* const names[] = {"_name", "_nextUserHandle", "_memoryPoolContextFlags",
-                                      "_memoryPoolContextInfo"};
-  const int offsets[] = {igOffsetOf(&igMemoryPoolContext::_name), igOffsetOf(&igMemoryPoolContext::_nextUserHandle),
-                         igOffsetOf(&igMemoryPoolContext::_memoryPoolContextFlags),
-                         igOffsetOf(&igMemoryPoolContext::_memoryPoolContextInfo)};
-  meta->setupMetaFields(names, nullptr, offsets, first);
-  meta->setPoolName("Bootstrap");
-}
+// Contexts are made before the Core's pools exist.
+void setupMemoryPoolContextClass() { igMemoryPoolContext::_Meta->setPoolName("Bootstrap"); }
 
 }  // namespace
 
-IG_DEFINE_META(igMemoryPoolContext, igObject, .fieldSetup = &setupMemoryPoolContextFields,
-               .libraryGuard = &igCoreLibraryGuard)
+// Only the name is written to files; the slots are no fields at all.
+IG_FIELDS(igMemoryPoolContext) = {
+    IG_FIELD(igCharArrayMetaField, _name),
+    IG_FIELD(igIntMetaField, _nextUserHandle).value(igMemoryPoolContext::kFirstUserHandle).transient(),
+    IG_FIELD(igIntMetaField, _memoryPoolContextFlags).transient(),
+    IG_FIELD(igObjectRefMetaField, _memoryPoolContextInfo).transient(),
+};
+
+IG_DEFINE_META(igMemoryPoolContext, igObject, .fields = &igMemoryPoolContext::_fields,
+               .fieldSetup = &setupMemoryPoolContextClass, .libraryGuard = &igCoreLibraryGuard)
 
 // ---------------------------------------------------------------- objects
 

@@ -125,6 +125,8 @@ template <class V, class M>
 constexpr bool igScalarFits() {
   if constexpr (std::is_same_v<M, V>)
     return true;
+  else if constexpr (std::is_same_v<V, int8_t> && std::is_same_v<M, char>)
+    return true;  // text buffers
   else if constexpr (std::is_enum_v<M>)
     return std::is_same_v<std::underlying_type_t<M>, V>;
   else
