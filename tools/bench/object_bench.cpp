@@ -102,8 +102,8 @@ bool createsDefaultActor(igMetaObject* meta, igMemoryPool* pool) {
   if (!actor) return false;
   const char* name = actor->_name.getString();
   const bool defaults = actor->_id == 0 && actor->_health == 100 && actor->_flags == 0x11u && actor->_x == 0.0f &&
-                        actor->_y == 0.0f && actor->_z == 0.0f && actor->_scale == 1.0f && actor->_visible &&
-                        name && std::string(name) == "actor" && !actor->_target;
+                        actor->_y == 0.0f && actor->_z == 0.0f && actor->_scale == 1.0f && actor->_visible && name &&
+                        std::string(name) == "actor" && !actor->_target;
   actor->release();
   return defaults;
 }

@@ -388,10 +388,10 @@ void* igAliasMemoryPool::allocateOrResize(void* block, unsigned int size, unsign
       return nullptr;
     }
     igMemoryPool* target = member->_aliasedMemoryPool;
-    result = tracking ? target->mallocAlignedTracked(size, alignment, tracking->group, tracking->annotation,
-                                                     tracking->file, tracking->line, tracking->categoryMask,
-                                                     tracking->depth)
-                      : target->mallocAligned(size, alignment);
+    result = tracking
+                 ? target->mallocAlignedTracked(size, alignment, tracking->group, tracking->annotation, tracking->file,
+                                                tracking->line, tracking->categoryMask, tracking->depth)
+                 : target->mallocAligned(size, alignment);
   }
   if (result) {
     member->count(size, true);
@@ -439,8 +439,7 @@ void igAliasMemoryPool::free(void* ptr) { operate(ptr, kFreeRequest, _alignment,
 
 int igAliasMemoryPool::mallocMultiple(int count, const unsigned int* sizes, void** out) {
   igAliasMemoryPool* member = resolve();
-  if (!member || !member->_aliasedMemoryPool || member->_aliasedMemoryPool->mallocMultiple(count, sizes, out))
-    return 1;
+  if (!member || !member->_aliasedMemoryPool || member->_aliasedMemoryPool->mallocMultiple(count, sizes, out)) return 1;
   for (unsigned int i = 0; i < static_cast<unsigned int>(count) % 65536; ++i) member->recordOwner(out[i]);
   return 0;
 }
@@ -503,9 +502,8 @@ void* igAliasMemoryPool::trackedCalloc(unsigned int count, unsigned int size, un
   return block;
 }
 
-void* igAliasMemoryPool::callocTracked(unsigned int count, unsigned int size, const char* group,
-                                       const char* annotation, const char* file, int line, unsigned int categoryMask,
-                                       int depth) {
+void* igAliasMemoryPool::callocTracked(unsigned int count, unsigned int size, const char* group, const char* annotation,
+                                       const char* file, int line, unsigned int categoryMask, int depth) {
   return trackedCalloc(count, size, _alignment, {group, annotation, file, line, categoryMask, depth});
 }
 
@@ -521,8 +519,8 @@ void* igAliasMemoryPool::reallocTracked(void* ptr, unsigned int size, const char
   return operate(ptr, size, _alignment, false, &tracking);
 }
 
-void* igAliasMemoryPool::reallocAlignedTracked(void* ptr, unsigned int size, unsigned int alignment,
-                                               const char* group, const char* annotation, const char* file, int line,
+void* igAliasMemoryPool::reallocAlignedTracked(void* ptr, unsigned int size, unsigned int alignment, const char* group,
+                                               const char* annotation, const char* file, int line,
                                                unsigned int categoryMask, int depth) {
   const Tracking tracking{group, annotation, file, line, categoryMask, depth};
   return operate(ptr, size, alignment, false, &tracking);
@@ -551,8 +549,8 @@ int igAliasMemoryPool::mallocMultipleTracked(int count, const unsigned int* size
                                              unsigned int categoryMask, int depth) {
   igAliasMemoryPool* member = resolve();
   if (!member || !member->_aliasedMemoryPool ||
-      member->_aliasedMemoryPool->mallocMultipleTracked(count, sizes, out, group, annotation, file, line,
-                                                        categoryMask, depth))
+      member->_aliasedMemoryPool->mallocMultipleTracked(count, sizes, out, group, annotation, file, line, categoryMask,
+                                                        depth))
     return 1;
   for (unsigned int i = 0; i < static_cast<unsigned int>(count) % 65536; ++i) member->recordOwner(out[i]);
   return 0;
@@ -564,8 +562,8 @@ int igAliasMemoryPool::mallocMultipleAlignedTracked(int count, const unsigned in
                                                     unsigned int categoryMask, int depth) {
   igAliasMemoryPool* member = resolve();
   if (!member || !member->_aliasedMemoryPool ||
-      member->_aliasedMemoryPool->mallocMultipleAlignedTracked(count, sizes, out, alignments, group, annotation,
-                                                               file, line, categoryMask, depth))
+      member->_aliasedMemoryPool->mallocMultipleAlignedTracked(count, sizes, out, alignments, group, annotation, file,
+                                                               line, categoryMask, depth))
     return 1;
   for (unsigned int i = 0; i < static_cast<unsigned int>(count) % 65536; ++i) member->recordOwner(out[i]);
   return 0;
@@ -583,8 +581,8 @@ void* igAliasMemoryPool::mallocFromSystemTracked(unsigned int size, const char* 
                                                  const char* file, int line, unsigned int categoryMask, int depth) {
   igAliasMemoryPool* member = resolve();
   if (!member || !member->_aliasedMemoryPool) return nullptr;
-  void* block = member->_aliasedMemoryPool->mallocFromSystemTracked(size, group, annotation, file, line,
-                                                                     categoryMask, depth);
+  void* block =
+      member->_aliasedMemoryPool->mallocFromSystemTracked(size, group, annotation, file, line, categoryMask, depth);
   if (!block) return nullptr;
   member->count(size, true);
   member->recordOwner(block);
@@ -617,9 +615,7 @@ bool igAliasMemoryPool::hasFixedCapacity() { return false; }
 
 bool igAliasMemoryPool::isGetSizeSupported() { return true; }
 
-unsigned int igAliasMemoryPool::getSize(void* ptr) {
-  return _aliasedMemoryPool ? _aliasedMemoryPool->getSize(ptr) : 0;
-}
+unsigned int igAliasMemoryPool::getSize(void* ptr) { return _aliasedMemoryPool ? _aliasedMemoryPool->getSize(ptr) : 0; }
 
 void igAliasMemoryPool::printStatistics(const char* title) {
   if (title && title[0]) {

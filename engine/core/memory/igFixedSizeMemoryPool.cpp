@@ -150,16 +150,13 @@ void* igFixedSizeMemoryPool::reallocAligned(void* ptr, unsigned int size, unsign
 
 // A run of free elements that never wraps; with alignments, element f + k
 // must also hold request k at its next multiple of the alignment.
-int igFixedSizeMemoryPool::takeRun(int count, const unsigned int* sizes, void** out,
-                                   const unsigned int* alignments) {
+int igFixedSizeMemoryPool::takeRun(int count, const unsigned int* sizes, void** out, const unsigned int* alignments) {
   const unsigned int n = static_cast<unsigned int>(count) % 65536;
   for (unsigned int k = 0; k < n; ++k)
     if (sizes[k] > _elementSize) return 1;
   if (n == 0) return 0;
   if (!hasElements()) return 1;
-  const auto alignmentOf = [&](unsigned int k) {
-    return alignments ? std::max({_alignment, alignments[k], 1u}) : 1u;
-  };
+  const auto alignmentOf = [&](unsigned int k) { return alignments ? std::max({_alignment, alignments[k], 1u}) : 1u; };
   const auto fits = [&](unsigned int index, unsigned int k) {
     return !isUsed(index) && shiftTo(elementAddress(index), alignmentOf(k)) <= _elementSize - sizes[k];
   };
@@ -223,7 +220,8 @@ void igFixedSizeMemoryPool::activate() {
   igMemoryPool::activate();
   _numBits = 0;
   const unsigned int alignment = std::max(_alignment, 1u);
-  const uint64_t size = (static_cast<uint64_t>(std::max(_elementSize, alignment)) + alignment - 1) / alignment * alignment;
+  const uint64_t size =
+      (static_cast<uint64_t>(std::max(_elementSize, alignment)) + alignment - 1) / alignment * alignment;
   _elementSize = size > 0xFFFFFFFFu ? 0 : static_cast<unsigned int>(size);
   if (_elementSize == 0) return;
   _offset = shiftTo(reinterpret_cast<uintptr_t>(_rawMemory), alignment);

@@ -60,8 +60,7 @@ igMemoryPoolInfo* igMemoryPoolContextInfo::findInfoByHandleName(const char* name
   const char* wanted = igMemoryPoolInfo::stripHandleName(name);
   for (int i = 0; i < getCount(); ++i) {
     igMemoryPoolInfo* info = getInfo(i);
-    if (info && std::strcmp(igMemoryPoolInfo::stripHandleName(igTextOf(info->_handleName)), wanted) == 0)
-      return info;
+    if (info && std::strcmp(igMemoryPoolInfo::stripHandleName(igTextOf(info->_handleName)), wanted) == 0) return info;
   }
   return nullptr;
 }
@@ -98,9 +97,8 @@ int igMemoryPoolContextInfo::readFromSection(igRegistry* registry, int section) 
         // A later definition of a slot replaces the earlier ones.
         for (int i = getCount() - 1; i >= 0; --i) {
           igMemoryPoolInfo* other = getInfo(i);
-          if (other != info.get() &&
-              std::strcmp(igMemoryPoolInfo::stripHandleName(igTextOf(other->_handleName)),
-                          igMemoryPoolInfo::stripHandleName(handleName)) == 0)
+          if (other != info.get() && std::strcmp(igMemoryPoolInfo::stripHandleName(igTextOf(other->_handleName)),
+                                                 igMemoryPoolInfo::stripHandleName(handleName)) == 0)
             removeInfo(other);
         }
       } else if (igGetMemoryPoolHandleFromName(key) >= 0) {

@@ -18,12 +18,18 @@ struct TextKey {
   igStringRef Info::*field;
 };
 constexpr TextKey kTextKeys[] = {
-    {"Handle", &Info::_handleName},         {"AliasedTo", &Info::_aliasedTo},
-    {"Class", &Info::_class},               {"ArenaType", &Info::_arenaType},
-    {"Source", &Info::_source},             {"Scope", &Info::_scope},
-    {"DebugOptions", &Info::_debugOptions}, {"ReleaseOptions", &Info::_releaseOptions},
-    {"DebugChecking", &Info::_debugChecking}, {"ReleaseChecking", &Info::_releaseChecking},
-    {"DebugMessages", &Info::_debugMessages}, {"ReleaseMessages", &Info::_releaseMessages},
+    {"Handle", &Info::_handleName},
+    {"AliasedTo", &Info::_aliasedTo},
+    {"Class", &Info::_class},
+    {"ArenaType", &Info::_arenaType},
+    {"Source", &Info::_source},
+    {"Scope", &Info::_scope},
+    {"DebugOptions", &Info::_debugOptions},
+    {"ReleaseOptions", &Info::_releaseOptions},
+    {"DebugChecking", &Info::_debugChecking},
+    {"ReleaseChecking", &Info::_releaseChecking},
+    {"DebugMessages", &Info::_debugMessages},
+    {"ReleaseMessages", &Info::_releaseMessages},
 };
 struct IntKey {
   const char* key;

@@ -100,9 +100,11 @@ void* igPageMemoryPool::memoryOperation(void* block, unsigned int size, unsigned
 // small ones, nor a huge realloc be taken for a free request.
 void* igPageMemoryPool::operate(void* block, uint64_t size, unsigned int alignment, bool release) {
   if (_poolOptionFlags & kAssertOnMemoryOperation) {
-    reportWarning("igPageMemoryPool(E110): Assert-on-memory-operation is in effect and %s was requested of pool %s (%d).",
-                  release ? "a deallocation" : "an allocation", _poolName, _poolIndex);
-    const unsigned int asked = release ? kFreeRequest : static_cast<unsigned int>(std::min<uint64_t>(size, kFreeRequest));
+    reportWarning(
+        "igPageMemoryPool(E110): Assert-on-memory-operation is in effect and %s was requested of pool %s (%d).",
+        release ? "a deallocation" : "an allocation", _poolName, _poolIndex);
+    const unsigned int asked =
+        release ? kFreeRequest : static_cast<unsigned int>(std::min<uint64_t>(size, kFreeRequest));
     if (!handleAllocationFailure(asked, kFailureOperationRefused, 0)) return nullptr;
   }
   if (!_isActive)
@@ -136,8 +138,9 @@ void* igPageMemoryPool::allocateOrResize(void* block, uint64_t requested, unsign
     if (!handleAllocationFailure(size, kFailureMaxSize, retry)) {
       if (_poolOptionFlags & kAssertOnMaxSizeReached) {
         if (static_cast<uint64_t>(size) + _localNetAllocated > _maxSize)
-          reportError("igPageMemoryPool(E101): Maximum memory size limit of %d bytes reached.  %d bytes already allocated.",
-                      static_cast<int>(_maxSize), static_cast<int>(_localNetAllocated));
+          reportError(
+              "igPageMemoryPool(E101): Maximum memory size limit of %d bytes reached.  %d bytes already allocated.",
+              static_cast<int>(_maxSize), static_cast<int>(_localNetAllocated));
       } else {
         reportNotice(
             "igPageMemoryPool::memoryOperation[%d](E91) - Operation refused request of %d bytes\nPool has already "
@@ -217,9 +220,10 @@ void* igPageMemoryPool::resizePages(void* block, unsigned int size, unsigned int
   igSystemMemory* system = igSystemMemory::ensureInstance();
   if (!system || size > 0x7FFFFFFFu) return nullptr;
   markBlock(block, oldSize, false);
-  void* moved = (_poolOptionFlags & kPhysicalAllocator)
-                    ? system->reallocatePhysicalPages(block, static_cast<intptr_t>(size), static_cast<intptr_t>(oldSize))
-                    : system->reallocatePages(block, static_cast<intptr_t>(size), static_cast<intptr_t>(oldSize));
+  void* moved =
+      (_poolOptionFlags & kPhysicalAllocator)
+          ? system->reallocatePhysicalPages(block, static_cast<intptr_t>(size), static_cast<intptr_t>(oldSize))
+          : system->reallocatePages(block, static_cast<intptr_t>(size), static_cast<intptr_t>(oldSize));
   if (!moved) {
     // The pages stayed where they were; their map tables still exist.
     markBlock(block, oldSize, true);

@@ -49,9 +49,7 @@ bool igStackMemoryPool::isSetUp() const {
 
 int igStackMemoryPool::room() const { return isSetUp() ? static_cast<int>(_nextInt - _stackPtr) : 0; }
 
-unsigned int igStackMemoryPool::recordCount() const {
-  return isSetUp() ? (firstRecordSlot() - _nextInt) / 4 : 0;
-}
+unsigned int igStackMemoryPool::recordCount() const { return isSetUp() ? (firstRecordSlot() - _nextInt) / 4 : 0; }
 
 unsigned int* igStackMemoryPool::newestRecord() const { return recordAt(_nextInt + 4); }
 

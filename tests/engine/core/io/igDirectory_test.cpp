@@ -292,12 +292,8 @@ TEST_F(DirectoryTest, AnExternalEntryResolvesByItsTargetNameAndIndexNotItsOwnSlo
     igObject* target;
   };
   const Case cases[] = {
-      {"first", -1, second, a},
-      {nullptr, second, first, b},
-      {"", first, second, a},
-      {nullptr, 2, first, nullptr},
-      {nullptr, -1, first, nullptr},
-      {"other", first, first, nullptr},
+      {"first", -1, second, a},     {nullptr, second, first, b},   {"", first, second, a},
+      {nullptr, 2, first, nullptr}, {nullptr, -1, first, nullptr}, {"other", first, first, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << (c.entryName ? c.entryName : "(null)") << " " << c.entryIndex);
@@ -373,8 +369,9 @@ TEST_F(DirectoryTest, InfosFindAndExportWhatTheyHold) {
     const char* key;
     igObject* expected;
   };
-  const Case cases[] = {{"__this_scene", info}, {"_node", held},      {"__this__node", held}, {"__this_other", nullptr},
-                        {"_count", nullptr},     {"_missing", nullptr}, {nullptr, nullptr}};
+  const Case cases[] = {{"__this_scene", info},    {"_node", held},     {"__this__node", held},
+                        {"__this_other", nullptr}, {"_count", nullptr}, {"_missing", nullptr},
+                        {nullptr, nullptr}};
   for (const Case& c : cases) EXPECT_EQ(info->findReference(c.key), c.expected) << (c.key ? c.key : "(null)");
 
   EXPECT_FALSE(info->exportReference(directory_.get(), node("loose", 2)));
@@ -508,9 +505,9 @@ TEST_F(DirectoryTest, RecordsWithReferencesAndStringsRoundTripInBothByteOrders) 
     for (int i = 0; i < count; ++i) {
       if (!objects[i]) continue;
       read->setReadEnd(records[i].data() + records[i].size());
-      EXPECT_EQ(objects[i]->readRecord(records[i].data(), static_cast<int>(records[i].size()), read.get(), fields, 1,
-                                       swap),
-                static_cast<int>(records[i].size()));
+      EXPECT_EQ(
+          objects[i]->readRecord(records[i].data(), static_cast<int>(records[i].size()), read.get(), fields, 1, swap),
+          static_cast<int>(records[i].size()));
       objects[i]->initializeReadInstance(nullptr);
     }
     auto* readA = static_cast<igDirTestNode*>(objects[directory_->findEntry(a)->_index]);

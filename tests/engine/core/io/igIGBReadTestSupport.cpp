@@ -186,12 +186,12 @@ std::string igIGBBuilder::bytes(bool swap) const {
   if (!entryIndex.empty()) versionWord |= igIGBFile::kSharedEntries;
   if (poolNames) versionWord |= igIGBFile::kHasMemoryPoolNames;
   std::string out;
-  for (int32_t word : {static_cast<int32_t>(entrySection.size()), static_cast<int32_t>(entries.size()),
-                       static_cast<int32_t>(metaObjects.size()), static_cast<int32_t>(classes.size()),
-                       static_cast<int32_t>(objectSection.size()), static_cast<int32_t>(objects.size()),
-                       static_cast<int32_t>(memory.size()), memoryCount, static_cast<int32_t>(types.size()),
-                       static_cast<int32_t>(typeNames.size()), igIGBFile::kMagicCookie,
-                       static_cast<int32_t>(versionWord)})
+  for (int32_t word :
+       {static_cast<int32_t>(entrySection.size()), static_cast<int32_t>(entries.size()),
+        static_cast<int32_t>(metaObjects.size()), static_cast<int32_t>(classes.size()),
+        static_cast<int32_t>(objectSection.size()), static_cast<int32_t>(objects.size()),
+        static_cast<int32_t>(memory.size()), memoryCount, static_cast<int32_t>(types.size()),
+        static_cast<int32_t>(typeNames.size()), igIGBFile::kMagicCookie, static_cast<int32_t>(versionWord)})
     putWord(out, word, swap);
   out += stringTable;
   std::string late;  // what older versions put after the memory section

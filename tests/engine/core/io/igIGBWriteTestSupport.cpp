@@ -133,8 +133,7 @@ igParsedIGB igParseIGB(const std::string& bytes) {
 
   // Meta-field section.
   const int32_t typeCount = count(igIGBFile::kMetaFieldCountWord);
-  if (!in.need(static_cast<std::size_t>(count(igIGBFile::kMetaFieldBufferSizeWord)), "meta-field section"))
-    return file;
+  if (!in.need(static_cast<std::size_t>(count(igIGBFile::kMetaFieldBufferSizeWord)), "meta-field section")) return file;
   std::vector<int32_t> typeNameSizes;
   for (int k = 0; k < typeCount; ++k) {
     typeNameSizes.push_back(in.word());

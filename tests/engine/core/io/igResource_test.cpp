@@ -260,10 +260,14 @@ TEST_F(ResourceTest, InfosAreFoundByClassCountingMatchesOnly) {
     igInfo* expected;
   };
   const Case cases[] = {
-      {"system", "igNamedObjectInfo", 0, infos[1]}, {"system", "igNamedObjectInfo", 1, infos[3]},
-      {"system", "igNamedObjectInfo", 2, nullptr},  {"system", "igInfo", 2, infos[2]},
-      {"system", "igInfo", -1, nullptr},            {"system", "noSuchClass", 0, nullptr},
-      {"other", "igInfo", 0, nullptr},              {"system", nullptr, 0, nullptr},
+      {"system", "igNamedObjectInfo", 0, infos[1]},
+      {"system", "igNamedObjectInfo", 1, infos[3]},
+      {"system", "igNamedObjectInfo", 2, nullptr},
+      {"system", "igInfo", 2, infos[2]},
+      {"system", "igInfo", -1, nullptr},
+      {"system", "noSuchClass", 0, nullptr},
+      {"other", "igInfo", 0, nullptr},
+      {"system", nullptr, 0, nullptr},
   };
   for (const Case& c : cases)
     EXPECT_EQ(manager_->getInfo(c.directory, c.className, c.index), c.expected)
@@ -373,10 +377,10 @@ TEST_F(ResourceTest, NamesAFileHandsOverStayInItsFolder) {
     bool confined;
   };
   const Case cases[] = {
-      {"a.igb", true},         {"sub/a.igb", true},      {"./a.igb", true},       {"sub/../a.igb", true},
-      {"sub\\a.igb", true},    {"../a.igb", false},      {"sub/../../a.igb", false}, {"..\\a.igb", false},
-      {"/a.igb", false},       {"\\a.igb", false},       {"host0:a.igb", false},  {"disc0:/a.igb", false},
-      {"", false},             {nullptr, false},         {"a/./../..", false},    {"..", false},
+      {"a.igb", true},      {"sub/a.igb", true}, {"./a.igb", true},          {"sub/../a.igb", true},
+      {"sub\\a.igb", true}, {"../a.igb", false}, {"sub/../../a.igb", false}, {"..\\a.igb", false},
+      {"/a.igb", false},    {"\\a.igb", false},  {"host0:a.igb", false},     {"disc0:/a.igb", false},
+      {"", false},          {nullptr, false},    {"a/./../..", false},       {"..", false},
   };
   for (const Case& c : cases) EXPECT_EQ(igResource::isConfinedName(c.name), c.confined) << (c.name ? c.name : "null");
 }
@@ -517,7 +521,7 @@ TEST_F(ExternalEntryTest, AnInfoEntryResolvesThroughTheNamedInfoOfAListedDirecto
     bool resolvesToInfo;
   };
   const Case cases[] = {
-      {0, "scene", "__this_scene", 0, true}, {0, "scene", "_noSuchField", 0, false},
+      {0, "scene", "__this_scene", 0, true},  {0, "scene", "_noSuchField", 0, false},
       {1, "scene", "__this_scene", 1, false}, {-1, "scene", "__this_scene", 1, false},
       {0, "other", "__this_scene", 1, false},
   };
@@ -541,8 +545,8 @@ TEST_F(ExternalEntryTest, AnIndexedEntryTakesTheSlotOfTheDirectoryOrNothing) {
     int entryIndex;
     bool resolves;
   };
-  for (const Case& c : {Case{0, 0, true}, Case{0, 1, false}, Case{0, -1, false}, Case{1, 0, false},
-                        Case{-1, 0, false}}) {
+  for (const Case& c :
+       {Case{0, 0, true}, Case{0, 1, false}, Case{0, -1, false}, Case{1, 0, false}, Case{-1, 0, false}}) {
     igSmartPointer<igExternalIndexedEntry> entry;
     entry.adopt(igExternalIndexedEntry::instantiateFromPool(nullptr));
     entry->_directoryIndex = c.directoryIndex;

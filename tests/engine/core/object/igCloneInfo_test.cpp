@@ -264,8 +264,8 @@ TEST_F(CloneInfoTest, ReferencesAreSortedByWhereTheyPoint) {
     int counted;
   };
   const Case cases[] = {
-      {"_raw", 0x1000, 1, 1, 0},  {"_raw", 0x1100, 1, 1, 0},  {"_raw", 0x1101, 0, 0, 0},
-      {"_raw", 0x0FFF, 0, 0, 0},  {"_raw", 0, 0, 0, 0},       {"_block", 0x2000, 0, 0, 0},
+      {"_raw", 0x1000, 1, 1, 0},   {"_raw", 0x1100, 1, 1, 0},  {"_raw", 0x1101, 0, 0, 0},
+      {"_raw", 0x0FFF, 0, 0, 0},   {"_raw", 0, 0, 0, 0},       {"_block", 0x2000, 0, 0, 0},
       {"_block", 0x1010, 1, 1, 0}, {"_next", 0x1010, 1, 1, 0}, {"_label", 0x1011, 1, 1, 0},
   };
   for (const Case& c : cases) {

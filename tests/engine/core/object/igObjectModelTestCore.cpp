@@ -115,8 +115,7 @@ namespace {
 void setupBaseFields() {
   igMetaObject* meta = igTestBase::_Meta;
   const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igTestIntField>,
-                                                &igCreateMetaField<igTestLogField>};
+  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igTestIntField>, &igCreateMetaField<igTestLogField>};
   meta->instantiateAndAppendMetaFields(creators, 2);
   static_cast<igTestIntField*>(meta->getMetaField(first))->setDefaultInt(7);
   static_cast<igTestIntField*>(meta->getMetaField(first + 1))->setDefaultInt(3);
@@ -129,8 +128,7 @@ void setupBaseFields() {
 void setupDerivedFields() {
   igMetaObject* meta = igTestDerived::_Meta;
   const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igTestIntField>,
-                                                &igCreateMetaField<igTestIntField>};
+  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igTestIntField>, &igCreateMetaField<igTestIntField>};
   meta->instantiateAndAppendMetaFields(creators, 2);
   static_cast<igTestIntField*>(meta->getMetaField(first))->setDefaultInt(9);
   meta->getMetaField(first + 1)->_isRunTime = true;

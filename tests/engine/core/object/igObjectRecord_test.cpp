@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/io/igDirectory.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaFieldInfo.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igMetaObjectList.h"
 #include "engine/core/object/igRecordFieldList.h"
 #include "engine/core/object/igScalarMetaFields.h"
-#include "engine/core/io/igDirectory.h"
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/core/object/igStringMetaField.h"
 #include "tests/engine/core/object/igObjectListTestSupport.h"
@@ -107,20 +107,21 @@ void setupKindsFields() {
   igMetaObject* meta = igRecordKinds::_Meta;
   const int first = meta->getMetaFieldCount();
   static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igBoolMetaField>,     &igCreateMetaField<igCharMetaField>,      &igCreateMetaField<igShortMetaField>,
-      &igCreateMetaField<igIntMetaField>,      &igCreateMetaField<igFloatMetaField>,     &igCreateMetaField<igUnsignedLongMetaField>,
-      &igCreateMetaField<igIntArrayMetaField>, &igCreateMetaField<igShortArrayMetaField>, &igCreateMetaField<igIntMetaField>};
+      &igCreateMetaField<igBoolMetaField>,     &igCreateMetaField<igCharMetaField>,
+      &igCreateMetaField<igShortMetaField>,    &igCreateMetaField<igIntMetaField>,
+      &igCreateMetaField<igFloatMetaField>,    &igCreateMetaField<igUnsignedLongMetaField>,
+      &igCreateMetaField<igIntArrayMetaField>, &igCreateMetaField<igShortArrayMetaField>,
+      &igCreateMetaField<igIntMetaField>};
   meta->instantiateAndAppendMetaFields(creators, 9);
   fieldAt<igIntArrayMetaField>(meta, first, 6)->_num = 3;
   fieldAt<igShortArrayMetaField>(meta, first, 7)->_num = 2;
   fieldAt<igIntMetaField>(meta, first, 8)->_isRunTime = true;
-  static const char* const names[] = {"_flag", "_tiny", "_short", "_int", "_float", "_long", "_ints", "_shorts",
-                                      "_hidden"};
-  const int offsets[] = {igOffsetOf(&igRecordKinds::_flag),  igOffsetOf(&igRecordKinds::_tiny),
-                         igOffsetOf(&igRecordKinds::_short), igOffsetOf(&igRecordKinds::_int),
-                         igOffsetOf(&igRecordKinds::_float), igOffsetOf(&igRecordKinds::_long),
-                         igOffsetOf(&igRecordKinds::_ints),  igOffsetOf(&igRecordKinds::_shorts),
-                         0};
+  static const char* const names[] = {"_flag", "_tiny", "_short",  "_int",   "_float",
+                                      "_long", "_ints", "_shorts", "_hidden"};
+  const int offsets[] = {
+      igOffsetOf(&igRecordKinds::_flag), igOffsetOf(&igRecordKinds::_tiny),   igOffsetOf(&igRecordKinds::_short),
+      igOffsetOf(&igRecordKinds::_int),  igOffsetOf(&igRecordKinds::_float),  igOffsetOf(&igRecordKinds::_long),
+      igOffsetOf(&igRecordKinds::_ints), igOffsetOf(&igRecordKinds::_shorts), 0};
   meta->setupMetaFields(names, nullptr, offsets, first);
 }
 
@@ -261,7 +262,8 @@ class ObjectRecordTest : public ::testing::Test {
   }
   // A meta-object list as the file layer keeps one.
   igMetaObjectList* metaList() {
-    if (!metaList_) metaList_ = static_cast<igMetaObjectList*>(igMetaObject::createInstance(igMetaObjectList::getClassMeta()));
+    if (!metaList_)
+      metaList_ = static_cast<igMetaObjectList*>(igMetaObject::createInstance(igMetaObjectList::getClassMeta()));
     return metaList_;
   }
 
@@ -500,8 +502,7 @@ TEST_F(ObjectRecordTest, AFieldOfVariableLengthIsBoundedByTheRecord) {
     file->setReadEnd(exact.data() + exact.size());
     const std::vector<int16_t> numbers = {0, 1};
     const igRecordFieldList list{numbers.data(), 2};
-    EXPECT_EQ(object->readRecord(exact.data(), static_cast<int>(exact.size()), file.get(), &list, 1, false),
-              c.result);
+    EXPECT_EQ(object->readRecord(exact.data(), static_cast<int>(exact.size()), file.get(), &list, 1, false), c.result);
     object->initializeReadInstance(nullptr);
     if (c.name)
       EXPECT_STREQ(object->_name.getString(), c.name);
@@ -527,14 +528,30 @@ TEST_F(ObjectRecordTest, OldRecordsWithFieldHeadersRead) {
     };
     const Case cases[] = {
         {"both fields",
-         RecordBytes(swap).word(0).word(0).word(2).fieldHeader(first).word(1).fieldHeader(second).word(2).sizeWord()
+         RecordBytes(swap)
+             .word(0)
+             .word(0)
+             .word(2)
+             .fieldHeader(first)
+             .word(1)
+             .fieldHeader(second)
+             .word(2)
+             .sizeWord()
              .bytes(),
          1, 2},
-        {"the second only",
-         RecordBytes(swap).word(0).word(0).word(1).fieldHeader(second).word(2).sizeWord().bytes(), 11, 2},
+        {"the second only", RecordBytes(swap).word(0).word(0).word(1).fieldHeader(second).word(2).sizeWord().bytes(),
+         11, 2},
         {"no stored fields", RecordBytes(swap).word(0).word(12).word(0).bytes(), 11, 22},
         {"a stored field the class no longer has",
-         RecordBytes(swap).word(0).word(0).word(2).fieldHeader(first).word(1).fieldHeader(40).word(2).sizeWord()
+         RecordBytes(swap)
+             .word(0)
+             .word(0)
+             .word(2)
+             .fieldHeader(first)
+             .word(1)
+             .fieldHeader(40)
+             .word(2)
+             .sizeWord()
              .bytes(),
          1, 22},
     };
@@ -575,9 +592,16 @@ TEST_F(ObjectRecordTest, MalformedOldRecordsFailAndLeaveInitialValues) {
   igMetaObject* meta = igRecordPair::getClassMeta();
   const int first = numberOf(meta, "_first");
   const int second = numberOf(meta, "_second");
-  const Bytes good =
-      RecordBytes(false).word(0).word(0).word(2).fieldHeader(first).word(1).fieldHeader(second).word(2).sizeWord()
-          .bytes();
+  const Bytes good = RecordBytes(false)
+                         .word(0)
+                         .word(0)
+                         .word(2)
+                         .fieldHeader(first)
+                         .word(1)
+                         .fieldHeader(second)
+                         .word(2)
+                         .sizeWord()
+                         .bytes();
   struct Case {
     const char* what;
     Bytes record;

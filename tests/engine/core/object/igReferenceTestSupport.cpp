@@ -9,8 +9,8 @@
 #include "engine/core/object/igMemoryRefArrayMetaField.h"
 #include "engine/core/object/igMemoryRefMetaField.h"
 #include "engine/core/object/igObjectRefArrayMetaField.h"
-#include "engine/core/object/igRawRefArrayMetaField.h"
 #include "engine/core/object/igObjectRefMetaField.h"
+#include "engine/core/object/igRawRefArrayMetaField.h"
 #include "engine/core/object/igRawRefMetaField.h"
 #include "engine/core/object/igStringMetaField.h"
 #include "engine/core/object/igTypedLists.h"
@@ -66,7 +66,7 @@ igTestDirectory::~igTestDirectory() { _directory->release(); }
 
 int igTestDirectory::add(int refType, void* ref, igMetaField* memType) {
   igDirEntry* entry = refType == igDirEntry::kMemoryRef ? igMemoryDirEntry::instantiateFromPool(nullptr)
-                                                         : igDirEntry::instantiateFromPool(nullptr);
+                                                        : igDirEntry::instantiateFromPool(nullptr);
   entry->_refType = static_cast<igDirEntry::RefType>(refType);
   entry->setRef(ref);
   if (memType) static_cast<igMemoryDirEntry*>(entry)->setMemType(memType);

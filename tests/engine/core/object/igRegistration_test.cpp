@@ -133,8 +133,8 @@ constexpr int kAllBits = igMetaObject::kCreated | igMetaObject::kRegistered | ig
 
 TEST_F(RegistrationTest, ObjectModelClassesAreRegisteredAtStartUp) {
   EXPECT_TRUE(igIsCoreRunning());
-  for (igMetaObject* meta : {igObject::_Meta, igMetaObject::_Meta, __internalObjectList::_Meta,
-                             __internalNonRefCountedObjectList::_Meta}) {
+  for (igMetaObject* meta :
+       {igObject::_Meta, igMetaObject::_Meta, __internalObjectList::_Meta, __internalNonRefCountedObjectList::_Meta}) {
     ASSERT_NE(meta, nullptr);
     EXPECT_EQ(meta->_validity, kAllBits) << meta->getName();
     EXPECT_EQ(coreList()->get(meta->_index), meta) << meta->getName();
@@ -149,16 +149,39 @@ TEST_F(RegistrationTest, ObjectModelClassesAreRegisteredAtStartUp) {
 }
 
 TEST_F(RegistrationTest, DescriptorKindsAndTheCoresFirstClassesAreRegisteredAtStartUp) {
-  for (igMetaObject* meta :
-       {igMetaField::_Meta, igRefMetaField::_Meta, igBoolMetaField::_Meta, igCharMetaField::_Meta,
-        igShortMetaField::_Meta, igUnsignedShortMetaField::_Meta, igIntMetaField::_Meta,
-        igUnsignedIntMetaField::_Meta, igUnsignedLongMetaField::_Meta, igRawRefMetaField::_Meta,
-        igObjectRefMetaField::_Meta, igMemoryRefMetaField::_Meta, igStringMetaField::_Meta, igEnumMetaField::_Meta,
-        igStructMetaField::_Meta, igMetaEnum::_Meta, igMemoryPool::_Meta, igArenaMemoryPool::_Meta,
-        igAliasMemoryPool::_Meta, igPageMemoryPool::_Meta, igBlockMemoryPool::_Meta, igFixedSizeMemoryPool::_Meta,
-        igFastStackMemoryPool::_Meta, igStackMemoryPool::_Meta, igCharList::_Meta, igCharListNoClean::_Meta,
-        igIntList::_Meta, igIntListNoClean::_Meta, igUnsignedIntList::_Meta, igUnsignedIntListNoClean::_Meta,
-        igFloatMetaField::_Meta, igLongMetaField::_Meta, igUnsignedCharMetaField::_Meta}) {
+  for (igMetaObject* meta : {igMetaField::_Meta,
+                             igRefMetaField::_Meta,
+                             igBoolMetaField::_Meta,
+                             igCharMetaField::_Meta,
+                             igShortMetaField::_Meta,
+                             igUnsignedShortMetaField::_Meta,
+                             igIntMetaField::_Meta,
+                             igUnsignedIntMetaField::_Meta,
+                             igUnsignedLongMetaField::_Meta,
+                             igRawRefMetaField::_Meta,
+                             igObjectRefMetaField::_Meta,
+                             igMemoryRefMetaField::_Meta,
+                             igStringMetaField::_Meta,
+                             igEnumMetaField::_Meta,
+                             igStructMetaField::_Meta,
+                             igMetaEnum::_Meta,
+                             igMemoryPool::_Meta,
+                             igArenaMemoryPool::_Meta,
+                             igAliasMemoryPool::_Meta,
+                             igPageMemoryPool::_Meta,
+                             igBlockMemoryPool::_Meta,
+                             igFixedSizeMemoryPool::_Meta,
+                             igFastStackMemoryPool::_Meta,
+                             igStackMemoryPool::_Meta,
+                             igCharList::_Meta,
+                             igCharListNoClean::_Meta,
+                             igIntList::_Meta,
+                             igIntListNoClean::_Meta,
+                             igUnsignedIntList::_Meta,
+                             igUnsignedIntListNoClean::_Meta,
+                             igFloatMetaField::_Meta,
+                             igLongMetaField::_Meta,
+                             igUnsignedCharMetaField::_Meta}) {
     ASSERT_NE(meta, nullptr);
     EXPECT_EQ(meta->_validity, kAllBits) << meta->getName();
     EXPECT_EQ(coreList()->get(meta->_index), meta) << meta->getName();

@@ -81,7 +81,14 @@ Bytes f64(double value) { return le(std::bit_cast<uint64_t>(value), 8); }
 
 const std::vector<Kind>& kinds() {
   static const std::vector<Kind> table = {
-      {"bool", &makeAt<igBoolMetaField>, &metaOf<igBoolMetaField>, 1, 1, {1}, {0}, {1},
+      {"bool",
+       &makeAt<igBoolMetaField>,
+       &metaOf<igBoolMetaField>,
+       1,
+       1,
+       {1},
+       {0},
+       {1},
        {{"true", 4, {1}},
         {"TRUE", 4, {1}},
         {"True", 4, {1}},
@@ -94,48 +101,116 @@ const std::vector<Kind>& kinds() {
         {"tru", 0, {}},
         {"", 0, {}}},
        {{{1}, "true"}, {{0}, "false"}, {{7}, "true"}}},
-      {"char", &makeAt<igCharMetaField>, &metaOf<igCharMetaField>, 1, 1, {5}, {6}, {5},
+      {"char",
+       &makeAt<igCharMetaField>,
+       &metaOf<igCharMetaField>,
+       1,
+       1,
+       {5},
+       {6},
+       {5},
        {{"300", 3, {44}}, {"-3", 2, {0xFD}}, {"x", 0, {}}},
        {{{200}, "-56"}, {{127}, "127"}}},
-      {"unsigned char", &makeAt<igUnsignedCharMetaField>, &metaOf<igUnsignedCharMetaField>, 1, 1, {5}, {6}, {5},
+      {"unsigned char",
+       &makeAt<igUnsignedCharMetaField>,
+       &metaOf<igUnsignedCharMetaField>,
+       1,
+       1,
+       {5},
+       {6},
+       {5},
        {{"200", 3, {200}}, {"300", 3, {44}}, {"x", 0, {}}},
        {{{200}, "200"}}},
-      {"short", &makeAt<igShortMetaField>, &metaOf<igShortMetaField>, 2, 2, le(0x0102, 2), le(0x0103, 2),
+      {"short",
+       &makeAt<igShortMetaField>,
+       &metaOf<igShortMetaField>,
+       2,
+       2,
+       le(0x0102, 2),
+       le(0x0103, 2),
        {0x01, 0x02},
        {{"-2 tail", 7, le(0xFFFE, 2)}, {"x", 0, {}}},
        {{le(0xFFFE, 2), "-2"}}},
-      {"unsigned short", &makeAt<igUnsignedShortMetaField>, &metaOf<igUnsignedShortMetaField>, 2, 2, le(0x0102, 2),
-       le(0x0103, 2), {0x01, 0x02},
+      {"unsigned short",
+       &makeAt<igUnsignedShortMetaField>,
+       &metaOf<igUnsignedShortMetaField>,
+       2,
+       2,
+       le(0x0102, 2),
+       le(0x0103, 2),
+       {0x01, 0x02},
        {{"40000", 5, le(40000, 2)}, {"x", 0, {}}},
        // The signed format shows values above 32767 as negative numbers.
        {{le(40000, 2), "-25536"}, {le(300, 2), "300"}}},
-      {"int", &makeAt<igIntMetaField>, &metaOf<igIntMetaField>, 4, 4, le(0x01020304, 4), le(0x01020305, 4),
+      {"int",
+       &makeAt<igIntMetaField>,
+       &metaOf<igIntMetaField>,
+       4,
+       4,
+       le(0x01020304, 4),
+       le(0x01020305, 4),
        {0x01, 0x02, 0x03, 0x04},
        {{"12abc", 5, le(12, 4)}, {"-7", 2, le(0xFFFFFFF9u, 4)}, {"abc", 0, {}}, {"", 0, {}}},
        {{le(0xFFFFFFF9u, 4), "-7"}}},
-      {"unsigned int", &makeAt<igUnsignedIntMetaField>, &metaOf<igUnsignedIntMetaField>, 4, 4, le(0x01020304, 4),
-       le(0x01020305, 4), {0x01, 0x02, 0x03, 0x04},
+      {"unsigned int",
+       &makeAt<igUnsignedIntMetaField>,
+       &metaOf<igUnsignedIntMetaField>,
+       4,
+       4,
+       le(0x01020304, 4),
+       le(0x01020305, 4),
+       {0x01, 0x02, 0x03, 0x04},
        {{"4000000000", 10, le(4000000000u, 4)}, {"abc", 0, {}}},
        {{le(4000000000u, 4), "4000000000"}}},
-      {"long", &makeAt<igLongMetaField>, &metaOf<igLongMetaField>, 8, 8, le(0x0102030405060708ull, 8),
-       le(0x0102030405060709ull, 8), {1, 2, 3, 4, 5, 6, 7, 8},
+      {"long",
+       &makeAt<igLongMetaField>,
+       &metaOf<igLongMetaField>,
+       8,
+       8,
+       le(0x0102030405060708ull, 8),
+       le(0x0102030405060709ull, 8),
+       {1, 2, 3, 4, 5, 6, 7, 8},
        {{"-5000000000", 11, le(static_cast<uint64_t>(-5000000000ll), 8)}, {"z", 0, {}}},
        {{le(static_cast<uint64_t>(-5000000000ll), 8), "-5000000000"}}},
-      {"unsigned long", &makeAt<igUnsignedLongMetaField>, &metaOf<igUnsignedLongMetaField>, 8, 8,
-       le(0x0102030405060708ull, 8), le(0x0102030405060709ull, 8), {1, 2, 3, 4, 5, 6, 7, 8},
+      {"unsigned long",
+       &makeAt<igUnsignedLongMetaField>,
+       &metaOf<igUnsignedLongMetaField>,
+       8,
+       8,
+       le(0x0102030405060708ull, 8),
+       le(0x0102030405060709ull, 8),
+       {1, 2, 3, 4, 5, 6, 7, 8},
        {{"5000000000", 10, le(5000000000ull, 8)}, {"z", 0, {}}},
        // The signed format shows the top bit as a sign.
        {{le(0xFFFFFFFFFFFFFFFFull, 8), "-1"}}},
-      {"float", &makeAt<igFloatMetaField>, &metaOf<igFloatMetaField>, 4, 4, f32(2.0f), f32(3.0f),
+      {"float",
+       &makeAt<igFloatMetaField>,
+       &metaOf<igFloatMetaField>,
+       4,
+       4,
+       f32(2.0f),
+       f32(3.0f),
        {0x40, 0x00, 0x00, 0x00},
        {{"1.5", 3, f32(1.5f)}, {"-0.25x", 6, f32(-0.25f)}, {"x", 0, {}}},
        {{f32(1.5f), "1.500000"}}},
-      {"double", &makeAt<igDoubleMetaField>, &metaOf<igDoubleMetaField>, 8, 8, f64(2.0), f64(3.0),
+      {"double",
+       &makeAt<igDoubleMetaField>,
+       &metaOf<igDoubleMetaField>,
+       8,
+       8,
+       f64(2.0),
+       f64(3.0),
        {0x40, 0, 0, 0, 0, 0, 0, 0},
        {{"0.1", 3, f64(0.1)}, {"1e20", 4, f64(1e20)}, {"x", 0, {}}},
        {{f64(0.1), "0.1"}, {f64(1e20), "1e+20"}, {f64(0.123456789), "0.123457"}}},
-      {"virtual function", &makeAt<igVirtualCFuncMetaField>, &metaOf<igVirtualCFuncMetaField>, 4, 4,
-       le(0x01020304, 4), le(0x01020305, 4), {0x01, 0x02, 0x03, 0x04},
+      {"virtual function",
+       &makeAt<igVirtualCFuncMetaField>,
+       &metaOf<igVirtualCFuncMetaField>,
+       4,
+       4,
+       le(0x01020304, 4),
+       le(0x01020305, 4),
+       {0x01, 0x02, 0x03, 0x04},
        {{"0x0000abcd", 10, le(0xABCD, 4)}, {"abcd", 0, {}}},
        {{le(0xABCD, 4), "0x0000abcd"}},
        true},
@@ -151,9 +226,7 @@ class ScalarMetaFieldTest : public ::testing::Test {
     std::memset(b_, 0xEE, sizeof b_);
   }
   static void put(unsigned char* holder, const Bytes& value) { std::memcpy(holder + kAt, value.data(), value.size()); }
-  static Bytes at(const unsigned char* holder, std::size_t size) {
-    return Bytes(holder + kAt, holder + kAt + size);
-  }
+  static Bytes at(const unsigned char* holder, std::size_t size) { return Bytes(holder + kAt, holder + kAt + size); }
 
   igFieldKit kit_;
   alignas(8) unsigned char a_[64];
@@ -208,8 +281,7 @@ TEST_F(ScalarMetaFieldTest, ResetCopyAndCompareWorkOnTheValuesBytes) {
       int method;
       Bytes expected;
     };
-    const CopyCase copies[] = {
-        {0, kind.other}, {1, kind.other}, {2, kind.other}, {3, afterReset}, {4, Bytes(n, 0xEE)}};
+    const CopyCase copies[] = {{0, kind.other}, {1, kind.other}, {2, kind.other}, {3, afterReset}, {4, Bytes(n, 0xEE)}};
     for (const CopyCase& c : copies) {
       clear();
       put(b_, kind.other);
@@ -362,12 +434,10 @@ const ArrayKind kArrayKinds[] = {
     {"char", &makeArray<igCharArrayMetaField>, &metaOf<igCharArrayMetaField>, &metaOf<igCharMetaField>, 1, "1"},
     {"unsigned char", &makeArray<igUnsignedCharArrayMetaField>, &metaOf<igUnsignedCharArrayMetaField>,
      &metaOf<igUnsignedCharMetaField>, 1, "1"},
-    {"short", &makeArray<igShortArrayMetaField>, &metaOf<igShortArrayMetaField>, &metaOf<igShortMetaField>, 2,
-     "513"},
+    {"short", &makeArray<igShortArrayMetaField>, &metaOf<igShortArrayMetaField>, &metaOf<igShortMetaField>, 2, "513"},
     {"unsigned short", &makeArray<igUnsignedShortArrayMetaField>, &metaOf<igUnsignedShortArrayMetaField>,
      &metaOf<igUnsignedShortMetaField>, 2, "513"},
-    {"int", &makeArray<igIntArrayMetaField>, &metaOf<igIntArrayMetaField>, &metaOf<igIntMetaField>, 4,
-     "67305985"},
+    {"int", &makeArray<igIntArrayMetaField>, &metaOf<igIntArrayMetaField>, &metaOf<igIntMetaField>, 4, "67305985"},
     {"unsigned int", &makeArray<igUnsignedIntArrayMetaField>, &metaOf<igUnsignedIntArrayMetaField>,
      &metaOf<igUnsignedIntMetaField>, 4, "67305985"},
     {"long", &makeArray<igLongArrayMetaField>, &metaOf<igLongArrayMetaField>, &metaOf<igLongMetaField>, 8,
@@ -462,7 +532,6 @@ TEST_F(ScalarMetaFieldTest, ArraysWhoseBytesReach65536HaveNoSize) {
   EXPECT_EQ(cases[1].field->getFileSize(a_), 0);
 }
 
-
 TEST_F(ScalarMetaFieldTest, ClassesRefuseArraysTooLargeForAField) {
   igReportCapture reports;
   igMetaObject* meta = igTestTooLarge::getClassMeta();
@@ -520,7 +589,7 @@ TEST_F(ScalarMetaFieldTest, VirtualFunctionResetTakesTheObjectsOwnImplementation
   igVirtualCFuncMetaField* field = kit_.make<igVirtualCFuncMetaField>(offset);
   const uint32_t slot = 5 * sizeof(void*);
   field->setDefault(&slot);
-  using Function = int (*)(igObject* self, igObject* other);
+  using Function = int (*)(igObject * self, igObject * other);
   for (int method : {0, 2}) {
     field->_resetMethod = static_cast<int8_t>(method);
     a._function = b._function = 0;

@@ -140,9 +140,7 @@ TEST_F(StringMetaFieldTest, CopiesShareTheStringCounted) {
     EXPECT_STREQ(a_.value[0].getString(), c.expected) << "method " << c.method;
     igStringRef probe = pooled("source");
     EXPECT_EQ(countOf(probe), c.sourceCount) << "method " << c.method;
-    if (c.method != 4) {
-      EXPECT_EQ(countOf(before), beforeCount - 1) << "the old string is released";
-    }
+    if (c.method != 4) { EXPECT_EQ(countOf(before), beforeCount - 1) << "the old string is released"; }
     a_.value[0].release();
     b_.value[0].release();
   }
@@ -160,12 +158,9 @@ TEST_F(StringMetaFieldTest, ComparisonsLookAtTheTexts) {
   igStringRef staticSame;
   staticSame.set(kStatic);
   const Case cases[] = {
-      {igStringRef(), igStringRef(), true, 0},
-      {igStringRef(), pooled("a"), false, -1},
-      {pooled("a"), igStringRef(), false, 1},
-      {pooled("a"), pooled("b"), false, -1},
-      {pooled("b"), pooled("a"), false, 1},
-      {staticSame, pooled("same"), true, 0},
+      {igStringRef(), igStringRef(), true, 0},   {igStringRef(), pooled("a"), false, -1},
+      {pooled("a"), igStringRef(), false, 1},    {pooled("a"), pooled("b"), false, -1},
+      {pooled("b"), pooled("a"), false, 1},      {staticSame, pooled("same"), true, 0},
       {pooled("same"), pooled("same"), true, 0},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
