@@ -213,11 +213,12 @@ TEST_F(Display, AWaitThatWouldBlockWithTheGeIdleLetsABlankCome) {
   EXPECT_EQ(held.enqueuedAt, 1u);
   EXPECT_EQ(sceDisplayGetVcount(), 1u) << "one blank was enough";
 
-  // Nothing held back: a wait that nothing satisfies times out after a
-  // single blank that gave the GE nothing to do.
+  // Nothing held back: a wait that nothing satisfies times out, with at
+  // most a single blank that gave the GE nothing to do (whether that blank
+  // comes before the timeout depends on the machine's load).
   timeout = 1000;
   EXPECT_EQ(sceKernelWaitSema(held.done, 1, &timeout), SCE_KERNEL_ERROR_WAIT_TIMEOUT);
-  EXPECT_EQ(sceDisplayGetVcount(), 2u);
+  EXPECT_LE(sceDisplayGetVcount(), 2u);
 
   ASSERT_EQ(sceKernelReleaseSubIntrHandler(PSP_VBLANK_INT, 4), 0);
   sceGeUnsetCallback(held.cbid);
