@@ -123,7 +123,8 @@ void collect(BlockSet& blocks, igObject* object) {
         for (int k = 0; k < static_cast<igObjectList*>(target)->getCount(); ++k)
           if (igObject* element = static_cast<igObjectList*>(target)->get(k)) collect(blocks, element);
     } else if (auto* memory = dynamic_cast<igMemoryRefMetaField*>(field)) {
-      if (void* block = memory->getBlock(object)) blocks.insert(block, rangeSize(igGetSize(block), igGetPoolOfPointer(block)));
+      if (void* block = memory->getBlock(object))
+        blocks.insert(block, rangeSize(igGetSize(block), igGetPoolOfPointer(block)));
     }
   }
 }
@@ -156,7 +157,8 @@ void igCloneInfo::build(igDirectory* directory, igObject* entry) {
   if (_refCountList) _refCountList->clear();
   const int count = blocks.getCount();
   _baseAddress = count ? static_cast<unsigned int>(blocks.getAddress(0)) : 0;
-  _size = count ? static_cast<unsigned int>(blocks.getAddress(count - 1) + blocks.getSize(count - 1) - _baseAddress) : 0;
+  _size =
+      count ? static_cast<unsigned int>(blocks.getAddress(count - 1) + blocks.getSize(count - 1) - _baseAddress) : 0;
   igObject::addRefIfSet(entry);
   igObject::releaseIfSet(_entry);
   _entry = entry;
@@ -207,7 +209,8 @@ igObject* igCloneInfo::createClone(igMemoryPool* pool) {
     void* instance = moved(data->_instance, distance);
     // Strings are shared, never moved.
     if (!instance || dynamic_cast<igStringMetaField*>(data->_field)) continue;
-    if (void* pointer = pointerAt(instance, data->_field)) setPointerAt(instance, data->_field, moved(pointer, distance));
+    if (void* pointer = pointerAt(instance, data->_field))
+      setPointerAt(instance, data->_field, moved(pointer, distance));
   }
   for (int i = 0; i < _refCountList->getCount(); ++i) {
     auto* data = static_cast<igCloneMetaData*>(_refCountList->get(i));

@@ -261,8 +261,8 @@ igStringRef igCompoundMetaField::toString(void* memory, igDirectory* context) {
   igCompoundMetaField* type = recordType();
   const int count = type->getSubFieldCount();
   // The sub-values' texts are kept until they are joined.
-  auto* texts = static_cast<igStringRef*>(poolCalloc(static_cast<unsigned int>(count > 0 ? count : 1),
-                                                     sizeof(igStringRef)));
+  auto* texts =
+      static_cast<igStringRef*>(poolCalloc(static_cast<unsigned int>(count > 0 ? count : 1), sizeof(igStringRef)));
   if (!texts) return igStringRef();
   std::size_t length = sizeof kOpen + sizeof kClose;
   for (int i = 0; i < count; ++i) {
@@ -288,7 +288,7 @@ igStringRef igCompoundMetaField::toString(void* memory, igDirectory* context) {
 
 // --- Record classes -------------------------------------------------------------------------------
 
-#define IG_DEFINE_RECORD_META(Class)                                                              \
+#define IG_DEFINE_RECORD_META(Class)                                                    \
   IG_DEFINE_META(Class, igCompoundMetaField, .initializer = &Class::createTypeInstance, \
                  .libraryGuard = &igCoreLibraryGuard)
 
@@ -330,12 +330,9 @@ const igCompoundMetaField::SubField igRenderListMapMetaField::kSubFields[6] = {
 
 IG_DEFINE_RECORD_META(igStatisticDataMetaField)
 const igCompoundMetaField::SubField igStatisticDataMetaField::kSubFields[7] = {
-    {&igCreateMetaField<igLongMetaField>, "_initValue", 0},
-    {&igCreateMetaField<igRawRefMetaField>, "_value", 8},
-    {&igCreateMetaField<igEnumMetaField>, "_group", 12},
-    {&igCreateMetaField<igIntMetaField>, "_enum", 16},
-    {&igCreateMetaField<igBoolMetaField>, "_bPerFrame", 20},
-    {&igCreateMetaField<igBoolMetaField>, "_bMsecs", 21},
+    {&igCreateMetaField<igLongMetaField>, "_initValue", 0},  {&igCreateMetaField<igRawRefMetaField>, "_value", 8},
+    {&igCreateMetaField<igEnumMetaField>, "_group", 12},     {&igCreateMetaField<igIntMetaField>, "_enum", 16},
+    {&igCreateMetaField<igBoolMetaField>, "_bPerFrame", 20}, {&igCreateMetaField<igBoolMetaField>, "_bMsecs", 21},
     {&igCreateMetaField<igBoolMetaField>, "_bAdditive", 22},
 };
 

@@ -11,7 +11,6 @@ IG_FIELDS(igContextExtInfo) = {
     IG_FIELD(igMemoryRefMetaField, _pVendorName).element<igCharMetaField>(),
 };
 
-IG_DEFINE_META(igContextExtInfo, igObject, .fields = &igContextExtInfo::_fields,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igContextExtInfo, igObject, .fields = &igContextExtInfo::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 }  // namespace Gap::Core

@@ -78,8 +78,8 @@ int igDataList::setCapacity(int capacity, int elementSize) {
   igMemoryRefMetaField* field = getDataField();
   if (!field || elementSize <= 0) return 1;
   const unsigned int typeSize = field->getMemElementSize();
-  const uint64_t elements = static_cast<uint64_t>(capacity) * static_cast<unsigned int>(elementSize) /
-                            (typeSize ? typeSize : 1u);
+  const uint64_t elements =
+      static_cast<uint64_t>(capacity) * static_cast<unsigned int>(elementSize) / (typeSize ? typeSize : 1u);
   if (elements > INT_MAX) return 1;
   // A block that cannot be resized leaves the list as it was.
   if (field->reallocateMemory(getMemoryPool(), this, static_cast<int>(elements)) != 0) return 1;
@@ -107,7 +107,8 @@ int igDataList::insertAtSized(int index, int n, const void* source, int elementS
   const int old = _count;
   if (index < 0 || index > old || n < 0 || static_cast<int64_t>(old) + n > INT_MAX) return 1;
   if (setCount(old + n, elementSize) != 0) return 1;
-  if (index != old) std::memmove(elementAt(index + n, elementSize), elementAt(index, elementSize), (old - index) * elementSize);
+  if (index != old)
+    std::memmove(elementAt(index + n, elementSize), elementAt(index, elementSize), (old - index) * elementSize);
   if (n) std::memcpy(elementAt(index, elementSize), source, n * elementSize);
   return 0;
 }

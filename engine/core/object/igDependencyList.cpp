@@ -11,8 +11,7 @@ IG_FIELDS(igDependencyList) = {
     IG_INHERITED(igMemoryRefMetaField, _data).element<igDependencyMetaField>(),
 };
 
-IG_DEFINE_META(igDependencyList, igDataList, .fields = &igDependencyList::_fields,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igDependencyList, igDataList, .fields = &igDependencyList::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 void igDependencyList::trimMemory() { trimToCount(kElementSize); }
 

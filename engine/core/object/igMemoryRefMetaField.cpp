@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "engine/core/memory/igMemory.h"
-#include "engine/core/memory/igMemoryPool.h"
-#include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/io/igDirectory.h"
 #include "engine/core/io/igMemoryDirEntry.h"
 #include "engine/core/io/igResource.h"
+#include "engine/core/memory/igMemory.h"
+#include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectRefMetaField.h"
@@ -59,8 +59,7 @@ IG_FIELDS(igMemoryRefMetaField) = {
 };
 
 IG_DEFINE_BOOTSTRAP_META(igMemoryRefMetaField, igRefMetaField, .fields = &igMemoryRefMetaField::_fields,
-                         .initializer = &igMemoryRefMetaField::createTypeInstance,
-                         .libraryGuard = &igCoreLibraryGuard)
+                         .initializer = &igMemoryRefMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
 igMemoryRefMetaField* igMemoryRefMetaField::_typeInstance = nullptr;
 
@@ -118,9 +117,7 @@ void igMemoryRefMetaField::setAlignmentTypeByName(const char* name) {
   // An unknown name leaves the setting as it was.
 }
 
-void igMemoryRefMetaField::setPoolName(const char* text) {
-  _poolName.adopt(igInternShared(text));
-}
+void igMemoryRefMetaField::setPoolName(const char* text) { _poolName.adopt(igInternShared(text)); }
 
 void igMemoryRefMetaField::setDefaultMemory(void* block) {
   if (!_default) allocateDefault();
@@ -347,8 +344,7 @@ int igMemoryRefMetaField::collectReferences(void* object, igDirectory* directory
   if (dynamic_cast<igMemoryRefMetaField*>(_memType)) {
     const int index = directory->addMemoryEntry(this, block, _memType, _alignmentType);
     for (unsigned int i = 0, n = slotCount(block); i < n; ++i)
-      if (void* inner = objectAt(block, i))
-        directory->addMemoryEntry(this, inner, nullptr, _alignmentType);
+      if (void* inner = objectAt(block, i)) directory->addMemoryEntry(this, inner, nullptr, _alignmentType);
     return index;
   }
   if (elementsAreObjects())

@@ -99,8 +99,6 @@ igStringRef igMetaEnum::getNameByIndex(int index) const {
   return names()[index];
 }
 
-int igMetaEnum::getValueByIndex(int index) const {
-  return index >= 0 && index < valueCount() ? values()[index] : 0;
-}
+int igMetaEnum::getValueByIndex(int index) const { return index >= 0 && index < valueCount() ? values()[index] : 0; }
 
 }  // namespace Gap::Core

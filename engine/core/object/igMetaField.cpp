@@ -359,31 +359,54 @@ int igMetaField::getTypeIndex() {
 
 void igMetaField::resetField(void* object) {
   switch (_resetMethod) {
-    case kResetFromDefault: resetFromDefault(object); break;
-    case kResetFromDefaultBits: resetFromDefaultBits(object); break;
-    case kResetNothing: resetNothing(object); break;
-    default: break;
+    case kResetFromDefault:
+      resetFromDefault(object);
+      break;
+    case kResetFromDefaultBits:
+      resetFromDefaultBits(object);
+      break;
+    case kResetNothing:
+      resetNothing(object);
+      break;
+    default:
+      break;
   }
 }
 
 void igMetaField::copyField(void* destination, void* source, int method) {
   switch (method) {
-    case kCopyDeep: copyDeep(destination, source); break;
-    case kCopyBits: copyBits(destination, source); break;
-    case kCopyShallow: copyShallow(destination, source); break;
-    case kCopyReset: copyReset(destination, source); break;
-    case kCopyNothing: copyNothing(destination, source); break;
-    default: break;
+    case kCopyDeep:
+      copyDeep(destination, source);
+      break;
+    case kCopyBits:
+      copyBits(destination, source);
+      break;
+    case kCopyShallow:
+      copyShallow(destination, source);
+      break;
+    case kCopyReset:
+      copyReset(destination, source);
+      break;
+    case kCopyNothing:
+      copyNothing(destination, source);
+      break;
+    default:
+      break;
   }
 }
 
 bool igMetaField::isAlikeField(void* a, void* b, int method) {
   switch (method) {
-    case kAlikeExactly: return isAlikeExactly(a, b);
-    case kAlikeDeep: return isAlikeDeep(a, b);
-    case kAlikeShallow: return isAlikeShallow(a, b);
-    case kAlikeAlways: return isAlikeAlways(a, b);
-    default: return false;
+    case kAlikeExactly:
+      return isAlikeExactly(a, b);
+    case kAlikeDeep:
+      return isAlikeDeep(a, b);
+    case kAlikeShallow:
+      return isAlikeShallow(a, b);
+    case kAlikeAlways:
+      return isAlikeAlways(a, b);
+    default:
+      return false;
   }
 }
 

@@ -80,18 +80,15 @@ void tellListeners(igMetaObject* meta) {
   igCoreState* state = igCoreState::getInstance();
   igCallbackList* listeners = state ? state->_registrationListeners : nullptr;
   if (!listeners) return;
-  for (int i = 0; i < listeners->_count; ++i)
-    reinterpret_cast<igMetaFunction>(listeners->_functions[i])(meta);
+  for (int i = 0; i < listeners->_count; ++i) reinterpret_cast<igMetaFunction>(listeners->_functions[i])(meta);
 }
 
 // The descriptor kinds that can be built before the Core runs.
 const igClassFunction kBootstrapFieldKinds[] = {
-    &igBoolMetaField::registerClass,          &igCharMetaField::registerClass,
-    &igShortMetaField::registerClass,         &igUnsignedShortMetaField::registerClass,
-    &igIntMetaField::registerClass,           &igUnsignedIntMetaField::registerClass,
-    &igUnsignedLongMetaField::registerClass,  &igRawRefMetaField::registerClass,
-    &igObjectRefMetaField::registerClass,     &igMemoryRefMetaField::registerClass,
-    &igStringMetaField::registerClass,        &igEnumMetaField::registerClass,
+    &igBoolMetaField::registerClass,          &igCharMetaField::registerClass,   &igShortMetaField::registerClass,
+    &igUnsignedShortMetaField::registerClass, &igIntMetaField::registerClass,    &igUnsignedIntMetaField::registerClass,
+    &igUnsignedLongMetaField::registerClass,  &igRawRefMetaField::registerClass, &igObjectRefMetaField::registerClass,
+    &igMemoryRefMetaField::registerClass,     &igStringMetaField::registerClass, &igEnumMetaField::registerClass,
     &igStructMetaField::registerClass,
 };
 
@@ -337,9 +334,10 @@ void igMetaObject::setupMetaFields(const char* const* names, igMetaField** const
     // not fit the 16-bit field size (65536 or more) or that has no element.
     // Such a field is refused before its storage slot can see it.
     if (field->_size == 0) {
-      igReportError("%s::%s: the field's value has no size a field can hold (an array of 65536 bytes or more, or of "
-                    "no element); the field is not added",
-                    getName(), names[k]);
+      igReportError(
+          "%s::%s: the field's value has no size a field can hold (an array of 65536 bytes or more, or of "
+          "no element); the field is not added",
+          getName(), names[k]);
       _metaFields->removeAt(i);
       field->release();
       continue;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/io/igDirEntry.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igStringMetaField.h"
@@ -16,7 +16,8 @@ namespace {
 
 // Every descriptor's setup passes the check, whichever class it is of, so
 // it is in place before the first descriptor is set up.
-[[maybe_unused]] const bool kSetupCheckInstalled = (igMetaField::_setupCheck = &igObjectRefMetaField::refuseDoubleRelease, true);
+[[maybe_unused]] const bool kSetupCheckInstalled =
+    (igMetaField::_setupCheck = &igObjectRefMetaField::refuseDoubleRelease, true);
 
 }  // namespace
 
@@ -31,8 +32,7 @@ IG_FIELDS(igObjectRefMetaField) = {
 };
 
 IG_DEFINE_BOOTSTRAP_META(igObjectRefMetaField, igRefMetaField, .fields = &igObjectRefMetaField::_fields,
-                         .initializer = &igObjectRefMetaField::createTypeInstance,
-                         .libraryGuard = &igCoreLibraryGuard)
+                         .initializer = &igObjectRefMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
 igObjectRefMetaField* igObjectRefMetaField::_typeInstance = nullptr;
 
@@ -73,9 +73,10 @@ void igObjectRefMetaField::refuseDoubleRelease(igMetaField* field) {
   if (!reference || !reference->_refCounted || !reference->_destruct) return;
   const char* className = reference->_parentMetaObject ? reference->_parentMetaObject->getName() : nullptr;
   const char* fieldName = reference->getFieldName();
-  igReportError("%s::%s: an object reference cannot be both counted and destructed (it would be released twice); "
-                "_destruct is cleared",
-                className ? className : "", fieldName ? fieldName : "");
+  igReportError(
+      "%s::%s: an object reference cannot be both counted and destructed (it would be released twice); "
+      "_destruct is cleared",
+      className ? className : "", fieldName ? fieldName : "");
   reference->_destruct = false;
 }
 
@@ -118,9 +119,7 @@ void igObjectRefMetaField::setDefaultObject(igObject* target) {
   igObject::releaseIfSet(old);
 }
 
-void igObjectRefMetaField::setPoolName(const char* text) {
-  _poolName.adopt(igInternShared(text));
-}
+void igObjectRefMetaField::setPoolName(const char* text) { _poolName.adopt(igInternShared(text)); }
 
 void igObjectRefMetaField::setValue(void* object, const void* source) { assign(object, objectAt(source, 0)); }
 
@@ -213,9 +212,12 @@ bool igObjectRefMetaField::isAlikeElement(void* a, void* b, int index, int metho
   if (first == second) return true;
   if (!first || !second) return false;
   switch (method) {
-    case kAlikeDeep: return first->isAlikeDeep(second) != 0;
-    case kAlikeShallow: return first->isAlikeShallow(second) != 0;
-    default: return first->isAlikeExactly(second) != 0;
+    case kAlikeDeep:
+      return first->isAlikeDeep(second) != 0;
+    case kAlikeShallow:
+      return first->isAlikeShallow(second) != 0;
+    default:
+      return first->isAlikeExactly(second) != 0;
   }
 }
 

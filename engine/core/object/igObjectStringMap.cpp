@@ -46,8 +46,7 @@ IG_FIELDS(igObjectStringMap) = {
     IG_FIELD(igBoolMetaField, _caseSensitive).value(true),
 };
 
-IG_DEFINE_META(igObjectStringMap, igObject, .fields = &igObjectStringMap::_fields,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igObjectStringMap, igObject, .fields = &igObjectStringMap::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 void igObjectStringMap::add(const char* name, igObject* object) {
   if (!_names || !_data) return;

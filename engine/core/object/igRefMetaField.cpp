@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/io/igDirectory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
-#include "engine/core/io/igDirectory.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/services/igReport.h"
@@ -151,8 +151,7 @@ int igRefMetaField::fromString(void*, const char*, igDirectory*) { return 0; }
 
 igStringRef igRefMetaField::toString(void*, igDirectory*) { return igStringRef(); }
 
-igStringRef igRefMetaField::toStringList(void* memory, int count, igDirectory* context, const char* prefix,
-                                         int width) {
+igStringRef igRefMetaField::toStringList(void* memory, int count, igDirectory* context, const char* prefix, int width) {
   if (!prefix) prefix = "";
   if (width == -1) width = static_cast<int>(std::strlen(prefix)) + 5;
   if (width < 0) width = 0;

@@ -77,12 +77,12 @@ IG_DEFINE_META(igDoubleMetaField, igMetaField, .initializer = &igDoubleMetaField
 IG_DEFINE_META(igVirtualCFuncMetaField, igMetaField, .initializer = &igVirtualCFuncMetaField::createTypeInstance,
                .libraryGuard = &igCoreLibraryGuard)
 
-#define IG_DEFINE_SCALAR_ARRAY_META(Class, Element)                                  \
-  IG_FIELDS(Class) = {                                                               \
-      IG_FIELD(igIntMetaField, _num).value(1),                                       \
-  };                                                                                 \
-  IG_DEFINE_META(Class, Element, .fields = &Class::_fields,                          \
-                 .initializer = &Class::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
+#define IG_DEFINE_SCALAR_ARRAY_META(Class, Element)                                                    \
+  IG_FIELDS(Class) = {                                                                                 \
+      IG_FIELD(igIntMetaField, _num).value(1),                                                         \
+  };                                                                                                   \
+  IG_DEFINE_META(Class, Element, .fields = &Class::_fields, .initializer = &Class::createTypeInstance, \
+                 .libraryGuard = &igCoreLibraryGuard)
 
 IG_DEFINE_SCALAR_ARRAY_META(igBoolArrayMetaField, igBoolMetaField)
 IG_DEFINE_SCALAR_ARRAY_META(igCharArrayMetaField, igCharMetaField)

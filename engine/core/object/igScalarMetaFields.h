@@ -225,8 +225,7 @@ class igCharArrayMetaField : public igArrayMetaField<igCharArrayMetaField, igCha
   void setDefaultElement(int index, int8_t value);
 };
 
-class igUnsignedCharArrayMetaField
-    : public igArrayMetaField<igUnsignedCharArrayMetaField, igUnsignedCharMetaField> {
+class igUnsignedCharArrayMetaField : public igArrayMetaField<igUnsignedCharArrayMetaField, igUnsignedCharMetaField> {
   IG_DECLARE_META(igUnsignedCharArrayMetaField)
 };
 
@@ -234,8 +233,7 @@ class igShortArrayMetaField : public igArrayMetaField<igShortArrayMetaField, igS
   IG_DECLARE_META(igShortArrayMetaField)
 };
 
-class igUnsignedShortArrayMetaField
-    : public igArrayMetaField<igUnsignedShortArrayMetaField, igUnsignedShortMetaField> {
+class igUnsignedShortArrayMetaField : public igArrayMetaField<igUnsignedShortArrayMetaField, igUnsignedShortMetaField> {
   IG_DECLARE_META(igUnsignedShortArrayMetaField)
 };
 
@@ -243,8 +241,7 @@ class igIntArrayMetaField : public igArrayMetaField<igIntArrayMetaField, igIntMe
   IG_DECLARE_META(igIntArrayMetaField)
 };
 
-class igUnsignedIntArrayMetaField
-    : public igArrayMetaField<igUnsignedIntArrayMetaField, igUnsignedIntMetaField> {
+class igUnsignedIntArrayMetaField : public igArrayMetaField<igUnsignedIntArrayMetaField, igUnsignedIntMetaField> {
   IG_DECLARE_META(igUnsignedIntArrayMetaField)
 };
 
@@ -252,8 +249,7 @@ class igLongArrayMetaField : public igArrayMetaField<igLongArrayMetaField, igLon
   IG_DECLARE_META(igLongArrayMetaField)
 };
 
-class igUnsignedLongArrayMetaField
-    : public igArrayMetaField<igUnsignedLongArrayMetaField, igUnsignedLongMetaField> {
+class igUnsignedLongArrayMetaField : public igArrayMetaField<igUnsignedLongArrayMetaField, igUnsignedLongMetaField> {
   IG_DECLARE_META(igUnsignedLongArrayMetaField)
 };
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "engine/core/io/igDirectory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
-#include "engine/core/io/igDirectory.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/services/igReport.h"
@@ -36,8 +36,7 @@ IG_FIELDS(igStringMetaField) = {
 };
 
 IG_DEFINE_BOOTSTRAP_META(igStringMetaField, igRefMetaField, .fields = &igStringMetaField::_fields,
-                         .initializer = &igStringMetaField::createTypeInstance,
-                         .libraryGuard = &igCoreLibraryGuard)
+                         .initializer = &igStringMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
 igStringMetaField* igStringMetaField::_typeInstance = nullptr;
 
@@ -183,8 +182,8 @@ int igStringMetaField::readStringIndex(void* memory, const void* buffer, igDirec
   const int32_t index = readWord(buffer, swap);
   if (!directory || index == -1) return 4;
   if (index < 0 || index >= directory->getStringCount()) {
-    igReportError("%s::%s: string index %d is outside the string table (%d strings)", ownerName(), nameText(),
-                  index, directory->getStringCount());
+    igReportError("%s::%s: string index %d is outside the string table (%d strings)", ownerName(), nameText(), index,
+                  directory->getStringCount());
     return -1;
   }
   field = directory->getString(index);
@@ -202,8 +201,8 @@ int igStringMetaField::readInlineString(void* memory, const void* buffer, igDire
   const int32_t length = readWord(buffer, swap);
   if (length <= 0) return 4;
   if (length > left - 4) {
-    igReportError("%s::%s: an inline string of %d bytes reaches past the %ld bytes left in the record",
-                  ownerName(), nameText(), length, left - 4);
+    igReportError("%s::%s: an inline string of %d bytes reaches past the %ld bytes left in the record", ownerName(),
+                  nameText(), length, left - 4);
     return -1;
   }
   const char* text = static_cast<const char*>(buffer) + 4;

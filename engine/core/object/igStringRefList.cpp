@@ -17,8 +17,7 @@ IG_FIELDS(igStringRefList) = {
     IG_INHERITED(igMemoryRefMetaField, _data).element<igStringMetaField>(),
 };
 
-IG_DEFINE_META(igStringRefList, igDataList, .fields = &igStringRefList::_fields,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igStringRefList, igDataList, .fields = &igStringRefList::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 void igStringRefList::userConstruct(bool fresh) {
   if (fresh) {
