@@ -27,8 +27,16 @@ void* mapAt(uint32_t address, uint32_t size, int fd) {
   return mmap(want, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED_NOREPLACE | MAP_NORESERVE, fd, 0);
 }
 
+// Ranges whose uncached view could not be mapped, by base address.
+std::mutex gViewMutex;
+uint32_t gMissingViews[3] = {};
+int gMissingViewCount = 0;
+
 // One shared memory object mapped at `base` and again at its uncached view,
-// so that both views are the same bytes.
+// so that both views are the same bytes. Without the range itself nothing can
+// run; an uncached view whose addresses the host took already (under a
+// user-mode emulator, libraries are placed there) is reported and refused
+// from then on, since nothing may be read or written through it.
 void mapTwice(uint32_t base, uint32_t size, const char* what) {
   const int fd = memfd_create(what, MFD_CLOEXEC);
   const char* failure = nullptr;
@@ -41,15 +49,19 @@ void mapTwice(uint32_t base, uint32_t size, const char* what) {
       void* got = mapAt(address, size, fd);
       if (got == MAP_FAILED) {
         failure = std::strerror(errno);
-        break;
+      } else if (got != reinterpret_cast<void*>(static_cast<uintptr_t>(address))) {
+        munmap(got, size);
+        failure = "the address is taken";
       }
-      if (got != reinterpret_cast<void*>(static_cast<uintptr_t>(address))) {
-        failure = "the kernel chose another address";
-        break;
-      }
+      if (failure) break;
     }
   }
-  if (failure) {
+  if (failure && at == (base | kUncachedBit)) {
+    std::fprintf(stderr, "koru2: cannot map the uncached view of %s at 0x%08X (%s); it is refused\n", what, at,
+                 failure);
+    std::lock_guard<std::mutex> lock(gViewMutex);
+    gMissingViews[gMissingViewCount++] = base;
+  } else if (failure) {
     std::fprintf(stderr, "koru2: cannot map %s at 0x%08X (%u bytes): %s\n", what, at, size, failure);
     std::abort();
   }
@@ -84,11 +96,21 @@ void* sbrk(intptr_t delta) {
   return reinterpret_cast<void*>(old);
 }
 
+bool hasUncachedView(uint32_t base) {
+  mapConsoleMemory();
+  std::lock_guard<std::mutex> lock(gViewMutex);
+  for (int i = 0; i < gMissingViewCount; ++i)
+    if (gMissingViews[i] == base) return false;
+  return true;
+}
+
 bool inConsoleMemory(uint32_t address, uint32_t bytes) {
+  const bool uncached = (address & kUncachedBit) != 0;
   address &= ~kUncachedBit;
   for (const auto& [base, size] : {std::pair{kMainMemoryBase, kMainMemorySize}, std::pair{kEdramBase, kEdramSize},
                                    std::pair{kVolatileMemoryBase, kVolatileMemorySize}}) {
-    if (address >= base && address - base < size && bytes <= size - (address - base)) return true;
+    if (address >= base && address - base < size && bytes <= size - (address - base))
+      return !uncached || hasUncachedView(base);
   }
   return false;
 }

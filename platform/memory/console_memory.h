@@ -35,6 +35,10 @@ void* sbrk(intptr_t delta);
 // ranges, through either view.
 bool inConsoleMemory(uint32_t address, uint32_t bytes);
 
+// Whether the range at `base` can be reached through its uncached view (the
+// host may have taken those addresses before the program started).
+bool hasUncachedView(uint32_t base);
+
 // The current break (sbrk(0) without the lock dance).
 uintptr_t currentBreak();
 

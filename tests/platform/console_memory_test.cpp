@@ -30,6 +30,7 @@ TEST(ConsoleMemory, UncachedViewIsTheSameBytes) {
                 {platform::kVolatileMemoryBase, platform::kVolatileMemorySize}};
   for (const auto& range : ranges) {
     SCOPED_TRACE(range.base);
+    if (!platform::hasUncachedView(range.base)) continue;  // refused, as inConsoleMemory says
     for (uint32_t offset : {0u, range.size / 2 + 4, range.size - 4}) {
       auto* cached = reinterpret_cast<volatile uint32_t*>(uintptr_t{range.base + offset});
       auto* uncached = reinterpret_cast<volatile uint32_t*>(uintptr_t{(range.base + offset) | platform::kUncachedBit});
@@ -59,8 +60,11 @@ TEST(ConsoleMemory, InConsoleMemoryAcceptsWholeSpansOfOneRangeThroughEitherView)
       {0, 4, false},
       {0x80000000u | platform::kEdramBase, 4, false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(platform::inConsoleMemory(c.address, c.bytes), c.inside) << std::hex << c.address << " " << c.bytes;
+  for (const auto& c : cases) {
+    const bool viewRefused = (c.address & platform::kUncachedBit) && !platform::hasUncachedView(platform::kEdramBase);
+    EXPECT_EQ(platform::inConsoleMemory(c.address, c.bytes), c.inside && !viewRefused)
+        << std::hex << c.address << " " << c.bytes;
+  }
 }
 
 TEST(ConsoleMemory, BreakMovesWithinMainMemoryOnly) {
