@@ -35,8 +35,8 @@ int gMissingViewCount = 0;
 // One shared memory object mapped at `base` and again at its uncached view,
 // so that both views are the same bytes. Without the range itself nothing can
 // run; an uncached view whose addresses the host took already (under a
-// user-mode emulator, libraries are placed there) is reported and refused
-// from then on, since nothing may be read or written through it.
+// user-mode emulator, libraries are placed there) is refused from then on
+// (hasUncachedView), since nothing may be read or written through it.
 void mapTwice(uint32_t base, uint32_t size, const char* what) {
   const int fd = memfd_create(what, MFD_CLOEXEC);
   const char* failure = nullptr;
@@ -57,8 +57,7 @@ void mapTwice(uint32_t base, uint32_t size, const char* what) {
     }
   }
   if (failure && at == (base | kUncachedBit)) {
-    std::fprintf(stderr, "koru2: cannot map the uncached view of %s at 0x%08X (%s); it is refused\n", what, at,
-                 failure);
+    // Quietly: under the emulator every program would say it at start-up.
     std::lock_guard<std::mutex> lock(gViewMutex);
     gMissingViews[gMissingViewCount++] = base;
   } else if (failure) {
