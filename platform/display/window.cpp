@@ -26,8 +26,8 @@ class Window : public Presenter {
     if (!_window) return fail("window");
     _renderer = SDL_CreateRenderer(_window, -1, 0);
     if (!_renderer) return fail("renderer");
-    _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                 kScreenHeight);
+    _texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
     if (!_texture) return fail("texture");
     return true;
   }
@@ -40,8 +40,8 @@ class Window : public Presenter {
     SDL_RenderPresent(_renderer);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-      const bool closed = event.type == SDL_QUIT ||
-                          (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+      const bool closed =
+          event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
       // One request: the program's exit callback decides what follows.
       if (closed && !_exitRequested) {
         _exitRequested = true;

@@ -252,8 +252,7 @@ int sceGeListUpdateStallAddr(int listId, const void* stall) {
 int sceGeDrawSync(int syncType) {
   ge::Ge& g = ge::ge();
   if (syncType == 0) {
-    return ge::waitUntil([](const ge::Ge& state) { return state.queue.empty(); }) ? 0
-                                                                                   : SCE_KERNEL_ERROR_CAN_NOT_WAIT;
+    return ge::waitUntil([](const ge::Ge& state) { return state.queue.empty(); }) ? 0 : SCE_KERNEL_ERROR_CAN_NOT_WAIT;
   }
   if (syncType != 1) return SCE_GE_ERROR_INVALID_VALUE;
   std::lock_guard<std::mutex> lock(g.mutex);

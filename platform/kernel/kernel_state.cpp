@@ -156,8 +156,6 @@ SceUInt remainingMicroseconds(const Clock::time_point& deadline) {
   return left > 0 ? static_cast<SceUInt>(left) : 0;
 }
 
-Clock::time_point deadlineAfter(SceUInt microseconds) {
-  return Clock::now() + std::chrono::microseconds(microseconds);
-}
+Clock::time_point deadlineAfter(SceUInt microseconds) { return Clock::now() + std::chrono::microseconds(microseconds); }
 
 }  // namespace platform::kernel

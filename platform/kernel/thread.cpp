@@ -62,7 +62,8 @@ int delayFor(SceUInt microseconds, bool callbacks) {
   options.callbacks = callbacks;
   options.stoppingPoint = true;
   options.blockHook = false;
-  const int result = kernel::wait(lock, kernel::self(), [] { return false; }, options);
+  const int result = kernel::wait(
+      lock, kernel::self(), [] { return false; }, options);
   return result == SCE_KERNEL_ERROR_WAIT_TIMEOUT ? 0 : result;
 }
 
@@ -210,7 +211,8 @@ int sceKernelSleepThreadCB() {
   kernel::WaitOptions options;
   options.callbacks = true;
   options.stoppingPoint = true;
-  const int result = kernel::wait(lock, thread, [&] { return thread.wakeupCount > 0; }, options);
+  const int result = kernel::wait(
+      lock, thread, [&] { return thread.wakeupCount > 0; }, options);
   if (result == 0) --thread.wakeupCount;
   return result;
 }

@@ -5,7 +5,6 @@
 //      triangles), as a fraction of the console's 33.3 ms frame.
 // The ratios (counters x_memset, x_memcpy, of_frame) use this thread's processor time.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <cmath>
@@ -135,8 +134,8 @@ void buildQuadList(Bench& b, bool perspective, uint32_t filter) {
       float x, y, z;
     };
     // A screen-filling quad tilted in depth, so that w varies across it.
-    std::vector<V> quad = {{0, 0, -1.3f, 1.3f, -1.2f}, {8, 0, 1.3f, 1.3f, -1.2f},
-                           {0, 8, -1.0f, -1.0f, -0.9f}, {8, 8, 1.0f, -1.0f, -0.9f}};
+    std::vector<V> quad = {
+        {0, 0, -1.3f, 1.3f, -1.2f}, {8, 0, 1.3f, 1.3f, -1.2f}, {0, 8, -1.0f, -1.0f, -0.9f}, {8, 8, 1.0f, -1.0f, -0.9f}};
     uint32_t address = b.data(quad);
     l.emit(0x12, 3u << 7 | 3u);
     l.emitAddress(0x01, address);
@@ -217,7 +216,8 @@ struct SceneVertex {
   int8_t nx, ny, nz, pad;
   float x, y, z;
 };
-constexpr uint32_t kSceneType = 3u << 7 | 1u << 5 | 2u | 2u << 11;  // float position, 8-bit normal, 16-bit uv, 16-bit index
+constexpr uint32_t kSceneType =
+    3u << 7 | 1u << 5 | 2u | 2u << 11;  // float position, 8-bit normal, 16-bit uv, 16-bit index
 
 // A sphere of rings x segments quads: vertices and 16-bit indices.
 void sphere(int rings, int segments, std::vector<SceneVertex>& vertices, std::vector<uint16_t>& indices) {
@@ -226,8 +226,8 @@ void sphere(int rings, int segments, std::vector<SceneVertex>& vertices, std::ve
       float theta = 3.14159265f * r / rings, phi = 6.2831853f * s / segments;
       float nx = std::sin(theta) * std::cos(phi), ny = std::cos(theta), nz = std::sin(theta) * std::sin(phi);
       vertices.push_back({static_cast<int16_t>(32767.0f * s / segments), static_cast<int16_t>(32767.0f * r / rings),
-                          static_cast<int8_t>(nx * 127), static_cast<int8_t>(ny * 127), static_cast<int8_t>(nz * 127), 0,
-                          nx, ny, nz});
+                          static_cast<int8_t>(nx * 127), static_cast<int8_t>(ny * 127), static_cast<int8_t>(nz * 127),
+                          0, nx, ny, nz});
     }
   }
   for (int r = 0; r < rings; ++r) {
@@ -305,8 +305,8 @@ int buildSceneList(Bench& b) {
   const float view[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, -1.5f, -4};
   l.emitMatrix(0x3C, view);
   float f = 1.0f / std::tan(0.5236f), aspect = 480.0f / 272.0f, n = 1.0f, far = 100.0f;
-  const float projection[16] = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (far + n) / (n - far), -1,
-                                0,          0, 2 * far * n / (n - far), 0};
+  const float projection[16] = {
+      f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (far + n) / (n - far), -1, 0, 0, 2 * far * n / (n - far), 0};
   l.emitProjection(projection);
 
   std::vector<SceneVertex> vertices;

@@ -72,8 +72,10 @@ std::string throughSeed(int format) {
     int16_t x, y;
     uint16_t z, pad;
   };
-  const V sprites[4] = {{0, 0, 0xFF202020, 0, 0, 0, 0}, {0, 0, 0xFF202020, 480, 272, 0, 0},
-                        {0, 0, 0x80FF0000, 20, 30, 100, 0}, {16, 16, 0x80FF0000, 200, 150, 100, 0}};
+  const V sprites[4] = {{0, 0, 0xFF202020, 0, 0, 0, 0},
+                        {0, 0, 0xFF202020, 480, 272, 0, 0},
+                        {0, 0, 0x80FF0000, 20, 30, 100, 0},
+                        {16, 16, 0x80FF0000, 200, 150, 100, 0}};
   uint32_t at = w->emitData(sprites, sizeof(sprites));
   w->emit(0xD3, 0x701);
   w->emit(0x12, 1u << 23 | 2u << 7 | 7u << 2 | 2u);
@@ -196,7 +198,8 @@ std::string transferSeed() {
     float w0, w1;
     int8_t x, y, z, pad;
   };
-  const V strip[4] = {{1, 0, -50, -50, 0, 0}, {0.5f, 0.5f, 50, -50, 0, 0}, {0, 1, -50, 50, 0, 0}, {0.5f, 0.5f, 50, 50, 0, 0}};
+  const V strip[4] = {
+      {1, 0, -50, -50, 0, 0}, {0.5f, 0.5f, 50, -50, 0, 0}, {0, 1, -50, 50, 0, 0}, {0.5f, 0.5f, 50, 50, 0, 0}};
   uint32_t at = w->emitData(strip, sizeof(strip));
   w->emit(0x12, 3u << 9 | 1u << 14 | 1u << 7);
   w->emitAddress(0x01, at);
@@ -216,7 +219,8 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 
 int writeSeeds(const char* folder) {
   std::vector<std::pair<std::string, std::string>> seeds;
-  for (int format = 0; format < 4; ++format) seeds.push_back({"through_" + std::to_string(format), throughSeed(format)});
+  for (int format = 0; format < 4; ++format)
+    seeds.push_back({"through_" + std::to_string(format), throughSeed(format)});
   for (int primitive = 0; primitive <= 6; ++primitive) {
     seeds.push_back({"scene_" + std::to_string(primitive), sceneSeed(primitive % 2 == 1, primitive)});
   }

@@ -5,14 +5,14 @@
 
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/object/__internalObjectList.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaFieldList.h"
-#include "engine/core/object/igTypedLists.h"
-#include "engine/core/object/__internalObjectList.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igRefMetaField.h"
 #include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igReport.h"
 
 namespace Gap::Core {
@@ -36,21 +36,17 @@ void failRead(igIGBFile* file) { file->_hasCriticalFailure = true; }
 IG_FIELDS(igMemoryDirEntry) = {
     IG_FIELD(igIntMetaField, _memSize),
     IG_FIELD(igIntMetaField, _memTypeSize).value(-1).transient(),
-    IG_FIELD(igObjectRefMetaField, _memType)
-        .uncounted()
-        .transient()
-        .finish([](igMetaField* field) {
-          // A block's element kind is a descriptor; bytes unless a file says otherwise.
-          static_cast<igObjectRefMetaField*>(field)->setDefaultObject(igCharMetaField::getClassTypeInstance());
-        }),
+    IG_FIELD(igObjectRefMetaField, _memType).uncounted().transient().finish([](igMetaField* field) {
+      // A block's element kind is a descriptor; bytes unless a file says otherwise.
+      static_cast<igObjectRefMetaField*>(field)->setDefaultObject(igCharMetaField::getClassTypeInstance());
+    }),
     IG_FIELD(igIntMetaField, _memTypeIndex).value(-1),
     IG_FIELD(igBoolMetaField, _refCounted).value(true),
     IG_FIELD(igIntMetaField, _alignmentTypeIndex).value(-1),
     IG_FIELD(igIntMetaField, _memoryPoolHandle).value(-1),
 };
 
-IG_DEFINE_META(igMemoryDirEntry, igDirEntry, .fields = &igMemoryDirEntry::_fields,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igMemoryDirEntry, igDirEntry, .fields = &igMemoryDirEntry::_fields, .libraryGuard = &igCoreLibraryGuard)
 
 void igMemoryDirEntry::userInitialize(bool fromFile) {
   igDirEntry::userInitialize(fromFile);
@@ -151,9 +147,8 @@ void igMemoryDirEntry::readRefData(igIGBFile* file) {
   }
   // Each 4-byte word holds an entry index, counted or not as the block was
   // written.
-  igObjectRefMetaField* objectType = _memType->isOfType(igObjectRefMetaField::getClassMeta())
-                                         ? static_cast<igObjectRefMetaField*>(_memType)
-                                         : nullptr;
+  igObjectRefMetaField* objectType =
+      _memType->isOfType(igObjectRefMetaField::getClassMeta()) ? static_cast<igObjectRefMetaField*>(_memType) : nullptr;
   const bool counted = objectType ? objectType->_refCounted : false;
   if (objectType) objectType->_refCounted = _refCounted;
   for (int k = 0, n = _memSize / 4; k < n; ++k)

@@ -127,8 +127,8 @@ class igMetaObject : public igObject {
   // initializer list to run, or null when the class is complete or being
   // registered further up the call chain.
   static igCallbackList* registerMeta(bool abstract, igMetaObject** variable, igRegisterCallback parentRegister,
-                                      igMetaGetter parentGetter, igMetaGetter ownGetter, const char* name,
-                                      int size, igVTableGetter vTableGetter, const igClassOptions& options);
+                                      igMetaGetter parentGetter, igMetaGetter ownGetter, const char* name, int size,
+                                      igVTableGetter vTableGetter, const igClassOptions& options);
   // registerMeta with the arguments derived from the class types.
   template <class Class, class Parent>
   static igCallbackList* registerClassOf(const char* name, const igClassOptions& options);

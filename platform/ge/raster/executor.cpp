@@ -109,9 +109,9 @@ void Machine::traceWord(uint32_t word) const {
       std::fprintf(trace, " type %u count %u", (argument >> 16) & 7, argument & 0xFFFF);
       break;
     default: {
-      bool isFloat = (command >= 0x42 && command <= 0x4B) || command == 0x5B ||
-                     (command >= 0x63 && command <= 0x8E) || command == 0xCD || command == 0xCE || command == 0xD0 ||
-                     command == 0x2B || command == 0x3B || command == 0x3D || command == 0x3F || command == 0x41;
+      bool isFloat = (command >= 0x42 && command <= 0x4B) || command == 0x5B || (command >= 0x63 && command <= 0x8E) ||
+                     command == 0xCD || command == 0xCE || command == 0xD0 || command == 0x2B || command == 0x3B ||
+                     command == 0x3D || command == 0x3F || command == 0x41;
       if (isFloat) {
         uint32_t bits = argument << 8;
         float value;

@@ -8,15 +8,15 @@ namespace platform::ge {
 
 // Interpolated attributes of a pixel, in this order.
 enum Attribute : int {
-  kAttrZ,    // depth, 0..65535
-  kAttrIW,   // 1/w (1 in through mode)
-  kAttrU,    // u/w, in texture widths
-  kAttrV,    // v/w, in texture heights
-  kAttrR,    // primary colour, 0..255
+  kAttrZ,   // depth, 0..65535
+  kAttrIW,  // 1/w (1 in through mode)
+  kAttrU,   // u/w, in texture widths
+  kAttrV,   // v/w, in texture heights
+  kAttrR,   // primary colour, 0..255
   kAttrG,
   kAttrB,
   kAttrA,
-  kAttrSR,   // secondary (specular) colour, 0..255
+  kAttrSR,  // secondary (specular) colour, 0..255
   kAttrSG,
   kAttrSB,
   kAttrFog,  // 1 = no fog, 0 = all fog
@@ -44,7 +44,7 @@ struct TextureLevel {
   const uint8_t* texels = nullptr;  // null: the level is not in console memory
   int width = 1, height = 1;        // in texels (powers of two)
   int widthShift = 0, heightShift = 0;
-  int bufferWidth = 0;              // texels per row
+  int bufferWidth = 0;  // texels per row
   int rowBytes = 0;
 };
 
@@ -61,10 +61,10 @@ using BlendRoutine = uint32_t (*)(const Pipeline& p, uint32_t source, uint32_t d
 using SpanRoutine = void (*)(const Pipeline& p, const Span& span);
 
 struct Span {
-  int y, x0, x1;            // pixels [x0, x1) of row y
-  float a[kAttrCount];      // attributes at (x0 + 0.5, y + 0.5)
-  float dx[kAttrCount];     // their change per pixel
-  float lod;                // mip level of the span (before bias)
+  int y, x0, x1;         // pixels [x0, x1) of row y
+  float a[kAttrCount];   // attributes at (x0 + 0.5, y + 0.5)
+  float dx[kAttrCount];  // their change per pixel
+  float lod;             // mip level of the span (before bias)
 };
 
 struct Pipeline {
@@ -72,9 +72,9 @@ struct Pipeline {
   uint8_t* color = nullptr;
   uint16_t* depth = nullptr;
   int colorStride = 0, depthStride = 0;  // pixels
-  int format = 0;                         // frame-buffer format 0-3
+  int format = 0;                        // frame-buffer format 0-3
   int clipX0 = 0, clipY0 = 0, clipX1 = -1, clipY1 = -1;
-  bool drawable = false;                  // something may be drawn at all
+  bool drawable = false;  // something may be drawn at all
 
   // Vertex processing.
   bool through = false;
@@ -83,7 +83,7 @@ struct Pipeline {
 
   // Per-pixel state.
   bool clearMode = false;
-  uint32_t clearFlags = 0;        // 0xD3 bits 8-10
+  uint32_t clearFlags = 0;  // 0xD3 bits 8-10
   bool textured = false;
   bool depthTest = false;
   bool depthWrite = true;
@@ -103,7 +103,7 @@ struct Pipeline {
   int blendSrc = 0, blendDst = 0, blendEquation = 0;
   uint32_t fixA = 0, fixB = 0, fogColor = 0;
   int ditherMatrix[16] = {};
-  uint32_t colorMask = 0;   // set bits are kept (8888 layout, alpha included)
+  uint32_t colorMask = 0;  // set bits are kept (8888 layout, alpha included)
   int textureFunction = 0;
   bool textureAlpha = false;
   uint32_t envColor = 0;

@@ -49,31 +49,50 @@ inline void writePixel(uint8_t* row, int x, uint32_t c) {
 // Test functions: 0 never, 1 always, then =, !=, <, <=, >, >= of value against reference.
 inline bool passes(int function, int value, int reference) {
   switch (function & 7) {
-    case 0: return false;
-    case 1: return true;
-    case 2: return value == reference;
-    case 3: return value != reference;
-    case 4: return value < reference;
-    case 5: return value <= reference;
-    case 6: return value > reference;
-    default: return value >= reference;
+    case 0:
+      return false;
+    case 1:
+      return true;
+    case 2:
+      return value == reference;
+    case 3:
+      return value != reference;
+    case 4:
+      return value < reference;
+    case 5:
+      return value <= reference;
+    case 6:
+      return value > reference;
+    default:
+      return value >= reference;
   }
 }
 
 // Factor of the blend, per channel, in 1/255 (up to 510 for the doubled alphas).
 inline int blendFactor(int code, bool isSource, int ch, uint32_t src, uint32_t dst, uint32_t fix) {
   switch (code) {
-    case 0: return channel(isSource ? dst : src, ch);
-    case 1: return 255 - channel(isSource ? dst : src, ch);
-    case 2: return channel(src, 3);
-    case 3: return 255 - channel(src, 3);
-    case 4: return channel(dst, 3);
-    case 5: return 255 - channel(dst, 3);
-    case 6: return 2 * channel(src, 3);
-    case 7: return std::max(0, 255 - 2 * channel(src, 3));
-    case 8: return 2 * channel(dst, 3);
-    case 9: return std::max(0, 255 - 2 * channel(dst, 3));
-    default: return channel(fix, ch);
+    case 0:
+      return channel(isSource ? dst : src, ch);
+    case 1:
+      return 255 - channel(isSource ? dst : src, ch);
+    case 2:
+      return channel(src, 3);
+    case 3:
+      return 255 - channel(src, 3);
+    case 4:
+      return channel(dst, 3);
+    case 5:
+      return 255 - channel(dst, 3);
+    case 6:
+      return 2 * channel(src, 3);
+    case 7:
+      return std::max(0, 255 - 2 * channel(src, 3));
+    case 8:
+      return 2 * channel(dst, 3);
+    case 9:
+      return std::max(0, 255 - 2 * channel(dst, 3));
+    default:
+      return channel(fix, ch);
   }
 }
 
@@ -112,9 +131,7 @@ inline uint32_t combine(const Pipeline& p, uint32_t f, uint32_t t) {
       g = mul255(channel(f, 1), channel(t, 1));
       b = mul255(channel(f, 2), channel(t, 2));
   }
-  if (p.colorDoubling) {
-    r = std::min(r * 2, 255), g = std::min(g * 2, 255), b = std::min(b * 2, 255);
-  }
+  if (p.colorDoubling) { r = std::min(r * 2, 255), g = std::min(g * 2, 255), b = std::min(b * 2, 255); }
   return pack(r, g, b, a);
 }
 
@@ -254,8 +271,8 @@ void clearSpan(const Pipeline& p, const Span& s) {
 template <int Format>
 SpanRoutine selectForFormat(const Pipeline& p) {
   if (p.clearMode) return &clearSpan<Format>;
-  bool extras = p.alphaTest || p.stencil || p.fog || p.dither || p.colorMask != 0xFFFFFFFFu ||
-                p.minZ != 0 || p.maxZ != 0xFFFF || p.secondary;
+  bool extras = p.alphaTest || p.stencil || p.fog || p.dither || p.colorMask != 0xFFFFFFFFu || p.minZ != 0 ||
+                p.maxZ != 0xFFFF || p.secondary;
   int key = (p.textured ? 8 : 0) | (p.depthTest ? 4 : 0) | (p.blend ? 2 : 0) | (extras ? 1 : 0);
   static constexpr SpanRoutine kRoutines[16] = {
       &drawSpan<Format, false, false, false, false>, &drawSpan<Format, false, false, false, true>,
@@ -285,12 +302,23 @@ uint32_t blendAny(const Pipeline& p, uint32_t src, uint32_t dst) {
     int fb = blendFactor(p.blendDst, false, ch, src, dst, p.fixB);
     int v;
     switch (p.blendEquation) {
-      case 1: v = (s * fa - d * fb) / 255; break;
-      case 2: v = (d * fb - s * fa) / 255; break;
-      case 3: v = std::min(s, d); break;
-      case 4: v = std::max(s, d); break;
-      case 5: v = std::abs(s - d); break;
-      default: v = (s * fa + d * fb + 127) / 255;
+      case 1:
+        v = (s * fa - d * fb) / 255;
+        break;
+      case 2:
+        v = (d * fb - s * fa) / 255;
+        break;
+      case 3:
+        v = std::min(s, d);
+        break;
+      case 4:
+        v = std::max(s, d);
+        break;
+      case 5:
+        v = std::abs(s - d);
+        break;
+      default:
+        v = (s * fa + d * fb + 127) / 255;
     }
     out[ch] = clamp255(v);
   }
@@ -321,17 +349,27 @@ uint32_t textureCombine(const Pipeline& p, uint32_t f, uint32_t t) { return comb
 
 uint32_t blendColors(const Pipeline& p, uint32_t src, uint32_t dst) { return p.blender(p, src, dst); }
 
-
 int stencilOperation(int op, int value, int reference, int format) {
   int step = stencilStep(format);
   int stored;
   switch (op) {
-    case 1: stored = 0; break;
-    case 2: stored = reference; break;
-    case 3: stored = 255 - value; break;
-    case 4: stored = std::min(value + step, 255); break;
-    case 5: stored = std::max(value - step, 0); break;
-    default: stored = value;
+    case 1:
+      stored = 0;
+      break;
+    case 2:
+      stored = reference;
+      break;
+    case 3:
+      stored = 255 - value;
+      break;
+    case 4:
+      stored = std::min(value + step, 255);
+      break;
+    case 5:
+      stored = std::max(value - step, 0);
+      break;
+    default:
+      stored = value;
   }
   // What the alpha bits of the format can hold, read back as 8-bit alpha.
   if (format == kFormat4444) return (stored >> 4) * 17;
@@ -341,10 +379,14 @@ int stencilOperation(int op, int value, int reference, int format) {
 
 SpanRoutine selectSpanRoutine(const Pipeline& p) {
   switch (p.format) {
-    case kFormat565: return selectForFormat<kFormat565>(p);
-    case kFormat5551: return selectForFormat<kFormat5551>(p);
-    case kFormat4444: return selectForFormat<kFormat4444>(p);
-    default: return selectForFormat<kFormat8888>(p);
+    case kFormat565:
+      return selectForFormat<kFormat565>(p);
+    case kFormat5551:
+      return selectForFormat<kFormat5551>(p);
+    case kFormat4444:
+      return selectForFormat<kFormat4444>(p);
+    default:
+      return selectForFormat<kFormat8888>(p);
   }
 }
 

@@ -21,12 +21,18 @@ constexpr float kGuardBand = 16.0f;
 constexpr int kPlaneCount = 6;
 float planeDistance(int plane, const ClipVertex& v) {
   switch (plane) {
-    case 0: return v.z + v.w;
-    case 1: return v.w - 1.0e-5f;
-    case 2: return kGuardBand * v.w - v.x;
-    case 3: return kGuardBand * v.w + v.x;
-    case 4: return kGuardBand * v.w - v.y;
-    default: return kGuardBand * v.w + v.y;
+    case 0:
+      return v.z + v.w;
+    case 1:
+      return v.w - 1.0e-5f;
+    case 2:
+      return kGuardBand * v.w - v.x;
+    case 3:
+      return kGuardBand * v.w + v.x;
+    case 4:
+      return kGuardBand * v.w - v.y;
+    default:
+      return kGuardBand * v.w + v.y;
   }
 }
 

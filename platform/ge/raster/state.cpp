@@ -36,9 +36,7 @@ void Machine::worldData(Machine& m, uint32_t argument) { upload(m.world, 12, m.w
 void Machine::viewSelect(Machine& m, uint32_t argument) { m.viewIndex = static_cast<int>(argument & 15) % 12; }
 void Machine::viewData(Machine& m, uint32_t argument) { upload(m.view, 12, m.viewIndex, argument); }
 void Machine::projectionSelect(Machine& m, uint32_t argument) { m.projectionIndex = static_cast<int>(argument & 15); }
-void Machine::projectionData(Machine& m, uint32_t argument) {
-  upload(m.projection, 16, m.projectionIndex, argument);
-}
+void Machine::projectionData(Machine& m, uint32_t argument) { upload(m.projection, 16, m.projectionIndex, argument); }
 void Machine::textureMatrixSelect(Machine& m, uint32_t argument) {
   m.textureMatrixIndex = static_cast<int>(argument & 15) % 12;
 }
@@ -117,8 +115,7 @@ void Machine::preparePipeline() {
   p.depth = nullptr;
   if (p.depthTest || p.depthWrite) {
     int depthRows = p.clipY1 + 1;
-    p.depth = reinterpret_cast<uint16_t*>(
-        bufferRows(kEdramBase | (r[0x9E] & 0x1FFFF0), p.depthStride, 2, depthRows));
+    p.depth = reinterpret_cast<uint16_t*>(bufferRows(kEdramBase | (r[0x9E] & 0x1FFFF0), p.depthStride, 2, depthRows));
     // Depth outside console memory or narrower than the drawing: the draw keeps to what fits.
     if (!p.depth || depthRows <= p.clipY1 || p.depthStride <= p.clipX1) {
       p.depth = nullptr;

@@ -68,14 +68,22 @@ uint32_t fetchTexel(const Pipeline& p, const TextureLevel& level, int x, int y) 
 template <bool Swizzled>
 TexelFetch fetchFor(int format) {
   switch (format) {
-    case 0: return &fetchTexel<0, Swizzled>;
-    case 1: return &fetchTexel<1, Swizzled>;
-    case 2: return &fetchTexel<2, Swizzled>;
-    case 3: return &fetchTexel<3, Swizzled>;
-    case 4: return &fetchTexel<4, Swizzled>;
-    case 5: return &fetchTexel<5, Swizzled>;
-    case 6: return &fetchTexel<6, Swizzled>;
-    default: return &fetchTexel<7, Swizzled>;
+    case 0:
+      return &fetchTexel<0, Swizzled>;
+    case 1:
+      return &fetchTexel<1, Swizzled>;
+    case 2:
+      return &fetchTexel<2, Swizzled>;
+    case 3:
+      return &fetchTexel<3, Swizzled>;
+    case 4:
+      return &fetchTexel<4, Swizzled>;
+    case 5:
+      return &fetchTexel<5, Swizzled>;
+    case 6:
+      return &fetchTexel<6, Swizzled>;
+    default:
+      return &fetchTexel<7, Swizzled>;
   }
 }
 
@@ -128,7 +136,6 @@ inline uint32_t sampleLevelWith(const Pipeline& p, const TextureLevel& level, fl
 uint32_t sampleLevel(const Pipeline& p, const TextureLevel& level, float u, float v, bool linear) {
   return linear ? sampleLevelWith<true>(p, level, u, v) : sampleLevelWith<false>(p, level, u, v);
 }
-
 
 // One level, no mip levels: the filter is fixed for the draw.
 template <bool Linear>

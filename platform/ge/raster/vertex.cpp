@@ -32,16 +32,22 @@ T load(const uint8_t* p) {
 // A signed component with 7 or 15 fraction bits (transform mode), or as it stands (through).
 float signedComponent(const uint8_t* p, int format, bool scaled) {
   switch (format) {
-    case 1: return load<int8_t>(p) * (scaled ? 1.0f / 128.0f : 1.0f);
-    case 2: return load<int16_t>(p) * (scaled ? 1.0f / 32768.0f : 1.0f);
-    default: return load<float>(p);
+    case 1:
+      return load<int8_t>(p) * (scaled ? 1.0f / 128.0f : 1.0f);
+    case 2:
+      return load<int16_t>(p) * (scaled ? 1.0f / 32768.0f : 1.0f);
+    default:
+      return load<float>(p);
   }
 }
 float unsignedComponent(const uint8_t* p, int format, float scale8, float scale16) {
   switch (format) {
-    case 1: return load<uint8_t>(p) * scale8;
-    case 2: return load<uint16_t>(p) * scale16;
-    default: return load<float>(p);
+    case 1:
+      return load<uint8_t>(p) * scale8;
+    case 2:
+      return load<uint16_t>(p) * scale16;
+    default:
+      return load<float>(p);
   }
 }
 
@@ -122,9 +128,9 @@ void readVertex(const VertexFormat& f, const uint8_t* p, RawVertex& out) {
     out.color = decodeColor16(load<uint16_t>(p + f.colorOffset), f.colorFormat - 4);
   }
   for (int i = 0; i < 3; ++i) {
-    out.normal[i] = f.normalFormat ? signedComponent(p + f.normalOffset + i * kElementSize[f.normalFormat],
-                                                     f.normalFormat, true)
-                                   : 0.0f;
+    out.normal[i] = f.normalFormat
+                        ? signedComponent(p + f.normalOffset + i * kElementSize[f.normalFormat], f.normalFormat, true)
+                        : 0.0f;
   }
   for (int i = 0; i < 3; ++i) {
     const uint8_t* c = p + f.positionOffset + i * kElementSize[f.positionFormat];
@@ -199,8 +205,8 @@ VertexStage::VertexStage(const Machine& m) : m_(m) {
   // The viewer, for specular highlights: the eye's position in world space, through the
   // adjugate of the view's rotation.
   const float* v = m.view;
-  float det = v[0] * (v[4] * v[8] - v[5] * v[7]) - v[1] * (v[3] * v[8] - v[5] * v[6]) +
-              v[2] * (v[3] * v[7] - v[4] * v[6]);
+  float det =
+      v[0] * (v[4] * v[8] - v[5] * v[7]) - v[1] * (v[3] * v[8] - v[5] * v[6]) + v[2] * (v[3] * v[7] - v[4] * v[6]);
   float inverse[9] = {v[4] * v[8] - v[5] * v[7], v[2] * v[7] - v[1] * v[8], v[1] * v[5] - v[2] * v[4],
                       v[5] * v[6] - v[3] * v[8], v[0] * v[8] - v[2] * v[6], v[2] * v[3] - v[0] * v[5],
                       v[3] * v[7] - v[4] * v[6], v[1] * v[6] - v[0] * v[7], v[0] * v[4] - v[1] * v[3]};
@@ -287,10 +293,18 @@ ClipVertex VertexStage::process(const RawVertex& raw) const {
     case 1: {  // texture matrix over a chosen source
       float source[3] = {model[0], model[1], model[2]};
       switch (projectionSource_) {
-        case 1: source[0] = raw.u, source[1] = raw.v, source[2] = 0.0f; break;
-        case 2: std::memcpy(source, normal, sizeof(source)); normalize3(source); break;
-        case 3: std::memcpy(source, normal, sizeof(source)); break;
-        default: break;
+        case 1:
+          source[0] = raw.u, source[1] = raw.v, source[2] = 0.0f;
+          break;
+        case 2:
+          std::memcpy(source, normal, sizeof(source));
+          normalize3(source);
+          break;
+        case 3:
+          std::memcpy(source, normal, sizeof(source));
+          break;
+        default:
+          break;
       }
       float stq[3];
       transformPoint(m_.textureMatrix, source, stq);

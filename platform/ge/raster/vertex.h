@@ -52,9 +52,9 @@ class VertexStage {
  private:
   // A light as the lighting loop uses it, decoded once per draw.
   struct Light {
-    int kind, type;          // kind: 0 diffuse, 1 with specular, 2 powered diffuse; type: directional, point, spot
-    float position[3];       // the direction towards a directional light, normalised
-    float direction[3];      // of a spot, normalised
+    int kind, type;      // kind: 0 diffuse, 1 with specular, 2 powered diffuse; type: directional, point, spot
+    float position[3];   // the direction towards a directional light, normalised
+    float direction[3];  // of a spot, normalised
     float attenuation[3];
     float exponent, cutoff;  // of a spot
     float ambient[3], diffuse[3], specular[3];

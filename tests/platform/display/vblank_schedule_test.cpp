@@ -4,9 +4,9 @@
 
 namespace {
 
-using std::chrono::nanoseconds;
 using platform::display::nextVblank;
 using platform::display::vblankDue;
+using std::chrono::nanoseconds;
 
 TEST(VblankSchedule, BlanksAreDueOnAnAbsoluteGridOf1001Over60Milliseconds) {
   EXPECT_EQ(vblankDue(1), nanoseconds(16683334));  // 16.683333... ms, rounded up
@@ -26,7 +26,7 @@ TEST(VblankSchedule, TheNextBlankFollowsTheLastOrSkipsToTheLatestDue) {
       {1, vblankDue(1), 2},
       {1, vblankDue(2) + nanoseconds(5), 2},  // a little late: no skip
       {1, vblankDue(3) - nanoseconds(1), 2},
-      {1, vblankDue(3), 3},                   // blank 2 missed
+      {1, vblankDue(3), 3},  // blank 2 missed
       {5, vblankDue(100) + nanoseconds(9), 100},
       {7, nanoseconds(-3), 8},
   };

@@ -33,7 +33,8 @@ void expectOnlyRectangleChanged(GeBench& ge, int format, int x0, int y0, int x1,
 
 TEST(GeBounds, DrawingStaysInsideTheScissorWhateverTheVerticesHold) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-  const float wild[] = {0.0f, 1.0f, -1.0f, 0.5f, 3.0f, -7.0f, 1.0e30f, -1.0e30f, 1.0e-30f, nan, inf, -inf, 9.0e6f, 100.0f};
+  const float wild[] = {0.0f,     1.0f,     -1.0f, 0.5f, 3.0f, -7.0f,  1.0e30f,
+                        -1.0e30f, 1.0e-30f, nan,   inf,  -inf, 9.0e6f, 100.0f};
   for (int format : {0, 3}) {
     GeBench ge;
     for (uint32_t offset = 0; offset < GeBench::kEdramSize; ++offset) {
@@ -61,8 +62,9 @@ TEST(GeBounds, DrawingStaysInsideTheScissorWhateverTheVerticesHold) {
     // Through mode: 16-bit positions anywhere in their range, sprites and triangles.
     std::vector<GeBench::ThroughVertex> through;
     for (int i = 0; i < 300; ++i) {
-      through.push_back({static_cast<uint16_t>(random()), static_cast<uint16_t>(random()), static_cast<uint32_t>(random()),
-                         static_cast<int16_t>(random()), static_cast<int16_t>(random()), static_cast<uint16_t>(random()), 0});
+      through.push_back({static_cast<uint16_t>(random()), static_cast<uint16_t>(random()),
+                         static_cast<uint32_t>(random()), static_cast<int16_t>(random()),
+                         static_cast<int16_t>(random()), static_cast<uint16_t>(random()), 0});
     }
     for (int primitive = 0; primitive <= 6; ++primitive) ge.draw(primitive, through, GeBench::kThroughType);
     // A clear of "everything" is cut to the scissor too.
@@ -98,7 +100,8 @@ TEST(GeBounds, DataOutsideConsoleMemoryStopsTheListWithItsAddress) {
       {"indices", {0x10000000u, 0x02F00000u, 0x12000980u, 0x04030003u}},
       {"box points", {0x10000000u, 0x01F00000u, 0x12000180u, 0x07000008u}},
       {"palette", {0xB0F00000u, 0xB1000000u, 0xC4000010u}},
-      {"block transfer", {0xB2000000u, 0xB3000200u, 0xB4000000u, 0xB5000200u, 0xEE000000u | (9u << 10) | 9u, 0xEA000001u}},
+      {"block transfer",
+       {0xB2000000u, 0xB3000200u, 0xB4000000u, 0xB5000200u, 0xEE000000u | (9u << 10) | 9u, 0xEA000001u}},
   };
   for (const Case& c : cases) {
     GeBench ge;
@@ -119,9 +122,9 @@ TEST(GeBounds, ClearModeWritesOnlyWhatItsFlagsSay) {
     uint16_t depth;
   };
   const Case cases[] = {
-      {0x100, 0x11667788, 500},  // colour only
-      {0x200, 0x55000000, 500},  // alpha (stencil) only
-      {0x400, 0x11000000, 9000}, // depth only
+      {0x100, 0x11667788, 500},   // colour only
+      {0x200, 0x55000000, 500},   // alpha (stencil) only
+      {0x400, 0x11000000, 9000},  // depth only
       {0x700, 0x55667788, 9000},
   };
   for (const Case& c : cases) {

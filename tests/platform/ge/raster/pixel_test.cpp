@@ -17,8 +17,9 @@ uint32_t stored(uint32_t color, int format) { return format == 3 ? color : encod
 TEST(GePixels, EveryBlendFactorAndEquationInEveryFormat) {
   // Source (200, 100, 50, alpha 64) over destination (0, 255, 255, alpha 255).
   struct Case {
-    int source, destination, equation, fixes;  // fixes 0: A = (10, 20, 30), B = 0; 1: A = 0, B = (40, 50, 60); 2: both white
-    uint32_t expected;                          // RGB
+    int source, destination, equation,
+        fixes;          // fixes 0: A = (10, 20, 30), B = 0; 1: A = 0, B = (40, 50, 60); 2: both white
+    uint32_t expected;  // RGB
   };
   const Case cases[] = {
       {0, 10, 0, 0, 0x326400},  {1, 10, 0, 0, 0x0000C8},  {2, 10, 0, 0, 0x0D1932},  {3, 10, 0, 0, 0x254B96},
@@ -66,7 +67,8 @@ TEST(GePixels, DepthAlphaAndStencilComparisons) {
     ge.emit(0x23, 1);
     for (int f = 0; f < 8; ++f) {
       ge.emit(0xDE, static_cast<uint32_t>(f));
-      for (int v = 0; v < 3; ++v) ge.sprite(f * 4 + v, 0, f * 4 + v + 1, 1, 0xFFFFFFFF, static_cast<uint16_t>(values[v]));
+      for (int v = 0; v < 3; ++v)
+        ge.sprite(f * 4 + v, 0, f * 4 + v + 1, 1, 0xFFFFFFFF, static_cast<uint16_t>(values[v]));
     }
     // Depth mask: a passing fragment leaves the buffer alone.
     ge.emit(0xDE, 1);
@@ -190,8 +192,9 @@ TEST(GePixels, BlendAlphaTestStencilFogAndScissorImage) {
   ge.emit(0x22, 1);
   ge.emit(0xDB, 0xFF0000u | 0x80u << 8 | 6u);
   using V = GeBench::ThroughVertex;
-  ge.draw<V>(3, {{0, 0, 0x00FFFF00, 10, 140, 0, 0}, {0, 0, 0xFFFFFF00, 230, 140, 0, 0}, {0, 0, 0xFF00FFFF, 120, 260, 0, 0}},
-             GeBench::kThroughType);
+  ge.draw<V>(
+      3, {{0, 0, 0x00FFFF00, 10, 140, 0, 0}, {0, 0, 0xFFFFFF00, 230, 140, 0, 0}, {0, 0, 0xFF00FFFF, 120, 260, 0, 0}},
+      GeBench::kThroughType);
   ge.emit(0x22, 0);
   // Stencil: a ring writes stencil 0xFF (colour masked off), then a sprite draws where it is set.
   ge.emit(0x24, 1);
@@ -241,8 +244,11 @@ TEST(GePixels, DitherOn16BitBuffers) {
   for (int dither = 0; dither < 2; ++dither) {
     ge.emit(0x20, static_cast<uint32_t>(dither));
     int y = dither * 136;
-    ge.draw<V>(4, {{0, 0, 0xFF100804, 0, int16_t(y), 0, 0}, {0, 0, 0xFF403020, 480, int16_t(y), 0, 0},
-                       {0, 0, 0xFF100804, 0, int16_t(y + 136), 0, 0}, {0, 0, 0xFF403020, 480, int16_t(y + 136), 0, 0}},
+    ge.draw<V>(4,
+               {{0, 0, 0xFF100804, 0, int16_t(y), 0, 0},
+                {0, 0, 0xFF403020, 480, int16_t(y), 0, 0},
+                {0, 0, 0xFF100804, 0, int16_t(y + 136), 0, 0},
+                {0, 0, 0xFF403020, 480, int16_t(y + 136), 0, 0}},
                GeBench::kThroughType);
   }
   ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,7 +113,8 @@ class GeBench {
     emit(0x04, static_cast<uint32_t>(primitive) << 16 | static_cast<uint32_t>(vertices.size()));
   }
   void sprite(int x0, int y0, int x1, int y1, uint32_t color, uint16_t z = 0) {
-    draw<ThroughVertex>(6, {{0, 0, color, int16_t(x0), int16_t(y0), z, 0}, {0, 0, color, int16_t(x1), int16_t(y1), z, 0}},
+    draw<ThroughVertex>(6,
+                        {{0, 0, color, int16_t(x0), int16_t(y0), z, 0}, {0, 0, color, int16_t(x1), int16_t(y1), z, 0}},
                         kThroughType);
   }
   // Clears colour, alpha/stencil and depth of the whole screen.

@@ -96,8 +96,8 @@ inline std::vector<FloatVertex> sphere(int rings, int segments, float radius, ui
   auto at = [&](int ring, int segment) {
     float theta = 3.14159265f * ring / rings, phi = 2 * 3.14159265f * segment / segments;
     float nx = std::sin(theta) * std::cos(phi), ny = std::cos(theta), nz = std::sin(theta) * std::sin(phi);
-    return FloatVertex{float(segment) / segments, float(ring) / rings, color, nx, ny, nz,
-                       nx * radius, ny * radius, nz * radius};
+    return FloatVertex{
+        float(segment) / segments, float(ring) / rings, color, nx, ny, nz, nx * radius, ny * radius, nz * radius};
   };
   for (int r = 0; r < rings; ++r) {
     for (int s = 0; s < segments; ++s) {
@@ -121,8 +121,8 @@ inline std::vector<FloatVertex> cube() {
     float u[3] = {ax[1] * nz - ax[2] * ny, ax[2] * nx - ax[0] * nz, ax[0] * ny - ax[1] * nx};
     float v[3] = {ny * u[2] - nz * u[1], nz * u[0] - nx * u[2], nx * u[1] - ny * u[0]};
     auto corner = [&](float a, float b, float tu, float tv) {
-      return FloatVertex{tu, tv, colors[f], nx, ny, nz,
-                         nx + a * u[0] + b * v[0], ny + a * u[1] + b * v[1], nz + a * u[2] + b * v[2]};
+      return FloatVertex{
+          tu, tv, colors[f], nx, ny, nz, nx + a * u[0] + b * v[0], ny + a * u[1] + b * v[1], nz + a * u[2] + b * v[2]};
     };
     FloatVertex c0 = corner(-1, -1, 0, 0), c1 = corner(1, -1, 1, 0), c2 = corner(1, 1, 1, 1), c3 = corner(-1, 1, 0, 1);
     out.insert(out.end(), {c0, c1, c2, c0, c2, c3});

@@ -36,8 +36,10 @@ void meshScene(GeBench& ge, int format) {
   // A tilted plane through the middle cube, two-sided.
   ge.emit(0x1D, 0);
   setupCamera(ge, Mat4::rotateX(-1.2f) * Mat4::translate(0, -0.3f, -2), kView);
-  std::vector<FloatVertex> plane = {{0, 0, 0xC0808080, 0, 1, 0, -3, 0, -3}, {0, 0, 0xC0C0C0C0, 0, 1, 0, 3, 0, -3},
-                                    {0, 0, 0xC0404040, 0, 1, 0, -3, 0, 3},  {0, 0, 0xC0FFFFFF, 0, 1, 0, 3, 0, 3}};
+  std::vector<FloatVertex> plane = {{0, 0, 0xC0808080, 0, 1, 0, -3, 0, -3},
+                                    {0, 0, 0xC0C0C0C0, 0, 1, 0, 3, 0, -3},
+                                    {0, 0, 0xC0404040, 0, 1, 0, -3, 0, 3},
+                                    {0, 0, 0xC0FFFFFF, 0, 1, 0, 3, 0, 3}};
   ge.draw(4, plane, kFloatType);
 }
 
@@ -80,10 +82,10 @@ TEST(GeScene, FourLightsWithSpecular) {
     uint32_t diffuse;
   };
   const Light lights[4] = {
-      {1, 0, {-1, 1, 1}, {0, 0, 0}, 0x0000C0},         // directional, red, from the upper left
-      {1, 1, {3, 2, 3}, {0, 0, 0}, 0x00C000},          // point, green
-      {1, 2, {0, -4, 3}, {0, 1, -0.6f}, 0xC00000},     // spot, blue, from below
-      {0, 0, {1, 0.2f, 0.5f}, {0, 0, 0}, 0x404040},    // directional, diffuse only
+      {1, 0, {-1, 1, 1}, {0, 0, 0}, 0x0000C0},       // directional, red, from the upper left
+      {1, 1, {3, 2, 3}, {0, 0, 0}, 0x00C000},        // point, green
+      {1, 2, {0, -4, 3}, {0, 1, -0.6f}, 0xC00000},   // spot, blue, from below
+      {0, 0, {1, 0.2f, 0.5f}, {0, 0, 0}, 0x404040},  // directional, diffuse only
   };
   for (int i = 0; i < 4; ++i) {
     const Light& l = lights[i];
@@ -124,10 +126,10 @@ TEST(GeScene, RecedingMipMappedPlane) {
   const uint32_t tints[7] = {0xFFFFFFFF, 0xFF4040FF, 0xFF40FF40, 0xFFFF4040, 0xFF40FFFF, 0xFFFF40FF, 0xFFFFFF40};
   ge.emit(0x1E, 1);
   ge.emit(0xC3, 3);
-  ge.emit(0xC2, 6u << 16);   // levels 0-6
-  ge.emit(0xC6, 0x0107);     // linear, mip linear
+  ge.emit(0xC2, 6u << 16);  // levels 0-6
+  ge.emit(0xC6, 0x0107);    // linear, mip linear
   ge.emit(0xC7, 0);
-  ge.emit(0xC8, 0);          // automatic level, no bias
+  ge.emit(0xC8, 0);  // automatic level, no bias
   ge.emit(0xC9, 0x103);
   for (int level = 0; level < 7; ++level) {
     int size = 64 >> level;
@@ -216,8 +218,8 @@ TEST(GeScene, LinesAndPoints) {
   ge.draw(1, star, GeBench::kThroughType);
   std::vector<V> zigzag;
   for (int i = 0; i < 12; ++i) {
-    zigzag.push_back({0, 0, 0xFF00FF00u | static_cast<uint32_t>(i * 20), int16_t(260 + i * 18),
-                      int16_t(i & 1 ? 40 : 100), 0, 0});
+    zigzag.push_back(
+        {0, 0, 0xFF00FF00u | static_cast<uint32_t>(i * 20), int16_t(260 + i * 18), int16_t(i & 1 ? 40 : 100), 0, 0});
   }
   ge.draw(2, zigzag, GeBench::kThroughType);
   std::vector<V> dots;
@@ -230,8 +232,10 @@ TEST(GeScene, LinesAndPoints) {
   ge.draw(0, dots, GeBench::kThroughType);
   // Transform-mode lines: a wire square going behind the eye is clipped at the near plane.
   setupCamera(ge, Mat4::identity(), Mat4::translate(0, -1, -3));
-  std::vector<FloatVertex> wire = {{0, 0, 0xFFFFFF00, 0, 0, 1, -2, 0, -10}, {0, 0, 0xFFFFFF00, 0, 0, 1, -2, 0, 10},
-                                   {0, 0, 0xFF00FFFF, 0, 0, 1, 2, 0, -10},  {0, 0, 0xFF00FFFF, 0, 0, 1, 2, 0, 10}};
+  std::vector<FloatVertex> wire = {{0, 0, 0xFFFFFF00, 0, 0, 1, -2, 0, -10},
+                                   {0, 0, 0xFFFFFF00, 0, 0, 1, -2, 0, 10},
+                                   {0, 0, 0xFF00FFFF, 0, 0, 1, 2, 0, -10},
+                                   {0, 0, 0xFF00FFFF, 0, 0, 1, 2, 0, 10}};
   ge.draw(1, wire, kFloatType);
   ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
   EXPECT_EQ(ge.pixel(260, 140), 0xFF0080FFu);
@@ -255,8 +259,10 @@ TEST(GeScene, BoxTestSkipsADrawAndCallsReturn) {
   uint32_t inside = boxPoints(-2.5f), outside = boxPoints(-40.0f), behind = boxPoints(0.0f);
   (void)behind;
   // A sub-list that draws a quad at the current world matrix, called twice below.
-  std::vector<FloatVertex> quad = {{0, 0, 0xFF4080FF, 0, 0, 1, -1, -1, 0}, {0, 0, 0xFF4080FF, 0, 0, 1, 1, -1, 0},
-                                   {0, 0, 0xFFFF8040, 0, 0, 1, -1, 1, 0},  {0, 0, 0xFFFF8040, 0, 0, 1, 1, 1, 0}};
+  std::vector<FloatVertex> quad = {{0, 0, 0xFF4080FF, 0, 0, 1, -1, -1, 0},
+                                   {0, 0, 0xFF4080FF, 0, 0, 1, 1, -1, 0},
+                                   {0, 0, 0xFFFF8040, 0, 0, 1, -1, 1, 0},
+                                   {0, 0, 0xFFFF8040, 0, 0, 1, 1, 1, 0}};
   uint32_t quadData = ge.data(quad);
   std::vector<uint32_t> sub = {0x12000000u | kFloatType, 0x10000000u | ((quadData >> 8) & 0x0F0000),
                                0x01000000u | (quadData & 0xFFFFFF), 0x04040004u, 0x0B000000u};

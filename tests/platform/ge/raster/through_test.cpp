@@ -31,9 +31,9 @@ void bindTexture(GeBench& ge, uint32_t address, int format, int logWidth, int lo
   ge.emit(0xA0, address & 0xFFFFFF);
   ge.emit(0xA8, ((address >> 8) & 0x0F0000) | static_cast<uint32_t>(bufferWidth));
   ge.emit(0xB8, static_cast<uint32_t>(logHeight << 8 | logWidth));
-  ge.emit(0xC6, 0);       // nearest
-  ge.emit(0xC7, 0);       // repeat
-  ge.emit(0xC9, 0x103);   // replace, texture alpha
+  ge.emit(0xC6, 0);      // nearest
+  ge.emit(0xC7, 0);      // repeat
+  ge.emit(0xC9, 0x103);  // replace, texture alpha
   ge.emit(0xCB, 0);
 }
 
@@ -52,9 +52,9 @@ TEST(GeThrough, ClearsAndSprites) {
   ge.clear(0xFF402010);
   ge.sprite(20, 20, 200, 120, 0xFF0000FF);
   ge.sprite(150, 80, 300, 200, 0xFF00FF00);
-  ge.sprite(-50, 230, 100, 400, 0xFFFF0000);   // partly off screen
-  ge.sprite(460, -10, 600, 30, 0xFF00FFFF);    // partly off screen
-  ge.sprite(400, 150, 330, 100, 0xFFFF00FF);   // corners given the other way round
+  ge.sprite(-50, 230, 100, 400, 0xFFFF0000);  // partly off screen
+  ge.sprite(460, -10, 600, 30, 0xFF00FFFF);   // partly off screen
+  ge.sprite(400, 150, 330, 100, 0xFFFF00FF);  // corners given the other way round
   // The other vertex colour formats: 565, 5551, 4444 (16-bit colour, 16-bit position).
   struct V16 {
     uint16_t color;
@@ -187,10 +187,10 @@ TEST(GeThrough, ConstantLevelBiasPicksTheMipLevel) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {4, 0x00, 0xFF0000FF}, {4, 0x10, 0xFF00FF00}, {4, 0x20, 0xFFFF0000}, {4, 0x30, 0xFFFFFFFF},
-      {4, 0x50, 0xFFFFFFFF},  // beyond the last level
+      {4, 0x00, 0xFF0000FF}, {4, 0x10, 0xFF00FF00}, {4, 0x20, 0xFFFF0000},
+      {4, 0x30, 0xFFFFFFFF}, {4, 0x50, 0xFFFFFFFF},  // beyond the last level
       {4, 0x17, 0xFF00FF00}, {4, 0x19, 0xFFFF0000},  // nearest level
-      {6, 0x18, 0xFF808000},  // half way between levels 1 and 2
+      {6, 0x18, 0xFF808000},                         // half way between levels 1 and 2
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     ge.emit(0xC6, static_cast<uint32_t>(cases[i].filter));

@@ -1,7 +1,8 @@
 // Vertex formats, fixed-point rules and the transform chain down to the pixel.
+#include "platform/ge/raster/vertex.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/ge/raster/vertex.h"
 #include "tests/platform/ge/raster/scene_support.h"
 
 namespace platform::ge::testing {
@@ -14,29 +15,21 @@ TEST(GeVertex, LayoutOfEveryComponentFormat) {
   };
   const Case cases[] = {
       {GeBench::kThroughType, 0, 0, 4, 0, 8, 16, 16},
-      {1u << 7, 0, 0, 0, 0, 0, 3, 3},                                         // 8-bit position
-      {1u << 7 | 1u, 0, 0, 0, 0, 2, 5, 5},                                    // 8-bit uv
-      {2u << 7 | 4u << 2, 0, 0, 0, 0, 2, 8, 8},                               // 565 colour
-      {3u << 7 | 1u << 5 | 2u | 1u << 9 | 2u << 14, 0, 4, 0, 8, 12, 24, 24},  // 3 weights of 8 bits
+      {1u << 7, 0, 0, 0, 0, 0, 3, 3},                                               // 8-bit position
+      {1u << 7 | 1u, 0, 0, 0, 0, 2, 5, 5},                                          // 8-bit uv
+      {2u << 7 | 4u << 2, 0, 0, 0, 0, 2, 8, 8},                                     // 565 colour
+      {3u << 7 | 1u << 5 | 2u | 1u << 9 | 2u << 14, 0, 4, 0, 8, 12, 24, 24},        // 3 weights of 8 bits
       {2u << 7 | 2u << 5 | 6u << 2 | 3u << 9 | 1u << 14, 0, 0, 8, 10, 16, 24, 24},  // 2 float weights, 4444
       {3u << 7 | 7u << 2 | 3u, 0, 0, 8, 0, 12, 24, 24},
-      {2u << 7 | 5u << 2 | 1u << 18, 0, 0, 0, 0, 2, 8, 16},  // two morph targets
+      {2u << 7 | 5u << 2 | 1u << 18, 0, 0, 0, 0, 2, 8, 16},    // two morph targets
       {2u << 7 | 2u << 9 | 7u << 14, 0, 0, 0, 0, 16, 22, 22},  // 8 weights of 16 bits
   };
   for (const Case& c : cases) {
     VertexFormat f = decodeVertexType(c.type);
-    if (f.weightCount) {
-      EXPECT_EQ(f.weightOffset, c.weight);
-    }
-    if (f.texFormat) {
-      EXPECT_EQ(f.texOffset, c.tex) << std::hex << c.type;
-    }
-    if (f.colorFormat) {
-      EXPECT_EQ(f.colorOffset, c.color) << std::hex << c.type;
-    }
-    if (f.normalFormat) {
-      EXPECT_EQ(f.normalOffset, c.normal) << std::hex << c.type;
-    }
+    if (f.weightCount) { EXPECT_EQ(f.weightOffset, c.weight); }
+    if (f.texFormat) { EXPECT_EQ(f.texOffset, c.tex) << std::hex << c.type; }
+    if (f.colorFormat) { EXPECT_EQ(f.colorOffset, c.color) << std::hex << c.type; }
+    if (f.normalFormat) { EXPECT_EQ(f.normalOffset, c.normal) << std::hex << c.type; }
     EXPECT_EQ(f.positionOffset, c.position) << std::hex << c.type;
     EXPECT_EQ(f.size, c.size) << std::hex << c.type;
     EXPECT_EQ(f.stride, c.stride) << std::hex << c.type;
