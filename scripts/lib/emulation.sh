@@ -26,9 +26,17 @@ koru2_detect_leaks() {
 # Exports the sanitizer options every run of our programs uses (test
 # discovery runs them at build time too, so call this before building).
 # Says once when leak detection is off.
+#
+# The emulator reports an i686 machine, so the address sanitizer assumes a
+# 32-bit kernel's 3 GiB of user space and has no shadow above it; but the
+# emulator hands out the whole 4 GiB once the space below its first mappings
+# fills (a test with many freed blocks in quarantine gets there). Capping the
+# emulated address space at 3 GiB keeps every mapping where the sanitizer
+# can see it.
 koru2_sanitizer_env() {
   local leaks
   leaks=$(koru2_detect_leaks)
+  if [ "$leaks" = 0 ]; then export QEMU_RESERVED_VA=0xc0000000; fi
   export ASAN_OPTIONS="abort_on_error=1:detect_leaks=$leaks${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
   if [ "$leaks" = 0 ]; then
