@@ -23,7 +23,11 @@ float spanLod(const Pipeline& p, const float* a, const float* dx, const float* d
   return 0.5f * std::log2(scale);
 }
 
-bool wantsLod(const Pipeline& p) { return p.textured && p.maxLevel > 0 && p.levelMode == 0; }
+// Automatic levels matter with mip levels, or with one level whose filters for minifying and
+// magnifying differ.
+bool wantsLod(const Pipeline& p) {
+  return p.textured && p.levelMode == 0 && (p.maxLevel > 0 || (p.minFilter & 1) != (p.magFilter & 1));
+}
 
 }  // namespace
 

@@ -106,14 +106,19 @@ inline int floorInt(float v) {
   return i - (static_cast<float>(i) > v);
 }
 
+// A texel coordinate kept in int range: far outside the texture, clamping holds it beyond the
+// edge it passed; repeating (and NaN) gives 0.
+inline float bounded(float f, bool clamp) {
+  if (std::fabs(f) < 1.0e7f) return f;
+  return clamp && f == f ? std::copysign(1.0e7f, f) : 0.0f;
+}
+
 // Nearest or bilinear sample of one level; (u, v) normalised.
 template <bool Linear>
 inline uint32_t sampleLevelWith(const Pipeline& p, const TextureLevel& level, float u, float v) {
   if (!level.texels) return 0;
-  float fu = u * static_cast<float>(level.width), fv = v * static_cast<float>(level.height);
-  // Coordinates far outside the texture (or NaN) wrap like any others; keep them in int range.
-  if (!(std::fabs(fu) < 1.0e7f)) fu = 0;
-  if (!(std::fabs(fv) < 1.0e7f)) fv = 0;
+  float fu = bounded(u * static_cast<float>(level.width), p.clampU);
+  float fv = bounded(v * static_cast<float>(level.height), p.clampV);
   if constexpr (!Linear) {
     int x = wrap(floorInt(fu), level.width, p.clampU);
     int y = wrap(floorInt(fv), level.height, p.clampV);
@@ -197,21 +202,8 @@ void prepareTexture(Machine& m, Pipeline& p) {
 
 uint32_t sampleTexture(const Pipeline& p, float u, float v, float lod) {
   int filter = p.magFilter;
-  float level = 0;
-  if (p.maxLevel > 0 || p.levelMode != 0) {
-    switch (p.levelMode) {
-      case 1:
-        level = p.levelBias;
-        break;
-      case 2:
-        level = lod + p.levelBias;  // the caller gives log2(slope x w) here
-        break;
-      default:
-        level = lod + p.levelBias;
-    }
-  } else {
-    level = lod;
-  }
+  // Constant mode: the bias alone; slope mode: the caller gives log2(slope x w) as `lod`.
+  float level = p.levelMode == 1 ? p.levelBias : lod + p.levelBias;
   if (level > 0) filter = p.minFilter;
   bool linear = filter & 1;
   if (filter < 4 || p.maxLevel == 0) return sampleLevel(p, p.levels[0], u, v, linear);

@@ -123,6 +123,11 @@ class GeBench {
     sprite(0, 0, kWidth, kHeight, color, depth);
     emit(0xD3, 0);
   }
+  // The screen in `format`, cleared to `color` and depth 0.
+  void startScreen(uint32_t color, int format = 3) {
+    setupScreen(format);
+    clear(color);
+  }
 
   // The screen as packed RGB, and one pixel as 8888.
   std::vector<uint8_t> rgb() {
@@ -145,6 +150,45 @@ class GeBench {
   ListBuilder list_;
   uint32_t dataTop_ = kMainBase + (1u << 20);
 };
+
+// Level `level` of the texture: its address, buffer width (texels a row) and log2 size.
+inline void emitTextureLevel(GeBench& ge, int level, uint32_t address, int logWidth, int logHeight, int bufferWidth) {
+  uint32_t i = static_cast<uint32_t>(level);
+  ge.emit(0xA0 + i, address & 0xFFFFFF);
+  ge.emit(0xA8 + i, ((address >> 8) & 0x0F0000) | static_cast<uint32_t>(bufferWidth));
+  ge.emit(0xB8 + i, static_cast<uint32_t>(logHeight << 8 | logWidth));
+}
+
+// Texturing on, one level of `format` at `address`; nearest filters, repeat, replace with the
+// texture's alpha.
+inline void bindTexture(GeBench& ge, uint32_t address, int format, int logWidth, int logHeight, int bufferWidth,
+                        bool swizzled = false) {
+  ge.emit(0x1E, 1);
+  ge.emit(0xC3, static_cast<uint32_t>(format));
+  ge.emit(0xC2, swizzled ? 1 : 0);
+  emitTextureLevel(ge, 0, address, logWidth, logHeight, bufferWidth);
+  ge.emit(0xC6, 0);      // nearest
+  ge.emit(0xC7, 0);      // repeat
+  ge.emit(0xC9, 0x103);  // replace, texture alpha
+  ge.emit(0xCB, 0);
+}
+
+// A square 8888 texture of `count` levels, 2^logSize texels a side at level 0 and half as many
+// at each next level; texel(level, x, y) answers each texel. Bound as bindTexture does.
+template <typename Texel>
+void bindMipLevels(GeBench& ge, int logSize, int count, Texel texel) {
+  for (int level = 0; level < count; ++level) {
+    int size = 1 << (logSize - level);
+    std::vector<uint32_t> texels(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) texels[static_cast<size_t>(y * size + x)] = texel(level, x, y);
+    }
+    uint32_t address = ge.data(texels);
+    if (level == 0) bindTexture(ge, address, 3, logSize, logSize, size);
+    emitTextureLevel(ge, level, address, logSize - level, logSize - level, size);
+  }
+  ge.emit(0xC2, static_cast<uint32_t>(count - 1) << 16);
+}
 
 // A folder of test data next to this file (golden images, fuzz regressions), or "" when it is
 // not there. Compilers may name this file relative to the build folder (ccache's base
@@ -195,6 +239,15 @@ inline ::testing::AssertionResult matchesGolden(GeBench& ge, const std::string& 
   return ::testing::AssertionFailure() << differ << " bytes differ from " << path << ", first at pixel ("
                                        << (first / 3) % GeBench::kWidth << ", " << (first / 3) / GeBench::kWidth
                                        << "); this frame is in " << failed;
+}
+
+// Runs the list to its end and compares the screen with golden/<name>.png.
+inline ::testing::AssertionResult drawsGolden(GeBench& ge, const std::string& name) {
+  ListOutcome outcome = ge.runList().outcome;
+  if (outcome != ListOutcome::kEnded) {
+    return ::testing::AssertionFailure() << "the list did not end: outcome " << static_cast<int>(outcome);
+  }
+  return matchesGolden(ge, name);
 }
 
 }  // namespace platform::ge::testing

@@ -158,6 +158,139 @@ TEST(GeScene, RecedingMipMappedPlane) {
   EXPECT_TRUE(matchesGolden(ge, "mip_plane"));
 }
 
+// A quad of 4 x 4 units around the origin facing the eye, its texture coordinates running
+// from (u0, v0) to (u1, v1), as a strip.
+std::vector<FloatVertex> quad(float u0, float v0, float u1, float v1) {
+  return {{u0, v0, 0xFFFFFFFF, 0, 0, 1, -2, -2, 0},
+          {u1, v0, 0xFFFFFFFF, 0, 0, 1, 2, -2, 0},
+          {u0, v1, 0xFFFFFFFF, 0, 0, 1, -2, 2, 0},
+          {u1, v1, 0xFFFFFFFF, 0, 0, 1, 2, 2, 0}};
+}
+
+// Slope levels in transform mode: log2(slope x w) plus the bias, w being the distance from the
+// eye; four levels of one colour each, nearest level.
+TEST(GeScene, SlopeLevelGrowsWithTheDistance) {
+  const uint32_t colors[4] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF};
+  struct Case {
+    float z;  // the quad's place: w = 8 - z
+    float slope;
+    int bias;  // in 1/16 levels
+    int level;
+  };
+  const Case cases[] = {
+      {0, 0.125f, 0, 0}, {0, 0.25f, 0, 1},  {0, 0.5f, 0, 2},      {0, 1.0f, 0, 3}, {4, 0.5f, 0, 1},
+      {4, 0.25f, 0, 0},  {-8, 0.25f, 0, 2}, {-8, 0.25f, 0xF0, 1}, {4, 0.1f, 0, 0},
+  };
+  for (const Case& c : cases) {
+    GeBench ge;
+    ge.startScreen(0xFF000000);
+    setupCamera(ge, Mat4::translate(0, 0, c.z), kView);
+    bindMipLevels(ge, 3, 4, [&](int level, int, int) { return colors[level]; });
+    ge.emit(0xC6, 4);
+    ge.emit(0xC8, static_cast<uint32_t>(c.bias) << 16 | 2u);
+    ge.emitFloat(0xD0, c.slope);
+    ge.draw(4, quad(0, 0, 1, 1), kFloatType);
+    ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+    EXPECT_EQ(ge.pixel(240, 136), colors[c.level]) << "w " << 8 - c.z << " slope " << c.slope;
+  }
+}
+
+// Clamp and repeat on a plane in perspective, near the texture and far outside it. The 4 x 4
+// texture gives each texel its own colour; the pixel in the middle of the screen shows the
+// quad's middle coordinates.
+TEST(GeScene, ClampAndRepeatInPerspective) {
+  auto texel = [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>((x * 64 + 32) | (y * 64 + 32) << 8); };
+  struct Case {
+    uint32_t wrap, filter;
+    float u, v;  // in the middle of the quad
+    int x, y;    // the texel seen there
+  };
+  const Case cases[] = {
+      {0x000, 0, 2.375f, 2.375f, 1, 1},     {0x101, 0, 2.375f, 2.375f, 3, 3},      {0x000, 0, -1.625f, -1.625f, 1, 1},
+      {0x101, 0, -1.625f, -1.625f, 0, 0},   {0x001, 0, 2.375f, -1.625f, 3, 1},     {0x100, 0, -1.625f, 2.375f, 1, 3},
+      {0x101, 0, 1.0e3f, -1.0e3f, 3, 0},    {0x101, 0, 1.0e8f, 1.0e8f, 3, 3},      {0x101, 0, -1.0e8f, 1.0e8f, 0, 3},
+      {0x101, 0x101, 1.0e3f, 1.0e3f, 3, 3}, {0x101, 0x101, -1.0e8f, 1.0e8f, 0, 3},
+  };
+  for (const Case& c : cases) {
+    GeBench ge;
+    ge.startScreen(0xFF000000);
+    setupCamera(ge, Mat4::rotateX(-0.9f), kView);
+    bindMipLevels(ge, 2, 1, [&](int, int x, int y) { return texel(x, y); });
+    ge.emit(0xC6, c.filter);
+    ge.emit(0xC7, c.wrap);
+    ge.draw(4, quad(c.u - 1, c.v - 1, c.u + 1, c.v + 1), kFloatType);
+    ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+    EXPECT_EQ(ge.pixel(240, 136), texel(c.x, c.y))
+        << std::hex << "wrap " << c.wrap << " filter " << c.filter << " at (" << c.u << ", " << c.v << ")";
+  }
+}
+
+// Flat shading gives the whole primitive the colour of its last vertex (for strips and fans
+// the last of each triangle), after lighting; Gouraud shading interpolates.
+TEST(GeScene, FlatShadingTakesTheLastVertexColour) {
+  using V = GeBench::ThroughVertex;
+  const uint32_t red = 0xFF0000FF, green = 0xFF00FF00, blue = 0xFFFF0000, white = 0xFFFFFFFF;
+  auto at = [](int x, int y, uint32_t color) { return V{0, 0, color, int16_t(x), int16_t(y), 0, 0}; };
+  const std::vector<V> corner = {at(0, 0, red), at(64, 0, green), at(0, 64, blue), at(64, 64, white)};
+  const std::vector<V> fan = {at(32, 32, red), at(0, 0, green), at(64, 0, blue), at(64, 64, white)};
+  const std::vector<V> path = {at(0, 10, red), at(60, 10, green), at(60, 60, blue)};
+  struct Case {
+    const char* what;
+    int primitive;
+    bool flat;
+    const std::vector<V>& vertices;
+    int count, x, y;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"triangle", 3, false, corner, 3, 15, 15, 0xFF3E3E83},  // (1 - 31/64, 15.5/64, 15.5/64) x 255
+      {"triangle", 3, true, corner, 3, 15, 15, blue},         {"strip, first", 4, true, corner, 4, 15, 15, blue},
+      {"strip, second", 4, true, corner, 4, 50, 50, white},   {"fan, first", 5, true, fan, 4, 32, 10, blue},
+      {"fan, second", 5, true, fan, 4, 54, 32, white},        {"line strip, first", 2, true, path, 3, 30, 10, green},
+      {"line strip, second", 2, true, path, 3, 60, 40, blue}, {"line strip", 2, false, path, 3, 30, 10, 0xFF008080},
+  };
+  for (const Case& c : cases) {
+    GeBench ge;
+    ge.startScreen(0xFF404040);
+    ge.emit(0x50, c.flat ? 0 : 1);
+    ge.draw(c.primitive, std::vector<V>(c.vertices.begin(), c.vertices.begin() + c.count), GeBench::kThroughType);
+    ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+    EXPECT_EQ(ge.pixel(c.x, c.y), c.expected) << c.what << (c.flat ? ", flat" : ", Gouraud");
+  }
+  // Lit: one light straight from the eye; the last vertex's normal is square to it (black).
+  for (bool flat : {true, false}) {
+    GeBench ge;
+    ge.startScreen(0xFF404040);
+    setupCamera(ge, Mat4::identity(), kView);
+    ge.emit(0x50, flat ? 0 : 1);
+    ge.emit(0x17, 1);
+    ge.emit(0x53, 0);         // material colours from the commands
+    ge.emit(0x55, 0);         // no ambient
+    ge.emit(0x56, 0xFFFFFF);  // white diffuse
+    ge.emit(0x5C, 0);
+    ge.emit(0x18, 1);
+    ge.emit(0x5F, 0);  // directional, diffuse only
+    ge.emitFloat(0x63, 0);
+    ge.emitFloat(0x64, 0);
+    ge.emitFloat(0x65, 1);
+    ge.emit(0x8F, 0);
+    ge.emit(0x90, 0xFFFFFF);
+    ge.emit(0x91, 0);
+    ge.draw(3,
+            std::vector<FloatVertex>{{0, 0, 0xFFFFFFFF, 0, 0, 1, -1, -1, 0},
+                                     {0, 0, 0xFFFFFFFF, 0, 0, 1, 1, -1, 0},
+                                     {0, 0, 0xFFFFFFFF, 1, 0, 0, 0, 1, 0}},
+            kFloatType);
+    ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+    uint32_t centre = ge.pixel(240, 140);
+    if (flat) {
+      EXPECT_EQ(centre, 0xFF000000u);
+    } else {
+      EXPECT_GT(centre & 0xFF, 0x80u) << std::hex << centre;
+    }
+  }
+}
+
 // A strip of 8 segments, each vertex weighted between two of 8 bones that bend further and
 // further; 8-bit weights (255 = 1.0), 16-bit positions with 15 fraction bits.
 TEST(GeScene, SkinningWithEightBones) {

@@ -23,20 +23,6 @@ std::vector<uint8_t> swizzle(const std::vector<uint8_t>& linear, int rowBytes, i
   return out;
 }
 
-void bindTexture(GeBench& ge, uint32_t address, int format, int logWidth, int logHeight, int bufferWidth,
-                 bool swizzled = false) {
-  ge.emit(0x1E, 1);
-  ge.emit(0xC3, static_cast<uint32_t>(format));
-  ge.emit(0xC2, swizzled ? 1 : 0);
-  ge.emit(0xA0, address & 0xFFFFFF);
-  ge.emit(0xA8, ((address >> 8) & 0x0F0000) | static_cast<uint32_t>(bufferWidth));
-  ge.emit(0xB8, static_cast<uint32_t>(logHeight << 8 | logWidth));
-  ge.emit(0xC6, 0);      // nearest
-  ge.emit(0xC7, 0);      // repeat
-  ge.emit(0xC9, 0x103);  // replace, texture alpha
-  ge.emit(0xCB, 0);
-}
-
 void texturedSprite(GeBench& ge, int x0, int y0, int x1, int y1, int u0, int v0, int u1, int v1,
                     uint32_t color = 0xFFFFFFFF) {
   using V = GeBench::ThroughVertex;
@@ -164,43 +150,73 @@ TEST(GeThrough, SwizzledFourBitPaletteTexture) {
   EXPECT_TRUE(matchesGolden(ge, "clut4_swizzled"));
 }
 
-// Constant level of detail: the bias alone picks the level (nearest level, then linear
-// between levels); each level is one colour.
-TEST(GeThrough, ConstantLevelBiasPicksTheMipLevel) {
+// Levels of detail that do not come from the texture's slope on the screen, with an 8 x 8
+// texture of four levels, each one colour. Constant: the bias alone picks the level. Slope:
+// log2(slope x w) plus the bias, where w is 1 in through mode; below level 0 the texture is
+// magnified and level 0 is used. Nearest level, then linear between levels.
+TEST(GeThrough, ConstantAndSlopeLevelModesPickTheMipLevel) {
   GeBench ge;
-  ge.setupScreen();
-  ge.clear(0xFF000000);
+  ge.startScreen(0xFF000000);
   const uint32_t colors[4] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF};
-  bindTexture(ge, 0, 3, 3, 3, 8);
-  ge.emit(0xC2, 3u << 16);
-  for (int level = 0; level < 4; ++level) {
-    int size = 8 >> level;
-    std::vector<uint32_t> texels(static_cast<size_t>(size) * size, colors[level]);
-    uint32_t address = ge.data(texels);
-    ge.emit(0xA0 + level, address & 0xFFFFFF);
-    ge.emit(0xA8 + level, ((address >> 8) & 0x0F0000) | static_cast<uint32_t>(size));
-    ge.emit(0xB8 + level, static_cast<uint32_t>((3 - level) << 8 | (3 - level)));
-  }
+  bindMipLevels(ge, 3, 4, [&](int level, int, int) { return colors[level]; });
   struct Case {
+    int mode;  // 1 constant, 2 slope
     int filter;
     int bias;  // in 1/16 levels
+    float slope;
     uint32_t expected;
   };
   const Case cases[] = {
-      {4, 0x00, 0xFF0000FF}, {4, 0x10, 0xFF00FF00}, {4, 0x20, 0xFFFF0000},
-      {4, 0x30, 0xFFFFFFFF}, {4, 0x50, 0xFFFFFFFF},  // beyond the last level
-      {4, 0x17, 0xFF00FF00}, {4, 0x19, 0xFFFF0000},  // nearest level
-      {6, 0x18, 0xFF808000},                         // half way between levels 1 and 2
+      {1, 4, 0x00, 0, 0xFF0000FF},     {1, 4, 0x10, 0, 0xFF00FF00},    {1, 4, 0x20, 0, 0xFFFF0000},
+      {1, 4, 0x30, 0, 0xFFFFFFFF},     {1, 4, 0x50, 0, 0xFFFFFFFF},  // beyond the last level
+      {1, 4, 0x17, 0, 0xFF00FF00},     {1, 4, 0x19, 0, 0xFFFF0000},  // nearest level
+      {1, 6, 0x18, 0, 0xFF808000},                                   // half way between levels 1 and 2
+      {2, 4, 0x00, 1, 0xFF0000FF},     {2, 4, 0x00, 2, 0xFF00FF00},    {2, 4, 0x00, 4, 0xFFFF0000},
+      {2, 4, 0x00, 8, 0xFFFFFFFF},     {2, 4, 0x00, 64, 0xFFFFFFFF},  // beyond the last level
+      {2, 4, 0x00, 0.25f, 0xFF0000FF}, {2, 4, 0x00, 0, 0xFF0000FF},    {2, 4, 0x00, -4, 0xFF0000FF},
+      {2, 4, 0xF0, 4, 0xFF00FF00},                                      // bias -1
+      {2, 4, 0x00, 2.9f, 0xFFFF0000},  {2, 4, 0x00, 2.7f, 0xFF00FF00},  // nearest level (log2 1.54, 1.43)
+      {2, 6, 0x08, 2, 0xFF808000},                                      // half way between levels 1 and 2
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     ge.emit(0xC6, static_cast<uint32_t>(cases[i].filter));
-    ge.emit(0xC8, static_cast<uint32_t>(cases[i].bias) << 16 | 1u);
+    ge.emit(0xC8, static_cast<uint32_t>(cases[i].bias) << 16 | static_cast<uint32_t>(cases[i].mode));
+    ge.emitFloat(0xD0, cases[i].slope);
     int x = static_cast<int>(i) * 10;
     texturedSprite(ge, x, 0, x + 8, 8, 0, 0, 8, 8);
   }
   ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(ge.pixel(static_cast<int>(i) * 10 + 3, 3), cases[i].expected) << "case " << i;
+  }
+}
+
+// One level with different filters for minifying and magnifying: the automatic level of detail
+// picks between them. An 8 x 8 checker drawn at half size (pixel (0, 0) falls on the corner of
+// four texels) or at double size.
+TEST(GeThrough, OneLevelMinifiesAndMagnifiesWithItsOwnFilters) {
+  GeBench ge;
+  ge.startScreen(0xFF000000);
+  bindMipLevels(ge, 3, 1, [](int, int x, int y) { return ((x + y) & 1) ? 0xFFFFFFFFu : 0xFF000000u; });
+  struct Case {
+    uint32_t filters;  // minifying in bits 0-2, magnifying in bit 8
+    int size;          // of the sprite
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {0x001, 4, 0xFF808080},   // minified, linear: the four texels mixed
+      {0x001, 16, 0xFF000000},  // magnified, nearest
+      {0x100, 4, 0xFF000000},   // minified, nearest: texel (1, 1)
+      {0x100, 16, 0xFF606060},  // magnified, linear: a quarter texel in, mixed with the far (repeated) edge
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ge.emit(0xC6, cases[i].filters);
+    int x = static_cast<int>(i) * 20;
+    texturedSprite(ge, x, 0, x + cases[i].size, cases[i].size, 0, 0, 8, 8);
+  }
+  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(ge.pixel(static_cast<int>(i) * 20, 0), cases[i].expected) << "case " << i;
   }
 }
 
