@@ -1,0 +1,25 @@
+// The math library's enumerations.
+#pragma once
+
+namespace Gap::Math {
+
+// The octant of a vector: 4 when x is negative, plus 2 when y is, plus 1 when z is.
+enum IG_MATH_SPATIAL_REGION {
+  IG_MATH_SPATIAL_REGION_XP_YP_ZP = 0,
+  IG_MATH_SPATIAL_REGION_XP_YP_ZN = 1,
+  IG_MATH_SPATIAL_REGION_XP_YN_ZP = 2,
+  IG_MATH_SPATIAL_REGION_XP_YN_ZN = 3,
+  IG_MATH_SPATIAL_REGION_XN_YP_ZP = 4,
+  IG_MATH_SPATIAL_REGION_XN_YP_ZN = 5,
+  IG_MATH_SPATIAL_REGION_XN_YN_ZP = 6,
+  IG_MATH_SPATIAL_REGION_XN_YN_ZN = 7,
+};
+
+enum IG_MATH_INTERPOLATION {
+  IG_MATH_INTERPOLATION_NONE = 0,
+  IG_MATH_INTERPOLATION_LINEAR = 1,
+  IG_MATH_INTERPOLATION_BEZIER = 2,
+  IG_MATH_INTERPOLATION_SLERP = 3,
+};
+
+}  // namespace Gap::Math
