@@ -52,6 +52,11 @@ inline igVec3f transformVector(const igMatrix44f& m, const igVec3f& s) {
           s.x * m.m[2] + s.y * m.m[6] + s.z * m.m[10]};
 }
 
+// Vertex v of a destination array whose vertices are `stride` bytes apart.
+inline float* strided(void* dst, int v, int stride) {
+  return reinterpret_cast<float*>(static_cast<char*>(dst) + v * stride);
+}
+
 // The Euler angles (of igMatrix44f::makeEulerRotation) of the rows of an
 // orthonormal, right-handed rotation, with the gimbal-lock rule.
 void eulerAnglesOfRows(const igVec3f rows[3], float& x, float& y, float& z);
