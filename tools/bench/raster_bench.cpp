@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/ge/raster/executor.h"
@@ -67,21 +68,23 @@ class Bench {
   uint32_t dataTop_ = kDataBase;
 };
 
+// Command words, in order.
+struct Word {
+  uint32_t command, argument;
+};
+void emitWords(ListBuilder& l, std::initializer_list<Word> words) {
+  for (const Word& w : words) l.emit(w.command, w.argument);
+}
+
 // A 64 x 64 8888 texture with varying alpha, bound with the given filter.
 void bindTexture(Bench& b, uint32_t filter) {
   std::vector<uint32_t> texels(64 * 64);
   for (int i = 0; i < 64 * 64; ++i) texels[i] = static_cast<uint32_t>(i * 2654435761u) | 0x80000000u;
   uint32_t address = b.data(texels);
   ListBuilder& l = b.list;
-  l.emit(0x1E, 1);
-  l.emit(0xC3, 3);
-  l.emit(0xC2, 0);
-  l.emit(0xA0, address & 0xFFFFFF);
-  l.emit(0xA8, ((address >> 8) & 0x0F0000) | 64);
-  l.emit(0xB8, 6u << 8 | 6u);
-  l.emit(0xC6, filter);
-  l.emit(0xC7, 0);
-  l.emit(0xC9, 0x100);  // modulate with texture alpha
+  emitWords(l, {{0x1E, 1}, {0xC3, 3}, {0xC2, 0}});
+  l.emitTextureLevel(0, address, 6, 6, 64);
+  emitWords(l, {{0xC6, filter}, {0xC7, 0}, {0xC9, 0x100}});  // modulate with texture alpha
 }
 
 void blendOn(ListBuilder& l) {
@@ -262,29 +265,17 @@ int buildSceneList(Bench& b) {
   std::vector<uint32_t> palette(256);
   for (int i = 0; i < 256; ++i) palette[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x010305);
   uint32_t clut = b.data(palette);
-  l.emit(0xB0, clut & 0xFFFFFF);
-  l.emit(0xB1, (clut >> 8) & 0x0F0000);
-  l.emit(0xC5, 0xFF03);
-  l.emit(0xC4, 32);
+  l.emitPaletteAddress(clut);
+  emitWords(l, {{0xC5, 0xFF03}, {0xC4, 32}});
   uint32_t texture = b.data(texels);
-  l.emit(0x1E, 1);
-  l.emit(0xC3, 5);
-  l.emit(0xC2, 1);
-  l.emit(0xA0, texture & 0xFFFFFF);
-  l.emit(0xA8, ((texture >> 8) & 0x0F0000) | 128);
-  l.emit(0xB8, 7u << 8 | 7u);
-  l.emit(0xC6, 0x101);
-  l.emit(0xC9, 0);
+  emitWords(l, {{0x1E, 1}, {0xC3, 5}, {0xC2, 1}});
+  l.emitTextureLevel(0, texture, 7, 7, 128);
+  emitWords(l, {{0xC6, 0x101}, {0xC9, 0}});
 
-  l.emit(0x23, 1);
-  l.emit(0xDE, 7);
-  l.emit(0x1D, 1);
-  l.emit(0x9B, 0);
-  l.emit(0x17, 1);
-  l.emit(0x18, 1);
-  l.emit(0x19, 1);
-  l.emit(0x5F, 1);            // directional, diffuse and specular
-  l.emit(0x60, 1u << 8 | 1);  // point
+  // Depth test (greater or equal), back faces culled; a directional light with specular and
+  // a point light.
+  emitWords(
+      l, {{0x23, 1}, {0xDE, 7}, {0x1D, 1}, {0x9B, 0}, {0x17, 1}, {0x18, 1}, {0x19, 1}, {0x5F, 1}, {0x60, 1u << 8 | 1}});
   const float lightPositions[2][3] = {{-1, 1, 1}, {4, 3, -6}};
   for (int i = 0; i < 2; ++i) {
     for (int j = 0; j < 3; ++j) l.emitFloat(0x63 + 3 * i + j, lightPositions[i][j]);
@@ -292,13 +283,9 @@ int buildSceneList(Bench& b) {
     l.emit(0x90 + 3 * i, 0xC0C0C0);
     l.emit(0x91 + 3 * i, 0xFFFFFF);
   }
-  l.emit(0x55, 0x404040);
-  l.emit(0x56, 0xFFFFFF);
-  l.emit(0x57, 0x808080);
+  // Material, scene ambient and fog.
+  emitWords(l, {{0x55, 0x404040}, {0x56, 0xFFFFFF}, {0x57, 0x808080}, {0x5C, 0x202020}, {0x1F, 1}, {0xCF, 0x604020}});
   l.emitFloat(0x5B, 16.0f);
-  l.emit(0x5C, 0x202020);
-  l.emit(0x1F, 1);
-  l.emit(0xCF, 0x604020);
   l.emitFloat(0xCD, 40.0f);
   l.emitFloat(0xCE, 1.0f / 30.0f);
 

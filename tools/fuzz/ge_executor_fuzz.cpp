@@ -15,6 +15,7 @@
 
 #include "platform/ge/raster/list_builder.h"
 #include "tools/fuzz/geExecutorHarness.h"
+#include "tools/fuzz/seedFile.h"
 
 namespace {
 
@@ -89,16 +90,13 @@ std::string throughSeed(int format) {
   uint16_t palette[16];
   for (int i = 0; i < 16; ++i) palette[i] = static_cast<uint16_t>(0x8000 | i * 0x0842);
   uint32_t clut = w->emitData(palette, sizeof(palette));
-  w->emit(0xB0, clut & 0xFFFFFF);
-  w->emit(0xB1, (clut >> 8) & 0x0F0000);
+  w->emitPaletteAddress(clut);
   w->emit(0xC5, 0xFF01);
   w->emit(0xC4, 1);
   w->emit(0x1E, 1);
   w->emit(0xC3, 4);
   w->emit(0xC2, 1);
-  w->emit(0xA0, texture & 0xFFFFFF);
-  w->emit(0xA8, ((texture >> 8) & 0x0F0000) | 16);
-  w->emit(0xB8, 4u << 8 | 4u);
+  w->emitTextureLevel(0, texture, 4, 4, 16);
   w->emit(0xC6, 0x101);
   w->emit(0xC9, 0x100);
   w->emit(0x21, 1);
@@ -210,13 +208,6 @@ std::string transferSeed() {
   return w.bytes();
 }
 
-bool writeFile(const std::string& path, const std::string& bytes) {
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
-  const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  return std::fclose(out) == 0 && whole;
-}
-
 int writeSeeds(const char* folder) {
   std::vector<std::pair<std::string, std::string>> seeds;
   for (int format = 0; format < 4; ++format)
@@ -227,7 +218,7 @@ int writeSeeds(const char* folder) {
   seeds.push_back({"transfer", transferSeed()});
   for (const auto& [name, bytes] : seeds) {
     std::string path = std::string(folder) + "/" + name + ".gel";
-    if (!writeFile(path, bytes)) {
+    if (!fuzzseed::writeFile(path, bytes)) {
       std::fprintf(stderr, "ge_executor_fuzz: cannot write %s\n", path.c_str());
       return 1;
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tools/fuzz/igbReadHarness.h"
+#include "tools/fuzz/seedFile.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ void checkHeaps() {
       std::abort();
     }
   }
-}
-
-bool writeFile(const std::string& path, const std::string& bytes) {
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
-  const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  return std::fclose(out) == 0 && whole;
 }
 
 // Files of 0 to 40 objects in both byte orders, shared and unshared entries.
@@ -68,7 +62,7 @@ int writeSeeds(const char* folder) {
         char name[64];
         std::snprintf(name, sizeof name, "/gen_%d_%s_%s.igb", count, swap ? "swapped" : "native",
                       shared ? "shared" : "unshared");
-        if (!writeFile(folder + std::string(name), bytes)) {
+        if (!fuzzseed::writeFile(folder + std::string(name), bytes)) {
           std::fprintf(stderr, "igb_reader_fuzz: cannot write %s%s\n", folder, name);
           return 1;
         }

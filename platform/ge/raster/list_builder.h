@@ -53,6 +53,18 @@ class ListBuilder {
     emit(0x3E, 0);
     for (int i = 0; i < 16; ++i) emitFloat(0x3F, matrix[i]);
   }
+  // Texture level `level` (0-7): its address, buffer width (texels a row) and log2 size.
+  void emitTextureLevel(int level, uint32_t address, int logWidth, int logHeight, int bufferWidth) {
+    uint32_t i = static_cast<uint32_t>(level) & 7;
+    emit(0xA0 + i, address & 0xFFFFFFu);
+    emit(0xA8 + i, ((address >> 8) & 0x0F0000u) | (static_cast<uint32_t>(bufferWidth) & 0x7FFu));
+    emit(0xB8 + i, static_cast<uint32_t>((logHeight & 15) << 8 | (logWidth & 15)));
+  }
+  // The palette's address, for the palette load that follows.
+  void emitPaletteAddress(uint32_t address) {
+    emit(0xB0, address & 0xFFFFFFu);
+    emit(0xB1, (address >> 8) & 0x0F0000u);
+  }
   // Bytes inside the list, jumped over; answers their address (4-byte aligned).
   uint32_t emitData(const void* bytes, uint32_t size) {
     uint32_t data = here_ + 8;

@@ -22,27 +22,20 @@ TEST(GeFlow, RunsNestedCallsWithBaseAndStopsAtTheStallAddress) {
   uint32_t start = ge.here();
   ge.emit(0x10, 0x080000);  // base: high address bits 0x08
   ge.emit(0x0E, 1);
-  uint32_t callWord = ge.here();
-  ge.emit(0x0A, 0);
-  uint32_t jumpWord = ge.here();
-  ge.emit(0x08, 0);
+  uint32_t callWord = ge.emitHere(0x0A);
+  uint32_t jumpWord = ge.emitHere(0x08);
   ge.emit(0x0E, 99);
-  uint32_t after = ge.here();
-  ge.emit(0x0E, 4);
-  uint32_t stallWord = ge.here();
-  ge.emit(0x0F, 0x1234);
+  uint32_t after = ge.emitHere(0x0E, 4);
+  uint32_t stallWord = ge.emitHere(0x0F, 0x1234);
   ge.emit(0x0C, 0);
-  uint32_t sub = ge.here();
-  ge.emit(0x0E, 2);
-  uint32_t innerCall = ge.here();
-  ge.emit(0x0A, 0);
+  uint32_t sub = ge.emitHere(0x0E, 2);
+  uint32_t innerCall = ge.emitHere(0x0A);
   ge.emit(0x0B, 0);
-  uint32_t inner = ge.here();
-  ge.emit(0x0E, 3);
+  uint32_t inner = ge.emitHere(0x0E, 3);
   ge.emit(0x0B, 0);
-  ge.write<uint32_t>(callWord, 0x0A000000u | (sub & 0xFFFFFF));
-  ge.write<uint32_t>(innerCall, 0x0A000000u | (inner & 0xFFFFFF));
-  ge.write<uint32_t>(jumpWord, 0x08000000u | (after & 0xFFFFFF));
+  ge.pointAt(callWord, sub);
+  ge.pointAt(innerCall, inner);
+  ge.pointAt(jumpWord, after);
 
   ge.executor.begin(start | 0x40000000u);  // the uncached view reads the same words
   ListResult stalled = ge.executor.run(stallWord, hooks);
@@ -60,15 +53,13 @@ TEST(GeFlow, OffsetAndOriginMoveRelativeTargets) {
   ListHooks hooks{&onFinish, &onSignal, &calls};
   uint32_t start = ge.here();
   ge.emit(0x10, 0);
-  uint32_t origin = ge.here();
-  ge.emit(0x14, 0);   // offset = this word's address
-  ge.emit(0x08, 16);  // to origin + 16
+  uint32_t origin = ge.emitHere(0x14);  // offset = this word's address
+  ge.emit(0x08, 16);                    // to origin + 16
   ge.emit(0x0E, 99);
   ge.emit(0x0E, 98);
   ge.emit(0x0E, 1);  // origin + 16
   ge.emit(0x13, kMainBase >> 8);
-  uint32_t jump = ge.here();
-  ge.emit(0x08, jump + 8 - kMainBase);
+  uint32_t jump = ge.emitHere(0x08, ge.here() + 8 - kMainBase);
   ge.emit(0x0E, 97);
   ge.emit(0x0E, 2);
   ge.emit(0x0F, 0);

@@ -33,8 +33,7 @@ TEST(GePixels, EveryBlendFactorAndEquationInEveryFormat) {
   const uint32_t fixA[3] = {0x1E140A, 0, 0xFFFFFF}, fixB[3] = {0, 0x3C3228, 0xFFFFFF};
   for (int format : kFormats) {
     GeBench ge;
-    ge.setupScreen(format);
-    ge.clear(0xFFFFFF00);
+    ge.startScreen(0xFFFFFF00, format);
     ge.emit(0x21, 1);
     for (size_t i = 0; i < std::size(cases); ++i) {
       const Case& c = cases[i];
@@ -147,8 +146,7 @@ TEST(GePixels, StencilOperationsInEachFormat) {
 TEST(GePixels, ColourMasksAndScissorInEachFormat) {
   for (int format : kFormats) {
     GeBench ge;
-    ge.setupScreen(format);
-    ge.clear(0x00000000);
+    ge.startScreen(0x00000000, format);
     ge.emit(0xE8, 0x00FF00);  // green bits kept
     ge.emit(0xE9, 0xFF);      // alpha kept
     ge.sprite(0, 0, 1, 1, 0xFFFFFFFF);
@@ -176,8 +174,7 @@ TEST(GePixels, ColourMasksAndScissorInEachFormat) {
 // quads receding into the distance, and a scissored sprite.
 TEST(GePixels, BlendAlphaTestStencilFogAndScissorImage) {
   GeBench ge;
-  ge.setupScreen(3);
-  ge.clear(0x00202020, 0);
+  ge.startScreen(0x00202020);
   for (int i = 0; i < 8; ++i) ge.sprite(0, i * 16, 240, i * 16 + 8, 0xFF000000u | (i * 32u) << 8 | 0xFFu);
   ge.emit(0x21, 1);
   const uint32_t blends[4] = {0x032, 0x0AA, 0x1AA, 0x400};  // alpha blend, add, subtract, max
@@ -227,15 +224,13 @@ TEST(GePixels, BlendAlphaTestStencilFogAndScissorImage) {
   ge.emit(0xD4, 230u << 10 | 400);
   ge.emit(0xD5, 265u << 10 | 470);
   ge.sprite(300, 200, 480, 272, 0xFFFFFFFF);
-  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
-  EXPECT_TRUE(matchesGolden(ge, "pixel_ops"));
+  EXPECT_TRUE(drawsGolden(ge, "pixel_ops"));
 }
 
 // Dither on a 565 buffer: a shallow gradient with the usual 4 x 4 matrix.
 TEST(GePixels, DitherOn16BitBuffers) {
   GeBench ge;
-  ge.setupScreen(0);
-  ge.clear(0xFF000000);
+  ge.startScreen(0xFF000000, 0);
   ge.emit(0xE2, 0x1D0C);  // rows of signed 4-bit values: -4 0 -3 1, 2 -2 3 -1, ...
   ge.emit(0xE3, 0xF3E2);
   ge.emit(0xE4, 0x0C1D);
@@ -251,8 +246,7 @@ TEST(GePixels, DitherOn16BitBuffers) {
                 {0, 0, 0xFF403020, 480, int16_t(y + 136), 0, 0}},
                GeBench::kThroughType);
   }
-  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
-  EXPECT_TRUE(matchesGolden(ge, "dither_565"));
+  EXPECT_TRUE(drawsGolden(ge, "dither_565"));
 }
 
 }  // namespace

@@ -73,6 +73,16 @@ class GeBench {
   void emit(uint32_t command, uint32_t argument) { list_.emit(command, argument); }
   void emitFloat(uint32_t command, float value) { list_.emitFloat(command, value); }
   void emitAddress(uint32_t command, uint32_t address) { list_.emitAddress(command, address); }
+  // Emits a word and answers its address.
+  uint32_t emitHere(uint32_t command, uint32_t argument = 0) {
+    uint32_t at = here();
+    emit(command, argument);
+    return at;
+  }
+  // Points the jump, branch or call word at `word` to `target` (its low 24 bits).
+  void pointAt(uint32_t word, uint32_t target) {
+    write<uint32_t>(word, (read<uint32_t>(word) & 0xFF000000u) | (target & 0xFFFFFFu));
+  }
 
   // Ends the list with FINISH and END, runs it from its start, and starts a new one.
   ListResult runList(const ListHooks& hooks = {}) {
@@ -151,14 +161,6 @@ class GeBench {
   uint32_t dataTop_ = kMainBase + (1u << 20);
 };
 
-// Level `level` of the texture: its address, buffer width (texels a row) and log2 size.
-inline void emitTextureLevel(GeBench& ge, int level, uint32_t address, int logWidth, int logHeight, int bufferWidth) {
-  uint32_t i = static_cast<uint32_t>(level);
-  ge.emit(0xA0 + i, address & 0xFFFFFF);
-  ge.emit(0xA8 + i, ((address >> 8) & 0x0F0000) | static_cast<uint32_t>(bufferWidth));
-  ge.emit(0xB8 + i, static_cast<uint32_t>(logHeight << 8 | logWidth));
-}
-
 // Texturing on, one level of `format` at `address`; nearest filters, repeat, replace with the
 // texture's alpha.
 inline void bindTexture(GeBench& ge, uint32_t address, int format, int logWidth, int logHeight, int bufferWidth,
@@ -166,7 +168,7 @@ inline void bindTexture(GeBench& ge, uint32_t address, int format, int logWidth,
   ge.emit(0x1E, 1);
   ge.emit(0xC3, static_cast<uint32_t>(format));
   ge.emit(0xC2, swizzled ? 1 : 0);
-  emitTextureLevel(ge, 0, address, logWidth, logHeight, bufferWidth);
+  ge.list().emitTextureLevel(0, address, logWidth, logHeight, bufferWidth);
   ge.emit(0xC6, 0);      // nearest
   ge.emit(0xC7, 0);      // repeat
   ge.emit(0xC9, 0x103);  // replace, texture alpha
@@ -185,7 +187,7 @@ void bindMipLevels(GeBench& ge, int logSize, int count, Texel texel) {
     }
     uint32_t address = ge.data(texels);
     if (level == 0) bindTexture(ge, address, 3, logSize, logSize, size);
-    emitTextureLevel(ge, level, address, logSize - level, logSize - level, size);
+    ge.list().emitTextureLevel(level, address, logSize - level, logSize - level, size);
   }
   ge.emit(0xC2, static_cast<uint32_t>(count - 1) << 16);
 }

@@ -17,8 +17,7 @@ void depthOn(GeBench& ge) {
 
 // Cubes turned different ways and a plane through one of them.
 void meshScene(GeBench& ge, int format) {
-  ge.setupScreen(format);
-  ge.clear(0xFF201810, 0);
+  ge.startScreen(0xFF201810, format);
   depthOn(ge);
   ge.emit(0x1D, 1);  // cull the back faces
   ge.emit(0x9B, 0);
@@ -46,8 +45,7 @@ void meshScene(GeBench& ge, int format) {
 TEST(GeScene, PerspectiveMeshWithDepthAndCulling) {
   GeBench ge;
   meshScene(ge, 3);
-  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
-  EXPECT_TRUE(matchesGolden(ge, "mesh_8888"));
+  EXPECT_TRUE(drawsGolden(ge, "mesh_8888"));
 }
 
 TEST(GeScene, OneSceneInEveryBufferFormat) {
@@ -55,15 +53,13 @@ TEST(GeScene, OneSceneInEveryBufferFormat) {
   for (int format = 0; format < 3; ++format) {
     GeBench ge;
     meshScene(ge, format);
-    ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
-    EXPECT_TRUE(matchesGolden(ge, names[format]));
+    EXPECT_TRUE(drawsGolden(ge, names[format]));
   }
 }
 
 TEST(GeScene, FourLightsWithSpecular) {
   GeBench ge;
-  ge.setupScreen();
-  ge.clear(0xFF000000, 0);
+  ge.startScreen(0xFF000000);
   depthOn(ge);
   ge.emit(0x1D, 1);
   setupCamera(ge, Mat4::identity(), kView);
@@ -112,40 +108,23 @@ TEST(GeScene, FourLightsWithSpecular) {
   ge.emit(0x5E, 1);
   emitMatrix(ge, 0x3A, Mat4::scale(0.4f, 0.4f, 0.4f) * Mat4::translate(4.5f, 2, 0));
   ge.draw(3, sphere(12, 16, 2.5f, 0xFF40A0FF), kFloatType);
-  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
-  EXPECT_TRUE(matchesGolden(ge, "lights"));
+  EXPECT_TRUE(drawsGolden(ge, "lights"));
 }
 
 // A 64 x 64 texture with seven levels, each its own colour over a checker, on a plane that
 // recedes to the horizon.
 TEST(GeScene, RecedingMipMappedPlane) {
   GeBench ge;
-  ge.setupScreen();
-  ge.clear(0xFF804020, 0);
+  ge.startScreen(0xFF804020);
   setupCamera(ge, Mat4::identity(), Mat4::translate(0, -1.5f, -2));
   const uint32_t tints[7] = {0xFFFFFFFF, 0xFF4040FF, 0xFF40FF40, 0xFFFF4040, 0xFF40FFFF, 0xFFFF40FF, 0xFFFFFF40};
-  ge.emit(0x1E, 1);
-  ge.emit(0xC3, 3);
-  ge.emit(0xC2, 6u << 16);  // levels 0-6
-  ge.emit(0xC6, 0x0107);    // linear, mip linear
-  ge.emit(0xC7, 0);
-  ge.emit(0xC8, 0);  // automatic level, no bias
-  ge.emit(0xC9, 0x103);
-  for (int level = 0; level < 7; ++level) {
+  bindMipLevels(ge, 6, 7, [&](int level, int x, int y) {
     int size = 64 >> level;
-    std::vector<uint32_t> texels(static_cast<size_t>(size) * size);
-    for (int y = 0; y < size; ++y) {
-      for (int x = 0; x < size; ++x) {
-        bool dark = (((x * 8) / std::max(size, 1) + (y * 8) / std::max(size, 1)) & 1) != 0;
-        texels[y * size + x] = dark ? (tints[level] & 0xFF7F7F7F) : tints[level];
-      }
-    }
-    uint32_t address = ge.data(texels);
-    ge.emit(0xA0 + level, address & 0xFFFFFF);
-    ge.emit(0xA8 + level, ((address >> 8) & 0x0F0000) | static_cast<uint32_t>(size));
-    int log = 6 - level;
-    ge.emit(0xB8 + level, static_cast<uint32_t>(log << 8 | log));
-  }
+    bool dark = (((x * 8) / size + (y * 8) / size) & 1) != 0;
+    return dark ? (tints[level] & 0xFF7F7F7F) : tints[level];
+  });
+  ge.emit(0xC6, 0x0107);  // linear, mip linear
+  ge.emit(0xC8, 0);       // automatic level, no bias
   // Texture coordinates repeat 16 times across the plane.
   ge.emitFloat(0x48, 16.0f);
   ge.emitFloat(0x49, 16.0f);
@@ -154,8 +133,7 @@ TEST(GeScene, RecedingMipMappedPlane) {
                                     {0, 1, 0xFFFFFFFF, 0, 1, 0, -20, 0, 1},
                                     {1, 1, 0xFFFFFFFF, 0, 1, 0, 20, 0, 1}};
   ge.draw(4, plane, kFloatType);
-  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
-  EXPECT_TRUE(matchesGolden(ge, "mip_plane"));
+  EXPECT_TRUE(drawsGolden(ge, "mip_plane"));
 }
 
 // A quad of 4 x 4 units around the origin facing the eye, its texture coordinates running
@@ -295,8 +273,7 @@ TEST(GeScene, FlatShadingTakesTheLastVertexColour) {
 // further; 8-bit weights (255 = 1.0), 16-bit positions with 15 fraction bits.
 TEST(GeScene, SkinningWithEightBones) {
   GeBench ge;
-  ge.setupScreen();
-  ge.clear(0xFF101010, 0);
+  ge.startScreen(0xFF101010);
   setupCamera(ge, Mat4::scale(6, 6, 6) * Mat4::translate(-3.0f, -2.5f, 0), kView);
   // Bone b is the chain of joints 1..b, each turning by 0.25 radians about its rest position.
   ge.emit(0x2A, 0);
@@ -332,14 +309,12 @@ TEST(GeScene, SkinningWithEightBones) {
   }
   // Weights 8-bit x 8, colour 8888, position 16-bit.
   ge.draw(4, strip, 1u << 9 | 7u << 14 | 7u << 2 | 2u << 7);
-  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
-  EXPECT_TRUE(matchesGolden(ge, "skinning"));
+  EXPECT_TRUE(drawsGolden(ge, "skinning"));
 }
 
 TEST(GeScene, LinesAndPoints) {
   GeBench ge;
-  ge.setupScreen();
-  ge.clear(0xFF000000);
+  ge.startScreen(0xFF000000);
   using V = GeBench::ThroughVertex;
   std::vector<V> star;
   for (int i = 0; i < 24; ++i) {
@@ -370,16 +345,14 @@ TEST(GeScene, LinesAndPoints) {
                                    {0, 0, 0xFF00FFFF, 0, 0, 1, 2, 0, -10},
                                    {0, 0, 0xFF00FFFF, 0, 0, 1, 2, 0, 10}};
   ge.draw(1, wire, kFloatType);
-  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+  EXPECT_TRUE(drawsGolden(ge, "lines_points"));
   EXPECT_EQ(ge.pixel(260, 140), 0xFF0080FFu);
-  EXPECT_TRUE(matchesGolden(ge, "lines_points"));
 }
 
 // The box test skips the draw after it when its box is outside; calls draw a sub-list twice.
 TEST(GeScene, BoxTestSkipsADrawAndCallsReturn) {
   GeBench ge;
-  ge.setupScreen();
-  ge.clear(0xFF000000, 0);
+  ge.startScreen(0xFF000000);
   setupCamera(ge, Mat4::identity(), kView);
   // The corners of two boxes: one in view (around the origin), one far to the left.
   auto boxPoints = [&](float cx) {
@@ -405,61 +378,43 @@ TEST(GeScene, BoxTestSkipsADrawAndCallsReturn) {
     ge.emitAddress(0x01, points);
     ge.emit(0x07, 8);
   };
-  auto skipTarget = [&](uint32_t branchWord) {  // points the branch at the current end of the list
-    ge.write<uint32_t>(branchWord, 0x09000000u | (ge.here() & 0xFFFFFF));
+  // The call, jumped over when the box before it was outside.
+  auto callUnlessOutside = [&] {
+    ge.emit(0x10, (ge.here() >> 8) & 0x0F0000);
+    uint32_t branch = ge.emitHere(0x09);
+    ge.emitAddress(0x0A, subAddress);
+    ge.pointAt(branch, ge.here());
   };
   // Box in view: the call runs.
   emitMatrix(ge, 0x3A, Mat4::translate(-2.5f, 0, 0));
   testBox(inside);
-  ge.emit(0x10, (ge.here() >> 8) & 0x0F0000);
-  uint32_t branch1 = ge.here();
-  ge.emit(0x09, 0);
-  ge.emitAddress(0x0A, subAddress);
-  skipTarget(branch1);
+  callUnlessOutside();
   // Box outside: the call is skipped.
   emitMatrix(ge, 0x3A, Mat4::translate(0, 0, 0));
   testBox(outside);
-  ge.emit(0x10, (ge.here() >> 8) & 0x0F0000);
-  uint32_t branch2 = ge.here();
-  ge.emit(0x09, 0);
-  ge.emitAddress(0x0A, subAddress);
-  skipTarget(branch2);
+  callUnlessOutside();
   // No box test in between: the call runs again, to the right.
   emitMatrix(ge, 0x3A, Mat4::translate(2.5f, 0, 0));
   ge.emitAddress(0x0A, subAddress);
-  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+  EXPECT_TRUE(drawsGolden(ge, "box_test_and_call"));
   EXPECT_NE(ge.pixel(240 - 100, 136), 0xFF000000u);
   EXPECT_EQ(ge.pixel(240, 136), 0xFF000000u);
   EXPECT_NE(ge.pixel(240 + 100, 136), 0xFF000000u);
-  EXPECT_TRUE(matchesGolden(ge, "box_test_and_call"));
 }
 
 // Generated texture coordinates: the texture matrix over positions, uv, and normals, and the
 // environment map from two lights' directions.
 TEST(GeScene, TextureMatrixSourcesAndEnvironmentMap) {
   GeBench ge;
-  ge.setupScreen();
-  ge.clear(0xFF000000, 0);
+  ge.startScreen(0xFF000000);
   depthOn(ge);
   ge.emit(0x1D, 1);
-  std::vector<uint32_t> texels(32 * 32);
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
-      bool dark = ((x / 4) ^ (y / 4)) & 1;
-      texels[y * 32 + x] = 0xFF000000u | (dark ? 0x202020u : 0u) | static_cast<uint32_t>(x * 8) |
-                           static_cast<uint32_t>(y * 8) << 8 | (dark ? 0u : 0xC00000u);
-    }
-  }
-  uint32_t address = ge.data(texels);
-  ge.emit(0x1E, 1);
-  ge.emit(0xC3, 3);
-  ge.emit(0xC2, 0);
-  ge.emit(0xA0, address & 0xFFFFFF);
-  ge.emit(0xA8, ((address >> 8) & 0x0F0000) | 32u);
-  ge.emit(0xB8, 5u << 8 | 5u);
+  bindMipLevels(ge, 5, 1, [](int, int x, int y) {
+    bool dark = ((x / 4) ^ (y / 4)) & 1;
+    return 0xFF000000u | (dark ? 0x202020u : 0u) | static_cast<uint32_t>(x * 8) | static_cast<uint32_t>(y * 8) << 8 |
+           (dark ? 0u : 0xC00000u);
+  });
   ge.emit(0xC6, 0x101);
-  ge.emit(0xC7, 0);
-  ge.emit(0xC9, 0x103);
   std::vector<FloatVertex> ball = sphere(16, 24, 1.3f, 0xFFFFFFFF);
   auto textureMatrix = [&](const Mat4& m) { emitMatrix(ge, 0x40, m); };
   const Mat4 half = Mat4::scale(0.5f, 0.5f, 1) * Mat4::translate(0.5f, 0.5f, 1);
@@ -490,8 +445,7 @@ TEST(GeScene, TextureMatrixSourcesAndEnvironmentMap) {
   ge.emit(0xC0, 2);
   emitMatrix(ge, 0x3A, Mat4::rotateY(0.4f) * Mat4::translate(0, -1.6f, 0));
   ge.draw(3, ball, kFloatType);
-  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
-  EXPECT_TRUE(matchesGolden(ge, "texture_generation"));
+  EXPECT_TRUE(drawsGolden(ge, "texture_generation"));
 }
 
 }  // namespace

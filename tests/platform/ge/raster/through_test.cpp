@@ -34,8 +34,7 @@ void texturedSprite(GeBench& ge, int x0, int y0, int x1, int y1, int u0, int v0,
 
 TEST(GeThrough, ClearsAndSprites) {
   GeBench ge;
-  ge.setupScreen();
-  ge.clear(0xFF402010);
+  ge.startScreen(0xFF402010);
   ge.sprite(20, 20, 200, 120, 0xFF0000FF);
   ge.sprite(150, 80, 300, 200, 0xFF00FF00);
   ge.sprite(-50, 230, 100, 400, 0xFFFF0000);  // partly off screen
@@ -59,19 +58,17 @@ TEST(GeThrough, ClearsAndSprites) {
   };
   ge.emit(0x55, 0x808080);
   ge.draw<P16>(6, {{20, 140, 0}, {120, 260, 0}}, 1u << 23 | 2u << 7);
-  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+  EXPECT_TRUE(drawsGolden(ge, "through_sprites"));
   EXPECT_EQ(ge.pixel(0, 0), 0xFF402010u);
   EXPECT_EQ(ge.pixel(20, 20), 0xFF0000FFu);
   EXPECT_EQ(ge.pixel(149, 119), 0xFF0000FFu);
   EXPECT_EQ(ge.pixel(200, 60), 0xFF402010u);  // the right and bottom edges are outside
   EXPECT_EQ(ge.pixel(60, 140), 0xFF808080u);
-  EXPECT_TRUE(matchesGolden(ge, "through_sprites"));
 }
 
 TEST(GeThrough, TextureFormatsFiltersAndFunctions) {
   GeBench ge;
-  ge.setupScreen();
-  ge.clear(0xFF303030);
+  ge.startScreen(0xFF303030);
   // A 16 x 16 gradient texture in the four direct formats.
   for (int format = 0; format < 4; ++format) {
     std::vector<uint8_t> texels;
@@ -110,14 +107,12 @@ TEST(GeThrough, TextureFormatsFiltersAndFunctions) {
   // Repeat: a sprite four textures wide.
   ge.emit(0xC9, 0x103);
   texturedSprite(ge, 300, 130, 460, 170, 0, 0, 64, 16);
-  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
-  EXPECT_TRUE(matchesGolden(ge, "through_textures"));
+  EXPECT_TRUE(drawsGolden(ge, "through_textures"));
 }
 
 TEST(GeThrough, SwizzledFourBitPaletteTexture) {
   GeBench ge;
-  ge.setupScreen();
-  ge.clear(0xFF000000);
+  ge.startScreen(0xFF000000);
   // 32 x 32 texels of 4 bits: rings of palette entries.
   std::vector<uint8_t> linear(16 * 32);
   for (int y = 0; y < 32; ++y) {
@@ -136,8 +131,7 @@ TEST(GeThrough, SwizzledFourBitPaletteTexture) {
   }
   palette[15] = 0;  // transparent
   uint32_t clut = ge.data(palette);
-  ge.emit(0xB0, clut & 0xFFFFFF);
-  ge.emit(0xB1, (clut >> 8) & 0x0F0000);
+  ge.list().emitPaletteAddress(clut);
   ge.emit(0xC5, 0xFF00 | 1);  // 5551, no shift, mask 0xFF, start 0
   ge.emit(0xC4, 2);           // 64 bytes: 32 entries
   bindTexture(ge, address, 4, 5, 5, 32, true);
@@ -146,8 +140,7 @@ TEST(GeThrough, SwizzledFourBitPaletteTexture) {
   texturedSprite(ge, 16, 16, 208, 208, 0, 0, 32, 32);
   ge.emit(0xC5, 0x01FF00 | 1);  // start at entry 16
   texturedSprite(ge, 240, 16, 464, 208, 0, 0, 32, 32);
-  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
-  EXPECT_TRUE(matchesGolden(ge, "clut4_swizzled"));
+  EXPECT_TRUE(drawsGolden(ge, "clut4_swizzled"));
 }
 
 // Levels of detail that do not come from the texture's slope on the screen, with an 8 x 8
@@ -222,8 +215,7 @@ TEST(GeThrough, OneLevelMinifiesAndMagnifiesWithItsOwnFilters) {
 
 TEST(GeThrough, BlockTransferCopiesRectangles) {
   GeBench ge;
-  ge.setupScreen();
-  ge.clear(0xFF000000);
+  ge.startScreen(0xFF000000);
   ge.sprite(10, 10, 110, 60, 0xFF2040E0);
   ge.sprite(30, 30, 60, 50, 0xFFE0E020);
   // Copy 100 x 50 pixels from (10, 10) to (200, 120) of the same buffer, 32-bit pixels.
@@ -242,11 +234,10 @@ TEST(GeThrough, BlockTransferCopiesRectangles) {
   // 16-bit pixels: the same bytes, counted as twice as many half-width pixels.
   transfer(kEdram, 20, 10, kEdram + 0x90000, 0, 0, 200, 50, false);
   transfer(kEdram + 0x90000, 0, 0, kEdram, 700, 200, 200, 50, false);
-  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+  EXPECT_TRUE(drawsGolden(ge, "block_transfer"));
   EXPECT_EQ(ge.pixel(200, 120), ge.pixel(10, 10));
   EXPECT_EQ(ge.pixel(220, 140), ge.pixel(30, 30));
   EXPECT_EQ(ge.pixel(350, 200), ge.pixel(10, 10));
-  EXPECT_TRUE(matchesGolden(ge, "block_transfer"));
 }
 
 }  // namespace

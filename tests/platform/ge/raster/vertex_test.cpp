@@ -107,8 +107,7 @@ TEST(GeVertex, PointsLandOnTheirPixels) {
   };
   for (const Case& c : cases) {
     GeBench ge;
-    ge.setupScreen();
-    ge.clear(0xFF000000);
+    ge.startScreen(0xFF000000);
     emitMatrix(ge, 0x3A, c.world);
     emitMatrix(ge, 0x3C, Mat4::identity());
     emitProjection(ge, c.projection);
@@ -126,8 +125,7 @@ TEST(GeVertex, PointsLandOnTheirPixels) {
   }
   // 16-bit positions (15 fraction bits) and the screen offset in 1/16 pixels.
   GeBench ge;
-  ge.setupScreen();
-  ge.clear(0xFF000000);
+  ge.startScreen(0xFF000000);
   emitMatrix(ge, 0x3A, Mat4::identity());
   emitMatrix(ge, 0x3C, Mat4::identity());
   emitProjection(ge, Mat4::identity());
