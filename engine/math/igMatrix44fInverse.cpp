@@ -6,6 +6,19 @@
 
 namespace Gap::Math {
 
+namespace {
+
+// Given the inverse of src's upper 3 x 3 in `inverse`: row 3 = -(src's
+// translation x that inverse), column 3 = (0, 0, 0, 1).
+void completeAffineInverse(igMatrix44f& inverse, const igMatrix44f& src) {
+  for (int c = 0; c < 3; ++c)
+    inverse(3, c) = -(src(3, 0) * inverse(0, c) + src(3, 1) * inverse(1, c) + src(3, 2) * inverse(2, c));
+  inverse(0, 3) = inverse(1, 3) = inverse(2, 3) = 0.0f;
+  inverse(3, 3) = 1.0f;
+}
+
+}  // namespace
+
 void igMatrix44f::adjoint(const igMatrix44f& src, igMatrix44f& out) {
   const float* m = src.m;
   // 2 x 2 determinants of rows 0-1 and of rows 2-3.
@@ -76,10 +89,7 @@ int igMatrix44f::invertAffine(igMatrix44f& dst, const igMatrix44f& src) {
   result(0, 2) = (m(0, 1) * m(1, 2) - m(0, 2) * m(1, 1)) * inverse;
   result(1, 2) = -(m(0, 0) * m(1, 2) - m(0, 2) * m(1, 0)) * inverse;
   result(2, 2) = (m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0)) * inverse;
-  for (int c = 0; c < 3; ++c)
-    result(3, c) = -(m(3, 0) * result(0, c) + m(3, 1) * result(1, c) + m(3, 2) * result(2, c));
-  result(0, 3) = result(1, 3) = result(2, 3) = 0.0f;
-  result(3, 3) = 1.0f;
+  completeAffineInverse(result, m);
   dst = result;
   return 0;
 }
@@ -88,10 +98,7 @@ int igMatrix44f::invertRigid(igMatrix44f& dst, const igMatrix44f& src) {
   igMatrix44f result;
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) result(r, c) = src(c, r);
-  for (int c = 0; c < 3; ++c)
-    result(3, c) = -(src(3, 0) * result(0, c) + src(3, 1) * result(1, c) + src(3, 2) * result(2, c));
-  result(0, 3) = result(1, 3) = result(2, 3) = 0.0f;
-  result(3, 3) = 1.0f;
+  completeAffineInverse(result, src);
   dst = result;
   return 0;
 }
