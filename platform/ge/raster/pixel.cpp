@@ -97,7 +97,7 @@ inline int blendFactor(int code, bool isSource, int ch, uint32_t src, uint32_t d
 }
 
 // The texture function; inlined into the span routines.
-inline uint32_t combine(const Pipeline& p, uint32_t f, uint32_t t) {
+[[gnu::always_inline]] inline uint32_t combine(const Pipeline& p, uint32_t f, uint32_t t) {
   int r, g, b;
   int af = channel(f, 3), at = channel(t, 3);
   int a = p.textureAlpha ? mul255(af, at) : af;
@@ -137,7 +137,7 @@ inline uint32_t combine(const Pipeline& p, uint32_t f, uint32_t t) {
 
 // The colour a fragment takes before the tests: vertex colour, texture, secondary colour, fog.
 template <bool Textured, bool Extras>
-inline uint32_t fragmentColor(const Pipeline& p, const Span& s, const float* a) {
+[[gnu::always_inline]] inline uint32_t fragmentColor(const Pipeline& p, const Span& s, const float* a) {
   uint32_t c = pack(toChannel(a[kAttrR]), toChannel(a[kAttrG]), toChannel(a[kAttrB]), toChannel(a[kAttrA]));
   if constexpr (Textured) {
     float w = a[kAttrIW];
@@ -179,8 +179,10 @@ void drawSpan(const Pipeline& p, const Span& s) {
     if constexpr (Extras) {
       if (z < p.minZ || z > p.maxZ) continue;
     }
-    if constexpr (DepthTest && !Extras) {
-      if (!passes(p.depthFunc, z, depthRow[x])) continue;
+    // A pixel that fails the depth test changes nothing (unless the stencil counts depth
+    // failures): it is dropped before its colour is worked out.
+    if constexpr (DepthTest) {
+      if (!(Extras && p.stencil) && !passes(p.depthFunc, z, depthRow[x])) continue;
     }
     uint32_t c = fragmentColor<Textured, Extras>(p, s, a);
     uint32_t dst = 0;
@@ -205,8 +207,6 @@ void drawSpan(const Pipeline& p, const Span& s) {
           continue;
         }
         stencilValue = stencilOperation(p.stencilOps[2], stencilValue, p.stencilRef, Format);
-      } else if constexpr (DepthTest) {
-        if (!passes(p.depthFunc, z, depthRow[x])) continue;
       }
     }
     if constexpr (DepthTest) {

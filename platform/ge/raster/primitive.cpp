@@ -77,11 +77,31 @@ class Assembler {
     return stage_.process(raw);
   }
 
-  void triangle(ClipVertex a, ClipVertex b, ClipVertex c) {
-    if (!p_.gouraud) flatten(c, a, b);
-    if (!finite(a) || !finite(b) || !finite(c)) return;
+  void triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
+    if (p_.gouraud) return shadedTriangle(a, b, c);
+    ClipVertex flatA = a, flatB = b;
+    flatten(c, flatA, flatB);
+    shadedTriangle(flatA, flatB, c);
+  }
+
+  void line(ClipVertex a, ClipVertex b) {
+    if (!p_.gouraud) flatten(b, a, a);
+    if (!finite(a) || !finite(b)) return;
+    if (transform_) {
+      for (int plane = 0; plane < kPlaneCount; ++plane) {
+        float da = planeDistance(plane, a), db = planeDistance(plane, b);
+        if (da < 0 && db < 0) return;
+        if (da < 0) a = lerp(a, b, da / (da - db));
+        if (db < 0) b = lerp(a, b, da / (da - db));
+      }
+    }
+    work(rasterLine(p_, project(a, true), project(b, true)));
+  }
+
+  // A triangle whose colours are final.
+  void shadedTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
     // Triangles wholly inside every plane (nearly all) skip the clipper, and are culled before
-    // their attributes are projected.
+    // their attributes are checked and projected (culling draws nothing either way).
     int outside = transform_ ? outcode(a) | outcode(b) | outcode(c) : 0;
     if (!outside) {
       ScreenVertex screen[3];
@@ -89,12 +109,14 @@ class Assembler {
       screenPosition(b, screen[1]);
       screenPosition(c, screen[2]);
       if (culled(screen, 3)) return;
-      screen[0] = project(a, true);
-      screen[1] = project(b, true);
-      screen[2] = project(c, true);
+      if (!finite(a) || !finite(b) || !finite(c)) return;
+      attributes(a, true, screen[0]);
+      attributes(b, true, screen[1]);
+      attributes(c, true, screen[2]);
       work(rasterTriangle(p_, screen[0], screen[1], screen[2]));
       return;
     }
+    if (!finite(a) || !finite(b) || !finite(c)) return;
     ClipVertex polygon[3 + kPlaneCount];
     ClipVertex scratch[3 + kPlaneCount];
     polygon[0] = a, polygon[1] = b, polygon[2] = c;
@@ -117,20 +139,6 @@ class Assembler {
     for (int i = 0; i < count; ++i) screen[i] = project(polygon[i], true);
     if (culled(screen, count)) return;
     for (int i = 1; i + 1 < count; ++i) work(rasterTriangle(p_, screen[0], screen[i], screen[i + 1]));
-  }
-
-  void line(ClipVertex a, ClipVertex b) {
-    if (!p_.gouraud) flatten(b, a, a);
-    if (!finite(a) || !finite(b)) return;
-    if (transform_) {
-      for (int plane = 0; plane < kPlaneCount; ++plane) {
-        float da = planeDistance(plane, a), db = planeDistance(plane, b);
-        if (da < 0 && db < 0) return;
-        if (da < 0) a = lerp(a, b, da / (da - db));
-        if (db < 0) b = lerp(a, b, da / (da - db));
-      }
-    }
-    work(rasterLine(p_, project(a, true), project(b, true)));
   }
 
   void point(const ClipVertex& a) {
@@ -175,8 +183,6 @@ class Assembler {
     std::copy(last.specular, last.specular + 3, b.specular);
   }
 
-  // Screen position and attributes; `perspective` divides the texture coordinates by w so that
-  // they interpolate correctly (sprites keep them as they are).
   // The screen position alone.
   void screenPosition(const ClipVertex& v, ScreenVertex& s) const {
     if (transform_) {
@@ -190,9 +196,17 @@ class Assembler {
     }
   }
 
+  // Screen position and attributes; `perspective` divides the texture coordinates by w so that
+  // they interpolate correctly (sprites keep them as they are).
   ScreenVertex project(const ClipVertex& v, bool perspective) const {
     ScreenVertex s;
     screenPosition(v, s);
+    attributes(v, perspective, s);
+    return s;
+  }
+
+  // The attributes of a screen vertex whose position is set.
+  void attributes(const ClipVertex& v, bool perspective, ScreenVertex& s) const {
     float u = v.u, t = v.v;
     float iw = 1.0f;
     if (transform_) {
@@ -222,7 +236,6 @@ class Assembler {
     s.a[kAttrSG] = v.specular[1];
     s.a[kAttrSB] = v.specular[2];
     s.a[kAttrFog] = v.fog;
-    return s;
   }
 
   void work(uint32_t pixels) { m_.chargeWork(1 + pixels / 64); }

@@ -64,10 +64,11 @@ uint32_t rasterTriangle(const Pipeline& p, const ScreenVertex& v0, const ScreenV
   }
   double minX = std::min({X[0], X[1], X[2]}) / 16.0, maxX = std::max({X[0], X[1], X[2]}) / 16.0;
   double minY = std::min({Y[0], Y[1], Y[2]}) / 16.0, maxY = std::max({Y[0], Y[1], Y[2]}) / 16.0;
-  int x0 = std::max(p.clipX0, static_cast<int>(std::floor(minX)));
-  int x1 = std::min(p.clipX1, static_cast<int>(std::ceil(maxX)));
-  int y0 = std::max(p.clipY0, static_cast<int>(std::floor(minY)));
-  int y1 = std::min(p.clipY1, static_cast<int>(std::ceil(maxY)));
+  // Only pixels whose centres lie within the bounding box can be inside.
+  int x0 = std::max(p.clipX0, static_cast<int>(std::ceil(minX - 0.5)));
+  int x1 = std::min(p.clipX1, static_cast<int>(std::floor(maxX - 0.5)));
+  int y0 = std::max(p.clipY0, static_cast<int>(std::ceil(minY - 0.5)));
+  int y1 = std::min(p.clipY1, static_cast<int>(std::floor(maxY - 0.5)));
   if (x0 > x1 || y0 > y1) return 0;
 
   // Attribute planes, in pixels, for the attributes the pipeline uses (the others stay 0).

@@ -1,8 +1,10 @@
 #include "platform/ge/raster/texture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/ge/raster/machine.h"
 #include "platform/ge/raster/pixel_format.h"
@@ -25,7 +27,7 @@ inline uint32_t texelOffset(const TextureLevel& level, uint32_t xByte, uint32_t 
   }
 }
 
-inline uint32_t paletteEntry(const Pipeline& p, uint32_t index) {
+[[gnu::always_inline]] inline uint32_t paletteEntry(const Pipeline& p, uint32_t index) {
   index = ((index >> p.clutShift) & static_cast<uint32_t>(p.clutMask)) | static_cast<uint32_t>(p.clutStart) << 4;
   if (p.clutFormat == kFormat8888) {
     uint32_t c;
@@ -38,7 +40,7 @@ inline uint32_t paletteEntry(const Pipeline& p, uint32_t index) {
 }
 
 template <int Format, bool Swizzled>
-uint32_t fetchTexel(const Pipeline& p, const TextureLevel& level, int x, int y) {
+[[gnu::always_inline]] inline uint32_t fetchTexel(const Pipeline& p, const TextureLevel& level, int x, int y) {
   const uint8_t* t = level.texels;
   uint32_t ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
   if constexpr (Format <= 2) {
@@ -65,27 +67,12 @@ uint32_t fetchTexel(const Pipeline& p, const TextureLevel& level, int x, int y) 
   }
 }
 
-template <bool Swizzled>
-TexelFetch fetchFor(int format) {
-  switch (format) {
-    case 0:
-      return &fetchTexel<0, Swizzled>;
-    case 1:
-      return &fetchTexel<1, Swizzled>;
-    case 2:
-      return &fetchTexel<2, Swizzled>;
-    case 3:
-      return &fetchTexel<3, Swizzled>;
-    case 4:
-      return &fetchTexel<4, Swizzled>;
-    case 5:
-      return &fetchTexel<5, Swizzled>;
-    case 6:
-      return &fetchTexel<6, Swizzled>;
-    default:
-      return &fetchTexel<7, Swizzled>;
-  }
+template <bool Swizzled, int... Formats>
+constexpr std::array<TexelFetch, 8> fetchTable(std::integer_sequence<int, Formats...>) {
+  return {&fetchTexel<Formats, Swizzled>...};
 }
+constexpr std::array<TexelFetch, 8> kLinearFetch = fetchTable<false>(std::make_integer_sequence<int, 8>());
+constexpr std::array<TexelFetch, 8> kSwizzledFetch = fetchTable<true>(std::make_integer_sequence<int, 8>());
 
 // a and b mixed per channel; `weight` (0..256) is b's share.
 inline uint32_t mix(uint32_t a, uint32_t b, int weight) {
@@ -113,16 +100,24 @@ inline float bounded(float f, bool clamp) {
   return clamp && f == f ? std::copysign(1.0e7f, f) : 0.0f;
 }
 
-// Nearest or bilinear sample of one level; (u, v) normalised.
-template <bool Linear>
+// Nearest or bilinear sample of one level; (u, v) normalised. `Fetch` reads the texels when
+// the format is fixed at compile time (inlined), else the pipeline's fetch routine does.
+template <bool Linear, TexelFetch Fetch = nullptr>
 inline uint32_t sampleLevelWith(const Pipeline& p, const TextureLevel& level, float u, float v) {
+  auto fetch = [&p, &level](int x, int y) {
+    if constexpr (Fetch != nullptr) {
+      return Fetch(p, level, x, y);
+    } else {
+      return p.fetch(p, level, x, y);
+    }
+  };
   if (!level.texels) return 0;
   float fu = bounded(u * static_cast<float>(level.width), p.clampU);
   float fv = bounded(v * static_cast<float>(level.height), p.clampV);
   if constexpr (!Linear) {
     int x = wrap(floorInt(fu), level.width, p.clampU);
     int y = wrap(floorInt(fv), level.height, p.clampV);
-    return p.fetch(p, level, x, y);
+    return fetch(x, y);
   }
   fu -= 0.5f;
   fv -= 0.5f;
@@ -132,8 +127,8 @@ inline uint32_t sampleLevelWith(const Pipeline& p, const TextureLevel& level, fl
   int xa = wrap(x0, level.width, p.clampU), xb = wrap(x0 + 1, level.width, p.clampU);
   int ya = wrap(y0, level.height, p.clampV);
   int yb = wrap(y0 + 1, level.height, p.clampV);
-  uint32_t c00 = p.fetch(p, level, xa, ya), c10 = p.fetch(p, level, xb, ya);
-  uint32_t c01 = p.fetch(p, level, xa, yb), c11 = p.fetch(p, level, xb, yb);
+  uint32_t c00 = fetch(xa, ya), c10 = fetch(xb, ya);
+  uint32_t c01 = fetch(xa, yb), c11 = fetch(xb, yb);
   // Two channels at a time, 8 bits of weight: (red, blue) and (green, alpha).
   return mix(mix(c00, c10, fx), mix(c01, c11, fx), fy);
 }
@@ -142,11 +137,23 @@ uint32_t sampleLevel(const Pipeline& p, const TextureLevel& level, float u, floa
   return linear ? sampleLevelWith<true>(p, level, u, v) : sampleLevelWith<false>(p, level, u, v);
 }
 
-// One level, no mip levels: the filter is fixed for the draw.
-template <bool Linear>
+// One level, no mip levels: the filter and the texel format are fixed for the draw.
+template <bool Linear, int Format, bool Swizzled>
 uint32_t sampleSingleLevel(const Pipeline& p, float u, float v, float) {
-  return sampleLevelWith<Linear>(p, p.levels[0], u, v);
+  return sampleLevelWith<Linear, &fetchTexel<Format, Swizzled>>(p, p.levels[0], u, v);
 }
+
+template <bool Linear, bool Swizzled, int... Formats>
+constexpr std::array<SamplerRoutine, 8> singleLevelTable(std::integer_sequence<int, Formats...>) {
+  return {&sampleSingleLevel<Linear, Formats, Swizzled>...};
+}
+// By filter (linear or not), then swizzling, then format.
+constexpr std::array<SamplerRoutine, 8> kSingleLevelSamplers[2][2] = {
+    {singleLevelTable<false, false>(std::make_integer_sequence<int, 8>()),
+     singleLevelTable<false, true>(std::make_integer_sequence<int, 8>())},
+    {singleLevelTable<true, false>(std::make_integer_sequence<int, 8>()),
+     singleLevelTable<true, true>(std::make_integer_sequence<int, 8>())},
+};
 
 }  // namespace
 
@@ -168,7 +175,7 @@ void prepareTexture(Machine& m, Pipeline& p) {
   p.clutMask = static_cast<int>((r[0xC5] >> 8) & 0xFF);
   p.clutStart = static_cast<int>((r[0xC5] >> 16) & 31);
   p.clut = m.clut;
-  p.fetch = p.swizzled ? fetchFor<true>(p.texFormat) : fetchFor<false>(p.texFormat);
+  p.fetch = (p.swizzled ? kSwizzledFetch : kLinearFetch)[static_cast<size_t>(p.texFormat)];
   int bits = kBitsPerTexel[p.texFormat];
   for (int i = 0; i < 8; ++i) {
     TextureLevel& level = p.levels[i];
@@ -194,7 +201,7 @@ void prepareTexture(Machine& m, Pipeline& p) {
   // detail does not matter.
   bool singleLevel = p.maxLevel == 0 && p.levelMode == 0 && (p.minFilter & 1) == (p.magFilter & 1);
   if (singleLevel) {
-    p.sampler = (p.magFilter & 1) ? &sampleSingleLevel<true> : &sampleSingleLevel<false>;
+    p.sampler = kSingleLevelSamplers[p.magFilter & 1][p.swizzled ? 1 : 0][static_cast<size_t>(p.texFormat)];
   } else {
     p.sampler = &sampleTexture;
   }
