@@ -121,7 +121,6 @@ class Machine {
   // Scratch of the primitive stage, kept to avoid allocating per draw.
   std::vector<uint32_t> indices;
   std::vector<ClipVertex> transformed;
-  std::vector<ClipVertex> uniqueVertices;
   std::vector<int32_t> vertexSlots;
 
  private:

@@ -19,8 +19,10 @@ inline uint32_t pack(int r, int g, int b, int a) {
 inline int mul255(int a, int b) { return (a * b + 127) / 255; }
 inline int clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 inline int toChannel(float v) {
-  // Also for NaN: the comparison fails and gives 0.
-  return v > 0.0f ? (v < 255.0f ? static_cast<int>(v + 0.5f) : 255) : 0;
+  // Also for NaN: the comparison fails and gives 0. Held in 0..255, then rounded (no branches).
+  float held = v > 0.0f ? v : 0.0f;
+  held = held < 255.0f ? held : 255.0f;
+  return static_cast<int>(held + 0.5f);
 }
 
 template <int Format>
@@ -161,6 +163,22 @@ template <bool Textured, bool Extras>
   return c;
 }
 
+// Adds the change per pixel to every attribute, four at a time (the same sums as one by one).
+inline void step(float* a, const float* dx) {
+  using Four = float __attribute__((vector_size(16)));
+  static_assert(kAttrCount == 12);
+  auto add = [a, dx](int i) {
+    Four value, change;
+    std::memcpy(&value, a + i, sizeof(Four));
+    std::memcpy(&change, dx + i, sizeof(Four));
+    value += change;
+    std::memcpy(a + i, &value, sizeof(Four));
+  };
+  add(0);
+  add(4);
+  add(8);
+}
+
 // Stencil values live in the colour buffer's alpha bits; read as 8-bit alpha.
 inline int stencilStep(int format) { return format == kFormat8888 ? 1 : (format == kFormat4444 ? 17 : 255); }
 
@@ -171,9 +189,7 @@ void drawSpan(const Pipeline& p, const Span& s) {
   constexpr int kBytes = Format == kFormat8888 ? 4 : 2;
   uint8_t* row = p.color + static_cast<size_t>(s.y) * p.colorStride * kBytes;
   uint16_t* depthRow = p.depth ? p.depth + static_cast<size_t>(s.y) * p.depthStride : nullptr;
-  for (int x = s.x0; x < s.x1; ++x, [&] {
-         for (int i = 0; i < kAttrCount; ++i) a[i] += s.dx[i];
-       }()) {
+  for (int x = s.x0; x < s.x1; ++x, step(a, s.dx)) {
     float zf = a[kAttrZ];
     int z = zf > 0.0f ? (zf < 65535.0f ? static_cast<int>(zf) : 65535) : 0;
     if constexpr (Extras) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/ge/raster/machine.h"
@@ -69,12 +70,19 @@ class Assembler {
     texHeight_ = static_cast<float>(p_.levels[0].height);
     cull_ = (m.regs[0x1D] & 1) && !p_.clearMode;
     cullClockwise_ = !(m.regs[0x9B] & 1);
+    // Smooth-shaded triangles keep their vertices' values: those are checked once, here.
+    checkedVertices_ = transform_ && p_.gouraud;
   }
 
+  // The vertex after transform. A vertex with a value that is not finite gets a w of NaN when
+  // the vertices are checked here, so that every triangle using it goes to the clipper (whose
+  // checks drop it).
   ClipVertex transform(const uint8_t* bytes) const {
     RawVertex raw;
     readVertex(format_, bytes, raw);
-    return stage_.process(raw);
+    ClipVertex v = stage_.process(raw);
+    if (checkedVertices_ && !finite(v)) v.w = std::numeric_limits<float>::quiet_NaN();
+    return v;
   }
 
   void triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
@@ -109,7 +117,7 @@ class Assembler {
       screenPosition(b, screen[1]);
       screenPosition(c, screen[2]);
       if (culled(screen, 3)) return;
-      if (!finite(a) || !finite(b) || !finite(c)) return;
+      if (!checkedVertices_ && (!finite(a) || !finite(b) || !finite(c))) return;
       attributes(a, true, screen[0]);
       attributes(b, true, screen[1]);
       attributes(c, true, screen[2]);
@@ -246,6 +254,7 @@ class Assembler {
   VertexStage stage_;
   bool transform_;
   bool cull_ = false, cullClockwise_ = true;
+  bool checkedVertices_ = false;
   float texWidth_ = 1, texHeight_ = 1;
 };
 
@@ -287,55 +296,55 @@ void Machine::primitive(Machine& m, uint32_t argument) {
   if (!m.pipeline.drawable || type == 7) return;
 
   Assembler assembler(m, format);
-  std::vector<ClipVertex>& v = m.transformed;
-  v.resize(count);
+  // Vertex i of the primitive is transformed[indices[i]].
+  std::vector<ClipVertex>& transformed = m.transformed;
+  transformed.clear();
   if (format.indexFormat) {
-    // Vertices shared by several indices are transformed once.
+    // Vertices shared by several indices are transformed once; the indices become slots.
     std::vector<int32_t>& slot = m.vertexSlots;
     slot.assign(vertexCount, -1);
-    std::vector<ClipVertex>& unique = m.uniqueVertices;
-    unique.clear();
     for (uint32_t i = 0; i < count; ++i) {
       int32_t& s = slot[indices[i]];
       if (s < 0) {
-        s = static_cast<int32_t>(unique.size());
-        unique.push_back(assembler.transform(vertexBytes + indices[i] * stride));
+        s = static_cast<int32_t>(transformed.size());
+        transformed.push_back(assembler.transform(vertexBytes + indices[i] * stride));
       }
-      v[i] = unique[static_cast<size_t>(s)];
+      indices[i] = static_cast<uint32_t>(s);
     }
   } else {
-    for (uint32_t i = 0; i < count; ++i) v[i] = assembler.transform(vertexBytes + i * stride);
+    for (uint32_t i = 0; i < count; ++i) transformed.push_back(assembler.transform(vertexBytes + i * stride));
   }
   m.chargeWork(count);
+  auto v = [&transformed, &indices](uint32_t i) -> const ClipVertex& { return transformed[indices[i]]; };
 
   switch (type) {
     case kPoints:
-      for (uint32_t i = 0; i < count && !m.stopped; ++i) assembler.point(v[i]);
+      for (uint32_t i = 0; i < count && !m.stopped; ++i) assembler.point(v(i));
       break;
     case kLines:
-      for (uint32_t i = 0; i + 1 < count && !m.stopped; i += 2) assembler.line(v[i], v[i + 1]);
+      for (uint32_t i = 0; i + 1 < count && !m.stopped; i += 2) assembler.line(v(i), v(i + 1));
       break;
     case kLineStrip:
-      for (uint32_t i = 0; i + 1 < count && !m.stopped; ++i) assembler.line(v[i], v[i + 1]);
+      for (uint32_t i = 0; i + 1 < count && !m.stopped; ++i) assembler.line(v(i), v(i + 1));
       break;
     case kTriangles:
-      for (uint32_t i = 0; i + 2 < count && !m.stopped; i += 3) assembler.triangle(v[i], v[i + 1], v[i + 2]);
+      for (uint32_t i = 0; i + 2 < count && !m.stopped; i += 3) assembler.triangle(v(i), v(i + 1), v(i + 2));
       break;
     case kTriangleStrip:
       // Every second triangle is turned round so that all keep the strip's winding.
       for (uint32_t i = 0; i + 2 < count && !m.stopped; ++i) {
         if (i & 1) {
-          assembler.triangle(v[i + 1], v[i], v[i + 2]);
+          assembler.triangle(v(i + 1), v(i), v(i + 2));
         } else {
-          assembler.triangle(v[i], v[i + 1], v[i + 2]);
+          assembler.triangle(v(i), v(i + 1), v(i + 2));
         }
       }
       break;
     case kTriangleFan:
-      for (uint32_t i = 1; i + 1 < count && !m.stopped; ++i) assembler.triangle(v[0], v[i], v[i + 1]);
+      for (uint32_t i = 1; i + 1 < count && !m.stopped; ++i) assembler.triangle(v(0), v(i), v(i + 1));
       break;
     case kSprites:
-      for (uint32_t i = 0; i + 1 < count && !m.stopped; i += 2) assembler.sprite(v[i], v[i + 1]);
+      for (uint32_t i = 0; i + 1 < count && !m.stopped; i += 2) assembler.sprite(v(i), v(i + 1));
       break;
     default:
       break;

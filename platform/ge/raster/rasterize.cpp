@@ -9,6 +9,12 @@ namespace {
 
 bool usable(float v) { return std::fabs(v) < kMaxScreenCoordinate; }  // false for NaN too
 
+// floor() of a value well inside the int range.
+inline int floorInt(double v) {
+  int i = static_cast<int>(v);
+  return i - (static_cast<double>(i) > v);
+}
+
 // The level of detail of a span (log2 of level-0 texels per pixel), from the change of u/w,
 // v/w and 1/w across the screen.
 float spanLod(const Pipeline& p, const float* a, const float* dx, const float* dy) {
@@ -108,7 +114,9 @@ uint32_t rasterTriangle(const Pipeline& p, const ScreenVertex& v0, const ScreenV
         if (ki < 0) hi = lo - 1;
         continue;
       }
-      double x = std::clamp(std::floor(-ki * inverse[i]), lo - 1, hi + 1);
+      // Clamped first (to whole numbers), then floored: the same as the other way round.
+      double t = std::clamp(-ki * inverse[i], lo - 1, hi + 1);
+      double x = static_cast<double>(floorInt(t));
       if (a16 > 0) {
         while (x <= hi && !inside(x)) ++x;
         while (x > lo && inside(x - 1)) --x;
