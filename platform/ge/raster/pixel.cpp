@@ -1,5 +1,7 @@
 #include "platform/ge/raster/pixel.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -23,6 +25,36 @@ inline int toChannel(float v) {
   float held = v > 0.0f ? v : 0.0f;
   held = held < 255.0f ? held : 255.0f;
   return static_cast<int>(held + 0.5f);
+}
+
+// x / 255 for x below 65535, without a division.
+inline uint32_t divide255(uint32_t x) { return (x + (x >> 8) + 1) >> 8; }
+
+// (src x weight + dst x (255 - weight) + 127) / 255 for red, green and blue, two channels at a
+// time; src's alpha. `weight` is 0..255.
+inline uint32_t weighted(uint32_t src, uint32_t dst, uint32_t weight) {
+  uint32_t other = 255 - weight;
+  uint32_t redBlue = (src & 0x00FF00FFu) * weight + (dst & 0x00FF00FFu) * other + 0x007F007Fu;
+  redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8) & 0x00FF00FFu;
+  uint32_t green = divide255(((src >> 8) & 0xFF) * weight + ((dst >> 8) & 0xFF) * other + 127);
+  return redBlue | green << 8 | (src & 0xFF000000u);
+}
+
+// toChannel of four values at once, packed as a colour (the first value in the low byte).
+inline uint32_t toChannels(__m128 v) {
+  __m128 held = _mm_and_ps(_mm_cmpgt_ps(v, _mm_setzero_ps()), v);  // 0 for NaN too
+  held = _mm_min_ps(held, _mm_set1_ps(255.0f));
+  __m128i rounded = _mm_cvttps_epi32(_mm_add_ps(held, _mm_set1_ps(0.5f)));
+  rounded = _mm_packs_epi32(rounded, rounded);
+  rounded = _mm_packus_epi16(rounded, rounded);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(rounded));
+}
+
+// Red, green and blue of two colours added, each held at 255; a's alpha.
+inline uint32_t addHeld(uint32_t a, uint32_t b) {
+  __m128i sum =
+      _mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b & 0x00FFFFFFu)));
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(sum));
 }
 
 template <int Format>
@@ -140,7 +172,9 @@ inline int blendFactor(int code, bool isSource, int ch, uint32_t src, uint32_t d
 // The colour a fragment takes before the tests: vertex colour, texture, secondary colour, fog.
 template <bool Textured, bool Extras>
 [[gnu::always_inline]] inline uint32_t fragmentColor(const Pipeline& p, const Span& s, const float* a) {
-  uint32_t c = pack(toChannel(a[kAttrR]), toChannel(a[kAttrG]), toChannel(a[kAttrB]), toChannel(a[kAttrA]));
+  static_assert(kAttrG == kAttrR + 1 && kAttrB == kAttrR + 2 && kAttrA == kAttrR + 3);
+  static_assert(kAttrSG == kAttrSR + 1 && kAttrSB == kAttrSR + 2 && kAttrFog == kAttrSR + 3);
+  uint32_t c = toChannels(_mm_loadu_ps(a + kAttrR));
   if constexpr (Textured) {
     float w = a[kAttrIW];
     float u = a[kAttrU] / w, v = a[kAttrV] / w;
@@ -149,16 +183,10 @@ template <bool Textured, bool Extras>
     c = combine(p, c, p.sampler(p, u, v, lod));
   }
   if constexpr (Extras) {
-    int r = clamp255(channel(c, 0) + toChannel(a[kAttrSR]));
-    int g = clamp255(channel(c, 1) + toChannel(a[kAttrSG]));
-    int b = clamp255(channel(c, 2) + toChannel(a[kAttrSB]));
-    if (p.fog) {
-      int f = toChannel(a[kAttrFog] * 255.0f);
-      r = (r * f + channel(p.fogColor, 0) * (255 - f) + 127) / 255;
-      g = (g * f + channel(p.fogColor, 1) * (255 - f) + 127) / 255;
-      b = (b * f + channel(p.fogColor, 2) * (255 - f) + 127) / 255;
-    }
-    c = pack(r, g, b, channel(c, 3));
+    // The secondary colour and the fog factor (x 255) as channels.
+    uint32_t extra = toChannels(_mm_mul_ps(_mm_loadu_ps(a + kAttrSR), _mm_setr_ps(1.0f, 1.0f, 1.0f, 255.0f)));
+    c = addHeld(c, extra);
+    if (p.fog) c = weighted(c, p.fogColor, extra >> 24);
   }
   return c;
 }
@@ -248,6 +276,19 @@ void drawSpan(const Pipeline& p, const Span& s) {
   }
 }
 
+// Fills [first, last) with `value`, 16 bytes a store.
+template <typename T>
+inline void fillRun(T* first, T* last, T value) {
+  constexpr size_t kPerStore = 16 / sizeof(T);
+  T pattern[kPerStore];
+  std::fill(pattern, pattern + kPerStore, value);
+  using Bytes = uint8_t __attribute__((vector_size(16)));
+  Bytes block;
+  std::memcpy(&block, pattern, 16);
+  for (; static_cast<size_t>(last - first) >= kPerStore; first += kPerStore) std::memcpy(first, &block, 16);
+  std::fill(first, last, value);
+}
+
 // Clear mode: the vertex colour and depth go straight to the buffers that the flags select.
 template <int Format>
 void clearSpan(const Pipeline& p, const Span& s) {
@@ -263,12 +304,12 @@ void clearSpan(const Pipeline& p, const Span& s) {
     // One colour and one depth (a sprite, as clears are): a plain fill.
     uint32_t c = pack(toChannel(s.a[kAttrR]), toChannel(s.a[kAttrG]), toChannel(s.a[kAttrB]), toChannel(s.a[kAttrA]));
     if constexpr (Format == kFormat8888) {
-      std::fill(reinterpret_cast<uint32_t*>(row) + s.x0, reinterpret_cast<uint32_t*>(row) + s.x1, c);
+      fillRun(reinterpret_cast<uint32_t*>(row) + s.x0, reinterpret_cast<uint32_t*>(row) + s.x1, c);
     } else {
-      std::fill(reinterpret_cast<uint16_t*>(row) + s.x0, reinterpret_cast<uint16_t*>(row) + s.x1,
-                static_cast<uint16_t>(encodeColor16(c, Format)));
+      fillRun(reinterpret_cast<uint16_t*>(row) + s.x0, reinterpret_cast<uint16_t*>(row) + s.x1,
+              static_cast<uint16_t>(encodeColor16(c, Format)));
     }
-    if (depthRow && p.depthWrite) std::fill(depthRow + s.x0, depthRow + s.x1, depthOf(s.a[kAttrZ]));
+    if (depthRow && p.depthWrite) fillRun(depthRow + s.x0, depthRow + s.x1, depthOf(s.a[kAttrZ]));
     return;
   }
   float a[kAttrCount];
@@ -341,18 +382,9 @@ uint32_t blendAny(const Pipeline& p, uint32_t src, uint32_t dst) {
   return pack(out[0], out[1], out[2], channel(src, 3));
 }
 
-// x / 255 for x below 65535, without a division.
-inline uint32_t divide255(uint32_t x) { return (x + (x >> 8) + 1) >> 8; }
-
-// Source alpha and one minus source alpha, added: the usual transparency, two channels at a
-// time; the same results as the general routine.
-uint32_t blendAlpha(const Pipeline&, uint32_t src, uint32_t dst) {
-  uint32_t a = src >> 24, ia = 255 - a;
-  uint32_t redBlue = (src & 0x00FF00FFu) * a + (dst & 0x00FF00FFu) * ia + 0x007F007Fu;
-  redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8) & 0x00FF00FFu;
-  uint32_t green = divide255(((src >> 8) & 0xFF) * a + ((dst >> 8) & 0xFF) * ia + 127);
-  return redBlue | green << 8 | (src & 0xFF000000u);
-}
+// Source alpha and one minus source alpha, added: the usual transparency; the same results as
+// the general routine.
+uint32_t blendAlpha(const Pipeline&, uint32_t src, uint32_t dst) { return weighted(src, dst, src >> 24); }
 
 }  // namespace
 
