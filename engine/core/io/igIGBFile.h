@@ -120,7 +120,6 @@ class igIGBFile : public igDirectory {
     const uint16_t half = swapShort(static_cast<uint16_t>(value), swap);
     std::memcpy(at, &half, 2);
   }
-  static int roundUp4(int bytes) { return (bytes + 3) & ~3; }
   // A meta-object name's size in the file: text and zero, made even.
   static int metaObjectNameSize(const char* name) {
     const int size = static_cast<int>(std::strlen(name ? name : "")) + 1;

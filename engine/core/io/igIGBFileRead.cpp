@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/io/igDirectoryList.h"
+#include "engine/core/io/igFileAlignment.h"
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/io/igResource.h"
 #include "engine/core/memory/igMemory.h"
@@ -144,7 +145,7 @@ bool igIGBFile::ensureChunk(int size) {
                                                      : kDefaultReadChunk;
   if (chunkSize < size) chunkSize = size;
   if (chunkSize > 0x7FFFFFF0) return false;
-  chunkSize = roundUp4(chunkSize < 4 ? 4 : chunkSize);
+  chunkSize = igRoundUp4(chunkSize < 4 ? 4 : chunkSize);
   const int page = isPowerOfTwo(_file->_pageSize) && _file->_pageSize <= 0x8000 ? _file->_pageSize : kDefaultPageSize;
   auto* chunk = static_cast<char*>(igMallocAlignedFromPool(chunkSize, static_cast<unsigned short>(page),
                                                            getTemporaryMemoryPool()));

@@ -11,6 +11,7 @@
 
 #include "engine/core/io/igDirEntry.h"
 #include "engine/core/io/igDirectoryList.h"
+#include "engine/core/io/igFileAlignment.h"
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/io/igInfoList.h"
 #include "engine/core/io/igResource.h"
@@ -613,7 +614,7 @@ bool igIGBFile::writeMemoryBytes(const void* bytes, int size) {
   return !_writeFailed;
 }
 
-bool igIGBFile::padMemoryBlock(int blockSize) { return writeMemoryBytes(nullptr, roundUp4(blockSize) - blockSize); }
+bool igIGBFile::padMemoryBlock(int blockSize) { return writeMemoryBytes(nullptr, igRoundUp4(blockSize) - blockSize); }
 
 // --- Ending --------------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/io/igFileAlignment.h"
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/object/__internalObjectList.h"
@@ -177,7 +178,7 @@ void igMemoryDirEntry::readRefMemory(igIGBFile* file) {
 
 void igMemoryDirEntry::countForWrite(igIGBFile* file) {
   ++file->_memoryRefCount;
-  file->_memoryRefBufferSize += igIGBFile::roundUp4(_memSize > 0 ? _memSize : 0);
+  file->_memoryRefBufferSize += igRoundUp4(_memSize > 0 ? _memSize : 0);
 }
 
 void igMemoryDirEntry::writeRefMemory(igIGBFile* file) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/io/igFileAlignment.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igEnumMetaField.h"
 #include "engine/core/object/igFieldTable.h"
@@ -15,8 +16,6 @@
 namespace Gap::Core {
 
 namespace {
-
-int roundUp4(int bytes) { return (bytes + 3) & ~3; }
 
 char* at(void* memory, int offset) { return static_cast<char*>(memory) + offset; }
 const char* at(const void* memory, int offset) { return static_cast<const char*>(memory) + offset; }
@@ -176,7 +175,7 @@ int igCompoundMetaField::readField(void* object, const void* buffer, igDirectory
     if (bytes < 0) return -1;
     used += bytes;
   }
-  return roundUp4(used);
+  return igRoundUp4(used);
 }
 
 int igCompoundMetaField::writeField(void* object, void* buffer, igDirectory* directory, bool swap) {
@@ -187,7 +186,7 @@ int igCompoundMetaField::writeField(void* object, void* buffer, igDirectory* dir
     if (field->_persistent)
       used += field->writeRawFieldMem(field->getFieldAddress(object), at(buffer, used), directory, swap);
   }
-  return roundUp4(used);
+  return igRoundUp4(used);
 }
 
 int igCompoundMetaField::writeRawFieldMem(void* memory, void* buffer, igDirectory* directory, bool swap) {

@@ -65,8 +65,7 @@ bool igContext::appendExtensionInfo(igMetaObject* meta) {
   // The record holds the class counted.
   meta->addRef();
   info->_pMeta = meta;
-  igStringRefPool* strings = igGetSharedStringTable();
-  info->_pName.adopt(strings ? strings->intern(meta->getName()) : nullptr);
+  info->_pName.adopt(igInternShared(meta->getName()));
   info->_pVendorName = nullptr;
   _pExtList->append(info);
   info->release();

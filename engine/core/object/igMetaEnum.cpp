@@ -13,16 +13,6 @@
 
 namespace Gap::Core {
 
-namespace {
-
-igStringRef pooled(const char* text) {
-  igStringRef result;
-  if (text) result.adopt(igInternShared(text));
-  return result;
-}
-
-}  // namespace
-
 IG_FIELDS(igMetaEnum) = {
     IG_FIELD(igStringMetaField, _name),
     IG_FIELD(igObjectRefMetaField, _names),
@@ -36,14 +26,14 @@ igMetaEnum* igMetaEnum::create(const char* name, const char* const* names, const
   igMetaEnum* metaEnum = instantiateFromPool(pool);
   if (!metaEnum) return nullptr;
   if (count < 0) count = 0;
-  metaEnum->_name = pooled(name);
+  metaEnum->_name = igPooledString(name);
   // The members take over the lists' creation references.
   metaEnum->_names = igStringRefList::instantiateFromPool(pool);
   if (metaEnum->_names && metaEnum->_names->setCount(count, 4) == 0) {
     auto* slots = static_cast<igStringRef*>(metaEnum->_names->getData());
     for (int i = 0; i < count; ++i) {
       new (&slots[i]) igStringRef();
-      slots[i] = pooled(names[i]);
+      slots[i] = igPooledString(names[i]);
     }
   }
   metaEnum->_values = igIntList::instantiateFromPool(pool);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/io/igFileAlignment.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
@@ -19,22 +20,11 @@ namespace Gap::Core {
 
 namespace {
 
-int roundUp4(int bytes) { return (bytes + 3) & ~3; }
-
 // Copies the text with its terminator; answers the terminator's address.
 char* appendText(char* end, const char* text) {
   const std::size_t length = std::strlen(text);
   std::memcpy(end, text, length + 1);
   return end + length;
-}
-
-// The pooled copy of a text, counted for the caller; none while there is no
-// string pool.
-igStringRef pooled(const char* text) {
-  igStringRef result;
-  igStringRefPool* table = igGetSharedStringTable();
-  if (text && table) result.adopt(table->intern(text));
-  return result;
 }
 
 }  // namespace
@@ -192,16 +182,16 @@ bool igMetaField::isAlikeAlways(void*, void*) { return true; }
 
 // --- File records -------------------------------------------------------------------
 
-int igMetaField::getFileSize(void*) { return !_persistent || _isRunTime ? 0 : roundUp4(_size); }
+int igMetaField::getFileSize(void*) { return !_persistent || _isRunTime ? 0 : igRoundUp4(_size); }
 
 int igMetaField::readField(void* object, const void* buffer, igDirectory* directory, bool swap) {
   const int bytes = readRawFieldMem(getFieldAddress(object), buffer, directory, swap);
-  return bytes < 0 ? -1 : roundUp4(bytes);
+  return bytes < 0 ? -1 : igRoundUp4(bytes);
 }
 
 int igMetaField::writeField(void* object, void* buffer, igDirectory* directory, bool swap) {
   if (!_persistent) return 0;
-  return roundUp4(writeRawFieldMem(getFieldAddress(object), buffer, directory, swap));
+  return igRoundUp4(writeRawFieldMem(getFieldAddress(object), buffer, directory, swap));
 }
 
 int igMetaField::writeRawFieldMem(void* memory, void* buffer, igDirectory*, bool swap) {
@@ -249,7 +239,7 @@ int igMetaField::fromString(void*, const char* text, igDirectory*) {
 
 igStringRef igMetaField::toString(void*, igDirectory*) {
   const char* name = getFieldName();
-  return name && *name ? pooled(name) : igStringRef();
+  return name && *name ? igPooledString(name) : igStringRef();
 }
 
 igStringRef igMetaField::toStringList(void* memory, int count, igDirectory* context, const char*, int) {
@@ -268,7 +258,7 @@ igStringRef igMetaField::toStringList(void* memory, int count, igDirectory* cont
     for (int i = 0; i < count; ++i)
       if (const char* text = texts[i].getString()) end = appendText(end, text);
     *end = '\0';
-    result = pooled(joined);
+    result = igPooledString(joined);
     poolFree(joined);
   }
   for (int i = 0; i < count; ++i) texts[i].~igStringRef();
@@ -319,7 +309,7 @@ void igMetaField::setFieldNameText(const char* text) {
   // Bit 0 marks a static text, so a name at an odd address (string literals
   // have no alignment here) is pooled instead of being kept static.
   if (reinterpret_cast<uintptr_t>(text) & 1u)
-    _fieldName = pooled(text);
+    _fieldName = igPooledString(text);
   else
     _fieldName.set(text);
 }
@@ -420,7 +410,7 @@ int igMetaField::alignOffset(int offset) {
 
 int igMetaField::readFieldWithHeader(void* object, const void* entry, igDirectory* directory, bool swap) {
   const int bytes = readRawFieldMem(getFieldAddress(object), static_cast<const char*>(entry) + 4, directory, swap);
-  return bytes < 0 ? -1 : roundUp4(bytes + 4);
+  return bytes < 0 ? -1 : igRoundUp4(bytes + 4);
 }
 
 void igMetaField::copyValueFrom(void* object, igMetaField* sourceField, void* sourceObject) {

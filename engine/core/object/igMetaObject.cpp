@@ -65,12 +65,6 @@ igObject* allocateInstance(igMetaObject* meta, igMemoryPool* pool) {
   return block ? reinterpret_cast<igObject*>(static_cast<char*>(block) + meta->_runTimeSize) : nullptr;
 }
 
-// The pooled copy of a text; null while there is no string pool.
-const char* intern(const char* text) {
-  igStringRefPool* table = igGetSharedStringTable();
-  return table ? table->intern(text) : nullptr;
-}
-
 __internalObjectList* coreMetaObjects() {
   igCoreState* state = igCoreState::getInstance();
   return state ? state->_metaObjects : nullptr;
@@ -274,9 +268,9 @@ igMetaObject* igMetaObject::getDescendant(int n) {
   return nullptr;
 }
 
-void igMetaObject::setPoolName(const char* text) { _poolName.adopt(intern(text)); }
+void igMetaObject::setPoolName(const char* text) { _poolName.adopt(igInternShared(text)); }
 
-void igMetaObject::setName(const char* text) { _name.adopt(intern(text)); }
+void igMetaObject::setName(const char* text) { _name.adopt(igInternShared(text)); }
 
 // --- Field list ------------------------------------------------------------------
 

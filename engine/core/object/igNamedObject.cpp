@@ -15,8 +15,7 @@ IG_DEFINE_META(igNamedObject, igObject, .fields = &igNamedObject::_fields, .libr
 void igNamedObject::setName(const char* text) {
   // Interned before the old name is let go, so renaming to the same text
   // never frees it.
-  igStringRefPool* pool = igGetSharedStringTable();
-  _name.adopt(text && pool ? pool->intern(text) : nullptr);
+  _name.adopt(igInternShared(text));
 }
 
 }  // namespace Gap::Core

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/io/igDirectory.h"
+#include "engine/core/io/igFileAlignment.h"
 #include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igMetaObjectList.h"
@@ -34,8 +35,6 @@ bool finishRead(igObject* object, igDirectory* file) {
 constexpr int kHeaderBytes = 8;
 constexpr int kOldHeaderBytes = 12;
 constexpr int kFieldHeaderBytes = 4;
-
-int roundUp4(int bytes) { return (bytes + 3) & ~3; }
 
 int32_t readWord(const void* at, bool swap) {
   uint32_t word;
@@ -218,7 +217,7 @@ int igObject::readRecordWithFieldHeaders(const void* record, int available, igDi
       giveInitialValue(this, field);
       continue;
     }
-    sound = readOneField(this, field, roundUp4(kFieldHeaderBytes + field->_size), size, &position,
+    sound = readOneField(this, field, igRoundUp4(kFieldHeaderBytes + field->_size), size, &position,
                          [&] { return field->readFieldWithHeader(this, bytes + position, file, swap); });
     ++consumed;
   }

@@ -14,12 +14,6 @@ namespace Gap::Core {
 
 namespace {
 
-igStringRef pooled(const char* text) {
-  igStringRef result;
-  if (text) result.adopt(igInternShared(text));
-  return result;
-}
-
 int32_t readWord(const void* buffer, bool swap) {
   uint32_t word;
   std::memcpy(&word, buffer, 4);
@@ -81,7 +75,7 @@ void igStringMetaField::userShallowCopy(igObject* source) {
 
 void igStringMetaField::setDefaultString(const char* text) {
   setDefault(nullptr);
-  if (_default) stringAt(_default, 0) = pooled(text);
+  if (_default) stringAt(_default, 0) = igPooledString(text);
 }
 
 const char* igStringMetaField::getDefaultString() const {
@@ -102,10 +96,10 @@ void igStringMetaField::assign(void* object, const igStringRef& string) {
 void igStringMetaField::setValue(void* object, const void* source) {
   const char* text;
   std::memcpy(&text, source, sizeof text);
-  assign(object, pooled(text));
+  assign(object, igPooledString(text));
 }
 
-void igStringMetaField::resetFromDefault(void* object) { assign(object, pooled(getDefaultString())); }
+void igStringMetaField::resetFromDefault(void* object) { assign(object, igPooledString(getDefaultString())); }
 
 void igStringMetaField::resetFromDefaultBits(void* object) { resetFromDefault(object); }
 
@@ -207,7 +201,7 @@ int igStringMetaField::readInlineString(void* memory, const void* buffer, igDire
   }
   const char* text = static_cast<const char*>(buffer) + 4;
   if (std::memchr(text, '\0', static_cast<std::size_t>(length))) {
-    field = pooled(text);
+    field = igPooledString(text);
   } else {
     // No terminator among the bytes: intern a terminated copy.
     igMemoryPool* scratchPool = igGetMemoryPool(kIGMemoryPoolHandleTemporary);
@@ -218,7 +212,7 @@ int igStringMetaField::readInlineString(void* memory, const void* buffer, igDire
     }
     std::memcpy(copy, text, static_cast<std::size_t>(length));
     copy[length] = '\0';
-    field = pooled(copy);
+    field = igPooledString(copy);
     scratchPool->free(copy);
   }
   return length + 4;
@@ -231,7 +225,7 @@ void igStringMetaField::endianSwapField(void*) {}
 // --- Text and references -------------------------------------------------------------------
 
 int igStringMetaField::fromString(void* memory, const char* text, igDirectory*) {
-  stringAt(memory, 0) = pooled(text);
+  stringAt(memory, 0) = igPooledString(text);
   return text ? static_cast<int>(std::strlen(text)) : 0;
 }
 

@@ -56,12 +56,6 @@ Kind kindOf(int type) {
 // rule tree recurse once per level, and a text must not exhaust the stack.
 constexpr int kMaxNestingDepth = 64;
 
-igStringRef pooled(const char* text) {
-  igStringRef result;
-  result.adopt(igInternShared(text));
-  return result;
-}
-
 // --- Reading ---------------------------------------------------------------------------------
 
 // A zero-terminated text read as a file: its zero ends it.
@@ -380,8 +374,8 @@ void igDriverDatabase::setSubProperty(int type, const char* name, const char* va
   igStringRefList* names = subPropertyList(_subPropertyNames, type, true);
   igStringRefList* values = subPropertyList(_subPropertyValues, type, true);
   if (!names || !values) return;
-  const igStringRef pooledName = pooled(name);
-  const igStringRef pooledValue = pooled(value);
+  const igStringRef pooledName = igPooledString(name);
+  const igStringRef pooledValue = igPooledString(value);
   const int index = names->find(pooledName);
   if (index >= 0 && index < values->getCount()) {
     values->set(index, pooledValue);
@@ -397,7 +391,7 @@ const char* igDriverDatabase::getSubProperty(int type, const char* name) {
   igStringRefList* names = subPropertyList(_subPropertyNames, type, false);
   igStringRefList* values = subPropertyList(_subPropertyValues, type, false);
   if (!name || !names || !values) return nullptr;
-  const int index = names->find(pooled(name));
+  const int index = names->find(igPooledString(name));
   return index >= 0 && index < values->getCount() ? values->get(index).getString() : nullptr;
 }
 

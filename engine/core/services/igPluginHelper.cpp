@@ -108,8 +108,7 @@ void igPluginHelper::addRepositoryOfType(const char* groupName, const char* loca
   igPluginRepository* repository = igPluginRepository::instantiateFromPool(getMemoryPool());
   if (!repository) return;
   repository->setName(groupName);
-  igStringRefPool* strings = igGetSharedStringTable();
-  repository->_location.adopt(location && strings ? strings->intern(location) : nullptr);
+  repository->_location.adopt(igInternShared(location));
   repository->_locationType = type;
   _repositoryList->append(repository);
   repository->release();

@@ -80,12 +80,6 @@ const char* parseEnumWord(const char* text, const igMetaEnum* enumeration, int& 
   return text;
 }
 
-igStringRef pooled(const char* text) {
-  igStringRef result;
-  if (text) result.adopt(igInternShared(text));
-  return result;
-}
-
 }  // namespace
 
 IG_FIELDS(igRegistry) = {
@@ -147,7 +141,7 @@ int igRegistry::getSectionHandle(const char* name, bool create) {
   if (largest == INT_MAX) return kNoSection;
   igRegistrySection* section = igRegistrySection::instantiateFromPool(getMemoryPool());
   if (!section) return kNoSection;
-  section->_name = pooled(name);
+  section->_name = igPooledString(name);
   section->_handle = largest + 1;
   const int before = _sectionList->getCount();
   _sectionList->append(section);
@@ -273,10 +267,10 @@ bool igRegistry::getStringValue(int section, const char* key, igSmartPointer<igS
 bool igRegistry::getStringRefValue(int section, const char* key, igStringRef& value, const char* defaultValue,
                                    bool addIfMissing) {
   if (igRegistryValue* found = findExisting(section, key)) {
-    value = pooled(textOf(found->_value));
+    value = igPooledString(textOf(found->_value));
     return true;
   }
-  value = pooled(defaultValue);
+  value = igPooledString(defaultValue);
   if (addIfMissing) setStringValue(section, key, defaultValue);
   return false;
 }
@@ -294,7 +288,7 @@ bool igRegistry::getStringListValue(int section, const char* key, igStringRefLis
     for (int i = 0; i < list->getCount(); ++i) {
       work->set(items[i].getString());
       work->trim();
-      items[i] = pooled(work->getText());
+      items[i] = igPooledString(work->getText());
     }
     return true;
   }

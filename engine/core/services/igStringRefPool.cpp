@@ -81,6 +81,12 @@ const char* igInternShared(const char* text) {
   return pool ? pool->intern(text) : nullptr;
 }
 
+igStringRef igPooledString(const char* text) {
+  igStringRef result;
+  result.adopt(igInternShared(text));
+  return result;
+}
+
 int igMakeLowerCaseName(igStringRef& out, const igStringRef& name) {
   const char* text = name.getString();
   if (!text) text = "";

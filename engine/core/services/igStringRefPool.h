@@ -5,11 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/core/services/igStringRef.h"
+
 namespace Gap::Core {
 
 class igMemoryPool;
 class igSemaphore;
-class igStringRef;
 class igStringRefPoolContainer;
 class igStringRefPoolTable;
 
@@ -57,6 +58,10 @@ igStringRefPool* igGetSharedStringTable();
 // The shared pool's copy of `text` with one count for the caller (hand it to
 // igStringRef::adopt); null for no text or while no shared pool can be made.
 const char* igInternShared(const char* text);
+
+// The shared pool's copy of `text` as a counted reference; no text for no
+// text or while no shared pool can be made.
+igStringRef igPooledString(const char* text);
 
 // `out` receives a pooled lower-case (A-Z only) copy of `name`; no text or an
 // empty one gives the pooled empty text. Answers 0.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/io/igDirectoryList.h"
+#include "engine/core/io/igFileAlignment.h"
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/io/igInfoList.h"
 #include "engine/core/io/igMemoryDirEntry.h"
@@ -175,7 +176,7 @@ TEST_F(IGBWriteTest, WritesEverySectionInFileOrderInEitherByteOrder) {
       if (entry->_ref == b->_bytes) {
         EXPECT_EQ(parsed.memorySection.substr(static_cast<std::size_t>(place), 5), "abcde");
       }
-      place += igIGBFile::roundUp4(entry->_memSize);
+      place += igRoundUp4(entry->_memSize);
     }
     EXPECT_EQ(place, static_cast<int>(parsed.memorySection.size()));
     EXPECT_EQ(std::memcmp(a->_numbers, numbers, sizeof numbers), 0) << "writing leaves the block as it was";
