@@ -454,6 +454,8 @@ const std::vector<igLibraryClasses>& igEveryLibrary() {
   static const std::vector<igLibraryClasses> libraries = {
       {"core", kCoreClasses, static_cast<int>(std::size(kCoreClasses))},
       {"gfx", kGfxClasses, static_cast<int>(std::size(kGfxClasses))},
+      igMathLibraryClasses(),
+      igUtilsLibraryClasses(),
   };
   return libraries;
 }

@@ -26,6 +26,11 @@ struct igLibraryClasses {
 // The libraries, in link order.
 const std::vector<igLibraryClasses>& igEveryLibrary();
 
+// The lists of the libraries above the core and graphics, each in a file of
+// its own beside this one (igEveryMathClass.cpp, igEveryUtilsClass.cpp).
+igLibraryClasses igMathLibraryClasses();
+igLibraryClasses igUtilsLibraryClasses();
+
 // The registered classes, in the order of the Core's list of meta objects.
 std::vector<igMetaObject*> igRegisteredClasses();
 

@@ -1,0 +1,8 @@
+// The utils library's classes, for the tests of the registry as a whole.
+#include "tests/engine/core/object/igEveryClass.h"
+
+namespace Gap::Core::testing {
+
+igLibraryClasses igUtilsLibraryClasses() { return {"utils", nullptr, 0}; }
+
+}  // namespace Gap::Core::testing
