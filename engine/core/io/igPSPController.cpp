@@ -51,14 +51,16 @@ igPSPController::ButtonRow igPSPController::_buttonTable[kButtonRows] = {
 igMetaEnum* igPSPController::getPSPButtonsMetaEnum() {
   static igMetaEnum* buttons = nullptr;
   if (!buttons) {
-    static const char* const names[kButtonCount] = {
-        "PSP_BUTTON_SELECT", "PSP_BUTTON_L3",          "PSP_BUTTON_R3",       "PSP_BUTTON_START",  "PSP_BUTTON_UP",
-        "PSP_BUTTON_RIGHT",  "PSP_BUTTON_DOWN",        "PSP_BUTTON_LEFT",     "PSP_BUTTON_L1",     "PSP_BUTTON_R1",
-        "PSP_BUTTON_L2",     "PSP_BUTTON_R2",          "PSP_BUTTON_TRIANGLE", "PSP_BUTTON_CIRCLE", "PSP_BUTTON_CROSS",
-        "PSP_BUTTON_SQUARE", "PSP_BUTTON_INTERCEPTED", "PSP_BUTTON_HOLD"};
-    int values[kButtonCount];
-    for (int i = 0; i < kButtonCount; ++i) values[i] = i;
-    buttons = igMetaEnum::create("PSPButtons", names, values, kButtonCount);
+    static constexpr igMetaEnumRow rows[] = {
+        IG_ENUMERATOR(PSP_BUTTON_SELECT),   IG_ENUMERATOR(PSP_BUTTON_L3),          IG_ENUMERATOR(PSP_BUTTON_R3),
+        IG_ENUMERATOR(PSP_BUTTON_START),    IG_ENUMERATOR(PSP_BUTTON_UP),          IG_ENUMERATOR(PSP_BUTTON_RIGHT),
+        IG_ENUMERATOR(PSP_BUTTON_DOWN),     IG_ENUMERATOR(PSP_BUTTON_LEFT),        IG_ENUMERATOR(PSP_BUTTON_L1),
+        IG_ENUMERATOR(PSP_BUTTON_R1),       IG_ENUMERATOR(PSP_BUTTON_L2),          IG_ENUMERATOR(PSP_BUTTON_R2),
+        IG_ENUMERATOR(PSP_BUTTON_TRIANGLE), IG_ENUMERATOR(PSP_BUTTON_CIRCLE),      IG_ENUMERATOR(PSP_BUTTON_CROSS),
+        IG_ENUMERATOR(PSP_BUTTON_SQUARE),   IG_ENUMERATOR(PSP_BUTTON_INTERCEPTED), IG_ENUMERATOR(PSP_BUTTON_HOLD),
+    };
+    static_assert(std::size(rows) == kButtonCount, "one row per button");
+    buttons = igMetaEnum::create("PSPButtons", rows);
   }
   return buttons;
 }

@@ -52,6 +52,17 @@ struct igFieldRow {
   // A setting left at kKeep keeps the descriptor kind's own value.
   static constexpr int8_t kKeep = -1;
 
+  constexpr igFieldRow() = default;
+  constexpr igFieldRow(const igFieldRow&) = default;
+  constexpr igFieldRow& operator=(const igFieldRow&) = default;
+  // A finished row of a builder, which first checks what only the finished
+  // row tells (see igFieldBuilder::checkFinished).
+  template <class Builder>
+  requires requires { Builder::checkFinished(); }
+  constexpr igFieldRow(const Builder& builder) : igFieldRow(static_cast<const igFieldRow&>(builder)) {
+    Builder::checkFinished();
+  }
+
   igMetaFieldCreator create = nullptr;
   const char* name = nullptr;
   // The member's byte offset (computed when the row is installed).
@@ -174,10 +185,37 @@ constexpr bool igKindFits() {
   }
 }
 
+// The class an object-reference member points to.
+template <class M>
+using igPointee = std::remove_cv_t<std::remove_pointer_t<std::remove_extent_t<M>>>;
+
+// An object row's default target is the class its member points to, so that
+// class must be complete where the table is (a forward declaration would
+// leave the target unset) and declare its own meta block (one inherited from
+// a parent would register the parent). Untyped pointers name no class.
+template <class M>
+constexpr bool igCheckPointee() {
+  using Pointee = igPointee<M>;
+  if constexpr (std::is_pointer_v<std::remove_extent_t<M>> && !std::is_void_v<Pointee>) {
+    constexpr bool complete = requires { sizeof(Pointee); };
+    static_assert(complete,
+                  "an object row's member points to an incomplete class: include its header next to the table, "
+                  "or name the target with .target<C>() or .anyTarget()");
+    if constexpr (complete) {
+      if constexpr (std::is_base_of_v<igObject, Pointee>) {
+        static_assert(std::is_same_v<typename Pointee::ThisClass, Pointee>,
+                      "an object row's member points to a class without its own IG_DECLARE_META: give the "
+                      "pointee its meta block, or name the target with .target<C>() or .anyTarget()");
+      }
+    }
+  }
+  return true;
+}
+
 // The registered class a pointer member points to, when it is one.
 template <class M>
 constexpr igMetaGetter igPointeeMeta() {
-  using Pointee = std::remove_cv_t<std::remove_pointer_t<std::remove_extent_t<M>>>;
+  using Pointee = igPointee<M>;
   if constexpr (std::is_pointer_v<std::remove_extent_t<M>> && requires { Pointee::getClassMetaStorage(); })
     return &Pointee::getClassMetaStorage;
   else
@@ -185,7 +223,7 @@ constexpr igMetaGetter igPointeeMeta() {
 }
 template <class M>
 constexpr igClassFunction igPointeeRegistration() {
-  using Pointee = std::remove_cv_t<std::remove_pointer_t<std::remove_extent_t<M>>>;
+  using Pointee = igPointee<M>;
   if constexpr (std::is_pointer_v<std::remove_extent_t<M>> && requires { Pointee::registerClass(); })
     return &Pointee::registerClass;
   else
@@ -246,8 +284,9 @@ void igApplyRow(igMetaField* field, const igFieldRow& row) {
 }  // namespace detail
 
 // A row of kind Kind over a member of type Member; every setting answers the
-// row with that setting, so settings chain.
-template <class Kind, class Member>
+// row with that setting, so settings chain. kDefaultTarget: an object row
+// that keeps the class its member points to as its target.
+template <class Kind, class Member, bool kDefaultTarget = true>
 struct igFieldBuilder : igFieldRow {
   static constexpr bool kObject = std::is_base_of_v<igObjectRefMetaField, Kind>;
   static constexpr bool kMemory = std::is_base_of_v<igMemoryRefMetaField, Kind>;
@@ -273,15 +312,17 @@ struct igFieldBuilder : igFieldRow {
   }
   // The referenced class, when it is not the class the member points to.
   template <class Target>
-  constexpr igFieldBuilder target() const requires kObject {
-    igFieldBuilder row = *this;
+  constexpr igFieldBuilder<Kind, Member, false> target() const requires kObject {
+    igFieldBuilder<Kind, Member, false> row;
+    static_cast<igFieldRow&>(row) = *this;
     row.targetMeta = &Target::getClassMetaStorage;
     row.registerTarget = &Target::registerClass;
     return row;
   }
   // A reference to any object: no class is named.
-  constexpr igFieldBuilder anyTarget() const requires kObject {
-    igFieldBuilder row = *this;
+  constexpr igFieldBuilder<Kind, Member, false> anyTarget() const requires kObject {
+    igFieldBuilder<Kind, Member, false> row;
+    static_cast<igFieldRow&>(row) = *this;
     row.targetMeta = nullptr;
     row.registerTarget = nullptr;
     return row;
@@ -343,6 +384,12 @@ struct igFieldBuilder : igFieldRow {
     igFieldBuilder row = *this;
     row.finishHook = hook;
     return row;
+  }
+
+  // Run when the row goes into its table: a row that keeps its default
+  // target needs a pointee the target can be taken from.
+  static constexpr void checkFinished() {
+    if constexpr (kObject && kDefaultTarget) static_assert(detail::igCheckPointee<Member>());
   }
 
  private:

@@ -8,25 +8,16 @@
 //     ...
 //   };
 //
-//   IG_DEFINE_META(igFoo, igBar, .fieldSetup = &setupFooFields,
+//   IG_FIELDS(igFoo) = {
+//       IG_FIELD(igIntMetaField, _count).value(7),
+//   };
+//   IG_DEFINE_META(igFoo, igBar, .fields = &igFoo::_fields,
 //                  .libraryGuard = &igCoreLibraryGuard)
 //
 // The options after the parent are the designated initializers of
-// igClassOptions, in its member order; all may be left out.
-//
-// A field setup takes no arguments and reaches its class through `_Meta`:
-//
-//   void setupFooFields() {
-//     igMetaObject* meta = igFoo::_Meta;
-//     const int first = meta->getMetaFieldCount();  // inherited fields
-//     static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>};
-//     meta->instantiateAndAppendMetaFields(creators, 1);
-//     static_cast<igIntMetaField*>(meta->getMetaField(first))->setDefault(7);
-//     static const char* const names[] = {"_count"};
-//     static igMetaField** const storage[] = {&igFoo::k_count};  // or null
-//     const int offsets[] = {igOffsetOf(&igFoo::_count)};
-//     meta->setupMetaFields(names, storage, offsets, first);
-//   }
+// igClassOptions, in its member order; all may be left out. The field table
+// holds one row per reflected field; engine/core/object/igFieldTable.h opens
+// with how to add a class and what a row may say.
 //
 // Classes that must be creatable before the Core runs (meta objects, meta
 // fields, internal lists, ...) use the BOOTSTRAP forms: before the Core runs,

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "engine/core/io/igFile.h"
 #include "engine/core/io/igFolder.h"
@@ -30,10 +31,28 @@ namespace Gap::Core {
 
 namespace {
 
-// The enumerators' names; those of the properties are the rule text's keywords.
-const char* const kPropertyTypeNames[igDriverDatabase::NUM_PROPERTY_TYPES + 1] = {
-    "OS",       "PLATFORM",       "PLATFORM_VERSION", "VENDOR",   "CHIPSET",    "DRIVER",    "CPU_VENDOR",
-    "CPU_TYPE", "GFX_CAPABILITY", "USER_STRING",      "USER_INT", "USER_FLOAT", "USER_BOOL", "NUM_PROPERTY_TYPES"};
+// The enumerators, one row per property type and the count last; the
+// properties' names are also the rule text's keywords.
+std::span<const igMetaEnumRow> propertyTypeRows() {
+  using enum igDriverDatabase::DRIVER_PROPERTY_TYPE;
+  static constexpr igMetaEnumRow rows[] = {
+      IG_ENUMERATOR(OS),
+      IG_ENUMERATOR(PLATFORM),
+      IG_ENUMERATOR(PLATFORM_VERSION),
+      IG_ENUMERATOR(VENDOR),
+      IG_ENUMERATOR(CHIPSET),
+      IG_ENUMERATOR(DRIVER),
+      IG_ENUMERATOR(CPU_VENDOR),
+      IG_ENUMERATOR(CPU_TYPE),
+      IG_ENUMERATOR(GFX_CAPABILITY),
+      IG_ENUMERATOR(USER_STRING),
+      IG_ENUMERATOR(USER_INT),
+      IG_ENUMERATOR(USER_FLOAT),
+      IG_ENUMERATOR(USER_BOOL),
+      IG_ENUMERATOR(NUM_PROPERTY_TYPES),
+  };
+  return rows;
+}
 
 // How the values of a property compare.
 enum class Kind { kText, kInt, kFloat, kBool };
@@ -283,11 +302,7 @@ IG_DEFINE_META(igDriverDatabase, igObject, .fields = &igDriverDatabase::_fields,
 
 igMetaEnum* igDriverDatabase::getDriverPropertyTypeMetaEnum() {
   static igMetaEnum* made = nullptr;
-  if (!made) {
-    int values[NUM_PROPERTY_TYPES + 1];
-    for (int i = 0; i <= NUM_PROPERTY_TYPES; ++i) values[i] = i;
-    made = igMetaEnum::create("DRIVER_PROPERTY_TYPE", kPropertyTypeNames, values, NUM_PROPERTY_TYPES + 1);
-  }
+  if (!made) made = igMetaEnum::create("DRIVER_PROPERTY_TYPE", propertyTypeRows());
   return made;
 }
 
@@ -531,8 +546,8 @@ Token* igDriverDatabase::readToken(int depth) {
   Span word;
   if (!readIdentifier(word)) return nullptr;
   if (spanIs(word.text, word.length, "SETTINGS")) return readSettings();
-  for (int type = 0; type < NUM_PROPERTY_TYPES; ++type)
-    if (spanIs(word.text, word.length, kPropertyTypeNames[type])) return readCondition(type, depth);
+  for (const igMetaEnumRow& row : propertyTypeRows())
+    if (isPropertyType(row.value) && spanIs(word.text, word.length, row.name)) return readCondition(row.value, depth);
   return nullptr;
 }
 
