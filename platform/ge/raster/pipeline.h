@@ -119,6 +119,7 @@ struct Pipeline {
   float levelBias = 0, levelSlope = 0;
   int clutFormat = 0, clutShift = 0, clutMask = 0xFF, clutStart = 0;
   const uint8_t* clut = nullptr;
+  uint32_t smallPalette[256] = {};  // colours of the 4- and 8-bit texel indices (8888)
   TexelFetch fetch = nullptr;
   SamplerRoutine sampler = nullptr;
   BlendRoutine blender = nullptr;

@@ -21,7 +21,8 @@ template <bool Swizzled>
 inline uint32_t texelOffset(const TextureLevel& level, uint32_t xByte, uint32_t y) {
   if constexpr (Swizzled) {
     uint32_t blocksPerRow = static_cast<uint32_t>(level.rowBytes) >> 4;
-    return ((y >> 3) * blocksPerRow + (xByte >> 4)) * 128 + (y & 7) * 16 + (xByte & 15);
+    // Row part plus column part, so that texels of one row share the first.
+    return ((y >> 3) * blocksPerRow * 128 + (y & 7) * 16) + ((xByte >> 4) * 128 + (xByte & 15));
   } else {
     return y * static_cast<uint32_t>(level.rowBytes) + xByte;
   }
@@ -53,9 +54,9 @@ template <int Format, bool Swizzled>
     return c;
   } else if constexpr (Format == 4) {
     uint8_t pair = t[texelOffset<Swizzled>(level, ux >> 1, uy)];
-    return paletteEntry(p, (ux & 1) ? pair >> 4 : pair & 15);
+    return p.smallPalette[(ux & 1) ? pair >> 4 : pair & 15];
   } else if constexpr (Format == 5) {
-    return paletteEntry(p, t[texelOffset<Swizzled>(level, ux, uy)]);
+    return p.smallPalette[t[texelOffset<Swizzled>(level, ux, uy)]];
   } else if constexpr (Format == 6) {
     uint16_t i;
     std::memcpy(&i, t + texelOffset<Swizzled>(level, ux * 2, uy), 2);
@@ -175,6 +176,11 @@ void prepareTexture(Machine& m, Pipeline& p) {
   p.clutMask = static_cast<int>((r[0xC5] >> 8) & 0xFF);
   p.clutStart = static_cast<int>((r[0xC5] >> 16) & 31);
   p.clut = m.clut;
+  // 4- and 8-bit indices: their colours, looked up once for the draw.
+  if (p.texFormat == 4 || p.texFormat == 5) {
+    uint32_t count = p.texFormat == 4 ? 16 : 256;
+    for (uint32_t i = 0; i < count; ++i) p.smallPalette[i] = paletteEntry(p, i);
+  }
   p.fetch = (p.swizzled ? kSwizzledFetch : kLinearFetch)[static_cast<size_t>(p.texFormat)];
   int bits = kBitsPerTexel[p.texFormat];
   for (int i = 0; i < 8; ++i) {

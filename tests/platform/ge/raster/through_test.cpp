@@ -143,6 +143,61 @@ TEST(GeThrough, SwizzledFourBitPaletteTexture) {
   EXPECT_TRUE(drawsGolden(ge, "clut4_swizzled"));
 }
 
+// The colours of 4- and 8-bit texels follow every change of the palette between draws of one
+// list: a load alone (no other state word between the draws), and the palette's format, shift,
+// mask and start. Palette A holds red i at entry i, palette B green i; the textures hold one
+// index everywhere (0x35, or 3 in 4 bits).
+TEST(GeThrough, PaletteChangesBetweenDrawsReachTheTexels) {
+  GeBench ge;
+  ge.startScreen(0xFF000000);
+  std::vector<uint32_t> paletteA(256), paletteB(256);
+  for (uint32_t i = 0; i < 256; ++i) {
+    paletteA[i] = 0xFF000000u | i;
+    paletteB[i] = 0xFF000000u | i << 8;
+  }
+  const uint32_t palettes[2] = {ge.data(paletteA), ge.data(paletteB)};
+  const uint32_t textures[2] = {ge.data(std::vector<uint8_t>(16 * 16, 0x35)),
+                                ge.data(std::vector<uint8_t>(8 * 16, 0x33))};
+  struct Step {
+    const char* what;
+    int texture;          // bind the 8-bit (0) or 4-bit (1) texture first; -1 keeps it
+    int address;          // palette address set (A 0, B 1) before the words; -1 keeps it
+    uint32_t clut;        // the palette word, 0 keeps it
+    uint32_t loadBlocks;  // palette load of this many 32-byte blocks; 0 loads nothing
+    uint32_t expected;
+  };
+  const Step steps[] = {
+      {"A loaded", 0, 0, 0xFF03, 32, 0xFF000035u},
+      {"B's address alone", -1, 1, 0, 0, 0xFF000035u},
+      {"B loaded, nothing else", -1, -1, 0, 32, 0xFF003500u},
+      {"shift 1", -1, -1, 0xFF07, 0, 0xFF001A00u},
+      {"mask 15", -1, -1, 0x0F03, 0, 0xFF000500u},
+      {"mask 15, start 2", -1, -1, 0x020F03, 0, 0xFF002500u},
+      {"5551 entries", -1, -1, 0xFF01, 0, 0xFFFFC600u},  // 16-bit entry 0x35: 0xFF00
+      {"4-bit texels", 1, -1, 0xFF03, 0, 0xFF000300u},
+      {"4-bit, A loaded", -1, 0, 0, 32, 0xFF000003u},
+      {"4-bit, start 1", -1, -1, 0x01FF03, 0, 0xFF000013u},
+  };
+  // Draws that set no state word of their own: the vertex type is given once.
+  ge.emit(0x12, GeBench::kThroughType);
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& step = steps[i];
+    if (step.texture >= 0) { bindTexture(ge, textures[step.texture], step.texture == 0 ? 5 : 4, 4, 4, 16); }
+    if (step.address >= 0) ge.list().emitPaletteAddress(palettes[step.address]);
+    if (step.clut != 0) ge.emit(0xC5, step.clut);
+    if (step.loadBlocks != 0) ge.emit(0xC4, step.loadBlocks);
+    int16_t x = static_cast<int16_t>(i * 10);
+    std::vector<GeBench::ThroughVertex> sprite = {{0, 0, 0xFFFFFFFF, x, 0, 0, 0},
+                                                  {8, 8, 0xFFFFFFFF, static_cast<int16_t>(x + 8), 8, 0, 0}};
+    ge.emitAddress(0x01, ge.data(sprite));
+    ge.emit(0x04, 6u << 16 | 2);
+  }
+  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    EXPECT_EQ(ge.pixel(static_cast<int>(i) * 10 + 3, 3), steps[i].expected) << steps[i].what;
+  }
+}
+
 // Levels of detail that do not come from the texture's slope on the screen, with an 8 x 8
 // texture of four levels, each one colour. Constant: the bias alone picks the level. Slope:
 // log2(slope x w) plus the bias, where w is 1 in through mode; below level 0 the texture is
