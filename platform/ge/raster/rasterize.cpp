@@ -1,5 +1,7 @@
 #include "platform/ge/raster/rasterize.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,11 +11,20 @@ namespace {
 
 bool usable(float v) { return std::fabs(v) < kMaxScreenCoordinate; }  // false for NaN too
 
-// floor() of a value well inside the int range.
+// floor() and ceil() of a value well inside the int range, inline (the library's calls cost
+// more than a triangle's set-up).
 inline int floorInt(double v) {
   int i = static_cast<int>(v);
   return i - (static_cast<double>(i) > v);
 }
+inline int ceilInt(double v) {
+  int i = static_cast<int>(v);
+  return i + (static_cast<double>(i) < v);
+}
+
+// nearbyint() in the default rounding mode (halves to even, the sign of a zero kept), inline,
+// for values well inside the int range: the conversion rounds that way.
+inline double nearestWhole(double v) { return std::copysign(static_cast<double>(_mm_cvtsd_si32(_mm_set_sd(v))), v); }
 
 // The level of detail of a span (log2 of level-0 texels per pixel), from the change of u/w,
 // v/w and 1/w across the screen.
@@ -44,8 +55,8 @@ uint32_t rasterTriangle(const Pipeline& p, const ScreenVertex& v0, const ScreenV
   }
   double X[3], Y[3];
   for (int i = 0; i < 3; ++i) {
-    X[i] = std::nearbyint(static_cast<double>(v[i]->x) * 16.0);
-    Y[i] = std::nearbyint(static_cast<double>(v[i]->y) * 16.0);
+    X[i] = nearestWhole(static_cast<double>(v[i]->x) * 16.0);
+    Y[i] = nearestWhole(static_cast<double>(v[i]->y) * 16.0);
   }
   double area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
   if (area == 0.0) return 0;
@@ -71,10 +82,10 @@ uint32_t rasterTriangle(const Pipeline& p, const ScreenVertex& v0, const ScreenV
   double minX = std::min({X[0], X[1], X[2]}) / 16.0, maxX = std::max({X[0], X[1], X[2]}) / 16.0;
   double minY = std::min({Y[0], Y[1], Y[2]}) / 16.0, maxY = std::max({Y[0], Y[1], Y[2]}) / 16.0;
   // Only pixels whose centres lie within the bounding box can be inside.
-  int x0 = std::max(p.clipX0, static_cast<int>(std::ceil(minX - 0.5)));
-  int x1 = std::min(p.clipX1, static_cast<int>(std::floor(maxX - 0.5)));
-  int y0 = std::max(p.clipY0, static_cast<int>(std::ceil(minY - 0.5)));
-  int y1 = std::min(p.clipY1, static_cast<int>(std::floor(maxY - 0.5)));
+  int x0 = std::max(p.clipX0, ceilInt(minX - 0.5));
+  int x1 = std::min(p.clipX1, floorInt(maxX - 0.5));
+  int y0 = std::max(p.clipY0, ceilInt(minY - 0.5));
+  int y1 = std::min(p.clipY1, floorInt(maxY - 0.5));
   if (x0 > x1 || y0 > y1) return 0;
 
   // Attribute planes, in pixels, for the attributes the pipeline uses (the others stay 0).
