@@ -26,6 +26,41 @@ inline int ceilInt(double v) {
 // for values well inside the int range: the conversion rounds that way.
 inline double nearestWhole(double v) { return std::copysign(static_cast<double>(_mm_cvtsd_si32(_mm_set_sd(v))), v); }
 
+// Pixel x of a row is inside an edge when slope x + offset >= 0, exactly (whole numbers below
+// 2^53); `inverse` is 1 / slope. The crossing comes from a rounded product, then is put right
+// with exact tests, so the answer is exact.
+
+// A rising edge (slope > 0): the first pixel of [low, high] inside, high + 1 when none is.
+inline int firstInside(double slope, double offset, double inverse, int low, int high) {
+  auto inside = [slope, offset](int x) { return slope * x + offset >= 0; };
+  int x = floorInt(std::clamp(-offset * inverse, low - 1.0, high + 1.0));
+  while (x <= high && !inside(x)) ++x;
+  while (x > low && inside(x - 1)) --x;
+  return std::max(x, low);
+}
+
+// A falling edge (slope < 0): the last pixel of [low, high] inside, low - 1 when none is.
+inline int lastInside(double slope, double offset, double inverse, int low, int high) {
+  auto inside = [slope, offset](int x) { return slope * x + offset >= 0; };
+  int x = floorInt(std::clamp(-offset * inverse, low - 1.0, high + 1.0));
+  while (x >= low && !inside(x)) --x;
+  while (x < high && inside(x + 1)) ++x;
+  return std::min(x, high);
+}
+
+// The attributes at (x, y) from their planes (value = base + gx x + gy y, in doubles, then
+// rounded to float), two at a time.
+inline void planesAt(const double* base, const double* gx, const double* gy, double x, double y, float* out) {
+  static_assert(kAttrCount % 2 == 0);
+  __m128d px = _mm_set1_pd(x), py = _mm_set1_pd(y);
+  for (int i = 0; i < kAttrCount; i += 2) {
+    __m128d v = _mm_add_pd(_mm_add_pd(_mm_load_pd(base + i), _mm_mul_pd(_mm_load_pd(gx + i), px)),
+                           _mm_mul_pd(_mm_load_pd(gy + i), py));
+    __m128 f = _mm_cvtpd_ps(v);
+    _mm_storel_pi(reinterpret_cast<__m64*>(out + i), f);
+  }
+}
+
 // The level of detail of a span (log2 of level-0 texels per pixel), from the change of u/w,
 // v/w and 1/w across the screen.
 float spanLod(const Pipeline& p, const float* a, const float* dx, const float* dy) {
@@ -96,7 +131,8 @@ uint32_t rasterTriangle(const Pipeline& p, const ScreenVertex& v0, const ScreenV
   double ax = X[0] / 16.0, ay = Y[0] / 16.0;
   double e1x = X[1] / 16.0 - ax, e1y = Y[1] / 16.0 - ay, e2x = X[2] / 16.0 - ax, e2y = Y[2] / 16.0 - ay;
   double inverseArea = 256.0 / area;
-  double gx[kAttrCount], gy[kAttrCount], base[kAttrCount];
+  // Unused attributes keep planes of 0 (and so the value 0).
+  alignas(16) double gx[kAttrCount] = {}, gy[kAttrCount] = {}, base[kAttrCount] = {};
   float dy[kAttrCount] = {};
   Span span;
   std::fill(span.a, span.a + kAttrCount, 0.0f);
@@ -112,41 +148,29 @@ uint32_t rasterTriangle(const Pipeline& p, const ScreenVertex& v0, const ScreenV
   }
   bool lod = wantsLod(p);
   uint32_t covered = 0;
-  double k[3];
-  for (int i = 0; i < 3; ++i) k[i] = A[i] * 8.0 + B[i] * (16.0 * y0 + 8.0) + C[i] + bias[i];
+  double k[3], a16[3];
+  for (int i = 0; i < 3; ++i) {
+    k[i] = A[i] * 8.0 + B[i] * (16.0 * y0 + 8.0) + C[i] + bias[i];
+    a16[i] = A[i] * 16.0;
+  }
   for (int y = y0; y <= y1; ++y, k[0] += B[0] * 16.0, k[1] += B[1] * 16.0, k[2] += B[2] * 16.0) {
-    double lo = x0, hi = x1;
-    for (int i = 0; i < 3 && lo <= hi; ++i) {
-      // Pixel x is inside edge i when a16 x + k >= 0. The first (or last) such x comes from a
-      // rounded product, then is put right with exact tests.
-      double ki = k[i], a16 = A[i] * 16.0;
-      auto inside = [&](double x) { return a16 * x + ki >= 0; };
-      if (a16 == 0) {
-        if (ki < 0) hi = lo - 1;
-        continue;
-      }
-      // Clamped first (to whole numbers), then floored: the same as the other way round.
-      double t = std::clamp(-ki * inverse[i], lo - 1, hi + 1);
-      double x = static_cast<double>(floorInt(t));
-      if (a16 > 0) {
-        while (x <= hi && !inside(x)) ++x;
-        while (x > lo && inside(x - 1)) --x;
-        lo = std::max(lo, x);
-      } else {
-        while (x >= lo && !inside(x)) --x;
-        while (x < hi && inside(x + 1)) ++x;
-        hi = std::min(hi, x);
+    // Each edge bounds the row on its own (no edge waits for another's result); the row is
+    // what all three leave.
+    int lo = x0, hi = x1;
+    for (int i = 0; i < 3; ++i) {
+      if (a16[i] > 0) {
+        lo = std::max(lo, firstInside(a16[i], k[i], inverse[i], x0, x1));
+      } else if (a16[i] < 0) {
+        hi = std::min(hi, lastInside(a16[i], k[i], inverse[i], x0, x1));
+      } else if (k[i] < 0) {
+        hi = lo - 1;  // a level edge: the whole row is on one side
       }
     }
     if (lo > hi) continue;
     span.y = y;
-    span.x0 = static_cast<int>(lo);
-    span.x1 = static_cast<int>(hi) + 1;
-    double cx = span.x0 + 0.5, cy = y + 0.5;
-    for (int n = 0; n < usedCount; ++n) {
-      int i = used[n];
-      span.a[i] = static_cast<float>(base[i] + gx[i] * cx + gy[i] * cy);
-    }
+    span.x0 = lo;
+    span.x1 = hi + 1;
+    planesAt(base, gx, gy, span.x0 + 0.5, y + 0.5, span.a);
     span.lod = 0.0f;
     if (lod) {
       float middle[kAttrCount];
