@@ -48,16 +48,61 @@ inline int lastInside(double slope, double offset, double inverse, int low, int 
   return std::min(x, high);
 }
 
-// The attributes at (x, y) from their planes (value = base + gx x + gy y, in doubles, then
-// rounded to float), two at a time.
-inline void planesAt(const double* base, const double* gx, const double* gy, double x, double y, float* out) {
-  static_assert(kAttrCount % 2 == 0);
-  __m128d px = _mm_set1_pd(x), py = _mm_set1_pd(y);
+// The attributes over the screen, in pixels: at (x, y) an attribute is base + gx x + gy y,
+// worked out in doubles and rounded to float.
+struct Planes {
+  alignas(16) double base[kAttrCount];
+  alignas(16) double gx[kAttrCount];
+  alignas(16) double gy[kAttrCount];
+
+  // The attributes at (x, y), two at a time.
+  void at(double x, double y, float* out) const {
+    __m128d px = _mm_set1_pd(x), py = _mm_set1_pd(y);
+    for (int i = 0; i < kAttrCount; i += 2) {
+      __m128d v = _mm_add_pd(_mm_add_pd(_mm_load_pd(base + i), _mm_mul_pd(_mm_load_pd(gx + i), px)),
+                             _mm_mul_pd(_mm_load_pd(gy + i), py));
+      _mm_storel_pi(reinterpret_cast<__m64*>(out + i), _mm_cvtpd_ps(v));
+    }
+  }
+};
+static_assert(kAttrCount % 2 == 0);
+
+// Attributes i and i + 1 of a vertex, as doubles.
+inline __m128d attributePair(const ScreenVertex& v, int i) {
+  return _mm_cvtps_pd(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(v.a + i)));
+}
+
+// All bits of a double set when attribute i is in `attributes`, else none.
+inline __m128d usedPair(uint32_t attributes, int i) {
+  int low = (attributes >> i & 1) ? -1 : 0, high = (attributes >> (i + 1) & 1) ? -1 : 0;
+  return _mm_castsi128_pd(_mm_set_epi32(high, high, low, low));
+}
+
+// The planes through the attributes of a triangle's vertices at (X, Y) (in 1/16 pixels;
+// `area` is twice its area in those units, positive), two attributes at a time; attributes
+// outside `attributes` get planes of 0 (and so the value 0). Also the change per pixel in x
+// and y, as floats.
+void fitPlanes(const ScreenVertex* const v[3], const double X[3], const double Y[3], double area, uint32_t attributes,
+               Planes& planes, float* dx, float* dy) {
+  double ax = X[0] / 16.0, ay = Y[0] / 16.0;
+  __m128d e1x = _mm_set1_pd(X[1] / 16.0 - ax), e1y = _mm_set1_pd(Y[1] / 16.0 - ay);
+  __m128d e2x = _mm_set1_pd(X[2] / 16.0 - ax), e2y = _mm_set1_pd(Y[2] / 16.0 - ay);
+  __m128d inverseArea = _mm_set1_pd(256.0 / area);
   for (int i = 0; i < kAttrCount; i += 2) {
-    __m128d v = _mm_add_pd(_mm_add_pd(_mm_load_pd(base + i), _mm_mul_pd(_mm_load_pd(gx + i), px)),
-                           _mm_mul_pd(_mm_load_pd(gy + i), py));
-    __m128 f = _mm_cvtpd_ps(v);
-    _mm_storel_pi(reinterpret_cast<__m64*>(out + i), f);
+    __m128d used = usedPair(attributes, i);
+    __m128d f0 = attributePair(*v[0], i);
+    __m128d f1 = _mm_sub_pd(attributePair(*v[1], i), f0), f2 = _mm_sub_pd(attributePair(*v[2], i), f0);
+    __m128d gx = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(f1, e2y), _mm_mul_pd(f2, e1y)), inverseArea);
+    __m128d gy = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(f2, e1x), _mm_mul_pd(f1, e2x)), inverseArea);
+    gx = _mm_and_pd(gx, used);
+    gy = _mm_and_pd(gy, used);
+    // The value at the pixel-space origin.
+    __m128d base = _mm_sub_pd(_mm_sub_pd(f0, _mm_mul_pd(gx, _mm_set1_pd(ax))), _mm_mul_pd(gy, _mm_set1_pd(ay)));
+    _mm_store_pd(planes.base + i, _mm_and_pd(base, used));
+    _mm_store_pd(planes.gx + i, gx);
+    _mm_store_pd(planes.gy + i, gy);
+    _mm_storel_pi(reinterpret_cast<__m64*>(dx + i), _mm_cvtpd_ps(gx));
+    _mm_storel_pi(reinterpret_cast<__m64*>(dy + i), _mm_cvtpd_ps(gy));
   }
 }
 
@@ -123,29 +168,10 @@ uint32_t rasterTriangle(const Pipeline& p, const ScreenVertex& v0, const ScreenV
   int y1 = std::min(p.clipY1, floorInt(maxY - 0.5));
   if (x0 > x1 || y0 > y1) return 0;
 
-  // Attribute planes, in pixels, for the attributes the pipeline uses (the others stay 0).
-  int used[kAttrCount], usedCount = 0;
-  for (int i = 0; i < kAttrCount; ++i) {
-    if (p.attributes & (1u << i)) used[usedCount++] = i;
-  }
-  double ax = X[0] / 16.0, ay = Y[0] / 16.0;
-  double e1x = X[1] / 16.0 - ax, e1y = Y[1] / 16.0 - ay, e2x = X[2] / 16.0 - ax, e2y = Y[2] / 16.0 - ay;
-  double inverseArea = 256.0 / area;
-  // Unused attributes keep planes of 0 (and so the value 0).
-  alignas(16) double gx[kAttrCount] = {}, gy[kAttrCount] = {}, base[kAttrCount] = {};
-  float dy[kAttrCount] = {};
+  Planes planes;
   Span span;
-  std::fill(span.a, span.a + kAttrCount, 0.0f);
-  std::fill(span.dx, span.dx + kAttrCount, 0.0f);
-  for (int n = 0; n < usedCount; ++n) {
-    int i = used[n];
-    double f0 = v[0]->a[i], f1 = static_cast<double>(v[1]->a[i]) - f0, f2 = static_cast<double>(v[2]->a[i]) - f0;
-    gx[i] = (f1 * e2y - f2 * e1y) * inverseArea;
-    gy[i] = (f2 * e1x - f1 * e2x) * inverseArea;
-    span.dx[i] = static_cast<float>(gx[i]);
-    dy[i] = static_cast<float>(gy[i]);
-    base[i] = f0 - gx[i] * ax - gy[i] * ay;  // the value at the pixel-space origin
-  }
+  float dy[kAttrCount];
+  fitPlanes(v, X, Y, area, p.attributes, planes, span.dx, dy);
   bool lod = wantsLod(p);
   uint32_t covered = 0;
   double k[3], a16[3];
@@ -170,7 +196,7 @@ uint32_t rasterTriangle(const Pipeline& p, const ScreenVertex& v0, const ScreenV
     span.y = y;
     span.x0 = lo;
     span.x1 = hi + 1;
-    planesAt(base, gx, gy, span.x0 + 0.5, y + 0.5, span.a);
+    planes.at(span.x0 + 0.5, y + 0.5, span.a);
     span.lod = 0.0f;
     if (lod) {
       float middle[kAttrCount];
