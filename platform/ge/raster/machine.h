@@ -122,6 +122,8 @@ class Machine {
   std::vector<uint32_t> indices;
   std::vector<ClipVertex> transformed;
   std::vector<int32_t> vertexSlots;
+  std::vector<ScreenVertex> screenVertices;
+  std::vector<uint8_t> vertexOutcodes;
 
  private:
   void step(uint32_t word);

@@ -85,11 +85,32 @@ class Assembler {
     return v;
   }
 
-  void triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
-    if (p_.gouraud) return shadedTriangle(a, b, c);
-    ClipVertex flatA = a, flatB = b;
-    flatten(c, flatA, flatB);
-    shadedTriangle(flatA, flatB, c);
+  // Smooth-shaded triangles keep their vertices' values, so that a vertex shared by several
+  // of them is projected once: here, for every vertex of `vertices` (the primitive's, in
+  // slots). Flat shading gives each triangle its own colours: nothing is shared then.
+  void shareVertices(const std::vector<ClipVertex>& vertices, std::vector<ScreenVertex>& screen,
+                     std::vector<uint8_t>& outcodes) {
+    vertices_ = vertices.data();
+    shared_ = p_.gouraud;
+    if (!shared_) return;
+    screen.resize(vertices.size());
+    outcodes.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      const ClipVertex& v = vertices[i];
+      outcodes[i] = static_cast<uint8_t>(transform_ ? outcode(v) : 0);
+      screenPosition(v, screen[i]);
+      attributes(v, true, screen[i]);
+    }
+    screen_ = screen.data();
+    outcodes_ = outcodes.data();
+  }
+
+  // The triangle of the vertices in slots a, b and c.
+  void triangle(uint32_t a, uint32_t b, uint32_t c) {
+    if (shared_) return sharedTriangle(a, b, c);
+    ClipVertex flatA = vertices_[a], flatB = vertices_[b];
+    flatten(vertices_[c], flatA, flatB);
+    shadedTriangle(flatA, flatB, vertices_[c]);
   }
 
   void line(ClipVertex a, ClipVertex b) {
@@ -106,6 +127,16 @@ class Assembler {
     work(rasterLine(p_, project(a, true), project(b, true)));
   }
 
+  // A smooth-shaded triangle of shared vertices: the same as shadedTriangle, with the
+  // projections made once per vertex.
+  void sharedTriangle(uint32_t a, uint32_t b, uint32_t c) {
+    if (outcodes_[a] | outcodes_[b] | outcodes_[c]) return shadedTriangle(vertices_[a], vertices_[b], vertices_[c]);
+    const ScreenVertex* screen[3] = {&screen_[a], &screen_[b], &screen_[c]};
+    if (culled(screen, 3)) return;
+    if (!checkedVertices_ && (!finite(vertices_[a]) || !finite(vertices_[b]) || !finite(vertices_[c]))) return;
+    work(rasterTriangle(p_, *screen[0], *screen[1], *screen[2]));
+  }
+
   // A triangle whose colours are final.
   void shadedTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
     // Triangles wholly inside every plane (nearly all) skip the clipper, and are culled before
@@ -116,7 +147,8 @@ class Assembler {
       screenPosition(a, screen[0]);
       screenPosition(b, screen[1]);
       screenPosition(c, screen[2]);
-      if (culled(screen, 3)) return;
+      const ScreenVertex* corners[3] = {&screen[0], &screen[1], &screen[2]};
+      if (culled(corners, 3)) return;
       if (!checkedVertices_ && (!finite(a) || !finite(b) || !finite(c))) return;
       attributes(a, true, screen[0]);
       attributes(b, true, screen[1]);
@@ -144,8 +176,12 @@ class Assembler {
     }
     if (count < 3) return;
     ScreenVertex screen[3 + kPlaneCount];
-    for (int i = 0; i < count; ++i) screen[i] = project(polygon[i], true);
-    if (culled(screen, count)) return;
+    const ScreenVertex* corners[3 + kPlaneCount];
+    for (int i = 0; i < count; ++i) {
+      screen[i] = project(polygon[i], true);
+      corners[i] = &screen[i];
+    }
+    if (culled(corners, count)) return;
     for (int i = 1; i + 1 < count; ++i) work(rasterTriangle(p_, screen[0], screen[i], screen[i + 1]));
   }
 
@@ -172,12 +208,12 @@ class Assembler {
  private:
   // Face culling of a convex polygon on the screen (y down): clockwise faces when the front
   // face bit is 0, the others when it is 1.
-  bool culled(const ScreenVertex* screen, int count) const {
+  bool culled(const ScreenVertex* const* screen, int count) const {
     if (!cull_) return false;
     float area = 0.0f;
     for (int i = 0; i < count; ++i) {
-      const ScreenVertex& s = screen[i];
-      const ScreenVertex& t = screen[(i + 1) % count];
+      const ScreenVertex& s = *screen[i];
+      const ScreenVertex& t = *screen[(i + 1) % count];
       area += s.x * t.y - t.x * s.y;
     }
     return cullClockwise_ ? area > 0.0f : area < 0.0f;
@@ -256,6 +292,11 @@ class Assembler {
   bool cull_ = false, cullClockwise_ = true;
   bool checkedVertices_ = false;
   float texWidth_ = 1, texHeight_ = 1;
+  // The primitive's vertices, and when shared, their projections and outcodes.
+  const ClipVertex* vertices_ = nullptr;
+  bool shared_ = false;
+  const ScreenVertex* screen_ = nullptr;
+  const uint8_t* outcodes_ = nullptr;
 };
 
 }  // namespace
@@ -316,6 +357,11 @@ void Machine::primitive(Machine& m, uint32_t argument) {
   }
   m.chargeWork(count);
   auto v = [&transformed, &indices](uint32_t i) -> const ClipVertex& { return transformed[indices[i]]; };
+  bool triangles = type == kTriangles || type == kTriangleStrip || type == kTriangleFan;
+  if (triangles) assembler.shareVertices(transformed, m.screenVertices, m.vertexOutcodes);
+  auto triangle = [&assembler, &indices](uint32_t a, uint32_t b, uint32_t c) {
+    assembler.triangle(indices[a], indices[b], indices[c]);
+  };
 
   switch (type) {
     case kPoints:
@@ -328,20 +374,20 @@ void Machine::primitive(Machine& m, uint32_t argument) {
       for (uint32_t i = 0; i + 1 < count && !m.stopped; ++i) assembler.line(v(i), v(i + 1));
       break;
     case kTriangles:
-      for (uint32_t i = 0; i + 2 < count && !m.stopped; i += 3) assembler.triangle(v(i), v(i + 1), v(i + 2));
+      for (uint32_t i = 0; i + 2 < count && !m.stopped; i += 3) triangle(i, i + 1, i + 2);
       break;
     case kTriangleStrip:
       // Every second triangle is turned round so that all keep the strip's winding.
       for (uint32_t i = 0; i + 2 < count && !m.stopped; ++i) {
         if (i & 1) {
-          assembler.triangle(v(i + 1), v(i), v(i + 2));
+          triangle(i + 1, i, i + 2);
         } else {
-          assembler.triangle(v(i), v(i + 1), v(i + 2));
+          triangle(i, i + 1, i + 2);
         }
       }
       break;
     case kTriangleFan:
-      for (uint32_t i = 1; i + 1 < count && !m.stopped; ++i) assembler.triangle(v(0), v(i), v(i + 1));
+      for (uint32_t i = 1; i + 1 < count && !m.stopped; ++i) triangle(0, i, i + 1);
       break;
     case kSprites:
       for (uint32_t i = 0; i + 1 < count && !m.stopped; i += 2) assembler.sprite(v(i), v(i + 1));
