@@ -158,17 +158,24 @@ void buildQuadList(Bench& b, bool perspective, uint32_t filter) {
   l.emitEnd();
 }
 
-void fillQuad(benchmark::State& state, bool perspective, uint32_t filter) {
-  Bench b;
-  buildQuadList(b, perspective, filter);
-  if (!b.run()) {
+// Runs the built list once, then times runs of it; false (the benchmark skipped) when the list
+// does not fit or does not end well.
+bool timeRuns(benchmark::State& state, Bench& b) {
+  if (!b.list.ok() || !b.run()) {
     state.SkipWithError("the list failed");
-    return;
+    return false;
   }
   for (auto _ : state) {
     b.run();
     benchmark::ClobberMemory();
   }
+  return true;
+}
+
+void fillQuad(benchmark::State& state, bool perspective, uint32_t filter) {
+  Bench b;
+  buildQuadList(b, perspective, filter);
+  if (!timeRuns(state, b)) return;
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
   state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
   // The same bytes by memset and memcpy, timed here so that one run gives the ratios.
@@ -335,14 +342,7 @@ int buildSceneList(Bench& b) {
 void BM_TypicalScene(benchmark::State& state) {
   Bench b;
   int triangles = buildSceneList(b);
-  if (!b.list.ok() || !b.run()) {
-    state.SkipWithError("the list failed");
-    return;
-  }
-  for (auto _ : state) {
-    b.run();
-    benchmark::ClobberMemory();
-  }
+  if (!timeRuns(state, b)) return;
   state.counters["triangles"] = triangles;
   double seconds = secondsPer([&] { b.run(); });
   state.counters["of_frame"] = seconds / kConsoleFrameSeconds;
