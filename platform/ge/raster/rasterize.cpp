@@ -27,13 +27,13 @@ inline int ceilInt(double v) {
 inline double nearestWhole(double v) { return std::copysign(static_cast<double>(_mm_cvtsd_si32(_mm_set_sd(v))), v); }
 
 // Pixel x of a row is inside an edge when slope x + offset >= 0, exactly (whole numbers below
-// 2^53); `inverse` is 1 / slope. The crossing comes from a rounded product, then is put right
-// with exact tests, so the answer is exact.
+// 2^53); `inverse` is 1 / slope. The crossing comes from a rounded product, truncated, then is
+// put right with exact tests, so the answer is exact (any start in the range would do).
 
 // A rising edge (slope > 0): the first pixel of [low, high] inside, high + 1 when none is.
 inline int firstInside(double slope, double offset, double inverse, int low, int high) {
   auto inside = [slope, offset](int x) { return slope * x + offset >= 0; };
-  int x = floorInt(std::clamp(-offset * inverse, low - 1.0, high + 1.0));
+  int x = static_cast<int>(std::clamp(-offset * inverse, low - 1.0, high + 1.0));
   while (x <= high && !inside(x)) ++x;
   while (x > low && inside(x - 1)) --x;
   return std::max(x, low);
@@ -42,7 +42,7 @@ inline int firstInside(double slope, double offset, double inverse, int low, int
 // A falling edge (slope < 0): the last pixel of [low, high] inside, low - 1 when none is.
 inline int lastInside(double slope, double offset, double inverse, int low, int high) {
   auto inside = [slope, offset](int x) { return slope * x + offset >= 0; };
-  int x = floorInt(std::clamp(-offset * inverse, low - 1.0, high + 1.0));
+  int x = static_cast<int>(std::clamp(-offset * inverse, low - 1.0, high + 1.0));
   while (x >= low && !inside(x)) --x;
   while (x < high && inside(x + 1)) ++x;
   return std::min(x, high);
@@ -72,10 +72,11 @@ inline __m128d attributePair(const ScreenVertex& v, int i) {
   return _mm_cvtps_pd(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(v.a + i)));
 }
 
-// All bits of a double set when attribute i is in `attributes`, else none.
+// For attributes i and i + 1: all bits of a double set when the attribute is in `attributes`,
+// else none (a table by the two bits).
 inline __m128d usedPair(uint32_t attributes, int i) {
-  int low = (attributes >> i & 1) ? -1 : 0, high = (attributes >> (i + 1) & 1) ? -1 : 0;
-  return _mm_castsi128_pd(_mm_set_epi32(high, high, low, low));
+  alignas(16) static constexpr uint64_t kMasks[4][2] = {{0, 0}, {~0ull, 0}, {0, ~0ull}, {~0ull, ~0ull}};
+  return _mm_load_pd(reinterpret_cast<const double*>(kMasks[(attributes >> i) & 3]));
 }
 
 // The planes through the attributes of a triangle's vertices at (X, Y) (in 1/16 pixels;
