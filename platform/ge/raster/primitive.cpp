@@ -1,5 +1,7 @@
 // Primitive assembly: vertex fetch from console memory (indexed or not), near-plane and
 // guard-band clipping, face culling, flat shading, projection to the screen, and the box test.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -54,12 +56,18 @@ ClipVertex lerp(const ClipVertex& a, const ClipVertex& b, float t) {
   return out;
 }
 
+// No value is infinite or NaN: no value has all exponent bits set. Tested on the bits, four
+// values a time, with no branch per value.
 bool finite(const ClipVertex& v) {
-  const float* f = &v.x;
-  for (int i = 0; i < 15; ++i) {
-    if (!std::isfinite(f[i])) return false;
+  static_assert(sizeof(ClipVertex) == 60);
+  const __m128i exponent = _mm_set1_epi32(0x7F800000);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&v);
+  __m128i special = _mm_setzero_si128();
+  for (int offset : {0, 16, 32, 44}) {  // the last four overlap the third: 15 values
+    __m128i bits = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + offset)), exponent);
+    special = _mm_or_si128(special, _mm_cmpeq_epi32(bits, exponent));
   }
-  return true;
+  return _mm_movemask_epi8(special) == 0;
 }
 
 class Assembler {
