@@ -1,0 +1,30 @@
+// Object lists of value objects: the igObjectList forms count a reference
+// to each element, the igNonRefCountedObjectList forms hold plain pointers.
+#pragma once
+
+#include "engine/core/object/igNonRefCountedObjectList.h"
+#include "engine/core/object/igObjectList.h"
+
+namespace Gap::Utils {
+
+class igIntObjectList : public Core::igObjectList {
+  IG_DECLARE_OBJECT_LIST(igIntObjectList)
+};
+class igFloatObjectList : public Core::igObjectList {
+  IG_DECLARE_OBJECT_LIST(igFloatObjectList)
+};
+class igBoolObjectList : public Core::igObjectList {
+  IG_DECLARE_OBJECT_LIST(igBoolObjectList)
+};
+
+class igNonRefCountedIntObjectList : public Core::igNonRefCountedObjectList {
+  IG_DECLARE_OBJECT_LIST(igNonRefCountedIntObjectList)
+};
+class igNonRefCountedFloatObjectList : public Core::igNonRefCountedObjectList {
+  IG_DECLARE_OBJECT_LIST(igNonRefCountedFloatObjectList)
+};
+class igNonRefCountedBoolObjectList : public Core::igNonRefCountedObjectList {
+  IG_DECLARE_OBJECT_LIST(igNonRefCountedBoolObjectList)
+};
+
+}  // namespace Gap::Utils
