@@ -437,9 +437,9 @@ int igMemoryPool::setPoolOptionFlags(int flags) {
 namespace {
 
 // The value of the first keyword found in the text (in table order), or -1.
-int firstKeywordFound(const char* text, const igEnumKeywords& keywords) {
-  for (int i = 0; i < keywords.count; ++i)
-    if (igMemoryPool::findTextNoCase(text, keywords.names[i]) >= 0) return keywords.values[i];
+int firstKeywordFound(const char* text, igEnumKeywords keywords) {
+  for (const igMetaEnumRow& keyword : keywords)
+    if (igMemoryPool::findTextNoCase(text, keyword.name) >= 0) return keyword.value;
   return -1;
 }
 
@@ -457,9 +457,8 @@ int igMemoryPool::applyPoolInfo(igMemoryPoolInfo* info) {
   setMinimumIncrement(static_cast<unsigned int>(info->_minimumIncrement));
   if (hasText(releaseOptions)) {
     int flags = 0;
-    for (int i = 0; i < kPoolOptionFlagKeywords.count; ++i)
-      if (findTextNoCase(releaseOptions, kPoolOptionFlagKeywords.names[i]) >= 0)
-        flags |= kPoolOptionFlagKeywords.values[i];
+    for (const igMetaEnumRow& keyword : kPoolOptionFlagKeywords)
+      if (findTextNoCase(releaseOptions, keyword.name) >= 0) flags |= keyword.value;
     const igCoreState* state = igCoreState::getInstance();
     if (state && state->_bootstrapPool == this) flags = (flags & ~kSentinels) | (_poolOptionFlags & kSentinels);
     setPoolOptionFlags(flags);
@@ -734,25 +733,25 @@ int igMemoryPool::findTextNoCase(const char* text, const char* word) {
   return -1;
 }
 
-void igMemoryPool::flagsToText(char* buffer, int length, int value, const igEnumKeywords& keywords) {
+void igMemoryPool::flagsToText(char* buffer, int length, int value, igEnumKeywords keywords) {
   if (length <= 0) return;
   int used = 0;
   buffer[0] = '\0';
-  for (int i = 0; i < keywords.count; ++i) {
-    const int flag = keywords.values[i];
+  for (const igMetaEnumRow& keyword : keywords) {
+    const int flag = keyword.value;
     if (flag == 0 || (value & flag) != flag) continue;
     for (const char* c = used ? " " : ""; *c && used < length - 1; ++c) buffer[used++] = *c;
-    for (const char* c = keywords.names[i]; *c && used < length - 1; ++c) buffer[used++] = *c;
+    for (const char* c = keyword.name; *c && used < length - 1; ++c) buffer[used++] = *c;
     buffer[used] = '\0';
   }
 }
 
-void igMemoryPool::enumToText(char* buffer, int length, int value, const igEnumKeywords& keywords) {
+void igMemoryPool::enumToText(char* buffer, int length, int value, igEnumKeywords keywords) {
   if (length <= 0) return;
   buffer[0] = '\0';
-  for (int i = 0; i < keywords.count; ++i) {
-    if (keywords.values[i] != value) continue;
-    std::strncpy(buffer, keywords.names[i], static_cast<std::size_t>(length - 1));
+  for (const igMetaEnumRow& keyword : keywords) {
+    if (keyword.value != value) continue;
+    std::strncpy(buffer, keyword.name, static_cast<std::size_t>(length - 1));
     buffer[length - 1] = '\0';
     return;
   }

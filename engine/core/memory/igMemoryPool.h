@@ -257,8 +257,8 @@ class igMemoryPool : public igObject {
   // Option texts: case-insensitive substring search (an empty word matches at
   // the end of the text, a null word nowhere); -1 when not found.
   static int findTextNoCase(const char* text, const char* word);
-  static void flagsToText(char* buffer, int length, int value, const igEnumKeywords& keywords);
-  static void enumToText(char* buffer, int length, int value, const igEnumKeywords& keywords);
+  static void flagsToText(char* buffer, int length, int value, igEnumKeywords keywords);
+  static void enumToText(char* buffer, int length, int value, igEnumKeywords keywords);
 
   // The "no address" answer of allocateFromSystem.
   static inline void* const kNoAddress = reinterpret_cast<void*>(-1);

@@ -6,50 +6,41 @@ namespace Gap::Core {
 
 namespace {
 
-const char* const kPoolOptionFlagNames[] = {
-    "Sentinels",
-    "Fill",
-    "Zero",
-    "AutoLock",
-    "UseGlobalLock",
-    "Contiguous",
-    "AssertOnMaxSizeReached",
-    "AssertOnPreSizeReached",
-    "AssertOnSystemMemoryExhausted",
-    "AssertOnMemoryOperation",
-    "InhibitArenaCountMessage",
-    "PageAllocator",
-    "PhysicalAllocator",
-    "DelayFree",
+constexpr igMetaEnumRow kPoolOptionFlagRows[] = {
+    {"Sentinels", igMemoryPool::kSentinels},
+    {"Fill", igMemoryPool::kFillMemory},
+    {"Zero", igMemoryPool::kZeroMemory},
+    {"AutoLock", igMemoryPool::kAutoLock},
+    {"UseGlobalLock", igMemoryPool::kUseGlobalLock},
+    {"Contiguous", igMemoryPool::kContiguous},
+    {"AssertOnMaxSizeReached", igMemoryPool::kAssertOnMaxSizeReached},
+    {"AssertOnPreSizeReached", igMemoryPool::kAssertOnPreSizeReached},
+    {"AssertOnSystemMemoryExhausted", igMemoryPool::kAssertOnSystemMemoryExhausted},
+    {"AssertOnMemoryOperation", igMemoryPool::kAssertOnMemoryOperation},
+    {"InhibitArenaCountMessage", igMemoryPool::kInhibitArenaCountMessage},
+    {"PageAllocator", igMemoryPool::kPageAllocator},
+    {"PhysicalAllocator", igMemoryPool::kPhysicalAllocator},
+    {"DelayFree", igMemoryPool::kDelayFree},
 };
-const int kPoolOptionFlagValues[] = {
-    igMemoryPool::kSentinels,
-    igMemoryPool::kFillMemory,
-    igMemoryPool::kZeroMemory,
-    igMemoryPool::kAutoLock,
-    igMemoryPool::kUseGlobalLock,
-    igMemoryPool::kContiguous,
-    igMemoryPool::kAssertOnMaxSizeReached,
-    igMemoryPool::kAssertOnPreSizeReached,
-    igMemoryPool::kAssertOnSystemMemoryExhausted,
-    igMemoryPool::kAssertOnMemoryOperation,
-    igMemoryPool::kInhibitArenaCountMessage,
-    igMemoryPool::kPageAllocator,
-    igMemoryPool::kPhysicalAllocator,
-    igMemoryPool::kDelayFree,
-};
-static_assert(sizeof kPoolOptionFlagNames / sizeof kPoolOptionFlagNames[0] ==
-              sizeof kPoolOptionFlagValues / sizeof kPoolOptionFlagValues[0]);
 
-const char* const kMessageLevelNames[] = {"NoMessages", "ErrorMessages", "WarningMessages", "Notifications"};
-const char* const kHeapIntegrityCheckLevelNames[] = {"NoChecking", "LightChecking", "ModerateChecking",
-                                                     "HeavyChecking"};
-const int kLevelValues[] = {0, 1, 2, 3};
+constexpr igMetaEnumRow kMessageLevelRows[] = {
+    {"NoMessages", igMemoryPool::kNoMessages},
+    {"ErrorMessages", igMemoryPool::kErrorMessages},
+    {"WarningMessages", igMemoryPool::kWarningMessages},
+    {"Notifications", igMemoryPool::kNotifications},
+};
+
+constexpr igMetaEnumRow kHeapIntegrityCheckLevelRows[] = {
+    {"NoChecking", igMemoryPool::kNoChecking},
+    {"LightChecking", igMemoryPool::kLightChecking},
+    {"ModerateChecking", igMemoryPool::kModerateChecking},
+    {"HeavyChecking", igMemoryPool::kHeavyChecking},
+};
 
 }  // namespace
 
-const igEnumKeywords kPoolOptionFlagKeywords = {kPoolOptionFlagNames, kPoolOptionFlagValues, 14};
-const igEnumKeywords kMessageLevelKeywords = {kMessageLevelNames, kLevelValues, 4};
-const igEnumKeywords kHeapIntegrityCheckLevelKeywords = {kHeapIntegrityCheckLevelNames, kLevelValues, 4};
+const igEnumKeywords kPoolOptionFlagKeywords = kPoolOptionFlagRows;
+const igEnumKeywords kMessageLevelKeywords = kMessageLevelRows;
+const igEnumKeywords kHeapIntegrityCheckLevelKeywords = kHeapIntegrityCheckLevelRows;
 
 }  // namespace Gap::Core

@@ -1,14 +1,16 @@
 // Enumerator names of the memory pools' option enums, as option texts name
-// them and statistics print them.
+// them, statistics print them and their meta enums list them.
 #pragma once
+
+#include <span>
+
+#include "engine/core/object/igMetaEnumRow.h"
 
 namespace Gap::Core {
 
-struct igEnumKeywords {
-  const char* const* names;
-  const int* values;
-  int count;
-};
+// The enumerators of one option enum, one row each, in the order texts are
+// searched and printed.
+using igEnumKeywords = std::span<const igMetaEnumRow>;
 
 extern const igEnumKeywords kPoolOptionFlagKeywords;
 extern const igEnumKeywords kMessageLevelKeywords;

@@ -18,10 +18,6 @@ namespace Gap::Core {
 
 namespace {
 
-igMetaEnum* makeMetaEnum(const char* name, const igEnumKeywords& keywords) {
-  return igMetaEnum::create(name, keywords.names, keywords.values, keywords.count);
-}
-
 // Creating a plain pool creates an arena.
 void setupMemoryPoolClass() { igMemoryPool::_Meta->_abstractProxy = &igProxyTo<igArenaMemoryPool>; }
 
@@ -95,19 +91,19 @@ IG_DEFINE_META(igArenaMemoryPool, igMemoryPool, .fields = &igArenaMemoryPool::_f
 
 igMetaEnum* igMemoryPool::getPoolOptionFlagsMetaEnum() {
   static igMetaEnum* flags = nullptr;
-  if (!flags) flags = makeMetaEnum("PoolOptionFlags", kPoolOptionFlagKeywords);
+  if (!flags) flags = igMetaEnum::create("PoolOptionFlags", kPoolOptionFlagKeywords);
   return flags;
 }
 
 igMetaEnum* igMemoryPool::getMessageLevelMetaEnum() {
   static igMetaEnum* levels = nullptr;
-  if (!levels) levels = makeMetaEnum("MessageLevel", kMessageLevelKeywords);
+  if (!levels) levels = igMetaEnum::create("MessageLevel", kMessageLevelKeywords);
   return levels;
 }
 
 igMetaEnum* igMemoryPool::getHeapIntegrityCheckLevelMetaEnum() {
   static igMetaEnum* levels = nullptr;
-  if (!levels) levels = makeMetaEnum("HeapIntegrityCheckLevel", kHeapIntegrityCheckLevelKeywords);
+  if (!levels) levels = igMetaEnum::create("HeapIntegrityCheckLevel", kHeapIntegrityCheckLevelKeywords);
   return levels;
 }
 

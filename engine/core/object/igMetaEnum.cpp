@@ -21,11 +21,11 @@ IG_FIELDS(igMetaEnum) = {
 
 IG_DEFINE_META(igMetaEnum, igObject, .fields = &igMetaEnum::_fields, .libraryGuard = &igCoreLibraryGuard)
 
-igMetaEnum* igMetaEnum::create(const char* name, const char* const* names, const int* values, int count) {
+igMetaEnum* igMetaEnum::create(const char* name, std::span<const igMetaEnumRow> rows) {
   igMemoryPool* pool = igGetMemoryPool(kIGMemoryPoolHandleMetaData);
   igMetaEnum* metaEnum = instantiateFromPool(pool);
   if (!metaEnum) return nullptr;
-  if (count < 0) count = 0;
+  const int count = static_cast<int>(rows.size());
   metaEnum->_name = igPooledString(name);
   // The members take over the lists' creation references.
   metaEnum->_names = igStringRefList::instantiateFromPool(pool);
@@ -33,12 +33,14 @@ igMetaEnum* igMetaEnum::create(const char* name, const char* const* names, const
     auto* slots = static_cast<igStringRef*>(metaEnum->_names->getData());
     for (int i = 0; i < count; ++i) {
       new (&slots[i]) igStringRef();
-      slots[i] = igPooledString(names[i]);
+      slots[i] = igPooledString(rows[i].name);
     }
   }
   metaEnum->_values = igIntList::instantiateFromPool(pool);
-  if (metaEnum->_values && metaEnum->_values->setCount(count, 4) == 0)
-    std::memcpy(metaEnum->_values->getData(), values, static_cast<std::size_t>(count) * 4);
+  if (metaEnum->_values && metaEnum->_values->setCount(count, 4) == 0) {
+    auto* slots = static_cast<int*>(metaEnum->_values->getData());
+    for (int i = 0; i < count; ++i) slots[i] = rows[i].value;
+  }
   // The Core's list is the enum's only owner; without it the creation
   // reference is kept, so that the enum is never freed under its users.
   igCoreState* state = igCoreState::getInstance();

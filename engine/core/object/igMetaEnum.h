@@ -5,8 +5,8 @@
 #pragma once
 
 #include <span>
-#include <vector>
 
+#include "engine/core/object/igMetaEnumRow.h"
 #include "engine/core/object/igRegistration.h"
 #include "engine/core/services/igStringRef.h"
 
@@ -15,35 +15,19 @@ namespace Gap::Core {
 class igIntList;
 class igStringRefList;
 
-// One enumerator of a meta enum: its name and value. IG_ENUMERATOR(kRead)
-// names the row after the constant.
-struct igMetaEnumRow {
-  const char* name;
-  int value;
-};
-
 class igMetaEnum : public igObject {
   IG_DECLARE_META(igMetaEnum)
 
  public:
-  // A new enum in the MetaData pool named `name`, with `count` enumerators
-  // (names[i] interned, null stays null; values[i]); the Core keeps it.
-  static igMetaEnum* create(const char* name, const char* const* names, const int* values, int count);
-  // The same from a table of one row per enumerator, in declaration order:
+  // A new enum in the MetaData pool named `name`, with one enumerator per
+  // row, in row order (names interned, a null name stays null); the Core
+  // keeps it. Rows list the enumerators in declaration order:
   //   const igMetaEnumRow rows[] = {
   //       IG_ENUMERATOR(kRead),
   //       IG_ENUMERATOR(kWrite),
   //   };
   //   modes = igMetaEnum::create("MODE", rows);
-  static igMetaEnum* create(const char* name, std::span<const igMetaEnumRow> rows) {
-    std::vector<const char*> names;
-    std::vector<int> values;
-    for (const igMetaEnumRow& row : rows) {
-      names.push_back(row.name);
-      values.push_back(row.value);
-    }
-    return create(name, names.data(), values.data(), static_cast<int>(rows.size()));
-  }
+  static igMetaEnum* create(const char* name, std::span<const igMetaEnumRow> rows);
 
   // 0 and the value of the first enumerator named `name`; 1 (value
   // unchanged) when none is.
@@ -73,7 +57,3 @@ class igMetaEnum : public igObject {
 static_assert(sizeof(igMetaEnum) == 20, "header and three fields");
 
 }  // namespace Gap::Core
-
-// The row of the enumerator `constant`, named after it.
-#define IG_ENUMERATOR(constant) \
-  ::Gap::Core::igMetaEnumRow { #constant, static_cast < int>(constant) }

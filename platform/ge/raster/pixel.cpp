@@ -3,8 +3,10 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/ge/raster/pixel_format.h"
 #include "platform/ge/raster/texture.h"
@@ -210,7 +212,16 @@ inline void step(float* a, const float* dx) {
 // Stencil values live in the colour buffer's alpha bits; read as 8-bit alpha.
 inline int stencilStep(int format) { return format == kFormat8888 ? 1 : (format == kFormat4444 ? 17 : 255); }
 
-template <int Format, bool Textured, bool DepthTest, bool Blend, bool Extras>
+// How a span routine blends: not at all, the usual transparency (inline), or through the
+// pipeline's blend routine.
+enum BlendKind : int { kNoBlend, kTransparency, kOtherBlend };
+
+// Source alpha and one minus source alpha, added: the usual transparency; the same results as
+// the general routine.
+inline uint32_t transparency(uint32_t src, uint32_t dst) { return weighted(src, dst, src >> 24); }
+inline bool blendsTransparency(const Pipeline& p) { return p.blendSrc == 2 && p.blendDst == 3 && p.blendEquation == 0; }
+
+template <int Format, bool Textured, bool DepthTest, int Blend, bool Extras>
 void drawSpan(const Pipeline& p, const Span& s) {
   float a[kAttrCount];
   std::memcpy(a, s.a, sizeof(a));
@@ -256,10 +267,10 @@ void drawSpan(const Pipeline& p, const Span& s) {
     if constexpr (DepthTest) {
       if (p.depthWrite) depthRow[x] = static_cast<uint16_t>(z);
     }
-    if constexpr (Blend) {
+    if constexpr (Blend != kNoBlend) {
       if (!haveDst) dst = readPixel<Format>(row, x);
       haveDst = true;
-      c = p.blender(p, c, dst);
+      c = Blend == kTransparency ? transparency(c, dst) : p.blender(p, c, dst);
     }
     if constexpr (Extras) {
       if (p.stencil) c = (c & 0x00FFFFFFu) | static_cast<uint32_t>(stencilValue) << 24;
@@ -325,23 +336,26 @@ void clearSpan(const Pipeline& p, const Span& s) {
   }
 }
 
+// The span routine of key textured << 4 | depth test << 3 | blend kind << 1 | extras.
+template <int Format, int Key>
+constexpr SpanRoutine spanRoutine() {
+  constexpr int kBlend = std::min((Key >> 1) & 3, static_cast<int>(kOtherBlend));
+  return &drawSpan<Format, ((Key >> 4) & 1) != 0, ((Key >> 3) & 1) != 0, kBlend, (Key & 1) != 0>;
+}
+template <int Format, int... Keys>
+constexpr std::array<SpanRoutine, sizeof...(Keys)> spanRoutines(std::integer_sequence<int, Keys...>) {
+  return {spanRoutine<Format, Keys>()...};
+}
+
 template <int Format>
 SpanRoutine selectForFormat(const Pipeline& p) {
   if (p.clearMode) return &clearSpan<Format>;
   bool extras = p.alphaTest || p.stencil || p.fog || p.dither || p.colorMask != 0xFFFFFFFFu || p.minZ != 0 ||
                 p.maxZ != 0xFFFF || p.secondary;
-  int key = (p.textured ? 8 : 0) | (p.depthTest ? 4 : 0) | (p.blend ? 2 : 0) | (extras ? 1 : 0);
-  static constexpr SpanRoutine kRoutines[16] = {
-      &drawSpan<Format, false, false, false, false>, &drawSpan<Format, false, false, false, true>,
-      &drawSpan<Format, false, false, true, false>,  &drawSpan<Format, false, false, true, true>,
-      &drawSpan<Format, false, true, false, false>,  &drawSpan<Format, false, true, false, true>,
-      &drawSpan<Format, false, true, true, false>,   &drawSpan<Format, false, true, true, true>,
-      &drawSpan<Format, true, false, false, false>,  &drawSpan<Format, true, false, false, true>,
-      &drawSpan<Format, true, false, true, false>,   &drawSpan<Format, true, false, true, true>,
-      &drawSpan<Format, true, true, false, false>,   &drawSpan<Format, true, true, false, true>,
-      &drawSpan<Format, true, true, true, false>,    &drawSpan<Format, true, true, true, true>,
-  };
-  return kRoutines[key];
+  int blend = !p.blend ? kNoBlend : (blendsTransparency(p) ? kTransparency : kOtherBlend);
+  int key = (p.textured ? 16 : 0) | (p.depthTest ? 8 : 0) | blend << 1 | (extras ? 1 : 0);
+  static constexpr auto kRoutines = spanRoutines<Format>(std::make_integer_sequence<int, 32>());
+  return kRoutines[static_cast<size_t>(key)];
 }
 
 }  // namespace
@@ -382,14 +396,12 @@ uint32_t blendAny(const Pipeline& p, uint32_t src, uint32_t dst) {
   return pack(out[0], out[1], out[2], channel(src, 3));
 }
 
-// Source alpha and one minus source alpha, added: the usual transparency; the same results as
-// the general routine.
-uint32_t blendAlpha(const Pipeline&, uint32_t src, uint32_t dst) { return weighted(src, dst, src >> 24); }
+uint32_t blendAlpha(const Pipeline&, uint32_t src, uint32_t dst) { return transparency(src, dst); }
 
 }  // namespace
 
 BlendRoutine selectBlendRoutine(const Pipeline& p) {
-  if (p.blendSrc == 2 && p.blendDst == 3 && p.blendEquation == 0) return &blendAlpha;
+  if (blendsTransparency(p)) return &blendAlpha;
   return &blendAny;
 }
 

@@ -18,9 +18,8 @@ namespace {
 igMetaEnum* getTestColorMetaEnum() {
   static igMetaEnum* metaEnum = nullptr;
   if (!metaEnum) {
-    static const char* const names[] = {"kRed", "kGreen", "kCrimson", nullptr};
-    static const int values[] = {1, 12, 1, 7};
-    metaEnum = igMetaEnum::create("IG_TEST_COLOR", names, values, 4);
+    static const igMetaEnumRow rows[] = {{"kRed", 1}, {"kGreen", 12}, {"kCrimson", 1}, {nullptr, 7}};
+    metaEnum = igMetaEnum::create("IG_TEST_COLOR", rows);
   }
   return metaEnum;
 }
@@ -101,19 +100,13 @@ TEST_F(EnumMetaFieldTest, TextIsANumberOrAnEnumeratorName) {
     igEnumMetaField* field;
     const char* text;
     int consumed;
-    int value;   // after the parse; starts at 3
+    int value;            // after the parse; starts at 3
     const char* printed;  // the value as text afterwards
   };
   const Case cases[] = {
-      {colors, "kGreen", 6, 12, "kGreen"},
-      {colors, "kCrimson", 8, 1, "kRed"},
-      {colors, "12", 2, 12, "kGreen"},
-      {colors, "7", 1, 7, nullptr},
-      {colors, "40 trailing", 11, 40, nullptr},
-      {colors, "kBlue", 0, 3, nullptr},
-      {colors, "", 0, 3, nullptr},
-      {unnamed, "kRed", 0, 3, nullptr},
-      {unnamed, "5", 1, 5, nullptr},
+      {colors, "kGreen", 6, 12, "kGreen"}, {colors, "kCrimson", 8, 1, "kRed"},       {colors, "12", 2, 12, "kGreen"},
+      {colors, "7", 1, 7, nullptr},        {colors, "40 trailing", 11, 40, nullptr}, {colors, "kBlue", 0, 3, nullptr},
+      {colors, "", 0, 3, nullptr},         {unnamed, "kRed", 0, 3, nullptr},         {unnamed, "5", 1, 5, nullptr},
   };
   for (const Case& c : cases) {
     put(3);

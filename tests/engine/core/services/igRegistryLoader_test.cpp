@@ -20,10 +20,11 @@ constexpr int kGfx = 4;
 
 igMetaEnum* reportLevelEnum() {
   static igMetaEnum* made = [] {
-    const char* const names[] = {"kInternalError", "kError", "kWarning", "kExperimental",
-                                 "kDeprecation",   "kNotice", "kInfo",   "kDetail"};
-    const int values[] = {0, 1, 2, 3, 4, 5, 6, 7};
-    return igMetaEnum::create("RegistryTestReportLevel", names, values, 8);
+    const igMetaEnumRow rows[] = {
+        {"kInternalError", 0}, {"kError", 1},  {"kWarning", 2}, {"kExperimental", 3},
+        {"kDeprecation", 4},   {"kNotice", 5}, {"kInfo", 6},    {"kDetail", 7},
+    };
+    return igMetaEnum::create("RegistryTestReportLevel", rows);
   }();
   return made;
 }
@@ -58,10 +59,12 @@ TEST_F(RegistryLoaderTest, TheDefaultSettingsTextReadsBackThroughTheTypedGetters
   const int pools = registry()->getSectionHandle("MEMORYPOOLS", false);
   EXPECT_EQ(pools, 10);
   const std::vector<std::pair<std::string, std::string>> slots = {
-      {"Default", "POOL_DEFAULT"},       {"Statistics", "POOL_STATICS"}, {"Attribute", "POOL_ATTRIBUTE"},
-      {"Vertex", "POOL_VERTEX"},         {"Node", "POOL_NODE"},          {"Texture", "POOL_TEXTURE"},
-      {"Clut", "POOL_CLUT"},             {"DriverData", "POOL_DRIVERDATA"}, {"User0", "POOL_USER0"},
-      {"User1", "POOL_USER1"},           {"User2", "POOL_USER2"},        {"User3", "POOL_USER3"},
+      {"Default", "POOL_DEFAULT"},     {"Statistics", "POOL_STATICS"},
+      {"Attribute", "POOL_ATTRIBUTE"}, {"Vertex", "POOL_VERTEX"},
+      {"Node", "POOL_NODE"},           {"Texture", "POOL_TEXTURE"},
+      {"Clut", "POOL_CLUT"},           {"DriverData", "POOL_DRIVERDATA"},
+      {"User0", "POOL_USER0"},         {"User1", "POOL_USER1"},
+      {"User2", "POOL_USER2"},         {"User3", "POOL_USER3"},
       {"User4", "POOL_USER4"}};
   ASSERT_EQ(registry()->getValueCount(pools), slots.size());
   for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
@@ -74,9 +77,9 @@ TEST_F(RegistryLoaderTest, TheDefaultSettingsTextReadsBackThroughTheTypedGetters
   }
 
   const std::vector<std::pair<const char*, int>> sizes = {
-      {"POOL_DEFAULT", 1073152}, {"POOL_STATICS", 4096},      {"POOL_ATTRIBUTE", 16384}, {"POOL_NODE", 4096},
-      {"POOL_TEXTURE", 8192},    {"POOL_CLUT", 4096},         {"POOL_DRIVERDATA", 241664}, {"POOL_USER0", 12976128},
-      {"POOL_USER1", 679936},    {"POOL_USER2", 1318912},     {"POOL_USER3", 266240},    {"POOL_USER4", 1060864}};
+      {"POOL_DEFAULT", 1073152}, {"POOL_STATICS", 4096},  {"POOL_ATTRIBUTE", 16384},   {"POOL_NODE", 4096},
+      {"POOL_TEXTURE", 8192},    {"POOL_CLUT", 4096},     {"POOL_DRIVERDATA", 241664}, {"POOL_USER0", 12976128},
+      {"POOL_USER1", 679936},    {"POOL_USER2", 1318912}, {"POOL_USER3", 266240},      {"POOL_USER4", 1060864}};
   for (const auto& [section, size] : sizes) {
     const int handle = registry()->getSectionHandle(section, false);
     ASSERT_GE(handle, 10) << section;
@@ -177,8 +180,8 @@ TEST_F(RegistryLoaderTest, LineCounting) {
   int counter = 0;
   std::vector<std::pair<std::string, int>> read;
   while (registry()->readLine(*file, line, counter)) read.emplace_back(line, counter);
-  const std::vector<std::pair<std::string, int>> expected = {{"a", 1}, {"", 2}, {"", 3}, {"b c", 5},
-                                                             {"", 6},  {"last", 7}};
+  const std::vector<std::pair<std::string, int>> expected = {{"a", 1},   {"", 2}, {"", 3},
+                                                             {"b c", 5}, {"", 6}, {"last", 7}};
   EXPECT_EQ(read, expected);
   EXPECT_STREQ(line, "") << "the buffer ends with a zero byte also at the end";
 }
@@ -301,7 +304,8 @@ TEST_F(RegistryLoaderTest, AFileIncludingItselfStopsAtTheIncludeLimit) {
 TEST_F(RegistryLoaderTest, LoadTriesTheNameThenTheDirectoriesThenTheParent) {
   registry()->setIntValue(kCore, "kept", 1);
   EXPECT_FALSE(registry()->load(nullptr, nullptr));
-  EXPECT_EQ(igRecordingMemoryFile::tries(), (std::vector<std::string>{"corvane.ini", "/corvane.ini", "../corvane.ini"}));
+  EXPECT_EQ(igRecordingMemoryFile::tries(),
+            (std::vector<std::string>{"corvane.ini", "/corvane.ini", "../corvane.ini"}));
   igRecordingMemoryFile::tries().clear();
   EXPECT_FALSE(registry()->load("x.ini", "cfg"));
   EXPECT_EQ(igRecordingMemoryFile::tries(), (std::vector<std::string>{"x.ini", "cfg/x.ini", "/x.ini", "../x.ini"}));

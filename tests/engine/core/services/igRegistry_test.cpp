@@ -22,9 +22,10 @@ constexpr int kGfx = 4;
 // Flags kA = 1, kB = 2, kC = 4 and the report levels, for the enumeration readers.
 igMetaEnum* testEnum() {
   static igMetaEnum* made = [] {
-    const char* const names[] = {"kA", "kB", "kC", "kError", "kWarning", "kNotice"};
-    const int values[] = {1, 2, 4, 1, 2, 5};
-    return igMetaEnum::create("RegistryTestEnum", names, values, 6);
+    const igMetaEnumRow rows[] = {
+        {"kA", 1}, {"kB", 2}, {"kC", 4}, {"kError", 1}, {"kWarning", 2}, {"kNotice", 5},
+    };
+    return igMetaEnum::create("RegistryTestEnum", rows);
   }();
   return made;
 }
@@ -90,8 +91,12 @@ TEST_F(RegistryTest, IntegerTexts) {
     const char* stored;  // the text afterwards (the default rewritten when it did not parse)
   };
   const Case cases[] = {
-      {"  0x1F  ", true, 31, "  0x1F  "}, {"12abc", true, 12, "12abc"}, {"010", true, 8, "010"},
-      {"-5", true, -5, "-5"},             {"abc", false, 3, "3"},       {"", false, 3, "3"},
+      {"  0x1F  ", true, 31, "  0x1F  "},
+      {"12abc", true, 12, "12abc"},
+      {"010", true, 8, "010"},
+      {"-5", true, -5, "-5"},
+      {"abc", false, 3, "3"},
+      {"", false, 3, "3"},
   };
   for (const Case& c : cases) {
     registry()->setStringValue(kCore, "n", c.text);
@@ -108,9 +113,9 @@ TEST_F(RegistryTest, TruthAndFloatTexts) {
     bool found;
     bool value;
   };
-  const Case cases[] = {{"true", true, true},   {"T", true, true},   {"1", true, true},
-                        {"False", true, false}, {"f", true, false},  {"0", true, false},
-                        {"Yes", false, true},   {"", false, true},   {" true", false, true}};
+  const Case cases[] = {{"true", true, true},   {"T", true, true},  {"1", true, true},
+                        {"False", true, false}, {"f", true, false}, {"0", true, false},
+                        {"Yes", false, true},   {"", false, true},  {" true", false, true}};
   for (const Case& c : cases) {
     registry()->setStringValue(kCore, "b", c.text);
     bool value = false;
@@ -139,9 +144,10 @@ TEST_F(RegistryTest, EnumerationTexts) {
     int flags;
   };
   const Case cases[] = {
-      {"kNotice", 5, 5},      {"  kWarning  ", 2, 2}, {"3", 3, 3},          {"0x10", 16, 16},
-      {"kBogus", -1, 0},      {"", -1, 0},            {"kA kC", 1, 5},      {"kA kBogus kC", 1, 5},
-      {"kA\tkB  kC ", 1, 7},  {"12 kA", 12, 12},
+      {"kNotice", 5, 5}, {"  kWarning  ", 2, 2}, {"3", 3, 3},
+      {"0x10", 16, 16},  {"kBogus", -1, 0},      {"", -1, 0},
+      {"kA kC", 1, 5},   {"kA kBogus kC", 1, 5}, {"kA\tkB  kC ", 1, 7},
+      {"12 kA", 12, 12},
   };
   for (const Case& c : cases) {
     registry()->setStringValue(kCore, "e", c.text);
@@ -331,8 +337,11 @@ TEST_F(RegistryTest, ResolveRebuildsSectionsFromThePersistentForm) {
     const char* key;
     const char* value;
   };
-  const Stored stored[] = {{2, "defaultReportLevel", "kNotice"}, {11, "Size", "4096"}, {10, "Size", "16"},
-                           {-1, "lost", "x"},                     {2147483647, "far", "y"}};
+  const Stored stored[] = {{2, "defaultReportLevel", "kNotice"},
+                           {11, "Size", "4096"},
+                           {10, "Size", "16"},
+                           {-1, "lost", "x"},
+                           {2147483647, "far", "y"}};
   for (const Stored& s : stored) {
     auto* value = make<igRegistryValue>();
     value->_section = s.section;
