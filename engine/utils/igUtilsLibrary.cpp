@@ -1,11 +1,15 @@
 #include "engine/utils/igUtilsLibrary.h"
 
 #include "engine/core/services/igRegistry.h"
+#include "engine/utils/igFloatBinaryHeaps.h"
+#include "engine/utils/igHistograms.h"
 #include "engine/utils/igMultiList.h"
 #include "engine/utils/igObjectRefResolver.h"
 #include "engine/utils/igObjectRegistryMap.h"
+#include "engine/utils/igObjectStacks.h"
 #include "engine/utils/igPSPPerformanceCounter.h"
 #include "engine/utils/igRandomNumber.h"
+#include "engine/utils/igStacks.h"
 #include "engine/utils/igStringRefResolver.h"
 #include "engine/utils/igUnresolvedSymbol.h"
 #include "engine/utils/igValueObjectLists.h"
@@ -17,26 +21,46 @@ void igRegisterUtilsClasses() {
   // The library's fixed order; each registration registers its parent first
   // and does nothing once its class is complete.
   igPSPPerformanceCounter::registerClass();
+  igAdaptiveFloatHistogramBuilder::registerClass();
   igNonRefCountedBoolObjectList::registerClass();
   igBoolObjectList::registerClass();
   igBoolObject::registerClass();
   igFieldRefResolver::registerClass();
+  igFloatUnsignedIntBinaryHeap::registerClass();
+  igFloatIntBinaryHeap::registerClass();
+  igFloatObjectBinaryHeap::registerClass();
+  igFloatBinaryHeap::registerClass();
+  igFloatHistogram::registerClass();
   igNonRefCountedFloatObjectList::registerClass();
   igFloatObjectList::registerClass();
   igFloatObject::registerClass();
+  igIntHistogram::registerClass();
   igNonRefCountedIntObjectList::registerClass();
   igIntObjectList::registerClass();
   igIntObject::registerClass();
+  igNonRefCountedMatrixObjectListStack::registerClass();
+  igMeanAndStandardDeviation::registerClass();
   igMersenneTwisterRandomNumber::registerClass();
   igMultiList::registerClass();
+  igNonRefCountedObjectStack::registerClass();
+  igNonUniformIntHistogram::registerClass();
   igObjectRefResolver::registerClass();
   igObjectRegistryMap::registerClass();
   igUnresolvedSymbolList::registerClass();
   igUnresolvedSymbol::registerClass();
+  igObjectStack::registerClass();
   igNormalizedRandomNumber::registerClass();
   igRandomNumber::registerClass();
   igStringRefResolver::registerClass();
+  igHistogramBase::registerClass();
   igTextFileResolver::registerClass();
+  igLongStack::registerClass();
+  igUnsignedLongStack::registerClass();
+  igDoubleStack::registerClass();
+  igUnsignedCharStack::registerClass();
+  igIntStack::registerClass();
+  igVolumeListStack::registerClass();
+  igVolumeStack::registerClass();
 }
 
 bool igGetRegistryIntValue(Core::igRegistry* registry, int section, const char* key, int& value, int defaultValue,

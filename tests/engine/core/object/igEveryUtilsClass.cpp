@@ -1,11 +1,15 @@
 // The utils library's classes, for the tests of the registry as a whole.
 #include <iterator>
 
+#include "engine/utils/igFloatBinaryHeaps.h"
+#include "engine/utils/igHistograms.h"
 #include "engine/utils/igMultiList.h"
 #include "engine/utils/igObjectRefResolver.h"
 #include "engine/utils/igObjectRegistryMap.h"
+#include "engine/utils/igObjectStacks.h"
 #include "engine/utils/igPSPPerformanceCounter.h"
 #include "engine/utils/igRandomNumber.h"
+#include "engine/utils/igStacks.h"
 #include "engine/utils/igStringRefResolver.h"
 #include "engine/utils/igUnresolvedSymbol.h"
 #include "engine/utils/igValueObjectLists.h"
@@ -19,27 +23,47 @@ namespace {
 using namespace Gap::Utils;
 
 const igMetaGetter kUtilsClasses[] = {
+    &igAdaptiveFloatHistogramBuilder::getClassMeta,
     &igBoolObject::getClassMeta,
     &igBoolObjectList::getClassMeta,
+    &igDoubleStack::getClassMeta,
     &igFieldRefResolver::getClassMeta,
+    &igFloatBinaryHeap::getClassMeta,
+    &igFloatHistogram::getClassMeta,
+    &igFloatIntBinaryHeap::getClassMeta,
     &igFloatObject::getClassMeta,
+    &igFloatObjectBinaryHeap::getClassMeta,
     &igFloatObjectList::getClassMeta,
+    &igFloatUnsignedIntBinaryHeap::getClassMeta,
+    &igHistogramBase::getClassMeta,
+    &igIntHistogram::getClassMeta,
     &igIntObject::getClassMeta,
     &igIntObjectList::getClassMeta,
+    &igIntStack::getClassMeta,
+    &igLongStack::getClassMeta,
+    &igMeanAndStandardDeviation::getClassMeta,
     &igMersenneTwisterRandomNumber::getClassMeta,
     &igMultiList::getClassMeta,
     &igNonRefCountedBoolObjectList::getClassMeta,
     &igNonRefCountedFloatObjectList::getClassMeta,
     &igNonRefCountedIntObjectList::getClassMeta,
+    &igNonRefCountedMatrixObjectListStack::getClassMeta,
+    &igNonRefCountedObjectStack::getClassMeta,
+    &igNonUniformIntHistogram::getClassMeta,
     &igNormalizedRandomNumber::getClassMeta,
     &igObjectRefResolver::getClassMeta,
     &igObjectRegistryMap::getClassMeta,
+    &igObjectStack::getClassMeta,
     &igPSPPerformanceCounter::getClassMeta,
     &igRandomNumber::getClassMeta,
     &igStringRefResolver::getClassMeta,
     &igTextFileResolver::getClassMeta,
     &igUnresolvedSymbol::getClassMeta,
     &igUnresolvedSymbolList::getClassMeta,
+    &igUnsignedCharStack::getClassMeta,
+    &igUnsignedLongStack::getClassMeta,
+    &igVolumeListStack::getClassMeta,
+    &igVolumeStack::getClassMeta,
 };
 
 }  // namespace

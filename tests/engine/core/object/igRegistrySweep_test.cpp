@@ -31,8 +31,10 @@ const struct {
 } kUnreflectedMembers[] = {
     {"igAsynchronousDeviceArchive", "_startMark: progress of the current work item, working state"},
     {"igDirectory", "_readEnd: where the bytes of the file being read end, working state"},
+    {"igFloatHistogram", "_minValue, _maxValue, _binWidth: the run-time range; files carry it in the Igb twins"},
     {"igIGBFile", "the reader's and the writer's own bookkeeping"},
     {"igIntHashTable", "_reserved: only a reset touches it"},
+    {"igIntHistogram", "_minValue, _maxValue, _binWidth: the run-time range; files carry it in the Igb twins"},
     {"igMemoryPoolContext", "_slots: the pools of the context's handles, kept by the context itself"},
     {"igPageMemoryPool", "_pageMaps: the pool's own page bookkeeping"},
     {"igPSPController", "_stick: its field kind comes with the math library"},
