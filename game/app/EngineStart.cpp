@@ -5,17 +5,12 @@
 #include "engine/core/services/igInitializeCore.h"
 #include "engine/core/services/igReport.h"
 #include "game/app/DefaultSettingsText.h"
+#include "game/app/GameMemorySizes.h"
 
 bool startEngineCore() {
-  using Gap::Core::igMemoryPoolContext;
-  igMemoryPoolContext::setDefaultFlags(igMemoryPoolContext::kSeparatePools);
-  igMemoryPoolContext::setBootstrapPoolSize(0x11000);
-  igMemoryPoolContext::setSystemPoolSize(0x2000);
-  igMemoryPoolContext::setStaticPoolSize(0x9000);
-  igMemoryPoolContext::setMetaDataPoolSize(0x57000);
-  igMemoryPoolContext::setStringPoolSize(0x16000);
+  setGameMemorySizes();
   Gap::Core::igSetStdOutEcho(false);
   Gap::Core::igSetDefaultRegistryText(kDefaultSettingsText);
   Gap::Core::igInitializeCore(Gap::Core::kCoreHeaderVersion);
-  return Gap::Core::igCoreState::getInstance() && igMemoryPoolContext::getMainContext();
+  return Gap::Core::igCoreState::getInstance() && Gap::Core::igMemoryPoolContext::getMainContext();
 }

@@ -11,6 +11,7 @@
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/services/igCoreState.h"
+#include "game/app/GameMemorySizes.h"
 
 // The benchmark class is not in an anonymous namespace: its registration
 // block defines functions that only the object model calls.
@@ -78,12 +79,7 @@ namespace {
 // model; the benchmark class registers with the Core running.
 igMetaObject* startObjectModel() {
   static igMetaObject* meta = [] {
-    igMemoryPoolContext::setDefaultFlags(igMemoryPoolContext::kSeparatePools);
-    igMemoryPoolContext::setBootstrapPoolSize(0x11000);
-    igMemoryPoolContext::setSystemPoolSize(0x2000);
-    igMemoryPoolContext::setStaticPoolSize(0x9000);
-    igMemoryPoolContext::setMetaDataPoolSize(0x57000);
-    igMemoryPoolContext::setStringPoolSize(0x16000);
+    setGameMemorySizes();
     igCoreState* state = igCoreState::createInstance();
     state->_initializing = true;
     auto* context = new igMemoryPoolContext();

@@ -320,6 +320,14 @@ Bytes kindsRecord(bool bigEndian) {
   return record.bytes();
 }
 
+// An old-version record of class index 0 with two field headers: field
+// `firstNumber` holds 1 and field `secondNumber` holds 2.
+Bytes oldTwoFieldRecord(bool bigEndian, int firstNumber, int secondNumber) {
+  RecordBytes record(bigEndian);
+  record.word(0).word(0).word(2).fieldHeader(firstNumber).word(1).fieldHeader(secondNumber).word(2);
+  return record.sizeWord().bytes();
+}
+
 // --- Writing ---------------------------------------------------------------------------------
 
 TEST_F(ObjectRecordTest, TwoStoredIntsMakeASixteenByteRecord) {
@@ -527,33 +535,11 @@ TEST_F(ObjectRecordTest, OldRecordsWithFieldHeadersRead) {
       int second;
     };
     const Case cases[] = {
-        {"both fields",
-         RecordBytes(swap)
-             .word(0)
-             .word(0)
-             .word(2)
-             .fieldHeader(first)
-             .word(1)
-             .fieldHeader(second)
-             .word(2)
-             .sizeWord()
-             .bytes(),
-         1, 2},
+        {"both fields", oldTwoFieldRecord(swap, first, second), 1, 2},
         {"the second only", RecordBytes(swap).word(0).word(0).word(1).fieldHeader(second).word(2).sizeWord().bytes(),
          11, 2},
         {"no stored fields", RecordBytes(swap).word(0).word(12).word(0).bytes(), 11, 22},
-        {"a stored field the class no longer has",
-         RecordBytes(swap)
-             .word(0)
-             .word(0)
-             .word(2)
-             .fieldHeader(first)
-             .word(1)
-             .fieldHeader(40)
-             .word(2)
-             .sizeWord()
-             .bytes(),
-         1, 22},
+        {"a stored field the class no longer has", oldTwoFieldRecord(swap, first, 40), 1, 22},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
@@ -590,18 +576,7 @@ TEST_F(ObjectRecordTest, OldRecordsSkipRunTimeFieldsAndReverseEachValue) {
 
 TEST_F(ObjectRecordTest, MalformedOldRecordsFailAndLeaveInitialValues) {
   igMetaObject* meta = igRecordPair::getClassMeta();
-  const int first = numberOf(meta, "_first");
-  const int second = numberOf(meta, "_second");
-  const Bytes good = RecordBytes(false)
-                         .word(0)
-                         .word(0)
-                         .word(2)
-                         .fieldHeader(first)
-                         .word(1)
-                         .fieldHeader(second)
-                         .word(2)
-                         .sizeWord()
-                         .bytes();
+  const Bytes good = oldTwoFieldRecord(false, numberOf(meta, "_first"), numberOf(meta, "_second"));
   struct Case {
     const char* what;
     Bytes record;
