@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igScalarMetaFields.h"
@@ -52,8 +53,6 @@ class igCopyItem : public igObject {
   igCopyItem* _link;
 
   static inline int answer = 1;
-  static inline igMetaField* k_policy = nullptr;
-  static inline igObjectRefMetaField* k_link = nullptr;
 };
 
 // The same fields, another class.
@@ -61,31 +60,12 @@ class igCopyItemDerived : public igCopyItem {
   IG_DECLARE_META(igCopyItemDerived)
 };
 
-namespace {
-
-void setupItemFields() {
-  igMetaObject* meta = igCopyItem::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>, &igCreateMetaField<igIntMetaField>,
-                                                &igCreateMetaField<igObjectRefMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 3);
-  static_cast<igIntMetaField*>(meta->getMetaField(first))->setDefault(1);
-  static_cast<igIntMetaField*>(meta->getMetaField(first + 1))->setDefault(2);
-  auto* link = static_cast<igObjectRefMetaField*>(meta->getMetaField(first + 2));
-  link->_metaObject = meta;
-  link->_shallowCopyMethod = igMetaField::kCopyBits;
-  link->_deepCopyMethod = igMetaField::kCopyDeep;
-  static const char* const names[] = {"_value", "_policy", "_link"};
-  static igMetaField** const storage[] = {nullptr, &igCopyItem::k_policy,
-                                          reinterpret_cast<igMetaField**>(&igCopyItem::k_link)};
-  const int offsets[] = {igOffsetOf(&igCopyItem::_value), igOffsetOf(&igCopyItem::_policy),
-                         igOffsetOf(&igCopyItem::_link)};
-  meta->setupMetaFields(names, storage, offsets, first);
-}
-
-}  // namespace
-
-IG_DEFINE_META(igCopyItem, igObject, .fieldSetup = &setupItemFields)
+IG_FIELDS(igCopyItem) = {
+    IG_FIELD(igIntMetaField, _value).value(1),
+    IG_FIELD(igIntMetaField, _policy).value(2),
+    IG_FIELD(igObjectRefMetaField, _link).shallowCopy(igMetaField::kCopyBits).deepCopy(igMetaField::kCopyDeep),
+};
+IG_DEFINE_META(igCopyItem, igObject, .fields = &igCopyItem::_fields)
 IG_DEFINE_META(igCopyItemDerived, igCopyItem)
 
 namespace {
@@ -100,7 +80,7 @@ class ObjectCopyTest : public ::testing::Test {
       igCopyItem::registerClass();
       igCopyItemDerived::registerClass();
     }
-    policy_ = igCopyItem::k_policy;
+    policy_ = igCopyItem::getClassMeta()->getMetaFieldByName("_policy");
     saved_ = {policy_->_shallowCopyMethod, policy_->_deepCopyMethod, policy_->_isAlikeExactlyMethod,
               policy_->_isAlikeDeepMethod, policy_->_isAlikeShallowMethod};
     igCopyItem::answer = 1;
@@ -120,7 +100,8 @@ class ObjectCopyTest : public ::testing::Test {
 
   template <class T = igCopyItem>
   T* create(int value = 1, igMemoryPool* pool = nullptr) {
-    auto* item = static_cast<T*>(igMetaObject::createInstance(T::getClassMeta(), pool ? pool : igGetDefaultMemoryPool()));
+    auto* item =
+        static_cast<T*>(igMetaObject::createInstance(T::getClassMeta(), pool ? pool : igGetDefaultMemoryPool()));
     item->_value = value;
     objects_.push_back(item);
     return item;
@@ -130,7 +111,9 @@ class ObjectCopyTest : public ::testing::Test {
     if (copy) objects_.push_back(copy);
     return static_cast<igCopyItem*>(copy);
   }
-  static void link(igCopyItem* holder, igCopyItem* target) { igCopyItem::k_link->assign(holder, target); }
+  static void link(igCopyItem* holder, igCopyItem* target) {
+    static_cast<igObjectRefMetaField*>(igCopyItem::getClassMeta()->getMetaFieldByName("_link"))->assign(holder, target);
+  }
 
   igMetaField* policy_ = nullptr;
   std::vector<int8_t> saved_;

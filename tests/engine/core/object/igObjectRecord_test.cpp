@@ -21,15 +21,6 @@ namespace Gap::Core::testing {
 
 using Bytes = std::vector<unsigned char>;
 
-namespace {
-
-template <class T>
-T* fieldAt(igMetaObject* meta, int first, int k) {
-  return static_cast<T*>(meta->getMetaField(first + k));
-}
-
-}  // namespace
-
 // --- Classes ----------------------------------------------------------------------------
 
 // Two stored ints around one that is not persistent; counts its hooks.
@@ -103,26 +94,19 @@ class igRecordNamed : public igObject {
 
 namespace {
 
-void setupKindsFields() {
+// The run-time field `_hidden` lives in the prefix in front of the object,
+// not in a member, so no row can describe it: it is appended after the rows
+// through the object model's own calls (marked run-time before its setup,
+// which places it in the prefix).
+void appendHiddenField() {
   igMetaObject* meta = igRecordKinds::_Meta;
-  const int first = meta->getMetaFieldCount();
-  static const igMetaFieldCreator creators[] = {
-      &igCreateMetaField<igBoolMetaField>,     &igCreateMetaField<igCharMetaField>,
-      &igCreateMetaField<igShortMetaField>,    &igCreateMetaField<igIntMetaField>,
-      &igCreateMetaField<igFloatMetaField>,    &igCreateMetaField<igUnsignedLongMetaField>,
-      &igCreateMetaField<igIntArrayMetaField>, &igCreateMetaField<igShortArrayMetaField>,
-      &igCreateMetaField<igIntMetaField>};
-  meta->instantiateAndAppendMetaFields(creators, 9);
-  fieldAt<igIntArrayMetaField>(meta, first, 6)->_num = 3;
-  fieldAt<igShortArrayMetaField>(meta, first, 7)->_num = 2;
-  fieldAt<igIntMetaField>(meta, first, 8)->_isRunTime = true;
-  static const char* const names[] = {"_flag", "_tiny", "_short",  "_int",   "_float",
-                                      "_long", "_ints", "_shorts", "_hidden"};
-  const int offsets[] = {
-      igOffsetOf(&igRecordKinds::_flag), igOffsetOf(&igRecordKinds::_tiny),   igOffsetOf(&igRecordKinds::_short),
-      igOffsetOf(&igRecordKinds::_int),  igOffsetOf(&igRecordKinds::_float),  igOffsetOf(&igRecordKinds::_long),
-      igOffsetOf(&igRecordKinds::_ints), igOffsetOf(&igRecordKinds::_shorts), 0};
-  meta->setupMetaFields(names, nullptr, offsets, first);
+  const int hidden = meta->getMetaFieldCount();
+  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igIntMetaField>};
+  meta->instantiateAndAppendMetaFields(creators, 1);
+  meta->getMetaField(hidden)->_isRunTime = true;
+  static const char* const names[] = {"_hidden"};
+  const int offsets[] = {0};
+  meta->setupMetaFields(names, nullptr, offsets, hidden);
 }
 
 void setupPlatformAttributes() { igRecordPlatform::_Meta->_writeProxy = &igRecordParent::getClassMeta; }
@@ -137,8 +121,18 @@ IG_FIELDS(igRecordPair) = {
     IG_FIELD(igIntMetaField, _second).value(22),
 };
 IG_DEFINE_META(igRecordPair, igObject, .fields = &igRecordPair::_fields)
-// The run-time field `_hidden` has no member, so no row describes it.
-IG_DEFINE_META(igRecordKinds, igObject, .fieldSetup = &setupKindsFields)
+IG_FIELDS(igRecordKinds) = {
+    IG_FIELD(igBoolMetaField, _flag),
+    IG_FIELD(igCharMetaField, _tiny),
+    IG_FIELD(igShortMetaField, _short),
+    IG_FIELD(igIntMetaField, _int),
+    IG_FIELD(igFloatMetaField, _float),
+    IG_FIELD(igUnsignedLongMetaField, _long),
+    // The element counts come from the members' array types.
+    IG_FIELD(igIntArrayMetaField, _ints),
+    IG_FIELD(igShortArrayMetaField, _shorts),
+};
+IG_DEFINE_META(igRecordKinds, igObject, .fields = &igRecordKinds::_fields, .fieldSetup = &appendHiddenField)
 IG_FIELDS(igRecordParent) = {
     IG_FIELD(igIntMetaField, _p).value(5),
 };
