@@ -41,8 +41,6 @@ namespace {
 constexpr int kStringTableChunk = 4096;
 constexpr int kDefaultReadChunk = 1048576;
 constexpr int kDefaultPageSize = 4096;
-// Pool slots of a pool context; a file's pool handles index them.
-constexpr int kPoolSlotCount = 76;
 // An alignment the program does not know.
 constexpr int kUnknownAlignment = 16;
 
@@ -437,7 +435,7 @@ bool igIGBFile::readMemoryPoolNames() {
   if (!readExact(names, total - 8)) return false;
   igObject::releaseIfSet(_memoryPoolHandles);
   _memoryPoolHandles = igIntList::instantiateFromPool(getTemporaryMemoryPool());
-  const int slots = count > kPoolSlotCount ? count : kPoolSlotCount;
+  const int slots = count > igMemoryPoolContext::kSlotCount ? count : igMemoryPoolContext::kSlotCount;
   if (!_memoryPoolHandles || _memoryPoolHandles->setCount(slots, igIntList::kElementSize) != 0) return false;
   auto* handles = static_cast<int32_t*>(_memoryPoolHandles->getData());
   igMemoryPoolContext* context = igGetCurrentMemoryPoolContext();

@@ -32,7 +32,6 @@ namespace Gap::Core {
 
 namespace {
 
-constexpr int kPoolSlotCount = 76;
 constexpr int kLastFixedPoolHandle = 6;
 constexpr int kIndexChunk = 4096;
 
@@ -106,7 +105,7 @@ igDirEntry* igIGBFile::readEntryRecord() {
 
   // Pool handles name the writer's pool slots.
   int handle = entry->getMemoryPoolHandle();
-  if (handle < -1 || handle >= kPoolSlotCount) {
+  if (handle < -1 || handle >= igMemoryPoolContext::kSlotCount) {
     entry->release();
     malformed("an entry names memory pool %d", handle);
     return nullptr;
@@ -209,7 +208,7 @@ igMemoryPool* igIGBFile::poolForHandle(int handle, igMemoryPool* filePool) {
   igMemoryPool* pool = nullptr;
   if (handle == -1 || handle == kIGMemoryPoolHandleDefault)
     pool = filePool;
-  else if (handle >= 0 && handle < kPoolSlotCount)
+  else if (handle >= 0 && handle < igMemoryPoolContext::kSlotCount)
     pool = igGetMemoryPool(handle);
   if (!pool) pool = filePool;
   return pool ? pool : igGetDefaultMemoryPool();

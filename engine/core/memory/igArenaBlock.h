@@ -35,6 +35,9 @@ struct igArenaBlock {
   static constexpr uint32_t kShortSizeLimit = 0x10000;
   static constexpr int kShortPoolLimit = 256;
 
+  // A user size rounded up to whole words, as the length formula counts it.
+  static constexpr uint32_t round4(uint32_t size) { return (size + 3) & ~3u; }
+
   static uint32_t load(uintptr_t address) {
     uint32_t value;
     std::memcpy(&value, reinterpret_cast<const void*>(address), 4);

@@ -21,7 +21,6 @@ constexpr uint32_t kDefaultFastBinLimit = 72;
 constexpr uint32_t kTrimThreshold = 0x40000;
 constexpr int32_t kInitialBlockListWords = 16;
 
-uint32_t round4(uint32_t value) { return (value + 3) & ~3u; }
 
 uint16_t load16(uintptr_t address) {
   uint16_t value;
@@ -374,7 +373,7 @@ uintptr_t igArenaMemoryPool::takeBlock(uint32_t request32, unsigned int size, un
     return 0;
   }
   const bool prevInUse = B::prevInUse(block);
-  B::write(block, request32, (B::length(block) - round4(request32)) / 4 - 1, _poolIndex, false, prevInUse);
+  B::write(block, request32, (B::length(block) - B::round4(request32)) / 4 - 1, _poolIndex, false, prevInUse);
   return block;
 }
 
@@ -517,7 +516,7 @@ void* igArenaMemoryPool::reallocLocked(void* ptr, unsigned int size, unsigned in
     countBlock(oldSize, oldLength, false);
     if (moved) {
       const bool prevInUse = B::prevInUse(resized);
-      B::write(resized, request32, (B::length(resized) - round4(request32)) / 4 - 1, _poolIndex, false, prevInUse);
+      B::write(resized, request32, (B::length(resized) - B::round4(request32)) / 4 - 1, _poolIndex, false, prevInUse);
     }
     return finishAllocation(resized, size, headOffset, false);
   }
@@ -635,7 +634,7 @@ void* igArenaMemoryPool::mallocFromSystem(unsigned int size) {
   }
   const auto request32 = static_cast<uint32_t>(request);
   // One word in front keeps the user area 8-aligned behind the 12-byte header.
-  const uint32_t bytes = round4(request32) + 16;
+  const uint32_t bytes = B::round4(request32) + 16;
   auto* raw = static_cast<uint8_t*>(systemMemory()->malloc(bytes));
   if (!raw) {
     reportNotice("igArenaMemoryPool[%d](E82) - malloc failed on request of %d bytes\n", _poolIndex,
@@ -725,10 +724,10 @@ int igArenaMemoryPool::mallocMultiple(int count, const unsigned int* sizes, void
     const uint32_t request = sizes[i] + (sentinels ? 12 : 0);
     const bool extended = request >= B::kShortSizeLimit || _poolIndex >= B::kShortPoolLimit;
     const uint32_t header = extended ? B::kLongHeader : B::kShortHeader;
-    uint32_t length = header + round4(request);
+    uint32_t length = header + B::round4(request);
     if (length % 8 != 4) length += 4;
     B::store(member - 4, static_cast<uint32_t>(member - record));
-    B::write(member, request, (length - round4(request)) / 4 - 1, _poolIndex, extended, true, B::kMultiple);
+    B::write(member, request, (length - B::round4(request)) / 4 - 1, _poolIndex, extended, true, B::kMultiple);
     uintptr_t user = member + header;
     if (sentinels) {
       user += 8;

@@ -16,7 +16,6 @@ using B = igArenaBlock;
 constexpr uint32_t kConsolidationThreshold = 0x20000;
 constexpr uint32_t kSmallLimit = 256;
 
-uint32_t round4(uint32_t value) { return (value + 3) & ~3u; }
 uint64_t roundUp(uint64_t value, uint64_t unit) { return (value + unit - 1) / unit * unit; }
 
 }  // namespace
@@ -564,10 +563,10 @@ uintptr_t igArenaMemoryPool::reallocateBlock(uintptr_t block, uint32_t size, boo
   }
   if (newLength - length >= minimum) {
     B::writeFree(block + length, newLength - length, _poolIndex);
-    B::write(block, size, (length - round4(size)) / 4 - 1, _poolIndex, needsLong, prevInUse);
+    B::write(block, size, (length - B::round4(size)) / 4 - 1, _poolIndex, needsLong, prevInUse);
     freeBlock(block + length);
   } else {
-    B::write(block, size, (newLength - round4(size)) / 4 - 1, _poolIndex, needsLong, prevInUse);
+    B::write(block, size, (newLength - B::round4(size)) / 4 - 1, _poolIndex, needsLong, prevInUse);
   }
   return block;
 }

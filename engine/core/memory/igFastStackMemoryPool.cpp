@@ -9,17 +9,6 @@
 
 namespace Gap::Core {
 
-namespace {
-
-bool multiply(unsigned int count, unsigned int size, unsigned int* product) {
-  const uint64_t n = static_cast<uint64_t>(count) * size;
-  if (n > 0xFFFFFFFFu) return false;
-  *product = static_cast<unsigned int>(n);
-  return true;
-}
-
-}  // namespace
-
 IG_FIELDS(igFastStackMemoryPool) = {
     IG_FIELD(igUnsignedIntMetaField, _stackPtr),
 };
@@ -49,7 +38,7 @@ void* igFastStackMemoryPool::mallocAligned(unsigned int size, unsigned int align
 
 void* igFastStackMemoryPool::calloc(unsigned int count, unsigned int size) {
   unsigned int n;
-  if (!multiply(count, size, &n)) return nullptr;
+  if (!igMultiplySize(count, size, &n)) return nullptr;
   n = std::max(n, 1u);
   void* block = allocate(n, _alignment);
   if (block) std::memset(block, 0, n);
@@ -58,7 +47,7 @@ void* igFastStackMemoryPool::calloc(unsigned int count, unsigned int size) {
 
 void* igFastStackMemoryPool::callocAligned(unsigned int count, unsigned int size, unsigned int alignment) {
   unsigned int n;
-  if (!multiply(count, size, &n)) return nullptr;
+  if (!igMultiplySize(count, size, &n)) return nullptr;
   n = std::max(n, 1u);
   void* block = allocate(n, std::max(_alignment, alignment));
   if (block) std::memset(block, 0, n);

@@ -10,13 +10,6 @@ namespace Gap::Core {
 
 namespace {
 
-bool multiply(unsigned int count, unsigned int size, unsigned int* product) {
-  const uint64_t n = static_cast<uint64_t>(count) * size;
-  if (n > 0xFFFFFFFFu) return false;
-  *product = static_cast<unsigned int>(n);
-  return true;
-}
-
 // Bytes from the address to the next multiple of the alignment.
 unsigned int shiftTo(uintptr_t address, unsigned int alignment) {
   const unsigned int misalignment = address % alignment;
@@ -92,7 +85,7 @@ void* igFixedSizeMemoryPool::mallocAligned(unsigned int size, unsigned int align
 
 void* igFixedSizeMemoryPool::calloc(unsigned int count, unsigned int size) {
   unsigned int n;
-  if (!multiply(count, size, &n) || n > _elementSize) return nullptr;
+  if (!igMultiplySize(count, size, &n) || n > _elementSize) return nullptr;
   void* block = mallocElement();
   if (block) std::memset(block, 0, _elementSize);
   return block;
@@ -100,7 +93,7 @@ void* igFixedSizeMemoryPool::calloc(unsigned int count, unsigned int size) {
 
 void* igFixedSizeMemoryPool::callocAligned(unsigned int count, unsigned int size, unsigned int alignment) {
   unsigned int n;
-  if (!multiply(count, size, &n) || n > _elementSize) return nullptr;
+  if (!igMultiplySize(count, size, &n) || n > _elementSize) return nullptr;
   void* block = mallocAligned(n, alignment);
   if (block) std::memset(block, 0, n);
   return block;

@@ -19,6 +19,15 @@ class igMemoryPoolStatisticsInfo;
 class igMetaEnum;
 class igMemoryPoolInfo;
 
+// count x size in *product; false, leaving *product alone, when the product
+// does not fit 32 bits.
+inline bool igMultiplySize(unsigned int count, unsigned int size, unsigned int* product) {
+  const uint64_t n = static_cast<uint64_t>(count) * size;
+  if (n > 0xFFFFFFFFu) return false;
+  *product = static_cast<unsigned int>(n);
+  return true;
+}
+
 // A growable array of pool pointers in the Bootstrap pool: the pool table and
 // the rank list.
 struct igMemoryPoolList {

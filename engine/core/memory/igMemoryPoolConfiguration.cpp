@@ -40,7 +40,6 @@ constexpr DefaultAlias kDefaultAliases[] = {
     {38, 38, "MediumTerm"}, {43, 43, "MediumTerm"},  {35, 35, "ShortTerm"},
 };
 
-bool isEmpty(const char* text) { return !text || !text[0]; }
 
 void setText(igStringRef& field, const char* text) { field.adopt(igInternShared(text)); }
 
@@ -62,7 +61,7 @@ uint32_t scopeFlagsOf(const char* scope) {
 
 // The pool class a definition names, when it is a registered pool class.
 igMetaObject* poolClassOf(const igMemoryPoolInfo* definition) {
-  igMetaObject* named = isEmpty(definition->_class.getString())
+  igMetaObject* named = igIsEmptyText(definition->_class.getString())
                             ? nullptr
                             : igMetaObject::findMetaObject(definition->_class.getString());
   if (named && named->isOfType(igMemoryPool::getClassMeta())) return named;
@@ -165,7 +164,7 @@ void igMemoryPoolContext::addDefaultDefinitions(bool withDefaults) {
     }
     if (alias) {
       setText(definition->_aliasedTo, alias);
-      if (isEmpty(definition->_scope.getString())) setText(definition->_scope, "OnDemand");
+      if (igIsEmptyText(definition->_scope.getString())) setText(definition->_scope, "OnDemand");
     }
   }
 }
@@ -174,7 +173,7 @@ int igMemoryPoolContext::readMemoryPoolsSection(igRegistry* registry, const char
   clearMemoryPoolInfos();
   if (!ensureContextInfo(getDefinitionPool())) return 1;
   addDefaultDefinitions(withDefaults);
-  if (!isEmpty(sectionName)) _memoryPoolContextInfo->readFromRegistry(registry, sectionName);
+  if (!igIsEmptyText(sectionName)) _memoryPoolContextInfo->readFromRegistry(registry, sectionName);
   return 0;
 }
 
@@ -193,7 +192,7 @@ int igMemoryPoolContext::readMemoryPoolContexts(igRegistry* registry) {
       if (readMemoryPoolsSection(registry, igTextOf(section), true) != 0) return 1;
       continue;
     }
-    if (isEmpty(section.getString())) continue;
+    if (igIsEmptyText(section.getString())) continue;
     auto* context = static_cast<igMemoryPoolContext*>(
         igMetaObject::createInstance(igMemoryPoolContext::getClassMeta(), igObject::getMemoryPool()));
     if (!context) return 1;
@@ -271,13 +270,13 @@ int igMemoryPoolContext::buildMemoryPool(int handle, bool create) {
   Slot& slot = _slots[handle];
   igSmartPointer<igMemoryPoolInfo> definition(slot.definition);
   const char* scope = definition->_scope.getString();
-  if (!isEmpty(scope)) slot.scopeFlags = scopeFlagsOf(scope);
+  if (!igIsEmptyText(scope)) slot.scopeFlags = scopeFlagsOf(scope);
   const bool onDemand = (slot.scopeFlags & kScopeOnDemand) != 0;
   if (!create && (slot.scopeFlags & kScopeLevelMask) && (slot.scopeFlags & (kScopeCreate | kScopeOnDemand)))
     return 0;
 
   const char* arenaType = definition->_arenaType.getString();
-  const bool dynamic = isEmpty(arenaType) || std::strcmp(arenaType, "Dynamic") == 0;
+  const bool dynamic = igIsEmptyText(arenaType) || std::strcmp(arenaType, "Dynamic") == 0;
   if (slot.pool) {
     if (definition->_size && dynamic) slot.pool->setPreSize(static_cast<unsigned int>(definition->_size));
     if (!slot.pool->_isActive) slot.pool->activate();
@@ -285,7 +284,7 @@ int igMemoryPoolContext::buildMemoryPool(int handle, bool create) {
   }
 
   const char* alias = definition->_aliasedTo.getString();
-  if (isEmpty(alias)) return buildOwnPool(handle, definition);
+  if (igIsEmptyText(alias)) return buildOwnPool(handle, definition);
   int target = getHandleByName(alias);
   if (target < 0) target = igGetMemoryPoolHandleByName(alias);
 

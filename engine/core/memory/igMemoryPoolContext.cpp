@@ -91,7 +91,6 @@ const char* qualify(const char* contextName, const char* slotName) {
   return qualifiedNameBuffer;
 }
 
-bool isEmpty(const char* text) { return !text || !text[0]; }
 
 const char* stripHandlePrefix(const char* name) {
   static constexpr char kHandlePrefix[] = "kIGMemoryPoolHandle";
@@ -244,7 +243,7 @@ igMemoryPool* igMemoryPoolContext::getMemoryPool(int handle) {
 }
 
 igMemoryPool* igMemoryPoolContext::getMemoryPoolByName(const char* name) {
-  if (isEmpty(name)) return nullptr;
+  if (igIsEmptyText(name)) return nullptr;
   for (int handle = 0; handle < kSlotCount; ++handle)
     if (std::strcmp(_slots[handle].name, name) == 0) return getMemoryPool(handle);
   LookupStep step;
@@ -257,7 +256,7 @@ bool igMemoryPoolContext::hasMemoryPool(int handle) { return isHandle(handle) &&
 int igMemoryPoolContext::getAlias(int handle) { return isHandle(handle) ? _slots[handle].alias : -1; }
 
 int igMemoryPoolContext::getAliasByName(const char* name) {
-  if (isEmpty(name)) return -1;
+  if (igIsEmptyText(name)) return -1;
   for (const Slot& slot : _slots)
     if (std::strcmp(slot.name, name) == 0) return slot.alias;
   return -1;
@@ -288,7 +287,7 @@ void igMemoryPoolContext::setName(int handle, const char* name) {
 }
 
 int igMemoryPoolContext::getHandleByName(const char* name) {
-  if (isEmpty(name)) return -1;
+  if (igIsEmptyText(name)) return -1;
   for (int handle = 0; handle < kSlotCount; ++handle)
     if (std::strcmp(_slots[handle].name, name) == 0) return handle;
   LookupStep step;
@@ -297,7 +296,7 @@ int igMemoryPoolContext::getHandleByName(const char* name) {
 }
 
 int igMemoryPoolContext::getHandleFromName(const char* name) {
-  if (isEmpty(name)) return -1;
+  if (igIsEmptyText(name)) return -1;
   const char* slotName = stripHandlePrefix(name);
   for (int handle = 0; handle < kSlotCount; ++handle)
     if (std::strcmp(_slots[handle].name, slotName) == 0) return handle;
@@ -599,7 +598,7 @@ igMemoryPool* igGetDefaultMemoryPool() { return igGetMemoryPool(kIGMemoryPoolHan
 igMemoryPool* igGetNonTrackedMemoryPool() { return igGetMemoryPool(kIGMemoryPoolHandleNonTracked); }
 
 int igGetMemoryPoolHandleFromName(const char* name) {
-  if (isEmpty(name)) return -1;
+  if (igIsEmptyText(name)) return -1;
   for (int handle = 0; handle < igMemoryPoolContext::kSlotCount; ++handle)
     if (std::strcmp(kBuiltInNames[handle], name) == 0) return handle;
   return -1;

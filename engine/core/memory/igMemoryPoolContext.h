@@ -11,6 +11,10 @@
 
 namespace Gap::Core {
 
+// True for a missing or empty name (a registry value that is absent reads as
+// either).
+inline bool igIsEmptyText(const char* text) { return !text || !text[0]; }
+
 class igMemoryPool;
 class igMemoryPoolInfo;
 class igMemoryPoolContextInfo;

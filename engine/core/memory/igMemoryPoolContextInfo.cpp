@@ -14,12 +14,6 @@
 
 namespace Gap::Core {
 
-namespace {
-
-bool isEmpty(const char* text) { return !text || !text[0]; }
-
-}  // namespace
-
 IG_FIELDS(igMemoryPoolContextInfo) = {
     IG_FIELD(igObjectRefMetaField, _memoryPoolInfos).constructed(),
 };
@@ -56,7 +50,7 @@ igMemoryPoolInfo* igMemoryPoolContextInfo::findInfoByName(const char* name) cons
 }
 
 igMemoryPoolInfo* igMemoryPoolContextInfo::findInfoByHandleName(const char* name) const {
-  if (isEmpty(name)) return nullptr;
+  if (igIsEmptyText(name)) return nullptr;
   const char* wanted = igMemoryPoolInfo::stripHandleName(name);
   for (int i = 0; i < getCount(); ++i) {
     igMemoryPoolInfo* info = getInfo(i);
@@ -67,7 +61,7 @@ igMemoryPoolInfo* igMemoryPoolContextInfo::findInfoByHandleName(const char* name
 
 int igMemoryPoolContextInfo::readFromRegistry(igRegistry* registry, const char* sectionName) {
   if (!registry) return 1;
-  const int section = registry->getSectionHandle(isEmpty(sectionName) ? "MEMORYPOOLS" : sectionName, false);
+  const int section = registry->getSectionHandle(igIsEmptyText(sectionName) ? "MEMORYPOOLS" : sectionName, false);
   return section < 0 ? 1 : readFromSection(registry, section);
 }
 
@@ -80,7 +74,7 @@ int igMemoryPoolContextInfo::readFromSection(igRegistry* registry, int section) 
     const char* key = keyObject->getText();
     igStringRef value;
     registry->getStringRefValue(section, key, value, "", false);
-    if (isEmpty(value.getString())) continue;
+    if (igIsEmptyText(value.getString())) continue;
 
     igSmartPointer<igMemoryPoolInfo> info(findInfoByName(key));
     const bool isNew = !info;
@@ -91,9 +85,9 @@ int igMemoryPoolContextInfo::readFromSection(igRegistry* registry, int section) 
       info->clearPlacement();
     }
     if (info->readFromRegistry(registry, value.getString()) == 0) {
-      if (isEmpty(info->getName())) info->setName(key);
+      if (igIsEmptyText(info->getName())) info->setName(key);
       const char* handleName = info->getHandleName();
-      if (!isEmpty(handleName)) {
+      if (!igIsEmptyText(handleName)) {
         // A later definition of a slot replaces the earlier ones.
         for (int i = getCount() - 1; i >= 0; --i) {
           igMemoryPoolInfo* other = getInfo(i);

@@ -15,14 +15,6 @@ unsigned int paddingFor(unsigned int top, unsigned int alignment) {
   return (alignment - 1) & (alignment - (top & (alignment - 1)));
 }
 
-// count × size, or false when it does not fit 32 bits.
-bool multiply(unsigned int count, unsigned int size, unsigned int* product) {
-  const uint64_t n = static_cast<uint64_t>(count) * size;
-  if (n > 0xFFFFFFFFu) return false;
-  *product = static_cast<unsigned int>(n);
-  return true;
-}
-
 unsigned int* recordAt(unsigned int address) { return reinterpret_cast<unsigned int*>(address); }
 
 }  // namespace
@@ -84,7 +76,7 @@ void* igStackMemoryPool::mallocAligned(unsigned int size, unsigned int alignment
 
 void* igStackMemoryPool::calloc(unsigned int count, unsigned int size) {
   unsigned int n;
-  if (!multiply(count, size, &n)) return nullptr;
+  if (!igMultiplySize(count, size, &n)) return nullptr;
   n = std::max(n, 1u);
   void* block = allocate(n, _alignment, "calloc()");
   if (block) std::memset(block, 0, n);
@@ -93,7 +85,7 @@ void* igStackMemoryPool::calloc(unsigned int count, unsigned int size) {
 
 void* igStackMemoryPool::callocAligned(unsigned int count, unsigned int size, unsigned int alignment) {
   unsigned int n;
-  if (!multiply(count, size, &n)) return nullptr;
+  if (!igMultiplySize(count, size, &n)) return nullptr;
   n = std::max(n, 1u);
   void* block = allocate(n, std::max(_alignment, alignment), "callocAligned()");
   if (block) std::memset(block, 0, n);

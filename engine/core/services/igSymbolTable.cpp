@@ -13,7 +13,7 @@ namespace Gap::Core {
 namespace {
 
 constexpr int kWordsPerSymbol = 4;
-constexpr int kFreeSlot = -1;
+constexpr int kFreeIndexSlot = -1;
 
 // The span of one slot: the range divided by the slots, rounded up; 1
 // without slots.
@@ -124,13 +124,13 @@ int igSymbolTable::findSymbol(uint32_t address) {
   };
   const int home = static_cast<int>(hashAddress(address) % static_cast<uint32_t>(slots));
   for (int probed = 0, slot = home; probed < slots; ++probed, slot = slot + 1 == slots ? 0 : slot + 1) {
-    if (index[slot] == kFreeSlot) break;
+    if (index[slot] == kFreeIndexSlot) break;
     if (holds(slot)) return index[slot];
   }
   // A long symbol that began in an earlier slot.
   int slot = home - 1;
-  while (slot >= 1 && index[slot] == kFreeSlot) --slot;
-  for (; slot >= 1 && index[slot] != kFreeSlot; --slot)
+  while (slot >= 1 && index[slot] == kFreeIndexSlot) --slot;
+  for (; slot >= 1 && index[slot] != kFreeIndexSlot; --slot)
     if (holds(slot)) return index[slot];
   return -1;
 }
@@ -180,7 +180,7 @@ bool igSymbolTable::addToHash(uint32_t address, uint32_t, int index) {
   int slot = static_cast<int>(hashAddress(address) % static_cast<uint32_t>(slots));
   const int probes = slots / 2 > 0 ? slots / 2 : 1;
   for (int probed = 0; probed < probes; ++probed) {
-    if (entries[slot] == kFreeSlot) {
+    if (entries[slot] == kFreeIndexSlot) {
       entries[slot] = index;
       return true;
     }
