@@ -35,11 +35,10 @@ struct DefaultAlias {
   const char* target;
 };
 constexpr DefaultAlias kDefaultAliases[] = {
-    {2, 2, "Default"},       {9, 14, "Default"},      {15, 16, "LongTerm"},    {20, 20, "LongTerm"},
+    {2, 2, "Default"},         {9, 14, "Default"},        {15, 16, "LongTerm"},      {20, 20, "LongTerm"},
     {17, 19, "VisualContext"}, {36, 37, "VisualContext"}, {39, 42, "VisualContext"}, {21, 34, "MediumTerm"},
-    {38, 38, "MediumTerm"}, {43, 43, "MediumTerm"},  {35, 35, "ShortTerm"},
+    {38, 38, "MediumTerm"},    {43, 43, "MediumTerm"},    {35, 35, "ShortTerm"},
 };
-
 
 void setText(igStringRef& field, const char* text) { field.adopt(igInternShared(text)); }
 
@@ -272,8 +271,7 @@ int igMemoryPoolContext::buildMemoryPool(int handle, bool create) {
   const char* scope = definition->_scope.getString();
   if (!igIsEmptyText(scope)) slot.scopeFlags = scopeFlagsOf(scope);
   const bool onDemand = (slot.scopeFlags & kScopeOnDemand) != 0;
-  if (!create && (slot.scopeFlags & kScopeLevelMask) && (slot.scopeFlags & (kScopeCreate | kScopeOnDemand)))
-    return 0;
+  if (!create && (slot.scopeFlags & kScopeLevelMask) && (slot.scopeFlags & (kScopeCreate | kScopeOnDemand))) return 0;
 
   const char* arenaType = definition->_arenaType.getString();
   const bool dynamic = igIsEmptyText(arenaType) || std::strcmp(arenaType, "Dynamic") == 0;

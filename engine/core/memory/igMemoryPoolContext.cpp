@@ -91,7 +91,6 @@ const char* qualify(const char* contextName, const char* slotName) {
   return qualifiedNameBuffer;
 }
 
-
 const char* stripHandlePrefix(const char* name) {
   static constexpr char kHandlePrefix[] = "kIGMemoryPoolHandle";
   static constexpr char kPoolPrefix[] = "kIGMemoryPool";
