@@ -29,6 +29,7 @@ void Machine::reset() {
   std::memset(textureMatrix, 0, sizeof(textureMatrix));
   boneIndex = worldIndex = viewIndex = projectionIndex = textureMatrixIndex = 0;
   std::memset(clut, 0, sizeof(clut));
+  ++clutVersion;
   patchReported = false;
   dirty = true;
   begin(0);

@@ -113,6 +113,7 @@ class Machine {
   float textureMatrix[12] = {};
   int boneIndex = 0, worldIndex = 0, viewIndex = 0, projectionIndex = 0, textureMatrixIndex = 0;
   uint8_t clut[1024] = {};
+  uint32_t clutVersion = 0;  // changes whenever the palette's bytes may have
   bool patchReported = false;
 
   // Derived drawing state, rebuilt before a draw when a state word changed.

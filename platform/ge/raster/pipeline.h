@@ -120,6 +120,10 @@ struct Pipeline {
   int clutFormat = 0, clutShift = 0, clutMask = 0xFF, clutStart = 0;
   const uint8_t* clut = nullptr;
   uint32_t smallPalette[256] = {};  // colours of the 4- and 8-bit texel indices (8888)
+  // What smallPalette was looked up from: the palette's version, the palette word and the
+  // texel format; none yet when not valid.
+  bool smallPaletteValid = false;
+  uint32_t smallPaletteFrom[3] = {};
   TexelFetch fetch = nullptr;
   SamplerRoutine sampler = nullptr;
   BlendRoutine blender = nullptr;

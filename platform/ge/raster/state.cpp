@@ -52,6 +52,7 @@ void Machine::clutLoad(Machine& m, uint32_t argument) {
   const uint8_t* source = m.memory.span(address, bytes);
   if (!source) return m.fault("palette outside console memory");
   std::memcpy(m.clut, source, bytes);
+  ++m.clutVersion;
   m.dirty = true;  // the draw state holds colours looked up in the palette
   m.chargeWork(bytes / 32);
 }

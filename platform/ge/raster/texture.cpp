@@ -156,6 +156,17 @@ constexpr std::array<SamplerRoutine, 8> kSingleLevelSamplers[2][2] = {
      singleLevelTable<true, true>(std::make_integer_sequence<int, 8>())},
 };
 
+// 4- and 8-bit indices: their colours, looked up once for the draws, and again only when the
+// palette, the palette word or the texel format changed (draws change other state far more often).
+void lookUpSmallPalette(const Machine& m, Pipeline& p) {
+  const uint32_t from[3] = {m.clutVersion, m.regs[0xC5], static_cast<uint32_t>(p.texFormat)};
+  if (p.smallPaletteValid && std::equal(from, from + 3, p.smallPaletteFrom)) return;
+  uint32_t count = p.texFormat == 4 ? 16 : 256;
+  for (uint32_t i = 0; i < count; ++i) p.smallPalette[i] = paletteEntry(p, i);
+  std::copy(from, from + 3, p.smallPaletteFrom);
+  p.smallPaletteValid = true;
+}
+
 }  // namespace
 
 void prepareTexture(Machine& m, Pipeline& p) {
@@ -176,11 +187,7 @@ void prepareTexture(Machine& m, Pipeline& p) {
   p.clutMask = static_cast<int>((r[0xC5] >> 8) & 0xFF);
   p.clutStart = static_cast<int>((r[0xC5] >> 16) & 31);
   p.clut = m.clut;
-  // 4- and 8-bit indices: their colours, looked up once for the draw.
-  if (p.texFormat == 4 || p.texFormat == 5) {
-    uint32_t count = p.texFormat == 4 ? 16 : 256;
-    for (uint32_t i = 0; i < count; ++i) p.smallPalette[i] = paletteEntry(p, i);
-  }
+  if (p.texFormat == 4 || p.texFormat == 5) lookUpSmallPalette(m, p);
   p.fetch = (p.swizzled ? kSwizzledFetch : kLinearFetch)[static_cast<size_t>(p.texFormat)];
   int bits = kBitsPerTexel[p.texFormat];
   for (int i = 0; i < 8; ++i) {

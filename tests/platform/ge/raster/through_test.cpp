@@ -198,6 +198,33 @@ TEST(GeThrough, PaletteChangesBetweenDrawsReachTheTexels) {
   }
 }
 
+// A reset empties the palette: texels of the next list that loads none are transparent black,
+// even with the same palette word and texel format as before the reset.
+TEST(GeThrough, AResetEmptiesThePalette) {
+  GeBench ge;
+  std::vector<uint32_t> palette(256, 0xFF00FF00u);
+  uint32_t clut = ge.data(palette);
+  uint32_t texture = ge.data(std::vector<uint8_t>(16 * 16, 0x35));
+  auto drawIndexed = [&](int x, bool loadPalette) {
+    ge.emit(0xC5, 0xFF03);
+    if (loadPalette) {
+      ge.list().emitPaletteAddress(clut);
+      ge.emit(0xC4, 32);
+    }
+    bindTexture(ge, texture, 5, 4, 4, 16);
+    texturedSprite(ge, x, 0, x + 8, 8, 0, 0, 8, 8);
+  };
+  ge.startScreen(0xFF808080);
+  drawIndexed(0, true);
+  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+  EXPECT_EQ(ge.pixel(3, 3), 0xFF00FF00u);
+  ge.executor.reset();
+  ge.setupScreen();
+  drawIndexed(10, false);
+  ASSERT_EQ(ge.runList().outcome, ListOutcome::kEnded);
+  EXPECT_EQ(ge.pixel(13, 3), 0u);
+}
+
 // Levels of detail that do not come from the texture's slope on the screen, with an 8 x 8
 // texture of four levels, each one colour. Constant: the bias alone picks the level. Slope:
 // log2(slope x w) plus the bias, where w is 1 in through mode; below level 0 the texture is
