@@ -7,6 +7,8 @@
 #include "engine/core/object/__internalObjectList.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/services/igCoreState.h"
+#include "engine/utils/igValueObjectLists.h"
+#include "engine/utils/igValueObjects.h"
 #include "tests/engine/utils/igUtilsTestSupport.h"
 
 namespace Gap::Utils::testing {
@@ -37,6 +39,22 @@ TEST(UtilsLibrary, RegisteringAgainChangesNothing) {
   const std::vector<MetaState> before = registeredClasses();
   igRegisterUtilsClasses();
   EXPECT_EQ(registeredClasses(), before);
+}
+
+// Each test runs in a process of its own, so here no Utils class has
+// registered yet.
+TEST(UtilsLibrary, AListBringsItsElementClassAlong) {
+  startCore();
+  ASSERT_EQ(igFloatObject::_Meta, nullptr);
+  igMetaObject* list = igFloatObjectList::getClassMeta();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isComplete());
+  ASSERT_NE(igFloatObject::_Meta, nullptr);
+  EXPECT_TRUE(igFloatObject::_Meta->isComplete());
+  auto* made = igFloatObjectList::instantiateFromPool(nullptr);
+  EXPECT_EQ(made->getElementMeta(), igFloatObject::_Meta);
+  EXPECT_EQ(made->getMeta(), list);
+  made->release();
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace Gap::Utils::testing {
 
 using namespace Core;
 
-void startUtils() {
+void startCore() {
   static bool started = false;
   if (started) return;
   started = true;
@@ -29,6 +29,10 @@ void startUtils() {
   igInitializeCore(kCoreHeaderVersion);
   igMemoryFile::registerClass();
   igbgen::igIGBSinkFile::registerClass();
+}
+
+void startUtils() {
+  startCore();
   igRegisterUtilsClasses();
 }
 

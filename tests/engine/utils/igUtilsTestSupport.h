@@ -11,6 +11,8 @@ namespace Gap::Utils::testing {
 
 // Starts the Core (once per process) and registers the Utils classes.
 void startUtils();
+// Starts the Core only (once per process), for tests of registration itself.
+void startCore();
 
 // An object written alone into an IGB file (in the other byte order when
 // `swap` is set) and read back: the read directory owns the object.
