@@ -3,10 +3,15 @@
 #include <span>
 
 #include "engine/core/object/igMetaEnum.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igRegistry.h"
 #include "engine/math/igMathEnums.h"
+#include "engine/math/igMathLists.h"
 #include "engine/math/igMathSettings.h"
+#include "engine/math/igVectorBlending.h"
+#include "engine/math/igVectorMorphing.h"
 
 namespace Gap::Math {
 
@@ -22,9 +27,41 @@ Core::igMetaEnum* enumeration(Core::igMetaEnum*& kept, const char* name, std::sp
 
 }  // namespace
 
+void igRegisterMathModule() {
+  static bool initialised = false;
+  if (initialised) return;
+  initialised = true;
+  igVectorBlending::registerClass();
+  igVectorMorphing::registerClass();
+  igMathRegisterSettings();
+}
+
+void registerMathTypes() {
+  static constexpr Core::igMetaGetter kClasses[] = {
+      &Core::igCharList::getClassMeta,
+      &Core::igUnsignedCharList::getClassMeta,
+      &Core::igShortList::getClassMeta,
+      &Core::igUnsignedShortList::getClassMeta,
+      &Core::igUnsignedIntList::getClassMeta,
+      &Core::igFloatList::getClassMeta,
+      &igVec2fList::getClassMeta,
+      &igVec3fList::getClassMeta,
+      &igVec4fList::getClassMeta,
+      &igVec3ucList::getClassMeta,
+      &igVec4ucList::getClassMeta,
+      &igVec3fAlignedList::getClassMeta,
+      &igVec4fAlignedList::getClassMeta,
+  };
+  // getClassMeta registers a class only when its registration is not complete.
+  for (Core::igMetaGetter getClassMeta : kClasses) getClassMeta();
+}
+
 void igMathRegisterSettings() {
-  Core::igCoreState::getInstance()->_registry->getFloatValue(kMathSection, "quaternionSlerpThreshold",
-                                                             quaternionSlerpThreshold, quaternionSlerpThreshold, false);
+  // A class may register before the Core has its registry: no setting then.
+  Core::igCoreState* core = Core::igCoreState::getInstance();
+  if (!core || !core->_registry) return;
+  core->_registry->getFloatValue(kMathSection, "quaternionSlerpThreshold", quaternionSlerpThreshold,
+                                 quaternionSlerpThreshold, false);
 }
 
 Core::igMetaEnum* getMetaEnum_IG_MATH_SPATIAL_REGION() {

@@ -1,8 +1,13 @@
 #include "engine/math/igVectorBlending.h"
 
+#include "engine/core/object/igMetaObject.h"
 #include "engine/math/igMathInternal.h"
+#include "engine/math/igMathSetup.h"
 
 namespace Gap::Math {
+
+IG_DEFINE_META(igVectorBlending, Core::igObject, .initializer = &igVectorBlending::installKernels,
+               .libraryGuard = &igRegisterMathModule)
 
 igVectorBlendFunction igVectorBlendKernel = nullptr;
 igVectorBlendFunction igVectorBlendSingleKernel = nullptr;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/core/object/igRegistration.h"
 #include "engine/math/igMatrix44f.h"
 #include "engine/math/igVec3f.h"
 
@@ -21,7 +22,10 @@ using igVectorBlendFunction = void (*)(const igVec3f* src, int count, const floa
 extern igVectorBlendFunction igVectorBlendKernel;
 extern igVectorBlendFunction igVectorBlendSingleKernel;
 
-class igVectorBlending {
+// Reflected, without fields: registering the class installs its kernels.
+class igVectorBlending : public Core::igObject {
+  IG_DECLARE_META(igVectorBlending)
+
  public:
   // The weights below which an influence is skipped (a weight equal to it too).
   static constexpr float kMinimumWeight = 1e-4f;

@@ -1,8 +1,13 @@
 #include "engine/math/igVectorMorphing.h"
 
+#include "engine/core/object/igMetaObject.h"
 #include "engine/math/igMathInternal.h"
+#include "engine/math/igMathSetup.h"
 
 namespace Gap::Math {
+
+IG_DEFINE_META(igVectorMorphing, Core::igObject, .initializer = &igVectorMorphing::installKernels,
+               .libraryGuard = &igRegisterMathModule)
 
 igVectorMorphFunction igVectorMorphKernel = nullptr;
 igVectorMorphFunction igVectorMorphVectorKernel = nullptr;

@@ -1,6 +1,7 @@
 // The morph-target kernels: a base array plus weighted target arrays.
 #pragma once
 
+#include "engine/core/object/igRegistration.h"
 #include "engine/math/igVec3f.h"
 
 namespace Gap::Math {
@@ -12,7 +13,10 @@ using igVectorMorphFunction = void (*)(const igVec3f* base, const igVec3f* const
 extern igVectorMorphFunction igVectorMorphKernel;
 extern igVectorMorphFunction igVectorMorphVectorKernel;
 
-class igVectorMorphing {
+// Reflected, without fields: registering the class installs its kernels.
+class igVectorMorphing : public Core::igObject {
+  IG_DECLARE_META(igVectorMorphing)
+
  public:
   // dst_v = base_v + weights[0] x targets[0][v] + ... + weights[n - 1] x
   // targets[n - 1][v], summed in that order; dst_v is `stride` bytes apart.
