@@ -213,23 +213,6 @@ bool readFloat(const char* text, float& value) {
   return end != text;
 }
 
-bool readBool(const char* text, bool& value) {
-  switch (text[0]) {
-    case '0':
-    case 'F':
-    case 'f':
-      value = false;
-      return true;
-    case '1':
-    case 'T':
-    case 't':
-      value = true;
-      return true;
-    default:
-      return false;
-  }
-}
-
 template <class T>
 bool compareNumbers(T actual, T expected, int op) {
   switch (op) {
@@ -270,7 +253,8 @@ bool compareValues(Kind kind, const char* actual, const char* expected, int op) 
     case Kind::kBool: {
       bool a = false;
       bool e = false;
-      if (op == igDriverDatabase::OP_GREATER_EQUAL || !readBool(actual, a) || !readBool(expected, e)) return false;
+      if (op == igDriverDatabase::OP_GREATER_EQUAL || !igReadBoolText(actual, a) || !igReadBoolText(expected, e))
+        return false;
       return compareNumbers(a, e, op);
     }
   }

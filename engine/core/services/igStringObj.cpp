@@ -199,8 +199,11 @@ bool igStringObj::getFloat(float& value) const {
   return true;
 }
 
-bool igStringObj::getBool(bool& value) const {
-  switch (getText()[0]) {
+bool igStringObj::getBool(bool& value) const { return igReadBoolText(getText(), value); }
+
+bool igReadBoolText(const char* text, bool& value) {
+  if (!text) return false;
+  switch (text[0]) {
     case '0':
     case 'F':
     case 'f':

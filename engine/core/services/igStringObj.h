@@ -70,7 +70,7 @@ class igStringObj : public igObject {
   bool getInt(int& value) const;
   // " %f ".
   bool getFloat(float& value) const;
-  // The first character decides: 0, F, f false; 1, T, t true; else fails.
+  // As igReadBoolText.
   bool getBool(bool& value) const;
 
   // --- Queries and conversions ---------------------------------------------
@@ -103,5 +103,9 @@ class igStringObj : public igObject {
 };
 
 static_assert(sizeof(igStringObj) == 16, "header, buffer and length");
+
+// The first character of a text decides its truth: 0, F, f false; 1, T, t
+// true; any other (or a null text) fails, leaving value unchanged.
+bool igReadBoolText(const char* text, bool& value);
 
 }  // namespace Gap::Core

@@ -1,10 +1,10 @@
 #include "engine/core/services/igStringObj.h"
 
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "engine/core/memory/igMemory.h"
@@ -105,9 +105,7 @@ TEST_F(StringObjTest, Erase) {
     EXPECT_EQ(text->erase(c.from, c.count), c.done) << c.start << " " << c.from << "+" << c.count;
     EXPECT_STREQ(text->getText(), c.expected) << c.start << " " << c.from << "+" << c.count;
     EXPECT_EQ(text->getLength(), std::strlen(c.expected));
-    if (!*c.expected) {
-      EXPECT_EQ(text->_buffer, nullptr);
-    }
+    if (!*c.expected) { EXPECT_EQ(text->_buffer, nullptr); }
   }
 }
 
@@ -134,9 +132,7 @@ TEST_F(StringObjTest, TrimCaseAndFileNames) {
     (text->*c.operation)();
     EXPECT_STREQ(text->getText(), c.expected) << c.start;
     EXPECT_EQ(text->getLength(), std::strlen(c.expected));
-    if (!*c.expected) {
-      EXPECT_EQ(text->_buffer, nullptr) << c.start;
-    }
+    if (!*c.expected) { EXPECT_EQ(text->_buffer, nullptr) << c.start; }
   }
 }
 
@@ -170,15 +166,9 @@ TEST_F(StringObjTest, ParsingNumbers) {
     float floatValue;
   };
   const Case cases[] = {
-      {"42", true, 42, true, 42.0f},
-      {"  0x1F  ", true, 31, true, 31.0f},
-      {"010", true, 8, true, 10.0f},
-      {"-7", true, -7, true, -7.0f},
-      {"12abc", true, 12, true, 12.0f},
-      {"2.5", true, 2, true, 2.5f},
-      {" 1e3", true, 1, true, 1000.0f},
-      {"abc", false, 0, false, 0.0f},
-      {"", false, 0, false, 0.0f},
+      {"42", true, 42, true, 42.0f},    {"  0x1F  ", true, 31, true, 31.0f}, {"010", true, 8, true, 10.0f},
+      {"-7", true, -7, true, -7.0f},    {"12abc", true, 12, true, 12.0f},    {"2.5", true, 2, true, 2.5f},
+      {" 1e3", true, 1, true, 1000.0f}, {"abc", false, 0, false, 0.0f},      {"", false, 0, false, 0.0f},
       {"  ", false, 0, false, 0.0f},
   };
   for (const Case& c : cases) {
@@ -199,16 +189,22 @@ TEST_F(StringObjTest, ParsingTruthValuesByTheFirstCharacter) {
     bool value;
   };
   const Case cases[] = {
-      {"true", true, true},   {"T", true, true},     {"tx", true, true},     {"1", true, true},
-      {"10", true, true},     {"false", true, false}, {"FALSE", true, false}, {"f", true, false},
-      {"0x10", true, false},  {"Yes", false, false},  {"", false, false},     {" true", false, false},
+      {"true", true, true},  {"T", true, true},      {"tx", true, true},     {"1", true, true},
+      {"10", true, true},    {"false", true, false}, {"FALSE", true, false}, {"f", true, false},
+      {"0x10", true, false}, {"Yes", false, false},  {"", false, false},     {" true", false, false},
   };
   for (const Case& c : cases) {
     bool value = !c.value;
     const bool before = value;
     EXPECT_EQ(string(c.text)->getBool(value), c.parses) << c.text;
     EXPECT_EQ(value, c.parses ? c.value : before) << c.text;
+    bool plain = before;
+    EXPECT_EQ(igReadBoolText(c.text, plain), c.parses) << c.text << ", as a plain text";
+    EXPECT_EQ(plain, value) << c.text << ", as a plain text";
   }
+  bool untouched = true;
+  EXPECT_FALSE(igReadBoolText(nullptr, untouched));
+  EXPECT_TRUE(untouched);
 }
 
 TEST_F(StringObjTest, Extensions) {
@@ -349,8 +345,8 @@ TEST_F(StringObjTest, SortedListSearch) {
     const char* key;
     int expected;
   };
-  const Case cases[] = {{"alpha", 0}, {"BETA", 1}, {"delta", 2}, {"Gamma", 3}, {"omega", 4}, {"zeta", -1},
-                        {"aaa", -1},  {"", -1}};
+  const Case cases[] = {{"alpha", 0}, {"BETA", 1},  {"delta", 2}, {"Gamma", 3},
+                        {"omega", 4}, {"zeta", -1}, {"aaa", -1},  {"", -1}};
   for (const Case& c : cases) EXPECT_EQ(sorted->findSorted(c.key, &strcasecmp), c.expected) << c.key;
   EXPECT_EQ(make<igStringObjList>()->findSorted("x", &strcasecmp), -1);
   const int found = list->findSorted("Delta", &strcasecmp);
