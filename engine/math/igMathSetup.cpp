@@ -7,11 +7,16 @@
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igRegistry.h"
+#include "engine/math/igAABox.h"
 #include "engine/math/igMathEnums.h"
 #include "engine/math/igMathLists.h"
 #include "engine/math/igMathSettings.h"
+#include "engine/math/igPlane.h"
+#include "engine/math/igRay.h"
+#include "engine/math/igSphere.h"
 #include "engine/math/igVectorBlending.h"
 #include "engine/math/igVectorMorphing.h"
+#include "engine/math/igVolume.h"
 
 namespace Gap::Math {
 
@@ -38,6 +43,11 @@ void igRegisterMathModule() {
 
 void registerMathTypes() {
   static constexpr Core::igMetaGetter kClasses[] = {
+      &igVolume::getClassMeta,
+      &igPlane::getClassMeta,
+      &igAABox::getClassMeta,
+      &igSphere::getClassMeta,
+      &igRay::getClassMeta,
       &Core::igCharList::getClassMeta,
       &Core::igUnsignedCharList::getClassMeta,
       &Core::igShortList::getClassMeta,

@@ -1,11 +1,18 @@
 // The math library's classes, for the tests of the registry as a whole.
 #include <iterator>
 
+#include "engine/math/igAABox.h"
+#include "engine/math/igBox.h"
 #include "engine/math/igMathLists.h"
 #include "engine/math/igMathMetaFields.h"
+#include "engine/math/igPlane.h"
+#include "engine/math/igRay.h"
+#include "engine/math/igSphere.h"
 #include "engine/math/igVectorBlending.h"
 #include "engine/math/igVectorMorphing.h"
+#include "engine/math/igVolume.h"
 #include "engine/math/igVolumeFunctionLists.h"
+#include "engine/math/igVolumeLists.h"
 #include "tests/engine/core/object/igEveryClass.h"
 
 namespace Gap::Core::testing {
@@ -15,6 +22,14 @@ namespace {
 using namespace Gap::Math;
 
 const igMetaGetter kMathClasses[] = {
+    &igVolume::getClassMeta,
+    &igSphere::getClassMeta,
+    &igPlane::getClassMeta,
+    &igBox::getClassMeta,
+    &igAABox::getClassMeta,
+    &igRay::getClassMeta,
+    &igVolumeList::getClassMeta,
+    &igRayList::getClassMeta,
     &igVectorBlending::getClassMeta,
     &igVectorMorphing::getClassMeta,
     &igMatrix44fMetaField::getClassMeta,

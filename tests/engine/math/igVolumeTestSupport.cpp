@@ -1,0 +1,113 @@
+#include "tests/engine/math/igVolumeTestSupport.h"
+
+#include "engine/core/io/igMemoryFile.h"
+#include "engine/core/io/igObjectDirEntry.h"
+#include "engine/core/object/igMetaObject.h"
+#include "tests/engine/math/igMathTestCore.h"
+#include "tools/igbgen/igIGBSinkFile.h"
+
+// The sink file's meta object is defined once in this program, by
+// igMathIGB_test.cpp.
+
+namespace Gap::Math::testing {
+
+using Core::igSmartPointer;
+
+void startVolumes() {
+  igStartMathTestCore();
+  Core::igMemoryFile::registerClass();
+  Core::igbgen::igIGBSinkFile::registerClass();
+  igPlane::registerClass();
+  igAABox::registerClass();
+  igSphere::registerClass();
+  igBox::registerClass();
+  igRay::registerClass();
+}
+
+template <class T>
+igSmartPointer<T> fresh() {
+  igSmartPointer<T> object;
+  object.adopt(T::instantiateFromPool(nullptr));
+  return object;
+}
+
+igSmartPointer<igAABox> makeAABox(const igVec3f& min, const igVec3f& max) {
+  igSmartPointer<igAABox> box = fresh<igAABox>();
+  box->_min = min;
+  box->_max = max;
+  return box;
+}
+
+igSmartPointer<igSphere> makeSphere(const igVec3f& center, float radius) {
+  igSmartPointer<igSphere> sphere = fresh<igSphere>();
+  sphere->_center = center;
+  sphere->_radius = radius;
+  return sphere;
+}
+
+igSmartPointer<igPlane> makePlane(const igVec3f& normal, float offset) {
+  igSmartPointer<igPlane> plane = fresh<igPlane>();
+  igPlane::set(plane, normal, offset);
+  return plane;
+}
+
+igSmartPointer<igBox> makeBox(const igVec3f& min, const igVec3f& max) {
+  igSmartPointer<igBox> box = fresh<igBox>();
+  igPlane::set(box->_planes[0], {1, 0, 0}, max.x);
+  igPlane::set(box->_planes[1], {-1, 0, 0}, -min.x);
+  igPlane::set(box->_planes[2], {0, 1, 0}, max.y);
+  igPlane::set(box->_planes[3], {0, -1, 0}, -min.y);
+  igPlane::set(box->_planes[4], {0, 0, 1}, max.z);
+  igPlane::set(box->_planes[5], {0, 0, -1}, -min.z);
+  return box;
+}
+
+igSmartPointer<igRay> makeRay(const igVec3f& pos, const igVec3f& dir, float len) {
+  igSmartPointer<igRay> ray = fresh<igRay>();
+  ray->_pos = pos;
+  ray->_dir = dir;
+  ray->_len = len;
+  return ray;
+}
+
+igVolumeRoundTrip::igVolumeRoundTrip(Core::igObject* object, bool swap) {
+  Core::igIGBFile* file = Core::igIGBFile::instantiateFromPool(nullptr);
+  file->addObject(object, "volume");
+  file->_endianSwap = swap;
+  auto* sink = Core::igbgen::igIGBSinkFile::instantiateFromPool(nullptr);
+  sink->_bytes = &bytes;
+  sink->_limit = -1;
+  sink->_writeCalls = 0;
+  file->_file = sink;
+  written = file->writeFile(nullptr);
+  sink->_bytes = nullptr;
+  Core::igObject::releaseIfSet(file->_file);
+  file->_file = nullptr;
+  file->release();
+
+  static const char* const kName = "volume-roundtrip.igb";
+  Core::igMemoryFile::registerMemoryFile(kName, bytes.data(), static_cast<unsigned int>(bytes.size()));
+  auto* memory = Core::igMemoryFile::instantiateFromPool(nullptr);
+  memory->setFileName(kName);
+  _directory = Core::igIGBFile::instantiateFromPool(nullptr);
+  if (memory->open(Core::igFile::kReadBinary) == 0) {
+    _directory->_file = memory;
+    read = _directory->readFile(nullptr);
+    _directory->_file = nullptr;
+    memory->close();
+  }
+  memory->release();
+  Core::igMemoryFile::unregisterMemoryFile(kName);
+}
+
+igVolumeRoundTrip::~igVolumeRoundTrip() { Core::igObject::releaseIfSet(_directory); }
+
+Core::igObject* igVolumeRoundTrip::first() const {
+  for (int i = 0; i < _directory->getEntryCount(); ++i) {
+    if (!_directory->getEntry(i)->isOfType(Core::igObjectDirEntry::getClassMeta())) continue;
+    if (auto* object = static_cast<Core::igObject*>(_directory->getRef(i))) return object;
+  }
+  return nullptr;
+}
+
+}  // namespace Gap::Math::testing
