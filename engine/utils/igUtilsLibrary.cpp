@@ -3,6 +3,7 @@
 #include "engine/core/services/igRegistry.h"
 #include "engine/utils/igFloatBinaryHeaps.h"
 #include "engine/utils/igHistograms.h"
+#include "engine/utils/igCompression.h"
 #include "engine/utils/igMultiList.h"
 #include "engine/utils/igObjectRefResolver.h"
 #include "engine/utils/igObjectRegistryMap.h"
@@ -25,6 +26,7 @@ void igRegisterUtilsClasses() {
   igNonRefCountedBoolObjectList::registerClass();
   igBoolObjectList::registerClass();
   igBoolObject::registerClass();
+  igCompression::registerClass();
   igFieldRefResolver::registerClass();
   igFloatUnsignedIntBinaryHeap::registerClass();
   igFloatIntBinaryHeap::registerClass();
@@ -39,6 +41,9 @@ void igRegisterUtilsClasses() {
   igIntObjectList::registerClass();
   igIntObject::registerClass();
   igNonRefCountedMatrixObjectListStack::registerClass();
+  igNonRefCountedMatrixObjectList::registerClass();
+  igMatrixObjectList::registerClass();
+  igMatrixObject::registerClass();
   igMeanAndStandardDeviation::registerClass();
   igMersenneTwisterRandomNumber::registerClass();
   igMultiList::registerClass();
@@ -59,6 +64,12 @@ void igRegisterUtilsClasses() {
   igDoubleStack::registerClass();
   igUnsignedCharStack::registerClass();
   igIntStack::registerClass();
+  igNonRefCountedVec3fObjectList::registerClass();
+  igVec3fObjectList::registerClass();
+  igVec3fObject::registerClass();
+  igNonRefCountedVec4fObjectList::registerClass();
+  igVec4fObjectList::registerClass();
+  igVec4fObject::registerClass();
   igVolumeListStack::registerClass();
   igVolumeStack::registerClass();
 }

@@ -17,6 +17,16 @@ class igBoolObjectList : public Core::igObjectList {
   IG_DECLARE_OBJECT_LIST(igBoolObjectList)
 };
 
+class igVec3fObjectList : public Core::igObjectList {
+  IG_DECLARE_OBJECT_LIST(igVec3fObjectList)
+};
+class igVec4fObjectList : public Core::igObjectList {
+  IG_DECLARE_OBJECT_LIST(igVec4fObjectList)
+};
+class igMatrixObjectList : public Core::igObjectList {
+  IG_DECLARE_OBJECT_LIST(igMatrixObjectList)
+};
+
 class igNonRefCountedIntObjectList : public Core::igNonRefCountedObjectList {
   IG_DECLARE_OBJECT_LIST(igNonRefCountedIntObjectList)
 };
@@ -25,6 +35,15 @@ class igNonRefCountedFloatObjectList : public Core::igNonRefCountedObjectList {
 };
 class igNonRefCountedBoolObjectList : public Core::igNonRefCountedObjectList {
   IG_DECLARE_OBJECT_LIST(igNonRefCountedBoolObjectList)
+};
+class igNonRefCountedVec3fObjectList : public Core::igNonRefCountedObjectList {
+  IG_DECLARE_OBJECT_LIST(igNonRefCountedVec3fObjectList)
+};
+class igNonRefCountedVec4fObjectList : public Core::igNonRefCountedObjectList {
+  IG_DECLARE_OBJECT_LIST(igNonRefCountedVec4fObjectList)
+};
+class igNonRefCountedMatrixObjectList : public Core::igNonRefCountedObjectList {
+  IG_DECLARE_OBJECT_LIST(igNonRefCountedMatrixObjectList)
 };
 
 }  // namespace Gap::Utils

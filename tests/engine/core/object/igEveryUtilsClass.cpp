@@ -3,6 +3,7 @@
 
 #include "engine/utils/igFloatBinaryHeaps.h"
 #include "engine/utils/igHistograms.h"
+#include "engine/utils/igCompression.h"
 #include "engine/utils/igMultiList.h"
 #include "engine/utils/igObjectRefResolver.h"
 #include "engine/utils/igObjectRegistryMap.h"
@@ -26,6 +27,7 @@ const igMetaGetter kUtilsClasses[] = {
     &igAdaptiveFloatHistogramBuilder::getClassMeta,
     &igBoolObject::getClassMeta,
     &igBoolObjectList::getClassMeta,
+    &igCompression::getClassMeta,
     &igDoubleStack::getClassMeta,
     &igFieldRefResolver::getClassMeta,
     &igFloatBinaryHeap::getClassMeta,
@@ -41,14 +43,19 @@ const igMetaGetter kUtilsClasses[] = {
     &igIntObjectList::getClassMeta,
     &igIntStack::getClassMeta,
     &igLongStack::getClassMeta,
+    &igMatrixObject::getClassMeta,
+    &igMatrixObjectList::getClassMeta,
     &igMeanAndStandardDeviation::getClassMeta,
     &igMersenneTwisterRandomNumber::getClassMeta,
     &igMultiList::getClassMeta,
     &igNonRefCountedBoolObjectList::getClassMeta,
     &igNonRefCountedFloatObjectList::getClassMeta,
     &igNonRefCountedIntObjectList::getClassMeta,
+    &igNonRefCountedMatrixObjectList::getClassMeta,
     &igNonRefCountedMatrixObjectListStack::getClassMeta,
     &igNonRefCountedObjectStack::getClassMeta,
+    &igNonRefCountedVec3fObjectList::getClassMeta,
+    &igNonRefCountedVec4fObjectList::getClassMeta,
     &igNonUniformIntHistogram::getClassMeta,
     &igNormalizedRandomNumber::getClassMeta,
     &igObjectRefResolver::getClassMeta,
@@ -62,6 +69,10 @@ const igMetaGetter kUtilsClasses[] = {
     &igUnresolvedSymbolList::getClassMeta,
     &igUnsignedCharStack::getClassMeta,
     &igUnsignedLongStack::getClassMeta,
+    &igVec3fObject::getClassMeta,
+    &igVec3fObjectList::getClassMeta,
+    &igVec4fObject::getClassMeta,
+    &igVec4fObjectList::getClassMeta,
     &igVolumeListStack::getClassMeta,
     &igVolumeStack::getClassMeta,
 };
