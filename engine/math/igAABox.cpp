@@ -21,7 +21,7 @@ void emptyMaximum(Core::igMetaField* field) {
   static_cast<igVec3fMetaField*>(field)->setDefault(igVec3f(-kLargestFloat, -kLargestFloat, -kLargestFloat));
 }
 
-void registerAndInstall() {
+void setUpAABox() {
   igAABox::installFunctions();
   igAABox::installPairFunctions();
 }
@@ -32,7 +32,7 @@ IG_FIELDS(igAABox) = {
     IG_FIELD(igVec3fMetaField, _min).finish(&emptyMinimum),
     IG_FIELD(igVec3fMetaField, _max).finish(&emptyMaximum),
 };
-IG_DEFINE_META(igAABox, igVolume, .fields = &igAABox::_fields, .initializer = &registerAndInstall,
+IG_DEFINE_META(igAABox, igVolume, .fields = &igAABox::_fields, .initializer = &setUpAABox,
                .libraryGuard = &igRegisterMathModule)
 
 void igAABox::getCorner(const igAABox* box, int region, igVec3f& out) {
@@ -71,11 +71,9 @@ void extendByPoint(igAABox& box, const igVec3f& p) {
 
 namespace {
 
-igAABox& boxOf(igVolume* volume) { return *static_cast<igAABox*>(volume); }
-
 // The slab test. The start inside the box answers 1 whatever the length;
 // an empty box answers 0 (its reversed bounds would otherwise pass as slabs).
-int touchesRay(const igAABox& box, const igRay& ray) {
+int aaboxTouchesRay(const igAABox& box, const igRay& ray) {
   if (internal::containsPoint(box, ray._pos) == 2) return 1;
   if (internal::isEmpty(box)) return 0;
   const float pos[3] = {ray._pos.x, ray._pos.y, ray._pos.z};
@@ -100,12 +98,12 @@ int touchesRay(const igAABox& box, const igRay& ray) {
   return ray._len >= std::fabs(tNear) ? 1 : 0;
 }
 
-int holdsRay(const igAABox& box, const igRay& ray) {
+int aaboxHoldsRay(const igAABox& box, const igRay& ray) {
   if (internal::isEmpty(box)) return 0;
   const int a = internal::containsPoint(box, ray._pos);
   const int b = internal::containsPoint(box, internal::rayEnd(ray));
   if (a && b) return 2;
-  if (a || b || touchesRay(box, ray) == 1) return 1;
+  if (a || b || aaboxTouchesRay(box, ray) == 1) return 1;
   return 0;
 }
 
@@ -133,22 +131,23 @@ void transformBox(igAABox& box, const igMatrix44f& m) {
 
 void igAABox::installFunctions() {
   Core::igMetaObject* meta = _Meta;
-  setRayIntersectionFunction(meta, [](igVolume* v, igRay* ray) { return touchesRay(boxOf(v), *ray); });
-  setContainsRayFunction(meta, [](igVolume* v, igRay* ray) { return holdsRay(boxOf(v), *ray); });
+  setRayIntersectionFunction(meta, [](igVolume* v, igRay* ray) { return aaboxTouchesRay(internal::asAABox(v), *ray); });
+  setContainsRayFunction(meta, [](igVolume* v, igRay* ray) { return aaboxHoldsRay(internal::asAABox(v), *ray); });
   setExtendByRayFunction(meta, [](igVolume* v, igRay* ray) {
-    internal::extendByPoint(boxOf(v), ray->_pos);
-    internal::extendByPoint(boxOf(v), internal::rayEnd(*ray));
+    internal::extendByPoint(internal::asAABox(v), ray->_pos);
+    internal::extendByPoint(internal::asAABox(v), internal::rayEnd(*ray));
   });
-  setContainsVecFunction(meta, [](igVolume* v, const igVec3f& p) { return internal::containsPoint(boxOf(v), p); });
-  setExtendByVecFunction(meta, [](igVolume* v, const igVec3f& p) { internal::extendByPoint(boxOf(v), p); });
-  setTransformFunction(meta, [](igVolume* v, const igMatrix44f& m) { transformBox(boxOf(v), m); });
+  setContainsVecFunction(
+      meta, [](igVolume* v, const igVec3f& p) { return internal::containsPoint(internal::asAABox(v), p); });
+  setExtendByVecFunction(meta, [](igVolume* v, const igVec3f& p) { internal::extendByPoint(internal::asAABox(v), p); });
+  setTransformFunction(meta, [](igVolume* v, const igMatrix44f& m) { transformBox(internal::asAABox(v), m); });
   setEmptyFunction(meta, [](igVolume* v) {
-    boxOf(v)._min.set(kLargestFloat, kLargestFloat, kLargestFloat);
-    boxOf(v)._max.set(-kLargestFloat, -kLargestFloat, -kLargestFloat);
+    internal::asAABox(v)._min.set(kLargestFloat, kLargestFloat, kLargestFloat);
+    internal::asAABox(v)._max.set(-kLargestFloat, -kLargestFloat, -kLargestFloat);
   });
-  setIsEmptyFunction(meta, [](igVolume* v) { return internal::isEmpty(boxOf(v)) ? 1 : 0; });
+  setIsEmptyFunction(meta, [](igVolume* v) { return internal::isEmpty(internal::asAABox(v)) ? 1 : 0; });
   setGetCenterFunction(meta, [](igVolume* v, igVec3f& center) {
-    const igAABox& box = boxOf(v);
+    const igAABox& box = internal::asAABox(v);
     center.set(0.5f * box._min.x + 0.5f * box._max.x, 0.5f * box._min.y + 0.5f * box._max.y,
                0.5f * box._min.z + 0.5f * box._max.z);
   });

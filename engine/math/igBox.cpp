@@ -12,14 +12,12 @@ using internal::kLargestFloat;
 
 namespace {
 
-void registerAndInstall() {
+void setUpBox() {
   igBox::installFunctions();
   igBox::installPairFunctions();
 }
 
-igBox& boxOf(igVolume* volume) { return *static_cast<igBox*>(volume); }
-
-int holdsPoint(const igBox& box, const igVec3f& p) {
+int boxHoldsPoint(const igBox& box, const igVec3f& p) {
   for (const igPlane* plane : box._planes)
     if (plane && !internal::isInside(*plane, p)) return 0;
   return 2;
@@ -27,9 +25,9 @@ int holdsPoint(const igBox& box, const igVec3f& p) {
 
 // The segment clipped against the six planes: 2 when both ends are inside,
 // 1 when a piece of it remains inside every plane, else 0.
-int holdsRay(const igBox& box, const igRay& ray) {
+int boxHoldsRay(const igBox& box, const igRay& ray) {
   const igVec3f end = internal::rayEnd(ray);
-  if (holdsPoint(box, ray._pos) && holdsPoint(box, end)) return 2;
+  if (boxHoldsPoint(box, ray._pos) && boxHoldsPoint(box, end)) return 2;
   float enter = 0.0f;
   float leave = 1.0f;
   for (const igPlane* plane : box._planes) {
@@ -56,7 +54,7 @@ int holdsRay(const igBox& box, const igRay& ray) {
 IG_FIELDS(igBox) = {
     IG_FIELD(Core::igObjectRefArrayMetaField, _planes).constructed(),
 };
-IG_DEFINE_META(igBox, igVolume, .fields = &igBox::_fields, .initializer = &registerAndInstall,
+IG_DEFINE_META(igBox, igVolume, .fields = &igBox::_fields, .initializer = &setUpBox,
                .libraryGuard = &igBox::registerPlanesFirst)
 
 void igBox::registerPlanesFirst() {
@@ -75,28 +73,29 @@ void igBox::getCorners(const igBox* box, igVec3f out[8]) {
 
 void igBox::installFunctions() {
   Core::igMetaObject* meta = _Meta;
-  setRayIntersectionFunction(meta, [](igVolume* v, igRay* ray) { return holdsRay(boxOf(v), *ray) != 0 ? 1 : 0; });
-  setContainsRayFunction(meta, [](igVolume* v, igRay* ray) { return holdsRay(boxOf(v), *ray); });
+  setRayIntersectionFunction(
+      meta, [](igVolume* v, igRay* ray) { return boxHoldsRay(internal::asBox(v), *ray) != 0 ? 1 : 0; });
+  setContainsRayFunction(meta, [](igVolume* v, igRay* ray) { return boxHoldsRay(internal::asBox(v), *ray); });
   setExtendByRayFunction(meta, [](igVolume* v, igRay* ray) {
     const igVec3f end = internal::rayEnd(*ray);
-    for (igPlane* plane : boxOf(v)._planes)
+    for (igPlane* plane : internal::asBox(v)._planes)
       if (plane) internal::extendByPoint(*plane, ray->_pos);
-    for (igPlane* plane : boxOf(v)._planes)
+    for (igPlane* plane : internal::asBox(v)._planes)
       if (plane) internal::extendByPoint(*plane, end);
   });
-  setContainsVecFunction(meta, [](igVolume* v, const igVec3f& p) { return holdsPoint(boxOf(v), p); });
+  setContainsVecFunction(meta, [](igVolume* v, const igVec3f& p) { return boxHoldsPoint(internal::asBox(v), p); });
   setExtendByVecFunction(meta, [](igVolume* v, const igVec3f& p) {
-    for (igPlane* plane : boxOf(v)._planes)
+    for (igPlane* plane : internal::asBox(v)._planes)
       if (plane) internal::extendByPoint(*plane, p);
   });
   setTransformFunction(meta, [](igVolume* v, const igMatrix44f& m) {
-    for (igPlane* plane : boxOf(v)._planes)
+    for (igPlane* plane : internal::asBox(v)._planes)
       if (plane) igPlane::transform(plane, m);
   });
   setEmptyFunction(meta, [](igVolume* v) {
     static const igVec3f kFaces[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (int i = 0; i < 6; ++i)
-      if (igPlane* plane = boxOf(v)._planes[i]) igPlane::set(plane, kFaces[i], -kLargestFloat);
+      if (igPlane* plane = internal::asBox(v)._planes[i]) igPlane::set(plane, kFaces[i], -kLargestFloat);
   });
   setIsEmptyFunction(meta, [](igVolume*) { return 0; });
 }

@@ -6,8 +6,6 @@ namespace Gap::Math {
 
 namespace {
 
-igBox& boxOf(igVolume* volume) { return *static_cast<igBox*>(volume); }
-
 // 2 when all eight corners of the box are inside the plane, 0 when none is.
 int containsBoxPlane(const igBox& box, const igPlane& plane) {
   igVec3f corners[8] = {};
@@ -80,39 +78,44 @@ void igBox::installPairFunctions() {
 
   Core::igMetaObject* box = igAABox::getClassMeta();
   setIntersectionFunction(self, box, [](igVolume* a, igVolume* b) {
-    return internal::containsBoxAABox(boxOf(a), *static_cast<igAABox*>(b)) != 0 ? 1 : 0;
+    return internal::containsBoxAABox(internal::asBox(a), *static_cast<igAABox*>(b)) != 0 ? 1 : 0;
   });
   setContainsFunction(self, box, [](igVolume* a, igVolume* b) {
-    return internal::containsBoxAABox(boxOf(a), *static_cast<igAABox*>(b));
+    return internal::containsBoxAABox(internal::asBox(a), *static_cast<igAABox*>(b));
   });
   setExtendByFunction(self, box, [](igVolume* a, igVolume* b) {
-    for (igPlane* plane : boxOf(a)._planes)
+    for (igPlane* plane : internal::asBox(a)._planes)
       if (plane) internal::extendPlaneByAABox(plane, *static_cast<igAABox*>(b));
   });
 
   Core::igMetaObject* plane = igPlane::getClassMeta();
   setIntersectionFunction(self, plane, [](igVolume* a, igVolume* b) {
-    return containsBoxPlane(boxOf(a), *static_cast<igPlane*>(b)) != 0 ? 1 : 0;
+    return containsBoxPlane(internal::asBox(a), *static_cast<igPlane*>(b)) != 0 ? 1 : 0;
   });
-  setContainsFunction(self, plane,
-                      [](igVolume* a, igVolume* b) { return containsBoxPlane(boxOf(a), *static_cast<igPlane*>(b)); });
+  setContainsFunction(self, plane, [](igVolume* a, igVolume* b) {
+    return containsBoxPlane(internal::asBox(a), *static_cast<igPlane*>(b));
+  });
 
   Core::igMetaObject* sphere = igSphere::getClassMeta();
   setIntersectionFunction(self, sphere, [](igVolume* a, igVolume* b) {
-    return containsBoxSphere(boxOf(a), *static_cast<igSphere*>(b)) != 0 ? 1 : 0;
+    return containsBoxSphere(internal::asBox(a), *static_cast<igSphere*>(b)) != 0 ? 1 : 0;
   });
-  setContainsFunction(self, sphere,
-                      [](igVolume* a, igVolume* b) { return containsBoxSphere(boxOf(a), *static_cast<igSphere*>(b)); });
+  setContainsFunction(self, sphere, [](igVolume* a, igVolume* b) {
+    return containsBoxSphere(internal::asBox(a), *static_cast<igSphere*>(b));
+  });
   setExtendByFunction(self, sphere, [](igVolume* a, igVolume* b) {
-    for (igPlane* plane : boxOf(a)._planes)
+    for (igPlane* plane : internal::asBox(a)._planes)
       if (plane) internal::extendPlaneBySphere(*plane, *static_cast<igSphere*>(b));
   });
 
   Core::igMetaObject* planes = igBox::getClassMeta();
-  setIntersectionFunction(self, planes,
-                          [](igVolume* a, igVolume* b) { return containsBoxes(boxOf(a), boxOf(b)) != 0 ? 1 : 0; });
-  setContainsFunction(self, planes, [](igVolume* a, igVolume* b) { return containsBoxes(boxOf(a), boxOf(b)); });
-  setExtendByFunction(self, planes, [](igVolume* a, igVolume* b) { extendByBoxes(boxOf(a), boxOf(b)); });
+  setIntersectionFunction(self, planes, [](igVolume* a, igVolume* b) {
+    return containsBoxes(internal::asBox(a), internal::asBox(b)) != 0 ? 1 : 0;
+  });
+  setContainsFunction(self, planes,
+                      [](igVolume* a, igVolume* b) { return containsBoxes(internal::asBox(a), internal::asBox(b)); });
+  setExtendByFunction(self, planes,
+                      [](igVolume* a, igVolume* b) { extendByBoxes(internal::asBox(a), internal::asBox(b)); });
 }
 
 }  // namespace Gap::Math

@@ -14,7 +14,7 @@ using internal::dot;
 
 namespace {
 
-void registerAndInstall() {
+void setUpPlane() {
   igPlane::installFunctions();
   igPlane::installPairFunctions();
 }
@@ -26,7 +26,7 @@ IG_FIELDS(igPlane) = {
     IG_FIELD(Core::igFloatMetaField, _offset),
     IG_FIELD(Core::igEnumMetaField, _octant).metaEnum(&getMetaEnum_IG_MATH_SPATIAL_REGION, 0),
 };
-IG_DEFINE_META(igPlane, igVolume, .fields = &igPlane::_fields, .initializer = &registerAndInstall,
+IG_DEFINE_META(igPlane, igVolume, .fields = &igPlane::_fields, .initializer = &setUpPlane,
                .libraryGuard = &igRegisterMathModule)
 
 void igPlane::set(igPlane* plane, const igVec3f& normal, float offset) {
@@ -80,18 +80,16 @@ void extendByPoint(igPlane& plane, const igVec3f& p) { plane._offset = std::fmax
 
 namespace {
 
-igPlane& planeOf(igVolume* volume) { return *static_cast<igPlane*>(volume); }
-
-int touchesRay(const igPlane& plane, const igRay& ray) {
+int planeTouchesRay(const igPlane& plane, const igRay& ray) {
   const float s = dot(plane._norm, ray._pos) - plane._offset;
   return s <= 0.0f || s + ray._len * dot(plane._norm, ray._dir) <= 0.0f ? 1 : 0;
 }
 
-int holdsPoint(const igPlane& plane, const igVec3f& p) { return internal::isInside(plane, p) ? 2 : 0; }
+int planeHoldsPoint(const igPlane& plane, const igVec3f& p) { return internal::isInside(plane, p) ? 2 : 0; }
 
-int holdsRay(const igPlane& plane, const igRay& ray) {
-  const int a = holdsPoint(plane, ray._pos);
-  const int b = holdsPoint(plane, internal::rayEnd(ray));
+int planeHoldsRay(const igPlane& plane, const igRay& ray) {
+  const int a = planeHoldsPoint(plane, ray._pos);
+  const int b = planeHoldsPoint(plane, internal::rayEnd(ray));
   if (a == 2 && b == 2) return 2;
   return a || b ? 1 : 0;
 }
@@ -100,19 +98,20 @@ int holdsRay(const igPlane& plane, const igRay& ray) {
 
 void igPlane::installFunctions() {
   Core::igMetaObject* meta = _Meta;
-  setRayIntersectionFunction(meta, [](igVolume* v, igRay* ray) { return touchesRay(planeOf(v), *ray); });
-  setContainsRayFunction(meta, [](igVolume* v, igRay* ray) { return holdsRay(planeOf(v), *ray); });
+  setRayIntersectionFunction(meta, [](igVolume* v, igRay* ray) { return planeTouchesRay(internal::asPlane(v), *ray); });
+  setContainsRayFunction(meta, [](igVolume* v, igRay* ray) { return planeHoldsRay(internal::asPlane(v), *ray); });
   setExtendByRayFunction(meta, [](igVolume* v, igRay* ray) {
-    internal::extendByPoint(planeOf(v), ray->_pos);
-    internal::extendByPoint(planeOf(v), internal::rayEnd(*ray));
+    internal::extendByPoint(internal::asPlane(v), ray->_pos);
+    internal::extendByPoint(internal::asPlane(v), internal::rayEnd(*ray));
   });
-  setContainsVecFunction(meta, [](igVolume* v, const igVec3f& p) { return holdsPoint(planeOf(v), p); });
-  setExtendByVecFunction(meta, [](igVolume* v, const igVec3f& p) { internal::extendByPoint(planeOf(v), p); });
-  setTransformFunction(meta, [](igVolume* v, const igMatrix44f& m) { igPlane::transform(&planeOf(v), m); });
+  setContainsVecFunction(meta, [](igVolume* v, const igVec3f& p) { return planeHoldsPoint(internal::asPlane(v), p); });
+  setExtendByVecFunction(meta, [](igVolume* v, const igVec3f& p) { internal::extendByPoint(internal::asPlane(v), p); });
+  setTransformFunction(meta, [](igVolume* v, const igMatrix44f& m) { igPlane::transform(&internal::asPlane(v), m); });
   setEmptyFunction(meta, [](igVolume*) {});
   setIsEmptyFunction(meta, [](igVolume*) { return 0; });
-  setGetCenterFunction(
-      meta, [](igVolume* v, igVec3f& center) { center = internal::scaled(planeOf(v)._norm, planeOf(v)._offset); });
+  setGetCenterFunction(meta, [](igVolume* v, igVec3f& center) {
+    center = internal::scaled(internal::asPlane(v)._norm, internal::asPlane(v)._offset);
+  });
 }
 
 }  // namespace Gap::Math

@@ -12,8 +12,6 @@ using internal::isInside;
 
 namespace {
 
-igPlane& planeOf(igVolume* volume) { return *static_cast<igPlane*>(volume); }
-
 // 2 when the box's corner farthest along the normal is inside, else 1 when
 // the one farthest against it is.
 int containsPlaneBox(const igPlane& plane, const igAABox& box) {
@@ -75,28 +73,31 @@ void igPlane::installPairFunctions() {
 
   Core::igMetaObject* box = igAABox::getClassMeta();
   setIntersectionFunction(self, box, [](igVolume* a, igVolume* b) {
-    return internal::intersectBoxPlane(*static_cast<igAABox*>(b), planeOf(a));
+    return internal::intersectBoxPlane(*static_cast<igAABox*>(b), internal::asPlane(a));
   });
-  setContainsFunction(self, box,
-                      [](igVolume* a, igVolume* b) { return containsPlaneBox(planeOf(a), *static_cast<igAABox*>(b)); });
+  setContainsFunction(self, box, [](igVolume* a, igVolume* b) {
+    return containsPlaneBox(internal::asPlane(a), *static_cast<igAABox*>(b));
+  });
   setExtendByFunction(self, box, [](igVolume* a, igVolume* b) {
-    internal::extendPlaneByAABox(&planeOf(a), *static_cast<igAABox*>(b));
+    internal::extendPlaneByAABox(&internal::asPlane(a), *static_cast<igAABox*>(b));
   });
 
   Core::igMetaObject* plane = igPlane::getClassMeta();
-  setIntersectionFunction(self, plane, [](igVolume* a, igVolume* b) { return planesMeet(planeOf(a), planeOf(b)); });
-  setContainsFunction(self, plane, [](igVolume* a, igVolume* b) { return containsPlanes(planeOf(a), planeOf(b)); });
+  setIntersectionFunction(
+      self, plane, [](igVolume* a, igVolume* b) { return planesMeet(internal::asPlane(a), internal::asPlane(b)); });
+  setContainsFunction(
+      self, plane, [](igVolume* a, igVolume* b) { return containsPlanes(internal::asPlane(a), internal::asPlane(b)); });
   setExtendByFunction(self, plane, [](igVolume*, igVolume*) {});
 
   Core::igMetaObject* sphere = igSphere::getClassMeta();
   setIntersectionFunction(self, sphere, [](igVolume* a, igVolume* b) {
-    return intersectPlaneSphere(planeOf(a), *static_cast<igSphere*>(b));
+    return intersectPlaneSphere(internal::asPlane(a), *static_cast<igSphere*>(b));
   });
   setContainsFunction(self, sphere, [](igVolume* a, igVolume* b) {
-    return internal::containsPlaneSphere(planeOf(a), *static_cast<igSphere*>(b));
+    return internal::containsPlaneSphere(internal::asPlane(a), *static_cast<igSphere*>(b));
   });
   setExtendByFunction(self, sphere, [](igVolume* a, igVolume* b) {
-    internal::extendPlaneBySphere(planeOf(a), *static_cast<igSphere*>(b));
+    internal::extendPlaneBySphere(internal::asPlane(a), *static_cast<igSphere*>(b));
   });
 }
 

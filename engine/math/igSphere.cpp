@@ -15,14 +15,12 @@ using internal::dot;
 
 namespace {
 
-void registerAndInstall() {
+void setUpSphere() {
   igSphere::installFunctions();
   igSphere::installPairFunctions();
 }
 
-igSphere& sphereOf(igVolume* volume) { return *static_cast<igSphere*>(volume); }
-
-int touchesRay(const igSphere& sphere, const igRay& ray) {
+int sphereTouchesRay(const igSphere& sphere, const igRay& ray) {
   const float r = sphere._radius;
   if (r < 0.0f) return 0;
   const igVec3f w = difference(sphere._center, ray._pos);
@@ -35,7 +33,7 @@ int touchesRay(const igSphere& sphere, const igRay& ray) {
   return (near >= 0.0f && near <= ray._len) || (far >= 0.0f && far <= ray._len) ? 1 : 0;
 }
 
-int holdsPoint(const igSphere& sphere, const igVec3f& p) {
+int sphereHoldsPoint(const igSphere& sphere, const igVec3f& p) {
   if (sphere._radius < 0.0f) return 0;
   const igVec3f d = difference(sphere._center, p);
   return dot(d, d) <= sphere._radius * sphere._radius ? 2 : 0;
@@ -43,7 +41,7 @@ int holdsPoint(const igSphere& sphere, const igVec3f& p) {
 
 // The ends through the contains-point dispatch, the crossing through the
 // ray-intersect dispatch.
-int holdsRay(igSphere* sphere, igRay* ray) {
+int sphereHoldsRay(igSphere* sphere, igRay* ray) {
   if (sphere->_radius < 0.0f) return 0;
   const int a = igVolume::containsPoint(sphere, ray->_pos);
   const int b = igVolume::containsPoint(sphere, internal::rayEnd(*ray));
@@ -88,23 +86,25 @@ IG_FIELDS(igSphere) = {
     IG_FIELD(igVec3fMetaField, _center),
     IG_FIELD(Core::igFloatMetaField, _radius).value(-1.0f),
 };
-IG_DEFINE_META(igSphere, igVolume, .fields = &igSphere::_fields, .initializer = &registerAndInstall,
+IG_DEFINE_META(igSphere, igVolume, .fields = &igSphere::_fields, .initializer = &setUpSphere,
                .libraryGuard = &igRegisterMathModule)
 
 void igSphere::installFunctions() {
   Core::igMetaObject* meta = _Meta;
-  setRayIntersectionFunction(meta, [](igVolume* v, igRay* ray) { return touchesRay(sphereOf(v), *ray); });
-  setContainsRayFunction(meta, [](igVolume* v, igRay* ray) { return holdsRay(&sphereOf(v), ray); });
+  setRayIntersectionFunction(meta,
+                             [](igVolume* v, igRay* ray) { return sphereTouchesRay(internal::asSphere(v), *ray); });
+  setContainsRayFunction(meta, [](igVolume* v, igRay* ray) { return sphereHoldsRay(&internal::asSphere(v), ray); });
   setExtendByRayFunction(meta, [](igVolume* v, igRay* ray) {
     igVolume::extendByPoint(v, ray->_pos);
     igVolume::extendByPoint(v, internal::rayEnd(*ray));
   });
-  setContainsVecFunction(meta, [](igVolume* v, const igVec3f& p) { return holdsPoint(sphereOf(v), p); });
-  setExtendByVecFunction(meta, [](igVolume* v, const igVec3f& p) { growToPoint(sphereOf(v), p); });
-  setTransformFunction(meta, [](igVolume* v, const igMatrix44f& m) { transformSphere(sphereOf(v), m); });
-  setEmptyFunction(meta, [](igVolume* v) { sphereOf(v)._radius = -1.0f; });
-  setIsEmptyFunction(meta, [](igVolume* v) { return internal::isEmpty(sphereOf(v)) ? 1 : 0; });
-  setGetCenterFunction(meta, [](igVolume* v, igVec3f& center) { center = sphereOf(v)._center; });
+  setContainsVecFunction(meta,
+                         [](igVolume* v, const igVec3f& p) { return sphereHoldsPoint(internal::asSphere(v), p); });
+  setExtendByVecFunction(meta, [](igVolume* v, const igVec3f& p) { growToPoint(internal::asSphere(v), p); });
+  setTransformFunction(meta, [](igVolume* v, const igMatrix44f& m) { transformSphere(internal::asSphere(v), m); });
+  setEmptyFunction(meta, [](igVolume* v) { internal::asSphere(v)._radius = -1.0f; });
+  setIsEmptyFunction(meta, [](igVolume* v) { return internal::isEmpty(internal::asSphere(v)) ? 1 : 0; });
+  setGetCenterFunction(meta, [](igVolume* v, igVec3f& center) { center = internal::asSphere(v)._center; });
 }
 
 }  // namespace Gap::Math

@@ -12,10 +12,6 @@ using internal::dot;
 
 namespace {
 
-igSphere& sphereOf(igVolume* volume) { return *static_cast<igSphere*>(volume); }
-
-float squared(float v) { return v * v; }
-
 // By the per-axis distances to the box's faces: 2 when even the farther
 // ones add up within r², 1 when the nearer ones do.
 int containsSphereBox(const igSphere& sphere, const igAABox& box) {
@@ -27,8 +23,8 @@ int containsSphereBox(const igSphere& sphere, const igAABox& box) {
   float farther = 0.0f;
   float nearer = 0.0f;
   for (int axis = 0; axis < 3; ++axis) {
-    const float toMin = squared(c[axis] - lo[axis]);
-    const float toMax = squared(c[axis] - hi[axis]);
+    const float toMin = internal::squared(c[axis] - lo[axis]);
+    const float toMax = internal::squared(c[axis] - hi[axis]);
     farther += std::fmax(toMin, toMax);
     nearer += std::fmin(toMin, toMax);
   }
@@ -59,20 +55,20 @@ int intersectSpherePlane(const igSphere& sphere, const igPlane& plane) {
 int intersectSpheres(const igSphere& a, const igSphere& b) {
   if (a._radius < 0.0f || b._radius < 0.0f) return 0;
   const igVec3f d = difference(a._center, b._center);
-  return dot(d, d) <= squared(a._radius + b._radius) ? 1 : 0;
+  return dot(d, d) <= internal::squared(a._radius + b._radius) ? 1 : 0;
 }
 
 int containsSpheres(const igSphere& a, const igSphere& b) {
   if (a._radius < 0.0f) return 0;
   const igVec3f d = difference(a._center, b._center);
   const float d2 = dot(d, d);
-  if (a._radius >= b._radius && d2 <= squared(a._radius - b._radius)) return 2;
-  return d2 <= squared(a._radius + b._radius) ? 1 : 0;
+  if (a._radius >= b._radius && d2 <= internal::squared(a._radius - b._radius)) return 2;
+  return d2 <= internal::squared(a._radius + b._radius) ? 1 : 0;
 }
 
 // The smallest sphere holding both; an empty b changes nothing, an empty a
 // becomes b.
-void extendBySphere(igSphere& a, const igSphere& b) {
+void extendSphereBySphere(igSphere& a, const igSphere& b) {
   if (b._radius < 0.0f) return;
   if (a._radius < 0.0f) {
     a._center = b._center;
@@ -83,7 +79,7 @@ void extendBySphere(igSphere& a, const igSphere& b) {
   const float d2 = dot(d, d);
   if (d2 <= internal::kParallelLimit) {
     a._radius = std::fmax(a._radius, b._radius);
-  } else if (d2 >= squared(a._radius - b._radius)) {
+  } else if (d2 >= internal::squared(a._radius - b._radius)) {
     const float distance = std::sqrt(d2);
     const igVec3f u = {d.x / distance, d.y / distance, d.z / distance};
     a._center.set(0.5f * (a._center.x + a._radius * u.x) + 0.5f * (b._center.x - b._radius * u.x),
@@ -128,30 +124,38 @@ void igSphere::installPairFunctions() {
 
   Core::igMetaObject* box = igAABox::getClassMeta();
   setIntersectionFunction(self, box, [](igVolume* a, igVolume* b) {
-    return internal::intersectBoxSphere(*static_cast<igAABox*>(b), sphereOf(a));
+    return internal::intersectBoxSphere(*static_cast<igAABox*>(b), internal::asSphere(a));
   });
-  setContainsFunction(
-      self, box, [](igVolume* a, igVolume* b) { return containsSphereBox(sphereOf(a), *static_cast<igAABox*>(b)); });
-  setExtendByFunction(self, box,
-                      [](igVolume* a, igVolume* b) { extendBySphereBox(&sphereOf(a), *static_cast<igAABox*>(b)); });
+  setContainsFunction(self, box, [](igVolume* a, igVolume* b) {
+    return containsSphereBox(internal::asSphere(a), *static_cast<igAABox*>(b));
+  });
+  setExtendByFunction(self, box, [](igVolume* a, igVolume* b) {
+    extendBySphereBox(&internal::asSphere(a), *static_cast<igAABox*>(b));
+  });
 
   Core::igMetaObject* plane = igPlane::getClassMeta();
   setIntersectionFunction(self, plane, [](igVolume* a, igVolume* b) {
-    return intersectSpherePlane(sphereOf(a), *static_cast<igPlane*>(b));
+    return intersectSpherePlane(internal::asSphere(a), *static_cast<igPlane*>(b));
   });
   setContainsFunction(self, plane, [](igVolume* a, igVolume* b) {
-    return internal::containsSpherePlane(&sphereOf(a), static_cast<igPlane*>(b));
+    return internal::containsSpherePlane(&internal::asSphere(a), static_cast<igPlane*>(b));
   });
 
   Core::igMetaObject* sphere = igSphere::getClassMeta();
-  setIntersectionFunction(self, sphere,
-                          [](igVolume* a, igVolume* b) { return intersectSpheres(sphereOf(a), sphereOf(b)); });
-  setContainsFunction(self, sphere, [](igVolume* a, igVolume* b) { return containsSpheres(sphereOf(a), sphereOf(b)); });
-  setExtendByFunction(self, sphere, [](igVolume* a, igVolume* b) { extendBySphere(sphereOf(a), sphereOf(b)); });
+  setIntersectionFunction(self, sphere, [](igVolume* a, igVolume* b) {
+    return intersectSpheres(internal::asSphere(a), internal::asSphere(b));
+  });
+  setContainsFunction(self, sphere, [](igVolume* a, igVolume* b) {
+    return containsSpheres(internal::asSphere(a), internal::asSphere(b));
+  });
+  setExtendByFunction(self, sphere, [](igVolume* a, igVolume* b) {
+    extendSphereBySphere(internal::asSphere(a), internal::asSphere(b));
+  });
 
   Core::igMetaObject* planes = igBox::getClassMeta();
-  setContainsFunction(
-      self, planes, [](igVolume* a, igVolume* b) { return containsSphereBox(&sphereOf(a), *static_cast<igBox*>(b)); });
+  setContainsFunction(self, planes, [](igVolume* a, igVolume* b) {
+    return containsSphereBox(&internal::asSphere(a), *static_cast<igBox*>(b));
+  });
 }
 
 }  // namespace Gap::Math

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/math/igAABox.h"
+#include "engine/math/igBox.h"
 #include "engine/math/igPlane.h"
 #include "engine/math/igRay.h"
 #include "engine/math/igSphere.h"
@@ -22,6 +23,13 @@ inline igVec3f unitOf(const igVec3f& v) {
   return {v.x / length, v.y / length, v.z / length};
 }
 inline igVec3f difference(const igVec3f& a, const igVec3f& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline float squared(float v) { return v * v; }
+
+// A dispatched operand as the class its cell belongs to.
+inline igAABox& asAABox(igVolume* volume) { return *static_cast<igAABox*>(volume); }
+inline igPlane& asPlane(igVolume* volume) { return *static_cast<igPlane*>(volume); }
+inline igSphere& asSphere(igVolume* volume) { return *static_cast<igSphere*>(volume); }
+inline igBox& asBox(igVolume* volume) { return *static_cast<igBox*>(volume); }
 
 inline bool isEmpty(const igAABox& box) {
   return box._min.x > box._max.x || box._min.y > box._max.y || box._min.z > box._max.z;
