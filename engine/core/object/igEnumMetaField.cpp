@@ -16,17 +16,6 @@ IG_FIELDS(igEnumMetaField) = {
 IG_DEFINE_BOOTSTRAP_META(igEnumMetaField, igMetaField, .fields = &igEnumMetaField::_fields,
                          .initializer = &igEnumMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
-igEnumMetaField* igEnumMetaField::_typeInstance = nullptr;
-
-igEnumMetaField* igEnumMetaField::getClassTypeInstance() {
-  if (!_typeInstance) registerClass();
-  return _typeInstance;
-}
-
-void igEnumMetaField::createTypeInstance() { igMetaField::createTypeInstance(_typeInstance); }
-
-igMetaField* igEnumMetaField::getTypeInstance() { return _typeInstance; }
-
 unsigned short igEnumMetaField::getSize() { return kSize; }
 
 int igEnumMetaField::getAlignment() { return 4; }

@@ -22,7 +22,6 @@ class igEnumMetaField : public igMetaField {
   explicit igEnumMetaField(PoolAware tag) : igMetaField(tag) {}
   igEnumMetaField(const igEnumMetaField&) = default;
 
-  igMetaField* getTypeInstance() override;
   unsigned short getSize() override;
   int getAlignment() override;
   // A number ("%d"), else an enumerator name of the field's enum; the length
@@ -34,10 +33,7 @@ class igEnumMetaField : public igMetaField {
   // The field's enum; null when no getter was stored.
   igMetaEnum* getMetaEnum() const { return _getMetaEnumFunction ? _getMetaEnumFunction() : nullptr; }
 
-  static igEnumMetaField* getClassTypeInstance();
-  static void createTypeInstance();
-
-  static igEnumMetaField* _typeInstance;
+  IG_DECLARE_TYPE_INSTANCE(igEnumMetaField)
 
   // Reflected field, after igMetaField's.
   igMetaEnumGetter _getMetaEnumFunction = nullptr;

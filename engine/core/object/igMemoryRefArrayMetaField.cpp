@@ -12,17 +12,6 @@ IG_FIELDS(igMemoryRefArrayMetaField) = {
 IG_DEFINE_META(igMemoryRefArrayMetaField, igMemoryRefMetaField, .fields = &igMemoryRefArrayMetaField::_fields,
                .initializer = &igMemoryRefArrayMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
-igMemoryRefArrayMetaField* igMemoryRefArrayMetaField::_typeInstance = nullptr;
-
-igMetaField* igMemoryRefArrayMetaField::getTypeInstance() { return _typeInstance; }
-
-igMemoryRefArrayMetaField* igMemoryRefArrayMetaField::getClassTypeInstance() {
-  if (!_typeInstance) registerClass();
-  return _typeInstance;
-}
-
-void igMemoryRefArrayMetaField::createTypeInstance() { igMetaField::createTypeInstance(_typeInstance); }
-
 unsigned short igMemoryRefArrayMetaField::getSize() { return referenceRowSize(_num); }
 
 void igMemoryRefArrayMetaField::traverseReferences(void* object, igObject::FieldCallback callback, void* userData) {

@@ -10,17 +10,13 @@ class igMemoryRefArrayMetaField : public igMemoryRefMetaField {
   IG_DECLARE_META(igMemoryRefArrayMetaField)
 
  public:
-  igMetaField* getTypeInstance() override;
   // 4 × `_num` (0 when that does not fit a field size).
   unsigned short getSize() override;
   void traverseReferences(void* object, igObject::FieldCallback callback, void* userData) override;
   int writeRawFieldMem(void* memory, void* buffer, igDirectory* directory, bool swap) override;
   int readRawFieldMem(void* memory, const void* buffer, igDirectory* directory, bool swap) override;
 
-  static igMemoryRefArrayMetaField* getClassTypeInstance();
-  static void createTypeInstance();
-
-  static igMemoryRefArrayMetaField* _typeInstance;
+  IG_DECLARE_TYPE_INSTANCE(igMemoryRefArrayMetaField)
 
   // Reflected field, after igMemoryRefMetaField's.
   int _num = 1;

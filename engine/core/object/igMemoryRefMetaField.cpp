@@ -61,8 +61,6 @@ IG_FIELDS(igMemoryRefMetaField) = {
 IG_DEFINE_BOOTSTRAP_META(igMemoryRefMetaField, igRefMetaField, .fields = &igMemoryRefMetaField::_fields,
                          .initializer = &igMemoryRefMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
-igMemoryRefMetaField* igMemoryRefMetaField::_typeInstance = nullptr;
-
 igMemoryRefMetaField::igMemoryRefMetaField(const igMemoryRefMetaField& source)
     : igRefMetaField(source),
       _memSize(source._memSize),
@@ -76,15 +74,6 @@ void igMemoryRefMetaField::destroyWithoutMeta() {
   _poolName.release();
   igRefMetaField::destroyWithoutMeta();
 }
-
-igMetaField* igMemoryRefMetaField::getTypeInstance() { return _typeInstance; }
-
-igMemoryRefMetaField* igMemoryRefMetaField::getClassTypeInstance() {
-  if (!_typeInstance) registerClass();
-  return _typeInstance;
-}
-
-void igMemoryRefMetaField::createTypeInstance() { igMetaField::createTypeInstance(_typeInstance); }
 
 // --- Element type ----------------------------------------------------------------------
 

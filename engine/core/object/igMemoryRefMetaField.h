@@ -30,7 +30,6 @@ class igMemoryRefMetaField : public igRefMetaField {
 
   // Built before the Core runs, the descriptor gives back its pool name.
   void destroyWithoutMeta() override;
-  igMetaField* getTypeInstance() override;
   // Frees the held block (when `_releaseOnReset`) and holds a duplicate of
   // the default block.
   void resetFromDefault(void* object) override;
@@ -92,10 +91,7 @@ class igMemoryRefMetaField : public igRefMetaField {
   bool elementsAreObjects();
   bool elementsAreReferences();
 
-  static igMemoryRefMetaField* getClassTypeInstance();
-  static void createTypeInstance();
-
-  static igMemoryRefMetaField* _typeInstance;
+  IG_DECLARE_TYPE_INSTANCE(igMemoryRefMetaField)
 
   // Reflected fields, after igRefMetaField's.
   // Bytes the construction allocates (not persistent).

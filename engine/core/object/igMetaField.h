@@ -196,3 +196,16 @@ class igMetaField : public igObject {
 static_assert(sizeof(igMetaField) == 48, "header and 17 fields");
 
 }  // namespace Gap::Core
+
+// The shared type instance of a concrete descriptor class, in the public part
+// of its body: getTypeInstance and getClassTypeInstance answer it (the latter
+// registers the class when it has none); createTypeInstance, the class's
+// registration initializer, makes it.
+#define IG_DECLARE_TYPE_INSTANCE(Class)                                                             \
+  ::Gap::Core::igMetaField* getTypeInstance() override { return _typeInstance; }                    \
+  static Class* getClassTypeInstance() {                                                            \
+    if (!_typeInstance) Class::registerClass();                                                     \
+    return _typeInstance;                                                                           \
+  }                                                                                                 \
+  static void createTypeInstance() { ::Gap::Core::igMetaField::createTypeInstance(_typeInstance); } \
+  static inline Class* _typeInstance = nullptr;

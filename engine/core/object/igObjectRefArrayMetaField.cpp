@@ -12,17 +12,6 @@ IG_FIELDS(igObjectRefArrayMetaField) = {
 IG_DEFINE_META(igObjectRefArrayMetaField, igObjectRefMetaField, .fields = &igObjectRefArrayMetaField::_fields,
                .initializer = &igObjectRefArrayMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
-igObjectRefArrayMetaField* igObjectRefArrayMetaField::_typeInstance = nullptr;
-
-igMetaField* igObjectRefArrayMetaField::getTypeInstance() { return _typeInstance; }
-
-igObjectRefArrayMetaField* igObjectRefArrayMetaField::getClassTypeInstance() {
-  if (!_typeInstance) registerClass();
-  return _typeInstance;
-}
-
-void igObjectRefArrayMetaField::createTypeInstance() { igMetaField::createTypeInstance(_typeInstance); }
-
 unsigned short igObjectRefArrayMetaField::getSize() { return referenceRowSize(_num); }
 
 void igObjectRefArrayMetaField::assignElement(void* object, int index, igObject* target) {

@@ -10,7 +10,6 @@ class igObjectRefArrayMetaField : public igObjectRefMetaField {
   IG_DECLARE_META(igObjectRefArrayMetaField)
 
  public:
-  igMetaField* getTypeInstance() override;
   // 4 × `_num` (0 when that does not fit a field size).
   unsigned short getSize() override;
   // Element i gets the i-th default pointer.
@@ -28,10 +27,7 @@ class igObjectRefArrayMetaField : public igObjectRefMetaField {
   // Stores element i, counted only when `_refCounted` is set.
   void assignElement(void* object, int index, igObject* target);
 
-  static igObjectRefArrayMetaField* getClassTypeInstance();
-  static void createTypeInstance();
-
-  static igObjectRefArrayMetaField* _typeInstance;
+  IG_DECLARE_TYPE_INSTANCE(igObjectRefArrayMetaField)
 
   // Reflected field, after igObjectRefMetaField's.
   int _num = 1;

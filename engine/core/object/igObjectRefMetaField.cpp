@@ -34,8 +34,6 @@ IG_FIELDS(igObjectRefMetaField) = {
 IG_DEFINE_BOOTSTRAP_META(igObjectRefMetaField, igRefMetaField, .fields = &igObjectRefMetaField::_fields,
                          .initializer = &igObjectRefMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
-igObjectRefMetaField* igObjectRefMetaField::_typeInstance = nullptr;
-
 igObjectRefMetaField::igObjectRefMetaField(const igObjectRefMetaField& source)
     : igRefMetaField(source), _metaObject(source._metaObject), _refCounted(source._refCounted) {
   igObject::addRefIfSet(getDefaultObject());
@@ -84,15 +82,6 @@ void igObjectRefMetaField::destroyWithoutMeta() {
   _poolName.release();
   igRefMetaField::destroyWithoutMeta();
 }
-
-igMetaField* igObjectRefMetaField::getTypeInstance() { return _typeInstance; }
-
-igObjectRefMetaField* igObjectRefMetaField::getClassTypeInstance() {
-  if (!_typeInstance) registerClass();
-  return _typeInstance;
-}
-
-void igObjectRefMetaField::createTypeInstance() { igMetaField::createTypeInstance(_typeInstance); }
 
 // --- Storing ---------------------------------------------------------------------------
 

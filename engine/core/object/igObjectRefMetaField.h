@@ -30,7 +30,6 @@ class igObjectRefMetaField : public igRefMetaField {
   // A descriptor read from a file passes the same check as one set up.
   void userPostRead() override;
 
-  igMetaField* getTypeInstance() override;
   // `value` points at the object pointer to store.
   void setValue(void* object, const void* source) override;
   // Resets the target's fields to their defaults.
@@ -75,14 +74,12 @@ class igObjectRefMetaField : public igRefMetaField {
   // Nulls every element, giving back the counts the field holds.
   void dropTargets(void* object);
 
-  static igObjectRefMetaField* getClassTypeInstance();
-  static void createTypeInstance();
+  IG_DECLARE_TYPE_INSTANCE(igObjectRefMetaField)
+
   // Setup check of every descriptor (igMetaField::_setupCheck): an object
   // reference that is both counted and destructed loses `_destruct`, with an
   // error report.
   static void refuseDoubleRelease(igMetaField* field);
-
-  static igObjectRefMetaField* _typeInstance;
 
   // Reflected fields, after igRefMetaField's.
   // Class of the objects `_construct` creates.

@@ -12,10 +12,6 @@ IG_FIELDS(igRawRefArrayMetaField) = {
 IG_DEFINE_META(igRawRefArrayMetaField, igRawRefMetaField, .fields = &igRawRefArrayMetaField::_fields,
                .initializer = &igRawRefArrayMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
-igRawRefArrayMetaField* igRawRefArrayMetaField::_typeInstance = nullptr;
-
-igMetaField* igRawRefArrayMetaField::getTypeInstance() { return _typeInstance; }
-
 unsigned short igRawRefArrayMetaField::getSize() { return referenceRowSize(_num); }
 
 int igRawRefArrayMetaField::writeRawFieldMem(void* memory, void* buffer, igDirectory* directory, bool swap) {
@@ -25,12 +21,5 @@ int igRawRefArrayMetaField::writeRawFieldMem(void* memory, void* buffer, igDirec
 int igRawRefArrayMetaField::readRawFieldMem(void* memory, const void* buffer, igDirectory* directory, bool swap) {
   return readReferences(memory, buffer, directory, swap, getSize() / 4, -1);
 }
-
-igRawRefArrayMetaField* igRawRefArrayMetaField::getClassTypeInstance() {
-  if (!_typeInstance) registerClass();
-  return _typeInstance;
-}
-
-void igRawRefArrayMetaField::createTypeInstance() { igMetaField::createTypeInstance(_typeInstance); }
 
 }  // namespace Gap::Core

@@ -9,16 +9,12 @@ class igRawRefArrayMetaField : public igRawRefMetaField {
   IG_DECLARE_META(igRawRefArrayMetaField)
 
  public:
-  igMetaField* getTypeInstance() override;
   // 4 × `_num`, kept to 16 bits.
   unsigned short getSize() override;
   int writeRawFieldMem(void* memory, void* buffer, igDirectory* directory, bool swap) override;
   int readRawFieldMem(void* memory, const void* buffer, igDirectory* directory, bool swap) override;
 
-  static igRawRefArrayMetaField* getClassTypeInstance();
-  static void createTypeInstance();
-
-  static igRawRefArrayMetaField* _typeInstance;
+  IG_DECLARE_TYPE_INSTANCE(igRawRefArrayMetaField)
 
   // Reflected field, after igRawRefMetaField's.
   int _num = 1;

@@ -14,15 +14,10 @@ class igRawRefMetaField : public igRefMetaField {
   explicit igRawRefMetaField(PoolAware tag) : igRefMetaField(tag) {}
   igRawRefMetaField(const igRawRefMetaField& source) = default;
 
-  igMetaField* getTypeInstance() override;
   // Adds the pointer to the directory as a raw entry (persistent fields).
   int collectReferences(void* object, igDirectory* directory) override;
 
-  // The shared type instance; registers the class when it has none.
-  static igRawRefMetaField* getClassTypeInstance();
-  static void createTypeInstance();
-
-  static igRawRefMetaField* _typeInstance;
+  IG_DECLARE_TYPE_INSTANCE(igRawRefMetaField)
 };
 
 static_assert(sizeof(igRawRefMetaField) == 52, "no fields of its own");

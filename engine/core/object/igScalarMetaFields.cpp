@@ -212,11 +212,6 @@ void igCharArrayMetaField::setDefaultElement(int index, int8_t value) {
 
 // --- Virtual-function address -------------------------------------------------------
 
-igVirtualCFuncMetaField* igVirtualCFuncMetaField::getClassTypeInstance() {
-  if (!_typeInstance) registerClass();
-  return _typeInstance;
-}
-
 void igVirtualCFuncMetaField::resetFromDefault(void* object) {
   if (!object) return;
   // Without a default block the offset is 0, as for any unset default.

@@ -24,7 +24,6 @@ class igScalarMetaField : public igMetaField {
   static constexpr unsigned short kSize = sizeof(V);
   static constexpr int kAlignment = Alignment;
 
-  igMetaField* getTypeInstance() override { return _typeInstance; }
   unsigned short getSize() override { return kSize; }
   int getAlignment() override { return kAlignment; }
 
@@ -33,15 +32,7 @@ class igScalarMetaField : public igMetaField {
   using igMetaField::setDefault;
   void setDefault(V value) { igMetaField::setDefault(&value); }
 
-  // The kind's shared type instance; registers the kind when it has none.
-  static Self* getClassTypeInstance() {
-    if (!_typeInstance) Self::registerClass();
-    return _typeInstance;
-  }
-  // Registration initializer of the kind.
-  static void createTypeInstance() { igMetaField::createTypeInstance(_typeInstance); }
-
-  static inline Self* _typeInstance = nullptr;
+  IG_DECLARE_TYPE_INSTANCE(Self)
 
  protected:
   igScalarMetaField() = default;
@@ -61,7 +52,6 @@ class igArrayMetaField : public Element {
   // has 16 bits.
   static constexpr int kSizeLimit = 65536;
 
-  igMetaField* getTypeInstance() override { return _typeInstance; }
   // Element size × `_num`; 0 when that is not below the limit (or `_num` is
   // not positive): a class's field setup refuses such a field, and a
   // descriptor that is used anyway touches no memory.
@@ -73,13 +63,7 @@ class igArrayMetaField : public Element {
     if (igMetaField* element = Element::getClassTypeInstance()) element->endianSwap(memory, count * _num);
   }
 
-  static Self* getClassTypeInstance() {
-    if (!_typeInstance) Self::registerClass();
-    return _typeInstance;
-  }
-  static void createTypeInstance() { igMetaField::createTypeInstance(_typeInstance); }
-
-  static inline Self* _typeInstance = nullptr;
+  IG_DECLARE_TYPE_INSTANCE(Self)
 
   int _num = 1;
 };
@@ -270,7 +254,6 @@ class igVirtualCFuncMetaField : public igMetaField {
   IG_DECLARE_META(igVirtualCFuncMetaField)
 
  public:
-  igMetaField* getTypeInstance() override { return _typeInstance; }
   unsigned short getSize() override { return 4; }
   int getAlignment() override { return 4; }
   void resetFromDefault(void* object) override;
@@ -278,10 +261,7 @@ class igVirtualCFuncMetaField : public igMetaField {
   int fromString(void* memory, const char* text, igDirectory* context) override;
   igStringRef toString(void* memory, igDirectory* context) override;
 
-  static igVirtualCFuncMetaField* getClassTypeInstance();
-  static void createTypeInstance() { igMetaField::createTypeInstance(_typeInstance); }
-
-  static inline igVirtualCFuncMetaField* _typeInstance = nullptr;
+  IG_DECLARE_TYPE_INSTANCE(igVirtualCFuncMetaField)
 };
 
 static_assert(sizeof(igIntMetaField) == sizeof(igMetaField), "scalar kinds add no member");

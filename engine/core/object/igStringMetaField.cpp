@@ -32,17 +32,6 @@ IG_FIELDS(igStringMetaField) = {
 IG_DEFINE_BOOTSTRAP_META(igStringMetaField, igRefMetaField, .fields = &igStringMetaField::_fields,
                          .initializer = &igStringMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
-igStringMetaField* igStringMetaField::_typeInstance = nullptr;
-
-igStringMetaField* igStringMetaField::getClassTypeInstance() {
-  if (!_typeInstance) registerClass();
-  return _typeInstance;
-}
-
-void igStringMetaField::createTypeInstance() { igMetaField::createTypeInstance(_typeInstance); }
-
-igMetaField* igStringMetaField::getTypeInstance() { return _typeInstance; }
-
 // --- Lifetime of the descriptor ------------------------------------------------------
 
 igStringMetaField::igStringMetaField(const igStringMetaField& source) : igRefMetaField(source) { retainDefaults(); }

@@ -31,7 +31,6 @@ class igStringMetaField : public igRefMetaField {
   void userDeepCopy(igObject* source) override;
   void userShallowCopy(igObject* source) override;
 
-  igMetaField* getTypeInstance() override;
   // `source` points at a C text pointer: the text is interned and assigned.
   void setValue(void* object, const void* source) override;
   // The default's text, interned (reset methods 0 and 2 alike: the field
@@ -83,10 +82,7 @@ class igStringMetaField : public igRefMetaField {
   void setDefaultString(const char* text);
   const char* getDefaultString() const;
 
-  static igStringMetaField* getClassTypeInstance();
-  static void createTypeInstance();
-
-  static igStringMetaField* _typeInstance;
+  IG_DECLARE_TYPE_INSTANCE(igStringMetaField)
 
  protected:
   static igStringRef& stringAt(void* memory, int index) { return static_cast<igStringRef*>(memory)[index]; }

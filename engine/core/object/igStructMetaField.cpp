@@ -18,17 +18,6 @@ IG_FIELDS(igStructMetaField) = {
 IG_DEFINE_BOOTSTRAP_META(igStructMetaField, igMetaField, .fields = &igStructMetaField::_fields,
                          .initializer = &igStructMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
 
-igStructMetaField* igStructMetaField::_typeInstance = nullptr;
-
-igStructMetaField* igStructMetaField::getClassTypeInstance() {
-  if (!_typeInstance) registerClass();
-  return _typeInstance;
-}
-
-void igStructMetaField::createTypeInstance() { igMetaField::createTypeInstance(_typeInstance); }
-
-igMetaField* igStructMetaField::getTypeInstance() { return _typeInstance; }
-
 unsigned short igStructMetaField::getSize() { return _size; }
 
 int igStructMetaField::getAlignment() { return _alignment; }

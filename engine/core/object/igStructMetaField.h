@@ -21,7 +21,6 @@ class igStructMetaField : public igMetaField {
   explicit igStructMetaField(PoolAware tag) : igMetaField(tag) { _size = 1; }
   igStructMetaField(const igStructMetaField&) = default;
 
-  igMetaField* getTypeInstance() override;
   // `_size`, which the declaring class's field setup stores.
   unsigned short getSize() override;
   int getAlignment() override;
@@ -38,10 +37,7 @@ class igStructMetaField : public igMetaField {
   // A constructed value is built by initializeField, not reset.
   bool skipResetOnCreate() override;
 
-  static igStructMetaField* getClassTypeInstance();
-  static void createTypeInstance();
-
-  static igStructMetaField* _typeInstance;
+  IG_DECLARE_TYPE_INSTANCE(igStructMetaField)
 
   // Reflected fields, after igMetaField's.
   int _alignment = 1;
