@@ -1,9 +1,13 @@
 #include "engine/utils/igUtilsLibrary.h"
 
 #include "engine/core/services/igRegistry.h"
+#include "engine/utils/igDataPump.h"
+#include "engine/utils/igDataPumpInterface.h"
+#include "engine/utils/igDataPumpSource.h"
 #include "engine/utils/igFloatBinaryHeaps.h"
 #include "engine/utils/igHistograms.h"
 #include "engine/utils/igCompression.h"
+#include "engine/utils/igMatrixStack.h"
 #include "engine/utils/igMultiList.h"
 #include "engine/utils/igObjectRefResolver.h"
 #include "engine/utils/igObjectRegistryMap.h"
@@ -27,6 +31,21 @@ void igRegisterUtilsClasses() {
   igBoolObjectList::registerClass();
   igBoolObject::registerClass();
   igCompression::registerClass();
+  igDataPump::registerClass();
+  igDataPumpBitMaskInterface::registerClass();
+  igDataPumpBitMaskSource::registerClass();
+  igDataPumpFloatLinearInterface::registerClass();
+  igDataPumpFloatSource::registerClass();
+  igDataPumpInfo::registerClass();
+  igDataPumpInterface::registerClass();
+  igDataPumpList::registerClass();
+  igDataPumpManager::registerClass();
+  igDataPumpSource::registerClass();
+  igDataPumpVec3fLinearInterface::registerClass();
+  igDataPumpVec3fSource::registerClass();
+  igDataPumpVec4fBezierInterface::registerClass();
+  igDataPumpVec4fLinearInterface::registerClass();
+  igDataPumpVec4fSource::registerClass();
   igFieldRefResolver::registerClass();
   igFloatUnsignedIntBinaryHeap::registerClass();
   igFloatIntBinaryHeap::registerClass();
@@ -44,6 +63,7 @@ void igRegisterUtilsClasses() {
   igNonRefCountedMatrixObjectList::registerClass();
   igMatrixObjectList::registerClass();
   igMatrixObject::registerClass();
+  igMatrixStack::registerClass();
   igMeanAndStandardDeviation::registerClass();
   igMersenneTwisterRandomNumber::registerClass();
   igMultiList::registerClass();

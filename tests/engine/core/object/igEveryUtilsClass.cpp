@@ -1,9 +1,13 @@
 // The utils library's classes, for the tests of the registry as a whole.
 #include <iterator>
 
+#include "engine/utils/igDataPump.h"
+#include "engine/utils/igDataPumpInterface.h"
+#include "engine/utils/igDataPumpSource.h"
 #include "engine/utils/igFloatBinaryHeaps.h"
 #include "engine/utils/igHistograms.h"
 #include "engine/utils/igCompression.h"
+#include "engine/utils/igMatrixStack.h"
 #include "engine/utils/igMultiList.h"
 #include "engine/utils/igObjectRefResolver.h"
 #include "engine/utils/igObjectRegistryMap.h"
@@ -28,6 +32,21 @@ const igMetaGetter kUtilsClasses[] = {
     &igBoolObject::getClassMeta,
     &igBoolObjectList::getClassMeta,
     &igCompression::getClassMeta,
+    &igDataPump::getClassMeta,
+    &igDataPumpBitMaskInterface::getClassMeta,
+    &igDataPumpBitMaskSource::getClassMeta,
+    &igDataPumpFloatLinearInterface::getClassMeta,
+    &igDataPumpFloatSource::getClassMeta,
+    &igDataPumpInfo::getClassMeta,
+    &igDataPumpInterface::getClassMeta,
+    &igDataPumpList::getClassMeta,
+    &igDataPumpManager::getClassMeta,
+    &igDataPumpSource::getClassMeta,
+    &igDataPumpVec3fLinearInterface::getClassMeta,
+    &igDataPumpVec3fSource::getClassMeta,
+    &igDataPumpVec4fBezierInterface::getClassMeta,
+    &igDataPumpVec4fLinearInterface::getClassMeta,
+    &igDataPumpVec4fSource::getClassMeta,
     &igDoubleStack::getClassMeta,
     &igFieldRefResolver::getClassMeta,
     &igFloatBinaryHeap::getClassMeta,
@@ -45,6 +64,7 @@ const igMetaGetter kUtilsClasses[] = {
     &igLongStack::getClassMeta,
     &igMatrixObject::getClassMeta,
     &igMatrixObjectList::getClassMeta,
+    &igMatrixStack::getClassMeta,
     &igMeanAndStandardDeviation::getClassMeta,
     &igMersenneTwisterRandomNumber::getClassMeta,
     &igMultiList::getClassMeta,
