@@ -12,6 +12,17 @@
 
 #include "platform/kernel/errors.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KORU2_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORU2_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef KORU2_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -83,6 +94,25 @@ void mapConsoleMemory() {
   });
 }
 
+namespace {
+
+// The engine keeps pointers to host memory (the pools' arena records come from
+// the host allocator) inside console memory, which the leak checker does not
+// scan on its own: the part of main memory in use is one of its root regions,
+// so what only console memory holds is not reported as leaked.
+void scanUpTo(uintptr_t oldBreak, uintptr_t newBreak) {
+#ifdef KORU2_LEAK_CHECKED
+  void* base = reinterpret_cast<void*>(static_cast<uintptr_t>(kMainMemoryBase));
+  if (oldBreak > kMainMemoryBase) __lsan_unregister_root_region(base, oldBreak - kMainMemoryBase);
+  if (newBreak > kMainMemoryBase) __lsan_register_root_region(base, newBreak - kMainMemoryBase);
+#else
+  (void)oldBreak;
+  (void)newBreak;
+#endif
+}
+
+}  // namespace
+
 void* sbrk(intptr_t delta) {
   mapConsoleMemory();
   std::lock_guard<std::mutex> lock(gBreakMutex);
@@ -92,6 +122,7 @@ void* sbrk(intptr_t delta) {
     return reinterpret_cast<void*>(-1);
   }
   gBreak = static_cast<uintptr_t>(next);
+  scanUpTo(old, gBreak);
   return reinterpret_cast<void*>(old);
 }
 
