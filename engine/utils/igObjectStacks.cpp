@@ -2,7 +2,10 @@
 
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/math/igVolume.h"
+#include "engine/math/igVolumeLists.h"
 #include "engine/utils/igStacks.h"
+#include "engine/utils/igValueObjectLists.h"
 
 namespace Gap::Utils {
 
@@ -20,9 +23,17 @@ IG_FIELDS(igNonRefCountedObjectStack) = {
 };
 IG_DEFINE_META(igNonRefCountedObjectStack, igDataList, .fields = &igNonRefCountedObjectStack::_fields)
 
-IG_DEFINE_META(igVolumeStack, igNonRefCountedObjectStack)
-IG_DEFINE_META(igVolumeListStack, igNonRefCountedObjectStack)
-IG_DEFINE_META(igNonRefCountedMatrixObjectListStack, igNonRefCountedObjectStack)
+// Each registers the class of what it is made to hold.
+namespace {
+const igClassFunction kVolumeStackDependencies[] = {&Math::igVolume::registerClass, nullptr};
+const igClassFunction kVolumeListStackDependencies[] = {&Math::igVolumeList::registerClass, nullptr};
+const igClassFunction kMatrixObjectListStackDependencies[] = {&igNonRefCountedMatrixObjectList::registerClass, nullptr};
+}  // namespace
+
+IG_DEFINE_META(igVolumeStack, igNonRefCountedObjectStack, .dependencies = kVolumeStackDependencies)
+IG_DEFINE_META(igVolumeListStack, igNonRefCountedObjectStack, .dependencies = kVolumeListStackDependencies)
+IG_DEFINE_META(igNonRefCountedMatrixObjectListStack, igNonRefCountedObjectStack,
+               .dependencies = kMatrixObjectListStackDependencies)
 
 // --- igObjectStack ---------------------------------------------------------------------
 
