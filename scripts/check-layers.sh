@@ -17,6 +17,8 @@ BEGIN {
   allowed["engine/core/io/igPSPWindow.cpp|engine/gfx/"] = 1
   # The controller reports its sticks as plain vectors.
   allowed["engine/core/io/igPSPController.h|engine/math/igVec2f.h"] = 1
+  # ... and reflects them through the field kind of the math library.
+  allowed["engine/core/io/igPSPController.cpp|engine/math/igMathMetaFields.h"] = 1
   # Statistics stamp their samples with the system clock.
   allowed["engine/core/services/igStatisticContext.cpp|platform/kernel/"] = 1
 }

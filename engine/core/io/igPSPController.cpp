@@ -5,6 +5,7 @@
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/math/igMathMetaFields.h"
 #include "platform/ctrl/ctrl.h"
 
 namespace Gap::Core {
@@ -23,6 +24,7 @@ bool isEngineButton(int button) { return button >= 0 && button < igPSPController
 }  // namespace
 
 IG_FIELDS(igPSPController) = {
+    IG_FIELD(Math::igVec2fArrayMetaField, _stick),
     IG_FIELD(igUnsignedIntMetaField, _buttonState),
     IG_FIELD(igObjectRefMetaField, _attachedWindow),
     IG_FIELD(igEnumMetaField, _leftTriggerMapping).metaEnum(&igPSPController::getPSPButtonsMetaEnum, PSP_BUTTON_L2),

@@ -82,8 +82,7 @@ class igPSPController : public igController {
   // The enumeration "PSPButtons" (made on first use).
   static igMetaEnum* getPSPButtonsMetaEnum();
 
-  // Fields, in registration order. The sticks are not described to the
-  // object model yet: their field type comes with the math library.
+  // Fields, in registration order.
   Math::igVec2f _stick[2];
   unsigned int _buttonState = 0;
   // The window whose events these are (counted).

@@ -66,10 +66,10 @@ const igMetaGetter kMathClasses[] = {
     &igGetCenterFunctionList::getClassMeta,
 };
 
-} // namespace
+}  // namespace
 
 igLibraryClasses igMathLibraryClasses() {
   return {"math", kMathClasses, static_cast<int>(std::size(kMathClasses))};
 }
 
-} // namespace Gap::Core::testing
+}  // namespace Gap::Core::testing

@@ -37,7 +37,6 @@ const struct {
     {"igIntHistogram", "_minValue, _maxValue, _binWidth: the run-time range; files carry it in the Igb twins"},
     {"igMemoryPoolContext", "_slots: the pools of the context's handles, kept by the context itself"},
     {"igPageMemoryPool", "_pageMaps: the pool's own page bookkeeping"},
-    {"igPSPController", "_stick: its field kind comes with the math library"},
 };
 
 // The end of the bytes that may hold unreflected members: the size of the
