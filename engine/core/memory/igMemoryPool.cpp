@@ -1,7 +1,5 @@
 #include "engine/core/memory/igMemoryPool.h"
 
-#include "engine/core/memory/igMemoryPoolInfo.h"
-
 #include <cctype>
 #include <cstdarg>
 #include <cstdlib>
@@ -222,9 +220,8 @@ int igMemoryPool::createFixedSizeArenaFromPool(unsigned int size, igMemoryPool* 
 
 int igMemoryPool::deleteArena() {
   if (_isActive) {
-    reportError(
-        "The deleteArena function (called on pool %s) should only be called on a pool that is not activated.",
-        _poolName);
+    reportError("The deleteArena function (called on pool %s) should only be called on a pool that is not activated.",
+                _poolName);
     return 1;
   }
   int result = 1;
@@ -417,9 +414,8 @@ int igMemoryPool::setPoolOptionFlags(int flags) {
     static const struct {
       int flag;
       const char* name;
-    } kLayoutFlags[] = {{kSentinels, "kSentinels"},
-                        {kPageAllocator, "kPageAllocator"},
-                        {kPhysicalAllocator, "kPhysicalAllocator"}};
+    } kLayoutFlags[] = {
+        {kSentinels, "kSentinels"}, {kPageAllocator, "kPageAllocator"}, {kPhysicalAllocator, "kPhysicalAllocator"}};
     for (const auto& entry : kLayoutFlags) {
       if ((flags ^ _poolOptionFlags) & entry.flag) {
         reportError(
@@ -725,8 +721,8 @@ int igMemoryPool::findTextNoCase(const char* text, const char* word) {
   if (wordLength == 0) return static_cast<int>(textLength);
   for (std::size_t at = 0; at + wordLength <= textLength; ++at) {
     std::size_t i = 0;
-    while (i < wordLength && std::tolower(static_cast<unsigned char>(text[at + i])) ==
-                                 std::tolower(static_cast<unsigned char>(word[i])))
+    while (i < wordLength &&
+           std::tolower(static_cast<unsigned char>(text[at + i])) == std::tolower(static_cast<unsigned char>(word[i])))
       ++i;
     if (i == wordLength) return static_cast<int>(at);
   }

@@ -116,23 +116,23 @@ class igMemoryPool : public igObject {
   virtual int trackEvent(igTrackerEvent* event, unsigned int categoryMask, int depth);
   virtual void* mallocElementTracked(const char* group, const char* annotation, const char* file, int line,
                                      unsigned int categoryMask, int depth);
-  virtual void* mallocTracked(unsigned int size, const char* group, const char* annotation, const char* file,
-                              int line, unsigned int categoryMask, int depth);
+  virtual void* mallocTracked(unsigned int size, const char* group, const char* annotation, const char* file, int line,
+                              unsigned int categoryMask, int depth);
   virtual void* mallocAlignedTracked(unsigned int size, unsigned int alignment, const char* group,
                                      const char* annotation, const char* file, int line, unsigned int categoryMask,
                                      int depth);
   virtual void* callocTracked(unsigned int count, unsigned int size, const char* group, const char* annotation,
                               const char* file, int line, unsigned int categoryMask, int depth);
-  virtual void* callocAlignedTracked(unsigned int count, unsigned int size, unsigned int alignment,
-                                     const char* group, const char* annotation, const char* file, int line,
-                                     unsigned int categoryMask, int depth);
+  virtual void* callocAlignedTracked(unsigned int count, unsigned int size, unsigned int alignment, const char* group,
+                                     const char* annotation, const char* file, int line, unsigned int categoryMask,
+                                     int depth);
   virtual void* reallocTracked(void* ptr, unsigned int size, const char* group, const char* annotation,
                                const char* file, int line, unsigned int categoryMask, int depth);
   virtual void* reallocAlignedTracked(void* ptr, unsigned int size, unsigned int alignment, const char* group,
-                                      const char* annotation, const char* file, int line,
-                                      unsigned int categoryMask, int depth);
-  virtual char* strdupTracked(const char* text, const char* group, const char* annotation, const char* file,
-                              int line, unsigned int categoryMask, int depth);
+                                      const char* annotation, const char* file, int line, unsigned int categoryMask,
+                                      int depth);
+  virtual char* strdupTracked(const char* text, const char* group, const char* annotation, const char* file, int line,
+                              unsigned int categoryMask, int depth);
   virtual char* strdupAlignedTracked(const char* text, unsigned int alignment, const char* group,
                                      const char* annotation, const char* file, int line, unsigned int categoryMask,
                                      int depth);
@@ -140,18 +140,17 @@ class igMemoryPool : public igObject {
                                     const char* annotation, const char* file, int line, unsigned int categoryMask,
                                     int depth);
   virtual int mallocMultipleAlignedTracked(int count, const unsigned int* sizes, void** out,
-                                           const unsigned int* alignments, const char* group,
-                                           const char* annotation, const char* file, int line,
-                                           unsigned int categoryMask, int depth);
-  virtual void freeMultipleTracked(int count, void** ptrs, const char* group, const char* annotation,
-                                   const char* file, int line, unsigned int categoryMask, int depth);
-  virtual void* mallocFromSystemTracked(unsigned int size, const char* group, const char* annotation,
-                                        const char* file, int line, unsigned int categoryMask, int depth);
+                                           const unsigned int* alignments, const char* group, const char* annotation,
+                                           const char* file, int line, unsigned int categoryMask, int depth);
+  virtual void freeMultipleTracked(int count, void** ptrs, const char* group, const char* annotation, const char* file,
+                                   int line, unsigned int categoryMask, int depth);
+  virtual void* mallocFromSystemTracked(unsigned int size, const char* group, const char* annotation, const char* file,
+                                        int line, unsigned int categoryMask, int depth);
   virtual void freeTracked(void* ptr, const char* group, const char* annotation, const char* file, int line,
                            unsigned int categoryMask, int depth);
   // The same as freeTracked; the entry point of library code.
-  virtual void libraryFreeTracked(void* ptr, const char* group, const char* annotation, const char* file,
-                                  int line, unsigned int categoryMask, int depth);
+  virtual void libraryFreeTracked(void* ptr, const char* group, const char* annotation, const char* file, int line,
+                                  unsigned int categoryMask, int depth);
 
   // 49-60: raw memory.
   virtual void* getRawMemory();
