@@ -1,12 +1,12 @@
 #include "engine/utils/igUtilsLibrary.h"
 
 #include "engine/core/services/igRegistry.h"
+#include "engine/utils/igCompression.h"
 #include "engine/utils/igDataPump.h"
 #include "engine/utils/igDataPumpInterface.h"
 #include "engine/utils/igDataPumpSource.h"
 #include "engine/utils/igFloatBinaryHeaps.h"
 #include "engine/utils/igHistograms.h"
-#include "engine/utils/igCompression.h"
 #include "engine/utils/igMatrixStack.h"
 #include "engine/utils/igMultiList.h"
 #include "engine/utils/igObjectRefResolver.h"

@@ -1,12 +1,12 @@
 // The utils library's classes, for the tests of the registry as a whole.
 #include <iterator>
 
+#include "engine/utils/igCompression.h"
 #include "engine/utils/igDataPump.h"
 #include "engine/utils/igDataPumpInterface.h"
 #include "engine/utils/igDataPumpSource.h"
 #include "engine/utils/igFloatBinaryHeaps.h"
 #include "engine/utils/igHistograms.h"
-#include "engine/utils/igCompression.h"
 #include "engine/utils/igMatrixStack.h"
 #include "engine/utils/igMultiList.h"
 #include "engine/utils/igObjectRefResolver.h"
