@@ -126,6 +126,27 @@ inline std::string generate(const igbgen::Options& options) {
   return bytes;
 }
 
+// An IGB file holding `object` (and what it references), in the other byte
+// order when `swap`; empty on failure.
+inline std::string generateFrom(igObject* object, bool swap) {
+  std::string bytes;
+  igIGBSinkFile* sink = igIGBSinkFile::instantiateFromPool(nullptr);
+  igIGBFile* igb = igIGBFile::instantiateFromPool(nullptr);
+  if (sink && igb) {
+    sink->_bytes = &bytes;
+    sink->_limit = -1;
+    igb->addObject(object, "object");
+    igb->_endianSwap = swap;
+    igb->_file = sink;
+    if (igb->writeFile(nullptr) <= 0) bytes.clear();
+    igb->_file = nullptr;
+    sink->_bytes = nullptr;
+  }
+  igObject::releaseIfSet(igb);
+  igObject::releaseIfSet(sink);
+  return bytes;
+}
+
 // Reads `size` bytes at `bytes` as an IGB file through a memory file, as the
 // game reads loaded files. Answers the directory (the caller releases it) and
 // readFile's result in `result` (-2 when the memory file does not open).

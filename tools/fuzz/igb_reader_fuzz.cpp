@@ -9,13 +9,25 @@
 // table may grow once).
 //
 // With IGB_FUZZ_WRITE_SEEDS=<folder> the program instead writes seed files
-// made by the engine's own writer into that folder and exits.
+// made by the engine's own writer into that folder and exits: the
+// generator's files, and one file for each class of the math and Utils
+// libraries (whose classes are registered, so that files holding them are
+// read as the game reads them).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/core/object/__internalObjectList.h"
+#include "engine/core/object/igMetaField.h"
+#include "engine/core/object/igTypedLists.h"
+#include "engine/math/igMathSetup.h"
+#include "engine/utils/igDataPump.h"
+#include "engine/utils/igDataPumpInterface.h"
+#include "engine/utils/igDataPumpSource.h"
+#include "engine/utils/igUtilsLibrary.h"
+#include "engine/utils/igValueObjects.h"
 #include "tools/fuzz/igbReadHarness.h"
 #include "tools/fuzz/seedFile.h"
 
@@ -39,7 +51,79 @@ void checkHeaps() {
   }
 }
 
-// Files of 0 to 40 objects in both byte orders, shared and unshared entries.
+// The classes the math and Utils libraries registered, after the Core's.
+std::vector<igMetaObject*> gLibraryClasses;
+
+void registerLibraries() {
+  __internalObjectList* metas = igCoreState::getInstance()->_metaObjects;
+  const int coreCount = metas->getCount();
+  Gap::Math::registerMathTypes();
+  Gap::Utils::igRegisterUtilsClasses();
+  for (int i = coreCount; i < metas->getCount(); ++i)
+    gLibraryClasses.push_back(static_cast<igMetaObject*>(metas->get(i)));
+}
+
+// A pump driving a float object's value from two keys, with its source,
+// interface and destination.
+igObject* floatPump() {
+  using namespace Gap::Utils;
+  auto* source = igDataPumpFloatSource::instantiateFromPool(nullptr);
+  source->_timeList = igLongList::instantiateFromPool(nullptr);
+  source->_floatList = igFloatList::instantiateFromPool(nullptr);
+  for (int64_t key : {0, 10}) source->_timeList->appendArraySized(1, &key, igLongList::kElementSize);
+  for (float value : {1.0f, 3.0f}) source->_floatList->appendArraySized(1, &value, igFloatList::kElementSize);
+  source->_timeDuration = 10;
+  auto* dpi = igDataPumpFloatLinearInterface::instantiateFromPool(nullptr);
+  dpi->_source = source;
+  auto* target = igFloatObject::instantiateFromPool(nullptr);
+  auto* pump = igDataPump::instantiateFromPool(nullptr);
+  pump->setInterface(dpi);
+  dpi->release();
+  pump->setDestination(target, "_value");
+  target->release();
+  return pump;
+}
+
+// One object of a library class (data lists with three zeroed elements), or
+// null for abstract classes and field kinds.
+igObject* libraryObject(igMetaObject* meta) {
+  if (meta->isOfType(igMetaField::getClassMeta())) return nullptr;
+  igObject* object = igMetaObject::createInstance(meta);
+  if (object && object->isOfType(igDataList::getClassMeta())) {
+    auto* list = static_cast<igDataList*>(object);
+    list->setCount(3, list->getElementSize());
+  }
+  return object;
+}
+
+// One file for each object, both byte orders; answers the files written, -1
+// when a file cannot be saved.
+int writeLibrarySeeds(const char* folder) {
+  int written = 0;
+  std::vector<std::pair<std::string, igObject*>> objects{{"pump", floatPump()}};
+  for (igMetaObject* meta : gLibraryClasses)
+    if (igObject* object = libraryObject(meta)) objects.emplace_back(meta->getName(), object);
+  for (auto& [name, object] : objects) {
+    for (bool swap : {false, true}) {
+      const std::string bytes = igbharness::generateFrom(object, swap);
+      if (bytes.empty()) {
+        std::fprintf(stderr, "igb_reader_fuzz: the writer failed for %s\n", name.c_str());
+        continue;
+      }
+      const std::string path = folder + ("/lib_" + name + (swap ? "_swapped" : "_native") + ".igb");
+      if (!fuzzseed::writeFile(path, bytes)) {
+        std::fprintf(stderr, "igb_reader_fuzz: cannot write %s\n", path.c_str());
+        return -1;
+      }
+      ++written;
+    }
+    object->release();
+  }
+  return written;
+}
+
+// Files of 0 to 40 objects in both byte orders, shared and unshared entries,
+// and the library classes' files.
 int writeSeeds(const char* folder) {
   int written = 0;
   for (int count : {0, 1, 2, 5, 40}) {
@@ -70,6 +154,9 @@ int writeSeeds(const char* folder) {
       }
     }
   }
+  const int library = writeLibrarySeeds(folder);
+  if (library < 0) return 1;
+  written += library;
   std::printf("igb_reader_fuzz: %d seed files written to %s\n", written, folder);
   return 0;
 }
@@ -81,6 +168,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::fprintf(stderr, "igb_reader_fuzz: the engine core did not start\n");
     std::abort();
   }
+  registerLibraries();
   if (const char* folder = std::getenv("IGB_FUZZ_WRITE_SEEDS")) std::exit(writeSeeds(folder));
   return 0;
 }
