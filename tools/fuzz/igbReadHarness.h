@@ -40,6 +40,7 @@
 #include "engine/core/services/igReport.h"
 #include "game/app/EngineStart.h"
 #include "tools/igbgen/igIGBSinkFile.h"
+#include "tools/igbgen/igbFileBytes.h"
 #include "tools/igbgen/igbgen.h"
 #include "tools/igbgen/igbgenClasses.h"
 
@@ -129,21 +130,9 @@ inline std::string generate(const igbgen::Options& options) {
 // An IGB file holding `object` (and what it references), in the other byte
 // order when `swap`; empty on failure.
 inline std::string generateFrom(igObject* object, bool swap) {
-  std::string bytes;
-  igIGBSinkFile* sink = igIGBSinkFile::instantiateFromPool(nullptr);
-  igIGBFile* igb = igIGBFile::instantiateFromPool(nullptr);
-  if (sink && igb) {
-    sink->_bytes = &bytes;
-    sink->_limit = -1;
-    igb->addObject(object, "object");
-    igb->_endianSwap = swap;
-    igb->_file = sink;
-    if (igb->writeFile(nullptr) <= 0) bytes.clear();
-    igb->_file = nullptr;
-    sink->_bytes = nullptr;
-  }
-  igObject::releaseIfSet(igb);
-  igObject::releaseIfSet(sink);
+  int written = 0;
+  std::string bytes = igbgen::writeObjectBytes(object, "object", swap, &written);
+  if (written <= 0) bytes.clear();
   return bytes;
 }
 
@@ -151,23 +140,7 @@ inline std::string generateFrom(igObject* object, bool swap) {
 // game reads loaded files. Answers the directory (the caller releases it) and
 // readFile's result in `result` (-2 when the memory file does not open).
 inline igIGBFile* read(const void* bytes, std::size_t size, int* result) {
-  static const char kName[] = "fuzz.igb";
-  igMemoryFile::registerMemoryFile(kName, const_cast<void*>(bytes), static_cast<unsigned int>(size));
-  igMemoryFile* file = igMemoryFile::instantiateFromPool(nullptr);
-  igIGBFile* directory = igIGBFile::instantiateFromPool(nullptr);
-  *result = -2;
-  if (file && directory) {
-    file->setFileName(kName);
-    if (file->open(igFile::kReadBinary) == 0) {
-      directory->_file = file;
-      *result = directory->readFile(nullptr);
-      directory->_file = nullptr;
-      file->close();
-    }
-  }
-  igObject::releaseIfSet(file);
-  igMemoryFile::unregisterMemoryFile(kName);
-  return directory;
+  return igbgen::readDirectoryBytes(bytes, size, "fuzz.igb", result);
 }
 
 // The distinct pools of the current context (a pool may fill several slots).

@@ -14,7 +14,7 @@
 #include "engine/math/igMathMetaFields.h"
 #include "engine/math/igVolumeFunctionLists.h"
 #include "tests/engine/math/igMathTestCore.h"
-#include "tools/igbgen/igIGBSinkFile.h"
+#include "tools/igbgen/igbFileBytes.h"
 
 namespace Gap::Core::igbgen {
 IG_DEFINE_META(igIGBSinkFile, igFile)
@@ -56,19 +56,10 @@ IG_DEFINE_META(igMathFieldHolder, Core::igObject, .fields = &igMathFieldHolder::
 namespace {
 
 using Core::igIGBFile;
-using Core::igbgen::igIGBSinkFile;
 
 std::string write(igIGBFile* file, bool swap) {
-  std::string bytes;
-  auto* sink = igIGBSinkFile::instantiateFromPool(nullptr);
-  sink->_bytes = &bytes;
-  sink->_limit = -1;
-  file->_endianSwap = swap;
-  file->_file = sink;
-  const int written = file->writeFile(nullptr);
-  file->_file = nullptr;
-  sink->_bytes = nullptr;
-  sink->release();
+  int written = 0;
+  std::string bytes = Core::igbgen::writeDirectoryBytes(file, swap, &written);
   EXPECT_GT(written, 0);
   return bytes;
 }
@@ -76,20 +67,12 @@ std::string write(igIGBFile* file, bool swap) {
 // The directory read from the bytes; null when the read fails.
 igIGBFile* read(std::string& bytes) {
   Core::igMemoryFile::registerClass();
-  Core::igMemoryFile::registerMemoryFile("math.igb", bytes.data(), static_cast<unsigned int>(bytes.size()));
-  auto* memory = Core::igMemoryFile::instantiateFromPool(nullptr);
-  igIGBFile* file = nullptr;
-  if (memory->openNamed("math.igb", "rb")) {
-    file = igIGBFile::instantiateFromPool(nullptr);
-    file->_file = memory;
-    if (file->readFile(nullptr) <= 0) {
-      file->release();
-      file = nullptr;
-    }
-  } else {
-    memory->release();
+  int result = 0;
+  igIGBFile* file = Core::igbgen::readDirectoryBytes(bytes.data(), bytes.size(), "math.igb", &result);
+  if (file && result <= 0) {
+    file->release();
+    file = nullptr;
   }
-  Core::igMemoryFile::unregisterMemoryFile("math.igb");
   return file;
 }
 

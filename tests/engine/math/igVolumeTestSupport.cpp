@@ -4,7 +4,7 @@
 #include "engine/core/io/igObjectDirEntry.h"
 #include "engine/core/object/igMetaObject.h"
 #include "tests/engine/math/igMathTestCore.h"
-#include "tools/igbgen/igIGBSinkFile.h"
+#include "tools/igbgen/igbFileBytes.h"
 
 // The sink file's meta object is defined once in this program, by
 // igMathIGB_test.cpp.
@@ -71,33 +71,8 @@ igSmartPointer<igRay> makeRay(const igVec3f& pos, const igVec3f& dir, float len)
 }
 
 igVolumeRoundTrip::igVolumeRoundTrip(Core::igObject* object, bool swap) {
-  Core::igIGBFile* file = Core::igIGBFile::instantiateFromPool(nullptr);
-  file->addObject(object, "volume");
-  file->_endianSwap = swap;
-  auto* sink = Core::igbgen::igIGBSinkFile::instantiateFromPool(nullptr);
-  sink->_bytes = &bytes;
-  sink->_limit = -1;
-  sink->_writeCalls = 0;
-  file->_file = sink;
-  written = file->writeFile(nullptr);
-  sink->_bytes = nullptr;
-  Core::igObject::releaseIfSet(file->_file);
-  file->_file = nullptr;
-  file->release();
-
-  static const char* const kName = "volume-roundtrip.igb";
-  Core::igMemoryFile::registerMemoryFile(kName, bytes.data(), static_cast<unsigned int>(bytes.size()));
-  auto* memory = Core::igMemoryFile::instantiateFromPool(nullptr);
-  memory->setFileName(kName);
-  _directory = Core::igIGBFile::instantiateFromPool(nullptr);
-  if (memory->open(Core::igFile::kReadBinary) == 0) {
-    _directory->_file = memory;
-    read = _directory->readFile(nullptr);
-    _directory->_file = nullptr;
-    memory->close();
-  }
-  memory->release();
-  Core::igMemoryFile::unregisterMemoryFile(kName);
+  bytes = Core::igbgen::writeObjectBytes(object, "volume", swap, &written);
+  _directory = Core::igbgen::readDirectoryBytes(bytes.data(), bytes.size(), "volume-roundtrip.igb", &read);
 }
 
 igVolumeRoundTrip::~igVolumeRoundTrip() { Core::igObject::releaseIfSet(_directory); }

@@ -9,7 +9,7 @@
 #include "engine/core/services/igInitializeCore.h"
 #include "engine/core/services/igReport.h"
 #include "engine/utils/igUtilsLibrary.h"
-#include "tools/igbgen/igIGBSinkFile.h"
+#include "tools/igbgen/igbFileBytes.h"
 
 namespace Gap::Core::igbgen {
 IG_DEFINE_META(igIGBSinkFile, igFile)
@@ -37,34 +37,8 @@ void startUtils() {
 }
 
 igRoundTrip::igRoundTrip(igObject* object, bool swap) {
-  igIGBFile* file = igIGBFile::instantiateFromPool(nullptr);
-  file->addObject(object, "object");
-  file->_endianSwap = swap;
-  std::string bytes;
-  auto* sink = igbgen::igIGBSinkFile::instantiateFromPool(nullptr);
-  sink->_bytes = &bytes;
-  sink->_limit = -1;
-  sink->_writeCalls = 0;
-  file->_file = sink;
-  written = file->writeFile(nullptr);
-  sink->_bytes = nullptr;
-  igObject::releaseIfSet(file->_file);
-  file->_file = nullptr;
-  file->release();
-
-  static const char* const kName = "utils-roundtrip.igb";
-  igMemoryFile::registerMemoryFile(kName, bytes.data(), static_cast<unsigned int>(bytes.size()));
-  auto* memory = igMemoryFile::instantiateFromPool(nullptr);
-  memory->setFileName(kName);
-  _directory = igIGBFile::instantiateFromPool(nullptr);
-  if (memory->open(igFile::kReadBinary) == 0) {
-    _directory->_file = memory;
-    read = _directory->readFile(nullptr);
-    _directory->_file = nullptr;
-    memory->close();
-  }
-  memory->release();
-  igMemoryFile::unregisterMemoryFile(kName);
+  const std::string bytes = igbgen::writeObjectBytes(object, "object", swap, &written);
+  _directory = igbgen::readDirectoryBytes(bytes.data(), bytes.size(), "utils-roundtrip.igb", &read);
 }
 
 igRoundTrip::~igRoundTrip() { igObject::releaseIfSet(_directory); }
