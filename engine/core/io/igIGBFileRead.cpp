@@ -108,8 +108,7 @@ bool igIGBFile::malformed(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  igReportError("igIGBFile::readFile(%s) - %s", _file && _file->getFileName() ? _file->getFileName() : "",
-                text);
+  igReportError("igIGBFile::readFile(%s) - %s", _file && _file->getFileName() ? _file->getFileName() : "", text);
   return false;
 }
 
@@ -138,15 +137,15 @@ bool igIGBFile::skipBytes(int size) {
 
 bool igIGBFile::ensureChunk(int size) {
   if (_chunk && _chunkSize >= size) return true;
-  int chunkSize = _forceChunkSize >= 0 ? _forceChunkSize
+  int chunkSize = _forceChunkSize >= 0               ? _forceChunkSize
                   : _file->_optimalReadChunkSize > 0 ? _file->_optimalReadChunkSize
                                                      : kDefaultReadChunk;
   if (chunkSize < size) chunkSize = size;
   if (chunkSize > 0x7FFFFFF0) return false;
   chunkSize = igRoundUp4(chunkSize < 4 ? 4 : chunkSize);
   const int page = isPowerOfTwo(_file->_pageSize) && _file->_pageSize <= 0x8000 ? _file->_pageSize : kDefaultPageSize;
-  auto* chunk = static_cast<char*>(igMallocAlignedFromPool(chunkSize, static_cast<unsigned short>(page),
-                                                           getTemporaryMemoryPool()));
+  auto* chunk = static_cast<char*>(
+      igMallocAlignedFromPool(chunkSize, static_cast<unsigned short>(page), getTemporaryMemoryPool()));
   if (!chunk) return malformed("no chunk of %d bytes", chunkSize);
   // Unread bytes of the section move along.
   if (_chunk && _bytesRemainingInChunk > 0) std::memcpy(chunk, _chunk + _chunkPlace, _bytesRemainingInChunk);
@@ -266,7 +265,8 @@ bool igIGBFile::readHeader() {
     if (word(n) < 0) return malformed("header word %d is %d", n, word(n));
   const int64_t sections = static_cast<int64_t>(_entryBufferSize) + _metaObjectBufferSize + _objectBufferSize +
                            _memoryRefBufferSize + _metaFieldBufferSize;
-  if (!fitsInFile(sections)) return malformed("the header's sections need %lld bytes", static_cast<long long>(sections));
+  if (!fitsInFile(sections))
+    return malformed("the header's sections need %lld bytes", static_cast<long long>(sections));
   return true;
 }
 
@@ -513,14 +513,11 @@ int igIGBFile::readFile(const char* name) {
 }
 
 void igIGBFile::releaseReadState() {
-  for (igObject** list : {reinterpret_cast<igObject**>(&_metaFieldListInFile),
-                          reinterpret_cast<igObject**>(&_metaFieldNamesInFile),
-                          reinterpret_cast<igObject**>(&_metaObjectListInFile),
-                          reinterpret_cast<igObject**>(&_metaFieldPerObjectIndices),
-                          reinterpret_cast<igObject**>(&_entryPool),
-                          reinterpret_cast<igObject**>(&_uniqueEntryList),
-                          reinterpret_cast<igObject**>(&_memoryPoolHandles),
-                          reinterpret_cast<igObject**>(&_alignmentListInFile)}) {
+  for (igObject** list :
+       {reinterpret_cast<igObject**>(&_metaFieldListInFile), reinterpret_cast<igObject**>(&_metaFieldNamesInFile),
+        reinterpret_cast<igObject**>(&_metaObjectListInFile), reinterpret_cast<igObject**>(&_metaFieldPerObjectIndices),
+        reinterpret_cast<igObject**>(&_entryPool), reinterpret_cast<igObject**>(&_uniqueEntryList),
+        reinterpret_cast<igObject**>(&_memoryPoolHandles), reinterpret_cast<igObject**>(&_alignmentListInFile)}) {
     igObject::releaseIfSet(*list);
     *list = nullptr;
   }

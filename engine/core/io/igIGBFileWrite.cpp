@@ -84,8 +84,8 @@ char* igIGBFile::allocateSection(int size) {
   igMemoryPool* pool = getTemporaryMemoryPool();
   if (!pool || size < 0) return nullptr;
   // A zero-sized section still gets a block, so that "no buffer" means failure.
-  auto* buffer = static_cast<char*>(pool->mallocAligned(static_cast<unsigned int>(size > 0 ? size : 4),
-                                                        kSectionAlignment));
+  auto* buffer =
+      static_cast<char*>(pool->mallocAligned(static_cast<unsigned int>(size > 0 ? size : 4), kSectionAlignment));
   if (!buffer) igReportError("igIGBFile::writeFile(%s) - no memory for a section of %d bytes", textOf(getName()), size);
   return buffer;
 }
@@ -282,12 +282,9 @@ bool igIGBFile::buildMetaObjects() {
       if (i >= firstStored && field->_persistent) ++stored;
     }
     const int nameSize = metaObjectNameSize(meta->getName());
-    const int32_t record[kMetaObjectRecordWords] = {nameSize,
-                                                    meta->_majorVersion,
-                                                    meta->_minorVersion,
-                                                    stored,
-                                                    meta->_parent ? list->indexOf(meta->_parent) : -1,
-                                                    notRunTime};
+    const int32_t record[kMetaObjectRecordWords] = {
+        nameSize,  meta->_majorVersion, meta->_minorVersion, stored, meta->_parent ? list->indexOf(meta->_parent) : -1,
+        notRunTime};
     for (int w = 0; w < kMetaObjectRecordWords; ++w) storeWord(records + 4 * w, record[w], _endianSwap);
     records += 4 * kMetaObjectRecordWords;
     const std::size_t length = std::strlen(textOf(meta->getName()));
@@ -565,12 +562,11 @@ int igIGBFile::writeMemoryEntries() {
   if (size > 0) {
     igMemoryPool* pool = getTemporaryMemoryPool();
     const int page = _file && _file->_pageSize > 0 ? _file->_pageSize : 4096;
-    _writeTransfer = pool ? static_cast<char*>(pool->mallocAligned(static_cast<unsigned int>(size),
-                                                                   static_cast<unsigned int>(page)))
-                          : nullptr;
+    _writeTransfer =
+        pool ? static_cast<char*>(pool->mallocAligned(static_cast<unsigned int>(size), static_cast<unsigned int>(page)))
+             : nullptr;
     if (!_writeTransfer) {
-      igReportError("igIGBFile::writeFile(%s) - no memory for a transfer buffer of %d bytes", textOf(getName()),
-                    size);
+      igReportError("igIGBFile::writeFile(%s) - no memory for a transfer buffer of %d bytes", textOf(getName()), size);
       _writeFailed = true;
       return 1;
     }

@@ -87,8 +87,8 @@ struct igArenaBlock {
                     uint32_t firstFlags = 0, uint32_t thirdFlags = 0) {
     const uint32_t index = static_cast<uint32_t>(poolIndex);
     extended = extended || size >= kShortSizeLimit || poolIndex >= kShortPoolLimit;
-    uint32_t w0 = (prevInUse ? kPrevInUse : 0) | (padCount & 0xF) << 1 | (size & 0xFFFF) << 5 | (index & 0xFF) << 21 |
-                  firstFlags;
+    uint32_t w0 =
+        (prevInUse ? kPrevInUse : 0) | (padCount & 0xF) << 1 | (size & 0xFFFF) << 5 | (index & 0xFF) << 21 | firstFlags;
     if (extended) {
       w0 |= kExtended;
       store(b + 4, 0);

@@ -21,7 +21,6 @@ constexpr uint32_t kDefaultFastBinLimit = 72;
 constexpr uint32_t kTrimThreshold = 0x40000;
 constexpr int32_t kInitialBlockListWords = 16;
 
-
 uint16_t load16(uintptr_t address) {
   uint16_t value;
   std::memcpy(&value, reinterpret_cast<const void*>(address), 2);
@@ -284,7 +283,9 @@ bool igArenaMemoryPool::locateOwned(void* ptr, Located* out) const {
   const auto user = reinterpret_cast<uintptr_t>(ptr);
   uintptr_t start, end;
   if (user < 4 || !headerArea(user - 4, &start, &end)) return false;
-  const auto inside = [&](uintptr_t from, uint32_t length) { return from >= start && from <= end && end - from >= length; };
+  const auto inside = [&](uintptr_t from, uint32_t length) {
+    return from >= start && from <= end && end - from >= length;
+  };
   uintptr_t area = user;
   if (B::load(user - 4) == kSentinelMarker) {
     if (!inside(user - 8, 8)) return false;
@@ -368,8 +369,8 @@ uintptr_t igArenaMemoryPool::takeBlock(uint32_t request32, unsigned int size, un
     block = allocateAligned(length, alignment, header, size);
   }
   if (!block) {
-    reportNotice("igArenaMemoryPool::memoryOperation[%d](E94) - Operation failed on request of %d bytes\n",
-                 _poolIndex, static_cast<int>(size));
+    reportNotice("igArenaMemoryPool::memoryOperation[%d](E94) - Operation failed on request of %d bytes\n", _poolIndex,
+                 static_cast<int>(size));
     return 0;
   }
   const bool prevInUse = B::prevInUse(block);
@@ -433,8 +434,9 @@ void* igArenaMemoryPool::freeLocked(void* ptr, unsigned int alignment) {
   if (at.marker) {
     uint32_t found;
     if (!tailSentinelOk(user, size, &found)) {
-      reportError(sentinels ? "igArenaMemoryPool::free(E88): Bad tail sentinel.  Address 0x%x, expected 0x%x, got 0x%x."
-                            : "igArenaMemoryPool::free(E108): Bad tail sentinel.  Address 0x%x, expected 0x%x, got 0x%x.",
+      reportError(sentinels
+                      ? "igArenaMemoryPool::free(E88): Bad tail sentinel.  Address 0x%x, expected 0x%x, got 0x%x."
+                      : "igArenaMemoryPool::free(E108): Bad tail sentinel.  Address 0x%x, expected 0x%x, got 0x%x.",
                   static_cast<unsigned>(B::user(at.block) + 8), kTailSentinel, found);
     }
   }
@@ -612,8 +614,9 @@ void* igArenaMemoryPool::mallocFromSystem(unsigned int size) {
     unlock();
     if (!handleAllocationFailure(size, kFailureMaxSize, attempt)) {
       if (_poolOptionFlags & kAssertOnMaxSizeReached) {
-        reportError("igArenaMemoryPool(E99): Maximum memory size limit of %d bytes reached.  %d bytes already allocated.",
-                    static_cast<int>(_maxSize), static_cast<int>(_localNetAllocated));
+        reportError(
+            "igArenaMemoryPool(E99): Maximum memory size limit of %d bytes reached.  %d bytes already allocated.",
+            static_cast<int>(_maxSize), static_cast<int>(_localNetAllocated));
       } else {
         reportNotice(
             "igMallocMemoryPool[%d](E83) - refused request of %d bytes\nPool has already allocated %u bytes of "
@@ -739,7 +742,8 @@ int igArenaMemoryPool::mallocMultiple(int count, const unsigned int* sizes, void
   if (_updateStatistics) {
     _localAllocationCount += static_cast<unsigned int>(count);
     _localNetAllocationCount += static_cast<unsigned int>(count);
-    if (_localNetAllocationCount > _localNetAllocationCountHigh) _localNetAllocationCountHigh = _localNetAllocationCount;
+    if (_localNetAllocationCount > _localNetAllocationCountHigh)
+      _localNetAllocationCountHigh = _localNetAllocationCount;
   }
   unlock();
   return 0;
@@ -879,8 +883,10 @@ int igArenaMemoryPool::changeBlockPool(void* ptr, igMemoryPool* pool) {
   const uint32_t index = static_cast<uint32_t>(pool->_poolIndex);
   if (!B::isExtended(at.block) && index >= static_cast<uint32_t>(B::kShortPoolLimit)) return 1;
   B::store(at.block, (B::first(at.block) & ~(0xFFu << 21)) | (index & 0xFF) << 21);
-  if (B::isExtended(at.block)) B::store(at.block + 8, (B::third(at.block) & ~(0x1FFu << 15)) | ((index >> 8) & 0x1FF) << 15);
-  if (pool != this && dynamic_cast<igArenaMemoryPool*>(pool)) blocksCrossedArenas.store(true, std::memory_order_release);
+  if (B::isExtended(at.block))
+    B::store(at.block + 8, (B::third(at.block) & ~(0x1FFu << 15)) | ((index >> 8) & 0x1FF) << 15);
+  if (pool != this && dynamic_cast<igArenaMemoryPool*>(pool))
+    blocksCrossedArenas.store(true, std::memory_order_release);
   return 0;
 }
 

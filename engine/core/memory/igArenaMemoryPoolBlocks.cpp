@@ -202,8 +202,8 @@ uintptr_t igArenaMemoryPool::allocateBlock(uint32_t length, unsigned int size) {
     {
       // A pool that may still take its first growth grows at once; any other
       // pool first sees whether merging its fast blocks makes room.
-      const bool growAtOnce = !_rawMemory && !_fixedSize &&
-                              static_cast<uint64_t>(_dynamicSize) + length <= _maxSize && _poolPreSized == 0;
+      const bool growAtOnce =
+          !_rawMemory && !_fixedSize && static_cast<uint64_t>(_dynamicSize) + length <= _maxSize && _poolPreSized == 0;
       if (!growAtOnce && (state->fastBinLimit & igArenaState::kFastBlocks) && consolidateFastBins()) continue;
     }
     switch (grow(length, size, &attempt)) {
@@ -216,8 +216,7 @@ uintptr_t igArenaMemoryPool::allocateBlock(uint32_t length, unsigned int size) {
   }
 }
 
-uintptr_t igArenaMemoryPool::allocateAligned(uint32_t length, uint32_t alignment, uint32_t header,
-                                             unsigned int size) {
+uintptr_t igArenaMemoryPool::allocateAligned(uint32_t length, uint32_t alignment, uint32_t header, unsigned int size) {
   heavyCheck();
   const uint32_t minimum = roundedSmallest();
   uint32_t a = alignment < minimum ? minimum : alignment;
@@ -456,8 +455,8 @@ igArenaMemoryPool::Growth igArenaMemoryPool::grow(uint32_t length, unsigned int 
       }
     }
     // Else a new arena block anywhere.
-    const uint32_t growth = growthSize(roundUp(static_cast<uint64_t>(length) + minimum + 8, page), 106, size,
-                                       attempt, &presized);
+    const uint32_t growth =
+        growthSize(roundUp(static_cast<uint64_t>(length) + minimum + 8, page), 106, size, attempt, &presized);
     void* got = growth ? allocateFromSystem(nullptr, growth) : kNoAddress;
     if (got != kNoAddress) {
       const auto base = reinterpret_cast<uintptr_t>(got);
@@ -486,8 +485,9 @@ igArenaMemoryPool::Growth igArenaMemoryPool::grow(uint32_t length, unsigned int 
     relock();
     if (!accepted) {
       if (_messageLevel > kWarningMessages) igPrintPoolStatistics(nullptr, this);
-      reportError("igArenaMemoryPool(E116): Fixed size pool %s (index %d) exhausted on attemped allocation of %d bytes.",
-                  _poolName, _poolIndex, static_cast<int>(size));
+      reportError(
+          "igArenaMemoryPool(E116): Fixed size pool %s (index %d) exhausted on attemped allocation of %d bytes.",
+          _poolName, _poolIndex, static_cast<int>(size));
     }
     return Growth::kFailed;
   }
@@ -544,13 +544,12 @@ uintptr_t igArenaMemoryPool::reallocateBlock(uintptr_t block, uint32_t size, boo
       } else {
         const uint32_t copies = (oldLength - 4) / 4;
         if (copies < 3) reportError("ncopies >= 3");
-        const uint32_t freshHeader = size >= B::kShortSizeLimit || _poolIndex >= B::kShortPoolLimit
-                                         ? B::kLongHeader
-                                         : B::kShortHeader;
+        const uint32_t freshHeader =
+            size >= B::kShortSizeLimit || _poolIndex >= B::kShortPoolLimit ? B::kLongHeader : B::kShortHeader;
         std::memcpy(reinterpret_cast<void*>(fresh + freshHeader), reinterpret_cast<void*>(block + oldHeader),
                     oldSize < size ? oldSize : size);
-        if (_poolOptionFlags & kFillMemory) std::memset(reinterpret_cast<void*>(block + oldHeader), kFreedFill,
-                                                        oldLength - oldHeader);
+        if (_poolOptionFlags & kFillMemory)
+          std::memset(reinterpret_cast<void*>(block + oldHeader), kFreedFill, oldLength - oldHeader);
         freeBlock(block);
         *moved = true;
         return fresh;

@@ -156,13 +156,11 @@ int igObject::readRecord(const void* record, int available, igDirectory* file, c
   const int fieldCount = meta->getMetaFieldCount();
   int32_t classIndex = 0;
   int32_t size = 0;
-  bool sound = readHeader(record, available, kHeaderBytes, swap, &classIndex, &size) && fieldLists &&
-               classIndex >= 0 && classIndex < classCount;
+  bool sound = readHeader(record, available, kHeaderBytes, swap, &classIndex, &size) && fieldLists && classIndex >= 0 &&
+               classIndex < classCount;
   const igRecordFieldList* wanted = sound ? &fieldLists[classIndex] : nullptr;
   // -1: a number that no field reaches (the first field is number 0).
-  auto wantedAt = [wanted](int n) {
-    return wanted && wanted->numbers && n < wanted->count ? wanted->numbers[n] : -1;
-  };
+  auto wantedAt = [wanted](int n) { return wanted && wanted->numbers && n < wanted->count ? wanted->numbers[n] : -1; };
   const char* bytes = static_cast<const char*>(record);
   int next = 0;
   int number = -1;

@@ -83,8 +83,8 @@ class IGBWriteTest : public ::testing::Test {
 
 // Object and memory entries size, share and write their own records; until
 // they do, the tests that look at records or sharing have nothing to look at.
-#define SKIP_WITHOUT_ENTRY_RECORDS(parsed)                                                              \
-  if ((parsed).header[igIGBFile::kObjectCountWord] == 0)                                                \
+#define SKIP_WITHOUT_ENTRY_RECORDS(parsed)                                                               \
+  if ((parsed).header[igIGBFile::kObjectCountWord] == 0)                                                 \
   GTEST_SKIP() << "object entries write no records yet (igObjectDirEntry::countForWrite, writeRefData, " \
                   "igMemoryDirEntry::countForWrite, writeRefMemory)"
 

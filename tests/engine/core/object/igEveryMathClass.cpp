@@ -68,8 +68,6 @@ const igMetaGetter kMathClasses[] = {
 
 }  // namespace
 
-igLibraryClasses igMathLibraryClasses() {
-  return {"math", kMathClasses, static_cast<int>(std::size(kMathClasses))};
-}
+igLibraryClasses igMathLibraryClasses() { return {"math", kMathClasses, static_cast<int>(std::size(kMathClasses))}; }
 
 }  // namespace Gap::Core::testing
