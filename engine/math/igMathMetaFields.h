@@ -40,7 +40,9 @@ class igMathMetaField : public Core::igMetaField {
   static constexpr unsigned short kSize = sizeof(V);
   static constexpr int kComponents = Components;
 
-  igMetaField* getTypeInstance() override { return _typeInstance; }
+  // The kind's shared type instance (registers the kind when it has none).
+  IG_DECLARE_TYPE_INSTANCE(Self)
+
   unsigned short getSize() override { return kSize; }
   int getComponentCount() override { return Components; }
   int getAlignment() override { return Alignment; }
@@ -58,16 +60,6 @@ class igMathMetaField : public Core::igMetaField {
   // Typed default: copies the value into the default block.
   using igMetaField::setDefault;
   void setDefault(const V& value) { igMetaField::setDefault(&value); }
-
-  // The kind's shared type instance; registers the kind when it has none.
-  static Self* getClassTypeInstance() {
-    if (!_typeInstance) Self::registerClass();
-    return _typeInstance;
-  }
-  // Registration initializer of the kind.
-  static void createTypeInstance() { igMetaField::createTypeInstance(_typeInstance); }
-
-  static inline Self* _typeInstance = nullptr;
 };
 
 // 16 floats in memory order; text: a line break, then four rows of four.
@@ -85,20 +77,13 @@ class igVec2fArrayMetaField : public igVec2fMetaField {
   IG_DECLARE_META(igVec2fArrayMetaField)
 
  public:
-  igMetaField* getTypeInstance() override { return _arrayTypeInstance; }
+  IG_DECLARE_TYPE_INSTANCE(igVec2fArrayMetaField)
+
   // `_num` x 8; 0 when that is not below 65536 (or `_num` is not
   // positive), so that a class's field setup refuses the field rather than
   // lay out a size cut to 16 bits.
   unsigned short getSize() override;
   void endianSwap(void* memory, int count) override;
-
-  static igVec2fArrayMetaField* getClassTypeInstance() {
-    if (!_arrayTypeInstance) registerClass();
-    return _arrayTypeInstance;
-  }
-  static void createTypeInstance() { igMetaField::createTypeInstance(_arrayTypeInstance); }
-
-  static inline igVec2fArrayMetaField* _arrayTypeInstance = nullptr;
 
   int _num = 1;
 };
