@@ -127,15 +127,6 @@ inline std::string generate(const igbgen::Options& options) {
   return bytes;
 }
 
-// An IGB file holding `object` (and what it references), in the other byte
-// order when `swap`; empty on failure.
-inline std::string generateFrom(igObject* object, bool swap) {
-  int written = 0;
-  std::string bytes = igbgen::writeObjectBytes(object, "object", swap, &written);
-  if (written <= 0) bytes.clear();
-  return bytes;
-}
-
 // Reads `size` bytes at `bytes` as an IGB file through a memory file, as the
 // game reads loaded files. Answers the directory (the caller releases it) and
 // readFile's result in `result` (-2 when the memory file does not open).

@@ -96,28 +96,37 @@ igObject* libraryObject(igMetaObject* meta) {
   return object;
 }
 
-// One file for each object, both byte orders; answers the files written, -1
-// when a file cannot be saved.
-int writeLibrarySeeds(const char* folder) {
+// The object's file in both byte orders, then releases the object; answers
+// the files written, -1 when one cannot be saved.
+int writeObjectSeeds(const char* folder, const std::string& name, igObject* object) {
   int written = 0;
-  std::vector<std::pair<std::string, igObject*>> objects{{"pump", floatPump()}};
-  for (igMetaObject* meta : gLibraryClasses)
-    if (igObject* object = libraryObject(meta)) objects.emplace_back(meta->getName(), object);
-  for (auto& [name, object] : objects) {
-    for (bool swap : {false, true}) {
-      const std::string bytes = igbharness::generateFrom(object, swap);
-      if (bytes.empty()) {
-        std::fprintf(stderr, "igb_reader_fuzz: the writer failed for %s\n", name.c_str());
-        continue;
-      }
-      const std::string path = folder + ("/lib_" + name + (swap ? "_swapped" : "_native") + ".igb");
-      if (!fuzzseed::writeFile(path, bytes)) {
-        std::fprintf(stderr, "igb_reader_fuzz: cannot write %s\n", path.c_str());
-        return -1;
-      }
-      ++written;
+  for (bool swap : {false, true}) {
+    int result = 0;
+    const std::string bytes = igbgen::writeObjectBytes(object, "object", swap, &result);
+    if (result <= 0) {
+      std::fprintf(stderr, "igb_reader_fuzz: the writer failed for %s\n", name.c_str());
+      continue;
     }
-    object->release();
+    const std::string path = folder + ("/lib_" + name + (swap ? "_swapped" : "_native") + ".igb");
+    if (!fuzzseed::writeFile(path, bytes)) {
+      std::fprintf(stderr, "igb_reader_fuzz: cannot write %s\n", path.c_str());
+      written = -1;
+      break;
+    }
+    ++written;
+  }
+  object->release();
+  return written;
+}
+
+// A float pump's files and one object's files of each library class;
+// answers the files written, -1 when one cannot be saved.
+int writeLibrarySeeds(const char* folder) {
+  int written = writeObjectSeeds(folder, "pump", floatPump());
+  for (std::size_t i = 0; i < gLibraryClasses.size() && written >= 0; ++i) {
+    igObject* object = libraryObject(gLibraryClasses[i]);
+    const int files = object ? writeObjectSeeds(folder, gLibraryClasses[i]->getName(), object) : 0;
+    written = files < 0 ? -1 : written + files;
   }
   return written;
 }
