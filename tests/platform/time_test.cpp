@@ -23,4 +23,27 @@ TEST(KernelTime, CountsMicrosecondsForward) {
   EXPECT_GE(sceKernelGetSystemTimeWide() - start, 2000);
 }
 
+TEST(KernelTime, ManualClockMovesOnlyWhenAdvanced) {
+  platform::kernel::setManualClock(5000);
+  EXPECT_TRUE(platform::kernel::isManualClock());
+  EXPECT_EQ(sceKernelGetSystemTimeWide(), 5000);
+  ASSERT_EQ(sceKernelDelayThread(1000), 0);
+  EXPECT_EQ(sceKernelGetSystemTimeWide(), 5000);
+
+  platform::kernel::advanceManualClock(250);
+  platform::kernel::advanceManualClock(-100);  // never back
+  EXPECT_EQ(sceKernelGetSystemTimeWide(), 5250);
+  EXPECT_EQ(sceKernelGetSystemTimeLow(), 5250u);
+
+  // Past the low word's wrap, only the wide count keeps going.
+  platform::kernel::setManualClock((SceInt64{1} << 32) + 7);
+  EXPECT_EQ(sceKernelGetSystemTimeLow(), 7u);
+
+  platform::kernel::useRealClock();
+  EXPECT_FALSE(platform::kernel::isManualClock());
+  platform::kernel::advanceManualClock(1000);  // ignored on the real clock
+  const SceInt64 real = sceKernelGetSystemTimeWide();
+  EXPECT_LT(real, SceInt64{1} << 32);
+}
+
 }  // namespace
