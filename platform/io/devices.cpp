@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/io/faults.h"
 #include "platform/io/file_system.h"
 #include "platform/io/io.h"
 #include "platform/kernel/errors.h"
@@ -156,6 +157,7 @@ void resetFileSystem() {
     table.discInserted.reset();
   }
   detail::resetDrive();
+  clearFaults();
 }
 
 namespace detail {

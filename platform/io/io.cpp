@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/io/devices.h"
+#include "platform/io/faults.h"
 #include "platform/io/file_system.h"
 #include "platform/kernel/errors.h"
 
@@ -43,9 +44,15 @@ struct Descriptor {
   bool writable = false;
   std::vector<DirectoryEntry> entries;
   size_t nextEntry = 0;
-  // An asynchronous operation's result not yet collected.
-  bool asyncPending = false;
-  SceInt64 asyncResult = 0;
+  // The asynchronous operation started and not yet collected: it is
+  // carried out when it completes (at a poll after its polls in flight, or
+  // at a wait).
+  enum class Async { kNone, kRead, kSeek } async = Async::kNone;
+  void* asyncData = nullptr;
+  SceSize asyncSize = 0;
+  SceOff asyncOffset = 0;
+  int asyncWhence = 0;
+  int asyncPollsLeft = 0;
 
   ~Descriptor() {
     if (hostFd >= 0) ::close(hostFd);
@@ -133,7 +140,7 @@ int readLocked(Descriptor& descriptor, void* data, SceSize size) {
   if (const int error = checkMedium(descriptor)) return error;
   if (size == 0) return 0;
   if (!data) return SCE_ERROR_ERRNO_EINVAL;
-  const size_t wanted = std::min<size_t>(size, INT_MAX);
+  const size_t wanted = std::min<size_t>(platform::io::detail::limitedTransfer(size), INT_MAX);
   size_t done = 0;
   while (done < wanted) {
     const ssize_t n = ::read(descriptor.hostFd, static_cast<char*>(data) + done, wanted - done);
@@ -196,6 +203,14 @@ int listFolder(const ResolvedPath& folder, std::vector<DirectoryEntry>& entries)
   return 0;
 }
 
+// Carries out the operation in flight; its result.
+SceInt64 completeAsync(Descriptor& descriptor) {
+  const Descriptor::Async kind = descriptor.async;
+  descriptor.async = Descriptor::Async::kNone;
+  if (kind == Descriptor::Async::kRead) return readLocked(descriptor, descriptor.asyncData, descriptor.asyncSize);
+  return seekLocked(descriptor, descriptor.asyncOffset, descriptor.asyncWhence);
+}
+
 }  // namespace
 
 void closeAllDescriptors() {
@@ -208,7 +223,11 @@ void closeAllDescriptors() {
 
 using namespace platform::io::detail;
 
+using platform::io::IoCall;
+using platform::io::detail::takeInjectedError;
+
 SceUID sceIoOpen(const char* file, int flags, SceMode mode) {
+  if (int error; takeInjectedError(IoCall::kOpen, error)) return error;
   ResolvedPath resolved;
   const Leaf leaf = (flags & PSP_O_CREAT) ? Leaf::kMayBeMissing : Leaf::kMustExist;
   if (const int error = resolvePath(file, leaf, resolved)) return error;
@@ -238,6 +257,7 @@ SceUID sceIoOpen(const char* file, int flags, SceMode mode) {
 }
 
 int sceIoClose(SceUID fd) {
+  if (int error; takeInjectedError(IoCall::kClose, error)) return error;
   const auto descriptor = findDescriptor(fd);
   if (!descriptor || descriptor->isDirectory) return SCE_KERNEL_ERROR_BADF;
   takeDescriptor(fd);
@@ -245,6 +265,7 @@ int sceIoClose(SceUID fd) {
 }
 
 int sceIoRead(SceUID fd, void* data, SceSize size) {
+  if (int error; takeInjectedError(IoCall::kRead, error)) return error;
   const auto descriptor = findDescriptor(fd);
   if (!descriptor) return SCE_KERNEL_ERROR_BADF;
   std::lock_guard<std::mutex> lock(descriptor->mutex);
@@ -252,13 +273,14 @@ int sceIoRead(SceUID fd, void* data, SceSize size) {
 }
 
 int sceIoWrite(SceUID fd, const void* data, SceSize size) {
+  if (int error; takeInjectedError(IoCall::kWrite, error)) return error;
   const auto descriptor = findDescriptor(fd);
   if (!descriptor) return SCE_KERNEL_ERROR_BADF;
   std::lock_guard<std::mutex> lock(descriptor->mutex);
   if (descriptor->isDirectory || !descriptor->writable) return SCE_ERROR_ERRNO_EBADF;
   if (size == 0) return 0;
   if (!data) return SCE_ERROR_ERRNO_EINVAL;
-  const size_t wanted = std::min<size_t>(size, INT_MAX);
+  const size_t wanted = std::min<size_t>(platform::io::detail::limitedTransfer(size), INT_MAX);
   size_t done = 0;
   while (done < wanted) {
     const ssize_t n = ::write(descriptor->hostFd, static_cast<const char*>(data) + done, wanted - done);
@@ -272,6 +294,7 @@ int sceIoWrite(SceUID fd, const void* data, SceSize size) {
 }
 
 SceOff sceIoLseek(SceUID fd, SceOff offset, int whence) {
+  if (int error; takeInjectedError(IoCall::kSeek, error)) return error;
   const auto descriptor = findDescriptor(fd);
   if (!descriptor) return SCE_KERNEL_ERROR_BADF;
   std::lock_guard<std::mutex> lock(descriptor->mutex);
@@ -303,6 +326,7 @@ int sceIoRmdir(const char* dir) {
 }
 
 int sceIoGetstat(const char* file, SceIoStat* stat) {
+  if (int error; takeInjectedError(IoCall::kGetstat, error)) return error;
   if (!stat) return SCE_ERROR_ERRNO_EINVAL;
   ResolvedPath resolved;
   if (const int error = resolvePath(file, Leaf::kMustExist, resolved)) return error;
@@ -342,22 +366,28 @@ int sceIoDclose(SceUID fd) {
 }
 
 int sceIoReadAsync(SceUID fd, void* data, SceSize size) {
+  if (int error; takeInjectedError(IoCall::kReadAsync, error)) return error;
   const auto descriptor = findDescriptor(fd);
   if (!descriptor || descriptor->isDirectory) return SCE_KERNEL_ERROR_BADF;
   std::lock_guard<std::mutex> lock(descriptor->mutex);
-  if (descriptor->asyncPending) return SCE_KERNEL_ERROR_ASYNC_BUSY;
-  descriptor->asyncResult = readLocked(*descriptor, data, size);
-  descriptor->asyncPending = true;
+  if (descriptor->async != Descriptor::Async::kNone) return SCE_KERNEL_ERROR_ASYNC_BUSY;
+  descriptor->async = Descriptor::Async::kRead;
+  descriptor->asyncData = data;
+  descriptor->asyncSize = size;
+  descriptor->asyncPollsLeft = platform::io::detail::asyncPollsInFlight();
   return 0;
 }
 
 int sceIoLseekAsync(SceUID fd, SceOff offset, int whence) {
+  if (int error; takeInjectedError(IoCall::kSeekAsync, error)) return error;
   const auto descriptor = findDescriptor(fd);
   if (!descriptor || descriptor->isDirectory) return SCE_KERNEL_ERROR_BADF;
   std::lock_guard<std::mutex> lock(descriptor->mutex);
-  if (descriptor->asyncPending) return SCE_KERNEL_ERROR_ASYNC_BUSY;
-  descriptor->asyncResult = seekLocked(*descriptor, offset, whence);
-  descriptor->asyncPending = true;
+  if (descriptor->async != Descriptor::Async::kNone) return SCE_KERNEL_ERROR_ASYNC_BUSY;
+  descriptor->async = Descriptor::Async::kSeek;
+  descriptor->asyncOffset = offset;
+  descriptor->asyncWhence = whence;
+  descriptor->asyncPollsLeft = platform::io::detail::asyncPollsInFlight();
   return 0;
 }
 
@@ -365,11 +395,26 @@ int sceIoPollAsync(SceUID fd, SceInt64* result) {
   const auto descriptor = findDescriptor(fd);
   if (!descriptor || descriptor->isDirectory) return SCE_KERNEL_ERROR_BADF;
   std::lock_guard<std::mutex> lock(descriptor->mutex);
-  if (!descriptor->asyncPending) return SCE_KERNEL_ERROR_NOASYNC;
-  descriptor->asyncPending = false;
-  if (result) *result = descriptor->asyncResult;
+  if (descriptor->async == Descriptor::Async::kNone) return SCE_KERNEL_ERROR_NOASYNC;
+  if (int error; takeInjectedError(IoCall::kPollAsync, error)) {
+    descriptor->async = Descriptor::Async::kNone;
+    return error;
+  }
+  if (descriptor->asyncPollsLeft > 0) {
+    --descriptor->asyncPollsLeft;
+    return 1;
+  }
+  const SceInt64 done = completeAsync(*descriptor);
+  if (result) *result = done;
   return 0;
 }
 
-// Every operation is finished when it starts, so waiting is polling.
-int sceIoWaitAsync(SceUID fd, SceInt64* result) { return sceIoPollAsync(fd, result); }
+int sceIoWaitAsync(SceUID fd, SceInt64* result) {
+  const auto descriptor = findDescriptor(fd);
+  if (!descriptor || descriptor->isDirectory) return SCE_KERNEL_ERROR_BADF;
+  std::lock_guard<std::mutex> lock(descriptor->mutex);
+  if (descriptor->async == Descriptor::Async::kNone) return SCE_KERNEL_ERROR_NOASYNC;
+  const SceInt64 done = completeAsync(*descriptor);
+  if (result) *result = done;
+  return 0;
+}

@@ -97,12 +97,13 @@ SceUID sceIoDopen(const char* dirname);
 int sceIoDread(SceUID fd, SceIoDirent* dir);
 int sceIoDclose(SceUID fd);
 
-// Asynchronous forms: the operation is carried out when it starts and its
-// result is kept for the descriptor until a poll or wait collects it. A
-// second start before that answers SCE_KERNEL_ERROR_ASYNC_BUSY.
+// Asynchronous forms: the operation is carried out when a poll or wait
+// collects it (a test may keep it in flight for some polls, faults.h) and
+// the buffer must stay until then. A second start before that answers
+// SCE_KERNEL_ERROR_ASYNC_BUSY.
 int sceIoReadAsync(SceUID fd, void* data, SceSize size);
 int sceIoLseekAsync(SceUID fd, SceOff offset, int whence);
-// 0 and the operation's result, or SCE_KERNEL_ERROR_NOASYNC when no
-// operation waits to be collected.
+// 0 and the operation's result, 1 while it is still in flight (polls
+// only), or SCE_KERNEL_ERROR_NOASYNC when no operation waits to be collected.
 int sceIoPollAsync(SceUID fd, SceInt64* result);
 int sceIoWaitAsync(SceUID fd, SceInt64* result);

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/io/devices.h"
+#include "platform/io/faults.h"
 #include "platform/io/file_system.h"
 #include "platform/kernel/errors.h"
 
@@ -28,7 +29,8 @@ Drive& drive() {
 // Lock held.
 int stateLocked(const Drive& theDrive) {
   if (!isDiscInserted()) return PSP_UMD_NOT_PRESENT;
-  return PSP_UMD_PRESENT | PSP_UMD_INITED | (theDrive.activated ? PSP_UMD_READY : 0);
+  const bool ready = theDrive.activated && !platform::io::detail::isDriveNeverReady();
+  return PSP_UMD_PRESENT | PSP_UMD_INITED | (ready ? PSP_UMD_READY : 0);
 }
 
 bool isDiscDrive(int mode, const char* name) { return mode == 1 && name && std::strcmp(name, "disc0:") == 0; }
@@ -85,9 +87,16 @@ int sceUmdGetDriveStat() {
   return platform::io::detail::stateLocked(theDrive);
 }
 
+// A drive that never gets ready ends a wait that only readiness could end.
+static bool waitIsHopeless(int stat) {
+  return platform::io::detail::isDriveNeverReady() && (stat & ~PSP_UMD_READY) == 0;
+}
+
 int sceUmdWaitDriveStat(int stat) {
   auto& theDrive = drive();
   std::unique_lock<std::mutex> lock(theDrive.mutex);
+  if ((platform::io::detail::stateLocked(theDrive) & stat) == 0 && waitIsHopeless(stat))
+    return SCE_KERNEL_ERROR_WAIT_TIMEOUT;
   theDrive.changed.wait(lock, [&] { return (platform::io::detail::stateLocked(theDrive) & stat) != 0; });
   return 0;
 }

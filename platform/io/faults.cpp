@@ -1,0 +1,97 @@
+#include "platform/io/faults.h"
+
+#include <mutex>
+
+namespace platform::io {
+
+namespace {
+
+constexpr int kCallCount = static_cast<int>(IoCall::kGetstat) + 1;
+
+struct InjectedError {
+  int error = 0;
+  // Calls still to answer; negative: every call.
+  int times = 0;
+};
+
+struct Faults {
+  std::mutex mutex;
+  InjectedError errors[kCallCount];
+  SceSize transferLimit = 0;
+  int pollsInFlight = 0;
+  bool driveNeverReady = false;
+};
+
+Faults& faults() {
+  static Faults injected;
+  return injected;
+}
+
+}  // namespace
+
+void injectError(IoCall call, int error, int times) {
+  Faults& f = faults();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  f.errors[static_cast<int>(call)] = {error, times};
+}
+
+void limitTransfers(SceSize bytes) {
+  Faults& f = faults();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  f.transferLimit = bytes;
+}
+
+void setAsyncPollsInFlight(int polls) {
+  Faults& f = faults();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  f.pollsInFlight = polls > 0 ? polls : 0;
+}
+
+void setDriveNeverReady(bool neverReady) {
+  Faults& f = faults();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  f.driveNeverReady = neverReady;
+}
+
+void clearFaults() {
+  Faults& f = faults();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  for (InjectedError& injected : f.errors) injected = {};
+  f.transferLimit = 0;
+  f.pollsInFlight = 0;
+  f.driveNeverReady = false;
+}
+
+namespace detail {
+
+bool takeInjectedError(IoCall call, int& error) {
+  Faults& f = faults();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  InjectedError& injected = f.errors[static_cast<int>(call)];
+  if (injected.times == 0) return false;
+  if (injected.times > 0) --injected.times;
+  error = injected.error;
+  return true;
+}
+
+SceSize limitedTransfer(SceSize size) {
+  Faults& f = faults();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  return f.transferLimit != 0 && size > f.transferLimit ? f.transferLimit : size;
+}
+
+int asyncPollsInFlight() {
+  Faults& f = faults();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  return f.pollsInFlight;
+}
+
+bool isDriveNeverReady() {
+  Faults& f = faults();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  return f.driveNeverReady;
+}
+
+}  // namespace detail
+
+}  // namespace platform::io

@@ -1,0 +1,44 @@
+// Device faults for tests: calls that fail with a chosen console error,
+// transfers that come short, asynchronous operations that stay in flight
+// for a number of polls, and a disc drive that never gets ready. Nothing is
+// injected until a test asks; resetFileSystem (devices.h) clears it all.
+#pragma once
+
+#include "platform/psptypes.h"
+
+namespace platform::io {
+
+// The file calls whose result a test can replace.
+enum class IoCall { kOpen, kClose, kRead, kWrite, kSeek, kReadAsync, kSeekAsync, kPollAsync, kGetstat };
+
+// The next `times` calls answer `error` without doing anything (a negative
+// `times`: every call until the fault is cleared). For kPollAsync the poll
+// answers the error and drops the operation in flight.
+void injectError(IoCall call, int error, int times = -1);
+// Every read and write, synchronous or not, moves at most `bytes` bytes
+// (0: no limit).
+void limitTransfers(SceSize bytes);
+// Every asynchronous operation started from now stays in flight for
+// `polls` polls, which answer 1; the poll after them carries it out and
+// answers 0. A wait carries it out at once.
+void setAsyncPollsInFlight(int polls);
+// While set, an activated drive never becomes ready: its state never shows
+// PSP_UMD_READY, and a wait that only readiness could end gives up at once
+// with SCE_KERNEL_ERROR_WAIT_TIMEOUT instead of waiting for ever.
+void setDriveNeverReady(bool neverReady);
+// Takes every fault away.
+void clearFaults();
+
+namespace detail {
+
+// True (and `error` set) when an injected error answers this call.
+bool takeInjectedError(IoCall call, int& error);
+// The size a transfer of `size` bytes moves.
+SceSize limitedTransfer(SceSize size);
+// The polls a new asynchronous operation stays in flight.
+int asyncPollsInFlight();
+bool isDriveNeverReady();
+
+}  // namespace detail
+
+}  // namespace platform::io
