@@ -17,6 +17,7 @@
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igRegistry.h"
+#include "engine/core/services/igReport.h"
 #include "engine/core/services/igStringObj.h"
 #include "engine/core/services/igStringRefPool.h"
 
@@ -41,6 +42,46 @@ constexpr DefaultAlias kDefaultAliases[] = {
 };
 
 void setText(igStringRef& field, const char* text) { field.adopt(igInternShared(text)); }
+
+// Slots whose pools are being built, innermost last. A direct alias builds
+// its target first; definitions that alias each other would do so for ever,
+// so a slot met again on the way is a cycle, and building it fails. Pools
+// are built from any thread that meets an on-demand slot, hence per thread.
+constexpr int kMaxBuildDepth = igMemoryPoolContext::kSlotCount * igMemoryPoolContext::kMaxStackDepth;
+struct SlotInBuilding {
+  const igMemoryPoolContext* context;
+  int handle;
+};
+thread_local SlotInBuilding slotsInBuilding[kMaxBuildDepth];
+thread_local int buildDepth = 0;
+
+class BuildStep {
+ public:
+  BuildStep(const igMemoryPoolContext* context, int handle) {
+    for (int i = 0; i < buildDepth; ++i)
+      if (slotsInBuilding[i].context == context && slotsInBuilding[i].handle == handle) _cycle = true;
+    if (_cycle || buildDepth >= kMaxBuildDepth) return;
+    slotsInBuilding[buildDepth++] = {context, handle};
+    _entered = true;
+  }
+  ~BuildStep() {
+    if (_entered) --buildDepth;
+  }
+  BuildStep(const BuildStep&) = delete;
+  BuildStep& operator=(const BuildStep&) = delete;
+  // The slot is already being built further out (or the chain is too long).
+  bool refused() const { return !_entered; }
+  bool cycle() const { return _cycle; }
+  static bool isBuilding(const igMemoryPoolContext* context, int handle) {
+    for (int i = 0; i < buildDepth; ++i)
+      if (slotsInBuilding[i].context == context && slotsInBuilding[i].handle == handle) return true;
+    return false;
+  }
+
+ private:
+  bool _entered = false;
+  bool _cycle = false;
+};
 
 void copySlotName(char* destination, const char* text) {
   std::snprintf(destination, igMemoryPoolContext::kSlotNameSize, "%s", text ? text : "");
@@ -266,6 +307,14 @@ int igMemoryPoolContext::setMemoryPoolInfo(int handle, igMemoryPoolInfo* info, b
 
 int igMemoryPoolContext::buildMemoryPool(int handle, bool create) {
   if (!isHandle(handle) || !_slots[handle].definition) return 1;
+  BuildStep step(this, handle);
+  if (step.refused()) {
+    igReportError(
+        "igMemoryPoolContext::buildMemoryPool - the pool \"%s.%s\" %s; it is not built\n", getContextName(),
+        _slots[handle].name,
+        step.cycle() ? "is aliased to itself through other pools" : "ends a chain of aliases too long to build");
+    return 1;
+  }
   Slot& slot = _slots[handle];
   igSmartPointer<igMemoryPoolInfo> definition(slot.definition);
   const char* scope = definition->_scope.getString();
@@ -310,8 +359,17 @@ int igMemoryPoolContext::buildMemoryPool(int handle, bool create) {
     }
     if (!targetPool) targetPool = igGetMemoryPool(target);
     if (!targetPool && target != handle) {
-      if (buildMemoryPool(target, create) == 1) return 1;
-      targetPool = _slots[target].pool;
+      if (BuildStep::isBuilding(this, target)) {
+        // Definitions that alias each other: the slot shares the default pool.
+        igReportError(
+            "igMemoryPoolContext::buildMemoryPool - the pool \"%s.%s\" is aliased to itself through \"%s\"; "
+            "it shares the default pool\n",
+            getContextName(), _slots[handle].name, alias);
+        if (handle != kIGMemoryPoolHandleDefault) targetPool = getMemoryPool(kIGMemoryPoolHandleDefault);
+      } else {
+        if (buildMemoryPool(target, create) == 1) return 1;
+        targetPool = _slots[target].pool;
+      }
     }
   } else {
     targetPool = igGetMemoryPoolByName(alias);

@@ -6,12 +6,6 @@
 
 namespace Gap::Core {
 
-namespace {
-
-using Info = igMemoryPoolStatisticsInfo;
-
-}  // namespace
-
 IG_FIELDS(igMemoryPoolStatisticsInfo) = {
     IG_FIELD(igUnsignedIntMetaField, _allocated),
     IG_FIELD(igUnsignedIntMetaField, _freed),

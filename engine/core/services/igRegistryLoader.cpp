@@ -6,7 +6,8 @@
 // blanks at its start and the bytes below 33 at its end removed. Shift JIS
 // text passes through: a lead byte (0x81-0x9F, 0xE0-0xEF) and the byte after
 // it are one character, so its second byte never starts a comment, continues
-// a line or is trimmed.
+// a line or is trimmed. A line end is never a second byte: a lead byte just
+// before one is dropped.
 //
 // The lines of the text:
 //   [name]                 opens a section; the name is made of letters,
@@ -132,8 +133,11 @@ bool readLogicalLine(igFile& file, char* buffer, int& counter, bool& ended) {
   bool stored = false;
   bool newline = false;
   bool cut = false;
+  // A line end met where a second byte was expected, read again as itself.
+  int pending = -1;
   while (!ended) {
-    int c = file.getc();
+    int c = pending >= 0 ? pending : file.getc();
+    pending = -1;
     if (c == -1 || c == 0) {
       ended = true;
       break;
@@ -166,6 +170,14 @@ bool readLogicalLine(igFile& file, char* buffer, int& counter, bool& ended) {
         break;
       }
       trail &= 0xFF;
+      // A line end is never a second byte: the character is cut (its lead
+      // byte dropped) and the line ends as it would without it.
+      if (trail == '\r' || trail == '\n') {
+        pending = trail;
+        previous = 0;
+        previousStored = false;
+        continue;
+      }
       if (!comment) {
         if (length + 2 <= kMaxLineLength) {
           buffer[length++] = static_cast<char>(c);

@@ -9,6 +9,7 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectRefArrayMetaField.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igReport.h"
 #include "engine/core/services/igStatisticDataList.h"
 #include "engine/core/services/igStatisticDataListList.h"
 #include "platform/kernel/time.h"
@@ -81,6 +82,12 @@ igMetaEnum* igStatisticContext::getStatisticGroupMetaEnum() {
 }
 
 void igStatisticContext::initialize(int userCapacity) {
+  if (userCapacity < 0 || userCapacity > kMaxStatisticCount) {
+    igReportError(
+        "igStatisticContext::initialize - a user statistic capacity of %d does not fit (0 to %d); 0 is used\n",
+        userCapacity, kMaxStatisticCount);
+    userCapacity = 0;
+  }
   igMemoryPool* pool = getMemoryPool();
   igStatisticDataListList* lists = igStatisticDataListList::instantiateFromPool(pool);
   if (lists) lists->setCount(kGroupCount);
@@ -103,6 +110,12 @@ void igStatisticContext::initialize(int userCapacity) {
 
 void igStatisticContext::setGroupStatistics(igStatisticDataList* list, int group, int count) {
   if (!isGroup(group) || count < 0) return;
+  if (_maxIndexList) {
+    unsigned int others = 0;
+    for (int other = 0; other < kGroupCount; ++other)
+      if (other != group) others += elementsOf(_maxIndexList)[other];
+    if (others > static_cast<unsigned int>(kMaxStatisticCount - count)) return;
+  }
   if (_groupStatisticList) _groupStatisticList->set(group, list);
   if (_maxIndexList) elementsOf(_maxIndexList)[group] = static_cast<unsigned int>(count);
   updateOffsets();

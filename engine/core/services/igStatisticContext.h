@@ -25,16 +25,22 @@ class igStatisticContext : public igObject {
 
  public:
   static constexpr int kGroupCount = IG_STATISTIC_GROUP_MAX_COUNT;
+  // Most statistics of all groups together: each has a 64-bit value in a
+  // list whose byte size is a signed 32-bit number.
+  static constexpr int kMaxStatisticCount = 0x7FFFFFFF / 8;
 
   igStatisticContext() = default;
 
   // Makes the per-group lists (ten empty groups; the user group counts
   // `userCapacity` statistics and gets an empty list when that is not 0).
+  // A negative capacity, or one above kMaxStatisticCount, is refused with a
+  // report, and the user group counts none.
   void initialize(int userCapacity);
   // Installs a library's list in the group (the context takes a reference
   // of its own) with `count` numbers, which may exceed the list's entries to
   // reserve numbers, and gives the group `count` cleared flags. A group
-  // outside 0 to 9, or a negative count, is not installed.
+  // outside 0 to 9, a negative count, or one that would take the total past
+  // kMaxStatisticCount, is not installed.
   void setGroupStatistics(igStatisticDataList* list, int group, int count);
   // The group's flags, with one reference for the caller; null for a group
   // outside 0 to 9 or one not installed.

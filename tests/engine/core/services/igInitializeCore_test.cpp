@@ -65,7 +65,9 @@ void runInFreshProcess(const std::function<std::string()>& body) {
 }
 
 // The game's default text with lines added to section CORE.
-std::string settingsWithCore(const std::string& lines) { return std::string(kDefaultSettingsText) + "\n[CORE]\n" + lines; }
+std::string settingsWithCore(const std::string& lines) {
+  return std::string(kDefaultSettingsText) + "\n[CORE]\n" + lines;
+}
 
 void startWith(const std::string* text) {
   static std::string kept;
@@ -88,9 +90,9 @@ int mismatchReports() {
   return count;
 }
 
-#define CHECK_THAT(condition)                              \
-  do {                                                     \
-    if (!(condition)) findings += #condition "\n";         \
+#define CHECK_THAT(condition)                      \
+  do {                                             \
+    if (!(condition)) findings += #condition "\n"; \
   } while (false)
 
 TEST(InitializeCoreDeathTest, TheGameSettingsBuildTheCoreInOrder) {
@@ -276,6 +278,65 @@ TEST(InitializeCoreDeathTest, ReportOptionsComeFromSectionCore) {
       return findings;
     });
   }
+}
+
+}  // namespace
+}  // namespace Gap::Core
+
+namespace Gap::Core {
+namespace {
+
+// Generated settings texts that once broke the start-up.
+TEST(InitializeCoreDeathTest, PoolsAliasingEachOtherAreReportedAndLeftToTheDefault) {
+  runInFreshProcess([] {
+    std::string findings;
+    const std::string text = std::string(kDefaultSettingsText) +
+                             "\n[MEMORYPOOLS]\nUser0 = POOL_A\nUser1 = POOL_B\n"
+                             "[POOL_A]\nAliasedTo = User1\nDirectAlias = true\n"
+                             "[POOL_B]\nAliasedTo = User0\nDirectAlias = true\n";
+    startWith(&text);
+    igMemoryPoolContext* main = igMemoryPoolContext::getMainContext();
+    int cycles = 0;
+    for (const Report& report : reports())
+      if (report.level == kError && report.text.find("aliased to itself") != std::string::npos) ++cycles;
+    CHECK_THAT(cycles >= 1);
+    CHECK_THAT(main->getMemoryPool(kIGMemoryPoolHandleUser0) == igGetDefaultMemoryPool());
+    CHECK_THAT(main->getMemoryPool(kIGMemoryPoolHandleUser1) == igGetDefaultMemoryPool());
+    CHECK_THAT(igGetDefaultMemoryPool() != nullptr);
+    CHECK_THAT(main->getMemoryPool(kIGMemoryPoolHandleUser2) != igGetDefaultMemoryPool());
+    return findings;
+  });
+}
+
+TEST(InitializeCoreDeathTest, AUserStatisticCapacityThatDoesNotFitIsRefused) {
+  for (const char* capacity : {"-29", "2147483620"}) {
+    runInFreshProcess([capacity] {
+      std::string findings;
+      const std::string text = settingsWithCore(std::string("userStatisticCapacity = ") + capacity + "\n");
+      startWith(&text);
+      igStatisticContext* statistics = igCoreState::getInstance()->_statisticContext;
+      if (!statistics) return std::string("no statistics context\n");
+      int refusals = 0;
+      for (const Report& report : reports())
+        if (report.level == kError && report.text.find("user statistic capacity") != std::string::npos) ++refusals;
+      CHECK_THAT(refusals == 1);
+      CHECK_THAT(statistics->_configured);
+      CHECK_THAT(statistics->_maxIndex == 28);
+      return findings;
+    });
+  }
+}
+
+TEST(InitializeCoreDeathTest, ALeadByteBeforeALineEndLeavesTheNextLineItsOwn) {
+  runInFreshProcess([] {
+    std::string findings;
+    const std::string text = settingsWithCore("stringPoolStatisticsLevel = 3\x81\nresourceTempMemoryPoolSize = 8192\n");
+    startWith(&text);
+    igCoreState* state = igCoreState::getInstance();
+    CHECK_THAT(state->_stringPoolStatisticsLevel == 3);
+    CHECK_THAT(state->_resourceTemporaryPool != nullptr);
+    return findings;
+  });
 }
 
 }  // namespace

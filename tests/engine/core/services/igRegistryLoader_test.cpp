@@ -148,6 +148,12 @@ TEST_F(RegistryLoaderTest, LinesCommentsAndContinuations) {
       {"a = \x95;\n", {{"a", "\x95;"}}},
       {"a = x\x81 \n", {{"a", "x\x81 "}}},
       {"a = x\x81", {{"a", "x"}}},
+      // A lead byte just before a line end is cut; the next line is its own.
+      {"a = x\x81\n[T]\nb = 2\n", {{"a", "x"}, {"b", "<missing>"}}},
+      {"a = x\x95\r\nb = 2\n", {{"a", "x"}, {"b", "2"}}},
+      {"a = \xE0\nb = 2\n", {{"a", ""}, {"b", "2"}}},
+      {"; \x95\nb = 2\n", {{"b", "2"}}},
+      {"a = x\\\x81\nb = 2\n", {{"a", "x\\"}, {"b", "2"}}},
       {longest + "\nnext = 1\n", {{"k", std::string(4091, 'x')}, {"next", "1"}}},
   };
   for (const LineCase& c : cases) {

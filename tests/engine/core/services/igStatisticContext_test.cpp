@@ -168,6 +168,28 @@ TEST_F(StatisticContextTest, AGroupOutsideTheTenIsNotInstalled) {
   EXPECT_EQ(elements(context->_maxIndexList), std::vector<unsigned int>(10, 0));
 }
 
+TEST_F(StatisticContextTest, AUserCapacityThatDoesNotFitIsRefusedWithAReport) {
+  for (int capacity : {-29, -1, 2147483620, igStatisticContext::kMaxStatisticCount + 1}) {
+    igCapturedReports reports;
+    igStatisticContext* context = makeContext(capacity);
+    EXPECT_EQ(reports.errorCount(), 1) << capacity;
+    EXPECT_TRUE(context->_configured);
+    EXPECT_EQ(context->_maxIndex, 0) << capacity;
+    EXPECT_EQ(elements(context->_maxIndexList), std::vector<unsigned int>(10, 0)) << capacity;
+    EXPECT_EQ(context->_groupStatisticList->get(0), nullptr) << "as with the default, 0";
+  }
+}
+
+TEST_F(StatisticContextTest, AGroupThatWouldTakeTheTotalPastTheLimitIsNotInstalled) {
+  igStatisticContext* context = makeContext(16);
+  std::vector<int64_t> counters(1);
+  igStatisticDataList* list = describe(counters, IG_STATISTIC_GROUP_CORE);
+  context->setGroupStatistics(list, IG_STATISTIC_GROUP_CORE, igStatisticContext::kMaxStatisticCount - 15);
+  EXPECT_EQ(context->getGroupStateList(IG_STATISTIC_GROUP_CORE), nullptr);
+  EXPECT_EQ(context->_maxIndex, 16);
+  EXPECT_EQ(list->getRefCount(), 1);
+}
+
 TEST_F(StatisticContextTest, DescriptionsAre24ByteRecordsWhoseGroupIsTheEnumeration) {
   igStatisticDataMetaField* type = igStatisticDataMetaField::getClassTypeInstance();
   ASSERT_NE(type, nullptr);
@@ -179,8 +201,10 @@ TEST_F(StatisticContextTest, DescriptionsAre24ByteRecordsWhoseGroupIsTheEnumerat
     const char* name;
     int value;
   };
-  const Case cases[] = {{"IG_STATISTIC_GROUP_USER", 0}, {"IG_STATISTIC_GROUP_GFX", 1},
-                        {"IG_STATISTIC_GROUP_CORE", 5}, {"IG_STATISTIC_GROUP_ANIM", 9},
+  const Case cases[] = {{"IG_STATISTIC_GROUP_USER", 0},
+                        {"IG_STATISTIC_GROUP_GFX", 1},
+                        {"IG_STATISTIC_GROUP_CORE", 5},
+                        {"IG_STATISTIC_GROUP_ANIM", 9},
                         {"IG_STATISTIC_GROUP_MAX_COUNT", 10}};
   for (const Case& c : cases) {
     int value = -1;
