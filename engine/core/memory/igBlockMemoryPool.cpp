@@ -17,11 +17,10 @@ constexpr uint32_t kSizeMask = igMemoryDescriptorList::kSizeMask;
 
 }  // namespace
 
-// The descriptor list is held by a counted reference. Its class is not a
-// registered one, so the field names no class and the pool makes the list on
-// first need.
+// The descriptor list is held by a counted reference and made with the pool
+// (a pool built before the Core runs makes it on first need).
 IG_FIELDS(igBlockMemoryPool) = {
-    IG_FIELD(igObjectRefMetaField, _descriptors).anyTarget(),
+    IG_FIELD(igObjectRefMetaField, _descriptors).constructed(),
 };
 
 IG_DEFINE_META(igBlockMemoryPool, igMemoryPool, .fields = &igBlockMemoryPool::_fields,
@@ -32,7 +31,7 @@ IG_DEFINE_META(igBlockMemoryPool, igMemoryPool, .fields = &igBlockMemoryPool::_f
 // Created on first need in the pool that holds this pool object, and kept
 // for the pool's lifetime.
 igMemoryDescriptorList* igBlockMemoryPool::descriptors() {
-  if (!_descriptors) _descriptors = igMemoryDescriptorList::instantiateFromPool(getMemoryPool());
+  if (!_descriptors) _descriptors = igMemoryDescriptorList::createInPool(getMemoryPool());
   return _descriptors;
 }
 

@@ -1,52 +1,55 @@
-// The block pool's list of memory descriptors: one 32-bit word per block
-// (bits 0-30 size, bit 31 in use), in address order, kept outside the managed
-// memory. Laid out as a data list (count, capacity, element block) and grown
-// the same way; until the typed lists exist, it carries the few list
-// operations the block pool needs.
+// The block pool's list of memory descriptors: a data list of 32-bit words,
+// one per block (bits 0-30 size, bit 31 in use), in address order, kept
+// outside the managed memory. Its elements are igMemoryDescriptor records
+// (the igMemoryDescriptorMetaField type).
 #pragma once
 
 #include <cstdint>
 
-#include "engine/core/object/igObject.h"
+#include "engine/core/object/igDataList.h"
 
 namespace Gap::Core {
 
-class igMemoryDescriptorList : public igObject {
+class igMemoryDescriptorList : public igDataList {
+  IG_DECLARE_META(igMemoryDescriptorList)
+
  public:
+  static constexpr int kElementSize = 4;
   static constexpr uint32_t kInUse = 0x80000000u;
   static constexpr uint32_t kSizeMask = 0x7FFFFFFFu;
 
-  // A new, empty list (one reference for the caller) in the pool's memory;
-  // its elements live in the same pool. Null when the pool has no memory.
-  static igMemoryDescriptorList* instantiateFromPool(igMemoryPool* pool);
+  // A new, empty list (one reference for the caller) in the pool; its
+  // elements live in the same pool. Before the Core runs (pools made before
+  // the object model) it is built from raw memory. Null when the pool has
+  // no memory.
+  static igMemoryDescriptorList* createInPool(igMemoryPool* pool);
 
-  void userDestruct() override;
+  // A list built from raw memory gives its elements back itself.
   void destroyWithoutMeta() override;
   // Gives spare capacity back: the capacity becomes the count.
   void trimMemory() override;
+  int getElementSize() override;
 
-  int getCount() const { return _count; }
-  uint32_t get(int index) const { return _data[index]; }
-  void set(int index, uint32_t value) { _data[index] = value; }
+  uint32_t get(int index) const { return static_cast<const uint32_t*>(_data)[index]; }
+  void set(int index, uint32_t value) { static_cast<uint32_t*>(_data)[index] = value; }
 
-  // Room for at least n elements: from 4, doubling below 1024, then in steps
-  // of 1024. False when the pool could not supply it (nothing changes).
+  // Room for at least n elements, grown as every data list grows. False
+  // when the pool could not supply it (nothing changes).
   bool reserve(int n);
   // Within the reserved capacity these cannot fail; false otherwise.
-  bool insertAt(int index, uint32_t value);
+  bool insertAt(int index, uint32_t value) {
+    return reserve(_count + 1) && insertAtSized(index, 1, &value, kElementSize) == 0;
+  }
   bool append(uint32_t value) { return insertAt(_count, value); }
-  void removeAt(int index);
+  using igDataList::removeAt;
   void clear() { _count = 0; }
 
-  // Data-list fields, in registration order.
-  int _count = 0;
-  int _capacity = 0;
-  uint32_t* _data = nullptr;
-
  private:
-  bool setCapacity(int capacity);
+  // The capacity set to `capacity` elements; a list built from raw memory
+  // has no field to do it and resizes its block itself.
+  bool resize(int capacity);
 };
 
-static_assert(sizeof(igMemoryDescriptorList) == 20, "header, count, capacity, block");
+static_assert(sizeof(igMemoryDescriptorList) == 20, "no members of its own");
 
 }  // namespace Gap::Core

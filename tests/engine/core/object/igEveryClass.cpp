@@ -74,6 +74,7 @@
 #include "engine/core/memory/igBlockMemoryPool.h"
 #include "engine/core/memory/igFastStackMemoryPool.h"
 #include "engine/core/memory/igFixedSizeMemoryPool.h"
+#include "engine/core/memory/igMemoryDescriptorList.h"
 #include "engine/core/memory/igMemoryDictionary.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
@@ -316,6 +317,7 @@ const igMetaGetter kCoreClasses[] = {
     &igLongList::getClassMeta,
     &igLongMetaField::getClassMeta,
     &igLongTimer::getClassMeta,
+    &igMemoryDescriptorList::getClassMeta,
     &igMemoryDescriptorMetaField::getClassMeta,
     &igMemoryDictionary::getClassMeta,
     &igMemoryDirEntry::getClassMeta,
