@@ -11,6 +11,7 @@
 #include "engine/core/object/igContextExtInfoList.h"
 #include "engine/core/object/igContextExtList.h"
 #include "engine/core/object/igContextList.h"
+#include "engine/core/services/igStringRefPool.h"
 #include "tests/engine/core/object/igObjectListTestSupport.h"
 
 namespace Gap::Core::testing {
@@ -137,14 +138,36 @@ TEST_F(ContextTest, TheBaseClassesAreAbstract) {
   EXPECT_EQ(igContextList::_Meta->_parent->getName(), std::string("igNonRefCountedObjectList"));
 }
 
+// The three lists hold their element classes; the contexts' list holds its
+// contexts without references, and a record's name goes with the record.
+TEST_F(ContextTest, ListsHoldTheirElementsAndARecordReleasesItsName) {
+  EXPECT_EQ(make<igContextExtInfoList>()->getElementMeta(), igContextExtInfo::_Meta);
+  EXPECT_EQ(make<igContextExtList>()->getElementMeta(), igContextExt::_Meta);
+  auto* contexts = make<igContextList>();
+  EXPECT_EQ(contexts->getElementMeta(), igContext::_Meta);
+  const int count = context_->getRefCount();
+  contexts->appendArray(1, &context_);
+  EXPECT_EQ(contexts->get(0), context_);
+  EXPECT_EQ(context_->getRefCount(), count) << "held without a reference";
+
+  const char* name = igInternShared("igContextTestName");
+  igStringRef held;
+  held.adopt(name);
+  auto* info = make<igContextExtInfo>(false);
+  info->_pName = held;
+  EXPECT_EQ(held.getHeader()->refCount, 2);
+  info->release();
+  EXPECT_EQ(held.getHeader()->refCount, 1);
+}
+
 TEST_F(ContextTest, RecordsListTheClassesThatCanBeCreated) {
   EXPECT_EQ(context_->_pExtList, nullptr) << "built on first need";
   EXPECT_NE(context_->_pExtInstances, nullptr) << "created with the context";
   igContextExtInfoList* records = context_->getExtensionList();
   ASSERT_NE(records, nullptr);
   std::vector<std::string> names = recordNames(records);
-  for (const char* name : {"igTestExtFirst", "igTestExtSecond", "igTestExtRefusing", "igTestExtNeutral",
-                           "igTestExtPlatform"})
+  for (const char* name :
+       {"igTestExtFirst", "igTestExtSecond", "igTestExtRefusing", "igTestExtNeutral", "igTestExtPlatform"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
   EXPECT_EQ(std::find(names.begin(), names.end(), "igTestExtAbstract"), names.end());
   EXPECT_EQ(context_->_iNumExts, records->getCount());
@@ -176,8 +199,7 @@ TEST_F(ContextTest, AnExistingExtensionOfADerivedClassAnswersForItsBase) {
 
 TEST_F(ContextTest, UnknownAndAbstractNamesGiveNothing) {
   const char* const names[] = {"igTestExtNone", "igTestExtAbstract", "igContextExt", "igTestContext", "", nullptr};
-  for (const char* name : names)
-    EXPECT_EQ(context_->getExtension(name), nullptr) << (name ? name : "null");
+  for (const char* name : names) EXPECT_EQ(context_->getExtension(name), nullptr) << (name ? name : "null");
   EXPECT_EQ(context_->_pExtInstances->getCount(), 0);
 }
 

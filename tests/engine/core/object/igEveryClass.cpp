@@ -174,6 +174,7 @@
 #include "engine/core/services/igRegistrySectionList.h"
 #include "engine/core/services/igRegistryValue.h"
 #include "engine/core/services/igRegistryValueList.h"
+#include "engine/core/services/igRegularExpression.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igSemaphore.h"
 #include "engine/core/services/igSoftwareAlarm.h"
@@ -199,6 +200,14 @@
 #include "engine/core/services/igThreadList.h"
 #include "engine/core/services/igThreadManager.h"
 #include "engine/core/services/igTimer.h"
+#include "engine/core/services/igXml.h"
+#include "engine/core/services/igXmlAttribute.h"
+#include "engine/core/services/igXmlAttributeSet.h"
+#include "engine/core/services/igXmlInOrderNodeIterator.h"
+#include "engine/core/services/igXmlNode.h"
+#include "engine/core/services/igXmlNodeIterator.h"
+#include "engine/core/services/igXmlNodeList.h"
+#include "engine/core/services/igXmlSequenceIterator.h"
 #include "engine/gfx/context/igVisualContext.h"
 #include "tests/engine/core/services/igFreshCore.h"
 
@@ -384,6 +393,7 @@ const igMetaGetter kCoreClasses[] = {
     &igRegistrySectionList::getClassMeta,
     &igRegistryValue::getClassMeta,
     &igRegistryValueList::getClassMeta,
+    &igRegularExpression::getClassMeta,
     &igRenderListMapMetaField::getClassMeta,
     &igResource::getClassMeta,
     &igSemaphore::getClassMeta,
@@ -443,6 +453,14 @@ const igMetaGetter kCoreClasses[] = {
     &igWindow::getClassMeta,
     &igWorkItem::getClassMeta,
     &igWorkList::getClassMeta,
+    &igXml::getClassMeta,
+    &igXmlAttribute::getClassMeta,
+    &igXmlAttributeSet::getClassMeta,
+    &igXmlInOrderNodeIterator::getClassMeta,
+    &igXmlNode::getClassMeta,
+    &igXmlNodeIterator::getClassMeta,
+    &igXmlNodeList::getClassMeta,
+    &igXmlSequenceIterator::getClassMeta,
 };
 
 // The graphics library's classes.
