@@ -1,0 +1,68 @@
+// The memory pools of the engine, for the fuzz harnesses' checks that an
+// input gives back every byte it took. The engine's pools take their memory
+// in large arenas, so the address sanitizer sees neither a leak nor an
+// overrun inside them.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
+
+namespace Gap::Core::fuzzpools {
+
+// The distinct pools of the current context (a pool may fill several slots).
+inline std::vector<igMemoryPool*> pools() {
+  std::vector<igMemoryPool*> found;
+  igMemoryPoolContext* context = igGetCurrentMemoryPoolContext();
+  for (int handle = 0; context && handle < igMemoryPoolContext::kSlotCount; ++handle) {
+    igMemoryPool* pool = context->hasMemoryPool(handle) ? context->getMemoryPool(handle) : nullptr;
+    bool seen = !pool;
+    for (igMemoryPool* other : found) seen = seen || other == pool;
+    if (!seen) found.push_back(pool);
+  }
+  return found;
+}
+
+// Bytes held by all pools of the current context.
+inline uint64_t liveBytes() {
+  uint64_t total = 0;
+  for (igMemoryPool* pool : pools()) total += pool->getNetAllocated();
+  return total;
+}
+
+// Aborts, naming the harness and the pool, when a pool's heap is damaged.
+inline void checkHeaps(const char* harness) {
+  for (igMemoryPool* pool : pools()) {
+    // checkHeap answers true when it found a problem.
+    if (pool->checkHeap()) {
+      std::fprintf(stderr, "%s: the heap of pool %s is damaged\n", harness, pool->getName());
+      std::abort();
+    }
+  }
+}
+
+// Runs `once`; when the pools then hold more bytes, runs it again: growth
+// that repeats is a leak, and aborts naming the harness (caches such as the
+// string pool's table may grow once). Then checks the heaps.
+template <class Once>
+void runWithoutGrowth(const char* harness, Once once) {
+  const uint64_t before = liveBytes();
+  once();
+  const uint64_t after = liveBytes();
+  if (after > before) {
+    once();
+    const uint64_t again = liveBytes();
+    if (again > after) {
+      std::fprintf(stderr, "%s: this input leaks %llu bytes of pool memory each time\n", harness,
+                   static_cast<unsigned long long>(again - after));
+      std::abort();
+    }
+  }
+  checkHeaps(harness);
+}
+
+}  // namespace Gap::Core::fuzzpools
