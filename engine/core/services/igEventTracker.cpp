@@ -597,9 +597,13 @@ int igEventTracker::writeToFile(const char* name) {
   if (!(_flags & kCallStacksResolved)) resolveCallStacks();
   int result = 0;
   if (igIGBFile* file = igIGBFile::instantiateFromPool(getMemoryPool())) {
-    file->_temporaryMemoryPool = getMemoryPool();
-    file->_dataMemoryPool = getMemoryPool();
-    file->_objectMemoryPool = getMemoryPool();
+    // The file holds a reference to each pool it is given.
+    igMemoryPool* pool = getMemoryPool();
+    for (igMemoryPool** slot : {&file->_temporaryMemoryPool, &file->_dataMemoryPool, &file->_objectMemoryPool}) {
+      igObject::addRefIfSet(pool);
+      igObject::releaseIfSet(*slot);
+      *slot = pool;
+    }
     file->_useMemoryPoolAssignmentsState = true;
     file->addObject(this, "MemoryData");
     result = file->writeFile(name);

@@ -150,7 +150,7 @@ class igEventTracker : public igObject {
   // Prints the live blocks whose address no other live block holds.
   virtual void printUnreferencedLeaks();
   // Writes the tracker as an IGB file whose entry "MemoryData" is the
-  // tracker: the write's result (1 written, 0 failed), or 1 when the tracker
+  // tracker: the write's result (above 0 written, 0 failed), or 1 when the tracker
   // was never allocated.
   virtual int writeToFile(const char* name);
   // Looks every address of every stored stack up (filling the location
