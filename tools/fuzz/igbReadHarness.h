@@ -134,6 +134,14 @@ inline igIGBFile* read(const void* bytes, std::size_t size, int* result) {
   return igbgen::readDirectoryBytes(bytes, size, "fuzz.igb", result);
 }
 
+// Reads the bytes as `read` does, then gives the directory back as its
+// reader does, with the blocks no field holds; answers readFile's result.
+inline int readAndRelease(const void* bytes, std::size_t size) {
+  int result = 0;
+  igbgen::releaseReadDirectory(read(bytes, size, &result));
+  return result;
+}
+
 // The distinct pools of the current context (a pool may fill several slots).
 inline std::vector<igMemoryPool*> pools() {
   std::vector<igMemoryPool*> found;

@@ -35,12 +35,6 @@ namespace {
 
 using namespace Gap::Core;
 
-void readAndRelease(const uint8_t* data, std::size_t size) {
-  int result = 0;
-  igIGBFile* directory = igbharness::read(data, size, &result);
-  igObject::releaseIfSet(directory);
-}
-
 void checkHeaps() {
   for (igMemoryPool* pool : igbharness::pools()) {
     // checkHeap answers true when it found a problem.
@@ -148,8 +142,7 @@ int writeSeeds(const char* folder) {
           return 1;
         }
         // A seed the reader refuses covers little; say so, but keep it.
-        int result = 0;
-        igObject::releaseIfSet(igbharness::read(bytes.data(), bytes.size(), &result));
+        const int result = igbharness::readAndRelease(bytes.data(), bytes.size());
         if (result < 0)
           std::fprintf(stderr, "igb_reader_fuzz: the reader answers %d for the file of %d objects\n", result, count);
         char name[64];
@@ -184,12 +177,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const uint64_t before = igbharness::liveBytes();
-  readAndRelease(data, size);
+  igbharness::readAndRelease(data, size);
   const uint64_t after = igbharness::liveBytes();
   if (after > before) {
     std::vector<uint64_t> held;
     for (igMemoryPool* pool : igbharness::pools()) held.push_back(pool->getNetAllocated());
-    readAndRelease(data, size);
+    igbharness::readAndRelease(data, size);
     const uint64_t again = igbharness::liveBytes();
     if (again > after) {
       std::fprintf(stderr, "igb_reader_fuzz: reading this input leaks %llu bytes of pool memory each time:",

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/io/igDirectory.h"
 #include "engine/core/io/igFile.h"
@@ -186,6 +187,15 @@ class igIGBFile : public igDirectory {
   bool skipBytes(int size);
   // Reports the malformed part at level ERROR and answers false.
   bool malformed(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  // The blocks the memory-reference fields of the directory's objects point
+  // at, sorted: those go when their objects go. A memory entry never frees
+  // its block, so the block of a memory entry that is not among them (a file
+  // of memory blocks only, or one whose fields name other entries) belongs
+  // to whoever read the file, who gives it back with igFree once it is done
+  // with it, after releasing the objects of a block that counts them
+  // (igMemoryDirEntry::countsObjects).
+  std::vector<void*> getBlocksHeldByFields();
 
  private:
   // Reader steps, in the order readFile runs them (igIGBFileRead*.cpp).

@@ -23,9 +23,9 @@ namespace {
 // converted.
 struct Holder {
   void* ref;
-  igObject* object;  // null for a block
-  int entry;         // the first slot that names it
-  int slots;         // pointer-sized slots of a block
+  igObject* object;   // null for a block
+  int entry;          // the first slot that names it
+  int slots;          // pointer-sized slots of a block
   bool countedSlots;  // the read took a count on each object in the block
   int owners;
 };
@@ -47,9 +47,7 @@ class Holdings {
         add({entry->_ref, static_cast<igObject*>(entry->_ref), i, 0, false, 0});
       } else if (i < convertedBefore && entry->isOfType(igMemoryDirEntry::getClassMeta())) {
         auto* memory = static_cast<igMemoryDirEntry*>(entry);
-        const bool objects = memory->_memType && memory->_memType->isOfType(igObjectRefMetaField::getClassMeta());
-        add({entry->_ref, nullptr, i, memory->_memSize > 0 ? memory->_memSize / 4 : 0, objects && memory->_refCounted,
-             0});
+        add({entry->_ref, nullptr, i, memory->_memSize > 0 ? memory->_memSize / 4 : 0, memory->countsObjects(), 0});
       }
     }
   }
@@ -168,8 +166,8 @@ bool igIGBFile::checkHolders() {
       if (++block.owners > 1)
         sound = malformed("memory block %d is owned by two fields", block.entry);
       else if (releasesElements(field) != block.countedSlots)
-        sound = malformed("memory block %d counts its references otherwise than the field %s that owns it",
-                          block.entry, field->getFieldName() ? field->getFieldName() : "");
+        sound = malformed("memory block %d counts its references otherwise than the field %s that owns it", block.entry,
+                          field->getFieldName() ? field->getFieldName() : "");
     });
   }
   if (!sound) return false;

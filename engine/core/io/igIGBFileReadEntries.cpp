@@ -348,11 +348,7 @@ int igIGBFile::finishLoad() {
   return 0;
 }
 
-void igIGBFile::discardPartialRead() {
-  releaseReadReferences();
-  // The blocks the objects' memory-reference fields point at: those go with
-  // their objects. Any other block (its record not read, or read into no
-  // field before the read failed) belongs to nobody and goes back to its pool.
+std::vector<void*> igIGBFile::getBlocksHeldByFields() {
   std::vector<void*> held;
   for (int i = 0; i < getCount(); ++i) {
     igDirEntry* entry = getEntry(i);
@@ -368,6 +364,14 @@ void igIGBFile::discardPartialRead() {
     }
   }
   std::sort(held.begin(), held.end());
+  return held;
+}
+
+void igIGBFile::discardPartialRead() {
+  releaseReadReferences();
+  // Blocks no field holds (their record not read, or read into no field
+  // before the read failed) belong to nobody and go back to their pools.
+  const std::vector<void*> held = getBlocksHeldByFields();
   for (int i = 0; i < getCount(); ++i) {
     igDirEntry* entry = getEntry(i);
     if (!isMemoryEntry(entry) || !entry->_ref) continue;

@@ -56,6 +56,10 @@ void igMemoryDirEntry::userInitialize(bool fromFile) {
 
 bool igMemoryDirEntry::hasReferences() { return _memType && _memType->isOfType(igRefMetaField::getClassMeta()); }
 
+bool igMemoryDirEntry::countsObjects() const {
+  return _refCounted && _memType && _memType->isOfType(igObjectRefMetaField::getClassMeta());
+}
+
 int igMemoryDirEntry::traverseReferences(ReferenceVisitor visitor, void* userData) {
   if (!hasReferences() || !_ref || !visitor) return 0;
   const int elementSize = _memType->_size;

@@ -44,6 +44,9 @@ class igMemoryDirEntry : public igDirEntry {
   void writeRefMemory(igIGBFile* file) override;
   // Whether the elements are references.
   bool hasReferences() override;
+  // Whether the elements are object references that hold a count on their
+  // objects (taken by the read, given back by the block's owner).
+  bool countsObjects() const;
   int getSize() override { return _memSize; }
   // With reference elements: the visitor gets the address of each 4-byte
   // word of the block and the element type.

@@ -1,6 +1,8 @@
 // Damaged files, found by fuzzing the IGB reader (kept next to this source)
 // or built to the same effect: each must give back every byte of pool memory
-// the read took, including objects that the file makes hold each other.
+// the read took, including objects that the file makes hold each other. The
+// blocks no field holds belong to the reader, who frees them with the
+// directory (igbgen::releaseReadDirectory).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,9 +12,11 @@
 
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/object/igObjectList.h"
+#include "engine/math/igMathSetup.h"
 #include "tests/engine/core/io/igIGBReadTestSupport.h"
 #include "tests/engine/core/io/igIGBWriteTestSupport.h"
 #include "tests/test_paths.h"
+#include "tools/igbgen/igbFileBytes.h"
 
 namespace Gap::Core::testing {
 
@@ -26,7 +30,7 @@ std::string fuzzFile(const char* name) {
 
 int readAndRelease(const std::string& bytes) {
   int result = 0;
-  igObject::releaseIfSet(igReadIGBBytes(bytes, &result));
+  igbgen::releaseReadDirectory(igReadIGBBytes(bytes, &result));
   return result;
 }
 
@@ -40,10 +44,13 @@ void expectNoPoolGrowth(const std::string& bytes, bool readSucceeds) {
 // A read that fails after memory blocks were made but before the object
 // record that takes a block was read (or when that record is bad) must still
 // free the block; a list whose block holds the list itself is refused; a
-// flag byte of 255 is read as true (undefined in a bool otherwise).
+// flag byte of 255 is read as true (undefined in a bool otherwise); a list
+// whose data names an object entry reads with no data, leaving the block to
+// the reader.
 TEST(IGBReadRegressionTest, FuzzedFilesGiveBackEveryBlock) {
   igStartIGBReadModel();
   igObjectList::registerClass();
+  Gap::Math::registerMathTypes();
   struct Case {
     const char* name;
     bool readSucceeds;
@@ -51,7 +58,8 @@ TEST(IGBReadRegressionTest, FuzzedFilesGiveBackEveryBlock) {
   for (const Case& test :
        {Case{"leak-objectlist-record-swapped.igb", false}, Case{"leak-block-record-of-wrong-class.igb", false},
         Case{"leak-block-truncated-object-section.igb", false}, Case{"cycle-objectlist-holds-itself.igb", false},
-        Case{"cycle-objectlist-holds-itself-2.igb", false}, Case{"bool-flag-byte-255.igb", true}}) {
+        Case{"cycle-objectlist-holds-itself-2.igb", false}, Case{"bool-flag-byte-255.igb", true},
+        Case{"leak-list-data-names-object-entry.igb", true}}) {
     SCOPED_TRACE(test.name);
     const std::string bytes = fuzzFile(test.name);
     ASSERT_FALSE(bytes.empty());
@@ -85,6 +93,8 @@ TEST(IGBReadRegressionTest, WhatTheObjectsHoldMustBeGivenBackWhenTheyGo) {
       {"a node holds a list that holds the node", 2, -1, true, 0, -1, 4, 5, false},
       {"two lists own one block", -1, -1, true, 0, -1, 4, 4, false},
       {"a list gives back a count its block never took", -1, -1, false, 0, -1, 4, 5, false},
+      {"a list's data names a node: the counted block is the reader's", -1, -1, true, 0, -1, 0, 5, true},
+      {"no list holds either block", -1, -1, true, 1, 0, -1, -1, true},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -102,9 +112,11 @@ TEST(IGBReadRegressionTest, WhatTheObjectsHoldMustBeGivenBackWhenTheyGo) {
     // _name, _next, _label, _value, _half, _numbers, _bytes
     file.objects.push_back({node, {-1, test.next0, -1, 0, 0, -1, -1}});
     file.objects.push_back({node, {-1, test.next1, -1, 0, 0, -1, -1}});
-    // _count, _capacity, _data
-    file.objects.push_back({list, {1, 1, test.data2}});
-    file.objects.push_back({list, {1, 1, test.data3}});
+    // _count, _capacity, _data: one element when the data names a block.
+    for (int data : {test.data2, test.data3}) {
+      const int count = data >= 4 ? 1 : 0;
+      file.objects.push_back({list, {count, count, data}});
+    }
     for (int32_t word : {test.word4, test.word5}) file.memory.append(reinterpret_cast<const char*>(&word), 4);
     expectNoPoolGrowth(file.bytes(), test.readSucceeds);
   }
