@@ -22,13 +22,22 @@ class igAssetLoader : public igObject {
   virtual void onRegister();
   // Before the loader is unregistered; the base does nothing.
   virtual void onUnregister();
-  // The request's first state, normally kReading once its read is scheduled.
+  // Once, when a request is made: the request's first state, normally
+  // kReading once the read of `_filename` on `_target` is scheduled into a
+  // buffer of the loader's (`_fileReadBuffer`, `_fileReadBufferMemoryPool`,
+  // and `_fileDescriptor` holding one count), or kError.
   virtual State beginRequest(igAssetRequest* request) = 0;
-  // Releases what the loader holds for the request.
+  // Releases what the loader holds for the request: its file descriptor,
+  // and at the end states (kFinished, kCancelled, kError) its read buffer,
+  // setting `_fileReadBuffer` to null. May run twice for one request (at
+  // its end, and again once its descriptor is closed). The answer is unused.
   virtual State closeRequest(State state, igAssetRequest* request) = 0;
-  // The next state once the request's pool has the memory it needs.
+  // The request's pool has `_requiredNativeMemorySize` bytes free: the next
+  // state; kError ends the request.
   virtual State acquireMemory(igAssetRequest* request) = 0;
-  // The next state after turning the data read into the asset.
+  // The read is complete (a fresh asset) or the request is post-processing
+  // (its attached asset): the next state. kWaitingForMemory attaches the
+  // asset to the request for the later steps.
   virtual State postProcess(igAsset* asset, igAssetRequest* request) = 0;
 
   // Reflected fields, in registration order.

@@ -18,19 +18,22 @@ void makeAssetRequestEnums() { igAssetRequest::getStateMetaEnum(); }
 
 }  // namespace
 
+// A request given back to its pool lets go of what it refers to: a reset
+// assigns the null defaults instead of resetting the loader, pools,
+// descriptor and asset themselves.
 IG_FIELDS(igAssetRequest) = {
     IG_FIELD(igObjectRefMetaField, _logicalNameList).constructed(),
     IG_FIELD(igStringMetaField, _placeholderLogicalName),
-    IG_FIELD(igObjectRefMetaField, _loader),
+    IG_FIELD(igObjectRefMetaField, _loader).reset(igMetaField::kResetFromDefaultBits),
     IG_FIELD(igStringMetaField, _filename),
     IG_FIELD(igStringMetaField, _target),
-    IG_FIELD(igObjectRefMetaField, _assetMemoryPool),
+    IG_FIELD(igObjectRefMetaField, _assetMemoryPool).reset(igMetaField::kResetFromDefaultBits),
     IG_FIELD(igEnumMetaField, _state).metaEnum(&igAssetRequest::getStateMetaEnum, igAssetRequest::kIdle),
     IG_FIELD(igUnsignedIntMetaField, _requiredNativeMemorySize),
     IG_FIELD(igMemoryRefMetaField, _fileReadBuffer),
-    IG_FIELD(igObjectRefMetaField, _fileReadBufferMemoryPool),
-    IG_FIELD(igObjectRefMetaField, _fileDescriptor),
-    IG_FIELD(igObjectRefMetaField, _asset),
+    IG_FIELD(igObjectRefMetaField, _fileReadBufferMemoryPool).reset(igMetaField::kResetFromDefaultBits),
+    IG_FIELD(igObjectRefMetaField, _fileDescriptor).reset(igMetaField::kResetFromDefaultBits),
+    IG_FIELD(igObjectRefMetaField, _asset).reset(igMetaField::kResetFromDefaultBits),
 };
 
 IG_DEFINE_META(igAssetRequest, igObject, .fields = &igAssetRequest::_fields, .fieldSetup = &makeAssetRequestEnums,

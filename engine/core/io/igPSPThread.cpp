@@ -16,7 +16,7 @@ namespace {
 // Written to files as the neutral class.
 void setupPSPThreadWriteProxy() { igPSPThread::_Meta->_writeProxy = &igThread::getClassMeta; }
 
-constexpr uint64_t kNanosecondsPerMicrosecond = 1000;
+constexpr uint64_t kSleepNanosecondsPerMicrosecond = 1000;
 constexpr SceUInt kYieldMicroseconds = 100;
 constexpr SceUInt kLongestDelay = 0xFFFFFFFFu;
 
@@ -64,7 +64,7 @@ int igPSPThread::waitForEnd(igThread* thread) {
 
 int igPSPThread::sleep(uint64_t nanoseconds) {
   // The kernel takes 32-bit microseconds: a longer sleep is several delays.
-  uint64_t left = nanoseconds / kNanosecondsPerMicrosecond;
+  uint64_t left = nanoseconds / kSleepNanosecondsPerMicrosecond;
   do {
     const SceUInt step = left > kLongestDelay ? kLongestDelay : static_cast<SceUInt>(left);
     const int result = sceKernelDelayThread(step);

@@ -13,6 +13,7 @@
 #include "engine/core/io/igAssetLoaderList.h"
 #include "engine/core/io/igAssetManager.h"
 #include "engine/core/io/igAssetPager.h"
+#include "engine/core/io/igAssetPagerFifo.h"
 #include "engine/core/io/igAssetPool.h"
 #include "engine/core/io/igAssetRequest.h"
 #include "engine/core/io/igAssetRequestList.h"
@@ -21,12 +22,15 @@
 #include "engine/core/io/igDeviceArchive.h"
 #include "engine/core/io/igElfFile.h"
 #include "engine/core/io/igFileDescriptor.h"
+#include "engine/core/io/igFileRequestEvent.h"
+#include "engine/core/io/igFileRequestEventList.h"
 #include "engine/core/io/igFileScheduler.h"
 #include "engine/core/io/igPSPAsynchronousDeviceArchive.h"
 #include "engine/core/io/igPSPSynchronousDeviceArchive.h"
 #include "engine/core/io/igProgramFile.h"
 #include "engine/core/io/igRefCountedFileHandle.h"
 #include "engine/core/io/igSynchronousDeviceArchive.h"
+#include "engine/core/io/igTrackerScheduler.h"
 #include "engine/core/io/igWorkItem.h"
 #include "engine/core/io/igWorkList.h"
 #include "engine/core/object/igMetaField.h"
@@ -52,19 +56,15 @@
 
 namespace Gap::Core {
 
-// The least asset manager that can be created: its operations do nothing.
+// The least asset manager that can be created: its own operations do
+// nothing.
 class igTestAssetManager : public igAssetManager {
   IG_DECLARE_META(igTestAssetManager)
 
  public:
-  int initialize() override { return 0; }
-  int shutdown() override { return 1; }
-  bool requestAsset(const igStringRef&, const igStringRef&, const igStringRef&, igMemoryPool*,
-                    const igStringRef&) override {
-    return false;
-  }
-  void releaseLogicalName(const igStringRef&, uint32_t, bool) override {}
-  int unloadAsset(const igStringRef&, bool) override { return 1; }
+  void preparePlaceholder(igAsset*) override {}
+  void releaseAssetData(igAsset*) override {}
+  igMetaObject* getAssetMeta() override { return igAsset::getClassMeta(); }
 };
 
 IG_DEFINE_META(igTestAssetManager, igAssetManager)
@@ -82,6 +82,8 @@ class CoreCatalogueTest : public testing::ObjectListTestBase {
           igWorkItem::getClassMeta(), igRefCountedFileHandle::getClassMeta(), igStandardQueue::getClassMeta(),
           igSoftwareAlarm::getClassMeta(), igTestAssetManager::getClassMeta(), igAssetLoader::getClassMeta(),
           igAssetPager::getClassMeta(), igAssetRequestPool::getClassMeta(), igElfFile::getClassMeta(),
+          igAssetPagerFifo::getClassMeta(), igTrackerScheduler::getClassMeta(), igFileRequestEvent::getClassMeta(),
+          igFileRequestEventList::getClassMeta(),
           igEventTracker::getClassMeta()})
       ASSERT_NE(meta, nullptr);
     // So do the first objects of the thread and string services.
@@ -244,6 +246,10 @@ TEST_F(CoreCatalogueTest, AssetProgramAndTrackerClassesHaveTheirParentsAndProxie
       {igAssetManager::getClassMeta(), "igObject", true, nullptr},
       {igAssetLoader::getClassMeta(), "igObject", true, nullptr},
       {igAssetPager::getClassMeta(), "igObject", true, nullptr},
+      {igAssetPagerFifo::getClassMeta(), "igAssetPager", false, "igAssetPagerFifo"},
+      {igTrackerScheduler::getClassMeta(), "igFileScheduler", false, "igTrackerScheduler"},
+      {igFileRequestEvent::getClassMeta(), "igObject", false, "igFileRequestEvent"},
+      {igFileRequestEventList::getClassMeta(), "igObjectList", false, "igFileRequestEventList"},
       {igAssetLoaderList::getClassMeta(), "igObjectList", false, "igAssetLoaderList"},
       {igAsset::getClassMeta(), "igObject", false, "igAsset"},
       {igAssetList::getClassMeta(), "igObjectList", false, "igAssetList"},
@@ -279,6 +285,8 @@ TEST_F(CoreCatalogueTest, AssetProgramAndTrackerClassesHaveTheirParentsAndProxie
             igAssetLoader::_Meta);
   EXPECT_EQ(static_cast<igObjectList*>(create(igAssetRequestList::getClassMeta()))->getElementMeta(),
             igAssetRequest::_Meta);
+  EXPECT_EQ(static_cast<igObjectList*>(create(igFileRequestEventList::getClassMeta()))->getElementMeta(),
+            igFileRequestEvent::_Meta);
   // Program files never reach an IGB file.
   EXPECT_FALSE(igProgramFile::_Meta->_persistent);
   EXPECT_FALSE(igElfFile::_Meta->_persistent);
@@ -308,10 +316,12 @@ TEST_F(CoreCatalogueTest, AssetProgramAndTrackerFieldsAreRegisteredInOrder) {
        "_lastAccessTimestamp Int; _accessCount UnsignedInt"},
       {igAssetRequest::getClassMeta(),
        "_logicalNameList ObjectRef>igStringRefList +construct; _placeholderLogicalName String; "
-       "_loader ObjectRef>igAssetLoader; _filename String; _target String; _assetMemoryPool ObjectRef>igMemoryPool; "
-       "_state Enum; _requiredNativeMemorySize UnsignedInt; _fileReadBuffer MemoryRef; "
-       "_fileReadBufferMemoryPool ObjectRef>igMemoryPool; _fileDescriptor ObjectRef>igFileDescriptor; "
-       "_asset ObjectRef>igAsset"},
+       "_loader ObjectRef>igAssetLoader reset=2; _filename String; _target String; "
+       "_assetMemoryPool ObjectRef>igMemoryPool reset=2; _state Enum; _requiredNativeMemorySize UnsignedInt; "
+       "_fileReadBuffer MemoryRef; _fileReadBufferMemoryPool ObjectRef>igMemoryPool reset=2; "
+       "_fileDescriptor ObjectRef>igFileDescriptor reset=2; _asset ObjectRef>igAsset reset=2"},
+      {igFileRequestEvent::getClassMeta(),
+       "_filename String; _time Long; _size UnsignedLong; _offset UnsignedLong; _action String"},
       {igProgramFile::getClassMeta(), "_fileName String -persistent; _file ObjectRef>igFile -persistent"},
       {igCallStackTable::getClassMeta(),
        "_capacity Int; _hashCapacity Int; _callStacks ObjectRef>igUnsignedIntListNoClean +construct; "
@@ -344,6 +354,12 @@ TEST_F(CoreCatalogueTest, AssetProgramAndTrackerFieldsAreRegisteredInOrder) {
             "_sectionHeaderStringTable Struct 4 -persistent; _sectionHeaderCount Int -persistent; "
             "_sectionHeaders Struct 4 -persistent; _symbolStringTableSize Int -persistent; "
             "_symbolStringTable Struct 4 -persistent; _symbolCount Int -persistent; _symbols Struct 4 -persistent");
+  // The FIFO pager's fields follow the pager's.
+  EXPECT_EQ(fieldShapes(igAssetPagerFifo::getClassMeta(), igAssetPager::_Meta->getMetaFieldCount()),
+            "_assetList ObjectRef>igAssetList +construct; _pagingOutList ObjectRef>igBoolList +construct");
+  // The tracker scheduler's fields follow the scheduler's.
+  EXPECT_EQ(fieldShapes(igTrackerScheduler::getClassMeta(), igFileScheduler::_Meta->getMetaFieldCount()),
+            "_lineList ObjectRef>igStringRefList +construct; _target String; _filename String");
   // The asset pool is the eleventh field but lies first in memory.
   igMetaObject* manager = igAssetManager::_Meta;
   EXPECT_LT(manager->getMetaField(object + 10)->_offset, manager->getMetaField(object)->_offset);

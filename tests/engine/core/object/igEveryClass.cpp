@@ -13,6 +13,7 @@
 #include "engine/core/io/igAssetLoaderList.h"
 #include "engine/core/io/igAssetManager.h"
 #include "engine/core/io/igAssetPager.h"
+#include "engine/core/io/igAssetPagerFifo.h"
 #include "engine/core/io/igAssetPool.h"
 #include "engine/core/io/igAssetRequest.h"
 #include "engine/core/io/igAssetRequestList.h"
@@ -36,6 +37,8 @@
 #include "engine/core/io/igFileContext.h"
 #include "engine/core/io/igFileDescriptor.h"
 #include "engine/core/io/igFileDescriptorList.h"
+#include "engine/core/io/igFileRequestEvent.h"
+#include "engine/core/io/igFileRequestEventList.h"
 #include "engine/core/io/igFileScheduler.h"
 #include "engine/core/io/igFolder.h"
 #include "engine/core/io/igIGBFile.h"
@@ -66,6 +69,7 @@
 #include "engine/core/io/igRefCountedFileHandle.h"
 #include "engine/core/io/igResource.h"
 #include "engine/core/io/igSynchronousDeviceArchive.h"
+#include "engine/core/io/igTrackerScheduler.h"
 #include "engine/core/io/igWindow.h"
 #include "engine/core/io/igWorkItem.h"
 #include "engine/core/io/igWorkList.h"
@@ -235,6 +239,7 @@ const igMetaGetter kCoreClasses[] = {
     &igAssetLoaderList::getClassMeta,
     &igAssetManager::getClassMeta,
     &igAssetPager::getClassMeta,
+    &igAssetPagerFifo::getClassMeta,
     &igAssetPool::getClassMeta,
     &igAssetRequest::getClassMeta,
     &igAssetRequestList::getClassMeta,
@@ -294,6 +299,8 @@ const igMetaGetter kCoreClasses[] = {
     &igFileContext::getClassMeta,
     &igFileDescriptor::getClassMeta,
     &igFileDescriptorList::getClassMeta,
+    &igFileRequestEvent::getClassMeta,
+    &igFileRequestEventList::getClassMeta,
     &igFileScheduler::getClassMeta,
     &igFixedSizeMemoryPool::getClassMeta,
     &igFloatArrayMetaField::getClassMeta,
@@ -433,6 +440,7 @@ const igMetaGetter kCoreClasses[] = {
     &igThreadManager::getClassMeta,
     &igTimer::getClassMeta,
     &igTrackedElementMetaField::getClassMeta,
+    &igTrackerScheduler::getClassMeta,
     &igUnsignedCharArrayMetaField::getClassMeta,
     &igUnsignedCharList::getClassMeta,
     &igUnsignedCharListList::getClassMeta,
