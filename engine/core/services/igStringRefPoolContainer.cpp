@@ -1,6 +1,7 @@
 #include "engine/core/services/igStringRefPoolContainer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -40,9 +41,31 @@ uint8_t* igStringRefPoolContainer::getNextFree(uint8_t* end) {
   return link ? end + 4 * link : nullptr;
 }
 
+void igStringRefPoolContainer::markFreeEnd(const uint8_t* end, bool set) {
+  const uint32_t bit = wordsBetween(data, end);
+  if (set) {
+    freeEnds[bit / 32] |= 1u << (bit % 32);
+  } else {
+    freeEnds[bit / 32] &= ~(1u << (bit % 32));
+  }
+}
+
+uint8_t* igStringRefPoolContainer::lastFreeEndBelow(const uint8_t* limit) const {
+  const uint32_t bit = wordsBetween(data, limit);
+  if (bit == 0) return nullptr;
+  uint32_t at = (bit - 1) / 32;
+  uint32_t word = freeEnds[at] & (0xFFFFFFFFu >> (31 - (bit - 1) % 32));
+  while (!word) {
+    if (at == 0) return nullptr;
+    word = freeEnds[--at];
+  }
+  return data + 4 * (32 * at + std::bit_width(word) - 1);
+}
+
 igStringRefPoolContainer* igStringRefPoolContainer::create(igStringRefPoolTable* table, uint32_t size) {
   igMemoryPool* memoryPool = table->pool->memoryPool;
-  void* memory = memoryPool->malloc(sizeof(igStringRefPoolContainer));
+  const uint32_t mapWords = size / 4 / 32 + 1;
+  void* memory = memoryPool->malloc(static_cast<unsigned>(sizeof(igStringRefPoolContainer) + 4 * mapWords));
   if (!memory) return nullptr;
   auto* data = static_cast<uint8_t*>(memoryPool->malloc(size));
   if (!data) {
@@ -50,9 +73,15 @@ igStringRefPoolContainer* igStringRefPoolContainer::create(igStringRefPoolTable*
     return nullptr;
   }
   auto* container = new (memory) igStringRefPoolContainer{
-      table, nullptr, nullptr, size, data, data + size, data + size, static_cast<int32_t>(size), true};
+      table,       nullptr,
+      nullptr,     size,
+      data,        data + size,
+      data + size, static_cast<int32_t>(size),
+      true,        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(memory) + sizeof(igStringRefPoolContainer))};
+  std::memset(container->freeEnds, 0, 4 * mapWords);
   setFreeSize(container->dataEnd, size / 4);
   setFreeLink(container->dataEnd, 0);
+  container->markFreeEnd(container->dataEnd, true);
   return container;
 }
 
@@ -99,6 +128,7 @@ uint8_t* igStringRefPoolContainer::allocateFirstFit(uint32_t need) {
       continue;
     }
     if (blockWords == words) {
+      markFreeEnd(end, false);
       const uint32_t link = getFreeLink(end);
       if (before) {
         setFreeLink(before, link ? getFreeLink(before) + link : 0);
@@ -121,18 +151,13 @@ void igStringRefPoolContainer::freeBlock(uint8_t* block, uint32_t bytes) {
   const uint32_t words = (bytes + 3) / 4;
   uint8_t* end = block + 4 * words;
 
-  // below: the last free block under the freed one; beforeBelow: its
-  // predecessor; above: the first free block over it.
-  uint8_t* beforeBelow = nullptr;
-  uint8_t* below = nullptr;
-  uint8_t* above = freeList;
-  while (above && above < end) {
-    beforeBelow = below;
-    below = above;
-    above = getNextFree(above);
-  }
+  // below: the last free block under the freed one; above: the first free
+  // block over it (no free block ends inside an allocated one).
+  uint8_t* below = lastFreeEndBelow(end);
+  uint8_t* above = below ? getNextFree(below) : freeList;
 
   setFreeSize(end, words);
+  markFreeEnd(end, true);
   setFreeLink(end, above ? wordsBetween(end, above) : 0);
   uint8_t* before = below;
   if (below) {
@@ -142,6 +167,8 @@ void igStringRefPoolContainer::freeBlock(uint8_t* block, uint32_t bytes) {
   }
 
   if (below == block) {
+    uint8_t* beforeBelow = lastFreeEndBelow(below);
+    markFreeEnd(below, false);
     setFreeSize(end, getFreeSize(end) + getFreeSize(below));
     if (beforeBelow) {
       setFreeLink(beforeBelow, getFreeLink(beforeBelow) + getFreeLink(below));
@@ -151,6 +178,7 @@ void igStringRefPoolContainer::freeBlock(uint8_t* block, uint32_t bytes) {
     before = beforeBelow;
   }
   if (above && above - 4 * getFreeSize(above) == end) {
+    markFreeEnd(end, false);
     setFreeSize(above, getFreeSize(above) + getFreeSize(end));
     if (before) {
       setFreeLink(before, getFreeLink(before) + getFreeLink(end));

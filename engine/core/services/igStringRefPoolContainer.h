@@ -1,7 +1,9 @@
 // One data block of pooled texts. Free space is a first-fit list kept in
 // ascending address order and described at the END of each free block: the
 // halfword at end - 2 holds its size in 4-byte words, the halfword at end - 4
-// the distance in words to the end of the next free block (0: last).
+// the distance in words to the end of the next free block (0: last). A bit
+// map after the container, one bit per word end, marks the free blocks' ends,
+// so that a freed block finds its free neighbours without walking the list.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,8 @@ struct igStringRefHeader;
 class igStringRefPoolContainer {
  public:
   // A container of `size` bytes (a multiple of 4, at most 65,535 words), all
-  // free, from the table's memory pool; null when that pool cannot supply it.
+  // free, from the table's memory pool (its bit map in the container's own
+  // block); null when that pool cannot supply it.
   static igStringRefPoolContainer* create(igStringRefPoolTable* table, uint32_t size);
   // Frees the data block, then the container.
   static void destroy(igStringRefPoolContainer* container);
@@ -47,6 +50,13 @@ class igStringRefPoolContainer {
   uint8_t* freeList;
   int32_t largestFree;
   bool isEmpty;
+  // Bit i set: a free block ends at data + 4i (i from 1 to size / 4).
+  uint32_t* freeEnds;
+
+ private:
+  void markFreeEnd(const uint8_t* end, bool set);
+  // The end of the highest free block that ends below `limit`, or null.
+  uint8_t* lastFreeEndBelow(const uint8_t* limit) const;
 };
 
 }  // namespace Gap::Core

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -97,6 +101,117 @@ TEST_F(StringRefPoolTableTest, TableDoublesWhenFullAndStepFollowsTheCount) {
   for (uint32_t i = 0; i < 2049; ++i) {
     igStringRef again = intern(std::to_string(i).c_str());
     EXPECT_EQ(again.getHeader()->refCount, 1);
+  }
+}
+
+// Whatever the order of releases and interns, every held text is found as
+// its one copy, no released text is found, and the slots in use (texts and
+// the gaps released texts leave, marked by bit 0) stay in ascending order.
+class StringRefPoolTableOrderTest : public StringRefPoolTableTest {
+ protected:
+  static std::string textOf(int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "t%05d", i);
+    return text;
+  }
+
+  void expectTableMatches(const std::map<std::string, igStringRef>& held, const std::vector<std::string>& released) {
+    igStringRefPoolTable* table = pool->table;
+    ASSERT_EQ(table->count, held.size());
+    EXPECT_EQ(table->searchStep, std::bit_floor(table->count));
+    std::vector<std::string> inSlots;
+    for (uint32_t i = 0; i < table->slots; ++i) {
+      if ((reinterpret_cast<uintptr_t>(table->entries[i]) & 1u) == 0) inSlots.push_back(table->entries[i]->getText());
+    }
+    std::vector<std::string> expected;
+    for (const auto& [text, ref] : held) expected.push_back(text);
+    EXPECT_EQ(inSlots, expected);
+    for (const auto& [text, ref] : held) {
+      uint32_t index = 0;
+      EXPECT_EQ(table->find(text.c_str(), &index), ref.getHeader()) << text;
+    }
+    for (const std::string& text : released) {
+      if (held.count(text)) continue;
+      uint32_t index = 0;
+      EXPECT_EQ(table->find(text.c_str(), &index), nullptr) << text;
+    }
+  }
+};
+
+TEST_F(StringRefPoolTableOrderTest, ReleasePatternsThenInternsBetween) {
+  constexpr int kTexts = 3000;
+  struct Case {
+    const char* name;
+    std::vector<int> releases;
+  };
+  std::vector<int> ascending(kTexts), descending(kTexts), evens, lowHalf, shuffled(kTexts);
+  for (int i = 0; i < kTexts; ++i) {
+    ascending[i] = shuffled[i] = i;
+    descending[i] = kTexts - 1 - i;
+    if (i % 2 == 0) evens.push_back(i);
+    if (i < kTexts / 2) lowHalf.push_back(i);
+  }
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7u));
+  std::vector<int> shuffledPart(shuffled.begin(), shuffled.begin() + kTexts * 2 / 5);
+  const Case cases[] = {{"ascending", ascending},
+                        {"descending", descending},
+                        {"every other", evens},
+                        {"lower half", lowHalf},
+                        {"two fifths at random", shuffledPart},
+                        {"all at random", shuffled}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string, igStringRef> held;
+    std::vector<std::string> released;
+    for (int i = 0; i < kTexts; ++i) held[textOf(i)] = intern(textOf(i).c_str());
+    for (size_t n = 0; n < c.releases.size(); ++n) {
+      const std::string text = textOf(c.releases[n]);
+      held.erase(text);
+      released.push_back(text);
+      if (n % 700 == 0) expectTableMatches(held, released);
+    }
+    expectTableMatches(held, released);
+    // New texts land beside released and held ones ("t00012" < "t00012x" <
+    // "t00013"), then released texts come back.
+    for (int i = 0; i < kTexts; i += 3) {
+      const std::string beside = textOf(i) + "x";
+      held[beside] = intern(beside.c_str());
+    }
+    expectTableMatches(held, released);
+    for (int i = 0; i < kTexts; i += 5) {
+      if (!held.count(textOf(i))) {
+        igStringRef back = intern(textOf(i).c_str());
+        EXPECT_EQ(back.getHeader()->refCount, 1);
+        held[textOf(i)] = back;
+      }
+    }
+    expectTableMatches(held, released);
+    held.clear();
+    EXPECT_EQ(pool->table->count, 0u);
+    EXPECT_EQ(pool->table->slots, 0u);
+  }
+}
+
+TEST_F(StringRefPoolTableOrderTest, RandomInternsAndReleasesMatchAModel) {
+  std::mt19937 random(11u);
+  std::map<std::string, igStringRef> held;
+  std::vector<std::string> released;
+  for (int round = 0; round < 40; ++round) {
+    // Rounds lean to interning, then to releasing, so the table grows and
+    // shrinks through packing.
+    const bool growing = (round / 10) % 2 == 0;
+    for (int op = 0; op < 500; ++op) {
+      const std::string text = textOf(static_cast<int>(random() % 4000));
+      const bool wantIntern = (random() % 4 != 0) == growing;
+      if (wantIntern && !held.count(text)) {
+        held[text] = intern(text.c_str());
+      } else if (!wantIntern && held.count(text)) {
+        held.erase(text);
+        released.push_back(text);
+      }
+    }
+    expectTableMatches(held, released);
+    if (::testing::Test::HasFailure()) return;
   }
 }
 
