@@ -1,7 +1,7 @@
 // What the regular-expression fuzz harness and its regression test share:
 // one input read as a flag byte (bit 0: global matching), then a pattern, a
 // text and a replacement template separated by zero bytes, each cut to its
-// bound; run through compiling, matching, copying out and replacing. Every
+// bound; run through compiling, matching, copying out and substituting. Every
 // recorded position must lie inside the text and every output inside its
 // buffer.
 #pragma once
@@ -88,7 +88,8 @@ inline std::string run(const uint8_t* data, std::size_t size) {
     }
   }
   char out[512];
-  const int written = re->replace(out, text, sizeof out, input.replacement.c_str());
+  // What replace does after its match.
+  const int written = re->substitute(out, text, sizeof out, input.replacement.c_str());
   if (written < 0 || static_cast<std::size_t>(written) != std::strlen(out) || std::strlen(out) >= sizeof out)
     findings += "the replacement's length is wrong\n";
   re->release();

@@ -344,7 +344,8 @@ class RegexCompiler {
 // One execution: the input position, the start of the text, and the bounds.
 class RegexMatcher {
  public:
-  RegexMatcher(igRegexProgram* program, const char* text) : _program(program), _text(text) {}
+  RegexMatcher(igRegexProgram* program, const char* text, int* stepsLeft)
+      : _program(program), _text(text), _stepsLeft(stepsLeft) {}
 
   bool stopped() const { return _stopped; }
 
@@ -369,7 +370,7 @@ class RegexMatcher {
     return false;
   }
 
-  bool step() { return ++_steps <= kMaxMatchSteps || stop("match takes too many steps"); }
+  bool step() { return --*_stepsLeft >= 0 || stop("match takes too many steps"); }
 
   bool match(const unsigned char* node) {
     if (_stopped) return false;
@@ -502,8 +503,8 @@ class RegexMatcher {
   // The start of the text ("^" matches only there) and the input position.
   const char* _text;
   const char* _input = nullptr;
+  int* _stepsLeft;
   int _depth = 0;
-  int _steps = 0;
   bool _stopped = false;
 };
 
@@ -566,7 +567,12 @@ igRegexProgram* igRegexCompile(const char* pattern, igMemoryPool* pool) {
 }
 
 int igRegexExecute(igRegexProgram* program, const char* text) {
-  if (!program || !text) {
+  int stepsLeft = kMaxMatchSteps;
+  return igRegexExecuteWithin(program, text, &stepsLeft);
+}
+
+int igRegexExecuteWithin(igRegexProgram* program, const char* text, int* stepsLeft) {
+  if (!program || !text || !stepsLeft) {
     igRegexError("NULL parameter");
     return 0;
   }
@@ -575,7 +581,7 @@ int igRegexExecute(igRegexProgram* program, const char* text) {
     return 0;
   }
   if (program->mustHave && !containsMustHave(program, text)) return 0;
-  RegexMatcher matcher(program, text);
+  RegexMatcher matcher(program, text, stepsLeft);
   if (program->anchored) return matcher.attempt(text) ? 1 : 0;
   if (program->firstCharacter != '\0') {
     for (const char* s = std::strchr(text, program->firstCharacter); s;

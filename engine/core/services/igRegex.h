@@ -11,8 +11,8 @@
 //
 // Errors go to one installable handler (igRegexSetErrorHandler); the
 // operation then answers null or 0. The matcher is bounded: a match that
-// nests more than kMaxMatchDepth steps deep, or that takes more than
-// kMaxMatchSteps steps in one execution, fails.
+// nests more than kMaxMatchDepth levels deep fails, and so does one that
+// takes more than its budget of steps (kMaxMatchSteps for one execution).
 #pragma once
 
 namespace Gap::Core {
@@ -41,7 +41,7 @@ struct igRegexProgram {
 // Nesting levels of the matcher, and the steps of one execution, after
 // which a match fails.
 constexpr int kMaxMatchDepth = 3000;
-constexpr int kMaxMatchSteps = 4000000;
+constexpr int kMaxMatchSteps = 1000000;
 
 using igRegexErrorHandler = void (*)(const char* message);
 
@@ -51,6 +51,10 @@ igRegexProgram* igRegexCompile(const char* pattern, igMemoryPool* pool);
 // 1 when the program matches a part of the text, its positions stored in
 // the program; 0 otherwise.
 int igRegexExecute(igRegexProgram* program, const char* text);
+// The same within a budget of steps that several executions share (a
+// repeated search over one text): the steps taken are subtracted, and an
+// execution that would go below 0 fails.
+int igRegexExecuteWithin(igRegexProgram* program, const char* text, int* stepsLeft);
 
 // Installs the handler of error messages (null: none).
 void igRegexSetErrorHandler(igRegexErrorHandler handler);

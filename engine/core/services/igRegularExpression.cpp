@@ -68,8 +68,10 @@ const char* igRegularExpression::match(const char* text) {
   igRegexProgram* program = _internalRegularExpression;
   if (!program || !text) return nullptr;
   const char* rest = text;
+  // The executions of one search share one budget of steps.
+  int stepsLeft = kMaxMatchSteps;
   for (;;) {
-    if (!igRegexExecute(program, rest)) return nullptr;
+    if (!igRegexExecuteWithin(program, rest, &stepsLeft)) return nullptr;
     const char* end = recordMatch(text);
     if (!_global) return end;
     rest = end;

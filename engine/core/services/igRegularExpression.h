@@ -37,7 +37,7 @@ class igRegularExpression : public igObject {
   // further after an empty match) while the rest of the text is not empty.
   // Answers the end of the last match when the rest of the text was empty
   // or `_global` is off; null when there is no program or the last try
-  // failed.
+  // failed. The tries of one call share one budget of matcher steps.
   virtual const char* match(const char* text);
   // match, then substitute; answers the characters written.
   virtual int replace(char* out, const char* text, int size, const char* replacement);

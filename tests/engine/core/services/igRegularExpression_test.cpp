@@ -258,6 +258,18 @@ TEST_F(RegularExpressionTest, MatchesThatNestTooDeepOrTakeTooLongFail) {
   regexErrors().clear();
   EXPECT_EQ(exponential->match(many.c_str()), nullptr);
   EXPECT_EQ(lastError(), "match takes too many steps");
+
+  // The tries of a global search share one budget: each of these runs stays
+  // within it alone, all of them together do not.
+  std::string runs;
+  for (int i = 0; i < 10; ++i) runs += std::string(14, 'a') + "b";
+  igRegularExpression* once = regex("(a|a)*(c|d)|");
+  EXPECT_NE(once->match(runs.c_str()), nullptr);
+  EXPECT_TRUE(once->isMatch(runs.c_str()));
+  igRegularExpression* global = regex("(a|a)*(c|d)|", true);
+  regexErrors().clear();
+  EXPECT_EQ(global->match(runs.c_str()), nullptr);
+  EXPECT_EQ(lastError(), "match takes too many steps");
 }
 
 TEST_F(RegularExpressionTest, TheProgramLivesInTheObjectsPoolAndGoesWithIt) {
