@@ -1,12 +1,12 @@
 #include "engine/core/io/igPSPFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/io/igFileText.h"
 #include "engine/core/io/igPSPFolder.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igFieldTable.h"
@@ -206,51 +206,7 @@ int igPSPFile::scanf(const char* format, ...) {
   // sscanf reads up to a zero byte: the copy's end marker stands aside
   // meanwhile, so that no conversion runs past the copy.
   _fBuf[_size] = '\0';
-  int assigned = 0;
-  bool ended = false;
-  std::string piece;
-  const char* p = format;
-  while (*p && !ended) {
-    // One piece: ordinary text up to and including one conversion.
-    piece.clear();
-    bool conversion = false;
-    bool suppressed = false;
-    while (*p && !conversion) {
-      if (p[0] == '%' && p[1] == '%') {
-        piece.append(p, 2);
-        p += 2;
-      } else if (*p == '%') {
-        piece += *p++;
-        suppressed = *p == '*';
-        while (*p && !std::isspace(static_cast<unsigned char>(*p))) {
-          const char c = *p++;
-          piece += c;
-          if (std::strchr("duoxinefgsScC]p", c)) break;
-        }
-        conversion = true;
-      } else {
-        piece += *p++;
-      }
-    }
-    piece += "%n";
-    int consumed = 0;
-    const char* text = _fBuf + _offset;
-    int result;
-    // A suppressed conversion ("%*d") takes no argument of the caller's.
-    if (conversion && !suppressed) {
-      void* target = va_arg(args, void*);
-      result = std::sscanf(text, piece.c_str(), target, &consumed);
-    } else {
-      result = std::sscanf(text, piece.c_str(), &consumed);
-    }
-    _offset += consumed;
-    if (conversion) {
-      if (result == EOF)
-        ended = true;
-      else
-        assigned += result;
-    }
-  }
+  const int assigned = igFileScanV(_fBuf, _offset, format, args);
   _fBuf[_size] = static_cast<char>(kTextEnd);
   va_end(args);
   return assigned;
@@ -260,22 +216,8 @@ int igPSPFile::printf(const char* format, ...) {
   if (!format) return -1;
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  char local[kPrintBufferSize];
-  const int length = std::vsnprintf(local, sizeof local, format, args);
+  const int result = igFilePrintV(this, format, args);
   va_end(args);
-  int result = -1;
-  if (length >= 0 && length < static_cast<int>(sizeof local)) {
-    result = puts(local);
-  } else if (length >= 0) {
-    if (char* text = static_cast<char*>(igMallocFromPool(static_cast<unsigned int>(length) + 1, getMemoryPool()))) {
-      std::vsnprintf(text, static_cast<size_t>(length) + 1, format, again);
-      result = puts(text);
-      igFree(text);
-    }
-  }
-  va_end(again);
   return result;
 }
 

@@ -23,8 +23,6 @@ class igPSPFile : public igFile {
   // A device error that may pass (the disc was taken out, a read failed) is
   // tried again after a second, at most this many times.
   static constexpr int kReadRetries = 5;
-  // Formatted output longer than this is built in a block of its own.
-  static constexpr int kPrintBufferSize = 4096;
 
   igPSPFile() = default;
 

@@ -30,6 +30,10 @@ void store16(uintptr_t address, uint16_t value) { std::memcpy(reinterpret_cast<v
 
 igSystemMemory* systemMemory() { return igSystemMemory::ensureInstance(); }
 
+// The number of live separate system blocks, readable without the record
+// below (and its first-use guard).
+std::atomic<std::size_t> systemBlockCount{0};
+
 // The separate system blocks of all arena pools, live ones only: they lie in
 // the C library's heap among memory no pool owns, so only this record tells
 // that their headers may be read.
@@ -38,16 +42,16 @@ class SystemBlocks {
   void add(uintptr_t start, uintptr_t end) {
     std::lock_guard<std::mutex> hold(_mutex);
     _ranges[start] = end;
-    _count.store(_ranges.size(), std::memory_order_release);
+    systemBlockCount.store(_ranges.size(), std::memory_order_release);
   }
   void remove(uintptr_t start) {
     std::lock_guard<std::mutex> hold(_mutex);
     _ranges.erase(start);
-    _count.store(_ranges.size(), std::memory_order_release);
+    systemBlockCount.store(_ranges.size(), std::memory_order_release);
   }
   // The block holding the byte at `at`, as [*start, *end).
   bool find(uintptr_t at, uintptr_t* start, uintptr_t* end) {
-    if (_count.load(std::memory_order_acquire) == 0) return false;
+    if (systemBlockCount.load(std::memory_order_acquire) == 0) return false;
     std::lock_guard<std::mutex> hold(_mutex);
     auto it = _ranges.upper_bound(at);
     if (it == _ranges.begin()) return false;
@@ -61,7 +65,6 @@ class SystemBlocks {
  private:
   std::mutex _mutex;
   std::map<uintptr_t, uintptr_t> _ranges;
-  std::atomic<std::size_t> _count{0};
 };
 
 SystemBlocks& systemBlocks() {
@@ -337,7 +340,7 @@ void* igArenaMemoryPool::finishAllocation(uintptr_t block, unsigned int size, ui
       std::memset(reinterpret_cast<void*>(user), 0, size);
     }
   }
-  unlock();
+  unlockPool();
   return reinterpret_cast<void*>(user);
 }
 
@@ -454,7 +457,7 @@ void* igArenaMemoryPool::freeLocked(void* ptr, unsigned int alignment) {
     countBlock(size, length, false);
     freeBlock(at.block, true);
   }
-  unlock();
+  unlockPool();
   return nullptr;
 }
 
@@ -552,7 +555,7 @@ void* igArenaMemoryPool::memoryOperation(void* ptr, unsigned int size, unsigned 
                 _poolName);
   }
   if (!_arenaState) return nullptr;
-  lock();
+  lockPool();
   if (alignment < _alignment) alignment = _alignment;
   if (alignment < 8) alignment = 8;
   if (size == kFreeRequest) return freeLocked(ptr, alignment);
@@ -860,6 +863,13 @@ void igArenaMemoryPool::setPoolIndex(int index) {
 
 bool igArenaMemoryPool::contains(void* address) {
   if (!address) return false;
+  // The owner search asks every pool in turn, and most do not hold the
+  // address: while no separate system block lives and no block has moved
+  // between arenas, only this pool's own areas can hold the header.
+  const auto user = reinterpret_cast<uintptr_t>(address);
+  if (systemBlockCount.load(std::memory_order_acquire) == 0 && !blocksCrossedArenas.load(std::memory_order_acquire) &&
+      (user < 4 || !inOwnArea(user - 4)))
+    return false;
   Located at;
   if (!locateOwned(address, &at)) return false;
   return getPoolByIndex(B::poolIndex(at.block)) == this;

@@ -45,8 +45,7 @@ class igArenaMemoryPool : public igMemoryPool {
   void* realloc(void* ptr, unsigned int size) override;
   void* reallocAligned(void* ptr, unsigned int size, unsigned int alignment) override;
   int mallocMultiple(int count, const unsigned int* sizes, void** out) override;
-  int mallocMultipleAligned(int count, const unsigned int* sizes, void** out,
-                            const unsigned int* alignments) override;
+  int mallocMultipleAligned(int count, const unsigned int* sizes, void** out, const unsigned int* alignments) override;
   void freeMultiple(int count, void** ptrs) override;
   void* mallocFromSystem(unsigned int size) override;
   void free(void* ptr) override;
@@ -101,6 +100,14 @@ class igArenaMemoryPool : public igMemoryPool {
   // Widens the address range over the arena blocks (the range is cleared
   // with the counters while the blocks live on).
   void coverArenaBlocks();
+  // The pool's lock does nothing without kAutoLock: the hot paths skip the
+  // call then.
+  void lockPool() {
+    if (_poolOptionFlags & kAutoLock) lock();
+  }
+  void unlockPool() {
+    if (_poolOptionFlags & kAutoLock) unlock();
+  }
   uint32_t roundedSmallest() const { return (_smallestChunkSize + 7) & ~7u; }
   uint32_t requestLength(uint32_t size, bool extended) const;
   uint32_t fastLimit() const { return _arenaState->fastBinLimit & ~igArenaState::kFlagMask; }
@@ -128,6 +135,7 @@ class igArenaMemoryPool : public igMemoryPool {
   // The raw range or arena block of this pool holding the byte at `at`, as
   // [*start, *end).
   bool ownArea(uintptr_t at, uintptr_t* start, uintptr_t* end) const;
+  bool inOwnArea(uintptr_t at) const;
   // The memory whose headers this pool may read at `at`: its own areas, any
   // separate system block, and once blocks have moved between arena pools,
   // the other arenas' areas.
@@ -200,11 +208,23 @@ class igArenaMemoryPool : public igMemoryPool {
 
 inline uintptr_t igArenaMemoryPool::emptyTop() const { return binAt(igArenaState::kUnsortedBin); }
 
-inline uintptr_t igArenaMemoryPool::binAt(int bin) const { return reinterpret_cast<uintptr_t>(&_arenaState->bins[bin]); }
+inline uintptr_t igArenaMemoryPool::binAt(int bin) const {
+  return reinterpret_cast<uintptr_t>(&_arenaState->bins[bin]);
+}
 
 inline uint32_t igArenaMemoryPool::topLength() const {
   const uintptr_t top = _arenaState->top;
   return top == emptyTop() ? 0 : igArenaBlock::length(top);
+}
+
+inline bool igArenaMemoryPool::inOwnArea(uintptr_t at) const {
+  const auto raw = reinterpret_cast<uintptr_t>(_rawMemory);
+  if (raw && at >= raw && at - raw < _fixedSize) return true;
+  const igArenaState* state = _arenaState;
+  if (!state || !state->blockList) return false;
+  for (int i = state->blockListCount - 2; i >= 0; i -= 2)
+    if (state->blockList[i] <= at && at < state->blockList[i + 1]) return true;
+  return false;
 }
 
 inline void igArenaMemoryPool::markBin(int bin) { _arenaState->binMap[bin >> 5] |= 1u << (bin & 31); }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/io/igIGBFile.h"
+#include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igBoundedText.h"

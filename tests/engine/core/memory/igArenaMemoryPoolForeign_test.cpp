@@ -95,5 +95,47 @@ TEST_F(ArenaForeign, BlocksHandedToAnotherArenaBelongToIt) {
   EXPECT_FALSE(second->contains(library.get()));
 }
 
+// The owner search asks each pool whether it holds an address; an arena
+// refuses quickly from its own areas while no system block lives and no
+// block has crossed arenas, and reads headers otherwise. Every regime finds
+// each block's pool and none for memory no pool holds.
+TEST_F(ArenaForeign, TheOwnerSearchFindsEachArenasBlocksInEveryRegime) {
+  Pool* pools[] = {makeArena(Pool::kZeroMemory, Pool::kNotifications, Pool::kNoChecking, "First"),
+                   makeArena(Pool::kZeroMemory, Pool::kNotifications, Pool::kNoChecking, "Second"),
+                   makeArena(Pool::kZeroMemory | Pool::kSentinels, Pool::kNotifications, Pool::kNoChecking, "Third")};
+  void* blocks[3][2];
+  for (int i = 0; i < 3; ++i) {
+    blocks[i][0] = pools[i]->malloc(24);
+    blocks[i][1] = pools[i]->malloc(3000);
+    ASSERT_NE(blocks[i][0], nullptr);
+    ASSERT_NE(blocks[i][1], nullptr);
+  }
+  auto library = std::make_unique<char[]>(16);
+  const auto expectOwners = [&](const char* regime) {
+    SCOPED_TRACE(regime);
+    for (int i = 0; i < 3; ++i) {
+      for (void* block : blocks[i]) {
+        EXPECT_EQ(igFindPoolOfPointer(block), pools[i]) << i;
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(pools[j]->contains(block), i == j) << i << " " << j;
+      }
+    }
+    EXPECT_EQ(igFindPoolOfPointer(library.get()), nullptr);
+  };
+  expectOwners("own areas only");
+  void* system = pools[0]->mallocFromSystem(40);
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(igFindPoolOfPointer(system), pools[0]);
+  expectOwners("a system block lives");
+  pools[0]->free(system);
+  void* handed = pools[0]->malloc(16);
+  ASSERT_EQ(pools[0]->changeBlockPool(handed, pools[1]), 0);
+  EXPECT_EQ(igFindPoolOfPointer(handed), pools[1]);
+  expectOwners("a block crossed arenas");
+  ASSERT_EQ(pools[1]->changeBlockPool(handed, pools[0]), 0);
+  pools[0]->free(handed);
+  for (int i = 0; i < 3; ++i)
+    for (void* block : blocks[i]) pools[i]->free(block);
+}
+
 }  // namespace
 }  // namespace Gap::Core::testing

@@ -45,6 +45,9 @@
 #include "engine/core/io/igInfo.h"
 #include "engine/core/io/igInfoList.h"
 #include "engine/core/io/igInterfaceManager.h"
+#include "engine/core/io/igMedia.h"
+#include "engine/core/io/igMediaFile.h"
+#include "engine/core/io/igMediaList.h"
 #include "engine/core/io/igMemoryDirEntry.h"
 #include "engine/core/io/igMemoryFile.h"
 #include "engine/core/io/igMemoryFileEntry.h"
@@ -335,6 +338,9 @@ const igMetaGetter kCoreClasses[] = {
     &igLongTimer::getClassMeta,
     &igMemoryDescriptorList::getClassMeta,
     &igMemoryDescriptorMetaField::getClassMeta,
+    &igMedia::getClassMeta,
+    &igMediaFile::getClassMeta,
+    &igMediaList::getClassMeta,
     &igMemoryDictionary::getClassMeta,
     &igMemoryDirEntry::getClassMeta,
     &igMemoryFile::getClassMeta,
