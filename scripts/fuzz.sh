@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes one harness with libFuzzer (clang, ASan+UBSan, 32-bit) in build/Fuzz.
 # Usage: fuzz.sh [harness] [seconds] [libFuzzer flags...]
-#   harness: igb_reader_fuzz (default), ge_executor_fuzz, registry_text_fuzz, regex_fuzz or
-#   driver_database_fuzz; seconds: 600.
+#   harness: igb_reader_fuzz (default), ge_executor_fuzz, registry_text_fuzz, regex_fuzz,
+#   driver_database_fuzz or tracker_stream_fuzz; seconds: 600.
 # The corpus grows in build/Fuzz/corpus/<harness>, seeded with files the
 # harness writes itself; a crash, leak or damaged pool heap stops the run
 # with its input saved in build/Fuzz/artifacts (add it to the harness's
@@ -35,6 +35,7 @@ case $harness in
   registry_text_fuzz) seed_variable=REGISTRY_FUZZ_WRITE_SEEDS regressions="$root/tests/engine/core/services/registry_fuzz_regressions" ;;
   regex_fuzz) seed_variable=REGEX_FUZZ_WRITE_SEEDS regressions="$root/tests/engine/core/services/regex_fuzz_regressions" ;;
   driver_database_fuzz) seed_variable=DRIVERDB_FUZZ_WRITE_SEEDS regressions="$root/tests/engine/core/services/driver_database_fuzz_regressions" ;;
+  tracker_stream_fuzz) seed_variable=TRACKER_FUZZ_WRITE_SEEDS regressions="$root/tests/engine/core/services/tracker_fuzz_regressions" ;;
   *) echo "fuzz.sh: unknown harness $harness" >&2; exit 2 ;;
 esac
 
