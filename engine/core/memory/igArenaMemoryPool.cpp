@@ -213,15 +213,6 @@ uint32_t igArenaMemoryPool::requestLength(uint32_t size, bool extended) const {
   return length < _smallestChunkSize ? _smallestChunkSize : length;
 }
 
-int igArenaMemoryPool::arenaIndexOf(uintptr_t address) const {
-  const igArenaState* state = _arenaState;
-  if (!state->blockList) return -1;
-  for (int i = state->blockListCount - 2; i >= 0; i -= 2) {
-    if (state->blockList[i] <= address && address < state->blockList[i + 1]) return i;
-  }
-  return -1;
-}
-
 uintptr_t igArenaMemoryPool::topAreaEnd() const {
   const uintptr_t top = _arenaState->top;
   if (_rawMemory) return reinterpret_cast<uintptr_t>(_rawMemory) + _fixedSize;
@@ -247,26 +238,6 @@ bool igArenaMemoryPool::locate(void* ptr, Located* out) const {
   return true;
 }
 
-bool igArenaMemoryPool::ownArea(uintptr_t at, uintptr_t* start, uintptr_t* end) const {
-  if (_rawMemory) {
-    const auto raw = reinterpret_cast<uintptr_t>(_rawMemory);
-    if (at >= raw && at - raw < _fixedSize) {
-      *start = raw;
-      *end = raw + _fixedSize;
-      return true;
-    }
-  }
-  if (_arenaState) {
-    const int index = arenaIndexOf(at);
-    if (index >= 0) {
-      *start = _arenaState->blockList[index];
-      *end = _arenaState->blockList[index + 1];
-      return true;
-    }
-  }
-  return false;
-}
-
 bool igArenaMemoryPool::headerArea(uintptr_t at, uintptr_t* start, uintptr_t* end) const {
   if (ownArea(at, start, end)) return true;
   if (systemBlocks().find(at, start, end)) return true;
@@ -286,6 +257,10 @@ bool igArenaMemoryPool::locateOwned(void* ptr, Located* out) const {
   const auto user = reinterpret_cast<uintptr_t>(ptr);
   uintptr_t start, end;
   if (user < 4 || !headerArea(user - 4, &start, &end)) return false;
+  return locateWithin(user, start, end, out);
+}
+
+bool igArenaMemoryPool::locateWithin(uintptr_t user, uintptr_t start, uintptr_t end, Located* out) const {
   const auto inside = [&](uintptr_t from, uint32_t length) {
     return from >= start && from <= end && end - from >= length;
   };
@@ -867,11 +842,13 @@ bool igArenaMemoryPool::contains(void* address) {
   // address: while no separate system block lives and no block has moved
   // between arenas, only this pool's own areas can hold the header.
   const auto user = reinterpret_cast<uintptr_t>(address);
-  if (systemBlockCount.load(std::memory_order_acquire) == 0 && !blocksCrossedArenas.load(std::memory_order_acquire) &&
-      (user < 4 || !inOwnArea(user - 4)))
-    return false;
   Located at;
-  if (!locateOwned(address, &at)) return false;
+  if (systemBlockCount.load(std::memory_order_acquire) == 0 && !blocksCrossedArenas.load(std::memory_order_acquire)) {
+    uintptr_t start, end;
+    if (user < 4 || !ownArea(user - 4, &start, &end) || !locateWithin(user, start, end, &at)) return false;
+  } else if (!locateOwned(address, &at)) {
+    return false;
+  }
   return getPoolByIndex(B::poolIndex(at.block)) == this;
 }
 

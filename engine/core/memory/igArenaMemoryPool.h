@@ -132,10 +132,11 @@ class igArenaMemoryPool : public igMemoryPool {
   // in memory this pool took (its raw range, an arena block or a separate
   // system block).
   bool locateOwned(void* ptr, Located* out) const;
+  // As locateOwned, with the area [start, end) that holds the header known.
+  bool locateWithin(uintptr_t user, uintptr_t start, uintptr_t end, Located* out) const;
   // The raw range or arena block of this pool holding the byte at `at`, as
-  // [*start, *end).
+  // [*start, *end); inline for the owner search.
   bool ownArea(uintptr_t at, uintptr_t* start, uintptr_t* end) const;
-  bool inOwnArea(uintptr_t at) const;
   // The memory whose headers this pool may read at `at`: its own areas, any
   // separate system block, and once blocks have moved between arena pools,
   // the other arenas' areas.
@@ -217,14 +218,27 @@ inline uint32_t igArenaMemoryPool::topLength() const {
   return top == emptyTop() ? 0 : igArenaBlock::length(top);
 }
 
-inline bool igArenaMemoryPool::inOwnArea(uintptr_t at) const {
-  const auto raw = reinterpret_cast<uintptr_t>(_rawMemory);
-  if (raw && at >= raw && at - raw < _fixedSize) return true;
+inline int igArenaMemoryPool::arenaIndexOf(uintptr_t address) const {
   const igArenaState* state = _arenaState;
-  if (!state || !state->blockList) return false;
-  for (int i = state->blockListCount - 2; i >= 0; i -= 2)
-    if (state->blockList[i] <= at && at < state->blockList[i + 1]) return true;
-  return false;
+  if (!state->blockList) return -1;
+  for (int i = state->blockListCount - 2; i >= 0; i -= 2) {
+    if (state->blockList[i] <= address && address < state->blockList[i + 1]) return i;
+  }
+  return -1;
+}
+
+inline bool igArenaMemoryPool::ownArea(uintptr_t at, uintptr_t* start, uintptr_t* end) const {
+  const auto raw = reinterpret_cast<uintptr_t>(_rawMemory);
+  if (raw && at >= raw && at - raw < _fixedSize) {
+    *start = raw;
+    *end = raw + _fixedSize;
+    return true;
+  }
+  const int index = _arenaState ? arenaIndexOf(at) : -1;
+  if (index < 0) return false;
+  *start = _arenaState->blockList[index];
+  *end = _arenaState->blockList[index + 1];
+  return true;
 }
 
 inline void igArenaMemoryPool::markBin(int bin) { _arenaState->binMap[bin >> 5] |= 1u << (bin & 31); }
