@@ -257,6 +257,14 @@ igMetaObject* igAssetManager::assetMeta() {
   return meta ? meta : igAsset::getClassMeta();
 }
 
+igAssetRequest* igAssetManager::findLiveRequest(const igStringRef& filename) const {
+  for (int i = 0; i < _assetRequestList->getCount(); ++i) {
+    auto* request = static_cast<igAssetRequest*>(_assetRequestList->get(i));
+    if (request->_filename == filename && !isEndState(request->_state)) return request;
+  }
+  return nullptr;
+}
+
 void igAssetManager::cancelRead(igAssetRequest* request) {
   if (!request->_fileDescriptor) return;
   if (igFileContext* context = igFileContext::getFileContext()) context->cancel(request->_fileDescriptor);
@@ -270,9 +278,7 @@ bool igAssetManager::requestAsset(const igStringRef& target, const igStringRef& 
     pointLogicalName(logicalName, nameHash, loaded);
     return true;
   }
-  for (int i = 0; i < _assetRequestList->getCount(); ++i) {
-    auto* request = static_cast<igAssetRequest*>(_assetRequestList->get(i));
-    if (!(request->_filename == filename)) continue;
+  if (igAssetRequest* request = findLiveRequest(filename)) {
     request->_logicalNameList->appendUnique(logicalName);
     return true;
   }
@@ -467,9 +473,7 @@ void igAssetManager::update() {
 // --- Unloading --------------------------------------------------------------
 
 int igAssetManager::unloadAsset(const igStringRef& filename, bool purge) {
-  for (int i = 0; i < _assetRequestList->getCount(); ++i) {
-    auto* request = static_cast<igAssetRequest*>(_assetRequestList->get(i));
-    if (!(request->_filename == filename)) continue;
+  if (igAssetRequest* request = findLiveRequest(filename)) {
     cancelRead(request);
     request->_state = igAssetRequest::kCancelled;
     return 1;

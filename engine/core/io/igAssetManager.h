@@ -145,6 +145,9 @@ class igAssetManager : public igObject {
   void pointLogicalName(const igStringRef& logicalName, uint32_t hash, igAsset* asset);
   // The class the asset pool grows with.
   igMetaObject* assetMeta();
+  // The pending request of the file that has not ended (a cancelled one
+  // waiting for its read to settle has), or null.
+  igAssetRequest* findLiveRequest(const igStringRef& filename) const;
   // Cancels the request's read in the core's file context, if it has one.
   static void cancelRead(igAssetRequest* request);
   // Acquires memory for a request whose pool has room.

@@ -20,9 +20,13 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igInitializeCore.h"
 #include "engine/core/services/igStringAssetHashTable.h"
 #include "engine/core/services/igStringRefPool.h"
+#include "engine/core/services/igTimer.h"
+#include "platform/kernel/time.h"
 #include "tests/engine/core/object/igObjectListTestSupport.h"
+#include "tests/engine/core/services/igFreshCore.h"
 
 namespace Gap::Core {
 
@@ -335,6 +339,27 @@ TEST_F(AssetManagerTest, NamesOfOneFileShareARequestAndANameFollowItsLatestFile)
   EXPECT_EQ(gAssetLog.buffersHeld, 0);
 }
 
+TEST_F(AssetManagerTest, AFileRequestedAgainAfterItsReadWasCancelledIsReadAgain) {
+  igAssetManager* manager = makeManager();
+  ASSERT_TRUE(request(manager, "x.tga", "A"));
+  EXPECT_EQ(manager->unloadAsset(pooled("x.tga"), false), 1);
+  igAssetRequest* cancelled = pending(manager, "x.tga");
+  EXPECT_EQ(cancelled->_state, igAssetRequest::kCancelled);
+  // The cancelled request is not joined: a new one reads the file.
+  ASSERT_TRUE(request(manager, "x.tga", "B"));
+  EXPECT_EQ(manager->_assetRequestList->getCount(), 2);
+  for (int i = 0; i < manager->_assetRequestList->getCount(); ++i) {
+    auto* each = static_cast<igAssetRequest*>(manager->_assetRequestList->get(i));
+    each->_fileDescriptor->_state = igFileDescriptor::kReady;
+    each->_fileDescriptor->_status = igFileDescriptor::kComplete;
+  }
+  for (int i = 0; i < 3; ++i) manager->update();
+  EXPECT_EQ(manager->_assetRequestList->getCount(), 0);
+  EXPECT_EQ(assetOf(manager, "B"), loaded(manager, "x.tga"));
+  EXPECT_NE(loaded(manager, "x.tga"), nullptr);
+  EXPECT_EQ(gAssetLog.buffersHeld, 0);
+}
+
 TEST_F(AssetManagerTest, ReleasingANameOfAPendingRequestKeepsTheReadForTheOthers) {
   igAssetManager* manager = makeManager();
   ASSERT_TRUE(request(manager, "x.tga", "A"));
@@ -570,6 +595,30 @@ TEST_F(AssetManagerTest, TheFifoPagerQueuesOldestAssetsOfTheRequestsPoolOnly) {
   EXPECT_EQ(pager->_pagingOutList->getCount(), 2);
   pager->removeAsset(assets[1]);
   EXPECT_EQ(pager->_assetList->getCount(), 2) << "an asset not listed is ignored";
+}
+
+// A touch stamps the asset with the core timer's milliseconds.
+TEST(AssetManagerTime, ATouchStampsTheCoreTimersMilliseconds) {
+  testing::igRunInFreshCore([]() -> std::string {
+    auto* manager = igStreamingTestAssetManager::instantiateFromPool(nullptr);
+    manager->_assetPager = igAssetPagerFifo::instantiateFromPool(nullptr);
+    manager->_assetPager->_assetManager = manager;
+    manager->setLogicalNameBucketCount(4);
+    manager->setCapacity(1);
+    manager->initialize();
+    platform::kernel::setManualClock(sceKernelGetSystemTimeWide() + 2500000);
+    const int64_t milliseconds = igGetCoreTimer()->getElapsedTime() / 1000000;
+    // No loader takes the file: its name waits on the touched placeholder.
+    manager->requestAsset(pooled("disc"), pooled("x.png"), pooled("X"), nullptr, igStringRef());
+    igAsset* placeholder = manager->_defaultCatchallPlaceholder;
+    platform::kernel::useRealClock();
+    if (milliseconds < 2500) return "the clock did not move";
+    if (placeholder->_lastAccessTimestamp != milliseconds)
+      return "stamped " + std::to_string(placeholder->_lastAccessTimestamp) + ", the core timer's milliseconds are " +
+             std::to_string(milliseconds);
+    if ((placeholder->_accessCount & ~igAsset::kPermanentPlaceholder) != 1) return "not touched once";
+    return "";
+  });
 }
 
 }  // namespace
