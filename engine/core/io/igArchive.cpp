@@ -12,7 +12,9 @@
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igInitializeCore.h"
 #include "engine/core/services/igStringIntHashTable.h"
+#include "engine/core/services/igTimer.h"
 
 namespace Gap::Core {
 
@@ -146,10 +148,56 @@ bool igArchive::isValidHandle(void* handle) { return handle != nullptr; }
 
 void* igArchive::getBufferPointer(uint64_t) { return _buffer; }
 
+int igArchive::findFile(const igStringRef& qualifiedName) {
+  int number;
+  if (!qualifiedName.getString() || !_fileIndices->find(qualifiedName, igHashStringRef(qualifiedName), number))
+    return -1;
+  return number >= 0 && number < _fileSizes->getCount() ? number : -1;
+}
+
+void igArchive::resetFileIndex(int buckets) {
+  if (buckets < 0) return;
+  if (buckets >= _fileIndices->getCount()) _fileIndices->setCapacity(buckets, 4);
+  _fileIndices->releaseAll();
+  _fileIndices->setCount(buckets);
+  _fileIndices->_hashItemCount = 0;
+}
+
+void igArchive::reverseWorkList() {
+  auto* items = static_cast<igObject**>(_workList->getData());
+  for (int i = 0, j = _workList->getCount() - 1; i < j; ++i, --j) {
+    igObject* swap = items[i];
+    items[i] = items[j];
+    items[j] = swap;
+  }
+}
+
+int64_t igArchive::coreTime() {
+  igTimer* timer = igGetCoreTimer();
+  return timer ? timer->getElapsedTime() : 0;
+}
+
+void igArchive::runBudgeted(void (*step)(igArchive*)) {
+  if (_updateTime == 0) {
+    step(this);
+    return;
+  }
+  int64_t elapsed = 0;
+  for (;;) {
+    const int64_t start = coreTime();
+    step(this);
+    const int64_t delta = coreTime() - start;
+    elapsed += delta;
+    if (_lock || elapsed + delta > _updateTime || isIdle()) return;
+  }
+}
+
 void igArchive::waitForIdle() {
   igFileContext* context = igFileContext::getFileContext();
-  // Without a context or scheduler nothing could ever empty the list.
-  while (!isIdle() && context && _scheduler) context->service(_scheduler);
+  // Without a context or scheduler nothing could ever empty the list. Reads
+  // still queued at the scheduler count as work: a read followed by a wait
+  // is served by it.
+  while (context && _scheduler && (!isIdle() || _scheduler->_requests->getCount() > 0)) context->service(_scheduler);
 }
 
 void igArchive::waitForRequest(igFileDescriptor* descriptor) {

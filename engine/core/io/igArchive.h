@@ -19,6 +19,7 @@ class igFileDescriptorList;
 class igStringIntHashTable;
 class igUnsignedLongList;
 class igStringRefList;
+class igStringRef;
 
 class igArchive : public igObject {
   IG_DECLARE_META(igArchive)
@@ -62,7 +63,8 @@ class igArchive : public igObject {
   virtual igStringRefList* listFiles() = 0;
   virtual igStringRefList* listFilesRecursive() = 0;
 
-  // Services the archive's scheduler until the work list is empty.
+  // Services the archive's scheduler until the work list is empty and
+  // nothing waits for it at the scheduler.
   void waitForIdle();
   // The same until also the request is no longer reading; nothing without
   // a request.
@@ -100,6 +102,18 @@ class igArchive : public igObject {
   igArchive() = default;
   // Frees the transfer buffer to the archive's own pool.
   void freeBuffer();
+  // The file number of a qualified name, or -1.
+  int findFile(const igStringRef& qualifiedName);
+  // The file index starts empty with `buckets` buckets (none below 0).
+  void resetFileIndex(int buckets);
+  // Reverses the work list, so that its last item is the first one built.
+  void reverseWorkList();
+  // Runs `step` until the work list is empty, the archive locks, or the
+  // next step, were it as long as the last, would overrun `_updateTime`;
+  // exactly one step when that is 0.
+  void runBudgeted(void (*step)(igArchive*));
+  // The Core timer's nanoseconds (0 without a Core timer).
+  static int64_t coreTime();
 };
 
 static_assert(sizeof(igArchive) == 64, "header, thirteen fields, an 8-aligned time");

@@ -7,8 +7,6 @@
 #include "engine/core/io/igWorkList.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/services/igInitializeCore.h"
-#include "engine/core/services/igTimer.h"
 
 namespace Gap::Core {
 
@@ -16,11 +14,6 @@ namespace {
 
 void setupAsynchronousDeviceArchiveProxy() {
   igAsynchronousDeviceArchive::_Meta->_abstractProxy = &igProxyTo<igPSPAsynchronousDeviceArchive>;
-}
-
-int64_t coreTime() {
-  igTimer* timer = igGetCoreTimer();
-  return timer ? timer->getElapsedTime() : 0;
 }
 
 }  // namespace
@@ -36,11 +29,15 @@ void igAsynchronousDeviceArchive::makeWorkList(igFileDescriptorList* requests) {
   for (int i = 0; i < requests->getCount(); ++i) {
     igFileDescriptor* descriptor = requests->getDescriptor(i);
     if (!descriptor) continue;
-    if (_bufferSize == 0)
-      appendItem(descriptor, descriptor->_buffer, static_cast<unsigned int>(descriptor->_size),
-                 descriptor->_readOffset);
-    else
+    if (_bufferSize == 0) {
+      // Straight into the request's buffer, where its data goes.
+      void* destination = descriptor->_buffer ? static_cast<char*>(descriptor->_buffer) + descriptor->_writeOffset +
+                                                    descriptor->_bytesProcessed
+                                              : nullptr;
+      appendItem(descriptor, destination, static_cast<unsigned int>(descriptor->_size), descriptor->_readOffset);
+    } else {
       appendChunks(descriptor, seeksEveryChunk());
+    }
   }
   reverseWorkList();
 }
@@ -48,18 +45,7 @@ void igAsynchronousDeviceArchive::makeWorkList(igFileDescriptorList* requests) {
 void igAsynchronousDeviceArchive::service() {
   igArchive::service();
   if (_lock || isIdle()) return;
-  if (_updateTime == 0) {
-    serviceStep();
-    return;
-  }
-  int64_t elapsed = 0;
-  for (;;) {
-    const int64_t start = coreTime();
-    serviceStep();
-    const int64_t delta = coreTime() - start;
-    elapsed += delta;
-    if (_lock || elapsed + delta > _updateTime || isIdle()) return;
-  }
+  runBudgeted([](igArchive* archive) { static_cast<igAsynchronousDeviceArchive*>(archive)->serviceStep(); });
 }
 
 void igAsynchronousDeviceArchive::serviceStep() {
@@ -74,7 +60,10 @@ void igAsynchronousDeviceArchive::serviceStep() {
   }
   if (opened) {
     if (descriptor->_state == igFileDescriptor::kReading && descriptor->_bytesProcessed < descriptor->_size) read(item);
-    if (descriptor->_bytesProcessed - _startMark == item->_size) {
+    // A finished chunk, or a request that ended without one (it failed, or
+    // its file ended), gives its handle back.
+    const bool ended = !_readStarted && descriptor->_state != igFileDescriptor::kReading;
+    if (descriptor->_bytesProcessed - _startMark == item->_size || ended) {
       _workList->remove(item);
       closeKeepingState(descriptor);
     }

@@ -70,19 +70,14 @@ bool igDeviceArchive::deactivate() {
   return result;
 }
 
-int igDeviceArchive::findFile(const igStringRef& qualifiedName) {
-  int number;
-  if (!qualifiedName.getString() || !_fileIndices->find(qualifiedName, igHashStringRef(qualifiedName), number))
-    return -1;
-  return number >= 0 && number < _fileSizes->getCount() ? number : -1;
-}
-
-void igDeviceArchive::setDescriptorName(igFileDescriptor* descriptor, const char* name) {
+bool igDeviceArchive::setDescriptorName(igFileDescriptor* descriptor, const char* name) {
   storeInterned(descriptor->_filename, name);
   const std::size_t length = std::strlen(text(_preName)) + std::strlen(name ? name : "") + std::strlen(text(_postName));
   if (length >= kPathSize) {
     descriptor->_qualifiedFilename = igStringRef();
-    return;
+    descriptor->_state = igFileDescriptor::kError;
+    storeInterned(descriptor->_errorStatus, "setDescriptorName(): name too long!");
+    return false;
   }
   char qualified[kPathSize];
   std::strcpy(qualified, text(_preName));
@@ -92,14 +87,12 @@ void igDeviceArchive::setDescriptorName(igFileDescriptor* descriptor, const char
     for (char* c = qualified; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
   convertPath(qualified, qualified);
   storeInterned(descriptor->_qualifiedFilename, qualified);
+  return true;
 }
 
 void igDeviceArchive::reserveFileEntries(int n) {
   if (n < 0) return;
-  if (n >= _fileIndices->getCount()) _fileIndices->setCapacity(n, 4);
-  _fileIndices->releaseAll();
-  _fileIndices->setCount(n);
-  _fileIndices->_hashItemCount = 0;
+  resetFileIndex(n);
   if (n >= _fileSizes->getCount()) _fileSizes->setCapacity(n, igUnsignedLongList::kElementSize);
   if (n >= _fileHandles->getCount()) _fileHandles->setCapacity(n, 4);
 }
@@ -154,8 +147,7 @@ void igDeviceArchive::buildFileIndices() {
       for (char* c = upper; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
       name = upper;
     }
-    setDescriptorName(_fileSizeFileDescriptor, name);
-    registerFile();
+    if (setDescriptorName(_fileSizeFileDescriptor, name)) registerFile();
   }
   names->release();
 }
@@ -199,7 +191,7 @@ bool igDeviceArchive::openHandle(igFileDescriptor* descriptor) {
 }
 
 igFileDescriptor* igDeviceArchive::open(igFileDescriptor* descriptor, const char* name, int mode) {
-  setDescriptorName(descriptor, name);
+  if (!setDescriptorName(descriptor, name)) return nullptr;
   bool opened = false;
   if (mode == igFileDescriptor::kWrite) {
     if (_canWrite) openHandle(descriptor);
@@ -269,15 +261,6 @@ void igDeviceArchive::appendChunks(igFileDescriptor* descriptor, bool seekEveryC
                                 : offset == 0  ? descriptor->_readOffset
                                                : 0;
     appendItem(descriptor, _buffer, size, readOffset);
-  }
-}
-
-void igDeviceArchive::reverseWorkList() {
-  auto* items = static_cast<igObject**>(_workList->getData());
-  for (int i = 0, j = _workList->getCount() - 1; i < j; ++i, --j) {
-    igObject* swap = items[i];
-    items[i] = items[j];
-    items[j] = swap;
   }
 }
 

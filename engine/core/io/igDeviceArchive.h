@@ -43,8 +43,10 @@ class igDeviceArchive : public igArchive {
   // Indexes the file named by the archive's own request.
   virtual bool registerFile();
 
-  // The request's name, and its qualified name built and converted.
-  void setDescriptorName(igFileDescriptor* descriptor, const char* name);
+  // The request's name, and its qualified name built and converted; false
+  // (the request failed with a status text) when the qualified name would
+  // not fit its 256-byte text.
+  bool setDescriptorName(igFileDescriptor* descriptor, const char* name);
   // Opens, measures and closes the file, entering a new one in the index;
   // true when it was measured and closed.
   bool indexFile(igFileDescriptor* descriptor);
@@ -69,16 +71,12 @@ class igDeviceArchive : public igArchive {
 
  protected:
   igDeviceArchive() = default;
-  // The file number of a qualified name, or -1.
-  int findFile(const igStringRef& qualifiedName);
   // Appends the request's chunks of `_bufferSize` bytes (the last one the
   // exact remainder) to the work list; only the first seeks unless every
   // chunk does.
   void appendChunks(igFileDescriptor* descriptor, bool seekEveryChunk);
   // Appends one work item for the request.
   void appendItem(igFileDescriptor* descriptor, void* buffer, unsigned int size, uint64_t readOffset);
-  // Reverses the work list, so that its last item is the first chunk.
-  void reverseWorkList();
   // Closes the request between items, keeping its state when that works.
   void closeKeepingState(igFileDescriptor* descriptor);
 };

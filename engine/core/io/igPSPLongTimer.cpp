@@ -7,14 +7,14 @@ namespace Gap::Core {
 
 namespace {
 
-constexpr int64_t kNanosecondsPerMicrosecond = 1000;
+constexpr int64_t kNanosecondsPerSystemTick = 1000;
 
 }  // namespace
 
 IG_DEFINE_META(igPSPLongTimer, igLongTimer, .libraryGuard = &igCoreLibraryGuard)
 
-int64_t igPSPLongTimer::getResolution() { return kNanosecondsPerMicrosecond; }
+int64_t igPSPLongTimer::getResolution() { return kNanosecondsPerSystemTick; }
 
-int64_t igPSPLongTimer::getSystemTime() { return sceKernelGetSystemTimeWide() * kNanosecondsPerMicrosecond; }
+int64_t igPSPLongTimer::getSystemTime() { return sceKernelGetSystemTimeWide() * kNanosecondsPerSystemTick; }
 
 }  // namespace Gap::Core

@@ -9,8 +9,6 @@
 #include "engine/core/io/igWorkList.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/services/igInitializeCore.h"
-#include "engine/core/services/igTimer.h"
 
 namespace Gap::Core {
 
@@ -18,11 +16,6 @@ namespace {
 
 void setupSynchronousDeviceArchiveProxy() {
   igSynchronousDeviceArchive::_Meta->_abstractProxy = &igProxyTo<igPSPSynchronousDeviceArchive>;
-}
-
-int64_t coreTime() {
-  igTimer* timer = igGetCoreTimer();
-  return timer ? timer->getElapsedTime() : 0;
 }
 
 }  // namespace
@@ -60,7 +53,8 @@ void igSynchronousDeviceArchive::service() {
     _workList->removeRange(last, 1);
     igFileDescriptor* descriptor = item->getDescriptor();
     bool stop = false;
-    if (descriptor && _openNewHandle) {
+    // A request whose handle went with a cancel or a failure opens its own.
+    if (descriptor && (_openNewHandle || !isValidHandle(descriptor->_fileHandle))) {
       _openNewHandle = !openHandle(descriptor);
       stop = _openNewHandle;
     }
@@ -68,7 +62,10 @@ void igSynchronousDeviceArchive::service() {
       if (descriptor->_state == igFileDescriptor::kReading && descriptor->_bytesProcessed < descriptor->_size)
         read(item);
       igFileDescriptor* next = isIdle() ? nullptr : _workList->getItem(_workList->getCount() - 1)->getDescriptor();
-      if (!next || !(next->_qualifiedFilename == descriptor->_qualifiedFilename)) {
+      // A failed request gives its handle back now: its other items go with
+      // the next purge, and the next item must open its own.
+      if (!next || !(next->_qualifiedFilename == descriptor->_qualifiedFilename) ||
+          descriptor->_state == igFileDescriptor::kError) {
         _openNewHandle = true;
         closeKeepingState(descriptor);
       }
