@@ -14,7 +14,7 @@ class igSemaphore;
 class igEventTracker;
 class igPointerList;
 class igMemoryMap;
-class igTrackerEvent;
+struct igTrackerEvent;
 class igMemoryPoolStatisticsInfo;
 class igMetaEnum;
 class igMemoryPoolInfo;

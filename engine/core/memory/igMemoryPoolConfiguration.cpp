@@ -458,8 +458,9 @@ int igMemoryPoolContext::giveFixedArena(igMemoryPool* pool, igMemoryPoolInfo* de
 }
 
 int igMemoryPoolContext::createOnDemandPool(int handle) {
-  // The event tracker a new pool gets comes with the event trackers.
-  return buildMemoryPool(handle, true) != 0 ? 1 : 0;
+  if (buildMemoryPool(handle, true) != 0) return 1;
+  giveEventTracker(handle);
+  return 0;
 }
 
 int igMemoryPoolContext::configurePlatformPools() { return 0; }
@@ -571,7 +572,7 @@ int igMemoryPoolContext::configure() {
     if (buildMemoryPool(handle, false) == 1) failed = true;
 
   giveNonTrackedPoolItsArena(registry);
-  // The event-tracker options are read here once the event trackers exist.
+  readEventTrackerOptions();
 
   if (state) {
     igMemoryPool* system = _slots[kIGMemoryPoolHandleSystem].pool;
@@ -589,6 +590,7 @@ int igMemoryPoolContext::configure() {
     other->applyOwnMemoryPoolInfos();
     other->_memoryPoolContextFlags =
         (other->_memoryPoolContextFlags & ~kTrackEvents) | (_memoryPoolContextFlags & kTrackEvents);
+    other->attachEventTrackers();
     other->activateMemoryPools();
   }
   if (!failed) _memoryPoolContextFlags |= kConfigured;

@@ -495,8 +495,11 @@ void igMemoryPoolContext::shutdown() {
     igSetMemoryDictionary(nullptr);
     while (_stackCount > 1) pop();
   }
-  // The event statistics and the exit reports join here with the event
-  // trackers and the statistics records.
+  writeEventStatistics();
+  if (igCoreState* state = igCoreState::getInstance()) {
+    if (state->_showMemoryStatisticsSummaryOnExit) printGlobalStatistics(nullptr);
+    if (state->_showMemoryStatisticsOnExit) printContextStatistics(nullptr);
+  }
   for (const Slot& slot : _slots) {
     igMemoryPool* pool = slot.pool;
     if (!pool || !(pool->_poolOptionFlags & igMemoryPool::kDelayFree)) continue;

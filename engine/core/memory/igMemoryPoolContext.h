@@ -18,6 +18,7 @@ inline bool igIsEmptyText(const char* text) { return !text || !text[0]; }
 class igMemoryPool;
 class igMemoryPoolInfo;
 class igMemoryPoolContextInfo;
+class igEventTracker;
 class igMemoryPoolStatisticsInfo;
 class igRegistry;
 class __internalNonRefCountedObjectList;
@@ -157,7 +158,11 @@ class igMemoryPoolContext : public igObject {
   virtual int configure();
   // 53.
   virtual void shutdown();
-  // 54 (exit statistics) comes with the event trackers.
+  // 54: ends the memory system's reporting in order (igMemoryPoolContextEvents.cpp):
+  // the shared tracker gets the event tag "exitIn"; every other context
+  // saves its trackers and prints its statistics as the options ask and is
+  // released; this context saves its trackers.
+  virtual void writeExitStatistics();
   // 55-61.
   // "MEMORYPOOLCONTEXTS" when present, else "MEMORYPOOLS"; 1 without a
   // registry.
@@ -171,12 +176,42 @@ class igMemoryPoolContext : public igObject {
   virtual int createOnDemandPool(int handle);
   // 62.
   virtual void releaseMemoryPool(int handle);
-  // 63-68 (event trackers) come with the event trackers.
+  // 63-68: event trackers (igMemoryPoolContextEvents.cpp).
+  // Reads the tracking options of "CORE" into the Core state, makes the
+  // shared tracker and the System pool's own when asked, then attaches.
+  virtual void readEventTrackerOptions();
+  // The exit reports of the shared tracker (class table, event totals),
+  // every context's leak report; then the shared tracker is released.
+  virtual void writeEventStatistics();
+  // The exit tag on the shared tracker; other contexts save their trackers.
+  virtual void markExit();
+  // Gives every slot's pool (but NonTracked's) without a tracker the one
+  // its definition and the context flags ask for.
+  virtual void attachEventTrackers();
+  // Prints the leaks of each distinct tracker (when "showLeaksOnExit"),
+  // closes it and detaches every pool's tracker; answers the leaks printed.
+  virtual int reportLeaks();
+  // Writes each distinct tracker that holds events to its file.
+  virtual void saveEventTrackers();
   // 69: begins or ends a level for the level-scoped slots; true when a build
   // failed.
   virtual bool changeLevel(int level, bool ending);
-  // 70-76 (event-tracker marks and notifications) come with the event
-  // trackers.
+  // 70-76: markers (type-13 events labelled with the text) and
+  // notifications (type-14 events with the value as code) for each distinct
+  // tracker of the context's pools. The WithIds forms store the record
+  // offset of each tracker's new event in `ids` (at most n); the Each forms
+  // take one text or value per tracker, at most n.
+  virtual void markEventTrackers(const char* text);
+  virtual void markEventTrackersWithIds(const char* text, int* ids, int n);
+  virtual void markEventTrackersEach(const char* const* texts, int n);
+  virtual void notifyEventTrackers(int value);
+  virtual void notifyEventTrackersWithIds(int value, int* ids, int n);
+  virtual void notifyEventTrackersEach(const int* values, int n);
+  // One event of the type (13: marker of type `code` and value `value`;
+  // 14: notification of code `code`, its first custom value `value`; other
+  // types: custom values code and value) for every tracker that records
+  // and admits the type.
+  virtual void recordEventInTrackers(int type, int code, int value);
   // 77-79.
   virtual void printPoolStatistics(const char* title, igMemoryPool* pool);
   virtual void printContextStatistics(const char* title);
@@ -240,6 +275,12 @@ class igMemoryPoolContext : public igObject {
   igMemoryPool* createBuiltInPool(unsigned int size);
   void destroyBuiltInPool(igMemoryPool* pool);
   void giveBackRawMemory(igMemoryPool* pool, uint32_t origin);
+  // The tracker the slot's pool gets from its definition and the context
+  // flags (none for NonTracked, nor for a pool that has one).
+  void giveEventTracker(int handle);
+  // The distinct trackers of the slots' pools, each at the first (lowest)
+  // slot that holds it; the shared tracker only when `withShared`.
+  int collectEventTrackers(igEventTracker** trackers, int* handles, bool withShared);
 
   Slot _slots[kSlotCount];
 

@@ -1,5 +1,6 @@
 // Statistics counters, snapshots, printed reports, memory-map entries, event
 // tracking and delayed freeing of the memory pools.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -13,8 +14,10 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igCoreState.h"
+#include "engine/core/services/igEventTracker.h"
 #include "engine/core/services/igRegistry.h"
 #include "engine/core/services/igReport.h"
+#include "engine/core/services/igTrackerEvent.h"
 
 namespace Gap::Core {
 
@@ -23,8 +26,7 @@ namespace {
 void count(unsigned int size, unsigned int sizeWithOverhead, bool isAllocation, unsigned int& allocated,
            unsigned int& freed, unsigned int& net, unsigned int& netHigh, unsigned int& allocatedWithOverhead,
            unsigned int& freedWithOverhead, unsigned int& netWithOverhead, unsigned int& netWithOverheadHigh,
-           unsigned int& allocationCount, unsigned int& freeCount, unsigned int& netCount,
-           unsigned int& netCountHigh) {
+           unsigned int& allocationCount, unsigned int& freeCount, unsigned int& netCount, unsigned int& netCountHigh) {
   if (isAllocation) {
     allocated += size;
     net += size;
@@ -188,68 +190,225 @@ void igMemoryPool::dumpMemory(int unitSize, int unitsPerLine, int addressDigits,
   if (_rawMemory) igDumpMemory(unitSize, unitsPerLine, addressDigits, _rawMemory, _fixedSize, fileName);
 }
 
-// Events go to the pool's event tracker. Trackers (igEventTracker) come with
-// the Core's event-tracking service; until then no pool has one, so nothing is
-// tracked and the tracked variants below are the plain operations.
-igEventTracker* igMemoryPool::getEventTracker() { return _eventTracker; }
-void igMemoryPool::setEventTracker(igEventTracker*) {}
-int igMemoryPool::trackEvent(igTrackerEvent*, unsigned int, int) { return 0; }
+// ---------------------------------------------------------------- event tracking
 
-void* igMemoryPool::mallocElementTracked(const char*, const char*, const char*, int, unsigned int, int) {
-  return mallocElement();
+namespace {
+
+// A memory event of the pool with the caller's tracking texts and line.
+igTrackerEvent poolEvent(igMemoryPool* pool, int type, const void* block, unsigned int size, unsigned int alignment,
+                         const char* group, const char* annotation, const char* file, int line) {
+  igTrackerEvent event;
+  igTrackerEvent::makeMemoryEvent(&event, type, static_cast<unsigned int>(reinterpret_cast<uintptr_t>(block)), size,
+                                  alignment, group, nullptr, nullptr, annotation, file, static_cast<unsigned int>(line),
+                                  pool->getName());
+  return event;
 }
-void* igMemoryPool::mallocTracked(unsigned int size, const char*, const char*, const char*, int, unsigned int, int) {
-  return malloc(size);
+
+bool isRelease(int type) {
+  return type == igTrackerEvent::kMemoryDetach || type == igTrackerEvent::kMemoryDeallocation ||
+         type == igTrackerEvent::kObjectDetach || type == igTrackerEvent::kObjectDeallocation;
 }
-void* igMemoryPool::mallocAlignedTracked(unsigned int size, unsigned int alignment, const char*, const char*,
-                                         const char*, int, unsigned int, int) {
-  return mallocAligned(size, alignment);
+
+}  // namespace
+
+igEventTracker* igMemoryPool::getEventTracker() { return _eventTracker; }
+
+// A tracker made in this very pool would record its own growth: refused.
+void igMemoryPool::setEventTracker(igEventTracker* tracker) {
+  if (tracker && tracker->getMemoryPool() == this) return;
+  if (tracker) tracker->addRef();
+  igEventTracker* old = _eventTracker;
+  _eventTracker = tracker;
+  igObject::releaseIfSet(old);
 }
-void* igMemoryPool::callocTracked(unsigned int count, unsigned int size, const char*, const char*, const char*, int,
-                                  unsigned int, int) {
-  return calloc(count, size);
+
+int igMemoryPool::trackEvent(igTrackerEvent* event, unsigned int categoryMask, int depth) {
+  igEventTracker* tracker = _eventTracker;
+  if (!tracker || !event) return 0;
+  if (categoryMask == 0 || (categoryMask & _memoryEventMask)) return tracker->addEvent(event, depth);
+  // Out of scope: a release is still recorded when the block's latest record
+  // is an allocation, so that no block recorded as allocated stays so.
+  if (!isRelease(event->type)) return -1;
+  const int offset = tracker->findAllocation(event->address);
+  if (offset < 0) return -1;
+  igTrackerEvent latest;
+  if (tracker->getEvent(offset, &latest) != 0) return -1;
+  if (latest.type != igTrackerEvent::kMemoryAllocation && latest.type != igTrackerEvent::kObjectAllocation) return -1;
+  return tracker->addEvent(event, depth);
 }
-void* igMemoryPool::callocAlignedTracked(unsigned int count, unsigned int size, unsigned int alignment, const char*,
-                                         const char*, const char*, int, unsigned int, int) {
-  return callocAligned(count, size, alignment);
+
+void* igMemoryPool::mallocElementTracked(const char* group, const char* annotation, const char* file, int line,
+                                         unsigned int categoryMask, int depth) {
+  void* block = mallocElement();
+  if (block && _eventTracker) {
+    igTrackerEvent event = poolEvent(this, igTrackerEvent::kMemoryAllocation, block, igGetSize(block), getAlignment(),
+                                     group, annotation, file, line);
+    trackEvent(&event, categoryMask, depth + 1);
+  }
+  return block;
 }
-void* igMemoryPool::reallocTracked(void* ptr, unsigned int size, const char*, const char*, const char*, int,
-                                   unsigned int, int) {
-  return realloc(ptr, size);
+
+void* igMemoryPool::mallocTracked(unsigned int size, const char* group, const char* annotation, const char* file,
+                                  int line, unsigned int categoryMask, int depth) {
+  void* block = malloc(size);
+  if (block && _eventTracker) {
+    igTrackerEvent event =
+        poolEvent(this, igTrackerEvent::kMemoryAllocation, block, size, getAlignment(), group, annotation, file, line);
+    trackEvent(&event, categoryMask, depth + 1);
+  }
+  return block;
 }
-void* igMemoryPool::reallocAlignedTracked(void* ptr, unsigned int size, unsigned int alignment, const char*,
-                                          const char*, const char*, int, unsigned int, int) {
-  return reallocAligned(ptr, size, alignment);
+
+void* igMemoryPool::mallocAlignedTracked(unsigned int size, unsigned int alignment, const char* group,
+                                         const char* annotation, const char* file, int line, unsigned int categoryMask,
+                                         int depth) {
+  void* block = mallocAligned(size, alignment);
+  if (block && _eventTracker) {
+    igTrackerEvent event =
+        poolEvent(this, igTrackerEvent::kMemoryAllocation, block, size, alignment, group, annotation, file, line);
+    trackEvent(&event, categoryMask, depth + 1);
+  }
+  return block;
 }
-char* igMemoryPool::strdupTracked(const char* text, const char*, const char*, const char*, int, unsigned int, int) {
-  return strdup(text);
+
+void* igMemoryPool::callocTracked(unsigned int count, unsigned int size, const char* group, const char* annotation,
+                                  const char* file, int line, unsigned int categoryMask, int depth) {
+  void* block = calloc(count, size);
+  if (block && _eventTracker) {
+    igTrackerEvent event = poolEvent(this, igTrackerEvent::kMemoryAllocation, block, count * size, getAlignment(),
+                                     group, annotation, file, line);
+    trackEvent(&event, categoryMask, depth + 1);
+  }
+  return block;
 }
-char* igMemoryPool::strdupAlignedTracked(const char* text, unsigned int alignment, const char*, const char*,
-                                         const char*, int, unsigned int, int) {
-  return strdupAligned(text, alignment);
+
+void* igMemoryPool::callocAlignedTracked(unsigned int count, unsigned int size, unsigned int alignment,
+                                         const char* group, const char* annotation, const char* file, int line,
+                                         unsigned int categoryMask, int depth) {
+  void* block = callocAligned(count, size, alignment);
+  if (block && _eventTracker) {
+    igTrackerEvent event = poolEvent(this, igTrackerEvent::kMemoryAllocation, block, count * size, alignment, group,
+                                     annotation, file, line);
+    trackEvent(&event, categoryMask, depth + 1);
+  }
+  return block;
 }
-int igMemoryPool::mallocMultipleTracked(int count, const unsigned int* sizes, void** out, const char*, const char*,
-                                        const char*, int, unsigned int, int) {
-  return mallocMultiple(count, sizes, out);
+
+// The old block's free is recorded before it goes, the new block after.
+void* igMemoryPool::reallocTracked(void* ptr, unsigned int size, const char* group, const char* annotation,
+                                   const char* file, int line, unsigned int categoryMask, int depth) {
+  return reallocAlignedTracked(ptr, size, 0, group, annotation, file, line, categoryMask, depth + 1);
 }
+
+void* igMemoryPool::reallocAlignedTracked(void* ptr, unsigned int size, unsigned int alignment, const char* group,
+                                          const char* annotation, const char* file, int line, unsigned int categoryMask,
+                                          int depth) {
+  if (ptr && _eventTracker) {
+    igTrackerEvent event =
+        poolEvent(this, igTrackerEvent::kMemoryDeallocation, ptr, igGetSize(ptr), 0, group, annotation, file, line);
+    trackEvent(&event, categoryMask, depth + 1);
+  }
+  void* block = alignment ? reallocAligned(ptr, size, alignment) : realloc(ptr, size);
+  if (block && _eventTracker) {
+    igTrackerEvent event = poolEvent(this, igTrackerEvent::kMemoryAllocation, block, size,
+                                     alignment ? alignment : getAlignment(), group, annotation, file, line);
+    trackEvent(&event, categoryMask, depth + 1);
+  }
+  return block;
+}
+
+char* igMemoryPool::strdupTracked(const char* text, const char* group, const char* annotation, const char* file,
+                                  int line, unsigned int categoryMask, int depth) {
+  char* copy = strdup(text);
+  if (copy && _eventTracker) {
+    const unsigned int size = static_cast<unsigned int>(std::strlen(copy)) + 1;
+    igTrackerEvent event =
+        poolEvent(this, igTrackerEvent::kMemoryAllocation, copy, size, getAlignment(), group, annotation, file, line);
+    trackEvent(&event, categoryMask, depth + 1);
+  }
+  return copy;
+}
+
+char* igMemoryPool::strdupAlignedTracked(const char* text, unsigned int alignment, const char* group,
+                                         const char* annotation, const char* file, int line, unsigned int categoryMask,
+                                         int depth) {
+  char* copy = strdupAligned(text, alignment);
+  if (copy && _eventTracker) {
+    const unsigned int size = static_cast<unsigned int>(std::strlen(copy)) + 1;
+    igTrackerEvent event =
+        poolEvent(this, igTrackerEvent::kMemoryAllocation, copy, size, alignment, group, annotation, file, line);
+    trackEvent(&event, categoryMask, depth + 1);
+  }
+  return copy;
+}
+
+// One event for the whole set: the first block with the sum of the sizes.
+int igMemoryPool::mallocMultipleTracked(int count, const unsigned int* sizes, void** out, const char* group,
+                                        const char* annotation, const char* file, int line, unsigned int categoryMask,
+                                        int depth) {
+  const int result = mallocMultiple(count, sizes, out);
+  if (result == 0 && _eventTracker && count > 0) {
+    unsigned int sum = 0;
+    for (int i = 0; i < count; ++i) sum += sizes[i];
+    igTrackerEvent event =
+        poolEvent(this, igTrackerEvent::kMemoryAllocation, out[0], sum, getAlignment(), group, annotation, file, line);
+    trackEvent(&event, categoryMask, depth + 1);
+  }
+  return result;
+}
+
 int igMemoryPool::mallocMultipleAlignedTracked(int count, const unsigned int* sizes, void** out,
-                                               const unsigned int* alignments, const char*, const char*,
-                                               const char*, int, unsigned int, int) {
-  return mallocMultipleAligned(count, sizes, out, alignments);
+                                               const unsigned int* alignments, const char* group,
+                                               const char* annotation, const char* file, int line,
+                                               unsigned int categoryMask, int depth) {
+  const int result = mallocMultipleAligned(count, sizes, out, alignments);
+  if (result == 0 && _eventTracker && count > 0) {
+    unsigned int sum = 0;
+    for (int i = 0; i < count; ++i) sum += sizes[i];
+    igTrackerEvent event =
+        poolEvent(this, igTrackerEvent::kMemoryAllocation, out[0], sum, 0, group, annotation, file, line);
+    trackEvent(&event, categoryMask, depth + 1);
+  }
+  return result;
 }
-void igMemoryPool::freeMultipleTracked(int count, void** ptrs, const char*, const char*, const char*, int,
-                                       unsigned int, int) {
+
+void igMemoryPool::freeMultipleTracked(int count, void** ptrs, const char* group, const char* annotation,
+                                       const char* file, int line, unsigned int categoryMask, int depth) {
+  if (_eventTracker && count > 0) {
+    unsigned int sum = 0;
+    for (int i = 0; i < count; ++i) sum += ptrs[i] ? igGetSize(ptrs[i]) : 0;
+    igTrackerEvent event =
+        poolEvent(this, igTrackerEvent::kMemoryDeallocation, ptrs[0], sum, 0, group, annotation, file, line);
+    trackEvent(&event, categoryMask, depth + 1);
+  }
   freeMultiple(count, ptrs);
 }
-void* igMemoryPool::mallocFromSystemTracked(unsigned int size, const char*, const char*, const char*, int,
-                                            unsigned int, int) {
-  return mallocFromSystem(size);
+
+void* igMemoryPool::mallocFromSystemTracked(unsigned int size, const char* group, const char* annotation,
+                                            const char* file, int line, unsigned int categoryMask, int depth) {
+  void* block = mallocFromSystem(size);
+  if (block && _eventTracker) {
+    igTrackerEvent event =
+        poolEvent(this, igTrackerEvent::kMemoryAllocation, block, size, getAlignment(), group, annotation, file, line);
+    trackEvent(&event, categoryMask, depth + 1);
+  }
+  return block;
 }
-void igMemoryPool::freeTracked(void* ptr, const char*, const char*, const char*, int, unsigned int, int) {
+
+// Size 0: the tracker takes the size from the block's allocation record.
+void igMemoryPool::freeTracked(void* ptr, const char* group, const char* annotation, const char* file, int line,
+                               unsigned int categoryMask, int depth) {
+  if (ptr && _eventTracker) {
+    igTrackerEvent event =
+        poolEvent(this, igTrackerEvent::kMemoryDeallocation, ptr, 0, 0, group, annotation, file, line);
+    trackEvent(&event, categoryMask, depth + 1);
+  }
   free(ptr);
 }
-void igMemoryPool::libraryFreeTracked(void* ptr, const char*, const char*, const char*, int, unsigned int, int) {
-  free(ptr);
+
+void igMemoryPool::libraryFreeTracked(void* ptr, const char* group, const char* annotation, const char* file, int line,
+                                      unsigned int categoryMask, int depth) {
+  freeTracked(ptr, group, annotation, file, line, categoryMask, depth + 1);
 }
 
 // Delayed blocks wait, filled with 0x99, in _delayedFreeList, so that a write
@@ -342,8 +501,8 @@ void igPrintGlobalPoolStatistics(const char* title) {
       "  Total free count:                     %u\n    Net allocation count:                 %u\n    Net "
       "allocation count high:            %u\n",
       g.allocated, g.freed, g.netAllocated, g.netAllocatedHigh, g.allocatedWithOverhead, g.freedWithOverhead,
-      g.netAllocatedWithOverhead, g.netAllocatedWithOverheadHigh, g.allocationCount, g.freeCount,
-      g.netAllocationCount, g.netAllocationCountHigh);
+      g.netAllocatedWithOverhead, g.netAllocatedWithOverheadHigh, g.allocationCount, g.freeCount, g.netAllocationCount,
+      g.netAllocationCountHigh);
   igStdOutFlush();
 }
 

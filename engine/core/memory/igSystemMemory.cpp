@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/memory/igMemoryMap.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/services/igCoreState.h"
+#include "engine/core/services/igEventTracker.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igSemaphore.h"
 
@@ -17,6 +19,8 @@ constexpr int kPageShift = 12;
 constexpr int kRegionShift = 26;
 constexpr uint32_t kPageIndexMask = igSystemMemory::kPagesPerRegion - 1;
 constexpr int kMemoryMapCapacity = 1024;
+// The flag that marks a tracker holding a memory map.
+constexpr int kMemoryMapTrackerFlag = 0x10;
 
 igSystemMemory* sInstance = nullptr;
 uint32_t* sPageStateTables[igSystemMemory::kRegionCount];
@@ -273,7 +277,8 @@ void igSystemMemory::setPageState(uint32_t state, uintptr_t address, intptr_t si
     if (region >= kRegionCount) break;
     const uint64_t regionFirst = region * kPagesPerRegion;
     const uint32_t from = static_cast<uint32_t>(first > regionFirst ? first - regionFirst : 0);
-    const uint32_t to = static_cast<uint32_t>(end - regionFirst < kPagesPerRegion ? end - regionFirst : kPagesPerRegion);
+    const uint32_t to =
+        static_cast<uint32_t>(end - regionFirst < kPagesPerRegion ? end - regionFirst : kPagesPerRegion);
     uint32_t*& table = sPageStateTables[region];
     if (!table) {
       table = static_cast<uint32_t*>(allocateInternal(kPageSize));
@@ -394,13 +399,29 @@ void igSystemMemory::dumpPageStatesOfRange(uintptr_t address, intptr_t size) {
 void igSystemMemory::printStatistics() {
   igHeapRegion region;
   getHeapRegion(&region);
-  static const char* const kNames[] = {
-      "totalSystemMemorySize", "allocationSpan",     "maximumSpan",      "allocatedAndInUse",
-      "allocatedAndAvailable", "minimumSize",        "maximumSize",      "freeFromTop",
-      "codeStart",             "codeSize",           "dataStart",        "dataSize",
-      "initializedStart",      "initializedSize",    "uninitializedStart", "uninitializedSize",
-      "stackStart",            "stackSize",          "fastStart",        "fastSize",
-      "virtualStart",          "virtualSize",        "heapTop"};
+  static const char* const kNames[] = {"totalSystemMemorySize",
+                                       "allocationSpan",
+                                       "maximumSpan",
+                                       "allocatedAndInUse",
+                                       "allocatedAndAvailable",
+                                       "minimumSize",
+                                       "maximumSize",
+                                       "freeFromTop",
+                                       "codeStart",
+                                       "codeSize",
+                                       "dataStart",
+                                       "dataSize",
+                                       "initializedStart",
+                                       "initializedSize",
+                                       "uninitializedStart",
+                                       "uninitializedSize",
+                                       "stackStart",
+                                       "stackSize",
+                                       "fastStart",
+                                       "fastSize",
+                                       "virtualStart",
+                                       "virtualSize",
+                                       "heapTop"};
   static_assert(sizeof(kNames) / sizeof(kNames[0]) == sizeof(igHeapRegion) / 4);
   igStdOutPrintf("System memory statistics:\n");
   igStdOutFlush();
@@ -411,8 +432,33 @@ void igSystemMemory::printStatistics() {
   }
 }
 
-void igSystemMemory::printMemoryMap(const char* title, const char*, bool withOther, bool withProgram, bool withHeap,
-                                    bool withPools) {
+namespace {
+
+// The memory map as an event file: one allocation event per entry, its
+// annotation and pool name as the event's texts, without call stacks.
+void writeMemoryMapEvents(const igMemoryMap& map, const char* fileName) {
+  igEventTracker* tracker = igEventTracker::instantiateFromPool(igGetNonTrackedMemoryPool());
+  if (!tracker) return;
+  tracker->setCapacity(map.getCount());
+  tracker->_flags |= kMemoryMapTrackerFlag;
+  tracker->_memoryFieldFilterFlags = ~igEventTracker::kRecordCallStack;
+  tracker->allocate();
+  for (int i = 0; i < map.getCount(); ++i) {
+    const igMemoryMapEntry* entry = map.getEntry(i);
+    igTrackerEvent event;
+    igTrackerEvent::makeMemoryEvent(&event, igTrackerEvent::kMemoryAllocation, entry->start, entry->size, 0, nullptr,
+                                    nullptr, nullptr, entry->annotation, nullptr, 0, entry->poolName);
+    tracker->addEvent(&event, -1);
+  }
+  tracker->writeToFile(fileName);
+  tracker->deallocate();
+  tracker->release();
+}
+
+}  // namespace
+
+void igSystemMemory::printMemoryMap(const char* title, const char* fileName, bool withOther, bool withProgram,
+                                    bool withHeap, bool withPools) {
   igStdOutPrintf("%s:\n\n", title ? title : "Memory Map");
   igStdOutFlush();
   // Entries live in the NonTracked pool (the C library heap before any pool).
@@ -421,6 +467,7 @@ void igSystemMemory::printMemoryMap(const char* title, const char*, bool withOth
   if (withProgram) addProgramSections(&map);
   if (withHeap) addHeapBlocks(&map);
   if (withPools) addPoolBlocks(&map);
+  if (fileName && fileName[0] && map.getCount() > 0) writeMemoryMapEvents(map, fileName);
   igStdOutPrintf("%10s %10s %10s %-18s %s \n\n", "Start", "End", "Size", "Pool Name", "Annotation");
   igStdOutFlush();
   for (int i = 0; i < map.getCount(); ++i) {
@@ -451,8 +498,7 @@ void igSystemMemory::addProgramSections(igMemoryMap* map) {
   };
   for (const auto& section : kSections) {
     if (section.start == -1) continue;
-    map->add(static_cast<uint32_t>(section.start), static_cast<uint32_t>(section.size), section.annotation,
-             "Program");
+    map->add(static_cast<uint32_t>(section.start), static_cast<uint32_t>(section.size), section.annotation, "Program");
   }
 }
 

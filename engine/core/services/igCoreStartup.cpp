@@ -13,6 +13,7 @@
 #include "engine/core/io/igPSPSystemMemory.h"
 #include "engine/core/io/igResource.h"
 #include "engine/core/memory/igMemory.h"
+#include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/memory/igStackMemoryPool.h"
 #include "engine/core/memory/igSystemMemory.h"
@@ -24,6 +25,7 @@
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igDriverDatabase.h"
+#include "engine/core/services/igEventTracker.h"
 #include "engine/core/services/igInitializeCore.h"
 #include "engine/core/services/igPluginHelper.h"
 #include "engine/core/services/igRegistry.h"
@@ -78,6 +80,8 @@ void createCoreDirectory(igResource* resource) {
   directory->release();
 }
 
+constexpr int kResourceTemporaryTrackerCapacity = 16384;
+
 void createResourceTemporaryPool(igCoreState* state, int size) {
   auto* pool = static_cast<igStackMemoryPool*>(igMetaObject::createInstance(igStackMemoryPool::getClassMeta()));
   if (!pool) return;
@@ -88,6 +92,15 @@ void createResourceTemporaryPool(igCoreState* state, int size) {
   }
   for (int i = 0; i < size; ++i) static_cast<char*>(memory)[i] = 0;
   pool->setRawMemoryForPool(memory, static_cast<unsigned int>(size), true);
+  // Saved trackers cover the temporary pool too, with a tracker of its own.
+  if (state->_useGlobalEventTracker && state->_saveEventTrackerOnExit) {
+    if (igEventTracker* tracker = igEventTracker::instantiateFromPool(igGetNonTrackedMemoryPool())) {
+      tracker->setCapacity(kResourceTemporaryTrackerCapacity);
+      tracker->allocate();
+      pool->setEventTracker(tracker);
+      tracker->release();
+    }
+  }
   pool->activate();
   state->_resourceTemporaryPool = pool;
   if (state->_resource) state->_resource->_temporaryMemoryPool = pool;
@@ -233,21 +246,33 @@ void igCoreState::registerCoreStatistics() {
   int64_t* const unowned = _unownedStatistics;
   // Reads of IGB files: numbers 7 to 21.
   auto read = [](int number) { return &igIGBFile::readStatistic(number); };
-  const Row rows[] = {
-      {24, &unowned[24], false, false, false}, {25, &unowned[25], false, false, false},
-      {26, &unowned[26], false, false, false}, {27, &unowned[27], false, false, false},
-      {0, &_classesRegistered, false, false, false}, {1, &_metaFieldsAdded, false, false, false},
-      {2, &_objectsAlive, false, false, false},      {3, &igThreadManager::_threadCount, false, false, false},
-      {4, &unowned[4], false, false, false},         {5, &unowned[5], false, false, false},
-      {7, read(7), false, false, false},             {8, read(8), false, true, false},
-      {9, read(9), false, false, false},             {10, read(10), false, false, false},
-      {11, read(11), false, false, false},           {12, read(12), false, false, false},
-      {13, read(13), false, false, false},           {14, read(14), false, false, false},
-      {15, read(15), false, false, false},           {16, read(16), false, false, false},
-      {17, read(17), false, false, false},           {18, read(18), false, false, false},
-      {19, read(19), false, false, false},           {20, read(20), false, false, false},
-      {21, read(21), false, false, false},           {22, &unowned[22], true, false, true},
-      {23, &igStatisticContext::_getTimeCount, true, false, true}};
+  const Row rows[] = {{24, &unowned[24], false, false, false},
+                      {25, &unowned[25], false, false, false},
+                      {26, &unowned[26], false, false, false},
+                      {27, &unowned[27], false, false, false},
+                      {0, &_classesRegistered, false, false, false},
+                      {1, &_metaFieldsAdded, false, false, false},
+                      {2, &_objectsAlive, false, false, false},
+                      {3, &igThreadManager::_threadCount, false, false, false},
+                      {4, &unowned[4], false, false, false},
+                      {5, &unowned[5], false, false, false},
+                      {7, read(7), false, false, false},
+                      {8, read(8), false, true, false},
+                      {9, read(9), false, false, false},
+                      {10, read(10), false, false, false},
+                      {11, read(11), false, false, false},
+                      {12, read(12), false, false, false},
+                      {13, read(13), false, false, false},
+                      {14, read(14), false, false, false},
+                      {15, read(15), false, false, false},
+                      {16, read(16), false, false, false},
+                      {17, read(17), false, false, false},
+                      {18, read(18), false, false, false},
+                      {19, read(19), false, false, false},
+                      {20, read(20), false, false, false},
+                      {21, read(21), false, false, false},
+                      {22, &unowned[22], true, false, true},
+                      {23, &igStatisticContext::_getTimeCount, true, false, true}};
   constexpr int kRowCount = sizeof rows / sizeof rows[0];
   static_assert(kRowCount == 27, "number 6 has no row");
   auto* list = igStatisticDataList::instantiateFromPool(igGetMemoryPool(kIGMemoryPoolHandleStatistics));
@@ -255,8 +280,13 @@ void igCoreState::registerCoreStatistics() {
   if (list->setCount(kRowCount, igStatisticDataList::kElementSize) == 0) {
     auto* entries = static_cast<igStatisticData*>(list->getData());
     for (int i = 0; i < kRowCount; ++i)
-      entries[i] = igStatisticData{0, rows[i].counter, IG_STATISTIC_GROUP_CORE, rows[i].number, rows[i].perFrame,
-                                   rows[i].msecs, rows[i].additive};
+      entries[i] = igStatisticData{0,
+                                   rows[i].counter,
+                                   IG_STATISTIC_GROUP_CORE,
+                                   rows[i].number,
+                                   rows[i].perFrame,
+                                   rows[i].msecs,
+                                   rows[i].additive};
     _statisticContext->setGroupStatistics(list, IG_STATISTIC_GROUP_CORE, 28);
   }
   list->release();

@@ -183,8 +183,10 @@
 #include "engine/core/services/igRegistryValueList.h"
 #include "engine/core/services/igRegularExpression.h"
 #include "engine/core/services/igReport.h"
+#include "engine/core/services/igRuntimeProfiler.h"
 #include "engine/core/services/igSemaphore.h"
 #include "engine/core/services/igSoftwareAlarm.h"
+#include "engine/core/services/igStackTrace.h"
 #include "engine/core/services/igStandardQueue.h"
 #include "engine/core/services/igStatisticContext.h"
 #include "engine/core/services/igStatisticDataList.h"
@@ -409,6 +411,7 @@ const igMetaGetter kCoreClasses[] = {
     &igRegularExpression::getClassMeta,
     &igRenderListMapMetaField::getClassMeta,
     &igResource::getClassMeta,
+    &igRuntimeProfiler::getClassMeta,
     &igSemaphore::getClassMeta,
     &igShortArrayMetaField::getClassMeta,
     &igShortList::getClassMeta,
@@ -416,6 +419,7 @@ const igMetaGetter kCoreClasses[] = {
     &igShortMetaField::getClassMeta,
     &igSoftwareAlarm::getClassMeta,
     &igStackMemoryPool::getClassMeta,
+    &igStackTrace::getClassMeta,
     &igStandardQueue::getClassMeta,
     &igStatisticContext::getClassMeta,
     &igStatisticDataList::getClassMeta,

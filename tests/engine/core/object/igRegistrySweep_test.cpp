@@ -102,6 +102,25 @@ std::string checkPlacement(igMetaObject* meta) {
   return findings;
 }
 
+// Fields that repeat a name of the parent chain, and why.
+const struct {
+  const char* className;
+  const char* fieldName;
+  const char* reason;
+} kRepeatedNames[] = {
+    {"igRuntimeProfiler", "_capacity",
+     "its count of profile entries, beside the tracker's count of events; not stored"},
+};
+
+// Whether the class that declares the field may repeat its name.
+bool mayRepeat(igMetaObject* declaring, const char* name) {
+  for (const auto& allowed : kRepeatedNames)
+    if (declaring && std::strcmp(allowed.className, declaring->getName()) == 0 &&
+        std::strcmp(allowed.fieldName, name) == 0)
+      return true;
+  return false;
+}
+
 std::string checkNames(igMetaObject* meta) {
   std::string findings;
   std::set<std::string> names;
@@ -110,7 +129,7 @@ std::string checkNames(igMetaObject* meta) {
     const char* name = field->getFieldName();
     if (!name || !*name)
       findings += std::string(meta->getName()) + ": field " + std::to_string(i) + " has no name\n";
-    else if (!names.insert(name).second)
+    else if (!names.insert(name).second && !mayRepeat(field->_parentMetaObject, name))
       findings += where(meta, field) + ": the name is taken along the parent chain\n";
   }
   return findings;

@@ -18,13 +18,15 @@ int dropReport(int, const char*) { return 0; }
 
 }  // namespace
 
-void igRunInFreshCore(const std::function<std::string()>& body) {
+void igRunInFreshCore(const std::function<std::string()>& body) { igRunInFreshCore(kDefaultSettingsText, body); }
+
+void igRunInFreshCore(const char* settingsText, const std::function<std::string()>& body) {
   ::testing::FLAGS_gtest_death_test_style = "threadsafe";
   EXPECT_EXIT(
       {
         igSetStdOutEcho(false);
         igSetReportHandler(&dropReport);
-        igSetDefaultRegistryText(kDefaultSettingsText);
+        igSetDefaultRegistryText(settingsText);
         igMemoryPoolContext::setDefaultFlags(igMemoryPoolContext::kSeparatePools);
         igInitializeCore(kCoreHeaderVersion);
         const std::string findings = body();

@@ -13,5 +13,7 @@ namespace Gap::Core::testing {
 // the text, when `body` answers a non-empty text (or the process ends
 // otherwise). Reports are dropped.
 void igRunInFreshCore(const std::function<std::string()>& body);
+// The same with the Core started from another settings text.
+void igRunInFreshCore(const char* settingsText, const std::function<std::string()>& body);
 
 }  // namespace Gap::Core::testing

@@ -21,6 +21,7 @@
 #include "engine/core/memory/igStackMemoryPool.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/services/igCoreState.h"
+#include "engine/core/services/igEventTracker.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igStatisticContext.h"
 #include "engine/core/services/igStatisticDataList.h"
@@ -231,6 +232,29 @@ TEST(InitializeCoreDeathTest, ATemporaryResourcePoolOnlyWhenSized) {
     }
     return findings;
   });
+}
+
+TEST(InitializeCoreDeathTest, TheTemporaryResourcePoolHasATrackerOfItsOwnWhenTrackersAreSaved) {
+  for (bool save : {false, true}) {
+    runInFreshProcess([save] {
+      std::string findings;
+      const std::string text = settingsWithCore(std::string("resourceTempMemoryPoolSize = 8192\n") +
+                                                "useGlobalEventTracker = true\neventTrackerInitialCapacity = 1024\n" +
+                                                (save ? "saveEventTrackerOnExit = true\n" : ""));
+      startWith(&text);
+      igCoreState* state = igCoreState::getInstance();
+      igMemoryPool* pool = state->_resourceTemporaryPool;
+      if (!pool) return std::string("no temporary pool\n");
+      igEventTracker* tracker = pool->getEventTracker();
+      CHECK_THAT((tracker != nullptr) == save);
+      if (tracker) {
+        CHECK_THAT(tracker != state->_globalEventTracker);
+        CHECK_THAT(tracker->_capacity >= 16384);
+        CHECK_THAT(tracker->getMemoryPool() == igGetNonTrackedMemoryPool());
+      }
+      return findings;
+    });
+  }
 }
 
 TEST(InitializeCoreDeathTest, TheClassNameTableNeedsMoveVTablesToScratchPad) {
