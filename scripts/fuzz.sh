@@ -37,6 +37,7 @@ case $harness in
   driver_database_fuzz) seed_variable=DRIVERDB_FUZZ_WRITE_SEEDS regressions="$root/tests/engine/core/services/driver_database_fuzz_regressions" ;;
   tracker_stream_fuzz) seed_variable=TRACKER_FUZZ_WRITE_SEEDS regressions="$root/tests/engine/core/services/tracker_fuzz_regressions" ;;
   packed_archive_fuzz) seed_variable=PACKED_FUZZ_WRITE_SEEDS regressions="$root/tests/engine/core/io/packed_fuzz_regressions" ;;
+  elf_fuzz) seed_variable=ELF_FUZZ_WRITE_SEEDS regressions="$root/tests/engine/core/io/elf_fuzz_regressions" ;;
   *) echo "fuzz.sh: unknown harness $harness" >&2; exit 2 ;;
 esac
 
