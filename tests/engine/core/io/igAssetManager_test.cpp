@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/io/igArchive.h"
 #include "engine/core/io/igAsset.h"
 #include "engine/core/io/igAssetList.h"
 #include "engine/core/io/igAssetLoader.h"
@@ -15,7 +16,11 @@
 #include "engine/core/io/igAssetRequest.h"
 #include "engine/core/io/igAssetRequestList.h"
 #include "engine/core/io/igAssetRequestPool.h"
+#include "engine/core/io/igFileContext.h"
 #include "engine/core/io/igFileDescriptor.h"
+#include "engine/core/io/igFileDescriptorList.h"
+#include "engine/core/io/igFileScheduler.h"
+#include "engine/core/io/igPSPAsynchronousDeviceArchive.h"
 #include "engine/core/memory/igFixedSizeMemoryPool.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igStringRefList.h"
@@ -111,6 +116,76 @@ class igTestAssetLoader : public igAssetLoader {
 
 IG_DEFINE_META(igTestAssetLoader, igAssetLoader)
 
+// An archive whose reads complete as soon as its scheduler hands them over.
+class igInstantAssetArchive : public igArchive {
+  IG_DECLARE_META(igInstantAssetArchive)
+
+ public:
+  igInstantAssetArchive() = default;
+
+  igFileDescriptor* open(igFileDescriptor* descriptor, const char* name, int) override {
+    descriptor->_filename = igPooledString(name);
+    descriptor->_fileHandle = this;
+    descriptor->addRef();
+    return descriptor;
+  }
+  bool close(igFileDescriptor* descriptor) override {
+    descriptor->_fileHandle = nullptr;
+    descriptor->_state = igFileDescriptor::kClosed;
+    return true;
+  }
+  void makeWorkList(igFileDescriptorList* requests) override {
+    for (int i = 0; i < requests->getCount(); ++i) {
+      igFileDescriptor* descriptor = requests->getDescriptor(i);
+      descriptor->_bytesProcessed = descriptor->_size;
+      descriptor->_state = igFileDescriptor::kReady;
+      descriptor->_status = igFileDescriptor::kComplete;
+    }
+  }
+  void read(igWorkItem*) override {}
+  bool write(igFileDescriptor*, void*, uint64_t, uint64_t) override { return false; }
+  igStringRefList* listFiles() override { return nullptr; }
+  igStringRefList* listFilesRecursive() override { return nullptr; }
+};
+
+IG_DEFINE_META(igInstantAssetArchive, igArchive)
+
+// The test loader reading through the core's file context: a request opens
+// the file on its target and queues a read of 16 bytes into its buffer.
+class igContextAssetLoader : public igTestAssetLoader {
+  IG_DECLARE_META(igContextAssetLoader)
+
+ public:
+  State beginRequest(igAssetRequest* request) override {
+    gAssetLog.calls.push_back(std::string("begin ") + request->_filename.getString());
+    igFileContext* context = igFileContext::getFileContext();
+    igFileDescriptor* descriptor =
+        context ? context->open(request->_target, request->_filename.getString(), igFileDescriptor::kRead) : nullptr;
+    if (!descriptor) return igAssetRequest::kError;
+    request->_fileDescriptor = descriptor;
+    request->_fileReadBuffer = getMemoryPool()->malloc(16);
+    ++gAssetLog.buffersHeld;
+    context->setBufferWithSize(descriptor, request->_fileReadBuffer, 16);
+    context->read(descriptor, 16, 0);
+    return igAssetRequest::kReading;
+  }
+  State closeRequest(State state, igAssetRequest* request) override {
+    gAssetLog.calls.push_back("close " + std::to_string(state) + " " + request->_filename.getString());
+    if (state < igAssetRequest::kFinished) return state;
+    if (request->_fileReadBuffer) {
+      getMemoryPool()->free(request->_fileReadBuffer);
+      request->_fileReadBuffer = nullptr;
+      --gAssetLog.buffersHeld;
+    }
+    igFileDescriptor* descriptor = request->_fileDescriptor;
+    if (descriptor && descriptor->_state == igFileDescriptor::kReady)
+      igFileContext::getFileContext()->close(descriptor);
+    return state;
+  }
+};
+
+IG_DEFINE_META(igContextAssetLoader, igTestAssetLoader)
+
 // A manager whose assets' native data is the block their loader took; it
 // records the unloads its pager asks for.
 class igStreamingTestAssetManager : public igAssetManager {
@@ -151,12 +226,17 @@ class AssetManagerTest : public testing::ObjectListTestBase {
     // Registration makes objects that live on: before the count starts.
     for (igMetaObject* meta :
          {igStreamingTestAssetManager::getClassMeta(), igTestAssetLoader::getClassMeta(),
-          igStreamedTestAsset::getClassMeta(), igAssetPagerFifo::getClassMeta(), igFileDescriptor::getClassMeta()})
+          igStreamedTestAsset::getClassMeta(), igAssetPagerFifo::getClassMeta(), igFileDescriptor::getClassMeta(),
+          igContextAssetLoader::getClassMeta(), igInstantAssetArchive::getClassMeta(), igFileContext::getClassMeta(),
+          // A service pass asks whether an archive is asynchronous.
+          igPSPAsynchronousDeviceArchive::getClassMeta()})
       ASSERT_NE(meta, nullptr);
     static bool warmedUp = false;
     if (!warmedUp) {
       warmedUp = true;
       for (const char* text : {"defaultCatchallPlaceholder", "tga", "disc"}) pooled(text);
+      // The first file context makes objects that live on.
+      igFileContext::instantiateFromPool(nullptr)->release();
     }
     {
       testing::igBeforeCoreRuns scope;
@@ -381,6 +461,41 @@ TEST_F(AssetManagerTest, ReleasingANameOfAPendingRequestKeepsTheReadForTheOthers
   manager->update();
   EXPECT_EQ(manager->_assetRequestList->getCount(), 0);
   EXPECT_EQ(gAssetLog.buffersHeld, 0);
+}
+
+TEST_F(AssetManagerTest, ReadsThroughTheFileContextLoadAndACancelledOneEnds) {
+  igAssetManager* manager = makeManager();
+  igCoreState* state = igCoreState::getInstance();
+  igFileContext* previous = state->_fileContext;
+  auto* context = make<igFileContext>();
+  state->_fileContext = context;
+  auto* archive = make<igInstantAssetArchive>();
+  auto* disc = make<igFileScheduler>();
+  disc->_archive = archive;
+  archive->_scheduler = disc;
+  context->_schedulers->append(disc);
+  context->_schedulerNames->append(pooled("disc"));
+  context->_schedulerDependencies->setCountAndGrow(1, igIntList::kElementSize);
+  static_cast<int*>(context->_schedulerDependencies->getData())[0] = -1;
+
+  manager->registerLoader(make<igContextAssetLoader>(), pooled("tga"));
+  ASSERT_TRUE(request(manager, "a.tga", "A"));
+  ASSERT_TRUE(request(manager, "b.tga", "B"));
+  manager->update();
+  EXPECT_EQ(pending(manager, "a.tga")->_state, igAssetRequest::kReading) << "not serviced yet";
+  // B moves to c.tga: b's read leaves the scheduler's queue unread.
+  ASSERT_TRUE(request(manager, "c.tga", "B"));
+  context->service(disc);
+  for (int i = 0; i < 3; ++i) manager->update();
+  EXPECT_EQ(manager->_assetRequestList->getCount(), 0) << "the cancelled read ended too";
+  EXPECT_EQ(assetOf(manager, "A"), loaded(manager, "a.tga"));
+  EXPECT_EQ(assetOf(manager, "B"), loaded(manager, "c.tga"));
+  EXPECT_NE(loaded(manager, "c.tga"), nullptr);
+  EXPECT_EQ(loaded(manager, "b.tga"), nullptr);
+  EXPECT_EQ(gAssetLog.buffersHeld, 0);
+  EXPECT_EQ(manager->shutdown(), 1);
+  EXPECT_TRUE(manager->isIdle());
+  state->_fileContext = previous;
 }
 
 TEST_F(AssetManagerTest, LoadersAreFoundByExtensionInAnyCase) {
