@@ -646,7 +646,8 @@ void igPackedArchive::serviceStep() {
       finished = true;
     }
   } else {
-    if (file->_bytesProcessed != 0) {
+    // A span of empty files completes without a byte: it is handed out too.
+    if (file->_bytesProcessed != 0 || file->_status == igFileDescriptor::kComplete) {
       igFileDescriptor* only = requests->getCount() == 1 ? requests->getDescriptor(0) : nullptr;
       if (requests->getCount() > 1 || (only && only->_size <= item->_size))
         distributeData(item);

@@ -111,6 +111,11 @@ TEST_F(PackedArchiveTest, AnArchiveReadsBackEveryFileAndListsItsNames) {
     EXPECT_TRUE(sameBytes(readBytes(descriptor, bytes.size(), 0), bytes));
     EXPECT_EQ(descriptor->_status, igFileDescriptor::kComplete);
   }
+  // Asking an empty file for bytes ends at once with none.
+  igFileDescriptor* empty = open("pack", "empty");
+  EXPECT_EQ(readBytes(empty, 3, 0), "");
+  EXPECT_EQ(empty->_state, igFileDescriptor::kReady);
+  EXPECT_EQ(empty->_status, igFileDescriptor::kPartial);
   // Names not stored do not open for reading; stored ones not for writing.
   EXPECT_EQ(open("pack", "missing"), nullptr);
   EXPECT_EQ(open("pack", "big.bin", igFileDescriptor::kWrite), nullptr);
