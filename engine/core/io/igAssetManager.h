@@ -56,8 +56,9 @@ class igAssetManager : public igObject {
   // Cancels a pending request of the file, or queues the loaded file's
   // asset for unloading with the purge flag; answers 1.
   virtual int unloadAsset(const igStringRef& filename, bool purge);
-  // Advances every pending request and unloads at most
-  // `_unloadPerUpdateCount` queued assets; called once per frame.
+  // Advances every pending request by its state (a read that fails or ends
+  // short fails its request) and unloads at most `_unloadPerUpdateCount`
+  // queued assets; called once per frame.
   virtual void update();
   // Gives the catch-all placeholder its data.
   virtual void preparePlaceholder(igAsset* asset) = 0;
@@ -69,7 +70,12 @@ class igAssetManager : public igObject {
   // onto its placeholder) and frees it unless a user still holds it;
   // answers true.
   virtual bool processUnload(igAsset* asset, bool purge);
+  // Room in the request's pool: the loader takes its memory. Otherwise the
+  // pager is asked to make room (kWaitingForPaging); the request fails when
+  // it cannot.
   virtual void serviceWaitingForMemory(igAssetRequest* request);
+  // Room now: the loader takes its memory. Still no room once everything
+  // queued is unloaded: the pager is asked again (kWaitingForMemory).
   virtual void serviceWaitingForPaging(igAssetRequest* request);
 
   // --- Set-up ---------------------------------------------------------------
