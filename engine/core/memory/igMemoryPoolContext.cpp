@@ -170,6 +170,7 @@ void igMemoryPoolContext::userReset(bool) {
 }
 
 void igMemoryPoolContext::trimMemory() {
+  if (this == _mainContext) writeEventStatistics();
   clearMemoryPoolInfos();
   releaseSlotsDownFrom(kSlotCount - 1);
   clearSlots();
