@@ -120,6 +120,33 @@ TEST(PoolContextEventsDeathTest, WithoutShowLeaksNoLeakIsReportedAndTrackersStil
   });
 }
 
+TEST(PoolContextEventsDeathTest, TheTrackingOptionsAreStoredAndGiveTheirTrackers) {
+  const std::string text = trackingText(
+      "useSeparateEventTrackers = true\neventTrackerScopeFlags = 5\neventTrackerMaxCallStackDepth = 7\n"
+      "eventTrackerEventTypeFilter = 16386\nmemoryEventFormat = a'%s'\neventTrackerFileName = all.igm\n"
+      "systemPoolEventTrackerFileName = system.igm\nsymbolsFileName = symbols.txt\n");
+  igRunInFreshCore(text.c_str(), [] {
+    std::string findings;
+    igCoreState* state = igCoreState::getInstance();
+    igMemoryPoolContext* main = igMemoryPoolContext::getMainContext();
+    CHECK_THAT(main->getFlags() & igMemoryPoolContext::kTrackEvents);
+    CHECK_THAT(main->getFlags() & igMemoryPoolContext::kSeparateEventTrackers);
+    CHECK_THAT(igMemoryPool::_memoryEventMask == 5u);
+    CHECK_THAT(igEventTracker::getMaxCallStackDepth() == 7);
+    CHECK_THAT(std::string(state->_memoryEventFormat) == "a'%s'");
+    CHECK_THAT(std::string(state->_eventTrackerFileName) == "all.igm");
+    CHECK_THAT(std::string(state->_symbolsFileName) == "symbols.txt");
+    igEventTracker* shared = state->_globalEventTracker;
+    CHECK_THAT(shared && shared->_eventTypeFilterFlags == 16386u);
+    igEventTracker* system = trackerOf(kIGMemoryPoolHandleSystem);
+    igEventTracker* pool = trackerOf(kIGMemoryPoolHandleDefault);
+    CHECK_THAT(system && system != shared && system->_capacity >= 0x6000);
+    CHECK_THAT(pool && pool != shared && pool != system && pool->_capacity < 0x6000);
+    CHECK_THAT(trackerOf(kIGMemoryPoolHandleUser4) == nullptr);
+    return findings;
+  });
+}
+
 TEST(PoolContextEventsDeathTest, TheExitReportsPrintTheClassTableAndTheEventTotals) {
   const std::string text =
       trackingText("showObjectStatisticsOnExit = true\nshowMemoryStatisticsOnExit = true\nshowLeaksOnExit = false\n");
