@@ -59,6 +59,8 @@ bool igArchive::activate() {
 }
 
 void igArchive::allocateBuffer(unsigned int size) {
+  // Without a size no buffer stays: one left from before would not match.
+  if (size == 0) freeBuffer();
   if (size != 0) {
     _bufferSize = static_cast<unsigned int>(alignSize(size));
     freeBuffer();

@@ -99,7 +99,15 @@ bool igPackedArchive::activate() {
   }
   _activated = result;
   if (_activated && _bufferSize == 0) _activated = borrowBuffer();
-  if (!_activated) closeArchiveFiles();
+  if (!_activated) {
+    // Nothing of a failed activation stays: above all no transfer buffer
+    // that a later activation, borrowing a larger chunk size, would overrun.
+    closeArchiveFiles();
+    freeBuffer();
+    resetFileIndex(0);
+    _fileOffsets->setCount(0, igUnsignedLongList::kElementSize);
+    _fileSizes->setCount(0, igUnsignedLongList::kElementSize);
+  }
   return _activated;
 }
 

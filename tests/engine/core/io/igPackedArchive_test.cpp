@@ -298,6 +298,18 @@ TEST_F(PackedArchiveTest, TablesThatDoNotFitTheirFileFailTheActivation) {
     EXPECT_EQ(archive->_fileSizes->getCount(), 0);
     EXPECT_EQ(archive->_fileDescriptor, nullptr);
   }
+  // A failed activation keeps no transfer buffer: a later one that borrows
+  // a larger chunk size must not read into it.
+  // (A file of the same length: the device keeps the size it indexed.)
+  igPackedArchive* retried = packed("retried", "bad2.pak", false);
+  retried->_bufferSize = 512;
+  EXPECT_FALSE(retried->activate());
+  EXPECT_EQ(retried->_buffer, nullptr);
+  sandbox.put("host0/bad2.pak", file(entry("a", 22, 4) + entry("EOFEOFE", 32, 0)));
+  retried->_bufferSize = 0;
+  ASSERT_TRUE(retried->activate());
+  EXPECT_EQ(retried->_buffer, nullptr);
+  EXPECT_EQ(retried->_bufferSize, 6144u);
   // The same file with a sound table activates.
   sandbox.put("host0/good.pak", file(entry("a", 22, 4) + entry("EOFEOFE", 32, 0)));
   igPackedArchive* good = packed("good", "good.pak", false);
