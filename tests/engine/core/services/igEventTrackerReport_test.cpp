@@ -212,6 +212,30 @@ TEST_F(EventReportTest, CallStacksPrintThroughTheSymbols) {
   EXPECT_EQ(format(t, read), "src/spawn.c:26 spawn+0x10\n");
 }
 
+TEST_F(EventReportTest, WithoutALocationTableTheTracerIsAskedDirectly) {
+  igEventTracker* t = tracker();
+  EXPECT_FALSE(t->_locations->isEnabled()) << "no provider when allocated";
+  char symbol[32];
+  char file[32];
+  int offset = 0;
+  int line = 0;
+  EXPECT_EQ(t->lookupSymbol(0x1104, symbol, sizeof symbol, &offset, file, sizeof file, &line), 1);
+  EXPECT_STREQ(symbol, "0x00001104");
+  installSymbols();
+  EXPECT_EQ(t->lookupSymbol(0x1104, symbol, sizeof symbol, &offset, file, sizeof file, &line), 0);
+  EXPECT_STREQ(symbol, "update");
+  EXPECT_STREQ(file, "src/update.c");
+  EXPECT_EQ(offset, 4);
+  EXPECT_EQ(line, 14);
+  EXPECT_EQ(t->_locations->getCount(), 0);
+  // Codes without a name print as numbers.
+  igTrackerEvent e;
+  e.type = igTrackerEvent::kNotification;
+  e.notificationCode = 70;
+  t->_eventFormatOffsets[igTrackerEvent::kNotification] = t->_names->addString("y'<%d>'|y");
+  EXPECT_EQ(format(t, e), "<70>|70\n");
+}
+
 TEST_F(EventReportTest, SummaryAndClassStatistics) {
   igEventTracker* t = tracker();
   marker(t, igTrackerEvent::kSceneStart);
