@@ -8,6 +8,10 @@
 // same input is read again is a leak (caches such as the string pool's
 // table may grow once).
 //
+// With IGB_FUZZ_BLIND_AND_CACHED set, the reads run with the CORE options
+// "blindObjects" and "cacheMetaInfo" on (classes the program does not know
+// are rebuilt from the file; records are read through cached field lists).
+//
 // With IGB_FUZZ_WRITE_SEEDS=<folder> the program instead writes seed files
 // made by the engine's own writer into that folder and exits: the
 // generator's files, and one file for each class of the math and Utils
@@ -22,6 +26,7 @@
 #include "engine/core/object/__internalObjectList.h"
 #include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igRegistry.h"
 #include "engine/math/igMathSetup.h"
 #include "engine/utils/igDataPump.h"
 #include "engine/utils/igDataPumpInterface.h"
@@ -163,6 +168,17 @@ int writeSeeds(const char* folder) {
   return 0;
 }
 
+// The two optional read modes on, through the settings the reader takes
+// them from.
+void enableBlindObjectsAndCache() {
+  igRegistry* registry = igCoreState::getInstance()->_registry;
+  if (!registry) return;
+  registry->setBoolValue(igRegistry::kCoreSection, "blindObjects", true);
+  registry->setBoolValue(igRegistry::kCoreSection, "overrideCacheMetaInfo", true);
+  registry->setBoolValue(igRegistry::kCoreSection, "cacheMetaInfo", true);
+  igIGBFile::readOptions();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -171,6 +187,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::abort();
   }
   registerLibraries();
+  if (std::getenv("IGB_FUZZ_BLIND_AND_CACHED")) {
+    enableBlindObjectsAndCache();
+    if (!igIGBFile::_blindObjects || !igIGBFile::_overrideCacheMetaInfo || !igIGBFile::_cacheMetaInfoOption) {
+      std::fprintf(stderr, "igb_reader_fuzz: the read options did not take\n");
+      std::abort();
+    }
+  }
   if (const char* folder = std::getenv("IGB_FUZZ_WRITE_SEEDS")) std::exit(writeSeeds(folder));
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/core/io/igIGBFile.h"
 
 #include "engine/core/io/igDirEntry.h"
+#include "engine/core/io/igIGBMetaInfoList.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igFieldTable.h"
@@ -10,6 +11,8 @@
 #include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igCoreState.h"
+#include "engine/core/services/igRegistry.h"
 
 namespace Gap::Core {
 
@@ -87,8 +90,7 @@ IG_FIELDS(igIGBFile) = {
     IG_FIELD(igObjectRefMetaField, _metaObjectPersistentFieldList),
     IG_FIELD(igObjectRefMetaField, _metaObjectConstructFieldList),
     IG_FIELD(igObjectRefMetaField, _metaObjectResetFieldList),
-    // The reader's cache class; an object list of per-class field lists.
-    IG_FIELD(igObjectRefMetaField, _metaObjectInfoList).target<igObjectList>(),
+    IG_FIELD(igObjectRefMetaField, _metaObjectInfoList),
     IG_FIELD(igBoolMetaField, _cacheMetaInfo),
     IG_FIELD(igBoolMetaField, _hasMemoryPoolNames),
     IG_FIELD(igIntMetaField, _memoryPoolNameBufferSize),
@@ -97,7 +99,28 @@ IG_FIELDS(igIGBFile) = {
     IG_FIELD(igObjectRefMetaField, _memoryPoolContext).uncounted(),
 };
 
-IG_DEFINE_META(igIGBFile, igDirectory, .fields = &igIGBFile::_fields, .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igIGBFile, igDirectory, .fields = &igIGBFile::_fields, .initializer = &igIGBFile::readOptions,
+               .libraryGuard = &igCoreLibraryGuard)
+
+bool igIGBFile::_blindObjects = false;
+bool igIGBFile::_overrideCacheMetaInfo = false;
+bool igIGBFile::_cacheMetaInfoOption = true;
+
+void igIGBFile::readOptions() {
+  igCoreState* state = igCoreState::getInstance();
+  igRegistry* registry = state ? state->_registry : nullptr;
+  bool blind = false;
+  bool override = false;
+  bool cache = true;
+  if (registry) {
+    registry->getBoolValue(igRegistry::kCoreSection, "blindObjects", blind, false, false);
+    registry->getBoolValue(igRegistry::kCoreSection, "overrideCacheMetaInfo", override, false, false);
+    registry->getBoolValue(igRegistry::kCoreSection, "cacheMetaInfo", cache, true, false);
+  }
+  _blindObjects = blind;
+  _overrideCacheMetaInfo = override;
+  _cacheMetaInfoOption = cache;
+}
 
 void igIGBFile::userRelease() {
   // A shared directory's slots each hold a reference in `_refList`; the
@@ -108,6 +131,7 @@ void igIGBFile::userRelease() {
       if (auto* entry = static_cast<igDirEntry*>(get(i))) entry->releaseSharedRef(refs[i]);
     _refList->setCount(0, 4);
   }
+  releaseMetaInfo();
   igDirectory::userRelease();
 }
 

@@ -62,6 +62,20 @@ class igIGBFile : public igDirectory {
   // Adds a successful read's time and the header's sizes and counts.
   void countReadDone(int64_t startTime) const;
 
+  // --- Options (CORE section of the core registry) ----------------------------
+
+  // "blindObjects" (false): a class that a file of version 4 or later names
+  // and the program does not know is rebuilt from the file's description
+  // instead of failing the read.
+  static bool _blindObjects;
+  // "overrideCacheMetaInfo" (false): each read sets `_cacheMetaInfo` from
+  // "cacheMetaInfo" (true); otherwise a reader keeps its own value.
+  static bool _overrideCacheMetaInfo;
+  static bool _cacheMetaInfoOption;
+  // Reads the three options (the defaults without a core registry); the
+  // class's registration runs it.
+  static void readOptions();
+
   // --- Format constants ------------------------------------------------------
 
   static constexpr int32_t kMagicCookie = 0xFADA;
@@ -180,8 +194,10 @@ class igIGBFile : public igDirectory {
   // Fills the object from the next record at the record cursor (the form of
   // the file's version) and moves the cursor past it; false when the record
   // is malformed or lies past the object section, or its class index is not
-  // `classIndex` (when that is 0 or more).
-  bool readObjectRecord(igObject* object, int classIndex);
+  // `classIndex` (when that is 0 or more). With `cached`, through the cached
+  // field list of the record's class when there is one for the object's
+  // class (the same values either way).
+  bool readObjectRecord(igObject* object, int classIndex, bool cached = false);
   // Direct reads of the file, bounded by its size when known.
   bool readExact(void* buffer, int size);
   bool skipBytes(int size);
@@ -232,6 +248,17 @@ class igIGBFile : public igDirectory {
   igDirEntry* readEntryRecord();
   // The entry's object or block; 0, or 1 when the read must stop.
   int allocateEntry(igDirEntry* entry);
+  // A class the program does not know, rebuilt as a child of the file's
+  // class `parentIndex` from the `count` field descriptors at `descriptors`
+  // and registered (igIGBBlindClass.cpp); null, with a report, when the
+  // parent is abstract or a descriptor names a type the program does not
+  // know or a size that does not fit its type.
+  igMetaObject* rebuildClass(const char* name, int major, int minor, const char* descriptors, int count,
+                             int parentIndex, int parentFileFields, int parentExtra);
+  // The cached field lists of every class of the file (`_metaObjectInfoList`,
+  // igIGBFileMetaInfo.cpp); false without memory.
+  bool buildMetaInfo();
+  void releaseMetaInfo();
 
   bool fitsInFile(int64_t size) const;
   // The chunk and a section read through it: `_bufferSize` bytes, of which
@@ -368,6 +395,9 @@ class igIGBFile : public igDirectory {
   bool _writeFailed = false;
   int _writeTransferSize = 0;
   char* _writeTransfer = nullptr;
+  // Not reflected: per class index of the file being read, the class whose
+  // objects the cached field list serves (null: none is cached for it).
+  igMetaObject** _metaInfoClasses = nullptr;
 
   // Writer steps, in the order writeFile runs them (igIGBFileWrite*.cpp).
   bool openForWrite(const char* name);

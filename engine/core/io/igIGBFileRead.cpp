@@ -459,6 +459,7 @@ bool igIGBFile::readMemoryPoolNames() {
 
 int igIGBFile::readFile(const char* name) {
   const int64_t startTime = countReadBegun();
+  if (_overrideCacheMetaInfo) _cacheMetaInfo = _cacheMetaInfoOption;
   if (!name && !_file) return -1;
   _validState = false;
   if (!_loadPendingState) setLoadPending(true);
@@ -521,6 +522,7 @@ void igIGBFile::releaseReadState() {
     igObject::releaseIfSet(*list);
     *list = nullptr;
   }
+  releaseMetaInfo();
   igFree(_recordFieldLists);
   _recordFieldLists = nullptr;
   _readClassCount = 0;

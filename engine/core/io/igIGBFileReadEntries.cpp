@@ -11,6 +11,7 @@
 
 #include "engine/core/io/igDirectoryList.h"
 #include "engine/core/io/igIGBFile.h"
+#include "engine/core/io/igIGBMetaInfoList.h"
 #include "engine/core/io/igInfo.h"
 #include "engine/core/io/igInfoList.h"
 #include "engine/core/io/igMemoryDirEntry.h"
@@ -20,6 +21,7 @@
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igMemoryRefMetaField.h"
+#include "engine/core/object/igMetaFieldList.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igMetaObjectList.h"
 #include "engine/core/object/igObjectList.h"
@@ -239,6 +241,9 @@ bool igIGBFile::readInfoListPlace() {
 bool igIGBFile::readObjects() {
   _objectBufferPlace = _objBuf;
   beginSection(_objectBufferSize);
+  if (_cacheMetaInfo) igReportNotice("USING NEW METHOD");
+  // The cache exists only for files of version 4 on.
+  const bool cached = _cacheMetaInfo && _refList && _metaObjectInfoList;
   int64_t start = 0;
   igStatisticContext::getTime(start);
   for (int i = 0; i < getCount(); ++i) {
@@ -248,7 +253,9 @@ bool igIGBFile::readObjects() {
     // Held for the read: a record may replace references to its own object.
     auto* object = static_cast<igObject*>(entry->_ref);
     entry->retainRef(object);
-    if (_magicVersion >= 4)
+    if (cached)
+      entry->readRefDataCached(this);
+    else if (_magicVersion >= 4)
       entry->readRefData(this);
     else
       entry->readRefDataLegacy(this);
@@ -261,17 +268,27 @@ bool igIGBFile::readObjects() {
   return finishSection();
 }
 
-bool igIGBFile::readObjectRecord(igObject* object, int classIndex) {
+bool igIGBFile::readObjectRecord(igObject* object, int classIndex, bool cached) {
   const char* record = nullptr;
   int size = 0;
   if (!object || !takeRecord(0, &record, &size)) return false;
   const int recordClass = loadWord(record, _endianSwap);
   if (classIndex >= 0 && recordClass != classIndex)
     return malformed("a record of class %d where its entry names class %d", recordClass, classIndex);
+  // The cached list serves the objects of its class only.
+  const bool useCache = cached && _magicVersion >= 4 && _metaObjectInfoList && _metaInfoClasses && recordClass >= 0 &&
+                        recordClass < _readClassCount && recordClass < _metaObjectInfoList->getCount() &&
+                        _metaInfoClasses[recordClass] && _metaInfoClasses[recordClass] == object->getMeta();
   setReadEnd(record + size);
-  const int read = _magicVersion >= 4
-                       ? object->readRecord(record, size, this, _recordFieldLists, _readClassCount, _endianSwap)
-                       : object->readRecordWithFieldHeaders(record, size, this, _endianSwap);
+  int read = 0;
+  if (useCache) {
+    const igIGBMetaInfoStruct& info = _metaObjectInfoList->at(recordClass);
+    read = object->readRecordCached(record, size, this, reinterpret_cast<igMetaField* const*>(info._mfList->getData()),
+                                    info._persistentCount, info._constructCount, info._resetCount, _endianSwap);
+  } else {
+    read = _magicVersion >= 4 ? object->readRecord(record, size, this, _recordFieldLists, _readClassCount, _endianSwap)
+                              : object->readRecordWithFieldHeaders(record, size, this, _endianSwap);
+  }
   setReadEnd(nullptr);
   if (read < 0) return malformed("the record of a %s is malformed", object->getMeta()->getName());
   setRecordPosition(const_cast<char*>(record) + size);

@@ -3,7 +3,9 @@
 // file's records. Fields are matched by position, never by name or type; the
 // exact version check is what keeps the writer's and the reader's layouts
 // alike. The section comes from the file, so every size, count and index in
-// it is checked before anything behind it is read.
+// it is checked before anything behind it is read. Classes the program does
+// not know are rebuilt in igIGBBlindClass.cpp, the cached field lists built
+// in igIGBFileMetaInfo.cpp.
 #include <cstring>
 
 #include "engine/core/io/igIGBFile.h"
@@ -23,6 +25,7 @@ struct FileClass {
   int stored;  // values its records hold
   int parent;  // class index, -1 for none
   int extra;   // stored fields the program class has beyond them
+  int fields;  // the writer's fields that are not run-time, igObject's included
 };
 
 // Field numbers are 16-bit in the maps the records are read with.
@@ -76,10 +79,11 @@ bool igIGBFile::matchMetaObjects() {
     }
     const char* descriptors = name + nameSize;
     FileClass& fileClass = classes[i];
-    fileClass = {0, -1, 0};
+    fileClass = {0, -1, 0, 0};
     if (withFields) {
       fileClass.stored = loadWord(record + 12, swap);
       fileClass.parent = loadWord(record + 16, swap);
+      fileClass.fields = loadWord(record + 20, swap);
       if (fileClass.stored < 0 || fileClass.stored > kMaxFieldNumber ||
           static_cast<int64_t>(fileClass.stored) * 2 * kFieldDescriptorShorts > end - descriptors) {
         matched = malformed("the field list of class %s does not lie in the class section", name);
@@ -95,6 +99,11 @@ bool igIGBFile::matchMetaObjects() {
     // A class unknown here, or registered with another version, cannot be
     // read; silently, as the file is simply not for this program.
     igMetaObject* meta = igMetaObject::findMetaObject(name);
+    if (!meta && withFields && _blindObjects) {
+      const FileClass* parent = fileClass.parent >= 0 ? &classes[fileClass.parent] : nullptr;
+      meta = rebuildClass(name, major, minor, descriptors, fileClass.stored, fileClass.parent,
+                          parent ? parent->fields : 0, parent ? parent->extra : 0);
+    }
     if (!meta || (major == 0 ? 1 : major) != meta->_majorVersion || minor != meta->_minorVersion) {
       matched = false;
       break;
@@ -139,6 +148,9 @@ bool igIGBFile::matchMetaObjects() {
   }
   igFree(classes);
   _readClassCount = matched ? count : 0;
+  // The cache needs the field maps, which files before version 4 lack:
+  // those read without it.
+  if (matched && withFields && _cacheMetaInfo) matched = buildMetaInfo();
   return matched;
 }
 

@@ -119,7 +119,12 @@ void igObjectDirEntry::readRefData(igIGBFile* file) {
   if (!file->readObjectRecord(object, _typeMetaIndex)) file->_hasCriticalFailure = true;
 }
 
-void igObjectDirEntry::readRefDataCached(igIGBFile* file) { readRefData(file); }
+void igObjectDirEntry::readRefDataCached(igIGBFile* file) {
+  igObject* object = getObject();
+  igMetaObject* meta = object ? object->getMeta() : nullptr;
+  if (!meta || !meta->_persistent) return;
+  if (!file->readObjectRecord(object, _typeMetaIndex, true)) file->_hasCriticalFailure = true;
+}
 
 void igObjectDirEntry::initializeRef(bool withClass) {
   if (igObject* object = getObject()) object->initializeReadInstance(withClass ? _typeMeta : nullptr);

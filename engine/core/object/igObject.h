@@ -130,6 +130,13 @@ class igObject {
   // read then has its initial value.
   int readRecord(const void* record, int available, igDirectory* file, const igRecordFieldList* fieldLists,
                  int classCount, bool swap);
+  // The same through a field list cached for the record's class (the IGB
+  // reader's meta information): the first `persistentCount` of `fields`
+  // are read from the record in order, the next `constructCount` and
+  // `resetCount` get their initial values. The fields are this object's
+  // class's; the counts stay within the list.
+  int readRecordCached(const void* record, int available, igDirectory* file, igMetaField* const* fields,
+                       int persistentCount, int constructCount, int resetCount, bool swap);
   // The same for the old record form (files of version 3 and below): a
   // stored-field count after the header, and a field number before each
   // field's data.

@@ -180,6 +180,32 @@ int igObject::readRecord(const void* record, int available, igDirectory* file, c
   return finishRead(this, file) ? size : -1;
 }
 
+int igObject::readRecordCached(const void* record, int available, igDirectory* file, igMetaField* const* fields,
+                               int persistentCount, int constructCount, int resetCount, bool swap) {
+  igMetaObject* meta = getMeta();
+  if (!meta || !meta->_persistent) return 0;
+  int32_t classIndex = 0;
+  int32_t size = 0;
+  bool sound = readHeader(record, available, kHeaderBytes, swap, &classIndex, &size);
+  const char* bytes = static_cast<const char*>(record);
+  int position = kHeaderBytes;
+  for (int k = 0; k < persistentCount; ++k) {
+    igMetaField* field = fields[k];
+    if (!sound) {
+      giveInitialValue(this, field);
+      continue;
+    }
+    sound = readOneField(this, field, field->getFileSize(this), size, &position,
+                         [&] { return field->readField(this, bytes + position, file, swap); });
+  }
+  // The fields created with their object keep what that made; the others
+  // are reset (both as a record without them gives them).
+  for (int k = persistentCount; k < persistentCount + constructCount + resetCount; ++k)
+    giveInitialValue(this, fields[k]);
+  if (!sound) return -1;
+  return finishRead(this, file) ? size : -1;
+}
+
 int igObject::readRecordWithFieldHeaders(const void* record, int available, igDirectory* file, bool swap) {
   igMetaObject* meta = getMeta();
   if (!meta || !meta->_persistent) return 0;

@@ -8,10 +8,10 @@
 
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/io/igInfoList.h"
-#include "engine/core/io/igNamedObjectInfo.h"
 #include "engine/core/io/igMemoryDirEntry.h"
-#include "engine/core/io/igObjectDirEntry.h"
 #include "engine/core/io/igMemoryFile.h"
+#include "engine/core/io/igNamedObjectInfo.h"
+#include "engine/core/io/igObjectDirEntry.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igMetaObject.h"
@@ -27,16 +27,6 @@ namespace Gap::Core::testing {
 
 namespace {
 
-// The word that holds a 16-bit value in its first two bytes, as the file
-// form of a short field is, in either byte order.
-int32_t shortWord(int16_t value, bool swap) {
-  char bytes[4] = {};
-  igIGBFile::storeShort(bytes, value, swap);
-  int32_t word;
-  std::memcpy(&word, bytes, 4);
-  return igIGBFile::loadWord(&word, swap);
-}
-
 // Two nodes, the first referring to the second, with a label, a block of
 // three ints and a block of five bytes: slots 0 and 1 objects, 2 and 3
 // memory blocks.
@@ -50,29 +40,14 @@ igIGBBuilder nodeFile(bool swap) {
   file.addMemoryEntry(12, file.typeIndexOf("igIntMetaField"));
   file.addMemoryEntry(5, file.typeIndexOf("igCharMetaField"));
   // _name, _next, _label, _value, _half, _numbers, _bytes
-  file.objects.push_back({node, {a, 1, hello, 42, shortWord(-7, swap), 2, 3}});
-  file.objects.push_back({node, {-1, -1, -1, 5, shortWord(9, swap), -1, -1}});
+  file.objects.push_back({node, {a, 1, hello, 42, igShortWord(-7, swap), 2, 3}});
+  file.objects.push_back({node, {-1, -1, -1, 5, igShortWord(9, swap), -1, -1}});
   for (int32_t value : {100, -200, 300}) {
     char bytes[4];
     igIGBFile::storeWord(bytes, value, swap);
     file.memory.append(bytes, 4);
   }
   file.memory += std::string("bytes", 5) + std::string(3, '\0');
-  return file;
-}
-
-// A version 3 file of one igIGBMatchBase whose record holds only `_b` (22).
-igIGBBuilder version3File(bool swap) {
-  auto tag = [swap](igMetaObject* meta, const char* field) {
-    return shortWord(meta->getMetaFieldByName(field)->_internalIndex, swap);
-  };
-  igIGBBuilder file;
-  file.version = 3;
-  const int base = file.addProgramClass("igIGBMatchBase", igIGBBuilder::kObject);
-  igMetaObject* entryMeta = igObjectDirEntry::getClassMeta();
-  file.entries.push_back({igIGBBuilder::kObjectDirEntry,
-                          {2, tag(entryMeta, "_typeMetaIndex"), base, tag(entryMeta, "_memoryPoolHandle"), -1}});
-  file.objects.push_back({base, {1, tag(igIGBMatchBase::getClassMeta(), "_b"), 22}});
   return file;
 }
 
@@ -161,19 +136,21 @@ TEST_F(IGBReadTest, VersionsAndFlagsAreCheckedAsTheFormatSays) {
   };
   const Case cases[] = {
       {"version 10 is refused", [](igIGBBuilder& f) { f.version = 10; }, -1, nullptr},
-      {"version 10 with the info flag is refused", [](igIGBBuilder& f) { f.version = 10, f.info = true; }, -1,
-       nullptr},
+      {"version 10 with the info flag is refused", [](igIGBBuilder& f) { f.version = 10, f.info = true; }, -1, nullptr},
       {"version 4 with external references is refused with a message",
        [](igIGBBuilder& f) { f.version = 4, f.external = true; }, -1, "oldversion of igb file format"},
       {"version 5 with external references loads them (none can be loaded yet)",
        [](igIGBBuilder& f) {
          f.version = 5, f.external = true, f.externals = {"other.igb"};
          f.objects[0].words = {0, 1, 0, 42, -7, 2, 3};
-       }, 4, nullptr},
-      {"version 7 stores strings inline", [](igIGBBuilder& f) {
+       },
+       4, nullptr},
+      {"version 7 stores strings inline",
+       [](igIGBBuilder& f) {
          f.version = 7;
          f.objects[0].words = {0, 1, 0, 42, -7, 2, 3};
-       }, 4, nullptr},
+       },
+       4, nullptr},
   };
   for (const Case& c : cases) {
     igIGBBuilder file = nodeFile(false);
@@ -198,7 +175,7 @@ TEST_F(IGBReadTest, Version3RecordsTagEachStoredField) {
   // ignored, then the value.
   for (bool swap : {false, true}) {
     SCOPED_TRACE(swap ? "other byte order" : "own byte order");
-    igIGBBuilder file = version3File(swap);
+    igIGBBuilder file = igVersion3File(swap);
     int result = 0;
     igSmartPointer<igIGBFile> directory = read(file.bytes(swap), &result);
     ASSERT_EQ(result, 1);
@@ -460,7 +437,7 @@ class IGBMalformedTest : public IGBReadTest {
 
 TEST_F(IGBMalformedTest, EveryTruncationFails) {
   for (bool swap : {false, true})
-    for (const std::string& bytes : {nodeFile(swap).bytes(swap), version3File(swap).bytes(swap)})
+    for (const std::string& bytes : {nodeFile(swap).bytes(swap), igVersion3File(swap).bytes(swap)})
       for (std::size_t length = 0; length < bytes.size(); ++length) {
         const std::string what = "cut at " + std::to_string(length) + (swap ? " (swapped)" : "");
         expectRefused(bytes.substr(0, length), what.c_str(), false);
@@ -490,9 +467,13 @@ TEST_F(IGBMalformedTest, SizesCountsAndIndicesOutsideTheirTablesFail) {
       {"an object record of another class than its entry", [](igIGBBuilder& f) { f.objects[0].classIndex = 0; }},
       {"the info list place past the slots", [](igIGBBuilder& f) { f.info = true, f.infoPlace = 4; }},
       {"the info list place names no info list", [](igIGBBuilder& f) { f.info = true, f.infoPlace = 0; }},
-      {"a shared slot uses an entry record past the section", [](igIGBBuilder& f) { f.entryIndex = {0, 1, 9, 2}; }},
+      {"a shared slot uses an entry record past the section",
+       [](igIGBBuilder& f) {
+         f.entryIndex = {0, 1, 9, 2};
+       }},
       {"a class names a later parent", [](igIGBBuilder& f) { f.classes[1].parent = 3; }},
-      {"a class holds more fields than its section", [](igIGBBuilder& f) { f.classes.back().stored = 5000, f.classes.back().descriptors = 7; }},
+      {"a class holds more fields than its section",
+       [](igIGBBuilder& f) { f.classes.back().stored = 5000, f.classes.back().descriptors = 7; }},
   };
   for (const Case& c : cases) {
     igIGBBuilder file = nodeFile(false);
@@ -540,8 +521,7 @@ TEST_F(IGBMalformedTest, RandomDamageNeverReadsOutsideTheFile) {
   igCapturedReports reports;
   for (int round = 0; round < 400; ++round) {
     std::string bytes = good;
-    for (int flips = 1 + round % 3; flips > 0; --flips)
-      bytes[random() % bytes.size()] = static_cast<char>(random());
+    for (int flips = 1 + round % 3; flips > 0; --flips) bytes[random() % bytes.size()] = static_cast<char>(random());
     int result = 0;
     igSmartPointer<igIGBFile> directory = read(bytes, &result);
     if (result < 0) {

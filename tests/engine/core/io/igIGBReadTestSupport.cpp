@@ -169,7 +169,9 @@ std::string igIGBBuilder::bytes(bool swap) const {
       for (int32_t word : {c.stored, c.parent, c.fields}) putWord(metaObjects, word, swap);
     metaTexts += c.name;
     metaTexts.append(nameSize - c.name.size(), '\0');
-    if (withFields)
+    if (withFields && !c.descriptorShorts.empty())
+      for (int16_t half : c.descriptorShorts) putShort(metaTexts, half, swap);
+    else if (withFields)
       for (int j = 0; j < (c.descriptors >= 0 ? c.descriptors : c.stored); ++j) {
         putShort(metaTexts, 0, swap);
         putShort(metaTexts, static_cast<int16_t>(j), swap);
@@ -227,6 +229,28 @@ std::string igIGBBuilder::bytes(bool swap) const {
   out += late;
   if (version < 5) out += place;
   return out;
+}
+
+int32_t igShortWord(int16_t value, bool swap) {
+  char bytes[4] = {};
+  igIGBFile::storeShort(bytes, value, swap);
+  int32_t word;
+  std::memcpy(&word, bytes, 4);
+  return igIGBFile::loadWord(&word, swap);
+}
+
+igIGBBuilder igVersion3File(bool swap) {
+  auto tag = [swap](igMetaObject* meta, const char* field) {
+    return igShortWord(meta->getMetaFieldByName(field)->_internalIndex, swap);
+  };
+  igIGBBuilder file;
+  file.version = 3;
+  const int base = file.addProgramClass("igIGBMatchBase", igIGBBuilder::kObject);
+  igMetaObject* entryMeta = igObjectDirEntry::getClassMeta();
+  file.entries.push_back({igIGBBuilder::kObjectDirEntry,
+                          {2, tag(entryMeta, "_typeMetaIndex"), base, tag(entryMeta, "_memoryPoolHandle"), -1}});
+  file.objects.push_back({base, {1, tag(igIGBMatchBase::getClassMeta(), "_b"), 22}});
+  return file;
 }
 
 igIGBFile* igReadIGBBytes(const std::string& bytes, int* result, const char* name) {

@@ -46,6 +46,9 @@ struct igIGBBuilder {
     int32_t fields;
     // Set: the number of field descriptors written instead of `stored`.
     int32_t descriptors = -1;
+    // Non-empty: the descriptors written, three shorts each (type index,
+    // internal index, size), instead of made-up ones.
+    std::vector<int16_t> descriptorShorts = {};
   };
   struct Record {
     int32_t classIndex;
@@ -89,6 +92,12 @@ struct igIGBBuilder {
 
   std::string bytes(bool swap = false) const;
 };
+
+// The word that holds a 16-bit value in its first two bytes, as the file
+// form of a short field is, in either byte order.
+int32_t igShortWord(int16_t value, bool swap);
+// A version 3 file of one igIGBMatchBase whose record holds only `_b` (22).
+igIGBBuilder igVersion3File(bool swap);
 
 // Reads the bytes as an IGB file through a memory file named `name`; the
 // directory (released by the caller) or null, and the result of readFile.

@@ -42,6 +42,7 @@
 #include "engine/core/io/igFileScheduler.h"
 #include "engine/core/io/igFolder.h"
 #include "engine/core/io/igIGBFile.h"
+#include "engine/core/io/igIGBMetaInfoList.h"
 #include "engine/core/io/igInfo.h"
 #include "engine/core/io/igInfoList.h"
 #include "engine/core/io/igInterfaceManager.h"
@@ -315,6 +316,7 @@ const igMetaGetter kCoreClasses[] = {
     &igFolder::getClassMeta,
     &igHandlePool::getClassMeta,
     &igIGBFile::getClassMeta,
+    &igIGBMetaInfoList::getClassMeta,
     &igIGBMetaInfoStructMetaField::getClassMeta,
     &igInfo::getClassMeta,
     &igInfoList::getClassMeta,
