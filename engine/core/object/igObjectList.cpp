@@ -178,7 +178,8 @@ void igObjectList::removeLast() {
 }
 
 void igObjectList::removeRange(int index, int n) {
-  if (!isRange(index, n)) return;
+  // An empty range changes nothing (an empty list has no storage to clear).
+  if (!isRange(index, n) || n == 0) return;
   dropRange(index, index + n);
   igDataList::removeRange(index, n);
   std::memset(objects() + _count, 0, static_cast<std::size_t>(n) * 4);
@@ -190,7 +191,7 @@ void igObjectList::releaseRange(int start, int n) {
 }
 
 void igObjectList::clearRange(int start, int n) {
-  if (!isRange(start, n)) return;
+  if (!isRange(start, n) || n == 0) return;
   std::memset(objects() + start, 0, static_cast<std::size_t>(n) * 4);
 }
 

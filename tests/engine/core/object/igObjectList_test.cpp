@@ -31,8 +31,8 @@
 #include "engine/core/object/igUnsignedCharListList.h"
 #include "engine/core/object/igUnsignedIntListList.h"
 #include "engine/core/object/igUnsignedShortListList.h"
-#include "tests/engine/core/object/igObjectListTestSupport.h"
 #include "tests/engine/core/memory/igTestMemoryPool.h"
+#include "tests/engine/core/object/igObjectListTestSupport.h"
 
 namespace Gap::Core::testing {
 namespace {
@@ -215,6 +215,8 @@ TEST_F(ObjectListTest, RemoveLastAndRemoveRangeReleaseWhatTheyDrop) {
 
   auto* empty = make<igObjectList>();
   empty->removeLast();
+  empty->removeRange(0, 0);  // no storage: nothing to touch
+  empty->clearRange(0, 0);
   EXPECT_EQ(empty->getCount(), 0);
 }
 
@@ -325,9 +327,16 @@ TEST_F(ObjectListTest, SortedIndexByIntField) {
     int index;
   };
   const Case cases[] = {
-      {{}, 5, 0},           {{10, 20, 30}, 5, 0},  {{10, 20, 30}, 10, 0}, {{10, 20, 30}, 15, 1},
-      {{10, 20, 30}, 20, 1}, {{10, 20, 30}, 30, 2}, {{10, 20, 30}, 35, 3}, {{10}, 10, 0},
-      {{10}, 11, 1},        {{10, 20}, -1, 2},     // -1 compares as the largest unsigned value
+      {{}, 5, 0},
+      {{10, 20, 30}, 5, 0},
+      {{10, 20, 30}, 10, 0},
+      {{10, 20, 30}, 15, 1},
+      {{10, 20, 30}, 20, 1},
+      {{10, 20, 30}, 30, 2},
+      {{10, 20, 30}, 35, 3},
+      {{10}, 10, 0},
+      {{10}, 11, 1},
+      {{10, 20}, -1, 2},  // -1 compares as the largest unsigned value
   };
   for (const Case& c : cases) {
     auto* list = make<igObjectList>();
@@ -554,9 +563,7 @@ TEST_F(ObjectListRecordTest, CountsBeyondTheBlockReadTheListEmptyAndFailTheFile)
   for (const Case& c : cases) {
     igRefTestTarget* a = target(1);
     void* data = nullptr;
-    if (c.blockElements) {
-      data = block({a}, static_cast<unsigned int>(c.blockElements) * 4);
-    }
+    if (c.blockElements) { data = block({a}, static_cast<unsigned int>(c.blockElements) * 4); }
     igCapturedReports reports;
     igObjectList* list = read(igObjectList::_Meta, c.count, c.capacity, data, false);
     EXPECT_EQ(reports.errorCount(), 1) << c.count << "/" << c.capacity;
