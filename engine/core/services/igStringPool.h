@@ -4,20 +4,20 @@
 
 #include <cstdint>
 
-#include "engine/core/object/igObject.h"
+#include "engine/core/object/igRegistration.h"
 
 namespace Gap::Core {
 
 class igStringRefPool;
 
 class igStringPool : public igObject {
+  IG_DECLARE_META(igStringPool)
+
  public:
   // Destroys the held pool.
   void userRelease() override;
-  igMetaObject* getMeta() override;
 
-  static igMetaObject* _Meta;
-
+  // Reflected fields, in registration order.
   igStringRefPool* _pool = nullptr;
   uint32_t _containerSize = 16384;
   uint32_t _initialCapacity = 1024;

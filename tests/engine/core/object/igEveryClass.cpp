@@ -160,6 +160,7 @@
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igDriverDatabase.h"
 #include "engine/core/services/igDriverVersion.h"
+#include "engine/core/services/igErrorHandler.h"
 #include "engine/core/services/igEventTracker.h"
 #include "engine/core/services/igIntHashBucket.h"
 #include "engine/core/services/igIntHashBucketList.h"
@@ -202,6 +203,7 @@
 #include "engine/core/services/igStringObj.h"
 #include "engine/core/services/igStringObjList.h"
 #include "engine/core/services/igStringObjectHashTable.h"
+#include "engine/core/services/igStringPool.h"
 #include "engine/core/services/igStringTable.h"
 #include "engine/core/services/igStringUnsignedIntHashTable.h"
 #include "engine/core/services/igStringUnsignedIntListHashTable.h"
@@ -291,6 +293,7 @@ const igMetaGetter kCoreClasses[] = {
     &igDoubleMetaField::getClassMeta,
     &igDriverDatabase::getClassMeta,
     &igDriverVersion::getClassMeta,
+    &igErrorHandler::getClassMeta,
     &igElfFile::getClassMeta,
     &igEnumArrayMetaField::getClassMeta,
     &igEnumMetaField::getClassMeta,
@@ -439,6 +442,7 @@ const igMetaGetter kCoreClasses[] = {
     &igStringObj::getClassMeta,
     &igStringObjList::getClassMeta,
     &igStringObjectHashTable::getClassMeta,
+    &igStringPool::getClassMeta,
     &igStringRefList::getClassMeta,
     &igStringRefListList::getClassMeta,
     &igStringTable::getClassMeta,
