@@ -8,6 +8,7 @@
 
 #include "engine/core/memory/igArenaBlock.h"
 #include "engine/core/memory/igMemoryMap.h"
+#include "engine/core/memory/igPoolOwnerTable.h"
 #include "engine/core/memory/igSystemMemory.h"
 #include "engine/core/services/igReport.h"
 
@@ -836,6 +837,10 @@ void igArenaMemoryPool::setPoolIndex(int index) {
   _smallestChunkSize = index < B::kShortPoolLimit ? 16 : 24;
 }
 
+bool igArenaMemoryPool::ownAreasBoundClaims() {
+  return systemBlockCount.load(std::memory_order_acquire) == 0 && !blocksCrossedArenas.load(std::memory_order_acquire);
+}
+
 bool igArenaMemoryPool::contains(void* address) {
   if (!address) return false;
   // The owner search asks every pool in turn, and most do not hold the
@@ -843,7 +848,7 @@ bool igArenaMemoryPool::contains(void* address) {
   // between arenas, only this pool's own areas can hold the header.
   const auto user = reinterpret_cast<uintptr_t>(address);
   Located at;
-  if (systemBlockCount.load(std::memory_order_acquire) == 0 && !blocksCrossedArenas.load(std::memory_order_acquire)) {
+  if (ownAreasBoundClaims()) {
     uintptr_t start, end;
     if (user < 4 || !ownArea(user - 4, &start, &end) || !locateWithin(user, start, end, &at)) return false;
   } else if (!locateOwned(address, &at)) {

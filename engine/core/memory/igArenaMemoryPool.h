@@ -76,6 +76,11 @@ class igArenaMemoryPool : public igMemoryPool {
   void resetToDefaults() override;
   int cleanup() override;
 
+  // Whether every arena claims only addresses whose header word lies in its
+  // own areas (its raw range or arena blocks): true while no separate system
+  // block lives and no block has moved between arenas.
+  static bool ownAreasBoundClaims();
+
   // 123-129.
   virtual unsigned int getSystemPoolSize();
   virtual bool containsInArenas(void* address);
@@ -244,9 +249,7 @@ inline bool igArenaMemoryPool::ownArea(uintptr_t at, uintptr_t* start, uintptr_t
 inline void igArenaMemoryPool::markBin(int bin) { _arenaState->binMap[bin >> 5] |= 1u << (bin & 31); }
 
 inline void igArenaMemoryPool::countBlock(unsigned int size, unsigned int length, bool isAllocation) {
-  if (!_updateStatistics) return;
-  igUpdatePoolStatistics(this, size, length, isAllocation);
-  if (_updateGlobalStatistics) igUpdateGlobalPoolStatistics(size, length, isAllocation);
+  igCountPoolStatistics(this, size, length, isAllocation);
 }
 
 inline void igArenaMemoryPool::setTop(uintptr_t block, uint32_t length) {

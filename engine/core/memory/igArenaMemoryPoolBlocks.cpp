@@ -4,6 +4,7 @@
 
 #include "engine/core/memory/igArenaBlock.h"
 #include "engine/core/memory/igArenaMemoryPool.h"
+#include "engine/core/memory/igPoolOwnerTable.h"
 #include "engine/core/memory/igSystemMemory.h"
 #include "engine/core/services/igReport.h"
 
@@ -389,6 +390,7 @@ void igArenaMemoryPool::extendArenaBlock(int index, uintptr_t end, uint32_t grow
   } else {
     state->blockList[index + 1] = static_cast<uint32_t>(end + growth);
     state->arenaBytes += growth;
+    igPoolOwnerTable::invalidate();
   }
 }
 

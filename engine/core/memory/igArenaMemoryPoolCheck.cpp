@@ -5,6 +5,7 @@
 #include "engine/core/memory/igArenaBlock.h"
 #include "engine/core/memory/igArenaMemoryPool.h"
 #include "engine/core/memory/igMemory.h"
+#include "engine/core/memory/igPoolOwnerTable.h"
 #include "engine/core/memory/igSystemMemory.h"
 #include "engine/core/services/igReport.h"
 
@@ -532,6 +533,7 @@ bool igArenaMemoryPool::appendArenaBlock(uintptr_t start, uint32_t size) {
   state->blockListCount += 2;
   state->arenaBytes += size;
   if (state->blockListCount / 2 > state->arenaCountHigh) state->arenaCountHigh = state->blockListCount / 2;
+  igPoolOwnerTable::invalidate();
   return true;
 }
 
@@ -566,6 +568,7 @@ void igArenaMemoryPool::updateArenaBlockList(uintptr_t start, intptr_t delta) {
           }
         } else if (start + static_cast<uintptr_t>(delta) > high) {
           state->blockList[i + 1] = static_cast<uint32_t>(start + static_cast<uintptr_t>(delta));
+          igPoolOwnerTable::invalidate();
         }
         if (_heapIntegrityCheckLevel < kModerateChecking) break;
       }

@@ -7,6 +7,7 @@
 
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPoolInfo.h"
+#include "engine/core/memory/igPoolOwnerTable.h"
 #include "engine/core/memory/igSystemMemory.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igReport.h"
@@ -612,6 +613,7 @@ void igMemoryPool::createPoolTables(igMemoryPool* bootstrapPool) {
   bootstrapPool->setPoolIndex(0);
   bootstrapPool->_poolRankIndex = 0;
   bootstrapPool->setMemPoolIndex(0);
+  igPoolOwnerTable::invalidate();
 }
 
 void igMemoryPool::destroyPoolTables(igMemoryPool* bootstrapPool) {
@@ -619,6 +621,7 @@ void igMemoryPool::destroyPoolTables(igMemoryPool* bootstrapPool) {
   destroyList(bootstrapPool, _rankList);
   _poolTable = nullptr;
   _rankList = nullptr;
+  igPoolOwnerTable::invalidate();
   bootstrapPool->cleanup();
 }
 
@@ -656,6 +659,7 @@ void igMemoryPool::unregisterPool(igMemoryPool* pool) {
     pool->_poolRankIndex = -1;
     sortPoolsByRank();
   }
+  igPoolOwnerTable::invalidate();
 }
 
 void igMemoryPool::sortPoolsByRank() {
@@ -674,6 +678,7 @@ void igMemoryPool::sortPoolsByRank() {
     }
   }
   for (int i = 0; i < count; ++i) pools[i]->_poolRankIndex = i;
+  igPoolOwnerTable::invalidate();
 }
 
 igMemoryPool* igMemoryPool::getPoolByIndex(int index) {
@@ -682,6 +687,8 @@ igMemoryPool* igMemoryPool::getPoolByIndex(int index) {
 }
 
 igMemoryPool* igFindPoolOfPointer(void* address) {
+  igMemoryPool* owner;
+  if (igPoolOwnerTable::find(address, &owner)) return owner;
   const igMemoryPoolList* ranks = igMemoryPool::getRankList();
   if (!ranks) return nullptr;
   for (int i = ranks->count - 1; i >= 0; --i) {

@@ -361,6 +361,9 @@ void igSetMemoryEventMask(unsigned int mask);
 // Statistics updates and process-wide reports.
 void igUpdatePoolStatistics(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead, bool isAllocation);
 void igUpdateGlobalPoolStatistics(unsigned int size, unsigned int sizeWithOverhead, bool isAllocation);
+// Both in one call: the pool's counters when it keeps statistics, and then
+// the global ones when it keeps those too.
+void igCountPoolStatistics(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead, bool isAllocation);
 void igPrintGlobalPoolStatistics(const char* title);
 void igPrintGlobalPoolStatisticsLine(bool printHeader);
 void igPrintAllPoolStatistics(const char* title);

@@ -63,6 +63,12 @@ void igUpdateGlobalPoolStatistics(unsigned int size, unsigned int sizeWithOverhe
         g.allocationCount, g.freeCount, g.netAllocationCount, g.netAllocationCountHigh);
 }
 
+void igCountPoolStatistics(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead, bool isAllocation) {
+  if (!pool->_updateStatistics) return;
+  igUpdatePoolStatistics(pool, size, sizeWithOverhead, isAllocation);
+  if (pool->_updateGlobalStatistics) igUpdateGlobalPoolStatistics(size, sizeWithOverhead, isAllocation);
+}
+
 void igMemoryPool::resetStatistics(bool takeOutOfGlobal) {
   if (takeOutOfGlobal && _updateGlobalStatistics) {
     _globalStatistics.netAllocated -= _localNetAllocated;

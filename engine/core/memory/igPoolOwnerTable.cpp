@@ -1,0 +1,171 @@
+#include "engine/core/memory/igPoolOwnerTable.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <typeinfo>
+
+#include "engine/core/memory/igArenaMemoryPool.h"
+#include "engine/core/memory/igMemoryPool.h"
+
+namespace Gap::Core {
+
+namespace {
+
+constexpr int kOwnerTableAreas = 1024;
+constexpr int kOwnerTableAskers = 256;
+constexpr int kOwnerTableCandidates = 16;
+
+// An area of one arena: [start, end) holds the header word before any user
+// pointer the arena can claim. reach is the largest end of this and all
+// earlier areas (by start), so a backward scan knows when to stop.
+struct OwnerArea {
+  uintptr_t start;
+  uintptr_t end;
+  uintptr_t reach;
+  int rank;
+  igMemoryPool* pool;
+};
+
+// A pool that is always asked, at its place in the rank list.
+struct OwnerAsker {
+  int rank;
+  igMemoryPool* pool;
+};
+
+// The table lives in static storage that never moves: a reader racing a
+// rebuild reads stale entries at worst, and the sequence number tells it to
+// walk the list instead.
+struct OwnerTableStore {
+  OwnerArea areas[kOwnerTableAreas];
+  OwnerAsker askers[kOwnerTableAskers];  // highest rank first
+  int areaCount;
+  int askerCount;
+  const igMemoryPoolList* rankList;
+  int rankCount;
+  unsigned int generation;
+  bool usable;
+};
+
+OwnerTableStore ownerTable;
+std::atomic<unsigned int> ownerTableGeneration{1};
+// Odd while a rebuild runs.
+std::atomic<unsigned int> ownerTableSequence{0};
+std::mutex ownerTableBuild;
+
+bool isPlainArena(igMemoryPool* pool) { return typeid(*pool) == typeid(igArenaMemoryPool); }
+
+// Fills the table from the rank list; false when it does not fit.
+bool fillOwnerTable(const igMemoryPoolList* ranks) {
+  OwnerTableStore& t = ownerTable;
+  t.areaCount = 0;
+  t.askerCount = 0;
+  for (int rank = ranks->count - 1; rank >= 0; --rank) {
+    igMemoryPool* pool = ranks->data[rank];
+    if (!pool) continue;
+    if (!isPlainArena(pool)) {
+      if (t.askerCount == kOwnerTableAskers) return false;
+      t.askers[t.askerCount++] = {rank, pool};
+      continue;
+    }
+    // The areas igArenaMemoryPool::ownArea looks in.
+    const auto add = [&](uintptr_t start, uintptr_t end) {
+      if (start >= end) return true;
+      if (t.areaCount == kOwnerTableAreas) return false;
+      t.areas[t.areaCount++] = {start, end, 0, rank, pool};
+      return true;
+    };
+    const auto raw = reinterpret_cast<uintptr_t>(pool->_rawMemory);
+    if (raw && !add(raw, raw + pool->_fixedSize)) return false;
+    const igArenaState* state = static_cast<igArenaMemoryPool*>(pool)->_arenaState;
+    if (state && state->blockList) {
+      for (int i = state->blockListCount - 2; i >= 0; i -= 2)
+        if (!add(state->blockList[i], state->blockList[i + 1])) return false;
+    }
+  }
+  std::sort(t.areas, t.areas + t.areaCount, [](const OwnerArea& a, const OwnerArea& b) { return a.start < b.start; });
+  uintptr_t reach = 0;
+  for (int i = 0; i < t.areaCount; ++i) {
+    reach = std::max(reach, t.areas[i].end);
+    t.areas[i].reach = reach;
+  }
+  return true;
+}
+
+// Rebuilds the table when stale; false when another thread is rebuilding it.
+bool refreshOwnerTable(const igMemoryPoolList* ranks) {
+  std::unique_lock<std::mutex> hold(ownerTableBuild, std::try_to_lock);
+  if (!hold.owns_lock()) return false;
+  const unsigned int generation = ownerTableGeneration.load(std::memory_order_acquire);
+  OwnerTableStore& t = ownerTable;
+  if (t.generation == generation && t.rankList == ranks && t.rankCount == ranks->count) return true;
+  const unsigned int sequence = ownerTableSequence.load(std::memory_order_relaxed);
+  ownerTableSequence.store(sequence + 1, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_release);
+  t.usable = fillOwnerTable(ranks);
+  t.rankList = ranks;
+  t.rankCount = ranks->count;
+  t.generation = generation;
+  ownerTableSequence.store(sequence + 2, std::memory_order_release);
+  return true;
+}
+
+}  // namespace
+
+void igPoolOwnerTable::invalidate() { ownerTableGeneration.fetch_add(1, std::memory_order_acq_rel); }
+
+bool igPoolOwnerTable::find(void* address, igMemoryPool** owner) {
+  // Arenas claim only within their own areas while no separate system block
+  // lives and no block has moved between arenas.
+  if (!igArenaMemoryPool::ownAreasBoundClaims()) return false;
+  const igMemoryPoolList* ranks = igMemoryPool::getRankList();
+  if (!ranks) return false;
+  const OwnerTableStore& t = ownerTable;
+  if (t.generation != ownerTableGeneration.load(std::memory_order_acquire) || t.rankList != ranks ||
+      t.rankCount != ranks->count) {
+    if (!refreshOwnerTable(ranks)) return false;
+  }
+  const unsigned int sequence = ownerTableSequence.load(std::memory_order_acquire);
+  if ((sequence & 1) || !t.usable) return false;
+
+  // The arenas whose areas hold the header word before the address.
+  OwnerAsker candidates[kOwnerTableCandidates];
+  int count = 0;
+  const auto at = reinterpret_cast<uintptr_t>(address);
+  if (at >= 4) {
+    const uintptr_t header = at - 4;
+    const OwnerArea* after = std::upper_bound(t.areas, t.areas + t.areaCount, header,
+                                              [](uintptr_t x, const OwnerArea& a) { return x < a.start; });
+    for (const OwnerArea* a = after; a != t.areas && (a - 1)->reach > header;) {
+      --a;
+      if (header < a->end) {
+        if (count == kOwnerTableCandidates) return false;
+        candidates[count++] = {a->rank, a->pool};
+      }
+    }
+    if (count > 1)
+      std::sort(candidates, candidates + count,
+                [](const OwnerAsker& a, const OwnerAsker& b) { return a.rank > b.rank; });
+  }
+
+  // Those and the pools always asked, highest rank first, as the walk would.
+  igMemoryPool* found = nullptr;
+  int next = 0;
+  int asker = 0;
+  while (next < count || asker < t.askerCount) {
+    const bool takeAsker = asker < t.askerCount && (next == count || t.askers[asker].rank > candidates[next].rank);
+    const OwnerAsker& ask = takeAsker ? t.askers[asker++] : candidates[next++];
+    if (ask.rank >= ranks->count || ranks->data[ask.rank] != ask.pool) return false;
+    if (ask.pool->_isActive && ask.pool->contains(address)) {
+      found = ask.pool;
+      break;
+    }
+  }
+  std::atomic_thread_fence(std::memory_order_acquire);
+  if (ownerTableSequence.load(std::memory_order_relaxed) != sequence) return false;
+  *owner = found;
+  return true;
+}
+
+}  // namespace Gap::Core

@@ -1,0 +1,29 @@
+// The owner search without asking every pool: an ordered table of the arena
+// pools' areas (raw ranges and arena blocks) tells which arenas can hold an
+// address at all. Only those, and the pools of other kinds (whose claims
+// follow their own rules), are asked, highest rank first, so the answer is
+// the one the walk of the whole rank list gives.
+//
+// The table is rebuilt on first use after any change that can widen what a
+// pool claims or reorder the rank list (`invalidate`); the rank list's entries
+// it names are checked at every use, and areas that shrank only make the
+// table ask a pool that then refuses.
+#pragma once
+
+namespace Gap::Core {
+
+class igMemoryPool;
+
+class igPoolOwnerTable {
+ public:
+  // Answers true with the owner of the address (null when no pool claims
+  // it) when the table can decide; false when the caller must walk the rank
+  // list (separate system blocks live, blocks have moved between arenas, the
+  // table is being rebuilt or does not fit).
+  static bool find(void* address, igMemoryPool** owner);
+  // Marks the table stale: a pool came or went, the rank list was reordered,
+  // or an arena's areas grew. Call after the change.
+  static void invalidate();
+};
+
+}  // namespace Gap::Core
