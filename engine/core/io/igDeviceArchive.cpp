@@ -66,6 +66,14 @@ bool igDeviceArchive::activate() {
 
 bool igDeviceArchive::deactivate() {
   const bool result = igArchive::deactivate();
+  // Handles still shared (a request cancelled or failed between its items)
+  // close with the archive instead of staying open on the device.
+  for (int n = 0; n < _fileHandles->getCount(); ++n) {
+    auto* handle = static_cast<igRefCountedFileHandle*>(_fileHandles->get(n));
+    if (!handle || !isValidHandle(handle->_fileHandle)) continue;
+    _fileSizeFileDescriptor->_fileHandle = handle->_fileHandle;
+    closeDevice(_fileSizeFileDescriptor);
+  }
   _fileHandles->clear();
   return result;
 }

@@ -19,7 +19,7 @@ class igDeviceArchive : public igArchive {
   // Converts the pre- and post-names, takes 512 as the default size
   // granularity, activates and indexes the device's files.
   bool activate() override;
-  // Also drops every shared handle.
+  // Also closes and drops every shared handle.
   bool deactivate() override;
   // Names the request; a write opens (when allowed) at once, a known file
   // only takes its size, an unknown one is opened, indexed and closed.

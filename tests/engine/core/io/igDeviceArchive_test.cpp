@@ -224,6 +224,13 @@ TEST_F(DeviceArchiveTest, OpensOfOneFileShareItsHandle) {
   EXPECT_LT(sceIoRead(fd, &byte, 1), 0) << "closed with the last";
   EXPECT_EQ(first->_state, igFileDescriptor::kClosed);
 
+  // A handle still shared when the archive goes is closed with it.
+  ASSERT_TRUE(archive->openHandle(first));
+  const int left = igPSPDeviceArchive::toFd(first->_fileHandle);
+  archive->deactivate();
+  EXPECT_LT(sceIoRead(left, &byte, 1), 0);
+  ASSERT_TRUE(archive->activate());
+
   // Only ready or failed requests close; an unknown name fails.
   second->_state = igFileDescriptor::kReading;
   EXPECT_FALSE(archive->close(second));
