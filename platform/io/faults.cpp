@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/kernel/time.h"
+
 namespace platform::io {
 
 namespace {
@@ -20,6 +22,7 @@ struct Faults {
   SceSize transferLimit = 0;
   int pollsInFlight = 0;
   bool driveNeverReady = false;
+  SceInt64 transferTime = 0;
 };
 
 Faults& faults() {
@@ -53,6 +56,12 @@ void setDriveNeverReady(bool neverReady) {
   f.driveNeverReady = neverReady;
 }
 
+void setTransferTime(SceInt64 microseconds) {
+  Faults& f = faults();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  f.transferTime = microseconds > 0 ? microseconds : 0;
+}
+
 void clearFaults() {
   Faults& f = faults();
   std::lock_guard<std::mutex> lock(f.mutex);
@@ -60,6 +69,7 @@ void clearFaults() {
   f.transferLimit = 0;
   f.pollsInFlight = 0;
   f.driveNeverReady = false;
+  f.transferTime = 0;
 }
 
 namespace detail {
@@ -78,6 +88,16 @@ SceSize limitedTransfer(SceSize size) {
   Faults& f = faults();
   std::lock_guard<std::mutex> lock(f.mutex);
   return f.transferLimit != 0 && size > f.transferLimit ? f.transferLimit : size;
+}
+
+void chargeTransferTime() {
+  SceInt64 time;
+  {
+    Faults& f = faults();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    time = f.transferTime;
+  }
+  if (time > 0) platform::kernel::advanceManualClock(time);
 }
 
 int asyncPollsInFlight() {

@@ -26,6 +26,10 @@ void setAsyncPollsInFlight(int polls);
 // PSP_UMD_READY, and a wait that only readiness could end gives up at once
 // with SCE_KERNEL_ERROR_WAIT_TIMEOUT instead of waiting for ever.
 void setDriveNeverReady(bool neverReady);
+// While the manual clock runs (platform/kernel/time.h), every read and
+// write, synchronous or not, moves it on by `microseconds`: a device that
+// takes time, for tests of time budgets (0: no time).
+void setTransferTime(SceInt64 microseconds);
 // Takes every fault away.
 void clearFaults();
 
@@ -35,6 +39,8 @@ namespace detail {
 bool takeInjectedError(IoCall call, int& error);
 // The size a transfer of `size` bytes moves.
 SceSize limitedTransfer(SceSize size);
+// Moves the manual clock on by the transfer time.
+void chargeTransferTime();
 // The polls a new asynchronous operation stays in flight.
 int asyncPollsInFlight();
 bool isDriveNeverReady();

@@ -141,6 +141,7 @@ int readLocked(Descriptor& descriptor, void* data, SceSize size) {
   if (size == 0) return 0;
   if (!data) return SCE_ERROR_ERRNO_EINVAL;
   const size_t wanted = std::min<size_t>(platform::io::detail::limitedTransfer(size), INT_MAX);
+  platform::io::detail::chargeTransferTime();
   size_t done = 0;
   while (done < wanted) {
     const ssize_t n = ::read(descriptor.hostFd, static_cast<char*>(data) + done, wanted - done);
@@ -281,6 +282,7 @@ int sceIoWrite(SceUID fd, const void* data, SceSize size) {
   if (size == 0) return 0;
   if (!data) return SCE_ERROR_ERRNO_EINVAL;
   const size_t wanted = std::min<size_t>(platform::io::detail::limitedTransfer(size), INT_MAX);
+  platform::io::detail::chargeTransferTime();
   size_t done = 0;
   while (done < wanted) {
     const ssize_t n = ::write(descriptor->hostFd, static_cast<const char*>(data) + done, wanted - done);

@@ -7,6 +7,7 @@
 #include "platform/io/io.h"
 #include "platform/io/umd.h"
 #include "platform/kernel/errors.h"
+#include "platform/kernel/time.h"
 #include "tests/platform/io/device_sandbox.h"
 
 namespace {
@@ -125,6 +126,16 @@ TEST_F(DeviceFaults, AsynchronousOperationsStayInFlightForTheirPolls) {
   platform::io::injectError(IoCall::kPollAsync, SCE_ERROR_ERRNO_EIO, 1);
   EXPECT_EQ(sceIoPollAsync(fd, &result), SCE_ERROR_ERRNO_EIO);
   EXPECT_EQ(sceIoPollAsync(fd, &result), SCE_KERNEL_ERROR_NOASYNC);
+}
+
+TEST_F(DeviceFaults, TransfersTakeTimeOnTheManualClock) {
+  platform::io::setTransferTime(1500);
+  char buffer[4];
+  platform::kernel::setManualClock(1000);
+  EXPECT_EQ(sceIoRead(fd, buffer, 4), 4);
+  EXPECT_EQ(sceIoWrite(fd, "ab", 2), 2);
+  EXPECT_EQ(sceKernelGetSystemTimeWide(), 4000);
+  platform::kernel::useRealClock();
 }
 
 TEST_F(DeviceFaults, ADiscThatNeverGetsReady) {
