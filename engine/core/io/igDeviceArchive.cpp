@@ -51,7 +51,11 @@ bool igDeviceArchive::activate() {
   for (igStringRef* name : {&_preName, &_postName}) {
     if (!name->getString()) continue;
     char converted[kPathSize];
-    if (std::strlen(name->getString()) >= kPathSize) return false;
+    if (std::strlen(name->getString()) >= kPathSize) {
+      _fileSizeFileDescriptor->_state = igFileDescriptor::kError;
+      storeInterned(_fileSizeFileDescriptor->_errorStatus, "activate(): name too long!");
+      return false;
+    }
     convertPath(converted, name->getString());
     storeInterned(*name, converted);
   }

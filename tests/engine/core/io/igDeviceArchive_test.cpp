@@ -138,6 +138,11 @@ TEST_F(DeviceArchiveTest, TheSetUpFails) {
   igPSPSynchronousDeviceArchive* archive = synchronous("a-folder-name-of-thirty-bytes");
   EXPECT_FALSE(archive->activate());
   EXPECT_STREQ(archive->_fileSizeFileDescriptor->_errorStatus.getString(), "mountDevice(): name too long!");
+  // A post-name too long for the 256-byte text fails the device activation.
+  archive->_preName = igStringRef();
+  archive->_postName.adopt(igInternShared(std::string(300, 'p').c_str()));
+  EXPECT_FALSE(archive->activate());
+  EXPECT_STREQ(archive->_fileSizeFileDescriptor->_errorStatus.getString(), "activate(): name too long!");
 }
 
 TEST_F(DeviceArchiveTest, ConsolePathsUseSlashesAndALowerCaseDevice) {
