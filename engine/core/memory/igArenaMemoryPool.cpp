@@ -841,19 +841,22 @@ bool igArenaMemoryPool::ownAreasBoundClaims() {
   return systemBlockCount.load(std::memory_order_acquire) == 0 && !blocksCrossedArenas.load(std::memory_order_acquire);
 }
 
+bool igArenaMemoryPool::containsInOwnAreas(void* address) {
+  const auto user = reinterpret_cast<uintptr_t>(address);
+  uintptr_t start, end;
+  Located at;
+  if (user < 4 || !ownArea(user - 4, &start, &end) || !locateWithin(user, start, end, &at)) return false;
+  return getPoolByIndex(B::poolIndex(at.block)) == this;
+}
+
 bool igArenaMemoryPool::contains(void* address) {
   if (!address) return false;
   // The owner search asks every pool in turn, and most do not hold the
   // address: while no separate system block lives and no block has moved
   // between arenas, only this pool's own areas can hold the header.
-  const auto user = reinterpret_cast<uintptr_t>(address);
+  if (ownAreasBoundClaims()) return containsInOwnAreas(address);
   Located at;
-  if (ownAreasBoundClaims()) {
-    uintptr_t start, end;
-    if (user < 4 || !ownArea(user - 4, &start, &end) || !locateWithin(user, start, end, &at)) return false;
-  } else if (!locateOwned(address, &at)) {
-    return false;
-  }
+  if (!locateOwned(address, &at)) return false;
   return getPoolByIndex(B::poolIndex(at.block)) == this;
 }
 

@@ -80,6 +80,9 @@ class igArenaMemoryPool : public igMemoryPool {
   // own areas (its raw range or arena blocks): true while no separate system
   // block lives and no block has moved between arenas.
   static bool ownAreasBoundClaims();
+  // contains(address) for a non-null address while ownAreasBoundClaims()
+  // holds.
+  bool containsInOwnAreas(void* address);
 
   // 123-129.
   virtual unsigned int getSystemPoolSize();

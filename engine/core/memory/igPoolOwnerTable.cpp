@@ -28,10 +28,12 @@ struct OwnerArea {
   igMemoryPool* pool;
 };
 
-// A pool that is always asked, at its place in the rank list.
+// A pool that is always asked, or an arena to ask, at its place in the rank
+// list.
 struct OwnerAsker {
   int rank;
   igMemoryPool* pool;
+  bool arena;
 };
 
 // The table lives in static storage that never moves: a reader racing a
@@ -66,7 +68,7 @@ bool fillOwnerTable(const igMemoryPoolList* ranks) {
     if (!pool) continue;
     if (!isPlainArena(pool)) {
       if (t.askerCount == kOwnerTableAskers) return false;
-      t.askers[t.askerCount++] = {rank, pool};
+      t.askers[t.askerCount++] = {rank, pool, false};
       continue;
     }
     // The areas igArenaMemoryPool::ownArea looks in.
@@ -141,7 +143,7 @@ bool igPoolOwnerTable::find(void* address, igMemoryPool** owner) {
       --a;
       if (header < a->end) {
         if (count == kOwnerTableCandidates) return false;
-        candidates[count++] = {a->rank, a->pool};
+        candidates[count++] = {a->rank, a->pool, true};
       }
     }
     if (count > 1)
@@ -157,7 +159,11 @@ bool igPoolOwnerTable::find(void* address, igMemoryPool** owner) {
     const bool takeAsker = asker < t.askerCount && (next == count || t.askers[asker].rank > candidates[next].rank);
     const OwnerAsker& ask = takeAsker ? t.askers[asker++] : candidates[next++];
     if (ask.rank >= ranks->count || ranks->data[ask.rank] != ask.pool) return false;
-    if (ask.pool->_isActive && ask.pool->contains(address)) {
+    // An arena's contains() comes down to its own areas here.
+    const bool claims =
+        ask.pool->_isActive && (ask.arena ? static_cast<igArenaMemoryPool*>(ask.pool)->containsInOwnAreas(address)
+                                          : ask.pool->contains(address));
+    if (claims) {
       found = ask.pool;
       break;
     }
