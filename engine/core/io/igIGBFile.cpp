@@ -106,20 +106,18 @@ bool igIGBFile::_blindObjects = false;
 bool igIGBFile::_overrideCacheMetaInfo = false;
 bool igIGBFile::_cacheMetaInfoOption = true;
 
+bool igIGBFile::_optionsRead = false;
+
 void igIGBFile::readOptions() {
   igCoreState* state = igCoreState::getInstance();
   igRegistry* registry = state ? state->_registry : nullptr;
-  bool blind = false;
-  bool override = false;
-  bool cache = true;
-  if (registry) {
-    registry->getBoolValue(igRegistry::kCoreSection, "blindObjects", blind, false, false);
-    registry->getBoolValue(igRegistry::kCoreSection, "overrideCacheMetaInfo", override, false, false);
-    registry->getBoolValue(igRegistry::kCoreSection, "cacheMetaInfo", cache, true, false);
-  }
-  _blindObjects = blind;
-  _overrideCacheMetaInfo = override;
-  _cacheMetaInfoOption = cache;
+  // The class may register before the settings are loaded (other classes'
+  // fields name it): the first read then takes them.
+  if (!registry) return;
+  registry->getBoolValue(igRegistry::kCoreSection, "blindObjects", _blindObjects, false, false);
+  registry->getBoolValue(igRegistry::kCoreSection, "overrideCacheMetaInfo", _overrideCacheMetaInfo, false, false);
+  registry->getBoolValue(igRegistry::kCoreSection, "cacheMetaInfo", _cacheMetaInfoOption, true, false);
+  _optionsRead = true;
 }
 
 void igIGBFile::userRelease() {

@@ -72,9 +72,11 @@ class igIGBFile : public igDirectory {
   // "cacheMetaInfo" (true); otherwise a reader keeps its own value.
   static bool _overrideCacheMetaInfo;
   static bool _cacheMetaInfoOption;
-  // Reads the three options (the defaults without a core registry); the
-  // class's registration runs it.
+  // Reads the three options from the core registry; the class's
+  // registration runs it, and the first read when the class registered
+  // before the registry existed (the defaults hold until then).
   static void readOptions();
+  static bool _optionsRead;
 
   // --- Format constants ------------------------------------------------------
 

@@ -459,6 +459,7 @@ bool igIGBFile::readMemoryPoolNames() {
 
 int igIGBFile::readFile(const char* name) {
   const int64_t startTime = countReadBegun();
+  if (!_optionsRead) readOptions();
   if (_overrideCacheMetaInfo) _cacheMetaInfo = _cacheMetaInfoOption;
   if (!name && !_file) return -1;
   _validState = false;

@@ -20,8 +20,10 @@
 #include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igStringMetaField.h"
 #include "engine/core/services/igStringRefPool.h"
+#include "game/app/DefaultSettingsText.h"
 #include "tests/engine/core/io/igIGBReadTestSupport.h"
 #include "tests/engine/core/io/igIGBWriteTestSupport.h"
+#include "tests/engine/core/services/igFreshCore.h"
 #include "tools/igbgen/igbFileBytes.h"
 
 namespace Gap::Core::testing {
@@ -32,6 +34,7 @@ namespace {
 // a read takes its cache setting from.
 struct ReadOptions {
   ReadOptions(bool cache, bool blind) {
+    igIGBFile::_optionsRead = true;
     igIGBFile::_overrideCacheMetaInfo = true;
     igIGBFile::_cacheMetaInfoOption = cache;
     igIGBFile::_blindObjects = blind;
@@ -162,6 +165,30 @@ std::string blindFile(const std::vector<int16_t>& ownDescriptors, int ownValues,
 }
 
 }  // namespace
+
+// The options come from the CORE section of the settings the Core starts
+// with; without them blind objects are off and a reader keeps its own
+// cache setting.
+TEST(IGBReadOptionsTest, TheOptionsComeFromTheCoreSettings) {
+  igRunInFreshCore([] {
+    std::string findings;
+    if (igIGBFile::_blindObjects || igIGBFile::_overrideCacheMetaInfo || !igIGBFile::_cacheMetaInfoOption)
+      findings += "the defaults are blindObjects false, overrideCacheMetaInfo false, cacheMetaInfo true\n";
+    return findings;
+  });
+  const std::string text = std::string(kDefaultSettingsText) +
+                           "\n[CORE]\nblindObjects = true\noverrideCacheMetaInfo = true\ncacheMetaInfo = false\n";
+  igRunInFreshCore(text.c_str(), [] {
+    std::string findings;
+    // The first read takes them.
+    int result = 0;
+    igbgen::releaseReadDirectory(igReadIGBBytes(std::string(), &result));
+    if (!igIGBFile::_blindObjects) findings += "blindObjects is not on\n";
+    if (!igIGBFile::_overrideCacheMetaInfo) findings += "overrideCacheMetaInfo is not on\n";
+    if (igIGBFile::_cacheMetaInfoOption) findings += "cacheMetaInfo is not off\n";
+    return findings;
+  });
+}
 
 // Files of the writer (both byte orders) and files of classes grown or
 // shrunk since they were written read to the same objects with the cache,
