@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/memory/igArenaMemoryPool.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
@@ -83,15 +84,39 @@ void BM_ArenaMallocFree(benchmark::State& state) {
     state.SkipWithError("the Default pool checks its heap");
     return;
   }
-  run(state, [](unsigned int size) { return igMalloc(size); }, [](void* block) { igFree(block); });
+  run(
+      state, [](unsigned int size) { return igMalloc(size); }, [](void* block) { igFree(block); });
+}
+
+// The same with as many more arenas as a fully configured context has, all
+// ranked above the Default pool: the owner search must not ask them all.
+void BM_ArenaMallocFreeManyPools(benchmark::State& state) {
+  startMemorySystem();
+  static const bool added = [] {
+    for (int i = 0; i < 70; ++i) {
+      auto* pool = new (std::size_t{0}) igArenaMemoryPool();
+      pool->resetToDefaults();
+      pool->setName("Extra");
+      igMemoryPool::registerPool(pool);
+      pool->setPoolOptionFlags(igMemoryPool::kZeroMemory);
+      pool->activate();
+      pool->malloc(100);
+    }
+    return true;
+  }();
+  (void)added;
+  run(
+      state, [](unsigned int size) { return igMalloc(size); }, [](void* block) { igFree(block); });
 }
 
 void BM_GlibcMallocFree(benchmark::State& state) {
-  run(state, [](unsigned int size) { return std::malloc(size); }, [](void* block) { std::free(block); });
+  run(
+      state, [](unsigned int size) { return std::malloc(size); }, [](void* block) { std::free(block); });
 }
 
 BENCHMARK(BM_ArenaMallocFree);
 BENCHMARK(BM_GlibcMallocFree);
+BENCHMARK(BM_ArenaMallocFreeManyPools);
 
 }  // namespace
 
