@@ -79,7 +79,9 @@ bool fillOwnerTable(const igMemoryPoolList* ranks) {
       return true;
     };
     const auto raw = reinterpret_cast<uintptr_t>(pool->_rawMemory);
-    if (raw && !add(raw, raw + pool->_fixedSize)) return false;
+    // A range reaching the end of the address space ends there.
+    const uintptr_t rawEnd = raw + pool->_fixedSize < raw ? UINTPTR_MAX : raw + pool->_fixedSize;
+    if (raw && !add(raw, rawEnd)) return false;
     const igArenaState* state = static_cast<igArenaMemoryPool*>(pool)->_arenaState;
     if (state && state->blockList) {
       for (int i = state->blockListCount - 2; i >= 0; i -= 2)
