@@ -6,6 +6,7 @@
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/services/igCoreLibrary.h"
 
 namespace Gap::Core {
 
@@ -15,6 +16,10 @@ IG_FIELDS(igEnumMetaField) = {
 
 IG_DEFINE_BOOTSTRAP_META(igEnumMetaField, igMetaField, .fields = &igEnumMetaField::_fields,
                          .initializer = &igEnumMetaField::createTypeInstance, .libraryGuard = &igCoreLibraryGuard)
+
+igMetaEnum* igEnumMetaField::getMetaEnum() const {
+  return _getMetaEnumFunction ? _getMetaEnumFunction() : igGetEmptyMetaEnum();
+}
 
 unsigned short igEnumMetaField::getSize() { return kSize; }
 

@@ -30,8 +30,9 @@ class igEnumMetaField : public igMetaField {
   // The first enumerator name with the value (counted), or null.
   igStringRef toString(void* memory, igDirectory* context) override;
 
-  // The field's enum; null when no getter was stored.
-  igMetaEnum* getMetaEnum() const { return _getMetaEnumFunction ? _getMetaEnumFunction() : nullptr; }
+  // The field's enum; the empty enumeration (igGetEmptyMetaEnum) when no
+  // getter was stored.
+  igMetaEnum* getMetaEnum() const;
 
   IG_DECLARE_TYPE_INSTANCE(igEnumMetaField)
 

@@ -12,6 +12,7 @@
 #include "engine/core/io/igNamedObjectInfo.h"
 #include "engine/core/object/__internalObjectList.h"
 #include "engine/core/object/igContextExt.h"
+#include "engine/core/object/igEnumMetaField.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/services/igCoreState.h"
@@ -307,6 +308,8 @@ TEST(CoreLibraryTest, TheEmptyEnumerationIsMadeOnce) {
     if (!empty) return std::string("no enumeration\n");
     if (igGetEmptyMetaEnum() != empty) findings += "a second enumeration\n";
     if (empty->getCount() != 0) findings += "entries\n";
+    // An enum field without an enumeration of its own answers it.
+    if (igEnumMetaField::getClassTypeInstance()->getMetaEnum() != empty) findings += "not the fields' fallback\n";
     if (!empty->_name.getString() || std::string(empty->_name.getString()) != "") findings += "a name\n";
     return findings;
   });
