@@ -1,7 +1,5 @@
 #include "engine/core/io/igPSPAsynchronousDeviceArchive.h"
 
-#include <cstring>
-
 #include "engine/core/io/igFileDescriptor.h"
 #include "engine/core/io/igPSPDeviceArchive.h"
 #include "engine/core/io/igWorkItem.h"
@@ -21,15 +19,6 @@ IG_FIELDS(igPSPAsynchronousDeviceArchive) = {
 
 IG_DEFINE_META(igPSPAsynchronousDeviceArchive, igAsynchronousDeviceArchive,
                .fields = &igPSPAsynchronousDeviceArchive::_fields, .libraryGuard = &igCoreLibraryGuard)
-
-bool igPSPAsynchronousDeviceArchive::activate() {
-  if (!igPSPDeviceArchive::mountDevice(*this)) return false;
-  return igDeviceArchive::activate();
-}
-
-igFileDescriptor* igPSPAsynchronousDeviceArchive::open(igFileDescriptor* descriptor, const char* name, int mode) {
-  return igPSPDeviceArchive::open(*this, descriptor, name, mode);
-}
 
 bool igPSPAsynchronousDeviceArchive::readsInPlace(const igWorkItem* item) const {
   return _bufferSize == 0 || !_buffer || item->_buffer != _buffer;
@@ -63,12 +52,8 @@ bool igPSPAsynchronousDeviceArchive::startRead(igWorkItem* item) {
 
 void igPSPAsynchronousDeviceArchive::read(igWorkItem* item) {
   igFileDescriptor* descriptor = item->getDescriptor();
-  if (!descriptor) return;
-  if (!igPSPDeviceArchive::isValidHandle(descriptor->_fileHandle)) {
-    igPSPDeviceArchive::fail(descriptor, "read(): invalid handle!");
-    return;
-  }
-  const int fd = igPSPDeviceArchive::toFd(descriptor->_fileHandle);
+  const int fd = igPSPDeviceArchive::readHandle(descriptor);
+  if (fd < 0) return;
   if (!_readStarted) {
     // Every item positions the device: the step gives the handle back after
     // each item, and a handle opened again stands at the file's start.
@@ -106,59 +91,17 @@ void igPSPAsynchronousDeviceArchive::read(igWorkItem* item) {
 }
 
 void igPSPAsynchronousDeviceArchive::finishTransfer(igWorkItem* item, int64_t count) {
-  igFileDescriptor* descriptor = item->getDescriptor();
-  const unsigned int skip = offsetInTransfer(item);
-  const bool lastChunk = descriptor->_bytesProcessed + item->_size >= descriptor->_size;
-  // What the transfer brought of the item: all of it, or on the request's
-  // last chunk what the file still held.
-  uint64_t arrived = count > skip ? static_cast<uint64_t>(count) - skip : 0;
-  if (arrived > item->_size) arrived = item->_size;
-  if (count < 0 || (arrived < item->_size && !lastChunk)) {
-    igPSPDeviceArchive::fail(descriptor, "read(): unexpected number of bytes read!");
+  if (count < 0) {
+    igPSPDeviceArchive::fail(item->getDescriptor(), "read(): unexpected number of bytes read!");
     return;
   }
-  if (!descriptor->_buffer)
-    _lock = true;
-  else if (!readsInPlace(item))
-    std::memcpy(static_cast<char*>(descriptor->_buffer) + descriptor->_writeOffset + descriptor->_bytesProcessed,
-                static_cast<const char*>(item->_buffer) + skip, static_cast<unsigned int>(arrived));
-  descriptor->_bytesProcessed += arrived;
-  if (descriptor->_bytesProcessed == descriptor->_size) {
-    descriptor->_status = igFileDescriptor::kComplete;
-    descriptor->_state = igFileDescriptor::kReady;
-  } else {
-    descriptor->_status = igFileDescriptor::kPartial;
-    // The file ended before the request: nothing more will come.
-    if (lastChunk) descriptor->_state = igFileDescriptor::kReady;
-  }
-}
-
-bool igPSPAsynchronousDeviceArchive::write(igFileDescriptor* descriptor, void* data, uint64_t size, uint64_t position) {
-  return igPSPDeviceArchive::write(descriptor, data, size, position);
-}
-
-void igPSPAsynchronousDeviceArchive::convertPath(char* destination, const char* source) {
-  igPSPDeviceArchive::convertPath(destination, source);
-}
-
-bool igPSPAsynchronousDeviceArchive::isValidHandle(void* handle) { return igPSPDeviceArchive::isValidHandle(handle); }
-
-igStringRefList* igPSPAsynchronousDeviceArchive::listFiles() {
-  return igPSPDeviceArchive::listDirectory(*this, _preName.getString() ? _preName.getString() : "", nullptr, false,
-                                           nullptr, getMemoryPool());
-}
-
-igStringRefList* igPSPAsynchronousDeviceArchive::listFilesRecursive() {
-  return igPSPDeviceArchive::listDirectory(*this, _preName.getString() ? _preName.getString() : "", nullptr, true,
-                                           nullptr, getMemoryPool());
-}
-
-void* igPSPAsynchronousDeviceArchive::openDevice(igFileDescriptor* descriptor) {
-  return igPSPDeviceArchive::openDevice(descriptor);
-}
-
-bool igPSPAsynchronousDeviceArchive::closeDevice(igFileDescriptor* descriptor) {
-  return igPSPDeviceArchive::closeDevice(descriptor);
+  // What the transfer brought of the item: all of it, or on the request's
+  // last chunk what the file still held.
+  const unsigned int skip = offsetInTransfer(item);
+  uint64_t arrived = count > skip ? static_cast<uint64_t>(count) - skip : 0;
+  if (arrived > item->_size) arrived = item->_size;
+  igPSPDeviceArchive::finishChunk(
+      *this, item, readsInPlace(item) ? nullptr : static_cast<const char*>(item->_buffer) + skip, arrived);
 }
 
 bool igPSPAsynchronousDeviceArchive::getFileSize(igFileDescriptor* descriptor, uint64_t& size) {

@@ -5,31 +5,22 @@
 #pragma once
 
 #include "engine/core/io/igAsynchronousDeviceArchive.h"
+#include "engine/core/io/igPSPDeviceArchive.h"
 
 namespace Gap::Core {
 
-class igPSPAsynchronousDeviceArchive : public igAsynchronousDeviceArchive {
+class igPSPAsynchronousDeviceArchive : public igPSPDeviceArchiveOf<igAsynchronousDeviceArchive> {
   IG_DECLARE_META(igPSPAsynchronousDeviceArchive)
 
  public:
   igPSPAsynchronousDeviceArchive() = default;
 
-  // The device set-up first; its failure fails the activation.
-  bool activate() override;
-  igFileDescriptor* open(igFileDescriptor* descriptor, const char* name, int mode) override;
   // Starts the item's transfer (its positioning first) or polls the one in
   // flight; a finished transfer is handed to the request. Through the
   // transfer buffer the device is positioned at the item's position rounded
   // down to `_alignment` and whole multiples of it are read; straight into
   // a request's buffer exactly the item is read.
   void read(igWorkItem* item) override;
-  bool write(igFileDescriptor* descriptor, void* data, uint64_t size, uint64_t position) override;
-  void convertPath(char* destination, const char* source) override;
-  bool isValidHandle(void* handle) override;
-  igStringRefList* listFiles() override;
-  igStringRefList* listFilesRecursive() override;
-  void* openDevice(igFileDescriptor* descriptor) override;
-  bool closeDevice(igFileDescriptor* descriptor) override;
   bool getFileSize(igFileDescriptor* descriptor, uint64_t& size) override;
   // Waits for the transfer of the current item when it is the request's;
   // true when nothing was in flight or the wait ended it.

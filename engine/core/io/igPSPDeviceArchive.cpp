@@ -7,6 +7,7 @@
 #include "engine/core/io/igFileContext.h"
 #include "engine/core/io/igFileDescriptor.h"
 #include "engine/core/io/igPSPFolder.h"
+#include "engine/core/io/igWorkItem.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/services/igStringRefPool.h"
 #include "platform/io/io.h"
@@ -41,6 +42,38 @@ bool mountNameFits(igDeviceArchive& archive, std::size_t length) {
 void igPSPDeviceArchive::fail(igFileDescriptor* descriptor, const char* text) {
   descriptor->_state = igFileDescriptor::kError;
   descriptor->_errorStatus.adopt(igInternShared(text));
+}
+
+int igPSPDeviceArchive::readHandle(igFileDescriptor* descriptor) {
+  if (!descriptor) return -1;
+  if (!isValidHandle(descriptor->_fileHandle)) {
+    fail(descriptor, "read(): invalid handle!");
+    return -1;
+  }
+  return toFd(descriptor->_fileHandle);
+}
+
+void igPSPDeviceArchive::finishChunk(igDeviceArchive& archive, igWorkItem* item, const void* source, uint64_t arrived) {
+  igFileDescriptor* descriptor = item->getDescriptor();
+  const bool lastChunk = descriptor->_bytesProcessed + item->_size >= descriptor->_size;
+  if (arrived != item->_size && !lastChunk) {
+    fail(descriptor, "read(): unexpected number of bytes read!");
+    return;
+  }
+  if (!descriptor->_buffer)
+    archive._lock = true;
+  else if (source)
+    std::memcpy(static_cast<char*>(descriptor->_buffer) + descriptor->_writeOffset + descriptor->_bytesProcessed,
+                source, static_cast<unsigned int>(arrived));
+  descriptor->_bytesProcessed += arrived;
+  if (descriptor->_bytesProcessed == descriptor->_size) {
+    descriptor->_status = igFileDescriptor::kComplete;
+    descriptor->_state = igFileDescriptor::kReady;
+  } else {
+    descriptor->_status = igFileDescriptor::kPartial;
+    // The file ended before the request: nothing more will come.
+    if (lastChunk) descriptor->_state = igFileDescriptor::kReady;
+  }
 }
 
 bool igPSPDeviceArchive::mountDevice(igDeviceArchive& archive) {

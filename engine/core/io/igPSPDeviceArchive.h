@@ -1,7 +1,9 @@
 // What the console's two device archives share: the device set-up at
-// activation, the directory listing, the console path form and the device
-// calls on handles (open, close, size, positioned write). Not a class of
-// its own: both archives call these with themselves.
+// activation, the directory listing, the console path form, the device
+// calls on handles (open, close, size, positioned write) and the hand-over
+// of a read chunk. igPSPDeviceArchive is not a class of its own: both
+// archives call these with themselves; igPSPDeviceArchiveOf makes them the
+// archives' operations.
 //
 // A device handle is the console's file descriptor held in the request's
 // pointer-sized `_fileHandle`: valid when 0 or greater, -1 for none.
@@ -15,6 +17,7 @@ class igDeviceArchive;
 class igFileDescriptor;
 class igMemoryPool;
 class igStringRefList;
+class igWorkItem;
 
 class igPSPDeviceArchive {
  public:
@@ -46,11 +49,57 @@ class igPSPDeviceArchive {
   // Writes `size` bytes at `position`; a write that moves fewer bytes fails.
   static bool write(igFileDescriptor* descriptor, const void* data, uint64_t size, uint64_t position);
   static bool isValidHandle(void* handle) { return toFd(handle) >= 0; }
+  // The request's device handle for a read; -1 when there is no request,
+  // or (the request failed) when its handle is invalid.
+  static int readHandle(igFileDescriptor* descriptor);
+  // Hands `arrived` bytes of the item's chunk to its request: copied from
+  // `source` into the request's buffer, or already there when `source` is
+  // null. Only the request's last chunk may come short (the file ended),
+  // which ends the request; a chunk short before it fails the request.
+  // Without a destination buffer the data stays where it arrived and the
+  // archive locks until a cancel.
+  static void finishChunk(igDeviceArchive& archive, igWorkItem* item, const void* source, uint64_t arrived);
 
   static int toFd(void* handle) { return static_cast<int>(reinterpret_cast<intptr_t>(handle)); }
   static void* toHandle(int fd) { return reinterpret_cast<void*>(static_cast<intptr_t>(fd)); }
   // The request failed: `kError` and the text.
   static void fail(igFileDescriptor* descriptor, const char* text);
+};
+
+// The device operations both console archives answer alike, over the
+// archive class each stands in for (igSynchronousDeviceArchive or
+// igAsynchronousDeviceArchive). It adds no fields and registers no class:
+// the console classes register under `Base`.
+template <class Base>
+class igPSPDeviceArchiveOf : public Base {
+ public:
+  // The device set-up first; its failure fails the activation.
+  bool activate() override { return igPSPDeviceArchive::mountDevice(*this) && Base::activate(); }
+  igFileDescriptor* open(igFileDescriptor* descriptor, const char* name, int mode) override {
+    return igPSPDeviceArchive::open(*this, descriptor, name, mode);
+  }
+  bool write(igFileDescriptor* descriptor, void* data, uint64_t size, uint64_t position) override {
+    return igPSPDeviceArchive::write(descriptor, data, size, position);
+  }
+  void convertPath(char* destination, const char* source) override {
+    igPSPDeviceArchive::convertPath(destination, source);
+  }
+  bool isValidHandle(void* handle) override { return igPSPDeviceArchive::isValidHandle(handle); }
+  // The files under the pre-name.
+  igStringRefList* listFiles() override { return listPreName(false); }
+  igStringRefList* listFilesRecursive() override { return listPreName(true); }
+  void* openDevice(igFileDescriptor* descriptor) override { return igPSPDeviceArchive::openDevice(descriptor); }
+  bool closeDevice(igFileDescriptor* descriptor) override { return igPSPDeviceArchive::closeDevice(descriptor); }
+
+ protected:
+  igPSPDeviceArchiveOf() = default;
+
+ private:
+  igStringRefList* listPreName(bool recursive) {
+    const char* root = this->_preName.getString();
+    return igPSPDeviceArchive::listDirectory(*this, root ? root : "", nullptr, recursive, nullptr,
+                                             this->getMemoryPool());
+  }
 };
 
 }  // namespace Gap::Core

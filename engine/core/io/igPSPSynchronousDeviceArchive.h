@@ -4,33 +4,25 @@
 // calls inside the service step.
 #pragma once
 
+#include "engine/core/io/igPSPDeviceArchive.h"
 #include "engine/core/io/igSynchronousDeviceArchive.h"
 
 namespace Gap::Core {
 
-class igPSPSynchronousDeviceArchive : public igSynchronousDeviceArchive {
+class igPSPSynchronousDeviceArchive : public igPSPDeviceArchiveOf<igSynchronousDeviceArchive> {
   IG_DECLARE_META(igPSPSynchronousDeviceArchive)
 
  public:
   igPSPSynchronousDeviceArchive() = default;
 
-  // The device set-up first; its failure fails the activation.
-  bool activate() override;
-  igFileDescriptor* open(igFileDescriptor* descriptor, const char* name, int mode) override;
   // Reads the item's chunk into its buffer and hands it to the request: a
   // request's first chunk positions the device, later ones continue; only
   // the last chunk may come short (the file ended), which ends the request.
   // Without a destination buffer the data stays in the transfer buffer and
   // the archive locks until a cancel.
   void read(igWorkItem* item) override;
-  bool write(igFileDescriptor* descriptor, void* data, uint64_t size, uint64_t position) override;
-  void convertPath(char* destination, const char* source) override;
-  bool isValidHandle(void* handle) override;
   // Waits for the archive's work first.
   igStringRefList* listFiles() override;
-  igStringRefList* listFilesRecursive() override;
-  void* openDevice(igFileDescriptor* descriptor) override;
-  bool closeDevice(igFileDescriptor* descriptor) override;
   bool getFileSize(igFileDescriptor* descriptor, uint64_t& size) override;
 };
 
