@@ -6,6 +6,7 @@
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igHashSlots.h"
 
 namespace Gap::Core {
 
@@ -45,10 +46,7 @@ void igCallStackTable::clear() {
     _callStacks->setCount(0, igUnsignedIntList::kElementSize);
     _callStacks->setCapacity(0, igUnsignedIntList::kElementSize);
   }
-  if (_hashIndex) {
-    _hashIndex->setCount(0, igIntList::kElementSize);
-    _hashIndex->setCapacity(0, igIntList::kElementSize);
-  }
+  igFreeHashSlots(_hashIndex);
 }
 
 int igCallStackTable::getCount() {
@@ -116,16 +114,9 @@ int igCallStackTable::find(const unsigned int* stack) {
   if (!stack) return -1;
   const int slots = slotCount();
   const int count = wordCount();
-  if (slots > 0) {
-    const int* index = static_cast<const int*>(_hashIndex->getData());
-    int slot = static_cast<int>(hashStack(stack));
-    for (int visited = 0; visited < slots && index[slot] != -1; ++visited) {
-      const int offset = index[slot];
-      if (offset >= 0 && offset < count && storedEquals(offset, stack)) return offset;
-      slot = slot + 1 == slots ? 0 : slot + 1;
-    }
-    return -1;
-  }
+  if (slots > 0)
+    return igFindInHashSlots(static_cast<const int*>(_hashIndex->getData()), slots, static_cast<int>(hashStack(stack)),
+                             [&](int offset) { return offset >= 0 && offset < count && storedEquals(offset, stack); });
   for (int offset = 0; offset < count;) {
     if (storedEquals(offset, stack)) return offset;
     while (offset < count && words()[offset] != 0) ++offset;
@@ -144,56 +135,32 @@ unsigned int igCallStackTable::hashStack(const unsigned int* stack) {
 
 bool igCallStackTable::placeInSlots(const unsigned int* stack, int offset) {
   const int slots = slotCount();
-  int* index = static_cast<int*>(_hashIndex->getData());
-  int slot = static_cast<int>(hashStack(stack));
-  for (int probed = 0; probed < slots / 2; ++probed) {
-    if (index[slot] == -1) {
-      index[slot] = offset;
-      return true;
-    }
-    slot = slot + 1 == slots ? 0 : slot + 1;
-  }
-  return false;
+  return igPlaceInHashSlots(static_cast<int*>(_hashIndex->getData()), slots, static_cast<int>(hashStack(stack)),
+                            slots / 2, offset);
 }
 
 int igCallStackTable::insertHash(const unsigned int* stack, int offset) {
   const int slots = slotCount();
   if (slots <= 0) return 1;
   if (placeInSlots(stack, offset)) return 1;
-  rebuildHashIndex(slots <= INT_MAX / 2 ? slots * 2 : INT_MAX);
+  rebuildHashIndex(igDoubledHashSlots(slots));
   return 0;
 }
 
 void igCallStackTable::rebuildHashIndex(int size) {
   _hashCapacity = size;
-  if (size <= 0) {
-    igObject::releaseIfSet(_hashIndex);
-    _hashIndex = nullptr;
-    return;
-  }
-  if (!_hashIndex) {
-    _hashIndex = igIntListNoClean::instantiateFromPool(getMemoryPool());
-    if (!_hashIndex) return;
-  }
+  if (!igHashSlotList(_hashIndex, size, getMemoryPool())) return;
   // Grows until every stored stack finds a slot (a stack whose probe run is
   // full would otherwise start the same rebuild again).
-  for (int slots = size;; slots = slots <= INT_MAX / 2 ? slots * 2 : INT_MAX) {
-    _hashCapacity = slots;
-    if (_hashIndex->setCapacity(slots, igIntList::kElementSize) != 0 ||
-        _hashIndex->setCount(slots, igIntList::kElementSize) != 0) {
-      _hashIndex->setCount(0, igIntList::kElementSize);
-      return;
-    }
-    std::memset(_hashIndex->getData(), 0xFF, static_cast<size_t>(slots) * 4);
-    bool placed = true;
-    for (int offset = 0, count = wordCount(); placed && offset < count;) {
+  igFillHashSlots(_hashIndex, size, _hashCapacity, [&] {
+    for (int offset = 0, count = wordCount(); offset < count;) {
       const unsigned int* stack = getStack(offset);
       if (!stack) break;
-      placed = placeInSlots(stack, offset);
+      if (!placeInSlots(stack, offset)) return false;
       offset += stackLength(stack);
     }
-    if (placed || slots == INT_MAX) return;
-  }
+    return true;
+  });
 }
 
 }  // namespace Gap::Core

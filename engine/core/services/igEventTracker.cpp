@@ -12,6 +12,7 @@
 #include "engine/core/services/igCallStackTracer.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igEventRecordCodec.h"
+#include "engine/core/services/igHashSlots.h"
 #include "engine/core/services/igLocationTable.h"
 #include "engine/core/services/igSemaphore.h"
 #include "engine/core/services/igStringTable.h"
@@ -199,10 +200,7 @@ void igEventTracker::deallocate() {
     _eventRecords->setCount(0, igCharList::kElementSize);
     _eventRecords->setCapacity(0, igCharList::kElementSize);
   }
-  if (_hashIndex) {
-    _hashIndex->setCount(0, igIntList::kElementSize);
-    _hashIndex->setCapacity(0, igIntList::kElementSize);
-  }
+  igFreeHashSlots(_hashIndex);
   setLocking(false);
   _flags &= ~kBusy;
 }
@@ -523,32 +521,24 @@ unsigned int igEventTracker::hashAddress(unsigned int address) {
   return slots > 0 ? address % static_cast<unsigned int>(slots) : 0;
 }
 
+bool igEventTracker::holdsAllocation(int offset, unsigned int address) {
+  unsigned int stored = 0;
+  return getEventAddress(offset, &stored) == 0 && stored == address;
+}
+
 int igEventTracker::findAllocation(unsigned int address) {
   const int slots = slotCount();
   if (slots <= 0) return -1;
-  const int* index = static_cast<const int*>(_hashIndex->getData());
-  int slot = static_cast<int>(hashAddress(address));
-  for (int visited = 0; visited < slots && index[slot] != -1; ++visited) {
-    unsigned int stored = 0;
-    if (getEventAddress(index[slot], &stored) == 0 && stored == address) return index[slot];
-    slot = slot + 1 == slots ? 0 : slot + 1;
-  }
-  return -1;
+  return igFindInHashSlots(static_cast<const int*>(_hashIndex->getData()), slots,
+                           static_cast<int>(hashAddress(address)),
+                           [&](int offset) { return holdsAllocation(offset, address); });
 }
 
 bool igEventTracker::placeInSlots(unsigned int address, int offset) {
   const int slots = slotCount();
-  int* index = static_cast<int*>(_hashIndex->getData());
-  int slot = static_cast<int>(hashAddress(address));
-  for (int probed = 0; probed < slots / 2; ++probed) {
-    unsigned int stored = 0;
-    if (index[slot] == -1 || (getEventAddress(index[slot], &stored) == 0 && stored == address)) {
-      index[slot] = offset;
-      return true;
-    }
-    slot = slot + 1 == slots ? 0 : slot + 1;
-  }
-  return false;
+  // A later record of the same address takes the earlier one's slot.
+  return igPlaceInHashSlots(static_cast<int*>(_hashIndex->getData()), slots, static_cast<int>(hashAddress(address)),
+                            slots / 2, offset, [&](int stored) { return holdsAllocation(stored, address); });
 }
 
 void igEventTracker::insertHash(unsigned int address, int offset) {
@@ -556,7 +546,7 @@ void igEventTracker::insertHash(unsigned int address, int offset) {
   if (slots <= 0 || placeInSlots(address, offset)) return;
   // The rebuild enters every record in the stream, this one too when it is
   // there already.
-  rebuildHashIndex(slots <= INT_MAX / 2 ? slots * 2 : INT_MAX);
+  rebuildHashIndex(igDoubledHashSlots(slots));
   if (slotCount() > slots) placeInSlots(address, offset);
 }
 
@@ -567,26 +557,18 @@ void igEventTracker::rebuildHashIndex(int size) {
     _hashIndex->setCount(0, igIntList::kElementSize);
     return;
   }
-  for (int slots = size;; slots = slots <= INT_MAX / 2 ? slots * 2 : INT_MAX) {
-    _capacity = slots;
-    if (_hashIndex->setCapacity(slots, igIntList::kElementSize) != 0 ||
-        _hashIndex->setCount(slots, igIntList::kElementSize) != 0) {
-      _hashIndex->setCount(0, igIntList::kElementSize);
-      return;
-    }
-    std::memset(_hashIndex->getData(), 0xFF, static_cast<size_t>(slots) * 4);
-    bool placed = true;
+  igFillHashSlots(_hashIndex, size, _capacity, [&] {
     const int count = streamSize();
-    for (int offset = 0; placed && offset <= count - 2;) {
+    for (int offset = 0; offset <= count - 2;) {
       const unsigned char* bytes = streamBytes();
       const int body = bytes[offset + 1];
       if (bytes[offset] >= kEventTypeCount || body > kMaxRecordBody || body > count - offset - 2) break;
       unsigned int address = 0;
-      if (getEventAddress(offset, &address) == 0) placed = placeInSlots(address, offset);
+      if (getEventAddress(offset, &address) == 0 && !placeInSlots(address, offset)) return false;
       offset += body + 2;
     }
-    if (placed || slots == INT_MAX) return;
-  }
+    return true;
+  });
 }
 
 // --- Files -------------------------------------------------------------------------------

@@ -231,6 +231,8 @@ class igEventTracker : public igObject {
   // Puts the offset into the slot of its address (or a free one) within half
   // the slots of its home slot.
   bool placeInSlots(unsigned int address, int offset);
+  // True when the record at the offset is one of the address.
+  bool holdsAllocation(int offset, unsigned int address);
 };
 
 }  // namespace Gap::Core

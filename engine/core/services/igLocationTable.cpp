@@ -7,6 +7,7 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igBoundedText.h"
+#include "engine/core/services/igHashSlots.h"
 #include "engine/core/services/igStringTable.h"
 
 namespace Gap::Core {
@@ -60,10 +61,7 @@ void igLocationTable::clear() {
     _locations->setCount(0, igUnsignedIntList::kElementSize);
     _locations->setCapacity(0, igUnsignedIntList::kElementSize);
   }
-  if (_hashIndex) {
-    _hashIndex->setCount(0, igIntList::kElementSize);
-    _hashIndex->setCapacity(0, igIntList::kElementSize);
-  }
+  igFreeHashSlots(_hashIndex);
   if (_symbolNames) _symbolNames->clear();
   if (_sourceFileNames) _sourceFileNames->clear();
 }
@@ -92,16 +90,9 @@ int igLocationTable::findIndex(unsigned int address) {
   const int slots = slotCount();
   const int count = getCount();
   if (slots <= 0) return -1;
-  const int* index = static_cast<const int*>(_hashIndex->getData());
-  int slot = static_cast<int>(hashAddress(address));
-  // An index read from a file may be shorter than its modulus.
-  if (slot >= slots) return -1;
-  for (int visited = 0; visited < slots && index[slot] != -1; ++visited) {
-    const int i = index[slot];
-    if (i >= 0 && i < count && entry(i)[0] == address) return i;
-    slot = slot + 1 == slots ? 0 : slot + 1;
-  }
-  return -1;
+  return igFindInHashSlots(static_cast<const int*>(_hashIndex->getData()), slots,
+                           static_cast<int>(hashAddress(address)),
+                           [&](int i) { return i >= 0 && i < count && entry(i)[0] == address; });
 }
 
 int igLocationTable::lookup(unsigned int address, char* symbol, int symbolSize, int* offset, char* file, int fileSize,
@@ -141,52 +132,33 @@ unsigned int igLocationTable::hashAddress(unsigned int address) {
 
 bool igLocationTable::placeInSlots(unsigned int address, int index) {
   const int slots = slotCount();
-  int* slotsData = static_cast<int*>(_hashIndex->getData());
-  int slot = static_cast<int>(hashAddress(address));
-  if (slot >= slots) return false;
-  for (int probed = 0; probed < slots / 2; ++probed) {
-    if (slotsData[slot] == -1) {
-      slotsData[slot] = index;
-      return true;
-    }
-    slot = slot + 1 == slots ? 0 : slot + 1;
-  }
-  return false;
+  return igPlaceInHashSlots(static_cast<int*>(_hashIndex->getData()), slots, static_cast<int>(hashAddress(address)),
+                            slots / 2, index);
 }
 
 int igLocationTable::insertHash(unsigned int address, int index) {
   const int slots = slotCount();
   if (slots <= 0) return 1;
   if (placeInSlots(address, index)) return 1;
-  rebuildHashIndex(slots <= INT_MAX / 2 ? slots * 2 : INT_MAX);
+  rebuildHashIndex(igDoubledHashSlots(slots));
   return 0;
 }
 
 void igLocationTable::rebuildHashIndex(int size) {
   if (size <= 0) {
     _hashCapacity = size < 0 ? 0 : size;
-    if (_hashIndex) {
-      _hashIndex->setCount(0, igIntList::kElementSize);
-      _hashIndex->setCapacity(0, igIntList::kElementSize);
-    }
+    igFreeHashSlots(_hashIndex);
     return;
   }
   if (!_hashIndex) {
     _hashIndex = igIntListNoClean::instantiateFromPool(getMemoryPool());
     if (!_hashIndex) return;
   }
-  for (int slots = size;; slots = slots <= INT_MAX / 2 ? slots * 2 : INT_MAX) {
-    _hashCapacity = slots;
-    if (_hashIndex->setCapacity(slots, igIntList::kElementSize) != 0 ||
-        _hashIndex->setCount(slots, igIntList::kElementSize) != 0) {
-      _hashIndex->setCount(0, igIntList::kElementSize);
-      return;
-    }
-    std::memset(_hashIndex->getData(), 0xFF, static_cast<size_t>(slots) * 4);
-    bool placed = true;
-    for (int i = 0, count = getCount(); placed && i < count; ++i) placed = placeInSlots(entry(i)[0], i);
-    if (placed || slots == INT_MAX) return;
-  }
+  igFillHashSlots(_hashIndex, size, _hashCapacity, [&] {
+    for (int i = 0, count = getCount(); i < count; ++i)
+      if (!placeInSlots(entry(i)[0], i)) return false;
+    return true;
+  });
 }
 
 }  // namespace Gap::Core

@@ -5,16 +5,9 @@
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igHashSlots.h"
 
 namespace Gap::Core {
-
-namespace {
-
-constexpr int kFreeSlot = -1;
-
-int* slotsOf(igIntListNoClean* index) { return static_cast<int*>(index->getData()); }
-
-}  // namespace
 
 IG_FIELDS(igStringTable) = {
     IG_FIELD(igIntMetaField, _capacity),
@@ -55,17 +48,10 @@ int igStringTable::findString(const char* text) const {
   if (!text || !_strings) return -1;
   const int slots = hashSlotCount();
   if (slots > 0) {
-    const int* index = slotsOf(_hashIndex);
     const int count = getCharacterCount();
-    int slot = static_cast<int>(hashString(text));
-    for (int probed = 0; probed < slots; ++probed) {
-      const int offset = index[slot];
-      if (offset == kFreeSlot) return -1;
-      // An index read from a file is not trusted to hold offsets of texts.
-      if (offset >= 0 && offset < count && equalsAt(offset, text)) return offset;
-      slot = slot + 1 == slots ? 0 : slot + 1;
-    }
-    return -1;
+    // An index read from a file is not trusted to hold offsets of texts.
+    return igFindInHashSlots(static_cast<const int*>(_hashIndex->getData()), slots, static_cast<int>(hashString(text)),
+                             [&](int offset) { return offset >= 0 && offset < count && equalsAt(offset, text); });
   }
   for (int offset = getCharacterCount() > 0 ? 0 : -1; offset >= 0; offset = getNextString(offset))
     if (equalsAt(offset, text)) return offset;
@@ -125,10 +111,7 @@ void igStringTable::clear() {
     _strings->setCount(0, igCharList::kElementSize);
     _strings->setCapacity(0, igCharList::kElementSize);
   }
-  if (_hashIndex) {
-    _hashIndex->setCount(0, igIntList::kElementSize);
-    _hashIndex->setCapacity(0, igIntList::kElementSize);
-  }
+  igFreeHashSlots(_hashIndex);
 }
 
 uint32_t igStringTable::hashString(const char* text) const {
@@ -140,49 +123,34 @@ uint32_t igStringTable::hashString(const char* text) const {
   return h % static_cast<uint32_t>(slots);
 }
 
+bool igStringTable::placeInSlots(const char* text, int offset) {
+  const int slots = hashSlotCount();
+  return igPlaceInHashSlots(static_cast<int*>(_hashIndex->getData()), slots, static_cast<int>(hashString(text)),
+                            slots / 2 > 0 ? slots / 2 : 1, offset);
+}
+
 bool igStringTable::addToHash(const char* text, int offset) {
   const int slots = hashSlotCount();
-  if (slots <= 0) return true;
-  int* index = slotsOf(_hashIndex);
-  int slot = static_cast<int>(hashString(text));
-  const int probes = slots / 2 > 0 ? slots / 2 : 1;
-  for (int probed = 0; probed < probes; ++probed) {
-    if (index[slot] == kFreeSlot) {
-      index[slot] = offset;
-      return true;
-    }
-    slot = slot + 1 == slots ? 0 : slot + 1;
-  }
-  rebuildHash(slots <= INT32_MAX / 2 ? slots * 2 : INT32_MAX);
+  if (slots <= 0 || placeInSlots(text, offset)) return true;
+  rebuildHash(igDoubledHashSlots(slots));
   return false;
 }
 
 void igStringTable::rebuildHash(int n) {
   _hashCapacity = n;
-  if (n <= 0) {
-    igObject::releaseIfSet(_hashIndex);
-    _hashIndex = nullptr;
-    return;
-  }
-  if (!_hashIndex) {
-    _hashIndex = igIntListNoClean::instantiateFromPool(getMemoryPool());
-    if (!_hashIndex) return;
-  }
-  if (_hashIndex->setCapacity(n, igIntList::kElementSize) != 0 ||
-      _hashIndex->setCount(n, igIntList::kElementSize) != 0) {
-    // Without room for the slots the table has no index (texts are then
-    // found by scanning).
-    _hashIndex->setCount(0, igIntList::kElementSize);
-    return;
-  }
-  std::memset(_hashIndex->getData(), 0xFF, static_cast<size_t>(n) * 4);
-  const int count = getCharacterCount();
-  for (int offset = count > 0 ? 0 : -1; offset >= 0; offset = getNextString(offset)) {
-    // A last text without its zero byte (characters read from a file) is
-    // not entered.
-    if (!std::memchr(characters() + offset, '\0', static_cast<size_t>(count - offset))) return;
-    if (!addToHash(characters() + offset, offset)) return;
-  }
+  if (!igHashSlotList(_hashIndex, n, getMemoryPool())) return;
+  // Without room for the slots the table has no index (texts are then found
+  // by scanning).
+  igFillHashSlots(_hashIndex, n, _hashCapacity, [&] {
+    const int count = getCharacterCount();
+    for (int offset = count > 0 ? 0 : -1; offset >= 0; offset = getNextString(offset)) {
+      // A last text without its zero byte (characters read from a file) is
+      // not entered.
+      if (!std::memchr(characters() + offset, '\0', static_cast<size_t>(count - offset))) break;
+      if (!placeInSlots(characters() + offset, offset)) return false;
+    }
+    return true;
+  });
 }
 
 }  // namespace Gap::Core

@@ -63,6 +63,9 @@ class igStringTable : public igObject {
   const char* characters() const;
   // True when a whole text equal to `text` starts at the offset.
   bool equalsAt(int offset, const char* text) const;
+  // Puts the offset into a free slot within half the slots (at least one)
+  // of the text's home.
+  bool placeInSlots(const char* text, int offset);
 };
 
 static_assert(sizeof(igStringTable) == 24, "header and four fields");
