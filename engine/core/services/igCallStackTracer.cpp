@@ -94,23 +94,9 @@ int igCallStackTracer::formatLocation(unsigned int address, const char* symbol, 
   char piece[kLocationPieceSize];
   for (const char* c = format; *c;) {
     const char command = *c++;
-    if (command == '\\') {
-      const char escaped = *c;
-      if (!escaped) break;
-      ++c;
-      if (escaped == 't')
-        output.appendChar('\t');
-      else if (escaped == 'r')
-        output.appendChar('\r');
-      else if (escaped == 'n')
-        output.appendChar('\n');
-      continue;
-    }
-    if (command == '"') {
-      igReadFormatText(c, '"', piece, kLocationPieceSize - 1);
-      output.append(piece);
-      continue;
-    }
+    const igFormatLiteral literal = igAppendFormatLiteral(command, c, output, piece, kLocationPieceSize - 1);
+    if (literal == igFormatLiteral::kFormatEnd) break;
+    if (literal == igFormatLiteral::kAppended) continue;
     const char* printf = nullptr;
     if (*c == '\'') {
       ++c;

@@ -143,23 +143,9 @@ void igEventTracker::runFormat(const char* format, const igTrackerEvent& event, 
 
   for (const char* c = format ? format : ""; *c;) {
     const char command = *c++;
-    if (command == '\\') {
-      const char escaped = *c;
-      if (!escaped) break;
-      ++c;
-      if (escaped == 't')
-        output.appendChar('\t');
-      else if (escaped == 'r')
-        output.appendChar('\r');
-      else if (escaped == 'n')
-        output.appendChar('\n');
-      continue;
-    }
-    if (command == '"') {
-      igReadFormatText(c, '"', piece, kPieceSize - 1);
-      output.append(piece);
-      continue;
-    }
+    const igFormatLiteral literal = igAppendFormatLiteral(command, c, output, piece, kPieceSize - 1);
+    if (literal == igFormatLiteral::kFormatEnd) break;
+    if (literal == igFormatLiteral::kAppended) continue;
     int number = -1;
     if (*c >= '0' && *c <= '9') {
       number = 0;

@@ -97,6 +97,25 @@ void igReadFormatText(const char*& c, char close, char* out, int max) {
   out[length] = '\0';
 }
 
+igFormatLiteral igAppendFormatLiteral(char command, const char*& c, igBoundedOutput& output, char* piece, int max) {
+  if (command == '\\') {
+    const char escaped = *c;
+    if (!escaped) return igFormatLiteral::kFormatEnd;
+    ++c;
+    if (escaped == 't')
+      output.appendChar('\t');
+    else if (escaped == 'r')
+      output.appendChar('\r');
+    else if (escaped == 'n')
+      output.appendChar('\n');
+    return igFormatLiteral::kAppended;
+  }
+  if (command != '"') return igFormatLiteral::kNone;
+  igReadFormatText(c, '"', piece, max);
+  output.append(piece);
+  return igFormatLiteral::kAppended;
+}
+
 igBoundedOutput::igBoundedOutput(char* buffer, int bufferSize) : out(buffer), size(bufferSize), length(0) {
   if (out && size > 0) {
     length = static_cast<int>(strnlen(out, static_cast<size_t>(size - 1)));

@@ -45,4 +45,17 @@ struct igBoundedOutput {
   int length;
 };
 
+enum class igFormatLiteral {
+  kNone,       // the command writes no literal text
+  kAppended,   // an escape or a quoted text was appended
+  kFormatEnd,  // a backslash ended the format
+};
+
+// Handles the literal commands of the format languages, `c` standing just
+// past `command`: a backslash writes a tab, carriage return or newline for t,
+// r or n (nothing for any other character); a double quote writes the text up
+// to the next one, read as igReadFormatText reads it (at most `max`
+// characters, through `piece`, which has room for max + 1).
+igFormatLiteral igAppendFormatLiteral(char command, const char*& c, igBoundedOutput& output, char* piece, int max);
+
 }  // namespace Gap::Core
