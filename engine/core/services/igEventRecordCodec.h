@@ -54,6 +54,21 @@ struct igEventRecordReader {
     return true;
   }
   bool getUnsigned(uint32_t* out) {
+    int bits = 0;
+    return getGroups(out, &bits);
+  }
+  bool getSigned(int32_t* out) {
+    uint32_t value = 0;
+    int bits = 0;
+    if (!getGroups(&value, &bits)) return false;
+    // The top bit of the last group is the sign, spread over the bits above.
+    if (bits < 32 && ((value >> (bits - 1)) & 1u)) value |= ~0u << bits;
+    *out = static_cast<int32_t>(value);
+    return true;
+  }
+  // The 7-bit groups up to a byte without bit 7 (at most five), least
+  // significant first; `bits` answers 7 per group read.
+  bool getGroups(uint32_t* out, int* bits) {
     uint32_t value = 0;
     for (int shift = 0; shift < 35; shift += 7) {
       uint8_t byte = 0;
@@ -61,20 +76,7 @@ struct igEventRecordReader {
       value |= static_cast<uint32_t>(byte & 0x7F) << shift;
       if (!(byte & 0x80)) {
         *out = value;
-        return true;
-      }
-    }
-    return ok = false;
-  }
-  bool getSigned(int32_t* out) {
-    uint32_t value = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-      uint8_t byte = 0;
-      if (!getByte(&byte)) return false;
-      value |= static_cast<uint32_t>(byte & 0x7F) << shift;
-      if (!(byte & 0x80)) {
-        if ((byte & 0x40) && shift + 7 < 32) value |= ~0u << (shift + 7);
-        *out = static_cast<int32_t>(value);
+        *bits = shift + 7;
         return true;
       }
     }

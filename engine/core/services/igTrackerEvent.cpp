@@ -27,17 +27,11 @@ void igTrackerEvent::makeMemoryEvent(igTrackerEvent* event, int type, unsigned i
 void igTrackerEvent::makeMarkerEvent(igTrackerEvent* event, int markerType, int markerValue, const char* markerLabel,
                                      const char* group, const char* className, const char* memberName,
                                      const char* annotation, const char* sourceFile, unsigned int sourceLine) {
-  event->clear();
-  event->type = kMarker;
+  // A marker has no address, size, alignment or pool.
+  makeMemoryEvent(event, kMarker, 0, 0, 0, group, className, memberName, annotation, sourceFile, sourceLine, nullptr);
   event->markerType = markerType;
   event->markerValue = markerValue;
   event->markerLabel = markerLabel;
-  event->group = group;
-  event->className = className;
-  event->memberName = memberName;
-  event->annotation = annotation;
-  event->sourceFile = sourceFile;
-  event->sourceLine = sourceLine;
 }
 
 namespace {
