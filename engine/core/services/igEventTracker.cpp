@@ -39,6 +39,12 @@ const char* const kEventTypeNames[15] = {"kEventTypeAny",       "kMemoryAllocati
 
 const char* eventTypeName(int type) { return type < 15 ? kEventTypeNames[type] : "kCustom"; }
 const char* markerTypeName(int type) { return type < 16 ? kMarkerTypeNames[type] : "kMarkerTypeUser"; }
+
+// The offset of the name in the table (entered there when missing); -1 for
+// the empty name or no table.
+int currentNameOffset(igStringTable* table, const char* name) {
+  return name[0] && table ? table->findOrAddString(name) : -1;
+}
 const char* notificationTypeName(int type) {
   static const char* const kNames[4] = {"", "Informational", "Warning", "Error"};
   return type < 4 ? kNames[type] : "kNotificationTypeUser";
@@ -176,8 +182,7 @@ void igEventTracker::allocate() {
   codeReference();
   _codeReferenceAddress = static_cast<unsigned int>(reinterpret_cast<uintptr_t>(&igEventTracker::codeReference));
   // The tables were emptied since the tag and class name were interned.
-  if (_groups) _eventTagOffset = _eventTag[0] ? _groups->findOrAddString(_eventTag) : -1;
-  if (_classNames) _eventClassNameOffset = _eventClassName[0] ? _classNames->findOrAddString(_eventClassName) : -1;
+  reinternCurrentNames();
   if (_enableLock) setLocking(true);
 }
 
@@ -211,8 +216,7 @@ void igEventTracker::reset() {
   for (igStringTable* table : {_groups, _classNames, _annotations, _sourceFileNames})
     if (table) table->removeAll();
   // The tag and class name stay current: their texts go back in.
-  if (_groups) _eventTagOffset = _eventTag[0] ? _groups->findOrAddString(_eventTag) : -1;
-  if (_classNames) _eventClassNameOffset = _eventClassName[0] ? _classNames->findOrAddString(_eventClassName) : -1;
+  reinternCurrentNames();
   if (_callStacks) _callStacks->removeAll();
   if (_eventRecords) _eventRecords->setCount(0, igCharList::kElementSize);
   rebuildHashIndex(slotCount());
@@ -255,26 +259,26 @@ void igEventTracker::unlock() {
   if (_enableLock && _lock) _lock->signal();
 }
 
-void igEventTracker::setEventTag(const char* text) {
+void igEventTracker::reinternCurrentNames() {
+  if (_groups) _eventTagOffset = currentNameOffset(_groups, _eventTag);
+  if (_classNames) _eventClassNameOffset = currentNameOffset(_classNames, _eventClassName);
+}
+
+void igEventTracker::setCurrentName(char* name, int* offset, igStringTable* table, const char* text) {
   lock();
   if (!(_flags & kBusy)) {
     _flags |= kBusy;
-    igCopyText(_eventTag, kNameBufferSize, text);
-    _eventTagOffset = _eventTag[0] && _groups ? _groups->findOrAddString(_eventTag) : -1;
+    igCopyText(name, kNameBufferSize, text);
+    *offset = currentNameOffset(table, name);
     _flags &= ~kBusy;
   }
   unlock();
 }
 
+void igEventTracker::setEventTag(const char* text) { setCurrentName(_eventTag, &_eventTagOffset, _groups, text); }
+
 void igEventTracker::setEventClassName(const char* text) {
-  lock();
-  if (!(_flags & kBusy)) {
-    _flags |= kBusy;
-    igCopyText(_eventClassName, kNameBufferSize, text);
-    _eventClassNameOffset = _eventClassName[0] && _classNames ? _classNames->findOrAddString(_eventClassName) : -1;
-    _flags &= ~kBusy;
-  }
-  unlock();
+  setCurrentName(_eventClassName, &_eventClassNameOffset, _classNames, text);
 }
 
 const char* igEventTracker::getEventFormat(int type) {

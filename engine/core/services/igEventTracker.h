@@ -233,6 +233,12 @@ class igEventTracker : public igObject {
   bool placeInSlots(unsigned int address, int offset);
   // True when the record at the offset is one of the address.
   bool holdsAllocation(int offset, unsigned int address);
+  // Enters the tag and the class name again in their tables (after the
+  // tables were emptied).
+  void reinternCurrentNames();
+  // Copies the text into the current name (tag or class name) and enters it
+  // in its table, unless the tracker is busy.
+  void setCurrentName(char* name, int* offset, igStringTable* table, const char* text);
 };
 
 }  // namespace Gap::Core
