@@ -11,17 +11,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/services/igReport.h"
-#include "game/app/EngineStart.h"
 #include "tools/fuzz/driverDatabaseHarness.h"
-#include "tools/fuzz/enginePools.h"
+#include "tools/fuzz/engineHarness.h"
 #include "tools/fuzz/seedFile.h"
 
 namespace {
 
 using namespace Gap::Core;
-
-int dropReport(int, const char*) { return 0; }
 
 int writeSeeds(const char* folder) {
   const std::string psp = "psp\npsp\n1.0\nsony\npsp\nMW1.0\nallegrex\nmips\nmaxTextureSize=512\n\nn=3\nf=2.25\nb=1";
@@ -39,34 +35,18 @@ int writeSeeds(const char* folder) {
       {8, true, false, "", "OS = psp {\nOS = psp {\nSETTINGS { inner = 1 }\n}\n}\r\nSETTINGS { a >= 1\n b != 2 }"},
       {0, false, false, psp, "SETTINGS { a = 1 }\nVENDR = sony { SETTINGS { b = 2 } }\n"},
   };
-  int written = 0;
-  for (const driverdbharness::Input& seed : seeds) {
-    const std::string path = std::string(folder) + "/seed_" + std::to_string(written) + ".bin";
-    if (!fuzzseed::writeFile(path, driverdbharness::join(seed))) {
-      std::fprintf(stderr, "driver_database_fuzz: cannot write %s\n", path.c_str());
-      return 1;
-    }
-    ++written;
-  }
-  std::printf("driver_database_fuzz: %d seed files written to %s\n", written, folder);
-  return 0;
+  return fuzzseed::writeFiles("driver_database_fuzz", folder, fuzzseed::numbered(seeds, driverdbharness::join, ".bin"));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  igSetReportHandler(&dropReport);
-  igSetStdOutEcho(false);
-  igSetStdErrEcho(false);
-  if (!startEngineCore()) {
-    std::fprintf(stderr, "driver_database_fuzz: the engine core did not start\n");
-    std::abort();
-  }
-  if (const char* folder = std::getenv("DRIVERDB_FUZZ_WRITE_SEEDS")) std::exit(writeSeeds(folder));
+  fuzzharness::startEngine("driver_database_fuzz");
+  fuzzharness::writeSeedsWhenAsked("DRIVERDB_FUZZ_WRITE_SEEDS", writeSeeds);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  fuzzpools::runWithoutGrowth("driver_database_fuzz", [&] { driverdbharness::run(data, size); });
+  fuzzharness::runInput("driver_database_fuzz", [&] { driverdbharness::run(data, size); });
   return 0;
 }

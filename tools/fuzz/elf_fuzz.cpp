@@ -5,10 +5,8 @@
 // first bytes made readable by the demangler as a name and as template
 // arguments. Every name the reader hands out must lie inside its table.
 //
-// The engine's pools take their memory in large arenas, so the address
-// sanitizer sees neither a leak nor an overrun inside them: after every
-// input the harness checks each pool's heap and that the pools hold no more
-// bytes when the same input is read again (tools/fuzz/enginePools.h).
+// After every input the pools must hold what they held before and their
+// heaps must be sound (tools/fuzz/enginePools.h).
 //
 // The seeds are the files of the regression folder (our own 32-bit object and
 // its byte-swapped twin among them); ELF_FUZZ_WRITE_SEEDS=<folder> therefore
@@ -25,8 +23,7 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igSymbolTable.h"
-#include "game/app/EngineStart.h"
-#include "tools/fuzz/enginePools.h"
+#include "tools/fuzz/engineHarness.h"
 
 namespace {
 
@@ -36,8 +33,6 @@ constexpr const char* kHarness = "elf_fuzz";
 constexpr const char* kName = "fuzz.elf";
 // The bytes of an input demangled as a name.
 constexpr std::size_t kNameBytes = 600;
-
-int dropReport(int, const char*) { return 0; }
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "%s: %s\n", kHarness, what);
@@ -105,13 +100,13 @@ void readOnce(const uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  igSetReportHandler(&dropReport);
-  if (!startEngineCore()) fail("the engine core did not start");
-  igSetReportHandler(&dropReport);
-  // The dumps format their lines only while the echo is on: it stays on,
-  // and the harness's standard output goes nowhere.
+  fuzzharness::startEngine(kHarness);
+  igSetReportHandler(&fuzzharness::dropReport);
+  // The dumps format their lines only while the echo is on: the echoes are
+  // turned on again, and the harness's standard output goes nowhere.
   if (!std::freopen("/dev/null", "w", stdout)) fail("the standard output cannot be dropped");
   igSetStdOutEcho(true);
+  igSetStdErrEcho(true);
   igMemoryFile::registerClass();
   igElfFile::registerClass();
   igSymbolTable::registerClass();
@@ -125,6 +120,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  fuzzpools::runWithoutGrowth(kHarness, [&] { readOnce(data, size); });
+  fuzzharness::runInput(kHarness, [&] { readOnce(data, size); });
   return 0;
 }

@@ -4,6 +4,7 @@
 // overrun inside them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,19 +47,30 @@ inline void checkHeaps(const char* harness) {
 }
 
 // Runs `once`; when the pools then hold more bytes, runs it again: growth
-// that repeats is a leak, and aborts naming the harness (caches such as the
-// string pool's table may grow once). Then checks the heaps.
+// that repeats is a leak, and aborts naming the harness and the pools that
+// grew (caches such as the string pool's table may grow once). Then checks
+// the heaps.
 template <class Once>
 void runWithoutGrowth(const char* harness, Once once) {
   const uint64_t before = liveBytes();
   once();
   const uint64_t after = liveBytes();
   if (after > before) {
+    const std::vector<igMemoryPool*> held = pools();
+    std::vector<uint64_t> heldBytes;
+    for (igMemoryPool* pool : held) heldBytes.push_back(pool->getNetAllocated());
     once();
     const uint64_t again = liveBytes();
     if (again > after) {
-      std::fprintf(stderr, "%s: this input leaks %llu bytes of pool memory each time\n", harness,
+      std::fprintf(stderr, "%s: this input leaks %llu bytes of pool memory each time:", harness,
                    static_cast<unsigned long long>(again - after));
+      // Only pools still in the context are asked (an input may have replaced one).
+      for (igMemoryPool* pool : pools())
+        for (std::size_t i = 0; i < held.size(); ++i)
+          if (held[i] == pool && pool->getNetAllocated() > heldBytes[i])
+            std::fprintf(stderr, " %s +%llu", pool->getName(),
+                         static_cast<unsigned long long>(pool->getNetAllocated() - heldBytes[i]));
+      std::fprintf(stderr, "\n");
       std::abort();
     }
   }

@@ -209,22 +209,14 @@ std::string transferSeed() {
 }
 
 int writeSeeds(const char* folder) {
-  std::vector<std::pair<std::string, std::string>> seeds;
+  fuzzseed::Seeds seeds;
   for (int format = 0; format < 4; ++format)
-    seeds.push_back({"through_" + std::to_string(format), throughSeed(format)});
+    seeds.push_back({"through_" + std::to_string(format) + ".gel", throughSeed(format)});
   for (int primitive = 0; primitive <= 6; ++primitive) {
-    seeds.push_back({"scene_" + std::to_string(primitive), sceneSeed(primitive % 2 == 1, primitive)});
+    seeds.push_back({"scene_" + std::to_string(primitive) + ".gel", sceneSeed(primitive % 2 == 1, primitive)});
   }
-  seeds.push_back({"transfer", transferSeed()});
-  for (const auto& [name, bytes] : seeds) {
-    std::string path = std::string(folder) + "/" + name + ".gel";
-    if (!fuzzseed::writeFile(path, bytes)) {
-      std::fprintf(stderr, "ge_executor_fuzz: cannot write %s\n", path.c_str());
-      return 1;
-    }
-  }
-  std::printf("ge_executor_fuzz: %zu seed lists written to %s\n", seeds.size(), folder);
-  return 0;
+  seeds.push_back({"transfer.gel", transferSeed()});
+  return fuzzseed::writeFiles("ge_executor_fuzz", folder, seeds);
 }
 
 }  // namespace

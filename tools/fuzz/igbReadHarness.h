@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "engine/core/io/igDirectory.h"
 #include "engine/core/io/igFile.h"
@@ -21,7 +20,6 @@
 #include "engine/core/io/igMemoryFile.h"
 #include "engine/core/io/igNamedObjectInfo.h"
 #include "engine/core/io/igObjectDirEntry.h"
-#include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igBitMask.h"
 #include "engine/core/object/igDataList.h"
@@ -140,26 +138,6 @@ inline int readAndRelease(const void* bytes, std::size_t size) {
   int result = 0;
   igbgen::releaseReadDirectory(read(bytes, size, &result));
   return result;
-}
-
-// The distinct pools of the current context (a pool may fill several slots).
-inline std::vector<igMemoryPool*> pools() {
-  std::vector<igMemoryPool*> found;
-  igMemoryPoolContext* context = igGetCurrentMemoryPoolContext();
-  for (int handle = 0; context && handle < igMemoryPoolContext::kSlotCount; ++handle) {
-    igMemoryPool* pool = context->hasMemoryPool(handle) ? context->getMemoryPool(handle) : nullptr;
-    bool seen = !pool;
-    for (igMemoryPool* other : found) seen = seen || other == pool;
-    if (!seen) found.push_back(pool);
-  }
-  return found;
-}
-
-// Bytes held by all pools of the current context.
-inline uint64_t liveBytes() {
-  uint64_t total = 0;
-  for (igMemoryPool* pool : pools()) total += pool->getNetAllocated();
-  return total;
 }
 
 }  // namespace Gap::Core::igbharness

@@ -1,12 +1,8 @@
 // libFuzzer harness of the IGB reader: each input is read as an IGB file
 // from memory through a memory file, and the directory is released again.
 //
-// The engine's pools take their memory in large arenas, so the address
-// sanitizer sees neither a leak nor an overrun inside them. After every
-// input the harness therefore checks each pool's heap, and compares the
-// bytes the pools hold with those held before: growth that repeats when the
-// same input is read again is a leak (caches such as the string pool's
-// table may grow once).
+// After every input the pools must hold what they held before and their
+// heaps must be sound (tools/fuzz/enginePools.h).
 //
 // With IGB_FUZZ_BLIND_AND_CACHED set, the reads run with the CORE options
 // "blindObjects" and "cacheMetaInfo" on (classes the program does not know
@@ -33,22 +29,13 @@
 #include "engine/utils/igDataPumpSource.h"
 #include "engine/utils/igUtilsLibrary.h"
 #include "engine/utils/igValueObjects.h"
+#include "tools/fuzz/enginePools.h"
 #include "tools/fuzz/igbReadHarness.h"
 #include "tools/fuzz/seedFile.h"
 
 namespace {
 
 using namespace Gap::Core;
-
-void checkHeaps() {
-  for (igMemoryPool* pool : igbharness::pools()) {
-    // checkHeap answers true when it found a problem.
-    if (pool->checkHeap()) {
-      std::fprintf(stderr, "igb_reader_fuzz: the heap of pool %s is damaged\n", pool->getName());
-      std::abort();
-    }
-  }
-}
 
 // The classes the math and Utils libraries registered, after the Core's.
 std::vector<igMetaObject*> gLibraryClasses;
@@ -199,26 +186,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const uint64_t before = igbharness::liveBytes();
-  igbharness::readAndRelease(data, size);
-  const uint64_t after = igbharness::liveBytes();
-  if (after > before) {
-    std::vector<uint64_t> held;
-    for (igMemoryPool* pool : igbharness::pools()) held.push_back(pool->getNetAllocated());
-    igbharness::readAndRelease(data, size);
-    const uint64_t again = igbharness::liveBytes();
-    if (again > after) {
-      std::fprintf(stderr, "igb_reader_fuzz: reading this input leaks %llu bytes of pool memory each time:",
-                   static_cast<unsigned long long>(again - after));
-      const std::vector<igMemoryPool*> pools = igbharness::pools();
-      for (std::size_t i = 0; i < pools.size() && i < held.size(); ++i)
-        if (pools[i]->getNetAllocated() > held[i])
-          std::fprintf(stderr, " %s +%llu", pools[i]->getName(),
-                       static_cast<unsigned long long>(pools[i]->getNetAllocated() - held[i]));
-      std::fprintf(stderr, "\n");
-      std::abort();
-    }
-  }
-  checkHeaps();
+  fuzzpools::runWithoutGrowth("igb_reader_fuzz", [&] { igbharness::readAndRelease(data, size); });
   return 0;
 }

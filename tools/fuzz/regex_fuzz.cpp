@@ -11,17 +11,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/services/igReport.h"
-#include "game/app/EngineStart.h"
-#include "tools/fuzz/enginePools.h"
+#include "tools/fuzz/engineHarness.h"
 #include "tools/fuzz/regexHarness.h"
 #include "tools/fuzz/seedFile.h"
 
 namespace {
 
 using namespace Gap::Core;
-
-int dropReport(int, const char*) { return 0; }
 
 int writeSeeds(const char* folder) {
   const regexharness::Input seeds[] = {
@@ -42,40 +38,18 @@ int writeSeeds(const char* folder) {
       {false, "(a)*b", std::string(1000, 'a') + "b", ""},
       {false, "x.*y.*z", "xyyxyzz", "."},
   };
-  int written = 0;
-  for (const regexharness::Input& seed : seeds) {
-    const std::string path = std::string(folder) + "/seed_" + std::to_string(written) + ".bin";
-    if (!fuzzseed::writeFile(path, regexharness::join(seed))) {
-      std::fprintf(stderr, "regex_fuzz: cannot write %s\n", path.c_str());
-      return 1;
-    }
-    ++written;
-  }
-  std::printf("regex_fuzz: %d seed files written to %s\n", written, folder);
-  return 0;
+  return fuzzseed::writeFiles("regex_fuzz", folder, fuzzseed::numbered(seeds, regexharness::join, ".bin"));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  igSetReportHandler(&dropReport);
-  igSetStdOutEcho(false);
-  igSetStdErrEcho(false);
-  if (!startEngineCore()) {
-    std::fprintf(stderr, "regex_fuzz: the engine core did not start\n");
-    std::abort();
-  }
-  if (const char* folder = std::getenv("REGEX_FUZZ_WRITE_SEEDS")) std::exit(writeSeeds(folder));
+  fuzzharness::startEngine("regex_fuzz");
+  fuzzharness::writeSeedsWhenAsked("REGEX_FUZZ_WRITE_SEEDS", writeSeeds);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  fuzzpools::runWithoutGrowth("regex_fuzz", [&] {
-    const std::string findings = regexharness::run(data, size);
-    if (!findings.empty()) {
-      std::fprintf(stderr, "regex_fuzz: %s", findings.c_str());
-      std::abort();
-    }
-  });
+  fuzzharness::runInput("regex_fuzz", [&] { return regexharness::run(data, size); });
   return 0;
 }

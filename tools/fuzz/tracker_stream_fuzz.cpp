@@ -12,17 +12,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/services/igReport.h"
-#include "game/app/EngineStart.h"
-#include "tools/fuzz/enginePools.h"
+#include "tools/fuzz/engineHarness.h"
 #include "tools/fuzz/seedFile.h"
 #include "tools/fuzz/trackerStreamHarness.h"
 
 namespace {
 
 using namespace Gap::Core;
-
-int dropReport(int, const char*) { return 0; }
 
 // The stream, annotations and call stacks of a tracker that recorded a few
 // events of every kind.
@@ -79,40 +75,18 @@ int writeSeeds(const char* folder) {
       recorded("k[i] u v w j d e f g m n o q t x y z c^a s o f p l^'\\n%s'", "a'%x' \"at\" f:l\\t", true),
       recorded("i'%5d' a'%n' d0'%s' d1'%x' s'%*d'", "o'%n' s'%d'", false),
   };
-  int written = 0;
-  for (const trackerharness::Input& seed : seeds) {
-    const std::string path = std::string(folder) + "/seed_" + std::to_string(written) + ".bin";
-    if (!fuzzseed::writeFile(path, trackerharness::join(seed))) {
-      std::fprintf(stderr, "tracker_stream_fuzz: cannot write %s\n", path.c_str());
-      return 1;
-    }
-    ++written;
-  }
-  std::printf("tracker_stream_fuzz: %d seed files written to %s\n", written, folder);
-  return 0;
+  return fuzzseed::writeFiles("tracker_stream_fuzz", folder, fuzzseed::numbered(seeds, trackerharness::join, ".bin"));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  igSetReportHandler(&dropReport);
-  igSetStdOutEcho(false);
-  igSetStdErrEcho(false);
-  if (!startEngineCore()) {
-    std::fprintf(stderr, "tracker_stream_fuzz: the engine core did not start\n");
-    std::abort();
-  }
-  if (const char* folder = std::getenv("TRACKER_FUZZ_WRITE_SEEDS")) std::exit(writeSeeds(folder));
+  fuzzharness::startEngine("tracker_stream_fuzz");
+  fuzzharness::writeSeedsWhenAsked("TRACKER_FUZZ_WRITE_SEEDS", writeSeeds);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  fuzzpools::runWithoutGrowth("tracker_stream_fuzz", [&] {
-    const std::string findings = trackerharness::run(data, size);
-    if (!findings.empty()) {
-      std::fprintf(stderr, "tracker_stream_fuzz: %s", findings.c_str());
-      std::abort();
-    }
-  });
+  fuzzharness::runInput("tracker_stream_fuzz", [&] { return trackerharness::run(data, size); });
   return 0;
 }
