@@ -4,37 +4,16 @@
 // memory it took.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-
 #include "tests/engine/core/services/igFreshCore.h"
-#include "tests/test_paths.h"
+#include "tests/engine/core/services/igFuzzRegressions.h"
 #include "tools/fuzz/driverDatabaseHarness.h"
-#include "tools/fuzz/enginePools.h"
 
 namespace Gap::Core::testing {
 namespace {
 
 TEST(DriverDatabaseFuzzRegressionTest, EveryInputAppliesAndGivesItsMemoryBack) {
   igRunInFreshCore([] {
-    std::string findings;
-    int count = 0;
-    const std::filesystem::path folder = koru2SourcePath("tests/engine/core/services/driver_database_fuzz_regressions");
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-      // The first run may grow caches (the string pool's table).
-      driverdbharness::run(data, bytes.size());
-      const uint64_t before = fuzzpools::liveBytes();
-      driverdbharness::run(data, bytes.size());
-      if (fuzzpools::liveBytes() != before) findings += entry.path().filename().string() + " keeps pool memory\n";
-      ++count;
-    }
-    if (count == 0) findings += "no regression inputs\n";
-    return findings;
+    return igRunFuzzRegressions("tests/engine/core/services/driver_database_fuzz_regressions", driverdbharness::run);
   });
 }
 

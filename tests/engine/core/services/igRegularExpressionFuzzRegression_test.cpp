@@ -4,40 +4,16 @@
 // position inside its text, and gives back every byte of pool memory.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-
 #include "tests/engine/core/services/igFreshCore.h"
-#include "tests/test_paths.h"
-#include "tools/fuzz/enginePools.h"
+#include "tests/engine/core/services/igFuzzRegressions.h"
 #include "tools/fuzz/regexHarness.h"
 
 namespace Gap::Core::testing {
 namespace {
 
 TEST(RegularExpressionFuzzRegressionTest, EveryInputRunsCleanlyAndGivesItsMemoryBack) {
-  igRunInFreshCore([] {
-    std::string findings;
-    int count = 0;
-    const std::filesystem::path folder = koru2SourcePath("tests/engine/core/services/regex_fuzz_regressions");
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-      const std::string name = entry.path().filename().string();
-      // The first run may grow caches (the string pool's table).
-      std::string problems = regexharness::run(data, bytes.size());
-      const uint64_t before = fuzzpools::liveBytes();
-      problems += regexharness::run(data, bytes.size());
-      if (fuzzpools::liveBytes() != before) problems += "keeps pool memory\n";
-      if (!problems.empty()) findings += name + ": " + problems;
-      ++count;
-    }
-    if (count == 0) findings += "no regression inputs\n";
-    return findings;
-  });
+  igRunInFreshCore(
+      [] { return igRunFuzzRegressions("tests/engine/core/services/regex_fuzz_regressions", regexharness::run); });
 }
 
 }  // namespace
