@@ -2,7 +2,7 @@
 # Fuzzes one harness with libFuzzer (clang, ASan+UBSan, 32-bit) in build/Fuzz.
 # Usage: fuzz.sh [harness] [seconds] [libFuzzer flags...]
 #   harness: igb_reader_fuzz (default), ge_executor_fuzz, registry_text_fuzz, regex_fuzz,
-#   driver_database_fuzz or tracker_stream_fuzz; seconds: 600.
+#   driver_database_fuzz, tracker_stream_fuzz, packed_archive_fuzz or elf_fuzz; seconds: 600.
 # The corpus grows in build/Fuzz/corpus/<harness>, seeded with files the
 # harness writes itself; a crash, leak or damaged pool heap stops the run
 # with its input saved in build/Fuzz/artifacts (add it to the harness's
@@ -29,17 +29,19 @@ if [ ${#need[@]} -gt 0 ]; then
   apt-get install -y -qq "${need[@]}" >/dev/null
 fi
 
+# Each harness: the variable that has it write its seeds, and its regression folder below tests/.
 case $harness in
-  igb_reader_fuzz) seed_variable=IGB_FUZZ_WRITE_SEEDS regressions="$root/tests/engine/core/io/fuzz_regressions" ;;
-  ge_executor_fuzz) seed_variable=GE_FUZZ_WRITE_SEEDS regressions="$root/tests/platform/ge/raster/fuzz_regressions" ;;
-  registry_text_fuzz) seed_variable=REGISTRY_FUZZ_WRITE_SEEDS regressions="$root/tests/engine/core/services/registry_fuzz_regressions" ;;
-  regex_fuzz) seed_variable=REGEX_FUZZ_WRITE_SEEDS regressions="$root/tests/engine/core/services/regex_fuzz_regressions" ;;
-  driver_database_fuzz) seed_variable=DRIVERDB_FUZZ_WRITE_SEEDS regressions="$root/tests/engine/core/services/driver_database_fuzz_regressions" ;;
-  tracker_stream_fuzz) seed_variable=TRACKER_FUZZ_WRITE_SEEDS regressions="$root/tests/engine/core/services/tracker_fuzz_regressions" ;;
-  packed_archive_fuzz) seed_variable=PACKED_FUZZ_WRITE_SEEDS regressions="$root/tests/engine/core/io/packed_fuzz_regressions" ;;
-  elf_fuzz) seed_variable=ELF_FUZZ_WRITE_SEEDS regressions="$root/tests/engine/core/io/elf_fuzz_regressions" ;;
+  igb_reader_fuzz)      seed_variable=IGB_FUZZ_WRITE_SEEDS      regressions=engine/core/io/fuzz_regressions ;;
+  ge_executor_fuzz)     seed_variable=GE_FUZZ_WRITE_SEEDS       regressions=platform/ge/raster/fuzz_regressions ;;
+  registry_text_fuzz)   seed_variable=REGISTRY_FUZZ_WRITE_SEEDS regressions=engine/core/services/registry_fuzz_regressions ;;
+  regex_fuzz)           seed_variable=REGEX_FUZZ_WRITE_SEEDS    regressions=engine/core/services/regex_fuzz_regressions ;;
+  driver_database_fuzz) seed_variable=DRIVERDB_FUZZ_WRITE_SEEDS regressions=engine/core/services/driver_database_fuzz_regressions ;;
+  tracker_stream_fuzz)  seed_variable=TRACKER_FUZZ_WRITE_SEEDS  regressions=engine/core/services/tracker_fuzz_regressions ;;
+  packed_archive_fuzz)  seed_variable=PACKED_FUZZ_WRITE_SEEDS   regressions=engine/core/io/packed_fuzz_regressions ;;
+  elf_fuzz)             seed_variable=ELF_FUZZ_WRITE_SEEDS      regressions=engine/core/io/elf_fuzz_regressions ;;
   *) echo "fuzz.sh: unknown harness $harness" >&2; exit 2 ;;
 esac
+regressions="$root/tests/$regressions"
 
 dir="$root/build/Fuzz"
 # Every target is instrumented; only the harness links libFuzzer's main.
