@@ -25,6 +25,26 @@ void storePooled(igStringRef& field, const char* text) {
   field.adopt(text ? igInternShared(text) : nullptr);
 }
 
+struct FileModeText {
+  const char* text;
+  igFile::OpenMode mode;
+};
+
+constexpr FileModeText kFileModeTexts[] = {
+    {"r", igFile::kRead},
+    {"rb", igFile::kReadBinary},
+    {"w", igFile::kWrite},
+    {"wb", igFile::kWriteBinary},
+    {"r+", igFile::kReadWrite},
+    {"w+", igFile::kReadWrite},
+    {"r+b", igFile::kReadWriteBinary},
+    {"w+b", igFile::kReadWriteBinary},
+    {"a", igFile::kAppend},
+    {"a+", igFile::kAppend},
+    {"ab", igFile::kAppendBinary},
+    {"a+b", igFile::kAppendBinary},
+};
+
 }  // namespace
 
 IG_FIELDS(igFile) = {
@@ -105,5 +125,29 @@ bool igFile::isAbsolutePath(const char* path) {
 }
 
 bool igFile::hasPathSeparator(const char* path) { return path && std::strpbrk(path, "/\\") != nullptr; }
+
+igFile* igFile::openWithModeText(const char* name, const char* mode) {
+  setFileName(name);
+  if (!mode) return nullptr;
+  for (const FileModeText& entry : kFileModeTexts)
+    if (std::strcmp(mode, entry.text) == 0) return open(entry.mode) == 0 ? this : nullptr;
+  return nullptr;
+}
+
+bool igFile::seekTarget(int64_t offset, int origin, int64_t position, int64_t end, int64_t& target) {
+  switch (origin) {
+    case 0:
+      target = offset;
+      return true;
+    case 1:
+      target = position + offset;
+      return true;
+    case 2:
+      target = end + offset;
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace Gap::Core

@@ -8,6 +8,8 @@
 // comma-separated list of folders ("." by default), tried in order.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/object/igNamedObject.h"
 #include "engine/core/services/igStringRef.h"
 
@@ -90,6 +92,9 @@ class igFile : public igNamedObject {
   // A leading '/' or '\\', or a device name (a ':' anywhere).
   static bool isAbsolutePath(const char* path);
   static bool hasPathSeparator(const char* path);
+  // The position a seek names: `offset` from the start (origin 0), from
+  // `position` (1) or from `end` (2); false for any other origin.
+  static bool seekTarget(int64_t offset, int origin, int64_t position, int64_t end, int64_t& target);
 
   // --- The search path ----------------------------------------------------------
   static void setSearchPath(const char* text);
@@ -115,6 +120,12 @@ class igFile : public igNamedObject {
 
  protected:
   igFile() = default;
+
+  // openNamed through open: names the file and opens it in the mode of an
+  // fopen-style mode text ("r", "rb", "w", "wb", "r+", "w+", "r+b", "w+b",
+  // "a", "a+", "ab", "a+b"; "w+" opens as "r+", "a+" as "a"). This object,
+  // or null for any other text, null, or a failed open.
+  igFile* openWithModeText(const char* name, const char* mode);
 };
 
 static_assert(sizeof(igFile) == 44, "igNamedObject and eight fields");

@@ -29,26 +29,6 @@ constexpr int kDoublingLimit = 1048576;
 // `_fileHandle` of a closed media file.
 void* const kNoMediaHandle = reinterpret_cast<void*>(static_cast<intptr_t>(-1));
 
-struct MediaModeText {
-  const char* text;
-  igFile::OpenMode mode;
-};
-
-constexpr MediaModeText kMediaModeTexts[] = {
-    {"r", igFile::kRead},
-    {"rb", igFile::kReadBinary},
-    {"w", igFile::kWrite},
-    {"wb", igFile::kWriteBinary},
-    {"r+", igFile::kReadWrite},
-    {"w+", igFile::kReadWrite},
-    {"r+b", igFile::kReadWriteBinary},
-    {"w+b", igFile::kReadWriteBinary},
-    {"a", igFile::kAppend},
-    {"a+", igFile::kAppend},
-    {"ab", igFile::kAppendBinary},
-    {"a+b", igFile::kAppendBinary},
-};
-
 }  // namespace
 
 IG_FIELDS(igMediaFile) = {
@@ -234,12 +214,7 @@ void igMediaFile::close() {
   _isOpen = false;
 }
 
-igFile* igMediaFile::openNamed(const char* name, const char* mode) {
-  setFileName(name);
-  for (const MediaModeText& entry : kMediaModeTexts)
-    if (mode && std::strcmp(mode, entry.text) == 0) return open(entry.mode) == 0 ? this : nullptr;
-  return nullptr;
-}
+igFile* igMediaFile::openNamed(const char* name, const char* mode) { return openWithModeText(name, mode); }
 
 int igMediaFile::read(void* buffer, int size, int count) {
   if (!_isOpen) return -1;
@@ -374,19 +349,7 @@ int igMediaFile::seek(int offset, int origin) {
     }
   }
   int64_t position;
-  switch (origin) {
-    case 0:
-      position = offset;
-      break;
-    case 1:
-      position = static_cast<int64_t>(_bufPos) + offset;
-      break;
-    case 2:
-      position = static_cast<int64_t>(_fileSize) + offset;
-      break;
-    default:
-      return -1;
-  }
+  if (!seekTarget(offset, origin, _bufPos, _fileSize, position)) return -1;
   _bufPos = static_cast<int>(std::clamp<int64_t>(position, 0, _fileSize));
   return 0;
 }

@@ -158,11 +158,8 @@ void igMemoryFile::close() { _bIsOpen = false; }
 
 igFile* igMemoryFile::openNamed(const char* name, const char* mode) {
   close();
-  setFileName(name);
-  if (!mode) return nullptr;
-  if (std::strcmp(mode, "r") == 0) return open(kRead) == 0 ? this : nullptr;
-  if (std::strcmp(mode, "rb") == 0) return open(kReadBinary) == 0 ? this : nullptr;
-  return nullptr;
+  // open refuses every mode but the read modes.
+  return openWithModeText(name, mode);
 }
 
 int igMemoryFile::read(void* buffer, int size, int count) {
@@ -209,21 +206,9 @@ char* igMemoryFile::gets(char* buffer, int size) {
 int igMemoryFile::puts(const char*) { return -1; }
 
 int igMemoryFile::seek(int offset, int origin) {
+  // An unknown origin leaves the position where it is.
   int64_t position;
-  switch (origin) {
-    case 0:
-      position = offset;
-      break;
-    case 1:
-      position = static_cast<int64_t>(_iSeekPosition) + offset;
-      break;
-    case 2:
-      position = static_cast<int64_t>(_iBufferSize) + offset;
-      break;
-    default:
-      position = _iSeekPosition;
-      break;
-  }
+  if (!seekTarget(offset, origin, _iSeekPosition, _iBufferSize, position)) position = _iSeekPosition;
   // A position an int cannot hold is refused without moving.
   if (position < INT_MIN || position > INT_MAX) return -1;
   _iSeekPosition = static_cast<int>(position);

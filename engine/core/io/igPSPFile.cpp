@@ -287,21 +287,10 @@ int igPSPFile::seek(int offset, int origin) {
         return -1;
     }
   }
+  // From the end backwards: the end minus the offset.
+  const int64_t signedOffset = origin == 2 ? -static_cast<int64_t>(offset) : offset;
   int64_t position;
-  switch (origin) {
-    case 0:
-      position = offset;
-      break;
-    case 1:
-      position = static_cast<int64_t>(_offset) + offset;
-      break;
-    // From the end backwards: the end minus the offset.
-    case 2:
-      position = static_cast<int64_t>(_size) - offset;
-      break;
-    default:
-      return -1;
-  }
+  if (!seekTarget(signedOffset, origin, _offset, _size, position)) return -1;
   // Positions past the end (negative ones from the start or the position
   // too, as unsigned numbers) become the end; before the start from the end
   // becomes the start.

@@ -147,6 +147,12 @@ class MediaFileTest : public ObjectListTestBase {
       igMediaFile::getMediaList()->append(made);
     return made;
   }
+  // A store of device "mem" whose media is in the media list.
+  MediaStore& memMedia() {
+    MediaStore& made = store("mem");
+    media(made);
+    return made;
+  }
   igMediaFile* file() { return make<igMediaFile>(); }
   // A store that outlives the test's files (released after the test body).
   MediaStore& store(const char* device) { return stores_.emplace_back(device); }
@@ -222,8 +228,7 @@ TEST_F(MediaFileTest, RelativeNamesWalkTheSearchPathAcrossMedia) {
 }
 
 TEST_F(MediaFileTest, ModeTextsSetTheFlags) {
-  MediaStore& mem = store("mem");
-  media(mem);
+  MediaStore& mem = memMedia();
   struct ModeCase {
     const char* text;
     igFile::OpenMode mode;
@@ -259,8 +264,7 @@ TEST_F(MediaFileTest, ModeTextsSetTheFlags) {
 }
 
 TEST_F(MediaFileTest, TextAppendFollowsTheOldBytesAndFlushWritesTheWhole) {
-  MediaStore& mem = store("mem");
-  media(mem);
+  MediaStore& mem = memMedia();
   mem.files["mem:log.txt"] = "old\n";
   igMediaFile* f = file();
   ASSERT_NE(f->openNamed("mem:log.txt", "a"), nullptr);
@@ -280,8 +284,7 @@ TEST_F(MediaFileTest, TextAppendFollowsTheOldBytesAndFlushWritesTheWhole) {
 }
 
 TEST_F(MediaFileTest, TextReadsCountWholeElements) {
-  MediaStore& mem = store("mem");
-  media(mem);
+  MediaStore& mem = memMedia();
   mem.files["mem:t"] = "0123456789";
   igMediaFile* f = file();
   ASSERT_NE(f->openNamed("mem:t", "r"), nullptr);
@@ -313,8 +316,7 @@ TEST_F(MediaFileTest, TextReadsCountWholeElements) {
 }
 
 TEST_F(MediaFileTest, LinesCharactersAndFormattedText) {
-  MediaStore& mem = store("mem");
-  media(mem);
+  MediaStore& mem = memMedia();
   mem.files["mem:t"] = "12 apples\nsecond line\nend";
   igMediaFile* f = file();
   ASSERT_NE(f->openNamed("mem:t", "r+"), nullptr);
@@ -343,8 +345,7 @@ TEST_F(MediaFileTest, LinesCharactersAndFormattedText) {
 }
 
 TEST_F(MediaFileTest, BinaryTransfersGoStraightToTheMedia) {
-  MediaStore& mem = store("mem");
-  media(mem);
+  MediaStore& mem = memMedia();
   mem.files["mem:b"] = "0123456789";
   igMediaFile* f = file();
   ASSERT_NE(f->openNamed("mem:b", "r+b"), nullptr);
@@ -398,8 +399,7 @@ TEST_F(MediaFileTest, ReserveDoublesSmallTextsAndAddsAMegabyteToLargeOnes) {
 }
 
 TEST_F(MediaFileTest, ReleasingAnOpenFileWritesItBackAndGivesTheHandleBack) {
-  MediaStore& mem = store("mem");
-  media(mem);
+  MediaStore& mem = memMedia();
   igMediaFile* f = make<igMediaFile>(false);
   ASSERT_NE(f->openNamed("mem:new.txt", "w"), nullptr);
   EXPECT_EQ(f->printf("%s=%d\n", "value", 42), 9);
