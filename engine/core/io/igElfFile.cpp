@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/core/io/igFile.h"
 #include "engine/core/memory/igMemory.h"
@@ -61,6 +62,21 @@ constexpr igElfName kBindingRows[] = {
     {0, "STB_LOCAL"}, {1, "STB_GLOBAL"}, {2, "STB_WEAK"}, {13, "STB_LOPROC"}, {15, "STB_HIPROC"}};
 constexpr igElfName kSymbolTypeRows[] = {{0, "STT_NOTYPE"}, {1, "STT_OBJECT"},  {2, "STT_FUNC"},   {3, "STT_SECTION"},
                                          {4, "STT_FILE"},   {13, "STT_LOPROC"}, {15, "STT_HIPROC"}};
+
+// Dump lines show a field's value in hex from this column on (after the
+// line's indent): the file header's, and the sections' and symbols'.
+constexpr int kHeaderValueColumn = 16;
+constexpr int kRecordValueColumn = 17;
+
+// One dump line: the field's name and its value.
+struct HexLine {
+  const char* label;
+  uint32_t value;
+};
+
+void printHexLines(std::initializer_list<HexLine> lines, int column) {
+  for (const HexLine& line : lines) igStdOutPrintf("        %-*s0x%08x\n", column, line.label, line.value);
+}
 
 // The demangler's operator codes; constructors and destructors have no text.
 struct OperatorCode {
@@ -212,28 +228,25 @@ IG_DEFINE_META(igElfFile, igProgramFile, .fields = &igElfFile::_fields, .fieldSe
 void igElfFile::reset() {
   igProgramFile::reset();
   _header = {};
-  _sectionHeaderStringTableSize = 0;
-  _sectionHeaderStringTable = nullptr;
-  _sectionHeaderCount = 0;
-  _sectionHeaders = nullptr;
-  _symbolStringTableSize = 0;
-  _symbolStringTable = nullptr;
-  _symbolCount = 0;
-  _symbols = nullptr;
+  forgetTables();
 }
 
 void igElfFile::freeTables() {
   for (void* table : {static_cast<void*>(_sectionHeaders), static_cast<void*>(_sectionHeaderStringTable),
                       static_cast<void*>(_symbolStringTable), _symbols})
     if (table) igFree(table);
-  _sectionHeaders = nullptr;
-  _sectionHeaderStringTable = nullptr;
-  _symbolStringTable = nullptr;
-  _symbols = nullptr;
-  _sectionHeaderCount = 0;
+  forgetTables();
+}
+
+void igElfFile::forgetTables() {
   _sectionHeaderStringTableSize = 0;
+  _sectionHeaderStringTable = nullptr;
+  _sectionHeaderCount = 0;
+  _sectionHeaders = nullptr;
   _symbolStringTableSize = 0;
+  _symbolStringTable = nullptr;
   _symbolCount = 0;
+  _symbols = nullptr;
 }
 
 int igElfFile::close() {
@@ -520,16 +533,17 @@ void igElfFile::dumpHeader() {
   igStdOutPrintf("        e_type:\t        %s\n", lookupName(h.e_type, kTypeNames));
   igStdOutPrintf("        e_machine:      %s\n", lookupName(h.e_machine, kMachineNames));
   igStdOutPrintf("        e_version:      %d\n", static_cast<int>(h.e_version));
-  igStdOutPrintf("        e_entry:        0x%08x\n", h.e_entry);
-  igStdOutPrintf("        e_phoff:        0x%08x\n", h.e_phoff);
-  igStdOutPrintf("        e_shoff:        0x%08x\n", h.e_shoff);
-  igStdOutPrintf("        e_flags:        0x%08x\n", h.e_flags);
-  igStdOutPrintf("        e_ehsize:       0x%08x\n", h.e_ehsize);
-  igStdOutPrintf("        e_phentsize:    0x%08x\n", h.e_phentsize);
-  igStdOutPrintf("        e_phnum:        0x%08x\n", h.e_phnum);
-  igStdOutPrintf("        e_shentsize:    0x%08x\n", h.e_shentsize);
-  igStdOutPrintf("        e_shnum:        0x%08x\n", h.e_shnum);
-  igStdOutPrintf("        e_shstrndx:     0x%08x\n", h.e_shstrndx);
+  printHexLines({{"e_entry:", h.e_entry},
+                 {"e_phoff:", h.e_phoff},
+                 {"e_shoff:", h.e_shoff},
+                 {"e_flags:", h.e_flags},
+                 {"e_ehsize:", h.e_ehsize},
+                 {"e_phentsize:", h.e_phentsize},
+                 {"e_phnum:", h.e_phnum},
+                 {"e_shentsize:", h.e_shentsize},
+                 {"e_shnum:", h.e_shnum},
+                 {"e_shstrndx:", h.e_shstrndx}},
+                kHeaderValueColumn);
   igStdOutPrintf("\n");
   igStdOutFlush();
 }
@@ -545,13 +559,14 @@ void igElfFile::dumpSectionHeaders() {
     igStdOutPrintf("        sh_type:\t     %s\n", lookupName(s.sh_type, kSectionTypeNames));
     igStdOutPrintf("        sh_flags:        0x%08x (%s)\n", s.sh_flags,
                    flagsToText(s.sh_flags, kSectionFlagNames, flags, sizeof flags));
-    igStdOutPrintf("        sh_addr:         0x%08x\n", s.sh_addr);
-    igStdOutPrintf("        sh_offset:       0x%08x\n", s.sh_offset);
-    igStdOutPrintf("        sh_size:         0x%08x\n", s.sh_size);
-    igStdOutPrintf("        sh_link:         0x%08x\n", s.sh_link);
-    igStdOutPrintf("        sh_info:         0x%08x\n", s.sh_info);
-    igStdOutPrintf("        sh_addralign:    0x%08x\n", s.sh_addralign);
-    igStdOutPrintf("        sh_entsize:      0x%08x\n", s.sh_entsize);
+    printHexLines({{"sh_addr:", s.sh_addr},
+                   {"sh_offset:", s.sh_offset},
+                   {"sh_size:", s.sh_size},
+                   {"sh_link:", s.sh_link},
+                   {"sh_info:", s.sh_info},
+                   {"sh_addralign:", s.sh_addralign},
+                   {"sh_entsize:", s.sh_entsize}},
+                  kRecordValueColumn);
     igStdOutPrintf("\n");
   }
   igStdOutFlush();
@@ -566,12 +581,10 @@ void igElfFile::dumpSymbols() {
     const char* sectionName = getSection(s.st_shndx, section) ? getSectionName(section) : "";
     igStdOutPrintf("    Symbol [%d]:\n", i);
     igStdOutPrintf("        st_name:\t     0x%x \"%s\"\n", s.st_name, getSymbolName(s));
-    igStdOutPrintf("        st_value:        0x%08x\n", s.st_value);
-    igStdOutPrintf("        st_size:         0x%08x\n", s.st_size);
-    igStdOutPrintf("        st_info:         0x%08x\n", s.st_info);
+    printHexLines({{"st_value:", s.st_value}, {"st_size:", s.st_size}, {"st_info:", s.st_info}}, kRecordValueColumn);
     igStdOutPrintf("            bind:            %s\n", lookupName(s.st_info / 16u, kBindingNames));
     igStdOutPrintf("            type:            %s\n", lookupName(s.st_info % 16u, kSymbolTypeNames));
-    igStdOutPrintf("        st_other:        0x%08x\n", s.st_other);
+    printHexLines({{"st_other:", s.st_other}}, kRecordValueColumn);
     igStdOutPrintf("        st_shndx:        0x%08x \"%s\"\n", s.st_shndx, sectionName);
     igStdOutPrintf("\n");
   }

@@ -144,6 +144,8 @@ class igElfFile : public igProgramFile {
 
  private:
   void freeTables();
+  // Empties the table fields without freeing the tables.
+  void forgetTables();
   // True when the file's byte order is not this machine's.
   bool needsSwap() const;
   // Reads a section's bytes into a new zero-ended string table.
