@@ -30,86 +30,73 @@ Faults& faults() {
   return injected;
 }
 
+// Runs `use` on the faults under their lock; answers what it answers.
+template <class Use>
+auto withFaults(Use use) {
+  Faults& f = faults();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  return use(f);
+}
+
 }  // namespace
 
 void injectError(IoCall call, int error, int times) {
-  Faults& f = faults();
-  std::lock_guard<std::mutex> lock(f.mutex);
-  f.errors[static_cast<int>(call)] = {error, times};
+  withFaults([&](Faults& f) { f.errors[static_cast<int>(call)] = {error, times}; });
 }
 
 void limitTransfers(SceSize bytes) {
-  Faults& f = faults();
-  std::lock_guard<std::mutex> lock(f.mutex);
-  f.transferLimit = bytes;
+  withFaults([&](Faults& f) { f.transferLimit = bytes; });
 }
 
 void setAsyncPollsInFlight(int polls) {
-  Faults& f = faults();
-  std::lock_guard<std::mutex> lock(f.mutex);
-  f.pollsInFlight = polls > 0 ? polls : 0;
+  withFaults([&](Faults& f) { f.pollsInFlight = polls > 0 ? polls : 0; });
 }
 
 void setDriveNeverReady(bool neverReady) {
-  Faults& f = faults();
-  std::lock_guard<std::mutex> lock(f.mutex);
-  f.driveNeverReady = neverReady;
+  withFaults([&](Faults& f) { f.driveNeverReady = neverReady; });
 }
 
 void setTransferTime(SceInt64 microseconds) {
-  Faults& f = faults();
-  std::lock_guard<std::mutex> lock(f.mutex);
-  f.transferTime = microseconds > 0 ? microseconds : 0;
+  withFaults([&](Faults& f) { f.transferTime = microseconds > 0 ? microseconds : 0; });
 }
 
 void clearFaults() {
-  Faults& f = faults();
-  std::lock_guard<std::mutex> lock(f.mutex);
-  for (InjectedError& injected : f.errors) injected = {};
-  f.transferLimit = 0;
-  f.pollsInFlight = 0;
-  f.driveNeverReady = false;
-  f.transferTime = 0;
+  withFaults([](Faults& f) {
+    for (InjectedError& injected : f.errors) injected = {};
+    f.transferLimit = 0;
+    f.pollsInFlight = 0;
+    f.driveNeverReady = false;
+    f.transferTime = 0;
+  });
 }
 
 namespace detail {
 
 bool takeInjectedError(IoCall call, int& error) {
-  Faults& f = faults();
-  std::lock_guard<std::mutex> lock(f.mutex);
-  InjectedError& injected = f.errors[static_cast<int>(call)];
-  if (injected.times == 0) return false;
-  if (injected.times > 0) --injected.times;
-  error = injected.error;
-  return true;
+  return withFaults([&](Faults& f) {
+    InjectedError& injected = f.errors[static_cast<int>(call)];
+    if (injected.times == 0) return false;
+    if (injected.times > 0) --injected.times;
+    error = injected.error;
+    return true;
+  });
 }
 
 SceSize limitedTransfer(SceSize size) {
-  Faults& f = faults();
-  std::lock_guard<std::mutex> lock(f.mutex);
-  return f.transferLimit != 0 && size > f.transferLimit ? f.transferLimit : size;
+  return withFaults([&](Faults& f) { return f.transferLimit != 0 && size > f.transferLimit ? f.transferLimit : size; });
 }
 
 void chargeTransferTime() {
-  SceInt64 time;
-  {
-    Faults& f = faults();
-    std::lock_guard<std::mutex> lock(f.mutex);
-    time = f.transferTime;
-  }
+  const SceInt64 time = withFaults([](Faults& f) { return f.transferTime; });
   if (time > 0) platform::kernel::advanceManualClock(time);
 }
 
 int asyncPollsInFlight() {
-  Faults& f = faults();
-  std::lock_guard<std::mutex> lock(f.mutex);
-  return f.pollsInFlight;
+  return withFaults([](Faults& f) { return f.pollsInFlight; });
 }
 
 bool isDriveNeverReady() {
-  Faults& f = faults();
-  std::lock_guard<std::mutex> lock(f.mutex);
-  return f.driveNeverReady;
+  return withFaults([](Faults& f) { return f.driveNeverReady; });
 }
 
 }  // namespace detail
