@@ -317,11 +317,17 @@ int igEventTracker::addEvent(const igTrackerEvent* event, int skip) {
   // The optional fields, each interned when the field filter admits it.
   const unsigned int fields = _memoryFieldFilterFlags;
   unsigned int flags = 0;
-  auto intern = [&](igStringTable* table, const char* text, unsigned int flag) {
-    if (!(fields & flag) || !hasText(text) || !table) return -1;
+  // Enters the text in the table, setting the flag when it has an offset
+  // there; -1 for no text or no table.
+  auto enter = [&](igStringTable* table, const char* text, unsigned int flag) {
+    if (!hasText(text) || !table) return -1;
     const int offset = table->findOrAddString(text);
     if (offset >= 0) flags |= flag;
     return offset;
+  };
+  // The same for a field the filter records.
+  auto intern = [&](igStringTable* table, const char* text, unsigned int flag) {
+    return fields & flag ? enter(table, text, flag) : -1;
   };
   const int group = intern(_groups, event->group, kRecordGroup);
   int className = intern(_classNames, event->className, kRecordClassName);
@@ -380,17 +386,11 @@ int igEventTracker::addEvent(const igTrackerEvent* event, int skip) {
   } else if (type == igTrackerEvent::kMarker) {
     if (event->markerType != 0) flags |= kRecordMarkerType;
     if (event->markerValue != 0) flags |= kRecordMarkerValue;
-    if (hasText(event->markerLabel) && _annotations) {
-      markerLabel = _annotations->findOrAddString(event->markerLabel);
-      if (markerLabel >= 0) flags |= kRecordMarkerLabel;
-    }
+    markerLabel = enter(_annotations, event->markerLabel, kRecordMarkerLabel);
   } else if (type == igTrackerEvent::kNotification) {
     if (event->notificationType != 0) flags |= kRecordNotificationType;
     if (event->notificationCode != 0) flags |= kRecordNotificationCode;
-    if (hasText(event->notificationText) && _annotations) {
-      notificationText = _annotations->findOrAddString(event->notificationText);
-      if (notificationText >= 0) flags |= kRecordNotificationText;
-    }
+    notificationText = enter(_annotations, event->notificationText, kRecordNotificationText);
   }
 
   auto encode = [&](unsigned int recordFlags, igEventRecordWriter& record) {
@@ -489,33 +489,34 @@ int igEventTracker::getEventType(int offset, int* type) {
   return stored < kEventTypeCount ? 0 : 1;
 }
 
-int igEventTracker::getEventAddress(int offset, unsigned int* address) {
-  const int size = streamSize();
-  if (offset < 0 || offset > size - 2) return 1;
+int igEventTracker::recordBody(int offset) const {
+  const int count = streamSize();
+  if (offset < 0 || offset > count - 2) return -1;
   const unsigned char* bytes = streamBytes();
   const int body = bytes[offset + 1];
-  if (bytes[offset] >= kEventTypeCount || body > kMaxRecordBody || body > size - offset - 2) return 1;
-  igEventRecordReader reader(bytes, offset + 2, offset + 2 + body);
+  if (bytes[offset] >= kEventTypeCount || body > kMaxRecordBody || body > count - offset - 2) return -1;
+  return body;
+}
+
+igEventRecordReader igEventTracker::memoryRecordReader(int offset, uint32_t* address) const {
+  const int body = recordBody(offset);
+  igEventRecordReader reader(body >= 0 ? streamBytes() : nullptr, offset + 2, offset + 2 + body);
   uint32_t flags = 0;
+  reader.ok = body >= 0 && reader.getUnsigned(&flags) && (flags & kRecordMemory) && reader.getAddress(address);
+  return reader;
+}
+
+int igEventTracker::getEventAddress(int offset, unsigned int* address) {
   uint32_t value = 0;
-  if (!reader.getUnsigned(&flags) || !(flags & kRecordMemory) || !reader.getAddress(&value)) return 1;
+  if (!memoryRecordReader(offset, &value).ok) return 1;
   if (address) *address = value;
   return 0;
 }
 
 int igEventTracker::getEventSize(int offset, unsigned int* size) {
-  const int count = streamSize();
-  if (offset < 0 || offset > count - 2) return 1;
-  const unsigned char* bytes = streamBytes();
-  const int body = bytes[offset + 1];
-  if (bytes[offset] >= kEventTypeCount || body > kMaxRecordBody || body > count - offset - 2) return 1;
-  igEventRecordReader reader(bytes, offset + 2, offset + 2 + body);
-  uint32_t flags = 0;
   uint32_t address = 0;
   int32_t value = 0;
-  if (!reader.getUnsigned(&flags) || !(flags & kRecordMemory) || !reader.getAddress(&address) ||
-      !reader.getSigned(&value))
-    return 1;
+  if (!memoryRecordReader(offset, &address).getSigned(&value)) return 1;
   if (size) *size = static_cast<unsigned int>(value);
   return 0;
 }
@@ -562,14 +563,9 @@ void igEventTracker::rebuildHashIndex(int size) {
     return;
   }
   igFillHashSlots(_hashIndex, size, _capacity, [&] {
-    const int count = streamSize();
-    for (int offset = 0; offset <= count - 2;) {
-      const unsigned char* bytes = streamBytes();
-      const int body = bytes[offset + 1];
-      if (bytes[offset] >= kEventTypeCount || body > kMaxRecordBody || body > count - offset - 2) break;
+    for (int offset = 0, body = recordBody(0); body >= 0; offset += body + 2, body = recordBody(offset)) {
       unsigned int address = 0;
       if (getEventAddress(offset, &address) == 0 && !placeInSlots(address, offset)) return false;
-      offset += body + 2;
     }
     return true;
   });

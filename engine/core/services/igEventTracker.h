@@ -28,6 +28,7 @@ class igCharListNoClean;
 class igIntListNoClean;
 class igCallStackTracer;
 class igSemaphore;
+struct igEventRecordReader;
 
 class igEventTracker : public igObject {
   IG_DECLARE_META(igEventTracker)
@@ -217,6 +218,14 @@ class igEventTracker : public igObject {
   void unlock();
   int streamSize() const;
   const unsigned char* streamBytes() const;
+  // The body length of the record at the offset, or -1 when no sound record
+  // starts there (outside the stream, an unknown type, a body over the
+  // limit or past the stream).
+  int recordBody(int offset) const;
+  // A reader past the flags and address of the memory record at the offset,
+  // the address in `address`; it fails every read when there is no such
+  // record.
+  igEventRecordReader memoryRecordReader(int offset, uint32_t* address) const;
   int slotCount() const;
   // The offset of record number `first` (-1 when there is none).
   int skipRecords(int first);

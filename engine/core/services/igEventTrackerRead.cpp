@@ -43,15 +43,13 @@ constexpr int kPrintPiece = 128;
 // --- Decoding ---------------------------------------------------------------------------
 
 int igEventTracker::readRecord(int offset, igTrackerEvent* event) {
-  const int count = streamSize();
-  if (!event || offset < 0 || offset > count - 2) return 1;
+  if (!event || offset < 0 || offset > streamSize() - 2) return 1;
   event->clear();
+  const int body = recordBody(offset);
+  if (body < 0) return 1;
   const unsigned char* bytes = streamBytes();
-  const int type = bytes[offset];
-  const int body = bytes[offset + 1];
-  if (type >= kEventTypeCount || body > kMaxRecordBody || body > count - offset - 2) return 1;
   igEventRecordReader reader(bytes, offset + 2, offset + 2 + body);
-  event->type = type;
+  event->type = bytes[offset];
   auto text = [&](igStringTable* table) -> const char* {
     int32_t at = -1;
     reader.getSigned(&at);
@@ -127,13 +125,10 @@ int igEventTracker::getEvent(int offset, igTrackerEvent* event) {
 }
 
 int igEventTracker::getNextEvent(int offset) {
-  const int count = streamSize();
-  if (offset < 0 || offset > count - 2) return -1;
-  const unsigned char* bytes = streamBytes();
-  const int body = bytes[offset + 1];
-  if (bytes[offset] >= kEventTypeCount || body > kMaxRecordBody || body > count - offset - 2) return -1;
+  const int body = recordBody(offset);
+  if (body < 0) return -1;
   const int next = offset + body + 2;
-  return next < count ? next : -1;
+  return next < streamSize() ? next : -1;
 }
 
 int igEventTracker::skipRecords(int first) {
