@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -229,44 +230,52 @@ TEST_F(ElfFileTest, DumpsPrintTheHeaderSectionsAndSymbols) {
             "        e_shnum:        0x0000000a\n"
             "        e_shstrndx:     0x00000009\n"
             "\n");
-  const std::string sections = printed([elf] { elf->dumpSectionHeaders(); });
-  const uint32_t textName = get32(native, sectionAt(native, 1));
-  char text[512];
-  std::snprintf(text, sizeof text,
-                "    Section header [1]:\n"
-                "        sh_name:\t     0x%x \".text\"\n"
-                "        sh_type:\t     SHT_PROGBITS\n"
-                "        sh_flags:        0x00000006 (SHF_ALLOC, SHF_EXECINSTR)\n"
-                "        sh_addr:         0x00000000\n"
-                "        sh_offset:       0x00000034\n"
-                "        sh_size:         0x00000034\n"
-                "        sh_link:         0x00000000\n"
-                "        sh_info:         0x00000000\n"
-                "        sh_addralign:    0x00000001\n"
-                "        sh_entsize:      0x00000000\n"
-                "\n",
-                textName);
-  EXPECT_EQ(sections.rfind("    Section headers:  10 (0xa)\n", 0), 0u) << sections;
-  EXPECT_NE(sections.find(text), std::string::npos) << sections;
-  EXPECT_NE(sections.find("        sh_type:\t     SHT_SYMTAB\n"), std::string::npos);
-  const std::string symbols = printed([elf] { elf->dumpSymbols(); });
-  const uint32_t drawName = get32(native, symbolAt(native, 4));
-  std::snprintf(text, sizeof text,
-                "    Symbol [4]:\n"
-                "        st_name:\t     0x%x \"draw__Q23Gfx6CanvasFv\"\n"
-                "        st_value:        0x0000000b\n"
-                "        st_size:         0x0000000b\n"
-                "        st_info:         0x00000012\n"
-                "            bind:            STB_GLOBAL\n"
-                "            type:            STT_FUNC\n"
-                "        st_other:        0x00000000\n"
-                "        st_shndx:        0x00000001 \".text\"\n"
-                "\n",
-                drawName);
-  EXPECT_EQ(symbols.rfind("    Symbols:  11 (0xb)\n", 0), 0u) << symbols;
-  EXPECT_NE(symbols.find(text), std::string::npos) << symbols;
-  EXPECT_NE(symbols.find("        st_shndx:        0x0000fff1 \"\"\n"), std::string::npos) << "no such section";
-
+  // Each record dump: its heading, one record in full (after its name's
+  // string index) and a line of another record.
+  struct RecordDump {
+    void (igElfFile::*dump)();
+    const char* heading;
+    std::string record;
+    const char* line;
+  };
+  const auto index = [](uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", value);
+    return std::string(text);
+  };
+  const RecordDump dumps[] = {
+      {&igElfFile::dumpSectionHeaders, "    Section headers:  10 (0xa)\n",
+       "    Section header [1]:\n"
+       "        sh_name:\t     " +
+           index(get32(native, sectionAt(native, 1))) +
+           " \".text\"\n"
+           "        sh_type:\t     SHT_PROGBITS\n"
+           "        sh_flags:        0x00000006 (SHF_ALLOC, SHF_EXECINSTR)\n"
+           "        sh_addr:         0x00000000\n"
+           "        sh_offset:       0x00000034\n"
+           "        sh_size:         0x00000034\n"
+           "        sh_link:         0x00000000\n"
+           "        sh_info:         0x00000000\n"
+           "        sh_addralign:    0x00000001\n"
+           "        sh_entsize:      0x00000000\n"
+           "\n",
+       "        sh_type:\t     SHT_SYMTAB\n"},
+      {&igElfFile::dumpSymbols, "    Symbols:  11 (0xb)\n",
+       "    Symbol [4]:\n"
+       "        st_name:\t     " +
+           index(get32(native, symbolAt(native, 4))) +
+           " \"draw__Q23Gfx6CanvasFv\"\n"
+           "        st_value:        0x0000000b\n"
+           "        st_size:         0x0000000b\n"
+           "        st_info:         0x00000012\n"
+           "            bind:            STB_GLOBAL\n"
+           "            type:            STT_FUNC\n"
+           "        st_other:        0x00000000\n"
+           "        st_shndx:        0x00000001 \".text\"\n"
+           "\n",
+       // A symbol of no such section.
+       "        st_shndx:        0x0000fff1 \"\"\n"},
+  };
   // The twin prints the same, but for its byte order.
   igElfFile* twin = openBytes(swapped(native));
   ASSERT_EQ(twin->loadSymbols(), 0);
@@ -274,8 +283,14 @@ TEST_F(ElfFileTest, DumpsPrintTheHeaderSectionsAndSymbols) {
   const size_t data = twinHeader.find("ELFDATA2MSB");
   ASSERT_NE(data, std::string::npos);
   EXPECT_EQ(twinHeader.replace(data, 11, "ELFDATA2LSB"), header);
-  EXPECT_EQ(printed([twin] { twin->dumpSectionHeaders(); }), sections);
-  EXPECT_EQ(printed([twin] { twin->dumpSymbols(); }), symbols);
+  for (const RecordDump& d : dumps) {
+    SCOPED_TRACE(d.heading);
+    const std::string text = printed([elf, &d] { (elf->*d.dump)(); });
+    EXPECT_EQ(text.rfind(d.heading, 0), 0u) << text;
+    EXPECT_NE(text.find(d.record), std::string::npos) << text;
+    EXPECT_NE(text.find(d.line), std::string::npos) << text;
+    EXPECT_EQ(printed([twin, &d] { (twin->*d.dump)(); }), text);
+  }
 }
 
 // A damaged copy of the fixture fails at open or at loading its symbols,
