@@ -30,6 +30,7 @@
 #include "engine/core/services/igStringRefPool.h"
 #include "engine/core/services/igTimer.h"
 #include "platform/kernel/time.h"
+#include "tests/engine/core/io/igFileContextTestSupport.h"
 #include "tests/engine/core/object/igObjectListTestSupport.h"
 #include "tests/engine/core/services/igFreshCore.h"
 
@@ -117,23 +118,12 @@ class igTestAssetLoader : public igAssetLoader {
 IG_DEFINE_META(igTestAssetLoader, igAssetLoader)
 
 // An archive whose reads complete as soon as its scheduler hands them over.
-class igInstantAssetArchive : public igArchive {
+class igInstantAssetArchive : public testing::igTestArchiveBase {
   IG_DECLARE_META(igInstantAssetArchive)
 
  public:
   igInstantAssetArchive() = default;
 
-  igFileDescriptor* open(igFileDescriptor* descriptor, const char* name, int) override {
-    descriptor->_filename = igPooledString(name);
-    descriptor->_fileHandle = this;
-    descriptor->addRef();
-    return descriptor;
-  }
-  bool close(igFileDescriptor* descriptor) override {
-    descriptor->_fileHandle = nullptr;
-    descriptor->_state = igFileDescriptor::kClosed;
-    return true;
-  }
   void makeWorkList(igFileDescriptorList* requests) override {
     for (int i = 0; i < requests->getCount(); ++i) {
       igFileDescriptor* descriptor = requests->getDescriptor(i);
@@ -142,10 +132,7 @@ class igInstantAssetArchive : public igArchive {
       descriptor->_status = igFileDescriptor::kComplete;
     }
   }
-  void read(igWorkItem*) override {}
   bool write(igFileDescriptor*, void*, uint64_t, uint64_t) override { return false; }
-  igStringRefList* listFiles() override { return nullptr; }
-  igStringRefList* listFilesRecursive() override { return nullptr; }
 };
 
 IG_DEFINE_META(igInstantAssetArchive, igArchive)

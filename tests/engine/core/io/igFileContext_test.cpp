@@ -16,29 +16,22 @@
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igStringRefPool.h"
+#include "tests/engine/core/io/igFileContextTestSupport.h"
 #include "tests/engine/core/object/igObjectListTestSupport.h"
 
 namespace Gap::Core {
 
 // An archive that records what reaches it: every request handed over makes
 // one work item, which stays until the test finishes the request.
-class igTestArchive : public igArchive {
+class igTestArchive : public testing::igTestArchiveBase {
   IG_DECLARE_META(igTestArchive)
 
  public:
   igTestArchive() = default;
 
-  igFileDescriptor* open(igFileDescriptor* descriptor, const char* name, int) override {
-    descriptor->_filename.adopt(igInternShared(name));
-    descriptor->_fileHandle = this;
-    descriptor->addRef();
-    return descriptor;
-  }
   bool close(igFileDescriptor* descriptor) override {
-    descriptor->_fileHandle = nullptr;
-    descriptor->_state = igFileDescriptor::kClosed;
     ++closes;
-    return true;
+    return igTestArchiveBase::close(descriptor);
   }
   void makeWorkList(igFileDescriptorList* requests) override {
     std::vector<std::string> batch;
@@ -56,10 +49,7 @@ class igTestArchive : public igArchive {
     ++services;
     igArchive::service();
   }
-  void read(igWorkItem*) override {}
   bool write(igFileDescriptor*, void*, uint64_t, uint64_t) override { return true; }
-  igStringRefList* listFiles() override { return nullptr; }
-  igStringRefList* listFilesRecursive() override { return nullptr; }
 
   // The object model frees objects without their C++ destructors: the log
   // lives outside the archive.

@@ -18,6 +18,7 @@
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igStringRefPool.h"
 #include "platform/kernel/time.h"
+#include "tests/engine/core/io/igFileContextTestSupport.h"
 #include "tests/engine/core/object/igObjectListTestSupport.h"
 #include "tests/engine/core/services/igFreshCore.h"
 
@@ -25,25 +26,13 @@ namespace Gap::Core {
 
 // An archive whose files are texts in memory: writes land at their offset,
 // and a file named "refuse" cannot be written.
-class igLogCaptureArchive : public igArchive {
+class igLogCaptureArchive : public testing::igTestArchiveBase {
   IG_DECLARE_META(igLogCaptureArchive)
 
  public:
   igLogCaptureArchive() = default;
 
-  igFileDescriptor* open(igFileDescriptor* descriptor, const char* name, int) override {
-    descriptor->_filename = igPooledString(name);
-    descriptor->_fileHandle = this;
-    descriptor->addRef();
-    return descriptor;
-  }
-  bool close(igFileDescriptor* descriptor) override {
-    descriptor->_fileHandle = nullptr;
-    descriptor->_state = igFileDescriptor::kClosed;
-    return true;
-  }
   void makeWorkList(igFileDescriptorList*) override {}
-  void read(igWorkItem*) override {}
   bool write(igFileDescriptor* descriptor, void* data, uint64_t size, uint64_t position) override {
     const std::string name = descriptor->_filename.getString();
     if (name == "refuse") return false;
@@ -52,8 +41,6 @@ class igLogCaptureArchive : public igArchive {
     file.replace(position, size, static_cast<const char*>(data), size);
     return true;
   }
-  igStringRefList* listFiles() override { return nullptr; }
-  igStringRefList* listFilesRecursive() override { return nullptr; }
 
   // The object model frees objects without their C++ destructors: the files
   // live outside the archive.

@@ -23,11 +23,6 @@
 namespace Gap::Core::testing {
 namespace {
 
-#define CHECK_THAT(condition)                      \
-  do {                                             \
-    if (!(condition)) findings += #condition "\n"; \
-  } while (false)
-
 // The game's text with a tracker of its own for User3, none for User4 (the
 // keyword in lower case), and the tracking options of CORE.
 std::string trackingText(const std::string& core) {

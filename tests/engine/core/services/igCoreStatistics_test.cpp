@@ -29,11 +29,6 @@
 namespace Gap::Core::testing {
 namespace {
 
-#define CHECK_THAT(condition)                      \
-  do {                                             \
-    if (!(condition)) findings += #condition "\n"; \
-  } while (false)
-
 igStatisticData* coreRow(int number) {
   igStatisticContext* context = igCoreState::getInstance()->_statisticContext;
   if (!context || !context->_groupStatisticList) return nullptr;

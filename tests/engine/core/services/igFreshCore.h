@@ -6,6 +6,13 @@
 #include <functional>
 #include <string>
 
+// In a body: adds the condition's text to the body's `findings` text when
+// the condition does not hold.
+#define CHECK_THAT(condition)                      \
+  do {                                             \
+    if (!(condition)) findings += #condition "\n"; \
+  } while (false)
+
 namespace Gap::Core::testing {
 
 // Runs `body` in a fresh process (a death test of the "threadsafe" style
