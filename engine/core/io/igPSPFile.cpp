@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/io/igFileText.h"
 #include "engine/core/io/igPSPFolder.h"
@@ -34,13 +35,12 @@ struct ModeText {
   bool binary;
 };
 
+// In the order of igFile::OpenMode's values 0 to 7.
 constexpr ModeText kModeTexts[] = {
-    {"w", 0x602, false},  {"wb", 0x602, true},  {"r", 0x1, false},    {"rb", 0x1, true},
-    {"a+", 0x302, false}, {"a+b", 0x302, true}, {"w+", 0x603, false}, {"w+b", 0x603, true},
+    {"r", 0x1, false}, {"w", 0x602, false}, {"a+", 0x302, false}, {"w+", 0x603, false},
+    {"rb", 0x1, true}, {"wb", 0x602, true}, {"a+b", 0x302, true}, {"w+b", 0x603, true},
 };
-
-// The mode texts of igFile::OpenMode's values 0 to 7.
-constexpr const char* kOpenModeTexts[] = {"r", "w", "a+", "w+", "rb", "wb", "a+b", "w+b"};
+static_assert(std::size(kModeTexts) == igFile::kDefaultOpenMode);
 
 // Brings the disc drive up once the console's file class exists.
 void initializePSPFile() { igPSPFolder::activateUmd(); }
@@ -78,7 +78,7 @@ const char* igPSPFile::setCompleteFilename(const char* path) {
 
 int igPSPFile::open(OpenMode mode) {
   if (mode == kDefaultOpenMode) mode = _openMode;
-  const char* text = mode >= 0 && mode < kDefaultOpenMode ? kOpenModeTexts[mode] : "r";
+  const char* text = mode >= 0 && mode < kDefaultOpenMode ? kModeTexts[mode].text : "r";
   // The name lives in `_fileName`, which openNamed stores again.
   const igStringRef name = _fileName;
   return openNamed(name.getString(), text) ? 0 : 1;
