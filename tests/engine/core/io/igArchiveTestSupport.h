@@ -1,7 +1,8 @@
 // What the archive tests share: the console's files and folders with fresh
 // device folders (igPSPFileTestSupport.h), a file context of the test's own
-// installed in the Core state, schedulers registered by name, and reads
-// served until their requests settle.
+// installed in the Core state (igFileContextTestSupport.h), archives
+// registered by scheduler name, and reads served until their requests
+// settle.
 #pragma once
 
 #include <cstring>
@@ -20,12 +21,13 @@
 #include "engine/core/io/igWorkList.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/services/igStringRefPool.h"
+#include "tests/engine/core/io/igFileContextTestSupport.h"
 #include "tests/engine/core/io/igPSPFileTestSupport.h"
 #include "tools/packer/igArchiveSetup.h"
 
 namespace Gap::Core::testing {
 
-class ArchiveTestBase : public DeviceFileTestBase {
+class ArchiveTestBase : public FileContextTestOf<DeviceFileTestBase> {
  protected:
   void SetUp() override {
     // Registered before the base counts the live objects: the classes'
@@ -36,31 +38,20 @@ class ArchiveTestBase : public DeviceFileTestBase {
     igPSPSynchronousDeviceArchive::registerClass();
     igPSPAsynchronousDeviceArchive::registerClass();
     igPackedArchive::registerClass();
-    static bool warmedUp = false;
-    if (!warmedUp) {
-      warmedUp = true;
-      igStringRef().adopt(igInternShared("host"));
-      igFileContext::instantiateFromPool(nullptr)->release();
-    }
-    DeviceFileTestBase::SetUp();
+    warmUp({"host"});
+    FileContextTestOf::SetUp();
     // Archives mount "host0:" unless a test starts on the disc.
     igPSPFolder::setDeviceKind(igPSPFolder::kDeviceHost);
-    state_ = igCoreState::getInstance();
-    previousContext_ = state_->_fileContext;
-    context_ = make<igFileContext>();
-    state_->_fileContext = context_;
   }
   void TearDown() override {
-    for (igObject* descriptor : descriptors_) descriptor->release();
-    descriptors_.clear();
+    releaseRequests();
     // Archives go before the context that feeds them.
     for (igArchive* archive : archives_) {
       if (archive->_activated) archive->deactivate();
       archive->release();
     }
     archives_.clear();
-    state_->_fileContext = previousContext_;
-    DeviceFileTestBase::TearDown();
+    FileContextTestOf::TearDown();
   }
 
   // A new archive of the class (its meta object may make a console class),
@@ -71,13 +62,6 @@ class ArchiveTestBase : public DeviceFileTestBase {
     archives_.push_back(archive);
     igRegisterArchiveScheduler(context_, schedulerName, archive);
     return archive;
-  }
-  igFileDescriptor* open(const char* target, const char* name, int mode = igFileDescriptor::kRead) {
-    igStringRef pooled;
-    pooled.adopt(igInternShared(target));
-    igFileDescriptor* descriptor = context_->open(pooled, name, mode);
-    if (descriptor) descriptors_.push_back(descriptor);
-    return descriptor;
   }
   // Services the request's scheduler until the request is no longer
   // reading and its archive is idle, at most `passes` times; the passes
@@ -118,10 +102,6 @@ class ArchiveTestBase : public DeviceFileTestBase {
     return bytes;
   }
 
-  igCoreState* state_ = nullptr;
-  igFileContext* previousContext_ = nullptr;
-  igFileContext* context_ = nullptr;
-  std::vector<igObject*> descriptors_;
   std::vector<igArchive*> archives_;
   std::vector<std::vector<char>> buffers_;
 };

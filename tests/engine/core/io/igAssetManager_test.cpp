@@ -458,12 +458,7 @@ TEST_F(AssetManagerTest, ReadsThroughTheFileContextLoadAndACancelledOneEnds) {
   state->_fileContext = context;
   auto* archive = make<igInstantAssetArchive>();
   auto* disc = make<igFileScheduler>();
-  disc->_archive = archive;
-  archive->_scheduler = disc;
-  context->_schedulers->append(disc);
-  context->_schedulerNames->append(pooled("disc"));
-  context->_schedulerDependencies->setCountAndGrow(1, igIntList::kElementSize);
-  static_cast<int*>(context->_schedulerDependencies->getData())[0] = -1;
+  testing::igEnterScheduler(context, "disc", disc, archive);
 
   manager->registerLoader(make<igContextAssetLoader>(), pooled("tga"));
   ASSERT_TRUE(request(manager, "a.tga", "A"));

@@ -64,7 +64,7 @@ std::vector<std::vector<std::string>> igTestArchive::batches;
 
 namespace {
 
-class FileContextTest : public testing::ObjectListTestBase {
+class FileContextTest : public testing::FileContextTestOf<> {
  protected:
   void SetUp() override {
     testing::igStartObjectListModel();
@@ -73,54 +73,13 @@ class FileContextTest : public testing::ObjectListTestBase {
     igFileContext::registerClass();
     igWorkItem::registerClass();
     igPSPAsynchronousDeviceArchive::registerClass();
-    // The shared string pool and the pool tables live on once made.
-    static bool warmedUp = false;
-    if (!warmedUp) {
-      warmedUp = true;
-      igStringRef().adopt(igInternShared("disc"));
-      igFileContext::instantiateFromPool(nullptr)->release();
-    }
-    ObjectListTestBase::SetUp();
+    warmUp({"disc"});
+    FileContextTestOf::SetUp();
     igTestArchive::batches.clear();
-    state_ = igCoreState::getInstance();
-    previousContext_ = state_->_fileContext;
-    context_ = make<igFileContext>();
-    state_->_fileContext = context_;
-  }
-  void TearDown() override {
-    for (igObject* descriptor : descriptors_) descriptor->release();
-    state_->_fileContext = previousContext_;
-    ObjectListTestBase::TearDown();
-  }
-  // A scheduler registered under the name, feeding the archive.
-  igFileScheduler* addScheduler(const char* name, igArchive* archive) {
-    auto* scheduler = make<igFileScheduler>();
-    scheduler->_archive = archive;
-    archive->_scheduler = scheduler;
-    context_->_schedulers->append(scheduler);
-    igStringRef pooled;
-    pooled.adopt(igInternShared(name));
-    context_->_schedulerNames->append(pooled);
-    const int n = context_->_schedulerDependencies->getCount();
-    context_->_schedulerDependencies->setCountAndGrow(n + 1, igIntList::kElementSize);
-    static_cast<int*>(context_->_schedulerDependencies->getData())[n] = -1;
-    return scheduler;
-  }
-  igFileDescriptor* open(const char* target, const char* name) {
-    igStringRef pooled;
-    pooled.adopt(igInternShared(target));
-    igFileDescriptor* descriptor = context_->open(pooled, name, igFileDescriptor::kRead);
-    if (descriptor) descriptors_.push_back(descriptor);
-    return descriptor;
   }
   int dependencyOf(int index) const {
     return static_cast<const int*>(context_->_schedulerDependencies->getData())[index];
   }
-
-  igCoreState* state_ = nullptr;
-  igFileContext* previousContext_ = nullptr;
-  igFileContext* context_ = nullptr;
-  std::vector<igObject*> descriptors_;
 };
 
 TEST_F(FileContextTest, OpenNeedsARegisteredTarget) {

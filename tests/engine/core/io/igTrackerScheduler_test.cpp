@@ -173,7 +173,7 @@ std::string readEvents(const std::string& log, std::vector<igLoggedEvent>& event
   return "";
 }
 
-class TrackerSchedulerTest : public testing::ObjectListTestBase {
+class TrackerSchedulerTest : public testing::FileContextTestOf<> {
  protected:
   void SetUp() override {
     testing::igStartObjectListModel();
@@ -181,34 +181,17 @@ class TrackerSchedulerTest : public testing::ObjectListTestBase {
     igLogCaptureArchive::registerClass();
     igTrackerScheduler::registerClass();
     igFileContext::registerClass();
-    static bool warmedUp = false;
-    if (!warmedUp) {
-      warmedUp = true;
-      for (const char* text : {"host", "requests.xml", "Read", "ReadResume"}) igPooledString(text);
-      igFileContext::instantiateFromPool(nullptr)->release();
-    }
-    ObjectListTestBase::SetUp();
+    warmUp({"host", "requests.xml", "Read", "ReadResume"});
+    FileContextTestOf::SetUp();
     igLogCaptureArchive::files.clear();
-    state_ = igCoreState::getInstance();
-    previousContext_ = state_->_fileContext;
-    context_ = make<igFileContext>();
-    state_->_fileContext = context_;
     // The log's device: a scheduler "host" in front of the capturing archive.
-    auto* archive = make<igLogCaptureArchive>();
-    auto* host = make<igFileScheduler>();
-    host->_archive = archive;
-    archive->_scheduler = host;
-    context_->_schedulers->append(host);
-    context_->_schedulerNames->append(igPooledString("host"));
-    context_->_schedulerDependencies->setCountAndGrow(1, igIntList::kElementSize);
-    static_cast<int*>(context_->_schedulerDependencies->getData())[0] = -1;
+    addScheduler("host", make<igLogCaptureArchive>());
     tracker_ = make<igTrackerScheduler>();
     tracker_->_target = igPooledString("host");
     tracker_->_filename = igPooledString("requests.xml");
   }
   void TearDown() override {
-    state_->_fileContext = previousContext_;
-    ObjectListTestBase::TearDown();
+    FileContextTestOf::TearDown();
     igLogCaptureArchive::files.clear();
   }
   igFileDescriptor* descriptor(const char* name) {
@@ -222,9 +205,6 @@ class TrackerSchedulerTest : public testing::ObjectListTestBase {
     return text;
   }
 
-  igCoreState* state_ = nullptr;
-  igFileContext* previousContext_ = nullptr;
-  igFileContext* context_ = nullptr;
   igTrackerScheduler* tracker_ = nullptr;
 };
 
