@@ -34,6 +34,14 @@ class DeviceArchiveTest : public ArchiveTestBase {
     if (preName) archive->_preName.adopt(igInternShared(preName));
     return static_cast<igPSPAsynchronousDeviceArchive*>(archive);
   }
+  // The synchronous archive ("sync"), or the asynchronous one ("async")
+  // with a 4096-byte transfer buffer, activated; null when the activation
+  // fails.
+  igDeviceArchive* activated(bool async) {
+    igDeviceArchive* archive = async ? static_cast<igDeviceArchive*>(asynchronous()) : synchronous();
+    if (async) archive->_bufferSize = 4096;
+    return archive->activate() ? archive : nullptr;
+  }
   std::vector<std::string> names(igStringRefList* list) {
     std::vector<std::string> result;
     for (int i = 0; list && i < list->getCount(); ++i) result.push_back(list->get(i).getString());
@@ -396,9 +404,8 @@ TEST_F(DeviceArchiveTest, TwoReadsOfOneFileFromItsStartBothStartThere) {
   sandbox.put("host0/twice.bin", bytes);
   for (bool async : {false, true}) {
     SCOPED_TRACE(async ? "asynchronous" : "synchronous");
-    igDeviceArchive* archive = async ? static_cast<igDeviceArchive*>(asynchronous()) : synchronous();
-    if (async) archive->_bufferSize = 4096;
-    ASSERT_TRUE(archive->activate());
+    igDeviceArchive* archive = activated(async);
+    ASSERT_NE(archive, nullptr);
     const char* target = async ? "async" : "sync";
     igFileDescriptor* first = open(target, "twice.bin");
     igFileDescriptor* second = open(target, "twice.bin");
@@ -419,9 +426,8 @@ TEST_F(DeviceArchiveTest, AReadPastTheEndEndsWithWhatTheFileHeld) {
   sandbox.put("host0/short.bin", bytes);
   for (bool async : {false, true}) {
     SCOPED_TRACE(async ? "asynchronous" : "synchronous");
-    igDeviceArchive* archive = async ? static_cast<igDeviceArchive*>(asynchronous()) : synchronous();
-    if (async) archive->_bufferSize = 4096;
-    ASSERT_TRUE(archive->activate());
+    igDeviceArchive* archive = activated(async);
+    ASSERT_NE(archive, nullptr);
     igFileDescriptor* descriptor = open(async ? "async" : "sync", "short.bin");
     EXPECT_TRUE(sameBytes(readBytes(descriptor, 9000, 1000), bytes.substr(1000)));
     EXPECT_EQ(descriptor->_state, igFileDescriptor::kReady);
