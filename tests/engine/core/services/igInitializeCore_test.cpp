@@ -28,6 +28,7 @@
 #include "engine/core/services/igStatisticDataListList.h"
 #include "engine/core/services/igStringTable.h"
 #include "game/app/DefaultSettingsText.h"
+#include "tests/engine/core/services/igFreshCore.h"
 
 namespace Gap::Core {
 namespace {
@@ -90,11 +91,6 @@ int mismatchReports() {
       ++count;
   return count;
 }
-
-#define CHECK_THAT(condition)                      \
-  do {                                             \
-    if (!(condition)) findings += #condition "\n"; \
-  } while (false)
 
 TEST(InitializeCoreDeathTest, TheGameSettingsBuildTheCoreInOrder) {
   runInFreshProcess([] {
