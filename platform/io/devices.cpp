@@ -244,25 +244,39 @@ int resolvePath(const char* path, Leaf leaf, ResolvedPath& out) {
 
 int errorFromHostErrno(int error) {
   switch (error) {
-    case ENOENT: return SCE_ERROR_ERRNO_ENOENT;
-    case EBADF: return SCE_ERROR_ERRNO_EBADF;
+    case ENOENT:
+      return SCE_ERROR_ERRNO_ENOENT;
+    case EBADF:
+      return SCE_ERROR_ERRNO_EBADF;
     case EACCES:
     case EPERM:
-    case ELOOP: return SCE_ERROR_ERRNO_EACCES;
-    case EEXIST: return SCE_ERROR_ERRNO_EEXIST;
-    case ENODEV: return SCE_ERROR_ERRNO_ENODEV;
-    case ENOTDIR: return SCE_ERROR_ERRNO_ENOTDIR;
-    case EISDIR: return SCE_ERROR_ERRNO_EISDIR;
-    case EINVAL: return SCE_ERROR_ERRNO_EINVAL;
+    case ELOOP:
+      return SCE_ERROR_ERRNO_EACCES;
+    case EEXIST:
+      return SCE_ERROR_ERRNO_EEXIST;
+    case ENODEV:
+      return SCE_ERROR_ERRNO_ENODEV;
+    case ENOTDIR:
+      return SCE_ERROR_ERRNO_ENOTDIR;
+    case EISDIR:
+      return SCE_ERROR_ERRNO_EISDIR;
+    case EINVAL:
+      return SCE_ERROR_ERRNO_EINVAL;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return SCE_ERROR_ERRNO_ENOSPC;
-    case EROFS: return SCE_ERROR_ERRNO_EROFS;
-    case ENOTEMPTY: return SCE_ERROR_ERRNO_ENOTEMPTY;
-    case ENAMETOOLONG: return SCE_ERROR_ERRNO_ENAMETOOLONG;
+    case EFBIG:
+      return SCE_ERROR_ERRNO_ENOSPC;
+    case EROFS:
+      return SCE_ERROR_ERRNO_EROFS;
+    case ENOTEMPTY:
+      return SCE_ERROR_ERRNO_ENOTEMPTY;
+    case ENAMETOOLONG:
+      return SCE_ERROR_ERRNO_ENAMETOOLONG;
     case EMFILE:
-    case ENFILE: return SCE_KERNEL_ERROR_MFILE;
-    default: return SCE_ERROR_ERRNO_EIO;
+    case ENFILE:
+      return SCE_KERNEL_ERROR_MFILE;
+    default:
+      return SCE_ERROR_ERRNO_EIO;
   }
 }
 

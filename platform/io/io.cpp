@@ -160,10 +160,17 @@ SceOff seekLocked(Descriptor& descriptor, SceOff offset, int whence) {
   if (const int error = checkMedium(descriptor)) return error;
   int hostWhence;
   switch (whence) {
-    case PSP_SEEK_SET: hostWhence = SEEK_SET; break;
-    case PSP_SEEK_CUR: hostWhence = SEEK_CUR; break;
-    case PSP_SEEK_END: hostWhence = SEEK_END; break;
-    default: return SCE_ERROR_ERRNO_EINVAL;
+    case PSP_SEEK_SET:
+      hostWhence = SEEK_SET;
+      break;
+    case PSP_SEEK_CUR:
+      hostWhence = SEEK_CUR;
+      break;
+    case PSP_SEEK_END:
+      hostWhence = SEEK_END;
+      break;
+    default:
+      return SCE_ERROR_ERRNO_EINVAL;
   }
   const off_t position = ::lseek(descriptor.hostFd, static_cast<off_t>(offset), hostWhence);
   return position < 0 ? errorFromHostErrno(errno) : static_cast<SceOff>(position);

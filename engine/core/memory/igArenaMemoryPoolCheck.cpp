@@ -21,58 +21,112 @@ uint64_t roundUp64(uint64_t value, uint64_t unit) { return (value + unit - 1) / 
 
 const char* codeText(int code) {
   switch (code) {
-    case 3: return "(E3) Below used address range";
-    case 4: return "(E4) Above used address range";
-    case 5: return "(E5) Block size less than";
-    case 6: return "(E6) Corrupted header";
-    case 10: return "(E10) Corrupted header";
-    case 11: return "(E11) This block should be marked as free but it's not.";
-    case 12: return "(E12) Corrupted header";
-    case 13: return "(E13) Chunk size not aligned";
-    case 14: return "(E14) Misaligned, possibly corrupted header.";
-    case 15: return "(E15) Footer size doesn't match, possible corruption";
-    case 16: return "(E16) Block may be corrupted - not consolidated.";
-    case 17: return "(E17) Subsequent block may be corrupted - not consolidated.";
-    case 18: return "(E18) Corrupted free list forward link.";
-    case 19: return "(E19) Corrupted free list back link.";
-    case 20: return "(E20) Invalid marker size, possible corruption";
-    case 21: return "(E21) This block should be marked as in use but it's not.";
-    case 22: return "(E22) Corrupted free list.";
-    case 23: return "(E23) This block should be marked as in use but it's not.";
-    case 24: return "(E24) Block size too small, possible corruption";
-    case 25: return "(E25) Below used address range";
-    case 26: return "(E26) Above used address range";
-    case 27: return "(E27) Block size less than";
-    case 28: return "(E28) Corrupted header";
-    case 32: return "(E32) Corrupted header";
-    case 33: return "(E33) Block size too small - possible corruption";
-    case 34: return "(E34) Block not aligned properly";
-    case 35: return "(E35) Block size bad - possible corruption";
-    case 36: return "(E36) Block size bad - possible corruption";
-    case 37: return "(E37) Corrupted header";
-    case 38: return "(E38) Corrupted control structure - page size bad.";
-    case 39: return "(E39) Corrupted control structure - bad _maxFastBinSize.";
-    case 40: return "(E40) Corrupted control structure - all bins past _maxFastBinSize are not empty.";
-    case 41: return "(E41) Corrupted control structure - chunk doesn't belong in this bin.";
-    case 42: return "(E42) Corrupted control structure - expected some fast chunks.";
-    case 43: return "(E43) Corrupted control structure - not expecting any fast chunks.";
-    case 44: return "(E44) Corrupted control structure - bin should have been empty.";
-    case 45: return "(E45) Corrupted control structure - bin used bit should have been set.";
-    case 46: return "(E46) Corrupted block or free block list - bin block wrong size.";
-    case 47: return "(E47) Corrupted block or free block list - bad links or block size.";
-    case 59: return "(E59) Corrupted control structure.";
-    case 60: return "(E60) Corrupted block header.";
-    case 64: return "(E64) Corrupted block.";
-    case 65: return "(E65) Software error - unexpected block size.";
-    case 96: return "(E96) Corrupted free block link in block.";
-    default: return "";
+    case 3:
+      return "(E3) Below used address range";
+    case 4:
+      return "(E4) Above used address range";
+    case 5:
+      return "(E5) Block size less than";
+    case 6:
+      return "(E6) Corrupted header";
+    case 10:
+      return "(E10) Corrupted header";
+    case 11:
+      return "(E11) This block should be marked as free but it's not.";
+    case 12:
+      return "(E12) Corrupted header";
+    case 13:
+      return "(E13) Chunk size not aligned";
+    case 14:
+      return "(E14) Misaligned, possibly corrupted header.";
+    case 15:
+      return "(E15) Footer size doesn't match, possible corruption";
+    case 16:
+      return "(E16) Block may be corrupted - not consolidated.";
+    case 17:
+      return "(E17) Subsequent block may be corrupted - not consolidated.";
+    case 18:
+      return "(E18) Corrupted free list forward link.";
+    case 19:
+      return "(E19) Corrupted free list back link.";
+    case 20:
+      return "(E20) Invalid marker size, possible corruption";
+    case 21:
+      return "(E21) This block should be marked as in use but it's not.";
+    case 22:
+      return "(E22) Corrupted free list.";
+    case 23:
+      return "(E23) This block should be marked as in use but it's not.";
+    case 24:
+      return "(E24) Block size too small, possible corruption";
+    case 25:
+      return "(E25) Below used address range";
+    case 26:
+      return "(E26) Above used address range";
+    case 27:
+      return "(E27) Block size less than";
+    case 28:
+      return "(E28) Corrupted header";
+    case 32:
+      return "(E32) Corrupted header";
+    case 33:
+      return "(E33) Block size too small - possible corruption";
+    case 34:
+      return "(E34) Block not aligned properly";
+    case 35:
+      return "(E35) Block size bad - possible corruption";
+    case 36:
+      return "(E36) Block size bad - possible corruption";
+    case 37:
+      return "(E37) Corrupted header";
+    case 38:
+      return "(E38) Corrupted control structure - page size bad.";
+    case 39:
+      return "(E39) Corrupted control structure - bad _maxFastBinSize.";
+    case 40:
+      return "(E40) Corrupted control structure - all bins past _maxFastBinSize are not empty.";
+    case 41:
+      return "(E41) Corrupted control structure - chunk doesn't belong in this bin.";
+    case 42:
+      return "(E42) Corrupted control structure - expected some fast chunks.";
+    case 43:
+      return "(E43) Corrupted control structure - not expecting any fast chunks.";
+    case 44:
+      return "(E44) Corrupted control structure - bin should have been empty.";
+    case 45:
+      return "(E45) Corrupted control structure - bin used bit should have been set.";
+    case 46:
+      return "(E46) Corrupted block or free block list - bin block wrong size.";
+    case 47:
+      return "(E47) Corrupted block or free block list - bad links or block size.";
+    case 59:
+      return "(E59) Corrupted control structure.";
+    case 60:
+      return "(E60) Corrupted block header.";
+    case 64:
+      return "(E64) Corrupted block.";
+    case 65:
+      return "(E65) Software error - unexpected block size.";
+    case 96:
+      return "(E96) Corrupted free block link in block.";
+    default:
+      return "";
   }
 }
 
 // These block reports go out without the statistics block in front.
 bool withoutStatistics(int code) {
   switch (code) {
-    case 11: case 17: case 21: case 22: case 23: case 24: case 25: case 27: case 32: case 37:
+    case 11:
+    case 17:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 27:
+    case 32:
+    case 37:
       return true;
     default:
       return false;
@@ -281,8 +335,7 @@ void igArenaMemoryPool::suspectTopCheck(const char* label) {
   if (top == emptyTop()) return;
   const auto low = reinterpret_cast<uintptr_t>(_lowMemory);
   const auto high = reinterpret_cast<uintptr_t>(_highMemory);
-  if (top < low || top >= high || B::poolIndex(top) != _poolIndex ||
-      static_cast<uint64_t>(top) + topLength() > high) {
+  if (top < low || top >= high || B::poolIndex(top) != _poolIndex || static_cast<uint64_t>(top) + topLength() > high) {
     reportSuspect(label, top);
   }
 }
@@ -435,11 +488,12 @@ bool igArenaMemoryPool::walkArenaBlock(int index, uintptr_t start, uintptr_t end
   const uintptr_t first = start + ((4 - (start & 7)) & 7);
   if (first + 4 > end) return true;
   if (!B::prevInUse(first)) {
-    report("igArenaMemoryPool::checkHeap(E74): Arena (0x%x) corrupted.  First block should have had previous in use "
-           "bit set.",
-           "igArenaMemoryPool::trimArenaBlock(E80): Arena (0x%x) corrupted.  First block should have had previous in "
-           "use bit set.",
-           static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)));
+    report(
+        "igArenaMemoryPool::checkHeap(E74): Arena (0x%x) corrupted.  First block should have had previous in use "
+        "bit set.",
+        "igArenaMemoryPool::trimArenaBlock(E80): Arena (0x%x) corrupted.  First block should have had previous in "
+        "use bit set.",
+        static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)));
     return false;
   }
   int number = 0;
@@ -455,19 +509,21 @@ bool igArenaMemoryPool::walkArenaBlock(int index, uintptr_t start, uintptr_t end
     }
     if (bad) {
       if (trimming) {
-        reportError("igArenaMemoryPool::trimArenaBlock(E81): The block at 0x%x at block index %d chunk index %d has "
-                    "an invalid chunk size 0x%x.  Arena start is 0x%x, end is 0x%x",
-                    static_cast<unsigned>(block), index, number, length, static_cast<unsigned>(start),
-                    static_cast<unsigned>(end));
+        reportError(
+            "igArenaMemoryPool::trimArenaBlock(E81): The block at 0x%x at block index %d chunk index %d has "
+            "an invalid chunk size 0x%x.  Arena start is 0x%x, end is 0x%x",
+            static_cast<unsigned>(block), index, number, length, static_cast<unsigned>(start),
+            static_cast<unsigned>(end));
       } else if (mode == Walk::kCheck) {
-        reportError("igArenaMemoryPool::checkHeap(E75): The block at 0x%x at block index %d chunk index %d has an "
-                    "invalid chunk size 0x%x.",
-                    static_cast<unsigned>(block), index, number, length);
+        reportError(
+            "igArenaMemoryPool::checkHeap(E75): The block at 0x%x at block index %d chunk index %d has an "
+            "invalid chunk size 0x%x.",
+            static_cast<unsigned>(block), index, number, length);
       }
       return false;
     }
-    if (callback && callback(reinterpret_cast<void*>(B::user(block)), B::sizeField(block), blockInUse(block, end),
-                             userData) != 0) {
+    if (callback &&
+        callback(reinterpret_cast<void*>(B::user(block)), B::sizeField(block), blockInUse(block, end), userData) != 0) {
       return false;
     }
     block += length;
@@ -517,8 +573,7 @@ bool igArenaMemoryPool::checkHeap() {
 bool igArenaMemoryPool::appendArenaBlock(uintptr_t start, uint32_t size) {
   igArenaState* state = _arenaState;
   if (state->blockListCount + 2 > state->blockListCapacity) {
-    const int32_t capacity =
-        state->blockListCapacity < 0 ? 16 : state->blockListCapacity + 2;
+    const int32_t capacity = state->blockListCapacity < 0 ? 16 : state->blockListCapacity + 2;
     auto* list = static_cast<uint32_t*>(
         igSystemMemory::ensureInstance()->realloc(state->blockList, static_cast<size_t>(capacity) * sizeof(uint32_t)));
     if (!list) {
@@ -638,9 +693,8 @@ bool igArenaMemoryPool::trimTop(uint32_t pad, bool aggressive) {
   const int64_t length = topLength();
   int64_t release = page * ((length - pad - roundedSmallest() - 1 + page) / page - 1);
   if (!aggressive && _preSize) {
-    const int64_t limit = _dynamicSize > _preSize
-                              ? page * ((static_cast<int64_t>(_dynamicSize) + page - _preSize - 1) / page - 1)
-                              : 0;
+    const int64_t limit =
+        _dynamicSize > _preSize ? page * ((static_cast<int64_t>(_dynamicSize) + page - _preSize - 1) / page - 1) : 0;
     if (release > limit) release = limit;
   }
   if (aggressive) _poolPreSized = 0;

@@ -49,8 +49,8 @@
 #include "engine/core/services/igSoftwareAlarm.h"
 #include "engine/core/services/igStandardQueue.h"
 #include "engine/core/services/igStringAssetHashTable.h"
-#include "engine/core/services/igStringTable.h"
 #include "engine/core/services/igStringIntHashTable.h"
+#include "engine/core/services/igStringTable.h"
 #include "engine/core/services/igThread.h"
 #include "tests/engine/core/object/igObjectListTestSupport.h"
 
@@ -83,8 +83,7 @@ class CoreCatalogueTest : public testing::ObjectListTestBase {
           igSoftwareAlarm::getClassMeta(), igTestAssetManager::getClassMeta(), igAssetLoader::getClassMeta(),
           igAssetPager::getClassMeta(), igAssetRequestPool::getClassMeta(), igElfFile::getClassMeta(),
           igAssetPagerFifo::getClassMeta(), igTrackerScheduler::getClassMeta(), igFileRequestEvent::getClassMeta(),
-          igFileRequestEventList::getClassMeta(),
-          igEventTracker::getClassMeta()})
+          igFileRequestEventList::getClassMeta(), igEventTracker::getClassMeta()})
       ASSERT_NE(meta, nullptr);
     // So do the first objects of the thread and string services.
     static bool warmedUp = false;
@@ -119,7 +118,8 @@ class CoreCatalogueTest : public testing::ObjectListTestBase {
       if (auto* structure = dynamic_cast<igStructMetaField*>(field)) shape += " " + std::to_string(structure->_size);
       if (!field->_persistent) shape += " -persistent";
       igMetaField* typeInstance = field->getTypeInstance();
-      if (typeInstance && field->_resetMethod != typeInstance->_resetMethod) shape += " reset=" + std::to_string(field->_resetMethod);
+      if (typeInstance && field->_resetMethod != typeInstance->_resetMethod)
+        shape += " reset=" + std::to_string(field->_resetMethod);
       shapes += (i > from ? "; " : "") + shape;
     }
     return shapes;
@@ -333,7 +333,8 @@ TEST_F(CoreCatalogueTest, AssetProgramAndTrackerFieldsAreRegisteredInOrder) {
       {igEventTracker::getClassMeta(),
        "_flags Int; _eventTypeFilterFlags UnsignedInt; _memoryFieldFilterFlags UnsignedInt; "
        "_markerTypeFilterFlags UnsignedInt; _notificationTypeFilterFlags UnsignedInt; "
-       "_notificationCodeFilterFlags UnsignedInt; _capacity Int; _count Int; _detachAllocationsCounter Int -persistent; "
+       "_notificationCodeFilterFlags UnsignedInt; _capacity Int; _count Int; _detachAllocationsCounter Int "
+       "-persistent; "
        "_names ObjectRef>igStringTable +construct; _groups ObjectRef>igStringTable +construct; "
        "_classNames ObjectRef>igStringTable +construct; _memberNames ObjectRef>igStringTable +construct; "
        "_annotations ObjectRef>igStringTable +construct; _sourceFileNames ObjectRef>igStringTable +construct; "
@@ -368,15 +369,19 @@ TEST_F(CoreCatalogueTest, AssetProgramAndTrackerFieldsAreRegisteredInOrder) {
   struct Row {
     const char* name;
     int count;
-  } rows[] = {{"_eventFormatOffsets", 32},          {"_eventTypeNameOffsets", 32},
-              {"_markerTypeNameOffsets", 32},       {"_notificationTypeNameOffsets", 16},
-              {"_notificationCodeNameOffsets", 64}, {"_formatBuffer", 8196},
-              {"_eventTag", 256},                   {"_eventClassName", 256}};
+  } rows[] = {{"_eventFormatOffsets", 32},
+              {"_eventTypeNameOffsets", 32},
+              {"_markerTypeNameOffsets", 32},
+              {"_notificationTypeNameOffsets", 16},
+              {"_notificationCodeNameOffsets", 64},
+              {"_formatBuffer", 8196},
+              {"_eventTag", 256},
+              {"_eventClassName", 256}};
   for (const Row& row : rows) {
     igMetaField* field = tracker->getMetaFieldByName(row.name);
     ASSERT_NE(field, nullptr) << row.name;
     const int num = dynamic_cast<igIntArrayMetaField*>(field) ? static_cast<igIntArrayMetaField*>(field)->_num
-                                                               : static_cast<igCharArrayMetaField*>(field)->_num;
+                                                              : static_cast<igCharArrayMetaField*>(field)->_num;
     EXPECT_EQ(num, row.count) << row.name;
   }
 }
@@ -414,9 +419,9 @@ TEST_F(CoreCatalogueTest, AFreshEventTrackerHasItsDefaultsAndTables) {
   auto* tracker = static_cast<igEventTracker*>(create(igEventTracker::getClassMeta()));
   ASSERT_NE(tracker, nullptr);
   EXPECT_EQ(tracker->_flags, 0);
-  for (unsigned int filter : {tracker->_eventTypeFilterFlags, tracker->_memoryFieldFilterFlags,
-                              tracker->_markerTypeFilterFlags, tracker->_notificationTypeFilterFlags,
-                              tracker->_notificationCodeFilterFlags})
+  for (unsigned int filter :
+       {tracker->_eventTypeFilterFlags, tracker->_memoryFieldFilterFlags, tracker->_markerTypeFilterFlags,
+        tracker->_notificationTypeFilterFlags, tracker->_notificationCodeFilterFlags})
     EXPECT_EQ(filter, 0xFFFFFFFFu);
   EXPECT_EQ(tracker->_eventTagOffset, -1);
   EXPECT_EQ(tracker->_eventClassNameOffset, -1);
@@ -437,9 +442,8 @@ TEST_F(CoreCatalogueTest, AFreshEventTrackerHasItsDefaultsAndTables) {
 }
 
 TEST_F(CoreCatalogueTest, TheCoreRegistersItsFirstServiceClassesInOrder) {
-  const char* const order[] = {"igStackMemoryPool", "igUnsignedIntListNoClean",
-                               "igStringTable",     "igSymbolTable",      "igCallStackTable",
-                               "igCallStackTracer", "igLocationTable",    "igEventTracker"};
+  const char* const order[] = {"igStackMemoryPool", "igUnsignedIntListNoClean", "igStringTable",   "igSymbolTable",
+                               "igCallStackTable",  "igCallStackTracer",        "igLocationTable", "igEventTracker"};
   int previous = -1;
   for (const char* name : order) {
     igMetaObject* meta = igMetaObject::findMetaObject(name);
