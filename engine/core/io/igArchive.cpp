@@ -59,11 +59,10 @@ bool igArchive::activate() {
 }
 
 void igArchive::allocateBuffer(unsigned int size) {
-  // Without a size no buffer stays: one left from before would not match.
-  if (size == 0) freeBuffer();
+  // A buffer left from before would not match the new size.
+  freeBuffer();
   if (size != 0) {
     _bufferSize = static_cast<unsigned int>(alignSize(size));
-    freeBuffer();
     igMemoryPool* pool = getMemoryPool();
     if (pool)
       _buffer = pool->mallocAligned(_bufferSize + static_cast<unsigned int>(_alignment),
