@@ -624,17 +624,9 @@ void igPackedArchive::service() {
 void igPackedArchive::serviceStep() {
   igWorkItem* item = _workList->getItem(_workList->getCount() - 1);
   item->addRef();
+  // Its requests lie in order of their stored offsets: makeWorkList builds
+  // each set in that order.
   igFileDescriptorList* requests = item->_schedulerFileDescriptors;
-  // In order of their stored offsets (sets are built in that order).
-  for (int i = 1; i < requests->getCount(); ++i)
-    for (int j = 0; j < i; ++j)
-      if (getFileOffset(requests->getDescriptor(j)) > getFileOffset(requests->getDescriptor(j + 1))) {
-        igObject* swap = requests->get(j);
-        swap->addRef();
-        requests->set(j, requests->get(j + 1));
-        requests->set(j + 1, swap);
-        swap->release();
-      }
   igFileDescriptor* file = item->_archiveFileDescriptor;
   bool finished = false;
   if (!file) {
