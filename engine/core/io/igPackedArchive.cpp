@@ -533,7 +533,9 @@ void igPackedArchive::makeWorkList(igFileDescriptorList* requests) {
     members->append(descriptor);
     int j = i + 1;
     const uint64_t first = getFileOffset(descriptor);
-    for (; j < requests->getCount() && hasFile(descriptor); ++j) {
+    // Only a stored file gathers others into its set.
+    const bool stored = hasFile(descriptor);
+    for (; stored && j < requests->getCount(); ++j) {
       igFileDescriptor* candidate = requests->getDescriptor(j);
       if (!candidate || candidate->_size >= _bufferSize || !hasFile(candidate)) break;
       igFileDescriptor* last = members->getDescriptor(members->getCount() - 1);
