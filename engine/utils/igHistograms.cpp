@@ -19,10 +19,7 @@ void igRangeHistogram<T>::prepareBins() {
   constexpr int kBins = 2;
   // A file may carry a histogram without its list.
   if (!_bins) return;
-  if (_bins->_capacity < kBins)
-    _bins->setCountAndGrow(kBins, igIntList::kElementSize);
-  else
-    _bins->_count = kBins;
+  _bins->setCount(kBins, igIntList::kElementSize);
 }
 
 template class igRangeHistogram<int32_t>;
