@@ -367,9 +367,13 @@ int igEventTracker::addEvent(const igTrackerEvent* event, int skip) {
   int notificationText = -1;
   if (memory) {
     flags |= kRecordMemory;
-    if ((_flags & kCheckDoubleDeletion) && type == igTrackerEvent::kMemoryDeallocation) {
+    // The latest record of the address, looked up once for both uses below.
+    const bool checkDeletion = (_flags & kCheckDoubleDeletion) && type == igTrackerEvent::kMemoryDeallocation;
+    const bool sizeFromLatest =
+        size == 0 && (type == igTrackerEvent::kMemoryDeallocation || type == igTrackerEvent::kObjectDeallocation);
+    const int latest = checkDeletion || sizeFromLatest ? findAllocation(event->address) : -1;
+    if (checkDeletion) {
       int latestType = -1;
-      const int latest = findAllocation(event->address);
       if (latest >= 0 && getEventType(latest, &latestType) == 0 && latestType == igTrackerEvent::kMemoryDeallocation &&
           _annotations) {
         const int doubled = _annotations->findOrAddString("Double-deletion");
@@ -379,10 +383,7 @@ int igEventTracker::addEvent(const igTrackerEvent* event, int skip) {
         }
       }
     }
-    if (size == 0 && (type == igTrackerEvent::kMemoryDeallocation || type == igTrackerEvent::kObjectDeallocation)) {
-      const int latest = findAllocation(event->address);
-      if (latest >= 0) getEventSize(latest, &size);
-    }
+    if (sizeFromLatest && latest >= 0) getEventSize(latest, &size);
   } else if (type == igTrackerEvent::kMarker) {
     if (event->markerType != 0) flags |= kRecordMarkerType;
     if (event->markerValue != 0) flags |= kRecordMarkerValue;
