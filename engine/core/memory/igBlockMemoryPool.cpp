@@ -78,9 +78,7 @@ unsigned int igBlockMemoryPool::placementCost(unsigned int r, unsigned int b, un
 }
 
 void igBlockMemoryPool::count(unsigned int size, bool isAllocation) {
-  if (!_updateStatistics) return;
-  igUpdatePoolStatistics(this, size, size, isAllocation);
-  if (_updateGlobalStatistics) igUpdateGlobalPoolStatistics(size, size, isAllocation);
+  igCountPoolStatistics(this, size, size, isAllocation);
 }
 
 int igBlockMemoryPool::releaseDescriptor(int index, unsigned int* offset) {

@@ -47,34 +47,26 @@ void count(unsigned int size, unsigned int sizeWithOverhead, bool isAllocation, 
   }
 }
 
-void countInPool(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead, bool isAllocation) {
+}  // namespace
+
+void igUpdatePoolStatistics(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead, bool isAllocation) {
   count(size, sizeWithOverhead, isAllocation, pool->_localAllocated, pool->_localFreed, pool->_localNetAllocated,
         pool->_localNetAllocatedHigh, pool->_localAllocatedWithOverhead, pool->_localFreedWithOverhead,
         pool->_localNetAllocatedWithOverhead, pool->_localNetAllocatedWithOverheadHigh, pool->_localAllocationCount,
         pool->_localFreeCount, pool->_localNetAllocationCount, pool->_localNetAllocationCountHigh);
 }
 
-void countGlobally(unsigned int size, unsigned int sizeWithOverhead, bool isAllocation) {
+void igUpdateGlobalPoolStatistics(unsigned int size, unsigned int sizeWithOverhead, bool isAllocation) {
   igMemoryPool::GlobalStatistics& g = igMemoryPool::_globalStatistics;
   count(size, sizeWithOverhead, isAllocation, g.allocated, g.freed, g.netAllocated, g.netAllocatedHigh,
         g.allocatedWithOverhead, g.freedWithOverhead, g.netAllocatedWithOverhead, g.netAllocatedWithOverheadHigh,
         g.allocationCount, g.freeCount, g.netAllocationCount, g.netAllocationCountHigh);
 }
 
-}  // namespace
-
-void igUpdatePoolStatistics(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead, bool isAllocation) {
-  countInPool(pool, size, sizeWithOverhead, isAllocation);
-}
-
-void igUpdateGlobalPoolStatistics(unsigned int size, unsigned int sizeWithOverhead, bool isAllocation) {
-  countGlobally(size, sizeWithOverhead, isAllocation);
-}
-
 void igCountPoolStatistics(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead, bool isAllocation) {
   if (!pool->_updateStatistics) return;
-  countInPool(pool, size, sizeWithOverhead, isAllocation);
-  if (pool->_updateGlobalStatistics) countGlobally(size, sizeWithOverhead, isAllocation);
+  igUpdatePoolStatistics(pool, size, sizeWithOverhead, isAllocation);
+  if (pool->_updateGlobalStatistics) igUpdateGlobalPoolStatistics(size, sizeWithOverhead, isAllocation);
 }
 
 void igMemoryPool::resetStatistics(bool takeOutOfGlobal) {

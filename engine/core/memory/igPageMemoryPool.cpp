@@ -246,9 +246,7 @@ void igPageMemoryPool::returnPages(uintptr_t address, unsigned int size) {
 }
 
 void igPageMemoryPool::countPages(unsigned int size, bool isAllocation) {
-  if (!_updateStatistics) return;
-  igUpdatePoolStatistics(this, size, size, isAllocation);
-  if (_updateGlobalStatistics) igUpdateGlobalPoolStatistics(size, size, isAllocation);
+  igCountPoolStatistics(this, size, size, isAllocation);
 }
 
 // ---------------------------------------------------------------- the page map
