@@ -230,11 +230,16 @@ igAsset* igAssetManager::detachLogicalName(const igStringRef& logicalName, uint3
   const bool own = asset->_placeholderLogicalName.getString() && *asset->_placeholderLogicalName.getString();
   const igStringRef& name = own ? asset->_placeholderLogicalName : _catchallPlaceholderLogicalName;
   const uint32_t nameHash = own ? asset->_placeholderHashValue : _catchallPlaceholderHashValue;
-  igAsset* placeholder = findAsset(_logicalNameHashTable, name, nameHash);
+  pointAtPlaceholder(logicalName, hash, name, nameHash);
+  return asset;
+}
+
+void igAssetManager::pointAtPlaceholder(const igStringRef& logicalName, uint32_t hash,
+                                        const igStringRef& placeholderLogicalName, uint32_t placeholderHash) {
+  igAsset* placeholder = findAsset(_logicalNameHashTable, placeholderLogicalName, placeholderHash);
   if (!placeholder) placeholder = _defaultCatchallPlaceholder;
   touch(placeholder);
   pointLogicalName(logicalName, hash, placeholder);
-  return asset;
 }
 
 void igAssetManager::releaseLogicalName(const igStringRef& logicalName, uint32_t hash, bool remove) {
@@ -290,11 +295,7 @@ bool igAssetManager::requestAsset(const igStringRef& target, const igStringRef& 
       other->_state = igAssetRequest::kCancelled;
     }
   }
-  igAsset* placeholder =
-      findAsset(_logicalNameHashTable, placeholderLogicalName, igHashStringRef(placeholderLogicalName));
-  if (!placeholder) placeholder = _defaultCatchallPlaceholder;
-  touch(placeholder);
-  pointLogicalName(logicalName, nameHash, placeholder);
+  pointAtPlaceholder(logicalName, nameHash, placeholderLogicalName, igHashStringRef(placeholderLogicalName));
 
   const char* text = filename.getString();
   const char* dot = text ? std::strrchr(text, '.') : nullptr;

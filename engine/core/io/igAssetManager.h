@@ -149,6 +149,10 @@ class igAssetManager : public igObject {
   // Points the name at the asset, leaving the usage list of the asset it
   // pointed at before.
   void pointLogicalName(const igStringRef& logicalName, uint32_t hash, igAsset* asset);
+  // Points the name at the placeholder asset of the placeholder name (the
+  // catch-all placeholder when none), touched.
+  void pointAtPlaceholder(const igStringRef& logicalName, uint32_t hash, const igStringRef& placeholderLogicalName,
+                          uint32_t placeholderHash);
   // The class the asset pool grows with.
   igMetaObject* assetMeta();
   // The pending request of the file that has not ended (a cancelled one
