@@ -85,6 +85,12 @@ void addSortedName(igStringRefList* names, const igStringRef& name) {
   names->insert(index, name);
 }
 
+// The request's pool has the memory the request needs free.
+bool poolHasRoomFor(const igAssetRequest* request) {
+  igMemoryPool* pool = request->_assetMemoryPool;
+  return (pool ? pool->getAvailable() : 0) >= request->_requiredNativeMemorySize;
+}
+
 bool isEndState(int state) {
   return state == igAssetRequest::kFinished || state == igAssetRequest::kCancelled || state == igAssetRequest::kError;
 }
@@ -380,9 +386,7 @@ void igAssetManager::acquireMemory(igAssetRequest* request) {
 }
 
 void igAssetManager::serviceWaitingForMemory(igAssetRequest* request) {
-  igMemoryPool* pool = request->_assetMemoryPool;
-  const unsigned int available = pool ? pool->getAvailable() : 0;
-  if (available >= request->_requiredNativeMemorySize) {
+  if (poolHasRoomFor(request)) {
     acquireMemory(request);
     return;
   }
@@ -395,9 +399,7 @@ void igAssetManager::serviceWaitingForMemory(igAssetRequest* request) {
 }
 
 void igAssetManager::serviceWaitingForPaging(igAssetRequest* request) {
-  igMemoryPool* pool = request->_assetMemoryPool;
-  const unsigned int available = pool ? pool->getAvailable() : 0;
-  if (available >= request->_requiredNativeMemorySize) {
+  if (poolHasRoomFor(request)) {
     acquireMemory(request);
     return;
   }
