@@ -100,9 +100,7 @@ int igDataPumpVec3fLinearInterface::evaluate(int64_t time) {
     _tmp = a;
     return 1;
   }
-  const igVec3f b = _source->getValue(keys.secondIndex);
-  const float f = fraction(keys);
-  _tmp.set(lerp(a.x, b.x, f), lerp(a.y, b.y, f), lerp(a.z, b.z, f));
+  igVec3f::lerp(_tmp, a, _source->getValue(keys.secondIndex), fraction(keys));
   return 1;
 }
 
