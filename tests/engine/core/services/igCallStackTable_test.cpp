@@ -74,7 +74,10 @@ TEST_F(CallStackTest, AStackWithoutItsZeroWordIsNotRead) {
   EXPECT_EQ(table->getStack(0), nullptr);
   EXPECT_EQ(table->find(two), -1);
   EXPECT_EQ(table->getCount(), 0);
+  // Rebuilding the index reads no further and finds the stack no more.
   table->rebuildHashIndex(8);
+  EXPECT_EQ(table->find(two), -1);
+  EXPECT_EQ(table->getStack(0), nullptr);
 }
 
 TEST_F(CallStackTest, TheTracerCapturesTheEmptyStack) {
