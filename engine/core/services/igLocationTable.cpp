@@ -102,9 +102,9 @@ int igLocationTable::lookup(unsigned int address, char* symbol, int symbolSize, 
   return getLocation(index, nullptr, symbol, symbolSize, offset, file, fileSize, line);
 }
 
+// add already answers the entry of an address it holds.
 int igLocationTable::findOrAdd(unsigned int address, const char* symbol, int offset, const char* file, int line) {
-  const int index = findIndex(address);
-  return index >= 0 ? index : add(address, symbol, offset, file, line);
+  return add(address, symbol, offset, file, line);
 }
 
 int igLocationTable::add(unsigned int address, const char* symbol, int offset, const char* file, int line) {
