@@ -165,12 +165,7 @@ void igEventTracker::allocate() {
     _callStacks->setHashCapacity(4096);
     _callStacks->initialize();
   }
-  char symbol[igCallStackTracer::kSymbolSize];
-  char file[igCallStackTracer::kSymbolSize];
-  int offset = 0;
-  int line = 0;
-  if (_locations && _callStackTracer &&
-      _callStackTracer->canSymbolize(0, symbol, sizeof symbol - 1, &offset, file, sizeof file - 1, &line)) {
+  if (_locations && tracerSymbolizes()) {
     _locations->setCapacity(16384);
     _locations->setHashCapacity(16384);
     _locations->initialize();
@@ -194,13 +189,7 @@ void igEventTracker::deallocate() {
   _eventTagOffset = -1;
   _eventClassNameOffset = -1;
   if (_callStacks) _callStacks->clear();
-  char symbol[igCallStackTracer::kSymbolSize];
-  char file[igCallStackTracer::kSymbolSize];
-  int offset = 0;
-  int line = 0;
-  if (_locations && _callStackTracer &&
-      _callStackTracer->canSymbolize(0, symbol, sizeof symbol - 1, &offset, file, sizeof file - 1, &line))
-    _locations->clear();
+  if (_locations && tracerSymbolizes()) _locations->clear();
   if (_eventRecords) {
     _eventRecords->setCount(0, igCharList::kElementSize);
     _eventRecords->setCapacity(0, igCharList::kElementSize);
@@ -249,6 +238,15 @@ void igEventTracker::setLocking(bool on) {
   }
   _lock->release();
   _lock = nullptr;
+}
+
+bool igEventTracker::tracerSymbolizes() const {
+  char symbol[igCallStackTracer::kSymbolSize];
+  char file[igCallStackTracer::kSymbolSize];
+  int offset = 0;
+  int line = 0;
+  return _callStackTracer &&
+         _callStackTracer->canSymbolize(0, symbol, sizeof symbol - 1, &offset, file, sizeof file - 1, &line);
 }
 
 void igEventTracker::lock() {

@@ -227,6 +227,9 @@ class igEventTracker : public igObject {
   // record.
   igEventRecordReader memoryRecordReader(int offset, uint32_t* address) const;
   int slotCount() const;
+  // Whether the tracer can symbolize at all (one is set, a provider is
+  // installed and accepts); the location table is only kept then.
+  bool tracerSymbolizes() const;
   // The offset of record number `first` (-1 when there is none).
   int skipRecords(int first);
   // The record of the slot when it reads and is of a live type.

@@ -26,16 +26,6 @@ bool isLiveType(int type) {
          type != igTrackerEvent::kObjectDetach && type != igTrackerEvent::kObjectDeallocation;
 }
 
-// Whether the tracer can symbolize at all (a provider is installed and
-// accepts).
-bool tracerSymbolizes(igCallStackTracer* tracer) {
-  char symbol[igCallStackTracer::kSymbolSize];
-  char file[igCallStackTracer::kSymbolSize];
-  int offset = 0;
-  int line = 0;
-  return tracer && tracer->canSymbolize(0, symbol, sizeof symbol - 1, &offset, file, sizeof file - 1, &line);
-}
-
 constexpr int kPrintPiece = 128;
 
 }  // namespace
@@ -319,7 +309,7 @@ void igEventTracker::printUnreferencedLeaks() {
 }
 
 void igEventTracker::releaseAllocationsFrom(const char* text) {
-  if (!text || !tracerSymbolizes(_callStackTracer)) return;
+  if (!text || !tracerSymbolizes()) return;
   char symbol[igCallStackTracer::kSymbolSize];
   int offset = 0;
   int line = 0;
@@ -361,7 +351,7 @@ int igEventTracker::lookupSymbol(unsigned int address, char* symbol, int symbolS
     result = 0;
   } else if (_callStackTracer) {
     const bool viaTable = _locations && _locations->isEnabled();
-    const bool asked = !viaTable || tracerSymbolizes(_callStackTracer);
+    const bool asked = !viaTable || tracerSymbolizes();
     const int answer =
         _callStackTracer->symbolize(address, foundSymbol, size, &foundOffset, foundFile, size, &foundLine);
     if (asked) {
