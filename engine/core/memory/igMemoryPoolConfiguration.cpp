@@ -57,9 +57,7 @@ thread_local int buildDepth = 0;
 
 class BuildStep {
  public:
-  BuildStep(const igMemoryPoolContext* context, int handle) {
-    for (int i = 0; i < buildDepth; ++i)
-      if (slotsInBuilding[i].context == context && slotsInBuilding[i].handle == handle) _cycle = true;
+  BuildStep(const igMemoryPoolContext* context, int handle) : _cycle(isBuilding(context, handle)) {
     if (_cycle || buildDepth >= kMaxBuildDepth) return;
     slotsInBuilding[buildDepth++] = {context, handle};
     _entered = true;
