@@ -111,19 +111,16 @@ int igObjectDirEntry::allocateRef(igIGBFile* file) {
 
 void igObjectDirEntry::readRefDataLegacy(igIGBFile* file) { readRefData(file); }
 
-void igObjectDirEntry::readRefData(igIGBFile* file) {
+void igObjectDirEntry::readRefData(igIGBFile* file) { readRecord(file, false); }
+
+void igObjectDirEntry::readRefDataCached(igIGBFile* file) { readRecord(file, true); }
+
+void igObjectDirEntry::readRecord(igIGBFile* file, bool cached) {
   igObject* object = getObject();
   igMetaObject* meta = object ? object->getMeta() : nullptr;
   // Classes that are not persistent have no records.
   if (!meta || !meta->_persistent) return;
-  if (!file->readObjectRecord(object, _typeMetaIndex)) file->_hasCriticalFailure = true;
-}
-
-void igObjectDirEntry::readRefDataCached(igIGBFile* file) {
-  igObject* object = getObject();
-  igMetaObject* meta = object ? object->getMeta() : nullptr;
-  if (!meta || !meta->_persistent) return;
-  if (!file->readObjectRecord(object, _typeMetaIndex, true)) file->_hasCriticalFailure = true;
+  if (!file->readObjectRecord(object, _typeMetaIndex, cached)) file->_hasCriticalFailure = true;
 }
 
 void igObjectDirEntry::initializeRef(bool withClass) {

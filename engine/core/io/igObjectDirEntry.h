@@ -65,6 +65,11 @@ class igObjectDirEntry : public igDirEntry {
   int _typeMetaIndex;
   // -1: the default pool.
   int _memoryPoolHandle;
+
+ private:
+  // The object's record, through the file's cached field lists with
+  // `cached`.
+  void readRecord(igIGBFile* file, bool cached);
 };
 
 static_assert(sizeof(igObjectDirEntry) == 52, "igDirEntry and six words");
