@@ -50,7 +50,7 @@ F* cells(Core::igDataList* table) {
 
 template <class F>
 void setCell(Core::igDataList* table, int cell, F f) {
-  if (table && table->getCount() > 0 && cell >= 0 && cell < table->getCount()) cells<F>(table)[cell] = f;
+  if (table && cell >= 0 && cell < table->getCount()) cells<F>(table)[cell] = f;
 }
 
 template <class F>
