@@ -319,6 +319,7 @@ TEST(TrackerSchedulerTime, EntriesAreStampedWithTheCoreTimersNanoseconds) {
     std::vector<igLoggedEvent> events;
     std::string text = std::string(tracker->_lineList->get(0).getString()) + tracker->_lineList->get(1).getString();
     if (std::string fault = readEvents(text, events); !fault.empty()) return fault;
+    if (events.size() != 2) return "the log holds " + std::to_string(events.size()) + " entries, not 2";
     const long long step = std::stoll(events[1].time) - std::stoll(events[0].time);
     platform::kernel::useRealClock();
     return step == 5000 ? "" : "the entries lie " + std::to_string(step) + " ns apart, not 5000";
