@@ -107,7 +107,9 @@ TEST(PoolContextEventsDeathTest, WithoutShowLeaksNoLeakIsReportedAndTrackersStil
     std::string findings;
     igMemoryPoolContext* main = igMemoryPoolContext::getMainContext();
     allocate(kIGMemoryPoolHandleUser3, 2, 2);
-    CHECK_THAT(trackerOf(kIGMemoryPoolHandleUser3) != nullptr);
+    // There are leaks to report: the count stays 0 only because it is off.
+    igEventTracker* own = trackerOf(kIGMemoryPoolHandleUser3);
+    CHECK_THAT(own != nullptr && own->getLeakCount() == 2);
     CHECK_THAT(main->reportLeaks() == 0);
     CHECK_THAT(trackerOf(kIGMemoryPoolHandleUser3) == nullptr);
     CHECK_THAT(trackerOf(kIGMemoryPoolHandleDefault) == nullptr);
