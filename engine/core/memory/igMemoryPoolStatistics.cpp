@@ -210,6 +210,13 @@ igTrackerEvent poolEvent(igMemoryPool* pool, int type, const void* block, unsign
   return event;
 }
 
+// The sizes of a set of blocks added up.
+unsigned int sizeSum(const unsigned int* sizes, int count) {
+  unsigned int sum = 0;
+  for (int i = 0; i < count; ++i) sum += sizes[i];
+  return sum;
+}
+
 bool isRelease(int type) {
   return type == igTrackerEvent::kMemoryDetach || type == igTrackerEvent::kMemoryDeallocation ||
          type == igTrackerEvent::kObjectDetach || type == igTrackerEvent::kObjectDeallocation;
@@ -354,10 +361,8 @@ int igMemoryPool::mallocMultipleTracked(int count, const unsigned int* sizes, vo
                                         int depth) {
   const int result = mallocMultiple(count, sizes, out);
   if (result == 0 && _eventTracker && count > 0) {
-    unsigned int sum = 0;
-    for (int i = 0; i < count; ++i) sum += sizes[i];
-    igTrackerEvent event =
-        poolEvent(this, igTrackerEvent::kMemoryAllocation, out[0], sum, getAlignment(), group, annotation, file, line);
+    igTrackerEvent event = poolEvent(this, igTrackerEvent::kMemoryAllocation, out[0], sizeSum(sizes, count),
+                                     getAlignment(), group, annotation, file, line);
     trackEvent(&event, categoryMask, depth + 1);
   }
   return result;
@@ -369,10 +374,8 @@ int igMemoryPool::mallocMultipleAlignedTracked(int count, const unsigned int* si
                                                unsigned int categoryMask, int depth) {
   const int result = mallocMultipleAligned(count, sizes, out, alignments);
   if (result == 0 && _eventTracker && count > 0) {
-    unsigned int sum = 0;
-    for (int i = 0; i < count; ++i) sum += sizes[i];
-    igTrackerEvent event =
-        poolEvent(this, igTrackerEvent::kMemoryAllocation, out[0], sum, 0, group, annotation, file, line);
+    igTrackerEvent event = poolEvent(this, igTrackerEvent::kMemoryAllocation, out[0], sizeSum(sizes, count), 0, group,
+                                     annotation, file, line);
     trackEvent(&event, categoryMask, depth + 1);
   }
   return result;
