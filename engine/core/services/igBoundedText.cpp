@@ -15,6 +15,10 @@ const char* igTableText(const igStringTable* table, int offset) {
   return std::memchr(text, '\0', static_cast<size_t>(count - offset)) ? text : nullptr;
 }
 
+int igInternText(igStringTable* table, const char* text) {
+  return table && text && *text ? table->findOrAddString(text) : -1;
+}
+
 void igCopyText(char* out, int size, const char* text) {
   if (!out || size <= 0) return;
   if (!text) text = "";

@@ -11,6 +11,10 @@ class igStringTable;
 // else null.
 const char* igTableText(const igStringTable* table, int offset);
 
+// The offset of the text in the table, entered there when missing; -1 for
+// no table or a null or empty text.
+int igInternText(igStringTable* table, const char* text);
+
 // Copies at most size - 1 characters and a zero byte (nothing for size 0);
 // null copies as the empty text.
 void igCopyText(char* out, int size, const char* text);

@@ -40,11 +40,6 @@ const char* const kEventTypeNames[15] = {"kEventTypeAny",       "kMemoryAllocati
 const char* eventTypeName(int type) { return type < 15 ? kEventTypeNames[type] : "kCustom"; }
 const char* markerTypeName(int type) { return type < 16 ? kMarkerTypeNames[type] : "kMarkerTypeUser"; }
 
-// The offset of the name in the table (entered there when missing); -1 for
-// the empty name or no table.
-int currentNameOffset(igStringTable* table, const char* name) {
-  return name[0] && table ? table->findOrAddString(name) : -1;
-}
 const char* notificationTypeName(int type) {
   static const char* const kNames[4] = {"", "Informational", "Warning", "Error"};
   return type < 4 ? kNames[type] : "kNotificationTypeUser";
@@ -258,8 +253,8 @@ void igEventTracker::unlock() {
 }
 
 void igEventTracker::reinternCurrentNames() {
-  if (_groups) _eventTagOffset = currentNameOffset(_groups, _eventTag);
-  if (_classNames) _eventClassNameOffset = currentNameOffset(_classNames, _eventClassName);
+  if (_groups) _eventTagOffset = igInternText(_groups, _eventTag);
+  if (_classNames) _eventClassNameOffset = igInternText(_classNames, _eventClassName);
 }
 
 void igEventTracker::setCurrentName(char* name, int* offset, igStringTable* table, const char* text) {
@@ -267,7 +262,7 @@ void igEventTracker::setCurrentName(char* name, int* offset, igStringTable* tabl
   if (!(_flags & kBusy)) {
     _flags |= kBusy;
     igCopyText(name, kNameBufferSize, text);
-    *offset = currentNameOffset(table, name);
+    *offset = igInternText(table, name);
     _flags &= ~kBusy;
   }
   unlock();
@@ -318,8 +313,7 @@ int igEventTracker::addEvent(const igTrackerEvent* event, int skip) {
   // Enters the text in the table, setting the flag when it has an offset
   // there; -1 for no text or no table.
   auto enter = [&](igStringTable* table, const char* text, unsigned int flag) {
-    if (!hasText(text) || !table) return -1;
-    const int offset = table->findOrAddString(text);
+    const int offset = igInternText(table, text);
     if (offset >= 0) flags |= flag;
     return offset;
   };
@@ -353,7 +347,7 @@ int igEventTracker::addEvent(const igTrackerEvent* event, int skip) {
       customValues[i] = static_cast<int>(event->customValues[i]);
       if (kind == igTrackerEvent::kCustomString) {
         const char* text = event->getCustomString(i);
-        customValues[i] = hasText(text) && _annotations ? _annotations->findOrAddString(text) : -1;
+        customValues[i] = igInternText(_annotations, text);
       }
     }
   }

@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kEntryWords = 5;
 
-int internName(igStringTable* table, const char* text) {
-  return table && text && *text ? table->findOrAddString(text) : -1;
-}
-
 }  // namespace
 
 IG_FIELDS(igLocationTable) = {
@@ -112,8 +108,8 @@ int igLocationTable::add(unsigned int address, const char* symbol, int offset, c
   if (found >= 0) return found;
   if (!_locations) return -1;
   const unsigned int words[kEntryWords] = {
-      address, static_cast<unsigned int>(internName(_symbolNames, symbol)), static_cast<unsigned int>(offset),
-      static_cast<unsigned int>(internName(_sourceFileNames, file)), static_cast<unsigned int>(line)};
+      address, static_cast<unsigned int>(igInternText(_symbolNames, symbol)), static_cast<unsigned int>(offset),
+      static_cast<unsigned int>(igInternText(_sourceFileNames, file)), static_cast<unsigned int>(line)};
   const int count = _locations->getCount();
   if (count > INT_MAX - kEntryWords) return -1;
   const int capacity = _locations->getCapacity();
