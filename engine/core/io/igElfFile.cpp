@@ -1,6 +1,7 @@
 #include "engine/core/io/igElfFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -262,10 +263,7 @@ int igElfFile::fail(const char* format) {
 }
 
 bool igElfFile::needsSwap() const {
-  const uint32_t probe = 0x1234;
-  uint8_t first;
-  std::memcpy(&first, &probe, 1);
-  const uint8_t own = first == 0x12 ? kDataBigEndian : kDataLittleEndian;
+  const uint8_t own = std::endian::native == std::endian::big ? kDataBigEndian : kDataLittleEndian;
   return _header.e_ident[kDataIndex] != own;
 }
 
