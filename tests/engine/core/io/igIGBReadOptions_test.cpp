@@ -172,6 +172,9 @@ std::string blindFile(const std::vector<int16_t>& ownDescriptors, int ownValues,
 TEST(IGBReadOptionsTest, TheOptionsComeFromTheCoreSettings) {
   igRunInFreshCore([] {
     std::string findings;
+    // After a read, as the options are taken then.
+    int result = 0;
+    igbgen::releaseReadDirectory(igReadIGBBytes(std::string(), &result));
     if (igIGBFile::_blindObjects || igIGBFile::_overrideCacheMetaInfo || !igIGBFile::_cacheMetaInfoOption)
       findings += "the defaults are blindObjects false, overrideCacheMetaInfo false, cacheMetaInfo true\n";
     return findings;
