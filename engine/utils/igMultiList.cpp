@@ -167,12 +167,8 @@ void igMultiList::setCount(int n) {
 }
 
 void igMultiList::clearElement(int row) {
-  igMetaObject* refKind = igRefMetaField::getClassMeta();
-  for (int i = 0; i < getStreamCount(); ++i) {
-    auto* type = static_cast<igMetaField*>(_typeList->get(i));
-    if (type->isOfType(refKind)) static_cast<igRefMetaField*>(type)->releaseReference(elementAddress(i, row));
-    std::memset(elementAddress(i, row), 0, elementSize(i));
-  }
+  destructRange(row, row);
+  for (int i = 0; i < getStreamCount(); ++i) std::memset(elementAddress(i, row), 0, elementSize(i));
 }
 
 void igMultiList::insertAt(int row) {
