@@ -146,10 +146,7 @@ void igLocationTable::rebuildHashIndex(int size) {
     igFreeHashSlots(_hashIndex);
     return;
   }
-  if (!_hashIndex) {
-    _hashIndex = igIntListNoClean::instantiateFromPool(getMemoryPool());
-    if (!_hashIndex) return;
-  }
+  if (!igHashSlotList(_hashIndex, size, getMemoryPool())) return;
   igFillHashSlots(_hashIndex, size, _hashCapacity, [&] {
     for (int i = 0, count = getCount(); i < count; ++i)
       if (!placeInSlots(entry(i)[0], i)) return false;
