@@ -535,16 +535,20 @@ void igPackedArchive::makeWorkList(igFileDescriptorList* requests) {
     const uint64_t first = getFileOffset(descriptor);
     // Only a stored file gathers others into its set.
     const bool stored = hasFile(descriptor);
+    // The stored place of the set's last file so far.
+    uint64_t lastOffset = first;
+    uint64_t lastSize = getStoredFileSize(descriptor);
     for (; stored && j < requests->getCount(); ++j) {
       igFileDescriptor* candidate = requests->getDescriptor(j);
       if (!candidate || candidate->_size >= _bufferSize || !hasFile(candidate)) break;
-      igFileDescriptor* last = members->getDescriptor(members->getCount() - 1);
-      const uint64_t lastOffset = getFileOffset(last);
       const uint64_t offset = getFileOffset(candidate);
+      const uint64_t size = getStoredFileSize(candidate);
       const uint64_t gap = offset - lastOffset;
-      const bool after = offset > lastOffset && (gap <= _fileDistanceLimit || gap == getStoredFileSize(last));
-      if (!after || offset + getStoredFileSize(candidate) - first > _bufferSize) break;
+      const bool after = offset > lastOffset && (gap <= _fileDistanceLimit || gap == lastSize);
+      if (!after || offset + size - first > _bufferSize) break;
       members->append(candidate);
+      lastOffset = offset;
+      lastSize = size;
     }
     if (!buildPackedWorkSet(members))
       for (int m = 0; m < members->getCount(); ++m) {
