@@ -6,6 +6,7 @@
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igBoundedText.h"
 #include "engine/core/services/igStringTable.h"
 
 namespace Gap::Core {
@@ -150,8 +151,8 @@ int igSymbolTable::findOrAddSymbol(const char* name, uint32_t address, uint32_t 
 
 int igSymbolTable::addSymbol(const char* name, uint32_t address, uint32_t size, const char* file) {
   if (!isComplete()) return -1;
-  const int nameOffset = name && *name ? _symbolNames->findOrAddString(name) : -1;
-  const int fileOffset = file && *file ? _sourceFileNames->findOrAddString(file) : -1;
+  const int nameOffset = igInternText(_symbolNames, name);
+  const int fileOffset = igInternText(_sourceFileNames, file);
   const int words = _symbols->getCount();
   if (words > INT_MAX - kWordsPerSymbol) return -1;
   const int capacity = _symbols->getCapacity();
