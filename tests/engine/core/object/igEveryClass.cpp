@@ -220,7 +220,6 @@
 #include "engine/core/services/igXmlNodeIterator.h"
 #include "engine/core/services/igXmlNodeList.h"
 #include "engine/core/services/igXmlSequenceIterator.h"
-#include "engine/gfx/context/igVisualContext.h"
 #include "tests/engine/core/services/igFreshCore.h"
 
 namespace Gap::Core::testing {
@@ -487,17 +486,12 @@ const igMetaGetter kCoreClasses[] = {
     &igXmlSequenceIterator::getClassMeta,
 };
 
-// The graphics library's classes.
-const igMetaGetter kGfxClasses[] = {
-    &Gfx::igVisualContext::getClassMeta,
-};
-
 }  // namespace
 
 const std::vector<igLibraryClasses>& igEveryLibrary() {
   static const std::vector<igLibraryClasses> libraries = {
       {"core", kCoreClasses, static_cast<int>(std::size(kCoreClasses))},
-      {"gfx", kGfxClasses, static_cast<int>(std::size(kGfxClasses))},
+      igGfxLibraryClasses(),
       igMathLibraryClasses(),
       igUtilsLibraryClasses(),
   };

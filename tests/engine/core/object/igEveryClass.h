@@ -26,8 +26,10 @@ struct igLibraryClasses {
 // The libraries, in link order.
 const std::vector<igLibraryClasses>& igEveryLibrary();
 
-// The lists of the libraries above the core and graphics, each in a file of
-// its own beside this one (igEveryMathClass.cpp, igEveryUtilsClass.cpp).
+// The lists of the libraries above the core, each in a file of its own
+// beside this one (igEveryGfxClass.cpp, igEveryMathClass.cpp,
+// igEveryUtilsClass.cpp).
+igLibraryClasses igGfxLibraryClasses();
 igLibraryClasses igMathLibraryClasses();
 igLibraryClasses igUtilsLibraryClasses();
 
