@@ -1,0 +1,53 @@
+#include "engine/gfx/image/igImageRows.h"
+
+#include <cstring>
+
+#include "engine/gfx/image/igImage.h"
+
+namespace Gap::Gfx {
+
+void packIndex8To4(unsigned char* destination, const unsigned char* source, int count, int) {
+  const int pairs = count / 2;
+  for (int k = 0; k < pairs; ++k) {
+    destination[k] = static_cast<unsigned char>((source[2 * k] & 15) | (source[2 * k + 1] & 15) << 4);
+  }
+  if (count > 0 && count % 2 != 0) destination[pairs] = static_cast<unsigned char>((source[count - 1] & 15) << 4);
+}
+
+void unpackIndex4To8(unsigned char* destination, const unsigned char* source, int count, int) {
+  if (count <= 0) return;
+  const int pairs = count / 2;
+  if (count % 2 != 0) destination[count - 1] = static_cast<unsigned char>(source[pairs] >> 4);
+  for (int k = pairs - 1; k >= 0; --k) {
+    const unsigned char both = source[k];
+    destination[2 * k + 1] = static_cast<unsigned char>(both >> 4);
+    destination[2 * k] = static_cast<unsigned char>(both & 15);
+  }
+}
+
+void copyRow(unsigned char* destination, const unsigned char* source, int count, int) {
+  if (destination != source && count > 0) std::memmove(destination, source, static_cast<size_t>(count));
+}
+
+void copyRowHalf(unsigned char* destination, const unsigned char* source, int count, int) {
+  copyRow(destination, source, count / 2, 0);
+}
+
+void resampleRow(unsigned char* destination, int width, const unsigned char* source, int sourceWidth,
+                 int bytesPerPixel) {
+  const float ratio = static_cast<float>(sourceWidth) / static_cast<float>(width);
+  for (int j = 0; j < width; ++j) {
+    const int from = igImage::scaleIndex(j, sourceWidth, ratio);
+    std::memcpy(destination + j * bytesPerPixel, source + from * bytesPerPixel, static_cast<size_t>(bytesPerPixel));
+  }
+}
+
+void swapBytes16(unsigned char* data, int count) {
+  for (int k = 0; k < count; ++k) {
+    const unsigned char low = data[2 * k];
+    data[2 * k] = data[2 * k + 1];
+    data[2 * k + 1] = low;
+  }
+}
+
+}  // namespace Gap::Gfx
