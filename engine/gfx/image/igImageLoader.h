@@ -3,7 +3,7 @@
 // extension) and released afterwards. Abstract: each file kind derives.
 #pragma once
 
-#include "engine/core/object/igObject.h"
+#include "engine/core/object/igRegistration.h"
 
 namespace Gap::Gfx {
 

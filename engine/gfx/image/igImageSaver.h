@@ -2,7 +2,7 @@
 // and released afterwards. Abstract: each file kind derives.
 #pragma once
 
-#include "engine/core/object/igObject.h"
+#include "engine/core/object/igRegistration.h"
 
 namespace Gap::Gfx {
 
