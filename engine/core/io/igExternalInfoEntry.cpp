@@ -24,7 +24,7 @@ int igExternalInfoEntry::allocateRef(igIGBFile* file) {
   if (externals && _directoryIndex >= 0 && _directoryIndex < externals->getCount())
     external = static_cast<igDirectory*>(externals->get(_directoryIndex));
   igInfo* info = external ? external->getInfo(_infoName.getString()) : nullptr;
-  igObject* object = info ? info->findReference(_key.getString()) : nullptr;
+  igObject* object = info ? info->findReference(_key.getString(), file) : nullptr;
   if (_index >= 0 && _index < file->getEntryCount())
     file->setRef(_index, object);
   else

@@ -54,7 +54,7 @@ bool igInfo::exportReference(igDirectory* directory, igObject* object) {
   return false;
 }
 
-igObject* igInfo::findReference(const char* key) {
+igObject* igInfo::findReference(const char* key, igDirectory*) {
   if (!key) return nullptr;
   const char* fieldName = key;
   if (std::strncmp(key, kThisPrefix, kThisPrefixLength) == 0) {

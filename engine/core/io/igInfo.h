@@ -23,8 +23,10 @@ class igInfo : public igNamedObject {
   virtual bool exportReference(igDirectory* directory, igObject* object);
   // The reverse of exportReference: the info itself for "__this_" and its
   // name, else the value of the field named by the key (after a "__this_"
-  // prefix, the rest); null for a null key or no such field.
-  virtual igObject* findReference(const char* key);
+  // prefix, the rest); null for a null key or no such field. `directory`
+  // is the file being read that refers to the object (null when none); the
+  // infos that load what they give relative to that file read it.
+  virtual igObject* findReference(const char* key, igDirectory* directory);
   // Does nothing here; kept so that subclasses' slots stay in place.
   virtual void userInfoOperation();
 

@@ -22,14 +22,14 @@ bool igNamedObjectInfo::exportReference(igDirectory* directory, igObject* object
   return directory && directory->addExternalInfoEntry(this, name ? name : "", object);
 }
 
-igObject* igNamedObjectInfo::findReference(const char* key) {
+igObject* igNamedObjectInfo::findReference(const char* key, igDirectory* directory) {
   if (!key) return nullptr;
   if (_objects)
     for (int i = 0; i < _objects->getCount(); ++i) {
       auto* named = static_cast<igNamedObject*>(_objects->get(i));
       if (named && named->getName() && std::strcmp(named->getName(), key) == 0) return named;
     }
-  return igInfo::findReference(key);
+  return igInfo::findReference(key, directory);
 }
 
 }  // namespace Gap::Core

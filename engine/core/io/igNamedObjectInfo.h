@@ -16,7 +16,7 @@ class igNamedObjectInfo : public igInfo {
   // igInfo records it.
   bool exportReference(igDirectory* directory, igObject* object) override;
   // The first element named exactly `key`, else igInfo's answer.
-  igObject* findReference(const char* key) override;
+  igObject* findReference(const char* key, igDirectory* directory) override;
 
   // Reflected field, after igInfo's: the published objects (constructed).
   igNamedObjectList* _objects;

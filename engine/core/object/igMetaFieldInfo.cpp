@@ -57,7 +57,7 @@ bool isRegistered(igMetaObject* meta) {
 
 IG_DEFINE_META(igMetaFieldInfo, igInfo, .libraryGuard = &igCoreLibraryGuard)
 
-igObject* igMetaFieldInfo::findReference(const char* key) {
+igObject* igMetaFieldInfo::findReference(const char* key, igDirectory*) {
   if (!key || std::strncmp(key, kPrefix, kPrefixLength) != 0) return nullptr;
   const char* rest = key + kPrefixLength;
   if (const char* separator = std::strstr(rest, "::")) return findClassField(rest, separator + 2);
@@ -73,8 +73,8 @@ bool igMetaFieldInfo::exportReference(igDirectory* directory, igObject* object) 
   char* name = field->getUniqueName(temporary);
   bool recorded = false;
   if (name) {
-    const bool foundAgain = field->_offset > 0 ? isRegistered(field->_parentMetaObject) || findReference(name)
-                                               : findReference(name) != nullptr;
+    const bool foundAgain = field->_offset > 0 ? isRegistered(field->_parentMetaObject) || findReference(name, nullptr)
+                                               : findReference(name, nullptr) != nullptr;
     if (foundAgain) recorded = directory && directory->addExternalInfoEntry(this, name, object);
     temporary->free(name);
   }

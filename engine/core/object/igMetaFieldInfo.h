@@ -17,7 +17,7 @@ class igMetaFieldInfo : public igInfo {
   // The meta field a unique name names: a field of a registered class
   // ("__MF_<class>::<field>"), else a field type instance ("__MF_<field>");
   // null for anything else.
-  igObject* findReference(const char* key) override;
+  igObject* findReference(const char* key, igDirectory* directory) override;
 };
 
 }  // namespace Gap::Core

@@ -372,7 +372,7 @@ TEST_F(DirectoryTest, InfosFindAndExportWhatTheyHold) {
   const Case cases[] = {{"__this_scene", info},    {"_node", held},     {"__this__node", held},
                         {"__this_other", nullptr}, {"_count", nullptr}, {"_missing", nullptr},
                         {nullptr, nullptr}};
-  for (const Case& c : cases) EXPECT_EQ(info->findReference(c.key), c.expected) << (c.key ? c.key : "(null)");
+  for (const Case& c : cases) EXPECT_EQ(info->findReference(c.key, nullptr), c.expected) << (c.key ? c.key : "(null)");
 
   EXPECT_FALSE(info->exportReference(directory_.get(), node("loose", 2)));
   EXPECT_EQ(directory_->getEntryCount(), 0) << "nothing recorded";
@@ -396,7 +396,7 @@ TEST_F(DirectoryTest, ExternalInfosClaimWhatTheyHoldWhenObjectsAreAdded) {
   info->_objects->append(shared);
   other->addInfo(info);
   directory_->_externalDirectoryList->append(other.get());
-  EXPECT_EQ(info->findReference("shared"), shared);
+  EXPECT_EQ(info->findReference("shared", nullptr), shared);
 
   igDirTestNode* root = node("root", 2);
   link(root, shared);
@@ -423,7 +423,7 @@ TEST_F(DirectoryTest, MetaFieldsAreExportedUnderTheirUniqueNames) {
   auto* entry = static_cast<igExternalInfoEntry*>(directory_->findEntry(value));
   ASSERT_NE(entry, nullptr);
   EXPECT_STREQ(entry->_key.getString(), "__MF_igDirTestNode::_value");
-  EXPECT_EQ(info->findReference(entry->_key.getString()), value);
+  EXPECT_EQ(info->findReference(entry->_key.getString(), nullptr), value);
   EXPECT_FALSE(info->exportReference(directory_.get(), node("no field", 1)));
   EXPECT_FALSE(info->exportReference(directory_.get(), nullptr));
 }

@@ -607,7 +607,7 @@ TEST_F(ObjectRecordTest, MetaFieldsAreFoundByTheirUniqueNames) {
   igMetaField* second = pair->getMetaFieldByName("_second");
   char* unique = second->getUniqueName(igGetDefaultMemoryPool());
   ASSERT_STREQ(unique, "__MF_igRecordPair::_second");
-  EXPECT_EQ(info->findReference(unique), second);
+  EXPECT_EQ(info->findReference(unique, nullptr), second);
   igGetDefaultMemoryPool()->free(unique);
 
   struct Case {
@@ -625,7 +625,7 @@ TEST_F(ObjectRecordTest, MetaFieldsAreFoundByTheirUniqueNames) {
       {"__MF_noSuchType", nullptr},
       {nullptr, nullptr},
   };
-  for (const Case& c : cases) EXPECT_EQ(info->findReference(c.key), c.expected) << (c.key ? c.key : "null");
+  for (const Case& c : cases) EXPECT_EQ(info->findReference(c.key, nullptr), c.expected) << (c.key ? c.key : "null");
 }
 
 }  // namespace
