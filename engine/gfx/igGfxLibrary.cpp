@@ -1,4 +1,9 @@
 #include "engine/gfx/igGfxLibrary.h"
+#include "engine/gfx/image/igImageLoader.h"
+#include "engine/gfx/image/igImageSaver.h"
+#include "engine/gfx/psp/igPSPAssetTexture.h"
+#include "engine/gfx/texture/igAssetTexture.h"
+#include "engine/gfx/texture/igTextureSamplerSource.h"
 
 #include "engine/core/services/igCoreLibrary.h"
 #include "engine/math/igMathSetup.h"
@@ -15,7 +20,7 @@ void igGfxLibraryRegister() {
   // The catalogue, platform classes first; each class's own registration
   // runs the guard first and registers its parent before itself. A comment
   // stands for a class whose row its owner adds.
-  // igPSPAssetTexture
+  igPSPAssetTexture::registerClass();
   // igPSPBlendEquationExt
   // igPSPClut
   // igPSPDecalExt
@@ -38,7 +43,7 @@ void igGfxLibraryRegister() {
   // igPngSaver
   // igTgaLoader
   // igTgaSaver
-  // igAssetTexture
+  igAssetTexture::registerClass();
   // igBlendEquationExt
   // igCapabilityManager
   // igClut
@@ -55,8 +60,8 @@ void igGfxLibraryRegister() {
   // igGfxStateModifierList
   // igGfxShaderDefineList
   // igGfxShaderDefine
-  // igTextureSamplerSourceList
-  // igTextureSamplerSource
+  igTextureSamplerSourceList::registerClass();
+  igTextureSamplerSource::registerClass();
   // igImageList
   // igMemoryImage
   // igImage
@@ -87,8 +92,8 @@ void igGfxLibraryRegister() {
   // igImageConverterInfo
   // igImageInfo
   // igImageRefResolver
-  // igImageSaver
-  // igImageLoader
+  igImageSaver::registerClass();
+  igImageLoader::registerClass();
   // igImageConvert
   // igImageUtils
   // igIndexArray

@@ -2,6 +2,11 @@
 #include <iterator>
 
 #include "engine/gfx/context/igVisualContext.h"
+#include "engine/gfx/image/igImageLoader.h"
+#include "engine/gfx/image/igImageSaver.h"
+#include "engine/gfx/psp/igPSPAssetTexture.h"
+#include "engine/gfx/texture/igAssetTexture.h"
+#include "engine/gfx/texture/igTextureSamplerSource.h"
 #include "tests/engine/core/object/igEveryClass.h"
 
 namespace Gap::Core::testing {
@@ -11,6 +16,12 @@ namespace {
 using namespace Gap::Gfx;
 
 const igMetaGetter kGfxClasses[] = {
+    &igAssetTexture::getClassMeta,
+    &igImageLoader::getClassMeta,
+    &igImageSaver::getClassMeta,
+    &igPSPAssetTexture::getClassMeta,
+    &igTextureSamplerSource::getClassMeta,
+    &igTextureSamplerSourceList::getClassMeta,
     &igVisualContext::getClassMeta,
 };
 
