@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/core/memory/igMemory.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/gfx/image/igImage.h"
 
 namespace Gap::Gfx {
@@ -48,6 +50,12 @@ void swapBytes16(unsigned char* data, int count) {
     data[2 * k] = data[2 * k + 1];
     data[2 * k + 1] = low;
   }
+}
+
+unsigned char* allocateScratchRow(unsigned int size) {
+  Core::igMemoryPool* pool = Core::igGetMemoryPoolByName("Temporary");
+  void* block = pool ? Core::igMallocFromPool(size, pool) : Core::igMalloc(size);
+  return static_cast<unsigned char*>(block);
 }
 
 }  // namespace Gap::Gfx

@@ -33,4 +33,8 @@ void resampleRow(unsigned char* destination, int width, const unsigned char* sou
 // Reverses the two bytes of each of `count` 16-bit words.
 void swapBytes16(unsigned char* data, int count);
 
+// A scratch block of `size` bytes from the pool "Temporary" (the default pool
+// when there is none); null when it cannot be had. Freed with igFree.
+unsigned char* allocateScratchRow(unsigned int size);
+
 }  // namespace Gap::Gfx
