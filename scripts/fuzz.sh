@@ -39,6 +39,7 @@ case $harness in
   tracker_stream_fuzz)  seed_variable=TRACKER_FUZZ_WRITE_SEEDS  regressions=engine/core/services/tracker_fuzz_regressions ;;
   packed_archive_fuzz)  seed_variable=PACKED_FUZZ_WRITE_SEEDS   regressions=engine/core/io/packed_fuzz_regressions ;;
   elf_fuzz)             seed_variable=ELF_FUZZ_WRITE_SEEDS      regressions=engine/core/io/elf_fuzz_regressions ;;
+  act_fuzz)             seed_variable=ACT_FUZZ_WRITE_SEEDS      regressions=engine/gfx/image/act_fuzz_regressions ;;
   *) echo "fuzz.sh: unknown harness $harness" >&2; exit 2 ;;
 esac
 regressions="$root/tests/$regressions"

@@ -1,7 +1,16 @@
 #include "engine/gfx/igGfxLibrary.h"
+#include "engine/gfx/image/igClut.h"
+#include "engine/gfx/image/igImage.h"
+#include "engine/gfx/image/igImageConvert.h"
+#include "engine/gfx/image/igImageList.h"
 #include "engine/gfx/image/igImageLoader.h"
 #include "engine/gfx/image/igImageSaver.h"
+#include "engine/gfx/image/igImageUtils.h"
+#include "engine/gfx/image/igMemoryImage.h"
 #include "engine/gfx/psp/igPSPAssetTexture.h"
+#include "engine/gfx/psp/igPSPClut.h"
+#include "engine/gfx/psp/igPSPImage.h"
+#include "engine/gfx/psp/igPSPImageUtils.h"
 #include "engine/gfx/texture/igAssetTexture.h"
 #include "engine/gfx/texture/igTextureSamplerSource.h"
 
@@ -22,12 +31,12 @@ void igGfxLibraryRegister() {
   // stands for a class whose row its owner adds.
   igPSPAssetTexture::registerClass();
   // igPSPBlendEquationExt
-  // igPSPClut
+  igPSPClut::registerClass();
   // igPSPDecalExt
   // igPSPDisableExt
-  // igPSPImage
+  igPSPImage::registerClass();
   // igPSPImageConvert
-  // igPSPImageUtils
+  igPSPImageUtils::registerClass();
   // igPSPIndexArray
   // igPSPMultiTextureExt
   // igPSPSpriteArray2
@@ -46,7 +55,7 @@ void igGfxLibraryRegister() {
   igAssetTexture::registerClass();
   // igBlendEquationExt
   // igCapabilityManager
-  // igClut
+  igClut::registerClass();
   // igDecalExt
   // igDisableExt
   // igExternalImageEntry
@@ -62,9 +71,9 @@ void igGfxLibraryRegister() {
   // igGfxShaderDefine
   igTextureSamplerSourceList::registerClass();
   igTextureSamplerSource::registerClass();
-  // igImageList
-  // igMemoryImage
-  // igImage
+  igImageList::registerClass();
+  igMemoryImage::registerClass();
+  igImage::registerClass();
   // igImageConverterTileRgba_5553_16_GAMECUBE
   // igImageConverterTileX_4_PSX2
   // igImageConverterTileX_8_PSX2
@@ -94,8 +103,8 @@ void igGfxLibraryRegister() {
   // igImageRefResolver
   igImageSaver::registerClass();
   igImageLoader::registerClass();
-  // igImageConvert
-  // igImageUtils
+  igImageConvert::registerClass();
+  igImageUtils::registerClass();
   // igIndexArray
   // igLineWidthExt
   // igMultiTextureExt

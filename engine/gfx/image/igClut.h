@@ -7,19 +7,12 @@
 #include "engine/core/object/igRegistration.h"
 #include "engine/gfx/igGfxEnums.h"
 
-namespace Gap::Core {
-class igMetaEnum;
-}
-
 namespace Gap::Gfx {
 
 class igClut : public Core::igObject {
   IG_DECLARE_META(igClut)
 
  public:
-  // The entry-format field's enumeration: no name, no enumerators.
-  static Core::igMetaEnum* getEntryFormatMetaEnum();
-
   // Frees the entries.
   void userRelease() override;
   // Frees the entries when `fresh` is set, then the base reset.
@@ -77,6 +70,11 @@ class igClut : public Core::igObject {
   bool _clutDirty;
   // Not persistent: every alpha is currently halved.
   bool _isAlphaScaled;
+
+ private:
+  // Applies the step to the alpha of every entry; false when the entries are
+  // not RGBA_8888_32.
+  bool forEachAlpha(unsigned char (*step)(unsigned char));
 };
 
 }  // namespace Gap::Gfx

@@ -124,6 +124,9 @@ class igImage : public Core::igObject {
   void setPlatformOrder();
   // The sum of the seven bit counts.
   unsigned int getBitsPerPixel() const;
+  // A block of `size` bytes from the pool "Image", 128-byte aligned (the
+  // caller owns it); null when none, or for a negative size.
+  static unsigned char* allocatePixels(int size);
 
   // The converter helper the order operations use: kept from the image
   // module's start-up (pool "Static"); null while igImageConverterHelper is
@@ -190,8 +193,21 @@ class igImage : public Core::igObject {
   Core::igStringRef _pNameString;
 
   // The extension-to-loader map (created on first use, pool "System"; case
-  // ignored). Released at Core shutdown with the kept converter helper.
+  // ignored); released at Core shutdown.
   static Core::igObjectStringMap* _loaderMap;
+
+ protected:
+  // Adopts the data as owned when it is this image's buffer, else copyPixels.
+  bool adoptOrCopyPixels(const unsigned char* data);
+  // Recomputes the sizes and copies `_imageSize` bytes of the data (none when
+  // null) into a new owned buffer; the old owned buffer is freed after the
+  // copy, so the data may lie in it. False, with no buffer, for a format
+  // without sizes or when allocation fails.
+  bool copyPixels(const unsigned char* data);
+
+ private:
+  // `_pNameString` = the text of the `_pName` block, read within the block.
+  void takeLegacyName();
 };
 
 }  // namespace Gap::Gfx

@@ -2,9 +2,18 @@
 #include <iterator>
 
 #include "engine/gfx/context/igVisualContext.h"
+#include "engine/gfx/image/igClut.h"
+#include "engine/gfx/image/igImage.h"
+#include "engine/gfx/image/igImageConvert.h"
+#include "engine/gfx/image/igImageList.h"
 #include "engine/gfx/image/igImageLoader.h"
 #include "engine/gfx/image/igImageSaver.h"
+#include "engine/gfx/image/igImageUtils.h"
+#include "engine/gfx/image/igMemoryImage.h"
 #include "engine/gfx/psp/igPSPAssetTexture.h"
+#include "engine/gfx/psp/igPSPClut.h"
+#include "engine/gfx/psp/igPSPImage.h"
+#include "engine/gfx/psp/igPSPImageUtils.h"
 #include "engine/gfx/texture/igAssetTexture.h"
 #include "engine/gfx/texture/igTextureSamplerSource.h"
 #include "tests/engine/core/object/igEveryClass.h"
@@ -17,9 +26,18 @@ using namespace Gap::Gfx;
 
 const igMetaGetter kGfxClasses[] = {
     &igAssetTexture::getClassMeta,
+    &igClut::getClassMeta,
+    &igImage::getClassMeta,
+    &igImageConvert::getClassMeta,
+    &igImageList::getClassMeta,
     &igImageLoader::getClassMeta,
     &igImageSaver::getClassMeta,
+    &igImageUtils::getClassMeta,
+    &igMemoryImage::getClassMeta,
     &igPSPAssetTexture::getClassMeta,
+    &igPSPClut::getClassMeta,
+    &igPSPImage::getClassMeta,
+    &igPSPImageUtils::getClassMeta,
     &igTextureSamplerSource::getClassMeta,
     &igTextureSamplerSourceList::getClassMeta,
     &igVisualContext::getClassMeta,

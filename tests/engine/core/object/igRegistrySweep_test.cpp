@@ -147,11 +147,29 @@ std::string checkTargets(igMetaObject* meta, const std::set<igMetaObject*>& regi
   return findings;
 }
 
+// Enum fields whose default is no value of their enum, and why.
+const struct {
+  const char* className;
+  const char* fieldName;
+  const char* reason;
+} kDefaultsOutsideTheirEnum[] = {
+    {"igClut", "_fmt", "a texture-format value held under the enumeration without enumerators; -1: no format yet"},
+};
+
+bool mayDefaultOutside(igMetaObject* declaring, const char* name) {
+  for (const auto& allowed : kDefaultsOutsideTheirEnum)
+    if (declaring && name && std::strcmp(allowed.className, declaring->getName()) == 0 &&
+        std::strcmp(allowed.fieldName, name) == 0)
+      return true;
+  return false;
+}
+
 std::string checkEnums(igMetaObject* meta) {
   std::string findings;
   for (int i = 0; i < meta->getMetaFieldCount(); ++i) {
     igMetaField* field = meta->getMetaField(i);
     if (!field->isOfType(igEnumMetaField::getClassMeta())) continue;
+    if (mayDefaultOutside(field->_parentMetaObject, field->getFieldName())) continue;
     igMetaEnum* metaEnum = static_cast<igEnumMetaField*>(field)->getMetaEnum();
     if (!metaEnum) {
       findings += where(meta, field) + ": an enum field without an enum\n";
