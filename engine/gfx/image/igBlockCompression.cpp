@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/memory/igMemory.h"
 #include "engine/core/services/igReport.h"
+#include "engine/gfx/image/igImage.h"
+#include "engine/gfx/image/igImageRows.h"
 
 namespace Gap::Gfx {
 
@@ -322,6 +325,42 @@ void swapDxtColourBlock(uint8_t* block) {
   storeDxtLong(block + 4, renumbered);
 }
 
+int dxtBlocksAcross(unsigned int size) { return size / 4 > 0 ? static_cast<int>(size / 4) : 1; }
+
+// The smallest power of two of at least max(size, 4).
+int paddedDxtSize(int size) {
+  int padded = 4;
+  while (padded < size) padded *= 2;
+  return padded;
+}
+
+// Whether the image's buffer holds `rows` rows of at least `rowBytes` bytes
+// at its pitch.
+bool holdsRows(const igImage* image, int rowBytes, int rows) {
+  if (!image->_pImage || image->_bytesPerRow < rowBytes || rows <= 0) return false;
+  return static_cast<int64_t>(image->_bytesPerRow) * (rows - 1) + rowBytes <= image->_imageSize;
+}
+
+// The number of whole blocks of `blockBytes` the image's grid has and its
+// buffer holds.
+int dxtBlocksHeld(const igImage* image, int blockBytes) {
+  if (!image->_pImage || image->_imageSize <= 0) return 0;
+  const int64_t grid = static_cast<int64_t>(dxtBlocksAcross(image->_px)) * dxtBlocksAcross(image->_py);
+  const int64_t held = image->_imageSize / blockBytes;
+  return static_cast<int>(grid < held ? grid : held);
+}
+
+// The colour exchange, with the 16-bit byte swap after it when `bytes`; undone
+// in the reverse order when the image comes back to DEFAULT.
+void swapDxtImage(igImage* image, int blockBytes, bool bytes) {
+  const int count = dxtBlocksHeld(image, blockBytes);
+  if (count == 0) return;
+  const bool comingBack = image->_order != IG_GFX_IMAGE_ORDER_DEFAULT;
+  if (bytes && comingBack) swapBytes16(image->_pImage, count * blockBytes / 2);
+  swapDxtColourBlocks(image->_pImage, count, blockBytes);
+  if (bytes && !comingBack) swapBytes16(image->_pImage, count * blockBytes / 2);
+}
+
 }  // namespace
 
 int getDxtBlockBytes(IG_GFX_TEXTURE_FORMAT format) {
@@ -431,5 +470,65 @@ bool decodeDxtBlocks(const uint8_t* blocks, int blocksWide, int blocksHigh, IG_G
 void swapDxtColourBlocks(uint8_t* blocks, int count, int blockBytes) {
   for (int i = 0; i < count; ++i) swapDxtColourBlock(blocks + i * blockBytes + (blockBytes - 8));
 }
+
+bool encodeDxt(igImage* source, igImage* destination, IG_GFX_TEXTURE_FORMAT target) {
+  const int blockBytes = getDxtBlockBytes(target);
+  if (blockBytes == 0 || target == IG_GFX_TEXTURE_FORMAT_DXN) {
+    Core::igReportError("Unsupported dxt format!");
+    return false;
+  }
+  if (!source || !destination || source->_pfmt != IG_GFX_TEXTURE_FORMAT_RGBA_8888_32) return false;
+  const int width = static_cast<int>(source->_px);
+  const int height = static_cast<int>(source->_py);
+  if (width == 0 || height == 0 || !holdsRows(source, 4 * width, height)) return false;
+  // Sizes that are not multiples of 4 are resampled to powers of two; only
+  // those below 4 keep the destination's one block that way.
+  const bool padded = width % 4 != 0 || height % 4 != 0;
+  const int paddedWidth = padded ? paddedDxtSize(width) : width;
+  const int paddedHeight = padded ? paddedDxtSize(height) : height;
+  const int blocksWide = paddedWidth / 4;
+  const int blocksHigh = paddedHeight / 4;
+  if (blocksWide != dxtBlocksAcross(destination->_px) || blocksHigh != dxtBlocksAcross(destination->_py) ||
+      dxtBlocksHeld(destination, blockBytes) != blocksWide * blocksHigh) {
+    return false;
+  }
+  if (!padded) {
+    encodeDxtBlocks(source->_pImage, source->_bytesPerRow, blocksWide, blocksHigh, target, destination->_pImage);
+  } else {
+    const int pitch = 4 * paddedWidth;
+    unsigned char* pixels = allocateScratchRow(static_cast<unsigned int>(pitch * paddedHeight));
+    if (!pixels) return false;
+    const float ratio = static_cast<float>(height) / static_cast<float>(paddedHeight);
+    for (int row = 0; row < paddedHeight; ++row) {
+      const int from = igImage::scaleIndex(row, height, ratio);
+      resampleRow(pixels + row * pitch, paddedWidth, source->_pImage + from * source->_bytesPerRow, width, 4);
+    }
+    encodeDxtBlocks(pixels, pitch, blocksWide, blocksHigh, target, destination->_pImage);
+    Core::igFree(pixels);
+  }
+  destination->_compressed = true;
+  return true;
+}
+
+bool decodeDxt(igImage* source, igImage* destination, IG_GFX_TEXTURE_FORMAT sourceFormat) {
+  const int blockBytes = getDxtBlockBytes(sourceFormat);
+  if (blockBytes == 0 || sourceFormat == IG_GFX_TEXTURE_FORMAT_DXN || !source || !destination) return false;
+  const int blocksWide = dxtBlocksAcross(source->_px);
+  const int blocksHigh = dxtBlocksAcross(source->_py);
+  if (dxtBlocksHeld(source, blockBytes) != blocksWide * blocksHigh) return false;
+  const int width = static_cast<int>(destination->_px);
+  const int height = static_cast<int>(destination->_py);
+  if (width == 0 || height == 0 || !holdsRows(destination, 4 * width, height)) return false;
+  return decodeDxtBlocks(source->_pImage, blocksWide, blocksHigh, sourceFormat, destination->_pImage,
+                         destination->_bytesPerRow, width, height);
+}
+
+void swapDxtColours(igImage* image) { swapDxtImage(image, 8, false); }
+
+void swapDxtColours16(igImage* image) { swapDxtImage(image, 16, false); }
+
+void swapDxtColoursBytes(igImage* image) { swapDxtImage(image, 8, true); }
+
+void swapDxtColours16Bytes(igImage* image) { swapDxtImage(image, 16, true); }
 
 }  // namespace Gap::Gfx

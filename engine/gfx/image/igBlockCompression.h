@@ -74,8 +74,10 @@ bool decodeDxt(igImage* source, igImage* destination, IG_GFX_TEXTURE_FORMAT sour
 
 // Order rewrites (swap routines): the DX colour exchange on the 8-byte
 // blocks of a DXT1 image, and on the colour half of the 16-byte blocks of a
-// DXT3, DXT5 or DXN image; the ...Bytes forms then reverse the two bytes of
-// every 16-bit word of the blocks.
+// DXT3, DXT5 or DXN image, over the blocks of the image's grid that its
+// buffer holds. The ...Bytes forms then reverse the two bytes of every
+// 16-bit word of the blocks; for an image not in the DEFAULT order (coming
+// back) they reverse the bytes first, so that each routine undoes itself.
 void swapDxtColours(igImage* image);
 void swapDxtColours16(igImage* image);
 void swapDxtColoursBytes(igImage* image);
