@@ -1,9 +1,13 @@
 #include "engine/gfx/igGfxLibrary.h"
+
+#include "engine/core/services/igCoreLibrary.h"
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igImageConvert.h"
+#include "engine/gfx/image/igImageInfo.h"
 #include "engine/gfx/image/igImageList.h"
 #include "engine/gfx/image/igImageLoader.h"
+#include "engine/gfx/image/igImageRefResolver.h"
 #include "engine/gfx/image/igImageSaver.h"
 #include "engine/gfx/image/igImageUtils.h"
 #include "engine/gfx/image/igMemoryImage.h"
@@ -13,8 +17,6 @@
 #include "engine/gfx/psp/igPSPImageUtils.h"
 #include "engine/gfx/texture/igAssetTexture.h"
 #include "engine/gfx/texture/igTextureSamplerSource.h"
-
-#include "engine/core/services/igCoreLibrary.h"
 #include "engine/math/igMathSetup.h"
 
 namespace Gap::Gfx {
@@ -99,8 +101,8 @@ void igGfxLibraryRegister() {
   // igImageConverter
   // igImageConverterHelper
   // igImageConverterInfo
-  // igImageInfo
-  // igImageRefResolver
+  igImageInfo::registerClass();
+  igImageRefResolver::registerClass();
   igImageSaver::registerClass();
   igImageLoader::registerClass();
   igImageConvert::registerClass();

@@ -5,8 +5,10 @@
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igImageConvert.h"
+#include "engine/gfx/image/igImageInfo.h"
 #include "engine/gfx/image/igImageList.h"
 #include "engine/gfx/image/igImageLoader.h"
+#include "engine/gfx/image/igImageRefResolver.h"
 #include "engine/gfx/image/igImageSaver.h"
 #include "engine/gfx/image/igImageUtils.h"
 #include "engine/gfx/image/igMemoryImage.h"
@@ -29,8 +31,10 @@ const igMetaGetter kGfxClasses[] = {
     &igClut::getClassMeta,
     &igImage::getClassMeta,
     &igImageConvert::getClassMeta,
+    &igImageInfo::getClassMeta,
     &igImageList::getClassMeta,
     &igImageLoader::getClassMeta,
+    &igImageRefResolver::getClassMeta,
     &igImageSaver::getClassMeta,
     &igImageUtils::getClassMeta,
     &igMemoryImage::getClassMeta,
