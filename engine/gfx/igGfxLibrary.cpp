@@ -4,16 +4,19 @@
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igImageConvert.h"
-#include "engine/gfx/image/igImageInfo.h"
+#include "engine/gfx/image/igImageConverter.h"
+#include "engine/gfx/image/igImageConverterHelper.h"
+#include "engine/gfx/image/igImageConverterInfo.h"
+#include "engine/gfx/image/igImageConverterList.h"
 #include "engine/gfx/image/igImageList.h"
 #include "engine/gfx/image/igImageLoader.h"
-#include "engine/gfx/image/igImageRefResolver.h"
 #include "engine/gfx/image/igImageSaver.h"
 #include "engine/gfx/image/igImageUtils.h"
 #include "engine/gfx/image/igMemoryImage.h"
 #include "engine/gfx/psp/igPSPAssetTexture.h"
 #include "engine/gfx/psp/igPSPClut.h"
 #include "engine/gfx/psp/igPSPImage.h"
+#include "engine/gfx/psp/igPSPImageConvert.h"
 #include "engine/gfx/psp/igPSPImageUtils.h"
 #include "engine/gfx/texture/igAssetTexture.h"
 #include "engine/gfx/texture/igTextureSamplerSource.h"
@@ -37,7 +40,7 @@ void igGfxLibraryRegister() {
   // igPSPDecalExt
   // igPSPDisableExt
   igPSPImage::registerClass();
-  // igPSPImageConvert
+  igPSPImageConvert::registerClass();
   igPSPImageUtils::registerClass();
   // igPSPIndexArray
   // igPSPMultiTextureExt
@@ -97,12 +100,12 @@ void igGfxLibraryRegister() {
   // igImageConverterX_4
   // igImageConverterX_8
   // igImageConverterRgba_8888_32
-  // igImageConverterList
-  // igImageConverter
-  // igImageConverterHelper
-  // igImageConverterInfo
-  igImageInfo::registerClass();
-  igImageRefResolver::registerClass();
+  igImageConverterList::registerClass();
+  igImageConverter::registerClass();
+  igImageConverterHelper::registerClass();
+  igImageConverterInfo::registerClass();
+  // igImageInfo
+  // igImageRefResolver
   igImageSaver::registerClass();
   igImageLoader::registerClass();
   igImageConvert::registerClass();

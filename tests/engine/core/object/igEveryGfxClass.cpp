@@ -5,16 +5,19 @@
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igImageConvert.h"
-#include "engine/gfx/image/igImageInfo.h"
+#include "engine/gfx/image/igImageConverter.h"
+#include "engine/gfx/image/igImageConverterHelper.h"
+#include "engine/gfx/image/igImageConverterInfo.h"
+#include "engine/gfx/image/igImageConverterList.h"
 #include "engine/gfx/image/igImageList.h"
 #include "engine/gfx/image/igImageLoader.h"
-#include "engine/gfx/image/igImageRefResolver.h"
 #include "engine/gfx/image/igImageSaver.h"
 #include "engine/gfx/image/igImageUtils.h"
 #include "engine/gfx/image/igMemoryImage.h"
 #include "engine/gfx/psp/igPSPAssetTexture.h"
 #include "engine/gfx/psp/igPSPClut.h"
 #include "engine/gfx/psp/igPSPImage.h"
+#include "engine/gfx/psp/igPSPImageConvert.h"
 #include "engine/gfx/psp/igPSPImageUtils.h"
 #include "engine/gfx/texture/igAssetTexture.h"
 #include "engine/gfx/texture/igTextureSamplerSource.h"
@@ -31,16 +34,19 @@ const igMetaGetter kGfxClasses[] = {
     &igClut::getClassMeta,
     &igImage::getClassMeta,
     &igImageConvert::getClassMeta,
-    &igImageInfo::getClassMeta,
+    &igImageConverter::getClassMeta,
+    &igImageConverterHelper::getClassMeta,
+    &igImageConverterInfo::getClassMeta,
+    &igImageConverterList::getClassMeta,
     &igImageList::getClassMeta,
     &igImageLoader::getClassMeta,
-    &igImageRefResolver::getClassMeta,
     &igImageSaver::getClassMeta,
     &igImageUtils::getClassMeta,
     &igMemoryImage::getClassMeta,
     &igPSPAssetTexture::getClassMeta,
     &igPSPClut::getClassMeta,
     &igPSPImage::getClassMeta,
+    &igPSPImageConvert::getClassMeta,
     &igPSPImageUtils::getClassMeta,
     &igTextureSamplerSource::getClassMeta,
     &igTextureSamplerSourceList::getClassMeta,
