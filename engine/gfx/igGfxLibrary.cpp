@@ -8,8 +8,10 @@
 #include "engine/gfx/image/igImageConverterHelper.h"
 #include "engine/gfx/image/igImageConverterInfo.h"
 #include "engine/gfx/image/igImageConverterList.h"
+#include "engine/gfx/image/igImageInfo.h"
 #include "engine/gfx/image/igImageList.h"
 #include "engine/gfx/image/igImageLoader.h"
+#include "engine/gfx/image/igImageRefResolver.h"
 #include "engine/gfx/image/igImageSaver.h"
 #include "engine/gfx/image/igImageUtils.h"
 #include "engine/gfx/image/igMemoryImage.h"
@@ -104,8 +106,8 @@ void igGfxLibraryRegister() {
   igImageConverter::registerClass();
   igImageConverterHelper::registerClass();
   igImageConverterInfo::registerClass();
-  // igImageInfo
-  // igImageRefResolver
+  igImageInfo::registerClass();
+  igImageRefResolver::registerClass();
   igImageSaver::registerClass();
   igImageLoader::registerClass();
   igImageConvert::registerClass();

@@ -9,8 +9,10 @@
 #include "engine/gfx/image/igImageConverterHelper.h"
 #include "engine/gfx/image/igImageConverterInfo.h"
 #include "engine/gfx/image/igImageConverterList.h"
+#include "engine/gfx/image/igImageInfo.h"
 #include "engine/gfx/image/igImageList.h"
 #include "engine/gfx/image/igImageLoader.h"
+#include "engine/gfx/image/igImageRefResolver.h"
 #include "engine/gfx/image/igImageSaver.h"
 #include "engine/gfx/image/igImageUtils.h"
 #include "engine/gfx/image/igMemoryImage.h"
@@ -38,8 +40,10 @@ const igMetaGetter kGfxClasses[] = {
     &igImageConverterHelper::getClassMeta,
     &igImageConverterInfo::getClassMeta,
     &igImageConverterList::getClassMeta,
+    &igImageInfo::getClassMeta,
     &igImageList::getClassMeta,
     &igImageLoader::getClassMeta,
+    &igImageRefResolver::getClassMeta,
     &igImageSaver::getClassMeta,
     &igImageUtils::getClassMeta,
     &igMemoryImage::getClassMeta,
