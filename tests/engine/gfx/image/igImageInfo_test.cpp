@@ -25,6 +25,7 @@
 #include "engine/gfx/image/igImageLoader.h"
 #include "engine/gfx/image/igImageRefResolver.h"
 #include "tests/engine/math/igMathTestCore.h"
+#include "tools/igbgen/igbFileBytes.h"
 
 namespace Gap::Gfx {
 
@@ -191,6 +192,44 @@ TEST_F(ImageInfoTest, AnExternalInfoEntryOfAFileLoadsRelativeToItsBasePath) {
   EXPECT_STREQ(static_cast<igImage*>(entry->_ref)->_pNameString.getString(), "scenes/tree.png");
   entry->release();
   scene->release();
+}
+
+TEST_F(ImageInfoTest, AnImageOfTheInfoTravelsThroughAnIGBFileByReference) {
+  igImage* listed = listImage("maps/tree.png");
+  gKnownImageFiles.present = {"scenes/tree.png"};
+  for (bool swap : {false, true}) {
+    SCOPED_TRACE(swap);
+    gKnownImageFiles.asked.clear();
+    // A list in the file holds the image; the image itself stays outside,
+    // reached through the info of the directory "system".
+    igImageList* holder = igImageList::instantiateFromPool(nullptr);
+    holder->append(listed);
+    igIGBFile* written = igIGBFile::instantiateFromPool(nullptr);
+    igDirectory* system = igResource::getInstance()->getDirectory("system");
+    written->_externalDirectoryList->append(system);
+    system->release();
+    written->addObject(holder, "holder");
+    int result = 0;
+    const std::string bytes = igbgen::writeDirectoryBytes(written, swap, &result);
+    ASSERT_GT(result, 0);
+    EXPECT_NE(bytes.find("__IMAGE_tree.png"), std::string::npos);
+    written->release();
+    holder->release();
+
+    // Read back from the folder "scenes": the key finds no image of that
+    // exact name, so the image is loaded next to the file.
+    igIGBFile* read = igbgen::readDirectoryBytes(bytes.data(), bytes.size(), "scenes/level.igb", &result);
+    ASSERT_GT(result, 0);
+    auto* back = static_cast<igImageList*>(read->getRefByName("holder"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->getCount(), 1);
+    auto* image = static_cast<igImage*>(back->get(0));
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(image, listed);
+    EXPECT_STREQ(image->_pNameString.getString(), "scenes/tree.png");
+    EXPECT_EQ(gKnownImageFiles.asked, std::vector<std::string>{"scenes/tree.png"});
+    igbgen::releaseReadDirectory(read);
+  }
 }
 
 TEST_F(ImageInfoTest, TheResolverYieldsTheLoadedImage) {
