@@ -15,6 +15,7 @@
 #include "engine/gfx/image/igImageSaver.h"
 #include "engine/gfx/image/igImageUtils.h"
 #include "engine/gfx/image/igMemoryImage.h"
+#include "engine/gfx/image/igTgaLoader.h"
 #include "engine/gfx/psp/igPSPAssetTexture.h"
 #include "engine/gfx/psp/igPSPClut.h"
 #include "engine/gfx/psp/igPSPImage.h"
@@ -57,7 +58,7 @@ void igGfxLibraryRegister() {
   // igDdsLoader
   // igPngLoader
   // igPngSaver
-  // igTgaLoader
+  igTgaLoader::registerClass();
   // igTgaSaver
   igAssetTexture::registerClass();
   // igBlendEquationExt

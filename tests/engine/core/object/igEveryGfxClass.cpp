@@ -16,6 +16,7 @@
 #include "engine/gfx/image/igImageSaver.h"
 #include "engine/gfx/image/igImageUtils.h"
 #include "engine/gfx/image/igMemoryImage.h"
+#include "engine/gfx/image/igTgaLoader.h"
 #include "engine/gfx/psp/igPSPAssetTexture.h"
 #include "engine/gfx/psp/igPSPClut.h"
 #include "engine/gfx/psp/igPSPImage.h"
@@ -54,6 +55,7 @@ const igMetaGetter kGfxClasses[] = {
     &igPSPImageUtils::getClassMeta,
     &igTextureSamplerSource::getClassMeta,
     &igTextureSamplerSourceList::getClassMeta,
+    &igTgaLoader::getClassMeta,
     &igVisualContext::getClassMeta,
 };
 
