@@ -1,6 +1,27 @@
 #include "engine/gfx/igGfxLibrary.h"
 
 #include "engine/core/services/igCoreLibrary.h"
+#include "engine/gfx/image/converters/igImageConverterA_8.h"
+#include "engine/gfx/image/converters/igImageConverterL_8.h"
+#include "engine/gfx/image/converters/igImageConverterLa_44_8.h"
+#include "engine/gfx/image/converters/igImageConverterLa_88_16.h"
+#include "engine/gfx/image/converters/igImageConverterRgb_565_16.h"
+#include "engine/gfx/image/converters/igImageConverterRgb_888_24.h"
+#include "engine/gfx/image/converters/igImageConverterRgba_128f.h"
+#include "engine/gfx/image/converters/igImageConverterRgba_4444_16.h"
+#include "engine/gfx/image/converters/igImageConverterRgba_5551_16.h"
+#include "engine/gfx/image/converters/igImageConverterRgba_8888_32.h"
+#include "engine/gfx/image/converters/igImageConverterRgba_Dxn.h"
+#include "engine/gfx/image/converters/igImageConverterRgba_Dxt1.h"
+#include "engine/gfx/image/converters/igImageConverterRgba_Dxt3.h"
+#include "engine/gfx/image/converters/igImageConverterRgba_Dxt5.h"
+#include "engine/gfx/image/converters/igImageConverterTileRgba_5553_16_GAMECUBE.h"
+#include "engine/gfx/image/converters/igImageConverterTileX_4.h"
+#include "engine/gfx/image/converters/igImageConverterTileX_4_PSX2.h"
+#include "engine/gfx/image/converters/igImageConverterTileX_8.h"
+#include "engine/gfx/image/converters/igImageConverterTileX_8_PSX2.h"
+#include "engine/gfx/image/converters/igImageConverterX_4.h"
+#include "engine/gfx/image/converters/igImageConverterX_8.h"
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igImageConvert.h"
@@ -82,27 +103,27 @@ void igGfxLibraryRegister() {
   igImageList::registerClass();
   igMemoryImage::registerClass();
   igImage::registerClass();
-  // igImageConverterTileRgba_5553_16_GAMECUBE
-  // igImageConverterTileX_4_PSX2
-  // igImageConverterTileX_8_PSX2
-  // igImageConverterTileX_4
-  // igImageConverterTileX_8
-  // igImageConverterRgba_128f
-  // igImageConverterRgb_565_16
-  // igImageConverterRgba_4444_16
-  // igImageConverterRgba_5551_16
-  // igImageConverterRgba_Dxn
-  // igImageConverterRgba_Dxt5
-  // igImageConverterRgba_Dxt3
-  // igImageConverterRgba_Dxt1
-  // igImageConverterRgb_888_24
-  // igImageConverterA_8
-  // igImageConverterL_8
-  // igImageConverterLa_44_8
-  // igImageConverterLa_88_16
-  // igImageConverterX_4
-  // igImageConverterX_8
-  // igImageConverterRgba_8888_32
+  igImageConverterTileRgba_5553_16_GAMECUBE::registerClass();
+  igImageConverterTileX_4_PSX2::registerClass();
+  igImageConverterTileX_8_PSX2::registerClass();
+  igImageConverterTileX_4::registerClass();
+  igImageConverterTileX_8::registerClass();
+  igImageConverterRgba_128f::registerClass();
+  igImageConverterRgb_565_16::registerClass();
+  igImageConverterRgba_4444_16::registerClass();
+  igImageConverterRgba_5551_16::registerClass();
+  igImageConverterRgba_Dxn::registerClass();
+  igImageConverterRgba_Dxt5::registerClass();
+  igImageConverterRgba_Dxt3::registerClass();
+  igImageConverterRgba_Dxt1::registerClass();
+  igImageConverterRgb_888_24::registerClass();
+  igImageConverterA_8::registerClass();
+  igImageConverterL_8::registerClass();
+  igImageConverterLa_44_8::registerClass();
+  igImageConverterLa_88_16::registerClass();
+  igImageConverterX_4::registerClass();
+  igImageConverterX_8::registerClass();
+  igImageConverterRgba_8888_32::registerClass();
   igImageConverterList::registerClass();
   igImageConverter::registerClass();
   igImageConverterHelper::registerClass();

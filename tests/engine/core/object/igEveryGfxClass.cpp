@@ -2,6 +2,27 @@
 #include <iterator>
 
 #include "engine/gfx/context/igVisualContext.h"
+#include "engine/gfx/image/converters/igImageConverterA_8.h"
+#include "engine/gfx/image/converters/igImageConverterL_8.h"
+#include "engine/gfx/image/converters/igImageConverterLa_44_8.h"
+#include "engine/gfx/image/converters/igImageConverterLa_88_16.h"
+#include "engine/gfx/image/converters/igImageConverterRgb_565_16.h"
+#include "engine/gfx/image/converters/igImageConverterRgb_888_24.h"
+#include "engine/gfx/image/converters/igImageConverterRgba_128f.h"
+#include "engine/gfx/image/converters/igImageConverterRgba_4444_16.h"
+#include "engine/gfx/image/converters/igImageConverterRgba_5551_16.h"
+#include "engine/gfx/image/converters/igImageConverterRgba_8888_32.h"
+#include "engine/gfx/image/converters/igImageConverterRgba_Dxn.h"
+#include "engine/gfx/image/converters/igImageConverterRgba_Dxt1.h"
+#include "engine/gfx/image/converters/igImageConverterRgba_Dxt3.h"
+#include "engine/gfx/image/converters/igImageConverterRgba_Dxt5.h"
+#include "engine/gfx/image/converters/igImageConverterTileRgba_5553_16_GAMECUBE.h"
+#include "engine/gfx/image/converters/igImageConverterTileX_4.h"
+#include "engine/gfx/image/converters/igImageConverterTileX_4_PSX2.h"
+#include "engine/gfx/image/converters/igImageConverterTileX_8.h"
+#include "engine/gfx/image/converters/igImageConverterTileX_8_PSX2.h"
+#include "engine/gfx/image/converters/igImageConverterX_4.h"
+#include "engine/gfx/image/converters/igImageConverterX_8.h"
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igImageConvert.h"
@@ -38,9 +59,30 @@ const igMetaGetter kGfxClasses[] = {
     &igImage::getClassMeta,
     &igImageConvert::getClassMeta,
     &igImageConverter::getClassMeta,
+    &igImageConverterA_8::getClassMeta,
     &igImageConverterHelper::getClassMeta,
     &igImageConverterInfo::getClassMeta,
+    &igImageConverterL_8::getClassMeta,
+    &igImageConverterLa_44_8::getClassMeta,
+    &igImageConverterLa_88_16::getClassMeta,
     &igImageConverterList::getClassMeta,
+    &igImageConverterRgb_565_16::getClassMeta,
+    &igImageConverterRgb_888_24::getClassMeta,
+    &igImageConverterRgba_128f::getClassMeta,
+    &igImageConverterRgba_4444_16::getClassMeta,
+    &igImageConverterRgba_5551_16::getClassMeta,
+    &igImageConverterRgba_8888_32::getClassMeta,
+    &igImageConverterRgba_Dxn::getClassMeta,
+    &igImageConverterRgba_Dxt1::getClassMeta,
+    &igImageConverterRgba_Dxt3::getClassMeta,
+    &igImageConverterRgba_Dxt5::getClassMeta,
+    &igImageConverterTileRgba_5553_16_GAMECUBE::getClassMeta,
+    &igImageConverterTileX_4::getClassMeta,
+    &igImageConverterTileX_4_PSX2::getClassMeta,
+    &igImageConverterTileX_8::getClassMeta,
+    &igImageConverterTileX_8_PSX2::getClassMeta,
+    &igImageConverterX_4::getClassMeta,
+    &igImageConverterX_8::getClassMeta,
     &igImageInfo::getClassMeta,
     &igImageList::getClassMeta,
     &igImageLoader::getClassMeta,

@@ -1,0 +1,19 @@
+#include "engine/gfx/image/converters/igImageConverterTileX_4_PSX2.h"
+
+#include "engine/core/object/igMetaObject.h"
+#include "engine/gfx/igGfxLibrary.h"
+#include "engine/gfx/image/converters/igConverterPixels.h"
+
+namespace Gap::Gfx {
+
+IG_DEFINE_META(igImageConverterTileX_4_PSX2, igImageConverter, .libraryGuard = &igGfxLibraryGuard)
+
+IG_GFX_TEXTURE_FORMAT igImageConverterTileX_4_PSX2::getFormat() { return IG_GFX_TEXTURE_FORMAT_TILED_X_4_PSX2; }
+
+void igImageConverterTileX_4_PSX2::computeImageSize(igImage* image) { image->setRowLayout(1, index4RowBytes(image)); }
+
+void igImageConverterTileX_4_PSX2::setImageBits(igImage* image) { setImageBitCounts(image, {.index = 4}); }
+
+bool igImageConverterTileX_4_PSX2::hasClut() { return true; }
+
+}  // namespace Gap::Gfx
