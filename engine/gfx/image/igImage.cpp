@@ -14,6 +14,7 @@
 #include "engine/core/services/igStringRefPool.h"
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/gfx/image/igClut.h"
+#include "engine/gfx/image/igImageConverterHelper.h"
 #include "engine/gfx/psp/igPSPImage.h"
 
 namespace Gap::Gfx {
@@ -24,9 +25,22 @@ namespace {
 
 constexpr const char* kImageDataAlignmentName = "ImageData";
 
-// The image module's start-up: blocks of `_pImage` read from files take the
-// named alignment "ImageData".
+// The converter helper the order operations use, kept from the start-up.
+igImageConverterHelper* keptConverterHelper = nullptr;
+
+void releaseConverterHelper() {
+  igObject::releaseIfSet(keptConverterHelper);
+  keptConverterHelper = nullptr;
+}
+
+// The image module's start-up: the converter helper is registered and one
+// instance kept (released at Core shutdown); blocks of `_pImage` read from
+// files take the named alignment "ImageData".
 void startImageModule() {
+  if (!keptConverterHelper) {
+    keptConverterHelper = igImageConverterHelper::instantiateFromPool(igGetMemoryPool(kIGMemoryPoolHandleStatic));
+    if (keptConverterHelper) igMetaObject::addCoreCallback(&releaseConverterHelper);
+  }
   if (igResource* resource = igResource::getInstance()) {
     resource->addAlignment(kImageDataAlignmentName, igImage::kImageAlignment);
     if (auto* field = static_cast<igMemoryRefMetaField*>(igImage::_Meta->getMetaFieldByName("_pImage")))
@@ -292,6 +306,8 @@ bool igImage::setImageFromMemory(const unsigned char* data, IG_GFX_TEXTURE_FORMA
   setFormat(format);
   return adoptOrCopyPixels(data);
 }
+
+igImageConverterHelper* igImage::getImageConverterHelper() { return keptConverterHelper; }
 
 IG_GFX_IMAGE_ORDER igImage::getPlatformOrder() { return IG_GFX_IMAGE_ORDER_PSP; }
 

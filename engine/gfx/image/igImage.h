@@ -129,8 +129,7 @@ class igImage : public Core::igObject {
   static unsigned char* allocatePixels(int size);
 
   // The converter helper the order operations use: kept from the image
-  // module's start-up (pool "Static"); null while igImageConverterHelper is
-  // not registered.
+  // module's start-up (pool "Static"); null when it could not be made.
   static igImageConverterHelper* getImageConverterHelper();
 
   // --- Loading and saving by file name ------------------------------------------

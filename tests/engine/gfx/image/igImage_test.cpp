@@ -16,10 +16,13 @@
 #include "engine/core/services/igStringObj.h"
 #include "engine/core/services/igStringObjList.h"
 #include "engine/gfx/image/igClut.h"
+#include "engine/gfx/image/igImageConvert.h"
+#include "engine/gfx/image/igImageConverterHelper.h"
 #include "engine/gfx/image/igImageList.h"
 #include "engine/gfx/image/igMemoryImage.h"
 #include "engine/gfx/psp/igPSPClut.h"
 #include "engine/gfx/psp/igPSPImage.h"
+#include "engine/gfx/psp/igPSPImageConvert.h"
 #include "tests/engine/math/igMathTestCore.h"
 
 namespace {
@@ -77,6 +80,18 @@ TEST_F(ImageTest, TheClassesStandInForEachOther) {
   igSmartPointer<igImage> image = newImage();
   image->setPlatformOrder();
   EXPECT_EQ(image->_order, IG_GFX_IMAGE_ORDER_PSP);
+}
+
+TEST_F(ImageTest, TheModuleKeepsAConverterHelperAndTheConvertClassIsThePlatforms) {
+  igImage::registerClass();
+  igImageConverterHelper* helper = igImage::getImageConverterHelper();
+  ASSERT_NE(helper, nullptr);
+  EXPECT_EQ(helper->getMeta(), igImageConverterHelper::getClassMeta());
+  igSmartPointer<igImageConvert> convert;
+  convert.adopt(igImageConvert::instantiateFromPool(nullptr));
+  ASSERT_NE(convert.get(), nullptr);
+  EXPECT_EQ(convert->getMeta(), igPSPImageConvert::getClassMeta());
+  EXPECT_EQ(convert->getRowConverter(IG_GFX_IMAGE_ORDER_PSP, IG_GFX_TEXTURE_FORMAT_X_4, true), &unpackIndex4To8);
 }
 
 TEST_F(ImageTest, PixelBlocksReadFromFilesTakeTheImageDataAlignment) {
