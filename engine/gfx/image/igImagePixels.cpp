@@ -138,14 +138,16 @@ bool igImage::extractRegion(igImage* source, int x, int y, int width, int height
   if (static_cast<int64_t>(x) + width > source->_px || static_cast<int64_t>(y) + height > source->_py) return false;
 
   // Sub-byte pixels are cut from a copy in the base format and packed again.
+  const IG_GFX_TEXTURE_FORMAT sourceFormat = source->_pfmt;
+  const IG_GFX_IMAGE_ORDER sourceOrder = source->_order;
   igImage* from = source;
   igImage* scratch = nullptr;
   if (source->getBitsPerPixel() % 8 != 0) {
-    const IG_GFX_TEXTURE_FORMAT base = getBaseFormat(source->_pfmt);
+    const IG_GFX_TEXTURE_FORMAT base = getBaseFormat(sourceFormat);
     if (base == IG_GFX_TEXTURE_FORMAT_INVALID) return false;
     scratch = igImage::instantiateFromPool(getMemoryPool());
     if (!scratch) return false;
-    if (!scratch->convertWithOrder(base, source->_order, source)) {
+    if (!scratch->convertWithOrder(base, sourceOrder, source)) {
       scratch->release();
       return false;
     }
@@ -175,6 +177,9 @@ bool igImage::extractRegion(igImage* source, int x, int y, int width, int height
                 static_cast<size_t>(pitch));
   }
 
+  // The shallow copy drops this image's palette, which may be the source's.
+  igClut* palette = source->_pClut;
+  Core::igObject::addRefIfSet(palette);
   if (from == this) {
     freeImageData();
   } else {
@@ -187,11 +192,18 @@ bool igImage::extractRegion(igImage* source, int x, int y, int width, int height
   _imageSize = size;
   _pz = static_cast<unsigned int>(components);
   _bytesPerRow = pitch;
-  if (source != this && source->_pClut) copyPaletteInto(this, source->_pClut);
+  if (palette && source != this) {
+    copyPaletteInto(this, palette);
+  } else if (palette && _pClut != palette) {
+    Core::igObject::releaseIfSet(_pClut);
+    _pClut = palette;
+    palette = nullptr;
+  }
+  Core::igObject::releaseIfSet(palette);
 
   if (scratch) {
     scratch->release();
-    return convertWithOrder(source->_pfmt, source->_order, nullptr);
+    return convertWithOrder(sourceFormat, sourceOrder, nullptr);
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/object/igSmartPointer.h"
+#include "engine/gfx/igGfxLibrary.h"
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igImage.h"
 #include "tests/engine/math/igMathTestCore.h"
@@ -208,6 +209,31 @@ TEST_F(ImagePixelsTest, HalvingAnotherPaletteImageKeepsItsColours) {
   ASSERT_NE(image->_pClut, nullptr);
   EXPECT_EQ(image->_pClut->_numEntries, 4u);
   EXPECT_EQ(source->_px, 2u);
+}
+
+TEST_F(ImagePixelsTest, FourBitRegionsAreCutInTheirBaseFormat) {
+  Gfx::igGfxLibraryRegister();
+  auto source = makeImage(IG_GFX_TEXTURE_FORMAT_X_4, 4, 2, {0x21, 0x43, 0x65, 0x87});
+  givePalette(source.get(), 16);
+  auto region = emptyImage();
+  ASSERT_TRUE(region->extractRegion(source.get(), 1, 1, 2, 1));
+  EXPECT_EQ(region->_pfmt, IG_GFX_TEXTURE_FORMAT_X_4);
+  EXPECT_EQ(region->_order, source->_order);
+  EXPECT_EQ(region->_bytesPerRow, 1);
+  EXPECT_EQ(pixels(region.get()), (Bytes{0x76}));
+  ASSERT_NE(region->_pClut, nullptr);
+  EXPECT_EQ(region->_pClut->_numEntries, 16u);
+}
+
+TEST_F(ImagePixelsTest, AFourBitImageCutFromItselfKeepsItsPalette) {
+  Gfx::igGfxLibraryRegister();
+  auto image = makeImage(IG_GFX_TEXTURE_FORMAT_X_4, 4, 2, {0x21, 0x43, 0x65, 0x87});
+  givePalette(image.get(), 16);
+  ASSERT_TRUE(image->extractRegion(image.get(), 1, 1, 2, 1));
+  EXPECT_EQ(image->_pfmt, IG_GFX_TEXTURE_FORMAT_X_4);
+  EXPECT_EQ(pixels(image.get()), (Bytes{0x76}));
+  ASSERT_NE(image->_pClut, nullptr);
+  EXPECT_EQ(image->_pClut->_numEntries, 16u);
 }
 
 }  // namespace
