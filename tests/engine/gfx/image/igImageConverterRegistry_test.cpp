@@ -89,6 +89,8 @@ TEST_F(ImageConverterRegistry, TheSystemDirectoryHoldsOneInfoListingEachConverte
     EXPECT_EQ(listed(meta), 1) << meta->getName();
   }
   EXPECT_EQ(converters()->getCount(), classes);
+  // The library's converter classes, one a format.
+  EXPECT_EQ(classes, 21);
 }
 
 TEST_F(ImageConverterRegistry, AConverterClassRegisteredLaterIsListedOnceAndFoundByItsFormat) {
@@ -107,6 +109,21 @@ TEST_F(ImageConverterRegistry, AConverterClassRegisteredLaterIsListedOnceAndFoun
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->getMeta(), igTestConverterZ_8::getClassMeta());
   EXPECT_EQ(converters()->get(before), found);
+}
+
+TEST_F(ImageConverterRegistry, TheCoreCallbacksRemoveTheInfoAndReleaseTheCurrentRegistry) {
+  igImageConverterInfo* info = igImageConverterHelper::getCurrentRegistry();
+  ASSERT_NE(info, nullptr);
+  info->addRef();
+  igImageConverterInfo::removeConverterInfos();
+  EXPECT_EQ(igImageConverterInfo::findFirst(), nullptr);
+  // The helper's reference keeps the registry until it is released.
+  EXPECT_NE(igImageConverterHelper::findConverter(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32), nullptr);
+  igImageConverterHelper::releaseCurrentRegistry();
+  EXPECT_EQ(igImageConverterHelper::getCurrentRegistry(), nullptr);
+  EXPECT_EQ(igImageConverterHelper::findConverter(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32), nullptr);
+  EXPECT_EQ(info->getRefCount(), 1);
+  info->release();
 }
 
 TEST_F(ImageConverterRegistry, TheBaseConverterIsAbstract) {

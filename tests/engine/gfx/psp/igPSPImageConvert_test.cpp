@@ -28,7 +28,11 @@ class PSPImageConvert : public ::testing::Test {
   igImageConvert* converter_ = nullptr;
 };
 
-TEST_F(PSPImageConvert, ThePlatformsConvertIsWrittenAsTheAbstract) {
+TEST_F(PSPImageConvert, TheAbstractConvertIsCreatedAsThePlatformsAndWrittenAsTheAbstract) {
+  igObject* made = igMetaObject::createInstance(igImageConvert::getClassMeta());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->getMeta(), igPSPImageConvert::getClassMeta());
+  made->release();
   ASSERT_NE(igPSPImageConvert::getClassMeta()->_writeProxy, nullptr);
   EXPECT_EQ(igPSPImageConvert::getClassMeta()->_writeProxy(), igImageConvert::getClassMeta());
 }
