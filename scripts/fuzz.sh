@@ -40,6 +40,8 @@ case $harness in
   packed_archive_fuzz)  seed_variable=PACKED_FUZZ_WRITE_SEEDS   regressions=engine/core/io/packed_fuzz_regressions ;;
   elf_fuzz)             seed_variable=ELF_FUZZ_WRITE_SEEDS      regressions=engine/core/io/elf_fuzz_regressions ;;
   act_fuzz)             seed_variable=ACT_FUZZ_WRITE_SEEDS      regressions=engine/gfx/image/act_fuzz_regressions ;;
+  tga_fuzz)             seed_variable=TGA_FUZZ_WRITE_SEEDS      regressions=engine/gfx/image/tga_fuzz_regressions ;;
+  dds_fuzz)             seed_variable=DDS_FUZZ_WRITE_SEEDS      regressions=engine/gfx/image/dds_fuzz_regressions ;;
   *) echo "fuzz.sh: unknown harness $harness" >&2; exit 2 ;;
 esac
 regressions="$root/tests/$regressions"

@@ -23,6 +23,7 @@
 #include "engine/gfx/image/converters/igImageConverterX_4.h"
 #include "engine/gfx/image/converters/igImageConverterX_8.h"
 #include "engine/gfx/image/igClut.h"
+#include "engine/gfx/image/igDdsLoader.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igImageConvert.h"
 #include "engine/gfx/image/igImageConverter.h"
@@ -37,6 +38,7 @@
 #include "engine/gfx/image/igImageUtils.h"
 #include "engine/gfx/image/igMemoryImage.h"
 #include "engine/gfx/image/igTgaLoader.h"
+#include "engine/gfx/image/igTgaSaver.h"
 #include "engine/gfx/psp/igPSPAssetTexture.h"
 #include "engine/gfx/psp/igPSPClut.h"
 #include "engine/gfx/psp/igPSPImage.h"
@@ -76,11 +78,11 @@ void igGfxLibraryRegister() {
   // igPSPVisualContext
   // igRenderListMapList
   // igRenderListMapMetaField
-  // igDdsLoader
+  igDdsLoader::registerClass();
   // igPngLoader
   // igPngSaver
   igTgaLoader::registerClass();
-  // igTgaSaver
+  igTgaSaver::registerClass();
   igAssetTexture::registerClass();
   // igBlendEquationExt
   // igCapabilityManager

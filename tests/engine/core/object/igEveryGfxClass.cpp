@@ -24,6 +24,7 @@
 #include "engine/gfx/image/converters/igImageConverterX_4.h"
 #include "engine/gfx/image/converters/igImageConverterX_8.h"
 #include "engine/gfx/image/igClut.h"
+#include "engine/gfx/image/igDdsLoader.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igImageConvert.h"
 #include "engine/gfx/image/igImageConverter.h"
@@ -38,6 +39,7 @@
 #include "engine/gfx/image/igImageUtils.h"
 #include "engine/gfx/image/igMemoryImage.h"
 #include "engine/gfx/image/igTgaLoader.h"
+#include "engine/gfx/image/igTgaSaver.h"
 #include "engine/gfx/psp/igPSPAssetTexture.h"
 #include "engine/gfx/psp/igPSPClut.h"
 #include "engine/gfx/psp/igPSPImage.h"
@@ -56,6 +58,7 @@ using namespace Gap::Gfx;
 const igMetaGetter kGfxClasses[] = {
     &igAssetTexture::getClassMeta,
     &igClut::getClassMeta,
+    &igDdsLoader::getClassMeta,
     &igImage::getClassMeta,
     &igImageConvert::getClassMeta,
     &igImageConverter::getClassMeta,
@@ -98,6 +101,7 @@ const igMetaGetter kGfxClasses[] = {
     &igTextureSamplerSource::getClassMeta,
     &igTextureSamplerSourceList::getClassMeta,
     &igTgaLoader::getClassMeta,
+    &igTgaSaver::getClassMeta,
     &igVisualContext::getClassMeta,
 };
 
