@@ -103,6 +103,12 @@ bool igImageConverter::convert(igImageConverter* target, igImage* source, igImag
   if (!target || !source || !destination) return false;
   const ConversionFunction routine = getConversionFor(target);
   if (!routine) return false;
+  // The target format's size at the source's width and height must fit the
+  // sizes an image holds before any of them is laid out.
+  int size = 0;
+  int components = 0;
+  int bytesPerRow = 0;
+  if (!getImageSizes(target->getFormat(), source->_px, source->_py, &size, &components, &bytesPerRow)) return false;
   unsigned char* oldBuffer = destination->_pImage;
   const bool ownedOld = destination->_localImage;
   // The format goes in as it stands: the target converter derives the size

@@ -210,6 +210,18 @@ TEST_F(ImageConversion, ConvertDescribesTheDestinationAndGivesItAFreshOwnedBuffe
   EXPECT_EQ(word(target, 5), 0x8888);
 }
 
+TEST_F(ImageConversion, AStepWhoseTargetSizeDoesNotFitAnImageIsRefused) {
+  // 16384 x 16384 float pixels take 4 GiB, beyond the sizes an image holds.
+  igImage* source = image(kRgba, 1, 1, {1, 2, 3, 4});
+  source->setWidth(16384);
+  source->setHeight(16384);
+  igImage* target = blank();
+  EXPECT_FALSE(converter(kRgba)->convert(converter(IG_GFX_TEXTURE_FORMAT_RGBA_128F), source, target));
+  EXPECT_EQ(target->_pImage, nullptr);
+  source->setWidth(1);
+  source->setHeight(1);
+}
+
 // --- Orders --------------------------------------------------------------------------------
 
 TEST_F(ImageConversion, SwapOrderGoesOutAndBackAndFlipsTheOrderEvenWithoutARoutine) {
