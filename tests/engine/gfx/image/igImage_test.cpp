@@ -223,6 +223,34 @@ TEST_F(ImageTest, ThePlatformImageCopiesEvenItsOwnBuffer) {
   EXPECT_FALSE(image->loadNative("a.png"));
 }
 
+TEST_F(ImageTest, TheGenericSetImageAdoptsTheImagesOwnBuffer) {
+  igSmartPointer<igImage> image = newImage();
+  unsigned char* block = imagePoolBlock(4);
+  image->_pImage = block;
+  image->_localImage = false;
+  ASSERT_TRUE(image->igImage::setImage(block, IG_GFX_TEXTURE_FORMAT_L_8, IG_GFX_IMAGE_ORDER_OGL, 2, 2));
+  EXPECT_EQ(image->_pImage, block);
+  EXPECT_TRUE(image->_localImage);
+  EXPECT_EQ(image->_order, IG_GFX_IMAGE_ORDER_OGL);
+  EXPECT_EQ(image->_imageSize, 4);
+}
+
+TEST_F(ImageTest, ResettingLetsThePaletteGoAndFreesOwnedPixels) {
+  igSmartPointer<igImage> image = filledImage(2, 2);
+  igSmartPointer<igClut> clut;
+  clut.adopt(igClut::instantiateFromPool(nullptr));
+  image->_pClut = clut.get();
+  clut->addRef();
+  ASSERT_TRUE(clut->setPalette(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 1, nullptr));
+  image->resetFields();
+  EXPECT_EQ(image->_pClut, nullptr);
+  EXPECT_EQ(clut->getRefCount(), 1) << "released, not reset";
+  EXPECT_EQ(clut->_numEntries, 1u);
+  EXPECT_EQ(image->_pImage, nullptr);
+  EXPECT_EQ(image->_imageSize, -2);
+  EXPECT_EQ(image->_px, 0u);
+}
+
 TEST_F(ImageTest, AShallowCopyHasNeitherPixelsNorPalette) {
   igSmartPointer<igImage> source = filledImage(2, 3);
   source->setName("tree.png");
