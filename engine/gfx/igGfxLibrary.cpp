@@ -1,6 +1,20 @@
 #include "engine/gfx/igGfxLibrary.h"
 
 #include "engine/core/services/igCoreLibrary.h"
+#include "engine/gfx/context/igVisualContext.h"
+#include "engine/gfx/context/igVisualContextList.h"
+#include "engine/gfx/geometry/igAlignedLists.h"
+#include "engine/gfx/geometry/igIndexArray.h"
+#include "engine/gfx/geometry/igSpriteArray2.h"
+#include "engine/gfx/geometry/igVertexArray.h"
+#include "engine/gfx/geometry/igVertexArray2.h"
+#include "engine/gfx/geometry/igVertexStream.h"
+#include "engine/gfx/igCapabilityManagers.h"
+#include "engine/gfx/igContextExtensions.h"
+#include "engine/gfx/igGfxShaderConstant.h"
+#include "engine/gfx/igRenderListMapList.h"
+#include "engine/gfx/igShaderConstantHelper.h"
+#include "engine/gfx/igTrackedElementList.h"
 #include "engine/gfx/image/converters/igImageConverterA_8.h"
 #include "engine/gfx/image/converters/igImageConverterL_8.h"
 #include "engine/gfx/image/converters/igImageConverterLa_44_8.h"
@@ -24,6 +38,7 @@
 #include "engine/gfx/image/converters/igImageConverterX_8.h"
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igDdsLoader.h"
+#include "engine/gfx/image/igExternalImageEntry.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igImageConvert.h"
 #include "engine/gfx/image/igImageConverter.h"
@@ -41,9 +56,15 @@
 #include "engine/gfx/image/igTgaSaver.h"
 #include "engine/gfx/psp/igPSPAssetTexture.h"
 #include "engine/gfx/psp/igPSPClut.h"
+#include "engine/gfx/psp/igPSPContextExtensions.h"
 #include "engine/gfx/psp/igPSPImage.h"
 #include "engine/gfx/psp/igPSPImageConvert.h"
 #include "engine/gfx/psp/igPSPImageUtils.h"
+#include "engine/gfx/psp/igPSPIndexArray.h"
+#include "engine/gfx/psp/igPSPSpriteArray2.h"
+#include "engine/gfx/psp/igPSPVertexArray1_1.h"
+#include "engine/gfx/psp/igPSPVertexArray2.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/gfx/texture/igAssetTexture.h"
 #include "engine/gfx/texture/igTextureSamplerSource.h"
 #include "engine/math/igMathSetup.h"
@@ -54,6 +75,14 @@ void igGfxLibraryGuard() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  igBlendEquationExt::registerClass();
+  igDecalExt::registerClass();
+  igDisableExt::registerClass();
+  igExternalImageEntry::registerClass();
+  igLineWidthExt::registerClass();
+  igMultiTextureExt::registerClass();
+  igScissorExt::registerClass();
+  igUserUCodeExt::registerClass();
 }
 
 void igGfxLibraryRegister() {
@@ -61,45 +90,45 @@ void igGfxLibraryRegister() {
   // runs the guard first and registers its parent before itself. A comment
   // stands for a class whose row its owner adds.
   igPSPAssetTexture::registerClass();
-  // igPSPBlendEquationExt
+  igPSPBlendEquationExt::registerClass();
   igPSPClut::registerClass();
-  // igPSPDecalExt
-  // igPSPDisableExt
+  igPSPDecalExt::registerClass();
+  igPSPDisableExt::registerClass();
   igPSPImage::registerClass();
   igPSPImageConvert::registerClass();
   igPSPImageUtils::registerClass();
-  // igPSPIndexArray
-  // igPSPMultiTextureExt
-  // igPSPSpriteArray2
+  igPSPIndexArray::registerClass();
+  igPSPMultiTextureExt::registerClass();
+  igPSPSpriteArray2::registerClass();
   // igPSPTextureManager
-  // igPSPVertexArray1_1
-  // igPSPVertexStream
-  // igPSPVertexArray2
-  // igPSPVisualContext
-  // igRenderListMapList
-  // igRenderListMapMetaField
+  igPSPVertexArray1_1::registerClass();
+  igPSPVertexStream::registerClass();
+  igPSPVertexArray2::registerClass();
+  igPSPVisualContext::registerClass();
+  igRenderListMapList::registerClass();
+  igRenderListMapMetaField::registerClass();
   igDdsLoader::registerClass();
   // igPngLoader
   // igPngSaver
   igTgaLoader::registerClass();
   igTgaSaver::registerClass();
   igAssetTexture::registerClass();
-  // igBlendEquationExt
-  // igCapabilityManager
+  igBlendEquationExt::registerClass();
+  igCapabilityManager::registerClass();
   igClut::registerClass();
-  // igDecalExt
-  // igDisableExt
-  // igExternalImageEntry
-  // igFileCapabilityManager
-  // igGamecubeCapabilityManager
-  // igGenericCapabilityManager
-  // igTrackedElementList
-  // igTrackedElementMetaField
-  // igGfxShaderConstantList
-  // igGfxShaderConstant
-  // igGfxStateModifierList
-  // igGfxShaderDefineList
-  // igGfxShaderDefine
+  igDecalExt::registerClass();
+  igDisableExt::registerClass();
+  igExternalImageEntry::registerClass();
+  igFileCapabilityManager::registerClass();
+  igGamecubeCapabilityManager::registerClass();
+  igGenericCapabilityManager::registerClass();
+  igTrackedElementList::registerClass();
+  igTrackedElementMetaField::registerClass();
+  igGfxShaderConstantList::registerClass();
+  igGfxShaderConstant::registerClass();
+  igGfxStateModifierList::registerClass();
+  igGfxShaderDefineList::registerClass();
+  igGfxShaderDefine::registerClass();
   igTextureSamplerSourceList::registerClass();
   igTextureSamplerSource::registerClass();
   igImageList::registerClass();
@@ -136,44 +165,44 @@ void igGfxLibraryRegister() {
   igImageLoader::registerClass();
   igImageConvert::registerClass();
   igImageUtils::registerClass();
-  // igIndexArray
-  // igLineWidthExt
-  // igMultiTextureExt
-  // igPS3CapabilityManager
-  // igPSPCapabilityManager
-  // igPrimLengthArray
-  // igPrimLengthArray1_1
-  // igPsx2CapabilityManager
-  // igScissorExt
-  // igShaderConstantHelper
-  // igVCConstantHandlePool
-  // igSpriteArray2List
-  // igSpriteArray2
+  igIndexArray::registerClass();
+  igLineWidthExt::registerClass();
+  igMultiTextureExt::registerClass();
+  igPS3CapabilityManager::registerClass();
+  igPSPCapabilityManager::registerClass();
+  igPrimLengthArray::registerClass();
+  igPrimLengthArray1_1::registerClass();
+  igPsx2CapabilityManager::registerClass();
+  igScissorExt::registerClass();
+  igShaderConstantHelper::registerClass();
+  igVCConstantHandlePool::registerClass();
+  igSpriteArray2List::registerClass();
+  igSpriteArray2::registerClass();
   // igTextureLoader
   // igTextureLoaderImage
   // igTextureLoaderPng
   // igTextureLoaderTga
   // igTextureLoaderTxb
   // igTextureManager
-  // igUserUCodeExt
-  // igVertexArrayList
-  // igVertexArray
-  // igVertexArray1_1
-  // igVertexArray2List
-  // igVertexArray2
-  // igUnsignedCharAlignedList
-  // igUnsignedIntAlignedList
-  // igVertexArray2Helper
-  // igVertexDataList
-  // igVertexData
-  // igVertexStream
-  // igVisualContextList
-  // igVisualContext
-  // igMatrix44fPointerList
-  // igVisualContextCapabilityManager
-  // igWiiCapabilityManager
-  // igXboxCapabilityManager
-  // igXenonCapabilityManager
+  igUserUCodeExt::registerClass();
+  igVertexArrayList::registerClass();
+  igVertexArray::registerClass();
+  igVertexArray1_1::registerClass();
+  igVertexArray2List::registerClass();
+  igVertexArray2::registerClass();
+  igUnsignedCharAlignedList::registerClass();
+  igUnsignedIntAlignedList::registerClass();
+  igVertexArray2Helper::registerClass();
+  igVertexDataList::registerClass();
+  igVertexData::registerClass();
+  igVertexStream::registerClass();
+  igVisualContextList::registerClass();
+  igVisualContext::registerClass();
+  igMatrix44fPointerList::registerClass();
+  igVisualContextCapabilityManager::registerClass();
+  igWiiCapabilityManager::registerClass();
+  igXboxCapabilityManager::registerClass();
+  igXenonCapabilityManager::registerClass();
 }
 
 void igRegisterGfxLibraries() {

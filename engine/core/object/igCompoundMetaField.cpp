@@ -310,23 +310,6 @@ const igCompoundMetaField::SubField igMemoryDescriptorMetaField::kSubFields[1] =
     {&igCreateMetaField<igUnsignedIntMetaField>, "_sizeAndStatus", 0},
 };
 
-IG_DEFINE_RECORD_META(igTrackedElementMetaField)
-const igCompoundMetaField::SubField igTrackedElementMetaField::kSubFields[3] = {
-    {&igCreateMetaField<igIntMetaField>, "which", 0},
-    {&igCreateMetaField<igIntMetaField>, "place", 4},
-    {&igCreateMetaField<igIntMetaField>, "arg0", 8},
-};
-
-IG_DEFINE_RECORD_META(igRenderListMapMetaField)
-const igCompoundMetaField::SubField igRenderListMapMetaField::kSubFields[6] = {
-    {&igCreateMetaField<igRawRefMetaField>, "_addr", 0},
-    {&igCreateMetaField<igIntMetaField>, "_handle", 4},
-    {&igCreateMetaField<igCharMetaField>, "_type", 8},
-    {&igCreateMetaField<igBoolMetaField>, "_bOffset", 9},
-    {&igCreateMetaField<igBoolMetaField>, "_bConditionalJump", 10},
-    {&igCreateMetaField<igIntMetaField>, "_blendMatricesCount", 12},
-};
-
 IG_DEFINE_RECORD_META(igStatisticDataMetaField)
 const igCompoundMetaField::SubField igStatisticDataMetaField::kSubFields[7] = {
     {&igCreateMetaField<igLongMetaField>, "_initValue", 0},  {&igCreateMetaField<igRawRefMetaField>, "_value", 8},

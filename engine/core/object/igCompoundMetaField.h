@@ -132,20 +132,6 @@ class igMemoryDescriptorMetaField : public igRecordMetaField<igMemoryDescriptorM
   static const SubField kSubFields[1];
 };
 
-class igTrackedElementMetaField : public igRecordMetaField<igTrackedElementMetaField, 12> {
-  IG_DECLARE_META(igTrackedElementMetaField)
-
- public:
-  static const SubField kSubFields[3];
-};
-
-class igRenderListMapMetaField : public igRecordMetaField<igRenderListMapMetaField, 16> {
-  IG_DECLARE_META(igRenderListMapMetaField)
-
- public:
-  static const SubField kSubFields[6];
-};
-
 class igStatisticDataMetaField : public igRecordMetaField<igStatisticDataMetaField, 24> {
   IG_DECLARE_META(igStatisticDataMetaField)
 

@@ -11,12 +11,17 @@
 #include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igRawRefMetaField.h"
 #include "engine/core/object/igScalarMetaFields.h"
+#include "engine/gfx/igRenderListMapList.h"
+#include "engine/gfx/igTrackedElementList.h"
 #include "tests/engine/core/object/igMetaFieldTestKit.h"
 
 namespace Gap::Core::testing {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+// Two of the record kinds are the graphics library's.
+using Gfx::igRenderListMapMetaField;
+using Gfx::igTrackedElementMetaField;
 
 // Each record kind: its size, alignment and sub-fields (name, kind, offset).
 struct SubFieldCase {
@@ -64,25 +69,51 @@ class CompoundMetaFieldTest : public ::testing::Test {
 
 TEST_F(CompoundMetaFieldTest, EachRecordKindBuildsItsSubFields) {
   const RecordCase cases[] = {
-      {"dependency", &makeRecord<igDependencyMetaField>, &metaOf<igDependencyMetaField>, 8, 4,
+      {"dependency",
+       &makeRecord<igDependencyMetaField>,
+       &metaOf<igDependencyMetaField>,
+       8,
+       4,
        {{"_before", &metaOf<igRawRefMetaField>, 0}, {"_after", &metaOf<igRawRefMetaField>, 4}}},
-      {"IGB meta info", &makeRecord<igIGBMetaInfoStructMetaField>, &metaOf<igIGBMetaInfoStructMetaField>, 16, 4,
+      {"IGB meta info",
+       &makeRecord<igIGBMetaInfoStructMetaField>,
+       &metaOf<igIGBMetaInfoStructMetaField>,
+       16,
+       4,
        {{"_persistentCount", &metaOf<igIntMetaField>, 0},
         {"_constructCount", &metaOf<igIntMetaField>, 4},
         {"_resetCount", &metaOf<igIntMetaField>, 8},
         {"_mfList", &metaOf<igObjectRefMetaField>, 12}}},
-      {"memory descriptor", &makeRecord<igMemoryDescriptorMetaField>, &metaOf<igMemoryDescriptorMetaField>, 4, 4,
+      {"memory descriptor",
+       &makeRecord<igMemoryDescriptorMetaField>,
+       &metaOf<igMemoryDescriptorMetaField>,
+       4,
+       4,
        {{"_sizeAndStatus", &metaOf<igUnsignedIntMetaField>, 0}}},
-      {"tracked element", &makeRecord<igTrackedElementMetaField>, &metaOf<igTrackedElementMetaField>, 12, 4,
-       {{"which", &metaOf<igIntMetaField>, 0}, {"place", &metaOf<igIntMetaField>, 4}, {"arg0", &metaOf<igIntMetaField>, 8}}},
-      {"render list map", &makeRecord<igRenderListMapMetaField>, &metaOf<igRenderListMapMetaField>, 16, 4,
+      {"tracked element",
+       &makeRecord<igTrackedElementMetaField>,
+       &metaOf<igTrackedElementMetaField>,
+       12,
+       4,
+       {{"which", &metaOf<igIntMetaField>, 0},
+        {"place", &metaOf<igIntMetaField>, 4},
+        {"arg0", &metaOf<igIntMetaField>, 8}}},
+      {"render list map",
+       &makeRecord<igRenderListMapMetaField>,
+       &metaOf<igRenderListMapMetaField>,
+       16,
+       4,
        {{"_addr", &metaOf<igRawRefMetaField>, 0},
         {"_handle", &metaOf<igIntMetaField>, 4},
         {"_type", &metaOf<igCharMetaField>, 8},
         {"_bOffset", &metaOf<igBoolMetaField>, 9},
         {"_bConditionalJump", &metaOf<igBoolMetaField>, 10},
         {"_blendMatricesCount", &metaOf<igIntMetaField>, 12}}},
-      {"statistic data", &makeRecord<igStatisticDataMetaField>, &metaOf<igStatisticDataMetaField>, 24, 8,
+      {"statistic data",
+       &makeRecord<igStatisticDataMetaField>,
+       &metaOf<igStatisticDataMetaField>,
+       24,
+       8,
        {{"_initValue", &metaOf<igLongMetaField>, 0},
         {"_value", &metaOf<igRawRefMetaField>, 8},
         {"_group", &metaOf<igEnumMetaField>, 12},
@@ -228,11 +259,8 @@ TEST_F(CompoundMetaFieldTest, RecordText) {
     uint32_t values[3];  // starting from 7, 8, 9
   };
   const Case cases[] = {
-      {"{ 5 6 }", 7, {5, 6, 9}},
-      {"5", 1, {5, 8, 9}},
-      {"  1\t2 3 4 }", 11, {1, 2, 3}},
-      {"{", 1, {7, 8, 9}},
-      {"", 0, {7, 8, 9}},
+      {"{ 5 6 }", 7, {5, 6, 9}}, {"5", 1, {5, 8, 9}}, {"  1\t2 3 4 }", 11, {1, 2, 3}},
+      {"{", 1, {7, 8, 9}},       {"", 0, {7, 8, 9}},
   };
   for (const Case& c : cases) {
     put(a_, 0, 7);

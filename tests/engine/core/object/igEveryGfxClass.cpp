@@ -2,6 +2,19 @@
 #include <iterator>
 
 #include "engine/gfx/context/igVisualContext.h"
+#include "engine/gfx/context/igVisualContextList.h"
+#include "engine/gfx/geometry/igAlignedLists.h"
+#include "engine/gfx/geometry/igIndexArray.h"
+#include "engine/gfx/geometry/igSpriteArray2.h"
+#include "engine/gfx/geometry/igVertexArray.h"
+#include "engine/gfx/geometry/igVertexArray2.h"
+#include "engine/gfx/geometry/igVertexStream.h"
+#include "engine/gfx/igCapabilityManagers.h"
+#include "engine/gfx/igContextExtensions.h"
+#include "engine/gfx/igGfxShaderConstant.h"
+#include "engine/gfx/igRenderListMapList.h"
+#include "engine/gfx/igShaderConstantHelper.h"
+#include "engine/gfx/igTrackedElementList.h"
 #include "engine/gfx/image/converters/igImageConverterA_8.h"
 #include "engine/gfx/image/converters/igImageConverterL_8.h"
 #include "engine/gfx/image/converters/igImageConverterLa_44_8.h"
@@ -25,6 +38,7 @@
 #include "engine/gfx/image/converters/igImageConverterX_8.h"
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igDdsLoader.h"
+#include "engine/gfx/image/igExternalImageEntry.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igImageConvert.h"
 #include "engine/gfx/image/igImageConverter.h"
@@ -42,9 +56,15 @@
 #include "engine/gfx/image/igTgaSaver.h"
 #include "engine/gfx/psp/igPSPAssetTexture.h"
 #include "engine/gfx/psp/igPSPClut.h"
+#include "engine/gfx/psp/igPSPContextExtensions.h"
 #include "engine/gfx/psp/igPSPImage.h"
 #include "engine/gfx/psp/igPSPImageConvert.h"
 #include "engine/gfx/psp/igPSPImageUtils.h"
+#include "engine/gfx/psp/igPSPIndexArray.h"
+#include "engine/gfx/psp/igPSPSpriteArray2.h"
+#include "engine/gfx/psp/igPSPVertexArray1_1.h"
+#include "engine/gfx/psp/igPSPVertexArray2.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/gfx/texture/igAssetTexture.h"
 #include "engine/gfx/texture/igTextureSamplerSource.h"
 #include "tests/engine/core/object/igEveryClass.h"
@@ -57,8 +77,21 @@ using namespace Gap::Gfx;
 
 const igMetaGetter kGfxClasses[] = {
     &igAssetTexture::getClassMeta,
+    &igBlendEquationExt::getClassMeta,
+    &igCapabilityManager::getClassMeta,
     &igClut::getClassMeta,
     &igDdsLoader::getClassMeta,
+    &igDecalExt::getClassMeta,
+    &igDisableExt::getClassMeta,
+    &igExternalImageEntry::getClassMeta,
+    &igFileCapabilityManager::getClassMeta,
+    &igGamecubeCapabilityManager::getClassMeta,
+    &igGenericCapabilityManager::getClassMeta,
+    &igGfxShaderConstant::getClassMeta,
+    &igGfxShaderConstantList::getClassMeta,
+    &igGfxShaderDefine::getClassMeta,
+    &igGfxShaderDefineList::getClassMeta,
+    &igGfxStateModifierList::getClassMeta,
     &igImage::getClassMeta,
     &igImageConvert::getClassMeta,
     &igImageConverter::getClassMeta,
@@ -92,17 +125,62 @@ const igMetaGetter kGfxClasses[] = {
     &igImageRefResolver::getClassMeta,
     &igImageSaver::getClassMeta,
     &igImageUtils::getClassMeta,
+    &igIndexArray::getClassMeta,
+    &igLineWidthExt::getClassMeta,
+    &igMatrix44fPointerList::getClassMeta,
     &igMemoryImage::getClassMeta,
+    &igMultiTextureExt::getClassMeta,
+    &igPrimLengthArray1_1::getClassMeta,
+    &igPrimLengthArray::getClassMeta,
+    &igPS3CapabilityManager::getClassMeta,
     &igPSPAssetTexture::getClassMeta,
+    &igPSPBlendEquationExt::getClassMeta,
+    &igPSPCapabilityManager::getClassMeta,
     &igPSPClut::getClassMeta,
+    &igPSPDecalExt::getClassMeta,
+    &igPSPDisableExt::getClassMeta,
     &igPSPImage::getClassMeta,
     &igPSPImageConvert::getClassMeta,
     &igPSPImageUtils::getClassMeta,
+    &igPSPIndexArray::getClassMeta,
+    &igPSPMultiTextureExt::getClassMeta,
+    &igPSPSpriteArray2::getClassMeta,
+    &igPSPVertexArray1_1::getClassMeta,
+    &igPSPVertexArray2::getClassMeta,
+    &igPSPVertexStream::getClassMeta,
+    &igPSPVisualContext::getClassMeta,
+    &igPsx2CapabilityManager::getClassMeta,
+    &igRenderListMapList::getClassMeta,
+    &igRenderListMapMetaField::getClassMeta,
+    &igScissorExt::getClassMeta,
+    &igShaderConstantHelper::getClassMeta,
+    &igSpriteArray2::getClassMeta,
+    &igSpriteArray2List::getClassMeta,
     &igTextureSamplerSource::getClassMeta,
     &igTextureSamplerSourceList::getClassMeta,
     &igTgaLoader::getClassMeta,
     &igTgaSaver::getClassMeta,
+    &igTrackedElementList::getClassMeta,
+    &igTrackedElementMetaField::getClassMeta,
+    &igUnsignedCharAlignedList::getClassMeta,
+    &igUnsignedIntAlignedList::getClassMeta,
+    &igUserUCodeExt::getClassMeta,
+    &igVCConstantHandlePool::getClassMeta,
+    &igVertexArray1_1::getClassMeta,
+    &igVertexArray2::getClassMeta,
+    &igVertexArray2Helper::getClassMeta,
+    &igVertexArray2List::getClassMeta,
+    &igVertexArray::getClassMeta,
+    &igVertexArrayList::getClassMeta,
+    &igVertexData::getClassMeta,
+    &igVertexDataList::getClassMeta,
+    &igVertexStream::getClassMeta,
     &igVisualContext::getClassMeta,
+    &igVisualContextCapabilityManager::getClassMeta,
+    &igVisualContextList::getClassMeta,
+    &igWiiCapabilityManager::getClassMeta,
+    &igXboxCapabilityManager::getClassMeta,
+    &igXenonCapabilityManager::getClassMeta,
 };
 
 }  // namespace

@@ -1,0 +1,31 @@
+// Lists of the rendering context: contexts held without counting them, and
+// matrix addresses.
+#pragma once
+
+#include "engine/core/object/igDataList.h"
+#include "engine/core/object/igNonRefCountedObjectList.h"
+
+namespace Gap::Gfx {
+
+// Holds contexts without a counted reference: a listed context dies with
+// its last reference held elsewhere.
+class igVisualContextList : public Core::igNonRefCountedObjectList {
+  IG_DECLARE_META(igVisualContextList)
+
+ public:
+  Core::igMetaObject* getElementMeta() override;
+};
+
+// Addresses of igMatrix44f values, 4 bytes each, neither counted nor
+// followed.
+class igMatrix44fPointerList : public Core::igDataList {
+  IG_DECLARE_META(igMatrix44fPointerList)
+
+ public:
+  static constexpr int kElementSize = 4;
+
+  int getElementSize() override;
+  void trimMemory() override;
+};
+
+}  // namespace Gap::Gfx

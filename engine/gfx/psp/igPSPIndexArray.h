@@ -1,0 +1,12 @@
+// The console's index array, created for igIndexArray.
+#pragma once
+
+#include "engine/gfx/geometry/igIndexArray.h"
+
+namespace Gap::Gfx {
+
+class igPSPIndexArray : public igIndexArray {
+  IG_DECLARE_META(igPSPIndexArray)
+};
+
+}  // namespace Gap::Gfx
