@@ -211,6 +211,19 @@ TEST_F(ImagePixelsTest, HalvingAnotherPaletteImageKeepsItsColours) {
   EXPECT_EQ(source->_px, 2u);
 }
 
+TEST_F(ImagePixelsTest, FourBitRowsAreUnpackedAroundScalingAndHalving) {
+  // Indices 1, 2, 3, 4 over 5, 6, 7, 8, two to a byte, the first in the low nibble.
+  auto image = makeImage(IG_GFX_TEXTURE_FORMAT_X_4, 4, 2, {0x21, 0x43, 0x65, 0x87});
+  ASSERT_TRUE(image->halveSize(nullptr));
+  EXPECT_EQ(image->_bytesPerRow, 1);
+  EXPECT_EQ(pixels(image.get()), (Bytes{0x31}));
+
+  auto wide = makeImage(IG_GFX_TEXTURE_FORMAT_X_4, 4, 1, {0x21, 0x43});
+  ASSERT_TRUE(wide->resample(3, 1, nullptr));  // ratio 4/3: columns 0, 1, 3
+  EXPECT_EQ(wide->_bytesPerRow, 2);
+  EXPECT_EQ(pixels(wide.get()), (Bytes{0x21, 0x40}));
+}
+
 TEST_F(ImagePixelsTest, FourBitRegionsAreCutInTheirBaseFormat) {
   Gfx::igGfxLibraryRegister();
   auto source = makeImage(IG_GFX_TEXTURE_FORMAT_X_4, 4, 2, {0x21, 0x43, 0x65, 0x87});
