@@ -66,6 +66,8 @@
 #include "engine/gfx/psp/igPSPVertexArray2.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/gfx/texture/igAssetTexture.h"
+#include "engine/gfx/texture/igTextureLoader.h"
+#include "engine/gfx/texture/igTextureLoaderTga.h"
 #include "engine/gfx/texture/igTextureSamplerSource.h"
 #include "engine/math/igMathSetup.h"
 
@@ -178,11 +180,11 @@ void igGfxLibraryRegister() {
   igVCConstantHandlePool::registerClass();
   igSpriteArray2List::registerClass();
   igSpriteArray2::registerClass();
-  // igTextureLoader
-  // igTextureLoaderImage
+  igTextureLoader::registerClass();
+  igTextureLoaderImage::registerClass();
   // igTextureLoaderPng
-  // igTextureLoaderTga
-  // igTextureLoaderTxb
+  igTextureLoaderTga::registerClass();
+  igTextureLoaderTxb::registerClass();
   // igTextureManager
   igUserUCodeExt::registerClass();
   igVertexArrayList::registerClass();

@@ -66,6 +66,8 @@
 #include "engine/gfx/psp/igPSPVertexArray2.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/gfx/texture/igAssetTexture.h"
+#include "engine/gfx/texture/igTextureLoader.h"
+#include "engine/gfx/texture/igTextureLoaderTga.h"
 #include "engine/gfx/texture/igTextureSamplerSource.h"
 #include "tests/engine/core/object/igEveryClass.h"
 
@@ -156,6 +158,10 @@ const igMetaGetter kGfxClasses[] = {
     &igShaderConstantHelper::getClassMeta,
     &igSpriteArray2::getClassMeta,
     &igSpriteArray2List::getClassMeta,
+    &igTextureLoader::getClassMeta,
+    &igTextureLoaderImage::getClassMeta,
+    &igTextureLoaderTga::getClassMeta,
+    &igTextureLoaderTxb::getClassMeta,
     &igTextureSamplerSource::getClassMeta,
     &igTextureSamplerSourceList::getClassMeta,
     &igTgaLoader::getClassMeta,
