@@ -20,6 +20,7 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/services/igStringRefPool.h"
 #include "engine/gfx/igGfxLibrary.h"
+#include "engine/gfx/image/igExternalImageEntry.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igImageList.h"
 #include "engine/gfx/image/igImageLoader.h"
@@ -246,6 +247,51 @@ TEST_F(ImageInfoTest, TheResolverYieldsTheLoadedImage) {
   // The resolver holds the only count.
   EXPECT_EQ(image->getRefCount(), 1);
   resolver->release();
+}
+
+TEST_F(ImageInfoTest, AnExternalImageEntryLoadsItsNameThenWithinTheBasePath) {
+  igExternalImageEntry* entry = igExternalImageEntry::instantiateFromPool(nullptr);
+  EXPECT_STREQ(entry->_directoryName.getString(), igResource::kImageDirectoryName);
+
+  struct Case {
+    const char* name;
+    const char* folder;
+    std::vector<std::string> asked;
+    const char* loaded;
+  } cases[] = {
+      {"tree.png", "scenes", {"tree.png", "scenes/tree.png"}, "scenes/tree.png"},
+      {"rock.png", "scenes", {"rock.png"}, "rock.png"},
+      {"missing.png", "scenes", {"missing.png", "scenes/missing.png"}, nullptr},
+      {"missing.png", "", {"missing.png"}, nullptr},
+      {"../secret.png", "scenes", {}, nullptr},
+  };
+  gKnownImageFiles.present = {"scenes/tree.png", "rock.png", "secret.png", "scenes/../secret.png"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gKnownImageFiles.asked.clear();
+    entry->setRef(nullptr);
+    entry->_entryName = igPooledString(c.name);
+    entry->_externalFilePath = igPooledString(c.folder);
+    EXPECT_EQ(entry->loadExternal(nullptr), c.loaded ? 1 : 0);
+    EXPECT_EQ(gKnownImageFiles.asked, c.asked);
+    if (c.loaded) {
+      ASSERT_NE(entry->_ref, nullptr);
+      EXPECT_STREQ(static_cast<igImage*>(entry->_ref)->_pNameString.getString(), c.loaded);
+    } else {
+      EXPECT_EQ(entry->_ref, nullptr);
+    }
+  }
+  entry->release();
+
+  // Read from a file, the entry takes the file's folder.
+  entry = igExternalImageEntry::instantiateFromPool(nullptr);
+  entry->_entryName = igPooledString("tree.png");
+  igIGBFile* scene = fileIn("scenes");
+  EXPECT_EQ(entry->allocateRef(scene), 0);
+  ASSERT_NE(entry->_ref, nullptr);
+  EXPECT_STREQ(static_cast<igImage*>(entry->_ref)->_pNameString.getString(), "scenes/tree.png");
+  entry->release();
+  scene->release();
 }
 
 }  // namespace
