@@ -117,7 +117,10 @@ void igImage::userResolve() {
   if (!_pImage) return;
   const int64_t available = igGetSize(_pImage);
   const int64_t oldBytes = int64_t{oldPitch} * rows;
-  if (oldPitch >= 1 && oldPitch < _bytesPerRow && oldBytes <= available) {
+  // Only whole rows of pixels repack: block formats have fewer rows of
+  // `_bytesPerRow` bytes than pixel rows.
+  const bool rowsFit = int64_t{_bytesPerRow} * rows <= _imageSize;
+  if (oldPitch >= 1 && oldPitch < _bytesPerRow && rowsFit && oldBytes <= available) {
     unsigned char* packed = allocatePixels(_imageSize);
     if (packed) {
       // The format's pitch holds every old row in full: oldPitch < _bytesPerRow.

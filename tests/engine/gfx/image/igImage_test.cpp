@@ -349,6 +349,23 @@ TEST_F(ImageTest, ResolvingRepacksRowsWrittenWithANarrowerPitch) {
   EXPECT_EQ(image->_pImage[21], 20);
 }
 
+TEST_F(ImageTest, ResolvingLeavesBlockRowsAsTheyAre) {
+  igSmartPointer<igImage> image = newImage();
+  image->_px = 16;
+  image->_py = 16;
+  image->_pfmt = IG_GFX_TEXTURE_FORMAT_RGBA_DXT1;
+  // 16 pixel rows, but 4 rows of 32 bytes: repacking 16 rows would run past the 128 bytes.
+  unsigned char* block = imagePoolBlock(128);
+  image->_pImage = block;
+  image->_bytesPerRow = 8;
+  image->_imageSize = 128;
+  image->userResolve();
+  EXPECT_EQ(image->_pImage, block);
+  EXPECT_EQ(image->_bytesPerRow, 32);
+  EXPECT_EQ(image->_imageSize, 128);
+  EXPECT_TRUE(image->_compressed);
+}
+
 TEST_F(ImageTest, ResolvingChecksTheFilesSizesAgainstTheBlockRead) {
   struct Case {
     const char* what;
