@@ -52,6 +52,8 @@
 #include "engine/gfx/image/igImageSaver.h"
 #include "engine/gfx/image/igImageUtils.h"
 #include "engine/gfx/image/igMemoryImage.h"
+#include "engine/gfx/image/igPngLoader.h"
+#include "engine/gfx/image/igPngSaver.h"
 #include "engine/gfx/image/igTgaLoader.h"
 #include "engine/gfx/image/igTgaSaver.h"
 #include "engine/gfx/psp/igPSPAssetTexture.h"
@@ -110,8 +112,8 @@ void igGfxLibraryRegister() {
   igRenderListMapList::registerClass();
   igRenderListMapMetaField::registerClass();
   igDdsLoader::registerClass();
-  // igPngLoader
-  // igPngSaver
+  igPngLoader::registerClass();
+  igPngSaver::registerClass();
   igTgaLoader::registerClass();
   igTgaSaver::registerClass();
   igAssetTexture::registerClass();

@@ -52,6 +52,8 @@
 #include "engine/gfx/image/igImageSaver.h"
 #include "engine/gfx/image/igImageUtils.h"
 #include "engine/gfx/image/igMemoryImage.h"
+#include "engine/gfx/image/igPngLoader.h"
+#include "engine/gfx/image/igPngSaver.h"
 #include "engine/gfx/image/igTgaLoader.h"
 #include "engine/gfx/image/igTgaSaver.h"
 #include "engine/gfx/psp/igPSPAssetTexture.h"
@@ -132,6 +134,8 @@ const igMetaGetter kGfxClasses[] = {
     &igMatrix44fPointerList::getClassMeta,
     &igMemoryImage::getClassMeta,
     &igMultiTextureExt::getClassMeta,
+    &igPngLoader::getClassMeta,
+    &igPngSaver::getClassMeta,
     &igPrimLengthArray1_1::getClassMeta,
     &igPrimLengthArray::getClassMeta,
     &igPS3CapabilityManager::getClassMeta,
