@@ -155,7 +155,9 @@ void igImage::setRowLayout(unsigned int components, int bytesPerRow) {
   setDepth(components);
   adjustRowPitch(&bytesPerRow);
   _bytesPerRow = bytesPerRow;
-  _imageSize = static_cast<int>(_py) * bytesPerRow;
+  // A size past an int is no size: allocation refuses -1 rather than wrap.
+  const int64_t size = int64_t{_py} * bytesPerRow;
+  _imageSize = size >= 0 && size <= INT32_MAX ? static_cast<int>(size) : -1;
 }
 
 bool igImage::getTileSize(int* tileWidth, int* tileHeight, int* halfBytesPerPixel) {

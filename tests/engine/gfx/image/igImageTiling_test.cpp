@@ -45,6 +45,10 @@ TEST_F(ImageTilingTest, SetRowLayoutSizesTheImageByItsRows) {
   EXPECT_EQ(image->_pz, 2u);
   EXPECT_EQ(image->_bytesPerRow, 12);
   EXPECT_EQ(image->_imageSize, 36);
+  // Rows past an int's worth of bytes give no size, never a wrapped one.
+  image->_py = 65535;
+  image->setRowLayout(4, 1 << 20);
+  EXPECT_EQ(image->_imageSize, -1);
 }
 
 TEST_F(ImageTilingTest, TileSizeByFormatAndBits) {
