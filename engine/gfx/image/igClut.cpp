@@ -67,6 +67,18 @@ void igClut::userReset(bool fresh) {
   igObject::userReset(fresh);
 }
 
+void igClut::userResolve() {
+  igObject::userResolve();
+  // Readers of the entries trust `_clutSize`: a file may claim any size.
+  const unsigned int held = _pData ? igGetSize(_pData) : 0;
+  if (held == 0) return;
+  if (_clutSize < 0 || static_cast<unsigned int>(_clutSize) > held) {
+    freeData();
+    _numEntries = 0;
+    _clutSize = 0;
+  }
+}
+
 bool igClut::load(const char* fileName) {
   const char* dot = fileName ? std::strrchr(fileName, '.') : nullptr;
   if (!dot || (std::strcmp(dot, ".act") != 0 && std::strcmp(dot, ".ACT") != 0)) return false;

@@ -17,6 +17,9 @@ class igClut : public Core::igObject {
   void userRelease() override;
   // Frees the entries when `fresh` is set, then the base reset.
   void userReset(bool fresh) override;
+  // A palette read from a file keeps its entries only when its block holds
+  // `_clutSize` bytes; otherwise it is left empty.
+  void userResolve() override;
 
   // --- Virtual operations after igObject's, in slot order ---------------------
 

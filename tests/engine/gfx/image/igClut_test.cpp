@@ -189,6 +189,18 @@ TEST_F(ClutTest, CopiesTakeTheDescriptionAndDeepCopiesTheEntries) {
   EXPECT_EQ(copy->_pData, held);
 }
 
+TEST_F(ClutTest, ResolvingDropsEntriesTheBlockDoesNotHold) {
+  igSmartPointer<igClut> clut = alphaClut({1, 2});
+  clut->userResolve();
+  EXPECT_EQ(clut->_numEntries, 2u) << "a whole palette stays";
+  ASSERT_NE(clut->_pData, nullptr);
+  clut->_clutSize = 4096;
+  clut->userResolve();
+  EXPECT_EQ(clut->_pData, nullptr);
+  EXPECT_EQ(clut->_numEntries, 0u);
+  EXPECT_EQ(clut->_clutSize, 0);
+}
+
 TEST_F(ClutTest, AlphaScalingHalvesAndRestores) {
   igSmartPointer<igClut> clut = alphaClut({0, 1, 2, 254, 255});
   ASSERT_TRUE(clut->scaleAlpha());

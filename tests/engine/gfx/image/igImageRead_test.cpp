@@ -98,6 +98,24 @@ TEST_F(ImageRead, BlocksTakeTheirNamedAlignmentsAndPaletteStateStartsFresh) {
   EXPECT_EQ(backClut->_shift, 0) << "not written";
 }
 
+TEST_F(ImageRead, APaletteClaimingMoreThanItsBlockHasNoEntries) {
+  image_ = newImage();
+  const unsigned char indices[4] = {0, 1, 1, 0};
+  ASSERT_TRUE(image_->setImage(indices, IG_GFX_TEXTURE_FORMAT_X_8, IG_GFX_IMAGE_ORDER_DEFAULT, 2, 2));
+  auto* clut = igClut::instantiateFromPool(nullptr);
+  ASSERT_TRUE(clut->setPalette(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 2, nullptr));
+  clut->_clutSize = 4096;
+  clut->_numEntries = 1024;
+  image_->_pClut = clut;
+
+  igImage* back = readBack();
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(back->_pClut, nullptr);
+  EXPECT_EQ(back->_pClut->_pData, nullptr);
+  EXPECT_EQ(back->_pClut->_numEntries, 0u);
+  EXPECT_EQ(back->_pClut->_clutSize, 0);
+}
+
 TEST_F(ImageRead, ALegacyNameBecomesTheImagesName) {
   image_ = newImage();
   const unsigned char pixels[4] = {1, 2, 3, 4};
@@ -158,9 +176,7 @@ TEST_F(ImageRead, SizesTheBlockDoesNotHoldLeaveNoPixels) {
     igImage* back = readBack();
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->_pImage != nullptr, c.keepsPixels);
-    if (back->_pImage) {
-      EXPECT_LE(back->_imageSize, static_cast<int>(igGetSize(back->_pImage)));
-    }
+    if (back->_pImage) { EXPECT_LE(back->_imageSize, static_cast<int>(igGetSize(back->_pImage))); }
   }
 }
 
