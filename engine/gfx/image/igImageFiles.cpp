@@ -8,6 +8,9 @@
 #include "engine/core/services/igStringRefPool.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igImageLoader.h"
+#include "engine/gfx/image/igImageSaver.h"
+#include "engine/gfx/image/igPngSaver.h"
+#include "engine/gfx/image/igTgaSaver.h"
 
 namespace Gap::Gfx {
 
@@ -82,6 +85,22 @@ bool igImage::load(const char* fileName) {
   return true;
 }
 
-bool igImage::saveByExtension(const char*, const char*) { return false; }
+bool igImage::saveByExtension(const char* archiveName, const char* fileName) {
+  // Unlike loading, the choice of writer minds the letter case.
+  const char* dot = findExtension(fileName);
+  Core::igMetaObject* saverMeta = nullptr;
+  if (dot && std::strcmp(dot + 1, "png") == 0)
+    saverMeta = igPngSaver::getClassMeta();
+  else if (dot && std::strcmp(dot + 1, "tga") == 0)
+    saverMeta = igTgaSaver::getClassMeta();
+  if (!saverMeta) return false;
+  auto* saver = static_cast<igImageSaver*>(
+      Core::igMetaObject::createInstance(saverMeta, Core::igGetMemoryPool(Core::kIGMemoryPoolHandleTemporary)));
+  if (!saver) return false;
+  const Core::igStringRef pooledName = Core::igPooledString(fileName);
+  const bool saved = saver->save(archiveName, pooledName.getString(), this);
+  saver->release();
+  return saved;
+}
 
 }  // namespace Gap::Gfx

@@ -1,15 +1,24 @@
 // Loading by the loader registered for an extension, and the saver choice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/core/io/igDeviceArchive.h"
+#include "engine/core/io/igFileContext.h"
+#include "engine/core/io/igFileScheduler.h"
+#include "engine/core/io/igPSPFolder.h"
+#include "engine/core/io/igSynchronousDeviceArchive.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectStringMap.h"
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igImageLoader.h"
+#include "tests/engine/core/io/igFileContextTestSupport.h"
+#include "tests/engine/gfx/image/igImageFileTestSupport.h"
 #include "tests/engine/math/igMathTestCore.h"
+#include "tests/platform/io/device_sandbox.h"
 
 namespace Gap::Gfx {
 
@@ -119,6 +128,50 @@ TEST_F(ImageFilesTest, AFailedLoadLeavesTheNewNameAndNoPixels) {
   // No name clears the name.
   EXPECT_FALSE(image_->load(nullptr));
   EXPECT_EQ(image_->_pNameString.getString(), nullptr);
+}
+
+TEST_F(ImageFilesTest, ThePngSaverIsChosenByTheExactExtension) {
+  io_test::DeviceSandbox sandbox;
+  // Files are named relative to the current device: "host0:".
+  Core::igPSPFolder::setDevice(3);
+  sandbox.put("host0/out/.keep", "");
+  auto* device = static_cast<Core::igDeviceArchive*>(
+      Core::igMetaObject::createInstance(Core::igSynchronousDeviceArchive::getClassMeta(), nullptr));
+  device->_preName = Core::igPooledString("out/");
+  device->_canWrite = true;
+  Core::igFileScheduler* scheduler = Core::igFileScheduler::instantiateFromPool(nullptr);
+  Core::testing::igEnterScheduler(Core::igFileContext::getFileContext(), "out", scheduler, device);
+  image_->setFormat(IG_GFX_TEXTURE_FORMAT_L_8);
+  image_->setWidth(2);
+  image_->setHeight(2);
+  ASSERT_TRUE(image_->allocateImageData());
+
+  EXPECT_TRUE(image_->saveByExtension("out", "a.b.png"));
+  EXPECT_EQ(sandbox.read("host0/out/a.b.png").substr(0, 4), "\x89PNG");
+  for (const char* fileName : {"tree.PNG", "tree.Png", "tree.bmp", "tree", "png"}) {
+    SCOPED_TRACE(fileName);
+    EXPECT_FALSE(image_->saveByExtension("out", fileName));
+    EXPECT_FALSE(std::filesystem::exists(sandbox.host(std::string("host0/out/") + fileName)));
+  }
+  scheduler->release();
+  device->release();
+}
+
+class ImageFilesTgaTest : public testing::ImageFileTest {};
+
+TEST_F(ImageFilesTgaTest, TheTgaSaverIsChosenByTheExactExtension) {
+  igImage* image = newImage();
+  const unsigned char grey[] = {1, 2, 3, 4};
+  ASSERT_TRUE(image->setImage(grey, IG_GFX_TEXTURE_FORMAT_L_8, IG_GFX_IMAGE_ORDER_PSP, 2, 2));
+  EXPECT_TRUE(image->saveByExtension(kCapture, "a.b.tga"));
+  // A TGA header, then the four grey pixels.
+  EXPECT_EQ(igImageCaptureArchive::files["a.b.tga"].size(), 18u + 4u);
+  for (const char* fileName : {"tree.TGA", "tree.Tga"}) {
+    SCOPED_TRACE(fileName);
+    EXPECT_FALSE(image->saveByExtension(kCapture, fileName));
+    EXPECT_EQ(igImageCaptureArchive::files.count(fileName), 0u);
+  }
+  image->release();
 }
 
 }  // namespace
