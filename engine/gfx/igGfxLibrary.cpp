@@ -64,12 +64,15 @@
 #include "engine/gfx/psp/igPSPImageUtils.h"
 #include "engine/gfx/psp/igPSPIndexArray.h"
 #include "engine/gfx/psp/igPSPSpriteArray2.h"
+#include "engine/gfx/psp/igPSPTextureManager.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVertexArray2.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/gfx/texture/igAssetTexture.h"
 #include "engine/gfx/texture/igTextureLoader.h"
+#include "engine/gfx/texture/igTextureLoaderPng.h"
 #include "engine/gfx/texture/igTextureLoaderTga.h"
+#include "engine/gfx/texture/igTextureManager.h"
 #include "engine/gfx/texture/igTextureSamplerSource.h"
 #include "engine/math/igMathSetup.h"
 
@@ -104,7 +107,7 @@ void igGfxLibraryRegister() {
   igPSPIndexArray::registerClass();
   igPSPMultiTextureExt::registerClass();
   igPSPSpriteArray2::registerClass();
-  // igPSPTextureManager
+  igPSPTextureManager::registerClass();
   igPSPVertexArray1_1::registerClass();
   igPSPVertexStream::registerClass();
   igPSPVertexArray2::registerClass();
@@ -184,10 +187,10 @@ void igGfxLibraryRegister() {
   igSpriteArray2::registerClass();
   igTextureLoader::registerClass();
   igTextureLoaderImage::registerClass();
-  // igTextureLoaderPng
+  igTextureLoaderPng::registerClass();
   igTextureLoaderTga::registerClass();
   igTextureLoaderTxb::registerClass();
-  // igTextureManager
+  igTextureManager::registerClass();
   igUserUCodeExt::registerClass();
   igVertexArrayList::registerClass();
   igVertexArray::registerClass();

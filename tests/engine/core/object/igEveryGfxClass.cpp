@@ -64,12 +64,15 @@
 #include "engine/gfx/psp/igPSPImageUtils.h"
 #include "engine/gfx/psp/igPSPIndexArray.h"
 #include "engine/gfx/psp/igPSPSpriteArray2.h"
+#include "engine/gfx/psp/igPSPTextureManager.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVertexArray2.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/gfx/texture/igAssetTexture.h"
 #include "engine/gfx/texture/igTextureLoader.h"
+#include "engine/gfx/texture/igTextureLoaderPng.h"
 #include "engine/gfx/texture/igTextureLoaderTga.h"
+#include "engine/gfx/texture/igTextureManager.h"
 #include "engine/gfx/texture/igTextureSamplerSource.h"
 #include "tests/engine/core/object/igEveryClass.h"
 
@@ -134,6 +137,7 @@ const igMetaGetter kGfxClasses[] = {
     &igMatrix44fPointerList::getClassMeta,
     &igMemoryImage::getClassMeta,
     &igMultiTextureExt::getClassMeta,
+    &igPSPTextureManager::getClassMeta,
     &igPngLoader::getClassMeta,
     &igPngSaver::getClassMeta,
     &igPrimLengthArray1_1::getClassMeta,
@@ -164,8 +168,10 @@ const igMetaGetter kGfxClasses[] = {
     &igSpriteArray2List::getClassMeta,
     &igTextureLoader::getClassMeta,
     &igTextureLoaderImage::getClassMeta,
+    &igTextureLoaderPng::getClassMeta,
     &igTextureLoaderTga::getClassMeta,
     &igTextureLoaderTxb::getClassMeta,
+    &igTextureManager::getClassMeta,
     &igTextureSamplerSource::getClassMeta,
     &igTextureSamplerSourceList::getClassMeta,
     &igTgaLoader::getClassMeta,

@@ -10,7 +10,9 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igImageList.h"
+#include "engine/gfx/image/igPngLoader.h"
 #include "engine/gfx/image/igTgaLoader.h"
+#include "engine/gfx/texture/igTextureLoaderPng.h"
 #include "engine/gfx/texture/igTextureLoaderTga.h"
 #include "tests/engine/gfx/texture/igTextureTestSupport.h"
 
@@ -49,6 +51,7 @@ TEST_F(TextureTest, TheImageLoadersHoldTheReaderOfTheirKind) {
     // Null: no reader (the abstract reader class yields none).
     Core::igMetaObject* reader;
   } cases[] = {
+      {igTextureLoaderPng::getClassMeta(), igPngLoader::getClassMeta()},
       {igTextureLoaderTga::getClassMeta(), igTgaLoader::getClassMeta()},
       {igTestTextureLoader::getClassMeta(), nullptr},
   };
