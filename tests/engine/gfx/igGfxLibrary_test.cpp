@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -144,9 +145,7 @@ const CatalogueRow kCatalogue[] = {
 
 };
 
-// False while the image classes are being added: their rows are checked
-// once they register.
-constexpr bool kEveryRowBuilt = false;
+static_assert(std::size(kCatalogue) == 114);
 
 const char* const kEarlyGroup[] = {"igBlendEquationExt", "igDecalExt",        "igDisableExt", "igExternalImageEntry",
                                    "igLineWidthExt",     "igMultiTextureExt", "igScissorExt", "igUserUCodeExt"};
@@ -167,74 +166,6 @@ int indexOf(const std::vector<std::string>& names, const char* name) {
 
 const char* nameOf(Core::igMetaObject* meta) { return meta ? meta->getName() : nullptr; }
 
-// The image and texture classes, checked once every row is built.
-const char* const kImageRows[] = {"igPSPAssetTexture",
-                                  "igPSPClut",
-                                  "igPSPImage",
-                                  "igPSPImageConvert",
-                                  "igPSPImageUtils",
-                                  "igPSPTextureManager",
-                                  "igDdsLoader",
-                                  "igPngLoader",
-                                  "igPngSaver",
-                                  "igTgaLoader",
-                                  "igTgaSaver",
-                                  "igAssetTexture",
-                                  "igClut",
-                                  "igTextureSamplerSourceList",
-                                  "igTextureSamplerSource",
-                                  "igImageList",
-                                  "igMemoryImage",
-                                  "igImage",
-                                  "igImageConverterTileRgba_5553_16_GAMECUBE",
-                                  "igImageConverterTileX_4_PSX2",
-                                  "igImageConverterTileX_8_PSX2",
-                                  "igImageConverterTileX_4",
-                                  "igImageConverterTileX_8",
-                                  "igImageConverterRgba_128f",
-                                  "igImageConverterRgb_565_16",
-                                  "igImageConverterRgba_4444_16",
-                                  "igImageConverterRgba_5551_16",
-                                  "igImageConverterRgba_Dxn",
-                                  "igImageConverterRgba_Dxt5",
-                                  "igImageConverterRgba_Dxt3",
-                                  "igImageConverterRgba_Dxt1",
-                                  "igImageConverterRgb_888_24",
-                                  "igImageConverterA_8",
-                                  "igImageConverterL_8",
-                                  "igImageConverterLa_44_8",
-                                  "igImageConverterLa_88_16",
-                                  "igImageConverterX_4",
-                                  "igImageConverterX_8",
-                                  "igImageConverterRgba_8888_32",
-                                  "igImageConverterList",
-                                  "igImageConverter",
-                                  "igImageConverterHelper",
-                                  "igImageConverterInfo",
-                                  "igImageInfo",
-                                  "igImageRefResolver",
-                                  "igImageSaver",
-                                  "igImageLoader",
-                                  "igImageConvert",
-                                  "igImageUtils",
-                                  "igTextureLoader",
-                                  "igTextureLoaderImage",
-                                  "igTextureLoaderPng",
-                                  "igTextureLoaderTga",
-                                  "igTextureLoaderTxb",
-                                  "igTextureManager"};
-
-// Whether a row is checked: every row once all are built, until then the
-// rows outside the image classes whose proxies' classes exist.
-bool proxiesBuilt(const CatalogueRow& row) {
-  if (kEveryRowBuilt) return true;
-  for (const char* name : kImageRows)
-    if (std::strcmp(name, row.name) == 0) return false;
-  for (const char* proxy : {row.createdAs, row.writtenAs})
-    if (proxy && !Core::igMetaObject::findMetaObject(proxy)) return false;
-  return true;
-}
-
 TEST(igGfxLibraryTest, RegisteringTwiceRegistersEachClassOnceTheEarlyGroupFirst) {
   Math::testing::igStartMathTestCore();
   const int before = static_cast<int>(registeredNames().size());
@@ -248,12 +179,10 @@ TEST(igGfxLibraryTest, RegisteringTwiceRegistersEachClassOnceTheEarlyGroupFirst)
   for (const CatalogueRow& row : kCatalogue) {
     SCOPED_TRACE(row.name);
     Core::igMetaObject* meta = Core::igMetaObject::findMetaObject(row.name);
-    if (!meta && !kEveryRowBuilt) continue;
     ASSERT_NE(meta, nullptr);
     EXPECT_EQ(seen[row.name], 1);
     EXPECT_STREQ(nameOf(meta->_parent), row.parent);
     EXPECT_EQ(meta->_abstractState, row.abstract);
-    if (!proxiesBuilt(row)) continue;
     EXPECT_STREQ(meta->_abstractProxy ? nameOf(meta->_abstractProxy(meta, nullptr)) : nullptr, row.createdAs);
     EXPECT_STREQ(meta->_writeProxy ? nameOf(meta->_writeProxy()) : nullptr, row.writtenAs);
   }
@@ -295,7 +224,6 @@ TEST(igGfxLibraryTest, AbstractClassesYieldTheirProxyOrNothing) {
     if (!row.abstract && !row.createdAs) continue;
     SCOPED_TRACE(row.name);
     Core::igMetaObject* meta = Core::igMetaObject::findMetaObject(row.name);
-    if ((!meta || !proxiesBuilt(row)) && !kEveryRowBuilt) continue;
     ASSERT_NE(meta, nullptr);
     Core::igObject* object = Core::igMetaObject::createInstance(meta);
     EXPECT_STREQ(object ? nameOf(object->getMeta()) : nullptr, row.createdAs);
