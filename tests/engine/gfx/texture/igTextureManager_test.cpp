@@ -11,6 +11,7 @@
 #include "engine/core/io/igFileContext.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/services/igStringAssetHashTable.h"
 #include "engine/core/services/igStringRefPool.h"
 #include "engine/gfx/context/igVisualContext.h"
 #include "engine/gfx/psp/igPSPAssetTexture.h"
@@ -59,6 +60,9 @@ TEST_F(TextureTest, TheManagerSetUpFromTheRegistryBindsToTheDefaultContext) {
   EXPECT_NE(manager->_defaultCatchallPlaceholder, nullptr);
   EXPECT_EQ(manager->_unloadPerUpdateCount, 3);
   EXPECT_GE(manager->_assetRequestList->_capacity, 7);
+  // The logical-name table takes the first count, the file-name table the second.
+  EXPECT_EQ(manager->_logicalNameHashTable->getCount(), 9);
+  EXPECT_EQ(manager->_filenameHashTable->getCount(), 7);
   EXPECT_EQ(manager->findLoader(Core::igPooledString("TGA"))->getMeta(), igTextureLoaderTga::getClassMeta());
   EXPECT_EQ(manager->findLoader(Core::igPooledString("png"))->getMeta(), igTextureLoaderPng::getClassMeta());
   // "txb" has no loader: a request for such a file answers false.
