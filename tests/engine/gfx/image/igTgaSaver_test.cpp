@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/io/igFileContext.h"
+#include "engine/core/io/igPSPFolder.h"
+#include "engine/core/io/igSynchronousDeviceArchive.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/services/igStringRefPool.h"
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igTgaLoader.h"
 #include "tests/engine/gfx/image/igImageFileTestSupport.h"
+#include "tests/platform/io/device_sandbox.h"
 #include "tools/fuzz/tgaHarness.h"
+#include "tools/packer/igArchiveSetup.h"
 
 namespace Gap::Gfx {
 namespace {
@@ -129,6 +136,28 @@ TEST_F(TgaSaver, TheAlphaBitOfSixteenBitPixelsIsInvertedOnTheWayOut) {
   ASSERT_TRUE(save(image));
   // Blue in the low bits and a clear top bit, as the reader takes opaque.
   EXPECT_EQ(saved().substr(18, 4), std::string("\x00\x7C\x00\x80", 4));
+}
+
+// The game writes through a console device archive: the file lands in the
+// archive's folder on its device, as it goes out through any archive.
+TEST_F(TgaSaver, AConsoleDeviceArchiveWritesTheFileIntoItsFolder) {
+  io_test::DeviceSandbox sandbox;
+  sandbox.put("host0/out/.keep", "");
+  Core::igPSPFolder::setDeviceKind(Core::igPSPFolder::kDeviceHost);
+  auto* device = static_cast<Core::igDeviceArchive*>(
+      Core::igMetaObject::createInstance(Core::igSynchronousDeviceArchive::getClassMeta(), nullptr));
+  ASSERT_NE(device, nullptr);
+  device->_preName.adopt(Core::igInternShared("out/"));
+  ASSERT_TRUE(device->activate());
+  ASSERT_NE(Core::igRegisterArchiveScheduler(Core::igFileContext::getFileContext(), "tga.device", device), nullptr);
+  device->release();
+
+  igImage* image = makeImage(IG_GFX_TEXTURE_FORMAT_X_8, std::string("\x00\x01\x02\x02\x01\x00", 6));
+  ASSERT_TRUE(save(image));
+  const std::string expected = saved();
+  EXPECT_TRUE(save(image, "tga.device", "a.tga"));
+  EXPECT_EQ(sandbox.read("host0/out/a.tga"), expected);
+  image->release();
 }
 
 TEST_F(TgaSaver, RefusedSavesAnswerFalse) {
