@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/core/object/igSmartPointer.h"
+#include "engine/core/services/igReport.h"
 #include "engine/gfx/image/igImage.h"
 #include "tests/engine/math/igMathTestCore.h"
 
@@ -153,9 +155,24 @@ TEST(DxtBlock, Dxt3KeepsTheTopFourBitsOfAlpha) {
   EXPECT_EQ(decoded[4 * 5 + 3], 5 * 17);
 }
 
+// The error-level reports made while a test runs.
+std::vector<std::string>& reportedErrors() {
+  static std::vector<std::string> texts;
+  return texts;
+}
+int recordError(int level, const char* text) {
+  if (level == Core::kError) reportedErrors().push_back(text);
+  return 0;
+}
+
 TEST(DxtBlock, OtherFormatsAreRefused) {
   const auto pixels = uniformBlock({1, 2, 3, 4});
   uint8_t block[16] = {};
+  // Asking the encoder for a format it does not make is reported as an error.
+  Core::igSetReportHandler(&recordError);
+  EXPECT_FALSE(encodeDxtBlocks(pixels.data(), 16, 1, 1, IG_GFX_TEXTURE_FORMAT_DXN, block));
+  Core::igSetReportHandler(nullptr);
+  EXPECT_EQ(reportedErrors(), std::vector<std::string>{"Unsupported dxt format!"});
   for (IG_GFX_TEXTURE_FORMAT format :
        {IG_GFX_TEXTURE_FORMAT_DXN, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_FORMAT_RGB_DXT1}) {
     EXPECT_FALSE(encodeDxtBlock(pixels.data(), format, block)) << format;
