@@ -51,16 +51,21 @@ void pngWriteCallback(png_structp png, png_bytep data, png_size_t length) {
 
 void pngFlushCallback(png_structp) {}
 
-// PLTE from the image's RGBA_8888_32 palette (a 4-bit image takes the first
-// 16 entries, all its indices can reach) and tRNS up to the last entry that
-// is not opaque, when there is one. False for a palette the file cannot
-// carry.
-bool pngWritePalette(igPngWrite& w) {
-  igClut* clut = w.image->_pClut;
+// The image has a palette a PNG file can carry: RGBA_8888_32 entries, 1 to
+// 256 of them, all in its block.
+bool pngPaletteIsWritable(const igImage* image) {
+  const igClut* clut = image->_pClut;
   if (!clut || clut->_fmt != IG_GFX_TEXTURE_FORMAT_RGBA_8888_32 || !clut->_pData) return false;
   if (clut->_numEntries == 0 || clut->_numEntries > kPngMaxPaletteEntries) return false;
+  return clut->_clutSize >= 4 * static_cast<int>(clut->_numEntries);
+}
+
+// PLTE from the image's palette (pngPaletteIsWritable; a 4-bit image takes
+// the first 16 entries, all its indices can reach) and tRNS up to the last
+// entry that is not opaque, when there is one.
+void pngWritePalette(igPngWrite& w) {
+  igClut* clut = w.image->_pClut;
   const int count = static_cast<int>(clut->_numEntries);
-  if (clut->_clutSize < 4 * count) return false;
   clut->_clutDirty = true;
   const int written = count < (1 << w.bitDepth) ? count : 1 << w.bitDepth;
   int translucent = 0;
@@ -77,7 +82,6 @@ bool pngWritePalette(igPngWrite& w) {
   }
   png_set_PLTE(w.png, w.info, w.palette, written);
   if (translucent > 0) png_set_tRNS(w.png, w.info, w.alphas, translucent, nullptr);
-  return true;
 }
 
 // The steps of pngWriteImage after its recovery point is set.
@@ -87,7 +91,7 @@ bool pngWriteSteps(igPngWrite& w) {
   png_set_IHDR(w.png, w.info, image->_px, image->_py, w.bitDepth, w.colorType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (w.colorType == PNG_COLOR_TYPE_PALETTE) {
-    if (!pngWritePalette(w)) return false;
+    pngWritePalette(w);
   } else {
     png_color_8 bits = {};
     if (w.colorType & PNG_COLOR_MASK_COLOR) {
@@ -172,6 +176,8 @@ bool igImage::savePng(const char* path) {
     written = getBaseFormat(_pfmt);
   }
   if (!igPngWriteFormat(written, w.colorType, w.bitDepth)) return false;
+  // Refused before the file is opened, so that an existing file stays whole.
+  if (w.colorType == PNG_COLOR_TYPE_PALETTE && !pngPaletteIsWritable(this)) return false;
   int size = 0, components = 0;
   if (!getImageSizes(written, _px, 1, &size, &components, &w.rowBytes)) return false;
   if (w.unpack || (_pfmt == IG_GFX_TEXTURE_FORMAT_X_4 && (_px & 1) != 0)) {

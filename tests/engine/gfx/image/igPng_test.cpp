@@ -541,9 +541,12 @@ TEST_F(PngFiles, ImagesPngCannotCarryAreNotWritten) {
       {"no pixels", noPixels},
       {"buffer shorter than its rows", shortBuffer},
   };
+  // A refused image leaves a file already at the path as it was.
+  sandbox.put("host0/saved.png", "kept");
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(save(c.image), "");
+    EXPECT_EQ(sandbox.read("host0/saved.png"), "kept");
   }
   igSmartPointer<igImage> image = patternImage(IG_GFX_TEXTURE_FORMAT_L_8, 4, 4);
   EXPECT_FALSE(image->savePng("no/such/folder/x.png"));
