@@ -40,7 +40,6 @@ case $harness in
   packed_archive_fuzz)  seed_variable=PACKED_FUZZ_WRITE_SEEDS   regressions=engine/core/io/packed_fuzz_regressions ;;
   elf_fuzz)             seed_variable=ELF_FUZZ_WRITE_SEEDS      regressions=engine/core/io/elf_fuzz_regressions ;;
   png_fuzz)             seed_variable=PNG_FUZZ_WRITE_SEEDS      regressions=engine/gfx/image/png_fuzz_regressions ;;
-  png_fuzz)             seed_variable=PNG_FUZZ_WRITE_SEEDS      regressions=engine/gfx/image/png_fuzz_regressions ;;
   act_fuzz)             seed_variable=ACT_FUZZ_WRITE_SEEDS      regressions=engine/gfx/image/act_fuzz_regressions ;;
   tga_fuzz)             seed_variable=TGA_FUZZ_WRITE_SEEDS      regressions=engine/gfx/image/tga_fuzz_regressions ;;
   dds_fuzz)             seed_variable=DDS_FUZZ_WRITE_SEEDS      regressions=engine/gfx/image/dds_fuzz_regressions ;;
