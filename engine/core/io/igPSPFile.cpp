@@ -66,7 +66,11 @@ void igPSPFile::userRelease() {
 }
 
 std::string igPSPFile::completePath(const char* path) {
-  std::string complete = igPSPFolder::getDevicePrefix();
+  // A path that already names the current device (a device archive's prefix
+  // does) is complete; a second prefix would name no file.
+  const char* prefix = igPSPFolder::getDevicePrefix();
+  const bool named = path && prefix[0] && std::strncmp(path, prefix, std::strlen(prefix)) == 0;
+  std::string complete = named ? "" : prefix;
   if (path) complete += path;
   std::replace(complete.begin(), complete.end(), '\\', '/');
   return complete;

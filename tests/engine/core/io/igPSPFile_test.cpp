@@ -93,6 +93,8 @@ TEST_F(PSPFileTest, NamesAreTriedAlongTheSearchPath) {
       {"", "/c.ini", "host0:/c.ini"},
       {"tools", "/b.ini", nullptr},  // absolute: tried once, as given
       {"tools", "missing.ini", nullptr},
+      {"tools", "host0:c.ini", "host0:c.ini"},  // names the device already
+      {"", "ms0:c.ini", nullptr},               // another device stays under this one
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.searchPath) + " " + c.name);
@@ -173,8 +175,8 @@ TEST_F(PSPFileTest, TextSeekClampsToTheCopy) {
     int position;
   };
   const Case cases[] = {
-      {0, 5, 2, 0, 15},  {0, 30, 0, 0, 20},  {0, -1, 0, 0, 20}, {0, 7, 0, 0, 7},  {7, 3, 1, 0, 10},
-      {7, -3, 1, 0, 4},  {7, -8, 1, 0, 20},  {0, 30, 2, 0, 0},  {3, -4, 2, 0, 20}, {5, 0, 3, -1, 5},
+      {0, 5, 2, 0, 15}, {0, 30, 0, 0, 20}, {0, -1, 0, 0, 20}, {0, 7, 0, 0, 7},   {7, 3, 1, 0, 10},
+      {7, -3, 1, 0, 4}, {7, -8, 1, 0, 20}, {0, 30, 2, 0, 0},  {3, -4, 2, 0, 20}, {5, 0, 3, -1, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.offset << " from " << c.origin);
@@ -195,7 +197,9 @@ TEST_F(PSPFileTest, TextSeekClampsToTheCopy) {
 }
 
 TEST_F(PSPFileTest, AByteFFEndsTheText) {
-  sandbox.put("host0/ff.txt", std::string("ab\xff" "cd\n", 6));
+  sandbox.put("host0/ff.txt", std::string("ab\xff"
+                                          "cd\n",
+                                          6));
   igPSPFile* file = newFile();
   ASSERT_NE(file->openNamed("ff.txt", "r"), nullptr);
   char line[16];
@@ -213,10 +217,9 @@ TEST_F(PSPFileTest, ModesMapToTheirOpenFlags) {
     bool writable;
   };
   const Case cases[] = {
-      {"r", false, true, false},   {"rb", true, true, false},   {"w+", false, true, true},
-      {"w+b", true, true, true},   {"a+", false, false, true},  {"a+b", true, false, true},
-      {"w", false, false, true},   {"wb", true, false, true},   {"rt", false, true, false},
-      {"R", false, true, false},
+      {"r", false, true, false},  {"rb", true, true, false},  {"w+", false, true, true}, {"w+b", true, true, true},
+      {"a+", false, false, true}, {"a+b", true, false, true}, {"w", false, false, true}, {"wb", true, false, true},
+      {"rt", false, true, false}, {"R", false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);

@@ -570,12 +570,15 @@ TEST_F(PngFiles, TheSaverWritesUnderItsDeviceArchivesPathPrefix) {
   auto* device = static_cast<Core::igDeviceArchive*>(
       Core::igMetaObject::createInstance(Core::igSynchronousDeviceArchive::getClassMeta(), nullptr));
   device->_preName.adopt(Core::igInternShared("out/"));
+  // Activated, as the game's archives are: the path prefix then names its device.
+  sandbox.put("host0/out/.keep", "");
+  Core::igPSPFolder::setDeviceKind(Core::igPSPFolder::kDeviceHost);
+  ASSERT_TRUE(device->activate());
   ASSERT_NE(Core::igRegisterArchiveScheduler(context, "png.device", device), nullptr);
   device->release();
   Core::igPackedArchive* packed = Core::igPackedArchive::instantiateFromPool(nullptr);
   ASSERT_NE(Core::igRegisterArchiveScheduler(context, "png.packed", packed), nullptr);
   packed->release();
-  sandbox.put("host0/out/.keep", "");
 
   igPngSaver* saver = igPngSaver::instantiateFromPool(Core::igGetMemoryPool(Core::kIGMemoryPoolHandleTemporary));
   EXPECT_NE(saver->_imageConverterHelper, nullptr);
