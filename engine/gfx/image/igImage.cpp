@@ -221,14 +221,7 @@ void igImage::setDepth(unsigned int value) { _pz = value & 0xFFFFu; }
 
 void igImage::setFormat(IG_GFX_TEXTURE_FORMAT format) {
   _pfmt = format;
-  const igImageFormatBits bits = getFormatBits(format);
-  _bitsInt = bits.intensity;
-  _bitsIdx = bits.index;
-  _bitsRed = bits.red;
-  _bitsGrn = bits.green;
-  _bitsBlu = bits.blue;
-  _bitsAlpha = bits.alpha;
-  _bitsDepth = bits.depth;
+  setBitCounts(getFormatBits(format));
   int components = 0;
   if (getImageSizes(format, _px, _py, nullptr, &components, nullptr)) _pz = static_cast<unsigned int>(components);
 }
@@ -261,6 +254,16 @@ void igImage::adjustRowPitch(int*) {}
 
 // --- Bookkeeping ------------------------------------------------------------------------
 
+void igImage::setBitCounts(const igImageFormatBits& bits) {
+  _bitsInt = bits.intensity;
+  _bitsIdx = bits.index;
+  _bitsRed = bits.red;
+  _bitsGrn = bits.green;
+  _bitsBlu = bits.blue;
+  _bitsAlpha = bits.alpha;
+  _bitsDepth = bits.depth;
+}
+
 int igImage::computeSizes() {
   if (static_cast<int>(_pfmt) < 0 && _pz >= 1 && _pz <= 4) _pfmt = formatFromComponents(static_cast<int>(_pz));
   switch (_pfmt) {
@@ -283,14 +286,7 @@ int igImage::computeSizes() {
     _pz = static_cast<unsigned int>(components);
     _bytesPerRow = bytesPerRow;
   }
-  const igImageFormatBits bits = getFormatBits(_pfmt);
-  _bitsInt = bits.intensity;
-  _bitsIdx = bits.index;
-  _bitsRed = bits.red;
-  _bitsGrn = bits.green;
-  _bitsBlu = bits.blue;
-  _bitsAlpha = bits.alpha;
-  _bitsDepth = bits.depth;
+  setBitCounts(getFormatBits(_pfmt));
   return _bytesPerRow;
 }
 

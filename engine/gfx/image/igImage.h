@@ -122,6 +122,8 @@ class igImage : public Core::igObject {
   static IG_GFX_IMAGE_ORDER getPlatformOrder();
   // `_order` = the platform's pixel order.
   void setPlatformOrder();
+  // The seven bit counts from a row of the format bits table.
+  void setBitCounts(const igImageFormatBits& bits);
   // The sum of the seven bit counts.
   unsigned int getBitsPerPixel() const;
   // A block of `size` bytes from the pool "Image", 128-byte aligned (the

@@ -67,20 +67,13 @@ bool igImage::loadWithRegisteredLoader(igImage* image, const char* fileName) {
 
 bool igImage::load(const char* fileName) {
   freeImageData();
-  _bitsRed = _bitsGrn = _bitsBlu = _bitsAlpha = _bitsInt = _bitsIdx = _bitsDepth = 0;
+  setBitCounts(igImageFormatBits{});
   setName(fileName);
   if (loadWithRegisteredLoader(this, fileName)) return true;
   if (!loadNative(fileName)) return false;
   if (_pfmt < 0) {
     _pfmt = formatFromComponents(static_cast<int>(_pz));
-    const igImageFormatBits bits = getFormatBits(_pfmt);
-    _bitsInt = bits.intensity;
-    _bitsIdx = bits.index;
-    _bitsRed = bits.red;
-    _bitsGrn = bits.green;
-    _bitsBlu = bits.blue;
-    _bitsAlpha = bits.alpha;
-    _bitsDepth = bits.depth;
+    setBitCounts(getFormatBits(_pfmt));
   }
   return true;
 }

@@ -4,16 +4,6 @@
 
 namespace Gap::Gfx {
 
-void setImageBitCounts(igImage* image, const igImageFormatBits& bits) {
-  image->_bitsRed = bits.red;
-  image->_bitsGrn = bits.green;
-  image->_bitsBlu = bits.blue;
-  image->_bitsAlpha = bits.alpha;
-  image->_bitsInt = bits.intensity;
-  image->_bitsIdx = bits.index;
-  image->_bitsDepth = bits.depth;
-}
-
 bool hasImageBytes(const igImage* image, int64_t bytes) {
   return image->_pImage && image->_imageSize >= 0 && image->_imageSize >= bytes;
 }

@@ -12,9 +12,6 @@
 
 namespace Gap::Gfx {
 
-// Writes the seven bit counts of a converter's format into the image.
-void setImageBitCounts(igImage* image, const igImageFormatBits& bits);
-
 // Bytes of a row of 4-bit indices: (w + 1) / 2.
 inline int index4RowBytes(const igImage* image) { return (static_cast<int>(image->_px) + 1) / 2; }
 

@@ -28,6 +28,6 @@ IG_GFX_TEXTURE_FORMAT igImageConverterA_8::getFormat() { return IG_GFX_TEXTURE_F
 
 void igImageConverterA_8::computeImageSize(igImage* image) { image->setRowLayout(1, static_cast<int>(image->_px)); }
 
-void igImageConverterA_8::setImageBits(igImage* image) { setImageBitCounts(image, {.alpha = 8}); }
+void igImageConverterA_8::setImageBits(igImage* image) { image->setBitCounts({.alpha = 8}); }
 
 }  // namespace Gap::Gfx

@@ -39,6 +39,6 @@ IG_GFX_TEXTURE_FORMAT igImageConverterL_8::getFormat() { return IG_GFX_TEXTURE_F
 
 void igImageConverterL_8::computeImageSize(igImage* image) { image->setRowLayout(1, static_cast<int>(image->_px)); }
 
-void igImageConverterL_8::setImageBits(igImage* image) { setImageBitCounts(image, {.intensity = 8}); }
+void igImageConverterL_8::setImageBits(igImage* image) { image->setBitCounts({.intensity = 8}); }
 
 }  // namespace Gap::Gfx

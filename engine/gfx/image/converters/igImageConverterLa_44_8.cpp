@@ -34,6 +34,6 @@ IG_GFX_TEXTURE_FORMAT igImageConverterLa_44_8::getFormat() { return IG_GFX_TEXTU
 
 void igImageConverterLa_44_8::computeImageSize(igImage* image) { image->setRowLayout(2, static_cast<int>(image->_px)); }
 
-void igImageConverterLa_44_8::setImageBits(igImage* image) { setImageBitCounts(image, {.intensity = 4, .alpha = 4}); }
+void igImageConverterLa_44_8::setImageBits(igImage* image) { image->setBitCounts({.intensity = 4, .alpha = 4}); }
 
 }  // namespace Gap::Gfx

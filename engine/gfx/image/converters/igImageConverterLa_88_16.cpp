@@ -29,6 +29,6 @@ void igImageConverterLa_88_16::computeImageSize(igImage* image) {
   image->setRowLayout(2, 2 * static_cast<int>(image->_px));
 }
 
-void igImageConverterLa_88_16::setImageBits(igImage* image) { setImageBitCounts(image, {.intensity = 8, .alpha = 8}); }
+void igImageConverterLa_88_16::setImageBits(igImage* image) { image->setBitCounts({.intensity = 8, .alpha = 8}); }
 
 }  // namespace Gap::Gfx

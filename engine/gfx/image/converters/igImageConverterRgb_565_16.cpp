@@ -43,7 +43,7 @@ void igImageConverterRgb_565_16::computeImageSize(igImage* image) {
 }
 
 void igImageConverterRgb_565_16::setImageBits(igImage* image) {
-  setImageBitCounts(image, {.red = 5, .green = 6, .blue = 5});
+  image->setBitCounts({.red = 5, .green = 6, .blue = 5});
 }
 
 }  // namespace Gap::Gfx

@@ -51,7 +51,7 @@ void igImageConverterRgb_888_24::computeImageSize(igImage* image) {
 }
 
 void igImageConverterRgb_888_24::setImageBits(igImage* image) {
-  setImageBitCounts(image, {.red = 8, .green = 8, .blue = 8});
+  image->setBitCounts({.red = 8, .green = 8, .blue = 8});
 }
 
 }  // namespace Gap::Gfx

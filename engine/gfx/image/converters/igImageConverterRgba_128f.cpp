@@ -50,7 +50,7 @@ void igImageConverterRgba_128f::computeImageSize(igImage* image) {
 }
 
 void igImageConverterRgba_128f::setImageBits(igImage* image) {
-  setImageBitCounts(image, {.red = 32, .green = 32, .blue = 32, .alpha = 32});
+  image->setBitCounts({.red = 32, .green = 32, .blue = 32, .alpha = 32});
 }
 
 }  // namespace Gap::Gfx

@@ -47,7 +47,7 @@ void igImageConverterRgba_4444_16::computeImageSize(igImage* image) {
 }
 
 void igImageConverterRgba_4444_16::setImageBits(igImage* image) {
-  setImageBitCounts(image, {.red = 4, .green = 4, .blue = 4, .alpha = 4});
+  image->setBitCounts({.red = 4, .green = 4, .blue = 4, .alpha = 4});
 }
 
 }  // namespace Gap::Gfx

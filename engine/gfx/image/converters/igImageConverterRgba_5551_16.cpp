@@ -62,7 +62,7 @@ void igImageConverterRgba_5551_16::computeImageSize(igImage* image) {
 }
 
 void igImageConverterRgba_5551_16::setImageBits(igImage* image) {
-  setImageBitCounts(image, {.red = 5, .green = 5, .blue = 5, .alpha = 1});
+  image->setBitCounts({.red = 5, .green = 5, .blue = 5, .alpha = 1});
 }
 
 }  // namespace Gap::Gfx

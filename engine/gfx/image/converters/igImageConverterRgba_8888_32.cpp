@@ -143,7 +143,7 @@ void igImageConverterRgba_8888_32::computeImageSize(igImage* image) {
 }
 
 void igImageConverterRgba_8888_32::setImageBits(igImage* image) {
-  setImageBitCounts(image, {.red = 8, .green = 8, .blue = 8, .alpha = 8});
+  image->setBitCounts({.red = 8, .green = 8, .blue = 8, .alpha = 8});
 }
 
 }  // namespace Gap::Gfx

@@ -21,6 +21,6 @@ IG_GFX_TEXTURE_FORMAT igImageConverterRgba_Dxn::getFormat() { return IG_GFX_TEXT
 
 void igImageConverterRgba_Dxn::computeImageSize(igImage* image) { setImageBlockLayout(image, 16, 2); }
 
-void igImageConverterRgba_Dxn::setImageBits(igImage* image) { setImageBitCounts(image, {.red = 8, .green = 8}); }
+void igImageConverterRgba_Dxn::setImageBits(igImage* image) { image->setBitCounts({.red = 8, .green = 8}); }
 
 }  // namespace Gap::Gfx

@@ -32,7 +32,7 @@ IG_GFX_TEXTURE_FORMAT igImageConverterRgba_Dxt1::getFormat() { return IG_GFX_TEX
 void igImageConverterRgba_Dxt1::computeImageSize(igImage* image) { setImageBlockLayout(image, 8, 4); }
 
 void igImageConverterRgba_Dxt1::setImageBits(igImage* image) {
-  setImageBitCounts(image, {.red = 8, .green = 8, .blue = 8, .alpha = 8});
+  image->setBitCounts({.red = 8, .green = 8, .blue = 8, .alpha = 8});
 }
 
 }  // namespace Gap::Gfx

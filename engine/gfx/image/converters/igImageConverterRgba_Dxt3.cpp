@@ -32,7 +32,7 @@ IG_GFX_TEXTURE_FORMAT igImageConverterRgba_Dxt3::getFormat() { return IG_GFX_TEX
 void igImageConverterRgba_Dxt3::computeImageSize(igImage* image) { setImageBlockLayout(image, 16, 4); }
 
 void igImageConverterRgba_Dxt3::setImageBits(igImage* image) {
-  setImageBitCounts(image, {.red = 8, .green = 8, .blue = 8, .alpha = 8});
+  image->setBitCounts({.red = 8, .green = 8, .blue = 8, .alpha = 8});
 }
 
 }  // namespace Gap::Gfx

@@ -34,7 +34,7 @@ void igImageConverterTileRgba_5553_16_GAMECUBE::computeImageSize(igImage* image)
 }
 
 void igImageConverterTileRgba_5553_16_GAMECUBE::setImageBits(igImage* image) {
-  setImageBitCounts(image, {.red = 5, .green = 5, .blue = 5, .alpha = 1});
+  image->setBitCounts({.red = 5, .green = 5, .blue = 5, .alpha = 1});
 }
 
 }  // namespace Gap::Gfx

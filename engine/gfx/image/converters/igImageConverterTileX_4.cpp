@@ -27,7 +27,7 @@ IG_GFX_TEXTURE_FORMAT igImageConverterTileX_4::getFormat() { return IG_GFX_TEXTU
 
 void igImageConverterTileX_4::computeImageSize(igImage* image) { image->setRowLayout(1, index4RowBytes(image)); }
 
-void igImageConverterTileX_4::setImageBits(igImage* image) { setImageBitCounts(image, {.index = 4}); }
+void igImageConverterTileX_4::setImageBits(igImage* image) { image->setBitCounts({.index = 4}); }
 
 bool igImageConverterTileX_4::hasClut() { return true; }
 

@@ -12,7 +12,7 @@ IG_GFX_TEXTURE_FORMAT igImageConverterTileX_4_PSX2::getFormat() { return IG_GFX_
 
 void igImageConverterTileX_4_PSX2::computeImageSize(igImage* image) { image->setRowLayout(1, index4RowBytes(image)); }
 
-void igImageConverterTileX_4_PSX2::setImageBits(igImage* image) { setImageBitCounts(image, {.index = 4}); }
+void igImageConverterTileX_4_PSX2::setImageBits(igImage* image) { image->setBitCounts({.index = 4}); }
 
 bool igImageConverterTileX_4_PSX2::hasClut() { return true; }
 

@@ -27,7 +27,7 @@ IG_GFX_TEXTURE_FORMAT igImageConverterTileX_8::getFormat() { return IG_GFX_TEXTU
 
 void igImageConverterTileX_8::computeImageSize(igImage* image) { image->setRowLayout(1, static_cast<int>(image->_px)); }
 
-void igImageConverterTileX_8::setImageBits(igImage* image) { setImageBitCounts(image, {.index = 8}); }
+void igImageConverterTileX_8::setImageBits(igImage* image) { image->setBitCounts({.index = 8}); }
 
 bool igImageConverterTileX_8::hasClut() { return true; }
 

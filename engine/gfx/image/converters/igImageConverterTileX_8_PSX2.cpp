@@ -14,7 +14,7 @@ void igImageConverterTileX_8_PSX2::computeImageSize(igImage* image) {
   image->setRowLayout(1, static_cast<int>(image->_px));
 }
 
-void igImageConverterTileX_8_PSX2::setImageBits(igImage* image) { setImageBitCounts(image, {.index = 8}); }
+void igImageConverterTileX_8_PSX2::setImageBits(igImage* image) { image->setBitCounts({.index = 8}); }
 
 bool igImageConverterTileX_8_PSX2::hasClut() { return true; }
 

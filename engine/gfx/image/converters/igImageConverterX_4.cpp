@@ -83,7 +83,7 @@ IG_GFX_TEXTURE_FORMAT igImageConverterX_4::getFormat() { return IG_GFX_TEXTURE_F
 
 void igImageConverterX_4::computeImageSize(igImage* image) { image->setRowLayout(1, index4RowBytes(image)); }
 
-void igImageConverterX_4::setImageBits(igImage* image) { setImageBitCounts(image, {.index = 4}); }
+void igImageConverterX_4::setImageBits(igImage* image) { image->setBitCounts({.index = 4}); }
 
 bool igImageConverterX_4::hasClut() { return true; }
 

@@ -80,7 +80,7 @@ IG_GFX_TEXTURE_FORMAT igImageConverterX_8::getFormat() { return IG_GFX_TEXTURE_F
 
 void igImageConverterX_8::computeImageSize(igImage* image) { image->setRowLayout(1, static_cast<int>(image->_px)); }
 
-void igImageConverterX_8::setImageBits(igImage* image) { setImageBitCounts(image, {.index = 8}); }
+void igImageConverterX_8::setImageBits(igImage* image) { image->setBitCounts({.index = 8}); }
 
 bool igImageConverterX_8::hasClut() { return true; }
 
