@@ -126,6 +126,44 @@ void copyPaletteInto(igImage* image, igClut* palette) {
   image->_pClut = clut;
 }
 
+// Sizes of a scaled image: bytes, components and row pitch.
+struct ScaledLayout {
+  int size = 0;
+  int components = 0;
+  int pitch = 0;
+};
+
+// The layout of `format` at the new size; false when the format has none or
+// its rows are narrower than the working rows write.
+bool planScaledLayout(IG_GFX_TEXTURE_FORMAT format, int width, int height, const WorkingRows& rows,
+                      ScaledLayout* layout) {
+  return getImageSizes(format, static_cast<unsigned int>(width), static_cast<unsigned int>(height), &layout->size,
+                       &layout->components, &layout->pitch) &&
+         layout->pitch >= rows.storedRowBytes(format, width);
+}
+
+// Makes `image` the scaled result: `from`'s description (when another image)
+// with the new size and, when `adopt`, the new pixels as its own buffer; a
+// palette image keeps its source's colours.
+void takeScaledResult(igImage* image, igImage* from, unsigned char* pixels, bool adopt, int width, int height,
+                      const ScaledLayout& layout) {
+  if (adopt) {
+    if (from == image) {
+      image->freeImageData();
+    } else {
+      image->copy(from, false);
+    }
+    image->_pImage = pixels;
+    image->_localImage = true;
+  }
+  image->setWidth(static_cast<unsigned int>(width));
+  image->setHeight(static_cast<unsigned int>(height));
+  image->_imageSize = layout.size;
+  image->_pz = static_cast<unsigned int>(layout.components);
+  image->_bytesPerRow = layout.pitch;
+  if (from != image && formatHasClut(from->_pfmt) && from->_pClut) copyPaletteInto(image, from->_pClut);
+}
+
 }  // namespace
 
 int igImage::scaleIndex(int i, int size, float ratio) {
@@ -219,23 +257,17 @@ bool igImage::resample(int width, int height, igImage* source) {
   if (!planWorkingRows(from, &rows)) return false;
   const IG_GFX_TEXTURE_FORMAT format = from->_pfmt;
   if (!holdsPixelRows(from, rows.storedRowBytes(format, oldWidth), oldHeight)) return false;
-  int size = 0;
-  int components = 0;
-  int pitch = 0;
-  if (!getImageSizes(format, static_cast<unsigned int>(width), static_cast<unsigned int>(height), &size, &components,
-                     &pitch) ||
-      pitch < rows.storedRowBytes(format, width)) {
-    return false;
-  }
+  ScaledLayout layout;
+  if (!planScaledLayout(format, width, height, rows, &layout)) return false;
   ScratchRows scratch(rows.unpack ? 2 : 0, (oldWidth > width ? oldWidth : width) * rows.pixelBytes);
-  unsigned char* pixels = scratch.ok() ? igImage::allocatePixels(size) : nullptr;
+  unsigned char* pixels = scratch.ok() ? igImage::allocatePixels(layout.size) : nullptr;
   if (!pixels) return false;
 
   const float rowRatio = static_cast<float>(oldHeight) / static_cast<float>(height);
   for (int i = 0; i < height; ++i) {
     const int row = scaleIndex(i, oldHeight, rowRatio);
     const unsigned char* working = readWorkingRow(from, rows, row, oldWidth, scratch[0]);
-    unsigned char* out = pixels + static_cast<size_t>(i) * pitch;
+    unsigned char* out = pixels + static_cast<size_t>(i) * layout.pitch;
     if (rows.unpack) {
       resampleRow(scratch[1], width, working, oldWidth, rows.pixelBytes);
       rows.pack(out, scratch[1], width, 0);
@@ -244,19 +276,7 @@ bool igImage::resample(int width, int height, igImage* source) {
     }
   }
 
-  if (from == this) {
-    freeImageData();
-  } else {
-    copy(from, false);
-  }
-  _pImage = pixels;
-  _localImage = true;
-  setWidth(static_cast<unsigned int>(width));
-  setHeight(static_cast<unsigned int>(height));
-  _imageSize = size;
-  _pz = static_cast<unsigned int>(components);
-  _bytesPerRow = pitch;
-  if (from != this && formatHasClut(format) && from->_pClut) copyPaletteInto(this, from->_pClut);
+  takeScaledResult(this, from, pixels, true, width, height, layout);
   return true;
 }
 
@@ -276,18 +296,12 @@ bool igImage::halveSizeSampled(igImage* source, bool pointSample) {
   if (!holdsPixelRows(from, rows.storedRowBytes(format, oldWidth), oldHeight)) return false;
   const int width = oldWidth > 1 ? oldWidth / 2 : 1;
   const int height = oldHeight > 1 ? oldHeight / 2 : 1;
-  int size = 0;
-  int components = 0;
-  int pitch = 0;
-  if (!getImageSizes(format, static_cast<unsigned int>(width), static_cast<unsigned int>(height), &size, &components,
-                     &pitch) ||
-      pitch < rows.storedRowBytes(format, width)) {
-    return false;
-  }
+  ScaledLayout layout;
+  if (!planScaledLayout(format, width, height, rows, &layout)) return false;
   // In place, each output row lies at or before the rows it is made from.
-  const bool inPlace = from == this && pitch <= _bytesPerRow;
+  const bool inPlace = from == this && layout.pitch <= _bytesPerRow;
   ScratchRows scratch(3, oldWidth * rows.pixelBytes);
-  unsigned char* pixels = !scratch.ok() ? nullptr : inPlace ? _pImage : igImage::allocatePixels(size);
+  unsigned char* pixels = !scratch.ok() ? nullptr : inPlace ? _pImage : igImage::allocatePixels(layout.size);
   if (!pixels) return false;
 
   const int p = rows.pixelBytes;
@@ -312,25 +326,10 @@ bool igImage::halveSizeSampled(igImage* source, bool pointSample) {
         out[i * p + n] = static_cast<unsigned char>(value);
       }
     }
-    writeWorkingRow(pixels + static_cast<size_t>(k) * pitch, rows, out, width);
+    writeWorkingRow(pixels + static_cast<size_t>(k) * layout.pitch, rows, out, width);
   }
 
-  if (!inPlace) {
-    if (from == this) {
-      freeImageData();
-    } else {
-      copy(from, false);
-    }
-    _pImage = pixels;
-    _localImage = true;
-  }
-  setWidth(static_cast<unsigned int>(width));
-  setHeight(static_cast<unsigned int>(height));
-  _imageSize = size;
-  _pz = static_cast<unsigned int>(components);
-  _bytesPerRow = pitch;
-  // A reduced palette image keeps its colours.
-  if (from != this && formatHasClut(format) && from->_pClut) copyPaletteInto(this, from->_pClut);
+  takeScaledResult(this, from, pixels, !inPlace, width, height, layout);
   return true;
 }
 
