@@ -1,24 +1,78 @@
-// Index arrays and primitive-length arrays of the geometry. The console's
-// index array (igPSPIndexArray) and igPrimLengthArray1_1 are created in place
-// of the abstract classes. Their fields and operations arrive with the
-// geometry.
+// An index array: the vertex indices of indexed geometry, 8, 16 or 32 bits
+// wide. Creating an igIndexArray through its meta object yields the
+// platform's igPSPIndexArray. Accessors do not check indices against the
+// count: callers stay inside `_numIndices`.
 #pragma once
 
 #include "engine/core/object/igObject.h"
 #include "engine/core/object/igRegistration.h"
+#include "engine/gfx/igGfxEnums.h"
+
+namespace Gap::Core {
+class igMemoryPool;
+}
 
 namespace Gap::Gfx {
 
 class igIndexArray : public Core::igObject {
   IG_DECLARE_META(igIndexArray)
-};
 
-class igPrimLengthArray : public Core::igObject {
-  IG_DECLARE_META(igPrimLengthArray)
-};
+ public:
+  // A record whose block holds fewer bytes than `_numIndices` indices of
+  // `_dataSize` fails the read.
+  void userPostRead() override;
 
-class igPrimLengthArray1_1 : public igPrimLengthArray {
-  IG_DECLARE_META(igPrimLengthArray1_1)
+  // --- Virtual operations after igObject's, in slot order ---------------------
+
+  // Fixes count, width and usage and allocates the block (count x 1, 2 or 4
+  // bytes; 4 for a width outside the three) from `_memPool`, "Vertex" when
+  // none is bound. Answers the bytes allocated; 0 and no change when the
+  // array already has index data or the block cannot be allocated.
+  virtual unsigned int configure(unsigned int count, unsigned int usageFlags, IG_GFX_INDEX_DATA_SIZE dataSize);
+  // Gives the array a new count and width, keeping the leading indices
+  // (widening zero-extends, narrowing keeps the low bits); works on an array
+  // without data too. Answers the bytes allocated; 0, with the old block and
+  // counts kept, when the new block cannot be allocated.
+  virtual unsigned int reconfigure(unsigned int count, unsigned int usageFlags, IG_GFX_INDEX_DATA_SIZE dataSize);
+  // The address of 8-, 16- or 32-bit index `index`; the access word is not read.
+  virtual unsigned char* getIndexPointer8(unsigned int access, unsigned int index);
+  virtual unsigned short* getIndexPointer16(unsigned int access, unsigned int index);
+  virtual unsigned int* getIndexPointer32(unsigned int access, unsigned int index);
+  // Store the low 8 or 16 bits, or the whole value.
+  virtual void setIndex8(unsigned int index, unsigned int value);
+  virtual void setIndex16(unsigned int index, unsigned int value);
+  virtual void setIndex32(unsigned int index, unsigned int value);
+  // Stores the value at the array's width; a width outside the three stores nothing.
+  virtual void setIndex(unsigned int index, unsigned int value);
+  virtual unsigned int getIndex8(unsigned int index);
+  virtual unsigned int getIndex16(unsigned int index);
+  virtual unsigned int getIndex32(unsigned int index);
+  // The index at the array's width; 0 for a width outside the three.
+  virtual unsigned int getIndex(unsigned int index);
+  // Drops what the rendering context derived from the block: called before
+  // reconfigure replaces it and when the drawing geometry releases its
+  // resources. Nothing here.
+  virtual void releaseResources();
+  // Called after reconfigure replaced the block. Nothing here.
+  virtual void onDataChanged();
+
+  // Bytes of one index of the width (4 for a width outside the three).
+  static unsigned int getIndexSize(IG_GFX_INDEX_DATA_SIZE dataSize);
+
+  // --- Reflected fields (in memory order; registration order differs) -------------
+
+  // Not persistent: the pool of the block.
+  Core::igMemoryPool* _memPool;
+  // Owned: `_numIndices` indices of `_dataSize`.
+  unsigned char* _indexData;
+  unsigned int _numIndices;
+  IG_GFX_INDEX_DATA_SIZE _dataSize;
+  // Kept for the rendering context.
+  unsigned int _usageFlags;
+
+ private:
+  // Binds the pool the blocks come from (counted).
+  void setMemoryPool(Core::igMemoryPool* pool);
 };
 
 }  // namespace Gap::Gfx

@@ -1,4 +1,5 @@
-// The console's index array, created for igIndexArray.
+// The console's index array, created for igIndexArray: it adds nothing but
+// its class.
 #pragma once
 
 #include "engine/gfx/geometry/igIndexArray.h"

@@ -5,6 +5,8 @@
 #include "engine/gfx/context/igVisualContextList.h"
 #include "engine/gfx/geometry/igAlignedLists.h"
 #include "engine/gfx/geometry/igIndexArray.h"
+#include "engine/gfx/geometry/igPrimLengthArray.h"
+#include "engine/gfx/geometry/igPrimLengthArray1_1.h"
 #include "engine/gfx/geometry/igSpriteArray2.h"
 #include "engine/gfx/geometry/igVertexArray.h"
 #include "engine/gfx/geometry/igVertexArray2.h"
