@@ -1,0 +1,54 @@
+// The enumerations of vertex data and vertex streams: which component a
+// vertex data object holds, how callers will access a stream's vertices and
+// which data a stream compiles. Stored in files by value; each has one
+// reflected form, built on first request and kept for the run.
+#pragma once
+
+namespace Gap::Core {
+class igMetaEnum;
+}
+
+namespace Gap::Gfx {
+
+enum IG_VERTEX_COMPONENT_TYPE : int {
+  IG_VERTEX_COMPONENT_NONE = 0,
+  IG_VERTEX_COMPONENT_POSITION = 1,
+  IG_VERTEX_COMPONENT_COLOR = 2,
+  IG_VERTEX_COMPONENT_NORMAL = 3,
+  IG_VERTEX_COMPONENT_TEXCOORD = 4,
+  IG_VERTEX_COMPONENT_WEIGHT = 5,
+  IG_VERTEX_COMPONENT_INDEX = 6,
+  IG_VERTEX_COMPONENT_BINORMAL = 7,
+  IG_VERTEX_COMPONENT_TANGENT = 8,
+  IG_VERTEX_COMPONENT_SIZE = 9,
+  IG_VERTEX_COMPONENT_CUSTOM = 10,
+  IG_VERTEX_COMPONENT_STREAM_PS2 = 11,
+  IG_VERTEX_COMPONENT_STREAM_GC = 12,
+  IG_VERTEX_COMPONENT_RADIAN = 13,
+  IG_VERTEX_COMPONENT_STREAM_PSP = 14,
+  IG_VERTEX_COMPONENT_STREAM_XENON = 15,
+  IG_VERTEX_COMPONENT_STREAM_PS3 = 16,
+  IG_VERTEX_COMPONENT_STREAM_WII = 17,
+  IG_VERTEX_COMPONENT_STREAM_OGL = 18,
+  IG_VERTEX_COMPONENT_STREAM_ASP_SPRITE = 19,
+};
+
+enum IG_VERTEX_ACCESS_MODE : int {
+  IG_VERTEX_ACCESS_READ_WRITE = 0,
+  IG_VERTEX_ACCESS_READ = 1,
+  IG_VERTEX_ACCESS_WRITE = 2,
+  IG_VERTEX_ACCESS_WRITE_ONCE = 3,
+  IG_VERTEX_ACCESS_FREQUENT_UPDATES = 4,
+};
+
+enum IG_VERTEX_STREAM_COMPILE_MODE : int {
+  IG_VERTEX_STREAM_COMPILE_ALL = 0,
+  IG_VERTEX_STREAM_COMPILE_COMPACT_MAX = 1,
+  IG_VERTEX_STREAM_COMPILE_EVERYTHING = 2,
+};
+
+Core::igMetaEnum* getMetaEnum_IG_VERTEX_COMPONENT_TYPE();
+Core::igMetaEnum* getMetaEnum_IG_VERTEX_ACCESS_MODE();
+Core::igMetaEnum* getMetaEnum_IG_VERTEX_STREAM_COMPILE_MODE();
+
+}  // namespace Gap::Gfx

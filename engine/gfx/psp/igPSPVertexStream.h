@@ -1,0 +1,69 @@
+// The console's vertex stream: compiles the vertex data of a vertex array 2
+// into one interleaved GE vertex buffer, or takes a pre-packed block.
+#pragma once
+
+#include "engine/gfx/geometry/igVertexStream.h"
+#include "engine/math/igVec2f.h"
+#include "engine/math/igVec3f.h"
+
+namespace Gap::Math {
+struct igMatrix44f;
+class igVolumeList;
+}  // namespace Gap::Math
+
+namespace Gap::Gfx {
+
+class igPSPVertexStream : public igVertexStream {
+  IG_DECLARE_META(igPSPVertexStream)
+
+ public:
+  // Resets before writing: a stream is written with its vertex data only.
+  void userPrepareWrite() override;
+  // Frees the compiled buffer and matrices.
+  void userRelease() override;
+
+  // Binds the data list and compiles it: a pre-packed block
+  // (IG_VERTEX_COMPONENT_STREAM_PSP) is taken as it stands; otherwise the
+  // components are packed into `_vbuffer`. 1 compiled; 0, unconfigured,
+  // when the data describe no vertices or the buffer cannot be allocated.
+  int configure(igVertexDataList* vertexData, unsigned int word, igPrimLengthArray* lengths,
+                igVisualContext* context) override;
+  // Components held as vertex data are handed out from that data; the others
+  // from the compiled buffer at their offset, with the GE stride. A count
+  // from the first vertex to the end.
+  int lockComponent(igVertexDataAccess& access) override;
+  // Nothing to write back while the GE is not hosted.
+  void unlockComponent(igVertexDataAccess& access) override;
+  // Frees the compiled buffer (unless it lies in a pre-packed block) and the
+  // matrices, then the base reset.
+  void reset() override;
+
+  // --- Reflected fields, in registration order --------------------------------
+
+  unsigned int _textureCoordCompiled[1];
+  unsigned int _vertexCount;
+  // The compiled GE vertex buffer.
+  unsigned char* _vbuffer;
+  // GE vertex-type word.
+  unsigned int _type;
+  unsigned short _stride;
+  // Byte offsets of weights, texture coordinates, colour, normal, position.
+  unsigned short _offset[5];
+  // Not persistent: render list of the stream (-1 none).
+  int _renderListHandle;
+  Math::igVec2f _texScale;
+  Math::igVec2f _texOffset;
+  Math::igVec3f _vertScale;
+  Math::igVec3f _vertOffset;
+  // Display-list sequence of the last draw.
+  unsigned int _iSequence;
+  // Not persistent: the skinning stamp of the rendering context.
+  unsigned int _blendIndex;
+  Math::igVolumeList* _cacheVolumeList;
+  unsigned int _primitiveCount;
+  bool _softwareSkinning;
+  Math::igMatrix44f* _vertScaleOffsetMatrix;
+  Math::igMatrix44f* _texScaleOffsetMatrix;
+};
+
+}  // namespace Gap::Gfx
