@@ -11,7 +11,9 @@
 
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/io/igObjectDirEntry.h"
+#include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/gfx/context/igVisualContext.h"
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/math/igMathLists.h"
 #include "engine/math/igVec3f.h"
@@ -223,6 +225,23 @@ TEST_F(PSPSpriteArray2, DataShorterThanThePositionsAreLeftUnused) {
   int pair = -1;
   EXPECT_EQ(sprites->getSpriteSize(count, pair, &buffer, 1), &buffer);
   sprites->release();
+}
+
+TEST_F(PSPSpriteArray2, GivenAContextEveryRingArrayIsPreparedForIt) {
+  igPSPSpriteArray2* bare = makeSprites();
+  ASSERT_EQ(bare->configure(0, 2, nullptr), 1);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(static_cast<igVertexArray2*>(bare->_vertexArrayList->get(i))->_vertexStream, nullptr);
+  bare->release();
+
+  auto* context = static_cast<igVisualContext*>(igMetaObject::createInstance(igVisualContext::getClassMeta()));
+  ASSERT_NE(context, nullptr);
+  igPSPSpriteArray2* sprites = makeSprites();
+  ASSERT_EQ(sprites->configure(0, 2, context), 1);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_NE(static_cast<igVertexArray2*>(sprites->_vertexArrayList->get(i))->_vertexStream, nullptr) << i;
+  sprites->release();
+  context->release();
 }
 
 TEST_F(PSPSpriteArray2, TheScratchBlockIsSixteenByteAligned) {
