@@ -1,24 +1,122 @@
 #include "engine/gfx/geometry/igVertexArray.h"
 
+#include "engine/core/io/igResource.h"
+#include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 
 namespace Gap::Gfx {
 
+using namespace Core;
+
 namespace {
-void setupVertexArrayClass() { igVertexArray::_Meta->_abstractProxy = &Core::igProxyTo<igPSPVertexArray1_1>; }
-void setupVertexArray1_1Class() { igVertexArray1_1::_Meta->_abstractProxy = &Core::igProxyTo<igPSPVertexArray1_1>; }
-const Core::igClassFunction kVertexArrayListDependencies[] = {&igVertexArray::registerClass, nullptr};
+
+constexpr const char* kVertexArrayDataAlignmentName = "VertexArrayData";
+constexpr int kVertexArrayDataAlignment = 16;
+
+void setupVertexArrayClass() { igVertexArray::_Meta->_abstractProxy = &igProxyTo<igPSPVertexArray1_1>; }
+void setupVertexArray1_1Class() { igVertexArray1_1::_Meta->_abstractProxy = &igProxyTo<igPSPVertexArray1_1>; }
+
+// Blend blocks read from files come 16-byte aligned.
+void startVertexArray1_1Module() {
+  igResource* resource = igResource::getInstance();
+  if (!resource) return;
+  resource->addAlignment(kVertexArrayDataAlignmentName, kVertexArrayDataAlignment);
+  for (const char* name : {"_blendWeights", "_blendIndices"})
+    if (auto* field = static_cast<igMemoryRefMetaField*>(igVertexArray1_1::_Meta->getMetaFieldByName(name)))
+      field->setAlignmentTypeByName(kVertexArrayDataAlignmentName);
+}
+
+const igClassFunction kVertexArrayListDependencies[] = {&igVertexArray::registerClass, nullptr};
+
 }  // namespace
 
-IG_DEFINE_META(igVertexArray, Core::igObject, .abstract = true, .fieldSetup = &setupVertexArrayClass,
-               .libraryGuard = &igGfxLibraryGuard)
-IG_DEFINE_META(igVertexArray1_1, igVertexArray, .abstract = true, .fieldSetup = &setupVertexArray1_1Class,
+IG_FIELDS(igVertexArray) = {
+    IG_FIELD(igMemoryRefMetaField, _vdata).element<igMemoryRefMetaField>(),
+    IG_FIELD(igUnsignedIntMetaField, _numVerts),
+    IG_FIELD(igUnsignedIntMetaField, _vtype),
+    IG_FIELD(igUnsignedIntMetaField, _usageFlags),
+};
+
+IG_DEFINE_META(igVertexArray, igObject, .abstract = true, .fields = &igVertexArray::_fields,
+               .fieldSetup = &setupVertexArrayClass, .libraryGuard = &igGfxLibraryGuard)
+
+IG_FIELDS(igVertexArray1_1) = {
+    IG_FIELD(igStructMetaField, _vertexFormat),
+    // The blend and sprite-size blocks go with the array; the component table
+    // and its arrays are freed by the platform class's release.
+    IG_FIELD(igMemoryRefMetaField, _blendWeights).element<igFloatMetaField>().destructed(),
+    IG_FIELD(igMemoryRefMetaField, _blendIndices).element<igUnsignedCharMetaField>().destructed(),
+    IG_FIELD(igUnsignedIntMetaField, _blendIndex).transient(),
+    IG_FIELD(igMemoryRefMetaField, _pointSpriteSize).element<igFloatMetaField>().destructed(),
+    IG_FIELD(igObjectRefMetaField, _memPool)
+        .transient()
+        .reset(igMetaField::kResetNothing)
+        .shallowCopy(igMetaField::kCopyBits)
+        .deepCopy(igMetaField::kCopyBits),
+};
+
+IG_DEFINE_META(igVertexArray1_1, igVertexArray, .abstract = true, .fields = &igVertexArray1_1::_fields,
+               .fieldSetup = &setupVertexArray1_1Class, .initializer = &startVertexArray1_1Module,
                .libraryGuard = &igGfxLibraryGuard)
 
-IG_DEFINE_META(igVertexArrayList, Core::igObjectList, .dependencies = kVertexArrayListDependencies,
+IG_DEFINE_META(igVertexArrayList, igObjectList, .dependencies = kVertexArrayListDependencies,
                .libraryGuard = &igGfxLibraryGuard)
-Core::igMetaObject* igVertexArrayList::getElementMeta() { return igVertexArray::_Meta; }
+igMetaObject* igVertexArrayList::getElementMeta() { return igVertexArray::_Meta; }
+
+// --- Pool -------------------------------------------------------------------------
+
+void igVertexArray1_1::userReset(bool fresh) {
+  igObject::userReset(fresh);
+  setMemPool(igGetMemoryPool(kIGMemoryPoolHandleVertex));
+}
+
+void igVertexArray1_1::setMemPool(igMemoryPool* pool) {
+  if (pool == _memPool) return;
+  igObject::addRefIfSet(pool);
+  igObject::releaseIfSet(_memPool);
+  _memPool = pool;
+}
+
+igMemoryPool* igVertexArray1_1::getStoragePool() {
+  if (!_memPool) setMemPool(igGetMemoryPool(kIGMemoryPoolHandleVertex));
+  return _memPool;
+}
+
+// --- Operations of the interface ---------------------------------------------------
+
+int igVertexArray1_1::configure(unsigned int mask, unsigned int count, unsigned int usage) {
+  const igVertexFormat format = componentMaskToFormat(mask);
+  return configureFormat(&format, count, usage);
+}
+
+igVertexFormat* igVertexArray1_1::getVertexFormat() { return &_vertexFormat; }
+
+void igVertexArray1_1::setUsageFlags(unsigned int flags) { _usageFlags = flags; }
+
+void igVertexArray1_1::onReformat() {}
+
+// The platform class supplies these; the generic class holds no packed
+// vertices of its own.
+int igVertexArray1_1::configureFormat(const igVertexFormat*, unsigned int, unsigned int) { return 0; }
+void igVertexArray1_1::lockComponent(igVertexComponentAccess*, int) {}
+void igVertexArray1_1::unlockComponent(igVertexComponentAccess*, int) {}
+void igVertexArray1_1::setPosition(unsigned int, const Math::igVec3f&) {}
+void igVertexArray1_1::getPosition(unsigned int, Math::igVec3f*) {}
+float* igVertexArray1_1::getPositionPointer(unsigned int) { return nullptr; }
+void igVertexArray1_1::setNormal(unsigned int, const Math::igVec3f&) {}
+void igVertexArray1_1::getNormal(unsigned int, Math::igVec3f*) {}
+float* igVertexArray1_1::getNormalPointer(unsigned int) { return nullptr; }
+void igVertexArray1_1::setColor(unsigned int, uint32_t) {}
+void igVertexArray1_1::setColorVec4(unsigned int, const Math::igVec4f&) {}
+uint32_t igVertexArray1_1::getColor(unsigned int) { return 0; }
+void igVertexArray1_1::getColorVec4(unsigned int, Math::igVec4f*) {}
+void igVertexArray1_1::setTextureCoord(unsigned int, unsigned int, const Math::igVec2f&) {}
+void igVertexArray1_1::getTextureCoord(unsigned int, unsigned int, Math::igVec2f*) {}
+float* igVertexArray1_1::getTextureCoordPointer(unsigned int, unsigned int) { return nullptr; }
+void igVertexArray1_1::releaseResources() {}
 
 }  // namespace Gap::Gfx
