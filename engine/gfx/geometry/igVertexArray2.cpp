@@ -71,7 +71,10 @@ unsigned int igVertexArray2::getVertexCount(unsigned int set) {
 
 int igVertexArray2::lockComponent(igVertexDataAccess& access) {
   if (_vertexStream && _vertexStream->_isConfigured) return _vertexStream->lockComponent(access);
-  igVertexData* data = findVertexData(access._componentType, access._componentIndex);
+  return lockVertexData(findVertexData(access._componentType, access._componentIndex), access);
+}
+
+int igVertexArray2::lockVertexData(igVertexData* data, igVertexDataAccess& access) {
   // Data without a typed list has nothing to hand out.
   const int elementSize = data && data->_data ? data->_data->getElementSize() : -1;
   if (elementSize < 0) return 0;

@@ -57,6 +57,11 @@ class igVertexArray2 : public Core::igNamedObject {
   // True when the class of the data's list is in the table of its component
   // type for the drawing target (0-8; 10 reads as 5).
   static bool isVertexDataAccepted(igVertexData* data, int target);
+  // The lock of one vertex data: marks it dirty and fills stride, data
+  // pointer, element count, components per element, the fraction fields and
+  // the locked flag. Answers components per element; 0, record untouched,
+  // for null data or data without a typed list.
+  static int lockVertexData(igVertexData* data, igVertexDataAccess& access);
 
   // --- Reflected fields (memory order: name, _internalBuffer, _objList,
   // _vertexStream; registered _objList, _vertexStream, _internalBuffer) -----

@@ -1,6 +1,8 @@
 #include "engine/gfx/psp/igPSPVertexArray2.h"
 
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igSmartPointer.h"
+#include "engine/gfx/geometry/igPrimLengthArray.h"
 #include "engine/gfx/igGfxLibrary.h"
 
 namespace Gap::Gfx {
@@ -20,21 +22,34 @@ void igPSPVertexArray2::userRelease() {
 }
 
 IG_GFX_DRAW igPSPVertexArray2::streamPrimitive(IG_GFX_DRAW type, igPrimLengthArray* lengths) {
-  (void)lengths;
-  return type;
+  if (!lengths || lengths->_numStrips <= 1 || (type & IG_GFX_DRAW_DRAWMULTIPLE)) return type;
+  switch (type) {
+    case IG_GFX_DRAW_LINE_STRIP:
+      return IG_GFX_DRAW_DRAWMULTIPLE;
+    case IG_GFX_DRAW_TRIANGLE_STRIP:
+      return static_cast<IG_GFX_DRAW>(IG_GFX_DRAW_DRAWMULTIPLE + 1);
+    case IG_GFX_DRAW_TRIANGLE_FAN:
+      return static_cast<IG_GFX_DRAW>(IG_GFX_DRAW_DRAWMULTIPLE + 2);
+    default:
+      return type;
+  }
 }
 
 int igPSPVertexArray2::prepare(IG_GFX_DRAW type, unsigned int word, igPrimLengthArray* lengths,
                                igVisualContext* context) {
   if (!_vertexStream) {
-    igObject* created = igMetaObject::createInstance(igVertexStream::getClassMeta(), getMemoryPool());
-    _vertexStream = static_cast<igVertexStream*>(created);
+    _vertexStream =
+        static_cast<igVertexStream*>(igMetaObject::createInstance(igVertexStream::getClassMeta(), getMemoryPool()));
+    if (!_vertexStream) return 0;
   }
-  (void)type;
-  (void)word;
-  (void)lengths;
-  (void)context;
-  return 1;
+  if (_vertexStream->_isConfigured) return 1;
+  igSmartPointer<igVertexDataList> data;
+  data.adopt(
+      static_cast<igVertexDataList*>(igMetaObject::createInstance(igVertexDataList::getClassMeta(), getMemoryPool())));
+  if (!data) return 0;
+  collectVertexData(data, kPlatformTarget);
+  _vertexStream->_primitive = streamPrimitive(type, lengths);
+  return _vertexStream->configure(data, word, lengths, context);
 }
 
 void igPSPVertexArray2::unprepare() {

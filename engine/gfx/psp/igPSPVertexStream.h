@@ -64,6 +64,18 @@ class igPSPVertexStream : public igVertexStream {
   bool _softwareSkinning;
   Math::igMatrix44f* _vertScaleOffsetMatrix;
   Math::igMatrix44f* _texScaleOffsetMatrix;
+
+ private:
+  // Fills the buffer, layout and scales from the list; 0, nothing kept,
+  // when it describes no vertices or memory runs out.
+  int compile(igVertexDataList* list, igPrimLengthArray* lengths);
+  // Points the buffer into a pre-packed block that holds every vertex it
+  // claims; 0 otherwise.
+  int takePackedBlock(igVertexData* block, igPrimLengthArray* lengths);
+  // The scale matrices and the primitive count.
+  void finishCompile(igPrimLengthArray* lengths);
+  // Whether `_vbuffer` points into the pre-packed block of the data list.
+  bool holdsPackedBlock() const;
 };
 
 }  // namespace Gap::Gfx
