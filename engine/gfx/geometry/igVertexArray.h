@@ -179,7 +179,9 @@ class igVertexArray1_1 : public igVertexArray {
   void freeComponentArrays();
   // Brings the component table to 20 entries: a shorter one grows with null
   // entries, a longer one is cut and the blocks of its extra entries freed.
-  // False when the table cannot be reallocated.
+  // An entry naming a block that an earlier entry, the table itself or a
+  // blend block holds is cleared first (never freed twice). False when the
+  // table cannot be reallocated.
   bool growComponentTable();
 
   // Checks every block the format (the stored mask's with `maskForm`) counts
@@ -215,6 +217,11 @@ class igVertexArray1_1 : public igVertexArray {
   void setMemPool(Core::igMemoryPool* pool);
   // Frees and nulls one entry of the component table.
   void freeComponentEntry(unsigned int entry);
+
+ private:
+  // Clears the entries among the first `entries` of the table that name a
+  // block held elsewhere in the array.
+  void dropSharedEntries(unsigned int entries);
 };
 
 class igVertexArrayList : public Core::igObjectList {

@@ -2,6 +2,7 @@
 // vertex count before anything reads it, the table is brought to its 20
 // entries, and the stored form of igVertexArray is converted.
 #include <cstring>
+#include <unordered_set>
 
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/services/igReport.h"
@@ -56,6 +57,7 @@ bool igVertexArray1_1::growComponentTable() {
   const unsigned int want = kComponentTableEntries * sizeof(void*);
   const unsigned int held = static_cast<unsigned int>(heldBytes(_vdata));
   const unsigned int entries = held / sizeof(void*);
+  if (_vdata) dropSharedEntries(entries);
   if (_vdata && entries == kComponentTableEntries && held == want) return true;
   // Blocks of entries beyond the table's 20 would never be freed.
   for (unsigned int i = kComponentTableEntries; i < entries; ++i) {
@@ -68,6 +70,15 @@ bool igVertexArray1_1::growComponentTable() {
   std::memset(table + kept, 0, (kComponentTableEntries - kept) * sizeof(void*));
   _vdata = table;
   return true;
+}
+
+void igVertexArray1_1::dropSharedEntries(unsigned int entries) {
+  // A file may name one block in several entries, or name the table or a
+  // blend block: each block is freed by one owner, so such entries are
+  // dropped unfreed (the count checks then find the component missing).
+  std::unordered_set<void*> seen{_vdata, _blendWeights, _blendIndices, _pointSpriteSize};
+  for (unsigned int i = 0; i < entries; ++i)
+    if (_vdata[i] && !seen.insert(_vdata[i]).second) _vdata[i] = nullptr;
 }
 
 bool igVertexArray1_1::checkComponentForm(bool maskForm) {

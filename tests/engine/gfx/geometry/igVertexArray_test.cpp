@@ -218,6 +218,32 @@ TEST_F(VertexArrayTest, TheComponentTableIsBroughtToTwentyEntries) {
   discard(array);
 }
 
+// A file may name one block in several entries: each block keeps one owner,
+// so nothing is freed twice (the sanitizer build would see it).
+TEST_F(VertexArrayTest, EntriesNamingABlockHeldElsewhereAreCleared) {
+  igVertexArray1_1* array = igVertexArray1_1::instantiateFromPool(nullptr);
+  array->_numVerts = 2;
+  array->_vertexFormat._value = 0x13;  // positions, normals, 1 weight
+  array->_blendWeights = static_cast<float*>(igMalloc(8));
+  array->_vdata = static_cast<void**>(igMalloc(24 * sizeof(void*)));
+  std::memset(array->_vdata, 0, 24 * sizeof(void*));
+  void* positions = igMalloc(24);
+  array->_vdata[0] = positions;
+  array->_vdata[1] = positions;             // the same block again
+  array->_vdata[2] = array->_blendWeights;  // a blend block
+  array->_vdata[3] = array->_vdata;         // the table itself
+  array->_vdata[21] = positions;            // an extra entry, cut
+  array->_vdata[22] = igMalloc(4);
+  array->_vdata[23] = array->_vdata[22];
+  ASSERT_TRUE(array->growComponentTable());
+  EXPECT_EQ(array->_vdata[0], positions);
+  for (unsigned int i = 1; i < 20; ++i) EXPECT_EQ(array->_vdata[i], nullptr) << i;
+  // Normals are now missing: the array is read empty.
+  EXPECT_FALSE(array->checkComponentForm(false));
+  EXPECT_EQ(array->_numVerts, 0u);
+  discard(array);
+}
+
 // A stored array whose blocks do not hold what its count and format claim
 // is read empty; sound ones pass.
 TEST_F(VertexArrayTest, ReadComponentFormsAreCheckedAgainstTheVertexCount) {
