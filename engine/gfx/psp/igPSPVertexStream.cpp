@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igReport.h"
 #include "engine/gfx/geometry/igPrimLengthArray.h"
 #include "engine/gfx/geometry/igVertexArray2.h"
 #include "engine/gfx/igGfxLibrary.h"
@@ -138,6 +140,21 @@ IG_DEFINE_META(igPSPVertexStream, igVertexStream, .fields = &igPSPVertexStream::
 void igPSPVertexStream::userPrepareWrite() {
   reset();
   igVertexStream::userPrepareWrite();
+}
+
+void igPSPVertexStream::userPostRead() {
+  igVertexStream::userPostRead();
+  // The matrices are built when the stream compiles; a file never gives the
+  // stream a block of its own there.
+  _vertScaleOffsetMatrix = nullptr;
+  _texScaleOffsetMatrix = nullptr;
+  // The lock trusts the compiled buffer to hold every vertex: a file may claim any count.
+  const unsigned int held = _vbuffer ? igGetSize(_vbuffer) : 0;
+  if (static_cast<uint64_t>(_vertexCount) * _stride <= held) return;
+  igReportError("igPSPVertexStream: %u vertices of %u bytes do not fit the record's block of %u bytes", _vertexCount,
+                static_cast<unsigned int>(_stride), held);
+  _vertexCount = 0;
+  failRecordRead();
 }
 
 void igPSPVertexStream::userRelease() {
@@ -386,10 +403,11 @@ int igPSPVertexStream::lockComponent(igVertexDataAccess& access) {
 void igPSPVertexStream::unlockComponent(igVertexDataAccess&) {}
 
 void igPSPVertexStream::reset() {
-  if (_vbuffer && !holdsPackedBlock()) poolFree(_vbuffer);
+  // Blocks may come from a file reader's pool: freed through their owner.
+  if (_vbuffer && !holdsPackedBlock()) igFree(_vbuffer);
   _vbuffer = nullptr;
-  if (_vertScaleOffsetMatrix) poolFree(_vertScaleOffsetMatrix);
-  if (_texScaleOffsetMatrix) poolFree(_texScaleOffsetMatrix);
+  igFree(_vertScaleOffsetMatrix);
+  igFree(_texScaleOffsetMatrix);
   _vertScaleOffsetMatrix = nullptr;
   _texScaleOffsetMatrix = nullptr;
   _softwareSkinning = false;

@@ -21,6 +21,10 @@ class igPSPVertexStream : public igVertexStream {
   void userPrepareWrite() override;
   // Frees the compiled buffer and matrices.
   void userRelease() override;
+  // A record whose buffer holds fewer than `_vertexCount` x `_stride` bytes
+  // fails the read; the matrix pointers of a record are dropped (they are
+  // built when the stream compiles).
+  void userPostRead() override;
 
   // Binds the data list and compiles it: a pre-packed block
   // (IG_VERTEX_COMPONENT_STREAM_PSP) is taken as it stands; otherwise the

@@ -263,6 +263,22 @@ TEST_F(PSPVertexStream, ShortComponentsAreCopiedOnlyAsFarAsTheirDataReaches) {
   EXPECT_EQ(third, 0);  // two colours for three vertices
 }
 
+TEST_F(PSPVertexStream, AReadBufferSmallerThanItsVerticesIsDroppedAndFileMatricesAreNotKept) {
+  auto* read = static_cast<igPSPVertexStream*>(igMetaObject::createInstance(igVertexStream::getClassMeta()));
+  read->_vbuffer = static_cast<unsigned char*>(read->poolMalloc(24));
+  read->_stride = 12;
+  read->_vertexCount = 2;
+  float kept[16] = {};
+  read->_vertScaleOffsetMatrix = reinterpret_cast<Math::igMatrix44f*>(kept);
+  read->userPostRead();
+  EXPECT_EQ(read->_vertexCount, 2u);
+  EXPECT_EQ(read->_vertScaleOffsetMatrix, nullptr);
+  read->_vertexCount = 3;
+  read->userPostRead();
+  EXPECT_EQ(read->_vertexCount, 0u);
+  read->release();
+}
+
 class PSPVertexArray2IGB : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
