@@ -10,6 +10,7 @@
 #include "engine/gfx/geometry/igSpriteArray2.h"
 #include "engine/gfx/geometry/igVertexArray.h"
 #include "engine/gfx/geometry/igVertexArray2.h"
+#include "engine/gfx/geometry/igVertexArray2Helper.h"
 #include "engine/gfx/geometry/igVertexStream.h"
 #include "engine/gfx/igCapabilityManagers.h"
 #include "engine/gfx/igContextExtensions.h"

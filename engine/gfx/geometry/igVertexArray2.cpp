@@ -43,8 +43,6 @@ IG_DEFINE_META(igVertexArray2List, igObjectList, .dependencies = kVertexArray2Li
                .libraryGuard = &igGfxLibraryGuard)
 igMetaObject* igVertexArray2List::getElementMeta() { return igVertexArray2::_Meta; }
 
-IG_DEFINE_META(igVertexArray2Helper, igNamedObject, .libraryGuard = &igGfxLibraryGuard)
-
 int igVertexArray2::prepare(IG_GFX_DRAW, unsigned int, igPrimLengthArray*, igVisualContext*) {
   // The igVertexArray1_1 copy comes with the conversion helpers.
   return 0;

@@ -78,9 +78,4 @@ class igVertexArray2List : public Core::igObjectList {
   IG_DECLARE_OBJECT_LIST(igVertexArray2List)
 };
 
-// Builds and converts the data of stream-based vertex arrays.
-class igVertexArray2Helper : public Core::igNamedObject {
-  IG_DECLARE_META(igVertexArray2Helper)
-};
-
 }  // namespace Gap::Gfx
