@@ -210,3 +210,104 @@ TEST_F(VertexArray2Helper, PointSpriteSizesByListClass) {
 
 }  // namespace
 }  // namespace Gap::Gfx
+
+namespace Gap::Gfx {
+namespace {
+
+using namespace Core;
+using Math::igVec2f;
+using Math::igVec3f;
+
+// A vertex of an igVertexArray1_1 (the platform's) copied component by
+// component into a vertex array 2 whose data hold every selected component.
+class VertexArray2Copy : public VertexArray2Helper {
+ protected:
+  static constexpr unsigned int kVertices = 4;
+
+  igVertexFormat sourceFormat() {
+    igVertexFormat format;
+    format._value = igVertexFormat::kPositions | igVertexFormat::kNormals | igVertexFormat::kColors |
+                    igVertexFormat::kBinormals | igVertexFormat::kTangents;
+    format.setWeightCount(2);
+    format.setTextureSetCount(1);
+    return format;
+  }
+  igVertexArray1_1* makeSource() {
+    auto* source = static_cast<igVertexArray1_1*>(igMetaObject::createInstance(igVertexArray1_1::getClassMeta()));
+    const igVertexFormat format = sourceFormat();
+    EXPECT_GT(source->configureFormat(&format, kVertices, 0), 0);
+    for (unsigned int v = 0; v < kVertices; ++v) {
+      const float f = static_cast<float>(v);
+      source->setPosition(v, igVec3f(f, f + 0.5f, -f));
+      source->setNormal(v, igVec3f(0, f, 1));
+      source->setBinormal(v, igVec3f(1, 0, f));
+      source->setTangent(v, igVec3f(f, 1, 0));
+      source->setColor(v, 0x10203040u + v);
+      source->setBlendWeight(0, v, 0.25f * f);
+      source->setBlendWeight(1, v, 1 - 0.25f * f);
+      source->setTextureCoord(0, v, igVec2f{f / 4, 1 - f / 4});
+    }
+    return source;
+  }
+  void addTargets() {
+    add<Math::igVec3fList>(IG_VERTEX_COMPONENT_POSITION, 0, kVertices);
+    add<Math::igVec3fList>(IG_VERTEX_COMPONENT_NORMAL, 0, kVertices);
+    add<Math::igVec3fList>(IG_VERTEX_COMPONENT_BINORMAL, 0, kVertices);
+    add<Math::igVec3fList>(IG_VERTEX_COMPONENT_TANGENT, 0, kVertices);
+    add<Math::igVec4ucList>(IG_VERTEX_COMPONENT_COLOR, 0, kVertices);
+    add<Math::igVec2fList>(IG_VERTEX_COMPONENT_WEIGHT, 0, kVertices);
+    add<Math::igVec2fList>(IG_VERTEX_COMPONENT_TEXCOORD, 0, kVertices);
+  }
+  static void expectTriple(const float* copied, const igVec3f& expected) {
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied[0], expected.x);
+    EXPECT_EQ(copied[1], expected.y);
+    EXPECT_EQ(copied[2], expected.z);
+  }
+  // Every selected component of vertex v of the source equals vertex v of the array.
+  void expectSameVertices(igVertexArray1_1* source) {
+    for (unsigned int v = 0; v < kVertices; ++v) {
+      SCOPED_TRACE(v);
+      igVec3f triple{};
+      source->getPosition(v, &triple);
+      expectTriple(igVertexArray2Helper::getPositionPointer(array, v), triple);
+      source->getNormal(v, &triple);
+      expectTriple(igVertexArray2Helper::getNormalPointer(array, v), triple);
+      source->getBinormal(v, &triple);
+      expectTriple(igVertexArray2Helper::getBinormalPointer(array, v), triple);
+      source->getTangent(v, &triple);
+      expectTriple(igVertexArray2Helper::getTangentPointer(array, v), triple);
+      EXPECT_EQ(igVertexArray2Helper::getColor(array, v), source->getColor(v));
+      for (unsigned int w = 0; w < 2; ++w)
+        EXPECT_EQ(igVertexArray2Helper::getBlendWeight(array, w, v), source->getBlendWeight(w, v));
+      igVec2f coord{};
+      source->getTextureCoord(0, v, &coord);
+      const float* copied = igVertexArray2Helper::getTextureCoordPointer(array, 0, v);
+      EXPECT_EQ(copied[0], coord.x);
+      EXPECT_EQ(copied[1], coord.y);
+    }
+  }
+};
+
+TEST_F(VertexArray2Copy, CopyVertexCopiesEverySelectedComponent) {
+  igVertexArray1_1* source = makeSource();
+  addTargets();
+  igVertexArray2Helper* helper = igVertexArray2Helper::instantiateFromPool(nullptr);
+  helper->_vertexArray = array;
+  array->addRef();
+  const igVertexFormat selection = sourceFormat();
+  for (unsigned int v = 0; v < kVertices; ++v) helper->copyVertex(source, v, v, &selection);
+  expectSameVertices(source);
+  // Only the selected components move.
+  igVertexFormat positionsOnly;
+  positionsOnly._value = igVertexFormat::kPositions;
+  igVertexArray2Helper::setNormal(array, 1, igVec3f(7, 7, 7));
+  helper->copyVertex(source, 2, 1, &positionsOnly);
+  EXPECT_EQ(igVertexArray2Helper::getPositionPointer(array, 1)[0], 2.0f);
+  EXPECT_EQ(igVertexArray2Helper::getNormalPointer(array, 1)[0], 7.0f);
+  helper->release();
+  source->release();
+}
+
+}  // namespace
+}  // namespace Gap::Gfx
