@@ -62,6 +62,8 @@ int igVertexArray1_1::reformat(const igVertexFormat* format, unsigned int count,
   rebuilt.adopt(igVertexArray1_1::instantiateFromPool(getMemoryPool()));
   if (!rebuilt) return 0;
   rebuilt->setMemPool(_memPool);
+  // The skinning stamp survives the rebuild.
+  rebuilt->_blendIndex = _blendIndex;
   const int bytes = rebuilt->configureFormat(format, count, usage);
   // A layout that could not be built leaves this array as it is.
   if (bytes <= 0) return 0;
