@@ -19,6 +19,9 @@ const Core::igCompoundMetaField::SubField igRenderListMapMetaField::kSubFields[6
 
 IG_FIELDS(igRenderListMapList) = {
     IG_INHERITED(Core::igMemoryRefMetaField, _data).element<igRenderListMapMetaField>(),
+    IG_FIELD(Core::igUnsignedIntMetaField, _transformBufferCount).value(1u),
+    IG_FIELD(Core::igUnsignedIntMetaField, _transformBufferReadIndex),
+    IG_FIELD(Core::igUnsignedIntMetaField, _transformBufferWriteIndex),
 };
 IG_DEFINE_META(igRenderListMapList, Core::igDataList, .fields = &igRenderListMapList::_fields,
                .libraryGuard = &igGfxLibraryGuard)

@@ -3,6 +3,8 @@
 // described to the object model by a compound field.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/object/igCompoundMetaField.h"
 #include "engine/core/object/igDataList.h"
 
@@ -23,6 +25,13 @@ class igRenderListMapList : public Core::igDataList {
 
   int getElementSize() override;
   void trimMemory() override;
+
+  // Reflected fields, after igDataList's.
+  // Copies of the render list's transforms kept in rotation.
+  uint32_t _transformBufferCount;
+  // The copy read at replay, and the copy written next.
+  uint32_t _transformBufferReadIndex;
+  uint32_t _transformBufferWriteIndex;
 };
 
 }  // namespace Gap::Gfx

@@ -7,13 +7,23 @@
 
 namespace Gap::Gfx {
 
+class igVisualContext;
+
 // Holds contexts without a counted reference: a listed context dies with
-// its last reference held elsewhere.
+// its last reference held elsewhere, and leaves every list as it dies.
 class igVisualContextList : public Core::igNonRefCountedObjectList {
   IG_DECLARE_META(igVisualContextList)
 
  public:
+  // A list is known from its construction to its release, so that a dying
+  // context can be taken out of it.
+  void userConstruct(bool fresh) override;
+  void userRelease() override;
+
   Core::igMetaObject* getElementMeta() override;
+
+  // Takes every entry of the context out of every live list.
+  static void removeEverywhere(igVisualContext* context);
 };
 
 // Addresses of igMatrix44f values, 4 bytes each, neither counted nor

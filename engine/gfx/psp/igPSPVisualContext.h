@@ -1,15 +1,38 @@
 // The console's rendering context. Until its display set-up exists it has no
-// render destination: it makes none and reports none.
+// render destination: it makes none and reports none. The setters the
+// context extensions call store their value and mark the state group that
+// must be sent to the graphics engine before the next draw.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/gfx/context/igVisualContext.h"
+#include "engine/math/igVec2f.h"
+#include "engine/math/igVec3f.h"
+#include "engine/math/igVec4f.h"
+
+namespace Gap::Math {
+class igVolumeList;
+}
+namespace Gap::Utils {
+class igIntStack;
+class igMatrixStack;
+}  // namespace Gap::Utils
 
 namespace Gap::Gfx {
+
+class igIndexArray;
+class igPrimLengthArray;
+class igPSPVertexArray1_1;
 
 class igPSPVisualContext : public igVisualContext {
   IG_DECLARE_META(igPSPVisualContext)
 
  public:
+  // Bits of `_dirtyState`: state groups to send before the next draw.
+  static constexpr uint32_t kDirtyBlend = 0x10;
+  static constexpr uint32_t kDirtyCommands = 0x400;
+
   // 1: no render destination exists.
   int configure(void* mode) override;
   // -1: no render destination is made.
@@ -18,6 +41,142 @@ class igPSPVisualContext : public igVisualContext {
   int getRenderDestination() override;
   // Writes nothing: no destination has a size.
   void getRenderDestinationSize(int handle, int* width, int* height) override;
+  // The console has one texture unit: every unit reaches `_texStageFunc`.
+  void setTextureFunction(int unit, IG_GFX_TEXTURE_FUNCTION_PSP function) override;
+  IG_GFX_TEXTURE_FUNCTION_PSP getTextureFunction(int unit) override;
+
+  // Stores `_blendEquation` and marks the blend group.
+  void setBlendEquation(IG_GFX_BLENDING_EQUATION equation);
+  // Stores `_polygonOffset` and marks the command words for sending.
+  void setPolygonOffset(float offset);
+
+  // Reflected fields, in memory order (the field table gives their
+  // registration order).
+  int32_t _vblankCount;
+  uint32_t _syncSemaphore;
+  uint32_t _syncSequence;
+  bool _textureMatrixEmulation;
+  Math::igBox* _guardBandFrustum;
+  float _guardBandFrustumOffsetRadians;
+  int32_t _pixelFormat;
+  void* _pBufList;
+  int32_t _currentBuf;
+  igPSPVertexArray1_1* _pVertexArray;
+  igIndexArray* _pIndexArray;
+  igPrimLengthArray* _pStripLengthArray;
+  uint32_t _currentColor;
+  void* _pLightList;
+  void* _pTextureList;
+  void* _pRenderLists;
+  IG_GFX_RENDER_MODE _renderMode;
+  int32_t _currentDListHandle;
+  bool _dlistFailed;
+  void* _pActiveLightList[4];
+  bool _bRefreshLights;
+  int32_t _pActiveLightListCount;
+  void* _pCurrentMaterial;
+  int32_t _currentTex;
+  bool _lockFifoList;
+  bool _fifoInVram;
+  bool _renderListInVram;
+  int32_t _fifoSize;
+  int32_t _fifoListCount;
+  void* _pFifoListHead;
+  void* _pFifoListTail;
+  void* _pFifoListEnqueue;
+  void* _pFifoListSavedTail;
+  int32_t _fifoCallbackListCount;
+  void* _pFifoFreeCallbackListHead;
+  int32_t _iVideoSwapInterval;
+  uint32_t _currentFifoEnqueueSequence;
+  uint32_t _currentFifoHeadSequence;
+  uint32_t _currentFifoTailSequence;
+  int32_t _vramAddr[3];
+  void* _frameBufferAddr[3];
+  int32_t _frameBufferIndex;
+  int32_t _swapFifoSequenceCount;
+  int32_t _swapFifoSequenceHeadIndex;
+  int32_t _swapFifoSequenceTailIndex;
+  void* _swapFifoSequence;
+  Math::igVec4f _sceneAmbient;
+  bool _materialSpecularState;
+  bool _bInsideDrawingFrame;
+  uint8_t _cBackBufferSwapIndex;
+  uint8_t _cBackBufferDrawIndex;
+  float _fogNear;
+  float _fogFar;
+  uint32_t _fogColor;
+  uint32_t _stencilRef;
+  uint32_t _stencilMask;
+  IG_GFX_STENCIL_FUNCTION _stencilFunc;
+  IG_GFX_STENCIL_OPERATION _stencilSFail;
+  IG_GFX_STENCIL_OPERATION _stencilZFail;
+  IG_GFX_STENCIL_OPERATION _stencilZPass;
+  uint32_t _clearColor;
+  uint32_t _clearStencil;
+  float _clearDepth;
+  bool _clearUseBuiltIn;
+  uint32_t _clearUseBuiltInColor;
+  float _alphaTestRef;
+  IG_GFX_ALPHA_FUNCTION _alphaTestFunc;
+  IG_GFX_DEPTH_TEST_FUNCTION _depthTestFunc;
+  uint32_t _viewportX;
+  uint32_t _viewportY;
+  uint32_t _viewportW;
+  uint32_t _viewportH;
+  uint32_t _mainViewportX;
+  uint32_t _mainViewportY;
+  uint32_t _mainViewportW;
+  uint32_t _mainViewportH;
+  float _viewportNear;
+  float _viewportFar;
+  float _polygonOffset;
+  uint32_t _scissorX;
+  uint32_t _scissorY;
+  uint32_t _scissorW;
+  uint32_t _scissorH;
+  bool _colorMaskR;
+  bool _colorMaskG;
+  bool _colorMaskB;
+  bool _colorMaskA;
+  IG_GFX_SHADING_MODE _shadingMode;
+  IG_GFX_TEXTURE_FUNCTION_PSP _texStageFunc;
+  int32_t _texCoordSource;  // an IG_GFX_TEXTURE_COORD_SOURCE_PSP value
+  int32_t _texCoordIndex;
+  float _globalSpriteSize;
+  Math::igVec2f _currentTexStageOffset;
+  Math::igVec2f _currentTexStageScale;
+  Math::igVec3f _currentVertexOffset;
+  Math::igVec3f _currentVertexScale;
+  void* _currentVertScaleOffsetMatrix;
+  void* _currentTexScaleOffsetMatrix;
+  IG_GFX_BLENDING_FUNCTION _blendSrcMode;
+  IG_GFX_BLENDING_FUNCTION _blendDestMode;
+  Utils::igMatrixStack* _projMat;
+  Utils::igMatrixStack* _mvMat;
+  Utils::igMatrixStack* _texMat;
+  Utils::igMatrixStack* _viewMat;
+  Math::igVolumeList* _volumeList;
+  Utils::igIntStack* _volumePopAddrStack;
+  void* _renderVolumePopAddr;
+  uint32_t _stateBits;
+  IG_GFX_BLENDING_EQUATION _blendEquation;
+  uint32_t _transformBufferCount;
+  bool _clippingState;
+  uint32_t _frameBufferTexture[3];
+  IG_GFX_RENDERLIST_MODE_PSP _renderlistMode;
+  alignas(8) uint64_t _ditherMatrix;
+  uint32_t _dirtyState;
+  IG_GFX_MIPMAP_METHOD_PSP _mipmapMode;
+  float _mipmapSlope;
+  float _mipmapOffset;
+  uint32_t _texStageColor;
+  IG_GFX_CLEARRENDERDESTINATION_TYPE_PSP _clearType;
+  void* _clearBuffer;
+  int32_t _tempClipperVertexSize;
+  int32_t _tempClipperOutputDataSize;
+  int32_t _tempClipperOutputCmdSize;
+  void* _clipper;
 };
 
 }  // namespace Gap::Gfx

@@ -4,6 +4,7 @@
 // block is overwritten (0xFD), so that code still reading it reads garbage.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -39,7 +40,14 @@ class igTestMemoryPool final : public igMemoryPool {
     unlock();
     return block + 8;
   }
-  void* mallocAligned(unsigned int size, unsigned int) override { return malloc(size); }
+  // Pads the running offset so that the block after its header is aligned.
+  void* mallocAligned(unsigned int size, unsigned int alignment) override {
+    if (alignment > 8 && _rawMemory) {
+      const auto start = reinterpret_cast<uintptr_t>(_rawMemory) + _used + 8;
+      _used += static_cast<unsigned int>((alignment - start % alignment) % alignment);
+    }
+    return malloc(size);
+  }
   void* calloc(unsigned int count, unsigned int size) override { return malloc(count * size); }
   void* callocAligned(unsigned int count, unsigned int size, unsigned int) override { return malloc(count * size); }
   void* realloc(void* ptr, unsigned int size) override {

@@ -1,0 +1,279 @@
+// The console's rendering context as a reflected class: the values a new
+// context holds, which fields travel through IGB files (under the generic
+// class's name), and the setters the context extensions call.
+#include "engine/gfx/psp/igPSPVisualContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "engine/core/io/igIGBFile.h"
+#include "engine/core/io/igObjectDirEntry.h"
+#include "engine/core/object/igMetaEnum.h"
+#include "engine/core/object/igMetaField.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/gfx/igGfxLibrary.h"
+#include "engine/math/igBox.h"
+#include "engine/math/igSphere.h"
+#include "tests/engine/math/igMathTestCore.h"
+#include "tools/igbgen/igbFileBytes.h"
+
+namespace Gap::Gfx {
+namespace {
+
+using namespace Core;
+
+igPSPVisualContext* makeContext() {
+  auto* object = igMetaObject::createInstance(igVisualContext::getClassMeta());
+  EXPECT_NE(object, nullptr);
+  EXPECT_EQ(object->getMeta(), igPSPVisualContext::getClassMeta());
+  return static_cast<igPSPVisualContext*>(object);
+}
+
+std::string valueText(igObject* object, const char* field) {
+  igMetaField* meta = object->getMeta()->getMetaFieldByName(field);
+  EXPECT_NE(meta, nullptr) << field;
+  if (!meta) return {};
+  igStringRef text = meta->getValueAsString(object, nullptr);
+  return text.getString() ? text.getString() : "";
+}
+
+// The fields of one class, not those of its parent.
+std::set<std::string> ownFieldNames(igMetaObject* meta) {
+  std::set<std::string> names;
+  const int first = meta->_parent->getMetaFieldCount();
+  for (int i = first; i < meta->getMetaFieldCount(); ++i) names.insert(meta->getMetaField(i)->getFieldName());
+  return names;
+}
+
+class PSPVisualContextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Math::testing::igStartMathTestCore();
+    igRegisterGfxLibraries();
+  }
+};
+
+TEST_F(PSPVisualContextTest, ANewContextHoldsTheReflectedDefaults) {
+  igPSPVisualContext* context = makeContext();
+  ASSERT_NE(context, nullptr);
+  struct Case {
+    const char* field;
+    const char* text;
+  };
+  // Every field whose default is not the type's zero, and the zero-valued
+  // enumerations by name.
+  const Case cases[] = {
+      {"_contextIndex", "-1"},
+      {"_inverseTransposeState", "true"},
+      {"_scissorType", "IG_GFX_SCISSOR_TYPE_EQUALS_VIEWPORT"},
+      {"_viewMatrixDirty", "true"},
+      {"_patchDivU", "2"},
+      {"_patchDivV", "2"},
+      {"_currentBuf", "-1"},
+      {"_renderMode", "IG_GFX_RENDER_MODE_FILL"},
+      {"_currentDListHandle", "-1"},
+      {"_currentTex", "-1"},
+      {"_fifoSize", "8192"},
+      {"_fifoListCount", "2"},
+      {"_fifoCallbackListCount", "10"},
+      {"_iVideoSwapInterval", "1"},
+      {"_swapFifoSequenceCount", "1"},
+      {"_materialSpecularState", "true"},
+      {"_cBackBufferSwapIndex", "1"},
+      {"_cBackBufferDrawIndex", "1"},
+      {"_stencilFunc", "IG_GFX_STENCIL_FUNCTION_NEVER"},
+      {"_stencilSFail", "IG_GFX_STENCIL_OPERATION_KEEP"},
+      {"_stencilZFail", "IG_GFX_STENCIL_OPERATION_KEEP"},
+      {"_stencilZPass", "IG_GFX_STENCIL_OPERATION_KEEP"},
+      {"_clearUseBuiltIn", "true"},
+      {"_alphaTestFunc", "IG_GFX_ALPHA_FUNCTION_GEQUAL"},
+      {"_depthTestFunc", "IG_GFX_DEPTH_TEST_FUNCTION_NEVER"},
+      {"_viewportFar", "1.000000"},
+      {"_colorMaskR", "true"},
+      {"_colorMaskG", "true"},
+      {"_colorMaskB", "true"},
+      {"_colorMaskA", "true"},
+      {"_shadingMode", "IG_GFX_SHADING_MODE_SMOOTH"},
+      {"_texStageFunc", "IG_GFX_TEXTURE_FUNCTION_MODULATE_PSP"},
+      {"_texCoordSource", "IG_GFX_TEXTURE_COORD_SOURCE_VERTEX"},
+      {"_globalSpriteSize", "0.200000"},
+      {"_blendSrcMode", "IG_GFX_BLENDING_FUNCTION_ZERO"},
+      {"_blendDestMode", "IG_GFX_BLENDING_FUNCTION_ZERO"},
+      {"_blendEquation", "IG_GFX_BLENDING_EQUATION_ADD"},
+      {"_transformBufferCount", "1"},
+      {"_renderlistMode", "IG_RENDERLIST_MODE_GEOMETRY_PSP"},
+      {"_dirtyState", "4294967295"},
+      {"_mipmapMode", "IG_GFX_MIPMAP_AUTO_PSP"},
+      {"_mipmapSlope", "0.300000"},
+      {"_clearType", "IG_GFX_CLEARRENDERDESTINATION_ONE_PSP"},
+  };
+  std::set<std::string> checked;
+  for (const Case& c : cases) {
+    EXPECT_EQ(valueText(context, c.field), c.text) << c.field;
+    checked.insert(c.field);
+  }
+  EXPECT_NE(context->_frustumSphere, nullptr);
+  EXPECT_NE(context->_frustumBox, nullptr);
+  EXPECT_NE(context->_guardBandFrustum, nullptr);
+  EXPECT_EQ(context->_dirtyState, 0xFFFFFFFFu);
+  EXPECT_FLOAT_EQ(context->_mipmapSlope, 0.3f);
+  EXPECT_FLOAT_EQ(context->_globalSpriteSize, 0.2f);
+  Math::igMatrix44f identity;
+  Math::igMatrix44f::makeIdentity(identity);
+  EXPECT_EQ(std::memcmp(&context->_viewMatrixHint, &identity, sizeof identity), 0);
+  EXPECT_EQ(std::memcmp(&context->_viewMatrixInverse, &identity, sizeof identity), 0);
+  checked.insert({"_frustumSphere", "_frustumBox", "_guardBandFrustum", "_viewMatrixHint", "_viewMatrixInverse"});
+
+  // Every other field starts at its type's zero.
+  for (igMetaObject* meta : {igVisualContext::getClassMeta(), igPSPVisualContext::getClassMeta()}) {
+    for (const std::string& name : ownFieldNames(meta)) {
+      if (checked.count(name)) continue;
+      igMetaField* field = meta->getMetaFieldByName(name.c_str());
+      const auto* bytes = static_cast<const unsigned char*>(field->getFieldAddress(context));
+      const int size = field->getSize();
+      int nonZero = 0;
+      for (int i = 0; i < size; ++i) nonZero += bytes[i] != 0;
+      EXPECT_EQ(nonZero, 0) << name << " starts at zero";
+    }
+  }
+  context->release();
+}
+
+TEST_F(PSPVisualContextTest, TheClassesHoldTheirFieldsWithTheirPersistence) {
+  struct Case {
+    igMetaObject* meta;
+    int fields;
+    int persistent;
+  };
+  // Generic: fields 0-5, 13, 21-28 and 30-38 are written; PSP: all but the
+  // 28 run-time fields.
+  const Case cases[] = {{igVisualContext::getClassMeta(), 39, 24}, {igPSPVisualContext::getClassMeta(), 125, 97}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.meta->getName());
+    const int first = c.meta->_parent->getMetaFieldCount();
+    EXPECT_EQ(c.meta->getMetaFieldCount() - first, c.fields);
+    int persistent = 0;
+    for (int i = first; i < c.meta->getMetaFieldCount(); ++i) persistent += c.meta->getMetaField(i)->_persistent;
+    EXPECT_EQ(persistent, c.persistent);
+  }
+  EXPECT_EQ(
+      igVisualContext::getClassMeta()->getMetaField(igContext::getClassMeta()->getMetaFieldCount())->getFieldName(),
+      std::string("_contextIndex"));
+  EXPECT_EQ(igPSPVisualContext::getClassMeta()
+                ->getMetaField(igPSPVisualContext::getClassMeta()->getMetaFieldCount() - 1)
+                ->getFieldName(),
+            std::string("_clipper"));
+}
+
+TEST_F(PSPVisualContextTest, ItsOwnEnumerationsNameTheirValues) {
+  struct Case {
+    igMetaEnum* (*get)();
+    const char* name;
+    int count;
+    int value;
+    const char* enumerator;
+  };
+  const Case cases[] = {
+      {&getMetaEnum_IG_GFX_TEXTURE_FUNCTION_PSP, "IG_GFX_TEXTURE_FUNCTION_PSP", 5, 4,
+       "IG_GFX_TEXTURE_FUNCTION_BLEND_PSP"},
+      {&getMetaEnum_IG_GFX_TEXTURE_COORD_SOURCE_PSP, "IG_GFX_TEXTURE_COORD_SOURCE_PSP", 6, 5,
+       "IG_GFX_TEXTURE_COORD_SOURCE_VERTEX_TRANSFORM_PSP"},
+      {&getMetaEnum_IG_GFX_TEXTURE_COORD_SOURCE_PSP, "IG_GFX_TEXTURE_COORD_SOURCE_PSP", 6, 4,
+       "IG_GFX_TEXTURE_COORD_SOURCE_CAMERA_SPACE_REFLECTION_VEC"},
+      {&getMetaEnum_IG_GFX_RENDERLIST_MODE_PSP, "IG_GFX_RENDERLIST_MODE_PSP", 2, 1, "IG_RENDERLIST_MODE_COMMAND_PSP"},
+      {&getMetaEnum_IG_GFX_MIPMAP_METHOD_PSP, "IG_GFX_MIPMAP_METHOD_PSP", 3, 2, "IG_GFX_MIPMAP_SLOPE_PSP"},
+      {&getMetaEnum_IG_GFX_CLEARRENDERDESTINATION_TYPE_PSP, "IG_GFX_CLEARRENDERDESTINATION_TYPE_PSP", 2, 1,
+       "IG_GFX_CLEARRENDERDESTINATION_MULTIPLE_PSP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.enumerator);
+    igMetaEnum* meta = c.get();
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(meta, c.get()) << "built once";
+    EXPECT_STREQ(meta->_name.getString(), c.name);
+    EXPECT_EQ(meta->getCount(), c.count);
+    EXPECT_STREQ(meta->getName(c.value).getString(), c.enumerator);
+  }
+}
+
+TEST_F(PSPVisualContextTest, TheExtensionSettersStoreTheirValueAndMarkTheirGroup) {
+  igPSPVisualContext* context = makeContext();
+  ASSERT_NE(context, nullptr);
+  igVisualContext* generic = context;
+  for (int unit : {0, 1}) {
+    context->_dirtyState = 0;
+    generic->setTextureFunction(unit, IG_GFX_TEXTURE_FUNCTION_DECAL_PSP);
+    EXPECT_EQ(context->_texStageFunc, IG_GFX_TEXTURE_FUNCTION_DECAL_PSP);
+    EXPECT_EQ(generic->getTextureFunction(0), IG_GFX_TEXTURE_FUNCTION_DECAL_PSP) << "one texture unit";
+    EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyCommands);
+    generic->setTextureFunction(unit, IG_GFX_TEXTURE_FUNCTION_MODULATE_PSP);
+  }
+
+  context->_dirtyState = 0;
+  context->setBlendEquation(IG_GFX_BLENDING_EQUATION_SUBTRACT);
+  EXPECT_EQ(context->_blendEquation, IG_GFX_BLENDING_EQUATION_SUBTRACT);
+  EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyBlend);
+
+  context->_dirtyState = 0;
+  context->setPolygonOffset(3.0f);
+  EXPECT_EQ(context->_polygonOffset, 3.0f);
+  EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyCommands);
+  context->release();
+}
+
+class PSPVisualContextIGB : public PSPVisualContextTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PSPVisualContextIGB, IsWrittenAsTheGenericContextWithItsPersistentFieldsOnly) {
+  igPSPVisualContext* context = makeContext();
+  ASSERT_NE(context, nullptr);
+  context->_contextIndex = 7;
+  context->_hfov = 1.5f;
+  context->_aspect = 0.5f;
+  context->_showFrameRate = true;
+  context->_patchDivU = 9;  // not written
+  context->_fifoSize = 4096;
+  context->_pixelFormat = 3;
+  context->_polygonOffset = 2.0f;
+  context->_dirtyState = 0;
+
+  int written = 0;
+  const std::string bytes = igbgen::writeObjectBytes(context, "context", GetParam(), &written);
+  ASSERT_GT(written, 0);
+  EXPECT_EQ(bytes.find("igPSPVisualContext"), std::string::npos);
+  EXPECT_NE(bytes.find("igVisualContext"), std::string::npos);
+
+  int read = 0;
+  igIGBFile* directory = igbgen::readDirectoryBytes(bytes.data(), bytes.size(), "context.igb", &read);
+  ASSERT_NE(directory, nullptr);
+  EXPECT_GT(read, 0);
+  igPSPVisualContext* back = nullptr;
+  for (int i = 0; i < directory->getEntryCount(); ++i) {
+    if (!directory->getEntry(i)->isOfType(igObjectDirEntry::getClassMeta())) continue;
+    auto* object = static_cast<igObject*>(directory->getRef(i));
+    if (object && object != context && object->isOfType(igVisualContext::getClassMeta()))
+      back = static_cast<igPSPVisualContext*>(object);
+  }
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->getMeta(), igPSPVisualContext::getClassMeta()) << "read as the console's context";
+  EXPECT_EQ(back->_contextIndex, 7);
+  EXPECT_EQ(back->_hfov, 1.5f);
+  EXPECT_EQ(back->_aspect, 0.5f);
+  EXPECT_TRUE(back->_showFrameRate);
+  EXPECT_NE(back->_frustumSphere, nullptr);
+  EXPECT_NE(back->_frustumBox, nullptr);
+  EXPECT_EQ(back->_patchDivU, 2) << "run-time fields keep their defaults";
+  EXPECT_EQ(back->_fifoSize, 8192);
+  EXPECT_EQ(back->_pixelFormat, 0);
+  EXPECT_EQ(back->_polygonOffset, 0.0f);
+  EXPECT_EQ(back->_dirtyState, 0xFFFFFFFFu);
+  igbgen::releaseReadDirectory(directory);
+  context->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, PSPVisualContextIGB, ::testing::Bool());
+
+}  // namespace
+}  // namespace Gap::Gfx
