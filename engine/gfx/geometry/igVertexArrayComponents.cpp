@@ -71,12 +71,18 @@ void igVertexArray1_1::freeComponentEntry(unsigned int entry) {
 
 namespace {
 
+// Sizes beyond this are refused rather than wrapped.
+constexpr uint64_t kLargestBlock = 0x7FFFFFFF;
+
 // Allocates `bytes` into the entry from the pool; false when the pool gives
-// nothing for a non-empty size.
-bool allocateEntry(void** table, unsigned int entry, unsigned int bytes, igMemoryPool* pool) {
-  table[entry] = bytes ? igMallocFromPool(bytes, pool) : nullptr;
+// nothing for a non-empty size, or the size is past what a block holds.
+bool allocateEntry(void** table, unsigned int entry, uint64_t bytes, igMemoryPool* pool) {
+  table[entry] = bytes && bytes <= kLargestBlock ? igMallocFromPool(static_cast<unsigned int>(bytes), pool) : nullptr;
   return bytes == 0 || table[entry] != nullptr;
 }
+
+// The bytes of `count` vertices of `perVertex` bytes, wide enough not to wrap.
+uint64_t bytesOf(unsigned int count, uint64_t perVertex) { return perVertex * count; }
 
 }  // namespace
 
@@ -84,34 +90,39 @@ int igVertexArray1_1::allocateComponentArrays() {
   igMemoryPool* pool = getStoragePool();
   if (!_vdata) return -1;
   const igVertexFormat format = _vertexFormat;
-  int total = 0;
+  uint64_t total = 0;
   bool sound = true;
   auto plain = [&](unsigned int entry) {
-    const unsigned int bytes = getComponentEntrySize(entry, format) * _numVerts;
+    const uint64_t bytes = bytesOf(_numVerts, getComponentEntrySize(entry, format));
     sound = allocateEntry(_vdata, entry, bytes, pool) && sound;
-    total += static_cast<int>(bytes);
+    total += bytes;
   };
   if (format.hasPositions()) plain(kPositionEntry);
   if (format.hasNormals()) plain(kNormalEntry);
   if (format.hasColors()) plain(kColorEntry);
   for (unsigned int set = 0; set < smaller(format.getTextureSetCount(), kComponentSlots); ++set)
     plain(kTextureEntry + set);
-  const unsigned int weightBytes = _numVerts * format.getWeightCount() * 4;
+  const uint64_t weightBytes = bytesOf(_numVerts, 4ull * format.getWeightCount());
   if (weightBytes && !_blendWeights) {
-    _blendWeights = static_cast<float*>(igMallocAlignedFromPool(weightBytes, 16, pool));
+    _blendWeights = weightBytes <= kLargestBlock
+                        ? static_cast<float*>(igMallocAlignedFromPool(static_cast<unsigned int>(weightBytes), 16, pool))
+                        : nullptr;
     sound = _blendWeights && sound;
   }
-  total += static_cast<int>(weightBytes);
-  const unsigned int indexBytes = _numVerts * format.getIndexCount();
+  total += weightBytes;
+  const uint64_t indexBytes = bytesOf(_numVerts, format.getIndexCount());
   if (indexBytes && !_blendIndices) {
-    _blendIndices = static_cast<unsigned char*>(igMallocAlignedFromPool(indexBytes, 16, pool));
+    _blendIndices =
+        indexBytes <= kLargestBlock
+            ? static_cast<unsigned char*>(igMallocAlignedFromPool(static_cast<unsigned int>(indexBytes), 16, pool))
+            : nullptr;
     sound = _blendIndices && sound;
   }
-  total += static_cast<int>(indexBytes);
+  total += indexBytes;
   const int sprites = allocatePointSpriteData();
   const int frames = allocateBinormalTangentData();
-  if (!sound || sprites < 0 || frames < 0) return -1;
-  return total + sprites + frames;
+  if (!sound || sprites < 0 || frames < 0 || total + sprites + frames > kLargestBlock) return -1;
+  return static_cast<int>(total + sprites + frames);
 }
 
 void igVertexArray1_1::freeComponentArrays() {
@@ -131,20 +142,20 @@ void igVertexArray1_1::freeComponentArrays() {
 int igVertexArray1_1::allocatePointSpriteData() {
   if (!_vdata) return 0;
   igMemoryPool* pool = getStoragePool();
-  int total = 0;
+  uint64_t total = 0;
   bool sound = true;
   if (const unsigned int mode = _vertexFormat.getSpriteMode()) {
-    const unsigned int bytes = _numVerts * 4 * mode;
+    const uint64_t bytes = bytesOf(_numVerts, 4ull * mode);
     sound = allocateEntry(_vdata, kSpriteSizeEntry, bytes, pool);
-    total += static_cast<int>(bytes);
+    total += bytes;
   }
   _vdata[kSpriteReservedEntry] = nullptr;
   if (_vertexFormat.hasVertexScalar()) {
-    const unsigned int bytes = _numVerts * 4;
+    const uint64_t bytes = bytesOf(_numVerts, 4);
     sound = allocateEntry(_vdata, kVertexScalarEntry, bytes, pool) && sound;
-    total += static_cast<int>(bytes);
+    total += bytes;
   }
-  return sound ? total : -1;
+  return sound && total <= kLargestBlock ? static_cast<int>(total) : -1;
 }
 
 void igVertexArray1_1::freePointSpriteData() {
@@ -156,18 +167,18 @@ void igVertexArray1_1::freePointSpriteData() {
 int igVertexArray1_1::allocateBinormalTangentData() {
   if (!_vdata) return 0;
   igMemoryPool* pool = getStoragePool();
-  const unsigned int bytes = _numVerts * 12;
-  int total = 0;
+  const uint64_t bytes = bytesOf(_numVerts, 12);
+  uint64_t total = 0;
   bool sound = true;
   if (_vertexFormat.hasBinormals()) {
     sound = allocateEntry(_vdata, kBinormalEntry, bytes, pool);
-    total += static_cast<int>(bytes);
+    total += bytes;
   }
   if (_vertexFormat.hasTangents()) {
     sound = allocateEntry(_vdata, kTangentEntry, bytes, pool) && sound;
-    total += static_cast<int>(bytes);
+    total += bytes;
   }
-  return sound ? total : -1;
+  return sound && total <= kLargestBlock ? static_cast<int>(total) : -1;
 }
 
 void igVertexArray1_1::freeBinormalTangentData() {

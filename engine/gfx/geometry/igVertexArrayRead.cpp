@@ -147,6 +147,7 @@ void igVertexArray1_1::userReadMemory(igMetaObject* meta) {
   const unsigned int indices = _vertexFormat.getIndexCount();
   // A per-weight or per-index array missing from the table leaves its
   // interleaved slots zero.
+  // The checks bound every per-vertex array by its block, so these sizes fit.
   if (weights && _numVerts) {
     igFree(_blendWeights);
     _blendWeights = static_cast<float*>(igMallocAlignedFromPool(_numVerts * weights * 4, 16, pool));

@@ -193,6 +193,18 @@ TEST_F(VertexArrayTest, AllocationGivesEachComponentItsBytesPerVertex) {
   }
 }
 
+// Sizes past what a block holds are refused, never wrapped to small blocks.
+TEST_F(VertexArrayTest, AllocationRefusesSizesPastABlock) {
+  for (uint32_t format : {0x400000u, 0x200000u, 0x1u, 0xF0u << 0}) {
+    igVertexArray1_1* array = igVertexArray1_1::instantiateFromPool(nullptr);
+    array->_numVerts = 0x20000000;
+    array->_vertexFormat._value = format;
+    ASSERT_TRUE(array->growComponentTable());
+    EXPECT_EQ(array->allocateComponentArrays(), -1) << std::hex << format;
+    discard(array);
+  }
+}
+
 TEST_F(VertexArrayTest, TheComponentTableIsBroughtToTwentyEntries) {
   igVertexArray1_1* array = igVertexArray1_1::instantiateFromPool(nullptr);
   // A shorter table grows with empty entries and keeps its own.
