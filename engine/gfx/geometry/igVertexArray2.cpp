@@ -2,6 +2,9 @@
 
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igSmartPointer.h"
+#include "engine/gfx/geometry/igVertexArray.h"
+#include "engine/gfx/geometry/igVertexArray2Helper.h"
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/gfx/psp/igPSPVertexArray2.h"
 #include "engine/math/igMathLists.h"
@@ -43,9 +46,61 @@ IG_DEFINE_META(igVertexArray2List, igObjectList, .dependencies = kVertexArray2Li
                .libraryGuard = &igGfxLibraryGuard)
 igMetaObject* igVertexArray2List::getElementMeta() { return igVertexArray2::_Meta; }
 
+namespace {
+// Whether the vertex data holds `bytes` bytes for vertex v: the typed
+// pointer getters read without checking.
+bool holdsVertex(igVertexData* data, unsigned int v, unsigned int bytes) {
+  if (!data || !data->_data || data->_data->getElementSize() <= 0) return false;
+  const uint64_t held = static_cast<uint64_t>(data->_data->getCount()) * data->_data->getElementSize();
+  return (static_cast<uint64_t>(v) + 1) * bytes <= held;
+}
+Math::igVec3f vec3At(const float* p) { return Math::igVec3f(p[0], p[1], p[2]); }
+}  // namespace
+
 int igVertexArray2::prepare(IG_GFX_DRAW, unsigned int, igPrimLengthArray*, igVisualContext*) {
-  // The igVertexArray1_1 copy comes with the conversion helpers.
-  return 0;
+  igMemoryPool* pool = getMemoryPool();
+  igSmartPointer<igVertexArray1_1> copy;
+  copy.adopt(static_cast<igVertexArray1_1*>(igMetaObject::createInstance(igVertexArray1_1::getClassMeta(), pool)));
+  igSmartPointer<igVertexArray2Helper> helper;
+  helper.adopt(
+      static_cast<igVertexArray2Helper*>(igMetaObject::createInstance(igVertexArray2Helper::getClassMeta(), pool)));
+  if (!copy || !helper) return 0;
+  helper->_vertexArray = this;
+  addRef();
+  igVertexFormat format;
+  igVertexArray2Helper::computeVertexFormat(this, &format);
+  const unsigned int count = getVertexCount(0);
+  const unsigned int usage = _vertexStream && _vertexStream->_accessMode == IG_VERTEX_ACCESS_WRITE ? 1 : 0;
+  copy->configureFormat(&format, count, usage);
+  igVertexData* const positions = findVertexData(IG_VERTEX_COMPONENT_POSITION, 0);
+  igVertexData* const normals = findVertexData(IG_VERTEX_COMPONENT_NORMAL, 0);
+  igVertexData* const tangents = findVertexData(IG_VERTEX_COMPONENT_TANGENT, 0);
+  igVertexData* const binormals = findVertexData(IG_VERTEX_COMPONENT_BINORMAL, 0);
+  for (unsigned int v = 0; v < count; ++v) {
+    if (format.hasPositions() && holdsVertex(positions, v, 12))
+      copy->setPosition(v, vec3At(igVertexArray2Helper::getPositionPointer(this, v)));
+    if (format.hasNormals() && holdsVertex(normals, v, 12))
+      copy->setNormal(v, vec3At(igVertexArray2Helper::getNormalPointer(this, v)));
+    if (format.hasColors()) copy->setColor(v, igVertexArray2Helper::getColor(this, v));
+    for (unsigned int w = 0; w < format.getWeightCount(); ++w)
+      copy->setBlendWeight(w, v, igVertexArray2Helper::getBlendWeight(this, w, v));
+    for (unsigned int k = 0; k < format.getIndexCount(); ++k)
+      copy->setBlendIndex(k, v, static_cast<unsigned char>(igVertexArray2Helper::getBlendIndex(this, k, v) & 0xFF));
+    if (format.hasTangents() && holdsVertex(tangents, v, 12))
+      copy->setTangent(v, vec3At(igVertexArray2Helper::getTangentPointer(this, v)));
+    if (format.hasBinormals() && holdsVertex(binormals, v, 12))
+      copy->setBinormal(v, vec3At(igVertexArray2Helper::getBinormalPointer(this, v)));
+    for (unsigned int set = 0; set < format.getTextureSetCount(); ++set) {
+      if (!holdsVertex(findVertexData(IG_VERTEX_COMPONENT_TEXCOORD, set), v, 8)) continue;
+      const float* coord = igVertexArray2Helper::getTextureCoordPointer(this, set, v);
+      copy->setTextureCoord(set, v, Math::igVec2f(coord[0], coord[1]));
+    }
+  }
+  igObject* old = _internalBuffer;
+  _internalBuffer = copy;
+  _internalBuffer->addRef();
+  igObject::releaseIfSet(old);
+  return 1;
 }
 
 void igVertexArray2::unprepare() {

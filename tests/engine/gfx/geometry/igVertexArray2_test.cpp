@@ -7,8 +7,10 @@
 
 #include <cstring>
 
+#include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/gfx/geometry/igVertexArray.h"
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/math/igMathLists.h"
 #include "tests/engine/math/igMathTestCore.h"
@@ -67,6 +69,35 @@ TEST_F(VertexArray2, ANewArrayIsThePlatformClassWithAnEmptyListAndNewDataHasTheT
   EXPECT_STREQ(stream->getClassName(), "igPSPVertexStream");
   EXPECT_EQ(stream->_primitive, IG_GFX_DRAW_POINTS);
   stream->release();
+}
+
+TEST_F(VertexArray2, TheVertexEnumerationsNameTheirValues) {
+  struct Case {
+    igMetaEnum* (*getter)();
+    const char* name;
+    int count;
+    const char* valueName;
+    int value;
+  };
+  const Case cases[] = {
+      {&getMetaEnum_IG_VERTEX_COMPONENT_TYPE, "IG_VERTEX_COMPONENT_TYPE", 20, "IG_VERTEX_COMPONENT_RADIAN", 13},
+      {&getMetaEnum_IG_VERTEX_COMPONENT_TYPE, "IG_VERTEX_COMPONENT_TYPE", 20, "IG_VERTEX_COMPONENT_STREAM_ASP_SPRITE",
+       19},
+      {&getMetaEnum_IG_VERTEX_ACCESS_MODE, "IG_VERTEX_ACCESS_MODE", 5, "IG_VERTEX_ACCESS_FREQUENT_UPDATES", 4},
+      {&getMetaEnum_IG_VERTEX_STREAM_COMPILE_MODE, "IG_VERTEX_STREAM_COMPILE_MODE", 3,
+       "IG_VERTEX_STREAM_COMPILE_EVERYTHING", 2},
+  };
+  for (const Case& test : cases) {
+    igMetaEnum* meta = test.getter();
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(meta, test.getter());
+    EXPECT_STREQ(meta->_name.getString(), test.name);
+    EXPECT_EQ(meta->getCount(), test.count);
+    int value = -1;
+    EXPECT_EQ(meta->getValue(test.valueName, &value), 0);
+    EXPECT_EQ(value, test.value);
+    EXPECT_STREQ(meta->getName(test.value).getString(), test.valueName);
+  }
 }
 
 TEST_F(VertexArray2, AFreshAccessRecordIsEighteenWordsAskingForPositionsAndMarkedLocked) {
@@ -239,6 +270,58 @@ TEST_F(VertexArray2, AScalarListLocksWithItsComponentSizeAndMissingDataLeavesThe
   empty->_data = nullptr;
   EXPECT_EQ(array_->lockComponent(missing), 0);
   EXPECT_EQ(std::memcmp(&before, &missing, sizeof missing), 0);
+}
+
+TEST_F(VertexArray2, TheGenericPrepareBuildsAVertexArrayEqualVertexForVertexAndReplacesIt) {
+  igVertexData* positions = addData(IG_VERTEX_COMPONENT_POSITION, 0, Math::igVec3fList::getClassMeta(), 3);
+  // Normals for two of the three vertices only: the third stays zero.
+  igVertexData* normals = addData(IG_VERTEX_COMPONENT_NORMAL, 0, Math::igVec3fList::getClassMeta(), 2);
+  igVertexData* colours = addData(IG_VERTEX_COMPONENT_COLOR, 0, Math::igVec4ucList::getClassMeta(), 3);
+  igVertexData* weights = addData(IG_VERTEX_COMPONENT_WEIGHT, 0, igFloatList::getClassMeta(), 6);
+  weights->_componentSize = 2;
+  igVertexData* texture = addData(IG_VERTEX_COMPONENT_TEXCOORD, 0, Math::igVec2fList::getClassMeta(), 3);
+  auto* p = static_cast<float*>(positions->_data->getData());
+  auto* n = static_cast<float*>(normals->_data->getData());
+  auto* w = static_cast<float*>(weights->_data->getData());
+  auto* t = static_cast<float*>(texture->_data->getData());
+  for (int k = 0; k < 9; ++k) p[k] = static_cast<float>(k) + 0.5f;
+  for (int k = 0; k < 6; ++k) n[k] = static_cast<float>(-k);
+  for (int k = 0; k < 6; ++k) w[k] = 0.125f * static_cast<float>(k);
+  for (int k = 0; k < 6; ++k) t[k] = 10.0f + static_cast<float>(k);
+
+  EXPECT_EQ(array_->igVertexArray2::prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, nullptr), 1);
+  ASSERT_NE(array_->_internalBuffer, nullptr);
+  ASSERT_TRUE(array_->_internalBuffer->isOfType(igVertexArray1_1::getClassMeta()));
+  auto* copy = static_cast<igVertexArray1_1*>(array_->_internalBuffer);
+  ASSERT_EQ(copy->_numVerts, 3u);
+  const igVertexFormat* format = copy->getVertexFormat();
+  EXPECT_TRUE(format->hasPositions() && format->hasNormals() && format->hasColors());
+  EXPECT_EQ(format->getWeightCount(), 2u);
+  EXPECT_EQ(format->getTextureSetCount(), 1u);
+  for (unsigned int v = 0; v < 3; ++v) {
+    Math::igVec3f position, normal;
+    copy->getPosition(v, &position);
+    EXPECT_EQ(position.x, p[3 * v]) << v;
+    EXPECT_EQ(position.z, p[3 * v + 2]) << v;
+    copy->getNormal(v, &normal);
+    EXPECT_EQ(normal.y, v < 2 ? n[3 * v + 1] : 0.0f) << v;
+    uint32_t colour = 0;
+    std::memcpy(&colour, static_cast<char*>(colours->_data->getData()) + 4 * v, 4);
+    EXPECT_EQ(copy->getColor(v), colour) << v;
+    EXPECT_EQ(copy->getBlendWeight(1, v), w[2 * v + 1]) << v;
+    Math::igVec2f coord;
+    copy->getTextureCoord(0, v, &coord);
+    EXPECT_EQ(coord.x, t[2 * v]) << v;
+    EXPECT_EQ(coord.y, t[2 * v + 1]) << v;
+  }
+  igObject* first = array_->_internalBuffer;
+  first->addRef();
+  EXPECT_EQ(array_->igVertexArray2::prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, nullptr), 1);
+  EXPECT_NE(array_->_internalBuffer, first);
+  EXPECT_EQ(first->getRefCount(), 1);
+  first->release();
+  array_->igVertexArray2::unprepare();
+  EXPECT_EQ(array_->_internalBuffer, nullptr);
 }
 
 }  // namespace
