@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/igGfxLibrary.h"
+#include "engine/math/igMatrix44f.h"
 #include "tests/engine/math/igMathTestCore.h"
 #include "tools/igbgen/igbFileBytes.h"
 
@@ -147,6 +149,28 @@ TEST_F(PSPVertexArray1_1, AFailedConfigurationLeavesTheArrayUnchanged) {
     // Still unconfigured: a configuration that fits works.
     EXPECT_EQ(array->configureFormat(&format, 3, 4), 3 * 36 + 80);
   }
+}
+
+TEST_F(PSPVertexArray1_1, ScalesOtherThanOneGetTheirMatrices) {
+  igPSPVertexArray1_1* array = newArray();
+  array->_vertScale = 2.0f;
+  array->_texScale = 0.5f;
+  const igVertexFormat format = formatOf(kPositions | kOneTextureSet);
+  ASSERT_GT(array->configureFormat(&format, 2, 0), 0);
+  ASSERT_NE(array->_vertScaleOffsetMatrix, nullptr);
+  ASSERT_NE(array->_texScaleOffsetMatrix, nullptr);
+  const float vertDiagonal[4] = {2, 2, 2, 1};
+  const float texDiagonal[4] = {0.5f, 0.5f, 1, 1};
+  for (int i = 0; i < 16; ++i) {
+    const bool diagonal = i % 5 == 0;
+    EXPECT_EQ(array->_vertScaleOffsetMatrix->m[i], diagonal ? vertDiagonal[i / 5] : 0.0f) << i;
+    EXPECT_EQ(array->_texScaleOffsetMatrix->m[i], diagonal ? texDiagonal[i / 5] : 0.0f) << i;
+  }
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(array->_vertScaleOffsetMatrix) % 16, 0u);
+  // Unit scales need none.
+  igPSPVertexArray1_1* unit = configured(kPositions | kOneTextureSet, 2);
+  EXPECT_EQ(unit->_vertScaleOffsetMatrix, nullptr);
+  EXPECT_EQ(unit->_texScaleOffsetMatrix, nullptr);
 }
 
 TEST_F(PSPVertexArray1_1, AccessorsReachTheGEVertices) {
