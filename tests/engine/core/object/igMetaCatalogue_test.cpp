@@ -43,10 +43,20 @@ std::string readFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The text's lines, each field line followed by the class it is under, so
+// that a field line moved under another class differs.
 std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::string owner;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("class ", 0) == 0) {
+      owner = line.substr(6, line.find(' ', 6) - 6);
+    } else if (!owner.empty()) {
+      line += "  [" + owner + "]";
+    }
+    lines.push_back(line);
+  }
   return lines;
 }
 
