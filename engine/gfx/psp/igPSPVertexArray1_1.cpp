@@ -92,6 +92,23 @@ void igPSPVertexArray1_1::freeScaleMatrices() {
   _texScaleOffsetMatrix = nullptr;
 }
 
+void igPSPVertexArray1_1::takeOwnScaleMatrices() {
+  const bool shared = _vertScaleOffsetMatrix || _texScaleOffsetMatrix;
+  _vertScaleOffsetMatrix = nullptr;
+  _texScaleOffsetMatrix = nullptr;
+  if (shared && !makeScaleMatrices()) freeScaleMatrices();
+}
+
+void igPSPVertexArray1_1::userShallowCopy(igObject* source) {
+  igVertexArray1_1::userShallowCopy(source);
+  takeOwnScaleMatrices();
+}
+
+void igPSPVertexArray1_1::userDeepCopy(igObject* source) {
+  igVertexArray1_1::userDeepCopy(source);
+  takeOwnScaleMatrices();
+}
+
 void igPSPVertexArray1_1::freeGEBuffers() {
   igFree(_vbuffer);
   igFree(_extraTexCoordBuffer);

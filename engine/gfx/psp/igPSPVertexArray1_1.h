@@ -30,6 +30,9 @@ class igPSPVertexArray1_1 : public igVertexArray1_1 {
   // igVertexArray first) into GE vertices. An array whose blocks do not hold
   // what its counts say, or whose GE buffer cannot be allocated, is emptied.
   void userReadMemory(Core::igMetaObject* meta) override;
+  // A copy makes scale matrices of its own instead of sharing the source's.
+  void userShallowCopy(Core::igObject* source) override;
+  void userDeepCopy(Core::igObject* source) override;
 
   // The component table, the GE buffer (and a buffer of the texture sets
   // after the first) and, when the GE does not carry the weights, the blend
@@ -93,6 +96,8 @@ class igPSPVertexArray1_1 : public igVertexArray1_1 {
   // Makes the scale matrices the scales ask for: false when one cannot be allocated.
   bool makeScaleMatrices();
   void freeScaleMatrices();
+  // After a copy: the raw references hold the source's matrices.
+  void takeOwnScaleMatrices();
   void freeGEBuffers();
   // Frees every component array, the blend blocks and the table.
   void freeComponentTable();

@@ -167,6 +167,18 @@ TEST_F(PSPVertexArray1_1, ScalesOtherThanOneGetTheirMatrices) {
     EXPECT_EQ(array->_texScaleOffsetMatrix->m[i], diagonal ? texDiagonal[i / 5] : 0.0f) << i;
   }
   EXPECT_EQ(reinterpret_cast<uintptr_t>(array->_vertScaleOffsetMatrix) % 16, 0u);
+  // Copies hold matrices of their own.
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    auto* copy = static_cast<igPSPVertexArray1_1*>(array->createCopy(mode));
+    ASSERT_NE(copy, nullptr);
+    arrays_.push_back(copy);
+    ASSERT_NE(copy->_vertScaleOffsetMatrix, nullptr);
+    EXPECT_NE(copy->_vertScaleOffsetMatrix, array->_vertScaleOffsetMatrix);
+    EXPECT_NE(copy->_texScaleOffsetMatrix, array->_texScaleOffsetMatrix);
+    EXPECT_EQ(std::memcmp(copy->_vertScaleOffsetMatrix, array->_vertScaleOffsetMatrix, 64), 0);
+    EXPECT_EQ(std::memcmp(copy->_texScaleOffsetMatrix, array->_texScaleOffsetMatrix, 64), 0);
+  }
   // Unit scales need none.
   igPSPVertexArray1_1* unit = configured(kPositions | kOneTextureSet, 2);
   EXPECT_EQ(unit->_vertScaleOffsetMatrix, nullptr);
