@@ -224,6 +224,25 @@ TEST_F(PSPVisualContextTest, TheExtensionSettersStoreTheirValueAndMarkTheirGroup
   context->release();
 }
 
+TEST_F(PSPVisualContextTest, AResetRestoresTheDefaultsAndTheContextFreesItsInverseTransposeBlock) {
+  igPSPVisualContext* context = makeContext();
+  ASSERT_NE(context, nullptr);
+  context->_inverseTranspose =
+      static_cast<Math::igMatrix44f*>(context->poolMallocAligned(2 * sizeof(Math::igMatrix44f), 16));
+  ASSERT_NE(context->_inverseTranspose, nullptr);
+  context->_inverseTransposeCount = 2;
+  context->_fifoSize = 1;
+  context->_contextIndex = 4;
+  context->_dirtyState = 0;
+  context->resetFields();
+  EXPECT_EQ(context->_fifoSize, 8192);
+  EXPECT_EQ(context->_contextIndex, -1);
+  EXPECT_EQ(context->_dirtyState, 0xFFFFFFFFu);
+  // The reset keeps the block; the context's release frees it with the
+  // context.
+  context->release();
+}
+
 class PSPVisualContextIGB : public PSPVisualContextTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PSPVisualContextIGB, IsWrittenAsTheGenericContextWithItsPersistentFieldsOnly) {
