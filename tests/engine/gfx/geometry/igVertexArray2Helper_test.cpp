@@ -311,3 +311,68 @@ TEST_F(VertexArray2Copy, CopyVertexCopiesEverySelectedComponent) {
 
 }  // namespace
 }  // namespace Gap::Gfx
+
+namespace Gap::Gfx {
+namespace {
+
+// Through the igVertexArray1_1 that prepare builds and back with copyVertex,
+// every component of every vertex arrives unchanged.
+TEST_F(VertexArray2Copy, PrepareThenCopyVertexGivesTheSameVertices) {
+  addTargets();
+  for (unsigned int v = 0; v < kVertices; ++v) {
+    const float f = static_cast<float>(v);
+    igVertexArray2Helper::setPosition(array, v, igVec3f(f, 2 * f, 3 * f));
+    igVertexArray2Helper::setNormal(array, v, igVec3f(0, 0, f));
+    igVertexArray2Helper::setBinormal(array, v, igVec3f(f, 0, 0));
+    igVertexArray2Helper::setTangent(array, v, igVec3f(0, f, 0));
+    igVertexArray2Helper::setColor(array, v, 0x80402010u + v);
+    igVertexArray2Helper::setBlendWeight(array, 0, v, 0.25f);
+    igVertexArray2Helper::setBlendWeight(array, 1, v, 0.75f);
+    igVertexArray2Helper::setTextureCoord(array, 0, v, igVec2f{f, -f});
+  }
+  ASSERT_EQ(array->igVertexArray2::prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, nullptr), 1);
+  ASSERT_NE(array->_internalBuffer, nullptr);
+  ASSERT_TRUE(array->_internalBuffer->isOfType(igVertexArray1_1::getClassMeta()));
+  auto* copy = static_cast<igVertexArray1_1*>(array->_internalBuffer);
+  copy->addRef();
+  array->igVertexArray2::unprepare();
+  ASSERT_EQ(copy->_numVerts, kVertices);
+  EXPECT_EQ(copy->getVertexFormat()->_value, sourceFormat()._value);
+  expectSameVertices(copy);
+
+  // Back into fresh data of a second array.
+  igVertexArray2* original = array;
+  array = igVertexArray2::instantiateFromPool(nullptr);
+  addTargets();
+  igVertexArray2Helper* helper = igVertexArray2Helper::instantiateFromPool(nullptr);
+  helper->_vertexArray = array;
+  array->addRef();
+  for (unsigned int v = 0; v < kVertices; ++v) helper->copyVertex(copy, v, v, copy->getVertexFormat());
+  for (unsigned int v = 0; v < kVertices; ++v) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(std::memcmp(igVertexArray2Helper::getPositionPointer(array, v),
+                          igVertexArray2Helper::getPositionPointer(original, v), 12),
+              0);
+    EXPECT_EQ(std::memcmp(igVertexArray2Helper::getTangentPointer(array, v),
+                          igVertexArray2Helper::getTangentPointer(original, v), 12),
+              0);
+    EXPECT_EQ(igVertexArray2Helper::getColor(array, v), igVertexArray2Helper::getColor(original, v));
+    EXPECT_EQ(igVertexArray2Helper::getBlendWeight(array, 1, v), 0.75f);
+    EXPECT_EQ(igVertexArray2Helper::getTextureCoordPointer(array, 0, v)[1], -static_cast<float>(v));
+  }
+  helper->release();
+  copy->release();
+  original->release();
+}
+
+// Positions in a list of another class than igVec3fList or igVec4fList
+// count no vertices.
+TEST_F(VertexArray2Copy, PositionsInAShortListGivePrepareNoVertices) {
+  add<igShortList>(IG_VERTEX_COMPONENT_POSITION, 0, 12, 3);
+  ASSERT_EQ(array->igVertexArray2::prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, nullptr), 1);
+  ASSERT_NE(array->_internalBuffer, nullptr);
+  EXPECT_EQ(static_cast<igVertexArray1_1*>(array->_internalBuffer)->_numVerts, 0u);
+}
+
+}  // namespace
+}  // namespace Gap::Gfx
