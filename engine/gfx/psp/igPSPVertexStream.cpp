@@ -142,6 +142,32 @@ void igPSPVertexStream::userPrepareWrite() {
   igVertexStream::userPrepareWrite();
 }
 
+void igPSPVertexStream::userShallowCopy(igObject* source) {
+  igVertexStream::userShallowCopy(source);
+  dropCopiedCompilation(source);
+}
+
+void igPSPVertexStream::userDeepCopy(igObject* source) {
+  igVertexStream::userDeepCopy(source);
+  dropCopiedCompilation(source);
+}
+
+void igPSPVertexStream::dropCopiedCompilation(igObject* source) {
+  const bool sameClass = source && source->isOfType(igPSPVertexStream::_Meta);
+  const unsigned char* shared = sameClass ? static_cast<igPSPVertexStream*>(source)->_vbuffer : nullptr;
+  if (_vbuffer && _vbuffer != shared && !holdsPackedBlock()) igFree(_vbuffer);
+  _vbuffer = nullptr;
+  _vertScaleOffsetMatrix = nullptr;
+  _texScaleOffsetMatrix = nullptr;
+  _vertexCount = 0;
+  _type = 0;
+  _stride = 0;
+  _primitiveCount = 0;
+  _renderListHandle = -1;
+  _stream = nullptr;
+  _isConfigured = false;
+}
+
 void igPSPVertexStream::userPostRead() {
   igVertexStream::userPostRead();
   // The matrices are built when the stream compiles; a file never gives the
@@ -398,6 +424,20 @@ int igPSPVertexStream::lockComponent(igVertexDataAccess& access) {
   }
   access._locked = 1;
   return static_cast<int>(components);
+}
+
+bool igPSPVertexStream::hasDequantisation() {
+  if (_isConfigured) return _vertScaleOffsetMatrix != nullptr;
+  igVertexData* block = igVertexArray2::findVertexDataInList(_vertexDataList, IG_VERTEX_COMPONENT_STREAM_PSP, 0);
+  if (block && block->_data && block->_data->getCount() >= 2) {
+    const uint32_t type = static_cast<const uint32_t*>(block->_data->getData())[1];
+    return ((type >> kGEPositionShift) & 3) != 3;
+  }
+  igVertexData* position = igVertexArray2::findVertexDataInList(_vertexDataList, IG_VERTEX_COMPONENT_POSITION, 0);
+  if (!position) return false;
+  const Math::igVec4f& scale = position->_componentFractionScale;
+  const Math::igVec4f& offset = position->_componentFractionOffset;
+  return scale.x != 1 || scale.y != 1 || scale.z != 1 || offset.x != 0 || offset.y != 0 || offset.z != 0;
 }
 
 void igPSPVertexStream::unlockComponent(igVertexDataAccess&) {}

@@ -21,6 +21,10 @@ class igPSPVertexStream : public igVertexStream {
   void userPrepareWrite() override;
   // Frees the compiled buffer and matrices.
   void userRelease() override;
+  // A copy is not compiled: it never keeps the source's buffer or matrices,
+  // which the source frees (it compiles again when configured).
+  void userShallowCopy(Core::igObject* source) override;
+  void userDeepCopy(Core::igObject* source) override;
   // A record whose buffer holds fewer than `_vertexCount` x `_stride` bytes
   // fails the read; the matrix pointers of a record are dropped (they are
   // built when the stream compiles).
@@ -41,6 +45,12 @@ class igPSPVertexStream : public igVertexStream {
   // Frees the compiled buffer (unless it lies in a pre-packed block) and the
   // matrices, then the base reset.
   void reset() override;
+
+  // Whether drawing the stream needs a position scale and offset: a
+  // configured stream when it holds a position matrix; otherwise a
+  // pre-packed block unless its positions are floats; otherwise position
+  // data whose fraction scale is not (1, 1, 1) or offset not (0, 0, 0).
+  bool hasDequantisation();
 
   // --- Reflected fields, in registration order --------------------------------
 
@@ -80,6 +90,8 @@ class igPSPVertexStream : public igVertexStream {
   void finishCompile(igPrimLengthArray* lengths);
   // Whether `_vbuffer` points into the pre-packed block of the data list.
   bool holdsPackedBlock() const;
+  // Leaves a copy of `source` uncompiled, freeing only blocks of its own.
+  void dropCopiedCompilation(Core::igObject* source);
 };
 
 }  // namespace Gap::Gfx

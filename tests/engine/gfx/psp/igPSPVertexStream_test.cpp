@@ -263,6 +263,68 @@ TEST_F(PSPVertexStream, ShortComponentsAreCopiedOnlyAsFarAsTheirDataReaches) {
   EXPECT_EQ(third, 0);  // two colours for three vertices
 }
 
+TEST_F(PSPVertexStream, DequantisationIsNeededForPackedNonFloatPositionsOrScaledData) {
+  auto* loose = static_cast<igPSPVertexStream*>(igMetaObject::createInstance(igVertexStream::getClassMeta()));
+  auto* list = static_cast<igVertexDataList*>(igMetaObject::createInstance(igVertexDataList::getClassMeta()));
+  loose->_vertexDataList = list;
+  EXPECT_FALSE(loose->hasDequantisation());
+  // A pre-packed block of 100 vertices: float positions need none, 16-bit ones do.
+  std::vector<uint32_t> block(12 + 100 * 3, 0);
+  block[0] = 100;
+  block[1] = 3u << 7;
+  auto* words = static_cast<igDataList*>(igMetaObject::createInstance(igUnsignedIntList::getClassMeta()));
+  words->setCount(static_cast<int>(block.size()), 4);
+  std::memcpy(words->getData(), block.data(), block.size() * 4);
+  auto* packed = static_cast<igVertexData*>(igMetaObject::createInstance(igVertexData::getClassMeta()));
+  packed->_componentType = IG_VERTEX_COMPONENT_STREAM_PSP;
+  packed->_data = words;
+  list->append(packed);
+  EXPECT_FALSE(loose->hasDequantisation());
+  static_cast<uint32_t*>(words->getData())[1] = 2u << 7;
+  EXPECT_TRUE(loose->hasDequantisation());
+  list->removeLast();
+  packed->release();
+  // Position data: by its fraction scale and offset.
+  auto* position = static_cast<igVertexData*>(igMetaObject::createInstance(igVertexData::getClassMeta()));
+  position->_componentType = IG_VERTEX_COMPONENT_POSITION;
+  list->append(position);
+  EXPECT_FALSE(loose->hasDequantisation());
+  position->_componentFractionOffset.y = 0.5f;
+  EXPECT_TRUE(loose->hasDequantisation());
+  position->release();
+  loose->release();
+
+  // A configured stream: by its position matrix.
+  addQuad();
+  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, nullptr), 1);
+  EXPECT_FALSE(stream()->hasDequantisation());
+  array_->unprepare();
+  array_->findVertexData(IG_VERTEX_COMPONENT_POSITION, 0)->_componentFractionScale.x = 4;
+  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, nullptr), 1);
+  EXPECT_TRUE(stream()->hasDequantisation());
+}
+
+TEST_F(PSPVertexStream, CopiesOfACompiledStreamAreUncompiledAndShareNoBlocks) {
+  addQuad();
+  array_->findVertexData(IG_VERTEX_COMPONENT_POSITION, 0)->_componentFractionScale.x = 4;
+  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, nullptr), 1);
+  ASSERT_NE(stream()->_vertScaleOffsetMatrix, nullptr);
+  for (int mode : {0, 1}) {
+    auto* copy = static_cast<igPSPVertexStream*>(stream()->createCopyInPool(nullptr, mode));
+    ASSERT_NE(copy, nullptr) << mode;
+    EXPECT_FALSE(copy->_isConfigured) << mode;
+    EXPECT_EQ(copy->_vbuffer, nullptr) << mode;
+    EXPECT_EQ(copy->_vertScaleOffsetMatrix, nullptr) << mode;
+    copy->release();
+  }
+  // The source keeps what it compiled.
+  igVertexDataAccess access;
+  access._componentType = IG_VERTEX_COMPONENT_COLOR;
+  EXPECT_EQ(array_->lockComponent(access), 1);
+  EXPECT_TRUE(stream()->_isConfigured);
+  EXPECT_NE(stream()->_vbuffer, nullptr);
+}
+
 TEST_F(PSPVertexStream, AReadBufferSmallerThanItsVerticesIsDroppedAndFileMatricesAreNotKept) {
   auto* read = static_cast<igPSPVertexStream*>(igMetaObject::createInstance(igVertexStream::getClassMeta()));
   read->_vbuffer = static_cast<unsigned char*>(read->poolMalloc(24));
