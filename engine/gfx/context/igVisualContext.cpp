@@ -102,6 +102,8 @@ void igVisualContext::userRelease() {
   igContext::userRelease();
 }
 
+int igVisualContext::getCapability(int) { return 0; }
+
 void igVisualContext::setTextureFunction(int, IG_GFX_TEXTURE_FUNCTION_PSP) {}
 
 IG_GFX_TEXTURE_FUNCTION_PSP igVisualContext::getTextureFunction(int) {

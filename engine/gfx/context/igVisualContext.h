@@ -62,6 +62,9 @@ class igVisualContext : public Core::igContext {
   virtual int getRenderDestination() = 0;
   // The destination's size in pixels.
   virtual void getRenderDestinationSize(int handle, int* width, int* height) = 0;
+  // The context's answer to an IG_GFX_CAPABILITY query; 0 until the
+  // platform context gives its table.
+  virtual int getCapability(int capability);
   // The texture function of a texture unit; the generic context keeps none
   // (the setter does nothing, the getter answers 0).
   virtual void setTextureFunction(int unit, IG_GFX_TEXTURE_FUNCTION_PSP function);
