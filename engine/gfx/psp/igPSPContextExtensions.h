@@ -2,24 +2,7 @@
 // classes.
 #pragma once
 
-#include "engine/gfx/igContextExtensions.h"
-
-namespace Gap::Gfx {
-
-class igPSPBlendEquationExt : public igBlendEquationExt {
-  IG_DECLARE_META(igPSPBlendEquationExt)
-};
-
-class igPSPDecalExt : public igDecalExt {
-  IG_DECLARE_META(igPSPDecalExt)
-};
-
-class igPSPDisableExt : public igDisableExt {
-  IG_DECLARE_META(igPSPDisableExt)
-};
-
-class igPSPMultiTextureExt : public igMultiTextureExt {
-  IG_DECLARE_META(igPSPMultiTextureExt)
-};
-
-}  // namespace Gap::Gfx
+#include "engine/gfx/psp/igPSPBlendEquationExt.h"
+#include "engine/gfx/psp/igPSPDecalExt.h"
+#include "engine/gfx/psp/igPSPDisableExt.h"
+#include "engine/gfx/psp/igPSPMultiTextureExt.h"

@@ -154,6 +154,7 @@ const struct {
   const char* reason;
 } kDefaultsOutsideTheirEnum[] = {
     {"igClut", "_fmt", "a texture-format value held under the enumeration without enumerators; -1: no format yet"},
+    {"igBlendEquationExt", "_equation", "a blending-equation value held under the enumeration without enumerators"},
 };
 
 bool mayDefaultOutside(igMetaObject* declaring, const char* name) {
