@@ -10,9 +10,10 @@
 //
 // With IGB_FUZZ_WRITE_SEEDS=<folder> the program instead writes seed files
 // made by the engine's own writer into that folder and exits: the
-// generator's files, and one file for each class of the math and Utils
-// libraries (whose classes are registered, so that files holding them are
-// read as the game reads them).
+// generator's files, one file for each class of the math and Utils
+// libraries, and files of graphics geometry (vertex, index, strip-length and
+// sprite arrays, vertex arrays 2). The libraries' classes are registered, so
+// that files holding them are read as the game reads them.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igRegistry.h"
+#include "engine/gfx/igGfxLibrary.h"
 #include "engine/math/igMathSetup.h"
 #include "engine/utils/igDataPump.h"
 #include "engine/utils/igDataPumpInterface.h"
@@ -30,6 +32,7 @@
 #include "engine/utils/igUtilsLibrary.h"
 #include "engine/utils/igValueObjects.h"
 #include "tools/fuzz/enginePools.h"
+#include "tools/fuzz/igbGeometrySeeds.h"
 #include "tools/fuzz/igbReadHarness.h"
 #include "tools/fuzz/seedFile.h"
 
@@ -47,6 +50,9 @@ void registerLibraries() {
   Gap::Utils::igRegisterUtilsClasses();
   for (int i = coreCount; i < metas->getCount(); ++i)
     gLibraryClasses.push_back(static_cast<igMetaObject*>(metas->get(i)));
+  // The graphics classes are read, not each written as a seed: their seeds
+  // are the geometry files.
+  Gap::Gfx::igRegisterGfxLibraries();
 }
 
 // A pump driving a float object's value from two keys, with its source,
@@ -117,8 +123,26 @@ int writeLibrarySeeds(const char* folder) {
   return written;
 }
 
+// The geometry objects' files; answers the files written, -1 when one cannot
+// be saved.
+int writeGeometrySeeds(const char* folder) {
+  int written = 0;
+  for (auto& [name, object] : fuzzseed::geometry::objects()) {
+    if (!object) {
+      std::fprintf(stderr, "igb_reader_fuzz: no %s object\n", name.c_str());
+      continue;
+    }
+    const int files = writeObjectSeeds(folder, "gfx_" + name, object);
+    if (files < 0)
+      written = -1;
+    else if (written >= 0)
+      written += files;
+  }
+  return written;
+}
+
 // Files of 0 to 40 objects in both byte orders, shared and unshared entries,
-// and the library classes' files.
+// the library classes' files and the geometry files.
 int writeSeeds(const char* folder) {
   int written = 0;
   for (int count : {0, 1, 2, 5, 40}) {
@@ -151,6 +175,9 @@ int writeSeeds(const char* folder) {
   const int library = writeLibrarySeeds(folder);
   if (library < 0) return 1;
   written += library;
+  const int geometry = writeGeometrySeeds(folder);
+  if (geometry < 0) return 1;
+  written += geometry;
   std::printf("igb_reader_fuzz: %d seed files written to %s\n", written, folder);
   return 0;
 }
