@@ -1,6 +1,7 @@
 #include "engine/gfx/geometry/igVertexArray.h"
 
 #include "engine/core/io/igResource.h"
+#include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igFieldTable.h"
@@ -79,6 +80,14 @@ void igVertexArray1_1::setMemPool(igMemoryPool* pool) {
   igObject::addRefIfSet(pool);
   igObject::releaseIfSet(_memPool);
   _memPool = pool;
+}
+
+void igVertexArray1_1::userShallowCopy(igObject* source) {
+  igVertexArray::userShallowCopy(source);
+  if (!_vdata) return;
+  igMemoryPool* pool = getStoragePool();
+  for (unsigned int entry = 0, n = igGetSize(_vdata) / sizeof(void*); entry < n; ++entry)
+    if (_vdata[entry]) _vdata[entry] = igDuplicateInPool(_vdata[entry], pool);
 }
 
 igMemoryPool* igVertexArray1_1::getStoragePool() {

@@ -70,6 +70,11 @@ class igVertexArray1_1 : public igVertexArray {
 
   // Binds `_memPool` to the "Vertex" pool after the default reset.
   void userReset(bool fresh) override;
+  // A shallow copy duplicates the component table's block but not the arrays
+  // its entries point to: the copy takes arrays of its own, so that releasing
+  // both arrays frees nothing twice (a deep copy duplicates them already).
+  // An array that cannot be duplicated leaves its entry null.
+  void userShallowCopy(Core::igObject* source) override;
   // Completes an array read from a file whose stored class is `meta`: grows
   // the component table (growComponentTable), checks the component form
   // (checkComponentForm) and, for the stored form of class igVertexArray,

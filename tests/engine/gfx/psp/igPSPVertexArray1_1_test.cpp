@@ -318,6 +318,65 @@ TEST_F(PSPVertexArray1_1, BlendBlockLocksReachWeightAndIndexOfTheFirstVertex) {
   EXPECT_EQ(indices._stride, 3u);
 }
 
+TEST_F(PSPVertexArray1_1, CopiesOwnEveryBlockTheyHold) {
+  // Nine weights and an index a vertex go to the blend blocks; sprite sizes,
+  // binormals and tangents to the component table.
+  constexpr unsigned int kCount = 4;
+  igPSPVertexArray1_1* source = configured(kPositions | kOneTextureSet | 9u << 4 | 1u << 8 | 1u << 20 |
+                                               igVertexFormat::kBinormals | igVertexFormat::kTangents,
+                                           kCount);
+  fill(source);
+  source->setBlendWeight(8, 2, 0.5f);
+  source->setBlendIndex(0, 3, 12);
+  ASSERT_NE(source->_vdata, nullptr);
+  ASSERT_NE(source->_blendWeights, nullptr);
+  ASSERT_NE(source->_blendIndices, nullptr);
+  std::vector<unsigned int> entries;
+  for (unsigned int entry = 0; entry < igVertexArray1_1::kComponentTableEntries; ++entry)
+    if (void* block = source->_vdata[entry]) {
+      std::memset(block, static_cast<int>(0x40 + entry), igGetSize(block));
+      entries.push_back(entry);
+    }
+  ASSERT_GE(entries.size(), 3u);
+  // Blocks of the source and its copy: distinct, of one size, holding the
+  // same bytes (the tables differ in the entries they point to).
+  auto expectOwnCopy = [](void* mine, void* theirs, const char* what, bool sameBytes = true) {
+    SCOPED_TRACE(what);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_NE(mine, theirs);
+    ASSERT_EQ(igGetSize(mine), igGetSize(theirs));
+    if (sameBytes) { EXPECT_EQ(std::memcmp(mine, theirs, igGetSize(theirs)), 0); }
+  };
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    auto* copy = static_cast<igPSPVertexArray1_1*>(source->createCopy(mode));
+    ASSERT_NE(copy, nullptr);
+    arrays_.push_back(copy);
+    expectOwnCopy(copy->_vdata, source->_vdata, "table", false);
+    for (unsigned int entry = 0; entry < igVertexArray1_1::kComponentTableEntries; ++entry) {
+      SCOPED_TRACE(entry);
+      if (source->_vdata[entry]) {
+        expectOwnCopy(copy->_vdata[entry], source->_vdata[entry], "entry");
+      } else {
+        EXPECT_EQ(copy->_vdata[entry], nullptr);
+      }
+    }
+    expectOwnCopy(copy->_blendWeights, source->_blendWeights, "weights");
+    expectOwnCopy(copy->_blendIndices, source->_blendIndices, "indices");
+    expectOwnCopy(copy->_vbuffer, source->_vbuffer, "GE vertices");
+  }
+  // The copies outlive their source and are released on their own.
+  std::erase(arrays_, source);
+  source->release();
+  for (size_t i = arrays_.size() - 2; i < arrays_.size(); ++i) {
+    igPSPVertexArray1_1* copy = arrays_[i];
+    expectFilled(copy, kCount);
+    EXPECT_EQ(copy->getBlendWeight(8, 2), 0.5f);
+    EXPECT_EQ(copy->getBlendIndex(0, 3), 12);
+    for (unsigned int entry : entries) EXPECT_EQ(static_cast<uint8_t*>(copy->_vdata[entry])[0], 0x40 + entry) << entry;
+  }
+}
+
 // --- Files ------------------------------------------------------------------------------
 
 class PSPVertexArrayIGB : public PSPVertexArray1_1, public ::testing::WithParamInterface<bool> {
