@@ -20,6 +20,31 @@
 #include "tools/igbgen/igbFileBytes.h"
 
 namespace Gap::Gfx {
+
+// A stream that records what the array's prepare hands its configure.
+class igRecordingTestStream : public igVertexStream {
+  IG_DECLARE_META(igRecordingTestStream)
+
+ public:
+  int configure(igVertexDataList* vertexData, unsigned int word, igPrimLengthArray* lengths,
+                igVisualContext* context) override {
+    _seenData = vertexData ? vertexData->getCount() : -1;
+    _seenWord = word;
+    _seenLengths = lengths;
+    _seenContext = context;
+    return _answer;
+  }
+
+  // Objects made through their meta object start zeroed.
+  int _seenData;
+  unsigned int _seenWord;
+  igPrimLengthArray* _seenLengths;
+  igVisualContext* _seenContext;
+  int _answer;
+};
+
+IG_DEFINE_META(igRecordingTestStream, igVertexStream)
+
 namespace {
 
 using namespace Core;
@@ -140,6 +165,26 @@ TEST_F(PSPVertexStream, RunsOfSeveralStripsDrawAsTheirMultipleTypes) {
     lengths->release();
   }
   EXPECT_EQ(igPSPVertexArray2::streamPrimitive(IG_GFX_DRAW_TRIANGLE_FAN, nullptr), IG_GFX_DRAW_TRIANGLE_FAN);
+}
+
+TEST_F(PSPVertexStream, PreparePassesItsWordLengthsAndContextUnchangedToTheStream) {
+  addQuad();
+  auto* recording =
+      static_cast<igRecordingTestStream*>(igMetaObject::createInstance(igRecordingTestStream::getClassMeta()));
+  recording->_answer = 1;
+  array_->_vertexStream = recording;
+  igPrimLengthArray* lengths = strips({4, 4, 4});
+  auto* context = reinterpret_cast<igVisualContext*>(0x10);  // never dereferenced
+  EXPECT_EQ(array_->prepare(IG_GFX_DRAW_TRIANGLE_STRIP, 0xDEADBEEF, lengths, context), 1);
+  EXPECT_EQ(recording->_seenWord, 0xDEADBEEFu);
+  EXPECT_EQ(recording->_seenLengths, lengths);
+  EXPECT_EQ(recording->_seenContext, context);
+  EXPECT_EQ(recording->_seenData, 3);
+  EXPECT_EQ(recording->_primitive, 8193);
+  // A stream that does not compile fails the prepare.
+  recording->_answer = 0;
+  EXPECT_EQ(array_->prepare(IG_GFX_DRAW_TRIANGLE_STRIP, 0, lengths, context), 0);
+  lengths->release();
 }
 
 TEST_F(PSPVertexStream, WithoutPositionsNothingCompilesAndTheStreamStaysUnconfigured) {
