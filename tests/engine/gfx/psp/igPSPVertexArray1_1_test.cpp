@@ -320,11 +320,12 @@ TEST_F(PSPVertexArray1_1, BlendBlockLocksReachWeightAndIndexOfTheFirstVertex) {
 
 TEST_F(PSPVertexArray1_1, CopiesOwnEveryBlockTheyHold) {
   // Nine weights and an index a vertex go to the blend blocks; sprite sizes,
-  // binormals and tangents to the component table.
+  // binormals and tangents to the component table; texture set 1 to a buffer
+  // of its own.
   constexpr unsigned int kCount = 4;
-  igPSPVertexArray1_1* source = configured(kPositions | kOneTextureSet | 9u << 4 | 1u << 8 | 1u << 20 |
-                                               igVertexFormat::kBinormals | igVertexFormat::kTangents,
-                                           kCount);
+  igPSPVertexArray1_1* source = configured(
+      kPositions | 2u << 16 | 9u << 4 | 1u << 8 | 1u << 20 | igVertexFormat::kBinormals | igVertexFormat::kTangents,
+      kCount);
   fill(source);
   source->setBlendWeight(8, 2, 0.5f);
   source->setBlendIndex(0, 3, 12);
@@ -364,6 +365,7 @@ TEST_F(PSPVertexArray1_1, CopiesOwnEveryBlockTheyHold) {
     expectOwnCopy(copy->_blendWeights, source->_blendWeights, "weights");
     expectOwnCopy(copy->_blendIndices, source->_blendIndices, "indices");
     expectOwnCopy(copy->_vbuffer, source->_vbuffer, "GE vertices");
+    expectOwnCopy(copy->_extraTexCoordBuffer, source->_extraTexCoordBuffer, "texture sets after the first");
   }
   // The copies outlive their source and are released on their own.
   std::erase(arrays_, source);
