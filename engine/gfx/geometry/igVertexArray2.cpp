@@ -93,7 +93,7 @@ int igVertexArray2::prepare(IG_GFX_DRAW, unsigned int, igPrimLengthArray*, igVis
     for (unsigned int set = 0; set < format.getTextureSetCount(); ++set) {
       if (!holdsVertex(findVertexData(IG_VERTEX_COMPONENT_TEXCOORD, set), v, 8)) continue;
       const float* coord = igVertexArray2Helper::getTextureCoordPointer(this, set, v);
-      copy->setTextureCoord(set, v, Math::igVec2f(coord[0], coord[1]));
+      copy->setTextureCoord(set, v, Math::igVec2f{coord[0], coord[1]});
     }
   }
   igObject* old = _internalBuffer;

@@ -108,7 +108,7 @@ Math::igMatrix44f* scaleTranslate(igObject* owner, const float scale[3], const f
   return reinterpret_cast<Math::igMatrix44f*>(m);
 }
 
-void unitTexScale(igMetaField* field) { static_cast<Math::igVec2fMetaField*>(field)->setDefault(Math::igVec2f(1, 1)); }
+void unitTexScale(igMetaField* field) { static_cast<Math::igVec2fMetaField*>(field)->setDefault(Math::igVec2f{1, 1}); }
 void unitVertScale(igMetaField* field) {
   static_cast<Math::igVec3fMetaField*>(field)->setDefault(Math::igVec3f(1, 1, 1));
 }
@@ -306,11 +306,11 @@ int igPSPVertexStream::compile(igVertexDataList* list, igPrimLengthArray* length
   _vertScale = Math::igVec3f(ps.x, ps.y, ps.z);
   _vertOffset = Math::igVec3f(po.x, po.y, po.z);
   if (texture) {
-    _texScale = Math::igVec2f(texture->_componentFractionScale.x, texture->_componentFractionScale.y);
-    _texOffset = Math::igVec2f(texture->_componentFractionOffset.x, texture->_componentFractionOffset.y);
+    _texScale = Math::igVec2f{texture->_componentFractionScale.x, texture->_componentFractionScale.y};
+    _texOffset = Math::igVec2f{texture->_componentFractionOffset.x, texture->_componentFractionOffset.y};
   } else {
-    _texScale = Math::igVec2f(1, 1);
-    _texOffset = Math::igVec2f(0, 0);
+    _texScale = Math::igVec2f{1, 1};
+    _texOffset = Math::igVec2f{0, 0};
   }
   _softwareSkinning = software;
   if (software) _accessMode = IG_VERTEX_ACCESS_READ_WRITE;
@@ -341,8 +341,8 @@ int igPSPVertexStream::takePackedBlock(igVertexData* block, igPrimLengthArray* l
   _textureCoordCompiled[0] = (type & kGETextureBits) ? 1 : 0;
   _vertScale = Math::igVec3f(values[0], values[1], values[2]);
   _vertOffset = Math::igVec3f(values[3], values[4], values[5]);
-  _texScale = Math::igVec2f(values[6], values[7]);
-  _texOffset = Math::igVec2f(values[8], values[9]);
+  _texScale = Math::igVec2f{values[6], values[7]};
+  _texOffset = Math::igVec2f{values[8], values[9]};
   _softwareSkinning = false;
   finishCompile(lengths);
   return 1;
