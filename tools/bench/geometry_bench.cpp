@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/services/igInitializeCore.h"
-#include "engine/core/services/igReport.h"
-#include "engine/gfx/igGfxLibrary.h"
 #include "engine/gfx/psp/igGEVertexPacking.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
+#include "tools/bench/gfxBenchCore.h"
 
 namespace {
 
@@ -22,16 +20,6 @@ using namespace Gap::Gfx;
 
 constexpr unsigned int kVertices = 10000;
 constexpr uint32_t kFormat = igVertexFormat::kPositions | igVertexFormat::kNormals | igVertexFormat::kColors | 1u << 16;
-
-void startCore() {
-  static const bool started = [] {
-    Core::igSetStdOutEcho(false);
-    Core::igInitializeCore(Core::kCoreHeaderVersion);
-    igRegisterGfxLibraries();
-    return true;
-  }();
-  (void)started;
-}
 
 // The separate arrays of the component form, filled with varied values.
 struct Components {
@@ -86,7 +74,7 @@ void BM_CopyGEBuffer(benchmark::State& state) {
 BENCHMARK(BM_CopyGEBuffer)->Unit(benchmark::kMicrosecond);
 
 igVertexArray1_1* newArray() {
-  startCore();
+  startGfxBenchCore();
   auto* array = static_cast<igVertexArray1_1*>(Core::igMetaObject::createInstance(igVertexArray1_1::getClassMeta()));
   igVertexFormat format;
   format._value = kFormat;

@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/services/igInitializeCore.h"
-#include "engine/core/services/igReport.h"
-#include "engine/gfx/igGfxLibrary.h"
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igImage.h"
+#include "tools/bench/gfxBenchCore.h"
 #include "tools/fuzz/pngHarness.h"
 
 namespace {
@@ -24,16 +22,6 @@ using namespace Gap::Gfx;
 
 constexpr unsigned int kSide = 512;
 
-void startCore() {
-  static const bool started = [] {
-    Core::igSetStdOutEcho(false);
-    Core::igInitializeCore(Core::kCoreHeaderVersion);
-    igRegisterGfxLibraries();
-    return true;
-  }();
-  (void)started;
-}
-
 // A picture's byte: a gradient with some noise, so that PNG compression
 // works about as hard as on a real texture.
 unsigned char pictureByte(unsigned int x, unsigned int y, unsigned int channel) {
@@ -42,7 +30,7 @@ unsigned char pictureByte(unsigned int x, unsigned int y, unsigned int channel) 
 }
 
 igImage* newImage(IG_GFX_TEXTURE_FORMAT format) {
-  startCore();
+  startGfxBenchCore();
   igImage* image = igImage::instantiateFromPool(nullptr);
   int size = 0, components = 0, bytesPerRow = 0;
   getImageSizes(format, kSide, kSide, &size, &components, &bytesPerRow);
@@ -116,7 +104,7 @@ const std::string& pngFile() {
 
 void BM_PngLoaderFromMemoryFile(benchmark::State& state) {
   const std::string& file = pngFile();
-  startCore();
+  startGfxBenchCore();
   igImage* image = igImage::instantiateFromPool(nullptr);
   for (auto _ : state) {
     if (!pngharness::loadFromMemory(file.data(), file.size(), image, 0)) {
