@@ -19,8 +19,8 @@ namespace Gap::Core {
 
 namespace {
 
-// An object of the file, or one of its memory blocks whose references are
-// converted.
+// An object of the file, or one of its memory blocks (whose slots are seen
+// only once their references are converted).
 struct Holder {
   void* ref;
   igObject* object;   // null for a block
@@ -45,9 +45,13 @@ class Holdings {
       if (!entry || !entry->_ref || find(entry->_ref) >= 0) continue;
       if (entry->isOfType(igObjectDirEntry::getClassMeta())) {
         add({entry->_ref, static_cast<igObject*>(entry->_ref), i, 0, false, 0});
-      } else if (i < convertedBefore && entry->isOfType(igMemoryDirEntry::getClassMeta())) {
+      } else if (entry->isOfType(igMemoryDirEntry::getClassMeta())) {
+        // Every block counts its owners; the slots of a block whose entry
+        // indices are not yet converted to references hold nothing.
         auto* memory = static_cast<igMemoryDirEntry*>(entry);
-        add({entry->_ref, nullptr, i, memory->_memSize > 0 ? memory->_memSize / 4 : 0, memory->countsObjects(), 0});
+        const bool converted = i < convertedBefore;
+        add({entry->_ref, nullptr, i, converted && memory->_memSize > 0 ? memory->_memSize / 4 : 0,
+             converted && memory->countsObjects(), 0});
       }
     }
   }

@@ -59,7 +59,8 @@ TEST(IGBReadRegressionTest, FuzzedFilesGiveBackEveryBlock) {
        {Case{"leak-objectlist-record-swapped.igb", false}, Case{"leak-block-record-of-wrong-class.igb", false},
         Case{"leak-block-truncated-object-section.igb", false}, Case{"cycle-objectlist-holds-itself.igb", false},
         Case{"cycle-objectlist-holds-itself-2.igb", false}, Case{"bool-flag-byte-255.igb", true},
-        Case{"leak-list-data-names-object-entry.igb", true}}) {
+        Case{"leak-list-data-names-object-entry.igb", true},
+        Case{"doublefree-two-lists-own-one-block-read-fails.igb", false}}) {
     SCOPED_TRACE(test.name);
     const std::string bytes = fuzzFile(test.name);
     ASSERT_FALSE(bytes.empty());
@@ -83,6 +84,9 @@ TEST(IGBReadRegressionTest, WhatTheObjectsHoldMustBeGivenBackWhenTheyGo) {
     // The _data of list entries 2 and 3.
     int data2, data3;
     bool readSucceeds;
+    // List 3's record claims more elements than its block holds, so the
+    // read fails among the records, before the blocks are read.
+    bool overfull3 = false;
   };
   const Case cases[] = {
       {"a node holds the next, a list a node", 1, -1, true, 0, -1, 4, 5, true},
@@ -92,6 +96,7 @@ TEST(IGBReadRegressionTest, WhatTheObjectsHoldMustBeGivenBackWhenTheyGo) {
       {"two lists hold each other", -1, -1, true, 3, 2, 4, 5, false},
       {"a node holds a list that holds the node", 2, -1, true, 0, -1, 4, 5, false},
       {"two lists own one block", -1, -1, true, 0, -1, 4, 4, false},
+      {"two lists own one block and the second's record fails", -1, -1, true, -1, -1, 4, 4, false, true},
       {"a list gives back a count its block never took", -1, -1, false, 0, -1, 4, 5, false},
       {"a list's data names a node: the counted block is the reader's", -1, -1, true, 0, -1, 0, 5, true},
       {"no list holds either block", -1, -1, true, 1, 0, -1, -1, true},
@@ -114,7 +119,8 @@ TEST(IGBReadRegressionTest, WhatTheObjectsHoldMustBeGivenBackWhenTheyGo) {
     file.objects.push_back({node, {-1, test.next1, -1, 0, 0, -1, -1}});
     // _count, _capacity, _data: one element when the data names a block.
     for (int data : {test.data2, test.data3}) {
-      const int count = data >= 4 ? 1 : 0;
+      int count = data >= 4 ? 1 : 0;
+      if (test.overfull3 && file.objects.size() == 3) count = 2;
       file.objects.push_back({list, {count, count, data}});
     }
     for (int32_t word : {test.word4, test.word5}) file.memory.append(reinterpret_cast<const char*>(&word), 4);
