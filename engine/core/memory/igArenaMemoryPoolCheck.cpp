@@ -557,7 +557,9 @@ bool igArenaMemoryPool::checkHeapUnlocked() {
   if (!_arenaState || !_highMemory) return false;
   bool problem = checkDelayedFreeBlocks() != 0;
   if (checkArenaBlocks()) problem = true;
-  checkControlStructure();
+  // Damage the bins and free lists show is a problem too: a check that
+  // reports it must not answer that the heap is sound.
+  if (checkControlStructure()) problem = true;
   return problem;
 }
 

@@ -58,24 +58,31 @@ Sandwich sandwich(Pool* pool, unsigned int size = 200) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ArenaDamage,
     ::testing::Values(
-        DamageCase{"TailSentinelAtFree", kSentinels, Pool::kNoChecking,
-                   [](Pool* pool) {
-                     auto* block = static_cast<char*>(pool->malloc(20));
-                     block[20] = 'x';
-                     pool->free(block);
-                     return 0u;
-                   },
-                   {"igArenaMemoryPool::free(E88): Bad tail sentinel.  Address 0x", "expected 0xbbbbbbbf, got 0xbbbbbb78"}},
-        DamageCase{"HeadSentinelAtFree", kSentinels, Pool::kNoChecking,
+        DamageCase{
+            "TailSentinelAtFree",
+            kSentinels,
+            Pool::kNoChecking,
+            [](Pool* pool) {
+              auto* block = static_cast<char*>(pool->malloc(20));
+              block[20] = 'x';
+              pool->free(block);
+              return 0u;
+            },
+            {"igArenaMemoryPool::free(E88): Bad tail sentinel.  Address 0x", "expected 0xbbbbbbbf, got 0xbbbbbb78"}},
+        DamageCase{"HeadSentinelAtFree",
+                   kSentinels,
+                   Pool::kNoChecking,
                    [](Pool* pool) {
                      void* block = pool->malloc(20);
                      B::store(address(block) - 4, 0x12345678);
                      pool->free(block);
                      return 1u;
                    },
-                   {"igArenaMemoryPool::free(E89): Bad head sentinel.  Address 0x", "expected 0xaaaaaaaf, got 0x12345678",
-                    "igArenaMemoryPool::free(E90) - Invalid memory block 0x"}},
-        DamageCase{"TailSentinelAtRealloc", kSentinels, Pool::kNoChecking,
+                   {"igArenaMemoryPool::free(E89): Bad head sentinel.  Address 0x",
+                    "expected 0xaaaaaaaf, got 0x12345678", "igArenaMemoryPool::free(E90) - Invalid memory block 0x"}},
+        DamageCase{"TailSentinelAtRealloc",
+                   kSentinels,
+                   Pool::kNoChecking,
                    [](Pool* pool) {
                      auto* block = static_cast<char*>(pool->malloc(20));
                      block[21] = 'x';
@@ -84,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                      return 0u;
                    },
                    {"igArenaMemoryPool::realloc(E92): Bad tail sentinel."}},
-        DamageCase{"HeaderOfAnotherPoolAtRealloc", kSentinels, Pool::kNoChecking,
+        DamageCase{"HeaderOfAnotherPoolAtRealloc",
+                   kSentinels,
+                   Pool::kNoChecking,
                    [](Pool* pool) {
                      void* block = pool->malloc(20);
                      // No marker and a header that names no pool.
@@ -92,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                      return pool->realloc(block, 40) == nullptr ? 1u : 99u;
                    },
                    {"igArenaMemoryPool::realloc(E109): Invalid memory block header.  Address 0x"}},
-        DamageCase{"SentinelOffsetWithoutSentinels", kPlain, Pool::kNoChecking,
+        DamageCase{"SentinelOffsetWithoutSentinels",
+                   kPlain,
+                   Pool::kNoChecking,
                    [](Pool* pool) {
                      void* block = pool->malloc(40);
                      B::store(address(block) + 12, 0x200000);
@@ -101,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                      return 1u;
                    },
                    {"igArenaMemoryPool::free(E107): Bad head sentinel off.  Address 0x", "Offset 0x200000."}},
-        DamageCase{"CorruptedThirdHeaderWord", kPlain, Pool::kLightChecking,
+        DamageCase{"CorruptedThirdHeaderWord",
+                   kPlain,
+                   Pool::kLightChecking,
                    [](Pool* pool) {
                      void* block = pool->malloc(70000);
                      const uintptr_t header = B::fromUser(address(block));
@@ -110,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                      return 1u;
                    },
                    {"Invalid or corrupted block at", "(E10) Corrupted header"}},
-        DamageCase{"FreedBlockFooter", kPlain, Pool::kLightChecking,
+        DamageCase{"FreedBlockFooter",
+                   kPlain,
+                   Pool::kLightChecking,
                    [](Pool* pool) {
                      Sandwich s = sandwich(pool);
                      const uintptr_t header = B::fromUser(address(s.freed));
@@ -121,18 +136,23 @@ INSTANTIATE_TEST_SUITE_P(
                      return 2u;
                    },
                    {"(E15) Footer size doesn't match, possible corruption: 0x", "(E22) Corrupted free list."}},
-        DamageCase{"FreedBlockLinks", kPlain, Pool::kLightChecking,
+        DamageCase{"FreedBlockLinks",
+                   kPlain,
+                   Pool::kLightChecking,
                    [](Pool* pool) {
                      Sandwich s = sandwich(pool);
                      // A write after free over the freed block's links.
                      std::memset(s.freed, 0x41, 8);
-                     EXPECT_FALSE(pool->checkHeap());  // the walk of the arena blocks still holds
+                     // The arena walk still holds; the free list shows the damage.
+                     EXPECT_TRUE(pool->checkHeap());
                      pool->free(s.before);
                      pool->free(s.after);
                      return 2u;
                    },
                    {"(E18) Corrupted free list forward link.", "(E19) Corrupted free list back link."}},
-        DamageCase{"BlockLengthBreaksTheWalk", kPlain, Pool::kNoChecking,
+        DamageCase{"BlockLengthBreaksTheWalk",
+                   kPlain,
+                   Pool::kNoChecking,
                    [](Pool* pool) {
                      void* a = pool->malloc(100);
                      void* b = pool->malloc(100);
@@ -145,9 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
                      pool->free(b);
                      return 0u;
                    },
-                   {"igArenaMemoryPool::checkHeap(E75): The block at 0x", "at block index 0 chunk index 0 has an invalid "
-                                                                          "chunk size 0x"}},
-        DamageCase{"NoCheckUntilAsked", kPlain, Pool::kNoChecking,
+                   {"igArenaMemoryPool::checkHeap(E75): The block at 0x",
+                    "at block index 0 chunk index 0 has an invalid "
+                    "chunk size 0x"}},
+        DamageCase{"NoCheckUntilAsked",
+                   kPlain,
+                   Pool::kNoChecking,
                    [](Pool* pool) {
                      Sandwich s = sandwich(pool);
                      const uintptr_t header = B::fromUser(address(s.freed));
@@ -162,7 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
                      return 0u;
                    },
                    {"(E15) Footer size doesn't match, possible corruption: 0x"}},
-        DamageCase{"FastBinFlagLost", kPlain, Pool::kNoChecking,
+        DamageCase{"FastBinFlagLost",
+                   kPlain,
+                   Pool::kNoChecking,
                    [](Pool* pool) {
                      void* keep = pool->malloc(500);
                      void* small = pool->malloc(16);
@@ -176,18 +201,23 @@ INSTANTIATE_TEST_SUITE_P(
                      return 0u;
                    },
                    {"(E42) Corrupted control structure - expected some fast chunks."}},
-        DamageCase{"FastBinLimit", kPlain, Pool::kNoChecking,
-                   [](Pool* pool) {
-                     void* block = pool->malloc(16);
-                     const uint32_t saved = pool->_arenaState->fastBinLimit;
-                     pool->_arenaState->fastBinLimit = 200 | (saved & igArenaState::kFlagMask);
-                     pool->checkHeap();
-                     pool->_arenaState->fastBinLimit = saved;
-                     pool->free(block);
-                     return 0u;
-                   },
-                   {"igArenaMemoryPool(name Arena)(index ", "): (E39) Corrupted control structure - bad _maxFastBinSize."}},
-        DamageCase{"BinBitmapBitLost", kPlain, Pool::kNoChecking,
+        DamageCase{
+            "FastBinLimit",
+            kPlain,
+            Pool::kNoChecking,
+            [](Pool* pool) {
+              void* block = pool->malloc(16);
+              const uint32_t saved = pool->_arenaState->fastBinLimit;
+              pool->_arenaState->fastBinLimit = 200 | (saved & igArenaState::kFlagMask);
+              pool->checkHeap();
+              pool->_arenaState->fastBinLimit = saved;
+              pool->free(block);
+              return 0u;
+            },
+            {"igArenaMemoryPool(name Arena)(index ", "): (E39) Corrupted control structure - bad _maxFastBinSize."}},
+        DamageCase{"BinBitmapBitLost",
+                   kPlain,
+                   Pool::kNoChecking,
                    [](Pool* pool) {
                      Sandwich s = sandwich(pool, 300);
                      void* other = pool->malloc(500);  // files the freed block into its bin
@@ -201,7 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
                      return 0u;
                    },
                    {"(E44) Corrupted control structure - bin should have been empty."}},
-        DamageCase{"BlockListStorageLost", kPlain, Pool::kNoChecking,
+        DamageCase{"BlockListStorageLost",
+                   kPlain,
+                   Pool::kNoChecking,
                    [](Pool* pool) {
                      void* block = pool->malloc(16);
                      const int32_t saved = pool->_arenaState->blockListCapacity;
@@ -217,7 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"igArenaMemoryPool::checkHeap(E69): No arena block list.",
                     "igArenaMemoryPool::checkHeap(E70): Arena block list data corrupted.",
                     "igArenaMemoryPool::trim(E76): Arena block list data corrupted."}},
-        DamageCase{"BlockListPairOutOfRange", kPlain, Pool::kNoChecking,
+        DamageCase{"BlockListPairOutOfRange",
+                   kPlain,
+                   Pool::kNoChecking,
                    [](Pool* pool) {
                      void* block = pool->malloc(16);
                      uint32_t* list = pool->_arenaState->blockList;
@@ -233,7 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"igArenaMemoryPool::checkHeap(E71): At index 0, block (0x100) is not in a valid range (0x",
                     "igArenaMemoryPool::checkHeap(E72): At index 0, block end (0x"}},
-        DamageCase{"FirstBlockPreviousInUse", kPlain, Pool::kNoChecking,
+        DamageCase{"FirstBlockPreviousInUse",
+                   kPlain,
+                   Pool::kNoChecking,
                    [](Pool* pool) {
                      void* block = pool->malloc(16);
                      const uintptr_t header = B::fromUser(address(block));
@@ -243,9 +279,12 @@ INSTANTIATE_TEST_SUITE_P(
                      pool->free(block);
                      return 0u;
                    },
-                   {"igArenaMemoryPool::checkHeap(E74): Arena (0x", "corrupted.  First block should have had previous in "
-                                                                    "use bit set."}},
-        DamageCase{"TopOfAnotherPoolBeforeGrowth", kPlain, Pool::kNoChecking,
+                   {"igArenaMemoryPool::checkHeap(E74): Arena (0x",
+                    "corrupted.  First block should have had previous in "
+                    "use bit set."}},
+        DamageCase{"TopOfAnotherPoolBeforeGrowth",
+                   kPlain,
+                   Pool::kNoChecking,
                    [](Pool* pool) {
                      void* block = pool->malloc(16);
                      const uintptr_t top = pool->_arenaState->top;
@@ -256,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
                      pool->free(large);
                      return 0u;
                    },
-                   {"igArenaMemoryPool(name Arena)(index ", "):  igArenaSystemMalloc (E66) - Possibly corrupt memory block at: "}}),
+                   {"igArenaMemoryPool(name Arena)(index ",
+                    "):  igArenaSystemMalloc (E66) - Possibly corrupt memory block at: "}}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 class ArenaOverlap : public igArenaTest, public ::testing::WithParamInterface<Pool::HeapIntegrityCheckLevel> {};
