@@ -34,38 +34,37 @@ TEST_F(ConverterTiling, PspTilesOfEightBitIndicesAreSixteenByEightPixels) {
     EXPECT_EQ(tiled->_pClut, x8->_pClut);
     EXPECT_EQ(x8->_pfmt, IG_GFX_TEXTURE_FORMAT_X_8);
   }
-
-  // Two tiles: the first holds columns 0-15 of the 8 rows.
-  igImageRef x8 = makeImage(IG_GFX_TEXTURE_FORMAT_X_8, 32, 8, countingBytes(256));
-  igImageRef tiled = convertTo(x8, IG_GFX_TEXTURE_FORMAT_TILED_X_8_PSP);
-  ASSERT_TRUE(tiled);
-  const Bytes bytes = bytesOf(tiled);
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 16; ++x) {
-      EXPECT_EQ(bytes[16 * y + x], 32 * y + x);
-      EXPECT_EQ(bytes[128 + 16 * y + x], 32 * y + 16 + x);
-    }
-  }
-  igImageRef back = convertTo(tiled, IG_GFX_TEXTURE_FORMAT_X_8);
-  ASSERT_TRUE(back);
-  EXPECT_EQ(bytesOf(back), countingBytes(256));
-  EXPECT_EQ(back->_pClut, tiled->_pClut);
 }
 
-TEST_F(ConverterTiling, PspTilesOfFourBitIndicesAreThirtyTwoByEightPixels) {
-  igImageRef x4 = makeImage(IG_GFX_TEXTURE_FORMAT_X_4, 64, 8, countingBytes(256));
-  igImageRef tiled = convertTo(x4, IG_GFX_TEXTURE_FORMAT_TILED_X_4_PSP);
-  ASSERT_TRUE(tiled);
-  const Bytes bytes = bytesOf(tiled);
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 16; ++x) {
-      EXPECT_EQ(bytes[16 * y + x], 32 * y + x);
-      EXPECT_EQ(bytes[128 + 16 * y + x], 32 * y + 16 + x);
+TEST_F(ConverterTiling, PspTilesOfTwoTileImagesHoldEachTilesRowsInTurnAndUntileBack) {
+  // A tile is 16 bytes by 8 rows: 16 eight-bit or 32 four-bit indices wide.
+  // The first tile holds bytes 0-15 of the 8 rows, the second bytes 16-31.
+  struct Case {
+    IG_GFX_TEXTURE_FORMAT linear;
+    IG_GFX_TEXTURE_FORMAT tiled;
+    int width;
+  };
+  const Case cases[] = {
+      {IG_GFX_TEXTURE_FORMAT_X_8, IG_GFX_TEXTURE_FORMAT_TILED_X_8_PSP, 32},
+      {IG_GFX_TEXTURE_FORMAT_X_4, IG_GFX_TEXTURE_FORMAT_TILED_X_4_PSP, 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.linear);
+    igImageRef source = makeImage(c.linear, c.width, 8, countingBytes(256));
+    igImageRef tiled = convertTo(source, c.tiled);
+    ASSERT_TRUE(tiled);
+    const Bytes bytes = bytesOf(tiled);
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        EXPECT_EQ(bytes[16 * y + x], 32 * y + x);
+        EXPECT_EQ(bytes[128 + 16 * y + x], 32 * y + 16 + x);
+      }
     }
+    igImageRef back = convertTo(tiled, c.linear);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(bytesOf(back), countingBytes(256));
+    EXPECT_EQ(back->_pClut, tiled->_pClut);
   }
-  igImageRef back = convertTo(tiled, IG_GFX_TEXTURE_FORMAT_X_4);
-  ASSERT_TRUE(back);
-  EXPECT_EQ(bytesOf(back), countingBytes(256));
 }
 
 TEST_F(ConverterTiling, PspTilingRefusesImagesThatAreNeitherWholeTilesNorWithinOne) {
