@@ -16,6 +16,7 @@
 #include "engine/gfx/image/igImageConverter.h"
 #include "engine/gfx/image/igImageConverterHelper.h"
 #include "engine/gfx/image/igImageFormats.h"
+#include "engine/gfx/image/igImageRows.h"
 
 namespace Gap::Gfx {
 
@@ -175,19 +176,7 @@ unsigned char* readDdsRows(igFile* file, IG_GFX_TEXTURE_FORMAT format, unsigned 
     return nullptr;
   auto* pixels = static_cast<unsigned char*>(
       igMallocAlignedFromPool(static_cast<unsigned int>(imageSize), 128, igGetMemoryPool(kIGMemoryPoolHandleImage)));
-  auto* scratch = static_cast<unsigned char*>(igMallocAlignedFromPool(static_cast<unsigned int>(bytesPerRow), 128,
-                                                                      igGetMemoryPool(kIGMemoryPoolHandleTemporary)));
-  const bool whole = pixels && scratch && readDdsBytes(file, pixels, imageSize);
-  if (whole) {
-    for (unsigned int i = 0; i < height / 2; ++i) {
-      unsigned char* low = pixels + static_cast<int64_t>(i) * bytesPerRow;
-      unsigned char* high = pixels + static_cast<int64_t>(height - 1 - i) * bytesPerRow;
-      std::memcpy(scratch, low, bytesPerRow);
-      std::memcpy(low, high, bytesPerRow);
-      std::memcpy(high, scratch, bytesPerRow);
-    }
-  }
-  igFree(scratch);
+  const bool whole = pixels && readDdsBytes(file, pixels, imageSize) && flipRows(pixels, bytesPerRow, height);
   if (whole) return pixels;
   igFree(pixels);
   return nullptr;

@@ -1,5 +1,6 @@
 #include "engine/gfx/image/igImageRows.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/memory/igMemory.h"
@@ -56,6 +57,21 @@ unsigned char* allocateScratchRow(unsigned int size) {
   Core::igMemoryPool* pool = Core::igGetMemoryPoolByName("Temporary");
   void* block = pool ? Core::igMallocFromPool(size, pool) : Core::igMalloc(size);
   return static_cast<unsigned char*>(block);
+}
+
+bool flipRows(unsigned char* pixels, int bytesPerRow, unsigned int height) {
+  if (height < 2 || bytesPerRow <= 0) return true;
+  unsigned char* scratch = allocateScratchRow(static_cast<unsigned int>(bytesPerRow));
+  if (!scratch) return false;
+  for (unsigned int k = 0; k < height / 2; ++k) {
+    unsigned char* low = pixels + static_cast<int64_t>(k) * bytesPerRow;
+    unsigned char* high = pixels + static_cast<int64_t>(height - 1 - k) * bytesPerRow;
+    std::memcpy(scratch, low, bytesPerRow);
+    std::memcpy(low, high, bytesPerRow);
+    std::memcpy(high, scratch, bytesPerRow);
+  }
+  Core::igFree(scratch);
+  return true;
 }
 
 }  // namespace Gap::Gfx

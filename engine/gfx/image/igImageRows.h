@@ -33,6 +33,10 @@ void resampleRow(unsigned char* destination, int width, const unsigned char* sou
 // Reverses the two bytes of each of `count` 16-bit words.
 void swapBytes16(unsigned char* data, int count);
 
+// Turns `height` rows of `bytesPerRow` bytes upside down in place (row k
+// swaps with row height - 1 - k); false when its scratch row cannot be had.
+bool flipRows(unsigned char* pixels, int bytesPerRow, unsigned int height);
+
 // A scratch block of `size` bytes from the pool "Temporary" (the default pool
 // when there is none); null when it cannot be had. Freed with igFree.
 unsigned char* allocateScratchRow(unsigned int size);

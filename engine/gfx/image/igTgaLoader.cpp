@@ -12,6 +12,7 @@
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igImageFormats.h"
+#include "engine/gfx/image/igImageRows.h"
 
 namespace Gap::Gfx {
 
@@ -244,21 +245,6 @@ bool tgaFileCanHold(igFile* file, const igTgaCase& tgaCase, int psize, unsigned 
   return pixels * tgaCase.rawPixelBytes <= left;
 }
 
-// Swaps row k with row height - 1 - k for every k below height / 2.
-bool flipTgaRows(unsigned char* pixels, int bytesPerRow, unsigned int height) {
-  unsigned char* scratch = allocateTgaBlock(bytesPerRow, igGetMemoryPool(kIGMemoryPoolHandleTemporary));
-  if (!scratch) return false;
-  for (unsigned int k = 0; k < height / 2; ++k) {
-    unsigned char* low = pixels + static_cast<int64_t>(k) * bytesPerRow;
-    unsigned char* high = pixels + static_cast<int64_t>(height - 1 - k) * bytesPerRow;
-    std::memcpy(scratch, low, bytesPerRow);
-    std::memcpy(low, high, bytesPerRow);
-    std::memcpy(high, scratch, bytesPerRow);
-  }
-  igFree(scratch);
-  return true;
-}
-
 // Reads the rows of the image, the first file row into image row 0.
 bool readTgaRows(igTgaLoader& loader, const igTgaCase& tgaCase, unsigned int width, unsigned int height,
                  int bytesPerRow, int pixelBytes, unsigned char* pixels) {
@@ -331,7 +317,7 @@ bool readTgaFile(igTgaLoader& loader, const char* fileName, igImage* image, igTg
   if (!result.pixels) return false;
   const int pixelBytes = bytesPerRow / static_cast<int>(header.width);
   if (!readTgaRows(loader, tgaCase, header.width, header.height, bytesPerRow, pixelBytes, result.pixels)) return false;
-  if ((header.descriptor & kTgaTopDown) && !flipTgaRows(result.pixels, bytesPerRow, header.height)) return false;
+  if ((header.descriptor & kTgaTopDown) && !flipRows(result.pixels, bytesPerRow, header.height)) return false;
   result.format = tgaCase.format;
   result.width = header.width;
   result.height = header.height;
