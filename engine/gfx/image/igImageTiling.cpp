@@ -149,6 +149,24 @@ bool reorderBlockPairs(igImage* source, igImage* destination) {
   return true;
 }
 
+// Moves the pixels of `source` between row order and its tile order into
+// `destination` (into tiles when `toTiles`); false when the layout has no
+// tiles or either buffer does not hold the walk.
+bool copyTileWalk(igImage* source, igImage* destination, bool toTiles) {
+  TileWalk walk;
+  if (!planTileWalk(source, &walk) || !holdsBytes(source, walk.bytes) || !holdsBytes(destination, walk.bytes)) {
+    return false;
+  }
+  if (walk.whole) {
+    std::memcpy(destination->_pImage, source->_pImage, static_cast<size_t>(walk.bytes));
+  } else if (toTiles) {
+    walkTiles(walk, source->_pImage, destination->_pImage, true);
+  } else {
+    walkTiles(walk, destination->_pImage, source->_pImage, false);
+  }
+  return true;
+}
+
 }  // namespace
 
 void igImage::setRowLayout(unsigned int components, int bytesPerRow) {
@@ -170,30 +188,12 @@ bool igImage::getTileSize(int* tileWidth, int* tileHeight, int* halfBytesPerPixe
 bool igImage::tile(igImage* destination) {
   if (!destination || destination == this) return false;
   if (_compressed) return reorderBlockPairs(this, destination);
-  TileWalk walk;
-  if (!planTileWalk(this, &walk) || !holdsBytes(this, walk.bytes) || !holdsBytes(destination, walk.bytes)) {
-    return false;
-  }
-  if (walk.whole) {
-    std::memcpy(destination->_pImage, _pImage, static_cast<size_t>(walk.bytes));
-  } else {
-    walkTiles(walk, _pImage, destination->_pImage, true);
-  }
-  return true;
+  return copyTileWalk(this, destination, true);
 }
 
 bool igImage::untile(igImage* destination) {
   if (!destination || destination == this || _compressed) return false;
-  TileWalk walk;
-  if (!planTileWalk(this, &walk) || !holdsBytes(this, walk.bytes) || !holdsBytes(destination, walk.bytes)) {
-    return false;
-  }
-  if (walk.whole) {
-    std::memcpy(destination->_pImage, _pImage, static_cast<size_t>(walk.bytes));
-  } else {
-    walkTiles(walk, destination->_pImage, _pImage, false);
-  }
-  return true;
+  return copyTileWalk(this, destination, false);
 }
 
 }  // namespace Gap::Gfx
