@@ -58,6 +58,21 @@ float* triplePointer(igVertexArray2* array, IG_VERTEX_COMPONENT_TYPE type, unsig
   return list ? reinterpret_cast<float*>(elementAt(list, vertex, 12)) : nullptr;
 }
 
+// Components of a float vector list's element; 0 for another class.
+unsigned int floatVectorWidth(igDataList* list) {
+  if (listIs<Math::igVec2fList>(list)) return 2;
+  if (listIs<Math::igVec3fList>(list)) return 3;
+  if (listIs<Math::igVec4fList>(list)) return 4;
+  return 0;
+}
+
+// Components of a byte vector list's element; 0 for another class.
+unsigned int byteVectorWidth(igDataList* list) {
+  if (listIs<Math::igVec3ucList>(list)) return 3;
+  if (listIs<Math::igVec4ucList>(list)) return 4;
+  return 0;
+}
+
 // Where weight `weight` of the vertex lies in a list of floats: element
 // weight + vertex x components of an igFloatList, or component `weight` of
 // element `vertex` of a vector list; null for another class, or outside the
@@ -69,13 +84,7 @@ float* weightAddress(igVertexData* data, igDataList* list, unsigned int weight, 
     if (weight >= data->_componentSize || !listHolds(list, element)) return nullptr;
     return reinterpret_cast<float*>(elementAt(list, element, 4));
   }
-  unsigned int width = 0;
-  if (listIs<Math::igVec2fList>(list))
-    width = 2;
-  else if (listIs<Math::igVec3fList>(list))
-    width = 3;
-  else if (listIs<Math::igVec4fList>(list))
-    width = 4;
+  const unsigned int width = floatVectorWidth(list);
   if (weight >= width || !listHolds(list, vertex)) return nullptr;
   return reinterpret_cast<float*>(elementAt(list, vertex, 4 * width)) + weight;
 }
@@ -88,11 +97,7 @@ unsigned char* indexAddress(igVertexData* data, igDataList* list, unsigned int s
     if (slot >= data->_componentSize || !listHolds(list, element)) return nullptr;
     return elementAt(list, element, 1);
   }
-  unsigned int width = 0;
-  if (listIs<Math::igVec3ucList>(list))
-    width = 3;
-  else if (listIs<Math::igVec4ucList>(list))
-    width = 4;
+  const unsigned int width = byteVectorWidth(list);
   if (slot >= width || !listHolds(list, vertex)) return nullptr;
   return elementAt(list, vertex, width) + slot;
 }
@@ -136,19 +141,14 @@ unsigned int igVertexArray2Helper::getBlendWeightCount(igVertexArray2* array) {
   if (listIs<igFloatList>(list) || listIs<igCharList>(list) || listIs<igUnsignedCharList>(list) ||
       listIs<igShortList>(list) || listIs<igUnsignedShortList>(list))
     return data->_componentSize;
-  if (listIs<Math::igVec2fList>(list)) return 2;
-  if (listIs<Math::igVec3fList>(list)) return 3;
-  if (listIs<Math::igVec4fList>(list)) return 4;
-  return 0;
+  return floatVectorWidth(list);
 }
 
 unsigned int igVertexArray2Helper::getBlendIndexCount(igVertexArray2* array) {
   igVertexData* data = findComponentData(array, IG_VERTEX_COMPONENT_INDEX, 0);
   igDataList* list = readList(data);
   if (listIs<igUnsignedCharList>(list)) return data->_componentSize;
-  if (listIs<Math::igVec3ucList>(list)) return 3;
-  if (listIs<Math::igVec4ucList>(list)) return 4;
-  return 0;
+  return byteVectorWidth(list);
 }
 
 // --- Typed component helpers ---------------------------------------------------------
