@@ -46,7 +46,6 @@ constexpr int kDdsWidthWord = 3;
 constexpr int kDdsPixelFormatWord = 18;
 // Blocks are read through a buffer of this size.
 constexpr int kDdsReadBufferSize = 8192;
-constexpr unsigned int kDdsMaxSide = 65535;
 
 constexpr uint32_t fourCC(const char (&code)[5]) {
   return static_cast<uint32_t>(static_cast<unsigned char>(code[0])) |
@@ -200,7 +199,7 @@ bool readDdsFile(igFile* file, const char* fileName, igImage* image) {
   if (!taken || (flags & kDdsPitchFlag)) return false;
   const uint32_t width = header[kDdsWidthWord];
   const uint32_t height = header[kDdsHeightWord];
-  if (width == 0 || height == 0 || width > kDdsMaxSide || height > kDdsMaxSide) return false;
+  if (width == 0 || height == 0 || width > igImage::kMaxSide || height > igImage::kMaxSide) return false;
 
   bool compressed = false;
   const IG_GFX_TEXTURE_FORMAT format = ddsFormat(header, &compressed);

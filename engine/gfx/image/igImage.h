@@ -35,6 +35,8 @@ class igImage : public Core::igObject {
  public:
   // Pixel buffers come from the pool "Image" with this alignment.
   static constexpr unsigned short kImageAlignment = 128;
+  // The widest and highest image: setWidth and setHeight keep 16 bits.
+  static constexpr unsigned int kMaxSide = 0xFFFF;
 
   static Core::igMetaEnum* getImageOrderPreservationMetaEnum();
 

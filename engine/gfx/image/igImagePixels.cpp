@@ -250,7 +250,8 @@ bool igImage::resample(int width, int height, igImage* source) {
   igImage* from = source ? source : this;
   const int oldWidth = static_cast<int>(from->_px);
   const int oldHeight = static_cast<int>(from->_py);
-  if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF || oldWidth == 0 || oldHeight == 0) {
+  if (width <= 0 || height <= 0 || width > static_cast<int>(kMaxSide) || height > static_cast<int>(kMaxSide) ||
+      oldWidth == 0 || oldHeight == 0) {
     return false;
   }
   WorkingRows rows;

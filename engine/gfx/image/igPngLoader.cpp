@@ -25,9 +25,6 @@ unsigned int igPngLoader::getReadBufferSize() { return _readBufferKilobytes; }
 
 namespace {
 
-// Images wider or higher than this are refused (the image keeps 16 bits of
-// each side).
-constexpr png_uint_32 kPngReadMaxSide = 65535;
 constexpr int kPngSignatureBytes = 4;
 
 // Everything one load works with. The frame that holds libpng's recovery
@@ -134,7 +131,7 @@ bool pngReadSteps(igPngRead& r) {
   r.info = png_create_info_struct(r.png);
   r.endInfo = png_create_info_struct(r.png);
   if (!r.info || !r.endInfo) return false;
-  png_set_user_limits(r.png, kPngReadMaxSide, kPngReadMaxSide);
+  png_set_user_limits(r.png, igImage::kMaxSide, igImage::kMaxSide);
   png_set_read_fn(r.png, &r, &pngReadCallback);
   png_read_info(r.png, r.info);
 
@@ -155,7 +152,7 @@ bool pngReadSteps(igPngRead& r) {
   png_color_8p significantBits = nullptr;
   if (png_get_valid(r.png, r.info, PNG_INFO_sBIT)) png_get_sBIT(r.png, r.info, &significantBits);
   if (interlace != PNG_INTERLACE_NONE) return false;
-  if (width == 0 || height == 0 || width > kPngReadMaxSide || height > kPngReadMaxSide) return false;
+  if (width == 0 || height == 0 || width > igImage::kMaxSide || height > igImage::kMaxSide) return false;
 
   if (colorType == PNG_COLOR_TYPE_PALETTE && !pngReadPalette(r, small)) return false;
 

@@ -39,8 +39,6 @@ constexpr int kTgaHeaderSize = 18;
 constexpr int kTgaInputSize = 1024;
 // Bit 5 of the descriptor: the file stores the top row first.
 constexpr int kTgaTopDown = 0x20;
-// Widths and heights are 16-bit numbers in the file and in the image.
-constexpr unsigned int kTgaMaxSide = 65535;
 // Bytes per pixel in the file: the depth (one byte) / 8.
 constexpr int kTgaMaxPixelBytes = 255 / 8 + 1;
 
@@ -293,7 +291,7 @@ bool readTgaFile(igTgaLoader& loader, const char* fileName, igImage* image, igTg
   loader._psize = depth / 8;
   const igTgaCase tgaCase = tgaCaseAt(4 * header.imageType + loader._psize);
   if (tgaCase.number == 0) return false;
-  if (header.width == 0 || header.height == 0 || header.width > kTgaMaxSide || header.height > kTgaMaxSide)
+  if (header.width == 0 || header.height == 0 || header.width > igImage::kMaxSide || header.height > igImage::kMaxSide)
     return false;
   if (tgaCase.runLength) {
     loader._bCount = 0;
