@@ -1,0 +1,35 @@
+// The last word set for every GE command and the commands changed since the
+// last flush. Setters change argument bits here; the context's flush copies
+// the dirty words, in ascending command order, into the display list.
+// Program-wide (one context), main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace Gap::Gfx {
+
+// Entry c: the whole word of command c (c in the top byte) last set.
+extern uint32_t GeCommandShadow[256];
+// Bit c % 32 of word c / 32: command c goes out at the next flush.
+extern uint32_t GeDirtyCommands[8];
+
+// Every entry back to c << 24 and the start-up dirty bitmap: every state
+// command except the ones that must not go out on their own (drawing, jumps,
+// matrix data, reserved).
+void initializeCommandShadow();
+
+// Replaces the argument bits of command under mask with bits (masked too, so
+// a value never spills into its neighbours or the command byte) and marks
+// the command dirty.
+void setCommandBits(unsigned command, uint32_t mask, uint32_t bits);
+// The whole 24-bit argument (higher bits dropped); marks the command dirty.
+void setCommandArgument(unsigned command, uint32_t argument);
+void markCommandDirty(unsigned command);
+bool isCommandDirty(unsigned command);
+// The argument bits of command's shadow word.
+uint32_t commandArgument(unsigned command);
+
+// The GE's 24-bit float: the single-precision bit pattern shifted right by 8.
+uint32_t geFloat24(float value);
+
+}  // namespace Gap::Gfx
