@@ -69,6 +69,11 @@ class igVisualContext : public Core::igContext {
   // (the setter does nothing, the getter answers 0).
   virtual void setTextureFunction(int unit, IG_GFX_TEXTURE_FUNCTION_PSP function);
   virtual IG_GFX_TEXTURE_FUNCTION_PSP getTextureFunction(int unit);
+  // Rebuilds the view frustum `_frustumBox` (six planes looking down -z)
+  // and its bounding sphere `_frustumSphere`. Angles in degrees; a negative
+  // hfov derives the horizontal angle from vfov and aspect, otherwise the
+  // vertical one from hfov and aspect.
+  virtual void setPerspective(float hfov, float vfov, float aspect, float nearPlane, float farPlane);
 
   // Reflected fields, in memory order (the field table gives their
   // registration order).
