@@ -32,26 +32,25 @@ class igPSPVisualContext : public igVisualContext {
   IG_DECLARE_META(igPSPVisualContext)
 
  public:
-  // Bits of `_dirtyState`: state groups to send before the next draw.
+  // Bits of `_dirtyState`: state groups the next flush rebuilds (in the
+  // order vertex format, material, lights, texture, texture stage, blend,
+  // fog, stencil, alpha test, vertex blend) before it sends the dirty words.
+  static constexpr uint32_t kDirtyAlphaTest = 0x1;
+  static constexpr uint32_t kDirtyLights = 0x2;
+  static constexpr uint32_t kDirtyTexture = 0x4;
+  static constexpr uint32_t kDirtyTextureStage = 0x8;
   static constexpr uint32_t kDirtyBlend = 0x10;
+  static constexpr uint32_t kDirtyFog = 0x20;
+  static constexpr uint32_t kDirtyMaterial = 0x40;
+  static constexpr uint32_t kDirtyStencil = 0x80;
+  // These three only ask the flush to send the dirty words.
+  static constexpr uint32_t kDirtyModelView = 0x100;
+  static constexpr uint32_t kDirtyTextureMatrix = 0x200;
   static constexpr uint32_t kDirtyCommands = 0x400;
-
-  // --- Statistics ---
-  // Statistic ids of the GFX group run below this.
-  static constexpr int kStatisticIdCount = 62;
-  // Adds `amount` to the counter of statistic `id`; ids outside the group:
-  // nothing. Safe from the GE callbacks and the vertical-blank handler.
-  static void addStatistic(int id, int64_t amount);
-  // The counter of statistic `id`; 0 outside the group.
-  static int64_t statisticValue(int id);
-  // The enable byte of statistic `id` (submit reads 14 and 15); false
-  // before the statistics are installed.
-  static bool statisticEnabled(int id);
-  // Installs the 24 statistics in the GFX group of the Core's statistics
-  // context and keeps the group's enable bytes.
-  void registerStatistics();
-  // Lets go of the enable bytes.
-  static void releaseStatistics();
+  static constexpr uint32_t kDirtyVertexBlend = 0x800;
+  // Left to the next draw, which tests the culling volume; the flush keeps it.
+  static constexpr uint32_t kDirtyCullingVolume = 0x1000;
+  static constexpr uint32_t kDirtyVertexFormat = 0x2000;
 
   // 1: no render destination exists.
   int configure(void* mode) override;
@@ -69,6 +68,23 @@ class igPSPVisualContext : public igVisualContext {
   void setBlendEquation(IG_GFX_BLENDING_EQUATION equation);
   // Stores `_polygonOffset` and marks the command words for sending.
   void setPolygonOffset(float offset);
+
+  // --- Statistics ---
+  // Statistic ids of the GFX group run below this.
+  static constexpr int kStatisticIdCount = 62;
+  // Adds `amount` to the counter of statistic `id`; ids outside the group:
+  // nothing. Safe from the GE callbacks and the vertical-blank handler.
+  static void addStatistic(int id, int64_t amount);
+  // The counter of statistic `id`; 0 outside the group.
+  static int64_t statisticValue(int id);
+  // The enable byte of statistic `id` (submit reads 14 and 15); false
+  // before the statistics are installed.
+  static bool statisticEnabled(int id);
+  // Installs the 24 statistics in the GFX group of the Core's statistics
+  // context and keeps the group's enable bytes.
+  void registerStatistics();
+  // Lets go of the enable bytes.
+  static void releaseStatistics();
 
   // Reflected fields, in memory order (the field table gives their
   // registration order).
