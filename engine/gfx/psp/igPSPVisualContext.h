@@ -27,6 +27,7 @@ namespace Gap::Gfx {
 class igIndexArray;
 class igPrimLengthArray;
 class igPSPVertexArray1_1;
+struct TextureRecord;
 
 class igPSPVisualContext : public igVisualContext {
   IG_DECLARE_META(igPSPVisualContext)
@@ -68,6 +69,27 @@ class igPSPVisualContext : public igVisualContext {
   void setBlendEquation(IG_GFX_BLENDING_EQUATION equation);
   // Stores `_polygonOffset` and marks the command words for sending.
   void setPolygonOffset(float offset);
+
+  // --- Textures ---
+  // A new texture of width x height pixels (negative: the first image's)
+  // with levelCount levels (at most 8; AUTO_GENERATE_MIPMAPS with at most
+  // one level makes the whole chain): its handle, -1 when none can be made.
+  int createTexture(int width, int height, IG_GFX_TEXTURE_FORMAT format, IG_GFX_TEXTURE_SOURCE source,
+                    IG_GFX_TEXTURE_MODE mode, int levelCount);
+  // Size, stored format, source and mode; nothing for a handle not live.
+  void getTextureInfo(int handle, int& width, int& height, IG_GFX_TEXTURE_FORMAT& format, IG_GFX_TEXTURE_SOURCE& source,
+                      IG_GFX_TEXTURE_MODE& mode);
+  // Gives back a video-memory block the texture owns; level 0 then has no
+  // address.
+  void unloadTexture(int handle);
+  // Drops the texture's images and palette and frees the handle. Handles
+  // not live are ignored.
+  void destroyTexture(int handle);
+  // The record of a live texture handle; null otherwise.
+  TextureRecord* textureRecord(int handle);
+  // Drops the record's images and palette and frees its level arrays and
+  // video-memory block (the handle stays taken).
+  void releaseTextureLevels(TextureRecord* record);
 
   // --- Statistics ---
   // Statistic ids of the GFX group run below this.
