@@ -27,6 +27,8 @@ namespace Gap::Gfx {
 class igIndexArray;
 class igPrimLengthArray;
 class igPSPVertexArray1_1;
+struct LightRecord;
+struct MaterialRecord;
 struct TextureRecord;
 
 class igPSPVisualContext : public igVisualContext {
@@ -90,6 +92,105 @@ class igPSPVisualContext : public igVisualContext {
   // Drops the record's images and palette and frees its level arrays and
   // video-memory block (the handle stays taken).
   void releaseTextureLevels(TextureRecord* record);
+
+  // --- Matrix stacks ---
+  // Stack numbers of the matrix operations; the view stack is reached only
+  // through setViewMatrix.
+  static constexpr int kMatrixStackProjection = 0;
+  static constexpr int kMatrixStackModelView = 1;
+  static constexpr int kMatrixStackTexture = 2;
+  static constexpr int kMatrixStackView = 14;
+  // Each change marks the stack's select command and state group; a stack
+  // number other than 0, 1 and 2 is ignored (getters answer 0 or null).
+  void reserveMatrixStack(int stack, int count);
+  int getMatrixStackCapacity(int stack);
+  void pushMatrix(int stack);
+  // The last matrix of a stack stays: the pop is refused with a warning.
+  void popMatrix(int stack);
+  void setMatrix(int stack, const Math::igMatrix44f& m);
+  void pushAndPreMultiplyMatrix(int stack, const Math::igMatrix44f& m);
+  void pushAndMultiplyMatrix(int stack, const Math::igMatrix44f& m);
+  void preMultiplyMatrix(int stack, const Math::igMatrix44f& m);
+  void multiplyMatrix(int stack, const Math::igMatrix44f& m);
+  void getMatrix(int stack, Math::igMatrix44f& m);
+  // The top; valid until the stack changes.
+  Math::igMatrix44f* getMatrixPointer(int stack);
+  // The view frustum, then the guard band from the projection top (which
+  // the caller sets first). An offset at or beyond the guard-band angle
+  // leaves the guard band as it was.
+  void setPerspective(float hfov, float vfov, float aspect, float nearPlane, float farPlane);
+  // Stack 14 replaces the view stack's top and marks it for upload; any
+  // other number is setMatrix.
+  void setViewMatrix(int stack, const Math::igMatrix44f& m);
+  // The stack of a selector 0 to 2; null for any other.
+  Utils::igMatrixStack* matrixStack(int stack) const;
+
+ private:
+  void markMatrixStack(int stack);
+  void updateGuardBandFrustum();
+
+ public:
+  // --- Lights and material ---
+  // Light operations ignore handles that are not live lights (getters
+  // answer 0 and leave their out-arguments as they are).
+  void setLightingState(bool on);
+  bool getLightingState();
+  // -1 when the light pool cannot grow.
+  int createLight(IG_GFX_LIGHT_TYPE type);
+  void destroyLight(int handle);
+  // False when all four hardware lights are taken (the light is on but
+  // shines nowhere).
+  bool setLightState(int handle, bool on);
+  bool getLightState(int handle);
+  IG_GFX_LIGHT_TYPE getLightType(int handle);
+  void setLightDiffuse(int handle, const Math::igVec4f& color);
+  void getLightDiffuse(int handle, Math::igVec4f& color);
+  void setLightAmbient(int handle, const Math::igVec4f& color);
+  void getLightAmbient(int handle, Math::igVec4f& color);
+  void setLightSpecular(int handle, const Math::igVec4f& color);
+  void getLightSpecular(int handle, Math::igVec4f& color);
+  // Point and spot lights also take the position through the model-view
+  // top current now.
+  void setLightPosition(int handle, const Math::igVec3f& position);
+  void getLightPosition(int handle, Math::igVec3f& position);
+  // Directional and spot lights keep the negated direction and its
+  // model-view image; point lights keep nothing.
+  void setLightDirection(int handle, const Math::igVec3f& direction);
+  void getLightDirection(int handle, Math::igVec3f& direction);
+  void setLightCutoff(int handle, float degrees);
+  // The cosine of the cutoff angle.
+  float getLightCutoff(int handle);
+  void setLightFalloff(int handle, float exponent);
+  // 128 x the exponent.
+  float getLightFalloff(int handle);
+  void setLightAttenuation(int handle, const Math::igVec3f& attenuation);
+  void getLightAttenuation(int handle, Math::igVec3f& attenuation);
+  void setMaterialShininess(float shininess);
+  float getMaterialShininess();
+  void setMaterialMode(IG_GFX_MATERIAL_COMPONENT mode);
+  IG_GFX_MATERIAL_COMPONENT getMaterialMode();
+  void setMaterialDiffuse(const Math::igVec4f& color);
+  void getMaterialDiffuse(Math::igVec4f& color);
+  void setMaterialEmission(const Math::igVec4f& color);
+  void getMaterialEmission(Math::igVec4f& color);
+  void setMaterialAmbient(const Math::igVec4f& color);
+  void getMaterialAmbient(Math::igVec4f& color);
+  void setMaterialSpecular(const Math::igVec4f& color);
+  void getMaterialSpecular(Math::igVec4f& color);
+  void setMaterialSpecularState(bool on);
+  bool getMaterialSpecularState();
+  void setMaterial(const Math::igVec4f& ambient, const Math::igVec4f& diffuse, const Math::igVec4f& specular,
+                   const Math::igVec4f& emission, float shininess);
+  void setSceneAmbientColor(const Math::igVec4f& color);
+  void getSceneAmbientColor(Math::igVec4f& color);
+  // The flush's builders of the lights and material groups: they write the
+  // command words; the flush clears the group bits.
+  void buildLights();
+  void buildMaterial();
+  // The record of a live light handle; null otherwise.
+  LightRecord* lightRecord(int handle) const;
+  // `_pCurrentMaterial`; null before initialize.
+  MaterialRecord* currentMaterial() const;
 
   // --- Statistics ---
   // Statistic ids of the GFX group run below this.
