@@ -89,7 +89,7 @@ IG_DEFINE_META(igVisualContextCapabilityManager, igCapabilityManager,
                .fields = &igVisualContextCapabilityManager::_fields, .libraryGuard = &igGfxLibraryGuard)
 
 int igVisualContextCapabilityManager::getCapability(int capability) {
-  return _visualContext ? _visualContext->getCapability(capability) : 0;
+  return _visualContext ? _visualContext->getCapability(static_cast<IG_GFX_CAPABILITY>(capability)) : 0;
 }
 
 // --- Platform tables ------------------------------------------------------------------------

@@ -1,9 +1,13 @@
 #include "engine/gfx/context/igVisualContext.h"
 
+#include "engine/core/io/igPSPLongTimer.h"
 #include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectRefArrayMetaField.h"
+#include "engine/core/services/igCoreState.h"
+#include "engine/core/services/igRegistry.h"
 #include "engine/core/services/igStatisticDataList.h"
 #include "engine/core/services/igTimer.h"
 #include "engine/gfx/context/igVisualContextList.h"
@@ -20,6 +24,8 @@ namespace Gap::Gfx {
 
 namespace {
 void setupVisualContextClass() { igVisualContext::_Meta->_abstractProxy = &Core::igProxyTo<igPSPVisualContext>; }
+// Every context makes a timer of the platform's timer class.
+const Core::igClassFunction kVisualContextDependencies[] = {&Core::igPSPLongTimer::registerClass, nullptr};
 }  // namespace
 
 using namespace Core;
@@ -73,28 +79,37 @@ IG_FIELDS(igVisualContext) = {
 };
 
 IG_DEFINE_META(igVisualContext, igContext, .abstract = true, .fields = &igVisualContext::_fields,
-               .fieldSetup = &setupVisualContextClass, .libraryGuard = &igGfxLibraryGuard)
+               .fieldSetup = &setupVisualContextClass, .dependencies = kVisualContextDependencies,
+               .libraryGuard = &igGfxLibraryGuard)
 
 igVisualContext* igVisualContext::_default = nullptr;
-bool igVisualContext::_defaultChosen = false;
 
 igVisualContext* igVisualContext::getDefault() { return _default; }
 
 void igVisualContext::userConstruct(bool fresh) {
   igContext::userConstruct(fresh);
-  if (_defaultChosen) return;
-  _defaultChosen = true;
-  _default = this;
+  _timer =
+      static_cast<igTimer*>(igMetaObject::createInstance(igTimer::getClassMeta(), igGetMemoryPoolByName("System")));
+  if (_timer) _timer->start();
 }
 
 void igVisualContext::userInitialize(bool fromFile) {
   igContext::userInitialize(fromFile);
-  // After the field reset, which leaves the matrices' reflected zero.
+  if (!_default) _default = this;
+  if (igRegistry* registry = gfxRegistry()) {
+    registry->getBoolValue(kRegistrySection, "showFrameRate", _showFrameRate, _showFrameRate, true);
+    registry->getBoolValue(kRegistrySection, "commandLineFrameRate", _commandLineFrameRate, _commandLineFrameRate,
+                           true);
+  }
+  // After the field reset, which leaves the reflected matrices zero.
   Math::igMatrix44f::makeIdentity(_viewMatrixHint);
-  Math::igMatrix44f::makeIdentity(_viewMatrixInverse);
 }
 
 void igVisualContext::userRelease() {
+  igObject::releaseIfSet(_timer);
+  _timer = nullptr;
+  // Only this context's own record: another context that is still alive
+  // stays the default.
   if (_default == this) _default = nullptr;
   // The lists hold the context without a reference: drop it from them
   // before it dies, so none keeps a dangling element.
@@ -102,12 +117,25 @@ void igVisualContext::userRelease() {
   igContext::userRelease();
 }
 
-int igVisualContext::getCapability(int) { return 0; }
-
-void igVisualContext::setTextureFunction(int, IG_GFX_TEXTURE_FUNCTION_PSP) {}
-
-IG_GFX_TEXTURE_FUNCTION_PSP igVisualContext::getTextureFunction(int) {
-  return static_cast<IG_GFX_TEXTURE_FUNCTION_PSP>(0);
+igRegistry* igVisualContext::gfxRegistry() {
+  igCoreState* core = igCoreState::getInstance();
+  return core ? core->_registry : nullptr;
 }
+
+namespace {
+igMemoryPool* fieldOrNamedPool(igMemoryPool* field, const char* name) {
+  return field ? field : igGetMemoryPoolByName(name);
+}
+}  // namespace
+
+igMemoryPool* igVisualContext::getDriverDataMemoryPool() {
+  return fieldOrNamedPool(_driverDataMemoryPool, "DriverData");
+}
+igMemoryPool* igVisualContext::getVertexMemoryPool() { return fieldOrNamedPool(_vertexMemoryPool, "Vertex"); }
+igMemoryPool* igVisualContext::getInternalMemoryPool() { return fieldOrNamedPool(_internalMemoryPool, "System"); }
+igMemoryPool* igVisualContext::getTemporaryMemoryPool() { return fieldOrNamedPool(_temporaryMemoryPool, "Temporary"); }
+igMemoryPool* igVisualContext::getImageMemoryPool() { return fieldOrNamedPool(_imageMemoryPool, "Image"); }
+igMemoryPool* igVisualContext::getTextureMemoryPool() { return fieldOrNamedPool(_textureMemoryPool, "Texture"); }
+igMemoryPool* igVisualContext::getListMemoryPool() { return getMemoryPool(); }
 
 }  // namespace Gap::Gfx

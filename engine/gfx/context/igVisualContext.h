@@ -1,22 +1,24 @@
 // The engine's abstract rendering context: the one object through which the
-// engine and the game talk to the graphics hardware. Created through its
-// meta object, which yields the platform's class (igPSPVisualContext).
-//
-// Only the render-destination operations a window needs to open and the
-// texture-function pair are here so far; the rest of the interface takes
-// its place around them.
+// attributes, the traversals and the game talk to the graphics hardware.
+// Created through its meta object, which yields the platform's class
+// (igPSPVisualContext). The operations marked "platform" have no generic
+// body: the platform class supplies them.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/object/igContext.h"
 #include "engine/gfx/context/RenderDestinationDesc.h"
+#include "engine/gfx/context/VideoModeRecord.h"
 #include "engine/gfx/igGfxEnums.h"
 #include "engine/gfx/psp/igPSPContextEnums.h"
 #include "engine/math/igMatrix44f.h"
+#include "engine/math/igVec3f.h"
+#include "engine/math/igVec4f.h"
 
 namespace Gap::Core {
 class igMemoryPool;
+class igRegistry;
 class igStatisticDataList;
 class igTimer;
 }  // namespace Gap::Core
@@ -29,6 +31,10 @@ namespace Gap::Gfx {
 
 class igSpriteArray2;
 class igTextureManager;
+class igImage;
+class igIndexArray;
+class igPrimLengthArray;
+class igVertexArray;
 class igVertexArray2;
 
 class igVisualContext : public Core::igContext {
@@ -37,43 +43,416 @@ class igVisualContext : public Core::igContext {
  public:
   static constexpr int kVertexStreamSlots = 16;
 
-  // The first rendering context created; null before any, and null again
-  // once that context is released (a later context does not take its place).
+  // The default context: the first one initialised while there was none;
+  // null before any and after its release.
   static igVisualContext* getDefault();
 
-  // A context's construction records the first one as the default, its
-  // initialisation sets the view matrices to identity, its release forgets
-  // it as the default and takes it out of every context list. Platform
-  // contexts call these first.
+  // Construction makes and starts `_timer`. Initialisation records the
+  // default context, reads "showFrameRate" and "commandLineFrameRate" of
+  // section "GFX" (added when missing) and sets the view-matrix hint to the
+  // identity. Release drops the timer, forgets the context as the default
+  // and takes it out of every context list.
   void userConstruct(bool fresh) override;
   void userInitialize(bool fromFile) override;
   void userRelease() override;
 
-  // --- Virtual operations after igContext's ------------------------------
-  // Builds the display and the main render destination from the current
-  // destination: 0, or 1 when no render destination exists. `mode` is
-  // handed on to the driver-database step.
-  virtual int configure(void* mode) = 0;
-  // A new render destination, which becomes current: its handle (-1 when
-  // none could be made). The caller's block may carry words after the
-  // description.
-  virtual int createRenderDestination(const RenderDestinationDesc* description) = 0;
+  // --- Virtual operations after igContext's, in their fixed order ---------
+
+  // Builds the display and the main render destination: 0, or 1 when no
+  // render destination exists. `mode` is handed on unchanged. Platform.
+  virtual int configure(void* mode);
+  // The answer to an IG_GFX_CAPABILITY query. Platform.
+  virtual int getCapability(IG_GFX_CAPABILITY capability);
+
+  // Reserved state: no caller. A is the platform's; B to D keep nothing and
+  // answer 0.
+  virtual void setReservedStateA();
+  virtual int getReservedStateA();
+  virtual void setReservedStateB();
+  virtual int getReservedStateB();
+  virtual void setReservedStateC();
+  virtual int getReservedStateC();
+  virtual void setReservedStateD();
+  virtual int getReservedStateD();
+
+  // --- Render destinations (handles; -1 is none). Platform, except where a
+  // body is described.
+  // A new render destination, which becomes current: its handle. The caller's
+  // block may carry words after the description.
+  virtual int createRenderDestination(const RenderDestinationDesc* description);
+  // Generic: nothing.
+  virtual void destroyRenderDestination(int handle);
+  virtual void setRenderDestination(int handle);
+  // Binds the destination; a texture handle of -1 at `textureHandle` is
+  // replaced by the destination's new colour texture.
+  virtual void setupRenderDestination(int handle, int* textureHandle);
   // The current render destination's handle, -1 when there is none.
-  virtual int getRenderDestination() = 0;
-  // The destination's size in pixels.
-  virtual void getRenderDestinationSize(int handle, int* width, int* height) = 0;
-  // The context's answer to an IG_GFX_CAPABILITY query; 0 until the
-  // platform context gives its table.
-  virtual int getCapability(int capability);
-  // The texture function of a texture unit; the generic context keeps none
-  // (the setter does nothing, the getter answers 0).
+  virtual int getRenderDestination();
+  virtual IG_GFX_RENDERDESTINATION_TYPE getRenderDestinationType(int handle);
+  virtual int setRenderDestinationSize(int handle, int width, int height);
+  virtual void getRenderDestinationSize(int handle, int* width, int* height);
+  virtual int getRenderDestinationColorBits(int handle);
+  // Generic: getRenderDestinationColorBits(handle).
+  virtual int getRenderDestinationColorBitsDefault(int handle);
+  virtual int getRenderDestinationAlphaBits(int handle);
+  virtual int getRenderDestinationDepthBits(int handle);
+  virtual int getRenderDestinationStencilBits(int handle);
+  virtual float getRenderDestinationFloat(int handle);
+  // Generic: -1.
+  virtual int getDefaultRenderDestination();
+
+  // --- Bound geometry. Generic: setVertexArray keeps nothing and
+  // getVertexArray answers null; the rest is the platform's.
+  virtual void setVertexArray(igVertexArray* array);
+  virtual void setIndexArray(igIndexArray* array);
+  virtual igVertexArray* getVertexArray();
+  virtual igIndexArray* getIndexArray();
+  virtual void setStripLengthArray(igPrimLengthArray* array);
+  virtual igPrimLengthArray* getStripLengthArray();
+
+  // --- Current colour and geometry mask. Generic: the setters and getColor
+  // do nothing, getColorPacked answers 0, getGeometryMask every bit set.
+  virtual void setColor(const Math::igVec4f& color);
+  virtual void setColorPacked(unsigned int color);
+  virtual void getColor(Math::igVec4f& color);
+  virtual unsigned int getColorPacked();
+  virtual void setGeometryMask(unsigned int mask);
+  virtual unsigned int getGeometryMask();
+
+  // --- Drawing. drawPrimitives and drawPrimitivesWithLengths are the
+  // platform's; drawPrimitivesDefault draws `count` primitives from `offset`
+  // (the index range is a hint); drawPrimitivesNonIndexed draws with no
+  // index array bound and binds the previous one again afterwards.
+  virtual void drawPrimitives(IG_GFX_DRAW type, int count, int offset);
+  virtual void drawPrimitivesDefault(IG_GFX_DRAW type, int count, int offset, int minIndex, int maxIndex);
+  virtual void drawPrimitivesNonIndexed(IG_GFX_DRAW type, int count, int offset);
+  virtual void drawPrimitivesWithLengths(IG_GFX_DRAW type, int count, int offset, int firstLength);
+
+  // --- Lights (handles). Generic: setters do nothing, createLight answers
+  // -1, the other getters 0.
+  virtual void setLightingState(bool on);
+  virtual bool getLightingState();
+  virtual int createLight(IG_GFX_LIGHT_TYPE type);
+  virtual void destroyLight(int handle);
+  virtual bool setLightState(int handle, bool on);
+  virtual bool getLightState(int handle);
+  virtual IG_GFX_LIGHT_TYPE getLightType(int handle);
+  virtual void setLightDiffuse(int handle, const Math::igVec4f& color);
+  virtual void getLightDiffuse(int handle, Math::igVec4f& color);
+  virtual void setLightAmbient(int handle, const Math::igVec4f& color);
+  virtual void getLightAmbient(int handle, Math::igVec4f& color);
+  virtual void setLightSpecular(int handle, const Math::igVec4f& color);
+  virtual void getLightSpecular(int handle, Math::igVec4f& color);
+  virtual void setLightPosition(int handle, const Math::igVec3f& position);
+  virtual void getLightPosition(int handle, Math::igVec3f& position);
+  virtual void setLightDirection(int handle, const Math::igVec3f& direction);
+  virtual void getLightDirection(int handle, Math::igVec3f& direction);
+  virtual void setLightCutoff(int handle, float degrees);
+  virtual float getLightCutoff(int handle);
+  virtual void setLightFalloff(int handle, float exponent);
+  virtual float getLightFalloff(int handle);
+  virtual void setLightAttenuation(int handle, const Math::igVec3f& attenuation);
+  virtual void getLightAttenuation(int handle, Math::igVec3f& attenuation);
+
+  // --- Material. Generic: setters do nothing, getters answer 0.
+  virtual void setMaterialShininess(float shininess);
+  virtual float getMaterialShininess();
+  virtual void setMaterialMode(IG_GFX_MATERIAL_COMPONENT mode);
+  virtual IG_GFX_MATERIAL_COMPONENT getMaterialMode();
+  virtual void setMaterialDiffuse(const Math::igVec4f& color);
+  virtual void getMaterialDiffuse(Math::igVec4f& color);
+  virtual void setMaterialEmission(const Math::igVec4f& color);
+  virtual void getMaterialEmission(Math::igVec4f& color);
+  virtual void setMaterialAmbient(const Math::igVec4f& color);
+  virtual void getMaterialAmbient(Math::igVec4f& color);
+  virtual void setMaterialSpecular(const Math::igVec4f& color);
+  virtual void getMaterialSpecular(Math::igVec4f& color);
+  virtual void setMaterialSpecularState(bool on);
+  virtual bool getMaterialSpecularState();
+  virtual void setMaterial(const Math::igVec4f& ambient, const Math::igVec4f& diffuse, const Math::igVec4f& specular,
+                           const Math::igVec4f& emission, float shininess);
+  virtual void setNormalizeNormalsState(bool on);
+  virtual bool getNormalizeNormalsState();
+  virtual void setSceneAmbientColor(const Math::igVec4f& color);
+  virtual void getSceneAmbientColor(Math::igVec4f& color);
+
+  // --- Textures (handles; `unit` is a texture unit). Generic:
+  // setTextureState does nothing and its getter answers 0,
+  // createTextureDefault makes one level, reservedTextureOperation does
+  // nothing; the rest is the platform's.
+  virtual void setTextureState(int unit, bool on);
+  virtual bool getTextureState(int unit);
+  virtual int createTexture(int width, int height, IG_GFX_TEXTURE_FORMAT format, IG_GFX_TEXTURE_SOURCE source,
+                            IG_GFX_TEXTURE_MODE mode, int levelCount);
+  virtual int createTextureDefault(int width, int height, IG_GFX_TEXTURE_FORMAT format, IG_GFX_TEXTURE_SOURCE source,
+                                   IG_GFX_TEXTURE_MODE mode);
+  virtual void getTextureInfo(int handle, int& width, int& height, IG_GFX_TEXTURE_FORMAT& format,
+                              IG_GFX_TEXTURE_SOURCE& source, IG_GFX_TEXTURE_MODE& mode);
+  virtual void reservedTextureOperation();
+  virtual bool bindTexture(int handle, int unit);
+  virtual bool updateTexture(int handle);
+  virtual int getBoundTexture();
+  virtual void unloadTexture(int handle);
+  virtual void destroyTexture(int handle);
+  virtual bool setTextureImageDefault(int handle, igImage* image);
+  virtual bool setTextureImage(int handle, igImage* image, int level);
+  virtual int reservedTextureQuery();
+  virtual igImage* getTextureImage(int handle);
+  virtual void setTextureWrap(int handle, IG_GFX_TEXTURE_WRAP s, IG_GFX_TEXTURE_WRAP t);
+  virtual void getTextureWrap(int handle, IG_GFX_TEXTURE_WRAP& s, IG_GFX_TEXTURE_WRAP& t);
+  virtual void setTextureMinFilter(int handle, IG_GFX_TEXTURE_FILTER filter);
+  virtual IG_GFX_TEXTURE_FILTER getTextureMinFilter(int handle);
+  virtual void setTextureMagFilter(int handle, IG_GFX_TEXTURE_FILTER filter);
+  virtual IG_GFX_TEXTURE_FILTER getTextureMagFilter(int handle);
+  virtual bool bindTextureWithParameters(int handle, int unit, IG_GFX_TEXTURE_WRAP wrapS, IG_GFX_TEXTURE_WRAP wrapT,
+                                         IG_GFX_TEXTURE_FILTER minFilter, IG_GFX_TEXTURE_FILTER magFilter);
+  virtual int reservedTextureQuery2();
+
+  // The texture manager, made when the registry enables it.
+  virtual void initializeTextureManager();
+  virtual void releaseTextureManager();
+
+  // Global texture settings and managed texture binding: nothing here.
+  virtual void setGlobalTextureWrap(IG_GFX_TEXTURE_WRAP u, IG_GFX_TEXTURE_WRAP v, int unit);
+  virtual void getGlobalTextureWrap(IG_GFX_TEXTURE_WRAP& u, IG_GFX_TEXTURE_WRAP& v, int unit);
+  virtual void setGlobalTextureFilter(IG_GFX_TEXTURE_FILTER minFilter, IG_GFX_TEXTURE_FILTER magFilter, int unit);
+  virtual void getGlobalTextureFilter(IG_GFX_TEXTURE_FILTER& minFilter, IG_GFX_TEXTURE_FILTER& magFilter, int unit);
+  virtual void setTextureBind1_5(const char* logicalName, int hashValue, int unit);
+  virtual void getTextureBind1_5(const char*& logicalName, int& hashValue, int unit);
+
+  // Generic: keeps nothing, answers DEFAULT.
+  virtual void setPixelPipelineMode(IG_GFX_PIXEL_PIPELINE_MODE mode);
+  virtual IG_GFX_PIXEL_PIPELINE_MODE getPixelPipelineMode();
+
+  // --- Texture stage. Generic: the setters and getTextureCoordSource do
+  // nothing, getTextureFunction answers 0.
   virtual void setTextureFunction(int unit, IG_GFX_TEXTURE_FUNCTION_PSP function);
   virtual IG_GFX_TEXTURE_FUNCTION_PSP getTextureFunction(int unit);
-  // Rebuilds the view frustum `_frustumBox` (six planes looking down -z)
-  // and its bounding sphere `_frustumSphere`. Angles in degrees; a negative
-  // hfov derives the horizontal angle from vfov and aspect, otherwise the
-  // vertical one from hfov and aspect.
+  virtual void setTextureCoordSource(int unit, IG_GFX_TEXTURE_COORD_SOURCE_PSP source, int index);
+  virtual void getTextureCoordSource(int unit, IG_GFX_TEXTURE_COORD_SOURCE_PSP& source, int& index);
+
+  // --- Blending and stencil. Platform.
+  virtual void setBlendingState(bool on);
+  virtual bool getBlendingState();
+  virtual void setBlendFunction(IG_GFX_BLENDING_FUNCTION source, IG_GFX_BLENDING_FUNCTION destination);
+  virtual void getBlendFunction(IG_GFX_BLENDING_FUNCTION& source, IG_GFX_BLENDING_FUNCTION& destination);
+  virtual void setStencilState(bool on);
+  virtual bool getStencilState();
+  virtual void setStencilReference(unsigned int reference);
+  virtual unsigned int getStencilReference();
+  virtual void setStencilFunction(IG_GFX_STENCIL_FUNCTION function);
+  virtual IG_GFX_STENCIL_FUNCTION getStencilFunction();
+  virtual void setStencilOperations(IG_GFX_STENCIL_OPERATION fail, IG_GFX_STENCIL_OPERATION depthPass,
+                                    IG_GFX_STENCIL_OPERATION depthFail);
+  virtual void getStencilOperations(IG_GFX_STENCIL_OPERATION& fail, IG_GFX_STENCIL_OPERATION& depthPass,
+                                    IG_GFX_STENCIL_OPERATION& depthFail);
+  virtual void setStencilMask(unsigned int mask);
+  virtual unsigned int getStencilMask();
+  virtual void setStencilWriteMask(unsigned int mask);
+  virtual unsigned int getStencilWriteMask();
+
+  // --- Copies out of a render destination: 1. Platform.
+  virtual int copyRenderDestinationToTexture(int destination, int texture, int sourceX, int sourceY, int width,
+                                             int height, int destinationX, int destinationY);
+  virtual int copyRenderDestinationToImage(int destination, igImage* image, int sourceX, int sourceY, int width,
+                                           int height);
+
+  // --- Frame. Platform. `clear` flags: 1 colour, 2 depth, 4 stencil.
+  virtual void beginScene();
+  virtual void endScene();
+  virtual void flush();
+  virtual void clear(int flags);
+
+  // --- Clear values. Platform.
+  virtual void setClearColor(const Math::igVec4f& color);
+  virtual void setClearColorPacked(unsigned int color);
+  virtual void getClearColor(Math::igVec4f& color);
+  virtual unsigned int getClearColorPacked();
+  virtual void setClearDepth(float depth);
+  virtual float getClearDepth();
+  virtual void setClearStencil(unsigned int stencil);
+  virtual unsigned int getClearStencil();
+
+  // --- Viewport (platform) and scissor. Generic: the scissor rectangle
+  // operations do nothing; the scissor type is kept in `_scissorType`.
+  virtual void setViewport(int x, int y, int width, int height, float nearDepth, float farDepth);
+  virtual void getViewport(int& x, int& y, int& width, int& height);
+  virtual void getViewportWithDepth(int& x, int& y, int& width, int& height, float& nearDepth, float& farDepth);
+  virtual void setScissor(int x, int y, int width, int height);
+  virtual void getScissor(int& x, int& y, int& width, int& height);
+  virtual void setScissorType(IG_GFX_SCISSOR_TYPE type);
+  virtual IG_GFX_SCISSOR_TYPE getScissorType();
+
+  // --- Render lists (handles). Generic: none is made (-1), nothing is
+  // recorded, endRenderList and callRenderList answer 0.
+  virtual int createRenderList();
+  virtual void destroyRenderList(int handle);
+  virtual void beginRenderList(int handle);
+  virtual int endRenderList();
+  virtual int callRenderList(int handle);
+
+  // --- Matrix stacks (`stack`: 0 projection, 1 model-view, 2 texture).
+  // Platform.
+  virtual void reserveMatrixStack(int stack, int count);
+  virtual int getMatrixStackCapacity(int stack);
+  virtual void pushMatrix(int stack);
+  virtual void popMatrix(int stack);
+  virtual void setMatrix(int stack, const Math::igMatrix44f& m);
+  virtual void pushAndPreMultiplyMatrix(int stack, const Math::igMatrix44f& m);
+  virtual void pushAndMultiplyMatrix(int stack, const Math::igMatrix44f& m);
+  virtual void preMultiplyMatrix(int stack, const Math::igMatrix44f& m);
+  virtual void multiplyMatrix(int stack, const Math::igMatrix44f& m);
+  virtual void getMatrix(int stack, Math::igMatrix44f& m);
+  virtual Math::igMatrix44f* getMatrixPointer(int stack);
+
+  // Generic: the texture-matrix setter does nothing and its getter answers
+  // 0; vertex blending is the platform's.
+  virtual void setTextureMatrixState(int unit, bool on);
+  virtual bool getTextureMatrixState(int unit);
+  virtual void setVertexBlendState(bool on);
+  virtual bool getVertexBlendState();
+
+  // Resets whole groups of render state through the setters, in a fixed
+  // order: 0x01 lighting, 0x02 material, 0x04 texturing, 0x08 blending,
+  // 0x80 stencil, 0x10 fog, 0x20 frame and shading, 0x40 rasterisation.
+  // The registry keys of section "GFX" the last two read are read on every
+  // call and added when missing.
+  virtual void setDefaultRenderState(unsigned int flags);
+  virtual void reservedRenderStateOperation();
+
+  // --- Fixed-function state. Alpha test, clipping, colour mask, culling,
+  // depth and render mode are the platform's. Generic: setShadingMode does
+  // nothing and its getter answers SMOOTH; the fog setters do nothing and
+  // the getters answer off, 0, EXP2, (0, 0, 0, 1), 1 and 1000.
+  virtual void setAlphaTestState(bool on);
+  virtual bool getAlphaTestState();
+  virtual void setAlphaFunction(IG_GFX_ALPHA_FUNCTION function);
+  virtual IG_GFX_ALPHA_FUNCTION getAlphaFunction();
+  virtual void setAlphaReference(float reference);
+  virtual float getAlphaReference();
+  virtual void setClippingState(bool on);
+  virtual bool getClippingState();
+  virtual void setColorMask(bool red, bool green, bool blue, bool alpha);
+  virtual void getColorMask(bool& red, bool& green, bool& blue, bool& alpha);
+  virtual void setShadingMode(IG_GFX_SHADING_MODE mode);
+  virtual IG_GFX_SHADING_MODE getShadingMode();
+  virtual void setCullFaceState(bool on);
+  virtual bool getCullFaceState();
+  virtual void setCullFaceMode(IG_GFX_CULL_FACE_MODE mode);
+  virtual IG_GFX_CULL_FACE_MODE getCullFaceMode();
+  virtual void setDepthTestState(bool on);
+  virtual bool getDepthTestState();
+  virtual void setDepthFunction(IG_GFX_DEPTH_TEST_FUNCTION function);
+  virtual IG_GFX_DEPTH_TEST_FUNCTION getDepthFunction();
+  virtual void setDepthWriteState(bool on);
+  virtual bool getDepthWriteState();
+  virtual void setRenderMode(IG_GFX_RENDER_MODE mode);
+  virtual IG_GFX_RENDER_MODE getRenderMode();
+  virtual void setFogState(bool on);
+  virtual bool getFogState();
+  virtual void setFogDensity(float density);
+  virtual float getFogDensity();
+  virtual void setFogMode(IG_GFX_FOG_MODE mode);
+  virtual IG_GFX_FOG_MODE getFogMode();
+  virtual void setFogColor(const Math::igVec4f& color);
+  virtual void getFogColor(Math::igVec4f& color);
+  virtual void setFogNear(float distance);
+  virtual float getFogNear();
+  virtual void setFogFar(float distance);
+  virtual float getFogFar();
+
+  // --- Video mode. Platform.
+  virtual int setVideoMode(const VideoModeRecord& mode);
+  virtual void getVideoMode(VideoModeRecord& mode);
+
+  // --- Handle pools. Platform. `kind` is an IG_GFX_CAPABILITY value; the
+  // sizes are written in the order render destinations, lights, textures,
+  // palettes, render lists, shader constants, vertex shaders, pixel
+  // shaders, skipping null pointers.
+  virtual int reservedHandleOperationA();
+  virtual int reservedHandleOperationB();
+  virtual bool hasHandlePool(int kind);
+  virtual void reservedHandleOperationC();
+  virtual float getHandlePoolUsage(int kind);
+  virtual void getHandlePoolSizes(unsigned int* renderDestinations, unsigned int* lights, unsigned int* textures,
+                                  unsigned int* cluts, unsigned int* renderLists, unsigned int* shaderConstants,
+                                  unsigned int* vertexShaders, unsigned int* pixelShaders);
+
+  // --- Frame-rate overlay and diagnostics. updateFrameStatistics and
+  // drawFrameRateText do nothing here.
+  virtual void dumpHandles(const char* title);
+  virtual void updateFrameRate(float frameSeconds, float renderSeconds);
+  virtual void updateFrameStatistics(float frameSeconds);
+  virtual void drawFrameRateText(int x, int y, const char* text);
+
+  // Reads the driver database into section "GFX". The reserved operations
+  // do nothing; reservedQuery answers 0.
+  virtual void loadDriverDatabase();
+  virtual void reservedDriverOperationA();
+  virtual void reservedDriverOperationB();
+  virtual void reservedOperationA();
+  virtual int reservedQuery();
+
+  // --- Sprites: the sprite array drawSprites draws (counted reference).
+  virtual void setSpriteArray(igSpriteArray2* array);
+  virtual igSpriteArray2* getSpriteArray();
+  // The sprite array's answer, 0 without a sprite array.
+  virtual int drawSprites(int first, int count);
+
+  // --- Patches: the division is kept in `_patchDivU`, `_patchDivV`.
+  virtual void drawPatch(IG_GFX_DRAW_PATCH type, int uCount, int vCount, unsigned int edgeFlags);
+  virtual void setPatchDivision(int u, int v);
+  virtual void getPatchDivision(int& u, int& v);
+
+  // --- Pipeline modes. Generic: the vertex pipeline keeps nothing and
+  // answers DEFAULT; setPipelineMode sets the vertex, then the pixel
+  // pipeline mode (values outside the known modes: no call);
+  // getPipelineMode derives the answer from the pixel pipeline mode alone.
+  virtual void setVertexPipelineMode(IG_GFX_VERTEX_PIPELINE_MODE mode);
+  virtual IG_GFX_VERTEX_PIPELINE_MODE getVertexPipelineMode();
+  // Keeps `_ditherState`.
+  virtual void setDitherState(bool on);
+  virtual void setPipelineMode(IG_GFX_PIPELINE_MODE mode);
+  virtual IG_GFX_PIPELINE_MODE getPipelineMode();
+
+  // --- Vertex blending and projection.
+  virtual void setBlendMatrices(int count, const Math::igMatrix44f* matrices);
+  virtual int getBlendMatricesCount();
+  // Rebuilds the view frustum (`_frustumBox`, `_frustumSphere`).
   virtual void setPerspective(float hfov, float vfov, float aspect, float nearPlane, float farPlane);
+
+  // --- View-matrix hint and its inverse, computed once per change; a
+  // singular hint leaves the previous inverse.
+  virtual void setViewMatrixHint(const Math::igMatrix44f& m);
+  virtual void getViewMatrixHint(Math::igMatrix44f& m);
+  virtual void getViewMatrixInverse(Math::igMatrix44f& m);
+
+  // Points a video-source texture at a pixel buffer. Generic: false.
+  virtual bool setTextureVideoBuffer(int handle, void* address);
+
+  // --- Vertex streams: 16 slots (counted references). A slot outside
+  // 0..15 is ignored by the setter and answers null.
+  virtual void setVertexArray2(igVertexArray2* array, int stream);
+  virtual igVertexArray2* getVertexArray2(int stream);
+  // A deformed copy of `source`; null for a null source.
+  virtual igVertexArray* copyVertexArray(igVertexArray* source);
+
+  // --- Non-virtual ---------------------------------------------------------
+  // The pool of that field when set, else the pool of that name ("DriverData",
+  // "Vertex", "System", "Temporary", "Image", "Texture").
+  Core::igMemoryPool* getDriverDataMemoryPool();
+  Core::igMemoryPool* getVertexMemoryPool();
+  Core::igMemoryPool* getInternalMemoryPool();
+  Core::igMemoryPool* getTemporaryMemoryPool();
+  Core::igMemoryPool* getImageMemoryPool();
+  Core::igMemoryPool* getTextureMemoryPool();
+  // The pool the context itself lives in.
+  Core::igMemoryPool* getListMemoryPool();
+
+  // The registry section "GFX", where the rendering context reads its
+  // settings, and the engine's registry (null before the Core starts).
+  static constexpr int kRegistrySection = 4;
+  static Core::igRegistry* gfxRegistry();
 
   // Reflected fields, in memory order (the field table gives their
   // registration order).
@@ -121,7 +500,6 @@ class igVisualContext : public Core::igContext {
 
  private:
   static igVisualContext* _default;
-  static bool _defaultChosen;
 };
 
 }  // namespace Gap::Gfx

@@ -27,7 +27,7 @@ class igAnsweringTestContext : public igPSPVisualContext {
   IG_DECLARE_META(igAnsweringTestContext)
 
  public:
-  int getCapability(int capability) override { return capability * 10 + 7; }
+  int getCapability(IG_GFX_CAPABILITY capability) override { return capability * 10 + 7; }
 };
 
 IG_DEFINE_META(igAnsweringTestContext, igPSPVisualContext)

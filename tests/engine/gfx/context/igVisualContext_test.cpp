@@ -15,7 +15,7 @@ igVisualContext* makeContext() {
   return static_cast<igVisualContext*>(Core::igMetaObject::createInstance(igVisualContext::getClassMeta()));
 }
 
-TEST(igVisualContextTest, TheDefaultIsTheFirstContextUntilItIsReleased) {
+TEST(igVisualContextTest, TheDefaultIsTheFirstContextInitialisedWhileThereIsNone) {
   Math::testing::igStartMathTestCore();
   EXPECT_EQ(igVisualContext::getDefault(), nullptr);
   igVisualContext* first = makeContext();
@@ -29,23 +29,8 @@ TEST(igVisualContextTest, TheDefaultIsTheFirstContextUntilItIsReleased) {
   first->release();
   EXPECT_EQ(igVisualContext::getDefault(), nullptr);
   igVisualContext* third = makeContext();
-  EXPECT_EQ(igVisualContext::getDefault(), nullptr) << "a later context does not take the released one's place";
+  EXPECT_EQ(igVisualContext::getDefault(), third) << "the record was empty again";
   third->release();
-}
-
-TEST(igVisualContextTest, TheConsoleContextHasNoRenderDestinationYet) {
-  Math::testing::igStartMathTestCore();
-  igVisualContext* context = makeContext();
-  ASSERT_NE(context, nullptr);
-  const Gfx::RenderDestinationDesc description{};
-  EXPECT_EQ(context->createRenderDestination(&description), -1);
-  EXPECT_EQ(context->getRenderDestination(), -1);
-  EXPECT_EQ(context->configure(nullptr), 1) << "no render destination exists";
-  int width = 480, height = 272;
-  context->getRenderDestinationSize(-1, &width, &height);
-  EXPECT_EQ(width, 480);
-  EXPECT_EQ(height, 272);
-  context->release();
 }
 
 }  // namespace

@@ -124,8 +124,12 @@ TEST_F(PSPVisualContextTest, ANewContextHoldsTheReflectedDefaults) {
   Math::igMatrix44f identity;
   Math::igMatrix44f::makeIdentity(identity);
   EXPECT_EQ(std::memcmp(&context->_viewMatrixHint, &identity, sizeof identity), 0);
-  EXPECT_EQ(std::memcmp(&context->_viewMatrixInverse, &identity, sizeof identity), 0);
-  checked.insert({"_frustumSphere", "_frustumBox", "_guardBandFrustum", "_viewMatrixHint", "_viewMatrixInverse"});
+  Math::igMatrix44f inverse;
+  context->getViewMatrixInverse(inverse);
+  EXPECT_EQ(std::memcmp(&inverse, &identity, sizeof identity), 0);
+  EXPECT_NE(context->_timer, nullptr);
+  checked.insert(
+      {"_frustumSphere", "_frustumBox", "_guardBandFrustum", "_viewMatrixHint", "_viewMatrixInverse", "_timer"});
 
   // Every other field starts at its type's zero.
   for (igMetaObject* meta : {igVisualContext::getClassMeta(), igPSPVisualContext::getClassMeta()}) {
@@ -251,7 +255,7 @@ TEST_P(PSPVisualContextIGB, IsWrittenAsTheGenericContextWithItsPersistentFieldsO
   context->_contextIndex = 7;
   context->_hfov = 1.5f;
   context->_aspect = 0.5f;
-  context->_showFrameRate = true;
+  context->_useGlobalTextureWrap = true;
   context->_patchDivU = 9;  // not written
   context->_fifoSize = 4096;
   context->_pixelFormat = 3;
@@ -280,7 +284,7 @@ TEST_P(PSPVisualContextIGB, IsWrittenAsTheGenericContextWithItsPersistentFieldsO
   EXPECT_EQ(back->_contextIndex, 7);
   EXPECT_EQ(back->_hfov, 1.5f);
   EXPECT_EQ(back->_aspect, 0.5f);
-  EXPECT_TRUE(back->_showFrameRate);
+  EXPECT_TRUE(back->_useGlobalTextureWrap);
   EXPECT_NE(back->_frustumSphere, nullptr);
   EXPECT_NE(back->_frustumBox, nullptr);
   EXPECT_EQ(back->_patchDivU, 2) << "run-time fields keep their defaults";
