@@ -174,13 +174,6 @@ int igPSPVisualContext::getRenderDestination() { return -1; }
 
 void igPSPVisualContext::getRenderDestinationSize(int, int*, int*) {}
 
-void igPSPVisualContext::setTextureFunction(int, IG_GFX_TEXTURE_FUNCTION_PSP function) {
-  _texStageFunc = function;
-  _dirtyState |= kDirtyCommands;
-}
-
-IG_GFX_TEXTURE_FUNCTION_PSP igPSPVisualContext::getTextureFunction(int) { return _texStageFunc; }
-
 void igPSPVisualContext::setBlendEquation(IG_GFX_BLENDING_EQUATION equation) {
   _blendEquation = equation;
   _dirtyState |= kDirtyBlend;

@@ -7,9 +7,12 @@
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igImageFormats.h"
+#include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/HandlePool.h"
 #include "engine/gfx/psp/TextureRecord.h"
 #include "engine/gfx/psp/igGEVertexLayout.h"
+#include "engine/gfx/psp/igPSPClut.h"
+#include "engine/gfx/psp/igPSPDisableFlags.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 
 namespace Gap::Gfx {
@@ -72,13 +75,56 @@ int64_t textureStatisticBytes(int width, int height, IG_GFX_TEXTURE_FORMAT forma
   return static_cast<int64_t>(width) * height * getFormatBits(format).total() / 8;
 }
 
-// Statistic ids of the context's GFX group.
-constexpr int kStatisticTextureBytes = 3;
+// GE texture function of each IG_GFX_TEXTURE_FUNCTION_PSP; other values
+// give 0 (modulate).
+uint32_t geTextureFunction(int function) {
+  constexpr uint32_t kFunctions[5] = {3, 0, 4, 1, 2};
+  return function >= 0 && function < 5 ? kFunctions[function] : 0;
+}
+
+// GE filter of each IG_GFX_TEXTURE_FILTER; other values give 0 (nearest).
+uint32_t geTextureFilter(int filter) {
+  constexpr uint32_t kFilters[7] = {0, 1, 4, 6, 5, 7, 1};
+  return filter >= 0 && filter < 7 ? kFilters[filter] : 0;
+}
+
+// GE wrap: 1 clamp for CLAMP and REGION_CLAMP, 0 repeat otherwise.
+uint32_t geTextureWrap(int wrap) {
+  return wrap == IG_GFX_TEXTURE_WRAP_CLAMP || wrap == IG_GFX_TEXTURE_WRAP_REGION_CLAMP ? 1 : 0;
+}
+
+// Mapping mode (command 0xC0 bits 0-1) and projection (bits 8-9) of a
+// texture-coordinate source; other sources map as VERTEX.
+struct TextureMapping {
+  uint32_t mode;
+  uint32_t projection;
+};
+TextureMapping textureMapping(int source) {
+  constexpr TextureMapping kMappings[6] = {{0, 1}, {1, 0}, {2, 2}, {1, 3}, {1, 2}, {1, 1}};
+  return source >= 0 && source < 6 ? kMappings[source] : kMappings[0];
+}
+
+// Sources whose coordinates come out of the texture matrix.
+bool usesTextureMatrix(int source) {
+  return source == IG_GFX_TEXTURE_COORD_SOURCE_CAMERA_SPACE_POSITION ||
+         source == IG_GFX_TEXTURE_COORD_SOURCE_CAMERA_SPACE_NORMAL ||
+         source == IG_GFX_TEXTURE_COORD_SOURCE_CAMERA_SPACE_REFLECTION_VEC ||
+         source == IG_GFX_TEXTURE_COORD_SOURCE_VERTEX_TRANSFORM_PSP;
+}
+
+// `_stateBits` bit of the texture matrix.
+constexpr uint32_t kTextureMatrixBit = 0x2;
+// The disable switch of texturing.
+constexpr int kTexturingFeature = 0;
 
 // The pool of level-address arrays.
 igMemoryPool* textureMemoryPool(igPSPVisualContext* context) {
   return context->_textureMemoryPool ? context->_textureMemoryPool : igGetMemoryPool(kIGMemoryPoolHandleTexture);
 }
+
+// Statistic ids of the context's GFX group.
+constexpr int kStatisticTextureBinds = 2;
+constexpr int kStatisticTextureBytes = 3;
 
 }  // namespace
 
@@ -154,6 +200,7 @@ void igPSPVisualContext::getTextureInfo(int handle, int& width, int& height, IG_
 void igPSPVisualContext::unloadTexture(int handle) {
   TextureRecord* record = textureRecord(handle);
   if (!record || !record->videoMemoryBlock) return;
+  waitForTextureIdle(handle);
   igGetMemoryPool(kIGMemoryPoolHandleVRAM)->free(record->videoMemoryBlock);
   record->videoMemoryBlock = nullptr;
   if (record->levelAddresses) record->levelAddresses[0] = 0;
@@ -162,6 +209,7 @@ void igPSPVisualContext::unloadTexture(int handle) {
 void igPSPVisualContext::destroyTexture(int handle) {
   TextureRecord* record = textureRecord(handle);
   if (!record) return;
+  waitForTextureIdle(handle);
   addStatistic(kStatisticTextureBytes, -textureStatisticBytes(record->width, record->height, record->storedFormat));
   if (record->paletteKind == TextureRecord::kOwnPalette && record->clut) {
     record->clut->release();
@@ -194,6 +242,453 @@ void igPSPVisualContext::releaseTextureLevels(TextureRecord* record) {
     igGetMemoryPool(kIGMemoryPoolHandleVRAM)->free(record->videoMemoryBlock);
     record->videoMemoryBlock = nullptr;
   }
+}
+
+void igPSPVisualContext::waitForTextureIdle(int) {}
+
+// --- Images ------------------------------------------------------------------
+
+bool igPSPVisualContext::setTextureImageDefault(int handle, igImage* image) {
+  return setTextureImage(handle, image, 0);
+}
+
+bool igPSPVisualContext::setTextureImage(int handle, igImage* image, int level) {
+  TextureRecord* record = textureRecord(handle);
+  // A level past the chain has no slot in the level arrays.
+  if (!record || !image || level < 0 || level > record->mipCount) return false;
+  igImage* previous = level == 0 ? record->image : record->mipImages[level - 1];
+  if (previous) waitForTextureIdle(handle);
+
+  image->addRef();
+  if (image->_order != IG_GFX_IMAGE_ORDER_PSP) {
+    if (image->_pfmt == IG_GFX_TEXTURE_FORMAT_TILED_X_8_PSP || image->_pfmt == IG_GFX_TEXTURE_FORMAT_TILED_X_4_PSP) {
+      // Already in the GE's layout.
+      image->setOrder(IG_GFX_IMAGE_ORDER_PSP);
+    } else {
+      igImage* copy = igImage::instantiateFromPool(getMemoryPool());
+      if (!copy || !copy->copy(image, true)) {
+        igObject::releaseIfSet(copy);
+        image->release();
+        return false;
+      }
+      copy->togglePlatformOrder();
+      image->release();
+      image = copy;
+    }
+  }
+
+  if (record->width < 0 || record->height < 0 || record->depth < 0) {
+    const int64_t oldBytes = textureStatisticBytes(record->width, record->height, record->storedFormat);
+    if (record->width < 0) record->width = static_cast<int>(image->_px);
+    if (record->height < 0) record->height = static_cast<int>(image->_py);
+    if (record->depth < 0) record->depth = static_cast<int>(image->_pz);
+    updateTextureSizes(record);
+    addStatistic(kStatisticTextureBytes,
+                 textureStatisticBytes(record->width, record->height, record->storedFormat) - oldBytes);
+  }
+
+  const bool scalable = !formatNeedsRowConversion(image->_pfmt);
+  const int imageWidth = static_cast<int>(image->_px);
+  if (level == 0) {
+    igObject::addRefIfSet(image);
+    igObject::releaseIfSet(record->image);
+    record->image = image;
+    record->flags |= TextureRecord::kWordsPending;
+    if ((imageWidth != record->width || imageWidth < record->minRowPixels ||
+         static_cast<int>(image->_py) != record->height) &&
+        scalable) {
+      image->resample(record->width > record->minRowPixels ? record->width : record->minRowPixels, record->height,
+                      nullptr);
+    }
+  } else {
+    igObject::addRefIfSet(image);
+    igObject::releaseIfSet(record->mipImages[level - 1]);
+    record->mipImages[level - 1] = image;
+    record->flags |= 1u << level;
+    if (imageWidth < record->minRowPixels && scalable)
+      image->resample(record->minRowPixels, static_cast<int>(image->_py), nullptr);
+  }
+
+  if (image->_pClut && image->_pClut != record->clut) {
+    image->_pClut->addRef();
+    igObject::releaseIfSet(record->clut);
+    record->clut = image->_pClut;
+  }
+
+  bool converted = true;
+  if (image->_pfmt != record->storedFormat) converted = image->convert(record->storedFormat);
+  if (converted) {
+    record->levelAddresses[level] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(image->_pImage));
+    if (record->mode & IG_GFX_TEXTURE_MODE_AUTO_GENERATE_MIPMAPS) generateMipmaps(record);
+  }
+  image->release();
+  return converted;
+}
+
+void igPSPVisualContext::generateMipmaps(TextureRecord* record) {
+  igMemoryPool* imagePool = igGetMemoryPool(kIGMemoryPoolHandleImageObject);
+  igImage* previous = record->image;
+  for (int i = 0; i < record->mipCount && previous; ++i) {
+    igImage* level = igImage::instantiateFromPool(imagePool);
+    if (!level) break;
+    if (!level->halveSize(previous)) {
+      level->release();
+      break;
+    }
+    // The GE reads whole rows of the format: a narrower level is widened
+    // like a level that is set.
+    if (static_cast<int>(level->_px) < record->minRowPixels && !formatNeedsRowConversion(level->_pfmt))
+      level->resample(record->minRowPixels, static_cast<int>(level->_py), nullptr);
+    igObject::releaseIfSet(record->mipImages[i]);
+    record->mipImages[i] = level;  // takes over the new image's reference
+    record->levelAddresses[i + 1] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(level->_pImage));
+    previous = level;
+  }
+  record->mode &= ~IG_GFX_TEXTURE_MODE_AUTO_GENERATE_MIPMAPS;
+}
+
+igImage* igPSPVisualContext::getTextureImage(int handle) {
+  TextureRecord* record = textureRecord(handle);
+  return record ? record->image : nullptr;
+}
+
+bool igPSPVisualContext::setTextureClut(int handle, igClut* clut) {
+  TextureRecord* record = textureRecord(handle);
+  if (!record) return false;
+  igObject::releaseIfSet(record->clut);
+  record->clut = nullptr;
+  if (!clut || record->paletteKind != TextureRecord::kOwnPalette) return false;
+  clut->addRef();
+  record->clut = clut;
+  record->flags |= TextureRecord::kPalettePending;
+  return true;
+}
+
+bool igPSPVisualContext::setTextureVideoBuffer(int handle, void* address) {
+  TextureRecord* record = textureRecord(handle);
+  if (!record || record->source != IG_GFX_TEXTURE_SOURCE_VIDEO) return false;
+  record->levelAddresses[0] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address));
+  record->flags |= TextureRecord::kWordsPending;
+  return true;
+}
+
+// --- Binding and the texture words ---------------------------------------
+
+bool igPSPVisualContext::bindTexture(int handle, int) {
+  if (handle >= 0) {
+    TextureRecord* record = textureRecord(handle);
+    if (!record) {
+      // Not a texture: nothing stays bound.
+      unbindTexture();
+      return true;
+    }
+    if (handle != _currentTex || (record->flags & TextureRecord::kWordsPending)) {
+      writeTextureWords(record);
+      _dirtyState |= kDirtyTexture;
+      addStatistic(kStatisticTextureBinds, 1);
+    } else if (record->image && record->image->_pClut && record->image->_pClut->_clutDirty) {
+      uploadTexturePalette(record);
+    }
+  }
+  if (handle != _currentTex) unbindTexture();
+  _currentTex = handle;
+  return true;
+}
+
+void igPSPVisualContext::unbindTexture() {
+  // The texture was bound up to the list being written: it may be sampled
+  // until that list is done.
+  if (TextureRecord* previous = textureRecord(_currentTex)) previous->sequence = _currentFifoTailSequence + 1;
+  _currentTex = -1;
+}
+
+bool igPSPVisualContext::updateTexture(int handle) {
+  TextureRecord* record = textureRecord(handle);
+  if (!record) return true;
+  // The words of a texture that is not bound would replace the bound one's;
+  // its pending flag makes its next bind write them.
+  if (handle == _currentTex && record->flags) writeTextureWords(record);
+  return true;
+}
+
+int igPSPVisualContext::getBoundTexture() { return _currentTex; }
+
+void igPSPVisualContext::writeTextureWords(TextureRecord* record) {
+  markCommandDirty(0xCB);
+  int e = record->log2Width;
+  int g = record->log2Height;
+  for (int i = 0; i <= record->mipCount; ++i) {
+    const uint32_t address = record->levelAddresses[i];
+    const uint32_t bufferWidth = static_cast<uint32_t>(record->minRowPixels > (1 << e) ? record->minRowPixels : 1 << e);
+    setCommandArgument(0xA0 + i, address & 0xFFFFFF);
+    setCommandArgument(0xA8 + i, (bufferWidth & 0x7FF) | ((address >> 24) & 0xFF) << 16);
+    setCommandArgument(0xB8 + i, (static_cast<uint32_t>(e) & 0xF) | (static_cast<uint32_t>(g) & 0xF) << 8);
+    g = g - 1 > 0 ? g - 1 : 0;
+    e = e - 1 > record->log2MinRowPixels ? e - 1 : record->log2MinRowPixels;
+  }
+  if (record->indexed) uploadTexturePalette(record);
+  record->flags &= ~TextureRecord::kWordsPending;
+}
+
+void igPSPVisualContext::uploadTexturePalette(TextureRecord* record) {
+  record->flags &= ~TextureRecord::kPalettePending;
+  uint32_t address = 0;
+  uint32_t mode = 0;
+  uint32_t blocks = 0;
+  if (record->paletteKind == TextureRecord::kOwnPalette) {
+    igClut* clut = record->clut;
+    if (!clut || !clut->_pData) return;
+    int format = -1;
+    switch (clut->_fmt) {
+      case IG_GFX_TEXTURE_FORMAT_RGB_565_16:
+        format = 0;
+        break;
+      case IG_GFX_TEXTURE_FORMAT_RGBA_5551_16:
+        format = 1;
+        break;
+      case IG_GFX_TEXTURE_FORMAT_RGBA_4444_16:
+        format = 2;
+        break;
+      case IG_GFX_TEXTURE_FORMAT_RGBA_8888_32:
+        format = 3;
+        break;
+      default:
+        return;
+    }
+    uint32_t shift = 0;
+    uint32_t mask = 0xFF;
+    if (clut->isOfType(igPSPClut::getClassMeta())) {
+      shift = static_cast<igPSPClut*>(clut)->_shift;
+      mask = static_cast<igPSPClut*>(clut)->_mask;
+    }
+    const uint32_t perBlock = clut->_stride == 2 ? 16 : 8;
+    mode = static_cast<uint32_t>(format) | (shift & 0x1F) << 2 | (mask & 0xFF) << 8;
+    address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(clut->_pData));
+    blocks = (clut->_numEntries + perBlock - 1) / perBlock;
+    clut->_clutDirty = false;
+  } else {
+    const uint32_t* ramp = nullptr;
+    if (!ramp) return;
+    mode = 3 | 0xFF << 8;
+    address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ramp));
+    blocks = 32;
+  }
+  setCommandArgument(0xC5, mode);
+  setCommandArgument(0xB0, address & 0xFFFFFF);
+  setCommandArgument(0xB1, ((address >> 24) & 0xFF) << 16);
+  setCommandBits(0xC4, 0x3F, blocks);
+}
+
+// --- Sampler -------------------------------------------------------------------
+
+void igPSPVisualContext::setTextureWrap(int handle, IG_GFX_TEXTURE_WRAP s, IG_GFX_TEXTURE_WRAP t) {
+  TextureRecord* record = textureRecord(handle);
+  if (!record) return;
+  if (storeSamplerValues(record, &s, &t, nullptr, nullptr)) _dirtyState |= kDirtyTexture;
+}
+
+void igPSPVisualContext::getTextureWrap(int handle, IG_GFX_TEXTURE_WRAP& s, IG_GFX_TEXTURE_WRAP& t) {
+  TextureRecord* record = textureRecord(handle);
+  if (!record) return;
+  s = record->wrapS;
+  t = record->wrapT;
+}
+
+void igPSPVisualContext::setTextureMinFilter(int handle, IG_GFX_TEXTURE_FILTER filter) {
+  TextureRecord* record = textureRecord(handle);
+  if (record && storeSamplerValues(record, nullptr, nullptr, &filter, nullptr)) _dirtyState |= kDirtyTexture;
+}
+
+IG_GFX_TEXTURE_FILTER igPSPVisualContext::getTextureMinFilter(int handle) {
+  TextureRecord* record = textureRecord(handle);
+  return record ? record->minFilter : IG_GFX_TEXTURE_FILTER_NEAREST;
+}
+
+void igPSPVisualContext::setTextureMagFilter(int handle, IG_GFX_TEXTURE_FILTER filter) {
+  TextureRecord* record = textureRecord(handle);
+  if (record && storeSamplerValues(record, nullptr, nullptr, nullptr, &filter)) _dirtyState |= kDirtyTexture;
+}
+
+IG_GFX_TEXTURE_FILTER igPSPVisualContext::getTextureMagFilter(int handle) {
+  TextureRecord* record = textureRecord(handle);
+  return record ? record->magFilter : IG_GFX_TEXTURE_FILTER_NEAREST;
+}
+
+bool igPSPVisualContext::bindTextureWithParameters(int handle, int unit, IG_GFX_TEXTURE_WRAP wrapS,
+                                                   IG_GFX_TEXTURE_WRAP wrapT, IG_GFX_TEXTURE_FILTER minFilter,
+                                                   IG_GFX_TEXTURE_FILTER magFilter) {
+  if (TextureRecord* record = textureRecord(handle)) storeSamplerValues(record, &wrapS, &wrapT, &minFilter, &magFilter);
+  const bool bound = bindTexture(handle, unit);
+  _dirtyState |= kDirtyTexture;
+  return bound;
+}
+
+bool igPSPVisualContext::storeSamplerValues(TextureRecord* record, const IG_GFX_TEXTURE_WRAP* wrapS,
+                                            const IG_GFX_TEXTURE_WRAP* wrapT, const IG_GFX_TEXTURE_FILTER* minFilter,
+                                            const IG_GFX_TEXTURE_FILTER* magFilter) {
+  bool changed = false;
+  auto store = [&changed](auto* field, const auto* value) {
+    if (value && *field != *value) {
+      *field = *value;
+      changed = true;
+    }
+  };
+  store(&record->wrapS, wrapS);
+  store(&record->wrapT, wrapT);
+  store(&record->minFilter, minFilter);
+  store(&record->magFilter, magFilter);
+  if (changed) record->flags |= TextureRecord::kSamplerChanged;
+  return changed;
+}
+
+void igPSPVisualContext::buildTexture() {
+  const TextureRecord* record = textureRecord(_currentTex);
+  if (!record) return;
+  setCommandArgument(0xC2, static_cast<uint32_t>(record->swizzled & 1) | (static_cast<uint32_t>(record->mipCount) & 7)
+                                                                             << 16);
+  setCommandBits(0xC3, 0xF, static_cast<uint32_t>(record->gePixelFormat));
+  setCommandArgument(0xC6, geTextureFilter(record->minFilter) | (geTextureFilter(record->magFilter) & 1) << 8);
+  setCommandArgument(0xC7, geTextureWrap(record->wrapS) | geTextureWrap(record->wrapT) << 8);
+}
+
+// --- Texture stage -----------------------------------------------------------
+
+void igPSPVisualContext::setTextureState(int, bool on) {
+  on = igPSPEnableState(on, kTexturingFeature);
+  setCommandBits(0x1E, 1, on ? 1 : 0);
+  _dirtyState |= kDirtyCommands;
+  if (_bRefreshLights && !on && _texCoordSource == IG_GFX_TEXTURE_COORD_SOURCE_SPHERE_MAP) {
+    // The environment map no longer holds two hardware lights.
+    _dirtyState |= kDirtyLights;
+    _bRefreshLights = false;
+  } else if (usesTextureMatrix(_texCoordSource)) {
+    selectTextureMatrix();
+  }
+}
+
+bool igPSPVisualContext::getTextureState(int) { return (commandArgument(0x1E) & 1) != 0; }
+
+void igPSPVisualContext::setTextureFunction(int, IG_GFX_TEXTURE_FUNCTION_PSP function) {
+  _texStageFunc = function;
+  // Bit 8: the texture's alpha is used; bit 16 clear: no colour doubling.
+  setCommandArgument(0xC9, geTextureFunction(function) | 0x100);
+  _dirtyState |= kDirtyCommands;
+}
+
+IG_GFX_TEXTURE_FUNCTION_PSP igPSPVisualContext::getTextureFunction(int) { return _texStageFunc; }
+
+void igPSPVisualContext::setTextureCoordSource(int, IG_GFX_TEXTURE_COORD_SOURCE_PSP source, int index) {
+  if (_bRefreshLights && _texCoordSource == IG_GFX_TEXTURE_COORD_SOURCE_SPHERE_MAP &&
+      static_cast<int>(source) != IG_GFX_TEXTURE_COORD_SOURCE_SPHERE_MAP) {
+    // The lights the environment map borrowed get their own words again.
+    _dirtyState |= kDirtyLights;
+    _bRefreshLights = false;
+  } else if (usesTextureMatrix(source)) {
+    selectTextureMatrix();
+  }
+  if (static_cast<int>(source) != _texCoordSource) _dirtyState |= kDirtyVertexFormat;
+  _texCoordIndex = index;
+  _texCoordSource = source;
+  _dirtyState |= kDirtyTextureStage;
+}
+
+void igPSPVisualContext::getTextureCoordSource(int, IG_GFX_TEXTURE_COORD_SOURCE_PSP& source, int& index) {
+  source = static_cast<IG_GFX_TEXTURE_COORD_SOURCE_PSP>(_texCoordSource);
+  index = _texCoordIndex;
+}
+
+void igPSPVisualContext::setTextureMatrixState(int, bool on) {
+  _stateBits = on ? _stateBits | kTextureMatrixBit : _stateBits & ~kTextureMatrixBit;
+  _dirtyState |= kDirtyTextureStage | kDirtyTextureMatrix;
+}
+
+bool igPSPVisualContext::getTextureMatrixState(int) { return (_stateBits & kTextureMatrixBit) != 0; }
+
+void igPSPVisualContext::selectTextureMatrix() {
+  setCommandBits(0x40, 0xF, 0);
+  _dirtyState |= kDirtyTextureMatrix;
+}
+
+void igPSPVisualContext::buildTextureStage() {
+  int source = _texCoordSource;
+  if (source == IG_GFX_TEXTURE_COORD_SOURCE_VERTEX && (_stateBits & kTextureMatrixBit))
+    source = IG_GFX_TEXTURE_COORD_SOURCE_VERTEX_TRANSFORM_PSP;
+  uint32_t first = 3;
+  uint32_t second = 3;
+  if (source == IG_GFX_TEXTURE_COORD_SOURCE_SPHERE_MAP) {
+    borrowEnvironmentLights(&first, &second);
+    for (uint32_t light : {first, second}) setCommandBits(0x5F + light, 0x303, 2);
+    const uint32_t one = geFloat24(1.0f);
+    const uint32_t zero = geFloat24(0.0f);
+    setCommandArgument(0x63 + 3 * first, one);
+    setCommandArgument(0x64 + 3 * first, zero);
+    setCommandArgument(0x65 + 3 * first, zero);
+    setCommandArgument(0x63 + 3 * second, zero);
+    setCommandArgument(0x64 + 3 * second, one);
+    setCommandArgument(0x65 + 3 * second, zero);
+  }
+  const TextureMapping mapping = textureMapping(source);
+  setCommandBits(0xC0, 0x303, mapping.mode | mapping.projection << 8);
+  setCommandArgument(0xC1, (first & 3) | (second & 3) << 8);
+}
+
+void igPSPVisualContext::borrowEnvironmentLights(uint32_t* first, uint32_t* second) {
+  if (_currentDListHandle >= 0) {
+    // A recorded list cannot know which lights are free when it is called.
+    *first = 2;
+    *second = 3;
+    if (_pActiveLightList[2] || _pActiveLightList[3]) _bRefreshLights = true;
+    return;
+  }
+  int free[2] = {-1, -1};
+  int found = 0;
+  for (int i = 0; i < 4 && found < 2; ++i)
+    if (!_pActiveLightList[i]) free[found++] = i;
+  if (found == 2) {
+    *first = static_cast<uint32_t>(free[0]);
+    *second = static_cast<uint32_t>(free[1]);
+    return;
+  }
+  if (found == 1) {
+    *first = static_cast<uint32_t>(free[0]);
+    *second = free[0] == 3 ? 2 : 3;
+  } else {
+    *first = 2;
+    *second = 3;
+  }
+  _bRefreshLights = true;
+}
+
+// --- Texture-coordinate transform ---------------------------------------------
+
+void igPSPVisualContext::setMipmapOffset(float offset) {
+  _mipmapOffset = offset;
+  // A signed bias in sixteenths, held to what the 8-bit field can carry.
+  float sixteenths = 16.0f * offset;
+  if (!(sixteenths > -128.0f)) sixteenths = sixteenths != sixteenths ? 0.0f : -128.0f;
+  if (sixteenths > 127.0f) sixteenths = 127.0f;
+  setCommandBits(0xC8, 0xFF0000, (static_cast<uint32_t>(static_cast<int>(sixteenths)) & 0xFF) << 16);
+  _dirtyState |= kDirtyCommands;
+}
+
+void igPSPVisualContext::setMipmapSlope(float slope) {
+  _mipmapSlope = slope;
+  setCommandArgument(0xD0, geFloat24(slope));
+  _dirtyState |= kDirtyCommands;
+}
+
+void igPSPVisualContext::setTextureScale(int, const Math::igVec2f& scale) {
+  _currentTexStageScale = scale;
+  setCommandArgument(0x48, geFloat24(scale.x));
+  setCommandArgument(0x49, geFloat24(scale.y));
+  _dirtyState |= kDirtyCommands;
+}
+
+void igPSPVisualContext::setTextureOffset(int, const Math::igVec2f& offset) {
+  _currentTexStageOffset = offset;
+  setCommandArgument(0x4A, geFloat24(offset.x));
+  setCommandArgument(0x4B, geFloat24(offset.y));
+  _dirtyState |= kDirtyCommands;
 }
 
 }  // namespace Gap::Gfx

@@ -1,11 +1,20 @@
-// The console context's textures: records, storage sizes and level chains.
+// The console context's textures: records, storage sizes and level chains,
+// images loaded into them, palettes, and the GE words of the texture, the
+// sampler and the texture stage.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/igGfxLibrary.h"
+#include "engine/gfx/image/igClut.h"
+#include "engine/gfx/image/igImage.h"
+#include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/HandlePool.h"
 #include "engine/gfx/psp/TextureRecord.h"
+#include "engine/gfx/psp/igPSPClut.h"
+#include "engine/gfx/psp/igPSPDisableFlags.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "tests/engine/math/igMathTestCore.h"
 
@@ -21,6 +30,7 @@ class PSPVisualContextTexturesTest : public ::testing::Test {
     igRegisterGfxLibraries();
     context = static_cast<igPSPVisualContext*>(igMetaObject::createInstance(igVisualContext::getClassMeta()));
     ASSERT_NE(context, nullptr);
+    initializeCommandShadow();
     if (!context->_pTextureList)
       context->_pTextureList =
           createHandlePool(igGetMemoryPool(kIGMemoryPoolHandleDriverData), 4, sizeof(TextureRecord));
@@ -37,6 +47,35 @@ class PSPVisualContextTexturesTest : public ::testing::Test {
     const int handle = context->createTexture(width, height, format, IG_GFX_TEXTURE_SOURCE_IMAGE, mode, levels);
     EXPECT_GE(handle, 0);
     return context->textureRecord(handle);
+  }
+  // An image of the format and size in the GE's order, its pixels zero.
+  static igSmartPointer<igImage> image(IG_GFX_TEXTURE_FORMAT format, unsigned width, unsigned height,
+                                       IG_GFX_IMAGE_ORDER order = IG_GFX_IMAGE_ORDER_PSP) {
+    igSmartPointer<igImage> result;
+    result.adopt(igImage::instantiateFromPool(nullptr));
+    result->setWidth(width);
+    result->setHeight(height);
+    result->setFormat(format);
+    EXPECT_TRUE(result->allocateImageData());
+    std::memset(result->_pImage, 0, static_cast<size_t>(result->_imageSize));
+    result->setOrder(order);
+    return result;
+  }
+  static igSmartPointer<igClut> palette(IG_GFX_TEXTURE_FORMAT format, unsigned entries) {
+    igSmartPointer<igClut> result;
+    result.adopt(igClut::instantiateFromPool(nullptr));
+    EXPECT_TRUE(result->setPalette(format, entries, nullptr));
+    return result;
+  }
+  static void clearDirtyCommands() { std::memset(GeDirtyCommands, 0, sizeof(GeDirtyCommands)); }
+  static bool anyCommandDirty() {
+    for (uint32_t word : GeDirtyCommands)
+      if (word) return true;
+    return false;
+  }
+  int createHandle(int width, int height, IG_GFX_TEXTURE_FORMAT format, int levels = 1,
+                   IG_GFX_TEXTURE_SOURCE source = IG_GFX_TEXTURE_SOURCE_IMAGE) {
+    return context->createTexture(width, height, format, source, IG_GFX_TEXTURE_MODE_NONE, levels);
   }
   igPSPVisualContext* context = nullptr;
 };
@@ -177,6 +216,512 @@ TEST_F(PSPVisualContextTexturesTest, AFullPoolGrowsAndDestroyedHandlesComeBack) 
   EXPECT_EQ(context->createTexture(4, 4, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_SOURCE_IMAGE,
                                    IG_GFX_TEXTURE_MODE_NONE, 1),
             6);
+}
+
+TEST_F(PSPVisualContextTexturesTest, TextureFunctionsGiveTheirGEFunction) {
+  const struct {
+    IG_GFX_TEXTURE_FUNCTION_PSP function;
+    uint32_t ge;
+  } cases[] = {{IG_GFX_TEXTURE_FUNCTION_REPLACE_PSP, 3},
+               {IG_GFX_TEXTURE_FUNCTION_MODULATE_PSP, 0},
+               {IG_GFX_TEXTURE_FUNCTION_ADD_PSP, 4},
+               {IG_GFX_TEXTURE_FUNCTION_DECAL_PSP, 1},
+               {IG_GFX_TEXTURE_FUNCTION_BLEND_PSP, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.function);
+    context->_dirtyState = 0;
+    context->setTextureFunction(0, c.function);
+    // Bit 8: the texture's alpha is used; no colour doubling in bit 16.
+    EXPECT_EQ(GeCommandShadow[0xC9], 0xC9000000u | c.ge | 0x100);
+    EXPECT_TRUE(isCommandDirty(0xC9));
+    EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyCommands);
+    EXPECT_EQ(context->getTextureFunction(3), c.function);
+  }
+}
+
+TEST_F(PSPVisualContextTexturesTest, FiltersAndWrapsGiveTheirSamplerWords) {
+  const int handle = createHandle(16, 16, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32);
+  context->bindTexture(handle, 0);
+  const uint32_t geFilter[7] = {0, 1, 4, 6, 5, 7, 1};
+  for (int min = 0; min < 7; ++min) {
+    for (int mag = 0; mag < 7; ++mag) {
+      SCOPED_TRACE(testing::Message() << min << " " << mag);
+      context->setTextureMinFilter(handle, static_cast<IG_GFX_TEXTURE_FILTER>(min));
+      context->setTextureMagFilter(handle, static_cast<IG_GFX_TEXTURE_FILTER>(mag));
+      context->buildTexture();
+      EXPECT_EQ(commandArgument(0xC6), geFilter[min] | (geFilter[mag] & 1) << 8);
+      EXPECT_EQ(context->getTextureMinFilter(handle), min);
+      EXPECT_EQ(context->getTextureMagFilter(handle), mag);
+    }
+  }
+  const uint32_t geWrap[4] = {1, 0, 1, 0};  // clamp, repeat, region clamp, region repeat
+  for (int s = 0; s < 4; ++s) {
+    for (int t = 0; t < 4; ++t) {
+      context->setTextureWrap(handle, static_cast<IG_GFX_TEXTURE_WRAP>(s), static_cast<IG_GFX_TEXTURE_WRAP>(t));
+      context->buildTexture();
+      EXPECT_EQ(commandArgument(0xC7), geWrap[s] | geWrap[t] << 8) << s << " " << t;
+      IG_GFX_TEXTURE_WRAP gotS, gotT;
+      context->getTextureWrap(handle, gotS, gotT);
+      EXPECT_EQ(gotS, s);
+      EXPECT_EQ(gotT, t);
+    }
+  }
+}
+
+TEST_F(PSPVisualContextTexturesTest, OnlyChangedSamplerValuesMarkTheTexture) {
+  const int handle = createHandle(16, 16, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32);
+  TextureRecord* record = context->textureRecord(handle);
+  record->flags = 0;
+  context->_dirtyState = 0;
+  context->setTextureWrap(handle, IG_GFX_TEXTURE_WRAP_REPEAT, IG_GFX_TEXTURE_WRAP_REPEAT);
+  context->setTextureMinFilter(handle, IG_GFX_TEXTURE_FILTER_NEAREST);
+  EXPECT_EQ(record->flags, 0u);
+  EXPECT_EQ(context->_dirtyState, 0u);
+  context->setTextureWrap(handle, IG_GFX_TEXTURE_WRAP_REPEAT, IG_GFX_TEXTURE_WRAP_CLAMP);
+  EXPECT_EQ(record->flags, TextureRecord::kSamplerChanged);
+  EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyTexture);
+
+  // Binding with parameters stores them and binds.
+  EXPECT_TRUE(context->bindTextureWithParameters(handle, 0, IG_GFX_TEXTURE_WRAP_CLAMP, IG_GFX_TEXTURE_WRAP_REPEAT,
+                                                 IG_GFX_TEXTURE_FILTER_LINEAR, IG_GFX_TEXTURE_FILTER_LINEAR));
+  EXPECT_EQ(context->getBoundTexture(), handle);
+  context->buildTexture();
+  EXPECT_EQ(commandArgument(0xC6), 0x101u);
+  EXPECT_EQ(commandArgument(0xC7), 0x001u);
+}
+
+TEST_F(PSPVisualContextTexturesTest, TheTextureFlushWritesModeAndFormatOfTheBoundTexture) {
+  const int handle = context->createTexture(64, 64, IG_GFX_TEXTURE_FORMAT_TILED_X_4_PSP, IG_GFX_TEXTURE_SOURCE_IMAGE,
+                                            IG_GFX_TEXTURE_MODE_NONE, 4);
+  clearDirtyCommands();
+  context->buildTexture();  // nothing bound: nothing written
+  EXPECT_FALSE(anyCommandDirty());
+  context->bindTexture(handle, 0);
+  context->buildTexture();
+  EXPECT_EQ(commandArgument(0xC2), 0x30001u);  // swizzled, three levels below 0
+  EXPECT_EQ(commandArgument(0xC3), 4u);
+}
+
+TEST_F(PSPVisualContextTexturesTest, CoordinateSourcesGiveTheirMappingWords) {
+  const struct {
+    int source;
+    bool textureMatrix;
+    uint32_t mapping;
+  } cases[] = {
+      {IG_GFX_TEXTURE_COORD_SOURCE_VERTEX, false, 0x100},
+      {IG_GFX_TEXTURE_COORD_SOURCE_CAMERA_SPACE_POSITION, false, 0x001},
+      {IG_GFX_TEXTURE_COORD_SOURCE_CAMERA_SPACE_NORMAL, false, 0x301},
+      {IG_GFX_TEXTURE_COORD_SOURCE_CAMERA_SPACE_REFLECTION_VEC, false, 0x201},
+      {IG_GFX_TEXTURE_COORD_SOURCE_VERTEX_TRANSFORM_PSP, false, 0x101},
+      // Vertex coordinates through the texture matrix.
+      {IG_GFX_TEXTURE_COORD_SOURCE_VERTEX, true, 0x101},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    context->setTextureMatrixState(0, c.textureMatrix);
+    context->setTextureCoordSource(0, static_cast<IG_GFX_TEXTURE_COORD_SOURCE_PSP>(c.source), 1);
+    context->buildTextureStage();
+    EXPECT_EQ(commandArgument(0xC0), c.mapping);
+    EXPECT_EQ(commandArgument(0xC1), 0x303u);
+    IG_GFX_TEXTURE_COORD_SOURCE_PSP source;
+    int index = 0;
+    context->getTextureCoordSource(0, source, index);
+    EXPECT_EQ(source, c.source);
+    EXPECT_EQ(index, 1);
+  }
+}
+
+TEST_F(PSPVisualContextTexturesTest, CoordinateSourceChangesMarkTheirGroups) {
+  context->_dirtyState = 0;
+  context->setTextureCoordSource(0, static_cast<IG_GFX_TEXTURE_COORD_SOURCE_PSP>(IG_GFX_TEXTURE_COORD_SOURCE_VERTEX),
+                                 0);
+  EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyTextureStage);  // same source
+  setCommandBits(0x40, 0xF, 5);
+  context->setTextureCoordSource(
+      0, static_cast<IG_GFX_TEXTURE_COORD_SOURCE_PSP>(IG_GFX_TEXTURE_COORD_SOURCE_CAMERA_SPACE_NORMAL), 0);
+  EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyTextureStage | igPSPVisualContext::kDirtyTextureMatrix |
+                                      igPSPVisualContext::kDirtyVertexFormat);
+  EXPECT_EQ(commandArgument(0x40) & 0xF, 0u);  // texture-matrix select index 0
+
+  context->_dirtyState = 0;
+  context->setTextureMatrixState(0, true);
+  EXPECT_TRUE(context->getTextureMatrixState(0));
+  EXPECT_EQ(context->_stateBits & 2, 2u);
+  EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyTextureStage | igPSPVisualContext::kDirtyTextureMatrix);
+  context->setTextureMatrixState(0, false);
+  EXPECT_FALSE(context->getTextureMatrixState(0));
+}
+
+// The environment map takes two hardware lights: free ones when there are,
+// else lights 2 and 3, which then get their own words again once the
+// sphere map is left.
+TEST_F(PSPVisualContextTexturesTest, TheSphereMapBorrowsTwoLights) {
+  int light = 0;
+  void* const on = &light;
+  const struct {
+    bool active[4];
+    uint32_t first, second;
+    bool refresh;
+  } cases[] = {
+      {{false, false, false, false}, 0, 1, false}, {{true, false, true, false}, 1, 3, false},
+      {{true, true, true, false}, 3, 2, true},     {{false, true, true, true}, 0, 3, true},
+      {{true, true, true, true}, 2, 3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << c.second);
+    for (int i = 0; i < 4; ++i) context->_pActiveLightList[i] = c.active[i] ? on : nullptr;
+    context->_bRefreshLights = false;
+    context->setTextureCoordSource(
+        0, static_cast<IG_GFX_TEXTURE_COORD_SOURCE_PSP>(IG_GFX_TEXTURE_COORD_SOURCE_SPHERE_MAP), 0);
+    context->buildTextureStage();
+    EXPECT_EQ(commandArgument(0xC0), 0x202u);
+    EXPECT_EQ(commandArgument(0xC1), c.first | c.second << 8);
+    EXPECT_EQ(context->_bRefreshLights, c.refresh);
+    EXPECT_EQ(commandArgument(0x5F + c.first), 2u);
+    EXPECT_EQ(commandArgument(0x5F + c.second), 2u);
+    EXPECT_EQ(commandArgument(0x63 + 3 * c.first), geFloat24(1.0f));
+    EXPECT_EQ(commandArgument(0x64 + 3 * c.first), 0u);
+    EXPECT_EQ(commandArgument(0x63 + 3 * c.second), 0u);
+    EXPECT_EQ(commandArgument(0x64 + 3 * c.second), geFloat24(1.0f));
+  }
+  // Back to vertex coordinates: the lights group is rebuilt once.
+  context->_dirtyState = 0;
+  context->setTextureCoordSource(0, static_cast<IG_GFX_TEXTURE_COORD_SOURCE_PSP>(IG_GFX_TEXTURE_COORD_SOURCE_VERTEX),
+                                 0);
+  EXPECT_TRUE(context->_dirtyState & igPSPVisualContext::kDirtyLights);
+  EXPECT_FALSE(context->_bRefreshLights);
+
+  // While a render list is recorded the sphere map always takes lights 2 and 3.
+  for (auto*& entry : context->_pActiveLightList) entry = nullptr;
+  context->_currentDListHandle = 0;
+  context->setTextureCoordSource(
+      0, static_cast<IG_GFX_TEXTURE_COORD_SOURCE_PSP>(IG_GFX_TEXTURE_COORD_SOURCE_SPHERE_MAP), 0);
+  context->buildTextureStage();
+  EXPECT_EQ(commandArgument(0xC1), 0x302u);
+  context->_currentDListHandle = -1;
+}
+
+TEST_F(PSPVisualContextTexturesTest, TurningTexturingOffGivesTheBorrowedLightsBack) {
+  context->setTextureCoordSource(
+      0, static_cast<IG_GFX_TEXTURE_COORD_SOURCE_PSP>(IG_GFX_TEXTURE_COORD_SOURCE_SPHERE_MAP), 0);
+  context->_bRefreshLights = true;
+  context->_dirtyState = 0;
+  context->setTextureState(0, true);
+  EXPECT_EQ(commandArgument(0x1E), 1u);
+  EXPECT_TRUE(context->getTextureState(0));
+  EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyCommands);
+  context->setTextureState(0, false);
+  EXPECT_FALSE(context->getTextureState(0));
+  EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyCommands | igPSPVisualContext::kDirtyLights);
+  EXPECT_FALSE(context->_bRefreshLights);
+
+  // The texturing disable switch holds the enable bit at 0.
+  *igPSPDisableFlag(0) = 1;
+  context->setTextureState(0, true);
+  EXPECT_FALSE(context->getTextureState(0));
+  *igPSPDisableFlag(0) = 0;
+  context->setTextureState(0, true);
+  EXPECT_TRUE(context->getTextureState(0));
+}
+
+TEST_F(PSPVisualContextTexturesTest, BindingWritesTheLevelWords) {
+  const int handle = context->createTexture(256, 128, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_SOURCE_IMAGE,
+                                            IG_GFX_TEXTURE_MODE_NONE, 8);
+  TextureRecord* record = context->textureRecord(handle);
+  for (int i = 0; i < 8; ++i) record->levelAddresses[i] = 0x08812340u + 0x1000u * i;
+  record->levelAddresses[7] = 0x0F123456u;
+  const int64_t binds = igPSPVisualContext::statisticValue(2);
+  context->_dirtyState = 0;
+  clearDirtyCommands();
+  EXPECT_TRUE(context->bindTexture(handle, 0));
+  EXPECT_EQ(context->getBoundTexture(), handle);
+  EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyTexture);
+  EXPECT_EQ(igPSPVisualContext::statisticValue(2) - binds, 1);
+  EXPECT_TRUE(isCommandDirty(0xCB));
+  // Widths halve down to the 4-pixel row of the format, heights down to 1.
+  const uint32_t widths[8] = {256, 128, 64, 32, 16, 8, 4, 4};
+  const uint32_t log2Widths[8] = {8, 7, 6, 5, 4, 3, 2, 2};
+  const uint32_t log2Heights[8] = {7, 6, 5, 4, 3, 2, 1, 0};
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(GeCommandShadow[0xA0 + i], (0xA0u + i) << 24 | (0x812340u + 0x1000u * i));
+    EXPECT_EQ(GeCommandShadow[0xA8 + i], (0xA8u + i) << 24 | 0x08 << 16 | widths[i]);
+    EXPECT_EQ(GeCommandShadow[0xB8 + i], (0xB8u + i) << 24 | log2Heights[i] << 8 | log2Widths[i]);
+  }
+  EXPECT_EQ(commandArgument(0xA7), 0x123456u);
+  EXPECT_EQ(commandArgument(0xAF), 0x0F0000u | 4);
+  EXPECT_EQ(commandArgument(0xBF), 2u);
+  EXPECT_EQ(record->flags & TextureRecord::kWordsPending, 0u);
+
+  // The bound texture again, nothing pending: no word, no count.
+  clearDirtyCommands();
+  context->_dirtyState = 0;
+  context->bindTexture(handle, 0);
+  EXPECT_FALSE(anyCommandDirty());
+  EXPECT_EQ(context->_dirtyState, 0u);
+  EXPECT_EQ(igPSPVisualContext::statisticValue(2) - binds, 1);
+
+  // A negative handle unbinds.
+  EXPECT_TRUE(context->bindTexture(-1, 0));
+  EXPECT_EQ(context->getBoundTexture(), -1);
+}
+
+TEST_F(PSPVisualContextTexturesTest, UpdatingWritesOnlyTheBoundTexture) {
+  const int bound = createHandle(16, 16, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32);
+  const int other = createHandle(32, 32, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32);
+  context->textureRecord(bound)->levelAddresses[0] = 0x08900000;
+  context->textureRecord(other)->levelAddresses[0] = 0x08A00000;
+  context->bindTexture(bound, 0);
+  EXPECT_TRUE(context->updateTexture(other));
+  EXPECT_EQ(commandArgument(0xA0), 0x900000u);
+  EXPECT_TRUE(context->textureRecord(other)->flags & TextureRecord::kWordsPending);
+
+  EXPECT_TRUE(context->setTextureVideoBuffer(bound, nullptr) == false);  // an IMAGE texture has no video buffer
+  context->textureRecord(bound)->levelAddresses[0] = 0x08B00000;
+  context->textureRecord(bound)->flags |= TextureRecord::kWordsPending;
+  EXPECT_TRUE(context->updateTexture(bound));
+  EXPECT_EQ(commandArgument(0xA0), 0xB00000u);
+}
+
+TEST_F(PSPVisualContextTexturesTest, AVideoTextureSamplesTheBufferItIsGiven) {
+  const int handle = createHandle(128, 64, IG_GFX_TEXTURE_FORMAT_RGB_565_16, 1, IG_GFX_TEXTURE_SOURCE_VIDEO);
+  TextureRecord* record = context->textureRecord(handle);
+  record->flags = 0;
+  EXPECT_TRUE(context->setTextureVideoBuffer(handle, reinterpret_cast<void*>(0x04088000)));
+  EXPECT_EQ(record->levelAddresses[0], 0x04088000u);
+  EXPECT_EQ(record->flags, TextureRecord::kWordsPending);
+  context->bindTexture(handle, 0);
+  EXPECT_EQ(commandArgument(0xA0), 0x088000u);
+  EXPECT_EQ(commandArgument(0xA8), 0x040000u | 128);
+}
+
+TEST_F(PSPVisualContextTexturesTest, OwnPalettesUploadWithTheirFormatShiftAndMask) {
+  const struct {
+    IG_GFX_TEXTURE_FORMAT format;
+    unsigned entries;
+    uint32_t geFormat;
+    uint32_t blocks;
+  } cases[] = {
+      {IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 256, 3, 32},  // 8 entries a block
+      {IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 12, 3, 2},
+      {IG_GFX_TEXTURE_FORMAT_RGB_565_16, 16, 0, 1},  // 16 entries a block
+      {IG_GFX_TEXTURE_FORMAT_RGBA_5551_16, 256, 1, 16},
+      {IG_GFX_TEXTURE_FORMAT_RGBA_4444_16, 17, 2, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const int handle = createHandle(16, 16, IG_GFX_TEXTURE_FORMAT_X_8);
+    igSmartPointer<igClut> clut = palette(c.format, c.entries);
+    ASSERT_TRUE(clut->isOfType(igPSPClut::getClassMeta()));
+    clut->setShift(3);
+    clut->setMask(0x7F);
+    EXPECT_TRUE(context->setTextureClut(handle, clut.get()));
+    EXPECT_TRUE(context->textureRecord(handle)->flags & TextureRecord::kPalettePending);
+    EXPECT_TRUE(clut->_clutDirty);
+    context->bindTexture(handle, 0);
+    const uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(clut->_pData));
+    EXPECT_EQ(commandArgument(0xC5), c.geFormat | 3 << 2 | 0x7F << 8);
+    EXPECT_EQ(commandArgument(0xB0), address & 0xFFFFFF);
+    EXPECT_EQ(commandArgument(0xB1), (address >> 24) << 16);
+    EXPECT_EQ(commandArgument(0xC4), c.blocks);
+    EXPECT_FALSE(clut->_clutDirty);
+    EXPECT_FALSE(context->textureRecord(handle)->flags & TextureRecord::kPalettePending);
+    context->destroyTexture(handle);
+  }
+  // A palette in another format uploads nothing.
+  const int handle = createHandle(16, 16, IG_GFX_TEXTURE_FORMAT_X_8);
+  igSmartPointer<igClut> grey = palette(IG_GFX_TEXTURE_FORMAT_L_8, 256);
+  EXPECT_TRUE(context->setTextureClut(handle, grey.get()));
+  clearDirtyCommands();
+  context->bindTexture(handle, 0);
+  EXPECT_FALSE(isCommandDirty(0xC5));
+  EXPECT_FALSE(isCommandDirty(0xC4));
+  EXPECT_FALSE(context->textureRecord(handle)->flags & TextureRecord::kPalettePending);
+}
+
+TEST_F(PSPVisualContextTexturesTest, RampFormatsTakeNoPaletteOfTheirOwn) {
+  const int handle = createHandle(16, 16, IG_GFX_TEXTURE_FORMAT_L_8);
+  igSmartPointer<igClut> clut = palette(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 256);
+  EXPECT_FALSE(context->setTextureClut(handle, clut.get()));
+  EXPECT_EQ(context->textureRecord(handle)->paletteKind, TextureRecord::kIntensityRamp);
+  EXPECT_EQ(context->textureRecord(handle)->clut, nullptr);
+  const int own = createHandle(16, 16, IG_GFX_TEXTURE_FORMAT_X_4);
+  EXPECT_FALSE(context->setTextureClut(own, nullptr));
+}
+
+TEST_F(PSPVisualContextTexturesTest, RebindingUploadsAChangedPaletteOfTheImage) {
+  const int handle = createHandle(16, 16, IG_GFX_TEXTURE_FORMAT_X_8);
+  igSmartPointer<igImage> picture = image(IG_GFX_TEXTURE_FORMAT_X_8, 16, 16);
+  igSmartPointer<igClut> clut = palette(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 256);
+  picture->_pClut = clut.get();
+  clut->addRef();
+  ASSERT_TRUE(context->setTextureImage(handle, picture.get(), 0));
+  EXPECT_EQ(context->textureRecord(handle)->clut, clut.get());
+  context->bindTexture(handle, 0);
+  EXPECT_FALSE(clut->_clutDirty);
+  clearDirtyCommands();
+  context->bindTexture(handle, 0);
+  EXPECT_FALSE(anyCommandDirty());
+  clut->_clutDirty = true;
+  context->bindTexture(handle, 0);
+  EXPECT_TRUE(isCommandDirty(0xC5));
+  EXPECT_TRUE(isCommandDirty(0xC4));
+  EXPECT_FALSE(isCommandDirty(0xA0));
+  EXPECT_FALSE(clut->_clutDirty);
+}
+
+TEST_F(PSPVisualContextTexturesTest, LoadingAnImageSetsTheLevelAddress) {
+  const int handle = createHandle(16, 8, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32);
+  igSmartPointer<igImage> picture = image(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 16, 8);
+  TextureRecord* record = context->textureRecord(handle);
+  record->flags = 0;
+  EXPECT_TRUE(context->setTextureImage(handle, picture.get(), 0));
+  EXPECT_EQ(context->getTextureImage(handle), picture.get());
+  EXPECT_EQ(record->levelAddresses[0], static_cast<uint32_t>(reinterpret_cast<uintptr_t>(picture->_pImage)));
+  EXPECT_EQ(record->flags, TextureRecord::kWordsPending);
+  EXPECT_EQ(record->depth, 4);
+
+  // A level past the chain is refused and writes nothing.
+  EXPECT_FALSE(context->setTextureImage(handle, picture.get(), 1));
+  EXPECT_FALSE(context->setTextureImage(handle, picture.get(), -1));
+  EXPECT_EQ(record->mipImages, nullptr);
+}
+
+TEST_F(PSPVisualContextTexturesTest, ImagesAreConvertedIntoTheStoredFormat) {
+  const int handle = createHandle(8, 8, IG_GFX_TEXTURE_FORMAT_RGB_888_24);
+  igSmartPointer<igImage> picture = image(IG_GFX_TEXTURE_FORMAT_RGB_888_24, 8, 8);
+  EXPECT_TRUE(context->setTextureImage(handle, picture.get(), 0));
+  EXPECT_EQ(picture->_pfmt, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32);
+  EXPECT_EQ(context->textureRecord(handle)->levelAddresses[0],
+            static_cast<uint32_t>(reinterpret_cast<uintptr_t>(picture->_pImage)));
+}
+
+TEST_F(PSPVisualContextTexturesTest, AnImageInAnotherOrderIsCopiedFirst) {
+  const int handle = createHandle(8, 8, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32);
+  igSmartPointer<igImage> picture = image(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 8, 8, IG_GFX_IMAGE_ORDER_DEFAULT);
+  EXPECT_TRUE(context->setTextureImage(handle, picture.get(), 0));
+  igImage* kept = context->getTextureImage(handle);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_NE(kept, picture.get());
+  EXPECT_EQ(kept->_order, IG_GFX_IMAGE_ORDER_PSP);
+  EXPECT_EQ(picture->_order, IG_GFX_IMAGE_ORDER_DEFAULT);
+  // Tiled index images are in the GE's order already: kept as they are.
+  const int tiled = createHandle(32, 8, IG_GFX_TEXTURE_FORMAT_TILED_X_8_PSP);
+  igSmartPointer<igImage> tiles = image(IG_GFX_TEXTURE_FORMAT_TILED_X_8_PSP, 32, 8, IG_GFX_IMAGE_ORDER_DEFAULT);
+  EXPECT_TRUE(context->setTextureImage(tiled, tiles.get(), 0));
+  EXPECT_EQ(context->getTextureImage(tiled), tiles.get());
+  EXPECT_EQ(tiles->_order, IG_GFX_IMAGE_ORDER_PSP);
+}
+
+TEST_F(PSPVisualContextTexturesTest, NarrowRowsAreWidenedToTheGERow) {
+  // 8-bit indices: rows of 16 pixels at least.
+  const int handle = createHandle(8, 8, IG_GFX_TEXTURE_FORMAT_X_8);
+  igSmartPointer<igImage> picture = image(IG_GFX_TEXTURE_FORMAT_X_8, 8, 8);
+  EXPECT_TRUE(context->setTextureImage(handle, picture.get(), 0));
+  EXPECT_EQ(picture->_px, 16u);
+  EXPECT_EQ(picture->_py, 8u);
+  // 4-bit indices are left alone by the scaler.
+  const int packed = createHandle(8, 8, IG_GFX_TEXTURE_FORMAT_X_4);
+  igSmartPointer<igImage> indices = image(IG_GFX_TEXTURE_FORMAT_X_4, 8, 8);
+  EXPECT_TRUE(context->setTextureImage(packed, indices.get(), 0));
+  EXPECT_EQ(indices->_px, 8u);
+  // A lower level narrower than the row is widened too.
+  const int chain = createHandle(32, 32, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 4);
+  igSmartPointer<igImage> small = image(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 2, 2);
+  EXPECT_TRUE(context->setTextureImage(chain, small.get(), 3));
+  EXPECT_EQ(small->_px, 4u);
+  EXPECT_EQ(small->_py, 2u);
+  EXPECT_TRUE(context->textureRecord(chain)->flags & (1u << 3));
+  EXPECT_EQ(context->textureRecord(chain)->mipImages[2], small.get());
+}
+
+TEST_F(PSPVisualContextTexturesTest, ASizeLeftOpenIsTakenFromTheFirstImage) {
+  const int64_t before = igPSPVisualContext::statisticValue(3);
+  const int handle = createHandle(-1, -1, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32);
+  EXPECT_EQ(igPSPVisualContext::statisticValue(3), before);
+  igSmartPointer<igImage> picture = image(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 32, 16);
+  EXPECT_TRUE(context->setTextureImage(handle, picture.get(), 0));
+  const TextureRecord* record = context->textureRecord(handle);
+  EXPECT_EQ(record->width, 32);
+  EXPECT_EQ(record->height, 16);
+  EXPECT_EQ(record->log2Width, 5);
+  EXPECT_EQ(record->log2Height, 4);
+  EXPECT_EQ(record->level0Size, 32 * 16 * 4);
+  EXPECT_EQ(igPSPVisualContext::statisticValue(3) - before, 32 * 16 * 4);
+  context->destroyTexture(handle);
+  EXPECT_EQ(igPSPVisualContext::statisticValue(3), before);
+}
+
+TEST_F(PSPVisualContextTexturesTest, AutomaticLevelsAreMadeOnceFromLevelZero) {
+  const int handle = context->createTexture(16, 8, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_SOURCE_IMAGE,
+                                            IG_GFX_TEXTURE_MODE_AUTO_GENERATE_MIPMAPS, 1);
+  TextureRecord* record = context->textureRecord(handle);
+  ASSERT_EQ(record->mipCount, 4);
+  igSmartPointer<igImage> picture = image(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 16, 8);
+  EXPECT_TRUE(context->setTextureImage(handle, picture.get(), 0));
+  EXPECT_EQ(record->mode & IG_GFX_TEXTURE_MODE_AUTO_GENERATE_MIPMAPS, 0);
+  const unsigned widths[4] = {8, 4, 4, 4};  // 2 and 1 pixels widened to the 4-pixel row
+  const unsigned heights[4] = {4, 2, 1, 1};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    igImage* level = record->mipImages[i];
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->_px, widths[i]);
+    EXPECT_EQ(level->_py, heights[i]);
+    EXPECT_EQ(record->levelAddresses[i + 1], static_cast<uint32_t>(reinterpret_cast<uintptr_t>(level->_pImage)));
+  }
+  // A second image does not make the chain again.
+  igImage* first = record->mipImages[0];
+  igSmartPointer<igImage> next = image(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 16, 8);
+  EXPECT_TRUE(context->setTextureImage(handle, next.get(), 0));
+  EXPECT_EQ(record->mipImages[0], first);
+}
+
+TEST_F(PSPVisualContextTexturesTest, DestroyingDropsTheImagesAndUnbinds) {
+  const int handle = createHandle(16, 16, IG_GFX_TEXTURE_FORMAT_X_8, 2);
+  igSmartPointer<igImage> level0 = image(IG_GFX_TEXTURE_FORMAT_X_8, 16, 16);
+  igSmartPointer<igImage> level1 = image(IG_GFX_TEXTURE_FORMAT_X_8, 16, 8);
+  igSmartPointer<igClut> clut = palette(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 16);
+  ASSERT_TRUE(context->setTextureImage(handle, level0.get(), 0));
+  ASSERT_TRUE(context->setTextureImage(handle, level1.get(), 1));
+  ASSERT_TRUE(context->setTextureClut(handle, clut.get()));
+  EXPECT_EQ(level0->getRefCount(), 2);
+  EXPECT_EQ(clut->getRefCount(), 2);
+  context->bindTexture(handle, 0);
+  context->destroyTexture(handle);
+  EXPECT_EQ(level0->getRefCount(), 1);
+  EXPECT_EQ(level1->getRefCount(), 1);
+  EXPECT_EQ(clut->getRefCount(), 1);
+  EXPECT_EQ(context->getBoundTexture(), -1);
+  EXPECT_EQ(context->getTextureImage(handle), nullptr);
+}
+
+TEST_F(PSPVisualContextTexturesTest, TextureCoordinateAndLevelWords) {
+  context->_dirtyState = 0;
+  context->setTextureScale(0, Math::igVec2f{0.5f, 2.0f});
+  context->setTextureOffset(0, Math::igVec2f{0.25f, -1.0f});
+  EXPECT_EQ(commandArgument(0x48), geFloat24(0.5f));
+  EXPECT_EQ(commandArgument(0x49), geFloat24(2.0f));
+  EXPECT_EQ(commandArgument(0x4A), geFloat24(0.25f));
+  EXPECT_EQ(commandArgument(0x4B), geFloat24(-1.0f));
+  EXPECT_EQ(context->_currentTexStageScale.y, 2.0f);
+  EXPECT_EQ(context->_currentTexStageOffset.x, 0.25f);
+  EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyCommands);
+
+  context->setMipmapSlope(0.3f);
+  EXPECT_EQ(commandArgument(0xD0), geFloat24(0.3f));
+  EXPECT_EQ(context->_mipmapSlope, 0.3f);
+  // The level bias is a signed count of sixteenths in bits 16-23.
+  const struct {
+    float offset;
+    uint32_t field;
+  } biases[] = {{0.0f, 0x00}, {1.5f, 0x18}, {-1.0f, 0xF0}, {7.9375f, 0x7F}, {100.0f, 0x7F}, {-100.0f, 0x80}};
+  for (const auto& b : biases) {
+    setCommandBits(0xC8, 0xFFFFFF, 0x000002);
+    context->setMipmapOffset(b.offset);
+    EXPECT_EQ(commandArgument(0xC8), b.field << 16 | 2) << b.offset;
+    EXPECT_EQ(context->_mipmapOffset, b.offset);
+  }
 }
 
 }  // namespace
