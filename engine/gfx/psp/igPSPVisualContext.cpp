@@ -168,11 +168,12 @@ IG_DEFINE_META(igPSPVisualContext, igVisualContext, .fields = &igPSPVisualContex
 
 int igPSPVisualContext::configure(void*) { return 1; }
 
-int igPSPVisualContext::createRenderDestination(const RenderDestinationDesc*) { return -1; }
+void igPSPVisualContext::setTextureFunction(int, IG_GFX_TEXTURE_FUNCTION_PSP function) {
+  _texStageFunc = function;
+  _dirtyState |= kDirtyCommands;
+}
 
-int igPSPVisualContext::getRenderDestination() { return -1; }
-
-void igPSPVisualContext::getRenderDestinationSize(int, int*, int*) {}
+IG_GFX_TEXTURE_FUNCTION_PSP igPSPVisualContext::getTextureFunction(int) { return _texStageFunc; }
 
 void igPSPVisualContext::setBlendEquation(IG_GFX_BLENDING_EQUATION equation) {
   _blendEquation = equation;
