@@ -168,13 +168,6 @@ IG_DEFINE_META(igPSPVisualContext, igVisualContext, .fields = &igPSPVisualContex
 
 int igPSPVisualContext::configure(void*) { return 1; }
 
-void igPSPVisualContext::setTextureFunction(int, IG_GFX_TEXTURE_FUNCTION_PSP function) {
-  _texStageFunc = function;
-  _dirtyState |= kDirtyCommands;
-}
-
-IG_GFX_TEXTURE_FUNCTION_PSP igPSPVisualContext::getTextureFunction(int) { return _texStageFunc; }
-
 void igPSPVisualContext::setBlendEquation(IG_GFX_BLENDING_EQUATION equation) {
   _blendEquation = equation;
   _dirtyState |= kDirtyBlend;

@@ -29,6 +29,8 @@ class igPrimLengthArray;
 class igPSPVertexArray1_1;
 struct LightRecord;
 struct MaterialRecord;
+class igClut;
+class igImage;
 struct TextureRecord;
 struct RenderDestinationRecord;
 
@@ -58,9 +60,6 @@ class igPSPVisualContext : public igVisualContext {
 
   // 1: no render destination exists.
   int configure(void* mode) override;
-  // The console has one texture unit: every unit reaches `_texStageFunc`.
-  void setTextureFunction(int unit, IG_GFX_TEXTURE_FUNCTION_PSP function) override;
-  IG_GFX_TEXTURE_FUNCTION_PSP getTextureFunction(int unit) override;
 
   // Stores `_blendEquation` and marks the blend group.
   void setBlendEquation(IG_GFX_BLENDING_EQUATION equation);
@@ -68,26 +67,107 @@ class igPSPVisualContext : public igVisualContext {
   void setPolygonOffset(float offset);
 
   // --- Textures ---
+  // The console has one texture unit: every `unit` argument is ignored.
+  // Handles that are not live are ignored (getters answer null or leave
+  // their outputs alone; setters answer false).
+
+  // Command 0x1E bit 0 = on, held off while the texturing disable switch is
+  // set. Turning it off under a sphere map gives the borrowed lights back.
+  void setTextureState(int unit, bool on);
+  bool getTextureState(int unit);
   // A new texture of width x height pixels (negative: the first image's)
   // with levelCount levels (at most 8; AUTO_GENERATE_MIPMAPS with at most
   // one level makes the whole chain): its handle, -1 when none can be made.
   int createTexture(int width, int height, IG_GFX_TEXTURE_FORMAT format, IG_GFX_TEXTURE_SOURCE source,
                     IG_GFX_TEXTURE_MODE mode, int levelCount);
-  // Size, stored format, source and mode; nothing for a handle not live.
+  // Size, stored format, source and mode.
   void getTextureInfo(int handle, int& width, int& height, IG_GFX_TEXTURE_FORMAT& format, IG_GFX_TEXTURE_SOURCE& source,
                       IG_GFX_TEXTURE_MODE& mode);
+  // Makes the texture current, writing its words when it was not current or
+  // has words pending (otherwise only a changed palette of its image goes
+  // out). A negative handle unbinds. Answers true.
+  bool bindTexture(int handle, int unit);
+  // Writes the words of the bound texture when it has anything pending; a
+  // texture that is not bound keeps them pending for its bind. True.
+  bool updateTexture(int handle);
+  int getBoundTexture();
   // Gives back a video-memory block the texture owns; level 0 then has no
   // address.
   void unloadTexture(int handle);
-  // Drops the texture's images and palette and frees the handle. Handles
-  // not live are ignored.
+  // Waits until the GE no longer samples the texture, drops its images and
+  // palette and frees the handle.
   void destroyTexture(int handle);
+  bool setTextureImageDefault(int handle, igImage* image);
+  // Loads an image as level `level` (0..mipCount): brought into the GE's
+  // order and row width and converted into the stored format. False when
+  // the level does not exist or the conversion fails (the level's address
+  // then stays).
+  bool setTextureImage(int handle, igImage* image, int level);
+  igImage* getTextureImage(int handle);
+  void setTextureWrap(int handle, IG_GFX_TEXTURE_WRAP s, IG_GFX_TEXTURE_WRAP t);
+  void getTextureWrap(int handle, IG_GFX_TEXTURE_WRAP& s, IG_GFX_TEXTURE_WRAP& t);
+  void setTextureMinFilter(int handle, IG_GFX_TEXTURE_FILTER filter);
+  IG_GFX_TEXTURE_FILTER getTextureMinFilter(int handle);
+  void setTextureMagFilter(int handle, IG_GFX_TEXTURE_FILTER filter);
+  IG_GFX_TEXTURE_FILTER getTextureMagFilter(int handle);
+  // Stores the sampler values, then bindTexture: its answer.
+  bool bindTextureWithParameters(int handle, int unit, IG_GFX_TEXTURE_WRAP wrapS, IG_GFX_TEXTURE_WRAP wrapT,
+                                 IG_GFX_TEXTURE_FILTER minFilter, IG_GFX_TEXTURE_FILTER magFilter);
+  // `_texStageFunc` and command 0xC9 (texture alpha used, no doubling).
+  void setTextureFunction(int unit, IG_GFX_TEXTURE_FUNCTION_PSP function);
+  IG_GFX_TEXTURE_FUNCTION_PSP getTextureFunction(int unit);
+  void setTextureCoordSource(int unit, IG_GFX_TEXTURE_COORD_SOURCE_PSP source, int index);
+  void getTextureCoordSource(int unit, IG_GFX_TEXTURE_COORD_SOURCE_PSP& source, int& index);
+  // `_stateBits` bit 1.
+  void setTextureMatrixState(int unit, bool on);
+  bool getTextureMatrixState(int unit);
+  // Level 0 of a VIDEO-source texture samples `address`; false for other
+  // sources.
+  bool setTextureVideoBuffer(int handle, void* address);
+
+  // The texture's own palette; false (and none kept) for a null palette or
+  // a format that uses a built-in ramp or none.
+  bool setTextureClut(int handle, igClut* clut);
+  // Level bias in sixteenths (command 0xC8 bits 16-23, held to -8..7.9375).
+  void setMipmapOffset(float offset);
+  // Command 0xD0.
+  void setMipmapSlope(float slope);
+  // Texture-coordinate scale (commands 0x48, 0x49) and offset (0x4A, 0x4B).
+  void setTextureScale(int unit, const Math::igVec2f& scale);
+  void setTextureOffset(int unit, const Math::igVec2f& offset);
+  // Flush builders: the bound texture's mode, format, filter and wrap words
+  // (group 0x4), and the texture-mapping words (group 0x8). They leave
+  // `_dirtyState` to the flush.
+  void buildTexture();
+  void buildTextureStage();
+
   // The record of a live texture handle; null otherwise.
   TextureRecord* textureRecord(int handle);
   // Drops the record's images and palette and frees its level arrays and
   // video-memory block (the handle stays taken).
   void releaseTextureLevels(TextureRecord* record);
+  // Returns once no display list that may sample the texture is left for the
+  // GE (the list being written is submitted first).
+  void waitForTextureIdle(int handle);
 
+ private:
+  // Halves level 0 into every level below it, once.
+  void generateMipmaps(TextureRecord* record);
+  // Nothing stays bound; the texture that was bound remembers the list being
+  // written as the last one that may sample it.
+  void unbindTexture();
+  // Level addresses, buffer widths and sizes, then the palette.
+  void writeTextureWords(TextureRecord* record);
+  void uploadTexturePalette(TextureRecord* record);
+  // Stores the given (non-null) values that differ; true when one did.
+  bool storeSamplerValues(TextureRecord* record, const IG_GFX_TEXTURE_WRAP* wrapS, const IG_GFX_TEXTURE_WRAP* wrapT,
+                          const IG_GFX_TEXTURE_FILTER* minFilter, const IG_GFX_TEXTURE_FILTER* magFilter);
+  // Texture-matrix select index 0 and the texture-matrix group.
+  void selectTextureMatrix();
+  // The two hardware lights the environment map takes.
+  void borrowEnvironmentLights(uint32_t* first, uint32_t* second);
+
+ public:
   // --- Matrix stacks ---
   // Stack numbers of the matrix operations; the view stack is reached only
   // through setViewMatrix.
