@@ -177,23 +177,23 @@ class igPSPVisualContext : public igVisualContext {
   static constexpr int kMatrixStackView = 14;
   // Each change marks the stack's select command and state group; a stack
   // number other than 0, 1 and 2 is ignored (getters answer 0 or null).
-  void reserveMatrixStack(int stack, int count);
-  int getMatrixStackCapacity(int stack);
-  void pushMatrix(int stack);
+  void reserveMatrixStack(int stack, int count) override;
+  int getMatrixStackCapacity(int stack) override;
+  void pushMatrix(int stack) override;
   // The last matrix of a stack stays: the pop is refused with a warning.
-  void popMatrix(int stack);
-  void setMatrix(int stack, const Math::igMatrix44f& m);
-  void pushAndPreMultiplyMatrix(int stack, const Math::igMatrix44f& m);
-  void pushAndMultiplyMatrix(int stack, const Math::igMatrix44f& m);
-  void preMultiplyMatrix(int stack, const Math::igMatrix44f& m);
-  void multiplyMatrix(int stack, const Math::igMatrix44f& m);
-  void getMatrix(int stack, Math::igMatrix44f& m);
+  void popMatrix(int stack) override;
+  void setMatrix(int stack, const Math::igMatrix44f& m) override;
+  void pushAndPreMultiplyMatrix(int stack, const Math::igMatrix44f& m) override;
+  void pushAndMultiplyMatrix(int stack, const Math::igMatrix44f& m) override;
+  void preMultiplyMatrix(int stack, const Math::igMatrix44f& m) override;
+  void multiplyMatrix(int stack, const Math::igMatrix44f& m) override;
+  void getMatrix(int stack, Math::igMatrix44f& m) override;
   // The top; valid until the stack changes.
-  Math::igMatrix44f* getMatrixPointer(int stack);
+  Math::igMatrix44f* getMatrixPointer(int stack) override;
   // The view frustum, then the guard band from the projection top (which
   // the caller sets first). An offset at or beyond the guard-band angle
   // leaves the guard band as it was.
-  void setPerspective(float hfov, float vfov, float aspect, float nearPlane, float farPlane);
+  void setPerspective(float hfov, float vfov, float aspect, float nearPlane, float farPlane) override;
   // Stack 14 replaces the view stack's top and marks it for upload; any
   // other number is setMatrix.
   void setViewMatrix(int stack, const Math::igMatrix44f& m);
@@ -208,56 +208,56 @@ class igPSPVisualContext : public igVisualContext {
   // --- Lights and material ---
   // Light operations ignore handles that are not live lights (getters
   // answer 0 and leave their out-arguments as they are).
-  void setLightingState(bool on);
-  bool getLightingState();
+  void setLightingState(bool on) override;
+  bool getLightingState() override;
   // -1 when the light pool cannot grow.
-  int createLight(IG_GFX_LIGHT_TYPE type);
-  void destroyLight(int handle);
+  int createLight(IG_GFX_LIGHT_TYPE type) override;
+  void destroyLight(int handle) override;
   // False when all four hardware lights are taken (the light is on but
   // shines nowhere).
-  bool setLightState(int handle, bool on);
-  bool getLightState(int handle);
-  IG_GFX_LIGHT_TYPE getLightType(int handle);
-  void setLightDiffuse(int handle, const Math::igVec4f& color);
-  void getLightDiffuse(int handle, Math::igVec4f& color);
-  void setLightAmbient(int handle, const Math::igVec4f& color);
-  void getLightAmbient(int handle, Math::igVec4f& color);
-  void setLightSpecular(int handle, const Math::igVec4f& color);
-  void getLightSpecular(int handle, Math::igVec4f& color);
+  bool setLightState(int handle, bool on) override;
+  bool getLightState(int handle) override;
+  IG_GFX_LIGHT_TYPE getLightType(int handle) override;
+  void setLightDiffuse(int handle, const Math::igVec4f& color) override;
+  void getLightDiffuse(int handle, Math::igVec4f& color) override;
+  void setLightAmbient(int handle, const Math::igVec4f& color) override;
+  void getLightAmbient(int handle, Math::igVec4f& color) override;
+  void setLightSpecular(int handle, const Math::igVec4f& color) override;
+  void getLightSpecular(int handle, Math::igVec4f& color) override;
   // Point and spot lights also take the position through the model-view
   // top current now.
-  void setLightPosition(int handle, const Math::igVec3f& position);
-  void getLightPosition(int handle, Math::igVec3f& position);
+  void setLightPosition(int handle, const Math::igVec3f& position) override;
+  void getLightPosition(int handle, Math::igVec3f& position) override;
   // Directional and spot lights keep the negated direction and its
   // model-view image; point lights keep nothing.
-  void setLightDirection(int handle, const Math::igVec3f& direction);
-  void getLightDirection(int handle, Math::igVec3f& direction);
-  void setLightCutoff(int handle, float degrees);
+  void setLightDirection(int handle, const Math::igVec3f& direction) override;
+  void getLightDirection(int handle, Math::igVec3f& direction) override;
+  void setLightCutoff(int handle, float degrees) override;
   // The cosine of the cutoff angle.
-  float getLightCutoff(int handle);
-  void setLightFalloff(int handle, float exponent);
+  float getLightCutoff(int handle) override;
+  void setLightFalloff(int handle, float exponent) override;
   // 128 x the exponent.
-  float getLightFalloff(int handle);
-  void setLightAttenuation(int handle, const Math::igVec3f& attenuation);
-  void getLightAttenuation(int handle, Math::igVec3f& attenuation);
-  void setMaterialShininess(float shininess);
-  float getMaterialShininess();
-  void setMaterialMode(IG_GFX_MATERIAL_COMPONENT mode);
-  IG_GFX_MATERIAL_COMPONENT getMaterialMode();
-  void setMaterialDiffuse(const Math::igVec4f& color);
-  void getMaterialDiffuse(Math::igVec4f& color);
-  void setMaterialEmission(const Math::igVec4f& color);
-  void getMaterialEmission(Math::igVec4f& color);
-  void setMaterialAmbient(const Math::igVec4f& color);
-  void getMaterialAmbient(Math::igVec4f& color);
-  void setMaterialSpecular(const Math::igVec4f& color);
-  void getMaterialSpecular(Math::igVec4f& color);
-  void setMaterialSpecularState(bool on);
-  bool getMaterialSpecularState();
+  float getLightFalloff(int handle) override;
+  void setLightAttenuation(int handle, const Math::igVec3f& attenuation) override;
+  void getLightAttenuation(int handle, Math::igVec3f& attenuation) override;
+  void setMaterialShininess(float shininess) override;
+  float getMaterialShininess() override;
+  void setMaterialMode(IG_GFX_MATERIAL_COMPONENT mode) override;
+  IG_GFX_MATERIAL_COMPONENT getMaterialMode() override;
+  void setMaterialDiffuse(const Math::igVec4f& color) override;
+  void getMaterialDiffuse(Math::igVec4f& color) override;
+  void setMaterialEmission(const Math::igVec4f& color) override;
+  void getMaterialEmission(Math::igVec4f& color) override;
+  void setMaterialAmbient(const Math::igVec4f& color) override;
+  void getMaterialAmbient(Math::igVec4f& color) override;
+  void setMaterialSpecular(const Math::igVec4f& color) override;
+  void getMaterialSpecular(Math::igVec4f& color) override;
+  void setMaterialSpecularState(bool on) override;
+  bool getMaterialSpecularState() override;
   void setMaterial(const Math::igVec4f& ambient, const Math::igVec4f& diffuse, const Math::igVec4f& specular,
-                   const Math::igVec4f& emission, float shininess);
-  void setSceneAmbientColor(const Math::igVec4f& color);
-  void getSceneAmbientColor(Math::igVec4f& color);
+                   const Math::igVec4f& emission, float shininess) override;
+  void setSceneAmbientColor(const Math::igVec4f& color) override;
+  void getSceneAmbientColor(Math::igVec4f& color) override;
   // The flush's builders of the lights and material groups: they write the
   // command words; the flush clears the group bits.
   void buildLights();
