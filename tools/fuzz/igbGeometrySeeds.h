@@ -1,5 +1,6 @@
 // Seed objects of the IGB reader's fuzz harness that hold graphics
-// geometry: index arrays of the three widths, strip lengths, a vertex array 2 with its vertex data,
+// geometry: a vertex array with every kind of component, index arrays of
+// the three widths, strip lengths, a vertex array 2 with its vertex data,
 // a sprite array, and one list holding them all. Each is made through the
 // engine's own classes (as a scene file would hold them) and handed to the
 // caller, who writes and releases it.
@@ -136,12 +137,10 @@ inline Core::igObject* spriteArray() {
   return array;
 }
 
-// The seed objects by name (null where one cannot be made). Without the
-// vertex array: a read vertex array frees blocks that its reader frees
-// again, so reading its file twice damages the Vertex pool and the harness
-// would stop on its own seed; `vertexArray` makes that file.
+// The seed objects by name (null where one cannot be made).
 inline std::vector<std::pair<std::string, Core::igObject*>> objects() {
   std::vector<std::pair<std::string, Core::igObject*>> made = {
+      {"vertex_array", vertexArray()},
       {"index_array_8", indexArray(Gfx::IG_GFX_INDEX_SIZE_8_BIT)},
       {"index_array_16", indexArray(Gfx::IG_GFX_INDEX_SIZE_16_BIT)},
       {"index_array_32", indexArray(Gfx::IG_GFX_INDEX_SIZE_32_BIT)},

@@ -71,34 +71,11 @@ inline igIGBFile* readDirectoryBytes(const void* bytes, std::size_t size, const 
   return directory;
 }
 
-// Releases a directory the caller read, as its reader gives it back: the
-// blocks of its memory entries that no field of its objects holds belong to
-// the reader (a memory entry never frees its block), so they are freed too,
-// after the objects of a block that counts them lose that count.
+// Releases a directory the caller read, with the blocks its read left to
+// the reader (igIGBFile::freeReaderBlocks): those no object took over.
 inline void releaseReadDirectory(igIGBFile* directory) {
   if (!directory) return;
-  struct Unheld {
-    void* block;
-    int countedSlots;
-  };
-  std::vector<Unheld> unheld;
-  const std::vector<void*> held = directory->getBlocksHeldByFields();
-  for (int i = 0; i < directory->getCount(); ++i) {
-    igDirEntry* entry = directory->getEntry(i);
-    if (!entry || !entry->_ref || !entry->isOfType(igMemoryDirEntry::getClassMeta())) continue;
-    if (std::binary_search(held.begin(), held.end(), entry->_ref)) continue;
-    auto* memory = static_cast<igMemoryDirEntry*>(entry);
-    unheld.push_back({entry->_ref, memory->countsObjects() ? memory->_memSize / 4 : 0});
-  }
-  // Slots that share an entry name one block once.
-  std::sort(unheld.begin(), unheld.end(), [](const Unheld& a, const Unheld& b) { return a.block < b.block; });
-  unheld.erase(
-      std::unique(unheld.begin(), unheld.end(), [](const Unheld& a, const Unheld& b) { return a.block == b.block; }),
-      unheld.end());
-  for (const Unheld& block : unheld) {
-    for (int k = 0; k < block.countedSlots; ++k) igObject::releaseIfSet(static_cast<igObject**>(block.block)[k]);
-    igFree(block.block);
-  }
+  directory->freeReaderBlocks();
   directory->release();
 }
 

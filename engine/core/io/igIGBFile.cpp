@@ -130,6 +130,7 @@ void igIGBFile::userRelease() {
     _refList->setCount(0, 4);
   }
   releaseMetaInfo();
+  forgetReaderBlocks();
   igDirectory::userRelease();
 }
 

@@ -206,14 +206,25 @@ class igIGBFile : public igDirectory {
   // Reports the malformed part at level ERROR and answers false.
   bool malformed(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-  // The blocks the memory-reference fields of the directory's objects point
-  // at, sorted: those go when their objects go. A memory entry never frees
-  // its block, so the block of a memory entry that is not among them (a file
-  // of memory blocks only, or one whose fields name other entries) belongs
-  // to whoever read the file, who gives it back with igFree once it is done
-  // with it, after releasing the objects of a block that counts them
-  // (igMemoryDirEntry::countsObjects).
-  std::vector<void*> getBlocksHeldByFields();
+  // Who frees the blocks of the file's memory entries (a memory entry never
+  // frees its block): when the read hands the objects their blocks (after
+  // the memory section is read and converted, before the objects' read
+  // hooks run), every block that a memory-reference field of an object
+  // holds, directly or as an inner block of a table that such a field holds
+  // (a field whose elements are blocks), belongs to that object from then
+  // on; the object may keep, free, replace or resize it, and the reader
+  // never touches it again. Every other block is the reader's. Before the
+  // handing over an object must not free a block of the file (its bytes are
+  // still to come): it lets go of it by clearing its field, and the block
+  // stays the reader's.
+  //
+  // Gives back the reader's blocks of a successful read (igFree, after
+  // releasing the objects of a block that counts them,
+  // igMemoryDirEntry::countsObjects) and clears their slots: whoever read
+  // the file calls it once it is done with the blocks of memory entries no
+  // object holds (a file of memory blocks only, or one whose fields name
+  // other entries).
+  void freeReaderBlocks();
 
  private:
   // Reader steps, in the order readFile runs them (igIGBFileRead*.cpp).
@@ -242,6 +253,15 @@ class igIGBFile : public igDirectory {
   // through counted references (kept for ever) is refused
   // (igIGBFileHolders.cpp).
   bool checkHolders();
+  // The blocks the objects hold, directly or through a table (sorted).
+  std::vector<void*> getBlocksHeldByObjects();
+  // The memory-entry slots whose blocks no object holds, ascending: the
+  // record taken when the blocks were handed over, else found now.
+  std::vector<int> getReaderBlockSlots();
+  // Records the reader's blocks and hands the others to the objects (see
+  // freeReaderBlocks); false without memory for the record.
+  bool handOverBlocks();
+  void forgetReaderBlocks();
   // Gives back the counted references the objects of a failed read hold,
   // so that objects which hold each other are released too.
   void releaseReadReferences();
@@ -400,6 +420,10 @@ class igIGBFile : public igDirectory {
   // Not reflected: per class index of the file being read, the class whose
   // objects the cached field list serves (null: none is cached for it).
   igMetaObject** _metaInfoClasses = nullptr;
+  // Not reflected: null until a read hands the objects their blocks; then
+  // the count of the blocks left to the reader and their slots, ascending
+  // (a block of the file's own pool, see freeReaderBlocks).
+  int32_t* _readerBlocks = nullptr;
 
   // Writer steps, in the order writeFile runs them (igIGBFileWrite*.cpp).
   bool openForWrite(const char* name);

@@ -467,6 +467,7 @@ int igIGBFile::readFile(const char* name) {
   _concreteState = false;
   _hasCriticalFailure = false;
   _blocksFinishedBefore = 0;
+  forgetReaderBlocks();
   _readFilePostProcessedState = false;
 
   if (!openForRead(name)) return failRead();
@@ -497,8 +498,9 @@ int igIGBFile::readFile(const char* name) {
   if (version < 3 && !readMetaFields()) return failRead();
   if (version < 5 && !readInfoListPlace()) return failRead();
   if (!readOtherEntries()) return failRead();
+  // The objects get their blocks only from a file whose holdings are sound.
+  if (!checkHolders() || !handOverBlocks()) return failRead();
   initializeEntries();
-  if (!checkHolders()) return failRead();
   if (_autoReadFilePostProcessState && readFilePostProcess() != 0) return failRead();
 
   if (_autoOpened) {

@@ -7,6 +7,8 @@
 // knows where it ends.
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/io/igDirectoryList.h"
@@ -365,7 +367,17 @@ int igIGBFile::finishLoad() {
   return 0;
 }
 
-std::vector<void*> igIGBFile::getBlocksHeldByFields() {
+// --- Who frees the blocks -------------------------------------------------------------------
+
+std::vector<void*> igIGBFile::getBlocksHeldByObjects() {
+  // The file's blocks whose references are converted, by address: a table
+  // is looked into only when it is one of them, so its slots hold blocks.
+  std::unordered_map<void*, int> convertedBlocks;
+  for (int i = 0; i < getCount() && i < _blocksFinishedBefore; ++i) {
+    igDirEntry* entry = getEntry(i);
+    if (isMemoryEntry(entry) && entry->_ref && entry->hasReferences())
+      convertedBlocks.emplace(entry->_ref, static_cast<igMemoryDirEntry*>(entry)->_memSize);
+  }
   std::vector<void*> held;
   for (int i = 0; i < getCount(); ++i) {
     igDirEntry* entry = getEntry(i);
@@ -376,31 +388,88 @@ std::vector<void*> igIGBFile::getBlocksHeldByFields() {
       igMetaField* field = meta->getMetaField(f);
       if (!field || !field->isOfType(igMemoryRefMetaField::getClassMeta())) continue;
       auto* blocks = static_cast<igMemoryRefMetaField*>(field);
-      for (int b = 0; b < field->getSize() / 4; ++b)
-        if (void* block = blocks->getBlock(object, b)) held.push_back(block);
+      const bool tables = dynamic_cast<igMemoryRefMetaField*>(blocks->_memType) != nullptr;
+      for (int b = 0; b < field->getSize() / 4; ++b) {
+        void* block = blocks->getBlock(object, b);
+        if (!block) continue;
+        held.push_back(block);
+        const auto table = tables ? convertedBlocks.find(block) : convertedBlocks.end();
+        if (table == convertedBlocks.end()) continue;
+        for (int k = 0; k < table->second / 4; ++k)
+          if (void* inner = static_cast<void**>(block)[k]) held.push_back(inner);
+      }
     }
   }
   std::sort(held.begin(), held.end());
   return held;
 }
 
+std::vector<int> igIGBFile::getReaderBlockSlots() {
+  if (_readerBlocks) return std::vector<int>(_readerBlocks + 1, _readerBlocks + 1 + _readerBlocks[0]);
+  const std::vector<void*> held = getBlocksHeldByObjects();
+  std::vector<int> slots;
+  for (int i = 0; i < getCount(); ++i) {
+    igDirEntry* entry = getEntry(i);
+    if (isMemoryEntry(entry) && entry->_ref && !std::binary_search(held.begin(), held.end(), entry->_ref))
+      slots.push_back(i);
+  }
+  return slots;
+}
+
+bool igIGBFile::handOverBlocks() {
+  forgetReaderBlocks();
+  const std::vector<int> slots = getReaderBlockSlots();
+  auto* record = static_cast<int32_t*>(igMallocFromPool(sizeof(int32_t) * (slots.size() + 1), getMemoryPool()));
+  if (!record) return false;
+  record[0] = static_cast<int32_t>(slots.size());
+  std::copy(slots.begin(), slots.end(), record + 1);
+  _readerBlocks = record;
+  return true;
+}
+
+void igIGBFile::forgetReaderBlocks() {
+  igFree(_readerBlocks);
+  _readerBlocks = nullptr;
+}
+
+void igIGBFile::freeReaderBlocks() {
+  if (!_readerBlocks) return;
+  std::unordered_set<void*> freed;
+  for (int slot : getReaderBlockSlots()) {
+    igDirEntry* entry = slot < getCount() ? getEntry(slot) : nullptr;
+    if (!isMemoryEntry(entry) || !entry->_ref) continue;
+    void* block = entry->_ref;
+    // Slots that share an entry name one block once.
+    if (freed.insert(block).second) {
+      auto* memory = static_cast<igMemoryDirEntry*>(entry);
+      if (memory->countsObjects())
+        for (int k = 0; k < memory->_memSize / 4; ++k) igObject::releaseIfSet(static_cast<igObject**>(block)[k]);
+      igFree(block);
+    }
+    setRef(slot, nullptr);
+  }
+  forgetReaderBlocks();
+}
+
 void igIGBFile::discardPartialRead() {
   releaseReadReferences();
-  // Blocks no field holds (their record not read, or read into no field
-  // before the read failed) belong to nobody and go back to their pools.
-  const std::vector<void*> held = getBlocksHeldByFields();
+  // The reader's blocks (their record not read, or read into no field
+  // before the read failed) go back to their pools; the objects free theirs.
+  const std::vector<int> readerSlots = getReaderBlockSlots();
+  std::unordered_set<void*> freed;
   for (int i = 0; i < getCount(); ++i) {
     igDirEntry* entry = getEntry(i);
     if (!isMemoryEntry(entry) || !entry->_ref) continue;
-    if (!std::binary_search(held.begin(), held.end(), entry->_ref))
-      igFree(entry->_ref);
-    else if (i >= _blocksFinishedBefore)
+    if (std::binary_search(readerSlots.begin(), readerSlots.end(), i)) {
+      if (freed.insert(entry->_ref).second) igFree(entry->_ref);
+    } else if (!_readerBlocks && i >= _blocksFinishedBefore)
       // Entry indices not yet turned into references, which releasing the
       // objects would otherwise take for addresses.
       std::memset(entry->_ref, 0, static_cast<igMemoryDirEntry*>(entry)->_memSize);
     entry->setRef(nullptr);
     if (_refList && i < _refList->getCount()) static_cast<void**>(_refList->getData())[i] = nullptr;
   }
+  forgetReaderBlocks();
   if (_refList) {
     void** refs = static_cast<void**>(_refList->getData());
     for (int i = 0; i < getCount() && i < _refList->getCount(); ++i)

@@ -60,7 +60,10 @@ void igStringObj::userPostRead() {
   if (_buffer ? _length < size && _buffer[_length] == '\0' : _length == 0) return;
   igReportError("%s: the record's length %u does not fit its text buffer of %u bytes; the text is read empty",
                 getClassName(), _length, size);
-  clear();
+  // The buffer is the file's block, still the reader's until the read hands
+  // the objects their blocks: let go of it, the reader frees it.
+  _buffer = nullptr;
+  _length = 0;
 }
 
 // --- Setting and editing ------------------------------------------------------------------

@@ -26,7 +26,8 @@ class igStringObj : public igObject {
   static constexpr unsigned int kFormatLimit = 2046;
 
   // A record whose length does not fit its buffer (or lacks the zero byte
-  // there) is read as the empty text, with an error report.
+  // there) is read as the empty text, with an error report; the buffer,
+  // the file's block, is left to the reader unfreed.
   void userPostRead() override;
 
   // The text; "" when empty.

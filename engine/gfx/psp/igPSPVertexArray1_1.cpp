@@ -419,6 +419,8 @@ bool igPSPVertexArray1_1::pack() {
   for (unsigned int set = 1; set < sets && set < kTableTextureSets; ++set)
     std::memcpy(_extraTexCoordBuffer + (set - 1) * count * 8, _vdata[kTextureEntry + set], count * 8);
 
+  // The component arrays read from a file are the array's own by now (the
+  // reader handed them over): those the GE vertices replace are freed.
   if (weights && !skinning) {
     igFree(_blendWeights);
     igFree(_blendIndices);

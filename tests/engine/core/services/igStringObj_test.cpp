@@ -328,7 +328,10 @@ TEST_F(StringObjTest, ARecordWhoseLengthDoesNotFitItsBufferIsReadEmpty) {
     igCapturedReports reports;
     igStringObj* text = string("abc");
     c.damage(text);
+    char* buffer = text->_buffer;
     text->userPostRead();
+    // A repaired text lets go of its buffer, which the reader of a file frees.
+    if (c.repaired) igFree(buffer);
     EXPECT_EQ(reports.errorCount(), c.repaired ? 1 : 0) << c.name;
     EXPECT_STREQ(text->getText(), c.repaired ? "" : "abc") << c.name;
     EXPECT_EQ(text->getLength(), c.repaired ? 0u : 3u) << c.name;
