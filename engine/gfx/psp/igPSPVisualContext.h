@@ -73,57 +73,57 @@ class igPSPVisualContext : public igVisualContext {
 
   // Command 0x1E bit 0 = on, held off while the texturing disable switch is
   // set. Turning it off under a sphere map gives the borrowed lights back.
-  void setTextureState(int unit, bool on);
-  bool getTextureState(int unit);
+  void setTextureState(int unit, bool on) override;
+  bool getTextureState(int unit) override;
   // A new texture of width x height pixels (negative: the first image's)
   // with levelCount levels (at most 8; AUTO_GENERATE_MIPMAPS with at most
   // one level makes the whole chain): its handle, -1 when none can be made.
   int createTexture(int width, int height, IG_GFX_TEXTURE_FORMAT format, IG_GFX_TEXTURE_SOURCE source,
-                    IG_GFX_TEXTURE_MODE mode, int levelCount);
+                    IG_GFX_TEXTURE_MODE mode, int levelCount) override;
   // Size, stored format, source and mode.
   void getTextureInfo(int handle, int& width, int& height, IG_GFX_TEXTURE_FORMAT& format, IG_GFX_TEXTURE_SOURCE& source,
-                      IG_GFX_TEXTURE_MODE& mode);
+                      IG_GFX_TEXTURE_MODE& mode) override;
   // Makes the texture current, writing its words when it was not current or
   // has words pending (otherwise only a changed palette of its image goes
   // out). A negative handle unbinds. Answers true.
-  bool bindTexture(int handle, int unit);
+  bool bindTexture(int handle, int unit) override;
   // Writes the words of the bound texture when it has anything pending; a
   // texture that is not bound keeps them pending for its bind. True.
-  bool updateTexture(int handle);
-  int getBoundTexture();
+  bool updateTexture(int handle) override;
+  int getBoundTexture() override;
   // Gives back a video-memory block the texture owns; level 0 then has no
   // address.
-  void unloadTexture(int handle);
+  void unloadTexture(int handle) override;
   // Waits until the GE no longer samples the texture, drops its images and
   // palette and frees the handle.
-  void destroyTexture(int handle);
-  bool setTextureImageDefault(int handle, igImage* image);
+  void destroyTexture(int handle) override;
+  bool setTextureImageDefault(int handle, igImage* image) override;
   // Loads an image as level `level` (0..mipCount): brought into the GE's
   // order and row width and converted into the stored format. False when
   // the level does not exist or the conversion fails (the level's address
   // then stays).
-  bool setTextureImage(int handle, igImage* image, int level);
-  igImage* getTextureImage(int handle);
-  void setTextureWrap(int handle, IG_GFX_TEXTURE_WRAP s, IG_GFX_TEXTURE_WRAP t);
-  void getTextureWrap(int handle, IG_GFX_TEXTURE_WRAP& s, IG_GFX_TEXTURE_WRAP& t);
-  void setTextureMinFilter(int handle, IG_GFX_TEXTURE_FILTER filter);
-  IG_GFX_TEXTURE_FILTER getTextureMinFilter(int handle);
-  void setTextureMagFilter(int handle, IG_GFX_TEXTURE_FILTER filter);
-  IG_GFX_TEXTURE_FILTER getTextureMagFilter(int handle);
+  bool setTextureImage(int handle, igImage* image, int level) override;
+  igImage* getTextureImage(int handle) override;
+  void setTextureWrap(int handle, IG_GFX_TEXTURE_WRAP s, IG_GFX_TEXTURE_WRAP t) override;
+  void getTextureWrap(int handle, IG_GFX_TEXTURE_WRAP& s, IG_GFX_TEXTURE_WRAP& t) override;
+  void setTextureMinFilter(int handle, IG_GFX_TEXTURE_FILTER filter) override;
+  IG_GFX_TEXTURE_FILTER getTextureMinFilter(int handle) override;
+  void setTextureMagFilter(int handle, IG_GFX_TEXTURE_FILTER filter) override;
+  IG_GFX_TEXTURE_FILTER getTextureMagFilter(int handle) override;
   // Stores the sampler values, then bindTexture: its answer.
   bool bindTextureWithParameters(int handle, int unit, IG_GFX_TEXTURE_WRAP wrapS, IG_GFX_TEXTURE_WRAP wrapT,
-                                 IG_GFX_TEXTURE_FILTER minFilter, IG_GFX_TEXTURE_FILTER magFilter);
+                                 IG_GFX_TEXTURE_FILTER minFilter, IG_GFX_TEXTURE_FILTER magFilter) override;
   // `_texStageFunc` and command 0xC9 (texture alpha used, no doubling).
-  void setTextureFunction(int unit, IG_GFX_TEXTURE_FUNCTION_PSP function);
-  IG_GFX_TEXTURE_FUNCTION_PSP getTextureFunction(int unit);
-  void setTextureCoordSource(int unit, IG_GFX_TEXTURE_COORD_SOURCE_PSP source, int index);
-  void getTextureCoordSource(int unit, IG_GFX_TEXTURE_COORD_SOURCE_PSP& source, int& index);
+  void setTextureFunction(int unit, IG_GFX_TEXTURE_FUNCTION_PSP function) override;
+  IG_GFX_TEXTURE_FUNCTION_PSP getTextureFunction(int unit) override;
+  void setTextureCoordSource(int unit, IG_GFX_TEXTURE_COORD_SOURCE_PSP source, int index) override;
+  void getTextureCoordSource(int unit, IG_GFX_TEXTURE_COORD_SOURCE_PSP& source, int& index) override;
   // `_stateBits` bit 1.
-  void setTextureMatrixState(int unit, bool on);
-  bool getTextureMatrixState(int unit);
+  void setTextureMatrixState(int unit, bool on) override;
+  bool getTextureMatrixState(int unit) override;
   // Level 0 of a VIDEO-source texture samples `address`; false for other
   // sources.
-  bool setTextureVideoBuffer(int handle, void* address);
+  bool setTextureVideoBuffer(int handle, void* address) override;
 
   // The texture's own palette; false (and none kept) for a null palette or
   // a format that uses a built-in ramp or none.

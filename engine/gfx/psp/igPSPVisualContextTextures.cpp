@@ -117,11 +117,6 @@ constexpr uint32_t kTextureMatrixBit = 0x2;
 // The disable switch of texturing.
 constexpr int kTexturingFeature = 0;
 
-// The pool of level-address arrays.
-igMemoryPool* textureMemoryPool(igPSPVisualContext* context) {
-  return context->_textureMemoryPool ? context->_textureMemoryPool : igGetMemoryPool(kIGMemoryPoolHandleTexture);
-}
-
 // Statistic ids of the context's GFX group.
 constexpr int kStatisticTextureBinds = 2;
 constexpr int kStatisticTextureBytes = 3;
@@ -173,11 +168,11 @@ int igPSPVisualContext::createTexture(int width, int height, IG_GFX_TEXTURE_FORM
 
   updateTextureSizes(record);
   record->levelAddresses = static_cast<uint32_t*>(
-      textureMemoryPool(this)->callocAligned(static_cast<unsigned>(mipCount + 1), sizeof(uint32_t), 4));
+      getTextureMemoryPool()->callocAligned(static_cast<unsigned>(mipCount + 1), sizeof(uint32_t), 4));
   if (!record->levelAddresses || (mipCount > 0 && !record->mipImages)) {
     // Without its arrays the texture cannot hold levels: give the handle back.
     poolFree(record->mipImages);
-    if (record->levelAddresses) textureMemoryPool(this)->free(record->levelAddresses);
+    if (record->levelAddresses) getTextureMemoryPool()->free(record->levelAddresses);
     std::memset(record, 0, sizeof(TextureRecord));
     freeHandle(pool, handle);
     return -1;
@@ -231,7 +226,7 @@ void igPSPVisualContext::releaseTextureLevels(TextureRecord* record) {
     record->mipImages = nullptr;
   }
   if (record->levelAddresses) {
-    textureMemoryPool(this)->free(record->levelAddresses);
+    getTextureMemoryPool()->free(record->levelAddresses);
     record->levelAddresses = nullptr;
   }
   if (record->clut) {
