@@ -133,12 +133,4 @@ float igVisualContext::getHandlePoolUsage(int) { return 0.0f; }
 void igVisualContext::getHandlePoolSizes(unsigned int*, unsigned int*, unsigned int*, unsigned int*, unsigned int*,
                                          unsigned int*, unsigned int*, unsigned int*) {}
 
-// Settings and diagnostics of the texture manager, the frame-rate overlay and
-// the driver database.
-void igVisualContext::initializeTextureManager() {}
-void igVisualContext::releaseTextureManager() {}
-void igVisualContext::dumpHandles(const char*) {}
-void igVisualContext::updateFrameRate(float, float) {}
-void igVisualContext::loadDriverDatabase() {}
-
 }  // namespace Gap::Gfx

@@ -166,8 +166,6 @@ IG_FIELDS(igPSPVisualContext) = {
 IG_DEFINE_META(igPSPVisualContext, igVisualContext, .fields = &igPSPVisualContext::_fields,
                .fieldSetup = &setupPSPVisualContextClass, .libraryGuard = &igGfxLibraryGuard)
 
-int igPSPVisualContext::configure(void*) { return 1; }
-
 void igPSPVisualContext::setBlendEquation(IG_GFX_BLENDING_EQUATION equation) {
   _blendEquation = equation;
   _dirtyState |= kDirtyBlend;

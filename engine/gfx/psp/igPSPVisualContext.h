@@ -34,6 +34,8 @@ class igImage;
 struct TextureRecord;
 struct RenderDestinationRecord;
 
+struct HandlePool;
+
 class igPSPVisualContext : public igVisualContext {
   IG_DECLARE_META(igPSPVisualContext)
 
@@ -267,6 +269,47 @@ class igPSPVisualContext : public igVisualContext {
   // `_pCurrentMaterial`; null before initialize.
   MaterialRecord* currentMaterial() const;
 
+  // --- Creation, configuration and handle pools ---
+  // Handle-pool kinds of hasHandlePool and getHandlePoolUsage.
+  static constexpr int kHandlePoolTextures = 34;
+  static constexpr int kHandlePoolLights = 43;
+  static constexpr int kHandlePoolRenderLists = 44;
+  static constexpr int kHandlePoolRenderDestinations = 45;
+
+  // Creation set-up: statistics, command shadow, semaphore, the four handle
+  // pools (sizes from registry section GFX), the display-list ring's first
+  // callback block, the frames-ahead ring, the matrix stacks, the clear list.
+  void userInitialize(bool fromFile) override;
+  // Gives back everything initialize and configure took.
+  void userRelease() override;
+  // PLATFORM "psp", PLATFORM_VERSION "1.0", VENDOR "sony", CHIPSET "psp",
+  // DRIVER "MW1.0".
+  void fillDriverProperties(Core::igDriverDatabase* database) override;
+  // The console's table; 0 for every other capability.
+  int getCapability(IG_GFX_CAPABILITY capability) override;
+  // 0, 0 and nothing: no caller on this platform.
+  int reservedHandleOperationA() override;
+  int reservedHandleOperationB() override;
+  void reservedHandleOperationC() override;
+  // True for the four kinds above.
+  bool hasHandlePool(int kind) override;
+  // The capacity of the kind's pool; -1 for another kind.
+  float getHandlePoolUsage(int kind) override;
+  // The capacities of the render-destination, light, texture and render-list
+  // pools; 0 for the four kinds the console has not. Null pointers skipped.
+  void getHandlePoolSizes(unsigned int* renderDestinations, unsigned int* lights, unsigned int* textures,
+                          unsigned int* cluts, unsigned int* renderLists, unsigned int* shaderConstants,
+                          unsigned int* vertexShaders, unsigned int* pixelShaders) override;
+  // The grey, alpha and 4+4 palettes (256 colours each) and the three
+  // textures that show the frame buffers.
+  void createBuiltInPalettes();
+  // A built-in palette by TextureRecord palette kind (kAlphaRamp,
+  // kIntensityRamp, kIntensityAlphaRamp); null for another kind or before
+  // configure.
+  static const uint32_t* builtInPalette(int kind);
+  // The pool of one of the four kinds; null for another kind.
+  HandlePool* handlePoolOfKind(int kind) const;
+
   // --- Statistics ---
   // Statistic ids of the GFX group run below this.
   static constexpr int kStatisticIdCount = 62;
@@ -439,5 +482,9 @@ class igPSPVisualContext : public igVisualContext {
   // registerStatistics.
   static Core::igBoolList* _statisticEnableFlags;
 };
+
+// The configured context, which the GE callbacks and the vertical-blank
+// handler reach; null before configure and after release.
+extern igPSPVisualContext* gPSPVisualContext;
 
 }  // namespace Gap::Gfx

@@ -26,7 +26,8 @@ using namespace Core;
 class PSPVisualContextTexturesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Math::testing::igStartMathTestCore();
+    // Initialize makes the texture pool: four records, as the cases expect.
+    Math::testing::igStartMathTestCore("[GFX]\nIG_GFX_VC_TEXTURE_ARRAY_SIZE = 4\n");
     igRegisterGfxLibraries();
     context = static_cast<igPSPVisualContext*>(igMetaObject::createInstance(igVisualContext::getClassMeta()));
     ASSERT_NE(context, nullptr);

@@ -78,7 +78,8 @@ TEST_F(PSPVisualContextTest, ANewContextHoldsTheReflectedDefaults) {
       {"_currentTex", "-1"},
       {"_fifoSize", "8192"},
       {"_fifoListCount", "2"},
-      {"_fifoCallbackListCount", "10"},
+      {"_fifoCallbackListCount", "32"},  // initialize reads 32 from the registry's default
+      {"_lockFifoList", "true"},
       {"_iVideoSwapInterval", "1"},
       {"_swapFifoSequenceCount", "1"},
       {"_materialSpecularState", "true"},
@@ -130,6 +131,12 @@ TEST_F(PSPVisualContextTest, ANewContextHoldsTheReflectedDefaults) {
   EXPECT_NE(context->_timer, nullptr);
   checked.insert(
       {"_frustumSphere", "_frustumBox", "_guardBandFrustum", "_viewMatrixHint", "_viewMatrixInverse", "_timer"});
+
+  // What initialize makes: pools, statistics, semaphore, stacks, material,
+  // the white colour and the scene ambient.
+  checked.insert({"_statisticContext", "_syncSemaphore", "_pBufList", "_pLightList", "_pCurrentMaterial",
+                  "_pRenderLists", "_pTextureList", "_projMat", "_mvMat", "_texMat", "_viewMat", "_volumePopAddrStack",
+                  "_currentColor", "_sceneAmbient"});
 
   // Every other field starts at its type's zero.
   for (igMetaObject* meta : {igVisualContext::getClassMeta(), igPSPVisualContext::getClassMeta()}) {
@@ -238,10 +245,19 @@ TEST_F(PSPVisualContextTest, AResetRestoresTheDefaultsAndTheContextFreesItsInver
   context->_fifoSize = 1;
   context->_contextIndex = 4;
   context->_dirtyState = 0;
+  // The reset forgets the blocks initialize made; the release gives them
+  // back.
+  void* const made[] = {context->_pBufList, context->_pLightList, context->_pRenderLists, context->_pTextureList,
+                        context->_pCurrentMaterial};
   context->resetFields();
   EXPECT_EQ(context->_fifoSize, 8192);
   EXPECT_EQ(context->_contextIndex, -1);
   EXPECT_EQ(context->_dirtyState, 0xFFFFFFFFu);
+  context->_pBufList = made[0];
+  context->_pLightList = made[1];
+  context->_pRenderLists = made[2];
+  context->_pTextureList = made[3];
+  context->_pCurrentMaterial = made[4];
   // The reset keeps the block; the context's release frees it with the
   // context.
   context->release();
