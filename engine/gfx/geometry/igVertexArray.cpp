@@ -36,7 +36,12 @@ const igClassFunction kVertexArrayListDependencies[] = {&igVertexArray::register
 }  // namespace
 
 IG_FIELDS(igVertexArray) = {
-    IG_FIELD(igMemoryRefMetaField, _vdata).element<igMemoryRefMetaField>(),
+    // Copied by the copy hooks, which must see the table the array held
+    // before to give its arrays back.
+    IG_FIELD(igMemoryRefMetaField, _vdata)
+        .element<igMemoryRefMetaField>()
+        .shallowCopy(igMetaField::kCopyNothing)
+        .deepCopy(igMetaField::kCopyNothing),
     IG_FIELD(igUnsignedIntMetaField, _numVerts),
     IG_FIELD(igUnsignedIntMetaField, _vtype),
     IG_FIELD(igUnsignedIntMetaField, _usageFlags),
@@ -84,10 +89,32 @@ void igVertexArray1_1::setMemPool(igMemoryPool* pool) {
 
 void igVertexArray1_1::userShallowCopy(igObject* source) {
   igVertexArray::userShallowCopy(source);
-  if (!_vdata) return;
+  takeComponentTable(static_cast<igVertexArray1_1*>(source));
+}
+
+void igVertexArray1_1::userDeepCopy(igObject* source) {
+  igVertexArray::userDeepCopy(source);
+  takeComponentTable(static_cast<igVertexArray1_1*>(source));
+}
+
+void igVertexArray1_1::takeComponentTable(igVertexArray1_1* source) {
+  if (source == this) return;
+  auto entriesOf = [](void** table) {
+    const unsigned int held = igGetSize(table) / sizeof(void*);
+    return held < kComponentTableEntries ? held : static_cast<unsigned int>(kComponentTableEntries);
+  };
+  if (_vdata) {
+    for (unsigned int entry = 0, n = entriesOf(_vdata); entry < n; ++entry) igFree(_vdata[entry]);
+    igFree(_vdata);
+    _vdata = nullptr;
+  }
+  if (!source || !source->_vdata) return;
   igMemoryPool* pool = getStoragePool();
+  _vdata = static_cast<void**>(igDuplicateInPool(source->_vdata, pool));
+  if (!_vdata) return;
   for (unsigned int entry = 0, n = igGetSize(_vdata) / sizeof(void*); entry < n; ++entry)
-    if (_vdata[entry]) _vdata[entry] = igDuplicateInPool(_vdata[entry], pool);
+    if (_vdata[entry])
+      _vdata[entry] = entry < kComponentTableEntries ? igDuplicateInPool(_vdata[entry], pool) : nullptr;
 }
 
 igMemoryPool* igVertexArray1_1::getStoragePool() {

@@ -70,11 +70,13 @@ class igVertexArray1_1 : public igVertexArray {
 
   // Binds `_memPool` to the "Vertex" pool after the default reset.
   void userReset(bool fresh) override;
-  // A shallow copy duplicates the component table's block but not the arrays
-  // its entries point to: the copy takes arrays of its own, so that releasing
-  // both arrays frees nothing twice (a deep copy duplicates them already).
-  // An array that cannot be duplicated leaves its entry null.
+  // Both copies give back the component table and arrays the array held
+  // before (the field walk leaves `_vdata` to them), then take a duplicate
+  // of the source's table with duplicates of its arrays, so that releasing
+  // both arrays frees nothing twice. An array that cannot be duplicated
+  // leaves its entry null.
   void userShallowCopy(Core::igObject* source) override;
+  void userDeepCopy(Core::igObject* source) override;
   // Completes an array read from a file whose stored class is `meta`: grows
   // the component table (growComponentTable), checks the component form
   // (checkComponentForm) and, for the stored form of class igVertexArray,
@@ -227,6 +229,8 @@ class igVertexArray1_1 : public igVertexArray {
   // Clears the entries among the first `entries` of the table that name a
   // block held elsewhere in the array.
   void dropSharedEntries(unsigned int entries);
+  // The copies' part of the component table (see userShallowCopy).
+  void takeComponentTable(igVertexArray1_1* source);
 };
 
 class igVertexArrayList : public Core::igObjectList {

@@ -44,8 +44,14 @@ IG_FIELDS(igPSPVertexArray1_1) = {
     IG_FIELD(igMemoryRefMetaField, _extraTexCoordBuffer).element<igUnsignedCharMetaField>(),
     IG_FIELD(igIntMetaField, _iSequence),
     IG_FIELD(igBoolMetaField, _softwareSkinning),
-    IG_FIELD(igRawRefMetaField, _vertScaleOffsetMatrix),
-    IG_FIELD(igRawRefMetaField, _texScaleOffsetMatrix),
+    // Made anew by the copy hooks, which must see the matrices the array
+    // held before to free them.
+    IG_FIELD(igRawRefMetaField, _vertScaleOffsetMatrix)
+        .shallowCopy(igMetaField::kCopyNothing)
+        .deepCopy(igMetaField::kCopyNothing),
+    IG_FIELD(igRawRefMetaField, _texScaleOffsetMatrix)
+        .shallowCopy(igMetaField::kCopyNothing)
+        .deepCopy(igMetaField::kCopyNothing),
 };
 
 IG_DEFINE_META(igPSPVertexArray1_1, igVertexArray1_1, .fields = &igPSPVertexArray1_1::_fields,
@@ -92,21 +98,20 @@ void igPSPVertexArray1_1::freeScaleMatrices() {
   _texScaleOffsetMatrix = nullptr;
 }
 
-void igPSPVertexArray1_1::takeOwnScaleMatrices() {
-  const bool shared = _vertScaleOffsetMatrix || _texScaleOffsetMatrix;
-  _vertScaleOffsetMatrix = nullptr;
-  _texScaleOffsetMatrix = nullptr;
-  if (shared && !makeScaleMatrices()) freeScaleMatrices();
+void igPSPVertexArray1_1::takeOwnScaleMatrices(const igPSPVertexArray1_1* source) {
+  freeScaleMatrices();
+  const bool sourceHas = source->_vertScaleOffsetMatrix || source->_texScaleOffsetMatrix;
+  if (sourceHas && !makeScaleMatrices()) freeScaleMatrices();
 }
 
 void igPSPVertexArray1_1::userShallowCopy(igObject* source) {
   igVertexArray1_1::userShallowCopy(source);
-  takeOwnScaleMatrices();
+  if (source != this) takeOwnScaleMatrices(static_cast<igPSPVertexArray1_1*>(source));
 }
 
 void igPSPVertexArray1_1::userDeepCopy(igObject* source) {
   igVertexArray1_1::userDeepCopy(source);
-  takeOwnScaleMatrices();
+  if (source != this) takeOwnScaleMatrices(static_cast<igPSPVertexArray1_1*>(source));
 }
 
 void igPSPVertexArray1_1::freeGEBuffers() {

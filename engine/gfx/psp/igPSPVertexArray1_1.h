@@ -30,7 +30,8 @@ class igPSPVertexArray1_1 : public igVertexArray1_1 {
   // igVertexArray first) into GE vertices. An array whose blocks do not hold
   // what its counts say, or whose GE buffer cannot be allocated, is emptied.
   void userReadMemory(Core::igMetaObject* meta) override;
-  // A copy makes scale matrices of its own instead of sharing the source's.
+  // A copy frees the scale matrices the array held and makes its own
+  // instead of sharing the source's.
   void userShallowCopy(Core::igObject* source) override;
   void userDeepCopy(Core::igObject* source) override;
 
@@ -96,8 +97,9 @@ class igPSPVertexArray1_1 : public igVertexArray1_1 {
   // Makes the scale matrices the scales ask for: false when one cannot be allocated.
   bool makeScaleMatrices();
   void freeScaleMatrices();
-  // After a copy: the raw references hold the source's matrices.
-  void takeOwnScaleMatrices();
+  // After a copy: frees the matrices the array held before and makes its
+  // own when the source has any.
+  void takeOwnScaleMatrices(const igPSPVertexArray1_1* source);
   void freeGEBuffers();
   // Frees every component array, the blend blocks and the table.
   void freeComponentTable();

@@ -18,6 +18,7 @@
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/math/igMatrix44f.h"
 #include "tests/engine/math/igMathTestCore.h"
+#include "tools/fuzz/enginePools.h"
 #include "tools/igbgen/igbFileBytes.h"
 
 namespace Gap::Gfx {
@@ -376,6 +377,37 @@ TEST_F(PSPVertexArray1_1, CopiesOwnEveryBlockTheyHold) {
     EXPECT_EQ(copy->getBlendWeight(8, 2), 0.5f);
     EXPECT_EQ(copy->getBlendIndex(0, 3), 12);
     for (unsigned int entry : entries) EXPECT_EQ(static_cast<uint8_t*>(copy->_vdata[entry])[0], 0x40 + entry) << entry;
+  }
+}
+
+// A copy onto a configured array gives back the component arrays, blend
+// blocks, GE buffers and scale matrices the array held before: configuring,
+// copying onto and releasing an array leaves every pool as it was.
+TEST_F(PSPVertexArray1_1, ACopyOntoAConfiguredArrayGivesBackWhatItHeld) {
+  constexpr unsigned int kCount = 4;
+  igPSPVertexArray1_1* source = configured(kPositions | kNormals | kColors | kOneTextureSet, kCount);
+  fill(source);
+  const uint32_t heldFormat = kPositions | 2u << 16 | 9u << 4 | 1u << 8 | 1u << 20 | igVertexFormat::kBinormals |
+                              igVertexFormat::kTangents | igVertexFormat::kVertexScalar;
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    const uint64_t before = fuzzpools::liveBytes();
+    igPSPVertexArray1_1* target = newArray();
+    std::erase(arrays_, target);
+    target->_vertScale = 2.0f;
+    target->_texScale = 0.5f;
+    const igVertexFormat word = formatOf(heldFormat);
+    ASSERT_GT(target->configureFormat(&word, 7, 0), 0);
+    ASSERT_NE(target->_vertScaleOffsetMatrix, nullptr);
+    target->copy(source, mode);
+    expectFilled(target, kCount);
+    EXPECT_EQ(target->_vertScaleOffsetMatrix, nullptr);
+    EXPECT_EQ(target->_texScaleOffsetMatrix, nullptr);
+    for (unsigned int entry = 0; entry < igVertexArray1_1::kComponentTableEntries; ++entry)
+      EXPECT_EQ(target->_vdata[entry] != nullptr, source->_vdata[entry] != nullptr) << entry;
+    target->release();
+    EXPECT_EQ(fuzzpools::liveBytes(), before);
+    for (igMemoryPool* pool : fuzzpools::pools()) EXPECT_FALSE(pool->checkHeap()) << pool->getName();
   }
 }
 
