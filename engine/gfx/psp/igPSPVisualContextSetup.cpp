@@ -37,6 +37,9 @@ namespace {
 // Registry section "GFX".
 constexpr int kGfxSection = 4;
 
+// `_frameBufferTexture` entries without a texture.
+constexpr uint32_t kNoTexture = 0xFFFFFFFFu;
+
 // A render-list record: twelve words and the texture scale and offset.
 constexpr int kRenderListRecordSize = 64;
 
@@ -129,6 +132,9 @@ void igPSPVisualContext::userInitialize(bool fromFile) {
   igObject::releaseIfSet(_pIndexArray);
   _pIndexArray = nullptr;
   _currentColor = 0xFFFFFFFFu;
+  // No frame-buffer textures before configure: release must not take
+  // texture 0 for one.
+  for (uint32_t& handle : _frameBufferTexture) handle = kNoTexture;
   _sceneAmbient = Math::igVec4f(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
@@ -296,7 +302,7 @@ void igPSPVisualContext::userRelease() {
     if (record->levelAddresses) record->levelAddresses[0] = 0;
     releaseTextureLevels(record);
     freeHandle(textures, static_cast<int>(handle));
-    handle = 0;
+    handle = kNoTexture;
   }
   destroyHandlePool(
       textures, [](void* owner, int handle) { static_cast<igPSPVisualContext*>(owner)->destroyTexture(handle); }, this);

@@ -136,7 +136,7 @@ TEST_F(PSPVisualContextTest, ANewContextHoldsTheReflectedDefaults) {
   // the white colour and the scene ambient.
   checked.insert({"_statisticContext", "_syncSemaphore", "_pBufList", "_pLightList", "_pCurrentMaterial",
                   "_pRenderLists", "_pTextureList", "_projMat", "_mvMat", "_texMat", "_viewMat", "_volumePopAddrStack",
-                  "_currentColor", "_sceneAmbient"});
+                  "_currentColor", "_sceneAmbient", "_frameBufferTexture"});
 
   // Every other field starts at its type's zero.
   for (igMetaObject* meta : {igVisualContext::getClassMeta(), igPSPVisualContext::getClassMeta()}) {
