@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/gfx/context/igVisualContext.h"
+#include "engine/gfx/psp/FifoList.h"
 #include "engine/math/igVec2f.h"
 #include "engine/math/igVec3f.h"
 #include "engine/math/igVec4f.h"
@@ -347,6 +348,72 @@ class igPSPVisualContext : public igVisualContext {
   // The current destination's record; null when none is current.
   RenderDestinationRecord* currentRenderDestinationRecord();
 
+  // --- Display-list ring ---
+  // The ring's starting state, set by initialize: no lists yet, no GE
+  // callbacks, one block of callback records.
+  void initializeRing();
+  // The tail list's next free word; command writers write words there.
+  uint32_t* getWritePointer();
+  // Stores the tail's write pointer; at or past the tail's limit the tail
+  // is submitted at once.
+  void setWritePointer(uint32_t* pointer);
+  // Makes room for `bytes` more bytes in the tail (submitting it when short).
+  // Answers 1.
+  int reserve(uint32_t bytes);
+  // Closes the tail with finish and end words and hands it on to the GE (or
+  // holds it back while a pre-enqueue check refuses): its sequence number.
+  // Blocks while the ring is full.
+  uint32_t submit();
+  // Returns once the GE has finished list `sequence`; submits first when
+  // that list is the tail, or, with `flushFirst`, when it is the only list
+  // outstanding.
+  void waitForSequence(uint32_t sequence, bool flushFirst);
+  // Submits the tail when it holds a command and waits until the GE has
+  // finished everything submitted.
+  void finish();
+  // A callback record from the free list (a new block when it is empty).
+  FifoCallback* allocateCallbackRecord();
+  // Puts `record` at the front of `list`'s pre-enqueue chain.
+  void addPreEnqueueCallback(FifoList* list, FifoCallback* record);
+  // Adds `_fifoListCount` lists to the ring, right after the tail (the first
+  // block makes the ring and its tail).
+  void allocateListBlock();
+  // Adds `_fifoCallbackListCount` records to the callback free list.
+  void allocateCallbackBlock();
+  // Frees every list block and buffer of the ring, each once.
+  void freeAllLists();
+  // Frees every block of callback records, each once.
+  void freeAllCallbackBlocks();
+  // Installs (and removes) the GE finish and signal callbacks.
+  void installGeCallbacks();
+  void removeGeCallbacks();
+  // The GE finish (type 0) and signal (type 1) callbacks and the vertical
+  // blank (type 2) in interrupt context.
+  void dispatchInterrupt(int type, int id);
+  // --- Frame cycle ---
+  // Installs (and removes) the vertical-blank handler: sub-interrupt 0 of
+  // the vertical blank, which counts the blank, flips and enqueues.
+  void installVblankHandler();
+  void removeVblankHandler();
+  // Shows the oldest pending frame once the GE has finished it (at most one
+  // swap per call). Interrupt context.
+  void flip();
+
+  FifoList* fifoTail() const { return static_cast<FifoList*>(_pFifoListTail); }
+  FifoList* fifoHead() const { return static_cast<FifoList*>(_pFifoListHead); }
+
+ private:
+  // Hands held-back lists to the GE in ring order until a pre-enqueue check
+  // refuses. Interrupts masked.
+  void enqueueScan();
+  // After a submission, interrupts masked: moves the tail on; answers the
+  // sequence to wait for when the ring is full, else 0.
+  uint32_t advanceTail();
+  // Waits on the semaphore until the GE has finished `sequence`.
+  void waitUntilFinished(uint32_t sequence);
+
+ public:
+  // --- End of display-list ring ---
   // Reflected fields, in memory order (the field table gives their
   // registration order).
   int32_t _vblankCount;
@@ -474,6 +541,10 @@ class igPSPVisualContext : public igVisualContext {
   int32_t _tempClipperOutputDataSize;
   int32_t _tempClipperOutputCmdSize;
   void* _clipper;
+  // --- Display-list ring (not reflected) ---
+  // Callback id of the installed GE callbacks; -1 when none.
+  int32_t _geCallbackId;
+  // --- End of display-list ring (not reflected) ---
 
   // --- Statistics (not reflected) ---
   // The counters, by statistic id, one set for the program.

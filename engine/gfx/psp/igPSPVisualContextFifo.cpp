@@ -1,0 +1,420 @@
+// The display-list ring: every GE command of the context is written into the
+// tail list; a full or finished tail is closed and handed to the GE in ring
+// order, unless a pre-enqueue check holds it back; the GE's finish callback
+// recycles the oldest list and wakes a thread waiting for its sequence.
+//
+// The finish callback and the vertical blank run in interrupt context and
+// share the ring with the main thread, which masks interrupts around the few
+// steps that touch the shared fields and never blocks while masked.
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+#include "engine/core/memory/igMemory.h"
+#include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/services/igReport.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
+#include "platform/ge/ge.h"
+#include "platform/kernel/cache.h"
+#include "platform/kernel/errors.h"
+#include "platform/kernel/interrupts.h"
+#include "platform/kernel/semaphore.h"
+#include "platform/kernel/time.h"
+#include "platform/memory/console_memory.h"
+
+namespace Gap::Gfx {
+
+namespace {
+
+using platform::kernel::InterruptsMasked;
+
+constexpr uint32_t kFinishWord = 0x0F000000u;
+constexpr uint32_t kEndWord = 0x0C000000u;
+// How long one wait on the sequence semaphore lasts before it warns.
+constexpr SceUInt kSyncWaitMicroseconds = 5000000;
+// Both view bits of an address: what is left is the address the GE reads.
+constexpr uint32_t kAddressViewBits = 0xC0000000u;
+constexpr uint32_t kMaxCountedWords = 1u << 22;
+
+uint32_t* wordsAt(uint32_t address) { return reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(address)); }
+
+void geFinishCallback(int argument, void* context) {
+  static_cast<igPSPVisualContext*>(context)->dispatchInterrupt(0, argument);
+}
+
+void geSignalCallback(int argument, void* context) {
+  static_cast<igPSPVisualContext*>(context)->dispatchInterrupt(1, argument);
+}
+
+// Bytes of GE commands a list runs, following its jumps and calls (two
+// levels deep) up to its end word.
+uint32_t countListBytes(uint32_t start) {
+  uint32_t base = 0;
+  uint32_t offset = 0;
+  uint32_t returns[2];
+  int depth = 0;
+  uint32_t words = 0;
+  uint32_t address = start & ~kAddressViewBits;
+  // A list that leaves console memory or never ends is counted up to there.
+  for (uint32_t guard = 0; guard < kMaxCountedWords && platform::inConsoleMemory(address, 4); ++guard) {
+    const uint32_t word = *wordsAt(address);
+    ++words;
+    const uint32_t argument = word & 0x00FFFFFFu;
+    switch (word >> 24) {
+      case 0x10:  // base
+        base = (argument & 0x00FF0000u) << 8;
+        break;
+      case 0x13:  // offset
+        offset = argument << 8;
+        break;
+      case 0x14:  // origin
+        offset = address;
+        break;
+      case 0x08:  // jump
+        address = ((base | argument) + offset) - 4;
+        break;
+      case 0x0A:  // call
+        if (depth == 2) return words * 4;
+        returns[depth++] = address + 4;
+        address = ((base | argument) + offset) - 4;
+        break;
+      case 0x0B:  // return
+        if (depth == 0) return words * 4;
+        address = returns[--depth] - 4;
+        break;
+      case 0x0C:  // end
+        return words * 4;
+      default:
+        break;
+    }
+    address = (address + 4) & ~kAddressViewBits;
+  }
+  return words * 4;
+}
+
+}  // namespace
+
+void (*gPSPSignalHandler)(int id) = nullptr;
+
+void igPSPVisualContext::initializeRing() {
+  _geCallbackId = -1;
+  _pFifoListTail = nullptr;
+  _pFifoFreeCallbackListHead = nullptr;
+  allocateCallbackBlock();
+}
+
+// --- Writing ---------------------------------------------------------------
+
+uint32_t* igPSPVisualContext::getWritePointer() { return wordsAt(fifoTail()->write); }
+
+void igPSPVisualContext::setWritePointer(uint32_t* pointer) {
+  FifoList* tail = fifoTail();
+  tail->write = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
+  if (tail->write >= tail->limit) submit();
+}
+
+int igPSPVisualContext::reserve(uint32_t bytes) {
+  const FifoList* tail = fifoTail();
+  if (tail->end - tail->write <= bytes + 12) submit();
+  return 1;
+}
+
+// --- Submission --------------------------------------------------------------
+
+uint32_t igPSPVisualContext::submit() {
+  FifoList* tail = fifoTail();
+  uint32_t* words = wordsAt(tail->write);
+  words[0] = kFinishWord;
+  words[1] = kEndWord;
+  tail->write += 8;
+
+  addStatistic(16, 1);
+  if (statisticEnabled(15)) addStatistic(15, countListBytes(tail->start));
+  const bool timed = statisticEnabled(14);
+  const SceInt64 started = timed ? sceKernelGetSystemTimeWide() : 0;
+
+  uint32_t sequence;
+  uint32_t waitFor;
+  {
+    InterruptsMasked masked;
+    sequence = ++_currentFifoTailSequence;
+    tail->sequence = sequence;
+    tail->flags |= FifoList::kSubmitted;
+    enqueueScan();
+    waitFor = advanceTail();
+  }
+  if (waitFor) waitUntilFinished(waitFor);
+  if (timed) {
+    waitUntilFinished(sequence);
+    addStatistic(14, sceKernelGetSystemTimeWide() - started);
+  }
+  return sequence;
+}
+
+void igPSPVisualContext::enqueueScan() {
+  FifoList* list = static_cast<FifoList*>(_pFifoListEnqueue)->next;
+  while ((list->flags & (FifoList::kSubmitted | FifoList::kEnqueued)) == FifoList::kSubmitted) {
+    for (FifoCallback* check = list->preEnqueueHead; check; check = check->next)
+      if (!check->function(this, check->argument)) return;
+    _pFifoListEnqueue = list;
+    _currentFifoEnqueueSequence = list->sequence;
+    list->flags |= FifoList::kEnqueued;
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const int id = sceGeListEnQueue(wordsAt(list->start & ~kAddressViewBits), nullptr, _geCallbackId, nullptr);
+    // A GE that runs lists on this thread may have finished and recycled it.
+    if (list->flags & FifoList::kEnqueued) list->geListId = id;
+    list = list->next;
+  }
+}
+
+uint32_t igPSPVisualContext::advanceTail() {
+  FifoList* tail = fifoTail();
+  FifoList* next = tail->next;
+  if (!(next->flags & FifoList::kSubmitted)) {
+    _pFifoListTail = next;
+    return 0;
+  }
+  if (_lockFifoList) {
+    _syncSequence = next->sequence;
+    _pFifoListTail = next;
+    return next->sequence;
+  }
+  // Growing: the new lists follow the old tail. An enqueue position on a
+  // tail that was never enqueued is the ring's starting marker; it moves to
+  // the last new list, whose successor (the oldest list) is the next to go.
+  const bool markerOnTail = _pFifoListEnqueue == tail && !(tail->flags & FifoList::kEnqueued);
+  allocateListBlock();
+  if (tail->next == next) return 0;  // no memory: nothing to write into yet
+  if (markerOnTail) {
+    FifoList* last = tail->next;
+    while (last->next != next) last = last->next;
+    _pFifoListEnqueue = last;
+  }
+  _pFifoListTail = tail->next;
+  return 0;
+}
+
+// --- Waiting -----------------------------------------------------------------
+
+void igPSPVisualContext::waitUntilFinished(uint32_t sequence) {
+  for (;;) {
+    {
+      InterruptsMasked masked;
+      if (_currentFifoHeadSequence >= sequence) {
+        _syncSequence = 0;
+        return;
+      }
+      _syncSequence = sequence;
+    }
+    // A stale signal (one whose waiter had already timed out) wakes this wait
+    // early; the test above runs again either way, so no list is reused
+    // before the GE is done with it.
+    SceUInt timeout = kSyncWaitMicroseconds;
+    const int result = sceKernelWaitSema(static_cast<SceUID>(_syncSemaphore), 1, &timeout);
+    if (result == SCE_KERNEL_ERROR_WAIT_TIMEOUT) {
+      Core::igReportWarning("The GE has not finished display list %u after 5 seconds; still waiting\n", sequence);
+    } else if (result < 0) {
+      Core::igReportError("No semaphore to wait for display list %u on (error 0x%08X)\n", sequence,
+                          static_cast<unsigned>(result));
+      return;
+    }
+  }
+}
+
+void igPSPVisualContext::waitForSequence(uint32_t sequence, bool flushFirst) {
+  if (sequence == _currentFifoTailSequence + 1 ||
+      (flushFirst && _currentFifoTailSequence == _currentFifoHeadSequence + 1))
+    finish();
+  // A list never submitted is not read by the GE; waiting for it would never end.
+  if (sequence > _currentFifoTailSequence) return;
+  if (_currentFifoHeadSequence < sequence) waitUntilFinished(sequence);
+}
+
+void igPSPVisualContext::finish() {
+  const SceInt64 started = sceKernelGetSystemTimeWide();
+  uint32_t sequence = _currentFifoTailSequence;
+  const FifoList* tail = fifoTail();
+  if (tail->write > tail->start) sequence = submit();
+  if (_currentFifoHeadSequence < sequence) waitUntilFinished(sequence);
+  addStatistic(22, sceKernelGetSystemTimeWide() - started);
+}
+
+// --- Callback records ----------------------------------------------------------
+
+FifoCallback* igPSPVisualContext::allocateCallbackRecord() {
+  if (!_pFifoFreeCallbackListHead) allocateCallbackBlock();
+  InterruptsMasked masked;
+  auto* record = static_cast<FifoCallback*>(_pFifoFreeCallbackListHead);
+  if (!record) return nullptr;
+  _pFifoFreeCallbackListHead = record->next;
+  record->next = nullptr;
+  return record;
+}
+
+void igPSPVisualContext::addPreEnqueueCallback(FifoList* list, FifoCallback* record) {
+  InterruptsMasked masked;
+  record->next = list->preEnqueueHead;
+  if (!list->preEnqueueHead) list->preEnqueueTail = record;
+  list->preEnqueueHead = record;
+}
+
+// --- Interrupts ----------------------------------------------------------------
+
+void igPSPVisualContext::installGeCallbacks() {
+  SceGeCallbackData data{&geSignalCallback, this, &geFinishCallback, this};
+  _geCallbackId = sceGeSetCallback(&data);
+}
+
+void igPSPVisualContext::removeGeCallbacks() {
+  if (_geCallbackId >= 0) sceGeUnsetCallback(_geCallbackId);
+  _geCallbackId = -1;
+}
+
+void igPSPVisualContext::dispatchInterrupt(int type, int id) {
+  if (type == 0) {
+    FifoList* list = fifoHead();
+    if (id != 0 || !list || !(list->flags & FifoList::kEnqueued)) return;
+    _currentFifoHeadSequence = list->sequence;
+    for (FifoCallback* record = list->finishHead; record; record = record->next)
+      record->function(this, record->argument);
+    auto* freeList = static_cast<FifoCallback*>(_pFifoFreeCallbackListHead);
+    if (list->preEnqueueHead) {
+      list->preEnqueueTail->next = freeList;
+      freeList = list->preEnqueueHead;
+    }
+    if (list->finishHead) {
+      list->finishTail->next = freeList;
+      freeList = list->finishHead;
+    }
+    _pFifoFreeCallbackListHead = freeList;
+    list->finishHead = list->finishTail = nullptr;
+    list->preEnqueueHead = list->preEnqueueTail = nullptr;
+    list->write = list->start;
+    list->flags = 0;
+    list->sequence = FifoList::kNoSequence;
+    list->geListId = -1;
+    _pFifoListHead = list->next;
+    if (_syncSequence != 0 && _syncSequence <= _currentFifoHeadSequence &&
+        sceKernelSignalSema(static_cast<SceUID>(_syncSemaphore), 1) >= 0)
+      _syncSequence = 0;
+  } else if (type == 1) {
+    if (id != 0 && gPSPSignalHandler) gPSPSignalHandler(id);
+  } else if (type == 2) {
+    flip();
+    if (_pFifoListEnqueue) enqueueScan();
+  }
+}
+
+// --- Blocks --------------------------------------------------------------------
+
+void igPSPVisualContext::allocateListBlock() {
+  const int count = std::max(_fifoListCount, 1);
+  Core::igMemoryPool* pool = getDriverDataMemoryPool();
+  auto* block = static_cast<FifoList*>(pool->mallocAligned(count * sizeof(FifoList), 64));
+  if (!block) {
+    Core::igReportError("No memory for %d display lists\n", count);
+    return;
+  }
+  addStatistic(36, count);
+  Core::igMemoryPool* vram = _fifoInVram ? Core::igGetMemoryPool(Core::kIGMemoryPoolHandleVRAM) : nullptr;
+  int made = 0;
+  for (; made < count; ++made) {
+    void* buffer = vram ? vram->mallocAligned(_fifoSize, 64) : nullptr;
+    if (!buffer) {
+      buffer = pool->mallocAligned(_fifoSize, 64);
+      sceKernelDcacheWritebackAll();
+    }
+    if (!buffer) break;
+    FifoList& list = block[made];
+    list.start = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(buffer)) | platform::kUncachedBit;
+    list.end = list.start + static_cast<uint32_t>(_fifoSize);
+    list.limit = list.end - FifoList::kLimitRoom;
+    list.write = list.start;
+    list.flags = 0;
+    list.sequence = FifoList::kNoSequence;
+    list.geListId = -1;
+    list.finishHead = list.finishTail = nullptr;
+    list.preEnqueueHead = list.preEnqueueTail = nullptr;
+    list.blockBase = block;
+    list.next = &block[made + 1];
+  }
+  if (made == 0) {
+    Core::igReportError("No memory for a display list of %d bytes\n", _fifoSize);
+    pool->free(block);
+    return;
+  }
+  FifoList* last = &block[made - 1];
+  InterruptsMasked masked;
+  FifoList* tail = fifoTail();
+  if (!tail) {
+    last->next = block;
+    _pFifoListTail = last;
+  } else {
+    last->next = tail->next;
+    tail->next = block;
+  }
+}
+
+void igPSPVisualContext::allocateCallbackBlock() {
+  const int count = std::max(_fifoCallbackListCount, 1);
+  auto* block = static_cast<FifoCallback*>(getDriverDataMemoryPool()->mallocAligned(count * sizeof(FifoCallback), 8));
+  if (!block) {
+    Core::igReportError("No memory for %d display-list callback records\n", count);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    block[i].argument = nullptr;
+    block[i].function = nullptr;
+    block[i].blockBase = block;
+    block[i].next = &block[i + 1];
+  }
+  InterruptsMasked masked;
+  block[count - 1].next = static_cast<FifoCallback*>(_pFifoFreeCallbackListHead);
+  _pFifoFreeCallbackListHead = block;
+  addStatistic(31, count);
+}
+
+void igPSPVisualContext::freeAllLists() {
+  FifoList* first = fifoTail();
+  if (!first) return;
+  std::vector<void*> blocks;
+  std::vector<void*> buffers;
+  FifoList* list = first;
+  do {
+    if (std::find(blocks.begin(), blocks.end(), list->blockBase) == blocks.end()) blocks.push_back(list->blockBase);
+    void* buffer = wordsAt(list->start & ~platform::kUncachedBit);
+    if (std::find(buffers.begin(), buffers.end(), buffer) == buffers.end()) buffers.push_back(buffer);
+    list = list->next;
+  } while (list != first);
+  for (void* buffer : buffers) Core::igFree(buffer);
+  for (void* block : blocks) Core::igFree(block);
+  _pFifoListHead = nullptr;
+  _pFifoListTail = nullptr;
+  _pFifoListEnqueue = nullptr;
+}
+
+void igPSPVisualContext::freeAllCallbackBlocks() {
+  // Records still hung on a list count too, so that no block is left behind.
+  std::vector<void*> blocks;
+  auto collect = [&blocks](FifoCallback* record) {
+    for (; record; record = record->next)
+      if (std::find(blocks.begin(), blocks.end(), record->blockBase) == blocks.end())
+        blocks.push_back(record->blockBase);
+  };
+  collect(static_cast<FifoCallback*>(_pFifoFreeCallbackListHead));
+  if (FifoList* first = fifoTail()) {
+    FifoList* list = first;
+    do {
+      collect(list->finishHead);
+      collect(list->preEnqueueHead);
+      list->finishHead = list->finishTail = nullptr;
+      list->preEnqueueHead = list->preEnqueueTail = nullptr;
+      list = list->next;
+    } while (list != first);
+  }
+  for (void* block : blocks) Core::igFree(block);
+  _pFifoFreeCallbackListHead = nullptr;
+}
+
+}  // namespace Gap::Gfx

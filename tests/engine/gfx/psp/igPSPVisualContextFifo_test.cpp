@@ -1,0 +1,358 @@
+// The display-list ring of the console context: lists alternate, a full ring
+// blocks until the GE finishes the oldest list, finished sequences need no
+// wait, a refused pre-enqueue check holds its list until the next vertical
+// blank, and a GE that takes long is warned about, never overtaken.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/services/igReport.h"
+#include "engine/gfx/igGfxLibrary.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
+#include "platform/ge/ge.h"
+#include "platform/kernel/interrupts.h"
+#include "platform/kernel/semaphore.h"
+#include "tests/engine/math/igMathTestCore.h"
+
+namespace Gap::Gfx {
+namespace {
+
+constexpr uint32_t kNop = 0x00000000u;
+
+// A context whose ring is up as configure leaves it: the first list block,
+// the GE callbacks and the vertical-blank handler installed.
+class FifoRingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Math::testing::igStartMathTestCore();
+    igRegisterGfxLibraries();
+    _context = static_cast<igPSPVisualContext*>(Core::igMetaObject::createInstance(igVisualContext::getClassMeta()));
+    ASSERT_NE(_context, nullptr);
+  }
+
+  void TearDown() override {
+    if (_stallId > 0) sceGeListUpdateStallAddr(_stallId, nullptr);
+    platform::ge::waitSettled();
+    _context->removeVblankHandler();
+    _context->removeGeCallbacks();
+    _context->freeAllCallbackBlocks();
+    _context->freeAllLists();
+  }
+
+  // Brings the ring up; `lock` is `_lockFifoList`.
+  void startRing(platform::ge::Runner runner, bool lock = true) {
+    platform::ge::setRunner(runner);
+    if (_context->_syncSemaphore == 0)
+      _context->_syncSemaphore = static_cast<uint32_t>(sceKernelCreateSema("igSyncFifoSequence", 0, 0, 1, nullptr));
+    if (!_context->_pFifoFreeCallbackListHead) _context->initializeRing();
+    _context->_lockFifoList = lock;
+    _context->allocateListBlock();
+    _context->_pFifoListHead = _context->_pFifoListTail;
+    FifoList* before = _context->fifoTail();
+    while (before->next != _context->fifoHead()) before = before->next;
+    _context->_pFifoListEnqueue = before;
+    _context->installGeCallbacks();
+    _context->installVblankHandler();
+  }
+
+  // Holds the GE: a list of its own that waits at its first word until
+  // releaseGe, so that every list queued after it waits too.
+  void holdGe() {
+    _stallList = static_cast<uint32_t*>(_context->getDriverDataMemoryPool()->mallocAligned(16, 16));
+    _stallList[0] = 0x0C000000u;  // end
+    _stallId = sceGeListEnQueue(_stallList, _stallList, -1, nullptr);
+    ASSERT_GT(_stallId, 0);
+  }
+
+  void releaseGe() {
+    sceGeListUpdateStallAddr(_stallId, nullptr);
+    _stallId = 0;
+  }
+
+  // Fills the tail with no-operation words up to `end`, as if written.
+  void writeNopsUpTo(uint32_t end) {
+    FifoList* tail = _context->fifoTail();
+    for (uint32_t address = tail->write; address < end; address += 4)
+      *reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(address)) = kNop;
+    tail->write = end;
+  }
+
+  // Writes one command into the tail.
+  void writeCommand() {
+    uint32_t* words = _context->getWritePointer();
+    *words++ = kNop;
+    _context->setWritePointer(words);
+  }
+
+  igPSPVisualContext* _context = nullptr;
+  uint32_t* _stallList = nullptr;
+  int _stallId = 0;
+};
+
+TEST_F(FifoRingTest, TwoListsAlternateAndEverySubmissionTakesTheNextSequence) {
+  startRing(platform::ge::Runner::kCaller);
+  FifoList* first = _context->fifoTail();
+  FifoList* second = first->next;
+  ASSERT_NE(first, second);
+  ASSERT_EQ(second->next, first);
+  EXPECT_EQ(first->limit, first->end - 140);
+  EXPECT_EQ(first->end - first->start, 8192u);
+  EXPECT_EQ(first->start & 0x40000000u, 0x40000000u);
+
+  const FifoList* expectedTail[] = {second, first, second, first};
+  for (uint32_t i = 0; i < 4; ++i) {
+    // An empty tail is submitted too, with a sequence of its own.
+    if (i % 2) writeCommand();
+    EXPECT_EQ(_context->submit(), i + 1);
+    EXPECT_EQ(_context->fifoTail(), expectedTail[i]);
+    // The GE ran the list on this thread and gave it back.
+    EXPECT_EQ(_context->_currentFifoHeadSequence, i + 1);
+    EXPECT_EQ(_context->_currentFifoEnqueueSequence, i + 1);
+  }
+  EXPECT_EQ(first->flags, 0);
+  EXPECT_EQ(first->sequence, FifoList::kNoSequence);
+  EXPECT_EQ(first->write, first->start);
+  EXPECT_EQ(first->geListId, -1);
+}
+
+TEST_F(FifoRingTest, SubmitClosesTheListWithFinishAndEnd) {
+  startRing(platform::ge::Runner::kThread);
+  holdGe();
+  FifoList* list = _context->fifoTail();
+  writeCommand();
+  EXPECT_EQ(_context->submit(), 1u);
+  const uint32_t* words = reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(list->start));
+  EXPECT_EQ(words[0], kNop);
+  EXPECT_EQ(words[1], 0x0F000000u);
+  EXPECT_EQ(words[2], 0x0C000000u);
+  EXPECT_EQ(list->write, list->start + 12);
+  EXPECT_EQ(list->flags, FifoList::kSubmitted | FifoList::kEnqueued);
+  EXPECT_GT(list->geListId, 0);
+  releaseGe();
+  _context->waitForSequence(1, false);
+  EXPECT_EQ(_context->_currentFifoHeadSequence, 1u);
+}
+
+TEST_F(FifoRingTest, StoringThePointerAtTheLimitSubmitsAndReserveMakesRoom) {
+  startRing(platform::ge::Runner::kCaller);
+  FifoList* list = _context->fifoTail();
+  writeNopsUpTo(list->limit - 4);
+  _context->setWritePointer(reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(list->limit - 4)));
+  EXPECT_EQ(_context->_currentFifoTailSequence, 0u);
+  writeNopsUpTo(list->limit);
+  _context->setWritePointer(reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(list->limit)));
+  EXPECT_EQ(_context->_currentFifoTailSequence, 1u);
+
+  FifoList* tail = _context->fifoTail();
+  writeNopsUpTo(tail->end - 120);
+  _context->reserve(107);  // 120 bytes left: enough
+  EXPECT_EQ(_context->_currentFifoTailSequence, 1u);
+  EXPECT_EQ(_context->reserve(108), 1);  // 120 <= 108 + 12: submitted
+  EXPECT_EQ(_context->_currentFifoTailSequence, 2u);
+}
+
+TEST_F(FifoRingTest, AFullRingBlocksUntilTheFinishCallbackFreesTheOldestList) {
+  startRing(platform::ge::Runner::kThread);
+  holdGe();
+  FifoList* first = _context->fifoTail();
+  writeCommand();
+  EXPECT_EQ(_context->submit(), 1u);
+  writeCommand();
+  std::atomic<bool> returned{false};
+  std::thread writer([&] {
+    _context->submit();
+    returned = true;
+  });
+  // The writer blocks on the semaphore, waiting for list 1.
+  SceKernelSemaInfo info{};
+  info.size = sizeof info;
+  do {
+    std::this_thread::yield();
+    sceKernelReferSemaStatus(static_cast<SceUID>(_context->_syncSemaphore), &info);
+  } while (info.numWaitThreads == 0);
+  EXPECT_FALSE(returned);
+  EXPECT_EQ(_context->_syncSequence, 1u);
+  EXPECT_EQ(_context->_currentFifoHeadSequence, 0u);
+  releaseGe();
+  writer.join();
+  EXPECT_TRUE(returned);
+  EXPECT_GE(_context->_currentFifoHeadSequence, 1u);
+  EXPECT_EQ(_context->fifoTail(), first);
+  EXPECT_EQ(_context->_syncSequence, 0u);
+}
+
+TEST_F(FifoRingTest, WaitsForFinishedSequencesReturnAtOnce) {
+  startRing(platform::ge::Runner::kThread);
+  writeCommand();
+  _context->finish();
+  EXPECT_EQ(_context->_currentFifoHeadSequence, 1u);
+  // Finish without a command submits nothing.
+  _context->finish();
+  EXPECT_EQ(_context->_currentFifoTailSequence, 1u);
+
+  holdGe();
+  writeCommand();
+  EXPECT_EQ(_context->submit(), 2u);
+  // List 2 cannot finish while the GE is held; list 1 is done already.
+  _context->waitForSequence(1, false);
+  _context->waitForSequence(0, false);
+  EXPECT_EQ(_context->_syncSequence, 0u);
+  SceKernelSemaInfo info{};
+  info.size = sizeof info;
+  sceKernelReferSemaStatus(static_cast<SceUID>(_context->_syncSemaphore), &info);
+  EXPECT_EQ(info.currentCount, 0);
+  EXPECT_EQ(_context->_currentFifoHeadSequence, 1u);
+  releaseGe();
+}
+
+TEST_F(FifoRingTest, WaitingForTheListBeingWrittenSubmitsItFirst) {
+  startRing(platform::ge::Runner::kThread);
+  writeCommand();
+  _context->waitForSequence(_context->_currentFifoTailSequence + 1, false);
+  EXPECT_EQ(_context->_currentFifoTailSequence, 1u);
+  EXPECT_EQ(_context->_currentFifoHeadSequence, 1u);
+  // flushFirst with one list outstanding finishes it too.
+  holdGe();
+  writeCommand();
+  EXPECT_EQ(_context->submit(), 2u);
+  releaseGe();
+  _context->waitForSequence(2, true);
+  EXPECT_EQ(_context->_currentFifoHeadSequence, 2u);
+}
+
+int gAgree = 0;
+int gChecks = 0;
+int agreeWhenAllowed(igPSPVisualContext*, void* argument) {
+  ++gChecks;
+  return *static_cast<int*>(argument);
+}
+
+TEST_F(FifoRingTest, ARefusedPreEnqueueCheckHoldsTheListUntilTheNextVerticalBlank) {
+  // Three lists, so that two held lists do not fill the ring.
+  _context->_fifoListCount = 3;
+  startRing(platform::ge::Runner::kCaller);
+  gAgree = 0;
+  gChecks = 0;
+  FifoCallback* check = _context->allocateCallbackRecord();
+  ASSERT_NE(check, nullptr);
+  check->function = &agreeWhenAllowed;
+  check->argument = &gAgree;
+  FifoList* held = _context->fifoTail();
+  _context->addPreEnqueueCallback(held, check);
+  EXPECT_EQ(held->preEnqueueHead, check);
+  EXPECT_EQ(held->preEnqueueTail, check);
+
+  writeCommand();
+  EXPECT_EQ(_context->submit(), 1u);
+  EXPECT_EQ(held->flags, FifoList::kSubmitted);
+  EXPECT_EQ(_context->_currentFifoEnqueueSequence, 0u);
+  EXPECT_EQ(gChecks, 1);
+  // The list behind it waits too.
+  writeCommand();
+  EXPECT_EQ(_context->submit(), 2u);
+  EXPECT_EQ(_context->_currentFifoEnqueueSequence, 0u);
+  EXPECT_EQ(gChecks, 2);
+
+  // A vertical blank while it still refuses changes nothing.
+  platform::kernel::raiseInterrupt(PSP_VBLANK_INT);
+  EXPECT_EQ(_context->_currentFifoEnqueueSequence, 0u);
+  EXPECT_EQ(_context->_vblankCount, 1);
+
+  gAgree = 1;
+  platform::kernel::raiseInterrupt(PSP_VBLANK_INT);
+  EXPECT_EQ(_context->_vblankCount, 2);
+  EXPECT_EQ(_context->_currentFifoEnqueueSequence, 2u);
+  EXPECT_EQ(_context->_currentFifoHeadSequence, 2u);
+  // The finished list gave its check record back to the free list.
+  EXPECT_EQ(_context->_pFifoFreeCallbackListHead, check);
+  EXPECT_EQ(held->preEnqueueHead, nullptr);
+}
+
+std::vector<uint32_t> gFinished;
+int recordFinish(igPSPVisualContext* context, void*) {
+  gFinished.push_back(context->_currentFifoHeadSequence);
+  return 1;
+}
+
+TEST_F(FifoRingTest, WithoutTheLockAFullRingGrowsAndKeepsItsOrder) {
+  startRing(platform::ge::Runner::kThread, false);
+  gFinished.clear();
+  holdGe();
+  FifoList* first = _context->fifoTail();
+  for (uint32_t i = 1; i <= 3; ++i) {
+    FifoCallback* record = _context->allocateCallbackRecord();
+    record->function = &recordFinish;
+    record->argument = nullptr;
+    _context->fifoTail()->finishHead = _context->fifoTail()->finishTail = record;
+    writeCommand();
+    EXPECT_EQ(_context->submit(), i);
+  }
+  int lists = 0;
+  const FifoList* list = first;
+  do {
+    ++lists;
+    list = list->next;
+  } while (list != first);
+  EXPECT_EQ(lists, 4);
+  releaseGe();
+  _context->waitForSequence(3, false);
+  EXPECT_EQ(gFinished, (std::vector<uint32_t>{1, 2, 3}));
+}
+
+TEST_F(FifoRingTest, AGrownRingStartsItsEnqueueScanAtTheOldestHeldList) {
+  startRing(platform::ge::Runner::kCaller, false);
+  gAgree = 0;
+  FifoCallback* check = _context->allocateCallbackRecord();
+  check->function = &agreeWhenAllowed;
+  check->argument = &gAgree;
+  _context->addPreEnqueueCallback(_context->fifoTail(), check);
+  writeCommand();
+  _context->submit();
+  writeCommand();
+  _context->submit();  // the ring of two is full of held lists: it grows
+  writeCommand();
+  _context->submit();
+  EXPECT_EQ(_context->_currentFifoEnqueueSequence, 0u);
+  gAgree = 1;
+  platform::kernel::raiseInterrupt(PSP_VBLANK_INT);
+  EXPECT_EQ(_context->_currentFifoEnqueueSequence, 3u);
+  EXPECT_EQ(_context->_currentFifoHeadSequence, 3u);
+}
+
+std::vector<std::string> gWarnings;
+igPSPVisualContext* gStalledContext = nullptr;
+int gStallIdForHandler = 0;
+int releaseOnWarning(int level, const char* text) {
+  if (level == Core::kWarning) {
+    gWarnings.emplace_back(text);
+    // The GE takes up its work again only after the warning.
+    EXPECT_EQ(gStalledContext->_currentFifoHeadSequence, 0u);
+    sceGeListUpdateStallAddr(gStallIdForHandler, nullptr);
+  }
+  return 0;
+}
+
+TEST_F(FifoRingTest, AfterFiveSecondsAFullRingWarnsAndWaitsOnUntilTheListIsFree) {
+  startRing(platform::ge::Runner::kThread);
+  holdGe();
+  gStalledContext = _context;
+  gStallIdForHandler = _stallId;
+  gWarnings.clear();
+  Core::igSetReportHandler(&releaseOnWarning);
+  writeCommand();
+  _context->submit();
+  writeCommand();
+  _context->submit();  // waits for list 1, which the held GE cannot finish
+  _stallId = 0;
+  EXPECT_EQ(gWarnings.size(), 1u);
+  EXPECT_GE(_context->_currentFifoHeadSequence, 1u);
+  EXPECT_EQ(_context->fifoTail()->flags, 0);
+}
+
+}  // namespace
+}  // namespace Gap::Gfx
