@@ -239,7 +239,18 @@ void igPSPVisualContext::releaseTextureLevels(TextureRecord* record) {
   }
 }
 
-void igPSPVisualContext::waitForTextureIdle(int) {}
+void igPSPVisualContext::waitForTextureIdle(int handle) {
+  TextureRecord* record = textureRecord(handle);
+  if (!record || !fifoTail()) return;
+  // The bound texture may be sampled by the list being written.
+  const uint32_t sequence = handle == _currentTex ? _currentFifoTailSequence + 1 : record->sequence;
+  if (sequence == 0) return;
+  if (sequence > _currentFifoTailSequence) {
+    finish();
+    return;
+  }
+  waitForSequence(sequence, false);
+}
 
 // --- Images ------------------------------------------------------------------
 
@@ -462,7 +473,7 @@ void igPSPVisualContext::uploadTexturePalette(TextureRecord* record) {
     blocks = (clut->_numEntries + perBlock - 1) / perBlock;
     clut->_clutDirty = false;
   } else {
-    const uint32_t* ramp = nullptr;
+    const uint32_t* ramp = builtInPalette(record->paletteKind);
     if (!ramp) return;
     mode = 3 | 0xFF << 8;
     address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ramp));

@@ -16,6 +16,7 @@
 #include "engine/gfx/psp/igPSPClut.h"
 #include "engine/gfx/psp/igPSPDisableFlags.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
+#include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/engine/math/igMathTestCore.h"
 
 namespace Gap::Gfx {
@@ -246,7 +247,7 @@ TEST_F(PSPVisualContextTexturesTest, FiltersAndWrapsGiveTheirSamplerWords) {
   const uint32_t geFilter[7] = {0, 1, 4, 6, 5, 7, 1};
   for (int min = 0; min < 7; ++min) {
     for (int mag = 0; mag < 7; ++mag) {
-      SCOPED_TRACE(testing::Message() << min << " " << mag);
+      SCOPED_TRACE(::testing::Message() << min << " " << mag);
       context->setTextureMinFilter(handle, static_cast<IG_GFX_TEXTURE_FILTER>(min));
       context->setTextureMagFilter(handle, static_cast<IG_GFX_TEXTURE_FILTER>(mag));
       context->buildTexture();
@@ -369,7 +370,7 @@ TEST_F(PSPVisualContextTexturesTest, TheSphereMapBorrowsTwoLights) {
       {{true, true, true, true}, 2, 3, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.first << c.second);
+    SCOPED_TRACE(::testing::Message() << c.first << c.second);
     for (int i = 0; i < 4; ++i) context->_pActiveLightList[i] = c.active[i] ? on : nullptr;
     context->_bRefreshLights = false;
     context->setTextureCoordSource(
@@ -462,8 +463,11 @@ TEST_F(PSPVisualContextTexturesTest, BindingWritesTheLevelWords) {
   EXPECT_EQ(context->_dirtyState, 0u);
   EXPECT_EQ(igPSPVisualContext::statisticValue(2) - binds, 1);
 
-  // A negative handle unbinds.
+  // A negative handle unbinds; so does a handle that is not a texture.
   EXPECT_TRUE(context->bindTexture(-1, 0));
+  EXPECT_EQ(context->getBoundTexture(), -1);
+  context->bindTexture(handle, 0);
+  EXPECT_TRUE(context->bindTexture(handle - 1, 0));
   EXPECT_EQ(context->getBoundTexture(), -1);
 }
 
@@ -722,6 +726,35 @@ TEST_F(PSPVisualContextTexturesTest, TextureCoordinateAndLevelWords) {
     context->setMipmapOffset(b.offset);
     EXPECT_EQ(commandArgument(0xC8), b.field << 16 | 2) << b.offset;
     EXPECT_EQ(context->_mipmapOffset, b.offset);
+  }
+}
+
+// A configured context: built-in palettes and the display-list ring exist.
+class PSPConfiguredTexturesTest : public testing::PSPContextFixture {};
+
+TEST_F(PSPConfiguredTexturesTest, OneChannelFormatsUploadTheirBuiltInRamp) {
+  ASSERT_EQ(configureResult, 0);
+  const struct {
+    IG_GFX_TEXTURE_FORMAT format;
+    int ramp;
+  } cases[] = {{IG_GFX_TEXTURE_FORMAT_L_8, 2},
+               {IG_GFX_TEXTURE_FORMAT_A_8, 1},
+               {IG_GFX_TEXTURE_FORMAT_LA_44_8, 3},
+               {IG_GFX_TEXTURE_FORMAT_LA_88_16, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const int handle =
+        context->createTexture(32, 32, c.format, IG_GFX_TEXTURE_SOURCE_IMAGE, IG_GFX_TEXTURE_MODE_NONE, 1);
+    const uint32_t* ramp = igPSPVisualContext::builtInPalette(c.ramp);
+    ASSERT_NE(ramp, nullptr);
+    const uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ramp));
+    setCommandArgument(0xC5, 0);
+    context->bindTexture(handle, 0);
+    EXPECT_EQ(commandArgument(0xC5), 0xFF03u);  // 8888 entries, shift 0, mask 0xFF, start 0
+    EXPECT_EQ(commandArgument(0xB0), address & 0xFFFFFF);
+    EXPECT_EQ(commandArgument(0xB1), (address >> 24) << 16);
+    EXPECT_EQ(commandArgument(0xC4), 32u);
+    context->destroyTexture(handle);
   }
 }
 
