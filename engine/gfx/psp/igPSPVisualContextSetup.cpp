@@ -12,6 +12,7 @@
 #include "engine/core/services/igRegistry.h"
 #include "engine/core/services/igReport.h"
 #include "engine/gfx/geometry/igIndexArray.h"
+#include "engine/gfx/psp/FifoList.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/HandlePool.h"
 #include "engine/gfx/psp/LightRecord.h"
@@ -116,9 +117,14 @@ void igPSPVisualContext::userInitialize(bool fromFile) {
   _fifoSize = registryInt(registry, "IG_GFX_VC_FIFO_SIZE", 8192);
   addStatistic(39, _fifoSize);
 
+  initializeRing();
+
   _swapFifoSequenceCount = registryInt(registry, "maxFrameAheadCount", _swapFifoSequenceCount);
   // A ring of no entries has no entry for endScene to fill.
   if (_swapFifoSequenceCount < 1) _swapFifoSequenceCount = 1;
+  const unsigned int ringBytes = static_cast<unsigned int>(_swapFifoSequenceCount) * sizeof(SwapFifoSequenceEntry);
+  _swapFifoSequence = igMallocAlignedFromPool(ringBytes, 4, driverData);
+  if (_swapFifoSequence) std::memset(_swapFifoSequence, 0, ringBytes);
 
   _projMat = identityStack(driverData);
   _mvMat = identityStack(driverData);
@@ -208,6 +214,14 @@ int igPSPVisualContext::configure(void*) {
   _viewportW = kConfiguredWidth;
   _viewportH = kConfiguredHeight;
 
+  allocateListBlock();
+  _pFifoListHead = _pFifoListTail;
+  if (FifoList* head = fifoHead()) {
+    FifoList* before = head;
+    while (before->next != head) before = before->next;
+    _pFifoListEnqueue = before;
+  }
+
   sceDisplaySetMode(0, kConfiguredWidth, kConfiguredHeight);
   sceDisplaySetFrameBuf(nullptr, kBufferWidth, _pixelFormat, PSP_DISPLAY_SETBUF_NEXTFRAME);
 
@@ -230,11 +244,14 @@ int igPSPVisualContext::configure(void*) {
   setCommandArgument(0xD6, 0);
   setCommandArgument(0xD7, 0xFFFF);
 
+  installGeCallbacks();
+
   clear(1);
   writeBufferWords(0x9C, _vramAddr[1]);
   clear(1);
   flush();
 
+  installVblankHandler();
   sceDisplaySetFrameBuf(_frameBufferAddr[0], kBufferWidth, _pixelFormat, PSP_DISPLAY_SETBUF_NEXTFRAME);
   createBuiltInPalettes();
   setDefaultRenderState(0xFFFFFFFFu);
@@ -315,9 +332,13 @@ void igPSPVisualContext::userRelease() {
   igObject::releaseIfSet(_volumePopAddrStack);
   _volumePopAddrStack = nullptr;
 
+  removeVblankHandler();
+  removeGeCallbacks();
   if (_syncSemaphore) sceKernelDeleteSema(static_cast<SceUID>(_syncSemaphore));
   _syncSemaphore = 0;
 
+  freeAllCallbackBlocks();
+  freeAllLists();
   _pFifoListHead = nullptr;
   _pFifoListTail = nullptr;
 

@@ -13,6 +13,7 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igDriverDatabase.h"
+#include "engine/gfx/psp/FifoList.h"
 #include "engine/gfx/psp/HandlePool.h"
 #include "engine/gfx/psp/RenderDestinationRecord.h"
 #include "engine/gfx/psp/TextureRecord.h"
@@ -98,6 +99,11 @@ TEST_F(PSPVisualContextCreationTest, InitializeLeavesIdentityStacksAndAWhiteColo
   EXPECT_EQ(context->_currentColor, 0xFFFFFFFFu);
   EXPECT_EQ(context->_sceneAmbient.w, 1.0f);
   EXPECT_EQ(context->_currentBuf, -1);
+  ASSERT_NE(context->_swapFifoSequence, nullptr);
+  const auto* ring = static_cast<const SwapFifoSequenceEntry*>(context->_swapFifoSequence);
+  EXPECT_EQ(ring[0].sequence, 0u);
+  EXPECT_EQ(ring[0].pending, 0);
+  EXPECT_NE(context->_pFifoFreeCallbackListHead, nullptr);
   EXPECT_EQ(gPSPVisualContext, nullptr) << "set by configure";
 }
 
@@ -268,6 +274,9 @@ TEST_F(PSPVisualContextConfigureTest, ConfigureSetsUpTheScreenAndTheGlobalContex
   EXPECT_EQ(context->_viewportY, 0u);
   EXPECT_EQ(context->_viewportW, 480u);
   EXPECT_EQ(context->_viewportH, 272u);
+  ASSERT_NE(context->fifoHead(), nullptr);
+  EXPECT_EQ(context->_pFifoListHead, context->_pFifoListTail);
+  EXPECT_EQ(static_cast<FifoList*>(context->_pFifoListEnqueue)->next, context->fifoHead());
   void* shown = nullptr;
   int width = 0, format = -1;
   sceDisplayGetFrameBuf(&shown, &width, &format, PSP_DISPLAY_SETBUF_NEXTFRAME);
