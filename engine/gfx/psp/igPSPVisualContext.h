@@ -391,6 +391,19 @@ class igPSPVisualContext : public igVisualContext {
   // blank (type 2) in interrupt context.
   void dispatchInterrupt(int type, int id);
   // --- Frame cycle ---
+  // A frame: beginScene, clears and draws, endScene. endScene submits the
+  // frame, waits while the frames-ahead ring is full, and holds the next
+  // frame's first list back until this frame is on screen.
+  void beginScene() override;
+  void endScene() override;
+  // Submits everything written and waits until the GE has finished it.
+  void flush() override;
+  // Chooses the prebuilt clear list's shape and rebuilds it for the current
+  // clear colour.
+  void setClearType(IG_GFX_CLEARRENDERDESTINATION_TYPE_PSP type);
+  // Whether a clear may call the prebuilt list: the clear values it was built
+  // for and a viewport covering a screen destination.
+  void updateClearUseBuiltIn();
   // Installs (and removes) the vertical-blank handler: sub-interrupt 0 of
   // the vertical blank, which counts the blank, flips and enqueues.
   void installVblankHandler();
@@ -411,6 +424,8 @@ class igPSPVisualContext : public igVisualContext {
   uint32_t advanceTail();
   // Waits on the semaphore until the GE has finished `sequence`.
   void waitUntilFinished(uint32_t sequence);
+  // Writes the prebuilt clear list for `_clearType` and `_clearColor`.
+  void buildClearList();
 
  public:
   // --- End of display-list ring ---
