@@ -61,6 +61,14 @@ class igPSPVisualContext : public igVisualContext {
   static constexpr uint32_t kDirtyCullingVolume = 0x1000;
   static constexpr uint32_t kDirtyVertexFormat = 0x2000;
 
+  // --- Reserved operations ---
+  // No caller: the state setter does nothing and the getter answers 0; the
+  // texture queries answer 1 and 0.
+  void setReservedStateA() override;
+  int getReservedStateA() override;
+  int reservedTextureQuery() override;
+  int reservedTextureQuery2() override;
+
   // 1: no render destination exists.
   int configure(void* mode) override;
 
