@@ -16,6 +16,7 @@
 #include "platform/ge/raster/frame_image.h"
 #include "platform/ge/raster/list_builder.h"
 #include "platform/ge/raster/pixel_format.h"
+#include "tests/golden_image.h"
 
 namespace platform::ge::testing {
 
@@ -220,27 +221,7 @@ inline std::string dataFolder(const std::string& name) {
 inline ::testing::AssertionResult matchesGolden(GeBench& ge, const std::string& name) {
   std::string folder = dataFolder("golden");
   if (folder.empty()) return ::testing::AssertionFailure() << "the golden image folder is not found";
-  std::string path = folder + "/" + name + ".png";
-  std::vector<uint8_t> actual = ge.rgb();
-  std::vector<uint8_t> expected;
-  int width = 0, height = 0;
-  const char* update = std::getenv("KORU2_UPDATE_GOLDEN");
-  if ((update && *update == '1') || !readRgbPng(path.c_str(), expected, width, height)) {
-    writeRgbPng(path.c_str(), actual.data(), GeBench::kWidth, GeBench::kHeight);
-    return ::testing::AssertionFailure() << "wrote " << path << "; look at it, then run again";
-  }
-  if (width != GeBench::kWidth || height != GeBench::kHeight) return ::testing::AssertionFailure() << "size differs";
-  size_t differ = 0, first = 0;
-  for (size_t i = 0; i < actual.size(); ++i) {
-    if (actual[i] != expected[i] && differ++ == 0) first = i;
-  }
-  if (differ == 0) return ::testing::AssertionSuccess();
-  const char* temporary = std::getenv("TMPDIR");
-  std::string failed = std::string(temporary ? temporary : "/tmp") + "/" + name + ".actual.png";
-  writeRgbPng(failed.c_str(), actual.data(), GeBench::kWidth, GeBench::kHeight);
-  return ::testing::AssertionFailure() << differ << " bytes differ from " << path << ", first at pixel ("
-                                       << (first / 3) % GeBench::kWidth << ", " << (first / 3) / GeBench::kWidth
-                                       << "); this frame is in " << failed;
+  return koru2::testing::matchesGoldenRgb(folder + "/" + name + ".png", ge.rgb(), GeBench::kWidth, GeBench::kHeight);
 }
 
 // Runs the list to its end and compares the screen with golden/<name>.png.
