@@ -142,6 +142,7 @@ void igPSPVisualContext::userInitialize(bool fromFile) {
   // texture 0 for one.
   for (uint32_t& handle : _frameBufferTexture) handle = kNoTexture;
   _sceneAmbient = Math::igVec4f(0.0f, 0.0f, 0.0f, 1.0f);
+  setClearType(IG_GFX_CLEARRENDERDESTINATION_ONE_PSP);
 }
 
 int igPSPVisualContext::configure(void*) {

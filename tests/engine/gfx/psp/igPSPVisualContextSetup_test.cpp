@@ -104,6 +104,8 @@ TEST_F(PSPVisualContextCreationTest, InitializeLeavesIdentityStacksAndAWhiteColo
   EXPECT_EQ(ring[0].sequence, 0u);
   EXPECT_EQ(ring[0].pending, 0);
   EXPECT_NE(context->_pFifoFreeCallbackListHead, nullptr);
+  EXPECT_NE(context->_clearBuffer, nullptr);
+  EXPECT_EQ(context->_clearType, IG_GFX_CLEARRENDERDESTINATION_ONE_PSP);
   EXPECT_EQ(gPSPVisualContext, nullptr) << "set by configure";
 }
 

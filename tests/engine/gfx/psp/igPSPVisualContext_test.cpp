@@ -133,12 +133,12 @@ TEST_F(PSPVisualContextTest, ANewContextHoldsTheReflectedDefaults) {
       {"_frustumSphere", "_frustumBox", "_guardBandFrustum", "_viewMatrixHint", "_viewMatrixInverse", "_timer"});
 
   // What initialize makes: pools, statistics, semaphore, stacks, material,
-  // the white colour, the scene ambient, the callback records and the
-  // frames-ahead ring.
+  // the white colour, the scene ambient, the callback records, the
+  // frames-ahead ring and the prebuilt clear list.
   checked.insert({"_statisticContext", "_syncSemaphore", "_pBufList", "_pLightList", "_pCurrentMaterial",
                   "_pRenderLists", "_pTextureList", "_projMat", "_mvMat", "_texMat", "_viewMat", "_volumePopAddrStack",
                   "_currentColor", "_sceneAmbient", "_frameBufferTexture", "_pFifoFreeCallbackListHead",
-                  "_swapFifoSequence"});
+                  "_swapFifoSequence", "_clearBuffer"});
 
   // Every other field starts at its type's zero.
   for (igMetaObject* meta : {igVisualContext::getClassMeta(), igPSPVisualContext::getClassMeta()}) {
