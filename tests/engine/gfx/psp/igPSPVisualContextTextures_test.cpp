@@ -730,7 +730,16 @@ TEST_F(PSPVisualContextTexturesTest, TextureCoordinateAndLevelWords) {
 }
 
 // A configured context: built-in palettes and the display-list ring exist.
-class PSPConfiguredTexturesTest : public testing::PSPContextFixture {};
+class PSPConfiguredTexturesTest : public testing::PSPContextFixture {
+ protected:
+  // Puts one word into the list being written, so that it has something to
+  // submit.
+  void writeNoOp() {
+    uint32_t* word = context->getWritePointer();
+    *word = 0;
+    context->setWritePointer(word + 1);
+  }
+};
 
 TEST_F(PSPConfiguredTexturesTest, OneChannelFormatsUploadTheirBuiltInRamp) {
   ASSERT_EQ(configureResult, 0);
@@ -756,6 +765,42 @@ TEST_F(PSPConfiguredTexturesTest, OneChannelFormatsUploadTheirBuiltInRamp) {
     EXPECT_EQ(commandArgument(0xC4), 32u);
     context->destroyTexture(handle);
   }
+}
+
+TEST_F(PSPConfiguredTexturesTest, DestroyingTheBoundTextureWaitsForTheListBeingWritten) {
+  ASSERT_EQ(configureResult, 0);
+  const int handle = context->createTexture(16, 16, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_SOURCE_IMAGE,
+                                            IG_GFX_TEXTURE_MODE_NONE, 1);
+  context->bindTexture(handle, 0);
+  writeNoOp();
+  const uint32_t submitted = context->_currentFifoTailSequence;
+  context->destroyTexture(handle);
+  EXPECT_EQ(context->_currentFifoTailSequence, submitted + 1);
+  EXPECT_EQ(context->_currentFifoHeadSequence, submitted + 1);
+  EXPECT_EQ(context->getBoundTexture(), -1);
+}
+
+TEST_F(PSPConfiguredTexturesTest, ATextureUnboundInAListWaitsForThatList) {
+  ASSERT_EQ(configureResult, 0);
+  const int first = context->createTexture(16, 16, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_SOURCE_IMAGE,
+                                           IG_GFX_TEXTURE_MODE_NONE, 1);
+  const int second = context->createTexture(16, 16, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_SOURCE_IMAGE,
+                                            IG_GFX_TEXTURE_MODE_NONE, 1);
+  context->bindTexture(first, 0);
+  writeNoOp();
+  context->bindTexture(second, 0);
+  const uint32_t sampledIn = context->_currentFifoTailSequence + 1;
+  EXPECT_EQ(context->textureRecord(first)->sequence, sampledIn);
+  writeNoOp();
+  context->destroyTexture(first);
+  EXPECT_GE(context->_currentFifoHeadSequence, sampledIn);
+  // A texture never bound waits for nothing.
+  const uint32_t tail = context->_currentFifoTailSequence;
+  const int idle = context->createTexture(8, 8, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_SOURCE_IMAGE,
+                                          IG_GFX_TEXTURE_MODE_NONE, 1);
+  writeNoOp();
+  context->destroyTexture(idle);
+  EXPECT_EQ(context->_currentFifoTailSequence, tail);
 }
 
 }  // namespace
