@@ -2,10 +2,11 @@
 // process of its own): the Core started with the given registry text, the
 // graphics libraries registered, the context created through
 // igVisualContext's meta object, a 480 x 272 double-buffered render
-// destination (24 colour, 8 alpha, 16 depth bits) made current, and
-// configure run. The display runs in lock step without a window (vertical
-// blanks only through platform::display::stepVblank) and the GE on its own
-// thread unless a test chooses otherwise.
+// destination (24 colour, 8 alpha, 16 depth bits) made current, the video
+// mode set to 30 frames a second, and configure run. The display runs in
+// lock step without a window (vertical blanks only through
+// platform::display::stepVblank) and the GE on its own thread unless a test
+// chooses otherwise.
 //
 // Use: derive from PSPContextFixture (SetUp starts the default context), or
 // override SetUp and call startContext with other settings.
@@ -17,6 +18,7 @@
 
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/context/RenderDestinationDesc.h"
+#include "engine/gfx/context/VideoModeRecord.h"
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "platform/display/display.h"
@@ -57,6 +59,11 @@ class PSPContextFixture : public ::testing::Test {
     ASSERT_EQ(object->getMeta(), igPSPVisualContext::getClassMeta());
     context = static_cast<igPSPVisualContext*>(object);
     if (screen) destination = context->createRenderDestination(&*screen);
+    // As the application does: 30 frames a second, two vertical blanks each.
+    VideoModeRecord mode{};
+    mode.refreshRate = 30.0f;
+    mode.swapInterval = 2;
+    context->setVideoMode(mode);
     if (configure) configureResult = context->configure(nullptr);
   }
 
