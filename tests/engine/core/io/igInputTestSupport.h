@@ -10,13 +10,14 @@
 #include "engine/core/io/igDefaultInterfaceManager.h"
 #include "engine/gfx/context/igVisualContext.h"
 #include "tests/engine/core/object/igObjectListTestSupport.h"
+#include "tests/engine/gfx/context/StandInVisualContext.h"
 
 namespace Gap::Core::testing {
 
 // A rendering context with handle-numbered destinations of the sizes asked
 // for (at most 480 x 272), which records the descriptions (thirteen words
 // each: callers pass a block that long) and configures.
-class igTestVisualContext : public Gfx::igVisualContext {
+class igTestVisualContext : public Gfx::StandInVisualContext {
   IG_DECLARE_META(igTestVisualContext)
 
  public:
