@@ -29,6 +29,11 @@ void markCommandDirty(unsigned command) {
   GeDirtyCommands[command >> 5] |= 1u << (command & 31u);
 }
 
+void clearCommandDirty(unsigned command) {
+  command &= 0xFFu;
+  GeDirtyCommands[command >> 5] &= ~(1u << (command & 31u));
+}
+
 bool isCommandDirty(unsigned command) {
   command &= 0xFFu;
   return (GeDirtyCommands[command >> 5] >> (command & 31u)) & 1u;

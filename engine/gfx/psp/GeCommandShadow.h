@@ -25,6 +25,8 @@ void setCommandBits(unsigned command, uint32_t mask, uint32_t bits);
 // The whole 24-bit argument (higher bits dropped); marks the command dirty.
 void setCommandArgument(unsigned command, uint32_t argument);
 void markCommandDirty(unsigned command);
+// Takes the command out of the next flush (its word has been written).
+void clearCommandDirty(unsigned command);
 bool isCommandDirty(unsigned command);
 // The argument bits of command's shadow word.
 uint32_t commandArgument(unsigned command);

@@ -166,14 +166,4 @@ IG_FIELDS(igPSPVisualContext) = {
 IG_DEFINE_META(igPSPVisualContext, igVisualContext, .fields = &igPSPVisualContext::_fields,
                .fieldSetup = &setupPSPVisualContextClass, .libraryGuard = &igGfxLibraryGuard)
 
-void igPSPVisualContext::setBlendEquation(IG_GFX_BLENDING_EQUATION equation) {
-  _blendEquation = equation;
-  _dirtyState |= kDirtyBlend;
-}
-
-void igPSPVisualContext::setPolygonOffset(float offset) {
-  _polygonOffset = offset;
-  _dirtyState |= kDirtyCommands;
-}
-
 }  // namespace Gap::Gfx

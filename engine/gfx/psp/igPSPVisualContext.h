@@ -72,11 +72,135 @@ class igPSPVisualContext : public igVisualContext {
   // 1: no render destination exists.
   int configure(void* mode) override;
 
-  // Stores `_blendEquation` and marks the blend group.
-  void setBlendEquation(IG_GFX_BLENDING_EQUATION equation);
-  // Stores `_polygonOffset` and marks the command words for sending.
-  void setPolygonOffset(float offset);
+  // --- Command flush ---
+  // Bits of `_stateBits`.
+  static constexpr uint32_t kStateTextureMatrix = 0x2;
+  static constexpr uint32_t kStateVertexBlend = 0x4;
+  // Rebuilds the dirty state groups, writes the dirty matrices and then
+  // every dirty shadow word, in ascending command order, into the display
+  // list. Nothing happens while only the culling-volume group is dirty.
+  void flushState();
+  // The group builders: each turns the values its setters kept into GE
+  // words of the shadow and leaves `_dirtyState` to the flush.
+  void buildBlend();
+  void buildFog();
+  void buildStencil();
+  void buildAlphaTest();
+  // The dequantisation of the bound vertex array (or of the stream in slot
+  // 0): texture scale and offset words, or the texture scale matrix, and a
+  // new world matrix when the position scale or offset changed.
+  void buildVertexFormat();
+  // The matrix the texture-matrix words carry for the current texture
+  // coordinate source.
+  void buildTextureMatrix(Math::igMatrix44f& texture);
 
+  // --- Fixed-function render state ---
+  void setColor(const Math::igVec4f& color) override;
+  void setColorPacked(unsigned int color) override;
+  void getColor(Math::igVec4f& color) override;
+  unsigned int getColorPacked() override;
+  // Nothing is kept; the mask answered is 0.
+  void setGeometryMask(unsigned int mask) override;
+  unsigned int getGeometryMask() override;
+  // The enable setters write bit 0 of their command, 0 while the feature's
+  // disable switch is on; the getters answer that bit.
+  void setBlendingState(bool on) override;
+  bool getBlendingState() override;
+  void setBlendFunction(IG_GFX_BLENDING_FUNCTION source, IG_GFX_BLENDING_FUNCTION destination) override;
+  void getBlendFunction(IG_GFX_BLENDING_FUNCTION& source, IG_GFX_BLENDING_FUNCTION& destination) override;
+  void setBlendEquation(IG_GFX_BLENDING_EQUATION equation);
+  void setStencilState(bool on) override;
+  bool getStencilState() override;
+  void setStencilReference(unsigned int reference) override;
+  unsigned int getStencilReference() override;
+  void setStencilFunction(IG_GFX_STENCIL_FUNCTION function) override;
+  IG_GFX_STENCIL_FUNCTION getStencilFunction() override;
+  void setStencilOperations(IG_GFX_STENCIL_OPERATION fail, IG_GFX_STENCIL_OPERATION depthPass,
+                            IG_GFX_STENCIL_OPERATION depthFail) override;
+  void getStencilOperations(IG_GFX_STENCIL_OPERATION& fail, IG_GFX_STENCIL_OPERATION& depthPass,
+                            IG_GFX_STENCIL_OPERATION& depthFail) override;
+  void setStencilMask(unsigned int mask) override;
+  unsigned int getStencilMask() override;
+  // The GE has no stencil write mask: nothing is kept, the getter answers 0.
+  void setStencilWriteMask(unsigned int mask) override;
+  unsigned int getStencilWriteMask() override;
+  // The clear setters keep the value and re-decide the prepared clear.
+  void setClearColor(const Math::igVec4f& color) override;
+  void setClearColorPacked(unsigned int color) override;
+  void getClearColor(Math::igVec4f& color) override;
+  unsigned int getClearColorPacked() override;
+  void setClearDepth(float depth) override;
+  float getClearDepth() override;
+  void setClearStencil(unsigned int stencil) override;
+  unsigned int getClearStencil() override;
+  // Sizes above the screen are held to 480 x 272.
+  void setViewport(int x, int y, int width, int height, float nearDepth, float farDepth) override;
+  void getViewport(int& x, int& y, int& width, int& height) override;
+  void getViewportWithDepth(int& x, int& y, int& width, int& height, float& nearDepth, float& farDepth) override;
+  // Shifts the depth centre by `offset` units, then sets the viewport again.
+  void setPolygonOffset(float offset);
+  void setScissor(int x, int y, int width, int height) override;
+  void getScissor(int& x, int& y, int& width, int& height) override;
+  void setScissorType(IG_GFX_SCISSOR_TYPE type) override;
+  // The generic reset first, then the console's own state.
+  void setDefaultRenderState(unsigned int flags) override;
+  void setAlphaTestState(bool on) override;
+  bool getAlphaTestState() override;
+  void setAlphaFunction(IG_GFX_ALPHA_FUNCTION function) override;
+  IG_GFX_ALPHA_FUNCTION getAlphaFunction() override;
+  void setAlphaReference(float reference) override;
+  float getAlphaReference() override;
+  void setClippingState(bool on) override;
+  bool getClippingState() override;
+  void setColorMask(bool red, bool green, bool blue, bool alpha) override;
+  void getColorMask(bool& red, bool& green, bool& blue, bool& alpha) override;
+  void setShadingMode(IG_GFX_SHADING_MODE mode) override;
+  IG_GFX_SHADING_MODE getShadingMode() override;
+  void setCullFaceState(bool on) override;
+  bool getCullFaceState() override;
+  // The getter answers the mode last set.
+  void setCullFaceMode(IG_GFX_CULL_FACE_MODE mode) override;
+  IG_GFX_CULL_FACE_MODE getCullFaceMode() override;
+  void setDepthTestState(bool on) override;
+  bool getDepthTestState() override;
+  void setDepthFunction(IG_GFX_DEPTH_TEST_FUNCTION function) override;
+  IG_GFX_DEPTH_TEST_FUNCTION getDepthFunction() override;
+  void setDepthWriteState(bool on) override;
+  bool getDepthWriteState() override;
+  void setRenderMode(IG_GFX_RENDER_MODE mode) override;
+  IG_GFX_RENDER_MODE getRenderMode() override;
+  void setFogState(bool on) override;
+  bool getFogState() override;
+  // Fog is linear only: density and mode are not kept.
+  void setFogDensity(float density) override;
+  float getFogDensity() override;
+  void setFogMode(IG_GFX_FOG_MODE mode) override;
+  IG_GFX_FOG_MODE getFogMode() override;
+  void setFogColor(const Math::igVec4f& color) override;
+  void getFogColor(Math::igVec4f& color) override;
+  void setFogNear(float distance) override;
+  float getFogNear() override;
+  void setFogFar(float distance) override;
+  float getFogFar() override;
+  void setDitherState(bool on) override;
+  // Four rows of 4 x 4 bits, row 0 in bits 0-15.
+  void setDitherMatrix(uint64_t matrix);
+  // 30 Hz (or a swap interval of 2) shows each frame for two vertical
+  // blanks; anything else for one. Answers 0.
+  int setVideoMode(const VideoModeRecord& mode) override;
+  void getVideoMode(VideoModeRecord& mode) override;
+  void setTransformBufferCount(unsigned int count);
+
+ private:
+  // Writes the dirty matrices, then the dirty words.
+  void emitCommands();
+  // The scissor (or viewport) rectangle into the scissor words, and for a
+  // scissor that follows the viewport the drawing region too.
+  void rebuildScissor();
+  // The current render destination's size; the screen's without one.
+  void currentDestinationSize(uint32_t& width, uint32_t& height);
+
+ public:
   // --- Textures ---
   // The console has one texture unit: every `unit` argument is ignored.
   // Handles that are not live are ignored (getters answer null or leave

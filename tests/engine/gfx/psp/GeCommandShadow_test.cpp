@@ -40,6 +40,9 @@ TEST(GeCommandShadowTest, SettersChangeOnlyTheirBitsAndMarkTheCommand) {
   EXPECT_EQ(GeDirtyCommands[6], (1u << (0xDC - 0xC0)) | (1u << (0xCF - 0xC0)));
   markCommandDirty(0x00);
   EXPECT_EQ(GeDirtyCommands[0], 1u);
+  clearCommandDirty(0xDC);
+  EXPECT_FALSE(isCommandDirty(0xDC));
+  EXPECT_EQ(GeDirtyCommands[6], 1u << (0xCF - 0xC0)) << "the other bits stay";
 }
 
 TEST(GeCommandShadowTest, Float24KeepsTheTopTwentyFourBitsOfTheSingle) {

@@ -1,0 +1,181 @@
+// The flush of the console context: which words reach the display list, in
+// which order, and what stays for the next flush.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "engine/core/object/igMetaObject.h"
+#include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/igPSPVertexArray1_1.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
+#include "engine/math/igMathConstants.h"
+#include "tests/engine/gfx/psp/PSPStateTestContext.h"
+
+namespace Gap::Gfx {
+namespace {
+
+class PSPFlushTest : public testing::PSPStateTest {
+ protected:
+  // The words one flush writes into the list being written (which starts
+  // empty, so that nothing is submitted halfway).
+  std::vector<uint32_t> flushWords() {
+    context->finish();
+    const uint32_t* begin = context->getWritePointer();
+    context->flushState();
+    const uint32_t* end = context->getWritePointer();
+    return std::vector<uint32_t>(begin, end);
+  }
+  static std::vector<unsigned> commandsOf(const std::vector<uint32_t>& words) {
+    std::vector<unsigned> commands;
+    for (uint32_t word : words) commands.push_back(word >> 24);
+    return commands;
+  }
+  void forgetDirty() { clearDirty(); }
+};
+
+// The commands the start-up bitmap leaves out.
+std::set<unsigned> initiallyClean() {
+  std::set<unsigned> clean = {0x00, 0x11, 0x14, 0x29, 0x2B, 0x34, 0x35, 0x39, 0x3B, 0x3D, 0x3F, 0x41,
+                              0x4E, 0x4F, 0x52, 0x59, 0x5A, 0xB6, 0xB7, 0xD1, 0xD3, 0xEA, 0xED, 0xEF};
+  for (unsigned c = 0x03; c <= 0x0F; ++c) clean.insert(c);
+  for (unsigned c = 0xFA; c <= 0xFF; ++c) clean.insert(c);
+  return clean;
+}
+
+TEST_F(PSPFlushTest, TheFirstFlushSendsTheMatricesThenEveryDirtyCommandOnceAscending) {
+  initializeCommandShadow();
+  context->_dirtyState = 0xFFFFFFFFu;
+  const std::vector<uint32_t> words = flushWords();
+
+  // The four matrices first: select word, then 12 (16 for the projection)
+  // data words.
+  const struct {
+    unsigned select;
+    unsigned data;
+    size_t count;
+  } matrices[] = {{0x3A, 0x3B, 12}, {0x3C, 0x3D, 12}, {0x3E, 0x3F, 16}, {0x40, 0x41, 12}};
+  size_t at = 0;
+  for (const auto& m : matrices) {
+    ASSERT_LT(at + m.count, words.size());
+    EXPECT_EQ(words[at] >> 24, m.select) << "word " << at;
+    for (size_t i = 1; i <= m.count; ++i) EXPECT_EQ(words[at + i] >> 24, m.data) << "word " << at + i;
+    at += m.count + 1;
+  }
+  // Then the dirty words, each once, in ascending order: every command of
+  // the start-up bitmap but the matrix selects sent above.
+  const std::set<unsigned> clean = initiallyClean();
+  std::vector<unsigned> expected;
+  for (unsigned c = 0; c < 256; ++c)
+    if (!clean.count(c) && c != 0x3A && c != 0x3C && c != 0x3E && c != 0x40) expected.push_back(c);
+  const std::vector<unsigned> walked = commandsOf(std::vector<uint32_t>(words.begin() + at, words.end()));
+  EXPECT_EQ(walked, expected);
+  EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyCullingVolume);
+
+  // Nothing goes out again until a setter marks something; the bone select
+  // waits for a blended draw.
+  for (unsigned w = 0; w < 8; ++w) EXPECT_EQ(GeDirtyCommands[w], w == 1 ? 1u << (0x2A - 32) : 0u) << w;
+  EXPECT_TRUE(flushWords().empty());
+}
+
+TEST_F(PSPFlushTest, ACommandSetTwiceGoesOutOnceWithTheLastValue) {
+  forgetDirty();
+  context->setCullFaceMode(IG_GFX_CULL_FACE_MODE_FRONT);
+  context->setCullFaceMode(IG_GFX_CULL_FACE_MODE_BACK);
+  context->setFogState(true);
+  const std::vector<uint32_t> words = flushWords();
+  EXPECT_EQ(words, (std::vector<uint32_t>{0x1F000001u, 0x9B000000u}));
+}
+
+TEST_F(PSPFlushTest, TheGroupBuildersRunBeforeTheirWordsAreSent) {
+  forgetDirty();
+  context->setBlendFunction(IG_GFX_BLENDING_FUNCTION_SOURCE_ALPHA, IG_GFX_BLENDING_FUNCTION_ONE);
+  context->setFogColor(Math::igVec4f{0.0f, 0.0f, 1.0f, 1.0f});
+  context->setFogNear(5.0f);
+  context->setFogFar(5.0f);
+  const uint32_t fogDistance = GeCommandShadow[0xCE];
+  const std::vector<uint32_t> words = flushWords();
+  EXPECT_EQ(words,
+            (std::vector<uint32_t>{0xCD000000u | geFloat24(5.0f), 0xCFFF0000u, 0xDF0000A2u, 0xE0000000u, 0xE1FFFFFFu}))
+      << "equal fog distances leave 0xCE out";
+  EXPECT_EQ(GeCommandShadow[0xCE], fogDistance);
+}
+
+TEST_F(PSPFlushTest, OnlyTheCullingVolumeGroupDirtyMakesTheFlushDoNothing) {
+  forgetDirty();
+  context->setCullFaceMode(IG_GFX_CULL_FACE_MODE_FRONT);
+  context->_dirtyState = igPSPVisualContext::kDirtyCullingVolume;
+  const int64_t flushes = igPSPVisualContext::statisticValue(25);
+  EXPECT_TRUE(flushWords().empty());
+  EXPECT_EQ(igPSPVisualContext::statisticValue(25), flushes);
+  EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyCullingVolume);
+  EXPECT_TRUE(isCommandDirty(0x9B));
+
+  context->_dirtyState |= igPSPVisualContext::kDirtyCommands;
+  EXPECT_EQ(flushWords(), std::vector<uint32_t>{0x9B000001u});
+  EXPECT_EQ(igPSPVisualContext::statisticValue(25), flushes + 1);
+  EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyCullingVolume);
+}
+
+TEST_F(PSPFlushTest, MatricesGoOutAsTwelveOrSixteenTruncatedFloats) {
+  forgetDirty();
+  Math::igMatrix44f m;
+  for (int i = 0; i < 16; ++i) m.m[i] = static_cast<float>(i + 1) * 0.5f;
+  context->setMatrix(0, m);  // projection
+  const std::vector<uint32_t> words = flushWords();
+  ASSERT_GE(words.size(), 17u);
+  EXPECT_EQ(words[0] >> 24, 0x3Eu);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(words[1 + i], 0x3F000000u | geFloat24(m.m[i])) << i;
+
+  forgetDirty();
+  context->setMatrix(1, m);  // model-view
+  const std::vector<uint32_t> world = flushWords();
+  ASSERT_GE(world.size(), 13u);
+  EXPECT_EQ(world[0] >> 24, 0x3Au);
+  int k = 1;
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 3; ++column) EXPECT_EQ(world[k++], 0x3B000000u | geFloat24(m(row, column)));
+}
+
+TEST_F(PSPFlushTest, TheBoundArraysScaleReachesTheWorldMatrixAndTheTextureScale) {
+  auto* array =
+      static_cast<igPSPVertexArray1_1*>(Core::igMetaObject::createInstance(igPSPVertexArray1_1::getClassMeta()));
+  ASSERT_NE(array, nullptr);
+  Math::igMatrix44f scale = Math::kIGIdentityMatrix;
+  scale(0, 0) = scale(1, 1) = scale(2, 2) = 2.0f;
+  array->_vertScale = 2.0f;
+  array->_texScale = 0.5f;
+  array->_vertScaleOffsetMatrix = &scale;
+  context->_pVertexArray = array;
+  Math::igMatrix44f modelView = Math::kIGIdentityMatrix;
+  modelView(3, 0) = 1.0f;
+  modelView(3, 1) = 2.0f;
+  modelView(3, 2) = 3.0f;
+  context->setMatrix(1, modelView);
+  forgetDirty();
+  context->_dirtyState = igPSPVisualContext::kDirtyVertexFormat;
+
+  const std::vector<uint32_t> words = flushWords();
+  // scale x model-view: the scaled axes, then the translation.
+  const float expected[12] = {2, 0, 0, 0, 2, 0, 0, 0, 2, 1, 2, 3};
+  ASSERT_GE(words.size(), 13u);
+  EXPECT_EQ(words[0] >> 24, 0x3Au);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(words[1 + i], 0x3B000000u | geFloat24(expected[i])) << i;
+  EXPECT_EQ(commandsOf(std::vector<uint32_t>(words.begin() + 13, words.end())),
+            (std::vector<unsigned>{0x2A, 0x48, 0x49}));
+  EXPECT_EQ(words[14], 0x48000000u | geFloat24(0.5f));
+  EXPECT_EQ(context->_currentVertexScale.x, 2.0f);
+  EXPECT_EQ(context->_currentVertScaleOffsetMatrix, &scale);
+
+  // The same format again changes nothing.
+  context->_dirtyState = igPSPVisualContext::kDirtyVertexFormat;
+  for (uint32_t word : flushWords()) EXPECT_NE(word >> 24, 0x3Bu);
+
+  context->_pVertexArray = nullptr;
+  context->_currentVertScaleOffsetMatrix = nullptr;
+  array->_vertScaleOffsetMatrix = nullptr;
+  array->release();
+}
+
+}  // namespace
+}  // namespace Gap::Gfx
