@@ -14,6 +14,7 @@
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igDriverDatabase.h"
 #include "engine/gfx/psp/FifoList.h"
+#include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/HandlePool.h"
 #include "engine/gfx/psp/RenderDestinationRecord.h"
 #include "engine/gfx/psp/TextureRecord.h"
@@ -287,6 +288,41 @@ TEST_F(PSPVisualContextConfigureTest, ConfigureSetsUpTheScreenAndTheGlobalContex
   EXPECT_EQ(format, 3);
   stopContext();
   EXPECT_EQ(gPSPVisualContext, nullptr);
+}
+
+TEST_F(PSPVisualContextConfigureTest, ConfigureWritesTheScreensCommandWords) {
+  startContext();
+  ASSERT_EQ(configureResult, 0);
+  const auto vram = [&](int i) { return static_cast<uint32_t>(context->_vramAddr[i]); };
+  struct Case {
+    unsigned command;
+    uint32_t argument;
+  };
+  const Case cases[] = {
+      // The second clear leaves colour buffer 1 as the frame buffer.
+      {0x9C, vram(1) & 0xFFFFFFu},
+      {0x9D, 512u | (vram(1) >> 24) << 16},
+      {0x9E, vram(2) & 0xFFFFFFu},
+      {0x9F, 512u | (vram(2) >> 24) << 16},
+      {0xD2, 3},
+      {0x4C, 0x7100},
+      {0x4D, 0x7780},
+      {0x42, geFloat24(240.0f)},
+      {0x43, geFloat24(-136.0f)},
+      {0x44, geFloat24(-32767.0f)},
+      {0x45, geFloat24(2048.0f)},
+      {0x46, geFloat24(2048.0f)},
+      {0x47, geFloat24(32767.0f)},
+      {0x15, 0},
+      {0x16, 479u | 271u << 10},
+      {0xD4, 0},
+      {0xD5, 479u | 271u << 10},
+      {0xD6, 0},
+      {0xD7, 0xFFFF},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GeCommandShadow[c.command], c.command << 24 | c.argument) << std::hex << c.command;
+  }
 }
 
 TEST_F(PSPVisualContextConfigureTest, TheBuiltInPalettesHoldTheirRamps) {
