@@ -249,6 +249,8 @@ int igPSPVisualContext::configure(void*) {
 
   clear(1);
   writeBufferWords(0x9C, _vramAddr[1]);
+  // The flush sends marked words only while a group asks it to.
+  _dirtyState |= kDirtyCommands;
   clear(1);
   flush();
 
