@@ -479,6 +479,48 @@ class igPSPVisualContext : public igVisualContext {
   RenderDestinationRecord* renderDestinationRecord(int handle);
   // The current destination's record; null when none is current.
   RenderDestinationRecord* currentRenderDestinationRecord();
+  // Destroys the destination's textures (once the GE is done with them) and
+  // frees the handle; handles not live are ignored.
+  void destroyRenderDestination(int handle) override;
+  // Nothing for the current destination or a handle not live. A texture
+  // destination is set up (its textures made on first use); leaving a
+  // texture destination for a screen destination binds the screen one;
+  // between screen destinations nothing changes.
+  void setRenderDestination(int handle) override;
+  // Keeps the screen's viewport when a texture destination follows a screen
+  // one; when *textureHandle is -1, makes the destination's textures and
+  // stores the colour texture there (another handle is neither used nor
+  // recorded: a destination without textures draws into the screen buffer
+  // being drawn); then binds.
+  void setupRenderDestination(int handle, int* textureHandle) override;
+  // A new size, cut as at creation and to the textures already made, with
+  // pixel count and stride to match: 1; 0 for a handle not live.
+  int setRenderDestinationSize(int handle, int width, int height) override;
+  // Copies the rectangle, cut to the destination and the texture, into the
+  // texture at (destinationX, destinationY) by GE block transfer; the
+  // texture gets video memory first when it has no level 0. -1 for either
+  // position only gives it the memory. Every texture flag but the words'
+  // is cleared. 1.
+  int copyRenderDestinationToTexture(int destination, int texture, int sourceX, int sourceY, int width, int height,
+                                     int destinationX, int destinationY) override;
+  // Makes the image the part of the rectangle inside the destination, by GE
+  // block transfer into the image's own buffer (when it owns one of width x
+  // height x 4 bytes) or a buffer of the image pool, waiting for the GE:
+  // RGBA_8888_32 from a 32-bit destination, else RGB_565_16. 1.
+  int copyRenderDestinationToImage(int destination, igImage* image, int sourceX, int sourceY, int width,
+                                   int height) override;
+  // Makes the destination current and points the GE at it: colour and depth
+  // buffers (its textures', else the screen's), pixel format, depth test,
+  // screen offset and viewport (the texture's whole size, else the saved
+  // screen viewport).
+  void bindRenderDestination(int handle);
+  // Flushes the state, then writes the GE words that copy width x height
+  // pixels (32-bit for pixel format 3, else 16-bit) from (sourceX, sourceY)
+  // of the source to (destinationX, destinationY) of the destination;
+  // strides in pixels.
+  void blockTransfer(const void* source, void* destination, int sourceStride, int destinationStride,
+                     int32_t pixelFormat, int sourceX, int sourceY, int destinationX, int destinationY, int width,
+                     int height);
 
   // --- Display-list ring ---
   // The ring's starting state, set by initialize: no lists yet, no GE
