@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/gfx/psp/igPSPDisableFlags.h"
 #include "tests/engine/gfx/psp/PSPStateTestContext.h"
@@ -378,6 +379,50 @@ TEST_F(PSPLightsTest, SceneAmbientWritesItsColourAndAlphaWordsMasked) {
     EXPECT_EQ(back.x, c.color.x);
     EXPECT_EQ(back.w, c.color.w);
   }
+}
+
+TEST_F(PSPLightsTest, TheNextFlushSendsALightsAndTheMaterialsWordsInCommandOrder) {
+  struct Case {
+    const char* name;
+    void (*change)(igPSPVisualContext*);
+    std::vector<unsigned> commands;
+  };
+  const Case cases[] = {
+      {"light on",
+       [](igPSPVisualContext* vc) {
+         const int lamp = vc->createLight(IG_GFX_LIGHT_TYPE_POINT);
+         vc->setLightDiffuse(lamp, {0, 1, 0, 1});
+         vc->setLightState(lamp, true);
+       },
+       {0x18, 0x5F, 0x63, 0x64, 0x65, 0x7B, 0x7C, 0x7D, 0x8F, 0x90, 0x91}},
+      {"lit material",
+       [](igPSPVisualContext* vc) {
+         vc->setLightingState(true);
+         vc->setMaterialDiffuse({0, 0, 1, 1});
+       },
+       {0x17, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x5B}},
+      {"unlit material",
+       [](igPSPVisualContext* vc) {
+         vc->setLightingState(false);
+         vc->setMaterialMode(IG_GFX_MATERIAL_COMPONENT_AMBIENT);
+       },
+       {0x17, 0x53, 0x55, 0x58}},
+      {"scene ambient",
+       [](igPSPVisualContext* vc) {
+         vc->setSceneAmbientColor({1, 1, 1, 1});
+       },
+       {0x53, 0x55, 0x58, 0x5C, 0x5D}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change(context);
+    const std::vector<uint32_t> words = flushWords();
+    ASSERT_EQ(words.size(), c.commands.size());
+    for (size_t i = 0; i < words.size(); ++i) EXPECT_EQ(words[i], GeCommandShadow[c.commands[i]]) << i;
+    EXPECT_TRUE(flushWords().empty());
+  }
+  EXPECT_EQ(GeCommandShadow[0x90], 0x9000FF00u);
+  EXPECT_EQ(GeCommandShadow[0x56], 0x56FF0000u);
 }
 
 }  // namespace

@@ -325,5 +325,25 @@ TEST_F(PSPMatricesTest, AnOffsetAtOrPastTheGuardBandAngleLeavesTheGuardBand) {
   EXPECT_FLOAT_EQ(context->_frustumBox->_planes[4]->_offset, -5.0f);
 }
 
+TEST_F(PSPMatricesTest, TheNextFlushUploadsTheChangedTops) {
+  context->setMatrix(1, translation(1, 2, 3));
+  std::vector<uint32_t> words = flushWords();
+  // The world select, then rows 0-3 without their fourth column.
+  const float world[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3};
+  ASSERT_EQ(words.size(), 13u);
+  EXPECT_EQ(words[0], 0x3A000000u);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(words[1 + i], 0x3B000000u | geFloat24(world[i])) << i;
+
+  // A model-view change that the texture matrix follows sends both.
+  context->_texCoordSource = IG_GFX_TEXTURE_COORD_SOURCE_CAMERA_SPACE_NORMAL;
+  context->multiplyMatrix(1, scale(2, 2, 2));
+  words = flushWords();
+  ASSERT_EQ(words.size(), 26u);
+  EXPECT_EQ(words[0], 0x3A000000u);
+  EXPECT_EQ(words[10], 0x3B000000u | geFloat24(2.0f));  // the translation doubled
+  EXPECT_EQ(words[13], 0x40000000u);
+  EXPECT_TRUE(flushWords().empty());
+}
+
 }  // namespace
 }  // namespace Gap::Gfx
