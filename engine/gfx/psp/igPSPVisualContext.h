@@ -69,6 +69,19 @@ class igPSPVisualContext : public igVisualContext {
   int reservedTextureQuery() override;
   int reservedTextureQuery2() override;
 
+  // --- Bound arrays and vertex blending ---
+  // The bound index and strip-length arrays (counted references; null
+  // unbinds) and the bound vertex array.
+  void setIndexArray(igIndexArray* array) override;
+  igIndexArray* getIndexArray() override;
+  void setStripLengthArray(igPrimLengthArray* array) override;
+  igPrimLengthArray* getStripLengthArray() override;
+  igVertexArray* getVertexArray() override;
+  // `_stateBits` bit 2, held off while the vertex-blending disable switch is
+  // set.
+  void setVertexBlendState(bool on) override;
+  bool getVertexBlendState() override;
+
   // 1: no render destination exists.
   int configure(void* mode) override;
 
