@@ -98,7 +98,7 @@ void igPSPVisualContext::popMatrix(int stack) {
     s->pop(popped);
   } else if (s) {
     // The flush and every getter need a top.
-    Core::igReportWarning("igPSPVisualContext::popMatrix: stack %d holds its last matrix, which stays", stack);
+    Core::igReportWarning("igPSPVisualContext::popMatrix: stack %d holds its last matrix, which stays\n", stack);
   }
   markMatrixStack(stack);
 }

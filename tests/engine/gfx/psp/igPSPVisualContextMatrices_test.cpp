@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/services/igReport.h"
 #include "engine/math/igBox.h"
 #include "engine/math/igSphere.h"
 #include "tests/engine/gfx/psp/PSPStateTestContext.h"
@@ -92,9 +93,17 @@ TEST_F(PSPMatricesTest, PushCopiesTheTopAndPopRestoresItButNeverTheLast) {
   expectMatrix(top, translation(1, 0, 0));
   EXPECT_EQ(context->_dirtyState, 0x100u);
 
-  // The last matrix stays; the pop still marks.
+  // The last matrix stays, with a warning; the pop still marks.
   clearDirty();
+  static int warnings;
+  warnings = 0;
+  Core::igSetReportHandler([](int level, const char*) {
+    warnings += level == Core::kWarning;
+    return 0;
+  });
   context->popMatrix(1);
+  Core::igSetReportHandler(nullptr);
+  EXPECT_EQ(warnings, 1);
   EXPECT_EQ(context->_mvMat->getCount(), 1);
   context->getMatrix(1, top);
   expectMatrix(top, translation(1, 0, 0));
