@@ -17,6 +17,7 @@
 #include "engine/gfx/psp/igPSPDisableFlags.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/engine/gfx/psp/PSPStateTestContext.h"
 #include "tests/engine/math/igMathTestCore.h"
 
 namespace Gap::Gfx {
@@ -801,6 +802,26 @@ TEST_F(PSPConfiguredTexturesTest, ATextureUnboundInAListWaitsForThatList) {
   writeNoOp();
   context->destroyTexture(idle);
   EXPECT_EQ(context->_currentFifoTailSequence, tail);
+}
+
+using PSPTextureFlushTest = testing::PSPStateTest;
+
+// A bind reaches the next display list as the level words, the texture
+// group's mode, format, filter and wrap words and the texture flush, in
+// command order; binding it again sends nothing.
+TEST_F(PSPTextureFlushTest, ABoundTextureReachesTheNextList) {
+  const int handle = context->createTexture(64, 32, IG_GFX_TEXTURE_FORMAT_RGB_565_16, IG_GFX_TEXTURE_SOURCE_VIDEO,
+                                            IG_GFX_TEXTURE_MODE_NONE, 1);
+  ASSERT_TRUE(context->setTextureVideoBuffer(handle, reinterpret_cast<void*>(0x04088000)));
+  context->setTextureMagFilter(handle, IG_GFX_TEXTURE_FILTER_LINEAR);
+  context->setTextureWrap(handle, IG_GFX_TEXTURE_WRAP_CLAMP, IG_GFX_TEXTURE_WRAP_REPEAT);
+  context->bindTexture(handle, 0);
+  EXPECT_EQ(flushWords(), (std::vector<uint32_t>{0xA0088000, 0xA8040040, 0xB8000506, 0xC2000000, 0xC3000000, 0xC6000100,
+                                                 0xC7000001, 0xCB000000}));
+  context->bindTexture(handle, 0);
+  EXPECT_TRUE(flushWords().empty());
+  context->setTextureFunction(0, IG_GFX_TEXTURE_FUNCTION_REPLACE_PSP);
+  EXPECT_EQ(flushWords(), (std::vector<uint32_t>{0xC9000103}));
 }
 
 }  // namespace
