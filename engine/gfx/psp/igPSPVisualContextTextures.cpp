@@ -112,8 +112,6 @@ bool usesTextureMatrix(int source) {
          source == IG_GFX_TEXTURE_COORD_SOURCE_VERTEX_TRANSFORM_PSP;
 }
 
-// `_stateBits` bit of the texture matrix.
-constexpr uint32_t kTextureMatrixBit = 0x2;
 // The disable switch of texturing.
 constexpr int kTexturingFeature = 0;
 
@@ -604,11 +602,11 @@ void igPSPVisualContext::getTextureCoordSource(int, IG_GFX_TEXTURE_COORD_SOURCE_
 }
 
 void igPSPVisualContext::setTextureMatrixState(int, bool on) {
-  _stateBits = on ? _stateBits | kTextureMatrixBit : _stateBits & ~kTextureMatrixBit;
+  _stateBits = on ? _stateBits | kStateTextureMatrix : _stateBits & ~kStateTextureMatrix;
   _dirtyState |= kDirtyTextureStage | kDirtyTextureMatrix;
 }
 
-bool igPSPVisualContext::getTextureMatrixState(int) { return (_stateBits & kTextureMatrixBit) != 0; }
+bool igPSPVisualContext::getTextureMatrixState(int) { return (_stateBits & kStateTextureMatrix) != 0; }
 
 void igPSPVisualContext::selectTextureMatrix() {
   setCommandBits(0x40, 0xF, 0);
@@ -617,7 +615,7 @@ void igPSPVisualContext::selectTextureMatrix() {
 
 void igPSPVisualContext::buildTextureStage() {
   int source = _texCoordSource;
-  if (source == IG_GFX_TEXTURE_COORD_SOURCE_VERTEX && (_stateBits & kTextureMatrixBit))
+  if (source == IG_GFX_TEXTURE_COORD_SOURCE_VERTEX && (_stateBits & kStateTextureMatrix))
     source = IG_GFX_TEXTURE_COORD_SOURCE_VERTEX_TRANSFORM_PSP;
   uint32_t first = 3;
   uint32_t second = 3;
