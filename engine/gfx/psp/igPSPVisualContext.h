@@ -585,6 +585,9 @@ class igPSPVisualContext : public igVisualContext {
   void endScene() override;
   // Submits everything written and waits until the GE has finished it.
   void flush() override;
+  // Clears the current viewport: flags 1 colour (with alpha and stencil), 2
+  // depth, 4 alpha and stencil.
+  void clear(int flags) override;
   // Chooses the prebuilt clear list's shape and rebuilds it for the current
   // clear colour.
   void setClearType(IG_GFX_CLEARRENDERDESTINATION_TYPE_PSP type);

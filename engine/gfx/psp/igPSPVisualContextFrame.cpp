@@ -121,7 +121,9 @@ void igPSPVisualContext::endScene() {
       warned = true;
     }
   }
-  if (_iVideoSwapInterval == 2 && _vblankCount <= gPreviousEndSceneVblank + 1) sceDisplayWaitVblankStartCB();
+  // Two vertical blanks per frame also when the frames-ahead ring let this
+  // frame through at once: wait until the second blank since the last one.
+  while (_iVideoSwapInterval == 2 && _vblankCount <= gPreviousEndSceneVblank + 1) sceDisplayWaitVblankStartCB();
   gPreviousEndSceneVblank = _vblankCount;
 
   {
@@ -163,6 +165,49 @@ void igPSPVisualContext::flush() {
 }
 
 // --- Clears --------------------------------------------------------------------
+
+void igPSPVisualContext::clear(int flags) {
+  if (!fifoTail()) return;
+  uint32_t bits = 0;
+  if (flags & 1) bits |= kClearColorBits;
+  if (flags & 2) bits |= kClearDepthBit;
+  if (flags & 4) bits |= kClearStencilBit;
+  // The clear-mode word goes out with the clear itself, never with the flush.
+  GeCommandShadow[kClearModeCommand] = (GeCommandShadow[kClearModeCommand] & ~0x700u) | bits;
+  flushState();
+  GeCommandShadow[kClearModeCommand] |= kClearModeOnBit;
+
+  uint32_t* words = getWritePointer();
+  *words++ = GeCommandShadow[kClearModeCommand];
+  if (_clearUseBuiltIn && _clearBuffer) {
+    const uint32_t list = clearAddressOf(_clearBuffer);
+    *words++ = clearBaseWord(list);
+    *words++ = kClearCallWord | (list & 0x00FFFFFFu);
+  } else {
+    // Depths outside 0..1 (and NaN) are clamped; the conversion is defined
+    // only inside.
+    float depth = _clearDepth;
+    if (!(depth > 0.0f)) depth = 0.0f;
+    if (depth > 1.0f) depth = 1.0f;
+    const int z = static_cast<int>(static_cast<unsigned>((1.0f - depth) * 65535.0f));
+    uint32_t* vertices = words + 9;
+    uint32_t* after = vertices + 3;
+    *words++ = kClearAmbientWord | (_clearColor & 0x00FFFFFFu);
+    *words++ = kClearAlphaWord | (_clearColor >> 24);
+    *words++ = kClearVertexType;
+    *words++ = clearBaseWord(clearAddressOf(vertices));
+    *words++ = kClearVertexAddressWord | (clearAddressOf(vertices) & 0x00FFFFFFu);
+    *words++ = kClearSpritesWord | 2;
+    *words++ = kClearModeOffWord;
+    *words++ = clearBaseWord(clearAddressOf(after));
+    *words++ = kClearJumpWord | (clearAddressOf(after) & 0x00FFFFFFu);
+    writeClearVertex(vertices, 0, static_cast<int>(_viewportX), static_cast<int>(_viewportY), z);
+    writeClearVertex(vertices, 1, static_cast<int>(_viewportX + _viewportW), static_cast<int>(_viewportY + _viewportH),
+                     z);
+    words = after;
+  }
+  setWritePointer(words);
+}
 
 void igPSPVisualContext::setClearType(IG_GFX_CLEARRENDERDESTINATION_TYPE_PSP type) {
   _clearType = type;
