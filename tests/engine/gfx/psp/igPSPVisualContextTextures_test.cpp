@@ -401,6 +401,12 @@ TEST_F(PSPVisualContextTexturesTest, TheSphereMapBorrowsTwoLights) {
       0, static_cast<IG_GFX_TEXTURE_COORD_SOURCE_PSP>(IG_GFX_TEXTURE_COORD_SOURCE_SPHERE_MAP), 0);
   context->buildTextureStage();
   EXPECT_EQ(commandArgument(0xC1), 0x302u);
+  EXPECT_FALSE(context->_bRefreshLights);
+  // Lights that shine there get their words back afterwards.
+  context->_pActiveLightList[3] = on;
+  context->buildTextureStage();
+  EXPECT_TRUE(context->_bRefreshLights);
+  context->_pActiveLightList[3] = nullptr;
   context->_currentDListHandle = -1;
 }
 
