@@ -1,26 +1,20 @@
-// koru2. For now the program starts the engine core as the game does and
-// prints the configured pools and the memory map. Like the game, it never
-// ends the engine: the process ends with it.
-#include "engine/core/memory/igMemoryPoolContext.h"
-#include "engine/core/memory/igSystemMemory.h"
-#include "engine/core/services/igReport.h"
+// koru2. Starts the engine core as the game does, opens the window with its
+// rendering context and runs frames (see CommandLine.h for the options).
+// Like the game, it never ends the engine: the process ends with it.
+#include <cstdio>
+#include <string>
+
+#include "game/app/CommandLine.h"
 #include "game/app/EngineStart.h"
+#include "game/app/FrameLoop.h"
 
-namespace {
-
-using Gap::Core::igMemoryPoolContext;
-
-void printConfiguredPools() {
-  // The game keeps the echo off; this report is the program's output.
-  Gap::Core::igSetStdOutEcho(true);
-  igMemoryPoolContext::getMainContext()->printGlobalStatistics("Configured memory pools:\n");
-  Gap::Core::igSystemMemory::ensureInstance()->printMemoryMap(nullptr, nullptr, true, true, true, true);
-}
-
-}  // namespace
-
-int main() {
+int main(int argc, char** argv) {
+  CommandLine line;
+  std::string error;
+  if (!parseCommandLine(argc - 1, argv + 1, line, error)) {
+    std::fprintf(stderr, "koru2: %s\n", error.c_str());
+    return 2;
+  }
   if (!startEngineCore()) return 1;
-  printConfiguredPools();
-  return 0;
+  return runFrames(line);
 }

@@ -1,0 +1,73 @@
+#include "game/app/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Frames and blank numbers stay below this, far beyond any run.
+constexpr unsigned long kLargestNumber = 100000000ul;
+
+// A whole decimal number in 1 .. kLargestNumber, the whole of `text`.
+bool readNumber(const char* text, size_t length, unsigned int& value) {
+  if (length == 0 || length > 9) return false;
+  unsigned long number = 0;
+  for (size_t i = 0; i < length; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    number = number * 10 + static_cast<unsigned long>(text[i] - '0');
+  }
+  if (number == 0 || number > kLargestNumber) return false;
+  value = static_cast<unsigned int>(number);
+  return true;
+}
+
+bool readList(const char* text, std::vector<unsigned int>& values) {
+  values.clear();
+  for (const char* start = text;;) {
+    const char* comma = std::strchr(start, ',');
+    const size_t length = comma ? static_cast<size_t>(comma - start) : std::strlen(start);
+    unsigned int value = 0;
+    if (!readNumber(start, length, value)) return false;
+    values.push_back(value);
+    if (!comma) return true;
+    start = comma + 1;
+  }
+}
+
+}  // namespace
+
+bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error) {
+  line = CommandLine{};
+  for (int i = 0; i < argc; ++i) {
+    const std::string option = argv[i];
+    const bool takesValue = option == "--frames" || option == "--capture";
+    if (takesValue && i + 1 >= argc) {
+      error = option + " needs a value";
+      return false;
+    }
+    if (option == "--headless") {
+      line.headless = true;
+    } else if (option == "--frames") {
+      const char* value = argv[++i];
+      if (!readNumber(value, std::strlen(value), line.frames)) {
+        error = "--frames needs a whole number from 1 to 100000000, not \"" + std::string(value) + "\"";
+        return false;
+      }
+    } else if (option == "--capture") {
+      const char* value = argv[++i];
+      if (!readList(value, line.captureBlanks)) {
+        error = "--capture needs comma-separated whole numbers from 1 to 100000000, not \"" + std::string(value) + "\"";
+        return false;
+      }
+    } else {
+      error = "unknown option \"" + option + "\"";
+      return false;
+    }
+  }
+  if (line.headless && line.frames == 0) {
+    error = "--headless needs --frames N";
+    return false;
+  }
+  return true;
+}
