@@ -7,6 +7,7 @@
 
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/igPSPDisableFlags.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/math/igMathConstants.h"
@@ -21,10 +22,10 @@ class PSPFlushTest : public testing::PSPStateTest {
   // empty, so that nothing is submitted halfway).
   std::vector<uint32_t> flushWords() {
     context->finish();
-    const uint32_t* begin = context->getWritePointer();
+    lastBegin = context->getWritePointer();
     context->flushState();
     const uint32_t* end = context->getWritePointer();
-    return std::vector<uint32_t>(begin, end);
+    return std::vector<uint32_t>(lastBegin, end);
   }
   static std::vector<unsigned> commandsOf(const std::vector<uint32_t>& words) {
     std::vector<unsigned> commands;
@@ -32,6 +33,9 @@ class PSPFlushTest : public testing::PSPStateTest {
     return commands;
   }
   void forgetDirty() { clearDirty(); }
+
+  // Where the last flush began writing.
+  const uint32_t* lastBegin = nullptr;
 };
 
 // The commands the start-up bitmap leaves out.
@@ -115,6 +119,13 @@ TEST_F(PSPFlushTest, OnlyTheCullingVolumeGroupDirtyMakesTheFlushDoNothing) {
   EXPECT_EQ(flushWords(), std::vector<uint32_t>{0x9B000001u});
   EXPECT_EQ(igPSPVisualContext::statisticValue(25), flushes + 1);
   EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyCullingVolume);
+
+  // Each light rebuild counts.
+  const int64_t lightBuilds = igPSPVisualContext::statisticValue(58);
+  context->_dirtyState = igPSPVisualContext::kDirtyLights;
+  flushWords();
+  EXPECT_EQ(igPSPVisualContext::statisticValue(58), lightBuilds + 1);
+  EXPECT_EQ(igPSPVisualContext::statisticValue(25), flushes + 2);
 }
 
 TEST_F(PSPFlushTest, MatricesGoOutAsTwelveOrSixteenTruncatedFloats) {
@@ -175,6 +186,45 @@ TEST_F(PSPFlushTest, TheBoundArraysScaleReachesTheWorldMatrixAndTheTextureScale)
   context->_currentVertScaleOffsetMatrix = nullptr;
   array->_vertScaleOffsetMatrix = nullptr;
   array->release();
+}
+
+TEST_F(PSPFlushTest, BonesStartOnAQuadWordAtMostEightAndAsIdentityWhileTheirSwitchIsOn) {
+  Math::igMatrix44f bones[10];
+  for (int i = 0; i < 10; ++i) {
+    bones[i] = Math::kIGIdentityMatrix;
+    bones[i](3, 0) = static_cast<float>(i + 1);
+  }
+  context->_blendMatrices = bones;
+  context->_blendMatricesCount = 10;
+  context->setVertexBlendState(true);
+  ASSERT_TRUE(context->getVertexBlendState());
+
+  for (const bool identity : {false, true}) {
+    *igPSPDisableFlag(6) = identity ? 1 : 0;
+    forgetDirty();
+    markCommandDirty(0x2A);
+    context->_dirtyState = igPSPVisualContext::kDirtyCommands;
+    const std::vector<uint32_t> words = flushWords();
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words[0] >> 24, 0x2Au);
+    size_t at = 1;
+    while (at < words.size() && words[at] == 0) ++at;
+    EXPECT_LE(at, 4u) << "at most three padding words";
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(lastBegin + at) % 16, 0u) << "bone data starts on a quad word";
+    ASSERT_EQ(words.size(), at + 8 * 12) << "eight bones of twelve words, nothing else";
+    for (int bone = 0; bone < 8; ++bone) {
+      const Math::igMatrix44f& m = identity ? Math::kIGIdentityMatrix : bones[bone];
+      int k = 0;
+      for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+          EXPECT_EQ(words[at + 12 * bone + k++], 0x2B000000u | geFloat24(m(row, column)))
+              << "bone " << bone << " identity " << identity;
+    }
+    EXPECT_FALSE(isCommandDirty(0x2A)) << "the bones went out";
+  }
+  *igPSPDisableFlag(6) = 0;
+  context->_blendMatrices = nullptr;
+  context->_blendMatricesCount = 0;
 }
 
 }  // namespace
