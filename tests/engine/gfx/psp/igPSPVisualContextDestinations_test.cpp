@@ -455,5 +455,24 @@ TEST_F(SixteenBitDestinationTest, ACopyToAnImageOfASixteenBitDestinationIsRGB565
   image->release();
 }
 
+TEST_F(DestinationTest, ATextureDestinationClearedAndCopiedThroughTheGEHoldsTheClearColour) {
+  const int handle = makeDestination(textureDescription(64, 32));
+  int texture = -1;
+  context->setupRenderDestination(handle, &texture);
+  context->setClearColor(Math::igVec4f(0.25f, 0.5f, 0.75f, 1.0f));
+  ASSERT_EQ(context->_clearColor, 0xFFBF8040u);
+  context->clear(1);
+  igImage* image = makeImage();
+  EXPECT_EQ(context->copyRenderDestinationToImage(handle, image, 0, 0, 64, 32), 1);
+  ASSERT_EQ(image->_px, 64u);
+  ASSERT_EQ(image->_py, 32u);
+  int wrong = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 64; ++x) wrong += pixel32(image, x, y) != 0xFFBF8040u;
+  }
+  EXPECT_EQ(wrong, 0);
+  image->release();
+}
+
 }  // namespace
 }  // namespace Gap::Gfx
