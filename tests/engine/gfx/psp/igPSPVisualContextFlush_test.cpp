@@ -9,6 +9,8 @@
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/igPSPDisableFlags.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
+#include "engine/gfx/psp/igPSPVertexArray2.h"
+#include "engine/gfx/psp/igPSPVertexStream.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/math/igMathConstants.h"
 #include "tests/engine/gfx/psp/PSPStateTestContext.h"
@@ -225,6 +227,128 @@ TEST_F(PSPFlushTest, BonesStartOnAQuadWordAtMostEightAndAsIdentityWhileTheirSwit
   *igPSPDisableFlag(6) = 0;
   context->_blendMatrices = nullptr;
   context->_blendMatricesCount = 0;
+}
+
+TEST_F(PSPFlushTest, WithoutAnArrayTheStreamInSlotZeroGivesScaleOffsetAndItsTextureMatrix) {
+  auto* array = static_cast<igVertexArray2*>(Core::igMetaObject::createInstance(igPSPVertexArray2::getClassMeta()));
+  auto* stream = static_cast<igPSPVertexStream*>(Core::igMetaObject::createInstance(igPSPVertexStream::getClassMeta()));
+  ASSERT_NE(array, nullptr);
+  ASSERT_NE(stream, nullptr);
+  Math::igMatrix44f vertMatrix = Math::kIGIdentityMatrix;
+  Math::igMatrix44f texMatrix = Math::kIGIdentityMatrix;
+  stream->_vertScale = {1.0f, 2.0f, 4.0f};
+  stream->_vertOffset = {0.5f, 0.0f, 0.0f};
+  stream->_texScale = {0.25f, 0.5f};
+  stream->_texOffset = {0.125f, 0.0f};
+  stream->_vertScaleOffsetMatrix = &vertMatrix;
+  stream->_texScaleOffsetMatrix = &texMatrix;
+  array->_vertexStream = stream;
+  context->_pVertexArray = nullptr;
+  context->_vertexArray2[0] = array;
+
+  // Vertex coordinates without the texture matrix: the scale and offset words.
+  context->_texCoordSource = IG_GFX_TEXTURE_COORD_SOURCE_VERTEX;
+  context->_stateBits &= ~igPSPVisualContext::kStateTextureMatrix;
+  forgetDirty();
+  context->buildVertexFormat();
+  EXPECT_EQ(GeCommandShadow[0x48] & 0xFFFFFFu, geFloat24(0.25f));
+  EXPECT_EQ(GeCommandShadow[0x49] & 0xFFFFFFu, geFloat24(0.5f));
+  EXPECT_EQ(GeCommandShadow[0x4A] & 0xFFFFFFu, geFloat24(0.125f));
+  EXPECT_EQ(context->_currentVertexScale.z, 4.0f);
+  EXPECT_EQ(context->_currentVertexOffset.x, 0.5f);
+  EXPECT_EQ(context->_currentVertScaleOffsetMatrix, &vertMatrix);
+  EXPECT_TRUE(isCommandDirty(0x3A));
+  EXPECT_TRUE(isCommandDirty(0x2A));
+  EXPECT_TRUE(context->_dirtyState & igPSPVisualContext::kDirtyCommands);
+
+  // Generated coordinates take scale 1 and offset 0.
+  context->_texCoordSource = IG_GFX_TEXTURE_COORD_SOURCE_CAMERA_SPACE_NORMAL;
+  context->buildVertexFormat();
+  EXPECT_EQ(GeCommandShadow[0x48] & 0xFFFFFFu, geFloat24(1.0f));
+  EXPECT_EQ(GeCommandShadow[0x4A] & 0xFFFFFFu, 0u);
+
+  // With the texture matrix on, the matrix carries the scale instead.
+  context->_texCoordSource = IG_GFX_TEXTURE_COORD_SOURCE_VERTEX;
+  context->_stateBits |= igPSPVisualContext::kStateTextureMatrix;
+  GeCommandShadow[0x40] |= 0xFu;
+  forgetDirty();
+  context->buildVertexFormat();
+  EXPECT_EQ(GeCommandShadow[0x40] & 0xFu, 0u);
+  EXPECT_TRUE(isCommandDirty(0x40));
+  EXPECT_FALSE(isCommandDirty(0x48));
+  EXPECT_EQ(context->_currentTexScaleOffsetMatrix, &texMatrix);
+  EXPECT_FALSE(isCommandDirty(0x3A)) << "the position scale is unchanged";
+
+  // While a render list is recorded the world matrix carries no scale.
+  context->_currentDListHandle = 0;
+  context->buildVertexFormat();
+  EXPECT_EQ(context->_currentVertScaleOffsetMatrix, nullptr);
+  context->_currentDListHandle = -1;
+
+  context->_stateBits &= ~igPSPVisualContext::kStateTextureMatrix;
+  context->_currentTexScaleOffsetMatrix = nullptr;
+  context->_vertexArray2[0] = nullptr;
+  array->_vertexStream = nullptr;
+  stream->_vertScaleOffsetMatrix = nullptr;
+  stream->_texScaleOffsetMatrix = nullptr;
+  stream->release();
+  array->release();
+}
+
+TEST_F(PSPFlushTest, TheTextureMatrixFollowsTheCoordinateSource) {
+  Math::igMatrix44f texture = Math::kIGIdentityMatrix;
+  texture(3, 0) = 0.25f;
+  texture(3, 2) = 7.0f;
+  Math::igMatrix44f modelView = Math::kIGIdentityMatrix;
+  modelView(0, 0) = 2.0f;
+  modelView(0, 2) = 4.0f;
+  modelView(3, 1) = 3.0f;
+  context->setMatrix(2, texture);
+  context->setMatrix(1, modelView);
+  Math::igMatrix44f product;
+  Math::igMatrix44f::multiply(product, modelView, texture);
+  Math::igMatrix44f textureWithZ = texture;
+  textureWithZ(3, 2) = 1.0f;
+  Math::igMatrix44f sphere = modelView;
+  sphere(0, 0) = 1.0f;  // 2 x 0.5
+  sphere(0, 2) = 0.0f;  // 4 x 0
+  sphere(2, 2) = 0.0f;
+  sphere(1, 1) = 0.5f;
+  sphere(3, 0) = 0.5f;
+  sphere(3, 1) = 0.5f;
+  sphere(3, 2) = 1.0f;
+  const struct {
+    int source;
+    bool textureMatrix;
+    const Math::igMatrix44f* expected;
+  } cases[] = {
+      {IG_GFX_TEXTURE_COORD_SOURCE_VERTEX, false, &texture},
+      {IG_GFX_TEXTURE_COORD_SOURCE_VERTEX, true, &textureWithZ},
+      {IG_GFX_TEXTURE_COORD_SOURCE_CAMERA_SPACE_POSITION, false, &product},
+      {IG_GFX_TEXTURE_COORD_SOURCE_CAMERA_SPACE_NORMAL, false, &product},
+      {IG_GFX_TEXTURE_COORD_SOURCE_CAMERA_SPACE_REFLECTION_VEC, false, &sphere},
+      {IG_GFX_TEXTURE_COORD_SOURCE_SPHERE_MAP, false, &texture},
+  };
+  for (const auto& c : cases) {
+    context->_texCoordSource = c.source;
+    context->_stateBits = c.textureMatrix ? igPSPVisualContext::kStateTextureMatrix : 0u;
+    Math::igMatrix44f built;
+    context->buildTextureMatrix(built);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(built.m[i], c.expected->m[i]) << "source " << c.source << " element " << i;
+  }
+  // A texture scale matrix goes in front of the texture matrix.
+  Math::igMatrix44f scale = Math::kIGIdentityMatrix;
+  scale(0, 0) = 0.5f;
+  context->_texCoordSource = IG_GFX_TEXTURE_COORD_SOURCE_VERTEX;
+  context->_stateBits = igPSPVisualContext::kStateTextureMatrix;
+  context->_currentTexScaleOffsetMatrix = &scale;
+  Math::igMatrix44f built;
+  context->buildTextureMatrix(built);
+  EXPECT_EQ(built(0, 0), 0.5f);
+  EXPECT_EQ(built(3, 0), 0.25f);
+  EXPECT_EQ(built(3, 2), 1.0f);
+  context->_currentTexScaleOffsetMatrix = nullptr;
+  context->_stateBits = 0;
 }
 
 }  // namespace
