@@ -1,8 +1,8 @@
 // The engine's abstract rendering context: the one object through which the
 // attributes, the traversals and the game talk to the graphics hardware.
 // Created through its meta object, which yields the platform's class
-// (igPSPVisualContext). The operations marked "platform" have no generic
-// body: the platform class supplies them.
+// (igPSPVisualContext). The pure operations have no generic body: the
+// platform class supplies them.
 #pragma once
 
 #include <cstdint>
@@ -60,14 +60,14 @@ class igVisualContext : public Core::igContext {
 
   // Builds the display and the main render destination: 0, or 1 when no
   // render destination exists. `mode` is handed on unchanged. Platform.
-  virtual int configure(void* mode);
+  virtual int configure(void* mode) = 0;
   // The answer to an IG_GFX_CAPABILITY query. Platform.
-  virtual int getCapability(IG_GFX_CAPABILITY capability);
+  virtual int getCapability(IG_GFX_CAPABILITY capability) = 0;
 
   // Reserved state: no caller. A is the platform's; B to D keep nothing and
   // answer 0.
-  virtual void setReservedStateA();
-  virtual int getReservedStateA();
+  virtual void setReservedStateA() = 0;
+  virtual int getReservedStateA() = 0;
   virtual void setReservedStateB();
   virtual int getReservedStateB();
   virtual void setReservedStateC();
@@ -79,36 +79,36 @@ class igVisualContext : public Core::igContext {
   // body is described.
   // A new render destination, which becomes current: its handle. The caller's
   // block may carry words after the description.
-  virtual int createRenderDestination(const RenderDestinationDesc* description);
+  virtual int createRenderDestination(const RenderDestinationDesc* description) = 0;
   // Generic: nothing.
   virtual void destroyRenderDestination(int handle);
-  virtual void setRenderDestination(int handle);
+  virtual void setRenderDestination(int handle) = 0;
   // Binds the destination; a texture handle of -1 at `textureHandle` is
   // replaced by the destination's new colour texture.
-  virtual void setupRenderDestination(int handle, int* textureHandle);
+  virtual void setupRenderDestination(int handle, int* textureHandle) = 0;
   // The current render destination's handle, -1 when there is none.
-  virtual int getRenderDestination();
-  virtual IG_GFX_RENDERDESTINATION_TYPE getRenderDestinationType(int handle);
-  virtual int setRenderDestinationSize(int handle, int width, int height);
-  virtual void getRenderDestinationSize(int handle, int* width, int* height);
-  virtual int getRenderDestinationColorBits(int handle);
+  virtual int getRenderDestination() = 0;
+  virtual IG_GFX_RENDERDESTINATION_TYPE getRenderDestinationType(int handle) = 0;
+  virtual int setRenderDestinationSize(int handle, int width, int height) = 0;
+  virtual void getRenderDestinationSize(int handle, int* width, int* height) = 0;
+  virtual int getRenderDestinationColorBits(int handle) = 0;
   // Generic: getRenderDestinationColorBits(handle).
   virtual int getRenderDestinationColorBitsDefault(int handle);
-  virtual int getRenderDestinationAlphaBits(int handle);
-  virtual int getRenderDestinationDepthBits(int handle);
-  virtual int getRenderDestinationStencilBits(int handle);
-  virtual float getRenderDestinationFloat(int handle);
+  virtual int getRenderDestinationAlphaBits(int handle) = 0;
+  virtual int getRenderDestinationDepthBits(int handle) = 0;
+  virtual int getRenderDestinationStencilBits(int handle) = 0;
+  virtual float getRenderDestinationFloat(int handle) = 0;
   // Generic: -1.
   virtual int getDefaultRenderDestination();
 
   // --- Bound geometry. Generic: setVertexArray keeps nothing and
   // getVertexArray answers null; the rest is the platform's.
   virtual void setVertexArray(igVertexArray* array);
-  virtual void setIndexArray(igIndexArray* array);
+  virtual void setIndexArray(igIndexArray* array) = 0;
   virtual igVertexArray* getVertexArray();
-  virtual igIndexArray* getIndexArray();
-  virtual void setStripLengthArray(igPrimLengthArray* array);
-  virtual igPrimLengthArray* getStripLengthArray();
+  virtual igIndexArray* getIndexArray() = 0;
+  virtual void setStripLengthArray(igPrimLengthArray* array) = 0;
+  virtual igPrimLengthArray* getStripLengthArray() = 0;
 
   // --- Current colour and geometry mask. Generic: the setters and getColor
   // do nothing, getColorPacked answers 0, getGeometryMask every bit set.
@@ -119,10 +119,11 @@ class igVisualContext : public Core::igContext {
   virtual void setGeometryMask(unsigned int mask);
   virtual unsigned int getGeometryMask();
 
-  // --- Drawing. drawPrimitives and drawPrimitivesWithLengths are the
-  // platform's; drawPrimitivesDefault draws `count` primitives from `offset`
-  // (the index range is a hint); drawPrimitivesNonIndexed draws with no
-  // index array bound and binds the previous one again afterwards.
+  // --- Drawing. drawPrimitives and drawPrimitivesWithLengths draw nothing
+  // here: the platform draws. drawPrimitivesDefault draws `count`
+  // primitives from `offset` (the index range is a hint);
+  // drawPrimitivesNonIndexed draws with no index array bound and binds the
+  // previous one again afterwards.
   virtual void drawPrimitives(IG_GFX_DRAW type, int count, int offset);
   virtual void drawPrimitivesDefault(IG_GFX_DRAW type, int count, int offset, int minIndex, int maxIndex);
   virtual void drawPrimitivesNonIndexed(IG_GFX_DRAW type, int count, int offset);
@@ -183,30 +184,30 @@ class igVisualContext : public Core::igContext {
   virtual void setTextureState(int unit, bool on);
   virtual bool getTextureState(int unit);
   virtual int createTexture(int width, int height, IG_GFX_TEXTURE_FORMAT format, IG_GFX_TEXTURE_SOURCE source,
-                            IG_GFX_TEXTURE_MODE mode, int levelCount);
+                            IG_GFX_TEXTURE_MODE mode, int levelCount) = 0;
   virtual int createTextureDefault(int width, int height, IG_GFX_TEXTURE_FORMAT format, IG_GFX_TEXTURE_SOURCE source,
                                    IG_GFX_TEXTURE_MODE mode);
   virtual void getTextureInfo(int handle, int& width, int& height, IG_GFX_TEXTURE_FORMAT& format,
-                              IG_GFX_TEXTURE_SOURCE& source, IG_GFX_TEXTURE_MODE& mode);
+                              IG_GFX_TEXTURE_SOURCE& source, IG_GFX_TEXTURE_MODE& mode) = 0;
   virtual void reservedTextureOperation();
-  virtual bool bindTexture(int handle, int unit);
-  virtual bool updateTexture(int handle);
-  virtual int getBoundTexture();
-  virtual void unloadTexture(int handle);
-  virtual void destroyTexture(int handle);
-  virtual bool setTextureImageDefault(int handle, igImage* image);
-  virtual bool setTextureImage(int handle, igImage* image, int level);
-  virtual int reservedTextureQuery();
-  virtual igImage* getTextureImage(int handle);
-  virtual void setTextureWrap(int handle, IG_GFX_TEXTURE_WRAP s, IG_GFX_TEXTURE_WRAP t);
-  virtual void getTextureWrap(int handle, IG_GFX_TEXTURE_WRAP& s, IG_GFX_TEXTURE_WRAP& t);
-  virtual void setTextureMinFilter(int handle, IG_GFX_TEXTURE_FILTER filter);
-  virtual IG_GFX_TEXTURE_FILTER getTextureMinFilter(int handle);
-  virtual void setTextureMagFilter(int handle, IG_GFX_TEXTURE_FILTER filter);
-  virtual IG_GFX_TEXTURE_FILTER getTextureMagFilter(int handle);
+  virtual bool bindTexture(int handle, int unit) = 0;
+  virtual bool updateTexture(int handle) = 0;
+  virtual int getBoundTexture() = 0;
+  virtual void unloadTexture(int handle) = 0;
+  virtual void destroyTexture(int handle) = 0;
+  virtual bool setTextureImageDefault(int handle, igImage* image) = 0;
+  virtual bool setTextureImage(int handle, igImage* image, int level) = 0;
+  virtual int reservedTextureQuery() = 0;
+  virtual igImage* getTextureImage(int handle) = 0;
+  virtual void setTextureWrap(int handle, IG_GFX_TEXTURE_WRAP s, IG_GFX_TEXTURE_WRAP t) = 0;
+  virtual void getTextureWrap(int handle, IG_GFX_TEXTURE_WRAP& s, IG_GFX_TEXTURE_WRAP& t) = 0;
+  virtual void setTextureMinFilter(int handle, IG_GFX_TEXTURE_FILTER filter) = 0;
+  virtual IG_GFX_TEXTURE_FILTER getTextureMinFilter(int handle) = 0;
+  virtual void setTextureMagFilter(int handle, IG_GFX_TEXTURE_FILTER filter) = 0;
+  virtual IG_GFX_TEXTURE_FILTER getTextureMagFilter(int handle) = 0;
   virtual bool bindTextureWithParameters(int handle, int unit, IG_GFX_TEXTURE_WRAP wrapS, IG_GFX_TEXTURE_WRAP wrapT,
-                                         IG_GFX_TEXTURE_FILTER minFilter, IG_GFX_TEXTURE_FILTER magFilter);
-  virtual int reservedTextureQuery2();
+                                         IG_GFX_TEXTURE_FILTER minFilter, IG_GFX_TEXTURE_FILTER magFilter) = 0;
+  virtual int reservedTextureQuery2() = 0;
 
   // The texture manager, made when the registry enables it.
   virtual void initializeTextureManager();
@@ -232,52 +233,52 @@ class igVisualContext : public Core::igContext {
   virtual void getTextureCoordSource(int unit, IG_GFX_TEXTURE_COORD_SOURCE_PSP& source, int& index);
 
   // --- Blending and stencil. Platform.
-  virtual void setBlendingState(bool on);
-  virtual bool getBlendingState();
-  virtual void setBlendFunction(IG_GFX_BLENDING_FUNCTION source, IG_GFX_BLENDING_FUNCTION destination);
-  virtual void getBlendFunction(IG_GFX_BLENDING_FUNCTION& source, IG_GFX_BLENDING_FUNCTION& destination);
-  virtual void setStencilState(bool on);
-  virtual bool getStencilState();
-  virtual void setStencilReference(unsigned int reference);
-  virtual unsigned int getStencilReference();
-  virtual void setStencilFunction(IG_GFX_STENCIL_FUNCTION function);
-  virtual IG_GFX_STENCIL_FUNCTION getStencilFunction();
+  virtual void setBlendingState(bool on) = 0;
+  virtual bool getBlendingState() = 0;
+  virtual void setBlendFunction(IG_GFX_BLENDING_FUNCTION source, IG_GFX_BLENDING_FUNCTION destination) = 0;
+  virtual void getBlendFunction(IG_GFX_BLENDING_FUNCTION& source, IG_GFX_BLENDING_FUNCTION& destination) = 0;
+  virtual void setStencilState(bool on) = 0;
+  virtual bool getStencilState() = 0;
+  virtual void setStencilReference(unsigned int reference) = 0;
+  virtual unsigned int getStencilReference() = 0;
+  virtual void setStencilFunction(IG_GFX_STENCIL_FUNCTION function) = 0;
+  virtual IG_GFX_STENCIL_FUNCTION getStencilFunction() = 0;
   virtual void setStencilOperations(IG_GFX_STENCIL_OPERATION fail, IG_GFX_STENCIL_OPERATION depthPass,
-                                    IG_GFX_STENCIL_OPERATION depthFail);
+                                    IG_GFX_STENCIL_OPERATION depthFail) = 0;
   virtual void getStencilOperations(IG_GFX_STENCIL_OPERATION& fail, IG_GFX_STENCIL_OPERATION& depthPass,
-                                    IG_GFX_STENCIL_OPERATION& depthFail);
-  virtual void setStencilMask(unsigned int mask);
-  virtual unsigned int getStencilMask();
-  virtual void setStencilWriteMask(unsigned int mask);
-  virtual unsigned int getStencilWriteMask();
+                                    IG_GFX_STENCIL_OPERATION& depthFail) = 0;
+  virtual void setStencilMask(unsigned int mask) = 0;
+  virtual unsigned int getStencilMask() = 0;
+  virtual void setStencilWriteMask(unsigned int mask) = 0;
+  virtual unsigned int getStencilWriteMask() = 0;
 
   // --- Copies out of a render destination: 1. Platform.
   virtual int copyRenderDestinationToTexture(int destination, int texture, int sourceX, int sourceY, int width,
-                                             int height, int destinationX, int destinationY);
+                                             int height, int destinationX, int destinationY) = 0;
   virtual int copyRenderDestinationToImage(int destination, igImage* image, int sourceX, int sourceY, int width,
-                                           int height);
+                                           int height) = 0;
 
   // --- Frame. Platform. `clear` flags: 1 colour, 2 depth, 4 stencil.
-  virtual void beginScene();
-  virtual void endScene();
-  virtual void flush();
-  virtual void clear(int flags);
+  virtual void beginScene() = 0;
+  virtual void endScene() = 0;
+  virtual void flush() = 0;
+  virtual void clear(int flags) = 0;
 
   // --- Clear values. Platform.
-  virtual void setClearColor(const Math::igVec4f& color);
-  virtual void setClearColorPacked(unsigned int color);
-  virtual void getClearColor(Math::igVec4f& color);
-  virtual unsigned int getClearColorPacked();
-  virtual void setClearDepth(float depth);
-  virtual float getClearDepth();
-  virtual void setClearStencil(unsigned int stencil);
-  virtual unsigned int getClearStencil();
+  virtual void setClearColor(const Math::igVec4f& color) = 0;
+  virtual void setClearColorPacked(unsigned int color) = 0;
+  virtual void getClearColor(Math::igVec4f& color) = 0;
+  virtual unsigned int getClearColorPacked() = 0;
+  virtual void setClearDepth(float depth) = 0;
+  virtual float getClearDepth() = 0;
+  virtual void setClearStencil(unsigned int stencil) = 0;
+  virtual unsigned int getClearStencil() = 0;
 
   // --- Viewport (platform) and scissor. Generic: the scissor rectangle
   // operations do nothing; the scissor type is kept in `_scissorType`.
-  virtual void setViewport(int x, int y, int width, int height, float nearDepth, float farDepth);
-  virtual void getViewport(int& x, int& y, int& width, int& height);
-  virtual void getViewportWithDepth(int& x, int& y, int& width, int& height, float& nearDepth, float& farDepth);
+  virtual void setViewport(int x, int y, int width, int height, float nearDepth, float farDepth) = 0;
+  virtual void getViewport(int& x, int& y, int& width, int& height) = 0;
+  virtual void getViewportWithDepth(int& x, int& y, int& width, int& height, float& nearDepth, float& farDepth) = 0;
   virtual void setScissor(int x, int y, int width, int height);
   virtual void getScissor(int& x, int& y, int& width, int& height);
   virtual void setScissorType(IG_GFX_SCISSOR_TYPE type);
@@ -293,24 +294,24 @@ class igVisualContext : public Core::igContext {
 
   // --- Matrix stacks (`stack`: 0 projection, 1 model-view, 2 texture).
   // Platform.
-  virtual void reserveMatrixStack(int stack, int count);
-  virtual int getMatrixStackCapacity(int stack);
-  virtual void pushMatrix(int stack);
-  virtual void popMatrix(int stack);
-  virtual void setMatrix(int stack, const Math::igMatrix44f& m);
-  virtual void pushAndPreMultiplyMatrix(int stack, const Math::igMatrix44f& m);
-  virtual void pushAndMultiplyMatrix(int stack, const Math::igMatrix44f& m);
-  virtual void preMultiplyMatrix(int stack, const Math::igMatrix44f& m);
-  virtual void multiplyMatrix(int stack, const Math::igMatrix44f& m);
-  virtual void getMatrix(int stack, Math::igMatrix44f& m);
-  virtual Math::igMatrix44f* getMatrixPointer(int stack);
+  virtual void reserveMatrixStack(int stack, int count) = 0;
+  virtual int getMatrixStackCapacity(int stack) = 0;
+  virtual void pushMatrix(int stack) = 0;
+  virtual void popMatrix(int stack) = 0;
+  virtual void setMatrix(int stack, const Math::igMatrix44f& m) = 0;
+  virtual void pushAndPreMultiplyMatrix(int stack, const Math::igMatrix44f& m) = 0;
+  virtual void pushAndMultiplyMatrix(int stack, const Math::igMatrix44f& m) = 0;
+  virtual void preMultiplyMatrix(int stack, const Math::igMatrix44f& m) = 0;
+  virtual void multiplyMatrix(int stack, const Math::igMatrix44f& m) = 0;
+  virtual void getMatrix(int stack, Math::igMatrix44f& m) = 0;
+  virtual Math::igMatrix44f* getMatrixPointer(int stack) = 0;
 
   // Generic: the texture-matrix setter does nothing and its getter answers
   // 0; vertex blending is the platform's.
   virtual void setTextureMatrixState(int unit, bool on);
   virtual bool getTextureMatrixState(int unit);
-  virtual void setVertexBlendState(bool on);
-  virtual bool getVertexBlendState();
+  virtual void setVertexBlendState(bool on) = 0;
+  virtual bool getVertexBlendState() = 0;
 
   // Resets whole groups of render state through the setters, in a fixed
   // order: 0x01 lighting, 0x02 material, 0x04 texturing, 0x08 blending,
@@ -324,30 +325,30 @@ class igVisualContext : public Core::igContext {
   // depth and render mode are the platform's. Generic: setShadingMode does
   // nothing and its getter answers SMOOTH; the fog setters do nothing and
   // the getters answer off, 0, EXP2, (0, 0, 0, 1), 1 and 1000.
-  virtual void setAlphaTestState(bool on);
-  virtual bool getAlphaTestState();
-  virtual void setAlphaFunction(IG_GFX_ALPHA_FUNCTION function);
-  virtual IG_GFX_ALPHA_FUNCTION getAlphaFunction();
-  virtual void setAlphaReference(float reference);
-  virtual float getAlphaReference();
-  virtual void setClippingState(bool on);
-  virtual bool getClippingState();
-  virtual void setColorMask(bool red, bool green, bool blue, bool alpha);
-  virtual void getColorMask(bool& red, bool& green, bool& blue, bool& alpha);
+  virtual void setAlphaTestState(bool on) = 0;
+  virtual bool getAlphaTestState() = 0;
+  virtual void setAlphaFunction(IG_GFX_ALPHA_FUNCTION function) = 0;
+  virtual IG_GFX_ALPHA_FUNCTION getAlphaFunction() = 0;
+  virtual void setAlphaReference(float reference) = 0;
+  virtual float getAlphaReference() = 0;
+  virtual void setClippingState(bool on) = 0;
+  virtual bool getClippingState() = 0;
+  virtual void setColorMask(bool red, bool green, bool blue, bool alpha) = 0;
+  virtual void getColorMask(bool& red, bool& green, bool& blue, bool& alpha) = 0;
   virtual void setShadingMode(IG_GFX_SHADING_MODE mode);
   virtual IG_GFX_SHADING_MODE getShadingMode();
-  virtual void setCullFaceState(bool on);
-  virtual bool getCullFaceState();
-  virtual void setCullFaceMode(IG_GFX_CULL_FACE_MODE mode);
-  virtual IG_GFX_CULL_FACE_MODE getCullFaceMode();
-  virtual void setDepthTestState(bool on);
-  virtual bool getDepthTestState();
-  virtual void setDepthFunction(IG_GFX_DEPTH_TEST_FUNCTION function);
-  virtual IG_GFX_DEPTH_TEST_FUNCTION getDepthFunction();
-  virtual void setDepthWriteState(bool on);
-  virtual bool getDepthWriteState();
-  virtual void setRenderMode(IG_GFX_RENDER_MODE mode);
-  virtual IG_GFX_RENDER_MODE getRenderMode();
+  virtual void setCullFaceState(bool on) = 0;
+  virtual bool getCullFaceState() = 0;
+  virtual void setCullFaceMode(IG_GFX_CULL_FACE_MODE mode) = 0;
+  virtual IG_GFX_CULL_FACE_MODE getCullFaceMode() = 0;
+  virtual void setDepthTestState(bool on) = 0;
+  virtual bool getDepthTestState() = 0;
+  virtual void setDepthFunction(IG_GFX_DEPTH_TEST_FUNCTION function) = 0;
+  virtual IG_GFX_DEPTH_TEST_FUNCTION getDepthFunction() = 0;
+  virtual void setDepthWriteState(bool on) = 0;
+  virtual bool getDepthWriteState() = 0;
+  virtual void setRenderMode(IG_GFX_RENDER_MODE mode) = 0;
+  virtual IG_GFX_RENDER_MODE getRenderMode() = 0;
   virtual void setFogState(bool on);
   virtual bool getFogState();
   virtual void setFogDensity(float density);
@@ -362,21 +363,21 @@ class igVisualContext : public Core::igContext {
   virtual float getFogFar();
 
   // --- Video mode. Platform.
-  virtual int setVideoMode(const VideoModeRecord& mode);
-  virtual void getVideoMode(VideoModeRecord& mode);
+  virtual int setVideoMode(const VideoModeRecord& mode) = 0;
+  virtual void getVideoMode(VideoModeRecord& mode) = 0;
 
   // --- Handle pools. Platform. `kind` is an IG_GFX_CAPABILITY value; the
   // sizes are written in the order render destinations, lights, textures,
   // palettes, render lists, shader constants, vertex shaders, pixel
   // shaders, skipping null pointers.
-  virtual int reservedHandleOperationA();
-  virtual int reservedHandleOperationB();
-  virtual bool hasHandlePool(int kind);
-  virtual void reservedHandleOperationC();
-  virtual float getHandlePoolUsage(int kind);
+  virtual int reservedHandleOperationA() = 0;
+  virtual int reservedHandleOperationB() = 0;
+  virtual bool hasHandlePool(int kind) = 0;
+  virtual void reservedHandleOperationC() = 0;
+  virtual float getHandlePoolUsage(int kind) = 0;
   virtual void getHandlePoolSizes(unsigned int* renderDestinations, unsigned int* lights, unsigned int* textures,
                                   unsigned int* cluts, unsigned int* renderLists, unsigned int* shaderConstants,
-                                  unsigned int* vertexShaders, unsigned int* pixelShaders);
+                                  unsigned int* vertexShaders, unsigned int* pixelShaders) = 0;
 
   // --- Frame-rate overlay and diagnostics. updateFrameStatistics and
   // drawFrameRateText do nothing here.
