@@ -20,24 +20,11 @@ namespace {
 
 class PSPFlushTest : public testing::PSPStateTest {
  protected:
-  // The words one flush writes into the list being written (which starts
-  // empty, so that nothing is submitted halfway).
-  std::vector<uint32_t> flushWords() {
-    context->finish();
-    lastBegin = context->getWritePointer();
-    context->flushState();
-    const uint32_t* end = context->getWritePointer();
-    return std::vector<uint32_t>(lastBegin, end);
-  }
   static std::vector<unsigned> commandsOf(const std::vector<uint32_t>& words) {
     std::vector<unsigned> commands;
     for (uint32_t word : words) commands.push_back(word >> 24);
     return commands;
   }
-  void forgetDirty() { clearDirty(); }
-
-  // Where the last flush began writing.
-  const uint32_t* lastBegin = nullptr;
 };
 
 // The commands the start-up bitmap leaves out.
@@ -85,7 +72,7 @@ TEST_F(PSPFlushTest, TheFirstFlushSendsTheMatricesThenEveryDirtyCommandOnceAscen
 }
 
 TEST_F(PSPFlushTest, ACommandSetTwiceGoesOutOnceWithTheLastValue) {
-  forgetDirty();
+  clearDirty();
   context->setCullFaceMode(IG_GFX_CULL_FACE_MODE_FRONT);
   context->setCullFaceMode(IG_GFX_CULL_FACE_MODE_BACK);
   context->setFogState(true);
@@ -94,7 +81,7 @@ TEST_F(PSPFlushTest, ACommandSetTwiceGoesOutOnceWithTheLastValue) {
 }
 
 TEST_F(PSPFlushTest, TheGroupBuildersRunBeforeTheirWordsAreSent) {
-  forgetDirty();
+  clearDirty();
   context->setBlendFunction(IG_GFX_BLENDING_FUNCTION_SOURCE_ALPHA, IG_GFX_BLENDING_FUNCTION_ONE);
   context->setFogColor(Math::igVec4f{0.0f, 0.0f, 1.0f, 1.0f});
   context->setFogNear(5.0f);
@@ -108,7 +95,7 @@ TEST_F(PSPFlushTest, TheGroupBuildersRunBeforeTheirWordsAreSent) {
 }
 
 TEST_F(PSPFlushTest, OnlyTheCullingVolumeGroupDirtyMakesTheFlushDoNothing) {
-  forgetDirty();
+  clearDirty();
   context->setCullFaceMode(IG_GFX_CULL_FACE_MODE_FRONT);
   context->_dirtyState = igPSPVisualContext::kDirtyCullingVolume;
   const int64_t flushes = igPSPVisualContext::statisticValue(25);
@@ -131,7 +118,7 @@ TEST_F(PSPFlushTest, OnlyTheCullingVolumeGroupDirtyMakesTheFlushDoNothing) {
 }
 
 TEST_F(PSPFlushTest, MatricesGoOutAsTwelveOrSixteenTruncatedFloats) {
-  forgetDirty();
+  clearDirty();
   Math::igMatrix44f m;
   for (int i = 0; i < 16; ++i) m.m[i] = static_cast<float>(i + 1) * 0.5f;
   context->setMatrix(0, m);  // projection
@@ -140,7 +127,7 @@ TEST_F(PSPFlushTest, MatricesGoOutAsTwelveOrSixteenTruncatedFloats) {
   EXPECT_EQ(words[0] >> 24, 0x3Eu);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(words[1 + i], 0x3F000000u | geFloat24(m.m[i])) << i;
 
-  forgetDirty();
+  clearDirty();
   context->setMatrix(1, m);  // model-view
   const std::vector<uint32_t> world = flushWords();
   ASSERT_GE(world.size(), 13u);
@@ -165,7 +152,7 @@ TEST_F(PSPFlushTest, TheBoundArraysScaleReachesTheWorldMatrixAndTheTextureScale)
   modelView(3, 1) = 2.0f;
   modelView(3, 2) = 3.0f;
   context->setMatrix(1, modelView);
-  forgetDirty();
+  clearDirty();
   context->_dirtyState = igPSPVisualContext::kDirtyVertexFormat;
 
   const std::vector<uint32_t> words = flushWords();
@@ -203,16 +190,17 @@ TEST_F(PSPFlushTest, BonesStartOnAQuadWordAtMostEightAndAsIdentityWhileTheirSwit
 
   for (const bool identity : {false, true}) {
     *igPSPDisableFlag(6) = identity ? 1 : 0;
-    forgetDirty();
+    clearDirty();
     markCommandDirty(0x2A);
     context->_dirtyState = igPSPVisualContext::kDirtyCommands;
     const std::vector<uint32_t> words = flushWords();
     ASSERT_FALSE(words.empty());
+    const uint32_t* begin = context->getWritePointer() - words.size();
     EXPECT_EQ(words[0] >> 24, 0x2Au);
     size_t at = 1;
     while (at < words.size() && words[at] == 0) ++at;
     EXPECT_LE(at, 4u) << "at most three padding words";
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(lastBegin + at) % 16, 0u) << "bone data starts on a quad word";
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(begin + at) % 16, 0u) << "bone data starts on a quad word";
     ASSERT_EQ(words.size(), at + 8 * 12) << "eight bones of twelve words, nothing else";
     for (int bone = 0; bone < 8; ++bone) {
       const Math::igMatrix44f& m = identity ? Math::kIGIdentityMatrix : bones[bone];
@@ -249,7 +237,7 @@ TEST_F(PSPFlushTest, WithoutAnArrayTheStreamInSlotZeroGivesScaleOffsetAndItsText
   // Vertex coordinates without the texture matrix: the scale and offset words.
   context->_texCoordSource = IG_GFX_TEXTURE_COORD_SOURCE_VERTEX;
   context->_stateBits &= ~igPSPVisualContext::kStateTextureMatrix;
-  forgetDirty();
+  clearDirty();
   context->buildVertexFormat();
   EXPECT_EQ(GeCommandShadow[0x48] & 0xFFFFFFu, geFloat24(0.25f));
   EXPECT_EQ(GeCommandShadow[0x49] & 0xFFFFFFu, geFloat24(0.5f));
@@ -271,7 +259,7 @@ TEST_F(PSPFlushTest, WithoutAnArrayTheStreamInSlotZeroGivesScaleOffsetAndItsText
   context->_texCoordSource = IG_GFX_TEXTURE_COORD_SOURCE_VERTEX;
   context->_stateBits |= igPSPVisualContext::kStateTextureMatrix;
   GeCommandShadow[0x40] |= 0xFu;
-  forgetDirty();
+  clearDirty();
   context->buildVertexFormat();
   EXPECT_EQ(GeCommandShadow[0x40] & 0xFu, 0u);
   EXPECT_TRUE(isCommandDirty(0x40));

@@ -18,7 +18,6 @@ using Math::igVec4f;
 
 class PSPRenderStateTest : public testing::PSPStateTest {
  protected:
-  void forgetDirty() { clearDirty(); }
   static uint32_t argument(unsigned command) { return GeCommandShadow[command] & 0xFFFFFFu; }
   // The command byte is always the command's own.
   static void expectCommandBytes() {
@@ -46,7 +45,7 @@ TEST_F(PSPRenderStateTest, BlendFactorsAndEquationsBecomeTheGEsCodesAndFixedColo
   };
   // Each factor as source against ONE, and as destination against ZERO.
   for (const auto& f : factors) {
-    forgetDirty();
+    clearDirty();
     GeCommandShadow[0xE0] = 0xE0ABCDEF;
     context->setBlendFunction(f.function, IG_GFX_BLENDING_FUNCTION_ONE);
     EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyBlend);
@@ -72,7 +71,7 @@ TEST_F(PSPRenderStateTest, BlendFactorsAndEquationsBecomeTheGEsCodesAndFixedColo
   for (auto equation :
        {IG_GFX_BLENDING_EQUATION_ADD, IG_GFX_BLENDING_EQUATION_SUBTRACT, IG_GFX_BLENDING_EQUATION_REVERSE_SUBTRACT,
         IG_GFX_BLENDING_EQUATION_MIN, IG_GFX_BLENDING_EQUATION_MAX}) {
-    forgetDirty();
+    clearDirty();
     context->setBlendEquation(equation);
     EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyBlend);
     context->buildBlend();
@@ -85,7 +84,7 @@ TEST_F(PSPRenderStateTest, CompareFunctionsBecomeTheAlphaStencilAndDepthTestCode
   // Enumerator value, alpha and stencil code, depth code.
   const uint32_t table[8][3] = {{0, 0, 0}, {1, 4, 6}, {2, 2, 2}, {3, 5, 7}, {4, 6, 4}, {5, 3, 3}, {6, 7, 5}, {7, 1, 1}};
   for (const auto& row : table) {
-    forgetDirty();
+    clearDirty();
     context->setAlphaFunction(static_cast<IG_GFX_ALPHA_FUNCTION>(row[0]));
     context->setStencilFunction(static_cast<IG_GFX_STENCIL_FUNCTION>(row[0]));
     EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyAlphaTest | igPSPVisualContext::kDirtyStencil);
@@ -168,7 +167,7 @@ TEST_F(PSPRenderStateTest, FogKeepsItsDistanceWordWhenNearEqualsFar) {
   EXPECT_EQ(color.x, 1.0f);
   EXPECT_EQ(color.w, 0.0f);
 
-  forgetDirty();
+  clearDirty();
   context->setFogNear(10.0f);
   context->setFogFar(10.0f);
   context->buildFog();
@@ -206,7 +205,7 @@ TEST_F(PSPRenderStateTest, EnableSettersWriteBitZeroGatedByTheirDisableSwitch) {
   for (const auto& c : cases) {
     unsigned char* flag = igPSPDisableFlag(c.feature);
     ASSERT_NE(flag, nullptr) << c.name;
-    forgetDirty();
+    clearDirty();
     GeCommandShadow[c.command] |= 0x00ABCD00u;  // other bits stay
     (context->*c.set)(true);
     EXPECT_EQ(argument(c.command), 0xABCD01u) << c.name;
@@ -274,7 +273,7 @@ TEST_F(PSPRenderStateTest, ColourMaskAndCurrentColourWords) {
   EXPECT_EQ(argument(0xE8), 0u);
   EXPECT_EQ(argument(0xE9), 0u);
 
-  forgetDirty();
+  clearDirty();
   context->setColor(igVec4f{1.0f, 0.0f, 0.25f, 0.5f});
   EXPECT_EQ(context->getColorPacked(), 0x804000FFu);
   EXPECT_EQ(argument(0x55), 0x4000FFu);
@@ -296,7 +295,7 @@ TEST_F(PSPRenderStateTest, TheViewportFollowsTheScreenFormulaAndTheDepthOffset) 
   EXPECT_EQ(width, 480);
   EXPECT_EQ(height, 272);
 
-  forgetDirty();
+  clearDirty();
   context->setViewport(0, 0, 480, 272, 0.0f, 1.0f);
   const uint32_t expected[6] = {geFloat24(240.0f),  geFloat24(-136.0f), geFloat24(-32767.5f),
                                 geFloat24(2048.0f), geFloat24(2048.0f), geFloat24(32767.5f)};
@@ -354,7 +353,7 @@ TEST_F(PSPRenderStateTest, TheScissorRectangleIsClippedRaisedToOnePixelAndMasked
   EXPECT_EQ(width, 480);
 
   // A scissor that follows the viewport also sets the drawing region.
-  forgetDirty();
+  clearDirty();
   context->setScissorType(IG_GFX_SCISSOR_TYPE_EQUALS_VIEWPORT);
   context->setViewport(16, 8, 64, 32, 0.0f, 1.0f);
   EXPECT_EQ(argument(0xD4), 16u | 8u << 10);
