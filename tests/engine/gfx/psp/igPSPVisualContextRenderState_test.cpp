@@ -432,6 +432,56 @@ TEST_F(PSPRenderStateTest, TheConsoleResetFollowsTheGenericOneWhateverTheFlags) 
   expectCommandBytes();
 }
 
+TEST_F(PSPRenderStateTest, TheFullResetLeavesTheEnginesDefaultWords) {
+  // Scramble what the reset must restore.
+  context->setBlendingState(true);
+  context->setDepthTestState(false);
+  context->setCullFaceState(true);
+  context->setColorMask(false, false, false, false);
+  context->setAlphaReference(0.5f);
+  context->setClearColorPacked(0x12345678u);
+  clearDirty();
+  context->setDefaultRenderState(0xFF);
+  context->buildBlend();
+  context->buildStencil();
+  context->buildAlphaTest();
+  context->buildFog();
+
+  const struct {
+    unsigned command;
+    uint32_t argument;
+  } words[] = {
+      {0x21, 0},                         // blending off
+      {0xDF, 2u | 3u << 4},              // source alpha, one minus source alpha, add
+      {0x24, 0},                         // stencil off
+      {0xDC, 1u | 0xFFu << 16},          // always, reference 0, mask 0xFF
+      {0xDD, 0},                         // keep, keep, keep
+      {0x1F, 0},                         // fog off
+      {0xCD, geFloat24(1000.0f)},        // fog far
+      {0xCE, geFloat24(1.0f / 999.0f)},  // fog distance
+      {0xCF, 0},                         // fog colour black
+      {0x1C, 1},                         // clipping on
+      {0xE8, 0},                         // every colour channel written
+      {0xE9, 0},
+      {0x50, 1},                 // smooth shading
+      {0x22, 0},                 // alpha test off
+      {0xDB, 7u | 0xFFu << 16},  // greater or equal 0
+      {0x1D, 0},                 // culling off
+      {0x9B, 0},                 // back faces
+      {0x23, 1},                 // depth test on
+      {0xDE, 7},                 // less or equal, reversed for the GE
+      {0xE7, 0},                 // depth writes on
+      {0x37, 0},                 // filled
+      {0x20, 0},                 // dithering off
+  };
+  for (const auto& w : words) EXPECT_EQ(argument(w.command), w.argument) << "command " << w.command;
+  EXPECT_EQ(context->getClearColorPacked(), 0xFF000000u);
+  EXPECT_EQ(context->getClearDepth(), 1.0f);
+  EXPECT_EQ(context->getClearStencil(), 0u);
+  EXPECT_EQ(context->getScissorType(), IG_GFX_SCISSOR_TYPE_EQUALS_VIEWPORT);
+  expectCommandBytes();
+}
+
 TEST_F(PSPRenderStateTest, TheVideoModeSelectsTwoBlanksPerFrameAtThirtyHertz) {
   const struct {
     float refreshRate;
