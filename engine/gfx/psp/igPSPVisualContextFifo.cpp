@@ -29,15 +29,15 @@ namespace {
 
 using platform::kernel::InterruptsMasked;
 
-constexpr uint32_t kFinishWord = 0x0F000000u;
-constexpr uint32_t kEndWord = 0x0C000000u;
+constexpr uint32_t kFifoFinishWord = 0x0F000000u;
+constexpr uint32_t kFifoEndWord = 0x0C000000u;
 // How long one wait on the sequence semaphore lasts before it warns.
-constexpr SceUInt kSyncWaitMicroseconds = 5000000;
+constexpr SceUInt kFifoSyncWaitMicroseconds = 5000000;
 // Both view bits of an address: what is left is the address the GE reads.
-constexpr uint32_t kAddressViewBits = 0xC0000000u;
-constexpr uint32_t kMaxCountedWords = 1u << 22;
+constexpr uint32_t kFifoAddressViewBits = 0xC0000000u;
+constexpr uint32_t kFifoMaxCountedWords = 1u << 22;
 
-uint32_t* wordsAt(uint32_t address) { return reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(address)); }
+uint32_t* fifoWords(uint32_t address) { return reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(address)); }
 
 void geFinishCallback(int argument, void* context) {
   static_cast<igPSPVisualContext*>(context)->dispatchInterrupt(0, argument);
@@ -55,10 +55,10 @@ uint32_t countListBytes(uint32_t start) {
   uint32_t returns[2];
   int depth = 0;
   uint32_t words = 0;
-  uint32_t address = start & ~kAddressViewBits;
+  uint32_t address = start & ~kFifoAddressViewBits;
   // A list that leaves console memory or never ends is counted up to there.
-  for (uint32_t guard = 0; guard < kMaxCountedWords && platform::inConsoleMemory(address, 4); ++guard) {
-    const uint32_t word = *wordsAt(address);
+  for (uint32_t guard = 0; guard < kFifoMaxCountedWords && platform::inConsoleMemory(address, 4); ++guard) {
+    const uint32_t word = *fifoWords(address);
     ++words;
     const uint32_t argument = word & 0x00FFFFFFu;
     switch (word >> 24) {
@@ -88,7 +88,7 @@ uint32_t countListBytes(uint32_t start) {
       default:
         break;
     }
-    address = (address + 4) & ~kAddressViewBits;
+    address = (address + 4) & ~kFifoAddressViewBits;
   }
   return words * 4;
 }
@@ -106,7 +106,7 @@ void igPSPVisualContext::initializeRing() {
 
 // --- Writing ---------------------------------------------------------------
 
-uint32_t* igPSPVisualContext::getWritePointer() { return wordsAt(fifoTail()->write); }
+uint32_t* igPSPVisualContext::getWritePointer() { return fifoWords(fifoTail()->write); }
 
 void igPSPVisualContext::setWritePointer(uint32_t* pointer) {
   FifoList* tail = fifoTail();
@@ -124,9 +124,9 @@ int igPSPVisualContext::reserve(uint32_t bytes) {
 
 uint32_t igPSPVisualContext::submit() {
   FifoList* tail = fifoTail();
-  uint32_t* words = wordsAt(tail->write);
-  words[0] = kFinishWord;
-  words[1] = kEndWord;
+  uint32_t* words = fifoWords(tail->write);
+  words[0] = kFifoFinishWord;
+  words[1] = kFifoEndWord;
   tail->write += 8;
 
   addStatistic(16, 1);
@@ -161,7 +161,7 @@ void igPSPVisualContext::enqueueScan() {
     _currentFifoEnqueueSequence = list->sequence;
     list->flags |= FifoList::kEnqueued;
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    const int id = sceGeListEnQueue(wordsAt(list->start & ~kAddressViewBits), nullptr, _geCallbackId, nullptr);
+    const int id = sceGeListEnQueue(fifoWords(list->start & ~kFifoAddressViewBits), nullptr, _geCallbackId, nullptr);
     // A GE that runs lists on this thread may have finished and recycled it.
     if (list->flags & FifoList::kEnqueued) list->geListId = id;
     list = list->next;
@@ -175,17 +175,20 @@ uint32_t igPSPVisualContext::advanceTail() {
     _pFifoListTail = next;
     return 0;
   }
-  if (_lockFifoList) {
+  // With the lock, or when the ring cannot grow, wait until the GE is done
+  // with the next list.
+  auto waitForNext = [&] {
     _syncSequence = next->sequence;
     _pFifoListTail = next;
     return next->sequence;
-  }
+  };
+  if (_lockFifoList) return waitForNext();
   // Growing: the new lists follow the old tail. An enqueue position on a
   // tail that was never enqueued is the ring's starting marker; it moves to
   // the last new list, whose successor (the oldest list) is the next to go.
   const bool markerOnTail = _pFifoListEnqueue == tail && !(tail->flags & FifoList::kEnqueued);
   allocateListBlock();
-  if (tail->next == next) return 0;  // no memory: nothing to write into yet
+  if (tail->next == next) return waitForNext();
   if (markerOnTail) {
     FifoList* last = tail->next;
     while (last->next != next) last = last->next;
@@ -210,7 +213,7 @@ void igPSPVisualContext::waitUntilFinished(uint32_t sequence) {
     // A stale signal (one whose waiter had already timed out) wakes this wait
     // early; the test above runs again either way, so no list is reused
     // before the GE is done with it.
-    SceUInt timeout = kSyncWaitMicroseconds;
+    SceUInt timeout = kFifoSyncWaitMicroseconds;
     const int result = sceKernelWaitSema(static_cast<SceUID>(_syncSemaphore), 1, &timeout);
     if (result == SCE_KERNEL_ERROR_WAIT_TIMEOUT) {
       Core::igReportWarning("The GE has not finished display list %u after 5 seconds; still waiting\n", sequence);
@@ -383,7 +386,7 @@ void igPSPVisualContext::freeAllLists() {
   FifoList* list = first;
   do {
     if (std::find(blocks.begin(), blocks.end(), list->blockBase) == blocks.end()) blocks.push_back(list->blockBase);
-    void* buffer = wordsAt(list->start & ~platform::kUncachedBit);
+    void* buffer = fifoWords(list->start & ~platform::kUncachedBit);
     if (std::find(buffers.begin(), buffers.end(), buffer) == buffers.end()) buffers.push_back(buffer);
     list = list->next;
   } while (list != first);

@@ -9,9 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igReport.h"
+#include "engine/core/services/igStatisticContext.h"
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "platform/ge/ge.h"
@@ -223,6 +227,10 @@ TEST_F(FifoRingTest, WaitingForTheListBeingWrittenSubmitsItFirst) {
   releaseGe();
   _context->waitForSequence(2, true);
   EXPECT_EQ(_context->_currentFifoHeadSequence, 2u);
+  // An empty tail is not submitted, and nothing waits for it: the GE never
+  // reads a list that was not submitted.
+  _context->waitForSequence(3, false);
+  EXPECT_EQ(_context->_currentFifoTailSequence, 2u);
 }
 
 int gAgree = 0;
@@ -322,6 +330,69 @@ TEST_F(FifoRingTest, AGrownRingStartsItsEnqueueScanAtTheOldestHeldList) {
   platform::kernel::raiseInterrupt(PSP_VBLANK_INT);
   EXPECT_EQ(_context->_currentFifoEnqueueSequence, 3u);
   EXPECT_EQ(_context->_currentFifoHeadSequence, 3u);
+}
+
+TEST_F(FifoRingTest, SubmitCountsListsAndWhileEnabledTheBytesTheGeRuns) {
+  startRing(platform::ge::Runner::kCaller);
+  Core::igBoolList* flags =
+      Core::igCoreState::getInstance()->_statisticContext->getGroupStateList(Core::IG_STATISTIC_GROUP_GFX);
+  ASSERT_NE(flags, nullptr);
+  static_cast<bool*>(flags->getData())[15] = true;
+  const int64_t lists = igPSPVisualContext::statisticValue(16);
+  const int64_t bytes = igPSPVisualContext::statisticValue(15);
+
+  // A called list of two words and its return, and a jump over an end word.
+  auto* called = static_cast<uint32_t*>(_context->getDriverDataMemoryPool()->mallocAligned(16, 16));
+  called[0] = kNop;
+  called[1] = kNop;
+  called[2] = 0x0B000000u;
+  const auto calledAddress = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(called));
+  uint32_t* words = _context->getWritePointer();
+  const auto here = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(words)) & 0x0FFFFFFFu;
+  words[0] = kNop;
+  words[1] = 0x10000000u | ((calledAddress >> 24) & 0xFu) << 16;
+  words[2] = 0x0A000000u | (calledAddress & 0x00FFFFFFu);
+  words[3] = 0x10000000u | (((here + 28) >> 24) & 0xFu) << 16;
+  words[4] = 0x08000000u | ((here + 28) & 0x00FFFFFFu);
+  words[5] = 0x0C000000u;  // jumped over
+  words[6] = kNop;         // jumped over
+  words[7] = kNop;
+  _context->setWritePointer(words + 8);
+  _context->submit();
+  // Words run: 3, the called 3, 2 up to the jump, then 1 and finish and end.
+  EXPECT_EQ(igPSPVisualContext::statisticValue(15) - bytes, 11 * 4);
+  EXPECT_EQ(igPSPVisualContext::statisticValue(16) - lists, 1);
+  _context->submit();
+  EXPECT_EQ(igPSPVisualContext::statisticValue(15) - bytes, 11 * 4 + 2 * 4);
+  EXPECT_EQ(igPSPVisualContext::statisticValue(16) - lists, 2);
+  flags->release();
+  Core::igFree(called);
+}
+
+int gSignalled = 0;
+void recordSignal(int id) { gSignalled = id; }
+
+TEST_F(FifoRingTest, TheDispatcherIgnoresFinishesWithAnArgumentAndSignalsWithout) {
+  startRing(platform::ge::Runner::kThread);
+  holdGe();
+  writeCommand();
+  _context->submit();
+  FifoList* head = _context->fifoHead();
+  _context->dispatchInterrupt(0, 3);  // a finish with an argument is not a list's end
+  EXPECT_EQ(_context->fifoHead(), head);
+  EXPECT_EQ(_context->_currentFifoHeadSequence, 0u);
+
+  gSignalled = 0;
+  _context->dispatchInterrupt(1, 7);  // no handler installed: nothing
+  gPSPSignalHandler = &recordSignal;
+  _context->dispatchInterrupt(1, 0);
+  EXPECT_EQ(gSignalled, 0);
+  _context->dispatchInterrupt(1, 7);
+  EXPECT_EQ(gSignalled, 7);
+  gPSPSignalHandler = nullptr;
+  releaseGe();
+  _context->waitForSequence(1, false);
+  EXPECT_EQ(_context->_currentFifoHeadSequence, 1u);
 }
 
 std::vector<std::string> gWarnings;
