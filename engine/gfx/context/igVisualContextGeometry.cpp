@@ -51,7 +51,8 @@ void igVisualContext::setSpriteArray(igSpriteArray2* array) {
 
 igSpriteArray2* igVisualContext::getSpriteArray() { return _spriteArray; }
 
-// Sprite arrays do not draw themselves yet: 0, with or without one.
-int igVisualContext::drawSprites(int, int) { return 0; }
+int igVisualContext::drawSprites(int first, int count) {
+  return _spriteArray ? _spriteArray->draw(first, count, this) : 0;
+}
 
 }  // namespace Gap::Gfx

@@ -97,6 +97,8 @@ void igSpriteArray2::lockComponent(igVertexDataAccess& access) {
 
 void igSpriteArray2::unlockComponent(igVertexDataAccess&) {}
 
+int igSpriteArray2::draw(int, int, igVisualContext*) { return 0; }
+
 void igSpriteArray2::collectSpriteVertexData() {
   if (!_objList || !_vertexDataList) return;
   igMetaObject* dataMeta = igVertexData::getClassMeta();

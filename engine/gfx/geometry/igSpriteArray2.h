@@ -50,6 +50,10 @@ class igSpriteArray2 : public Core::igNamedObject {
   virtual void lockComponent(igVertexDataAccess& access);
   // Nothing to do: the data are written in place.
   virtual void unlockComponent(igVertexDataAccess& access);
+  // Expands sprites `first` to `first + count - 1` and draws them through
+  // `context`; answers what the drawing answers. The platform class draws:
+  // here nothing is drawn and the answer is 0.
+  virtual int draw(int first, int count, igVisualContext* context);
   // The locked word lockComponent stores.
   virtual int getLockWord() = 0;
   // Answers whether `_internalFormat` is set.

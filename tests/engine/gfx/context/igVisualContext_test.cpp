@@ -11,6 +11,7 @@
 #include "engine/core/services/igRegistry.h"
 #include "engine/core/services/igTimer.h"
 #include "engine/gfx/geometry/igIndexArray.h"
+#include "engine/gfx/geometry/igSpriteArray2.h"
 #include "engine/gfx/geometry/igVertexArray.h"
 #include "engine/gfx/geometry/igVertexArray2.h"
 #include "engine/gfx/igGfxLibrary.h"
@@ -39,6 +40,31 @@ class PreparingVertexArray2 : public igVertexArray2 {
 };
 
 IG_DEFINE_META(PreparingVertexArray2, igVertexArray2)
+
+// A sprite array that records its draws and answers 7.
+class DrawingSpriteArray2 : public igSpriteArray2 {
+  IG_DECLARE_META(DrawingSpriteArray2)
+
+ public:
+  int configure(int, int, igVisualContext*) override { return 1; }
+  int getLockWord() override { return 1; }
+  int draw(int first, int count, igVisualContext* context) override {
+    draws().push_back({first, count, context});
+    return 7;
+  }
+  struct Draw {
+    int first;
+    int count;
+    igVisualContext* context;
+    bool operator==(const Draw&) const = default;
+  };
+  static std::vector<Draw>& draws() {
+    static std::vector<Draw> calls;
+    return calls;
+  }
+};
+
+IG_DEFINE_META(DrawingSpriteArray2, igSpriteArray2)
 
 }  // namespace Gap::Gfx
 
@@ -252,7 +278,22 @@ TEST_F(VisualContextGeneric, DefaultEntriesPassTheirArgumentsOn) {
   context_->getRenderDestinationColorBitsDefault(2);
   EXPECT_EQ(RecordingVisualContext::log(), (Calls{"drawPrimitives(4, 4, 1)", "createTexture(64, 32, 7, 0, 0, 1)",
                                                   "getRenderDestinationColorBits(2)"}));
+}
+
+TEST_F(VisualContextGeneric, SpritesAreDrawnByTheSpriteArrayItHolds) {
   EXPECT_EQ(context_->drawSprites(0, 10), 0) << "no sprite array";
+  auto* sprites = static_cast<Gfx::DrawingSpriteArray2*>(
+      Core::igMetaObject::createInstance(Gfx::DrawingSpriteArray2::getClassMeta()));
+  ASSERT_NE(sprites, nullptr);
+  context_->setSpriteArray(sprites);
+  EXPECT_EQ(context_->getSpriteArray(), sprites);
+  EXPECT_EQ(sprites->getRefCount(), 2);
+  EXPECT_EQ(context_->drawSprites(3, 4), 7) << "the sprite array's answer";
+  using Draw = Gfx::DrawingSpriteArray2::Draw;
+  EXPECT_EQ(Gfx::DrawingSpriteArray2::draws(), (std::vector<Draw>{{3, 4, context_}}));
+  context_->setSpriteArray(nullptr);
+  EXPECT_EQ(sprites->getRefCount(), 1);
+  sprites->release();
 }
 
 }  // namespace
