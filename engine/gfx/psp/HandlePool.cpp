@@ -15,11 +15,7 @@ constexpr int kGrowRecords = 4;
 constexpr int kGrowFreeList = 8;
 constexpr int kMaxHandles = 0xFFFF;
 
-bool onFreeList(const HandlePool* pool, int handle) {
-  for (int i = 0; i < pool->freeCount; ++i)
-    if (pool->freeList[i] == handle) return true;
-  return false;
-}
+bool onFreeList(const HandlePool* pool, int handle) { return pool->freeFlags[handle] != 0; }
 
 }  // namespace
 
@@ -37,12 +33,16 @@ HandlePool* createHandlePool(Core::igMemoryPool* memoryPool, int capacity, int r
       Core::igMallocAlignedFromPool(static_cast<unsigned int>(recordBytes ? recordBytes : 1), 16, memoryPool));
   auto* freeList = static_cast<uint16_t*>(
       Core::igMallocAlignedFromPool(static_cast<unsigned int>(capacity) * sizeof(uint16_t), 16, memoryPool));
-  if (!block || !records || !freeList) {
+  auto* freeFlags =
+      static_cast<uint8_t*>(Core::igMallocAlignedFromPool(static_cast<unsigned int>(capacity), 4, memoryPool));
+  if (!block || !records || !freeList || !freeFlags) {
     Core::igFree(block);
     Core::igFree(records);
     Core::igFree(freeList);
+    Core::igFree(freeFlags);
     return nullptr;
   }
+  std::memset(freeFlags, 1, static_cast<size_t>(capacity));
   std::memset(records, 0, static_cast<size_t>(recordBytes));
   auto* pool = new (block) HandlePool{};
   pool->capacity = pool->freeListCapacity = pool->freeCount = static_cast<uint16_t>(capacity);
@@ -51,6 +51,7 @@ HandlePool* createHandlePool(Core::igMemoryPool* memoryPool, int capacity, int r
   pool->freeList = freeList;
   pool->records = records;
   pool->recordSize = static_cast<uint32_t>(recordSize);
+  pool->freeFlags = freeFlags;
   return pool;
 }
 
@@ -67,19 +68,28 @@ int allocateHandle(HandlePool* pool) {
     if (!records) return -1;
     pool->records = records;
     std::memset(records + oldBytes, 0, static_cast<size_t>(newBytes - oldBytes));
+    auto* freeFlags = static_cast<uint8_t*>(
+        Core::igReallocAligned(pool->freeFlags, static_cast<unsigned int>(capacity + kGrowRecords), 4));
+    // The records grew already; they stay, unused until a later growth.
+    if (!freeFlags) return -1;
+    pool->freeFlags = freeFlags;
     if (pool->freeListCapacity < kGrowRecords) {
       auto* freeList =
           static_cast<uint16_t*>(Core::igReallocAligned(pool->freeList, kGrowRecords * sizeof(uint16_t), 16));
-      // The records grew already; they stay, unused until a later growth.
       if (!freeList) return -1;
       pool->freeList = freeList;
       pool->freeListCapacity = kGrowRecords;
     }
-    for (int i = 0; i < kGrowRecords; ++i) pool->freeList[i] = static_cast<uint16_t>(capacity + i);
+    for (int i = 0; i < kGrowRecords; ++i) {
+      pool->freeList[i] = static_cast<uint16_t>(capacity + i);
+      pool->freeFlags[capacity + i] = 1;
+    }
     pool->freeCount = kGrowRecords;
     pool->capacity = static_cast<uint16_t>(capacity + kGrowRecords);
   }
-  return pool->freeList[--pool->freeCount];
+  const int handle = pool->freeList[--pool->freeCount];
+  pool->freeFlags[handle] = 0;
+  return handle;
 }
 
 void freeHandle(HandlePool* pool, int handle) {
@@ -96,6 +106,7 @@ void freeHandle(HandlePool* pool, int handle) {
     pool->freeListCapacity = static_cast<uint16_t>(slots);
   }
   pool->freeList[pool->freeCount++] = static_cast<uint16_t>(handle);
+  pool->freeFlags[handle] = 1;
 }
 
 bool isLiveHandle(const HandlePool* pool, int handle) {
@@ -114,6 +125,7 @@ void destroyHandlePool(HandlePool* pool, HandleDestroyFunction destroy, void* ow
       if (isLiveHandle(pool, handle)) destroy(owner, handle);
   Core::igFree(pool->records);
   Core::igFree(pool->freeList);
+  Core::igFree(pool->freeFlags);
   pool->~HandlePool();
   Core::igFree(pool);
 }

@@ -28,6 +28,9 @@ struct HandlePool {
   void* records;
   // Bytes of one record.
   uint32_t recordSize;
+  // One byte per record, 1 while its handle is on the free list: the live
+  // test without a walk of the free list.
+  uint8_t* freeFlags;
 };
 
 // Calls the kind's destroy operation for a live handle.
