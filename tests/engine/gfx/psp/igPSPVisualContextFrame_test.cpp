@@ -261,6 +261,8 @@ TEST_P(LockStepFramesTest, HundredFramesAtThirtyAreEachShownForTwoBlanksInOrder)
   sceKernelEnableSubIntr(PSP_VBLANK_INT, 0);
 
   constexpr int kFrames = 100;
+  const int64_t framesEnded = igPSPVisualContext::statisticValue(4);
+  const int64_t blanksCounted = igPSPVisualContext::statisticValue(5);
   for (int i = 0; i < kFrames; ++i) {
     context->beginScene();
     context->setClearColorPacked(frameColour(i));
@@ -285,6 +287,8 @@ TEST_P(LockStepFramesTest, HundredFramesAtThirtyAreEachShownForTwoBlanksInOrder)
                                                [&](const ShownFrames::Blank& b) { return b.colour == last; }));
   }
   sceKernelReleaseSubIntrHandler(PSP_VBLANK_INT, 0);
+  EXPECT_EQ(igPSPVisualContext::statisticValue(4) - framesEnded, kFrames);
+  EXPECT_EQ(igPSPVisualContext::statisticValue(5) - blanksCounted, static_cast<int64_t>(shown.blanks.size()));
 
   std::vector<uint32_t> expected;
   for (int i = 0; i < kFrames; ++i) expected.insert(expected.end(), 2, frameColour(i) & 0x00FFFFFFu);
@@ -327,6 +331,11 @@ TEST_P(LockStepFramesTest, AHeldGeStopsTheProcessorAtTheFramesAheadLimit) {
   const volatile int32_t& blanks = context->_vblankCount;
   while (blanks < 60) std::this_thread::yield();
   EXPECT_EQ(ended.load(), aheadLimit);
+  // No frame is shown before the GE has finished it: the screen still shows
+  // the colour buffer configure showed first.
+  void* shownWhileHeld = nullptr;
+  sceDisplayGetFrameBuf(&shownWhileHeld, nullptr, nullptr, 0);
+  EXPECT_EQ(shownWhileHeld, context->_frameBufferAddr[0]);
   sceGeListUpdateStallAddr(stallId, nullptr);
   drawer.join();
   EXPECT_EQ(ended.load(), aheadLimit + 2);
