@@ -268,6 +268,38 @@ TEST_F(PSPVisualContextConfigureTest, ConfigureReportsMissingFrameBuffersAndAnsw
   for (void* block : taken) vram->free(block);
 }
 
+// Blocks of 64 KiB the video memory can still give.
+int freeVideoMemoryBlocks() {
+  igMemoryPool* vram = igGetMemoryPool(kIGMemoryPoolHandleVRAM);
+  std::vector<void*> taken;
+  while (void* block = vram->mallocAligned(0x10000, 16)) taken.push_back(block);
+  for (void* block : taken) vram->free(block);
+  return static_cast<int>(taken.size());
+}
+
+class PSPVisualContextReleaseTest : public PSPContextFixture,
+                                    public ::testing::WithParamInterface<IG_GFX_RENDERDESTINATION_TYPE> {
+ protected:
+  void SetUp() override {}
+};
+
+// A single-buffered screen shows one colour buffer as both: release gives
+// each buffer back once.
+TEST_P(PSPVisualContextReleaseTest, ReleaseGivesBackEveryFrameBuffer) {
+  Math::testing::igStartMathTestCore();
+  const int before = freeVideoMemoryBlocks();
+  ASSERT_GT(before, 0);
+  startContext("", screenDescription(GetParam()));
+  ASSERT_EQ(configureResult, 0);
+  EXPECT_LT(freeVideoMemoryBlocks(), before);
+  stopContext();
+  EXPECT_EQ(freeVideoMemoryBlocks(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PSPVisualContextReleaseTest,
+                         ::testing::Values(IG_GFX_RENDERDESTINATION_SINGLE_BUFFERED_VISUAL,
+                                           IG_GFX_RENDERDESTINATION_DOUBLE_BUFFERED_VISUAL));
+
 TEST_F(PSPVisualContextConfigureTest, ConfigureSetsUpTheScreenAndTheGlobalContext) {
   startContext();
   ASSERT_EQ(configureResult, 0);
