@@ -366,10 +366,10 @@ class igVisualContext : public Core::igContext {
   virtual int setVideoMode(const VideoModeRecord& mode) = 0;
   virtual void getVideoMode(VideoModeRecord& mode) = 0;
 
-  // --- Handle pools. Platform. `kind` is an IG_GFX_CAPABILITY value; the
-  // sizes are written in the order render destinations, lights, textures,
-  // palettes, render lists, shader constants, vertex shaders, pixel
-  // shaders, skipping null pointers.
+  // --- Handle pools. Platform. `kind` names a pool (34 textures, 43 lights,
+  // 44 render lists, 45 render destinations); the sizes are written in the
+  // order render destinations, lights, textures, palettes, render lists,
+  // shader constants, vertex shaders, pixel shaders, skipping null pointers.
   virtual int reservedHandleOperationA() = 0;
   virtual int reservedHandleOperationB() = 0;
   virtual bool hasHandlePool(int kind) = 0;
