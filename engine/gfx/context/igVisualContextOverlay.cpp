@@ -19,9 +19,6 @@ using namespace Core;
 
 namespace {
 
-// Registry section "GFX".
-constexpr int kGfxRegistrySection = 4;
-
 // One measuring period of the frame rate, shared by every context.
 struct FrameRateAccumulators {
   float frameSeconds = 0.0f;
@@ -86,21 +83,21 @@ void igVisualContext::dumpHandles(const char* title) {
 
 void igVisualContext::loadDriverDatabase() {
   igCoreState* core = igCoreState::getInstance();
-  igRegistry* registry = core ? core->_registry : nullptr;
+  igRegistry* registry = gfxRegistry();
   igDriverDatabase* database = core ? core->_driverDatabase : nullptr;
   igContextList* contexts = igContextList::instantiateFromPool(getInternalMemoryPool());
   bool ignore = false;
-  if (registry) registry->getBoolValue(kGfxRegistrySection, "ignoreDriverDatabase", ignore, false, true);
+  if (registry) registry->getBoolValue(kRegistrySection, "ignoreDriverDatabase", ignore, false, true);
   if (!ignore && database && contexts) {
     if (contexts->setCount(1, 4) == 0) static_cast<igObject**>(contexts->getData())[0] = this;
     database->fillProperties(contexts);
     igSmartPointer<igStringObj> fileName;
     const bool named =
-        registry && registry->getStringValue(kGfxRegistrySection, "driverDatabaseFile", fileName, "", false);
+        registry && registry->getStringValue(kRegistrySection, "driverDatabaseFile", fileName, "", false);
     if (named) {
       const char* name = fileName ? fileName->getText() : nullptr;
       // An empty name reads the database's own file.
-      if (database->load(name && *name ? name : nullptr, nullptr)) database->apply(registry, kGfxRegistrySection, true);
+      if (database->load(name && *name ? name : nullptr, nullptr)) database->apply(registry, kRegistrySection, true);
     }
     database->finishApply(registry);
     contexts->setCount(0, 4);

@@ -7,7 +7,6 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
-#include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igDriverDatabase.h"
 #include "engine/core/services/igRegistry.h"
 #include "engine/core/services/igReport.h"
@@ -35,9 +34,6 @@ igPSPVisualContext* gPSPVisualContext = nullptr;
 
 namespace {
 
-// Registry section "GFX".
-constexpr int kGfxSection = 4;
-
 // `_frameBufferTexture` entries without a texture.
 constexpr uint32_t kNoTexture = 0xFFFFFFFFu;
 
@@ -56,15 +52,19 @@ constexpr int kConfiguredHeight = 272;
 // (TextureRecord::kAlphaRamp, kIntensityRamp, kIntensityAlphaRamp).
 uint32_t* gBuiltInPalettes[4] = {};
 
-int registryInt(igRegistry* registry, const char* key, int defaultValue) {
+// A GFX setting, or the default when it is missing or unreadable; a missing
+// key is not added.
+int readGfxInt(const char* key, int defaultValue) {
   int value = defaultValue;
-  if (registry) registry->getIntValue(kGfxSection, key, value, defaultValue, false);
+  if (igRegistry* registry = igVisualContext::gfxRegistry())
+    registry->getIntValue(igVisualContext::kRegistrySection, key, value, defaultValue, false);
   return value;
 }
 
-bool registryBool(igRegistry* registry, const char* key, bool defaultValue) {
+bool readGfxBool(const char* key, bool defaultValue) {
   bool value = defaultValue;
-  if (registry) registry->getBoolValue(kGfxSection, key, value, defaultValue, false);
+  if (igRegistry* registry = igVisualContext::gfxRegistry())
+    registry->getBoolValue(igVisualContext::kRegistrySection, key, value, defaultValue, false);
   return value;
 }
 
@@ -94,32 +94,29 @@ void igPSPVisualContext::userInitialize(bool fromFile) {
   _syncSemaphore = static_cast<uint32_t>(sceKernelCreateSema("igSyncFifoSequence", 0, 0, 1, nullptr));
   _syncSequence = 0;
 
-  igRegistry* registry = igCoreState::getInstance() ? igCoreState::getInstance()->_registry : nullptr;
   igMemoryPool* driverData = getDriverDataMemoryPool();
-  _pBufList = createHandlePool(getMemoryPool(), registryInt(registry, "IG_GFX_VC_RD_ARRAY_SIZE", 4),
-                               sizeof(RenderDestinationRecord));
+  _pBufList =
+      createHandlePool(getMemoryPool(), readGfxInt("IG_GFX_VC_RD_ARRAY_SIZE", 4), sizeof(RenderDestinationRecord));
   _currentBuf = -1;
-  _pLightList =
-      createHandlePool(driverData, registryInt(registry, "IG_GFX_VC_LIGHT_ARRAY_SIZE", 8), sizeof(LightRecord));
+  _pLightList = createHandlePool(driverData, readGfxInt("IG_GFX_VC_LIGHT_ARRAY_SIZE", 8), sizeof(LightRecord));
   _pCurrentMaterial = igMallocAlignedFromPool(sizeof(MaterialRecord), 16, getMemoryPool());
   if (_pCurrentMaterial) std::memset(_pCurrentMaterial, 0, sizeof(MaterialRecord));
   _pRenderLists =
-      createHandlePool(driverData, registryInt(registry, "IG_GFX_VC_RENDERLIST_ARRAY_SIZE", 16), kRenderListRecordSize);
-  _pTextureList =
-      createHandlePool(driverData, registryInt(registry, "IG_GFX_VC_TEXTURE_ARRAY_SIZE", 64), sizeof(TextureRecord));
+      createHandlePool(driverData, readGfxInt("IG_GFX_VC_RENDERLIST_ARRAY_SIZE", 16), kRenderListRecordSize);
+  _pTextureList = createHandlePool(driverData, readGfxInt("IG_GFX_VC_TEXTURE_ARRAY_SIZE", 64), sizeof(TextureRecord));
 
-  _clippingState = registryBool(registry, "setSoftwareClippingState_PSP", false);
-  _lockFifoList = registryBool(registry, "lockFifoList", true);
-  _fifoInVram = registryBool(registry, "fifoInVram", _fifoInVram);
-  _renderListInVram = registryBool(registry, "renderListInVram", _renderListInVram);
-  _fifoListCount = registryInt(registry, "IG_GFX_VC_FIFO_ARRAY_SIZE", 2);
-  _fifoCallbackListCount = registryInt(registry, "IG_GFX_VC_FIFO_CALLBACK_ARRAY_SIZE", 32);
-  _fifoSize = registryInt(registry, "IG_GFX_VC_FIFO_SIZE", 8192);
+  _clippingState = readGfxBool("setSoftwareClippingState_PSP", false);
+  _lockFifoList = readGfxBool("lockFifoList", true);
+  _fifoInVram = readGfxBool("fifoInVram", _fifoInVram);
+  _renderListInVram = readGfxBool("renderListInVram", _renderListInVram);
+  _fifoListCount = readGfxInt("IG_GFX_VC_FIFO_ARRAY_SIZE", 2);
+  _fifoCallbackListCount = readGfxInt("IG_GFX_VC_FIFO_CALLBACK_ARRAY_SIZE", 32);
+  _fifoSize = readGfxInt("IG_GFX_VC_FIFO_SIZE", 8192);
   addStatistic(39, _fifoSize);
 
   initializeRing();
 
-  _swapFifoSequenceCount = registryInt(registry, "maxFrameAheadCount", _swapFifoSequenceCount);
+  _swapFifoSequenceCount = readGfxInt("maxFrameAheadCount", _swapFifoSequenceCount);
   // A ring of no entries has no entry for endScene to fill.
   if (_swapFifoSequenceCount < 1) _swapFifoSequenceCount = 1;
   const unsigned int ringBytes = static_cast<unsigned int>(_swapFifoSequenceCount) * sizeof(SwapFifoSequenceEntry);

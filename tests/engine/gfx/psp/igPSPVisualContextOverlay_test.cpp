@@ -18,8 +18,6 @@ namespace {
 using namespace Core;
 using testing::PSPContextFixture;
 
-constexpr int kGfxSection = 4;
-
 // An initialised context (not configured) whose standard output a test reads.
 class PSPVisualContextOverlayTest : public PSPContextFixture {
  protected:
@@ -100,7 +98,8 @@ TEST_F(PSPVisualContextOverlayTest, TheDriverDatabaseIsConsultedAndTheIgnoreKeyA
   ASSERT_NE(core->_driverDatabase, nullptr);
   context->loadDriverDatabase();
   bool ignore = true;
-  EXPECT_TRUE(core->_registry->getBoolValue(kGfxSection, "ignoreDriverDatabase", ignore, true, false))
+  EXPECT_TRUE(
+      core->_registry->getBoolValue(igVisualContext::kRegistrySection, "ignoreDriverDatabase", ignore, true, false))
       << "the key is added";
   EXPECT_FALSE(ignore);
   EXPECT_STREQ(core->_driverDatabase->getProperty(igDriverDatabase::VENDOR), "sony");
