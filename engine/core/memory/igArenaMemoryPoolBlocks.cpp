@@ -516,7 +516,6 @@ uintptr_t igArenaMemoryPool::reallocateBlock(uintptr_t block, uint32_t size, boo
   const uint32_t oldSize = B::sizeField(block);
   const uint32_t length = requestLength(size, extended);
   const bool needsLong = extended || size >= B::kShortSizeLimit || _poolIndex >= B::kShortPoolLimit;
-  const bool prevInUse = B::prevInUse(block);
   *moved = false;
 
   uint32_t newLength = oldLength;
@@ -558,6 +557,9 @@ uintptr_t igArenaMemoryPool::reallocateBlock(uintptr_t block, uint32_t size, boo
       }
     }
   }
+  // Read only now: the allocation above may have merged the fast-bin blocks
+  // before this one into a free block, which cleared the bit.
+  const bool prevInUse = B::prevInUse(block);
   // In place: a header that grows to 12 bytes moves the user data up.
   if (needsLong && !extended) {
     std::memmove(reinterpret_cast<void*>(block + B::kLongHeader), reinterpret_cast<void*>(block + oldHeader), oldSize);
