@@ -44,6 +44,8 @@ void saveMainViewport(igPSPVisualContext* context, const RenderDestinationRecord
 
 // The GE's frame-buffer pixel format for 32-bit pixels.
 constexpr int32_t kPixelFormat8888 = 3;
+// Pixels from one row of the screen's buffers to the next.
+constexpr uint32_t kScreenBufferStride = 512;
 // Largest buffer width (in pixels) and rectangle side the GE's fields hold.
 constexpr int kMaxBufferWidth = 0x7FF;
 constexpr int kMaxTransferSide = 0x400;
@@ -154,12 +156,76 @@ int createDestinationTexture(igPSPVisualContext* context, const RenderDestinatio
 }
 
 // The colour texture and, for 15 to 32 depth bits, the depth texture the
-// destination draws into.
+// destination draws into. Textures it has already are kept, so that setting
+// a destination up again neither loses them nor makes others' handles stale.
 void createDestinationTextures(igPSPVisualContext* context, RenderDestinationRecord* record) {
-  record->colorTexture = createDestinationTexture(context, record, colorTextureFormat(record), record->bytesPerPixel);
-  if (hasDepthTexture(record)) {
+  if (!context->textureRecord(record->colorTexture)) {
+    record->colorTexture = createDestinationTexture(context, record, colorTextureFormat(record), record->bytesPerPixel);
+  }
+  if (hasDepthTexture(record) && !context->textureRecord(record->depthTexture)) {
     record->depthTexture = createDestinationTexture(context, record, IG_GFX_TEXTURE_FORMAT_RGBA_5551_16, 2);
   }
+}
+
+// The screen's buffers exist once the context is configured.
+bool hasScreenBuffers(const igPSPVisualContext* context) { return context->_frameBufferAddr[0] != nullptr; }
+
+// Brings the record's pixel format in line with the buffer it draws into:
+// the screen's buffers hold the screen's format (5551 and 4444 screens
+// included, and whatever colour bits the destination was described with);
+// a colour texture holds the record's own.
+void takeBufferPixelFormat(igPSPVisualContext* context, RenderDestinationRecord* record) {
+  const bool intoScreen = record->colorTexture < 0 || textureLevelAddress(context, record->colorTexture) == 0;
+  record->pixelFormat = intoScreen && hasScreenBuffers(context) ? context->_pixelFormat
+                        : record->bytesPerPixel == 4            ? kPixelFormat8888
+                                                                : 0;
+}
+
+// The image format of pixels in the GE's frame-buffer format.
+IG_GFX_TEXTURE_FORMAT imageFormatOfPixels(int32_t pixelFormat) {
+  switch (pixelFormat) {
+    case kPixelFormat8888:
+      return IG_GFX_TEXTURE_FORMAT_RGBA_8888_32;
+    case 1:
+      return IG_GFX_TEXTURE_FORMAT_RGBA_5551_16;
+    case 2:
+      return IG_GFX_TEXTURE_FORMAT_RGBA_4444_16;
+    default:
+      return IG_GFX_TEXTURE_FORMAT_RGB_565_16;
+  }
+}
+
+// Points the GE's colour and depth buffers at the given addresses.
+void pointBuffers(igPSPVisualContext* context, uint32_t color, uint32_t depth, uint32_t stride, int32_t pixelFormat) {
+  stride &= kMaxBufferWidth;
+  setCommandBits(0x9C, 0xFFFFFF, color);
+  setCommandBits(0x9D, 0xFF07FF, (color >> 24) << 16 | stride);
+  setCommandBits(0xD2, 0x3, static_cast<uint32_t>(pixelFormat));
+  setCommandBits(0x9E, 0xFFFFFF, depth);
+  setCommandBits(0x9F, 0xFF07FF, (depth >> 24) << 16 | stride);
+  context->_dirtyState |= igPSPVisualContext::kDirtyCommands;
+}
+
+// The buffer address that the GE's address words `command` and command + 1 name.
+uint32_t geBufferAddress(unsigned command) {
+  return commandArgument(command) | (commandArgument(command + 1) >> 16 & 0xFF) << 24;
+}
+
+// True while the GE's colour or depth buffer is one of the destination's textures.
+bool geDrawsIntoTextures(igPSPVisualContext* context, const RenderDestinationRecord* record) {
+  const uint32_t color = record->colorTexture >= 0 ? textureLevelAddress(context, record->colorTexture) : 0;
+  const uint32_t depth = record->depthTexture >= 0 ? textureLevelAddress(context, record->depthTexture) : 0;
+  return (color && geBufferAddress(0x9C) == color) || (depth && geBufferAddress(0x9E) == depth);
+}
+
+// The first screen destination other than `except`; -1 when there is none.
+int screenDestination(igPSPVisualContext* context, int except) {
+  const auto* pool = static_cast<const HandlePool*>(context->_pBufList);
+  for (int handle = 0; pool && handle < pool->capacity; ++handle) {
+    const RenderDestinationRecord* record = context->renderDestinationRecord(handle);
+    if (handle != except && record && record->type != IG_GFX_RENDERDESTINATION_TEXTURE) return handle;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -244,13 +310,8 @@ void igPSPVisualContext::bindRenderDestination(int handle) {
   if (!color) color = static_cast<uint32_t>(_vramAddr[_cBackBufferDrawIndex]);
   uint32_t depth = record->depthTexture >= 0 ? textureLevelAddress(this, record->depthTexture) : 0;
   if (!depth) depth = static_cast<uint32_t>(_vramAddr[2]);
-  const uint32_t stride = static_cast<uint32_t>(record->stride) & kMaxBufferWidth;
-  setCommandBits(0x9C, 0xFFFFFF, color);
-  setCommandBits(0x9D, 0xFF07FF, (color >> 24) << 16 | stride);
-  setCommandBits(0xD2, 0x3, static_cast<uint32_t>(record->pixelFormat));
-  setCommandBits(0x9E, 0xFFFFFF, depth);
-  setCommandBits(0x9F, 0xFF07FF, (depth >> 24) << 16 | stride);
-  _dirtyState |= kDirtyCommands;
+  takeBufferPixelFormat(this, record);
+  pointBuffers(this, color, depth, static_cast<uint32_t>(record->stride), record->pixelFormat);
 
   _currentBuf = handle;
   setDepthTestState(record->depthBits != 0);
@@ -274,6 +335,23 @@ void igPSPVisualContext::bindRenderDestination(int handle) {
 void igPSPVisualContext::destroyRenderDestination(int handle) {
   RenderDestinationRecord* record = renderDestinationRecord(handle);
   if (!record) return;
+  // Nothing may draw into the freed memory afterwards: while the GE's buffers
+  // are its textures, or it is the current texture destination, the screen
+  // becomes current and bound again. Other current destinations are kept.
+  const int current = _currentBuf;
+  if (geDrawsIntoTextures(this, record) || (current == handle && record->type == IG_GFX_RENDERDESTINATION_TEXTURE)) {
+    const int screen = screenDestination(this, handle);
+    if (screen >= 0) {
+      bindRenderDestination(screen);
+    } else {
+      pointBuffers(this, static_cast<uint32_t>(_vramAddr[_cBackBufferDrawIndex]), static_cast<uint32_t>(_vramAddr[2]),
+                   kScreenBufferStride, _pixelFormat);
+    }
+    _currentBuf = current == handle ? screen : current;
+  } else if (current == handle) {
+    // A screen destination: the others share its buffers.
+    _currentBuf = screenDestination(this, handle);
+  }
   // The GE may still draw into the textures: their destruction waits for
   // every list written so far.
   for (int texture : {record->colorTexture, record->depthTexture}) {
@@ -351,6 +429,7 @@ int igPSPVisualContext::copyRenderDestinationToTexture(int destination, int text
   RenderDestinationRecord* record = renderDestinationRecord(destination);
   TextureRecord* target = textureRecord(texture);
   if (!record || !target || !target->levelAddresses) return 1;
+  takeBufferPixelFormat(this, record);
   const bool newLevel = target->levelAddresses[0] == 0;
   if (newLevel) {
     Core::igMemoryPool* pool = videoMemoryPool();
@@ -386,8 +465,9 @@ int igPSPVisualContext::copyRenderDestinationToTexture(int destination, int text
 
 int igPSPVisualContext::copyRenderDestinationToImage(int destination, igImage* image, int sourceX, int sourceY,
                                                      int width, int height) {
-  const RenderDestinationRecord* record = renderDestinationRecord(destination);
+  RenderDestinationRecord* record = renderDestinationRecord(destination);
   if (!record || !image) return 1;
+  takeBufferPixelFormat(this, record);
   // The part of the rectangle inside the destination becomes the image.
   CopyRectangle r{sourceX, sourceY, 0, 0, width, height};
   if (!clipCopy(r, record->width, record->height, kMaxTransferSide, kMaxTransferSide)) return 1;
@@ -411,8 +491,7 @@ int igPSPVisualContext::copyRenderDestinationToImage(int destination, igImage* i
     sceKernelDcacheWritebackAll();
     // The GE writes the buffer; wait until it has.
     finish();
-    const IG_GFX_TEXTURE_FORMAT format =
-        record->pixelFormat == kPixelFormat8888 ? IG_GFX_TEXTURE_FORMAT_RGBA_8888_32 : IG_GFX_TEXTURE_FORMAT_RGB_565_16;
+    const IG_GFX_TEXTURE_FORMAT format = imageFormatOfPixels(record->pixelFormat);
     const auto imageWidth = static_cast<unsigned>(r.width), imageHeight = static_cast<unsigned>(r.height);
     if (useOwn) {
       image->setImageFromMemory(buffer, format, imageWidth, imageHeight);

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/HandlePool.h"
 #include "engine/gfx/psp/RenderDestinationRecord.h"
 #include "engine/gfx/psp/TextureRecord.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
@@ -431,28 +433,140 @@ TEST_F(DestinationTest, ACopyToAnImageUsesItsOwnBufferOnlyWhenItHoldsTheRectangl
   image->release();
 }
 
-// A 16-bit screen.
-class SixteenBitDestinationTest : public DestinationTest {
- protected:
-  void SetUp() override { startContext("", screenDescription(IG_GFX_RENDERDESTINATION_DOUBLE_BUFFERED_VISUAL, 16, 0)); }
+// Screens of each pixel format the screen description can ask for.
+struct ScreenFormat {
+  const char* name;
+  int colorBits, alphaBits;
+  int32_t pixelFormat;
+  IG_GFX_TEXTURE_FORMAT imageFormat;
 };
 
-TEST_F(SixteenBitDestinationTest, ACopyToAnImageOfASixteenBitDestinationIsRGB565) {
-  ASSERT_EQ(context->_pixelFormat, 0);
-  auto* buffer = static_cast<uint16_t*>(context->_frameBufferAddr[context->_cBackBufferDrawIndex]);
-  for (int y = 0; y < 272; ++y) {
-    for (int x = 0; x < 512; ++x) buffer[y * 512 + x] = static_cast<uint16_t>(y << 9 | x);
+class ScreenFormatTest : public DestinationTest, public ::testing::WithParamInterface<ScreenFormat> {
+ protected:
+  void SetUp() override {
+    startContext("", screenDescription(IG_GFX_RENDERDESTINATION_DOUBLE_BUFFERED_VISUAL, GetParam().colorBits,
+                                       GetParam().alphaBits));
   }
+};
+
+TEST_P(ScreenFormatTest, TheScreenIsDrawnAndCopiedInItsOwnPixelFormat) {
+  const ScreenFormat& screen = GetParam();
+  ASSERT_EQ(context->_pixelFormat, screen.pixelFormat);
+  // Back from a 32-bit texture destination, the GE draws the screen's format.
+  const int handle = makeDestination(textureDescription(64, 32));
+  int texture = -1;
+  context->setupRenderDestination(handle, &texture);
+  EXPECT_EQ(commandArgument(0xD2), 3u);
+  context->setRenderDestination(destination);
+  EXPECT_EQ(commandArgument(0xD2), static_cast<uint32_t>(screen.pixelFormat));
+  EXPECT_EQ(record(destination)->pixelFormat, screen.pixelFormat);
+  // A 32-bit texture destination drawing into the screen's buffer does so in
+  // the buffer's format, so its rows stay within the buffer.
+  const int intoScreen = makeDestination(textureDescription(480, 272));
+  int given = texture;
+  context->setupRenderDestination(intoScreen, &given);
+  EXPECT_EQ(commandArgument(0xD2), static_cast<uint32_t>(screen.pixelFormat));
+  context->setRenderDestination(destination);
+
+  const int bytes = screen.pixelFormat == 3 ? 4 : 2;
+  auto* buffer = static_cast<unsigned char*>(context->_frameBufferAddr[context->_cBackBufferDrawIndex]);
+  for (int i = 0; i < 512 * 272 * bytes; ++i) buffer[i] = static_cast<unsigned char>(i * 7 + i / 4099);
   igImage* image = makeImage();
   EXPECT_EQ(context->copyRenderDestinationToImage(destination, image, 100, 50, 6, 3), 1);
-  EXPECT_EQ(image->_pfmt, IG_GFX_TEXTURE_FORMAT_RGB_565_16);
+  EXPECT_EQ(image->_pfmt, screen.imageFormat);
   ASSERT_EQ(image->_px, 6u);
   ASSERT_EQ(image->_py, 3u);
-  const auto* pixels = reinterpret_cast<const uint16_t*>(image->_pImage);
   for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 6; ++x) EXPECT_EQ(pixels[y * 6 + x], static_cast<uint16_t>((50 + y) << 9 | (100 + x)));
+    EXPECT_EQ(std::memcmp(image->_pImage + y * 6 * bytes, buffer + ((50 + y) * 512 + 100) * bytes, 6 * bytes), 0)
+        << "row " << y;
   }
   image->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenFormatTest,
+                         ::testing::Values(ScreenFormat{"RGB565", 16, 0, 0, IG_GFX_TEXTURE_FORMAT_RGB_565_16},
+                                           ScreenFormat{"RGBA5551", 16, 1, 1, IG_GFX_TEXTURE_FORMAT_RGBA_5551_16},
+                                           ScreenFormat{"RGBA4444", 16, 4, 2, IG_GFX_TEXTURE_FORMAT_RGBA_4444_16},
+                                           ScreenFormat{"RGBA8888", 24, 8, 3, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32}),
+                         [](const ::testing::TestParamInfo<ScreenFormat>& info) { return info.param.name; });
+
+TEST_F(DestinationTest, SettingADestinationUpAgainKeepsItsTextures) {
+  const int handle = makeDestination(textureDescription(64, 64));
+  int first = -1;
+  context->setupRenderDestination(handle, &first);
+  ASSERT_GE(first, 0);
+  const int depth = record(handle)->depthTexture;
+  ASSERT_GE(depth, 0);
+  const HandlePool* textures = context->handlePoolOfKind(igPSPVisualContext::kHandlePoolTextures);
+  auto liveTextures = [&] { return textures->capacity - textures->freeCount; };
+  const int live = liveTextures();
+  int again = -1;
+  context->setupRenderDestination(handle, &again);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(record(handle)->colorTexture, first);
+  EXPECT_EQ(record(handle)->depthTexture, depth);
+  EXPECT_EQ(liveTextures(), live);
+  // A colour texture destroyed elsewhere is made anew; the depth texture stays.
+  context->destroyTexture(first);
+  int third = -1;
+  context->setupRenderDestination(handle, &third);
+  ASSERT_GE(third, 0);
+  EXPECT_NE(levelAddress(third), 0u);
+  EXPECT_EQ(record(handle)->depthTexture, depth);
+  EXPECT_EQ(liveTextures(), live);
+}
+
+TEST_F(DestinationTest, DestroyingTheTextureDestinationTheGEDrawsIntoPointsItBackAtTheScreen) {
+  const uint32_t screenColor = static_cast<uint32_t>(context->_vramAddr[context->_cBackBufferDrawIndex]);
+  const uint32_t screenDepth = static_cast<uint32_t>(context->_vramAddr[2]);
+  const int handle = makeDestination(textureDescription(64, 64));
+  int texture = -1;
+  context->setupRenderDestination(handle, &texture);
+  context->clear(1);
+  const uint32_t freed = levelAddress(texture);
+  context->destroyRenderDestination(handle);
+  EXPECT_EQ(context->getRenderDestination(), destination);
+  expectBufferWords(screenColor, screenDepth, 512, 3);
+  EXPECT_EQ(viewport(), (std::vector<int>{0, 0, 480, 272}));
+
+  // The freed memory goes to someone else; the next clear leaves it alone
+  // and clears the screen.
+  Core::igMemoryPool* vram = Core::igGetMemoryPool(Core::kIGMemoryPoolHandleVRAM);
+  auto* reused = static_cast<uint32_t*>(vram->mallocAligned(64 * 64 * 4, 64));
+  ASSERT_EQ(reinterpret_cast<uintptr_t>(reused), freed);
+  std::fill(reused, reused + 64 * 64, 0x12345678u);
+  context->setClearColor(Math::igVec4f(0.0f, 1.0f, 0.0f, 1.0f));
+  context->clear(1);
+  context->finish();
+  int overwritten = 0;
+  for (int i = 0; i < 64 * 64; ++i) overwritten += reused[i] != 0x12345678u;
+  EXPECT_EQ(overwritten, 0);
+  EXPECT_EQ(drawBuffer()[100 * 512 + 200], 0xFF00FF00u);
+  vram->free(reused);
+}
+
+TEST_F(DestinationTest, DestroyingTheBoundDestinationKeepsAnotherCurrentOne) {
+  const int bound = makeDestination(textureDescription(64, 64));
+  int texture = -1;
+  context->setupRenderDestination(bound, &texture);
+  // Current for the queries only: the GE still draws into `bound`.
+  const int created = makeDestination(textureDescription(32, 32));
+  context->destroyRenderDestination(bound);
+  EXPECT_EQ(context->getRenderDestination(), created);
+  expectBufferWords(static_cast<uint32_t>(context->_vramAddr[context->_cBackBufferDrawIndex]),
+                    static_cast<uint32_t>(context->_vramAddr[2]), 512, 3);
+}
+
+TEST_F(DestinationTest, WithoutAScreenDestinationDestroyingTheCurrentOneStillLeavesItsMemory) {
+  context->destroyRenderDestination(destination);
+  EXPECT_EQ(context->getRenderDestination(), -1);
+  const int handle = makeDestination(textureDescription(64, 64));
+  int texture = -1;
+  context->setupRenderDestination(handle, &texture);
+  context->destroyRenderDestination(handle);
+  EXPECT_EQ(context->getRenderDestination(), -1);
+  expectBufferWords(static_cast<uint32_t>(context->_vramAddr[context->_cBackBufferDrawIndex]),
+                    static_cast<uint32_t>(context->_vramAddr[2]), 512, 3);
 }
 
 TEST_F(DestinationTest, ATextureDestinationClearedAndCopiedThroughTheGEHoldsTheClearColour) {
