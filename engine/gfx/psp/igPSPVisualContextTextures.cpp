@@ -1,5 +1,6 @@
 // The console context's textures: records in the texture handle pool, their
 // storage sizes and level chains, and the images loaded into them.
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/memory/igMemoryPool.h"
@@ -34,11 +35,16 @@ int floorLog2(int value) {
   return log;
 }
 
+// Sizes that do not fit an int (sides read from files may be anything)
+// are held at the largest int.
+int clampedSize(int64_t bytes) { return bytes > INT32_MAX ? INT32_MAX : static_cast<int>(bytes); }
+
 // Bytes of a level of width x height pixels: its rows are padded to
 // whole GE rows of `minRowPixels`.
-int textureLevelSize(const TextureRecord& record, int width, int height) {
+int64_t textureLevelSize(const TextureRecord& record, int width, int height) {
   if (width <= 0 || height <= 0) return 0;
-  const int rowPixels = (width + record.minRowPixels - 1) / record.minRowPixels * record.minRowPixels;
+  const int64_t row = record.minRowPixels;
+  const int64_t rowPixels = (width + row - 1) / row * row;
   return height * rowPixels * kGEFormatBits[record.gePixelFormat] / 8;
 }
 
@@ -48,13 +54,15 @@ void updateTextureSizes(TextureRecord* record) {
   record->log2Height = floorLog2(record->height);
   record->minRowPixels = 128 / kGEFormatBits[record->gePixelFormat];
   record->log2MinRowPixels = floorLog2(record->minRowPixels);
-  record->level0Size = textureLevelSize(*record, record->width, record->height);
-  record->totalSize = record->level0Size;
+  const int64_t level0 = textureLevelSize(*record, record->width, record->height);
+  int64_t total = level0;
   for (int i = 1; i <= record->mipCount; ++i) {
     const int levelWidth = record->width >> i > 1 ? record->width >> i : 1;
     const int levelHeight = record->height >> i > 1 ? record->height >> i : 1;
-    record->totalSize += textureLevelSize(*record, levelWidth, levelHeight);
+    total += textureLevelSize(*record, levelWidth, levelHeight);
   }
+  record->level0Size = clampedSize(level0);
+  record->totalSize = clampedSize(total);
 }
 
 // The levels below 0 that halving max(width, height) down to 1 gives, at
@@ -133,9 +141,9 @@ int igPSPVisualContext::createTexture(int width, int height, IG_GFX_TEXTURE_FORM
   TextureRecord* record = textureRecord(handle);
   std::memset(record, 0, sizeof(TextureRecord));
 
-  int mipCount = levelCount - 1;
-  if (mipCount < 0) mipCount = 0;
-  if (mipCount > TextureRecord::kMaxMipCount) mipCount = TextureRecord::kMaxMipCount;
+  int mipCount = 0;
+  if (levelCount > 1)
+    mipCount = levelCount - 1 < TextureRecord::kMaxMipCount ? levelCount - 1 : TextureRecord::kMaxMipCount;
   record->minFilter = IG_GFX_TEXTURE_FILTER_NEAREST;
   record->magFilter = IG_GFX_TEXTURE_FILTER_NEAREST;
   record->wrapS = IG_GFX_TEXTURE_WRAP_REPEAT;
@@ -392,6 +400,8 @@ bool igPSPVisualContext::bindTexture(int handle, int) {
       addStatistic(kStatisticTextureBinds, 1);
     } else if (record->image && record->image->_pClut && record->image->_pClut->_clutDirty) {
       uploadTexturePalette(record);
+      // The palette words go out with the next flush, also when nothing else changed.
+      _dirtyState |= kDirtyCommands;
     }
   }
   if (handle != _currentTex) unbindTexture();
@@ -411,7 +421,10 @@ bool igPSPVisualContext::updateTexture(int handle) {
   if (!record) return true;
   // The words of a texture that is not bound would replace the bound one's;
   // its pending flag makes its next bind write them.
-  if (handle == _currentTex && record->flags) writeTextureWords(record);
+  if (handle == _currentTex && record->flags) {
+    writeTextureWords(record);
+    _dirtyState |= kDirtyCommands;
+  }
   return true;
 }
 

@@ -3,6 +3,8 @@
 // sampler and the texture stage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/memory/igMemoryPoolContext.h"
@@ -190,6 +192,16 @@ TEST_F(PSPVisualContextTexturesTest, LevelCountsAndSizes) {
       create(4, 1, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_MODE_AUTO_GENERATE_MIPMAPS, 1);
   ASSERT_NE(narrow, nullptr);
   EXPECT_EQ(narrow->mipCount, 2);
+
+  // Sides and level counts read from a file may be anything: sizes past an
+  // int are held at the largest int, and no level count wraps round.
+  TextureRecord* huge = create(1 << 20, 1 << 20, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_MODE_NONE, 2);
+  ASSERT_NE(huge, nullptr);
+  EXPECT_EQ(huge->level0Size, INT32_MAX);
+  EXPECT_EQ(huge->totalSize, INT32_MAX);
+  TextureRecord* none = create(8, 8, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_MODE_NONE, INT32_MIN);
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->mipCount, 0);
 }
 
 TEST_F(PSPVisualContextTexturesTest, TextureBytesAreCountedUntilTheTextureIsDestroyed) {
@@ -828,6 +840,39 @@ TEST_F(PSPTextureFlushTest, ABoundTextureReachesTheNextList) {
   EXPECT_TRUE(flushWords().empty());
   context->setTextureFunction(0, IG_GFX_TEXTURE_FUNCTION_REPLACE_PSP);
   EXPECT_EQ(flushWords(), (std::vector<uint32_t>{0xC9000103}));
+}
+
+// Words written by an update or by a palette upload on rebinding reach the
+// next list even when no other state changed.
+TEST_F(PSPTextureFlushTest, UpdatesAndPaletteReloadsReachTheNextList) {
+  const int handle = context->createTexture(64, 32, IG_GFX_TEXTURE_FORMAT_X_8, IG_GFX_TEXTURE_SOURCE_VIDEO,
+                                            IG_GFX_TEXTURE_MODE_NONE, 1);
+  igSmartPointer<igImage> picture;
+  picture.adopt(igImage::instantiateFromPool(nullptr));
+  picture->setWidth(64);
+  picture->setHeight(32);
+  picture->setFormat(IG_GFX_TEXTURE_FORMAT_X_8);
+  ASSERT_TRUE(picture->allocateImageData());
+  picture->setOrder(IG_GFX_IMAGE_ORDER_PSP);
+  igSmartPointer<igClut> clut;
+  clut.adopt(igClut::instantiateFromPool(nullptr));
+  ASSERT_TRUE(clut->setPalette(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 256, nullptr));
+  picture->_pClut = clut.get();
+  clut->addRef();
+  ASSERT_TRUE(context->setTextureImage(handle, picture.get(), 0));
+  context->bindTexture(handle, 0);
+  flushWords();
+
+  ASSERT_TRUE(context->setTextureVideoBuffer(handle, reinterpret_cast<void*>(0x04088000)));
+  EXPECT_TRUE(context->updateTexture(handle));
+  const std::vector<uint32_t> updated = flushWords();
+  EXPECT_NE(std::find(updated.begin(), updated.end(), 0xA0088000u), updated.end());
+
+  clut->_clutDirty = true;
+  context->bindTexture(handle, 0);
+  const uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(clut->_pData));
+  EXPECT_EQ(flushWords(), (std::vector<uint32_t>{0xB0000000u | (address & 0xFFFFFF),
+                                                 0xB1000000u | (address >> 24) << 16, 0xC4000020u, 0xC500FF03u}));
 }
 
 }  // namespace
