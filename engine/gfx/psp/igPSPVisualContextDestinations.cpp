@@ -11,6 +11,7 @@
 #include "engine/gfx/psp/HandlePool.h"
 #include "engine/gfx/psp/RenderDestinationRecord.h"
 #include "engine/gfx/psp/TextureRecord.h"
+#include "engine/gfx/psp/igGEVertexLayout.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "platform/kernel/cache.h"
 
@@ -129,6 +130,13 @@ uint32_t textureLevelAddress(igPSPVisualContext* context, int texture) {
   return record && record->levelAddresses ? record->levelAddresses[0] : 0;
 }
 
+// The GE's frame-buffer pixel format that draws pixels of a texture format.
+int32_t framePixelFormatOf(IG_GFX_TEXTURE_FORMAT format) {
+  int code = 0;
+  lookupTextureFormat(format, &code);
+  return code;
+}
+
 // A texture of the destination's size over `bytes` of video memory its own:
 // the handle, -1 when the texture or the memory cannot be had.
 int createDestinationTexture(igPSPVisualContext* context, const RenderDestinationRecord* record,
@@ -160,7 +168,10 @@ int createDestinationTexture(igPSPVisualContext* context, const RenderDestinatio
 // a destination up again neither loses them nor makes others' handles stale.
 void createDestinationTextures(igPSPVisualContext* context, RenderDestinationRecord* record) {
   if (!context->textureRecord(record->colorTexture)) {
-    record->colorTexture = createDestinationTexture(context, record, colorTextureFormat(record), record->bytesPerPixel);
+    // The GE draws in the texture's own format: the memory holds that.
+    const IG_GFX_TEXTURE_FORMAT format = colorTextureFormat(record);
+    record->colorTexture =
+        createDestinationTexture(context, record, format, transferBytesPerPixel(framePixelFormatOf(format)));
   }
   if (hasDepthTexture(record) && !context->textureRecord(record->depthTexture)) {
     record->depthTexture = createDestinationTexture(context, record, IG_GFX_TEXTURE_FORMAT_RGBA_5551_16, 2);
@@ -173,12 +184,15 @@ bool hasScreenBuffers(const igPSPVisualContext* context) { return context->_fram
 // Brings the record's pixel format in line with the buffer it draws into:
 // the screen's buffers hold the screen's format (5551 and 4444 screens
 // included, and whatever colour bits the destination was described with);
-// a colour texture holds the record's own.
+// a colour texture holds its own format (5551 for 15 and 16 bits).
 void takeBufferPixelFormat(igPSPVisualContext* context, RenderDestinationRecord* record) {
-  const bool intoScreen = record->colorTexture < 0 || textureLevelAddress(context, record->colorTexture) == 0;
-  record->pixelFormat = intoScreen && hasScreenBuffers(context) ? context->_pixelFormat
-                        : record->bytesPerPixel == 4            ? kPixelFormat8888
-                                                                : 0;
+  if (textureLevelAddress(context, record->colorTexture) != 0) {
+    record->pixelFormat = framePixelFormatOf(context->textureRecord(record->colorTexture)->storedFormat);
+  } else if (hasScreenBuffers(context)) {
+    record->pixelFormat = context->_pixelFormat;
+  } else {
+    record->pixelFormat = record->bytesPerPixel == 4 ? kPixelFormat8888 : 0;
+  }
 }
 
 // The image format of pixels in the GE's frame-buffer format.

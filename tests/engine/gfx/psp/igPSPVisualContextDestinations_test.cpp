@@ -212,13 +212,18 @@ TEST_F(DestinationTest, TheColourTextureFollowsTheColourBits) {
     int colorBits, alphaBits, depthBits;
     IG_GFX_TEXTURE_FORMAT colorFormat;
     bool depthTexture;
+    // The GE draws in the texture's format.
+    uint32_t pixelFormat;
   };
   // RGB_888_24 is stored as RGBA_8888_32.
   const Case cases[] = {
-      {8, 8, 16, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, true},  {7, 0, 15, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, true},
-      {24, 0, 24, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, true}, {24, 8, 32, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, true},
-      {16, 0, 0, IG_GFX_TEXTURE_FORMAT_RGBA_5551_16, false}, {15, 1, 8, IG_GFX_TEXTURE_FORMAT_RGBA_5551_16, false},
-      {12, 4, 1, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, false},
+      {8, 8, 16, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, true, 3},
+      {7, 0, 15, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, true, 3},
+      {24, 0, 24, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, true, 3},
+      {24, 8, 32, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, true, 3},
+      {16, 0, 0, IG_GFX_TEXTURE_FORMAT_RGBA_5551_16, false, 1},
+      {15, 1, 8, IG_GFX_TEXTURE_FORMAT_RGBA_5551_16, false, 1},
+      {12, 4, 1, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, false, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.colorBits << "/" << c.alphaBits << "/" << c.depthBits);
@@ -230,6 +235,8 @@ TEST_F(DestinationTest, TheColourTextureFollowsTheColourBits) {
     EXPECT_EQ(context->textureRecord(texture)->storedFormat, c.colorFormat);
     EXPECT_EQ(record(handle)->depthTexture >= 0, c.depthTexture);
     EXPECT_EQ(context->getDepthTestState(), c.depthBits != 0);
+    EXPECT_EQ(commandArgument(0xD2), c.pixelFormat);
+    EXPECT_EQ(record(handle)->pixelFormat, static_cast<int32_t>(c.pixelFormat));
     context->destroyRenderDestination(handle);
   }
 }
@@ -570,22 +577,39 @@ TEST_F(DestinationTest, WithoutAScreenDestinationDestroyingTheCurrentOneStillLea
 }
 
 TEST_F(DestinationTest, ATextureDestinationClearedAndCopiedThroughTheGEHoldsTheClearColour) {
-  const int handle = makeDestination(textureDescription(64, 32));
-  int texture = -1;
-  context->setupRenderDestination(handle, &texture);
-  context->setClearColor(Math::igVec4f(0.25f, 0.5f, 0.75f, 1.0f));
-  ASSERT_EQ(context->_clearColor, 0xFFBF8040u);
-  context->clear(1);
-  igImage* image = makeImage();
-  EXPECT_EQ(context->copyRenderDestinationToImage(handle, image, 0, 0, 64, 32), 1);
-  ASSERT_EQ(image->_px, 64u);
-  ASSERT_EQ(image->_py, 32u);
-  int wrong = 0;
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 64; ++x) wrong += pixel32(image, x, y) != 0xFFBF8040u;
+  struct Case {
+    int colorBits, alphaBits;
+    Math::igVec4f color;
+    IG_GFX_TEXTURE_FORMAT imageFormat;
+    uint32_t pixel;
+  };
+  const Case cases[] = {
+      {32, 8, Math::igVec4f(0.25f, 0.5f, 0.75f, 1.0f), IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 0xFFBF8040u},
+      // Drawn and read as the texture's 5551: opaque red.
+      {16, 1, Math::igVec4f(1.0f, 0.0f, 0.0f, 1.0f), IG_GFX_TEXTURE_FORMAT_RGBA_5551_16, 0x801Fu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colorBits);
+    const int handle = makeDestination(textureDescription(64, 32, c.colorBits, c.alphaBits));
+    int texture = -1;
+    context->setupRenderDestination(handle, &texture);
+    context->setClearColor(c.color);
+    context->clear(1);
+    igImage* image = makeImage();
+    EXPECT_EQ(context->copyRenderDestinationToImage(handle, image, 0, 0, 64, 32), 1);
+    EXPECT_EQ(image->_pfmt, c.imageFormat);
+    ASSERT_EQ(image->_px, 64u);
+    ASSERT_EQ(image->_py, 32u);
+    int wrong = 0;
+    for (int i = 0; i < 64 * 32; ++i) {
+      wrong += (c.colorBits == 32 ? reinterpret_cast<const uint32_t*>(image->_pImage)[i]
+                                  : reinterpret_cast<const uint16_t*>(image->_pImage)[i]) != c.pixel;
+    }
+    EXPECT_EQ(wrong, 0);
+    image->release();
+    context->setRenderDestination(destination);
+    context->destroyRenderDestination(handle);
   }
-  EXPECT_EQ(wrong, 0);
-  image->release();
 }
 
 }  // namespace
