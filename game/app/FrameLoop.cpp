@@ -38,7 +38,7 @@ void startDisplay(const CommandLine& line) {
 
 }  // namespace
 
-int runFrames(const CommandLine& line) {
+Gap::Gfx::igVisualContext* openScreen(const CommandLine& line) {
   startDisplay(line);
   const SceUID exitCallback = sceKernelCreateCallback("koru2 exit", &onExitRequest, nullptr);
   if (exitCallback > 0) sceKernelRegisterExitCallback(exitCallback);
@@ -47,15 +47,18 @@ int runFrames(const CommandLine& line) {
   auto* window = static_cast<igWindow*>(igMetaObject::createInstance(igWindow::getClassMeta()));
   if (!window || !window->open("koru2", 480, 272)) {
     std::fprintf(stderr, "koru2: the window cannot be opened\n");
-    return 1;
+    return nullptr;
   }
   Gap::Gfx::igVisualContext* context = window->getVisualContext();
   Gap::Gfx::VideoModeRecord mode{};
   mode.refreshRate = 30.0f;
   mode.swapInterval = 2;
   context->setVideoMode(mode);
-  context->setClearColor(Gap::Math::igVec4f(0.0f, 0.0f, 0.0f, 1.0f));
+  return context;
+}
 
+void runClearedFrames(Gap::Gfx::igVisualContext* context, const CommandLine& line) {
+  context->setClearColor(Gap::Math::igVec4f(0.0f, 0.0f, 0.0f, 1.0f));
   for (unsigned int frame = 0; (line.frames == 0 || frame < line.frames) && !gExitRequested; ++frame) {
     context->beginScene();
     context->clear(3);
@@ -65,5 +68,11 @@ int runFrames(const CommandLine& line) {
     // The last frame needs its vertical blanks to be shown (and captured).
     for (int blank = 0; blank < 4; ++blank) sceDisplayWaitVblankStart();
   }
+}
+
+int runFrames(const CommandLine& line) {
+  Gap::Gfx::igVisualContext* context = openScreen(line);
+  if (!context) return 1;
+  runClearedFrames(context, line);
   return 0;
 }

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,20 +43,25 @@ std::string temporaryFolder() {
 TEST(Koru2ProgramTest, AHeadlessRunWritesTheClearedFramesItWasAskedFor) {
   const std::string folder = temporaryFolder();
   ASSERT_FALSE(folder.empty());
-  ASSERT_EQ(runProgram(folder, {"--headless", "--frames", "12", "--capture", "8,20"}), 0);
-  for (const char* name : {"/frame-000008.png", "/frame-000020.png"}) {
+  // Twelve frames of two blanks each end long before blank 100.
+  ASSERT_EQ(runProgram(folder, {"--headless", "--frames", "12", "--capture", "8,20,100"}), 0);
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) written.push_back(entry.path().filename());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"frame-000008.png", "frame-000020.png"}));
+  for (const std::string& name : written) {
     std::vector<uint8_t> rgb;
     int width = 0, height = 0;
-    ASSERT_TRUE(platform::ge::readRgbPng((folder + name).c_str(), rgb, width, height)) << name;
+    ASSERT_TRUE(platform::ge::readRgbPng((folder + "/" + name).c_str(), rgb, width, height)) << name;
     EXPECT_EQ(width, 480);
     EXPECT_EQ(height, 272);
-    // The frames are cleared to the game's black, everywhere.
+    // The frames are cleared to the game's black, everywhere (that the
+    // frames' own clears make it is shown by FrameLoopTest).
     size_t lit = 0;
     for (uint8_t value : rgb) lit += value != 0;
     EXPECT_EQ(lit, 0u) << name;
-    std::remove((folder + name).c_str());
   }
-  rmdir(folder.c_str());
+  std::filesystem::remove_all(folder);
 }
 
 TEST(Koru2ProgramTest, ABadCommandLineEndsTheProgramWithAReason) {
