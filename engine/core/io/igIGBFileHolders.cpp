@@ -1,6 +1,7 @@
 // What the objects a file creates hold, and what they give back when they
 // go: counted references to objects, and the memory blocks their fields own
-// (a block of object references holds counts when its entry says so). The
+// (a block of object references holds counts when its entry says so; a
+// field whose elements are blocks owns its table and the blocks in it). The
 // file decides all of it, so a damaged file can give a block two owners
 // (freed twice), count a block's references otherwise than its owner gives
 // them back, or make objects hold themselves (never freed).
@@ -27,15 +28,19 @@ struct Holder {
   int entry;          // the first slot that names it
   int slots;          // pointer-sized slots of a block
   bool countedSlots;  // the read took a count on each object in the block
+  bool blockSlots;    // the slots are converted references (a table of blocks)
   int owners;
 };
 
 // The fields of a class through which its objects hold: counted object
-// references and memory references that free their blocks.
+// references, memory references that free their blocks, and tables of
+// blocks, whose holder frees the table and the blocks in it.
 struct HoldingFields {
   std::vector<igObjectRefMetaField*> references;
   std::vector<igMemoryRefMetaField*> blocks;
 };
+
+bool holdsTable(igMemoryRefMetaField* field) { return dynamic_cast<igMemoryRefMetaField*>(field->_memType) != nullptr; }
 
 class Holdings {
  public:
@@ -44,14 +49,14 @@ class Holdings {
       igDirEntry* entry = file->getEntry(i);
       if (!entry || !entry->_ref || find(entry->_ref) >= 0) continue;
       if (entry->isOfType(igObjectDirEntry::getClassMeta())) {
-        add({entry->_ref, static_cast<igObject*>(entry->_ref), i, 0, false, 0});
+        add({entry->_ref, static_cast<igObject*>(entry->_ref), i, 0, false, false, 0});
       } else if (entry->isOfType(igMemoryDirEntry::getClassMeta())) {
         // Every block counts its owners; the slots of a block whose entry
         // indices are not yet converted to references hold nothing.
         auto* memory = static_cast<igMemoryDirEntry*>(entry);
         const bool converted = i < convertedBefore;
         add({entry->_ref, nullptr, i, converted && memory->_memSize > 0 ? memory->_memSize / 4 : 0,
-             converted && memory->countsObjects(), 0});
+             converted && memory->countsObjects(), converted && memory->hasReferences(), 0});
       }
     }
   }
@@ -74,21 +79,30 @@ class Holdings {
       if (auto* reference = dynamic_cast<igObjectRefMetaField*>(field)) {
         if (reference->counts()) fields.references.push_back(reference);
       } else if (auto* memory = dynamic_cast<igMemoryRefMetaField*>(field)) {
-        if (memory->_destruct) fields.blocks.push_back(memory);
+        if (memory->_destruct || holdsTable(memory)) fields.blocks.push_back(memory);
       }
     }
     return fields;
   }
 
-  // visit(field, element, block holder) for every block of the file that
-  // object holder n owns.
+  // visit(field, slot, inner, block holder) for every block of the file
+  // that object holder n owns: `slot` is the pointer that names it, in the
+  // object or, for an `inner` block, in a table the object holds.
   template <class Visit>
   void forEachOwnedBlock(int n, Visit visit) {
     igObject* object = _holders[n].object;
     for (igMemoryRefMetaField* field : fieldsOf(object).blocks)
       for (int b = 0; b < field->getSize() / 4; ++b) {
-        const int block = find(field->getBlock(object, b));
-        if (block >= 0) visit(field, b, block);
+        void** slot = static_cast<void**>(field->getFieldAddress(object)) + b;
+        const int block = find(*slot);
+        if (block < 0) continue;
+        visit(field, slot, false, block);
+        if (!holdsTable(field) || !_holders[block].blockSlots) continue;
+        for (int k = 0; k < _holders[block].slots; ++k) {
+          void** innerSlot = slotsOf(_holders[block]) + k;
+          const int inner = find(*innerSlot);
+          if (inner >= 0) visit(field, innerSlot, true, inner);
+        }
       }
   }
 
@@ -105,7 +119,7 @@ class Holdings {
     for (igObjectRefMetaField* field : fieldsOf(holder.object).references)
       for (int k = 0; k < field->elementCount(); ++k)
         if (const int held = find(field->getTarget(holder.object, k)); held >= 0) visit(held);
-    forEachOwnedBlock(n, [&](igMemoryRefMetaField*, int, int block) { visit(block); });
+    forEachOwnedBlock(n, [&](igMemoryRefMetaField*, void**, bool, int block) { visit(block); });
   }
 
   // A holder that reaches itself through what it holds, or -1.
@@ -164,12 +178,13 @@ bool igIGBFile::checkHolders() {
   bool sound = true;
   for (int n = 0; n < holdings.count() && sound; ++n) {
     if (!holdings[n].object) continue;
-    holdings.forEachOwnedBlock(n, [&](igMemoryRefMetaField* field, int, int b) {
+    holdings.forEachOwnedBlock(n, [&](igMemoryRefMetaField* field, void**, bool inner, int b) {
       Holder& block = holdings[b];
       if (!sound) return;
+      // The blocks in a table are bytes to the table's owner.
       if (++block.owners > 1)
         sound = malformed("memory block %d is owned by two fields", block.entry);
-      else if (releasesElements(field) != block.countedSlots)
+      else if ((!inner && releasesElements(field)) != block.countedSlots)
         sound = malformed("memory block %d counts its references otherwise than the field %s that owns it", block.entry,
                           field->getFieldName() ? field->getFieldName() : "");
     });
@@ -188,16 +203,16 @@ void igIGBFile::releaseReadReferences() {
     const Holder& holder = holdings[n];
     if (!holder.object) continue;
     for (igObjectRefMetaField* field : holdings.fieldsOf(holder.object).references) field->dropTargets(holder.object);
-    holdings.forEachOwnedBlock(n, [&](igMemoryRefMetaField* field, int element, int b) {
+    holdings.forEachOwnedBlock(n, [&](igMemoryRefMetaField* field, void** slot, bool inner, int b) {
       Holder& block = holdings[b];
       // A block has one owner; the others let go of it unfreed.
       if (++block.owners > 1) {
-        static_cast<void**>(field->getFieldAddress(holder.object))[element] = nullptr;
+        *slot = nullptr;
         return;
       }
       // An owner that would give back counts its block never took must not
       // find the objects there.
-      if (releasesElements(field) && !block.countedSlots)
+      if (!inner && releasesElements(field) && !block.countedSlots)
         for (int k = 0; k < block.slots; ++k) Holdings::slotsOf(block)[k] = nullptr;
     });
   }
