@@ -315,10 +315,10 @@ void igPSPVisualContext::userRelease() {
   for (uint32_t& handle : _frameBufferTexture) {
     auto* record = static_cast<TextureRecord*>(handleRecord(textures, static_cast<int>(handle)));
     if (!record) continue;
-    // The level address is the frame buffer, which is not the texture's.
+    // The level address is the frame buffer, which is not the texture's;
+    // the rest goes as any texture's does, its bytes off statistic 3.
     if (record->levelAddresses) record->levelAddresses[0] = 0;
-    releaseTextureLevels(record);
-    freeHandle(textures, static_cast<int>(handle));
+    destroyTexture(static_cast<int>(handle));
     handle = kNoTexture;
   }
   destroyHandlePool(

@@ -289,11 +289,15 @@ TEST_P(PSPVisualContextReleaseTest, ReleaseGivesBackEveryFrameBuffer) {
   Math::testing::igStartMathTestCore();
   const int before = freeVideoMemoryBlocks();
   ASSERT_GT(before, 0);
+  const int64_t textureBytes = igPSPVisualContext::statisticValue(3);
   startContext("", screenDescription(GetParam()));
   ASSERT_EQ(configureResult, 0);
   EXPECT_LT(freeVideoMemoryBlocks(), before);
+  EXPECT_EQ(igPSPVisualContext::statisticValue(3), textureBytes + 3 * 512 * 512 * 4)
+      << "the frame-buffer textures count";
   stopContext();
   EXPECT_EQ(freeVideoMemoryBlocks(), before);
+  EXPECT_EQ(igPSPVisualContext::statisticValue(3), textureBytes) << "and stop counting at release";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PSPVisualContextReleaseTest,
