@@ -6,10 +6,22 @@
 
 namespace Gap::Gfx {
 
-// The flag byte of a feature index: 0 texturing, 1 lighting, 2 alpha
-// blending, 4 fog, 5 depth test, 6 vertex blending, 7 alpha test,
-// 8 clipping, 9 face culling, 13 stencil test. Null for an index without a
-// flag (3, 10 to 12, 14 and above, negatives).
+// Feature indices of the switches.
+enum igPSPDisableFeature : int {
+  kDisableTexturing = 0,
+  kDisableLighting = 1,
+  kDisableBlending = 2,
+  kDisableFog = 4,
+  kDisableDepthTest = 5,
+  kDisableVertexBlending = 6,
+  kDisableAlphaTest = 7,
+  kDisableClipping = 8,
+  kDisableCulling = 9,
+  kDisableStencil = 13,
+};
+
+// The flag byte of a feature index. Null for an index without a flag (3,
+// 10 to 12, 14 and above, negatives).
 unsigned char* igPSPDisableFlag(int feature);
 
 // The flag of patch drawing, which has no feature index.

@@ -8,11 +8,6 @@
 
 namespace Gap::Gfx {
 
-namespace {
-// The disable switch that holds vertex blending off.
-constexpr int kBindingsVertexBlendSwitch = 6;
-}  // namespace
-
 void igPSPVisualContext::setIndexArray(igIndexArray* array) {
   Core::igObject::addRefIfSet(array);
   Core::igObject::releaseIfSet(_pIndexArray);
@@ -32,7 +27,7 @@ igPrimLengthArray* igPSPVisualContext::getStripLengthArray() { return _pStripLen
 igVertexArray* igPSPVisualContext::getVertexArray() { return _pVertexArray; }
 
 void igPSPVisualContext::setVertexBlendState(bool on) {
-  if (igPSPEnableState(on, kBindingsVertexBlendSwitch))
+  if (igPSPEnableState(on, kDisableVertexBlending))
     _stateBits |= kStateVertexBlend;
   else
     _stateBits &= ~kStateVertexBlend;

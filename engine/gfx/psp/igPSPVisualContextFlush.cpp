@@ -23,9 +23,6 @@ namespace {
 constexpr int kStatisticFlushes = 25;
 constexpr int kStatisticLightBuilds = 58;
 
-// The disable switch that uploads identity bone matrices.
-constexpr int kVertexBlendFeature = 6;
-
 // Bone matrices the GE holds.
 constexpr int kMaxBoneMatrices = 8;
 
@@ -142,7 +139,7 @@ void igPSPVisualContext::emitCommands() {
     *out++ = GeCommandShadow[0x2A];
     // Bone data starts on a quad word.
     while (reinterpret_cast<uintptr_t>(out) & 15u) *out++ = 0;
-    const unsigned char* identityFlag = igPSPDisableFlag(kVertexBlendFeature);
+    const unsigned char* identityFlag = igPSPDisableFlag(kDisableVertexBlending);
     const bool identity = identityFlag && *identityFlag;
     const auto* bones = static_cast<const igMatrix44f*>(_blendMatrices);
     for (int i = 0; i < count; ++i) {

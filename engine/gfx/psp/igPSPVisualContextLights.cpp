@@ -37,7 +37,6 @@ constexpr unsigned kLightAttenuation = 0x7B;   // + 3 x hardware light
 constexpr unsigned kLightSpotExponent = 0x87;  // + hardware light
 constexpr unsigned kLightSpotCutoff = 0x8B;    // + hardware light
 constexpr unsigned kLightAmbientColor = 0x8F;  // + 3 x hardware light
-constexpr int kLightingFeature = 1;            // the disable switch of lighting
 constexpr int kHardwareLights = 4;
 
 constexpr uint32_t kColorBits = 0xFFFFFF;
@@ -74,7 +73,7 @@ MaterialRecord* igPSPVisualContext::currentMaterial() const { return static_cast
 // --- Lighting state ---------------------------------------------------------
 
 void igPSPVisualContext::setLightingState(bool on) {
-  setCommandBits(kLightingEnable, 0x1, igPSPEnableState(on, kLightingFeature) ? 1u : 0u);
+  setCommandBits(kLightingEnable, 0x1, igPSPEnableState(on, kDisableLighting) ? 1u : 0u);
   _dirtyState |= kDirtyMaterial;
 }
 

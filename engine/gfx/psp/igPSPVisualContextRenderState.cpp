@@ -19,15 +19,6 @@ namespace {
 // Colour words are in the GE's A B G R order.
 constexpr int kGEColorLayout = 1;
 
-// Feature indices of the disable switches.
-constexpr int kBlendingFeature = 2;
-constexpr int kFogFeature = 4;
-constexpr int kDepthTestFeature = 5;
-constexpr int kAlphaTestFeature = 7;
-constexpr int kClippingFeature = 8;
-constexpr int kCullingFeature = 9;
-constexpr int kStencilFeature = 13;
-
 // The screen, used when no render destination is current.
 constexpr int kScreenWidth = 480;
 constexpr int kScreenHeight = 272;
@@ -91,7 +82,7 @@ unsigned int igPSPVisualContext::getGeometryMask() { return 0; }
 // --- Blending and stencil ---
 
 void igPSPVisualContext::setBlendingState(bool on) {
-  setEnableBit(0x21, on, kBlendingFeature);
+  setEnableBit(0x21, on, kDisableBlending);
   _dirtyState |= kDirtyCommands;
 }
 
@@ -114,7 +105,7 @@ void igPSPVisualContext::setBlendEquation(IG_GFX_BLENDING_EQUATION equation) {
 }
 
 void igPSPVisualContext::setStencilState(bool on) {
-  setEnableBit(0x24, on, kStencilFeature);
+  setEnableBit(0x24, on, kDisableStencil);
   _dirtyState |= kDirtyCommands;
 }
 
@@ -303,7 +294,7 @@ void igPSPVisualContext::setDefaultRenderState(unsigned int flags) {
 // --- Fixed-function state ---
 
 void igPSPVisualContext::setAlphaTestState(bool on) {
-  setEnableBit(0x22, on, kAlphaTestFeature);
+  setEnableBit(0x22, on, kDisableAlphaTest);
   _dirtyState |= kDirtyCommands;
 }
 
@@ -324,7 +315,7 @@ void igPSPVisualContext::setAlphaReference(float reference) {
 float igPSPVisualContext::getAlphaReference() { return _alphaTestRef; }
 
 void igPSPVisualContext::setClippingState(bool on) {
-  setEnableBit(0x1C, on, kClippingFeature);
+  setEnableBit(0x1C, on, kDisableClipping);
   _dirtyState |= kDirtyCommands;
 }
 
@@ -358,7 +349,7 @@ void igPSPVisualContext::setShadingMode(IG_GFX_SHADING_MODE mode) {
 IG_GFX_SHADING_MODE igPSPVisualContext::getShadingMode() { return _shadingMode; }
 
 void igPSPVisualContext::setCullFaceState(bool on) {
-  setEnableBit(0x1D, on, kCullingFeature);
+  setEnableBit(0x1D, on, kDisableCulling);
   _dirtyState |= kDirtyCommands;
 }
 
@@ -374,7 +365,7 @@ IG_GFX_CULL_FACE_MODE igPSPVisualContext::getCullFaceMode() {
 }
 
 void igPSPVisualContext::setDepthTestState(bool on) {
-  setEnableBit(0x23, on, kDepthTestFeature);
+  setEnableBit(0x23, on, kDisableDepthTest);
   _dirtyState |= kDirtyCommands;
 }
 
@@ -405,7 +396,7 @@ void igPSPVisualContext::setRenderMode(IG_GFX_RENDER_MODE mode) {
 IG_GFX_RENDER_MODE igPSPVisualContext::getRenderMode() { return _renderMode; }
 
 void igPSPVisualContext::setFogState(bool on) {
-  setEnableBit(0x1F, on, kFogFeature);
+  setEnableBit(0x1F, on, kDisableFog);
   _dirtyState |= kDirtyCommands;
 }
 

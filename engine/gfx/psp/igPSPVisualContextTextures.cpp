@@ -120,9 +120,6 @@ bool usesTextureMatrix(int source) {
          source == IG_GFX_TEXTURE_COORD_SOURCE_VERTEX_TRANSFORM_PSP;
 }
 
-// The disable switch of texturing.
-constexpr int kTexturingFeature = 0;
-
 // Statistic ids of the context's GFX group.
 constexpr int kStatisticTextureBinds = 2;
 constexpr int kStatisticTextureBytes = 3;
@@ -571,7 +568,7 @@ void igPSPVisualContext::buildTexture() {
 // --- Texture stage -----------------------------------------------------------
 
 void igPSPVisualContext::setTextureState(int, bool on) {
-  on = igPSPEnableState(on, kTexturingFeature);
+  on = igPSPEnableState(on, kDisableTexturing);
   setCommandBits(0x1E, 1, on ? 1 : 0);
   _dirtyState |= kDirtyCommands;
   if (_bRefreshLights && !on && _texCoordSource == IG_GFX_TEXTURE_COORD_SOURCE_SPHERE_MAP) {
