@@ -1,6 +1,7 @@
-#include "engine/gfx/psp/GeCommandShadow.h"
-
 #include <bit>
+
+#include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/math/igVec4f.h"
 
 namespace Gap::Gfx {
 
@@ -51,5 +52,20 @@ void setCommandArgument(unsigned command, uint32_t argument) { setCommandBits(co
 uint32_t commandArgument(unsigned command) { return GeCommandShadow[command & 0xFFu] & kArgumentMask; }
 
 uint32_t geFloat24(float value) { return std::bit_cast<uint32_t>(value) >> 8; }
+
+namespace {
+// Colour words are in the GE's A B G R order.
+constexpr int kGEColorLayout = 1;
+}  // namespace
+
+uint32_t gePackedColor(const Math::igVec4f& color) { return Math::igVec4f::packColor(color, kGEColorLayout); }
+
+Math::igVec4f geUnpackedColor(uint32_t word) {
+  Math::igVec4f color{0.0f, 0.0f, 0.0f, 0.0f};
+  Math::igVec4f::unpackColor(color, kGEColorLayout, word);
+  return color;
+}
+
+uint32_t geAddress(const void* pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
 
 }  // namespace Gap::Gfx

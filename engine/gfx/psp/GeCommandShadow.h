@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+namespace Gap::Math {
+struct igVec4f;
+}
+
 namespace Gap::Gfx {
 
 // Entry c: the whole word of command c (c in the top byte) last set.
@@ -33,5 +37,11 @@ uint32_t commandArgument(unsigned command);
 
 // The GE's 24-bit float: the single-precision bit pattern shifted right by 8.
 uint32_t geFloat24(float value);
+// The GE's colour word, A<<24 | B<<16 | G<<8 | R (channels clamped and
+// rounded), and the colour of such a word.
+uint32_t gePackedColor(const Math::igVec4f& color);
+Math::igVec4f geUnpackedColor(uint32_t word);
+// The GE address of a host pointer (the two are the same).
+uint32_t geAddress(const void* pointer);
 
 }  // namespace Gap::Gfx

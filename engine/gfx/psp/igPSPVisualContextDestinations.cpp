@@ -94,8 +94,6 @@ bool clipRowsToBuffer(CopyRectangle& r, int stride, int bytesPerPixel, int64_t c
   return r.height > 0;
 }
 
-uint32_t addressOf(const void* pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
-
 Core::igMemoryPool* videoMemoryPool() { return Core::igGetMemoryPool(Core::kIGMemoryPoolHandleVRAM); }
 
 // The texture a destination of these colour bits draws into.
@@ -158,7 +156,7 @@ int createDestinationTexture(igPSPVisualContext* context, const RenderDestinatio
     return -1;
   }
   texture->videoMemoryBlock = block;
-  texture->levelAddresses[0] = addressOf(block);
+  texture->levelAddresses[0] = geAddress(block);
   texture->flags |= TextureRecord::kWordsPending;
   return handle;
 }
@@ -421,7 +419,7 @@ void igPSPVisualContext::blockTransfer(const void* source, void* destination, in
                                        int32_t pixelFormat, int sourceX, int sourceY, int destinationX,
                                        int destinationY, int width, int height) {
   flushState();
-  const uint32_t from = addressOf(source), to = addressOf(destination);
+  const uint32_t from = geAddress(source), to = geAddress(destination);
   auto position = [](int x, int y) {
     return static_cast<uint32_t>(y & 0x3FF) << 10 | static_cast<uint32_t>(x & 0x3FF);
   };
@@ -451,14 +449,14 @@ int igPSPVisualContext::copyRenderDestinationToTexture(int destination, int text
         pool && target->level0Size > 0 ? pool->mallocAligned(static_cast<unsigned>(target->level0Size), 64) : nullptr;
     if (!block) return 1;
     target->videoMemoryBlock = block;
-    target->levelAddresses[0] = addressOf(block);
+    target->levelAddresses[0] = geAddress(block);
   }
   if (destinationX != -1 && destinationY != -1) {
     const int bytes = transferBytesPerPixel(record->pixelFormat);
     const int targetStride = target->width;
     CopyRectangle r{sourceX, sourceY, destinationX, destinationY, width, height};
     const uint32_t source = record->colorTexture >= 0 ? textureLevelAddress(this, record->colorTexture)
-                                                      : addressOf(_frameBufferAddr[_cBackBufferDrawIndex]);
+                                                      : geAddress(_frameBufferAddr[_cBackBufferDrawIndex]);
     if (source && targetStride > 0 && targetStride <= kMaxBufferWidth &&
         clipCopy(r, record->width, record->height, std::min(targetStride, kMaxTransferSide),
                  std::min(target->height, kMaxTransferSide)) &&
@@ -490,14 +488,14 @@ int igPSPVisualContext::copyRenderDestinationToImage(int destination, igImage* i
   const int64_t needed = static_cast<int64_t>(r.width) * r.height * 4;
   // The image's own buffer only when it owns one of the needed size.
   unsigned char* own = image->_pImage;
-  const bool useOwn = own && image->_localImage && image->_imageSize >= needed && (addressOf(own) & 15) == 0;
+  const bool useOwn = own && image->_localImage && image->_imageSize >= needed && (geAddress(own) & 15) == 0;
   Core::igMemoryPool* pool = getImageMemoryPool();
   unsigned char* buffer =
       useOwn ? own
              : static_cast<unsigned char*>(pool ? pool->mallocAligned(static_cast<unsigned>(needed), 16) : nullptr);
   if (!buffer) return 1;
   const uint32_t source = record->colorTexture >= 0 ? textureLevelAddress(this, record->colorTexture)
-                                                    : addressOf(_frameBufferAddr[_cBackBufferDrawIndex]);
+                                                    : geAddress(_frameBufferAddr[_cBackBufferDrawIndex]);
   if (source) {
     // Rows lie width pixels apart, as the image describes them afterwards.
     blockTransfer(reinterpret_cast<const void*>(source), buffer, record->stride, r.width, record->pixelFormat,

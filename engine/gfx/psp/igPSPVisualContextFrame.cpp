@@ -71,7 +71,6 @@ int frameSwapDone(igPSPVisualContext* context, void* argument) {
   return context->_currentFifoHeadSequence >= entry->sequence && entry->pending == 0;
 }
 
-uint32_t clearAddressOf(const void* pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
 // The base word that gives an address its bits 24-27.
 uint32_t clearBaseWord(uint32_t address) { return kClearBaseWord | ((address >> 24) & 0xFu) << 16; }
 
@@ -180,7 +179,7 @@ void igPSPVisualContext::clear(int flags) {
   uint32_t* words = getWritePointer();
   *words++ = GeCommandShadow[kClearModeCommand];
   if (_clearUseBuiltIn && _clearBuffer) {
-    const uint32_t list = clearAddressOf(_clearBuffer);
+    const uint32_t list = geAddress(_clearBuffer);
     *words++ = clearBaseWord(list);
     *words++ = kClearCallWord | (list & 0x00FFFFFFu);
   } else {
@@ -195,12 +194,12 @@ void igPSPVisualContext::clear(int flags) {
     *words++ = kClearAmbientWord | (_clearColor & 0x00FFFFFFu);
     *words++ = kClearAlphaWord | (_clearColor >> 24);
     *words++ = kClearVertexType;
-    *words++ = clearBaseWord(clearAddressOf(vertices));
-    *words++ = kClearVertexAddressWord | (clearAddressOf(vertices) & 0x00FFFFFFu);
+    *words++ = clearBaseWord(geAddress(vertices));
+    *words++ = kClearVertexAddressWord | (geAddress(vertices) & 0x00FFFFFFu);
     *words++ = kClearSpritesWord | 2;
     *words++ = kClearModeOffWord;
-    *words++ = clearBaseWord(clearAddressOf(after));
-    *words++ = kClearJumpWord | (clearAddressOf(after) & 0x00FFFFFFu);
+    *words++ = clearBaseWord(geAddress(after));
+    *words++ = kClearJumpWord | (geAddress(after) & 0x00FFFFFFu);
     writeClearVertex(vertices, 0, static_cast<int>(_viewportX), static_cast<int>(_viewportY), z);
     writeClearVertex(vertices, 1, static_cast<int>(_viewportX + _viewportW), static_cast<int>(_viewportY + _viewportH),
                      z);
@@ -231,8 +230,8 @@ void igPSPVisualContext::buildClearList() {
   words[0] = kClearAmbientWord | (_clearUseBuiltInColor & 0x00FFFFFFu);
   words[1] = kClearAlphaWord | (_clearUseBuiltInColor >> 24);
   words[2] = kClearVertexType;
-  words[3] = clearBaseWord(clearAddressOf(vertices));
-  words[4] = kClearVertexAddressWord | (clearAddressOf(vertices) & 0x00FFFFFFu);
+  words[3] = clearBaseWord(geAddress(vertices));
+  words[4] = kClearVertexAddressWord | (geAddress(vertices) & 0x00FFFFFFu);
   words[5] = kClearSpritesWord | (strips ? 2 * kClearStrips : 2);
   words[6] = kClearModeOffWord;
   words[7] = kClearReturnWord;

@@ -41,11 +41,8 @@ constexpr int kHardwareLights = 4;
 
 constexpr uint32_t kColorBits = 0xFFFFFF;
 
-// The GE's colour word, A<<24 | B<<16 | G<<8 | R.
-uint32_t colorWord(const igVec4f& color) { return igVec4f::packColor(color, 1); }
-
 void setColorCommand(unsigned command, const igVec4f& color) {
-  setCommandArgument(command, colorWord(color) & kColorBits);
+  setCommandArgument(command, gePackedColor(color) & kColorBits);
 }
 
 void setVectorCommands(unsigned first, const igVec3f& v) {
@@ -332,7 +329,7 @@ void igPSPVisualContext::setMaterial(const igVec4f& ambient, const igVec4f& diff
 
 void igPSPVisualContext::setSceneAmbientColor(const igVec4f& color) {
   _sceneAmbient = color;
-  const uint32_t word = colorWord(color);
+  const uint32_t word = gePackedColor(color);
   setCommandBits(kSceneAmbientColor, kColorBits, word);
   setCommandBits(kSceneAmbientAlpha, 0xFF, word >> 24);
   _dirtyState |= kDirtyMaterial;
@@ -371,7 +368,7 @@ void igPSPVisualContext::buildMaterial() {
     setColorCommand(kSpecularColor, material->specular);
     setColorCommand(kDiffuseColor, material->diffuse);
     setColorCommand(kAmbientColor, material->ambient);
-    setCommandBits(kMaterialAlpha, 0xFF, colorWord(material->diffuse) >> 24);
+    setCommandBits(kMaterialAlpha, 0xFF, gePackedColor(material->diffuse) >> 24);
     setCommandArgument(kSpecularPower, geFloat24(material->shininess));
     setCommandBits(kColorMaterial, 0x7, colorMaterialOf(material->mode));
   } else {

@@ -16,9 +16,6 @@ using Math::igVec4f;
 
 namespace {
 
-// Colour words are in the GE's A B G R order.
-constexpr int kGEColorLayout = 1;
-
 // The screen, used when no render destination is current.
 constexpr int kScreenWidth = 480;
 constexpr int kScreenHeight = 272;
@@ -30,14 +27,6 @@ constexpr uint32_t kDepthTestCodes[8] = {0, 6, 2, 7, 4, 3, 5, 1};
 
 // The engine's dither matrix: rows 0x4051, 0x2637, 0x5140, 0x3726.
 constexpr uint64_t kDefaultDitherMatrix = 0x3726514026374051ull;
-
-uint32_t packedColor(const igVec4f& color) { return igVec4f::packColor(color, kGEColorLayout); }
-
-igVec4f unpackedColor(uint32_t word) {
-  igVec4f color{0.0f, 0.0f, 0.0f, 0.0f};
-  igVec4f::unpackColor(color, kGEColorLayout, word);
-  return color;
-}
 
 // An enable bit as the GE holds it, the request gated by its switch.
 void setEnableBit(unsigned command, bool request, int feature) {
@@ -62,7 +51,7 @@ void igPSPVisualContext::currentDestinationSize(uint32_t& width, uint32_t& heigh
 
 // --- Current colour ---
 
-void igPSPVisualContext::setColor(const igVec4f& color) { setColorPacked(packedColor(color)); }
+void igPSPVisualContext::setColor(const igVec4f& color) { setColorPacked(gePackedColor(color)); }
 
 void igPSPVisualContext::setColorPacked(unsigned int color) {
   _currentColor = color;
@@ -71,7 +60,7 @@ void igPSPVisualContext::setColorPacked(unsigned int color) {
   _dirtyState |= kDirtyMaterial;
 }
 
-void igPSPVisualContext::getColor(igVec4f& color) { color = unpackedColor(_currentColor); }
+void igPSPVisualContext::getColor(igVec4f& color) { color = geUnpackedColor(_currentColor); }
 
 unsigned int igPSPVisualContext::getColorPacked() { return _currentColor; }
 
@@ -153,14 +142,14 @@ unsigned int igPSPVisualContext::getStencilWriteMask() { return 0; }
 
 // --- Clear values ---
 
-void igPSPVisualContext::setClearColor(const igVec4f& color) { setClearColorPacked(packedColor(color)); }
+void igPSPVisualContext::setClearColor(const igVec4f& color) { setClearColorPacked(gePackedColor(color)); }
 
 void igPSPVisualContext::setClearColorPacked(unsigned int color) {
   _clearColor = color;
   updateClearUseBuiltIn();
 }
 
-void igPSPVisualContext::getClearColor(igVec4f& color) { color = unpackedColor(_clearColor); }
+void igPSPVisualContext::getClearColor(igVec4f& color) { color = geUnpackedColor(_clearColor); }
 
 unsigned int igPSPVisualContext::getClearColorPacked() { return _clearColor; }
 
@@ -411,11 +400,11 @@ void igPSPVisualContext::setFogMode(IG_GFX_FOG_MODE) {}
 IG_GFX_FOG_MODE igPSPVisualContext::getFogMode() { return IG_GFX_FOG_MODE_LINEAR; }
 
 void igPSPVisualContext::setFogColor(const igVec4f& color) {
-  _fogColor = packedColor(color);
+  _fogColor = gePackedColor(color);
   _dirtyState |= kDirtyFog;
 }
 
-void igPSPVisualContext::getFogColor(igVec4f& color) { color = unpackedColor(_fogColor); }
+void igPSPVisualContext::getFogColor(igVec4f& color) { color = geUnpackedColor(_fogColor); }
 
 void igPSPVisualContext::setFogNear(float distance) {
   _fogNear = distance;
