@@ -1,6 +1,7 @@
+#include "engine/gfx/psp/GeCommandShadow.h"
+
 #include <bit>
 
-#include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/math/igVec4f.h"
 
 namespace Gap::Gfx {
