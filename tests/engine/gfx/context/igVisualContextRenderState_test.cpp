@@ -9,7 +9,7 @@
 #include "engine/core/services/igRegistry.h"
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
-#include "tests/engine/gfx/context/RecordingVisualContext.h"
+#include "tests/engine/gfx/context/RecordingContextFixture.h"
 #include "tests/engine/math/igMathTestCore.h"
 
 namespace Gap::Gfx {
@@ -17,22 +17,8 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class VisualContextRenderState : public ::testing::Test {
+class VisualContextRenderState : public testing::RecordingContextFixture {
  protected:
-  void SetUp() override { start(settings()); }
-  void TearDown() override { Core::igObject::releaseIfSet(context_); }
-  // The registry text the Core starts with (once per test process).
-  virtual const char* settings() { return ""; }
-
-  void start(const char* settings) {
-    registry_ = Math::testing::igStartMathTestCore(settings);
-    igRegisterGfxLibraries();
-    context_ = static_cast<RecordingVisualContext*>(
-        Core::igMetaObject::createInstance(RecordingVisualContext::getClassMeta()));
-    ASSERT_NE(context_, nullptr);
-    RecordingVisualContext::clearAll();
-  }
-
   // The calls `flags` makes, with `stages` answered for the texture stages.
   Calls reset(unsigned int flags, int stages = 1) {
     RecordingVisualContext::clearAll();
@@ -47,9 +33,6 @@ class VisualContextRenderState : public ::testing::Test {
     for (const std::string& c : calls) n += c == call || c.rfind(call + "(", 0) == 0;
     return n;
   }
-
-  Core::igRegistry* registry_ = nullptr;
-  RecordingVisualContext* context_ = nullptr;
 };
 
 TEST_F(VisualContextRenderState, NoFlagsMakeNoCall) { EXPECT_EQ(reset(0), Calls{}); }

@@ -16,7 +16,7 @@
 #include "engine/gfx/geometry/igVertexArray2.h"
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
-#include "tests/engine/gfx/context/RecordingVisualContext.h"
+#include "tests/engine/gfx/context/RecordingContextFixture.h"
 #include "tests/engine/math/igMathTestCore.h"
 
 namespace Gap::Gfx {
@@ -97,25 +97,7 @@ TEST(igVisualContextTest, TheDefaultIsTheFirstContextInitialisedWhileThereIsNone
   third->release();
 }
 
-class VisualContextGeneric : public ::testing::Test {
- protected:
-  void SetUp() override { start(settings()); }
-  void TearDown() override { Core::igObject::releaseIfSet(context_); }
-  // The registry text the Core starts with (once per test process).
-  virtual const char* settings() { return ""; }
-
-  void start(const char* settings) {
-    registry_ = Math::testing::igStartMathTestCore(settings);
-    Gfx::igRegisterGfxLibraries();
-    context_ = static_cast<RecordingVisualContext*>(
-        Core::igMetaObject::createInstance(RecordingVisualContext::getClassMeta()));
-    ASSERT_NE(context_, nullptr);
-    RecordingVisualContext::clearAll();
-  }
-
-  Core::igRegistry* registry_ = nullptr;
-  RecordingVisualContext* context_ = nullptr;
-};
+using VisualContextGeneric = Gfx::testing::RecordingContextFixture;
 
 TEST_F(VisualContextGeneric, TheTimerLivesFromConstructionToRelease) {
   Core::igTimer* timer = context_->_timer;
