@@ -119,15 +119,14 @@ class igVisualContext : public Core::igContext {
   virtual void setGeometryMask(unsigned int mask);
   virtual unsigned int getGeometryMask();
 
-  // --- Drawing. drawPrimitives and drawPrimitivesWithLengths draw nothing
-  // here: the platform draws. drawPrimitivesDefault draws `count`
-  // primitives from `offset` (the index range is a hint);
-  // drawPrimitivesNonIndexed draws with no index array bound and binds the
-  // previous one again afterwards.
-  virtual void drawPrimitives(IG_GFX_DRAW type, int count, int offset);
+  // --- Drawing. drawPrimitives and drawPrimitivesWithLengths are the
+  // platform's. drawPrimitivesDefault draws `count` primitives from `offset`
+  // (the index range is a hint); drawPrimitivesNonIndexed draws with no
+  // index array bound and binds the previous one again afterwards.
+  virtual void drawPrimitives(IG_GFX_DRAW type, int count, int offset) = 0;
   virtual void drawPrimitivesDefault(IG_GFX_DRAW type, int count, int offset, int minIndex, int maxIndex);
   virtual void drawPrimitivesNonIndexed(IG_GFX_DRAW type, int count, int offset);
-  virtual void drawPrimitivesWithLengths(IG_GFX_DRAW type, int count, int offset, int firstLength);
+  virtual void drawPrimitivesWithLengths(IG_GFX_DRAW type, int count, int offset, int firstLength) = 0;
 
   // --- Lights (handles). Generic: setters do nothing, createLight answers
   // -1, the other getters 0.
@@ -417,8 +416,6 @@ class igVisualContext : public Core::igContext {
   virtual IG_GFX_PIPELINE_MODE getPipelineMode();
 
   // --- Vertex blending and projection.
-  // Keeps the caller's matrices (alive while set), starts a new blend-matrix
-  // sequence number and grows the inverse-transpose array to `count`.
   virtual void setBlendMatrices(int count, const Math::igMatrix44f* matrices);
   virtual int getBlendMatricesCount();
   // Rebuilds the view frustum (`_frustumBox`, `_frustumSphere`).
@@ -437,17 +434,10 @@ class igVisualContext : public Core::igContext {
   // 0..15 is ignored by the setter and answers null.
   virtual void setVertexArray2(igVertexArray2* array, int stream);
   virtual igVertexArray2* getVertexArray2(int stream);
-  // A deformed copy of `source` (the caller owns it), without blend weights
-  // and with unit normals; null for a null source, one without per-vertex
-  // accessors, or when the copy cannot be configured. A weight whose matrix
-  // index is not below `_blendMatricesCount` is skipped.
+  // A deformed copy of `source`; null for a null source.
   virtual igVertexArray* copyVertexArray(igVertexArray* source);
 
   // --- Non-virtual ---------------------------------------------------------
-  // `_inverseTranspose`[i] = transpose of the inverse of blend matrix i with
-  // its translation row cleared, for the matrices that fit the array; a
-  // singular matrix leaves its entry as it was.
-  void computeInverseTransposes();
   // The pool of that field when set, else the pool of that name ("DriverData",
   // "Vertex", "System", "Temporary", "Image", "Texture").
   Core::igMemoryPool* getDriverDataMemoryPool();

@@ -8,10 +8,6 @@
 
 namespace Gap::Gfx {
 
-// The console context draws them once its draw path exists: nothing yet.
-void igVisualContext::drawPrimitives(IG_GFX_DRAW, int, int) {}
-void igVisualContext::drawPrimitivesWithLengths(IG_GFX_DRAW, int, int, int) {}
-
 void igVisualContext::drawPrimitivesDefault(IG_GFX_DRAW type, int count, int offset, int, int) {
   drawPrimitives(type, count, offset);
 }

@@ -82,17 +82,65 @@ class igPSPVisualContext : public igVisualContext {
   void setVertexBlendState(bool on) override;
   bool getVertexBlendState() override;
 
-  // --- Vertex blending on the processor ---
-  // The generic step, then the vertex-blend group is marked and, unless the
-  // vertex-blending disable switch is set, the bone upload starts at
-  // matrix 0.
-  void setBlendMatrices(int count, const Math::igMatrix44f* matrices) override;
-  // The vertex-blend group: while vertex blending is on, the bound vertex
-  // array with separate blend weights (or, with none bound, the stream of
-  // slot 0 that the processor skins) is deformed from its undeformed
-  // positions and normals, once per blend-matrix set. A weight whose matrix
-  // index is not below `_blendMatricesCount` is skipped.
-  void buildVertexBlend();
+  // --- Draws ---
+  // GE primitive codes the draw words carry.
+  static constexpr uint32_t kGePoints = 0;
+  static constexpr uint32_t kGeLines = 1;
+  static constexpr uint32_t kGeLineStrip = 2;
+  static constexpr uint32_t kGeTriangles = 3;
+  static constexpr uint32_t kGeTriangleStrip = 4;
+  static constexpr uint32_t kGeTriangleFan = 5;
+  static constexpr uint32_t kGeSprites = 6;
+  static constexpr uint32_t kGeBezierPatch = 7;
+  static constexpr uint32_t kGeSplinePatch = 8;
+  // Binds a console vertex array (counted; any other array, or null,
+  // unbinds). A bound array empties stream slot 0 and marks the vertex
+  // format (unless a render list is recorded in geometry mode) and, when the
+  // processor skins it, vertex blending.
+  void setVertexArray(igVertexArray* array) override;
+  // Slots outside 0..15 are ignored. A bound array unbinds the vertex array
+  // and marks the vertex format as above, and vertex blending when its
+  // stream is skinned by the processor.
+  void setVertexArray2(igVertexArray2* array, int stream) override;
+  // Draws `count` primitives of `type` from vertex (or index) `first` of the
+  // bound array, or through the stream of slot 0 when none is bound. Nothing
+  // for count <= 0, a type whose low four bits are above 6, a 32-bit index
+  // array (the GE has none: reported once per array), or a fan above 65,535
+  // vertices (reported).
+  void drawPrimitives(IG_GFX_DRAW type, int count, int first) override;
+  // Draws `count` strips of the bound strip-length array from strip
+  // `firstStrip` (strips past its end are not drawn), back to back from
+  // vertex `first`; the kind in the low bits of `type`: 0 line strips,
+  // 1 triangle strips, 2 triangle fans (any other: nothing).
+  void drawPrimitivesWithLengths(IG_GFX_DRAW type, int count, int first, int firstStrip) override;
+  // The draw of a vertex stream bound in slot 0: `vertexCount` vertices
+  // making `primitiveCount` primitives of a type 0..5 or SPRITE, or
+  // `primitiveCount` strips from `firstStrip` for the DRAWMULTIPLE types
+  // 0x2000..0x2002; other types draw nothing.
+  void drawStream(IG_GFX_DRAW type, int vertexCount, int primitiveCount, int first, int firstStrip);
+  // The next draw writes the texture scale and offset again.
+  virtual void resetScaleOffsets();
+  // Statistics of one draw: draws, vertices and primitives, blended and
+  // indexed vertices.
+  void countDraw(int vertexCount, int primitiveCount);
+  // Writes the vertex type and address words (unless `continuing` and the
+  // list still holds them) and the primitive words for `vertexCount`
+  // vertices from `first`: batches of whole primitives, a strip going on in
+  // the next batch from 2 vertices back (1 for line strips). False, and
+  // nothing written, for a fan above 65,535 vertices.
+  bool writeDrawWords(int vertexCount, int first, uint32_t primitive, bool continuing);
+  // Writes and counts `count` strips of the bound strip-length array from
+  // `firstStrip`, back to back from vertex `first`.
+  void drawStrips(uint32_t primitive, int kind, int count, int first, int firstStrip);
+  // The stream of slot 0 draws `count` primitives (strips for the
+  // DRAWMULTIPLE types); nothing without one.
+  void drawThroughStream(IG_GFX_DRAW type, int count, int first, int firstStrip);
+  // The GE primitive of a draw type (low four bits 0..6), or of the render
+  // mode when that is not FILL; -1 for another type.
+  int drawPrimitiveCode(IG_GFX_DRAW type) const;
+  // False, with a warning the first time for the array, while a 32-bit
+  // index array is bound.
+  bool indexArrayDrawable();
 
   // 1: no render destination exists.
   int configure(void* mode) override;

@@ -1,0 +1,321 @@
+// The console context's draws: binding the vertex source, then the vertex
+// type, address and primitive words the GE reads the bound buffers with.
+// Vertex data is never copied into the display list: the GE reads the arrays
+// in place, so a drawn array remembers the list that reads it.
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
+#include "engine/core/services/igReport.h"
+#include "engine/gfx/geometry/igIndexArray.h"
+#include "engine/gfx/geometry/igPrimLengthArray.h"
+#include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/igPSPVertexArray1_1.h"
+#include "engine/gfx/psp/igPSPVertexArray2.h"
+#include "engine/gfx/psp/igPSPVertexStream.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
+
+namespace Gap::Gfx {
+
+namespace {
+
+// Statistics a draw counts.
+constexpr int kStatisticVertices = 0;
+constexpr int kStatisticPrimitives = 1;
+constexpr int kStatisticDraws = 10;
+constexpr int kStatisticBlendedVertices = 51;
+constexpr int kStatisticIndexedVertices = 52;
+
+// The GE's count field holds 16 bits.
+constexpr int kMaxBatch = 65535;
+
+// By draw type & 0x0F: GE primitive, vertices per primitive, extra vertices.
+struct DrawTypeRow {
+  uint32_t primitive;
+  int perPrimitive;
+  int extra;
+};
+constexpr DrawTypeRow kDrawTypeRows[] = {
+    {igPSPVisualContext::kGePoints, 1, 0},        {igPSPVisualContext::kGeLines, 2, 0},
+    {igPSPVisualContext::kGeLineStrip, 1, 1},     {igPSPVisualContext::kGeTriangles, 3, 0},
+    {igPSPVisualContext::kGeTriangleStrip, 1, 2}, {igPSPVisualContext::kGeTriangleFan, 1, 2},
+    {igPSPVisualContext::kGeSprites, 2, 0},
+};
+constexpr int kDrawTypeCount = sizeof kDrawTypeRows / sizeof kDrawTypeRows[0];
+
+// GE primitive of a strip kind (line strips, triangle strips, fans).
+constexpr uint32_t kStripKindPrimitive[] = {igPSPVisualContext::kGeLineStrip, igPSPVisualContext::kGeTriangleStrip,
+                                            igPSPVisualContext::kGeTriangleFan};
+
+// The 32-bit index arrays already reported; the context is the program's
+// only one.
+std::set<const void*>& reportedIndexArrays() {
+  static std::set<const void*> reported;
+  return reported;
+}
+
+// The tail sequence under which the vertex type and address words were last
+// written: a strip that goes on in another list writes them again.
+uint32_t addressedTailSequence = 0;
+
+// The vertex source of the draw words: the bound array, else the stream of
+// slot 0; null buffer when there is neither.
+struct VertexSource {
+  uint32_t type = 0;
+  uint32_t stride = 0;
+  const uint8_t* buffer = nullptr;
+};
+
+igPSPVertexStream* slotZeroStream(igVertexArray2* array) {
+  igVertexStream* stream = array ? array->_vertexStream : nullptr;
+  return stream && stream->isOfType(igPSPVertexStream::getClassMeta()) ? static_cast<igPSPVertexStream*>(stream)
+                                                                       : nullptr;
+}
+
+// The base word keeps address bits 24-27 in its bits 16-19; the address
+// word carries bits 0-23. The shadow keeps both (their dirty bits untouched).
+uint32_t* writeAddress(uint32_t* out, unsigned command, uint32_t address) {
+  GeCommandShadow[0x10] = (GeCommandShadow[0x10] & ~0x000F0000u) | ((address >> 8) & 0x000F0000u);
+  GeCommandShadow[command] = command << 24 | (address & 0x00FFFFFFu);
+  *out++ = GeCommandShadow[0x10];
+  *out++ = GeCommandShadow[command];
+  return out;
+}
+
+}  // namespace
+
+void igPSPVisualContext::setVertexArray(igVertexArray* array) {
+  igPSPVertexArray1_1* console = array && array->isOfType(igPSPVertexArray1_1::getClassMeta())
+                                     ? static_cast<igPSPVertexArray1_1*>(array)
+                                     : nullptr;
+  Core::igObject::addRefIfSet(console);
+  Core::igObject::releaseIfSet(_pVertexArray);
+  _pVertexArray = console;
+  if (!console) return;
+  if (console->_softwareSkinning) _dirtyState |= kDirtyVertexBlend;
+  setVertexArray2(nullptr, 0);
+  if (!(_currentDListHandle >= 0 && _renderlistMode == IG_RENDERLIST_MODE_GEOMETRY_PSP))
+    _dirtyState |= kDirtyVertexFormat;
+}
+
+void igPSPVisualContext::setVertexArray2(igVertexArray2* array, int stream) {
+  if (stream < 0 || stream >= kVertexStreamSlots) return;
+  Core::igObject::addRefIfSet(array);
+  Core::igObject::releaseIfSet(_vertexArray2[stream]);
+  _vertexArray2[stream] = array;
+  if (!array) return;
+  setVertexArray(nullptr);
+  if (!(_currentDListHandle >= 0 && _renderlistMode == IG_RENDERLIST_MODE_GEOMETRY_PSP))
+    _dirtyState |= kDirtyVertexFormat;
+  igPSPVertexStream* compiled = slotZeroStream(array);
+  if (compiled && compiled->_softwareSkinning) _dirtyState |= kDirtyVertexBlend;
+}
+
+void igPSPVisualContext::resetScaleOffsets() {
+  _currentTexStageScale = {0.0f, 0.0f};
+  _currentTexStageOffset = {3.402823466e38f, 3.402823466e38f};
+}
+
+int igPSPVisualContext::drawPrimitiveCode(IG_GFX_DRAW type) const {
+  const int row = type & 0x0F;
+  if (row >= kDrawTypeCount) return -1;
+  switch (_renderMode) {
+    case IG_GFX_RENDER_MODE_FILL:
+      return static_cast<int>(kDrawTypeRows[row].primitive);
+    case IG_GFX_RENDER_MODE_LINES:
+      return static_cast<int>(kGeLineStrip);
+    default:
+      return static_cast<int>(kGePoints);
+  }
+}
+
+bool igPSPVisualContext::indexArrayDrawable() {
+  if (!_pIndexArray || _pIndexArray->_dataSize != IG_GFX_INDEX_SIZE_32_BIT) return true;
+  if (reportedIndexArrays().insert(_pIndexArray).second)
+    Core::igReportWarning("The GE has no 32-bit indices: draws of index array %p are refused\n",
+                          static_cast<const void*>(_pIndexArray));
+  return false;
+}
+
+void igPSPVisualContext::countDraw(int vertexCount, int primitiveCount) {
+  addStatistic(kStatisticDraws, 1);
+  addStatistic(kStatisticVertices, vertexCount);
+  addStatistic(kStatisticPrimitives, primitiveCount);
+  if (getVertexBlendState()) addStatistic(kStatisticBlendedVertices, vertexCount);
+  if (_pIndexArray) addStatistic(kStatisticIndexedVertices, vertexCount);
+  // A render list being recorded adds the counts to its record here.
+}
+
+bool igPSPVisualContext::writeDrawWords(int vertexCount, int first, uint32_t primitive, bool continuing) {
+  if (primitive == kGeTriangleFan && vertexCount > kMaxBatch) {
+    Core::igReportWarning("A triangle fan of %d vertices exceeds the GE's %d: not drawn\n", vertexCount, kMaxBatch);
+    return false;
+  }
+  VertexSource source;
+  if (_pVertexArray) {
+    source = {_pVertexArray->_type, _pVertexArray->_stride, _pVertexArray->_vbuffer};
+  } else if (igPSPVertexStream* stream = slotZeroStream(_vertexArray2[0])) {
+    source = {stream->_type, stream->_stride, stream->_vbuffer};
+  }
+  const uint32_t indexSize = _pIndexArray ? igIndexArray::getIndexSize(_pIndexArray->_dataSize) : 0;
+  const uint32_t indexCode = !_pIndexArray                                         ? 0
+                             : _pIndexArray->_dataSize == IG_GFX_INDEX_SIZE_8_BIT  ? 1
+                             : _pIndexArray->_dataSize == IG_GFX_INDEX_SIZE_16_BIT ? 2
+                                                                                   : 0;
+
+  // Type word, then the index and vertex addresses of vertex `at`.
+  auto writeAddressSet = [&](uint32_t* out, int at) {
+    GeCommandShadow[0x12] = 0x12u << 24 | (source.type & 0x00FFFFFFu);
+    if (_pIndexArray) {
+      out = writeAddress(out, 0x02, geAddress(_pIndexArray->_indexData + static_cast<uint32_t>(at) * indexSize));
+      GeCommandShadow[0x12] = (GeCommandShadow[0x12] & ~0x1800u) | indexCode << 11;
+      out = writeAddress(out, 0x01, geAddress(source.buffer));
+    } else {
+      out = writeAddress(out, 0x01, geAddress(source.buffer + static_cast<uint32_t>(at) * source.stride));
+    }
+    *out++ = GeCommandShadow[0x12];
+    addressedTailSequence = _currentFifoTailSequence;
+    return out;
+  };
+  constexpr uint32_t kMostWordsPerBatch = 6;
+
+  if (primitive == kGeBezierPatch || primitive == kGeSplinePatch) {
+    // The patch code has set the patch word's arguments.
+    reserve(kMostWordsPerBatch * 4);
+    uint32_t* out = getWritePointer();
+    if (!continuing || addressedTailSequence != _currentFifoTailSequence) out = writeAddressSet(out, first);
+    *out++ = GeCommandShadow[primitive == kGeBezierPatch ? 0x05 : 0x06];
+    setWritePointer(out);
+    return true;
+  }
+
+  // Batches hold whole primitives. A strip batch holds an even count, so
+  // that the next one, starting 2 vertices back, keeps the winding.
+  int batchLimit = kMaxBatch;
+  int stepBack = 0;
+  switch (primitive) {
+    case kGeLines:
+    case kGeSprites:
+      batchLimit = kMaxBatch - 1;
+      break;
+    case kGeLineStrip:
+      batchLimit = kMaxBatch - 1;
+      stepBack = 1;
+      break;
+    case kGeTriangleStrip:
+      batchLimit = kMaxBatch - 1;
+      stepBack = 2;
+      break;
+    default:
+      break;
+  }
+  bool addressed = continuing;
+  int remaining = vertexCount;
+  int at = first;
+  while (remaining > 0) {
+    const int batch = std::min(remaining, batchLimit);
+    reserve(kMostWordsPerBatch * 4);
+    uint32_t* out = getWritePointer();
+    if (!addressed || addressedTailSequence != _currentFifoTailSequence) out = writeAddressSet(out, at);
+    *out++ = 0x04u << 24 | primitive << 16 | static_cast<uint32_t>(batch);
+    setWritePointer(out);
+    if (batch == remaining) break;
+    // The GE's pointer moves past the batch; a strip goes on from its
+    // last vertices, at a new address.
+    at += batch - stepBack;
+    remaining -= batch - stepBack;
+    addressed = stepBack == 0;
+  }
+  return true;
+}
+
+void igPSPVisualContext::drawPrimitives(IG_GFX_DRAW type, int count, int first) {
+  if (count <= 0) return;
+  if (!_pVertexArray) {
+    drawThroughStream(type, count, first, 0);
+    return;
+  }
+  const int primitive = drawPrimitiveCode(type);
+  if (primitive < 0 || !indexArrayDrawable()) return;
+  const DrawTypeRow& row = kDrawTypeRows[type & 0x0F];
+  const int64_t vertices = row.extra + static_cast<int64_t>(count) * row.perPrimitive;
+  if (vertices > INT32_MAX) return;
+  flushState();
+  // The software clipper, a render list's geometry chunk and a culling
+  // volume's test wrap the words from here.
+  if (writeDrawWords(static_cast<int>(vertices), first, static_cast<uint32_t>(primitive), false))
+    countDraw(static_cast<int>(vertices), count);
+  if (_pVertexArray->_usageFlags & 0x4) _pVertexArray->_iSequence = static_cast<int>(_currentFifoTailSequence + 1);
+}
+
+void igPSPVisualContext::drawPrimitivesWithLengths(IG_GFX_DRAW type, int count, int first, int firstStrip) {
+  if (count <= 0) return;
+  if (!_pVertexArray) {
+    drawThroughStream(static_cast<IG_GFX_DRAW>((type & 0x0F) | IG_GFX_DRAW_DRAWMULTIPLE), count, first, firstStrip);
+    return;
+  }
+  const int kind = type & 0x0F;
+  if (kind > 2 || !_pStripLengthArray || firstStrip < 0 || !indexArrayDrawable()) return;
+  flushState();
+  // Clipper, render-list chunk and culling volume as in drawPrimitives.
+  drawStrips(kStripKindPrimitive[kind], kind, count, first, firstStrip);
+  if (_pVertexArray->_usageFlags & 0x4) _pVertexArray->_iSequence = static_cast<int>(_currentFifoTailSequence + 1);
+}
+
+void igPSPVisualContext::drawStrips(uint32_t primitive, int kind, int count, int first, int firstStrip) {
+  const int64_t end = std::min<int64_t>(static_cast<int64_t>(firstStrip) + count, _pStripLengthArray->_numStrips);
+  bool continuing = false;
+  for (int64_t strip = firstStrip; strip < end; ++strip) {
+    const int length =
+        static_cast<int>(std::min<unsigned>(_pStripLengthArray->getLength(static_cast<unsigned>(strip)), INT32_MAX));
+    if (length <= 0) continue;
+    continuing = writeDrawWords(length, first, primitive, continuing);
+    if (continuing) countDraw(length, std::max(0, length - (kind == 0 ? 1 : 2)));
+    first += length;
+  }
+}
+
+void igPSPVisualContext::drawStream(IG_GFX_DRAW type, int vertexCount, int primitiveCount, int first, int firstStrip) {
+  const bool multiple = type >= IG_GFX_DRAW_DRAWMULTIPLE && type <= IG_GFX_DRAW_DRAWMULTIPLE + 2;
+  const bool single = (type >= IG_GFX_DRAW_POINTS && type <= IG_GFX_DRAW_TRIANGLE_FAN) || type == IG_GFX_DRAW_SPRITE;
+  if (!multiple && !single) return;
+  if (!slotZeroStream(_vertexArray2[0]) || !indexArrayDrawable()) return;
+  if (multiple && (!_pStripLengthArray || firstStrip < 0)) return;
+  flushState();
+  // Clipper, render-list chunk and culling volume as in drawPrimitives.
+  if (multiple) {
+    const int kind = type & 0x0F;
+    const uint32_t primitive = _renderMode == IG_GFX_RENDER_MODE_FILL
+                                   ? kStripKindPrimitive[kind]
+                                   : static_cast<uint32_t>(drawPrimitiveCode(IG_GFX_DRAW_POINTS));
+    drawStrips(primitive, kind, primitiveCount, first, firstStrip);
+    return;
+  }
+  if (vertexCount <= 0) return;
+  if (writeDrawWords(vertexCount, first, static_cast<uint32_t>(drawPrimitiveCode(type)), false))
+    countDraw(vertexCount, primitiveCount);
+}
+
+void igPSPVisualContext::drawThroughStream(IG_GFX_DRAW type, int count, int first, int firstStrip) {
+  igVertexArray2* array = _vertexArray2[0];
+  igPSPVertexStream* stream = slotZeroStream(array);
+  if (!stream) return;
+  const bool multiple = type >= IG_GFX_DRAW_DRAWMULTIPLE && type <= IG_GFX_DRAW_DRAWMULTIPLE + 2;
+  int64_t vertices = count;
+  int64_t primitives = 0;
+  if (multiple) {
+    primitives = count;
+  } else {
+    const int row = type & 0x0F;
+    if (row >= kDrawTypeCount) return;
+    vertices = kDrawTypeRows[row].extra + static_cast<int64_t>(count) * kDrawTypeRows[row].perPrimitive;
+    primitives = count;
+  }
+  if (vertices > INT32_MAX) return;
+  // A stream that holds a recorded render list calls it instead, and hands
+  // its bounding volumes to the context first.
+  drawStream(type, static_cast<int>(vertices), static_cast<int>(primitives), first, firstStrip);
+  if (stream->_accessMode < 2) stream->_iSequence = _currentFifoTailSequence + 1;
+}
+
+}  // namespace Gap::Gfx

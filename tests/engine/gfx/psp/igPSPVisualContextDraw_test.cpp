@@ -1,0 +1,259 @@
+// The console context's draws: the vertex type, address and primitive words
+// they leave in the display list, byte for byte, and the bindings they read.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/services/igReport.h"
+#include "engine/gfx/geometry/igIndexArray.h"
+#include "engine/gfx/geometry/igPrimLengthArray1_1.h"
+#include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/igPSPVertexArray1_1.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
+#include "tests/engine/gfx/psp/PSPStateTestContext.h"
+
+namespace Gap::Gfx {
+namespace {
+
+int drawWarnings = 0;
+
+class PSPDrawTest : public testing::PSPStateTest {
+ protected:
+  void SetUp() override {
+    PSPStateTest::SetUp();
+    drawWarnings = 0;
+    Core::igSetReportHandler([](int level, const char*) {
+      drawWarnings += level == Core::kWarning;
+      return 0;
+    });
+  }
+
+  void TearDown() override {
+    Core::igSetReportHandler(nullptr);
+    PSPStateTest::TearDown();
+  }
+
+  // A bound console array of `count` positions; the context holds it.
+  igPSPVertexArray1_1* bindVertices(unsigned count) {
+    auto* array =
+        static_cast<igPSPVertexArray1_1*>(Core::igMetaObject::createInstance(igPSPVertexArray1_1::getClassMeta()));
+    array->configure(0x1, count, 0);
+    context->setVertexArray(array);
+    array->release();
+    return array;
+  }
+
+  // A bound index array of `count` zero indices; the context holds it.
+  igIndexArray* bindIndices(unsigned count, IG_GFX_INDEX_DATA_SIZE size) {
+    auto* array = static_cast<igIndexArray*>(Core::igMetaObject::createInstance(igIndexArray::getClassMeta()));
+    array->configure(count, 0, size);
+    context->setIndexArray(array);
+    array->release();
+    return array;
+  }
+
+  void bindLengths(const std::vector<unsigned>& lengths) {
+    auto* array =
+        static_cast<igPrimLengthArray*>(Core::igMetaObject::createInstance(igPrimLengthArray1_1::getClassMeta()));
+    array->configure(static_cast<unsigned>(lengths.size()), 32);
+    for (unsigned i = 0; i < lengths.size(); ++i) array->setLength(i, lengths[i]);
+    context->setStripLengthArray(array);
+    array->release();
+  }
+
+  // The words `draw` writes, after the bound state has gone out.
+  template <typename Draw>
+  std::vector<uint32_t> drawWords(Draw draw) {
+    flushWords();
+    context->finish();
+    const uint32_t* begin = context->getWritePointer();
+    draw();
+    return std::vector<uint32_t>(begin, static_cast<const uint32_t*>(context->getWritePointer()));
+  }
+
+  // The base and address words of `address` (command 0x01 vertices, 0x02
+  // indices).
+  static std::vector<uint32_t> address(unsigned command, const void* pointer) {
+    const uint32_t a = geAddress(pointer);
+    return {0x10000000u | ((a >> 8) & 0xF0000u), command << 24 | (a & 0xFFFFFFu)};
+  }
+  static uint32_t prim(uint32_t primitive, uint32_t count) { return 0x04000000u | primitive << 16 | count; }
+};
+
+std::vector<uint32_t> operator+(std::vector<uint32_t> a, const std::vector<uint32_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(PSPDrawTest, DrawWordsByTypeCountAndRenderMode) {
+  igPSPVertexArray1_1* array = bindVertices(70000);
+  const uint8_t* b = array->_vbuffer;
+  const uint32_t s = array->_stride;
+  const uint32_t type = 0x12000000u | (array->_type & 0xFFFFFFu);
+  // Address set of vertex v.
+  auto at = [&](uint32_t v) { return address(0x01, b + v * s) + std::vector<uint32_t>{type}; };
+  const struct {
+    const char* name;
+    IG_GFX_DRAW type;
+    int count;
+    int first;
+    IG_GFX_RENDER_MODE mode;
+    std::vector<uint32_t> words;
+    int warnings;
+  } cases[] = {
+      {"strip of 3", IG_GFX_DRAW_TRIANGLE_STRIP, 3, 0, IG_GFX_RENDER_MODE_FILL, at(0) + std::vector{prim(4, 5)}, 0},
+      {"from vertex 5", IG_GFX_DRAW_LINES, 1, 5, IG_GFX_RENDER_MODE_FILL, at(5) + std::vector{prim(1, 2)}, 0},
+      {"70,000 points", IG_GFX_DRAW_POINTS, 70000, 0, IG_GFX_RENDER_MODE_FILL,
+       at(0) + std::vector{prim(0, 65535), prim(0, 4465)}, 0},
+      {"triangles", IG_GFX_DRAW_TRIANGLES, 21846, 0, IG_GFX_RENDER_MODE_FILL,
+       at(0) + std::vector{prim(3, 65535), prim(3, 3)}, 0},
+      {"lines hold whole pairs", IG_GFX_DRAW_LINES, 32768, 0, IG_GFX_RENDER_MODE_FILL,
+       at(0) + std::vector{prim(1, 65534), prim(1, 2)}, 0},
+      {"sprites hold whole pairs", IG_GFX_DRAW_SPRITE, 32768, 0, IG_GFX_RENDER_MODE_FILL,
+       at(0) + std::vector{prim(6, 65534), prim(6, 2)}, 0},
+      {"quads are sprites", IG_GFX_DRAW_QUADS, 2, 0, IG_GFX_RENDER_MODE_FILL, at(0) + std::vector{prim(6, 4)}, 0},
+      {"long strip steps back 2", IG_GFX_DRAW_TRIANGLE_STRIP, 65534, 0, IG_GFX_RENDER_MODE_FILL,
+       at(0) + std::vector{prim(4, 65534)} + at(65532) + std::vector{prim(4, 4)}, 0},
+      {"long line strip steps back 1", IG_GFX_DRAW_LINE_STRIP, 65535, 0, IG_GFX_RENDER_MODE_FILL,
+       at(0) + std::vector{prim(2, 65534)} + at(65533) + std::vector{prim(2, 3)}, 0},
+      {"fan of 65,535", IG_GFX_DRAW_TRIANGLE_FAN, 65533, 0, IG_GFX_RENDER_MODE_FILL,
+       at(0) + std::vector{prim(5, 65535)}, 0},
+      {"fan of 65,536 refused", IG_GFX_DRAW_TRIANGLE_FAN, 65534, 0, IG_GFX_RENDER_MODE_FILL, {}, 1},
+      {"no primitives", IG_GFX_DRAW_TRIANGLES, 0, 0, IG_GFX_RENDER_MODE_FILL, {}, 0},
+      {"unknown type", static_cast<IG_GFX_DRAW>(7), 3, 0, IG_GFX_RENDER_MODE_FILL, {}, 0},
+      {"render mode lines", IG_GFX_DRAW_TRIANGLES, 1, 0, IG_GFX_RENDER_MODE_LINES, at(0) + std::vector{prim(2, 3)}, 0},
+      {"render mode points", IG_GFX_DRAW_TRIANGLES, 1, 0, IG_GFX_RENDER_MODE_POINTS, at(0) + std::vector{prim(0, 3)},
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    drawWarnings = 0;
+    context->setRenderMode(c.mode);
+    EXPECT_EQ(drawWords([&] { context->drawPrimitives(c.type, c.count, c.first); }), c.words);
+    EXPECT_EQ(drawWarnings, c.warnings);
+  }
+}
+
+TEST_F(PSPDrawTest, IndexedDrawsAddressTheIndicesAndRefuse32BitIndicesOnceReported) {
+  igPSPVertexArray1_1* array = bindVertices(4);
+  igIndexArray* indices = bindIndices(70000, IG_GFX_INDEX_SIZE_16_BIT);
+  const uint32_t type = 0x12000000u | (array->_type & 0xFFE7FFu) | 2u << 11;
+  auto at = [&](uint32_t index) {
+    return address(0x02, indices->_indexData + index * 2) + address(0x01, array->_vbuffer) +
+           std::vector<uint32_t>{type};
+  };
+  EXPECT_EQ(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLE_STRIP, 2, 4); }),
+            at(4) + std::vector{prim(4, 4)});
+  // A long strip steps its index address back.
+  EXPECT_EQ(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLE_STRIP, 65534, 0); }),
+            at(0) + std::vector{prim(4, 65534)} + at(65532) + std::vector{prim(4, 4)});
+
+  igIndexArray* wide = bindIndices(6, IG_GFX_INDEX_SIZE_32_BIT);
+  ASSERT_EQ(wide->_dataSize, IG_GFX_INDEX_SIZE_32_BIT);
+  for (int draw = 0; draw < 3; ++draw)
+    EXPECT_TRUE(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 2, 0); }).empty());
+  EXPECT_EQ(drawWarnings, 1);
+  bindLengths({3});
+  EXPECT_TRUE(drawWords([&] { context->drawPrimitivesWithLengths(IG_GFX_DRAW_POINTS, 1, 0, 0); }).empty());
+  EXPECT_EQ(drawWarnings, 1);
+  bindIndices(6, IG_GFX_INDEX_SIZE_32_BIT);
+  EXPECT_TRUE(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 2, 0); }).empty());
+  EXPECT_EQ(drawWarnings, 2);
+}
+
+TEST_F(PSPDrawTest, StripRunsWriteOneAddressSetAndAPrimitiveWordPerStrip) {
+  igPSPVertexArray1_1* array = bindVertices(70000);
+  const uint32_t type = 0x12000000u | (array->_type & 0xFFFFFFu);
+  auto at = [&](uint32_t v) {
+    return address(0x01, array->_vbuffer + v * array->_stride) + std::vector<uint32_t>{type};
+  };
+  const struct {
+    const char* name;
+    int kind;
+    std::vector<unsigned> lengths;
+    int count;
+    int first;
+    int firstStrip;
+    std::vector<uint32_t> words;
+    int primitives;
+  } cases[] = {
+      {"three strips", 1, {4, 5, 6}, 3, 0, 0, at(0) + std::vector{prim(4, 4), prim(4, 5), prim(4, 6)}, 9},
+      {"line strips from strip 1", 0, {4, 5, 6}, 2, 10, 1, at(10) + std::vector{prim(2, 5), prim(2, 6)}, 9},
+      {"past the array's end", 2, {4, 5}, 5, 0, 1, at(0) + std::vector{prim(5, 5)}, 3},
+      {"a long strip in a run",
+       1,
+       {3, 65536, 3},
+       3,
+       0,
+       0,
+       at(0) + std::vector{prim(4, 3), prim(4, 65534)} + at(3 + 65532) + std::vector{prim(4, 4), prim(4, 3)},
+       1 + 65534 + 1},
+      {"a refused fan readdresses the next", 2, {65536, 3}, 2, 0, 0, at(65536) + std::vector{prim(5, 3)}, 1},
+      {"kind 3", 3, {4}, 1, 0, 0, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bindLengths(c.lengths);
+    const int64_t primitives = igPSPVisualContext::statisticValue(1);
+    EXPECT_EQ(drawWords([&] {
+                context->drawPrimitivesWithLengths(static_cast<IG_GFX_DRAW>(c.kind), c.count, c.first, c.firstStrip);
+              }),
+              c.words);
+    EXPECT_EQ(igPSPVisualContext::statisticValue(1) - primitives, c.primitives);
+  }
+}
+
+TEST_F(PSPDrawTest, ADrawCountsItsStatisticsAndMarksTheArrayItReads) {
+  igPSPVertexArray1_1* array = bindVertices(8);
+  array->_usageFlags |= 0x4;
+  const int64_t draws = igPSPVisualContext::statisticValue(10);
+  const int64_t vertices = igPSPVisualContext::statisticValue(0);
+  const int64_t primitives = igPSPVisualContext::statisticValue(1);
+  const int64_t indexed = igPSPVisualContext::statisticValue(52);
+  drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 2, 0); });
+  EXPECT_EQ(igPSPVisualContext::statisticValue(10) - draws, 1);
+  EXPECT_EQ(igPSPVisualContext::statisticValue(0) - vertices, 6);
+  EXPECT_EQ(igPSPVisualContext::statisticValue(1) - primitives, 2);
+  EXPECT_EQ(igPSPVisualContext::statisticValue(52), indexed);
+  EXPECT_EQ(array->_iSequence, static_cast<int>(context->_currentFifoTailSequence + 1));
+
+  bindIndices(6, IG_GFX_INDEX_SIZE_8_BIT);
+  drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 2, 0); });
+  EXPECT_EQ(igPSPVisualContext::statisticValue(52) - indexed, 6);
+}
+
+TEST_F(PSPDrawTest, BindingAVertexArrayMarksTheFormatAndEmptiesStreamSlotZero) {
+  clearDirty();
+  igPSPVertexArray1_1* array = bindVertices(3);
+  EXPECT_EQ(context->getVertexArray(), array);
+  EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyVertexFormat);
+
+  // Software skinning also marks vertex blending.
+  clearDirty();
+  array->_softwareSkinning = true;
+  context->setVertexArray(array);
+  EXPECT_EQ(context->_dirtyState, igPSPVisualContext::kDirtyVertexFormat | igPSPVisualContext::kDirtyVertexBlend);
+  array->_softwareSkinning = false;
+
+  // Null unbinds and marks nothing; without an array or stream nothing draws.
+  clearDirty();
+  context->setVertexArray(nullptr);
+  EXPECT_EQ(context->getVertexArray(), nullptr);
+  EXPECT_EQ(context->_dirtyState, 0u);
+  EXPECT_TRUE(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 0); }).empty());
+}
+
+TEST_F(PSPDrawTest, ResetScaleOffsetsMakesTheNextDrawWriteTheTextureScaleAgain) {
+  context->setTextureScale(0, {1.0f, 1.0f});
+  context->setTextureOffset(0, {0.0f, 0.0f});
+  context->resetScaleOffsets();
+  EXPECT_EQ(context->_currentTexStageScale.x, 0.0f);
+  EXPECT_EQ(context->_currentTexStageScale.y, 0.0f);
+  EXPECT_GT(context->_currentTexStageOffset.x, 1e38f);
+  EXPECT_GT(context->_currentTexStageOffset.y, 1e38f);
+}
+
+}  // namespace
+}  // namespace Gap::Gfx
