@@ -416,6 +416,8 @@ class igVisualContext : public Core::igContext {
   virtual IG_GFX_PIPELINE_MODE getPipelineMode();
 
   // --- Vertex blending and projection.
+  // Keeps the caller's matrices (alive while set), starts a new blend-matrix
+  // sequence number and grows the inverse-transpose array to `count`.
   virtual void setBlendMatrices(int count, const Math::igMatrix44f* matrices);
   virtual int getBlendMatricesCount();
   // Rebuilds the view frustum (`_frustumBox`, `_frustumSphere`).
@@ -434,10 +436,17 @@ class igVisualContext : public Core::igContext {
   // 0..15 is ignored by the setter and answers null.
   virtual void setVertexArray2(igVertexArray2* array, int stream);
   virtual igVertexArray2* getVertexArray2(int stream);
-  // A deformed copy of `source`; null for a null source.
+  // A deformed copy of `source` (the caller owns it), without blend weights
+  // and with unit normals; null for a null source, one without per-vertex
+  // accessors, or when the copy cannot be configured. A weight whose matrix
+  // index is not below `_blendMatricesCount` is skipped.
   virtual igVertexArray* copyVertexArray(igVertexArray* source);
 
   // --- Non-virtual ---------------------------------------------------------
+  // `_inverseTranspose`[i] = transpose of the inverse of blend matrix i with
+  // its translation row cleared, for the matrices that fit the array; a
+  // singular matrix leaves its entry as it was.
+  void computeInverseTransposes();
   // The pool of that field when set, else the pool of that name ("DriverData",
   // "Vertex", "System", "Temporary", "Image", "Texture").
   Core::igMemoryPool* getDriverDataMemoryPool();

@@ -89,17 +89,6 @@ void igVisualContext::reservedDriverOperationB() {}
 void igVisualContext::reservedOperationA() {}
 int igVisualContext::reservedQuery() { return 0; }
 
-// Patches are not tessellated yet: nothing is drawn.
-void igVisualContext::drawPatch(IG_GFX_DRAW_PATCH, int, int, unsigned int) {}
-void igVisualContext::setPatchDivision(int u, int v) {
-  _patchDivU = u;
-  _patchDivV = v;
-}
-void igVisualContext::getPatchDivision(int& u, int& v) {
-  u = _patchDivU;
-  v = _patchDivV;
-}
-
 void igVisualContext::setVertexPipelineMode(IG_GFX_VERTEX_PIPELINE_MODE) {}
 IG_GFX_VERTEX_PIPELINE_MODE igVisualContext::getVertexPipelineMode() { return IG_GFX_VERTEX_PIPELINE_MODE_DEFAULT; }
 void igVisualContext::setDitherState(bool on) { _ditherState = on; }

@@ -8,8 +8,10 @@
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/igGfxLibrary.h"
+#include "engine/gfx/psp/igGESequenceWait.h"
 #include "engine/gfx/psp/igGEVertexPacking.h"
 #include "engine/math/igMatrix44f.h"
+#include "platform/kernel/cache.h"
 
 namespace Gap::Gfx {
 
@@ -145,6 +147,8 @@ void igPSPVertexArray1_1::empty() {
 }
 
 void igPSPVertexArray1_1::userRelease() {
+  // The GE may still be reading the buffers of the last draw.
+  waitForGESequence(static_cast<uint32_t>(_iSequence));
   empty();
   igVertexArray1_1::userRelease();
 }
@@ -221,6 +225,8 @@ int igPSPVertexArray1_1::configureFormat(const igVertexFormat* format, unsigned 
     _usageFlags = oldUsage;
     return 0;
   }
+  // Locks of such an array write through the uncached view: nothing of it may linger in the cache.
+  if (_usageFlags & kUsageUncached) sceKernelDcacheWritebackAll();
   return static_cast<int>(bufferBytes + kTableBytes + extraBytes + weightBytes + indexBytes) + spriteBytes +
          tangentBytes;
 }
@@ -277,9 +283,18 @@ void igPSPVertexArray1_1::lockComponent(igVertexComponentAccess* access, int) {
     default:
       break;
   }
+  if ((_usageFlags & kUsageUncached) && access->_data) {
+    // The GE may be reading the array: the processor writes past the cache,
+    // and only once the GE has finished the last list that drew it.
+    waitForGESequence(static_cast<uint32_t>(_iSequence));
+    access->_data = uncachedView(access->_data, access->_stride * (access->_vertexCount ? access->_vertexCount : 1));
+  }
 }
 
-void igPSPVertexArray1_1::unlockComponent(igVertexComponentAccess*, int) {}
+void igPSPVertexArray1_1::unlockComponent(igVertexComponentAccess*, int) {
+  // Writes through the cache reach the memory the GE reads.
+  if (!(_usageFlags & kUsageUncached)) sceKernelDcacheWritebackAll();
+}
 
 // --- Accessors -----------------------------------------------------------------------------
 

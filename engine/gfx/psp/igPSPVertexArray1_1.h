@@ -19,8 +19,10 @@ class igPSPVertexArray1_1 : public igVertexArray1_1 {
   IG_DECLARE_META(igPSPVertexArray1_1)
 
  public:
-  // Frees the GE buffers, the scale matrices, the blend blocks, the
-  // component arrays and the component table; the array has no vertices.
+  // Waits until the GE has finished the last display list that drew the
+  // array (`_iSequence`), then frees the GE buffers, the scale matrices, the
+  // blend blocks, the component arrays and the component table; the array
+  // has no vertices.
   void userRelease() override;
   // Brings a packed array into the component form for writing: the GE
   // vertices are copied out into the component arrays (the GE's weights, one
@@ -38,17 +40,20 @@ class igPSPVertexArray1_1 : public igVertexArray1_1 {
   // The component table, the GE buffer (and a buffer of the texture sets
   // after the first) and, when the GE does not carry the weights, the blend
   // blocks: the bytes allocated. 0, and the array unchanged, when it already
-  // has vertices, count is 0, or an allocation fails. No data cache needs
-  // writing back on this host.
+  // has vertices, count is 0, or an allocation fails. With usage flag 4 the
+  // data cache is written back.
   int configureFormat(const igVertexFormat* format, unsigned int count, unsigned int usage) override;
   // Hands out the plain address of the component: positions, normals,
   // colours, texture set 0 (whatever the set asked) and GE-carried weights
   // inside the GE vertices with their stride; weights and indices of the
   // blend blocks with 4 x weightCount or indexCount; binormals and tangents of
   // the component table with 12. Null when the array has no such storage.
-  // The flag word is not read; usage flag 4 waits for nothing here.
+  // The flag word is not read. With usage flag 4 (an array the GE may read
+  // while it is written) the lock first waits until the GE has finished
+  // display list `_iSequence`, and answers the uncached view (bit 30).
   void lockComponent(igVertexComponentAccess* access, int flag) override;
-  // Nothing: there is no data cache to write back on this host.
+  // Writes back the whole data cache, unless usage flag 4 made the lock
+  // write through the uncached view.
   void unlockComponent(igVertexComponentAccess* access, int flag) override;
 
   void setPosition(unsigned int vertex, const Math::igVec3f& position) override;
@@ -86,6 +91,8 @@ class igPSPVertexArray1_1 : public igVertexArray1_1 {
   uint8_t* _vbuffer;
   // Texture sets 1 and on, one set after the other, 8 bytes a vertex.
   uint8_t* _extraTexCoordBuffer;
+  // Display list that last drew the array: a draw stores currentGESequence()
+  // here (igGESequenceWait.h); locks with usage flag 4 and the release wait for it.
   int _iSequence;
   bool _softwareSkinning;
   Math::igMatrix44f* _vertScaleOffsetMatrix;

@@ -2,6 +2,7 @@
 
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igSmartPointer.h"
+#include "engine/gfx/context/igVisualContext.h"
 #include "engine/gfx/geometry/igPrimLengthArray.h"
 #include "engine/gfx/igGfxLibrary.h"
 
@@ -49,7 +50,10 @@ int igPSPVertexArray2::prepare(IG_GFX_DRAW type, unsigned int word, igPrimLength
   if (!data) return 0;
   collectVertexData(data, kPlatformTarget);
   _vertexStream->_primitive = streamPrimitive(type, lengths);
-  return _vertexStream->configure(data, word, lengths, context);
+  const int configured = _vertexStream->configure(data, word, lengths, context);
+  // Draws through the context read the array from stream slot 0.
+  if (configured && context) context->setVertexArray2(this, 0);
+  return configured;
 }
 
 void igPSPVertexArray2::unprepare() {

@@ -11,10 +11,12 @@
 #include "engine/gfx/geometry/igPrimLengthArray.h"
 #include "engine/gfx/geometry/igVertexArray2.h"
 #include "engine/gfx/igGfxLibrary.h"
+#include "engine/gfx/psp/igGESequenceWait.h"
 #include "engine/gfx/psp/igGEVertexLayout.h"
 #include "engine/math/igMathMetaFields.h"
 #include "engine/math/igMatrix44f.h"
 #include "engine/math/igVolumeLists.h"
+#include "platform/kernel/cache.h"
 
 namespace Gap::Gfx {
 
@@ -244,17 +246,22 @@ int igPSPVertexStream::compile(igVertexDataList* list, igPrimLengthArray* length
   if (indexSource.bytes && indices->_data->getElementSize() == indices->_data->getComponentCount())
     indexCount = indexSource.stride;  // byte lists only: one byte an index
   bool software = false;
+  // The GE applies weight slot k to blend matrix k: one slot a matrix.
+  uint32_t geWeights = 0;
   if (weightCount > 0) {
     const unsigned int indexed = indexCount && indexSource.vertices >= count ? count : 0;
     const uint32_t matrices =
         countBlendMatrices(indexed ? indexSource.bytes : nullptr, indexed, indexCount, weightCount);
     software = needsSoftwareSkinning(weightCount, matrices) || weightCount > kGEMaxWeights;
-    if (!software) sizes.size[kGEWeight] = scalarSize(weights->_data);
+    if (!software) {
+      sizes.size[kGEWeight] = scalarSize(weights->_data);
+      geWeights = matrices;
+    }
   }
 
   uint32_t type = 0;
   igGEVertexLayout layout;
-  computeVertexLayout(&type, sizes, software ? 0 : weightCount, &layout);
+  computeVertexLayout(&type, sizes, geWeights, &layout);
   if (layout.stride == 0) return 0;
   auto* buffer = static_cast<uint8_t*>(poolMallocAligned(layout.stride * count, 16));
   if (!buffer) return 0;
@@ -290,7 +297,8 @@ int igPSPVertexStream::compile(igVertexDataList* list, igPrimLengthArray* length
         unsigned int slot = w;
         if (indexCount && v < indexSource.vertices && w < indexCount)
           slot = indexSource.bytes[v * indexSource.stride + w];
-        if (slot < weightCount) std::memcpy(vertex + layout.offset[kGEWeight] + slot * size, value, size);
+        // An index from a file may name a slot the vertex does not have.
+        if (slot < geWeights) std::memcpy(vertex + layout.offset[kGEWeight] + slot * size, value, size);
       }
     }
   }
@@ -325,12 +333,21 @@ int igPSPVertexStream::takePackedBlock(igVertexData* block, igPrimLengthArray* l
     return 0;
   const auto* header = static_cast<const uint32_t*>(words->getData());
   uint32_t type = header[1];
+  // Every draw of the stream reads positions: a block without them is not drawable.
+  if (((type >> kGEPositionShift) & 3) == 0) {
+    igReportError("igPSPVertexStream: pre-packed vertex type 0x%08X has no positions", type);
+    return 0;
+  }
   igGEVertexLayout layout;
   computeVertexLayout(&type, getComponentSizes(type), geWeightCount(type), &layout);
   const unsigned int count = header[0];
   const uint64_t held = static_cast<uint64_t>(words->getCount() - kPackedHeaderWords) * 4;
   // The block must hold every vertex it claims.
-  if (layout.stride == 0 || static_cast<uint64_t>(count) * layout.stride > held) return 0;
+  if (layout.stride == 0 || static_cast<uint64_t>(count) * layout.stride > held) {
+    igReportError("igPSPVertexStream: %u pre-packed vertices of %u bytes do not fit the block's %u bytes", count,
+                  static_cast<unsigned int>(layout.stride), static_cast<unsigned int>(held));
+    return 0;
+  }
   float values[10];
   std::memcpy(values, header + 2, sizeof values);
   _vbuffer = const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(header + kPackedHeaderWords));
@@ -440,9 +457,16 @@ bool igPSPVertexStream::hasDequantisation() {
   return scale.x != 1 || scale.y != 1 || scale.z != 1 || offset.x != 0 || offset.y != 0 || offset.z != 0;
 }
 
-void igPSPVertexStream::unlockComponent(igVertexDataAccess&) {}
+void igPSPVertexStream::unlockComponent(igVertexDataAccess& access) {
+  // A component held only in the compiled buffer was written through the
+  // cache: the GE reads memory.
+  if (_vbuffer && !igVertexArray2::findVertexDataInList(_vertexDataList, access._componentType, access._componentIndex))
+    sceKernelDcacheWritebackAll();
+}
 
 void igPSPVertexStream::reset() {
+  // The GE may still be reading the buffer of the last draw.
+  waitForGESequence(_iSequence);
   // Blocks may come from a file reader's pool: freed through their owner.
   if (_vbuffer && !holdsPackedBlock()) igFree(_vbuffer);
   _vbuffer = nullptr;

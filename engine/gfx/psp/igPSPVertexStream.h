@@ -31,7 +31,8 @@ class igPSPVertexStream : public igVertexStream {
   void userPostRead() override;
 
   // Binds the data list and compiles it: a pre-packed block
-  // (IG_VERTEX_COMPONENT_STREAM_PSP) is taken as it stands; otherwise the
+  // (IG_VERTEX_COMPONENT_STREAM_PSP) is taken as it stands when its type
+  // word has positions and it holds every vertex it claims; otherwise the
   // components are packed into `_vbuffer`. 1 compiled; 0, unconfigured,
   // when the data describe no vertices or the buffer cannot be allocated.
   int configure(igVertexDataList* vertexData, unsigned int word, igPrimLengthArray* lengths,
@@ -40,10 +41,12 @@ class igPSPVertexStream : public igVertexStream {
   // from the compiled buffer at their offset, with the GE stride. A count
   // from the first vertex to the end.
   int lockComponent(igVertexDataAccess& access) override;
-  // Nothing to write back while the GE is not hosted.
+  // Writes back the whole data cache when the component lives only in the
+  // compiled buffer; nothing for components held as vertex data.
   void unlockComponent(igVertexDataAccess& access) override;
-  // Frees the compiled buffer (unless it lies in a pre-packed block) and the
-  // matrices, then the base reset.
+  // Waits until the GE has finished display list `_iSequence`, frees the
+  // compiled buffer (unless it lies in a pre-packed block) and the matrices,
+  // then the base reset.
   void reset() override;
 
   // Whether drawing the stream needs a position scale and offset: a
@@ -69,7 +72,8 @@ class igPSPVertexStream : public igVertexStream {
   Math::igVec2f _texOffset;
   Math::igVec3f _vertScale;
   Math::igVec3f _vertOffset;
-  // Display-list sequence of the last draw.
+  // Display list that last drew the stream: a draw stores
+  // currentGESequence() here (igGESequenceWait.h); reset waits for it.
   unsigned int _iSequence;
   // Not persistent: the skinning stamp of the rendering context.
   unsigned int _blendIndex;

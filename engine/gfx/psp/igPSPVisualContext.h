@@ -82,6 +82,18 @@ class igPSPVisualContext : public igVisualContext {
   void setVertexBlendState(bool on) override;
   bool getVertexBlendState() override;
 
+  // --- Vertex blending on the processor ---
+  // The generic step, then the vertex-blend group is marked and, unless the
+  // vertex-blending disable switch is set, the bone upload starts at
+  // matrix 0.
+  void setBlendMatrices(int count, const Math::igMatrix44f* matrices) override;
+  // The vertex-blend group: while vertex blending is on, the bound vertex
+  // array with separate blend weights (or, with none bound, the stream of
+  // slot 0 that the processor skins) is deformed from its undeformed
+  // positions and normals, once per blend-matrix set. A weight whose matrix
+  // index is not below `_blendMatricesCount` is skipped.
+  void buildVertexBlend();
+
   // --- Draws ---
   // GE primitive codes the draw words carry.
   static constexpr uint32_t kGePoints = 0;

@@ -109,7 +109,7 @@ void igPSPVisualContext::flushState() {
     if (_dirtyState & kDirtyFog) buildFog();
     if (_dirtyState & kDirtyStencil) buildStencil();
     if (_dirtyState & kDirtyAlphaTest) buildAlphaTest();
-    // Vertex blending has no builder yet: its words are set by its setters.
+    if (_dirtyState & kDirtyVertexBlend) buildVertexBlend();
   }
   emitCommands();
   _dirtyState &= kDirtyCullingVolume;

@@ -244,8 +244,7 @@ TEST_F(PSPVertexArray1_1, WeightsTheGECarriesAndTheProcessorSkins) {
 
 TEST_F(PSPVertexArray1_1, LocksHandOutPlainAddresses) {
   igPSPVertexArray1_1* array =
-      configured(kPositions | kNormals | kColors | kOneTextureSet | 2u << 4 | igVertexFormat::kBinormals, 12,
-                 igVertexArray::kUsageUncached);
+      configured(kPositions | kNormals | kColors | kOneTextureSet | 2u << 4 | igVertexFormat::kBinormals, 12);
   struct Case {
     uint32_t type;
     uint32_t index;

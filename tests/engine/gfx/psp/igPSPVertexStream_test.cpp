@@ -174,7 +174,8 @@ TEST_F(PSPVertexStream, PreparePassesItsWordLengthsAndContextUnchangedToTheStrea
   recording->_answer = 1;
   array_->_vertexStream = recording;
   igPrimLengthArray* lengths = strips({4, 4, 4});
-  auto* context = reinterpret_cast<igVisualContext*>(0x10);  // never dereferenced
+  // (A context given is passed on too, and gets the array bound: tested with a console context.)
+  igVisualContext* context = nullptr;
   EXPECT_EQ(array_->prepare(IG_GFX_DRAW_TRIANGLE_STRIP, 0xDEADBEEF, lengths, context), 1);
   EXPECT_EQ(recording->_seenWord, 0xDEADBEEFu);
   EXPECT_EQ(recording->_seenLengths, lengths);
@@ -246,12 +247,26 @@ TEST_F(PSPVertexStream, APrePackedBlockIsTakenAsItStandsAndLockedInTheBuffer) {
   EXPECT_EQ(access._componentFractionOffset[0], 1.0f);
   array_->unprepare();  // the buffer inside the block is not freed
 
-  // A block that claims more vertices than it holds compiles nothing.
-  block[0] = 100;
-  std::memcpy(packed->_data->getData(), block.data(), 4);
-  EXPECT_EQ(array_->prepare(IG_GFX_DRAW_LINES, 0, nullptr, nullptr), 0);
-  EXPECT_FALSE(stream()->_isConfigured);
-  EXPECT_EQ(stream()->_vbuffer, nullptr);
+  // A block that claims more vertices than it holds, or whose type word has
+  // no positions, compiles nothing.
+  struct Bad {
+    const char* what;
+    uint32_t count;
+    uint32_t type;
+  } bad[] = {
+      {"more vertices than held", 100, 3u << 7},
+      {"one vertex too many", 3, 3u << 7},
+      {"no positions", 2, 3u << 5},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.what);
+    uint32_t* header = static_cast<uint32_t*>(packed->_data->getData());
+    header[0] = b.count;
+    header[1] = b.type;
+    EXPECT_EQ(array_->prepare(IG_GFX_DRAW_LINES, 0, nullptr, nullptr), 0);
+    EXPECT_FALSE(stream()->_isConfigured);
+    EXPECT_EQ(stream()->_vbuffer, nullptr);
+  }
 }
 
 TEST_F(PSPVertexStream, WeightsGoToTheSlotsOfTheirBlendIndicesOrToSoftwareSkinning) {
@@ -273,6 +288,22 @@ TEST_F(PSPVertexStream, WeightsGoToTheSlotsOfTheirBlendIndicesOrToSoftwareSkinni
   const float* second = reinterpret_cast<const float*>(compiled->_vbuffer + compiled->_stride + compiled->_offset[0]);
   EXPECT_EQ(second[0], 0.5f);
   EXPECT_EQ(second[1], 0.0f);
+
+  // Indices of matrices 0 and 3: the GE vertex has a slot for each of the
+  // four matrices, and each weight goes to its own.
+  array_->unprepare();
+  const unsigned char apart[4] = {0, 3, 3, 0};
+  std::memcpy(indices->_data->getData(), apart, 4);
+  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, nullptr), 1);
+  EXPECT_EQ((compiled->_type >> 14) & 7, 3u);
+  for (unsigned int v = 0; v < 2; ++v) {
+    float slots[4];
+    std::memcpy(slots, compiled->_vbuffer + v * compiled->_stride + compiled->_offset[0], sizeof slots);
+    EXPECT_EQ(slots[0], v == 0 ? 0.25f : 0.0f) << v;
+    EXPECT_EQ(slots[1], 0.0f) << v;
+    EXPECT_EQ(slots[2], 0.0f) << v;
+    EXPECT_EQ(slots[3], v == 0 ? 0.75f : 0.5f) << v;
+  }
 
   // An index of blend matrix 9 leaves the weights to the processor.
   array_->unprepare();
