@@ -8,6 +8,7 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igReport.h"
+#include "engine/gfx/context/igVisualContext.h"
 #include "engine/gfx/geometry/igPrimLengthArray.h"
 #include "engine/gfx/geometry/igVertexArray2.h"
 #include "engine/gfx/igGfxLibrary.h"
@@ -467,6 +468,9 @@ void igPSPVertexStream::unlockComponent(igVertexDataAccess& access) {
 void igPSPVertexStream::reset() {
   // The GE may still be reading the buffer of the last draw.
   waitForGESequence(_iSequence);
+  // A render list recorded from the stream points into its buffer: it goes too.
+  if (_renderListHandle >= 0)
+    if (igVisualContext* context = igVisualContext::getDefault()) context->destroyRenderList(_renderListHandle);
   // Blocks may come from a file reader's pool: freed through their owner.
   if (_vbuffer && !holdsPackedBlock()) igFree(_vbuffer);
   _vbuffer = nullptr;

@@ -44,9 +44,10 @@ class igPSPVertexStream : public igVertexStream {
   // Writes back the whole data cache when the component lives only in the
   // compiled buffer; nothing for components held as vertex data.
   void unlockComponent(igVertexDataAccess& access) override;
-  // Waits until the GE has finished display list `_iSequence`, frees the
-  // compiled buffer (unless it lies in a pre-packed block) and the matrices,
-  // then the base reset.
+  // Waits until the GE has finished display list `_iSequence`, destroys the
+  // stream's render list (through the default context), frees the compiled
+  // buffer (unless it lies in a pre-packed block) and the matrices, then the
+  // base reset.
   void reset() override;
 
   // Whether drawing the stream needs a position scale and offset: a

@@ -443,11 +443,12 @@ class PSPVertexArrayIGB : public PSPVertexArray1_1, public ::testing::WithParamI
 
 TEST_P(PSPVertexArrayIGB, APackedArrayTravelsInTheComponentForm) {
   igPSPVertexArray1_1* array =
-      configured(kPositions | kNormals | kColors | 2u << 16 | 2u << 4 | 1u << 20 | igVertexFormat::kTangents, 9);
+      configured(kPositions | kNormals | kColors | 2u << 16 | 3u << 4 | 1u << 20 | igVertexFormat::kTangents, 9);
   fill(array);
+  // Three GE weights, some of them 0.
+  auto weightOf = [](unsigned int w, unsigned int v) { return w == 1 && v % 3 == 0 ? 0.0f : 0.125f * (w + 1) + v; };
   for (unsigned int v = 0; v < 9; ++v) {
-    array->setBlendWeight(0, v, 0.25f);
-    array->setBlendWeight(1, v, 0.75f);
+    for (unsigned int w = 0; w < 3; ++w) array->setBlendWeight(w, v, weightOf(w, v));
     array->setPointSpriteSize(v, 2.0f * v);
     array->setTangent(v, normalOf(v + 3));
   }
@@ -462,13 +463,15 @@ TEST_P(PSPVertexArrayIGB, APackedArrayTravelsInTheComponentForm) {
   igPSPVertexArray1_1* back = roundTrip(array, "igVertexArray1_1", &directory);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->getMeta(), igPSPVertexArray1_1::getClassMeta());
-  EXPECT_EQ(back->_vertexFormat._value, format | 2u << 8);  // one index a GE weight slot
+  EXPECT_EQ(back->_vertexFormat._value, format | 3u << 8);  // one index a GE weight slot
   EXPECT_EQ(back->_stride, array->_stride);
   EXPECT_EQ(back->_type, array->_type);
   expectFilled(back, 9);
   for (unsigned int v = 0; v < 9; ++v) {
-    EXPECT_EQ(back->getBlendWeight(0, v), 0.25f);
-    EXPECT_EQ(back->getBlendWeight(1, v), 0.75f);
+    for (unsigned int w = 0; w < 3; ++w) EXPECT_EQ(back->getBlendWeight(w, v), weightOf(w, v)) << v << " " << w;
+    EXPECT_EQ(std::memcmp(back->_vbuffer + v * back->_stride + back->_offset[kGEWeight],
+                          array->_vbuffer + v * array->_stride + array->_offset[kGEWeight], 12),
+              0);
     EXPECT_EQ(back->getPointSpriteSize(v), 2.0f * v);
     Math::igVec3f tangent;
     back->getTangent(v, &tangent);

@@ -16,6 +16,7 @@
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/gfx/psp/igPSPVertexArray2.h"
 #include "engine/math/igMathLists.h"
+#include "tests/engine/gfx/context/RecordingContextFixture.h"
 #include "tests/engine/math/igMathTestCore.h"
 #include "tools/igbgen/igbFileBytes.h"
 
@@ -313,6 +314,24 @@ TEST_F(PSPVertexStream, WeightsGoToTheSlotsOfTheirBlendIndicesOrToSoftwareSkinni
   EXPECT_TRUE(compiled->_softwareSkinning);
   EXPECT_EQ((compiled->_type >> 9) & 3, 0u);
   EXPECT_EQ(compiled->_accessMode, IG_VERTEX_ACCESS_READ_WRITE);
+}
+
+class PSPVertexStreamWithContext : public testing::RecordingContextFixture {};
+
+TEST_F(PSPVertexStreamWithContext, AResetDestroysTheStreamsRenderList) {
+  auto* array = static_cast<igPSPVertexArray2*>(igMetaObject::createInstance(igVertexArray2::getClassMeta()));
+  const float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  addVertexData(array, IG_VERTEX_COMPONENT_POSITION, Math::igVec3fList::getClassMeta(), positions, 3);
+  ASSERT_EQ(array->prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, nullptr), 1);
+  auto* compiled = static_cast<igPSPVertexStream*>(array->_vertexStream);
+  compiled->_renderListHandle = 7;
+  array->unprepare();
+  EXPECT_EQ(RecordingVisualContext::log(), (std::vector<std::string>{"destroyRenderList(7)"}));
+  EXPECT_EQ(compiled->_renderListHandle, -1);
+  // Without a render list nothing is destroyed.
+  RecordingVisualContext::clearAll();
+  array->release();
+  EXPECT_TRUE(RecordingVisualContext::log().empty());
 }
 
 TEST_F(PSPVertexStream, ShortComponentsAreCopiedOnlyAsFarAsTheirDataReaches) {
