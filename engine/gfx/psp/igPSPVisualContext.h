@@ -28,6 +28,7 @@ namespace Gap::Gfx {
 class igIndexArray;
 class igPrimLengthArray;
 class igPSPVertexArray1_1;
+class igPSPVertexStream;
 struct LightRecord;
 struct MaterialRecord;
 class igClut;
@@ -93,6 +94,15 @@ class igPSPVisualContext : public igVisualContext {
   // positions and normals, once per blend-matrix set. A weight whose matrix
   // index is not below `_blendMatricesCount` is skipped.
   void buildVertexBlend();
+  // The two targets of buildVertexBlend; `normalsNeeded` when lighting or
+  // the texture-coordinate source reads normals. A stream is skinned from
+  // its POSITION (and NORMAL) data of component index 4660, with float or
+  // 8-bit weights (255 a full weight) and one index byte a weight.
+  void skinVertexArray(igPSPVertexArray1_1* array, bool normalsNeeded);
+  void skinVertexStream(igPSPVertexStream* stream, bool normalsNeeded);
+  // The inverse transposes, recomputed, while they are on and hold every
+  // matrix; otherwise the blend matrices themselves.
+  const Math::igMatrix44f* skinningNormalMatrices();
 
   // --- Draws ---
   // GE primitive codes the draw words carry.

@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igTypedLists.h"
+#include "engine/gfx/geometry/igVertexData.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/igGEVertexLayout.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
+#include "engine/gfx/psp/igPSPVertexArray2.h"
+#include "engine/gfx/psp/igPSPVertexStream.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/math/igMathConstants.h"
+#include "engine/math/igMathLists.h"
 #include "engine/math/igMatrix44f.h"
 #include "tests/engine/gfx/psp/PSPStateTestContext.h"
 
@@ -239,6 +246,67 @@ TEST_F(PSPSkinningTest, ADeformedCopyHasUnitNormalsAndNoWeights) {
     expectNear(n, igVec3f(0, 0.6f, 0.8f), "a uniform scale keeps the direction");
   }
   made->release();
+}
+
+// Vertex data of `componentSize` scalars a vertex over a new list of `meta`
+// holding `count` elements of `bytes`, appended to the array.
+void addStreamData(igVertexArray2* array, IG_VERTEX_COMPONENT_TYPE type, unsigned int componentIndex,
+                   Core::igMetaObject* meta, const void* bytes, int count, unsigned int componentSize) {
+  auto* data = static_cast<igVertexData*>(Core::igMetaObject::createInstance(igVertexData::getClassMeta()));
+  auto* list = static_cast<Core::igDataList*>(Core::igMetaObject::createInstance(meta));
+  list->setCount(count, list->getElementSize());
+  std::memcpy(list->getData(), bytes, static_cast<size_t>(count * list->getElementSize()));
+  data->_data = list;
+  data->_componentType = type;
+  data->_componentIndex = componentIndex;
+  data->_componentSize = componentSize;
+  array->_objList->append(data);
+  data->release();
+}
+
+TEST_F(PSPSkinningTest, AStreamIsSkinnedFromItsUndeformedPositionsWithByteWeights) {
+  // Three vertices at (1, 2, 3); nine 8-bit weights and indices each.
+  const float positions[9] = {1, 2, 3, 1, 2, 3, 1, 2, 3};
+  unsigned char weights[27] = {};
+  unsigned char indices[27] = {};
+  const Influence influences[3][2] = {{{255, 3}, {0, 7}}, {{128, 3}, {127, 7}}, {{128, 3}, {127, kNoSuchMatrix}}};
+  for (int v = 0; v < 3; ++v)
+    for (int k = 0; k < 2; ++k) {
+      weights[v * 9 + k] = static_cast<unsigned char>(influences[v][k].weight);
+      indices[v * 9 + k] = influences[v][k].index;
+    }
+  auto* array = static_cast<igPSPVertexArray2*>(Core::igMetaObject::createInstance(igVertexArray2::getClassMeta()));
+  addStreamData(array, IG_VERTEX_COMPONENT_POSITION, 0, Math::igVec3fList::getClassMeta(), positions, 3, 1);
+  addStreamData(array, IG_VERTEX_COMPONENT_POSITION, 4660, Math::igVec3fList::getClassMeta(), positions, 3, 1);
+  addStreamData(array, IG_VERTEX_COMPONENT_WEIGHT, 0, Core::igUnsignedCharList::getClassMeta(), weights, 27, 9);
+  addStreamData(array, IG_VERTEX_COMPONENT_INDEX, 0, Core::igUnsignedCharList::getClassMeta(), indices, 27, 9);
+  ASSERT_EQ(array->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, context), 1);
+  auto* stream = static_cast<igPSPVertexStream*>(array->_vertexStream);
+  ASSERT_TRUE(stream->_softwareSkinning);
+  ASSERT_EQ(context->getVertexArray2(0), array);
+  context->setVertexBlendState(true);
+  context->setBlendMatrices(10, matrices_);
+  flushWords();
+
+  auto position = [&](unsigned int v) {
+    igVec3f p;
+    std::memcpy(&p, stream->_vbuffer + v * stream->_stride + stream->_offset[kGEPosition], sizeof p);
+    return p;
+  };
+  const float half = 128.0f / 255.0f;
+  const float rest = 127.0f / 255.0f;
+  expectNear(position(0), igVec3f(11, 2, 3), "255 is a full weight");
+  expectNear(position(1), igVec3f(half * 11 + rest * 1, half * 2 + rest * 22, 3), "two weights");
+  expectNear(position(2), igVec3f(half * 11, half * 2, half * 3), "index past the matrices is skipped");
+  EXPECT_EQ(stream->_blendIndex, context->_blendIndex);
+
+  // Once per matrix set.
+  std::memset(stream->_vbuffer + stream->_offset[kGEPosition], 0, sizeof(igVec3f));
+  flushVertexBlend();
+  expectNear(position(0), igVec3f(0, 0, 0), "same set");
+
+  context->setVertexArray2(nullptr, 0);
+  array->release();
 }
 
 }  // namespace
