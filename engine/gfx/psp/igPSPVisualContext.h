@@ -538,6 +538,17 @@ class igPSPVisualContext : public igVisualContext {
   // The pool of one of the four kinds; null for another kind.
   HandlePool* handlePoolOfKind(int kind) const;
 
+  // --- Patches ---
+  // The GE subdivides the patch from the bound vertex array: Bezier patches
+  // and B-spline patches (edge types from `edgeFlags`: u in the low nibble,
+  // v in the high one; fixed ones while the patch disable switch is set).
+  // Counts keep their 8-bit fields. Without a bound vertex array, or for
+  // another type, a warning and nothing drawn.
+  void drawPatch(IG_GFX_DRAW_PATCH type, int uCount, int vCount, unsigned int edgeFlags) override;
+  // Stored, and sent as the division word (7 bits each) at the next flush.
+  void setPatchDivision(int u, int v) override;
+  void getPatchDivision(int& u, int& v) override;
+
   // --- Statistics ---
   // Statistic ids of the GFX group run below this.
   static constexpr int kStatisticIdCount = 62;

@@ -1,0 +1,74 @@
+// Curved-surface patches on the console context: the GE subdivides Bezier
+// and B-spline patches itself, from the control points of the bound vertex
+// array.
+#include <cstdint>
+
+#include "engine/core/services/igReport.h"
+#include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/igPSPDisableFlags.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
+
+namespace Gap::Gfx {
+
+namespace {
+
+// The edge types while the patch disable switch is set: nothing changes
+// them, so both stay 0.
+constexpr uint32_t kOverrideEdgeU = 0;
+constexpr uint32_t kOverrideEdgeV = 0;
+
+// The GE edge type of one nibble of the edge flags (u: 1, 2, 4; v: the same
+// shifted by 4); 0 for anything else.
+uint32_t patchEdgeType(unsigned int nibble) {
+  switch (nibble) {
+    case 1:
+      return 3;
+    case 2:
+      return 1;
+    case 4:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void igPSPVisualContext::drawPatch(IG_GFX_DRAW_PATCH type, int uCount, int vCount, unsigned int edgeFlags) {
+  if (!_pVertexArray || (type != IG_GFX_DRAW_PATCH_BEZIER && type != IG_GFX_DRAW_PATCH_BSPLINE)) {
+    Core::igReportWarning("igPSPVisualContext not implemented yet\n");
+    return;
+  }
+  flushState();
+  const uint32_t counts = (static_cast<uint32_t>(uCount) & 0xFFu) | (static_cast<uint32_t>(vCount) & 0xFFu) << 8;
+  const auto vertices = static_cast<int>((counts & 0xFFu) * (counts >> 8));
+  // The patch word is a draw: it is written with the draw words, never by
+  // a flush, so its dirty bit stays clear.
+  if (type == IG_GFX_DRAW_PATCH_BEZIER) {
+    GeCommandShadow[0x05] = 0x05u << 24 | counts;
+    writeDrawWords(vertices, 0, kGeBezierPatch, false);
+    return;
+  }
+  uint32_t edgeU = patchEdgeType(edgeFlags & 0xFu);
+  uint32_t edgeV = patchEdgeType(edgeFlags >> 4 & 0xFu);
+  if (*igPSPPatchDisableFlag()) {
+    edgeU = kOverrideEdgeU;
+    edgeV = kOverrideEdgeV;
+  }
+  GeCommandShadow[0x06] = 0x06u << 24 | counts | (edgeU & 0x3u) << 16 | (edgeV & 0x3u) << 18;
+  writeDrawWords(vertices, 0, kGeSplinePatch, false);
+}
+
+void igPSPVisualContext::setPatchDivision(int u, int v) {
+  _patchDivU = u;
+  _patchDivV = v;
+  setCommandBits(0x36, 0x7F7F, (static_cast<uint32_t>(u) & 0x7Fu) | (static_cast<uint32_t>(v) & 0x7Fu) << 8);
+  _dirtyState |= kDirtyCommands;
+}
+
+void igPSPVisualContext::getPatchDivision(int& u, int& v) {
+  u = _patchDivU;
+  v = _patchDivV;
+}
+
+}  // namespace Gap::Gfx

@@ -1,0 +1,119 @@
+// Patches on the console context: the patch and division words the GE
+// subdivides with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/object/igMetaObject.h"
+#include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/igPSPDisableFlags.h"
+#include "engine/gfx/psp/igPSPVertexArray1_1.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
+#include "tests/engine/core/object/igMetaFieldTestKit.h"
+#include "tests/engine/gfx/psp/PSPStateTestContext.h"
+
+namespace Gap::Gfx {
+namespace {
+
+class PSPPatchTest : public testing::PSPStateTest {
+ protected:
+  void TearDown() override {
+    if (context) context->setVertexArray(nullptr);
+    Core::igObject::releaseIfSet(controls_);
+    PSPStateTest::TearDown();
+  }
+
+  void bindControls() {
+    controls_ = static_cast<igVertexArray1_1*>(Core::igMetaObject::createInstance(igVertexArray1_1::getClassMeta()));
+    igVertexFormat format;
+    format._value = igVertexFormat::kPositions;
+    ASSERT_GT(controls_->configureFormat(&format, 16, 0), 0);
+    for (unsigned int k = 0; k < 16; ++k) {
+      controls_->setPosition(k, Math::igVec3f{static_cast<float>(k % 4), static_cast<float>(k / 4), 0.0f});
+    }
+    context->setVertexArray(controls_);
+  }
+
+  // The words one drawPatch writes into the list being written.
+  std::vector<uint32_t> patchWords(IG_GFX_DRAW_PATCH type, int uCount, int vCount, unsigned int edgeFlags) {
+    context->finish();
+    const uint32_t* begin = context->getWritePointer();
+    context->drawPatch(type, uCount, vCount, edgeFlags);
+    const uint32_t* end = context->getWritePointer();
+    return std::vector<uint32_t>(begin, end);
+  }
+
+  igVertexArray1_1* controls_ = nullptr;
+};
+
+TEST_F(PSPPatchTest, PatchWordsCarryCountsAndEdgeTypesAfterTheVertexWords) {
+  struct Case {
+    const char* name;
+    IG_GFX_DRAW_PATCH type;
+    int uCount, vCount;
+    unsigned int edgeFlags;
+    bool patchSwitch;
+    uint32_t word;
+  };
+  const Case cases[] = {
+      {"bezier 4 x 4", IG_GFX_DRAW_PATCH_BEZIER, 4, 4, 0x21, false, 0x05000404u},
+      {"bezier 3 x 4", IG_GFX_DRAW_PATCH_BEZIER, 3, 4, 0, false, 0x05000403u},
+      {"spline edges 3 and 1", IG_GFX_DRAW_PATCH_BSPLINE, 4, 4, 0x21, false, 0x06000404u | 3u << 16 | 1u << 18},
+      {"spline edges 1 and 3", IG_GFX_DRAW_PATCH_BSPLINE, 5, 6, 0x12, false, 0x06000605u | 1u << 16 | 3u << 18},
+      {"spline edges 2 and 2", IG_GFX_DRAW_PATCH_BSPLINE, 4, 4, 0x44, false, 0x06000404u | 2u << 16 | 2u << 18},
+      {"spline unknown edge flags", IG_GFX_DRAW_PATCH_BSPLINE, 4, 4, 0x33, false, 0x06000404u},
+      {"spline under the patch switch", IG_GFX_DRAW_PATCH_BSPLINE, 4, 4, 0x21, true, 0x06000404u},
+      // Counts keep their 8-bit fields: 300 does not reach the v count.
+      {"bezier counts past 8 bits", IG_GFX_DRAW_PATCH_BEZIER, 300, 4, 0, false, 0x05000400u | (300u & 0xFFu)},
+      {"spline counts past 8 bits", IG_GFX_DRAW_PATCH_BSPLINE, 4, 511, 0x21, false,
+       0x06000004u | (511u & 0xFFu) << 8 | 3u << 16 | 1u << 18},
+  };
+  bindControls();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    *igPSPPatchDisableFlag() = c.patchSwitch ? 1 : 0;
+    const std::vector<uint32_t> words = patchWords(c.type, c.uCount, c.vCount, c.edgeFlags);
+    ASSERT_GE(words.size(), 3u);
+    EXPECT_EQ(words.back(), c.word);
+    // The vertex type and address of the bound array come right before.
+    EXPECT_EQ(words[words.size() - 2] >> 24, 0x12u);
+    EXPECT_EQ(words[words.size() - 3] >> 24, 0x01u);
+    // The patch word stays out of later flushes.
+    EXPECT_FALSE(isCommandDirty(c.type == IG_GFX_DRAW_PATCH_BEZIER ? 0x05 : 0x06));
+  }
+  *igPSPPatchDisableFlag() = 0;
+}
+
+TEST_F(PSPPatchTest, MissingArrayOrUnknownTypeWarnsAndDrawsNothing) {
+  Core::testing::igReportCapture reports;
+  EXPECT_TRUE(patchWords(IG_GFX_DRAW_PATCH_BEZIER, 4, 4, 0).empty());
+  bindControls();
+  EXPECT_TRUE(patchWords(static_cast<IG_GFX_DRAW_PATCH>(2), 4, 4, 0).empty());
+  const std::vector<std::string> texts = reports.take();
+  ASSERT_EQ(texts.size(), 2u);
+  for (const std::string& text : texts)
+    EXPECT_NE(text.find("igPSPVisualContext not implemented yet"), std::string::npos);
+}
+
+TEST_F(PSPPatchTest, DivisionIsStoredAndSentMaskedToSevenBits) {
+  int u = 0;
+  int v = 0;
+  context->getPatchDivision(u, v);
+  EXPECT_EQ(u, 2);
+  EXPECT_EQ(v, 2);
+  context->setPatchDivision(5, 200);
+  context->getPatchDivision(u, v);
+  EXPECT_EQ(u, 5);
+  EXPECT_EQ(v, 200);
+  EXPECT_EQ(GeCommandShadow[0x36], 0x36000000u | 5u | (200u & 0x7Fu) << 8);
+  EXPECT_TRUE(isCommandDirty(0x36));
+  EXPECT_NE(context->_dirtyState & igPSPVisualContext::kDirtyCommands, 0u);
+  const std::vector<uint32_t> words = flushWords();
+  EXPECT_NE(std::find(words.begin(), words.end(), GeCommandShadow[0x36]), words.end());
+}
+
+}  // namespace
+}  // namespace Gap::Gfx
