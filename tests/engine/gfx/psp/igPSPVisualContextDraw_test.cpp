@@ -11,6 +11,8 @@
 #include "engine/gfx/geometry/igPrimLengthArray1_1.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
+#include "engine/gfx/psp/igPSPVertexArray2.h"
+#include "engine/gfx/psp/igPSPVertexStream.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "tests/engine/gfx/psp/PSPStateTestContext.h"
 
@@ -243,6 +245,41 @@ TEST_F(PSPDrawTest, BindingAVertexArrayMarksTheFormatAndEmptiesStreamSlotZero) {
   EXPECT_EQ(context->getVertexArray(), nullptr);
   EXPECT_EQ(context->_dirtyState, 0u);
   EXPECT_TRUE(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 0); }).empty());
+}
+
+TEST_F(PSPDrawTest, WithoutAVertexArrayTheStreamOfSlotZeroDraws) {
+  // A compiled stream over the GE buffer of a vertex array of 16 positions.
+  igPSPVertexArray1_1* vertices = bindVertices(16);
+  vertices->addRef();
+  auto* array = static_cast<igPSPVertexArray2*>(Core::igMetaObject::createInstance(igVertexArray2::getClassMeta()));
+  auto* stream = static_cast<igPSPVertexStream*>(Core::igMetaObject::createInstance(igPSPVertexStream::getClassMeta()));
+  stream->_type = vertices->_type;
+  stream->_stride = vertices->_stride;
+  stream->_vbuffer = vertices->_vbuffer;
+  array->_vertexStream = stream;
+  context->setVertexArray2(array, 0);
+  EXPECT_EQ(context->getVertexArray(), nullptr);
+  EXPECT_EQ(context->_dirtyState & igPSPVisualContext::kDirtyVertexFormat, igPSPVisualContext::kDirtyVertexFormat);
+
+  const std::vector<uint32_t> type = {0x12000000u | (vertices->_type & 0xFFFFFFu)};
+  auto at = [&](uint32_t v) { return address(0x01, vertices->_vbuffer + v * vertices->_stride) + type; };
+  EXPECT_EQ(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 2); }), at(2) + std::vector{prim(3, 3)});
+  EXPECT_EQ(stream->_iSequence, context->_currentFifoTailSequence + 1);
+  bindLengths({4, 5});
+  EXPECT_EQ(drawWords([&] { context->drawPrimitivesWithLengths(static_cast<IG_GFX_DRAW>(1), 2, 0, 0); }),
+            (at(0) + std::vector{prim(4, 4), prim(4, 5)}));
+  context->setRenderMode(IG_GFX_RENDER_MODE_LINES);
+  EXPECT_EQ(drawWords([&] { context->drawPrimitivesWithLengths(static_cast<IG_GFX_DRAW>(1), 1, 0, 0); }),
+            at(0) + std::vector{prim(2, 4)});
+
+  // Binding a vertex array empties the slot.
+  context->finish();
+  context->setVertexArray(vertices);
+  EXPECT_EQ(context->getVertexArray(), vertices);
+  EXPECT_EQ(context->getVertexArray2(0), nullptr);
+  stream->_vbuffer = nullptr;  // the vertex array's
+  array->release();
+  vertices->release();
 }
 
 TEST_F(PSPDrawTest, ResetScaleOffsetsMakesTheNextDrawWriteTheTextureScaleAgain) {
