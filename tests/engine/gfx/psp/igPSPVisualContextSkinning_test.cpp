@@ -11,6 +11,7 @@
 #include "engine/gfx/geometry/igVertexData.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/igGEVertexLayout.h"
+#include "engine/gfx/psp/igPSPDisableFlags.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVertexArray2.h"
 #include "engine/gfx/psp/igPSPVertexStream.h"
@@ -131,6 +132,35 @@ TEST_F(PSPSkinningTest, ANewMatrixSetMarksTheGroupAndUploadsFromBoneZero) {
   EXPECT_NE(context->_dirtyState & igPSPVisualContext::kDirtyVertexBlend, 0u);
   EXPECT_TRUE(isCommandDirty(0x2A));
   EXPECT_EQ(commandArgument(0x2A) & 0x7F, 0u);
+}
+
+TEST_F(PSPSkinningTest, TheVertexBlendingDisableSwitchLeavesTheBoneUploadIndexAlone) {
+  setCommandBits(0x2A, 0x7F, 5);
+  clearDirty();
+  unsigned char* disabled = igPSPDisableFlag(kDisableVertexBlending);
+  ASSERT_NE(disabled, nullptr);
+  *disabled = 1;
+  context->setBlendMatrices(10, matrices_);
+  *disabled = 0;
+  EXPECT_NE(context->_dirtyState & igPSPVisualContext::kDirtyVertexBlend, 0u);
+  EXPECT_FALSE(isCommandDirty(0x2A));
+  EXPECT_EQ(commandArgument(0x2A) & 0x7F, 5u);
+}
+
+TEST_F(PSPSkinningTest, NormalsAreSkinnedByTheInverseTransposesOnlyWhenSomethingReadsThem) {
+  matrices_[3] = scaleAndTranslate(2.0f, igVec3f(10, 0, 0));
+  igPSPVertexArray1_1* array = skinnedArray({{{1.0f, 3}}});
+  bind(array);
+  context->setLightingState(false);
+  context->setBlendMatrices(10, matrices_);
+  flushWords();
+  expectNear(positionOf(array, 0), igVec3f(12, 4, 6), "position");
+  expectNear(normalOf(array, 0), igVec3f(0, 0, 1), "unlit: normal untouched");
+
+  context->setLightingState(true);
+  context->setBlendMatrices(10, matrices_);
+  flushWords();
+  expectNear(normalOf(array, 0), igVec3f(0, 0, 0.5f), "lit: inverse transpose of a doubling");
 }
 
 TEST_F(PSPSkinningTest, TheInverseTransposeArrayKeepsItsLargestCapacityAndFillsTheCurrentCount) {
