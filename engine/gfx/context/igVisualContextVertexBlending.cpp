@@ -114,22 +114,30 @@ igVertexArray* igVisualContext::copyVertexArray(igVertexArray* source) {
     index = from->getBlendIndex(k, v) & 0xFFu;
     return static_cast<int>(index) < matrixCount;
   };
-
-  for (unsigned int v = 0; v < count; ++v) {
-    igVec3f p;
-    from->getPosition(v, &p);
-    igVec3f deformed = p;
-    for (unsigned int k = 0; k < weights; ++k) {
+  // `q` moved by each weight's share of what its matrix of `set` does to it
+  // (as a point, or as a direction).
+  auto blend = [&](unsigned int v, const igVec3f& q, const igMatrix44f* set, bool point) {
+    igVec3f deformed = q;
+    for (unsigned int k = 0; set && k < weights; ++k) {
       float w;
       unsigned int i;
       if (!influence(k, v, w, i)) continue;
       igVec3f moved;
-      igVec3f::transformPoint(moved, p, matrices[i]);
-      deformed.x += w * (moved.x - p.x);
-      deformed.y += w * (moved.y - p.y);
-      deformed.z += w * (moved.z - p.z);
+      if (point)
+        igVec3f::transformPoint(moved, q, set[i]);
+      else
+        igVec3f::transformVector(moved, q, set[i]);
+      deformed.x += w * (moved.x - q.x);
+      deformed.y += w * (moved.y - q.y);
+      deformed.z += w * (moved.z - q.z);
     }
-    copy->setPosition(v, deformed);
+    return deformed;
+  };
+
+  for (unsigned int v = 0; v < count; ++v) {
+    igVec3f p;
+    from->getPosition(v, &p);
+    copy->setPosition(v, blend(v, p, matrices, true));
   }
 
   if (format.hasNormals()) {
@@ -145,18 +153,7 @@ igVertexArray* igVisualContext::copyVertexArray(igVertexArray* source) {
     for (unsigned int v = 0; v < count; ++v) {
       igVec3f q;
       from->getNormal(v, &q);
-      igVec3f deformed = q;
-      for (unsigned int k = 0; normalMatrices && k < weights; ++k) {
-        float w;
-        unsigned int i;
-        if (!influence(k, v, w, i)) continue;
-        igVec3f turned;
-        igVec3f::transformVector(turned, q, normalMatrices[i]);
-        deformed.x += w * (turned.x - q.x);
-        deformed.y += w * (turned.y - q.y);
-        deformed.z += w * (turned.z - q.z);
-      }
-      copy->setNormal(v, unitLength(deformed));
+      copy->setNormal(v, unitLength(blend(v, q, normalMatrices, false)));
     }
     Core::igFree(normalMatrices);
   }
