@@ -552,6 +552,33 @@ class igPSPVisualContext : public igVisualContext {
   // --- Statistics ---
   // Statistic ids of the GFX group run below this.
   static constexpr int kStatisticIdCount = 62;
+  // The ids of the statistics the context counts.
+  enum Statistic : int {
+    kStatVertices = 0,
+    kStatPrimitives = 1,
+    kStatTextureBinds = 2,
+    kStatTextureBytes = 3,
+    kStatFramesEnded = 4,
+    kStatVerticalBlanks = 5,
+    kStatFrameMicroseconds = 6,
+    kStatDrawBatches = 10,
+    kStatSubmitWaitMicroseconds = 14,
+    kStatSubmittedBytes = 15,
+    kStatListsSubmitted = 16,
+    kStatFinishWaitMicroseconds = 22,
+    kStatEndSceneMicroseconds = 23,
+    kStatFlushes = 25,
+    kStatCallbackRecords = 31,
+    kStatFifoLists = 36,
+    kStatFifoBytes = 39,
+    kStatRenderListVertices = 49,
+    kStatRenderListPrimitives = 50,
+    kStatBlendedVertices = 51,
+    kStatIndexedVertices = 52,
+    kStatLightBuilds = 58,
+    kStatClipperVertices = 60,
+    kStatClipperPrimitives = 61,
+  };
   // Adds `amount` to the counter of statistic `id`; ids outside the group:
   // nothing. Safe from the GE callbacks and the vertical-blank handler.
   static void addStatistic(int id, int64_t amount);

@@ -19,13 +19,6 @@ namespace Gap::Gfx {
 
 namespace {
 
-// Statistics a draw counts.
-constexpr int kStatisticVertices = 0;
-constexpr int kStatisticPrimitives = 1;
-constexpr int kStatisticDraws = 10;
-constexpr int kStatisticBlendedVertices = 51;
-constexpr int kStatisticIndexedVertices = 52;
-
 // The GE's count field holds 16 bits.
 constexpr int kMaxBatch = 65535;
 
@@ -138,11 +131,11 @@ bool igPSPVisualContext::indexArrayDrawable() {
 }
 
 void igPSPVisualContext::countDraw(int vertexCount, int primitiveCount) {
-  addStatistic(kStatisticDraws, 1);
-  addStatistic(kStatisticVertices, vertexCount);
-  addStatistic(kStatisticPrimitives, primitiveCount);
-  if (getVertexBlendState()) addStatistic(kStatisticBlendedVertices, vertexCount);
-  if (_pIndexArray) addStatistic(kStatisticIndexedVertices, vertexCount);
+  addStatistic(igPSPVisualContext::kStatDrawBatches, 1);
+  addStatistic(igPSPVisualContext::kStatVertices, vertexCount);
+  addStatistic(igPSPVisualContext::kStatPrimitives, primitiveCount);
+  if (getVertexBlendState()) addStatistic(igPSPVisualContext::kStatBlendedVertices, vertexCount);
+  if (_pIndexArray) addStatistic(igPSPVisualContext::kStatIndexedVertices, vertexCount);
   // A render list being recorded adds the counts to its record here.
 }
 

@@ -129,9 +129,9 @@ uint32_t igPSPVisualContext::submit() {
   words[1] = kFifoEndWord;
   tail->write += 8;
 
-  addStatistic(16, 1);
-  if (statisticEnabled(15)) addStatistic(15, countListBytes(tail->start));
-  const bool timed = statisticEnabled(14);
+  addStatistic(kStatListsSubmitted, 1);
+  if (statisticEnabled(kStatSubmittedBytes)) addStatistic(kStatSubmittedBytes, countListBytes(tail->start));
+  const bool timed = statisticEnabled(kStatSubmitWaitMicroseconds);
   const SceInt64 started = timed ? sceKernelGetSystemTimeWide() : 0;
 
   uint32_t sequence;
@@ -147,7 +147,7 @@ uint32_t igPSPVisualContext::submit() {
   if (waitFor) waitUntilFinished(waitFor);
   if (timed) {
     waitUntilFinished(sequence);
-    addStatistic(14, sceKernelGetSystemTimeWide() - started);
+    addStatistic(kStatSubmitWaitMicroseconds, sceKernelGetSystemTimeWide() - started);
   }
   return sequence;
 }
@@ -240,7 +240,7 @@ void igPSPVisualContext::finish() {
   const FifoList* tail = fifoTail();
   if (tail->write > tail->start) sequence = submit();
   if (_currentFifoHeadSequence < sequence) waitUntilFinished(sequence);
-  addStatistic(22, sceKernelGetSystemTimeWide() - started);
+  addStatistic(kStatFinishWaitMicroseconds, sceKernelGetSystemTimeWide() - started);
 }
 
 // --- Callback records ----------------------------------------------------------
@@ -319,7 +319,7 @@ void igPSPVisualContext::allocateListBlock() {
     Core::igReportError("No memory for %d display lists\n", count);
     return;
   }
-  addStatistic(36, count);
+  addStatistic(kStatFifoLists, count);
   Core::igMemoryPool* vram = _fifoInVram ? Core::igGetMemoryPool(Core::kIGMemoryPoolHandleVRAM) : nullptr;
   int made = 0;
   for (; made < count; ++made) {
@@ -375,7 +375,7 @@ void igPSPVisualContext::allocateCallbackBlock() {
   InterruptsMasked masked;
   block[count - 1].next = static_cast<FifoCallback*>(_pFifoFreeCallbackListHead);
   _pFifoFreeCallbackListHead = block;
-  addStatistic(31, count);
+  addStatistic(kStatCallbackRecords, count);
 }
 
 void igPSPVisualContext::freeAllLists() {

@@ -19,10 +19,6 @@ using Math::igMatrix44f;
 
 namespace {
 
-// Statistics the flush counts.
-constexpr int kStatisticFlushes = 25;
-constexpr int kStatisticLightBuilds = 58;
-
 // Bone matrices the GE holds.
 constexpr int kMaxBoneMatrices = 8;
 
@@ -93,14 +89,14 @@ uint32_t* writeFullMatrix(uint32_t* out, unsigned command, const igMatrix44f& m)
 
 void igPSPVisualContext::flushState() {
   if ((_dirtyState & ~kDirtyCullingVolume) == 0) return;
-  addStatistic(kStatisticFlushes, 1);
+  addStatistic(igPSPVisualContext::kStatFlushes, 1);
   constexpr uint32_t kBuiltGroups = kDirtyVertexFormat | kDirtyVertexBlend | 0xFF;
   if (_dirtyState & kBuiltGroups) {
     // Each test reads the bits again: a builder may ask a later one to run.
     if (_dirtyState & kDirtyVertexFormat) buildVertexFormat();
     if (_dirtyState & kDirtyMaterial) buildMaterial();
     if (_dirtyState & kDirtyLights) {
-      addStatistic(kStatisticLightBuilds, 1);
+      addStatistic(igPSPVisualContext::kStatLightBuilds, 1);
       buildLights();
     }
     if (_dirtyState & kDirtyTexture) buildTexture();

@@ -150,9 +150,9 @@ void igPSPVisualContext::endScene() {
     _primitiveCount = 0;
   }
   notifyExtensions();
-  addStatistic(4, 1);
-  addStatistic(23, ended - started);
-  addStatistic(6, ended - gFrameStartTime);
+  addStatistic(kStatFramesEnded, 1);
+  addStatistic(kStatEndSceneMicroseconds, ended - started);
+  addStatistic(kStatFrameMicroseconds, ended - gFrameStartTime);
 }
 
 void igPSPVisualContext::flush() {
@@ -265,7 +265,7 @@ void igPSPVisualContext::installVblankHandler() {
 void igPSPVisualContext::removeVblankHandler() { sceKernelReleaseSubIntrHandler(PSP_VBLANK_INT, kVblankSubInterrupt); }
 
 void igPSPVisualContext::flip() {
-  addStatistic(5, 1);
+  addStatistic(kStatVerticalBlanks, 1);
   auto* entries = static_cast<SwapFifoSequenceEntry*>(_swapFifoSequence);
   if (!entries || _swapFifoSequenceCount <= 0) return;
   SwapFifoSequenceEntry& entry = entries[_swapFifoSequenceHeadIndex];

@@ -112,7 +112,7 @@ void igPSPVisualContext::userInitialize(bool fromFile) {
   _fifoListCount = readGfxInt("IG_GFX_VC_FIFO_ARRAY_SIZE", 2);
   _fifoCallbackListCount = readGfxInt("IG_GFX_VC_FIFO_CALLBACK_ARRAY_SIZE", 32);
   _fifoSize = readGfxInt("IG_GFX_VC_FIFO_SIZE", 8192);
-  addStatistic(39, _fifoSize);
+  addStatistic(kStatFifoBytes, _fifoSize);
 
   initializeRing();
 

@@ -24,31 +24,32 @@ struct StatisticRow {
 };
 
 // In publishing order.
+using StatisticIds = igPSPVisualContext;
 constexpr StatisticRow kStatisticRows[] = {
-    {4, false, false, true},    // frames ended
-    {3, false, false, false},   // bytes of texture memory in use
-    {0, true, false, true},     // vertices drawn
-    {1, true, false, true},     // primitives drawn
-    {60, true, false, true},    // vertices the software clipper produced
-    {61, true, false, true},    // primitives sent to the software clipper
-    {25, true, false, true},    // flushes that found dirty state
-    {58, true, false, true},    // light group rebuilds
-    {22, true, true, true},     // microseconds finish waited for the GE
-    {23, true, true, true},     // microseconds in endScene
-    {6, true, true, true},      // microseconds from beginScene to the end of endScene
-    {2, true, false, true},     // texture binds
-    {49, true, false, true},    // vertices of called render lists
-    {50, true, false, true},    // primitives of called render lists
-    {52, true, false, true},    // vertices drawn with an index array
-    {51, true, false, true},    // vertices drawn with vertex blending on
-    {10, true, false, true},    // draw batches
-    {5, true, false, true},     // vertical blanks
-    {16, true, false, true},    // display lists submitted
-    {15, true, false, true},    // bytes of GE commands submitted
-    {14, true, true, true},     // microseconds submit waited for the GE
-    {31, false, false, false},  // FifoCallback records allocated
-    {36, false, false, false},  // FifoList records allocated
-    {39, false, false, false},  // bytes of FifoList buffers
+    {StatisticIds::kStatFramesEnded, false, false, true},
+    {StatisticIds::kStatTextureBytes, false, false, false},
+    {StatisticIds::kStatVertices, true, false, true},
+    {StatisticIds::kStatPrimitives, true, false, true},
+    {StatisticIds::kStatClipperVertices, true, false, true},
+    {StatisticIds::kStatClipperPrimitives, true, false, true},
+    {StatisticIds::kStatFlushes, true, false, true},
+    {StatisticIds::kStatLightBuilds, true, false, true},
+    {StatisticIds::kStatFinishWaitMicroseconds, true, true, true},
+    {StatisticIds::kStatEndSceneMicroseconds, true, true, true},
+    {StatisticIds::kStatFrameMicroseconds, true, true, true},
+    {StatisticIds::kStatTextureBinds, true, false, true},
+    {StatisticIds::kStatRenderListVertices, true, false, true},
+    {StatisticIds::kStatRenderListPrimitives, true, false, true},
+    {StatisticIds::kStatIndexedVertices, true, false, true},
+    {StatisticIds::kStatBlendedVertices, true, false, true},
+    {StatisticIds::kStatDrawBatches, true, false, true},
+    {StatisticIds::kStatVerticalBlanks, true, false, true},
+    {StatisticIds::kStatListsSubmitted, true, false, true},
+    {StatisticIds::kStatSubmittedBytes, true, false, true},
+    {StatisticIds::kStatSubmitWaitMicroseconds, true, true, true},
+    {StatisticIds::kStatCallbackRecords, false, false, false},
+    {StatisticIds::kStatFifoLists, false, false, false},
+    {StatisticIds::kStatFifoBytes, false, false, false},
 };
 static_assert(sizeof kStatisticRows / sizeof kStatisticRows[0] == 24);
 

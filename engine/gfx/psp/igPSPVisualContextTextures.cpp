@@ -120,10 +120,6 @@ bool usesTextureMatrix(int source) {
          source == IG_GFX_TEXTURE_COORD_SOURCE_VERTEX_TRANSFORM_PSP;
 }
 
-// Statistic ids of the context's GFX group.
-constexpr int kStatisticTextureBinds = 2;
-constexpr int kStatisticTextureBytes = 3;
-
 }  // namespace
 
 TextureRecord* igPSPVisualContext::textureRecord(int handle) {
@@ -180,7 +176,7 @@ int igPSPVisualContext::createTexture(int width, int height, IG_GFX_TEXTURE_FORM
     freeHandle(pool, handle);
     return -1;
   }
-  addStatistic(kStatisticTextureBytes, textureStatisticBytes(width, height, record->storedFormat));
+  addStatistic(igPSPVisualContext::kStatTextureBytes, textureStatisticBytes(width, height, record->storedFormat));
   return handle;
 }
 
@@ -208,7 +204,8 @@ void igPSPVisualContext::destroyTexture(int handle) {
   TextureRecord* record = textureRecord(handle);
   if (!record) return;
   waitForTextureIdle(handle);
-  addStatistic(kStatisticTextureBytes, -textureStatisticBytes(record->width, record->height, record->storedFormat));
+  addStatistic(igPSPVisualContext::kStatTextureBytes,
+               -textureStatisticBytes(record->width, record->height, record->storedFormat));
   if (record->paletteKind == TextureRecord::kOwnPalette && record->clut) {
     record->clut->release();
     record->clut = nullptr;
@@ -292,7 +289,7 @@ bool igPSPVisualContext::setTextureImage(int handle, igImage* image, int level) 
     if (record->height < 0) record->height = static_cast<int>(image->_py);
     if (record->depth < 0) record->depth = static_cast<int>(image->_pz);
     updateTextureSizes(record);
-    addStatistic(kStatisticTextureBytes,
+    addStatistic(igPSPVisualContext::kStatTextureBytes,
                  textureStatisticBytes(record->width, record->height, record->storedFormat) - oldBytes);
   }
 
@@ -394,7 +391,7 @@ bool igPSPVisualContext::bindTexture(int handle, int) {
     if (handle != _currentTex || (record->flags & TextureRecord::kWordsPending)) {
       writeTextureWords(record);
       _dirtyState |= kDirtyTexture;
-      addStatistic(kStatisticTextureBinds, 1);
+      addStatistic(igPSPVisualContext::kStatTextureBinds, 1);
     } else if (record->image && record->image->_pClut && record->image->_pClut->_clutDirty) {
       uploadTexturePalette(record);
       // The palette words go out with the next flush, also when nothing else changed.
