@@ -538,6 +538,34 @@ class igPSPVisualContext : public igVisualContext {
   // The pool of one of the four kinds; null for another kind.
   HandlePool* handlePoolOfKind(int kind) const;
 
+  // --- Render lists ---
+  // True, with the tail pointed at the recorded list's buffer, when a draw
+  // is recorded into a render list; endRenderListChunk then restores the
+  // frame's tail. False when nothing is recorded.
+  bool beginRenderListChunk();
+  void endRenderListChunk();
+  // Adds a draw's counts to the record of the render list being recorded.
+  void countRenderListDraw(int vertexCount, int primitiveCount);
+  // --- End of render lists ---
+
+  // --- Culling volumes ---
+  // The volume list that culls the next draw (null: none).
+  void setVolumeList(Math::igVolumeList* list);
+  // Around every draw: the box test of a volume list set for the next draw,
+  // and the patch of the pending conditional jump past the draw.
+  void beginCulledDraw();
+  void endCulledDraw();
+  // --- End of culling volumes ---
+
+  // --- Software clipper ---
+  // Hands a draw to the installed software clipper: true when the clipper
+  // took it (dropped it, or called the list it wrote), false when the draw
+  // goes on as usual (also without a clipper).
+  bool clipDraw(IG_GFX_DRAW type, int count, int first);
+  // endScene: the clipper's output buffers move on by one.
+  void advanceClipperRing();
+  // --- End of software clipper ---
+
   // --- Patches ---
   // The GE subdivides the patch from the bound vertex array: Bezier patches
   // and B-spline patches (edge types from `edgeFlags`: u in the low nibble,

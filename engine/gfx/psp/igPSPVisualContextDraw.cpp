@@ -136,7 +136,7 @@ void igPSPVisualContext::countDraw(int vertexCount, int primitiveCount) {
   addStatistic(igPSPVisualContext::kStatPrimitives, primitiveCount);
   if (getVertexBlendState()) addStatistic(igPSPVisualContext::kStatBlendedVertices, vertexCount);
   if (_pIndexArray) addStatistic(igPSPVisualContext::kStatIndexedVertices, vertexCount);
-  // A render list being recorded adds the counts to its record here.
+  countRenderListDraw(vertexCount, primitiveCount);
 }
 
 bool igPSPVisualContext::writeDrawWords(int vertexCount, int first, uint32_t primitive, bool continuing) {
@@ -234,10 +234,13 @@ void igPSPVisualContext::drawPrimitives(IG_GFX_DRAW type, int count, int first) 
   const int64_t vertices = row.extra + static_cast<int64_t>(count) * row.perPrimitive;
   if (vertices > INT32_MAX) return;
   flushState();
-  // The software clipper, a render list's geometry chunk and a culling
-  // volume's test wrap the words from here.
+  if (clipDraw(type, count, first)) return;
+  const bool chunk = beginRenderListChunk();
+  beginCulledDraw();
   if (writeDrawWords(static_cast<int>(vertices), first, static_cast<uint32_t>(primitive), false))
     countDraw(static_cast<int>(vertices), count);
+  endCulledDraw();
+  if (chunk) endRenderListChunk();
   if (_pVertexArray->_usageFlags & 0x4) _pVertexArray->_iSequence = static_cast<int>(_currentFifoTailSequence + 1);
 }
 
@@ -250,8 +253,12 @@ void igPSPVisualContext::drawPrimitivesWithLengths(IG_GFX_DRAW type, int count, 
   const int kind = type & 0x0F;
   if (kind > 2 || !_pStripLengthArray || firstStrip < 0 || !indexArrayDrawable()) return;
   flushState();
-  // Clipper, render-list chunk and culling volume as in drawPrimitives.
+  if (clipDraw(static_cast<IG_GFX_DRAW>(kind | IG_GFX_DRAW_DRAWMULTIPLE), count, firstStrip)) return;
+  const bool chunk = beginRenderListChunk();
+  beginCulledDraw();
   drawStrips(kStripKindPrimitive[kind], kind, count, first, firstStrip);
+  endCulledDraw();
+  if (chunk) endRenderListChunk();
   if (_pVertexArray->_usageFlags & 0x4) _pVertexArray->_iSequence = static_cast<int>(_currentFifoTailSequence + 1);
 }
 
@@ -274,19 +281,22 @@ void igPSPVisualContext::drawStream(IG_GFX_DRAW type, int vertexCount, int primi
   if (!multiple && !single) return;
   if (!slotZeroStream(_vertexArray2[0]) || !indexArrayDrawable()) return;
   if (multiple && (!_pStripLengthArray || firstStrip < 0)) return;
+  if (!multiple && vertexCount <= 0) return;
   flushState();
-  // Clipper, render-list chunk and culling volume as in drawPrimitives.
+  if (clipDraw(type, primitiveCount, multiple ? firstStrip : first)) return;
+  const bool chunk = beginRenderListChunk();
+  beginCulledDraw();
   if (multiple) {
     const int kind = type & 0x0F;
     const uint32_t primitive = _renderMode == IG_GFX_RENDER_MODE_FILL
                                    ? kStripKindPrimitive[kind]
                                    : static_cast<uint32_t>(drawPrimitiveCode(IG_GFX_DRAW_POINTS));
     drawStrips(primitive, kind, primitiveCount, first, firstStrip);
-    return;
-  }
-  if (vertexCount <= 0) return;
-  if (writeDrawWords(vertexCount, first, static_cast<uint32_t>(drawPrimitiveCode(type)), false))
+  } else if (writeDrawWords(vertexCount, first, static_cast<uint32_t>(drawPrimitiveCode(type)), false)) {
     countDraw(vertexCount, primitiveCount);
+  }
+  endCulledDraw();
+  if (chunk) endRenderListChunk();
 }
 
 void igPSPVisualContext::drawThroughStream(IG_GFX_DRAW type, int count, int first, int firstStrip) {
@@ -305,8 +315,15 @@ void igPSPVisualContext::drawThroughStream(IG_GFX_DRAW type, int count, int firs
     primitives = count;
   }
   if (vertices > INT32_MAX) return;
-  // A stream that holds a recorded render list calls it instead, and hands
-  // its bounding volumes to the context first.
+  // A stream that holds a recorded render list of all its data calls it.
+  const bool whole = multiple ? count == static_cast<int>(stream->_primitiveCount)
+                              : vertices == static_cast<int64_t>(stream->_vertexCount);
+  if (stream->_renderListHandle >= 0 && first == 0 && firstStrip == 0 && whole) {
+    callRenderList(stream->_renderListHandle);
+    if (stream->_accessMode < 2) stream->_iSequence = _currentFifoTailSequence + 1;
+    return;
+  }
+  if (stream->_cacheVolumeList) setVolumeList(stream->_cacheVolumeList);
   drawStream(type, static_cast<int>(vertices), static_cast<int>(primitives), first, firstStrip);
   if (stream->_accessMode < 2) stream->_iSequence = _currentFifoTailSequence + 1;
 }

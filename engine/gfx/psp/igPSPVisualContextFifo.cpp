@@ -123,6 +123,7 @@ int igPSPVisualContext::reserve(uint32_t bytes) {
 // --- Submission --------------------------------------------------------------
 
 uint32_t igPSPVisualContext::submit() {
+  endCulledDraw();
   FifoList* tail = fifoTail();
   uint32_t* words = fifoWords(tail->write);
   words[0] = kFifoFinishWord;

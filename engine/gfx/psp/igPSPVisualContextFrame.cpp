@@ -140,6 +140,7 @@ void igPSPVisualContext::endScene() {
   _cBackBufferDrawIndex ^= 1;
   setCommandArgument(0x9C, static_cast<uint32_t>(_vramAddr[_cBackBufferDrawIndex]));
   _dirtyState |= kDirtyCommands;
+  advanceClipperRing();
   _bInsideDrawingFrame = false;
 
   const int64_t ended = frameClockNow();

@@ -1,0 +1,12 @@
+// Render lists: GE command stream recorded once and called by handle.
+#include "engine/gfx/psp/igPSPVisualContext.h"
+
+namespace Gap::Gfx {
+
+bool igPSPVisualContext::beginRenderListChunk() { return false; }
+
+void igPSPVisualContext::endRenderListChunk() {}
+
+void igPSPVisualContext::countRenderListDraw(int, int) {}
+
+}  // namespace Gap::Gfx
