@@ -35,6 +35,8 @@ class igClut;
 class igImage;
 struct TextureRecord;
 struct RenderDestinationRecord;
+struct RenderListRecord;
+struct RenderListPatch;
 
 struct HandlePool;
 
@@ -546,6 +548,9 @@ class igPSPVisualContext : public igVisualContext {
   void endRenderListChunk();
   // Adds a draw's counts to the record of the render list being recorded.
   void countRenderListDraw(int vertexCount, int primitiveCount);
+  // Adds an entry of `kind` (a RenderListPatch kind) at the write pointer to
+  // the map of the command-mode list being recorded: null when none is.
+  RenderListPatch* addRenderListPatch(uint8_t kind);
   // --- End of render lists ---
 
   // --- Culling volumes ---
