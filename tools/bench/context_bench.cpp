@@ -4,6 +4,7 @@
 // wound back after each round, so nothing reaches the GE), against a memcpy
 // of the same bytes into the same buffer. Ends with the ratio of the two.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -134,9 +135,11 @@ void BM_MemcpyOfTheSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyOfTheSameBytes)->Unit(benchmark::kMicrosecond);
 
-// Prints the runs as usual and keeps each one's time per iteration.
+// Prints the runs as usual (colours only on a terminal) and keeps each
+// one's time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
