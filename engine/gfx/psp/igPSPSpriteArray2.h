@@ -23,8 +23,18 @@ class igPSPSpriteArray2 : public igSpriteArray2 {
   // afresh, chooses triangles (6 vertices a sprite) when rotation data of
   // index 0 exist, else sprite pairs (2), makes `ringCount` new vertex arrays
   // in the array's pool, builds them (buildRing, in the "Temporary" pool) and,
-  // given a context, prepares each for it. Answers 1.
+  // given a context, prepares each for it and drops the built data, which
+  // then live only in the compiled buffer. Answers 1.
   int configure(int kind, int ringCount, igVisualContext* context) override;
+  // Expands sprites `first` to `first + count - 1` in eye space (the top of
+  // the model-view stack) into the next vertex array of the ring and draws
+  // them through `context` with an identity model-view matrix; sprites of
+  // one global size move their corners by two blend matrices instead. The
+  // model-view stack, stream slot 0, the blend matrices and the blend state
+  // are as before afterwards. Draws nothing without a context, without
+  // position data or without vertex arrays; the run is cut to the sprites
+  // held. Answers 0.
+  int draw(int first, int count, igVisualContext* context) override;
   // Answers 1.
   int getLockWord() override;
 
@@ -48,6 +58,12 @@ class igPSPSpriteArray2 : public igSpriteArray2 {
   unsigned short _currentVertexIndex;
   unsigned short _colorEditSequence;
   unsigned short _texCoordEditSequence;
+
+ private:
+  // Refreshes the colours and texture coordinates of the first `sprites`
+  // sprites of a ring array while their edit sequences are not used up
+  // (each refresh counts one down).
+  void refreshEdits(igVertexArray2* array, int sprites);
 };
 
 static_assert(sizeof(igPSPSpriteArray2) == 44, "base, list, primitive and four counters");

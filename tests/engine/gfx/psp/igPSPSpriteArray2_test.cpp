@@ -1,10 +1,13 @@
 // The console's sprite array: configure chooses sprite pairs or triangles and
-// the format bits, builds the ring of vertex arrays, and the array travels
-// through IGB files as an igSpriteArray2.
+// the format bits, builds the ring of vertex arrays, the array travels
+// through IGB files as an igSpriteArray2, and the draws expand the sprites
+// into the ring's GE buffers and write their draw words.
 #include "engine/gfx/psp/igPSPSpriteArray2.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,10 +18,16 @@
 #include "engine/core/object/igTypedLists.h"
 #include "engine/gfx/context/igVisualContext.h"
 #include "engine/gfx/igGfxLibrary.h"
+#include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/igGEVertexLayout.h"
+#include "engine/gfx/psp/igPSPVertexStream.h"
+#include "engine/math/igMathConstants.h"
 #include "engine/math/igMathLists.h"
+#include "engine/math/igMatrix44f.h"
 #include "engine/math/igVec3f.h"
 #include "engine/math/igVecIntegers.h"
 #include "tests/engine/gfx/geometry/igSpriteTestSupport.h"
+#include "tests/engine/gfx/psp/PSPStateTestContext.h"
 #include "tests/engine/math/igMathTestCore.h"
 #include "tools/igbgen/igbFileBytes.h"
 
@@ -250,6 +259,213 @@ TEST_F(PSPSpriteArray2, TheScratchBlockIsSixteenByteAligned) {
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
   std::memset(block, 0, 128);
+}
+
+// --- Drawing through a console context -------------------------------------------
+
+class PSPSpriteDraw : public testing::PSPStateTest {
+ protected:
+  // Sprites at the positions with the extra data added by `extra`,
+  // configured for the context with `rings` vertex arrays.
+  template <typename Extra>
+  igPSPSpriteArray2* makeSprites(const std::vector<igVec3f>& positions, int rings, Extra extra) {
+    auto* sprites = igPSPSpriteArray2::instantiateFromPool(nullptr);
+    addSpriteData<Math::igVec3fList>(sprites, IG_VERTEX_COMPONENT_POSITION, 0, positions);
+    extra(sprites);
+    EXPECT_EQ(sprites->configure(0, rings, context), 1);
+    return sprites;
+  }
+
+  // The positions the GE reads from ring array `ring`.
+  static std::vector<igVec3f> ringPositions(igPSPSpriteArray2* sprites, int ring) {
+    auto* array = static_cast<igVertexArray2*>(sprites->_vertexArrayList->get(ring));
+    auto* stream = static_cast<igPSPVertexStream*>(array->_vertexStream);
+    std::vector<igVec3f> out(stream->_vertexCount);
+    for (unsigned v = 0; v < stream->_vertexCount; ++v)
+      std::memcpy(&out[v], stream->_vbuffer + v * stream->_stride + stream->_offset[kGEPosition], sizeof(igVec3f));
+    return out;
+  }
+
+  // The colours the GE reads from ring array `ring`.
+  static std::vector<unsigned int> ringColors(igPSPSpriteArray2* sprites, int ring) {
+    auto* array = static_cast<igVertexArray2*>(sprites->_vertexArrayList->get(ring));
+    auto* stream = static_cast<igPSPVertexStream*>(array->_vertexStream);
+    std::vector<unsigned int> out(stream->_vertexCount);
+    for (unsigned v = 0; v < stream->_vertexCount; ++v)
+      std::memcpy(&out[v], stream->_vbuffer + v * stream->_stride + stream->_offset[kGEColour], 4);
+    return out;
+  }
+
+  // The words a sprite draw writes, after the bound state has gone out.
+  std::vector<uint32_t> drawWords(igPSPSpriteArray2* sprites, int first, int count) {
+    flushWords();
+    context->finish();
+    const uint32_t* begin = context->getWritePointer();
+    sprites->draw(first, count, context);
+    return std::vector<uint32_t>(begin, static_cast<const uint32_t*>(context->getWritePointer()));
+  }
+
+  // The primitive words among `words`.
+  static std::vector<uint32_t> primitiveWords(const std::vector<uint32_t>& words) {
+    std::vector<uint32_t> out;
+    for (uint32_t word : words)
+      if (word >> 24 == 0x04) out.push_back(word);
+    return out;
+  }
+
+  static Math::igMatrix44f translation(float x, float y, float z) {
+    Math::igMatrix44f m;
+    Math::igMatrix44f::makeTranslation(m, igVec3f(x, y, z));
+    return m;
+  }
+};
+
+void expectCorners(const std::vector<igVec3f>& got, const std::vector<igVec3f>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NEAR(got[i].x, want[i].x, 1e-5f) << "vertex " << i;
+    EXPECT_NEAR(got[i].y, want[i].y, 1e-5f) << "vertex " << i;
+    EXPECT_NEAR(got[i].z, want[i].z, 1e-5f) << "vertex " << i;
+  }
+}
+
+TEST_F(PSPSpriteDraw, EachDrawFillsTheNextArrayOfTheRing) {
+  igPSPSpriteArray2* sprites = makeSprites({{0, 0, 0}}, 3, [](igPSPSpriteArray2* s) {
+    addSpriteData<igFloatList>(s, IG_VERTEX_COMPONENT_SIZE, 0, std::vector<float>{1});
+  });
+  const int rings[] = {0, 1, 2, 0};
+  for (int draw = 0; draw < 4; ++draw) {
+    SCOPED_TRACE(draw);
+    context->setMatrix(1, translation(10.0f * (draw + 1), 0, 0));
+    sprites->draw(0, 1, context);
+    EXPECT_FLOAT_EQ(ringPositions(sprites, rings[draw])[0].x, 10.0f * (draw + 1) - 1.0f);
+  }
+  EXPECT_EQ(sprites->_currentVertexIndex, 1);
+  EXPECT_FLOAT_EQ(ringPositions(sprites, 1)[0].x, 19.0f);
+  EXPECT_FLOAT_EQ(ringPositions(sprites, 2)[0].x, 29.0f);
+  sprites->release();
+}
+
+TEST_F(PSPSpriteDraw, PerSpriteSizesGiveEyeSpaceCornersDrawnAsSpritePairs) {
+  igPSPSpriteArray2* sprites = makeSprites({{7, 7, 7}, {0, 0, 0}}, 1, [](igPSPSpriteArray2* s) {
+    addSpriteData<Math::igVec2fList>(s, IG_VERTEX_COMPONENT_SIZE, 0, std::vector<igVec2f>{{3, 3}, {1, 2}});
+  });
+  // Whatever stream slot 0 and the model-view stack held comes back.
+  igPSPSpriteArray2* other = makeSprites({{0, 0, 0}}, 1, [](igPSPSpriteArray2*) {});
+  igVertexArray2* bound = static_cast<igVertexArray2*>(other->_vertexArrayList->get(0));
+  context->setVertexArray2(bound, 0);
+  const Math::igMatrix44f eye = translation(0, 0, -5);
+  context->setMatrix(1, eye);
+
+  const std::vector<uint32_t> words = drawWords(sprites, 1, 1);
+  // Sprite 0 keeps the position the ring was built with.
+  expectCorners(ringPositions(sprites, 0), {{7, 7, 7}, {7, 7, 7}, {-1, 2, -5}, {1, -2, -5}});
+  auto* stream =
+      static_cast<igPSPVertexStream*>(static_cast<igVertexArray2*>(sprites->_vertexArrayList->get(0))->_vertexStream);
+  const uint32_t address = geAddress(stream->_vbuffer + 2 * stream->_stride);
+  EXPECT_NE(std::find(words.begin(), words.end(), 0x01000000u | (address & 0xFFFFFFu)), words.end());
+  EXPECT_EQ(primitiveWords(words), std::vector<uint32_t>{0x04060002u});
+
+  EXPECT_EQ(context->getVertexArray2(0), bound);
+  Math::igMatrix44f top;
+  context->getMatrix(1, top);
+  EXPECT_EQ(std::memcmp(&top, &eye, sizeof top), 0);
+  EXPECT_EQ(context->_mvMat->getCount(), 1);
+  other->release();
+  sprites->release();
+}
+
+TEST_F(PSPSpriteDraw, TurnedSpritesGiveSixCornersAndTwoTrianglesEach) {
+  igPSPSpriteArray2* sprites = makeSprites({{0, 0, -5}, {10, 0, -5}}, 1, [](igPSPSpriteArray2* s) {
+    addSpriteData<Math::igVec2fList>(s, IG_VERTEX_COMPONENT_SIZE, 0, std::vector<igVec2f>{{1, 2}, {1, 2}});
+    addSpriteData<igFloatList>(s, IG_VERTEX_COMPONENT_RADIAN, 0, std::vector<float>{0.0f, 1.5707963f});
+  });
+  const std::vector<uint32_t> words = drawWords(sprites, 0, 2);
+  // A right angle swaps the roles of width and height.
+  expectCorners(ringPositions(sprites, 0), {{-1, 2, -5},
+                                            {-1, -2, -5},
+                                            {1, 2, -5},
+                                            {1, -2, -5},
+                                            {1, 2, -5},
+                                            {-1, -2, -5},
+                                            {8, -1, -5},
+                                            {12, -1, -5},
+                                            {8, 1, -5},
+                                            {12, 1, -5},
+                                            {8, 1, -5},
+                                            {12, -1, -5}});
+  EXPECT_EQ(primitiveWords(words), std::vector<uint32_t>{0x0403000Cu});
+  sprites->release();
+}
+
+TEST_F(PSPSpriteDraw, OneGlobalSizeMovesTheCornersByTwoBlendMatricesAndRestoresTheBlendState) {
+  igPSPSpriteArray2* sprites = makeSprites({{1, 2, 3}}, 1, [](igPSPSpriteArray2* s) { s->_spriteSize = 0.25f; });
+  const Math::igMatrix44f bones[3] = {Math::kIGIdentityMatrix, Math::kIGIdentityMatrix, Math::kIGIdentityMatrix};
+  context->setBlendMatrices(3, bones);
+  context->setVertexBlendState(false);
+  const Math::igMatrix44f eye = translation(0, 0, -5);
+  context->setMatrix(1, eye);
+
+  const std::vector<uint32_t> words = drawWords(sprites, 0, 1);
+  expectCorners(ringPositions(sprites, 0), {{1, 2, 3}, {1, 2, 3}});
+  const auto* corners = static_cast<const Math::igMatrix44f*>(igPSPSpriteArray2::getScratchBlock());
+  const Math::igMatrix44f want[2] = {translation(-0.25f, 0.25f, -5), translation(0.25f, -0.25f, -5)};
+  EXPECT_EQ(std::memcmp(corners, want, sizeof want), 0);
+  // The two matrices went to the GE as bones 0 and 1 before the draw.
+  const auto select = std::find(words.begin(), words.end(), 0x2A000000u);
+  ASSERT_NE(select, words.end());
+  EXPECT_EQ(std::count_if(select, words.end(), [](uint32_t w) { return w >> 24 == 0x2B; }), 24);
+  EXPECT_EQ(primitiveWords(words), std::vector<uint32_t>{0x04060002u});
+
+  EXPECT_EQ(context->_blendMatrices, static_cast<const void*>(bones));
+  EXPECT_EQ(context->getBlendMatricesCount(), 3);
+  EXPECT_FALSE(context->getVertexBlendState());
+  sprites->release();
+}
+
+TEST_F(PSPSpriteDraw, ChangedColoursReachEachArrayOnceWhileTheSequenceLasts) {
+  std::vector<unsigned int> colors = {0xFF0000FFu};
+  igVertexData* data = nullptr;
+  igPSPSpriteArray2* sprites = makeSprites({{0, 0, 0}}, 3, [&](igPSPSpriteArray2* s) {
+    data = addSpriteData<igUnsignedIntList>(s, IG_VERTEX_COMPONENT_COLOR, 0, colors);
+  });
+  *static_cast<unsigned int*>(data->_data->getData()) = 0xFF00FF00u;
+  sprites->_colorEditSequence = 2;
+  for (int draw = 0; draw < 3; ++draw) sprites->draw(0, 1, context);
+  EXPECT_EQ(sprites->_colorEditSequence, 0);
+  EXPECT_EQ(ringColors(sprites, 0), (std::vector<unsigned int>{0xFF00FF00u, 0xFF00FF00u}));
+  EXPECT_EQ(ringColors(sprites, 1), (std::vector<unsigned int>{0xFF00FF00u, 0xFF00FF00u}));
+  EXPECT_EQ(ringColors(sprites, 2), (std::vector<unsigned int>{0xFF0000FFu, 0xFF0000FFu}));
+  sprites->release();
+}
+
+// A draw reads only what the array holds: without positions or without
+// vertex arrays nothing is drawn, and a run is cut to the sprites held.
+TEST_F(PSPSpriteDraw, DrawsStayWithinWhatTheArrayHolds) {
+  igPSPSpriteArray2* noPositions = igPSPSpriteArray2::instantiateFromPool(nullptr);
+  addSpriteData<igUnsignedIntList>(noPositions, IG_VERTEX_COMPONENT_COLOR, 0, kColors);
+  ASSERT_EQ(noPositions->configure(0, 2, context), 1);
+  EXPECT_TRUE(primitiveWords(drawWords(noPositions, 0, 2)).empty());
+  noPositions->release();
+
+  igPSPSpriteArray2* noRing = makeSprites(kPositions, 0, [](igPSPSpriteArray2*) {});
+  ASSERT_TRUE(noRing->isConfigured());
+  EXPECT_TRUE(primitiveWords(drawWords(noRing, 0, 2)).empty());
+  noRing->release();
+
+  igPSPSpriteArray2* sprites = makeSprites(kPositions, 1, [](igPSPSpriteArray2*) {});
+  const struct {
+    int first;
+    int count;
+    std::vector<uint32_t> primitives;
+  } cases[] = {
+      {0, 2, {0x04060004u}}, {1, 100, {0x04060002u}}, {2, 1, {}}, {-1, 1, {}}, {0, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    EXPECT_EQ(primitiveWords(drawWords(sprites, c.first, c.count)), c.primitives);
+  }
+  sprites->release();
 }
 
 class PSPSpriteArray2File : public PSPSpriteArray2, public ::testing::WithParamInterface<bool> {};
