@@ -69,4 +69,14 @@ Math::igVec4f geUnpackedColor(uint32_t word) {
 
 uint32_t geAddress(const void* pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
 
+uint32_t geBaseWord(uint32_t address) { return 0x10u << 24 | ((address >> 8) & 0x000F0000u); }
+
+uint32_t* writeGeAddress(uint32_t* out, unsigned command, uint32_t address) {
+  GeCommandShadow[0x10] = (GeCommandShadow[0x10] & ~0x000F0000u) | ((address >> 8) & 0x000F0000u);
+  GeCommandShadow[command & 0xFF] = (command & 0xFF) << 24 | (address & 0x00FFFFFFu);
+  *out++ = GeCommandShadow[0x10];
+  *out++ = GeCommandShadow[command & 0xFF];
+  return out;
+}
+
 }  // namespace Gap::Gfx

@@ -43,5 +43,11 @@ uint32_t gePackedColor(const Math::igVec4f& color);
 Math::igVec4f geUnpackedColor(uint32_t word);
 // The GE address of a host pointer (the two are the same).
 uint32_t geAddress(const void* pointer);
+// The base word that gives an address its bits 24-27.
+uint32_t geBaseWord(uint32_t address);
+// Writes the pair every GE address takes at `out`: the base word, then
+// `command` carrying bits 0-23 of `address`; both shadow words follow (their
+// dirty bits untouched). Answers out + 2.
+uint32_t* writeGeAddress(uint32_t* out, unsigned command, uint32_t address);
 
 }  // namespace Gap::Gfx

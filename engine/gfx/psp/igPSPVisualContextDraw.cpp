@@ -65,16 +65,6 @@ igPSPVertexStream* slotZeroStream(igVertexArray2* array) {
                                                                        : nullptr;
 }
 
-// The base word keeps address bits 24-27 in its bits 16-19; the address
-// word carries bits 0-23. The shadow keeps both (their dirty bits untouched).
-uint32_t* writeAddress(uint32_t* out, unsigned command, uint32_t address) {
-  GeCommandShadow[0x10] = (GeCommandShadow[0x10] & ~0x000F0000u) | ((address >> 8) & 0x000F0000u);
-  GeCommandShadow[command] = command << 24 | (address & 0x00FFFFFFu);
-  *out++ = GeCommandShadow[0x10];
-  *out++ = GeCommandShadow[command];
-  return out;
-}
-
 }  // namespace
 
 void igPSPVisualContext::setVertexArray(igVertexArray* array) {
@@ -160,11 +150,11 @@ bool igPSPVisualContext::writeDrawWords(int vertexCount, int first, uint32_t pri
   auto writeAddressSet = [&](uint32_t* out, int at) {
     GeCommandShadow[0x12] = 0x12u << 24 | (source.type & 0x00FFFFFFu);
     if (_pIndexArray) {
-      out = writeAddress(out, 0x02, geAddress(_pIndexArray->_indexData + static_cast<uint32_t>(at) * indexSize));
+      out = writeGeAddress(out, 0x02, geAddress(_pIndexArray->_indexData + static_cast<uint32_t>(at) * indexSize));
       GeCommandShadow[0x12] = (GeCommandShadow[0x12] & ~0x1800u) | indexCode << 11;
-      out = writeAddress(out, 0x01, geAddress(source.buffer));
+      out = writeGeAddress(out, 0x01, geAddress(source.buffer));
     } else {
-      out = writeAddress(out, 0x01, geAddress(source.buffer + static_cast<uint32_t>(at) * source.stride));
+      out = writeGeAddress(out, 0x01, geAddress(source.buffer + static_cast<uint32_t>(at) * source.stride));
     }
     *out++ = GeCommandShadow[0x12];
     addressedTailSequence = _currentFifoTailSequence;

@@ -38,7 +38,6 @@ constexpr uint32_t kClearModeOffWord = 0xD3000000u;
 constexpr uint32_t kClearAmbientWord = 0x55000000u;
 constexpr uint32_t kClearAlphaWord = 0x58000000u;
 constexpr uint32_t kClearVertexType = 0x12800100u;  // 16-bit positions, through mode
-constexpr uint32_t kClearBaseWord = 0x10000000u;
 constexpr uint32_t kClearVertexAddressWord = 0x01000000u;
 constexpr uint32_t kClearJumpWord = 0x08000000u;
 constexpr uint32_t kClearCallWord = 0x0A000000u;
@@ -70,9 +69,6 @@ int frameSwapDone(igPSPVisualContext* context, void* argument) {
   const auto* entry = static_cast<const SwapFifoSequenceEntry*>(argument);
   return context->_currentFifoHeadSequence >= entry->sequence && entry->pending == 0;
 }
-
-// The base word that gives an address its bits 24-27.
-uint32_t clearBaseWord(uint32_t address) { return kClearBaseWord | ((address >> 24) & 0xFu) << 16; }
 
 int64_t frameClockNow() {
   int64_t time = 0;
@@ -181,7 +177,7 @@ void igPSPVisualContext::clear(int flags) {
   *words++ = GeCommandShadow[kClearModeCommand];
   if (_clearUseBuiltIn && _clearBuffer) {
     const uint32_t list = geAddress(_clearBuffer);
-    *words++ = clearBaseWord(list);
+    *words++ = geBaseWord(list);
     *words++ = kClearCallWord | (list & 0x00FFFFFFu);
   } else {
     // Depths outside 0..1 (and NaN) are clamped; the conversion is defined
@@ -195,11 +191,11 @@ void igPSPVisualContext::clear(int flags) {
     *words++ = kClearAmbientWord | (_clearColor & 0x00FFFFFFu);
     *words++ = kClearAlphaWord | (_clearColor >> 24);
     *words++ = kClearVertexType;
-    *words++ = clearBaseWord(geAddress(vertices));
+    *words++ = geBaseWord(geAddress(vertices));
     *words++ = kClearVertexAddressWord | (geAddress(vertices) & 0x00FFFFFFu);
     *words++ = kClearSpritesWord | 2;
     *words++ = kClearModeOffWord;
-    *words++ = clearBaseWord(geAddress(after));
+    *words++ = geBaseWord(geAddress(after));
     *words++ = kClearJumpWord | (geAddress(after) & 0x00FFFFFFu);
     writeClearVertex(vertices, 0, static_cast<int>(_viewportX), static_cast<int>(_viewportY), z);
     writeClearVertex(vertices, 1, static_cast<int>(_viewportX + _viewportW), static_cast<int>(_viewportY + _viewportH),
@@ -231,7 +227,7 @@ void igPSPVisualContext::buildClearList() {
   words[0] = kClearAmbientWord | (_clearUseBuiltInColor & 0x00FFFFFFu);
   words[1] = kClearAlphaWord | (_clearUseBuiltInColor >> 24);
   words[2] = kClearVertexType;
-  words[3] = clearBaseWord(geAddress(vertices));
+  words[3] = geBaseWord(geAddress(vertices));
   words[4] = kClearVertexAddressWord | (geAddress(vertices) & 0x00FFFFFFu);
   words[5] = kClearSpritesWord | (strips ? 2 * kClearStrips : 2);
   words[6] = kClearModeOffWord;
