@@ -276,24 +276,19 @@ class PSPSpriteDraw : public testing::PSPStateTest {
     return sprites;
   }
 
-  // The positions the GE reads from ring array `ring`.
-  static std::vector<igVec3f> ringPositions(igPSPSpriteArray2* sprites, int ring) {
+  // Component `component` (a GE component) of every vertex the GE reads
+  // from ring array `ring`.
+  template <class Element>
+  static std::vector<Element> ringVertices(igPSPSpriteArray2* sprites, int ring, int component) {
     auto* array = static_cast<igVertexArray2*>(sprites->_vertexArrayList->get(ring));
     auto* stream = static_cast<igPSPVertexStream*>(array->_vertexStream);
-    std::vector<igVec3f> out(stream->_vertexCount);
+    std::vector<Element> out(stream->_vertexCount);
     for (unsigned v = 0; v < stream->_vertexCount; ++v)
-      std::memcpy(&out[v], stream->_vbuffer + v * stream->_stride + stream->_offset[kGEPosition], sizeof(igVec3f));
+      std::memcpy(&out[v], stream->_vbuffer + v * stream->_stride + stream->_offset[component], sizeof(Element));
     return out;
   }
-
-  // The colours the GE reads from ring array `ring`.
-  static std::vector<unsigned int> ringColors(igPSPSpriteArray2* sprites, int ring) {
-    auto* array = static_cast<igVertexArray2*>(sprites->_vertexArrayList->get(ring));
-    auto* stream = static_cast<igPSPVertexStream*>(array->_vertexStream);
-    std::vector<unsigned int> out(stream->_vertexCount);
-    for (unsigned v = 0; v < stream->_vertexCount; ++v)
-      std::memcpy(&out[v], stream->_vbuffer + v * stream->_stride + stream->_offset[kGEColour], 4);
-    return out;
+  static std::vector<igVec3f> ringPositions(igPSPSpriteArray2* sprites, int ring) {
+    return ringVertices<igVec3f>(sprites, ring, kGEPosition);
   }
 
   // The words a sprite draw writes, after the bound state has gone out.
@@ -423,19 +418,29 @@ TEST_F(PSPSpriteDraw, OneGlobalSizeMovesTheCornersByTwoBlendMatricesAndRestoresT
   sprites->release();
 }
 
-TEST_F(PSPSpriteDraw, ChangedColoursReachEachArrayOnceWhileTheSequenceLasts) {
-  std::vector<unsigned int> colors = {0xFF0000FFu};
-  igVertexData* data = nullptr;
+TEST_F(PSPSpriteDraw, ChangedColoursAndRectanglesReachEachArrayOnceWhileTheirSequenceLasts) {
+  igVertexData* colors = nullptr;
+  igVertexData* minima = nullptr;
   igPSPSpriteArray2* sprites = makeSprites({{0, 0, 0}}, 3, [&](igPSPSpriteArray2* s) {
-    data = addSpriteData<igUnsignedIntList>(s, IG_VERTEX_COMPONENT_COLOR, 0, colors);
+    colors = addSpriteData<igUnsignedIntList>(s, IG_VERTEX_COMPONENT_COLOR, 0, std::vector<unsigned int>{0xFF0000FFu});
+    minima = addSpriteData<Math::igVec2fList>(s, IG_VERTEX_COMPONENT_TEXCOORD, 0, std::vector<igVec2f>{{0, 0}});
+    addSpriteData<Math::igVec2fList>(s, IG_VERTEX_COMPONENT_TEXCOORD, 1, std::vector<igVec2f>{{1, 1}});
   });
-  *static_cast<unsigned int*>(data->_data->getData()) = 0xFF00FF00u;
+  *static_cast<unsigned int*>(colors->_data->getData()) = 0xFF00FF00u;
+  *static_cast<igVec2f*>(minima->_data->getData()) = {0.5f, 0.25f};
   sprites->_colorEditSequence = 2;
+  sprites->_texCoordEditSequence = 1;
   for (int draw = 0; draw < 3; ++draw) sprites->draw(0, 1, context);
   EXPECT_EQ(sprites->_colorEditSequence, 0);
-  EXPECT_EQ(ringColors(sprites, 0), (std::vector<unsigned int>{0xFF00FF00u, 0xFF00FF00u}));
-  EXPECT_EQ(ringColors(sprites, 1), (std::vector<unsigned int>{0xFF00FF00u, 0xFF00FF00u}));
-  EXPECT_EQ(ringColors(sprites, 2), (std::vector<unsigned int>{0xFF0000FFu, 0xFF0000FFu}));
+  EXPECT_EQ(sprites->_texCoordEditSequence, 0);
+  const unsigned int wantColors[3] = {0xFF00FF00u, 0xFF00FF00u, 0xFF0000FFu};
+  const std::vector<igVec2f> wantCorners[3] = {{{0.5f, 1}, {1, 0.25f}}, {{0, 1}, {1, 0}}, {{0, 1}, {1, 0}}};
+  for (int ring = 0; ring < 3; ++ring) {
+    SCOPED_TRACE(ring);
+    EXPECT_EQ(ringVertices<unsigned int>(sprites, ring, kGEColour),
+              (std::vector<unsigned int>{wantColors[ring], wantColors[ring]}));
+    expectVec2(ringVertices<igVec2f>(sprites, ring, kGETexture), wantCorners[ring]);
+  }
   sprites->release();
 }
 
