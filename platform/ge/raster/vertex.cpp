@@ -354,7 +354,8 @@ void VertexStage::light(const float position[3], const float normal[3], uint32_t
       attenuation = k > 1.0e-6f ? std::min(1.0f / k, 1.0e6f) : 1.0e6f;
       normalize3(l);
       if (light.type == 2) {
-        float c = -dot3(l, light.direction);
+        // Both vectors point back towards the light: the vertex lies in the cone when they agree.
+        float c = dot3(l, light.direction);
         attenuation = c >= light.cutoff ? attenuation * std::pow(std::max(c, 0.0f), light.exponent) : 0.0f;
       }
     }

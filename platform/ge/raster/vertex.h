@@ -54,7 +54,7 @@ class VertexStage {
   struct Light {
     int kind, type;      // kind: 0 diffuse, 1 with specular, 2 powered diffuse; type: directional, point, spot
     float position[3];   // the direction towards a directional light, normalised
-    float direction[3];  // of a spot, normalised
+    float direction[3];  // of a spot, normalised: from where it shines back towards the spot, as positions are
     float attenuation[3];
     float exponent, cutoff;  // of a spot
     float ambient[3], diffuse[3], specular[3];

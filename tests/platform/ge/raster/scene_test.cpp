@@ -80,7 +80,7 @@ TEST(GeScene, FourLightsWithSpecular) {
   const Light lights[4] = {
       {1, 0, {-1, 1, 1}, {0, 0, 0}, 0x0000C0},       // directional, red, from the upper left
       {1, 1, {3, 2, 3}, {0, 0, 0}, 0x00C000},        // point, green
-      {1, 2, {0, -4, 3}, {0, 1, -0.6f}, 0xC00000},   // spot, blue, from below
+      {1, 2, {0, -4, 3}, {0, -1, 0.6f}, 0xC00000},   // spot, blue, from below (direction back at it)
       {0, 0, {1, 0.2f, 0.5f}, {0, 0, 0}, 0x404040},  // directional, diffuse only
   };
   for (int i = 0; i < 4; ++i) {
