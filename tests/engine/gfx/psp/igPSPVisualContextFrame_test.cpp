@@ -16,9 +16,9 @@
 #include "engine/gfx/context/VideoModeRecord.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "platform/display/display.h"
-#include "platform/display/frame.h"
 #include "platform/kernel/interrupts.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/engine/gfx/psp/PSPShownFrame.h"
 #include "tests/golden_image.h"
 #include "tests/test_paths.h"
 
@@ -27,6 +27,7 @@ namespace {
 
 using testing::PSPContextFixture;
 using testing::screenDescription;
+using testing::shownFrame;
 
 std::string fixturePath(const std::string& name) {
   return koru2SourcePath("tests/engine/gfx/psp/fixtures/" + name).string();
@@ -382,27 +383,6 @@ TEST_F(FrameTest, AFrameTheGeNeverFinishesIsWarnedAboutAfterFiveSecondsAndWaited
 }
 
 // --- Pictures ---------------------------------------------------------------------
-
-// Shows the frame drawn by `draw` and answers the screen as RGB.
-template <typename Draw>
-std::vector<uint8_t> shownFrame(igPSPVisualContext* context, Draw draw) {
-  context->beginScene();
-  draw();
-  context->endScene();
-  // One more frame lets the vertical blank show the first.
-  context->beginScene();
-  context->endScene();
-  void* address = nullptr;
-  int width = 0, format = 0;
-  sceDisplayGetFrameBuf(&address, &width, &format, 0);
-  platform::display::Frame frame;
-  frame.address = addressOf(address);
-  frame.width = width;
-  frame.format = format;
-  std::vector<uint8_t> rgb;
-  platform::display::frameToRgb(frame, rgb);
-  return rgb;
-}
 
 void clearWithInlineRectangle(igPSPVisualContext* context) {
   context->setClearColorPacked(0xFF804020u);
