@@ -8,6 +8,10 @@
 #include "engine/math/igVec2f.h"
 #include "engine/math/igVec3f.h"
 
+namespace Gap::Math {
+struct igMatrix44f;
+}
+
 namespace Gap::Gfx {
 
 class igRenderListMapList;
@@ -41,6 +45,9 @@ struct RenderListPatch {
 static_assert(sizeof(RenderListPatch) == 16);
 
 struct RenderListRecord {
+  // Recording allocates and chains buffers in chunks of this size.
+  static constexpr uint32_t kChunkBytes = 1024;
+
   // Handle of the continuation record; -1 for none.
   int32_t next;
   uint32_t reserved;
@@ -64,8 +71,9 @@ struct RenderListRecord {
   Math::igVec2f texOffset;
   Math::igVec3f vertScale;
   Math::igVec3f vertOffset;
-  void* vertScaleOffsetMatrix;
-  void* texScaleOffsetMatrix;
+  // The source's dequantisation matrices, or null.
+  Math::igMatrix44f* vertScaleOffsetMatrix;
+  Math::igMatrix44f* texScaleOffsetMatrix;
   // Command mode only.
   igRenderListMapList* map;
   // The buffer is not owned and never freed.

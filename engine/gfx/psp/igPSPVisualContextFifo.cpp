@@ -116,13 +116,25 @@ void igPSPVisualContext::setWritePointer(uint32_t* pointer) {
 
 int igPSPVisualContext::reserve(uint32_t bytes) {
   const FifoList* tail = fifoTail();
-  if (tail->end - tail->write <= bytes + 12) submit();
+  if (tail->end - tail->write <= bytes + 12) {
+    // A render list being recorded goes on in a buffer that holds the bytes
+    // and still has the room behind its limit for the closing jump.
+    if (_pFifoListSavedTail)
+      createRenderListForHandle(static_cast<int>((uint64_t{bytes} + FifoList::kLimitRoom) / 1024 + 1));
+    else
+      submit();
+  }
   return 1;
 }
 
 // --- Submission --------------------------------------------------------------
 
 uint32_t igPSPVisualContext::submit() {
+  // A render list being recorded only goes on in a new buffer.
+  if (_pFifoListSavedTail) {
+    createRenderListForHandle(1);
+    return 0;
+  }
   endCulledDraw();
   FifoList* tail = fifoTail();
   uint32_t* words = fifoWords(tail->write);

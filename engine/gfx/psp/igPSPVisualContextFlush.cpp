@@ -257,14 +257,14 @@ void igPSPVisualContext::buildAlphaTest() {
 }
 
 void igPSPVisualContext::buildVertexFormat() {
-  float vertScale[3];
-  float vertOffset[3] = {0.0f, 0.0f, 0.0f};
+  Math::igVec3f vertScale;
+  Math::igVec3f vertOffset{0.0f, 0.0f, 0.0f};
   Math::igVec2f texScale;
   Math::igVec2f texOffset{0.0f, 0.0f};
-  void* vertMatrix = nullptr;
-  void* texMatrix = nullptr;
+  Math::igMatrix44f* vertMatrix = nullptr;
+  Math::igMatrix44f* texMatrix = nullptr;
   if (igPSPVertexArray1_1* array = _pVertexArray) {
-    vertScale[0] = vertScale[1] = vertScale[2] = array->_vertScale;
+    vertScale = {array->_vertScale, array->_vertScale, array->_vertScale};
     texScale = {array->_texScale, array->_texScale};
     vertMatrix = array->_vertScaleOffsetMatrix;
     texMatrix = array->_texScaleOffsetMatrix;
@@ -273,18 +273,22 @@ void igPSPVisualContext::buildVertexFormat() {
     igVertexStream* generic = bound ? bound->_vertexStream : nullptr;
     if (!generic || !generic->isOfType(igPSPVertexStream::getClassMeta())) return;
     auto* stream = static_cast<igPSPVertexStream*>(generic);
-    vertScale[0] = stream->_vertScale.x;
-    vertScale[1] = stream->_vertScale.y;
-    vertScale[2] = stream->_vertScale.z;
-    vertOffset[0] = stream->_vertOffset.x;
-    vertOffset[1] = stream->_vertOffset.y;
-    vertOffset[2] = stream->_vertOffset.z;
+    vertScale = stream->_vertScale;
+    vertOffset = stream->_vertOffset;
     texScale = stream->_texScale;
     texOffset = stream->_texOffset;
     vertMatrix = stream->_vertScaleOffsetMatrix;
     texMatrix = stream->_texScaleOffsetMatrix;
   }
+  applyVertexDequantisation(vertScale, vertOffset, texScale, texOffset, vertMatrix, texMatrix);
+}
 
+void igPSPVisualContext::applyVertexDequantisation(const Math::igVec3f& vertScale, const Math::igVec3f& vertOffset,
+                                                   const Math::igVec2f& sourceTexScale,
+                                                   const Math::igVec2f& sourceTexOffset, Math::igMatrix44f* vertMatrix,
+                                                   Math::igMatrix44f* texMatrix) {
+  Math::igVec2f texScale = sourceTexScale;
+  Math::igVec2f texOffset = sourceTexOffset;
   if (_texCoordSource == IG_GFX_TEXTURE_COORD_SOURCE_VERTEX && (_stateBits & kStateTextureMatrix)) {
     // The texture matrix carries the dequantisation.
     setCommandBits(0x40, 0xF, 0);
@@ -303,17 +307,17 @@ void igPSPVisualContext::buildVertexFormat() {
     _currentVertScaleOffsetMatrix = nullptr;
     return;
   }
-  const bool changed = vertScale[0] != _currentVertexScale.x || vertScale[1] != _currentVertexScale.y ||
-                       vertScale[2] != _currentVertexScale.z || vertOffset[0] != _currentVertexOffset.x ||
-                       vertOffset[1] != _currentVertexOffset.y || vertOffset[2] != _currentVertexOffset.z;
+  const bool changed = vertScale.x != _currentVertexScale.x || vertScale.y != _currentVertexScale.y ||
+                       vertScale.z != _currentVertexScale.z || vertOffset.x != _currentVertexOffset.x ||
+                       vertOffset.y != _currentVertexOffset.y || vertOffset.z != _currentVertexOffset.z;
   if (!changed) return;
   // The world and bone matrices are sent again with the new scale applied.
   _dirtyState |= kDirtyCommands;
   setCommandBits(0x3A, 0xF, 0);
   setCommandBits(0x2A, 0x7F, 0);
   _currentVertScaleOffsetMatrix = vertMatrix;
-  _currentVertexScale = {vertScale[0], vertScale[1], vertScale[2]};
-  _currentVertexOffset = {vertOffset[0], vertOffset[1], vertOffset[2]};
+  _currentVertexScale = vertScale;
+  _currentVertexOffset = vertOffset;
 }
 
 }  // namespace Gap::Gfx

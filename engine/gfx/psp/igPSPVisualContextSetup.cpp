@@ -16,6 +16,7 @@
 #include "engine/gfx/psp/HandlePool.h"
 #include "engine/gfx/psp/LightRecord.h"
 #include "engine/gfx/psp/RenderDestinationRecord.h"
+#include "engine/gfx/psp/RenderListRecord.h"
 #include "engine/gfx/psp/TextureRecord.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
@@ -37,8 +38,7 @@ namespace {
 // `_frameBufferTexture` entries without a texture.
 constexpr uint32_t kNoTexture = 0xFFFFFFFFu;
 
-// A render-list record: twelve words and the texture scale and offset.
-constexpr int kRenderListRecordSize = 64;
+constexpr int kRenderListRecordSize = sizeof(RenderListRecord);
 
 // The screen's buffers: 512-pixel rows, 272 of them.
 constexpr unsigned int kColorBuffer32Bytes = 0x88000;
