@@ -5,6 +5,8 @@
 #include "engine/gfx/context/igVisualContext.h"
 #include "engine/gfx/geometry/igPrimLengthArray.h"
 #include "engine/gfx/igGfxLibrary.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
+#include "engine/math/igVolumeLists.h"
 
 namespace Gap::Gfx {
 
@@ -50,6 +52,24 @@ int igPSPVertexArray2::prepare(IG_GFX_DRAW type, unsigned int word, igPrimLength
   if (!data) return 0;
   collectVertexData(data, kPlatformTarget);
   _vertexStream->_primitive = streamPrimitive(type, lengths);
+  // A bounding-volume list among the array's objects culls the stream's
+  // draws (not for a stream that is only read).
+  if (_vertexStream->isOfType(igPSPVertexStream::getClassMeta()) &&
+      _vertexStream->_accessMode != IG_VERTEX_ACCESS_READ) {
+    Core::igObject* found = nullptr;
+    for (int i = 0; _objList && i < _objList->_count && !found; ++i) {
+      Core::igObject* object = _objList->get(i);
+      if (object && object->isOfType(Math::igVolumeList::getClassMeta())) found = object;
+    }
+    if (auto* volumes = static_cast<Math::igVolumeList*>(found)) {
+      auto* stream = static_cast<igPSPVertexStream*>(_vertexStream);
+      volumes->addRef();
+      igObject::releaseIfSet(stream->_cacheVolumeList);
+      stream->_cacheVolumeList = volumes;
+      if (context && context->isOfType(igPSPVisualContext::getClassMeta()))
+        static_cast<igPSPVisualContext*>(context)->setVolumeList(volumes);
+    }
+  }
   const int configured = _vertexStream->configure(data, word, lengths, context);
   // Draws through the context read the array from stream slot 0.
   if (configured && context) context->setVertexArray2(this, 0);

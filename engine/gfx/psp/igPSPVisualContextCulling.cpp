@@ -1,13 +1,268 @@
 // Culling volumes: the GE tests the screen box of a volume's corners and
 // jumps past the draws it bounds when the box lies outside the view.
+//
+// A set culls the next draw: its corners and box test go in front of the
+// draw words and the jump lands right after them. A push culls everything
+// until its pop: the jump's address waits on `_volumePopAddrStack` until the
+// pop aims it. Jumps are written aimed at the word after them, so one that
+// is never aimed (its list went to the GE first) skips nothing.
+#include <cstdint>
+#include <cstring>
+
+#include "engine/core/object/igObject.h"
+#include "engine/core/object/igSmartPointer.h"
+#include "engine/gfx/geometry/igVertexArray2.h"
+#include "engine/gfx/igRenderListMapList.h"
+#include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/HandlePool.h"
+#include "engine/gfx/psp/RenderListRecord.h"
+#include "engine/gfx/psp/igPSPVertexStream.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
+#include "engine/math/igBox.h"
+#include "engine/math/igVolumeLists.h"
+#include "engine/utils/igStacks.h"
 
 namespace Gap::Gfx {
 
-void igPSPVisualContext::setVolumeList(Math::igVolumeList*) {}
+namespace {
 
-void igPSPVisualContext::beginCulledDraw() {}
+constexpr uint32_t kBoxTestCommand = 0x07;
+constexpr uint32_t kJumpCommand = 0x08;
+constexpr uint32_t kBranchCommand = 0x09;
+constexpr uint32_t kVertexAddressCommand = 0x01;
+constexpr uint32_t kVertexTypeCommand = 0x12;
+constexpr uint32_t kReturnWord = 0x0B000000u;
+// Corner points per volume, and the most the box test's 16-bit count takes.
+constexpr uint32_t kCornersPerVolume = 8;
+constexpr uint32_t kMostBoxPoints = 0xFFFF;
+// Position formats of the vertex type word (bits 7-8).
+constexpr uint32_t kPositionFormatMask = 0x180;
+constexpr uint32_t kPositionFloat = 0x180;
+constexpr uint32_t kPosition16 = 0x100;
+constexpr uint32_t kPosition8 = 0x080;
 
-void igPSPVisualContext::endCulledDraw() {}
+uint32_t* cullingWords(uint32_t address) { return reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(address)); }
+
+// The corner points the box test of a list counts: 8 for each entry that is
+// a volume (nulls and other objects are skipped); 0 for none, or for more
+// than the test's count holds.
+uint32_t boxPointCount(const Math::igVolumeList* list) {
+  uint32_t points = 0;
+  for (int i = 0; i < list->_count; ++i) {
+    Core::igObject* object = list->get(i);
+    if (object && object->isOfType(Math::igVolume::getClassMeta())) points += kCornersPerVolume;
+    if (points > kMostBoxPoints) return 0;
+  }
+  return points;
+}
+
+// One coordinate in a fixed-point position format of `fractionBits`
+// fraction bits, held to the format's range (NaN reads as its lowest).
+int32_t quantiseCoordinate(float value, int fractionBits) {
+  const float most = static_cast<float>((1 << fractionBits) - 1);
+  const float least = -most - 1.0f;
+  float scaled = value * most;
+  if (!(scaled > least)) scaled = least;
+  if (scaled > most) scaled = most;
+  return static_cast<int32_t>(scaled);
+}
+
+// The 8 corners of a volume: its own for an igBox, else those of the box
+// of six axis planes that encloses it (`scratch`, emptied first).
+void volumeCorners(Math::igVolume* volume, Math::igBox* scratch, Math::igVec3f corners[8]) {
+  for (int k = 0; k < 8; ++k) corners[k] = {0.0f, 0.0f, 0.0f};
+  if (volume->isOfType(Math::igBox::getClassMeta())) {
+    Math::igBox::getCorners(static_cast<Math::igBox*>(volume), corners);
+    return;
+  }
+  Math::igVolume::makeEmpty(scratch);
+  Math::igVolume::extendBy(scratch, volume);
+  Math::igBox::getCorners(scratch, corners);
+}
+
+}  // namespace
+
+void igPSPVisualContext::setVolumeList(Math::igVolumeList* list) {
+  Core::igObject::addRefIfSet(list);
+  Core::igObject::releaseIfSet(_volumeList);
+  _volumeList = list;
+  if (list) _dirtyState |= kDirtyCullingVolume;
+}
+
+void igPSPVisualContext::writeCullingVolumes(bool dequantise) {
+  Math::igVolumeList* list = _volumeList;
+  if (!list) return;
+  const uint32_t points = boxPointCount(list);
+
+  // Positions are floats, unless the points are mapped into the quantised
+  // space of a recorded stream's positions: then they take its format.
+  uint32_t format = kPositionFloat;
+  const bool recording = _currentDListHandle >= 0;
+  igPSPVertexStream* stream = nullptr;
+  if (igVertexArray2* bound = _vertexArray2[0];
+      bound && bound->_vertexStream && bound->_vertexStream->isOfType(igPSPVertexStream::getClassMeta()))
+    stream = static_cast<igPSPVertexStream*>(bound->_vertexStream);
+  const bool mapped = dequantise && _currentVertScaleOffsetMatrix;
+  if (mapped && recording && !_pVertexArray && stream) {
+    const uint32_t streamFormat = stream->_type & kPositionFormatMask;
+    if (streamFormat == kPosition16 || streamFormat == kPosition8) format = streamFormat;
+  }
+  const uint32_t componentSize = format == kPositionFloat ? 4u : format == kPosition16 ? 2u : 1u;
+  const uint32_t pointBytes = (points * 3 * componentSize + 3) & ~3u;
+  // Jump over the points, the points, then base, address, type and test;
+  // room is kept for the conditional jump and the list's closing words, so
+  // that the test and its jump never land in different lists.
+  const uint32_t bytes = 8 + pointBytes + 16;
+  const uint32_t room = bytes + 8 + FifoList::kLimitRoom;
+  const FifoList* tail = fifoTail();
+  const bool fits = recording || room + 12 < tail->end - tail->start;
+  if (points == 0 || !fits) {
+    Core::igObject::releaseIfSet(_volumeList);
+    _volumeList = nullptr;
+    return;
+  }
+  reserve(room);
+
+  uint32_t* words = getWritePointer();
+  auto* pointData = reinterpret_cast<uint8_t*>(words + 2);
+  uint32_t* after = reinterpret_cast<uint32_t*>(pointData + pointBytes);
+  writeGeAddress(words, kJumpCommand, geAddress(after));
+
+  Core::igSmartPointer<Math::igBox> scratch;
+  uint8_t* point = pointData;
+  for (int i = 0; i < list->_count; ++i) {
+    Core::igObject* object = list->get(i);
+    if (!object || !object->isOfType(Math::igVolume::getClassMeta())) continue;
+    auto* volume = static_cast<Math::igVolume*>(object);
+    if (!volume->isOfType(Math::igBox::getClassMeta()) && !scratch)
+      scratch.adopt(Math::igBox::instantiateFromPool(getMemoryPool()));
+    Math::igVec3f corners[8];
+    volumeCorners(volume, scratch, corners);
+    for (const Math::igVec3f& corner : corners) {
+      float c[3] = {corner.x, corner.y, corner.z};
+      if (mapped) {
+        c[0] = (c[0] - _currentVertexOffset.x) / _currentVertexScale.x;
+        c[1] = (c[1] - _currentVertexOffset.y) / _currentVertexScale.y;
+        c[2] = (c[2] - _currentVertexOffset.z) / _currentVertexScale.z;
+      }
+      for (float value : c) {
+        if (componentSize == 4) {
+          std::memcpy(point, &value, 4);
+        } else if (componentSize == 2) {
+          const auto fixed = static_cast<int16_t>(quantiseCoordinate(value, 15));
+          std::memcpy(point, &fixed, 2);
+        } else {
+          *point = static_cast<uint8_t>(static_cast<int8_t>(quantiseCoordinate(value, 7)));
+        }
+        point += componentSize;
+      }
+    }
+  }
+  while (point < reinterpret_cast<uint8_t*>(after)) *point++ = 0;
+
+  uint32_t* out = writeGeAddress(after, kVertexAddressCommand, geAddress(pointData));
+  GeCommandShadow[kVertexTypeCommand] = kVertexTypeCommand << 24 | format;
+  *out++ = GeCommandShadow[kVertexTypeCommand];
+  *out++ = kBoxTestCommand << 24 | points;
+  Core::igObject::releaseIfSet(_volumeList);
+  _volumeList = nullptr;
+  _renderVolumePopAddr = out;
+  setWritePointer(out);
+}
+
+void igPSPVisualContext::beginCulledDraw() {
+  if (!(_dirtyState & kDirtyCullingVolume)) return;
+  writeCullingVolumes(true);
+  _dirtyState &= ~kDirtyCullingVolume;
+  if (!_renderVolumePopAddr) return;
+  setWritePointer(writeCullingPlaceholder(static_cast<uint32_t*>(_renderVolumePopAddr)));
+}
+
+void igPSPVisualContext::endCulledDraw() {
+  if (!_renderVolumePopAddr) return;
+  const uint32_t address = geAddress(_renderVolumePopAddr);
+  _renderVolumePopAddr = nullptr;
+  patchCullingPlaceholder(address);
+}
+
+uint32_t* igPSPVisualContext::writeCullingPlaceholder(uint32_t* out) {
+  return writeGeAddress(out, kBranchCommand, geAddress(out + 2));
+}
+
+void igPSPVisualContext::patchCullingPlaceholder(uint32_t address) {
+  if (address == 0) return;
+  const FifoList* tail = fifoTail();
+  if (address < tail->start || address >= tail->write || tail->write - address < 8) return;
+  uint32_t* pair = cullingWords(address);
+  const uint32_t unaimed = address + 8;
+  if (pair[0] != geBaseWord(unaimed) || pair[1] != (kBranchCommand << 24 | (unaimed & 0x00FFFFFFu))) return;
+  const uint32_t target = geAddress(getWritePointer());
+  pair[0] = geBaseWord(target);
+  pair[1] = kBranchCommand << 24 | (target & 0x00FFFFFFu);
+}
+
+void igPSPVisualContext::pushVolumeList(Math::igVolumeList* list) {
+  if (!list || boxPointCount(list) == 0) {
+    // Its pop still comes: it finds nothing to aim.
+    _volumePopAddrStack->push(0);
+    return;
+  }
+  Math::igVolumeList* kept = _volumeList;
+  list->addRef();
+  _volumeList = list;
+
+  // A set still waiting for its draw must not hide the push from the flush,
+  // which leaves the closing return of a recorded block to the push.
+  const uint32_t setPending = _dirtyState & kDirtyCullingVolume;
+  _dirtyState &= ~kDirtyCullingVolume;
+  const bool commandList = _currentDListHandle >= 0 && _renderlistMode == IG_RENDERLIST_MODE_COMMAND_PSP;
+  auto* record =
+      commandList
+          ? static_cast<RenderListRecord*>(handleRecord(static_cast<HandlePool*>(_pRenderLists), _currentDListHandle))
+          : nullptr;
+  const int entriesBefore = record && record->map ? record->map->_count : 0;
+  flushState();
+  _dirtyState |= setPending;
+  if (commandList) {
+    // The block the flush began ends with the box test; without one, the
+    // test is a block of its own.
+    const int entriesAfter = record && record->map ? record->map->_count : 0;
+    RenderListPatch* entry = entriesAfter > entriesBefore
+                                 ? static_cast<RenderListPatch*>(record->map->_data) + (entriesAfter - 1)
+                                 : addRenderListPatch(RenderListPatch::kVolumePush);
+    if (entry) entry->bConditionalJump = 1;
+  }
+
+  writeCullingVolumes(false);
+  uint32_t pending = 0;
+  if (_renderVolumePopAddr) {
+    auto* out = static_cast<uint32_t*>(_renderVolumePopAddr);
+    pending = geAddress(out);
+    _renderVolumePopAddr = nullptr;
+    if (commandList) {
+      *out++ = kReturnWord;
+    } else {
+      out = writeCullingPlaceholder(out);
+    }
+    setWritePointer(out);
+  }
+  Core::igObject::releaseIfSet(_volumeList);
+  _volumeList = kept;
+  _volumePopAddrStack->push(static_cast<int32_t>(pending));
+}
+
+void igPSPVisualContext::popVolumeList() {
+  Utils::igIntStack* stack = _volumePopAddrStack;
+  if (!stack || stack->_count == 0) return;
+  const auto address = static_cast<uint32_t>(stack->top());
+  stack->pop();
+  if (address == 0) return;
+  flushState();
+  if (_currentDListHandle >= 0 && _renderlistMode == IG_RENDERLIST_MODE_COMMAND_PSP) {
+    addRenderListPatch(RenderListPatch::kVolumePop);
+  } else {
+    patchCullingPlaceholder(address);
+  }
+}
 
 }  // namespace Gap::Gfx

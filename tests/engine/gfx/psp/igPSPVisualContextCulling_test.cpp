@@ -1,0 +1,303 @@
+// Culling volumes of the console context, drawn through the GE: a pushed
+// volume skips every draw up to its pop, a set one only the next draw, and
+// the box test's corner points, jump and conditional jump in the list.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igSmartPointer.h"
+#include "engine/core/object/igTypedLists.h"
+#include "engine/gfx/geometry/igVertexFormat.h"
+#include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/igPSPVertexArray1_1.h"
+#include "engine/gfx/psp/igPSPVertexArray2.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
+#include "engine/math/igBox.h"
+#include "engine/math/igMathLists.h"
+#include "engine/math/igMatrix44f.h"
+#include "engine/math/igSphere.h"
+#include "engine/math/igVolumeLists.h"
+#include "engine/utils/igStacks.h"
+#include "tests/engine/gfx/psp/PSPContextFixture.h"
+
+namespace Gap::Gfx {
+namespace {
+
+using Core::igSmartPointer;
+using Math::igVec3f;
+
+constexpr uint32_t kClearColour = 0xFF000000u;
+constexpr uint32_t kLeftColour = 0xFF0000FFu;   // red
+constexpr uint32_t kRightColour = 0xFF00FF00u;  // green
+// Screen pixels at the centres of the two quads.
+constexpr int kLeftX = 120, kRightX = 360, kCentreY = 136;
+
+// A box of the six axis planes around [low, high].
+igSmartPointer<Math::igBox> box(const igVec3f& low, const igVec3f& high) {
+  igSmartPointer<Math::igBox> made;
+  made.adopt(Math::igBox::instantiateFromPool(nullptr));
+  Math::igVolume::makeEmpty(made.get());
+  const float offsets[6] = {high.x, -low.x, high.y, -low.y, high.z, -low.z};
+  for (int i = 0; i < 6; ++i) made->_planes[i]->_offset = offsets[i];
+  return made;
+}
+
+igSmartPointer<Math::igVolumeList> volumes(std::initializer_list<Math::igVolume*> members) {
+  igSmartPointer<Math::igVolumeList> list;
+  list.adopt(Math::igVolumeList::instantiateFromPool(nullptr));
+  for (Math::igVolume* volume : members) list->append(volume);
+  return list;
+}
+
+// In view (identity matrices: the screen spans -1..1) and wholly right of it.
+igSmartPointer<Math::igVolumeList> insideView() { return volumes({box({-0.9f, -0.9f, -0.5f}, {0.9f, 0.9f, 0.5f})}); }
+igSmartPointer<Math::igVolumeList> outsideView() { return volumes({box({2.0f, -0.5f, -0.5f}, {3.0f, 0.5f, 0.5f})}); }
+
+class CullingTest : public testing::PSPContextFixture {
+ protected:
+  void SetUp() override {
+    PSPContextFixture::SetUp();
+    ASSERT_EQ(configureResult, 0);
+    // Two quads as triangle strips: vertices 0-3 left of the centre, 4-7
+    // right of it.
+    quads_.adopt(
+        static_cast<igPSPVertexArray1_1*>(Core::igMetaObject::createInstance(igVertexArray1_1::getClassMeta())));
+    igVertexFormat format;
+    format._value = igVertexFormat::kPositions | igVertexFormat::kColors;
+    ASSERT_GT(quads_->configureFormat(&format, 8, igVertexArray::kUsageUncached), 0);
+    const float centres[2] = {-0.5f, 0.5f};
+    for (unsigned v = 0; v < 8; ++v) {
+      const float x = centres[v / 4] + ((v & 1) ? 0.2f : -0.2f);
+      const float y = (v & 2) ? 0.2f : -0.2f;
+      quads_->setPosition(v, igVec3f(x, y, 0.0f));
+      quads_->setColor(v, v < 4 ? kLeftColour : kRightColour);
+    }
+  }
+
+  void TearDown() override {
+    quads_ = nullptr;
+    PSPContextFixture::TearDown();
+  }
+
+  // Starts a frame: identity matrices, no lighting, the quads bound, the
+  // screen cleared.
+  void beginFrame() {
+    context->beginScene();
+    Math::igMatrix44f identity;
+    Math::igMatrix44f::makeIdentity(identity);
+    context->setMatrix(igPSPVisualContext::kMatrixStackProjection, identity);
+    context->setMatrix(igPSPVisualContext::kMatrixStackModelView, identity);
+    context->setLightingState(false);
+    context->setDepthTestState(false);
+    context->setClearColorPacked(kClearColour);
+    context->clear(3);
+    context->setVertexArray(quads_.get());
+  }
+  void drawLeft() { context->drawPrimitives(IG_GFX_DRAW_TRIANGLE_STRIP, 2, 0); }
+  void drawRight() { context->drawPrimitives(IG_GFX_DRAW_TRIANGLE_STRIP, 2, 4); }
+
+  // Lets the GE finish the frame: the colours at the two quads' centres.
+  std::vector<uint32_t> endFrame() {
+    context->finish();
+    const auto* pixels = static_cast<const uint32_t*>(context->_frameBufferAddr[context->_cBackBufferDrawIndex]);
+    std::vector<uint32_t> seen = {pixels[kCentreY * 512 + kLeftX] | 0xFF000000u,
+                                  pixels[kCentreY * 512 + kRightX] | 0xFF000000u};
+    context->endScene();
+    return seen;
+  }
+
+  igSmartPointer<igPSPVertexArray1_1> quads_;
+};
+
+const std::vector<uint32_t> kBothDrawn = {kLeftColour, kRightColour};
+const std::vector<uint32_t> kNoneDrawn = {kClearColour, kClearColour};
+
+TEST_F(CullingTest, APushedVolumeSkipsBothDrawsUpToItsPopOnlyWhenOutsideTheView) {
+  struct Case {
+    bool inside;
+    std::vector<uint32_t> seen;
+  };
+  for (const Case& c : {Case{true, kBothDrawn}, Case{false, kNoneDrawn}}) {
+    beginFrame();
+    igSmartPointer<Math::igVolumeList> list = c.inside ? insideView() : outsideView();
+    context->pushVolumeList(list.get());
+    drawLeft();
+    drawRight();
+    context->popVolumeList();
+    EXPECT_EQ(endFrame(), c.seen) << c.inside;
+    EXPECT_EQ(context->_volumePopAddrStack->_count, 0);
+    EXPECT_EQ(context->_volumeList, nullptr);
+  }
+  // What follows the pop draws again.
+  beginFrame();
+  igSmartPointer<Math::igVolumeList> outside = outsideView();
+  context->pushVolumeList(outside.get());
+  drawLeft();
+  context->popVolumeList();
+  drawRight();
+  EXPECT_EQ(endFrame(), (std::vector<uint32_t>{kClearColour, kRightColour}));
+}
+
+TEST_F(CullingTest, ASetVolumeCullsTheNextDrawOnly) {
+  beginFrame();
+  igSmartPointer<Math::igVolumeList> outside = outsideView();
+  context->setVolumeList(outside.get());
+  EXPECT_NE(context->_dirtyState & igPSPVisualContext::kDirtyCullingVolume, 0u);
+  drawLeft();
+  EXPECT_EQ(context->_dirtyState & igPSPVisualContext::kDirtyCullingVolume, 0u);
+  EXPECT_EQ(context->_volumeList, nullptr);
+  drawRight();
+  EXPECT_EQ(endFrame(), (std::vector<uint32_t>{kClearColour, kRightColour}));
+
+  beginFrame();
+  igSmartPointer<Math::igVolumeList> inside = insideView();
+  context->setVolumeList(inside.get());
+  drawLeft();
+  drawRight();
+  EXPECT_EQ(endFrame(), kBothDrawn);
+  // One left waiting goes with the context.
+  context->setVolumeList(outside.get());
+}
+
+// The words of one culled draw, from the write pointer before it.
+std::vector<uint32_t> wordsSince(igPSPVisualContext* context, const uint32_t* from) {
+  const uint32_t* to = context->getWritePointer();
+  return std::vector<uint32_t>(from, to);
+}
+
+TEST_F(CullingTest, AVolumeThatIsNotABoxWritesTheEightCornersOfTheBoxAroundIt) {
+  igSmartPointer<Math::igSphere> sphere;
+  sphere.adopt(Math::igSphere::instantiateFromPool(nullptr));
+  sphere->_center = igVec3f(0.25f, -0.5f, 1.0f);
+  sphere->_radius = 0.5f;
+  struct Case {
+    std::vector<Math::igVolume*> members;
+    uint32_t points;
+  };
+  igSmartPointer<Math::igBox> other = box({0, 0, 0}, {1, 1, 1});
+  for (const Case& c : {Case{{sphere.get()}, 8}, Case{{sphere.get(), nullptr, other.get()}, 16}}) {
+    beginFrame();
+    igSmartPointer<Math::igVolumeList> list;
+    list.adopt(Math::igVolumeList::instantiateFromPool(nullptr));
+    for (Math::igVolume* volume : c.members) list->append(volume);
+    context->setVolumeList(list.get());
+    context->flushState();
+    const uint32_t* from = context->getWritePointer();
+    drawLeft();
+    const std::vector<uint32_t> words = wordsSince(context, from);
+    endFrame();
+
+    // Base and jump over the points, the points, base, their address, a
+    // float position type and the test of c.points points.
+    const uint32_t points = c.points * 3;
+    ASSERT_GT(words.size(), 2 + points + 6);
+    const uint32_t after = geAddress(from + 2 + points);
+    EXPECT_EQ(words[0], geBaseWord(after));
+    EXPECT_EQ(words[1], 0x08000000u | (after & 0xFFFFFF));
+    EXPECT_EQ(words[2 + points + 1], 0x01000000u | (geAddress(from + 2) & 0xFFFFFF));
+    EXPECT_EQ(words[2 + points + 2], 0x12000180u);
+    EXPECT_EQ(words[2 + points + 3], 0x07000000u | c.points);
+    // The sphere's box: corner k takes the high x for bit 2, y for bit 1, z
+    // for bit 0.
+    for (int k = 0; k < 8; ++k) {
+      float corner[3];
+      std::memcpy(corner, &words[2 + 3 * k], sizeof corner);
+      EXPECT_FLOAT_EQ(corner[0], (k & 4) ? -0.25f : 0.75f) << k;
+      EXPECT_FLOAT_EQ(corner[1], (k & 2) ? -1.0f : 0.0f) << k;
+      EXPECT_FLOAT_EQ(corner[2], (k & 1) ? 0.5f : 1.5f) << k;
+    }
+    // The conditional jump, aimed past the draw words.
+    const uint32_t end = geAddress(from + words.size());
+    EXPECT_EQ(words[2 + points + 4], geBaseWord(end));
+    EXPECT_EQ(words[2 + points + 5], 0x09000000u | (end & 0xFFFFFF));
+  }
+}
+
+// A push without a list still pairs with its pop, so an outer push goes on
+// culling after it; a pop without a push does nothing.
+TEST_F(CullingTest, APushWithoutVolumesPairsWithItsPopAndAPopWithoutAPushDoesNothing) {
+  beginFrame();
+  context->popVolumeList();
+  igSmartPointer<Math::igVolumeList> outside = outsideView();
+  igSmartPointer<Math::igVolumeList> empty = volumes({});
+  context->pushVolumeList(outside.get());
+  context->pushVolumeList(nullptr);
+  context->pushVolumeList(empty.get());
+  context->popVolumeList();
+  context->popVolumeList();
+  drawLeft();
+  context->popVolumeList();
+  drawRight();
+  EXPECT_EQ(endFrame(), (std::vector<uint32_t>{kClearColour, kRightColour}));
+}
+
+// The list holding a push's jump can go to the GE before the pop: the jump,
+// never aimed, skips nothing, and the pop leaves that list alone.
+TEST_F(CullingTest, APushWhoseListWentToTheGeBeforeItsPopCullsNothingThere) {
+  beginFrame();
+  igSmartPointer<Math::igVolumeList> outside = outsideView();
+  context->pushVolumeList(outside.get());
+  drawLeft();
+  const uint32_t address = static_cast<uint32_t>(context->_volumePopAddrStack->top());
+  ASSERT_NE(address, 0u);
+  const uint32_t pair[2] = {reinterpret_cast<uint32_t*>(address)[0], reinterpret_cast<uint32_t*>(address)[1]};
+  context->finish();
+  drawRight();
+  context->popVolumeList();
+  EXPECT_EQ(reinterpret_cast<uint32_t*>(address)[0], pair[0]);
+  EXPECT_EQ(reinterpret_cast<uint32_t*>(address)[1], pair[1]);
+  EXPECT_EQ(endFrame(), kBothDrawn);
+}
+
+// Vertex data of `count` elements over a new list of `meta`, appended to
+// the array's objects.
+void addVertexData(igVertexArray2* array, IG_VERTEX_COMPONENT_TYPE type, Core::igMetaObject* meta, const void* bytes,
+                   int count) {
+  auto* data = static_cast<igVertexData*>(Core::igMetaObject::createInstance(igVertexData::getClassMeta()));
+  auto* list = static_cast<Core::igDataList*>(Core::igMetaObject::createInstance(meta));
+  list->setCount(count, list->getElementSize());
+  std::memcpy(list->getData(), bytes, static_cast<size_t>(count * list->getElementSize()));
+  data->_data = list;
+  data->_componentType = type;
+  array->_objList->append(data);
+  data->release();
+}
+
+// A stream array whose objects hold a volume list culls its draws with it,
+// unless the stream is only read.
+TEST_F(CullingTest, AStreamArrayHandsTheVolumeListAmongItsObjectsToItsDraws) {
+  const float positions[12] = {-0.7f, -0.2f, 0, -0.3f, -0.2f, 0, -0.7f, 0.2f, 0, -0.3f, 0.2f, 0};
+  const uint32_t colours[4] = {kLeftColour, kLeftColour, kLeftColour, kLeftColour};
+  struct Case {
+    IG_VERTEX_ACCESS_MODE mode;
+    bool cached;
+    std::vector<uint32_t> seen;
+  };
+  for (const Case& c : {Case{IG_VERTEX_ACCESS_READ_WRITE, true, kNoneDrawn},
+                        Case{IG_VERTEX_ACCESS_READ, false, {kLeftColour, kClearColour}}}) {
+    igSmartPointer<igPSPVertexArray2> array;
+    array.adopt(static_cast<igPSPVertexArray2*>(Core::igMetaObject::createInstance(igVertexArray2::getClassMeta())));
+    addVertexData(array.get(), IG_VERTEX_COMPONENT_POSITION, Math::igVec3fList::getClassMeta(), positions, 4);
+    addVertexData(array.get(), IG_VERTEX_COMPONENT_COLOR, Core::igUnsignedIntList::getClassMeta(), colours, 4);
+    igSmartPointer<Math::igVolumeList> outside = outsideView();
+    array->_objList->append(outside.get());
+    array->_vertexStream =
+        static_cast<igVertexStream*>(Core::igMetaObject::createInstance(igVertexStream::getClassMeta()));
+    array->_vertexStream->_accessMode = c.mode;
+
+    beginFrame();
+    ASSERT_EQ(array->prepare(IG_GFX_DRAW_TRIANGLE_STRIP, 0, nullptr, context), 1);
+    auto* stream = static_cast<igPSPVertexStream*>(array->_vertexStream);
+    EXPECT_EQ(stream->_cacheVolumeList, c.cached ? outside.get() : nullptr) << c.mode;
+    EXPECT_EQ(context->_volumeList, c.cached ? outside.get() : nullptr);
+    context->drawPrimitives(IG_GFX_DRAW_TRIANGLE_STRIP, 2, 0);
+    EXPECT_EQ(endFrame(), c.seen) << c.mode;
+    context->setVertexArray2(nullptr, 0);
+  }
+}
+
+}  // namespace
+}  // namespace Gap::Gfx
