@@ -37,6 +37,7 @@ struct TextureRecord;
 struct RenderDestinationRecord;
 struct RenderListRecord;
 struct RenderListPatch;
+class igRenderListMapList;
 
 struct HandlePool;
 
@@ -187,6 +188,13 @@ class igPSPVisualContext : public igVisualContext {
   // 0): texture scale and offset words, or the texture scale matrix, and a
   // new world matrix when the position scale or offset changed.
   void buildVertexFormat();
+  // The vertex-format group for the given dequantisation (also a called
+  // render list's): texture scale and offset words, or the texture scale
+  // matrix, and, unless a render list is recorded, a new world matrix when
+  // the position scale or offset changed.
+  void applyVertexDequantisation(const Math::igVec3f& vertScale, const Math::igVec3f& vertOffset,
+                                 const Math::igVec2f& texScale, const Math::igVec2f& texOffset,
+                                 Math::igMatrix44f* vertMatrix, Math::igMatrix44f* texMatrix);
   // The matrix the texture-matrix words carry for the current texture
   // coordinate source.
   void buildTextureMatrix(Math::igMatrix44f& texture);
@@ -541,16 +549,101 @@ class igPSPVisualContext : public igVisualContext {
   HandlePool* handlePoolOfKind(int kind) const;
 
   // --- Render lists ---
+  // A render list is GE command stream recorded once and called by handle.
+  // While a draw is recorded (geometry mode), or during the whole recording
+  // (command mode), the tail list is a pseudo list over the render list's
+  // own buffer; a full buffer goes on in a continuation record joined by a
+  // base and a jump word. Buffers come from video memory when
+  // `_renderListInVram` is set and it has room, else from the vertex pool.
+  // A RenderListRecord pointer is invalid after anything that may chain a
+  // buffer (reserve, setWritePointer, flushState, a draw): the handle pool
+  // can grow.
+
+  // A fresh record's handle; -1 when the pool cannot grow.
+  int createRenderList() override;
+  // Waits until the GE is done with the list, then frees its buffers, map
+  // and handles (a recording of it stops). Handles not live: nothing.
+  void destroyRenderList(int handle) override;
+  // Starts recording into the list (in the mode `_renderlistMode` has now,
+  // kept until endRenderList). Recording again waits for the GE, then drops
+  // what was recorded. A handle not live, or a recording under way: nothing.
+  void beginRenderList(int handle) override;
+  // Ends the recording under way: 1 when it succeeded, 0 when it failed (the
+  // list is then left empty) or nothing was recorded.
+  int endRenderList() override;
+  // Calls the list from the list being written (or, while a command-mode
+  // list is recorded, records the call in its map): 1. 0, and nothing
+  // written, for a handle not live, a list that holds nothing, or the list
+  // being recorded.
+  int callRenderList(int handle) override;
+  // Recording goes on in a new continuation record of `chunks` x 1024 bytes.
+  virtual void createRenderListForHandle(int chunks);
+  // A list with a map: the copy the scene graph writes moves on by one.
+  void advanceRenderListBuffer(int handle);
+  // *out = the position (getRenderListAddress) or texture
+  // (getRenderListHandle) dequantisation matrix of `other` (of `handle` when
+  // other is -1; null for a list not live); answers the copy to write this
+  // frame: `_transformBufferWriteIndex` with two copies or more, else 0.
+  int getRenderListAddress(int handle, int other, Math::igMatrix44f** out);
+  int getRenderListHandle(int handle, int other, Math::igMatrix44f** out);
+  // The record of a live handle; null otherwise.
+  RenderListRecord* renderListRecord(int handle);
+  // The last record of the handle's chain, where recording goes on; null
+  // for a handle not live.
+  RenderListRecord* lastRenderListRecord(int handle);
+  bool recordingRenderList() const { return _currentDListHandle >= 0; }
+  // A render list is recorded in command mode.
+  bool recordingCommandList() const;
   // True, with the tail pointed at the recorded list's buffer, when a draw
-  // is recorded into a render list; endRenderListChunk then restores the
-  // frame's tail. False when nothing is recorded.
+  // is recorded into a render list in geometry mode; endRenderListChunk then
+  // restores the frame's tail. In command mode a map entry of the geometry
+  // kind marks the draw and endRenderListChunk closes it with a return.
+  // False when nothing is recorded.
   bool beginRenderListChunk();
   void endRenderListChunk();
   // Adds a draw's counts to the record of the render list being recorded.
   void countRenderListDraw(int vertexCount, int primitiveCount);
   // Adds an entry of `kind` (a RenderListPatch kind) at the write pointer to
-  // the map of the command-mode list being recorded: null when none is.
+  // the map of the command-mode list being recorded: null when none is (or
+  // memory is short: the recording then fails). Valid until the next entry.
   RenderListPatch* addRenderListPatch(uint8_t kind);
+  // The last entry of that map; null when there is none.
+  RenderListPatch* lastRenderListPatch();
+  // The entries of a map (its count is map->_count).
+  static RenderListPatch* renderListPatches(igRenderListMapList* map);
+
+ private:
+  // The pseudo list that stands for the tail while recording.
+  static FifoList* renderListFifo();
+  // `size` bytes for a render-list buffer: video memory first when
+  // `_renderListInVram` (`videoBlock` = the block), else the vertex pool.
+  // Null when neither has room.
+  void* allocateRenderListBuffer(uint32_t size, uint32_t& videoBlock);
+  // Frees the record's buffer unless it is external.
+  void freeRenderListBuffer(RenderListRecord* record);
+  // Resizes the buffer of `record` (of the chain of `head`) in its own pool;
+  // when it moves, every address into it is moved along. False, with the
+  // recording failed and the buffer as it was, when the pool cannot.
+  bool resizeRenderListBuffer(int head, RenderListRecord* record, uint32_t size);
+  // Moves every address into [oldStart, oldEnd) to newStart on: targets of
+  // the chain's address, jump and call words, map entries, the call
+  // sequence and a pending culling jump.
+  void relocateRenderListAddresses(int head, uint32_t oldStart, uint32_t oldEnd, uint32_t newStart);
+  // Points the pseudo list at the last record's buffer (its free part).
+  void pointRenderListFifo(RenderListRecord* last);
+  // After a failure, recording writes into a scratch buffer that nothing
+  // calls.
+  void discardRenderListWrites();
+  // The frame's tail comes back; the last record keeps what was written.
+  void closeRenderListChunk();
+  // Rewrites every link of the chain that no longer reaches the next
+  // record's buffer.
+  void relinkRenderList(int head);
+  // Frees the continuation records, the buffer and the map of the list,
+  // leaving the record fresh.
+  void dropRenderListContents(int handle);
+
+ public:
   // --- End of render lists ---
 
   // --- Culling volumes ---
