@@ -166,31 +166,48 @@ void setFourLights(igPSPVisualContext* context) {
   for (int light : {sun, red, green, blue}) EXPECT_TRUE(context->setLightState(light, true));
 }
 
-TEST_F(GoldenTest, ALitFloorWithAPaletteTextureOfFourLevelsMatchesItsPicture) {
-  ASSERT_EQ(configureResult, 0);
+// The checkerboard texture of four levels, sampled nearest from the
+// nearest level.
+int paletteTexture(igPSPVisualContext* context) {
   const int texture = context->createTexture(kTextureSize, kTextureSize, IG_GFX_TEXTURE_FORMAT_X_8,
                                              IG_GFX_TEXTURE_SOURCE_IMAGE, IG_GFX_TEXTURE_MODE_NONE, kTextureLevels);
-  ASSERT_GE(texture, 0);
+  EXPECT_GE(texture, 0);
   for (int level = 0; level < kTextureLevels; ++level)
-    ASSERT_TRUE(context->setTextureImage(texture, checkerLevel(level).get(), level));
+    EXPECT_TRUE(context->setTextureImage(texture, checkerLevel(level).get(), level));
   igSmartPointer<igClut> palette = levelPalette();
-  ASSERT_TRUE(context->setTextureClut(texture, palette.get()));
+  EXPECT_TRUE(context->setTextureClut(texture, palette.get()));
   context->setTextureMinFilter(texture, IG_GFX_TEXTURE_FILTER_NEAREST_MIPMAP_NEAREST);
   context->setTextureMagFilter(texture, IG_GFX_TEXTURE_FILTER_NEAREST);
+  return texture;
+}
+
+// The camera above the floor, the four lights on, a white material and the
+// texture bound.
+void lightTheFloor(igPSPVisualContext* context, int texture) {
+  setCamera(context, igVec3f(0, 1.0f, 3.0f), igVec3f(0, -1.0f, -8.0f));
+  context->setSceneAmbientColor(igVec4f(0.15f, 0.15f, 0.15f, 1));
+  context->setMaterial(igVec4f(1, 1, 1, 1), igVec4f(1, 1, 1, 1), igVec4f(0, 0, 0, 1), igVec4f(0, 0, 0, 1), 0.0f);
+  setFourLights(context);
+  context->setLightingState(true);
+  context->bindTexture(texture, 0);
+  context->setTextureState(0, true);
+}
+
+void drawAll(igPSPVisualContext* context, igPSPVertexArray1_1* array, IG_GFX_DRAW type, int primitives) {
+  context->setVertexArray(array);
+  context->drawPrimitives(type, primitives, 0);
+}
+
+TEST_F(GoldenTest, ALitFloorWithAPaletteTextureOfFourLevelsMatchesItsPicture) {
+  ASSERT_EQ(configureResult, 0);
+  const int texture = paletteTexture(context);
   igSmartPointer<igPSPVertexArray1_1> floor = floorArray();
 
   const std::vector<uint8_t> rgb = shownFrame(context, [&] {
     context->setClearColorPacked(0xFF402010u);
     context->clear(3);
-    setCamera(context, igVec3f(0, 1.0f, 3.0f), igVec3f(0, -1.0f, -8.0f));
-    context->setSceneAmbientColor(igVec4f(0.15f, 0.15f, 0.15f, 1));
-    context->setMaterial(igVec4f(1, 1, 1, 1), igVec4f(1, 1, 1, 1), igVec4f(0, 0, 0, 1), igVec4f(0, 0, 0, 1), 0.0f);
-    setFourLights(context);
-    context->setLightingState(true);
-    context->bindTexture(texture, 0);
-    context->setTextureState(0, true);
-    context->setVertexArray(floor.get());
-    context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, static_cast<int>(floor->_numVerts / 3), 0);
+    lightTheFloor(context, texture);
+    drawAll(context, floor.get(), IG_GFX_DRAW_TRIANGLES, static_cast<int>(floor->_numVerts / 3));
   });
   EXPECT_TRUE(koru2::testing::matchesGoldenRgb(fixturePath("lit_palette_floor.png"), rgb, 480, 272));
 }
@@ -364,6 +381,73 @@ TEST_F(GoldenTest, RibbonsSkinnedByTheGEMatchTheirPictureAndTheProcessorSkinsThe
   for (size_t i = 0; i < byGE.size(); i += 3)
     if (std::memcmp(&byGE[i], &byProcessor[i], 3) != 0) ++differing;
   EXPECT_LE(differing, 16) << "pixels differ between the GE's and the processor's skinning";
+}
+
+// --- Render lists -----------------------------------------------------------------
+
+// The lit floor with two of the coloured shapes standing on it, unlit and
+// untextured, turned towards the camera. `draw` (array, type, primitives)
+// draws each piece: directly, or by calling the render list recorded from it.
+template <typename Draw>
+void floorWithShapes(igPSPVisualContext* context, int texture, igPSPVertexArray1_1* floor, igPSPVertexArray1_1* shapes,
+                     Draw draw) {
+  lightTheFloor(context, texture);
+  draw(floor, IG_GFX_DRAW_TRIANGLES, static_cast<int>(floor->_numVerts / 3));
+  context->setLightingState(false);
+  context->setTextureState(0, false);
+  const struct {
+    igVec3f place;
+    float turn;
+  } stands[2] = {{igVec3f(-1.6f, -0.2f, -3.0f), 20.0f}, {igVec3f(1.8f, 0.0f, -6.5f), -30.0f}};
+  for (const auto& stand : stands) {
+    igMatrix44f turn, place;
+    igMatrix44f::makeRotation(turn, igVec3f(0, 1, 0), stand.turn * kDegrees);
+    igMatrix44f::makeTranslation(place, stand.place);
+    context->pushMatrix(kModelView);
+    context->preMultiplyMatrix(kModelView, place);
+    context->preMultiplyMatrix(kModelView, turn);
+    draw(shapes, IG_GFX_DRAW_TRIANGLES, 3);
+    context->popMatrix(kModelView);
+  }
+}
+
+class RenderListGoldenTest : public GoldenTest {
+ protected:
+  void SetUp() override {
+    GoldenTest::SetUp();
+    ASSERT_EQ(configureResult, 0);
+    texture = paletteTexture(context);
+    floor = floorArray();
+    shapes = colouredShapes();
+  }
+
+  void TearDown() override {
+    floor = nullptr;
+    shapes = nullptr;
+    GoldenTest::TearDown();
+  }
+
+  // The frame: a clear, then `scene`.
+  template <typename Scene>
+  std::vector<uint8_t> frame(Scene scene) {
+    return shownFrame(context, [&] {
+      context->setClearColorPacked(0xFF402010u);
+      context->clear(3);
+      scene();
+    });
+  }
+
+  static constexpr const char* kPicture = "floor_with_shapes.png";
+  int texture = -1;
+  igSmartPointer<igPSPVertexArray1_1> floor;
+  igSmartPointer<igPSPVertexArray1_1> shapes;
+};
+
+TEST_F(RenderListGoldenTest, TheSceneDrawnDirectlyMatchesItsPicture) {
+  const std::vector<uint8_t> rgb = frame([&] {
+    floorWithShapes(context, texture, floor.get(), shapes.get(), [&](auto... a) { drawAll(context, a...); });
+  });
+  EXPECT_TRUE(koru2::testing::matchesGoldenRgb(fixturePath(kPicture), rgb, 480, 272));
 }
 
 }  // namespace
