@@ -136,17 +136,31 @@ void BM_MemcpyOfTheSameBytes(benchmark::State& state) {
 BENCHMARK(BM_MemcpyOfTheSameBytes)->Unit(benchmark::kMicrosecond);
 
 // Prints the runs as usual (colours only on a terminal) and keeps each
-// one's time per iteration.
+// benchmark's time per iteration: the median of its repetitions when there
+// are several, else its one run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Iteration)
+        singles[run.run_name.function_name] = run.GetAdjustedRealTime();
+      else if (run.aggregate_name == "median")
+        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
   }
-  std::map<std::string, double> times;
+  // The time of `name`; 0 when it did not run.
+  double time(const std::string& name) const {
+    for (const auto* kept : {&medians, &singles})
+      if (const auto found = kept->find(name); found != kept->end()) return found->second;
+    return 0.0;
+  }
+
+ private:
+  std::map<std::string, double> singles;
+  std::map<std::string, double> medians;
 };
 
 }  // namespace
@@ -156,10 +170,9 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto context = reporter.times.find("BM_ContextWritesDraws");
-  const auto copy = reporter.times.find("BM_MemcpyOfTheSameBytes");
-  if (context != reporter.times.end() && copy != reporter.times.end() && copy->second > 0.0)
-    std::printf("context / memcpy: %.1f\n", context->second / copy->second);
+  const double context = reporter.time("BM_ContextWritesDraws");
+  const double copy = reporter.time("BM_MemcpyOfTheSameBytes");
+  if (context > 0.0 && copy > 0.0) std::printf("context / memcpy: %.1f\n", context / copy);
   benchmark::Shutdown();
   return 0;
 }
