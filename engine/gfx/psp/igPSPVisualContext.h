@@ -646,6 +646,54 @@ class igPSPVisualContext : public igVisualContext {
  public:
   // --- End of render lists ---
 
+  // --- Render lists: command mode and replay ---
+  // Bone matrices one copy of a bone block holds at most (the GE's eight).
+  static constexpr int kMaxCopiedBoneMatrices = 8;
+  // Writes one GE call per entry of the list's map at the write pointer:
+  // this replay's copy of each matrix block (the copy read and the copy
+  // written then move on by one), the blocks of state and geometry, volume
+  // pushes with their conditional jumps and pops that aim them here, and the
+  // lists it calls (one destroyed since is left out). Nothing for a list
+  // without a map.
+  void replayRenderList(int handle);
+  // endRenderList in command mode: the list's call sequence (its replay,
+  // then a return) at the write pointer, whose address the record keeps.
+  void writeRenderListCallSequence(int handle);
+  // The first data word of the n-th matrix (from 0) of a kind in the list:
+  // kind 1 world, 0 projection, 10 bone matrices, any other the texture
+  // matrix; of a block kept in copies, the first copy. Null when none.
+  uint32_t* findMatrixData(int handle, int kind, int n);
+  // The list called after the first world- or bone-matrix block (or, with
+  // neither, after the first call), with no other such block between; -1
+  // when none.
+  int calledListAfterMatrices(int handle);
+  // The first list called after the first texture-matrix block; -1 when none.
+  int calledListAfterTextureMatrix(int handle);
+  // The culling points behind the list's first world block, when it ends
+  // with a box test, mapped in place into the quantised space of `other`'s
+  // vertices, (p - vertOffset) / vertScale per axis, when `other` has a
+  // dequantisation matrix.
+  void dequantiseCullingPoints(int handle, int other);
+  // The index of the first map entry of `kind` from `from` on; -1 when none.
+  static int firstRenderListPatch(const RenderListPatch* patches, int count, uint8_t kind, int from = 0);
+  // Bytes of one copy of a matrix block.
+  static uint32_t renderListCopySize(const RenderListPatch& patch);
+  // The flush while a command-mode list keeps matrix copies: each dirty
+  // world, bone and texture matrix as `_transformBufferCount` copies of
+  // placeholders, one map entry at the first; a return between groups. True
+  // when any were written.
+  bool writeMatrixCopies(bool bonesGo);
+  // The return that ends a recorded flush's block, left out while a volume
+  // push is under way (its box test follows, then the return).
+  void closeRecordedBlock();
+
+ private:
+  // The chain of `handle` holds `bytes` from `address` in one buffer.
+  bool renderListHolds(int handle, uint32_t address, uint32_t bytes);
+
+ public:
+  // --- End of render lists: command mode and replay ---
+
   // --- Culling volumes ---
   // The GE tests the screen box of a few corner points (command 0x07) and a
   // conditional jump (0x09) skips the commands it bounds when the box lies

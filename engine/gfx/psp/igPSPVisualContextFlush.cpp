@@ -5,6 +5,7 @@
 
 #include "engine/gfx/geometry/igVertexArray2.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/RenderListRecord.h"
 #include "engine/gfx/psp/igPSPDisableFlags.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVertexStream.h"
@@ -112,13 +113,18 @@ void igPSPVisualContext::flushState() {
 }
 
 void igPSPVisualContext::emitCommands() {
-  // Every matrix goes inline. Recording a render list in command mode, with
-  // patchable matrix copies and the closing return, belongs to the render
-  // lists and is added with them.
   const bool bonesGo = isCommandDirty(0x2A) && _blendMatrices && getVertexBlendState();
   const auto* vertScaleOffset = static_cast<const igMatrix44f*>(_currentVertScaleOffsetMatrix);
+  // A command-mode render list with matrix copies keeps the world, bone and
+  // texture matrices as patchable copies, and leaves out view and
+  // projection; every other flush writes the matrices inline. A recorded
+  // flush without copies starts a state block.
+  const bool commandList = recordingCommandList();
+  const bool inlineMatrices = !(commandList && _transformBufferCount >= 2);
+  const bool copied = !inlineMatrices && writeMatrixCopies(bonesGo);
+  const bool recorded = commandList && (copied || addRenderListPatch(RenderListPatch::kState));
 
-  if (isCommandDirty(0x3A)) {
+  if (inlineMatrices && isCommandDirty(0x3A)) {
     igMatrix44f world;
     stackTop(_mvMat, world);
     if (vertScaleOffset && !bonesGo) igMatrix44f::multiply(world, *vertScaleOffset, world);
@@ -128,7 +134,7 @@ void igPSPVisualContext::emitCommands() {
     clearCommandDirty(0x3A);
   }
 
-  if (bonesGo) {
+  if (inlineMatrices && bonesGo) {
     const int count = _blendMatricesCount < kMaxBoneMatrices ? _blendMatricesCount : kMaxBoneMatrices;
     reserve(static_cast<uint32_t>(count > 0 ? count : 0) * 48 + 16);
     uint32_t* out = getWritePointer();
@@ -147,7 +153,7 @@ void igPSPVisualContext::emitCommands() {
     clearCommandDirty(0x2A);
   }
 
-  if (isCommandDirty(0x3C)) {
+  if (inlineMatrices && isCommandDirty(0x3C)) {
     igMatrix44f view;
     stackTop(_viewMat, view);
     uint32_t* out = getWritePointer();
@@ -156,7 +162,7 @@ void igPSPVisualContext::emitCommands() {
     clearCommandDirty(0x3C);
   }
 
-  if (isCommandDirty(0x3E)) {
+  if (inlineMatrices && isCommandDirty(0x3E)) {
     igMatrix44f projection;
     stackTop(_projMat, projection);
     uint32_t* out = getWritePointer();
@@ -165,7 +171,7 @@ void igPSPVisualContext::emitCommands() {
     clearCommandDirty(0x3E);
   }
 
-  if (isCommandDirty(0x40)) {
+  if (inlineMatrices && isCommandDirty(0x40)) {
     igMatrix44f texture;
     buildTextureMatrix(texture);
     uint32_t* out = getWritePointer();
@@ -190,6 +196,7 @@ void igPSPVisualContext::emitCommands() {
     GeDirtyCommands[w] = 0;
   }
   if (boneSelectPending) markCommandDirty(0x2A);
+  if (recorded) closeRecordedBlock();
 }
 
 void igPSPVisualContext::buildTextureMatrix(igMatrix44f& texture) {
