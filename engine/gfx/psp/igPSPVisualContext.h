@@ -642,6 +642,10 @@ class igPSPVisualContext : public igVisualContext {
   // Frees the continuation records, the buffer and the map of the list,
   // leaving the record fresh.
   void dropRenderListContents(int handle);
+  // The list, and every list its map calls, may be read by the GE until
+  // display list `sequence` is done.
+  static constexpr int kMostNestedRenderListCalls = 8;
+  void markRenderListCalled(int handle, uint32_t sequence, int depth = 0);
 
  public:
   // --- End of render lists ---

@@ -139,7 +139,28 @@ int igPSPVisualContext::endRenderList() {
 
   if (!_dlistFailed && gRecordingCommandMode) {
     flushState();
+    writeRenderListCallSequence(handle);
     record = renderListRecord(handle);
+    // A list called after the matrices lends its dequantisation.
+    if (const RenderListRecord* called = renderListRecord(calledListAfterMatrices(handle))) {
+      record->texScale = called->texScale;
+      record->texOffset = called->texOffset;
+      const RenderListPatch* patches = renderListPatches(record->map);
+      const int count = record->map ? record->map->getCount() : 0;
+      // Entries that are not there come after every other.
+      auto first = [&](uint8_t kind) {
+        const int index = firstRenderListPatch(patches, count, kind);
+        return index < 0 ? count : index;
+      };
+      const int world = first(RenderListPatch::kWorldMatrix);
+      const int bones = first(RenderListPatch::kBoneMatrices);
+      const int call = first(RenderListPatch::kCall);
+      if ((world == count && bones == count) || (call < world && call < bones)) {
+        record->vertScale = called->vertScale;
+        record->vertOffset = called->vertOffset;
+        record->vertScaleOffsetMatrix = called->vertScaleOffsetMatrix;
+      }
+    }
     record->isCommandList = 1;
     _currentTex = -1;
   } else if (!_dlistFailed) {
@@ -260,14 +281,32 @@ int igPSPVisualContext::callRenderList(int handle) {
     _currentTex = -1;
     resetScaleOffsets();
   }
-  record->lastSequence = _currentFifoTailSequence + 1;
+  markRenderListCalled(handle, _currentFifoTailSequence + 1);
   if (recordingCommandList()) return 1;
 
   uint32_t target = record->buffer;
-  if (record->map) target = record->callSequence;
+  if (igRenderListMapList* map = record->map) {
+    if ((_clippingState && getClippingState()) || map->_transformBufferCount >= 2) {
+      replayRenderList(handle);
+      return 1;
+    }
+    target = record->callSequence;
+  }
   reserve(8);
   setWritePointer(writeGeAddress(getWritePointer(), 0x0A, target));
   return 1;
+}
+
+void igPSPVisualContext::markRenderListCalled(int handle, uint32_t sequence, int depth) {
+  RenderListRecord* record = renderListRecord(handle);
+  if (!record) return;
+  record->lastSequence = sequence;
+  // Calls nest a few levels at most; a list that calls itself ends here.
+  if (!record->map || depth >= kMostNestedRenderListCalls) return;
+  const RenderListPatch* patches = renderListPatches(record->map);
+  for (int i = 0; i < record->map->getCount(); ++i)
+    if (patches[i].type == RenderListPatch::kCall && patches[i].handle != handle)
+      markRenderListCalled(patches[i].handle, sequence, depth + 1);
 }
 
 // --- Transform copies ------------------------------------------------------------

@@ -10,11 +10,13 @@
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/gfx/igRenderListMapList.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/GeListWords.h"
 #include "engine/gfx/psp/RenderListRecord.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
+#include "engine/math/igMatrix44f.h"
 #include "tests/engine/gfx/psp/PSPStateTestContext.h"
 
 namespace Gap::Gfx {
@@ -338,6 +340,184 @@ TEST_F(RenderListTest, RoomMadeWhileRecordingChainsABufferForTheBytesAndItsClosi
   EXPECT_EQ(context->endRenderList(), 1);
   context->destroyRenderList(handle);
   context->_renderlistMode = IG_RENDERLIST_MODE_GEOMETRY_PSP;
+}
+
+class CommandListTest : public RenderListTest {
+ protected:
+  void SetUp() override {
+    RenderListTest::SetUp();
+    context->_renderlistMode = IG_RENDERLIST_MODE_COMMAND_PSP;
+  }
+
+  void moveWorld(float x) {
+    Math::igMatrix44f m;
+    Math::igMatrix44f::makeTranslation(m, Math::igVec3f(x, 0.0f, 0.0f));
+    context->setMatrix(igPSPVisualContext::kMatrixStackModelView, m);
+  }
+
+  // A geometry-mode list of one strip from an array with a position scale
+  // of 0.5 and a texture scale of 2.
+  int scaledGeometryList() {
+    igPSPVertexArray1_1* array = bindVertices(200);
+    array->_vertScale = 0.5f;
+    array->_texScale = 2.0f;
+    context->_renderlistMode = IG_RENDERLIST_MODE_GEOMETRY_PSP;
+    const int handle = recordDraws(1);
+    context->_renderlistMode = IG_RENDERLIST_MODE_COMMAND_PSP;
+    context->setVertexArray(nullptr);
+    context->flushState();
+    return handle;
+  }
+};
+
+TEST_F(CommandListTest, TheCopyToWriteMovesOnPerAdvanceAndTheDequantisationMatricesAreAnswered) {
+  for (const unsigned copies : {1u, 3u}) {
+    SCOPED_TRACE(copies);
+    context->setTransformBufferCount(copies);
+    const int handle = context->createRenderList();
+    context->beginRenderList(handle);
+    drawFrom(0);
+    EXPECT_EQ(context->endRenderList(), 1);
+    // Writing the call sequence moved the copies on once already.
+    std::vector<int> written;
+    for (int frame = 0; frame < 4; ++frame) {
+      written.push_back(context->getRenderListAddress(handle, -1, nullptr));
+      context->advanceRenderListBuffer(handle);
+    }
+    EXPECT_EQ(written, copies == 3 ? (std::vector<int>{1, 2, 0, 1}) : (std::vector<int>{0, 0, 0, 0}));
+    context->destroyRenderList(handle);
+  }
+
+  // The matrices come from `other`, or from the list itself for -1.
+  Math::igMatrix44f position, texture;
+  const int geometry = scaledGeometryList();
+  RenderListRecord* record = context->renderListRecord(geometry);
+  record->vertScaleOffsetMatrix = &position;
+  record->texScaleOffsetMatrix = &texture;
+  const int list = context->createRenderList();
+  Math::igMatrix44f* out = nullptr;
+  context->getRenderListAddress(list, geometry, &out);
+  EXPECT_EQ(out, &position);
+  context->getRenderListHandle(list, geometry, &out);
+  EXPECT_EQ(out, &texture);
+  context->getRenderListHandle(geometry, -1, &out);
+  EXPECT_EQ(out, &texture);
+  context->getRenderListAddress(list, -1, &out);
+  EXPECT_EQ(out, nullptr);
+  record->vertScaleOffsetMatrix = record->texScaleOffsetMatrix = nullptr;
+  context->destroyRenderList(list);
+  context->destroyRenderList(geometry);
+}
+
+TEST_F(CommandListTest, AListCalledAfterTheMatricesLendsItsDequantisation) {
+  context->setTransformBufferCount(2);
+  const int geometry = scaledGeometryList();
+  const struct {
+    const char* name;
+    std::vector<char> steps;  // 'c' call the geometry list, 'w' a new world matrix
+    float texScale;
+    float vertScale;
+  } cases[] = {
+      {"a call only", {'c'}, 2.0f, 0.5f},
+      {"world, then the call", {'w', 'c'}, 2.0f, 1.0f},
+      {"a call before the world too", {'c', 'w', 'c'}, 2.0f, 0.5f},
+      {"no call after the world", {'c', 'w'}, 1.0f, 1.0f},
+  };
+  float x = 1.0f;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int handle = context->createRenderList();
+    context->beginRenderList(handle);
+    for (const char step : c.steps) {
+      if (step == 'c') {
+        EXPECT_EQ(context->callRenderList(geometry), 1);
+      } else {
+        moveWorld(x += 1.0f);
+        context->flushState();
+      }
+    }
+    EXPECT_EQ(context->endRenderList(), 1);
+    const RenderListRecord* record = context->renderListRecord(handle);
+    EXPECT_EQ(record->isCommandList, 1u);
+    EXPECT_EQ(record->texScale.x, c.texScale);
+    EXPECT_EQ(record->vertScale.x, c.vertScale);
+    context->destroyRenderList(handle);
+  }
+  context->destroyRenderList(geometry);
+}
+
+TEST_F(CommandListTest, CallingAListCallsItsSequenceAndKeepsTheListsItCallsUntilTheGEHasRunThem) {
+  context->setTransformBufferCount(1);
+  const int geometry = scaledGeometryList();
+  const int handle = context->createRenderList();
+  context->beginRenderList(handle);
+  EXPECT_EQ(context->callRenderList(geometry), 1);
+  EXPECT_EQ(context->endRenderList(), 1);
+
+  context->finish();
+  const uint32_t* begin = context->getWritePointer();
+  EXPECT_EQ(context->callRenderList(handle), 1);
+  const std::vector<uint32_t> words(begin, static_cast<const uint32_t*>(context->getWritePointer()));
+  const uint32_t sequence = context->renderListRecord(handle)->callSequence;
+  ASSERT_GE(words.size(), 2u);
+  EXPECT_EQ(std::vector<uint32_t>(words.end() - 2, words.end()),
+            (std::vector<uint32_t>{geBaseWord(sequence), geAddressWord(0x0A, sequence)}));
+  // The geometry list is read through the call: destroying it waits.
+  const uint32_t calledIn = context->_currentFifoTailSequence + 1;
+  EXPECT_EQ(context->renderListRecord(geometry)->lastSequence, calledIn);
+  context->destroyRenderList(geometry);
+  EXPECT_GE(context->_currentFifoHeadSequence, calledIn);
+  context->destroyRenderList(handle);
+}
+
+TEST_F(CommandListTest, MapEntriesAndTheCallSequenceStayInsideTheChainWhenItsBuffersMove) {
+  bindVertices(200);
+  context->_renderListInVram = true;
+  // Holes that the cut buffers fit better than where they are.
+  Core::igMemoryPool* vram = Core::igGetMemoryPool(Core::kIGMemoryPoolHandleVRAM);
+  std::vector<void*> fences;
+  std::vector<void*> holes;
+  for (uint32_t size = 800; size <= 1020; size += 4) {
+    holes.push_back(vram->mallocAligned(size, 64));
+    fences.push_back(vram->mallocAligned(64, 64));
+  }
+  for (void* hole : holes) vram->free(hole);
+
+  const int handle = context->createRenderList();
+  context->beginRenderList(handle);
+  for (int k = 0; k < 120; ++k) drawFrom(k);
+  EXPECT_EQ(context->endRenderList(), 1);
+  const std::vector<RenderListRecord> records = chain(handle);
+  ASSERT_GE(records.size(), 3u);
+  int moved = 0;
+  for (const RenderListRecord& record : records)
+    for (void* hole : holes) moved += record.buffer == geAddress(hole);
+  EXPECT_GE(moved, 2);
+
+  const RenderListRecord& head = records[0];
+  ASSERT_NE(head.map, nullptr);
+  const RenderListPatch* patches = igPSPVisualContext::renderListPatches(head.map);
+  int draws = 0;
+  for (int i = 0; i < head.map->getCount(); ++i) {
+    EXPECT_TRUE(insideChain(handle, patches[i].addr)) << i;
+    draws += patches[i].type == RenderListPatch::kGeometry;
+  }
+  EXPECT_EQ(draws, 120);
+  // Each call of the call sequence reaches a block of the chain.
+  const std::vector<uint32_t> sequence = runWords(handle, head.callSequence);
+  ASSERT_FALSE(sequence.empty());
+  uint32_t base = geBaseWord(0);
+  int calls = 0;
+  for (const uint32_t word : sequence) {
+    if (word >> 24 == 0x10) base = word;
+    if (word >> 24 == 0x0A) {
+      EXPECT_TRUE(insideChain(handle, geWordTarget(base, word)));
+      ++calls;
+    }
+  }
+  EXPECT_EQ(calls, head.map->getCount());
+  context->destroyRenderList(handle);
+  for (void* fence : fences) vram->free(fence);
 }
 
 }  // namespace
