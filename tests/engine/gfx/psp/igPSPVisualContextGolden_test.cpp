@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/object/igMetaObject.h"
@@ -448,6 +449,31 @@ TEST_F(RenderListGoldenTest, TheSceneDrawnDirectlyMatchesItsPicture) {
     floorWithShapes(context, texture, floor.get(), shapes.get(), [&](auto... a) { drawAll(context, a...); });
   });
   EXPECT_TRUE(koru2::testing::matchesGoldenRgb(fixturePath(kPicture), rgb, 480, 272));
+}
+
+TEST_F(RenderListGoldenTest, GeometryListsCalledUnderTheSameStateDrawTheSamePicture) {
+  // One list a piece, holding only its draw; the state stays the frame's.
+  context->_renderlistMode = IG_RENDERLIST_MODE_GEOMETRY_PSP;
+  const int floorList = context->createRenderList();
+  const int shapesList = context->createRenderList();
+  ASSERT_GE(floorList, 0);
+  ASSERT_GE(shapesList, 0);
+  for (const auto& [list, array, count] : {std::tuple{floorList, floor.get(), static_cast<int>(floor->_numVerts / 3)},
+                                           std::tuple{shapesList, shapes.get(), 3}}) {
+    context->beginRenderList(list);
+    drawAll(context, array, IG_GFX_DRAW_TRIANGLES, count);
+    EXPECT_TRUE(context->endRenderList());
+  }
+  context->setVertexArray(nullptr);
+
+  const std::vector<uint8_t> rgb = frame([&] {
+    floorWithShapes(context, texture, floor.get(), shapes.get(), [&](igPSPVertexArray1_1* array, IG_GFX_DRAW, int) {
+      EXPECT_EQ(context->callRenderList(array == floor.get() ? floorList : shapesList), 1);
+    });
+  });
+  EXPECT_TRUE(koru2::testing::matchesGoldenRgb(fixturePath(kPicture), rgb, 480, 272));
+  context->destroyRenderList(floorList);
+  context->destroyRenderList(shapesList);
 }
 
 }  // namespace
