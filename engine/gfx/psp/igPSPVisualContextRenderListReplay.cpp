@@ -59,7 +59,6 @@ void igPSPVisualContext::replayRenderList(int handle) {
   map->addRef();
   const uint32_t copies = map->_transformBufferCount ? map->_transformBufferCount : 1;
   const uint32_t readIndex = map->_transformBufferReadIndex % copies;
-  const bool intoFrame = !recordingCommandList();
   const int count = map->getCount();
   for (int i = 0; i < count; ++i) {
     // Each entry writes at most four words: the room behind the limit holds them.
@@ -106,7 +105,6 @@ void igPSPVisualContext::replayRenderList(int handle) {
         // starts with its first block only.
         RenderListRecord* called = renderListRecord(patch.handle);
         if (!called || !called->buffer) break;
-        if (intoFrame) called->lastSequence = _currentFifoTailSequence + 1;
         const bool sequence = called->isCommandList && called->callSequence;
         out = writeGeAddress(out, 0x0A, sequence ? called->callSequence : called->buffer);
         break;

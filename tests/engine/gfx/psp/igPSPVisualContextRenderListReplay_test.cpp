@@ -8,19 +8,32 @@
 #include <vector>
 
 #include "engine/core/memory/igMemory.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igSmartPointer.h"
+#include "engine/gfx/geometry/igVertexFormat.h"
 #include "engine/gfx/igRenderListMapList.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/GeListWords.h"
 #include "engine/gfx/psp/RenderListRecord.h"
+#include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/math/igMatrix44f.h"
 #include "engine/math/igVolumeLists.h"
 #include "engine/utils/igStacks.h"
+#include "tests/engine/gfx/psp/PSPShownFrame.h"
 #include "tests/engine/gfx/psp/PSPStateTestContext.h"
 
 namespace Gap::Gfx {
 namespace {
 
 uint32_t* wordsAt(uint32_t address) { return reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(address)); }
+
+// The word reached from `address` through the base and jump pairs that join
+// a list's buffers.
+uint32_t wordAfterLinks(uint32_t address) {
+  const uint32_t* word = wordsAt(address);
+  while (word[0] >> 24 == 0x10 && word[1] >> 24 == 0x08) word = wordsAt(geWordTarget(word[0], word[1]));
+  return *word;
+}
 
 // One map entry of a hand-made list: kind, word offset in its buffer.
 struct Entry {
@@ -115,6 +128,86 @@ void markMatricesDirty(igPSPVisualContext* context, std::initializer_list<unsign
   context->_dirtyState |= igPSPVisualContext::kDirtyCommands;
 }
 
+TEST_F(RenderListReplayTest, AWorldMatrixKeptInThreeCopiesIsCalledCopyOneTwoZeroOne) {
+  const int list = recordCommandList(3, [&] { markMatricesDirty(context, {0x3A}); });
+
+  ASSERT_GE(patchCount(list), 1);
+  const RenderListPatch world = patches(list)[0];
+  EXPECT_EQ(world.type, RenderListPatch::kWorldMatrix);
+  EXPECT_EQ(world.bOffset, 1);
+  // Three copies of 60 bytes: select, twelve placeholders, base and a jump
+  // past the last copy.
+  const uint32_t after = world.addr + 3 * 60;
+  for (uint32_t c = 0; c < 3; ++c) {
+    const uint32_t* copy = wordsAt(world.addr + c * 60);
+    EXPECT_EQ(copy[0] >> 24, 0x3Au) << "copy " << c;
+    for (int w = 1; w <= 12; ++w) EXPECT_EQ(copy[w], 0x3B3B3B3Bu) << "copy " << c;
+    EXPECT_EQ(copy[13], geBaseWord(after));
+    EXPECT_EQ(copy[14], geAddressWord(0x08, after));
+  }
+  // The block ends with a return (nothing else was dirty).
+  EXPECT_EQ(*wordsAt(after), kGeReturnWord);
+
+  // The call sequence written at the end used copy 0; the replays go on.
+  for (uint32_t expected : {1u, 2u, 0u, 1u}) {
+    const std::vector<uint32_t> targets = callTargets(frameWords([&] { context->callRenderList(list); }));
+    ASSERT_FALSE(targets.empty());
+    EXPECT_EQ(targets[0], world.addr + expected * 60);
+    const igRenderListMapList* map = context->renderListRecord(list)->map;
+    EXPECT_EQ(map->_transformBufferReadIndex, (expected + 1) % 3);
+    EXPECT_EQ(map->_transformBufferWriteIndex, (expected + 1) % 3);
+  }
+}
+
+TEST_F(RenderListReplayTest, MatrixGroupsAreSeparatedByReturnsAndBonesCopyAtMostEight) {
+  Math::igMatrix44f bones[9];
+  const int list = recordCommandList(2, [&] {
+    context->setVertexBlendState(true);
+    context->setBlendMatrices(9, bones);
+    markMatricesDirty(context, {0x3A, 0x2A, 0x40});
+  });
+  ASSERT_GE(patchCount(list), 3);
+  const RenderListPatch* p = patches(list);
+  EXPECT_EQ(p[0].type, RenderListPatch::kWorldMatrix);
+  EXPECT_EQ(p[1].type, RenderListPatch::kBoneMatrices);
+  EXPECT_EQ(p[1].blendMatricesCount, 8);
+  EXPECT_EQ(p[2].type, RenderListPatch::kTextureMatrix);
+  // World copies, a return, the bone copies of 8 x 48 + 12 bytes, a return
+  // (the buffer may go on in the next record between them).
+  EXPECT_EQ(wordAfterLinks(p[0].addr + 2 * 60), kGeReturnWord);
+  EXPECT_EQ(*wordsAt(p[1].addr) >> 24, 0x2Au);
+  EXPECT_EQ(wordsAt(p[1].addr)[8 * 12], 0x2B2B2B2Bu);
+  EXPECT_EQ(wordAfterLinks(p[1].addr + 2 * (8 * 48 + 12)), kGeReturnWord);
+  EXPECT_EQ(wordsAt(p[2].addr)[1], 0x41414141u);
+  // A replay calls copy 1 of each group.
+  const std::vector<uint32_t> targets = callTargets(frameWords([&] { context->callRenderList(list); }));
+  ASSERT_GE(targets.size(), 3u);
+  EXPECT_EQ(targets[0], p[0].addr + 60);
+  EXPECT_EQ(targets[1], p[1].addr + 8 * 48 + 12);
+  EXPECT_EQ(targets[2], p[2].addr + 60);
+}
+
+TEST_F(RenderListReplayTest, WithoutCopiesAFlushIsAStateBlockClosedByAReturn) {
+  const int list = recordCommandList(1, [&] {
+    markMatricesDirty(context, {0x3A});
+    context->setBlendingState(true);
+  });
+  ASSERT_GE(patchCount(list), 1);
+  const RenderListPatch state = patches(list)[0];
+  EXPECT_EQ(state.type, RenderListPatch::kState);
+  // The world matrix inline, then the blend word, then the return.
+  const uint32_t* block = wordsAt(state.addr);
+  EXPECT_EQ(block[0] >> 24, 0x3Au);
+  EXPECT_EQ(block[1] >> 24, 0x3Bu);
+  EXPECT_NE(block[1], 0x3B3B3B3Bu);
+  EXPECT_EQ(block[13], GeCommandShadow[0x21]);
+  EXPECT_EQ(block[14], kGeReturnWord);
+  // The call sequence calls the block and returns.
+  const uint32_t* sequence = wordsAt(context->renderListRecord(list)->callSequence);
+  EXPECT_EQ(sequence[1], geAddressWord(0x0A, state.addr));
+  EXPECT_EQ(sequence[2], kGeReturnWord);
+}
+
 TEST_F(RenderListReplayTest, AFlushBeforeAVolumePushLeavesItsReturnToThePush) {
   auto* volumes = Math::igVolumeList::instantiateFromPool(nullptr);
   context->_renderlistMode = IG_RENDERLIST_MODE_COMMAND_PSP;
@@ -136,6 +229,35 @@ TEST_F(RenderListReplayTest, AFlushBeforeAVolumePushLeavesItsReturnToThePush) {
   context->endRenderList();
   context->_renderlistMode = IG_RENDERLIST_MODE_GEOMETRY_PSP;
   volumes->release();
+}
+
+TEST_F(RenderListReplayTest, ACalledListIsAnEntryWhoseBufferTheReplayCalls) {
+  const int called = handMadeList({kGeReturnWord}, {});
+  const int list = recordCommandList(2, [&] { context->callRenderList(called); });
+  const RenderListPatch* p = patches(list);
+  const RenderListPatch* call =
+      std::find_if(p, p + patchCount(list), [](const RenderListPatch& e) { return e.type == RenderListPatch::kCall; });
+  ASSERT_NE(call, p + patchCount(list));
+  EXPECT_EQ(call->handle, called);
+
+  const std::vector<uint32_t> targets = callTargets(frameWords([&] { context->callRenderList(list); }));
+  const uint32_t buffer = context->renderListRecord(called)->buffer;
+  EXPECT_NE(std::find(targets.begin(), targets.end(), buffer), targets.end());
+  // The GE reads the called list with this frame.
+  EXPECT_EQ(context->renderListRecord(called)->lastSequence, context->_currentFifoTailSequence + 1);
+
+  // A called command list runs whole, through its call sequence.
+  const int commandList = recordCommandList(1, [&] { context->setBlendingState(true); });
+  const int caller = recordCommandList(2, [&] { context->callRenderList(commandList); });
+  const std::vector<uint32_t> nested = callTargets(frameWords([&] { context->callRenderList(caller); }));
+  EXPECT_NE(std::find(nested.begin(), nested.end(), context->renderListRecord(commandList)->callSequence),
+            nested.end());
+
+  // Destroyed since, it is left out rather than called.
+  context->destroyRenderList(called);
+  handles.erase(std::find(handles.begin(), handles.end(), called));
+  const std::vector<uint32_t> after = callTargets(frameWords([&] { context->callRenderList(list); }));
+  EXPECT_EQ(after.size() + 1, targets.size());
 }
 
 TEST_F(RenderListReplayTest, VolumePushesAndConditionalBlocksAreAimedPastTheBlocksUpToTheirPop) {
@@ -265,6 +387,55 @@ TEST_F(RenderListReplayTest, CullingPointsMoveIntoTheCalledListsQuantisedSpace) 
   const uint32_t before = wordsAt(context->renderListRecord(plain)->buffer)[points + 1];
   context->dequantiseCullingPoints(plain, other);
   EXPECT_EQ(wordsAt(context->renderListRecord(plain)->buffer)[points + 1], before);
+}
+
+TEST_F(RenderListReplayTest, AListKeptInCopiesDrawsWithTheMatrixWrittenIntoTheCopyItCalls) {
+  Core::igSmartPointer<igPSPVertexArray1_1> triangle;
+  triangle.adopt(
+      static_cast<igPSPVertexArray1_1*>(Core::igMetaObject::createInstance(igVertexArray1_1::getClassMeta())));
+  igVertexFormat format;
+  format._value = igVertexFormat::kPositions | igVertexFormat::kColors;
+  ASSERT_GT(triangle->configureFormat(&format, 3, igVertexArray::kUsageUncached), 0);
+  const float corners[3][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {0.0f, 1.0f}};
+  for (unsigned v = 0; v < 3; ++v) {
+    triangle->setPosition(v, Math::igVec3f(corners[v][0], corners[v][1], 0.0f));
+    triangle->setColor(v, 0xFF000000u | 0xFFu << (8 * v));
+  }
+  Math::igMatrix44f projection, world, turn;
+  Math::igMatrix44f::makePerspective(projection, -1.0f, 1.0f, 480.0f / 272.0f, 0.5f, 100.0f);
+  context->setMatrix(igPSPVisualContext::kMatrixStackProjection, projection);
+  Math::igMatrix44f::makeRotation(turn, Math::igVec3f(0, 0, 1), 0.5f);
+  Math::igMatrix44f::makeTranslation(world, Math::igVec3f(0.5f, 0.0f, -4.0f));
+  Math::igMatrix44f::multiply(world, turn, world);
+  auto draw = [&] {
+    context->setVertexArray(triangle.get());
+    context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 0);
+  };
+  const std::vector<uint8_t> direct = testing::shownFrame(context, [&] {
+    context->clear(3);
+    context->setMatrix(igPSPVisualContext::kMatrixStackModelView, world);
+    draw();
+  });
+  ASSERT_NE(std::count(direct.begin(), direct.end(), direct[0]), static_cast<long>(direct.size()));
+
+  const int list = recordCommandList(3, [&] {
+    context->setMatrix(igPSPVisualContext::kMatrixStackModelView, Math::igMatrix44f());
+    draw();
+  });
+  // Twice, so that a second copy is written and called.
+  for (int frame = 0; frame < 2; ++frame) {
+    const std::vector<uint8_t> replayed = testing::shownFrame(context, [&] {
+      context->clear(3);
+      // As the scene graph does: the real matrix into this frame's copy.
+      Math::igMatrix44f* decode = nullptr;
+      const int copy = context->getRenderListAddress(list, -1, &decode);
+      uint32_t* data = context->findMatrixData(list, 1, 0) + copy * 15;
+      for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column) *data++ = 0x3B000000u | geFloat24(world(row, column));
+      context->callRenderList(list);
+    });
+    EXPECT_EQ(replayed, direct) << "frame " << frame;
+  }
 }
 
 }  // namespace
