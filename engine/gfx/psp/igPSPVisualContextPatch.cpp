@@ -44,19 +44,23 @@ void igPSPVisualContext::drawPatch(IG_GFX_DRAW_PATCH type, int uCount, int vCoun
   const auto vertices = static_cast<int>((counts & 0xFFu) * (counts >> 8));
   // The patch word is a draw: it is written with the draw words, never by
   // a flush, so its dirty bit stays clear.
+  uint32_t primitive = kGeBezierPatch;
   if (type == IG_GFX_DRAW_PATCH_BEZIER) {
     GeCommandShadow[0x05] = 0x05u << 24 | counts;
-    writeDrawWords(vertices, 0, kGeBezierPatch, false);
-    return;
+  } else {
+    uint32_t edgeU = patchEdgeType(edgeFlags & 0xFu);
+    uint32_t edgeV = patchEdgeType(edgeFlags >> 4 & 0xFu);
+    if (*igPSPPatchDisableFlag()) {
+      edgeU = kOverrideEdgeU;
+      edgeV = kOverrideEdgeV;
+    }
+    GeCommandShadow[0x06] = 0x06u << 24 | counts | (edgeU & 0x3u) << 16 | (edgeV & 0x3u) << 18;
+    primitive = kGeSplinePatch;
   }
-  uint32_t edgeU = patchEdgeType(edgeFlags & 0xFu);
-  uint32_t edgeV = patchEdgeType(edgeFlags >> 4 & 0xFu);
-  if (*igPSPPatchDisableFlag()) {
-    edgeU = kOverrideEdgeU;
-    edgeV = kOverrideEdgeV;
-  }
-  GeCommandShadow[0x06] = 0x06u << 24 | counts | (edgeU & 0x3u) << 16 | (edgeV & 0x3u) << 18;
-  writeDrawWords(vertices, 0, kGeSplinePatch, false);
+  // Like any draw, a patch recorded into a render list goes into the list.
+  const bool chunk = beginRenderListChunk();
+  writeDrawWords(vertices, 0, primitive, false);
+  if (chunk) endRenderListChunk();
 }
 
 void igPSPVisualContext::setPatchDivision(int u, int v) {

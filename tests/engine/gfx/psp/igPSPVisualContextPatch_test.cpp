@@ -9,6 +9,7 @@
 
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/RenderListRecord.h"
 #include "engine/gfx/psp/igPSPDisableFlags.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
@@ -96,6 +97,24 @@ TEST_F(PSPPatchTest, MissingArrayOrUnknownTypeWarnsAndDrawsNothing) {
   ASSERT_EQ(texts.size(), 2u);
   for (const std::string& text : texts)
     EXPECT_NE(text.find("igPSPVisualContext not implemented yet"), std::string::npos);
+}
+
+TEST_F(PSPPatchTest, APatchRecordedIntoARenderListGoesIntoTheListNotTheFrame) {
+  bindControls();
+  context->flushState();
+  const int handle = context->createRenderList();
+  context->beginRenderList(handle);
+  const uint32_t* frameBegin = context->getWritePointer();
+  context->drawPatch(IG_GFX_DRAW_PATCH_BEZIER, 4, 4, 0);
+  const std::vector<uint32_t> frameWords(frameBegin, static_cast<const uint32_t*>(context->getWritePointer()));
+  ASSERT_EQ(context->endRenderList(), 1);
+  EXPECT_EQ(std::count(frameWords.begin(), frameWords.end(), 0x05000404u), 0);
+  const RenderListRecord* record = context->renderListRecord(handle);
+  ASSERT_NE(record, nullptr);
+  const auto* listBegin = reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(record->buffer));
+  const std::vector<uint32_t> listWords(listBegin, listBegin + record->used / 4);
+  EXPECT_EQ(std::count(listWords.begin(), listWords.end(), 0x05000404u), 1);
+  context->destroyRenderList(handle);
 }
 
 TEST_F(PSPPatchTest, DivisionIsStoredAndSentMaskedToSevenBits) {
