@@ -4,6 +4,7 @@
 // ribbons blended by the GE and by the processor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "engine/gfx/geometry/igVertexFormat.h"
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igImage.h"
+#include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/math/igMathConstants.h"
@@ -474,6 +476,77 @@ TEST_F(RenderListGoldenTest, GeometryListsCalledUnderTheSameStateDrawTheSamePict
   EXPECT_TRUE(koru2::testing::matchesGoldenRgb(fixturePath(kPicture), rgb, 480, 272));
   context->destroyRenderList(floorList);
   context->destroyRenderList(shapesList);
+}
+
+TEST_F(RenderListGoldenTest, ACommandListOfTheWholeSceneCalledInAFrameDrawsTheSamePicture) {
+  context->_renderlistMode = IG_RENDERLIST_MODE_COMMAND_PSP;
+  const int list = context->createRenderList();
+  ASSERT_GE(list, 0);
+  context->beginRenderList(list);
+  floorWithShapes(context, texture, floor.get(), shapes.get(), [&](auto... a) { drawAll(context, a...); });
+  ASSERT_TRUE(context->endRenderList());
+  context->_renderlistMode = IG_RENDERLIST_MODE_GEOMETRY_PSP;
+  context->setVertexArray(nullptr);
+
+  const std::vector<uint8_t> rgb = frame([&] { EXPECT_EQ(context->callRenderList(list), 1); });
+  EXPECT_TRUE(koru2::testing::matchesGoldenRgb(fixturePath(kPicture), rgb, 480, 272));
+  context->destroyRenderList(list);
+}
+
+// The twelve data words of a world matrix, as the GE takes them: rows x,
+// y, z and the translation, three columns each.
+void writeWorldData(uint32_t* data, const igMatrix44f& m) {
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 3; ++column) *data++ = 0x3Bu << 24 | geFloat24(m(row, column));
+}
+
+TEST_F(RenderListGoldenTest, ACommandListWithThreeMatrixCopiesDrawsEachFrameFromTheCopyWrittenForIt) {
+  context->_renderlistMode = IG_RENDERLIST_MODE_COMMAND_PSP;
+  context->setTransformBufferCount(3);
+  const int list = context->createRenderList();
+  ASSERT_GE(list, 0);
+  // The model-view matrix of each draw: what the world blocks hold.
+  std::vector<igMatrix44f> worlds;
+  context->beginRenderList(list);
+  floorWithShapes(context, texture, floor.get(), shapes.get(),
+                  [&](igPSPVertexArray1_1* array, IG_GFX_DRAW type, int primitives) {
+                    worlds.emplace_back();
+                    context->getMatrix(kModelView, worlds.back());
+                    drawAll(context, array, type, primitives);
+                  });
+  ASSERT_TRUE(context->endRenderList());
+  context->_renderlistMode = IG_RENDERLIST_MODE_GEOMETRY_PSP;
+  context->setVertexArray(nullptr);
+
+  // Copies other than the one written for the frame throw the scene off
+  // the screen: a frame drawn from any of them would show nothing of it.
+  igMatrix44f away;
+  igMatrix44f::makeTranslation(away, igVec3f(0, 100, 0));
+  constexpr int kCopyWords = 15;
+  Math::igMatrix44f* decode = nullptr;
+  const int firstCopy = context->getRenderListAddress(list, -1, &decode);
+  for (int frameNumber = 0; frameNumber < 4; ++frameNumber) {
+    SCOPED_TRACE(::testing::Message() << "frame " << frameNumber);
+    const int copy = context->getRenderListAddress(list, -1, &decode);
+    EXPECT_EQ(copy, (firstCopy + frameNumber) % 3);
+    int blocks = 0;
+    for (; uint32_t* data = context->findMatrixData(list, 1, blocks); ++blocks) {
+      // Blocks past the draws (the closing flush's) draw nothing.
+      igMatrix44f world = worlds[std::min<size_t>(static_cast<size_t>(blocks), worlds.size() - 1)];
+      for (int c = 0; c < 3; ++c) {
+        igMatrix44f written = world;
+        if (c != copy) igMatrix44f::multiply(written, world, away);
+        writeWorldData(data + c * kCopyWords, written);
+      }
+    }
+    EXPECT_GE(blocks, 3);
+    const std::vector<uint8_t> rgb = frame([&] {
+      setCamera(context, igVec3f(0, 1.0f, 3.0f), igVec3f(0, -1.0f, -8.0f));
+      EXPECT_EQ(context->callRenderList(list), 1);
+    });
+    EXPECT_TRUE(koru2::testing::matchesGoldenRgb(fixturePath(kPicture), rgb, 480, 272));
+  }
+  context->destroyRenderList(list);
 }
 
 }  // namespace
