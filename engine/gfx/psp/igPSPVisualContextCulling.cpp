@@ -14,7 +14,6 @@
 #include "engine/gfx/geometry/igVertexArray2.h"
 #include "engine/gfx/igRenderListMapList.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
-#include "engine/gfx/psp/HandlePool.h"
 #include "engine/gfx/psp/RenderListRecord.h"
 #include "engine/gfx/psp/igPSPVertexStream.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
@@ -97,7 +96,7 @@ void igPSPVisualContext::writeCullingVolumes(bool dequantise) {
   // Positions are floats, unless the points are mapped into the quantised
   // space of a recorded stream's positions: then they take its format.
   uint32_t format = kPositionFloat;
-  const bool recording = _currentDListHandle >= 0;
+  const bool recording = recordingRenderList();
   igPSPVertexStream* stream = nullptr;
   if (igVertexArray2* bound = _vertexArray2[0];
       bound && bound->_vertexStream && bound->_vertexStream->isOfType(igPSPVertexStream::getClassMeta()))
@@ -201,6 +200,11 @@ void igPSPVisualContext::patchCullingPlaceholder(uint32_t address) {
   pair[1] = kBranchCommand << 24 | (target & 0x00FFFFFFu);
 }
 
+int igPSPVisualContext::mapEntryCount() {
+  const RenderListRecord* record = recordingCommandList() ? renderListRecord(_currentDListHandle) : nullptr;
+  return record && record->map ? record->map->getCount() : 0;
+}
+
 void igPSPVisualContext::pushVolumeList(Math::igVolumeList* list) {
   if (!list || boxPointCount(list) == 0) {
     // Its pop still comes: it finds nothing to aim.
@@ -215,21 +219,15 @@ void igPSPVisualContext::pushVolumeList(Math::igVolumeList* list) {
   // which leaves the closing return of a recorded block to the push.
   const uint32_t setPending = _dirtyState & kDirtyCullingVolume;
   _dirtyState &= ~kDirtyCullingVolume;
-  const bool commandList = _currentDListHandle >= 0 && _renderlistMode == IG_RENDERLIST_MODE_COMMAND_PSP;
-  auto* record =
-      commandList
-          ? static_cast<RenderListRecord*>(handleRecord(static_cast<HandlePool*>(_pRenderLists), _currentDListHandle))
-          : nullptr;
-  const int entriesBefore = record && record->map ? record->map->_count : 0;
+  const bool commandList = recordingCommandList();
+  const int entriesBefore = mapEntryCount();
   flushState();
   _dirtyState |= setPending;
   if (commandList) {
     // The block the flush began ends with the box test; without one, the
     // test is a block of its own.
-    const int entriesAfter = record && record->map ? record->map->_count : 0;
-    RenderListPatch* entry = entriesAfter > entriesBefore
-                                 ? static_cast<RenderListPatch*>(record->map->_data) + (entriesAfter - 1)
-                                 : addRenderListPatch(RenderListPatch::kVolumePush);
+    RenderListPatch* entry =
+        mapEntryCount() > entriesBefore ? lastRenderListPatch() : addRenderListPatch(RenderListPatch::kVolumePush);
     if (entry) entry->bConditionalJump = 1;
   }
 
@@ -258,7 +256,7 @@ void igPSPVisualContext::popVolumeList() {
   stack->pop();
   if (address == 0) return;
   flushState();
-  if (_currentDListHandle >= 0 && _renderlistMode == IG_RENDERLIST_MODE_COMMAND_PSP) {
+  if (recordingCommandList()) {
     addRenderListPatch(RenderListPatch::kVolumePop);
   } else {
     patchCullingPlaceholder(address);

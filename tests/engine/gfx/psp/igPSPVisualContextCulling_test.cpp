@@ -11,7 +11,9 @@
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/gfx/geometry/igVertexFormat.h"
+#include "engine/gfx/igRenderListMapList.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/RenderListRecord.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVertexArray2.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
@@ -250,6 +252,45 @@ TEST_F(CullingTest, APushWhoseListWentToTheGeBeforeItsPopCullsNothingThere) {
   EXPECT_EQ(reinterpret_cast<uint32_t*>(address)[0], pair[0]);
   EXPECT_EQ(reinterpret_cast<uint32_t*>(address)[1], pair[1]);
   EXPECT_EQ(endFrame(), kBothDrawn);
+}
+
+// While a command-mode list is recorded a push is a map entry whose block
+// holds the box test and ends with a return (the replay writes the jump),
+// and its pop another entry.
+TEST_F(CullingTest, WhileACommandListIsRecordedPushAndPopBecomeMapEntries) {
+  context->_renderlistMode = IG_RENDERLIST_MODE_COMMAND_PSP;
+  const int handle = context->createRenderList();
+  ASSERT_GE(handle, 0);
+  context->beginRenderList(handle);
+  ASSERT_TRUE(context->recordingCommandList());
+  auto entries = [&] {
+    igRenderListMapList* map = context->renderListRecord(handle)->map;
+    const RenderListPatch* patches = igPSPVisualContext::renderListPatches(map);
+    return std::vector<RenderListPatch>(patches, patches + map->getCount());
+  };
+  const size_t before = entries().size();
+
+  igSmartPointer<Math::igVolumeList> outside = outsideView();
+  context->pushVolumeList(outside.get());
+  std::vector<RenderListPatch> map = entries();
+  ASSERT_EQ(map.size(), before + 1);
+  EXPECT_EQ(map.back().type, RenderListPatch::kVolumePush);
+  EXPECT_EQ(map.back().bConditionalJump, 1);
+  const auto* block = reinterpret_cast<const uint32_t*>(map.back().addr);
+  EXPECT_EQ(block[1] >> 24, 0x08u);
+  EXPECT_EQ(block[2 + 24 + 3], 0x07000008u);
+  EXPECT_EQ(block[2 + 24 + 4], 0x0B000000u);
+  EXPECT_EQ(context->_volumePopAddrStack->_count, 1);
+  EXPECT_EQ(context->_volumeList, nullptr);
+
+  context->popVolumeList();
+  map = entries();
+  ASSERT_EQ(map.size(), before + 2);
+  EXPECT_EQ(map.back().type, RenderListPatch::kVolumePop);
+  EXPECT_EQ(map.back().addr, geAddress(context->getWritePointer()));
+  EXPECT_EQ(context->_volumePopAddrStack->_count, 0);
+  context->endRenderList();
+  context->destroyRenderList(handle);
 }
 
 // Vertex data of `count` elements over a new list of `meta`, appended to
