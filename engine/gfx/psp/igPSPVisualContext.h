@@ -682,10 +682,14 @@ class igPSPVisualContext : public igVisualContext {
   static int firstRenderListPatch(const RenderListPatch* patches, int count, uint8_t kind, int from = 0);
   // Bytes of one copy of a matrix block.
   static uint32_t renderListCopySize(const RenderListPatch& patch);
+  // The copies the command-mode list being recorded keeps of each matrix
+  // block: its map's `_transformBufferCount` (taken from the context's when
+  // the recording began); 0 when no such list is recorded.
+  uint32_t recordedTransformCopies();
   // The flush while a command-mode list keeps matrix copies: each dirty
-  // world, bone and texture matrix as `_transformBufferCount` copies of
-  // placeholders, one map entry at the first; a return between groups. True
-  // when any were written.
+  // world, bone and texture matrix as that many copies of placeholders, one
+  // map entry at the first; a return between groups. True when any were
+  // written.
   bool writeMatrixCopies(bool bonesGo);
   // The return that ends a recorded flush's block, left out while a volume
   // push is under way (its box test follows, then the return).
@@ -732,13 +736,6 @@ class igPSPVisualContext : public igVisualContext {
   // pointer, while it is still an unpatched jump in the list being written;
   // a jump in a list already submitted stays a no-op. 0: nothing.
   void patchCullingPlaceholder(uint32_t address);
-
- private:
-  // Entries in the map of the command-mode list being recorded; 0 when none
-  // is.
-  int mapEntryCount();
-
- public:
   // --- End of culling volumes ---
 
   // --- Software clipper ---

@@ -120,7 +120,7 @@ void igPSPVisualContext::emitCommands() {
   // projection; every other flush writes the matrices inline. A recorded
   // flush without copies starts a state block.
   const bool commandList = recordingCommandList();
-  const bool inlineMatrices = !(commandList && _transformBufferCount >= 2);
+  const bool inlineMatrices = !(commandList && recordedTransformCopies() >= 2);
   const bool copied = !inlineMatrices && writeMatrixCopies(bonesGo);
   const bool recorded = commandList && (copied || addRenderListPatch(RenderListPatch::kState));
 

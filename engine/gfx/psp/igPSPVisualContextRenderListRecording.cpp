@@ -2,12 +2,18 @@
 // and texture matrices become blocks kept in several copies, so that the
 // scene graph can write one copy while the GE still reads another; the GE
 // never reads the placeholders, only the copy a replay calls.
+#include "engine/gfx/igRenderListMapList.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/GeListWords.h"
 #include "engine/gfx/psp/RenderListRecord.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 
 namespace Gap::Gfx {
+
+uint32_t igPSPVisualContext::recordedTransformCopies() {
+  const RenderListRecord* record = recordingCommandList() ? renderListRecord(_currentDListHandle) : nullptr;
+  return record && record->map ? record->map->_transformBufferCount : 0;
+}
 
 bool igPSPVisualContext::writeMatrixCopies(bool bonesGo) {
   struct Group {
@@ -26,7 +32,8 @@ bool igPSPVisualContext::writeMatrixCopies(bool bonesGo) {
   }
   if (isCommandDirty(0x40)) groups[groupCount++] = {0x40, RenderListPatch::kTextureMatrix, 1};
 
-  const uint32_t copies = _transformBufferCount;
+  // The map's count: the replay rotates through that many.
+  const uint32_t copies = recordedTransformCopies();
   for (int g = 0; g < groupCount; ++g) {
     const Group& group = groups[g];
     // A return between groups: a call of the earlier group's copy ends there.

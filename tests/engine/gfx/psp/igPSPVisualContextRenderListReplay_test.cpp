@@ -129,7 +129,11 @@ void markMatricesDirty(igPSPVisualContext* context, std::initializer_list<unsign
 }
 
 TEST_F(RenderListReplayTest, AWorldMatrixKeptInThreeCopiesIsCalledCopyOneTwoZeroOne) {
-  const int list = recordCommandList(3, [&] { markMatricesDirty(context, {0x3A}); });
+  // A count set during the recording is for the lists recorded later.
+  const int list = recordCommandList(3, [&] {
+    context->setTransformBufferCount(2);
+    markMatricesDirty(context, {0x3A});
+  });
 
   ASSERT_GE(patchCount(list), 1);
   const RenderListPatch world = patches(list)[0];
