@@ -736,6 +736,13 @@ class igPSPVisualContext : public igVisualContext {
   // pointer, while it is still an unpatched jump in the list being written;
   // a jump in a list already submitted stays a no-op. 0: nothing.
   void patchCullingPlaceholder(uint32_t address);
+
+ private:
+  // Entries in the map of the command-mode list being recorded; 0 when none
+  // is.
+  int mapEntryCount();
+
+ public:
   // --- End of culling volumes ---
 
   // --- Software clipper ---
