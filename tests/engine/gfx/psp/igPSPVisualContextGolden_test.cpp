@@ -1,7 +1,8 @@
 // Pictures drawn through the console context and its GE, each compared with
 // a picture reviewed once by eye: a lit floor with a palette texture of four
-// mip levels, a scene drawn into a texture and shown on a quad, and skinned
-// ribbons blended by the GE and by the processor.
+// mip levels, a scene drawn into a texture and shown on a quad, skinned
+// ribbons blended by the GE and by the processor, and one scene drawn
+// directly, from geometry render lists and from command render lists.
 #include <gtest/gtest.h>
 
 #include <algorithm>
