@@ -642,6 +642,9 @@ class igPSPVisualContext : public igVisualContext {
   // Frees the continuation records, the buffer and the map of the list,
   // leaving the record fresh.
   void dropRenderListContents(int handle);
+  // Returns once the GE has run the last display list that called the list
+  // (the frame's list, also while a recording holds the tail).
+  void waitForRenderListIdle(int handle);
   // The list, and every list its map calls, may be read by the GE until
   // display list `sequence` is done.
   static constexpr int kMostNestedRenderListCalls = 8;

@@ -94,7 +94,7 @@ void igPSPVisualContext::destroyRenderList(int handle) {
     _currentDListHandle = -1;
     gRecordingCommandMode = false;
   }
-  waitForSequence(record->lastSequence, true);
+  waitForRenderListIdle(handle);
   dropRenderListContents(handle);
   freeHandle(static_cast<HandlePool*>(_pRenderLists), handle);
 }
@@ -114,8 +114,7 @@ void igPSPVisualContext::beginRenderList(int handle) {
   _dlistFailed = false;
   gRecordingCommandMode = _renderlistMode == IG_RENDERLIST_MODE_COMMAND_PSP;
   // Recording again: the GE may still read the old buffers.
-  RenderListRecord* record = renderListRecord(handle);
-  if (record->buffer) waitForSequence(record->lastSequence, true);
+  if (renderListRecord(handle)->buffer) waitForRenderListIdle(handle);
   dropRenderListContents(handle);
   if (!gRecordingCommandMode) return;
 
@@ -129,6 +128,23 @@ void igPSPVisualContext::beginRenderList(int handle) {
   }
   beginRenderListChunk();
   _currentTex = -1;
+}
+
+void igPSPVisualContext::waitForRenderListIdle(int handle) {
+  const RenderListRecord* record = renderListRecord(handle);
+  if (!record) return;
+  // While a recording holds the tail, the frame's list is the one that
+  // must reach the GE.
+  void* recording = _pFifoListSavedTail ? _pFifoListTail : nullptr;
+  if (recording) {
+    _pFifoListTail = _pFifoListSavedTail;
+    _pFifoListSavedTail = nullptr;
+  }
+  waitForSequence(record->lastSequence, true);
+  if (recording) {
+    _pFifoListSavedTail = _pFifoListTail;
+    _pFifoListTail = recording;
+  }
 }
 
 int igPSPVisualContext::endRenderList() {

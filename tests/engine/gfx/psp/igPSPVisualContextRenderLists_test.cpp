@@ -470,6 +470,22 @@ TEST_F(CommandListTest, CallingAListCallsItsSequenceAndKeepsTheListsItCallsUntil
   context->destroyRenderList(handle);
 }
 
+TEST_F(CommandListTest, DestroyingAListWhileAnotherIsRecordedHandsTheFramesListToTheGE) {
+  const int geometry = scaledGeometryList();
+  context->finish();
+  EXPECT_EQ(context->callRenderList(geometry), 1);
+  const uint32_t calledIn = context->_currentFifoTailSequence + 1;
+  const int handle = context->createRenderList();
+  context->beginRenderList(handle);
+  context->destroyRenderList(geometry);
+  EXPECT_GE(context->_currentFifoHeadSequence, calledIn);
+  // The recording goes on where it was.
+  drawFrom(0);
+  EXPECT_EQ(context->endRenderList(), 1);
+  EXPECT_EQ(chain(handle).size(), 1u);
+  context->destroyRenderList(handle);
+}
+
 TEST_F(CommandListTest, MapEntriesAndTheCallSequenceStayInsideTheChainWhenItsBuffersMove) {
   bindVertices(200);
   context->_renderListInVram = true;
