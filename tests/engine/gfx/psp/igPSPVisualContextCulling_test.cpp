@@ -293,6 +293,46 @@ TEST_F(CullingTest, WhileACommandListIsRecordedPushAndPopBecomeMapEntries) {
   context->destroyRenderList(handle);
 }
 
+// A push recorded in a command-mode list culls its draws when the list is
+// called: as a block of its own, or as the end of the state block its
+// flush recorded; through the list's call sequence, or replayed into the
+// frame (three matrix copies).
+TEST_F(CullingTest, APushRecordedInACommandListCullsItsDrawsWhenTheListIsCalled) {
+  struct Case {
+    bool stateDirty;
+    bool inside;
+    unsigned copies;
+    std::vector<uint32_t> seen;
+  };
+  const std::vector<uint32_t> rightOnly = {kClearColour, kRightColour};
+  for (const Case& c :
+       {Case{false, false, 1, rightOnly}, Case{true, false, 1, rightOnly}, Case{false, true, 1, kBothDrawn},
+        Case{true, true, 1, kBothDrawn}, Case{false, false, 3, rightOnly}, Case{true, false, 3, rightOnly}}) {
+    context->_renderlistMode = IG_RENDERLIST_MODE_COMMAND_PSP;
+    context->setTransformBufferCount(c.copies);
+    const int handle = context->createRenderList();
+    context->beginRenderList(handle);
+    context->setVertexArray(quads_.get());
+    if (!c.stateDirty) context->flushState();
+    igSmartPointer<Math::igVolumeList> list = c.inside ? insideView() : outsideView();
+    context->pushVolumeList(list.get());
+    const RenderListRecord* record = context->renderListRecord(handle);
+    const RenderListPatch& last = igPSPVisualContext::renderListPatches(record->map)[record->map->getCount() - 1];
+    EXPECT_EQ(last.type, c.stateDirty ? RenderListPatch::kState : RenderListPatch::kVolumePush);
+    EXPECT_EQ(last.bConditionalJump, 1);
+    drawLeft();
+    context->popVolumeList();
+    drawRight();
+    EXPECT_EQ(context->endRenderList(), 1);
+
+    beginFrame();
+    context->callRenderList(handle);
+    EXPECT_EQ(endFrame(), c.seen) << c.stateDirty << c.inside << c.copies;
+    EXPECT_EQ(context->_volumePopAddrStack->_count, 0);
+    context->destroyRenderList(handle);
+  }
+}
+
 // Vertex data of `count` elements over a new list of `meta`, appended to
 // the array's objects.
 void addVertexData(igVertexArray2* array, IG_VERTEX_COMPONENT_TYPE type, Core::igMetaObject* meta, const void* bytes,
