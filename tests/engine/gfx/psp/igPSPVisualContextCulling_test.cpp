@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/core/object/igTypedLists.h"
@@ -215,6 +216,37 @@ TEST_F(CullingTest, AVolumeThatIsNotABoxWritesTheEightCornersOfTheBoxAroundIt) {
     const uint32_t end = geAddress(from + words.size());
     EXPECT_EQ(words[2 + points + 4], geBaseWord(end));
     EXPECT_EQ(words[2 + points + 5], 0x09000000u | (end & 0xFFFFFF));
+  }
+}
+
+// A set volume is in model space: the corners are mapped into the
+// quantised space of the bound vertices, whose scale the world matrix
+// carries.
+TEST_F(CullingTest, ASetVolumeIsMappedIntoTheQuantisedSpaceOfTheBoundVertices) {
+  auto* scale = static_cast<Math::igMatrix44f*>(
+      Core::igMallocAlignedFromPool(sizeof(Math::igMatrix44f), 16, quads_->getMemoryPool()));
+  ASSERT_NE(scale, nullptr);
+  Math::igMatrix44f::makeIdentity(*scale);
+  scale->m[0] = scale->m[5] = scale->m[10] = 0.5f;
+  quads_->_vertScale = 0.5f;
+  quads_->_vertScaleOffsetMatrix = scale;  // the array frees it
+  // The left quad now lies around x = -0.25 (pixel 180).
+  struct Case {
+    float low, high;
+    uint32_t seen;
+  };
+  // Right of the view in model space; unmapped, scaled by 0.5, it would be
+  // in view.
+  for (const Case& c : {Case{1.2f, 1.5f, kClearColour}, Case{-0.4f, -0.1f, kLeftColour}}) {
+    beginFrame();
+    igSmartPointer<Math::igBox> bounds = box({c.low, -0.5f, -0.5f}, {c.high, 0.5f, 0.5f});
+    igSmartPointer<Math::igVolumeList> list = volumes({bounds.get()});
+    context->setVolumeList(list.get());
+    drawLeft();
+    context->finish();
+    const auto* pixels = static_cast<const uint32_t*>(context->_frameBufferAddr[context->_cBackBufferDrawIndex]);
+    EXPECT_EQ(pixels[kCentreY * 512 + 180] | 0xFF000000u, c.seen) << c.low;
+    endFrame();
   }
 }
 
