@@ -17,6 +17,7 @@
 #include "engine/gfx/psp/RenderListRecord.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVertexArray2.h"
+#include "engine/gfx/psp/igPSPVertexStream.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/math/igBox.h"
 #include "engine/math/igMathLists.h"
@@ -248,6 +249,49 @@ TEST_F(CullingTest, ASetVolumeIsMappedIntoTheQuantisedSpaceOfTheBoundVertices) {
     EXPECT_EQ(pixels[kCentreY * 512 + 180] | 0xFF000000u, c.seen) << c.low;
     endFrame();
   }
+}
+
+// While a render list is recorded from a stream of 16-bit positions under a
+// scale, the corners of a set volume take the stream's format, mapped and
+// held to its range; a push's corners, not mapped, stay floats.
+TEST_F(CullingTest, RecordedFromAQuantisedStreamASetVolumeTakesTheStreamsPositionFormat) {
+  igSmartPointer<igPSPVertexArray2> array;
+  array.adopt(static_cast<igPSPVertexArray2*>(Core::igMetaObject::createInstance(igVertexArray2::getClassMeta())));
+  auto* stream = static_cast<igPSPVertexStream*>(Core::igMetaObject::createInstance(igVertexStream::getClassMeta()));
+  stream->_type = 0x100;
+  array->_vertexStream = stream;
+  context->setVertexArray2(array.get(), 0);
+  const int handle = context->createRenderList();
+  context->beginRenderList(handle);
+  Math::igMatrix44f scale;
+  Math::igMatrix44f::makeIdentity(scale);
+  context->_currentVertScaleOffsetMatrix = &scale;
+  context->_currentVertexScale = igVec3f(2.0f, 2.0f, 2.0f);
+  context->_currentVertexOffset = igVec3f(1.0f, 0.0f, 0.0f);
+
+  igSmartPointer<Math::igBox> bounds = box({0.0f, 0.0f, 0.0f}, {3.0f, 3.0f, 1.0f});
+  igSmartPointer<Math::igVolumeList> list = volumes({bounds.get()});
+  context->setVolumeList(list.get());
+  const uint32_t* from = context->getWritePointer();
+  context->writeCullingVolumes(true);
+  // 8 points of three 16-bit values: 12 words.
+  EXPECT_EQ(from[2 + 12 + 2], 0x12000100u);
+  const auto* point = reinterpret_cast<const int16_t*>(from + 2);
+  // Corner 0: (3, 3, 1) -> (1, 1.5, 0.5); corner 7: (0, 0, 0) -> (-0.5, 0, 0).
+  EXPECT_EQ(std::vector<int16_t>(point, point + 3), (std::vector<int16_t>{32767, 32767, 16383}));
+  EXPECT_EQ(std::vector<int16_t>(point + 21, point + 24), (std::vector<int16_t>{-16383, 0, 0}));
+  context->endCulledDraw();
+
+  from = context->getWritePointer();
+  context->pushVolumeList(list.get());
+  EXPECT_EQ(from[2 + 24 + 2], 0x12000180u);
+  float corner[3];
+  std::memcpy(corner, from + 2, sizeof corner);
+  EXPECT_EQ(corner[0], 3.0f);
+  context->popVolumeList();
+  context->_currentVertScaleOffsetMatrix = nullptr;
+  context->endRenderList();
+  context->destroyRenderList(handle);
 }
 
 // A push without a list still pairs with its pop, so an outer push goes on
