@@ -54,23 +54,37 @@ int igPSPVertexArray2::prepare(IG_GFX_DRAW type, unsigned int word, igPrimLength
   _vertexStream->_primitive = streamPrimitive(type, lengths);
   // A bounding-volume list among the array's objects culls the stream's
   // draws (not for a stream that is only read).
-  if (_vertexStream->isOfType(igPSPVertexStream::getClassMeta()) &&
-      _vertexStream->_accessMode != IG_VERTEX_ACCESS_READ) {
-    Core::igObject* found = nullptr;
-    for (int i = 0; _objList && i < _objList->_count && !found; ++i) {
+  auto* console = context && context->isOfType(igPSPVisualContext::getClassMeta())
+                      ? static_cast<igPSPVisualContext*>(context)
+                      : nullptr;
+  auto* stream = _vertexStream->isOfType(igPSPVertexStream::getClassMeta())
+                     ? static_cast<igPSPVertexStream*>(_vertexStream)
+                     : nullptr;
+  Math::igVolumeList* volumes = nullptr;
+  if (stream && stream->_accessMode != IG_VERTEX_ACCESS_READ) {
+    for (int i = 0; _objList && i < _objList->_count && !volumes; ++i) {
       Core::igObject* object = _objList->get(i);
-      if (object && object->isOfType(Math::igVolumeList::getClassMeta())) found = object;
+      if (object && object->isOfType(Math::igVolumeList::getClassMeta()))
+        volumes = static_cast<Math::igVolumeList*>(object);
     }
-    if (auto* volumes = static_cast<Math::igVolumeList*>(found)) {
-      auto* stream = static_cast<igPSPVertexStream*>(_vertexStream);
+    if (volumes) {
       volumes->addRef();
       igObject::releaseIfSet(stream->_cacheVolumeList);
       stream->_cacheVolumeList = volumes;
-      if (context && context->isOfType(igPSPVisualContext::getClassMeta()))
-        static_cast<igPSPVisualContext*>(context)->setVolumeList(volumes);
+      if (console) console->setVolumeList(volumes);
     }
   }
   const int configured = _vertexStream->configure(data, word, lengths, context);
+  // A render list recorded from the stream replaces its volume list.
+  if (volumes && stream->_renderListHandle >= 0) {
+    if (console && console->_volumeList == volumes) {
+      console->setVolumeList(nullptr);
+      console->_dirtyState &= ~igPSPVisualContext::kDirtyCullingVolume;
+    }
+    igObject::releaseIfSet(stream->_cacheVolumeList);
+    stream->_cacheVolumeList = nullptr;
+    _objList->remove(volumes);
+  }
   // Draws through the context read the array from stream slot 0.
   if (configured && context) context->setVertexArray2(this, 0);
   return configured;

@@ -28,6 +28,25 @@
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 
 namespace Gap::Gfx {
+
+// A console stream that holds the render list `_listToHold` once configured,
+// as a stream recorded while it configures would.
+class igListHoldingTestStream : public igPSPVertexStream {
+  IG_DECLARE_META(igListHoldingTestStream)
+
+ public:
+  int configure(igVertexDataList* data, unsigned int word, igPrimLengthArray* lengths,
+                igVisualContext* context) override {
+    const int configured = igPSPVertexStream::configure(data, word, lengths, context);
+    _renderListHandle = _listToHold;
+    return configured;
+  }
+  static int _listToHold;
+};
+int igListHoldingTestStream::_listToHold = -1;
+
+IG_DEFINE_META(igListHoldingTestStream, igPSPVertexStream)
+
 namespace {
 
 using Core::igSmartPointer;
@@ -454,6 +473,24 @@ TEST_F(CullingTest, AStreamArrayHandsTheVolumeListAmongItsObjectsToItsDraws) {
     EXPECT_EQ(endFrame(), c.seen) << c.mode;
     context->setVertexArray2(nullptr, 0);
   }
+
+  // A stream that then holds a render list drops the volume list from
+  // itself, the context and the array's objects.
+  igSmartPointer<igPSPVertexArray2> array;
+  array.adopt(static_cast<igPSPVertexArray2*>(Core::igMetaObject::createInstance(igVertexArray2::getClassMeta())));
+  addVertexData(array.get(), IG_VERTEX_COMPONENT_POSITION, Math::igVec3fList::getClassMeta(), positions, 4);
+  igSmartPointer<Math::igVolumeList> outside = outsideView();
+  array->_objList->append(outside.get());
+  igListHoldingTestStream::_listToHold = context->createRenderList();
+  array->_vertexStream =
+      static_cast<igVertexStream*>(Core::igMetaObject::createInstance(igListHoldingTestStream::getClassMeta()));
+  ASSERT_EQ(array->prepare(IG_GFX_DRAW_TRIANGLE_STRIP, 0, nullptr, context), 1);
+  EXPECT_EQ(static_cast<igPSPVertexStream*>(array->_vertexStream)->_cacheVolumeList, nullptr);
+  EXPECT_EQ(context->_volumeList, nullptr);
+  EXPECT_EQ(context->_dirtyState & igPSPVisualContext::kDirtyCullingVolume, 0u);
+  EXPECT_EQ(array->_objList->_count, 1);
+  EXPECT_EQ(outside->getRefCount(), 1);
+  context->setVertexArray2(nullptr, 0);
 }
 
 }  // namespace
