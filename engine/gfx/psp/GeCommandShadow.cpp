@@ -41,6 +41,11 @@ bool isCommandDirty(unsigned command) {
   return (GeDirtyCommands[command >> 5] >> (command & 31u)) & 1u;
 }
 
+bool isStateCommand(unsigned command) {
+  command &= 0xFFu;
+  return (kInitialDirtyCommands[command >> 5] >> (command & 31u)) & 1u;
+}
+
 void setCommandBits(unsigned command, uint32_t mask, uint32_t bits) {
   command &= 0xFFu;
   mask &= kArgumentMask;

@@ -32,6 +32,9 @@ void markCommandDirty(unsigned command);
 // Takes the command out of the next flush (its word has been written).
 void clearCommandDirty(unsigned command);
 bool isCommandDirty(unsigned command);
+// True for a command that may go out on its own (the start-up dirty set):
+// not drawing, flow, matrix data or reserved words.
+bool isStateCommand(unsigned command);
 // The argument bits of command's shadow word.
 uint32_t commandArgument(unsigned command);
 

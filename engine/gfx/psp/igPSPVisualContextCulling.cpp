@@ -14,12 +14,14 @@
 #include "engine/gfx/geometry/igVertexArray2.h"
 #include "engine/gfx/igRenderListMapList.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/GeListWords.h"
 #include "engine/gfx/psp/RenderListRecord.h"
 #include "engine/gfx/psp/igPSPVertexStream.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/math/igBox.h"
 #include "engine/math/igVolumeLists.h"
 #include "engine/utils/igStacks.h"
+#include "platform/memory/console_memory.h"
 
 namespace Gap::Gfx {
 
@@ -77,6 +79,65 @@ void volumeCorners(Math::igVolume* volume, Math::igBox* scratch, Math::igVec3f c
   Math::igVolume::makeEmpty(scratch);
   Math::igVolume::extendBy(scratch, volume);
   Math::igBox::getCorners(scratch, corners);
+}
+
+// Commands the draws write with every draw: never sent again for a skip.
+bool drawnWithEveryDraw(unsigned command) {
+  return command == kVertexAddressCommand || command == 0x02 || command == 0x10 || command == kVertexTypeCommand ||
+         command == 0x13;
+}
+
+// Marks dirty again every state command the GE may skip between console
+// addresses `from` and `to` (the words of a culled stretch and of the lists
+// it calls, jumps followed), so that the next flush sends what the shadow
+// holds; `base` is the base word in force at `from`. True when any was.
+bool markSkippedStateDirty(uint32_t from, uint32_t to, uint32_t base) {
+  constexpr uint32_t kView = 0x0FFFFFFFu;
+  constexpr int kMostCalls = 4;
+  constexpr uint32_t kMostWords = 1u << 20;
+  uint32_t returns[kMostCalls];
+  int depth = 0;
+  bool marked = false;
+  uint32_t address = from & kView;
+  to &= kView;
+  for (uint32_t guard = 0; guard < kMostWords; ++guard) {
+    if (depth == 0 && address >= to) return marked;
+    if (!platform::inConsoleMemory(address, 4)) return marked;
+    const uint32_t word = *cullingWords(address);
+    const unsigned command = word >> 24;
+    switch (command) {
+      case 0x10:
+        base = word;
+        break;
+      case kJumpCommand: {
+        const uint32_t target = geWordTarget(base, word);
+        // In the stretch itself only jumps over inline data lead on.
+        if (depth == 0 && (target <= address || target > to)) return marked;
+        address = target;
+        continue;
+      }
+      case 0x0A:
+        if (depth == kMostCalls) break;
+        returns[depth++] = address + 4;
+        address = geWordTarget(base, word);
+        continue;
+      case 0x0B:
+        if (depth == 0) return marked;
+        address = returns[--depth];
+        continue;
+      case 0x0C:
+      case 0x0F:
+        return marked;
+      default:
+        if (isStateCommand(command) && !drawnWithEveryDraw(command)) {
+          markCommandDirty(command);
+          marked = true;
+        }
+        break;
+    }
+    address += 4;
+  }
+  return marked;
 }
 
 }  // namespace
@@ -198,6 +259,8 @@ void igPSPVisualContext::patchCullingPlaceholder(uint32_t address) {
   const uint32_t target = geAddress(getWritePointer());
   pair[0] = geBaseWord(target);
   pair[1] = kBranchCommand << 24 | (target & 0x00FFFFFFu);
+  // State words in the stretch the GE may now skip go out again.
+  if (markSkippedStateDirty(unaimed, target, pair[0])) _dirtyState |= kDirtyCommands;
 }
 
 int igPSPVisualContext::mapEntryCount() {

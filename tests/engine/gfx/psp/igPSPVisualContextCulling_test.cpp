@@ -164,6 +164,40 @@ TEST_F(CullingTest, APushedVolumeSkipsBothDrawsUpToItsPopOnlyWhenOutsideTheView)
   EXPECT_EQ(endFrame(), (std::vector<uint32_t>{kClearColour, kRightColour}));
 }
 
+// State sent inside a culled stretch is skipped with its draws: after the
+// pop it goes out again, so later draws see what the context holds.
+TEST_F(CullingTest, StateSentInsideACulledPushGoesOutAgainAfterItsPop) {
+  beginFrame();
+  igSmartPointer<Math::igVolumeList> outside = outsideView();
+  context->pushVolumeList(outside.get());
+  context->setColorMask(true, false, true, true);  // green kept from the clear
+  drawLeft();
+  context->popVolumeList();
+  EXPECT_TRUE(isCommandDirty(0xE8));
+  drawRight();
+  EXPECT_EQ(endFrame(), kNoneDrawn);
+
+  // The same from a command-mode list replayed into the frame: the state
+  // lies in the blocks the frame calls.
+  context->setColorMask(true, true, true, true);
+  context->_renderlistMode = IG_RENDERLIST_MODE_COMMAND_PSP;
+  context->setTransformBufferCount(3);
+  const int handle = context->createRenderList();
+  context->beginRenderList(handle);
+  context->setVertexArray(quads_.get());
+  context->pushVolumeList(outside.get());
+  context->setColorMask(true, false, true, true);
+  drawLeft();
+  context->popVolumeList();
+  ASSERT_EQ(context->endRenderList(), 1);
+  beginFrame();
+  context->callRenderList(handle);
+  EXPECT_TRUE(isCommandDirty(0xE8));
+  drawRight();
+  EXPECT_EQ(endFrame(), kNoneDrawn);
+  context->destroyRenderList(handle);
+}
+
 TEST_F(CullingTest, ASetVolumeCullsTheNextDrawOnly) {
   beginFrame();
   igSmartPointer<Math::igVolumeList> outside = outsideView();
