@@ -174,8 +174,10 @@ void igPSPVisualContext::writeCullingVolumes(bool dequantise) {
   // that the test and its jump never land in different lists.
   const uint32_t bytes = 8 + pointBytes + 16;
   const uint32_t room = bytes + 8 + FifoList::kLimitRoom;
+  // A render list being recorded goes on in a buffer as large as needed;
+  // the frame's lists have their size.
   const FifoList* tail = fifoTail();
-  const bool fits = recording || room + 12 < tail->end - tail->start;
+  const bool fits = _pFifoListSavedTail || room + 12 < tail->end - tail->start;
   if (points == 0 || !fits) {
     Core::igObject::releaseIfSet(_volumeList);
     _volumeList = nullptr;

@@ -347,6 +347,26 @@ TEST_F(CullingTest, RecordedFromAQuantisedStreamASetVolumeTakesTheStreamsPositio
   context->destroyRenderList(handle);
 }
 
+// Corners a display list cannot hold are not written: the draw goes
+// unculled rather than past the list's end.
+TEST_F(CullingTest, AVolumeListTooLargeForADisplayListCullsNothing) {
+  igSmartPointer<Math::igBox> outside = box({2.0f, -0.5f, -0.5f}, {3.0f, 0.5f, 0.5f});
+  struct Case {
+    int volumes;
+    std::vector<uint32_t> seen;
+  };
+  const int fitting = (context->_fifoSize - 256) / 96;
+  for (const Case& c : {Case{fitting, {kClearColour, kRightColour}}, Case{2 * context->_fifoSize / 96, kBothDrawn}}) {
+    beginFrame();
+    igSmartPointer<Math::igVolumeList> list = volumes({});
+    for (int i = 0; i < c.volumes; ++i) list->append(outside.get());
+    context->setVolumeList(list.get());
+    drawLeft();
+    drawRight();
+    EXPECT_EQ(endFrame(), c.seen) << c.volumes;
+  }
+}
+
 // A push without a list still pairs with its pop, so an outer push goes on
 // culling after it; a pop without a push does nothing.
 TEST_F(CullingTest, APushWithoutVolumesPairsWithItsPopAndAPopWithoutAPushDoesNothing) {
