@@ -16,7 +16,11 @@ inline constexpr uint32_t kGEColourBits = 0x1C;      // bits 2-4
 inline constexpr uint32_t kGENormalShift = 5;        // bits 5-6
 inline constexpr uint32_t kGEPositionShift = 7;      // bits 7-8
 inline constexpr uint32_t kGEWeightShift = 9;        // bits 9-10
+inline constexpr uint32_t kGEIndexBits = 0x1800;     // bits 11-12
 inline constexpr uint32_t kGEWeightCountShift = 14;  // bits 14-16: weights minus one
+// Every field above (bits 0-12 and 14-16); the GE's others (morph count,
+// transform bypass) change how many bytes a vertex takes or what it means.
+inline constexpr uint32_t kGELayoutBits = 0x1DFFF;
 // Colour codes, in place in bits 2-4.
 inline constexpr uint32_t kGEColour565 = 0x10;
 inline constexpr uint32_t kGEColour5551 = 0x14;

@@ -40,6 +40,8 @@ IG_GFX_DRAW igPSPVertexArray2::streamPrimitive(IG_GFX_DRAW type, igPrimLengthArr
 
 int igPSPVertexArray2::prepare(IG_GFX_DRAW type, unsigned int word, igPrimLengthArray* lengths,
                                igVisualContext* context) {
+  // A stream is compiled for the context that draws it.
+  if (!context) return 0;
   if (!_vertexStream) {
     _vertexStream =
         static_cast<igVertexStream*>(igMetaObject::createInstance(igVertexStream::getClassMeta(), getMemoryPool()));
@@ -86,7 +88,7 @@ int igPSPVertexArray2::prepare(IG_GFX_DRAW type, unsigned int word, igPrimLength
     _objList->remove(volumes);
   }
   // Draws through the context read the array from stream slot 0.
-  if (configured && context) context->setVertexArray2(this, 0);
+  if (configured) context->setVertexArray2(this, 0);
   return configured;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/gfx/psp/igGESequenceWait.h"
 #include "engine/gfx/psp/igGEVertexLayout.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/math/igMathMetaFields.h"
 #include "engine/math/igMatrix44f.h"
 #include "engine/math/igVolumeLists.h"
@@ -201,15 +202,19 @@ bool igPSPVertexStream::holdsPackedBlock() const {
 }
 
 int igPSPVertexStream::configure(igVertexDataList* vertexData, unsigned int, igPrimLengthArray* lengths,
-                                 igVisualContext*) {
+                                 igVisualContext* context) {
   if (!vertexData) return 0;
   reset();
-  _renderListHandle = -1;
-  const int compiled = compile(vertexData, lengths);
-  if (!compiled) return 0;
   igObject::addRefIfSet(vertexData);
   _vertexDataList = vertexData;
+  _renderListHandle = -1;
+  if (!compile(vertexData, lengths)) {
+    reset();
+    return 0;
+  }
   _isConfigured = true;
+  // A run of strips draws with its lengths.
+  if (context && lengths) context->setStripLengthArray(lengths);
   return 1;
 }
 
@@ -324,6 +329,7 @@ int igPSPVertexStream::compile(igVertexDataList* list, igPrimLengthArray* length
   _softwareSkinning = software;
   if (software) _accessMode = IG_VERTEX_ACCESS_READ_WRITE;
   finishCompile(lengths);
+  igPSPVisualContext::dropPackedComponents(this, type);
   return 1;
 }
 
@@ -333,10 +339,19 @@ int igPSPVertexStream::takePackedBlock(igVertexData* block, igPrimLengthArray* l
       words->getCount() < static_cast<int>(kPackedHeaderWords))
     return 0;
   const auto* header = static_cast<const uint32_t*>(words->getData());
-  uint32_t type = header[1];
+  // The index format comes from the index array a draw binds.
+  uint32_t type = header[1] & ~kGEIndexBits;
   // Every draw of the stream reads positions: a block without them is not drawable.
   if (((type >> kGEPositionShift) & 3) == 0) {
-    igReportError("igPSPVertexStream: pre-packed vertex type 0x%08X has no positions", type);
+    igReportError("igPSPVertexStream: pre-packed vertex type 0x%08X has no positions", header[1]);
+    return 0;
+  }
+  // The block is bounded by its layout: fields the layout does not describe
+  // (morph count, transform bypass, reserved colour codes) would make the GE
+  // read other vertices than those counted.
+  const uint32_t colour = type & kGEColourBits;
+  if ((type & ~kGELayoutBits) != 0 || (colour != 0 && colour < kGEColour565)) {
+    igReportError("igPSPVertexStream: pre-packed vertex type 0x%08X has fields no vertex layout describes", header[1]);
     return 0;
   }
   igGEVertexLayout layout;
@@ -414,6 +429,8 @@ int igPSPVertexStream::lockComponent(igVertexDataAccess& access) {
       break;
   }
   if (component < 0 || getComponentSizes(_type).size[component] == 0) return 0;
+  // The GE may still be reading the buffer for an earlier draw.
+  waitForGESequence(_iSequence);
   access._data = _vbuffer + access._firstVertex * _stride + _offset[component];
   access._stride = _stride;
   access._spare = _stride;

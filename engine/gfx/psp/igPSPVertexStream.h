@@ -17,6 +17,10 @@ class igPSPVertexStream : public igVertexStream {
   IG_DECLARE_META(igPSPVertexStream)
 
  public:
+  // The component index of the undeformed positions and normals a stream
+  // skinned by the processor keeps beside its compiled buffer.
+  static constexpr unsigned int kUndeformedComponent = 4660;
+
   // Resets before writing: a stream is written with its vertex data only.
   void userPrepareWrite() override;
   // Frees the compiled buffer and matrices.
@@ -31,15 +35,20 @@ class igPSPVertexStream : public igVertexStream {
   void userPostRead() override;
 
   // Binds the data list and compiles it: a pre-packed block
-  // (IG_VERTEX_COMPONENT_STREAM_PSP) is taken as it stands when its type
-  // word has positions and it holds every vertex it claims; otherwise the
-  // components are packed into `_vbuffer`. 1 compiled; 0, unconfigured,
-  // when the data describe no vertices or the buffer cannot be allocated.
+  // (IG_VERTEX_COMPONENT_STREAM_PSP) is taken when its type word has
+  // positions and only the fields a vertex layout describes (its index
+  // format is cleared: the bound index array gives it), and it holds every
+  // vertex it claims; otherwise the components are packed into `_vbuffer`
+  // and those the buffer now holds leave the list
+  // (igPSPVisualContext::dropPackedComponents). The strip lengths, when
+  // given, are bound to the context. 1 compiled; 0, unconfigured, when the
+  // data describe no vertices or the buffer cannot be allocated.
   int configure(igVertexDataList* vertexData, unsigned int word, igPrimLengthArray* lengths,
                 igVisualContext* context) override;
   // Components held as vertex data are handed out from that data; the others
-  // from the compiled buffer at their offset, with the GE stride. A count
-  // from the first vertex to the end.
+  // from the compiled buffer at their offset, with the GE stride, once the
+  // GE has finished display list `_iSequence` (the last that drew the
+  // stream). A count from the first vertex to the end.
   int lockComponent(igVertexDataAccess& access) override;
   // Writes back the whole data cache when the component lives only in the
   // compiled buffer; nothing for components held as vertex data.

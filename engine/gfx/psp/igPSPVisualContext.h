@@ -106,6 +106,16 @@ class igPSPVisualContext : public igVisualContext {
   // The inverse transposes, recomputed, while they are on and hold every
   // matrix; otherwise the blend matrices themselves.
   const Math::igMatrix44f* skinningNormalMatrices();
+  // Takes out of the stream's vertex data list the components its compiled
+  // buffer now holds under the GE type word `type` (position, normal,
+  // colour and texture set 0; weights and indices when the type has
+  // weights), so that locks reach the buffer the GE reads. When the data
+  // have weights but the type has none (the processor skins), positions,
+  // normals, weights and indices stay, and the positions and normals become
+  // the undeformed copies of component index kUndeformedComponent (entries
+  // of their own over the same data, so the array's own data keep their
+  // index).
+  static void dropPackedComponents(igPSPVertexStream* stream, uint32_t type);
 
   // --- Draws ---
   // GE primitive codes the draw words carry.

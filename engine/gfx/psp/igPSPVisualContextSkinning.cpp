@@ -51,9 +51,6 @@ igVec3f* undeformedSource(igPSPVertexArray1_1* array, unsigned int entry, uint32
   return copy;
 }
 
-// The component index of a stream's undeformed positions and normals.
-constexpr unsigned int kUndeformedComponent = 4660;
-
 // The bytes of one vertex's data and how many vertices they hold.
 struct SkinningSource {
   const uint8_t* bytes = nullptr;
@@ -108,6 +105,17 @@ struct SkinningInfluences {
     dropped = dropped || !valid;
   }
 };
+
+// Locks the stream's component (type set in `access`) where the skinned
+// vertices go: its compiled buffer. False, nothing locked, when the lock
+// hands out anything else (vertex data the stream still holds).
+bool lockedInBuffer(igPSPVertexStream* stream, igVertexDataAccess& access, int component) {
+  const int got = stream->lockComponent(access);
+  if (got == 3 && access._data == stream->_vbuffer + stream->_offset[component] && access._stride == stream->_stride)
+    return true;
+  if (got) stream->unlockComponent(access);
+  return false;
+}
 
 // Runs the blending kernel over positions and, when given, normals.
 void blendVertices(const SkinningInfluences& influences, unsigned int count, unsigned int k,
@@ -208,14 +216,14 @@ void igPSPVisualContext::skinVertexStream(igPSPVertexStream* stream, bool normal
       skinningSourceOf(igVertexArray2::findVertexDataInList(list, IG_VERTEX_COMPONENT_INDEX, 0));
   // Float weights, or bytes with 255 a full weight; one byte an index.
   if (!weights.bytes || !indices.bytes || indices.scalar != 1 || (weights.scalar != 4 && weights.scalar != 1)) return;
-  const SkinningSource sourcePositions =
-      skinningSourceOf(igVertexArray2::findVertexDataInList(list, IG_VERTEX_COMPONENT_POSITION, kUndeformedComponent));
+  const SkinningSource sourcePositions = skinningSourceOf(igVertexArray2::findVertexDataInList(
+      list, IG_VERTEX_COMPONENT_POSITION, igPSPVertexStream::kUndeformedComponent));
   const igGEComponentSizes ge = getComponentSizes(stream->_type);
   if (!isPackedFloatVectors(sourcePositions) || ge.size[kGEPosition] != 4) return;
   SkinningSource sourceNormals;
   if (normalsNeeded && ge.size[kGENormal] == 4)
-    sourceNormals =
-        skinningSourceOf(igVertexArray2::findVertexDataInList(list, IG_VERTEX_COMPONENT_NORMAL, kUndeformedComponent));
+    sourceNormals = skinningSourceOf(igVertexArray2::findVertexDataInList(list, IG_VERTEX_COMPONENT_NORMAL,
+                                                                          igPSPVertexStream::kUndeformedComponent));
   const bool normals = isPackedFloatVectors(sourceNormals);
 
   unsigned int count =
@@ -241,12 +249,21 @@ void igPSPVisualContext::skinVertexStream(igPSPVertexStream* stream, bool normal
       influences.set(v * k + w, weight, index, _blendMatricesCount);
     }
 
-  uint8_t* buffer = stream->_vbuffer;
+  // Through the stream's locks: they wait until the GE has finished the
+  // last draw of the buffer, and the unlocks write the cache back.
+  igVertexDataAccess positions;
+  positions._componentType = IG_VERTEX_COMPONENT_POSITION;
+  if (!lockedInBuffer(stream, positions, kGEPosition)) return;
+  igVertexDataAccess normalAccess;
+  normalAccess._componentType = IG_VERTEX_COMPONENT_NORMAL;
+  const bool normalsLocked = normals && lockedInBuffer(stream, normalAccess, kGENormal);
   blendVertices(influences, count, k, static_cast<const igMatrix44f*>(_blendMatrices),
-                normals ? skinningNormalMatrices() : nullptr, reinterpret_cast<const igVec3f*>(sourcePositions.bytes),
-                buffer + stream->_offset[kGEPosition], stream->_stride,
-                normals ? reinterpret_cast<const igVec3f*>(sourceNormals.bytes) : nullptr,
-                buffer + stream->_offset[kGENormal], stream->_stride);
+                normalsLocked ? skinningNormalMatrices() : nullptr,
+                reinterpret_cast<const igVec3f*>(sourcePositions.bytes), positions._data, positions._stride,
+                normalsLocked ? reinterpret_cast<const igVec3f*>(sourceNormals.bytes) : nullptr, normalAccess._data,
+                normalAccess._stride);
+  if (normalsLocked) stream->unlockComponent(normalAccess);
+  stream->unlockComponent(positions);
   stream->_blendIndex = _blendIndex;
 }
 

@@ -11,12 +11,18 @@
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/io/igObjectDirEntry.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igSmartPointer.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/gfx/geometry/igPrimLengthArray.h"
 #include "engine/gfx/igGfxLibrary.h"
+#include "engine/gfx/psp/igPSPSpriteArray2.h"
 #include "engine/gfx/psp/igPSPVertexArray2.h"
 #include "engine/math/igMathLists.h"
+#include "engine/math/igMatrix44f.h"
 #include "tests/engine/gfx/context/RecordingContextFixture.h"
+#include "tests/engine/gfx/geometry/igSpriteTestSupport.h"
+#include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/engine/gfx/psp/PSPShownFrame.h"
 #include "tests/engine/math/igMathTestCore.h"
 #include "tools/igbgen/igbFileBytes.h"
 
@@ -65,14 +71,24 @@ igVertexData* addVertexData(igVertexArray2* array, IG_VERTEX_COMPONENT_TYPE type
   return data;
 }
 
-class PSPVertexStream : public ::testing::Test {
+// A new strip-length array of the lengths.
+igPrimLengthArray* strips(const std::vector<unsigned int>& lengths) {
+  auto* made = static_cast<igPrimLengthArray*>(igMetaObject::createInstance(igPrimLengthArray::getClassMeta()));
+  made->configure(static_cast<unsigned int>(lengths.size()), 32);
+  for (unsigned int k = 0; k < lengths.size(); ++k) made->setLength(k, lengths[k]);
+  return made;
+}
+
+class PSPVertexStream : public testing::RecordingContextFixture {
  protected:
   void SetUp() override {
-    Math::testing::igStartMathTestCore();
-    igRegisterGfxLibraries();
+    RecordingContextFixture::SetUp();
     array_ = static_cast<igPSPVertexArray2*>(igMetaObject::createInstance(igVertexArray2::getClassMeta()));
   }
-  void TearDown() override { array_->release(); }
+  void TearDown() override {
+    array_->release();
+    RecordingContextFixture::TearDown();
+  }
 
   igVertexData* addData(IG_VERTEX_COMPONENT_TYPE type, igMetaObject* meta, const void* bytes, int count) {
     return addVertexData(array_, type, meta, bytes, count);
@@ -85,12 +101,6 @@ class PSPVertexStream : public ::testing::Test {
     addData(IG_VERTEX_COMPONENT_TEXCOORD, Math::igVec2fList::getClassMeta(), kTexCoords, 4);
     addData(IG_VERTEX_COMPONENT_BINORMAL, Math::igVec3fList::getClassMeta(), kPositions, 4);
   }
-  static igPrimLengthArray* strips(std::vector<unsigned int> lengths) {
-    auto* made = static_cast<igPrimLengthArray*>(igMetaObject::createInstance(igPrimLengthArray::getClassMeta()));
-    made->configure(static_cast<unsigned int>(lengths.size()), 32);
-    for (unsigned int k = 0; k < lengths.size(); ++k) made->setLength(k, lengths[k]);
-    return made;
-  }
   igPSPVertexStream* stream() const { return static_cast<igPSPVertexStream*>(array_->_vertexStream); }
 
   static constexpr float kPositions[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
@@ -102,13 +112,16 @@ class PSPVertexStream : public ::testing::Test {
 
 TEST_F(PSPVertexStream, PrepareCompilesTheAcceptedDataIntoTheGELayoutOnce) {
   addQuad();
-  EXPECT_EQ(array_->prepare(IG_GFX_DRAW_TRIANGLE_STRIP, 0x5A5A, nullptr, nullptr), 1);
+  EXPECT_EQ(array_->prepare(IG_GFX_DRAW_TRIANGLE_STRIP, 0x5A5A, nullptr, context_), 1);
   igPSPVertexStream* compiled = stream();
   ASSERT_NE(compiled, nullptr);
   EXPECT_STREQ(compiled->getClassName(), "igPSPVertexStream");
   EXPECT_TRUE(compiled->_isConfigured);
+  // The buffer holds every accepted component (binormals are not accepted):
+  // the stream's list keeps none, the array keeps its own.
   ASSERT_NE(compiled->_vertexDataList, nullptr);
-  EXPECT_EQ(compiled->_vertexDataList->getCount(), 3);  // binormals are not accepted
+  EXPECT_EQ(compiled->_vertexDataList->getCount(), 0);
+  EXPECT_EQ(array_->_objList->getCount(), 4);
   EXPECT_EQ(compiled->_primitive, IG_GFX_DRAW_TRIANGLE_STRIP);
   EXPECT_EQ(compiled->_primitiveCount, 2u);
   EXPECT_EQ(compiled->_vertexCount, 4u);
@@ -127,7 +140,7 @@ TEST_F(PSPVertexStream, PrepareCompilesTheAcceptedDataIntoTheGELayoutOnce) {
     EXPECT_EQ(std::memcmp(vertex + 12, kPositions + 3 * v, 12), 0) << v;
   }
   unsigned char* buffer = compiled->_vbuffer;
-  EXPECT_EQ(array_->prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, nullptr), 1);
+  EXPECT_EQ(array_->prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, context_), 1);
   EXPECT_EQ(compiled->_vbuffer, buffer);
   EXPECT_EQ(compiled->_primitive, IG_GFX_DRAW_TRIANGLE_STRIP);
 
@@ -135,7 +148,7 @@ TEST_F(PSPVertexStream, PrepareCompilesTheAcceptedDataIntoTheGELayoutOnce) {
   EXPECT_FALSE(compiled->_isConfigured);
   EXPECT_EQ(compiled->_vbuffer, nullptr);
   EXPECT_EQ(compiled->_vertexDataList, nullptr);
-  EXPECT_EQ(array_->prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, nullptr), 1);
+  EXPECT_EQ(array_->prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, context_), 1);
   EXPECT_EQ(stream(), compiled);
   EXPECT_EQ(compiled->_primitiveCount, 1u);
 }
@@ -160,7 +173,7 @@ TEST_F(PSPVertexStream, RunsOfSeveralStripsDrawAsTheirMultipleTypes) {
     igPrimLengthArray* lengths = strips(test.lengths);
     EXPECT_EQ(igPSPVertexArray2::streamPrimitive(test.type, lengths), test.stored) << test.type;
     array_->unprepare();
-    EXPECT_EQ(array_->prepare(test.type, 0, lengths, nullptr), 1);
+    EXPECT_EQ(array_->prepare(test.type, 0, lengths, context_), 1);
     EXPECT_EQ(stream()->_primitive, test.stored) << test.type;
     EXPECT_EQ(stream()->_primitiveCount, test.primitives) << test.type;
     lengths->release();
@@ -175,8 +188,7 @@ TEST_F(PSPVertexStream, PreparePassesItsWordLengthsAndContextUnchangedToTheStrea
   recording->_answer = 1;
   array_->_vertexStream = recording;
   igPrimLengthArray* lengths = strips({4, 4, 4});
-  // (A context given is passed on too, and gets the array bound: tested with a console context.)
-  igVisualContext* context = nullptr;
+  igVisualContext* context = context_;
   EXPECT_EQ(array_->prepare(IG_GFX_DRAW_TRIANGLE_STRIP, 0xDEADBEEF, lengths, context), 1);
   EXPECT_EQ(recording->_seenWord, 0xDEADBEEFu);
   EXPECT_EQ(recording->_seenLengths, lengths);
@@ -186,28 +198,34 @@ TEST_F(PSPVertexStream, PreparePassesItsWordLengthsAndContextUnchangedToTheStrea
   // A stream that does not compile fails the prepare.
   recording->_answer = 0;
   EXPECT_EQ(array_->prepare(IG_GFX_DRAW_TRIANGLE_STRIP, 0, lengths, context), 0);
+  // Without a context nothing is compiled.
+  recording->_answer = 1;
+  recording->_seenData = 0;
+  EXPECT_EQ(array_->prepare(IG_GFX_DRAW_TRIANGLE_STRIP, 0, lengths, nullptr), 0);
+  EXPECT_EQ(recording->_seenData, 0);
   lengths->release();
 }
 
 TEST_F(PSPVertexStream, WithoutPositionsNothingCompilesAndTheStreamStaysUnconfigured) {
   addData(IG_VERTEX_COMPONENT_COLOR, igUnsignedIntList::getClassMeta(), kColours, 4);
-  EXPECT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, context_), 0);
   ASSERT_NE(stream(), nullptr);
   EXPECT_FALSE(stream()->_isConfigured);
   EXPECT_EQ(stream()->_vbuffer, nullptr);
   EXPECT_EQ(stream()->_vertexDataList, nullptr);
 }
 
-TEST_F(PSPVertexStream, ALockThroughTheStreamReportsTheVerticesFromTheFirstToTheEnd) {
+TEST_F(PSPVertexStream, ALockThroughTheStreamReachesTheCompiledVerticesFromTheFirstToTheEnd) {
   addQuad();
-  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, nullptr), 1);
+  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, context_), 1);
   igVertexDataAccess access;
   access._componentType = IG_VERTEX_COMPONENT_TEXCOORD;
   access._firstVertex = 1;
   EXPECT_EQ(array_->lockComponent(access), 2);
+  EXPECT_EQ(access._data, stream()->_vbuffer + 24);
   EXPECT_EQ(access._count, 3u);
-  EXPECT_EQ(access._stride, 8u);
-  EXPECT_EQ(access._spare, 8u);
+  EXPECT_EQ(access._stride, 24u);
+  EXPECT_EQ(access._spare, 24u);
   EXPECT_EQ(static_cast<float*>(access._data)[0], 2.5f);
   array_->unlockComponent(access);
   igVertexDataAccess missing;
@@ -228,7 +246,7 @@ TEST_F(PSPVertexStream, APrePackedBlockIsTakenAsItStandsAndLockedInTheBuffer) {
   for (int k : {8, 9}) std::memcpy(&block[k], &one, 4);
   for (int k = 0; k < 6; ++k) std::memcpy(&block[12 + k], &kPositions[k], 4);
   igVertexData* packed = addData(IG_VERTEX_COMPONENT_STREAM_PSP, igUnsignedIntList::getClassMeta(), block.data(), 18);
-  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_LINES, 0, nullptr, nullptr), 1);
+  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_LINES, 0, nullptr, context_), 1);
   igPSPVertexStream* compiled = stream();
   EXPECT_EQ(compiled->_vbuffer, static_cast<unsigned char*>(packed->_data->getData()) + 48);
   EXPECT_EQ(compiled->_vertexCount, 2u);
@@ -248,8 +266,16 @@ TEST_F(PSPVertexStream, APrePackedBlockIsTakenAsItStandsAndLockedInTheBuffer) {
   EXPECT_EQ(access._componentFractionOffset[0], 1.0f);
   array_->unprepare();  // the buffer inside the block is not freed
 
-  // A block that claims more vertices than it holds, or whose type word has
-  // no positions, compiles nothing.
+  // The index format is the bound index array's, not the block's.
+  uint32_t* header = static_cast<uint32_t*>(packed->_data->getData());
+  header[1] = 3u << 7 | 2u << 11;
+  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_LINES, 0, nullptr, context_), 1);
+  EXPECT_EQ(compiled->_type, 3u << 7);
+  array_->unprepare();
+
+  // A block that claims more vertices than it holds, whose type word has no
+  // positions, or fields that change what a vertex takes (which the GE
+  // would read past the block), compiles nothing.
   struct Bad {
     const char* what;
     uint32_t count;
@@ -258,13 +284,16 @@ TEST_F(PSPVertexStream, APrePackedBlockIsTakenAsItStandsAndLockedInTheBuffer) {
       {"more vertices than held", 100, 3u << 7},
       {"one vertex too many", 3, 3u << 7},
       {"no positions", 2, 3u << 5},
+      {"eight morph targets", 1, 3u << 7 | 7u << 18},
+      {"transform bypass", 2, 3u << 7 | 1u << 23},
+      {"reserved colour code", 2, 3u << 7 | 1u << 2},
+      {"unused bit 13", 2, 3u << 7 | 1u << 13},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.what);
-    uint32_t* header = static_cast<uint32_t*>(packed->_data->getData());
     header[0] = b.count;
     header[1] = b.type;
-    EXPECT_EQ(array_->prepare(IG_GFX_DRAW_LINES, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(array_->prepare(IG_GFX_DRAW_LINES, 0, nullptr, context_), 0);
     EXPECT_FALSE(stream()->_isConfigured);
     EXPECT_EQ(stream()->_vbuffer, nullptr);
   }
@@ -278,7 +307,7 @@ TEST_F(PSPVertexStream, WeightsGoToTheSlotsOfTheirBlendIndicesOrToSoftwareSkinni
   addData(IG_VERTEX_COMPONENT_WEIGHT, Math::igVec2fList::getClassMeta(), weights, 2);
   igVertexData* indices = addData(IG_VERTEX_COMPONENT_INDEX, igUnsignedCharList::getClassMeta(), swapped, 4);
   indices->_componentSize = 2;
-  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, nullptr), 1);
+  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, context_), 1);
   igPSPVertexStream* compiled = stream();
   EXPECT_FALSE(compiled->_softwareSkinning);
   EXPECT_EQ((compiled->_type >> 9) & 3, 3u);
@@ -289,13 +318,15 @@ TEST_F(PSPVertexStream, WeightsGoToTheSlotsOfTheirBlendIndicesOrToSoftwareSkinni
   const float* second = reinterpret_cast<const float*>(compiled->_vbuffer + compiled->_stride + compiled->_offset[0]);
   EXPECT_EQ(second[0], 0.5f);
   EXPECT_EQ(second[1], 0.0f);
+  // The GE vertices hold the weights and their slots: the stream keeps no data.
+  EXPECT_EQ(compiled->_vertexDataList->getCount(), 0);
 
   // Indices of matrices 0 and 3: the GE vertex has a slot for each of the
   // four matrices, and each weight goes to its own.
   array_->unprepare();
   const unsigned char apart[4] = {0, 3, 3, 0};
   std::memcpy(indices->_data->getData(), apart, 4);
-  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, nullptr), 1);
+  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, context_), 1);
   EXPECT_EQ((compiled->_type >> 14) & 7, 3u);
   for (unsigned int v = 0; v < 2; ++v) {
     float slots[4];
@@ -310,10 +341,29 @@ TEST_F(PSPVertexStream, WeightsGoToTheSlotsOfTheirBlendIndicesOrToSoftwareSkinni
   array_->unprepare();
   static_cast<unsigned char*>(indices->_data->getData())[3] = 9;
   compiled->_accessMode = IG_VERTEX_ACCESS_READ;
-  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, nullptr), 1);
+  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, context_), 1);
   EXPECT_TRUE(compiled->_softwareSkinning);
   EXPECT_EQ((compiled->_type >> 9) & 3, 0u);
   EXPECT_EQ(compiled->_accessMode, IG_VERTEX_ACCESS_READ_WRITE);
+  // The stream keeps weights, indices and the undeformed positions the
+  // processor skins from; positions of index 0 are the compiled ones.
+  igVertexDataList* kept = compiled->_vertexDataList;
+  EXPECT_EQ(kept->getCount(), 3);
+  igVertexData* undeformed =
+      igVertexArray2::findVertexDataInList(kept, IG_VERTEX_COMPONENT_POSITION, igPSPVertexStream::kUndeformedComponent);
+  ASSERT_NE(undeformed, nullptr);
+  EXPECT_EQ(undeformed->_data, array_->findVertexData(IG_VERTEX_COMPONENT_POSITION, 0)->_data);
+  EXPECT_EQ(igVertexArray2::findVertexDataInList(kept, IG_VERTEX_COMPONENT_POSITION, 0), nullptr);
+  EXPECT_NE(igVertexArray2::findVertexDataInList(kept, IG_VERTEX_COMPONENT_WEIGHT, 0), nullptr);
+  EXPECT_NE(igVertexArray2::findVertexDataInList(kept, IG_VERTEX_COMPONENT_INDEX, 0), nullptr);
+  igVertexDataAccess access;
+  EXPECT_EQ(array_->lockComponent(access), 3);
+  EXPECT_EQ(access._data, compiled->_vbuffer + compiled->_offset[4]);
+  array_->unlockComponent(access);
+  // The array's own data keep their index: it compiles again.
+  array_->unprepare();
+  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, context_), 1);
+  EXPECT_TRUE(compiled->_softwareSkinning);
 }
 
 class PSPVertexStreamWithContext : public testing::RecordingContextFixture {};
@@ -322,7 +372,9 @@ TEST_F(PSPVertexStreamWithContext, AResetDestroysTheStreamsRenderList) {
   auto* array = static_cast<igPSPVertexArray2*>(igMetaObject::createInstance(igVertexArray2::getClassMeta()));
   const float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
   addVertexData(array, IG_VERTEX_COMPONENT_POSITION, Math::igVec3fList::getClassMeta(), positions, 3);
-  ASSERT_EQ(array->prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, nullptr), 1);
+  ASSERT_EQ(array->prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, context_), 1);
+  context_->setVertexArray2(nullptr, 0);
+  RecordingVisualContext::clearAll();
   auto* compiled = static_cast<igPSPVertexStream*>(array->_vertexStream);
   compiled->_renderListHandle = 7;
   array->unprepare();
@@ -342,7 +394,7 @@ TEST_F(PSPVertexStream, ShortComponentsAreCopiedOnlyAsFarAsTheirDataReaches) {
   (void)position;
   igVertexData* colour = addData(IG_VERTEX_COMPONENT_COLOR, igUnsignedShortList::getClassMeta(), colours, 2);
   colour->_userID = IG_GFX_TEXTURE_FORMAT_RGBA_4444_16;
-  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, nullptr), 1);
+  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, context_), 1);
   igPSPVertexStream* compiled = stream();
   EXPECT_EQ(compiled->_vertexCount, 3u);
   EXPECT_EQ(compiled->_type & 0x1Cu, 0x18u);
@@ -391,18 +443,18 @@ TEST_F(PSPVertexStream, DequantisationIsNeededForPackedNonFloatPositionsOrScaled
 
   // A configured stream: by its position matrix.
   addQuad();
-  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, nullptr), 1);
+  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, context_), 1);
   EXPECT_FALSE(stream()->hasDequantisation());
   array_->unprepare();
   array_->findVertexData(IG_VERTEX_COMPONENT_POSITION, 0)->_componentFractionScale.x = 4;
-  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, nullptr), 1);
+  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, context_), 1);
   EXPECT_TRUE(stream()->hasDequantisation());
 }
 
 TEST_F(PSPVertexStream, CopiesOfACompiledStreamAreUncompiledAndShareNoBlocks) {
   addQuad();
   array_->findVertexData(IG_VERTEX_COMPONENT_POSITION, 0)->_componentFractionScale.x = 4;
-  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, nullptr), 1);
+  ASSERT_EQ(array_->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, context_), 1);
   ASSERT_NE(stream()->_vertScaleOffsetMatrix, nullptr);
   for (int mode : {0, 1}) {
     auto* copy = static_cast<igPSPVertexStream*>(stream()->createCopyInPool(nullptr, mode));
@@ -436,13 +488,7 @@ TEST_F(PSPVertexStream, AReadBufferSmallerThanItsVerticesIsDroppedAndFileMatrice
   read->release();
 }
 
-class PSPVertexArray2IGB : public ::testing::TestWithParam<bool> {
- protected:
-  void SetUp() override {
-    Math::testing::igStartMathTestCore();
-    igRegisterGfxLibraries();
-  }
-};
+class PSPVertexArray2IGB : public testing::RecordingContextFixture, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PSPVertexArray2IGB, AnArrayTravelsAsAVertexArray2WithItsDataAndPreparesAgain) {
   auto* array = static_cast<igPSPVertexArray2*>(igMetaObject::createInstance(igVertexArray2::getClassMeta()));
@@ -453,7 +499,8 @@ TEST_P(PSPVertexArray2IGB, AnArrayTravelsAsAVertexArray2WithItsDataAndPreparesAg
   position->_componentFractionScale = Math::igVec4f(2, 3, 4, 5);
   position->_userID = 42;
   addVertexData(array, IG_VERTEX_COMPONENT_COLOR, igUnsignedIntList::getClassMeta(), colours, 3);
-  ASSERT_EQ(array->prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, nullptr), 1);
+  ASSERT_EQ(array->prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, context_), 1);
+  context_->setVertexArray2(nullptr, 0);
 
   int written = 0;
   const std::string bytes = igbgen::writeObjectBytes(array, "array", GetParam(), &written);
@@ -486,7 +533,8 @@ TEST_P(PSPVertexArray2IGB, AnArrayTravelsAsAVertexArray2WithItsDataAndPreparesAg
   // The stream was written unconfigured and compiles again.
   ASSERT_NE(back->_vertexStream, nullptr);
   EXPECT_FALSE(back->_vertexStream->_isConfigured);
-  EXPECT_EQ(back->prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, nullptr), 1);
+  EXPECT_EQ(back->prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, context_), 1);
+  context_->setVertexArray2(nullptr, 0);
   auto* compiled = static_cast<igPSPVertexStream*>(back->_vertexStream);
   EXPECT_EQ(compiled->_vertexCount, 3u);
   EXPECT_EQ(std::memcmp(compiled->_vbuffer + compiled->_offset[4], positions, 12), 0);
@@ -496,6 +544,66 @@ TEST_P(PSPVertexArray2IGB, AnArrayTravelsAsAVertexArray2WithItsDataAndPreparesAg
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, PSPVertexArray2IGB, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Swapped" : "Native"; });
+
+class PSPVertexStreamOnTheGE : public testing::PSPContextFixture {};
+
+TEST_F(PSPVertexStreamOnTheGE, ARunOfStripsIsCompiledOnlyForAContextAndBindsItsLengthsThere) {
+  auto* array = static_cast<igPSPVertexArray2*>(igMetaObject::createInstance(igVertexArray2::getClassMeta()));
+  const std::vector<float> positions(36, 0.0f);
+  addVertexData(array, IG_VERTEX_COMPONENT_POSITION, Math::igVec3fList::getClassMeta(), positions.data(), 12);
+  igPrimLengthArray* lengths = strips({4, 4, 4});
+  EXPECT_EQ(array->prepare(IG_GFX_DRAW_TRIANGLE_STRIP, 0, lengths, nullptr), 0);
+  EXPECT_EQ(array->_vertexStream, nullptr);
+  EXPECT_EQ(context->getStripLengthArray(), nullptr);
+  ASSERT_EQ(array->prepare(IG_GFX_DRAW_TRIANGLE_STRIP, 0, lengths, context), 1);
+  EXPECT_EQ(context->getVertexArray2(0), array);
+  EXPECT_EQ(context->getStripLengthArray(), lengths);
+  context->setVertexArray2(nullptr, 0);
+  context->setStripLengthArray(nullptr);
+  lengths->release();
+  array->release();
+}
+
+// Four sprites in a row drawn four times, each run moved down, over a ring of
+// `rings` vertex arrays: the screen shown.
+std::vector<uint8_t> fourRunsOfSprites(igPSPVisualContext* context, int rings) {
+  Core::igSmartPointer<igPSPSpriteArray2> sprites;
+  sprites.adopt(igPSPSpriteArray2::instantiateFromPool(nullptr));
+  using testing::addSpriteData;
+  addSpriteData<Math::igVec3fList>(sprites.get(), IG_VERTEX_COMPONENT_POSITION, 0,
+                                   std::vector<Math::igVec3f>{{-3, 0, 0}, {-1, 0, 0}, {1, 0, 0}, {3, 0, 0}});
+  addSpriteData<igUnsignedIntList>(sprites.get(), IG_VERTEX_COMPONENT_COLOR, 0,
+                                   std::vector<unsigned int>{0xFF3030F0u, 0xFF30F030u, 0xFFF03030u, 0xFFF0F0F0u});
+  addSpriteData<Math::igVec2fList>(sprites.get(), IG_VERTEX_COMPONENT_SIZE, 0,
+                                   std::vector<Math::igVec2f>(4, {0.5f, 0.3f}));
+  EXPECT_EQ(sprites->configure(0, rings, context), 1);
+  return testing::shownFrame(context, [&] {
+    context->setClearColorPacked(0xFF000000u);
+    context->clear(3);
+    Math::igMatrix44f projection, view;
+    Math::igMatrix44f::makePerspective(projection, -1.0f, 1.0f, 480.0f / 272.0f, 0.5f, 100.0f);
+    Math::igMatrix44f::makeLookAt(view, Math::igVec3f(0, 0, 10), Math::igVec3f(0, 0, 0), Math::igVec3f(0, 1, 0));
+    context->setMatrix(igPSPVisualContext::kMatrixStackProjection, projection);
+    context->setSpriteArray(sprites.get());
+    for (int run = 0; run < 4; ++run) {
+      Math::igMatrix44f moved = view;
+      Math::igMatrix44f::postTranslate(moved, Math::igVec3f(0, 3.0f - 2.0f * static_cast<float>(run), 0));
+      context->setMatrix(igPSPVisualContext::kMatrixStackModelView, moved);
+      context->drawSprites(0, 4);
+    }
+    context->setSpriteArray(nullptr);
+  });
+}
+
+TEST_F(PSPVertexStreamOnTheGE, ALockWaitsForTheGEToDrawTheRunThatLastUsedTheArray) {
+  // Four arrays for four runs: none is written twice in the frame.
+  const std::vector<uint8_t> apart = fourRunsOfSprites(context, 4);
+  int lit = 0;
+  for (uint8_t channel : apart) lit += channel != 0;
+  EXPECT_GT(lit, 0);
+  // Three: the fourth run rewrites the first run's array once the GE has drawn it.
+  EXPECT_EQ(fourRunsOfSprites(context, 3), apart);
+}
 
 }  // namespace
 }  // namespace Gap::Gfx

@@ -19,6 +19,7 @@
 #include "engine/math/igMathConstants.h"
 #include "engine/math/igMathLists.h"
 #include "engine/math/igMatrix44f.h"
+#include "tests/engine/gfx/psp/PSPShownFrame.h"
 #include "tests/engine/gfx/psp/PSPStateTestContext.h"
 
 namespace Gap::Gfx {
@@ -307,7 +308,6 @@ TEST_F(PSPSkinningTest, AStreamIsSkinnedFromItsUndeformedPositionsWithByteWeight
     }
   auto* array = static_cast<igPSPVertexArray2*>(Core::igMetaObject::createInstance(igVertexArray2::getClassMeta()));
   addStreamData(array, IG_VERTEX_COMPONENT_POSITION, 0, Math::igVec3fList::getClassMeta(), positions, 3, 1);
-  addStreamData(array, IG_VERTEX_COMPONENT_POSITION, 4660, Math::igVec3fList::getClassMeta(), positions, 3, 1);
   addStreamData(array, IG_VERTEX_COMPONENT_WEIGHT, 0, Core::igUnsignedCharList::getClassMeta(), weights, 27, 9);
   addStreamData(array, IG_VERTEX_COMPONENT_INDEX, 0, Core::igUnsignedCharList::getClassMeta(), indices, 27, 9);
   ASSERT_EQ(array->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, context), 1);
@@ -337,6 +337,102 @@ TEST_F(PSPSkinningTest, AStreamIsSkinnedFromItsUndeformedPositionsWithByteWeight
 
   context->setVertexArray2(nullptr, 0);
   array->release();
+}
+
+TEST_F(PSPSkinningTest, AStreamOfTenMatricesConfiguredFromItsDataIsDeformedWhenDrawn) {
+  // Two float weights a vertex; an index of matrix 9 leaves them to the processor.
+  const float positions[9] = {1, 2, 3, 1, 2, 3, 1, 2, 3};
+  const float normals[9] = {0, 0, 1, 0, 0, 1, 0, 0, 1};
+  const float weights[6] = {1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f};
+  const unsigned char indices[6] = {3, 7, 3, 7, 9, 3};
+  matrices_[9] = scaleAndTranslate(1.0f, igVec3f(0, 0, 30));
+  auto* array = static_cast<igPSPVertexArray2*>(Core::igMetaObject::createInstance(igVertexArray2::getClassMeta()));
+  addStreamData(array, IG_VERTEX_COMPONENT_POSITION, 0, Math::igVec3fList::getClassMeta(), positions, 3, 1);
+  addStreamData(array, IG_VERTEX_COMPONENT_NORMAL, 0, Math::igVec3fList::getClassMeta(), normals, 3, 1);
+  addStreamData(array, IG_VERTEX_COMPONENT_WEIGHT, 0, Math::igVec2fList::getClassMeta(), weights, 3, 1);
+  addStreamData(array, IG_VERTEX_COMPONENT_INDEX, 0, Core::igUnsignedCharList::getClassMeta(), indices, 6, 2);
+  ASSERT_EQ(array->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, context), 1);
+  auto* stream = static_cast<igPSPVertexStream*>(array->_vertexStream);
+  ASSERT_TRUE(stream->_softwareSkinning);
+  ASSERT_EQ(context->getVertexArray2(0), array);
+  context->setVertexBlendState(true);
+  context->setLightingState(true);
+  context->setBlendMatrices(10, matrices_);
+  context->drawPrimitives(IG_GFX_DRAW_POINTS, 3, 0);
+
+  auto vectorAt = [&](unsigned int v, int component) {
+    igVec3f p;
+    std::memcpy(&p, stream->_vbuffer + v * stream->_stride + stream->_offset[component], sizeof p);
+    return p;
+  };
+  expectNear(vectorAt(0, kGEPosition), igVec3f(11, 2, 3), "weights (1, 0)");
+  expectNear(vectorAt(1, kGEPosition), igVec3f(6, 12, 3), "weights (0.5, 0.5)");
+  expectNear(vectorAt(2, kGEPosition), igVec3f(6, 2, 18), "matrix 9");
+  for (unsigned int v = 0; v < 3; ++v) expectNear(vectorAt(v, kGENormal), igVec3f(0, 0, 1), "moved normals");
+  EXPECT_EQ(stream->_blendIndex, context->_blendIndex);
+  // The array's own positions stay undeformed.
+  igVertexData* own = array->findVertexData(IG_VERTEX_COMPONENT_POSITION, 0);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(std::memcmp(own->_data->getData(), positions, sizeof positions), 0);
+
+  context->setVertexArray2(nullptr, 0);
+  array->release();
+}
+
+// A white triangle whose vertices follow blend matrix 9 alone, prepared
+// for the context (the processor skins it: ten matrices).
+igPSPVertexArray2* triangleOnMatrixNine(igPSPVisualContext* context) {
+  const float positions[9] = {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0, 0.5f, 0};
+  const uint32_t colours[3] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+  const float weights[6] = {1, 0, 1, 0, 1, 0};
+  const unsigned char indices[6] = {9, 0, 9, 0, 9, 0};
+  auto* array = static_cast<igPSPVertexArray2*>(Core::igMetaObject::createInstance(igVertexArray2::getClassMeta()));
+  addStreamData(array, IG_VERTEX_COMPONENT_POSITION, 0, Math::igVec3fList::getClassMeta(), positions, 3, 1);
+  addStreamData(array, IG_VERTEX_COMPONENT_COLOR, 0, Core::igUnsignedIntList::getClassMeta(), colours, 3, 1);
+  addStreamData(array, IG_VERTEX_COMPONENT_WEIGHT, 0, Math::igVec2fList::getClassMeta(), weights, 3, 1);
+  addStreamData(array, IG_VERTEX_COMPONENT_INDEX, 0, Core::igUnsignedCharList::getClassMeta(), indices, 6, 2);
+  EXPECT_EQ(array->prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, context), 1);
+  EXPECT_TRUE(static_cast<igPSPVertexStream*>(array->_vertexStream)->_softwareSkinning);
+  return array;
+}
+
+TEST_F(PSPSkinningTest, AStreamSkinnedAgainInOneFrameWaitsForTheGEToDrawItsEarlierVertices) {
+  // Two sets: matrix 9 moves the triangle left in one, right in the other.
+  igMatrix44f left[10], right[10];
+  for (int i = 0; i < 10; ++i) left[i] = right[i] = Math::kIGIdentityMatrix;
+  left[9] = scaleAndTranslate(1.0f, igVec3f(-1.5f, 0, 0));
+  right[9] = scaleAndTranslate(1.0f, igVec3f(1.5f, 0, 0));
+  igPSPVertexArray2* once = triangleOnMatrixNine(context);
+  igPSPVertexArray2* again = triangleOnMatrixNine(context);
+  // Draws the arrays in turn, the first with the left set, the second with the right.
+  auto frame = [&](igPSPVertexArray2* first, igPSPVertexArray2* second) {
+    return testing::shownFrame(context, [&] {
+      context->setClearColorPacked(0xFF000000u);
+      context->clear(3);
+      igMatrix44f projection, view;
+      igMatrix44f::makePerspective(projection, -1.0f, 1.0f, 480.0f / 272.0f, 0.5f, 100.0f);
+      igMatrix44f::makeLookAt(view, igVec3f(0, 0, 5), igVec3f(0, 0, 0), igVec3f(0, 1, 0));
+      context->setMatrix(igPSPVisualContext::kMatrixStackProjection, projection);
+      context->setMatrix(igPSPVisualContext::kMatrixStackModelView, view);
+      context->setVertexBlendState(true);
+      context->setVertexArray2(first, 0);
+      context->setBlendMatrices(10, left);
+      context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 0);
+      context->setVertexArray2(second, 0);
+      context->setBlendMatrices(10, right);
+      context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 0);
+      context->setVertexBlendState(false);
+      context->setVertexArray2(nullptr, 0);
+    });
+  };
+  const std::vector<uint8_t> apart = frame(once, again);
+  int lit = 0;
+  for (uint8_t channel : apart) lit += channel != 0;
+  EXPECT_GT(lit, 0);
+  // One array skinned twice: the left triangle is drawn before its vertices move right.
+  EXPECT_EQ(frame(once, once), apart);
+  once->release();
+  again->release();
 }
 
 }  // namespace
