@@ -482,6 +482,26 @@ TEST_F(CullingTest, APushRecordedInACommandListCullsItsDrawsWhenTheListIsCalled)
   }
 }
 
+// A set volume recorded with a draw into a geometry-mode list goes into
+// the list: the call culls the draw.
+TEST_F(CullingTest, ASetVolumeRecordedIntoAGeometryListCullsTheDrawWhenCalled) {
+  for (const bool inside : {false, true}) {
+    context->_renderlistMode = IG_RENDERLIST_MODE_GEOMETRY_PSP;
+    const int handle = context->createRenderList();
+    context->setVertexArray(quads_.get());
+    context->beginRenderList(handle);
+    igSmartPointer<Math::igVolumeList> list = inside ? insideView() : outsideView();
+    context->setVolumeList(list.get());
+    drawLeft();
+    ASSERT_EQ(context->endRenderList(), 1);
+    beginFrame();
+    context->callRenderList(handle);
+    drawRight();
+    EXPECT_EQ(endFrame(), (std::vector<uint32_t>{inside ? kLeftColour : kClearColour, kRightColour})) << inside;
+    context->destroyRenderList(handle);
+  }
+}
+
 // Vertex data of `count` elements over a new list of `meta`, appended to
 // the array's objects.
 void addVertexData(igVertexArray2* array, IG_VERTEX_COMPONENT_TYPE type, Core::igMetaObject* meta, const void* bytes,
