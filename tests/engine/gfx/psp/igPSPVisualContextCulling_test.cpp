@@ -365,6 +365,22 @@ TEST_F(CullingTest, AVolumeListTooLargeForADisplayListCullsNothing) {
     drawRight();
     EXPECT_EQ(endFrame(), c.seen) << c.volumes;
   }
+
+  // Recording a geometry-mode list, a push still goes to the frame's list:
+  // the same bound holds there.
+  igSmartPointer<Math::igVolumeList> list = volumes({});
+  for (int i = 0; i < 200; ++i) list->append(outside.get());
+  context->_renderlistMode = IG_RENDERLIST_MODE_GEOMETRY_PSP;
+  const int handle = context->createRenderList();
+  context->beginRenderList(handle);
+  const FifoList* tail = context->fifoTail();
+  context->pushVolumeList(list.get());
+  EXPECT_EQ(context->fifoTail(), tail);
+  EXPECT_LE(tail->write, tail->end);
+  EXPECT_EQ(context->_volumePopAddrStack->top(), 0);
+  context->popVolumeList();
+  context->endRenderList();
+  context->destroyRenderList(handle);
 }
 
 // A push without a list still pairs with its pop, so an outer push goes on
