@@ -711,6 +711,14 @@ class igPSPVisualContext : public igVisualContext {
  private:
   // The chain of `handle` holds `bytes` from `address` in one buffer.
   bool renderListHolds(int handle, uint32_t address, uint32_t bytes);
+  // Where a call of the list goes: a command list's call sequence, else its
+  // buffer.
+  static uint32_t renderListCallTarget(const RenderListRecord* called);
+  // The finished command lists that call `handle` have their call of it in
+  // their call sequences aimed at the list as it is now, or made a no-op
+  // while it holds nothing; once `destroyed`, their map entries forget the
+  // handle too. Waits for the GE only where a caller's base word changes.
+  void updateRenderListCallers(int handle, bool destroyed);
 
  public:
   // --- End of render lists: command mode and replay ---

@@ -5,6 +5,7 @@
 #include "engine/gfx/igRenderListMapList.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/GeListWords.h"
+#include "engine/gfx/psp/HandlePool.h"
 #include "engine/gfx/psp/RenderListRecord.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/math/igMatrix44f.h"
@@ -100,13 +101,17 @@ void igPSPVisualContext::replayRenderList(int handle) {
         out = writeGeAddress(out, 0x0A, patch.addr);
         break;
       case RenderListPatch::kCall: {
-        // A called list destroyed since is left out rather than called. A
-        // command list is called through its call sequence: its buffer
-        // starts with its first block only.
-        RenderListRecord* called = renderListRecord(patch.handle);
-        if (!called || !called->buffer) break;
-        const bool sequence = called->isCommandList && called->callSequence;
-        out = writeGeAddress(out, 0x0A, sequence ? called->callSequence : called->buffer);
+        // A called list destroyed since, or half recorded again, is left
+        // out rather than called.
+        RenderListRecord* called = patch.handle == _currentDListHandle ? nullptr : renderListRecord(patch.handle);
+        uint32_t* call = nullptr;
+        if (called && called->buffer) {
+          call = out;
+          out = writeGeAddress(out, 0x0A, renderListCallTarget(called));
+        }
+        // Writing its own call sequence, the list keeps where each call went,
+        // so that destroying or recording again the called list rewrites it.
+        if (handle == _currentDListHandle) renderListPatches(map)[i].addr = call ? geAddress(call) : 0;
         break;
       }
       default:
@@ -117,6 +122,45 @@ void igPSPVisualContext::replayRenderList(int handle) {
   map->_transformBufferReadIndex = (readIndex + 1) % copies;
   map->_transformBufferWriteIndex = map->_transformBufferReadIndex;
   map->release();
+}
+
+uint32_t igPSPVisualContext::renderListCallTarget(const RenderListRecord* called) {
+  // A command list's buffer starts with its first block only.
+  return called->isCommandList && called->callSequence ? called->callSequence : called->buffer;
+}
+
+void igPSPVisualContext::updateRenderListCallers(int handle, bool destroyed) {
+  auto* pool = static_cast<HandlePool*>(_pRenderLists);
+  if (!pool || handle < 0) return;
+  const RenderListRecord* called = destroyed ? nullptr : renderListRecord(handle);
+  const uint32_t target = called && called->buffer ? renderListCallTarget(called) : 0;
+  for (int caller = 0; caller < pool->capacity; ++caller) {
+    RenderListRecord* record = caller == handle ? nullptr : renderListRecord(caller);
+    igRenderListMapList* map = record ? record->map : nullptr;
+    if (!map) continue;
+    for (int i = 0; i < map->getCount(); ++i) {
+      RenderListPatch& patch = renderListPatches(map)[i];
+      if (patch.type != RenderListPatch::kCall || patch.handle != handle) continue;
+      // A handle freed here may come back for another list.
+      if (destroyed) patch.handle = -1;
+      // Only a finished list's entries tell where their call is.
+      if (!record->isCommandList || !patch.addr || !renderListHolds(caller, patch.addr, 8)) continue;
+      uint32_t* words = replayWords(patch.addr);
+      if (!target) {
+        // A no-op in place of the call.
+        words[1] = 0;
+      } else {
+        // The GE may run the caller while its base word changes: not then.
+        if (words[0] != geBaseWord(target)) {
+          waitForRenderListIdle(caller);
+          record = renderListRecord(caller);
+          words[0] = geBaseWord(target);
+        }
+        words[1] = geAddressWord(0x0A, target);
+      }
+      sceKernelDcacheWritebackRange(words, 8);
+    }
+  }
 }
 
 void igPSPVisualContext::writeRenderListCallSequence(int handle) {

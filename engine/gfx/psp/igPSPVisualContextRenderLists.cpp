@@ -95,6 +95,7 @@ void igPSPVisualContext::destroyRenderList(int handle) {
     gRecordingCommandMode = false;
   }
   waitForRenderListIdle(handle);
+  updateRenderListCallers(handle, true);
   dropRenderListContents(handle);
   freeHandle(static_cast<HandlePool*>(_pRenderLists), handle);
 }
@@ -113,9 +114,12 @@ void igPSPVisualContext::beginRenderList(int handle) {
   _currentDListHandle = handle;
   _dlistFailed = false;
   gRecordingCommandMode = _renderlistMode == IG_RENDERLIST_MODE_COMMAND_PSP;
-  // Recording again: the GE may still read the old buffers.
-  if (renderListRecord(handle)->buffer) waitForRenderListIdle(handle);
+  // Recording again: the GE may still read the old buffers, and the lists
+  // that call this one must not call them from now on.
+  const bool again = renderListRecord(handle)->buffer != 0;
+  if (again) waitForRenderListIdle(handle);
   dropRenderListContents(handle);
+  if (again) updateRenderListCallers(handle, false);
   if (!gRecordingCommandMode) return;
 
   igRenderListMapList* map = igRenderListMapList::instantiateFromPool(getMemoryPool());
@@ -201,6 +205,8 @@ int igPSPVisualContext::endRenderList() {
   _currentDListHandle = -1;
   gRecordingCommandMode = false;
   sceKernelDcacheWritebackAll();
+  // The lists that call this one call what was just recorded.
+  if (!_dlistFailed) updateRenderListCallers(handle, false);
   return _dlistFailed ? 0 : 1;
 }
 

@@ -470,6 +470,76 @@ TEST_F(CommandListTest, CallingAListCallsItsSequenceAndKeepsTheListsItCallsUntil
   context->destroyRenderList(handle);
 }
 
+TEST_F(CommandListTest, ACallerNeverReachesTheBuffersOfAListItCallsOnceDestroyedOrRecordedAgain) {
+  enum Change { kDestroyed, kBeingRecordedAgain, kRecordedAgain, kRecordedAgainInVideoMemory };
+  const struct {
+    const char* name;
+    Change change;
+  } changes[] = {
+      {"destroyed, its handle then taken by another list", kDestroyed},
+      {"half recorded again", kBeingRecordedAgain},
+      {"recorded again", kRecordedAgain},
+      {"recorded again into video memory", kRecordedAgainInVideoMemory},
+  };
+  for (const unsigned copies : {1u, 2u}) {
+    for (const auto& c : changes) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", " << copies << " copies");
+      // With one copy the caller's call sequence is called, with two replayed.
+      context->setTransformBufferCount(copies);
+      const int called = scaledGeometryList();
+      const int caller = context->createRenderList();
+      context->beginRenderList(caller);
+      EXPECT_EQ(context->callRenderList(called), 1);
+      EXPECT_EQ(context->endRenderList(), 1);
+
+      int other = -1;
+      context->_renderlistMode = IG_RENDERLIST_MODE_GEOMETRY_PSP;
+      if (c.change == kDestroyed) {
+        context->destroyRenderList(called);
+        other = scaledGeometryList();
+      } else {
+        context->_renderListInVram = c.change == kRecordedAgainInVideoMemory;
+        bindVertices(200);
+        context->beginRenderList(called);
+        drawFrom(1);
+        if (c.change != kBeingRecordedAgain) { EXPECT_EQ(context->endRenderList(), 1); }
+        context->_renderListInVram = false;
+      }
+      context->_renderlistMode = IG_RENDERLIST_MODE_COMMAND_PSP;
+
+      // What the GE calls from the frame's list, and from the caller's blocks.
+      context->finish();
+      const uint32_t* begin = context->getWritePointer();
+      EXPECT_EQ(context->callRenderList(caller), 1);
+      std::vector<uint32_t> calls;
+      std::vector<uint32_t> pending(begin, static_cast<const uint32_t*>(context->getWritePointer()));
+      uint32_t base = geBaseWord(0);
+      for (size_t i = 0; i < pending.size(); ++i) {
+        if (pending[i] >> 24 == 0x10) base = pending[i];
+        if (pending[i] >> 24 != 0x0A) continue;
+        const uint32_t target = geWordTarget(base, pending[i]);
+        if (!insideChain(caller, target)) {
+          calls.push_back(target);
+          continue;
+        }
+        const std::vector<uint32_t> inner = runWords(caller, target);
+        pending.insert(pending.end(), inner.begin(), inner.end());
+      }
+      // Only a list as it is now is called: never a buffer freed since.
+      if (c.change == kRecordedAgain || c.change == kRecordedAgainInVideoMemory) {
+        EXPECT_EQ(calls, std::vector<uint32_t>{context->renderListRecord(called)->buffer});
+      } else {
+        EXPECT_EQ(calls, std::vector<uint32_t>{});
+      }
+
+      if (c.change == kBeingRecordedAgain) { EXPECT_EQ(context->endRenderList(), 1); }
+      context->setVertexArray(nullptr);
+      context->destroyRenderList(caller);
+      context->destroyRenderList(c.change == kDestroyed ? other : called);
+    }
+  }
+}
+
 TEST_F(CommandListTest, DestroyingAListWhileAnotherIsRecordedHandsTheFramesListToTheGE) {
   const int geometry = scaledGeometryList();
   context->finish();
