@@ -139,20 +139,23 @@ class igPSPVisualContext : public igVisualContext {
   void setVertexArray2(igVertexArray2* array, int stream) override;
   // Draws `count` primitives of `type` from vertex (or index) `first` of the
   // bound array, or through the stream of slot 0 when none is bound. Nothing
-  // for count <= 0, a type whose low four bits are above 6, a 32-bit index
-  // array (the GE has none: reported once per array), or a fan above 65,535
-  // vertices (reported).
+  // for count <= 0, a type whose low four bits are above 6, an array without
+  // a vertex buffer, a 32-bit index array (the GE has none: reported once
+  // per array), a draw past the vertices (or indices) present (reported once
+  // per array), or a fan above 65,535 vertices (reported).
   void drawPrimitives(IG_GFX_DRAW type, int count, int first) override;
   // Draws `count` strips of the bound strip-length array from strip
   // `firstStrip` (strips past its end are not drawn), back to back from
   // vertex `first`; the kind in the low bits of `type`: 0 line strips,
-  // 1 triangle strips, 2 triangle fans (any other: nothing).
+  // 1 triangle strips, 2 triangle fans (any other: nothing). A strip past
+  // the vertices (or indices) present is not drawn, nor any after it.
   void drawPrimitivesWithLengths(IG_GFX_DRAW type, int count, int first, int firstStrip) override;
   // The draw of a vertex stream bound in slot 0: `vertexCount` vertices
   // making `primitiveCount` primitives of a type 0..5 or SPRITE, or
   // `primitiveCount` strips from `firstStrip` for the DRAWMULTIPLE types
-  // 0x2000..0x2002; other types draw nothing.
-  void drawStream(IG_GFX_DRAW type, int vertexCount, int primitiveCount, int first, int firstStrip);
+  // 0x2000..0x2002; other types, and a stream without a buffer, draw
+  // nothing.
+  void drawStream(IG_GFX_DRAW type, int64_t vertexCount, int primitiveCount, int first, int firstStrip);
   // The next draw writes the texture scale and offset again.
   virtual void resetScaleOffsets();
   // Statistics of one draw: draws, vertices and primitives, blended and
@@ -162,13 +165,18 @@ class igPSPVisualContext : public igVisualContext {
   // list still holds them) and the primitive words for `vertexCount`
   // vertices from `first`: batches of whole primitives, a strip going on in
   // the next batch from 2 vertices back (1 for line strips). False, and
-  // nothing written, for a fan above 65,535 vertices.
-  bool writeDrawWords(int vertexCount, int first, uint32_t primitive, bool continuing);
+  // nothing written, without a vertex buffer, when the vertices run past
+  // those (or the indices past those) present (reported once per array or
+  // stream; patch words are not checked), and for a fan above 65,535
+  // vertices (reported).
+  bool writeDrawWords(int64_t vertexCount, int64_t first, uint32_t primitive, bool continuing);
   // Writes and counts `count` strips of the bound strip-length array from
   // `firstStrip`, back to back from vertex `first`.
   void drawStrips(uint32_t primitive, int kind, int count, int first, int firstStrip);
   // The stream of slot 0 draws `count` primitives (strips for the
-  // DRAWMULTIPLE types); nothing without one.
+  // DRAWMULTIPLE types), its array prepared first (with the stream's stored
+  // type, the bound strip lengths and this context) when the stream is not
+  // configured; nothing without an array, or when it does not configure.
   void drawThroughStream(IG_GFX_DRAW type, int count, int first, int firstStrip);
   // The GE primitive of a draw type (low four bits 0..6), or of the render
   // mode when that is not FILL; -1 for another type.

@@ -47,16 +47,26 @@ std::set<const void*>& reportedIndexArrays() {
   return reported;
 }
 
+// The vertex arrays, streams and index arrays already reported for a draw
+// past their end.
+std::set<const void*>& reportedOverruns() {
+  static std::set<const void*> reported;
+  return reported;
+}
+
 // The tail sequence under which the vertex type and address words were last
 // written: a strip that goes on in another list writes them again.
 uint32_t addressedTailSequence = 0;
 
 // The vertex source of the draw words: the bound array, else the stream of
-// slot 0; null buffer when there is neither.
+// slot 0; null buffer when there is neither. `count` vertices lie in the
+// buffer.
 struct VertexSource {
   uint32_t type = 0;
   uint32_t stride = 0;
   const uint8_t* buffer = nullptr;
+  int64_t count = 0;
+  const void* owner = nullptr;
 };
 
 igPSPVertexStream* slotZeroStream(igVertexArray2* array) {
@@ -129,29 +139,29 @@ void igPSPVisualContext::countDraw(int vertexCount, int primitiveCount) {
   countRenderListDraw(vertexCount, primitiveCount);
 }
 
-bool igPSPVisualContext::writeDrawWords(int vertexCount, int first, uint32_t primitive, bool continuing) {
-  if (primitive == kGeTriangleFan && vertexCount > kMaxBatch) {
-    Core::igReportWarning("A triangle fan of %d vertices exceeds the GE's %d: not drawn\n", vertexCount, kMaxBatch);
-    return false;
-  }
+bool igPSPVisualContext::writeDrawWords(int64_t vertexCount, int64_t first, uint32_t primitive, bool continuing) {
   VertexSource source;
   if (_pVertexArray) {
-    source = {_pVertexArray->_type, _pVertexArray->_stride, _pVertexArray->_vbuffer};
+    source = {_pVertexArray->_type, _pVertexArray->_stride, _pVertexArray->_vbuffer, _pVertexArray->_numVerts,
+              _pVertexArray};
   } else if (igPSPVertexStream* stream = slotZeroStream(_vertexArray2[0])) {
-    source = {stream->_type, stream->_stride, stream->_vbuffer};
+    source = {stream->_type, stream->_stride, stream->_vbuffer, stream->_vertexCount, stream};
   }
+  if (!source.buffer) return false;
   const uint32_t indexSize = _pIndexArray ? igIndexArray::getIndexSize(_pIndexArray->_dataSize) : 0;
   const uint32_t indexCode = !_pIndexArray                                         ? 0
                              : _pIndexArray->_dataSize == IG_GFX_INDEX_SIZE_8_BIT  ? 1
                              : _pIndexArray->_dataSize == IG_GFX_INDEX_SIZE_16_BIT ? 2
                                                                                    : 0;
 
-  // Type word, then the index and vertex addresses of vertex `at`.
+  // Type word, then the index and vertex addresses of vertex `at`. The
+  // index format is the bound index array's: none without one, whatever
+  // the vertex type says, so the GE never reads indices from a stale
+  // address.
   auto writeAddressSet = [&](uint32_t* out, int at) {
-    GeCommandShadow[0x12] = 0x12u << 24 | (source.type & 0x00FFFFFFu);
+    GeCommandShadow[0x12] = 0x12u << 24 | (source.type & 0x00FFE7FFu) | indexCode << 11;
     if (_pIndexArray) {
       out = writeGeAddress(out, 0x02, geAddress(_pIndexArray->_indexData + static_cast<uint32_t>(at) * indexSize));
-      GeCommandShadow[0x12] = (GeCommandShadow[0x12] & ~0x1800u) | indexCode << 11;
       out = writeGeAddress(out, 0x01, geAddress(source.buffer));
     } else {
       out = writeGeAddress(out, 0x01, geAddress(source.buffer + static_cast<uint32_t>(at) * source.stride));
@@ -166,10 +176,28 @@ bool igPSPVisualContext::writeDrawWords(int vertexCount, int first, uint32_t pri
     // The patch code has set the patch word's arguments.
     reserve(kMostWordsPerBatch * 4);
     uint32_t* out = getWritePointer();
-    if (!continuing || addressedTailSequence != _currentFifoTailSequence) out = writeAddressSet(out, first);
+    if (!continuing || addressedTailSequence != _currentFifoTailSequence)
+      out = writeAddressSet(out, static_cast<int>(first));
     *out++ = GeCommandShadow[primitive == kGeBezierPatch ? 0x05 : 0x06];
     setWritePointer(out);
     return true;
+  }
+
+  // The GE reads only the vertices (or indices) present. Within them every
+  // count and address below fits in 32 bits.
+  const void* bounding = _pIndexArray ? static_cast<const void*>(_pIndexArray) : source.owner;
+  const int64_t present = std::min<int64_t>(_pIndexArray ? _pIndexArray->_numIndices : source.count, INT32_MAX);
+  if (first < 0 || vertexCount > present - first) {
+    if (reportedOverruns().insert(bounding).second)
+      Core::igReportWarning("A draw of %lld vertices from %lld runs past the %lld %s of %p: not drawn\n",
+                            static_cast<long long>(vertexCount), static_cast<long long>(first),
+                            static_cast<long long>(present), _pIndexArray ? "indices" : "vertices", bounding);
+    return false;
+  }
+  if (primitive == kGeTriangleFan && vertexCount > kMaxBatch) {
+    Core::igReportWarning("A triangle fan of %lld vertices exceeds the GE's %d: not drawn\n",
+                          static_cast<long long>(vertexCount), kMaxBatch);
+    return false;
   }
 
   // Batches hold whole primitives. A strip batch holds an even count, so
@@ -193,8 +221,8 @@ bool igPSPVisualContext::writeDrawWords(int vertexCount, int first, uint32_t pri
       break;
   }
   bool addressed = continuing;
-  int remaining = vertexCount;
-  int at = first;
+  auto remaining = static_cast<int>(vertexCount);
+  auto at = static_cast<int>(first);
   while (remaining > 0) {
     const int batch = std::min(remaining, batchLimit);
     reserve(kMostWordsPerBatch * 4);
@@ -219,15 +247,14 @@ void igPSPVisualContext::drawPrimitives(IG_GFX_DRAW type, int count, int first) 
     return;
   }
   const int primitive = drawPrimitiveCode(type);
-  if (primitive < 0 || !indexArrayDrawable()) return;
+  if (primitive < 0 || !_pVertexArray->_vbuffer || !indexArrayDrawable()) return;
   const DrawTypeRow& row = kDrawTypeRows[type & 0x0F];
   const int64_t vertices = row.extra + static_cast<int64_t>(count) * row.perPrimitive;
-  if (vertices > INT32_MAX) return;
   flushState();
   if (clipDraw(type, count, first)) return;
   const bool chunk = beginRenderListChunk();
   beginCulledDraw();
-  if (writeDrawWords(static_cast<int>(vertices), first, static_cast<uint32_t>(primitive), false))
+  if (writeDrawWords(vertices, first, static_cast<uint32_t>(primitive), false))
     countDraw(static_cast<int>(vertices), count);
   endCulledDraw();
   if (chunk) endRenderListChunk();
@@ -241,7 +268,7 @@ void igPSPVisualContext::drawPrimitivesWithLengths(IG_GFX_DRAW type, int count, 
     return;
   }
   const int kind = type & 0x0F;
-  if (kind > 2 || !_pStripLengthArray || firstStrip < 0 || !indexArrayDrawable()) return;
+  if (kind > 2 || !_pStripLengthArray || firstStrip < 0 || !_pVertexArray->_vbuffer || !indexArrayDrawable()) return;
   flushState();
   if (clipDraw(static_cast<IG_GFX_DRAW>(kind | IG_GFX_DRAW_DRAWMULTIPLE), count, firstStrip)) return;
   const bool chunk = beginRenderListChunk();
@@ -255,21 +282,25 @@ void igPSPVisualContext::drawPrimitivesWithLengths(IG_GFX_DRAW type, int count, 
 void igPSPVisualContext::drawStrips(uint32_t primitive, int kind, int count, int first, int firstStrip) {
   const int64_t end = std::min<int64_t>(static_cast<int64_t>(firstStrip) + count, _pStripLengthArray->_numStrips);
   bool continuing = false;
+  // Strips past the vertices present are refused one by one.
+  int64_t at = first;
   for (int64_t strip = firstStrip; strip < end; ++strip) {
     const int length =
         static_cast<int>(std::min<unsigned>(_pStripLengthArray->getLength(static_cast<unsigned>(strip)), INT32_MAX));
     if (length <= 0) continue;
-    continuing = writeDrawWords(length, first, primitive, continuing);
+    continuing = writeDrawWords(length, at, primitive, continuing);
     if (continuing) countDraw(length, std::max(0, length - (kind == 0 ? 1 : 2)));
-    first += length;
+    at += length;
   }
 }
 
-void igPSPVisualContext::drawStream(IG_GFX_DRAW type, int vertexCount, int primitiveCount, int first, int firstStrip) {
+void igPSPVisualContext::drawStream(IG_GFX_DRAW type, int64_t vertexCount, int primitiveCount, int first,
+                                    int firstStrip) {
   const bool multiple = type >= IG_GFX_DRAW_DRAWMULTIPLE && type <= IG_GFX_DRAW_DRAWMULTIPLE + 2;
   const bool single = (type >= IG_GFX_DRAW_POINTS && type <= IG_GFX_DRAW_TRIANGLE_FAN) || type == IG_GFX_DRAW_SPRITE;
   if (!multiple && !single) return;
-  if (!slotZeroStream(_vertexArray2[0]) || !indexArrayDrawable()) return;
+  const igPSPVertexStream* stream = slotZeroStream(_vertexArray2[0]);
+  if (!stream || !stream->_vbuffer || !indexArrayDrawable()) return;
   if (multiple && (!_pStripLengthArray || firstStrip < 0)) return;
   if (!multiple && vertexCount <= 0) return;
   flushState();
@@ -283,7 +314,7 @@ void igPSPVisualContext::drawStream(IG_GFX_DRAW type, int vertexCount, int primi
                                    : static_cast<uint32_t>(drawPrimitiveCode(IG_GFX_DRAW_POINTS));
     drawStrips(primitive, kind, primitiveCount, first, firstStrip);
   } else if (writeDrawWords(vertexCount, first, static_cast<uint32_t>(drawPrimitiveCode(type)), false)) {
-    countDraw(vertexCount, primitiveCount);
+    countDraw(static_cast<int>(vertexCount), primitiveCount);
   }
   endCulledDraw();
   if (chunk) endRenderListChunk();
@@ -291,6 +322,13 @@ void igPSPVisualContext::drawStream(IG_GFX_DRAW type, int vertexCount, int primi
 
 void igPSPVisualContext::drawThroughStream(IG_GFX_DRAW type, int count, int first, int firstStrip) {
   igVertexArray2* array = _vertexArray2[0];
+  if (!array) return;
+  // A stream bound without being configured (read from a file, say) is
+  // configured from its array's data first: it never draws another buffer.
+  if (!array->_vertexStream || !array->_vertexStream->_isConfigured) {
+    const IG_GFX_DRAW stored = array->_vertexStream ? array->_vertexStream->_primitive : type;
+    if (!array->prepare(stored, 0, _pStripLengthArray, this)) return;
+  }
   igPSPVertexStream* stream = slotZeroStream(array);
   if (!stream) return;
   const bool multiple = type >= IG_GFX_DRAW_DRAWMULTIPLE && type <= IG_GFX_DRAW_DRAWMULTIPLE + 2;
@@ -304,7 +342,6 @@ void igPSPVisualContext::drawThroughStream(IG_GFX_DRAW type, int count, int firs
     vertices = kDrawTypeRows[row].extra + static_cast<int64_t>(count) * kDrawTypeRows[row].perPrimitive;
     primitives = count;
   }
-  if (vertices > INT32_MAX) return;
   // A stream that holds a recorded render list of all its data calls it.
   const bool whole = multiple ? count == static_cast<int>(stream->_primitiveCount)
                               : vertices == static_cast<int64_t>(stream->_vertexCount);
@@ -314,7 +351,7 @@ void igPSPVisualContext::drawThroughStream(IG_GFX_DRAW type, int count, int firs
     return;
   }
   if (stream->_cacheVolumeList) setVolumeList(stream->_cacheVolumeList);
-  drawStream(type, static_cast<int>(vertices), static_cast<int>(primitives), first, firstStrip);
+  drawStream(type, vertices, static_cast<int>(primitives), first, firstStrip);
   if (stream->_accessMode < 2) stream->_iSequence = _currentFifoTailSequence + 1;
 }
 

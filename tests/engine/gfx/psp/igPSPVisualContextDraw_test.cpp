@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igReport.h"
 #include "engine/gfx/geometry/igIndexArray.h"
 #include "engine/gfx/geometry/igPrimLengthArray1_1.h"
@@ -14,6 +16,7 @@
 #include "engine/gfx/psp/igPSPVertexArray2.h"
 #include "engine/gfx/psp/igPSPVertexStream.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
+#include "engine/math/igMathLists.h"
 #include "tests/engine/gfx/psp/PSPStateTestContext.h"
 
 namespace Gap::Gfx {
@@ -52,6 +55,25 @@ class PSPDrawTest : public testing::PSPStateTest {
     auto* array = static_cast<igIndexArray*>(Core::igMetaObject::createInstance(igIndexArray::getClassMeta()));
     array->configure(count, 0, size);
     context->setIndexArray(array);
+    array->release();
+    return array;
+  }
+
+  // A stream array over `count` float positions, bound to stream slot 0
+  // without being prepared (as a file's array would be).
+  igPSPVertexArray2* bindUnpreparedStream(int count) {
+    auto* array = static_cast<igPSPVertexArray2*>(Core::igMetaObject::createInstance(igVertexArray2::getClassMeta()));
+    if (count > 0) {
+      auto* data = static_cast<igVertexData*>(Core::igMetaObject::createInstance(igVertexData::getClassMeta()));
+      auto* list =
+          static_cast<Core::igDataList*>(Core::igMetaObject::createInstance(Math::igVec3fList::getClassMeta()));
+      list->setCount(count, list->getElementSize());
+      data->_data = list;
+      data->_componentType = IG_VERTEX_COMPONENT_POSITION;
+      array->_objList->append(data);
+      data->release();
+    }
+    context->setVertexArray2(array, 0);
     array->release();
     return array;
   }
@@ -152,6 +174,14 @@ TEST_F(PSPDrawTest, IndexedDrawsAddressTheIndicesAndRefuse32BitIndicesOnceReport
   EXPECT_EQ(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLE_STRIP, 65534, 0); }),
             at(0) + std::vector{prim(4, 65534)} + at(65532) + std::vector{prim(4, 4)});
 
+  // Without an index array the type word carries no index format, whatever
+  // the array's type says.
+  context->setIndexArray(nullptr);
+  array->_type |= 0x1800u;
+  EXPECT_EQ(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_POINTS, 1, 0); }),
+            (address(0x01, array->_vbuffer) + std::vector<uint32_t>{type & ~0x1800u, prim(0, 1)}));
+  array->_type &= ~0x1800u;
+
   igIndexArray* wide = bindIndices(6, IG_GFX_INDEX_SIZE_32_BIT);
   ASSERT_EQ(wide->_dataSize, IG_GFX_INDEX_SIZE_32_BIT);
   for (int draw = 0; draw < 3; ++draw)
@@ -207,6 +237,105 @@ TEST_F(PSPDrawTest, StripRunsWriteOneAddressSetAndAPrimitiveWordPerStrip) {
   }
 }
 
+TEST_F(PSPDrawTest, DrawsPastTheVerticesOrIndicesPresentAreRefusedAndReportedOncePerArray) {
+  igPSPVertexArray1_1* array = bindVertices(8);
+  const uint32_t type = 0x12000000u | (array->_type & 0xFFFFFFu);
+  auto at = [&](uint32_t v) {
+    return address(0x01, array->_vbuffer + v * array->_stride) + std::vector<uint32_t>{type};
+  };
+  EXPECT_EQ(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 2, 2); }), at(2) + std::vector{prim(3, 6)});
+  EXPECT_EQ(drawWarnings, 0);
+  // Triangles (count, first) past the 8 vertices.
+  for (const std::pair<int, int>& draw : {std::pair{3, 0}, {1, 6}, {1, -1}, {INT32_MAX, 0}, {1, INT32_MAX}}) {
+    SCOPED_TRACE(draw.second);
+    EXPECT_TRUE(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, draw.first, draw.second); }).empty());
+  }
+  EXPECT_EQ(drawWarnings, 1);
+
+  // Strips from a file: those that fit draw, the first that runs past and
+  // every one after it do not, and no sum overflows.
+  const struct {
+    const char* name;
+    std::vector<unsigned> lengths;
+    int first;
+    std::vector<uint32_t> words;
+  } strips[] = {
+      {"sum past the array", {4, 3, 5, 1}, 0, at(0) + std::vector{prim(4, 4), prim(4, 3)}},
+      {"two of 2^30", {1u << 30, 1u << 30}, 0, {}},
+      {"after two of 2^30", {3, 1u << 30, 1u << 30, 3}, 0, at(0) + std::vector{prim(4, 3)}},
+      {"longest length", {0xFFFFFFFFu, 0xFFFFFFFFu, 3}, 0, {}},
+      {"from the last int", {3, 3}, INT32_MAX, {}},
+  };
+  for (const auto& c : strips) {
+    SCOPED_TRACE(c.name);
+    bindLengths(c.lengths);
+    EXPECT_EQ(drawWords([&] {
+                context->drawPrimitivesWithLengths(static_cast<IG_GFX_DRAW>(1), static_cast<int>(c.lengths.size()),
+                                                   c.first, 0);
+              }),
+              c.words);
+  }
+  EXPECT_EQ(drawWarnings, 1);
+
+  // Indexed, the indices present bound the draw.
+  igIndexArray* indices = bindIndices(6, IG_GFX_INDEX_SIZE_16_BIT);
+  EXPECT_TRUE(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 3, 0); }).empty());
+  EXPECT_EQ(drawWarnings, 2);
+  EXPECT_EQ(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 3); }),
+            (address(0x02, indices->_indexData + 6) + address(0x01, array->_vbuffer) +
+             std::vector<uint32_t>{(type & ~0x1800u) | 2u << 11, prim(3, 3)}));
+}
+
+TEST_F(PSPDrawTest, NothingIsDrawnFromAnArrayOrStreamWithoutAVertexBuffer) {
+  // An array whose configuration never ran (or failed).
+  auto* bare =
+      static_cast<igPSPVertexArray1_1*>(Core::igMetaObject::createInstance(igPSPVertexArray1_1::getClassMeta()));
+  context->setVertexArray(bare);
+  bare->release();
+  bindLengths({3});
+  EXPECT_TRUE(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 0); }).empty());
+  EXPECT_TRUE(drawWords([&] { context->drawPrimitivesWithLengths(IG_GFX_DRAW_POINTS, 1, 0, 0); }).empty());
+
+  // A stream array with no vertex data to configure from, even one holding a
+  // buffer and type word of its own, as read from a file.
+  igPSPVertexArray2* empty = bindUnpreparedStream(0);
+  auto* stream = static_cast<igPSPVertexStream*>(
+      Core::igMetaObject::createInstance(igPSPVertexStream::getClassMeta(), empty->getMemoryPool()));
+  stream->_vbuffer = static_cast<unsigned char*>(Core::igMalloc(64));
+  stream->_type = 0x1800u | 3u << 7;
+  stream->_stride = 12;
+  stream->_vertexCount = 5;
+  empty->_vertexStream = stream;
+  EXPECT_TRUE(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 0); }).empty());
+  EXPECT_TRUE(drawWords([&] { context->drawPrimitivesWithLengths(IG_GFX_DRAW_POINTS, 1, 0, 0); }).empty());
+  EXPECT_FALSE(stream->_isConfigured);
+  EXPECT_EQ(drawWarnings, 0);
+}
+
+TEST_F(PSPDrawTest, AStreamBoundUnpreparedIsConfiguredFromItsDataBeforeItDraws) {
+  igPSPVertexArray2* array = bindUnpreparedStream(4);
+  EXPECT_EQ(array->_vertexStream, nullptr);
+  const auto words = drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLE_STRIP, 2, 0); });
+  auto* stream = static_cast<igPSPVertexStream*>(array->_vertexStream);
+  ASSERT_NE(stream, nullptr);
+  EXPECT_TRUE(stream->_isConfigured);
+  ASSERT_NE(stream->_vbuffer, nullptr);
+  EXPECT_EQ(stream->_vertexCount, 4u);
+  // The new binding's state goes out first; the draw words close the list.
+  const std::vector<uint32_t> draw =
+      address(0x01, stream->_vbuffer) + std::vector{0x12000000u | (stream->_type & 0xFFFFFFu), prim(4, 4)};
+  ASSERT_GE(words.size(), draw.size());
+  EXPECT_EQ(std::vector<uint32_t>(words.end() - static_cast<std::ptrdiff_t>(draw.size()), words.end()), draw);
+  EXPECT_EQ(context->getVertexArray2(0), array);
+  // Once configured, it draws as it stands; a stream runs out at its own
+  // vertex count.
+  EXPECT_EQ(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_POINTS, 1, 3); }),
+            (address(0x01, stream->_vbuffer + 3 * stream->_stride) +
+             std::vector{0x12000000u | (stream->_type & 0xFFFFFFu), prim(0, 1)}));
+  EXPECT_TRUE(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_POINTS, 2, 3); }).empty());
+  EXPECT_EQ(drawWarnings, 1);
+}
+
 TEST_F(PSPDrawTest, ADrawCountsItsStatisticsAndMarksTheArrayItReads) {
   igPSPVertexArray1_1* array = bindVertices(8);
   array->_usageFlags |= 0x4;
@@ -256,6 +385,8 @@ TEST_F(PSPDrawTest, WithoutAVertexArrayTheStreamOfSlotZeroDraws) {
   stream->_type = vertices->_type;
   stream->_stride = vertices->_stride;
   stream->_vbuffer = vertices->_vbuffer;
+  stream->_vertexCount = 16;
+  stream->_isConfigured = true;
   array->_vertexStream = stream;
   context->setVertexArray2(array, 0);
   EXPECT_EQ(context->getVertexArray(), nullptr);
