@@ -16,6 +16,7 @@
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/GeListWords.h"
 #include "engine/gfx/psp/RenderListRecord.h"
+#include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVertexStream.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/math/igBox.h"
@@ -162,7 +163,24 @@ void igPSPVisualContext::writeCullingVolumes(bool dequantise) {
   if (igVertexArray2* bound = _vertexArray2[0];
       bound && bound->_vertexStream && bound->_vertexStream->isOfType(igPSPVertexStream::getClassMeta()))
     stream = static_cast<igPSPVertexStream*>(bound->_vertexStream);
-  const bool mapped = dequantise && _currentVertScaleOffsetMatrix;
+  bool mapped = dequantise && _currentVertScaleOffsetMatrix;
+  Math::igVec3f scale = _currentVertexScale;
+  Math::igVec3f offset = _currentVertexOffset;
+  // While a geometry-mode list is recorded the context keeps no scale
+  // matrix: the list's call applies the recorded source's, so its scale and
+  // offset map the points.
+  if (dequantise && recording && !recordingCommandList() && !mapped) {
+    if (_pVertexArray && _pVertexArray->_vertScaleOffsetMatrix) {
+      const float s = _pVertexArray->_vertScale;
+      mapped = true;
+      scale = {s, s, s};
+      offset = {0.0f, 0.0f, 0.0f};
+    } else if (!_pVertexArray && stream && stream->_vertScaleOffsetMatrix) {
+      mapped = true;
+      scale = stream->_vertScale;
+      offset = stream->_vertOffset;
+    }
+  }
   if (mapped && recording && !_pVertexArray && stream) {
     const uint32_t streamFormat = stream->_type & kPositionFormatMask;
     if (streamFormat == kPosition16 || streamFormat == kPosition8) format = streamFormat;
@@ -203,9 +221,9 @@ void igPSPVisualContext::writeCullingVolumes(bool dequantise) {
     for (const Math::igVec3f& corner : corners) {
       float c[3] = {corner.x, corner.y, corner.z};
       if (mapped) {
-        c[0] = (c[0] - _currentVertexOffset.x) / _currentVertexScale.x;
-        c[1] = (c[1] - _currentVertexOffset.y) / _currentVertexScale.y;
-        c[2] = (c[2] - _currentVertexOffset.z) / _currentVertexScale.z;
+        c[0] = (c[0] - offset.x) / scale.x;
+        c[1] = (c[1] - offset.y) / scale.y;
+        c[2] = (c[2] - offset.z) / scale.z;
       }
       for (float value : c) {
         if (componentSize == 4) {

@@ -304,6 +304,37 @@ TEST_F(CullingTest, ASetVolumeIsMappedIntoTheQuantisedSpaceOfTheBoundVertices) {
   }
 }
 
+// Recorded into a geometry-mode list, whose call applies the recorded
+// vertices' scale, the corners are mapped with that scale.
+TEST_F(CullingTest, ASetVolumeRecordedFromScaledVerticesIsMappedWithTheirScale) {
+  auto* scale = static_cast<Math::igMatrix44f*>(
+      Core::igMallocAlignedFromPool(sizeof(Math::igMatrix44f), 16, quads_->getMemoryPool()));
+  ASSERT_NE(scale, nullptr);
+  Math::igMatrix44f::makeIdentity(*scale);
+  scale->m[0] = scale->m[5] = scale->m[10] = 0.5f;
+  quads_->_vertScale = 0.5f;
+  quads_->_vertScaleOffsetMatrix = scale;  // the array frees it
+  context->_renderlistMode = IG_RENDERLIST_MODE_GEOMETRY_PSP;
+  const int handle = context->createRenderList();
+  context->setVertexArray(quads_.get());
+  context->beginRenderList(handle);
+  // The vertex-format group rebuilt while recording keeps no scale matrix.
+  context->_dirtyState |= igPSPVisualContext::kDirtyVertexFormat;
+  igSmartPointer<Math::igBox> bounds = box({1.2f, -0.5f, -0.25f}, {1.5f, 0.5f, 0.25f});
+  igSmartPointer<Math::igVolumeList> list = volumes({bounds.get()});
+  context->setVolumeList(list.get());
+  drawLeft();
+  EXPECT_EQ(context->_currentVertScaleOffsetMatrix, nullptr);
+  // The list opens with the jump over the points; corner 0 is the high one.
+  const auto* words = reinterpret_cast<const uint32_t*>(context->renderListRecord(handle)->buffer);
+  float corner[3];
+  std::memcpy(corner, words + 2, sizeof corner);
+  EXPECT_EQ(std::vector<float>(corner, corner + 3), (std::vector<float>{3.0f, 1.0f, 0.5f}));
+  EXPECT_EQ(words[2 + 24 + 2], 0x12000180u);
+  context->endRenderList();
+  context->destroyRenderList(handle);
+}
+
 // While a render list is recorded from a stream of 16-bit positions under a
 // scale, the corners of a set volume take the stream's format, mapped and
 // held to its range; a push's corners, not mapped, stay floats.
