@@ -172,17 +172,6 @@ bool igPSPVisualContext::writeDrawWords(int64_t vertexCount, int64_t first, uint
   };
   constexpr uint32_t kMostWordsPerBatch = 6;
 
-  if (primitive == kGeBezierPatch || primitive == kGeSplinePatch) {
-    // The patch code has set the patch word's arguments.
-    reserve(kMostWordsPerBatch * 4);
-    uint32_t* out = getWritePointer();
-    if (!continuing || addressedTailSequence != _currentFifoTailSequence)
-      out = writeAddressSet(out, static_cast<int>(first));
-    *out++ = GeCommandShadow[primitive == kGeBezierPatch ? 0x05 : 0x06];
-    setWritePointer(out);
-    return true;
-  }
-
   // The GE reads only the vertices (or indices) present. Within them every
   // count and address below fits in 32 bits.
   const void* bounding = _pIndexArray ? static_cast<const void*>(_pIndexArray) : source.owner;
@@ -194,6 +183,17 @@ bool igPSPVisualContext::writeDrawWords(int64_t vertexCount, int64_t first, uint
                             static_cast<long long>(present), _pIndexArray ? "indices" : "vertices", bounding);
     return false;
   }
+  if (primitive == kGeBezierPatch || primitive == kGeSplinePatch) {
+    // The patch code has set the patch word's arguments.
+    reserve(kMostWordsPerBatch * 4);
+    uint32_t* out = getWritePointer();
+    if (!continuing || addressedTailSequence != _currentFifoTailSequence)
+      out = writeAddressSet(out, static_cast<int>(first));
+    *out++ = GeCommandShadow[primitive == kGeBezierPatch ? 0x05 : 0x06];
+    setWritePointer(out);
+    return true;
+  }
+
   if (primitive == kGeTriangleFan && vertexCount > kMaxBatch) {
     Core::igReportWarning("A triangle fan of %lld vertices exceeds the GE's %d: not drawn\n",
                           static_cast<long long>(vertexCount), kMaxBatch);

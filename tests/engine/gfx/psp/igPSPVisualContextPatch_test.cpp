@@ -27,11 +27,12 @@ class PSPPatchTest : public testing::PSPStateTest {
     PSPStateTest::TearDown();
   }
 
-  void bindControls() {
+  // `count` control points, the first 16 a 4 x 4 grid.
+  void bindControls(unsigned int count = 1024) {
     controls_ = static_cast<igVertexArray1_1*>(Core::igMetaObject::createInstance(igVertexArray1_1::getClassMeta()));
     igVertexFormat format;
     format._value = igVertexFormat::kPositions;
-    ASSERT_GT(controls_->configureFormat(&format, 16, 0), 0);
+    ASSERT_GT(controls_->configureFormat(&format, count, 0), 0);
     for (unsigned int k = 0; k < 16; ++k) {
       controls_->setPosition(k, Math::igVec3f{static_cast<float>(k % 4), static_cast<float>(k / 4), 0.0f});
     }
@@ -97,6 +98,15 @@ TEST_F(PSPPatchTest, MissingArrayOrUnknownTypeWarnsAndDrawsNothing) {
   ASSERT_EQ(texts.size(), 2u);
   for (const std::string& text : texts)
     EXPECT_NE(text.find("igPSPVisualContext not implemented yet"), std::string::npos);
+}
+
+TEST_F(PSPPatchTest, APatchOfMoreControlPointsThanTheArrayHoldsIsNotDrawn) {
+  Core::testing::igReportCapture reports;
+  bindControls(16);
+  EXPECT_FALSE(patchWords(IG_GFX_DRAW_PATCH_BEZIER, 4, 4, 0).empty());
+  const std::vector<uint32_t> words = patchWords(IG_GFX_DRAW_PATCH_BSPLINE, 5, 4, 0);
+  EXPECT_TRUE(std::none_of(words.begin(), words.end(), [](uint32_t word) { return word >> 24 == 0x06; }));
+  EXPECT_EQ(reports.take().size(), 1u);
 }
 
 TEST_F(PSPPatchTest, APatchRecordedIntoARenderListGoesIntoTheListNotTheFrame) {
