@@ -6,6 +6,7 @@
 #include "engine/core/services/igReport.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/igPSPDisableFlags.h"
+#include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 
 namespace Gap::Gfx {
@@ -57,10 +58,15 @@ void igPSPVisualContext::drawPatch(IG_GFX_DRAW_PATCH type, int uCount, int vCoun
     GeCommandShadow[0x06] = 0x06u << 24 | counts | (edgeU & 0x3u) << 16 | (edgeV & 0x3u) << 18;
     primitive = kGeSplinePatch;
   }
-  // Like any draw, a patch recorded into a render list goes into the list.
+  // Like any draw, a patch recorded into a render list goes into the list,
+  // a volume list set for the next draw culls it, and the GE reads the
+  // control points in place.
   const bool chunk = beginRenderListChunk();
+  beginCulledDraw();
   writeDrawWords(vertices, 0, primitive, false);
+  endCulledDraw();
   if (chunk) endRenderListChunk();
+  if (_pVertexArray->_usageFlags & 0x4) _pVertexArray->_iSequence = static_cast<int>(_currentFifoTailSequence + 1);
 }
 
 void igPSPVisualContext::setPatchDivision(int u, int v) {

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igSmartPointer.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/RenderListRecord.h"
 #include "engine/gfx/psp/igPSPDisableFlags.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
+#include "engine/math/igBox.h"
+#include "engine/math/igVolumeLists.h"
 #include "tests/engine/core/object/igMetaFieldTestKit.h"
 #include "tests/engine/gfx/psp/PSPStateTestContext.h"
 
@@ -107,6 +110,26 @@ TEST_F(PSPPatchTest, APatchOfMoreControlPointsThanTheArrayHoldsIsNotDrawn) {
   const std::vector<uint32_t> words = patchWords(IG_GFX_DRAW_PATCH_BSPLINE, 5, 4, 0);
   EXPECT_TRUE(std::none_of(words.begin(), words.end(), [](uint32_t word) { return word >> 24 == 0x06; }));
   EXPECT_EQ(reports.take().size(), 1u);
+}
+
+TEST_F(PSPPatchTest, APatchIsCulledByAVolumeSetForTheNextDrawAndMarksItsControlPointsRead) {
+  bindControls();
+  controls_->_usageFlags |= 0x4;
+  Core::igSmartPointer<Math::igBox> box;
+  box.adopt(Math::igBox::instantiateFromPool(nullptr));
+  Math::igVolume::makeEmpty(box.get());
+  Core::igSmartPointer<Math::igVolumeList> volumes;
+  volumes.adopt(Math::igVolumeList::instantiateFromPool(nullptr));
+  volumes->append(box.get());
+  context->setVolumeList(volumes.get());
+  const std::vector<uint32_t> words = patchWords(IG_GFX_DRAW_PATCH_BEZIER, 4, 4, 0);
+  // The box test of the 8 corners comes before the patch word.
+  const auto boxTest = std::find(words.begin(), words.end(), 0x07000008u);
+  const auto patch = std::find(words.begin(), words.end(), 0x05000404u);
+  EXPECT_TRUE(boxTest < patch && patch != words.end());
+  EXPECT_EQ(context->_dirtyState & igPSPVisualContext::kDirtyCullingVolume, 0u);
+  EXPECT_EQ(static_cast<igPSPVertexArray1_1*>(controls_)->_iSequence,
+            static_cast<int>(context->_currentFifoTailSequence + 1));
 }
 
 TEST_F(PSPPatchTest, APatchRecordedIntoARenderListGoesIntoTheListNotTheFrame) {
