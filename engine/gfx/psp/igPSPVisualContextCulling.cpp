@@ -33,7 +33,6 @@ constexpr uint32_t kJumpCommand = 0x08;
 constexpr uint32_t kBranchCommand = 0x09;
 constexpr uint32_t kVertexAddressCommand = 0x01;
 constexpr uint32_t kVertexTypeCommand = 0x12;
-constexpr uint32_t kReturnWord = 0x0B000000u;
 // Corner points per volume, and the most the box test's 16-bit count takes.
 constexpr uint32_t kCornersPerVolume = 8;
 constexpr uint32_t kMostBoxPoints = 0xFFFF;
@@ -153,7 +152,7 @@ void igPSPVisualContext::setVolumeList(Math::igVolumeList* list) {
 void igPSPVisualContext::writeCullingVolumes(bool dequantise) {
   Math::igVolumeList* list = _volumeList;
   if (!list) return;
-  const uint32_t points = boxPointCount(list);
+  uint32_t points = boxPointCount(list);
 
   // Positions are floats, unless the points are mapped into the quantised
   // space of a recorded stream's positions: then they take its format.
@@ -196,6 +195,16 @@ void igPSPVisualContext::writeCullingVolumes(bool dequantise) {
   // the frame's lists have their size.
   const FifoList* tail = fifoTail();
   const bool fits = _pFifoListSavedTail || room + 12 < tail->end - tail->start;
+  // A volume that is not a box is boxed in a scratch box; without one the
+  // volume cannot be bounded and nothing is culled.
+  Core::igSmartPointer<Math::igBox> scratch;
+  for (int i = 0; i < list->_count && !scratch && points != 0; ++i) {
+    Core::igObject* object = list->get(i);
+    if (object && object->isOfType(Math::igVolume::getClassMeta()) && !object->isOfType(Math::igBox::getClassMeta())) {
+      scratch.adopt(Math::igBox::instantiateFromPool(getMemoryPool()));
+      if (!scratch) points = 0;
+    }
+  }
   if (points == 0 || !fits) {
     Core::igObject::releaseIfSet(_volumeList);
     _volumeList = nullptr;
@@ -208,14 +217,11 @@ void igPSPVisualContext::writeCullingVolumes(bool dequantise) {
   uint32_t* after = reinterpret_cast<uint32_t*>(pointData + pointBytes);
   writeGeAddress(words, kJumpCommand, geAddress(after));
 
-  Core::igSmartPointer<Math::igBox> scratch;
   uint8_t* point = pointData;
   for (int i = 0; i < list->_count; ++i) {
     Core::igObject* object = list->get(i);
     if (!object || !object->isOfType(Math::igVolume::getClassMeta())) continue;
     auto* volume = static_cast<Math::igVolume*>(object);
-    if (!volume->isOfType(Math::igBox::getClassMeta()) && !scratch)
-      scratch.adopt(Math::igBox::instantiateFromPool(getMemoryPool()));
     Math::igVec3f corners[8];
     volumeCorners(volume, scratch, corners);
     for (const Math::igVec3f& corner : corners) {
@@ -275,10 +281,10 @@ void igPSPVisualContext::patchCullingPlaceholder(uint32_t address) {
   if (address < tail->start || address >= tail->write || tail->write - address < 8) return;
   uint32_t* pair = cullingWords(address);
   const uint32_t unaimed = address + 8;
-  if (pair[0] != geBaseWord(unaimed) || pair[1] != (kBranchCommand << 24 | (unaimed & 0x00FFFFFFu))) return;
+  if (pair[0] != geBaseWord(unaimed) || pair[1] != geAddressWord(kBranchCommand, unaimed)) return;
   const uint32_t target = geAddress(getWritePointer());
   pair[0] = geBaseWord(target);
-  pair[1] = kBranchCommand << 24 | (target & 0x00FFFFFFu);
+  pair[1] = geAddressWord(kBranchCommand, target);
   // State words in the stretch the GE may now skip go out again.
   if (markSkippedStateDirty(unaimed, target, pair[0])) _dirtyState |= kDirtyCommands;
 }
@@ -321,7 +327,7 @@ void igPSPVisualContext::pushVolumeList(Math::igVolumeList* list) {
     pending = geAddress(out);
     _renderVolumePopAddr = nullptr;
     if (commandList) {
-      *out++ = kReturnWord;
+      *out++ = kGeReturnWord;
     } else {
       out = writeCullingPlaceholder(out);
     }
