@@ -1,6 +1,8 @@
 // Render lists: GE command stream recorded once and called by handle. The
 // buffers, the pseudo list that stands for the tail while recording, and
 // the continuation records are in igPSPVisualContextRenderListBuffers.cpp.
+#include <cfloat>
+
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/services/igReport.h"
 #include "engine/gfx/igRenderListMapList.h"
@@ -202,6 +204,11 @@ int igPSPVisualContext::endRenderList() {
 
   GeCommandShadow[0x2A] &= 0xFF000080u;
   markCommandDirty(0x2A);
+  // The recording left the vertex dequantisation out: the next draw applies
+  // its source's again, even the same source's.
+  _currentVertexScale = {0.0f, 0.0f, 0.0f};
+  _currentVertexOffset = {FLT_MAX, FLT_MAX, FLT_MAX};
+  _dirtyState |= kDirtyVertexFormat;
   _currentDListHandle = -1;
   gRecordingCommandMode = false;
   sceKernelDcacheWritebackAll();

@@ -40,6 +40,7 @@ class RenderListTest : public testing::PSPStateTest {
 
   // The words `draws` strips drawn straight into the frame's list write.
   std::vector<uint32_t> directWords(int draws) {
+    context->flushState();
     context->finish();
     const uint32_t* begin = context->getWritePointer();
     for (int k = 0; k < draws; ++k) drawFrom(k);
@@ -263,6 +264,48 @@ TEST_F(RenderListTest, ACallWritesBaseAndCallWordsCountsTheListAndAppliesItsDequ
   EXPECT_EQ(igPSPVisualContext::statisticValue(igPSPVisualContext::kStatRenderListVertices) - vertices, 6);
   EXPECT_EQ(igPSPVisualContext::statisticValue(igPSPVisualContext::kStatRenderListPrimitives) - primitives, 2);
   context->destroyRenderList(handle);
+}
+
+TEST_F(RenderListTest, AfterARecordingTheSameQuantisedArrayDrawsDequantisedAgain) {
+  igPSPVertexArray1_1* array = bindVertices(200);
+  const int called = recordDraws(1);
+  Math::igMatrix44f scale;
+  array->_vertScale = 0.5f;
+  array->_vertScaleOffsetMatrix = &scale;
+  auto bindAgainAndDraw = [&] {
+    context->setVertexArray(array);
+    drawFrom(0);
+  };
+  const struct {
+    const char* name;
+    IG_GFX_RENDERLIST_MODE_PSP mode;
+    bool call;  // else the array is bound again and drawn
+  } cases[] = {
+      {"command mode, the array drawn", IG_RENDERLIST_MODE_COMMAND_PSP, false},
+      {"geometry mode, another list called", IG_RENDERLIST_MODE_GEOMETRY_PSP, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bindAgainAndDraw();
+    EXPECT_EQ(context->_currentVertScaleOffsetMatrix, &scale);
+    context->_renderlistMode = c.mode;
+    const int handle = context->createRenderList();
+    context->beginRenderList(handle);
+    if (c.call) {
+      EXPECT_EQ(context->callRenderList(called), 1);
+      drawFrom(0);
+    } else {
+      bindAgainAndDraw();
+    }
+    EXPECT_EQ(context->endRenderList(), 1);
+    context->_renderlistMode = IG_RENDERLIST_MODE_GEOMETRY_PSP;
+    bindAgainAndDraw();
+    EXPECT_EQ(context->_currentVertScaleOffsetMatrix, &scale);
+    context->destroyRenderList(handle);
+  }
+  array->_vertScaleOffsetMatrix = nullptr;
+  context->setVertexArray(nullptr);
+  context->destroyRenderList(called);
 }
 
 TEST_F(RenderListTest, AFailedRecordingLeavesAnEmptyListThatCallsWriteNothingFor) {
