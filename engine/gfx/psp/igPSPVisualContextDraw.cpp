@@ -87,8 +87,9 @@ void igPSPVisualContext::setVertexArray(igVertexArray* array) {
   if (!console) return;
   if (console->_softwareSkinning) _dirtyState |= kDirtyVertexBlend;
   setVertexArray2(nullptr, 0);
-  if (!(_currentDListHandle >= 0 && _renderlistMode == IG_RENDERLIST_MODE_GEOMETRY_PSP))
-    _dirtyState |= kDirtyVertexFormat;
+  // A geometry-mode list takes its dequantisation when it is called. The
+  // recording's own mode counts: a state reset may change the field meanwhile.
+  if (!(recordingRenderList() && !recordingCommandList())) _dirtyState |= kDirtyVertexFormat;
 }
 
 void igPSPVisualContext::setVertexArray2(igVertexArray2* array, int stream) {
@@ -98,8 +99,7 @@ void igPSPVisualContext::setVertexArray2(igVertexArray2* array, int stream) {
   _vertexArray2[stream] = array;
   if (!array) return;
   setVertexArray(nullptr);
-  if (!(_currentDListHandle >= 0 && _renderlistMode == IG_RENDERLIST_MODE_GEOMETRY_PSP))
-    _dirtyState |= kDirtyVertexFormat;
+  if (!(recordingRenderList() && !recordingCommandList())) _dirtyState |= kDirtyVertexFormat;
   igPSPVertexStream* compiled = slotZeroStream(array);
   if (compiled && compiled->_softwareSkinning) _dirtyState |= kDirtyVertexBlend;
 }

@@ -376,6 +376,43 @@ TEST_F(PSPDrawTest, BindingAVertexArrayMarksTheFormatAndEmptiesStreamSlotZero) {
   EXPECT_TRUE(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 0); }).empty());
 }
 
+TEST_F(PSPDrawTest, BindsDuringAGeometryModeRecordingLeaveTheFormatToTheListsCall) {
+  igPSPVertexArray1_1* vertices = bindVertices(3);
+  vertices->addRef();  // the stream binds let go of it
+  auto* streams = static_cast<igVertexArray2*>(Core::igMetaObject::createInstance(igVertexArray2::getClassMeta()));
+  // The mode the recording was begun in counts, not the field: a state
+  // reset puts the field back to geometry mode halfway through a recording.
+  const struct {
+    const char* name;
+    IG_GFX_RENDERLIST_MODE_PSP begunIn;
+    IG_GFX_RENDERLIST_MODE_PSP fieldAfterwards;
+    bool marks;
+  } cases[] = {
+      {"command mode", IG_RENDERLIST_MODE_COMMAND_PSP, IG_RENDERLIST_MODE_COMMAND_PSP, true},
+      {"command mode, field reset", IG_RENDERLIST_MODE_COMMAND_PSP, IG_RENDERLIST_MODE_GEOMETRY_PSP, true},
+      {"geometry mode", IG_RENDERLIST_MODE_GEOMETRY_PSP, IG_RENDERLIST_MODE_GEOMETRY_PSP, false},
+      {"geometry mode, field changed", IG_RENDERLIST_MODE_GEOMETRY_PSP, IG_RENDERLIST_MODE_COMMAND_PSP, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    context->_renderlistMode = c.begunIn;
+    const int handle = context->createRenderList();
+    context->beginRenderList(handle);
+    context->_renderlistMode = c.fieldAfterwards;
+    clearDirty();
+    context->setVertexArray2(streams, 0);
+    EXPECT_EQ((context->_dirtyState & igPSPVisualContext::kDirtyVertexFormat) != 0, c.marks) << "stream slot";
+    clearDirty();
+    context->setVertexArray(vertices);
+    EXPECT_EQ((context->_dirtyState & igPSPVisualContext::kDirtyVertexFormat) != 0, c.marks) << "vertex array";
+    context->endRenderList();
+    context->destroyRenderList(handle);
+  }
+  context->_renderlistMode = IG_RENDERLIST_MODE_GEOMETRY_PSP;
+  streams->release();
+  vertices->release();
+}
+
 TEST_F(PSPDrawTest, WithoutAVertexArrayTheStreamOfSlotZeroDraws) {
   // A compiled stream over the GE buffer of a vertex array of 16 positions.
   igPSPVertexArray1_1* vertices = bindVertices(16);
