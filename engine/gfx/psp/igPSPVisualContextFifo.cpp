@@ -249,9 +249,26 @@ void igPSPVisualContext::waitForSequence(uint32_t sequence, bool flushFirst) {
 
 void igPSPVisualContext::finish() {
   const SceInt64 started = sceKernelGetSystemTimeWide();
+  // While a render list is recorded the tail stands for the list's buffer,
+  // which the GE runs only when it is called: what the GE must finish is the
+  // frame's own list, so that one is handed over (the recording goes on
+  // where it was). A culled draw under way belongs to the recording.
+  void* recording = _pFifoListSavedTail ? _pFifoListTail : nullptr;
+  void* recordedCulling = nullptr;
+  if (recording) {
+    _pFifoListTail = _pFifoListSavedTail;
+    _pFifoListSavedTail = nullptr;
+    recordedCulling = _renderVolumePopAddr;
+    _renderVolumePopAddr = nullptr;
+  }
   uint32_t sequence = _currentFifoTailSequence;
   const FifoList* tail = fifoTail();
   if (tail->write > tail->start) sequence = submit();
+  if (recording) {
+    _pFifoListSavedTail = _pFifoListTail;
+    _pFifoListTail = recording;
+    _renderVolumePopAddr = recordedCulling;
+  }
   if (_currentFifoHeadSequence < sequence) waitUntilFinished(sequence);
   addStatistic(kStatFinishWaitMicroseconds, sceKernelGetSystemTimeWide() - started);
 }

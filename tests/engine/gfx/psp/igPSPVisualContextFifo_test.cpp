@@ -17,10 +17,13 @@
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igStatisticContext.h"
 #include "engine/gfx/igGfxLibrary.h"
+#include "engine/gfx/psp/RenderListRecord.h"
+#include "engine/gfx/psp/igGESequenceWait.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "platform/ge/ge.h"
 #include "platform/kernel/interrupts.h"
 #include "platform/kernel/semaphore.h"
+#include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/engine/math/igMathTestCore.h"
 
 namespace Gap::Gfx {
@@ -423,6 +426,59 @@ TEST_F(FifoRingTest, AfterFiveSecondsAFullRingWarnsAndWaitsOnUntilTheListIsFree)
   EXPECT_EQ(gWarnings.size(), 1u);
   EXPECT_GE(_context->_currentFifoHeadSequence, 1u);
   EXPECT_EQ(_context->fifoTail()->flags, 0);
+}
+
+// While a command-mode render list is recorded the tail stands for the
+// list's buffer. A wait for the list being written (an array lock among
+// them) and finish hand over the frame's own list and wait for the GE to
+// finish it; the recording goes on where it was, without a needless buffer.
+class FifoWhileRecordingTest : public testing::PSPContextFixture {};
+
+TEST_F(FifoWhileRecordingTest, WaitsHandOverTheFramesListAndTheRecordingGoesOnWhereItWas) {
+  const struct {
+    const char* name;
+    void (*wait)(igPSPVisualContext*);
+  } cases[] = {
+      {"wait for the list being written",
+       [](igPSPVisualContext* c) { c->waitForSequence(c->_currentFifoTailSequence + 1, false); }},
+      {"a lock's wait", [](igPSPVisualContext*) { waitForGESequence(currentGESequence()); }},
+      {"finish", [](igPSPVisualContext* c) { c->finish(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    context->finish();
+    context->_renderlistMode = IG_RENDERLIST_MODE_COMMAND_PSP;
+    const int handle = context->createRenderList();
+    context->beginRenderList(handle);
+    ASSERT_NE(context->_pFifoListSavedTail, nullptr);
+    // A draw of the frame still in the list being written.
+    auto* frame = static_cast<FifoList*>(context->_pFifoListSavedTail);
+    *reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(frame->write)) = kNop;
+    frame->write += 4;
+    const uint32_t submitted = context->_currentFifoTailSequence;
+    uint32_t* recording = context->getWritePointer();
+    // A culled draw under way belongs to the recording.
+    context->_renderVolumePopAddr = recording;
+
+    c.wait(context);
+    EXPECT_EQ(context->_currentFifoTailSequence, submitted + 1);
+    EXPECT_GE(context->_currentFifoHeadSequence, submitted + 1);
+    EXPECT_EQ(context->getWritePointer(), recording);
+    EXPECT_EQ(context->_renderVolumePopAddr, recording);
+    EXPECT_EQ(context->renderListRecord(handle)->next, -1);
+    // The frame goes on in the next list of the ring.
+    auto* next = static_cast<FifoList*>(context->_pFifoListSavedTail);
+    EXPECT_NE(next, frame);
+    EXPECT_EQ(next->write, next->start);
+
+    context->_renderVolumePopAddr = nullptr;
+    EXPECT_EQ(context->endRenderList(), 1);
+    context->_renderlistMode = IG_RENDERLIST_MODE_GEOMETRY_PSP;
+    EXPECT_EQ(context->callRenderList(handle), 1);
+    context->finish();
+    EXPECT_EQ(context->_currentFifoHeadSequence, context->_currentFifoTailSequence);
+    context->destroyRenderList(handle);
+  }
 }
 
 }  // namespace
