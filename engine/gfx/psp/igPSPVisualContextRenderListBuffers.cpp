@@ -35,10 +35,25 @@ bool discarding() { return gRenderListFifo.start == geAddress(gDiscardedWords); 
 
 Core::igMemoryPool* videoMemory() { return Core::igGetMemoryPool(Core::kIGMemoryPoolHandleVRAM); }
 
+// The index of the word after culling points that the jump words[i] passes
+// over: its target within the words, where a base and a vertex-address word
+// point back at the word after the jump. 0 for any other jump. `self` is
+// the address the words' own targets are given in.
+uint32_t culledPointsEnd(const uint32_t* words, uint32_t count, uint32_t i, uint32_t target, uint32_t self) {
+  const uint32_t here = self + i * 4;
+  if (target <= here + 4 || target - self >= count * 4 || (target - self) % 4) return 0;
+  const uint32_t end = (target - self) / 4;
+  if (end + 1 >= count || words[end] >> 24 != 0x10 || words[end + 1] >> 24 != 0x01) return 0;
+  return geWordTarget(words[end], words[end + 1]) == here + 4 ? end : 0;
+}
+
 // Moves the targets of address, jump and call words that lie in
 // [oldStart, oldEnd) to newStart on, and a base word before them whose
-// high bits no longer fit.
-void relocateWords(uint32_t* words, uint32_t count, uint32_t oldStart, uint32_t oldEnd, uint32_t newStart) {
+// high bits no longer fit. Culling points are data, passed over. `self`:
+// the address the words' own targets are given in (oldStart for the moved
+// buffer).
+void relocateWords(uint32_t* words, uint32_t count, uint32_t self, uint32_t oldStart, uint32_t oldEnd,
+                   uint32_t newStart) {
   uint32_t* base = nullptr;
   uint32_t baseWord = geBaseWord(0);
   for (uint32_t i = 0; i < count; ++i) {
@@ -51,13 +66,16 @@ void relocateWords(uint32_t* words, uint32_t count, uint32_t oldStart, uint32_t 
     }
     if (command != 0x01 && command != 0x02 && command != 0x08 && command != 0x09 && command != 0x0A) continue;
     const uint32_t target = geWordTarget(baseWord, word);
-    if (target < oldStart || target >= oldEnd) continue;
-    const uint32_t moved = target - oldStart + newStart;
-    words[i] = geAddressWord(command, moved);
-    if ((moved ^ target) & 0x0F000000u) {
-      baseWord = (baseWord & ~0x000F0000u) | (geBaseWord(moved) & 0x000F0000u);
-      if (base) *base = baseWord;
+    const uint32_t pointsEnd = command == 0x08 ? culledPointsEnd(words, count, i, target, self) : 0;
+    if (target >= oldStart && target < oldEnd) {
+      const uint32_t moved = target - oldStart + newStart;
+      words[i] = geAddressWord(command, moved);
+      if ((moved ^ target) & 0x0F000000u) {
+        baseWord = (baseWord & ~0x000F0000u) | (geBaseWord(moved) & 0x000F0000u);
+        if (base) *base = baseWord;
+      }
     }
+    if (pointsEnd) i = pointsEnd - 1;
   }
 }
 
@@ -113,7 +131,10 @@ void igPSPVisualContext::relocateRenderListAddresses(int head, uint32_t oldStart
   };
   RenderListRecord* record = renderListRecord(head);
   for (int i = 0; record && i < kMostChainedRecords; ++i) {
-    if (record->buffer) relocateWords(listWords(record->buffer), record->used / 4, oldStart, oldEnd, newStart);
+    if (record->buffer) {
+      const uint32_t self = record->buffer == newStart ? oldStart : record->buffer;
+      relocateWords(listWords(record->buffer), record->used / 4, self, oldStart, oldEnd, newStart);
+    }
     record = record->next >= 0 ? renderListRecord(record->next) : nullptr;
   }
   record = renderListRecord(head);

@@ -3,7 +3,9 @@
 // and the waits that protect what the GE may still read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/memory/igMemory.h"
@@ -16,7 +18,9 @@
 #include "engine/gfx/psp/RenderListRecord.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
+#include "engine/math/igBox.h"
 #include "engine/math/igMatrix44f.h"
+#include "engine/math/igVolumeLists.h"
 #include "tests/engine/gfx/psp/PSPStateTestContext.h"
 
 namespace Gap::Gfx {
@@ -212,6 +216,52 @@ TEST_F(RenderListTest, ABufferThatMovesWhenItIsCutKeepsTheChainRunnable) {
   EXPECT_EQ(runWords(handle, records[0].buffer), direct);
   context->destroyRenderList(handle);
   for (void* fence : fences) vram->free(fence);
+}
+
+TEST_F(RenderListTest, CullingPointsThatReadLikeAJumpIntoTheBufferStayAsTheyWereWhenItMoves) {
+  bindVertices(200);
+  context->_renderlistMode = IG_RENDERLIST_MODE_COMMAND_PSP;
+  context->_renderListInVram = true;
+  // Holes of every size the cut buffer may have: it moves into one.
+  Core::igMemoryPool* vram = Core::igGetMemoryPool(Core::kIGMemoryPoolHandleVRAM);
+  std::vector<void*> holes;
+  std::vector<void*> fences;
+  for (uint32_t size = 64; size <= 1020; size += 4) {
+    holes.push_back(vram->mallocAligned(size, 64));
+    fences.push_back(vram->mallocAligned(64, 64));
+  }
+  for (void* hole : holes) vram->free(hole);
+
+  const int handle = context->createRenderList();
+  context->beginRenderList(handle);
+  const uint32_t old = context->renderListRecord(handle)->buffer;
+  // A corner coordinate whose bits read as a jump 64 bytes into the buffer.
+  const uint32_t bits = 0x08000000u | ((old + 64) & 0x00FFFFFFu);
+  float low;
+  std::memcpy(&low, &bits, 4);
+  auto* box = Math::igBox::instantiateFromPool(nullptr);
+  Math::igVolume::makeEmpty(box);
+  const float offsets[6] = {1.0f, -low, 0.5f, 0.5f, 0.5f, 0.5f};
+  for (int i = 0; i < 6; ++i) box->_planes[i]->_offset = offsets[i];
+  auto* list = Math::igVolumeList::instantiateFromPool(nullptr);
+  list->append(box);
+  box->release();
+  context->pushVolumeList(list);
+  drawFrom(0);
+  context->popVolumeList();
+  EXPECT_EQ(context->endRenderList(), 1);
+  list->release();
+
+  const std::vector<RenderListRecord> records = chain(handle);
+  ASSERT_EQ(records.size(), 1u);
+  ASSERT_NE(records[0].buffer, old);
+  const auto* words = reinterpret_cast<const uint32_t*>(records[0].buffer);
+  // The four corners on the low side of x.
+  EXPECT_EQ(std::count(words, words + records[0].used / 4, bits), 4);
+  context->destroyRenderList(handle);
+  for (void* fence : fences) vram->free(fence);
+  context->_renderListInVram = false;
+  context->_renderlistMode = IG_RENDERLIST_MODE_GEOMETRY_PSP;
 }
 
 TEST_F(RenderListTest, DestroyingOrRecordingAgainWaitsUntilTheGEHasRunTheLastCall) {
