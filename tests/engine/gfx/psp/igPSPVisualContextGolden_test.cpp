@@ -2,7 +2,8 @@
 // a picture reviewed once by eye: a lit floor with a palette texture of four
 // mip levels, a scene drawn into a texture and shown on a quad, skinned
 // ribbons blended by the GE and by the processor, and one scene drawn
-// directly, from geometry render lists and from command render lists.
+// directly, from geometry render lists and from command render lists, and
+// from scaled vertices drawn directly after a recording of them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/HandlePool.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/math/igMathConstants.h"
@@ -492,6 +494,43 @@ TEST_F(RenderListGoldenTest, ACommandListOfTheWholeSceneCalledInAFrameDrawsTheSa
   const std::vector<uint8_t> rgb = frame([&] { EXPECT_EQ(context->callRenderList(list), 1); });
   EXPECT_TRUE(koru2::testing::matchesGoldenRgb(fixturePath(kPicture), rgb, 480, 272));
   context->destroyRenderList(list);
+}
+
+TEST_F(RenderListGoldenTest, ScaledVerticesDrawnDirectlyAfterARecordingOfThemStillMatchThePicture) {
+  // The arrays hold half their positions and scale them back by 2, as
+  // quantised arrays do.
+  static igMatrix44f doubled = Math::kIGIdentityMatrix;
+  doubled(0, 0) = doubled(1, 1) = doubled(2, 2) = 2.0f;
+  for (igPSPVertexArray1_1* array : {floor.get(), shapes.get()}) {
+    for (unsigned v = 0; v < array->_numVerts; ++v) {
+      igVec3f position;
+      array->getPosition(v, &position);
+      array->setPosition(v, igVec3f(0.5f * position.x, 0.5f * position.y, 0.5f * position.z));
+    }
+    array->_vertScale = 2.0f;
+    array->_vertScaleOffsetMatrix = &doubled;
+  }
+  auto direct = [&] {
+    floorWithShapes(context, texture, floor.get(), shapes.get(), [&](auto... a) { drawAll(context, a...); });
+  };
+  EXPECT_TRUE(koru2::testing::matchesGoldenRgb(fixturePath(kPicture), frame(direct), 480, 272)) << "before";
+  // The next frame makes its four lights again.
+  auto* lights = static_cast<HandlePool*>(context->_pLightList);
+  for (int light = 0; light < lights->capacity; ++light)
+    if (isLiveHandle(lights, light)) context->destroyLight(light);
+  // A recording of the arrays' draws leaves the scale out of what it
+  // records; the same arrays drawn directly afterwards are scaled again.
+  context->_renderlistMode = IG_RENDERLIST_MODE_COMMAND_PSP;
+  const int list = context->createRenderList();
+  ASSERT_GE(list, 0);
+  context->beginRenderList(list);
+  drawAll(context, floor.get(), IG_GFX_DRAW_TRIANGLES, static_cast<int>(floor->_numVerts / 3));
+  drawAll(context, shapes.get(), IG_GFX_DRAW_TRIANGLES, 3);
+  ASSERT_TRUE(context->endRenderList());
+  context->_renderlistMode = IG_RENDERLIST_MODE_GEOMETRY_PSP;
+  EXPECT_TRUE(koru2::testing::matchesGoldenRgb(fixturePath(kPicture), frame(direct), 480, 272)) << "after";
+  context->destroyRenderList(list);
+  context->setVertexArray(nullptr);
 }
 
 // The twelve data words of a world matrix, as the GE takes them: rows x,
