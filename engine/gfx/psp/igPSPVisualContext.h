@@ -156,8 +156,6 @@ class igPSPVisualContext : public igVisualContext {
   // 0x2000..0x2002; other types, and a stream without a buffer, draw
   // nothing.
   void drawStream(IG_GFX_DRAW type, int64_t vertexCount, int primitiveCount, int first, int firstStrip);
-  // The next draw writes the texture scale and offset again.
-  virtual void resetScaleOffsets();
   // Statistics of one draw: draws, vertices and primitives, blended and
   // indexed vertices.
   void countDraw(int vertexCount, int primitiveCount);
@@ -596,6 +594,9 @@ class igPSPVisualContext : public igVisualContext {
   int callRenderList(int handle) override;
   // Recording goes on in a new continuation record of `chunks` x 1024 bytes.
   virtual void createRenderListForHandle(int chunks);
+  // The next draw writes the texture scale and offset again. (The context's
+  // own virtual operations come in this order, after those it overrides.)
+  virtual void resetScaleOffsets();
   // A list with a map: the copy the scene graph writes moves on by one.
   void advanceRenderListBuffer(int handle);
   // *out = the position (getRenderListAddress) or texture
