@@ -103,6 +103,10 @@ void runFront(Ge& g, std::unique_lock<std::mutex>& lock) {
     // A stall address moved meanwhile lets the list go on at once.
     front.stalled = front.stall == stall;
   } else {
+    // A list stopped by a fault (reported by the executor) ends as if it had
+    // reached its finish word, so the driver recycles it and its waiters go
+    // on rather than waiting for a finish that never comes.
+    if (result.outcome == ListOutcome::kFaulted) onFinish(&cbid, 0);
     g.queue.pop_front();
   }
   g.changed.notify_all();

@@ -96,6 +96,29 @@ TEST(Ge, ListsRunInOrderOnTheGeThreadAndFinishWithInterruptsMasked) {
   EXPECT_TRUE(callbacks.calls.signals.empty());
 }
 
+TEST(Ge, AListStoppedByAFaultEndsThroughTheFinishCallbackAndTheNextListRuns) {
+  Callbacks callbacks;
+  ASSERT_GE(callbacks.id, 0);
+  ListWriter bad(kLists);
+  bad.emit(0x10, 0x0F0000);  // base: address bits 24-27 all set
+  bad.emit(0x08, 0xFFFFF0);  // jump past the end of console memory
+  bad.finish(7);
+  bad.end();
+  *at(kSource) = 0xBEEFu;
+  *at(kTarget) = 0;
+  ListWriter good(kLists + 0x100);
+  good.copy(kSource, 4, kTarget, 4, 1, 1);
+  good.finish(8);
+  good.end();
+  EXPECT_GT(sceGeListEnQueue(bad.list(), nullptr, callbacks.id, nullptr), 0);
+  EXPECT_GT(sceGeListEnQueue(good.list(), nullptr, callbacks.id, nullptr), 0);
+  EXPECT_EQ(sceGeDrawSync(0), 0);
+  ASSERT_EQ(callbacks.calls.finishes.size(), 2u);
+  EXPECT_EQ(callbacks.calls.finishes[0].argument, 0);
+  EXPECT_EQ(callbacks.calls.finishes[1].argument, 8);
+  EXPECT_EQ(*at(kTarget), 0xBEEFu);
+}
+
 TEST(Ge, SignalsReachTheSignalFunctionAndRemovedCallbacksNothing) {
   Callbacks callbacks;
   ListWriter list(kLists);
