@@ -2,6 +2,7 @@
 // share are turned into GE words, the dirty matrices are written, then every
 // dirty shadow word goes into the display list in ascending command order.
 #include <bit>
+#include <cfloat>
 
 #include "engine/gfx/geometry/igVertexArray2.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
@@ -311,7 +312,12 @@ void igPSPVisualContext::applyVertexDequantisation(const Math::igVec3f& vertScal
   }
 
   if (_currentDListHandle >= 0) {
+    // What is recorded leaves the scale out. The scale kept goes with the
+    // matrix, so that the next group after the recording sends its source's
+    // again, even the same source's.
     _currentVertScaleOffsetMatrix = nullptr;
+    _currentVertexScale = {0.0f, 0.0f, 0.0f};
+    _currentVertexOffset = {FLT_MAX, FLT_MAX, FLT_MAX};
     return;
   }
   const bool changed = vertScale.x != _currentVertexScale.x || vertScale.y != _currentVertexScale.y ||

@@ -1,8 +1,6 @@
 // Render lists: GE command stream recorded once and called by handle. The
 // buffers, the pseudo list that stands for the tail while recording, and
 // the continuation records are in igPSPVisualContextRenderListBuffers.cpp.
-#include <cfloat>
-
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/services/igReport.h"
 #include "engine/gfx/igRenderListMapList.h"
@@ -91,10 +89,12 @@ void igPSPVisualContext::destroyRenderList(int handle) {
   RenderListRecord* record = renderListRecord(handle);
   if (!record) return;
   if (handle == _currentDListHandle) {
-    // The recording stops where it is.
+    // The recording stops where it is; as after its end, the next draw
+    // applies its source's vertex dequantisation again.
     closeRenderListChunk();
     _currentDListHandle = -1;
     gRecordingCommandMode = false;
+    _dirtyState |= kDirtyVertexFormat;
   }
   waitForRenderListIdle(handle);
   updateRenderListCallers(handle, true);
@@ -204,10 +204,8 @@ int igPSPVisualContext::endRenderList() {
 
   GeCommandShadow[0x2A] &= 0xFF000080u;
   markCommandDirty(0x2A);
-  // The recording left the vertex dequantisation out: the next draw applies
-  // its source's again, even the same source's.
-  _currentVertexScale = {0.0f, 0.0f, 0.0f};
-  _currentVertexOffset = {FLT_MAX, FLT_MAX, FLT_MAX};
+  // The recording may have left the vertex dequantisation out: the next
+  // draw applies its source's again.
   _dirtyState |= kDirtyVertexFormat;
   _currentDListHandle = -1;
   gRecordingCommandMode = false;

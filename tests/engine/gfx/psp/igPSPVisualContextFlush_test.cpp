@@ -177,6 +177,56 @@ TEST_F(PSPFlushTest, TheBoundArraysScaleReachesTheWorldMatrixAndTheTextureScale)
   array->release();
 }
 
+TEST_F(PSPFlushTest, AfterARecordingTheBoundArraysScaleIsSentAgainOrKeptWithItsMatrix) {
+  auto* array =
+      static_cast<igPSPVertexArray1_1*>(Core::igMetaObject::createInstance(igPSPVertexArray1_1::getClassMeta()));
+  array->configure(0x1, 3, 0);
+  Math::igMatrix44f scale = Math::kIGIdentityMatrix;
+  scale(0, 0) = scale(1, 1) = scale(2, 2) = 2.0f;
+  array->_vertScale = 2.0f;
+  array->_vertScaleOffsetMatrix = &scale;
+  const struct {
+    const char* name;
+    IG_GFX_RENDERLIST_MODE_PSP mode;
+    bool destroyWhileRecording;  // else the recording is ended
+    bool scaleLeftOut;           // the recording ran the vertex-format group
+  } cases[] = {
+      {"command mode, ended", IG_RENDERLIST_MODE_COMMAND_PSP, false, true},
+      {"command mode, stopped by destroying its list", IG_RENDERLIST_MODE_COMMAND_PSP, true, true},
+      // Binding during a geometry-mode recording marks nothing: the scale
+      // and its matrix stay as they were.
+      {"geometry mode", IG_RENDERLIST_MODE_GEOMETRY_PSP, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    context->setVertexArray(array);
+    flushWords();
+    ASSERT_EQ(context->_currentVertScaleOffsetMatrix, &scale);
+    context->_renderlistMode = c.mode;
+    const int handle = context->createRenderList();
+    context->beginRenderList(handle);
+    context->setVertexArray(array);
+    context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 0);
+    if (!c.destroyWhileRecording) context->endRenderList();
+    context->destroyRenderList(handle);
+    context->_renderlistMode = IG_RENDERLIST_MODE_GEOMETRY_PSP;
+    // A scale kept describes the matrix kept (culling maps its points with it).
+    if (context->_currentVertScaleOffsetMatrix) { EXPECT_EQ(context->_currentVertexScale.x, 2.0f); }
+    EXPECT_EQ(context->_currentVertScaleOffsetMatrix == nullptr, c.scaleLeftOut);
+
+    // The array still bound: the next flush sends the world matrix with the
+    // scale again when the recording left it out.
+    const std::vector<uint32_t> words = flushWords();
+    EXPECT_EQ(context->_currentVertScaleOffsetMatrix, &scale);
+    EXPECT_EQ(context->_currentVertexScale.x, 2.0f);
+    EXPECT_EQ(!words.empty() && words[0] >> 24 == 0x3A, c.scaleLeftOut);
+  }
+  context->setVertexArray(nullptr);
+  context->_currentVertScaleOffsetMatrix = nullptr;
+  array->_vertScaleOffsetMatrix = nullptr;
+  array->release();
+}
+
 TEST_F(PSPFlushTest, BonesStartOnAQuadWordAtMostEightAndAsIdentityWhileTheirSwitchIsOn) {
   Math::igMatrix44f bones[10];
   for (int i = 0; i < 10; ++i) {
