@@ -9,6 +9,7 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/gfx/igMultiTextureEnums.h"
+#include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/igPSPContextExtensions.h"
 #include "engine/gfx/psp/igPSPDisableFlags.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
@@ -86,9 +87,14 @@ TEST_F(ContextExtensions, TheDecalOffsetTimesItsUnitsBecomesThePolygonOffsetAsAn
   for (const Case& c : cases) {
     decal->_offsetUnits = c.units;
     context_->_polygonOffset = -1.0f;
+    for (uint32_t& word : GeDirtyCommands) word = 0;
     decal->setDecalOffset(c.offset);
     EXPECT_EQ(decal->_decalOffset, c.offset);
     EXPECT_EQ(context_->_polygonOffset, c.polygonOffset) << c.offset << " x " << c.units;
+    // The viewport words go out again: the depth centre carries the offset.
+    for (unsigned command = 0x42; command <= 0x47; ++command) EXPECT_TRUE(isCommandDirty(command)) << command;
+    const float depthCentre = (32767.5f + c.polygonOffset) * (context_->_viewportFar + context_->_viewportNear);
+    EXPECT_EQ(GeCommandShadow[0x47], 0x47000000u | geFloat24(depthCentre));
   }
 }
 
