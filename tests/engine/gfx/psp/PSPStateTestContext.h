@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/HandlePool.h"
 #include "engine/gfx/psp/LightRecord.h"
+#include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/utils/igMatrixStack.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 
@@ -25,6 +27,16 @@ class PSPStateTest : public PSPContextFixture {
   void clearDirty() {
     for (uint32_t& word : GeDirtyCommands) word = 0;
     context->_dirtyState = 0;
+  }
+
+  // A bound console array of `count` positions; the context holds it.
+  igPSPVertexArray1_1* bindVertices(unsigned count) {
+    auto* array =
+        static_cast<igPSPVertexArray1_1*>(Core::igMetaObject::createInstance(igPSPVertexArray1_1::getClassMeta()));
+    array->configure(0x1, count, 0);
+    context->setVertexArray(array);
+    array->release();
+    return array;
   }
 
   // The words one flush writes into the list being written (the ring is

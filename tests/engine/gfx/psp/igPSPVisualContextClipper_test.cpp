@@ -58,15 +58,6 @@ class PSPClipperTest : public testing::PSPStateTest {
     PSPStateTest::TearDown();
   }
 
-  igPSPVertexArray1_1* bindVertices(unsigned count) {
-    auto* array =
-        static_cast<igPSPVertexArray1_1*>(Core::igMetaObject::createInstance(igPSPVertexArray1_1::getClassMeta()));
-    array->configure(0x1, count, 0);
-    context->setVertexArray(array);
-    array->release();
-    return array;
-  }
-
   igPrimLengthArray* bindLengths(const std::vector<unsigned>& lengths) {
     auto* array =
         static_cast<igPrimLengthArray*>(Core::igMetaObject::createInstance(igPrimLengthArray1_1::getClassMeta()));

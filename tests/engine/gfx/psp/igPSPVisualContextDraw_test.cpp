@@ -40,16 +40,6 @@ class PSPDrawTest : public testing::PSPStateTest {
     PSPStateTest::TearDown();
   }
 
-  // A bound console array of `count` positions; the context holds it.
-  igPSPVertexArray1_1* bindVertices(unsigned count) {
-    auto* array =
-        static_cast<igPSPVertexArray1_1*>(Core::igMetaObject::createInstance(igPSPVertexArray1_1::getClassMeta()));
-    array->configure(0x1, count, 0);
-    context->setVertexArray(array);
-    array->release();
-    return array;
-  }
-
   // A bound index array of `count` zero indices; the context holds it.
   igIndexArray* bindIndices(unsigned count, IG_GFX_INDEX_DATA_SIZE size) {
     auto* array = static_cast<igIndexArray*>(Core::igMetaObject::createInstance(igIndexArray::getClassMeta()));
