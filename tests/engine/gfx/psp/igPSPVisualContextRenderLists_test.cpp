@@ -11,7 +11,6 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
-#include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/igRenderListMapList.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/GeListWords.h"
@@ -28,13 +27,9 @@ namespace {
 
 class RenderListTest : public testing::PSPStateTest {
  protected:
-  // A bound console array of `count` positions; the context holds it.
+  // The shared bind, its state flushed before anything is recorded.
   igPSPVertexArray1_1* bindVertices(unsigned count) {
-    auto* array =
-        static_cast<igPSPVertexArray1_1*>(Core::igMetaObject::createInstance(igPSPVertexArray1_1::getClassMeta()));
-    array->configure(0x1, count, 0);
-    context->setVertexArray(array);
-    array->release();
+    igPSPVertexArray1_1* array = PSPStateTest::bindVertices(count);
     context->flushState();
     return array;
   }
