@@ -29,7 +29,8 @@ struct RenderListPatch {
   static constexpr uint8_t kCall = 6;
   static constexpr uint8_t kGeometry = 7;
 
-  // Console address of the block in the list's buffer.
+  // Console address of the block in the list's buffer; for kCall, once the
+  // list is finished, of the call in its call sequence (0: none written).
   uint32_t addr;
   // kCall: handle of the called list; -1 otherwise.
   int32_t handle;
