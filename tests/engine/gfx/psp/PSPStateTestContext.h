@@ -48,6 +48,17 @@ class PSPStateTest : public PSPContextFixture {
     const uint32_t* end = context->getWritePointer();
     return std::vector<uint32_t>(begin, end);
   }
+
+  // The words `draw` writes into an empty list, after the bound state has
+  // gone out.
+  template <typename Draw>
+  std::vector<uint32_t> drawWords(Draw draw) {
+    flushWords();
+    context->finish();
+    const uint32_t* begin = context->getWritePointer();
+    draw();
+    return std::vector<uint32_t>(begin, static_cast<const uint32_t*>(context->getWritePointer()));
+  }
 };
 
 }  // namespace Gap::Gfx::testing

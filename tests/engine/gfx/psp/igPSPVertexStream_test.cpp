@@ -21,6 +21,7 @@
 #include "engine/math/igMatrix44f.h"
 #include "tests/engine/gfx/context/RecordingContextFixture.h"
 #include "tests/engine/gfx/geometry/igSpriteTestSupport.h"
+#include "tests/engine/gfx/geometry/igVertexDataTestSupport.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/engine/gfx/psp/PSPShownFrame.h"
 #include "tests/engine/math/igMathTestCore.h"
@@ -55,21 +56,7 @@ IG_DEFINE_META(igRecordingTestStream, igVertexStream)
 namespace {
 
 using namespace Core;
-
-// Vertex data over a new list of `meta` holding `count` elements of `bytes`,
-// appended to the array.
-igVertexData* addVertexData(igVertexArray2* array, IG_VERTEX_COMPONENT_TYPE type, igMetaObject* meta, const void* bytes,
-                            int count) {
-  auto* data = static_cast<igVertexData*>(igMetaObject::createInstance(igVertexData::getClassMeta()));
-  auto* list = static_cast<igDataList*>(igMetaObject::createInstance(meta));
-  list->setCount(count, list->getElementSize());
-  std::memcpy(list->getData(), bytes, static_cast<size_t>(count * list->getElementSize()));
-  data->_data = list;
-  data->_componentType = type;
-  array->_objList->append(data);
-  data->release();
-  return data;
-}
+using testing::addVertexData;
 
 // A new strip-length array of the lengths.
 igPrimLengthArray* strips(const std::vector<unsigned int>& lengths) {

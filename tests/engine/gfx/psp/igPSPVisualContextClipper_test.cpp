@@ -68,17 +68,6 @@ class PSPClipperTest : public testing::PSPStateTest {
     return array;
   }
 
-  // The words `draw` writes into an empty list, after the bound state has
-  // gone out.
-  template <typename Draw>
-  std::vector<uint32_t> drawWords(Draw draw) {
-    flushWords();
-    context->finish();
-    const uint32_t* begin = context->getWritePointer();
-    draw();
-    return std::vector<uint32_t>(begin, static_cast<const uint32_t*>(context->getWritePointer()));
-  }
-
   RecordingClipper clipper;
   uint32_t* list = nullptr;
 };

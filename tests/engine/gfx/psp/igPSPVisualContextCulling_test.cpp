@@ -25,6 +25,7 @@
 #include "engine/math/igSphere.h"
 #include "engine/math/igVolumeLists.h"
 #include "engine/utils/igStacks.h"
+#include "tests/engine/gfx/geometry/igVertexDataTestSupport.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 
 namespace Gap::Gfx {
@@ -549,19 +550,7 @@ TEST_F(CullingTest, ASetVolumeRecordedIntoAGeometryListCullsTheDrawWhenCalled) {
   }
 }
 
-// Vertex data of `count` elements over a new list of `meta`, appended to
-// the array's objects.
-void addVertexData(igVertexArray2* array, IG_VERTEX_COMPONENT_TYPE type, Core::igMetaObject* meta, const void* bytes,
-                   int count) {
-  auto* data = static_cast<igVertexData*>(Core::igMetaObject::createInstance(igVertexData::getClassMeta()));
-  auto* list = static_cast<Core::igDataList*>(Core::igMetaObject::createInstance(meta));
-  list->setCount(count, list->getElementSize());
-  std::memcpy(list->getData(), bytes, static_cast<size_t>(count * list->getElementSize()));
-  data->_data = list;
-  data->_componentType = type;
-  array->_objList->append(data);
-  data->release();
-}
+using testing::addVertexData;
 
 // A stream array whose objects hold a volume list culls its draws with it,
 // unless the stream is only read.

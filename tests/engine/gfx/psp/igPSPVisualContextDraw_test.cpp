@@ -77,16 +77,6 @@ class PSPDrawTest : public testing::PSPStateTest {
     array->release();
   }
 
-  // The words `draw` writes, after the bound state has gone out.
-  template <typename Draw>
-  std::vector<uint32_t> drawWords(Draw draw) {
-    flushWords();
-    context->finish();
-    const uint32_t* begin = context->getWritePointer();
-    draw();
-    return std::vector<uint32_t>(begin, static_cast<const uint32_t*>(context->getWritePointer()));
-  }
-
   // The base and address words of `address` (command 0x01 vertices, 0x02
   // indices).
   static std::vector<uint32_t> address(unsigned command, const void* pointer) {

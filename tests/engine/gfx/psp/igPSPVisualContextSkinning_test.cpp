@@ -19,6 +19,7 @@
 #include "engine/math/igMathConstants.h"
 #include "engine/math/igMathLists.h"
 #include "engine/math/igMatrix44f.h"
+#include "tests/engine/gfx/geometry/igVertexDataTestSupport.h"
 #include "tests/engine/gfx/psp/PSPShownFrame.h"
 #include "tests/engine/gfx/psp/PSPStateTestContext.h"
 
@@ -279,21 +280,7 @@ TEST_F(PSPSkinningTest, ADeformedCopyHasUnitNormalsAndNoWeights) {
   made->release();
 }
 
-// Vertex data of `componentSize` scalars a vertex over a new list of `meta`
-// holding `count` elements of `bytes`, appended to the array.
-void addStreamData(igVertexArray2* array, IG_VERTEX_COMPONENT_TYPE type, unsigned int componentIndex,
-                   Core::igMetaObject* meta, const void* bytes, int count, unsigned int componentSize) {
-  auto* data = static_cast<igVertexData*>(Core::igMetaObject::createInstance(igVertexData::getClassMeta()));
-  auto* list = static_cast<Core::igDataList*>(Core::igMetaObject::createInstance(meta));
-  list->setCount(count, list->getElementSize());
-  std::memcpy(list->getData(), bytes, static_cast<size_t>(count * list->getElementSize()));
-  data->_data = list;
-  data->_componentType = type;
-  data->_componentIndex = componentIndex;
-  data->_componentSize = componentSize;
-  array->_objList->append(data);
-  data->release();
-}
+using testing::addVertexData;
 
 TEST_F(PSPSkinningTest, AStreamIsSkinnedFromItsUndeformedPositionsWithByteWeights) {
   // Three vertices at (1, 2, 3); nine 8-bit weights and indices each.
@@ -307,9 +294,9 @@ TEST_F(PSPSkinningTest, AStreamIsSkinnedFromItsUndeformedPositionsWithByteWeight
       indices[v * 9 + k] = influences[v][k].index;
     }
   auto* array = static_cast<igPSPVertexArray2*>(Core::igMetaObject::createInstance(igVertexArray2::getClassMeta()));
-  addStreamData(array, IG_VERTEX_COMPONENT_POSITION, 0, Math::igVec3fList::getClassMeta(), positions, 3, 1);
-  addStreamData(array, IG_VERTEX_COMPONENT_WEIGHT, 0, Core::igUnsignedCharList::getClassMeta(), weights, 27, 9);
-  addStreamData(array, IG_VERTEX_COMPONENT_INDEX, 0, Core::igUnsignedCharList::getClassMeta(), indices, 27, 9);
+  addVertexData(array, IG_VERTEX_COMPONENT_POSITION, Math::igVec3fList::getClassMeta(), positions, 3, 1);
+  addVertexData(array, IG_VERTEX_COMPONENT_WEIGHT, Core::igUnsignedCharList::getClassMeta(), weights, 27, 9);
+  addVertexData(array, IG_VERTEX_COMPONENT_INDEX, Core::igUnsignedCharList::getClassMeta(), indices, 27, 9);
   ASSERT_EQ(array->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, context), 1);
   auto* stream = static_cast<igPSPVertexStream*>(array->_vertexStream);
   ASSERT_TRUE(stream->_softwareSkinning);
@@ -347,10 +334,10 @@ TEST_F(PSPSkinningTest, AStreamOfTenMatricesConfiguredFromItsDataIsDeformedWhenD
   const unsigned char indices[6] = {3, 7, 3, 7, 9, 3};
   matrices_[9] = scaleAndTranslate(1.0f, igVec3f(0, 0, 30));
   auto* array = static_cast<igPSPVertexArray2*>(Core::igMetaObject::createInstance(igVertexArray2::getClassMeta()));
-  addStreamData(array, IG_VERTEX_COMPONENT_POSITION, 0, Math::igVec3fList::getClassMeta(), positions, 3, 1);
-  addStreamData(array, IG_VERTEX_COMPONENT_NORMAL, 0, Math::igVec3fList::getClassMeta(), normals, 3, 1);
-  addStreamData(array, IG_VERTEX_COMPONENT_WEIGHT, 0, Math::igVec2fList::getClassMeta(), weights, 3, 1);
-  addStreamData(array, IG_VERTEX_COMPONENT_INDEX, 0, Core::igUnsignedCharList::getClassMeta(), indices, 6, 2);
+  addVertexData(array, IG_VERTEX_COMPONENT_POSITION, Math::igVec3fList::getClassMeta(), positions, 3, 1);
+  addVertexData(array, IG_VERTEX_COMPONENT_NORMAL, Math::igVec3fList::getClassMeta(), normals, 3, 1);
+  addVertexData(array, IG_VERTEX_COMPONENT_WEIGHT, Math::igVec2fList::getClassMeta(), weights, 3, 1);
+  addVertexData(array, IG_VERTEX_COMPONENT_INDEX, Core::igUnsignedCharList::getClassMeta(), indices, 6, 2);
   ASSERT_EQ(array->prepare(IG_GFX_DRAW_POINTS, 0, nullptr, context), 1);
   auto* stream = static_cast<igPSPVertexStream*>(array->_vertexStream);
   ASSERT_TRUE(stream->_softwareSkinning);
@@ -387,10 +374,10 @@ igPSPVertexArray2* triangleOnMatrixNine(igPSPVisualContext* context) {
   const float weights[6] = {1, 0, 1, 0, 1, 0};
   const unsigned char indices[6] = {9, 0, 9, 0, 9, 0};
   auto* array = static_cast<igPSPVertexArray2*>(Core::igMetaObject::createInstance(igVertexArray2::getClassMeta()));
-  addStreamData(array, IG_VERTEX_COMPONENT_POSITION, 0, Math::igVec3fList::getClassMeta(), positions, 3, 1);
-  addStreamData(array, IG_VERTEX_COMPONENT_COLOR, 0, Core::igUnsignedIntList::getClassMeta(), colours, 3, 1);
-  addStreamData(array, IG_VERTEX_COMPONENT_WEIGHT, 0, Math::igVec2fList::getClassMeta(), weights, 3, 1);
-  addStreamData(array, IG_VERTEX_COMPONENT_INDEX, 0, Core::igUnsignedCharList::getClassMeta(), indices, 6, 2);
+  addVertexData(array, IG_VERTEX_COMPONENT_POSITION, Math::igVec3fList::getClassMeta(), positions, 3, 1);
+  addVertexData(array, IG_VERTEX_COMPONENT_COLOR, Core::igUnsignedIntList::getClassMeta(), colours, 3, 1);
+  addVertexData(array, IG_VERTEX_COMPONENT_WEIGHT, Math::igVec2fList::getClassMeta(), weights, 3, 1);
+  addVertexData(array, IG_VERTEX_COMPONENT_INDEX, Core::igUnsignedCharList::getClassMeta(), indices, 6, 2);
   EXPECT_EQ(array->prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, context), 1);
   EXPECT_TRUE(static_cast<igPSPVertexStream*>(array->_vertexStream)->_softwareSkinning);
   return array;
