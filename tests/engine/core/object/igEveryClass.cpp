@@ -492,6 +492,7 @@ const std::vector<igLibraryClasses>& igEveryLibrary() {
       igGfxLibraryClasses(),
       igMathLibraryClasses(),
       igUtilsLibraryClasses(),
+      igAttrsLibraryClasses(),
   };
   return libraries;
 }

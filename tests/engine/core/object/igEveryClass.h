@@ -23,12 +23,14 @@ struct igLibraryClasses {
   int count;
 };
 
-// The libraries, in link order.
+// The libraries, in link order, the attribute library last (it registers
+// after the libraries it stands on).
 const std::vector<igLibraryClasses>& igEveryLibrary();
 
 // The lists of the libraries above the core, each in a file of its own
-// beside this one (igEveryGfxClass.cpp, igEveryMathClass.cpp,
-// igEveryUtilsClass.cpp).
+// beside this one (igEveryAttrsClass.cpp, igEveryGfxClass.cpp,
+// igEveryMathClass.cpp, igEveryUtilsClass.cpp).
+igLibraryClasses igAttrsLibraryClasses();
 igLibraryClasses igGfxLibraryClasses();
 igLibraryClasses igMathLibraryClasses();
 igLibraryClasses igUtilsLibraryClasses();

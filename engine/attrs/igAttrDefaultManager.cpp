@@ -1,0 +1,43 @@
+#include "engine/attrs/igAttrDefaultManager.h"
+
+#include "engine/attrs/igAttr.h"
+#include "engine/attrs/igAttrsLibrary.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igFieldTable.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/gfx/context/igVisualContext.h"
+
+namespace Gap::Attrs {
+
+using namespace Core;
+
+IG_DEFINE_META(igAttrDefaultManager, Core::igObject, .abstract = true, .libraryGuard = &igAttrsLibraryGuard)
+
+IG_DEFINE_META(igGenericAttrDefaultManager, igAttrDefaultManager, .libraryGuard = &igAttrsLibraryGuard)
+
+igObject* igGenericAttrDefaultManager::createDefault(igMetaObject* meta, short) {
+  if (!meta) return nullptr;
+  return igMetaObject::createInstance(meta, igGetMemoryPool(kIGMemoryPoolHandleDefault));
+}
+
+IG_FIELDS(igVisualContextAttrDefaultManager) = {
+    IG_FIELD(igObjectRefMetaField, _visualContext).transient(),
+};
+IG_DEFINE_META(igVisualContextAttrDefaultManager, igAttrDefaultManager,
+               .fields = &igVisualContextAttrDefaultManager::_fields, .libraryGuard = &igAttrsLibraryGuard)
+
+igObject* igVisualContextAttrDefaultManager::createDefault(igMetaObject* meta, short unit) {
+  if (!meta || !_visualContext) return nullptr;
+  igObject* object = igMetaObject::createInstance(meta, getMemoryPool());
+  if (!object) return nullptr;
+  if (!object->isOfType(igAttr::getClassMeta())) {
+    object->release();
+    return nullptr;
+  }
+  auto* attr = static_cast<igAttr*>(object);
+  attr->setUnitID(unit);
+  attr->capture(_visualContext);
+  return attr;
+}
+
+}  // namespace Gap::Attrs

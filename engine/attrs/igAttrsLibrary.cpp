@@ -1,0 +1,27 @@
+#include "engine/attrs/igAttrsLibrary.h"
+
+#include "engine/attrs/igAttr.h"
+#include "engine/attrs/igAttrDefaultManager.h"
+#include "engine/attrs/igVisualAttribute.h"
+#include "engine/gfx/igGfxLibrary.h"
+
+namespace Gap::Attrs {
+
+void igAttrsLibraryGuard() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  Gfx::igGfxLibraryGuard();
+}
+
+void igRegisterAttrsClasses() {
+  // The catalogue: classes grouped by the unit that defines them, the units
+  // in ascending ASCII order of their names, a unit's classes in its order.
+  igAttr::registerClass();
+  igAttrDefaultManager::registerClass();
+  igGenericAttrDefaultManager::registerClass();
+  igVisualAttribute::registerClass();
+  igVisualContextAttrDefaultManager::registerClass();
+}
+
+}  // namespace Gap::Attrs

@@ -1,0 +1,83 @@
+#include "engine/attrs/igAttrsLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/object/__internalObjectList.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/services/igCoreState.h"
+#include "engine/gfx/igGfxLibrary.h"
+#include "tests/engine/math/igMathTestCore.h"
+
+namespace {
+
+using namespace Gap;
+
+// One row of the attribute library's catalogue, in registration order.
+struct CatalogueRow {
+  const char* name;
+  const char* parent;
+  bool abstract;
+};
+
+const CatalogueRow kCatalogue[] = {
+    {"igAttr", "igObject", true},
+    {"igAttrDefaultManager", "igObject", true},
+    {"igGenericAttrDefaultManager", "igAttrDefaultManager", false},
+    {"igVisualAttribute", "igAttr", true},
+    {"igVisualContextAttrDefaultManager", "igAttrDefaultManager", false},
+};
+
+std::vector<std::string> registeredNames() {
+  std::vector<std::string> names;
+  Core::__internalObjectList* list = Core::igCoreState::getInstance()->_metaObjects;
+  for (int i = 0; i < list->getCount(); ++i) names.push_back(static_cast<Core::igMetaObject*>(list->get(i))->getName());
+  return names;
+}
+
+int indexOf(const std::vector<std::string>& names, const char* name) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+TEST(igAttrsLibraryTest, RegisteringTwiceRegistersEachClassOnceInCatalogueOrder) {
+  Math::testing::igStartMathTestCore();
+  Gfx::igRegisterGfxLibraries();
+  Attrs::igRegisterAttrsClasses();
+  const std::vector<std::string> once = registeredNames();
+  Attrs::igRegisterAttrsClasses();
+  EXPECT_EQ(registeredNames(), once) << "the second call registers nothing";
+
+  std::map<std::string, int> seen;
+  for (const std::string& name : once) ++seen[name];
+  int previous = -1;
+  for (const CatalogueRow& row : kCatalogue) {
+    SCOPED_TRACE(row.name);
+    Core::igMetaObject* meta = Core::igMetaObject::findMetaObject(row.name);
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(seen[row.name], 1);
+    ASSERT_NE(meta->_parent, nullptr);
+    EXPECT_STREQ(meta->_parent->getName(), row.parent);
+    EXPECT_EQ(meta->_abstractState, row.abstract);
+    const int index = indexOf(once, row.name);
+    EXPECT_GT(index, previous);
+    previous = index;
+  }
+}
+
+TEST(igAttrsLibraryTest, TheContextDefaultManagerRegistersTheContextWithIt) {
+  Math::testing::igStartMathTestCore();
+  ASSERT_EQ(Core::igMetaObject::findMetaObject("igVisualContext"), nullptr);
+  Attrs::igRegisterAttrsClasses();
+  const std::vector<std::string> names = registeredNames();
+  EXPECT_GT(indexOf(names, "igVisualContext"), indexOf(names, "igVisualContextAttrDefaultManager"));
+  // The graphics library's early group comes before every attribute class.
+  EXPECT_LT(indexOf(names, "igUserUCodeExt"), indexOf(names, "igAttr"));
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// The attribute library's classes, for the tests of the registry as a whole.
+#include <iterator>
+
+#include "engine/attrs/igAttr.h"
+#include "engine/attrs/igAttrDefaultManager.h"
+#include "engine/attrs/igVisualAttribute.h"
+#include "tests/engine/core/object/igEveryClass.h"
+
+namespace Gap::Core::testing {
+
+namespace {
+
+using namespace Gap::Attrs;
+
+const igMetaGetter kAttrsClasses[] = {
+    &igAttr::getClassMeta,
+    &igAttrDefaultManager::getClassMeta,
+    &igGenericAttrDefaultManager::getClassMeta,
+    &igVisualAttribute::getClassMeta,
+    &igVisualContextAttrDefaultManager::getClassMeta,
+};
+
+}  // namespace
+
+igLibraryClasses igAttrsLibraryClasses() {
+  return {"attrs", kAttrsClasses, static_cast<int>(std::size(kAttrsClasses))};
+}
+
+}  // namespace Gap::Core::testing
