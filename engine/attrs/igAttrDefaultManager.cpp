@@ -21,7 +21,8 @@ igObject* igGenericAttrDefaultManager::createDefault(igMetaObject* meta, short) 
 }
 
 IG_FIELDS(igVisualContextAttrDefaultManager) = {
-    IG_FIELD(igObjectRefMetaField, _visualContext).transient(),
+    // A copy draws its defaults from the same context.
+    IG_FIELD(igObjectRefMetaField, _visualContext).transient().deepCopy(igMetaField::kCopyBits),
 };
 IG_DEFINE_META(igVisualContextAttrDefaultManager, igAttrDefaultManager,
                .fields = &igVisualContextAttrDefaultManager::_fields, .libraryGuard = &igAttrsLibraryGuard)

@@ -159,6 +159,13 @@ TEST(igAttrTest, ContextDefaultsCaptureTheContextAtTheirUnit) {
   EXPECT_EQ(TestAttrA::capturedFrom(), context);
   EXPECT_EQ(TestAttrA::capturedUnit(), 4) << "the unit is set before the capture";
   made->release();
+  // Copies of either kind draw from the same context.
+  for (int mode : {0, 1}) {
+    igObject* copy = manager->createCopy(mode);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(static_cast<igVisualContextAttrDefaultManager*>(copy)->_visualContext, context) << mode;
+    copy->release();
+  }
   manager->release();
   context->release();
 }
