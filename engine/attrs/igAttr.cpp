@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "engine/attrs/igAttrsLibrary.h"
+#include "engine/attrs/igDisplayListWriter.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
@@ -83,9 +84,12 @@ void igAttr::reservedOperation2() {}
 void igAttr::releaseResources() {}
 void igAttr::configure(Gfx::igVisualContext*) {}
 void igAttr::reservedOperation3() {}
-// The pointer record of ATTRIBUTE-mode compiles comes with the display-list
-// writer.
-bool igAttr::recordToDisplayList(igDisplayListWriter*) { return true; }
+// In ATTRIBUTE mode the attribute stays in the list and the stream points to
+// it; the other modes leave it out of the stream.
+bool igAttr::recordToDisplayList(igDisplayListWriter* writer) {
+  if (!writer || writer->_mode != IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE) return true;
+  return writer->writePointerRecord(this);
+}
 int igAttr::getRecordSize(Gfx::igVisualContext*) { return 8; }
 int igAttr::getUnitCount(Gfx::igCapabilityManager*) { return 1; }
 

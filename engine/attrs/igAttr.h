@@ -59,7 +59,10 @@ class igAttr : public Core::igObject {
   // Creates a rendering-context resource the attribute needs.
   virtual void configure(Gfx::igVisualContext* context);
   virtual void reservedOperation3();
-  // Writes the attribute into a display list being compiled; answers true.
+  // Writes the attribute into a display list being compiled: in ATTRIBUTE
+  // mode a pointer record (the attribute stays in the list), in the other
+  // modes nothing. Answers true when handled; false when the list cannot be
+  // compiled with it (here: the stream could not grow).
   virtual bool recordToDisplayList(igDisplayListWriter* writer);
   // Answers the bytes the attribute's record takes: 8.
   virtual int getRecordSize(Gfx::igVisualContext* context);
