@@ -2,6 +2,7 @@
 
 #include "engine/attrs/igAttr.h"
 #include "engine/attrs/igAttrDefaultManager.h"
+#include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "engine/gfx/igGfxLibrary.h"
 
@@ -17,9 +18,14 @@ void igAttrsLibraryGuard() {
 void igRegisterAttrsClasses() {
   // The catalogue: classes grouped by the unit that defines them, the units
   // in ascending ASCII order of their names, a unit's classes in its order.
+  igAttrListPool::registerClass();
+  igAttrListList::registerClass();
+  igNonRefCountedAttrList::registerClass();
+  igAttrList::registerClass();
   igAttr::registerClass();
   igAttrDefaultManager::registerClass();
   igGenericAttrDefaultManager::registerClass();
+  igVisualAttributeList::registerClass();
   igVisualAttribute::registerClass();
   igVisualContextAttrDefaultManager::registerClass();
 }

@@ -25,9 +25,15 @@ struct CatalogueRow {
 };
 
 const CatalogueRow kCatalogue[] = {
+    // The pool's lists and their attributes register along with it.
+    {"igAttrListPool", "igObjectPool", false},
+    {"igAttrList", "igObjectList", false},
     {"igAttr", "igObject", true},
+    {"igAttrListList", "igObjectList", false},
+    {"igNonRefCountedAttrList", "igNonRefCountedObjectList", false},
     {"igAttrDefaultManager", "igObject", true},
     {"igGenericAttrDefaultManager", "igAttrDefaultManager", false},
+    {"igVisualAttributeList", "igObjectList", false},
     {"igVisualAttribute", "igAttr", true},
     {"igVisualContextAttrDefaultManager", "igAttrDefaultManager", false},
 };

@@ -3,6 +3,7 @@
 
 #include "engine/attrs/igAttr.h"
 #include "engine/attrs/igAttrDefaultManager.h"
+#include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "tests/engine/core/object/igEveryClass.h"
 
@@ -13,9 +14,14 @@ namespace {
 using namespace Gap::Attrs;
 
 const igMetaGetter kAttrsClasses[] = {
+    &igAttrListPool::getClassMeta,
+    &igAttrListList::getClassMeta,
+    &igNonRefCountedAttrList::getClassMeta,
+    &igAttrList::getClassMeta,
     &igAttr::getClassMeta,
     &igAttrDefaultManager::getClassMeta,
     &igGenericAttrDefaultManager::getClassMeta,
+    &igVisualAttributeList::getClassMeta,
     &igVisualAttribute::getClassMeta,
     &igVisualContextAttrDefaultManager::getClassMeta,
 };

@@ -1,0 +1,31 @@
+#include "engine/attrs/igAttrLists.h"
+
+#include "engine/attrs/igAttr.h"
+#include "engine/attrs/igAttrsLibrary.h"
+#include "engine/attrs/igVisualAttribute.h"
+#include "engine/core/object/igMetaObject.h"
+
+namespace Gap::Attrs {
+
+// A list of the module: registering it registers its element class too.
+#define IG_DEFINE_ATTRS_LIST(List, Parent, Element)                                         \
+  namespace {                                                                               \
+  const Core::igClassFunction k##List##Dependencies[] = {&Element::registerClass, nullptr}; \
+  }                                                                                         \
+  IG_DEFINE_META(List, Parent, .dependencies = k##List##Dependencies, .libraryGuard = &igAttrsLibraryGuard)
+
+#define IG_DEFINE_ATTRS_OBJECT_LIST(List, Parent, Element) \
+  IG_DEFINE_ATTRS_LIST(List, Parent, Element)              \
+  Core::igMetaObject* List::getElementMeta() { return Element::_Meta; }
+
+IG_DEFINE_ATTRS_OBJECT_LIST(igAttrList, Core::igObjectList, igAttr)
+IG_DEFINE_ATTRS_OBJECT_LIST(igNonRefCountedAttrList, Core::igNonRefCountedObjectList, igAttr)
+IG_DEFINE_ATTRS_OBJECT_LIST(igAttrListList, Core::igObjectList, igAttrList)
+// The pool's elements are plain objects; the lists it hands out register with it.
+IG_DEFINE_ATTRS_LIST(igAttrListPool, Core::igObjectPool, igAttrList)
+IG_DEFINE_ATTRS_OBJECT_LIST(igVisualAttributeList, Core::igObjectList, igVisualAttribute)
+
+#undef IG_DEFINE_ATTRS_OBJECT_LIST
+#undef IG_DEFINE_ATTRS_LIST
+
+}  // namespace Gap::Attrs

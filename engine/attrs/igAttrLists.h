@@ -1,0 +1,56 @@
+// The attribute library's typed lists: each only names its element class,
+// which registers along with the list. Elements are 4-byte object
+// references; trimMemory gives spare capacity back before a write.
+#pragma once
+
+#include "engine/core/object/igNonRefCountedObjectList.h"
+#include "engine/core/object/igObjectList.h"
+#include "engine/core/object/igObjectPool.h"
+
+namespace Gap::Attrs {
+
+// Attributes, counted: what scene nodes and display lists carry.
+class igAttrList : public Core::igObjectList {
+  IG_DECLARE_META(igAttrList)
+
+ public:
+  // igAttr.
+  Core::igMetaObject* getElementMeta() override;
+};
+
+// Attributes owned elsewhere: storing or dropping one leaves its reference
+// count as it is, and emptying the list releases nothing.
+class igNonRefCountedAttrList : public Core::igNonRefCountedObjectList {
+  IG_DECLARE_META(igNonRefCountedAttrList)
+
+ public:
+  // igAttr.
+  Core::igMetaObject* getElementMeta() override;
+};
+
+// Attribute lists, counted: the shared-attribute pool's index, one list per
+// attribute class.
+class igAttrListList : public Core::igObjectList {
+  IG_DECLARE_META(igAttrListList)
+
+ public:
+  // igAttrList.
+  Core::igMetaObject* getElementMeta() override;
+};
+
+// Reusable attribute lists, handed out with acquire(igAttrList::_Meta) and
+// taken back with release.
+class igAttrListPool : public Core::igObjectPool {
+  IG_DECLARE_META(igAttrListPool)
+};
+
+// Visual attributes, counted.
+class igVisualAttributeList : public Core::igObjectList {
+  IG_DECLARE_META(igVisualAttributeList)
+
+ public:
+  // igVisualAttribute.
+  Core::igMetaObject* getElementMeta() override;
+};
+
+}  // namespace Gap::Attrs
