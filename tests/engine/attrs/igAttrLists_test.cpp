@@ -62,6 +62,11 @@ TEST_P(igAttrListsClass, RegistersItsElementClassAlongAndAnswersIt) {
                               ? static_cast<igNonRefCountedAttrList*>(list)->getElementMeta()
                               : static_cast<Core::igObjectList*>(list)->getElementMeta();
   EXPECT_STREQ(element->getName(), row.answered);
+  auto* data = static_cast<Core::igDataList*>(list);
+  EXPECT_EQ(data->getElementSize(), 4) << "one object reference";
+  data->setCapacity(8, 4);
+  data->trimMemory();
+  EXPECT_EQ(data->getCapacity(), 0) << "trimmed to its count";
   list->release();
 }
 
