@@ -48,6 +48,47 @@ bool igDisplayListStreamReader::next(igDisplayListRecord& record) {
   return true;
 }
 
+namespace {
+
+// The unit byte of a texture-matrix record: after the matrix and the short
+// output element count.
+constexpr int kTextureMatrixUnitAt = 66;
+
+bool recordHoldsMatrixOf(const igDisplayListRecord& record, int channel) {
+  switch (record.op) {
+    case 25:
+    case 61:
+    case 97:
+      return channel == kDLMatrixModelView;
+    case 28:
+    case 63:
+    case 99:
+      return channel == kDLMatrixProjection;
+    case 40:
+    case 71:
+      return channel == kDLMatrixTexture + static_cast<uint8_t>(record.payload[kTextureMatrixUnitAt]);
+    case 111:
+      return channel == kDLMatrixTexture;
+    case kDLOpBlendMatrices:
+      return channel == kDLMatrixBlend;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+char* igFindDisplayListMatrix(char* stream, int size, int channel, int n) {
+  igDisplayListStreamReader reader(stream, size);
+  igDisplayListRecord record;
+  while (reader.next(record)) {
+    if (!recordHoldsMatrixOf(record, channel) || n-- > 0) continue;
+    // The reader hands out positions inside the caller's own block.
+    return stream + ((record.matrices ? record.matrices : record.payload) - stream);
+  }
+  return nullptr;
+}
+
 bool igCheckDisplayListStream(const char* stream, int size) {
   if (!stream || size <= 0) {
     Core::igReportWarning("display list: the stored stream is empty; the list is read uncompiled\n");

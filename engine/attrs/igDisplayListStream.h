@@ -42,6 +42,22 @@ class igDisplayListStreamReader {
   bool _faulted = false;
 };
 
+// Matrix channels of igFindDisplayListMatrix.
+enum igDisplayListMatrixChannel : int {
+  kDLMatrixProjection = 0,
+  kDLMatrixModelView = 1,
+  kDLMatrixTexture = 2,  // plus the texture unit
+  kDLMatrixBlend = 10,
+};
+
+// Answers the payload of the n-th record (from 0) of the stream that holds a
+// matrix of the channel: the model-view records 25, 61 and 97, the
+// projection records 28, 63 and 99, the texture-matrix records 40 and 71 of
+// channel 2 plus their unit byte, record 111 for channel 2, and for channel
+// 10 the first matrix of a blend-matrix record. Null when there is no n-th
+// match, or the walk stops at a fault first.
+char* igFindDisplayListMatrix(char* stream, int size, int channel, int n);
+
 // Answers whether a stream read from a file may be used: a 16-byte aligned
 // block whose records have known opcodes and payloads inside the block,
 // that ends with opcode 0 and holds no pointer record (opcode 2: addresses

@@ -128,5 +128,49 @@ TEST(igDisplayListStreamTest, StoredStreamsAreCheckedBeforeUse) {
   EXPECT_FALSE(igCheckDisplayListStream(nullptr, 4));
 }
 
+TEST(igDisplayListStreamTest, MatrixSearchFindsTheNthMatrixOfAChannel) {
+  Math::testing::igStartMathTestCore();
+  StreamBytes textureMatrix = concat({{40}, StreamBytes(68, 0)});
+  textureMatrix[1 + 66] = 1;  // unit 1
+  AlignedBlock block(concat({
+      {25},
+      StreamBytes(64, 0),  // model-view, payload at 1
+      textureMatrix,       // texture unit 1, payload at 66
+      {28},
+      StreamBytes(64, 0),  // projection, payload at 135
+      {25},
+      StreamBytes(64, 0),  // model-view, payload at 200
+      {35},
+      StreamBytes(64, 0),  // texgen: no channel, payload at 265
+      {111},
+      StreamBytes(65, 0),  // texture, payload at 330
+      {6},
+      word(1),
+      StreamBytes(64, 0),  // blend, count at 396, matrix at 400
+      {0},
+  }));
+  const struct {
+    int channel, n, at;  // at -1: null
+  } rows[] = {
+      {kDLMatrixModelView, 0, 1},
+      {kDLMatrixModelView, 1, 200},
+      {kDLMatrixModelView, 2, -1},
+      {kDLMatrixProjection, 0, 135},
+      {kDLMatrixProjection, 1, -1},
+      {kDLMatrixTexture + 1, 0, 66},
+      {kDLMatrixTexture, 0, 330},
+      {kDLMatrixTexture, 1, -1},
+      {kDLMatrixBlend, 0, 400},
+      {kDLMatrixTexture + 2, 0, -1},
+      {35, 0, -1},
+  };
+  for (const auto& row : rows) {
+    char* found = igFindDisplayListMatrix(block.bytes, block.size, row.channel, row.n);
+    EXPECT_EQ(found ? static_cast<int>(found - block.bytes) : -1, row.at) << row.channel << ", " << row.n;
+  }
+  EXPECT_EQ(igFindDisplayListMatrix(block.bytes, 100, kDLMatrixModelView, 1), nullptr) << "cut short";
+  EXPECT_EQ(igFindDisplayListMatrix(nullptr, 0, kDLMatrixModelView, 0), nullptr);
+}
+
 }  // namespace
 }  // namespace Gap::Attrs
