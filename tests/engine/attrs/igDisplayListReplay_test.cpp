@@ -13,6 +13,8 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/igGfxLibrary.h"
+#include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
 #include "tests/engine/gfx/context/RecordingVisualContext.h"
 #include "tests/engine/math/igMathTestCore.h"
 
@@ -294,6 +296,24 @@ TEST(igDisplayListReplayTest, PointerRecordsApplyTheirAttributeAndStatisticsCoun
   igReplayDisplayList(stream.data, size, nullptr);
 
   attr->release();
+  context->release();
+}
+
+TEST(igDisplayListReplayTest, MipMapRecordsReachTheConsoleContext) {
+  Math::testing::igStartMathTestCore();
+  Gfx::igRegisterGfxLibraries();
+  auto* context =
+      static_cast<Gfx::igPSPVisualContext*>(Core::igMetaObject::createInstance(Gfx::igVisualContext::getClassMeta()));
+  ASSERT_NE(context, nullptr);
+  ASSERT_TRUE(context->isOfType(Gfx::igPSPVisualContext::getClassMeta()));
+  context->addRef();
+  Gfx::initializeCommandShadow();
+  ReplayStream stream;
+  stream.record(kDLOpMipMap, 4, [](auto& w) { w._stagedFloats[0] = 0.75f, w._stagedFloats[1] = -1.5f; });
+  const int size = stream.end();
+  igReplayDisplayList(stream.data, size, context);
+  EXPECT_EQ(context->_mipmapSlope, 0.75f);
+  EXPECT_EQ(context->_mipmapOffset, -1.5f);
   context->release();
 }
 
