@@ -1,6 +1,7 @@
 #include "engine/attrs/igAttrDefaultManager.h"
 
 #include "engine/attrs/igAttr.h"
+#include "engine/attrs/igAttrPool.h"
 #include "engine/attrs/igAttrsLibrary.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igFieldTable.h"
@@ -12,6 +13,21 @@ namespace Gap::Attrs {
 using namespace Core;
 
 IG_DEFINE_META(igAttrDefaultManager, Core::igObject, .abstract = true, .libraryGuard = &igAttrsLibraryGuard)
+
+igAttr* igAttrDefaultManager::getDefault(igMetaObject* meta, short unit) {
+  igObject* made = createDefault(meta, unit);
+  if (!made) return nullptr;
+  // A generic manager makes any class it is given; only attributes are pooled
+  // and answered as attributes.
+  if (!made->isOfType(igAttr::getClassMeta())) {
+    made->release();
+    return nullptr;
+  }
+  igAttrPool* pool = igAttrPool::getInstance();
+  igAttr* shared = pool ? pool->findOrInsert(static_cast<igAttr*>(made)) : nullptr;
+  made->release();
+  return shared;
+}
 
 IG_DEFINE_META(igGenericAttrDefaultManager, igAttrDefaultManager, .libraryGuard = &igAttrsLibraryGuard)
 

@@ -11,10 +11,17 @@ class igVisualContext;
 
 namespace Gap::Attrs {
 
+class igAttr;
+
 class igAttrDefaultManager : public Core::igObject {
   IG_DECLARE_META(igAttrDefaultManager)
 
  public:
+  // Answers the shared default attribute of a class at a unit, with a
+  // reference added: the default this manager creates, as the attribute
+  // pool holds it (a class never shared gives the new default itself).
+  // Null when no default is made or the default is not an attribute.
+  virtual igAttr* getDefault(Core::igMetaObject* meta, short unit);
   // Answers a new default attribute of a class (one reference), or null.
   virtual Core::igObject* createDefault(Core::igMetaObject* meta, short unit) = 0;
 };

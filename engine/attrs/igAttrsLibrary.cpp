@@ -3,6 +3,7 @@
 #include "engine/attrs/igAttr.h"
 #include "engine/attrs/igAttrDefaultManager.h"
 #include "engine/attrs/igAttrLists.h"
+#include "engine/attrs/igAttrPool.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "engine/gfx/igGfxLibrary.h"
 
@@ -24,6 +25,7 @@ void igRegisterAttrsClasses() {
   igAttrList::registerClass();
   igAttr::registerClass();
   igAttrDefaultManager::registerClass();
+  igAttrPool::registerClass();
   igGenericAttrDefaultManager::registerClass();
   igVisualAttributeList::registerClass();
   igVisualAttribute::registerClass();

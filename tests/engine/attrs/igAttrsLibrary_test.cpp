@@ -32,6 +32,7 @@ const CatalogueRow kCatalogue[] = {
     {"igAttrListList", "igObjectList", false},
     {"igNonRefCountedAttrList", "igNonRefCountedObjectList", false},
     {"igAttrDefaultManager", "igObject", true},
+    {"igAttrPool", "igObject", false},
     {"igGenericAttrDefaultManager", "igAttrDefaultManager", false},
     {"igVisualAttributeList", "igObjectList", false},
     {"igVisualAttribute", "igAttr", true},

@@ -4,6 +4,7 @@
 #include "engine/attrs/igAttr.h"
 #include "engine/attrs/igAttrDefaultManager.h"
 #include "engine/attrs/igAttrLists.h"
+#include "engine/attrs/igAttrPool.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "tests/engine/core/object/igEveryClass.h"
 
@@ -20,6 +21,7 @@ const igMetaGetter kAttrsClasses[] = {
     &igAttrList::getClassMeta,
     &igAttr::getClassMeta,
     &igAttrDefaultManager::getClassMeta,
+    &igAttrPool::getClassMeta,
     &igGenericAttrDefaultManager::getClassMeta,
     &igVisualAttributeList::getClassMeta,
     &igVisualAttribute::getClassMeta,
