@@ -1,5 +1,7 @@
 #include "engine/attrs/igAttrsLibrary.h"
 
+#include "engine/attrs/igAlphaFunctionAttr.h"
+#include "engine/attrs/igAlphaStateAttr.h"
 #include "engine/attrs/igAttr.h"
 #include "engine/attrs/igAttrDefaultManager.h"
 #include "engine/attrs/igAttrLists.h"
@@ -19,6 +21,8 @@ void igAttrsLibraryGuard() {
 void igRegisterAttrsClasses() {
   // The catalogue: classes grouped by the unit that defines them, the units
   // in ascending ASCII order of their names, a unit's classes in its order.
+  igAlphaFunctionAttr::registerClass();
+  igAlphaStateAttr::registerClass();
   igAttrListPool::registerClass();
   igAttrListList::registerClass();
   igNonRefCountedAttrList::registerClass();

@@ -66,14 +66,14 @@ void startAttrs() {
 
 TEST(igAttrTest, ConcreteClassesTakeDenseIndicesInCompletionOrder) {
   startAttrs();
+  // The library's own concrete classes take the indices before the first.
   const int16_t first = igAttr::nextTypeIndex();
-  EXPECT_EQ(first, 0) << "the library has no concrete attribute class yet";
   igMetaObject* a = TestAttrA::getClassMeta();
   igMetaObject* abstractMeta = TestAbstractAttr::getClassMeta();
   igMetaObject* b = TestAttrB::getClassMeta();
-  EXPECT_EQ(a->_id, 0);
-  EXPECT_EQ(b->_id, 1) << "the abstract class between them takes none";
-  EXPECT_EQ(igAttr::nextTypeIndex(), 2);
+  EXPECT_EQ(a->_id, first);
+  EXPECT_EQ(b->_id, first + 1) << "the abstract class between them takes none";
+  EXPECT_EQ(igAttr::nextTypeIndex(), first + 2);
   // Abstract attribute classes, and classes not derived from igAttr, keep
   // the default every class has.
   const int unset = Gfx::igGenericCapabilityManager::getClassMeta()->_id;
@@ -81,22 +81,23 @@ TEST(igAttrTest, ConcreteClassesTakeDenseIndicesInCompletionOrder) {
                              igGenericAttrDefaultManager::getClassMeta()})
     EXPECT_EQ(meta->_id, unset) << meta->getName();
   igRegisterAttrsClasses();
-  EXPECT_EQ(igAttr::nextTypeIndex(), 2) << "registering again numbers nothing";
+  EXPECT_EQ(igAttr::nextTypeIndex(), first + 2) << "registering again numbers nothing";
 }
 
 TEST(igAttrTest, InstancesCarryTheirIndexAndResolveDropsTheUnit) {
   startAttrs();
   TestAttrA::getClassMeta();
+  const int16_t index = TestAttrB::getClassMeta()->_id;
   TestAttrB* attr = TestAttrB::instantiateFromPool(nullptr);
   ASSERT_NE(attr, nullptr);
   EXPECT_EQ(attr->_cachedUnitID, 0);
-  EXPECT_EQ(attr->_cachedAttrIndex, 1);
+  EXPECT_EQ(attr->_cachedAttrIndex, index);
   attr->setUnitID(2);
   EXPECT_EQ(attr->_cachedUnitID, 2);
   attr->_cachedAttrIndex = 77;
   attr->userResolve();
   EXPECT_EQ(attr->_cachedUnitID, 0);
-  EXPECT_EQ(attr->_cachedAttrIndex, 1);
+  EXPECT_EQ(attr->_cachedAttrIndex, index);
   attr->release();
 }
 

@@ -25,17 +25,20 @@ struct CatalogueRow {
 };
 
 const CatalogueRow kCatalogue[] = {
-    // The pool's lists and their attributes register along with it.
+    // The first attribute class registers its parents first.
+    {"igAttr", "igObject", true},
+    {"igVisualAttribute", "igAttr", true},
+    {"igAlphaFunctionAttr", "igVisualAttribute", false},
+    {"igAlphaStateAttr", "igVisualAttribute", false},
+    // The pool's lists register along with it.
     {"igAttrListPool", "igObjectPool", false},
     {"igAttrList", "igObjectList", false},
-    {"igAttr", "igObject", true},
     {"igAttrListList", "igObjectList", false},
     {"igNonRefCountedAttrList", "igNonRefCountedObjectList", false},
     {"igAttrDefaultManager", "igObject", true},
     {"igAttrPool", "igObject", false},
     {"igGenericAttrDefaultManager", "igAttrDefaultManager", false},
     {"igVisualAttributeList", "igObjectList", false},
-    {"igVisualAttribute", "igAttr", true},
     {"igVisualContextAttrDefaultManager", "igAttrDefaultManager", false},
 };
 

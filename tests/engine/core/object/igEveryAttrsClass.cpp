@@ -1,6 +1,8 @@
 // The attribute library's classes, for the tests of the registry as a whole.
 #include <iterator>
 
+#include "engine/attrs/igAlphaFunctionAttr.h"
+#include "engine/attrs/igAlphaStateAttr.h"
 #include "engine/attrs/igAttr.h"
 #include "engine/attrs/igAttrDefaultManager.h"
 #include "engine/attrs/igAttrLists.h"
@@ -15,6 +17,8 @@ namespace {
 using namespace Gap::Attrs;
 
 const igMetaGetter kAttrsClasses[] = {
+    &igAlphaFunctionAttr::getClassMeta,
+    &igAlphaStateAttr::getClassMeta,
     &igAttrListPool::getClassMeta,
     &igAttrListList::getClassMeta,
     &igNonRefCountedAttrList::getClassMeta,
