@@ -6,6 +6,7 @@
 #include "engine/attrs/igAttrDefaultManager.h"
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrPool.h"
+#include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "engine/gfx/igGfxLibrary.h"
 
@@ -30,6 +31,7 @@ void igRegisterAttrsClasses() {
   igAttr::registerClass();
   igAttrDefaultManager::registerClass();
   igAttrPool::registerClass();
+  igDisplayListAttr::registerClass();
   igGenericAttrDefaultManager::registerClass();
   igVisualAttributeList::registerClass();
   igVisualAttribute::registerClass();

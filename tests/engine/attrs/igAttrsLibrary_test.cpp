@@ -37,6 +37,7 @@ const CatalogueRow kCatalogue[] = {
     {"igNonRefCountedAttrList", "igNonRefCountedObjectList", false},
     {"igAttrDefaultManager", "igObject", true},
     {"igAttrPool", "igObject", false},
+    {"igDisplayListAttr", "igAttr", false},
     {"igGenericAttrDefaultManager", "igAttrDefaultManager", false},
     {"igVisualAttributeList", "igObjectList", false},
     {"igVisualContextAttrDefaultManager", "igAttrDefaultManager", false},

@@ -7,6 +7,7 @@
 #include "engine/attrs/igAttrDefaultManager.h"
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrPool.h"
+#include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "tests/engine/core/object/igEveryClass.h"
 
@@ -26,6 +27,7 @@ const igMetaGetter kAttrsClasses[] = {
     &igAttr::getClassMeta,
     &igAttrDefaultManager::getClassMeta,
     &igAttrPool::getClassMeta,
+    &igDisplayListAttr::getClassMeta,
     &igGenericAttrDefaultManager::getClassMeta,
     &igVisualAttributeList::getClassMeta,
     &igVisualAttribute::getClassMeta,

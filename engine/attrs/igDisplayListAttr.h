@@ -1,0 +1,75 @@
+// An attribute that stands for an ordered list of other attributes. Applied
+// uncompiled, it applies each of them in turn; configured with a compile
+// mode, it turns them into a byte stream of inline records (and pointer
+// records for attributes without an inline form) that replays straight into
+// the rendering context.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/attrs/igAttr.h"
+#include "engine/attrs/igDisplayListWriter.h"
+
+namespace Gap::Core {
+class igMetaEnum;
+}
+
+namespace Gap::Attrs {
+
+class igAttrList;
+class igNonRefCountedAttrList;
+
+class igDisplayListAttr : public igAttr {
+  IG_DECLARE_META(igDisplayListAttr)
+
+ public:
+  static Core::igMetaEnum* getIG_DISPLAY_LIST_ATTR_COMPILE_MODEMetaEnum();
+
+  // Uncompiled: applies every attribute of `_contents` in order. Compiled:
+  // replays the stream within its block. Counts statistics 0, 1, 2, 4, 5, 6,
+  // 8 and 13; nested applications count their time once, in the outermost.
+  void apply(Gfx::igVisualContext* context) override;
+  // Empties `_contents` and clears `_configured`; the stream and its counts
+  // stay, so a later configuration does not compile again.
+  void releaseResources() override;
+  // Configures every attribute of the list and compiles it as
+  // `_compileState` asks; runs once. A record that fails turns the list back
+  // into an uncompiled one with `_contents` intact. LOWLEVEL compiles as
+  // VISUALCONTEXT (the stream is kept).
+  void configure(Gfx::igVisualContext* context) override;
+  // A display list cannot be recorded into another: false.
+  bool recordToDisplayList(igDisplayListWriter* writer) override;
+
+  // Answers the n-th matrix (from 0) of a channel in the compiled stream
+  // (0 projection, 1 model-view, 2 + unit texture, 10 blend matrices); null
+  // when there is none or the list is not compiled.
+  char* findMatrix(int channel, int n);
+
+  // Frees the stream and counts, drops `_sourceAttr` and destroys the render
+  // list in `_vc`.
+  void userRelease() override;
+  // A stream read from a file is moved into a 16-byte aligned block and
+  // checked; a failing one is dropped with a warning and the list reads as
+  // uncompiled.
+  void userResolve() override;
+  // Bytes the stream's block holds; 0 without a stream.
+  int streamSize();
+
+  Gfx::igVisualContext* _vc;
+  igNonRefCountedAttrList* _contents;
+  char* _attributeArray;
+  int _attributeCount;
+  igAttrList* _sourceAttr;
+  IG_DISPLAY_LIST_ATTR_COMPILE_MODE _compileState;
+  int _renderListHandle;
+  char* _statisticArray;
+  bool _configured;
+
+ private:
+  // Frees the stream and the counts.
+  void dropStream();
+  // Writes `_contents` into a new stream of `estimate` bytes; see configure.
+  void compile(int estimate);
+};
+
+}  // namespace Gap::Attrs

@@ -1,0 +1,255 @@
+#include "engine/attrs/igDisplayListAttr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/attrs/igAttrLists.h"
+#include "engine/attrs/igAttrsLibrary.h"
+#include "engine/attrs/igVisualAttribute.h"
+#include "engine/core/memory/igMemory.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/gfx/igGfxLibrary.h"
+#include "tests/engine/gfx/context/RecordingVisualContext.h"
+#include "tests/engine/math/igMathTestCore.h"
+
+namespace Gap::Attrs::testing {
+
+// Test attributes: one with an inline record (fog state on, counted as a
+// material record), one with the default record, one that cannot be recorded.
+class DLInlineTestAttr : public igVisualAttribute {
+  IG_DECLARE_META(DLInlineTestAttr)
+
+ public:
+  void apply(Gfx::igVisualContext* context) override { context->setFogState(true); }
+  void capture(Gfx::igVisualContext*) override {}
+  bool recordToDisplayList(igDisplayListWriter* w) override {
+    w->putByte(kDLOpFogState);
+    w->_stagedUByte = 1;
+    w->_layout = kDLOpFogState;
+    if (w->_statistics) ++w->_statistics[1];
+    return w->writePayload();
+  }
+};
+IG_DEFINE_META(DLInlineTestAttr, igVisualAttribute, .libraryGuard = &igAttrsLibraryGuard)
+
+class DLPointerTestAttr : public igVisualAttribute {
+  IG_DECLARE_META(DLPointerTestAttr)
+
+ public:
+  void apply(Gfx::igVisualContext* context) override { context->setLightingState(true); }
+  void capture(Gfx::igVisualContext*) override {}
+};
+IG_DEFINE_META(DLPointerTestAttr, igVisualAttribute, .libraryGuard = &igAttrsLibraryGuard)
+
+class DLFailingTestAttr : public igVisualAttribute {
+  IG_DECLARE_META(DLFailingTestAttr)
+
+ public:
+  void apply(Gfx::igVisualContext*) override {}
+  void capture(Gfx::igVisualContext*) override {}
+  bool recordToDisplayList(igDisplayListWriter*) override { return false; }
+};
+IG_DEFINE_META(DLFailingTestAttr, igVisualAttribute, .libraryGuard = &igAttrsLibraryGuard)
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Log = std::vector<std::string>;
+using Core::igObject;
+using Gfx::RecordingVisualContext;
+
+// A started library, a recording context, the three test attributes and a
+// display list whose contents are taken from a counted source list.
+struct DisplayListFixture {
+  RecordingVisualContext* context = nullptr;
+  DLInlineTestAttr* inlined = nullptr;
+  DLPointerTestAttr* pointed = nullptr;
+  DLFailingTestAttr* failing = nullptr;
+  igDisplayListAttr* list = nullptr;
+  igAttrList* source = nullptr;
+
+  DisplayListFixture() {
+    Math::testing::igStartMathTestCore();
+    Gfx::igRegisterGfxLibraries();
+    igRegisterAttrsClasses();
+    context = static_cast<RecordingVisualContext*>(
+        Core::igMetaObject::createInstance(RecordingVisualContext::getClassMeta()));
+    context->addRef();
+    inlined = DLInlineTestAttr::instantiateFromPool(nullptr);
+    pointed = DLPointerTestAttr::instantiateFromPool(nullptr);
+    failing = DLFailingTestAttr::instantiateFromPool(nullptr);
+    list = igDisplayListAttr::instantiateFromPool(nullptr);
+    source = igAttrList::instantiateFromPool(nullptr);
+    list->_sourceAttr = source;
+  }
+  ~DisplayListFixture() {
+    list->release();
+    inlined->release();
+    pointed->release();
+    failing->release();
+    context->release();
+  }
+  void add(igAttr* attr) {
+    list->_contents->appendArray(1, &attr);
+    source->append(attr);
+  }
+  Bytes stream() const {
+    Bytes bytes;
+    for (const char* p = list->_attributeArray; p; ++p) {
+      bytes.push_back(static_cast<uint8_t>(*p));
+      if (*p == 0) break;
+    }
+    return bytes;
+  }
+  std::vector<igObject*> contents() const {
+    std::vector<igObject*> out;
+    for (int i = 0; i < list->_contents->getCount(); ++i) out.push_back(list->_contents->get(i));
+    return out;
+  }
+  Log applyLog() {
+    RecordingVisualContext::clearAll();
+    list->apply(context);
+    return RecordingVisualContext::log();
+  }
+};
+
+Bytes addressBytes(const void* p) {
+  const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
+  return {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word >> 16),
+          static_cast<uint8_t>(word >> 24)};
+}
+
+int64_t stat(int id) { return *igAttr::statisticCounter(id); }
+
+TEST(igDisplayListAttrTest, CompilesByModeKeepingOnlyAttributesTheStreamPointsTo) {
+  {
+    SCOPED_TRACE("ATTRIBUTE");
+    DisplayListFixture f;
+    f.add(f.inlined);
+    f.add(f.pointed);
+    f.list->_compileState = IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE;
+    RecordingVisualContext::clearAll();
+    f.context->setClippingState(true);
+    f.list->configure(f.context);
+    EXPECT_TRUE(f.context->getClippingState()) << "clipping restored after configuring";
+    Bytes expected = {kDLOpFogState, 1, kDLOpPadding, kDLOpPointer};
+    for (uint8_t b : addressBytes(f.pointed)) expected.push_back(b);
+    expected.push_back(kDLOpEnd);
+    EXPECT_EQ(f.stream(), expected);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(f.list->_attributeArray) % 16, 0u);
+    EXPECT_EQ(f.list->_attributeCount, 2);
+    EXPECT_EQ(f.contents(), std::vector<igObject*>{f.pointed});
+    ASSERT_EQ(f.source->getCount(), 1);
+    EXPECT_EQ(f.source->get(0), f.pointed) << "inline attributes leave the source list too";
+    ASSERT_NE(f.list->_statisticArray, nullptr);
+    int32_t counts[4];
+    std::memcpy(counts, f.list->_statisticArray, sizeof counts);
+    EXPECT_EQ(counts[1], 1);
+
+    const int64_t applications = stat(igAttr::kStatDisplayListApplications);
+    const int64_t attributes = stat(igAttr::kStatDisplayListAttributes);
+    const int64_t compiled = stat(igAttr::kStatCompiledAttributes);
+    const int64_t materials = stat(igAttr::kStatMaterialApplications);
+    EXPECT_EQ(f.applyLog(), (Log{"setFogState(true)", "setLightingState(true)"}));
+    EXPECT_EQ(stat(igAttr::kStatDisplayListApplications) - applications, 2);
+    EXPECT_EQ(stat(igAttr::kStatDisplayListAttributes) - attributes, 2);
+    EXPECT_EQ(stat(igAttr::kStatCompiledAttributes) - compiled, 2);
+    EXPECT_EQ(stat(igAttr::kStatMaterialApplications) - materials, 1);
+
+    // Configuration runs once; released resources leave the stream in use.
+    f.list->configure(f.context);
+    EXPECT_EQ(f.stream(), expected);
+    f.list->releaseResources();
+    EXPECT_TRUE(f.contents().empty());
+    EXPECT_FALSE(f.list->_configured);
+    f.list->configure(f.context);
+    EXPECT_EQ(f.stream(), expected);
+  }
+  {
+    SCOPED_TRACE("VISUALCONTEXT");
+    DisplayListFixture f;
+    f.add(f.inlined);
+    f.add(f.pointed);
+    f.list->_compileState = IG_DISPLAY_LIST_ATTR_COMPILE_VISUALCONTEXT;
+    f.list->configure(f.context);
+    EXPECT_EQ(f.stream(), (Bytes{kDLOpFogState, 1, kDLOpEnd}));
+    EXPECT_EQ(f.list->_attributeCount, 2);
+    EXPECT_TRUE(f.contents().empty()) << "an attribute left out of the stream leaves the list";
+    EXPECT_EQ(f.applyLog(), Log{"setFogState(true)"});
+  }
+  {
+    SCOPED_TRACE("empty");
+    DisplayListFixture f;
+    f.list->_compileState = IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE;
+    f.list->configure(f.context);
+    EXPECT_EQ(f.stream(), Bytes{kDLOpEnd});
+    EXPECT_EQ(f.list->_attributeCount, 0);
+  }
+}
+
+TEST(igDisplayListAttrTest, AFailedRecordLeavesTheListUncompiledAndWhole) {
+  DisplayListFixture f;
+  f.add(f.inlined);
+  f.add(f.failing);
+  f.add(f.pointed);
+  f.list->_compileState = IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE;
+  f.list->configure(f.context);
+  EXPECT_EQ(f.list->_compileState, IG_DISPLAY_LIST_ATTR_COMPILE_NONE);
+  EXPECT_EQ(f.list->_attributeArray, nullptr);
+  EXPECT_EQ(f.list->_statisticArray, nullptr);
+  EXPECT_EQ(f.list->_sourceAttr, nullptr);
+  EXPECT_EQ(f.contents(), (std::vector<igObject*>{f.inlined, f.failing, f.pointed}));
+  EXPECT_FALSE(f.list->recordToDisplayList(nullptr)) << "a list is never recorded into another";
+
+  const int64_t applications = stat(igAttr::kStatDisplayListApplications);
+  const int64_t attributes = stat(igAttr::kStatDisplayListAttributes);
+  EXPECT_EQ(f.applyLog(), (Log{"setFogState(true)", "setLightingState(true)"}));
+  EXPECT_EQ(stat(igAttr::kStatDisplayListApplications) - applications, 1);
+  EXPECT_EQ(stat(igAttr::kStatDisplayListAttributes) - attributes, 3);
+  EXPECT_EQ(f.list->findMatrix(1, 0), nullptr);
+}
+
+// A stream read from a file is used only when it passes the check; otherwise
+// it is dropped and the list reads as uncompiled.
+TEST(igDisplayListAttrTest, AStoredStreamIsCheckedWhenResolved) {
+  struct Case {
+    const char* name;
+    Bytes stream;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"inline records", {kDLOpFogState, 1, kDLOpEnd}, true},
+      {"pointer record", {kDLOpPadding, kDLOpPadding, kDLOpPadding, kDLOpPointer, 0, 0, 0x80, 0x08, kDLOpEnd}, false},
+      {"unknown opcode", {200, kDLOpEnd}, false},
+      {"no end", {kDLOpFogState, 1}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DisplayListFixture f;
+    f.list->_compileState = IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE;
+    f.list->_attributeCount = 1;
+    f.list->_attributeArray = static_cast<char*>(Core::igMallocAligned(static_cast<unsigned>(c.stream.size()), 16));
+    std::memcpy(f.list->_attributeArray, c.stream.data(), c.stream.size());
+    // The block may be larger than asked: fill its tail so a missing end
+    // opcode stays missing.
+    for (unsigned i = static_cast<unsigned>(c.stream.size()); i < Core::igGetSize(f.list->_attributeArray); ++i)
+      f.list->_attributeArray[i] = static_cast<char>(kDLOpPadding);
+    f.list->userResolve();
+    if (c.kept) {
+      EXPECT_EQ(f.list->_compileState, IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE);
+      EXPECT_EQ(f.stream(), c.stream);
+      EXPECT_EQ(f.applyLog(), Log{"setFogState(true)"});
+    } else {
+      EXPECT_EQ(f.list->_compileState, IG_DISPLAY_LIST_ATTR_COMPILE_NONE);
+      EXPECT_EQ(f.list->_attributeArray, nullptr);
+      EXPECT_EQ(f.list->_attributeCount, 0);
+      EXPECT_TRUE(f.applyLog().empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Gap::Attrs::testing
