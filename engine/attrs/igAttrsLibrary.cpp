@@ -1,5 +1,16 @@
 #include "engine/attrs/igAttrsLibrary.h"
 
+#include "engine/attrs/igASPEnvMapAttr.h"
+#include "engine/attrs/igASPExpandMeshAttr.h"
+#include "engine/attrs/igASPGlossMapAttr.h"
+#include "engine/attrs/igASPMaterialAttr.h"
+#include "engine/attrs/igASPNormalMapConfigAttr.h"
+#include "engine/attrs/igASPParallaxMapAttr.h"
+#include "engine/attrs/igASPReceiveShadowStateAttr.h"
+#include "engine/attrs/igASPRimSpecularAttr.h"
+#include "engine/attrs/igASPSwayAttr.h"
+#include "engine/attrs/igASPTextureCoordSourceAttr.h"
+#include "engine/attrs/igASPTextureFunctionAttr.h"
 #include "engine/attrs/igAlphaFunctionAttr.h"
 #include "engine/attrs/igAlphaStateAttr.h"
 #include "engine/attrs/igAttr.h"
@@ -22,6 +33,17 @@ void igAttrsLibraryGuard() {
 void igRegisterAttrsClasses() {
   // The catalogue: classes grouped by the unit that defines them, the units
   // in ascending ASCII order of their names, a unit's classes in its order.
+  igASPEnvMapAttr::registerClass();
+  igASPExpandMeshAttr::registerClass();
+  igASPGlossMapAttr::registerClass();
+  igASPMaterialAttr::registerClass();
+  igASPNormalMapConfigAttr::registerClass();
+  igASPParallaxMapAttr::registerClass();
+  igASPReceiveShadowStateAttr::registerClass();
+  igASPRimSpecularAttr::registerClass();
+  igASPSwayAttr::registerClass();
+  igASPTextureCoordSourceAttr::registerClass();
+  igASPTextureFunctionAttr::registerClass();
   igAlphaFunctionAttr::registerClass();
   igAlphaStateAttr::registerClass();
   igAttrListPool::registerClass();

@@ -28,6 +28,17 @@ const CatalogueRow kCatalogue[] = {
     // The first attribute class registers its parents first.
     {"igAttr", "igObject", true},
     {"igVisualAttribute", "igAttr", true},
+    {"igASPEnvMapAttr", "igVisualAttribute", false},
+    {"igASPExpandMeshAttr", "igVisualAttribute", false},
+    {"igASPGlossMapAttr", "igVisualAttribute", false},
+    {"igASPMaterialAttr", "igVisualAttribute", false},
+    {"igASPNormalMapConfigAttr", "igVisualAttribute", false},
+    {"igASPParallaxMapAttr", "igVisualAttribute", false},
+    {"igASPReceiveShadowStateAttr", "igVisualAttribute", false},
+    {"igASPRimSpecularAttr", "igVisualAttribute", false},
+    {"igASPSwayAttr", "igVisualAttribute", false},
+    {"igASPTextureCoordSourceAttr", "igVisualAttribute", false},
+    {"igASPTextureFunctionAttr", "igVisualAttribute", false},
     {"igAlphaFunctionAttr", "igVisualAttribute", false},
     {"igAlphaStateAttr", "igVisualAttribute", false},
     // The pool's lists register along with it.

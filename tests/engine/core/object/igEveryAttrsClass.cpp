@@ -1,6 +1,17 @@
 // The attribute library's classes, for the tests of the registry as a whole.
 #include <iterator>
 
+#include "engine/attrs/igASPEnvMapAttr.h"
+#include "engine/attrs/igASPExpandMeshAttr.h"
+#include "engine/attrs/igASPGlossMapAttr.h"
+#include "engine/attrs/igASPMaterialAttr.h"
+#include "engine/attrs/igASPNormalMapConfigAttr.h"
+#include "engine/attrs/igASPParallaxMapAttr.h"
+#include "engine/attrs/igASPReceiveShadowStateAttr.h"
+#include "engine/attrs/igASPRimSpecularAttr.h"
+#include "engine/attrs/igASPSwayAttr.h"
+#include "engine/attrs/igASPTextureCoordSourceAttr.h"
+#include "engine/attrs/igASPTextureFunctionAttr.h"
 #include "engine/attrs/igAlphaFunctionAttr.h"
 #include "engine/attrs/igAlphaStateAttr.h"
 #include "engine/attrs/igAttr.h"
@@ -18,6 +29,17 @@ namespace {
 using namespace Gap::Attrs;
 
 const igMetaGetter kAttrsClasses[] = {
+    &igASPEnvMapAttr::getClassMeta,
+    &igASPExpandMeshAttr::getClassMeta,
+    &igASPGlossMapAttr::getClassMeta,
+    &igASPMaterialAttr::getClassMeta,
+    &igASPNormalMapConfigAttr::getClassMeta,
+    &igASPParallaxMapAttr::getClassMeta,
+    &igASPReceiveShadowStateAttr::getClassMeta,
+    &igASPRimSpecularAttr::getClassMeta,
+    &igASPSwayAttr::getClassMeta,
+    &igASPTextureCoordSourceAttr::getClassMeta,
+    &igASPTextureFunctionAttr::getClassMeta,
     &igAlphaFunctionAttr::getClassMeta,
     &igAlphaStateAttr::getClassMeta,
     &igAttrListPool::getClassMeta,

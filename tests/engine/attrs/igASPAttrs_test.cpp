@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/attrs/igASPEnvMapAttr.h"
+#include "engine/attrs/igASPExpandMeshAttr.h"
+#include "engine/attrs/igASPGlossMapAttr.h"
+#include "engine/attrs/igASPMaterialAttr.h"
+#include "engine/attrs/igASPNormalMapConfigAttr.h"
+#include "engine/attrs/igASPParallaxMapAttr.h"
+#include "engine/attrs/igASPReceiveShadowStateAttr.h"
+#include "engine/attrs/igASPRimSpecularAttr.h"
+#include "engine/attrs/igASPSwayAttr.h"
+#include "engine/attrs/igASPTextureCoordSourceAttr.h"
+#include "engine/attrs/igASPTextureFunctionAttr.h"
+#include "engine/attrs/igAttrsLibrary.h"
+#include "engine/attrs/igDisplayListReplay.h"
+#include "engine/attrs/igDisplayListWriter.h"
+#include "engine/core/memory/igMemory.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/gfx/igGfxLibrary.h"
+#include "tests/engine/gfx/context/RecordingVisualContext.h"
+#include "tests/engine/math/igMathTestCore.h"
+
+namespace Gap::Attrs::testing {
+namespace {
+
+using namespace Gfx;
+using Bytes = std::vector<uint8_t>;
+
+void startASPCore() {
+  Math::testing::igStartMathTestCore();
+  igRegisterGfxLibraries();
+  igRegisterAttrsClasses();
+}
+
+std::vector<float> components(const Math::igVec4f& v) { return {v.x, v.y, v.z, v.w}; }
+
+template <class T>
+T* make() {
+  return T::instantiateFromPool(nullptr);
+}
+
+struct ASPCase {
+  const char* name;
+  std::function<igVisualAttribute*()> make;
+};
+
+const ASPCase kASPClasses[] = {
+    {"env map", make<igASPEnvMapAttr>},
+    {"expand mesh", make<igASPExpandMeshAttr>},
+    {"gloss map", make<igASPGlossMapAttr>},
+    {"material", make<igASPMaterialAttr>},
+    {"normal-map config", make<igASPNormalMapConfigAttr>},
+    {"parallax map", make<igASPParallaxMapAttr>},
+    {"receive shadow", make<igASPReceiveShadowStateAttr>},
+    {"rim specular", make<igASPRimSpecularAttr>},
+    {"sway", make<igASPSwayAttr>},
+    {"texture coord source", make<igASPTextureCoordSourceAttr>},
+    {"texture function", make<igASPTextureFunctionAttr>},
+};
+
+// The stream one attribute compiles into in a mode, with its end record.
+struct CompiledASP {
+  Bytes bytes;
+  bool handled = false;
+  bool pointerRecorded = false;
+};
+CompiledASP compileASP(igVisualAttribute* attr, IG_DISPLAY_LIST_ATTR_COMPILE_MODE mode) {
+  char* data = nullptr;
+  int capacity = 0;
+  igDisplayListWriter writer;
+  writer.reset();
+  writer._mode = mode;
+  writer._buffer = &data;
+  writer._capacity = &capacity;
+  CompiledASP out;
+  out.handled = attr->recordToDisplayList(&writer);
+  out.pointerRecorded = writer._pointerRecorded;
+  writer.putByte(kDLOpEnd);
+  out.bytes.assign(reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(writer._writePosition));
+  Core::igFree(data);
+  return out;
+}
+
+TEST(igASPAttrsTest, ExtensionAttributesOnlyCarryTheirValues) {
+  startASPCore();
+  auto* context =
+      static_cast<RecordingVisualContext*>(Core::igMetaObject::createInstance(RecordingVisualContext::getClassMeta()));
+  ASSERT_NE(context, nullptr);
+  for (const ASPCase& c : kASPClasses) {
+    SCOPED_TRACE(c.name);
+    igVisualAttribute* attr = c.make();
+    ASSERT_NE(attr, nullptr);
+    RecordingVisualContext::clearAll();
+    attr->apply(context);
+    attr->capture(context);
+    EXPECT_TRUE(RecordingVisualContext::log().empty());
+    EXPECT_EQ(attr->getRecordSize(context), 8);
+
+    // ATTRIBUTE mode: padding to a 4-byte payload, the pointer record, the
+    // attribute stays in the list; its replay applies it (no calls).
+    const CompiledASP kept = compileASP(attr, IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE);
+    EXPECT_TRUE(kept.handled);
+    EXPECT_TRUE(kept.pointerRecorded);
+    const uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(attr));
+    const Bytes pointerRecord = {1,
+                                 1,
+                                 1,
+                                 kDLOpPointer,
+                                 static_cast<uint8_t>(address),
+                                 static_cast<uint8_t>(address >> 8),
+                                 static_cast<uint8_t>(address >> 16),
+                                 static_cast<uint8_t>(address >> 24),
+                                 kDLOpEnd};
+    EXPECT_EQ(kept.bytes, pointerRecord);
+    igReplayDisplayList(reinterpret_cast<const char*>(kept.bytes.data()), static_cast<int>(kept.bytes.size()), context);
+    EXPECT_TRUE(RecordingVisualContext::log().empty());
+
+    // VISUALCONTEXT mode: nothing in the stream, nothing kept.
+    const CompiledASP dropped = compileASP(attr, IG_DISPLAY_LIST_ATTR_COMPILE_VISUALCONTEXT);
+    EXPECT_TRUE(dropped.handled);
+    EXPECT_FALSE(dropped.pointerRecorded);
+    EXPECT_EQ(dropped.bytes, Bytes{kDLOpEnd});
+    attr->release();
+  }
+  context->release();
+}
+
+TEST(igASPAttrsTest, FreshAttributesHoldTheirClassDefaults) {
+  startASPCore();
+  igASPEnvMapAttr* env = make<igASPEnvMapAttr>();
+  EXPECT_FLOAT_EQ(env->_fresnelR0, 0.2f);
+  EXPECT_FLOAT_EQ(env->_fresnelR1, 0.8f);
+  igASPExpandMeshAttr* expand = make<igASPExpandMeshAttr>();
+  EXPECT_TRUE(expand->_screenSpace);
+  igASPMaterialAttr* material = make<igASPMaterialAttr>();
+  EXPECT_EQ(components(material->_diffuse), (std::vector<float>{1, 1, 1, 1}));
+  EXPECT_EQ(components(material->_specular), (std::vector<float>{1, 1, 1, 0}));
+  EXPECT_EQ(components(material->_emission), (std::vector<float>{0, 0, 0, 0}));
+  EXPECT_EQ(material->_diffuseAttenuation, 1.0f);
+  EXPECT_EQ(material->_specularPower, 32.0f);
+  igASPNormalMapConfigAttr* normal = make<igASPNormalMapConfigAttr>();
+  EXPECT_EQ(normal->_localBaseAxisR, IG_GFX_NORMALMAP_BASE_AXIS_POS_X);
+  EXPECT_EQ(normal->_localBaseAxisG, IG_GFX_NORMALMAP_BASE_AXIS_POS_Y);
+  EXPECT_EQ(normal->_localBaseAxisB, IG_GFX_NORMALMAP_BASE_AXIS_POS_Z);
+  igASPParallaxMapAttr* parallax = make<igASPParallaxMapAttr>();
+  EXPECT_FLOAT_EQ(parallax->_stride, 0.002f);
+  igASPReceiveShadowStateAttr* shadow = make<igASPReceiveShadowStateAttr>();
+  EXPECT_TRUE(shadow->_state);
+  igASPRimSpecularAttr* rim = make<igASPRimSpecularAttr>();
+  EXPECT_EQ(components(rim->_color), (std::vector<float>{1, 1, 1, 0}));
+  EXPECT_EQ(rim->_power, 5.0f);
+  EXPECT_EQ(rim->_selfLuminous, 1.0f);
+  for (Core::igObject* object :
+       std::initializer_list<Core::igObject*>{env, expand, material, normal, parallax, shadow, rim})
+    object->release();
+}
+
+TEST(igASPAttrsTest, SettersAndGettersPairUp) {
+  startASPCore();
+  igASPEnvMapAttr* env = make<igASPEnvMapAttr>();
+  env->setFresnel(0.1f, 0.9f);
+  float r0 = 0, r1 = 0;
+  env->getFresnel(r0, r1);
+  EXPECT_EQ(r0, 0.1f);
+  EXPECT_EQ(r1, 0.9f);
+
+  igASPGlossMapAttr* gloss = make<igASPGlossMapAttr>();
+  gloss->setSourceStage(2);
+  int stage = 0;
+  gloss->getSourceStage(stage);
+  EXPECT_EQ(stage, 2);
+
+  igASPNormalMapConfigAttr* normal = make<igASPNormalMapConfigAttr>();
+  normal->setLocalBaseAxes(IG_GFX_NORMALMAP_BASE_AXIS_NEG_Z, IG_GFX_NORMALMAP_BASE_AXIS_NEG_X,
+                           IG_GFX_NORMALMAP_BASE_AXIS_NEG_Y);
+  normal->setTangentFlags(true, false, true);
+  IG_GFX_NORMALMAP_BASE_AXIS_ASP r{}, g{}, b{};
+  normal->getLocalBaseAxes(r, g, b);
+  EXPECT_EQ(r, IG_GFX_NORMALMAP_BASE_AXIS_NEG_Z);
+  EXPECT_EQ(g, IG_GFX_NORMALMAP_BASE_AXIS_NEG_X);
+  EXPECT_EQ(b, IG_GFX_NORMALMAP_BASE_AXIS_NEG_Y);
+  bool swap = false, flipTangent = true, flipBinormal = false;
+  normal->getTangentFlags(swap, flipTangent, flipBinormal);
+  EXPECT_TRUE(swap);
+  EXPECT_FALSE(flipTangent);
+  EXPECT_TRUE(flipBinormal);
+
+  igASPParallaxMapAttr* parallax = make<igASPParallaxMapAttr>();
+  parallax->setParallax(3, 0.5f);
+  float stride = 0;
+  parallax->getParallax(stride, stage);
+  EXPECT_EQ(stride, 0.5f);
+  EXPECT_EQ(stage, 3);
+
+  // Each stage's pair lands in its own fields.
+  igASPTextureCoordSourceAttr* coords = make<igASPTextureCoordSourceAttr>();
+  coords->setColorStage(IG_GFX_TEXTURE_COORD_SOURCE_VERTEX_REF_ASP, 1);
+  coords->setUtilColorStage(IG_GFX_TEXTURE_COORD_SOURCE_REFRACT_MAP_ASP, 2);
+  coords->setNormalMapStage(IG_GFX_TEXTURE_COORD_SOURCE_VERTEX_ASP, 3);
+  const std::pair<void (igASPTextureCoordSourceAttr::*)(IG_GFX_TEXTURE_COORD_SOURCE_ASP&, int&),
+                  std::pair<IG_GFX_TEXTURE_COORD_SOURCE_ASP, int>>
+      stages[] = {
+          {&igASPTextureCoordSourceAttr::getColorStage, {IG_GFX_TEXTURE_COORD_SOURCE_VERTEX_REF_ASP, 1}},
+          {&igASPTextureCoordSourceAttr::getUtilColorStage, {IG_GFX_TEXTURE_COORD_SOURCE_REFRACT_MAP_ASP, 2}},
+          {&igASPTextureCoordSourceAttr::getNormalMapStage, {IG_GFX_TEXTURE_COORD_SOURCE_VERTEX_ASP, 3}},
+      };
+  for (const auto& [getter, expected] : stages) {
+    IG_GFX_TEXTURE_COORD_SOURCE_ASP mode{};
+    int index = -1;
+    (coords->*getter)(mode, index);
+    EXPECT_EQ(mode, expected.first);
+    EXPECT_EQ(index, expected.second);
+  }
+  for (Core::igObject* object : std::initializer_list<Core::igObject*>{env, gloss, normal, parallax, coords})
+    object->release();
+}
+
+}  // namespace
+}  // namespace Gap::Attrs::testing
