@@ -13,6 +13,7 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/services/igStatisticContext.h"
 #include "engine/gfx/context/igVisualContext.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
 
 namespace Gap::Attrs {
 
@@ -92,8 +93,8 @@ void igDisplayListAttr::apply(Gfx::igVisualContext* context) {
       addStatistic(kStatModelViewMatrixApplications, counts[2]);
       addStatistic(kStatTextureBinds, counts[3]);
     }
-    if (_renderListHandle != -1 && _vc)
-      _vc->callRenderList(_renderListHandle);
+    if (_renderListHandle != -1)
+      context->callRenderList(_renderListHandle);
     else if (_attributeArray)
       igReplayDisplayList(_attributeArray, streamSize(), context);
   } else if (_contents) {
@@ -137,7 +138,10 @@ void igDisplayListAttr::configure(Gfx::igVisualContext* context) {
   context->setDepthWriteState(depthWrite);
   context->setClippingState(clipping);
 
-  if (_compileState != IG_DISPLAY_LIST_ATTR_COMPILE_NONE && !_attributeArray) compile(estimate);
+  if (_compileState != IG_DISPLAY_LIST_ATTR_COMPILE_NONE && !_attributeArray) {
+    compile(estimate);
+    if (_compileState == IG_DISPLAY_LIST_ATTR_COMPILE_LOWLEVEL) compileRenderList(context);
+  }
   _configured = true;
 }
 
@@ -191,9 +195,47 @@ void igDisplayListAttr::compile(int estimate) {
   igObject::releaseIfSet(inlined);
 }
 
+void igDisplayListAttr::compileRenderList(Gfx::igVisualContext* context) {
+  if (_renderListHandle != -1) {
+    context->destroyRenderList(_renderListHandle);
+    _renderListHandle = -1;
+  }
+  const int handle = context->createRenderList();
+  if (handle < 0) return;
+  Gfx::igPSPVisualContext* psp = nullptr;
+  if (Gfx::igPSPVisualContext::_Meta && context->isOfType(Gfx::igPSPVisualContext::_Meta))
+    psp = static_cast<Gfx::igPSPVisualContext*>(context);
+  Gfx::IG_GFX_RENDERLIST_MODE_PSP mode{};
+  if (psp) {
+    mode = psp->_renderlistMode;
+    psp->_renderlistMode = Gfx::IG_RENDERLIST_MODE_COMMAND_PSP;
+    psp->resetScaleOffsets();
+  }
+  context->beginRenderList(handle);
+  igReplayDisplayList(_attributeArray, streamSize(), context);
+  if (context->endRenderList() != 0) {
+    _renderListHandle = handle;
+    _vc = context;
+  } else {
+    // A list that did not record is not kept; its handle goes back.
+    context->destroyRenderList(handle);
+  }
+  if (psp) psp->_renderlistMode = mode;
+  if (_renderListHandle != -1) {
+    igFree(_attributeArray);
+    _attributeArray = nullptr;
+    if (_contents) _contents->setCount(0, 4);
+  }
+}
+
 bool igDisplayListAttr::recordToDisplayList(igDisplayListWriter*) { return false; }
 
 char* igDisplayListAttr::findMatrix(int channel, int n) {
+  if (_renderListHandle != -1) {
+    if (!_vc || !Gfx::igPSPVisualContext::_Meta || !_vc->isOfType(Gfx::igPSPVisualContext::_Meta)) return nullptr;
+    return reinterpret_cast<char*>(
+        static_cast<Gfx::igPSPVisualContext*>(_vc)->findMatrixData(_renderListHandle, channel, n));
+  }
   if (!_attributeArray) return nullptr;
   return igFindDisplayListMatrix(_attributeArray, streamSize(), channel, n);
 }

@@ -34,15 +34,18 @@ class igDisplayListAttr : public igAttr {
   void releaseResources() override;
   // Configures every attribute of the list and compiles it as
   // `_compileState` asks; runs once. A record that fails turns the list back
-  // into an uncompiled one with `_contents` intact. LOWLEVEL compiles as
-  // VISUALCONTEXT (the stream is kept).
+  // into an uncompiled one with `_contents` intact. LOWLEVEL then replays
+  // the stream once into a render list of the context; when that list
+  // records, the stream is freed, `_contents` emptied and applications call
+  // the list.
   void configure(Gfx::igVisualContext* context) override;
   // A display list cannot be recorded into another: false.
   bool recordToDisplayList(igDisplayListWriter* writer) override;
 
-  // Answers the n-th matrix (from 0) of a channel in the compiled stream
-  // (0 projection, 1 model-view, 2 + unit texture, 10 blend matrices); null
-  // when there is none or the list is not compiled.
+  // Answers the n-th matrix (from 0) of a channel in the render list (on a
+  // PSP context) or the compiled stream (0 projection, 1 model-view, 2 + unit
+  // texture, 10 blend matrices); null when there is none or the list is not
+  // compiled.
   char* findMatrix(int channel, int n);
 
   // Frees the stream and counts, drops `_sourceAttr` and destroys the render
@@ -70,6 +73,8 @@ class igDisplayListAttr : public igAttr {
   void dropStream();
   // Writes `_contents` into a new stream of `estimate` bytes; see configure.
   void compile(int estimate);
+  // Turns the compiled stream into a render list of the context.
+  void compileRenderList(Gfx::igVisualContext* context);
 };
 
 }  // namespace Gap::Attrs

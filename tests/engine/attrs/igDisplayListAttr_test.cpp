@@ -212,6 +212,49 @@ TEST(igDisplayListAttrTest, AFailedRecordLeavesTheListUncompiledAndWhole) {
   EXPECT_EQ(f.list->findMatrix(1, 0), nullptr);
 }
 
+// LOWLEVEL replays the stream once into a render list; applications then
+// call the list. A list that cannot be created leaves the stream in use.
+TEST(igDisplayListAttrTest, LowLevelListsRecordARenderListOnce) {
+  {
+    SCOPED_TRACE("render list made");
+    DisplayListFixture f;
+    f.add(f.inlined);
+    f.add(f.pointed);
+    f.list->_compileState = IG_DISPLAY_LIST_ATTR_COMPILE_LOWLEVEL;
+    RecordingVisualContext::clearAll();
+    RecordingVisualContext::values()[""] = {7};
+    f.list->configure(f.context);
+    const Log& log = RecordingVisualContext::log();
+    const Log tail(log.end() - 4, log.end());
+    EXPECT_EQ(tail, (Log{"createRenderList()", "beginRenderList(7)", "setFogState(true)", "endRenderList()"}));
+    EXPECT_EQ(f.list->_renderListHandle, 7);
+    EXPECT_EQ(f.list->_vc, f.context);
+    EXPECT_EQ(f.list->_attributeArray, nullptr);
+    EXPECT_TRUE(f.contents().empty());
+    EXPECT_EQ(f.list->findMatrix(1, 0), nullptr) << "only a console context searches its lists";
+    RecordingVisualContext::clearAll();
+    f.list->apply(f.context);
+    EXPECT_EQ(RecordingVisualContext::log(), Log{"callRenderList(7)"});
+    RecordingVisualContext::clearAll();
+    f.list->release();
+    f.list = nullptr;
+    EXPECT_EQ(RecordingVisualContext::log(), Log{"destroyRenderList(7)"});
+    f.list = igDisplayListAttr::instantiateFromPool(nullptr);
+  }
+  {
+    SCOPED_TRACE("no render list");
+    DisplayListFixture f;
+    f.add(f.inlined);
+    f.list->_compileState = IG_DISPLAY_LIST_ATTR_COMPILE_LOWLEVEL;
+    RecordingVisualContext::clearAll();
+    RecordingVisualContext::values()[""] = {-1};
+    f.list->configure(f.context);
+    EXPECT_EQ(f.list->_renderListHandle, -1);
+    EXPECT_EQ(f.stream(), (Bytes{kDLOpFogState, 1, kDLOpEnd}));
+    EXPECT_EQ(f.applyLog(), Log{"setFogState(true)"});
+  }
+}
+
 // A stream read from a file is used only when it passes the check; otherwise
 // it is dropped and the list reads as uncompiled.
 TEST(igDisplayListAttrTest, AStoredStreamIsCheckedWhenResolved) {
