@@ -251,7 +251,10 @@ void igDisplayListAttr::userRelease() {
   dropStream();
   igObject::releaseIfSet(_sourceAttr);
   _sourceAttr = nullptr;
+  // The handle is forgotten with its list: a failed recompile releases the
+  // list too, and a later release must not destroy a handle reused since.
   if (_renderListHandle != -1 && _vc) _vc->destroyRenderList(_renderListHandle);
+  _renderListHandle = -1;
   igAttr::userRelease();
 }
 

@@ -49,7 +49,7 @@ class igDisplayListAttr : public igAttr {
   char* findMatrix(int channel, int n);
 
   // Frees the stream and counts, drops `_sourceAttr` and destroys the render
-  // list in `_vc`.
+  // list in `_vc` (the handle becomes -1).
   void userRelease() override;
   // A stream read from a file is moved into a 16-byte aligned block and
   // checked; a failing one is dropped with a warning and the list reads as

@@ -242,6 +242,30 @@ TEST(igDisplayListAttrTest, LowLevelListsRecordARenderListOnce) {
     f.list = igDisplayListAttr::instantiateFromPool(nullptr);
   }
   {
+    SCOPED_TRACE("failed recompile");
+    DisplayListFixture f;
+    f.add(f.inlined);
+    f.list->_compileState = IG_DISPLAY_LIST_ATTR_COMPILE_LOWLEVEL;
+    RecordingVisualContext::clearAll();
+    RecordingVisualContext::values()[""] = {7};
+    f.list->configure(f.context);
+    ASSERT_EQ(f.list->_renderListHandle, 7);
+    // The stream is gone, so configuring again compiles again; this time a
+    // record fails and the list is released once.
+    f.list->releaseResources();
+    f.list->_contents->appendArray(1, &f.failing);
+    RecordingVisualContext::clearAll();
+    f.list->configure(f.context);
+    EXPECT_EQ(f.list->_compileState, IG_DISPLAY_LIST_ATTR_COMPILE_NONE);
+    EXPECT_EQ(f.list->_renderListHandle, -1);
+    f.list->release();
+    f.list = nullptr;
+    int destroyed = 0;
+    for (const std::string& call : RecordingVisualContext::log()) destroyed += call == "destroyRenderList(7)";
+    EXPECT_EQ(destroyed, 1) << "the handle is destroyed once";
+    f.list = igDisplayListAttr::instantiateFromPool(nullptr);
+  }
+  {
     SCOPED_TRACE("no render list");
     DisplayListFixture f;
     f.add(f.inlined);
