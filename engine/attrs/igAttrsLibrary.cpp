@@ -11,6 +11,7 @@
 #include "engine/attrs/igASPSwayAttr.h"
 #include "engine/attrs/igASPTextureCoordSourceAttr.h"
 #include "engine/attrs/igASPTextureFunctionAttr.h"
+#include "engine/attrs/igASPWaterAttr.h"
 #include "engine/attrs/igAlphaFunctionAttr.h"
 #include "engine/attrs/igAlphaStateAttr.h"
 #include "engine/attrs/igAttr.h"
@@ -18,6 +19,7 @@
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrPool.h"
 #include "engine/attrs/igDisplayListAttr.h"
+#include "engine/attrs/igDrawableAttr.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "engine/gfx/igGfxLibrary.h"
 
@@ -44,6 +46,7 @@ void igRegisterAttrsClasses() {
   igASPSwayAttr::registerClass();
   igASPTextureCoordSourceAttr::registerClass();
   igASPTextureFunctionAttr::registerClass();
+  igASPWaterAttr::registerClass();
   igAlphaFunctionAttr::registerClass();
   igAlphaStateAttr::registerClass();
   igAttrListPool::registerClass();
@@ -54,6 +57,7 @@ void igRegisterAttrsClasses() {
   igAttrDefaultManager::registerClass();
   igAttrPool::registerClass();
   igDisplayListAttr::registerClass();
+  igDrawableAttr::registerClass();
   igGenericAttrDefaultManager::registerClass();
   igVisualAttributeList::registerClass();
   igVisualAttribute::registerClass();

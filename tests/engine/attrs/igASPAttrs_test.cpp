@@ -16,6 +16,7 @@
 #include "engine/attrs/igASPSwayAttr.h"
 #include "engine/attrs/igASPTextureCoordSourceAttr.h"
 #include "engine/attrs/igASPTextureFunctionAttr.h"
+#include "engine/attrs/igASPWaterAttr.h"
 #include "engine/attrs/igAttrsLibrary.h"
 #include "engine/attrs/igDisplayListReplay.h"
 #include "engine/attrs/igDisplayListWriter.h"
@@ -61,6 +62,7 @@ const ASPCase kASPClasses[] = {
     {"sway", make<igASPSwayAttr>},
     {"texture coord source", make<igASPTextureCoordSourceAttr>},
     {"texture function", make<igASPTextureFunctionAttr>},
+    {"water", make<igASPWaterAttr>},
 };
 
 // The stream one attribute compiles into in a mode, with its end record.
@@ -218,6 +220,44 @@ TEST(igASPAttrsTest, SettersAndGettersPairUp) {
   }
   for (Core::igObject* object : std::initializer_list<Core::igObject*>{env, gloss, normal, parallax, coords})
     object->release();
+}
+
+TEST(igASPAttrsTest, WaterWavesOutsideZeroToThreeAreIgnored) {
+  startASPCore();
+  igASPWaterAttr* water = make<igASPWaterAttr>();
+  ASSERT_NE(water, nullptr);
+  for (int wave = 0; wave < igASPWaterAttr::kWaveCount; ++wave)
+    water->setWave(wave, 10 + wave, 20 + wave, 1.0f + wave, 2.0f + wave, 3.0f + wave);
+  // Each wave lands in its own fields.
+  EXPECT_EQ(water->_wave2numX, 12);
+  EXPECT_EQ(water->_wave3numY, 23);
+  EXPECT_EQ(water->_wave1amplitude, 2.0f);
+  EXPECT_EQ(water->_wave0frequency, 2.0f);
+  EXPECT_EQ(water->_wave3phase, 6.0f);
+  for (int wave : {-1, 4}) {
+    SCOPED_TRACE(wave);
+    water->setWave(wave, 99, 99, 99, 99, 99);
+    int numX = -7, numY = -7;
+    float amplitude = -7, frequency = -7, phase = -7;
+    water->getWave(wave, numX, numY, amplitude, frequency, phase);
+    EXPECT_EQ(numX, -7);
+    EXPECT_EQ(numY, -7);
+    EXPECT_EQ(amplitude, -7);
+    EXPECT_EQ(frequency, -7);
+    EXPECT_EQ(phase, -7);
+  }
+  for (int wave = 0; wave < igASPWaterAttr::kWaveCount; ++wave) {
+    SCOPED_TRACE(wave);
+    int numX = 0, numY = 0;
+    float amplitude = 0, frequency = 0, phase = 0;
+    water->getWave(wave, numX, numY, amplitude, frequency, phase);
+    EXPECT_EQ(numX, 10 + wave);
+    EXPECT_EQ(numY, 20 + wave);
+    EXPECT_EQ(amplitude, 1.0f + wave);
+    EXPECT_EQ(frequency, 2.0f + wave);
+    EXPECT_EQ(phase, 3.0f + wave);
+  }
+  water->release();
 }
 
 }  // namespace

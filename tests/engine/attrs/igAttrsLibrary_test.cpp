@@ -39,6 +39,8 @@ const CatalogueRow kCatalogue[] = {
     {"igASPSwayAttr", "igVisualAttribute", false},
     {"igASPTextureCoordSourceAttr", "igVisualAttribute", false},
     {"igASPTextureFunctionAttr", "igVisualAttribute", false},
+    {"igDrawableAttr", "igVisualAttribute", true},
+    {"igASPWaterAttr", "igDrawableAttr", false},
     {"igAlphaFunctionAttr", "igVisualAttribute", false},
     {"igAlphaStateAttr", "igVisualAttribute", false},
     // The pool's lists register along with it.

@@ -12,6 +12,7 @@
 #include "engine/attrs/igASPSwayAttr.h"
 #include "engine/attrs/igASPTextureCoordSourceAttr.h"
 #include "engine/attrs/igASPTextureFunctionAttr.h"
+#include "engine/attrs/igASPWaterAttr.h"
 #include "engine/attrs/igAlphaFunctionAttr.h"
 #include "engine/attrs/igAlphaStateAttr.h"
 #include "engine/attrs/igAttr.h"
@@ -19,6 +20,7 @@
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrPool.h"
 #include "engine/attrs/igDisplayListAttr.h"
+#include "engine/attrs/igDrawableAttr.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "tests/engine/core/object/igEveryClass.h"
 
@@ -40,6 +42,7 @@ const igMetaGetter kAttrsClasses[] = {
     &igASPSwayAttr::getClassMeta,
     &igASPTextureCoordSourceAttr::getClassMeta,
     &igASPTextureFunctionAttr::getClassMeta,
+    &igASPWaterAttr::getClassMeta,
     &igAlphaFunctionAttr::getClassMeta,
     &igAlphaStateAttr::getClassMeta,
     &igAttrListPool::getClassMeta,
@@ -50,6 +53,7 @@ const igMetaGetter kAttrsClasses[] = {
     &igAttrDefaultManager::getClassMeta,
     &igAttrPool::getClassMeta,
     &igDisplayListAttr::getClassMeta,
+    &igDrawableAttr::getClassMeta,
     &igGenericAttrDefaultManager::getClassMeta,
     &igVisualAttributeList::getClassMeta,
     &igVisualAttribute::getClassMeta,
