@@ -17,7 +17,10 @@
 #include "engine/attrs/igASPTextureCoordSourceAttr.h"
 #include "engine/attrs/igASPTextureFunctionAttr.h"
 #include "engine/attrs/igASPWaterAttr.h"
+#include "engine/attrs/igAlphaStateAttr.h"
+#include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrsLibrary.h"
+#include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igDisplayListReplay.h"
 #include "engine/attrs/igDisplayListWriter.h"
 #include "engine/core/memory/igMemory.h"
@@ -258,6 +261,61 @@ TEST(igASPAttrsTest, WaterWavesOutsideZeroToThreeAreIgnored) {
     EXPECT_EQ(phase, 3.0f + wave);
   }
   water->release();
+}
+
+// A display list of an inline alpha state and an extension attribute: the
+// extension attribute stays in the list behind a pointer record in ATTRIBUTE
+// mode and leaves it, with nothing in the stream, in VISUALCONTEXT mode.
+TEST(igASPAttrsTest, DisplayListsKeepExtensionAttributesOnlyInAttributeMode) {
+  startASPCore();
+  auto* context =
+      static_cast<RecordingVisualContext*>(Core::igMetaObject::createInstance(RecordingVisualContext::getClassMeta()));
+  ASSERT_NE(context, nullptr);
+  igAlphaStateAttr* alpha = make<igAlphaStateAttr>();
+  alpha->setEnabled(true);
+  igASPMaterialAttr* material = make<igASPMaterialAttr>();
+  const uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(material));
+  struct ModeCase {
+    IG_DISPLAY_LIST_ATTR_COMPILE_MODE mode;
+    Bytes stream;
+    std::vector<Core::igObject*> contents;
+  };
+  const ModeCase modes[] = {
+      {IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE,
+       {kDLOpAlphaState, 1, kDLOpPadding, kDLOpPointer, static_cast<uint8_t>(address),
+        static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address >> 16), static_cast<uint8_t>(address >> 24),
+        kDLOpEnd},
+       {material}},
+      {IG_DISPLAY_LIST_ATTR_COMPILE_VISUALCONTEXT, {kDLOpAlphaState, 1, kDLOpEnd}, {}},
+  };
+  for (const ModeCase& m : modes) {
+    SCOPED_TRACE(m.mode);
+    igDisplayListAttr* list = igDisplayListAttr::instantiateFromPool(nullptr);
+    igAttrList* source = igAttrList::instantiateFromPool(nullptr);
+    list->_sourceAttr = source;
+    for (igAttr* attr : {static_cast<igAttr*>(alpha), static_cast<igAttr*>(material)}) {
+      list->_contents->appendArray(1, &attr);
+      source->append(attr);
+    }
+    list->_compileState = m.mode;
+    list->configure(context);
+    Bytes stream;
+    for (const char* p = list->_attributeArray; p; ++p) {
+      stream.push_back(static_cast<uint8_t>(*p));
+      if (*p == 0) break;
+    }
+    EXPECT_EQ(stream, m.stream);
+    std::vector<Core::igObject*> contents;
+    for (int i = 0; i < list->_contents->getCount(); ++i) contents.push_back(list->_contents->get(i));
+    EXPECT_EQ(contents, m.contents);
+    RecordingVisualContext::clearAll();
+    list->apply(context);
+    EXPECT_EQ(RecordingVisualContext::log(), std::vector<std::string>{"setAlphaTestState(true)"});
+    list->release();
+  }
+  alpha->release();
+  material->release();
+  context->release();
 }
 
 }  // namespace
