@@ -9,11 +9,14 @@
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrsLibrary.h"
 #include "engine/attrs/igVisualAttribute.h"
+#include "engine/core/io/igIGBFile.h"
+#include "engine/core/io/igObjectDirEntry.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/igGfxLibrary.h"
 #include "tests/engine/gfx/context/RecordingVisualContext.h"
 #include "tests/engine/math/igMathTestCore.h"
+#include "tools/igbgen/igbFileBytes.h"
 
 namespace Gap::Attrs::testing {
 
@@ -314,6 +317,56 @@ TEST(igDisplayListAttrTest, AStoredStreamIsCheckedWhenResolved) {
       EXPECT_EQ(f.list->_attributeArray, nullptr);
       EXPECT_EQ(f.list->_attributeCount, 0);
       EXPECT_TRUE(f.applyLog().empty());
+    }
+  }
+}
+
+// Written to a file and read back in both byte orders: a stream of inline
+// records comes back compiled in a 16-byte aligned block; a stream holding
+// an address is dropped and the list reads as uncompiled.
+TEST(igDisplayListAttrTest, CompiledListsReadBackFromFiles) {
+  for (const bool swap : {false, true}) {
+    for (const auto mode : {IG_DISPLAY_LIST_ATTR_COMPILE_VISUALCONTEXT, IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE}) {
+      SCOPED_TRACE(::testing::Message() << "swap " << swap << ", mode " << mode);
+      DisplayListFixture f;
+      f.add(f.inlined);
+      f.add(f.pointed);
+      f.list->_compileState = mode;
+      f.list->configure(f.context);
+      const Bytes written = f.stream();
+      int size = 0;
+      const std::string bytes = Core::igbgen::writeObjectBytes(f.list, "list", swap, &size);
+      ASSERT_GT(size, 0);
+      int result = 0;
+      Core::igIGBFile* directory = Core::igbgen::readDirectoryBytes(bytes.data(), bytes.size(), "list.igb", &result);
+      ASSERT_NE(directory, nullptr);
+      igDisplayListAttr* read = nullptr;
+      for (int i = 0; i < directory->getEntryCount() && !read; ++i) {
+        if (!directory->getEntry(i)->isOfType(Core::igObjectDirEntry::getClassMeta())) continue;
+        auto* object = static_cast<igObject*>(directory->getRef(i));
+        if (object && object->isOfType(igDisplayListAttr::getClassMeta()))
+          read = static_cast<igDisplayListAttr*>(object);
+      }
+      ASSERT_NE(read, nullptr);
+      if (mode == IG_DISPLAY_LIST_ATTR_COMPILE_VISUALCONTEXT) {
+        EXPECT_EQ(read->_compileState, mode);
+        ASSERT_NE(read->_attributeArray, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(read->_attributeArray) % 16, 0u);
+        Bytes back;
+        for (const char* p = read->_attributeArray;; ++p) {
+          back.push_back(static_cast<uint8_t>(*p));
+          if (*p == 0) break;
+        }
+        EXPECT_EQ(back, written);
+        EXPECT_EQ(read->_attributeCount, 2);
+      } else {
+        EXPECT_EQ(read->_compileState, IG_DISPLAY_LIST_ATTR_COMPILE_NONE);
+        EXPECT_EQ(read->_attributeArray, nullptr);
+        EXPECT_EQ(read->_attributeCount, 0);
+        ASSERT_EQ(read->_contents->getCount(), 1) << "the attribute the stream pointed to is still listed";
+        EXPECT_TRUE(read->_contents->get(0)->isOfType(DLPointerTestAttr::getClassMeta()));
+      }
+      directory->release();
     }
   }
 }

@@ -1,0 +1,8 @@
+// The attribute tests write IGB files through the sink file of tools/igbgen,
+// whose meta object each program defines once: here for attrs_tests.
+#include "engine/core/object/igMetaObject.h"
+#include "tools/igbgen/igIGBSinkFile.h"
+
+namespace Gap::Core::igbgen {
+IG_DEFINE_META(igIGBSinkFile, igFile)
+}  // namespace Gap::Core::igbgen
