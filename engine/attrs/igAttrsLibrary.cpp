@@ -18,6 +18,7 @@
 #include "engine/attrs/igAttrDefaultManager.h"
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrPool.h"
+#include "engine/attrs/igCullDepthAttrs.h"
 #include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
 #include "engine/attrs/igVisualAttribute.h"
@@ -56,6 +57,14 @@ void igRegisterAttrsClasses() {
   igAttr::registerClass();
   igAttrDefaultManager::registerClass();
   igAttrPool::registerClass();
+  igCullFaceAttr::registerClass();
+  igDecalAttr::registerClass();
+  igDepthFunctionAttr::registerClass();
+  igDepthStateAttr::registerClass();
+  igDepthWriteStateAttr::registerClass();
+  igDestinationAlphaAttr::registerClass();
+  igDestinationAlphaFunctionAttr::registerClass();
+  igDestinationAlphaStateAttr::registerClass();
   igDisplayListAttr::registerClass();
   igDrawableAttr::registerClass();
   igGenericAttrDefaultManager::registerClass();

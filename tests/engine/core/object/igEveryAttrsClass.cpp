@@ -19,6 +19,7 @@
 #include "engine/attrs/igAttrDefaultManager.h"
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrPool.h"
+#include "engine/attrs/igCullDepthAttrs.h"
 #include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
 #include "engine/attrs/igVisualAttribute.h"
@@ -52,6 +53,14 @@ const igMetaGetter kAttrsClasses[] = {
     &igAttr::getClassMeta,
     &igAttrDefaultManager::getClassMeta,
     &igAttrPool::getClassMeta,
+    &igCullFaceAttr::getClassMeta,
+    &igDecalAttr::getClassMeta,
+    &igDepthFunctionAttr::getClassMeta,
+    &igDepthStateAttr::getClassMeta,
+    &igDepthWriteStateAttr::getClassMeta,
+    &igDestinationAlphaAttr::getClassMeta,
+    &igDestinationAlphaFunctionAttr::getClassMeta,
+    &igDestinationAlphaStateAttr::getClassMeta,
     &igDisplayListAttr::getClassMeta,
     &igDrawableAttr::getClassMeta,
     &igGenericAttrDefaultManager::getClassMeta,
