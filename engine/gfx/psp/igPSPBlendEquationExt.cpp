@@ -16,7 +16,7 @@ IG_DEFINE_META(igPSPBlendEquationExt, igBlendEquationExt, .fields = &igPSPBlendE
                .libraryGuard = &igGfxLibraryGuard)
 
 void igPSPBlendEquationExt::attach(Core::igContext* context) {
-  if (context && !_context) _context = static_cast<igPSPVisualContext*>(context);
+  if (!_context) _context = consoleContext(context);
 }
 
 void igPSPBlendEquationExt::apply() {

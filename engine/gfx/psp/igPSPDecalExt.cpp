@@ -15,7 +15,7 @@ IG_FIELDS(igPSPDecalExt) = {
 };
 IG_DEFINE_META(igPSPDecalExt, igDecalExt, .fields = &igPSPDecalExt::_fields, .libraryGuard = &igGfxLibraryGuard)
 
-void igPSPDecalExt::attach(Core::igContext* context) { _context = static_cast<igPSPVisualContext*>(context); }
+void igPSPDecalExt::attach(Core::igContext* context) { _context = consoleContext(context); }
 
 void igPSPDecalExt::setDecalOffset(unsigned int offset) {
   _decalOffset = offset;

@@ -15,7 +15,7 @@ IG_FIELDS(igPSPMultiTextureExt) = {
 IG_DEFINE_META(igPSPMultiTextureExt, igMultiTextureExt, .fields = &igPSPMultiTextureExt::_fields,
                .libraryGuard = &igGfxLibraryGuard)
 
-void igPSPMultiTextureExt::attach(Core::igContext* context) { _context = static_cast<igPSPVisualContext*>(context); }
+void igPSPMultiTextureExt::attach(Core::igContext* context) { _context = consoleContext(context); }
 
 void igPSPMultiTextureExt::setStageType(int, int, int) {}
 

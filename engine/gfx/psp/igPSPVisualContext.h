@@ -1132,4 +1132,8 @@ class igPSPVisualContext : public igVisualContext {
 // handler reach; null before configure and after release.
 extern igPSPVisualContext* gPSPVisualContext;
 
+// Answers `context` as a console context; null when it is null or of
+// another kind (an extension may be asked for by any context).
+igPSPVisualContext* consoleContext(Core::igContext* context);
+
 }  // namespace Gap::Gfx

@@ -33,6 +33,11 @@ using namespace Core;
 
 igPSPVisualContext* gPSPVisualContext = nullptr;
 
+igPSPVisualContext* consoleContext(Core::igContext* context) {
+  return context && context->isOfType(igPSPVisualContext::getClassMeta()) ? static_cast<igPSPVisualContext*>(context)
+                                                                          : nullptr;
+}
+
 namespace {
 
 // `_frameBufferTexture` entries without a texture.

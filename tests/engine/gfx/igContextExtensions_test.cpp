@@ -13,6 +13,7 @@
 #include "engine/gfx/psp/igPSPContextExtensions.h"
 #include "engine/gfx/psp/igPSPDisableFlags.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
+#include "tests/engine/gfx/context/RecordingVisualContext.h"
 #include "tests/engine/math/igMathTestCore.h"
 
 namespace Gap::Gfx {
@@ -113,6 +114,21 @@ TEST_F(ContextExtensions, AnExtensionWithoutAContextStoresWhatItCanAndCallsNothi
       static_cast<igPSPMultiTextureExt*>(Core::igMetaObject::createInstance(igMultiTextureExt::getClassMeta()));
   ASSERT_NE(multi, nullptr);
   multi->setStageFunction(0, IG_MULTITEXTURE_FUNCTION_TYPE_COLOR_AND_ALPHA, IG_MULTITEXTURE_FUNCTION_ADD);
+  // Another kind of rendering context is not taken: the extensions drive
+  // only the console context.
+  auto* other =
+      static_cast<igVisualContext*>(Core::igMetaObject::createInstance(RecordingVisualContext::getClassMeta()));
+  ASSERT_NE(other, nullptr);
+  decal = static_cast<igPSPDecalExt*>(Core::igMetaObject::createInstance(igDecalExt::getClassMeta()));
+  decal->attach(other);
+  blend->attach(other);
+  multi->attach(other);
+  EXPECT_EQ(decal->_context, nullptr);
+  EXPECT_EQ(blend->_context, nullptr);
+  EXPECT_EQ(multi->_context, nullptr);
+  decal->setDecalOffset(3);
+  decal->release();
+  other->release();
   multi->release();
   blend->release();
 }
