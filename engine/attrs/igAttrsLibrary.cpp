@@ -18,6 +18,11 @@
 #include "engine/attrs/igAttrDefaultManager.h"
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrPool.h"
+#include "engine/attrs/igClearAttr.h"
+#include "engine/attrs/igClippingStateAttr.h"
+#include "engine/attrs/igColorAttr.h"
+#include "engine/attrs/igColorMaskAttr.h"
+#include "engine/attrs/igColorScalerStateAttr.h"
 #include "engine/attrs/igCullDepthAttrs.h"
 #include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
@@ -57,6 +62,11 @@ void igRegisterAttrsClasses() {
   igAttr::registerClass();
   igAttrDefaultManager::registerClass();
   igAttrPool::registerClass();
+  igClearAttr::registerClass();
+  igClippingStateAttr::registerClass();
+  igColorAttr::registerClass();
+  igColorMaskAttr::registerClass();
+  igColorScalerStateAttr::registerClass();
   igCullFaceAttr::registerClass();
   igDecalAttr::registerClass();
   igDepthFunctionAttr::registerClass();

@@ -19,6 +19,11 @@
 #include "engine/attrs/igAttrDefaultManager.h"
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrPool.h"
+#include "engine/attrs/igClearAttr.h"
+#include "engine/attrs/igClippingStateAttr.h"
+#include "engine/attrs/igColorAttr.h"
+#include "engine/attrs/igColorMaskAttr.h"
+#include "engine/attrs/igColorScalerStateAttr.h"
 #include "engine/attrs/igCullDepthAttrs.h"
 #include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
@@ -53,6 +58,11 @@ const igMetaGetter kAttrsClasses[] = {
     &igAttr::getClassMeta,
     &igAttrDefaultManager::getClassMeta,
     &igAttrPool::getClassMeta,
+    &igClearAttr::getClassMeta,
+    &igClippingStateAttr::getClassMeta,
+    &igColorAttr::getClassMeta,
+    &igColorMaskAttr::getClassMeta,
+    &igColorScalerStateAttr::getClassMeta,
     &igCullFaceAttr::getClassMeta,
     &igDecalAttr::getClassMeta,
     &igDepthFunctionAttr::getClassMeta,

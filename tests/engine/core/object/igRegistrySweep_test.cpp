@@ -155,6 +155,7 @@ const struct {
 } kDefaultsOutsideTheirEnum[] = {
     {"igClut", "_fmt", "a texture-format value held under the enumeration without enumerators; -1: no format yet"},
     {"igBlendEquationExt", "_equation", "a blending-equation value held under the enumeration without enumerators"},
+    {"igColorScalerStateAttr", "_state", "a switch held under the enumeration without enumerators; 1: on"},
 };
 
 bool mayDefaultOutside(igMetaObject* declaring, const char* name) {
