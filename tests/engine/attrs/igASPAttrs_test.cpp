@@ -26,7 +26,7 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/igGfxLibrary.h"
-#include "tests/engine/gfx/context/RecordingVisualContext.h"
+#include "tests/engine/attrs/igAttrsTestSupport.h"
 #include "tests/engine/math/igMathTestCore.h"
 
 namespace Gap::Attrs::testing {
@@ -34,12 +34,6 @@ namespace {
 
 using namespace Gfx;
 using Bytes = std::vector<uint8_t>;
-
-void startASPCore() {
-  Math::testing::igStartMathTestCore();
-  igRegisterGfxLibraries();
-  igRegisterAttrsClasses();
-}
 
 std::vector<float> components(const Math::igVec4f& v) { return {v.x, v.y, v.z, v.w}; }
 
@@ -68,31 +62,8 @@ const ASPCase kASPClasses[] = {
     {"water", make<igASPWaterAttr>},
 };
 
-// The stream one attribute compiles into in a mode, with its end record.
-struct CompiledASP {
-  Bytes bytes;
-  bool handled = false;
-  bool pointerRecorded = false;
-};
-CompiledASP compileASP(igVisualAttribute* attr, IG_DISPLAY_LIST_ATTR_COMPILE_MODE mode) {
-  char* data = nullptr;
-  int capacity = 0;
-  igDisplayListWriter writer;
-  writer.reset();
-  writer._mode = mode;
-  writer._buffer = &data;
-  writer._capacity = &capacity;
-  CompiledASP out;
-  out.handled = attr->recordToDisplayList(&writer);
-  out.pointerRecorded = writer._pointerRecorded;
-  writer.putByte(kDLOpEnd);
-  out.bytes.assign(reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(writer._writePosition));
-  Core::igFree(data);
-  return out;
-}
-
 TEST(igASPAttrsTest, ExtensionAttributesOnlyCarryTheirValues) {
-  startASPCore();
+  startAttrsCore();
   auto* context =
       static_cast<RecordingVisualContext*>(Core::igMetaObject::createInstance(RecordingVisualContext::getClassMeta()));
   ASSERT_NE(context, nullptr);
@@ -108,7 +79,7 @@ TEST(igASPAttrsTest, ExtensionAttributesOnlyCarryTheirValues) {
 
     // ATTRIBUTE mode: padding to a 4-byte payload, the pointer record, the
     // attribute stays in the list; its replay applies it (no calls).
-    const CompiledASP kept = compileASP(attr, IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE);
+    const CompiledRecord kept = compileAttribute(attr, IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE);
     EXPECT_TRUE(kept.handled);
     EXPECT_TRUE(kept.pointerRecorded);
     const uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(attr));
@@ -126,7 +97,7 @@ TEST(igASPAttrsTest, ExtensionAttributesOnlyCarryTheirValues) {
     EXPECT_TRUE(RecordingVisualContext::log().empty());
 
     // VISUALCONTEXT mode: nothing in the stream, nothing kept.
-    const CompiledASP dropped = compileASP(attr, IG_DISPLAY_LIST_ATTR_COMPILE_VISUALCONTEXT);
+    const CompiledRecord dropped = compileAttribute(attr, IG_DISPLAY_LIST_ATTR_COMPILE_VISUALCONTEXT);
     EXPECT_TRUE(dropped.handled);
     EXPECT_FALSE(dropped.pointerRecorded);
     EXPECT_EQ(dropped.bytes, Bytes{kDLOpEnd});
@@ -136,7 +107,7 @@ TEST(igASPAttrsTest, ExtensionAttributesOnlyCarryTheirValues) {
 }
 
 TEST(igASPAttrsTest, FreshAttributesHoldTheirClassDefaults) {
-  startASPCore();
+  startAttrsCore();
   igASPEnvMapAttr* env = make<igASPEnvMapAttr>();
   EXPECT_FLOAT_EQ(env->_fresnelR0, 0.2f);
   EXPECT_FLOAT_EQ(env->_fresnelR1, 0.8f);
@@ -166,7 +137,7 @@ TEST(igASPAttrsTest, FreshAttributesHoldTheirClassDefaults) {
 }
 
 TEST(igASPAttrsTest, SettersAndGettersPairUp) {
-  startASPCore();
+  startAttrsCore();
   igASPEnvMapAttr* env = make<igASPEnvMapAttr>();
   env->setFresnel(0.1f, 0.9f);
   float r0 = 0, r1 = 0;
@@ -226,7 +197,7 @@ TEST(igASPAttrsTest, SettersAndGettersPairUp) {
 }
 
 TEST(igASPAttrsTest, WaterWavesOutsideZeroToThreeAreIgnored) {
-  startASPCore();
+  startAttrsCore();
   igASPWaterAttr* water = make<igASPWaterAttr>();
   ASSERT_NE(water, nullptr);
   for (int wave = 0; wave < igASPWaterAttr::kWaveCount; ++wave)
@@ -267,7 +238,7 @@ TEST(igASPAttrsTest, WaterWavesOutsideZeroToThreeAreIgnored) {
 // extension attribute stays in the list behind a pointer record in ATTRIBUTE
 // mode and leaves it, with nothing in the stream, in VISUALCONTEXT mode.
 TEST(igASPAttrsTest, DisplayListsKeepExtensionAttributesOnlyInAttributeMode) {
-  startASPCore();
+  startAttrsCore();
   auto* context =
       static_cast<RecordingVisualContext*>(Core::igMetaObject::createInstance(RecordingVisualContext::getClassMeta()));
   ASSERT_NE(context, nullptr);

@@ -12,7 +12,7 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/igGfxLibrary.h"
-#include "tests/engine/gfx/context/RecordingVisualContext.h"
+#include "tests/engine/attrs/igAttrsTestSupport.h"
 #include "tests/engine/math/igMathTestCore.h"
 
 namespace Gap::Attrs::testing {
@@ -42,40 +42,6 @@ using Gfx::RecordingVisualContext;
 using Log = std::vector<std::string>;
 using Bytes = std::vector<uint8_t>;
 
-void startAlphaCore() {
-  Math::testing::igStartMathTestCore();
-  Gfx::igRegisterGfxLibraries();
-  igRegisterAttrsClasses();
-}
-
-RecordingVisualContext* newRecordingContext() {
-  return static_cast<RecordingVisualContext*>(
-      Core::igMetaObject::createInstance(RecordingVisualContext::getClassMeta()));
-}
-
-// The stream one attribute compiles into in a mode, with its end record.
-struct Compiled {
-  Bytes bytes;
-  bool handled = false;
-  bool pointerRecorded = false;
-};
-Compiled compile(igVisualAttribute* attr, IG_DISPLAY_LIST_ATTR_COMPILE_MODE mode) {
-  char* data = nullptr;
-  int capacity = 0;
-  igDisplayListWriter writer;
-  writer.reset();
-  writer._mode = mode;
-  writer._buffer = &data;
-  writer._capacity = &capacity;
-  Compiled out;
-  out.handled = attr->recordToDisplayList(&writer);
-  out.pointerRecorded = writer._pointerRecorded;
-  writer.putByte(kDLOpEnd);
-  out.bytes.assign(reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(writer._writePosition));
-  Core::igFree(data);
-  return out;
-}
-
 struct AlphaCase {
   const char* name;
   std::function<igVisualAttribute*()> make;  // non-default values
@@ -84,7 +50,7 @@ struct AlphaCase {
 };
 
 TEST(igAlphaAttrsTest, ApplyRecordAndReplayMakeTheSameCalls) {
-  startAlphaCore();
+  startAttrsCore();
   const AlphaCase cases[] = {
       {"alpha state",
        [] {
@@ -117,7 +83,7 @@ TEST(igAlphaAttrsTest, ApplyRecordAndReplayMakeTheSameCalls) {
     // Inline in every compile mode: nothing stays behind a pointer.
     for (auto mode : {IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE, IG_DISPLAY_LIST_ATTR_COMPILE_VISUALCONTEXT}) {
       SCOPED_TRACE(mode);
-      const Compiled compiled = compile(attr, mode);
+      const CompiledRecord compiled = compileAttribute(attr, mode);
       EXPECT_TRUE(compiled.handled);
       EXPECT_FALSE(compiled.pointerRecorded);
       EXPECT_EQ(compiled.bytes, c.stream);
@@ -133,7 +99,7 @@ TEST(igAlphaAttrsTest, ApplyRecordAndReplayMakeTheSameCalls) {
 }
 
 TEST(igAlphaAttrsTest, FreshAttributesHoldTheirClassDefaults) {
-  startAlphaCore();
+  startAttrsCore();
   igAlphaStateAttr* state = igAlphaStateAttr::instantiateFromPool(nullptr);
   igAlphaFunctionAttr* function = igAlphaFunctionAttr::instantiateFromPool(nullptr);
   ASSERT_NE(state, nullptr);
@@ -147,7 +113,7 @@ TEST(igAlphaAttrsTest, FreshAttributesHoldTheirClassDefaults) {
 }
 
 TEST(igAlphaAttrsTest, CaptureRoundTripsThroughTheSetters) {
-  startAlphaCore();
+  startAttrsCore();
   RecordingVisualContext* first = newRecordingContext();
   RecordingVisualContext* second = newRecordingContext();
   ASSERT_NE(first, nullptr);

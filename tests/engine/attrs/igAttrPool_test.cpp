@@ -14,6 +14,7 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igMetaObjectList.h"
 #include "engine/gfx/igGfxLibrary.h"
+#include "tests/engine/attrs/igAttrsTestSupport.h"
 #include "tests/engine/math/igMathTestCore.h"
 
 namespace Gap::Attrs::testing {
@@ -47,9 +48,7 @@ namespace {
 using namespace Core;
 
 igAttrPool* startPool() {
-  Math::testing::igStartMathTestCore();
-  Gfx::igRegisterGfxLibraries();
-  igRegisterAttrsClasses();
+  startAttrsCore();
   return igAttrPool::getInstance();
 }
 

@@ -16,7 +16,7 @@
 #include "engine/core/services/igStatisticDataListList.h"
 #include "engine/gfx/igCapabilityManagers.h"
 #include "engine/gfx/igGfxLibrary.h"
-#include "tests/engine/gfx/context/RecordingVisualContext.h"
+#include "tests/engine/attrs/igAttrsTestSupport.h"
 #include "tests/engine/math/igMathTestCore.h"
 
 namespace Gap::Attrs::testing {
@@ -58,14 +58,8 @@ namespace {
 
 using namespace Core;
 
-void startAttrs() {
-  Math::testing::igStartMathTestCore();
-  Gfx::igRegisterGfxLibraries();
-  igRegisterAttrsClasses();
-}
-
 TEST(igAttrTest, ConcreteClassesTakeDenseIndicesInCompletionOrder) {
-  startAttrs();
+  startAttrsCore();
   // The library's own concrete classes take the indices before the first.
   const int16_t first = igAttr::nextTypeIndex();
   igMetaObject* a = TestAttrA::getClassMeta();
@@ -85,7 +79,7 @@ TEST(igAttrTest, ConcreteClassesTakeDenseIndicesInCompletionOrder) {
 }
 
 TEST(igAttrTest, InstancesCarryTheirIndexAndResolveDropsTheUnit) {
-  startAttrs();
+  startAttrsCore();
   TestAttrA::getClassMeta();
   const int16_t index = TestAttrB::getClassMeta()->_id;
   TestAttrB* attr = TestAttrB::instantiateFromPool(nullptr);
@@ -102,7 +96,7 @@ TEST(igAttrTest, InstancesCarryTheirIndexAndResolveDropsTheUnit) {
 }
 
 TEST(igAttrTest, DefaultOperationsAnswerTheirFixedValues) {
-  startAttrs();
+  startAttrsCore();
   TestAttrA* attr = TestAttrA::instantiateFromPool(nullptr);
   ASSERT_NE(attr, nullptr);
   // The unit count ignores what the capability manager answers (0 here, 1
@@ -120,7 +114,7 @@ TEST(igAttrTest, DefaultOperationsAnswerTheirFixedValues) {
 }
 
 TEST(igAttrTest, GenericDefaultsCarryClassDefaults) {
-  startAttrs();
+  startAttrsCore();
   igGenericAttrDefaultManager* manager = igGenericAttrDefaultManager::instantiateFromPool(nullptr);
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->createDefault(nullptr, 0), nullptr);
@@ -138,7 +132,7 @@ TEST(igAttrTest, GenericDefaultsCarryClassDefaults) {
 }
 
 TEST(igAttrTest, ContextDefaultsCaptureTheContextAtTheirUnit) {
-  startAttrs();
+  startAttrsCore();
   igVisualContextAttrDefaultManager* manager = igVisualContextAttrDefaultManager::instantiateFromPool(nullptr);
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->createDefault(TestAttrA::getClassMeta(), 1), nullptr) << "no context";
@@ -172,7 +166,7 @@ TEST(igAttrTest, ContextDefaultsCaptureTheContextAtTheirUnit) {
 }
 
 TEST(igAttrTest, StatisticsArePublishedOnceInTheAttributeGroup) {
-  startAttrs();
+  startAttrsCore();
   igStatisticContext* statistics = igCoreState::getInstance()->_statisticContext;
   ASSERT_NE(statistics, nullptr);
   igStatisticDataList* list = igAttr::statisticList();

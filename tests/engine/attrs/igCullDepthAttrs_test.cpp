@@ -14,7 +14,7 @@
 #include "engine/gfx/context/igVisualContext.h"
 #include "engine/gfx/igContextExtensions.h"
 #include "engine/gfx/igGfxLibrary.h"
-#include "tests/engine/gfx/context/RecordingVisualContext.h"
+#include "tests/engine/attrs/igAttrsTestSupport.h"
 #include "tests/engine/math/igMathTestCore.h"
 
 namespace Gap::Attrs::testing {
@@ -23,40 +23,6 @@ namespace {
 using Gfx::RecordingVisualContext;
 using CullDepthLog = std::vector<std::string>;
 using CullDepthBytes = std::vector<uint8_t>;
-
-void startCullDepthCore() {
-  Math::testing::igStartMathTestCore();
-  Gfx::igRegisterGfxLibraries();
-  igRegisterAttrsClasses();
-}
-
-RecordingVisualContext* newCullDepthContext() {
-  return static_cast<RecordingVisualContext*>(
-      Core::igMetaObject::createInstance(RecordingVisualContext::getClassMeta()));
-}
-
-// The stream one attribute compiles into in a mode, with its end record.
-struct CullDepthStream {
-  CullDepthBytes bytes;
-  bool handled = false;
-  bool pointerRecorded = false;
-};
-CullDepthStream compileCullDepth(igVisualAttribute* attr, IG_DISPLAY_LIST_ATTR_COMPILE_MODE mode) {
-  char* data = nullptr;
-  int capacity = 0;
-  igDisplayListWriter writer;
-  writer.reset();
-  writer._mode = mode;
-  writer._buffer = &data;
-  writer._capacity = &capacity;
-  CullDepthStream out;
-  out.handled = attr->recordToDisplayList(&writer);
-  out.pointerRecorded = writer._pointerRecorded;
-  writer.putByte(kDLOpEnd);
-  out.bytes.assign(reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(writer._writePosition));
-  Core::igFree(data);
-  return out;
-}
 
 template <class T>
 T* newAttr() {
@@ -152,8 +118,8 @@ std::vector<CullDepthCase> cullDepthCases() {
 }
 
 TEST(igCullDepthAttrsTest, ApplyRecordAndReplayMakeTheSameCalls) {
-  startCullDepthCore();
-  RecordingVisualContext* context = newCullDepthContext();
+  startAttrsCore();
+  RecordingVisualContext* context = newRecordingContext();
   for (const CullDepthCase& c : cullDepthCases()) {
     SCOPED_TRACE(c.name);
     igVisualAttribute* attr = c.make();
@@ -170,7 +136,7 @@ TEST(igCullDepthAttrsTest, ApplyRecordAndReplayMakeTheSameCalls) {
 
     for (auto mode : {IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE, IG_DISPLAY_LIST_ATTR_COMPILE_VISUALCONTEXT}) {
       SCOPED_TRACE(mode);
-      CullDepthStream stream = compileCullDepth(attr, mode);
+      CompiledRecord stream = compileAttribute(attr, mode);
       EXPECT_TRUE(stream.handled);
       if (!c.record.empty()) {
         EXPECT_EQ(stream.bytes, c.record);
@@ -191,8 +157,8 @@ TEST(igCullDepthAttrsTest, ApplyRecordAndReplayMakeTheSameCalls) {
 }
 
 TEST(igCullDepthAttrsTest, CaptureReadsTheContextBack) {
-  startCullDepthCore();
-  RecordingVisualContext* context = newCullDepthContext();
+  startAttrsCore();
+  RecordingVisualContext* context = newRecordingContext();
   for (const CullDepthCase& c : cullDepthCases()) {
     SCOPED_TRACE(c.name);
     igVisualAttribute* attr = c.make();
@@ -224,17 +190,17 @@ TEST(igCullDepthAttrsTest, CaptureReadsTheContextBack) {
 }
 
 TEST(igCullDepthAttrsTest, DepthWriteRecordsAnyNonZeroByteAsOne) {
-  startCullDepthCore();
+  startAttrsCore();
   igDepthWriteStateAttr* attr = newAttr<igDepthWriteStateAttr>();
   // As a file may leave it: the flag's byte holds 5.
   *reinterpret_cast<uint8_t*>(&attr->_enabled) = 5;
-  EXPECT_EQ(compileCullDepth(attr, IG_DISPLAY_LIST_ATTR_COMPILE_VISUALCONTEXT).bytes,
+  EXPECT_EQ(compileAttribute(attr, IG_DISPLAY_LIST_ATTR_COMPILE_VISUALCONTEXT).bytes,
             (CullDepthBytes{kDLOpDepthWriteState, 1, kDLOpEnd}));
   attr->release();
 }
 
 TEST(igCullDepthAttrsTest, DecalActsOnlyAfterACaptureFoundTheExtension) {
-  startCullDepthCore();
+  startAttrsCore();
   auto* context =
       static_cast<Gfx::igVisualContext*>(Core::igMetaObject::createInstance(Gfx::igVisualContext::getClassMeta()));
   ASSERT_NE(context, nullptr);

@@ -11,6 +11,7 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/igGfxLibrary.h"
+#include "tests/engine/attrs/igAttrsTestSupport.h"
 #include "tests/engine/math/igMathTestCore.h"
 
 namespace Gap::Attrs::testing {
@@ -28,12 +29,6 @@ IG_DEFINE_META(WriterTestAttr, igVisualAttribute, .libraryGuard = &igAttrsLibrar
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void startWriterCore() {
-  Math::testing::igStartMathTestCore();
-  Gfx::igRegisterGfxLibraries();
-  igRegisterAttrsClasses();
-}
 
 // A writer over a stream of its own, as a display list's compile sets it up.
 struct WriterStream {
@@ -99,7 +94,7 @@ struct RecordCase {
 };
 
 TEST(igDisplayListWriterTest, RecordsAreWrittenByteForByteWithTheirPadding) {
-  startWriterCore();
+  startAttrsCore();
   const Math::igMatrix44f matrices[3] = {numberedMatrix(1), numberedMatrix(100), numberedMatrix(200)};
   auto blendMatrices = [&](igDisplayListWriter& w) {
     w.align(4);
@@ -237,7 +232,7 @@ TEST(igDisplayListWriterTest, RecordsAreWrittenByteForByteWithTheirPadding) {
 }
 
 TEST(igDisplayListWriterTest, BlendMatricesLeaveTheWritePositionAfterTheLastMatrix) {
-  startWriterCore();
+  startAttrsCore();
   const Math::igMatrix44f matrix = numberedMatrix(0);
   WriterStream stream;
   stream.writer.putByte(kDLOpBlendMatrices);  // payload at offset 1: 15 zero bytes
@@ -250,7 +245,7 @@ TEST(igDisplayListWriterTest, BlendMatricesLeaveTheWritePositionAfterTheLastMatr
 }
 
 TEST(igDisplayListWriterTest, UnknownLayoutWritesNothing) {
-  startWriterCore();
+  startAttrsCore();
   for (int op : {0, 1, 14, 24, 163}) {
     WriterStream stream;
     stream.writer.putByte(0x55);
@@ -262,7 +257,7 @@ TEST(igDisplayListWriterTest, UnknownLayoutWritesNothing) {
 }
 
 TEST(igDisplayListWriterTest, GrowDoublesTheCapacityAndMovesTheWritePosition) {
-  startWriterCore();
+  startAttrsCore();
   WriterStream stream;
   stream.data = static_cast<char*>(Core::igMallocAligned(8, 16));
   stream.capacity = 8;
@@ -286,7 +281,7 @@ TEST(igDisplayListWriterTest, GrowDoublesTheCapacityAndMovesTheWritePosition) {
 }
 
 TEST(igDisplayListWriterTest, WriterWithoutAStreamFailsInsteadOfWriting) {
-  startWriterCore();
+  startAttrsCore();
   igDisplayListWriter writer;
   writer.reset();
   EXPECT_FALSE(writer.grow(1));
@@ -323,7 +318,7 @@ TEST(igDisplayListWriterTest, ResetClearsTheStagingAndTheOwnerState) {
 }
 
 TEST(igDisplayListWriterTest, DefaultRecordPointsToTheAttributeOnlyInAttributeMode) {
-  startWriterCore();
+  startAttrsCore();
   WriterTestAttr* attr = WriterTestAttr::instantiateFromPool(nullptr);
   ASSERT_NE(attr, nullptr);
   Bytes pointerRecord{1, 1, 1, kDLOpPointer};
