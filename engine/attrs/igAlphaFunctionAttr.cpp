@@ -28,12 +28,9 @@ void igAlphaFunctionAttr::capture(igVisualContext* context) {
 }
 
 bool igAlphaFunctionAttr::recordToDisplayList(igDisplayListWriter* writer) {
-  writer->align(4);
-  writer->putByte(kDLOpAlphaFunction);
   writer->_stagedFloats[0] = _refValue;
   writer->_stagedUByte = static_cast<uint8_t>(_func);
-  writer->_layout = kDLOpAlphaFunction;
-  return writer->writePayload();
+  return writer->writeRecord(kDLOpAlphaFunction, 4);
 }
 
 void igAlphaFunctionAttr::setFunc(IG_GFX_ALPHA_FUNCTION func) { _func = func; }

@@ -20,10 +20,8 @@ void igAlphaStateAttr::apply(Gfx::igVisualContext* context) { context->setAlphaT
 void igAlphaStateAttr::capture(Gfx::igVisualContext* context) { setEnabled(context->getAlphaTestState()); }
 
 bool igAlphaStateAttr::recordToDisplayList(igDisplayListWriter* writer) {
-  writer->putByte(kDLOpAlphaState);
   writer->_stagedUByte = _enabled ? 1 : 0;
-  writer->_layout = kDLOpAlphaState;
-  return writer->writePayload();
+  return writer->writeRecord(kDLOpAlphaState);
 }
 
 void igAlphaStateAttr::setEnabled(bool enabled) { _enabled = enabled; }

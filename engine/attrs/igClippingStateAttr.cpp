@@ -20,10 +20,8 @@ void igClippingStateAttr::apply(Gfx::igVisualContext* context) { context->setCli
 void igClippingStateAttr::capture(Gfx::igVisualContext* context) { setEnabled(context->getClippingState()); }
 
 bool igClippingStateAttr::recordToDisplayList(igDisplayListWriter* writer) {
-  writer->putByte(kDLOpClippingState);
   writer->_stagedUByte = _enabled ? 1 : 0;
-  writer->_layout = kDLOpClippingState;
-  return writer->writePayload();
+  return writer->writeRecord(kDLOpClippingState);
 }
 
 void igClippingStateAttr::setEnabled(bool enabled) { _enabled = enabled; }

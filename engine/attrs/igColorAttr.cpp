@@ -32,11 +32,8 @@ void igColorAttr::apply(Gfx::igVisualContext* context) { context->setColorPacked
 void igColorAttr::capture(Gfx::igVisualContext* context) { _colorPacked = context->getColorPacked(); }
 
 bool igColorAttr::recordToDisplayList(igDisplayListWriter* writer) {
-  writer->align(4);
-  writer->putByte(kDLOpColor);
   writer->_stagedInts[0] = static_cast<int32_t>(_colorPacked);
-  writer->_layout = kDLOpColor;
-  return writer->writePayload();
+  return writer->writeRecord(kDLOpColor, 4);
 }
 
 void igColorAttr::setColor(float red, float green, float blue, float alpha) {

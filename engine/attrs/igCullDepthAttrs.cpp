@@ -20,12 +20,10 @@ igDecalExt*& decalExtension() {
   return extension;
 }
 
-// Writes a one- or two-byte inline record: the opcode, then the bytes.
+// A one- or two-byte inline record: the opcode, then the bytes.
 bool writeByteRecord(igDisplayListWriter* writer, igDisplayListOpcode op, uint8_t first) {
-  writer->putByte(op);
   writer->_stagedUByte = first;
-  writer->_layout = op;
-  return writer->writePayload();
+  return writer->writeRecord(op);
 }
 
 }  // namespace

@@ -256,12 +256,16 @@ bool igDisplayListWriter::writePayload() {
   return true;
 }
 
+bool igDisplayListWriter::writeRecord(igDisplayListOpcode op, int alignment) {
+  if (alignment > 1) align(alignment);
+  putByte(op);
+  _layout = op;
+  return writePayload();
+}
+
 bool igDisplayListWriter::writePointerRecord(igAttr* attr) {
-  align(4);
-  putByte(kDLOpPointer);
   _stagedInts[0] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(attr));
-  _layout = kDLOpPointer;
-  const bool written = writePayload();
+  const bool written = writeRecord(kDLOpPointer, 4);
   _pointerRecorded = true;
   return written;
 }

@@ -122,6 +122,9 @@ struct igDisplayListWriter {
   // address and the `_stagedMatrixCount` matrices at `_stagedMatrixArray`.
   // Answers false for an unknown layout or a buffer that cannot grow.
   bool writePayload();
+  // A whole inline record of `op` from the staged values: padding to
+  // `alignment` bytes, the opcode, then its payload. Answers as writePayload.
+  bool writeRecord(igDisplayListOpcode op, int alignment = 1);
   // The pointer record: aligned to 4, opcode 2, the attribute's address;
   // sets `_pointerRecorded` (the attribute stays in the list).
   bool writePointerRecord(igAttr* attr);
