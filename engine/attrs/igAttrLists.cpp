@@ -2,6 +2,7 @@
 
 #include "engine/attrs/igAttr.h"
 #include "engine/attrs/igAttrsLibrary.h"
+#include "engine/attrs/igPixelShaderAttr.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "engine/core/object/igMetaObject.h"
 
@@ -24,6 +25,7 @@ IG_DEFINE_ATTRS_OBJECT_LIST(igAttrListList, Core::igObjectList, igAttrList)
 // The pool's elements are plain objects; the lists it hands out register with it.
 IG_DEFINE_ATTRS_LIST(igAttrListPool, Core::igObjectPool, igAttrList)
 IG_DEFINE_ATTRS_OBJECT_LIST(igVisualAttributeList, Core::igObjectList, igVisualAttribute)
+IG_DEFINE_ATTRS_OBJECT_LIST(igPixelShaderAttrList, Core::igObjectList, igPixelShaderAttr)
 
 #undef IG_DEFINE_ATTRS_OBJECT_LIST
 #undef IG_DEFINE_ATTRS_LIST

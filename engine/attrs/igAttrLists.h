@@ -53,4 +53,13 @@ class igVisualAttributeList : public Core::igObjectList {
   Core::igMetaObject* getElementMeta() override;
 };
 
+// Pixel shaders, counted: a pixel-shader catalogue's shaders.
+class igPixelShaderAttrList : public Core::igObjectList {
+  IG_DECLARE_META(igPixelShaderAttrList)
+
+ public:
+  // igPixelShaderAttr.
+  Core::igMetaObject* getElementMeta() override;
+};
+
 }  // namespace Gap::Attrs

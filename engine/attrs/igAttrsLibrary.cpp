@@ -26,6 +26,12 @@
 #include "engine/attrs/igCullDepthAttrs.h"
 #include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
+#include "engine/attrs/igPixelShaderAttr.h"
+#include "engine/attrs/igPolygonModeAttr.h"
+#include "engine/attrs/igSceneAmbientColorAttr.h"
+#include "engine/attrs/igScissorAttrs.h"
+#include "engine/attrs/igShaderConstantData.h"
+#include "engine/attrs/igShaderParametersAttr.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "engine/gfx/igGfxLibrary.h"
 
@@ -62,6 +68,7 @@ void igRegisterAttrsClasses() {
   igAttr::registerClass();
   igAttrDefaultManager::registerClass();
   igAttrPool::registerClass();
+  igPixelShaderAttrList::registerClass();
   igClearAttr::registerClass();
   igClippingStateAttr::registerClass();
   igColorAttr::registerClass();
@@ -78,6 +85,24 @@ void igRegisterAttrsClasses() {
   igDisplayListAttr::registerClass();
   igDrawableAttr::registerClass();
   igGenericAttrDefaultManager::registerClass();
+  igPixelShaderAttr::registerClass();
+  igPixelShaderBindAttr::registerClass();
+  igPixelShaderInfo::registerClass();
+  igPolygonModeAttr::registerClass();
+  igSceneAmbientColorAttr::registerClass();
+  igScissorAttr::registerClass();
+  igScissorTypeAttr::registerClass();
+  igShaderParametersAttr::registerClass();
+  igShaderConstantMatrixList::registerClass();
+  igShaderConstantVectorList::registerClass();
+  igShaderConstantMatrix::registerClass();
+  igShaderConstantBoolList::registerClass();
+  igShaderConstantBool::registerClass();
+  igShaderConstantInteger::registerClass();
+  igShaderConstantVector::registerClass();
+  igShaderConstantDataListList::registerClass();
+  igShaderConstantDataList::registerClass();
+  igShaderConstantData::registerClass();
   igVisualAttributeList::registerClass();
   igVisualAttribute::registerClass();
   igVisualContextAttrDefaultManager::registerClass();

@@ -27,6 +27,12 @@
 #include "engine/attrs/igCullDepthAttrs.h"
 #include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
+#include "engine/attrs/igPixelShaderAttr.h"
+#include "engine/attrs/igPolygonModeAttr.h"
+#include "engine/attrs/igSceneAmbientColorAttr.h"
+#include "engine/attrs/igScissorAttrs.h"
+#include "engine/attrs/igShaderConstantData.h"
+#include "engine/attrs/igShaderParametersAttr.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "tests/engine/core/object/igEveryClass.h"
 
@@ -58,6 +64,7 @@ const igMetaGetter kAttrsClasses[] = {
     &igAttr::getClassMeta,
     &igAttrDefaultManager::getClassMeta,
     &igAttrPool::getClassMeta,
+    &igPixelShaderAttrList::getClassMeta,
     &igClearAttr::getClassMeta,
     &igClippingStateAttr::getClassMeta,
     &igColorAttr::getClassMeta,
@@ -74,6 +81,24 @@ const igMetaGetter kAttrsClasses[] = {
     &igDisplayListAttr::getClassMeta,
     &igDrawableAttr::getClassMeta,
     &igGenericAttrDefaultManager::getClassMeta,
+    &igPixelShaderAttr::getClassMeta,
+    &igPixelShaderBindAttr::getClassMeta,
+    &igPixelShaderInfo::getClassMeta,
+    &igPolygonModeAttr::getClassMeta,
+    &igSceneAmbientColorAttr::getClassMeta,
+    &igScissorAttr::getClassMeta,
+    &igScissorTypeAttr::getClassMeta,
+    &igShaderParametersAttr::getClassMeta,
+    &igShaderConstantMatrixList::getClassMeta,
+    &igShaderConstantVectorList::getClassMeta,
+    &igShaderConstantMatrix::getClassMeta,
+    &igShaderConstantBoolList::getClassMeta,
+    &igShaderConstantBool::getClassMeta,
+    &igShaderConstantInteger::getClassMeta,
+    &igShaderConstantVector::getClassMeta,
+    &igShaderConstantDataListList::getClassMeta,
+    &igShaderConstantDataList::getClassMeta,
+    &igShaderConstantData::getClassMeta,
     &igVisualAttributeList::getClassMeta,
     &igVisualAttribute::getClassMeta,
     &igVisualContextAttrDefaultManager::getClassMeta,
