@@ -4,24 +4,19 @@
 // wound back after each round, so nothing reaches the GE), against a memcpy
 // of the same bytes into the same buffer. Ends with the ratio of the two.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "engine/core/object/igMetaObject.h"
-#include "engine/gfx/context/RenderDestinationDesc.h"
-#include "engine/gfx/context/VideoModeRecord.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/math/igMatrix44f.h"
-#include "platform/display/display.h"
 #include "platform/ge/ge.h"
 #include "tools/bench/gfxBenchCore.h"
+#include "tools/bench/ratioReporter.h"
 
 namespace {
 
@@ -38,18 +33,7 @@ igPSPVisualContext* benchContext() {
   static igPSPVisualContext* context = [] {
     Core::igSetDefaultRegistryText(kSettings);
     startGfxBenchCore();
-    platform::display::Settings display;
-    display.pacing = platform::display::Pacing::kLockStep;
-    display.window = false;
-    platform::display::start(display);
-    auto* made = static_cast<igPSPVisualContext*>(Core::igMetaObject::createInstance(igVisualContext::getClassMeta()));
-    const RenderDestinationDesc screen{IG_GFX_RENDERDESTINATION_DOUBLE_BUFFERED_VISUAL, 480, 272, 24, 8, 16, 0, 1.0f};
-    made->createRenderDestination(&screen);
-    VideoModeRecord mode{};
-    mode.refreshRate = 30.0f;
-    mode.swapInterval = 2;
-    made->setVideoMode(mode);
-    made->configure(nullptr);
+    igPSPVisualContext* made = newBenchScreenContext();
     auto* array =
         static_cast<igPSPVertexArray1_1*>(Core::igMetaObject::createInstance(igPSPVertexArray1_1::getClassMeta()));
     array->configure(0x1, kVertices, 0);
@@ -134,34 +118,6 @@ void BM_MemcpyOfTheSameBytes(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_MemcpyOfTheSameBytes)->Unit(benchmark::kMicrosecond);
-
-// Prints the runs as usual (colours only on a terminal) and keeps each
-// benchmark's time per iteration: the median of its repetitions when there
-// are several, else its one run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Iteration)
-        singles[run.run_name.function_name] = run.GetAdjustedRealTime();
-      else if (run.aggregate_name == "median")
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-  }
-  // The time of `name`; 0 when it did not run.
-  double time(const std::string& name) const {
-    for (const auto* kept : {&medians, &singles})
-      if (const auto found = kept->find(name); found != kept->end()) return found->second;
-    return 0.0;
-  }
-
- private:
-  std::map<std::string, double> singles;
-  std::map<std::string, double> medians;
-};
 
 }  // namespace
 
