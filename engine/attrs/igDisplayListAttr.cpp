@@ -11,6 +11,7 @@
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igWriteAsDefault.h"
 #include "engine/core/services/igStatisticContext.h"
 #include "engine/gfx/context/igVisualContext.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
@@ -43,6 +44,30 @@ void removeFirst(igNonRefCountedAttrList* list, igObject* object) {
   }
 }
 
+bool holdsPointerRecords(const char* stream, int size) {
+  igDisplayListStreamReader reader(stream, size);
+  igDisplayListRecord record;
+  while (reader.next(record))
+    if (record.op == kDLOpPointer) return true;
+  return false;
+}
+
+// Pointer records hold this process's addresses, so a stream with them is
+// not written: the list goes to files uncompiled, without its stream and
+// counts, and reads back as uncompiled.
+bool isWrittenUncompiled(igObject* object, igMetaField* field) {
+  static const char* const kCompiledFields[] = {"_attributeArray", "_attributeCount", "_compileState",
+                                                "_statisticArray"};
+  auto* list = static_cast<igDisplayListAttr*>(object);
+  if (!list->_attributeArray || !holdsPointerRecords(list->_attributeArray, list->streamSize())) return false;
+  const char* name = field->getFieldName();
+  for (const char* compiled : kCompiledFields)
+    if (name && std::strcmp(name, compiled) == 0) return true;
+  return false;
+}
+
+void setupDisplayListFields() { igSetWriteAsDefaultRule(&igDisplayListAttr::_Meta, &isWrittenUncompiled); }
+
 }  // namespace
 
 igMetaEnum* igDisplayListAttr::getIG_DISPLAY_LIST_ATTR_COMPILE_MODEMetaEnum() {
@@ -69,7 +94,8 @@ IG_FIELDS(igDisplayListAttr) = {
     IG_FIELD(igMemoryRefMetaField, _statisticArray).element<igCharMetaField>(),
     IG_FIELD(igBoolMetaField, _configured).transient(),
 };
-IG_DEFINE_META(igDisplayListAttr, igAttr, .fields = &igDisplayListAttr::_fields, .libraryGuard = &igAttrsLibraryGuard)
+IG_DEFINE_META(igDisplayListAttr, igAttr, .fields = &igDisplayListAttr::_fields, .fieldSetup = &setupDisplayListFields,
+               .libraryGuard = &igAttrsLibraryGuard)
 
 int igDisplayListAttr::streamSize() { return _attributeArray ? static_cast<int>(igGetSize(_attributeArray)) : 0; }
 

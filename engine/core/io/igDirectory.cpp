@@ -21,6 +21,7 @@
 #include "engine/core/object/igShortListList.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/core/object/igWriteAsDefault.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igSemaphore.h"
 #include "engine/core/services/igStringRefPool.h"
@@ -329,6 +330,8 @@ int igDirectory::addObject(igObject* object, const char* name) {
         igMetaObject* proxy = meta && meta->_writeProxy ? meta->_writeProxy() : nullptr;
         if (proxy && field->_internalIndex >= proxy->getMetaFieldCount()) return 1;
         if (!field->_persistent) return 1;
+        // A field written as its default takes nothing it points to along.
+        if (igIsWrittenAsDefault(holder, field)) return 1;
         return field->collectReferences(holder, directory) == -1 ? 1 : 0;
       },
       &walk);

@@ -3,6 +3,8 @@
 // so every size, count and index they hold is checked against the bytes
 // present before anything is read behind it.
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/core/io/igDirectory.h"
 #include "engine/core/io/igFileAlignment.h"
@@ -11,6 +13,7 @@
 #include "engine/core/object/igMetaObjectList.h"
 #include "engine/core/object/igRecordFieldList.h"
 #include "engine/core/object/igRefMetaField.h"
+#include "engine/core/object/igWriteAsDefault.h"
 
 namespace Gap::Core {
 
@@ -65,6 +68,26 @@ igMetaObject* writeMetaOf(igObject* object) {
 
 bool isStored(igMetaField* field) { return field->_persistent && !field->_isRunTime; }
 
+// The classes' write rules, by their meta-object variables: those outlive
+// every Core start, so an entry never names a meta object that has gone.
+std::vector<std::pair<igMetaObject**, igWriteAsDefaultRule>>& writeAsDefaultRules() {
+  static std::vector<std::pair<igMetaObject**, igWriteAsDefaultRule>> rules;
+  return rules;
+}
+
+// Writes the field's default in place of its value: from a copy of the
+// object's bytes holding the default, so the object itself never changes.
+int writeDefaultField(igObject* object, igMetaField* field, void* buffer, igDirectory* directory, bool swap) {
+  const std::size_t end = static_cast<std::size_t>(field->_offset) + field->_size;
+  std::vector<char> copy(end);
+  std::memcpy(copy.data(), object, end);
+  if (field->_default)
+    std::memcpy(copy.data() + field->_offset, field->_default, field->_size);
+  else
+    std::memset(copy.data() + field->_offset, 0, field->_size);
+  return field->writeField(copy.data(), buffer, directory, swap);
+}
+
 // A field the record does not hold gets the value it has at creation. A
 // reference created with its holder keeps what initialisation made.
 void giveInitialValue(igObject* object, igMetaField* field) {
@@ -103,6 +126,25 @@ bool readOneField(igObject* object, igMetaField* field, int need, int size, int*
 
 // --- Writing -------------------------------------------------------------------------------
 
+void igSetWriteAsDefaultRule(igMetaObject** variable, igWriteAsDefaultRule rule) {
+  for (auto& entry : writeAsDefaultRules()) {
+    if (entry.first == variable) {
+      entry.second = rule;
+      return;
+    }
+  }
+  writeAsDefaultRules().emplace_back(variable, rule);
+}
+
+bool igIsWrittenAsDefault(igObject* object, igMetaField* field) {
+  const auto& rules = writeAsDefaultRules();
+  if (rules.empty() || !object || !field) return false;
+  for (igMetaObject* meta = object->getMeta(); meta; meta = meta->_parent)
+    for (const auto& entry : rules)
+      if (*entry.first == meta) return entry.second(object, field);
+  return false;
+}
+
 int igMetaObject::getFileMetaIndex(igMetaObjectList* list, igMetaObject* meta) {
   if (!list || !meta) return -1;
   const int found = list->indexOf(meta);
@@ -139,7 +181,11 @@ int igObject::writeRecord(void* out, igDirectory* directory, igMetaObjectList* m
   int position = kHeaderBytes;
   for (int i = igMetaObject::getObjectFieldCount(); i < meta->getMetaFieldCount(); ++i) {
     igMetaField* field = meta->getMetaField(i);
-    if (isStored(field)) position += field->writeField(this, bytes + position, directory, swap);
+    if (!isStored(field)) continue;
+    if (igIsWrittenAsDefault(this, field))
+      position += writeDefaultField(this, field, bytes + position, directory, swap);
+    else
+      position += field->writeField(this, bytes + position, directory, swap);
   }
   return size;
 }

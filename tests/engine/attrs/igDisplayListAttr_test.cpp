@@ -323,7 +323,8 @@ TEST(igDisplayListAttrTest, AStoredStreamIsCheckedWhenResolved) {
 
 // Written to a file and read back in both byte orders: a stream of inline
 // records comes back compiled in a 16-byte aligned block; a stream holding
-// an address is dropped and the list reads as uncompiled.
+// an address is not written (the list itself stays compiled) and the list
+// reads as uncompiled.
 TEST(igDisplayListAttrTest, CompiledListsReadBackFromFiles) {
   for (const bool swap : {false, true}) {
     for (const auto mode : {IG_DISPLAY_LIST_ATTR_COMPILE_VISUALCONTEXT, IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE}) {
@@ -360,6 +361,12 @@ TEST(igDisplayListAttrTest, CompiledListsReadBackFromFiles) {
         EXPECT_EQ(back, written);
         EXPECT_EQ(read->_attributeCount, 2);
       } else {
+        Bytes pointerRecord = {kDLOpPointer};
+        for (uint8_t b : addressBytes(f.pointed)) pointerRecord.push_back(b);
+        EXPECT_EQ(bytes.find(std::string(pointerRecord.begin(), pointerRecord.end())), std::string::npos)
+            << "the file holds no address";
+        EXPECT_EQ(f.list->_compileState, mode);
+        EXPECT_EQ(f.stream(), written) << "writing leaves the list compiled";
         EXPECT_EQ(read->_compileState, IG_DISPLAY_LIST_ATTR_COMPILE_NONE);
         EXPECT_EQ(read->_attributeArray, nullptr);
         EXPECT_EQ(read->_attributeCount, 0);
