@@ -1,0 +1,287 @@
+#include "tests/engine/attrs/igAttrsSweep.h"
+
+#include <cstring>
+
+#include "engine/core/object/__internalObjectList.h"
+#include "engine/core/object/igEnumMetaField.h"
+#include "engine/core/object/igMetaEnum.h"
+#include "engine/core/object/igMetaField.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/services/igCoreState.h"
+#include "engine/math/igMathMetaFields.h"
+
+namespace Gap::Attrs::testing {
+
+namespace {
+
+using Core::igMetaField;
+using Core::igMetaObject;
+using Core::igObject;
+using R = SweepRecord;
+using P = SweepReplay;
+
+// One row per concrete visual attribute class, by name.
+const std::vector<SweepRow>& sweepRows() {
+  static const std::vector<SweepRow> rows = {
+      // Inline records: the same calls replayed, except the records replay
+      // skips and the texture binds, whose record binds only.
+      {.name = "igAlphaStateAttr", .record = R::Inline, .opcode = kDLOpAlphaState},
+      {.name = "igAlphaFunctionAttr", .record = R::Inline, .opcode = kDLOpAlphaFunction},
+      {.name = "igBlendMatricesAttr", .record = R::Inline, .opcode = kDLOpBlendMatrices},
+      {.name = "igBlendMatrixPaletteAttr", .record = R::Inline, .opcode = kDLOpBlendMatrices},
+      {.name = "igBlendStateAttr", .record = R::Inline, .opcode = kDLOpBlendState},
+      {.name = "igClippingStateAttr", .record = R::Inline, .opcode = kDLOpClippingState},
+      // Capture reads the packed colour; the float colour stays.
+      {.name = "igColorAttr", .record = R::Inline, .opcode = kDLOpColor, .captureKeeps = {"_color"}},
+      {.name = "igCullFaceAttr", .record = R::Inline, .opcode = kDLOpCullFace},
+      {.name = "igDepthFunctionAttr", .record = R::Inline, .opcode = kDLOpDepthFunction},
+      {.name = "igDepthStateAttr", .record = R::Inline, .opcode = kDLOpDepthState},
+      {.name = "igDepthWriteStateAttr", .record = R::Inline, .opcode = kDLOpDepthWriteState},
+      {.name = "igDitherStateAttr", .record = R::Inline, .opcode = kDLOpDitherMatrix, .replay = P::Skipped},
+      {.name = "igFogAttr", .record = R::Inline, .opcode = kDLOpFog},
+      {.name = "igFogStateAttr", .record = R::Inline, .opcode = kDLOpFogState},
+      {.name = "igLightingStateAttr", .record = R::Inline, .opcode = kDLOpLightingState},
+      {.name = "igMaterialAttr", .record = R::Inline, .opcode = kDLOpMaterial},
+      {.name = "igMaterialModeAttr", .record = R::Inline, .opcode = kDLOpMaterialMode},
+      {.name = "igMaterialSpecularStateAttr", .record = R::Inline, .opcode = kDLOpMaterialSpecularState},
+      {.name = "igModelViewMatrixAttr", .record = R::Inline, .opcode = kDLOpModelViewMatrix},
+      {.name = "igPolygonModeAttr", .record = R::Inline, .opcode = kDLOpPolygonMode},
+      {.name = "igProjectionMatrixAttr", .record = R::Inline, .opcode = kDLOpProjectionMatrix},
+      {.name = "igSceneAmbientColorAttr", .record = R::Inline, .opcode = kDLOpSceneAmbientColor},
+      {.name = "igScissorAttr", .record = R::Inline, .opcode = kDLOpScissor},
+      {.name = "igScissorTypeAttr", .record = R::Inline, .opcode = kDLOpScissorType},
+      {.name = "igShadeModelAttr", .record = R::Inline, .opcode = kDLOpShadeModel},
+      {.name = "igStencilFunctionAttr", .record = R::Inline, .opcode = kDLOpStencilFunction},
+      {.name = "igStencilStateAttr", .record = R::Inline, .opcode = kDLOpStencilState},
+      {.name = "igTexGenMatrixAttr", .record = R::Inline, .opcode = kDLOpTexGenMatrix, .replay = P::Skipped},
+      {.name = "igTextureCoordSourceAttr", .record = R::Inline, .opcode = kDLOpTextureCoordSource},
+      {.name = "igTextureMatrixAttr", .record = R::Inline, .opcode = kDLOpTextureMatrix},
+      {.name = "igTextureMatrixStateAttr", .record = R::Inline, .opcode = kDLOpTextureMatrixState},
+      {.name = "igTextureStateAttr", .record = R::Inline, .opcode = kDLOpTextureState},
+      {.name = "igVertexBlendStateAttr", .record = R::Inline, .opcode = kDLOpVertexBlendState},
+      {.name = "igViewportAttr", .record = R::Inline, .opcode = kDLOpViewport},
+      {.name = "igMipMapAttr", .record = R::Inline, .opcode = kDLOpMipMap},
+      {.name = "igLightStateAttr", .record = R::InlineKept, .opcode = kDLOpLightState},
+      {.name = "igTextureBindAttr", .record = R::InlineKept, .opcode = kDLOpTextureBind, .replay = P::PlainBind},
+      {.name = "igTextureBindAttr1_5", .record = R::InlineKept, .opcode = kDLOpTextureBind, .replay = P::PlainBind},
+      {.name = "igSubTextureBindAttr", .record = R::InlineKept, .opcode = kDLOpTextureBind, .replay = P::PlainBind},
+      // The blend function keeps its state in attribute-mode lists through
+      // a pointer record.
+      {.name = "igBlendFunctionAttr", .record = R::PointerThenInline, .opcode = kDLOpBlendFunction},
+      // Records written only in attribute mode, which replay skips.
+      {.name = "igMacroTextureRegionAttr",
+       .record = R::InlineAttributeOnly,
+       .opcode = kDLOpMacroTextureRegion,
+       .replay = P::Skipped},
+      {.name = "igMatrixOptStateAttr",
+       .record = R::InlineAttributeOnly,
+       .opcode = kDLOpMatrixOptState,
+       .replay = P::Skipped},
+      {.name = "igMultiPassStateAttr",
+       .record = R::InlineAttributeOnly,
+       .opcode = kDLOpMultiPassState,
+       .replay = P::Skipped},
+      {.name = "igTextureAddressModeAttr",
+       .record = R::InlineAttributeOnly,
+       .opcode = kDLOpTextureAddressMode,
+       .replay = P::Skipped},
+      {.name = "igTextureFunctionAttr", .record = R::PointerAttributeOnly},
+      {.name = "igTextureFunctionAlphaAttr", .record = R::PointerAttributeOnly},
+      {.name = "igGeometryAttr2", .record = R::PointerAttributeOnly},
+      {.name = "igVolumeListAttr", .record = R::Pointer},
+      {.name = "igMacroTextureRegionAttr1_5", .record = R::Fails},
+      {.name = "igTessellationStateAttr", .record = R::Nothing},
+      // The default record: kept behind a pointer in attribute mode, left
+      // out of context-mode streams. The extended pipeline's attributes,
+      // the destination-alpha attributes and the decal (without a captured
+      // extension) carry values the context never sees.
+      {.name = "igASPClutTextureBindAttr", .record = R::Default},
+      {.name = "igASPEnvMapAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igASPExpandMeshAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igASPGlossMapAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igASPLookupTextureBindAttr", .record = R::Default},
+      {.name = "igASPMaterialAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igASPNormalMapConfigAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igASPParallaxMapAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igASPReceiveShadowStateAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igASPRimSpecularAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igASPSwayAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igASPTextureCoordSourceAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igASPTextureFunctionAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igASPWaterAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igBlendingControlStateAttr", .record = R::Default},
+      {.name = "igBlendingCorrectionStateAttr", .record = R::Default},
+      // Capture reads the clear values, not the mode, the accumulation or
+      // the float colour, and sets the integer depth from the float one.
+      {.name = "igClearAttr", .record = R::Default, .captureKeeps = {"_accum", "_clearMode", "_color", "_depth"}},
+      {.name = "igColorMaskAttr", .record = R::Default, .captureKeeps = {"_unused"}},
+      {.name = "igColorScalerStateAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igCopyRenderDestinationAttr", .record = R::Default},
+      {.name = "igDecalAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igDestinationAlphaAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igDestinationAlphaFunctionAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igDestinationAlphaStateAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igGeometryAttr1_5", .record = R::Default},
+      {.name = "igGeometryMaskAttr", .record = R::Default},
+      {.name = "igLightAttr", .record = R::Default},
+      {.name = "igLineWidthAttr", .record = R::Default},
+      {.name = "igMipMapParametersAttr", .record = R::Default},
+      {.name = "igMorphedGeometryAttr2", .record = R::Default},
+      {.name = "igMultiSampleStateAttr", .record = R::Default},
+      {.name = "igNormalizeNormalsStateAttr", .record = R::Default},
+      {.name = "igPatchAttr", .record = R::Default},
+      {.name = "igPatchTesselationAttr", .record = R::Default},
+      {.name = "igPipelineModeAttr", .record = R::Default},
+      {.name = "igPixelPipelineModeAttr", .record = R::Default},
+      {.name = "igPixelShaderAttr", .record = R::Default},
+      {.name = "igPixelShaderBindAttr", .record = R::Default},
+      {.name = "igRenderDestinationAttr", .record = R::Default},
+      {.name = "igSetRenderDestinationAttr", .record = R::Default},
+      {.name = "igShaderParametersAttr", .record = R::Default},
+      {.name = "igSpriteAttr2", .record = R::Default},
+      {.name = "igTextureAttr", .record = R::Default},
+      {.name = "igTextureCubeAttr", .record = R::Default},
+      {.name = "igTextureFilterAttr", .record = R::Default},
+      {.name = "igTextureUnloadAttr", .record = R::Default},
+      {.name = "igTextureWrapAttr", .record = R::Default},
+      {.name = "igTimeAttr", .record = R::Default},
+      {.name = "igVertexBlendMatrixAttr", .record = R::Default},
+      {.name = "igVertexBlendMatrixListAttr", .record = R::Default},
+      {.name = "igVertexPipelineModeAttr", .record = R::Default},
+      {.name = "igVertexShaderAttr", .record = R::Default},
+      {.name = "igVertexShaderBindAttr", .record = R::Default},
+      {.name = "igViewMatrixHintAttr", .record = R::Default},
+  };
+  return rows;
+}
+
+bool isNamed(igMetaField* field, const char* name) {
+  const char* own = field->getFieldName();
+  return own && std::strcmp(own, name) == 0;
+}
+
+template <class T>
+T defaultOf(igMetaField* field) {
+  T value{};
+  if (field->_default) std::memcpy(&value, field->_default, sizeof(T));
+  return value;
+}
+
+// Stores default + step in a numeric field of type T.
+template <class T>
+void stepNumber(igMetaField* field, void* address, int step) {
+  const T value = static_cast<T>(defaultOf<T>(field) + static_cast<T>(step));
+  std::memcpy(address, &value, sizeof(T));
+}
+
+// A float vector: each component 0 or 1 in an alternating pattern (exact
+// through packed colours), or the pattern's inverse where it would be the
+// default. A matrix: the default moved by (step, step + 1, step + 2).
+void setFloatComponents(igMetaField* field, void* address, int count, int step) {
+  std::vector<float> values(static_cast<std::size_t>(count));
+  if (field->_default) std::memcpy(values.data(), field->_default, sizeof(float) * values.size());
+  if (count == 16) {
+    for (int i = 0; i < 3; ++i) values[12 + static_cast<std::size_t>(i)] += static_cast<float>(step + i);
+  } else {
+    std::vector<float> pattern(values.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = (i + static_cast<std::size_t>(step)) % 2 ? 0.f : 1.f;
+    if (pattern == values)
+      for (float& v : pattern) v = 1.f - v;
+    values = pattern;
+  }
+  std::memcpy(address, values.data(), sizeof(float) * values.size());
+}
+
+// One field to a value other than its default; false for kinds left to the
+// rows (references, blocks, strings).
+bool giveNonDefaultValue(igObject* object, igMetaField* field, int step) {
+  using namespace Core;
+  void* address = field->getFieldAddress(object);
+  if (dynamic_cast<igBoolMetaField*>(field)) {
+    const bool value = !defaultOf<bool>(field);
+    std::memcpy(address, &value, 1);
+  } else if (dynamic_cast<igCharMetaField*>(field)) {
+    stepNumber<int8_t>(field, address, step);
+  } else if (dynamic_cast<igUnsignedCharMetaField*>(field)) {
+    stepNumber<uint8_t>(field, address, step);
+  } else if (dynamic_cast<igShortMetaField*>(field)) {
+    stepNumber<int16_t>(field, address, step);
+  } else if (dynamic_cast<igUnsignedShortMetaField*>(field)) {
+    stepNumber<uint16_t>(field, address, step);
+  } else if (dynamic_cast<igIntMetaField*>(field)) {
+    stepNumber<int32_t>(field, address, step);
+  } else if (dynamic_cast<igUnsignedIntMetaField*>(field)) {
+    stepNumber<uint32_t>(field, address, step);
+  } else if (dynamic_cast<igLongMetaField*>(field)) {
+    stepNumber<int64_t>(field, address, step);
+  } else if (dynamic_cast<igUnsignedLongMetaField*>(field)) {
+    stepNumber<uint64_t>(field, address, step);
+  } else if (dynamic_cast<igFloatMetaField*>(field)) {
+    stepNumber<float>(field, address, step);
+  } else if (dynamic_cast<igDoubleMetaField*>(field)) {
+    stepNumber<double>(field, address, step);
+  } else if (auto* enumField = dynamic_cast<igEnumMetaField*>(field)) {
+    // The first or second enumerator, whichever is not the default: real
+    // values, never a trailing count.
+    igMetaEnum* values = enumField->getMetaEnum();
+    if (!values || values->getCount() < 2) return false;
+    const int first = values->getValueByIndex(0);
+    const int value = first == defaultOf<int32_t>(field) ? values->getValueByIndex(1) : first;
+    std::memcpy(address, &value, 4);
+  } else if (dynamic_cast<Math::igMatrix44fMetaField*>(field)) {
+    setFloatComponents(field, address, 16, step);
+  } else if (dynamic_cast<Math::igVec2fMetaField*>(field) || dynamic_cast<Math::igVec3fMetaField*>(field) ||
+             dynamic_cast<Math::igVec3fAlignedMetaField*>(field) || dynamic_cast<Math::igVec4fMetaField*>(field) ||
+             dynamic_cast<Math::igVec4fAlignedMetaField*>(field)) {
+    setFloatComponents(field, address, field->getComponentCount(), step);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const SweepRow* findSweepRow(const char* name) {
+  for (const SweepRow& row : sweepRows())
+    if (std::strcmp(row.name, name) == 0) return &row;
+  return nullptr;
+}
+
+std::vector<igMetaObject*> registeredAttributeClasses() {
+  std::vector<igMetaObject*> classes;
+  igMetaObject* base = igVisualAttribute::getClassMeta();
+  Core::__internalObjectList* list = Core::igCoreState::getInstance()->_metaObjects;
+  for (int i = 0; i < list->getCount(); ++i) {
+    auto* meta = static_cast<igMetaObject*>(list->get(i));
+    if (meta && !meta->_abstractState && meta->isOfType(base)) classes.push_back(meta);
+  }
+  return classes;
+}
+
+igVisualAttribute* makeSweepAttribute(igMetaObject* meta, const SweepRow& row) {
+  auto* attr = static_cast<igVisualAttribute*>(igMetaObject::createInstance(meta));
+  if (!attr) return nullptr;
+  int step = 1;
+  for (int i = igMetaObject::getObjectFieldCount(); i < meta->getMetaFieldCount(); ++i) {
+    igMetaField* field = meta->getMetaField(i);
+    if (!field->_persistent || field->_isRunTime || isNamed(field, "_cachedUnitID")) continue;
+    if (giveNonDefaultValue(attr, field, step)) ++step;
+  }
+  if (row.setup) row.setup(attr);
+  return attr;
+}
+
+std::vector<std::string> differingFields(igObject* a, igObject* b, bool storedOnly) {
+  std::vector<std::string> names;
+  igMetaObject* meta = a->getMeta();
+  for (int i = igMetaObject::getObjectFieldCount(); i < meta->getMetaFieldCount(); ++i) {
+    igMetaField* field = meta->getMetaField(i);
+    if (storedOnly && (!field->_persistent || field->_isRunTime)) continue;
+    if (!field->isAlikeDeepField(a, b)) names.emplace_back(field->getFieldName());
+  }
+  return names;
+}
+
+}  // namespace Gap::Attrs::testing
