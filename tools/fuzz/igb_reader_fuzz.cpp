@@ -12,14 +12,17 @@
 // made by the engine's own writer into that folder and exits: the
 // generator's files, one file for each class of the math and Utils
 // libraries, and files of graphics geometry (vertex, index, strip-length and
-// sprite arrays, vertex arrays 2). The libraries' classes are registered, so
-// that files holding them are read as the game reads them.
+// sprite arrays, vertex arrays 2), and the attribute library's files (one
+// attribute of every class, compiled display-list streams, an uncompiled
+// list of every attribute). The libraries' classes are registered, so that
+// files holding them are read as the game reads them.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/attrs/igAttrsLibrary.h"
 #include "engine/core/object/__internalObjectList.h"
 #include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igTypedLists.h"
@@ -32,6 +35,7 @@
 #include "engine/utils/igUtilsLibrary.h"
 #include "engine/utils/igValueObjects.h"
 #include "tools/fuzz/enginePools.h"
+#include "tools/fuzz/igbAttrsSeeds.h"
 #include "tools/fuzz/igbGeometrySeeds.h"
 #include "tools/fuzz/igbReadHarness.h"
 #include "tools/fuzz/seedFile.h"
@@ -53,6 +57,7 @@ void registerLibraries() {
   // The graphics classes are read, not each written as a seed: their seeds
   // are the geometry files.
   Gap::Gfx::igRegisterGfxLibraries();
+  Gap::Attrs::igRegisterAttrsClasses();
 }
 
 // A pump driving a float object's value from two keys, with its source,
@@ -141,8 +146,26 @@ int writeGeometrySeeds(const char* folder) {
   return written;
 }
 
+// The attribute library's objects' files; answers the files written, -1
+// when one cannot be saved.
+int writeAttributeSeeds(const char* folder) {
+  int written = 0;
+  for (auto& [name, object] : fuzzseed::attrs::objects()) {
+    if (!object) {
+      std::fprintf(stderr, "igb_reader_fuzz: no %s object\n", name.c_str());
+      continue;
+    }
+    const int files = writeObjectSeeds(folder, "attrs_" + name, object);
+    if (files < 0)
+      written = -1;
+    else if (written >= 0)
+      written += files;
+  }
+  return written;
+}
+
 // Files of 0 to 40 objects in both byte orders, shared and unshared entries,
-// the library classes' files and the geometry files.
+// the library classes' files, the geometry files and the attribute files.
 int writeSeeds(const char* folder) {
   int written = 0;
   for (int count : {0, 1, 2, 5, 40}) {
@@ -178,6 +201,9 @@ int writeSeeds(const char* folder) {
   const int geometry = writeGeometrySeeds(folder);
   if (geometry < 0) return 1;
   written += geometry;
+  const int attributes = writeAttributeSeeds(folder);
+  if (attributes < 0) return 1;
+  written += attributes;
   std::printf("igb_reader_fuzz: %d seed files written to %s\n", written, folder);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "engine/attrs/igAttr.h"
 #include "engine/attrs/igAttrsLibrary.h"
 #include "engine/attrs/igDisplayListWriter.h"
+#include "engine/attrs/igVisualAttribute.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/igGfxLibrary.h"
