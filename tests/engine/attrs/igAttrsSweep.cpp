@@ -49,7 +49,8 @@ const std::vector<SweepRow>& sweepRows() {
       {.name = "igPolygonModeAttr", .record = R::Inline, .opcode = kDLOpPolygonMode},
       {.name = "igProjectionMatrixAttr", .record = R::Inline, .opcode = kDLOpProjectionMatrix},
       {.name = "igSceneAmbientColorAttr", .record = R::Inline, .opcode = kDLOpSceneAmbientColor},
-      {.name = "igScissorAttr", .record = R::Inline, .opcode = kDLOpScissor},
+      // The scissor's switch is kept and saved; apply and capture leave it.
+      {.name = "igScissorAttr", .record = R::Inline, .opcode = kDLOpScissor, .captureKeeps = {"_enb"}},
       {.name = "igScissorTypeAttr", .record = R::Inline, .opcode = kDLOpScissorType},
       {.name = "igShadeModelAttr", .record = R::Inline, .opcode = kDLOpShadeModel},
       {.name = "igStencilFunctionAttr", .record = R::Inline, .opcode = kDLOpStencilFunction},
@@ -267,7 +268,10 @@ igVisualAttribute* makeSweepAttribute(igMetaObject* meta, const SweepRow& row) {
   for (int i = igMetaObject::getObjectFieldCount(); i < meta->getMetaFieldCount(); ++i) {
     igMetaField* field = meta->getMetaField(i);
     if (!field->_persistent || field->_isRunTime || isNamed(field, "_cachedUnitID")) continue;
-    if (giveNonDefaultValue(attr, field, step)) ++step;
+    if (!giveNonDefaultValue(attr, field, step)) continue;
+    ++step;
+    // As a reflected set does: a unit field copies itself into the unit.
+    if (field->_invarianceFunction) field->_invarianceFunction(attr);
   }
   if (row.setup) row.setup(attr);
   return attr;
