@@ -2,6 +2,8 @@
 
 #include "engine/attrs/igAttr.h"
 #include "engine/attrs/igAttrsLibrary.h"
+#include "engine/attrs/igBlendMatrixAttrs.h"
+#include "engine/attrs/igMatrixAttrs.h"
 #include "engine/attrs/igPixelShaderAttr.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "engine/core/object/igMetaObject.h"
@@ -26,6 +28,8 @@ IG_DEFINE_ATTRS_OBJECT_LIST(igAttrListList, Core::igObjectList, igAttrList)
 IG_DEFINE_ATTRS_LIST(igAttrListPool, Core::igObjectPool, igAttrList)
 IG_DEFINE_ATTRS_OBJECT_LIST(igVisualAttributeList, Core::igObjectList, igVisualAttribute)
 IG_DEFINE_ATTRS_OBJECT_LIST(igPixelShaderAttrList, Core::igObjectList, igPixelShaderAttr)
+IG_DEFINE_ATTRS_OBJECT_LIST(igModelViewMatrixAttrList, Core::igObjectList, igModelViewMatrixAttr)
+IG_DEFINE_ATTRS_OBJECT_LIST(igBlendMatrixPaletteAttrList, Core::igObjectList, igBlendMatrixPaletteAttr)
 
 #undef IG_DEFINE_ATTRS_OBJECT_LIST
 #undef IG_DEFINE_ATTRS_LIST

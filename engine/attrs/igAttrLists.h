@@ -62,4 +62,22 @@ class igPixelShaderAttrList : public Core::igObjectList {
   Core::igMetaObject* getElementMeta() override;
 };
 
+// Model-view matrix attributes, counted: what the scene graph's shaders hold.
+class igModelViewMatrixAttrList : public Core::igObjectList {
+  IG_DECLARE_META(igModelViewMatrixAttrList)
+
+ public:
+  // igModelViewMatrixAttr.
+  Core::igMetaObject* getElementMeta() override;
+};
+
+// Blend matrix palettes, counted.
+class igBlendMatrixPaletteAttrList : public Core::igObjectList {
+  IG_DECLARE_META(igBlendMatrixPaletteAttrList)
+
+ public:
+  // igBlendMatrixPaletteAttr.
+  Core::igMetaObject* getElementMeta() override;
+};
+
 }  // namespace Gap::Attrs

@@ -18,6 +18,8 @@
 #include "engine/attrs/igAttrDefaultManager.h"
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrPool.h"
+#include "engine/attrs/igBlendMatrixAttrs.h"
+#include "engine/attrs/igBlendStateAttrs.h"
 #include "engine/attrs/igClearAttr.h"
 #include "engine/attrs/igClippingStateAttr.h"
 #include "engine/attrs/igColorAttr.h"
@@ -26,6 +28,7 @@
 #include "engine/attrs/igCullDepthAttrs.h"
 #include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
+#include "engine/attrs/igMatrixAttrs.h"
 #include "engine/attrs/igPixelShaderAttr.h"
 #include "engine/attrs/igPolygonModeAttr.h"
 #include "engine/attrs/igSceneAmbientColorAttr.h"
@@ -69,6 +72,12 @@ void igRegisterAttrsClasses() {
   igAttrDefaultManager::registerClass();
   igAttrPool::registerClass();
   igPixelShaderAttrList::registerClass();
+  igBlendMatricesAttr::registerClass();
+  igBlendMatrixPaletteAttrList::registerClass();
+  igBlendMatrixPaletteAttr::registerClass();
+  igBlendStateAttr::registerClass();
+  igBlendingControlStateAttr::registerClass();
+  igBlendingCorrectionStateAttr::registerClass();
   igClearAttr::registerClass();
   igClippingStateAttr::registerClass();
   igColorAttr::registerClass();
@@ -85,10 +94,14 @@ void igRegisterAttrsClasses() {
   igDisplayListAttr::registerClass();
   igDrawableAttr::registerClass();
   igGenericAttrDefaultManager::registerClass();
+  igMatrixOptStateAttr::registerClass();
+  igModelViewMatrixAttrList::registerClass();
+  igModelViewMatrixAttr::registerClass();
   igPixelShaderAttr::registerClass();
   igPixelShaderBindAttr::registerClass();
   igPixelShaderInfo::registerClass();
   igPolygonModeAttr::registerClass();
+  igProjectionMatrixAttr::registerClass();
   igSceneAmbientColorAttr::registerClass();
   igScissorAttr::registerClass();
   igScissorTypeAttr::registerClass();

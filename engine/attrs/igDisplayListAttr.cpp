@@ -4,8 +4,10 @@
 
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrsLibrary.h"
+#include "engine/attrs/igBlendMatrixAttrs.h"
 #include "engine/attrs/igDisplayListReplay.h"
 #include "engine/attrs/igDisplayListStream.h"
+#include "engine/attrs/igMatrixAttrs.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igFieldTable.h"
@@ -152,10 +154,10 @@ void igDisplayListAttr::configure(Gfx::igVisualContext* context) {
   for (int i = 0; i < count; ++i) {
     auto* attr = static_cast<igAttr*>(_contents->get(i));
     attr->configure(context);
-    if (isClassNamed(attr, "igBlendMatricesAttr") || isClassNamed(attr, "igBlendMatrixPaletteAttr")) {
+    igMetaObject* meta = attr->getMeta();
+    if (meta == igBlendMatricesAttr::_Meta || meta == igBlendMatrixPaletteAttr::_Meta) {
       estimate += attr->getRecordSize(context);
     } else {
-      igMetaObject* meta = attr->getMeta();
       estimate += meta->_sizeofSize + meta->_runTimeSize;
     }
     // The binding is performed once, while configuring.
@@ -262,8 +264,29 @@ char* igDisplayListAttr::findMatrix(int channel, int n) {
     return reinterpret_cast<char*>(
         static_cast<Gfx::igPSPVisualContext*>(_vc)->findMatrixData(_renderListHandle, channel, n));
   }
-  if (!_attributeArray) return nullptr;
-  return igFindDisplayListMatrix(_attributeArray, streamSize(), channel, n);
+  if (_attributeArray) return igFindDisplayListMatrix(_attributeArray, streamSize(), channel, n);
+  if (_compileState != IG_DISPLAY_LIST_ATTR_COMPILE_NONE || !_contents) return nullptr;
+  return findContentsMatrix(channel, n);
+}
+
+char* igDisplayListAttr::findContentsMatrix(int channel, int n) {
+  // Each channel has one attribute class, matched exactly.
+  constexpr int kProjection = 0, kTexture = 2, kBlendMatrices = 10;
+  igMetaObject* wanted = channel == kProjection      ? igProjectionMatrixAttr::_Meta
+                         : channel == kBlendMatrices ? igBlendMatricesAttr::_Meta
+                                                     : igModelViewMatrixAttr::_Meta;
+  if (channel == kTexture) return nullptr;
+  if (!wanted || n < 0) return nullptr;
+  for (int i = 0; i < _contents->getCount(); ++i) {
+    igObject* attr = _contents->get(i);
+    if (!attr || attr->getMeta() != wanted || n-- > 0) continue;
+    if (wanted == igProjectionMatrixAttr::_Meta)
+      return reinterpret_cast<char*>(&static_cast<igProjectionMatrixAttr*>(attr)->_m);
+    if (wanted == igBlendMatricesAttr::_Meta)
+      return reinterpret_cast<char*>(static_cast<igBlendMatricesAttr*>(attr)->_matrixCache);
+    return reinterpret_cast<char*>(&static_cast<igModelViewMatrixAttr*>(attr)->_m);
+  }
+  return nullptr;
 }
 
 void igDisplayListAttr::dropStream() {

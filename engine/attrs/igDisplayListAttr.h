@@ -42,10 +42,13 @@ class igDisplayListAttr : public igAttr {
   // A display list cannot be recorded into another: false.
   bool recordToDisplayList(igDisplayListWriter* writer) override;
 
-  // Answers the n-th matrix (from 0) of a channel in the render list (on a
-  // PSP context) or the compiled stream (0 projection, 1 model-view, 2 + unit
-  // texture, 10 blend matrices); null when there is none or the list is not
-  // compiled.
+  // Answers the n-th matrix (from 0) of a channel (0 projection, 1
+  // model-view, 2 + unit texture, 10 blend matrices): in the render list (on
+  // a PSP context), the compiled stream, or, uncompiled, the matrix field of
+  // the n-th attribute of the channel's class in `_contents` (channel 2 only:
+  // texture matrices; another channel: model-view; for the blend matrices
+  // their block). Null when there is none, or when a compiled list kept
+  // neither form.
   char* findMatrix(int channel, int n);
 
   // Frees the stream and counts, drops `_sourceAttr` and destroys the render
@@ -73,6 +76,8 @@ class igDisplayListAttr : public igAttr {
   void dropStream();
   // Writes `_contents` into a new stream of `estimate` bytes; see configure.
   void compile(int estimate);
+  // The matrix search of an uncompiled list.
+  char* findContentsMatrix(int channel, int n);
   // Turns the compiled stream into a render list of the context.
   void compileRenderList(Gfx::igVisualContext* context);
 };

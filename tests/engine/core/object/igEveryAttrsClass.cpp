@@ -19,6 +19,8 @@
 #include "engine/attrs/igAttrDefaultManager.h"
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrPool.h"
+#include "engine/attrs/igBlendMatrixAttrs.h"
+#include "engine/attrs/igBlendStateAttrs.h"
 #include "engine/attrs/igClearAttr.h"
 #include "engine/attrs/igClippingStateAttr.h"
 #include "engine/attrs/igColorAttr.h"
@@ -27,6 +29,7 @@
 #include "engine/attrs/igCullDepthAttrs.h"
 #include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
+#include "engine/attrs/igMatrixAttrs.h"
 #include "engine/attrs/igPixelShaderAttr.h"
 #include "engine/attrs/igPolygonModeAttr.h"
 #include "engine/attrs/igSceneAmbientColorAttr.h"
@@ -65,6 +68,12 @@ const igMetaGetter kAttrsClasses[] = {
     &igAttrDefaultManager::getClassMeta,
     &igAttrPool::getClassMeta,
     &igPixelShaderAttrList::getClassMeta,
+    &igBlendMatricesAttr::getClassMeta,
+    &igBlendMatrixPaletteAttrList::getClassMeta,
+    &igBlendMatrixPaletteAttr::getClassMeta,
+    &igBlendStateAttr::getClassMeta,
+    &igBlendingControlStateAttr::getClassMeta,
+    &igBlendingCorrectionStateAttr::getClassMeta,
     &igClearAttr::getClassMeta,
     &igClippingStateAttr::getClassMeta,
     &igColorAttr::getClassMeta,
@@ -81,10 +90,14 @@ const igMetaGetter kAttrsClasses[] = {
     &igDisplayListAttr::getClassMeta,
     &igDrawableAttr::getClassMeta,
     &igGenericAttrDefaultManager::getClassMeta,
+    &igMatrixOptStateAttr::getClassMeta,
+    &igModelViewMatrixAttrList::getClassMeta,
+    &igModelViewMatrixAttr::getClassMeta,
     &igPixelShaderAttr::getClassMeta,
     &igPixelShaderBindAttr::getClassMeta,
     &igPixelShaderInfo::getClassMeta,
     &igPolygonModeAttr::getClassMeta,
+    &igProjectionMatrixAttr::getClassMeta,
     &igSceneAmbientColorAttr::getClassMeta,
     &igScissorAttr::getClassMeta,
     &igScissorTypeAttr::getClassMeta,
