@@ -28,8 +28,11 @@ const std::vector<SweepRow>& sweepRows() {
       // skips and the texture binds, whose record binds only.
       {.name = "igAlphaStateAttr", .record = R::Inline, .opcode = kDLOpAlphaState},
       {.name = "igAlphaFunctionAttr", .record = R::Inline, .opcode = kDLOpAlphaFunction},
-      {.name = "igBlendMatricesAttr", .record = R::Inline, .opcode = kDLOpBlendMatrices},
-      {.name = "igBlendMatrixPaletteAttr", .record = R::Inline, .opcode = kDLOpBlendMatrices},
+      {.name = "igBlendMatricesAttr", .record = R::Inline, .opcode = kDLOpBlendMatrices, .captureReadsNothing = true},
+      {.name = "igBlendMatrixPaletteAttr",
+       .record = R::Inline,
+       .opcode = kDLOpBlendMatrices,
+       .captureReadsNothing = true},
       {.name = "igBlendStateAttr", .record = R::Inline, .opcode = kDLOpBlendState},
       {.name = "igClippingStateAttr", .record = R::Inline, .opcode = kDLOpClippingState},
       // Capture reads the packed colour; the float colour stays.
@@ -78,7 +81,8 @@ const std::vector<SweepRow>& sweepRows() {
       {.name = "igMatrixOptStateAttr",
        .record = R::InlineAttributeOnly,
        .opcode = kDLOpMatrixOptState,
-       .replay = P::Skipped},
+       .replay = P::Skipped,
+       .captureReadsNothing = true},
       {.name = "igMultiPassStateAttr",
        .record = R::InlineAttributeOnly,
        .opcode = kDLOpMultiPassState,
@@ -111,8 +115,8 @@ const std::vector<SweepRow>& sweepRows() {
       {.name = "igASPTextureCoordSourceAttr", .record = R::Default, .captureReadsNothing = true},
       {.name = "igASPTextureFunctionAttr", .record = R::Default, .captureReadsNothing = true},
       {.name = "igASPWaterAttr", .record = R::Default, .captureReadsNothing = true},
-      {.name = "igBlendingControlStateAttr", .record = R::Default},
-      {.name = "igBlendingCorrectionStateAttr", .record = R::Default},
+      {.name = "igBlendingControlStateAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igBlendingCorrectionStateAttr", .record = R::Default, .captureReadsNothing = true},
       // Capture reads the clear values, not the mode, the accumulation or
       // the float colour, and sets the integer depth from the float one.
       {.name = "igClearAttr", .record = R::Default, .captureKeeps = {"_accum", "_clearMode", "_color", "_depth"}},
