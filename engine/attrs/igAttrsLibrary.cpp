@@ -35,6 +35,9 @@
 #include "engine/attrs/igScissorAttrs.h"
 #include "engine/attrs/igShaderConstantData.h"
 #include "engine/attrs/igShaderParametersAttr.h"
+#include "engine/attrs/igTextureAttr.h"
+#include "engine/attrs/igTextureCubeAttr.h"
+#include "engine/attrs/igTextureUnloadAttr.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "engine/gfx/igGfxLibrary.h"
 
@@ -116,6 +119,10 @@ void igRegisterAttrsClasses() {
   igShaderConstantDataListList::registerClass();
   igShaderConstantDataList::registerClass();
   igShaderConstantData::registerClass();
+  igTextureAttr::registerClass();
+  igImageMipMapList::registerClass();
+  igTextureCubeAttr::registerClass();
+  igTextureUnloadAttr::registerClass();
   igVisualAttributeList::registerClass();
   igVisualAttribute::registerClass();
   igVisualContextAttrDefaultManager::registerClass();

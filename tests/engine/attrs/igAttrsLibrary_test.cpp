@@ -98,6 +98,11 @@ const CatalogueRow kCatalogue[] = {
     {"igShaderConstantInteger", "igShaderConstantData", false},
     {"igShaderConstantVector", "igShaderConstantData", false},
     {"igShaderConstantDataListList", "igObjectList", false},
+    // A texture registers its unload attribute and mip-map list along.
+    {"igTextureAttr", "igVisualAttribute", false},
+    {"igTextureUnloadAttr", "igVisualAttribute", false},
+    {"igImageMipMapList", "igObjectList", false},
+    {"igTextureCubeAttr", "igTextureAttr", false},
     {"igVisualAttributeList", "igObjectList", false},
     {"igVisualContextAttrDefaultManager", "igAttrDefaultManager", false},
 };

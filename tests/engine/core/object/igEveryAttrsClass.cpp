@@ -36,6 +36,9 @@
 #include "engine/attrs/igScissorAttrs.h"
 #include "engine/attrs/igShaderConstantData.h"
 #include "engine/attrs/igShaderParametersAttr.h"
+#include "engine/attrs/igTextureAttr.h"
+#include "engine/attrs/igTextureCubeAttr.h"
+#include "engine/attrs/igTextureUnloadAttr.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "tests/engine/core/object/igEveryClass.h"
 
@@ -112,6 +115,10 @@ const igMetaGetter kAttrsClasses[] = {
     &igShaderConstantDataListList::getClassMeta,
     &igShaderConstantDataList::getClassMeta,
     &igShaderConstantData::getClassMeta,
+    &igTextureAttr::getClassMeta,
+    &igImageMipMapList::getClassMeta,
+    &igTextureCubeAttr::getClassMeta,
+    &igTextureUnloadAttr::getClassMeta,
     &igVisualAttributeList::getClassMeta,
     &igVisualAttribute::getClassMeta,
     &igVisualContextAttrDefaultManager::getClassMeta,
