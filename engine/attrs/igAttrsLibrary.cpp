@@ -25,12 +25,14 @@
 #include "engine/attrs/igColorAttr.h"
 #include "engine/attrs/igColorMaskAttr.h"
 #include "engine/attrs/igColorScalerStateAttr.h"
+#include "engine/attrs/igCopyRenderDestinationAttr.h"
 #include "engine/attrs/igCullDepthAttrs.h"
 #include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
 #include "engine/attrs/igMatrixAttrs.h"
 #include "engine/attrs/igPixelShaderAttr.h"
 #include "engine/attrs/igPolygonModeAttr.h"
+#include "engine/attrs/igRenderDestinationAttr.h"
 #include "engine/attrs/igSceneAmbientColorAttr.h"
 #include "engine/attrs/igScissorAttrs.h"
 #include "engine/attrs/igShaderConstantData.h"
@@ -86,6 +88,7 @@ void igRegisterAttrsClasses() {
   igColorAttr::registerClass();
   igColorMaskAttr::registerClass();
   igColorScalerStateAttr::registerClass();
+  igCopyRenderDestinationAttr::registerClass();
   igCullFaceAttr::registerClass();
   igDecalAttr::registerClass();
   igDepthFunctionAttr::registerClass();
@@ -105,9 +108,11 @@ void igRegisterAttrsClasses() {
   igPixelShaderInfo::registerClass();
   igPolygonModeAttr::registerClass();
   igProjectionMatrixAttr::registerClass();
+  igRenderDestinationAttr::registerClass();
   igSceneAmbientColorAttr::registerClass();
   igScissorAttr::registerClass();
   igScissorTypeAttr::registerClass();
+  igSetRenderDestinationAttr::registerClass();
   igShaderParametersAttr::registerClass();
   igShaderConstantMatrixList::registerClass();
   igShaderConstantVectorList::registerClass();

@@ -65,6 +65,14 @@ const CatalogueRow kCatalogue[] = {
     {"igColorAttr", "igVisualAttribute", false},
     {"igColorMaskAttr", "igVisualAttribute", false},
     {"igColorScalerStateAttr", "igVisualAttribute", false},
+    // The copy registers its source destination along with it, and that
+    // destination its texture; a texture registers its unload attribute and
+    // mip-map list along.
+    {"igCopyRenderDestinationAttr", "igVisualAttribute", false},
+    {"igRenderDestinationAttr", "igVisualAttribute", false},
+    {"igTextureAttr", "igVisualAttribute", false},
+    {"igTextureUnloadAttr", "igVisualAttribute", false},
+    {"igImageMipMapList", "igObjectList", false},
     {"igCullFaceAttr", "igVisualAttribute", false},
     {"igDecalAttr", "igVisualAttribute", false},
     {"igDepthFunctionAttr", "igVisualAttribute", false},
@@ -85,6 +93,7 @@ const CatalogueRow kCatalogue[] = {
     {"igSceneAmbientColorAttr", "igVisualAttribute", false},
     {"igScissorAttr", "igVisualAttribute", false},
     {"igScissorTypeAttr", "igVisualAttribute", false},
+    {"igSetRenderDestinationAttr", "igVisualAttribute", false},
     // The constant list and its element class register along with the
     // parameters attribute.
     {"igShaderParametersAttr", "igVisualAttribute", false},
@@ -98,10 +107,6 @@ const CatalogueRow kCatalogue[] = {
     {"igShaderConstantInteger", "igShaderConstantData", false},
     {"igShaderConstantVector", "igShaderConstantData", false},
     {"igShaderConstantDataListList", "igObjectList", false},
-    // A texture registers its unload attribute and mip-map list along.
-    {"igTextureAttr", "igVisualAttribute", false},
-    {"igTextureUnloadAttr", "igVisualAttribute", false},
-    {"igImageMipMapList", "igObjectList", false},
     {"igTextureCubeAttr", "igTextureAttr", false},
     {"igVisualAttributeList", "igObjectList", false},
     {"igVisualContextAttrDefaultManager", "igAttrDefaultManager", false},

@@ -122,7 +122,7 @@ const std::vector<SweepRow>& sweepRows() {
       {.name = "igClearAttr", .record = R::Default, .captureKeeps = {"_accum", "_clearMode", "_color", "_depth"}},
       {.name = "igColorMaskAttr", .record = R::Default, .captureKeeps = {"_unused"}},
       {.name = "igColorScalerStateAttr", .record = R::Default, .captureReadsNothing = true},
-      {.name = "igCopyRenderDestinationAttr", .record = R::Default},
+      {.name = "igCopyRenderDestinationAttr", .record = R::Default, .captureReadsNothing = true},
       {.name = "igDecalAttr", .record = R::Default, .captureReadsNothing = true},
       {.name = "igDestinationAlphaAttr", .record = R::Default, .captureReadsNothing = true},
       {.name = "igDestinationAlphaFunctionAttr", .record = R::Default, .captureReadsNothing = true},
@@ -141,8 +141,14 @@ const std::vector<SweepRow>& sweepRows() {
       {.name = "igPixelPipelineModeAttr", .record = R::Default},
       {.name = "igPixelShaderAttr", .record = R::Default},
       {.name = "igPixelShaderBindAttr", .record = R::Default},
-      {.name = "igRenderDestinationAttr", .record = R::Default},
-      {.name = "igSetRenderDestinationAttr", .record = R::Default},
+      // Capture reads the context's current destination, which applying
+      // one does not make current; the type is not read.
+      {.name = "igRenderDestinationAttr",
+       .record = R::Default,
+       .captureKeeps = {"_iAlphaBitCount", "_iColorBitCount", "_iDepthBitCount", "_iSizeX", "_iSizeY",
+                        "_iStencilBitCount", "_iType"}},
+      // Capturing without a destination attribute makes one.
+      {.name = "igSetRenderDestinationAttr", .record = R::Default, .captureKeeps = {"_pRDAttr"}},
       {.name = "igShaderParametersAttr", .record = R::Default},
       {.name = "igSpriteAttr2", .record = R::Default},
       {.name = "igTextureAttr", .record = R::Default, .captureReadsNothing = true},

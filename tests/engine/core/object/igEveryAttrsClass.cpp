@@ -26,12 +26,14 @@
 #include "engine/attrs/igColorAttr.h"
 #include "engine/attrs/igColorMaskAttr.h"
 #include "engine/attrs/igColorScalerStateAttr.h"
+#include "engine/attrs/igCopyRenderDestinationAttr.h"
 #include "engine/attrs/igCullDepthAttrs.h"
 #include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
 #include "engine/attrs/igMatrixAttrs.h"
 #include "engine/attrs/igPixelShaderAttr.h"
 #include "engine/attrs/igPolygonModeAttr.h"
+#include "engine/attrs/igRenderDestinationAttr.h"
 #include "engine/attrs/igSceneAmbientColorAttr.h"
 #include "engine/attrs/igScissorAttrs.h"
 #include "engine/attrs/igShaderConstantData.h"
@@ -82,6 +84,7 @@ const igMetaGetter kAttrsClasses[] = {
     &igColorAttr::getClassMeta,
     &igColorMaskAttr::getClassMeta,
     &igColorScalerStateAttr::getClassMeta,
+    &igCopyRenderDestinationAttr::getClassMeta,
     &igCullFaceAttr::getClassMeta,
     &igDecalAttr::getClassMeta,
     &igDepthFunctionAttr::getClassMeta,
@@ -101,9 +104,11 @@ const igMetaGetter kAttrsClasses[] = {
     &igPixelShaderInfo::getClassMeta,
     &igPolygonModeAttr::getClassMeta,
     &igProjectionMatrixAttr::getClassMeta,
+    &igRenderDestinationAttr::getClassMeta,
     &igSceneAmbientColorAttr::getClassMeta,
     &igScissorAttr::getClassMeta,
     &igScissorTypeAttr::getClassMeta,
+    &igSetRenderDestinationAttr::getClassMeta,
     &igShaderParametersAttr::getClassMeta,
     &igShaderConstantMatrixList::getClassMeta,
     &igShaderConstantVectorList::getClassMeta,
