@@ -5,6 +5,7 @@
 #include "engine/attrs/igBlendMatrixAttrs.h"
 #include "engine/attrs/igMatrixAttrs.h"
 #include "engine/attrs/igPixelShaderAttr.h"
+#include "engine/attrs/igTextureAttr.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "engine/core/object/igMetaObject.h"
 
@@ -27,6 +28,7 @@ IG_DEFINE_ATTRS_OBJECT_LIST(igAttrListList, Core::igObjectList, igAttrList)
 // The pool's elements are plain objects; the lists it hands out register with it.
 IG_DEFINE_ATTRS_LIST(igAttrListPool, Core::igObjectPool, igAttrList)
 IG_DEFINE_ATTRS_OBJECT_LIST(igVisualAttributeList, Core::igObjectList, igVisualAttribute)
+IG_DEFINE_ATTRS_OBJECT_LIST(igTextureList, Core::igObjectList, igTextureAttr)
 IG_DEFINE_ATTRS_OBJECT_LIST(igPixelShaderAttrList, Core::igObjectList, igPixelShaderAttr)
 IG_DEFINE_ATTRS_OBJECT_LIST(igModelViewMatrixAttrList, Core::igObjectList, igModelViewMatrixAttr)
 IG_DEFINE_ATTRS_OBJECT_LIST(igBlendMatrixPaletteAttrList, Core::igObjectList, igBlendMatrixPaletteAttr)

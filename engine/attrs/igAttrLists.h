@@ -44,6 +44,15 @@ class igAttrListPool : public Core::igObjectPool {
   IG_DECLARE_META(igAttrListPool)
 };
 
+// Textures, counted: a texture catalogue's list.
+class igTextureList : public Core::igObjectList {
+  IG_DECLARE_META(igTextureList)
+
+ public:
+  // igTextureAttr.
+  Core::igMetaObject* getElementMeta() override;
+};
+
 // Visual attributes, counted.
 class igVisualAttributeList : public Core::igObjectList {
   IG_DECLARE_META(igVisualAttributeList)

@@ -5,6 +5,8 @@
 #include "engine/attrs/igAttr.h"
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrsLibrary.h"
+#include "engine/attrs/igTextureAttr.h"
+#include "engine/attrs/igTextureBindAttr.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
@@ -38,6 +40,13 @@ bool insertRetained(igObjectList* list, int index, igObject* object) {
   return false;
 }
 
+// Classes whose attributes own or bind a rendering-context resource: each
+// must stay the object its owner holds.
+const igMetaGetter kNeverSharedClasses[] = {
+    &igTextureBindAttr::getClassMeta,
+    &igTextureAttr::getClassMeta,
+};
+
 }  // namespace
 
 IG_FIELDS(igAttrPool) = {
@@ -58,6 +67,11 @@ igAttrPool* igAttrPool::getInstance() {
 void igAttrPool::releaseInstance() {
   igObject::releaseIfSet(processAttrPool);
   processAttrPool = nullptr;
+}
+
+void igAttrPool::userReset(bool fresh) {
+  igObject::userReset(fresh);
+  for (igMetaGetter neverShared : kNeverSharedClasses) addNonSharableClass(neverShared());
 }
 
 void igAttrPool::addNonSharableClass(igMetaObject* meta) {

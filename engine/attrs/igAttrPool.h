@@ -34,6 +34,10 @@ class igAttrPool : public Core::igObject {
   // Marks a class as never shared (once).
   void addNonSharableClass(Core::igMetaObject* meta);
 
+  // After the fields' reset: the classes that own or bind rendering-context
+  // resources are marked never shared.
+  void userReset(bool fresh) override;
+
   // Classes that have a pool list, ascending by meta-object address.
   Core::igMetaObjectList* _metaList;
   // Classes never shared, ascending by meta-object address.

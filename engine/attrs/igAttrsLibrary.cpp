@@ -1,8 +1,10 @@
 #include "engine/attrs/igAttrsLibrary.h"
 
+#include "engine/attrs/igASPClutTextureBindAttr.h"
 #include "engine/attrs/igASPEnvMapAttr.h"
 #include "engine/attrs/igASPExpandMeshAttr.h"
 #include "engine/attrs/igASPGlossMapAttr.h"
+#include "engine/attrs/igASPLookupTextureBindAttr.h"
 #include "engine/attrs/igASPMaterialAttr.h"
 #include "engine/attrs/igASPNormalMapConfigAttr.h"
 #include "engine/attrs/igASPParallaxMapAttr.h"
@@ -37,8 +39,11 @@
 #include "engine/attrs/igScissorAttrs.h"
 #include "engine/attrs/igShaderConstantData.h"
 #include "engine/attrs/igShaderParametersAttr.h"
+#include "engine/attrs/igSubTextureBindAttr.h"
 #include "engine/attrs/igTextureAttr.h"
+#include "engine/attrs/igTextureBindAttr.h"
 #include "engine/attrs/igTextureCubeAttr.h"
+#include "engine/attrs/igTextureInfo.h"
 #include "engine/attrs/igTextureUnloadAttr.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "engine/gfx/igGfxLibrary.h"
@@ -55,9 +60,11 @@ void igAttrsLibraryGuard() {
 void igRegisterAttrsClasses() {
   // The catalogue: classes grouped by the unit that defines them, the units
   // in ascending ASCII order of their names, a unit's classes in its order.
+  igASPClutTextureBindAttr::registerClass();
   igASPEnvMapAttr::registerClass();
   igASPExpandMeshAttr::registerClass();
   igASPGlossMapAttr::registerClass();
+  igASPLookupTextureBindAttr::registerClass();
   igASPMaterialAttr::registerClass();
   igASPNormalMapConfigAttr::registerClass();
   igASPParallaxMapAttr::registerClass();
@@ -76,6 +83,7 @@ void igRegisterAttrsClasses() {
   igAttr::registerClass();
   igAttrDefaultManager::registerClass();
   igAttrPool::registerClass();
+  igTextureList::registerClass();
   igPixelShaderAttrList::registerClass();
   igBlendMatricesAttr::registerClass();
   igBlendMatrixPaletteAttrList::registerClass();
@@ -124,9 +132,13 @@ void igRegisterAttrsClasses() {
   igShaderConstantDataListList::registerClass();
   igShaderConstantDataList::registerClass();
   igShaderConstantData::registerClass();
+  igSubTextureBindAttr::registerClass();
   igTextureAttr::registerClass();
   igImageMipMapList::registerClass();
+  igTextureBindAttr::registerClass();
+  igTextureBindAttr1_5::registerClass();
   igTextureCubeAttr::registerClass();
+  igTextureInfo::registerClass();
   igTextureUnloadAttr::registerClass();
   igVisualAttributeList::registerClass();
   igVisualAttribute::registerClass();

@@ -116,7 +116,7 @@ TEST(igAttrPoolTest, NonSharableClassesComeBackThemselves) {
   pool->addNonSharableClass(PoolAttrB::getClassMeta());
   pool->addNonSharableClass(PoolAttrB::getClassMeta());
   pool->addNonSharableClass(nullptr);
-  EXPECT_EQ(pool->_nonSharableMetaList->indexOf(PoolAttrB::getClassMeta()), 0);
+  EXPECT_GE(pool->_nonSharableMetaList->indexOf(PoolAttrB::getClassMeta()), 0);
   const int nonSharable = pool->_nonSharableMetaList->getCount();
 
   PoolAttrA* attr = makeAttr(PoolAttrB::getClassMeta(), 3);
@@ -130,6 +130,20 @@ TEST(igAttrPoolTest, NonSharableClassesComeBackThemselves) {
   EXPECT_EQ(pool->_metaList->getCount(), 0);
   EXPECT_EQ(pool->_nonSharableMetaList->getCount(), nonSharable) << "a class is marked once";
   attr->release();
+}
+
+TEST(igAttrPoolTest, ANewPoolNeverSharesTexturesOrTheirBindings) {
+  startAttrsCore();
+  igAttrPool* pool = igAttrPool::instantiateFromPool(nullptr);
+  igMetaObjectList* neverShared = pool->_nonSharableMetaList;
+  for (const char* name : {"igTextureAttr", "igTextureBindAttr"})
+    EXPECT_GE(neverShared->indexOf(igMetaObject::findMetaObject(name)), 0) << name;
+  // The binding's subclasses are shared by value.
+  EXPECT_LT(neverShared->indexOf(igMetaObject::findMetaObject("igSubTextureBindAttr")), 0);
+  for (int i = 1; i < neverShared->getCount(); ++i)
+    EXPECT_LT(reinterpret_cast<uintptr_t>(neverShared->get(i - 1)), reinterpret_cast<uintptr_t>(neverShared->get(i)));
+  EXPECT_EQ(pool->_metaList->getCount(), 0);
+  pool->release();
 }
 
 TEST(igAttrPoolTest, ClassListsStaySortedByMetaObjectInStep) {

@@ -48,6 +48,8 @@ ModeExpectation expectationOf(const SweepRow& row, IG_DISPLAY_LIST_ATTR_COMPILE_
       return attribute ? pointer : fails;
     case SweepRecord::PointerThenInline:
       return attribute ? pointer : inlined;
+    case SweepRecord::PointerOrKept:
+      return attribute ? pointer : ModeExpectation{.kept = true, .leftOut = true};
     case SweepRecord::Nothing:
       return leftOut;
     case SweepRecord::Fails:
@@ -81,10 +83,19 @@ Log renderListCalls(const Log& log) {
   return calls;
 }
 
+// The binds of a log as replay makes them: a bind with parameters becomes a
+// plain bind of its handle and unit.
 Log bindsOf(const Log& log) {
   Log binds;
-  for (const std::string& call : log)
-    if (call.rfind("bindTexture(", 0) == 0) binds.push_back(call);
+  const std::string withParameters = "bindTextureWithParameters(";
+  for (const std::string& call : log) {
+    if (call.rfind("bindTexture(", 0) == 0) {
+      binds.push_back(call);
+    } else if (call.rfind(withParameters, 0) == 0) {
+      const std::size_t unitEnd = call.find(',', call.find(',') + 1);
+      binds.push_back("bindTexture(" + call.substr(withParameters.size(), unitEnd - withParameters.size()) + ")");
+    }
+  }
   return binds;
 }
 

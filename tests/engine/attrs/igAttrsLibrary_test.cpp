@@ -28,9 +28,16 @@ const CatalogueRow kCatalogue[] = {
     // The first attribute class registers its parents first.
     {"igAttr", "igObject", true},
     {"igVisualAttribute", "igAttr", true},
+    // The first class names a texture, which registers right after it with
+    // the classes it names.
+    {"igASPClutTextureBindAttr", "igVisualAttribute", false},
+    {"igTextureAttr", "igVisualAttribute", false},
+    {"igTextureUnloadAttr", "igVisualAttribute", false},
+    {"igImageMipMapList", "igObjectList", false},
     {"igASPEnvMapAttr", "igVisualAttribute", false},
     {"igASPExpandMeshAttr", "igVisualAttribute", false},
     {"igASPGlossMapAttr", "igVisualAttribute", false},
+    {"igASPLookupTextureBindAttr", "igVisualAttribute", false},
     {"igASPMaterialAttr", "igVisualAttribute", false},
     {"igASPNormalMapConfigAttr", "igVisualAttribute", false},
     {"igASPParallaxMapAttr", "igVisualAttribute", false},
@@ -50,6 +57,7 @@ const CatalogueRow kCatalogue[] = {
     {"igNonRefCountedAttrList", "igNonRefCountedObjectList", false},
     {"igAttrDefaultManager", "igObject", true},
     {"igAttrPool", "igObject", false},
+    {"igTextureList", "igObjectList", false},
     // The pixel-shader list registers its element class along with it.
     {"igPixelShaderAttrList", "igObjectList", false},
     {"igPixelShaderAttr", "igVisualAttribute", false},
@@ -65,14 +73,9 @@ const CatalogueRow kCatalogue[] = {
     {"igColorAttr", "igVisualAttribute", false},
     {"igColorMaskAttr", "igVisualAttribute", false},
     {"igColorScalerStateAttr", "igVisualAttribute", false},
-    // The copy registers its source destination along with it, and that
-    // destination its texture; a texture registers its unload attribute and
-    // mip-map list along.
+    // The copy registers its source destination along with it.
     {"igCopyRenderDestinationAttr", "igVisualAttribute", false},
     {"igRenderDestinationAttr", "igVisualAttribute", false},
-    {"igTextureAttr", "igVisualAttribute", false},
-    {"igTextureUnloadAttr", "igVisualAttribute", false},
-    {"igImageMipMapList", "igObjectList", false},
     {"igCullFaceAttr", "igVisualAttribute", false},
     {"igDecalAttr", "igVisualAttribute", false},
     {"igDepthFunctionAttr", "igVisualAttribute", false},
@@ -107,7 +110,12 @@ const CatalogueRow kCatalogue[] = {
     {"igShaderConstantInteger", "igShaderConstantData", false},
     {"igShaderConstantVector", "igShaderConstantData", false},
     {"igShaderConstantDataListList", "igObjectList", false},
+    // The sub-texture binding registers its parent first.
+    {"igTextureBindAttr", "igVisualAttribute", false},
+    {"igSubTextureBindAttr", "igTextureBindAttr", false},
+    {"igTextureBindAttr1_5", "igTextureBindAttr", false},
     {"igTextureCubeAttr", "igTextureAttr", false},
+    {"igTextureInfo", "igInfo", false},
     {"igVisualAttributeList", "igObjectList", false},
     {"igVisualContextAttrDefaultManager", "igAttrDefaultManager", false},
 };

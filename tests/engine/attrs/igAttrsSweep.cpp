@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/attrs/igTextureAttr.h"
+#include "engine/attrs/igTextureBindAttr.h"
 #include "engine/core/object/__internalObjectList.h"
 #include "engine/core/object/igEnumMetaField.h"
 #include "engine/core/object/igMetaEnum.h"
@@ -9,6 +11,7 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/services/igCoreState.h"
+#include "engine/gfx/image/igImage.h"
 #include "engine/math/igMathMetaFields.h"
 
 namespace Gap::Attrs::testing {
@@ -20,6 +23,19 @@ using Core::igMetaObject;
 using Core::igObject;
 using R = SweepRecord;
 using P = SweepReplay;
+
+// A binding's texture: a 2 x 2 image, so that configuring makes its handle.
+void bindImageTexture(igVisualAttribute* attr) {
+  igTextureAttr* texture = igTextureAttr::instantiateFromPool(nullptr);
+  Gfx::igImage* image = Gfx::igImage::instantiateFromPool(nullptr);
+  static const unsigned char kPixels[4] = {1, 2, 3, 4};
+  image->setImage(kPixels, Gfx::IG_GFX_TEXTURE_FORMAT_L_8, Gfx::IG_GFX_IMAGE_ORDER_DEFAULT, 2, 2);
+  image->setName("sweep.png");
+  texture->setImage(image, 0);
+  image->release();
+  static_cast<igTextureBindAttr*>(attr)->setTexture(texture);
+  texture->release();
+}
 
 // One row per concrete visual attribute class, by name.
 const std::vector<SweepRow>& sweepRows() {
@@ -67,9 +83,25 @@ const std::vector<SweepRow>& sweepRows() {
       {.name = "igViewportAttr", .record = R::Inline, .opcode = kDLOpViewport},
       {.name = "igMipMapAttr", .record = R::Inline, .opcode = kDLOpMipMap},
       {.name = "igLightStateAttr", .record = R::InlineKept, .opcode = kDLOpLightState},
-      {.name = "igTextureBindAttr", .record = R::InlineKept, .opcode = kDLOpTextureBind, .replay = P::PlainBind},
-      {.name = "igTextureBindAttr1_5", .record = R::InlineKept, .opcode = kDLOpTextureBind, .replay = P::PlainBind},
-      {.name = "igSubTextureBindAttr", .record = R::InlineKept, .opcode = kDLOpTextureBind, .replay = P::PlainBind},
+      // Bindings capture nothing; the compile creates their texture.
+      {.name = "igTextureBindAttr",
+       .record = R::InlineKept,
+       .opcode = kDLOpTextureBind,
+       .replay = P::PlainBind,
+       .setup = &bindImageTexture,
+       .captureReadsNothing = true},
+      {.name = "igSubTextureBindAttr",
+       .record = R::InlineKept,
+       .opcode = kDLOpTextureBind,
+       .replay = P::PlainBind,
+       .setup = &bindImageTexture,
+       .captureReadsNothing = true},
+      // Nothing creates the texture of a binding by name, so nothing can be
+      // bound in a context-mode stream.
+      {.name = "igTextureBindAttr1_5",
+       .record = R::PointerOrKept,
+       .setup = &bindImageTexture,
+       .captureReadsNothing = true},
       // The blend function keeps its state in attribute-mode lists through
       // a pointer record.
       {.name = "igBlendFunctionAttr", .record = R::PointerThenInline, .opcode = kDLOpBlendFunction},
@@ -101,11 +133,11 @@ const std::vector<SweepRow>& sweepRows() {
       // out of context-mode streams. The extended pipeline's attributes,
       // the destination-alpha attributes and the decal (without a captured
       // extension) carry values the context never sees.
-      {.name = "igASPClutTextureBindAttr", .record = R::Default},
+      {.name = "igASPClutTextureBindAttr", .record = R::Default, .captureReadsNothing = true},
       {.name = "igASPEnvMapAttr", .record = R::Default, .captureReadsNothing = true},
       {.name = "igASPExpandMeshAttr", .record = R::Default, .captureReadsNothing = true},
       {.name = "igASPGlossMapAttr", .record = R::Default, .captureReadsNothing = true},
-      {.name = "igASPLookupTextureBindAttr", .record = R::Default},
+      {.name = "igASPLookupTextureBindAttr", .record = R::Default, .captureReadsNothing = true},
       {.name = "igASPMaterialAttr", .record = R::Default, .captureReadsNothing = true},
       {.name = "igASPNormalMapConfigAttr", .record = R::Default, .captureReadsNothing = true},
       {.name = "igASPParallaxMapAttr", .record = R::Default, .captureReadsNothing = true},

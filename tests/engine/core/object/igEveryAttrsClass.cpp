@@ -1,9 +1,11 @@
 // The attribute library's classes, for the tests of the registry as a whole.
 #include <iterator>
 
+#include "engine/attrs/igASPClutTextureBindAttr.h"
 #include "engine/attrs/igASPEnvMapAttr.h"
 #include "engine/attrs/igASPExpandMeshAttr.h"
 #include "engine/attrs/igASPGlossMapAttr.h"
+#include "engine/attrs/igASPLookupTextureBindAttr.h"
 #include "engine/attrs/igASPMaterialAttr.h"
 #include "engine/attrs/igASPNormalMapConfigAttr.h"
 #include "engine/attrs/igASPParallaxMapAttr.h"
@@ -38,8 +40,11 @@
 #include "engine/attrs/igScissorAttrs.h"
 #include "engine/attrs/igShaderConstantData.h"
 #include "engine/attrs/igShaderParametersAttr.h"
+#include "engine/attrs/igSubTextureBindAttr.h"
 #include "engine/attrs/igTextureAttr.h"
+#include "engine/attrs/igTextureBindAttr.h"
 #include "engine/attrs/igTextureCubeAttr.h"
+#include "engine/attrs/igTextureInfo.h"
 #include "engine/attrs/igTextureUnloadAttr.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "tests/engine/core/object/igEveryClass.h"
@@ -51,9 +56,11 @@ namespace {
 using namespace Gap::Attrs;
 
 const igMetaGetter kAttrsClasses[] = {
+    &igASPClutTextureBindAttr::getClassMeta,
     &igASPEnvMapAttr::getClassMeta,
     &igASPExpandMeshAttr::getClassMeta,
     &igASPGlossMapAttr::getClassMeta,
+    &igASPLookupTextureBindAttr::getClassMeta,
     &igASPMaterialAttr::getClassMeta,
     &igASPNormalMapConfigAttr::getClassMeta,
     &igASPParallaxMapAttr::getClassMeta,
@@ -72,6 +79,7 @@ const igMetaGetter kAttrsClasses[] = {
     &igAttr::getClassMeta,
     &igAttrDefaultManager::getClassMeta,
     &igAttrPool::getClassMeta,
+    &igTextureList::getClassMeta,
     &igPixelShaderAttrList::getClassMeta,
     &igBlendMatricesAttr::getClassMeta,
     &igBlendMatrixPaletteAttrList::getClassMeta,
@@ -120,9 +128,13 @@ const igMetaGetter kAttrsClasses[] = {
     &igShaderConstantDataListList::getClassMeta,
     &igShaderConstantDataList::getClassMeta,
     &igShaderConstantData::getClassMeta,
+    &igSubTextureBindAttr::getClassMeta,
     &igTextureAttr::getClassMeta,
     &igImageMipMapList::getClassMeta,
+    &igTextureBindAttr::getClassMeta,
+    &igTextureBindAttr1_5::getClassMeta,
     &igTextureCubeAttr::getClassMeta,
+    &igTextureInfo::getClassMeta,
     &igTextureUnloadAttr::getClassMeta,
     &igVisualAttributeList::getClassMeta,
     &igVisualAttribute::getClassMeta,
