@@ -1,9 +1,10 @@
 // Seed objects of the IGB reader's fuzz harness from the attribute library:
 // one attribute of every concrete attribute class registered, a display
 // list compiled into an inline stream (in context mode and in low-level
-// mode, whose files keep the stream), and an uncompiled list holding one
-// attribute of every class. Each is handed to the caller, who writes and
-// releases it. The attribute library must be registered.
+// mode, whose files keep the stream), an uncompiled list holding one
+// attribute of every class, and the file of a texture catalogue. Each
+// object is handed to the caller, who writes and releases it. The
+// attribute library must be registered.
 #pragma once
 
 #include <cstring>
@@ -14,11 +15,16 @@
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igDisplayListWriter.h"
+#include "engine/attrs/igTextureAttr.h"
+#include "engine/attrs/igTextureInfo.h"
 #include "engine/attrs/igVisualAttribute.h"
+#include "engine/core/io/igIGBFile.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/object/__internalObjectList.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/services/igCoreState.h"
+#include "engine/gfx/image/igImage.h"
+#include "tools/igbgen/igbFileBytes.h"
 
 namespace fuzzseed::attrs {
 
@@ -108,6 +114,37 @@ inline std::vector<std::pair<std::string, Core::igObject*>> objects() {
   made.push_back({"display_list_lowlevel", compiledList(Attrs::IG_DISPLAY_LIST_ATTR_COMPILE_LOWLEVEL)});
   made.push_back({"display_list_uncompiled", uncompiledList()});
   return made;
+}
+
+// The file of a texture catalogue listing one texture of a 2 x 2 image, in
+// the directory's information list as scene files keep it; empty when it
+// cannot be written.
+inline std::string textureCatalogueBytes(bool swap) {
+  auto* info =
+      static_cast<Attrs::igTextureInfo*>(Core::igMetaObject::createInstance(Attrs::igTextureInfo::getClassMeta()));
+  auto* texture = Attrs::igTextureAttr::instantiateFromPool(nullptr);
+  auto* image = Gfx::igImage::instantiateFromPool(nullptr);
+  std::string bytes;
+  if (info && texture && image) {
+    static const unsigned char kPixels[4] = {1, 2, 3, 4};
+    image->setImage(kPixels, Gfx::IG_GFX_TEXTURE_FORMAT_L_8, Gfx::IG_GFX_IMAGE_ORDER_DEFAULT, 2, 2);
+    image->setName("maps/seed.png");
+    texture->setImage(image, 0);
+    Attrs::igTextureAttr* listed = nullptr;
+    info->addTexture(listed, texture);
+    Core::igObject::releaseIfSet(listed);
+    if (Core::igIGBFile* file = Core::igIGBFile::instantiateFromPool(nullptr)) {
+      file->addInfo(info);
+      int written = 0;
+      bytes = Core::igbgen::writeDirectoryBytes(file, swap, &written);
+      if (written <= 0) bytes.clear();
+      file->release();
+    }
+  }
+  Core::igObject::releaseIfSet(image);
+  Core::igObject::releaseIfSet(texture);
+  Core::igObject::releaseIfSet(info);
+  return bytes;
 }
 
 }  // namespace fuzzseed::attrs

@@ -14,7 +14,7 @@
 // libraries, and files of graphics geometry (vertex, index, strip-length and
 // sprite arrays, vertex arrays 2), and the attribute library's files (one
 // attribute of every class, compiled display-list streams, an uncompiled
-// list of every attribute). The libraries' classes are registered, so that
+// list of every attribute, a texture catalogue). The libraries' classes are registered, so that
 // files holding them are read as the game reads them.
 #include <cstdint>
 #include <cstdio>
@@ -160,6 +160,18 @@ int writeAttributeSeeds(const char* folder) {
       written = -1;
     else if (written >= 0)
       written += files;
+  }
+  for (bool swap : {false, true}) {
+    const std::string bytes = fuzzseed::attrs::textureCatalogueBytes(swap);
+    const std::string path = folder + std::string("/attrs_texture_catalogue_") + (swap ? "swapped" : "native") + ".igb";
+    if (bytes.empty()) {
+      std::fprintf(stderr, "igb_reader_fuzz: no texture catalogue file\n");
+    } else if (!fuzzseed::writeFile(path, bytes)) {
+      std::fprintf(stderr, "igb_reader_fuzz: cannot write %s\n", path.c_str());
+      written = -1;
+    } else if (written >= 0) {
+      ++written;
+    }
   }
   return written;
 }

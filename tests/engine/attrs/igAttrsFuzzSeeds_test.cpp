@@ -67,5 +67,21 @@ TEST(igAttrsFuzzSeedsTest, EverySeedReadsBackAsWritten) {
   }
 }
 
+TEST(igAttrsFuzzSeedsTest, TheTextureCatalogueReadsBackWithItsTexture) {
+  startAttrsCore();
+  for (const bool swap : {false, true}) {
+    SCOPED_TRACE(swap ? "swapped" : "native");
+    const std::string bytes = fuzzseed::attrs::textureCatalogueBytes(swap);
+    ASSERT_FALSE(bytes.empty());
+    int result = 0;
+    Core::igIGBFile* directory = Core::igbgen::readDirectoryBytes(bytes.data(), bytes.size(), "catalogue.igb", &result);
+    ASSERT_NE(directory, nullptr);
+    EXPECT_GT(result, 0);
+    EXPECT_NE(objectOfClass(directory, igTextureAttr::getClassMeta()), nullptr);
+    EXPECT_NE(objectOfClass(directory, igTextureInfo::getClassMeta()), nullptr);
+    Core::igbgen::releaseReadDirectory(directory);
+  }
+}
+
 }  // namespace
 }  // namespace Gap::Attrs::testing
