@@ -30,7 +30,10 @@
 #include "engine/attrs/igCopyRenderDestinationAttr.h"
 #include "engine/attrs/igCullDepthAttrs.h"
 #include "engine/attrs/igDisplayListAttr.h"
+#include "engine/attrs/igDitherStateAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
+#include "engine/attrs/igFogAttrs.h"
+#include "engine/attrs/igMaterialAttrs.h"
 #include "engine/attrs/igMatrixAttrs.h"
 #include "engine/attrs/igPixelShaderAttr.h"
 #include "engine/attrs/igPolygonModeAttr.h"
@@ -106,8 +109,14 @@ void igRegisterAttrsClasses() {
   igDestinationAlphaFunctionAttr::registerClass();
   igDestinationAlphaStateAttr::registerClass();
   igDisplayListAttr::registerClass();
+  igDitherStateAttr::registerClass();
   igDrawableAttr::registerClass();
+  igFogAttr::registerClass();
+  igFogStateAttr::registerClass();
   igGenericAttrDefaultManager::registerClass();
+  igMaterialAttr::registerClass();
+  igMaterialModeAttr::registerClass();
+  igMaterialSpecularStateAttr::registerClass();
   igMatrixOptStateAttr::registerClass();
   igModelViewMatrixAttrList::registerClass();
   igModelViewMatrixAttr::registerClass();

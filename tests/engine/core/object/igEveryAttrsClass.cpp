@@ -31,7 +31,10 @@
 #include "engine/attrs/igCopyRenderDestinationAttr.h"
 #include "engine/attrs/igCullDepthAttrs.h"
 #include "engine/attrs/igDisplayListAttr.h"
+#include "engine/attrs/igDitherStateAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
+#include "engine/attrs/igFogAttrs.h"
+#include "engine/attrs/igMaterialAttrs.h"
 #include "engine/attrs/igMatrixAttrs.h"
 #include "engine/attrs/igPixelShaderAttr.h"
 #include "engine/attrs/igPolygonModeAttr.h"
@@ -102,8 +105,14 @@ const igMetaGetter kAttrsClasses[] = {
     &igDestinationAlphaFunctionAttr::getClassMeta,
     &igDestinationAlphaStateAttr::getClassMeta,
     &igDisplayListAttr::getClassMeta,
+    &igDitherStateAttr::getClassMeta,
     &igDrawableAttr::getClassMeta,
+    &igFogAttr::getClassMeta,
+    &igFogStateAttr::getClassMeta,
     &igGenericAttrDefaultManager::getClassMeta,
+    &igMaterialAttr::getClassMeta,
+    &igMaterialModeAttr::getClassMeta,
+    &igMaterialSpecularStateAttr::getClassMeta,
     &igMatrixOptStateAttr::getClassMeta,
     &igModelViewMatrixAttrList::getClassMeta,
     &igModelViewMatrixAttr::getClassMeta,

@@ -439,6 +439,12 @@ void RecordingVisualContext::setMaterial(const Math::igVec4f& ambient, const Mat
                                          const Math::igVec4f& specular, const Math::igVec4f& emission,
                                          float shininess) {
   record("setMaterial", {arg(ambient), arg(diffuse), arg(specular), arg(emission), arg(shininess)});
+  // The component getters answer what the whole material set.
+  values()["MaterialAmbient"] = arg(ambient).values;
+  values()["MaterialDiffuse"] = arg(diffuse).values;
+  values()["MaterialSpecular"] = arg(specular).values;
+  values()["MaterialEmission"] = arg(emission).values;
+  values()["MaterialShininess"] = arg(shininess).values;
 }
 
 void RecordingVisualContext::setNormalizeNormalsState(bool on) { record("setNormalizeNormalsState", {arg(on)}); }
