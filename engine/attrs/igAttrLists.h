@@ -89,4 +89,22 @@ class igBlendMatrixPaletteAttrList : public Core::igObjectList {
   Core::igMetaObject* getElementMeta() override;
 };
 
+// Vertex shaders, counted: a vertex-shader catalogue's shaders.
+class igVertexShaderAttrList : public Core::igObjectList {
+  IG_DECLARE_META(igVertexShaderAttrList)
+
+ public:
+  // igVertexShaderAttr.
+  Core::igMetaObject* getElementMeta() override;
+};
+
+// Vertex blend matrix attributes, counted.
+class igVertexBlendMatrixAttrList : public Core::igObjectList {
+  IG_DECLARE_META(igVertexBlendMatrixAttrList)
+
+ public:
+  // igVertexBlendMatrixAttr.
+  Core::igMetaObject* getElementMeta() override;
+};
+
 }  // namespace Gap::Attrs

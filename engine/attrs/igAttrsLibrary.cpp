@@ -20,6 +20,7 @@
 #include "engine/attrs/igAttrDefaultManager.h"
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrPool.h"
+#include "engine/attrs/igBlendFunctionAttr.h"
 #include "engine/attrs/igBlendMatrixAttrs.h"
 #include "engine/attrs/igBlendStateAttrs.h"
 #include "engine/attrs/igClearAttr.h"
@@ -48,6 +49,8 @@
 #include "engine/attrs/igTextureCubeAttr.h"
 #include "engine/attrs/igTextureInfo.h"
 #include "engine/attrs/igTextureUnloadAttr.h"
+#include "engine/attrs/igVertexBlendAttrs.h"
+#include "engine/attrs/igVertexShaderAttrs.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "engine/gfx/igGfxLibrary.h"
 
@@ -88,6 +91,8 @@ void igRegisterAttrsClasses() {
   igAttrPool::registerClass();
   igTextureList::registerClass();
   igPixelShaderAttrList::registerClass();
+  igVertexShaderAttrList::registerClass();
+  igBlendFunctionAttr::registerClass();
   igBlendMatricesAttr::registerClass();
   igBlendMatrixPaletteAttrList::registerClass();
   igBlendMatrixPaletteAttr::registerClass();
@@ -149,6 +154,14 @@ void igRegisterAttrsClasses() {
   igTextureCubeAttr::registerClass();
   igTextureInfo::registerClass();
   igTextureUnloadAttr::registerClass();
+  igVertexBlendMatrixAttrList::registerClass();
+  igVertexBlendMatrixAttr::registerClass();
+  igVertexBlendMatrixListAttr::registerClass();
+  igVertexBlendStateAttr::registerClass();
+  igVertexPipelineModeAttr::registerClass();
+  igVertexShaderAttr::registerClass();
+  igVertexShaderBindAttr::registerClass();
+  igVertexShaderInfo::registerClass();
   igVisualAttributeList::registerClass();
   igVisualAttribute::registerClass();
   igVisualContextAttrDefaultManager::registerClass();

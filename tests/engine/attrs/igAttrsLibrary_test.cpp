@@ -61,6 +61,9 @@ const CatalogueRow kCatalogue[] = {
     // The pixel-shader list registers its element class along with it.
     {"igPixelShaderAttrList", "igObjectList", false},
     {"igPixelShaderAttr", "igVisualAttribute", false},
+    {"igVertexShaderAttrList", "igObjectList", false},
+    {"igVertexShaderAttr", "igVisualAttribute", false},
+    {"igBlendFunctionAttr", "igVisualAttribute", false},
     {"igBlendMatricesAttr", "igVisualAttribute", false},
     // A typed list completes before its element class.
     {"igBlendMatrixPaletteAttrList", "igObjectList", false},
@@ -122,6 +125,13 @@ const CatalogueRow kCatalogue[] = {
     {"igTextureBindAttr1_5", "igTextureBindAttr", false},
     {"igTextureCubeAttr", "igTextureAttr", false},
     {"igTextureInfo", "igInfo", false},
+    {"igVertexBlendMatrixAttrList", "igObjectList", false},
+    {"igVertexBlendMatrixAttr", "igVisualAttribute", false},
+    {"igVertexBlendMatrixListAttr", "igVisualAttribute", false},
+    {"igVertexBlendStateAttr", "igVisualAttribute", false},
+    {"igVertexPipelineModeAttr", "igVisualAttribute", false},
+    {"igVertexShaderBindAttr", "igVisualAttribute", false},
+    {"igVertexShaderInfo", "igInfo", false},
     {"igVisualAttributeList", "igObjectList", false},
     {"igVisualContextAttrDefaultManager", "igAttrDefaultManager", false},
 };

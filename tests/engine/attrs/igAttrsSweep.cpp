@@ -110,7 +110,10 @@ const std::vector<SweepRow>& sweepRows() {
        .captureReadsNothing = true},
       // The blend function keeps its state in attribute-mode lists through
       // a pointer record.
-      {.name = "igBlendFunctionAttr", .record = R::PointerThenInline, .opcode = kDLOpBlendFunction},
+      {.name = "igBlendFunctionAttr",
+       .record = R::PointerThenInline,
+       .opcode = kDLOpBlendFunction,
+       .captureKeeps = {"_blendA", "_blendB", "_blendC", "_blendConstant", "_blendD"}},
       // Records written only in attribute mode, which replay skips.
       {.name = "igMacroTextureRegionAttr",
        .record = R::InlineAttributeOnly,
@@ -196,10 +199,10 @@ const std::vector<SweepRow>& sweepRows() {
       {.name = "igTextureWrapAttr", .record = R::Default},
       {.name = "igTimeAttr", .record = R::Default},
       {.name = "igVertexBlendMatrixAttr", .record = R::Default},
-      {.name = "igVertexBlendMatrixListAttr", .record = R::Default},
+      {.name = "igVertexBlendMatrixListAttr", .record = R::Default, .captureReadsNothing = true},
       {.name = "igVertexPipelineModeAttr", .record = R::Default},
-      {.name = "igVertexShaderAttr", .record = R::Default},
-      {.name = "igVertexShaderBindAttr", .record = R::Default},
+      {.name = "igVertexShaderAttr", .record = R::Default, .captureReadsNothing = true},
+      {.name = "igVertexShaderBindAttr", .record = R::Default, .captureReadsNothing = true},
       {.name = "igViewMatrixHintAttr", .record = R::Default},
   };
   return rows;

@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/attrs/igAttrLists.h"
+#include "engine/attrs/igBlendFunctionAttr.h"
 #include "engine/attrs/igBlendMatrixAttrs.h"
 #include "engine/attrs/igBlendStateAttrs.h"
+#include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igDisplayListReplay.h"
 #include "engine/core/memory/igMemory.h"
+#include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
 #include "tests/engine/attrs/igAttrsTestSupport.h"
 
 namespace Gap::Attrs::testing {
@@ -30,6 +35,17 @@ struct BlendCase {
 
 std::vector<BlendCase> blendCases() {
   return {
+      // In attribute mode the function stays behind a pointer record.
+      {"blend function",
+       [] {
+         auto* a = igBlendFunctionAttr::instantiateFromPool(nullptr);
+         a->setSrc(Gfx::IG_GFX_BLENDING_FUNCTION_ONE);
+         a->setDst(Gfx::IG_GFX_BLENDING_FUNCTION_ZERO);
+         return a;
+       },
+       {"setBlendFunction(4, 5)"},
+       {"setBlendFunction(1, 0)"},
+       {kDLOpBlendFunction, 1, 0, kDLOpEnd}},
       {"blend state",
        [] {
          auto* a = igBlendStateAttr::instantiateFromPool(nullptr);
@@ -81,11 +97,15 @@ TEST(igBlendAttrsTest, ApplyRecordAndReplayMakeTheSameCalls) {
       SCOPED_TRACE(mode);
       CompiledRecord stream = compileAttribute(attr, mode);
       EXPECT_TRUE(stream.handled);
-      if (!c.record.empty()) {
+      const bool pointerInAttributeMode = attr->getMeta() == igBlendFunctionAttr::getClassMeta();
+      if (!c.record.empty() && !(pointerInAttributeMode && mode == IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE)) {
         EXPECT_EQ(stream.bytes, c.record);
         EXPECT_FALSE(stream.pointerRecorded);
       } else {
         EXPECT_EQ(stream.pointerRecorded, mode == IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE);
+        if (pointerInAttributeMode) {
+          EXPECT_EQ(stream.bytes[3], kDLOpPointer);
+        }
       }
       RecordingVisualContext::clearAll();
       igReplayDisplayList(reinterpret_cast<const char*>(stream.bytes.data()), static_cast<int>(stream.bytes.size()),
@@ -182,6 +202,89 @@ TEST(igBlendAttrsTest, MatrixSetsReadFromFilesAreBoundedByTheirBlocks) {
   set->release();
   palette->release();
   context->release();
+}
+
+// The blend function's state used to vanish from attribute-mode lists: it
+// wrote nothing and left the list. It now stays behind a pointer record.
+TEST(igBlendAttrsTest, AttributeModeListsKeepTheBlendFunction) {
+  startAttrsCore();
+  RecordingVisualContext* context = newRecordingContext();
+  auto* blend = igBlendFunctionAttr::instantiateFromPool(nullptr);
+  blend->setSrc(Gfx::IG_GFX_BLENDING_FUNCTION_ONE);
+  auto* list = igDisplayListAttr::instantiateFromPool(nullptr);
+  igAttr* entry = blend;
+  list->_contents->appendArray(1, &entry);
+  list->_compileState = IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE;
+  list->configure(context);
+  EXPECT_EQ(list->_compileState, IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE);
+  ASSERT_EQ(list->_contents->getCount(), 1);
+  EXPECT_EQ(list->_contents->get(0), blend);
+  RecordingVisualContext::clearAll();
+  list->apply(context);
+  EXPECT_EQ(RecordingVisualContext::log(), Log{"setBlendFunction(1, 5)"});
+  list->release();
+  blend->release();
+  context->release();
+}
+
+TEST(igBlendAttrsTest, TheEquationGoesThroughTheExtensionOneCaptureFetched) {
+  startAttrsCore();
+  auto* context =
+      static_cast<Gfx::igPSPVisualContext*>(Core::igMetaObject::createInstance(Gfx::igVisualContext::getClassMeta()));
+  ASSERT_NE(context, nullptr);
+  ASSERT_TRUE(context->isOfType(Gfx::igPSPVisualContext::getClassMeta()));
+  context->setBlendEquation(Gfx::IG_GFX_BLENDING_EQUATION(1));
+
+  auto* blend = igBlendFunctionAttr::instantiateFromPool(nullptr);
+  blend->_eq = 3;
+  blend->apply(context);
+  EXPECT_EQ(context->_blendEquation, Gfx::IG_GFX_BLENDING_EQUATION(1)) << "no capture yet: the equation stays";
+  EXPECT_EQ(igBlendFunctionAttr::sharedExtension(), nullptr);
+
+  auto* captured = igBlendFunctionAttr::instantiateFromPool(nullptr);
+  captured->_eq = 2;
+  captured->capture(context);
+  EXPECT_EQ(captured->_eq, 2) << "the equation is not captured";
+  ASSERT_NE(igBlendFunctionAttr::sharedExtension(), nullptr);
+  blend->apply(context);
+  EXPECT_EQ(context->_blendEquation, Gfx::IG_GFX_BLENDING_EQUATION(3));
+
+  // releaseResources drops it; so does the release of the last instance.
+  blend->releaseResources();
+  EXPECT_EQ(igBlendFunctionAttr::sharedExtension(), nullptr);
+  captured->capture(context);
+  blend->release();
+  EXPECT_NE(igBlendFunctionAttr::sharedExtension(), nullptr);
+  captured->release();
+  EXPECT_EQ(igBlendFunctionAttr::sharedExtension(), nullptr);
+  context->release();
+}
+
+TEST(igBlendAttrsTest, TheBlendStageIsTheUnit) {
+  startAttrsCore();
+  auto* blend = igBlendFunctionAttr::instantiateFromPool(nullptr);
+  blend->setUnitID(2);
+  EXPECT_EQ(blend->_blendStage, 2);
+  EXPECT_EQ(blend->_cachedUnitID, 2);
+  // As after a file read: the resolve restores the unit from the stage.
+  blend->_cachedUnitID = 0;
+  blend->userResolve();
+  EXPECT_EQ(blend->_cachedUnitID, 2);
+
+  // Fields set through reflection run their invariance functions.
+  Core::igMetaObject* meta = igBlendFunctionAttr::getClassMeta();
+  Core::igMetaField* stage = meta->getMetaFieldByName("_blendStage");
+  Core::igMetaField* constant = meta->getMetaFieldByName("_blendConstantFloat");
+  ASSERT_NE(stage, nullptr);
+  ASSERT_NE(constant, nullptr);
+  blend->_blendStage = 1;
+  stage->_invarianceFunction(blend);
+  EXPECT_EQ(blend->_cachedUnitID, 1);
+  blend->_blendConstantFloat = 0.5f;
+  constant->_invarianceFunction(blend);
+  EXPECT_EQ(blend->_blendConstant, 127);
+  EXPECT_EQ(blend->getUnitCount(nullptr), 1);
+  blend->release();
 }
 
 }  // namespace

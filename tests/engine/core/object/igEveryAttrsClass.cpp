@@ -21,6 +21,7 @@
 #include "engine/attrs/igAttrDefaultManager.h"
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrPool.h"
+#include "engine/attrs/igBlendFunctionAttr.h"
 #include "engine/attrs/igBlendMatrixAttrs.h"
 #include "engine/attrs/igBlendStateAttrs.h"
 #include "engine/attrs/igClearAttr.h"
@@ -49,6 +50,8 @@
 #include "engine/attrs/igTextureCubeAttr.h"
 #include "engine/attrs/igTextureInfo.h"
 #include "engine/attrs/igTextureUnloadAttr.h"
+#include "engine/attrs/igVertexBlendAttrs.h"
+#include "engine/attrs/igVertexShaderAttrs.h"
 #include "engine/attrs/igVisualAttribute.h"
 #include "tests/engine/core/object/igEveryClass.h"
 
@@ -84,6 +87,8 @@ const igMetaGetter kAttrsClasses[] = {
     &igAttrPool::getClassMeta,
     &igTextureList::getClassMeta,
     &igPixelShaderAttrList::getClassMeta,
+    &igVertexShaderAttrList::getClassMeta,
+    &igBlendFunctionAttr::getClassMeta,
     &igBlendMatricesAttr::getClassMeta,
     &igBlendMatrixPaletteAttrList::getClassMeta,
     &igBlendMatrixPaletteAttr::getClassMeta,
@@ -145,6 +150,14 @@ const igMetaGetter kAttrsClasses[] = {
     &igTextureCubeAttr::getClassMeta,
     &igTextureInfo::getClassMeta,
     &igTextureUnloadAttr::getClassMeta,
+    &igVertexBlendMatrixAttrList::getClassMeta,
+    &igVertexBlendMatrixAttr::getClassMeta,
+    &igVertexBlendMatrixListAttr::getClassMeta,
+    &igVertexBlendStateAttr::getClassMeta,
+    &igVertexPipelineModeAttr::getClassMeta,
+    &igVertexShaderAttr::getClassMeta,
+    &igVertexShaderBindAttr::getClassMeta,
+    &igVertexShaderInfo::getClassMeta,
     &igVisualAttributeList::getClassMeta,
     &igVisualAttribute::getClassMeta,
     &igVisualContextAttrDefaultManager::getClassMeta,
