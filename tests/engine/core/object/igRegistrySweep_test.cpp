@@ -156,6 +156,7 @@ const struct {
     {"igClut", "_fmt", "a texture-format value held under the enumeration without enumerators; -1: no format yet"},
     {"igBlendEquationExt", "_equation", "a blending-equation value held under the enumeration without enumerators"},
     {"igColorScalerStateAttr", "_state", "a switch held under the enumeration without enumerators; 1: on"},
+    {"igBlendFunctionAttr", "_eq", "a blend equation held under the enumeration without enumerators"},
 };
 
 bool mayDefaultOutside(igMetaObject* declaring, const char* name) {
