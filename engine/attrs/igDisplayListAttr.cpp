@@ -8,6 +8,7 @@
 #include "engine/attrs/igDisplayListReplay.h"
 #include "engine/attrs/igDisplayListStream.h"
 #include "engine/attrs/igMatrixAttrs.h"
+#include "engine/attrs/igTextureBindAttr.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igFieldTable.h"
@@ -33,8 +34,6 @@ constexpr int kStatisticBytes = 16;
 void addStatistic(int id, int64_t amount) {
   if (int64_t* counter = igAttr::statisticCounter(id)) *counter += amount;
 }
-
-bool isClassNamed(igObject* object, const char* name) { return std::strcmp(object->getClassName(), name) == 0; }
 
 // Removes the first occurrence of the object; nothing when absent.
 void removeFirst(igNonRefCountedAttrList* list, igObject* object) {
@@ -161,7 +160,7 @@ void igDisplayListAttr::configure(Gfx::igVisualContext* context) {
       estimate += meta->_sizeofSize + meta->_runTimeSize;
     }
     // The binding is performed once, while configuring.
-    if (isClassNamed(attr, "igTextureBindAttr")) attr->apply(context);
+    if (meta == igTextureBindAttr::_Meta) attr->apply(context);
   }
   context->setDepthWriteState(depthWrite);
   context->setClippingState(clipping);
