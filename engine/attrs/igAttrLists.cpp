@@ -9,6 +9,7 @@
 #include "engine/attrs/igVertexBlendAttrs.h"
 #include "engine/attrs/igVertexShaderAttrs.h"
 #include "engine/attrs/igVisualAttribute.h"
+#include "engine/attrs/igVolumeListAttr.h"
 #include "engine/core/object/igMetaObject.h"
 
 namespace Gap::Attrs {
@@ -36,6 +37,7 @@ IG_DEFINE_ATTRS_OBJECT_LIST(igModelViewMatrixAttrList, Core::igObjectList, igMod
 IG_DEFINE_ATTRS_OBJECT_LIST(igBlendMatrixPaletteAttrList, Core::igObjectList, igBlendMatrixPaletteAttr)
 IG_DEFINE_ATTRS_OBJECT_LIST(igVertexShaderAttrList, Core::igObjectList, igVertexShaderAttr)
 IG_DEFINE_ATTRS_OBJECT_LIST(igVertexBlendMatrixAttrList, Core::igObjectList, igVertexBlendMatrixAttr)
+IG_DEFINE_ATTRS_OBJECT_LIST(igVolumeListAttrList, Core::igObjectList, igVolumeListAttr)
 
 #undef IG_DEFINE_ATTRS_OBJECT_LIST
 #undef IG_DEFINE_ATTRS_LIST

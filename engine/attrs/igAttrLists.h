@@ -107,4 +107,13 @@ class igVertexBlendMatrixAttrList : public Core::igObjectList {
   Core::igMetaObject* getElementMeta() override;
 };
 
+// Volume-list attributes, counted.
+class igVolumeListAttrList : public Core::igObjectList {
+  IG_DECLARE_META(igVolumeListAttrList)
+
+ public:
+  // igVolumeListAttr.
+  Core::igMetaObject* getElementMeta() override;
+};
+
 }  // namespace Gap::Attrs

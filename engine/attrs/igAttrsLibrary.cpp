@@ -34,15 +34,23 @@
 #include "engine/attrs/igDitherStateAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
 #include "engine/attrs/igFogAttrs.h"
+#include "engine/attrs/igMacroTextureRegionAttrs.h"
 #include "engine/attrs/igMaterialAttrs.h"
 #include "engine/attrs/igMatrixAttrs.h"
+#include "engine/attrs/igMipMapAttrs.h"
+#include "engine/attrs/igOtherStateAttrs.h"
+#include "engine/attrs/igPatchAttrs.h"
+#include "engine/attrs/igPipelineModeAttrs.h"
 #include "engine/attrs/igPixelShaderAttr.h"
 #include "engine/attrs/igPolygonModeAttr.h"
 #include "engine/attrs/igRenderDestinationAttr.h"
 #include "engine/attrs/igSceneAmbientColorAttr.h"
 #include "engine/attrs/igScissorAttrs.h"
+#include "engine/attrs/igShadeModelAttr.h"
 #include "engine/attrs/igShaderConstantData.h"
 #include "engine/attrs/igShaderParametersAttr.h"
+#include "engine/attrs/igSpriteAttr2.h"
+#include "engine/attrs/igStencilAttrs.h"
 #include "engine/attrs/igSubTextureBindAttr.h"
 #include "engine/attrs/igTextureAttr.h"
 #include "engine/attrs/igTextureBindAttr.h"
@@ -51,7 +59,10 @@
 #include "engine/attrs/igTextureUnloadAttr.h"
 #include "engine/attrs/igVertexBlendAttrs.h"
 #include "engine/attrs/igVertexShaderAttrs.h"
+#include "engine/attrs/igViewMatrixHintAttr.h"
+#include "engine/attrs/igViewportAttr.h"
 #include "engine/attrs/igVisualAttribute.h"
+#include "engine/attrs/igVolumeListAttr.h"
 #include "engine/gfx/igGfxLibrary.h"
 
 namespace Gap::Attrs {
@@ -119,12 +130,24 @@ void igRegisterAttrsClasses() {
   igFogAttr::registerClass();
   igFogStateAttr::registerClass();
   igGenericAttrDefaultManager::registerClass();
+  igLineWidthAttr::registerClass();
+  igMacroTextureRegionAttr::registerClass();
+  igMacroTextureRegionAttr1_5::registerClass();
   igMaterialAttr::registerClass();
   igMaterialModeAttr::registerClass();
   igMaterialSpecularStateAttr::registerClass();
   igMatrixOptStateAttr::registerClass();
+  igMipMapAttr::registerClass();
+  igMipMapParametersAttr::registerClass();
   igModelViewMatrixAttrList::registerClass();
   igModelViewMatrixAttr::registerClass();
+  igMultiPassStateAttr::registerClass();
+  igMultiSampleStateAttr::registerClass();
+  igNormalizeNormalsStateAttr::registerClass();
+  igPatchAttr::registerClass();
+  igPatchTesselationAttr::registerClass();
+  igPipelineModeAttr::registerClass();
+  igPixelPipelineModeAttr::registerClass();
   igPixelShaderAttr::registerClass();
   igPixelShaderBindAttr::registerClass();
   igPixelShaderInfo::registerClass();
@@ -135,6 +158,7 @@ void igRegisterAttrsClasses() {
   igScissorAttr::registerClass();
   igScissorTypeAttr::registerClass();
   igSetRenderDestinationAttr::registerClass();
+  igShadeModelAttr::registerClass();
   igShaderParametersAttr::registerClass();
   igShaderConstantMatrixList::registerClass();
   igShaderConstantVectorList::registerClass();
@@ -146,6 +170,9 @@ void igRegisterAttrsClasses() {
   igShaderConstantDataListList::registerClass();
   igShaderConstantDataList::registerClass();
   igShaderConstantData::registerClass();
+  igSpriteAttr2::registerClass();
+  igStencilFunctionAttr::registerClass();
+  igStencilStateAttr::registerClass();
   igSubTextureBindAttr::registerClass();
   igTextureAttr::registerClass();
   igImageMipMapList::registerClass();
@@ -162,9 +189,13 @@ void igRegisterAttrsClasses() {
   igVertexShaderAttr::registerClass();
   igVertexShaderBindAttr::registerClass();
   igVertexShaderInfo::registerClass();
+  igViewMatrixHintAttr::registerClass();
+  igViewportAttr::registerClass();
   igVisualAttributeList::registerClass();
   igVisualAttribute::registerClass();
   igVisualContextAttrDefaultManager::registerClass();
+  igVolumeListAttrList::registerClass();
+  igVolumeListAttr::registerClass();
 }
 
 }  // namespace Gap::Attrs

@@ -92,12 +92,24 @@ const CatalogueRow kCatalogue[] = {
     {"igFogAttr", "igVisualAttribute", false},
     {"igFogStateAttr", "igVisualAttribute", false},
     {"igGenericAttrDefaultManager", "igAttrDefaultManager", false},
+    {"igLineWidthAttr", "igVisualAttribute", false},
+    {"igMacroTextureRegionAttr", "igVisualAttribute", false},
+    {"igMacroTextureRegionAttr1_5", "igVisualAttribute", false},
     {"igMaterialAttr", "igVisualAttribute", false},
     {"igMaterialModeAttr", "igVisualAttribute", false},
     {"igMaterialSpecularStateAttr", "igVisualAttribute", false},
     {"igMatrixOptStateAttr", "igVisualAttribute", false},
+    {"igMipMapAttr", "igVisualAttribute", false},
+    {"igMipMapParametersAttr", "igVisualAttribute", false},
     {"igModelViewMatrixAttrList", "igObjectList", false},
     {"igModelViewMatrixAttr", "igVisualAttribute", false},
+    {"igMultiPassStateAttr", "igVisualAttribute", false},
+    {"igMultiSampleStateAttr", "igVisualAttribute", false},
+    {"igNormalizeNormalsStateAttr", "igVisualAttribute", false},
+    {"igPatchAttr", "igDrawableAttr", false},
+    {"igPatchTesselationAttr", "igVisualAttribute", false},
+    {"igPipelineModeAttr", "igVisualAttribute", false},
+    {"igPixelPipelineModeAttr", "igVisualAttribute", false},
     {"igPixelShaderBindAttr", "igVisualAttribute", false},
     {"igPixelShaderInfo", "igInfo", false},
     {"igPolygonModeAttr", "igVisualAttribute", false},
@@ -106,6 +118,7 @@ const CatalogueRow kCatalogue[] = {
     {"igScissorAttr", "igVisualAttribute", false},
     {"igScissorTypeAttr", "igVisualAttribute", false},
     {"igSetRenderDestinationAttr", "igVisualAttribute", false},
+    {"igShadeModelAttr", "igVisualAttribute", false},
     // The constant list and its element class register along with the
     // parameters attribute.
     {"igShaderParametersAttr", "igVisualAttribute", false},
@@ -119,6 +132,9 @@ const CatalogueRow kCatalogue[] = {
     {"igShaderConstantInteger", "igShaderConstantData", false},
     {"igShaderConstantVector", "igShaderConstantData", false},
     {"igShaderConstantDataListList", "igObjectList", false},
+    {"igSpriteAttr2", "igDrawableAttr", false},
+    {"igStencilFunctionAttr", "igVisualAttribute", false},
+    {"igStencilStateAttr", "igVisualAttribute", false},
     // The sub-texture binding registers its parent first.
     {"igTextureBindAttr", "igVisualAttribute", false},
     {"igSubTextureBindAttr", "igTextureBindAttr", false},
@@ -132,8 +148,13 @@ const CatalogueRow kCatalogue[] = {
     {"igVertexPipelineModeAttr", "igVisualAttribute", false},
     {"igVertexShaderBindAttr", "igVisualAttribute", false},
     {"igVertexShaderInfo", "igInfo", false},
+    {"igViewMatrixHintAttr", "igVisualAttribute", false},
+    {"igViewportAttr", "igVisualAttribute", false},
     {"igVisualAttributeList", "igObjectList", false},
     {"igVisualContextAttrDefaultManager", "igAttrDefaultManager", false},
+    // The list registers its element along with it.
+    {"igVolumeListAttrList", "igObjectList", false},
+    {"igVolumeListAttr", "igVisualAttribute", false},
 };
 
 std::vector<std::string> registeredNames() {

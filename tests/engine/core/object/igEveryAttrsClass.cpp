@@ -35,15 +35,23 @@
 #include "engine/attrs/igDitherStateAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
 #include "engine/attrs/igFogAttrs.h"
+#include "engine/attrs/igMacroTextureRegionAttrs.h"
 #include "engine/attrs/igMaterialAttrs.h"
 #include "engine/attrs/igMatrixAttrs.h"
+#include "engine/attrs/igMipMapAttrs.h"
+#include "engine/attrs/igOtherStateAttrs.h"
+#include "engine/attrs/igPatchAttrs.h"
+#include "engine/attrs/igPipelineModeAttrs.h"
 #include "engine/attrs/igPixelShaderAttr.h"
 #include "engine/attrs/igPolygonModeAttr.h"
 #include "engine/attrs/igRenderDestinationAttr.h"
 #include "engine/attrs/igSceneAmbientColorAttr.h"
 #include "engine/attrs/igScissorAttrs.h"
+#include "engine/attrs/igShadeModelAttr.h"
 #include "engine/attrs/igShaderConstantData.h"
 #include "engine/attrs/igShaderParametersAttr.h"
+#include "engine/attrs/igSpriteAttr2.h"
+#include "engine/attrs/igStencilAttrs.h"
 #include "engine/attrs/igSubTextureBindAttr.h"
 #include "engine/attrs/igTextureAttr.h"
 #include "engine/attrs/igTextureBindAttr.h"
@@ -52,7 +60,10 @@
 #include "engine/attrs/igTextureUnloadAttr.h"
 #include "engine/attrs/igVertexBlendAttrs.h"
 #include "engine/attrs/igVertexShaderAttrs.h"
+#include "engine/attrs/igViewMatrixHintAttr.h"
+#include "engine/attrs/igViewportAttr.h"
 #include "engine/attrs/igVisualAttribute.h"
+#include "engine/attrs/igVolumeListAttr.h"
 #include "tests/engine/core/object/igEveryClass.h"
 
 namespace Gap::Core::testing {
@@ -115,12 +126,24 @@ const igMetaGetter kAttrsClasses[] = {
     &igFogAttr::getClassMeta,
     &igFogStateAttr::getClassMeta,
     &igGenericAttrDefaultManager::getClassMeta,
+    &igLineWidthAttr::getClassMeta,
+    &igMacroTextureRegionAttr::getClassMeta,
+    &igMacroTextureRegionAttr1_5::getClassMeta,
     &igMaterialAttr::getClassMeta,
     &igMaterialModeAttr::getClassMeta,
     &igMaterialSpecularStateAttr::getClassMeta,
     &igMatrixOptStateAttr::getClassMeta,
+    &igMipMapAttr::getClassMeta,
+    &igMipMapParametersAttr::getClassMeta,
     &igModelViewMatrixAttrList::getClassMeta,
     &igModelViewMatrixAttr::getClassMeta,
+    &igMultiPassStateAttr::getClassMeta,
+    &igMultiSampleStateAttr::getClassMeta,
+    &igNormalizeNormalsStateAttr::getClassMeta,
+    &igPatchAttr::getClassMeta,
+    &igPatchTesselationAttr::getClassMeta,
+    &igPipelineModeAttr::getClassMeta,
+    &igPixelPipelineModeAttr::getClassMeta,
     &igPixelShaderAttr::getClassMeta,
     &igPixelShaderBindAttr::getClassMeta,
     &igPixelShaderInfo::getClassMeta,
@@ -131,6 +154,7 @@ const igMetaGetter kAttrsClasses[] = {
     &igScissorAttr::getClassMeta,
     &igScissorTypeAttr::getClassMeta,
     &igSetRenderDestinationAttr::getClassMeta,
+    &igShadeModelAttr::getClassMeta,
     &igShaderParametersAttr::getClassMeta,
     &igShaderConstantMatrixList::getClassMeta,
     &igShaderConstantVectorList::getClassMeta,
@@ -142,6 +166,9 @@ const igMetaGetter kAttrsClasses[] = {
     &igShaderConstantDataListList::getClassMeta,
     &igShaderConstantDataList::getClassMeta,
     &igShaderConstantData::getClassMeta,
+    &igSpriteAttr2::getClassMeta,
+    &igStencilFunctionAttr::getClassMeta,
+    &igStencilStateAttr::getClassMeta,
     &igSubTextureBindAttr::getClassMeta,
     &igTextureAttr::getClassMeta,
     &igImageMipMapList::getClassMeta,
@@ -158,9 +185,13 @@ const igMetaGetter kAttrsClasses[] = {
     &igVertexShaderAttr::getClassMeta,
     &igVertexShaderBindAttr::getClassMeta,
     &igVertexShaderInfo::getClassMeta,
+    &igViewMatrixHintAttr::getClassMeta,
+    &igViewportAttr::getClassMeta,
     &igVisualAttributeList::getClassMeta,
     &igVisualAttribute::getClassMeta,
     &igVisualContextAttrDefaultManager::getClassMeta,
+    &igVolumeListAttrList::getClassMeta,
+    &igVolumeListAttr::getClassMeta,
 };
 
 }  // namespace

@@ -1,0 +1,38 @@
+#include "engine/attrs/igPatchAttrs.h"
+
+#include "engine/attrs/igAttrsLibrary.h"
+#include "engine/core/object/igFieldTable.h"
+#include "engine/gfx/context/igVisualContext.h"
+#include "engine/gfx/geometry/igVertexArray.h"
+
+namespace Gap::Attrs {
+
+using namespace Core;
+using namespace Gfx;
+
+IG_FIELDS(igPatchAttr) = {
+    IG_FIELD(igObjectRefMetaField, _vertexArray),
+    IG_FIELD(igEnumMetaField, _primType).metaEnum(&getMetaEnum_IG_GFX_DRAW_PATCH, IG_GFX_DRAW_PATCH_BEZIER),
+    IG_FIELD(igIntMetaField, _cvertsU),
+    IG_FIELD(igIntMetaField, _cvertsV),
+    IG_FIELD(igUnsignedIntMetaField, _splineFlags),
+};
+IG_DEFINE_META(igPatchAttr, igDrawableAttr, .fields = &igPatchAttr::_fields, .libraryGuard = &igAttrsLibraryGuard)
+
+void igPatchAttr::apply(igVisualContext* context) {
+  context->setVertexArray(_vertexArray);
+  context->drawPatch(_primType, _cvertsU, _cvertsV, _splineFlags);
+}
+
+IG_FIELDS(igPatchTesselationAttr) = {
+    IG_FIELD(igIntMetaField, _divU).value(2),
+    IG_FIELD(igIntMetaField, _divV).value(2),
+};
+IG_DEFINE_META(igPatchTesselationAttr, igVisualAttribute, .fields = &igPatchTesselationAttr::_fields,
+               .libraryGuard = &igAttrsLibraryGuard)
+
+void igPatchTesselationAttr::apply(igVisualContext* context) { context->setPatchDivision(_divU, _divV); }
+
+void igPatchTesselationAttr::capture(igVisualContext* context) { context->getPatchDivision(_divU, _divV); }
+
+}  // namespace Gap::Attrs
