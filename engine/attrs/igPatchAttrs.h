@@ -18,7 +18,8 @@ class igPatchAttr : public igDrawableAttr {
   IG_DECLARE_META(igPatchAttr)
 
  public:
-  // Binds `_vertexArray`, then draws the patch.
+  // Binds `_vertexArray`, then draws the patch; nothing is drawn without an
+  // array holding at least `_cvertsU` x `_cvertsV` control vertices.
   void apply(Gfx::igVisualContext* context) override;
   void capture(Gfx::igVisualContext*) override {}
 

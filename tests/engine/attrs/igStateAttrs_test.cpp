@@ -20,9 +20,27 @@
 #include "engine/attrs/igViewMatrixHintAttr.h"
 #include "engine/attrs/igViewportAttr.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/gfx/geometry/igVertexArray.h"
 #include "tests/engine/attrs/igAttrsTestSupport.h"
 
 namespace Gap::Attrs::testing {
+
+// Logs the patches drawn through it.
+class PatchLoggingContext : public Gfx::RecordingVisualContext {
+  IG_DECLARE_META(PatchLoggingContext)
+
+ public:
+  void drawPatch(Gfx::IG_GFX_DRAW_PATCH type, int u, int v, unsigned int flags) override {
+    draws().push_back("drawPatch(" + std::to_string(type) + ", " + std::to_string(u) + ", " + std::to_string(v) + ", " +
+                      std::to_string(flags) + ")");
+  }
+  static std::vector<std::string>& draws() {
+    static std::vector<std::string> log;
+    return log;
+  }
+};
+IG_DEFINE_META(PatchLoggingContext, Gfx::RecordingVisualContext)
+
 namespace {
 
 using Gfx::RecordingVisualContext;
@@ -418,19 +436,50 @@ TEST(igStateAttrsTest, HintAndTessellationReachTheGenericContext) {
   context->release();
 }
 
-TEST(igStateAttrsTest, PatchBindsItsControlVerticesThenDraws) {
+TEST(igStateAttrsTest, PatchDrawsOnlyWhatItsArrayHolds) {
   startAttrsCore();
-  RecordingVisualContext* context = newRecordingContext();
+  auto* context =
+      static_cast<PatchLoggingContext*>(Core::igMetaObject::createInstance(PatchLoggingContext::getClassMeta()));
+  auto* vertices =
+      static_cast<Gfx::igVertexArray*>(Core::igMetaObject::createInstance(Gfx::igVertexArray::getClassMeta()));
+  vertices->_numVerts = 16;
   auto* patch = newAttr<igPatchAttr>();
-  patch->_cvertsU = 4;
-  patch->_cvertsV = 4;
-  RecordingVisualContext::clearAll();
+  patch->_vertexArray = vertices;
+  vertices->addRef();
+  patch->_primType = Gfx::IG_GFX_DRAW_PATCH_BSPLINE;
+  patch->_splineFlags = 0x21;
+  struct Counts {
+    int u, v;
+    bool drawn;
+  };
+  // Counts as a file may give them: the graphics engine would read u x v
+  // control vertices past the array.
+  for (const Counts& c : {Counts{4, 4, true}, Counts{2, 8, true}, Counts{5, 4, false}, Counts{255, 255, false},
+                          Counts{-4, -4, false}, Counts{0, 4, false}, Counts{0x10000, 0x10000, false}}) {
+    SCOPED_TRACE(std::to_string(c.u) + " x " + std::to_string(c.v));
+    patch->_cvertsU = c.u;
+    patch->_cvertsV = c.v;
+    RecordingVisualContext::clearAll();
+    PatchLoggingContext::draws().clear();
+    patch->apply(context);
+    ASSERT_FALSE(RecordingVisualContext::log().empty());
+    EXPECT_EQ(RecordingVisualContext::log().front().rfind("setVertexArray(", 0), 0u) << "the array is bound first";
+    EXPECT_EQ(
+        PatchLoggingContext::draws(),
+        c.drawn ? StateLog{"drawPatch(1, " + std::to_string(c.u) + ", " + std::to_string(c.v) + ", 33)"} : StateLog{});
+  }
+  patch->_vertexArray = nullptr;
+  vertices->release();
+  patch->_cvertsU = 1;
+  patch->_cvertsV = 1;
+  PatchLoggingContext::draws().clear();
   patch->apply(context);
-  // The generic patch draw asks for the bound array first.
-  EXPECT_EQ(RecordingVisualContext::log(), (StateLog{"setVertexArray(null)", "getVertexArray()"}));
+  EXPECT_TRUE(PatchLoggingContext::draws().empty()) << "no array, no draw";
+
   EXPECT_TRUE(compileAttribute(patch, kAttribute).pointerRecorded);
   EXPECT_EQ(compileAttribute(patch, kVisualContext).bytes, StateBytes{kDLOpEnd});
   patch->release();
+  vertices->release();
   context->release();
 }
 
