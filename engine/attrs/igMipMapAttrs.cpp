@@ -3,6 +3,7 @@
 #include "engine/attrs/igAttrsLibrary.h"
 #include "engine/attrs/igConsoleContext.h"
 #include "engine/attrs/igDisplayListWriter.h"
+#include "engine/attrs/igUnitField.h"
 #include "engine/core/object/igFieldTable.h"
 
 namespace Gap::Attrs {
@@ -37,7 +38,7 @@ bool igMipMapAttr::recordToDisplayList(igDisplayListWriter* writer) {
 }
 
 IG_FIELDS(igMipMapParametersAttr) = {
-    IG_FIELD(igIntMetaField, _unitID),
+    IG_FIELD(igIntMetaField, _unitID).finish(&igUnitFieldRow<igMipMapParametersAttr, &igMipMapParametersAttr::_unitID>),
     IG_FIELD(igIntMetaField, _maxAnisotropy).value(1),
     IG_FIELD(igIntMetaField, _maxMipMapLevel),
     IG_FIELD(igFloatMetaField, _lodBias),

@@ -28,7 +28,8 @@ class igMipMapParametersAttr : public igVisualAttribute {
  public:
   void apply(Gfx::igVisualContext*) override {}
   void capture(Gfx::igVisualContext*) override {}
-  // After a file read the cached unit is `_unitID`.
+  // After a file read the cached unit is `_unitID`, as when the field is
+  // set through reflection.
   void userResolve() override;
 
   int _unitID;

@@ -2,6 +2,7 @@
 
 #include "engine/attrs/igAttrsLibrary.h"
 #include "engine/attrs/igDisplayListWriter.h"
+#include "engine/attrs/igUncomparedField.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/gfx/context/igVisualContext.h"
 #include "engine/gfx/igContextExtensions.h"
@@ -11,21 +12,15 @@ namespace Gap::Attrs {
 using namespace Core;
 using namespace Gfx;
 
-namespace {
-// Two viewports are alike whatever scissor extension they hold.
-void neverCompared(igMetaField* field) {
-  field->_isAlikeExactlyMethod = igMetaField::kAlikeAlways;
-  field->_isAlikeDeepMethod = igMetaField::kAlikeAlways;
-  field->_isAlikeShallowMethod = igMetaField::kAlikeAlways;
-}
-}  // namespace
-
 IG_FIELDS(igViewportAttr) = {
     IG_FIELD(igIntMetaField, _x),
     IG_FIELD(igIntMetaField, _y),
     IG_FIELD(igIntMetaField, _w).value(639),
     IG_FIELD(igIntMetaField, _h).value(447),
-    IG_FIELD(igObjectRefMetaField, _scissorExt).transient().deepCopy(igMetaField::kCopyBits).finish(&neverCompared),
+    IG_FIELD(igObjectRefMetaField, _scissorExt)
+        .transient()
+        .deepCopy(igMetaField::kCopyBits)
+        .finish(&igUncomparedFieldRow),
     IG_FIELD(igFloatMetaField, _nearZ),
     IG_FIELD(igFloatMetaField, _farZ).value(1.0f),
 };
