@@ -1,24 +1,16 @@
 #include "engine/attrs/igViewMatrixHintAttr.h"
 
 #include "engine/attrs/igAttrsLibrary.h"
+#include "engine/attrs/igMatrixFieldDefault.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/gfx/context/igVisualContext.h"
-#include "engine/math/igMathMetaFields.h"
 
 namespace Gap::Attrs {
 
 using namespace Core;
 
-namespace {
-void identityViewMatrixHint(igMetaField* field) {
-  Math::igMatrix44f identity;
-  Math::igMatrix44f::makeIdentity(identity);
-  static_cast<Math::igMatrix44fMetaField*>(field)->setDefault(identity);
-}
-}  // namespace
-
 IG_FIELDS(igViewMatrixHintAttr) = {
-    IG_FIELD(Math::igMatrix44fMetaField, _m).finish(&identityViewMatrixHint),
+    IG_FIELD(Math::igMatrix44fMetaField, _m).finish(&igIdentityMatrixDefault),
 };
 IG_DEFINE_META(igViewMatrixHintAttr, igVisualAttribute, .fields = &igViewMatrixHintAttr::_fields,
                .libraryGuard = &igAttrsLibraryGuard)
