@@ -3,6 +3,8 @@
 #include "engine/attrs/igAttr.h"
 #include "engine/attrs/igAttrsLibrary.h"
 #include "engine/attrs/igBlendMatrixAttrs.h"
+#include "engine/attrs/igLightAttr.h"
+#include "engine/attrs/igLightStateAttrs.h"
 #include "engine/attrs/igMatrixAttrs.h"
 #include "engine/attrs/igPixelShaderAttr.h"
 #include "engine/attrs/igTextureAttr.h"
@@ -38,6 +40,8 @@ IG_DEFINE_ATTRS_OBJECT_LIST(igBlendMatrixPaletteAttrList, Core::igObjectList, ig
 IG_DEFINE_ATTRS_OBJECT_LIST(igVertexShaderAttrList, Core::igObjectList, igVertexShaderAttr)
 IG_DEFINE_ATTRS_OBJECT_LIST(igVertexBlendMatrixAttrList, Core::igObjectList, igVertexBlendMatrixAttr)
 IG_DEFINE_ATTRS_OBJECT_LIST(igVolumeListAttrList, Core::igObjectList, igVolumeListAttr)
+IG_DEFINE_ATTRS_OBJECT_LIST(igLightList, Core::igObjectList, igLightAttr)
+IG_DEFINE_ATTRS_OBJECT_LIST(igLightStateAttrList, Core::igObjectList, igLightStateAttr)
 
 #undef IG_DEFINE_ATTRS_OBJECT_LIST
 #undef IG_DEFINE_ATTRS_LIST

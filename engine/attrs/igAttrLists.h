@@ -116,4 +116,22 @@ class igVolumeListAttrList : public Core::igObjectList {
   Core::igMetaObject* getElementMeta() override;
 };
 
+// Lights, counted: the light sets of scene nodes and shaders.
+class igLightList : public Core::igObjectList {
+  IG_DECLARE_META(igLightList)
+
+ public:
+  // igLightAttr.
+  Core::igMetaObject* getElementMeta() override;
+};
+
+// Light-state attributes, counted: the light-state sets of scene nodes.
+class igLightStateAttrList : public Core::igObjectList {
+  IG_DECLARE_META(igLightStateAttrList)
+
+ public:
+  // igLightStateAttr.
+  Core::igMetaObject* getElementMeta() override;
+};
+
 }  // namespace Gap::Attrs

@@ -5,6 +5,8 @@
 #include "engine/attrs/igAttr.h"
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrsLibrary.h"
+#include "engine/attrs/igLightAttr.h"
+#include "engine/attrs/igLightStateAttrs.h"
 #include "engine/attrs/igTextureAttr.h"
 #include "engine/attrs/igTextureBindAttr.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
@@ -45,6 +47,8 @@ bool insertRetained(igObjectList* list, int index, igObject* object) {
 const igMetaGetter kNeverSharedClasses[] = {
     &igTextureBindAttr::getClassMeta,
     &igTextureAttr::getClassMeta,
+    &igLightAttr::getClassMeta,
+    &igLightStateAttr::getClassMeta,
 };
 
 }  // namespace

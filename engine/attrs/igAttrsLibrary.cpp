@@ -34,6 +34,8 @@
 #include "engine/attrs/igDitherStateAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
 #include "engine/attrs/igFogAttrs.h"
+#include "engine/attrs/igLightAttr.h"
+#include "engine/attrs/igLightStateAttrs.h"
 #include "engine/attrs/igMacroTextureRegionAttrs.h"
 #include "engine/attrs/igMaterialAttrs.h"
 #include "engine/attrs/igMatrixAttrs.h"
@@ -130,6 +132,11 @@ void igRegisterAttrsClasses() {
   igFogAttr::registerClass();
   igFogStateAttr::registerClass();
   igGenericAttrDefaultManager::registerClass();
+  igLightList::registerClass();
+  igLightAttr::registerClass();
+  igLightStateAttrList::registerClass();
+  igLightStateAttr::registerClass();
+  igLightingStateAttr::registerClass();
   igLineWidthAttr::registerClass();
   igMacroTextureRegionAttr::registerClass();
   igMacroTextureRegionAttr1_5::registerClass();

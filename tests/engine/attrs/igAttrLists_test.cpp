@@ -45,6 +45,8 @@ const ListCase kLists[] = {
     {"igAttrListList", &igAttrListList::getClassMeta, "igAttrList", "igAttrList"},
     {"igAttrListPool", &igAttrListPool::getClassMeta, "igAttrList", "igObject"},
     {"igVisualAttributeList", &igVisualAttributeList::getClassMeta, "igVisualAttribute", "igVisualAttribute"},
+    {"igLightList", &igLightList::getClassMeta, "igLightAttr", "igLightAttr"},
+    {"igLightStateAttrList", &igLightStateAttrList::getClassMeta, "igLightStateAttr", "igLightStateAttr"},
 };
 
 class igAttrListsClass : public ::testing::TestWithParam<ListCase> {};

@@ -132,11 +132,11 @@ TEST(igAttrPoolTest, NonSharableClassesComeBackThemselves) {
   attr->release();
 }
 
-TEST(igAttrPoolTest, ANewPoolNeverSharesTexturesOrTheirBindings) {
+TEST(igAttrPoolTest, ANewPoolNeverSharesTexturesLightsOrWhatBindsThem) {
   startAttrsCore();
   igAttrPool* pool = igAttrPool::instantiateFromPool(nullptr);
   igMetaObjectList* neverShared = pool->_nonSharableMetaList;
-  for (const char* name : {"igTextureAttr", "igTextureBindAttr"})
+  for (const char* name : {"igTextureAttr", "igTextureBindAttr", "igLightAttr", "igLightStateAttr"})
     EXPECT_GE(neverShared->indexOf(igMetaObject::findMetaObject(name)), 0) << name;
   // The binding's subclasses are shared by value.
   EXPECT_LT(neverShared->indexOf(igMetaObject::findMetaObject("igSubTextureBindAttr")), 0);

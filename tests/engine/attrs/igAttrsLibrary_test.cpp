@@ -92,6 +92,12 @@ const CatalogueRow kCatalogue[] = {
     {"igFogAttr", "igVisualAttribute", false},
     {"igFogStateAttr", "igVisualAttribute", false},
     {"igGenericAttrDefaultManager", "igAttrDefaultManager", false},
+    // The typed light lists register their elements along.
+    {"igLightList", "igObjectList", false},
+    {"igLightAttr", "igVisualAttribute", false},
+    {"igLightStateAttrList", "igObjectList", false},
+    {"igLightStateAttr", "igVisualAttribute", false},
+    {"igLightingStateAttr", "igVisualAttribute", false},
     {"igLineWidthAttr", "igVisualAttribute", false},
     {"igMacroTextureRegionAttr", "igVisualAttribute", false},
     {"igMacroTextureRegionAttr1_5", "igVisualAttribute", false},

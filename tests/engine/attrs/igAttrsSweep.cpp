@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/attrs/igLightAttr.h"
+#include "engine/attrs/igLightStateAttrs.h"
 #include "engine/attrs/igTextureAttr.h"
 #include "engine/attrs/igTextureBindAttr.h"
 #include "engine/core/object/__internalObjectList.h"
@@ -35,6 +37,11 @@ void bindImageTexture(igVisualAttribute* attr) {
   image->release();
   static_cast<igTextureBindAttr*>(attr)->setTexture(texture);
   texture->release();
+}
+
+// A light state's light, whose first apply makes its handle.
+void switchALight(igVisualAttribute* attr) {
+  static_cast<igLightStateAttr*>(attr)->_light = igLightAttr::instantiateFromPool(nullptr);
 }
 
 // One row per concrete visual attribute class, by name.
@@ -93,7 +100,12 @@ const std::vector<SweepRow>& sweepRows() {
       {.name = "igViewportAttr", .record = R::Inline, .opcode = kDLOpViewport},
       // Acts on the console context only (igConsoleAttrs_test).
       {.name = "igMipMapAttr", .record = R::Inline, .opcode = kDLOpMipMap, .captureReadsNothing = true},
-      {.name = "igLightStateAttr", .record = R::InlineKept, .opcode = kDLOpLightState},
+      // A new light state has no light to capture through.
+      {.name = "igLightStateAttr",
+       .record = R::InlineKept,
+       .opcode = kDLOpLightState,
+       .setup = &switchALight,
+       .captureReadsNothing = true},
       // Bindings capture nothing; the compile creates their texture.
       {.name = "igTextureBindAttr",
        .record = R::InlineKept,
@@ -178,7 +190,8 @@ const std::vector<SweepRow>& sweepRows() {
       {.name = "igDestinationAlphaStateAttr", .record = R::Default, .captureReadsNothing = true},
       {.name = "igGeometryAttr1_5", .record = R::Default},
       {.name = "igGeometryMaskAttr", .record = R::Default},
-      {.name = "igLightAttr", .record = R::Default},
+      // Capture only forgets the handle.
+      {.name = "igLightAttr", .record = R::Default, .captureReadsNothing = true},
       // A captured line width is always 1.
       {.name = "igLineWidthAttr", .record = R::Default, .captureKeeps = {"_width"}},
       {.name = "igMipMapParametersAttr", .record = R::Default, .captureReadsNothing = true},

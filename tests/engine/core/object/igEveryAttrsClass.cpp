@@ -35,6 +35,8 @@
 #include "engine/attrs/igDitherStateAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
 #include "engine/attrs/igFogAttrs.h"
+#include "engine/attrs/igLightAttr.h"
+#include "engine/attrs/igLightStateAttrs.h"
 #include "engine/attrs/igMacroTextureRegionAttrs.h"
 #include "engine/attrs/igMaterialAttrs.h"
 #include "engine/attrs/igMatrixAttrs.h"
@@ -126,6 +128,11 @@ const igMetaGetter kAttrsClasses[] = {
     &igFogAttr::getClassMeta,
     &igFogStateAttr::getClassMeta,
     &igGenericAttrDefaultManager::getClassMeta,
+    &igLightList::getClassMeta,
+    &igLightAttr::getClassMeta,
+    &igLightStateAttrList::getClassMeta,
+    &igLightStateAttr::getClassMeta,
+    &igLightingStateAttr::getClassMeta,
     &igLineWidthAttr::getClassMeta,
     &igMacroTextureRegionAttr::getClassMeta,
     &igMacroTextureRegionAttr1_5::getClassMeta,
