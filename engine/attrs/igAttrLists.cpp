@@ -8,6 +8,7 @@
 #include "engine/attrs/igMatrixAttrs.h"
 #include "engine/attrs/igPixelShaderAttr.h"
 #include "engine/attrs/igTextureAttr.h"
+#include "engine/attrs/igTextureMatrixAttrs.h"
 #include "engine/attrs/igVertexBlendAttrs.h"
 #include "engine/attrs/igVertexShaderAttrs.h"
 #include "engine/attrs/igVisualAttribute.h"
@@ -37,6 +38,7 @@ IG_DEFINE_ATTRS_OBJECT_LIST(igTextureList, Core::igObjectList, igTextureAttr)
 IG_DEFINE_ATTRS_OBJECT_LIST(igPixelShaderAttrList, Core::igObjectList, igPixelShaderAttr)
 IG_DEFINE_ATTRS_OBJECT_LIST(igModelViewMatrixAttrList, Core::igObjectList, igModelViewMatrixAttr)
 IG_DEFINE_ATTRS_OBJECT_LIST(igBlendMatrixPaletteAttrList, Core::igObjectList, igBlendMatrixPaletteAttr)
+IG_DEFINE_ATTRS_OBJECT_LIST(igTextureMatrixAttrList, Core::igObjectList, igTextureMatrixAttr)
 IG_DEFINE_ATTRS_OBJECT_LIST(igVertexShaderAttrList, Core::igObjectList, igVertexShaderAttr)
 IG_DEFINE_ATTRS_OBJECT_LIST(igVertexBlendMatrixAttrList, Core::igObjectList, igVertexBlendMatrixAttr)
 IG_DEFINE_ATTRS_OBJECT_LIST(igVolumeListAttrList, Core::igObjectList, igVolumeListAttr)

@@ -89,6 +89,15 @@ class igBlendMatrixPaletteAttrList : public Core::igObjectList {
   Core::igMetaObject* getElementMeta() override;
 };
 
+// Texture matrix attributes, counted.
+class igTextureMatrixAttrList : public Core::igObjectList {
+  IG_DECLARE_META(igTextureMatrixAttrList)
+
+ public:
+  // igTextureMatrixAttr.
+  Core::igMetaObject* getElementMeta() override;
+};
+
 // Vertex shaders, counted: a vertex-shader catalogue's shaders.
 class igVertexShaderAttrList : public Core::igObjectList {
   IG_DECLARE_META(igVertexShaderAttrList)

@@ -54,11 +54,17 @@
 #include "engine/attrs/igSpriteAttr2.h"
 #include "engine/attrs/igStencilAttrs.h"
 #include "engine/attrs/igSubTextureBindAttr.h"
+#include "engine/attrs/igTessellationStateAttr.h"
 #include "engine/attrs/igTextureAttr.h"
 #include "engine/attrs/igTextureBindAttr.h"
 #include "engine/attrs/igTextureCubeAttr.h"
+#include "engine/attrs/igTextureFunctionAttrs.h"
 #include "engine/attrs/igTextureInfo.h"
+#include "engine/attrs/igTextureMatrixAttrs.h"
+#include "engine/attrs/igTextureOverrideAttrs.h"
+#include "engine/attrs/igTextureStageAttrs.h"
 #include "engine/attrs/igTextureUnloadAttr.h"
+#include "engine/attrs/igTimeAttr.h"
 #include "engine/attrs/igVertexBlendAttrs.h"
 #include "engine/attrs/igVertexShaderAttrs.h"
 #include "engine/attrs/igViewMatrixHintAttr.h"
@@ -181,13 +187,26 @@ void igRegisterAttrsClasses() {
   igStencilFunctionAttr::registerClass();
   igStencilStateAttr::registerClass();
   igSubTextureBindAttr::registerClass();
+  igTessellationStateAttr::registerClass();
+  igTexGenMatrixAttr::registerClass();
+  igTextureAddressModeAttr::registerClass();
   igTextureAttr::registerClass();
   igImageMipMapList::registerClass();
   igTextureBindAttr::registerClass();
   igTextureBindAttr1_5::registerClass();
+  igTextureCoordSourceAttr::registerClass();
   igTextureCubeAttr::registerClass();
+  igTextureFilterAttr::registerClass();
+  igTextureFunctionAlphaAttr::registerClass();
+  igTextureFunctionAttr::registerClass();
   igTextureInfo::registerClass();
+  igTextureMatrixAttrList::registerClass();
+  igTextureMatrixAttr::registerClass();
+  igTextureMatrixStateAttr::registerClass();
+  igTextureStateAttr::registerClass();
   igTextureUnloadAttr::registerClass();
+  igTextureWrapAttr::registerClass();
+  igTimeAttr::registerClass();
   igVertexBlendMatrixAttrList::registerClass();
   igVertexBlendMatrixAttr::registerClass();
   igVertexBlendMatrixListAttr::registerClass();

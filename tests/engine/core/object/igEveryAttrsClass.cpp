@@ -55,11 +55,17 @@
 #include "engine/attrs/igSpriteAttr2.h"
 #include "engine/attrs/igStencilAttrs.h"
 #include "engine/attrs/igSubTextureBindAttr.h"
+#include "engine/attrs/igTessellationStateAttr.h"
 #include "engine/attrs/igTextureAttr.h"
 #include "engine/attrs/igTextureBindAttr.h"
 #include "engine/attrs/igTextureCubeAttr.h"
+#include "engine/attrs/igTextureFunctionAttrs.h"
 #include "engine/attrs/igTextureInfo.h"
+#include "engine/attrs/igTextureMatrixAttrs.h"
+#include "engine/attrs/igTextureOverrideAttrs.h"
+#include "engine/attrs/igTextureStageAttrs.h"
 #include "engine/attrs/igTextureUnloadAttr.h"
+#include "engine/attrs/igTimeAttr.h"
 #include "engine/attrs/igVertexBlendAttrs.h"
 #include "engine/attrs/igVertexShaderAttrs.h"
 #include "engine/attrs/igViewMatrixHintAttr.h"
@@ -177,13 +183,26 @@ const igMetaGetter kAttrsClasses[] = {
     &igStencilFunctionAttr::getClassMeta,
     &igStencilStateAttr::getClassMeta,
     &igSubTextureBindAttr::getClassMeta,
+    &igTessellationStateAttr::getClassMeta,
+    &igTexGenMatrixAttr::getClassMeta,
+    &igTextureAddressModeAttr::getClassMeta,
     &igTextureAttr::getClassMeta,
     &igImageMipMapList::getClassMeta,
     &igTextureBindAttr::getClassMeta,
     &igTextureBindAttr1_5::getClassMeta,
+    &igTextureCoordSourceAttr::getClassMeta,
     &igTextureCubeAttr::getClassMeta,
+    &igTextureFilterAttr::getClassMeta,
+    &igTextureFunctionAlphaAttr::getClassMeta,
+    &igTextureFunctionAttr::getClassMeta,
     &igTextureInfo::getClassMeta,
+    &igTextureMatrixAttrList::getClassMeta,
+    &igTextureMatrixAttr::getClassMeta,
+    &igTextureMatrixStateAttr::getClassMeta,
+    &igTextureStateAttr::getClassMeta,
     &igTextureUnloadAttr::getClassMeta,
+    &igTextureWrapAttr::getClassMeta,
+    &igTimeAttr::getClassMeta,
     &igVertexBlendMatrixAttrList::getClassMeta,
     &igVertexBlendMatrixAttr::getClassMeta,
     &igVertexBlendMatrixListAttr::getClassMeta,
