@@ -2,10 +2,10 @@
 
 #include "engine/attrs/igAttrsLibrary.h"
 #include "engine/attrs/igDisplayListWriter.h"
+#include "engine/attrs/igMatrixFieldDefault.h"
 #include "engine/attrs/igUnitField.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/gfx/context/igVisualContext.h"
-#include "engine/math/igMathMetaFields.h"
 
 namespace Gap::Attrs {
 
@@ -17,18 +17,12 @@ namespace {
 // The texture matrix of unit u is matrix stack 2 + u.
 constexpr int kFirstTextureMatrixStack = 2;
 
-void identityMatrixRow(igMetaField* field) {
-  Math::igMatrix44f identity;
-  Math::igMatrix44f::makeIdentity(identity);
-  static_cast<Math::igMatrix44fMetaField*>(field)->setDefault(identity);
-}
-
 }  // namespace
 
 // --- Texture matrix -----------------------------------------------------------------
 
 IG_FIELDS(igTextureMatrixAttr) = {
-    IG_FIELD(Math::igMatrix44fMetaField, _m).finish(&identityMatrixRow),
+    IG_FIELD(Math::igMatrix44fMetaField, _m).finish(&igIdentityMatrixDefault),
     IG_FIELD(igIntMetaField, _unitID).finish(&igUnitFieldRow<igTextureMatrixAttr, &igTextureMatrixAttr::_unitID>),
     IG_FIELD(igShortMetaField, _outputElementCount).value(-1),
     IG_FIELD(igBoolMetaField, _isProjective),
@@ -112,7 +106,7 @@ void igTextureMatrixStateAttr::setEnabled(bool enabled) { _enabled = enabled; }
 // --- Texture-generation matrix ------------------------------------------------------
 
 IG_FIELDS(igTexGenMatrixAttr) = {
-    IG_FIELD(Math::igMatrix44fMetaField, m).finish(&identityMatrixRow),
+    IG_FIELD(Math::igMatrix44fMetaField, m).finish(&igIdentityMatrixDefault),
     IG_FIELD(igIntMetaField, _unitID).finish(&igUnitFieldRow<igTexGenMatrixAttr, &igTexGenMatrixAttr::_unitID>),
 };
 IG_DEFINE_META(igTexGenMatrixAttr, igVisualAttribute, .fields = &igTexGenMatrixAttr::_fields,
