@@ -3,6 +3,9 @@
 #include "engine/attrs/igAttr.h"
 #include "engine/attrs/igAttrsLibrary.h"
 #include "engine/attrs/igBlendMatrixAttrs.h"
+#include "engine/attrs/igDrawableAttr.h"
+#include "engine/attrs/igGeometryAttr.h"
+#include "engine/attrs/igGeometryAttr2.h"
 #include "engine/attrs/igLightAttr.h"
 #include "engine/attrs/igLightStateAttrs.h"
 #include "engine/attrs/igMatrixAttrs.h"
@@ -44,6 +47,9 @@ IG_DEFINE_ATTRS_OBJECT_LIST(igVertexBlendMatrixAttrList, Core::igObjectList, igV
 IG_DEFINE_ATTRS_OBJECT_LIST(igVolumeListAttrList, Core::igObjectList, igVolumeListAttr)
 IG_DEFINE_ATTRS_OBJECT_LIST(igLightList, Core::igObjectList, igLightAttr)
 IG_DEFINE_ATTRS_OBJECT_LIST(igLightStateAttrList, Core::igObjectList, igLightStateAttr)
+IG_DEFINE_ATTRS_OBJECT_LIST(igDrawableAttrList, Core::igObjectList, igDrawableAttr)
+IG_DEFINE_ATTRS_OBJECT_LIST(igGeometryAttrList, Core::igObjectList, igGeometryAttr)
+IG_DEFINE_ATTRS_OBJECT_LIST(igGeometryAttr2List, Core::igObjectList, igGeometryAttr2)
 
 #undef IG_DEFINE_ATTRS_OBJECT_LIST
 #undef IG_DEFINE_ATTRS_LIST

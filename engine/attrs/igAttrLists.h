@@ -143,4 +143,31 @@ class igLightStateAttrList : public Core::igObjectList {
   Core::igMetaObject* getElementMeta() override;
 };
 
+// Drawable attributes, counted.
+class igDrawableAttrList : public Core::igObjectList {
+  IG_DECLARE_META(igDrawableAttrList)
+
+ public:
+  // igDrawableAttr.
+  Core::igMetaObject* getElementMeta() override;
+};
+
+// Geometry of the older layout, counted.
+class igGeometryAttrList : public Core::igObjectList {
+  IG_DECLARE_META(igGeometryAttrList)
+
+ public:
+  // igGeometryAttr.
+  Core::igMetaObject* getElementMeta() override;
+};
+
+// Stream geometry, counted.
+class igGeometryAttr2List : public Core::igObjectList {
+  IG_DECLARE_META(igGeometryAttr2List)
+
+ public:
+  // igGeometryAttr2.
+  Core::igMetaObject* getElementMeta() override;
+};
+
 }  // namespace Gap::Attrs

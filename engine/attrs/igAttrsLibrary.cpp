@@ -34,12 +34,17 @@
 #include "engine/attrs/igDitherStateAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
 #include "engine/attrs/igFogAttrs.h"
+#include "engine/attrs/igGeometryAttr.h"
+#include "engine/attrs/igGeometryAttr1_5.h"
+#include "engine/attrs/igGeometryAttr2.h"
+#include "engine/attrs/igGeometryMaskAttr.h"
 #include "engine/attrs/igLightAttr.h"
 #include "engine/attrs/igLightStateAttrs.h"
 #include "engine/attrs/igMacroTextureRegionAttrs.h"
 #include "engine/attrs/igMaterialAttrs.h"
 #include "engine/attrs/igMatrixAttrs.h"
 #include "engine/attrs/igMipMapAttrs.h"
+#include "engine/attrs/igMorphedGeometryAttr2.h"
 #include "engine/attrs/igOtherStateAttrs.h"
 #include "engine/attrs/igPatchAttrs.h"
 #include "engine/attrs/igPipelineModeAttrs.h"
@@ -111,6 +116,8 @@ void igRegisterAttrsClasses() {
   igTextureList::registerClass();
   igPixelShaderAttrList::registerClass();
   igVertexShaderAttrList::registerClass();
+  igGeometryAttr2List::registerClass();
+  igGeometryAttrList::registerClass();
   igBlendFunctionAttr::registerClass();
   igBlendMatricesAttr::registerClass();
   igBlendMatrixPaletteAttrList::registerClass();
@@ -134,10 +141,15 @@ void igRegisterAttrsClasses() {
   igDestinationAlphaStateAttr::registerClass();
   igDisplayListAttr::registerClass();
   igDitherStateAttr::registerClass();
+  igDrawableAttrList::registerClass();
   igDrawableAttr::registerClass();
   igFogAttr::registerClass();
   igFogStateAttr::registerClass();
   igGenericAttrDefaultManager::registerClass();
+  igGeometryAttr::registerClass();
+  igGeometryAttr1_5::registerClass();
+  igGeometryAttr2::registerClass();
+  igGeometryMaskAttr::registerClass();
   igLightList::registerClass();
   igLightAttr::registerClass();
   igLightStateAttrList::registerClass();
@@ -154,6 +166,8 @@ void igRegisterAttrsClasses() {
   igMipMapParametersAttr::registerClass();
   igModelViewMatrixAttrList::registerClass();
   igModelViewMatrixAttr::registerClass();
+  igMorphedGeometryAttr2::registerClass();
+  igMorphVertexArrayList::registerClass();
   igMultiPassStateAttr::registerClass();
   igMultiSampleStateAttr::registerClass();
   igNormalizeNormalsStateAttr::registerClass();

@@ -47,6 +47,9 @@ const ListCase kLists[] = {
     {"igVisualAttributeList", &igVisualAttributeList::getClassMeta, "igVisualAttribute", "igVisualAttribute"},
     {"igLightList", &igLightList::getClassMeta, "igLightAttr", "igLightAttr"},
     {"igLightStateAttrList", &igLightStateAttrList::getClassMeta, "igLightStateAttr", "igLightStateAttr"},
+    {"igDrawableAttrList", &igDrawableAttrList::getClassMeta, "igDrawableAttr", "igDrawableAttr"},
+    {"igGeometryAttrList", &igGeometryAttrList::getClassMeta, "igGeometryAttr", "igGeometryAttr"},
+    {"igGeometryAttr2List", &igGeometryAttr2List::getClassMeta, "igGeometryAttr2", "igGeometryAttr2"},
 };
 
 class igAttrListsClass : public ::testing::TestWithParam<ListCase> {};

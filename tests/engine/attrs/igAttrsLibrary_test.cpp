@@ -63,6 +63,11 @@ const CatalogueRow kCatalogue[] = {
     {"igPixelShaderAttr", "igVisualAttribute", false},
     {"igVertexShaderAttrList", "igObjectList", false},
     {"igVertexShaderAttr", "igVisualAttribute", false},
+    // Typed lists register their element class along.
+    {"igGeometryAttr2List", "igObjectList", false},
+    {"igGeometryAttr2", "igDrawableAttr", false},
+    {"igGeometryAttrList", "igObjectList", false},
+    {"igGeometryAttr", "igDrawableAttr", true},
     {"igBlendFunctionAttr", "igVisualAttribute", false},
     {"igBlendMatricesAttr", "igVisualAttribute", false},
     // A typed list completes before its element class.
@@ -89,9 +94,12 @@ const CatalogueRow kCatalogue[] = {
     {"igDestinationAlphaStateAttr", "igVisualAttribute", false},
     {"igDisplayListAttr", "igAttr", false},
     {"igDitherStateAttr", "igVisualAttribute", false},
+    {"igDrawableAttrList", "igObjectList", false},
     {"igFogAttr", "igVisualAttribute", false},
     {"igFogStateAttr", "igVisualAttribute", false},
     {"igGenericAttrDefaultManager", "igAttrDefaultManager", false},
+    {"igGeometryAttr1_5", "igGeometryAttr", false},
+    {"igGeometryMaskAttr", "igVisualAttribute", false},
     // The typed light lists register their elements along.
     {"igLightList", "igObjectList", false},
     {"igLightAttr", "igVisualAttribute", false},
@@ -109,6 +117,8 @@ const CatalogueRow kCatalogue[] = {
     {"igMipMapParametersAttr", "igVisualAttribute", false},
     {"igModelViewMatrixAttrList", "igObjectList", false},
     {"igModelViewMatrixAttr", "igVisualAttribute", false},
+    {"igMorphedGeometryAttr2", "igDrawableAttr", false},
+    {"igMorphVertexArrayList", "igVertexArray2List", false},
     {"igMultiPassStateAttr", "igVisualAttribute", false},
     {"igMultiSampleStateAttr", "igVisualAttribute", false},
     {"igNormalizeNormalsStateAttr", "igVisualAttribute", false},

@@ -35,12 +35,17 @@
 #include "engine/attrs/igDitherStateAttr.h"
 #include "engine/attrs/igDrawableAttr.h"
 #include "engine/attrs/igFogAttrs.h"
+#include "engine/attrs/igGeometryAttr.h"
+#include "engine/attrs/igGeometryAttr1_5.h"
+#include "engine/attrs/igGeometryAttr2.h"
+#include "engine/attrs/igGeometryMaskAttr.h"
 #include "engine/attrs/igLightAttr.h"
 #include "engine/attrs/igLightStateAttrs.h"
 #include "engine/attrs/igMacroTextureRegionAttrs.h"
 #include "engine/attrs/igMaterialAttrs.h"
 #include "engine/attrs/igMatrixAttrs.h"
 #include "engine/attrs/igMipMapAttrs.h"
+#include "engine/attrs/igMorphedGeometryAttr2.h"
 #include "engine/attrs/igOtherStateAttrs.h"
 #include "engine/attrs/igPatchAttrs.h"
 #include "engine/attrs/igPipelineModeAttrs.h"
@@ -107,6 +112,8 @@ const igMetaGetter kAttrsClasses[] = {
     &igTextureList::getClassMeta,
     &igPixelShaderAttrList::getClassMeta,
     &igVertexShaderAttrList::getClassMeta,
+    &igGeometryAttr2List::getClassMeta,
+    &igGeometryAttrList::getClassMeta,
     &igBlendFunctionAttr::getClassMeta,
     &igBlendMatricesAttr::getClassMeta,
     &igBlendMatrixPaletteAttrList::getClassMeta,
@@ -130,10 +137,15 @@ const igMetaGetter kAttrsClasses[] = {
     &igDestinationAlphaStateAttr::getClassMeta,
     &igDisplayListAttr::getClassMeta,
     &igDitherStateAttr::getClassMeta,
+    &igDrawableAttrList::getClassMeta,
     &igDrawableAttr::getClassMeta,
     &igFogAttr::getClassMeta,
     &igFogStateAttr::getClassMeta,
     &igGenericAttrDefaultManager::getClassMeta,
+    &igGeometryAttr::getClassMeta,
+    &igGeometryAttr1_5::getClassMeta,
+    &igGeometryAttr2::getClassMeta,
+    &igGeometryMaskAttr::getClassMeta,
     &igLightList::getClassMeta,
     &igLightAttr::getClassMeta,
     &igLightStateAttrList::getClassMeta,
@@ -150,6 +162,8 @@ const igMetaGetter kAttrsClasses[] = {
     &igMipMapParametersAttr::getClassMeta,
     &igModelViewMatrixAttrList::getClassMeta,
     &igModelViewMatrixAttr::getClassMeta,
+    &igMorphedGeometryAttr2::getClassMeta,
+    &igMorphVertexArrayList::getClassMeta,
     &igMultiPassStateAttr::getClassMeta,
     &igMultiSampleStateAttr::getClassMeta,
     &igNormalizeNormalsStateAttr::getClassMeta,
