@@ -12,7 +12,7 @@
 #include "engine/gfx/geometry/igVertexArray2.h"
 #include "engine/math/igMathLists.h"
 #include "tests/engine/attrs/igAttrsTestSupport.h"
-#include "tests/engine/gfx/geometry/igVertexDataTestSupport.h"
+#include "tests/engine/attrs/igGeometryAttrTestSupport.h"
 
 namespace Gap::Attrs::testing {
 namespace {
@@ -21,30 +21,6 @@ using Gfx::IG_VERTEX_COMPONENT_NORMAL;
 using Gfx::IG_VERTEX_COMPONENT_POSITION;
 using Gfx::RecordingVisualContext;
 using Math::igVec3f;
-using Vectors = std::vector<igVec3f>;
-
-// A stream array with positions (and normals when given); the caller releases it.
-Gfx::igVertexArray2* streamArray(const Vectors& positions, const Vectors& normals = {}) {
-  auto* array = Gfx::igVertexArray2::instantiateFromPool(nullptr);
-  Gfx::testing::addVertexData(array, IG_VERTEX_COMPONENT_POSITION, Math::igVec3fList::getClassMeta(), positions.data(),
-                              static_cast<int>(positions.size()));
-  if (!normals.empty())
-    Gfx::testing::addVertexData(array, IG_VERTEX_COMPONENT_NORMAL, Math::igVec3fList::getClassMeta(), normals.data(),
-                                static_cast<int>(normals.size()));
-  return array;
-}
-
-// The first `n` vectors of a component, read through the array's lock.
-Vectors readComponent(Gfx::igVertexArray2* array, Gfx::IG_VERTEX_COMPONENT_TYPE type, unsigned int n) {
-  Gfx::igVertexDataAccess access;
-  access._componentType = type;
-  Vectors out;
-  if (array->lockComponent(access) >= 3)
-    for (unsigned int v = 0; v < n && v < access._count; ++v)
-      out.push_back(*reinterpret_cast<const igVec3f*>(static_cast<char*>(access._data) + v * access._stride));
-  array->unlockComponent(access);
-  return out;
-}
 
 void expectVectors(const Vectors& actual, const Vectors& expected) {
   ASSERT_EQ(actual.size(), expected.size());
