@@ -4,6 +4,7 @@
 #include "engine/attrs/igDisplayListWriter.h"
 #include "engine/attrs/igGeometryDraw.h"
 #include "engine/attrs/igGeometryTransform.h"
+#include "engine/attrs/igUnitField.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/gfx/context/igVisualContext.h"
 #include "engine/gfx/geometry/igIndexArray.h"
@@ -50,7 +51,7 @@ IG_FIELDS(igGeometryAttr2) = {
     IG_FIELD(igEnumMetaField, _primType).metaEnum(&getMetaEnum_IG_GFX_DRAW, IG_GFX_DRAW_POINTS),
     IG_FIELD(igUnsignedIntMetaField, _numPrims),
     IG_FIELD(igUnsignedIntMetaField, _offset),
-    IG_FIELD(igUnsignedIntMetaField, _unitID),
+    IG_FIELD(igUnsignedIntMetaField, _unitID).finish(&igUnitFieldRow<igGeometryAttr2, &igGeometryAttr2::_unitID>),
     IG_FIELD(igBoolMetaField, _drawState).value(true),
     IG_FIELD(igBoolMetaField, _cacheDirty).value(true).transient(),
 };
@@ -114,7 +115,7 @@ bool igGeometryAttr2::recordToDisplayList(igDisplayListWriter* writer) {
 }
 
 int igGeometryAttr2::getUnitCount(igCapabilityManager* capabilities) {
-  return capabilities ? capabilities->getCapability(IG_GFX_CAPABILITY_MAX_VERTEX_STREAM) : 1;
+  return igUnitCapability(capabilities, IG_GFX_CAPABILITY_MAX_VERTEX_STREAM);
 }
 
 void igGeometryAttr2::userResolve() {

@@ -167,7 +167,7 @@ const std::vector<SweepRow>& sweepRows() {
       {.name = "igTextureFunctionAlphaAttr",
        .record = R::PointerAttributeOnly,
        .captureKeeps = {"_arg0", "_arg1", "_call_state", "_type"}},
-      {.name = "igGeometryAttr2", .record = R::PointerAttributeOnly},
+      {.name = "igGeometryAttr2", .record = R::PointerAttributeOnly, .captureReadsNothing = true},
       // Capture takes the context's volume list, not what to do with it.
       {.name = "igVolumeListAttr", .record = R::Pointer, .captureKeeps = {"_type"}},
       {.name = "igMacroTextureRegionAttr1_5", .record = R::Fails, .captureReadsNothing = true},
@@ -202,14 +202,14 @@ const std::vector<SweepRow>& sweepRows() {
       {.name = "igDestinationAlphaAttr", .record = R::Default, .captureReadsNothing = true},
       {.name = "igDestinationAlphaFunctionAttr", .record = R::Default, .captureReadsNothing = true},
       {.name = "igDestinationAlphaStateAttr", .record = R::Default, .captureReadsNothing = true},
-      {.name = "igGeometryAttr1_5", .record = R::Default},
+      {.name = "igGeometryAttr1_5", .record = R::Default, .captureReadsNothing = true},
       {.name = "igGeometryMaskAttr", .record = R::Default},
       // Capture only forgets the handle.
       {.name = "igLightAttr", .record = R::Default, .captureReadsNothing = true},
       // A captured line width is always 1.
       {.name = "igLineWidthAttr", .record = R::Default, .captureKeeps = {"_width"}},
       {.name = "igMipMapParametersAttr", .record = R::Default, .captureReadsNothing = true},
-      {.name = "igMorphedGeometryAttr2", .record = R::Default},
+      {.name = "igMorphedGeometryAttr2", .record = R::Default, .captureReadsNothing = true},
       {.name = "igMultiSampleStateAttr", .record = R::Default, .captureReadsNothing = true},
       // Applies nothing; capture reads the context's own switch.
       {.name = "igNormalizeNormalsStateAttr", .record = R::Default, .captureKeeps = {"_enabled"}},
