@@ -9,6 +9,7 @@
 #include "engine/attrs/igDisplayListStream.h"
 #include "engine/attrs/igMatrixAttrs.h"
 #include "engine/attrs/igTextureBindAttr.h"
+#include "engine/attrs/igTextureMatrixAttrs.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igFieldTable.h"
@@ -272,15 +273,17 @@ char* igDisplayListAttr::findContentsMatrix(int channel, int n) {
   // Each channel has one attribute class, matched exactly.
   constexpr int kProjection = 0, kTexture = 2, kBlendMatrices = 10;
   igMetaObject* wanted = channel == kProjection      ? igProjectionMatrixAttr::_Meta
+                         : channel == kTexture       ? igTextureMatrixAttr::_Meta
                          : channel == kBlendMatrices ? igBlendMatricesAttr::_Meta
                                                      : igModelViewMatrixAttr::_Meta;
-  if (channel == kTexture) return nullptr;
   if (!wanted || n < 0) return nullptr;
   for (int i = 0; i < _contents->getCount(); ++i) {
     igObject* attr = _contents->get(i);
     if (!attr || attr->getMeta() != wanted || n-- > 0) continue;
     if (wanted == igProjectionMatrixAttr::_Meta)
       return reinterpret_cast<char*>(&static_cast<igProjectionMatrixAttr*>(attr)->_m);
+    if (wanted == igTextureMatrixAttr::_Meta)
+      return reinterpret_cast<char*>(&static_cast<igTextureMatrixAttr*>(attr)->_m);
     if (wanted == igBlendMatricesAttr::_Meta)
       return reinterpret_cast<char*>(static_cast<igBlendMatricesAttr*>(attr)->_matrixCache);
     return reinterpret_cast<char*>(&static_cast<igModelViewMatrixAttr*>(attr)->_m);

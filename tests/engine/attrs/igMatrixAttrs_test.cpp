@@ -12,6 +12,7 @@
 #include "engine/attrs/igBlendMatrixAttrs.h"
 #include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igDisplayListReplay.h"
+#include "engine/attrs/igTextureMatrixAttrs.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/math/igMathConstants.h"
@@ -231,9 +232,10 @@ TEST(igMatrixAttrsTest, AnUncompiledListFindsMatricesInItsAttributes) {
   auto* modelView1 = igModelViewMatrixAttr::instantiateFromPool(nullptr);
   auto* projection = igProjectionMatrixAttr::instantiateFromPool(nullptr);
   auto* blend = igBlendMatricesAttr::instantiateFromPool(nullptr);
+  auto* texture = igTextureMatrixAttr::instantiateFromPool(nullptr);
   blend->_matrixCache = static_cast<igMatrix44f*>(Core::igMallocAligned(2 * sizeof(igMatrix44f), 16));
   blend->_currentMatrixCount = 2;
-  for (igAttr* attr : std::vector<igAttr*>{modelView0, projection, blend, modelView1})
+  for (igAttr* attr : std::vector<igAttr*>{modelView0, projection, blend, texture, modelView1})
     list->_contents->appendArray(1, &attr);
 
   struct Row {
@@ -247,9 +249,10 @@ TEST(igMatrixAttrsTest, AnUncompiledListFindsMatricesInItsAttributes) {
       {0, 0, &projection->_m},
       {0, 1, nullptr},
       {10, 0, blend->_matrixCache},
-      // Any other channel but the texture one searches model-view attributes.
+      {2, 0, &texture->_m},
+      {2, 1, nullptr},
+      // Any other channel searches model-view attributes.
       {5, 1, &modelView1->_m},
-      {2, 0, nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.channel) + "/" + std::to_string(row.n));
@@ -260,7 +263,7 @@ TEST(igMatrixAttrsTest, AnUncompiledListFindsMatricesInItsAttributes) {
   EXPECT_EQ(list->findMatrix(1, 0), nullptr);
 
   list->release();
-  for (igAttr* attr : std::vector<igAttr*>{modelView0, modelView1, projection, blend}) attr->release();
+  for (igAttr* attr : std::vector<igAttr*>{modelView0, modelView1, projection, blend, texture}) attr->release();
 }
 
 }  // namespace
