@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/attrs/igAttr.h"
 #include "engine/core/object/__internalObjectList.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/services/igCoreState.h"
@@ -222,6 +224,23 @@ TEST(igAttrsLibraryTest, RegisteringTwiceRegistersEachClassOnceInCatalogueOrder)
     EXPECT_GT(index, previous);
     previous = index;
   }
+}
+
+TEST(igAttrsLibraryTest, TheConcreteAttributeClassesHoldTheTypeIndicesFromZeroWithoutGaps) {
+  Math::testing::igStartMathTestCore();
+  Gfx::igRegisterGfxLibraries();
+  Attrs::igRegisterAttrsClasses();
+  EXPECT_EQ(std::size(kCatalogue), 146u);
+  std::vector<int> indices;
+  for (const CatalogueRow& row : kCatalogue) {
+    Core::igMetaObject* meta = Core::igMetaObject::findMetaObject(row.name);
+    ASSERT_NE(meta, nullptr) << row.name;
+    if (!row.abstract && meta->isOfType(Attrs::igAttr::getClassMeta())) indices.push_back(meta->_id);
+  }
+  std::sort(indices.begin(), indices.end());
+  std::vector<int> expected(105);
+  for (int i = 0; i < 105; ++i) expected[static_cast<std::size_t>(i)] = i;
+  EXPECT_EQ(indices, expected);
 }
 
 TEST(igAttrsLibraryTest, TheContextDefaultManagerRegistersTheContextWithIt) {
