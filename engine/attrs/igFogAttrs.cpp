@@ -18,7 +18,7 @@ IG_FIELDS(igFogAttr) = {
     IG_FIELD(igFloatMetaField, _nearVal),
     IG_FIELD(igFloatMetaField, _farVal).value(1000.0f),
     IG_FIELD(igFloatMetaField, _density),
-    IG_FIELD(Math::igVec4fMetaField, _color).finish(&igVec4fDefault<0.0f, 0.0f, 0.0f, 1.0f>),
+    IG_FIELD(Math::igVec4fMetaField, _color).finish(&igOpaqueBlackDefault),
 };
 IG_DEFINE_META(igFogAttr, igVisualAttribute, .fields = &igFogAttr::_fields, .libraryGuard = &igAttrsLibraryGuard)
 

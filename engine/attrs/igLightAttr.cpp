@@ -19,6 +19,12 @@ void markLightChanged(void* object) { static_cast<igLightAttr*>(object)->_change
 
 void lightParameterRow(igMetaField* field) { field->_invarianceFunction = &markLightChanged; }
 
+void ambientDefault(igMetaField* field) { igSetVec4fDefault(field, 0.6f, 0.6f, 0.6f, 1.0f); }
+void diffuseDefault(igMetaField* field) { igSetVec4fDefault(field, 1.0f, 1.0f, 1.0f, 1.0f); }
+void directionDefault(igMetaField* field) { igSetVec3fDefault(field, 0.0f, 0.0f, 1.0f); }
+void attenuationDefault(igMetaField* field) { igSetVec3fDefault(field, 1.0f, 0.0f, 0.0f); }
+void cachedDirectionDefault(igMetaField* field) { igSetVec3fDefault(field, 0.0f, 0.0f, -1.0f); }
+
 template <void (*Default)(igMetaField*)>
 void lightParameterRowWith(igMetaField* field) {
   Default(field);
@@ -39,16 +45,16 @@ IG_FIELDS(igLightAttr) = {
         .deepCopy(igMetaField::kCopyNothing)
         .finish(&igUncomparedFieldRow),
     IG_FIELD(Math::igVec3fMetaField, _position).finish(&lightParameterRow),
-    IG_FIELD(Math::igVec4fMetaField, _ambient).finish(&lightParameterRowWith<&igVec4fDefault<0.6f, 0.6f, 0.6f, 1.0f>>),
-    IG_FIELD(Math::igVec4fMetaField, _diffuse).finish(&lightParameterRowWith<&igVec4fDefault<1.0f, 1.0f, 1.0f, 1.0f>>),
-    IG_FIELD(Math::igVec4fMetaField, _specular).finish(&lightParameterRowWith<&igVec4fDefault<0.0f, 0.0f, 0.0f, 1.0f>>),
-    IG_FIELD(Math::igVec3fMetaField, _direction).finish(&lightParameterRowWith<&igVec3fDefault<0.0f, 0.0f, 1.0f>>),
+    IG_FIELD(Math::igVec4fMetaField, _ambient).finish(&lightParameterRowWith<&ambientDefault>),
+    IG_FIELD(Math::igVec4fMetaField, _diffuse).finish(&lightParameterRowWith<&diffuseDefault>),
+    IG_FIELD(Math::igVec4fMetaField, _specular).finish(&lightParameterRowWith<&igOpaqueBlackDefault>),
+    IG_FIELD(Math::igVec3fMetaField, _direction).finish(&lightParameterRowWith<&directionDefault>),
     IG_FIELD(igFloatMetaField, _falloff).finish(&lightParameterRow),
     IG_FIELD(igFloatMetaField, _cutoff).value(180.0f).finish(&lightParameterRow),
-    IG_FIELD(Math::igVec3fMetaField, _attenuation).finish(&lightParameterRowWith<&igVec3fDefault<1.0f, 0.0f, 0.0f>>),
+    IG_FIELD(Math::igVec3fMetaField, _attenuation).finish(&lightParameterRowWith<&attenuationDefault>),
     IG_FIELD(igFloatMetaField, _shininess).finish(&lightParameterRow),
     IG_FIELD(Math::igVec3fMetaField, _cachedPosition),
-    IG_FIELD(Math::igVec3fMetaField, _cachedDirection).finish(&igVec3fDefault<0.0f, 0.0f, -1.0f>),
+    IG_FIELD(Math::igVec3fMetaField, _cachedDirection).finish(&cachedDirectionDefault),
     IG_FIELD(igBoolMetaField, _castShadowState).finish(&lightParameterRow),
     // Copies share the context.
     IG_FIELD(igObjectRefMetaField, _vc)

@@ -28,8 +28,6 @@ void clampToColorRange(Math::igVec4f& color) {
   }
 }
 
-constexpr auto kOpaqueBlack = &igVec4fDefault<0.0f, 0.0f, 0.0f, 1.0f>;
-
 // The material count of the list's statistics block.
 constexpr int kMaterialRecordCount = 1;
 
@@ -39,10 +37,10 @@ constexpr int kMaterialRecordCount = 1;
 
 IG_FIELDS(igMaterialAttr) = {
     IG_FIELD(igFloatMetaField, _shininess),
-    IG_FIELD(Math::igVec4fMetaField, _diffuse).finish(kOpaqueBlack),
-    IG_FIELD(Math::igVec4fMetaField, _ambient).finish(kOpaqueBlack),
-    IG_FIELD(Math::igVec4fMetaField, _emission).finish(kOpaqueBlack),
-    IG_FIELD(Math::igVec4fMetaField, _specular).finish(kOpaqueBlack),
+    IG_FIELD(Math::igVec4fMetaField, _diffuse).finish(&igOpaqueBlackDefault),
+    IG_FIELD(Math::igVec4fMetaField, _ambient).finish(&igOpaqueBlackDefault),
+    IG_FIELD(Math::igVec4fMetaField, _emission).finish(&igOpaqueBlackDefault),
+    IG_FIELD(Math::igVec4fMetaField, _specular).finish(&igOpaqueBlackDefault),
     IG_FIELD(igUnsignedIntMetaField, _flags),
 };
 IG_DEFINE_META(igMaterialAttr, igVisualAttribute, .fields = &igMaterialAttr::_fields,

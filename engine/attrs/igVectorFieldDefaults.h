@@ -1,6 +1,7 @@
 // Finish hooks that give a vector field row its default, for the field kinds
-// whose row has no value setting:
-//   IG_FIELD(Math::igVec4fMetaField, _color).finish(&igVec4fDefault<0.0f, 0.0f, 0.0f, 1.0f>)
+// whose row has no value setting. A row names a hook:
+//   IG_FIELD(Math::igVec4fMetaField, _color).finish(&igOpaqueBlackDefault)
+// and a class with its own values writes a small named hook over the setters.
 #pragma once
 
 #include "engine/core/object/igMetaField.h"
@@ -8,14 +9,15 @@
 
 namespace Gap::Attrs {
 
-template <float X, float Y, float Z>
-void igVec3fDefault(Core::igMetaField* field) {
-  static_cast<Math::igVec3fMetaField*>(field)->setDefault(Math::igVec3f(X, Y, Z));
+inline void igSetVec3fDefault(Core::igMetaField* field, float x, float y, float z) {
+  static_cast<Math::igVec3fMetaField*>(field)->setDefault(Math::igVec3f(x, y, z));
 }
 
-template <float X, float Y, float Z, float W>
-void igVec4fDefault(Core::igMetaField* field) {
-  static_cast<Math::igVec4fMetaField*>(field)->setDefault(Math::igVec4f(X, Y, Z, W));
+inline void igSetVec4fDefault(Core::igMetaField* field, float x, float y, float z, float w) {
+  static_cast<Math::igVec4fMetaField*>(field)->setDefault(Math::igVec4f(x, y, z, w));
 }
+
+// (0, 0, 0, 1): the colours' default.
+inline void igOpaqueBlackDefault(Core::igMetaField* field) { igSetVec4fDefault(field, 0.0f, 0.0f, 0.0f, 1.0f); }
 
 }  // namespace Gap::Attrs

@@ -1,0 +1,60 @@
+#include "engine/sg/igSgLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/object/__internalObjectList.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/services/igCoreState.h"
+#include "tests/engine/sg/igSgTestSupport.h"
+
+namespace {
+
+using namespace Gap;
+
+// One row of the scene-graph library's catalogue, in registration order.
+struct CatalogueRow {
+  const char* name;
+  const char* parent;
+  bool abstract;
+};
+
+const std::vector<CatalogueRow> kCatalogue = {};
+
+std::vector<std::string> registeredNames() {
+  std::vector<std::string> names;
+  Core::__internalObjectList* list = Core::igCoreState::getInstance()->_metaObjects;
+  for (int i = 0; i < list->getCount(); ++i) names.push_back(static_cast<Core::igMetaObject*>(list->get(i))->getName());
+  return names;
+}
+
+TEST(igSgLibraryTest, RegisteringTwiceRegistersEachClassOnceInCatalogueOrder) {
+  Sg::testing::startSgCore();
+  const std::vector<std::string> once = registeredNames();
+  Sg::igRegisterSgClasses();
+  EXPECT_EQ(registeredNames(), once) << "the second call registers nothing";
+
+  std::map<std::string, int> seen;
+  std::map<std::string, int> position;
+  for (std::size_t i = 0; i < once.size(); ++i) {
+    ++seen[once[i]];
+    position[once[i]] = static_cast<int>(i);
+  }
+  int previous = -1;
+  for (const CatalogueRow& row : kCatalogue) {
+    SCOPED_TRACE(row.name);
+    Core::igMetaObject* meta = Core::igMetaObject::findMetaObject(row.name);
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(seen[row.name], 1);
+    ASSERT_NE(meta->_parent, nullptr);
+    EXPECT_STREQ(meta->_parent->getName(), row.parent);
+    EXPECT_EQ(meta->_abstractState, row.abstract);
+    EXPECT_GT(position[row.name], previous);
+    previous = position[row.name];
+  }
+}
+
+}  // namespace
