@@ -20,6 +20,7 @@
 #include "engine/attrs/igCullDepthAttrs.h"
 #include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igMatrixAttrs.h"
+#include "engine/core/services/igStatisticContext.h"
 #include "engine/math/igMatrix44f.h"
 #include "tools/bench/gfxBenchCore.h"
 #include "tools/bench/ratioReporter.h"
@@ -129,6 +130,18 @@ void BM_CompileTheirDisplayList(benchmark::State& state) {
 }
 BENCHMARK(BM_CompileTheirDisplayList)->Unit(benchmark::kMicrosecond);
 
+// A list's apply reads the statistics clock twice to time itself: a system
+// call where the clock has no fast path, which the replay's time includes.
+void BM_ReadTheStatisticsClock(benchmark::State& state) {
+  benchContext();
+  for (auto _ : state) {
+    int64_t now = 0;
+    Core::igStatisticContext::getTime(now);
+    benchmark::DoNotOptimize(now);
+  }
+}
+BENCHMARK(BM_ReadTheStatisticsClock)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,7 +152,11 @@ int main(int argc, char** argv) {
   const double applied = reporter.time("BM_ApplyFiftyStateAttributes");
   const double replayed = reporter.time("BM_ReplayTheirDisplayList");
   const double compiled = reporter.time("BM_CompileTheirDisplayList");
-  if (applied > 0.0 && replayed > 0.0) std::printf("replay / apply: %.2f\n", replayed / applied);
+  const double clock = reporter.time("BM_ReadTheStatisticsClock");
+  if (applied > 0.0 && replayed > 0.0) {
+    std::printf("replay / apply: %.2f\n", replayed / applied);
+    std::printf("replay less its two clock reads / apply: %.2f\n", (replayed - 2.0 * clock) / applied);
+  }
   if (compiled > 0.0) std::printf("compile per attribute: %.3f us\n", compiled / (kDraws * 10));
   benchmark::Shutdown();
   return 0;
