@@ -1,5 +1,15 @@
 #include "engine/sg/igSgLibrary.h"
 
+#include "engine/sg/igBillboardProcessor.h"
+#include "engine/sg/igCartoonShaderProcessor.h"
+#include "engine/sg/igPlanarShadowProcessor.h"
+#include "engine/sg/igProjectiveTextureProcessor.h"
+#include "engine/sg/igRenderToTextureProcessor.h"
+#include "engine/sg/igShaderFactory.h"
+#include "engine/sg/igShaderInfo.h"
+#include "engine/sg/igShaderProcessor.h"
+#include "engine/sg/igTextureTransformMovieProcessor.h"
+
 namespace Gap::Sg {
 
 namespace {
@@ -17,6 +27,17 @@ void igRegisterSgClasses() {
   // classes grouped by the unit that defines them, the units in ascending
   // ASCII order of their names, a unit's classes in the reverse of their
   // order of definition.
+  igBillboardProcessor::registerClass();
+  igCartoonShaderProcessor::registerClass();
+  igPlanarShadowProcessor::registerClass();
+  igProjectiveTextureProcessor::registerClass();
+  igRenderToTextureProcessor::registerClass();
+  igShaderFactoryList::registerClass();
+  igShaderFactory::registerClass();
+  igShaderInfo::registerClass();
+  igInterpretedShaderProcessor::registerClass();
+  igShaderProcessor::registerClass();
+  igTextureTransformMovieProcessor::registerClass();
 }
 
 }  // namespace Gap::Sg

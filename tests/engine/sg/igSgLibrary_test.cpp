@@ -22,7 +22,19 @@ struct CatalogueRow {
   bool abstract;
 };
 
-const std::vector<CatalogueRow> kCatalogue = {};
+const std::vector<CatalogueRow> kCatalogue = {
+    {"igShaderProcessor", "igObject", false},
+    {"igBillboardProcessor", "igShaderProcessor", false},
+    {"igCartoonShaderProcessor", "igShaderProcessor", false},
+    {"igPlanarShadowProcessor", "igShaderProcessor", false},
+    {"igProjectiveTextureProcessor", "igShaderProcessor", false},
+    {"igRenderToTextureProcessor", "igShaderProcessor", false},
+    {"igShaderFactoryList", "igObjectList", false},
+    {"igShaderFactory", "igNamedObject", false},
+    {"igShaderInfo", "igInfo", false},
+    {"igInterpretedShaderProcessor", "igShaderProcessor", false},
+    {"igTextureTransformMovieProcessor", "igShaderProcessor", false},
+};
 
 std::vector<std::string> registeredNames() {
   std::vector<std::string> names;

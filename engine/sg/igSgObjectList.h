@@ -1,0 +1,19 @@
+// Typed object lists of the scene-graph library: a list names its element
+// class, which registers along with the list.
+//
+//   class igFooList : public Core::igObjectList {
+//     IG_DECLARE_OBJECT_LIST(igFooList)
+//   };
+//   IG_DEFINE_SG_OBJECT_LIST(igFooList, Core::igObjectList, igFoo)   // in its .cpp
+#pragma once
+
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igObjectList.h"
+#include "engine/sg/igSgLibrary.h"
+
+#define IG_DEFINE_SG_OBJECT_LIST(List, Parent, Element)                                                             \
+  namespace {                                                                                                       \
+  const ::Gap::Core::igClassFunction k##List##Dependencies[] = {&Element::registerClass, nullptr};                  \
+  }                                                                                                                 \
+  IG_DEFINE_META(List, Parent, .dependencies = k##List##Dependencies, .libraryGuard = &::Gap::Sg::igSgLibraryGuard) \
+  ::Gap::Core::igMetaObject* List::getElementMeta() { return Element::_Meta; }

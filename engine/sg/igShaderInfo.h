@@ -1,0 +1,43 @@
+// The info object that holds the shader factories: one, named "shaderInfo",
+// lives in the resource manager's directory "system" from the registration
+// of its class until the Core's clean-up.
+#pragma once
+
+#include "engine/core/io/igInfo.h"
+
+namespace Gap::Sg {
+
+class igShaderFactory;
+class igShaderFactoryList;
+
+class igShaderInfo : public Core::igInfo {
+  IG_DECLARE_META(igShaderInfo)
+
+ public:
+  // The info's name in the directory "system".
+  static constexpr const char* kName = "shaderInfo";
+  static constexpr const char* kDirectoryName = "system";
+
+  // Registration of the class: makes the info in the pool "Static", names
+  // it "shaderInfo" and adds it to "system"; nothing without a resource
+  // manager or that directory.
+  static void initializeClass();
+  // Core clean-up: removes the info named "shaderInfo" from "system".
+  static void releaseClass();
+  // The info "shaderInfo" of "system"; null when there is none.
+  static igShaderInfo* getShaderInfo();
+
+  // --- Virtual operations after igInfo's ------------------------------------
+
+  // While `directory` is written: records every listed factory in it as an
+  // external reference through this info, under the factory's name, except
+  // the factories that keep their files (PERSISTENT_CACHE).
+  virtual void addExternalFactoryReference(Core::igDirectory* directory);
+  // The listed factory of that name; null when none.
+  virtual igShaderFactory* findFactory(const char* name);
+
+  // Reflected field, after igInfo's.
+  igShaderFactoryList* _factoryList;  // made with the owner
+};
+
+}  // namespace Gap::Sg

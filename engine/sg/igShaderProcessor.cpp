@@ -1,0 +1,19 @@
+#include "engine/sg/igShaderProcessor.h"
+
+#include "engine/core/object/igMetaObject.h"
+#include "engine/sg/igSgLibrary.h"
+
+namespace Gap::Sg {
+
+IG_DEFINE_META(igShaderProcessor, Core::igObject, .libraryGuard = &igSgLibraryGuard)
+IG_DEFINE_META(igInterpretedShaderProcessor, igShaderProcessor, .libraryGuard = &igSgLibraryGuard)
+
+bool igShaderProcessor::needsConfiguration() { return false; }
+
+bool igShaderProcessor::configure(igSimpleShader*) { return false; }
+
+void igShaderProcessor::update(igSimpleShader*, igTraversal*) {}
+
+void igShaderProcessor::draw(igSimpleShader*, igTraversal*) {}
+
+}  // namespace Gap::Sg

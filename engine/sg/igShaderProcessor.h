@@ -1,0 +1,38 @@
+// Shader processors: the objects an ini-built shader (igSimpleShader)
+// delegates to. A processor configures its shader once, updates it every
+// frame with the traversal and draws it. The base draws the shader data's
+// passes; the interpreted processor has the shader's factory build the
+// shader first.
+#pragma once
+
+#include "engine/core/object/igRegistration.h"
+
+namespace Gap::Sg {
+
+class igSimpleShader;
+class igTraversal;
+
+class igShaderProcessor : public Core::igObject {
+  IG_DECLARE_META(igShaderProcessor)
+
+ public:
+  // --- Virtual operations after igObject's --------------------------------
+
+  // Whether the processor wants its shader configured again although the
+  // shader is configured: no processor of the library does (answers false).
+  virtual bool needsConfiguration();
+  // Prepares the shader for drawing; false leaves it unconfigured. Here:
+  // false (what the passes need comes with the drawing of shaders).
+  virtual bool configure(igSimpleShader* shader);
+  // Brings the shader up to date for this frame (nothing here).
+  virtual void update(igSimpleShader* shader, igTraversal* traversal);
+  // Draws the shader's passes (nothing here until shaders draw).
+  virtual void draw(igSimpleShader* shader, igTraversal* traversal);
+};
+
+// The processor of interpreted shaders.
+class igInterpretedShaderProcessor : public igShaderProcessor {
+  IG_DECLARE_META(igInterpretedShaderProcessor)
+};
+
+}  // namespace Gap::Sg
