@@ -5,7 +5,7 @@
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igNamedObjectList.h"
 #include "engine/sg/igSgLibrary.h"
-#include "engine/sg/igSgObjectList.h"
+#include "engine/sg/igSgLists.h"
 
 namespace Gap::Sg {
 
