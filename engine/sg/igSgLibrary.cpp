@@ -1,14 +1,19 @@
 #include "engine/sg/igSgLibrary.h"
 
+#include "engine/sg/igAttrObjectPools.h"
+#include "engine/sg/igAttrStack.h"
+#include "engine/sg/igAttrStackManager.h"
 #include "engine/sg/igBillboardProcessor.h"
 #include "engine/sg/igCartoonShaderProcessor.h"
 #include "engine/sg/igPlanarShadowProcessor.h"
 #include "engine/sg/igProjectiveTextureProcessor.h"
+#include "engine/sg/igRenderPackage.h"
 #include "engine/sg/igRenderToTextureProcessor.h"
 #include "engine/sg/igShaderFactory.h"
 #include "engine/sg/igShaderInfo.h"
 #include "engine/sg/igShaderProcessor.h"
 #include "engine/sg/igTextureTransformMovieProcessor.h"
+#include "engine/sg/igTraversalFunctionList.h"
 
 namespace Gap::Sg {
 
@@ -27,10 +32,27 @@ void igRegisterSgClasses() {
   // classes grouped by the unit that defines them, the units in ascending
   // ASCII order of their names, a unit's classes in the reverse of their
   // order of definition.
+  igShaderParametersAttrPool::registerClass();
+  igBlendMatricesAttrPool::registerClass();
+  igTextureMatrixAttrPool::registerClass();
+  igMatrixObjectPool::registerClass();
+  igVertexBlendMatrixListAttrPool::registerClass();
+  igVertexBlendMatrixAttrPool::registerClass();
+  igProjectionMatrixAttrPool::registerClass();
+  igTimeAttrPool::registerClass();
+  igModelViewMatrixAttrPool::registerClass();
+  igLightStateAttrPool::registerClass();
+  igAttrStackList::registerClass();
+  igAttrStack::registerClass();
+  igNonRefCountedAttrStackManagerList::registerClass();
+  igAttrStackManager::registerClass();
   igBillboardProcessor::registerClass();
   igCartoonShaderProcessor::registerClass();
   igPlanarShadowProcessor::registerClass();
   igProjectiveTextureProcessor::registerClass();
+  igRenderPackagePool::registerClass();
+  igRenderPackage::registerClass();
+  igRenderPackageList::registerClass();
   igRenderToTextureProcessor::registerClass();
   igShaderFactoryList::registerClass();
   igShaderFactory::registerClass();
@@ -38,6 +60,8 @@ void igRegisterSgClasses() {
   igInterpretedShaderProcessor::registerClass();
   igShaderProcessor::registerClass();
   igTextureTransformMovieProcessor::registerClass();
+  igAttrStackManagerPopFunctionList::registerClass();
+  igTraversalFunctionList::registerClass();
 }
 
 }  // namespace Gap::Sg

@@ -23,17 +23,36 @@ struct CatalogueRow {
 };
 
 const std::vector<CatalogueRow> kCatalogue = {
+    {"igShaderParametersAttrPool", "igObjectPool", false},
+    {"igBlendMatricesAttrPool", "igObjectPool", false},
+    {"igTextureMatrixAttrPool", "igObjectPool", false},
+    {"igMatrixObjectPool", "igObjectPool", false},
+    {"igVertexBlendMatrixListAttrPool", "igObjectPool", false},
+    {"igVertexBlendMatrixAttrPool", "igObjectPool", false},
+    {"igProjectionMatrixAttrPool", "igObjectPool", false},
+    {"igTimeAttrPool", "igObjectPool", false},
+    {"igModelViewMatrixAttrPool", "igObjectPool", false},
+    {"igLightStateAttrPool", "igObjectPool", false},
+    {"igAttrStackList", "igObjectList", false},
+    {"igAttrStack", "igNonRefCountedObjectStack", false},
+    {"igRenderPackage", "igObject", false},
+    {"igRenderPackageList", "igNonRefCountedObjectList", false},
+    {"igNonRefCountedAttrStackManagerList", "igNonRefCountedObjectList", false},
+    {"igAttrStackManager", "igObject", false},
     {"igShaderProcessor", "igObject", false},
     {"igBillboardProcessor", "igShaderProcessor", false},
     {"igCartoonShaderProcessor", "igShaderProcessor", false},
     {"igPlanarShadowProcessor", "igShaderProcessor", false},
     {"igProjectiveTextureProcessor", "igShaderProcessor", false},
+    {"igRenderPackagePool", "igObjectPool", false},
     {"igRenderToTextureProcessor", "igShaderProcessor", false},
     {"igShaderFactoryList", "igObjectList", false},
     {"igShaderFactory", "igNamedObject", false},
     {"igShaderInfo", "igInfo", false},
     {"igInterpretedShaderProcessor", "igShaderProcessor", false},
     {"igTextureTransformMovieProcessor", "igShaderProcessor", false},
+    {"igAttrStackManagerPopFunctionList", "igDataList", false},
+    {"igTraversalFunctionList", "igDataList", false},
 };
 
 std::vector<std::string> registeredNames() {

@@ -1,0 +1,61 @@
+// Pools of the short-lived attribute objects a drawing pass hands out
+// (matrices, times, light switches, shader parameters): refilled every pass
+// instead of allocating. Each differs from igObjectPool only by its class;
+// its user names the element class when it grows the pool.
+#pragma once
+
+#include "engine/core/object/igObjectPool.h"
+
+namespace Gap::Sg {
+
+// igLightStateAttr.
+class igLightStateAttrPool : public Core::igObjectPool {
+  IG_DECLARE_META(igLightStateAttrPool)
+};
+
+// igModelViewMatrixAttr.
+class igModelViewMatrixAttrPool : public Core::igObjectPool {
+  IG_DECLARE_META(igModelViewMatrixAttrPool)
+};
+
+// igTimeAttr.
+class igTimeAttrPool : public Core::igObjectPool {
+  IG_DECLARE_META(igTimeAttrPool)
+};
+
+// igProjectionMatrixAttr.
+class igProjectionMatrixAttrPool : public Core::igObjectPool {
+  IG_DECLARE_META(igProjectionMatrixAttrPool)
+};
+
+// igVertexBlendMatrixAttr.
+class igVertexBlendMatrixAttrPool : public Core::igObjectPool {
+  IG_DECLARE_META(igVertexBlendMatrixAttrPool)
+};
+
+// igVertexBlendMatrixListAttr.
+class igVertexBlendMatrixListAttrPool : public Core::igObjectPool {
+  IG_DECLARE_META(igVertexBlendMatrixListAttrPool)
+};
+
+// igMatrixObject.
+class igMatrixObjectPool : public Core::igObjectPool {
+  IG_DECLARE_META(igMatrixObjectPool)
+};
+
+// igTextureMatrixAttr.
+class igTextureMatrixAttrPool : public Core::igObjectPool {
+  IG_DECLARE_META(igTextureMatrixAttrPool)
+};
+
+// igBlendMatricesAttr.
+class igBlendMatricesAttrPool : public Core::igObjectPool {
+  IG_DECLARE_META(igBlendMatricesAttrPool)
+};
+
+// igShaderParametersAttr.
+class igShaderParametersAttrPool : public Core::igObjectPool {
+  IG_DECLARE_META(igShaderParametersAttrPool)
+};
+
+}  // namespace Gap::Sg

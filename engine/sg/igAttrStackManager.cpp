@@ -1,0 +1,186 @@
+#include "engine/sg/igAttrStackManager.h"
+
+#include "engine/attrs/igAttr.h"
+#include "engine/attrs/igAttrDefaultManager.h"
+#include "engine/attrs/igAttrLists.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igFieldTable.h"
+#include "engine/core/object/igMetaObjectList.h"
+#include "engine/core/object/igTypedLists.h"
+#include "engine/core/services/igCoreState.h"
+#include "engine/core/services/igRegistry.h"
+#include "engine/gfx/igCapabilityManagers.h"
+#include "engine/sg/igAttrObjectPools.h"
+#include "engine/sg/igAttrStack.h"
+#include "engine/sg/igSgLibrary.h"
+
+namespace Gap::Sg {
+
+using namespace Core;
+
+namespace {
+
+// The registry section "SG".
+constexpr int kStackManagerRegistrySection = 7;
+constexpr const char* kSimpleLightManagementKey = "simpleLightManagementState";
+
+// Every concrete attribute class seen by the listener, in order (Static pool).
+igMetaObjectList* stackManagerAttrClasses = nullptr;
+// The liveStackManagers created fresh and not yet released (Attribute pool).
+igNonRefCountedAttrStackManagerList* liveStackManagers = nullptr;
+
+int findLiveStackManager(igAttrStackManager* manager) {
+  if (!liveStackManagers) return -1;
+  for (int i = 0; i < liveStackManagers->getCount(); ++i)
+    if (liveStackManagers->get(i) == manager) return i;
+  return -1;
+}
+
+}  // namespace
+
+IG_FIELDS(igAttrStackManager) = {
+    IG_FIELD(igIntMetaField, _numAttrStacks),
+    IG_FIELD(igObjectRefMetaField, _attrStacks).constructed(),
+    IG_FIELD(igObjectRefMetaField, _attrDefaults).constructed(),
+    IG_FIELD(igObjectRefMetaField, _attrIncrementalUpdateList).constructed(),
+    IG_FIELD(igObjectRefMetaField, _attrRootUpdateList).constructed(),
+    IG_FIELD(igObjectRefMetaField, _nextAttrUpdateList).constructed(),
+    IG_FIELD(igObjectRefMetaField, _lightAttrAddrs).constructed(),
+    IG_FIELD(igObjectRefMetaField, _lightAttrStackAddrs).constructed(),
+    IG_FIELD(igObjectRefMetaField, _updateLightAttrs).constructed(),
+    IG_FIELD(igRawRefMetaField, _popProcData),
+    IG_FIELD(igObjectRefMetaField, _capabilityManager),
+    IG_FIELD(igObjectRefMetaField, _defaultManager),
+    IG_FIELD(igBoolMetaField, _simpleLightMgr),
+    IG_FIELD(igObjectRefMetaField, _lightDisableAttrPool).constructed(),
+    IG_FIELD(igBoolMetaField, _stackChanged),
+    IG_FIELD(igMemoryRefMetaField, _attrStackIndexTable).element<igIntMetaField>().destructed(),
+    IG_FIELD(igIntMetaField, _attrStackIndexTableSize),
+};
+IG_DEFINE_META(igAttrStackManager, igObject, .fields = &igAttrStackManager::_fields,
+               .fieldSetup = &igAttrStackManager::setupClass, .initializer = &igAttrStackManager::initializeClass,
+               .libraryGuard = &igSgLibraryGuard)
+
+namespace {
+const igClassFunction kAttrStackManagerListDependencies[] = {&igAttrStackManager::registerClass, nullptr};
+}  // namespace
+
+IG_DEFINE_META(igNonRefCountedAttrStackManagerList, igNonRefCountedObjectList,
+               .dependencies = kAttrStackManagerListDependencies, .libraryGuard = &igSgLibraryGuard)
+
+igMetaObject* igNonRefCountedAttrStackManagerList::getElementMeta() { return igAttrStackManager::_Meta; }
+
+// --- Class-wide state ------------------------------------------------------------------
+
+void igAttrStackManager::setupClass() { igMetaObject::addCoreCallback(&igAttrStackManager::releaseClass); }
+
+void igAttrStackManager::initializeClass() {
+  igMetaObject::addRegistrationListener(&igAttrStackManager::registerAttrClass);
+}
+
+void igAttrStackManager::registerAttrClass(igMetaObject* meta) {
+  // Incomplete classes are told again once complete.
+  if (!meta || !meta->isComplete() || meta->_abstractState) return;
+  if (!Attrs::igAttr::_Meta || !meta->isOfType(Attrs::igAttr::_Meta)) return;
+  if (!stackManagerAttrClasses) {
+    stackManagerAttrClasses = igMetaObjectList::instantiateFromPool(igGetMemoryPool(kIGMemoryPoolHandleStatic));
+    if (!stackManagerAttrClasses) return;
+  }
+  if (stackManagerAttrClasses->indexOf(meta) >= 0) return;
+  stackManagerAttrClasses->append(meta);
+  if (!liveStackManagers) return;
+  for (int i = 0; i < liveStackManagers->getCount(); ++i)
+    static_cast<igAttrStackManager*>(liveStackManagers->get(i))->addAttrStack(meta);
+}
+
+void igAttrStackManager::releaseClass() {
+  igObject::releaseIfSet(stackManagerAttrClasses);
+  stackManagerAttrClasses = nullptr;
+}
+
+igNonRefCountedObjectList* igAttrStackManager::getManagerList() { return liveStackManagers; }
+
+// --- Creation and release --------------------------------------------------------------
+
+void igAttrStackManager::userInitialize(bool fromFile) {
+  igObject::userInitialize(fromFile);
+  if (fromFile) return;
+
+  if (!liveStackManagers)
+    liveStackManagers =
+        igNonRefCountedAttrStackManagerList::instantiateFromPool(igGetMemoryPool(kIGMemoryPoolHandleAttribute));
+  if (liveStackManagers) {
+    igObject* self = this;
+    liveStackManagers->appendArray(1, &self);
+  }
+  if (stackManagerAttrClasses)
+    for (int i = 0; i < stackManagerAttrClasses->getCount(); ++i)
+      addAttrStack(static_cast<igMetaObject*>(stackManagerAttrClasses->get(i)));
+
+  igCoreState* core = igCoreState::getInstance();
+  if (core && core->_registry)
+    core->_registry->getBoolValue(kStackManagerRegistrySection, kSimpleLightManagementKey, _simpleLightMgr,
+                                  _simpleLightMgr, false);
+}
+
+void igAttrStackManager::userRelease() {
+  const int at = findLiveStackManager(this);
+  if (at >= 0) {
+    liveStackManagers->removeAt(at);
+    if (liveStackManagers->getCount() == 0) {
+      liveStackManagers->release();
+      liveStackManagers = nullptr;
+    }
+  }
+  igObject::userRelease();
+}
+
+// --- Stacks --------------------------------------------------------------------------
+
+void igAttrStackManager::addAttrStack(igMetaObject* attrClass) {
+  if (!attrClass || !_attrStacks) return;
+  const int type = attrClass->_id;
+  if (type < 0) return;
+  if (type < _attrStackIndexTableSize && _attrStackIndexTable[type] != kNoStack) return;
+
+  if (type >= _attrStackIndexTableSize) {
+    const int size = type + 1;
+    int* table = static_cast<int*>(poolRealloc(_attrStackIndexTable, static_cast<unsigned int>(size) * sizeof(int)));
+    if (!table) return;
+    for (int i = _attrStackIndexTableSize; i < size; ++i) table[i] = kNoStack;
+    _attrStackIndexTable = table;
+    _attrStackIndexTableSize = size;
+  }
+
+  igAttrStack* stack = igAttrStack::instantiateFromPool(getMemoryPool());
+  if (!stack) return;
+  _attrStacks->append(stack);
+  stack->release();
+  _attrStackIndexTable[type] = _numAttrStacks++;
+}
+
+igAttrStack* igAttrStackManager::getAttrStack(igMetaObject* attrClass) const {
+  if (!attrClass || !_attrStacks) return nullptr;
+  const int type = attrClass->_id;
+  if (type < 0 || type >= _attrStackIndexTableSize) return nullptr;
+  const int index = _attrStackIndexTable[type];
+  if (index < 0 || index >= _attrStacks->getCount()) return nullptr;
+  return _attrStacks->getStack(index);
+}
+
+void igAttrStackManager::reset() {
+  if (_attrStacks) {
+    for (int i = 0; i < _attrStacks->getCount(); ++i) {
+      igAttrStack* stack = _attrStacks->getStack(i);
+      if (!stack) continue;
+      stack->_hasChangedFromRoot = false;
+      stack->_cachedRenderPackage = nullptr;
+    }
+  }
+  if (_attrIncrementalUpdateList) _attrIncrementalUpdateList->setCount(0, igIntList::kElementSize);
+  if (_attrRootUpdateList) _attrRootUpdateList->setCount(0, igIntList::kElementSize);
+  if (_updateLightAttrs) _updateLightAttrs->setCount(0, 4);
+  if (_lightDisableAttrPool) _lightDisableAttrPool->releaseAll();
+}
+
+}  // namespace Gap::Sg

@@ -1,0 +1,34 @@
+#include "engine/sg/igRenderPackage.h"
+
+#include "engine/attrs/igAttrLists.h"
+#include "engine/core/object/igFieldTable.h"
+#include "engine/sg/igSgLibrary.h"
+
+namespace Gap::Sg {
+
+using namespace Core;
+
+namespace {
+const igClassFunction kRenderPackageListDependencies[] = {&igRenderPackage::registerClass, nullptr};
+const igClassFunction kRenderPackagePoolDependencies[] = {&igRenderPackage::registerClass, nullptr};
+}  // namespace
+
+IG_DEFINE_META(igRenderPackageList, igNonRefCountedObjectList, .dependencies = kRenderPackageListDependencies,
+               .libraryGuard = &igSgLibraryGuard)
+
+igMetaObject* igRenderPackageList::getElementMeta() { return igRenderPackage::_Meta; }
+
+IG_FIELDS(igRenderPackage) = {
+    IG_FIELD(igObjectRefMetaField, _stateAttrs).constructed(),
+    IG_FIELD(igObjectRefMetaField, _cachedStateAttrs).uncounted(),
+    IG_FIELD(igObjectRefMetaField, _geomAttrs).constructed(),
+    IG_FIELD(igRawRefMetaField, _sortingCache),
+    IG_FIELD(igFloatMetaField, _distance),
+    IG_FIELD(igObjectRefMetaField, _theMass).constructed(),
+};
+IG_DEFINE_META(igRenderPackage, igObject, .fields = &igRenderPackage::_fields, .libraryGuard = &igSgLibraryGuard)
+
+IG_DEFINE_META(igRenderPackagePool, igObjectPool, .dependencies = kRenderPackagePoolDependencies,
+               .libraryGuard = &igSgLibraryGuard)
+
+}  // namespace Gap::Sg
