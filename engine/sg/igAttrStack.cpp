@@ -4,6 +4,7 @@
 #include "engine/core/object/igFieldTable.h"
 #include "engine/sg/igRenderPackage.h"
 #include "engine/sg/igSgLibrary.h"
+#include "engine/sg/igSgLists.h"
 
 namespace Gap::Sg {
 
@@ -22,13 +23,6 @@ IG_FIELDS(igAttrStack) = {
 IG_DEFINE_META(igAttrStack, Utils::igNonRefCountedObjectStack, .fields = &igAttrStack::_fields,
                .libraryGuard = &igSgLibraryGuard)
 
-namespace {
-const igClassFunction kAttrStackListDependencies[] = {&igAttrStack::registerClass, nullptr};
-}  // namespace
-
-IG_DEFINE_META(igAttrStackList, igObjectList, .dependencies = kAttrStackListDependencies,
-               .libraryGuard = &igSgLibraryGuard)
-
-igMetaObject* igAttrStackList::getElementMeta() { return igAttrStack::_Meta; }
+IG_DEFINE_SG_OBJECT_LIST(igAttrStackList, igObjectList, igAttrStack)
 
 }  // namespace Gap::Sg

@@ -13,6 +13,7 @@
 #include "engine/sg/igAttrObjectPools.h"
 #include "engine/sg/igAttrStack.h"
 #include "engine/sg/igSgLibrary.h"
+#include "engine/sg/igSgLists.h"
 
 namespace Gap::Sg {
 
@@ -61,14 +62,7 @@ IG_DEFINE_META(igAttrStackManager, igObject, .fields = &igAttrStackManager::_fie
                .fieldSetup = &igAttrStackManager::setupClass, .initializer = &igAttrStackManager::initializeClass,
                .libraryGuard = &igSgLibraryGuard)
 
-namespace {
-const igClassFunction kAttrStackManagerListDependencies[] = {&igAttrStackManager::registerClass, nullptr};
-}  // namespace
-
-IG_DEFINE_META(igNonRefCountedAttrStackManagerList, igNonRefCountedObjectList,
-               .dependencies = kAttrStackManagerListDependencies, .libraryGuard = &igSgLibraryGuard)
-
-igMetaObject* igNonRefCountedAttrStackManagerList::getElementMeta() { return igAttrStackManager::_Meta; }
+IG_DEFINE_SG_OBJECT_LIST(igNonRefCountedAttrStackManagerList, igNonRefCountedObjectList, igAttrStackManager)
 
 // --- Class-wide state ------------------------------------------------------------------
 

@@ -3,20 +3,13 @@
 #include "engine/attrs/igAttrLists.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/sg/igSgLibrary.h"
+#include "engine/sg/igSgLists.h"
 
 namespace Gap::Sg {
 
 using namespace Core;
 
-namespace {
-const igClassFunction kRenderPackageListDependencies[] = {&igRenderPackage::registerClass, nullptr};
-const igClassFunction kRenderPackagePoolDependencies[] = {&igRenderPackage::registerClass, nullptr};
-}  // namespace
-
-IG_DEFINE_META(igRenderPackageList, igNonRefCountedObjectList, .dependencies = kRenderPackageListDependencies,
-               .libraryGuard = &igSgLibraryGuard)
-
-igMetaObject* igRenderPackageList::getElementMeta() { return igRenderPackage::_Meta; }
+IG_DEFINE_SG_OBJECT_LIST(igRenderPackageList, igNonRefCountedObjectList, igRenderPackage)
 
 IG_FIELDS(igRenderPackage) = {
     IG_FIELD(igObjectRefMetaField, _stateAttrs).constructed(),
@@ -27,6 +20,10 @@ IG_FIELDS(igRenderPackage) = {
     IG_FIELD(igObjectRefMetaField, _theMass).constructed(),
 };
 IG_DEFINE_META(igRenderPackage, igObject, .fields = &igRenderPackage::_fields, .libraryGuard = &igSgLibraryGuard)
+
+namespace {
+const igClassFunction kRenderPackagePoolDependencies[] = {&igRenderPackage::registerClass, nullptr};
+}  // namespace
 
 IG_DEFINE_META(igRenderPackagePool, igObjectPool, .dependencies = kRenderPackagePoolDependencies,
                .libraryGuard = &igSgLibraryGuard)
