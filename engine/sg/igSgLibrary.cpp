@@ -5,6 +5,8 @@
 #include "engine/sg/igAttrStackManager.h"
 #include "engine/sg/igBillboardProcessor.h"
 #include "engine/sg/igCartoonShaderProcessor.h"
+#include "engine/sg/igMorphBase.h"
+#include "engine/sg/igMorphSequence.h"
 #include "engine/sg/igPlanarShadowProcessor.h"
 #include "engine/sg/igProjectiveTextureProcessor.h"
 #include "engine/sg/igRenderPackage.h"
@@ -12,6 +14,7 @@
 #include "engine/sg/igShaderFactory.h"
 #include "engine/sg/igShaderInfo.h"
 #include "engine/sg/igShaderProcessor.h"
+#include "engine/sg/igSkeleton.h"
 #include "engine/sg/igTextureTransformMovieProcessor.h"
 #include "engine/sg/igTraversalFunctionList.h"
 
@@ -48,6 +51,11 @@ void igRegisterSgClasses() {
   igAttrStackManager::registerClass();
   igBillboardProcessor::registerClass();
   igCartoonShaderProcessor::registerClass();
+  igMorphBase::registerClass();
+  igMorphSequenceDataList::registerClass();
+  igMorphSequenceData::registerClass();
+  igMorphSequence::registerClass();
+  igMorphSequenceSource::registerClass();
   igPlanarShadowProcessor::registerClass();
   igProjectiveTextureProcessor::registerClass();
   igRenderPackagePool::registerClass();
@@ -59,6 +67,10 @@ void igRegisterSgClasses() {
   igShaderInfo::registerClass();
   igInterpretedShaderProcessor::registerClass();
   igShaderProcessor::registerClass();
+  igSkeletonList::registerClass();
+  igSkeleton::registerClass();
+  igSkeletonBoneInfoList::registerClass();
+  igSkeletonBoneInfo::registerClass();
   igTextureTransformMovieProcessor::registerClass();
   igAttrStackManagerPopFunctionList::registerClass();
   igTraversalFunctionList::registerClass();

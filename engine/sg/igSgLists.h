@@ -5,10 +5,18 @@
 //     IG_DECLARE_OBJECT_LIST(igFooList)
 //   };
 //   IG_DEFINE_SG_OBJECT_LIST(igFooList, Core::igObjectList, igFoo)   // in its .cpp
+//
+// An object pool of the library names the class it hands out the same way:
+//
+//   class igFooPool : public Core::igObjectPool {
+//     IG_DECLARE_META(igFooPool)
+//   };
+//   IG_DEFINE_SG_OBJECT_POOL(igFooPool, igFoo)   // acquire(igFoo::_Meta)
 #pragma once
 
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectList.h"
+#include "engine/core/object/igObjectPool.h"
 #include "engine/sg/igSgLibrary.h"
 
 #define IG_DEFINE_SG_OBJECT_LIST(List, Parent, Element)                                                             \
@@ -17,3 +25,10 @@
   }                                                                                                                 \
   IG_DEFINE_META(List, Parent, .dependencies = k##List##Dependencies, .libraryGuard = &::Gap::Sg::igSgLibraryGuard) \
   ::Gap::Core::igMetaObject* List::getElementMeta() { return Element::_Meta; }
+
+#define IG_DEFINE_SG_OBJECT_POOL(Pool, Element)                                                      \
+  namespace {                                                                                       \
+  const ::Gap::Core::igClassFunction k##Pool##Dependencies[] = {&Element::registerClass, nullptr}; \
+  }                                                                                                 \
+  IG_DEFINE_META(Pool, ::Gap::Core::igObjectPool, .dependencies = k##Pool##Dependencies,           \
+                 .libraryGuard = &::Gap::Sg::igSgLibraryGuard)

@@ -253,6 +253,8 @@ class igIGBFile : public igDirectory {
   // through counted references (kept for ever) is refused
   // (igIGBFileHolders.cpp).
   bool checkHolders();
+  // Every object read passes the read checks of its class (igReadCheck.h).
+  bool checkReadObjects();
   // The blocks the objects hold, directly or through a table (sorted).
   std::vector<void*> getBlocksHeldByObjects();
   // The memory-entry slots whose blocks no object holds, ascending: the

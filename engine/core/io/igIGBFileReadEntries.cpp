@@ -27,6 +27,7 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igMetaObjectList.h"
 #include "engine/core/object/igObjectList.h"
+#include "engine/core/object/igReadCheck.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igReport.h"
@@ -424,6 +425,16 @@ bool igIGBFile::handOverBlocks() {
   record[0] = static_cast<int32_t>(slots.size());
   std::copy(slots.begin(), slots.end(), record + 1);
   _readerBlocks = record;
+  return true;
+}
+
+bool igIGBFile::checkReadObjects() {
+  for (int i = 0; i < getCount(); ++i) {
+    igDirEntry* entry = getEntry(i);
+    auto* object = isObjectEntry(entry) ? static_cast<igObject*>(entry->_ref) : nullptr;
+    if (object && !igPassesReadChecks(object))
+      return malformed("entry %d (%s) breaks the rules of its class", i, object->getMeta()->getName());
+  }
   return true;
 }
 
