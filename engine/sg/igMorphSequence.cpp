@@ -13,8 +13,8 @@ using namespace Core;
 IG_DEFINE_META(igMorphSequenceSource, Core::igObject, .abstract = true, .libraryGuard = &igSgLibraryGuard)
 
 IG_FIELDS(igMorphSequence) = {
-    IG_FIELD(igEnumMetaField, _playMode).metaEnum(&Utils::getMetaEnum_IG_UTILS_PLAY_MODE,
-                                                  Utils::IG_UTILS_PLAY_MODE_REPEAT),
+    IG_FIELD(igEnumMetaField, _playMode)
+        .metaEnum(&Utils::getMetaEnum_IG_UTILS_PLAY_MODE, Utils::IG_UTILS_PLAY_MODE_REPEAT),
     IG_FIELD(igEnumMetaField, _interpolationMethod)
         .metaEnum(&Math::getMetaEnum_IG_MATH_INTERPOLATION, Math::IG_MATH_INTERPOLATION_LINEAR),
     IG_FIELD(igIntMetaField, _coefCount),

@@ -26,9 +26,9 @@
   IG_DEFINE_META(List, Parent, .dependencies = k##List##Dependencies, .libraryGuard = &::Gap::Sg::igSgLibraryGuard) \
   ::Gap::Core::igMetaObject* List::getElementMeta() { return Element::_Meta; }
 
-#define IG_DEFINE_SG_OBJECT_POOL(Pool, Element)                                                      \
-  namespace {                                                                                       \
+#define IG_DEFINE_SG_OBJECT_POOL(Pool, Element)                                                    \
+  namespace {                                                                                      \
   const ::Gap::Core::igClassFunction k##Pool##Dependencies[] = {&Element::registerClass, nullptr}; \
-  }                                                                                                 \
+  }                                                                                                \
   IG_DEFINE_META(Pool, ::Gap::Core::igObjectPool, .dependencies = k##Pool##Dependencies,           \
                  .libraryGuard = &::Gap::Sg::igSgLibraryGuard)

@@ -62,10 +62,10 @@ bool igSkeleton::checkRead(igObject* object) {
   const int inverseJoints = skeletonElementsHeld(skeleton->_invJointArray);
   if (joints < 0 || joints > inverseJoints)
     return refuseSkeleton("skeleton \"%s\": %d blend matrices but %d inverse joint matrices", name, joints,
-                         inverseJoints);
+                          inverseJoints);
   if (count > 0 && skeletonElementsHeld(skeleton->_boneTranslationArray) < count)
     return refuseSkeleton("skeleton \"%s\": %d bones but %d rest translations", name, count,
-                         skeletonElementsHeld(skeleton->_boneTranslationArray));
+                          skeletonElementsHeld(skeleton->_boneTranslationArray));
   int blended = 0;
   for (int i = 0; i < count; ++i) {
     igSkeletonBoneInfo* bone = skeleton->getBone(i);
@@ -73,7 +73,7 @@ bool igSkeleton::checkRead(igObject* object) {
       return refuseSkeleton("skeleton \"%s\": bone %d is missing", name, i);
     if (i > 0 && (bone->_parentIdx < 0 || bone->_parentIdx >= i))
       return refuseSkeleton("skeleton \"%s\": bone %d names bone %d as its parent, not an earlier bone", name, i,
-                           bone->_parentIdx);
+                            bone->_parentIdx);
     if (bone->_bmIdx == -1) continue;
     if (bone->_bmIdx < 0 || bone->_bmIdx >= joints)
       return refuseSkeleton("skeleton \"%s\": bone %d has blend matrix %d of %d", name, i, bone->_bmIdx, joints);
@@ -81,7 +81,7 @@ bool igSkeleton::checkRead(igObject* object) {
   }
   if (blended > inverseJoints)
     return refuseSkeleton("skeleton \"%s\": %d bones with blend matrices but %d inverse joint matrices", name, blended,
-                         inverseJoints);
+                          inverseJoints);
   return true;
 }
 

@@ -68,9 +68,7 @@ class igSkeleton : public Core::igNamedObject {
   // The n-th bone whose parent is `parent`, -1 when there are fewer.
   virtual int getChild(int parent, int n);
 
-  igSkeletonBoneInfo* getBone(int index) const {
-    return static_cast<igSkeletonBoneInfo*>(_boneInfoList->get(index));
-  }
+  igSkeletonBoneInfo* getBone(int index) const { return static_cast<igSkeletonBoneInfo*>(_boneInfoList->get(index)); }
 
   // Reflected fields, after igNamedObject's.
   // Rest translation of each bone.

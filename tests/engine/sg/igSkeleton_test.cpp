@@ -76,9 +76,8 @@ TEST(igSkeletonTest, NewBonesSkeletonsAndListsStartFromTheirDefaults) {
     SCOPED_TRACE(list);
     auto* made = createByName<Core::igObjectList>(list);
     ASSERT_NE(made, nullptr);
-    EXPECT_STREQ(made->getElementMeta()->getName(), std::strcmp(list, "igSkeletonList") == 0
-                                                        ? "igSkeleton"
-                                                        : "igSkeletonBoneInfo");
+    EXPECT_STREQ(made->getElementMeta()->getName(),
+                 std::strcmp(list, "igSkeletonList") == 0 ? "igSkeleton" : "igSkeletonBoneInfo");
     made->release();
   }
 }
