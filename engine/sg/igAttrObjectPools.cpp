@@ -9,28 +9,20 @@
 #include "engine/attrs/igVertexBlendAttrs.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/sg/igSgLibrary.h"
+#include "engine/sg/igSgLists.h"
 #include "engine/utils/igValueObjects.h"
 
 namespace Gap::Sg {
 
-// A pool class registers the class of the objects it hands out.
-#define IG_DEFINE_SG_ATTR_OBJECT_POOL(Pool, Element)                                        \
-  namespace {                                                                               \
-  const Core::igClassFunction k##Pool##Dependencies[] = {&Element::registerClass, nullptr}; \
-  }                                                                                         \
-  IG_DEFINE_META(Pool, Core::igObjectPool, .dependencies = k##Pool##Dependencies, .libraryGuard = &igSgLibraryGuard)
-
-IG_DEFINE_SG_ATTR_OBJECT_POOL(igLightStateAttrPool, Attrs::igLightStateAttr)
-IG_DEFINE_SG_ATTR_OBJECT_POOL(igModelViewMatrixAttrPool, Attrs::igModelViewMatrixAttr)
-IG_DEFINE_SG_ATTR_OBJECT_POOL(igTimeAttrPool, Attrs::igTimeAttr)
-IG_DEFINE_SG_ATTR_OBJECT_POOL(igProjectionMatrixAttrPool, Attrs::igProjectionMatrixAttr)
-IG_DEFINE_SG_ATTR_OBJECT_POOL(igVertexBlendMatrixAttrPool, Attrs::igVertexBlendMatrixAttr)
-IG_DEFINE_SG_ATTR_OBJECT_POOL(igVertexBlendMatrixListAttrPool, Attrs::igVertexBlendMatrixListAttr)
-IG_DEFINE_SG_ATTR_OBJECT_POOL(igMatrixObjectPool, Utils::igMatrixObject)
-IG_DEFINE_SG_ATTR_OBJECT_POOL(igTextureMatrixAttrPool, Attrs::igTextureMatrixAttr)
-IG_DEFINE_SG_ATTR_OBJECT_POOL(igBlendMatricesAttrPool, Attrs::igBlendMatricesAttr)
-IG_DEFINE_SG_ATTR_OBJECT_POOL(igShaderParametersAttrPool, Attrs::igShaderParametersAttr)
-
-#undef IG_DEFINE_SG_ATTR_OBJECT_POOL
+IG_DEFINE_SG_OBJECT_POOL(igLightStateAttrPool, Attrs::igLightStateAttr)
+IG_DEFINE_SG_OBJECT_POOL(igModelViewMatrixAttrPool, Attrs::igModelViewMatrixAttr)
+IG_DEFINE_SG_OBJECT_POOL(igTimeAttrPool, Attrs::igTimeAttr)
+IG_DEFINE_SG_OBJECT_POOL(igProjectionMatrixAttrPool, Attrs::igProjectionMatrixAttr)
+IG_DEFINE_SG_OBJECT_POOL(igVertexBlendMatrixAttrPool, Attrs::igVertexBlendMatrixAttr)
+IG_DEFINE_SG_OBJECT_POOL(igVertexBlendMatrixListAttrPool, Attrs::igVertexBlendMatrixListAttr)
+IG_DEFINE_SG_OBJECT_POOL(igMatrixObjectPool, Utils::igMatrixObject)
+IG_DEFINE_SG_OBJECT_POOL(igTextureMatrixAttrPool, Attrs::igTextureMatrixAttr)
+IG_DEFINE_SG_OBJECT_POOL(igBlendMatricesAttrPool, Attrs::igBlendMatricesAttr)
+IG_DEFINE_SG_OBJECT_POOL(igShaderParametersAttrPool, Attrs::igShaderParametersAttr)
 
 }  // namespace Gap::Sg

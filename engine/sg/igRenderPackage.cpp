@@ -21,11 +21,6 @@ IG_FIELDS(igRenderPackage) = {
 };
 IG_DEFINE_META(igRenderPackage, igObject, .fields = &igRenderPackage::_fields, .libraryGuard = &igSgLibraryGuard)
 
-namespace {
-const igClassFunction kRenderPackagePoolDependencies[] = {&igRenderPackage::registerClass, nullptr};
-}  // namespace
-
-IG_DEFINE_META(igRenderPackagePool, igObjectPool, .dependencies = kRenderPackagePoolDependencies,
-               .libraryGuard = &igSgLibraryGuard)
+IG_DEFINE_SG_OBJECT_POOL(igRenderPackagePool, igRenderPackage)
 
 }  // namespace Gap::Sg
