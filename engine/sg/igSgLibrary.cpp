@@ -1,5 +1,10 @@
 #include "engine/sg/igSgLibrary.h"
 
+#include "engine/sg/igAnimationCombiner.h"
+#include "engine/sg/igAnimationCombinerBoneInfo.h"
+#include "engine/sg/igAnimationState.h"
+#include "engine/sg/igAnimationSystem.h"
+#include "engine/sg/igAnimationTransition.h"
 #include "engine/sg/igAttrObjectPools.h"
 #include "engine/sg/igAttrStack.h"
 #include "engine/sg/igAttrStackManager.h"
@@ -35,6 +40,21 @@ void igRegisterSgClasses() {
   // classes grouped by the unit that defines them, the units in ascending
   // ASCII order of their names, a unit's classes in the reverse of their
   // order of definition.
+  igAnimationCombinerList::registerClass();
+  igAnimationCombiner::registerClass();
+  igAnimationCombinerBoneInfoPool::registerClass();
+  igAnimationCombinerBoneInfoListList::registerClass();
+  igAnimationCombinerBoneInfoList::registerClass();
+  igAnimationCombinerBoneInfo::registerClass();
+  igAnimationStatePool::registerClass();
+  igAnimationStateList::registerClass();
+  igAnimationState::registerClass();
+  igAnimationSystem::registerClass();
+  igAnimationTransitionDefinitionList::registerClass();
+  igAnimationTransitionDefinition::registerClass();
+  igAnimationTransitionPointList::registerClass();
+  igAnimationTransitionPoint::registerClass();
+  igAnimationTransitionParams::registerClass();
   igShaderParametersAttrPool::registerClass();
   igBlendMatricesAttrPool::registerClass();
   igTextureMatrixAttrPool::registerClass();
