@@ -12,8 +12,11 @@
 #include "engine/sg/igCartoonShaderProcessor.h"
 #include "engine/sg/igMorphBase.h"
 #include "engine/sg/igMorphSequence.h"
+#include "engine/sg/igNodeRefResolver.h"
 #include "engine/sg/igPlanarShadowProcessor.h"
+#include "engine/sg/igProbe.h"
 #include "engine/sg/igProjectiveTextureProcessor.h"
+#include "engine/sg/igProperty.h"
 #include "engine/sg/igRenderPackage.h"
 #include "engine/sg/igRenderToTextureProcessor.h"
 #include "engine/sg/igShaderFactory.h"
@@ -76,8 +79,16 @@ void igRegisterSgClasses() {
   igMorphSequenceData::registerClass();
   igMorphSequence::registerClass();
   igMorphSequenceSource::registerClass();
+  igNodeRefResolver::registerClass();
   igPlanarShadowProcessor::registerClass();
+  igProbe::registerClass();
   igProjectiveTextureProcessor::registerClass();
+  igPropertyList::registerClass();
+  igProperty::registerClass();
+  igStringValue::registerClass();
+  igPropertyValue::registerClass();
+  igStringKey::registerClass();
+  igPropertyKey::registerClass();
   igRenderPackagePool::registerClass();
   igRenderPackage::registerClass();
   igRenderPackageList::registerClass();
