@@ -10,6 +10,8 @@
 #include "engine/sg/igAttrStackManager.h"
 #include "engine/sg/igBillboardProcessor.h"
 #include "engine/sg/igCartoonShaderProcessor.h"
+#include "engine/sg/igCompressedAnimationSequenceQS.h"
+#include "engine/sg/igCompressedTransformSequence1_5Data.h"
 #include "engine/sg/igMorphBase.h"
 #include "engine/sg/igMorphSequence.h"
 #include "engine/sg/igNodeRefResolver.h"
@@ -24,6 +26,8 @@
 #include "engine/sg/igShaderProcessor.h"
 #include "engine/sg/igSkeleton.h"
 #include "engine/sg/igTextureTransformMovieProcessor.h"
+#include "engine/sg/igTransformSequence.h"
+#include "engine/sg/igTransformSource.h"
 #include "engine/sg/igTraversalFunctionList.h"
 
 namespace Gap::Sg {
@@ -74,6 +78,9 @@ void igRegisterSgClasses() {
   igAttrStackManager::registerClass();
   igBillboardProcessor::registerClass();
   igCartoonShaderProcessor::registerClass();
+  igCompressedBezierAnimationSequenceQS::registerClass();
+  igCompressedAnimationSequenceQS::registerClass();
+  igCompressedTransformSequence1_5Data::registerClass();
   igMorphBase::registerClass();
   igMorphSequenceDataList::registerClass();
   igMorphSequenceData::registerClass();
@@ -103,6 +110,9 @@ void igRegisterSgClasses() {
   igSkeletonBoneInfoList::registerClass();
   igSkeletonBoneInfo::registerClass();
   igTextureTransformMovieProcessor::registerClass();
+  igTransformSequence1_5::registerClass();
+  igTransformSequence::registerClass();
+  igTransformSource::registerClass();
   igAttrStackManagerPopFunctionList::registerClass();
   igTraversalFunctionList::registerClass();
 }
