@@ -5,6 +5,7 @@
 #include "engine/sg/igAnimationState.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSgLists.h"
+#include "engine/sg/igTransformSource.h"
 
 namespace Gap::Sg {
 
@@ -13,7 +14,7 @@ using namespace Core;
 IG_FIELDS(igAnimationCombinerBoneInfo) = {
     IG_FIELD(igObjectRefMetaField, _animationState).reset(igMetaField::kResetFromDefaultBits),
     // Names the transform-source class once it is registered.
-    IG_FIELD(igObjectRefMetaField, _transformSource).anyTarget().reset(igMetaField::kResetFromDefaultBits),
+    IG_FIELD(igObjectRefMetaField, _transformSource).reset(igMetaField::kResetFromDefaultBits),
     IG_FIELD(Math::igVec4fMetaField, _constantQuaternion),
     IG_FIELD(Math::igVec3fMetaField, _constantTranslation),
     IG_FIELD(igIntMetaField, _priority),

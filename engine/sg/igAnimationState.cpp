@@ -2,6 +2,7 @@
 
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaEnum.h"
+#include "engine/sg/igAnimation.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSgLists.h"
 
@@ -40,7 +41,7 @@ igMetaEnum* igAnimationState::getStatusMetaEnum() {
 
 IG_FIELDS(igAnimationState) = {
     // Names the clip class once it is registered.
-    IG_FIELD(igObjectRefMetaField, _animation).anyTarget().reset(igMetaField::kResetFromDefaultBits),
+    IG_FIELD(igObjectRefMetaField, _animation).reset(igMetaField::kResetFromDefaultBits),
     IG_FIELD(igEnumMetaField, _combineMode).metaEnum(&igAnimationState::getCombineModeMetaEnum, kOverride),
     IG_FIELD(igEnumMetaField, _transitionMode).metaEnum(&igAnimationState::getTransitionModeMetaEnum, kEaseIn),
     IG_FIELD(igEnumMetaField, _status).metaEnum(&igAnimationState::getStatusMetaEnum, kPlaying),

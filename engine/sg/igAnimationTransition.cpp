@@ -1,6 +1,7 @@
 #include "engine/sg/igAnimationTransition.h"
 
 #include "engine/core/object/igFieldTable.h"
+#include "engine/sg/igAnimation.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSgLists.h"
 
@@ -28,7 +29,7 @@ IG_DEFINE_SG_OBJECT_LIST(igAnimationTransitionPointList, Core::igObjectList, igA
 
 IG_FIELDS(igAnimationTransitionDefinition) = {
     // Names the clip class once it is registered.
-    IG_FIELD(igObjectRefMetaField, _baseAnimation).anyTarget().uncounted(),
+    IG_FIELD(igObjectRefMetaField, _baseAnimation).uncounted(),
     IG_FIELD(igObjectRefMetaField, _transitionPointList).constructed(),
     IG_FIELD(igObjectRefMetaField, _params),
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/object/igFieldTable.h"
+#include "engine/core/object/igReadCheck.h"
 #include "engine/core/services/igReport.h"
 #include "engine/math/igMathEnums.h"
 #include "engine/sg/igSgLibrary.h"
@@ -36,7 +37,16 @@ IG_FIELDS(igCompressedAnimationSequenceQS) = {
     IG_FIELD(igUnsignedCharArrayMetaField, _interpolationMethod),
 };
 IG_DEFINE_META(igCompressedAnimationSequenceQS, igTransformSource, .fields = &igCompressedAnimationSequenceQS::_fields,
-               .libraryGuard = &igSgLibraryGuard)
+               .fieldSetup = &igCompressedAnimationSequenceQS::setupClass, .libraryGuard = &igSgLibraryGuard)
+
+void igCompressedAnimationSequenceQS::setupClass() { igSetReadCheck(&_Meta, &checkRead); }
+
+bool igCompressedAnimationSequenceQS::checkRead(igObject* object) {
+  auto* track = static_cast<igCompressedAnimationSequenceQS*>(object);
+  if (track->hasValuesForEveryKey()) return true;
+  igReportError("%s: its lists do not hold the values of its %d keys", track->getClassName(), track->getKeyCount());
+  return false;
+}
 
 int64_t igCompressedAnimationSequenceQS::decodeKeyTime(uint16_t stored) {
   const int64_t magnitude = static_cast<int64_t>(stored & 0x7FFF) << 23;

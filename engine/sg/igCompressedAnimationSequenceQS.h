@@ -22,6 +22,13 @@ class igCompressedAnimationSequenceQS : public igTransformSource {
   // 2^23 nanoseconds.
   static int64_t decodeKeyTime(uint16_t stored);
 
+  // Installs the after-read check.
+  static void setupClass();
+  // The decoder trusts the lists: a track read from a file is sound only
+  // when hasValuesForEveryKey. Reports what is wrong and answers false
+  // otherwise.
+  static bool checkRead(Core::igObject* object);
+
   // --- Transform source ----------------------------------------------------
   int getMatrixAt(Math::igMatrix44f& out, int64_t time) override;
   // `_channels`.

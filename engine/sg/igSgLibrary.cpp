@@ -1,9 +1,15 @@
 #include "engine/sg/igSgLibrary.h"
 
+#include "engine/sg/igAnimation.h"
+#include "engine/sg/igAnimationBinding.h"
 #include "engine/sg/igAnimationCombiner.h"
 #include "engine/sg/igAnimationCombinerBoneInfo.h"
+#include "engine/sg/igAnimationHierarchy.h"
+#include "engine/sg/igAnimationInfo.h"
 #include "engine/sg/igAnimationState.h"
 #include "engine/sg/igAnimationSystem.h"
+#include "engine/sg/igAnimationToken.h"
+#include "engine/sg/igAnimationTrack.h"
 #include "engine/sg/igAnimationTransition.h"
 #include "engine/sg/igAttrObjectPools.h"
 #include "engine/sg/igAttrStack.h"
@@ -47,16 +53,26 @@ void igRegisterSgClasses() {
   // classes grouped by the unit that defines them, the units in ascending
   // ASCII order of their names, a unit's classes in the reverse of their
   // order of definition.
+  igAnimationList::registerClass();
+  igAnimation::registerClass();
+  igAnimationBindingList::registerClass();
+  igAnimationBinding::registerClass();
   igAnimationCombinerList::registerClass();
   igAnimationCombiner::registerClass();
   igAnimationCombinerBoneInfoPool::registerClass();
   igAnimationCombinerBoneInfoListList::registerClass();
   igAnimationCombinerBoneInfoList::registerClass();
   igAnimationCombinerBoneInfo::registerClass();
+  igAnimationHierarchy::registerClass();
+  igAnimationInfo::registerClass();
   igAnimationStatePool::registerClass();
   igAnimationStateList::registerClass();
   igAnimationState::registerClass();
   igAnimationSystem::registerClass();
+  igAnimationTokenList::registerClass();
+  igAnimationToken::registerClass();
+  igAnimationTrackList::registerClass();
+  igAnimationTrack::registerClass();
   igAnimationTransitionDefinitionList::registerClass();
   igAnimationTransitionDefinition::registerClass();
   igAnimationTransitionPointList::registerClass();

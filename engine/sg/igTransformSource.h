@@ -14,17 +14,17 @@
 
 namespace Gap::Sg {
 
-enum igTransformChannel : uint8_t {
-  kTranslationChannel = 1,
-  kRotationChannel = 2,
-  kEulerRotationChannel = 4,
-  kScaleChannel = 8,
-};
-
 class igTransformSource : public Core::igObject {
   IG_DECLARE_META(igTransformSource)
 
  public:
+  // Channel bits.
+  static constexpr uint8_t kTranslationChannel = 1;
+  static constexpr uint8_t kRotationChannel = 2;
+  // Rotation keys held as three components.
+  static constexpr uint8_t kEulerRotationChannel = 4;
+  static constexpr uint8_t kScaleChannel = 8;
+
   // --- The transform-source interface, after igObject's operations --------
   // The local matrix at `time` (nanoseconds); answers 1. Here: identity.
   virtual int getMatrix(Math::igMatrix44f& out, int64_t time);

@@ -135,7 +135,8 @@ TEST(igTransformSequenceTest, KeySettersTouchOnlyDrivenChannelsAndIndicesInRange
   EXPECT_NE(valuesOf<Math::igQuaternionf>(sequence->_quatList)[1].x, 4.0f);
   EXPECT_EQ(valuesOf<Math::igVec3f>(sequence->_scaleList)[1].z, 2.0f);
 
-  sequence->_drivenChannels = Sg::kEulerRotationChannel | Sg::kScaleChannel | Sg::kTranslationChannel;
+  sequence->_drivenChannels = Sg::igTransformSource::kEulerRotationChannel | Sg::igTransformSource::kScaleChannel |
+                              Sg::igTransformSource::kTranslationChannel;
   sequence->setEulerKey(1, Math::igVec3f{4, 5, 6});
   const auto euler = valuesOf<Math::igQuaternionf>(sequence->_quatList)[1];
   EXPECT_EQ(euler.x, 4.0f);
@@ -148,9 +149,9 @@ TEST(igTransformSequenceTest, KeySettersTouchOnlyDrivenChannelsAndIndicesInRange
 
   sequence->removeTranslation();
   sequence->removeScale();
-  sequence->_drivenChannels |= Sg::kRotationChannel;
+  sequence->_drivenChannels |= Sg::igTransformSource::kRotationChannel;
   sequence->removeRotation();
-  EXPECT_EQ(sequence->_drivenChannels, Sg::kEulerRotationChannel);
+  EXPECT_EQ(sequence->_drivenChannels, Sg::igTransformSource::kEulerRotationChannel);
   EXPECT_EQ(sequence->_xlateList, nullptr);
   EXPECT_EQ(sequence->_scaleList, nullptr);
   EXPECT_EQ(sequence->_quatList, nullptr);
