@@ -12,15 +12,20 @@
 #include "engine/sg/igAnimationTrack.h"
 #include "engine/sg/igAnimationTransition.h"
 #include "engine/sg/igAttrObjectPools.h"
+#include "engine/sg/igAttrSet.h"
 #include "engine/sg/igAttrStack.h"
 #include "engine/sg/igAttrStackManager.h"
 #include "engine/sg/igBillboardProcessor.h"
 #include "engine/sg/igCartoonShaderProcessor.h"
 #include "engine/sg/igCompressedAnimationSequenceQS.h"
 #include "engine/sg/igCompressedTransformSequence1_5Data.h"
+#include "engine/sg/igGeometry.h"
+#include "engine/sg/igGroup.h"
 #include "engine/sg/igMorphBase.h"
 #include "engine/sg/igMorphSequence.h"
+#include "engine/sg/igNode.h"
 #include "engine/sg/igNodeRefResolver.h"
+#include "engine/sg/igOverrideAttrSet.h"
 #include "engine/sg/igPlanarShadowProcessor.h"
 #include "engine/sg/igProbe.h"
 #include "engine/sg/igProjectiveTextureProcessor.h"
@@ -29,8 +34,11 @@
 #include "engine/sg/igRenderToTextureProcessor.h"
 #include "engine/sg/igShaderFactory.h"
 #include "engine/sg/igShaderInfo.h"
+#include "engine/sg/igShaderParametersAttrSet.h"
 #include "engine/sg/igShaderProcessor.h"
 #include "engine/sg/igSkeleton.h"
+#include "engine/sg/igStaticGeometry.h"
+#include "engine/sg/igStaticGraph.h"
 #include "engine/sg/igTextureTransformMovieProcessor.h"
 #include "engine/sg/igTransformSequence.h"
 #include "engine/sg/igTransformSource.h"
@@ -88,6 +96,8 @@ void igRegisterSgClasses() {
   igTimeAttrPool::registerClass();
   igModelViewMatrixAttrPool::registerClass();
   igLightStateAttrPool::registerClass();
+  igNonRefCountedAttrSetList::registerClass();
+  igAttrSet::registerClass();
   igAttrStackList::registerClass();
   igAttrStack::registerClass();
   igNonRefCountedAttrStackManagerList::registerClass();
@@ -97,12 +107,22 @@ void igRegisterSgClasses() {
   igCompressedBezierAnimationSequenceQS::registerClass();
   igCompressedAnimationSequenceQS::registerClass();
   igCompressedTransformSequence1_5Data::registerClass();
+  igGeometryList::registerClass();
+  igGeometry::registerClass();
+  igGroup::registerClass();
   igMorphBase::registerClass();
   igMorphSequenceDataList::registerClass();
   igMorphSequenceData::registerClass();
   igMorphSequence::registerClass();
   igMorphSequenceSource::registerClass();
+  igNodeListPool::registerClass();
+  igNodeListListPool::registerClass();
+  igNonRefCountedNodeList::registerClass();
+  igNodeListList::registerClass();
+  igNodeList::registerClass();
+  igNode::registerClass();
   igNodeRefResolver::registerClass();
+  igOverrideAttrSet::registerClass();
   igPlanarShadowProcessor::registerClass();
   igProbe::registerClass();
   igProjectiveTextureProcessor::registerClass();
@@ -119,12 +139,15 @@ void igRegisterSgClasses() {
   igShaderFactoryList::registerClass();
   igShaderFactory::registerClass();
   igShaderInfo::registerClass();
+  igShaderParametersAttrSet::registerClass();
   igInterpretedShaderProcessor::registerClass();
   igShaderProcessor::registerClass();
   igSkeletonList::registerClass();
   igSkeleton::registerClass();
   igSkeletonBoneInfoList::registerClass();
   igSkeletonBoneInfo::registerClass();
+  igStaticGeometry::registerClass();
+  igStaticGraph::registerClass();
   igTextureTransformMovieProcessor::registerClass();
   igTransformSequence1_5::registerClass();
   igTransformSequence::registerClass();

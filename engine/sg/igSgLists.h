@@ -32,3 +32,11 @@
   }                                                                                                \
   IG_DEFINE_META(Pool, ::Gap::Core::igObjectPool, .dependencies = k##Pool##Dependencies,           \
                  .libraryGuard = &::Gap::Sg::igSgLibraryGuard)
+
+// A list without an element getter (a stack) that registers the class it
+// holds along with it.
+#define IG_DEFINE_SG_LIST(List, Parent, Element)                                                   \
+  namespace {                                                                                      \
+  const ::Gap::Core::igClassFunction k##List##Dependencies[] = {&Element::registerClass, nullptr}; \
+  }                                                                                                \
+  IG_DEFINE_META(List, Parent, .dependencies = k##List##Dependencies, .libraryGuard = &::Gap::Sg::igSgLibraryGuard)

@@ -9,6 +9,7 @@
 #include "engine/core/object/__internalObjectList.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/services/igCoreState.h"
+#include "engine/sg/igNode.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
 namespace {
@@ -62,6 +63,12 @@ const std::vector<CatalogueRow> kCatalogue = {
     {"igTimeAttrPool", "igObjectPool", false},
     {"igModelViewMatrixAttrPool", "igObjectPool", false},
     {"igLightStateAttrPool", "igObjectPool", false},
+    {"igNonRefCountedAttrSetList", "igNonRefCountedObjectList", false},
+    {"igNode", "igNamedObject", false},
+    {"igGroup", "igNode", false},
+    {"igAttrSet", "igGroup", false},
+    {"igNonRefCountedNodeList", "igNonRefCountedObjectList", false},
+    {"igNodeList", "igObjectList", false},
     {"igAttrStackList", "igObjectList", false},
     {"igAttrStack", "igNonRefCountedObjectStack", false},
     {"igRenderPackage", "igObject", false},
@@ -74,12 +81,18 @@ const std::vector<CatalogueRow> kCatalogue = {
     {"igCompressedAnimationSequenceQS", "igTransformSource", false},
     {"igCompressedBezierAnimationSequenceQS", "igCompressedAnimationSequenceQS", false},
     {"igCompressedTransformSequence1_5Data", "igObject", false},
+    {"igGeometryList", "igObjectList", false},
+    {"igGeometry", "igAttrSet", false},
     {"igMorphBase", "igObject", false},
     {"igMorphSequenceDataList", "igObjectList", false},
     {"igMorphSequenceData", "igObject", false},
     {"igMorphSequenceSource", "igObject", true},
     {"igMorphSequence", "igMorphSequenceSource", false},
+    {"igNodeListPool", "igObjectPool", false},
+    {"igNodeListListPool", "igObjectPool", false},
+    {"igNodeListList", "igObjectList", false},
     {"igNodeRefResolver", "igObjectRefResolver", false},
+    {"igOverrideAttrSet", "igAttrSet", false},
     {"igPlanarShadowProcessor", "igShaderProcessor", false},
     {"igProbe", "igObject", false},
     {"igProjectiveTextureProcessor", "igShaderProcessor", false},
@@ -94,8 +107,11 @@ const std::vector<CatalogueRow> kCatalogue = {
     {"igShaderFactoryList", "igObjectList", false},
     {"igShaderFactory", "igNamedObject", false},
     {"igShaderInfo", "igInfo", false},
+    {"igShaderParametersAttrSet", "igAttrSet", false},
     {"igInterpretedShaderProcessor", "igShaderProcessor", false},
     {"igSkeletonList", "igObjectList", false},
+    {"igStaticGeometry", "igGeometry", false},
+    {"igStaticGraph", "igAttrSet", false},
     {"igTextureTransformMovieProcessor", "igShaderProcessor", false},
     {"igTransformSequence", "igTransformSource", true},
     {"igTransformSequence1_5", "igTransformSequence", false},
@@ -134,6 +150,22 @@ TEST(igSgLibraryTest, RegisteringTwiceRegistersEachClassOnceInCatalogueOrder) {
     EXPECT_GT(position[row.name], previous);
     previous = position[row.name];
   }
+}
+
+// Asking for a class before the library registers registers it on demand:
+// its bases first, then the class, then the classes its fields name.
+TEST(igSgLibraryTest, AskingForNodeBeforeTheLibraryRegistersItWithWhatItNames) {
+  Math::testing::igStartMathTestCore();
+  Gfx::igRegisterGfxLibraries();
+  Attrs::igRegisterAttrsClasses();
+  const std::size_t before = registeredNames().size();
+  Core::igMetaObject* node = Sg::igNode::getClassMeta();
+  ASSERT_NE(node, nullptr);
+  EXPECT_TRUE(node->isComplete());
+  const std::vector<std::string> names = registeredNames();
+  EXPECT_EQ(std::vector<std::string>(names.begin() + static_cast<long>(before), names.end()),
+            (std::vector<std::string>{"igNode", "igNonRefCountedNodeList"}));
+  EXPECT_TRUE(Core::igMetaObject::findMetaObject("igVolume")->isComplete());
 }
 
 }  // namespace

@@ -493,6 +493,7 @@ const std::vector<igLibraryClasses>& igEveryLibrary() {
       igMathLibraryClasses(),
       igUtilsLibraryClasses(),
       igAttrsLibraryClasses(),
+      igSgLibraryClasses(),
   };
   return libraries;
 }

@@ -23,16 +23,17 @@ struct igLibraryClasses {
   int count;
 };
 
-// The libraries, in link order, the attribute library last (it registers
-// after the libraries it stands on).
+// The libraries, in link order, the attribute and scene-graph libraries last
+// (each registers after the libraries it stands on).
 const std::vector<igLibraryClasses>& igEveryLibrary();
 
 // The lists of the libraries above the core, each in a file of its own
 // beside this one (igEveryAttrsClass.cpp, igEveryGfxClass.cpp,
-// igEveryMathClass.cpp, igEveryUtilsClass.cpp).
+// igEveryMathClass.cpp, igEverySgClass.cpp, igEveryUtilsClass.cpp).
 igLibraryClasses igAttrsLibraryClasses();
 igLibraryClasses igGfxLibraryClasses();
 igLibraryClasses igMathLibraryClasses();
+igLibraryClasses igSgLibraryClasses();
 igLibraryClasses igUtilsLibraryClasses();
 
 // The registered classes, in the order of the Core's list of meta objects.

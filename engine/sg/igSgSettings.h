@@ -1,0 +1,23 @@
+// The scene graph's settings: keys of the engine registry's section "SG".
+#pragma once
+
+namespace Gap::Core {
+class igRegistry;
+}  // namespace Gap::Core
+
+namespace Gap::Sg {
+
+// The registry's predefined section "SG".
+constexpr int kSgRegistrySection = 7;
+
+// The Core's registry; null before the Core runs.
+Core::igRegistry* igSgRegistry();
+
+// Reads the key of section "SG" into `value`, whose current value is the
+// default; a missing key is added with it when `addIfMissing`. Without a
+// registry `value` is left as it is. Answers whether the key was found.
+bool igReadSgSetting(const char* key, int& value, bool addIfMissing);
+bool igReadSgSetting(const char* key, bool& value, bool addIfMissing);
+bool igReadSgSetting(const char* key, float& value, bool addIfMissing);
+
+}  // namespace Gap::Sg
