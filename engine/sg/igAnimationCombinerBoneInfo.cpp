@@ -13,7 +13,6 @@ using namespace Core;
 
 IG_FIELDS(igAnimationCombinerBoneInfo) = {
     IG_FIELD(igObjectRefMetaField, _animationState).reset(igMetaField::kResetFromDefaultBits),
-    // Names the transform-source class once it is registered.
     IG_FIELD(igObjectRefMetaField, _transformSource).reset(igMetaField::kResetFromDefaultBits),
     IG_FIELD(Math::igVec4fMetaField, _constantQuaternion),
     IG_FIELD(Math::igVec3fMetaField, _constantTranslation),

@@ -9,6 +9,7 @@
 #include "engine/sg/igAnimationState.h"
 #include "engine/sg/igAnimationTransition.h"
 #include "engine/sg/igSkeleton.h"
+#include "engine/sg/igTransformSource.h"
 #include "tests/engine/sg/igSgBlocks.h"
 #include "tests/engine/sg/igSgRoundTrip.h"
 #include "tests/engine/sg/igSgTestSupport.h"
@@ -182,7 +183,8 @@ TEST(igAnimationCombinerTest, AReadCombinerTakesRestTranslationsAndSizesItsMatri
   combiner->_skeleton = skeleton;
   // Bone 1: one info driven by a source that leaves translation alone, one
   // whose source drives it, one without a source.
-  auto* source = createByName("igAnimationState");  // any object stands in for the source
+  auto* source = createByName<igTransformSource>("igTransformSequence1_5");
+  ASSERT_NE(source, nullptr);
   const unsigned char kChannels[] = {2, 3, 2};
   for (int bone = 0; bone < 3; ++bone) {
     auto* list = createByName<igAnimationCombinerBoneInfoList>("igAnimationCombinerBoneInfoList");
@@ -190,7 +192,7 @@ TEST(igAnimationCombinerTest, AReadCombinerTakesRestTranslationsAndSizesItsMatri
       auto* info = createByName<igAnimationCombinerBoneInfo>("igAnimationCombinerBoneInfo");
       info->_animationDrivenChannels = kChannels[k];
       if (k < 2) {
-        info->_transformSource = reinterpret_cast<igTransformSource*>(source);
+        info->_transformSource = source;
         source->addRef();
       }
       list->append(info);

@@ -46,6 +46,7 @@ const std::vector<CatalogueRow> kCatalogue = {
     {"igAnimationCombinerBoneInfoList", "igObjectList", false},
     {"igAnimationCombinerBoneInfo", "igObject", false},
     {"igAnimationState", "igObject", false},
+    {"igTransformSource", "igObject", true},
     {"igAnimationStateList", "igObjectList", false},
     {"igAnimationCombinerBoneInfoPool", "igObjectPool", false},
     {"igAnimationStatePool", "igObjectPool", false},
