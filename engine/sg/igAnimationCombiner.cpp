@@ -8,6 +8,7 @@
 #include "engine/core/services/igRegistry.h"
 #include "engine/core/services/igSemaphore.h"
 #include "engine/math/igMathMetaFields.h"
+#include "engine/sg/igAnimation.h"
 #include "engine/sg/igAnimationCombinerBoneInfo.h"
 #include "engine/sg/igAnimationState.h"
 #include "engine/sg/igSgLibrary.h"
@@ -85,6 +86,7 @@ void igAnimationCombiner::initializeClass() {
     statePool = igAnimationStatePool::instantiateFromPool(pool);
     if (statePool) statePool->_resetMode = true;
   }
+  if (!classAnimation) classAnimation = igAnimation::instantiateFromPool(pool);
   igRegistry* registry = igCoreState::getInstance() ? igCoreState::getInstance()->_registry : nullptr;
   bool lock = false;
   if (registry) {
@@ -104,7 +106,7 @@ void igAnimationCombiner::releaseClass() {
   igObject::releaseIfSet(statePool);
   statePool = nullptr;
   if (combinerPoolLock) combinerPoolLock->signal();
-  igObject::releaseIfSet(reinterpret_cast<igObject*>(classAnimation));
+  igObject::releaseIfSet(classAnimation);
   classAnimation = nullptr;
   igObject::releaseIfSet(combinerPoolLock);
   combinerPoolLock = nullptr;

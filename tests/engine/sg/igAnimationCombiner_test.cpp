@@ -128,11 +128,13 @@ TEST(igAnimationCombinerTest, RegistrationMakesTheSharedPoolsAndReadsTheSettings
       EXPECT_EQ(igAnimationCombiner::getBoneInfoPool(), nullptr);
       EXPECT_EQ(igAnimationCombiner::getStatePool(), nullptr);
       EXPECT_EQ(igAnimationCombiner::getPoolLock(), nullptr);
+      EXPECT_EQ(igAnimationCombiner::getClassAnimation(), nullptr);
       registry->setBoolValue(kSgSection, c.key, true);
       igAnimationCombiner::initializeClass();
     }
     ASSERT_NE(igAnimationCombiner::getBoneInfoPool(), nullptr);
     ASSERT_NE(igAnimationCombiner::getStatePool(), nullptr);
+    EXPECT_NE(igAnimationCombiner::getClassAnimation(), nullptr);
     EXPECT_FALSE(igAnimationCombiner::getBoneInfoPool()->_resetMode);
     EXPECT_TRUE(igAnimationCombiner::getStatePool()->_resetMode);
     EXPECT_EQ(igAnimationCombiner::getCleanCombinerStates(), c.clean);

@@ -46,7 +46,6 @@ const std::vector<CatalogueRow> kCatalogue = {
     {"igAnimationCombinerBoneInfoList", "igObjectList", false},
     {"igAnimationCombinerBoneInfo", "igObject", false},
     {"igAnimationState", "igObject", false},
-    {"igTransformSource", "igObject", true},
     {"igAnimationStateList", "igObjectList", false},
     {"igAnimationCombinerBoneInfoPool", "igObjectPool", false},
     {"igAnimationStatePool", "igObjectPool", false},
