@@ -213,6 +213,9 @@ int igPSPVertexStream::configure(igVertexDataList* vertexData, unsigned int, igP
     return 0;
   }
   _isConfigured = true;
+  // The prepared stream handle is the GE buffer: compilers of render lists
+  // and display lists ask for it to know the stream is built.
+  _stream = _vbuffer;
   // A run of strips draws with its lengths.
   if (context && lengths) context->setStripLengthArray(lengths);
   return 1;

@@ -41,8 +41,9 @@ class igPSPVertexStream : public igVertexStream {
   // vertex it claims; otherwise the components are packed into `_vbuffer`
   // and those the buffer now holds leave the list
   // (igPSPVisualContext::dropPackedComponents). The strip lengths, when
-  // given, are bound to the context. 1 compiled; 0, unconfigured, when the
-  // data describe no vertices or the buffer cannot be allocated.
+  // given, are bound to the context. A compiled stream's handle (getStream)
+  // is its buffer. 1 compiled; 0, unconfigured, when the data describe no
+  // vertices or the buffer cannot be allocated.
   int configure(igVertexDataList* vertexData, unsigned int word, igPrimLengthArray* lengths,
                 igVisualContext* context) override;
   // Components held as vertex data are handed out from that data; the others

@@ -104,6 +104,9 @@ TEST_F(PSPVertexStream, PrepareCompilesTheAcceptedDataIntoTheGELayoutOnce) {
   ASSERT_NE(compiled, nullptr);
   EXPECT_STREQ(compiled->getClassName(), "igPSPVertexStream");
   EXPECT_TRUE(compiled->_isConfigured);
+  // Its prepared handle is the GE buffer.
+  EXPECT_NE(compiled->getStream(), nullptr);
+  EXPECT_EQ(compiled->getStream(), compiled->_vbuffer);
   // The buffer holds every accepted component (binormals are not accepted):
   // the stream's list keeps none, the array keeps its own.
   ASSERT_NE(compiled->_vertexDataList, nullptr);
@@ -134,6 +137,7 @@ TEST_F(PSPVertexStream, PrepareCompilesTheAcceptedDataIntoTheGELayoutOnce) {
   array_->unprepare();
   EXPECT_FALSE(compiled->_isConfigured);
   EXPECT_EQ(compiled->_vbuffer, nullptr);
+  EXPECT_EQ(compiled->getStream(), nullptr);
   EXPECT_EQ(compiled->_vertexDataList, nullptr);
   EXPECT_EQ(array_->prepare(IG_GFX_DRAW_TRIANGLES, 0, nullptr, context_), 1);
   EXPECT_EQ(stream(), compiled);
@@ -236,6 +240,7 @@ TEST_F(PSPVertexStream, APrePackedBlockIsTakenAsItStandsAndLockedInTheBuffer) {
   ASSERT_EQ(array_->prepare(IG_GFX_DRAW_LINES, 0, nullptr, context_), 1);
   igPSPVertexStream* compiled = stream();
   EXPECT_EQ(compiled->_vbuffer, static_cast<unsigned char*>(packed->_data->getData()) + 48);
+  EXPECT_EQ(compiled->getStream(), compiled->_vbuffer);
   EXPECT_EQ(compiled->_vertexCount, 2u);
   EXPECT_EQ(compiled->_stride, 12);
   EXPECT_EQ(compiled->_primitiveCount, 1u);
@@ -283,6 +288,7 @@ TEST_F(PSPVertexStream, APrePackedBlockIsTakenAsItStandsAndLockedInTheBuffer) {
     EXPECT_EQ(array_->prepare(IG_GFX_DRAW_LINES, 0, nullptr, context_), 0);
     EXPECT_FALSE(stream()->_isConfigured);
     EXPECT_EQ(stream()->_vbuffer, nullptr);
+    EXPECT_EQ(stream()->getStream(), nullptr);
   }
 }
 
@@ -448,6 +454,7 @@ TEST_F(PSPVertexStream, CopiesOfACompiledStreamAreUncompiledAndShareNoBlocks) {
     ASSERT_NE(copy, nullptr) << mode;
     EXPECT_FALSE(copy->_isConfigured) << mode;
     EXPECT_EQ(copy->_vbuffer, nullptr) << mode;
+    EXPECT_EQ(copy->getStream(), nullptr) << mode;
     EXPECT_EQ(copy->_vertScaleOffsetMatrix, nullptr) << mode;
     copy->release();
   }
