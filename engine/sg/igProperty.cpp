@@ -5,6 +5,7 @@
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/services/igStringRefPool.h"
 #include "engine/sg/igSgLibrary.h"
+#include "engine/sg/igSgLists.h"
 
 namespace Gap::Sg {
 
@@ -48,13 +49,6 @@ IG_FIELDS(igProperty) = {
 };
 IG_DEFINE_META(igProperty, igObject, .fields = &igProperty::_fields, .libraryGuard = &igSgLibraryGuard)
 
-namespace {
-const igClassFunction kPropertyListDependencies[] = {&igProperty::registerClass, nullptr};
-}  // namespace
-
-IG_DEFINE_META(igPropertyList, igObjectList, .dependencies = kPropertyListDependencies,
-               .libraryGuard = &igSgLibraryGuard)
-
-igMetaObject* igPropertyList::getElementMeta() { return igProperty::_Meta; }
+IG_DEFINE_SG_OBJECT_LIST(igPropertyList, igObjectList, igProperty)
 
 }  // namespace Gap::Sg

@@ -69,11 +69,9 @@ class igProperty : public Core::igObject {
 
 // Properties, counted.
 class igPropertyList : public Core::igObjectList {
-  IG_DECLARE_META(igPropertyList)
+  IG_DECLARE_OBJECT_LIST(igPropertyList)
 
  public:
-  // igProperty.
-  Core::igMetaObject* getElementMeta() override;
   igProperty* getProperty(int index) const { return static_cast<igProperty*>(get(index)); }
 };
 
