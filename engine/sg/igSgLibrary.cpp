@@ -20,7 +20,9 @@
 #include "engine/sg/igCompressedAnimationSequenceQS.h"
 #include "engine/sg/igCompressedTransformSequence1_5Data.h"
 #include "engine/sg/igGeometry.h"
+#include "engine/sg/igGraphPath.h"
 #include "engine/sg/igGroup.h"
+#include "engine/sg/igIterateGraph.h"
 #include "engine/sg/igMorphBase.h"
 #include "engine/sg/igMorphSequence.h"
 #include "engine/sg/igNode.h"
@@ -32,6 +34,7 @@
 #include "engine/sg/igProperty.h"
 #include "engine/sg/igRenderPackage.h"
 #include "engine/sg/igRenderToTextureProcessor.h"
+#include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igShaderFactory.h"
 #include "engine/sg/igShaderInfo.h"
 #include "engine/sg/igShaderParametersAttrSet.h"
@@ -40,9 +43,11 @@
 #include "engine/sg/igStaticGeometry.h"
 #include "engine/sg/igStaticGraph.h"
 #include "engine/sg/igTextureTransformMovieProcessor.h"
+#include "engine/sg/igToolInfo.h"
 #include "engine/sg/igTransformSequence.h"
 #include "engine/sg/igTransformSource.h"
 #include "engine/sg/igTraversalFunctionList.h"
+#include "engine/sg/igUserInfo.h"
 
 namespace Gap::Sg {
 
@@ -109,7 +114,10 @@ void igRegisterSgClasses() {
   igCompressedTransformSequence1_5Data::registerClass();
   igGeometryList::registerClass();
   igGeometry::registerClass();
+  igGraphPathList::registerClass();
+  igGraphPath::registerClass();
   igGroup::registerClass();
+  igIterateGraph::registerClass();
   igMorphBase::registerClass();
   igMorphSequenceDataList::registerClass();
   igMorphSequenceData::registerClass();
@@ -136,6 +144,7 @@ void igRegisterSgClasses() {
   igRenderPackage::registerClass();
   igRenderPackageList::registerClass();
   igRenderToTextureProcessor::registerClass();
+  igSceneInfo::registerClass();
   igShaderFactoryList::registerClass();
   igShaderFactory::registerClass();
   igShaderInfo::registerClass();
@@ -149,11 +158,16 @@ void igRegisterSgClasses() {
   igStaticGeometry::registerClass();
   igStaticGraph::registerClass();
   igTextureTransformMovieProcessor::registerClass();
+  igToolInfoSplineHelper::registerClass();
+  igToolInfo::registerClass();
   igTransformSequence1_5::registerClass();
   igTransformSequence::registerClass();
   igTransformSource::registerClass();
   igAttrStackManagerPopFunctionList::registerClass();
   igTraversalFunctionList::registerClass();
+  igHashedUserInfo::registerClass();
+  igSimpleUserInfo::registerClass();
+  igUserInfo::registerClass();
 }
 
 }  // namespace Gap::Sg

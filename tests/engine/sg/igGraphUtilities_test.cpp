@@ -1,8 +1,12 @@
 // New graph-utility objects: their defaults and the objects they own.
 #include <gtest/gtest.h>
 
+#include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/math/igVolumeLists.h"
+#include "engine/sg/igGraphPath.h"
+#include "engine/sg/igIterateGraph.h"
+#include "engine/sg/igNode.h"
 #include "engine/sg/igNodeRefResolver.h"
 #include "engine/sg/igProbe.h"
 #include "tests/engine/sg/igSgTestSupport.h"
@@ -32,6 +36,52 @@ TEST(igGraphUtilitiesTest, NewProbeOwnsEmptyRayAndFaceListsAndNoVolume) {
   EXPECT_EQ(probe->_rays->getCount(), 0);
   EXPECT_EQ(probe->_intersectFaceType->getCount(), 0);
   probe->release();
+}
+
+TEST(igGraphUtilitiesTest, NewGraphPathIsEmptyWithUnitLengthAndResettingKeepsThePath) {
+  startSgCore();
+  auto* path = createByName<igGraphPath>("igGraphPath");
+  ASSERT_NE(path, nullptr);
+  ASSERT_NE(path->_path, nullptr);
+  EXPECT_EQ(path->_path->getCount(), 0);
+  EXPECT_EQ(path->_center.x, 0.0f);
+  EXPECT_EQ(path->_center.y, 0.0f);
+  EXPECT_EQ(path->_center.z, 0.0f);
+  EXPECT_EQ(path->_length, 1.0f);
+
+  auto* node = createByName<igNode>("igNode");
+  path->_path->append(node);
+  igNodeList* kept = path->_path;
+  path->_length = 3.0f;
+  path->resetFields();
+  EXPECT_EQ(path->_length, 1.0f);
+  EXPECT_EQ(path->_path, kept);
+  EXPECT_EQ(path->_path->getCount(), 1) << "the path is left alone";
+  node->release();
+  path->release();
+  auto* list = createByName<igGraphPathList>("igGraphPathList");
+  EXPECT_EQ(list->getElementMeta(), igGraphPath::_Meta);
+  list->release();
+}
+
+TEST(igGraphUtilitiesTest, NewIterateGraphOwnsItsPositionAndMatchesNamesCaseSensitively) {
+  startSgCore();
+  auto* iterate = createByName<igIterateGraph>("igIterateGraph");
+  ASSERT_NE(iterate, nullptr);
+  ASSERT_NE(iterate->_currentPath, nullptr);
+  ASSERT_NE(iterate->_currentIndices, nullptr);
+  EXPECT_EQ(iterate->_currentPath->getCount(), 0);
+  EXPECT_EQ(iterate->_currentIndices->getCount(), 0);
+  EXPECT_FALSE(iterate->_actorSkinIterationState);
+  EXPECT_EQ(iterate->_matchName.getString(), nullptr);
+  EXPECT_TRUE(iterate->_matchNameCaseSensitive);
+  // The registry's order of the fields, which is not the member order.
+  Core::igMetaObject* meta = iterate->getMeta();
+  const int first = meta->getMetaFieldCount() - 5;
+  const char* kOrder[] = {"_currentPath", "_currentIndices", "_actorSkinIterationState", "_matchName",
+                          "_matchNameCaseSensitive"};
+  for (int i = 0; i < 5; ++i) EXPECT_STREQ(meta->getMetaField(first + i)->getFieldName(), kOrder[i]);
+  iterate->release();
 }
 
 }  // namespace

@@ -59,10 +59,15 @@ TEST(igPropertyTest, StringKeysCompareTheirTextsAndAreOfOneKind) {
     bool sameKind;
     int order;
   } kCases[] = {
-      {"a", "b", true, -1},      {"b", "a", true, 1},         {"name", "name", true, 0},  {"", "", true, 0},
-      {nullptr, "a", true, -1},                                                            // no text sorts first
-      {"a", nullptr, true, 1},   {nullptr, nullptr, true, 0}, {"a", "<other>", false, 1},  // another kind counts as no
-                                                                                           // text
+      {"a", "b", true, -1},
+      {"b", "a", true, 1},
+      {"name", "name", true, 0},
+      {"", "", true, 0},
+      {nullptr, "a", true, -1},  // no text sorts first
+      {"a", nullptr, true, 1},
+      {nullptr, nullptr, true, 0},
+      {"a", "<other>", false, 1},  // another kind counts as no
+                                   // text
       {"a", "<null>", false, 1},
   };
   for (const auto& c : kCases) {

@@ -83,6 +83,9 @@ const std::vector<CatalogueRow> kCatalogue = {
     {"igCompressedTransformSequence1_5Data", "igObject", false},
     {"igGeometryList", "igObjectList", false},
     {"igGeometry", "igAttrSet", false},
+    {"igGraphPathList", "igObjectList", false},
+    {"igGraphPath", "igObject", false},
+    {"igIterateGraph", "igObject", false},
     {"igMorphBase", "igObject", false},
     {"igMorphSequenceDataList", "igObjectList", false},
     {"igMorphSequenceData", "igObject", false},
@@ -104,6 +107,7 @@ const std::vector<CatalogueRow> kCatalogue = {
     {"igStringKey", "igPropertyKey", false},
     {"igRenderPackagePool", "igObjectPool", false},
     {"igRenderToTextureProcessor", "igShaderProcessor", false},
+    {"igSceneInfo", "igInfo", false},
     {"igShaderFactoryList", "igObjectList", false},
     {"igShaderFactory", "igNamedObject", false},
     {"igShaderInfo", "igInfo", false},
@@ -113,10 +117,15 @@ const std::vector<CatalogueRow> kCatalogue = {
     {"igStaticGeometry", "igGeometry", false},
     {"igStaticGraph", "igAttrSet", false},
     {"igTextureTransformMovieProcessor", "igShaderProcessor", false},
+    {"igToolInfoSplineHelper", "igObject", false},
+    {"igToolInfo", "igInfo", false},
     {"igTransformSequence", "igTransformSource", true},
     {"igTransformSequence1_5", "igTransformSequence", false},
     {"igAttrStackManagerPopFunctionList", "igDataList", false},
     {"igTraversalFunctionList", "igDataList", false},
+    {"igUserInfo", "igGroup", true},
+    {"igHashedUserInfo", "igUserInfo", false},
+    {"igSimpleUserInfo", "igUserInfo", false},
 };
 
 std::vector<std::string> registeredNames() {

@@ -1,0 +1,68 @@
+// Scene and tool infos: what a new one holds, and how a scene info answers
+// for references by name.
+#include <gtest/gtest.h>
+
+#include "engine/attrs/igAttrLists.h"
+#include "engine/sg/igGraphPath.h"
+#include "engine/sg/igGroup.h"
+#include "engine/sg/igSceneInfo.h"
+#include "engine/sg/igToolInfo.h"
+#include "tests/engine/sg/igSgFieldText.h"
+#include "tests/engine/sg/igSgTestSupport.h"
+
+namespace Gap::Sg::testing {
+namespace {
+
+TEST(igInfosTest, NewSceneInfoHoldsEmptyListsTheYAxisAndNoSceneOrSpan) {
+  startSgCore();
+  auto* info = createByName<igSceneInfo>("igSceneInfo");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->_sceneGraph, nullptr);
+  ASSERT_NE(info->_textures, nullptr);
+  ASSERT_NE(info->_cameras, nullptr);
+  ASSERT_NE(info->_sceneGraphList, nullptr);
+  EXPECT_EQ(info->_textures->getCount(), 0);
+  EXPECT_EQ(info->_cameras->getCount(), 0);
+  EXPECT_EQ(info->_sceneGraphList->getCount(), 0);
+  EXPECT_EQ(info->_animationBegin, 0);
+  EXPECT_EQ(info->_animationEnd, 0);
+  EXPECT_EQ(info->_upVector.x, 0.0f);
+  EXPECT_EQ(info->_upVector.y, 1.0f);
+  EXPECT_EQ(info->_upVector.z, 0.0f);
+  EXPECT_TRUE(info->_resolveState);
+  info->release();
+}
+
+TEST(igInfosTest, TheSceneInfosOwnNameFindsTheSceneGraph) {
+  startSgCore();
+  auto* info = createByName<igSceneInfo>("igSceneInfo");
+  auto* root = createByName<igGroup>("igGroup");
+  info->setName("scene");
+  info->_sceneGraph = root;
+  const struct {
+    const char* key;
+    Core::igObject* found;
+  } kCases[] = {
+      {"scene", root},       {"__this_scene", info},  // the info itself, as for every info
+      {"_sceneGraph", root}, {"_cameras", info->_cameras}, {"other", nullptr}, {nullptr, nullptr},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(info->findReference(c.key, nullptr), c.found) << (c.key ? c.key : "(null)");
+  info->release();
+}
+
+TEST(igInfosTest, NewToolInfoAndSplineHelperOwnTheirObjects) {
+  startSgCore();
+  auto* helper = createByName<igToolInfoSplineHelper>("igToolInfoSplineHelper");
+  ASSERT_NE(helper, nullptr);
+  ASSERT_NE(helper->_source, nullptr);
+  ASSERT_NE(helper->_source->_objects, nullptr);
+  EXPECT_EQ(helper->_source->_objects->getCount(), 0);
+  EXPECT_EQ(helper->_wrapBehavoir, igToolInfoSplineHelper::CLAMP);
+  EXPECT_EQ(fieldText(helper, "_wrapBehavoir"), "CLAMP");
+  helper->_wrapBehavoir = igToolInfoSplineHelper::WRAP;
+  EXPECT_EQ(fieldText(helper, "_wrapBehavoir"), "WRAP");
+  helper->release();
+}
+
+}  // namespace
+}  // namespace Gap::Sg::testing
