@@ -6,10 +6,22 @@
 
 namespace Gap::Sg {
 
+class igNode;
+
 class igNodeRefResolver : public Utils::igObjectRefResolver {
   IG_DECLARE_META(igNodeRefResolver)
 
  public:
+  // When `_filename` names a loaded file: the `_nthNode`-th node (depth
+  // first, children in order) of the file's first scene info's graph that
+  // is of class `_nodeType` and named `_nodeName` (no class or no name
+  // matches any) goes to `_resolvedObject`, null when there is none; true
+  // when a node was found. A file that is not loaded changes nothing.
+  bool resolve() override;
+
+  // The n-th match (from 1) below and including the root; null when none.
+  igNode* findNode(igNode* root) const;
+
   // Reflected fields, in registration order, after igObjectRefResolver's.
   Core::igStringRef _filename;
   Core::igStringRef _nodeName;

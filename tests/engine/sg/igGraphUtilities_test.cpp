@@ -1,14 +1,19 @@
 // New graph-utility objects: their defaults and the objects they own.
 #include <gtest/gtest.h>
 
+#include "engine/core/io/igDirectory.h"
+#include "engine/core/io/igResource.h"
 #include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/math/igVolumeLists.h"
+#include "engine/sg/igAttrSet.h"
 #include "engine/sg/igGraphPath.h"
+#include "engine/sg/igGroup.h"
 #include "engine/sg/igIterateGraph.h"
 #include "engine/sg/igNode.h"
 #include "engine/sg/igNodeRefResolver.h"
 #include "engine/sg/igProbe.h"
+#include "engine/sg/igSceneInfo.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
 namespace Gap::Sg::testing {
@@ -23,6 +28,70 @@ TEST(igGraphUtilitiesTest, NewResolverMatchesTheFirstNodeOfTheClassOrASubclass) 
   EXPECT_EQ(resolver->_filename.getString(), nullptr);
   EXPECT_EQ(resolver->_nodeName.getString(), nullptr);
   EXPECT_EQ(resolver->_nodeType, nullptr);
+  resolver->release();
+}
+
+template <class T>
+T* newNode(const char* className, const char* name, igGroup* parent) {
+  auto* node = createByName<T>(className);
+  node->setName(name);
+  if (parent) {
+    parent->appendChild(node);
+    node->release();
+  }
+  return node;
+}
+
+TEST(igGraphUtilitiesTest, ResolverFindsTheNthNodeOfAClassAndNameInALoadedScene) {
+  startSgCore();
+  // root(group) -> [a(node), g(group) -> [a(attribute set), b(node)]]
+  auto* root = newNode<igGroup>("igGroup", "root", nullptr);
+  igNode* a = newNode<igNode>("igNode", "a", root);
+  auto* g = newNode<igGroup>("igGroup", "g", root);
+  igNode* setA = newNode<igAttrSet>("igAttrSet", "a", g);
+  igNode* b = newNode<igNode>("igNode", "b", g);
+
+  auto* info = createByName<igSceneInfo>("igSceneInfo");
+  info->_sceneGraph = root;
+  auto* directory = Core::igDirectory::instantiateFromPool(nullptr);
+  directory->setName("level.igb");
+  directory->addInfo(info);
+  info->release();
+  Core::igResource::getInstance()->addDirectory(directory);
+  directory->release();
+
+  const struct {
+    const char* type;
+    bool exact;
+    const char* name;
+    int nth;
+    igNode* found;
+  } kCases[] = {
+      {"igNode", false, "a", 1, a},        {"igNode", false, "a", 2, setA},
+      {"igNode", true, "a", 2, nullptr},                                         // the set is no exact igNode
+      {"igGroup", false, "a", 1, setA},    {"igGroup", true, nullptr, 1, root},  // no name matches any
+      {"igGroup", true, nullptr, 2, g},    {nullptr, false, "b", 1, b},          // no class matches any
+      {"igNode", false, "zz", 1, nullptr}, {"igNode", false, "a", 0, nullptr},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << (c.type ? c.type : "-") << c.exact << (c.name ? c.name : "-") << c.nth);
+    auto* resolver = createByName<igNodeRefResolver>("igNodeRefResolver");
+    resolver->_filename.set("level.igb");
+    if (c.name) resolver->_nodeName.set(c.name);
+    resolver->_nodeType = c.type ? Core::igMetaObject::findMetaObject(c.type) : nullptr;
+    Core::igObject::addRefIfSet(resolver->_nodeType);
+    resolver->_matchExactType = c.exact;
+    resolver->_nthNode = c.nth;
+    EXPECT_EQ(resolver->resolve(), c.found != nullptr);
+    EXPECT_EQ(resolver->_resolvedObject, c.found);
+    resolver->release();
+  }
+
+  // A file that is not loaded leaves the result as it was.
+  auto* resolver = createByName<igNodeRefResolver>("igNodeRefResolver");
+  resolver->_filename.set("other.igb");
+  EXPECT_FALSE(resolver->resolve());
+  EXPECT_EQ(resolver->_resolvedObject, nullptr);
   resolver->release();
 }
 
