@@ -2,12 +2,16 @@
 // for references by name.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/attrs/igAttrLists.h"
+#include "engine/math/igVec3f.h"
 #include "engine/sg/igGraphPath.h"
 #include "engine/sg/igGroup.h"
 #include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igToolInfo.h"
 #include "tests/engine/sg/igSgFieldText.h"
+#include "tests/engine/sg/igSgRoundTrip.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
 namespace Gap::Sg::testing {
@@ -48,6 +52,42 @@ TEST(igInfosTest, TheSceneInfosOwnNameFindsTheSceneGraph) {
   };
   for (const auto& c : kCases) EXPECT_EQ(info->findReference(c.key, nullptr), c.found) << (c.key ? c.key : "(null)");
   info->release();
+}
+
+TEST(igInfosTest, SceneInfoSurvivesAFileInBothByteOrders) {
+  startSgCore();
+  for (bool swap : {false, true}) {
+    SCOPED_TRACE(swap ? "swapped" : "native");
+    auto* info = createByName<igSceneInfo>("igSceneInfo");
+    info->setName("scene");
+    info->_sceneGraph = createByName<igGroup>("igGroup");
+    info->_sceneGraph->setName("root");
+    auto* path = createByName<igGraphPath>("igGraphPath");
+    path->_path->append(info->_sceneGraph);
+    path->_length = 2.5f;
+    info->_cameras->append(path);
+    path->release();
+    info->_animationBegin = -5;
+    info->_animationEnd = int64_t{1} << 40;
+    info->_upVector = Math::igVec3f(0.0f, 0.0f, 1.0f);
+
+    igSgRoundTrip trip(info, swap);
+    ASSERT_GT(trip.read, 0);
+    auto* read = trip.get<igSceneInfo>();
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->_sceneGraph, nullptr);
+    EXPECT_STREQ(read->_sceneGraph->getName(), "root");
+    EXPECT_EQ(read->findReference("scene", nullptr), read->_sceneGraph);
+    ASSERT_EQ(read->_cameras->getCount(), 1);
+    igGraphPath* readPath = read->_cameras->getPath(0);
+    EXPECT_EQ(readPath->_length, 2.5f);
+    ASSERT_EQ(readPath->_path->getCount(), 1);
+    EXPECT_EQ(readPath->_path->get(0), read->_sceneGraph);
+    EXPECT_EQ(read->_animationBegin, -5);
+    EXPECT_EQ(read->_animationEnd, int64_t{1} << 40);
+    EXPECT_EQ(read->_upVector.z, 1.0f);
+    info->release();
+  }
 }
 
 TEST(igInfosTest, NewToolInfoAndSplineHelperOwnTheirObjects) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/sg/igProperty.h"
+#include "tests/engine/sg/igSgRoundTrip.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
 namespace Gap::Sg::testing {
@@ -109,6 +110,31 @@ TEST(igUserInfoTest, HashedInfoRefusesAPropertyWithoutKey) {
   EXPECT_EQ(info->getPropertyCount(), 0);
   keyless->release();
   info->release();
+}
+
+TEST(igUserInfoTest, PropertiesSurviveAFileInBothByteOrders) {
+  startSgCore();
+  for (const char* name : {"igSimpleUserInfo", "igHashedUserInfo"}) {
+    for (bool swap : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << name << (swap ? " swapped" : ""));
+      auto* info = createByName<igUserInfo>(name);
+      for (int i = 0; i < 2; ++i) {
+        igProperty* property = newProperty(i == 0 ? "z" : "a", i);
+        info->addProperty(property);
+        property->release();
+      }
+      igSgRoundTrip trip(info, swap);
+      ASSERT_GT(trip.read, 0);
+      igUserInfo* read = info->getMeta() == igHashedUserInfo::_Meta
+                             ? static_cast<igUserInfo*>(trip.get<igHashedUserInfo>())
+                             : trip.get<igSimpleUserInfo>();
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(valuesOf(read), valuesOf(info));
+      EXPECT_EQ(found(read, "a"), "a#1");
+      EXPECT_EQ(found(read, "z"), "z#0");
+      info->release();
+    }
+  }
 }
 
 }  // namespace
