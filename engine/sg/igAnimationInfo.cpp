@@ -12,7 +12,7 @@ using namespace Core;
 
 namespace {
 
-const char* tokenName(igAnimationTokenList* list, int index) {
+const char* infoTokenName(igAnimationTokenList* list, int index) {
   auto* token = static_cast<igAnimationToken*>(list->get(index));
   const char* name = token ? token->_transformName.getString() : nullptr;
   return name ? name : "";
@@ -30,7 +30,7 @@ bool igAnimationInfo::exportReference(igDirectory* directory, igObject* object) 
   for (int i = 0; i < _data->getCount(); ++i) {
     auto* token = static_cast<igAnimationToken*>(_data->get(i));
     if (!token || token->_source != object) continue;
-    return directory->addExternalInfoEntry(this, tokenName(_data, i), object);
+    return directory->addExternalInfoEntry(this, infoTokenName(_data, i), object);
   }
   return false;
 }
@@ -42,7 +42,7 @@ igObject* igAnimationInfo::findReference(const char* key, igDirectory*) {
   int high = _data->getCount() - 1;
   while (low <= high) {
     const int middle = low + (high - low) / 2;
-    const int order = std::strcmp(tokenName(_data, middle), key);
+    const int order = std::strcmp(infoTokenName(_data, middle), key);
     if (order == 0) return static_cast<igAnimationToken*>(_data->get(middle))->_source;
     if (order < 0)
       low = middle + 1;

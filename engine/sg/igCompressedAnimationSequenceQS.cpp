@@ -15,7 +15,7 @@ using namespace Core;
 namespace {
 
 // True when `list` holds exactly `perKey` values for each of `keys` keys.
-bool holds(const igDataList* list, int keys, int perKey) {
+bool qsListHolds(const igDataList* list, int keys, int perKey) {
   const int64_t needed = static_cast<int64_t>(keys) * perKey;
   return needed == 0 || (list && list->getCount() == needed);
 }
@@ -73,9 +73,9 @@ int igCompressedAnimationSequenceQS::getKeyCount() const {
 
 bool igCompressedAnimationSequenceQS::hasValuesForEveryKey() const {
   const int keys = getKeyCount();
-  if ((_channels & kTranslationChannel) && !holds(_compressedTranslationList, keys, kTranslationValuesPerKey))
+  if ((_channels & kTranslationChannel) && !qsListHolds(_compressedTranslationList, keys, kTranslationValuesPerKey))
     return false;
-  return !(_channels & kRotationChannel) || holds(_compressedQuaternionList, keys, kQuaternionValuesPerKey);
+  return !(_channels & kRotationChannel) || qsListHolds(_compressedQuaternionList, keys, kQuaternionValuesPerKey);
 }
 
 IG_FIELDS(igCompressedBezierAnimationSequenceQS) = {

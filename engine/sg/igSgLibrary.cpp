@@ -23,6 +23,10 @@
 #include "engine/sg/igGraphPath.h"
 #include "engine/sg/igGroup.h"
 #include "engine/sg/igIterateGraph.h"
+#include "engine/sg/igKeyflowAnimationSource.h"
+#include "engine/sg/igKeyflowAnimationState.h"
+#include "engine/sg/igKeyflowContextPool.h"
+#include "engine/sg/igKeyflowTransformSource.h"
 #include "engine/sg/igMorphBase.h"
 #include "engine/sg/igMorphSequence.h"
 #include "engine/sg/igNode.h"
@@ -118,6 +122,10 @@ void igRegisterSgClasses() {
   igGraphPath::registerClass();
   igGroup::registerClass();
   igIterateGraph::registerClass();
+  igKeyflowAnimationSource::registerClass();
+  igKeyflowAnimationState::registerClass();
+  igKeyflowContextPool::registerClass();
+  igKeyflowTransformSource::registerClass();
   igMorphBase::registerClass();
   igMorphSequenceDataList::registerClass();
   igMorphSequenceData::registerClass();

@@ -11,27 +11,27 @@ using namespace Core;
 
 namespace {
 
-constexpr uint8_t kInterpolationDefaults[3] = {1, 3, 1};  // linear, spherical linear, linear
+constexpr uint8_t kSequenceInterpolationDefaults[3] = {1, 3, 1};  // linear, spherical linear, linear
 
 // The interpolation methods' element defaults, set once the class is complete.
 void setupTransformSequence1_5Class() {
   igMetaField* methods = igTransformSequence1_5::_Meta->getMetaFieldByName("_interpolationMethod");
-  if (methods) methods->setDefault(kInterpolationDefaults);
+  if (methods) methods->setDefault(kSequenceInterpolationDefaults);
 }
 
 template <class T>
-T* elements(igDataList* list) {
+T* sequenceElements(igDataList* list) {
   return static_cast<T*>(list->getData());
 }
 
-bool inRange(igDataList* list, int i) { return list && i >= 0 && i < list->getCount(); }
+bool sequenceIndexInRange(igDataList* list, int i) { return list && i >= 0 && i < list->getCount(); }
 
 template <class T>
-void setKey(igDataList* list, int i, const T& value) {
-  if (inRange(list, i)) elements<T>(list)[i] = value;
+void setSequenceKey(igDataList* list, int i, const T& value) {
+  if (sequenceIndexInRange(list, i)) sequenceElements<T>(list)[i] = value;
 }
 
-int countOf(igDataList* list) { return list ? list->getCount() : 0; }
+int sequenceCount(igDataList* list) { return list ? list->getCount() : 0; }
 
 }  // namespace
 
@@ -74,9 +74,9 @@ IG_DEFINE_META(igTransformSequence1_5, igTransformSequence, .fields = &igTransfo
 void igTransformSequence1_5::userResolve() {
   igTransformSequence::userResolve();
   if (_animationDuration != -1) return;
-  const int count = countOf(_timeListLong);
+  const int count = sequenceCount(_timeListLong);
   _animationDuration =
-      count > 0 ? elements<int64_t>(_timeListLong)[count - 1] - elements<int64_t>(_timeListLong)[0] : 0;
+      count > 0 ? sequenceElements<int64_t>(_timeListLong)[count - 1] - sequenceElements<int64_t>(_timeListLong)[0] : 0;
 }
 
 void igTransformSequence1_5::userReadMemory(igMetaObject* meta) {
@@ -88,13 +88,13 @@ void igTransformSequence1_5::userReadMemory(igMetaObject* meta) {
   if (!_timeListLong) _timeListLong = igLongList::instantiateFromPool(getMemoryPool());
   if (_timeList && _timeListLong) {
     for (int i = 0; i < _timeList->getCount(); ++i) {
-      const int64_t time = igSecondsToNanoseconds(elements<double>(_timeList)[i]);
+      const int64_t time = igSecondsToNanoseconds(sequenceElements<double>(_timeList)[i]);
       _timeListLong->appendArraySized(1, &time, sizeof time);
     }
     _timeList->setCount(0, sizeof(double));
   }
   if (_startTime != 0.0) _keyframeTimeOffset = igSecondsToNanoseconds(_startTime);
-  for (int channel = 0; channel < 3; ++channel) _interpolationMethod[channel] = kInterpolationDefaults[channel];
+  for (int channel = 0; channel < 3; ++channel) _interpolationMethod[channel] = kSequenceInterpolationDefaults[channel];
 }
 
 int igTransformSequence1_5::getTransform(Math::igQuaternionf* rotation, Math::igVec3f* translation,
@@ -105,11 +105,12 @@ int igTransformSequence1_5::getTransform(Math::igQuaternionf* rotation, Math::ig
 unsigned int igTransformSequence1_5::getDrivenChannels() { return _drivenChannels; }
 
 void igTransformSequence1_5::removeKey(int i) {
-  if (inRange(_timeListLong, i)) _timeListLong->removeAtSized(i, sizeof(int64_t));
-  if (drives(kTranslationChannel) && inRange(_xlateList, i)) _xlateList->removeAtSized(i, sizeof(Math::igVec3f));
-  if (drives(kRotationChannel | kEulerRotationChannel) && inRange(_quatList, i))
+  if (sequenceIndexInRange(_timeListLong, i)) _timeListLong->removeAtSized(i, sizeof(int64_t));
+  if (drives(kTranslationChannel) && sequenceIndexInRange(_xlateList, i))
+    _xlateList->removeAtSized(i, sizeof(Math::igVec3f));
+  if (drives(kRotationChannel | kEulerRotationChannel) && sequenceIndexInRange(_quatList, i))
     _quatList->removeAtSized(i, sizeof(Math::igQuaternionf));
-  if (drives(kScaleChannel) && inRange(_scaleList, i)) _scaleList->removeAtSized(i, sizeof(Math::igVec3f));
+  if (drives(kScaleChannel) && sequenceIndexInRange(_scaleList, i)) _scaleList->removeAtSized(i, sizeof(Math::igVec3f));
 }
 
 void igTransformSequence1_5::setKeyCount(int n) {
@@ -122,24 +123,27 @@ void igTransformSequence1_5::setKeyCount(int n) {
 }
 
 void igTransformSequence1_5::setTranslationKey(int i, const Math::igVec3f& translation) {
-  if (drives(kTranslationChannel)) setKey(_xlateList, i, translation);
+  if (drives(kTranslationChannel)) setSequenceKey(_xlateList, i, translation);
 }
 
-int igTransformSequence1_5::getTranslationKeyCount() { return drives(kTranslationChannel) ? countOf(_xlateList) : 0; }
+int igTransformSequence1_5::getTranslationKeyCount() {
+  return drives(kTranslationChannel) ? sequenceCount(_xlateList) : 0;
+}
 
 void igTransformSequence1_5::setQuaternionKey(int i, const Math::igQuaternionf& rotation) {
-  if (drives(kRotationChannel)) setKey(_quatList, i, rotation);
+  if (drives(kRotationChannel)) setSequenceKey(_quatList, i, rotation);
 }
 
 void igTransformSequence1_5::setEulerKey(int i, const Math::igVec3f& angles) {
-  if (drives(kEulerRotationChannel)) setKey(_quatList, i, Math::igQuaternionf{angles.x, angles.y, angles.z, 0.0f});
+  if (drives(kEulerRotationChannel))
+    setSequenceKey(_quatList, i, Math::igQuaternionf{angles.x, angles.y, angles.z, 0.0f});
 }
 
 void igTransformSequence1_5::setScaleKey(int i, const Math::igVec3f& scale) {
-  if (drives(kScaleChannel)) setKey(_scaleList, i, scale);
+  if (drives(kScaleChannel)) setSequenceKey(_scaleList, i, scale);
 }
 
-void igTransformSequence1_5::setKeyTime(int i, int64_t time) { setKey(_timeListLong, i, time); }
+void igTransformSequence1_5::setKeyTime(int i, int64_t time) { setSequenceKey(_timeListLong, i, time); }
 
 int64_t igTransformSequence1_5::getKeyframeTimeOffset() { return _keyframeTimeOffset; }
 
@@ -166,9 +170,9 @@ void igTransformSequence1_5::removeRotation() {
 }
 
 int igTransformSequence1_5::getRotationKeyCount() {
-  return drives(kRotationChannel | kEulerRotationChannel) ? countOf(_quatList) : 0;
+  return drives(kRotationChannel | kEulerRotationChannel) ? sequenceCount(_quatList) : 0;
 }
 
-int igTransformSequence1_5::getScaleKeyCount() { return drives(kScaleChannel) ? countOf(_scaleList) : 0; }
+int igTransformSequence1_5::getScaleKeyCount() { return drives(kScaleChannel) ? sequenceCount(_scaleList) : 0; }
 
 }  // namespace Gap::Sg
