@@ -5,6 +5,7 @@
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrsLibrary.h"
 #include "engine/attrs/igBlendMatrixAttrs.h"
+#include "engine/attrs/igConsoleContext.h"
 #include "engine/attrs/igDisplayListReplay.h"
 #include "engine/attrs/igDisplayListStream.h"
 #include "engine/attrs/igMatrixAttrs.h"
@@ -230,9 +231,7 @@ void igDisplayListAttr::compileRenderList(Gfx::igVisualContext* context) {
   }
   const int handle = context->createRenderList();
   if (handle < 0) return;
-  Gfx::igPSPVisualContext* psp = nullptr;
-  if (Gfx::igPSPVisualContext::_Meta && context->isOfType(Gfx::igPSPVisualContext::_Meta))
-    psp = static_cast<Gfx::igPSPVisualContext*>(context);
+  Gfx::igPSPVisualContext* psp = igConsoleContextOf(context);
   Gfx::IG_GFX_RENDERLIST_MODE_PSP mode{};
   if (psp) {
     mode = psp->_renderlistMode;
@@ -260,9 +259,8 @@ bool igDisplayListAttr::recordToDisplayList(igDisplayListWriter*) { return false
 
 char* igDisplayListAttr::findMatrix(int channel, int n) {
   if (_renderListHandle != -1) {
-    if (!_vc || !Gfx::igPSPVisualContext::_Meta || !_vc->isOfType(Gfx::igPSPVisualContext::_Meta)) return nullptr;
-    return reinterpret_cast<char*>(
-        static_cast<Gfx::igPSPVisualContext*>(_vc)->findMatrixData(_renderListHandle, channel, n));
+    Gfx::igPSPVisualContext* psp = igConsoleContextOf(_vc);
+    return psp ? reinterpret_cast<char*>(psp->findMatrixData(_renderListHandle, channel, n)) : nullptr;
   }
   if (_attributeArray) return igFindDisplayListMatrix(_attributeArray, streamSize(), channel, n);
   if (_compileState != IG_DISPLAY_LIST_ATTR_COMPILE_NONE || !_contents) return nullptr;

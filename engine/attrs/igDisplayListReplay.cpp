@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/attrs/igAttr.h"
+#include "engine/attrs/igConsoleContext.h"
 #include "engine/attrs/igDisplayListStream.h"
 #include "engine/attrs/igDisplayListWriter.h"
 #include "engine/core/object/igMetaObject.h"
@@ -191,10 +192,7 @@ void replayRecord(const igDisplayListRecord& record, Gfx::igVisualContext* v) {
       break;
     case kDLOpMipMapSlope:
     case kDLOpMipMap:
-      // An unregistered class has no instances; asking for its meta object would
-      // register it.
-      if (igPSPVisualContext::_Meta && v->isOfType(igPSPVisualContext::_Meta)) {
-        auto* psp = static_cast<igPSPVisualContext*>(v);
+      if (igPSPVisualContext* psp = igConsoleContextOf(v)) {
         psp->setMipmapSlope(p.float32(0));
         if (record.op == kDLOpMipMap) psp->setMipmapOffset(p.float32(4));
       }

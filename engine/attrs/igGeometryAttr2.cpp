@@ -63,7 +63,10 @@ void igGeometryAttr2::apply(igVisualContext* context) {
   if (_drawState) {
     igCountGeometryDraw();
     igPSPVertexStream* stream = consoleStream2(_vertexArray);
-    if (!_cacheDirty && stream && stream->_isConfigured) {
+    // Only a stream that recorded its render list can stand for the draw;
+    // calling handle -1 would draw nothing from then on.
+    const bool listed = stream && stream->_isConfigured && stream->_renderListHandle >= 0;
+    if (!_cacheDirty && listed) {
       context->callRenderList(stream->_renderListHandle);
     } else {
       igDrawGeometry(context, _primType, _numPrims, _offset, _indexArray, _stripLengths);
@@ -74,9 +77,8 @@ void igGeometryAttr2::apply(igVisualContext* context) {
         const long long first = strips > 0 ? static_cast<long long>(_stripLengths->getLength(0)) : 0;
         drawn = strips >= 2 ? strips : first - (_primType == IG_GFX_DRAW_LINE_STRIP ? 1 : 2);
       }
-      if (stream && stream->_isConfigured && !stream->_softwareSkinning &&
-          stream->_accessMode != IG_VERTEX_ACCESS_READ_WRITE && stream->_accessMode != IG_VERTEX_ACCESS_READ &&
-          drawn == static_cast<long long>(stream->_primitiveCount))
+      if (listed && !stream->_softwareSkinning && stream->_accessMode != IG_VERTEX_ACCESS_READ_WRITE &&
+          stream->_accessMode != IG_VERTEX_ACCESS_READ && drawn == static_cast<long long>(stream->_primitiveCount))
         _cacheDirty = false;
     }
   }

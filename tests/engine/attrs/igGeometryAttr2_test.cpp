@@ -93,6 +93,7 @@ TEST_F(GeometryAttr2, TheStreamsRenderListStandsForTheDrawOnlyWhileItMatches) {
       {"a read-write stream", 4, [](auto*, auto* s) { s->_accessMode = Gfx::IG_VERTEX_ACCESS_READ_WRITE; }, false},
       {"a read stream", 4, [](auto*, auto* s) { s->_accessMode = Gfx::IG_VERTEX_ACCESS_READ; }, false},
       {"software skinning", 4, [](auto*, auto* s) { s->_softwareSkinning = true; }, false},
+      {"no render list recorded", 4, [](auto*, auto* s) { s->_renderListHandle = -1; }, false},
       {"one strip: its length less two", 3,
        [](auto* g, auto*) {
          g->setPrimitives(Gfx::IG_GFX_DRAW_TRIANGLE_STRIP, 1, 0);
