@@ -42,9 +42,9 @@ IG_DEFINE_META(igSkeletonBoneInfo, Core::igNamedObject, .fields = &igSkeletonBon
 IG_DEFINE_SG_OBJECT_LIST(igSkeletonBoneInfoList, Core::igObjectList, igSkeletonBoneInfo)
 
 IG_FIELDS(igSkeleton) = {
-    IG_FIELD(igMemoryRefMetaField, _boneTranslationArray).element<Math::igVec3fMetaField>(),
+    IG_FIELD(igMemoryRefMetaField, _boneTranslationArray).destructed().element<Math::igVec3fMetaField>(),
     IG_FIELD(igObjectRefMetaField, _boneInfoList).constructed(),
-    IG_FIELD(igMemoryRefMetaField, _invJointArray).element<Math::igMatrix44fMetaField>(),
+    IG_FIELD(igMemoryRefMetaField, _invJointArray).destructed().element<Math::igMatrix44fMetaField>(),
     IG_FIELD(igIntMetaField, _jointCount),
 };
 IG_DEFINE_META(igSkeleton, Core::igNamedObject, .fields = &igSkeleton::_fields, .fieldSetup = &igSkeleton::setupClass,
