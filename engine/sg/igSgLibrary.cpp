@@ -16,12 +16,18 @@
 #include "engine/sg/igAttrStack.h"
 #include "engine/sg/igAttrStackManager.h"
 #include "engine/sg/igBillboardProcessor.h"
+#include "engine/sg/igBumpMapShader.h"
+#include "engine/sg/igCartoonShader.h"
 #include "engine/sg/igCartoonShaderProcessor.h"
 #include "engine/sg/igCompressedAnimationSequenceQS.h"
 #include "engine/sg/igCompressedTransformSequence1_5Data.h"
+#include "engine/sg/igDOFShader.h"
+#include "engine/sg/igEnvironmentMapShader2.h"
 #include "engine/sg/igGeometry.h"
 #include "engine/sg/igGraphPath.h"
 #include "engine/sg/igGroup.h"
+#include "engine/sg/igIniShaderFactory.h"
+#include "engine/sg/igIniShaderManager.h"
 #include "engine/sg/igIterateGraph.h"
 #include "engine/sg/igKeyflowAnimationSource.h"
 #include "engine/sg/igKeyflowAnimationState.h"
@@ -29,17 +35,25 @@
 #include "engine/sg/igKeyflowTransformSource.h"
 #include "engine/sg/igMorphBase.h"
 #include "engine/sg/igMorphSequence.h"
+#include "engine/sg/igMultiTextureShader.h"
 #include "engine/sg/igNode.h"
 #include "engine/sg/igNodeRefResolver.h"
 #include "engine/sg/igOverrideAttrSet.h"
+#include "engine/sg/igPSPEnvironmentMapShader.h"
 #include "engine/sg/igPlanarShadowProcessor.h"
+#include "engine/sg/igPlanarShadowShader.h"
 #include "engine/sg/igProbe.h"
+#include "engine/sg/igProjectiveShadowShader.h"
 #include "engine/sg/igProjectiveTextureProcessor.h"
 #include "engine/sg/igProperty.h"
 #include "engine/sg/igRenderPackage.h"
 #include "engine/sg/igRenderToTextureProcessor.h"
 #include "engine/sg/igSceneInfo.h"
+#include "engine/sg/igShader.h"
+#include "engine/sg/igShader2.h"
+#include "engine/sg/igShaderData.h"
 #include "engine/sg/igShaderFactory.h"
+#include "engine/sg/igShaderFunction.h"
 #include "engine/sg/igShaderInfo.h"
 #include "engine/sg/igShaderParametersAttrSet.h"
 #include "engine/sg/igShaderProcessor.h"
@@ -70,6 +84,7 @@ void igRegisterSgClasses() {
   // classes grouped by the unit that defines them, the units in ascending
   // ASCII order of their names, a unit's classes in the reverse of their
   // order of definition.
+  igPSPEnvironmentMapShader::registerClass();
   igAnimationList::registerClass();
   igAnimation::registerClass();
   igAnimationBindingList::registerClass();
@@ -112,15 +127,22 @@ void igRegisterSgClasses() {
   igNonRefCountedAttrStackManagerList::registerClass();
   igAttrStackManager::registerClass();
   igBillboardProcessor::registerClass();
+  igBumpMapShader::registerClass();
+  igCartoonShader::registerClass();
   igCartoonShaderProcessor::registerClass();
   igCompressedBezierAnimationSequenceQS::registerClass();
   igCompressedAnimationSequenceQS::registerClass();
   igCompressedTransformSequence1_5Data::registerClass();
+  igDOFShader::registerClass();
+  igEnvironmentMapShader2List::registerClass();
+  igEnvironmentMapShader2::registerClass();
   igGeometryList::registerClass();
   igGeometry::registerClass();
   igGraphPathList::registerClass();
   igGraphPath::registerClass();
   igGroup::registerClass();
+  igIniShaderFactory::registerClass();
+  igIniShaderManager::registerClass();
   igIterateGraph::registerClass();
   igKeyflowAnimationSource::registerClass();
   igKeyflowAnimationState::registerClass();
@@ -131,6 +153,7 @@ void igRegisterSgClasses() {
   igMorphSequenceData::registerClass();
   igMorphSequence::registerClass();
   igMorphSequenceSource::registerClass();
+  igMultiTextureShader::registerClass();
   igNodeListPool::registerClass();
   igNodeListListPool::registerClass();
   igNonRefCountedNodeList::registerClass();
@@ -140,7 +163,9 @@ void igRegisterSgClasses() {
   igNodeRefResolver::registerClass();
   igOverrideAttrSet::registerClass();
   igPlanarShadowProcessor::registerClass();
+  igPlanarShadowShader::registerClass();
   igProbe::registerClass();
+  igProjectiveShadowShader::registerClass();
   igProjectiveTextureProcessor::registerClass();
   igPropertyList::registerClass();
   igProperty::registerClass();
@@ -153,8 +178,17 @@ void igRegisterSgClasses() {
   igRenderPackageList::registerClass();
   igRenderToTextureProcessor::registerClass();
   igSceneInfo::registerClass();
+  igShader::registerClass();
+  igInterpretedShader::registerClass();
+  igSimpleShader::registerClass();
+  igShader2::registerClass();
+  igInterpretedShaderData::registerClass();
+  igTransientShaderData::registerClass();
+  igShaderData::registerClass();
   igShaderFactoryList::registerClass();
   igShaderFactory::registerClass();
+  igReplaceChildShaderFunction::registerClass();
+  igShaderFunction::registerClass();
   igShaderInfo::registerClass();
   igShaderParametersAttrSet::registerClass();
   igInterpretedShaderProcessor::registerClass();

@@ -2,10 +2,13 @@
 
 #include <cstring>
 
+#include "engine/attrs/igAttrLists.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igNamedObjectList.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSgLists.h"
+#include "engine/sg/igShader2.h"
+#include "engine/sg/igShaderData.h"
 
 namespace Gap::Sg {
 
@@ -33,6 +36,17 @@ IG_DEFINE_META(igShaderFactory, igNamedObject, .fields = &igShaderFactory::_fiel
 IG_DEFINE_SG_OBJECT_LIST(igShaderFactoryList, igObjectList, igShaderFactory)
 
 void igShaderFactory::factoryOperation() {}
+
+bool igShaderFactory::createShader(igSimpleShader* shader) {
+  if (!shader || !shader->_shaderData) return false;
+  igShaderData* data = shader->_shaderData;
+  data->clear();
+  Attrs::igAttrList* pass = Attrs::igAttrList::instantiateFromPool(nullptr);
+  data->appendPass(pass, pass, nullptr);
+  igObject::releaseIfSet(pass);
+  shader->releaseResources();
+  return true;
+}
 
 const char* igShaderFactory::getInterfaceValue(const char*) { return nullptr; }
 

@@ -15,6 +15,8 @@ class igNamedObjectList;
 
 namespace Gap::Sg {
 
+class igSimpleShader;
+
 class igShaderFactory : public Core::igNamedObject {
   IG_DECLARE_META(igShaderFactory)
 
@@ -32,6 +34,11 @@ class igShaderFactory : public Core::igNamedObject {
 
   // Does nothing; kept so that the later operations keep their slots.
   virtual void factoryOperation();
+  // Builds the shader's data from the factory's description. The base has
+  // none: it empties the data, appends one pass that pushes and pops one
+  // new empty attribute list and draws the shader's children, and releases
+  // the shader's resources. False without a shader or shader data.
+  virtual bool createShader(igSimpleShader* shader);
   // A value of the factory's interface description by key; the base has
   // no description and answers null.
   virtual const char* getInterfaceValue(const char* key);

@@ -2,6 +2,8 @@
 
 #include "engine/core/object/igMetaObject.h"
 #include "engine/sg/igSgLibrary.h"
+#include "engine/sg/igShader2.h"
+#include "engine/sg/igShaderData.h"
 
 namespace Gap::Sg {
 
@@ -10,7 +12,11 @@ IG_DEFINE_META(igInterpretedShaderProcessor, igShaderProcessor, .libraryGuard = 
 
 bool igShaderProcessor::needsConfiguration() { return false; }
 
-bool igShaderProcessor::configure(igSimpleShader*) { return false; }
+bool igShaderProcessor::configure(igSimpleShader* shader) {
+  return shader && shader->_shaderData && shader->_shaderData->getPassCount() > 0;
+}
+
+bool igInterpretedShaderProcessor::configure(igSimpleShader*) { return false; }
 
 void igShaderProcessor::update(igSimpleShader*, igTraversal*) {}
 

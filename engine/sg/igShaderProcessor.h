@@ -22,7 +22,7 @@ class igShaderProcessor : public Core::igObject {
   // shader is configured: no processor of the library does (answers false).
   virtual bool needsConfiguration();
   // Prepares the shader for drawing; false leaves it unconfigured. Here:
-  // false (what the passes need comes with the drawing of shaders).
+  // true when the shader data has at least one pass.
   virtual bool configure(igSimpleShader* shader);
   // Brings the shader up to date for this frame (nothing here).
   virtual void update(igSimpleShader* shader, igTraversal* traversal);
@@ -33,6 +33,11 @@ class igShaderProcessor : public Core::igObject {
 // The processor of interpreted shaders.
 class igInterpretedShaderProcessor : public igShaderProcessor {
   IG_DECLARE_META(igInterpretedShaderProcessor)
+
+ public:
+  // The shader is built by its data's factory from the factory's files,
+  // which this library does not read: false.
+  bool configure(igSimpleShader* shader) override;
 };
 
 }  // namespace Gap::Sg

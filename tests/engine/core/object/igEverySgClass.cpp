@@ -10,24 +10,48 @@
 #include "engine/sg/igAnimationTrack.h"
 #include "engine/sg/igAnimationTransition.h"
 #include "engine/sg/igAttrSet.h"
+#include "engine/sg/igBillboardProcessor.h"
+#include "engine/sg/igBumpMapShader.h"
+#include "engine/sg/igCartoonShader.h"
+#include "engine/sg/igCartoonShaderProcessor.h"
+#include "engine/sg/igDOFShader.h"
+#include "engine/sg/igEnvironmentMapShader2.h"
 #include "engine/sg/igGeometry.h"
 #include "engine/sg/igGraphPath.h"
 #include "engine/sg/igGroup.h"
+#include "engine/sg/igIniShaderFactory.h"
+#include "engine/sg/igIniShaderManager.h"
 #include "engine/sg/igIterateGraph.h"
 #include "engine/sg/igMorphBase.h"
 #include "engine/sg/igMorphSequence.h"
+#include "engine/sg/igMultiTextureShader.h"
 #include "engine/sg/igNode.h"
 #include "engine/sg/igNodeRefResolver.h"
 #include "engine/sg/igOverrideAttrSet.h"
+#include "engine/sg/igPSPEnvironmentMapShader.h"
+#include "engine/sg/igPlanarShadowProcessor.h"
+#include "engine/sg/igPlanarShadowShader.h"
 #include "engine/sg/igProbe.h"
+#include "engine/sg/igProjectiveShadowShader.h"
+#include "engine/sg/igProjectiveTextureProcessor.h"
 #include "engine/sg/igProperty.h"
+#include "engine/sg/igRenderToTextureProcessor.h"
 #include "engine/sg/igSceneInfo.h"
+#include "engine/sg/igShader.h"
+#include "engine/sg/igShader2.h"
+#include "engine/sg/igShaderData.h"
+#include "engine/sg/igShaderFactory.h"
+#include "engine/sg/igShaderFunction.h"
+#include "engine/sg/igShaderInfo.h"
 #include "engine/sg/igShaderParametersAttrSet.h"
+#include "engine/sg/igShaderProcessor.h"
 #include "engine/sg/igSkeleton.h"
 #include "engine/sg/igStaticGeometry.h"
 #include "engine/sg/igStaticGraph.h"
+#include "engine/sg/igTextureTransformMovieProcessor.h"
 #include "engine/sg/igToolInfo.h"
 #include "engine/sg/igTransformSource.h"
+#include "engine/sg/igTraversalFunctionList.h"
 #include "engine/sg/igUserInfo.h"
 #include "tests/engine/core/object/igEveryClass.h"
 
@@ -59,18 +83,31 @@ const igMetaGetter kSgClasses[] = {
     &igAnimationTransitionPoint::getClassMeta,
     &igAnimationTransitionPointList::getClassMeta,
     &igAttrSet::getClassMeta,
+    &igBillboardProcessor::getClassMeta,
+    &igBumpMapShader::getClassMeta,
+    &igCartoonShader::getClassMeta,
+    &igCartoonShaderProcessor::getClassMeta,
+    &igDOFShader::getClassMeta,
+    &igEnvironmentMapShader2::getClassMeta,
+    &igEnvironmentMapShader2List::getClassMeta,
     &igGeometry::getClassMeta,
     &igGeometryList::getClassMeta,
     &igGraphPath::getClassMeta,
     &igGraphPathList::getClassMeta,
     &igGroup::getClassMeta,
     &igHashedUserInfo::getClassMeta,
+    &igIniShaderFactory::getClassMeta,
+    &igIniShaderManager::getClassMeta,
+    &igInterpretedShader::getClassMeta,
+    &igInterpretedShaderData::getClassMeta,
+    &igInterpretedShaderProcessor::getClassMeta,
     &igIterateGraph::getClassMeta,
     &igMorphBase::getClassMeta,
     &igMorphSequence::getClassMeta,
     &igMorphSequenceData::getClassMeta,
     &igMorphSequenceDataList::getClassMeta,
     &igMorphSequenceSource::getClassMeta,
+    &igMultiTextureShader::getClassMeta,
     &igNode::getClassMeta,
     &igNodeList::getClassMeta,
     &igNodeListList::getClassMeta,
@@ -80,13 +117,29 @@ const igMetaGetter kSgClasses[] = {
     &igNonRefCountedAttrSetList::getClassMeta,
     &igNonRefCountedNodeList::getClassMeta,
     &igOverrideAttrSet::getClassMeta,
+    &igPSPEnvironmentMapShader::getClassMeta,
+    &igPlanarShadowProcessor::getClassMeta,
+    &igPlanarShadowShader::getClassMeta,
     &igProbe::getClassMeta,
+    &igProjectiveShadowShader::getClassMeta,
+    &igProjectiveTextureProcessor::getClassMeta,
     &igProperty::getClassMeta,
     &igPropertyKey::getClassMeta,
     &igPropertyList::getClassMeta,
     &igPropertyValue::getClassMeta,
+    &igRenderToTextureProcessor::getClassMeta,
+    &igReplaceChildShaderFunction::getClassMeta,
     &igSceneInfo::getClassMeta,
+    &igShader2::getClassMeta,
+    &igShader::getClassMeta,
+    &igShaderData::getClassMeta,
+    &igShaderFactory::getClassMeta,
+    &igShaderFactoryList::getClassMeta,
+    &igShaderFunction::getClassMeta,
+    &igShaderInfo::getClassMeta,
     &igShaderParametersAttrSet::getClassMeta,
+    &igShaderProcessor::getClassMeta,
+    &igSimpleShader::getClassMeta,
     &igSimpleUserInfo::getClassMeta,
     &igSkeleton::getClassMeta,
     &igSkeletonBoneInfo::getClassMeta,
@@ -96,9 +149,12 @@ const igMetaGetter kSgClasses[] = {
     &igStaticGraph::getClassMeta,
     &igStringKey::getClassMeta,
     &igStringValue::getClassMeta,
+    &igTextureTransformMovieProcessor::getClassMeta,
     &igToolInfo::getClassMeta,
     &igToolInfoSplineHelper::getClassMeta,
     &igTransformSource::getClassMeta,
+    &igTransientShaderData::getClassMeta,
+    &igTraversalFunctionList::getClassMeta,
     &igUserInfo::getClassMeta,
 };
 

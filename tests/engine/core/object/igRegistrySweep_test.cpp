@@ -157,6 +157,8 @@ const struct {
     {"igBlendEquationExt", "_equation", "a blending-equation value held under the enumeration without enumerators"},
     {"igColorScalerStateAttr", "_state", "a switch held under the enumeration without enumerators; 1: on"},
     {"igBlendFunctionAttr", "_eq", "a blend equation held under the enumeration without enumerators"},
+    {"igShader", "_childMode",
+     "the passes' child choice held under the enumeration without enumerators; 0: child per pass"},
 };
 
 bool mayDefaultOutside(igMetaObject* declaring, const char* name) {
