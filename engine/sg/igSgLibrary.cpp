@@ -33,6 +33,7 @@
 #include "engine/sg/igKeyflowAnimationState.h"
 #include "engine/sg/igKeyflowContextPool.h"
 #include "engine/sg/igKeyflowTransformSource.h"
+#include "engine/sg/igModelViewTransform.h"
 #include "engine/sg/igMorphBase.h"
 #include "engine/sg/igMorphSequence.h"
 #include "engine/sg/igMultiTextureShader.h"
@@ -58,14 +59,23 @@
 #include "engine/sg/igShaderParametersAttrSet.h"
 #include "engine/sg/igShaderProcessor.h"
 #include "engine/sg/igSkeleton.h"
+#include "engine/sg/igSpecialDoubleList.h"
 #include "engine/sg/igStaticGeometry.h"
 #include "engine/sg/igStaticGraph.h"
+#include "engine/sg/igStoreTransform.h"
+#include "engine/sg/igSwitch.h"
+#include "engine/sg/igTextureTransform.h"
 #include "engine/sg/igTextureTransformMovieProcessor.h"
+#include "engine/sg/igTimeSwitch.h"
+#include "engine/sg/igTimeTransform.h"
 #include "engine/sg/igToolInfo.h"
+#include "engine/sg/igTransform.h"
+#include "engine/sg/igTransformRecorder.h"
 #include "engine/sg/igTransformSequence.h"
 #include "engine/sg/igTransformSource.h"
 #include "engine/sg/igTraversalFunctionList.h"
 #include "engine/sg/igUserInfo.h"
+#include "engine/sg/igVertexBlendTransform.h"
 
 namespace Gap::Sg {
 
@@ -84,7 +94,6 @@ void igRegisterSgClasses() {
   // classes grouped by the unit that defines them, the units in ascending
   // ASCII order of their names, a unit's classes in the reverse of their
   // order of definition.
-  igPSPEnvironmentMapShader::registerClass();
   igAnimationList::registerClass();
   igAnimation::registerClass();
   igAnimationBindingList::registerClass();
@@ -148,6 +157,7 @@ void igRegisterSgClasses() {
   igKeyflowAnimationState::registerClass();
   igKeyflowContextPool::registerClass();
   igKeyflowTransformSource::registerClass();
+  igModelViewTransform::registerClass();
   igMorphBase::registerClass();
   igMorphSequenceDataList::registerClass();
   igMorphSequenceData::registerClass();
@@ -162,6 +172,7 @@ void igRegisterSgClasses() {
   igNode::registerClass();
   igNodeRefResolver::registerClass();
   igOverrideAttrSet::registerClass();
+  igPSPEnvironmentMapShader::registerClass();
   igPlanarShadowProcessor::registerClass();
   igPlanarShadowShader::registerClass();
   igProbe::registerClass();
@@ -197,11 +208,28 @@ void igRegisterSgClasses() {
   igSkeleton::registerClass();
   igSkeletonBoneInfoList::registerClass();
   igSkeletonBoneInfo::registerClass();
+  igSpecialDoubleList::registerClass();
   igStaticGeometry::registerClass();
   igStaticGraph::registerClass();
+  igBlendModelViewTransformRecorder::registerClass();
+  igBlendTransformRecorder::registerClass();
+  igTextureTransformRecorder::registerClass();
+  igModelViewTransformRecorder::registerClass();
+  igStoreTransform::registerClass();
+  igSwitch::registerClass();
+  igTextureTransform::registerClass();
   igTextureTransformMovieProcessor::registerClass();
+  igTimeSwitch::registerClass();
+  igTimeTransform1_5::registerClass();
+  igTimeTransform::registerClass();
   igToolInfoSplineHelper::registerClass();
   igToolInfo::registerClass();
+  igTransformStack::registerClass();
+  igNonRefCountedTransformList::registerClass();
+  igTransformListList::registerClass();
+  igTransformList::registerClass();
+  igTransform::registerClass();
+  igTransformRecorder::registerClass();
   igTransformSequence1_5::registerClass();
   igTransformSequence::registerClass();
   igTransformSource::registerClass();
@@ -210,6 +238,7 @@ void igRegisterSgClasses() {
   igHashedUserInfo::registerClass();
   igSimpleUserInfo::registerClass();
   igUserInfo::registerClass();
+  igVertexBlendTransform::registerClass();
 }
 
 }  // namespace Gap::Sg

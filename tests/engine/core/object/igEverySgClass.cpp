@@ -22,6 +22,7 @@
 #include "engine/sg/igIniShaderFactory.h"
 #include "engine/sg/igIniShaderManager.h"
 #include "engine/sg/igIterateGraph.h"
+#include "engine/sg/igModelViewTransform.h"
 #include "engine/sg/igMorphBase.h"
 #include "engine/sg/igMorphSequence.h"
 #include "engine/sg/igMultiTextureShader.h"
@@ -46,13 +47,22 @@
 #include "engine/sg/igShaderParametersAttrSet.h"
 #include "engine/sg/igShaderProcessor.h"
 #include "engine/sg/igSkeleton.h"
+#include "engine/sg/igSpecialDoubleList.h"
 #include "engine/sg/igStaticGeometry.h"
 #include "engine/sg/igStaticGraph.h"
+#include "engine/sg/igStoreTransform.h"
+#include "engine/sg/igSwitch.h"
+#include "engine/sg/igTextureTransform.h"
 #include "engine/sg/igTextureTransformMovieProcessor.h"
+#include "engine/sg/igTimeSwitch.h"
+#include "engine/sg/igTimeTransform.h"
 #include "engine/sg/igToolInfo.h"
+#include "engine/sg/igTransform.h"
+#include "engine/sg/igTransformRecorder.h"
 #include "engine/sg/igTransformSource.h"
 #include "engine/sg/igTraversalFunctionList.h"
 #include "engine/sg/igUserInfo.h"
+#include "engine/sg/igVertexBlendTransform.h"
 #include "tests/engine/core/object/igEveryClass.h"
 
 namespace Gap::Core::testing {
@@ -84,6 +94,8 @@ const igMetaGetter kSgClasses[] = {
     &igAnimationTransitionPointList::getClassMeta,
     &igAttrSet::getClassMeta,
     &igBillboardProcessor::getClassMeta,
+    &igBlendModelViewTransformRecorder::getClassMeta,
+    &igBlendTransformRecorder::getClassMeta,
     &igBumpMapShader::getClassMeta,
     &igCartoonShader::getClassMeta,
     &igCartoonShaderProcessor::getClassMeta,
@@ -102,6 +114,8 @@ const igMetaGetter kSgClasses[] = {
     &igInterpretedShaderData::getClassMeta,
     &igInterpretedShaderProcessor::getClassMeta,
     &igIterateGraph::getClassMeta,
+    &igModelViewTransform::getClassMeta,
+    &igModelViewTransformRecorder::getClassMeta,
     &igMorphBase::getClassMeta,
     &igMorphSequence::getClassMeta,
     &igMorphSequenceData::getClassMeta,
@@ -116,6 +130,7 @@ const igMetaGetter kSgClasses[] = {
     &igNodeRefResolver::getClassMeta,
     &igNonRefCountedAttrSetList::getClassMeta,
     &igNonRefCountedNodeList::getClassMeta,
+    &igNonRefCountedTransformList::getClassMeta,
     &igOverrideAttrSet::getClassMeta,
     &igPSPEnvironmentMapShader::getClassMeta,
     &igPlanarShadowProcessor::getClassMeta,
@@ -130,8 +145,8 @@ const igMetaGetter kSgClasses[] = {
     &igRenderToTextureProcessor::getClassMeta,
     &igReplaceChildShaderFunction::getClassMeta,
     &igSceneInfo::getClassMeta,
-    &igShader2::getClassMeta,
     &igShader::getClassMeta,
+    &igShader2::getClassMeta,
     &igShaderData::getClassMeta,
     &igShaderFactory::getClassMeta,
     &igShaderFactoryList::getClassMeta,
@@ -145,17 +160,31 @@ const igMetaGetter kSgClasses[] = {
     &igSkeletonBoneInfo::getClassMeta,
     &igSkeletonBoneInfoList::getClassMeta,
     &igSkeletonList::getClassMeta,
+    &igSpecialDoubleList::getClassMeta,
     &igStaticGeometry::getClassMeta,
     &igStaticGraph::getClassMeta,
+    &igStoreTransform::getClassMeta,
     &igStringKey::getClassMeta,
     &igStringValue::getClassMeta,
+    &igSwitch::getClassMeta,
+    &igTextureTransform::getClassMeta,
     &igTextureTransformMovieProcessor::getClassMeta,
+    &igTextureTransformRecorder::getClassMeta,
+    &igTimeSwitch::getClassMeta,
+    &igTimeTransform::getClassMeta,
+    &igTimeTransform1_5::getClassMeta,
     &igToolInfo::getClassMeta,
     &igToolInfoSplineHelper::getClassMeta,
+    &igTransform::getClassMeta,
+    &igTransformList::getClassMeta,
+    &igTransformListList::getClassMeta,
+    &igTransformRecorder::getClassMeta,
     &igTransformSource::getClassMeta,
+    &igTransformStack::getClassMeta,
     &igTransientShaderData::getClassMeta,
     &igTraversalFunctionList::getClassMeta,
     &igUserInfo::getClassMeta,
+    &igVertexBlendTransform::getClassMeta,
 };
 
 }  // namespace
