@@ -63,7 +63,8 @@ void igShaderInfo::addExternalFactoryReference(igDirectory* directory) {
   if (!directory || !_factoryList) return;
   for (int i = 0; i < _factoryList->getCount(); ++i) {
     auto* factory = static_cast<igShaderFactory*>(_factoryList->get(i));
-    if (!factory || factory->_fileCachingMode == igShaderFactory::PERSISTENT_CACHE) continue;
+    // A factory without a name cannot be found again by one.
+    if (!factory || !factory->getName() || factory->_fileCachingMode == igShaderFactory::PERSISTENT_CACHE) continue;
     directory->addExternalInfoEntry(this, factory->getName(), factory);
   }
 }

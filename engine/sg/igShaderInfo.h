@@ -31,7 +31,8 @@ class igShaderInfo : public Core::igInfo {
 
   // While `directory` is written: records every listed factory in it as an
   // external reference through this info, under the factory's name, except
-  // the factories that keep their files (PERSISTENT_CACHE).
+  // the factories that keep their files (PERSISTENT_CACHE) and those without
+  // a name.
   virtual void addExternalFactoryReference(Core::igDirectory* directory);
   // The listed factory of that name; null when none.
   virtual igShaderFactory* findFactory(const char* name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/io/igDirectory.h"
+#include "engine/core/io/igExternalInfoEntry.h"
 #include "engine/core/io/igResource.h"
 #include "engine/sg/igShaderFactory.h"
 #include "tests/engine/sg/igSgTestSupport.h"
@@ -52,6 +53,47 @@ TEST(igShaderInfoTest, FactoriesAreFoundByName) {
   EXPECT_EQ(info->findFactory("gloss"), info->_factoryList->get(1));
   EXPECT_EQ(info->findFactory("wood"), nullptr);
   EXPECT_EQ(info->findFactory(nullptr), nullptr);
+}
+
+TEST(igShaderInfoTest, AWrittenDirectoryReachesTheFactoriesThroughTheInfoUnlessTheyKeepTheirFiles) {
+  startSgCore();
+  igShaderInfo* info = igShaderInfo::getShaderInfo();
+  ASSERT_NE(info, nullptr);
+  struct Factory {
+    const char* name;
+    igShaderFactory::FILE_CACHING_MODE mode;
+    bool recorded;
+  };
+  const Factory factories[] = {
+      {"toon", igShaderFactory::GLOBAL_CACHE, true},
+      {"gloss", igShaderFactory::PERSISTENT_CACHE, false},
+      {"wood", igShaderFactory::NO_CACHING, true},
+      {nullptr, igShaderFactory::GLOBAL_CACHE, false},
+  };
+  for (const Factory& f : factories) {
+    igShaderFactory* factory = igShaderFactory::instantiateFromPool(nullptr);
+    if (f.name) factory->setName(f.name);
+    factory->_fileCachingMode = f.mode;
+    info->_factoryList->append(factory);
+    factory->release();
+  }
+  Core::igDirectory* directory = Core::igDirectory::instantiateFromPool(nullptr);
+  info->addExternalFactoryReference(directory);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    Core::igObject* factory = info->_factoryList->get(i);
+    Core::igExternalInfoEntry* found = nullptr;
+    for (int e = 0; e < directory->getEntryCount(); ++e) {
+      Core::igDirEntry* entry = directory->getEntry(e);
+      if (entry->isOfType(Core::igExternalInfoEntry::getClassMeta()) && directory->getRef(e) == factory)
+        found = static_cast<Core::igExternalInfoEntry*>(entry);
+    }
+    ASSERT_EQ(found != nullptr, factories[i].recorded);
+    if (!found) continue;
+    EXPECT_STREQ(found->_key.getString(), factories[i].name);
+    EXPECT_STREQ(found->_infoName.getString(), "shaderInfo");
+  }
+  directory->release();
 }
 
 TEST(igShaderFactoryTest, ANewFactoryCachesGloballyWithEmptyAttributeNameLists) {
