@@ -5,8 +5,11 @@
 #include "engine/sg/igAnimationBinding.h"
 #include "engine/sg/igAnimationCombiner.h"
 #include "engine/sg/igAnimationCombinerBoneInfo.h"
+#include "engine/sg/igAnimationHierarchy.h"
+#include "engine/sg/igAnimationInfo.h"
 #include "engine/sg/igAnimationState.h"
 #include "engine/sg/igAnimationSystem.h"
+#include "engine/sg/igAnimationToken.h"
 #include "engine/sg/igAnimationTrack.h"
 #include "engine/sg/igAnimationTransition.h"
 #include "engine/sg/igAttrSet.h"
@@ -14,6 +17,8 @@
 #include "engine/sg/igBumpMapShader.h"
 #include "engine/sg/igCartoonShader.h"
 #include "engine/sg/igCartoonShaderProcessor.h"
+#include "engine/sg/igCompressedAnimationSequenceQS.h"
+#include "engine/sg/igCompressedTransformSequence1_5Data.h"
 #include "engine/sg/igDOFShader.h"
 #include "engine/sg/igEnvironmentMapShader2.h"
 #include "engine/sg/igGeometry.h"
@@ -22,6 +27,10 @@
 #include "engine/sg/igIniShaderFactory.h"
 #include "engine/sg/igIniShaderManager.h"
 #include "engine/sg/igIterateGraph.h"
+#include "engine/sg/igKeyflowAnimationSource.h"
+#include "engine/sg/igKeyflowAnimationState.h"
+#include "engine/sg/igKeyflowContextPool.h"
+#include "engine/sg/igKeyflowTransformSource.h"
 #include "engine/sg/igModelViewTransform.h"
 #include "engine/sg/igMorphBase.h"
 #include "engine/sg/igMorphSequence.h"
@@ -59,6 +68,7 @@
 #include "engine/sg/igToolInfo.h"
 #include "engine/sg/igTransform.h"
 #include "engine/sg/igTransformRecorder.h"
+#include "engine/sg/igTransformSequence.h"
 #include "engine/sg/igTransformSource.h"
 #include "engine/sg/igTraversalFunctionList.h"
 #include "engine/sg/igUserInfo.h"
@@ -81,10 +91,15 @@ const igMetaGetter kSgClasses[] = {
     &igAnimationCombinerBoneInfoListList::getClassMeta,
     &igAnimationCombinerBoneInfoPool::getClassMeta,
     &igAnimationCombinerList::getClassMeta,
+    &igAnimationHierarchy::getClassMeta,
+    &igAnimationInfo::getClassMeta,
+    &igAnimationList::getClassMeta,
     &igAnimationState::getClassMeta,
     &igAnimationStateList::getClassMeta,
     &igAnimationStatePool::getClassMeta,
     &igAnimationSystem::getClassMeta,
+    &igAnimationToken::getClassMeta,
+    &igAnimationTokenList::getClassMeta,
     &igAnimationTrack::getClassMeta,
     &igAnimationTrackList::getClassMeta,
     &igAnimationTransitionDefinition::getClassMeta,
@@ -99,6 +114,9 @@ const igMetaGetter kSgClasses[] = {
     &igBumpMapShader::getClassMeta,
     &igCartoonShader::getClassMeta,
     &igCartoonShaderProcessor::getClassMeta,
+    &igCompressedAnimationSequenceQS::getClassMeta,
+    &igCompressedBezierAnimationSequenceQS::getClassMeta,
+    &igCompressedTransformSequence1_5Data::getClassMeta,
     &igDOFShader::getClassMeta,
     &igEnvironmentMapShader2::getClassMeta,
     &igEnvironmentMapShader2List::getClassMeta,
@@ -114,6 +132,10 @@ const igMetaGetter kSgClasses[] = {
     &igInterpretedShaderData::getClassMeta,
     &igInterpretedShaderProcessor::getClassMeta,
     &igIterateGraph::getClassMeta,
+    &igKeyflowAnimationSource::getClassMeta,
+    &igKeyflowAnimationState::getClassMeta,
+    &igKeyflowContextPool::getClassMeta,
+    &igKeyflowTransformSource::getClassMeta,
     &igModelViewTransform::getClassMeta,
     &igModelViewTransformRecorder::getClassMeta,
     &igMorphBase::getClassMeta,
@@ -179,6 +201,8 @@ const igMetaGetter kSgClasses[] = {
     &igTransformList::getClassMeta,
     &igTransformListList::getClassMeta,
     &igTransformRecorder::getClassMeta,
+    &igTransformSequence::getClassMeta,
+    &igTransformSequence1_5::getClassMeta,
     &igTransformSource::getClassMeta,
     &igTransformStack::getClassMeta,
     &igTransientShaderData::getClassMeta,

@@ -159,6 +159,8 @@ const struct {
     {"igBlendFunctionAttr", "_eq", "a blend equation held under the enumeration without enumerators"},
     {"igShader", "_childMode",
      "the passes' child choice held under the enumeration without enumerators; 0: child per pass"},
+    {"igTransformSequence", "_playMode", "a play mode held under the enumeration without enumerators"},
+    {"igCompressedAnimationSequenceQS", "_playMode", "a play mode held under the enumeration without enumerators"},
 };
 
 bool mayDefaultOutside(igMetaObject* declaring, const char* name) {
