@@ -15,12 +15,15 @@
 #include "engine/sg/igAttrSet.h"
 #include "engine/sg/igAttrStack.h"
 #include "engine/sg/igAttrStackManager.h"
+#include "engine/sg/igBillboard.h"
 #include "engine/sg/igBillboardProcessor.h"
 #include "engine/sg/igBumpMapShader.h"
+#include "engine/sg/igCamera.h"
 #include "engine/sg/igCartoonShader.h"
 #include "engine/sg/igCartoonShaderProcessor.h"
 #include "engine/sg/igCompressedAnimationSequenceQS.h"
 #include "engine/sg/igCompressedTransformSequence1_5Data.h"
+#include "engine/sg/igDOFCamera.h"
 #include "engine/sg/igDOFShader.h"
 #include "engine/sg/igEnvironmentMapShader2.h"
 #include "engine/sg/igGeometry.h"
@@ -33,6 +36,9 @@
 #include "engine/sg/igKeyflowAnimationState.h"
 #include "engine/sg/igKeyflowContextPool.h"
 #include "engine/sg/igKeyflowTransformSource.h"
+#include "engine/sg/igLightSet.h"
+#include "engine/sg/igLightStateSet.h"
+#include "engine/sg/igLod.h"
 #include "engine/sg/igModelViewTransform.h"
 #include "engine/sg/igMorphBase.h"
 #include "engine/sg/igMorphSequence.h"
@@ -50,6 +56,7 @@
 #include "engine/sg/igRenderPackage.h"
 #include "engine/sg/igRenderToTextureProcessor.h"
 #include "engine/sg/igSceneInfo.h"
+#include "engine/sg/igSegment.h"
 #include "engine/sg/igShader.h"
 #include "engine/sg/igShader2.h"
 #include "engine/sg/igShaderData.h"
@@ -135,13 +142,16 @@ void igRegisterSgClasses() {
   igAttrStack::registerClass();
   igNonRefCountedAttrStackManagerList::registerClass();
   igAttrStackManager::registerClass();
+  igBillboard::registerClass();
   igBillboardProcessor::registerClass();
   igBumpMapShader::registerClass();
+  igCamera::registerClass();
   igCartoonShader::registerClass();
   igCartoonShaderProcessor::registerClass();
   igCompressedBezierAnimationSequenceQS::registerClass();
   igCompressedAnimationSequenceQS::registerClass();
   igCompressedTransformSequence1_5Data::registerClass();
+  igDOFCamera::registerClass();
   igDOFShader::registerClass();
   igEnvironmentMapShader2List::registerClass();
   igEnvironmentMapShader2::registerClass();
@@ -157,6 +167,9 @@ void igRegisterSgClasses() {
   igKeyflowAnimationState::registerClass();
   igKeyflowContextPool::registerClass();
   igKeyflowTransformSource::registerClass();
+  igLightSet::registerClass();
+  igLightStateSet::registerClass();
+  igLod::registerClass();
   igModelViewTransform::registerClass();
   igMorphBase::registerClass();
   igMorphSequenceDataList::registerClass();
@@ -189,6 +202,7 @@ void igRegisterSgClasses() {
   igRenderPackageList::registerClass();
   igRenderToTextureProcessor::registerClass();
   igSceneInfo::registerClass();
+  igSegment::registerClass();
   igShader::registerClass();
   igInterpretedShader::registerClass();
   igSimpleShader::registerClass();

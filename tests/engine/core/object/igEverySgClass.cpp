@@ -13,12 +13,15 @@
 #include "engine/sg/igAnimationTrack.h"
 #include "engine/sg/igAnimationTransition.h"
 #include "engine/sg/igAttrSet.h"
+#include "engine/sg/igBillboard.h"
 #include "engine/sg/igBillboardProcessor.h"
 #include "engine/sg/igBumpMapShader.h"
+#include "engine/sg/igCamera.h"
 #include "engine/sg/igCartoonShader.h"
 #include "engine/sg/igCartoonShaderProcessor.h"
 #include "engine/sg/igCompressedAnimationSequenceQS.h"
 #include "engine/sg/igCompressedTransformSequence1_5Data.h"
+#include "engine/sg/igDOFCamera.h"
 #include "engine/sg/igDOFShader.h"
 #include "engine/sg/igEnvironmentMapShader2.h"
 #include "engine/sg/igGeometry.h"
@@ -31,6 +34,9 @@
 #include "engine/sg/igKeyflowAnimationState.h"
 #include "engine/sg/igKeyflowContextPool.h"
 #include "engine/sg/igKeyflowTransformSource.h"
+#include "engine/sg/igLightSet.h"
+#include "engine/sg/igLightStateSet.h"
+#include "engine/sg/igLod.h"
 #include "engine/sg/igModelViewTransform.h"
 #include "engine/sg/igMorphBase.h"
 #include "engine/sg/igMorphSequence.h"
@@ -47,6 +53,7 @@
 #include "engine/sg/igProperty.h"
 #include "engine/sg/igRenderToTextureProcessor.h"
 #include "engine/sg/igSceneInfo.h"
+#include "engine/sg/igSegment.h"
 #include "engine/sg/igShader.h"
 #include "engine/sg/igShader2.h"
 #include "engine/sg/igShaderData.h"
@@ -108,15 +115,18 @@ const igMetaGetter kSgClasses[] = {
     &igAnimationTransitionPoint::getClassMeta,
     &igAnimationTransitionPointList::getClassMeta,
     &igAttrSet::getClassMeta,
+    &igBillboard::getClassMeta,
     &igBillboardProcessor::getClassMeta,
     &igBlendModelViewTransformRecorder::getClassMeta,
     &igBlendTransformRecorder::getClassMeta,
     &igBumpMapShader::getClassMeta,
+    &igCamera::getClassMeta,
     &igCartoonShader::getClassMeta,
     &igCartoonShaderProcessor::getClassMeta,
     &igCompressedAnimationSequenceQS::getClassMeta,
     &igCompressedBezierAnimationSequenceQS::getClassMeta,
     &igCompressedTransformSequence1_5Data::getClassMeta,
+    &igDOFCamera::getClassMeta,
     &igDOFShader::getClassMeta,
     &igEnvironmentMapShader2::getClassMeta,
     &igEnvironmentMapShader2List::getClassMeta,
@@ -136,6 +146,9 @@ const igMetaGetter kSgClasses[] = {
     &igKeyflowAnimationState::getClassMeta,
     &igKeyflowContextPool::getClassMeta,
     &igKeyflowTransformSource::getClassMeta,
+    &igLightSet::getClassMeta,
+    &igLightStateSet::getClassMeta,
+    &igLod::getClassMeta,
     &igModelViewTransform::getClassMeta,
     &igModelViewTransformRecorder::getClassMeta,
     &igMorphBase::getClassMeta,
@@ -167,6 +180,7 @@ const igMetaGetter kSgClasses[] = {
     &igRenderToTextureProcessor::getClassMeta,
     &igReplaceChildShaderFunction::getClassMeta,
     &igSceneInfo::getClassMeta,
+    &igSegment::getClassMeta,
     &igShader::getClassMeta,
     &igShader2::getClassMeta,
     &igShaderData::getClassMeta,
