@@ -31,6 +31,8 @@
 #include "engine/sg/igGroup.h"
 #include "engine/sg/igIniShaderFactory.h"
 #include "engine/sg/igIniShaderManager.h"
+#include "engine/sg/igInverseKinematicsAnimation.h"
+#include "engine/sg/igInverseKinematicsSource.h"
 #include "engine/sg/igIterateGraph.h"
 #include "engine/sg/igKeyflowAnimationSource.h"
 #include "engine/sg/igKeyflowAnimationState.h"
@@ -162,6 +164,8 @@ void igRegisterSgClasses() {
   igGroup::registerClass();
   igIniShaderFactory::registerClass();
   igIniShaderManager::registerClass();
+  igInverseKinematicsAnimation::registerClass();
+  igInverseKinematicsSource::registerClass();
   igIterateGraph::registerClass();
   igKeyflowAnimationSource::registerClass();
   igKeyflowAnimationState::registerClass();

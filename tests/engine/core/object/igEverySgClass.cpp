@@ -29,6 +29,8 @@
 #include "engine/sg/igGroup.h"
 #include "engine/sg/igIniShaderFactory.h"
 #include "engine/sg/igIniShaderManager.h"
+#include "engine/sg/igInverseKinematicsAnimation.h"
+#include "engine/sg/igInverseKinematicsSource.h"
 #include "engine/sg/igIterateGraph.h"
 #include "engine/sg/igKeyflowAnimationSource.h"
 #include "engine/sg/igKeyflowAnimationState.h"
@@ -141,6 +143,8 @@ const igMetaGetter kSgClasses[] = {
     &igInterpretedShader::getClassMeta,
     &igInterpretedShaderData::getClassMeta,
     &igInterpretedShaderProcessor::getClassMeta,
+    &igInverseKinematicsAnimation::getClassMeta,
+    &igInverseKinematicsSource::getClassMeta,
     &igIterateGraph::getClassMeta,
     &igKeyflowAnimationSource::getClassMeta,
     &igKeyflowAnimationState::getClassMeta,
