@@ -6,17 +6,20 @@
 #include "engine/sg/igAnimationCombinerBoneInfo.h"
 #include "engine/sg/igAnimationHierarchy.h"
 #include "engine/sg/igAnimationInfo.h"
+#include "engine/sg/igAnimationModifier.h"
 #include "engine/sg/igAnimationState.h"
 #include "engine/sg/igAnimationSystem.h"
 #include "engine/sg/igAnimationToken.h"
 #include "engine/sg/igAnimationTrack.h"
 #include "engine/sg/igAnimationTransition.h"
+#include "engine/sg/igAppearance.h"
 #include "engine/sg/igAttrObjectPools.h"
 #include "engine/sg/igAttrSet.h"
 #include "engine/sg/igAttrStack.h"
 #include "engine/sg/igAttrStackManager.h"
 #include "engine/sg/igBillboard.h"
 #include "engine/sg/igBillboardProcessor.h"
+#include "engine/sg/igBlendMatrixSelect.h"
 #include "engine/sg/igBumpMapShader.h"
 #include "engine/sg/igCamera.h"
 #include "engine/sg/igCartoonShader.h"
@@ -34,6 +37,7 @@
 #include "engine/sg/igInverseKinematicsAnimation.h"
 #include "engine/sg/igInverseKinematicsSource.h"
 #include "engine/sg/igIterateGraph.h"
+#include "engine/sg/igJoint.h"
 #include "engine/sg/igKeyflowAnimationSource.h"
 #include "engine/sg/igKeyflowAnimationState.h"
 #include "engine/sg/igKeyflowContextPool.h"
@@ -41,8 +45,11 @@
 #include "engine/sg/igLightSet.h"
 #include "engine/sg/igLightStateSet.h"
 #include "engine/sg/igLod.h"
+#include "engine/sg/igModelViewMatrixBoneSelect.h"
 #include "engine/sg/igModelViewTransform.h"
 #include "engine/sg/igMorphBase.h"
+#include "engine/sg/igMorphInstance.h"
+#include "engine/sg/igMorphInstance2.h"
 #include "engine/sg/igMorphSequence.h"
 #include "engine/sg/igMultiTextureShader.h"
 #include "engine/sg/igNode.h"
@@ -68,6 +75,7 @@
 #include "engine/sg/igShaderParametersAttrSet.h"
 #include "engine/sg/igShaderProcessor.h"
 #include "engine/sg/igSkeleton.h"
+#include "engine/sg/igSkin.h"
 #include "engine/sg/igSpecialDoubleList.h"
 #include "engine/sg/igStaticGeometry.h"
 #include "engine/sg/igStaticGraph.h"
@@ -115,6 +123,8 @@ void igRegisterSgClasses() {
   igAnimationCombinerBoneInfo::registerClass();
   igAnimationHierarchy::registerClass();
   igAnimationInfo::registerClass();
+  igAnimationModifierList::registerClass();
+  igAnimationModifier::registerClass();
   igAnimationStatePool::registerClass();
   igAnimationStateList::registerClass();
   igAnimationState::registerClass();
@@ -128,6 +138,8 @@ void igRegisterSgClasses() {
   igAnimationTransitionPointList::registerClass();
   igAnimationTransitionPoint::registerClass();
   igAnimationTransitionParams::registerClass();
+  igAppearanceList::registerClass();
+  igAppearance::registerClass();
   igShaderParametersAttrPool::registerClass();
   igBlendMatricesAttrPool::registerClass();
   igTextureMatrixAttrPool::registerClass();
@@ -146,6 +158,7 @@ void igRegisterSgClasses() {
   igAttrStackManager::registerClass();
   igBillboard::registerClass();
   igBillboardProcessor::registerClass();
+  igBlendMatrixSelect::registerClass();
   igBumpMapShader::registerClass();
   igCamera::registerClass();
   igCartoonShader::registerClass();
@@ -167,6 +180,7 @@ void igRegisterSgClasses() {
   igInverseKinematicsAnimation::registerClass();
   igInverseKinematicsSource::registerClass();
   igIterateGraph::registerClass();
+  igJoint::registerClass();
   igKeyflowAnimationSource::registerClass();
   igKeyflowAnimationState::registerClass();
   igKeyflowContextPool::registerClass();
@@ -174,8 +188,14 @@ void igRegisterSgClasses() {
   igLightSet::registerClass();
   igLightStateSet::registerClass();
   igLod::registerClass();
+  igModelViewMatrixBoneSelectList::registerClass();
+  igModelViewMatrixBoneSelect::registerClass();
   igModelViewTransform::registerClass();
   igMorphBase::registerClass();
+  igMorphInstance::registerClass();
+  igMorphInstance2Info::registerClass();
+  igMorphInstance2List::registerClass();
+  igMorphInstance2::registerClass();
   igMorphSequenceDataList::registerClass();
   igMorphSequenceData::registerClass();
   igMorphSequence::registerClass();
@@ -226,6 +246,8 @@ void igRegisterSgClasses() {
   igSkeleton::registerClass();
   igSkeletonBoneInfoList::registerClass();
   igSkeletonBoneInfo::registerClass();
+  igSkinList::registerClass();
+  igSkin::registerClass();
   igSpecialDoubleList::registerClass();
   igStaticGeometry::registerClass();
   igStaticGraph::registerClass();

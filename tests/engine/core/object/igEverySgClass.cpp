@@ -7,14 +7,17 @@
 #include "engine/sg/igAnimationCombinerBoneInfo.h"
 #include "engine/sg/igAnimationHierarchy.h"
 #include "engine/sg/igAnimationInfo.h"
+#include "engine/sg/igAnimationModifier.h"
 #include "engine/sg/igAnimationState.h"
 #include "engine/sg/igAnimationSystem.h"
 #include "engine/sg/igAnimationToken.h"
 #include "engine/sg/igAnimationTrack.h"
 #include "engine/sg/igAnimationTransition.h"
+#include "engine/sg/igAppearance.h"
 #include "engine/sg/igAttrSet.h"
 #include "engine/sg/igBillboard.h"
 #include "engine/sg/igBillboardProcessor.h"
+#include "engine/sg/igBlendMatrixSelect.h"
 #include "engine/sg/igBumpMapShader.h"
 #include "engine/sg/igCamera.h"
 #include "engine/sg/igCartoonShader.h"
@@ -32,6 +35,7 @@
 #include "engine/sg/igInverseKinematicsAnimation.h"
 #include "engine/sg/igInverseKinematicsSource.h"
 #include "engine/sg/igIterateGraph.h"
+#include "engine/sg/igJoint.h"
 #include "engine/sg/igKeyflowAnimationSource.h"
 #include "engine/sg/igKeyflowAnimationState.h"
 #include "engine/sg/igKeyflowContextPool.h"
@@ -39,8 +43,11 @@
 #include "engine/sg/igLightSet.h"
 #include "engine/sg/igLightStateSet.h"
 #include "engine/sg/igLod.h"
+#include "engine/sg/igModelViewMatrixBoneSelect.h"
 #include "engine/sg/igModelViewTransform.h"
 #include "engine/sg/igMorphBase.h"
+#include "engine/sg/igMorphInstance.h"
+#include "engine/sg/igMorphInstance2.h"
 #include "engine/sg/igMorphSequence.h"
 #include "engine/sg/igMultiTextureShader.h"
 #include "engine/sg/igNode.h"
@@ -65,6 +72,7 @@
 #include "engine/sg/igShaderParametersAttrSet.h"
 #include "engine/sg/igShaderProcessor.h"
 #include "engine/sg/igSkeleton.h"
+#include "engine/sg/igSkin.h"
 #include "engine/sg/igSpecialDoubleList.h"
 #include "engine/sg/igStaticGeometry.h"
 #include "engine/sg/igStaticGraph.h"
@@ -103,6 +111,8 @@ const igMetaGetter kSgClasses[] = {
     &igAnimationHierarchy::getClassMeta,
     &igAnimationInfo::getClassMeta,
     &igAnimationList::getClassMeta,
+    &igAnimationModifier::getClassMeta,
+    &igAnimationModifierList::getClassMeta,
     &igAnimationState::getClassMeta,
     &igAnimationStateList::getClassMeta,
     &igAnimationStatePool::getClassMeta,
@@ -116,9 +126,12 @@ const igMetaGetter kSgClasses[] = {
     &igAnimationTransitionParams::getClassMeta,
     &igAnimationTransitionPoint::getClassMeta,
     &igAnimationTransitionPointList::getClassMeta,
+    &igAppearance::getClassMeta,
+    &igAppearanceList::getClassMeta,
     &igAttrSet::getClassMeta,
     &igBillboard::getClassMeta,
     &igBillboardProcessor::getClassMeta,
+    &igBlendMatrixSelect::getClassMeta,
     &igBlendModelViewTransformRecorder::getClassMeta,
     &igBlendTransformRecorder::getClassMeta,
     &igBumpMapShader::getClassMeta,
@@ -146,6 +159,7 @@ const igMetaGetter kSgClasses[] = {
     &igInverseKinematicsAnimation::getClassMeta,
     &igInverseKinematicsSource::getClassMeta,
     &igIterateGraph::getClassMeta,
+    &igJoint::getClassMeta,
     &igKeyflowAnimationSource::getClassMeta,
     &igKeyflowAnimationState::getClassMeta,
     &igKeyflowContextPool::getClassMeta,
@@ -153,9 +167,15 @@ const igMetaGetter kSgClasses[] = {
     &igLightSet::getClassMeta,
     &igLightStateSet::getClassMeta,
     &igLod::getClassMeta,
+    &igModelViewMatrixBoneSelect::getClassMeta,
+    &igModelViewMatrixBoneSelectList::getClassMeta,
     &igModelViewTransform::getClassMeta,
     &igModelViewTransformRecorder::getClassMeta,
     &igMorphBase::getClassMeta,
+    &igMorphInstance2::getClassMeta,
+    &igMorphInstance2Info::getClassMeta,
+    &igMorphInstance2List::getClassMeta,
+    &igMorphInstance::getClassMeta,
     &igMorphSequence::getClassMeta,
     &igMorphSequenceData::getClassMeta,
     &igMorphSequenceDataList::getClassMeta,
@@ -185,8 +205,8 @@ const igMetaGetter kSgClasses[] = {
     &igReplaceChildShaderFunction::getClassMeta,
     &igSceneInfo::getClassMeta,
     &igSegment::getClassMeta,
-    &igShader::getClassMeta,
     &igShader2::getClassMeta,
+    &igShader::getClassMeta,
     &igShaderData::getClassMeta,
     &igShaderFactory::getClassMeta,
     &igShaderFactoryList::getClassMeta,
@@ -200,6 +220,8 @@ const igMetaGetter kSgClasses[] = {
     &igSkeletonBoneInfo::getClassMeta,
     &igSkeletonBoneInfoList::getClassMeta,
     &igSkeletonList::getClassMeta,
+    &igSkin::getClassMeta,
+    &igSkinList::getClassMeta,
     &igSpecialDoubleList::getClassMeta,
     &igStaticGeometry::getClassMeta,
     &igStaticGraph::getClassMeta,
@@ -211,16 +233,16 @@ const igMetaGetter kSgClasses[] = {
     &igTextureTransformMovieProcessor::getClassMeta,
     &igTextureTransformRecorder::getClassMeta,
     &igTimeSwitch::getClassMeta,
-    &igTimeTransform::getClassMeta,
     &igTimeTransform1_5::getClassMeta,
+    &igTimeTransform::getClassMeta,
     &igToolInfo::getClassMeta,
     &igToolInfoSplineHelper::getClassMeta,
     &igTransform::getClassMeta,
     &igTransformList::getClassMeta,
     &igTransformListList::getClassMeta,
     &igTransformRecorder::getClassMeta,
-    &igTransformSequence::getClassMeta,
     &igTransformSequence1_5::getClassMeta,
+    &igTransformSequence::getClassMeta,
     &igTransformSource::getClassMeta,
     &igTransformStack::getClassMeta,
     &igTransientShaderData::getClassMeta,

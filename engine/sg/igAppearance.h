@@ -1,0 +1,43 @@
+// What an actor draws: one skin, further skins drawn with the same matrices,
+// sub-graphs that follow single bones, and replacement graphs for named
+// segments (entry i of the names goes with entry i of the graphs).
+#pragma once
+
+#include "engine/core/object/igNamedObject.h"
+#include "engine/core/object/igObjectList.h"
+
+namespace Gap::Core {
+class igStringObjList;
+}  // namespace Gap::Core
+
+namespace Gap::Sg {
+
+class igModelViewMatrixBoneSelect;
+class igModelViewMatrixBoneSelectList;
+class igNodeList;
+class igSkin;
+class igSkinList;
+
+class igAppearance : public Core::igNamedObject {
+  IG_DECLARE_META(igAppearance)
+
+ public:
+  // Attaches a prop to a bone: appends the bone-select node (retained).
+  void attachGraph(igModelViewMatrixBoneSelect* graph);
+  // Detaches it: removes its first entry; false when it is not attached.
+  bool detachGraph(igModelViewMatrixBoneSelect* graph);
+
+  // Reflected fields, after igNamedObject's.
+  // The main skin.
+  igSkin* _skin;
+  igSkinList* _attachedSkins;
+  igModelViewMatrixBoneSelectList* _attachedGraphs;
+  Core::igStringObjList* _segmentOverrideNameList;
+  igNodeList* _segmentOverrideGraphList;
+};
+
+class igAppearanceList : public Core::igObjectList {
+  IG_DECLARE_OBJECT_LIST(igAppearanceList)
+};
+
+}  // namespace Gap::Sg
