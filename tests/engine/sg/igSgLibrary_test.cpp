@@ -125,7 +125,6 @@ const std::vector<CatalogueRow> kCatalogue = {
     {"igLightSet", "igNode", false},
     {"igLightStateSet", "igGroup", false},
     {"igLod", "igGroup", false},
-    {"igTransform", "igGroup", false},
     {"igModelViewTransform", "igTransform", false},
     {"igMorphBase", "igObject", false},
     {"igMorphInstance", "igGeometry", false},
