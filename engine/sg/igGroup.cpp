@@ -16,8 +16,13 @@ IG_FIELDS(igGroup) = {
 IG_DEFINE_META(igGroup, igNode, .fields = &igGroup::_fields, .libraryGuard = &igSgLibraryGuard)
 
 void igGroup::userRelease() {
-  for (int i = 0; i < getChildCount(); ++i)
-    if (igNode* child = getChild(i)) child->removeParent(this);
+  // A group whose file failed its read checks may hold anything there.
+  if (_childList && _childList->isOfType(igNodeList::_Meta)) {
+    for (int i = 0; i < getChildCount(); ++i) {
+      igObject* entry = _childList->get(i);
+      if (entry && entry->isOfType(igNode::_Meta)) static_cast<igNode*>(entry)->removeParent(this);
+    }
+  }
   igNode::userRelease();
 }
 

@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "engine/attrs/igAttrLists.h"
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/io/igObjectDirEntry.h"
+#include "engine/core/object/igBitMask.h"
+#include "engine/core/services/igReport.h"
 #include "engine/sg/igGeometry.h"
+#include "engine/sg/igTransform.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 #include "tools/igbgen/igbFileBytes.h"
 
@@ -79,6 +83,53 @@ TEST(igNodeFilesTest, ParentLinksAndHandlesAreRebuiltAndStoredValuesKept) {
   geometry->release();
   set->release();
   root->release();
+}
+
+// A file may put any object in a reference; a node whose fields hold objects
+// of other classes than theirs fails the read instead of being called into.
+TEST(igNodeFilesTest, NodesHoldingObjectsOfOtherClassesFailTheRead) {
+  testing::startSgCore();
+  Core::igSetReportHandler([](int, const char*) { return 0; });
+  const struct {
+    const char* what;
+    void (*spoil)(igTransform* root, igNode* child);
+  } kCases[] = {
+      {"a child that is no node",
+       [](igTransform* root, igNode*) {
+         Core::igObject* mask = createByName("igBitMask");
+         root->_childList->appendArray(1, &mask);  // the list takes the creation reference
+       }},
+      {"a child list that is no node list",
+       [](igTransform* root, igNode*) {
+         Core::igObject::releaseIfSet(root->_childList);
+         root->_childList = reinterpret_cast<igNodeList*>(createByName("igAttrList"));
+       }},
+      {"a transform source that is a node",
+       [](igTransform* root, igNode* child) {
+         child->addRef();
+         root->_transformInput = reinterpret_cast<igTransformSource*>(child);
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    auto* root = createByName<igTransform>("igTransform");
+    auto* child = createByName<igNode>("igNode");
+    root->appendChild(child);
+    c.spoil(root, child);
+    int written = 0;
+    const std::string bytes = Core::igbgen::writeObjectBytes(root, "root", false, &written);
+    ASSERT_GT(written, 0);
+    int result = 0;
+    Core::igIGBFile* directory = Core::igbgen::readDirectoryBytes(bytes.data(), bytes.size(), "bad.igb", &result);
+    EXPECT_LE(result, 0);
+    Core::igbgen::releaseReadDirectory(directory);
+    if (c.spoil == kCases[2].spoil) {
+      Core::igObject::releaseIfSet(reinterpret_cast<Core::igObject*>(root->_transformInput));
+      root->_transformInput = nullptr;
+    }
+    root->release();
+    child->release();
+  }
 }
 
 }  // namespace
