@@ -23,11 +23,14 @@ class igSgRoundTrip {
   // The first object of exactly the class read back, or null.
   template <class T>
   T* get() const {
+    return static_cast<T*>(find(T::getClassMeta()));
+  }
+  Core::igObject* find(Core::igMetaObject* meta) const {
     if (!_directory || read <= 0) return nullptr;
     for (int i = 0; i < _directory->getEntryCount(); ++i) {
       if (!_directory->getEntry(i)->isOfType(Core::igObjectDirEntry::getClassMeta())) continue;
       auto* object = static_cast<Core::igObject*>(_directory->getRef(i));
-      if (object && object->getMeta() == T::getClassMeta()) return static_cast<T*>(object);
+      if (object && object->getMeta() == meta) return object;
     }
     return nullptr;
   }
