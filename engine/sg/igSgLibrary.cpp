@@ -34,6 +34,7 @@
 #include "engine/sg/igGroup.h"
 #include "engine/sg/igIniShaderFactory.h"
 #include "engine/sg/igIniShaderManager.h"
+#include "engine/sg/igIntersectTraversal.h"
 #include "engine/sg/igInverseKinematicsAnimation.h"
 #include "engine/sg/igInverseKinematicsSource.h"
 #include "engine/sg/igIterateGraph.h"
@@ -76,6 +77,7 @@
 #include "engine/sg/igShaderProcessor.h"
 #include "engine/sg/igSkeleton.h"
 #include "engine/sg/igSkin.h"
+#include "engine/sg/igSorter.h"
 #include "engine/sg/igSpecialDoubleList.h"
 #include "engine/sg/igStaticGeometry.h"
 #include "engine/sg/igStaticGraph.h"
@@ -90,6 +92,7 @@
 #include "engine/sg/igTransformRecorder.h"
 #include "engine/sg/igTransformSequence.h"
 #include "engine/sg/igTransformSource.h"
+#include "engine/sg/igTraversal.h"
 #include "engine/sg/igTraversalFunctionList.h"
 #include "engine/sg/igUserInfo.h"
 #include "engine/sg/igVertexBlendTransform.h"
@@ -179,6 +182,7 @@ void igRegisterSgClasses() {
   igIniShaderManager::registerClass();
   igInverseKinematicsAnimation::registerClass();
   igInverseKinematicsSource::registerClass();
+  igIntersectTraversal::registerClass();
   igIterateGraph::registerClass();
   igJoint::registerClass();
   igKeyflowAnimationSource::registerClass();
@@ -248,6 +252,7 @@ void igRegisterSgClasses() {
   igSkeletonBoneInfo::registerClass();
   igSkinList::registerClass();
   igSkin::registerClass();
+  igSorter::registerClass();
   igSpecialDoubleList::registerClass();
   igStaticGeometry::registerClass();
   igStaticGraph::registerClass();
@@ -273,6 +278,7 @@ void igRegisterSgClasses() {
   igTransformSequence1_5::registerClass();
   igTransformSequence::registerClass();
   igTransformSource::registerClass();
+  igTraversal::registerClass();
   igAttrStackManagerPopFunctionList::registerClass();
   igTraversalFunctionList::registerClass();
   igHashedUserInfo::registerClass();

@@ -41,7 +41,7 @@ TEST(igNodeClassesTest, NewNodesTakeTheirDefaultsAndOwnTheirLists) {
     EXPECT_STREQ(node->getMeta()->getName(), c.name);
     EXPECT_EQ(node->_flags, 0);
     EXPECT_EQ(node->_handle, node->getMeta()->_id);
-    EXPECT_LT(node->_handle, 0) << "no traversal has given the class an id";
+    EXPECT_GE(node->_handle, 0) << "the traversal classes gave the class its id";
     EXPECT_EQ(node->_bound, nullptr);
     ASSERT_NE(node->_parentList, nullptr);
     EXPECT_EQ(node->getParentCount(), 0);

@@ -14,7 +14,10 @@
 #include "engine/sg/igAnimationTrack.h"
 #include "engine/sg/igAnimationTransition.h"
 #include "engine/sg/igAppearance.h"
+#include "engine/sg/igAttrObjectPools.h"
 #include "engine/sg/igAttrSet.h"
+#include "engine/sg/igAttrStack.h"
+#include "engine/sg/igAttrStackManager.h"
 #include "engine/sg/igBillboard.h"
 #include "engine/sg/igBillboardProcessor.h"
 #include "engine/sg/igBlendMatrixSelect.h"
@@ -32,6 +35,7 @@
 #include "engine/sg/igGroup.h"
 #include "engine/sg/igIniShaderFactory.h"
 #include "engine/sg/igIniShaderManager.h"
+#include "engine/sg/igIntersectTraversal.h"
 #include "engine/sg/igInverseKinematicsAnimation.h"
 #include "engine/sg/igInverseKinematicsSource.h"
 #include "engine/sg/igIterateGraph.h"
@@ -60,6 +64,7 @@
 #include "engine/sg/igProjectiveShadowShader.h"
 #include "engine/sg/igProjectiveTextureProcessor.h"
 #include "engine/sg/igProperty.h"
+#include "engine/sg/igRenderPackage.h"
 #include "engine/sg/igRenderToTextureProcessor.h"
 #include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igSegment.h"
@@ -73,6 +78,7 @@
 #include "engine/sg/igShaderProcessor.h"
 #include "engine/sg/igSkeleton.h"
 #include "engine/sg/igSkin.h"
+#include "engine/sg/igSorter.h"
 #include "engine/sg/igSpecialDoubleList.h"
 #include "engine/sg/igStaticGeometry.h"
 #include "engine/sg/igStaticGraph.h"
@@ -87,6 +93,7 @@
 #include "engine/sg/igTransformRecorder.h"
 #include "engine/sg/igTransformSequence.h"
 #include "engine/sg/igTransformSource.h"
+#include "engine/sg/igTraversal.h"
 #include "engine/sg/igTraversalFunctionList.h"
 #include "engine/sg/igUserInfo.h"
 #include "engine/sg/igVertexBlendTransform.h"
@@ -129,8 +136,13 @@ const igMetaGetter kSgClasses[] = {
     &igAppearance::getClassMeta,
     &igAppearanceList::getClassMeta,
     &igAttrSet::getClassMeta,
+    &igAttrStack::getClassMeta,
+    &igAttrStackList::getClassMeta,
+    &igAttrStackManager::getClassMeta,
+    &igAttrStackManagerPopFunctionList::getClassMeta,
     &igBillboard::getClassMeta,
     &igBillboardProcessor::getClassMeta,
+    &igBlendMatricesAttrPool::getClassMeta,
     &igBlendMatrixSelect::getClassMeta,
     &igBlendModelViewTransformRecorder::getClassMeta,
     &igBlendTransformRecorder::getClassMeta,
@@ -156,6 +168,7 @@ const igMetaGetter kSgClasses[] = {
     &igInterpretedShader::getClassMeta,
     &igInterpretedShaderData::getClassMeta,
     &igInterpretedShaderProcessor::getClassMeta,
+    &igIntersectTraversal::getClassMeta,
     &igInverseKinematicsAnimation::getClassMeta,
     &igInverseKinematicsSource::getClassMeta,
     &igIterateGraph::getClassMeta,
@@ -165,17 +178,20 @@ const igMetaGetter kSgClasses[] = {
     &igKeyflowContextPool::getClassMeta,
     &igKeyflowTransformSource::getClassMeta,
     &igLightSet::getClassMeta,
+    &igLightStateAttrPool::getClassMeta,
     &igLightStateSet::getClassMeta,
     &igLod::getClassMeta,
+    &igMatrixObjectPool::getClassMeta,
+    &igModelViewMatrixAttrPool::getClassMeta,
     &igModelViewMatrixBoneSelect::getClassMeta,
     &igModelViewMatrixBoneSelectList::getClassMeta,
     &igModelViewTransform::getClassMeta,
     &igModelViewTransformRecorder::getClassMeta,
     &igMorphBase::getClassMeta,
+    &igMorphInstance::getClassMeta,
     &igMorphInstance2::getClassMeta,
     &igMorphInstance2Info::getClassMeta,
     &igMorphInstance2List::getClassMeta,
-    &igMorphInstance::getClassMeta,
     &igMorphSequence::getClassMeta,
     &igMorphSequenceData::getClassMeta,
     &igMorphSequenceDataList::getClassMeta,
@@ -188,6 +204,7 @@ const igMetaGetter kSgClasses[] = {
     &igNodeListPool::getClassMeta,
     &igNodeRefResolver::getClassMeta,
     &igNonRefCountedAttrSetList::getClassMeta,
+    &igNonRefCountedAttrStackManagerList::getClassMeta,
     &igNonRefCountedNodeList::getClassMeta,
     &igNonRefCountedTransformList::getClassMeta,
     &igOverrideAttrSet::getClassMeta,
@@ -195,23 +212,28 @@ const igMetaGetter kSgClasses[] = {
     &igPlanarShadowProcessor::getClassMeta,
     &igPlanarShadowShader::getClassMeta,
     &igProbe::getClassMeta,
+    &igProjectionMatrixAttrPool::getClassMeta,
     &igProjectiveShadowShader::getClassMeta,
     &igProjectiveTextureProcessor::getClassMeta,
     &igProperty::getClassMeta,
     &igPropertyKey::getClassMeta,
     &igPropertyList::getClassMeta,
     &igPropertyValue::getClassMeta,
+    &igRenderPackage::getClassMeta,
+    &igRenderPackageList::getClassMeta,
+    &igRenderPackagePool::getClassMeta,
     &igRenderToTextureProcessor::getClassMeta,
     &igReplaceChildShaderFunction::getClassMeta,
     &igSceneInfo::getClassMeta,
     &igSegment::getClassMeta,
-    &igShader2::getClassMeta,
     &igShader::getClassMeta,
+    &igShader2::getClassMeta,
     &igShaderData::getClassMeta,
     &igShaderFactory::getClassMeta,
     &igShaderFactoryList::getClassMeta,
     &igShaderFunction::getClassMeta,
     &igShaderInfo::getClassMeta,
+    &igShaderParametersAttrPool::getClassMeta,
     &igShaderParametersAttrSet::getClassMeta,
     &igShaderProcessor::getClassMeta,
     &igSimpleShader::getClassMeta,
@@ -222,6 +244,7 @@ const igMetaGetter kSgClasses[] = {
     &igSkeletonList::getClassMeta,
     &igSkin::getClassMeta,
     &igSkinList::getClassMeta,
+    &igSorter::getClassMeta,
     &igSpecialDoubleList::getClassMeta,
     &igStaticGeometry::getClassMeta,
     &igStaticGraph::getClassMeta,
@@ -229,25 +252,30 @@ const igMetaGetter kSgClasses[] = {
     &igStringKey::getClassMeta,
     &igStringValue::getClassMeta,
     &igSwitch::getClassMeta,
+    &igTextureMatrixAttrPool::getClassMeta,
     &igTextureTransform::getClassMeta,
     &igTextureTransformMovieProcessor::getClassMeta,
     &igTextureTransformRecorder::getClassMeta,
+    &igTimeAttrPool::getClassMeta,
     &igTimeSwitch::getClassMeta,
-    &igTimeTransform1_5::getClassMeta,
     &igTimeTransform::getClassMeta,
+    &igTimeTransform1_5::getClassMeta,
     &igToolInfo::getClassMeta,
     &igToolInfoSplineHelper::getClassMeta,
     &igTransform::getClassMeta,
     &igTransformList::getClassMeta,
     &igTransformListList::getClassMeta,
     &igTransformRecorder::getClassMeta,
-    &igTransformSequence1_5::getClassMeta,
     &igTransformSequence::getClassMeta,
+    &igTransformSequence1_5::getClassMeta,
     &igTransformSource::getClassMeta,
     &igTransformStack::getClassMeta,
     &igTransientShaderData::getClassMeta,
+    &igTraversal::getClassMeta,
     &igTraversalFunctionList::getClassMeta,
     &igUserInfo::getClassMeta,
+    &igVertexBlendMatrixAttrPool::getClassMeta,
+    &igVertexBlendMatrixListAttrPool::getClassMeta,
     &igVertexBlendTransform::getClassMeta,
 };
 

@@ -1,0 +1,223 @@
+#include "engine/sg/igTraversal.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/services/igCoreState.h"
+#include "engine/sg/igGeometry.h"
+#include "engine/sg/igGroup.h"
+#include "engine/sg/igIntersectTraversal.h"
+#include "engine/sg/igNode.h"
+#include "engine/sg/igSorter.h"
+#include "tests/engine/sg/igSgTestSupport.h"
+
+namespace Gap::Sg::testing {
+
+// Node classes registered only by these tests, after the traversal classes.
+class LateTraversalNode : public igNode {
+  IG_DECLARE_META(LateTraversalNode)
+};
+IG_DEFINE_META(LateTraversalNode, igNode)
+
+class LateTraversalGroup : public igGroup {
+  IG_DECLARE_META(LateTraversalGroup)
+};
+IG_DEFINE_META(LateTraversalGroup, igGroup)
+
+class LateTraversalGeometry : public igGeometry {
+  IG_DECLARE_META(LateTraversalGeometry)
+};
+IG_DEFINE_META(LateTraversalGeometry, igGeometry)
+
+namespace {
+
+using namespace Core;
+
+struct ListRow {
+  const char* traversal;
+  igTraversalFunctionList* (*list)();
+};
+
+const ListRow kLists[] = {
+    {"igTraversal", &igTraversal::getClassFunctionList},
+    {"igIntersectTraversal", &igIntersectTraversal::getClassFunctionList},
+};
+
+std::vector<igMetaObject*> registeredNodeClasses() {
+  std::vector<igMetaObject*> classes;
+  __internalObjectList* list = igCoreState::getInstance()->_metaObjects;
+  for (int i = 0; i < list->getCount(); ++i) {
+    auto* meta = static_cast<igMetaObject*>(list->get(i));
+    if (meta->isComplete() && meta->isOfType(igNode::_Meta)) classes.push_back(meta);
+  }
+  return classes;
+}
+
+TEST(igTraversalTest, EveryFunctionListHoldsAnEntryForEveryNodeClassAlsoOneRegisteredLater) {
+  startSgCore();
+  LateTraversalNode::registerClass();
+  LateTraversalGroup::registerClass();
+  LateTraversalGeometry::registerClass();
+  std::vector<igMetaObject*> classes = registeredNodeClasses();
+  ASSERT_GE(classes.size(), 7u);
+  std::vector<int> ids;
+  for (igMetaObject* meta : classes) {
+    SCOPED_TRACE(meta->getName());
+    ASSERT_GE(meta->_id, 0);
+    for (int id : ids) EXPECT_NE(id, meta->_id) << "ids are unique";
+    ids.push_back(meta->_id);
+    for (const ListRow& row : kLists) {
+      SCOPED_TRACE(row.traversal);
+      ASSERT_NE(row.list(), nullptr);
+      EXPECT_NE(row.list()->getFunction(meta->_id), nullptr);
+    }
+  }
+  EXPECT_LT(igSorter::_Meta->_id, 0) << "other classes get no class id";
+}
+
+// Which function each list stores for a class.
+struct RuleRow {
+  igMetaGetter nodeClass;
+  igTraversalFunction traversal;
+  igTraversalFunction intersect;
+};
+
+TEST(igTraversalTest, ListsStoreTheRuleTheDrawingTableTheCullingAndTheIntersectionFunctions) {
+  startSgCore();
+  const RuleRow rows[] = {
+      {&igNode::getClassMeta, &igTraversal::traverseLeaf, &igTraversal::traverseLeaf},
+      {&igGroup::getClassMeta, &igTraversal::traverseChildren, &igIntersectTraversal::traverseGroup},
+      {&igGeometry::getClassMeta, &igTraversal::traverseChildren, &igIntersectTraversal::traverseGeometry},
+      {&LateTraversalNode::getClassMeta, &igTraversal::traverseLeaf, &igTraversal::traverseLeaf},
+      {&LateTraversalGroup::getClassMeta, &igTraversal::traverseChildren, &igIntersectTraversal::traverseGroup},
+      {&LateTraversalGeometry::getClassMeta, &igTraversal::traverseChildren, &igIntersectTraversal::traverseGeometry},
+  };
+  for (const RuleRow& row : rows) {
+    igMetaObject* meta = row.nodeClass();
+    SCOPED_TRACE(meta->getName());
+    EXPECT_EQ(igTraversal::getClassFunctionList()->getFunction(meta->_id), row.traversal);
+    EXPECT_EQ(igIntersectTraversal::getClassFunctionList()->getFunction(meta->_id), row.intersect);
+  }
+}
+
+// A pass that records the nodes it visits through the select function.
+std::vector<igNode*>* visited = nullptr;
+igNode* stopAt = nullptr;
+int stopResult = 0;
+
+int recordVisit(igTraversal*, igNode* node) {
+  visited->push_back(node);
+  return 0;
+}
+
+int stoppingLeaf(igTraversal*, igNode* node) {
+  visited->push_back(node);
+  return node == stopAt ? stopResult : 0;
+}
+
+TEST(igTraversalTest, GroupsVisitTheirChildrenInOrderOneStopsTheSiblingsTwoAbortsThePass) {
+  startSgCore();
+  auto* traversal = createByName<igTraversal>("igTraversal");
+  ASSERT_NE(traversal, nullptr);
+  auto* root = createByName<igGroup>("igGroup");
+  auto* inner = createByName<igGroup>("igGroup");
+  auto* empty = createByName<igGroup>("igGroup");
+  igNode* a = createByName<igNode>("igNode");
+  igNode* b = createByName<igNode>("igNode");
+  igNode* c = createByName<igNode>("igNode");
+  root->appendChild(a);
+  root->appendChild(inner);
+  root->appendChild(c);
+  inner->appendChild(b);
+  inner->appendChild(empty);
+
+  std::vector<igNode*> seen;
+  visited = &seen;
+  traversal->_nodeSelectProcEnabled = true;
+  traversal->_nodeSelectProc = &recordVisit;
+  traversal->apply(root);
+  EXPECT_EQ(seen, (std::vector<igNode*>{root, a, inner, b, empty, c}));
+
+  // Plain nodes report through a leaf function of this test's own list.
+  igTraversalFunctionList* list = igTraversalFunctionList::instantiateFromPool(nullptr);
+  list->setFunction(igGroup::_Meta->_id, &igTraversal::traverseChildren);
+  list->setFunction(igNode::_Meta->_id, &stoppingLeaf);
+  list->addRef();
+  traversal->_travProcs->release();
+  traversal->_travProcs = list;
+  traversal->_nodeSelectProcEnabled = false;
+  struct Case {
+    int result;
+    std::vector<igNode*> seen;
+  };
+  const Case cases[] = {
+      {1, {a, b, c}},  // b stops its siblings only: c is still visited
+      {2, {a, b}},     // b aborts the pass
+  };
+  for (const Case& entry : cases) {
+    seen.clear();
+    stopAt = b;
+    stopResult = entry.result;
+    EXPECT_EQ(igTraversal::traverseChildren(traversal, root), entry.result == 2 ? 2 : 0);
+    EXPECT_EQ(seen, entry.seen);
+  }
+  list->release();
+  for (igObject* object : std::initializer_list<igObject*>{a, b, c, empty, inner, root, traversal}) object->release();
+  visited = nullptr;
+}
+
+int selectChildrenOfInner(igTraversal*, igNode* node) {
+  visited->push_back(node);
+  return node == stopAt ? stopResult : 0;
+}
+
+TEST(igTraversalTest, SelectFunctionVisitsOnlyTheChildrenOrSkipsTheSubtree) {
+  startSgCore();
+  auto* traversal = createByName<igTraversal>("igTraversal");
+  auto* root = createByName<igGroup>("igGroup");
+  auto* inner = createByName<igGroup>("igGroup");
+  igNode* a = createByName<igNode>("igNode");
+  igNode* b = createByName<igNode>("igNode");
+  root->appendChild(inner);
+  root->appendChild(a);
+  inner->appendChild(b);
+  std::vector<igNode*> seen;
+  visited = &seen;
+  traversal->_nodeSelectProcEnabled = true;
+  traversal->_nodeSelectProc = &selectChildrenOfInner;
+  stopAt = inner;
+  for (int result : {2, 1, 3}) {
+    seen.clear();
+    stopResult = result;
+    traversal->apply(root);
+    if (result == 2)
+      EXPECT_EQ(seen, (std::vector<igNode*>{root, inner, b, a}));
+    else
+      EXPECT_EQ(seen, (std::vector<igNode*>{root, inner, a})) << "the subtree is skipped";
+  }
+  for (igObject* object : std::initializer_list<igObject*>{a, b, inner, root, traversal}) object->release();
+  visited = nullptr;
+}
+
+TEST(igTraversalTest, TimeIsTheUsersOnlyWhenTheUserTimeStateIsSet) {
+  startSgCore();
+  for (const char* name : {"igTraversal", "igIntersectTraversal"}) {
+    SCOPED_TRACE(name);
+    auto* traversal = createByName<igTraversal>(name);
+    ASSERT_NE(traversal, nullptr);
+    EXPECT_EQ(traversal->_timeLong, -1);
+    EXPECT_FALSE(traversal->_userTimeState);
+    traversal->_userTimeState = true;
+    EXPECT_EQ(traversal->getTime(), -1);
+    traversal->setTime(1234567890123LL);
+    EXPECT_EQ(traversal->getTime(), 1234567890123LL);
+    traversal->_userTimeState = false;
+    EXPECT_EQ(traversal->_timeLong, 1234567890123LL);
+    EXPECT_GE(traversal->getTime(), 0) << "the engine clock";
+    traversal->release();
+  }
+}
+
+}  // namespace
+}  // namespace Gap::Sg::testing
