@@ -4,6 +4,7 @@
 #include "engine/sg/igAnimationBinding.h"
 #include "engine/sg/igAnimationCombiner.h"
 #include "engine/sg/igAnimationCombinerBoneInfo.h"
+#include "engine/sg/igAnimationDatabase.h"
 #include "engine/sg/igAnimationHierarchy.h"
 #include "engine/sg/igAnimationInfo.h"
 #include "engine/sg/igAnimationModifier.h"
@@ -124,6 +125,8 @@ void igRegisterSgClasses() {
   igAnimationCombinerBoneInfoListList::registerClass();
   igAnimationCombinerBoneInfoList::registerClass();
   igAnimationCombinerBoneInfo::registerClass();
+  igAnimationDatabaseList::registerClass();
+  igAnimationDatabase::registerClass();
   igAnimationHierarchy::registerClass();
   igAnimationInfo::registerClass();
   igAnimationModifierList::registerClass();

@@ -5,6 +5,7 @@
 #include "engine/sg/igAnimationBinding.h"
 #include "engine/sg/igAnimationCombiner.h"
 #include "engine/sg/igAnimationCombinerBoneInfo.h"
+#include "engine/sg/igAnimationDatabase.h"
 #include "engine/sg/igAnimationHierarchy.h"
 #include "engine/sg/igAnimationInfo.h"
 #include "engine/sg/igAnimationModifier.h"
@@ -115,6 +116,8 @@ const igMetaGetter kSgClasses[] = {
     &igAnimationCombinerBoneInfoListList::getClassMeta,
     &igAnimationCombinerBoneInfoPool::getClassMeta,
     &igAnimationCombinerList::getClassMeta,
+    &igAnimationDatabase::getClassMeta,
+    &igAnimationDatabaseList::getClassMeta,
     &igAnimationHierarchy::getClassMeta,
     &igAnimationInfo::getClassMeta,
     &igAnimationList::getClassMeta,
