@@ -4,6 +4,7 @@
 
 #include "engine/attrs/igTextureMatrixAttrs.h"
 #include "engine/core/object/igFieldTable.h"
+#include "engine/math/igMatrix44f.h"
 #include "engine/sg/igSgLibrary.h"
 
 namespace Gap::Sg {
@@ -41,6 +42,34 @@ IG_DEFINE_META(igTextureTransformMovieProcessor, igShaderProcessor,
 void igTextureTransformMovieProcessor::computeFrameTimes() {
   _secondsPerFrame = _framesPerSecond != 0.0f ? 1.0f / _framesPerSecond : 0.0f;
   _secondsPerCycle = _secondsPerFrame * static_cast<float>(_totalCellCount);
+}
+
+namespace {
+
+// A cell's share of the texture along one axis; a count below 1 (a bad
+// file) counts as one cell.
+float cellShare(int count) { return count >= 1 ? 1.0f / static_cast<float>(count) : 1.0f; }
+
+void scaleToCell(Attrs::igTextureMatrixAttr* matrix, float x, float y) {
+  if (!matrix) return;
+  Math::igMatrix44f scaled = matrix->_m;
+  Math::igMatrix44f::postScale(scaled, Math::igVec3f(x, y, 1.0f));
+  matrix->setMatrix(scaled);
+}
+
+}  // namespace
+
+bool igTextureTransformMovieProcessor::configure(igSimpleShader*) {
+  computeFrameTimes();
+  _scaleX = cellShare(_cellCountX);
+  _scaleY = cellShare(_cellCountY);
+  scaleToCell(_currentTextureMatrix, _scaleX, _scaleY);
+  scaleToCell(_nextTextureMatrix, _scaleX, _scaleY);
+  _previousCycleTime = 0.0f;
+  _previousFrameTime = 0;
+  _previousCell = 0;
+  _previousBlendFactor = 0.0f;
+  return true;
 }
 
 igTextureTransformMovieProcessor::Cell igTextureTransformMovieProcessor::computeCell(int64_t traversalTime) {

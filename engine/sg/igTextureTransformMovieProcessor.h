@@ -25,6 +25,12 @@ class igTextureTransformMovieProcessor : public igShaderProcessor {
     int nextCell;
   };
 
+  // Restarts the film: the frame times follow the frame rate, the cell size
+  // becomes 1 / the cell counts (a count below 1 counts as 1), the texture
+  // matrices are scaled to one cell, and the "previous" fields are cleared,
+  // so the next update shows cell 0. Always answers true.
+  bool configure(igSimpleShader* shader) override;
+
   // --- Virtual operations after igShaderProcessor's ------------------------
 
   // Advances the cycle position by the traversal time passed since the last

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/attrs/igTextureMatrixAttrs.h"
 #include "engine/sg/igBillboardProcessor.h"
 #include "engine/sg/igTextureTransformMovieProcessor.h"
 #include "tests/engine/sg/igSgFieldText.h"
@@ -179,6 +180,46 @@ TEST(igTextureTransformMovieProcessorTest, TheCellFollowsTheTraversalTime) {
       EXPECT_EQ(movie->_previousFrameTime, step.time);
       EXPECT_EQ(movie->_previousCell, cell.cell);
     }
+    movie->release();
+  }
+}
+
+struct ConfigureCase {
+  int cellCountX;
+  int cellCountY;
+  float scaleX;
+  float scaleY;
+};
+
+TEST(igTextureTransformMovieProcessorTest, ConfiguringScalesTheMatricesToOneCellAndRestartsTheFilm) {
+  startSgCore();
+  const ConfigureCase cases[] = {
+      {4, 2, 0.25f, 0.5f}, {1, 1, 1.0f, 1.0f}, {0, -3, 1.0f, 1.0f},  // counts from a bad file: one cell
+  };
+  for (const ConfigureCase& c : cases) {
+    SCOPED_TRACE(c.cellCountX);
+    igTextureTransformMovieProcessor* movie = igTextureTransformMovieProcessor::instantiateFromPool(nullptr);
+    movie->_currentTextureMatrix = Attrs::igTextureMatrixAttr::instantiateFromPool(nullptr);
+    movie->_cellCountX = c.cellCountX;
+    movie->_cellCountY = c.cellCountY;
+    movie->_totalCellCount = 4;
+    movie->_framesPerSecond = 10.0f;
+    movie->computeCell(kSecond);
+    movie->computeCell(kSecond + 250000000);
+    ASSERT_EQ(movie->_previousCell, 0) << "no frame times before the configuration";
+    movie->_previousCell = 2;
+    EXPECT_TRUE(movie->configure(nullptr));
+    EXPECT_FLOAT_EQ(movie->_secondsPerCycle, 0.4f);
+    EXPECT_FLOAT_EQ(movie->_scaleX, c.scaleX);
+    EXPECT_FLOAT_EQ(movie->_scaleY, c.scaleY);
+    const float* m = reinterpret_cast<const float*>(&movie->_currentTextureMatrix->_m);
+    EXPECT_FLOAT_EQ(m[0], c.scaleX);
+    EXPECT_FLOAT_EQ(m[5], c.scaleY);
+    EXPECT_FLOAT_EQ(m[10], 1.0f);
+    EXPECT_EQ(movie->_previousFrameTime, 0);
+    EXPECT_EQ(movie->_previousCell, 0);
+    EXPECT_EQ(movie->_previousCycleTime, 0.0f);
+    EXPECT_EQ(movie->computeCell(5 * kSecond).cell, 0) << "the film starts again at cell 0";
     movie->release();
   }
 }
