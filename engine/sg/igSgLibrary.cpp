@@ -25,11 +25,13 @@
 #include "engine/sg/igCamera.h"
 #include "engine/sg/igCartoonShader.h"
 #include "engine/sg/igCartoonShaderProcessor.h"
+#include "engine/sg/igCommonTraversal.h"
 #include "engine/sg/igCompressedAnimationSequenceQS.h"
 #include "engine/sg/igCompressedTransformSequence1_5Data.h"
 #include "engine/sg/igDOFCamera.h"
 #include "engine/sg/igDOFShader.h"
 #include "engine/sg/igEnvironmentMapShader2.h"
+#include "engine/sg/igFrustCullTraversal.h"
 #include "engine/sg/igGeometry.h"
 #include "engine/sg/igGraphPath.h"
 #include "engine/sg/igGroup.h"
@@ -169,6 +171,7 @@ void igRegisterSgClasses() {
   igCamera::registerClass();
   igCartoonShader::registerClass();
   igCartoonShaderProcessor::registerClass();
+  igCommonTraversal::registerClass();
   igCompressedBezierAnimationSequenceQS::registerClass();
   igCompressedAnimationSequenceQS::registerClass();
   igCompressedTransformSequence1_5Data::registerClass();
@@ -176,6 +179,7 @@ void igRegisterSgClasses() {
   igDOFShader::registerClass();
   igEnvironmentMapShader2List::registerClass();
   igEnvironmentMapShader2::registerClass();
+  igFrustCullTraversal::registerClass();
   igGeometryList::registerClass();
   igGeometry::registerClass();
   igGraphPathList::registerClass();
@@ -183,9 +187,9 @@ void igRegisterSgClasses() {
   igGroup::registerClass();
   igIniShaderFactory::registerClass();
   igIniShaderManager::registerClass();
+  igIntersectTraversal::registerClass();
   igInverseKinematicsAnimation::registerClass();
   igInverseKinematicsSource::registerClass();
-  igIntersectTraversal::registerClass();
   igIterateGraph::registerClass();
   igJoint::registerClass();
   igKeyflowAnimationSource::registerClass();

@@ -13,6 +13,8 @@
 #include "engine/math/igBox.h"
 #include "engine/math/igMathConstants.h"
 #include "engine/math/igSphere.h"
+#include "engine/sg/igCommonTraversal.h"
+#include "engine/sg/igFrustCullTraversal.h"
 #include "engine/sg/igIntersectTraversal.h"
 #include "engine/sg/igRenderPackage.h"
 #include "engine/sg/igSorter.h"
@@ -24,9 +26,7 @@ namespace {
 
 using namespace Core;
 
-[[maybe_unused]] bool isIdentity(const Math::igMatrix44f& m) {
-  return std::memcmp(&m, &Math::kIGIdentityMatrix, sizeof m) == 0;
-}
+bool isIdentity(const Math::igMatrix44f& m) { return std::memcmp(&m, &Math::kIGIdentityMatrix, sizeof m) == 0; }
 
 // The objects every new instance of a class gets with it.
 struct CreatedRow {
@@ -36,6 +36,34 @@ struct CreatedRow {
 };
 
 const CreatedRow kCreated[] = {
+    {"igCommonTraversal", "_attrStack", "igAttrStackManager"},
+    {"igCommonTraversal", "_transformStack", "igTransformStack"},
+    {"igCommonTraversal", "_flushedAttrs", "igNonRefCountedAttrList"},
+    {"igCommonTraversal", "_sorter", "igSorter"},
+    {"igCommonTraversal", "_matrixPool", "igModelViewMatrixAttrPool"},
+    {"igCommonTraversal", "_timePool", "igTimeAttrPool"},
+    {"igCommonTraversal", "_blendMatrixPool", "igVertexBlendMatrixAttrPool"},
+    {"igCommonTraversal", "_texMatPool", "igTextureMatrixAttrPool"},
+    {"igCommonTraversal", "_vertexBlendMatListPool", "igVertexBlendMatrixListAttrPool"},
+    {"igCommonTraversal", "_matrixObjectPool", "igMatrixObjectPool"},
+    {"igCommonTraversal", "_projectionMatrixPool", "igProjectionMatrixAttrPool"},
+    {"igCommonTraversal", "_matrixOptimization", "igMatrixOptStateAttr"},
+    {"igCommonTraversal", "_normalizeNormalsEnable", "igNormalizeNormalsStateAttr"},
+    {"igCommonTraversal", "_timeStack", "igLongStack"},
+    {"igCommonTraversal", "_boneMatrixPaletteList", "igNonRefCountedTransformList"},
+    {"igCommonTraversal", "_blendMatrixPaletteList", "igNonRefCountedTransformList"},
+    {"igCommonTraversal", "_blendMatrixPaletteLengths", "igIntList"},
+    {"igCommonTraversal", "_segmentOverrideNames", "igStringObjList"},
+    {"igCommonTraversal", "_segmentOverrideStacks", "igNodeListList"},
+    {"igCommonTraversal", "_blendMatricesAttrPool", "igBlendMatricesAttrPool"},
+    {"igCommonTraversal", "_defaultTimeAttr", "igTimeAttr"},
+    {"igCommonTraversal", "_shaderParametersAttrPool", "igShaderParametersAttrPool"},
+    {"igCommonTraversal", "_defaultViewMatrixHintAttr", "igViewMatrixHintAttr"},
+    {"igFrustCullTraversal", "_cd", "igClippingStateAttr"},
+    {"igFrustCullTraversal", "_boundingBox", "igAABox"},
+    {"igFrustCullTraversal", "_frustumSphere", "igSphere"},
+    {"igFrustCullTraversal", "_frustumBox", "igBox"},
+    {"igFrustCullTraversal", "_guardBandBox", "igBox"},
     {"igIntersectTraversal", "_matStack", "igMatrixStack"},
     {"igIntersectTraversal", "_nodeStack", "igNodeList"},
     {"igIntersectTraversal", "_probe", "igProbe"},
@@ -60,6 +88,12 @@ TEST(igTraversalSetupTest, NewInstancesGetTheObjectsCreatedWithThem) {
     EXPECT_STREQ(created->getMeta()->getName(), row.fieldClass);
     owner->release();
   }
+  // The frustum-cull traversal also has its base's.
+  auto* cull = createByName<igFrustCullTraversal>("igFrustCullTraversal");
+  EXPECT_NE(cull->_sorter, nullptr);
+  EXPECT_EQ(cull->_vc, nullptr);
+  EXPECT_EQ(cull->_capabilityManager, nullptr);
+  cull->release();
 }
 
 TEST(igTraversalSetupTest, CreationSetUpsOfTheTraversals) {
@@ -68,6 +102,48 @@ TEST(igTraversalSetupTest, CreationSetUpsOfTheTraversals) {
   EXPECT_EQ(traversal->_travProcs, igTraversal::getClassFunctionList());
   EXPECT_FALSE(traversal->_nodeSelectProcEnabled);
   traversal->release();
+
+  for (const char* name : {"igCommonTraversal", "igFrustCullTraversal"}) {
+    SCOPED_TRACE(name);
+    auto* common = createByName<igCommonTraversal>(name);
+    ASSERT_NE(common, nullptr);
+    EXPECT_FALSE(common->_matrixOptimization->_enabled);
+    EXPECT_TRUE(common->_normalizeNormalsEnable->_enabled);
+    EXPECT_TRUE(isIdentity(common->_viewMat));
+    EXPECT_TRUE(isIdentity(common->_viewMatInv));
+    EXPECT_TRUE(isIdentity(common->_projMat));
+    EXPECT_EQ(common->_timeLongBuf, -1);
+    EXPECT_EQ(common->_defaultClearColor.x, 0.0f);
+    EXPECT_EQ(common->_defaultClearColor.w, 1.0f);
+    common->release();
+  }
+  auto* common = createByName<igCommonTraversal>("igCommonTraversal");
+  EXPECT_EQ(common->_travProcs, igCommonTraversal::getClassFunctionList());
+  EXPECT_EQ(common->_modeMask, 0);
+  common->release();
+
+  auto* cull = createByName<igFrustCullTraversal>("igFrustCullTraversal");
+  EXPECT_EQ(cull->_travProcs, igFrustCullTraversal::getClassFunctionList());
+  EXPECT_EQ(cull->_modeMask, 8);
+  EXPECT_FALSE(cull->_cd->_enabled);
+  EXPECT_EQ(cull->_frustumSphere->_radius, -1.0f);
+  EXPECT_TRUE(isIdentity(cull->_compMat));
+  EXPECT_EQ(cull->_outerFrustCullScale, 1.0f);
+  EXPECT_EQ(cull->_outerScissorWindowScale, 2.0f);
+  EXPECT_TRUE(cull->_frustumSphereAccurateTestState);
+  EXPECT_FALSE(cull->_frustumBoxAccurateTestState);
+  const float normals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (Math::igBox* box : {cull->_frustumBox, cull->_guardBandBox}) {
+    for (int i = 0; i < 6; ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_NE(box->_planes[i], nullptr);
+      EXPECT_EQ(box->_planes[i]->_norm.x, normals[i][0]);
+      EXPECT_EQ(box->_planes[i]->_norm.y, normals[i][1]);
+      EXPECT_EQ(box->_planes[i]->_norm.z, normals[i][2]);
+      EXPECT_EQ(box->_planes[i]->_offset, std::numeric_limits<float>::lowest());
+    }
+  }
+  cull->release();
 
   auto* intersect = createByName<igIntersectTraversal>("igIntersectTraversal");
   EXPECT_EQ(intersect->_travProcs, igIntersectTraversal::getClassFunctionList());
@@ -104,6 +180,32 @@ TEST(igTraversalSetupTest, CreationSetUpOfTheSorter) {
   EXPECT_EQ(sorter->_compoundPackage, nullptr);
   EXPECT_FALSE(sorter->getMeta()->getMetaFieldByName("_printOutputState")->_persistent);
   sorter->release();
+}
+
+TEST(igTraversalSetupTest, SortModeKindsSetAndTestTheirBits) {
+  startSgCore();
+  auto* traversal = createByName<igCommonTraversal>("igCommonTraversal");
+  igSorter* sorter = traversal->_sorter;
+  for (int kind : {1, 2, 3}) EXPECT_FALSE(traversal->getSortMode(kind));
+  struct Step {
+    int kind;
+    bool on;
+    int mode;
+  };
+  const Step steps[] = {
+      {2, true, 0x203}, {3, true, 0x603}, {3, false, 0x200}, {1, true, 0x300}, {2, false, 0x100}, {4, true, 0x100},
+  };
+  for (const Step& step : steps) {
+    traversal->setSortMode(step.kind, step.on);
+    EXPECT_EQ(sorter->_mode, step.mode);
+  }
+  EXPECT_TRUE(traversal->getSortMode(1));
+  EXPECT_FALSE(traversal->getSortMode(2));
+  sorter->_mode = 0x200;
+  EXPECT_TRUE(traversal->getSortMode(2)) << "kind 2 is on while 0x3 is off";
+  traversal->setSorter(nullptr);
+  EXPECT_FALSE(traversal->getSortMode(2));
+  traversal->release();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/services/igCoreState.h"
+#include "engine/sg/igCommonTraversal.h"
+#include "engine/sg/igFrustCullTraversal.h"
 #include "engine/sg/igGeometry.h"
 #include "engine/sg/igGroup.h"
 #include "engine/sg/igIntersectTraversal.h"
@@ -41,6 +43,8 @@ struct ListRow {
 
 const ListRow kLists[] = {
     {"igTraversal", &igTraversal::getClassFunctionList},
+    {"igCommonTraversal", &igCommonTraversal::getClassFunctionList},
+    {"igFrustCullTraversal", &igFrustCullTraversal::getClassFunctionList},
     {"igIntersectTraversal", &igIntersectTraversal::getClassFunctionList},
 };
 
@@ -80,25 +84,36 @@ TEST(igTraversalTest, EveryFunctionListHoldsAnEntryForEveryNodeClassAlsoOneRegis
 struct RuleRow {
   igMetaGetter nodeClass;
   igTraversalFunction traversal;
+  igTraversalFunction common;
+  igTraversalFunction frustCull;
   igTraversalFunction intersect;
 };
 
 TEST(igTraversalTest, ListsStoreTheRuleTheDrawingTableTheCullingAndTheIntersectionFunctions) {
   startSgCore();
   const RuleRow rows[] = {
-      {&igNode::getClassMeta, &igTraversal::traverseLeaf, &igTraversal::traverseLeaf},
-      {&igGroup::getClassMeta, &igTraversal::traverseChildren, &igIntersectTraversal::traverseGroup},
-      {&igGeometry::getClassMeta, &igTraversal::traverseChildren, &igIntersectTraversal::traverseGeometry},
-      {&LateTraversalNode::getClassMeta, &igTraversal::traverseLeaf, &igTraversal::traverseLeaf},
-      {&LateTraversalGroup::getClassMeta, &igTraversal::traverseChildren, &igIntersectTraversal::traverseGroup},
-      {&LateTraversalGeometry::getClassMeta, &igTraversal::traverseChildren, &igIntersectTraversal::traverseGeometry},
+      {&igNode::getClassMeta, &igTraversal::traverseLeaf, &igTraversal::traverseLeaf,
+       &igFrustCullTraversal::traverseCulled, &igTraversal::traverseLeaf},
+      {&igGroup::getClassMeta, &igTraversal::traverseChildren, &igTraversal::traverseChildren,
+       &igFrustCullTraversal::traverseCulled, &igIntersectTraversal::traverseGroup},
+      {&igGeometry::getClassMeta, &igTraversal::traverseChildren, &igCommonTraversal::traverseGeometry,
+       &igFrustCullTraversal::traverseCulled, &igIntersectTraversal::traverseGeometry},
+      {&LateTraversalNode::getClassMeta, &igTraversal::traverseLeaf, &igTraversal::traverseLeaf,
+       &igFrustCullTraversal::traverseCulled, &igTraversal::traverseLeaf},
+      {&LateTraversalGroup::getClassMeta, &igTraversal::traverseChildren, &igTraversal::traverseChildren,
+       &igFrustCullTraversal::traverseCulled, &igIntersectTraversal::traverseGroup},
+      {&LateTraversalGeometry::getClassMeta, &igTraversal::traverseChildren, &igCommonTraversal::traverseGeometry,
+       &igFrustCullTraversal::traverseCulled, &igIntersectTraversal::traverseGeometry},
   };
   for (const RuleRow& row : rows) {
     igMetaObject* meta = row.nodeClass();
     SCOPED_TRACE(meta->getName());
     EXPECT_EQ(igTraversal::getClassFunctionList()->getFunction(meta->_id), row.traversal);
+    EXPECT_EQ(igCommonTraversal::getClassFunctionList()->getFunction(meta->_id), row.common);
+    EXPECT_EQ(igFrustCullTraversal::getClassFunctionList()->getFunction(meta->_id), row.frustCull);
     EXPECT_EQ(igIntersectTraversal::getClassFunctionList()->getFunction(meta->_id), row.intersect);
   }
+  EXPECT_NE(&igCommonTraversal::traverseGeometry, &igCommonTraversal::traverseAttrSet);
 }
 
 // A pass that records the nodes it visits through the select function.
@@ -202,7 +217,7 @@ TEST(igTraversalTest, SelectFunctionVisitsOnlyTheChildrenOrSkipsTheSubtree) {
 
 TEST(igTraversalTest, TimeIsTheUsersOnlyWhenTheUserTimeStateIsSet) {
   startSgCore();
-  for (const char* name : {"igTraversal", "igIntersectTraversal"}) {
+  for (const char* name : {"igTraversal", "igCommonTraversal", "igFrustCullTraversal", "igIntersectTraversal"}) {
     SCOPED_TRACE(name);
     auto* traversal = createByName<igTraversal>(name);
     ASSERT_NE(traversal, nullptr);

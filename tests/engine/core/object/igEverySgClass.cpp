@@ -26,11 +26,13 @@
 #include "engine/sg/igCamera.h"
 #include "engine/sg/igCartoonShader.h"
 #include "engine/sg/igCartoonShaderProcessor.h"
+#include "engine/sg/igCommonTraversal.h"
 #include "engine/sg/igCompressedAnimationSequenceQS.h"
 #include "engine/sg/igCompressedTransformSequence1_5Data.h"
 #include "engine/sg/igDOFCamera.h"
 #include "engine/sg/igDOFShader.h"
 #include "engine/sg/igEnvironmentMapShader2.h"
+#include "engine/sg/igFrustCullTraversal.h"
 #include "engine/sg/igGeometry.h"
 #include "engine/sg/igGraphPath.h"
 #include "engine/sg/igGroup.h"
@@ -153,6 +155,7 @@ const igMetaGetter kSgClasses[] = {
     &igCamera::getClassMeta,
     &igCartoonShader::getClassMeta,
     &igCartoonShaderProcessor::getClassMeta,
+    &igCommonTraversal::getClassMeta,
     &igCompressedAnimationSequenceQS::getClassMeta,
     &igCompressedBezierAnimationSequenceQS::getClassMeta,
     &igCompressedTransformSequence1_5Data::getClassMeta,
@@ -160,6 +163,7 @@ const igMetaGetter kSgClasses[] = {
     &igDOFShader::getClassMeta,
     &igEnvironmentMapShader2::getClassMeta,
     &igEnvironmentMapShader2List::getClassMeta,
+    &igFrustCullTraversal::getClassMeta,
     &igGeometry::getClassMeta,
     &igGeometryList::getClassMeta,
     &igGraphPath::getClassMeta,

@@ -1,0 +1,175 @@
+// The drawing pass: attribute stacks, transform stack, rendering context,
+// sorter, the pools of short-lived attributes, view and projection matrices
+// and a stack of times. Its class-wide function list gives every node class
+// the drawing function of the first entry of a 32-entry table that the class
+// derives from, else the igTraversal rule.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/igMatrix44f.h"
+#include "engine/math/igVec4f.h"
+#include "engine/sg/igTraversal.h"
+
+namespace Gap::Core {
+class igIntList;
+class igStringObjList;
+}  // namespace Gap::Core
+namespace Gap::Gfx {
+class igCapabilityManager;
+class igVisualContext;
+}  // namespace Gap::Gfx
+namespace Gap::Utils {
+class igLongStack;
+}
+namespace Gap::Attrs {
+class igAttrDefaultManager;
+class igDisplayListAttr;
+class igMatrixOptStateAttr;
+class igNonRefCountedAttrList;
+class igNormalizeNormalsStateAttr;
+class igTimeAttr;
+class igViewMatrixHintAttr;
+}  // namespace Gap::Attrs
+
+namespace Gap::Sg {
+
+class igAttrStackManager;
+class igBlendMatricesAttrPool;
+class igMatrixObjectPool;
+class igModelViewMatrixAttrPool;
+class igNodeListList;
+class igNonRefCountedTransformList;
+class igProjectionMatrixAttrPool;
+class igShaderParametersAttrPool;
+class igSorter;
+class igTextureMatrixAttrPool;
+class igTimeAttrPool;
+class igTransformStack;
+class igVertexBlendMatrixAttrPool;
+class igVertexBlendMatrixListAttrPool;
+
+class igCommonTraversal : public igTraversal {
+  IG_DECLARE_META(igCommonTraversal)
+
+ public:
+  // Sort kinds of setSortMode and getSortMode.
+  static constexpr int kSortFirst = 1;
+  static constexpr int kSortOpaque = 2;
+  static constexpr int kSortTransparent = 3;
+  // Display-list kinds of getDisplayList.
+  static constexpr int kDisplayListWhole = 0;
+  static constexpr int kDisplayListFirst = 1;
+  static constexpr int kDisplayListOpaque = 2;
+  static constexpr int kDisplayListTransparent = 3;
+
+  // The igTraversal binding; a fresh traversal switches matrix optimisation
+  // off and normal normalisation on; `_travProcs` becomes this class's list.
+  void userInitialize(bool fromFile) override;
+
+  // --- Virtual operations after igTraversal's ----------------------------
+  // Sets `_vc`.
+  virtual void setVisualContext(Gfx::igVisualContext* context);
+  // Sets `_sorter`.
+  virtual void setSorter(igSorter* sorter);
+  // 0 the whole list (sorted once per pass), 1 first, 2 opaque, 3
+  // transparent; null for another kind or without a sorter.
+  virtual Attrs::igDisplayListAttr* getDisplayList(int kind);
+  // Prepares the stacks, the sorter and the pools for a pass.
+  virtual void reset();
+  virtual void pushTime(int64_t time);
+  virtual void popTime();
+  virtual void setFrustum(float left, float right, float bottom, float top, float zNear, float zFar);
+  virtual void setPerspective(float horizontalFov, float verticalFov, float aspect, float zNear, float zFar);
+  // Sets `_projMat`.
+  virtual void setProjectionMatrix(const Math::igMatrix44f& matrix);
+  // Kind 1 sets or clears 0x100 of the sorter's `_mode`, kind 2 0x203, kind
+  // 3 0x403; other kinds change nothing.
+  virtual void setSortMode(int kind, bool on);
+  // Kind 1 tests 0x100, kind 2 0x200, kind 3 0x400; false for other kinds
+  // or without a sorter.
+  virtual bool getSortMode(int kind);
+
+  // --- Drawing functions, by the class of the priority table they serve
+  // (igTransformRecorder and igStoreTransform share one) -----------------
+  static int traverseActor(igTraversal* traversal, igNode* node);
+  static int traverseProjectiveShadowShader(igTraversal* traversal, igNode* node);
+  static int traverseSegment(igTraversal* traversal, igNode* node);
+  static int traverseEnvironmentMapShader2(igTraversal* traversal, igNode* node);
+  static int traverseMultiTextureShader(igTraversal* traversal, igNode* node);
+  static int traverseJoint(igTraversal* traversal, igNode* node);
+  static int traverseMorphInstance(igTraversal* traversal, igNode* node);
+  static int traverseMorphInstance2(igTraversal* traversal, igNode* node);
+  static int traverseLod(igTraversal* traversal, igNode* node);
+  static int traverseLightStateSet(igTraversal* traversal, igNode* node);
+  static int traverseLightSet(igTraversal* traversal, igNode* node);
+  static int traverseStaticGeometry(igTraversal* traversal, igNode* node);
+  static int traverseGeometry(igTraversal* traversal, igNode* node);
+  static int traversePlanarShadowShader(igTraversal* traversal, igNode* node);
+  static int traverseShader(igTraversal* traversal, igNode* node);
+  static int traverseShader2(igTraversal* traversal, igNode* node);
+  static int traverseBlendMatrixSelect(igTraversal* traversal, igNode* node);
+  static int traverseOverrideAttrSet(igTraversal* traversal, igNode* node);
+  static int traverseStaticGraph(igTraversal* traversal, igNode* node);
+  static int traverseShaderParametersAttrSet(igTraversal* traversal, igNode* node);
+  static int traverseAttrSet(igTraversal* traversal, igNode* node);
+  static int traverseModelViewTransform(igTraversal* traversal, igNode* node);
+  static int traverseTextureTransform(igTraversal* traversal, igNode* node);
+  static int traverseVertexBlendTransform(igTraversal* traversal, igNode* node);
+  static int traverseTransform(igTraversal* traversal, igNode* node);
+  static int traverseBillboard(igTraversal* traversal, igNode* node);
+  static int traverseSwitch(igTraversal* traversal, igNode* node);
+  static int traverseTransformRecorder(igTraversal* traversal, igNode* node);
+  static int traverseTimeTransform(igTraversal* traversal, igNode* node);
+  static int traverseModelViewMatrixBoneSelect(igTraversal* traversal, igNode* node);
+  static int traverseTimeSwitch(igTraversal* traversal, igNode* node);
+
+  // The drawing function the table gives the class; null when the class
+  // derives from none of the table's classes.
+  static igTraversalFunction findTableFunction(Core::igMetaObject* meta);
+  // Registration listener: the igTraversal rule, then the table's function.
+  static void registerTraversalFunctions(Core::igMetaObject* meta);
+  static igTraversalFunctionList* getClassFunctionList();
+
+  static void setupClass();
+  static void initializeClass();
+  static void releaseClass();
+
+  igAttrStackManager* _attrStack;
+  igTransformStack* _transformStack;
+  Gfx::igVisualContext* _vc;
+  Gfx::igCapabilityManager* _capabilityManager;
+  Attrs::igAttrDefaultManager* _defaultManager;
+  Attrs::igNonRefCountedAttrList* _flushedAttrs;
+  igSorter* _sorter;
+  igModelViewMatrixAttrPool* _matrixPool;
+  igTimeAttrPool* _timePool;
+  igVertexBlendMatrixAttrPool* _blendMatrixPool;
+  igTextureMatrixAttrPool* _texMatPool;
+  igVertexBlendMatrixListAttrPool* _vertexBlendMatListPool;
+  igMatrixObjectPool* _matrixObjectPool;
+  igProjectionMatrixAttrPool* _projectionMatrixPool;
+  alignas(16) Math::igMatrix44f _viewMat;
+  alignas(16) Math::igMatrix44f _viewMatInv;
+  int _modeMask;
+  Attrs::igMatrixOptStateAttr* _matrixOptimization;
+  Attrs::igNormalizeNormalsStateAttr* _normalizeNormalsEnable;
+  Utils::igLongStack* _timeStack;
+  alignas(8) int64_t _timeLongBuf;
+  bool _timeBuffered;
+  igNonRefCountedTransformList* _boneMatrixPaletteList;
+  igNonRefCountedTransformList* _blendMatrixPaletteList;
+  Core::igIntList* _blendMatrixPaletteLengths;
+  Core::igStringObjList* _segmentOverrideNames;
+  igNodeListList* _segmentOverrideStacks;
+  igBlendMatricesAttrPool* _blendMatricesAttrPool;
+  alignas(16) Math::igMatrix44f _projMat;
+  Attrs::igTimeAttr* _defaultTimeAttr;
+  igShaderParametersAttrPool* _shaderParametersAttrPool;
+  bool _userDefaultAttrState;
+  bool _displayListInProjection;
+  Math::igVec4f _defaultClearColor;
+  Attrs::igViewMatrixHintAttr* _defaultViewMatrixHintAttr;
+};
+
+}  // namespace Gap::Sg
