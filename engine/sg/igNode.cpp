@@ -1,5 +1,6 @@
 #include "engine/sg/igNode.h"
 
+#include "engine/attrs/igUncomparedField.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igReadCheck.h"
 #include "engine/core/services/igReport.h"
@@ -15,13 +16,16 @@ using namespace Core;
 IG_FIELDS(igNode) = {
     IG_FIELD(igObjectRefMetaField, _bound),
     // The parents hold the node, not the other way round: the list is the
-    // node's own, never copied and kept through a reset.
+    // node's own, never copied and kept through a reset. Comparisons pass
+    // over it: a deep comparison would walk back up to the parents and
+    // around the graph without end.
     IG_FIELD(igObjectRefMetaField, _parentList)
         .transient()
         .constructed()
         .reset(igMetaField::kResetNothing)
         .shallowCopy(igMetaField::kCopyNothing)
-        .deepCopy(igMetaField::kCopyNothing),
+        .deepCopy(igMetaField::kCopyNothing)
+        .finish(&Attrs::igUncomparedFieldRow),
     IG_FIELD(igIntMetaField, _flags),
     IG_FIELD(igIntMetaField, _handle).value(-1).transient(),
 };

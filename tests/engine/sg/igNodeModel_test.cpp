@@ -144,6 +144,25 @@ TEST(igNodeModelTest, CopiesNeverShareParentsAndShallowCopiesHaveTheirOwnChildLi
   parent->release();
 }
 
+// Parent links are back links: comparing two linked graphs deeply compares
+// the children, not the parents again.
+TEST(igNodeModelTest, DeepComparisonsOfLinkedGraphsEnd) {
+  testing::startSgCore();
+  igGroup* a = createByName<igGroup>("igGroup");
+  igGroup* b = createByName<igGroup>("igGroup");
+  igNode* childA = createByName<igNode>("igNode");
+  igNode* childB = createByName<igNode>("igNode");
+  a->appendChild(childA);
+  b->appendChild(childB);
+  EXPECT_TRUE(a->isAlikeDeep(b));
+  childB->setFlags(0x20);
+  EXPECT_FALSE(a->isAlikeDeep(b));
+  childA->release();
+  childB->release();
+  a->release();
+  b->release();
+}
+
 TEST(igNodeModelTest, ResolvingAGroupMakesItsChildrensParentListsAgree) {
   testing::startSgCore();
   igGroup* group = createByName<igGroup>("igGroup");
