@@ -176,6 +176,19 @@ TEST(igKeyflowTest, ReturningTheFirstOfTwoLentContextsKeepsTheLentOnesInFrontAnd
   pool->release();
 }
 
+TEST(igKeyflowTest, KeyflowOffDropsTheSharedPoolWithItsContextsAndLists) {
+  sgt::startSgCore("[SG]\nkeyflowContextPool16 = 2\n");
+  igKeyflowAnimationState::setKeyflowEnabled(false);
+  const auto alive = Core::igCoreState::_objectsAlive;
+  igKeyflowAnimationState::setKeyflowEnabled(true);
+  igKeyflowContextPool* pool = igKeyflowAnimationState::getContextPool();
+  ASSERT_NE(pool, nullptr);
+  ASSERT_NE(pool->acquireContext(40), nullptr);
+  EXPECT_GT(Core::igCoreState::_objectsAlive, alive);
+  igKeyflowAnimationState::setKeyflowEnabled(false);
+  EXPECT_EQ(Core::igCoreState::_objectsAlive, alive);
+}
+
 igAnimation* clipWithKeyflowTracks(int tracks) {
   auto* animation = sgt::createByName<igAnimation>("igAnimation");
   for (int i = 0; i < tracks; ++i) {
