@@ -125,7 +125,11 @@ igSemaphore* igAnimationCombiner::getPoolLock() { return combinerPoolLock; }
 
 void igAnimationCombiner::releasePooledStates() {
   PoolLockHolder held;
-  if (statePool) statePool->releaseAll();
+  if (!statePool) return;
+  // Every state comes back and is dropped, so that the next ones are made
+  // as whatever class the state's meta object makes then.
+  statePool->releaseAll();
+  statePool->resize(0, igAnimationState::_Meta);
 }
 
 void igAnimationCombiner::removeAllAnimations() {

@@ -41,7 +41,8 @@ class igAnimationCombiner : public igAnimationSystem {
   static igAnimation* getClassAnimation();
   static bool getCleanCombinerStates();
   static Core::igSemaphore* getPoolLock();
-  // Gives every state of the shared state pool back (under the pool lock).
+  // Gives every state of the shared state pool back and drops it (under the
+  // pool lock).
   static void releasePooledStates();
 
   // Removes every animation: its states and bone infos go back to the

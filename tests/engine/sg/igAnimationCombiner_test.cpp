@@ -141,7 +141,12 @@ TEST(igAnimationCombinerTest, RegistrationMakesTheSharedPoolsAndReadsTheSettings
     EXPECT_EQ(igAnimationCombiner::getPoolLock() != nullptr, c.lock);
   }
   // With the lock, the shared pools are still used and dropped under it.
+  igAnimationStatePool* states = igAnimationCombiner::getStatePool();
+  states->acquire(igAnimationState::_Meta);
+  ASSERT_GT(states->getCount(), 0);
   igAnimationCombiner::releasePooledStates();
+  EXPECT_EQ(states->_freeIndex, 0);
+  EXPECT_EQ(states->getCount(), 0);
   igAnimationCombiner::releaseClass();
   EXPECT_EQ(igAnimationCombiner::getPoolLock(), nullptr);
 }
