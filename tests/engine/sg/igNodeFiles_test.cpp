@@ -85,6 +85,23 @@ TEST(igNodeFilesTest, ParentLinksAndHandlesAreRebuiltAndStoredValuesKept) {
   root->release();
 }
 
+TEST(igNodeFilesTest, ATransformReadFromAFileGetsNoDefaultBits) {
+  testing::startSgCore();
+  auto* transform = createByName<igTransform>("igTransform");
+  transform->setFlags(0);
+  for (const bool swap : {false, true}) {
+    int written = 0;
+    const std::string bytes = Core::igbgen::writeObjectBytes(transform, "transform", swap, &written);
+    int result = 0;
+    Core::igIGBFile* directory = Core::igbgen::readDirectoryBytes(bytes.data(), bytes.size(), "t.igb", &result);
+    auto* read = static_cast<igTransform*>(firstOfClass(directory, "igTransform"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->_flags, 0);
+    Core::igbgen::releaseReadDirectory(directory);
+  }
+  transform->release();
+}
+
 // A file may put any object in a reference; a node whose fields hold objects
 // of other classes than theirs fails the read instead of being called into.
 TEST(igNodeFilesTest, NodesHoldingObjectsOfOtherClassesFailTheRead) {
