@@ -1,5 +1,7 @@
 #include "engine/sg/igSgLibrary.h"
 
+#include "engine/sg/igActor.h"
+#include "engine/sg/igActorInfo.h"
 #include "engine/sg/igAnimation.h"
 #include "engine/sg/igAnimationBinding.h"
 #include "engine/sg/igAnimationCombiner.h"
@@ -21,6 +23,7 @@
 #include "engine/sg/igBillboard.h"
 #include "engine/sg/igBillboardProcessor.h"
 #include "engine/sg/igBlendMatrixSelect.h"
+#include "engine/sg/igBoundingBoxesMaker.h"
 #include "engine/sg/igBumpMapShader.h"
 #include "engine/sg/igCamera.h"
 #include "engine/sg/igCartoonShader.h"
@@ -117,6 +120,10 @@ void igRegisterSgClasses() {
   // classes grouped by the unit that defines them, the units in ascending
   // ASCII order of their names, a unit's classes in the reverse of their
   // order of definition.
+  igActorList::registerClass();
+  igActor::registerClass();
+  igActorInfoList::registerClass();
+  igActorInfo::registerClass();
   igAnimationList::registerClass();
   igAnimation::registerClass();
   igAnimationBindingList::registerClass();
@@ -167,6 +174,7 @@ void igRegisterSgClasses() {
   igBillboard::registerClass();
   igBillboardProcessor::registerClass();
   igBlendMatrixSelect::registerClass();
+  igBoundingBoxesMaker::registerClass();
   igBumpMapShader::registerClass();
   igCamera::registerClass();
   igCartoonShader::registerClass();

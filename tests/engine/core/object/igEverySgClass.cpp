@@ -1,6 +1,8 @@
 // The scene-graph library's classes, for the tests of the registry as a whole.
 #include <iterator>
 
+#include "engine/sg/igActor.h"
+#include "engine/sg/igActorInfo.h"
 #include "engine/sg/igAnimation.h"
 #include "engine/sg/igAnimationBinding.h"
 #include "engine/sg/igAnimationCombiner.h"
@@ -22,6 +24,7 @@
 #include "engine/sg/igBillboard.h"
 #include "engine/sg/igBillboardProcessor.h"
 #include "engine/sg/igBlendMatrixSelect.h"
+#include "engine/sg/igBoundingBoxesMaker.h"
 #include "engine/sg/igBumpMapShader.h"
 #include "engine/sg/igCamera.h"
 #include "engine/sg/igCartoonShader.h"
@@ -109,6 +112,10 @@ namespace {
 using namespace Gap::Sg;
 
 const igMetaGetter kSgClasses[] = {
+    &igActor::getClassMeta,
+    &igActorInfo::getClassMeta,
+    &igActorInfoList::getClassMeta,
+    &igActorList::getClassMeta,
     &igAnimation::getClassMeta,
     &igAnimationBinding::getClassMeta,
     &igAnimationBindingList::getClassMeta,
@@ -151,6 +158,7 @@ const igMetaGetter kSgClasses[] = {
     &igBlendMatrixSelect::getClassMeta,
     &igBlendModelViewTransformRecorder::getClassMeta,
     &igBlendTransformRecorder::getClassMeta,
+    &igBoundingBoxesMaker::getClassMeta,
     &igBumpMapShader::getClassMeta,
     &igCamera::getClassMeta,
     &igCartoonShader::getClassMeta,
@@ -195,10 +203,10 @@ const igMetaGetter kSgClasses[] = {
     &igModelViewTransform::getClassMeta,
     &igModelViewTransformRecorder::getClassMeta,
     &igMorphBase::getClassMeta,
-    &igMorphInstance::getClassMeta,
     &igMorphInstance2::getClassMeta,
     &igMorphInstance2Info::getClassMeta,
     &igMorphInstance2List::getClassMeta,
+    &igMorphInstance::getClassMeta,
     &igMorphSequence::getClassMeta,
     &igMorphSequenceData::getClassMeta,
     &igMorphSequenceDataList::getClassMeta,
@@ -233,8 +241,8 @@ const igMetaGetter kSgClasses[] = {
     &igReplaceChildShaderFunction::getClassMeta,
     &igSceneInfo::getClassMeta,
     &igSegment::getClassMeta,
-    &igShader::getClassMeta,
     &igShader2::getClassMeta,
+    &igShader::getClassMeta,
     &igShaderData::getClassMeta,
     &igShaderFactory::getClassMeta,
     &igShaderFactoryList::getClassMeta,
@@ -265,16 +273,16 @@ const igMetaGetter kSgClasses[] = {
     &igTextureTransformRecorder::getClassMeta,
     &igTimeAttrPool::getClassMeta,
     &igTimeSwitch::getClassMeta,
-    &igTimeTransform::getClassMeta,
     &igTimeTransform1_5::getClassMeta,
+    &igTimeTransform::getClassMeta,
     &igToolInfo::getClassMeta,
     &igToolInfoSplineHelper::getClassMeta,
     &igTransform::getClassMeta,
     &igTransformList::getClassMeta,
     &igTransformListList::getClassMeta,
     &igTransformRecorder::getClassMeta,
-    &igTransformSequence::getClassMeta,
     &igTransformSequence1_5::getClassMeta,
+    &igTransformSequence::getClassMeta,
     &igTransformSource::getClassMeta,
     &igTransformStack::getClassMeta,
     &igTransientShaderData::getClassMeta,
