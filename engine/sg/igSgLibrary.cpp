@@ -37,6 +37,7 @@
 #include "engine/sg/igFrustCullTraversal.h"
 #include "engine/sg/igGeometry.h"
 #include "engine/sg/igGraphPath.h"
+#include "engine/sg/igGraphSetupHelper.h"
 #include "engine/sg/igGroup.h"
 #include "engine/sg/igIniShaderFactory.h"
 #include "engine/sg/igIniShaderManager.h"
@@ -192,6 +193,7 @@ void igRegisterSgClasses() {
   igGeometry::registerClass();
   igGraphPathList::registerClass();
   igGraphPath::registerClass();
+  igGraphSetupHelper::registerClass();
   igGroup::registerClass();
   igIniShaderFactory::registerClass();
   igIniShaderManager::registerClass();

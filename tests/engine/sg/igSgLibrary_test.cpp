@@ -120,6 +120,7 @@ const std::vector<CatalogueRow> kCatalogue = {
     {"igFrustCullTraversal", "igCommonTraversal", false},
     {"igGraphPathList", "igObjectList", false},
     {"igGraphPath", "igObject", false},
+    {"igGraphSetupHelper", "igObject", false},
     {"igShaderFactory", "igNamedObject", false},
     {"igIniShaderFactory", "igShaderFactory", false},
     {"igShaderData", "igObject", false},

@@ -38,6 +38,7 @@
 #include "engine/sg/igFrustCullTraversal.h"
 #include "engine/sg/igGeometry.h"
 #include "engine/sg/igGraphPath.h"
+#include "engine/sg/igGraphSetupHelper.h"
 #include "engine/sg/igGroup.h"
 #include "engine/sg/igIniShaderFactory.h"
 #include "engine/sg/igIniShaderManager.h"
@@ -176,6 +177,7 @@ const igMetaGetter kSgClasses[] = {
     &igGeometryList::getClassMeta,
     &igGraphPath::getClassMeta,
     &igGraphPathList::getClassMeta,
+    &igGraphSetupHelper::getClassMeta,
     &igGroup::getClassMeta,
     &igHashedUserInfo::getClassMeta,
     &igIniShaderFactory::getClassMeta,
