@@ -121,6 +121,7 @@ void igRegisterSgClasses() {
   // classes grouped by the unit that defines them, the units in ascending
   // ASCII order of their names, a unit's classes in the reverse of their
   // order of definition.
+  igPSPEnvironmentMapShader::registerClass();
   igActorList::registerClass();
   igActor::registerClass();
   igActorInfoList::registerClass();
@@ -230,7 +231,6 @@ void igRegisterSgClasses() {
   igNode::registerClass();
   igNodeRefResolver::registerClass();
   igOverrideAttrSet::registerClass();
-  igPSPEnvironmentMapShader::registerClass();
   igPlanarShadowProcessor::registerClass();
   igPlanarShadowShader::registerClass();
   igProbe::registerClass();

@@ -24,12 +24,14 @@ struct CatalogueRow {
 };
 
 const std::vector<CatalogueRow> kCatalogue = {
-    {"igActorList", "igObjectList", false},
     {"igNode", "igNamedObject", false},
     {"igGroup", "igNode", false},
-    {"igActor", "igGroup", false},
+    {"igEnvironmentMapShader2", "igGroup", true},
+    {"igPSPEnvironmentMapShader", "igEnvironmentMapShader2", false},
     {"igNonRefCountedNodeList", "igNonRefCountedObjectList", false},
     {"igNodeList", "igObjectList", false},
+    {"igActorList", "igObjectList", false},
+    {"igActor", "igGroup", false},
     {"igAnimationSystem", "igNamedObject", true},
     {"igSkeleton", "igNamedObject", false},
     {"igSkeletonBoneInfoList", "igObjectList", false},
@@ -116,7 +118,6 @@ const std::vector<CatalogueRow> kCatalogue = {
     {"igDOFCamera", "igCamera", false},
     {"igDOFShader", "igGroup", false},
     {"igEnvironmentMapShader2List", "igObjectList", false},
-    {"igEnvironmentMapShader2", "igGroup", true},
     {"igFrustCullTraversal", "igCommonTraversal", false},
     {"igGraphPathList", "igObjectList", false},
     {"igGraphPath", "igObject", false},
@@ -159,7 +160,6 @@ const std::vector<CatalogueRow> kCatalogue = {
     {"igNodeListListPool", "igObjectPool", false},
     {"igNodeRefResolver", "igObjectRefResolver", false},
     {"igOverrideAttrSet", "igAttrSet", false},
-    {"igPSPEnvironmentMapShader", "igEnvironmentMapShader2", false},
     {"igPlanarShadowProcessor", "igShaderProcessor", false},
     {"igPlanarShadowShader", "igAttrSet", false},
     {"igProjectiveShadowShader", "igGroup", false},
@@ -216,6 +216,8 @@ std::vector<std::string> registeredNames() {
 
 TEST(igSgLibraryTest, RegisteringTwiceRegistersEachClassOnceInCatalogueOrder) {
   Sg::testing::startSgCore();
+  EXPECT_TRUE(Sg::igIsSgLibraryRegistered());
+  EXPECT_EQ(kCatalogue.size(), 181u);
   const std::vector<std::string> once = registeredNames();
   Sg::igRegisterSgClasses();
   EXPECT_EQ(registeredNames(), once) << "the second call registers nothing";
