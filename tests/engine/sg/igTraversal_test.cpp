@@ -4,14 +4,23 @@
 
 #include <vector>
 
+#include "engine/core/object/igCallbackList.h"
 #include "engine/core/services/igCoreState.h"
+#include "engine/sg/igAttrStackManager.h"
 #include "engine/sg/igCommonTraversal.h"
 #include "engine/sg/igFrustCullTraversal.h"
 #include "engine/sg/igGeometry.h"
 #include "engine/sg/igGroup.h"
 #include "engine/sg/igIntersectTraversal.h"
+#include "engine/sg/igJoint.h"
+#include "engine/sg/igLightSet.h"
 #include "engine/sg/igNode.h"
+#include "engine/sg/igPlanarShadowShader.h"
+#include "engine/sg/igRenderPackage.h"
 #include "engine/sg/igSorter.h"
+#include "engine/sg/igStaticGeometry.h"
+#include "engine/sg/igStoreTransform.h"
+#include "engine/sg/igTransform.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
 namespace Gap::Sg::testing {
@@ -98,6 +107,20 @@ TEST(igTraversalTest, ListsStoreTheRuleTheDrawingTableTheCullingAndTheIntersecti
        &igFrustCullTraversal::traverseCulled, &igIntersectTraversal::traverseGroup},
       {&igGeometry::getClassMeta, &igTraversal::traverseChildren, &igCommonTraversal::traverseGeometry,
        &igFrustCullTraversal::traverseCulled, &igIntersectTraversal::traverseGeometry},
+      {&igStaticGeometry::getClassMeta, &igTraversal::traverseChildren, &igCommonTraversal::traverseStaticGeometry,
+       &igFrustCullTraversal::traverseCulled, &igIntersectTraversal::traverseGeometry},
+      {&igJoint::getClassMeta, &igTraversal::traverseChildren, &igCommonTraversal::traverseJoint,
+       &igFrustCullTraversal::traverseCulled, &igIntersectTraversal::traverseTransform},
+      {&igTransform::getClassMeta, &igTraversal::traverseChildren, &igCommonTraversal::traverseTransform,
+       &igFrustCullTraversal::traverseCulled, &igIntersectTraversal::traverseTransform},
+      {&igBlendTransformRecorder::getClassMeta, &igTraversal::traverseChildren,
+       &igCommonTraversal::traverseTransformRecorder, &igFrustCullTraversal::traverseCulled,
+       &igIntersectTraversal::traverseGroup},
+      {&igLightSet::getClassMeta, &igTraversal::traverseLeaf, &igCommonTraversal::traverseLightSet,
+       &igFrustCullTraversal::traverseCulled, &igTraversal::traverseLeaf},
+      {&igPlanarShadowShader::getClassMeta, &igTraversal::traverseChildren,
+       &igCommonTraversal::traversePlanarShadowShader, &igFrustCullTraversal::traversePassThrough,
+       &igIntersectTraversal::traverseGroup},
       {&LateTraversalNode::getClassMeta, &igTraversal::traverseLeaf, &igTraversal::traverseLeaf,
        &igFrustCullTraversal::traverseCulled, &igTraversal::traverseLeaf},
       {&LateTraversalGroup::getClassMeta, &igTraversal::traverseChildren, &igTraversal::traverseChildren,
@@ -232,6 +255,30 @@ TEST(igTraversalTest, TimeIsTheUsersOnlyWhenTheUserTimeStateIsSet) {
     EXPECT_GE(traversal->getTime(), 0) << "the engine clock";
     traversal->release();
   }
+}
+
+}  // namespace
+}  // namespace Gap::Sg::testing
+
+namespace Gap::Sg::testing {
+namespace {
+
+TEST(igTraversalTest, CoreCallbacksReleaseTheClassWideListsAndNothingOfTheTraversalsStaysAlive) {
+  startSgCore();
+  for (const char* name : {"igTraversal", "igCommonTraversal", "igFrustCullTraversal", "igIntersectTraversal"}) {
+    Core::igObject* traversal = createByName(name);
+    ASSERT_NE(traversal, nullptr);
+    traversal->release();
+  }
+  const int lists = igTraversalFunctionList::_Meta->getInstanceCount(false);
+  Core::igCoreState::getInstance()->_coreCallbacks->runAll();
+  for (const ListRow& row : kLists) EXPECT_EQ(row.list(), nullptr) << row.traversal;
+  EXPECT_EQ(igTraversal::getStatisticList(), nullptr);
+  const Core::igMetaGetter classes[] = {&igTraversal::getClassMeta, &igAttrStackManager::getClassMeta,
+                                        &igNonRefCountedAttrStackManagerList::getClassMeta, &igSorter::getClassMeta,
+                                        &igRenderPackage::getClassMeta};
+  for (Core::igMetaGetter meta : classes) EXPECT_EQ(meta()->getInstanceCount(true), 0) << meta()->getName();
+  EXPECT_EQ(igTraversalFunctionList::_Meta->getInstanceCount(false), lists - 4) << "the four traversal lists are gone";
 }
 
 }  // namespace
