@@ -270,7 +270,6 @@ TEST(igTraversalTest, CoreCallbacksReleaseTheClassWideListsAndNothingOfTheTraver
     ASSERT_NE(traversal, nullptr);
     traversal->release();
   }
-  const int lists = igTraversalFunctionList::_Meta->getInstanceCount(false);
   Core::igCoreState::getInstance()->_coreCallbacks->runAll();
   for (const ListRow& row : kLists) EXPECT_EQ(row.list(), nullptr) << row.traversal;
   EXPECT_EQ(igTraversal::getStatisticList(), nullptr);
@@ -278,7 +277,7 @@ TEST(igTraversalTest, CoreCallbacksReleaseTheClassWideListsAndNothingOfTheTraver
                                         &igNonRefCountedAttrStackManagerList::getClassMeta, &igSorter::getClassMeta,
                                         &igRenderPackage::getClassMeta};
   for (Core::igMetaGetter meta : classes) EXPECT_EQ(meta()->getInstanceCount(true), 0) << meta()->getName();
-  EXPECT_EQ(igTraversalFunctionList::_Meta->getInstanceCount(false), lists - 4) << "the four traversal lists are gone";
+  EXPECT_EQ(igTraversalFunctionList::_Meta->getInstanceCount(false), 0) << "every class-wide function list is released";
 }
 
 }  // namespace
