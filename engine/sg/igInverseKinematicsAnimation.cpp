@@ -38,8 +38,7 @@ IG_FIELDS(igInverseKinematicsAnimation) = {
         .destructed()
         .releaseOnCopy(true)
         .releaseOnReset(true),
-    // igActor is named once the actor classes are on main.
-    IG_FIELD(igObjectRefMetaField, _actor).anyTarget().uncounted(),
+    IG_FIELD(igObjectRefMetaField, _actor).uncounted(),
     IG_FIELD(igObjectRefMetaField, _recorder),
     IG_FIELD(igIntMetaField, _goalBoneIndex).value(-1),
     IG_FIELD(Math::igMatrix44fMetaField, _goalMatrix).finish(&Attrs::igIdentityMatrixDefault),

@@ -5,12 +5,11 @@
 
 #include "engine/math/igMatrix44f.h"
 #include "engine/math/igVec3f.h"
+#include "engine/sg/igActor.h"
 #include "engine/sg/igAnimation.h"
 #include "engine/sg/igTransformRecorder.h"
 
 namespace Gap::Sg {
-
-class igActor;
 
 class igInverseKinematicsAnimation : public igAnimation {
   IG_DECLARE_META(igInverseKinematicsAnimation)
