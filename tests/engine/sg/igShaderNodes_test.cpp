@@ -25,12 +25,6 @@
 namespace Gap::Sg::testing {
 namespace {
 
-struct FieldCase {
-  const char* className;
-  const char* field;
-  const char* text;
-};
-
 const FieldCase kDefaults[] = {
     {"igMultiTextureShader", "_numTextureStages", "0"},
     {"igMultiTextureShader", "_isOptimized", "false"},
@@ -86,20 +80,8 @@ const FieldCase kDefaults[] = {
 
 TEST(igShaderNodesTest, NewShaderNodesHoldTheirDefaults) {
   startSgCore();
-  for (const FieldCase& c : kDefaults) {
-    SCOPED_TRACE(std::string(c.className) + "::" + c.field);
-    Core::igObject* shader = createByName(c.className);
-    ASSERT_NE(shader, nullptr);
-    EXPECT_EQ(fieldText(shader, c.field), c.text);
-    shader->release();
-  }
+  expectNewObjectsHold(kDefaults);
 }
-
-struct MadeCase {
-  const char* className;
-  const char* field;
-  const char* made;  // null: nothing made with the owner
-};
 
 const MadeCase kMade[] = {
     {"igMultiTextureShader", "_platformAttrLists", "igAttrListList"},
@@ -125,19 +107,7 @@ const MadeCase kMade[] = {
 
 TEST(igShaderNodesTest, TheirObjectsAreMadeWithThem) {
   startSgCore();
-  for (const MadeCase& c : kMade) {
-    SCOPED_TRACE(std::string(c.className) + "::" + c.field);
-    Core::igObject* shader = createByName(c.className);
-    ASSERT_NE(shader, nullptr);
-    Core::igObject* held = fieldObject(shader, c.field);
-    if (c.made) {
-      ASSERT_NE(held, nullptr);
-      EXPECT_STREQ(held->getMeta()->getName(), c.made);
-    } else {
-      EXPECT_EQ(held, nullptr);
-    }
-    shader->release();
-  }
+  expectMadeWithTheirOwners(kMade);
 }
 
 TEST(igShaderNodesTest, MatricesWithoutADefaultStartAsZero) {

@@ -12,12 +12,6 @@
 namespace Gap::Sg::testing {
 namespace {
 
-struct FieldCase {
-  const char* className;
-  const char* field;
-  const char* text;  // the value a new instance holds, as text
-};
-
 const FieldCase kDefaults[] = {
     {"igCartoonShaderProcessor", "_lightDirection", "0.000000,0.000000,1.000000"},
     {"igCartoonShaderProcessor", "_eyeDirection", "0.000000,0.000000,1.000000"},
@@ -47,22 +41,10 @@ const FieldCase kDefaults[] = {
 
 TEST(igShaderProcessorsTest, NewProcessorsHoldTheirDefaults) {
   startSgCore();
-  for (const FieldCase& c : kDefaults) {
-    SCOPED_TRACE(std::string(c.className) + "::" + c.field);
-    Core::igObject* processor = createByName(c.className);
-    ASSERT_NE(processor, nullptr);
-    EXPECT_EQ(fieldText(processor, c.field), c.text);
-    processor->release();
-  }
+  expectNewObjectsHold(kDefaults);
 }
 
-struct ObjectCase {
-  const char* className;
-  const char* field;
-  const char* made;  // the class of the object made with the owner; null: none made
-};
-
-const ObjectCase kObjects[] = {
+const MadeCase kObjects[] = {
     {"igRenderToTextureProcessor", "_renderDestinationBind", "igSetRenderDestinationAttr"},
     {"igRenderToTextureProcessor", "_renderDestination", "igRenderDestinationAttr"},
     {"igRenderToTextureProcessor", "_renderDestinationViewport", "igViewportAttr"},
@@ -76,19 +58,7 @@ const ObjectCase kObjects[] = {
 
 TEST(igShaderProcessorsTest, OnlyTheRenderTargetsAreMadeWithTheProcessor) {
   startSgCore();
-  for (const ObjectCase& c : kObjects) {
-    SCOPED_TRACE(std::string(c.className) + "::" + c.field);
-    Core::igObject* processor = createByName(c.className);
-    ASSERT_NE(processor, nullptr);
-    Core::igObject* held = fieldObject(processor, c.field);
-    if (c.made) {
-      ASSERT_NE(held, nullptr);
-      EXPECT_STREQ(held->getMeta()->getName(), c.made);
-    } else {
-      EXPECT_EQ(held, nullptr);
-    }
-    processor->release();
-  }
+  expectMadeWithTheirOwners(kObjects);
 }
 
 TEST(igShaderProcessorsTest, NoProcessorAsksToBeConfiguredAgainAndTheBillboardNeedsNothing) {

@@ -18,12 +18,6 @@
 namespace Gap::Sg::testing {
 namespace {
 
-struct FieldCase {
-  const char* className;
-  const char* field;
-  const char* text;
-};
-
 const FieldCase kDefaults[] = {
     {"igShader", "_defaultPass", "-1"},
     {"igShader", "_passInherit", "false"},
@@ -35,20 +29,8 @@ const FieldCase kDefaults[] = {
 
 TEST(igShadersTest, NewShadersHoldTheirDefaults) {
   startSgCore();
-  for (const FieldCase& c : kDefaults) {
-    SCOPED_TRACE(std::string(c.className) + "::" + c.field);
-    Core::igObject* shader = createByName(c.className);
-    ASSERT_NE(shader, nullptr);
-    EXPECT_EQ(fieldText(shader, c.field), c.text);
-    shader->release();
-  }
+  expectNewObjectsHold(kDefaults);
 }
-
-struct MadeCase {
-  const char* className;
-  const char* field;
-  const char* made;  // null: nothing made with the owner
-};
 
 const MadeCase kMade[] = {
     {"igShader", "_attrLists", "igAttrListList"},
@@ -66,19 +48,7 @@ const MadeCase kMade[] = {
 
 TEST(igShadersTest, TheirObjectsAreMadeWithThem) {
   startSgCore();
-  for (const MadeCase& c : kMade) {
-    SCOPED_TRACE(std::string(c.className) + "::" + c.field);
-    Core::igObject* shader = createByName(c.className);
-    ASSERT_NE(shader, nullptr);
-    Core::igObject* held = fieldObject(shader, c.field);
-    if (c.made) {
-      ASSERT_NE(held, nullptr);
-      EXPECT_STREQ(held->getMeta()->getName(), c.made);
-    } else {
-      EXPECT_EQ(held, nullptr);
-    }
-    shader->release();
-  }
+  expectMadeWithTheirOwners(kMade);
   EXPECT_EQ(createByName("igShader2"), nullptr);
   EXPECT_EQ(createByName("igShaderFunction"), nullptr);
 }
