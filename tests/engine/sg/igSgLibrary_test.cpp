@@ -8,6 +8,8 @@
 
 #include "engine/core/object/__internalObjectList.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igNonRefCountedObjectList.h"
+#include "engine/core/object/igObjectList.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/sg/igNode.h"
 #include "tests/engine/sg/igSgTestSupport.h"
@@ -256,6 +258,66 @@ TEST(igSgLibraryTest, AskingForNodeBeforeTheLibraryRegistersItWithWhatItNames) {
   EXPECT_EQ(std::vector<std::string>(names.begin() + static_cast<long>(before), names.end()),
             (std::vector<std::string>{"igNode", "igNonRefCountedNodeList"}));
   EXPECT_TRUE(Core::igMetaObject::findMetaObject("igVolume")->isComplete());
+}
+
+// Every typed list of the library and the class of its elements.
+const struct ListRow {
+  const char* list;
+  const char* element;
+} kLists[] = {
+    {"igActorInfoList", "igActorInfo"},
+    {"igActorList", "igActor"},
+    {"igAnimationBindingList", "igAnimationBinding"},
+    {"igAnimationCombinerBoneInfoList", "igAnimationCombinerBoneInfo"},
+    {"igAnimationCombinerBoneInfoListList", "igAnimationCombinerBoneInfoList"},
+    {"igAnimationCombinerList", "igAnimationCombiner"},
+    {"igAnimationDatabaseList", "igAnimationDatabase"},
+    {"igAnimationList", "igAnimation"},
+    {"igAnimationModifierList", "igAnimationModifier"},
+    {"igAnimationStateList", "igAnimationState"},
+    {"igAnimationTokenList", "igAnimationToken"},
+    {"igAnimationTrackList", "igAnimationTrack"},
+    {"igAnimationTransitionDefinitionList", "igAnimationTransitionDefinition"},
+    {"igAnimationTransitionPointList", "igAnimationTransitionPoint"},
+    {"igAppearanceList", "igAppearance"},
+    {"igAttrStackList", "igAttrStack"},
+    {"igEnvironmentMapShader2List", "igEnvironmentMapShader2"},
+    {"igGeometryList", "igGeometry"},
+    {"igGraphPathList", "igGraphPath"},
+    {"igModelViewMatrixBoneSelectList", "igModelViewMatrixBoneSelect"},
+    {"igMorphInstance2List", "igMorphInstance2"},
+    {"igMorphSequenceDataList", "igMorphSequenceData"},
+    {"igNodeList", "igNode"},
+    {"igNodeListList", "igNodeList"},
+    {"igPropertyList", "igProperty"},
+    {"igShaderFactoryList", "igShaderFactory"},
+    {"igSkeletonBoneInfoList", "igSkeletonBoneInfo"},
+    {"igSkeletonList", "igSkeleton"},
+    {"igSkinList", "igSkin"},
+    {"igTransformList", "igTransform"},
+    {"igTransformListList", "igTransformList"},
+    {"igNonRefCountedAttrSetList", "igAttrSet"},
+    {"igNonRefCountedAttrStackManagerList", "igAttrStackManager"},
+    {"igNonRefCountedNodeList", "igNode"},
+    {"igNonRefCountedTransformList", "igTransform"},
+    {"igRenderPackageList", "igRenderPackage"},
+};
+
+TEST(igSgLibraryTest, EveryListReportsItsElementClass) {
+  Sg::testing::startSgCore();
+  for (const ListRow& row : kLists) {
+    SCOPED_TRACE(row.list);
+    Core::igObject* list = Sg::testing::createByName(row.list);
+    ASSERT_NE(list, nullptr);
+    Core::igMetaObject* element = nullptr;
+    if (list->isOfType(Core::igObjectList::getClassMeta()))
+      element = static_cast<Core::igObjectList*>(list)->getElementMeta();
+    else if (list->isOfType(Core::igNonRefCountedObjectList::getClassMeta()))
+      element = static_cast<Core::igNonRefCountedObjectList*>(list)->getElementMeta();
+    ASSERT_NE(element, nullptr);
+    EXPECT_STREQ(element->getName(), row.element);
+    list->release();
+  }
 }
 
 }  // namespace
