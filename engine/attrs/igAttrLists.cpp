@@ -17,19 +17,16 @@
 #include "engine/attrs/igVisualAttribute.h"
 #include "engine/attrs/igVolumeListAttr.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igObjectList.h"
 
 namespace Gap::Attrs {
 
 // A list of the module: registering it registers its element class too.
-#define IG_DEFINE_ATTRS_LIST(List, Parent, Element)                                         \
-  namespace {                                                                               \
-  const Core::igClassFunction k##List##Dependencies[] = {&Element::registerClass, nullptr}; \
-  }                                                                                         \
-  IG_DEFINE_META(List, Parent, .dependencies = k##List##Dependencies, .libraryGuard = &igAttrsLibraryGuard)
+#define IG_DEFINE_ATTRS_LIST(List, Parent, Element) \
+  IG_DEFINE_META_WITH_ELEMENT(List, Parent, Element, &igAttrsLibraryGuard)
 
 #define IG_DEFINE_ATTRS_OBJECT_LIST(List, Parent, Element) \
-  IG_DEFINE_ATTRS_LIST(List, Parent, Element)              \
-  Core::igMetaObject* List::getElementMeta() { return Element::_Meta; }
+  IG_DEFINE_LIBRARY_OBJECT_LIST(List, Parent, Element, &igAttrsLibraryGuard)
 
 IG_DEFINE_ATTRS_OBJECT_LIST(igAttrList, Core::igObjectList, igAttr)
 IG_DEFINE_ATTRS_OBJECT_LIST(igNonRefCountedAttrList, Core::igNonRefCountedObjectList, igAttr)

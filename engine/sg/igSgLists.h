@@ -19,24 +19,13 @@
 #include "engine/core/object/igObjectPool.h"
 #include "engine/sg/igSgLibrary.h"
 
-#define IG_DEFINE_SG_OBJECT_LIST(List, Parent, Element)                                                             \
-  namespace {                                                                                                       \
-  const ::Gap::Core::igClassFunction k##List##Dependencies[] = {&Element::registerClass, nullptr};                  \
-  }                                                                                                                 \
-  IG_DEFINE_META(List, Parent, .dependencies = k##List##Dependencies, .libraryGuard = &::Gap::Sg::igSgLibraryGuard) \
-  ::Gap::Core::igMetaObject* List::getElementMeta() { return Element::_Meta; }
+#define IG_DEFINE_SG_OBJECT_LIST(List, Parent, Element) \
+  IG_DEFINE_LIBRARY_OBJECT_LIST(List, Parent, Element, &::Gap::Sg::igSgLibraryGuard)
 
-#define IG_DEFINE_SG_OBJECT_POOL(Pool, Element)                                                    \
-  namespace {                                                                                      \
-  const ::Gap::Core::igClassFunction k##Pool##Dependencies[] = {&Element::registerClass, nullptr}; \
-  }                                                                                                \
-  IG_DEFINE_META(Pool, ::Gap::Core::igObjectPool, .dependencies = k##Pool##Dependencies,           \
-                 .libraryGuard = &::Gap::Sg::igSgLibraryGuard)
+#define IG_DEFINE_SG_OBJECT_POOL(Pool, Element) \
+  IG_DEFINE_META_WITH_ELEMENT(Pool, ::Gap::Core::igObjectPool, Element, &::Gap::Sg::igSgLibraryGuard)
 
 // A list without an element getter (a stack) that registers the class it
 // holds along with it.
-#define IG_DEFINE_SG_LIST(List, Parent, Element)                                                   \
-  namespace {                                                                                      \
-  const ::Gap::Core::igClassFunction k##List##Dependencies[] = {&Element::registerClass, nullptr}; \
-  }                                                                                                \
-  IG_DEFINE_META(List, Parent, .dependencies = k##List##Dependencies, .libraryGuard = &::Gap::Sg::igSgLibraryGuard)
+#define IG_DEFINE_SG_LIST(List, Parent, Element) \
+  IG_DEFINE_META_WITH_ELEMENT(List, Parent, Element, &::Gap::Sg::igSgLibraryGuard)

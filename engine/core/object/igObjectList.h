@@ -114,10 +114,18 @@ static_assert(sizeof(igObjectList) == 20, "no members of its own");
   IG_DECLARE_META(Class)              \
   ::Gap::Core::igMetaObject* getElementMeta() override;
 
-#define IG_DEFINE_OBJECT_LIST(Class, Parent, Element)                                                 \
-  namespace {                                                                                         \
-  const ::Gap::Core::igClassFunction k##Class##Dependencies[] = {&Element::registerClass, nullptr};  \
-  }                                                                                                   \
-  IG_DEFINE_META(Class, Parent, .dependencies = k##Class##Dependencies,                              \
-                 .libraryGuard = &::Gap::Core::igCoreLibraryGuard)                                    \
+// A class of a library (its guard) that registers `Element` along with it:
+// lists, pools and stacks of the libraries above the core.
+#define IG_DEFINE_META_WITH_ELEMENT(Class, Parent, Element, Guard)                                  \
+  namespace {                                                                                       \
+  const ::Gap::Core::igClassFunction k##Class##Dependencies[] = {&Element::registerClass, nullptr}; \
+  }                                                                                                 \
+  IG_DEFINE_META(Class, Parent, .dependencies = k##Class##Dependencies, .libraryGuard = Guard)
+
+// A typed list of a library, answering its element class.
+#define IG_DEFINE_LIBRARY_OBJECT_LIST(Class, Parent, Element, Guard) \
+  IG_DEFINE_META_WITH_ELEMENT(Class, Parent, Element, Guard)         \
   ::Gap::Core::igMetaObject* Class::getElementMeta() { return Element::_Meta; }
+
+#define IG_DEFINE_OBJECT_LIST(Class, Parent, Element) \
+  IG_DEFINE_LIBRARY_OBJECT_LIST(Class, Parent, Element, &::Gap::Core::igCoreLibraryGuard)
