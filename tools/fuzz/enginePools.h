@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/core/memory/igMemoryPool.h"
@@ -35,14 +36,21 @@ inline uint64_t liveBytes() {
   return total;
 }
 
+// A line for each pool whose heap is damaged; empty when all are sound.
+inline std::string heapFindings() {
+  std::string findings;
+  for (igMemoryPool* pool : pools())
+    // checkHeap answers true when it found a problem.
+    if (pool->checkHeap()) findings += std::string("the heap of pool ") + pool->getName() + " is damaged\n";
+  return findings;
+}
+
 // Aborts, naming the harness and the pool, when a pool's heap is damaged.
 inline void checkHeaps(const char* harness) {
-  for (igMemoryPool* pool : pools()) {
-    // checkHeap answers true when it found a problem.
-    if (pool->checkHeap()) {
-      std::fprintf(stderr, "%s: the heap of pool %s is damaged\n", harness, pool->getName());
-      std::abort();
-    }
+  const std::string findings = heapFindings();
+  if (!findings.empty()) {
+    std::fprintf(stderr, "%s: %s", harness, findings.c_str());
+    std::abort();
   }
 }
 

@@ -1,7 +1,7 @@
 // What the IGB reader's fuzz harness and its read benchmark share: the start
 // of the memory pools and of the object model with the classes the IGB
-// generator's files use, the sink file's meta object, and one read of bytes
-// through a memory file.
+// generator's files use, the sink file's meta object, the generator's files
+// (igbGenerated.h), and one read of bytes through a memory file.
 //
 // Include from one source file per program only: it defines the sink's
 // meta object.
@@ -37,6 +37,7 @@
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igReport.h"
 #include "game/app/EngineStart.h"
+#include "tools/fuzz/igbGenerated.h"
 #include "tools/igbgen/igIGBSinkFile.h"
 #include "tools/igbgen/igbFileBytes.h"
 #include "tools/igbgen/igbgen.h"
@@ -109,20 +110,6 @@ inline bool startAsTheGame() {
     if (started) registerReadClasses();
   }
   return started == 1;
-}
-
-// An IGB file of the generator's named objects, or empty on failure.
-inline std::string generate(const igbgen::Options& options) {
-  std::string bytes;
-  igIGBSinkFile* sink = igIGBSinkFile::instantiateFromPool(nullptr);
-  if (!sink) return bytes;
-  sink->_bytes = &bytes;
-  sink->_limit = -1;
-  const int written = igbgen::writeNamedObjects(sink, options);
-  sink->_bytes = nullptr;
-  sink->release();
-  if (written <= 0) bytes.clear();
-  return bytes;
 }
 
 // Reads `size` bytes at `bytes` as an IGB file through a memory file, as the
