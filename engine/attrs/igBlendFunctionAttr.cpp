@@ -115,7 +115,9 @@ void igBlendFunctionAttr::capture(igVisualContext* context) {
 void igBlendFunctionAttr::releaseResources() { dropEquationExtension(); }
 
 bool igBlendFunctionAttr::recordToDisplayList(igDisplayListWriter* writer) {
-  if (writer->_mode == IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE) return writer->writePointerRecord(this);
+  // Attribute-mode lists leave the blend factors out: nothing is written
+  // and the attribute leaves the list.
+  if (writer->_mode == IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE) return true;
   writer->_stagedUByte = static_cast<uint8_t>(_src);
   writer->_stagedBytes[0] = static_cast<int8_t>(_dst);
   return writer->writeRecord(kDLOpBlendFunction);

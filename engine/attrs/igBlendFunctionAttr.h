@@ -45,8 +45,8 @@ class igBlendFunctionAttr : public igVisualAttribute {
   void capture(Gfx::igVisualContext* context) override;
   // Drops the shared extension.
   void releaseResources() override;
-  // Inline record in the context modes. In ATTRIBUTE mode a pointer record,
-  // so that replay still applies the factors (the attribute stays).
+  // Inline record in the context modes. In ATTRIBUTE mode nothing: answers
+  // true and the attribute leaves the list.
   bool recordToDisplayList(igDisplayListWriter* writer) override;
 
   virtual void setSrc(Gfx::IG_GFX_BLENDING_FUNCTION src);
