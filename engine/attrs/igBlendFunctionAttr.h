@@ -1,8 +1,8 @@
 // Framebuffer blend factors, and the blend equation, which reaches the
 // context through its blend-equation extension: one capture fetches the
 // extension and every blend-function attribute shares it until
-// releaseResources or the last of them is released. Before that, apply
-// leaves the equation alone.
+// releaseResources or the last of them is released (the context that made it
+// is held as long). Before that, apply leaves the equation alone.
 #pragma once
 
 #include <cstdint>
