@@ -351,7 +351,8 @@ class igPSPVisualContext : public igVisualContext {
   // address.
   void unloadTexture(int handle) override;
   // Waits until the GE no longer samples the texture, drops its images and
-  // palette and frees the handle.
+  // palette and frees the handle. A handle given back already is refused
+  // with a warning.
   void destroyTexture(int handle) override;
   bool setTextureImageDefault(int handle, igImage* image) override;
   // Loads an image as level `level` (0..mipCount): brought into the GE's

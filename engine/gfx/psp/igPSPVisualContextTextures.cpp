@@ -202,7 +202,11 @@ void igPSPVisualContext::unloadTexture(int handle) {
 
 void igPSPVisualContext::destroyTexture(int handle) {
   TextureRecord* record = textureRecord(handle);
-  if (!record) return;
+  if (!record) {
+    // Given back already: the record may be another texture's by now.
+    reportStaleHandle(static_cast<HandlePool*>(_pTextureList), handle, "destroyTexture");
+    return;
+  }
   waitForTextureIdle(handle);
   addStatistic(igPSPVisualContext::kStatTextureBytes,
                -textureStatisticBytes(record->width, record->height, record->storedFormat));

@@ -43,7 +43,8 @@ class PSPVisualContextTexturesTest : public ::testing::Test {
   void TearDown() override {
     if (!context) return;
     auto* pool = static_cast<HandlePool*>(context->_pTextureList);
-    for (int handle = 0; pool && handle < pool->capacity; ++handle) context->destroyTexture(handle);
+    for (int index = 0; pool && index < pool->capacity; ++index)
+      if (const int handle = liveHandleAt(pool, index); handle >= 0) context->destroyTexture(handle);
     destroyHandlePool(pool);
     context->_pTextureList = nullptr;
     context->release();
@@ -225,8 +226,9 @@ TEST_F(PSPVisualContextTexturesTest, AFullPoolGrowsAndDestroyedHandlesComeBack) 
   EXPECT_EQ(handles[4], 7);
   context->destroyTexture(handles[1]);
   context->destroyTexture(handles[1]);
-  EXPECT_EQ(context->createTexture(4, 4, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_SOURCE_IMAGE,
-                                   IG_GFX_TEXTURE_MODE_NONE, 1),
+  // The record comes back once, under a new handle.
+  EXPECT_EQ(handleIndex(context->createTexture(4, 4, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_SOURCE_IMAGE,
+                                               IG_GFX_TEXTURE_MODE_NONE, 1)),
             handles[1]);
   EXPECT_EQ(context->createTexture(4, 4, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_SOURCE_IMAGE,
                                    IG_GFX_TEXTURE_MODE_NONE, 1),
