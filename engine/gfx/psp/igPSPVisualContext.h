@@ -351,13 +351,15 @@ class igPSPVisualContext : public igVisualContext {
   // address.
   void unloadTexture(int handle) override;
   // Waits until the GE no longer samples the texture, drops its images and
-  // palette and frees the handle.
+  // palette and frees the handle. A handle given back already is refused
+  // with a warning.
   void destroyTexture(int handle) override;
   bool setTextureImageDefault(int handle, igImage* image) override;
   // Loads an image as level `level` (0..mipCount): brought into the GE's
-  // order and row width and converted into the stored format. False when
-  // the level does not exist or the conversion fails (the level's address
-  // then stays).
+  // order, converted into the stored format and made as wide as the level's
+  // GE row (TextureLevels.h). False when the level does not exist, or the
+  // conversion or the fitting fails: the level then has no address, so the
+  // GE reads none of it.
   bool setTextureImage(int handle, igImage* image, int level) override;
   igImage* getTextureImage(int handle) override;
   void setTextureWrap(int handle, IG_GFX_TEXTURE_WRAP s, IG_GFX_TEXTURE_WRAP t) override;
@@ -407,7 +409,8 @@ class igPSPVisualContext : public igVisualContext {
   void waitForTextureIdle(int handle);
 
  private:
-  // Halves level 0 into every level below it, once.
+  // Halves level 0 into every level below it, once, each level fitted to
+  // what the GE reads of it; the chain ends at a level that cannot be.
   void generateMipmaps(TextureRecord* record);
   // Nothing stays bound; the texture that was bound remembers the list being
   // written as the last one that may sample it.
