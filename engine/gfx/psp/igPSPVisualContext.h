@@ -796,8 +796,11 @@ class igPSPVisualContext : public igVisualContext {
   // The GE subdivides the patch from the bound vertex array: Bezier patches
   // and B-spline patches (edge types from `edgeFlags`: u in the low nibble,
   // v in the high one; fixed ones while the patch disable switch is set).
-  // Counts keep their 8-bit fields. Without a bound vertex array, or for
-  // another type, a warning and nothing drawn.
+  // Without a bound vertex array, or for another type, a warning and
+  // nothing drawn. Counts that are not positive, above the 255 the patch
+  // words hold, or whose u x v control points do not fit the vertices (the
+  // indices, when indexed) present draw nothing (reported once per array),
+  // nor does a patch refused for its index array (see indexArrayDrawable).
   void drawPatch(IG_GFX_DRAW_PATCH type, int uCount, int vCount, unsigned int edgeFlags) override;
   // Stored, and sent as the division word (7 bits each) at the next flush.
   void setPatchDivision(int u, int v) override;

@@ -269,7 +269,7 @@ TEST_F(PSPDrawTest, DrawsPastTheVerticesOrIndicesPresentAreRefusedAndReportedOnc
 
 // An index naming a vertex the source does not hold refuses every draw of
 // the index array, whatever part of it the draw reads: plain, strips,
-// recorded into a render list and through a stream.
+// patches, recorded into a render list and through a stream.
 TEST_F(PSPDrawTest, IndicesPastTheVerticesRefuseEveryDrawOfTheArrayOnceReported) {
   igPSPVertexArray1_1* array = bindVertices(8);
   igIndexArray* indices = bindIndices(6, IG_GFX_INDEX_SIZE_16_BIT);
@@ -277,6 +277,7 @@ TEST_F(PSPDrawTest, IndicesPastTheVerticesRefuseEveryDrawOfTheArrayOnceReported)
   bindLengths({3, 3});
   EXPECT_TRUE(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 0); }).empty());
   EXPECT_TRUE(drawWords([&] { context->drawPrimitivesWithLengths(IG_GFX_DRAW_POINTS, 1, 0, 0); }).empty());
+  EXPECT_TRUE(drawWords([&] { context->drawPatch(IG_GFX_DRAW_PATCH_BEZIER, 2, 2, 0); }).empty());
   const int handle = context->createRenderList();
   context->beginRenderList(handle);
   context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 0);
