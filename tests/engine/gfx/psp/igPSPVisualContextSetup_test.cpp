@@ -110,9 +110,16 @@ TEST_F(PSPVisualContextCreationTest, InitializeLeavesIdentityStacksAndAWhiteColo
   EXPECT_EQ(gPSPVisualContext, nullptr) << "set by configure";
 }
 
+// A failed configure leaves the global as it found it; a later one with a
+// screen succeeds.
 TEST_F(PSPVisualContextCreationTest, ConfigureWithoutARenderDestinationAnswers1) {
   start("");
   EXPECT_EQ(context->configure(nullptr), 1);
+  EXPECT_EQ(gPSPVisualContext, nullptr);
+  const RenderDestinationDesc screen = screenDescription();
+  destination = context->createRenderDestination(&screen);
+  EXPECT_EQ(context->configure(nullptr), 0);
+  EXPECT_EQ(gPSPVisualContext, context);
 }
 
 // A fresh pool hands out its highest index first; the fifth handle of a
@@ -265,7 +272,10 @@ TEST_F(PSPVisualContextConfigureTest, ConfigureReportsMissingFrameBuffersAndAnsw
   while (void* block = vram->mallocAligned(0x10000, 16)) taken.push_back(block);
   EXPECT_EQ(context->configure(nullptr), 1);
   for (void* buffer : context->_frameBufferAddr) EXPECT_EQ(buffer, nullptr);
+  EXPECT_EQ(gPSPVisualContext, nullptr);
   for (void* block : taken) vram->free(block);
+  EXPECT_EQ(context->configure(nullptr), 0);
+  EXPECT_EQ(gPSPVisualContext, context);
 }
 
 // Blocks of 64 KiB the video memory can still give.
