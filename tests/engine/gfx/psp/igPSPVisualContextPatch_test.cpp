@@ -113,7 +113,7 @@ TEST_F(PSPPatchTest, APatchOfMoreControlPointsThanTheArrayHoldsIsNotDrawn) {
 
 // Counts from a file that are not positive, or that the patch words cannot
 // hold (300 would reach into the v count), or whose control points run past
-// the indices bound, draw nothing; the array is reported once.
+// the indices bound, draw nothing; each array is reported once.
 TEST_F(PSPPatchTest, CountsTheGECannotReadDrawNothing) {
   Core::testing::igReportCapture reports;
   bindControls();
@@ -131,7 +131,8 @@ TEST_F(PSPPatchTest, CountsTheGECannotReadDrawNothing) {
   EXPECT_TRUE(patchWords(IG_GFX_DRAW_PATCH_BEZIER, 4, 3, 0).empty());
   EXPECT_FALSE(patchWords(IG_GFX_DRAW_PATCH_BEZIER, 3, 3, 0).empty());
   context->setIndexArray(nullptr);
-  EXPECT_EQ(reports.take().size(), 1u);
+  // Once for the vertex array, once for the index array.
+  EXPECT_EQ(reports.take().size(), 2u);
 }
 
 TEST_F(PSPPatchTest, APatchIsCulledByAVolumeSetForTheNextDrawAndMarksItsControlPointsRead) {
