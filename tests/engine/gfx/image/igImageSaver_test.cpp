@@ -118,7 +118,7 @@ TEST_F(ImageSaver, AFailedSaveLeavesNoFileOfItsOwnAndTheOldFileAsItWas) {
         EXPECT_FALSE(save(kind.meta(), kind.name, failure.convertible));
         platform::io::clearFaults();
         EXPECT_EQ(exists(kind.name), old);
-        if (old) EXPECT_EQ(read(kind.name), "old");
+        if (old) { EXPECT_EQ(read(kind.name), "old"); }
         EXPECT_FALSE(exists(std::string(kind.name) + igImageSaver::kPartSuffix));
         std::filesystem::remove(sandbox.host(std::string("host0/out/") + kind.name));
       }
