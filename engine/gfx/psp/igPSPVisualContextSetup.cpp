@@ -361,7 +361,13 @@ void igPSPVisualContext::userRelease() {
   destroyHandlePool(static_cast<HandlePool*>(_pBufList));
   _pBufList = nullptr;
 
-  if (gPSPVisualContext == this) gPSPVisualContext = nullptr;
+  if (gPSPVisualContext == this) {
+    gPSPVisualContext = nullptr;
+    // The screen goes with the context that configured it: the display's
+    // thread and window stop before its buffers go back (a later configure
+    // starts the display again, with the same settings).
+    platform::display::stop();
+  }
   // A single-buffered screen shows colour buffer 0 as both.
   if (_frameBufferAddr[1] == _frameBufferAddr[0]) _frameBufferAddr[1] = nullptr;
   for (void*& buffer : _frameBufferAddr) {

@@ -336,6 +336,24 @@ TEST_F(PSPVisualContextConfigureTest, ConfigureSetsUpTheScreenAndTheGlobalContex
   EXPECT_EQ(gPSPVisualContext, nullptr);
 }
 
+// The screen goes with the context: release stops the display, which shows
+// none of the returned buffers when it starts again, with the settings it
+// had (lock step, no window).
+TEST_F(PSPVisualContextConfigureTest, ReleaseStopsTheDisplay) {
+  startContext();
+  ASSERT_EQ(configureResult, 0);
+  platform::display::stepVblank();
+  platform::ge::waitSettled();
+  context->release();
+  context = nullptr;
+  void* shown = &shown;
+  sceDisplayGetFrameBuf(&shown, nullptr, nullptr, PSP_DISPLAY_SETBUF_IMMEDIATE);
+  EXPECT_EQ(shown, nullptr);
+  EXPECT_EQ(sceDisplayGetVcount(), 0u);
+  EXPECT_FALSE(platform::display::hasWindow());
+  EXPECT_EQ(platform::display::stepVblank(), 1u);
+}
+
 TEST_F(PSPVisualContextConfigureTest, ConfigureWritesTheScreensCommandWords) {
   startContext();
   ASSERT_EQ(configureResult, 0);
