@@ -2,6 +2,7 @@
 
 #include "engine/attrs/igAttrsLibrary.h"
 #include "engine/attrs/igDisplayListWriter.h"
+#include "engine/attrs/igSharedContextExt.h"
 #include "engine/attrs/igUncomparedField.h"
 #include "engine/attrs/igUnitField.h"
 #include "engine/core/object/igFieldTable.h"
@@ -16,18 +17,8 @@ using namespace Gfx;
 
 namespace {
 
-// The extension every blend-function attribute shares, with a counted
-// reference.
-igBlendEquationExt*& equationExtension() {
-  static igBlendEquationExt* extension = nullptr;
-  return extension;
-}
-
-void dropEquationExtension() {
-  igBlendEquationExt*& extension = equationExtension();
-  igObject::releaseIfSet(extension);
-  extension = nullptr;
-}
+// The extension every blend-function attribute shares.
+igSharedContextExt equationExtension;
 
 // The integer constant follows the float set through its field.
 void blendConstantFromFloat(void* object) {
@@ -86,7 +77,7 @@ IG_DEFINE_META(igBlendFunctionAttr, igVisualAttribute, .fields = &igBlendFunctio
 
 void igBlendFunctionAttr::apply(igVisualContext* context) {
   context->setBlendFunction(_src, _dst);
-  if (igBlendEquationExt* extension = equationExtension()) {
+  if (auto* extension = equationExtension.get<igBlendEquationExt>()) {
     extension->_equation = static_cast<IG_GFX_BLENDING_EQUATION>(_eq);
     extension->apply();
   }
@@ -102,20 +93,15 @@ void igBlendFunctionAttr::capture(igVisualContext* context) {
   context->getBlendFunction(src, dst);
   setSrc(src);
   setDst(dst);
-  igBlendEquationExt*& extension = equationExtension();
-  if (!extension) {
-    igContextExt* found = context->getExtension("igBlendEquationExt");
-    if (found && found->isOfType(igBlendEquationExt::getClassMeta())) {
-      extension = static_cast<igBlendEquationExt*>(found);
-      extension->addRef();
-    }
-  }
+  equationExtension.fetch(context, "igBlendEquationExt", igBlendEquationExt::getClassMeta());
 }
 
-void igBlendFunctionAttr::releaseResources() { dropEquationExtension(); }
+void igBlendFunctionAttr::releaseResources() { equationExtension.drop(); }
 
 bool igBlendFunctionAttr::recordToDisplayList(igDisplayListWriter* writer) {
-  if (writer->_mode == IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE) return writer->writePointerRecord(this);
+  // Attribute-mode lists leave the blend factors out: nothing is written
+  // and the attribute leaves the list.
+  if (writer->_mode == IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE) return true;
   writer->_stagedUByte = static_cast<uint8_t>(_src);
   writer->_stagedBytes[0] = static_cast<int8_t>(_dst);
   return writer->writeRecord(kDLOpBlendFunction);
@@ -132,10 +118,10 @@ void igBlendFunctionAttr::userResolve() {
 
 void igBlendFunctionAttr::userRelease() {
   // The released instance is no longer counted.
-  if (equationExtension() && getClassMeta()->getInstanceCount(true) == 0) dropEquationExtension();
+  equationExtension.dropWhenNoneLeft(getClassMeta());
   igVisualAttribute::userRelease();
 }
 
-igBlendEquationExt* igBlendFunctionAttr::sharedExtension() { return equationExtension(); }
+igBlendEquationExt* igBlendFunctionAttr::sharedExtension() { return equationExtension.get<igBlendEquationExt>(); }
 
 }  // namespace Gap::Attrs

@@ -1,8 +1,8 @@
 // Framebuffer blend factors, and the blend equation, which reaches the
 // context through its blend-equation extension: one capture fetches the
 // extension and every blend-function attribute shares it until
-// releaseResources or the last of them is released. Before that, apply
-// leaves the equation alone.
+// releaseResources or the last of them is released (the context that made it
+// is held as long). Before that, apply leaves the equation alone.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +45,8 @@ class igBlendFunctionAttr : public igVisualAttribute {
   void capture(Gfx::igVisualContext* context) override;
   // Drops the shared extension.
   void releaseResources() override;
-  // Inline record in the context modes. In ATTRIBUTE mode a pointer record,
-  // so that replay still applies the factors (the attribute stays).
+  // Inline record in the context modes. In ATTRIBUTE mode nothing: answers
+  // true and the attribute leaves the list.
   bool recordToDisplayList(igDisplayListWriter* writer) override;
 
   virtual void setSrc(Gfx::IG_GFX_BLENDING_FUNCTION src);

@@ -2,6 +2,7 @@
 
 #include "engine/attrs/igAttrsLibrary.h"
 #include "engine/attrs/igDisplayListWriter.h"
+#include "engine/attrs/igSharedContextExt.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/context/igVisualContext.h"
@@ -14,11 +15,8 @@ using namespace Gfx;
 
 namespace {
 
-// The decal extension every decal attribute shares, with a counted reference.
-igDecalExt*& decalExtension() {
-  static igDecalExt* extension = nullptr;
-  return extension;
-}
+// The decal extension every decal attribute shares.
+igSharedContextExt decalExtension;
 
 // A one- or two-byte inline record: the opcode, then the bytes.
 bool writeByteRecord(igDisplayListWriter* writer, igDisplayListOpcode op, uint8_t first) {
@@ -63,32 +61,21 @@ IG_FIELDS(igDecalAttr) = {
 IG_DEFINE_META(igDecalAttr, igVisualAttribute, .fields = &igDecalAttr::_fields, .libraryGuard = &igAttrsLibraryGuard)
 
 void igDecalAttr::apply(igVisualContext*) {
-  if (igDecalExt* extension = decalExtension()) extension->setDecalOffset(_decalOffset);
+  if (auto* extension = decalExtension.get<igDecalExt>()) extension->setDecalOffset(_decalOffset);
 }
 
 void igDecalAttr::capture(igVisualContext* context) {
-  igDecalExt*& extension = decalExtension();
-  if (!extension && context) {
-    igContextExt* found = context->getExtension("igDecalExt");
-    if (found && found->isOfType(igDecalExt::getClassMeta())) {
-      extension = static_cast<igDecalExt*>(found);
-      extension->addRef();
-    }
-  }
-  if (extension) _decalOffset = extension->_decalOffset;
+  decalExtension.fetch(context, "igDecalExt", igDecalExt::getClassMeta());
+  if (auto* extension = decalExtension.get<igDecalExt>()) _decalOffset = extension->_decalOffset;
 }
 
 void igDecalAttr::userRelease() {
   // The released instance is no longer counted.
-  igDecalExt*& extension = decalExtension();
-  if (extension && getClassMeta()->getInstanceCount(true) == 0) {
-    extension->release();
-    extension = nullptr;
-  }
+  decalExtension.dropWhenNoneLeft(getClassMeta());
   igVisualAttribute::userRelease();
 }
 
-igDecalExt* igDecalAttr::sharedExtension() { return decalExtension(); }
+igDecalExt* igDecalAttr::sharedExtension() { return decalExtension.get<igDecalExt>(); }
 
 // --- Depth -------------------------------------------------------------------------
 

@@ -30,8 +30,9 @@ class igCullFaceAttr : public igVisualAttribute {
 };
 
 // Reaches the context through its decal extension, which one capture fetches
-// and every decal attribute then shares until the last of them is released.
-// Applied before any capture, it changes nothing.
+// and every decal attribute then shares until the last of them is released
+// (the context that made it is held as long). Applied before any capture, it
+// changes nothing.
 class igDecalAttr : public igVisualAttribute {
   IG_DECLARE_META(igDecalAttr)
 

@@ -218,7 +218,10 @@ void igDisplayListAttr::compile(int estimate) {
       if (_sourceAttr) _sourceAttr->remove(attr);
     }
   } else {
-    userRelease();
+    // The list stays as it was: `_sourceAttr` keeps counting the attributes
+    // `_contents` lists and later applications apply.
+    dropStream();
+    dropRenderList();
     _compileState = IG_DISPLAY_LIST_ATTR_COMPILE_NONE;
   }
   igObject::releaseIfSet(inlined);
@@ -296,14 +299,18 @@ void igDisplayListAttr::dropStream() {
   _statisticArray = nullptr;
 }
 
+void igDisplayListAttr::dropRenderList() {
+  // The handle is forgotten with its list: a failed recompile drops the list
+  // too, and a later release must not destroy a handle reused since.
+  if (_renderListHandle != -1 && _vc) _vc->destroyRenderList(_renderListHandle);
+  _renderListHandle = -1;
+}
+
 void igDisplayListAttr::userRelease() {
   dropStream();
   igObject::releaseIfSet(_sourceAttr);
   _sourceAttr = nullptr;
-  // The handle is forgotten with its list: a failed recompile releases the
-  // list too, and a later release must not destroy a handle reused since.
-  if (_renderListHandle != -1 && _vc) _vc->destroyRenderList(_renderListHandle);
-  _renderListHandle = -1;
+  dropRenderList();
   igAttr::userRelease();
 }
 

@@ -34,7 +34,8 @@ class igDisplayListAttr : public igAttr {
   void releaseResources() override;
   // Configures every attribute of the list and compiles it as
   // `_compileState` asks; runs once. A record that fails turns the list back
-  // into an uncompiled one with `_contents` intact. LOWLEVEL then replays
+  // into an uncompiled one with `_contents` and `_sourceAttr` intact (only
+  // the stream, the counts and a render list go). LOWLEVEL then replays
   // the stream once into a render list of the context; when that list
   // records, the stream is freed, `_contents` emptied and applications call
   // the list.
@@ -74,6 +75,8 @@ class igDisplayListAttr : public igAttr {
  private:
   // Frees the stream and the counts.
   void dropStream();
+  // Destroys the render list in `_vc`; the handle becomes -1.
+  void dropRenderList();
   // Writes `_contents` into a new stream of `estimate` bytes; see configure.
   void compile(int estimate);
   // The matrix search of an uncompiled list.

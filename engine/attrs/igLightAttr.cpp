@@ -104,14 +104,18 @@ void igLightAttr::apply(igVisualContext* context) {
 }
 
 void igLightAttr::capture(igVisualContext*) {
-  _lightId = -1;
+  giveLightBack();
   _changed = true;
   _cacheable = true;
 }
 
-void igLightAttr::releaseResources() {
+void igLightAttr::giveLightBack() {
   if (_lightId != -1 && _vc) _vc->destroyLight(_lightId);
   _lightId = -1;
+}
+
+void igLightAttr::releaseResources() {
+  giveLightBack();
   setVisualContext(nullptr);
   _changed = true;
   _cacheable = true;

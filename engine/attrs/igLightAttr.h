@@ -23,8 +23,8 @@ class igLightAttr : public igVisualAttribute {
   // attenuation parameters when changed (or not cacheable), then by type
   // the direction and position.
   void apply(Gfx::igVisualContext* context) override;
-  // Forgets the handle (without giving it back) and keeps the parameters:
-  // the next apply creates a new light.
+  // Gives the handle back to the context that made it and keeps the
+  // parameters: the next apply creates a new light.
   void capture(Gfx::igVisualContext* context) override;
   // Gives the handle back to the context that made it.
   void releaseResources() override;
@@ -70,6 +70,8 @@ class igLightAttr : public igVisualAttribute {
   // The creation step of configure, which apply runs whatever a subclass
   // does with configure.
   void createLight(Gfx::igVisualContext* context);
+  // Destroys the light in `_vc` when there is one; the handle becomes -1.
+  void giveLightBack();
 };
 
 }  // namespace Gap::Attrs

@@ -23,8 +23,7 @@ void igPatchAttr::apply(igVisualContext* context) {
   context->setVertexArray(_vertexArray);
   // The counts come from files, and the graphics engine reads u x v control
   // vertices in place: a patch the array cannot hold is not drawn.
-  const int64_t needed = static_cast<int64_t>(_cvertsU) * _cvertsV;
-  if (!_vertexArray || _cvertsU <= 0 || _cvertsV <= 0 || needed > _vertexArray->_numVerts) return;
+  if (!_vertexArray || !igVisualContext::patchFits(_cvertsU, _cvertsV, _vertexArray->_numVerts)) return;
   context->drawPatch(_primType, _cvertsU, _cvertsV, _splineFlags);
 }
 

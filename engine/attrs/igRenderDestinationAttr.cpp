@@ -173,6 +173,8 @@ void igSetRenderDestinationAttr::apply(igVisualContext* context) {
   // the context makes the texture and stores its handle.
   if (texture->_texId >= 0 || destination->_iTexCreateMode == RENDERDESTINATION_TEXTURE_CREATE_MODE_AUTO_CREATE)
     context->setupRenderDestination(destination->_iRDHandle, &texture->_texId);
+  // The texture gives its handle back to the context that holds it.
+  if (texture->_texId >= 0) texture->setVisualContext(context);
 }
 
 void igSetRenderDestinationAttr::capture(igVisualContext* context) {

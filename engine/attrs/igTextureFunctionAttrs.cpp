@@ -2,6 +2,7 @@
 
 #include "engine/attrs/igAttrsLibrary.h"
 #include "engine/attrs/igDisplayListWriter.h"
+#include "engine/attrs/igSharedContextExt.h"
 #include "engine/attrs/igUnitField.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
@@ -15,31 +16,12 @@ using namespace Gfx;
 
 namespace {
 
-// Each class's multitexture extension, with a counted reference.
-igMultiTextureExt*& colorFunctionExtension() {
-  static igMultiTextureExt* extension = nullptr;
-  return extension;
-}
+// Each class's multitexture extension.
+igSharedContextExt colorFunctionExtension;
+igSharedContextExt alphaFunctionExtension;
 
-igMultiTextureExt*& alphaFunctionExtension() {
-  static igMultiTextureExt* extension = nullptr;
-  return extension;
-}
-
-void fetchMultiTextureExtension(igMultiTextureExt*& extension, igVisualContext* context) {
-  if (extension || !context) return;
-  igContextExt* found = context->getExtension("igMultiTextureExt");
-  if (!found || !found->isOfType(igMultiTextureExt::getClassMeta())) return;
-  extension = static_cast<igMultiTextureExt*>(found);
-  extension->addRef();
-}
-
-// Called while an instance of `meta` is released, which no longer counts.
-void dropMultiTextureExtension(igMultiTextureExt*& extension, igMetaObject* meta) {
-  if (extension && meta->getInstanceCount(true) == 0) {
-    extension->release();
-    extension = nullptr;
-  }
+void fetchMultiTextureExtension(igSharedContextExt& extension, igVisualContext* context) {
+  extension.fetch(context, "igMultiTextureExt", igMultiTextureExt::getClassMeta());
 }
 
 // The combine stage of a unit, as much of it as the call state asks for;
@@ -87,13 +69,13 @@ IG_DEFINE_META(igTextureFunctionAttr, igVisualAttribute, .fields = &igTextureFun
                .libraryGuard = &igAttrsLibraryGuard)
 
 void igTextureFunctionAttr::apply(igVisualContext* context) {
-  applyTextureFunction(colorFunctionExtension(), context, _unitID, _functionType, _mode, _arg0, _arg1, _type,
-                       _call_state);
+  applyTextureFunction(colorFunctionExtension.get<igMultiTextureExt>(), context, _unitID, _functionType, _mode, _arg0,
+                       _arg1, _type, _call_state);
 }
 
 void igTextureFunctionAttr::capture(igVisualContext* context) {
   _mode = static_cast<TEXTURE_FUNCTION_PSP>(context->getTextureFunction(_unitID));
-  fetchMultiTextureExtension(colorFunctionExtension(), context);
+  fetchMultiTextureExtension(colorFunctionExtension, context);
 }
 
 void igTextureFunctionAttr::setUnitID(short unit) {
@@ -132,7 +114,8 @@ void igTextureFunctionAttr::userResolve() {
 }
 
 void igTextureFunctionAttr::userRelease() {
-  dropMultiTextureExtension(colorFunctionExtension(), getClassMeta());
+  // The released instance is no longer counted.
+  colorFunctionExtension.dropWhenNoneLeft(getClassMeta());
   igVisualAttribute::userRelease();
 }
 
@@ -147,7 +130,7 @@ void igTextureFunctionAttr::setFunctionType(TEXTURE_FUNCTION_TYPE type) { _funct
 
 TEXTURE_FUNCTION_TYPE igTextureFunctionAttr::getFunctionType() { return _functionType; }
 
-igMultiTextureExt* igTextureFunctionAttr::sharedExtension() { return colorFunctionExtension(); }
+igMultiTextureExt* igTextureFunctionAttr::sharedExtension() { return colorFunctionExtension.get<igMultiTextureExt>(); }
 
 // --- Alpha combine ----------------------------------------------------------------
 
@@ -167,13 +150,13 @@ IG_DEFINE_META(igTextureFunctionAlphaAttr, igVisualAttribute, .fields = &igTextu
                .libraryGuard = &igAttrsLibraryGuard)
 
 void igTextureFunctionAlphaAttr::apply(igVisualContext* context) {
-  applyTextureFunction(alphaFunctionExtension(), context, _unitID, IG_MULTITEXTURE_FUNCTION_TYPE_COLOR_AND_ALPHA, _mode,
-                       _arg0, _arg1, _type, _call_state);
+  applyTextureFunction(alphaFunctionExtension.get<igMultiTextureExt>(), context, _unitID,
+                       IG_MULTITEXTURE_FUNCTION_TYPE_COLOR_AND_ALPHA, _mode, _arg0, _arg1, _type, _call_state);
 }
 
 void igTextureFunctionAlphaAttr::capture(igVisualContext* context) {
   _mode = static_cast<TEXTURE_FUNCTION_PSP>(context->getTextureFunction(_unitID));
-  fetchMultiTextureExtension(alphaFunctionExtension(), context);
+  fetchMultiTextureExtension(alphaFunctionExtension, context);
 }
 
 void igTextureFunctionAlphaAttr::setUnitID(short unit) {
@@ -203,7 +186,7 @@ void igTextureFunctionAlphaAttr::userResolve() {
 }
 
 void igTextureFunctionAlphaAttr::userRelease() {
-  dropMultiTextureExtension(alphaFunctionExtension(), getClassMeta());
+  alphaFunctionExtension.dropWhenNoneLeft(getClassMeta());
   igVisualAttribute::userRelease();
 }
 
@@ -214,6 +197,8 @@ void igTextureFunctionAlphaAttr::setStageType(TEXTURE_STAGE_TYPE type) {
 
 TEXTURE_STAGE_TYPE igTextureFunctionAlphaAttr::getStageType() { return _type; }
 
-igMultiTextureExt* igTextureFunctionAlphaAttr::sharedExtension() { return alphaFunctionExtension(); }
+igMultiTextureExt* igTextureFunctionAlphaAttr::sharedExtension() {
+  return alphaFunctionExtension.get<igMultiTextureExt>();
+}
 
 }  // namespace Gap::Attrs

@@ -1,8 +1,8 @@
 // How a texture unit's colour (and alpha) combines with the fragment. Both
 // classes reach the context through its multitexture extension once a
 // capture has fetched it (one extension per class, shared by its instances
-// and dropped with the last of them); before that they set the context's
-// texture function directly. `_mode` is passed on as the number it holds,
+// and dropped with the last of them; the context that made it is held along
+// with it); before that they set the context's texture function directly. `_mode` is passed on as the number it holds,
 // which the context reads as its own texture-function enumeration (1 is
 // modulate).
 #pragma once

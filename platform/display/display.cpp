@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -34,16 +35,22 @@ struct Display {
 
   // Held by start and stop.
   std::mutex control;
+  // Those of the last start: a display stopped since starts again by itself
+  // with them.
+  Settings settings;
+  bool exitStopRegistered = false;
 
   std::mutex presenting;
   std::unique_ptr<Presenter> presenter;
   bool windowOpen = false;
 
-  // Real time: the thread that raises the blanks, and how it is stopped.
+  // Real time: the thread that raises the blanks, and how it is stopped: a
+  // thread ends once the number of stops differs from the one it started
+  // with.
   std::thread ticker;
   std::mutex tickerMutex;
   std::condition_variable tickerWake;
-  bool stopping = false;
+  unsigned int stops = 0;
 };
 
 Display& display() {
@@ -94,13 +101,13 @@ bool onBlock() {
   return ge::listsQueued() != before;
 }
 
-void tick(Display& d) {
+void tick(Display& d, unsigned int stops) {
   const Clock::time_point start = Clock::now();
   uint64_t last = 0;
   std::unique_lock<std::mutex> lock(d.tickerMutex);
   for (;;) {
     const uint64_t n = nextVblank(last, Clock::now() - start);
-    if (d.tickerWake.wait_until(lock, start + vblankDue(n), [&] { return d.stopping; })) return;
+    if (d.tickerWake.wait_until(lock, start + vblankDue(n), [&] { return d.stops != stops; })) return;
     last = n;
     lock.unlock();
     raiseVblank(d);
@@ -113,11 +120,15 @@ void stopLocked(Display& d) {
   if (d.ticker.joinable()) {
     {
       std::lock_guard<std::mutex> lock(d.tickerMutex);
-      d.stopping = true;
+      ++d.stops;
     }
     d.tickerWake.notify_all();
-    d.ticker.join();
-    d.stopping = false;
+    // A handler of the blank that stops the display cannot wait for itself:
+    // its thread ends after the handler.
+    if (d.ticker.get_id() == std::this_thread::get_id())
+      d.ticker.detach();
+    else
+      d.ticker.join();
   }
   kernel::setBlockHook(nullptr);
   std::lock_guard<std::mutex> lock(d.presenting);
@@ -126,9 +137,35 @@ void stopLocked(Display& d) {
   d.started = false;
 }
 
+void stopAtExit() {
+  stop();
+  closeWindowSystem();
+}
+
+// Control lock held. Makes the program's end stop the display first.
+//
+// exit() runs the functions registered with atexit and the destructors of
+// static objects, the program's and every library's, in the reverse order
+// of their registration; a library's are registered as it is loaded, and
+// SDL loads the video and rendering drivers it tries when it opens a
+// window. A handler registered before that load would run after those
+// destructors, while the display's thread still shows frames through them.
+// So the handler is registered after each start that tried a window (and
+// after the first start otherwise), and then runs before the destruction
+// of everything the thread reaches; the host layer's own state that it uses
+// is never destroyed. sceKernelExitGame ends through quick_exit, which runs
+// only the at_quick_exit functions.
+void registerExitStop(Display& d, bool triedWindow) {
+  if (d.exitStopRegistered && !triedWindow) return;
+  std::atexit(&stopAtExit);
+  if (!d.exitStopRegistered) std::at_quick_exit(&stopAtExit);
+  d.exitStopRegistered = true;
+}
+
 // Control lock held.
 void startLocked(Display& d, const Settings& settings) {
   stopLocked(d);
+  d.settings = settings;
   mapConsoleMemory();
   {
     kernel::InterruptsMasked masked;
@@ -144,11 +181,12 @@ void startLocked(Display& d, const Settings& settings) {
     if (!d.presenter && !settings.captureFrames.empty())
       d.presenter = captureFrames(settings.captureDirectory, settings.captureFrames);
   }
+  registerExitStop(d, settings.window);
   d.pacing = settings.pacing;
   if (settings.pacing == Pacing::kLockStep)
     kernel::setBlockHook(&onBlock);
   else
-    d.ticker = std::thread(tick, std::ref(d));
+    d.ticker = std::thread(tick, std::ref(d), d.stops);
   d.started = true;
 }
 
@@ -156,7 +194,10 @@ Display& started() {
   Display& d = display();
   if (!d.started.load()) {
     std::lock_guard<std::mutex> lock(d.control);
-    if (!d.started.load()) startLocked(d, Settings{});
+    if (!d.started.load()) {
+      const Settings last = d.settings;
+      startLocked(d, last);
+    }
   }
   return d;
 }

@@ -82,10 +82,14 @@ struct Settings {
 };
 
 // Starts the display afresh (stopping a running one): no buffer shown, the
-// count at 0. The display starts by itself, in real time with a window when
-// possible, at the first sceDisplay... call before any start.
+// count at 0. The display starts by itself at the first sceDisplay... call
+// while it is stopped: with the settings of the last start, or in real time
+// with a window when possible before any start.
 void start(const Settings& settings);
-// Stops the vertical blanks and closes the window.
+// Stops the vertical blanks (the display's thread has ended when this
+// returns) and closes the window. The program's end (exit, or
+// sceKernelExitGame) stops the display and releases SDL before anything
+// the display's thread uses is destroyed.
 void stop();
 // Raises one vertical blank on the calling thread, after the GE has finished
 // what is queued; answers its number. Also in real time (an extra blank).

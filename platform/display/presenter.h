@@ -20,6 +20,9 @@ class Presenter {
 // can be opened (no display, or SDL fails; the reason goes to stderr). Closing
 // it asks the program to exit (platform/power/exit.h).
 std::unique_ptr<Presenter> openWindow(int scale);
+// Releases all SDL holds (SDL_Quit), once no window is open any more: what
+// SDL set up for the windows is undone before the program ends.
+void closeWindowSystem();
 
 // Writes the frames shown after the given vertical blanks as RGB PNG files
 // "frame-NNNNNN.png" (the blank's number) into `directory`.

@@ -72,4 +72,6 @@ std::unique_ptr<Presenter> openWindow(int scale) {
   return window;
 }
 
+void closeWindowSystem() { SDL_Quit(); }
+
 }  // namespace platform::display

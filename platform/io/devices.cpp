@@ -254,6 +254,8 @@ int errorFromHostErrno(int error) {
       return SCE_ERROR_ERRNO_EACCES;
     case EEXIST:
       return SCE_ERROR_ERRNO_EEXIST;
+    case EXDEV:
+      return SCE_ERROR_ERRNO_EXDEV;
     case ENODEV:
       return SCE_ERROR_ERRNO_ENODEV;
     case ENOTDIR:

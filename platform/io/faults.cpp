@@ -8,7 +8,7 @@ namespace platform::io {
 
 namespace {
 
-constexpr int kCallCount = static_cast<int>(IoCall::kGetstat) + 1;
+constexpr int kCallCount = static_cast<int>(IoCall::kRename) + 1;
 
 struct InjectedError {
   int error = 0;

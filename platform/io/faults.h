@@ -9,7 +9,7 @@
 namespace platform::io {
 
 // The file calls whose result a test can replace.
-enum class IoCall { kOpen, kClose, kRead, kWrite, kSeek, kReadAsync, kSeekAsync, kPollAsync, kGetstat };
+enum class IoCall { kOpen, kClose, kRead, kWrite, kSeek, kReadAsync, kSeekAsync, kPollAsync, kGetstat, kRename };
 
 // The next `times` calls answer `error` without doing anything (a negative
 // `times`: every call until the fault is cleared). For kPollAsync the poll

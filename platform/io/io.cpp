@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -315,6 +316,18 @@ int sceIoRemove(const char* file) {
   if (const int error = resolvePath(file, Leaf::kNotFollowed, resolved)) return error;
   if (resolved.device == "disc0:") return SCE_ERROR_ERRNO_EROFS;
   return ::unlink(resolved.host.c_str()) == 0 ? 0 : errorFromHostErrno(errno);
+}
+
+int sceIoRename(const char* oldname, const char* newname) {
+  if (int error; takeInjectedError(IoCall::kRename, error)) return error;
+  ResolvedPath from, to;
+  if (const int error = resolvePath(oldname, Leaf::kNotFollowed, from)) return error;
+  if (const int error = resolvePath(newname, Leaf::kMayBeMissing, to)) return error;
+  if (from.device != to.device) return SCE_ERROR_ERRNO_EXDEV;
+  if (from.device == "disc0:") return SCE_ERROR_ERRNO_EROFS;
+  // A device's root keeps its name.
+  if (from.inside.empty() || to.inside.empty()) return SCE_ERROR_ERRNO_EACCES;
+  return ::rename(from.host.c_str(), to.host.c_str()) == 0 ? 0 : errorFromHostErrno(errno);
 }
 
 int sceIoMkdir(const char* dir, SceMode mode) {

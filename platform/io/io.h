@@ -83,6 +83,10 @@ int sceIoWrite(SceUID fd, const void* data, SceSize size);
 // The new position.
 SceOff sceIoLseek(SceUID fd, SceOff offset, int whence);
 int sceIoRemove(const char* file);
+// Gives the file or folder `oldname` the name `newname` on the same device
+// (SCE_ERROR_ERRNO_EXDEV across devices), replacing a file already there in
+// one step: the name always names the old file or the new one.
+int sceIoRename(const char* oldname, const char* newname);
 int sceIoMkdir(const char* dir, SceMode mode);
 int sceIoRmdir(const char* dir);
 // Sets the virtual current directory (an existing folder).

@@ -37,6 +37,7 @@ enum : int32_t {
   SCE_ERROR_ERRNO_EBADF = static_cast<int32_t>(0x80010009),
   SCE_ERROR_ERRNO_EACCES = static_cast<int32_t>(0x8001000D),
   SCE_ERROR_ERRNO_EEXIST = static_cast<int32_t>(0x80010011),
+  SCE_ERROR_ERRNO_EXDEV = static_cast<int32_t>(0x80010012),
   SCE_ERROR_ERRNO_ENODEV = static_cast<int32_t>(0x80010013),
   SCE_ERROR_ERRNO_ENOTDIR = static_cast<int32_t>(0x80010014),
   SCE_ERROR_ERRNO_EISDIR = static_cast<int32_t>(0x80010015),

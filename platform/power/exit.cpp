@@ -31,5 +31,5 @@ int sceKernelRegisterExitCallback(SceUID cbid) {
 
 void sceKernelExitGame() {
   std::fflush(nullptr);
-  std::_Exit(0);
+  std::quick_exit(0);
 }

@@ -11,8 +11,10 @@
 // replaces an earlier one. 0, or a negative error.
 int sceKernelRegisterExitCallback(SceUID cbid);
 // Ends the program at once with status 0: standard output and error are
-// flushed, nothing else runs (no destructors of static objects, whose users
-// on other threads may still be running). Does not return.
+// flushed and the functions registered with std::at_quick_exit run (the
+// host layer's threads stop there, the display's among them); nothing else
+// runs (no destructors of static objects, whose users on other threads may
+// still be running). Does not return.
 [[noreturn]] void sceKernelExitGame();
 
 namespace platform::power {

@@ -536,6 +536,10 @@ int igAssetManager::shutdown() {
       if (auto* request = static_cast<igAssetRequest*>(_assetRequestList->get(i)); request->_fileDescriptor)
         context->finishFor(request->_fileDescriptor);
   }
+  // A count of 0 or below unloads nothing per update: shutdown unloads one
+  // per update all the same, and gives the count back afterwards.
+  const int unloadPerUpdateCount = _unloadPerUpdateCount;
+  if (_unloadPerUpdateCount < 1) _unloadPerUpdateCount = 1;
   // An update that changes nothing would change nothing again: a user still
   // holds an asset, or a read never settles.
   while (!isIdle()) {
@@ -547,6 +551,7 @@ int igAssetManager::shutdown() {
         _filenameHashTable->getHashItemCount() == loaded)
       break;
   }
+  _unloadPerUpdateCount = unloadPerUpdateCount;
   if (igAsset* placeholder = _defaultCatchallPlaceholder) {
     releaseAssetData(placeholder);
     _assetPool->release(placeholder);

@@ -41,7 +41,8 @@ class igAssetManager : public igObject {
   virtual int initialize();
   // Cancels every request, unloads every asset and drops the catch-all
   // placeholder; answers 1. Stops early when an update changes nothing (an
-  // asset a user still holds, a read that never settles).
+  // asset a user still holds, a read that never settles). Unloads at least
+  // one asset per update whatever `_unloadPerUpdateCount` says.
   virtual int shutdown();
   // Points the logical name at the file's asset: at once when the file is
   // loaded, else at the placeholder until a new or joined request finishes.

@@ -23,7 +23,7 @@ namespace {
 
 // Qualified names and converted pre- and post-names are built in texts of
 // this size; longer ones are refused.
-constexpr std::size_t kPathSize = 256;
+constexpr std::size_t kPathSize = igDeviceArchive::kQualifiedNameSize;
 
 const igClassFunction kDeviceArchiveDependencies[] = {&igRefCountedFileHandle::registerClass, nullptr};
 
@@ -82,23 +82,67 @@ bool igDeviceArchive::deactivate() {
   return result;
 }
 
-bool igDeviceArchive::setDescriptorName(igFileDescriptor* descriptor, const char* name) {
-  storeInterned(descriptor->_filename, name);
+bool igDeviceArchive::qualifyName(const char* name, char (&qualified)[kQualifiedNameSize]) {
   const std::size_t length = std::strlen(text(_preName)) + std::strlen(name ? name : "") + std::strlen(text(_postName));
-  if (length >= kPathSize) {
-    descriptor->_qualifiedFilename = igStringRef();
-    descriptor->_state = igFileDescriptor::kError;
-    storeInterned(descriptor->_errorStatus, "setDescriptorName(): name too long!");
-    return false;
-  }
-  char qualified[kPathSize];
+  if (length >= kPathSize) return false;
   std::strcpy(qualified, text(_preName));
   std::strcat(qualified, name ? name : "");
   std::strcat(qualified, text(_postName));
   if (!_caseSensitive)
     for (char* c = qualified; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
   convertPath(qualified, qualified);
+  return true;
+}
+
+bool igDeviceArchive::setDescriptorName(igFileDescriptor* descriptor, const char* name) {
+  storeInterned(descriptor->_filename, name);
+  char qualified[kPathSize];
+  if (!qualifyName(name, qualified)) {
+    descriptor->_qualifiedFilename = igStringRef();
+    descriptor->_state = igFileDescriptor::kError;
+    storeInterned(descriptor->_errorStatus, "setDescriptorName(): name too long!");
+    return false;
+  }
   storeInterned(descriptor->_qualifiedFilename, qualified);
+  return true;
+}
+
+bool igDeviceArchive::renameDevice(const char*, const char*) { return false; }
+
+bool igDeviceArchive::removeDevice(const char*) { return false; }
+
+uint64_t* igDeviceArchive::indexedSize(const char* qualified) {
+  igStringRef name;
+  name.adopt(igInternShared(qualified));
+  const int n = findFile(name);
+  return n >= 0 && n < _fileSizes->getCount() ? static_cast<uint64_t*>(_fileSizes->getData()) + n : nullptr;
+}
+
+bool igDeviceArchive::renameFile(const char* from, const char* to) {
+  char source[kPathSize], target[kPathSize];
+  if (!_canWrite || !qualifyName(from, source) || !qualifyName(to, target) || !renameDevice(source, target))
+    return false;
+  uint64_t* moved = indexedSize(source);
+  uint64_t size = moved ? *moved : 0;
+  if (moved) *moved = 0;
+  if (uint64_t* replaced = indexedSize(target)) {
+    if (!moved) {
+      // The moved file was never indexed: the device tells its size (the
+      // name is indexed already, so the index does not grow).
+      _fileSizeFileDescriptor->_qualifiedFilename.adopt(igInternShared(target));
+      _fileSizeFileDescriptor->_fileSize = 0;
+      registerFile();
+      size = _fileSizeFileDescriptor->_fileSize;
+    }
+    *replaced = size;
+  }
+  return true;
+}
+
+bool igDeviceArchive::removeFile(const char* name) {
+  char path[kPathSize];
+  if (!_canWrite || !qualifyName(name, path) || !removeDevice(path)) return false;
+  if (uint64_t* size = indexedSize(path)) *size = 0;
   return true;
 }
 

@@ -5,6 +5,8 @@
 // platform subclasses'.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/core/io/igArchive.h"
 #include "engine/core/services/igStringRef.h"
 
@@ -42,6 +44,26 @@ class igDeviceArchive : public igArchive {
   virtual void addFileEntry();
   // Indexes the file named by the archive's own request.
   virtual bool registerFile();
+  // Gives the device file at the qualified name `from` the qualified name
+  // `to`, replacing a file there in one step; true on success. Here false:
+  // the device calls are the platform subclasses'.
+  virtual bool renameDevice(const char* from, const char* to);
+  // Removes the device file at the qualified name; true on success (false
+  // here).
+  virtual bool removeDevice(const char* path);
+
+  // Qualified names are built in texts of this size.
+  static constexpr std::size_t kQualifiedNameSize = 256;
+  // The qualified name of `name` (pre-name, name, post-name, converted);
+  // false when it would not fit.
+  bool qualifyName(const char* name, char (&qualified)[kQualifiedNameSize]);
+  // Gives the file `from` the name `to` (names as requests give them),
+  // replacing a file `to`; the index follows: `to` gets the moved file's
+  // size, `from` size 0. False when the archive may not write, a name does
+  // not fit or the device refuses.
+  bool renameFile(const char* from, const char* to);
+  // Removes the file (an indexed name keeps size 0); false as renameFile.
+  bool removeFile(const char* name);
 
   // The request's name, and its qualified name built and converted; false
   // (the request failed with a status text) when the qualified name would
@@ -79,6 +101,11 @@ class igDeviceArchive : public igArchive {
   void appendItem(igFileDescriptor* descriptor, void* buffer, unsigned int size, uint64_t readOffset);
   // Closes the request between items, keeping its state when that works.
   void closeKeepingState(igFileDescriptor* descriptor);
+
+ private:
+  // The index's size of the file at the qualified name; null when the name
+  // is not indexed.
+  uint64_t* indexedSize(const char* qualified);
 };
 
 static_assert(sizeof(igDeviceArchive) == 88, "igArchive (its tail padding reused) and eight fields");

@@ -217,6 +217,12 @@ bool igPSPDeviceArchive::getFileSize(igFileDescriptor* descriptor, uint64_t& siz
   return true;
 }
 
+bool igPSPDeviceArchive::renameDevice(const char* from, const char* to) {
+  return from && to && sceIoRename(from, to) == 0;
+}
+
+bool igPSPDeviceArchive::removeDevice(const char* path) { return path && sceIoRemove(path) == 0; }
+
 bool igPSPDeviceArchive::write(igFileDescriptor* descriptor, const void* data, uint64_t size, uint64_t position) {
   if (!isValidHandle(descriptor->_fileHandle)) {
     fail(descriptor, "write(): invalid handle!");

@@ -48,6 +48,9 @@ class igPSPDeviceArchive {
   static bool getFileSize(igFileDescriptor* descriptor, uint64_t& size, const char* failure);
   // Writes `size` bytes at `position`; a write that moves fewer bytes fails.
   static bool write(igFileDescriptor* descriptor, const void* data, uint64_t size, uint64_t position);
+  // sceIoRename and sceIoRemove of device paths; true on success.
+  static bool renameDevice(const char* from, const char* to);
+  static bool removeDevice(const char* path);
   static bool isValidHandle(void* handle) { return toFd(handle) >= 0; }
   // The request's device handle for a read; -1 when there is no request,
   // or (the request failed) when its handle is invalid.
@@ -90,6 +93,8 @@ class igPSPDeviceArchiveOf : public Base {
   igStringRefList* listFilesRecursive() override { return listPreName(true); }
   void* openDevice(igFileDescriptor* descriptor) override { return igPSPDeviceArchive::openDevice(descriptor); }
   bool closeDevice(igFileDescriptor* descriptor) override { return igPSPDeviceArchive::closeDevice(descriptor); }
+  bool renameDevice(const char* from, const char* to) override { return igPSPDeviceArchive::renameDevice(from, to); }
+  bool removeDevice(const char* path) override { return igPSPDeviceArchive::removeDevice(path); }
 
  protected:
   igPSPDeviceArchiveOf() = default;

@@ -64,6 +64,12 @@ struct igArenaBlock {
     if (w0 & kExtended) index |= ((third(b) >> 15) & 0x1FF) << 8;
     return static_cast<int>(index);
   }
+  // Re-labels the block with another pool's index; a short header holds
+  // only indices below kShortPoolLimit (the caller checks).
+  static void setPoolIndex(uintptr_t b, uint32_t index) {
+    store(b, (first(b) & ~(0xFFu << 21)) | (index & 0xFF) << 21);
+    if (isExtended(b)) store(b + 8, (third(b) & ~(0x1FFu << 15)) | ((index >> 8) & 0x1FF) << 15);
+  }
   static uint32_t length(uintptr_t b) { return ((sizeField(b) + 3) & ~3u) + pad(b) * 4 + 4; }
   static uintptr_t next(uintptr_t b) { return b + length(b); }
   static uintptr_t user(uintptr_t b) { return b + headerLength(b); }

@@ -409,6 +409,12 @@ void* igArenaMemoryPool::freeLocked(void* ptr, unsigned int alignment) {
   }
   const int owner = B::poolIndex(at.block);
   if (owner != _poolIndex) return forwardToOwner(ptr, owner, "E112", kFreeRequest, alignment);
+  bool elsewhere = false;
+  if (igArenaMemoryPool* holder = holderOf(at.block, &elsewhere)) {
+    unlock();
+    return holder->takeBack(ptr, alignment);
+  }
+  if (elsewhere) return refuseStrayBlock(user);
   const unsigned int size = userSizeOf(at.block, at.offset);
   if (at.marker) {
     uint32_t found;
@@ -437,6 +443,40 @@ void* igArenaMemoryPool::freeLocked(void* ptr, unsigned int alignment) {
   return nullptr;
 }
 
+igArenaMemoryPool* igArenaMemoryPool::holderOf(uintptr_t block, bool* elsewhere) const {
+  *elsewhere = false;
+  // Until a block has crossed arenas every block of ours lies in our memory.
+  if (!blocksCrossedArenas.load(std::memory_order_acquire)) return nullptr;
+  uintptr_t start, end;
+  if (ownArea(block, &start, &end) || (B::isExtended(block) && (B::third(block) & B::kThirdSystemBlock)))
+    return nullptr;
+  *elsewhere = true;
+  const igMemoryPoolList* table = getPoolTable();
+  for (int i = 0; table && i < table->count; ++i) {
+    auto* other = dynamic_cast<igArenaMemoryPool*>(table->data[i]);
+    if (other && other != this && other->ownArea(block, &start, &end)) return other;
+  }
+  return nullptr;
+}
+
+void* igArenaMemoryPool::takeBack(void* ptr, unsigned int alignment) {
+  lockPool();
+  Located at;
+  if (!locate(ptr, &at)) {
+    unlock();
+    return nullptr;
+  }
+  B::setPoolIndex(at.block, static_cast<uint32_t>(_poolIndex));
+  return freeLocked(ptr, alignment);
+}
+
+void* igArenaMemoryPool::refuseStrayBlock(uintptr_t user) {
+  reportError("igArenaMemoryPool::free: block 0x%x of pool %s lies in no arena's memory and is left as it is.",
+              static_cast<unsigned>(user), _poolName);
+  unlock();
+  return nullptr;
+}
+
 // Another pool's block is freed or resized by that pool (outside our lock).
 void* igArenaMemoryPool::forwardToOwner(void* ptr, int owner, const char* code, unsigned int size,
                                         unsigned int alignment) {
@@ -462,6 +502,11 @@ void* igArenaMemoryPool::reallocLocked(void* ptr, unsigned int size, unsigned in
   }
   const int owner = B::poolIndex(at.block);
   if (owner != _poolIndex) return forwardToOwner(ptr, owner, "E113", size, alignment);
+  // A block in another arena's memory moves into ours; its old place goes
+  // back to that arena.
+  bool elsewhere = false;
+  igArenaMemoryPool* holder = holderOf(at.block, &elsewhere);
+  if (elsewhere && !holder) return refuseStrayBlock(user);
   const unsigned int oldSize = userSizeOf(at.block, at.offset);
   if (at.marker && sentinels) {
     uint32_t found;
@@ -485,7 +530,8 @@ void* igArenaMemoryPool::reallocLocked(void* ptr, unsigned int size, unsigned in
   const bool sameLayout = at.marker == sentinels && (!at.marker || at.offset == alignment);
   // System blocks and members of a multiple allocation have no neighbours
   // to grow into: they always move.
-  if (!systemBlock && !member && sameLayout && (alignment == 8 || size <= oldSize) && user % alignment == 0) {
+  if (!holder && !systemBlock && !member && sameLayout && (alignment == 8 || size <= oldSize) &&
+      user % alignment == 0) {
     bool moved = false;
     const uintptr_t resized = reallocateBlock(block, request32, &moved, size);
     if (!resized) {
@@ -508,6 +554,11 @@ void* igArenaMemoryPool::reallocLocked(void* ptr, unsigned int size, unsigned in
     return nullptr;
   }
   std::memcpy(reinterpret_cast<void*>(B::user(fresh) + headOffset), ptr, oldSize < size ? oldSize : size);
+  if (holder) {
+    void* moved = finishAllocation(fresh, size, headOffset, false);
+    holder->takeBack(ptr, alignment);
+    return moved;
+  }
   if (_poolOptionFlags & kFillMemory) {
     std::memset(reinterpret_cast<void*>(B::user(block)), kFreedFill, oldLength - B::headerLength(block));
   }
@@ -877,9 +928,7 @@ int igArenaMemoryPool::changeBlockPool(void* ptr, igMemoryPool* pool) {
   if (!locate(ptr, &at)) return 1;
   const uint32_t index = static_cast<uint32_t>(pool->_poolIndex);
   if (!B::isExtended(at.block) && index >= static_cast<uint32_t>(B::kShortPoolLimit)) return 1;
-  B::store(at.block, (B::first(at.block) & ~(0xFFu << 21)) | (index & 0xFF) << 21);
-  if (B::isExtended(at.block))
-    B::store(at.block + 8, (B::third(at.block) & ~(0x1FFu << 15)) | ((index >> 8) & 0x1FF) << 15);
+  B::setPoolIndex(at.block, index);
   if (pool != this && dynamic_cast<igArenaMemoryPool*>(pool))
     blocksCrossedArenas.store(true, std::memory_order_release);
   return 0;

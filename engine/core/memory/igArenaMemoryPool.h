@@ -69,6 +69,8 @@ class igArenaMemoryPool : public igMemoryPool {
   bool walkBlocks(WalkBlocksCallback callback, void* userData) override;
   void setPoolIndex(int index) override;
   bool contains(void* address) override;
+  // Re-labels the block with the pool's index; the block stays where it is,
+  // and freeing it through any owner gives its memory back to this arena.
   int changeBlockPool(void* ptr, igMemoryPool* pool) override;
   bool canChangeBlockPool(igMemoryPool* pool) override;
   int getBlockPoolIndex(void* ptr) override;
@@ -153,6 +155,18 @@ class igArenaMemoryPool : public igMemoryPool {
   void writeSentinels(uintptr_t userPointer, uint32_t offset, unsigned int size);
   bool tailSentinelOk(uintptr_t userPointer, unsigned int size, uint32_t* found) const;
   void* freeLocked(void* ptr, unsigned int alignment);
+  // The arena whose memory holds a block labelled with this pool's index
+  // when that is another arena's (changeBlockPool only re-labels a block, it
+  // stays where it was made); null for blocks in this pool's own memory or
+  // separate system blocks. `*elsewhere` is true when the block lies outside
+  // this pool's memory, also when no arena holds it any more.
+  igArenaMemoryPool* holderOf(uintptr_t block, bool* elsewhere) const;
+  // Frees a block of this arena's memory that another pool's label sent
+  // here: it is labelled this pool's again and freed into these bins.
+  void* takeBack(void* ptr, unsigned int alignment);
+  // A block named by another pool's label whose memory no arena holds is
+  // not freed: only its holder's bins may take it.
+  void* refuseStrayBlock(uintptr_t user);
   void* reallocLocked(void* ptr, unsigned int size, unsigned int alignment);
   void* allocateLocked(unsigned int size, unsigned int alignment);
   void* finishAllocation(uintptr_t block, unsigned int size, uint32_t headOffset, bool fresh);

@@ -170,11 +170,15 @@ void igMemoryPoolContext::userReset(bool) {
 }
 
 void igMemoryPoolContext::trimMemory() {
-  if (this == _mainContext) writeEventStatistics();
-  clearMemoryPoolInfos();
-  releaseSlotsDownFrom(kSlotCount - 1);
-  clearSlots();
-  restoreBuiltInNames();
+  // The object model trims before it copies, prints or walks an object, so a
+  // running context is trimmed too: its pools hold live blocks and stay. Only
+  // what no block uses goes back (destruction releases the slots).
+  for (int handle = 0; handle < kSlotCount; ++handle) {
+    igMemoryPool* pool = _slots[handle].pool;
+    bool seen = false;
+    for (int earlier = 0; earlier < handle && !seen; ++earlier) seen = _slots[earlier].pool == pool;
+    if (pool && !seen && pool->_isActive) pool->trim(false);
+  }
 }
 
 void igMemoryPoolContext::clearSlots() {

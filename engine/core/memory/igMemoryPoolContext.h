@@ -106,6 +106,8 @@ class igMemoryPoolContext : public igObject {
   void userInitialize(bool fromFile) override;
   void userRelease() override;
   void userReset(bool fresh) override;
+  // Each distinct active pool of the slots gives back the memory no block
+  // uses (a gentle trim); the slots, definitions and pools stay.
   void trimMemory() override;
 
   // 19-36.

@@ -11,6 +11,7 @@
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igReadCheck.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igStringRef.h"
@@ -52,12 +53,29 @@ IG_FIELDS(igStringObj) = {
     IG_FIELD(igUnsignedIntMetaField, _length),
 };
 
-IG_DEFINE_META(igStringObj, igObject, .fields = &igStringObj::_fields, .libraryGuard = &igCoreLibraryGuard)
+namespace {
+
+// The file's bytes are in the buffer only once the whole file is read: the
+// zero byte is checked then, and a text without it fails the read (every
+// text operation reads up to that zero).
+bool checkReadText(igObject* object) {
+  auto* text = static_cast<igStringObj*>(object);
+  if (!text->_buffer || text->_buffer[text->_length] == '\0') return true;
+  igReportError("%s: the text of length %u has no zero byte at its end", object->getClassName(), text->_length);
+  return false;
+}
+
+void setupStringObjClass() { igSetReadCheck(&igStringObj::_Meta, &checkReadText); }
+
+}  // namespace
+
+IG_DEFINE_META(igStringObj, igObject, .fields = &igStringObj::_fields, .fieldSetup = &setupStringObjClass,
+               .libraryGuard = &igCoreLibraryGuard)
 
 void igStringObj::userPostRead() {
   igObject::userPostRead();
   const unsigned int size = _buffer ? igGetSize(_buffer) : 0;
-  if (_buffer ? _length < size && _buffer[_length] == '\0' : _length == 0) return;
+  if (_buffer ? _length < size : _length == 0) return;
   igReportError("%s: the record's length %u does not fit its text buffer of %u bytes; the text is read empty",
                 getClassName(), _length, size);
   // The buffer is the file's block, still the reader's until the read hands

@@ -25,9 +25,11 @@ class igStringObj : public igObject {
   // Formatting writes at most this many characters.
   static constexpr unsigned int kFormatLimit = 2046;
 
-  // A record whose length does not fit its buffer (or lacks the zero byte
-  // there) is read as the empty text, with an error report; the buffer,
-  // the file's block, is left to the reader unfreed.
+  // A record whose length does not fit its buffer is read as the empty
+  // text, with an error report; the buffer, the file's block, is left to the
+  // reader unfreed. A buffer without the zero byte at the length fails the
+  // file's read: its bytes arrive after the record, so the class's read
+  // check looks at them once the whole file is in.
   void userPostRead() override;
 
   // The text; "" when empty.

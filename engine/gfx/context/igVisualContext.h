@@ -403,6 +403,10 @@ class igVisualContext : public Core::igContext {
   virtual void drawPatch(IG_GFX_DRAW_PATCH type, int uCount, int vCount, unsigned int edgeFlags);
   virtual void setPatchDivision(int u, int v);
   virtual void getPatchDivision(int& u, int& v);
+  // The rule every patch meets before it is drawn (its counts come from
+  // files): both counts positive and `uCount` x `vCount` control points
+  // within the `available` ones it is read from.
+  static bool patchFits(int uCount, int vCount, unsigned int available);
 
   // --- Pipeline modes. Generic: the vertex pipeline keeps nothing and
   // answers DEFAULT; setPipelineMode sets the vertex, then the pixel

@@ -64,6 +64,10 @@ uint32_t patchColor(const uint32_t control[kPatchControlPoints], const float bu[
 
 }  // namespace
 
+bool igVisualContext::patchFits(int uCount, int vCount, unsigned int available) {
+  return uCount > 0 && vCount > 0 && static_cast<int64_t>(uCount) * vCount <= available;
+}
+
 void igVisualContext::drawPatch(IG_GFX_DRAW_PATCH, int uCount, int vCount, unsigned int) {
   if (uCount != kPatchOrder || vCount != kPatchOrder) return;
   igVertexArray* bound = getVertexArray();
@@ -73,7 +77,7 @@ void igVisualContext::drawPatch(IG_GFX_DRAW_PATCH, int uCount, int vCount, unsig
   // cannot be indexed with 16 bits, draws nothing.
   const int nu = _patchDivU;
   const int nv = _patchDivV;
-  if (source->_numVerts < kPatchControlPoints || nu < 1 || nv < 1) return;
+  if (!patchFits(uCount, vCount, source->_numVerts) || nu < 1 || nv < 1) return;
   const long vertexCount = (static_cast<long>(nu) + 1) * (static_cast<long>(nv) + 1);
   if (vertexCount > kMaxPatchVertices) return;
 

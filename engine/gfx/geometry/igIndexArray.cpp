@@ -79,6 +79,33 @@ void igIndexArray::setMemoryPool(igMemoryPool* pool) {
   _memPool = pool;
 }
 
+void igIndexArray::userReset(bool fresh) {
+  igObject::userReset(fresh);
+  findLargestIndex();
+}
+
+void igIndexArray::userShallowCopy(igObject* source) {
+  igObject::userShallowCopy(source);
+  findLargestIndex();
+}
+
+void igIndexArray::userDeepCopy(igObject* source) {
+  igObject::userDeepCopy(source);
+  findLargestIndex();
+}
+
+void igIndexArray::findLargestIndex() {
+  _largestIndex = 0;
+  if (!_indexData) return;
+  // Within the block, whatever the count claims.
+  const unsigned int held = igGetSize(_indexData) / getIndexSize(_dataSize);
+  const unsigned int count = _numIndices < held ? _numIndices : held;
+  for (unsigned int i = 0; i < count; ++i) {
+    const unsigned int index = readIndexOfWidth(_indexData, _dataSize, i);
+    if (index > _largestIndex) _largestIndex = index;
+  }
+}
+
 void igIndexArray::userPostRead() {
   igObject::userPostRead();
   // The accessors trust the count and width: a file may claim any.
@@ -101,10 +128,12 @@ unsigned int igIndexArray::configure(unsigned int count, unsigned int usageFlags
   // A failed configuration leaves the array as it was, so that it is never
   // counted with no block behind the count.
   if (!block) return 0;
+  std::memset(block, 0, size);
   _numIndices = count;
   _dataSize = dataSize;
   _usageFlags = usageFlags;
   _indexData = block;
+  _largestIndex = 0;
   return size;
 }
 
@@ -134,6 +163,7 @@ unsigned int igIndexArray::reconfigure(unsigned int count, unsigned int usageFla
     }
     igFree(oldBlock);
   }
+  findLargestIndex();
   onDataChanged();
   return bytes;
 }
@@ -148,15 +178,31 @@ unsigned int* igIndexArray::getIndexPointer32(unsigned int, unsigned int index) 
   return reinterpret_cast<unsigned int*>(_indexData) + index;
 }
 
+void igIndexArray::unlock(unsigned int) { findLargestIndex(); }
+
+void igIndexArray::noteStore(IG_GFX_INDEX_DATA_SIZE width, unsigned int value) {
+  // A store of another width changes parts of the array's indices.
+  if (width != _dataSize) {
+    findLargestIndex();
+  } else if (value > _largestIndex) {
+    _largestIndex = value;
+  }
+}
+
 void igIndexArray::setIndex8(unsigned int index, unsigned int value) {
   *getIndexPointer8(0, index) = static_cast<unsigned char>(value);
+  noteStore(IG_GFX_INDEX_SIZE_8_BIT, value & 0xFFu);
 }
 
 void igIndexArray::setIndex16(unsigned int index, unsigned int value) {
   *getIndexPointer16(0, index) = static_cast<unsigned short>(value);
+  noteStore(IG_GFX_INDEX_SIZE_16_BIT, value & 0xFFFFu);
 }
 
-void igIndexArray::setIndex32(unsigned int index, unsigned int value) { *getIndexPointer32(0, index) = value; }
+void igIndexArray::setIndex32(unsigned int index, unsigned int value) {
+  *getIndexPointer32(0, index) = value;
+  noteStore(IG_GFX_INDEX_SIZE_32_BIT, value);
+}
 
 void igIndexArray::setIndex(unsigned int index, unsigned int value) {
   switch (_dataSize) {

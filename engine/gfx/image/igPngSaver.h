@@ -15,9 +15,10 @@ class igPngSaver : public igImageSaver {
   igPngSaver() = default;
 
   // Writes the image to the archive's path prefix followed by the file
-  // name. False for an unknown scheduler, an archive that is not a device
-  // archive, a path longer than a formatted text holds, and whatever
-  // igImage::savePng refuses.
+  // name, through its part file (igImageSaver). False for an unknown
+  // scheduler, an archive that is not a device archive, a part path longer
+  // than a formatted text holds, whatever igImage::savePng refuses, and a
+  // part the device does not rename.
   bool save(const char* archiveName, const char* fileName, igImage* image) override;
 
   // Reflected fields, in registration order. Created with the saver.

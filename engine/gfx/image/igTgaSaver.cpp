@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/io/igDeviceArchive.h"
 #include "engine/core/io/igFileContext.h"
 #include "engine/core/io/igFileDescriptor.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
@@ -152,17 +153,32 @@ bool saveTgaThrough(igFileContext* context, igFileDescriptor* descriptor, igImag
   return saved;
 }
 
-}  // namespace
-
-bool igTgaSaver::save(const char* archiveName, const char* fileName, igImage* image) {
-  igFileContext* context = igFileContext::getFileContext();
-  if (!context || !archiveName || !fileName || !image) return false;
+// Writes the file `fileName` through the scheduler `archiveName`.
+bool saveTgaFile(igFileContext* context, const char* archiveName, const char* fileName, igImage* image) {
   igFileDescriptor* descriptor = context->open(igPooledString(archiveName), fileName, igFileDescriptor::kWrite);
   if (!descriptor) return false;
   const bool saved = saveTgaThrough(context, descriptor, image);
   context->close(descriptor);
   descriptor->release();
   return saved;
+}
+
+}  // namespace
+
+bool igTgaSaver::save(const char* archiveName, const char* fileName, igImage* image) {
+  igFileContext* context = igFileContext::getFileContext();
+  if (!context || !archiveName || !fileName || !image) return false;
+  igDeviceArchive* device = findDeviceArchive(archiveName);
+  // Other archives keep no device files to rename: the file is written in
+  // place.
+  if (!device) return saveTgaFile(context, archiveName, fileName, image);
+  const std::string part = partName(fileName);
+  // A part an interrupted save left goes first: a write does not shorten a
+  // file.
+  device->removeFile(part.c_str());
+  if (saveTgaFile(context, archiveName, part.c_str(), image) && device->renameFile(part.c_str(), fileName)) return true;
+  device->removeFile(part.c_str());
+  return false;
 }
 
 }  // namespace Gap::Gfx

@@ -23,7 +23,9 @@ class igTgaSaver : public igImageSaver {
   // RGBA_8888_32. True when every write succeeded; false, with nothing
   // written, when the file cannot be opened, the conversion fails (RGB_565_16
   // has no route to RGBA_5551_16), the palette is not RGBA_8888_32, or the
-  // pixels are not 8, 16, 24 or 32 bits (X_4).
+  // pixels are not 8, 16, 24 or 32 bits (X_4). On a device archive the file
+  // goes through its part file (igImageSaver); other archives get it in
+  // place.
   bool save(const char* archiveName, const char* fileName, igImage* image) override;
 
   // Reflected field: made with the saver.

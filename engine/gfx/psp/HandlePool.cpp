@@ -14,8 +14,14 @@ namespace {
 constexpr int kGrowRecords = 4;
 constexpr int kGrowFreeList = 8;
 constexpr int kMaxHandles = 0xFFFF;
+constexpr int kGenerationShift = 16;
 
-bool onFreeList(const HandlePool* pool, int handle) { return pool->freeFlags[handle] != 0; }
+int makeHandle(int index, uint16_t slot) {
+  return index | static_cast<int>(slot & HandlePool::kGenerationMask) << kGenerationShift;
+}
+
+// The handle's record is in the pool (live or not).
+bool inPool(const HandlePool* pool, int handle) { return pool && handle >= 0 && handleIndex(handle) < pool->capacity; }
 
 }  // namespace
 
@@ -28,30 +34,31 @@ HandlePool* createHandlePool(Core::igMemoryPool* memoryPool, int capacity, int r
   }
   const uint64_t recordBytes = static_cast<uint64_t>(capacity) * static_cast<uint32_t>(recordSize);
   if (recordBytes > 0x7FFFFFFFu) return nullptr;
+  const auto listBytes = static_cast<unsigned int>(capacity) * sizeof(uint16_t);
   void* block = Core::igMallocAlignedFromPool(sizeof(HandlePool), 16, memoryPool);
   auto* records = static_cast<char*>(
       Core::igMallocAlignedFromPool(static_cast<unsigned int>(recordBytes ? recordBytes : 1), 16, memoryPool));
-  auto* freeList = static_cast<uint16_t*>(
-      Core::igMallocAlignedFromPool(static_cast<unsigned int>(capacity) * sizeof(uint16_t), 16, memoryPool));
-  auto* freeFlags =
-      static_cast<uint8_t*>(Core::igMallocAlignedFromPool(static_cast<unsigned int>(capacity), 4, memoryPool));
-  if (!block || !records || !freeList || !freeFlags) {
+  auto* freeList = static_cast<uint16_t*>(Core::igMallocAlignedFromPool(listBytes, 16, memoryPool));
+  auto* slots = static_cast<uint16_t*>(Core::igMallocAlignedFromPool(listBytes, 4, memoryPool));
+  if (!block || !records || !freeList || !slots) {
     Core::igFree(block);
     Core::igFree(records);
     Core::igFree(freeList);
-    Core::igFree(freeFlags);
+    Core::igFree(slots);
     return nullptr;
   }
-  std::memset(freeFlags, 1, static_cast<size_t>(capacity));
   std::memset(records, 0, static_cast<size_t>(recordBytes));
   auto* pool = new (block) HandlePool{};
   pool->capacity = pool->freeListCapacity = pool->freeCount = static_cast<uint16_t>(capacity);
   if (Core::igStringRefPool* strings = Core::igGetSharedStringTable()) pool->name.adopt(strings->intern(""));
-  for (int i = 0; i < capacity; ++i) freeList[i] = static_cast<uint16_t>(i);
+  for (int i = 0; i < capacity; ++i) {
+    freeList[i] = static_cast<uint16_t>(i);
+    slots[i] = HandlePool::kFreeSlot;
+  }
   pool->freeList = freeList;
   pool->records = records;
   pool->recordSize = static_cast<uint32_t>(recordSize);
-  pool->freeFlags = freeFlags;
+  pool->slots = slots;
   return pool;
 }
 
@@ -68,11 +75,11 @@ int allocateHandle(HandlePool* pool) {
     if (!records) return -1;
     pool->records = records;
     std::memset(records + oldBytes, 0, static_cast<size_t>(newBytes - oldBytes));
-    auto* freeFlags = static_cast<uint8_t*>(
-        Core::igReallocAligned(pool->freeFlags, static_cast<unsigned int>(capacity + kGrowRecords), 4));
+    auto* slots = static_cast<uint16_t*>(
+        Core::igReallocAligned(pool->slots, static_cast<unsigned int>(capacity + kGrowRecords) * sizeof(uint16_t), 4));
     // The records grew already; they stay, unused until a later growth.
-    if (!freeFlags) return -1;
-    pool->freeFlags = freeFlags;
+    if (!slots) return -1;
+    pool->slots = slots;
     if (pool->freeListCapacity < kGrowRecords) {
       auto* freeList =
           static_cast<uint16_t*>(Core::igReallocAligned(pool->freeList, kGrowRecords * sizeof(uint16_t), 16));
@@ -82,18 +89,22 @@ int allocateHandle(HandlePool* pool) {
     }
     for (int i = 0; i < kGrowRecords; ++i) {
       pool->freeList[i] = static_cast<uint16_t>(capacity + i);
-      pool->freeFlags[capacity + i] = 1;
+      pool->slots[capacity + i] = HandlePool::kFreeSlot;
     }
     pool->freeCount = kGrowRecords;
     pool->capacity = static_cast<uint16_t>(capacity + kGrowRecords);
   }
-  const int handle = pool->freeList[--pool->freeCount];
-  pool->freeFlags[handle] = 0;
-  return handle;
+  const int index = pool->freeList[--pool->freeCount];
+  pool->slots[index] &= HandlePool::kGenerationMask;
+  return makeHandle(index, pool->slots[index]);
 }
 
 void freeHandle(HandlePool* pool, int handle) {
-  if (!pool || handle < 0 || handle >= pool->capacity || onFreeList(pool, handle)) return;
+  if (!isLiveHandle(pool, handle)) {
+    reportStaleHandle(pool, handle, "freeHandle");
+    return;
+  }
+  const int index = handleIndex(handle);
   if (pool->freeCount >= pool->freeListCapacity) {
     const int slots = pool->freeListCapacity + kGrowFreeList;
     auto* freeList = static_cast<uint16_t*>(
@@ -105,27 +116,43 @@ void freeHandle(HandlePool* pool, int handle) {
     pool->freeList = freeList;
     pool->freeListCapacity = static_cast<uint16_t>(slots);
   }
-  pool->freeList[pool->freeCount++] = static_cast<uint16_t>(handle);
-  pool->freeFlags[handle] = 1;
+  pool->freeList[pool->freeCount++] = static_cast<uint16_t>(index);
+  // The next generation: the handle given back no longer names the record.
+  const auto next = static_cast<uint16_t>((pool->slots[index] + 1) & HandlePool::kGenerationMask);
+  pool->slots[index] = next | HandlePool::kFreeSlot;
 }
 
 bool isLiveHandle(const HandlePool* pool, int handle) {
-  return pool && handle >= 0 && handle < pool->capacity && !onFreeList(pool, handle);
+  return inPool(pool, handle) && makeHandle(handleIndex(handle), pool->slots[handleIndex(handle)]) == handle &&
+         !(pool->slots[handleIndex(handle)] & HandlePool::kFreeSlot);
+}
+
+bool isStaleHandle(const HandlePool* pool, int handle) { return inPool(pool, handle) && !isLiveHandle(pool, handle); }
+
+bool reportStaleHandle(const HandlePool* pool, int handle, const char* what) {
+  if (!isStaleHandle(pool, handle)) return false;
+  Core::igReportWarning("%s: handle 0x%x was given back already\n", what, static_cast<unsigned int>(handle));
+  return true;
+}
+
+int liveHandleAt(const HandlePool* pool, int index) {
+  if (!pool || index < 0 || index >= pool->capacity || (pool->slots[index] & HandlePool::kFreeSlot)) return -1;
+  return makeHandle(index, pool->slots[index]);
 }
 
 void* handleRecord(HandlePool* pool, int handle) {
   if (!isLiveHandle(pool, handle)) return nullptr;
-  return static_cast<char*>(pool->records) + static_cast<size_t>(handle) * pool->recordSize;
+  return static_cast<char*>(pool->records) + static_cast<size_t>(handleIndex(handle)) * pool->recordSize;
 }
 
 void destroyHandlePool(HandlePool* pool, HandleDestroyFunction destroy, void* owner) {
   if (!pool) return;
   if (destroy)
-    for (int handle = pool->capacity - 1; handle >= 0; --handle)
-      if (isLiveHandle(pool, handle)) destroy(owner, handle);
+    for (int index = pool->capacity - 1; index >= 0; --index)
+      if (const int handle = liveHandleAt(pool, index); handle >= 0) destroy(owner, handle);
   Core::igFree(pool->records);
   Core::igFree(pool->freeList);
-  Core::igFree(pool->freeFlags);
+  Core::igFree(pool->slots);
   pool->~HandlePool();
   Core::igFree(pool);
 }

@@ -141,8 +141,9 @@ class igPSPVisualContext : public igVisualContext {
   // bound array, or through the stream of slot 0 when none is bound. Nothing
   // for count <= 0, a type whose low four bits are above 6, an array without
   // a vertex buffer, a 32-bit index array (the GE has none: reported once
-  // per array), a draw past the vertices (or indices) present (reported once
-  // per array), or a fan above 65,535 vertices (reported).
+  // per array), an index array naming a vertex past those present (reported
+  // once per array), a draw past the vertices (or indices) present (reported
+  // once per array), or a fan above 65,535 vertices (reported).
   void drawPrimitives(IG_GFX_DRAW type, int count, int first) override;
   // Draws `count` strips of the bound strip-length array from strip
   // `firstStrip` (strips past its end are not drawn), back to back from
@@ -180,8 +181,12 @@ class igPSPVisualContext : public igVisualContext {
   // mode when that is not FILL; -1 for another type.
   int drawPrimitiveCode(IG_GFX_DRAW type) const;
   // False, with a warning the first time for the array, while a 32-bit
-  // index array is bound.
-  bool indexArrayDrawable();
+  // index array is bound, or one whose largest index is not below
+  // `vertexCount`, the vertices of the draw's source.
+  bool indexArrayDrawable(int64_t vertexCount);
+  // True the first time a draw past the end of `array` (a vertex array,
+  // stream or index array) is refused: it is reported once.
+  bool firstOverrunReport(const void* array);
 
   // 1: no render destination exists.
   int configure(void* mode) override;
@@ -351,13 +356,15 @@ class igPSPVisualContext : public igVisualContext {
   // address.
   void unloadTexture(int handle) override;
   // Waits until the GE no longer samples the texture, drops its images and
-  // palette and frees the handle.
+  // palette and frees the handle. A handle given back already is refused
+  // with a warning.
   void destroyTexture(int handle) override;
   bool setTextureImageDefault(int handle, igImage* image) override;
   // Loads an image as level `level` (0..mipCount): brought into the GE's
-  // order and row width and converted into the stored format. False when
-  // the level does not exist or the conversion fails (the level's address
-  // then stays).
+  // order, converted into the stored format and made as wide as the level's
+  // GE row (TextureLevels.h). False when the level does not exist, or the
+  // conversion or the fitting fails: the level then has no address, so the
+  // GE reads none of it.
   bool setTextureImage(int handle, igImage* image, int level) override;
   igImage* getTextureImage(int handle) override;
   void setTextureWrap(int handle, IG_GFX_TEXTURE_WRAP s, IG_GFX_TEXTURE_WRAP t) override;
@@ -407,7 +414,8 @@ class igPSPVisualContext : public igVisualContext {
   void waitForTextureIdle(int handle);
 
  private:
-  // Halves level 0 into every level below it, once.
+  // Halves level 0 into every level below it, once, each level fitted to
+  // what the GE reads of it; the chain ends at a level that cannot be.
   void generateMipmaps(TextureRecord* record);
   // Nothing stays bound; the texture that was bound remembers the list being
   // written as the last one that may sample it.
@@ -791,8 +799,11 @@ class igPSPVisualContext : public igVisualContext {
   // The GE subdivides the patch from the bound vertex array: Bezier patches
   // and B-spline patches (edge types from `edgeFlags`: u in the low nibble,
   // v in the high one; fixed ones while the patch disable switch is set).
-  // Counts keep their 8-bit fields. Without a bound vertex array, or for
-  // another type, a warning and nothing drawn.
+  // Without a bound vertex array, or for another type, a warning and
+  // nothing drawn. Counts that are not positive, above the 255 the patch
+  // words hold, or whose u x v control points do not fit the vertices (the
+  // indices, when indexed) present draw nothing (reported once per array),
+  // nor does a patch refused for its index array (see indexArrayDrawable).
   void drawPatch(IG_GFX_DRAW_PATCH type, int uCount, int vCount, unsigned int edgeFlags) override;
   // Stored, and sent as the division word (7 bits each) at the next flush.
   void setPatchDivision(int u, int v) override;

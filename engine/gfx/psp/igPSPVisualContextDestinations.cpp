@@ -233,7 +233,8 @@ bool geDrawsIntoTextures(igPSPVisualContext* context, const RenderDestinationRec
 // The first screen destination other than `except`; -1 when there is none.
 int screenDestination(igPSPVisualContext* context, int except) {
   const auto* pool = static_cast<const HandlePool*>(context->_pBufList);
-  for (int handle = 0; pool && handle < pool->capacity; ++handle) {
+  for (int index = 0; pool && index < pool->capacity; ++index) {
+    const int handle = liveHandleAt(pool, index);
     const RenderDestinationRecord* record = context->renderDestinationRecord(handle);
     if (handle != except && record && record->type != IG_GFX_RENDERDESTINATION_TEXTURE) return handle;
   }
@@ -346,7 +347,10 @@ void igPSPVisualContext::bindRenderDestination(int handle) {
 
 void igPSPVisualContext::destroyRenderDestination(int handle) {
   RenderDestinationRecord* record = renderDestinationRecord(handle);
-  if (!record) return;
+  if (!record) {
+    reportStaleHandle(static_cast<HandlePool*>(_pBufList), handle, "destroyRenderDestination");
+    return;
+  }
   // Nothing may draw into the freed memory afterwards: while the GE's buffers
   // are its textures, or it is the current texture destination, the screen
   // becomes current and bound again. Other current destinations are kept.
@@ -365,9 +369,11 @@ void igPSPVisualContext::destroyRenderDestination(int handle) {
     _currentBuf = screenDestination(this, handle);
   }
   // The GE may still draw into the textures: their destruction waits for
-  // every list written so far.
+  // every list written so far. The colour texture's handle was handed out
+  // by setup, and its holder may have destroyed it already: then it is not
+  // the destination's to give back any more.
   for (int texture : {record->colorTexture, record->depthTexture}) {
-    if (texture < 0) continue;
+    if (!textureRecord(texture)) continue;
     markTextureInUse(this, texture);
     destroyTexture(texture);
   }

@@ -47,6 +47,12 @@ std::set<const void*>& reportedIndexArrays() {
   return reported;
 }
 
+// The index arrays already reported for an index past the vertices drawn.
+std::set<const void*>& reportedIndexOverruns() {
+  static std::set<const void*> reported;
+  return reported;
+}
+
 // The vertex arrays, streams and index arrays already reported for a draw
 // past their end.
 std::set<const void*>& reportedOverruns() {
@@ -122,13 +128,24 @@ int igPSPVisualContext::drawPrimitiveCode(IG_GFX_DRAW type) const {
   }
 }
 
-bool igPSPVisualContext::indexArrayDrawable() {
-  if (!_pIndexArray || _pIndexArray->_dataSize != IG_GFX_INDEX_SIZE_32_BIT) return true;
-  if (reportedIndexArrays().insert(_pIndexArray).second)
-    Core::igReportWarning("The GE has no 32-bit indices: draws of index array %p are refused\n",
-                          static_cast<const void*>(_pIndexArray));
+bool igPSPVisualContext::indexArrayDrawable(int64_t vertexCount) {
+  if (!_pIndexArray) return true;
+  if (_pIndexArray->_dataSize == IG_GFX_INDEX_SIZE_32_BIT) {
+    if (reportedIndexArrays().insert(_pIndexArray).second)
+      Core::igReportWarning("The GE has no 32-bit indices: draws of index array %p are refused\n",
+                            static_cast<const void*>(_pIndexArray));
+    return false;
+  }
+  // The GE would read the vertex an index names, wherever it lies.
+  const unsigned int largest = _pIndexArray->getLargestIndex();
+  if (largest < vertexCount) return true;
+  if (reportedIndexOverruns().insert(_pIndexArray).second)
+    Core::igReportWarning("Index array %p names vertex %u of %lld: its draws are refused\n",
+                          static_cast<const void*>(_pIndexArray), largest, static_cast<long long>(vertexCount));
   return false;
 }
+
+bool igPSPVisualContext::firstOverrunReport(const void* array) { return reportedOverruns().insert(array).second; }
 
 void igPSPVisualContext::countDraw(int vertexCount, int primitiveCount) {
   addStatistic(igPSPVisualContext::kStatDrawBatches, 1);
@@ -177,7 +194,7 @@ bool igPSPVisualContext::writeDrawWords(int64_t vertexCount, int64_t first, uint
   const void* bounding = _pIndexArray ? static_cast<const void*>(_pIndexArray) : source.owner;
   const int64_t present = std::min<int64_t>(_pIndexArray ? _pIndexArray->_numIndices : source.count, INT32_MAX);
   if (first < 0 || vertexCount > present - first) {
-    if (reportedOverruns().insert(bounding).second)
+    if (firstOverrunReport(bounding))
       Core::igReportWarning("A draw of %lld vertices from %lld runs past the %lld %s of %p: not drawn\n",
                             static_cast<long long>(vertexCount), static_cast<long long>(first),
                             static_cast<long long>(present), _pIndexArray ? "indices" : "vertices", bounding);
@@ -247,7 +264,7 @@ void igPSPVisualContext::drawPrimitives(IG_GFX_DRAW type, int count, int first) 
     return;
   }
   const int primitive = drawPrimitiveCode(type);
-  if (primitive < 0 || !_pVertexArray->_vbuffer || !indexArrayDrawable()) return;
+  if (primitive < 0 || !_pVertexArray->_vbuffer || !indexArrayDrawable(_pVertexArray->_numVerts)) return;
   const DrawTypeRow& row = kDrawTypeRows[type & 0x0F];
   const int64_t vertices = row.extra + static_cast<int64_t>(count) * row.perPrimitive;
   flushState();
@@ -268,7 +285,9 @@ void igPSPVisualContext::drawPrimitivesWithLengths(IG_GFX_DRAW type, int count, 
     return;
   }
   const int kind = type & 0x0F;
-  if (kind > 2 || !_pStripLengthArray || firstStrip < 0 || !_pVertexArray->_vbuffer || !indexArrayDrawable()) return;
+  if (kind > 2 || !_pStripLengthArray || firstStrip < 0 || !_pVertexArray->_vbuffer ||
+      !indexArrayDrawable(_pVertexArray->_numVerts))
+    return;
   flushState();
   if (clipDraw(static_cast<IG_GFX_DRAW>(kind | IG_GFX_DRAW_DRAWMULTIPLE), count, firstStrip)) return;
   const bool chunk = beginRenderListChunk();
@@ -300,7 +319,7 @@ void igPSPVisualContext::drawStream(IG_GFX_DRAW type, int64_t vertexCount, int p
   const bool single = (type >= IG_GFX_DRAW_POINTS && type <= IG_GFX_DRAW_TRIANGLE_FAN) || type == IG_GFX_DRAW_SPRITE;
   if (!multiple && !single) return;
   const igPSPVertexStream* stream = slotZeroStream(_vertexArray2[0]);
-  if (!stream || !stream->_vbuffer || !indexArrayDrawable()) return;
+  if (!stream || !stream->_vbuffer || !indexArrayDrawable(stream->_vertexCount)) return;
   if (multiple && (!_pStripLengthArray || firstStrip < 0)) return;
   if (!multiple && vertexCount <= 0) return;
   flushState();

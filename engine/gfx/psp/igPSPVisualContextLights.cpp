@@ -86,8 +86,9 @@ int igPSPVisualContext::createLight(IG_GFX_LIGHT_TYPE type) {
   int slotHandles[kHardwareLights];
   for (int i = 0; i < kHardwareLights; ++i) {
     const auto* record = static_cast<const char*>(_pActiveLightList[i]);
-    slotHandles[i] =
-        record ? static_cast<int>((record - static_cast<const char*>(pool->records)) / pool->recordSize) : -1;
+    slotHandles[i] = record ? liveHandleAt(pool, static_cast<int>((record - static_cast<const char*>(pool->records)) /
+                                                                  pool->recordSize))
+                            : -1;
   }
   const int handle = allocateHandle(pool);
   for (int i = 0; i < kHardwareLights; ++i)
@@ -105,7 +106,10 @@ int igPSPVisualContext::createLight(IG_GFX_LIGHT_TYPE type) {
 }
 
 void igPSPVisualContext::destroyLight(int handle) {
-  if (!lightRecord(handle)) return;
+  if (!lightRecord(handle)) {
+    reportStaleHandle(static_cast<HandlePool*>(_pLightList), handle, "destroyLight");
+    return;
+  }
   setLightState(handle, false);
   freeHandle(static_cast<HandlePool*>(_pLightList), handle);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/services/igReport.h"
+#include "engine/gfx/geometry/igIndexArray.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/igPSPDisableFlags.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
@@ -12,6 +13,9 @@
 namespace Gap::Gfx {
 
 namespace {
+
+// The GE's patch words hold 8 bits of each count.
+constexpr int kMaxPatchCount = 0xFF;
 
 // The edge types while the patch disable switch is set: nothing changes
 // them, so both stay 0.
@@ -40,9 +44,20 @@ void igPSPVisualContext::drawPatch(IG_GFX_DRAW_PATCH type, int uCount, int vCoun
     Core::igReportWarning("igPSPVisualContext not implemented yet\n");
     return;
   }
+  // The counts come from files. The GE reads u x v control points, through
+  // the bound indices when there are some, and holds 8 bits of each count.
+  const unsigned int available = _pIndexArray ? _pIndexArray->_numIndices : _pVertexArray->_numVerts;
+  if (!patchFits(uCount, vCount, available) || uCount > kMaxPatchCount || vCount > kMaxPatchCount) {
+    const void* bounding = _pIndexArray ? static_cast<const void*>(_pIndexArray) : _pVertexArray;
+    if (firstOverrunReport(bounding))
+      Core::igReportWarning("A patch of %d x %d control points does not fit the %u %s of %p: not drawn\n", uCount,
+                            vCount, available, _pIndexArray ? "indices" : "vertices", bounding);
+    return;
+  }
+  if (!indexArrayDrawable(_pVertexArray->_numVerts)) return;
   flushState();
-  const uint32_t counts = (static_cast<uint32_t>(uCount) & 0xFFu) | (static_cast<uint32_t>(vCount) & 0xFFu) << 8;
-  const auto vertices = static_cast<int>((counts & 0xFFu) * (counts >> 8));
+  const uint32_t counts = static_cast<uint32_t>(uCount) | static_cast<uint32_t>(vCount) << 8;
+  const int vertices = uCount * vCount;
   // The patch word is a draw: it is written with the draw words, never by
   // a flush, so its dirty bit stays clear.
   uint32_t primitive = kGeBezierPatch;

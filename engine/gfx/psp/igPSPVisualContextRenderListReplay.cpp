@@ -134,7 +134,8 @@ void igPSPVisualContext::updateRenderListCallers(int handle, bool destroyed) {
   if (!pool || handle < 0) return;
   const RenderListRecord* called = destroyed ? nullptr : renderListRecord(handle);
   const uint32_t target = called && called->buffer ? renderListCallTarget(called) : 0;
-  for (int caller = 0; caller < pool->capacity; ++caller) {
+  for (int index = 0; index < pool->capacity; ++index) {
+    const int caller = liveHandleAt(pool, index);
     RenderListRecord* record = caller == handle ? nullptr : renderListRecord(caller);
     igRenderListMapList* map = record ? record->map : nullptr;
     if (!map) continue;

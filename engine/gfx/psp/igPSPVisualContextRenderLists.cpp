@@ -87,7 +87,10 @@ int igPSPVisualContext::createRenderList() {
 
 void igPSPVisualContext::destroyRenderList(int handle) {
   RenderListRecord* record = renderListRecord(handle);
-  if (!record) return;
+  if (!record) {
+    reportStaleHandle(static_cast<HandlePool*>(_pRenderLists), handle, "destroyRenderList");
+    return;
+  }
   if (handle == _currentDListHandle) {
     // The recording stops where it is; as after its end, the next draw
     // applies its source's vertex dequantisation again.

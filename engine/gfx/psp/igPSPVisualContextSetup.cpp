@@ -148,6 +148,9 @@ void igPSPVisualContext::userInitialize(bool fromFile) {
 }
 
 int igPSPVisualContext::configure(void*) {
+  // The handlers reach the context through the global from here on; a
+  // configure that fails gives the global back as it found it.
+  igPSPVisualContext* const before = gPSPVisualContext;
   gPSPVisualContext = this;
   loadDriverDatabase();
 
@@ -162,7 +165,10 @@ int igPSPVisualContext::configure(void*) {
     }
   }
   auto* destination = static_cast<RenderDestinationRecord*>(handleRecord(destinations, _currentBuf));
-  if (!destination) return 1;
+  if (!destination) {
+    gPSPVisualContext = before;
+    return 1;
+  }
 
   const int colorBits = getRenderDestinationColorBits(_currentBuf);
   const int alphaBits = getRenderDestinationAlphaBits(_currentBuf);
@@ -196,6 +202,7 @@ int igPSPVisualContext::configure(void*) {
       igFree(buffer);
       buffer = nullptr;
     }
+    gPSPVisualContext = before;
     return 1;
   }
   destination->depthBits = 16;
@@ -354,7 +361,13 @@ void igPSPVisualContext::userRelease() {
   destroyHandlePool(static_cast<HandlePool*>(_pBufList));
   _pBufList = nullptr;
 
-  if (gPSPVisualContext == this) gPSPVisualContext = nullptr;
+  if (gPSPVisualContext == this) {
+    gPSPVisualContext = nullptr;
+    // The screen goes with the context that configured it: the display's
+    // thread and window stop before its buffers go back (a later configure
+    // starts the display again, with the same settings).
+    platform::display::stop();
+  }
   // A single-buffered screen shows colour buffer 0 as both.
   if (_frameBufferAddr[1] == _frameBufferAddr[0]) _frameBufferAddr[1] = nullptr;
   for (void*& buffer : _frameBufferAddr) {

@@ -10,6 +10,7 @@
 #include "engine/gfx/image/igImageFormats.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/HandlePool.h"
+#include "engine/gfx/psp/TextureLevels.h"
 #include "engine/gfx/psp/TextureRecord.h"
 #include "engine/gfx/psp/igGEVertexLayout.h"
 #include "engine/gfx/psp/igPSPClut.h"
@@ -21,10 +22,6 @@ namespace Gap::Gfx {
 using namespace Core;
 
 namespace {
-
-// Bits per pixel of each GE texture pixel format: 565, 5551, 4444, 8888,
-// 4-bit, 8-bit, 16-bit and 32-bit index.
-constexpr int kGEFormatBits[8] = {16, 16, 16, 32, 4, 8, 16, 32};
 
 int floorLog2(int value) {
   int log = 0;
@@ -45,14 +42,14 @@ int64_t textureLevelSize(const TextureRecord& record, int width, int height) {
   if (width <= 0 || height <= 0) return 0;
   const int64_t row = record.minRowPixels;
   const int64_t rowPixels = (width + row - 1) / row * row;
-  return height * rowPixels * kGEFormatBits[record.gePixelFormat] / 8;
+  return height * rowPixels * geTexelBits(record.gePixelFormat) / 8;
 }
 
 // Row rule, level sizes and log2 sides of the record's width and height.
 void updateTextureSizes(TextureRecord* record) {
   record->log2Width = floorLog2(record->width);
   record->log2Height = floorLog2(record->height);
-  record->minRowPixels = 128 / kGEFormatBits[record->gePixelFormat];
+  record->minRowPixels = 128 / geTexelBits(record->gePixelFormat);
   record->log2MinRowPixels = floorLog2(record->minRowPixels);
   const int64_t level0 = textureLevelSize(*record, record->width, record->height);
   int64_t total = level0;
@@ -202,7 +199,11 @@ void igPSPVisualContext::unloadTexture(int handle) {
 
 void igPSPVisualContext::destroyTexture(int handle) {
   TextureRecord* record = textureRecord(handle);
-  if (!record) return;
+  if (!record) {
+    // Given back already: the record may be another texture's by now.
+    reportStaleHandle(static_cast<HandlePool*>(_pTextureList), handle, "destroyTexture");
+    return;
+  }
   waitForTextureIdle(handle);
   addStatistic(igPSPVisualContext::kStatTextureBytes,
                -textureStatisticBytes(record->width, record->height, record->storedFormat));
@@ -293,26 +294,16 @@ bool igPSPVisualContext::setTextureImage(int handle, igImage* image, int level) 
                  textureStatisticBytes(record->width, record->height, record->storedFormat) - oldBytes);
   }
 
-  const bool scalable = !formatNeedsRowConversion(image->_pfmt);
-  const int imageWidth = static_cast<int>(image->_px);
   if (level == 0) {
     igObject::addRefIfSet(image);
     igObject::releaseIfSet(record->image);
     record->image = image;
     record->flags |= TextureRecord::kWordsPending;
-    if ((imageWidth != record->width || imageWidth < record->minRowPixels ||
-         static_cast<int>(image->_py) != record->height) &&
-        scalable) {
-      image->resample(record->width > record->minRowPixels ? record->width : record->minRowPixels, record->height,
-                      nullptr);
-    }
   } else {
     igObject::addRefIfSet(image);
     igObject::releaseIfSet(record->mipImages[level - 1]);
     record->mipImages[level - 1] = image;
     record->flags |= 1u << level;
-    if (imageWidth < record->minRowPixels && scalable)
-      image->resample(record->minRowPixels, static_cast<int>(image->_py), nullptr);
   }
 
   if (image->_pClut && image->_pClut != record->clut) {
@@ -323,12 +314,13 @@ bool igPSPVisualContext::setTextureImage(int handle, igImage* image, int level) 
 
   bool converted = true;
   if (image->_pfmt != record->storedFormat) converted = image->convert(record->storedFormat);
-  if (converted) {
-    record->levelAddresses[level] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(image->_pImage));
-    if (record->mode & IG_GFX_TEXTURE_MODE_AUTO_GENERATE_MIPMAPS) generateMipmaps(record);
-  }
+  // The GE reads whole rows of the level: an image that cannot be made to
+  // hold them is not given to it (the previous level's memory may be gone).
+  const bool fitted = converted && fitImageToTextureLevel(*record, level, image);
+  record->levelAddresses[level] = fitted ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(image->_pImage)) : 0;
+  if (fitted && (record->mode & IG_GFX_TEXTURE_MODE_AUTO_GENERATE_MIPMAPS)) generateMipmaps(record);
   image->release();
-  return converted;
+  return fitted;
 }
 
 void igPSPVisualContext::generateMipmaps(TextureRecord* record) {
@@ -341,10 +333,11 @@ void igPSPVisualContext::generateMipmaps(TextureRecord* record) {
       level->release();
       break;
     }
-    // The GE reads whole rows of the format: a narrower level is widened
-    // like a level that is set.
-    if (static_cast<int>(level->_px) < record->minRowPixels && !formatNeedsRowConversion(level->_pfmt))
-      level->resample(record->minRowPixels, static_cast<int>(level->_py), nullptr);
+    // Made to hold what the GE reads, like a level that is set.
+    if (!fitImageToTextureLevel(*record, i + 1, level)) {
+      level->release();
+      break;
+    }
     igObject::releaseIfSet(record->mipImages[i]);
     record->mipImages[i] = level;  // takes over the new image's reference
     record->levelAddresses[i + 1] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(level->_pImage));
@@ -426,16 +419,14 @@ int igPSPVisualContext::getBoundTexture() { return _currentTex; }
 
 void igPSPVisualContext::writeTextureWords(TextureRecord* record) {
   markCommandDirty(0xCB);
-  int e = record->log2Width;
-  int g = record->log2Height;
   for (int i = 0; i <= record->mipCount; ++i) {
     const uint32_t address = record->levelAddresses[i];
-    const uint32_t bufferWidth = static_cast<uint32_t>(record->minRowPixels > (1 << e) ? record->minRowPixels : 1 << e);
+    const TextureLevelShape shape = textureLevelShape(*record, i);
+    const auto bufferWidth = static_cast<uint32_t>(shape.bufferWidth);
     setCommandArgument(0xA0 + i, address & 0xFFFFFF);
     setCommandArgument(0xA8 + i, (bufferWidth & 0x7FF) | ((address >> 24) & 0xFF) << 16);
-    setCommandArgument(0xB8 + i, (static_cast<uint32_t>(e) & 0xF) | (static_cast<uint32_t>(g) & 0xF) << 8);
-    g = g - 1 > 0 ? g - 1 : 0;
-    e = e - 1 > record->log2MinRowPixels ? e - 1 : record->log2MinRowPixels;
+    setCommandArgument(0xB8 + i, (static_cast<uint32_t>(shape.log2Width) & 0xF) |
+                                     (static_cast<uint32_t>(shape.log2Height) & 0xF) << 8);
   }
   if (record->indexed) uploadTexturePalette(record);
   record->flags &= ~TextureRecord::kWordsPending;

@@ -46,8 +46,8 @@ ModeExpectation expectationOf(const SweepRow& row, IG_DISPLAY_LIST_ATTR_COMPILE_
       return attribute ? inlined : fails;
     case SweepRecord::PointerAttributeOnly:
       return attribute ? pointer : fails;
-    case SweepRecord::PointerThenInline:
-      return attribute ? pointer : inlined;
+    case SweepRecord::LeftOutThenInline:
+      return attribute ? leftOut : inlined;
     case SweepRecord::PointerOrKept:
       return attribute ? pointer : ModeExpectation{.kept = true, .leftOut = true};
     case SweepRecord::Nothing:

@@ -133,10 +133,9 @@ const std::vector<SweepRow>& sweepRows() {
        .record = R::PointerOrKept,
        .setup = &bindImageTexture,
        .captureReadsNothing = true},
-      // The blend function keeps its state in attribute-mode lists through
-      // a pointer record.
+      // Attribute-mode lists leave the blend function out.
       {.name = "igBlendFunctionAttr",
-       .record = R::PointerThenInline,
+       .record = R::LeftOutThenInline,
        .opcode = kDLOpBlendFunction,
        .captureKeeps = {"_blendA", "_blendB", "_blendC", "_blendConstant", "_blendD"}},
       // Records written only in attribute mode, which replay skips.

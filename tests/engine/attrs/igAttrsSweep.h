@@ -27,7 +27,7 @@ enum class SweepRecord {
   Pointer,               // a pointer record in every mode
   InlineAttributeOnly,   // ATTRIBUTE: its inline record; otherwise the compile fails
   PointerAttributeOnly,  // ATTRIBUTE: a pointer record; otherwise the compile fails
-  PointerThenInline,     // ATTRIBUTE: a pointer record; otherwise its inline record
+  LeftOutThenInline,     // ATTRIBUTE: left out of the stream and the list; otherwise its inline record
   PointerOrKept,         // ATTRIBUTE: a pointer record; otherwise nothing, yet it stays in the list
   Nothing,               // writes nothing in every mode and leaves the list
   Fails,                 // no mode compiles it

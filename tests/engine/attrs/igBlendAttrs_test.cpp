@@ -35,7 +35,7 @@ struct BlendCase {
 
 std::vector<BlendCase> blendCases() {
   return {
-      // In attribute mode the function stays behind a pointer record.
+      // Attribute-mode lists leave the function out.
       {"blend function",
        [] {
          auto* a = igBlendFunctionAttr::instantiateFromPool(nullptr);
@@ -97,20 +97,21 @@ TEST(igBlendAttrsTest, ApplyRecordAndReplayMakeTheSameCalls) {
       SCOPED_TRACE(mode);
       CompiledRecord stream = compileAttribute(attr, mode);
       EXPECT_TRUE(stream.handled);
-      const bool pointerInAttributeMode = attr->getMeta() == igBlendFunctionAttr::getClassMeta();
-      if (!c.record.empty() && !(pointerInAttributeMode && mode == IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE)) {
+      const bool leftOut =
+          attr->getMeta() == igBlendFunctionAttr::getClassMeta() && mode == IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE;
+      if (leftOut) {
+        EXPECT_EQ(stream.bytes, Bytes{kDLOpEnd});
+        EXPECT_FALSE(stream.pointerRecorded);
+      } else if (!c.record.empty()) {
         EXPECT_EQ(stream.bytes, c.record);
         EXPECT_FALSE(stream.pointerRecorded);
       } else {
         EXPECT_EQ(stream.pointerRecorded, mode == IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE);
-        if (pointerInAttributeMode) {
-          EXPECT_EQ(stream.bytes[3], kDLOpPointer);
-        }
       }
       RecordingVisualContext::clearAll();
       igReplayDisplayList(reinterpret_cast<const char*>(stream.bytes.data()), static_cast<int>(stream.bytes.size()),
                           context);
-      EXPECT_EQ(RecordingVisualContext::log(), c.applied);
+      EXPECT_EQ(RecordingVisualContext::log(), leftOut ? Log{} : c.applied);
     }
     auto* captured = static_cast<igVisualAttribute*>(Core::igMetaObject::createInstance(attr->getMeta()));
     captured->capture(context);
@@ -204,9 +205,9 @@ TEST(igBlendAttrsTest, MatrixSetsReadFromFilesAreBoundedByTheirBlocks) {
   context->release();
 }
 
-// The blend function's state used to vanish from attribute-mode lists: it
-// wrote nothing and left the list. It now stays behind a pointer record.
-TEST(igBlendAttrsTest, AttributeModeListsKeepTheBlendFunction) {
+// An attribute-mode list writes nothing for the blend function and takes it
+// out of its contents and of its source list; the compile succeeds.
+TEST(igBlendAttrsTest, AttributeModeListsLeaveTheBlendFunctionOut) {
   startAttrsCore();
   RecordingVisualContext* context = newRecordingContext();
   auto* blend = igBlendFunctionAttr::instantiateFromPool(nullptr);
@@ -214,14 +215,18 @@ TEST(igBlendAttrsTest, AttributeModeListsKeepTheBlendFunction) {
   auto* list = igDisplayListAttr::instantiateFromPool(nullptr);
   igAttr* entry = blend;
   list->_contents->appendArray(1, &entry);
+  list->_sourceAttr = igAttrList::instantiateFromPool(nullptr);
+  list->_sourceAttr->append(blend);
   list->_compileState = IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE;
   list->configure(context);
   EXPECT_EQ(list->_compileState, IG_DISPLAY_LIST_ATTR_COMPILE_ATTRIBUTE);
-  ASSERT_EQ(list->_contents->getCount(), 1);
-  EXPECT_EQ(list->_contents->get(0), blend);
+  EXPECT_EQ(list->_attributeCount, 1);
+  EXPECT_EQ(list->streamSize(), 1) << "the end record only";
+  EXPECT_EQ(list->_contents->getCount(), 0);
+  EXPECT_EQ(list->_sourceAttr->getCount(), 0);
   RecordingVisualContext::clearAll();
   list->apply(context);
-  EXPECT_EQ(RecordingVisualContext::log(), Log{"setBlendFunction(1, 5)"});
+  EXPECT_EQ(RecordingVisualContext::log(), Log{});
   list->release();
   blend->release();
   context->release();

@@ -203,7 +203,8 @@ TEST(igDisplayListAttrTest, AFailedRecordLeavesTheListUncompiledAndWhole) {
   EXPECT_EQ(f.list->_compileState, IG_DISPLAY_LIST_ATTR_COMPILE_NONE);
   EXPECT_EQ(f.list->_attributeArray, nullptr);
   EXPECT_EQ(f.list->_statisticArray, nullptr);
-  EXPECT_EQ(f.list->_sourceAttr, nullptr);
+  EXPECT_EQ(f.list->_sourceAttr, f.source) << "the source list still counts the contents";
+  EXPECT_EQ(f.source->getCount(), 3);
   EXPECT_EQ(f.contents(), (std::vector<igObject*>{f.inlined, f.failing, f.pointed}));
   EXPECT_FALSE(f.list->recordToDisplayList(nullptr)) << "a list is never recorded into another";
 

@@ -145,7 +145,7 @@ TEST(igLightAttrTest, ALightTheContextCannotCreateSendsNothingAndIsCreatedByALat
   context->release();
 }
 
-TEST(igLightAttrTest, CaptureForgetsTheHandleAndKeepsTheParameters) {
+TEST(igLightAttrTest, CaptureGivesTheHandleBackOnceAndKeepsTheParameters) {
   startAttrsCore();
   RecordingVisualContext* context = newRecordingContext();
   igLightAttr* light = igLightAttr::instantiateFromPool(nullptr);
@@ -155,7 +155,9 @@ TEST(igLightAttrTest, CaptureForgetsTheHandleAndKeepsTheParameters) {
 
   RecordingVisualContext::clearAll();
   light->capture(context);
-  EXPECT_EQ(RecordingVisualContext::log(), Log{}) << "the context is not asked";
+  EXPECT_EQ(RecordingVisualContext::log(), Log{"destroyLight(5)"}) << "the handle goes back";
+  light->capture(context);
+  EXPECT_EQ(RecordingVisualContext::log(), Log{"destroyLight(5)"}) << "given back once";
   EXPECT_EQ(light->_lightId, -1);
   EXPECT_TRUE(light->_changed);
   EXPECT_TRUE(light->_cacheable);
@@ -172,7 +174,9 @@ TEST(igLightAttrTest, CaptureForgetsTheHandleAndKeepsTheParameters) {
   EXPECT_EQ(applied(light, context, 6).front(), "createLight(1)");
   EXPECT_EQ(light->_lightId, 6);
   fresh->release();
+  RecordingVisualContext::clearAll();
   light->release();
+  EXPECT_EQ(RecordingVisualContext::log(), Log{"destroyLight(6)"}) << "only the new handle is left to give back";
   context->release();
 }
 

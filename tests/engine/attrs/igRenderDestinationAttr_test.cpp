@@ -166,6 +166,9 @@ TEST_F(RenderDestinationTest, ATextureDestinationRendersIntoItsTexture) {
     EXPECT_EQ(texture->_source, Gfx::IG_GFX_TEXTURE_SOURCE_BUFFER);
     const Calls expected = c.setUp ? Calls{"setupRenderDestination(5, " + pointer(&texture->_texId) + ")"} : Calls{};
     EXPECT_EQ(calls(), expected);
+    // A texture with a handle gives it back to the context on release.
+    texture->releaseResources();
+    EXPECT_EQ(calls(), c.texId >= 0 ? Calls{"destroyTexture(4)"} : Calls{});
     set->release();
   }
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,36 @@ TEST_F(Display, WaitingForABlankRaisesOneAndTheCbFormRunsCallbacks) {
   EXPECT_EQ(sceDisplayGetVcount(), 2u);
   EXPECT_EQ(calls, 1);
   sceKernelDeleteCallback(cb);
+}
+
+TEST_F(Display, AStoppedDisplayStartsAgainWithTheSettingsOfItsLastStart) {
+  EXPECT_EQ(display::stepVblank(), 1u);
+  display::stop();
+  // In lock step without a window again: afresh, and no blank comes by itself.
+  EXPECT_EQ(sceDisplayGetVcount(), 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(sceDisplayGetVcount(), 0u);
+  EXPECT_FALSE(display::hasWindow());
+}
+
+int stopDisplay(int, void* stopped) {
+  display::stop();
+  static_cast<std::atomic<bool>*>(stopped)->store(true);
+  return 0;
+}
+
+// As sceKernelExitGame does when a handler calls it.
+TEST_F(Display, AHandlerOfARealTimeBlankMayStopTheDisplay) {
+  display::Settings settings;
+  settings.window = false;
+  display::start(settings);
+  std::atomic<bool> stopped{false};
+  ASSERT_EQ(sceKernelRegisterSubIntrHandler(PSP_VBLANK_INT, 5, &stopDisplay, &stopped), 0);
+  ASSERT_EQ(sceKernelEnableSubIntr(PSP_VBLANK_INT, 5), 0);
+  for (int waited = 0; !stopped.load() && waited < 5000; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(sceKernelReleaseSubIntrHandler(PSP_VBLANK_INT, 5), 0);
+  EXPECT_TRUE(stopped.load());
 }
 
 // A list held back until the next blank, as the engine holds back a frame's

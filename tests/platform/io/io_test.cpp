@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/io/devices.h"
+#include "platform/io/faults.h"
 #include "platform/kernel/errors.h"
 #include "tests/platform/io/device_sandbox.h"
 
@@ -245,9 +246,7 @@ TEST_F(FileDevices, FoldersAreMadeListedAndRemoved) {
     EXPECT_STREQ(entry.d_name, e.name);
     EXPECT_EQ(entry.d_stat.st_mode & (FIO_S_IFDIR | FIO_S_IFREG), e.kind);
     EXPECT_EQ(entry.d_stat.st_attr, e.kind == FIO_S_IFDIR ? FIO_SO_IFDIR : FIO_SO_IFREG);
-    if (e.size >= 0) {
-      EXPECT_EQ(entry.d_stat.st_size, e.size);
-    }
+    if (e.size >= 0) { EXPECT_EQ(entry.d_stat.st_size, e.size); }
   }
   EXPECT_EQ(sceIoDread(fd, &entry), 0);
   EXPECT_EQ(sceIoDread(fd, &entry), 0);
@@ -274,6 +273,45 @@ TEST_F(FileDevices, FoldersAreMadeListedAndRemoved) {
   EXPECT_EQ(sceIoRmdir("ms0:/PSP/SAVEDATA"), 0);
   EXPECT_EQ(sceIoRmdir("ms0:/"), SCE_ERROR_ERRNO_EACCES);
   EXPECT_TRUE(std::filesystem::exists(sandbox.host("ms0")));
+}
+
+TEST_F(FileDevices, RenamingReplacesInOneStepAndStaysOnItsDevice) {
+  sandbox.put("ms0/PSP/new.bin", "new");
+  sandbox.put("ms0/PSP/old.bin", "old");
+  sandbox.put("host0/h.bin", "h");
+  sandbox.put("outside/secret.txt", "secret");
+  sandbox.put("disc0/PSP_GAME/USRDIR/d.bin", "d");
+  EXPECT_EQ(sceIoRename("ms0:/PSP/new.bin", "ms0:/PSP/old.bin"), 0);
+  EXPECT_EQ(sandbox.read("ms0/PSP/old.bin"), "new");
+  EXPECT_FALSE(std::filesystem::exists(sandbox.host("ms0/PSP/new.bin")));
+  EXPECT_EQ(sceIoRename("ms0:/PSP/old.bin", "ms0:\\PSP\\fresh.bin"), 0);
+  EXPECT_EQ(sandbox.read("ms0/PSP/fresh.bin"), "new");
+  struct Case {
+    const char* from;
+    const char* to;
+    int expected;
+  };
+  const Case refused[] = {
+      {"ms0:/PSP/none.bin", "ms0:/PSP/x.bin", SCE_ERROR_ERRNO_ENOENT},
+      {"ms0:/PSP/fresh.bin", "host0:/fresh.bin", SCE_ERROR_ERRNO_EXDEV},
+      {"ms0:/PSP/fresh.bin", "ms0:/../outside/fresh.bin", SCE_ERROR_ERRNO_EACCES},
+      {"ms0:/../outside/secret.txt", "ms0:/secret.txt", SCE_ERROR_ERRNO_EACCES},
+      {"ms0:/PSP/fresh.bin", "ms0:/", SCE_ERROR_ERRNO_EACCES},
+      {"disc0:/PSP_GAME/USRDIR/d.bin", "disc0:/PSP_GAME/USRDIR/e.bin", SCE_ERROR_ERRNO_EROFS},
+      {nullptr, "ms0:/x.bin", SCE_ERROR_ERRNO_EINVAL},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(std::string(c.from ? c.from : "(null)") + " -> " + c.to);
+    EXPECT_EQ(sceIoRename(c.from, c.to), c.expected);
+  }
+  EXPECT_EQ(sandbox.read("ms0/PSP/fresh.bin"), "new");
+  EXPECT_EQ(sandbox.read("outside/secret.txt"), "secret");
+  EXPECT_FALSE(std::filesystem::exists(sandbox.host("outside/fresh.bin")));
+  EXPECT_EQ(sandbox.read("disc0/PSP_GAME/USRDIR/d.bin"), "d");
+  // A test can make the call fail.
+  platform::io::injectError(platform::io::IoCall::kRename, SCE_ERROR_ERRNO_EIO, 1);
+  EXPECT_EQ(sceIoRename("ms0:/PSP/fresh.bin", "ms0:/PSP/other.bin"), SCE_ERROR_ERRNO_EIO);
+  EXPECT_EQ(sceIoRename("ms0:/PSP/fresh.bin", "ms0:/PSP/other.bin"), 0);
 }
 
 TEST_F(FileDevices, DiscIsReadOnlyAndGoneWhenTakenOut) {

@@ -644,6 +644,23 @@ TEST_F(AssetManagerTest, ShutdownUnloadsEverythingAndReturnsEvenWhenAUserHoldsAn
   held->release();
 }
 
+// A manager set to unload nothing per update still unloads everything when
+// it shuts down, and keeps its setting.
+TEST_F(AssetManagerTest, ShutdownUnloadsEverythingWhateverTheUnloadCountPerUpdate) {
+  for (const int count : {0, -1}) {
+    SCOPED_TRACE(count);
+    igAssetManager* manager = makeManager(count);
+    load(manager, "a.tga", "A");
+    load(manager, "b.tga", "B");
+    EXPECT_EQ(manager->shutdown(), 1);
+    EXPECT_TRUE(manager->isIdle());
+    EXPECT_EQ(loaded(manager, "a.tga"), nullptr);
+    EXPECT_EQ(loaded(manager, "b.tga"), nullptr);
+    EXPECT_EQ(gAssetLog.buffersHeld, 0);
+    EXPECT_EQ(manager->_unloadPerUpdateCount, count);
+  }
+}
+
 TEST_F(AssetManagerTest, ReleasingAnActiveManagerShutsItDown) {
   auto* manager = makeManager();
   load(manager, "a.tga", "A");

@@ -5,9 +5,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 
 #include "engine/core/memory/igArenaMemoryPool.h"
+#include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "tests/engine/core/memory/igArenaTestSupport.h"
 
@@ -135,6 +137,51 @@ TEST_F(ArenaForeign, TheOwnerSearchFindsEachArenasBlocksInEveryRegime) {
   pools[0]->free(handed);
   for (int i = 0; i < 3; ++i)
     for (void* block : blocks[i]) pools[i]->free(block);
+}
+
+// A block handed to another arena keeps its place in the memory of the arena
+// that made it: freed or resized through its new owner, that place goes back
+// into the bins of the arena that holds it (which counts the free), and no
+// heap takes in the other's memory.
+TEST_F(ArenaForeign, AHandedOverBlockGoesBackToTheArenaWhoseMemoryHoldsIt) {
+  for (const bool resize : {false, true}) {
+    SCOPED_TRACE(resize ? "resized" : "freed");
+    Pool* first = makeArena(Pool::kZeroMemory, Pool::kNotifications, Pool::kNoChecking, "First");
+    Pool* second = makeArena(Pool::kZeroMemory, Pool::kNotifications, Pool::kNoChecking, "Second");
+    void* before = first->malloc(40);
+    auto* handed = static_cast<char*>(first->malloc(40));
+    void* after = first->malloc(40);
+    void* own = second->malloc(40);
+    ASSERT_NE(handed, nullptr);
+    ASSERT_NE(own, nullptr);
+    std::strcpy(handed, "handed");
+    ASSERT_EQ(first->changeBlockPool(handed, second), 0);
+    // Free neighbours on both sides: a merge in the wrong heap would take them.
+    first->free(before);
+    first->free(after);
+    if (resize) {
+      auto* moved = static_cast<char*>(second->realloc(handed, 4000));
+      ASSERT_NE(moved, nullptr);
+      EXPECT_STREQ(moved, "handed");
+      EXPECT_TRUE(second->containsInArenas(moved));
+      EXPECT_TRUE(second->contains(moved));
+      igFree(moved);
+    } else {
+      igFree(handed);
+    }
+    EXPECT_EQ(first->_localNetAllocationCount, 0u);
+    EXPECT_FALSE(first->checkHeap()) << allReports();
+    EXPECT_FALSE(second->checkHeap()) << allReports();
+    // What the second arena hands out now lies in its own memory.
+    void* fresh[6];
+    for (void*& block : fresh) {
+      block = second->malloc(40);
+      EXPECT_TRUE(second->containsInArenas(block));
+    }
+    for (void* block : fresh) second->free(block);
+    second->free(own);
+    EXPECT_EQ(second->_localNetAllocationCount, 0u);
+  }
 }
 
 }  // namespace

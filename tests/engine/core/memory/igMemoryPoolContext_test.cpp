@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/core/memory/igAliasMemoryPool.h"
@@ -10,6 +11,7 @@
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/services/igCoreState.h"
 #include "tests/engine/core/memory/igMainMemoryContext.h"
+#include "tests/engine/core/services/igFreshCore.h"
 
 namespace Gap::Core {
 namespace {
@@ -20,8 +22,8 @@ using testing::igScopedContext;
 
 constexpr int kSeparatePools = igMemoryPoolContext::kSeparatePools;
 constexpr int kAliasPools = igMemoryPoolContext::kAliasPools;
-constexpr int kBuiltInSeparate[] = {kIGMemoryPoolHandleSystem, kIGMemoryPoolHandleStatic,
-                                    kIGMemoryPoolHandleMetaData, kIGMemoryPoolHandleString};
+constexpr int kBuiltInSeparate[] = {kIGMemoryPoolHandleSystem, kIGMemoryPoolHandleStatic, kIGMemoryPoolHandleMetaData,
+                                    kIGMemoryPoolHandleString};
 
 bool isBuiltInSeparate(int handle) {
   for (int h : kBuiltInSeparate)
@@ -129,9 +131,17 @@ TEST(MemoryPoolContextNames, HandlesFromNames) {
     int handle;
   };
   const Case cases[] = {
-      {"kIGMemoryPoolHandleUser5", 49}, {"kIGMemoryPoolUser5", 49}, {"User5", 49}, {"user5", -1},
-      {"kIGMemoryPoolHandleDefault", 7}, {"Bootstrap", 0},          {"User31", 75}, {"", -1},
-      {nullptr, -1},                    {"kIGMemoryPoolHandle", -1}, {"Nowhere", -1},
+      {"kIGMemoryPoolHandleUser5", 49},
+      {"kIGMemoryPoolUser5", 49},
+      {"User5", 49},
+      {"user5", -1},
+      {"kIGMemoryPoolHandleDefault", 7},
+      {"Bootstrap", 0},
+      {"User31", 75},
+      {"", -1},
+      {nullptr, -1},
+      {"kIGMemoryPoolHandle", -1},
+      {"Nowhere", -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(main->getHandleFromName(c.name), c.handle) << (c.name ? c.name : "(null)");
@@ -441,6 +451,39 @@ TEST(MemoryPoolContextAliases, ContextCountWithoutTheListOfContexts) {
   igMainMemoryContext memory;
   EXPECT_EQ(igMemoryPoolContext::getContextCount(), 0);
   EXPECT_EQ(igMemoryPoolContext::getContextByIndex(0), nullptr);
+}
+
+// ---------------------------------------------------------------- trimming
+
+// The object model trims a context before it copies, prints or walks it:
+// trimming the running Core's main context keeps every pool with its live
+// blocks and gives back only memory no block uses.
+TEST(MemoryPoolContextDeathTest, TrimmingTheRunningMainContextKeepsItsPoolsAndTheirLiveBlocks) {
+  testing::igRunInFreshCore([] {
+    std::string findings;
+    igMemoryPoolContext* main = igMemoryPoolContext::getMainContext();
+    CHECK_THAT(main != nullptr);
+    if (!main) return findings;
+    igMemoryPool* pools[igMemoryPoolContext::kSlotCount];
+    for (int handle = 0; handle < igMemoryPoolContext::kSlotCount; ++handle) pools[handle] = main->getSlot(handle).pool;
+    igMemoryPool* pool = igGetDefaultMemoryPool();
+    auto* live = static_cast<char*>(pool->malloc(64));
+    std::strcpy(live, "live");
+    // Grown well past its pre-size, then left with the one live block.
+    void* spare[16];
+    for (void*& block : spare) block = pool->malloc(256 * 1024);
+    for (void* block : spare) pool->free(block);
+    const unsigned int grown = pool->getDynamicSize();
+    main->trimMemory();
+    for (int handle = 0; handle < igMemoryPoolContext::kSlotCount; ++handle)
+      if (main->getSlot(handle).pool != pools[handle]) findings += "slot " + std::to_string(handle) + " changed\n";
+    CHECK_THAT(pool->getDynamicSize() < grown);
+    CHECK_THAT(std::strcmp(live, "live") == 0);
+    CHECK_THAT(!pool->checkHeap());
+    igFree(live);
+    CHECK_THAT(igGetDefaultMemoryPool() == pool);
+    return findings;
+  });
 }
 
 }  // namespace

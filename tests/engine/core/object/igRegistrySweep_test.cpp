@@ -33,6 +33,7 @@ const struct {
     {"igDirectory", "_readEnd: where the bytes of the file being read end, working state"},
     {"igFloatHistogram", "_minValue, _maxValue, _binWidth: the run-time range; files carry it in the Igb twins"},
     {"igIGBFile", "the reader's and the writer's own bookkeeping"},
+    {"igIndexArray", "_largestIndex: worked out from the indices whenever they change, so a draw checks one number"},
     {"igIntHashTable", "_reserved: only a reset touches it"},
     {"igIntHistogram", "_minValue, _maxValue, _binWidth: the run-time range; files carry it in the Igb twins"},
     {"igMemoryPoolContext", "_slots: the pools of the context's handles, kept by the context itself"},

@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/io/igIGBFile.h"
 #include "engine/core/memory/igMemory.h"
+#include "engine/core/object/igSmartPointer.h"
 #include "engine/core/services/igStringObjList.h"
+#include "tests/engine/core/io/igIGBReadTestSupport.h"
+#include "tests/engine/core/io/igIGBWriteTestSupport.h"
 #include "tests/engine/core/services/igRegistryTestSupport.h"
 
 namespace Gap::Core::testing {
@@ -316,7 +320,6 @@ TEST_F(StringObjTest, ARecordWhoseLengthDoesNotFitItsBufferIsReadEmpty) {
   const Case cases[] = {
       {"sound", [](igStringObj*) {}, false},
       {"length past the buffer", [](igStringObj* text) { text->_length = 100000; }, true},
-      {"no zero byte at the length", [](igStringObj* text) { text->_buffer[3] = 'x'; }, true},
       {"length without a buffer",
        [](igStringObj* text) {
          text->clear();
@@ -335,6 +338,45 @@ TEST_F(StringObjTest, ARecordWhoseLengthDoesNotFitItsBufferIsReadEmpty) {
     EXPECT_EQ(reports.errorCount(), c.repaired ? 1 : 0) << c.name;
     EXPECT_STREQ(text->getText(), c.repaired ? "" : "abc") << c.name;
     EXPECT_EQ(text->getLength(), c.repaired ? 0u : 3u) << c.name;
+  }
+}
+
+// The text's bytes arrive after its record: the zero byte is checked once
+// the whole file is in, and a file whose text lacks it is refused.
+TEST(StringObjFile, ATextWithoutItsZeroByteFailsTheRead) {
+  igStartIGBReadModel();
+  igSmartPointer<igIGBFile> file;
+  file.adopt(igIGBFile::instantiateFromPool(nullptr));
+  igStringObj* text = igStringObj::instantiateFromPool(nullptr);
+  text->set("zeroless");
+  file->addObject(text, "text");
+  text->release();
+  int written = 0;
+  const std::string bytes = igWriteIGBBytes(file.get(), &written);
+  ASSERT_GT(written, 0);
+  const std::string stored("zeroless", 9);
+  const std::size_t at = bytes.find(stored);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(bytes.find(stored, at + 1), std::string::npos);
+  for (const bool patched : {false, true}) {
+    SCOPED_TRACE(patched ? "zero byte patched" : "as written");
+    std::string damaged = bytes;
+    if (patched) damaged[at + stored.size() - 1] = '!';
+    igCapturedReports reports;
+    int result = 0;
+    igSmartPointer<igIGBFile> directory;
+    directory.adopt(igReadIGBBytes(damaged, &result));
+    if (patched) {
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(directory->getEntryCount(), 0);
+      EXPECT_GE(reports.errorCount(), 1);
+    } else {
+      ASSERT_GT(result, 0);
+      auto* read = static_cast<igStringObj*>(directory->getRefByName("text"));
+      ASSERT_NE(read, nullptr);
+      EXPECT_STREQ(read->getText(), "zeroless");
+      EXPECT_EQ(reports.errorCount(), 0);
+    }
   }
 }
 

@@ -61,6 +61,9 @@ TEST_P(IndexArrayIGB, IndicesOfEveryWidthReadBack) {
     EXPECT_EQ(back->_dataSize, size);
     EXPECT_EQ(back->_usageFlags, 1u);
     for (unsigned int i = 0; i < 7; ++i) EXPECT_EQ(back->getIndex(i), array->getIndex(i)) << size << " " << i;
+    // Found from the block read, for the draws to compare.
+    EXPECT_EQ(back->getLargestIndex(), array->getLargestIndex());
+    EXPECT_EQ(back->getLargestIndex(), array->getIndex(6)) << size;
     igbgen::releaseReadDirectory(directory);
     array->release();
   }

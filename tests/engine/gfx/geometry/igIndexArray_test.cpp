@@ -10,6 +10,7 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igSmartPointer.h"
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/gfx/psp/igPSPIndexArray.h"
 #include "tests/engine/math/igMathTestCore.h"
@@ -124,6 +125,39 @@ TEST_F(IndexArray, ReconfigureOfAnEmptyArrayOnlyConfigures) {
   EXPECT_EQ(array->reconfigure(5, 0, IG_GFX_INDEX_SIZE_8_BIT), 5u);
   EXPECT_EQ(array->_numIndices, 5u);
   EXPECT_EQ(indices(), (std::vector<unsigned int>(5, 0)));
+}
+
+// The largest index a draw compares with its vertex count: stores raise it,
+// and it is found anew after writes through pointers (unlock), stores of
+// another width, reconfiguration, copies and resets.
+TEST_F(IndexArray, TheLargestIndexIsKeptThroughEveryChange) {
+  EXPECT_EQ(array->getLargestIndex(), 0u);
+  array->configure(4, 0, IG_GFX_INDEX_SIZE_16_BIT);
+  EXPECT_EQ(indices(), (std::vector<unsigned int>(4, 0)));
+  EXPECT_EQ(array->getLargestIndex(), 0u);
+  array->setIndex(2, 9);
+  array->setIndex16(1, 5);
+  EXPECT_EQ(array->getLargestIndex(), 9u);
+  array->setIndex(2, 3);
+  EXPECT_EQ(array->getLargestIndex(), 9u);
+  array->unlock(0);
+  EXPECT_EQ(array->getLargestIndex(), 5u);
+  *array->getIndexPointer16(0, 3) = 40;
+  EXPECT_EQ(array->getLargestIndex(), 5u);
+  array->unlock(0);
+  EXPECT_EQ(array->getLargestIndex(), 40u);
+  // A byte stored into index 3's high byte.
+  array->setIndex8(7, 1);
+  EXPECT_EQ(array->getLargestIndex(), 0x128u);
+  for (int mode : {0, 1}) {
+    igSmartPointer<igObject> copy = array->createCopyInPoolRef(nullptr, mode);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(static_cast<igIndexArray*>(copy.get())->getLargestIndex(), 0x128u) << mode;
+  }
+  array->reconfigure(3, 0, IG_GFX_INDEX_SIZE_8_BIT);
+  EXPECT_EQ(array->getLargestIndex(), 5u);
+  array->resetFields();
+  EXPECT_EQ(array->getLargestIndex(), 0u);
 }
 
 // A block that cannot be had (more than the pool holds, or more bytes than

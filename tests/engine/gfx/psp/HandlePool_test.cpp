@@ -1,5 +1,5 @@
 // The context's handle pools: which handle comes first, growth, the live
-// test, and frees that must not hand a record out twice.
+// test, stale handles, and frees that must not hand a record out twice.
 #include "engine/gfx/psp/HandlePool.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/services/igReport.h"
 #include "tests/engine/math/igMathTestCore.h"
 
 namespace Gap::Gfx {
@@ -84,7 +85,54 @@ TEST_F(HandlePoolTest, LiveHandlesAreInRangeAndNotFree) {
   EXPECT_EQ(allocateHandle(nullptr), -1);
   freeHandle(pool, handle);
   EXPECT_FALSE(isLiveHandle(pool, handle));
-  EXPECT_EQ(allocateHandle(pool), handle);
+  EXPECT_EQ(handleIndex(allocateHandle(pool)), handle);
+  destroyHandlePool(pool);
+}
+
+// A handle given back is stale: refused with a warning, also once its
+// record is handed out again under a new handle, which alone names it.
+TEST_F(HandlePoolTest, AHandleGivenBackIsStaleAndItsRecordComesBackUnderANewHandle) {
+  static int warnings;
+  warnings = 0;
+  Core::igSetReportHandler([](int level, const char*) {
+    warnings += level == Core::kWarning;
+    return 0;
+  });
+  HandlePool* pool = createHandlePool(memoryPool, 2, 8);
+  ASSERT_NE(pool, nullptr);
+  const int old = allocateHandle(pool);
+  EXPECT_EQ(old, 1);  // a record's first handle is its index
+  freeHandle(pool, old);
+  EXPECT_TRUE(isStaleHandle(pool, old));
+  const int reused = allocateHandle(pool);
+  EXPECT_EQ(handleIndex(reused), handleIndex(old));
+  EXPECT_NE(reused, old);
+  EXPECT_GT(reused, 0);
+  EXPECT_TRUE(isLiveHandle(pool, reused));
+  EXPECT_EQ(liveHandleAt(pool, handleIndex(old)), reused);
+  EXPECT_EQ(liveHandleAt(pool, 0), -1);
+  EXPECT_FALSE(isLiveHandle(pool, old));
+  EXPECT_TRUE(isStaleHandle(pool, old));
+  EXPECT_EQ(handleRecord(pool, old), nullptr);
+  EXPECT_NE(handleRecord(pool, reused), nullptr);
+
+  // The stale handle gives nothing back; the new one is still live.
+  EXPECT_EQ(warnings, 0);
+  freeHandle(pool, old);
+  EXPECT_EQ(warnings, 1);
+  EXPECT_TRUE(isLiveHandle(pool, reused));
+  EXPECT_EQ(pool->freeCount, 1);
+  EXPECT_TRUE(reportStaleHandle(pool, old, "test"));
+  EXPECT_EQ(warnings, 2);
+  // None and handles outside the pool are not stale, and go unreported.
+  for (int other : {-1, 2, 0x20002, reused}) {
+    EXPECT_FALSE(isStaleHandle(pool, other)) << other;
+    EXPECT_FALSE(reportStaleHandle(pool, other, "test")) << other;
+  }
+  EXPECT_EQ(warnings, 2);
+  freeHandle(pool, reused);
+  EXPECT_EQ(pool->freeCount, 2);
+  Core::igSetReportHandler(nullptr);
   destroyHandlePool(pool);
 }
 
@@ -101,10 +149,10 @@ TEST_F(HandlePoolTest, FreesOfFreeOrOutOfRangeHandlesAreIgnored) {
   freeHandle(pool, 2);
   freeHandle(pool, 70000);
   EXPECT_EQ(pool->freeCount, 1);
-  EXPECT_EQ(allocateHandle(pool), a);
+  EXPECT_EQ(handleIndex(allocateHandle(pool)), a);
   const int grown = allocateHandle(pool);
-  EXPECT_NE(grown, a);
-  EXPECT_NE(grown, b);
+  EXPECT_NE(handleIndex(grown), a);
+  EXPECT_NE(handleIndex(grown), b);
   freeHandle(nullptr, 0);
   destroyHandlePool(pool);
 }
@@ -119,7 +167,7 @@ TEST_F(HandlePoolTest, FreeingMoreHandlesThanTheFreeListHoldsGrowsItByEight) {
   for (int handle : handles) freeHandle(pool, handle);
   EXPECT_EQ(pool->freeCount, 12);
   EXPECT_EQ(pool->freeListCapacity, 12);
-  for (int i = 11; i >= 0; --i) EXPECT_EQ(allocateHandle(pool), handles[i]);
+  for (int i = 11; i >= 0; --i) EXPECT_EQ(handleIndex(allocateHandle(pool)), handles[i]);
   destroyHandlePool(pool);
 }
 

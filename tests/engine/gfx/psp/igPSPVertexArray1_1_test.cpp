@@ -14,6 +14,8 @@
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/io/igObjectDirEntry.h"
 #include "engine/core/memory/igMemory.h"
+#include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/math/igMatrix44f.h"
@@ -407,6 +409,36 @@ TEST_F(PSPVertexArray1_1, ACopyOntoAConfiguredArrayGivesBackWhatItHeld) {
     target->release();
     EXPECT_EQ(fuzzpools::liveBytes(), before);
     for (igMemoryPool* pool : fuzzpools::pools()) EXPECT_FALSE(pool->checkHeap()) << pool->getName();
+  }
+}
+
+// A copy takes its source's pool, counted, and gives back the one it held:
+// copying across pools and releasing every array leaves each pool's count
+// as it was.
+TEST_F(PSPVertexArray1_1, ACopyHoldsTheSourcesPoolCounted) {
+  igMemoryPool* vertexPool = igGetMemoryPool(kIGMemoryPoolHandleVertex);
+  igMemoryPool* otherPool = igGetMemoryPool(kIGMemoryPoolHandleTemporary);
+  ASSERT_NE(vertexPool, otherPool);
+  const int vertexCount = vertexPool->getRefCount();
+  const int otherCount = otherPool->getRefCount();
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    igPSPVertexArray1_1* source = newArray();
+    source->setMemPool(otherPool);
+    const igVertexFormat word = formatOf(kPositions);
+    ASSERT_GT(source->configureFormat(&word, 3, 0), 0);
+    igPSPVertexArray1_1* target = configured(kPositions, 2);
+    EXPECT_EQ(otherPool->getRefCount(), otherCount + 1);
+    target->copy(source, mode);
+    EXPECT_EQ(target->_memPool, otherPool);
+    EXPECT_EQ(otherPool->getRefCount(), otherCount + 2);
+    EXPECT_EQ(vertexPool->getRefCount(), vertexCount);
+    for (igPSPVertexArray1_1* array : {target, source}) {
+      std::erase(arrays_, array);
+      array->release();
+    }
+    EXPECT_EQ(otherPool->getRefCount(), otherCount);
+    EXPECT_EQ(vertexPool->getRefCount(), vertexCount);
   }
 }
 

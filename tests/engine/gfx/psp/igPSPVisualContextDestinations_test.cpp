@@ -8,6 +8,7 @@
 
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/services/igReport.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/HandlePool.h"
@@ -276,7 +277,8 @@ TEST_F(DestinationTest, DestroyingADestinationDestroysItsTextures) {
   EXPECT_EQ(context->textureRecord(color), nullptr);
   EXPECT_EQ(context->textureRecord(depth), nullptr);
   context->destroyRenderDestination(handle);  // a second time: nothing
-  EXPECT_EQ(makeDestination(textureDescription(8, 8)), handle);
+  // The record comes back, under a new handle.
+  EXPECT_EQ(handleIndex(makeDestination(textureDescription(8, 8))), handleIndex(handle));
 }
 
 TEST_F(DestinationTest, ANewSizeIsCutAsAtCreationAndBringsItsStride) {
@@ -521,6 +523,52 @@ TEST_F(DestinationTest, SettingADestinationUpAgainKeepsItsTextures) {
   EXPECT_NE(levelAddress(third), 0u);
   EXPECT_EQ(record(handle)->depthTexture, depth);
   EXPECT_EQ(liveTextures(), live);
+}
+
+// The colour texture's handle goes to its holder (a texture attribute), and
+// both the holder and the destination give it back, in either order: the
+// texture is destroyed once, and a texture made since in its record stays.
+TEST_F(DestinationTest, AColourTextureGivenBackByItsHolderAndItsDestinationIsDestroyedOnce) {
+  static int warnings;
+  Core::igSetReportHandler([](int level, const char*) {
+    warnings += level == Core::kWarning;
+    return 0;
+  });
+  for (const bool holderFirst : {true, false}) {
+    SCOPED_TRACE(holderFirst ? "holder first" : "destination first");
+    const int handle = makeDestination(textureDescription(64, 64));
+    int texture = -1;
+    context->setupRenderDestination(handle, &texture);
+    ASSERT_GE(texture, 0);
+    const int depth = record(handle)->depthTexture;
+    warnings = 0;
+    if (holderFirst) {
+      context->destroyTexture(texture);
+    } else {
+      context->destroyRenderDestination(handle);
+      EXPECT_EQ(context->textureRecord(depth), nullptr);
+    }
+    EXPECT_EQ(context->textureRecord(texture), nullptr);
+    // New textures take the records given back.
+    std::vector<int> others;
+    for (int i = 0; i < (holderFirst ? 1 : 2); ++i)
+      others.push_back(context->createTexture(16, 16, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_SOURCE_IMAGE,
+                                              IG_GFX_TEXTURE_MODE_NONE, 1));
+    EXPECT_EQ(handleIndex(others.back()), handleIndex(texture));
+    if (holderFirst) {
+      context->destroyRenderDestination(handle);
+      EXPECT_EQ(context->textureRecord(depth), nullptr);
+      EXPECT_EQ(warnings, 0);
+    } else {
+      context->destroyTexture(texture);
+      EXPECT_EQ(warnings, 1);  // given back twice: refused
+    }
+    for (int other : others) {
+      EXPECT_NE(context->textureRecord(other), nullptr);
+      context->destroyTexture(other);
+    }
+  }
+  Core::igSetReportHandler(nullptr);
 }
 
 TEST_F(DestinationTest, DestroyingTheTextureDestinationTheGEDrawsIntoPointsItBackAtTheScreen) {

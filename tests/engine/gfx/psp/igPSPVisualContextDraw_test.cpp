@@ -12,6 +12,7 @@
 #include "engine/gfx/geometry/igIndexArray.h"
 #include "engine/gfx/geometry/igPrimLengthArray1_1.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/RenderListRecord.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVertexArray2.h"
 #include "engine/gfx/psp/igPSPVertexStream.h"
@@ -264,6 +265,42 @@ TEST_F(PSPDrawTest, DrawsPastTheVerticesOrIndicesPresentAreRefusedAndReportedOnc
   EXPECT_EQ(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 3); }),
             (address(0x02, indices->_indexData + 6) + address(0x01, array->_vbuffer) +
              std::vector<uint32_t>{(type & ~0x1800u) | 2u << 11, prim(3, 3)}));
+}
+
+// An index naming a vertex the source does not hold refuses every draw of
+// the index array, whatever part of it the draw reads: plain, strips,
+// patches, recorded into a render list and through a stream.
+TEST_F(PSPDrawTest, IndicesPastTheVerticesRefuseEveryDrawOfTheArrayOnceReported) {
+  igPSPVertexArray1_1* array = bindVertices(8);
+  igIndexArray* indices = bindIndices(6, IG_GFX_INDEX_SIZE_16_BIT);
+  indices->setIndex(5, 8);
+  bindLengths({3, 3});
+  EXPECT_TRUE(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 0); }).empty());
+  EXPECT_TRUE(drawWords([&] { context->drawPrimitivesWithLengths(IG_GFX_DRAW_POINTS, 1, 0, 0); }).empty());
+  EXPECT_TRUE(drawWords([&] { context->drawPatch(IG_GFX_DRAW_PATCH_BEZIER, 2, 2, 0); }).empty());
+  const int handle = context->createRenderList();
+  context->beginRenderList(handle);
+  context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 0);
+  context->endRenderList();
+  ASSERT_NE(context->renderListRecord(handle), nullptr);
+  EXPECT_EQ(context->renderListRecord(handle)->vertexCount, 0u);
+  context->destroyRenderList(handle);
+  EXPECT_EQ(drawWarnings, 1);
+
+  // A smaller index over the largest counts from the unlock on.
+  indices->setIndex(5, 7);
+  EXPECT_TRUE(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 0); }).empty());
+  indices->unlock(0);
+  const uint32_t type = 0x12000000u | (array->_type & 0xFFE7FFu) | 2u << 11;
+  EXPECT_EQ(
+      drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 0); }),
+      (address(0x02, indices->_indexData) + address(0x01, array->_vbuffer) + std::vector<uint32_t>{type, prim(3, 3)}));
+
+  // A stream of 7 vertices holds no vertex 7.
+  bindUnpreparedStream(7);
+  ASSERT_EQ(context->getVertexArray(), nullptr);
+  EXPECT_TRUE(drawWords([&] { context->drawPrimitives(IG_GFX_DRAW_TRIANGLES, 1, 0); }).empty());
+  EXPECT_EQ(drawWarnings, 1);
 }
 
 TEST_F(PSPDrawTest, NothingIsDrawnFromAnArrayOrStreamWithoutAVertexBuffer) {

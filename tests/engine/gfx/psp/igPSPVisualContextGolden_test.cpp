@@ -516,8 +516,8 @@ TEST_F(RenderListGoldenTest, ScaledVerticesDrawnDirectlyAfterARecordingOfThemSti
   EXPECT_TRUE(koru2::testing::matchesGoldenRgb(fixturePath(kPicture), frame(direct), 480, 272)) << "before";
   // The next frame makes its four lights again.
   auto* lights = static_cast<HandlePool*>(context->_pLightList);
-  for (int light = 0; light < lights->capacity; ++light)
-    if (isLiveHandle(lights, light)) context->destroyLight(light);
+  for (int index = 0; index < lights->capacity; ++index)
+    if (const int light = liveHandleAt(lights, index); light >= 0) context->destroyLight(light);
   // A recording of the arrays' draws leaves the scale out of what it
   // records; the same arrays drawn directly afterwards are scaled again.
   context->_renderlistMode = IG_RENDERLIST_MODE_COMMAND_PSP;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/gfx/psp/HandlePool.h"
 #include "engine/gfx/psp/igPSPDisableFlags.h"
 #include "tests/engine/gfx/psp/PSPStateTestContext.h"
 
@@ -63,7 +64,7 @@ TEST_F(PSPLightsTest, ANewLightIsOffWithItsTypeAndUnitConstantAttenuation) {
   context->setLightState(spot, true);
   light->flags |= 0xE0;
   context->destroyLight(spot);
-  EXPECT_EQ(context->createLight(IG_GFX_LIGHT_TYPE_POINT), spot);
+  EXPECT_EQ(handleIndex(context->createLight(IG_GFX_LIGHT_TYPE_POINT)), handleIndex(spot));
   EXPECT_EQ(light->flags, 0xE0 | 1 << 3);
   EXPECT_EQ(light->diffuse.x, 0.0f);
 }
@@ -256,7 +257,8 @@ TEST_F(PSPLightsTest, HandlesThatAreNoLiveLightAreIgnored) {
   context->destroyLight(light);  // a second free is ignored by the pool
   const int a = context->createLight(IG_GFX_LIGHT_TYPE_POINT);
   const int b = context->createLight(IG_GFX_LIGHT_TYPE_POINT);
-  EXPECT_EQ(a, light);
+  EXPECT_EQ(handleIndex(a), handleIndex(light));
+  EXPECT_NE(a, light);
   EXPECT_NE(a, b);
   context->destroyLight(b);
 

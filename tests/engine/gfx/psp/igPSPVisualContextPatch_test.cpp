@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igSmartPointer.h"
+#include "engine/gfx/geometry/igIndexArray.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/RenderListRecord.h"
 #include "engine/gfx/psp/igPSPDisableFlags.h"
@@ -71,10 +73,7 @@ TEST_F(PSPPatchTest, PatchWordsCarryCountsAndEdgeTypesAfterTheVertexWords) {
       {"spline edges 2 and 2", IG_GFX_DRAW_PATCH_BSPLINE, 4, 4, 0x44, false, 0x06000404u | 2u << 16 | 2u << 18},
       {"spline unknown edge flags", IG_GFX_DRAW_PATCH_BSPLINE, 4, 4, 0x33, false, 0x06000404u},
       {"spline under the patch switch", IG_GFX_DRAW_PATCH_BSPLINE, 4, 4, 0x21, true, 0x06000404u},
-      // Counts keep their 8-bit fields: 300 does not reach the v count.
-      {"bezier counts past 8 bits", IG_GFX_DRAW_PATCH_BEZIER, 300, 4, 0, false, 0x05000400u | (300u & 0xFFu)},
-      {"spline counts past 8 bits", IG_GFX_DRAW_PATCH_BSPLINE, 4, 511, 0x21, false,
-       0x06000004u | (511u & 0xFFu) << 8 | 3u << 16 | 1u << 18},
+      {"bezier of the largest counts", IG_GFX_DRAW_PATCH_BEZIER, 255, 4, 0, false, 0x050004FFu},
   };
   bindControls();
   for (const Case& c : cases) {
@@ -110,6 +109,30 @@ TEST_F(PSPPatchTest, APatchOfMoreControlPointsThanTheArrayHoldsIsNotDrawn) {
   const std::vector<uint32_t> words = patchWords(IG_GFX_DRAW_PATCH_BSPLINE, 5, 4, 0);
   EXPECT_TRUE(std::none_of(words.begin(), words.end(), [](uint32_t word) { return word >> 24 == 0x06; }));
   EXPECT_EQ(reports.take().size(), 1u);
+}
+
+// Counts from a file that are not positive, or that the patch words cannot
+// hold (300 would reach into the v count), or whose control points run past
+// the indices bound, draw nothing; each array is reported once.
+TEST_F(PSPPatchTest, CountsTheGECannotReadDrawNothing) {
+  Core::testing::igReportCapture reports;
+  bindControls();
+  const std::pair<int, int> counts[] = {{0, 4}, {4, 0}, {-1, 4}, {4, -3}, {256, 2}, {2, 300}, {INT32_MAX, 2}};
+  for (const auto& [u, v] : counts) {
+    SCOPED_TRACE(std::to_string(u) + " x " + std::to_string(v));
+    for (IG_GFX_DRAW_PATCH type : {IG_GFX_DRAW_PATCH_BEZIER, IG_GFX_DRAW_PATCH_BSPLINE})
+      EXPECT_TRUE(patchWords(type, u, v, 0).empty());
+  }
+  // Nine indices hold no 4 x 3 patch, though the array has the points.
+  Core::igSmartPointer<igIndexArray> indices;
+  indices.adopt(static_cast<igIndexArray*>(Core::igMetaObject::createInstance(igIndexArray::getClassMeta())));
+  indices->configure(9, 0, IG_GFX_INDEX_SIZE_16_BIT);
+  context->setIndexArray(indices.get());
+  EXPECT_TRUE(patchWords(IG_GFX_DRAW_PATCH_BEZIER, 4, 3, 0).empty());
+  EXPECT_FALSE(patchWords(IG_GFX_DRAW_PATCH_BEZIER, 3, 3, 0).empty());
+  context->setIndexArray(nullptr);
+  // Once for the vertex array, once for the index array.
+  EXPECT_EQ(reports.take().size(), 2u);
 }
 
 TEST_F(PSPPatchTest, APatchIsCulledByAVolumeSetForTheNextDrawAndMarksItsControlPointsRead) {

@@ -110,9 +110,16 @@ TEST_F(PSPVisualContextCreationTest, InitializeLeavesIdentityStacksAndAWhiteColo
   EXPECT_EQ(gPSPVisualContext, nullptr) << "set by configure";
 }
 
+// A failed configure leaves the global as it found it; a later one with a
+// screen succeeds.
 TEST_F(PSPVisualContextCreationTest, ConfigureWithoutARenderDestinationAnswers1) {
   start("");
   EXPECT_EQ(context->configure(nullptr), 1);
+  EXPECT_EQ(gPSPVisualContext, nullptr);
+  const RenderDestinationDesc screen = screenDescription();
+  destination = context->createRenderDestination(&screen);
+  EXPECT_EQ(context->configure(nullptr), 0);
+  EXPECT_EQ(gPSPVisualContext, context);
 }
 
 // A fresh pool hands out its highest index first; the fifth handle of a
@@ -265,7 +272,10 @@ TEST_F(PSPVisualContextConfigureTest, ConfigureReportsMissingFrameBuffersAndAnsw
   while (void* block = vram->mallocAligned(0x10000, 16)) taken.push_back(block);
   EXPECT_EQ(context->configure(nullptr), 1);
   for (void* buffer : context->_frameBufferAddr) EXPECT_EQ(buffer, nullptr);
+  EXPECT_EQ(gPSPVisualContext, nullptr);
   for (void* block : taken) vram->free(block);
+  EXPECT_EQ(context->configure(nullptr), 0);
+  EXPECT_EQ(gPSPVisualContext, context);
 }
 
 // Blocks of 64 KiB the video memory can still give.
@@ -324,6 +334,24 @@ TEST_F(PSPVisualContextConfigureTest, ConfigureSetsUpTheScreenAndTheGlobalContex
   EXPECT_EQ(format, 3);
   stopContext();
   EXPECT_EQ(gPSPVisualContext, nullptr);
+}
+
+// The screen goes with the context: release stops the display, which shows
+// none of the returned buffers when it starts again, with the settings it
+// had (lock step, no window).
+TEST_F(PSPVisualContextConfigureTest, ReleaseStopsTheDisplay) {
+  startContext();
+  ASSERT_EQ(configureResult, 0);
+  platform::display::stepVblank();
+  platform::ge::waitSettled();
+  context->release();
+  context = nullptr;
+  void* shown = &shown;
+  sceDisplayGetFrameBuf(&shown, nullptr, nullptr, PSP_DISPLAY_SETBUF_IMMEDIATE);
+  EXPECT_EQ(shown, nullptr);
+  EXPECT_EQ(sceDisplayGetVcount(), 0u);
+  EXPECT_FALSE(platform::display::hasWindow());
+  EXPECT_EQ(platform::display::stepVblank(), 1u);
 }
 
 TEST_F(PSPVisualContextConfigureTest, ConfigureWritesTheScreensCommandWords) {

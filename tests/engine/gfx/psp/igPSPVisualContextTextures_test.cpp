@@ -43,7 +43,8 @@ class PSPVisualContextTexturesTest : public ::testing::Test {
   void TearDown() override {
     if (!context) return;
     auto* pool = static_cast<HandlePool*>(context->_pTextureList);
-    for (int handle = 0; pool && handle < pool->capacity; ++handle) context->destroyTexture(handle);
+    for (int index = 0; pool && index < pool->capacity; ++index)
+      if (const int handle = liveHandleAt(pool, index); handle >= 0) context->destroyTexture(handle);
     destroyHandlePool(pool);
     context->_pTextureList = nullptr;
     context->release();
@@ -225,8 +226,9 @@ TEST_F(PSPVisualContextTexturesTest, AFullPoolGrowsAndDestroyedHandlesComeBack) 
   EXPECT_EQ(handles[4], 7);
   context->destroyTexture(handles[1]);
   context->destroyTexture(handles[1]);
-  EXPECT_EQ(context->createTexture(4, 4, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_SOURCE_IMAGE,
-                                   IG_GFX_TEXTURE_MODE_NONE, 1),
+  // The record comes back once, under a new handle.
+  EXPECT_EQ(handleIndex(context->createTexture(4, 4, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_SOURCE_IMAGE,
+                                               IG_GFX_TEXTURE_MODE_NONE, 1)),
             handles[1]);
   EXPECT_EQ(context->createTexture(4, 4, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_TEXTURE_SOURCE_IMAGE,
                                    IG_GFX_TEXTURE_MODE_NONE, 1),
@@ -644,19 +646,27 @@ TEST_F(PSPVisualContextTexturesTest, NarrowRowsAreWidenedToTheGERow) {
   EXPECT_TRUE(context->setTextureImage(handle, picture.get(), 0));
   EXPECT_EQ(picture->_px, 16u);
   EXPECT_EQ(picture->_py, 8u);
-  // 4-bit indices are left alone by the scaler.
+  // 4-bit indices too, to 32 texels: the GE's 16-byte row.
   const int packed = createHandle(8, 8, IG_GFX_TEXTURE_FORMAT_X_4);
   igSmartPointer<igImage> indices = image(IG_GFX_TEXTURE_FORMAT_X_4, 8, 8);
   EXPECT_TRUE(context->setTextureImage(packed, indices.get(), 0));
-  EXPECT_EQ(indices->_px, 8u);
+  EXPECT_EQ(indices->_px, 32u);
+  EXPECT_EQ(indices->_bytesPerRow, 16);
   // A lower level narrower than the row is widened too.
-  const int chain = createHandle(32, 32, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 4);
-  igSmartPointer<igImage> small = image(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 2, 2);
+  const int chain = createHandle(16, 32, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 4);
+  igSmartPointer<igImage> small = image(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 2, 4);
   EXPECT_TRUE(context->setTextureImage(chain, small.get(), 3));
   EXPECT_EQ(small->_px, 4u);
-  EXPECT_EQ(small->_py, 2u);
-  EXPECT_TRUE(context->textureRecord(chain)->flags & (1u << 3));
-  EXPECT_EQ(context->textureRecord(chain)->mipImages[2], small.get());
+  EXPECT_EQ(small->_py, 4u);
+  TextureRecord* record = context->textureRecord(chain);
+  EXPECT_TRUE(record->flags & (1u << 3));
+  EXPECT_EQ(record->mipImages[2], small.get());
+  EXPECT_EQ(record->levelAddresses[3], static_cast<uint32_t>(reinterpret_cast<uintptr_t>(small->_pImage)));
+  // A level with fewer rows than the GE reads of it (4 at level 3) is
+  // refused: the GE is given no address for it.
+  igSmartPointer<igImage> flat = image(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 2, 2);
+  EXPECT_FALSE(context->setTextureImage(chain, flat.get(), 3));
+  EXPECT_EQ(record->levelAddresses[3], 0u);
 }
 
 TEST_F(PSPVisualContextTexturesTest, ASizeLeftOpenIsTakenFromTheFirstImage) {
