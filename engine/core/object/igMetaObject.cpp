@@ -242,6 +242,12 @@ int igMetaObject::isOfType(igMetaObject* other) const {
   return 0;
 }
 
+bool igMetaObject::isClassDescription(const igObject* object) {
+  igMetaObject* meta = object ? const_cast<igObject*>(object)->getMeta() : nullptr;
+  return meta && (meta->isOfType(igMetaObject::_Meta) || meta->isOfType(igMetaField::_Meta) ||
+                  meta->isOfType(igMetaEnum::_Meta));
+}
+
 bool igMetaObject::isRunTimeOnly() const {
   for (const igMetaObject* meta = this; meta; meta = meta->_parent)
     if (meta->_runTimeOnly) return true;

@@ -61,6 +61,10 @@ class igMetaObject : public igObject {
   static igMetaObject* findMetaObject(const char* name);
   // 1 when `other` is this class or one of its ancestors.
   int isOfType(igMetaObject* other) const;
+  // True for class descriptions: meta objects, meta fields and meta enums.
+  // Copies refer to the program's own (they describe classes, and their
+  // references to each other form cycles): they are never copied.
+  static bool isClassDescription(const igObject* object);
   // Whether the class or one of its ancestors is run-time machinery
   // (igClassOptions::runTimeOnly), whose objects no file may hold.
   bool isRunTimeOnly() const;
