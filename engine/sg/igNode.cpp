@@ -2,8 +2,6 @@
 
 #include "engine/attrs/igUncomparedField.h"
 #include "engine/core/object/igFieldTable.h"
-#include "engine/core/object/igReadCheck.h"
-#include "engine/core/services/igReport.h"
 #include "engine/math/igVolume.h"
 #include "engine/sg/igGroup.h"
 #include "engine/sg/igSgLibrary.h"
@@ -29,38 +27,7 @@ IG_FIELDS(igNode) = {
     IG_FIELD(igIntMetaField, _flags),
     IG_FIELD(igIntMetaField, _handle).value(-1).transient(),
 };
-IG_DEFINE_META(igNode, igNamedObject, .fields = &igNode::_fields, .fieldSetup = &igNode::setupClass,
-               .libraryGuard = &igSgLibraryGuard)
-
-void igNode::setupClass() { igSetReadCheck(&_Meta, &igNode::checkRead); }
-
-bool igNode::checkRead(igObject* object) {
-  igMetaObject* meta = object->getMeta();
-  for (int i = igMetaObject::getObjectFieldCount(); i < meta->getMetaFieldCount(); ++i) {
-    igMetaField* field = meta->getMetaField(i);
-    if (field->_isRunTime || !field->isOfType(igObjectRefMetaField::getClassMeta())) continue;
-    igMetaObject* target = static_cast<igObjectRefMetaField*>(field)->_metaObject;
-    igObject* value = *static_cast<igObject**>(field->getFieldAddress(object));
-    if (!value || !target) continue;
-    if (!value->isOfType(target)) {
-      igReportError("%s: field %s holds a %s where a %s belongs", meta->getName(), field->getFieldName(),
-                    value->getMeta()->getName(), target->getName());
-      return false;
-    }
-    if (!value->isOfType(igObjectList::getClassMeta())) continue;
-    auto* list = static_cast<igObjectList*>(value);
-    igMetaObject* element = list->getElementMeta();
-    for (int j = 0; element && j < list->getCount(); ++j) {
-      igObject* entry = list->get(j);
-      if (entry && !entry->isOfType(element)) {
-        igReportError("%s: entry %d of field %s is a %s where a %s belongs", meta->getName(), j, field->getFieldName(),
-                      entry->getMeta()->getName(), element->getName());
-        return false;
-      }
-    }
-  }
-  return true;
-}
+IG_DEFINE_META(igNode, igNamedObject, .fields = &igNode::_fields, .libraryGuard = &igSgLibraryGuard)
 
 void igNode::userInitialize(bool fromFile) {
   igNamedObject::userInitialize(fromFile);

@@ -67,14 +67,6 @@ class igNode : public Core::igNamedObject {
   // new bit, into its ancestors.
   static void propagateFlags(igNode* node, int bits);
 
-  // Installs the read check.
-  static void setupClass();
-
-  // A node read from a file: every object field holds null or an object of
-  // the field's class, and the lists it holds only their element class, for
-  // the node's operations call into them. Reports and answers false when not.
-  static bool checkRead(Core::igObject* object);
-
   // Reflected fields.
   Math::igVolume* _bound = nullptr;
   igNonRefCountedNodeList* _parentList = nullptr;

@@ -12,11 +12,20 @@ namespace Gap::Utils {
 
 using namespace Core;
 
+// The stream starts point into the list's own block: a copy gets streams
+// and storage of its own from the class's copy hooks (copyFrom), never the
+// source's starts, count and capacity.
 IG_FIELDS(igMultiList) = {
-    IG_FIELD(igObjectRefMetaField, _typeList).constructed(),
-    IG_FIELD(igObjectRefMetaField, _streamStartList).constructed(),
-    IG_FIELD(igIntMetaField, _count),
-    IG_FIELD(igIntMetaField, _capacity),
+    IG_FIELD(igObjectRefMetaField, _typeList)
+        .constructed()
+        .shallowCopy(igMetaField::kCopyNothing)
+        .deepCopy(igMetaField::kCopyNothing),
+    IG_FIELD(igObjectRefMetaField, _streamStartList)
+        .constructed()
+        .shallowCopy(igMetaField::kCopyNothing)
+        .deepCopy(igMetaField::kCopyNothing),
+    IG_FIELD(igIntMetaField, _count).shallowCopy(igMetaField::kCopyNothing).deepCopy(igMetaField::kCopyNothing),
+    IG_FIELD(igIntMetaField, _capacity).shallowCopy(igMetaField::kCopyNothing).deepCopy(igMetaField::kCopyNothing),
 };
 IG_DEFINE_META(igMultiList, igObject, .fields = &igMultiList::_fields)
 
@@ -41,6 +50,33 @@ void igMultiList::userPostRead() {
 void igMultiList::userResolve() {
   igObject::userResolve();
   if (_capacity == 0 && _streamStartList) _streamStartList->_count = 0;
+}
+
+void igMultiList::userShallowCopy(igObject* source) {
+  igObject::userShallowCopy(source);
+  copyFrom(static_cast<igMultiList*>(source));
+}
+
+void igMultiList::userDeepCopy(igObject* source) {
+  igObject::userDeepCopy(source);
+  copyFrom(static_cast<igMultiList*>(source));
+}
+
+void igMultiList::copyFrom(igMultiList* source) {
+  if (source == this) return;
+  // The old rows go with the streams they were laid out by.
+  deallocate();
+  if (!_typeList) _typeList = igMetaFieldList::instantiateFromPool(getMemoryPool());
+  if (!_typeList) return;
+  // Stream types are shared descriptors.
+  _typeList->setCount(0);
+  for (int i = 0; i < source->getStreamCount(); ++i) _typeList->append(source->_typeList->get(i));
+  if (!source->hasStorage() || !_streamStartList) return;
+  setCapacity(source->_capacity);
+  if (_capacity != source->_capacity) return;
+  source->copyStreams(streamStart(0), _capacity, 0, 0, source->_count);
+  _count = source->_count;
+  retainRange(0, _count - 1);
 }
 
 // --- Streams -------------------------------------------------------------------------
@@ -140,6 +176,16 @@ void igMultiList::destructRange(int first, int last) {
     if (!type->isOfType(refKind)) continue;
     auto* ref = static_cast<igRefMetaField*>(type);
     for (int row = first; row <= last; ++row) ref->releaseReference(elementAddress(i, row));
+  }
+}
+
+void igMultiList::retainRange(int first, int last) {
+  igMetaObject* refKind = igRefMetaField::getClassMeta();
+  for (int i = 0; i < getStreamCount(); ++i) {
+    auto* type = static_cast<igMetaField*>(_typeList->get(i));
+    if (!type->isOfType(refKind)) continue;
+    auto* ref = static_cast<igRefMetaField*>(type);
+    for (int row = first; row <= last; ++row) ref->retainReference(elementAddress(i, row));
   }
 }
 

@@ -4,7 +4,9 @@
 // capacity x (element size of stream i) bytes after stream i, unpadded.
 //
 // The storage is run-time state: a list read from a file keeps its stream
-// types but has no storage (count and capacity 0).
+// types but has no storage (count and capacity 0). A copy (shallow or deep)
+// shares the stream types and gets storage of its own holding the source's
+// rows, each reference in them counted once more.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,8 @@ class igMultiList : public Core::igObject {
   void userDestruct() override;
   void userPostRead() override;
   void userResolve() override;
+  void userShallowCopy(Core::igObject* source) override;
+  void userDeepCopy(Core::igObject* source) override;
 
   // --- Virtual operations after igObject's ---------------------------------
   // Appends the field's type instance (the field itself when it belongs to
@@ -72,6 +76,11 @@ class igMultiList : public Core::igObject {
   int32_t _capacity;
 
  private:
+  // Makes this list a copy of the source (see the class comment).
+  void copyFrom(igMultiList* source);
+  // Counts once more the references that reference streams hold in rows
+  // first .. last (the counterpart of destructRange).
+  void retainRange(int first, int last);
   int elementSize(int stream);
   char* streamStart(int stream);
   bool hasStorage();

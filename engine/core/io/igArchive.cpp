@@ -42,7 +42,7 @@ IG_FIELDS(igArchive) = {
     IG_FIELD(igBoolMetaField, _lock),
 };
 
-IG_DEFINE_META(igArchive, igObject, .abstract = true, .fields = &igArchive::_fields,
+IG_DEFINE_META(igArchive, igObject, .abstract = true, .runTimeOnly = true, .fields = &igArchive::_fields,
                .libraryGuard = &igCoreLibraryGuard)
 
 void igArchive::userDestruct() {

@@ -90,8 +90,8 @@ IG_FIELDS(igDirectory) = {
     IG_FIELD(igBoolMetaField, _stringRefCompatibilityMode),
 };
 
-IG_DEFINE_META(igDirectory, igObjectList, .fields = &igDirectory::_fields, .dependencies = kDirectoryDependencies,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igDirectory, igObjectList, .runTimeOnly = true, .fields = &igDirectory::_fields,
+               .dependencies = kDirectoryDependencies, .libraryGuard = &igCoreLibraryGuard)
 
 igMetaObject* igDirectory::getElementMeta() { return igDirEntry::_Meta; }
 

@@ -4,6 +4,6 @@
 
 namespace Gap::Core {
 
-IG_DEFINE_META(igEventProducer, igObject, .abstract = true, .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igEventProducer, igObject, .abstract = true, .runTimeOnly = true, .libraryGuard = &igCoreLibraryGuard)
 
 }  // namespace Gap::Core

@@ -59,8 +59,8 @@ IG_FIELDS(igFile) = {
     IG_FIELD(igStringMetaField, _completeFilename).transient(),
 };
 
-IG_DEFINE_META(igFile, igNamedObject, .abstract = true, .fields = &igFile::_fields, .fieldSetup = &setupFileClass,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igFile, igNamedObject, .abstract = true, .runTimeOnly = true, .fields = &igFile::_fields,
+               .fieldSetup = &setupFileClass, .libraryGuard = &igCoreLibraryGuard)
 
 igMetaEnum* igFile::getOpenModeMetaEnum() {
   static igMetaEnum* modes = nullptr;

@@ -42,8 +42,8 @@ IG_FIELDS(igFileContext) = {
     IG_FIELD(igMemoryRefMetaField, _buffer),
 };
 
-IG_DEFINE_META(igFileContext, igObject, .fields = &igFileContext::_fields, .dependencies = kFileContextDependencies,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igFileContext, igObject, .runTimeOnly = true, .fields = &igFileContext::_fields,
+               .dependencies = kFileContextDependencies, .libraryGuard = &igCoreLibraryGuard)
 
 igFileContext* igFileContext::getFileContext() {
   igCoreState* state = igCoreState::getInstance();

@@ -36,8 +36,8 @@ IG_FIELDS(igFileDescriptor) = {
     IG_FIELD(igStringMetaField, _errorStatus),
 };
 
-IG_DEFINE_META(igFileDescriptor, igObject, .fields = &igFileDescriptor::_fields, .fieldSetup = &makeFileDescriptorEnums,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igFileDescriptor, igObject, .runTimeOnly = true, .fields = &igFileDescriptor::_fields,
+               .fieldSetup = &makeFileDescriptorEnums, .libraryGuard = &igCoreLibraryGuard)
 
 igMetaEnum* igFileDescriptor::getMODEMetaEnum() {
   static igMetaEnum* values = nullptr;

@@ -15,7 +15,8 @@ IG_FIELDS(igFileScheduler) = {
     IG_FIELD(igObjectRefMetaField, _copyRequests).constructed(),
 };
 
-IG_DEFINE_META(igFileScheduler, igObject, .fields = &igFileScheduler::_fields, .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igFileScheduler, igObject, .runTimeOnly = true, .fields = &igFileScheduler::_fields,
+               .libraryGuard = &igCoreLibraryGuard)
 
 void igFileScheduler::userRelease() {
   if (_archive) _archive->_scheduler = nullptr;

@@ -19,7 +19,7 @@ IG_FIELDS(igFolder) = {
     IG_FIELD(igStringMetaField, _folderName),
 };
 
-IG_DEFINE_META(igFolder, igObject, .fields = &igFolder::_fields, .fieldSetup = &setupFolderProxy,
+IG_DEFINE_META(igFolder, igObject, .runTimeOnly = true, .fields = &igFolder::_fields, .fieldSetup = &setupFolderProxy,
                .libraryGuard = &igCoreLibraryGuard)
 
 int igFolder::makePath(const char* name, igStringObj*& path) {

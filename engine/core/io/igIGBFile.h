@@ -157,12 +157,16 @@ class igIGBFile : public igDirectory {
   virtual void* getRecordPosition();
   // Writes the directory as one IGB file; the number of entries written, or
   // 0 on failure (nothing or a partial file written: see igIGBFileWrite.cpp).
+  // A directory that holds run-time machinery (a rendering context, a file,
+  // a pool, a thread) is not written: the reader would refuse the file.
   virtual int writeFile(const char* name);
 
   // ===== Reader: declarations owned by the reader (igIGBFileRead*.cpp, igIGBMatch.cpp) =====
   // Reads one IGB file into this directory; the entry count, or -1. Every
   // size, count and index of the file is checked against the bytes present
-  // and the tables read; a file that fails leaves the directory empty.
+  // and the tables read; a file that fails leaves the directory empty. So
+  // does a file that holds run-time machinery, or an object reference or a
+  // typed list element of another class than the field's or the list's.
   virtual int readFile(const char* name);
   // Resolves every entry once; 0.
   virtual int readFilePostProcess();
@@ -430,6 +434,10 @@ class igIGBFile : public igDirectory {
   // Writer steps, in the order writeFile runs them (igIGBFileWrite*.cpp).
   bool openForWrite(const char* name);
   void collectInfoList();
+  // False, with a report, when an object of the directory is run-time
+  // machinery (igMetaObject::isRunTimeOnly): no file holds one, so that
+  // every file written can be read.
+  bool holdsNoRunTimeObject();
   void sortEntriesByAddress();
   bool buildMetaObjectList();
   void prepareEntries();

@@ -14,6 +14,7 @@
 #include "engine/core/io/igFileAlignment.h"
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/io/igInfoList.h"
+#include "engine/core/io/igObjectDirEntry.h"
 #include "engine/core/io/igResource.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
@@ -123,6 +124,10 @@ int igIGBFile::writeFile(const char* name) {
   if (!openForWrite(name)) return 0;
 
   collectInfoList();
+  if (!holdsNoRunTimeObject()) {
+    finishWrite();
+    return 0;
+  }
   sortEntriesByAddress();
   setConversionFields();
   bool built = buildMetaObjectList();
@@ -166,6 +171,22 @@ bool igIGBFile::openForWrite(const char* name) {
 void igIGBFile::collectInfoList() {
   _hasInfo = _infoList && _infoList->getCount() > 0;
   _infoListPlace = _hasInfo ? addObject(_infoList) : -1;
+}
+
+bool igIGBFile::holdsNoRunTimeObject() {
+  const int refs = _refList ? std::min(getCount(), _refList->getCount()) : getCount();
+  for (int i = 0; i < refs; ++i) {
+    igDirEntry* entry = getEntry(i);
+    if (!entry || !entry->isOfType(igObjectDirEntry::getClassMeta())) continue;
+    auto* object = static_cast<igObject*>(getRef(i));
+    igMetaObject* meta = object ? object->getMeta() : nullptr;
+    if (meta && meta->isRunTimeOnly()) {
+      igReportError("igIGBFile::writeFile(%s) - entry %d is a %s, which is made at run time only and never stored",
+                    textOf(getName()), i, meta->getName());
+      return false;
+    }
+  }
+  return true;
 }
 
 void igIGBFile::sortEntriesByAddress() {

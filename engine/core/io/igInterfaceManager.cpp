@@ -15,8 +15,9 @@ IG_FIELDS(igInterfaceManager) = {
     IG_FIELD(igObjectRefMetaField, _devices).constructed(),
 };
 
-IG_DEFINE_META(igInterfaceManager, igObject, .abstract = true, .fields = &igInterfaceManager::_fields,
-               .initializer = &igInterfaceManager::registerStatistics, .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igInterfaceManager, igObject, .abstract = true, .runTimeOnly = true,
+               .fields = &igInterfaceManager::_fields, .initializer = &igInterfaceManager::registerStatistics,
+               .libraryGuard = &igCoreLibraryGuard)
 
 alignas(8) int64_t igInterfaceManager::_updateCount = 0;
 alignas(8) int64_t igInterfaceManager::_updateTime = 0;

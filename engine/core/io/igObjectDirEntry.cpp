@@ -95,6 +95,14 @@ int igObjectDirEntry::allocateRef(igIGBFile* file) {
     file->setRef(_index, nullptr);
     return 0;
   }
+  // Run-time machinery is made by the program only: its state from a file
+  // would be taken for handles, pointers and code.
+  if (meta->isRunTimeOnly()) {
+    file->_hasCriticalFailure = true;
+    file->setRef(_index, nullptr);
+    return !file->malformed("entry %d is a %s, which is made at run time only and never read from a file", _index,
+                            meta->getName());
+  }
   setTypeMeta(meta);
   igObject* object =
       igMetaObject::createInstanceForRead(meta, file->poolForHandle(_memoryPoolHandle, file->_objectMemoryPool));

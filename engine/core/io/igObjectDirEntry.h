@@ -27,7 +27,8 @@ class igObjectDirEntry : public igDirEntry {
   int getMemoryPoolHandle() override { return _memoryPoolHandle; }
   // Creates the object of the recorded class in its pool; an unknown class
   // leaves the slot empty. 1 (and the file's critical failure) when the
-  // class index is outside the file's classes or the object cannot be made.
+  // class index is outside the file's classes, the class is run-time
+  // machinery (igMetaObject::isRunTimeOnly) or the object cannot be made.
   int allocateRef(igIGBFile* file) override;
   // Each reads the object's record at the file's record cursor and moves
   // the cursor past it; a bad record sets the file's critical failure.

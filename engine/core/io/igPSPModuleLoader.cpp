@@ -4,6 +4,6 @@
 
 namespace Gap::Core {
 
-IG_DEFINE_META(igPSPModuleLoader, igObject, .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igPSPModuleLoader, igObject, .runTimeOnly = true, .libraryGuard = &igCoreLibraryGuard)
 
 }  // namespace Gap::Core

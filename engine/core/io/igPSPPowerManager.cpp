@@ -20,7 +20,7 @@ constexpr SceUInt kWaitMicroseconds = 100000;
 
 }  // namespace
 
-IG_DEFINE_META(igPSPPowerManager, igObject, .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igPSPPowerManager, igObject, .runTimeOnly = true, .libraryGuard = &igCoreLibraryGuard)
 
 static_assert(sizeof(igPSPPowerManager) == 8, "no fields beyond igObject's");
 

@@ -10,7 +10,7 @@ IG_FIELDS(igRefCountedFileHandle) = {
     IG_FIELD(igUnsignedIntMetaField, _fileHandleRefCount),
 };
 
-IG_DEFINE_META(igRefCountedFileHandle, igObject, .fields = &igRefCountedFileHandle::_fields,
+IG_DEFINE_META(igRefCountedFileHandle, igObject, .runTimeOnly = true, .fields = &igRefCountedFileHandle::_fields,
                .libraryGuard = &igCoreLibraryGuard)
 
 }  // namespace Gap::Core

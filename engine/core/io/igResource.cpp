@@ -73,8 +73,8 @@ IG_FIELDS(igResource) = {
     IG_FIELD(igObjectRefMetaField, _memoryPoolContext).uncounted(),
 };
 
-IG_DEFINE_META(igResource, igObject, .fields = &igResource::_fields, .dependencies = kResourceDependencies,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igResource, igObject, .runTimeOnly = true, .fields = &igResource::_fields,
+               .dependencies = kResourceDependencies, .libraryGuard = &igCoreLibraryGuard)
 
 igResource* igResource::getInstance() {
   igCoreState* state = igCoreState::getInstance();

@@ -15,7 +15,8 @@ IG_FIELDS(igWorkItem) = {
     IG_FIELD(igObjectRefMetaField, _archiveFileDescriptor),
 };
 
-IG_DEFINE_META(igWorkItem, igObject, .fields = &igWorkItem::_fields, .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igWorkItem, igObject, .runTimeOnly = true, .fields = &igWorkItem::_fields,
+               .libraryGuard = &igCoreLibraryGuard)
 
 igFileDescriptor* igWorkItem::getDescriptor() const {
   if (!_schedulerFileDescriptors || _schedulerFileDescriptors->getCount() == 0) return nullptr;

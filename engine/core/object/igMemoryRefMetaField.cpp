@@ -261,9 +261,14 @@ void igMemoryRefMetaField::copyDeep(void* destination, void* source) {
   if (!copy) return;
   const unsigned int n = slotCount(from);
   if (elementsAreObjects()) {
-    // Each copy is held by the block with its creation count.
+    // Each copy is held by the block with its creation count; class
+    // descriptions are shared, counted when the block counts its elements.
     for (unsigned int i = 0; i < n; ++i) {
       igObject* element = objectAt(from, i);
+      if (igMetaObject::isClassDescription(element)) {
+        if (_refCounted) element->addRef();
+        continue;
+      }
       setObjectAt(copy, i, element ? element->createCopy(1) : nullptr);
     }
   } else if (dynamic_cast<igMemoryRefMetaField*>(_memType)) {

@@ -37,8 +37,8 @@ class igMemoryRefMetaField : public igRefMetaField {
   void initializeField(void* object) override;
   // Frees the block when `_destruct` is set.
   void destructField(void* object) override;
-  // A duplicate of the source's block; object elements are deep-copied,
-  // nested blocks duplicated.
+  // A duplicate of the source's block; object elements are deep-copied
+  // (class descriptions shared), nested blocks duplicated.
   void copyDeep(void* destination, void* source) override;
   // A duplicate of the source's block sharing its elements (counted).
   void copyShallow(void* destination, void* source) override;

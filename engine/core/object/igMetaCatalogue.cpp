@@ -128,6 +128,8 @@ std::string igMetaCatalogueClassLine(igMetaObject* meta, const char* library) {
   line += " size=" + std::to_string(meta->_sizeofSize) + " align=" + std::to_string(meta->_requiredAlignment);
   if (meta->_runTimeSize) line += " runTimeSize=" + std::to_string(meta->_runTimeSize);
   if (meta->_abstractState) line += " abstract";
+  // Where the mark is set; the classes below the class inherit it.
+  if (meta->_runTimeOnly) line += " runTimeOnly";
   if (!meta->_persistent) line += " persistent=false";
   if (meta->_volatile) line += " volatile";
   if (meta->_majorVersion != 1 || meta->_minorVersion != 0)

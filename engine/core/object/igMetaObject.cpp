@@ -77,6 +77,10 @@ void tellListeners(igMetaObject* meta) {
   for (int i = 0; i < listeners->_count; ++i) reinterpret_cast<igMetaFunction>(listeners->_functions[i])(meta);
 }
 
+void markMemoryMachinery(igMetaObject* meta) {
+  if (meta == igMemoryPool::_Meta || meta == igMemoryPoolContext::_Meta) meta->_runTimeOnly = true;
+}
+
 // The descriptor kinds that can be built before the Core runs.
 const igClassFunction kBootstrapFieldKinds[] = {
     &igBoolMetaField::registerClass,          &igCharMetaField::registerClass,   &igShortMetaField::registerClass,
@@ -236,6 +240,18 @@ int igMetaObject::isOfType(igMetaObject* other) const {
   for (const igMetaObject* meta = this; meta; meta = meta->_parent)
     if (meta == other) return 1;
   return 0;
+}
+
+bool igMetaObject::isClassDescription(const igObject* object) {
+  igMetaObject* meta = object ? const_cast<igObject*>(object)->getMeta() : nullptr;
+  return meta && (meta->isOfType(igMetaObject::_Meta) || meta->isOfType(igMetaField::_Meta) ||
+                  meta->isOfType(igMetaEnum::_Meta));
+}
+
+bool igMetaObject::isRunTimeOnly() const {
+  for (const igMetaObject* meta = this; meta; meta = meta->_parent)
+    if (meta->_runTimeOnly) return true;
+  return false;
 }
 
 int igMetaObject::getInstanceCount(bool withSubclasses) const {
@@ -414,6 +430,7 @@ igCallbackList* igMetaObject::registerMeta(bool abstract, igMetaObject** variabl
     meta->_sizeofSize = size;
     meta->_getMetaObjectFunction = ownGetter;
     meta->_abstractState = abstract;
+    meta->_runTimeOnly = options.runTimeOnly;
     if (!abstract && vTableGetter) meta->_vTablePointer = vTableGetter();
     if (options.fields) igInstallFields(meta, *options.fields);
     if (options.fieldSetup) options.fieldSetup();
@@ -500,6 +517,10 @@ void igMetaObject::registerObjectModel() {
   igMetaField::registerClass();
   for (igClassFunction registerKind : kBootstrapFieldKinds) registerKind();
   state->_running = true;
+  // The pools and their contexts hold the process's memory: run-time
+  // machinery (igClassOptions::runTimeOnly), marked as they register, along
+  // with the object model.
+  addRegistrationListener(&markMemoryMachinery);
   for (igClassFunction registerEarly : kEarlyClasses) registerEarly();
 }
 

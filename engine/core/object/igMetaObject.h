@@ -61,6 +61,13 @@ class igMetaObject : public igObject {
   static igMetaObject* findMetaObject(const char* name);
   // 1 when `other` is this class or one of its ancestors.
   int isOfType(igMetaObject* other) const;
+  // True for class descriptions: meta objects, meta fields and meta enums.
+  // Copies refer to the program's own (they describe classes, and their
+  // references to each other form cycles): they are never copied.
+  static bool isClassDescription(const igObject* object);
+  // Whether the class or one of its ancestors is run-time machinery
+  // (igClassOptions::runTimeOnly), whose objects no file may hold.
+  bool isRunTimeOnly() const;
   // Live instances of exactly this class, or of the whole subtree.
   int getInstanceCount(bool withSubclasses) const;
   int getChildCount() const;
@@ -120,7 +127,8 @@ class igMetaObject : public igObject {
   // kinds that can be built from raw memory; the running flag; then the
   // Core's first classes of the object model and the memory pools (meta
   // enums, the pool kinds, the lists of chars and ints, the float, long and
-  // unsigned char descriptors).
+  // unsigned char descriptors), the pools and the pool context marked as
+  // run-time machinery.
   static void registerObjectModel();
 
   // Turns a class's description into a complete meta object. Answers the
@@ -163,6 +171,9 @@ class igMetaObject : public igObject {
   bool _volatile = false;
   bool _persistent = true;
   bool _abstractState = false;
+  // Not reflected: the program's own setting (igClassOptions::runTimeOnly),
+  // which no file may carry. It fills the padding before `_name`.
+  bool _runTimeOnly = false;
   igStringRef _name;
   int _runTimeSize = 0;
   int _validity = 0;

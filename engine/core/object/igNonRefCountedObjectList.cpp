@@ -2,8 +2,21 @@
 
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igReadCheck.h"
 
 namespace Gap::Core {
+
+namespace {
+
+// Every user of a typed list takes its elements for its element class.
+bool holdsItsElementClass(igObject* object) {
+  auto* list = static_cast<igNonRefCountedObjectList*>(object);
+  return igElementsAreOf(list, static_cast<igObject**>(list->_data), list->getCount(), list->getElementMeta());
+}
+
+void setupNonRefCountedObjectList() { igSetReadCheck(&igNonRefCountedObjectList::_Meta, &holdsItsElementClass); }
+
+}  // namespace
 
 // The block holds object pointers without counting them.
 IG_FIELDS(igNonRefCountedObjectList) = {
@@ -11,7 +24,7 @@ IG_FIELDS(igNonRefCountedObjectList) = {
 };
 
 IG_DEFINE_META(igNonRefCountedObjectList, igDataList, .fields = &igNonRefCountedObjectList::_fields,
-               .libraryGuard = &igCoreLibraryGuard)
+               .fieldSetup = &setupNonRefCountedObjectList, .libraryGuard = &igCoreLibraryGuard)
 
 void igNonRefCountedObjectList::userPreWrite() {
   trimMemory();

@@ -6,6 +6,7 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igReadCheck.h"
 #include "engine/core/services/igStringRef.h"
 
 namespace Gap::Core {
@@ -18,6 +19,14 @@ uint32_t memberOf(igObject* object, igMetaField* field) {
   std::memcpy(&value, field->getFieldAddress(object), 4);
   return value;
 }
+
+// Every user of a typed list takes its elements for its element class.
+bool holdsItsElementClass(igObject* object) {
+  auto* list = static_cast<igObjectList*>(object);
+  return igElementsAreOf(list, static_cast<igObject**>(list->_data), list->getCount(), list->getElementMeta());
+}
+
+void setupObjectList() { igSetReadCheck(&igObjectList::_Meta, &holdsItsElementClass); }
 
 }  // namespace
 
@@ -32,7 +41,8 @@ IG_FIELDS(igObjectList) = {
         .counted(),
 };
 
-IG_DEFINE_META(igObjectList, igDataList, .fields = &igObjectList::_fields, .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igObjectList, igDataList, .fields = &igObjectList::_fields, .fieldSetup = &setupObjectList,
+               .libraryGuard = &igCoreLibraryGuard)
 
 // --- Lifetime --------------------------------------------------------------------------
 

@@ -154,6 +154,11 @@ void igObjectRefMetaField::copyElement(void* destination, void* source, int inde
   igObject* from = getTarget(source, index);
   // The same object on both sides (or none) is already a copy of itself.
   if (to == from) return;
+  // Class descriptions are shared, neither copied nor copied into.
+  if (igMetaObject::isClassDescription(from) || igMetaObject::isClassDescription(to)) {
+    store(destination, index, from, counted);
+    return;
+  }
   if (to && from) {
     if (deep)
       to->deepCopy(from);
@@ -220,7 +225,19 @@ bool igObjectRefMetaField::isAlikeShallow(void* a, void* b) { return isAlikeElem
 
 int igObjectRefMetaField::readRawFieldMem(void* memory, const void* buffer, igDirectory* directory, bool swap) {
   const int count = elementCount();
-  const int bytes = readReferences(memory, buffer, directory, swap, count, igDirEntry::kObjectRef);
+  int bytes = readReferences(memory, buffer, directory, swap, count, igDirEntry::kObjectRef);
+  // Every user of the field calls its class's operations on the target: an
+  // object of another class fails the record (and so the read).
+  for (int i = 0; i < count; ++i) {
+    igObject* target = objectAt(memory, i);
+    if (!target || !_metaObject || target->isOfType(_metaObject)) continue;
+    const char* holder = _parentMetaObject ? _parentMetaObject->getName() : nullptr;
+    const char* name = getFieldName();
+    igReportError("%s::%s: the file gives a %s where a %s belongs", holder ? holder : "", name ? name : "",
+                  target->getMeta()->getName(), _metaObject->getName());
+    setPointerAt(memory, i, nullptr);
+    bytes = -1;
+  }
   if (counts())
     for (int i = 0; i < count; ++i) igObject::addRefIfSet(objectAt(memory, i));
   return bytes;

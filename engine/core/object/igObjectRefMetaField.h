@@ -52,7 +52,8 @@ class igObjectRefMetaField : public igRefMetaField {
   bool isAlikeDeep(void* a, void* b) override;
   bool isAlikeShallow(void* a, void* b) override;
   // Only object entries are taken; the target is retained when the field
-  // counts, so that the holder's release balances.
+  // counts, so that the holder's release balances. A target that is not of
+  // `_metaObject` (or below it) is left null and fails the read (-1).
   int readRawFieldMem(void* memory, const void* buffer, igDirectory* directory, bool swap) override;
   void retainReference(void* object) override;
   // Leaves the field null when the release destroyed the object.
@@ -96,7 +97,8 @@ class igObjectRefMetaField : public igRefMetaField {
   // holder's.
   igMemoryPool* constructionPool(void* object);
   // Copy of one element pair by the object-copy rules; `counted` tells
-  // whether the destination element holds a count.
+  // whether the destination element holds a count. Class descriptions
+  // (igMetaObject::isClassDescription) are shared, never copied.
   void copyElement(void* destination, void* source, int index, bool deep, bool counted);
   // Alike when the same object, not when one is null, else as the objects
   // compare by `method` (0 exactly, 1 deep, 2 shallow).

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/services/igReport.h"
 
 namespace Gap::Core {
 
@@ -32,6 +33,17 @@ bool igPassesReadChecks(igObject* object) {
   for (igMetaObject* meta = object->getMeta(); meta; meta = meta->_parent)
     for (const auto& entry : checks)
       if (*entry.first == meta && !entry.second(object)) return false;
+  return true;
+}
+
+bool igElementsAreOf(igObject* list, igObject* const* elements, int count, igMetaObject* element) {
+  for (int i = 0; element && elements && i < count; ++i) {
+    igObject* entry = elements[i];
+    if (!entry || entry->isOfType(element)) continue;
+    igReportError("%s: element %d is a %s where a %s belongs", list->getMeta()->getName(), i,
+                  entry->getMeta()->getName(), element->getName());
+    return false;
+  }
   return true;
 }
 

@@ -21,4 +21,9 @@ void igSetReadCheck(igMetaObject** variable, igReadCheck check);
 // True when every check of the object's class and of its ancestors passes.
 bool igPassesReadChecks(igObject* object);
 
+// The check of typed lists: true when each of the `count` elements is null
+// or of `element` (or a class below it); otherwise reports the first that
+// is not and answers false.
+bool igElementsAreOf(igObject* list, igObject* const* elements, int count, igMetaObject* element);
+
 }  // namespace Gap::Core

@@ -64,6 +64,11 @@ struct igClassOptions {
   // Abstract classes are never created themselves (unless a proxy names
   // another class) and have no virtual-table getter.
   bool abstract = false;
+  // Run-time machinery (rendering contexts, files, pools, threads): objects
+  // of the class and of every class below it are made by the program only.
+  // Their state is the process's own (handles, raw pointers, code), so the
+  // IGB reader fails a file that holds one and the writer does not store one.
+  bool runTimeOnly = false;
   // The class's own fields (its `_fields` table); their object rows' targets
   // register after the class, before `dependencies`.
   const igFieldTable* fields = nullptr;

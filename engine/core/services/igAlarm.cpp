@@ -18,7 +18,7 @@ IG_FIELDS(igAlarm) = {
     IG_FIELD(igRawRefMetaField, _arg),
 };
 
-IG_DEFINE_META(igAlarm, igObject, .abstract = true, .fields = &igAlarm::_fields, .fieldSetup = &setupAlarmClass,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igAlarm, igObject, .abstract = true, .runTimeOnly = true, .fields = &igAlarm::_fields,
+               .fieldSetup = &setupAlarmClass, .libraryGuard = &igCoreLibraryGuard)
 
 }  // namespace Gap::Core

@@ -20,8 +20,8 @@ IG_FIELDS(igQueue) = {
     IG_FIELD(igIntMetaField, _processor),
 };
 
-IG_DEFINE_META(igQueue, igObject, .abstract = true, .fields = &igQueue::_fields, .fieldSetup = &setupQueueClass,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igQueue, igObject, .abstract = true, .runTimeOnly = true, .fields = &igQueue::_fields,
+               .fieldSetup = &setupQueueClass, .libraryGuard = &igCoreLibraryGuard)
 
 void igQueue::userRelease() {
   if (isActivated()) deactivate();

@@ -13,8 +13,8 @@ void setupSemaphoreFields() { igSemaphore::_Meta->_abstractProxy = &igProxyTo<ig
 
 }  // namespace
 
-IG_DEFINE_META_BLOCK(igSemaphore, igNamedObject, .abstract = true, .fieldSetup = &setupSemaphoreFields,
-                     .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META_BLOCK(igSemaphore, igNamedObject, .abstract = true, .runTimeOnly = true,
+                     .fieldSetup = &setupSemaphoreFields, .libraryGuard = &igCoreLibraryGuard)
 
 // Once the Core runs: through the meta object. Before: the console class
 // built by its constructor in the pool's memory. Null when the pool cannot

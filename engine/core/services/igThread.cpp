@@ -25,8 +25,8 @@ IG_FIELDS(igThread) = {
     IG_FIELD(igBoolMetaField, _userStack),
 };
 
-IG_DEFINE_META(igThread, igNamedObject, .abstract = true, .fields = &igThread::_fields, .fieldSetup = &setupThreadClass,
-               .libraryGuard = &igCoreLibraryGuard)
+IG_DEFINE_META(igThread, igNamedObject, .abstract = true, .runTimeOnly = true, .fields = &igThread::_fields,
+               .fieldSetup = &setupThreadClass, .libraryGuard = &igCoreLibraryGuard)
 
 igMetaEnum* igThread::getPriorityMetaEnum() {
   static igMetaEnum* priorities = nullptr;

@@ -22,7 +22,7 @@ IG_FIELDS(igThreadManager) = {
     IG_FIELD(igObjectRefMetaField, _sema).constructed(),
 };
 
-IG_DEFINE_META(igThreadManager, igObject, .abstract = true, .fields = &igThreadManager::_fields,
+IG_DEFINE_META(igThreadManager, igObject, .abstract = true, .runTimeOnly = true, .fields = &igThreadManager::_fields,
                .fieldSetup = &setupThreadManagerClass, .initializer = &igThreadManager::startThreading,
                .libraryGuard = &igCoreLibraryGuard)
 

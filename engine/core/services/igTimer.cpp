@@ -13,7 +13,7 @@ void setupTimerFields() { igTimer::_Meta->_abstractProxy = &igProxyTo<igLongTime
 
 }  // namespace
 
-IG_DEFINE_META(igTimer, igObject, .abstract = true, .fieldSetup = &setupTimerFields,
+IG_DEFINE_META(igTimer, igObject, .abstract = true, .runTimeOnly = true, .fieldSetup = &setupTimerFields,
                .libraryGuard = &igCoreLibraryGuard)
 
 double igTimer::nanosecondsToSeconds(int64_t nanoseconds) {

@@ -78,7 +78,7 @@ IG_FIELDS(igVisualContext) = {
     IG_FIELD(igObjectRefMetaField, _textureManager),
 };
 
-IG_DEFINE_META(igVisualContext, igContext, .abstract = true, .fields = &igVisualContext::_fields,
+IG_DEFINE_META(igVisualContext, igContext, .abstract = true, .runTimeOnly = true, .fields = &igVisualContext::_fields,
                .fieldSetup = &setupVisualContextClass, .dependencies = kVisualContextDependencies,
                .libraryGuard = &igGfxLibraryGuard)
 

@@ -138,6 +138,39 @@ TEST_F(MultiListTest, ShrinkingTheCapacityDestructsTheRowsPastIt) {
   a->release();
 }
 
+// Two lists with one block would both free it.
+TEST_F(MultiListTest, ACopyHasStorageOfItsOwn) {
+  intAndObjectStreams(4);
+  igIntObject* a = newObject();
+  igIntObject* b = newObject();
+  list->setCount(2);
+  list->setInt(0, 1, 9);
+  putObject(1, a);
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode == 0 ? "shallow" : "deep");
+    auto* copy = static_cast<igMultiList*>(list->createCopy(mode));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->_capacity, 4);
+    ASSERT_EQ(copy->_count, 2);
+    EXPECT_NE(copy->_streamStartList, list->_streamStartList);
+    EXPECT_NE(copy->elementAddress(0, 0), list->elementAddress(0, 0));
+    EXPECT_EQ(copy->_typeList->get(1), list->_typeList->get(1)) << "the streams share their types";
+    EXPECT_EQ(copy->getValue(0, 1), 9u);
+    EXPECT_EQ(*reinterpret_cast<igObject**>(copy->elementAddress(1, 1)), a);
+    EXPECT_EQ(a->getRefCount(), 3) << "the copy's row counts the object";
+    // Copied onto a list with rows of its own: those rows go.
+    b->addRef();
+    copy->setPointer(1, 0, b);
+    copy->copy(list, mode);
+    EXPECT_EQ(b->getRefCount(), 1);
+    EXPECT_EQ(a->getRefCount(), 3);
+    copy->release();
+    EXPECT_EQ(a->getRefCount(), 2);
+  }
+  a->release();
+  b->release();
+}
+
 TEST_F(MultiListTest, AListReadFromAFileHasNoStorage) {
   for (bool swap : {false, true}) {
     intAndObjectStreams(4);

@@ -1,6 +1,7 @@
-// One fresh object of every creatable, persistent Core class, each written
-// alone into an IGB file by the engine's writer, must give the same bytes as
-// when fixtures/every_core_class.txt was written: a change of any class's
+// One fresh object of every creatable, persistent Core class that is not
+// run-time machinery (which no file holds), each written alone into an IGB
+// file by the engine's writer, must give the same bytes as when
+// fixtures/every_core_class.txt was written: a change of any class's
 // stored fields (order, kind, size, default) changes its file. The fixture
 // keeps, per class, the file's size and a 64-bit FNV-1a hash of its bytes.
 //
@@ -49,7 +50,7 @@ std::vector<igMetaObject*> writtenClasses() {
   for (igMetaObject* meta : igRegisteredClasses()) {
     const char* library = igLibraryOf(meta);
     if (library && std::strcmp(library, "core") == 0 && !meta->_abstractState && meta->_persistent &&
-        !meta->isOfType(igCompoundMetaField::getClassMeta()))
+        !meta->isRunTimeOnly() && !meta->isOfType(igCompoundMetaField::getClassMeta()))
       classes.push_back(meta);
   }
   std::sort(classes.begin(), classes.end(),

@@ -2,7 +2,8 @@
 // the object and on their alignment, do not overlap, and cover the object
 // after the header (apart from alignment padding); field names are unique
 // along the parent chain; reference targets are registered classes; enum
-// fields have an enum and default to one of its values.
+// fields have an enum and default to one of its values; a deep copy of a new
+// object leaves the pools' heaps sound.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/object/igEnumMetaField.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectRefMetaField.h"
 #include "tests/engine/core/object/igEveryClass.h"
+#include "tools/fuzz/enginePools.h"
 
 namespace Gap::Core::testing {
 
@@ -200,6 +203,28 @@ TEST(RegistrySweep, EveryClassIsLaidOutAndNamedConsistently) {
     for (igMetaObject* meta : classes) {
       if (meta == igObject::getClassMeta()) continue;  // the header: two fields over one word
       findings += checkPlacement(meta) + checkNames(meta) + checkTargets(meta, registered) + checkEnums(meta);
+    }
+    return findings;
+  });
+}
+
+// A new object of every class that can be created is deep-copied, and both
+// are released: the pools' heaps must stay sound (a copy that shares a block
+// with its source frees it twice; a copy that walks into the class
+// descriptions recurses without end).
+TEST(RegistrySweep, ADeepCopyOfANewObjectOfEveryClassLeavesTheHeapsSound) {
+  igRunWithEveryClass([] {
+    std::string findings;
+    for (igMetaObject* meta : igRegisteredClasses()) {
+      igObject* object = igMetaObject::createInstance(meta);
+      if (!object) continue;
+      igObject::releaseIfSet(object->createCopy(1));
+      object->release();
+      for (igMemoryPool* pool : fuzzpools::pools())
+        if (pool->checkHeap())
+          findings += std::string(meta->getName()) + ": the heap of pool " + pool->getName() + " is damaged\n";
+      // The first damage hides what later classes do.
+      if (!findings.empty()) break;
     }
     return findings;
   });
