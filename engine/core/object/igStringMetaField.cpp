@@ -1,6 +1,7 @@
 #include "engine/core/object/igStringMetaField.h"
 
 #include <cstring>
+#include <new>
 
 #include "engine/core/io/igDirectory.h"
 #include "engine/core/memory/igMemoryPool.h"
@@ -18,6 +19,17 @@ int32_t readWord(const void* buffer, bool swap) {
   uint32_t word;
   std::memcpy(&word, buffer, 4);
   return static_cast<int32_t>(swap ? __builtin_bswap32(word) : word);
+}
+
+// The string at `memory`, emptied for the value being read. A string read
+// in place (the record is its own memory, as in a memory block of strings)
+// holds a word of the file, not a reference: it is overwritten, never
+// released.
+igStringRef& clearedField(void* memory, const void* buffer) {
+  auto* field = static_cast<igStringRef*>(memory);
+  if (memory == buffer) return *new (field) igStringRef();
+  field->release();
+  return *field;
 }
 
 }  // namespace
@@ -155,14 +167,14 @@ int igStringMetaField::readRawFieldMem(void* memory, const void* buffer, igDirec
 }
 
 int igStringMetaField::readStringIndex(void* memory, const void* buffer, igDirectory* directory, bool swap) {
-  igStringRef& field = stringAt(memory, 0);
-  field.release();
   const long left = directory ? directory->bytesLeft(buffer) : -1;
-  if (left >= 0 && left < 4) {
+  const bool fits = left < 0 || left >= 4;
+  const int32_t index = fits ? readWord(buffer, swap) : -1;
+  igStringRef& field = clearedField(memory, buffer);
+  if (!fits) {
     igReportError("%s::%s: the record ends inside a string index", ownerName(), nameText());
     return -1;
   }
-  const int32_t index = readWord(buffer, swap);
   if (!directory || index == -1) return 4;
   if (index < 0 || index >= directory->getStringCount()) {
     igReportError("%s::%s: string index %d is outside the string table (%d strings)", ownerName(), nameText(), index,
@@ -174,14 +186,13 @@ int igStringMetaField::readStringIndex(void* memory, const void* buffer, igDirec
 }
 
 int igStringMetaField::readInlineString(void* memory, const void* buffer, igDirectory* directory, bool swap) {
-  igStringRef& field = stringAt(memory, 0);
-  field.release();
   const long left = directory ? directory->bytesLeft(buffer) : -1;
+  const int32_t length = left >= 4 ? readWord(buffer, swap) : 0;
+  igStringRef& field = clearedField(memory, buffer);
   if (left < 4) {
     igReportError("%s::%s: no room for an inline string in the record", ownerName(), nameText());
     return -1;
   }
-  const int32_t length = readWord(buffer, swap);
   if (length <= 0) return 4;
   if (length > left - 4) {
     igReportError("%s::%s: an inline string of %d bytes reaches past the %ld bytes left in the record", ownerName(),

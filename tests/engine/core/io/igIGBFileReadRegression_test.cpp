@@ -11,7 +11,10 @@
 #include <string>
 
 #include "engine/core/io/igIGBFile.h"
+#include "engine/core/io/igObjectDirEntry.h"
 #include "engine/core/object/igObjectList.h"
+#include "engine/core/object/igStringRefList.h"
+#include "engine/core/services/igStringRefPool.h"
 #include "engine/math/igMathSetup.h"
 #include "tests/engine/core/io/igIGBReadTestSupport.h"
 #include "tests/engine/core/io/igIGBWriteTestSupport.h"
@@ -125,6 +128,38 @@ TEST(IGBReadRegressionTest, WhatTheObjectsHoldMustBeGivenBackWhenTheyGo) {
     }
     for (int32_t word : {test.word4, test.word5}) file.memory.append(reinterpret_cast<const char*>(&word), 4);
     expectNoPoolGrowth(file.bytes(), test.readSucceeds);
+  }
+}
+
+// A list of strings takes its block of string words from the file, where
+// each word names a string of the file's table: the read turns each word
+// into its string in place, never taking the word itself for a string.
+TEST(IGBReadRegressionTest, AStringListReadsItsStringsInEitherByteOrder) {
+  igStartIGBReadModel();
+  for (bool swap : {false, true}) {
+    SCOPED_TRACE(swap ? "swapped" : "native");
+    igExpectNoGrowth([&] {
+      auto* written = igStringRefList::instantiateFromPool(nullptr);
+      for (const char* text : {"alpha", "beta", "alpha"}) written->append(igPooledString(text));
+      int result = 0;
+      const std::string bytes = igbgen::writeObjectBytes(written, "names", swap, &result);
+      written->release();
+      ASSERT_GT(result, 0);
+      igIGBFile* directory = igReadIGBBytes(bytes, &result);
+      ASSERT_GE(result, 0);
+      igStringRefList* read = nullptr;
+      for (int i = 0; i < directory->getEntryCount() && !read; ++i) {
+        if (!directory->getEntry(i)->isOfType(igObjectDirEntry::getClassMeta())) continue;
+        auto* object = static_cast<igObject*>(directory->getRef(i));
+        if (object && object->isOfType(igStringRefList::getClassMeta())) read = static_cast<igStringRefList*>(object);
+      }
+      ASSERT_NE(read, nullptr);
+      ASSERT_EQ(read->getCount(), 3);
+      EXPECT_STREQ(read->get(0).getString(), "alpha");
+      EXPECT_STREQ(read->get(1).getString(), "beta");
+      EXPECT_STREQ(read->get(2).getString(), "alpha");
+      igbgen::releaseReadDirectory(directory);
+    });
   }
 }
 
