@@ -53,8 +53,13 @@ void igTextureLoaderImage::releaseClassObjects() {
 void igTextureLoaderImage::userConstruct(bool fresh) {
   igTextureLoader::userConstruct(fresh);
   // The abstract reader class has no stand-in: this holds no reader.
-  _imageLoader = static_cast<igImageLoader*>(Core::igMetaObject::createInstance(
-      igImageLoader::getClassMeta(), Core::igGetMemoryPool(Core::kIGMemoryPoolHandleStatic)));
+  holdImageLoader(static_cast<igImageLoader*>(Core::igMetaObject::createInstance(
+      igImageLoader::getClassMeta(), Core::igGetMemoryPool(Core::kIGMemoryPoolHandleStatic))));
+}
+
+void igTextureLoaderImage::holdImageLoader(igImageLoader* loader) {
+  releaseIfSet(_imageLoader);
+  _imageLoader = loader;
 }
 
 void igTextureLoaderImage::userDestruct() {

@@ -55,6 +55,11 @@ class igTextureLoaderImage : public igTextureLoader {
   // Reflected field, after igAssetLoader's.
   igImageLoader* _imageLoader = nullptr;
 
+ protected:
+  // Holds `loader` as the reader the class decodes with, releasing any
+  // other: one a file gave, read before a loader from a file is constructed.
+  void holdImageLoader(igImageLoader* loader);
+
  private:
   static void createClassObjects();
   static void releaseClassObjects();

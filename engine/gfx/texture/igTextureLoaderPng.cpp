@@ -11,7 +11,7 @@ IG_DEFINE_META(igTextureLoaderPng, igTextureLoaderImage, .libraryGuard = &igGfxL
 
 void igTextureLoaderPng::userConstruct(bool fresh) {
   igTextureLoader::userConstruct(fresh);
-  _imageLoader = igPngLoader::instantiateFromPool(Core::igGetMemoryPool(Core::kIGMemoryPoolHandleStatic));
+  holdImageLoader(igPngLoader::instantiateFromPool(Core::igGetMemoryPool(Core::kIGMemoryPoolHandleStatic)));
 }
 
 }  // namespace Gap::Gfx

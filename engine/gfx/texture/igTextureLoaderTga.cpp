@@ -11,7 +11,7 @@ IG_DEFINE_META(igTextureLoaderTga, igTextureLoaderImage, .libraryGuard = &igGfxL
 
 void igTextureLoaderTga::userConstruct(bool fresh) {
   igTextureLoader::userConstruct(fresh);
-  _imageLoader = igTgaLoader::instantiateFromPool(Core::igGetMemoryPool(Core::kIGMemoryPoolHandleStatic));
+  holdImageLoader(igTgaLoader::instantiateFromPool(Core::igGetMemoryPool(Core::kIGMemoryPoolHandleStatic)));
 }
 
 }  // namespace Gap::Gfx
