@@ -100,6 +100,17 @@ IG_FIELDS(igDisplayListAttr) = {
 IG_DEFINE_META(igDisplayListAttr, igAttr, .fields = &igDisplayListAttr::_fields, .fieldSetup = &setupDisplayListFields,
                .libraryGuard = &igAttrsLibraryGuard)
 
+void igDisplayListAttr::userDeepCopy(Core::igObject* source) {
+  igAttr::userDeepCopy(source);
+  auto* from = static_cast<igDisplayListAttr*>(source);
+  if (from == this || !_contents || !from->_contents || !from->_sourceAttr || !_sourceAttr) return;
+  for (int i = 0; i < _contents->getCount() && i < from->_contents->getCount(); ++i) {
+    const int held = from->_sourceAttr->indexOf(from->_contents->get(i));
+    if (held < 0 || held >= _sourceAttr->getCount()) continue;
+    _contents->set(i, _sourceAttr->get(held));
+  }
+}
+
 int igDisplayListAttr::streamSize() { return _attributeArray ? static_cast<int>(igGetSize(_attributeArray)) : 0; }
 
 void igDisplayListAttr::apply(Gfx::igVisualContext* context) {

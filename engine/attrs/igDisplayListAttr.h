@@ -59,6 +59,10 @@ class igDisplayListAttr : public igAttr {
   // checked; a failing one is dropped with a warning and the list reads as
   // uncompiled.
   void userResolve() override;
+  // The copy's `_contents` list the copies its own `_sourceAttr` holds, in
+  // the source's order; an attribute the source's `_sourceAttr` does not
+  // hold is shared, as the uncounted reference it is.
+  void userDeepCopy(Core::igObject* source) override;
   // Bytes the stream's block holds; 0 without a stream.
   int streamSize();
 

@@ -154,8 +154,10 @@ void igObjectRefMetaField::copyElement(void* destination, void* source, int inde
   igObject* from = getTarget(source, index);
   // The same object on both sides (or none) is already a copy of itself.
   if (to == from) return;
-  // Class descriptions are shared, neither copied nor copied into.
-  if (igMetaObject::isClassDescription(from) || igMetaObject::isClassDescription(to)) {
+  // Class descriptions are shared, neither copied nor copied into. A
+  // reference that counts nothing points at an object owned elsewhere: with
+  // nothing to copy into, the copy shares it (a new copy would have no owner).
+  if (igMetaObject::isClassDescription(from) || igMetaObject::isClassDescription(to) || (!to && !counted)) {
     store(destination, index, from, counted);
     return;
   }

@@ -216,6 +216,29 @@ TEST(igDisplayListAttrTest, AFailedRecordLeavesTheListUncompiledAndWhole) {
   EXPECT_EQ(f.list->findMatrix(1, 0), nullptr);
 }
 
+// A deep copy of an uncompiled list lists the copies its own source list
+// holds, so it outlives the list it was copied from and leaves no copy
+// unowned; an attribute the source list does not hold is shared.
+TEST(igDisplayListAttrTest, ADeepCopyListsTheCopiesItsOwnSourceListHolds) {
+  DisplayListFixture f;
+  f.add(f.inlined);
+  f.add(f.pointed);
+  igAttr* unheld = f.failing;
+  f.list->_contents->appendArray(1, &unheld);
+  const int inlinedLive = DLInlineTestAttr::getClassMeta()->getInstanceCount(false);
+  auto* copy = static_cast<igDisplayListAttr*>(f.list->createCopy(1));
+  ASSERT_NE(copy->_sourceAttr, f.source);
+  ASSERT_EQ(copy->_sourceAttr->getCount(), 2);
+  ASSERT_EQ(copy->_contents->getCount(), 3);
+  EXPECT_NE(copy->_contents->get(0), f.inlined);
+  EXPECT_EQ(copy->_contents->get(0), copy->_sourceAttr->get(0));
+  EXPECT_EQ(copy->_contents->get(1), copy->_sourceAttr->get(1));
+  EXPECT_EQ(copy->_contents->get(2), f.failing);
+  EXPECT_EQ(DLInlineTestAttr::getClassMeta()->getInstanceCount(false), inlinedLive + 1);
+  copy->release();
+  EXPECT_EQ(DLInlineTestAttr::getClassMeta()->getInstanceCount(false), inlinedLive);
+}
+
 // LOWLEVEL replays the stream once into a render list; applications then
 // call the list. A list that cannot be created leaves the stream in use.
 TEST(igDisplayListAttrTest, LowLevelListsRecordARenderListOnce) {
