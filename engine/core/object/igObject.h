@@ -95,7 +95,8 @@ class igObject {
   void forEachField(FieldCallback callback, void* userData);
   void resetFields();
   // Field-by-field copies into this object (whose class drives the walk) and
-  // comparisons (0 for objects of different classes): igObjectCopy.cpp.
+  // comparisons (0 for objects of different classes): igObjectCopy.cpp. An
+  // object of a run-time class copies nothing.
   void shallowCopy(igObject* source);
   void deepCopy(igObject* source);
   // Mode 0 shallow, 1 deep; other modes do nothing.

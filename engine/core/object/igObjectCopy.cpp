@@ -21,14 +21,20 @@ igSmartPointer<igObject> igObject::createCopyInPoolRef(igMemoryPool* pool, int m
   return copy;
 }
 
+// Run-time machinery (pools, files, threads, rendering contexts) holds state
+// of the running program that no second object may take over: a copy of
+// one is a new object of its class, taking nothing from its source.
 void igObject::shallowCopy(igObject* source) {
-  if (igMetaObject* meta = getMeta())
+  igMetaObject* meta = getMeta();
+  if (meta && meta->isRunTimeOnly()) return;
+  if (meta)
     for (int i = igMetaObject::getObjectFieldCount(); i < meta->getMetaFieldCount(); ++i)
       meta->getMetaField(i)->shallowCopyField(this, source);
   userShallowCopy(source);
 }
 
 void igObject::deepCopy(igObject* source) {
+  if (getMeta() && getMeta()->isRunTimeOnly()) return;
   trimMemory();
   source->trimMemory();
   if (igMetaObject* meta = getMeta())
