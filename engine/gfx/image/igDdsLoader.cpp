@@ -23,7 +23,9 @@ namespace Gap::Gfx {
 using namespace Gap::Core;
 
 IG_FIELDS(igDdsLoader) = {
-    IG_FIELD(igObjectRefMetaField, _file).constructed(),
+    // The file it reads through is run-time machinery of its own, never
+    // written with the loader.
+    IG_FIELD(igObjectRefMetaField, _file).constructed().transient(),
     IG_FIELD(igObjectRefMetaField, _imageConverterHelper).constructed(),
 };
 IG_DEFINE_META(igDdsLoader, igImageLoader, .fields = &igDdsLoader::_fields, .libraryGuard = &igGfxLibraryGuard)
