@@ -38,15 +38,15 @@ using Core::igMetaObject;
 using Core::igObject;
 
 // The registered classes whose objects a file may hold: persistent and
-// creatable, no field kinds, in registry order. The attribute classes are
-// left to the attribute files.
+// creatable, no run-time machinery, no field kinds, in registry order. The
+// attribute classes are left to the attribute files.
 inline std::vector<igMetaObject*> seedClasses() {
   std::vector<igMetaObject*> classes;
   Core::__internalObjectList* metas = Core::igCoreState::getInstance()->_metaObjects;
   for (int i = 0; i < metas->getCount(); ++i) {
     auto* meta = static_cast<igMetaObject*>(metas->get(i));
-    if (meta && !meta->_abstractState && meta->_persistent && !meta->isOfType(Core::igMetaField::getClassMeta()) &&
-        !meta->isOfType(Attrs::igAttr::getClassMeta()))
+    if (meta && !meta->_abstractState && meta->_persistent && !meta->isRunTimeOnly() &&
+        !meta->isOfType(Core::igMetaField::getClassMeta()) && !meta->isOfType(Attrs::igAttr::getClassMeta()))
       classes.push_back(meta);
   }
   return classes;

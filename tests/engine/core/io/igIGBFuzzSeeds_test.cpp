@@ -34,38 +34,6 @@ namespace {
 
 int dropReport(int, const char*) { return 0; }
 
-// KNOWN FAILURES, to be emptied as their mends land: the files (by the start
-// of their name) that crash or keep memory in the read-and-use step today,
-// and what fails. Every other file must pass.
-constexpr struct {
-  const char* prefix;
-  const char* failure;
-} kKnownFailures[] = {
-    {"lib_igPSPVisualContext_", "a context read from a file keeps memory; its deep copy crashes"},
-    {"lib_igImageConverter", "the deep copy of every concrete image converter damages the heap"},
-    {"lib_igCommonTraversal_", "its deep copy keeps memory (attribute pools)"},
-    {"lib_igFrustCullTraversal_", "its deep copy keeps memory (attribute pools)"},
-    {"lib_igSorter_", "its deep copy keeps memory (attribute pools)"},
-    {"lib_igStringRefList_", "the read releases the file's string indices as strings and crashes"},
-    {"lib_igTextureLoaderPng_", "the read keeps the image loader the constructor made"},
-    {"lib_igTextureLoaderTga_", "the read keeps the image loader the constructor made"},
-    {"attrs_display_list_uncompiled_", "the deep copy of the uncounted attribute list keeps the copies"},
-    {"lib_igAliasMemoryPool_", "releasing the deep copy of a memory pool crashes"},
-    {"lib_igArenaMemoryPool_", "releasing the deep copy of a memory pool crashes"},
-    {"lib_igBlockMemoryPool_", "releasing the deep copy of a memory pool crashes"},
-    {"lib_igFastStackMemoryPool_", "releasing the deep copy of a memory pool crashes"},
-    {"lib_igFixedSizeMemoryPool_", "releasing the deep copy of a memory pool crashes"},
-    {"lib_igPageMemoryPool_", "releasing the deep copy of a memory pool crashes"},
-    {"lib_igStackMemoryPool_", "releasing the deep copy of a memory pool crashes"},
-    {"lib_igFileContext_", "releasing its deep copy crashes in the memory pool's release"},
-};
-
-bool knownToFail(const std::string& name) {
-  for (const auto& known : kKnownFailures)
-    if (name.rfind(known.prefix, 0) == 0) return true;
-  return false;
-}
-
 // The name of the file in use, for the crash handler.
 const char* gFileInUse = nullptr;
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -131,9 +99,7 @@ TEST_P(IGBFuzzSeeds, EveryFileIsReadAndUsedGivingBackItsMemory) {
   std::string failures;
   // Made before the context starts: the class seeds hold a context object
   // of their own.
-  fuzzseed::Seeds seeds;
-  for (auto& seed : seedsOf(GetParam(), failures))
-    if (!knownToFail(seed.first)) seeds.push_back(std::move(seed));
+  const fuzzseed::Seeds seeds = seedsOf(GetParam(), failures);
   EXPECT_EQ(failures, "");
   ASSERT_TRUE(igbuse::startContext());
   nameFilesThatCrash();
