@@ -197,6 +197,22 @@ bool igIGBFile::checkHolders() {
                    holder.object ? holder.object->getMeta()->getName() : "memory block");
 }
 
+void igIGBFile::swapTableBlocks() {
+  Holdings holdings(this, getCount());
+  for (int n = 0; n < holdings.count(); ++n) {
+    if (!holdings[n].object) continue;
+    holdings.forEachOwnedBlock(n, [&](igMemoryRefMetaField* field, void**, bool inner, int b) {
+      Holder& block = holdings[b];
+      igMetaField* type = field->_memTypeRef;
+      // Reversed twice, a block named twice would stay as it was stored.
+      if (!inner || block.object || ++block.owners > 1 || !type || type->_size <= 1) return;
+      // A partial element at the end is left as it is.
+      const int size = static_cast<igMemoryDirEntry*>(getEntry(block.entry))->_memSize;
+      if (size > 0) type->endianSwap(block.ref, size / type->_size);
+    });
+  }
+}
+
 void igIGBFile::releaseReadReferences() {
   Holdings holdings(this, _blocksFinishedBefore);
   for (int n = 0; n < holdings.count(); ++n) {
