@@ -254,9 +254,9 @@ class igIGBFile : public igDirectory {
   // (igIGBFileHolders.cpp).
   bool checkHolders();
   // Files store the blocks of a table of blocks as bytes: each such block
-  // whose table field names its element type (`_memTypeRef`) is reversed
-  // in place by that type, over the whole elements of its entry's size,
-  // once however often it is named. Serves the reading of a file of the
+  // (its entry's type of one byte) whose table field names its element type
+  // (`_memTypeRef`) is reversed in place by that type, over the whole
+  // elements of its entry's size, once however often it is named. Serves the reading of a file of the
   // other byte order (after checkHolders) and the writing of one (before
   // the memory section, and again after it to restore the blocks).
   void swapTableBlocks();

@@ -206,9 +206,12 @@ void igIGBFile::swapTableBlocks() {
       igMetaField* type = field->_memTypeRef;
       // Reversed twice, a block named twice would stay as it was stored.
       if (!inner || block.object || ++block.owners > 1 || !type || type->_size <= 1) return;
+      // A block the file gives an element type of its own is its entry's to
+      // reverse.
+      auto* entry = static_cast<igMemoryDirEntry*>(getEntry(block.entry));
+      if (entry->_memType && entry->_memType->_size > 1) return;
       // A partial element at the end is left as it is.
-      const int size = static_cast<igMemoryDirEntry*>(getEntry(block.entry))->_memSize;
-      if (size > 0) type->endianSwap(block.ref, size / type->_size);
+      if (entry->_memSize > 0) type->endianSwap(block.ref, entry->_memSize / type->_size);
     });
   }
 }
