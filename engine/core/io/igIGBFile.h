@@ -257,6 +257,13 @@ class igIGBFile : public igDirectory {
   // through counted references (kept for ever) is refused
   // (igIGBFileHolders.cpp).
   bool checkHolders();
+  // Files store the blocks of a table of blocks as bytes: each such block
+  // (its entry's type of one byte) whose table field names its element type
+  // (`_memTypeRef`) is reversed in place by that type, over the whole
+  // elements of its entry's size, once however often it is named. Serves the reading of a file of the
+  // other byte order (after checkHolders) and the writing of one (before
+  // the memory section, and again after it to restore the blocks).
+  void swapTableBlocks();
   // Every object read passes the read checks of its class (igReadCheck.h).
   bool checkReadObjects();
   // The blocks the objects hold, directly or through a table (sorted).

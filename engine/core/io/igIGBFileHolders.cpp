@@ -197,6 +197,25 @@ bool igIGBFile::checkHolders() {
                    holder.object ? holder.object->getMeta()->getName() : "memory block");
 }
 
+void igIGBFile::swapTableBlocks() {
+  Holdings holdings(this, getCount());
+  for (int n = 0; n < holdings.count(); ++n) {
+    if (!holdings[n].object) continue;
+    holdings.forEachOwnedBlock(n, [&](igMemoryRefMetaField* field, void**, bool inner, int b) {
+      Holder& block = holdings[b];
+      igMetaField* type = field->_memTypeRef;
+      // Reversed twice, a block named twice would stay as it was stored.
+      if (!inner || block.object || ++block.owners > 1 || !type || type->_size <= 1) return;
+      // A block the file gives an element type of its own is its entry's to
+      // reverse.
+      auto* entry = static_cast<igMemoryDirEntry*>(getEntry(block.entry));
+      if (entry->_memType && entry->_memType->_size > 1) return;
+      // A partial element at the end is left as it is.
+      if (entry->_memSize > 0) type->endianSwap(block.ref, entry->_memSize / type->_size);
+    });
+  }
+}
+
 void igIGBFile::releaseReadReferences() {
   Holdings holdings(this, _blocksFinishedBefore);
   for (int n = 0; n < holdings.count(); ++n) {

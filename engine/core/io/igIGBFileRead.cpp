@@ -499,7 +499,9 @@ int igIGBFile::readFile(const char* name) {
   if (version < 5 && !readInfoListPlace()) return failRead();
   if (!readOtherEntries()) return failRead();
   // The objects get their blocks only from a file whose holdings are sound.
-  if (!checkHolders() || !handOverBlocks() || !checkReadObjects()) return failRead();
+  if (!checkHolders()) return failRead();
+  if (_endianSwap) swapTableBlocks();
+  if (!handOverBlocks() || !checkReadObjects()) return failRead();
   initializeEntries();
   if (_autoReadFilePostProcessState && readFilePostProcess() != 0) return failRead();
 

@@ -566,7 +566,10 @@ bool igIGBFile::writeSections() {
     if (!writeBytes(place, 4)) return false;
   }
   if (!writeBytes(_objBuf, _objectBufferSize)) return false;
+  // The blocks of tables are in the file's order only while they are written.
+  if (_endianSwap) swapTableBlocks();
   writeMemoryEntries();
+  if (_endianSwap) swapTableBlocks();
   return !_writeFailed;
 }
 

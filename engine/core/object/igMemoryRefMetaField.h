@@ -101,6 +101,10 @@ class igMemoryRefMetaField : public igRefMetaField {
   bool _releaseOnReset = true;
   bool _refCounted = true;
   int _alignmentType = -1;
+  // With block elements (a table of blocks): the element type of the blocks
+  // in the table, which files store as bytes; a file of the other byte
+  // order holds them reversed by this type (igIGBFile::swapTableBlocks).
+  // Null: bytes.
   igMetaField* _memTypeRef = nullptr;
   igStringRef _poolName;
 

@@ -41,7 +41,12 @@ IG_FIELDS(igVertexArray) = {
     IG_FIELD(igMemoryRefMetaField, _vdata)
         .element<igMemoryRefMetaField>()
         .shallowCopy(igMetaField::kCopyNothing)
-        .deepCopy(igMetaField::kCopyNothing),
+        .deepCopy(igMetaField::kCopyNothing)
+        .finish([](igMetaField* field) {
+          // The component arrays hold 4-byte numbers (floats, packed
+          // colours), which files of the other byte order hold reversed.
+          static_cast<igMemoryRefMetaField*>(field)->_memTypeRef = igUnsignedIntMetaField::getClassTypeInstance();
+        }),
     IG_FIELD(igUnsignedIntMetaField, _numVerts),
     IG_FIELD(igUnsignedIntMetaField, _vtype),
     IG_FIELD(igUnsignedIntMetaField, _usageFlags),

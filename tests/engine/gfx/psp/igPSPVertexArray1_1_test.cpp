@@ -606,6 +606,47 @@ TEST_P(PSPVertexArrayIGB, AStoredVertexArrayConverts) {
   releaseDirectory(directory);
 }
 
+// The component arrays are in the file's byte order: a position and a
+// colour whose bytes all differ are found in the file as its order has
+// them, and read back as they were written.
+TEST_P(PSPVertexArrayIGB, TheComponentArraysAreInTheFilesByteOrder) {
+  igPSPVertexArray1_1* array = configured(kPositions | kColors, 2);
+  fill(array);
+  const uint32_t positionWords[3] = {0x41A1B1C1u, 0x42A2B2C2u, 0x43A3B3C3u};
+  Math::igVec3f position;
+  std::memcpy(&position, positionWords, 12);
+  const uint32_t colour = 0x44A4B4C4u;
+  array->setPosition(1, position);
+  array->setColor(1, colour);
+  // Each number's bytes in the file's order.
+  const bool swap = GetParam();
+  auto inFile = [swap](const uint32_t* words, unsigned int count) {
+    std::string bytes;
+    for (unsigned int k = 0; k < count; ++k) {
+      const uint32_t word = swap ? __builtin_bswap32(words[k]) : words[k];
+      bytes.append(reinterpret_cast<const char*>(&word), 4);
+    }
+    return bytes;
+  };
+  int written = 0;
+  const std::string bytes = igbgen::writeObjectBytes(array, "vertices", swap, &written);
+  ASSERT_GT(written, 0);
+  EXPECT_NE(bytes.find(inFile(positionWords, 3)), std::string::npos);
+  EXPECT_NE(bytes.find(inFile(&colour, 1)), std::string::npos);
+  igIGBFile* directory = nullptr;
+  igPSPVertexArray1_1* back = roundTrip(array, "igVertexArray1_1", &directory);
+  ASSERT_NE(back, nullptr);
+  Math::igVec3f read;
+  back->getPosition(1, &read);
+  EXPECT_EQ(std::memcmp(&read, positionWords, 12), 0);
+  EXPECT_EQ(back->getColor(1), colour);
+  Math::igVec3f first;
+  back->getPosition(0, &first);
+  EXPECT_EQ(xyz(first), xyz(positionOf(0)));
+  EXPECT_EQ(back->getColor(0), colourOf(0));
+  releaseDirectory(directory);
+}
+
 // Blocks shorter than the vertex count says, or missing, fail the read (or
 // the array reads back empty) instead of being packed from past their ends.
 TEST_P(PSPVertexArrayIGB, BlocksShorterThanTheCountsEmptyTheArray) {
