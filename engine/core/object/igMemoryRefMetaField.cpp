@@ -263,9 +263,6 @@ void igMemoryRefMetaField::copyDeep(void* destination, void* source) {
   if (elementsAreObjects()) {
     // Each copy is held by the block with its creation count; class
     // descriptions are shared, counted when the block counts its elements.
-    // A block that counts nothing points at objects owned elsewhere: its
-    // copy points at the same objects (a copy of one would have no owner).
-    if (!_refCounted) return;
     for (unsigned int i = 0; i < n; ++i) {
       igObject* element = objectAt(from, i);
       if (igMetaObject::isClassDescription(element)) {

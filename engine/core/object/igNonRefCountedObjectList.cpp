@@ -18,9 +18,14 @@ void setupNonRefCountedObjectList() { igSetReadCheck(&igNonRefCountedObjectList:
 
 }  // namespace
 
-// The block holds object pointers without counting them.
+// The block holds object pointers without counting them. Its objects are
+// owned elsewhere, so a deep copy points at the same objects (a copy of one
+// would have no owner).
 IG_FIELDS(igNonRefCountedObjectList) = {
-    IG_INHERITED(igMemoryRefMetaField, _data).element<igObjectRefMetaField>().uncounted(),
+    IG_INHERITED(igMemoryRefMetaField, _data)
+        .element<igObjectRefMetaField>()
+        .uncounted()
+        .deepCopy(igMetaField::kCopyShallow),
 };
 
 IG_DEFINE_META(igNonRefCountedObjectList, igDataList, .fields = &igNonRefCountedObjectList::_fields,

@@ -1,7 +1,8 @@
 // A list of object pointers that counts nothing: for lists that only point
 // at objects owned elsewhere (contexts, transforms, attribute sets). It is
 // filled with the plain 4-byte operations of the data list (setCount and
-// set, insertAt, removeAt); a reset empties it like a data list.
+// set, insertAt, removeAt); a reset empties it like a data list. A copy,
+// deep or shallow, points at the same objects.
 #pragma once
 
 #include "engine/core/object/igTDataList.h"

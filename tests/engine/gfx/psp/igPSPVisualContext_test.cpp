@@ -9,8 +9,6 @@
 #include <set>
 #include <string>
 
-#include "engine/core/io/igIGBFile.h"
-#include "engine/core/io/igObjectDirEntry.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igMetaObject.h"
@@ -267,50 +265,19 @@ TEST_F(PSPVisualContextTest, AResetRestoresTheDefaultsAndTheContextFreesItsInver
 
 class PSPVisualContextIGB : public PSPVisualContextTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(PSPVisualContextIGB, IsWrittenAsTheGenericContextWithItsPersistentFieldsOnly) {
+// A rendering context is run-time machinery: the writer stores none, in
+// either byte order, and the context it refused stays as it was.
+TEST_P(PSPVisualContextIGB, IsNeverWrittenToAFile) {
   igPSPVisualContext* context = makeContext();
   ASSERT_NE(context, nullptr);
   context->_contextIndex = 7;
   context->_hfov = 1.5f;
-  context->_aspect = 0.5f;
-  context->_useGlobalTextureWrap = true;
-  context->_patchDivU = 9;  // not written
-  context->_fifoSize = 4096;
-  context->_pixelFormat = 3;
-  context->_polygonOffset = 2.0f;
-  context->_dirtyState = 0;
-
   int written = 0;
-  const std::string bytes = igbgen::writeObjectBytes(context, "context", GetParam(), &written);
-  ASSERT_GT(written, 0);
-  EXPECT_EQ(bytes.find("igPSPVisualContext"), std::string::npos);
-  EXPECT_NE(bytes.find("igVisualContext"), std::string::npos);
-
-  int read = 0;
-  igIGBFile* directory = igbgen::readDirectoryBytes(bytes.data(), bytes.size(), "context.igb", &read);
-  ASSERT_NE(directory, nullptr);
-  EXPECT_GT(read, 0);
-  igPSPVisualContext* back = nullptr;
-  for (int i = 0; i < directory->getEntryCount(); ++i) {
-    if (!directory->getEntry(i)->isOfType(igObjectDirEntry::getClassMeta())) continue;
-    auto* object = static_cast<igObject*>(directory->getRef(i));
-    if (object && object != context && object->isOfType(igVisualContext::getClassMeta()))
-      back = static_cast<igPSPVisualContext*>(object);
-  }
-  ASSERT_NE(back, nullptr);
-  EXPECT_EQ(back->getMeta(), igPSPVisualContext::getClassMeta()) << "read as the console's context";
-  EXPECT_EQ(back->_contextIndex, 7);
-  EXPECT_EQ(back->_hfov, 1.5f);
-  EXPECT_EQ(back->_aspect, 0.5f);
-  EXPECT_TRUE(back->_useGlobalTextureWrap);
-  EXPECT_NE(back->_frustumSphere, nullptr);
-  EXPECT_NE(back->_frustumBox, nullptr);
-  EXPECT_EQ(back->_patchDivU, 2) << "run-time fields keep their defaults";
-  EXPECT_EQ(back->_fifoSize, 8192);
-  EXPECT_EQ(back->_pixelFormat, 0);
-  EXPECT_EQ(back->_polygonOffset, 0.0f);
-  EXPECT_EQ(back->_dirtyState, 0xFFFFFFFFu);
-  igbgen::releaseReadDirectory(directory);
+  igbgen::writeObjectBytes(context, "context", GetParam(), &written);
+  EXPECT_LE(written, 0);
+  EXPECT_EQ(context->_contextIndex, 7);
+  EXPECT_EQ(context->_hfov, 1.5f);
+  EXPECT_EQ(context->getRefCount(), 1);
   context->release();
 }
 
