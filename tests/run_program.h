@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,4 +27,12 @@ inline int runProgram(const char* program, const std::vector<std::string>& args,
   if (child < 0 || waitpid(child, &status, 0) != child) return -127;
   if (WIFSIGNALED(status)) return -WTERMSIG(status);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -127;
+}
+
+// How many times the tests of how a process ends run each ending:
+// KORU2_EXIT_RUNS, or `defaultRuns` when it is unset or not a positive number.
+inline int exitRuns(int defaultRuns) {
+  const char* text = std::getenv("KORU2_EXIT_RUNS");
+  const int runs = text ? std::atoi(text) : 0;
+  return runs > 0 ? runs : defaultRuns;
 }

@@ -17,19 +17,13 @@ namespace {
 // A run takes seconds under the i386 emulator and the sanitizers.
 constexpr int kDefaultRuns = 20;
 
-int runsOfEachEnding() {
-  const char* text = std::getenv("KORU2_EXIT_RUNS");
-  const int runs = text ? std::atoi(text) : 0;
-  return runs > 0 ? runs : kDefaultRuns;
-}
-
 class ContextExitTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ContextExitTest, EveryRunEndsWithStatus0) {
   // No screen: SDL falls back to its offscreen window.
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  const int runs = runsOfEachEnding();
+  const int runs = exitRuns(kDefaultRuns);
   int failed = 0;
   for (int run = 0; run < runs; ++run) {
     const int status = runProgram(KORU2_CONTEXT_EXIT_PROGRAM, {GetParam()});

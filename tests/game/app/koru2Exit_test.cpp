@@ -1,0 +1,51 @@
+// The program ends by itself with status 0 after its frames, however they are
+// shown: headless in lock step, writing frames, or in real time in a window
+// (SDL's offscreen one without a screen), the display's thread still showing
+// frames as main returns. A race at exit shows only now and then, so each
+// way runs several times (KORU2_EXIT_RUNS sets how many).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/run_program.h"
+
+namespace {
+
+// A run takes seconds under the i386 emulator and the sanitizers.
+constexpr int kDefaultRuns = 5;
+
+struct Way {
+  const char* name;
+  std::vector<std::string> arguments;
+};
+
+class Koru2ExitTest : public ::testing::TestWithParam<Way> {};
+
+TEST_P(Koru2ExitTest, EveryRunEndsWithStatus0) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  char pattern[] = "/tmp/koru2-exit-XXXXXX";
+  const char* folder = mkdtemp(pattern);
+  ASSERT_NE(folder, nullptr);
+  const int runs = exitRuns(kDefaultRuns);
+  int failed = 0;
+  for (int run = 0; run < runs; ++run) {
+    const int status = runProgram(KORU2_PROGRAM, GetParam().arguments, folder);
+    if (status == 0) continue;
+    ++failed;
+    ADD_FAILURE() << "run " << run << (status < 0 ? " ended by signal " : " ended with status ") << std::abs(status);
+  }
+  EXPECT_EQ(failed, 0) << "of " << runs << " runs";
+  std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Koru2ExitTest,
+                         ::testing::Values(Way{"Headless", {"--headless", "--frames", "12", "--capture", "8,20"}},
+                                           Way{"Window", {"--frames", "12"}}),
+                         [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
+
+}  // namespace
