@@ -13,9 +13,9 @@
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/io/igObjectDirEntry.h"
 #include "engine/core/memory/igMemoryPool.h"
-#include "engine/core/services/igReport.h"
 #include "tests/engine/core/io/igIGBReadTestSupport.h"
 #include "tests/engine/core/object/igEveryClass.h"
+#include "tests/engine/core/object/igReferenceTestSupport.h"
 #include "tests/test_paths.h"
 #include "tools/fuzz/enginePools.h"
 #include "tools/igbgen/igbFileBytes.h"
@@ -24,25 +24,16 @@ namespace Gap::Core::testing {
 
 namespace {
 
-std::string reports;
-
-int captureReport(int, const char* text) {
-  reports += text;
-  reports += "\n";
-  return 0;
-}
-
 std::string fixtureBytes(const char* name) {
   std::ifstream in(koru2SourcePath("tests/engine/core/io/fixtures") / name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The file read from the fixture (its reports in `reports`), and readFile's
-// result in `result`.
+// The file read from the fixture (its reports kept in igCapturedReports),
+// and readFile's result in `result`.
 igIGBFile* readFixture(const char* name, int* result) {
   const std::string bytes = fixtureBytes(name);
-  reports.clear();
-  igSetReportHandler(&captureReport);
+  igCapturedReports captured;
   igIGBFile* directory = bytes.empty() ? nullptr : igReadIGBBytes(bytes, result, name);
   return directory;
 }
@@ -76,8 +67,8 @@ TEST(IGBEngineFiles, FilesHoldingWhatNoFileMayHoldFailTheRead) {
       int result = 0;
       igbgen::releaseReadDirectory(readFixture(c.file, &result));
       if (result >= 0) findings += std::string(c.file) + ": read (" + std::to_string(result) + " entries)\n";
-      if (reports.find(c.report) == std::string::npos)
-        findings += std::string(c.file) + ": no report \"" + c.report + "\" in:\n" + reports;
+      if (igCapturedReports::joinedTexts().find(c.report) == std::string::npos)
+        findings += std::string(c.file) + ": no report \"" + c.report + "\" in:\n" + igCapturedReports::joinedTexts();
     }
     return findings + damagedHeaps();
   });
@@ -93,7 +84,7 @@ TEST(IGBEngineFiles, DeepCopiesOfObjectsReadFromFilesLeaveThePoolHeapsSound) {
     for (const char* file : {"image-converter-deep-copy.igb", "attr-pool-deep-copy.igb"}) {
       int result = 0;
       igIGBFile* directory = readFixture(file, &result);
-      if (result <= 0) findings += std::string(file) + ": the read failed:\n" + reports;
+      if (result <= 0) findings += std::string(file) + ": the read failed:\n" + igCapturedReports::joinedTexts();
       std::vector<igObject*> copies;
       for (int i = 0; directory && i < directory->getCount(); ++i) {
         igDirEntry* entry = directory->getEntry(i);

@@ -10,22 +10,14 @@
 
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/object/igMetaObject.h"
-#include "engine/core/services/igReport.h"
 #include "tests/engine/core/io/igIGBReadTestSupport.h"
 #include "tests/engine/core/object/igEveryClass.h"
+#include "tests/engine/core/object/igReferenceTestSupport.h"
 #include "tools/igbgen/igbFileBytes.h"
 
 namespace Gap::Core::testing {
 
 namespace {
-
-std::string reports;
-
-int captureReport(int, const char* text) {
-  reports += text;
-  reports += "\n";
-  return 0;
-}
 
 // The classes that carry the mark themselves.
 std::vector<igMetaObject*> markedClasses() {
@@ -46,7 +38,7 @@ std::string writtenUnmarked(igObject* object, const std::vector<igMetaObject*>& 
 
 TEST(IGBRunTimeClasses, NoFileHoldsAnObjectOfARunTimeClass) {
   igRunWithEveryClass([] {
-    igSetReportHandler(&captureReport);
+    igCapturedReports captured;
     const std::vector<igMetaObject*> marked = markedClasses();
     std::string findings;
     int checked = 0;
@@ -55,21 +47,22 @@ TEST(IGBRunTimeClasses, NoFileHoldsAnObjectOfARunTimeClass) {
       igObject* object = igMetaObject::createInstance(meta);
       if (!object) continue;
       const std::string name = object->getMeta()->getName();
-      reports.clear();
+      igCapturedReports::texts().clear();
       int written = 0;
       igbgen::writeObjectBytes(object, "machinery", false, &written);
       if (written > 0) findings += name + ": written\n";
-      if (reports.find("which is made at run time only and never stored") == std::string::npos)
-        findings += name + ": the writer did not say why it refused:\n" + reports;
+      if (igCapturedReports::joinedTexts().find("which is made at run time only and never stored") == std::string::npos)
+        findings += name + ": the writer did not say why it refused:\n" + igCapturedReports::joinedTexts();
       const std::string bytes = writtenUnmarked(object, marked);
       object->release();
       if (bytes.empty()) continue;
-      reports.clear();
+      igCapturedReports::texts().clear();
       int result = 0;
       igbgen::releaseReadDirectory(igReadIGBBytes(bytes, &result, "machinery.igb"));
       if (result >= 0) findings += name + ": read from a file\n";
-      if (reports.find("which is made at run time only and never read from a file") == std::string::npos)
-        findings += name + ": the reader did not say why it failed:\n" + reports;
+      if (igCapturedReports::joinedTexts().find("which is made at run time only and never read from a file") ==
+          std::string::npos)
+        findings += name + ": the reader did not say why it failed:\n" + igCapturedReports::joinedTexts();
       ++checked;
     }
     if (checked < 20) findings += "only " + std::to_string(checked) + " classes were written and read\n";

@@ -147,6 +147,12 @@ std::vector<std::string>& igCapturedReports::texts() {
   return collected;
 }
 
+std::string igCapturedReports::joinedTexts() {
+  std::string joined;
+  for (const std::string& text : texts()) joined += text + "\n";
+  return joined;
+}
+
 void igStartReferenceModel() {
   igStartObjectModel();
   static bool registered = false;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/memory/igMemory.h"
-#include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/io/igDirectory.h"
 #include "engine/core/io/igMemoryDirEntry.h"
+#include "engine/core/memory/igMemory.h"
+#include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igMetaObject.h"
 #include "tests/engine/core/memory/igTestMemoryPool.h"
@@ -101,6 +101,8 @@ class igCapturedReports {
 
   int errorCount() const;
   static std::vector<std::string>& texts();
+  // Every text collected, each ended by a new line.
+  static std::string joinedTexts();
 };
 
 // Live instances of igRefTestTarget.
