@@ -71,9 +71,9 @@ int igPSPSemaphore::setMaxCount(unsigned int count) {
 unsigned int igPSPSemaphore::getMaxCount() { return _maxCount; }
 
 int igPSPSemaphore::getCount() {
+  if (_isActive && _isEngineLock) return _engineLock.isLocked() ? 0 : 1;
   SceKernelSemaInfo info{};
   info.size = sizeof info;
-  if (_isActive && _isEngineLock) return _engineLock.isLocked() ? 0 : 1;
   if (!_isActive || sceKernelReferSemaStatus(_semaID, &info) < 0) return static_cast<int>(_initCount);
   return info.currentCount;
 }
