@@ -1,8 +1,10 @@
 // Allocation speed of the engine's global calls (igMalloc / igFree on the
 // Default pool, an arena at its default check level) against the C library's
-// malloc / free, on one fixed random sequence of sizes and frees.
+// malloc / free, on one fixed random sequence of sizes and frees. Ends with
+// each engine case's time as a ratio of the C library's, from the same run.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/services/igCoreState.h"
+#include "tools/bench/ratioReporter.h"
 
 namespace {
 
@@ -109,15 +112,44 @@ void BM_ArenaMallocFreeManyPools(benchmark::State& state) {
       state, [](unsigned int size) { return igMalloc(size); }, [](void* block) { igFree(block); });
 }
 
+// The Default pool with the option flags the game gives it (AutoLock on as
+// well): every call takes and gives back the pool's lock, uncontended.
+void BM_ArenaMallocFreeAutoLock(benchmark::State& state) {
+  startMemorySystem();
+  igMemoryPool* pool = igGetDefaultMemoryPool();
+  const int flags = pool->_poolOptionFlags;
+  pool->setPoolOptionFlags(igMemoryPool::kZeroMemory | igMemoryPool::kAutoLock);
+  pool->setLocking(true);
+  run(
+      state, [](unsigned int size) { return igMalloc(size); }, [](void* block) { igFree(block); });
+  pool->setLocking(false);
+  pool->setPoolOptionFlags(flags);
+}
+
 void BM_GlibcMallocFree(benchmark::State& state) {
   run(
       state, [](unsigned int size) { return std::malloc(size); }, [](void* block) { std::free(block); });
 }
 
 BENCHMARK(BM_ArenaMallocFree);
+BENCHMARK(BM_ArenaMallocFreeAutoLock);
 BENCHMARK(BM_GlibcMallocFree);
 BENCHMARK(BM_ArenaMallocFreeManyPools);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double glibc = reporter.time("BM_GlibcMallocFree");
+  if (glibc > 0.0) {
+    for (const char* name : {"BM_ArenaMallocFree", "BM_ArenaMallocFreeAutoLock", "BM_ArenaMallocFreeManyPools"}) {
+      const double time = reporter.time(name);
+      if (time > 0.0) std::printf("%s / glibc: %.2f\n", name, time / glibc);
+    }
+  }
+  benchmark::Shutdown();
+  return 0;
+}

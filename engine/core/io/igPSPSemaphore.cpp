@@ -38,6 +38,7 @@ int igPSPSemaphore::create() {
   const SceUID id = sceKernelCreateSema(name, 0, static_cast<int>(_initCount), static_cast<int>(_maxCount), nullptr);
   if (id < 0) return 1;
   _semaID = id;
+  if (_isEngineLock) _engineLock.reset();
   _isActive = true;
   return 0;
 }
@@ -54,7 +55,7 @@ int igPSPSemaphore::destroy() {
 bool igPSPSemaphore::isActive() { return _isActive; }
 
 int igPSPSemaphore::setInitCount(unsigned int count) {
-  if (_isActive) return 1;
+  if (_isActive || _isEngineLock) return 1;
   _initCount = count;
   return 0;
 }
@@ -62,7 +63,7 @@ int igPSPSemaphore::setInitCount(unsigned int count) {
 unsigned int igPSPSemaphore::getInitCount() { return _initCount; }
 
 int igPSPSemaphore::setMaxCount(unsigned int count) {
-  if (_isActive) return 1;
+  if (_isActive || _isEngineLock) return 1;
   _maxCount = count;
   return 0;
 }
@@ -70,6 +71,7 @@ int igPSPSemaphore::setMaxCount(unsigned int count) {
 unsigned int igPSPSemaphore::getMaxCount() { return _maxCount; }
 
 int igPSPSemaphore::getCount() {
+  if (_isActive && _isEngineLock) return _engineLock.isLocked() ? 0 : 1;
   SceKernelSemaInfo info{};
   info.size = sizeof info;
   if (!_isActive || sceKernelReferSemaStatus(_semaID, &info) < 0) return static_cast<int>(_initCount);
@@ -77,12 +79,23 @@ int igPSPSemaphore::getCount() {
 }
 
 int igPSPSemaphore::signal() {
+  if (_isActive && _isEngineLock) {
+    // A free lock is at its maximum count.
+    if (!_engineLock.isLocked()) return 1;
+    _engineLock.unlock();
+    return 0;
+  }
   if (!_isActive || sceKernelSignalSema(_semaID, 1) < 0) return 1;
   return 0;
 }
 
 int igPSPSemaphore::wait(bool block) {
   if (!_isActive) return 1;
+  if (_isEngineLock) {
+    if (!block) return _engineLock.tryLock() ? 0 : 1;
+    _engineLock.lock(true);
+    return 0;
+  }
   if (!block) return sceKernelPollSema(_semaID, 1) == 0 ? 0 : 1;
   const int result = sceKernelWaitSemaCB(_semaID, 1, nullptr);
   // Where the thread may not wait, a free unit is still taken.
@@ -90,6 +103,18 @@ int igPSPSemaphore::wait(bool block) {
   return result == 0 ? 0 : 1;
 }
 
-int igPSPSemaphore::waitWithoutCallbacks() { return sceKernelWaitSema(_semaID, 1, nullptr) == 0 ? 0 : 1; }
+int igPSPSemaphore::waitWithoutCallbacks() {
+  if (_isActive && _isEngineLock) {
+    _engineLock.lock(false);
+    return 0;
+  }
+  return sceKernelWaitSema(_semaID, 1, nullptr) == 0 ? 0 : 1;
+}
+
+bool igPSPSemaphore::setEngineLock() {
+  if (_isActive || _initCount != 1 || _maxCount != 1) return false;
+  _isEngineLock = true;
+  return true;
+}
 
 }  // namespace Gap::Core

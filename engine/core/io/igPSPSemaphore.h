@@ -1,7 +1,10 @@
-// The console's semaphore: an engine semaphore on a kernel semaphore.
+// The console's semaphore: an engine semaphore on a kernel semaphore, or, as
+// an engine lock (igSemaphore::createEngineLock), a mutex whose waits and
+// signals take a host lock held in the object itself.
 #pragma once
 
 #include "engine/core/services/igSemaphore.h"
+#include "platform/kernel/host_lock.h"
 
 namespace Gap::Core {
 
@@ -29,10 +32,19 @@ class igPSPSemaphore : public igSemaphore {
   int wait(bool block) override;
   int waitWithoutCallbacks() override;
 
+  // Makes the next create() make an engine lock: a mutex (both counts stay 1)
+  // whose count, waits and signals are those of the host lock, while the
+  // kernel semaphore is still made and deleted so that ids and names read as
+  // for any other semaphore. False while active or with counts other than 1.
+  bool setEngineLock();
+
   // Reflected fields, in registration order.
   unsigned int _initCount = 1;
   unsigned int _maxCount = 1;
   bool _isActive = false;
+  // Unreflected, in the padding after _isActive.
+  bool _isEngineLock = false;
+  platform::kernel::HostLock _engineLock;
   int _semaID = -1;
 };
 

@@ -339,11 +339,7 @@ int igMemoryPool::setLocking(bool on) {
     return 0;
   }
   if (on) {
-    if (!_allocationLock) {
-      igSemaphore* lock = igSemaphore::instantiateFromPool(getMemoryPool());
-      if (lock) lock->create();
-      _allocationLock = lock;
-    }
+    if (!_allocationLock) _allocationLock = igSemaphore::createEngineLock(getMemoryPool());
   } else if (_allocationLock) {
     igSemaphore* lock = _allocationLock;
     // Taken once, so that no other thread is still inside the pool.

@@ -216,10 +216,7 @@ void igSystemMemory::setLocking(bool on) {
   if (on) {
     if (_lock) return;
     igCoreState* core = igCoreState::getInstance();
-    igSemaphore* semaphore = igSemaphore::instantiateFromPool(core ? core->_bootstrapPool : nullptr);
-    if (!semaphore) return;
-    semaphore->create();
-    _lock = semaphore;
+    _lock = igSemaphore::createEngineLock(core ? core->_bootstrapPool : nullptr);
     return;
   }
   if (!_lock) return;

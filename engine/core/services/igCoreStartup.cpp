@@ -196,10 +196,7 @@ void igCoreState::readOptions() {
 
   if (igMemoryPoolContext* context = igMemoryPoolContext::getCurrent()) context->configure();
 
-  if (!_poolLock) {
-    _poolLock = igSemaphore::instantiateFromPool(_bootstrapPool);
-    if (_poolLock) _poolLock->create();
-  }
+  if (!_poolLock) _poolLock = igSemaphore::createEngineLock(_bootstrapPool);
   igSystemMemory::ensureInstance()->setLocking(true);
   if (!_eventLock) {
     _eventLock = igSemaphore::instantiateFromPool(_bootstrapPool);

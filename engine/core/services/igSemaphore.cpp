@@ -32,4 +32,13 @@ igSemaphore* igSemaphore::instantiateFromPool(igMemoryPool* pool) {
   return semaphore;
 }
 
+igSemaphore* igSemaphore::createEngineLock(igMemoryPool* pool) {
+  igSemaphore* semaphore = instantiateFromPool(pool);
+  if (!semaphore) return nullptr;
+  // Not through the meta object: this runs before the Core does too.
+  if (auto* console = dynamic_cast<igPSPSemaphore*>(semaphore)) console->setEngineLock();
+  semaphore->create();
+  return semaphore;
+}
+
 }  // namespace Gap::Core

@@ -30,6 +30,14 @@ class igSemaphore : public igNamedObject {
   // Waits for one unit without serving callbacks (list locks).
   virtual int waitWithoutCallbacks() = 0;
 
+  // The lock of an engine structure (a memory pool's allocation lock, the
+  // pools' global lock, the system memory's and the string pool's locks): a
+  // mutex made and created as instantiateFromPool and create make one, whose
+  // waits and signals cost one atomic operation each while nobody else wants
+  // it (a blocking wait for it still serves the thread's callbacks). Null
+  // when the pool cannot give the memory.
+  static igSemaphore* createEngineLock(igMemoryPool* pool);
+
  protected:
   igSemaphore() = default;
 };

@@ -51,8 +51,7 @@ const char* igStringRefPool::intern(const char* text) {
 void igStringRefPool::enableLock(bool on) {
   if (on) {
     if (_lock) return;
-    _lock = igSemaphore::instantiateFromPool(igGetMemoryPool(kIGMemoryPoolHandleSystem));
-    if (_lock) _lock->create();
+    _lock = igSemaphore::createEngineLock(igGetMemoryPool(kIGMemoryPoolHandleSystem));
   } else if (_lock) {
     igSemaphore* semaphore = _lock;
     _lock = nullptr;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
 
+#include "engine/core/io/igPSPSemaphore.h"
 #include "engine/core/memory/igArenaBlock.h"
 #include "engine/core/memory/igSystemMemory.h"
 #include "tests/engine/core/memory/igArenaTestSupport.h"
@@ -103,8 +106,9 @@ TEST_F(ArenaPool, ReallocThroughAnotherPoolResizesInTheOwner) {
 TEST_F(ArenaPool, SentinelFlagChangesOnlyWhileInactive) {
   Pool* pool = makeArena();
   EXPECT_EQ(pool->setPoolOptionFlags(pool->_poolOptionFlags | Pool::kSentinels), 1);
-  EXPECT_TRUE(reported("igArenaMemoryPool::setPoolOptionFlags(E111): You are not allowed to change the kSentinels "
-                       "flag on an activated pool."));
+  EXPECT_TRUE(
+      reported("igArenaMemoryPool::setPoolOptionFlags(E111): You are not allowed to change the kSentinels "
+               "flag on an activated pool."));
   EXPECT_EQ(pool->setPoolOptionFlags(pool->_poolOptionFlags | Pool::kFillMemory), 0);
   pool->deactivate();
   EXPECT_EQ(pool->setPoolOptionFlags(pool->_poolOptionFlags | Pool::kSentinels), 0);
@@ -261,7 +265,8 @@ TEST_F(ArenaPool, PreSizeIsTakenWithTheFirstGrowth) {
   EXPECT_TRUE(igReportLog::entries().empty()) << allReports();
   for (int i = 0; i < 10; ++i) blocks.push_back(pool->malloc(30000));
   EXPECT_GT(pool->getDynamicSize(), 1024u * 1024u);
-  EXPECT_TRUE(reported("igArenaMemoryPool(E102): Pre size value of 1048576 bytes reached in pool Arena.")) << allReports();
+  EXPECT_TRUE(reported("igArenaMemoryPool(E102): Pre size value of 1048576 bytes reached in pool Arena."))
+      << allReports();
   for (void* block : blocks) pool->free(block);
 }
 
@@ -457,7 +462,8 @@ TEST_F(ArenaPool, PrintsOutstandingAllocationsAndBlocks) {
   std::snprintf(line, sizeof line, "    Outstanding allocation at 0x%08x size 24\n",
                 static_cast<unsigned>(reinterpret_cast<uintptr_t>(a)));
   EXPECT_NE(out.find(line), std::string::npos) << out;
-  std::snprintf(line, sizeof line, "    Alloc at 0x%08x size 24\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(a)));
+  std::snprintf(line, sizeof line, "    Alloc at 0x%08x size 24\n",
+                static_cast<unsigned>(reinterpret_cast<uintptr_t>(a)));
   EXPECT_NE(out.find(line), std::string::npos) << out;
   EXPECT_NE(out.find("    2 blocks total,  1 allocated,  1 freed.\n\n"), std::string::npos) << out;
   pool->free(a);
@@ -485,8 +491,9 @@ TEST_F(ArenaPool, AssertOnMemoryOperationWarnsAndProceeds) {
   Pool* pool = makeArena(Pool::kZeroMemory | Pool::kAssertOnMemoryOperation, Pool::kWarningMessages);
   void* block = pool->malloc(8);
   EXPECT_NE(block, nullptr);
-  EXPECT_TRUE(reported("igArenaMemoryPool(E110): Assert-on-memory-operation is in effect and an allocation was "
-                       "requested from pool Arena."));
+  EXPECT_TRUE(
+      reported("igArenaMemoryPool(E110): Assert-on-memory-operation is in effect and an allocation was "
+               "requested from pool Arena."));
   pool->free(block);
   EXPECT_TRUE(reported("and a deallocation was requested"));
 }
@@ -495,8 +502,9 @@ TEST_F(ArenaPool, InactivePoolReportsAndStillServes) {
   auto* pool = makePool<Pool>("Sleeping");
   void* block = pool->malloc(8);
   EXPECT_NE(block, nullptr);
-  EXPECT_TRUE(reported("A memory operation has been attempted on a pool (Sleeping) that has not had its activate "
-                       "function called."));
+  EXPECT_TRUE(
+      reported("A memory operation has been attempted on a pool (Sleeping) that has not had its activate "
+               "function called."));
   pool->free(block);
 }
 
@@ -559,6 +567,23 @@ TEST_F(ArenaPool, AutoLockSerialisesThreads) {
   EXPECT_EQ(pool->_localAllocationCount, 8000u);
   EXPECT_FALSE(pool->checkHeap());
   EXPECT_TRUE(igReportLog::entries().empty()) << allReports();
+}
+
+TEST_F(ArenaPool, AutoLockIsAnEngineLockThatHoldsOffOtherThreads) {
+  Pool* pool = makeArena(Pool::kZeroMemory | Pool::kAutoLock);
+  auto* lock = static_cast<igPSPSemaphore*>(pool->_allocationLock);
+  ASSERT_NE(lock, nullptr);
+  EXPECT_TRUE(lock->_isEngineLock);
+  pool->lock();
+  std::atomic<void*> block{nullptr};
+  std::thread other([&] { block = pool->malloc(64); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(block.load(), nullptr) << "held off while the lock is held";
+  pool->unlock();
+  other.join();
+  EXPECT_NE(block.load(), nullptr);
+  pool->free(block);
+  EXPECT_FALSE(pool->checkHeap());
 }
 
 }  // namespace

@@ -135,5 +135,57 @@ TEST_F(SemaphoreTest, OnlyTheBlockingWaitServesTheWaitingThreadsCallbacks) {
   }
 }
 
+// An engine lock is a mutex whose count, waits and signals are its host
+// lock's: its kernel semaphore is made and deleted as usual but never taken.
+TEST_F(SemaphoreTest, AnEngineLockIsAMutexBesideItsKernelSemaphore) {
+  igSemaphore* lock = igSemaphore::createEngineLock(pool_->get());
+  ASSERT_NE(lock, nullptr);
+  EXPECT_EQ(lock->getMeta(), igPSPSemaphore::getClassMeta());
+  EXPECT_TRUE(lock->isActive());
+  const SceUID id = static_cast<igPSPSemaphore*>(lock)->_semaID;
+  EXPECT_EQ(lock->getCount(), 1);
+  EXPECT_EQ(lock->signal(), 1) << "free: at its maximum";
+  EXPECT_EQ(lock->wait(true), 0);
+  EXPECT_EQ(lock->getCount(), 0);
+  EXPECT_EQ(lock->wait(false), 1) << "taken: answered at once";
+  SceKernelSemaInfo info{};
+  info.size = sizeof info;
+  ASSERT_EQ(sceKernelReferSemaStatus(id, &info), 0);
+  EXPECT_EQ(info.currentCount, 1);
+  EXPECT_EQ(lock->signal(), 0);
+  EXPECT_EQ(lock->waitWithoutCallbacks(), 0);
+  EXPECT_EQ(lock->signal(), 0);
+  EXPECT_EQ(lock->wait(false), 0);
+  EXPECT_EQ(lock->signal(), 0);
+  lock->release();
+  EXPECT_LT(sceKernelReferSemaStatus(id, &info), 0) << "the release deleted the kernel semaphore";
+}
+
+TEST_F(SemaphoreTest, AThreadWaitingForAnEngineLockServesCallbacksOnlyInTheBlockingWait) {
+  for (bool serve : {true, false}) {
+    SCOPED_TRACE(serve);
+    Waiter waiter;
+    waiter.serveCallbacks = serve;
+    waiter.semaphore = igSemaphore::createEngineLock(pool_->get());
+    ASSERT_NE(waiter.semaphore, nullptr);
+    ASSERT_EQ(waiter.semaphore->wait(false), 0);
+    waiter.ready = makeSemaphore(0, 1);
+    igPSPThread* thread = makeThread(&waitOnSemaphore, &waiter);
+    ASSERT_EQ(thread->start(), 0);
+    waiter.ready->wait(true);
+    igWaitUntilParked(thread);
+    ASSERT_EQ(sceKernelNotifyCallback(waiter.callback, 1), 0);
+    if (serve) {
+      while (waiter.calls.load() == 0) std::this_thread::yield();
+      igWaitUntilParked(thread);
+    }
+    waiter.semaphore->signal();
+    EXPECT_EQ(currentThread()->waitForEnd(thread), 0);
+    EXPECT_EQ(waiter.callsWhenWoken, serve ? 1 : 0);
+    waiter.semaphore->signal();
+    waiter.semaphore->release();
+  }
+}
+
 }  // namespace
 }  // namespace Gap::Core::testing
