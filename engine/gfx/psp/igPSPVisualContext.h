@@ -183,7 +183,8 @@ class igPSPVisualContext : public igVisualContext {
   // False, with a warning the first time for the array, while a 32-bit
   // index array is bound, or one whose largest index is not below
   // `vertexCount`, the vertices of the draw's source.
-  bool indexArrayDrawable(int64_t vertexCount);
+  bool indexArrayDrawable(int64_t vertexCount) { return !_pIndexArray || boundIndexArrayDrawable(vertexCount); }
+  bool boundIndexArrayDrawable(int64_t vertexCount);
   // True the first time a draw past the end of `array` (a vertex array,
   // stream or index array) is refused: it is reported once.
   bool firstOverrunReport(const void* array);
@@ -842,7 +843,15 @@ class igPSPVisualContext : public igVisualContext {
   // Adds `amount` to the counter of statistic `id`; ids outside the group:
   // nothing. Safe from the GE callbacks and the vertical-blank handler.
   static void addStatistic(int id, int64_t amount);
-  // The counter of statistic `id`; 0 outside the group.
+  // Counts `amount` of statistic `id` from the drawing thread alone (draws,
+  // flushes): a plain add, published into the counter at each frame's end
+  // and when the value is read, so that a draw pays no atomic.
+  static void countStatistic(Statistic id, int64_t amount) { _pendingStatistics[id] += amount; }
+  // Adds the counts made since the last publication to the counters
+  // (drawing thread).
+  static void publishStatistics();
+  // The counter of statistic `id`, counts not yet published included
+  // (drawing thread); 0 outside the group.
   static int64_t statisticValue(int id);
   // The enable byte of statistic `id` (submit reads 14 and 15); false
   // before the statistics are installed.
@@ -920,13 +929,23 @@ class igPSPVisualContext : public igVisualContext {
   // callbacks, one block of callback records.
   void initializeRing();
   // The tail list's next free word; command writers write words there.
-  uint32_t* getWritePointer();
+  uint32_t* getWritePointer() { return reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(fifoTail()->write)); }
   // Stores the tail's write pointer; at or past the tail's limit the tail
   // is submitted at once.
-  void setWritePointer(uint32_t* pointer);
+  void setWritePointer(uint32_t* pointer) {
+    FifoList* tail = fifoTail();
+    tail->write = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
+    if (tail->write >= tail->limit) submit();
+  }
   // Makes room for `bytes` more bytes in the tail (submitting it when short).
   // Answers 1.
-  int reserve(uint32_t bytes);
+  int reserve(uint32_t bytes) {
+    const FifoList* tail = fifoTail();
+    if (tail->end - tail->write <= bytes + 12) makeRoom(bytes);
+    return 1;
+  }
+  // reserve's way when the tail is short.
+  void makeRoom(uint32_t bytes);
   // Closes the tail with finish and end words and hands it on to the GE (or
   // holds it back while a pre-enqueue check refuses): its sequence number.
   // Blocks while the ring is full.
@@ -1134,6 +1153,8 @@ class igPSPVisualContext : public igVisualContext {
   // --- Statistics (not reflected) ---
   // The counters, by statistic id, one set for the program.
   alignas(8) static int64_t _statisticCounters[kStatisticIdCount];
+  // The drawing thread's counts since the last publication.
+  static int64_t _pendingStatistics[kStatisticIdCount];
   // The GFX group's enable bytes, with a reference; null before
   // registerStatistics.
   static Core::igBoolList* _statisticEnableFlags;

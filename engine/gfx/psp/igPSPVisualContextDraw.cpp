@@ -128,8 +128,7 @@ int igPSPVisualContext::drawPrimitiveCode(IG_GFX_DRAW type) const {
   }
 }
 
-bool igPSPVisualContext::indexArrayDrawable(int64_t vertexCount) {
-  if (!_pIndexArray) return true;
+bool igPSPVisualContext::boundIndexArrayDrawable(int64_t vertexCount) {
   if (_pIndexArray->_dataSize == IG_GFX_INDEX_SIZE_32_BIT) {
     if (reportedIndexArrays().insert(_pIndexArray).second)
       Core::igReportWarning("The GE has no 32-bit indices: draws of index array %p are refused\n",
@@ -148,11 +147,11 @@ bool igPSPVisualContext::indexArrayDrawable(int64_t vertexCount) {
 bool igPSPVisualContext::firstOverrunReport(const void* array) { return reportedOverruns().insert(array).second; }
 
 void igPSPVisualContext::countDraw(int vertexCount, int primitiveCount) {
-  addStatistic(igPSPVisualContext::kStatDrawBatches, 1);
-  addStatistic(igPSPVisualContext::kStatVertices, vertexCount);
-  addStatistic(igPSPVisualContext::kStatPrimitives, primitiveCount);
-  if (getVertexBlendState()) addStatistic(igPSPVisualContext::kStatBlendedVertices, vertexCount);
-  if (_pIndexArray) addStatistic(igPSPVisualContext::kStatIndexedVertices, vertexCount);
+  countStatistic(kStatDrawBatches, 1);
+  countStatistic(kStatVertices, vertexCount);
+  countStatistic(kStatPrimitives, primitiveCount);
+  if (getVertexBlendState()) countStatistic(kStatBlendedVertices, vertexCount);
+  if (_pIndexArray) countStatistic(kStatIndexedVertices, vertexCount);
   countRenderListDraw(vertexCount, primitiveCount);
 }
 

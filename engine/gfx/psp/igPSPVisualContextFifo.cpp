@@ -106,25 +106,13 @@ void igPSPVisualContext::initializeRing() {
 
 // --- Writing ---------------------------------------------------------------
 
-uint32_t* igPSPVisualContext::getWritePointer() { return fifoWords(fifoTail()->write); }
-
-void igPSPVisualContext::setWritePointer(uint32_t* pointer) {
-  FifoList* tail = fifoTail();
-  tail->write = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
-  if (tail->write >= tail->limit) submit();
-}
-
-int igPSPVisualContext::reserve(uint32_t bytes) {
-  const FifoList* tail = fifoTail();
-  if (tail->end - tail->write <= bytes + 12) {
-    // A render list being recorded goes on in a buffer that holds the bytes
-    // and still has the room behind its limit for the closing jump.
-    if (_pFifoListSavedTail)
-      createRenderListForHandle(static_cast<int>((uint64_t{bytes} + FifoList::kLimitRoom) / 1024 + 1));
-    else
-      submit();
-  }
-  return 1;
+void igPSPVisualContext::makeRoom(uint32_t bytes) {
+  // A render list being recorded goes on in a buffer that holds the bytes
+  // and still has the room behind its limit for the closing jump.
+  if (_pFifoListSavedTail)
+    createRenderListForHandle(static_cast<int>((uint64_t{bytes} + FifoList::kLimitRoom) / 1024 + 1));
+  else
+    submit();
 }
 
 // --- Submission --------------------------------------------------------------

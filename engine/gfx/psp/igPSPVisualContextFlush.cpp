@@ -65,12 +65,11 @@ int truncateToInt(float value) {
 }
 
 // The top of a matrix stack; the identity for a missing or empty stack.
-void stackTop(const Utils::igMatrixStack* stack, igMatrix44f& top) {
-  if (stack && stack->getCount() > 0)
-    stack->getTop(top);
-  else
-    top = Math::kIGIdentityMatrix;
+const igMatrix44f* topPointer(Utils::igMatrixStack* stack) {
+  return stack && stack->getCount() > 0 ? stack->getTopPointer() : &Math::kIGIdentityMatrix;
 }
+
+void stackTop(Utils::igMatrixStack* stack, igMatrix44f& top) { top = *topPointer(stack); }
 
 // Twelve data words of `command`: rows 0 to 3, columns 0 to 2.
 uint32_t* writeAffineMatrix(uint32_t* out, unsigned command, const igMatrix44f& m) {
@@ -91,14 +90,14 @@ uint32_t* writeFullMatrix(uint32_t* out, unsigned command, const igMatrix44f& m)
 
 void igPSPVisualContext::flushState() {
   if ((_dirtyState & ~kDirtyCullingVolume) == 0) return;
-  addStatistic(igPSPVisualContext::kStatFlushes, 1);
+  countStatistic(kStatFlushes, 1);
   constexpr uint32_t kBuiltGroups = kDirtyVertexFormat | kDirtyVertexBlend | 0xFF;
   if (_dirtyState & kBuiltGroups) {
     // Each test reads the bits again: a builder may ask a later one to run.
     if (_dirtyState & kDirtyVertexFormat) buildVertexFormat();
     if (_dirtyState & kDirtyMaterial) buildMaterial();
     if (_dirtyState & kDirtyLights) {
-      addStatistic(igPSPVisualContext::kStatLightBuilds, 1);
+      countStatistic(kStatLightBuilds, 1);
       buildLights();
     }
     if (_dirtyState & kDirtyTexture) buildTexture();
@@ -126,12 +125,17 @@ void igPSPVisualContext::emitCommands() {
   const bool recorded = commandList && (copied || addRenderListPatch(RenderListPatch::kState));
 
   if (inlineMatrices && isCommandDirty(0x3A)) {
-    igMatrix44f world;
-    stackTop(_mvMat, world);
-    if (vertScaleOffset && !bonesGo) igMatrix44f::multiply(world, *vertScaleOffset, world);
+    // The world select is dirty only after a model-view change: its words
+    // are encoded then, straight from the stack top when nothing scales it.
+    igMatrix44f scaled;
+    const igMatrix44f* world = topPointer(_mvMat);
+    if (vertScaleOffset && !bonesGo) {
+      igMatrix44f::multiply(scaled, *vertScaleOffset, *world);
+      world = &scaled;
+    }
     uint32_t* out = getWritePointer();
     *out++ = GeCommandShadow[0x3A];
-    setWritePointer(writeAffineMatrix(out, 0x3B, world));
+    setWritePointer(writeAffineMatrix(out, 0x3B, *world));
     clearCommandDirty(0x3A);
   }
 

@@ -147,6 +147,7 @@ void igPSPVisualContext::endScene() {
     _primitiveCount = 0;
   }
   notifyExtensions();
+  publishStatistics();
   addStatistic(kStatFramesEnded, 1);
   addStatistic(kStatEndSceneMicroseconds, ended - started);
   addStatistic(kStatFrameMicroseconds, ended - gFrameStartTime);

@@ -71,6 +71,7 @@ RenderListPatch* igPSPVisualContext::lastRenderListPatch() {
 }
 
 void igPSPVisualContext::countRenderListDraw(int vertexCount, int primitiveCount) {
+  if (_currentDListHandle < 0) return;
   if (RenderListRecord* record = renderListRecord(_currentDListHandle)) {
     record->vertexCount += static_cast<uint32_t>(vertexCount);
     record->primitiveCount += static_cast<uint32_t>(primitiveCount);
@@ -304,8 +305,8 @@ int igPSPVisualContext::callRenderList(int handle) {
   const uint32_t vertexCount = record->vertexCount;
   const uint32_t primitiveCount = record->primitiveCount;
   countDraw(static_cast<int>(vertexCount), static_cast<int>(primitiveCount));
-  addStatistic(kStatRenderListVertices, vertexCount);
-  addStatistic(kStatRenderListPrimitives, primitiveCount);
+  countStatistic(kStatRenderListVertices, vertexCount);
+  countStatistic(kStatRenderListPrimitives, primitiveCount);
   record = renderListRecord(handle);
   if (record->isCommandList) {
     _currentTex = -1;

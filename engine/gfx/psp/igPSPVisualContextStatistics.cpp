@@ -14,6 +14,7 @@ namespace Gap::Gfx {
 using namespace Core;
 
 alignas(8) int64_t igPSPVisualContext::_statisticCounters[kStatisticIdCount] = {};
+int64_t igPSPVisualContext::_pendingStatistics[kStatisticIdCount] = {};
 igBoolList* igPSPVisualContext::_statisticEnableFlags = nullptr;
 
 namespace {
@@ -90,8 +91,17 @@ void igPSPVisualContext::addStatistic(int id, int64_t amount) {
   std::atomic_ref<int64_t>(_statisticCounters[id]).fetch_add(amount, std::memory_order_relaxed);
 }
 
+void igPSPVisualContext::publishStatistics() {
+  for (int id = 0; id < kStatisticIdCount; ++id) {
+    if (_pendingStatistics[id] == 0) continue;
+    addStatistic(id, _pendingStatistics[id]);
+    _pendingStatistics[id] = 0;
+  }
+}
+
 int64_t igPSPVisualContext::statisticValue(int id) {
   if (id < 0 || id >= kStatisticIdCount) return 0;
+  publishStatistics();
   return std::atomic_ref<int64_t>(_statisticCounters[id]).load(std::memory_order_relaxed);
 }
 

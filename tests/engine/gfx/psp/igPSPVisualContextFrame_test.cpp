@@ -395,6 +395,23 @@ void clearWithInlineRectangle(igPSPVisualContext* context) {
   context->setClearDepth(1.0f);
 }
 
+// The statistics context reads the counters themselves: what a frame
+// flushed is there once the frame has ended.
+TEST_F(FrameTest, AFramesFlushesReachTheCountersTheStatisticsContextReadsByItsEnd) {
+  startContext();
+  const int64_t& flushes = igPSPVisualContext::_statisticCounters[igPSPVisualContext::kStatFlushes];
+  const int64_t before = flushes;
+  context->beginScene();
+  for (int i = 0; i < 3; ++i) {
+    // A blend change leaves state for each clear's flush to build.
+    context->setBlendFunction(i & 1 ? IG_GFX_BLENDING_FUNCTION_ONE : IG_GFX_BLENDING_FUNCTION_SOURCE_ALPHA,
+                              IG_GFX_BLENDING_FUNCTION_ZERO);
+    context->clear(1);
+  }
+  context->endScene();
+  EXPECT_GE(flushes - before, 3);
+}
+
 TEST_F(FrameTest, AClearedFrameMatchesItsPicture) {
   startContext();
   setHalfRate();
