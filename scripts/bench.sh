@@ -11,6 +11,9 @@ cmake --build "$dir" --target $benches
 if koru2_emulated; then
   echo "The benchmarks run under the i386 emulator here: ratios within one run compare, absolute times do not."
 fi
+# Each program runs pinned to one core (the first this shell may use), so
+# that the runs a ratio compares share it.
+core=$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')
 for b in $benches; do
-  "$dir/tools/bench/$b" "$@"
+  taskset -c "$core" "$dir/tools/bench/$b" "$@"
 done
