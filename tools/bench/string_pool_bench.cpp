@@ -1,7 +1,8 @@
-// Releasing pooled names: the cost per name of releasing n distinct names
-// from the shared string pool, at 1,000 and at 100,000 names, in the order
-// they were interned (as a directory of objects goes) and in a fixed random
-// order. Interning them again is left out of the time.
+// The shared string pool per name at 1,000, 10,000 and 100,000 distinct
+// names: interning new names, looking names up (interning a pooled name
+// again), and releasing each name's last reference in a fixed random order.
+// Ends with each operation's cost per name at 100,000 names over its cost at
+// 1,000 (the goal: at most 1.3).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "engine/core/services/igStringRef.h"
 #include "engine/core/services/igStringRefPool.h"
 #include "engine/core/services/igStringRefPoolTable.h"
+#include "tools/bench/ratioReporter.h"
 
 namespace {
 
@@ -34,44 +36,112 @@ void startMemorySystem() {
   (void)started;
 }
 
-// Names shaped like an IGB file's object names, and a release order that
-// has nothing to do with their sorted order.
+// Names shaped like an IGB file's object names, made in one order and
+// visited in another that has nothing to do with it or with their sorted
+// order. The bench keeps its own side of a visit sequential (the texts and
+// references in visit order), so that the times show the pool's own work.
 struct Names {
-  std::vector<std::string> texts;
-  std::vector<int> releaseOrder;
+  explicit Names(int count) {
+    std::mt19937 random(20240612u);
+    std::vector<std::string> made;
+    for (int i = 0; i < count; ++i) {
+      char text[48];
+      std::snprintf(text, sizeof text, "%s_%08x_%d", i % 3 ? "igTransform" : "igGeometry", random(), i);
+      made.emplace_back(text);
+    }
+    std::vector<int> order(count);
+    for (int i = 0; i < count; ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    visitOf.resize(count);
+    for (int k = 0; k < count; ++k) visitOf[order[k]] = k;
+    std::vector<size_t> madeAt, visitedAt;
+    for (const std::string& text : made) madeAt.push_back(append(text));
+    for (int i : order) visitedAt.push_back(append(made[i]));
+    for (size_t at : madeAt) inMadeOrder.push_back(storage.data() + at);
+    for (size_t at : visitedAt) inVisitOrder.push_back(storage.data() + at);
+  }
+  size_t append(const std::string& text) {
+    const size_t at = storage.size();
+    storage.insert(storage.end(), text.c_str(), text.c_str() + text.size() + 1);
+    return at;
+  }
+
+  std::vector<char> storage;
+  std::vector<const char*> inMadeOrder;
+  std::vector<const char*> inVisitOrder;
+  // The visit of each name, by the order names were made in.
+  std::vector<int> visitOf;
 };
 
-Names makeNames(int count, bool shuffled) {
-  Names names;
-  std::mt19937 random(20240612u);
-  for (int i = 0; i < count; ++i) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%s_%08x_%d", i % 3 ? "igTransform" : "igGeometry", random(), i);
-    names.texts.emplace_back(text);
-    names.releaseOrder.push_back(i);
-  }
-  if (shuffled) std::shuffle(names.releaseOrder.begin(), names.releaseOrder.end(), random);
-  return names;
+// Interns every name in the order made; each reference lands at its name's
+// visit.
+bool internAll(benchmark::State& state, const Names& names, std::vector<igStringRef>& byVisit) {
+  for (size_t i = 0; i < byVisit.size(); ++i) byVisit[names.visitOf[i]].adopt(igInternShared(names.inMadeOrder[i]));
+  if (igGetSharedStringTable()->table->count == byVisit.size()) return true;
+  state.SkipWithError("the pool did not keep every name");
+  return false;
 }
 
-void BM_ReleaseDistinctNames(benchmark::State& state) {
+enum class Operation { Intern, LookUp, Release };
+
+void BM_StringPool(benchmark::State& state, Operation operation, int count) {
   startMemorySystem();
-  const Names names = makeNames(static_cast<int>(state.range(0)), state.range(1) != 0);
-  std::vector<igStringRef> refs(names.texts.size());
+  const Names names(count);
+  std::vector<igStringRef> refs(count);
+  std::vector<igStringRef> more(count);
+  if (operation == Operation::LookUp && !internAll(state, names, refs)) return;
   for (auto _ : state) {
-    state.PauseTiming();
-    for (size_t i = 0; i < refs.size(); ++i) refs[i] = igPooledString(names.texts[i].c_str());
-    if (igGetSharedStringTable()->table->count != refs.size()) {
-      state.SkipWithError("the pool did not keep every name");
-      return;
+    switch (operation) {
+      case Operation::Intern:
+        for (int i = 0; i < count; ++i) refs[i].adopt(igInternShared(names.inMadeOrder[i]));
+        state.PauseTiming();
+        for (igStringRef& ref : refs) ref.release();
+        state.ResumeTiming();
+        break;
+      case Operation::LookUp:
+        for (int k = 0; k < count; ++k) more[k].adopt(igInternShared(names.inVisitOrder[k]));
+        state.PauseTiming();
+        for (igStringRef& ref : more) ref.release();
+        state.ResumeTiming();
+        break;
+      case Operation::Release:
+        state.PauseTiming();
+        if (!internAll(state, names, refs)) return;
+        state.ResumeTiming();
+        for (igStringRef& ref : refs) ref.release();
+        break;
     }
-    state.ResumeTiming();
-    for (int i : names.releaseOrder) refs[i].release();
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_ReleaseDistinctNames)->ArgNames({"names", "shuffled"})->ArgsProduct({{1000, 100000}, {0, 1}});
+
+struct OperationName {
+  Operation operation;
+  const char* name;
+};
+constexpr OperationName kOperations[] = {
+    {Operation::Intern, "Intern"}, {Operation::LookUp, "LookUp"}, {Operation::Release, "Release"}};
+constexpr int kCounts[] = {1000, 10000, 100000};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  for (const OperationName& entry : kOperations) {
+    for (int count : kCounts) {
+      const std::string name = std::string("BM_StringPool/") + entry.name + "/" + std::to_string(count);
+      benchmark::RegisterBenchmark(name.c_str(), BM_StringPool, entry.operation, count);
+    }
+  }
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const OperationName& entry : kOperations) {
+    const std::string name = std::string("BM_StringPool/") + entry.name + "/";
+    const double few = reporter.time(name + "1000") / 1000;
+    const double many = reporter.time(name + "100000") / 100000;
+    if (few > 0.0 && many > 0.0) std::printf("%s per name, 100,000 / 1,000 names: %.2f\n", entry.name, many / few);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -4,6 +4,7 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/services/igStringHashBucket.h"
+#include "engine/core/services/igTextHash.h"
 
 namespace Gap::Core {
 
@@ -14,20 +15,7 @@ IG_FIELDS(igStringHashTable) = {
 IG_DEFINE_META(igStringHashTable, igStringHashBucketList, .fields = &igStringHashTable::_fields,
                .libraryGuard = &igCoreLibraryGuard)
 
-uint32_t igHashStringRef(const igStringRef& key) {
-  uint32_t h = 0;
-  if (const char* text = key.getString()) {
-    for (const auto* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
-      h += *c;
-      h += h << 10;
-      h ^= h >> 6;
-    }
-  }
-  h += h << 3;
-  h ^= h >> 11;
-  h += h << 15;
-  return h;
-}
+uint32_t igHashStringRef(const igStringRef& key) { return igHashText(key.getString()); }
 
 igStringHashBucket* igStringHashTable::bucketFor(uint32_t hash, int& index) const {
   // A table never sized has no bucket to choose, and a bucket can only be

@@ -1,5 +1,5 @@
 // The interning pool: exactly one pooled copy of each distinct text, kept in
-// containers of text storage and found through a sorted table.
+// containers of text storage and found through a hash index.
 #pragma once
 
 #include <cstddef>

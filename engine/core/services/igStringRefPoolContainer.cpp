@@ -73,11 +73,17 @@ igStringRefPoolContainer* igStringRefPoolContainer::create(igStringRefPoolTable*
     return nullptr;
   }
   auto* container = new (memory) igStringRefPoolContainer{
-      table,       nullptr,
-      nullptr,     size,
-      data,        data + size,
-      data + size, static_cast<int32_t>(size),
-      true,        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(memory) + sizeof(igStringRefPoolContainer))};
+      table,
+      nullptr,
+      nullptr,
+      size,
+      data,
+      data + size,
+      data + size,
+      static_cast<int32_t>(size),
+      true,
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(memory) + sizeof(igStringRefPoolContainer)),
+      table->takeSequence()};
   std::memset(container->freeEnds, 0, 4 * mapWords);
   setFreeSize(container->dataEnd, size / 4);
   setFreeLink(container->dataEnd, 0);
@@ -191,6 +197,7 @@ void igStringRefPoolContainer::freeBlock(uint8_t* block, uint32_t bytes) {
   const uint32_t merged = 4 * getFreeSize(end);
   if (largestFree >= 0 && static_cast<uint32_t>(largestFree) < merged) largestFree = static_cast<int32_t>(merged);
   if (merged == size) isEmpty = true;
+  table->noteRoom(this, merged);
 }
 
 void igStringRefPoolContainer::freeString(igStringRefHeader* header) {

@@ -22,10 +22,11 @@ class igStringRefPoolContainer {
   // Frees the data block, then the container.
   static void destroy(igStringRefPoolContainer* container);
 
-  // Called on the first container: a block for `bytes` of text (with its zero
-  // byte) and a header, from the first container along the chain that has
-  // room, else from a new container appended to the chain. The header's
-  // container is set. Null when memory runs out.
+  // Called on the container a search starts at (no container before it in
+  // the chain has room): a block for `bytes` of text (with its zero byte)
+  // and a header, from the first container along the chain that has room,
+  // else from a new container appended to the chain. The header's container
+  // is set. Null when memory runs out.
   igStringRefHeader* allocate(uint32_t bytes);
   // The low end of the first free block of at least `need` bytes, or null.
   uint8_t* allocateFirstFit(uint32_t need);
@@ -52,6 +53,8 @@ class igStringRefPoolContainer {
   bool isEmpty;
   // Bit i set: a free block ends at data + 4i (i from 1 to size / 4).
   uint32_t* freeEnds;
+  // Rises along the chain: containers made later come later.
+  uint32_t sequence;
 
  private:
   void markFreeEnd(const uint8_t* end, bool set);

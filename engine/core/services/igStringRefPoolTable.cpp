@@ -1,5 +1,6 @@
 #include "engine/core/services/igStringRefPoolTable.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -11,40 +12,59 @@
 #include "engine/core/services/igStringRefHeader.h"
 #include "engine/core/services/igStringRefPool.h"
 #include "engine/core/services/igStringRefPoolContainer.h"
+#include "engine/core/services/igTextHash.h"
 
 namespace Gap::Core {
 
 namespace {
 
-// A gap's word: bit 0 set (headers are word aligned), above it the slot it
-// names plus one, 0 naming none.
-bool isPoolTableGap(const igStringRefHeader* entry) { return (reinterpret_cast<uintptr_t>(entry) & 1u) != 0; }
-
-uint32_t getPoolTableGapLink(const igStringRefHeader* entry) {
-  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry) >> 1);
+// The view and the index share one block: `capacity` view entries, then
+// 2 * `capacity` free index slots.
+igStringRefHeader** allocatePoolTableBlock(igMemoryPool* memoryPool, uint32_t capacity) {
+  const uint32_t viewBytes = capacity * sizeof(igStringRefHeader*);
+  const uint32_t indexBytes = 2 * capacity * sizeof(igStringRefPoolSlot);
+  auto* block = static_cast<igStringRefHeader**>(memoryPool->malloc(viewBytes + indexBytes));
+  if (block) std::memset(block + capacity, 0, indexBytes);
+  return block;
 }
 
-igStringRefHeader* makePoolTableGap(uint32_t link) {
-  return reinterpret_cast<igStringRefHeader*>((static_cast<uintptr_t>(link) << 1) | 1u);
+igStringRefPoolSlot* getPoolTableIndex(igStringRefHeader** block, uint32_t capacity) {
+  return reinterpret_cast<igStringRefPoolSlot*>(block + capacity);
 }
 
 }  // namespace
+
+igStringRefHeader* igStringRefPoolOrder::operator[](uint32_t index) const { return _table->getOrdered()[index]; }
+
+igStringRefPoolTable::igStringRefPoolTable(igStringRefPool* owner, uint32_t capacity, igStringRefHeader** block)
+    : pool(owner),
+      count(0),
+      searchStep(0),
+      capacity(capacity),
+      entries(this),
+      spareContainers(0),
+      slots(0),
+      _ordered(block),
+      _index(getPoolTableIndex(block, capacity)),
+      _orderStale(false),
+      _nextSequence(0),
+      _searchStart() {}
 
 igStringRefPoolTable* igStringRefPoolTable::create(igStringRefPool* pool, uint32_t capacity) {
   igMemoryPool* memoryPool = pool->memoryPool;
   void* memory = memoryPool->malloc(sizeof(igStringRefPoolTable));
   if (!memory) return nullptr;
-  auto* entries = static_cast<igStringRefHeader**>(memoryPool->malloc(capacity * sizeof(igStringRefHeader*)));
-  if (!entries) {
+  igStringRefHeader** block = allocatePoolTableBlock(memoryPool, capacity);
+  if (!block) {
     memoryPool->free(memory);
     return nullptr;
   }
-  return new (memory) igStringRefPoolTable{pool, 0, 0, capacity, entries, 0, 0};
+  return new (memory) igStringRefPoolTable(pool, capacity, block);
 }
 
 void igStringRefPoolTable::destroy(igStringRefPoolTable* table) {
   igMemoryPool* memoryPool = table->pool->memoryPool;
-  memoryPool->free(table->entries);
+  memoryPool->free(table->_ordered);
   memoryPool->free(table);
 }
 
@@ -55,154 +75,152 @@ const char* igStringRefPoolTable::intern(const char* text) {
                   static_cast<unsigned>(kMaxTextLength));
     return nullptr;
   }
+  const uint32_t hash = igHashText(text);
   igStringRefPool::lock();
-  uint32_t index;
-  const char* result;
-  if (igStringRefHeader* found = find(text, &index)) {
-    igStringRef::retainHeader(found);
-    result = found->getText();
-  } else {
-    result = add(text, static_cast<uint32_t>(length) + 1, index);
+  uint32_t index = hash & getMask();
+  const char* result = nullptr;
+  for (;; index = (index + 1) & getMask()) {
+    const igStringRefPoolSlot& slot = _index[index];
+    if (!slot.header) {
+      result = add(text, static_cast<uint32_t>(length) + 1, hash, index);
+      break;
+    }
+    if (slot.hash == hash && std::strcmp(slot.header->getText(), text) == 0) {
+      igStringRef::retainHeader(slot.header);
+      result = slot.header->getText();
+      break;
+    }
   }
   igStringRefPool::unlock();
   return result;
 }
 
-const char* igStringRefPoolTable::add(const char* text, uint32_t bytes, uint32_t index) {
+const char* igStringRefPoolTable::add(const char* text, uint32_t bytes, uint32_t hash, uint32_t index) {
+  // A full index doubles first, so that a failure leaves the pool as it was.
+  if (count == capacity) {
+    if (!grow()) return nullptr;
+    for (index = hash & getMask(); _index[index].header; index = (index + 1) & getMask()) {}
+  }
   // The chain is empty when its last container emptied after the spare was
   // taken; the pool then starts a new one.
   if (!pool->firstContainer) pool->firstContainer = igStringRefPoolContainer::create(this, pool->containerSize);
   if (!pool->firstContainer) return nullptr;
-  igStringRefHeader* header = pool->firstContainer->allocate(bytes);
+  const uint32_t words = (((bytes + 3) & ~3u) + sizeof(igStringRefHeader)) / 4;
+  igStringRefHeader* header = getSearchStart(words)->allocate(bytes);
   if (!header) return nullptr;
+  noteAllocated(words, header->container);
   std::memcpy(header->getText(), text, bytes);
   header->refCount = 1;
-  if (!insertAt(index, header)) {
-    igStringRefPoolContainer* container = header->container;
-    container->freeBlock(reinterpret_cast<uint8_t*>(header), bytes + sizeof(igStringRefHeader));
-    if (container->isEmpty) releaseContainer(container);
-    return nullptr;
-  }
+  _index[index] = {header, hash};
+  ++count;
+  countChanged();
   return header->getText();
 }
 
-igStringRefHeader* igStringRefPoolTable::find(const char* text, uint32_t* index) {
-  uint32_t base = 0;
-  for (uint32_t step = std::bit_floor(slots); step > 0; step /= 2) {
-    const uint32_t probe = base + step;
-    if (probe > slots) continue;
-    // Both texts the next step may compare are fetched while this one is.
-    const uint32_t half = step / 2;
-    if (half) {
-      __builtin_prefetch(entries[base + half - 1]);
-      if (probe + half <= slots) __builtin_prefetch(entries[probe + half - 1]);
-    }
-    uint32_t at = probe - 1;
-    if (isPoolTableGap(entries[at])) {
-      // The gap sorts just above the text it leads to (below every text when
-      // it leads to none): an equal text is that one, a greater one lies to
-      // the right.
-      const int32_t left = resolveGap(at);
-      if (left < 0) {
-        base = probe;
-        continue;
-      }
-      at = static_cast<uint32_t>(left);
-    }
-    const int order = std::strcmp(text, entries[at]->getText());
-    if (order == 0) {
-      *index = at;
-      return entries[at];
-    }
-    if (order > 0) base = probe;
+bool igStringRefPoolTable::grow() {
+  const uint32_t grown = 2 * capacity;
+  igStringRefHeader** block = allocatePoolTableBlock(pool->memoryPool, grown);
+  if (!block) return false;
+  igStringRefPoolSlot* index = getPoolTableIndex(block, grown);
+  const uint32_t mask = 2 * grown - 1;
+  for (uint32_t i = 0; i <= getMask(); ++i) {
+    const igStringRefPoolSlot& slot = _index[i];
+    if (!slot.header) continue;
+    uint32_t at = slot.hash & mask;
+    while (index[at].header) at = (at + 1) & mask;
+    index[at] = slot;
   }
-  *index = base;
-  return nullptr;
-}
-
-int32_t igStringRefPoolTable::resolveGap(uint32_t slot) {
-  // Every slot between a gap and the slot it names is a gap as well, so the
-  // walk ends at the nearest text to the left.
-  uint32_t target = getPoolTableGapLink(entries[slot]);
-  while (target && isPoolTableGap(entries[target - 1])) target = getPoolTableGapLink(entries[target - 1]);
-  for (uint32_t at = slot;;) {
-    const uint32_t link = getPoolTableGapLink(entries[at]);
-    if (link == target) break;
-    entries[at] = makePoolTableGap(target);
-    at = link - 1;
-  }
-  return static_cast<int32_t>(target) - 1;
-}
-
-bool igStringRefPoolTable::insertAt(uint32_t index, igStringRefHeader* header) {
-  if (index > 0 && isPoolTableGap(entries[index - 1])) {
-    // The gap in front is the last of its run (the search places a text
-    // after every gap below it), so no other gap names it.
-    entries[index - 1] = header;
-  } else if (slots == count) {
-    if (count == capacity) {
-      void* grown = pool->memoryPool->realloc(entries, 2 * capacity * sizeof(igStringRefHeader*));
-      if (!grown) return false;
-      entries = static_cast<igStringRefHeader**>(grown);
-      capacity *= 2;
-    }
-    std::memmove(entries + index + 1, entries + index, (slots - index) * sizeof(igStringRefHeader*));
-    entries[index] = header;
-    ++slots;
-  } else {
-    uint32_t gapEnd = index;
-    while (gapEnd > 0 && !isPoolTableGap(entries[gapEnd - 1])) --gapEnd;
-    if (gapEnd > 0) {
-      // The texts between the nearest gap on the left and the place move
-      // down over it; no gap names any of them.
-      const uint32_t gap = gapEnd - 1;
-      std::memmove(entries + gap, entries + gap + 1, (index - 1 - gap) * sizeof(igStringRefHeader*));
-      entries[index - 1] = header;
-    } else {
-      // Every gap lies at or after the place: the tail is packed behind the
-      // new text, which needs one of its gaps.
-      igStringRefHeader* carried = header;
-      uint32_t write = index;
-      for (uint32_t read = index; read < slots; ++read) {
-        igStringRefHeader* entry = entries[read];
-        if (isPoolTableGap(entry)) continue;
-        entries[write++] = carried;
-        carried = entry;
-      }
-      entries[write++] = carried;
-      slots = write;
-    }
-  }
-  ++count;
-  if (count >= 2 * searchStep) searchStep = searchStep ? 2 * searchStep : 1;
+  pool->memoryPool->free(_ordered);
+  _ordered = block;
+  _index = index;
+  capacity = grown;
+  _orderStale = true;
   return true;
 }
 
-void igStringRefPoolTable::removeAt(uint32_t index) {
-  entries[index] = makePoolTableGap(index);
-  --count;
-  if (count < searchStep) searchStep /= 2;
-  while (slots > 0 && isPoolTableGap(entries[slots - 1])) --slots;
-  if (slots - count > count) pack();
-}
-
-void igStringRefPoolTable::pack() {
-  uint32_t write = 0;
-  for (uint32_t read = 0; read < slots; ++read) {
-    if (!isPoolTableGap(entries[read])) entries[write++] = entries[read];
+igStringRefHeader* igStringRefPoolTable::find(const char* text, uint32_t* index) {
+  const uint32_t hash = igHashText(text);
+  uint32_t at = hash & getMask();
+  for (; _index[at].header; at = (at + 1) & getMask()) {
+    const igStringRefPoolSlot& slot = _index[at];
+    if (slot.hash == hash && std::strcmp(slot.header->getText(), text) == 0) break;
   }
-  slots = write;
+  *index = at;
+  return _index[at].header;
 }
 
 void igStringRefPoolTable::remove(igStringRefHeader* header) {
-  uint32_t index;
-  if (find(header->getText(), &index) == header) removeAt(index);
+  uint32_t hole = igHashText(header->getText()) & getMask();
+  while (_index[hole].header && _index[hole].header != header) hole = (hole + 1) & getMask();
+  if (!_index[hole].header) return;
+  // Later slots of the probe run move back into the hole unless their home
+  // lies cyclically after it, so that every text stays reachable from its
+  // home without marks for removed ones.
+  for (uint32_t at = (hole + 1) & getMask(); _index[at].header; at = (at + 1) & getMask()) {
+    const uint32_t home = _index[at].hash & getMask();
+    if (((at - home) & getMask()) >= ((at - hole) & getMask())) {
+      _index[hole] = _index[at];
+      hole = at;
+    }
+  }
+  _index[hole] = {nullptr, 0};
+  --count;
+  countChanged();
+}
+
+void igStringRefPoolTable::countChanged() {
+  searchStep = std::bit_floor(count);
+  slots = count;
+  _orderStale = true;
+}
+
+igStringRefHeader* const* igStringRefPoolTable::getOrdered() {
+  if (_orderStale) {
+    uint32_t filled = 0;
+    for (uint32_t i = 0; i <= getMask(); ++i) {
+      if (_index[i].header) _ordered[filled++] = _index[i].header;
+    }
+    std::sort(_ordered, _ordered + filled,
+              [](igStringRefHeader* a, igStringRefHeader* b) { return std::strcmp(a->getText(), b->getText()) < 0; });
+    _orderStale = false;
+  }
+  return _ordered;
+}
+
+igStringRefPoolContainer* igStringRefPoolTable::getSearchStart(uint32_t words) const {
+  igStringRefPoolContainer* start = words <= kHintedWords ? _searchStart[words] : nullptr;
+  return start ? start : pool->firstContainer;
+}
+
+void igStringRefPoolTable::noteAllocated(uint32_t words, igStringRefPoolContainer* container) {
+  // Every container the search passed lacked room for `words`, so for
+  // larger blocks too.
+  for (uint32_t w = words; w <= kHintedWords; ++w) {
+    igStringRefPoolContainer*& start = _searchStart[w];
+    if (start && start->sequence >= container->sequence) break;
+    start = container;
+  }
+}
+
+void igStringRefPoolTable::noteRoom(igStringRefPoolContainer* container, uint32_t bytes) {
+  for (uint32_t w = std::min(bytes / 4, kHintedWords); w > 0; --w) {
+    igStringRefPoolContainer*& start = _searchStart[w];
+    if (!start || start->sequence <= container->sequence) break;
+    start = container;
+  }
 }
 
 void igStringRefPoolTable::releaseContainer(igStringRefPoolContainer* container) {
   if (spareContainers <= 0) {
     spareContainers = 1;
     return;
+  }
+  // Searches that would start at the container start at a neighbour: the
+  // next one (the containers before it still lack room), or for the last,
+  // the one before it.
+  igStringRefPoolContainer* replacement = container->next ? container->next : container->previous;
+  for (igStringRefPoolContainer*& start : _searchStart) {
+    if (start == container) start = replacement;
   }
   if (container == pool->firstContainer) {
     pool->firstContainer = container->next;

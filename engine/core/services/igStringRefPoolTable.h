@@ -1,14 +1,9 @@
-// The pool's sorted table of pooled texts, searched by a binary search whose
-// step is the largest power of two not above the number of slots in use.
+// The pool's index of pooled texts: an open-addressing hash index (linear
+// probing, at most half full), so that interning, finding and releasing a
+// text cost the same whatever the pool's size and never move a pooled text.
 //
-// A released text leaves a gap in its slot instead of moving every later
-// entry, so that releasing costs the same whatever the pool's size. A gap
-// (bit 0 set) names a slot to its left; following those names, each
-// shortened on the way, leads to the nearest text left of the gap, or to
-// none. The gap sorts just above that text, so the slots stay in order and
-// the search steps over gaps. An intern fills the gap in front of its place,
-// or moves entries only up to the nearest gap; the table is packed again once
-// gaps outnumber texts, and when it empties.
+// Callers that want the texts in order read `entries`, a view sorted by
+// strcmp when first read after a change.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +12,27 @@ namespace Gap::Core {
 
 class igStringRefPool;
 class igStringRefPoolContainer;
+class igStringRefPoolTable;
 struct igStringRefHeader;
+
+// One slot of the hash index: a pooled text and its hash; no header: free.
+struct igStringRefPoolSlot {
+  igStringRefHeader* header;
+  uint32_t hash;
+};
+
+// The pooled texts in ascending strcmp (unsigned byte) order, slots 0 to
+// `slots` - 1 of the table. Reading it sorts the view again when texts came
+// or went since the last read; the pool's lock must be held (or no other
+// thread interning). Entries stay valid until the next intern or release.
+class igStringRefPoolOrder {
+ public:
+  explicit igStringRefPoolOrder(igStringRefPoolTable* table) : _table(table) {}
+  igStringRefHeader* operator[](uint32_t index) const;
+
+ private:
+  igStringRefPoolTable* _table;
+};
 
 class igStringRefPoolTable {
  public:
@@ -26,8 +41,8 @@ class igStringRefPoolTable {
   static constexpr uint32_t kMaxBlockWords = 0xFFFF;
   static constexpr uint32_t kMaxTextLength = kMaxBlockWords * 4 - 8 - 1;
 
-  // Made in the pool's memory pool with `capacity` entries; null when the
-  // memory pool cannot supply the table or its entries.
+  // Made in the pool's memory pool with room for `capacity` texts (a power
+  // of two); null when the memory pool cannot supply the table or its index.
   static igStringRefPoolTable* create(igStringRefPool* pool, uint32_t capacity);
   static void destroy(igStringRefPoolTable* table);
 
@@ -35,36 +50,59 @@ class igStringRefPoolTable {
   const char* intern(const char* text);
 
   // The following expect the pool's lock to be held.
-  // The entry holding an equal text, or null; `index` receives its slot, or
-  // the slot in front of which the text would be inserted.
+  // The entry holding an equal text, or null; `index` receives the slot of
+  // the hash index holding it, or the free slot where it would go.
   igStringRefHeader* find(const char* text, uint32_t* index);
-  // Answers false when the entry array cannot grow.
-  bool insertAt(uint32_t index, igStringRefHeader* header);
-  // Leaves a gap in the slot `index`, which holds a text.
-  void removeAt(uint32_t index);
+  // Takes a pooled text whose count reached 0 out of the index.
   void remove(igStringRefHeader* header);
   // An emptied container: the first one is kept as a spare, later ones freed.
   void releaseContainer(igStringRefPoolContainer* container);
+  // A free block of `bytes` in `container`: searches for blocks up to that
+  // size start there again, or earlier.
+  void noteRoom(igStringRefPoolContainer* container, uint32_t bytes);
+  // The chain position of a new container.
+  uint32_t takeSequence() { return _nextSequence++; }
+  // The texts in order: `slots` of them (see igStringRefPoolOrder).
+  igStringRefHeader* const* getOrdered();
 
   igStringRefPool* pool;
-  // Pooled texts (slots in use minus gaps).
+  // Pooled texts.
   uint32_t count;
-  // The largest power of two not above `count`.
+  // The largest power of two not above `count`: the first step of a binary
+  // search through the ordered view.
   uint32_t searchStep;
+  // Texts the index holds before it doubles; never shrinks.
   uint32_t capacity;
-  // `slots` entries in ascending strcmp order, texts and gaps; the first
-  // `count` of them when there are no gaps.
-  igStringRefHeader** entries;
+  igStringRefPoolOrder entries;
   int32_t spareContainers;
+  // Entries of the ordered view: `count`.
   uint32_t slots;
 
  private:
-  const char* add(const char* text, uint32_t bytes, uint32_t index);
-  // The slot of the nearest text left of the gap at `slot`, or -1; shortens
-  // the gaps' names on the way.
-  int32_t resolveGap(uint32_t slot);
-  // Drops every gap.
-  void pack();
+  igStringRefPoolTable(igStringRefPool* owner, uint32_t capacity, igStringRefHeader** block);
+
+  const char* add(const char* text, uint32_t bytes, uint32_t hash, uint32_t index);
+  // Doubles the capacity, moving the index into a new block; false when the
+  // memory pool cannot supply it.
+  bool grow();
+  uint32_t getMask() const { return 2 * capacity - 1; }
+  // Where a search for a block of `words` starts, so that interning does
+  // not walk the full containers at the front of the chain.
+  igStringRefPoolContainer* getSearchStart(uint32_t words) const;
+  void noteAllocated(uint32_t words, igStringRefPoolContainer* container);
+  void countChanged();
+
+  // One block from the memory pool: the ordered view (`capacity` entries),
+  // then the hash index (2 * `capacity` slots).
+  igStringRefHeader** _ordered;
+  igStringRefPoolSlot* _index;
+  bool _orderStale;
+  uint32_t _nextSequence;
+  // For blocks of w words (w up to kHintedWords), no container before
+  // _searchStart[w] in the chain has a free block that large; null: start at
+  // the first container. The starts never fall back as w rises.
+  static constexpr uint32_t kHintedWords = 64;
+  igStringRefPoolContainer* _searchStart[kHintedWords + 1];
 };
 
 }  // namespace Gap::Core
