@@ -5,10 +5,11 @@
 // given back on release. Creation, reading and release through a plan leave
 // every field as the per-field walk does.
 //
-// Fields whose creation is pure (scalars, raw and uncounted references with
-// no default target, structs without hooks) live in the image; a pooled
-// text field's default is retained into the object; every other field keeps
-// its descriptor's own operations, in field order. A class that overrides
+// Fields whose creation only writes bytes, the same for every object
+// (scalars, raw pointers, object references and blocks neither made with
+// their holder nor defaulting to a target, structs without hooks), live in
+// the image; a pooled text field's default is retained into the object;
+// every other field keeps its descriptor's own operations, in field order. A class that overrides
 // userConstruct (which runs between initialisation and reset) is created by
 // the walk; its objects read from files still start from the image.
 #pragma once
