@@ -12,6 +12,7 @@
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/services/igCoreState.h"
 #include "game/app/GameMemorySizes.h"
+#include "tools/bench/ratioReporter.h"
 
 // The benchmark class is not in an anonymous namespace: its registration
 // block defines functions that only the object model calls.
@@ -138,4 +139,14 @@ BENCHMARK(BM_PlainNewDelete);
 }  // namespace
 }  // namespace Gap::Core::bench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double engine = reporter.time("BM_MetaObjectCreateRelease");
+  const double plain = reporter.time("BM_PlainNewDelete");
+  if (engine > 0.0 && plain > 0.0) std::printf("create+release / new+delete: %.2f (goal 4 or less)\n", engine / plain);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -8,6 +8,7 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igConstructionPlan.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectRefMetaField.h"
@@ -109,6 +110,7 @@ void igMemoryRefMetaField::setAlignmentTypeByName(const char* name) {
 void igMemoryRefMetaField::setPoolName(const char* text) { _poolName.adopt(igInternShared(text)); }
 
 void igMemoryRefMetaField::setDefaultMemory(void* block) {
+  igConstructionPlan::invalidate();
   if (!_default) allocateDefault();
   if (_default) setPointerAt(_default, 0, block);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igConstructionPlan.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMemoryRefMetaField.h"
 #include "engine/core/object/igMetaObject.h"
@@ -323,6 +324,8 @@ void igMetaField::setup(const char* name, igMetaField** storage, int offset, igM
 }
 
 void igMetaField::allocateDefault() {
+  // Sizes and defaults are what construction plans are compiled from.
+  igConstructionPlan::invalidate();
   _size = getSize();
   if (_default && igGetSize(_default) >= _size) return;
   poolFree(_default);

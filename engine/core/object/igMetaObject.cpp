@@ -12,6 +12,7 @@
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/memory/igPageMemoryPool.h"
 #include "engine/core/memory/igStackMemoryPool.h"
+#include "engine/core/object/igConstructionPlan.h"
 #include "engine/core/object/igEnumMetaField.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMemoryRefMetaField.h"
@@ -310,6 +311,7 @@ int igMetaObject::getNonRunTimeFieldCount() const {
 }
 
 void igMetaObject::appendMetaField(igMetaField* field) {
+  igConstructionPlan::invalidate();
   _metaFields->appendRetained(field);
   ++igCoreState::_metaFieldsAdded;
 }
@@ -322,6 +324,7 @@ void igMetaObject::addMetaField(igMetaField* field) {
 void igMetaObject::setMetaField(int index, igMetaField* field) {
   field->completeSetup();
   _metaFields->set(index, field);
+  igConstructionPlan::invalidate();
 }
 
 void igMetaObject::instantiateAndAppendMetaFields(const igMetaFieldCreator* creators, int n) {
@@ -349,6 +352,7 @@ void igMetaObject::setupMetaFields(const char* const* names, igMetaField** const
           "no element); the field is not added",
           getName(), names[k]);
       _metaFields->removeAt(i);
+      igConstructionPlan::invalidate();
       field->release();
       continue;
     }
@@ -396,6 +400,7 @@ void igMetaObject::layoutFields() {
   if (largestAlignment > _requiredAlignment) _requiredAlignment = static_cast<unsigned short>(largestAlignment);
   if (_sizeofSize != -1) _runTimeSize = -(runTimeOffset & ~(largestFixedAlignment - 1));
   _validity |= kComplete;
+  igConstructionPlan::invalidate();
   tellListeners(this);
 }
 

@@ -9,12 +9,12 @@ namespace Gap::Core {
 namespace {
 
 // Every user of a typed list takes its elements for its element class.
-bool holdsItsElementClass(igObject* object) {
+bool holdsOnlyItsElementClass(igObject* object) {
   auto* list = static_cast<igNonRefCountedObjectList*>(object);
   return igElementsAreOf(list, static_cast<igObject**>(list->_data), list->getCount(), list->getElementMeta());
 }
 
-void setupNonRefCountedObjectList() { igSetReadCheck(&igNonRefCountedObjectList::_Meta, &holdsItsElementClass); }
+void setupNonRefCountedObjectList() { igSetReadCheck(&igNonRefCountedObjectList::_Meta, &holdsOnlyItsElementClass); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/memory/igMemoryPool.h"
+#include "engine/core/object/igConstructionPlan.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaField.h"
 #include "engine/core/object/igMetaObject.h"
@@ -63,6 +64,8 @@ igObject* igObject::instantiateFromPool(igMemoryPool* pool) {
 // --- Creation ---------------------------------------------------------------------
 
 void igObject::constructInstance(igObject* object, igMetaObject* meta) {
+  const igConstructionPlan* plan = igConstructionPlan::find(meta);
+  if (plan) plan->copyImage(object);
   // Nothing may be called on the memory before it has its virtual table.
   std::memcpy(reinterpret_cast<char*>(object) + igGetVTableOffset(), &meta->_vTablePointer, sizeof(void*));
   object->_header = 1;
@@ -73,12 +76,22 @@ void igObject::constructInstance(igObject* object, igMetaObject* meta) {
   const igCoreState* state = igCoreState::getInstance();
   const bool registrationStarted = state && state->_initializing;
   if (!meta->isComplete() && registrationStarted && !igIsCoreRunning()) return;
+  if (plan) {
+    plan->constructFields(object);
+    return;
+  }
   for (int i = igMetaObject::getObjectFieldCount(); i < meta->getMetaFieldCount(); ++i)
     meta->getMetaField(i)->constructField(object);
 }
 
 void igObject::initializeInstance(igObject* object, igMetaObject* meta) {
   constructInstance(object, meta);
+  const igConstructionPlan* plan = igConstructionPlan::find(meta);
+  if (plan && !plan->createsByWalk()) {
+    plan->initializeFields(object);
+    countInstance(object);
+    return;
+  }
   const int first = igMetaObject::getObjectFieldCount();
   for (int i = first; i < meta->getMetaFieldCount(); ++i) meta->getMetaField(i)->initializeField(object);
   object->userConstruct(true);
@@ -113,10 +126,14 @@ void igObject::internalRelease() {
     trimMemory();
     userRelease();
     userDestruct();
-    const int first = igMetaObject::getObjectFieldCount();
-    const int count = meta ? meta->getMetaFieldCount() : 0;
-    for (int i = first; i < count; ++i) meta->getMetaField(i)->destructField(this);
-    for (int i = first; i < count; ++i) meta->getMetaField(i)->releaseField(this);
+    if (const igConstructionPlan* plan = meta ? igConstructionPlan::find(meta) : nullptr) {
+      plan->releaseFields(this);
+    } else {
+      const int first = igMetaObject::getObjectFieldCount();
+      const int count = meta ? meta->getMetaFieldCount() : 0;
+      for (int i = first; i < count; ++i) meta->getMetaField(i)->destructField(this);
+      for (int i = first; i < count; ++i) meta->getMetaField(i)->releaseField(this);
+    }
     // Found only now: the header and the class stay valid through the fields.
     if (igMemoryPool* pool = getMemoryPool()) pool->free(getMemoryBase());
   } else {

@@ -4,6 +4,7 @@
 
 #include "engine/core/io/igDirEntry.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
+#include "engine/core/object/igConstructionPlan.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igStringMetaField.h"
@@ -100,6 +101,7 @@ void igObjectRefMetaField::dropTargets(void* object) {
 }
 
 void igObjectRefMetaField::setDefaultObject(igObject* target) {
+  igConstructionPlan::invalidate();
   if (!_default) allocateDefault();
   if (!_default) return;
   igObject* old = objectAt(_default, 0);

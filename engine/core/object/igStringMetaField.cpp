@@ -100,7 +100,15 @@ void igStringMetaField::setValue(void* object, const void* source) {
   assign(object, igPooledString(text));
 }
 
-void igStringMetaField::resetFromDefault(void* object) { assign(object, igPooledString(getDefaultString())); }
+void igStringMetaField::assignDefault(void* object) {
+  const igStringRef* text = _default ? &stringAt(_default, 0) : nullptr;
+  if (text && text->isStatic())
+    assign(object, igPooledString(text->getString()));
+  else
+    assign(object, text ? *text : igStringRef());
+}
+
+void igStringMetaField::resetFromDefault(void* object) { assignDefault(object); }
 
 void igStringMetaField::resetFromDefaultBits(void* object) { resetFromDefault(object); }
 

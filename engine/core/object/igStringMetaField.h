@@ -78,6 +78,10 @@ class igStringMetaField : public igRefMetaField {
 
   // Retains the string, releases the old one, stores it.
   void assign(void* object, const igStringRef& string);
+  // The default into the field: a pooled default is retained, never looked
+  // up by its text again; a static one is interned (the field always holds
+  // its string counted).
+  void assignDefault(void* object);
   // The default storage takes the interned text (null for none).
   void setDefaultString(const char* text);
   const char* getDefaultString() const;

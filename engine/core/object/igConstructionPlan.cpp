@@ -1,0 +1,222 @@
+#include "engine/core/object/igConstructionPlan.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/core/object/igMemoryRefMetaField.h"
+#include "engine/core/object/igMetaField.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igObjectRefMetaField.h"
+#include "engine/core/object/igRawRefMetaField.h"
+#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/object/igStringMetaField.h"
+#include "engine/core/object/igStructMetaField.h"
+
+namespace Gap::Core {
+
+namespace {
+
+// What creating a field takes beyond the bytes of the image.
+enum class Creation { kImage, kDefaultText, kWalk };
+
+unsigned int currentEpoch = 1;
+bool plansEnabled = true;
+
+// Plans by the class's index in the Core's list; each remembers its class
+// and epoch, so a plan of a class gone with an earlier Core is never used.
+std::vector<std::unique_ptr<igConstructionPlan>>& plansByIndex() {
+  static std::vector<std::unique_ptr<igConstructionPlan>> plans;
+  return plans;
+}
+
+bool isOfKind(igMetaField* field, igMetaObject* kind) { return kind && field->getMeta()->isOfType(kind); }
+
+// Byte offset of a virtual member's entry in a virtual table (Itanium C++
+// ABI: a pointer to a virtual member holds 1 + that offset).
+template <class Member>
+std::size_t entryOffset(Member member) {
+  uintptr_t representation;
+  static_assert(sizeof member >= sizeof representation);
+  std::memcpy(&representation, &member, sizeof representation);
+  return representation - 1;
+}
+
+const void* entryAt(const void* vTable, std::size_t offset) {
+  const void* entry;
+  std::memcpy(&entry, static_cast<const char*>(vTable) + offset, sizeof entry);
+  return entry;
+}
+
+const void* vTableOf(const void* object) {
+  const void* vTable;
+  std::memcpy(&vTable, static_cast<const char*>(object) + igGetVTableOffset(), sizeof vTable);
+  return vTable;
+}
+
+// The steps the walk takes on a field while an object is made, and while it
+// is released.
+const std::vector<std::size_t>& creationSteps() {
+  static const std::vector<std::size_t> steps = {
+      entryOffset(&igMetaField::constructField),   entryOffset(&igMetaField::initializeField),
+      entryOffset(&igMetaField::resetFromDefault), entryOffset(&igMetaField::resetFromDefaultBits),
+      entryOffset(&igMetaField::resetNothing),     entryOffset(&igMetaField::skipResetOnCreate)};
+  return steps;
+}
+
+const std::vector<std::size_t>& releaseSteps() {
+  static const std::vector<std::size_t> steps = {entryOffset(&igMetaField::destructField),
+                                                 entryOffset(&igMetaField::releaseField)};
+  return steps;
+}
+
+// Kinds whose own steps only write the field's bytes, the same for every
+// object of a class: the base's (copy of the default), the references'
+// (cleared) and the virtual-function addresses' (read from the class's
+// virtual table).
+const std::vector<const void*>& pureKinds() {
+  static const std::vector<const void*> kinds = {igGetVTable<igIntMetaField>(), igGetVTable<igRawRefMetaField>(),
+                                                 igGetVTable<igVirtualCFuncMetaField>()};
+  return kinds;
+}
+
+// Whether each of the field's steps is one of the pure kinds' or, when set,
+// the `known` kind's.
+bool stepsAreFrom(igMetaField* field, const std::vector<std::size_t>& steps, const void* known) {
+  const void* own = vTableOf(field);
+  for (std::size_t offset : steps) {
+    const void* entry = entryAt(own, offset);
+    bool found = known && entry == entryAt(known, offset);
+    for (const void* kind : pureKinds()) found = found || entry == entryAt(kind, offset);
+    if (!found) return false;
+  }
+  return true;
+}
+
+// What making the field takes beyond the image. The kinds of the object
+// model whose steps do more than write bytes are pure under the conditions
+// checked here; any other kind with steps of its own keeps them.
+Creation creationOf(igMetaField* field) {
+  const std::vector<std::size_t>& steps = creationSteps();
+  if (stepsAreFrom(field, steps, nullptr)) return Creation::kImage;
+  if (isOfKind(field, igStructMetaField::_Meta) && stepsAreFrom(field, steps, igGetVTable<igStructMetaField>())) {
+    auto* structField = static_cast<igStructMetaField*>(field);
+    return structField->_cppConstructor || structField->_cppDestructor ? Creation::kWalk : Creation::kImage;
+  }
+  if (isOfKind(field, igStringMetaField::_Meta) && stepsAreFrom(field, steps, igGetVTable<igStringMetaField>())) {
+    if (static_cast<igStringMetaField*>(field)->_construct) return Creation::kWalk;
+    const bool resets = field->_resetMethod == igMetaField::kResetFromDefault ||
+                        field->_resetMethod == igMetaField::kResetFromDefaultBits;
+    return resets ? Creation::kDefaultText : Creation::kImage;
+  }
+  if (isOfKind(field, igObjectRefMetaField::_Meta) && stepsAreFrom(field, steps, igGetVTable<igObjectRefMetaField>())) {
+    auto* reference = static_cast<igObjectRefMetaField*>(field);
+    return reference->_construct || reference->getDefaultObject() ? Creation::kWalk : Creation::kImage;
+  }
+  if (isOfKind(field, igMemoryRefMetaField::_Meta) && stepsAreFrom(field, steps, igGetVTable<igMemoryRefMetaField>())) {
+    auto* reference = static_cast<igMemoryRefMetaField*>(field);
+    return reference->_construct || reference->getDefaultMemory() ? Creation::kWalk : Creation::kImage;
+  }
+  return Creation::kWalk;
+}
+
+// Fields whose destruction or release may give something back: all but
+// those whose steps are the pure kinds' (nothing, or clearing memory that is
+// freed next).
+bool releasesSomething(igMetaField* field) { return !stepsAreFrom(field, releaseSteps(), nullptr); }
+
+bool overridesUserConstruct(igMetaObject* meta) {
+  static const std::size_t offset = entryOffset(&igObject::userConstruct);
+  static const void* const own = entryAt(igGetVTable<igObject>(), offset);
+  return !meta->_vTablePointer || entryAt(meta->_vTablePointer, offset) != own;
+}
+
+}  // namespace
+
+const igConstructionPlan* igConstructionPlan::find(igMetaObject* meta) {
+  if (!plansEnabled || !meta->isComplete() || !igIsCoreRunning() || meta->_index < 0) return nullptr;
+  auto& plans = plansByIndex();
+  const auto index = static_cast<std::size_t>(meta->_index);
+  if (index < plans.size()) {
+    const igConstructionPlan* plan = plans[index].get();
+    if (plan && plan->_meta == meta && plan->_epoch == currentEpoch) return plan;
+  } else {
+    plans.resize(index + 1);
+  }
+  plans[index] = compile(meta);
+  return plans[index].get();
+}
+
+std::unique_ptr<igConstructionPlan> igConstructionPlan::compile(igMetaObject* meta) {
+  if (meta->_runTimeSize < 0 || meta->_sizeofSize < static_cast<int>(sizeof(igObject))) return nullptr;
+  auto plan = std::make_unique<igConstructionPlan>();
+  plan->_meta = meta;
+  plan->_epoch = currentEpoch;
+  plan->_prefix = meta->_runTimeSize;
+  plan->_image.assign(static_cast<std::size_t>(meta->_runTimeSize + meta->_sizeofSize), 0);
+  plan->_createsByWalk = overridesUserConstruct(meta);
+  // The pure fields run their own steps once, on the image; a field that
+  // reads the virtual table finds the class's there.
+  void* object = plan->_image.data() + plan->_prefix;
+  std::memcpy(static_cast<char*>(object) + igGetVTableOffset(), &meta->_vTablePointer, sizeof(void*));
+  const int first = igMetaObject::getObjectFieldCount();
+  const int count = meta->getMetaFieldCount();
+  std::vector<igMetaField*> pure;
+  for (int i = first; i < count; ++i) {
+    igMetaField* field = meta->getMetaField(i);
+    if (releasesSomething(field)) plan->_releaseFields.push_back(field);
+    switch (creationOf(field)) {
+      case Creation::kImage:
+        pure.push_back(field);
+        break;
+      case Creation::kDefaultText:
+        plan->_fixups.push_back({field, Step::kRetainDefaultText});
+        break;
+      case Creation::kWalk:
+        plan->_fixups.push_back({field, Step::kWalk});
+        plan->_walkFields.push_back(field);
+        break;
+    }
+  }
+  // Text fields start null, as their construction leaves them.
+  for (const Fixup& fixup : plan->_fixups)
+    if (fixup.step == Step::kRetainDefaultText) fixup.field->constructField(object);
+  for (igMetaField* field : pure) field->constructField(object);
+  for (igMetaField* field : pure) field->initializeField(object);
+  for (igMetaField* field : pure)
+    if (!field->skipResetOnCreate()) field->resetField(object);
+  return plan;
+}
+
+void igConstructionPlan::copyImage(igObject* object) const {
+  std::memcpy(reinterpret_cast<char*>(object) - _prefix, _image.data(), _image.size());
+}
+
+void igConstructionPlan::constructFields(igObject* object) const {
+  for (igMetaField* field : _walkFields) field->constructField(object);
+}
+
+void igConstructionPlan::initializeFields(igObject* object) const {
+  for (igMetaField* field : _walkFields) field->initializeField(object);
+  object->userConstruct(true);
+  for (const Fixup& fixup : _fixups) {
+    if (fixup.step == Step::kRetainDefaultText)
+      static_cast<igStringMetaField*>(fixup.field)->assignDefault(object);
+    else if (!fixup.field->skipResetOnCreate())
+      fixup.field->resetField(object);
+  }
+  object->userReset(true);
+  object->userInitialize(false);
+}
+
+void igConstructionPlan::releaseFields(igObject* object) const {
+  for (igMetaField* field : _releaseFields) field->destructField(object);
+  for (igMetaField* field : _releaseFields) field->releaseField(object);
+}
+
+void igConstructionPlan::invalidate() { ++currentEpoch; }
+
+void igConstructionPlan::setEnabled(bool enabled) { plansEnabled = enabled; }
+
+bool igConstructionPlan::isEnabled() { return plansEnabled; }
+
+}  // namespace Gap::Core
