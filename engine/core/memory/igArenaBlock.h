@@ -3,7 +3,9 @@
 //
 // First word: bit 0 previous block in use, bits 1-4 pad count p (length =
 // round4(size) + 4p + 4), bits 5-20 size low bits, bits 21-28 pool index low
-// bits, bit 29 member of a multiple allocation, bit 31 extended header.
+// bits, bit 29 member of a multiple allocation, bit 30 cached (freed into the
+// pool's front cache: in use to its neighbours, free to walks and reports),
+// bit 31 extended header.
 // Extended headers add an unused word and a third word: bits 0-14 size bits
 // 16-30, bits 15-23 pool index bits 8-16, bit 24 always 0, bit 25 separate
 // system block, bit 31 always 1 (so the byte before the user area tells the
@@ -25,6 +27,7 @@ namespace Gap::Core {
 struct igArenaBlock {
   static constexpr uint32_t kPrevInUse = 0x1;
   static constexpr uint32_t kMultiple = 1u << 29;
+  static constexpr uint32_t kCached = 1u << 30;
   static constexpr uint32_t kExtended = 1u << 31;
   static constexpr uint32_t kThirdBadBit = 1u << 24;
   static constexpr uint32_t kThirdSystemBlock = 1u << 25;
@@ -51,6 +54,7 @@ struct igArenaBlock {
   static uint32_t headerLength(uintptr_t b) { return isExtended(b) ? kLongHeader : kShortHeader; }
   static bool prevInUse(uintptr_t b) { return (first(b) & kPrevInUse) != 0; }
   static uint32_t pad(uintptr_t b) { return (first(b) >> 1) & 0xF; }
+  static bool isCached(uintptr_t b) { return (first(b) & kCached) != 0; }
 
   static uint32_t sizeField(uintptr_t b) {
     const uint32_t w0 = first(b);

@@ -99,7 +99,7 @@ igArenaMemoryPool::igArenaMemoryPool() : _arenaState(nullptr), _smallestChunkSiz
 bool igArenaMemoryPool::allocateArenaState() {
   if (!_arenaState) {
     igSystemMemory* system = systemMemory();
-    _arenaState = static_cast<igArenaState*>(system ? system->malloc(sizeof(igArenaState)) : nullptr);
+    _arenaState = static_cast<igArenaState*>(system ? system->malloc(sizeof(igArenaStateWithCache)) : nullptr);
     if (!_arenaState) {
       reportError("Unable to allocate memory for arena state.");
       return false;
@@ -107,7 +107,7 @@ bool igArenaMemoryPool::allocateArenaState() {
   } else if (_arenaState->blockList) {
     systemMemory()->free(_arenaState->blockList);
   }
-  std::memset(_arenaState, 0, sizeof(igArenaState));
+  std::memset(_arenaState, 0, sizeof(igArenaStateWithCache));
   _arenaState->blockListCapacity = igArenaState::kNoBlockList;
   auto* list = static_cast<uint32_t*>(systemMemory()->malloc(kInitialBlockListWords * sizeof(uint32_t)));
   if (list) {
@@ -155,6 +155,7 @@ int igArenaMemoryPool::cleanup() {
   coverArenaBlocks();
   if (_arenaState && !_rawMemory && !_fixedSize) {
     lock();
+    flushCache();
     consolidateFastBins();
     unlock();
   }
@@ -341,7 +342,8 @@ uintptr_t igArenaMemoryPool::takeBlock(uint32_t request32, unsigned int size, un
   const uint32_t length = requestLength(request32, false);
   uintptr_t block;
   if (alignment == 8) {
-    block = allocateBlock(length, size);
+    block = takeCached(length);
+    if (!block) block = allocateBlock(length, size);
   } else {
     const uint32_t header =
         request32 >= B::kShortSizeLimit || _poolIndex >= B::kShortPoolLimit ? B::kLongHeader : B::kShortHeader;
@@ -437,7 +439,7 @@ void* igArenaMemoryPool::freeLocked(void* ptr, unsigned int alignment) {
   } else if (_heapIntegrityCheckLevel < kLightChecking || !checkInUse(at.block)) {
     // A block that fails its check stays allocated and counted.
     countBlock(size, length, false);
-    freeBlock(at.block, true);
+    if (!cacheBlock(at.block, length)) freeBlock(at.block, true);
   }
   unlockPool();
   return nullptr;
@@ -853,6 +855,7 @@ unsigned int igArenaMemoryPool::reset() {
     uint32_t* list = _arenaState->blockList;
     const int32_t capacity = _arenaState->blockListCapacity;
     std::memset(_arenaState, 0, sizeof(igArenaState));
+    cache()->clear();
     _arenaState->blockList = list;
     _arenaState->blockListCapacity = capacity;
   }
@@ -898,6 +901,14 @@ bool igArenaMemoryPool::containsInOwnAreas(void* address) {
   Located at;
   if (user < 4 || !ownArea(user - 4, &start, &end) || !locateWithin(user, start, end, &at)) return false;
   return getPoolByIndex(B::poolIndex(at.block)) == this;
+}
+
+int igArenaMemoryPool::blockPoolIndexInOwnAreas(void* address) const {
+  const auto user = reinterpret_cast<uintptr_t>(address);
+  uintptr_t start, end;
+  Located at;
+  if (user < 4 || !ownArea(user - 4, &start, &end) || !locateWithin(user, start, end, &at)) return -1;
+  return B::poolIndex(at.block);
 }
 
 bool igArenaMemoryPool::contains(void* address) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/memory/igArenaBlock.h"
+#include "engine/core/memory/igArenaCache.h"
 #include "engine/core/memory/igArenaState.h"
 #include "engine/core/memory/igMemoryPool.h"
 
@@ -85,6 +86,15 @@ class igArenaMemoryPool : public igMemoryPool {
   // contains(address) for a non-null address while ownAreasBoundClaims()
   // holds.
   bool containsInOwnAreas(void* address);
+  // The pool index in the header of the block of a user pointer, read only
+  // when the header lies in this pool's own areas; else -1.
+  int blockPoolIndexInOwnAreas(void* address) const;
+
+  // The front cache of freed small blocks: off until switched on here.
+  // Switching it off flushes it into the bins. Reports and statistics are
+  // the same either way.
+  void setFreeCache(bool on);
+  bool isFreeCacheOn() const { return _arenaState && cache()->enabled; }
 
   // 123-129.
   virtual unsigned int getSystemPoolSize();
@@ -172,6 +182,16 @@ class igArenaMemoryPool : public igMemoryPool {
   void* finishAllocation(uintptr_t block, unsigned int size, uint32_t headOffset, bool fresh);
   void releaseBlock(uintptr_t block);
   void releaseMember(uintptr_t member, void* ptr);
+
+  // The front cache.
+  igArenaCache* cache() const { return igArenaCacheOf(_arenaState); }
+  // A cached block of exactly `length`, its cached bit cleared; 0 when none.
+  uintptr_t takeCached(uint32_t length);
+  // Keeps a freed block (its statistics counted) in the cache; false when
+  // it must go to the bins.
+  bool cacheBlock(uintptr_t block, uint32_t length);
+  // Frees every cached block into the bins.
+  void flushCache();
 
   // The block allocator.
   uintptr_t allocateBlock(uint32_t length, unsigned int size);
@@ -289,6 +309,41 @@ inline void igArenaMemoryPool::placeUnsorted(uintptr_t block, uint32_t length) {
   igArenaBlock::setBackward(block, head);
   igArenaBlock::setBackward(first, block);
   igArenaBlock::setForward(head, block);
+}
+
+inline uintptr_t igArenaMemoryPool::takeCached(uint32_t length) {
+  igArenaCache* c = cache();
+  // A contiguous pool hands out only fresh memory from the top.
+  if (length > igArenaCache::kLimit || c->held == 0 || (_poolOptionFlags & kContiguous)) return 0;
+  const int index = igArenaCache::classOf(length);
+  const uintptr_t block = c->heads[index];
+  if (!block) return 0;
+  c->heads[index] = static_cast<uint32_t>(igArenaBlock::forward(block));
+  --c->counts[index];
+  --c->held;
+  igArenaBlock::store(block, igArenaBlock::first(block) & ~igArenaBlock::kCached);
+  return block;
+}
+
+inline bool igArenaMemoryPool::cacheBlock(uintptr_t block, uint32_t length) {
+  igArenaCache* c = cache();
+  // Checked heaps free into the bins, where each free is checked at once.
+  if (length > igArenaCache::kLimit || !c->enabled || _heapIntegrityCheckLevel >= kLightChecking) return false;
+  // A block freed twice is in its list already.
+  if (igArenaBlock::isCached(block)) return true;
+  const int index = igArenaCache::classOf(length);
+  if (c->counts[index] >= igArenaCache::kDepth) return false;
+  if (_updateStatistics && _localNetAllocatedWithOverhead == 0) {
+    // An emptied pool merges all its free memory back into the top.
+    flushCache();
+    return false;
+  }
+  igArenaBlock::store(block, igArenaBlock::first(block) | igArenaBlock::kCached);
+  igArenaBlock::setForward(block, c->heads[index]);
+  c->heads[index] = static_cast<uint32_t>(block);
+  ++c->counts[index];
+  ++c->held;
+  return true;
 }
 
 inline void igArenaMemoryPool::heavyCheck() {

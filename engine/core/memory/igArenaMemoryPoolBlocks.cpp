@@ -200,6 +200,11 @@ uintptr_t igArenaMemoryPool::allocateBlock(uint32_t length, unsigned int size) {
   useTop:
     victim = cutFromTop(length);
     if (victim) return victim;
+    // Cached blocks go back to the bins before the pool grows or fails.
+    if (cache()->held) {
+      flushCache();
+      continue;
+    }
     {
       // A pool that may still take its first growth grows at once; any other
       // pool first sees whether merging its fast blocks makes room.
@@ -261,6 +266,35 @@ uintptr_t igArenaMemoryPool::allocateAligned(uint32_t length, uint32_t alignment
   }
   if (blockLength < length || ((block + header) & (a - 1)) != 0) reportBlock(64, block);
   return block;
+}
+
+// ---------------------------------------------------------------- the front cache
+
+void igArenaMemoryPool::flushCache() {
+  if (!_arenaState) return;
+  igArenaCache* c = cache();
+  if (c->held == 0) return;
+  // The lists are taken whole first: freeing may check the heap, which
+  // flushes again.
+  uint32_t heads[igArenaCache::kClassCount];
+  std::memcpy(heads, c->heads, sizeof heads);
+  c->clear();
+  for (uint32_t head : heads) {
+    for (uintptr_t block = head; block;) {
+      const uintptr_t following = B::forward(block);
+      B::store(block, B::first(block) & ~B::kCached);
+      freeBlock(block);
+      block = following;
+    }
+  }
+}
+
+void igArenaMemoryPool::setFreeCache(bool on) {
+  if (!_arenaState) return;
+  lock();
+  if (!on) flushCache();
+  cache()->enabled = on;
+  unlock();
 }
 
 // ---------------------------------------------------------------- block free

@@ -522,9 +522,12 @@ bool igArenaMemoryPool::walkArenaBlock(int index, uintptr_t start, uintptr_t end
       }
       return false;
     }
-    if (callback &&
-        callback(reinterpret_cast<void*>(B::user(block)), B::sizeField(block), blockInUse(block, end), userData) != 0) {
-      return false;
+    if (callback) {
+      // A cached block is free to whoever walks the heap.
+      const bool cached = B::isCached(block);
+      const unsigned int size = cached ? length - B::headerLength(block) : B::sizeField(block);
+      if (callback(reinterpret_cast<void*>(B::user(block)), size, !cached && blockInUse(block, end), userData) != 0)
+        return false;
     }
     block += length;
   }
@@ -555,6 +558,7 @@ bool igArenaMemoryPool::checkArenaBlocks() {
 
 bool igArenaMemoryPool::checkHeapUnlocked() {
   if (!_arenaState || !_highMemory) return false;
+  flushCache();
   bool problem = checkDelayedFreeBlocks() != 0;
   if (checkArenaBlocks()) problem = true;
   // Damage the bins and free lists show is a problem too: a check that
@@ -715,6 +719,7 @@ int igArenaMemoryPool::trim(bool aggressive) {
   igArenaState* state = _arenaState;
   if (!state) return 0;
   lock();
+  flushCache();
   consolidateFastBins();
   if (_rawMemory || _fixedSize) {
     unlock();
@@ -802,6 +807,7 @@ int printBlock(void* block, unsigned int size, bool inUse, void* userData) {
 void igArenaMemoryPool::printOutstandingAllocations() {
   if (!_arenaState) return;
   lock();
+  flushCache();
   consolidateFastBins();
   unlock();
   walkBlocks(printOutstanding, nullptr);

@@ -44,6 +44,8 @@ struct OwnerTableStore {
   OwnerAsker askers[kOwnerTableAskers];  // highest rank first
   int areaCount;
   int askerCount;
+  // The highest rank of a pool that is always asked; -1 when none.
+  int topAskerRank;
   const igMemoryPoolList* rankList;
   int rankCount;
   unsigned int generation;
@@ -55,6 +57,9 @@ std::atomic<unsigned int> ownerTableGeneration{1};
 // Odd while a rebuild runs.
 std::atomic<unsigned int> ownerTableSequence{0};
 std::mutex ownerTableBuild;
+// The area that held the last address found: most frees come from the area
+// of the one before.
+std::atomic<int> lastArea{-1};
 
 bool isPlainArena(igMemoryPool* pool) { return typeid(*pool) == typeid(igArenaMemoryPool); }
 
@@ -88,6 +93,7 @@ bool fillOwnerTable(const igMemoryPoolList* ranks) {
         if (!add(state->blockList[i], state->blockList[i + 1])) return false;
     }
   }
+  t.topAskerRank = t.askerCount ? t.askers[0].rank : -1;
   std::sort(t.areas, t.areas + t.areaCount, [](const OwnerArea& a, const OwnerArea& b) { return a.start < b.start; });
   uintptr_t reach = 0;
   for (int i = 0; i < t.areaCount; ++i) {
@@ -133,10 +139,33 @@ bool igPoolOwnerTable::find(void* address, igMemoryPool** owner) {
   const unsigned int sequence = ownerTableSequence.load(std::memory_order_acquire);
   if ((sequence & 1) || !t.usable) return false;
 
+  const auto at = reinterpret_cast<uintptr_t>(address);
+  // Inside an area the block's header names its pool: an arena with no pool
+  // of another kind ranked above it is the only one that can claim it.
+  if (const int hint = lastArea.load(std::memory_order_relaxed); hint >= 0 && hint < t.areaCount && at >= 4) {
+    const OwnerArea& area = t.areas[hint];
+    auto* holder = static_cast<igArenaMemoryPool*>(area.pool);
+    // The holder's live areas bound every read: the table's may have shrunk.
+    const int index =
+        at - 4 >= area.start && at - 4 < area.end && area.rank < ranks->count && ranks->data[area.rank] == holder
+            ? holder->blockPoolIndexInOwnAreas(address)
+            : -1;
+    igMemoryPool* pool = index >= 0 ? igMemoryPool::getPoolByIndex(index) : nullptr;
+    if (pool && pool->_isActive && isPlainArena(pool)) {
+      const int rank = pool->_poolRankIndex;
+      if (rank > t.topAskerRank && rank < ranks->count && ranks->data[rank] == pool &&
+          (pool == holder || static_cast<igArenaMemoryPool*>(pool)->containsInOwnAreas(address))) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (ownerTableSequence.load(std::memory_order_relaxed) != sequence) return false;
+        *owner = pool;
+        return true;
+      }
+    }
+  }
+
   // The arenas whose areas hold the header word before the address.
   OwnerAsker candidates[kOwnerTableCandidates];
   int count = 0;
-  const auto at = reinterpret_cast<uintptr_t>(address);
   if (at >= 4) {
     const uintptr_t header = at - 4;
     const OwnerArea* after = std::upper_bound(t.areas, t.areas + t.areaCount, header,
@@ -145,6 +174,7 @@ bool igPoolOwnerTable::find(void* address, igMemoryPool** owner) {
       --a;
       if (header < a->end) {
         if (count == kOwnerTableCandidates) return false;
+        lastArea.store(static_cast<int>(a - t.areas), std::memory_order_relaxed);
         candidates[count++] = {a->rank, a->pool, true};
       }
     }
