@@ -419,6 +419,7 @@ igMemoryPool* igMemoryPoolContext::createBuiltInPool(unsigned int size) {
     pool->setPreSize(size);
     igMemoryPool::registerPool(pool);
     pool->activate();
+    pool->setFreeCache(true);
     return pool;
   }
   if (_memoryPoolContextFlags & kAliasPools) {
@@ -444,6 +445,7 @@ void igMemoryPoolContext::createBuiltInPools() {
   _slots[kIGMemoryPoolHandleBootstrap].pool = bootstrap;
   if (_bootstrapPoolSize) bootstrap->setPreSize(_bootstrapPoolSize);
   bootstrap->activate();
+  bootstrap->setFreeCache(true);
   setCoreBootstrapPool(bootstrap);
   igMemoryPool::createPoolTables(bootstrap);
 
