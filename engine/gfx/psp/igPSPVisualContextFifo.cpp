@@ -14,6 +14,8 @@
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/services/igReport.h"
+#include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/igGESequenceWait.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "platform/ge/ge.h"
 #include "platform/kernel/cache.h"
@@ -348,7 +350,8 @@ void igPSPVisualContext::allocateListBlock() {
     }
     if (!buffer) break;
     FifoList& list = block[made];
-    list.start = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(buffer)) | platform::kUncachedBit;
+    // Written through the uncached view where the host let it be mapped.
+    list.start = geAddress(uncachedView(buffer, static_cast<uint32_t>(_fifoSize)));
     list.end = list.start + static_cast<uint32_t>(_fifoSize);
     list.limit = list.end - FifoList::kLimitRoom;
     list.write = list.start;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "engine/core/io/igPSPSemaphore.h"
@@ -112,26 +113,40 @@ int waitOnSemaphore(void* arg) {
   return 0;
 }
 
+// A kernel semaphore at 0 and a taken engine lock alike: a thread waits on
+// either, serving its callbacks only in the blocking wait.
 TEST_F(SemaphoreTest, OnlyTheBlockingWaitServesTheWaitingThreadsCallbacks) {
-  for (bool serve : {true, false}) {
-    SCOPED_TRACE(serve);
-    Waiter waiter;
-    waiter.serveCallbacks = serve;
-    waiter.semaphore = makeSemaphore(0, 1);
-    waiter.ready = makeSemaphore(0, 1);
-    igPSPThread* thread = makeThread(&waitOnSemaphore, &waiter);
-    ASSERT_EQ(thread->start(), 0);
-    waiter.ready->wait(true);
-    igWaitUntilParked(thread);
-    ASSERT_EQ(sceKernelNotifyCallback(waiter.callback, 1), 0);
-    if (serve) {
-      // The call runs on the waiting thread, which then waits on.
-      while (waiter.calls.load() == 0) std::this_thread::yield();
+  for (bool engineLock : {false, true}) {
+    for (bool serve : {true, false}) {
+      SCOPED_TRACE(std::string(engineLock ? "engine lock" : "kernel semaphore") + (serve ? ", serving" : ""));
+      Waiter waiter;
+      waiter.serveCallbacks = serve;
+      if (engineLock) {
+        waiter.semaphore = igSemaphore::createEngineLock(pool_->get());
+        ASSERT_NE(waiter.semaphore, nullptr);
+        ASSERT_EQ(waiter.semaphore->wait(false), 0);
+      } else {
+        waiter.semaphore = makeSemaphore(0, 1);
+      }
+      waiter.ready = makeSemaphore(0, 1);
+      igPSPThread* thread = makeThread(&waitOnSemaphore, &waiter);
+      ASSERT_EQ(thread->start(), 0);
+      waiter.ready->wait(true);
       igWaitUntilParked(thread);
+      ASSERT_EQ(sceKernelNotifyCallback(waiter.callback, 1), 0);
+      if (serve) {
+        // The call runs on the waiting thread, which then waits on.
+        while (waiter.calls.load() == 0) std::this_thread::yield();
+        igWaitUntilParked(thread);
+      }
+      waiter.semaphore->signal();
+      EXPECT_EQ(currentThread()->waitForEnd(thread), 0);
+      EXPECT_EQ(waiter.callsWhenWoken, serve ? 1 : 0);
+      if (engineLock) {
+        waiter.semaphore->signal();
+        waiter.semaphore->release();
+      }
     }
-    waiter.semaphore->signal();
-    EXPECT_EQ(currentThread()->waitForEnd(thread), 0);
-    EXPECT_EQ(waiter.callsWhenWoken, serve ? 1 : 0);
   }
 }
 
@@ -159,32 +174,6 @@ TEST_F(SemaphoreTest, AnEngineLockIsAMutexBesideItsKernelSemaphore) {
   EXPECT_EQ(lock->signal(), 0);
   lock->release();
   EXPECT_LT(sceKernelReferSemaStatus(id, &info), 0) << "the release deleted the kernel semaphore";
-}
-
-TEST_F(SemaphoreTest, AThreadWaitingForAnEngineLockServesCallbacksOnlyInTheBlockingWait) {
-  for (bool serve : {true, false}) {
-    SCOPED_TRACE(serve);
-    Waiter waiter;
-    waiter.serveCallbacks = serve;
-    waiter.semaphore = igSemaphore::createEngineLock(pool_->get());
-    ASSERT_NE(waiter.semaphore, nullptr);
-    ASSERT_EQ(waiter.semaphore->wait(false), 0);
-    waiter.ready = makeSemaphore(0, 1);
-    igPSPThread* thread = makeThread(&waitOnSemaphore, &waiter);
-    ASSERT_EQ(thread->start(), 0);
-    waiter.ready->wait(true);
-    igWaitUntilParked(thread);
-    ASSERT_EQ(sceKernelNotifyCallback(waiter.callback, 1), 0);
-    if (serve) {
-      while (waiter.calls.load() == 0) std::this_thread::yield();
-      igWaitUntilParked(thread);
-    }
-    waiter.semaphore->signal();
-    EXPECT_EQ(currentThread()->waitForEnd(thread), 0);
-    EXPECT_EQ(waiter.callsWhenWoken, serve ? 1 : 0);
-    waiter.semaphore->signal();
-    waiter.semaphore->release();
-  }
 }
 
 }  // namespace
