@@ -85,13 +85,6 @@ void freeSystemBlock(uintptr_t block) {
 
 }  // namespace
 
-// Where a user pointer's block lies.
-struct igArenaMemoryPool::Located {
-  uintptr_t block = 0;
-  uint32_t offset = 0;  // sentinel offset back to the block's user area; 0 without sentinels
-  bool marker = false;
-};
-
 igArenaMemoryPool::igArenaMemoryPool() : _arenaState(nullptr), _smallestChunkSize(16) {}
 
 // ---------------------------------------------------------------- lifecycle
@@ -208,13 +201,6 @@ void igArenaMemoryPool::initializeState() {
 
 // ---------------------------------------------------------------- small helpers
 
-uint32_t igArenaMemoryPool::requestLength(uint32_t size, bool extended) const {
-  const uint32_t header =
-      extended || size >= B::kShortSizeLimit || _poolIndex >= B::kShortPoolLimit ? B::kLongHeader : B::kShortHeader;
-  const uint32_t length = (size + header + 7) & ~7u;
-  return length < _smallestChunkSize ? _smallestChunkSize : length;
-}
-
 uintptr_t igArenaMemoryPool::topAreaEnd() const {
   const uintptr_t top = _arenaState->top;
   if (_rawMemory) return reinterpret_cast<uintptr_t>(_rawMemory) + _fixedSize;
@@ -223,22 +209,6 @@ uintptr_t igArenaMemoryPool::topAreaEnd() const {
 }
 
 // ---------------------------------------------------------------- user pointers
-
-bool igArenaMemoryPool::locate(void* ptr, Located* out) const {
-  const auto user = reinterpret_cast<uintptr_t>(ptr);
-  if (B::load(user - 4) == kSentinelMarker) {
-    const uint32_t offset = B::load(user - 8);
-    if (offset > kMaxSentinelOffset) return false;
-    out->marker = true;
-    out->offset = offset;
-    out->block = B::fromUser(user - offset);
-  } else {
-    out->marker = false;
-    out->offset = 0;
-    out->block = B::fromUser(user);
-  }
-  return true;
-}
 
 bool igArenaMemoryPool::headerArea(uintptr_t at, uintptr_t* start, uintptr_t* end) const {
   if (ownArea(at, start, end)) return true;
@@ -260,46 +230,6 @@ bool igArenaMemoryPool::locateOwned(void* ptr, Located* out) const {
   uintptr_t start, end;
   if (user < 4 || !headerArea(user - 4, &start, &end)) return false;
   return locateWithin(user, start, end, out);
-}
-
-bool igArenaMemoryPool::locateWithin(uintptr_t user, uintptr_t start, uintptr_t end, Located* out) const {
-  const auto inside = [&](uintptr_t from, uint32_t length) {
-    return from >= start && from <= end && end - from >= length;
-  };
-  uintptr_t area = user;
-  if (B::load(user - 4) == kSentinelMarker) {
-    if (!inside(user - 8, 8)) return false;
-    const uint32_t offset = B::load(user - 8);
-    if (offset > kMaxSentinelOffset || offset > user) return false;
-    area = user - offset;
-    out->marker = true;
-    out->offset = offset;
-  } else {
-    out->marker = false;
-    out->offset = 0;
-  }
-  if (area < 1 || !inside(area - 1, 1)) return false;
-  const uintptr_t block = B::fromUser(area);
-  if (block > area || !inside(block, B::kShortHeader) || (B::isExtended(block) && !inside(block, B::kLongHeader)))
-    return false;
-  out->block = block;
-  return true;
-}
-
-unsigned int igArenaMemoryPool::userSizeOf(uintptr_t block, uint32_t sentinelOffset) const {
-  const uint32_t size = B::sizeField(block);
-  return sentinelOffset ? size - sentinelOffset - 4 : size;
-}
-
-void igArenaMemoryPool::writeSentinels(uintptr_t userPointer, uint32_t offset, unsigned int size) {
-  B::store(userPointer - 8, offset);
-  B::store(userPointer - 4, kSentinelMarker);
-  B::store(userPointer + size, kTailSentinel);
-}
-
-bool igArenaMemoryPool::tailSentinelOk(uintptr_t userPointer, unsigned int size, uint32_t* found) const {
-  *found = B::load(userPointer + size);
-  return *found == kTailSentinel;
 }
 
 void* igArenaMemoryPool::finishAllocation(uintptr_t block, unsigned int size, uint32_t headOffset, bool fresh) {

@@ -111,7 +111,12 @@ class igArenaMemoryPool : public igMemoryPool {
   unsigned int _smallestChunkSize;
 
  private:
-  struct Located;
+  // Where a user pointer's block lies.
+  struct Located {
+    uintptr_t block = 0;
+    uint32_t offset = 0;  // sentinel offset back to the block's user area; 0 without sentinels
+    bool marker = false;
+  };
 
   // Setup.
   bool allocateArenaState();
@@ -284,6 +289,72 @@ inline bool igArenaMemoryPool::ownArea(uintptr_t at, uintptr_t* start, uintptr_t
 }
 
 inline void igArenaMemoryPool::markBin(int bin) { _arenaState->binMap[bin >> 5] |= 1u << (bin & 31); }
+
+inline bool igArenaMemoryPool::locate(void* ptr, Located* out) const {
+  const auto user = reinterpret_cast<uintptr_t>(ptr);
+  if (igArenaBlock::load(user - 4) == kSentinelMarker) {
+    const uint32_t offset = igArenaBlock::load(user - 8);
+    if (offset > kMaxSentinelOffset) return false;
+    out->marker = true;
+    out->offset = offset;
+    out->block = igArenaBlock::fromUser(user - offset);
+  } else {
+    out->marker = false;
+    out->offset = 0;
+    out->block = igArenaBlock::fromUser(user);
+  }
+  return true;
+}
+
+inline bool igArenaMemoryPool::locateWithin(uintptr_t user, uintptr_t start, uintptr_t end, Located* out) const {
+  const auto inside = [&](uintptr_t from, uint32_t length) {
+    return from >= start && from <= end && end - from >= length;
+  };
+  uintptr_t area = user;
+  if (igArenaBlock::load(user - 4) == kSentinelMarker) {
+    if (!inside(user - 8, 8)) return false;
+    const uint32_t offset = igArenaBlock::load(user - 8);
+    if (offset > kMaxSentinelOffset || offset > user) return false;
+    area = user - offset;
+    out->marker = true;
+    out->offset = offset;
+  } else {
+    out->marker = false;
+    out->offset = 0;
+  }
+  if (area < 1 || !inside(area - 1, 1)) return false;
+  const uintptr_t block = igArenaBlock::fromUser(area);
+  if (block > area || !inside(block, igArenaBlock::kShortHeader) ||
+      (igArenaBlock::isExtended(block) && !inside(block, igArenaBlock::kLongHeader)))
+    return false;
+  out->block = block;
+  return true;
+}
+
+inline unsigned int igArenaMemoryPool::userSizeOf(uintptr_t block, uint32_t sentinelOffset) const {
+  const uint32_t size = igArenaBlock::sizeField(block);
+  return sentinelOffset ? size - sentinelOffset - 4 : size;
+}
+
+inline void igArenaMemoryPool::writeSentinels(uintptr_t userPointer, uint32_t offset, unsigned int size) {
+  igArenaBlock::store(userPointer - 8, offset);
+  igArenaBlock::store(userPointer - 4, kSentinelMarker);
+  igArenaBlock::store(userPointer + size, kTailSentinel);
+}
+
+inline bool igArenaMemoryPool::tailSentinelOk(uintptr_t userPointer, unsigned int size, uint32_t* found) const {
+  *found = igArenaBlock::load(userPointer + size);
+  return *found == kTailSentinel;
+}
+
+inline uint32_t igArenaMemoryPool::requestLength(uint32_t size, bool extended) const {
+  const uint32_t header =
+      extended || size >= igArenaBlock::kShortSizeLimit || _poolIndex >= igArenaBlock::kShortPoolLimit
+          ? igArenaBlock::kLongHeader
+          : igArenaBlock::kShortHeader;
+  const uint32_t length = (size + header + 7) & ~7u;
+  return length < _smallestChunkSize ? _smallestChunkSize : length;
+}
 
 inline void igArenaMemoryPool::countBlock(unsigned int size, unsigned int length, bool isAllocation) {
   igCountPoolStatistics(this, size, length, isAllocation);

@@ -677,11 +677,6 @@ void igMemoryPool::sortPoolsByRank() {
   igPoolOwnerTable::invalidate();
 }
 
-igMemoryPool* igMemoryPool::getPoolByIndex(int index) {
-  if (!_poolTable || index < 0 || index >= _poolTable->count) return nullptr;
-  return _poolTable->data[index];
-}
-
 igMemoryPool* igFindPoolOfPointer(void* address) {
   igMemoryPool* owner;
   if (igPoolOwnerTable::find(address, &owner)) return owner;

@@ -258,7 +258,10 @@ class igMemoryPool : public igObject {
   static void registerPool(igMemoryPool* pool);
   static void unregisterPool(igMemoryPool* pool);
   static void sortPoolsByRank();
-  static igMemoryPool* getPoolByIndex(int index);
+  static igMemoryPool* getPoolByIndex(int index) {
+    if (!_poolTable || index < 0 || index >= _poolTable->count) return nullptr;
+    return _poolTable->data[index];
+  }
   static const igMemoryPoolList* getPoolTable() { return _poolTable; }
   static const igMemoryPoolList* getRankList() { return _rankList; }
 
@@ -358,12 +361,63 @@ bool igTrimAllMemoryPools(bool aggressive);
 void igAddAllPoolsToMemoryMap(igMemoryMap* map);
 void igSetMemoryEventMask(unsigned int mask);
 
-// Statistics updates and process-wide reports.
-void igUpdatePoolStatistics(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead, bool isAllocation);
-void igUpdateGlobalPoolStatistics(unsigned int size, unsigned int sizeWithOverhead, bool isAllocation);
+// Statistics updates and process-wide reports. The counting is inline: every
+// allocation and free of every pool goes through it.
+namespace igMemoryPoolCounting {
+// One set of counters (a pool's or the global ones): totals, nets and their
+// highs, with and without overhead, and counts.
+inline void count(unsigned int size, unsigned int sizeWithOverhead, bool isAllocation, unsigned int& allocated,
+                  unsigned int& freed, unsigned int& net, unsigned int& netHigh, unsigned int& allocatedWithOverhead,
+                  unsigned int& freedWithOverhead, unsigned int& netWithOverhead, unsigned int& netWithOverheadHigh,
+                  unsigned int& allocationCount, unsigned int& freeCount, unsigned int& netCount,
+                  unsigned int& netCountHigh) {
+  if (isAllocation) {
+    allocated += size;
+    net += size;
+    if (net > netHigh) netHigh = net;
+    allocatedWithOverhead += sizeWithOverhead;
+    netWithOverhead += sizeWithOverhead;
+    if (netWithOverhead > netWithOverheadHigh) netWithOverheadHigh = netWithOverhead;
+    ++allocationCount;
+    ++netCount;
+    if (netCount > netCountHigh) netCountHigh = netCount;
+  } else {
+    freed += size;
+    net -= size;
+    freedWithOverhead += sizeWithOverhead;
+    netWithOverhead -= sizeWithOverhead;
+    ++freeCount;
+    --netCount;
+  }
+}
+}  // namespace igMemoryPoolCounting
+
+inline void igUpdatePoolStatistics(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead,
+                                   bool isAllocation) {
+  igMemoryPoolCounting::count(
+      size, sizeWithOverhead, isAllocation, pool->_localAllocated, pool->_localFreed, pool->_localNetAllocated,
+      pool->_localNetAllocatedHigh, pool->_localAllocatedWithOverhead, pool->_localFreedWithOverhead,
+      pool->_localNetAllocatedWithOverhead, pool->_localNetAllocatedWithOverheadHigh, pool->_localAllocationCount,
+      pool->_localFreeCount, pool->_localNetAllocationCount, pool->_localNetAllocationCountHigh);
+}
+
+inline void igUpdateGlobalPoolStatistics(unsigned int size, unsigned int sizeWithOverhead, bool isAllocation) {
+  igMemoryPool::GlobalStatistics& g = igMemoryPool::_globalStatistics;
+  igMemoryPoolCounting::count(size, sizeWithOverhead, isAllocation, g.allocated, g.freed, g.netAllocated,
+                              g.netAllocatedHigh, g.allocatedWithOverhead, g.freedWithOverhead,
+                              g.netAllocatedWithOverhead, g.netAllocatedWithOverheadHigh, g.allocationCount,
+                              g.freeCount, g.netAllocationCount, g.netAllocationCountHigh);
+}
+
 // Both in one call: the pool's counters when it keeps statistics, and then
 // the global ones when it keeps those too.
-void igCountPoolStatistics(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead, bool isAllocation);
+inline void igCountPoolStatistics(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead,
+                                  bool isAllocation) {
+  if (!pool->_updateStatistics) return;
+  igUpdatePoolStatistics(pool, size, sizeWithOverhead, isAllocation);
+  if (pool->_updateGlobalStatistics) igUpdateGlobalPoolStatistics(size, sizeWithOverhead, isAllocation);
+}
+
 void igPrintGlobalPoolStatistics(const char* title);
 void igPrintGlobalPoolStatisticsLine(bool printHeader);
 void igPrintAllPoolStatistics(const char* title);

@@ -531,12 +531,6 @@ void igMemoryPoolContext::shutdown() {
 
 // ---------------------------------------------------------------- the context stack
 
-igMemoryPoolContext* igMemoryPoolContext::getCurrent() {
-  if (_stackCount == 0) return _mainContext;
-  if (_stackCount >= 1 && _stackCount <= kMaxStackDepth) return _stack[_stackCount - 1];
-  return nullptr;
-}
-
 int igMemoryPoolContext::push(igMemoryPoolContext* context) {
   if (!context || _stackCount >= kMaxStackDepth) return 1;
   _stack[_stackCount++] = context;
@@ -571,11 +565,6 @@ igMemoryPoolContext* igMemoryPoolContext::getContextByIndex(int index) {
 
 // ---------------------------------------------------------------- forwarders
 
-igMemoryPool* igGetMemoryPool(int handle) {
-  igMemoryPoolContext* context = igMemoryPoolContext::getCurrent();
-  return context ? context->getMemoryPool(handle) : nullptr;
-}
-
 igMemoryPool* igGetMemoryPoolByName(const char* name) {
   igMemoryPoolContext* context = igMemoryPoolContext::getCurrent();
   return context ? context->getMemoryPoolByName(name) : nullptr;
@@ -601,8 +590,6 @@ int igPushMemoryPoolContext(igMemoryPoolContext* context) { return igMemoryPoolC
 igMemoryPoolContext* igPopMemoryPoolContext() { return igMemoryPoolContext::pop(); }
 
 igMemoryPoolContext* igGetCurrentMemoryPoolContext() { return igMemoryPoolContext::getCurrent(); }
-
-igMemoryPool* igGetDefaultMemoryPool() { return igGetMemoryPool(kIGMemoryPoolHandleDefault); }
 
 igMemoryPool* igGetNonTrackedMemoryPool() { return igGetMemoryPool(kIGMemoryPoolHandleNonTracked); }
 

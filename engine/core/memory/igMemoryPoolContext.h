@@ -226,7 +226,13 @@ class igMemoryPoolContext : public igObject {
   const Slot& getSlot(int handle) const { return _slots[handle]; }
 
   // The context stack.
-  static igMemoryPoolContext* getCurrent();
+  // The top of the stack, the main context when the stack is empty. Inline:
+  // every igMalloc asks it.
+  static igMemoryPoolContext* getCurrent() {
+    if (_stackCount == 0) return _mainContext;
+    if (_stackCount >= 1 && _stackCount <= kMaxStackDepth) return _stack[_stackCount - 1];
+    return nullptr;
+  }
   static int push(igMemoryPoolContext* context);
   static igMemoryPoolContext* pop();
   static igMemoryPoolContext* getEnclosing(igMemoryPoolContext* context);
@@ -299,7 +305,10 @@ class igMemoryPoolContext : public igObject {
 };
 
 // Forwarders to the current context.
-igMemoryPool* igGetMemoryPool(int handle);
+inline igMemoryPool* igGetMemoryPool(int handle) {
+  igMemoryPoolContext* context = igMemoryPoolContext::getCurrent();
+  return context ? context->getMemoryPool(handle) : nullptr;
+}
 igMemoryPool* igGetMemoryPoolByName(const char* name);
 const char* igGetMemoryPoolName(int handle);
 int igGetMemoryPoolHandleByName(const char* name);
@@ -309,7 +318,7 @@ igMemoryPoolContext* igPopMemoryPoolContext();
 igMemoryPoolContext* igGetCurrentMemoryPoolContext();
 
 // The Default (7) and NonTracked (6) pools of the current context.
-igMemoryPool* igGetDefaultMemoryPool();
+inline igMemoryPool* igGetDefaultMemoryPool() { return igGetMemoryPool(kIGMemoryPoolHandleDefault); }
 igMemoryPool* igGetNonTrackedMemoryPool();
 // The index of the built-in slot name that equals the text exactly; -1 for
 // null, empty or no match.

@@ -21,54 +21,6 @@
 
 namespace Gap::Core {
 
-namespace {
-
-void count(unsigned int size, unsigned int sizeWithOverhead, bool isAllocation, unsigned int& allocated,
-           unsigned int& freed, unsigned int& net, unsigned int& netHigh, unsigned int& allocatedWithOverhead,
-           unsigned int& freedWithOverhead, unsigned int& netWithOverhead, unsigned int& netWithOverheadHigh,
-           unsigned int& allocationCount, unsigned int& freeCount, unsigned int& netCount, unsigned int& netCountHigh) {
-  if (isAllocation) {
-    allocated += size;
-    net += size;
-    if (net > netHigh) netHigh = net;
-    allocatedWithOverhead += sizeWithOverhead;
-    netWithOverhead += sizeWithOverhead;
-    if (netWithOverhead > netWithOverheadHigh) netWithOverheadHigh = netWithOverhead;
-    ++allocationCount;
-    ++netCount;
-    if (netCount > netCountHigh) netCountHigh = netCount;
-  } else {
-    freed += size;
-    net -= size;
-    freedWithOverhead += sizeWithOverhead;
-    netWithOverhead -= sizeWithOverhead;
-    ++freeCount;
-    --netCount;
-  }
-}
-
-}  // namespace
-
-void igUpdatePoolStatistics(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead, bool isAllocation) {
-  count(size, sizeWithOverhead, isAllocation, pool->_localAllocated, pool->_localFreed, pool->_localNetAllocated,
-        pool->_localNetAllocatedHigh, pool->_localAllocatedWithOverhead, pool->_localFreedWithOverhead,
-        pool->_localNetAllocatedWithOverhead, pool->_localNetAllocatedWithOverheadHigh, pool->_localAllocationCount,
-        pool->_localFreeCount, pool->_localNetAllocationCount, pool->_localNetAllocationCountHigh);
-}
-
-void igUpdateGlobalPoolStatistics(unsigned int size, unsigned int sizeWithOverhead, bool isAllocation) {
-  igMemoryPool::GlobalStatistics& g = igMemoryPool::_globalStatistics;
-  count(size, sizeWithOverhead, isAllocation, g.allocated, g.freed, g.netAllocated, g.netAllocatedHigh,
-        g.allocatedWithOverhead, g.freedWithOverhead, g.netAllocatedWithOverhead, g.netAllocatedWithOverheadHigh,
-        g.allocationCount, g.freeCount, g.netAllocationCount, g.netAllocationCountHigh);
-}
-
-void igCountPoolStatistics(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead, bool isAllocation) {
-  if (!pool->_updateStatistics) return;
-  igUpdatePoolStatistics(pool, size, sizeWithOverhead, isAllocation);
-  if (pool->_updateGlobalStatistics) igUpdateGlobalPoolStatistics(size, sizeWithOverhead, isAllocation);
-}
-
 void igMemoryPool::resetStatistics(bool takeOutOfGlobal) {
   if (takeOutOfGlobal && _updateGlobalStatistics) {
     _globalStatistics.netAllocated -= _localNetAllocated;
