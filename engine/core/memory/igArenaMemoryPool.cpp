@@ -232,7 +232,7 @@ bool igArenaMemoryPool::locateOwned(void* ptr, Located* out) const {
   return locateWithin(user, start, end, out);
 }
 
-void* igArenaMemoryPool::finishAllocation(uintptr_t block, unsigned int size, uint32_t headOffset, bool fresh) {
+inline void* igArenaMemoryPool::finishAllocation(uintptr_t block, unsigned int size, uint32_t headOffset, bool fresh) {
   const uint32_t request = headOffset ? size + headOffset + 4 : size;
   const uint32_t length = B::length(block);
   if (B::sizeField(block) != request) reportBlock(65, block);
@@ -268,7 +268,7 @@ void* igArenaMemoryPool::allocateLocked(unsigned int size, unsigned int alignmen
   return finishAllocation(block, size, headOffset, true);
 }
 
-uintptr_t igArenaMemoryPool::takeBlock(uint32_t request32, unsigned int size, unsigned int alignment) {
+inline uintptr_t igArenaMemoryPool::takeBlock(uint32_t request32, unsigned int size, unsigned int alignment) {
   const uint32_t length = requestLength(request32, false);
   uintptr_t block;
   if (alignment == 8) {

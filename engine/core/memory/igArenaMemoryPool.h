@@ -184,7 +184,9 @@ class igArenaMemoryPool : public igMemoryPool {
   void* refuseStrayBlock(uintptr_t user);
   void* reallocLocked(void* ptr, unsigned int size, unsigned int alignment);
   void* allocateLocked(unsigned int size, unsigned int alignment);
-  void* finishAllocation(uintptr_t block, unsigned int size, uint32_t headOffset, bool fresh);
+  // Inline, as is takeBlock: both lie on every allocation's path and are
+  // defined in igArenaMemoryPool.cpp, their only user.
+  inline void* finishAllocation(uintptr_t block, unsigned int size, uint32_t headOffset, bool fresh);
   void releaseBlock(uintptr_t block);
   void releaseMember(uintptr_t member, void* ptr);
 
@@ -202,7 +204,7 @@ class igArenaMemoryPool : public igMemoryPool {
   uintptr_t allocateBlock(uint32_t length, unsigned int size);
   // A block for a request of request32 bytes with its header written; 0
   // (after the E94 notice) when none can be had. The caller holds the lock.
-  uintptr_t takeBlock(uint32_t request32, unsigned int size, unsigned int alignment);
+  inline uintptr_t takeBlock(uint32_t request32, unsigned int size, unsigned int alignment);
   // Merges a free block with its free neighbours and files it: into the top
   // (answers true; `length` is then the top's) or the unsorted bin.
   bool mergeFree(uintptr_t& block, uint32_t& length);
