@@ -33,7 +33,7 @@ igSystemMemory* systemMemory() { return igSystemMemory::ensureInstance(); }
 
 // The number of live separate system blocks, readable without the record
 // below (and its first-use guard).
-std::atomic<std::size_t> systemBlockCount{0};
+using igArenaClaims::systemBlockCount;
 
 // The separate system blocks of all arena pools, live ones only: they lie in
 // the C library's heap among memory no pool owns, so only this record tells
@@ -73,9 +73,7 @@ SystemBlocks& systemBlocks() {
   return *blocks;
 }
 
-// Set once a block has been handed from one arena pool to another: from then
-// on an arena may be asked about blocks in another arena's memory.
-std::atomic<bool> blocksCrossedArenas{false};
+using igArenaClaims::blocksCrossedArenas;
 
 // Gives a separate system block back to the system memory manager.
 void freeSystemBlock(uintptr_t block) {
@@ -819,10 +817,6 @@ unsigned int igArenaMemoryPool::getSize(void* ptr) {
 void igArenaMemoryPool::setPoolIndex(int index) {
   _poolIndex = index;
   _smallestChunkSize = index < B::kShortPoolLimit ? 16 : 24;
-}
-
-bool igArenaMemoryPool::ownAreasBoundClaims() {
-  return systemBlockCount.load(std::memory_order_acquire) == 0 && !blocksCrossedArenas.load(std::memory_order_acquire);
 }
 
 bool igArenaMemoryPool::containsInOwnAreas(void* address) {

@@ -7,6 +7,8 @@
 // check its heap at three depths and report numbered errors "(E..)".
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/memory/igArenaBlock.h"
@@ -15,6 +17,16 @@
 #include "engine/core/memory/igMemoryPool.h"
 
 namespace Gap::Core {
+
+// What bounds the arenas' claims on addresses, shared by all arena pools and
+// read on every owner search (so inline here; written in igArenaMemoryPool.cpp).
+namespace igArenaClaims {
+// The number of live separate system blocks.
+inline std::atomic<std::size_t> systemBlockCount{0};
+// Set once a block has been handed from one arena pool to another: from then
+// on an arena may be asked about blocks in another arena's memory.
+inline std::atomic<bool> blocksCrossedArenas{false};
+}  // namespace igArenaClaims
 
 class igArenaMemoryPool : public igMemoryPool {
   IG_DECLARE_META(igArenaMemoryPool)
@@ -82,7 +94,10 @@ class igArenaMemoryPool : public igMemoryPool {
   // Whether every arena claims only addresses whose header word lies in its
   // own areas (its raw range or arena blocks): true while no separate system
   // block lives and no block has moved between arenas.
-  static bool ownAreasBoundClaims();
+  static bool ownAreasBoundClaims() {
+    return igArenaClaims::systemBlockCount.load(std::memory_order_acquire) == 0 &&
+           !igArenaClaims::blocksCrossedArenas.load(std::memory_order_acquire);
+  }
   // contains(address) for a non-null address while ownAreasBoundClaims()
   // holds.
   bool containsInOwnAreas(void* address);
