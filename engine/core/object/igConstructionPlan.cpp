@@ -11,6 +11,7 @@
 #include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igStringMetaField.h"
 #include "engine/core/object/igStructMetaField.h"
+#include "engine/core/services/igCoreState.h"
 
 namespace Gap::Core {
 
@@ -124,16 +125,20 @@ Creation creationOf(igMetaField* field) {
 // freed next).
 bool releasesSomething(igMetaField* field) { return !stepsAreFrom(field, releaseSteps(), nullptr); }
 
-bool overridesUserConstruct(igMetaObject* meta) {
-  static const std::size_t offset = entryOffset(&igObject::userConstruct);
-  static const void* const own = entryAt(igGetVTable<igObject>(), offset);
-  return !meta->_vTablePointer || entryAt(meta->_vTablePointer, offset) != own;
+// Whether the class's virtual table has its own entry for the hook, in
+// place of igObject's (which does nothing); a class without a table counts
+// as overriding every hook.
+template <class Member>
+bool overrides(igMetaObject* meta, Member hook) {
+  const std::size_t offset = entryOffset(hook);
+  return !meta->_vTablePointer || entryAt(meta->_vTablePointer, offset) != entryAt(igGetVTable<igObject>(), offset);
 }
 
 }  // namespace
 
 const igConstructionPlan* igConstructionPlan::find(igMetaObject* meta) {
-  if (!plansEnabled || !meta->isComplete() || !igIsCoreRunning() || meta->_index < 0) return nullptr;
+  const igCoreState* state = igCoreState::getInstance();
+  if (!plansEnabled || !meta->isComplete() || !state || !state->_running || meta->_index < 0) return nullptr;
   auto& plans = plansByIndex();
   const auto index = static_cast<std::size_t>(meta->_index);
   if (index < plans.size()) {
@@ -153,7 +158,11 @@ std::unique_ptr<igConstructionPlan> igConstructionPlan::compile(igMetaObject* me
   plan->_epoch = currentEpoch;
   plan->_prefix = meta->_runTimeSize;
   plan->_image.assign(static_cast<std::size_t>(meta->_runTimeSize + meta->_sizeofSize), 0);
-  plan->_createsByWalk = overridesUserConstruct(meta);
+  plan->_createsByWalk = overrides(meta, &igObject::userConstruct);
+  plan->_vTable = meta->_vTablePointer;
+  plan->_createHooks = overrides(meta, &igObject::userReset) || overrides(meta, &igObject::userInitialize);
+  plan->_releaseHooks = overrides(meta, &igObject::trimMemory) || overrides(meta, &igObject::userRelease) ||
+                        overrides(meta, &igObject::userDestruct);
   // The pure fields run their own steps once, on the image; a field that
   // reads the virtual table finds the class's there.
   void* object = plan->_image.data() + plan->_prefix;
@@ -197,15 +206,20 @@ void igConstructionPlan::constructFields(igObject* object) const {
 
 void igConstructionPlan::initializeFields(igObject* object) const {
   for (igMetaField* field : _walkFields) field->initializeField(object);
-  object->userConstruct(true);
+  // userConstruct is igObject's own here (else the walk creates): nothing.
   for (const Fixup& fixup : _fixups) {
     if (fixup.step == Step::kRetainDefaultText)
       static_cast<igStringMetaField*>(fixup.field)->assignDefault(object);
     else if (!fixup.field->skipResetOnCreate())
       fixup.field->resetField(object);
   }
+  if (!_createHooks) return;
   object->userReset(true);
   object->userInitialize(false);
+}
+
+bool igConstructionPlan::releasesWithoutHooks(const igObject* object) const {
+  return !_releaseHooks && vTableOf(object) == _vTable;
 }
 
 void igConstructionPlan::releaseFields(igObject* object) const {

@@ -37,6 +37,10 @@ class igConstructionPlan {
   // After the construction step: initialise, userConstruct, reset,
   // userReset and userInitialize, as the walk does.
   void initializeFields(igObject* object) const;
+  // Whether releasing the object may skip trimMemory, userRelease and
+  // userDestruct: the class keeps igObject's own (empty) ones and the object
+  // has the class's virtual table.
+  bool releasesWithoutHooks(const igObject* object) const;
   // Destroys, then releases, the fields that may hold references.
   void releaseFields(igObject* object) const;
   // Whether creation must take the walk (the class overrides userConstruct).
@@ -64,6 +68,11 @@ class igConstructionPlan {
   int _prefix = 0;
   std::vector<unsigned char> _image;
   bool _createsByWalk = false;
+  // Whether the class overrides userReset or userInitialize (creation), or
+  // trimMemory, userRelease or userDestruct (release).
+  bool _createHooks = true;
+  bool _releaseHooks = true;
+  const void* _vTable = nullptr;
   // Fields outside the image, in field order (construction, initialisation
   // and reset each go through them in that order).
   std::vector<Fixup> _fixups;

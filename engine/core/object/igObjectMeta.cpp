@@ -63,30 +63,42 @@ igObject* igObject::instantiateFromPool(igMemoryPool* pool) {
 
 // --- Creation ---------------------------------------------------------------------
 
-void igObject::constructInstance(igObject* object, igMetaObject* meta) {
-  const igConstructionPlan* plan = igConstructionPlan::find(meta);
+namespace {
+
+// Construction as constructInstance does it, with the class's plan (null for
+// the walk) found once by the caller; `stampHeader` gives the object its
+// header (a count of one) before anything else reads it.
+template <class StampHeader>
+void constructWithPlan(igObject* object, igMetaObject* meta, const igConstructionPlan* plan, StampHeader stampHeader) {
   if (plan) plan->copyImage(object);
   // Nothing may be called on the memory before it has its virtual table.
   std::memcpy(reinterpret_cast<char*>(object) + igGetVTableOffset(), &meta->_vTablePointer, sizeof(void*));
-  object->_header = 1;
+  stampHeader(object);
   igMemoryPool* pool = igFindPoolOfPointer(reinterpret_cast<char*>(object) - meta->_runTimeSize);
   object->setMemPoolIndex(pool ? pool->getPoolIndex() : 0);
   // An incomplete class is built field by field only before the Core's
-  // registration starts or once the Core runs.
-  const igCoreState* state = igCoreState::getInstance();
-  const bool registrationStarted = state && state->_initializing;
-  if (!meta->isComplete() && registrationStarted && !igIsCoreRunning()) return;
+  // registration starts or once the Core runs (a plan implies a complete
+  // class).
   if (plan) {
     plan->constructFields(object);
     return;
   }
+  const igCoreState* state = igCoreState::getInstance();
+  const bool registrationStarted = state && state->_initializing;
+  if (!meta->isComplete() && registrationStarted && !(state && state->_running)) return;
   for (int i = igMetaObject::getObjectFieldCount(); i < meta->getMetaFieldCount(); ++i)
     meta->getMetaField(i)->constructField(object);
 }
 
+}  // namespace
+
+void igObject::constructInstance(igObject* object, igMetaObject* meta) {
+  constructWithPlan(object, meta, igConstructionPlan::find(meta), [](igObject* made) { made->_header = 1; });
+}
+
 void igObject::initializeInstance(igObject* object, igMetaObject* meta) {
-  constructInstance(object, meta);
   const igConstructionPlan* plan = igConstructionPlan::find(meta);
+  constructWithPlan(object, meta, plan, [](igObject* made) { made->_header = 1; });
   if (plan && !plan->createsByWalk()) {
     plan->initializeFields(object);
     countInstance(object);
@@ -123,10 +135,15 @@ void igObject::internalRelease() {
       --meta->_instanceCount;
       if (meta->_instances) meta->_instances->remove(this);
     }
-    trimMemory();
-    userRelease();
-    userDestruct();
-    if (const igConstructionPlan* plan = meta ? igConstructionPlan::find(meta) : nullptr) {
+    const igConstructionPlan* plan = meta ? igConstructionPlan::find(meta) : nullptr;
+    if (!plan || !plan->releasesWithoutHooks(this)) {
+      trimMemory();
+      userRelease();
+      userDestruct();
+      // A hook may have made the plans stale.
+      plan = meta ? igConstructionPlan::find(meta) : nullptr;
+    }
+    if (plan) {
       plan->releaseFields(this);
     } else {
       const int first = igMetaObject::getObjectFieldCount();
