@@ -463,7 +463,18 @@ class igPSPVisualContext : public igVisualContext {
   // other number is setMatrix.
   void setViewMatrix(int stack, const Math::igMatrix44f& m);
   // The stack of a selector 0 to 2; null for any other.
-  Utils::igMatrixStack* matrixStack(int stack) const;
+  Utils::igMatrixStack* matrixStack(int stack) const {
+    switch (stack) {
+      case kMatrixStackProjection:
+        return _projMat;
+      case kMatrixStackModelView:
+        return _mvMat;
+      case kMatrixStackTexture:
+        return _texMat;
+      default:
+        return nullptr;
+    }
+  }
 
  private:
   void markMatrixStack(int stack);
@@ -627,10 +638,14 @@ class igPSPVisualContext : public igVisualContext {
   // restores the frame's tail. In command mode a map entry of the geometry
   // kind marks the draw and endRenderListChunk closes it with a return.
   // False when nothing is recorded.
-  bool beginRenderListChunk();
+  bool beginRenderListChunk() { return recordingRenderList() && beginRecordedChunk(); }
+  bool beginRecordedChunk();
   void endRenderListChunk();
   // Adds a draw's counts to the record of the render list being recorded.
-  void countRenderListDraw(int vertexCount, int primitiveCount);
+  void countRenderListDraw(int vertexCount, int primitiveCount) {
+    if (recordingRenderList()) countRecordedDraw(vertexCount, primitiveCount);
+  }
+  void countRecordedDraw(int vertexCount, int primitiveCount);
   // Adds an entry of `kind` (a RenderListPatch kind) at the write pointer to
   // the map of the command-mode list being recorded: null when none is (or
   // memory is short: the recording then fails). Valid until the next entry.
@@ -766,8 +781,15 @@ class igPSPVisualContext : public igVisualContext {
   void writeCullingVolumes(bool dequantise);
   // Around every draw: the box test of a volume list set for the next draw
   // and its jump, patched to land past the draw.
-  void beginCulledDraw();
-  void endCulledDraw();
+  void beginCulledDraw() {
+    if (_dirtyState & kDirtyCullingVolume) beginVolumeTest();
+  }
+  void endCulledDraw() {
+    if (_renderVolumePopAddr) endVolumeTest();
+  }
+  // The words of beginCulledDraw and endCulledDraw, once there is work.
+  void beginVolumeTest();
+  void endVolumeTest();
   // Writes the conditional jump at `out`, a base word and 0x09 aimed right
   // after the pair (a no-op until patched): out + 2.
   uint32_t* writeCullingPlaceholder(uint32_t* out);
@@ -791,7 +813,10 @@ class igPSPVisualContext : public igVisualContext {
   // recorded: true when the clipper took the draw (dropped it, or had its
   // list called: base and call words, statistics 60 and 61), false when the
   // draw goes on as usual (also without a clipper).
-  bool clipDraw(IG_GFX_DRAW type, int count, int first);
+  bool clipDraw(IG_GFX_DRAW type, int count, int first) {
+    return _clipper && clipWithInstalledClipper(type, count, first);
+  }
+  bool clipWithInstalledClipper(IG_GFX_DRAW type, int count, int first);
   // endScene: the installed clipper's output buffers move on by one.
   void advanceClipperRing();
   // --- End of software clipper ---
