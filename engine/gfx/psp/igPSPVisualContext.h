@@ -159,7 +159,14 @@ class igPSPVisualContext : public igVisualContext {
   void drawStream(IG_GFX_DRAW type, int64_t vertexCount, int primitiveCount, int first, int firstStrip);
   // Statistics of one draw: draws, vertices and primitives, blended and
   // indexed vertices.
-  void countDraw(int vertexCount, int primitiveCount);
+  void countDraw(int vertexCount, int primitiveCount) {
+    countStatistic(kStatDrawBatches, 1);
+    countStatistic(kStatVertices, vertexCount);
+    countStatistic(kStatPrimitives, primitiveCount);
+    if (getVertexBlendState()) countStatistic(kStatBlendedVertices, vertexCount);
+    if (_pIndexArray) countStatistic(kStatIndexedVertices, vertexCount);
+    countRenderListDraw(vertexCount, primitiveCount);
+  }
   // Writes the vertex type and address words (unless `continuing` and the
   // list still holds them) and the primitive words for `vertexCount`
   // vertices from `first`: batches of whole primitives, a strip going on in
