@@ -159,7 +159,14 @@ class igPSPVisualContext : public igVisualContext {
   void drawStream(IG_GFX_DRAW type, int64_t vertexCount, int primitiveCount, int first, int firstStrip);
   // Statistics of one draw: draws, vertices and primitives, blended and
   // indexed vertices.
-  void countDraw(int vertexCount, int primitiveCount);
+  void countDraw(int vertexCount, int primitiveCount) {
+    countStatistic(kStatDrawBatches, 1);
+    countStatistic(kStatVertices, vertexCount);
+    countStatistic(kStatPrimitives, primitiveCount);
+    if (getVertexBlendState()) countStatistic(kStatBlendedVertices, vertexCount);
+    if (_pIndexArray) countStatistic(kStatIndexedVertices, vertexCount);
+    countRenderListDraw(vertexCount, primitiveCount);
+  }
   // Writes the vertex type and address words (unless `continuing` and the
   // list still holds them) and the primitive words for `vertexCount`
   // vertices from `first`: batches of whole primitives, a strip going on in
@@ -463,7 +470,18 @@ class igPSPVisualContext : public igVisualContext {
   // other number is setMatrix.
   void setViewMatrix(int stack, const Math::igMatrix44f& m);
   // The stack of a selector 0 to 2; null for any other.
-  Utils::igMatrixStack* matrixStack(int stack) const;
+  Utils::igMatrixStack* matrixStack(int stack) const {
+    switch (stack) {
+      case kMatrixStackProjection:
+        return _projMat;
+      case kMatrixStackModelView:
+        return _mvMat;
+      case kMatrixStackTexture:
+        return _texMat;
+      default:
+        return nullptr;
+    }
+  }
 
  private:
   void markMatrixStack(int stack);
@@ -627,10 +645,14 @@ class igPSPVisualContext : public igVisualContext {
   // restores the frame's tail. In command mode a map entry of the geometry
   // kind marks the draw and endRenderListChunk closes it with a return.
   // False when nothing is recorded.
-  bool beginRenderListChunk();
+  bool beginRenderListChunk() { return recordingRenderList() && beginRecordedChunk(); }
+  bool beginRecordedChunk();
   void endRenderListChunk();
   // Adds a draw's counts to the record of the render list being recorded.
-  void countRenderListDraw(int vertexCount, int primitiveCount);
+  void countRenderListDraw(int vertexCount, int primitiveCount) {
+    if (recordingRenderList()) countRecordedDraw(vertexCount, primitiveCount);
+  }
+  void countRecordedDraw(int vertexCount, int primitiveCount);
   // Adds an entry of `kind` (a RenderListPatch kind) at the write pointer to
   // the map of the command-mode list being recorded: null when none is (or
   // memory is short: the recording then fails). Valid until the next entry.
@@ -766,8 +788,15 @@ class igPSPVisualContext : public igVisualContext {
   void writeCullingVolumes(bool dequantise);
   // Around every draw: the box test of a volume list set for the next draw
   // and its jump, patched to land past the draw.
-  void beginCulledDraw();
-  void endCulledDraw();
+  void beginCulledDraw() {
+    if (_dirtyState & kDirtyCullingVolume) beginVolumeTest();
+  }
+  void endCulledDraw() {
+    if (_renderVolumePopAddr) endVolumeTest();
+  }
+  // The words of beginCulledDraw and endCulledDraw, once there is work.
+  void beginVolumeTest();
+  void endVolumeTest();
   // Writes the conditional jump at `out`, a base word and 0x09 aimed right
   // after the pair (a no-op until patched): out + 2.
   uint32_t* writeCullingPlaceholder(uint32_t* out);
@@ -791,7 +820,10 @@ class igPSPVisualContext : public igVisualContext {
   // recorded: true when the clipper took the draw (dropped it, or had its
   // list called: base and call words, statistics 60 and 61), false when the
   // draw goes on as usual (also without a clipper).
-  bool clipDraw(IG_GFX_DRAW type, int count, int first);
+  bool clipDraw(IG_GFX_DRAW type, int count, int first) {
+    return _clipper && clipWithInstalledClipper(type, count, first);
+  }
+  bool clipWithInstalledClipper(IG_GFX_DRAW type, int count, int first);
   // endScene: the installed clipper's output buffers move on by one.
   void advanceClipperRing();
   // --- End of software clipper ---

@@ -12,7 +12,7 @@ igPSPSoftwareClipper* installedClipper(void* clipper) { return static_cast<igPSP
 
 }  // namespace
 
-bool igPSPVisualContext::clipDraw(IG_GFX_DRAW type, int count, int first) {
+bool igPSPVisualContext::clipWithInstalledClipper(IG_GFX_DRAW type, int count, int first) {
   igPSPSoftwareClipper* clipper = installedClipper(_clipper);
   // A render list replays later, in any frame: it keeps the whole draw.
   if (!clipper || !_clippingState || !getClippingState() || recordingRenderList()) return false;

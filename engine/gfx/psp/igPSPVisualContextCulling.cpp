@@ -256,16 +256,14 @@ void igPSPVisualContext::writeCullingVolumes(bool dequantise) {
   setWritePointer(out);
 }
 
-void igPSPVisualContext::beginCulledDraw() {
-  if (!(_dirtyState & kDirtyCullingVolume)) return;
+void igPSPVisualContext::beginVolumeTest() {
   writeCullingVolumes(true);
   _dirtyState &= ~kDirtyCullingVolume;
   if (!_renderVolumePopAddr) return;
   setWritePointer(writeCullingPlaceholder(static_cast<uint32_t*>(_renderVolumePopAddr)));
 }
 
-void igPSPVisualContext::endCulledDraw() {
-  if (!_renderVolumePopAddr) return;
+void igPSPVisualContext::endVolumeTest() {
   const uint32_t address = geAddress(_renderVolumePopAddr);
   _renderVolumePopAddr = nullptr;
   patchCullingPlaceholder(address);

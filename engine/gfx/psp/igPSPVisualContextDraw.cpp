@@ -146,15 +146,6 @@ bool igPSPVisualContext::boundIndexArrayDrawable(int64_t vertexCount) {
 
 bool igPSPVisualContext::firstOverrunReport(const void* array) { return reportedOverruns().insert(array).second; }
 
-void igPSPVisualContext::countDraw(int vertexCount, int primitiveCount) {
-  countStatistic(kStatDrawBatches, 1);
-  countStatistic(kStatVertices, vertexCount);
-  countStatistic(kStatPrimitives, primitiveCount);
-  if (getVertexBlendState()) countStatistic(kStatBlendedVertices, vertexCount);
-  if (_pIndexArray) countStatistic(kStatIndexedVertices, vertexCount);
-  countRenderListDraw(vertexCount, primitiveCount);
-}
-
 bool igPSPVisualContext::writeDrawWords(int64_t vertexCount, int64_t first, uint32_t primitive, bool continuing) {
   VertexSource source;
   if (_pVertexArray) {

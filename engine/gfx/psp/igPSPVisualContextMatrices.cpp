@@ -40,19 +40,6 @@ constexpr float kGuardBandY = 15.058824f;
 
 }  // namespace
 
-Utils::igMatrixStack* igPSPVisualContext::matrixStack(int stack) const {
-  switch (stack) {
-    case kMatrixStackProjection:
-      return _projMat;
-    case kMatrixStackModelView:
-      return _mvMat;
-    case kMatrixStackTexture:
-      return _texMat;
-    default:
-      return nullptr;
-  }
-}
-
 void igPSPVisualContext::markMatrixStack(int stack) {
   switch (stack) {
     case kMatrixStackProjection:

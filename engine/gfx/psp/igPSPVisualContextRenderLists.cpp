@@ -70,8 +70,7 @@ RenderListPatch* igPSPVisualContext::lastRenderListPatch() {
   return renderListPatches(record->map) + (record->map->getCount() - 1);
 }
 
-void igPSPVisualContext::countRenderListDraw(int vertexCount, int primitiveCount) {
-  if (_currentDListHandle < 0) return;
+void igPSPVisualContext::countRecordedDraw(int vertexCount, int primitiveCount) {
   if (RenderListRecord* record = renderListRecord(_currentDListHandle)) {
     record->vertexCount += static_cast<uint32_t>(vertexCount);
     record->primitiveCount += static_cast<uint32_t>(primitiveCount);
@@ -221,8 +220,7 @@ int igPSPVisualContext::endRenderList() {
 
 // --- Chunks ----------------------------------------------------------------------
 
-bool igPSPVisualContext::beginRenderListChunk() {
-  if (_currentDListHandle < 0) return false;
+bool igPSPVisualContext::beginRecordedChunk() {
   if (_pFifoListSavedTail) {
     // Command mode: the draw is a block of its own, closed by a return.
     return addRenderListPatch(RenderListPatch::kGeometry) != nullptr;
