@@ -10,11 +10,13 @@
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igIntListList.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/gfx/geometry/igIndexArray.h"
 #include "engine/gfx/geometry/igPrimLengthArray.h"
 #include "engine/gfx/geometry/igVertexArray2.h"
 #include "engine/gfx/geometry/igVertexData.h"
 #include "engine/gfx/geometry/igVertexDataAccess.h"
 #include "engine/math/igMathLists.h"
+#include "engine/math/igMatrix44f.h"
 #include "engine/sg/igMorphBase.h"
 #include "engine/sg/igMorphSequence.h"
 #include "engine/sg/igSgLibrary.h"
@@ -135,6 +137,46 @@ void blendTarget(int i, float coefficient, igIntListList* indexLists, Math::igVe
   }
 }
 
+// The number of vertices the base draws: up to the largest index, or as
+// its primitives count them.
+unsigned int drawnVertexCount(igMorphBase* base) {
+  if (base->_indexArray) return base->_indexArray->_numIndices > 0 ? base->_indexArray->getLargestIndex() + 1 : 0;
+  const unsigned long long count = base->_numPrims;
+  unsigned long long total = 0;
+  switch (base->_primType) {
+    case Gfx::IG_GFX_DRAW_POINTS:
+      total = count;
+      break;
+    case Gfx::IG_GFX_DRAW_LINES:
+      total = 2 * count;
+      break;
+    case Gfx::IG_GFX_DRAW_TRIANGLES:
+      total = 3 * count;
+      break;
+    case Gfx::IG_GFX_DRAW_LINE_STRIP:
+    case Gfx::IG_GFX_DRAW_TRIANGLE_STRIP:
+    case Gfx::IG_GFX_DRAW_TRIANGLE_FAN:
+      for (unsigned int s = 0; base->_stripLengths && s < count && s < base->_stripLengths->_numStrips; ++s)
+        total += base->_stripLengths->getLength(s);
+      break;
+    default:
+      break;
+  }
+  return static_cast<unsigned int>(std::min<unsigned long long>(total, 0xFFFFFFFFu));
+}
+
+// Every vector of every list of a list of lists, by the matrix's 3 x 3 part.
+void transformVectors(Math::igVec3fListList* lists, const Math::igMatrix44f& m) {
+  for (int i = 0; lists && i < lists->getCount(); ++i) {
+    auto* list = static_cast<Math::igVec3fList*>(lists->get(i));
+    auto* vectors = list ? static_cast<igVec3f*>(list->getData()) : nullptr;
+    for (int j = 0; vectors && j < list->getCount(); ++j) {
+      const igVec3f v = vectors[j];
+      igVec3f::transformVector(vectors[j], v, m);
+    }
+  }
+}
+
 }  // namespace morph_blend
 using namespace morph_blend;
 }  // namespace
@@ -170,6 +212,39 @@ void igMorphInstance::setBase(igMorphBase* base) {
       geometry->_stripLengths->setLength(s, base->getStripLength(s));
   appendAttr(geometry);
   geometry->release();
+}
+
+void igMorphInstance::applyTransform(const Math::igMatrix44f& matrix) {
+  if (!_privateBase) {
+    if (!_base) return;
+    igObject* copy = _base->createCopyInPool(getMemoryPool(), 1);
+    if (!copy) return;
+    _privateBase = static_cast<igMorphBase*>(copy);
+    igObject::releaseIfSet(_base);
+    _base = nullptr;
+  }
+  igMorphBase* base = _privateBase;
+  {
+    const VectorView positions(base->_vertexArray, Gfx::IG_VERTEX_COMPONENT_POSITION);
+    const unsigned int drawn = std::min(drawnVertexCount(base), positions.count());
+    for (unsigned int v = 0; v < drawn; ++v) {
+      const igVec3f p = *positions.at(v);
+      Math::igMatrix44f::transformPoint(matrix, p, *positions.at(v));
+    }
+    transformVectors(base->_posDispList, matrix);
+  }
+  Math::igMatrix44f inverse;
+  if (Math::igMatrix44f::invert(inverse, matrix) == 0) {
+    Math::igMatrix44f normalMatrix;
+    Math::igMatrix44f::transpose(normalMatrix, inverse);
+    const VectorView normals(base->_vertexArray, Gfx::IG_VERTEX_COMPONENT_NORMAL);
+    for (unsigned int v = 0; v < normals.count(); ++v) {
+      const igVec3f n = *normals.at(v);
+      igVec3f::transformVector(*normals.at(v), n, normalMatrix);
+    }
+    transformVectors(base->_normDispList, normalMatrix);
+  }
+  setBase(base);
 }
 
 void igMorphInstance::update(int64_t time) {

@@ -42,6 +42,12 @@ class igMorphInstance : public igGeometry {
   // coefficient differs from its value at the last blend.
   bool coefficientsChanged(int count);
 
+  // Bakes the matrix into a private copy of the base (made on first use,
+  // the shared base is let go): the drawn positions move as points, position
+  // displacements by the 3 x 3 part, normals and their displacements by the
+  // inverse transpose; then the morphed copy is rebuilt from it.
+  void applyTransform(const Math::igMatrix44f& matrix) override;
+
   // Reflected fields, after igGeometry's.
   igMorphBase* _base = nullptr;
   // Current coefficients, and those of the last morph.

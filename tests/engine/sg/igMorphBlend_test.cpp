@@ -13,6 +13,7 @@
 #include "engine/core/object/igTypedLists.h"
 #include "engine/gfx/geometry/igPrimLengthArray.h"
 #include "engine/math/igMathLists.h"
+#include "engine/math/igMatrix44f.h"
 #include "engine/sg/igMorphBase.h"
 #include "engine/sg/igMorphInstance.h"
 #include "engine/sg/igMorphSequence.h"
@@ -180,6 +181,34 @@ TEST_F(MorphBlend, ASequenceDrivesTheCoefficientsOnUpdate) {
   const Attrs::testing::Vectors p = morphed(Gfx::IG_VERTEX_COMPONENT_POSITION);
   expectVertex(p[1], {1, 0, 0.25f});
   expectVertex(p[2], {0, 1, 0.5f});
+  base->release();
+}
+
+TEST_F(MorphBlend, AMatrixIsBakedIntoAPrivateCopyOfTheBase) {
+  igMorphBase* base = squareBase({{{1}, {{0, 0, 1}}}, {{2}, {{1, 0, 0}}}}, {{{1}, {{1, 0, 0}}}, {{}, {}}});
+  instance->setBase(base);
+  // Scale x by 2, then move by (10, 0, 0).
+  Math::igMatrix44f m;
+  Math::igMatrix44f::makeScale(m, igVec3f(2.0f, 1.0f, 1.0f));
+  m(3, 0) = 10.0f;
+  instance->applyTransform(m);
+  ASSERT_NE(instance->_privateBase, nullptr);
+  EXPECT_NE(instance->_privateBase, base);
+  EXPECT_EQ(instance->_base, instance->_privateBase);
+  const Attrs::testing::Vectors shared =
+      Attrs::testing::readComponent(base->_vertexArray, Gfx::IG_VERTEX_COMPONENT_POSITION, 4);
+  expectVertex(shared[1], {1, 0, 0});  // the shared base keeps its vertices
+  Attrs::testing::Vectors p = morphed(Gfx::IG_VERTEX_COMPONENT_POSITION);
+  expectVertex(p[1], {12, 0, 0});
+  expectVertex(p[3], {12, 1, 0});
+  setCoefficients(1.0f, 1.0f);
+  instance->blend();
+  p = morphed(Gfx::IG_VERTEX_COMPONENT_POSITION);
+  expectVertex(p[1], {12, 0, 1});
+  expectVertex(p[2], {12, 1, 0});  // the displacement is scaled, not moved
+  // Normals by the inverse transpose: x halves before normalising.
+  const float n = 1.0f / std::sqrt(1.25f);
+  expectVertex(morphed(Gfx::IG_VERTEX_COMPONENT_NORMAL)[1], {0.5f * n, 0, n});
   base->release();
 }
 
