@@ -163,7 +163,7 @@ int igIntersectTraversal::testNode(igNode* node) {
   if (moved && Math::igMatrix44f::invert(inverse, *matrix) != 0) return kContinue;
   auto* attributes = static_cast<igGeometry*>(node)->_attributes;
   const int attributeCount = attributes ? attributes->getCount() : 0;
-  const Core::igIntList* faceTypes = _probe->_intersectFaceType;
+  const Core::igIntList* faceTypes = _probe ? _probe->_intersectFaceType : nullptr;
   for (int i = 0; i < rayCount; ++i) {
     auto* ray = static_cast<Math::igRay*>(_probe->_rays->get(i));
     if (!ray) continue;

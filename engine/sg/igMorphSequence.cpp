@@ -110,7 +110,10 @@ void igMorphSequence::evaluate(Core::igFloatList* out, int64_t time) {
   const int outCount = out->getCount();
   auto* values = static_cast<float*>(out->getData());
   for (int i = 0; i < _coefList->getCount() && i < outCount; ++i) {
-    auto* track = static_cast<igMorphSequenceData*>(_coefList->get(i));
+    Core::igObject* element = _coefList->get(i);
+    auto* track = element && element->isOfType(igMorphSequenceData::getClassMeta())
+                      ? static_cast<igMorphSequenceData*>(element)
+                      : nullptr;
     const int valueCount = track && track->_dataList ? track->_dataList->getCount() : 0;
     if (valueCount == 0) continue;
     const igFloatList* data = track->_dataList;
