@@ -36,6 +36,7 @@ const TimeCase kCases[] = {
     // End times that do not fit the children: the first child rather than a
     // division by zero, and only times that have a child are searched.
     {"last end time 0", Utils::IG_UTILS_PLAY_MODE_REPEAT, {0, 0}, 2, 1.5, 0},
+    {"last end time 0, clamped", Utils::IG_UTILS_PLAY_MODE_CLAMP, {-1, 0}, 2, 1.5, 0},
     {"no end times", Utils::IG_UTILS_PLAY_MODE_BOUNCE, {}, 2, 1.5, 0},
     {"fewer times than children", Utils::IG_UTILS_PLAY_MODE_REPEAT, {1, 2}, 3, 3.5, 1},
     {"more times than children", Utils::IG_UTILS_PLAY_MODE_REPEAT, {1, 2, 3}, 2, 2.5, 0},
@@ -48,9 +49,15 @@ TEST(igTimeSwitchTest, TheChildAtATimeFollowsThePlayMode) {
     SCOPED_TRACE(c.name);
     auto* timeSwitch = createByName<igTimeSwitch>("igTimeSwitch");
     timeSwitch->_playMode = c.mode;
-    timeSwitch->_timeList->setCount(static_cast<int>(c.endTimes.size()), 8);
+    // Stale times of 9 s lie past the list's count, where only a read past
+    // the list would find them.
+    const int count = static_cast<int>(c.endTimes.size());
+    timeSwitch->_timeList->setCount(count + 4, 8);
+    auto* times = static_cast<double*>(timeSwitch->_timeList->getData());
+    for (int k = 0; k < count + 4; ++k) times[k] = 9.0;
+    timeSwitch->_timeList->setCount(count, 8);
     int i = 0;
-    for (double t : c.endTimes) static_cast<double*>(timeSwitch->_timeList->getData())[i++] = t;
+    for (double t : c.endTimes) times[i++] = t;
     std::vector<igNode*> children;
     for (int k = 0; k < c.childCount; ++k) {
       children.push_back(createByName<igNode>("igNode"));
