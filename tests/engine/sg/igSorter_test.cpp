@@ -16,7 +16,9 @@
 #include "engine/attrs/igLightAttr.h"
 #include "engine/attrs/igMatrixAttrs.h"
 #include "engine/attrs/igTextureBindAttr.h"
+#include "engine/core/object/igTypedLists.h"
 #include "engine/gfx/igCapabilityManagers.h"
+#include "engine/math/igMatrix44f.h"
 #include "engine/math/igVec3f.h"
 #include "engine/sg/igAttrStack.h"
 #include "engine/sg/igAttrStackManager.h"
@@ -204,6 +206,146 @@ TEST(igSorterTest, PackagesShareDrawsOrStateListsWhileTheStateStaysTheSame) {
   EXPECT_FLOAT_EQ(package(0)->_distance, 100.0f);
   EXPECT_FLOAT_EQ(package(3)->_distance, 64.0f);
   EXPECT_EQ(package(2)->_stateAttrs->getCount(), 2);
+}
+
+TEST(igSorterTest, CompoundDrawsItsMembersTogetherAndOneLeftOpenIsDroppedAtReset) {
+  SorterScene scene;
+  igSorter* sorter = scene.sorter;
+  igAttrStackManager* manager = scene.manager;
+  auto add = [&](int i, float z) {
+    const Math::igVec3f centre(0, 0, z);
+    sorter->addGeometry(scene.nodes[i], manager, &centre);
+  };
+  sorter->_mode = 0x12;
+  sorter->reset();
+  manager->reset();
+  manager->pushAttr(scene.texA);
+  sorter->beginCompound(false, false);
+  sorter->beginCompound(false, false);
+  add(0, -10);
+  sorter->endCompound();
+  manager->pushAttr(scene.texB);
+  add(1, -1);
+  manager->popAttr(scene.texB);
+  sorter->endCompound();
+  sorter->endCompound();  // unbalanced: ignored
+  add(2, -5);
+  manager->popAttr(scene.texA);
+  ASSERT_EQ(sorter->_opaquePackages->getCount(), 2);
+  auto* compound = static_cast<igRenderPackage*>(sorter->_opaquePackages->get(0));
+  EXPECT_EQ(compound->_theMass->getCount(), 2);
+  EXPECT_FLOAT_EQ(compound->_distance, 100.0f) << "the first member's";
+  EXPECT_EQ(compound->_sortingCache, scene.texA);
+  EXPECT_EQ(sorter->_compoundPackage, nullptr);
+  // Near to far: G3 (25), then the compound (100) with both its members.
+  EXPECT_EQ(scene.flat(sorter->sort(manager)), split("texA g3 g1 texB g2 texD clearD"));
+
+  sorter->reset();
+  manager->reset();
+  manager->pushAttr(scene.texA);
+  sorter->beginCompound(false, false);
+  add(0, -10);
+  manager->popAttr(scene.texA);
+  sorter->reset();
+  EXPECT_FALSE(sorter->_isCompoundPackageOpen);
+  EXPECT_EQ(sorter->_compoundPackage, nullptr);
+  EXPECT_EQ(scene.flat(sorter->sort(manager)), split("clearD")) << "dropped without joining a group";
+}
+
+TEST(igSorterTest, SeparateListsCarryTheirGroupBetweenTheLightsAndTheClosingStream) {
+  SorterScene scene;
+  igSorter* sorter = scene.sorter;
+  igAttrStackManager* manager = scene.manager;
+  sorter->_mode = 0x302;
+  sorter->reset();
+  manager->reset();
+  sorter->addLightSet(scene.lightSet, manager);
+  manager->pushAttr(scene.texA);
+  sorter->beginCompound(false, true);
+  sorter->addGeometry(scene.nodes[0], manager);
+  sorter->endCompound();
+  manager->pushAttr(scene.texB);
+  sorter->addGeometry(scene.nodes[1], manager);
+  manager->popAttr(scene.texB);
+  manager->popAttr(scene.texA);
+  EXPECT_EQ(sorter->_firstPackages->getCount(), 1);
+
+  EXPECT_EQ(scene.flat(sorter->sort(manager)), split("mvD light clearD"));
+  EXPECT_EQ(scene.flat(sorter->getOpaqueDisplayList()), split("mvD light texB g2 texD clearD"));
+  EXPECT_EQ(scene.flat(sorter->getFirstDisplayList()), split("mvD light texA g1 texD clearD"));
+  EXPECT_EQ(scene.flat(sorter->getTransparentDisplayList()), Names{});
+}
+
+TEST(igSorterTest, OpaqueByTextureOrdersByKeyAndKeepsLastFramesOrder) {
+  SorterScene scene;
+  igSorter* sorter = scene.sorter;
+  igAttrStackManager* manager = scene.manager;
+  const bool aFirst = scene.texA < scene.texB;
+  Attrs::igTextureBindAttr* low = aFirst ? scene.texA : scene.texB;
+  Attrs::igTextureBindAttr* high = aFirst ? scene.texB : scene.texA;
+  // Frame 0 sorts afresh; frame 1 refines frame 0's order, in which the
+  // middle geometry's texture is now the higher one. Equal keys keep no
+  // fixed order.
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    Attrs::igTextureBindAttr* middle = frame == 0 ? low : high;
+    Attrs::igTextureBindAttr* outer = frame == 0 ? high : low;
+    const std::string m = scene.names[middle], o = scene.names[outer];
+    const Names expected =
+        frame == 0 ? split(m + " g2 " + o + " g1 g3 texD clearD") : split(o + " g1 g3 " + m + " g2 texD clearD");
+    const Names swapped =
+        frame == 0 ? split(m + " g2 " + o + " g3 g1 texD clearD") : split(o + " g3 g1 " + m + " g2 texD clearD");
+    sorter->_mode = 0x20;
+    sorter->reset();
+    manager->reset();
+    for (int i = 0; i < 3; ++i) {
+      Attrs::igTextureBindAttr* texture = i == 1 ? middle : outer;
+      manager->pushAttr(texture);
+      sorter->addGeometry(scene.nodes[i], manager);
+      manager->popAttr(texture);
+    }
+    ASSERT_EQ(sorter->_opaquePackages->getCount(), 3);
+    const Names drawn = scene.flat(sorter->sort(manager));
+    EXPECT_TRUE(drawn == expected || drawn == swapped) << ::testing::PrintToString(drawn);
+    const int* order = static_cast<const int*>(sorter->_opaquePackageIndices->getData());
+    EXPECT_EQ(order[frame == 0 ? 0 : 2], 1);
+  }
+}
+
+TEST(igSorterTest, DistanceComesFromTheTopModelViewMatrixAndDrawAttributesDrawWithTheState) {
+  SorterScene scene;
+  igSorter* sorter = scene.sorter;
+  igAttrStackManager* manager = scene.manager;
+  auto* moved = createByName<Attrs::igModelViewMatrixAttr>("igModelViewMatrixAttr");
+  Math::igMatrix44f translation;
+  Math::igMatrix44f::makeTranslation(translation, {3, 0, -4});
+  moved->setMatrix(translation);
+  for (const auto& [distanceMode, expected] :
+       {std::pair{DISTANCE_SORT_DEFAULT, 25.0f}, std::pair{DISTANCE_SORT_Z, 16.0f}}) {
+    sorter->_mode = 0x12;
+    sorter->_distanceMode = distanceMode;
+    sorter->reset();
+    manager->reset();
+    manager->pushAttr(moved);
+    sorter->addGeometry(scene.nodes[0], manager);
+    manager->popAttr(moved);
+    ASSERT_EQ(sorter->_opaquePackages->getCount(), 1);
+    EXPECT_FLOAT_EQ(static_cast<igRenderPackage*>(sorter->_opaquePackages->get(0))->_distance, expected);
+  }
+
+  auto* draw = createByName<Attrs::igGeometryAttr2>("igGeometryAttr2");
+  scene.names[draw] = "draw";
+  sorter->_mode = 0;
+  sorter->reset();
+  manager->reset();
+  manager->pushAttr(scene.texA);
+  sorter->addDrawAttr(draw, manager);
+  manager->popAttr(scene.texA);
+  EXPECT_EQ(sorter->_emptyGeometry->_attributes->getCount(), 0);
+  EXPECT_EQ(draw->getRefCount(), 1);
+  EXPECT_EQ(scene.flat(sorter->sort(manager)), split("texA draw texD clearD"));
+  draw->release();
+  moved->release();
 }
 
 }  // namespace
