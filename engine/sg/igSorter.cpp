@@ -171,11 +171,6 @@ void igSorter::userInitialize(bool fromFile) {
   }
 }
 
-void igSorter::userRelease() {
-  setCompoundPackage(nullptr);
-  igObject::userRelease();
-}
-
 void igSorter::setCompoundPackage(igRenderPackage* package) {
   addRefIfSet(package);
   releaseIfSet(_compoundPackage);
@@ -336,16 +331,17 @@ void igSorter::flushPending(igAttrStackManager* manager) {
 
 // --- Output --------------------------------------------------------------------------
 
-void igSorter::emitPackage(igRenderPackage* package, Attrs::igNonRefCountedAttrList*& emitted,
-                           Attrs::igDisplayListAttr* out, igAttrStackManager* manager) {
+void igSorter::emitPackage(igRenderPackage* package, EmittedState& emitted, Attrs::igDisplayListAttr* out,
+                           igAttrStackManager* manager) {
   if (package->_theMass && package->_theMass->getCount() > 0) {
     for (int i = 0; i < package->_theMass->getCount(); ++i)
       emitPackage(static_cast<igRenderPackage*>(package->_theMass->get(i)), emitted, out, manager);
     return;
   }
   Attrs::igNonRefCountedAttrList* state = package->_cachedStateAttrs;
-  if (state != emitted) {
-    emitted = state;
+  if (!emitted.any || state != emitted.list) {
+    emitted.any = true;
+    emitted.list = state;
     for (int i = 0; state && i < state->getCount(); ++i) {
       auto* attr = static_cast<Attrs::igAttr*>(state->get(i));
       const int index = stateStackIndex(manager, attr);
@@ -379,7 +375,7 @@ void igSorter::emitPackage(igRenderPackage* package, Attrs::igNonRefCountedAttrL
 
 void igSorter::emitGroup(igRenderPackageList* packages, igIntList* order, Attrs::igDisplayListAttr* out,
                          igAttrStackManager* manager) {
-  Attrs::igNonRefCountedAttrList* emitted = nullptr;
+  EmittedState emitted;
   const int* indices = intData(order);
   for (int i = 0; i < order->getCount(); ++i) {
     if (indices[i] < 0 || indices[i] >= packages->getCount()) continue;

@@ -62,8 +62,6 @@ class igSorter : public Core::igObject {
   // depth-write attribute disables writing, the cull-face pair culls front
   // then back, and the empty package stands in its own list at index 0.
   void userInitialize(bool fromFile) override;
-  // Gives back the open compound package.
-  void userRelease() override;
 
   // --- Virtual operations after igObject's -----------------------------------
   // Builds the pass's lists once (later calls answer the same list until
@@ -143,12 +141,18 @@ class igSorter : public Core::igObject {
   bool _printOutputState;
 
  private:
+  // The state list written last while a group is written.
+  struct EmittedState {
+    bool any = false;
+    Attrs::igNonRefCountedAttrList* list = nullptr;
+  };
+
   igRenderPackage* takePackage();
   // Writes the packages in the order given as state differences and draws.
   void emitGroup(igRenderPackageList* packages, Core::igIntList* order, Attrs::igDisplayListAttr* out,
                  igAttrStackManager* manager);
-  // `emitted` is the state list written just before (null at a group's start).
-  void emitPackage(igRenderPackage* package, Attrs::igNonRefCountedAttrList*& emitted, Attrs::igDisplayListAttr* out,
+  // The first package of a group always writes its state.
+  void emitPackage(igRenderPackage* package, EmittedState& emitted, Attrs::igDisplayListAttr* out,
                    igAttrStackManager* manager);
   void emitClosing(Attrs::igDisplayListAttr* out, igAttrStackManager* manager);
   void sortOpaque(igAttrStackManager* manager);
