@@ -250,6 +250,17 @@ TEST(igSorterTest, CompoundDrawsItsMembersTogetherAndOneLeftOpenIsDroppedAtReset
   EXPECT_FALSE(sorter->_isCompoundPackageOpen);
   EXPECT_EQ(sorter->_compoundPackage, nullptr);
   EXPECT_EQ(scene.flat(sorter->sort(manager)), split("clearD")) << "dropped without joining a group";
+
+  // The closing stream returns to the defaults also when the empty
+  // package's state list is unset (a sorter read from a file).
+  sorter->_emptyRenderPackage->_cachedStateAttrs = nullptr;
+  sorter->_mode = 0x2;
+  sorter->reset();
+  manager->reset();
+  manager->pushAttr(scene.texA);
+  add(0, -10);
+  manager->popAttr(scene.texA);
+  EXPECT_EQ(scene.flat(sorter->sort(manager)), split("texA g1 texD clearD"));
 }
 
 TEST(igSorterTest, SeparateListsCarryTheirGroupBetweenTheLightsAndTheClosingStream) {
