@@ -22,6 +22,10 @@ class igAttrStack : public Utils::igNonRefCountedObjectStack {
 
   static constexpr int kNoCachedOverride = -1;
 
+  // The attribute in force: the override entry while one is set, else the
+  // top, else `_default`.
+  Attrs::igAttr* getCurrent() const;
+
   Attrs::igAttr* _default;
   int _cachedOverride;
   PopFunction _popProc;

@@ -1,5 +1,10 @@
 #include "engine/sg/igNode.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #include "engine/attrs/igUncomparedField.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/math/igVolume.h"
@@ -103,5 +108,61 @@ IG_DEFINE_SG_OBJECT_LIST(igNodeListList, igObjectList, igNodeList)
 IG_DEFINE_SG_OBJECT_LIST(igNonRefCountedNodeList, igNonRefCountedObjectList, igNode)
 IG_DEFINE_SG_OBJECT_POOL(igNodeListListPool, igNodeListList)
 IG_DEFINE_SG_OBJECT_POOL(igNodeListPool, igNodeList)
+
+// --- Searches ------------------------------------------------------------------------
+
+namespace {
+
+// Deeper graphs are not searched below this level, so a file whose groups
+// hold their own ancestors ends the search.
+constexpr std::size_t kMaxSearchDepth = 1024;
+
+}  // namespace
+
+int igNode::getMaxParentCount(igNode* node) {
+  // Every ancestor once, however often it is reached.
+  std::vector<igNode*> seen, pending;
+  if (node) pending.push_back(node);
+  int most = 0;
+  while (!pending.empty()) {
+    igNode* next = pending.back();
+    pending.pop_back();
+    if (std::find(seen.begin(), seen.end(), next) != seen.end()) continue;
+    seen.push_back(next);
+    const int parents = next->getParentCount();
+    most = std::max(most, parents);
+    for (int i = 0; i < parents; ++i)
+      if (igNode* parent = next->getParent(i)) pending.push_back(parent);
+  }
+  return most;
+}
+
+igNode* igNode::findNamedNode(igNode* root, const char* name, igMetaObject* nodeClass) {
+  if (!name || !*name) return nullptr;
+  return findNode(root, nodeClass, name, 0, false);
+}
+
+igNode* igNode::findNode(igNode* root, igMetaObject* nodeClass, const char* name, int skip, bool exactType) {
+  if (!root || skip < 0) return nullptr;
+  auto matches = [&](igNode* node) {
+    if (nodeClass && (exactType ? node->getMeta() != nodeClass : !node->isOfType(nodeClass))) return false;
+    if (!name) return true;
+    const char* own = node->getName();
+    return own && *own && std::strcmp(name, own) == 0;
+  };
+  // Each entry: a group and the index of its next child to visit.
+  std::vector<std::pair<igGroup*, int>> stack;
+  igNode* node = root;
+  while (true) {
+    if (node) {
+      if (matches(node) && skip-- == 0) return node;
+      if (node->isOfType(igGroup::_Meta) && stack.size() < kMaxSearchDepth)
+        stack.emplace_back(static_cast<igGroup*>(node), 0);
+    }
+    while (!stack.empty() && stack.back().second >= stack.back().first->getChildCount()) stack.pop_back();
+    if (stack.empty()) return nullptr;
+    node = stack.back().first->getChild(stack.back().second++);
+  }
+}
 
 }  // namespace Gap::Sg

@@ -67,6 +67,20 @@ class igNode : public Core::igNamedObject {
   // new bit, into its ancestors.
   static void propagateFlags(igNode* node, int bits);
 
+  // The largest parent count of the node and all its ancestors: 2 or more
+  // tells that the subtree is instanced somewhere above.
+  static int getMaxParentCount(igNode* node);
+  // Depth first, children in order: the first node of the class (or a
+  // subclass; null: any) whose name is non-empty and equal to `name`. A
+  // null or empty name finds nothing.
+  static igNode* findNamedNode(igNode* root, const char* name, Core::igMetaObject* nodeClass);
+  // Depth first, children in order: the match after `skip` others. A node
+  // matches when of `nodeClass` (exactly, or also a subclass; null: any)
+  // and, unless `name` is null, named non-empty and equal to it. Graphs
+  // nested deeper than a bound (a file's groups may hold their ancestors)
+  // are not searched below it.
+  static igNode* findNode(igNode* root, Core::igMetaObject* nodeClass, const char* name, int skip, bool exactType);
+
   // Reflected fields.
   Math::igVolume* _bound = nullptr;
   igNonRefCountedNodeList* _parentList = nullptr;

@@ -16,11 +16,9 @@ class igNodeRefResolver : public Utils::igObjectRefResolver {
   // first, children in order) of the file's first scene info's graph that
   // is of class `_nodeType` and named `_nodeName` (no class or no name
   // matches any) goes to `_resolvedObject`, null when there is none; true
-  // when a node was found. A file that is not loaded changes nothing.
+  // when a node was found (see igNode::findNode). Without a file name the
+  // result is null; a file that is not loaded changes nothing.
   bool resolve() override;
-
-  // The n-th match (from 1) below and including the root; null when none.
-  igNode* findNode(igNode* root) const;
 
   // Reflected fields, in registration order, after igObjectRefResolver's.
   Core::igStringRef _filename;

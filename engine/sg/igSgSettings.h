@@ -2,6 +2,7 @@
 #pragma once
 
 namespace Gap::Core {
+class igMetaObject;
 class igRegistry;
 }  // namespace Gap::Core
 
@@ -19,5 +20,13 @@ Core::igRegistry* igSgRegistry();
 bool igReadSgSetting(const char* key, int& value, bool addIfMissing);
 bool igReadSgSetting(const char* key, bool& value, bool addIfMissing);
 bool igReadSgSetting(const char* key, float& value, bool addIfMissing);
+
+// The most lights given a light-state stack in one pass: "maxLightStateCount"
+// (16, added when missing), read at the first call and kept.
+int getMaxLightStateCount();
+// Stacks an attribute stack manager keeps for an attribute class: 1 for
+// lights, getMaxLightStateCount for light states, 0 for every other class
+// (whose default attribute tells its unit count).
+int getAttrStackCount(Core::igMetaObject* attrClass);
 
 }  // namespace Gap::Sg

@@ -36,6 +36,9 @@ constexpr TraversalStatisticRow kTraversalStatisticRows[] = {
 };
 static_assert(std::size(kTraversalStatisticRows) == igTraversal::kStatisticCount);
 int64_t traversalStatisticCounters[igTraversal::kStatisticSlotCount] = {};
+// The start of the pass begun last (nested passes overwrite it), in the
+// statistics clock's microseconds.
+int64_t passStartTime = 0;
 igStatisticDataList* traversalStatistics = nullptr;
 
 void installTraversalStatistics() {
@@ -137,9 +140,16 @@ void igTraversal::userInitialize(bool fromFile) {
 
 // --- Passes ------------------------------------------------------------------------------
 
-void igTraversal::begin(igNode*) { ++traversalStatisticCounters[kStatPasses]; }
+void igTraversal::begin(igNode*) {
+  ++traversalStatisticCounters[kStatPasses];
+  igStatisticContext::getTime(passStartTime);
+}
 
-void igTraversal::end(igNode*) {}
+void igTraversal::end(igNode*) {
+  int64_t now = 0;
+  igStatisticContext::getTime(now);
+  traversalStatisticCounters[kStatPassTime] += now - passStartTime;
+}
 
 void igTraversal::apply(igNode* root) {
   begin(root);

@@ -35,6 +35,8 @@ class igTraversal : public Core::igObject {
 
   // Scene-graph statistics (group IG_STATISTIC_GROUP_SCENEGRAPH), by id.
   static constexpr int kStatPasses = 0;
+  // Microseconds spent in passes.
+  static constexpr int kStatPassTime = 1;
   static constexpr int kStatNodesVisited = 5;
   static constexpr int kStatisticCount = 20;
   static constexpr int kStatisticSlotCount = 21;
@@ -43,8 +45,9 @@ class igTraversal : public Core::igObject {
   void userInitialize(bool fromFile) override;
 
   // --- Virtual operations after igObject's -------------------------------
-  // Counts the pass.
+  // Counts the pass and stamps its start.
   virtual void begin(igNode* root);
+  // Adds the time since the last begin's stamp to the pass-time statistic.
   virtual void end(igNode* root);
   // One whole pass: begin, visit the root, end.
   virtual void apply(igNode* root);

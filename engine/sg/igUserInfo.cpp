@@ -32,6 +32,14 @@ IG_DEFINE_META(igUserInfo, igGroup, .abstract = true, .fields = &igUserInfo::_fi
 
 int igUserInfo::getPropertyCount() const { return _propertyList ? _propertyList->getCount() : 0; }
 
+igProperty* igUserInfo::getProperty(int index) const {
+  return index >= 0 && index < getPropertyCount() ? _propertyList->getProperty(index) : nullptr;
+}
+
+void igUserInfo::removePropertyAt(int index) {
+  if (index >= 0 && index < getPropertyCount()) _propertyList->removeRange(index, 1);
+}
+
 IG_DEFINE_META(igSimpleUserInfo, igUserInfo, .libraryGuard = &igSgLibraryGuard)
 
 igProperty* igSimpleUserInfo::findProperty(igPropertyKey* key) {

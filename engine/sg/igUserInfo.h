@@ -24,6 +24,11 @@ class igUserInfo : public igGroup {
   virtual int addProperty(igProperty* property) = 0;
 
   int getPropertyCount() const;
+  // The property at the index; null outside the list.
+  igProperty* getProperty(int index) const;
+  // Releases and removes the property at the index (later ones move down);
+  // an index outside the list changes nothing.
+  void removePropertyAt(int index);
 
   // Reflected field, after igGroup's.
   igPropertyList* _propertyList;

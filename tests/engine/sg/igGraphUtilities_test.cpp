@@ -95,6 +95,91 @@ TEST(igGraphUtilitiesTest, ResolverFindsTheNthNodeOfAClassAndNameInALoadedScene)
   resolver->release();
 }
 
+TEST(igGraphUtilitiesTest, NodeSearchesGoDepthFirstByClassAndNonEmptyName) {
+  startSgCore();
+  // root(group) -> [a(node), g(group) -> [a(attribute set), unnamed(node)], b(node)]
+  auto* root = newNode<igGroup>("igGroup", "root", nullptr);
+  igNode* a = newNode<igNode>("igNode", "a", root);
+  auto* g = newNode<igGroup>("igGroup", "g", root);
+  igNode* setA = newNode<igAttrSet>("igAttrSet", "a", g);
+  igNode* unnamed = newNode<igNode>("igNode", nullptr, g);
+  igNode* b = newNode<igNode>("igNode", "b", root);
+  Core::igMetaObject* node = igNode::_Meta;
+  Core::igMetaObject* group = igGroup::_Meta;
+
+  const struct {
+    const char* name;
+    Core::igMetaObject* type;
+    igNode* found;
+  } kNamed[] = {
+      {"a", node, a},      {"a", group, setA},       {"b", nullptr, b},     {"root", group, root},
+      {"", node, nullptr}, {nullptr, node, nullptr}, {"zz", node, nullptr}, {"g", igAttrSet::_Meta, nullptr},
+  };
+  for (const auto& c : kNamed) {
+    SCOPED_TRACE(c.name ? c.name : "(null)");
+    EXPECT_EQ(igNode::findNamedNode(root, c.name, c.type), c.found);
+  }
+  EXPECT_EQ(igNode::findNamedNode(nullptr, "a", node), nullptr);
+
+  const struct {
+    Core::igMetaObject* type;
+    const char* name;
+    int skip;
+    bool exact;
+    igNode* found;
+  } kFound[] = {
+      {node, nullptr, 0, true, a},         {node, nullptr, 1, true, unnamed}, {node, nullptr, 2, true, b},
+      {node, "a", 1, false, setA},         {node, "a", 1, true, nullptr},     {group, nullptr, 2, false, setA},
+      {nullptr, "", 0, false, nullptr},  // an empty name matches no node, named or not
+      {node, nullptr, -1, false, nullptr},
+  };
+  for (const auto& c : kFound) {
+    SCOPED_TRACE(::testing::Message() << (c.name ? c.name : "-") << c.skip << c.exact);
+    EXPECT_EQ(igNode::findNode(root, c.type, c.name, c.skip, c.exact), c.found);
+  }
+  root->release();
+}
+
+TEST(igGraphUtilitiesTest, MaxParentCountLooksAtEveryAncestor) {
+  startSgCore();
+  // top -> [left, right]; left and right both hold shared -> leaf; right is
+  // also held by other.
+  auto* top = newNode<igGroup>("igGroup", "top", nullptr);
+  auto* other = newNode<igGroup>("igGroup", "other", nullptr);
+  auto* left = newNode<igGroup>("igGroup", "left", top);
+  auto* right = newNode<igGroup>("igGroup", "right", top);
+  auto* shared = newNode<igGroup>("igGroup", "shared", left);
+  right->appendChild(shared);
+  auto* leaf = newNode<igNode>("igNode", "leaf", shared);
+  EXPECT_EQ(igNode::getMaxParentCount(top), 0);
+  EXPECT_EQ(igNode::getMaxParentCount(left), 1);
+  EXPECT_EQ(igNode::getMaxParentCount(leaf), 2) << "shared has two parents";
+  other->appendChild(right);
+  EXPECT_EQ(igNode::getMaxParentCount(right), 2);
+  shared->appendChild(leaf);
+  shared->appendChild(leaf);
+  EXPECT_EQ(igNode::getMaxParentCount(leaf), 3);
+  EXPECT_EQ(igNode::getMaxParentCount(nullptr), 0);
+  other->release();
+  top->release();
+}
+
+TEST(igGraphUtilitiesTest, ResolverWithoutFileNameDropsAnEarlierResult) {
+  startSgCore();
+  auto* resolver = createByName<igNodeRefResolver>("igNodeRefResolver");
+  auto* node = createByName<igNode>("igNode");
+  node->addRef();
+  resolver->_resolvedObject = node;  // takes one of the two references
+  EXPECT_FALSE(resolver->resolve());
+  EXPECT_EQ(resolver->_resolvedObject, nullptr);
+  EXPECT_EQ(node->getRefCount(), 1);
+  resolver->_filename.set("");
+  resolver->_resolvedObject = node;  // takes the last
+  EXPECT_FALSE(resolver->resolve());
+  EXPECT_EQ(resolver->_resolvedObject, nullptr);
+  resolver->release();
+}
+
 TEST(igGraphUtilitiesTest, NewProbeOwnsEmptyRayAndFaceListsAndNoVolume) {
   startSgCore();
   auto* probe = createByName<igProbe>("igProbe");

@@ -6,6 +6,7 @@
 
 #include "engine/core/object/igCallbackList.h"
 #include "engine/core/services/igCoreState.h"
+#include "engine/core/services/igStatisticContext.h"
 #include "engine/sg/igAttrStackManager.h"
 #include "engine/sg/igCommonTraversal.h"
 #include "engine/sg/igFrustCullTraversal.h"
@@ -255,6 +256,34 @@ TEST(igTraversalTest, TimeIsTheUsersOnlyWhenTheUserTimeStateIsSet) {
     EXPECT_GE(traversal->getTime(), 0) << "the engine clock";
     traversal->release();
   }
+}
+
+// Takes at least 2 ms of the statistics clock.
+int slowVisit(igTraversal*, igNode*) {
+  int64_t start = 0, now = 0;
+  Core::igStatisticContext::getTime(start);
+  do Core::igStatisticContext::getTime(now);
+  while (now - start < 2000);
+  return 0;
+}
+
+TEST(igTraversalTest, PassesAreCountedWithTheTimeSpentInThem) {
+  startSgCore();
+  auto* traversal = createByName<igTraversal>("igTraversal");
+  auto* root = createByName<igNode>("igNode");
+  traversal->_nodeSelectProcEnabled = true;
+  traversal->_nodeSelectProc = &slowVisit;
+  int64_t* passes = igTraversal::statisticCounter(igTraversal::kStatPasses);
+  int64_t* time = igTraversal::statisticCounter(igTraversal::kStatPassTime);
+  ASSERT_NE(time, nullptr);
+  const int64_t passesBefore = *passes, timeBefore = *time;
+  traversal->apply(root);
+  traversal->apply(root);
+  EXPECT_EQ(*passes, passesBefore + 2);
+  EXPECT_GE(*time - timeBefore, 4000) << "microseconds";
+  EXPECT_LT(*time - timeBefore, 10000000);
+  root->release();
+  traversal->release();
 }
 
 }  // namespace

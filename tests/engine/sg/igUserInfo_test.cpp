@@ -101,6 +101,31 @@ TEST(igUserInfoTest, PropertiesAreAddedFoundAndRemovedByKey) {
   }
 }
 
+TEST(igUserInfoTest, PropertiesAreReadAndRemovedByIndex) {
+  startSgCore();
+  auto* info = createByName<igUserInfo>("igSimpleUserInfo");
+  std::vector<igProperty*> added;
+  for (int i = 0; i < 3; ++i) {
+    added.push_back(newProperty("k", i));
+    info->addProperty(added.back());
+  }
+  EXPECT_EQ(info->getProperty(1), added[1]);
+  EXPECT_EQ(info->getProperty(3), nullptr);
+  EXPECT_EQ(info->getProperty(-1), nullptr);
+  EXPECT_EQ(added[1]->getRefCount(), 2);
+  info->removePropertyAt(1);
+  EXPECT_EQ(added[1]->getRefCount(), 1) << "released";
+  EXPECT_EQ(valuesOf(info), (std::vector<std::string>{"k#0", "k#2"}));
+  info->removePropertyAt(2);
+  info->removePropertyAt(-1);
+  EXPECT_EQ(info->getPropertyCount(), 2);
+  info->removePropertyAt(1);
+  EXPECT_EQ(valuesOf(info), std::vector<std::string>{"k#0"});
+  EXPECT_EQ(static_cast<Core::igObject**>(info->_propertyList->getData())[1], nullptr) << "the vacated slot is cleared";
+  for (igProperty* property : added) property->release();
+  info->release();
+}
+
 TEST(igUserInfoTest, HashedInfoRefusesAPropertyWithoutKey) {
   startSgCore();
   auto* info = createByName<igHashedUserInfo>("igHashedUserInfo");
