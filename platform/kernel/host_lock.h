@@ -5,8 +5,13 @@
 // that finds it taken waits as in a kernel semaphore wait: parked by the
 // kernel (host_wait.h), running its notified callbacks meanwhile when asked
 // to, the block hook consulted. Not recursive; a thread that takes it twice
-// waits for itself.
+// waits for itself. While the process has one thread (the C library's own
+// flag, cleared before a second thread starts) nobody else can hold or want
+// it, so taking and giving it back are plain loads and stores, as the C
+// library does for its own locks.
 #pragma once
+
+#include <sys/single_threaded.h>
 
 #include <atomic>
 #include <cstdint>
@@ -22,6 +27,10 @@ class HostLock {
   // Takes the lock, waiting while another thread holds it; `callbacks` runs
   // the caller's notified callbacks during that wait.
   void lock(bool callbacks) {
+    if (__libc_single_threaded && _state.load(std::memory_order_relaxed) == kFree) {
+      _state.store(kTaken, std::memory_order_relaxed);
+      return;
+    }
     uint8_t seen = kFree;
     if (!_state.compare_exchange_strong(seen, kTaken, std::memory_order_acquire, std::memory_order_relaxed))
       lockContended(callbacks);
@@ -33,6 +42,11 @@ class HostLock {
   }
   // Gives the lock back (the caller holds it) and wakes its waiters if any.
   void unlock() {
+    // With one thread there are no waiters to wake.
+    if (__libc_single_threaded) {
+      _state.store(kFree, std::memory_order_relaxed);
+      return;
+    }
     if (_state.exchange(kFree, std::memory_order_release) == kContended) wakeWaiters();
   }
   bool isLocked() const { return _state.load(std::memory_order_relaxed) != kFree; }

@@ -1,8 +1,9 @@
 // Allocation speed of the engine's global calls (igMalloc / igFree on the
 // Default pool, an arena at its default check level) against the C library's
 // malloc / free, on one fixed random sequence of sizes and frees: with the
-// option flags the game gives the Default pool (AutoLock on) and with AutoLock
-// off; then growth, with 1,000 and 64,000 live blocks and with 0 and 1,000
+// option flags the game gives the Default pool (AutoLock on, the front cache of
+// freed blocks on) and with AutoLock off, each also with the cache off; then
+// growth, with 1,000 and 64,000 live blocks and with 0 and 1,000
 // arenas ranked above the Default pool. Ends with each engine case's time as a
 // ratio of the C library's on the same number of live blocks, from the same run.
 #include <benchmark/benchmark.h>
@@ -111,7 +112,9 @@ class DefaultPoolFlags {
   bool _locked;
 };
 
-void engineRun(benchmark::State& state, int liveBlocks, bool autoLock, bool cache = false) {
+// `cache` false turns the Default pool's front cache of freed blocks off for
+// the run (the game's pools keep it on).
+void engineRun(benchmark::State& state, int liveBlocks, bool autoLock, bool cache = true) {
   startMemorySystem();
   if (igGetDefaultMemoryPool()->_heapIntegrityCheckLevel != igMemoryPool::kNoChecking) {
     state.SkipWithError("the Default pool checks its heap");
@@ -119,10 +122,11 @@ void engineRun(benchmark::State& state, int liveBlocks, bool autoLock, bool cach
   }
   DefaultPoolFlags flags(autoLock);
   auto* arena = dynamic_cast<igArenaMemoryPool*>(igGetDefaultMemoryPool());
+  const bool cached = arena && arena->isFreeCacheOn();
   if (arena) arena->setFreeCache(cache);
   run(
       state, liveBlocks, [](unsigned int size) { return igMalloc(size); }, [](void* block) { igFree(block); });
-  if (arena) arena->setFreeCache(false);
+  if (arena) arena->setFreeCache(cached);
 }
 
 void glibcRun(benchmark::State& state, int liveBlocks) {
@@ -151,9 +155,9 @@ void addManyPools() {
 void BM_GlibcMallocFree(benchmark::State& state) { glibcRun(state, kLiveBlocks); }
 void BM_ArenaMallocFree(benchmark::State& state) { engineRun(state, kLiveBlocks, false); }
 void BM_ArenaMallocFreeAutoLock(benchmark::State& state) { engineRun(state, kLiveBlocks, true); }
-// The same two with the Default pool's front cache of freed blocks on.
-void BM_ArenaMallocFreeCached(benchmark::State& state) { engineRun(state, kLiveBlocks, false, true); }
-void BM_ArenaMallocFreeAutoLockCached(benchmark::State& state) { engineRun(state, kLiveBlocks, true, true); }
+// The same two with the Default pool's front cache of freed blocks off.
+void BM_ArenaMallocFreeUncached(benchmark::State& state) { engineRun(state, kLiveBlocks, false, false); }
+void BM_ArenaMallocFreeAutoLockUncached(benchmark::State& state) { engineRun(state, kLiveBlocks, true, false); }
 
 // Growth, with the game's flags: `live` blocks, `pools` extra pools.
 std::string growthName(const char* kind, int live, int pools) {
@@ -180,8 +184,8 @@ void registerGrowth() {
 BENCHMARK(BM_GlibcMallocFree);
 BENCHMARK(BM_ArenaMallocFree);
 BENCHMARK(BM_ArenaMallocFreeAutoLock);
-BENCHMARK(BM_ArenaMallocFreeCached);
-BENCHMARK(BM_ArenaMallocFreeAutoLockCached);
+BENCHMARK(BM_ArenaMallocFreeUncached);
+BENCHMARK(BM_ArenaMallocFreeAutoLockUncached);
 
 }  // namespace
 
@@ -193,8 +197,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double glibc = reporter.time("BM_GlibcMallocFree");
   if (glibc > 0.0) {
-    for (const char* name : {"BM_ArenaMallocFree", "BM_ArenaMallocFreeAutoLock", "BM_ArenaMallocFreeCached",
-                             "BM_ArenaMallocFreeAutoLockCached"}) {
+    for (const char* name : {"BM_ArenaMallocFree", "BM_ArenaMallocFreeAutoLock", "BM_ArenaMallocFreeUncached",
+                             "BM_ArenaMallocFreeAutoLockUncached"}) {
       const double time = reporter.time(name);
       if (time > 0.0) std::printf("%s / glibc: %.2f\n", name, time / glibc);
     }

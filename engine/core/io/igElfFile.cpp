@@ -425,9 +425,9 @@ int igElfFile::fillSymbolTable(igSymbolTable* table, bool functionsOnly) {
   int count = 0;
   uint32_t low = kNoAddress;
   uint32_t high = 0;
-  igElfSymbol symbol;
+  igElfSymbol symbol{};
   for (int i = 0; i < _symbolCount; ++i) {
-    getSymbol(i, symbol);
+    if (!getSymbol(i, symbol)) continue;
     const bool valued = symbol.st_value != 0 && symbol.st_value != kNoAddress;
     if (functionsOnly && !(valued && isEntered(symbol))) continue;
     ++count;

@@ -87,6 +87,9 @@ class igArenaMemoryPool : public igMemoryPool {
   int changeBlockPool(void* ptr, igMemoryPool* pool) override;
   bool canChangeBlockPool(igMemoryPool* pool) override;
   int getBlockPoolIndex(void* ptr) override;
+  // The base pool's lock, final so that the arena's own calls bind directly.
+  void lock() final { igMemoryPool::lock(); }
+  void unlock() final { igMemoryPool::unlock(); }
   void addToMemoryMap(igMemoryMap* map) override;
   void resetToDefaults() override;
   int cleanup() override;

@@ -11,7 +11,6 @@
 #include "engine/core/object/igScalarMetaFields.h"
 #include "engine/core/object/igStringMetaField.h"
 #include "engine/core/object/igStructMetaField.h"
-#include "engine/core/services/igCoreState.h"
 
 namespace Gap::Core {
 
@@ -137,8 +136,7 @@ bool overrides(igMetaObject* meta, Member hook) {
 }  // namespace
 
 const igConstructionPlan* igConstructionPlan::find(igMetaObject* meta) {
-  const igCoreState* state = igCoreState::getInstance();
-  if (!plansEnabled || !meta->isComplete() || !state || !state->_running || meta->_index < 0) return nullptr;
+  if (!plansEnabled || !meta->isComplete() || !igIsCoreRunning() || meta->_index < 0) return nullptr;
   auto& plans = plansByIndex();
   const auto index = static_cast<std::size_t>(meta->_index);
   if (index < plans.size()) {

@@ -12,6 +12,7 @@ namespace Gap::Core {
 
 class igMetaObject;
 class igMetaField;
+class igConstructionPlan;
 class igMemoryPool;
 class igDirectory;
 class igMetaObjectList;
@@ -187,6 +188,11 @@ class igObject {
   static int findPoolIndexForMemory(void* base);
 
   uint32_t _header;
+
+ private:
+  // Construction as constructInstance does it, with the class's plan (null
+  // for the field walk) found once by the caller.
+  static void constructWithPlan(igObject* object, igMetaObject* meta, const igConstructionPlan* plan);
 };
 
 static_assert(sizeof(igObject) == 8, "vtable pointer and header word");

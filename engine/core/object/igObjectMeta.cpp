@@ -63,17 +63,12 @@ igObject* igObject::instantiateFromPool(igMemoryPool* pool) {
 
 // --- Creation ---------------------------------------------------------------------
 
-namespace {
-
-// Construction as constructInstance does it, with the class's plan (null for
-// the walk) found once by the caller; `stampHeader` gives the object its
-// header (a count of one) before anything else reads it.
-template <class StampHeader>
-void constructWithPlan(igObject* object, igMetaObject* meta, const igConstructionPlan* plan, StampHeader stampHeader) {
+void igObject::constructWithPlan(igObject* object, igMetaObject* meta, const igConstructionPlan* plan) {
   if (plan) plan->copyImage(object);
-  // Nothing may be called on the memory before it has its virtual table.
+  // Nothing may be called on the memory before it has its virtual table and
+  // its header (a count of one).
   std::memcpy(reinterpret_cast<char*>(object) + igGetVTableOffset(), &meta->_vTablePointer, sizeof(void*));
-  stampHeader(object);
+  object->_header = 1;
   igMemoryPool* pool = igFindPoolOfPointer(reinterpret_cast<char*>(object) - meta->_runTimeSize);
   object->setMemPoolIndex(pool ? pool->getPoolIndex() : 0);
   // An incomplete class is built field by field only before the Core's
@@ -90,15 +85,13 @@ void constructWithPlan(igObject* object, igMetaObject* meta, const igConstructio
     meta->getMetaField(i)->constructField(object);
 }
 
-}  // namespace
-
 void igObject::constructInstance(igObject* object, igMetaObject* meta) {
-  constructWithPlan(object, meta, igConstructionPlan::find(meta), [](igObject* made) { made->_header = 1; });
+  constructWithPlan(object, meta, igConstructionPlan::find(meta));
 }
 
 void igObject::initializeInstance(igObject* object, igMetaObject* meta) {
   const igConstructionPlan* plan = igConstructionPlan::find(meta);
-  constructWithPlan(object, meta, plan, [](igObject* made) { made->_header = 1; });
+  constructWithPlan(object, meta, plan);
   if (plan && !plan->createsByWalk()) {
     plan->initializeFields(object);
     countInstance(object);
