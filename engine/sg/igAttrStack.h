@@ -22,6 +22,9 @@ class igAttrStack : public Utils::igNonRefCountedObjectStack {
 
   static constexpr int kNoCachedOverride = -1;
 
+  // The entry at `_cachedOverride` when set, else the top, else `_default`.
+  Attrs::igAttr* getCurrent() const;
+
   Attrs::igAttr* _default;
   int _cachedOverride;
   PopFunction _popProc;

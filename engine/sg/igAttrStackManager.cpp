@@ -148,8 +148,13 @@ void igAttrStackManager::addAttrStack(igMetaObject* attrClass) {
 
   igAttrStack* stack = igAttrStack::instantiateFromPool(getMemoryPool());
   if (!stack) return;
+  // The default manager's answer comes with the reference the stack keeps.
+  Attrs::igAttr* made = _defaultManager ? _defaultManager->getDefault(attrClass, 0) : nullptr;
+  stack->_default = made;
+  stack->_lastIncrementalFlushedAttr = made;
   _attrStacks->append(stack);
   stack->release();
+  if (_attrDefaults) _attrDefaults->append(made);
   _attrStackIndexTable[type] = _numAttrStacks++;
 }
 
@@ -175,6 +180,81 @@ void igAttrStackManager::reset() {
   if (_attrRootUpdateList) _attrRootUpdateList->setCount(0, igIntList::kElementSize);
   if (_updateLightAttrs) _updateLightAttrs->setCount(0, 4);
   if (_lightDisableAttrPool) _lightDisableAttrPool->releaseAll();
+}
+
+// --- Pass operations -----------------------------------------------------------------
+
+void igAttrStackManager::configure(Attrs::igAttrDefaultManager* defaults, Gfx::igCapabilityManager* capabilities) {
+  igObject::addRefIfSet(defaults);
+  igObject::releaseIfSet(_defaultManager);
+  _defaultManager = defaults;
+  igObject::addRefIfSet(capabilities);
+  igObject::releaseIfSet(_capabilityManager);
+  _capabilityManager = capabilities;
+  reset();
+  if (_attrStacks) _attrStacks->setCount(0);
+  if (_attrDefaults) _attrDefaults->setCount(0);
+  for (int i = 0; i < _attrStackIndexTableSize; ++i) _attrStackIndexTable[i] = kNoStack;
+  _numAttrStacks = 0;
+  if (stackManagerAttrClasses)
+    for (int i = 0; i < stackManagerAttrClasses->getCount(); ++i)
+      addAttrStack(static_cast<igMetaObject*>(stackManagerAttrClasses->get(i)));
+}
+
+void igAttrStackManager::pushAttr(Attrs::igAttr* attr) {
+  if (!attr || !_attrStacks) return;
+  const int type = attr->_cachedAttrIndex;
+  if (type < 0 || type >= _attrStackIndexTableSize) return;
+  const int index = _attrStackIndexTable[type] + attr->_cachedUnitID;
+  if (_attrStackIndexTable[type] < 0 || index >= _attrStacks->getCount()) return;
+  igAttrStack* stack = _attrStacks->getStack(index);
+  stack->push(attr);
+  markChanged(stack, index);
+}
+
+void igAttrStackManager::popStack(int index) {
+  if (!_attrStacks || index < 0 || index >= _attrStacks->getCount()) return;
+  igAttrStack* stack = _attrStacks->getStack(index);
+  if (stack->_count <= 0) return;
+  if (stack->_popProc) stack->_popProc(static_cast<Attrs::igAttr*>(stack->top()), _popProcData);
+  stack->pop();
+  markChanged(stack, index);
+}
+
+void igAttrStackManager::popClass(igMetaObject* attrClass) {
+  if (!attrClass || attrClass->_id < 0 || attrClass->_id >= _attrStackIndexTableSize) return;
+  popStack(_attrStackIndexTable[attrClass->_id]);
+}
+
+void igAttrStackManager::markChanged(igAttrStack* stack, int index) {
+  if (!stack->_hasChangedFromLastIncrementalFlush) {
+    stack->_hasChangedFromLastIncrementalFlush = true;
+    _attrIncrementalUpdateList->appendArray(1, &index);
+  }
+  if (!stack->_hasChangedFromRoot) {
+    stack->_hasChangedFromRoot = true;
+    _attrRootUpdateList->appendArray(1, &index);
+  }
+  _stackChanged = true;
+}
+
+void igAttrStackManager::appendIncrementalChanges(Attrs::igNonRefCountedAttrList* out) {
+  if (!_attrIncrementalUpdateList || !_attrStacks) return;
+  const int* indices = static_cast<const int*>(_attrIncrementalUpdateList->getData());
+  for (int i = 0; i < _attrIncrementalUpdateList->getCount(); ++i) {
+    igAttrStack* stack = _attrStacks->getStack(indices[i]);
+    stack->_hasChangedFromLastIncrementalFlush = false;
+    Attrs::igAttr* current = stack->getCurrent();
+    if (current == stack->_lastIncrementalFlushedAttr) continue;
+    if (out) out->appendArray(1, &current);
+    stack->_lastIncrementalFlushedAttr = current;
+  }
+  _attrIncrementalUpdateList->setCount(0, igIntList::kElementSize);
+}
+
+void igAttrStackManager::getIncrementalChanges(Attrs::igNonRefCountedAttrList* out) {
+  if (out) out->setCount(0, 4);
+  appendIncrementalChanges(out);
 }
 
 }  // namespace Gap::Sg

@@ -14,6 +14,7 @@ namespace Gap::Gfx {
 class igCapabilityManager;
 }
 namespace Gap::Attrs {
+class igAttr;
 class igAttrDefaultManager;
 class igAttrList;
 class igNonRefCountedAttrList;
@@ -49,6 +50,23 @@ class igAttrStackManager : public Core::igObject {
   void addAttrStack(Core::igMetaObject* attrClass);
   // The stack of the attribute class; null when it has none.
   igAttrStack* getAttrStack(Core::igMetaObject* attrClass) const;
+
+  // Takes both managers, prepares a pass and makes every stack anew, each
+  // with its default from the default manager.
+  void configure(Attrs::igAttrDefaultManager* defaults, Gfx::igCapabilityManager* capabilities);
+  // Pushes the attribute on the stack of its class and marks that stack.
+  void pushAttr(Attrs::igAttr* attr);
+  // Pops the top of a stack (after its pop procedure) and marks it.
+  void popStack(int index);
+  // popStack on the stack of the class.
+  void popClass(Core::igMetaObject* attrClass);
+  // Lists the stack once in the incremental and in the root list.
+  void markChanged(igAttrStack* stack, int index);
+  // Appends each changed stack's current attribute that differs from what
+  // the last incremental flush handed out; empties the incremental list.
+  void appendIncrementalChanges(Attrs::igNonRefCountedAttrList* out);
+  // Empties `out`, then appendIncrementalChanges.
+  void getIncrementalChanges(Attrs::igNonRefCountedAttrList* out);
 
   // Registration listener: every concrete attribute class enters the
   // class-wide list once, and every existing manager gets a stack for it.
