@@ -174,6 +174,27 @@ TEST_F(igFrustCullTraversalTest, TheModeOfTheLastBeginPatchesTheSharedList) {
   }
 }
 
+TEST_F(igFrustCullTraversalTest, TheCompositeFollowsTheModelViewAndIsRebuiltAfterAReset) {
+  group->_bound = makeBox({4.5f, -0.5f, -0.5f}, {5.5f, 0.5f, 0.5f});
+  traversal->reset();
+  traversal->begin(nullptr);
+  EXPECT_EQ(traversal->cullBox(group), 0);
+  Math::igMatrix44f shift;
+  Math::igMatrix44f::makeTranslation(shift, {-5, 0, 0});
+  traversal->pushModelViewMatrix(shift);
+  EXPECT_EQ(traversal->cullBox(group), 2);
+  traversal->popModelViewMatrix();
+  EXPECT_EQ(traversal->cullBox(group), 0);
+  traversal->end(nullptr);
+
+  // The next pass reuses the pooled attributes with a new view matrix.
+  traversal->setViewMatrix(shift);
+  traversal->reset();
+  traversal->begin(nullptr);
+  EXPECT_EQ(traversal->cullBox(group), 2);
+  traversal->end(nullptr);
+}
+
 int abortPass(igTraversal*, igNode*) { return igTraversal::kAbort; }
 
 TEST_F(igFrustCullTraversalTest, AnAbortOfADrawingFunctionEndsThePass) {
@@ -238,6 +259,27 @@ TEST(igFrustCullTraversalVolumesTest, PerspectiveTakesTheContextsVolumesAndOther
     EXPECT_EQ(traversal->cullSphere(node), row.result);
     EXPECT_EQ(sphere->_center.z, row.center.z) << "the bound is restored";
     EXPECT_EQ(sphere->_radius, row.radius);
+  }
+
+  // Through the eye-space boxes (here the guard band is the frustum box).
+  traversal->_frustumBoxAccurateTestState = true;
+  const Row boxRows[] = {
+      {{0, 0, -50}, 1, 2},
+      {{-450, 0, -50}, 50, 0},
+      {{0, 0, -1}, 0.5f, 1},
+  };
+  for (const Row& row : boxRows) {
+    SCOPED_TRACE(row.center.x);
+    const Math::igVec3f r = {row.radius, row.radius, row.radius};
+    igObject::releaseIfSet(node->_bound);
+    node->_bound = makeBox({row.center.x - r.x, row.center.y - r.y, row.center.z - r.z},
+                           {row.center.x + r.x, row.center.y + r.y, row.center.z + r.z});
+    traversal->_modeMask = 4;
+    EXPECT_EQ(traversal->cullSphereFirst(node), row.result) << "a box bound";
+    igObject::releaseIfSet(node->_bound);
+    node->_bound = makeSphere(row.center, row.radius);
+    traversal->_modeMask = 0x10;
+    EXPECT_EQ(traversal->cullSphere(node), row.result) << "a sphere bound met by the frustum sphere";
   }
   traversal->end(nullptr);
 
