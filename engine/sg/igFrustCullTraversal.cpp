@@ -25,6 +25,9 @@ using namespace Core;
 namespace {
 
 igTraversalFunctionList* frustCullTraversalFunctions = nullptr;
+// The culling function installed in the class-wide list (box culling until
+// a pass chooses another).
+igTraversalFunction installedCullFunction = &igFrustCullTraversal::traverseCulled;
 
 // Faces the box's planes along +X, -X, +Y, -Y, +Z, -Z with the most
 // negative offset.
@@ -84,17 +87,16 @@ void igFrustCullTraversal::registerTraversalFunctions(igMetaObject* meta) {
   if (!isNodeClass(meta)) return;
   if (igTraversalFunction function = findTableFunction(meta))
     setTraversalFunction(frustCullTraversalFunctions, meta, function);
-  setTraversalFunction(frustCullTraversalFunctions, meta,
-                       derivesFrom(meta, "igPlanarShadowShader") ? &igFrustCullTraversal::traversePassThrough
-                                                                 : &igFrustCullTraversal::traverseCulled);
+  // A class registered after a pass chose another method culls as the
+  // classes listed before it do.
+  setTraversalFunction(
+      frustCullTraversalFunctions, meta,
+      derivesFrom(meta, "igPlanarShadowShader") ? &igFrustCullTraversal::traversePassThrough : installedCullFunction);
 }
 
 // --- Culling ---------------------------------------------------------------------------
 
 namespace {
-
-// The culling function installed in the class-wide list.
-igTraversalFunction installedCullFunction = &igFrustCullTraversal::traverseCulled;
 
 bool isCullFunction(igTraversalFunction function) {
   return function == &igFrustCullTraversal::traverseCulled ||

@@ -19,6 +19,13 @@
 #include "tests/engine/sg/igSgTestSupport.h"
 
 namespace Gap::Sg::testing {
+
+// A node class registered only after a pass chose sphere-first culling.
+class LateCulledNode : public igNode {
+  IG_DECLARE_META(LateCulledNode)
+};
+IG_DEFINE_META(LateCulledNode, igNode)
+
 namespace {
 
 using namespace Core;
@@ -172,6 +179,12 @@ TEST_F(igFrustCullTraversalTest, TheModeOfTheLastBeginPatchesTheSharedList) {
     EXPECT_EQ(list->getFunction(groupId), row.installed);
     EXPECT_EQ(list->getFunction(shadowId), &igFrustCullTraversal::traversePassThrough);
   }
+  traversal->_modeMask = 4;
+  traversal->begin(nullptr);
+  traversal->end(nullptr);
+  LateCulledNode::registerClass();
+  EXPECT_EQ(list->getFunction(LateCulledNode::getClassMeta()->_id), &igFrustCullTraversal::traverseSphereFirstCulled)
+      << "a late class culls as the others";
 }
 
 TEST_F(igFrustCullTraversalTest, TheCompositeFollowsTheModelViewAndIsRebuiltAfterAReset) {
