@@ -26,10 +26,24 @@
 #include "engine/sg/igSorter.h"
 #include "engine/sg/igTransform.h"
 #include "engine/utils/igStacks.h"
+#include "platform/kernel/time.h"
 #include "tests/engine/gfx/context/RecordingVisualContext.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
 namespace Gap::Sg::testing {
+
+// A sorter whose sorting takes 250 microseconds of the manual clock.
+class SlowSorter : public igSorter {
+  IG_DECLARE_META(SlowSorter)
+
+ public:
+  Attrs::igDisplayListAttr* sort(igAttrStackManager* manager) override {
+    platform::kernel::advanceManualClock(250);
+    return igSorter::sort(manager);
+  }
+};
+IG_DEFINE_META(SlowSorter, igSorter)
+
 namespace {
 
 using namespace Core;
@@ -285,6 +299,20 @@ TEST_F(igCommonTraversalTest, DisplayListKindsSortOnceAndAnswerTheirList) {
     EXPECT_EQ(traversal->getDisplayList(row.kind), row.list);
     EXPECT_TRUE(sorter->_outputCreated);
   }
+
+  // The time spent sorting counts in statistic 19, once per pass.
+  SlowSorter::registerClass();
+  auto* slow = createByName<igSorter>("SlowSorter");
+  traversal->setSorter(slow);
+  slow->release();
+  platform::kernel::setManualClock(1000);
+  const int64_t before = *igTraversal::statisticCounter(igCommonTraversal::kStatSortTime);
+  traversal->reset();
+  traversal->getDisplayList(0);
+  traversal->getDisplayList(2);
+  EXPECT_EQ(*igTraversal::statisticCounter(igCommonTraversal::kStatSortTime) - before, 250);
+  platform::kernel::useRealClock();
+
   traversal->setSorter(nullptr);
   EXPECT_EQ(traversal->getDisplayList(0), nullptr);
 }
