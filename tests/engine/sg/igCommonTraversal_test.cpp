@@ -275,11 +275,16 @@ TEST_F(igCommonTraversalTest, ResetGivesThePoolsBackAndFlushesPendingChangesOnly
   EXPECT_EQ(traversal->_boneMatrixPaletteList->getCount(), 0);
   EXPECT_EQ(traversal->_blendMatrixPaletteList->getCount(), 0);
 
-  // Once the lists of the pass are built, nothing more is flushed.
+  // Once the lists of the pass are built (the sort flushes what is
+  // pending), a later change is not flushed by the reset.
   traversal->popModelViewMatrix();
   traversal->getDisplayList(igCommonTraversal::kDisplayListWhole);
+  Attrs::igAttr* flushed = modelView->_lastIncrementalFlushedAttr;
+  auto* late = traversal->pushModelViewMatrix(translation(2, 0, 0));
+  ASSERT_NE(late, flushed);
   traversal->reset();
-  EXPECT_EQ(modelView->_lastIncrementalFlushedAttr, pushed);
+  EXPECT_EQ(modelView->_lastIncrementalFlushedAttr, flushed);
+  traversal->popModelViewMatrix();
   EXPECT_EQ(modelView->getCount(), 0);
 }
 
