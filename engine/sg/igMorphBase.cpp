@@ -41,11 +41,11 @@ void igMorphBase::setPrimitives(Gfx::IG_GFX_DRAW type, unsigned int count, unsig
   if (_stripLengths) _stripLengths->configure(count, 32);
 }
 
-void igMorphBase::setPrimitiveLength(unsigned int strip, unsigned int length) {
+void igMorphBase::setStripLength(unsigned int strip, unsigned int length) {
   if (_stripLengths && strip < _stripLengths->_numStrips) _stripLengths->setLength(strip, length);
 }
 
-unsigned int igMorphBase::getPrimitiveLength(unsigned int strip) {
+unsigned int igMorphBase::getStripLength(unsigned int strip) {
   return _stripLengths && strip < _stripLengths->_numStrips ? _stripLengths->getLength(strip) : 0;
 }
 

@@ -31,8 +31,8 @@ class igMorphBase : public Core::igObject {
   virtual void setPrimitives(Gfx::IG_GFX_DRAW type, unsigned int count, unsigned int offset);
   // One strip's length, through `_stripLengths` (nothing, or 0, without it or
   // for a strip beyond its strips).
-  virtual void setPrimitiveLength(unsigned int strip, unsigned int length);
-  virtual unsigned int getPrimitiveLength(unsigned int strip);
+  virtual void setStripLength(unsigned int strip, unsigned int length);
+  virtual unsigned int getStripLength(unsigned int strip);
 
   // Reflected fields, after igObject's.
   // Base vertices.

@@ -1,5 +1,6 @@
 #include "engine/sg/igMorphInstance2.h"
 
+#include <cmath>
 #include <limits>
 
 #include "engine/attrs/igMorphedGeometryAttr2.h"
@@ -67,16 +68,48 @@ float igMorphInstance2::getCoefficient(int index) {
   return index >= 0 && index < getCoefficientCount() ? morphValues(_coefficientList)[index] : 0.0f;
 }
 
-void igMorphInstance2::passCoefficients() {
-  if (!_morphGeometry || !_oldCoefficientList) return;
+void igMorphInstance2::updateMorphGeometry() {
   const int count = getCoefficientCount();
-  const int remembered = _oldCoefficientList->getCount();
-  for (int i = 0; i < count; ++i) {
-    const float value = morphValues(_coefficientList)[i];
-    if (i < remembered && morphValues(_oldCoefficientList)[i] == value) continue;
-    _morphGeometry->setCoefficient(i, value);
-    if (i < remembered) morphValues(_oldCoefficientList)[i] = value;
+  const int remembered = _oldCoefficientList ? _oldCoefficientList->getCount() : 0;
+  bool changed = false;
+  int targets = 0;
+  for (int j = 0; j < count; ++j) {
+    const float value = morphValues(_coefficientList)[j];
+    if (std::fabs(value) > 5e-7f && targets < Attrs::igMorphedGeometryAttr2::kMaxTargets) {
+      if (_morphGeometry) {
+        _morphGeometry->setTarget(targets, j);
+        _morphGeometry->setCoefficient(targets, value);
+      }
+      ++targets;
+    }
+    if (j < remembered) {
+      float& old = morphValues(_oldCoefficientList)[j];
+      if (old != value) changed = true;
+      old = value;
+    } else {
+      changed = true;
+    }
   }
+  if (!_morphGeometry) return;
+  if (changed) _morphGeometry->_isDirty = true;
+  _morphGeometry->setTargetCount(targets);
+}
+
+void igMorphInstance2::update(int64_t time) {
+  auto* sequence = _morphSequence && _morphSequence->isOfType(igMorphSequence::getClassMeta())
+                       ? static_cast<igMorphSequence*>(_morphSequence)
+                       : nullptr;
+  if (sequence) {
+    if (_initTimeOffset) {
+      _timeOffset = time;
+      _initTimeOffset = false;
+    }
+    resetCoefficients();
+    sequence->evaluate(_coefficientList,
+                       static_cast<int64_t>(static_cast<uint64_t>(time) - static_cast<uint64_t>(_timeOffset)));
+  }
+  updateMorphGeometry();
+  if (sequence && _morphGeometry) _morphGeometry->_isDirty = true;
 }
 
 void igMorphInstance2::setMorphSequence(igMorphSequenceSource* sequence, bool keepTimeOffset) {

@@ -41,13 +41,21 @@ class igMorphInstance2 : public igGeometry {
   virtual void setCoefficient(int index, float value);
   // 0 out of range.
   virtual float getCoefficient(int index);
-  // Hands each coefficient that changed since the last pass to
-  // `_morphGeometry` and remembers it.
-  virtual void passCoefficients();
+  // Hands the coefficients above 5e-7 in magnitude, in order, to
+  // `_morphGeometry`'s targets 0 to 14 (the rest are dropped) and makes
+  // their number its active target count; every coefficient is remembered
+  // as the old one. The attribute is marked changed when some coefficient
+  // changed.
+  virtual void updateMorphGeometry();
 
   // Sets `_morphSequence`; keeping the time offset sets `_initTimeOffset`,
   // otherwise it is cleared and `_timeOffset` becomes 0.
   void setMorphSequence(igMorphSequenceSource* sequence, bool keepTimeOffset);
+  // Per frame: with a sequence, the coefficients are reset and evaluated at
+  // `time` less the time offset (taken from this time when asked to); then
+  // updateMorphGeometry; a sequence's update always marks the attribute
+  // changed.
+  void update(int64_t time);
 
   // Reflected fields, after igGeometry's.
   // Current coefficient per target.

@@ -29,9 +29,14 @@ class igMorphSequence : public igMorphSequenceSource {
 
  public:
   // --- Virtual operation after igObject's ---------------------------------
-  // The coefficients at `time` into `coefficients`. The evaluation comes with
-  // the animation services; until then it leaves them as they are.
-  virtual void getCoefficients(int64_t time, Core::igFloatList* coefficients);
+  // The coefficients at `time` (ns) into `out`, element i from track i (an
+  // element `out` lacks is skipped, a track without values leaves its
+  // element). Times are taken in units of 2^18 ns from
+  // `_keyFrameTimeOffset` and folded into the duration by the play mode;
+  // at or before the offset, and for a duration of 0, every track gives its
+  // first value. Keys are read only as far as the lists hold them; two keys
+  // at one time give the lower key's value.
+  virtual void evaluate(Core::igFloatList* out, int64_t time);
 
   // Reflected fields, after igObject's.
   Utils::IG_UTILS_PLAY_MODE _playMode;

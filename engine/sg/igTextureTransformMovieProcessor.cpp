@@ -1,11 +1,13 @@
 #include "engine/sg/igTextureTransformMovieProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/attrs/igTextureMatrixAttrs.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/math/igMatrix44f.h"
 #include "engine/sg/igSgLibrary.h"
+#include "engine/sg/igTraversal.h"
 
 namespace Gap::Sg {
 
@@ -70,6 +72,21 @@ bool igTextureTransformMovieProcessor::configure(igSimpleShader*) {
   _previousCell = 0;
   _previousBlendFactor = 0.0f;
   return true;
+}
+
+void igTextureTransformMovieProcessor::update(igSimpleShader*, igTraversal* traversal) {
+  const Cell shown = computeCell(traversal->getTime());
+  if (!_currentTextureMatrix) return;
+  // Counts from a bad file below 1 count as one cell, as in configure.
+  const int columns = std::max(_cellCountX, 1);
+  const int rows = std::max(_cellCountY, 1);
+  const int column = shown.cell % columns;
+  const int row = shown.cell / columns;
+  Math::igMatrix44f m = _currentTextureMatrix->_m;
+  m(3, 0) = static_cast<float>(column) * _scaleX;
+  m(3, 1) = static_cast<float>(rows - row - 1) * _scaleY;
+  m(3, 2) = 0.0f;
+  _currentTextureMatrix->setMatrix(m);
 }
 
 igTextureTransformMovieProcessor::Cell igTextureTransformMovieProcessor::computeCell(int64_t traversalTime) {

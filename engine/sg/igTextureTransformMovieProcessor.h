@@ -30,6 +30,11 @@ class igTextureTransformMovieProcessor : public igShaderProcessor {
   // matrices are scaled to one cell, and the "previous" fields are cleared,
   // so the next update shows cell 0. Always answers true.
   bool configure(igSimpleShader* shader) override;
+  // Shows the cell of the traversal's time: the translation of
+  // `_currentTextureMatrix` moves to the cell's column and row (cells run
+  // left to right, top to bottom; the texture's v axis runs upwards). The
+  // next cell and the blend factor are only kept.
+  void update(igSimpleShader* shader, igTraversal* traversal) override;
 
   // --- Virtual operations after igShaderProcessor's ------------------------
 

@@ -14,6 +14,12 @@ class igTimeSwitch : public igGroup {
  public:
   bool isSpecialGroup() override;
 
+  // The child to show at `seconds`, or null without children. The first
+  // query starts the clock. Only end times that have a child count; without
+  // such times, or with a total length that is not positive, the first
+  // child shows.
+  igNode* getChildAtTime(double seconds);
+
   // Reflected fields: the children's end times (seconds, ascending), the
   // start of the clock (negative: started by the first query) and how the
   // times repeat.

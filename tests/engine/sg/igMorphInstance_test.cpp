@@ -81,17 +81,76 @@ TEST(igMorphInstanceTest, CoefficientsAreCountedSetAndResetWithinTheirList) {
   EXPECT_EQ(instance->getCoefficientCount(), 2);
   EXPECT_EQ(instance->getCoefficient(0), 0.0f);
 
-  // Passing hands on only what changed since the last pass.
+  // The coefficients that are not 0 become the attribute's targets, in
+  // order, and are remembered.
   auto* geometry = createByName<Attrs::igMorphedGeometryAttr2>("igMorphedGeometryAttr2");
-  geometry->setTargetCount(2);
   instance->_morphGeometry = geometry;
   instance->setCoefficient(1, 0.25f);
-  instance->passCoefficients();
-  EXPECT_EQ(geometry->getCoefficient(1), 0.25f);
+  instance->updateMorphGeometry();
+  EXPECT_EQ(geometry->getCoefficient(0), 0.25f);
+  EXPECT_EQ(geometry->_targetCount, 1);
+  EXPECT_TRUE(geometry->_isDirty);
   EXPECT_EQ(at(instance->_oldCoefficientList, 1), 0.25f);
-  geometry->setCoefficient(1, 0.75f);
-  instance->passCoefficients();
-  EXPECT_EQ(geometry->getCoefficient(1), 0.75f);
+  instance->release();
+}
+
+TEST(igMorphInstanceTest, UpToFifteenCoefficientsBecomeTargetsAndOnlyChangesMarkTheAttribute) {
+  startSgCore();
+  auto* instance = createByName<igMorphInstance2>("igMorphInstance2");
+  auto* geometry = createByName<Attrs::igMorphedGeometryAttr2>("igMorphedGeometryAttr2");
+  instance->_morphGeometry = geometry;
+  instance->setCoefficientCount(18);
+  // Coefficient 0 stays 0 and 1 is below 5e-7; 2 to 17 are 16 weights.
+  instance->setCoefficient(1, 4e-7f);
+  for (int j = 2; j < 18; ++j) instance->setCoefficient(j, 0.01f * static_cast<float>(j));
+  instance->updateMorphGeometry();
+  EXPECT_EQ(geometry->_targetCount, 15) << "coefficient 17 is dropped";
+  for (int k = 0; k < 15; ++k) EXPECT_FLOAT_EQ(geometry->getCoefficient(k), 0.01f * static_cast<float>(k + 2));
+  EXPECT_TRUE(geometry->_isDirty);
+  geometry->_isDirty = false;
+  instance->updateMorphGeometry();
+  EXPECT_FALSE(geometry->_isDirty) << "nothing changed";
+  instance->setCoefficient(3, 0.0f);
+  instance->updateMorphGeometry();
+  EXPECT_TRUE(geometry->_isDirty);
+  EXPECT_EQ(geometry->_targetCount, 15);
+  EXPECT_FLOAT_EQ(geometry->getCoefficient(1), 0.04f) << "the targets close up";
+  instance->release();
+}
+
+TEST(igMorphInstanceTest, ASequenceDrivesTheCoefficientsFromTheFirstUpdatesTime) {
+  startSgCore();
+  auto* instance = createByName<igMorphInstance2>("igMorphInstance2");
+  auto* geometry = createByName<Attrs::igMorphedGeometryAttr2>("igMorphedGeometryAttr2");
+  instance->_morphGeometry = geometry;
+  instance->setCoefficientCount(2);
+  auto* sequence = createByName<igMorphSequence>("igMorphSequence");
+  sequence->_animationDuration = 100;
+  sequence->_keyCount = 2;
+  sequence->_timeList->setCount(2, 4);
+  static_cast<uint32_t*>(sequence->_timeList->getData())[1] = 100;
+  auto* track = createByName<igMorphSequenceData>("igMorphSequenceData");
+  track->_dataList->setCount(2, 4);
+  static_cast<float*>(track->_dataList->getData())[0] = 0.0f;
+  static_cast<float*>(track->_dataList->getData())[1] = 1.0f;
+  sequence->_coefList->append(track);
+  track->release();
+  instance->setMorphSequence(sequence, true);
+  const int64_t start = int64_t{1000} << 18;
+  instance->update(start);
+  EXPECT_EQ(instance->_timeOffset, start);
+  EXPECT_FALSE(instance->_initTimeOffset);
+  EXPECT_EQ(instance->getCoefficient(0), 0.0f);
+  EXPECT_EQ(geometry->_targetCount, 0);
+  geometry->_isDirty = false;
+  instance->update(start + (int64_t{25} << 18));
+  EXPECT_FLOAT_EQ(instance->getCoefficient(0), 0.25f);
+  EXPECT_EQ(geometry->_targetCount, 1);
+  EXPECT_TRUE(geometry->_isDirty);
+  geometry->_isDirty = false;
+  instance->update(start + (int64_t{25} << 18));
+  EXPECT_TRUE(geometry->_isDirty) << "a sequence marks every update";
+  sequence->release();
   instance->release();
 }
 

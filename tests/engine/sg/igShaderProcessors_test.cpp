@@ -6,6 +6,7 @@
 #include "engine/attrs/igTextureMatrixAttrs.h"
 #include "engine/sg/igBillboardProcessor.h"
 #include "engine/sg/igTextureTransformMovieProcessor.h"
+#include "engine/sg/igTraversal.h"
 #include "tests/engine/sg/igSgFieldText.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
@@ -207,6 +208,42 @@ TEST(igTextureTransformMovieProcessorTest, AFrameRateSetAfterTimePassedWithoutOn
   EXPECT_LT(cell.cell, 4);
   EXPECT_GE(cell.nextCell, 0);
   EXPECT_LT(cell.nextCell, 4);
+  movie->release();
+}
+
+TEST(igTextureTransformMovieProcessorTest, UpdateMovesTheTextureMatrixToTheCellOfThePassTime) {
+  startSgCore();
+  igTextureTransformMovieProcessor* movie = igTextureTransformMovieProcessor::instantiateFromPool(nullptr);
+  movie->_currentTextureMatrix = Attrs::igTextureMatrixAttr::instantiateFromPool(nullptr);
+  movie->_cellCountX = 4;
+  movie->_cellCountY = 2;
+  movie->_totalCellCount = 8;
+  movie->_framesPerSecond = 10.0f;
+  ASSERT_TRUE(movie->configure(nullptr));
+  igTraversal* pass = igTraversal::instantiateFromPool(nullptr);
+  pass->_userTimeState = true;
+  const struct {
+    int64_t time;
+    int cell;
+    float x, y;
+  } kSteps[] = {
+      {kSecond, 0, 0.0f, 0.5f},               // column 0 of the top row
+      {kSecond + 550000000, 5, 0.25f, 0.0f},  // column 1, row 1
+      {kSecond + 1050000000, 2, 0.5f, 0.5f},  // the cycle wraps after 0.8 s
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.cell);
+    pass->setTime(step.time);
+    movie->update(nullptr, pass);
+    EXPECT_EQ(movie->_previousCell, step.cell);
+    const Math::igMatrix44f& m = movie->_currentTextureMatrix->_m;
+    EXPECT_FLOAT_EQ(m(3, 0), step.x);
+    EXPECT_FLOAT_EQ(m(3, 1), step.y);
+    EXPECT_EQ(m(3, 2), 0.0f);
+    EXPECT_FLOAT_EQ(m(0, 0), 0.25f) << "the cell's scale stays";
+    EXPECT_FLOAT_EQ(m(1, 1), 0.5f);
+  }
+  pass->release();
   movie->release();
 }
 

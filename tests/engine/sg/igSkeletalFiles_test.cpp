@@ -137,7 +137,7 @@ Core::igObject* makeMorphInstance() {
   auto* instance = make<igMorphInstance>("igMorphInstance");
   auto* base = make<igMorphBase>("igMorphBase");
   base->setPrimitives(Gfx::IG_GFX_DRAW_TRIANGLE_STRIP, 2, 1);
-  base->setPrimitiveLength(1, 4);
+  base->setStripLength(1, 4);
   base->_coefCount = 2;
   base->_vertCount = 6;
   instance->_base = base;

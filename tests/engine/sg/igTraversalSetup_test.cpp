@@ -13,6 +13,7 @@
 #include "engine/math/igBox.h"
 #include "engine/math/igMathConstants.h"
 #include "engine/math/igSphere.h"
+#include "engine/math/igVolumeLists.h"
 #include "engine/sg/igCommonTraversal.h"
 #include "engine/sg/igFrustCullTraversal.h"
 #include "engine/sg/igIntersectTraversal.h"
@@ -149,7 +150,8 @@ TEST(igTraversalSetupTest, CreationSetUpsOfTheTraversals) {
   EXPECT_EQ(intersect->_travProcs, igIntersectTraversal::getClassFunctionList());
   EXPECT_EQ(intersect->_mode, 5) << "bounds and triangles, not the per-volume geometry test";
   EXPECT_EQ(intersect->_hitProc, nullptr);
-  EXPECT_EQ(intersect->_volumes, nullptr);
+  ASSERT_NE(intersect->_volumes, nullptr) << "one scratch volume per volume class";
+  EXPECT_GT(intersect->_volumes->getCount(), 0);
   intersect->release();
 }
 
