@@ -31,4 +31,10 @@ igObject* igSceneInfo::findReference(const char* key, igDirectory* directory) {
   return igInfo::findReference(key, directory);
 }
 
+void igSceneInfo::setSceneGraph(igNode* root) {
+  if (root) root->addRef();
+  igObject::releaseIfSet(_sceneGraph);
+  _sceneGraph = root;
+}
+
 }  // namespace Gap::Sg

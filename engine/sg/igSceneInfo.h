@@ -25,6 +25,8 @@ class igSceneInfo : public Core::igInfo {
   // The info's own name finds the scene graph's root, not the info; any
   // other key is found as by every info.
   Core::igObject* findReference(const char* key, Core::igDirectory* directory) override;
+  // Holds `root` (one reference) as the scene graph, dropping the earlier one.
+  void setSceneGraph(igNode* root);
 
   // Reflected fields, in registration order, after igInfo's.
   igNode* _sceneGraph;

@@ -1,5 +1,7 @@
 #include "engine/sg/igSgLibrary.h"
 
+#include "engine/attrs/igAttrsLibrary.h"
+#include "engine/gfx/igGfxLibrary.h"
 #include "engine/sg/igActor.h"
 #include "engine/sg/igActorInfo.h"
 #include "engine/sg/igAnimation.h"
@@ -103,6 +105,7 @@
 #include "engine/sg/igTraversalFunctionList.h"
 #include "engine/sg/igUserInfo.h"
 #include "engine/sg/igVertexBlendTransform.h"
+#include "engine/utils/igUtilsLibrary.h"
 
 namespace Gap::Sg {
 
@@ -302,6 +305,23 @@ void igRegisterSgClasses() {
   igSimpleUserInfo::registerClass();
   igUserInfo::registerClass();
   igVertexBlendTransform::registerClass();
+}
+
+// Each library registers behind a once-flag of its own.
+void igSgLibraryInit() {
+  static bool graphics = false;
+  static bool attributes = false;
+  static bool sceneGraph = false;
+  static bool utilities = false;
+  const auto once = [](bool& done, void (*registerLibrary)()) {
+    if (done) return;
+    done = true;
+    registerLibrary();
+  };
+  once(graphics, &Gfx::igRegisterGfxLibraries);
+  once(attributes, &Attrs::igRegisterAttrsClasses);
+  once(sceneGraph, &igRegisterSgClasses);
+  once(utilities, &Utils::igRegisterUtilsClasses);
 }
 
 }  // namespace Gap::Sg

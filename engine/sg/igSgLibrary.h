@@ -17,4 +17,9 @@ bool igIsSgLibraryRegistered();
 // start-up after the graphics and attribute classes are registered.
 void igRegisterSgClasses();
 
+// The scene graph's start-up: the graphics libraries (Core, math, graphics),
+// the attribute, scene-graph and utility classes, in that order, each library
+// once; a second call registers nothing.
+void igSgLibraryInit();
+
 }  // namespace Gap::Sg

@@ -54,6 +54,27 @@ TEST(igInfosTest, TheSceneInfosOwnNameFindsTheSceneGraph) {
   info->release();
 }
 
+// The info holds its root: a replaced root is dropped, the own name finds the new one.
+TEST(igInfosTest, SetSceneGraphHoldsTheRootWhichTheOwnNameFinds) {
+  startSgCore();
+  auto* info = createByName<igSceneInfo>("igSceneInfo");
+  auto* first = createByName<igGroup>("igGroup");
+  auto* second = createByName<igGroup>("igGroup");
+  info->setName("scene");
+  info->setSceneGraph(first);
+  EXPECT_EQ(first->getRefCount(), 2);
+  info->setSceneGraph(second);
+  EXPECT_EQ(first->getRefCount(), 1);
+  EXPECT_EQ(second->getRefCount(), 2);
+  EXPECT_EQ(info->findReference("scene", nullptr), second);
+  info->setSceneGraph(second);
+  EXPECT_EQ(second->getRefCount(), 2) << "setting the same root again keeps one reference";
+  info->release();
+  EXPECT_EQ(second->getRefCount(), 1);
+  first->release();
+  second->release();
+}
+
 TEST(igInfosTest, SceneInfoSurvivesAFileInBothByteOrders) {
   startSgCore();
   for (bool swap : {false, true}) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -318,6 +319,30 @@ TEST(igSgLibraryTest, EveryListReportsItsElementClass) {
     EXPECT_STREQ(element->getName(), row.element);
     list->release();
   }
+}
+
+// The start-up registers the four libraries in order, each once.
+TEST(igSgLibraryTest, LibraryInitRegistersGraphicsAttributeSceneGraphAndUtilityClassesInOrderOnce) {
+  Math::testing::igStartMathTestCore();
+  const std::vector<std::string> before = registeredNames();
+  Sg::igSgLibraryInit();
+  const std::vector<std::string> once = registeredNames();
+  Sg::igSgLibraryInit();
+  EXPECT_EQ(registeredNames(), once) << "the second call registers nothing";
+
+  // A class of each library, which the Core alone does not register.
+  const char* kFirstOfEach[] = {"igImage", "igTextureAttr", "igNode", "igPSPPerformanceCounter"};
+  int previous = -1;
+  for (const char* name : kFirstOfEach) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(std::find(before.begin(), before.end(), name), before.end());
+    const auto found = std::find(once.begin(), once.end(), name);
+    ASSERT_NE(found, once.end());
+    const int position = static_cast<int>(found - once.begin());
+    EXPECT_GT(position, previous);
+    previous = position;
+  }
+  EXPECT_TRUE(Sg::igIsSgLibraryRegistered());
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// discgen <out-dir>: writes the generator's scene files into the folder, as
+// IGB files made by the engine's own writer from graphs built in code.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/sg/igSgLibrary.h"
+#include "game/app/EngineStart.h"
+#include "tools/discgen/igDiscWriter.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <out-dir>\n", argv[0]);
+    return 2;
+  }
+  if (!startEngineCore()) {
+    std::fprintf(stderr, "discgen: the engine core did not start\n");
+    return 1;
+  }
+  Gap::Sg::igSgLibraryInit();
+  std::vector<std::string> written;
+  std::string message;
+  const bool ok = Gap::Sg::discgen::writeSceneFolder(argv[1], written, message);
+  for (const std::string& path : written) std::printf("wrote %s\n", path.c_str());
+  if (!ok) {
+    std::fprintf(stderr, "discgen: %s\n", message.c_str());
+    return 1;
+  }
+  return 0;
+}
