@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/object/igMetaEnum.h"
+#include "engine/math/igMatrix44f.h"
 #include "engine/math/igVec3f.h"
 #include "engine/sg/igShaderProcessor.h"
 
@@ -29,6 +30,14 @@ class igBillboardProcessor : public igShaderProcessor {
 
   // Nothing to prepare: answers true.
   bool configure(igSimpleShader* shader) override;
+  // Sets `_modelViewMatrix`'s matrix to the billboard frame (model: the
+  // current model-view times the inverse view, or the identity; eye: the
+  // inverse view) times the view matrix. Needs a drawing pass.
+  void update(igSimpleShader* shader, igTraversal* traversal) override;
+
+  // The billboard frame of igComputeBillboardMatrix with this processor's
+  // mode, axis and origin.
+  void computeMatrix(Math::igMatrix44f& out, const Math::igMatrix44f& model, const Math::igMatrix44f* eye) const;
 
   // Reflected fields, in order.
   BillboardMode _mode;
