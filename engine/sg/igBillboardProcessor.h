@@ -13,8 +13,9 @@ class igModelViewMatrixAttr;
 
 namespace Gap::Sg {
 
-// How a billboard turns.
-enum BillboardMode {
+// How a billboard turns; a file may hold any other value (it turns as
+// ABOUT_UP), so the type takes every int.
+enum BillboardMode : int {
   ABOUT_UP = 0,
   ABOUT_AXIS = 1,  // about _axis
   ABOUT_POINT_WORLD_UP = 2,
