@@ -17,14 +17,20 @@ class igModelViewMatrixBoneSelectList;
 class igNodeList;
 class igSkin;
 class igSkinList;
+class igTraversal;
 
 class igAppearance : public Core::igNamedObject {
   IG_DECLARE_META(igAppearance)
 
  public:
+  // Draws the actor's look: pushes each segment override (an unset name
+  // counts as ""), visits the skin's graph, then the attached skins' and
+  // the props (their results ignored), and pops the overrides in list
+  // order. Answers the skin's result, 0 without a skin.
+  int traverse(igTraversal* traversal);
   // Attaches a prop to a bone: appends the bone-select node (retained).
   void attachGraph(igModelViewMatrixBoneSelect* graph);
-  // Detaches it: removes its first entry; false when it is not attached.
+  // Detaches it: removes every entry of it; false when it is not attached.
   bool detachGraph(igModelViewMatrixBoneSelect* graph);
 
   // Reflected fields, after igNamedObject's.

@@ -4,6 +4,9 @@
 #include "engine/core/object/igFieldTable.h"
 #include "engine/math/igMathMetaFields.h"
 #include "engine/sg/igAxisDefaults.h"
+#include "engine/sg/igBillboard.h"
+#include "engine/sg/igCommonTraversal.h"
+#include "engine/sg/igModelViewAccess.h"
 #include "engine/sg/igSgLibrary.h"
 
 namespace Gap::Sg {
@@ -32,5 +35,23 @@ IG_DEFINE_META(igBillboardProcessor, igShaderProcessor, .fields = &igBillboardPr
                .libraryGuard = &igSgLibraryGuard)
 
 bool igBillboardProcessor::configure(igSimpleShader*) { return true; }
+
+void igBillboardProcessor::computeMatrix(Math::igMatrix44f& out, const Math::igMatrix44f& model,
+                                         const Math::igMatrix44f* eye) const {
+  igComputeBillboardMatrix(out, _mode, _axis, _origin, model, eye);
+}
+
+void igBillboardProcessor::update(igSimpleShader*, igTraversal* traversal) {
+  if (!_modelViewMatrix || !traversal || !traversal->isOfType(igCommonTraversal::getClassMeta())) return;
+  auto* pass = static_cast<igCommonTraversal*>(traversal);
+  Math::igMatrix44f model;
+  if (const Math::igMatrix44f* modelView = igCurrentModelViewMatrix(traversal))
+    Math::igMatrix44f::multiply(model, *modelView, pass->_viewMatInv);
+  else
+    Math::igMatrix44f::makeIdentity(model);
+  Math::igMatrix44f frame;
+  computeMatrix(frame, model, &pass->_viewMatInv);
+  Math::igMatrix44f::multiply(_modelViewMatrix->_m, frame, pass->_viewMat);
+}
 
 }  // namespace Gap::Sg

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/object/igMetaEnum.h"
+#include "engine/math/igMatrix44f.h"
 #include "engine/math/igVec3f.h"
 #include "engine/sg/igShaderProcessor.h"
 
@@ -12,8 +13,9 @@ class igModelViewMatrixAttr;
 
 namespace Gap::Sg {
 
-// How a billboard turns.
-enum BillboardMode {
+// How a billboard turns; a file may hold any other value (it turns as
+// ABOUT_UP), so the type takes every int.
+enum BillboardMode : int {
   ABOUT_UP = 0,
   ABOUT_AXIS = 1,  // about _axis
   ABOUT_POINT_WORLD_UP = 2,
@@ -29,6 +31,14 @@ class igBillboardProcessor : public igShaderProcessor {
 
   // Nothing to prepare: answers true.
   bool configure(igSimpleShader* shader) override;
+  // Sets `_modelViewMatrix`'s matrix to the billboard frame (model: the
+  // current model-view times the inverse view, or the identity; eye: the
+  // inverse view) times the view matrix. Needs a drawing pass.
+  void update(igSimpleShader* shader, igTraversal* traversal) override;
+
+  // The billboard frame of igComputeBillboardMatrix with this processor's
+  // mode, axis and origin.
+  void computeMatrix(Math::igMatrix44f& out, const Math::igMatrix44f& model, const Math::igMatrix44f* eye) const;
 
   // Reflected fields, in order.
   BillboardMode _mode;

@@ -17,6 +17,16 @@ class igCartoonShaderProcessor : public igShaderProcessor {
   IG_DECLARE_META(igCartoonShaderProcessor)
 
  public:
+  // Finds the light that shines on the shader (the first enabled light of
+  // the nearest light state set above it) and clamps the ramp texture;
+  // false without a ramp texture, else whether there is a texture matrix.
+  bool configure(igSimpleShader* shader) override;
+  // Rebuilds the texture matrix: the first texture coordinate from the
+  // eye-space normal and the light direction (taken from the light when
+  // there is one), the second from the direction of the shader's bound
+  // towards the eye, when it has a bound.
+  void update(igSimpleShader* shader, igTraversal* traversal) override;
+
   // Reflected fields, in order.
   Attrs::igTextureMatrixAttr* _cartoonTextureMatrix;
   Attrs::igTextureAttr* _cartoonTexture;  // the shading ramp

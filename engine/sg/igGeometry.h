@@ -12,11 +12,15 @@ class igGeometry : public igAttrSet {
 
  public:
   bool isSpecialGroup() override;
+  // Bakes the matrix into the vertices of the geometry attributes; skinned
+  // data of the older layout (blend weights or indices) is left alone, as
+  // are other attributes.
+  void applyTransform(const Math::igMatrix44f& matrix) override;
 
   // --- Virtual operation after igAttrSet's ----------------------------------
-  // Triangles of the geometry attributes: a triangle list adds its primitive
-  // count, a strip list its vertex count less two per strip; other
-  // attributes and types add nothing.
+  // Triangles of the geometry attributes of both layouts: a triangle list
+  // adds its primitive count, a strip list its vertex count less two per
+  // strip; other attributes and types add nothing.
   virtual int getTriangleCount();
 };
 

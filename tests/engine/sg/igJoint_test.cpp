@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/math/igMathConstants.h"
 #include "engine/sg/igAnimationModifier.h"
+#include "engine/sg/igCommonTraversal.h"
+#include "engine/sg/igModelViewAccess.h"
+#include "engine/utils/igValueObjects.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
 namespace Gap::Sg::testing {
@@ -88,6 +93,75 @@ TEST(igJointTest, EachModifierTypeChangesTheBoneMatrixAsItSays) {
     EXPECT_TRUE(same(bone, c.expected)) << c.type;
   }
   EXPECT_FALSE(same(pre, post));
+}
+
+igMatrix44f translation(float x, float y, float z) {
+  igMatrix44f m = Math::kIGIdentityMatrix;
+  m.m[12] = x, m.m[13] = y, m.m[14] = z;
+  return m;
+}
+
+void expectNear(const igMatrix44f& actual, const igMatrix44f& expected) {
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual.m[i], expected.m[i], 1e-5f) << "element " << i;
+}
+
+// The model-view in force when each non-joint node was visited.
+std::vector<igMatrix44f> gVisitedUnder;
+
+int recordModelView(igTraversal* traversal, igNode*) {
+  const igMatrix44f* current = igCurrentModelViewMatrix(traversal);
+  gVisitedUnder.push_back(current ? *current : Math::kIGIdentityMatrix);
+  return 1;  // skip the node itself
+}
+
+// joint 1 (x + 1) > joint 2 (y + 1) > {joint 3 (z + 1), mesh}.
+TEST(igJointTest, EvaluatingAThreeJointChainSetsEachBlendingMatrixAndDrawsTheMeshUnderItsJoint) {
+  startSgCore();
+  auto* pass = createByName<igCommonTraversal>("igCommonTraversal");
+  pass->_nodeSelectProcEnabled = true;
+  pass->_nodeSelectProc = &recordModelView;
+  igJoint* joints[3];
+  const igMatrix44f locals[] = {translation(1, 0, 0), translation(0, 1, 0), translation(0, 0, 1)};
+  const igMatrix44f inverseBinds[] = {translation(-1, 0, 0), translation(-1, -1, 0), translation(0, 0, -1)};
+  for (int i = 0; i < 3; ++i) {
+    joints[i] = igJoint::instantiateFromPool(nullptr);
+    joints[i]->_m = locals[i];
+    joints[i]->_inverseOriginalTransform = inverseBinds[i];
+    joints[i]->_blendingMatrix = Utils::igMatrixObject::instantiateFromPool(nullptr);
+    if (i > 0) joints[i - 1]->appendChild(joints[i]);
+  }
+  igNode* mesh = igNode::instantiateFromPool(nullptr);
+  joints[1]->appendChild(mesh);
+
+  igJoint::evaluate(joints[0], pass, translation(0, 0, 10), 0);
+  expectNear(joints[0]->_blendingMatrix->_m, translation(0, 0, 10));
+  expectNear(joints[1]->_blendingMatrix->_m, translation(0, 0, 10));
+  expectNear(joints[2]->_blendingMatrix->_m, translation(1, 1, 10));
+  ASSERT_EQ(gVisitedUnder.size(), 1u) << "only the mesh is visited";
+  expectNear(gVisitedUnder[0], translation(1, 1, 10));
+  EXPECT_EQ(igCurrentModelViewMatrix(pass), nullptr) << "the mesh's model-view is popped";
+
+  // Under an actor's palette each joint's matrix is taken relative to its
+  // root bone, level by level.
+  const igMatrix44f palette[] = {translation(0, 0, 10)};
+  const void* entry = &palette[0];
+  pass->_boneMatrixPaletteList->appendArraySized(1, &entry, sizeof(entry));
+  igJoint::evaluate(joints[0], pass, translation(0, 0, 10), 0);
+  expectNear(joints[0]->_blendingMatrix->_m, translation(0, 0, 0));
+  expectNear(joints[1]->_blendingMatrix->_m, translation(0, 0, -10));
+  expectNear(joints[2]->_blendingMatrix->_m, translation(1, 1, -20));
+  pass->_boneMatrixPaletteList->setCount(0, sizeof(entry));
+
+  gVisitedUnder.clear();
+  mesh->release();
+  for (igJoint* joint : joints) {
+    joint->_blendingMatrix->release();
+    joint->_blendingMatrix = nullptr;
+  }
+  joints[0]->release();
+  joints[1]->release();
+  joints[2]->release();
+  pass->release();
 }
 
 }  // namespace

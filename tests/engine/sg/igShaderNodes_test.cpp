@@ -196,17 +196,21 @@ TEST(igMultiTextureShaderTest, ReadingAndReleasingLeaveOneUnoptimisedStage) {
   igMultiTextureShader* shader = igMultiTextureShader::instantiateFromPool(nullptr);
   EXPECT_TRUE(shader->isSpecialGroup());
   shader->_numTextureStages = 4;
+  shader->_numTotalPasses = 3;
   shader->_isOptimized = true;
   shader->userPostRead();
   EXPECT_EQ(shader->_numTextureStages, 1);
+  EXPECT_EQ(shader->_numTotalPasses, 0);
   EXPECT_FALSE(shader->_isOptimized);
 
   shader->_numTextureStages = 4;
+  shader->_numTotalPasses = 3;
   shader->_isOptimized = true;
   Attrs::igAttrList* platform = Attrs::igAttrList::instantiateFromPool(nullptr);
   shader->_platformAttrLists->append(platform);
   shader->releaseResources();
   EXPECT_EQ(shader->_numTextureStages, 1);
+  EXPECT_EQ(shader->_numTotalPasses, 0);
   EXPECT_FALSE(shader->_isOptimized);
   EXPECT_EQ(shader->_platformAttrLists->getCount(), 0);
   EXPECT_EQ(platform->getRefCount(), 1);
