@@ -27,48 +27,11 @@ IG_DEFINE_META(igAppearance, Core::igNamedObject, .fields = &igAppearance::_fiel
 
 namespace {
 
-// The drawing pass's segment overrides: `_segmentOverrideNames` sorted by
-// strcmp, the graphs pushed for a name in the node list at its index of
-// `_segmentOverrideStacks`. Other passes keep none.
-int segmentOverrideSlot(igTraversal* traversal, const char* name, bool make) {
-  if (!traversal || !traversal->isOfType(igCommonTraversal::getClassMeta())) return -1;
-  auto* pass = static_cast<igCommonTraversal*>(traversal);
-  igStringObjList* names = pass->_segmentOverrideNames;
-  igNodeListList* stacks = pass->_segmentOverrideStacks;
-  if (!names || !stacks) return -1;
-  int at = 0;
-  while (at < names->getCount() && std::strcmp(names->getString(at)->getText(), name) < 0) ++at;
-  if (at < names->getCount() && std::strcmp(names->getString(at)->getText(), name) == 0) return at;
-  if (!make) return -1;
-  igStringObj* text = igStringObj::instantiateFromPool(pass->getMemoryPool());
-  igNodeList* stack = igNodeList::instantiateFromPool(pass->getMemoryPool());
-  if (text && stack) {
-    text->set(name);
-    igObject* entries[] = {text, stack};
-    names->insertAt(at, 1, &entries[0]);
-    stacks->insertAt(at, 1, &entries[1]);
-  }
-  // The lists keep the only references.
-  if (!text || !stack) {
-    igObject::releaseIfSet(text);
-    igObject::releaseIfSet(stack);
-    return -1;
-  }
-  return at;
-}
-
-void pushPassSegmentOverride(igTraversal* traversal, const char* name, igNode* graph) {
-  const int slot = segmentOverrideSlot(traversal, name, true);
-  if (slot >= 0)
-    static_cast<igNodeList*>(static_cast<igCommonTraversal*>(traversal)->_segmentOverrideStacks->get(slot))
-        ->append(graph);
-}
-
-void popPassSegmentOverride(igTraversal* traversal, const char* name) {
-  const int slot = segmentOverrideSlot(traversal, name, false);
-  if (slot < 0) return;
-  auto* stack = static_cast<igNodeList*>(static_cast<igCommonTraversal*>(traversal)->_segmentOverrideStacks->get(slot));
-  if (stack->getCount() > 0) stack->removeLast();
+// Segment overrides live in the drawing pass; other passes keep none.
+igCommonTraversal* drawingPass(igTraversal* traversal) {
+  return traversal && traversal->isOfType(igCommonTraversal::getClassMeta())
+             ? static_cast<igCommonTraversal*>(traversal)
+             : nullptr;
 }
 
 }  // namespace
@@ -82,8 +45,9 @@ int igAppearance::traverse(igTraversal* traversal) {
     igStringObj* name = _segmentOverrideNameList->getString(i);
     return name ? name->getText() : "";
   };
-  for (int i = 0; i < overrides; ++i)
-    pushPassSegmentOverride(traversal, nameAt(i), _segmentOverrideGraphList->getNode(i));
+  igCommonTraversal* pass = drawingPass(traversal);
+  for (int i = 0; pass && i < overrides; ++i)
+    pass->pushSegmentOverride(nameAt(i), _segmentOverrideGraphList->getNode(i));
 
   const int result = _skin && _skin->_skinnedGraph ? traversal->traverseNode(_skin->_skinnedGraph) : 0;
   for (int i = 0; _attachedSkins && i < _attachedSkins->getCount(); ++i) {
@@ -95,7 +59,7 @@ int igAppearance::traverse(igTraversal* traversal) {
     if (graph) traversal->traverseNode(graph);
   }
 
-  for (int i = 0; i < overrides; ++i) popPassSegmentOverride(traversal, nameAt(i));
+  for (int i = 0; pass && i < overrides; ++i) pass->popSegmentOverride(nameAt(i));
   return result;
 }
 

@@ -31,28 +31,8 @@ IG_FIELDS(igCartoonShaderProcessor) = {
 IG_DEFINE_META(igCartoonShaderProcessor, igShaderProcessor, .fields = &igCartoonShaderProcessor::_fields,
                .libraryGuard = &igSgLibraryGuard)
 
-namespace {
-
-// The light shining on a node: the first enabled light of the nearest light
-// state set up the first-parent chain (the light sets' own lookup).
-Attrs::igLightAttr* enabledLightAbove(igNode* node) {
-  for (int depth = 0; node && depth < 4096; ++depth) {
-    if (node->isOfType(igLightStateSet::getClassMeta())) {
-      Attrs::igLightStateAttrList* states = static_cast<igLightStateSet*>(node)->_lightEnables;
-      for (int i = 0; states && i < states->getCount(); ++i) {
-        auto* state = static_cast<Attrs::igLightStateAttr*>(states->get(i));
-        if (state && state->_enabled && state->_light) return state->_light;
-      }
-    }
-    node = node->getParentCount() > 0 ? node->getParent(0) : nullptr;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 bool igCartoonShaderProcessor::configure(igSimpleShader* shader) {
-  Attrs::igLightAttr* light = enabledLightAbove(shader);
+  Attrs::igLightAttr* light = igLightStateSet::findEnabledLight(shader);
   igObject::addRefIfSet(light);
   igObject::releaseIfSet(_light);
   _light = light;

@@ -17,11 +17,11 @@ class igTraversal;
 // The matrix of the model-view attribute in force; null when none is pushed
 // or the traversal is no drawing pass.
 const Math::igMatrix44f* igCurrentModelViewMatrix(igTraversal* traversal);
-// Takes a model-view attribute from the pass's pool (which grows by its
-// granularity when exhausted), sets its matrix and pushes it; null (nothing
-// pushed) when the traversal is no drawing pass.
+// The pass's pushModelViewMatrix; null (nothing pushed) when the traversal is
+// no drawing pass.
 Attrs::igModelViewMatrixAttr* igPushModelViewMatrix(igTraversal* traversal, const Math::igMatrix44f& matrix);
-// Pops what igPushModelViewMatrix pushed; a null attribute pops nothing.
+// Pops what igPushModelViewMatrix pushed (the pass's popModelViewMatrix); a
+// null attribute pops nothing.
 void igPopModelViewMatrix(igTraversal* traversal, Attrs::igModelViewMatrixAttr* pushed);
 
 }  // namespace Gap::Sg

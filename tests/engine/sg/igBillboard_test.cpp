@@ -146,6 +146,8 @@ TEST(igBillboardTest, ComputeMatrixTurnsTowardsTheEyeByMode) {
 TEST(igBillboardTest, ProcessorUpdateSetsFrameTimesView) {
   startSgCore();
   auto* pass = createByName<igCommonTraversal>("igCommonTraversal");
+  // Generic managers: the pass gets its attribute stacks.
+  pass->setVisualContext(nullptr);
   igBillboardProcessor* processor = igBillboardProcessor::instantiateFromPool(nullptr);
   auto* target = Attrs::igModelViewMatrixAttr::instantiateFromPool(nullptr);
   processor->_modelViewMatrix = target;

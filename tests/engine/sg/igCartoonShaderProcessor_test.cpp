@@ -59,6 +59,8 @@ TEST(igCartoonShaderProcessorTest, ConfigureFindsTheLightAndUpdateBuildsTheRampM
 
   // Light along +x, view turning world x into eye -z: s = 0.5 + n.z / 2.
   auto* pass = createByName<igCommonTraversal>("igCommonTraversal");
+  // Generic managers: the pass gets its attribute stacks.
+  pass->setVisualContext(nullptr);
   pass->_viewMat = Math::kIGIdentityMatrix;
   pass->_viewMat(0, 0) = 0, pass->_viewMat(0, 2) = -1, pass->_viewMat(2, 0) = 1, pass->_viewMat(2, 2) = 0;
   processor->update(shader, pass);

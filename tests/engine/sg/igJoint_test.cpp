@@ -118,6 +118,8 @@ int recordModelView(igTraversal* traversal, igNode*) {
 TEST(igJointTest, EvaluatingAThreeJointChainSetsEachBlendingMatrixAndDrawsTheMeshUnderItsJoint) {
   startSgCore();
   auto* pass = createByName<igCommonTraversal>("igCommonTraversal");
+  // Generic managers: the pass gets its attribute stacks.
+  pass->setVisualContext(nullptr);
   pass->_nodeSelectProcEnabled = true;
   pass->_nodeSelectProc = &recordModelView;
   igJoint* joints[3];
