@@ -8,6 +8,14 @@
 
 namespace Gap::Sg {
 
+// The pool's next free object, taken as T (the pool grows by fresh T
+// objects when every object is in use); it stays valid until the pool gives
+// every object back. Null when no object could be made.
+template <class T>
+T* igTakeFromPool(Core::igObjectPool* pool) {
+  return pool ? static_cast<T*>(pool->acquire(T::getClassMeta())) : nullptr;
+}
+
 // igLightStateAttr.
 class igLightStateAttrPool : public Core::igObjectPool {
   IG_DECLARE_META(igLightStateAttrPool)

@@ -26,6 +26,8 @@ namespace Gap::Attrs {
 class igAttrDefaultManager;
 class igDisplayListAttr;
 class igMatrixOptStateAttr;
+class igModelViewMatrixAttr;
+class igProjectionMatrixAttr;
 class igNonRefCountedAttrList;
 class igNormalizeNormalsStateAttr;
 class igTimeAttr;
@@ -62,24 +64,52 @@ class igCommonTraversal : public igTraversal {
   static constexpr int kDisplayListFirst = 1;
   static constexpr int kDisplayListOpaque = 2;
   static constexpr int kDisplayListTransparent = 3;
+  // Scene-graph statistic: microseconds spent in getDisplayList.
+  static constexpr int kStatSortTime = 19;
 
   // The igTraversal binding; a fresh traversal switches matrix optimisation
   // off and normal normalisation on; `_travProcs` becomes this class's list.
   void userInitialize(bool fromFile) override;
 
+  // --- igTraversal's operations ------------------------------------------
+  // Sets the pass's default clear and projection state (from the context,
+  // or from `_defaultClearColor` and `_projMat` when `_userDefaultAttrState`),
+  // then pushes the projection (when `_displayListInProjection`), the view
+  // matrix as the bottom model-view matrix, the user time (when
+  // `_userTimeState`), the pass time and the view-matrix hint.
+  void begin(igNode* root) override;
+  // Pops what begin pushed.
+  void end(igNode* root) override;
+  // The top of `_timeStack`; when it is empty, the time sampled once per
+  // pass (`_timeLong` when `_userTimeState`, else the Core timer's).
+  int64_t getTime() override;
+  // Replaces the top of `_timeStack`; when it is empty, sets `_timeLong`
+  // and has the next getTime sample again.
+  void setTime(int64_t time) override;
+
   // --- Virtual operations after igTraversal's ----------------------------
-  // Sets `_vc`.
+  // Sets `_vc`. With a context, missing managers are made bound to it;
+  // without one, generic managers replace both. Managers made are handed
+  // to the attribute stacks.
   virtual void setVisualContext(Gfx::igVisualContext* context);
   // Sets `_sorter`.
   virtual void setSorter(igSorter* sorter);
-  // 0 the whole list (sorted once per pass), 1 first, 2 opaque, 3
-  // transparent; null for another kind or without a sorter.
+  // Sorts once per pass, then answers 1 the first, 2 the opaque, 3 the
+  // transparent and any other kind the whole list; null without a sorter.
+  // The time spent counts in statistic 19.
   virtual Attrs::igDisplayListAttr* getDisplayList(int kind);
-  // Prepares the stacks, the sorter and the pools for a pass.
+  // Prepares the stacks, the sorter and the pools for a pass; what a pass
+  // took from the pools is given back, so the lists of the last pass must
+  // be drawn before.
   virtual void reset();
   virtual void pushTime(int64_t time);
+  // Removes the top time; pushes and pops pair.
   virtual void popTime();
+  // `_projMat` becomes the perspective frustum matrix.
   virtual void setFrustum(float left, float right, float bottom, float top, float zNear, float zFar);
+  // Angles in degrees; a negative horizontal angle is derived from the
+  // vertical one and the aspect, else the vertical one from the horizontal.
+  // Sets the symmetric frustum through setFrustum.
   virtual void setPerspective(float horizontalFov, float verticalFov, float aspect, float zNear, float zFar);
   // Sets `_projMat`.
   virtual void setProjectionMatrix(const Math::igMatrix44f& matrix);
@@ -89,6 +119,25 @@ class igCommonTraversal : public igTraversal {
   // Kind 1 tests 0x100, kind 2 0x200, kind 3 0x400; false for other kinds
   // or without a sorter.
   virtual bool getSortMode(int kind);
+
+  // --- Non-virtual operations --------------------------------------------
+  // `_viewMat` and its inverse; a singular matrix keeps the previous inverse.
+  void setViewMatrix(const Math::igMatrix44f& matrix);
+
+  // Segment overrides: per name (without case; null counts as ""), a stack
+  // of graphs (null allowed) drawn in place of a segment of that name.
+  void pushSegmentOverride(const char* name, igNode* graph);
+  // The name's last graph, removed; null when the name has none.
+  igNode* popSegmentOverride(const char* name);
+  // The name's last graph; null for a null or empty name or none.
+  igNode* getSegmentOverride(const char* name);
+
+  // A model-view (projection) attribute from its pool holding the matrix,
+  // pushed on its stack; valid until the next reset.
+  Attrs::igModelViewMatrixAttr* pushModelViewMatrix(const Math::igMatrix44f& matrix);
+  Attrs::igProjectionMatrixAttr* pushProjectionMatrix(const Math::igMatrix44f& matrix);
+  void popModelViewMatrix();
+  void popProjectionMatrix();
 
   // --- Drawing functions, by the class of the priority table they serve
   // (igTransformRecorder and igStoreTransform share one) -----------------
