@@ -275,11 +275,15 @@ TEST_F(igCommonTraversalTest, ResetGivesThePoolsBackAndFlushesPendingChangesOnly
   EXPECT_EQ(traversal->_boneMatrixPaletteList->getCount(), 0);
   EXPECT_EQ(traversal->_blendMatrixPaletteList->getCount(), 0);
 
-  // Once the lists of the pass are built, nothing more is flushed.
+  // Once the lists of the pass are built (their closing stream flushes the
+  // state back to the defaults), reset flushes nothing more.
   traversal->popModelViewMatrix();
   traversal->getDisplayList(igCommonTraversal::kDisplayListWhole);
+  Attrs::igAttr* closing = modelView->_lastIncrementalFlushedAttr;
+  traversal->pushModelViewMatrix(translation(2, 0, 0));
   traversal->reset();
-  EXPECT_EQ(modelView->_lastIncrementalFlushedAttr, pushed);
+  EXPECT_EQ(modelView->_lastIncrementalFlushedAttr, closing);
+  traversal->popModelViewMatrix();
   EXPECT_EQ(modelView->getCount(), 0);
 }
 
