@@ -12,10 +12,17 @@ class igMultiTextureShader : public igShader {
   IG_DECLARE_META(igMultiTextureShader)
 
  public:
-  // A shader read from a file starts unoptimised with one texture stage.
+  // A shader read from a file starts unoptimised with one texture stage and
+  // no passes.
   void userPostRead() override;
   // The same, and the platform lists are emptied (each list released).
   void releaseResources() override;
+
+  // Splits the stage lists of `_attrLists` into passes of at most
+  // `_numTextureStages` units each into `_platformAttrLists` and marks the
+  // shader optimised. A stage list with fewer than four attributes or
+  // without its texture function first is no stage and is left out.
+  void buildPasses();
 
   // Reflected fields, after igShader's; all run-time.
   uint16_t _numTextureStages;
