@@ -23,12 +23,17 @@
 #include "engine/sg/igCommonTraversal.h"
 #include "engine/sg/igGeometry.h"
 #include "engine/sg/igLightStateSet.h"
+#include "engine/sg/igLod.h"
 #include "engine/sg/igModelViewMatrixBoneSelect.h"
 #include "engine/sg/igMultiTextureShader.h"
 #include "engine/sg/igOverrideAttrSet.h"
+#include "engine/sg/igSegment.h"
 #include "engine/sg/igShader.h"
 #include "engine/sg/igSorter.h"
+#include "engine/sg/igSpecialDoubleList.h"
 #include "engine/sg/igSwitch.h"
+#include "engine/sg/igTimeSwitch.h"
+#include "engine/sg/igTimeTransform.h"
 #include "engine/sg/igTransform.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
@@ -50,6 +55,7 @@ struct ProbeVisit {
   Math::igMatrix44f modelView;
   Attrs::igAttr* watched;
   bool lightOn;
+  int64_t time;
 };
 
 int probeResult = 0;
@@ -60,7 +66,7 @@ Attrs::igLightAttr* watchedLight = nullptr;
 
 int probeFunction(igTraversal* traversal, igNode* node) {
   auto* pass = static_cast<igCommonTraversal*>(traversal);
-  ProbeVisit visit{node, {}, nullptr, false};
+  ProbeVisit visit{node, {}, nullptr, false, traversal->getTime()};
   igAttrStack* modelView = pass->_attrStack->getAttrStack(Attrs::igModelViewMatrixAttr::getClassMeta());
   visit.modelView = static_cast<Attrs::igModelViewMatrixAttr*>(modelView->getCurrent())->_m;
   if (igAttrStack* stack = watchedClass ? pass->_attrStack->getAttrStack(watchedClass, watchedUnit) : nullptr)
@@ -482,6 +488,67 @@ TEST_F(igCommonTraversalFunctionsTest, BillboardsDrawTheirChildrenInTheTurnedFra
     billboard->computeMatrix(world, model, &pass->_viewMatInv);
     EXPECT_TRUE(sameMatrix(probeVisits[0].modelView, product(world, cameraView)));
   }
+}
+
+TEST_F(igCommonTraversalFunctionsTest, TimeNodesLodsAndSegmentsChooseWhatTheSubtreeDraws) {
+  // A time transform shifts the subtree's time, also on the time stack.
+  auto* shifted = withProbes(node<igTimeTransform>("igTimeTransform"), 1);
+  shifted->setScale(1);
+  shifted->setBias(5);
+  pass->end(nullptr);
+  pass->setTime(1500000000);
+  pass->begin(nullptr);
+  watchedClass = Attrs::igTimeAttr::getClassMeta();
+  EXPECT_EQ(pass->traverseNode(shifted), 0);
+  ASSERT_EQ(probeVisits.size(), 1u);
+  EXPECT_EQ(probeVisits[0].time, 1500000005);
+  EXPECT_EQ(static_cast<Attrs::igTimeAttr*>(probeVisits[0].watched)->_time, 1500000005);
+  EXPECT_EQ(pass->getTime(), 1500000000);
+
+  // A time switch shows the child of the pass time in seconds: 1.5 s lies
+  // in the second child's time.
+  auto* timed = withProbes(node<igTimeSwitch>("igTimeSwitch"), 2);
+  const double ends[2] = {1.0, 2.0};
+  timed->_timeList->appendArraySized(2, ends, sizeof(double));
+  timed->_startTime = 0;
+  probeVisits.clear();
+  EXPECT_EQ(pass->traverseNode(timed), 0);
+  ASSERT_EQ(probeVisits.size(), 1u);
+  EXPECT_EQ(probeVisits[0].node, timed->getChild(1));
+
+  // A LOD picks by the squared eye distance of its centre, as a twin with
+  // the same ranges does for that distance.
+  igLod* lods[2] = {withProbes(node<igLod>("igLod"), 3), withProbes(node<igLod>("igLod"), 3)};
+  const float ranges[4] = {0, 50, 500, 5000};
+  for (igLod* lod : lods) {
+    lod->_rangeList->appendArraySized(4, ranges, 4);
+    lod->_center = {0, 0, 5};
+  }
+  auto* far = node<igTransform>("igTransform");
+  far->_m = translation(0, 0, -10);
+  far->appendChild(lods[0]);
+  probeVisits.clear();
+  pass->traverseNode(far);
+  igNode* expected = lods[1]->selectChild(15.0f * 15.0f);
+  ASSERT_NE(expected, nullptr);
+  ASSERT_EQ(probeVisits.size(), 1u);
+  EXPECT_EQ(probeVisits[0].node, lods[0]->getChild(lods[1]->getCurrentChildIndex()));
+
+  // Nested segments of one name: the outer one draws the override graph,
+  // in which the inner one draws its own children.
+  auto* outer = withProbes(node<igSegment>("igSegment"), 1);
+  auto* graph = node<igGroup>("igGroup");
+  auto* inner = withProbes(node<igSegment>("igSegment"), 1);
+  outer->setName("arm");
+  inner->setName("ARM");
+  graph->appendChild(inner);
+  pass->pushSegmentOverride("arm", graph);
+  probeVisits.clear();
+  EXPECT_EQ(pass->traverseNode(outer), 0);
+  ASSERT_EQ(probeVisits.size(), 1u);
+  EXPECT_EQ(probeVisits[0].node, inner->getChild(0));
+  EXPECT_EQ(pass->getSegmentOverride("arm"), graph);
+  pass->popSegmentOverride("arm");
 }
 
 }  // namespace
