@@ -35,6 +35,8 @@
 #include "engine/sg/igTimeSwitch.h"
 #include "engine/sg/igTimeTransform.h"
 #include "engine/sg/igTransform.h"
+#include "engine/utils/igValueObjectLists.h"
+#include "engine/utils/igValueObjects.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
 namespace Gap::Sg::testing {
@@ -549,6 +551,60 @@ TEST_F(igCommonTraversalFunctionsTest, TimeNodesLodsAndSegmentsChooseWhatTheSubt
   EXPECT_EQ(probeVisits[0].node, inner->getChild(0));
   EXPECT_EQ(pass->getSegmentOverride("arm"), graph);
   pass->popSegmentOverride("arm");
+}
+
+TEST_F(igCommonTraversalFunctionsTest, SkinnedGeometryDrawsUnderTheActorsPaletteOrACopyOfTheBlendList) {
+  auto* geometry = node<igGeometry>("igGeometry");
+  auto* skinning = node<igAttrSet>("igAttrSet");
+  skinning->appendChild(geometry);
+  Attrs::igNonRefCountedAttrList* contents = pass->_sorter->_dlist->_contents;
+  auto listedOf = [&](igMetaObject* attrClass) {
+    std::vector<Attrs::igAttr*> found;
+    for (int i = 0; i < contents->getCount(); ++i) {
+      auto* attr = static_cast<Attrs::igAttr*>(contents->get(i));
+      if (attr && attr->isOfType(attrClass)) found.push_back(attr);
+    }
+    return found;
+  };
+
+  // Blending on with an actor's palette: drawn under its first bone matrix.
+  auto* blendingOn = keep(make<Attrs::igVertexBlendStateAttr>());
+  blendingOn->_enabled = true;
+  skinning->appendAttr(blendingOn);
+  Math::igMatrix44f bones[1] = {translation(7, 0, 0)};
+  pass->pushMatrixPalettes(bones, 1, nullptr, 0);
+  pass->traverseNode(skinning);
+  pass->popMatrixPalettes();
+  bool underBone = false;
+  for (Attrs::igAttr* attr : listedOf(Attrs::igModelViewMatrixAttr::getClassMeta()))
+    underBone |= sameMatrix(static_cast<Attrs::igModelViewMatrixAttr*>(attr)->_m, bones[0]);
+  EXPECT_TRUE(underBone);
+  EXPECT_EQ(stackOf(Attrs::igModelViewMatrixAttr::getClassMeta())->getCount(), 1);
+
+  // A blend matrix list without blending on: blending is switched on for
+  // the geometry, which keeps a copy of the list.
+  skinning->removeAttr(blendingOn);
+  auto* list = keep(make<Attrs::igVertexBlendMatrixListAttr>());
+  for (float x : {1.0f, 2.0f}) {
+    auto* matrix = make<Utils::igMatrixObject>();
+    matrix->_m = translation(x, 0, 0);
+    list->_matrixList->append(matrix);
+    matrix->release();
+  }
+  skinning->appendAttr(list);
+  pass->traverseNode(skinning);
+  std::vector<Attrs::igAttr*> lists = listedOf(Attrs::igVertexBlendMatrixListAttr::getClassMeta());
+  ASSERT_FALSE(lists.empty());
+  auto* copy = static_cast<Attrs::igVertexBlendMatrixListAttr*>(lists.back());
+  EXPECT_NE(copy, list);
+  ASSERT_EQ(copy->_matrixList->getCount(), 2);
+  EXPECT_TRUE(sameMatrix(static_cast<Utils::igMatrixObject*>(copy->_matrixList->get(1))->_m, translation(2, 0, 0)));
+  bool switchedOn = false;
+  for (Attrs::igAttr* attr : listedOf(Attrs::igVertexBlendStateAttr::getClassMeta()))
+    switchedOn |= static_cast<Attrs::igVertexBlendStateAttr*>(attr)->_enabled;
+  EXPECT_TRUE(switchedOn);
+  EXPECT_EQ(stackOf(Attrs::igVertexBlendStateAttr::getClassMeta())->getCount(), 0);
+  EXPECT_EQ(stackOf(Attrs::igVertexBlendMatrixListAttr::getClassMeta())->getCount(), 0);
 }
 
 }  // namespace
