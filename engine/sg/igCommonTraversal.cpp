@@ -34,6 +34,7 @@
 #include "engine/sg/igAttrObjectPools.h"
 #include "engine/sg/igAttrStack.h"
 #include "engine/sg/igAttrStackManager.h"
+#include "engine/sg/igCommonTraversalDrawing.h"
 #include "engine/sg/igNode.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSorter.h"
@@ -149,6 +150,7 @@ IG_FIELDS(igCommonTraversal) = {
     IG_FIELD(igBoolMetaField, _displayListInProjection).transient(),
     IG_FIELD(Math::igVec4fMetaField, _defaultClearColor).transient().finish(&Attrs::igOpaqueBlackDefault),
     IG_FIELD(igObjectRefMetaField, _defaultViewMatrixHintAttr).constructed(),
+    IG_FIELD(igObjectRefMetaField, _boneMatrixPaletteCounts).constructed().transient(),
 };
 IG_DEFINE_META(igCommonTraversal, igTraversal, .fields = &igCommonTraversal::_fields,
                .fieldSetup = &igCommonTraversal::setupClass, .initializer = &igCommonTraversal::initializeClass,
@@ -165,6 +167,7 @@ void igCommonTraversal::initializeClass() {
 }
 
 void igCommonTraversal::releaseClass() {
+  commonDrawing::releaseSharedAttrs();
   igObject::releaseIfSet(commonTraversalFunctions);
   commonTraversalFunctions = nullptr;
 }
@@ -185,45 +188,14 @@ void igCommonTraversal::registerTraversalFunctions(igMetaObject* meta) {
 }
 
 // --- Drawing functions -------------------------------------------------------------------
-// The drawing itself comes with the drawing pass; until then each walks the
-// graph as the igTraversal rule does (every table class but igLightSet is a
-// group).
+// Static graphs and recorders draw with their own classes; until then they
+// walk the graph as the igTraversal rule does.
 
 #define IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(function) \
   int igCommonTraversal::function(igTraversal* traversal, igNode* node) { return traverseChildren(traversal, node); }
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseActor)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseProjectiveShadowShader)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseSegment)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseEnvironmentMapShader2)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseMultiTextureShader)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseJoint)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseMorphInstance)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseMorphInstance2)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseLod)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseLightStateSet)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseStaticGeometry)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseGeometry)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traversePlanarShadowShader)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseShader)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseShader2)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseBlendMatrixSelect)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseOverrideAttrSet)
 IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseStaticGraph)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseShaderParametersAttrSet)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseAttrSet)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseModelViewTransform)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseTextureTransform)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseVertexBlendTransform)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseTransform)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseBillboard)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseSwitch)
 IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseTransformRecorder)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseTimeTransform)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseModelViewMatrixBoneSelect)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseTimeSwitch)
 #undef IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION
-
-int igCommonTraversal::traverseLightSet(igTraversal* traversal, igNode* node) { return traverseLeaf(traversal, node); }
 
 // --- Creation ----------------------------------------------------------------------------
 
@@ -411,6 +383,8 @@ void igCommonTraversal::reset() {
   }
   if (_boneMatrixPaletteList) _boneMatrixPaletteList->setCount(0, 4);
   if (_blendMatrixPaletteList) _blendMatrixPaletteList->setCount(0, 4);
+  if (_blendMatrixPaletteLengths) _blendMatrixPaletteLengths->setCount(0, 4);
+  if (_boneMatrixPaletteCounts) _boneMatrixPaletteCounts->setCount(0, 4);
 }
 
 void igCommonTraversal::pushTime(int64_t time) {

@@ -66,6 +66,15 @@ class igCommonTraversal : public igTraversal {
   static constexpr int kDisplayListTransparent = 3;
   // Scene-graph statistic: microseconds spent in getDisplayList.
   static constexpr int kStatSortTime = 19;
+  // Scene-graph statistics of the drawing functions: geometries met,
+  // actors met, transforms met, static graphs met, microseconds in joints.
+  static constexpr int kStatGeometries = 6;
+  static constexpr int kStatActors = 7;
+  static constexpr int kStatTransforms = 8;
+  static constexpr int kStatStaticGraphs = 9;
+  static constexpr int kStatJointTime = 20;
+  // Node flag that keeps a geometry node from being drawn.
+  static constexpr int kNotDrawnFlag = 0x20;
 
   // The igTraversal binding; a fresh traversal switches matrix optimisation
   // off and normal normalisation on; `_travProcs` becomes this class's list.
@@ -138,6 +147,17 @@ class igCommonTraversal : public igTraversal {
   Attrs::igProjectionMatrixAttr* pushProjectionMatrix(const Math::igMatrix44f& matrix);
   void popModelViewMatrix();
   void popProjectionMatrix();
+
+  // The matrix palettes of the actor being drawn: its bone palette (matrix
+  // 0 its model-view) and its blend palette, each with its matrix count;
+  // pops pair with pushes. The arrays stay the caller's.
+  void pushMatrixPalettes(Math::igMatrix44f* bones, int boneCount, Math::igMatrix44f* blends, int blendCount);
+  void popMatrixPalettes();
+  // The last palette and its matrix count; null and 0 when there is none.
+  // A palette listed without its count (not pushed through
+  // pushMatrixPalettes) has none: no index selects from it.
+  const Math::igMatrix44f* getBonePalette(int& count) const;
+  const Math::igMatrix44f* getBlendPalette(int& count) const;
 
   // --- Drawing functions, by the class of the priority table they serve
   // (igTransformRecorder and igStoreTransform share one) -----------------
@@ -219,6 +239,8 @@ class igCommonTraversal : public igTraversal {
   bool _displayListInProjection;
   Math::igVec4f _defaultClearColor;
   Attrs::igViewMatrixHintAttr* _defaultViewMatrixHintAttr;
+  // Run-time: the matrix count of each bone palette.
+  Core::igIntList* _boneMatrixPaletteCounts;
 };
 
 }  // namespace Gap::Sg

@@ -12,6 +12,7 @@
 #include "engine/sg/igPSPEnvironmentMapShader.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSgLists.h"
+#include "engine/sg/igTraversal.h"
 
 namespace Gap::Sg {
 
@@ -87,5 +88,7 @@ void igEnvironmentMapShader2::setIsTransparent(bool on) {
   _isTransparent = on;
   _configured = false;
 }
+
+void igEnvironmentMapShader2::apply(igTraversal* traversal) { igTraversal::traverseChildren(traversal, this); }
 
 }  // namespace Gap::Sg

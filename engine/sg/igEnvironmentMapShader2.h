@@ -19,6 +19,8 @@ class igTextureFunctionAttr;
 
 namespace Gap::Sg {
 
+class igTraversal;
+
 class igEnvironmentMapShader2 : public igGroup {
   IG_DECLARE_META(igEnvironmentMapShader2)
 
@@ -32,6 +34,9 @@ class igEnvironmentMapShader2 : public igGroup {
   virtual void setGlossTextureCoordIndex(int index);
   virtual void setReflectionAmount(float amount);
   virtual void setIsTransparent(bool on);
+  // The drawing pass's step for the node. The environment passes come with
+  // the environment-map services; until then the children are drawn plainly.
+  virtual void apply(igTraversal* traversal);
 
   // Reflected fields, after igGroup's.
   Attrs::igTextureCubeAttr* _envMapTexture;

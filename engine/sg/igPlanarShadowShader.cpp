@@ -43,4 +43,6 @@ void igPlanarShadowShader::releaseResources() {
   _unused = nullptr;
 }
 
+void igPlanarShadowShader::drawShadows(igTraversal*) {}
+
 }  // namespace Gap::Sg

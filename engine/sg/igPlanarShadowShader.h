@@ -20,6 +20,7 @@ class igVolume;
 namespace Gap::Sg {
 
 class igGeometryList;
+class igTraversal;
 
 class igPlanarShadowShader : public igAttrSet {
   IG_DECLARE_META(igPlanarShadowShader)
@@ -28,6 +29,11 @@ class igPlanarShadowShader : public igAttrSet {
   // Releases every element of `_mats`, `_geoms` and `_blendmats` and empties
   // the lists, and drops `_savedBounds` and `_unused`.
   void releaseResources() override;
+
+  // The drawing pass's step for the node, in place of the attribute set's:
+  // the subtree is drawn only as shadows. The shadows come with the shader
+  // services; until then nothing is drawn.
+  void drawShadows(igTraversal* traversal);
 
   // Reflected fields, after igAttrSet's.
   Attrs::igLightList* _lights;                 // made with the owner; one shadow per enabled light

@@ -19,6 +19,7 @@
 #include "engine/sg/igAxisDefaults.h"
 #include "engine/sg/igGeometry.h"
 #include "engine/sg/igSgLibrary.h"
+#include "engine/sg/igTraversal.h"
 
 namespace Gap::Sg {
 
@@ -84,5 +85,7 @@ IG_FIELDS(igProjectiveShadowShader) = {
 };
 IG_DEFINE_META(igProjectiveShadowShader, igGroup, .fields = &igProjectiveShadowShader::_fields,
                .libraryGuard = &igSgLibraryGuard)
+
+void igProjectiveShadowShader::draw(igTraversal* traversal) { igTraversal::traverseChildren(traversal, this); }
 
 }  // namespace Gap::Sg

@@ -31,11 +31,17 @@ class igImage;
 namespace Gap::Sg {
 
 class igGeometry;
+class igTraversal;
 
 class igProjectiveShadowShader : public igGroup {
   IG_DECLARE_META(igProjectiveShadowShader)
 
  public:
+  // The drawing pass's step for the node; the pass does not visit the
+  // children itself. The shadow passes come with the shader services; until
+  // then the receivers (the children) are drawn plainly.
+  void draw(igTraversal* traversal);
+
   // Reflected fields, after igGroup's ("made" = made with the owner).
   Math::igVec3f _lightPos;
   Math::igVec3f _lightDir;
