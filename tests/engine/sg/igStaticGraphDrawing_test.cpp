@@ -260,5 +260,39 @@ TEST_F(igStaticGraphPassTest, AGraphWithoutAListAppendsItsAttributesThenPutsBack
   EXPECT_TRUE(near(current->_m, modelView));
 }
 
+int abortPass(igTraversal*, igNode*) { return igTraversal::kAbort; }
+
+TEST_F(igStaticGraphPassTest, GraphsAreCountedAndGraphsAndRecordersPassAnAbortOn) {
+  // A node class only this test draws, aborting.
+  igTraversalFunctionList* drawing = igCommonTraversal::getClassFunctionList();
+  Core::igSmartPointer<igNode> aborting;
+  aborting.adopt(createByName<igNode>("igLightSet"));
+  const int id = aborting->_handle;
+  igTraversalFunction saved = drawing->getFunction(id);
+  drawing->setFunction(id, &abortPass);
+
+  Core::igSmartPointer<igStaticGraph> graph;
+  graph.adopt(createByName<igStaticGraph>("igStaticGraph"));
+  Core::igSmartPointer<Attrs::igModelViewMatrixAttr> dirty;
+  dirty.adopt(createByName<Attrs::igModelViewMatrixAttr>("igModelViewMatrixAttr"));
+  graph->_dirtyAttrList->append(dirty.get());
+  graph->appendChild(aborting.get());
+  Core::igSmartPointer<igStoreTransform> store;
+  store.adopt(createByName<igStoreTransform>("igStoreTransform"));
+  store->appendChild(aborting.get());
+
+  const int64_t graphs = *igTraversal::statisticCounter(9);
+  Attrs::igNonRefCountedAttrList* whole = pass->_sorter->_dlist->_contents;
+  EXPECT_EQ(pass->traverseNode(graph.get()), igTraversal::kAbort);
+  EXPECT_EQ(*igTraversal::statisticCounter(9), graphs + 1);
+  EXPECT_EQ(pass->traverseNode(graph.get()), igTraversal::kAbort);
+  EXPECT_EQ(*igTraversal::statisticCounter(9), graphs + 2);
+  const int count = whole->getCount();
+  EXPECT_TRUE(count == 0 || !whole->get(count - 1)->isOfType(Attrs::igModelViewMatrixAttr::getClassMeta()))
+      << "an aborted graph puts no state back";
+  EXPECT_EQ(pass->traverseNode(store.get()), igTraversal::kAbort);
+  drawing->setFunction(id, saved);
+}
+
 }  // namespace
 }  // namespace Gap::Sg::testing
