@@ -187,16 +187,6 @@ void igCommonTraversal::registerTraversalFunctions(igMetaObject* meta) {
     setTraversalFunction(commonTraversalFunctions, meta, function);
 }
 
-// --- Drawing functions -------------------------------------------------------------------
-// Static graphs and recorders draw with their own classes; until then they
-// walk the graph as the igTraversal rule does.
-
-#define IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(function) \
-  int igCommonTraversal::function(igTraversal* traversal, igNode* node) { return traverseChildren(traversal, node); }
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseStaticGraph)
-IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION(traverseTransformRecorder)
-#undef IG_DEFINE_COMMON_TRAVERSAL_GROUP_FUNCTION
-
 // --- Creation ----------------------------------------------------------------------------
 
 void igCommonTraversal::userInitialize(bool fromFile) {

@@ -1,11 +1,25 @@
 #include "engine/sg/igStaticGraph.h"
 
+#include <algorithm>
+
 #include "engine/attrs/igAttrLists.h"
+#include "engine/attrs/igBlendMatrixAttrs.h"
+#include "engine/attrs/igConsoleContext.h"
 #include "engine/attrs/igDisplayListAttr.h"
+#include "engine/attrs/igLightStateAttrs.h"
+#include "engine/attrs/igMatrixAttrs.h"
+#include "engine/attrs/igTextureMatrixAttrs.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
+#include "engine/sg/igAttrStack.h"
+#include "engine/sg/igAttrStackManager.h"
+#include "engine/sg/igCommonTraversal.h"
 #include "engine/sg/igSgLibrary.h"
+#include "engine/sg/igSgLists.h"
 #include "engine/sg/igSgSettings.h"
+#include "engine/sg/igSorter.h"
+#include "engine/sg/igStoreTransform.h"
 
 namespace Gap::Sg {
 
@@ -34,9 +48,223 @@ IG_FIELDS(igStaticGraph) = {
 IG_DEFINE_META(igStaticGraph, igAttrSet, .fields = &igStaticGraph::_fields, .initializer = &readStaticGraphSettings,
                .libraryGuard = &igSgLibraryGuard)
 
-void igStaticGraph::configure(igTraversal*) {}
+namespace {
 
-int igStaticGraph::draw(igTraversal*) { return 0; }
+// Matrix channels of a display list, as its matrix search numbers them.
+constexpr int kWorldChannel = 1;
+constexpr int kTextureChannel = 2;
+constexpr int kBlendChannel = 10;
+
+// The recorder kinds a compiled list's matrices bind; -1 for other nodes.
+int recorderChannel(igNode* node) {
+  if (node->isOfType(igModelViewTransformRecorder::getClassMeta())) return kWorldChannel;
+  if (node->isOfType(igTextureTransformRecorder::getClassMeta())) return kTextureChannel;
+  if (node->isOfType(igBlendTransformRecorder::getClassMeta())) return kBlendChannel;
+  return -1;
+}
+
+Attrs::igAttr* recorderAttr(igNode* node) {
+  switch (recorderChannel(node)) {
+    case kWorldChannel:
+      return static_cast<igModelViewTransformRecorder*>(node)->_attr;
+    case kTextureChannel:
+      return static_cast<igTextureTransformRecorder*>(node)->_attr;
+    case kBlendChannel:
+      return static_cast<igBlendTransformRecorder*>(node)->_attr;
+    default:
+      return nullptr;
+  }
+}
+
+void releaseRecorderAttr(igNode* node) {
+  switch (recorderChannel(node)) {
+    case kWorldChannel:
+      igObject::releaseIfSet(static_cast<igModelViewTransformRecorder*>(node)->_attr);
+      static_cast<igModelViewTransformRecorder*>(node)->_attr = nullptr;
+      break;
+    case kTextureChannel:
+      igObject::releaseIfSet(static_cast<igTextureTransformRecorder*>(node)->_attr);
+      static_cast<igTextureTransformRecorder*>(node)->_attr = nullptr;
+      break;
+    case kBlendChannel:
+      igObject::releaseIfSet(static_cast<igBlendTransformRecorder*>(node)->_attr);
+      static_cast<igBlendTransformRecorder*>(node)->_attr = nullptr;
+      break;
+    default:
+      break;
+  }
+}
+
+void setGeometryList(igNode* node, int handle) {
+  switch (recorderChannel(node)) {
+    case kWorldChannel:
+      static_cast<igModelViewTransformRecorder*>(node)->_geometryRenderListHandle = handle;
+      break;
+    case kTextureChannel:
+      static_cast<igTextureTransformRecorder*>(node)->_geometryRenderListHandle = handle;
+      break;
+    case kBlendChannel:
+      static_cast<igBlendTransformRecorder*>(node)->_geometryRenderListHandle = handle;
+      break;
+    default:
+      break;
+  }
+}
+
+// Every node below `node` (itself first), depth first through groups.
+template <class Visit>
+void forEachNode(igNode* node, Visit&& visit) {
+  if (!node) return;
+  visit(node);
+  if (!node->isOfType(igGroup::getClassMeta())) return;
+  igNodeList* children = static_cast<igGroup*>(node)->_childList;
+  for (int i = 0; children && i < children->getCount(); ++i) forEachNode(children->getNode(i), visit);
+}
+
+// The channel of a matrix attribute a recorder can stand for; -1 otherwise.
+int attrChannel(igObject* attr) {
+  if (!attr) return -1;
+  igMetaObject* meta = attr->getMeta();
+  if (meta == Attrs::igModelViewMatrixAttr::getClassMeta()) return kWorldChannel;
+  if (meta == Attrs::igTextureMatrixAttr::getClassMeta()) return kTextureChannel;
+  if (meta == Attrs::igBlendMatricesAttr::getClassMeta()) return kBlendChannel;
+  return -1;
+}
+
+// The stack at a cached index; null for an index the manager does not have.
+igAttrStack* stackByIndex(igAttrStackManager* stacks, igIntList* indices, int i) {
+  const int index = static_cast<int*>(indices->_data)[i];
+  igAttrStackList* all = stacks ? stacks->_attrStacks : nullptr;
+  return all && index >= 0 && index < all->getCount() ? all->getStack(index) : nullptr;
+}
+
+}  // namespace
+
+void igStaticGraph::configure(igTraversal* traversal) {
+  igCommonTraversal* pass = traversal && traversal->isOfType(igCommonTraversal::getClassMeta())
+                                ? static_cast<igCommonTraversal*>(traversal)
+                                : nullptr;
+  igAttrStackManager* stacks = pass ? pass->_attrStack : nullptr;
+  Gfx::igVisualContext* context = pass ? pass->_vc : nullptr;
+
+  const int dirtyCount = _dirtyAttrList ? _dirtyAttrList->getCount() : 0;
+  if (_cachedDirtyAttrIdList && stacks && _cachedDirtyAttrIdList->getCount() != dirtyCount) {
+    _cachedDirtyAttrIdList->setCount(dirtyCount, igIntList::kElementSize);
+    for (int i = 0; i < _cachedDirtyAttrIdList->getCount(); ++i)
+      static_cast<int*>(_cachedDirtyAttrIdList->_data)[i] =
+          stacks->getStackIndex(static_cast<Attrs::igAttr*>(_dirtyAttrList->get(i)));
+  }
+
+  if (_displayListAttr) {
+    // Each copy a frame in flight may still read, for every instance drawn.
+    const int copies = std::max({igNode::getMaxParentCount(this), _instanceBufferCount, getTransformBufferCount()});
+    Gfx::igPSPVisualContext* psp = Attrs::igConsoleContextOf(context);
+    const bool setCopies = _transformGraph && psp;
+    const unsigned savedCopies = psp ? psp->getTransformBufferCount() : 0;
+    if (setCopies) psp->setTransformBufferCount(copies > 0 ? 2u * static_cast<unsigned>(copies) : 2u);
+
+    const bool lowLevel = _displayListAttr->_compileState == Attrs::IG_DISPLAY_LIST_ATTR_COMPILE_LOWLEVEL;
+    const bool lighting = lowLevel && context ? context->getLightingState() : false;
+    if (lowLevel && context && stacks) {
+      igAttrStack* lightingStack = stacks->getAttrStack(Attrs::igLightingStateAttr::getClassMeta());
+      if (lightingStack && lightingStack->getCount() > 0)
+        static_cast<Attrs::igAttr*>(lightingStack->top())->apply(context);
+    }
+
+    // Recorders still unbound take the ordinals of their attributes among
+    // the list's matrices of their kind.
+    int ordinals[kBlendChannel + 1] = {};
+    Attrs::igNonRefCountedAttrList* contents = _displayListAttr->_contents;
+    for (int i = 0; contents && i < contents->getCount(); ++i) {
+      igObject* attr = contents->get(i);
+      const int channel = attrChannel(attr);
+      if (channel < 0) continue;
+      const int ordinal = ordinals[channel]++;
+      bool numbered = false;
+      forEachNode(_transformGraph, [&](igNode* node) {
+        if (numbered || recorderChannel(node) != channel) return;
+        auto* recorder = static_cast<igStoreTransform*>(node);
+        if (recorder->_renderListHandle != -1 || recorderAttr(node) != attr) return;
+        recorder->_renderListHandle = ordinal;
+        numbered = true;
+      });
+    }
+
+    _displayListAttr->configure(context);
+
+    if (setCopies) psp->setTransformBufferCount(savedCopies);
+    if (lowLevel && context) {
+      // The compile went through the context's state: put the pass's back.
+      context->setLightingState(lighting);
+      for (int i = 0; _cachedDirtyAttrIdList && i < _cachedDirtyAttrIdList->getCount(); ++i) {
+        igAttrStack* stack = stackByIndex(stacks, _cachedDirtyAttrIdList, i);
+        if (Attrs::igAttr* current = stack ? stack->getCurrent() : nullptr) current->apply(context);
+      }
+    }
+
+    const int listHandle = _displayListAttr->_renderListHandle;
+    const bool compiled = _displayListAttr->_compileState != Attrs::IG_DISPLAY_LIST_ATTR_COMPILE_NONE;
+    forEachNode(_transformGraph, [&](igNode* node) {
+      const int channel = recorderChannel(node);
+      if (channel < 0) return;
+      auto* recorder = static_cast<igStoreTransform*>(node);
+      char* location = recorder->_renderListHandle >= 0
+                           ? _displayListAttr->findMatrix(channel, recorder->_renderListHandle)
+                           : nullptr;
+      if (!location) return;
+      if (listHandle != -1) {
+        recorder->_pRawMatrix = location;
+        recorder->_renderListHandle = listHandle;
+        setGeometryList(node, -1);
+      } else {
+        recorder->_pMatrix = location;
+      }
+      if (compiled) releaseRecorderAttr(node);
+    });
+  }
+  _configured = true;
+}
+
+int igStaticGraph::draw(igTraversal* traversal) {
+  igCommonTraversal* pass = traversal && traversal->isOfType(igCommonTraversal::getClassMeta())
+                                ? static_cast<igCommonTraversal*>(traversal)
+                                : nullptr;
+  if (_transformGraph) {
+    // The recorders write with the drawing functions, whatever pass runs.
+    igTraversalFunctionList* own = traversal->_travProcs;
+    traversal->_travProcs = igCommonTraversal::getClassFunctionList();
+    igTraversal::traverseChildren(traversal, _transformGraph);
+    traversal->_travProcs = own;
+    if (_displayListAttr && _displayListAttr->_renderListHandle != -1) {
+      if (Gfx::igPSPVisualContext* psp = Attrs::igConsoleContextOf(_displayListAttr->_vc))
+        psp->advanceRenderListBuffer(_displayListAttr->_renderListHandle);
+    }
+  }
+
+  igSorter* sorter = pass ? pass->_sorter : nullptr;
+  Attrs::igNonRefCountedAttrList* whole = sorter && sorter->_dlist ? sorter->_dlist->_contents : nullptr;
+  if (whole) {
+    sorter->flushPending(pass->_attrStack);
+    if (_displayListAttr) {
+      whole->appendArray(1, &_displayListAttr);
+    } else {
+      for (int i = 0; _attributes && i < _attributes->getCount(); ++i) {
+        igObject* attr = _attributes->get(i);
+        whole->appendArray(1, &attr);
+      }
+    }
+  }
+
+  const int result = igTraversal::traverseChildren(traversal, this);
+  if (result == igTraversal::kAbort) return result;
+  if (whole && pass->_attrStack) {
+    for (int i = 0; _cachedDirtyAttrIdList && i < _cachedDirtyAttrIdList->getCount(); ++i) {
+      igAttrStack* stack = stackByIndex(pass->_attrStack, _cachedDirtyAttrIdList, i);
+      if (Attrs::igAttr* current = stack ? stack->getCurrent() : nullptr) whole->appendArray(1, &current);
+    }
+  }
+  return igTraversal::kContinue;
+}
 
 void igStaticGraph::setInstanceBufferCount(int count) { _instanceBufferCount = count; }
 

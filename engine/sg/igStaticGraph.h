@@ -20,12 +20,19 @@ class igStaticGraph : public igAttrSet {
 
  public:
   // --- Virtual operations after igAttrSet's ---------------------------------
-  // Compiles the subtree into `_displayListAttr` for the drawing traversal.
-  // The compilation comes with the scene-graph core; until then nothing is
-  // compiled and `_configured` stays false.
+  // Compiles `_displayListAttr` with the drawing pass's context: with as
+  // many copies of each recorded matrix block as twice the largest of the
+  // graph's parent counts, `_instanceBufferCount` and the registry's count;
+  // numbers the transform graph's unbound recorders by their attributes'
+  // places in the list, then binds them to the compiled matrices (command
+  // words of the render list in the low-level mode, plain matrices
+  // otherwise). Sets `_configured`.
   virtual void configure(igTraversal* traversal);
-  // Draws the compiled list; answers the traversal result (0: go on). Until
-  // the core's drawing arrives it draws nothing.
+  // Lets the transform graph's recorders record (the render list's copy
+  // then moves on), appends the compiled list (or, without one, the
+  // attribute list) to the sorter's whole list after the pending changes,
+  // visits the children and puts back the state of the dirty stacks.
+  // Answers 2 when a child aborted, else 0.
   virtual int draw(igTraversal* traversal);
   virtual void setInstanceBufferCount(int count);
 

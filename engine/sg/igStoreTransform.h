@@ -2,6 +2,9 @@
 // visited, for compiled static graphs to patch.
 #pragma once
 
+#include <cstdint>
+
+#include "engine/math/igMatrix44f.h"
 #include "engine/sg/igGroup.h"
 
 namespace Gap::Attrs {
@@ -16,18 +19,44 @@ class igIntList;
 
 namespace Gap::Sg {
 
+class igCommonTraversal;
 class igTraversal;
 
 class igStoreTransform : public igGroup {
   IG_DECLARE_META(igStoreTransform)
 
  public:
+  // Command bytes of the matrix data words a render list holds.
+  static constexpr uint32_t kWorldMatrixCommand = 0x3B;
+  static constexpr uint32_t kTextureMatrixCommand = 0x41;
+  static constexpr uint32_t kBoneMatrixCommand = 0x2B;
+  // The upper 24 bits of 1.0f.
+  static constexpr uint32_t kForcedOneBits = 0x3F8000;
+  // Words of one copy of a single-matrix block (its 12 data words first).
+  static constexpr int kMatrixCopyWords = 15;
+
   // --- Virtual operation after igGroup's -----------------------------------
-  // Stores the traversal's current matrix state before the children are
-  // visited. The recording comes with the scene-graph core; until then
-  // nothing is stored.
+  // Stores the drawing pass's current model-view matrix before the children
+  // are visited: into `_pMatrix` when set, else as world-matrix words into
+  // this frame's copy at `_pRawMatrix`. Other passes store nothing.
   virtual void record(igTraversal* traversal);
 
+  // The 12 data words of `m` (the three columns of its four rows), each the
+  // command byte over the element's upper 24 bits.
+  static void writeMatrixWords(uint32_t* words, const Math::igMatrix44f& m, uint32_t command);
+  // The pass's current model-view matrix; null for a pass that is not a
+  // drawing pass or has no model-view state.
+  static const Math::igMatrix44f* currentModelView(igTraversal* traversal);
+
+ protected:
+  // `m` as command words at `_pRawMatrix` in the copy the context says is
+  // written this frame, after the decode matrix of `geometryList` (position
+  // or, for `texture`, texture decode) when the context has one: D x m.
+  // Answers the words written; null without a console context.
+  uint32_t* writeRawMatrix(igTraversal* traversal, const Math::igMatrix44f& m, uint32_t command, int geometryList,
+                           bool texture = false);
+
+ public:
   // Reflected fields (run-time): where the matrix goes, the command words
   // inside a render list, and the list's handle (or the recorder's ordinal
   // before binding).
@@ -41,6 +70,10 @@ class igModelViewTransformRecorder : public igStoreTransform {
   IG_DECLARE_META(igModelViewTransformRecorder)
 
  public:
+  // Into `_attr` while it is kept, else as igStoreTransform does (with the
+  // geometry's decode matrix).
+  void record(igTraversal* traversal) override;
+
   Attrs::igModelViewMatrixAttr* _attr = nullptr;
   int _geometryRenderListHandle;
 };
@@ -50,6 +83,11 @@ class igTextureTransformRecorder : public igStoreTransform {
   IG_DECLARE_META(igTextureTransformRecorder)
 
  public:
+  // Nothing while no texture matrix (unit 0) is pushed; else the top one
+  // into `_attr`, `_pMatrix` or texture-matrix words whose last element is
+  // forced to 1.
+  void record(igTraversal* traversal) override;
+
   Attrs::igTextureMatrixAttr* _attr = nullptr;
   int _geometryRenderListHandle;
 };
@@ -59,6 +97,9 @@ class igBlendTransformRecorder : public igStoreTransform {
   IG_DECLARE_META(igBlendTransformRecorder)
 
  public:
+  // The pass pushes no blend palettes yet: nothing is recorded.
+  void record(igTraversal* traversal) override;
+
   Core::igIntList* _blendMatrixIndices = nullptr;
   Attrs::igBlendMatricesAttr* _attr = nullptr;
   int _geometryRenderListHandle;
@@ -70,6 +111,9 @@ class igBlendModelViewTransformRecorder : public igModelViewTransformRecorder {
   IG_DECLARE_META(igBlendModelViewTransformRecorder)
 
  public:
+  // The pass pushes no bone palettes yet: nothing is recorded.
+  void record(igTraversal* traversal) override;
+
   int _blendMatrixIndices;
 };
 

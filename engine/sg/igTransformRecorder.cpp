@@ -2,7 +2,9 @@
 
 #include "engine/core/object/igFieldTable.h"
 #include "engine/math/igMathMetaFields.h"
+#include "engine/sg/igCommonTraversal.h"
 #include "engine/sg/igSgLibrary.h"
+#include "engine/sg/igStoreTransform.h"
 
 namespace Gap::Sg {
 
@@ -14,7 +16,15 @@ IG_FIELDS(igTransformRecorder) = {
 };
 IG_DEFINE_META(igTransformRecorder, igGroup, .fields = &igTransformRecorder::_fields, .libraryGuard = &igSgLibraryGuard)
 
-void igTransformRecorder::record(igTraversal*) {}
+void igTransformRecorder::record(igTraversal* traversal) {
+  const Math::igMatrix44f* modelView = igStoreTransform::currentModelView(traversal);
+  if (!modelView) return;
+  // The world matrix: the model-view matrix without the pass's view matrix.
+  Math::igMatrix44f world;
+  Math::igMatrix44f::multiply(world, *modelView, static_cast<igCommonTraversal*>(traversal)->_viewMatInv);
+  setMatrix(world);
+  setModelViewMatrix(*modelView);
+}
 
 void igTransformRecorder::getMatrix(Math::igMatrix44f& out) { out = _m; }
 

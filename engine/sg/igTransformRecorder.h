@@ -21,8 +21,9 @@ class igTransformRecorder : public igGroup {
   }
 
   // --- Virtual operations after igGroup's ----------------------------------
-  // Stores the world and model-view matrices of the traversal. The recording
-  // comes with the scene-graph core; until then nothing is stored.
+  // Stores the drawing pass's model-view matrix and the world matrix (the
+  // model-view matrix times the pass's inverse view matrix). Other passes
+  // store nothing.
   virtual void record(igTraversal* traversal);
   // Copies `_m` out.
   virtual void getMatrix(Math::igMatrix44f& out);

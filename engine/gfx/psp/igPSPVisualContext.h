@@ -324,6 +324,7 @@ class igPSPVisualContext : public igVisualContext {
   int setVideoMode(const VideoModeRecord& mode) override;
   void getVideoMode(VideoModeRecord& mode) override;
   void setTransformBufferCount(unsigned int count);
+  unsigned int getTransformBufferCount() const { return _transformBufferCount; }
 
  private:
   // Writes the dirty matrices, then the dirty words.
