@@ -23,6 +23,7 @@
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igImageList.h"
 #include "tests/engine/attrs/igAttrsTestSupport.h"
+#include "tests/engine/core/io/igMemoryFileLoads.h"
 #include "tools/igbgen/igbFileBytes.h"
 
 namespace Gap::Attrs::testing {
@@ -122,18 +123,7 @@ TEST(igTextureInfoTest, ExportedTexturesAndImagesAreRecordedUnderTheirKeys) {
   stranger->release();
 }
 
-// Reads through the resource manager from memory, as the game loads.
-class MemoryFileLoads {
- public:
-  MemoryFileLoads() {
-    proxy_ = Core::igFile::getClassMeta()->_abstractProxy;
-    Core::igFile::getClassMeta()->_abstractProxy = &Core::igProxyTo<Core::igMemoryFile>;
-  }
-  ~MemoryFileLoads() { Core::igFile::getClassMeta()->_abstractProxy = proxy_; }
-
- private:
-  decltype(Core::igMetaObject::_abstractProxy) proxy_;
-};
+using Core::testing::MemoryFileLoads;
 
 TEST(igTextureInfoTest, ATextureAndItsImageResolveFromASecondFile) {
   startAttrsCore();

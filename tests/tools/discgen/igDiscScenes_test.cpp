@@ -34,6 +34,7 @@
 #include "engine/sg/igSwitch.h"
 #include "engine/sg/igTimeSwitch.h"
 #include "engine/sg/igTransform.h"
+#include "tests/engine/core/io/igMemoryFileLoads.h"
 #include "tests/engine/math/igMathTestCore.h"
 #include "tools/discgen/igDiscGeneratedScene.h"
 #include "tools/discgen/igDiscReferenceScene.h"
@@ -76,18 +77,7 @@ T* findNode(igNode* root, const char* name) {
   return static_cast<T*>(igNode::findNamedNode(root, name, T::getClassMeta()));
 }
 
-// Reads through the resource manager from memory, as the game loads.
-class MemoryFileLoads {
- public:
-  MemoryFileLoads() {
-    proxy_ = Core::igFile::getClassMeta()->_abstractProxy;
-    Core::igFile::getClassMeta()->_abstractProxy = &Core::igProxyTo<Core::igMemoryFile>;
-  }
-  ~MemoryFileLoads() { Core::igFile::getClassMeta()->_abstractProxy = proxy_; }
-
- private:
-  decltype(Core::igMetaObject::_abstractProxy) proxy_;
-};
+using Core::testing::MemoryFileLoads;
 
 // The scene info of the file loaded by name from the bytes; the resource
 // manager keeps it.
