@@ -420,6 +420,21 @@ void igMetaField::copyValueFrom(void* object, igMetaField* sourceField, void* so
   setValue(object, sourceField->getFieldAddress(sourceObject));
 }
 
+void igMetaField::callInvarianceFunction(void* userData) {
+  // The offset, not the descriptor, is kept: it outlives a restart of the
+  // Core. An unregistered class is looked up again on the next call.
+  static int offset = -1;
+  if (offset < 0) {
+    igMetaObject* meta = getClassMeta();
+    igMetaField* field = meta ? meta->getMetaFieldByName("_invarianceFunction") : nullptr;
+    if (!field) return;
+    offset = field->_offset;
+  }
+  void (*function)(void*);
+  std::memcpy(&function, reinterpret_cast<const char*>(this) + offset, sizeof function);
+  if (function) function(userData);
+}
+
 char* igMetaField::getUniqueName(igMemoryPool* pool) {
   if (!pool) return nullptr;
   static const char kPrefix[] = "__MF_";

@@ -164,6 +164,10 @@ class igMetaField : public igObject {
   // "__MF_<name>" or "__MF_<class>::<name>" (fields at positive offsets),
   // allocated from the pool; the caller frees it. Null without a pool.
   char* getUniqueName(igMemoryPool* pool);
+  // Calls the function this descriptor holds in its reflected field
+  // "_invarianceFunction" (found by name in this class once) with
+  // `userData`; nothing when none is set.
+  void callInvarianceFunction(void* userData);
 
   // Reflected fields, in registration order. The initializers are the
   // constructor values (descriptors built before the Core runs keep them);

@@ -170,8 +170,8 @@ TEST_F(MetaFieldTest, ComparisonFollowsTheComparisonMethod) {
     bool equalValues;
     bool expected;
   };
-  const Case cases[] = {{0, true, true},  {0, false, false}, {1, true, true},  {1, false, false},
-                        {2, true, true},  {2, false, false}, {3, false, true}, {9, true, false}};
+  const Case cases[] = {{0, true, true}, {0, false, false}, {1, true, true},  {1, false, false},
+                        {2, true, true}, {2, false, false}, {3, false, true}, {9, true, false}};
   igTestIntField* field = integer();
   for (const Case& c : cases) {
     put(a_, 5);
@@ -415,6 +415,22 @@ TEST_F(MetaFieldTest, AlignOffsetRoundsUpToTheFieldsAlignment) {
   EXPECT_EQ(field->alignOffset(16), 16);
   field->_alignment = -1;
   EXPECT_EQ(field->alignOffset(9), 9);
+}
+
+int invarianceCalls = 0;
+void* invarianceData = nullptr;
+
+TEST_F(MetaFieldTest, CallInvarianceFunctionCallsTheHeldFunctionWithTheUserData) {
+  igTestIntField* field = integer();
+  field->callInvarianceFunction(a_);
+  EXPECT_EQ(invarianceCalls, 0) << "no function set";
+  field->_invarianceFunction = [](void* data) {
+    ++invarianceCalls;
+    invarianceData = data;
+  };
+  field->callInvarianceFunction(b_);
+  EXPECT_EQ(invarianceCalls, 1);
+  EXPECT_EQ(invarianceData, b_);
 }
 
 TEST_F(MetaFieldTest, CopyValueFromReadsTheOtherDescriptorsField) {
