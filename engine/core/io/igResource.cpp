@@ -284,6 +284,10 @@ void igResource::unloadDirectory(const char* name) {
   if (!directory) return;
   if (!directory->_managingResource) directory->_managingResource = this;
   const int count = directory->unload();
+  // The manager read the file, so the blocks no object took over are its
+  // own to give back once the last load reference has gone.
+  if (count < 1 && directory->isOfType(igIGBFile::getClassMeta()))
+    static_cast<igIGBFile*>(directory)->freeReaderBlocks();
   if (directory == _imageDirectory && count < 1) {
     _imageDirectory->release();
     _imageDirectory = nullptr;

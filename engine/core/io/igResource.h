@@ -57,7 +57,8 @@ class igResource : public igObject {
   // read names a file outside its own folder (see isConfinedName).
   igDirectory* loadSynchronous(const char* name);
   // Drops one load reference of the named directory; at none it leaves the
-  // list. Nothing for a name that is not listed.
+  // list and an IGB file gives back the blocks of its read that no object
+  // took over. Nothing for a name that is not listed.
   void unloadDirectory(const char* name);
   // Reads the file object under the first name that works: the relative
   // search directory joined with its name, the absolute one, the bare name.

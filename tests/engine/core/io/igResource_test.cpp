@@ -291,6 +291,29 @@ TEST_F(ResourceTest, LoadingANameTwiceReadsItOnceAndCountsTwoLoads) {
   EXPECT_EQ(manager_->getDirectory("scene.igb"), nullptr);
 }
 
+// A block no object holds is the reader's: it stays while the directory is
+// loaded and goes back when its last load reference does.
+TEST_F(ResourceTest, TheLastUnloadGivesBackTheBlocksNoObjectHolds) {
+  igIGBBuilder file;
+  const int base = file.addProgramClass("igIGBMatchBase", igIGBBuilder::kObject);
+  file.addObjectEntry(base);
+  file.objects.push_back({base, {1, 2}});
+  file.addMemoryEntry(8, file.typeIndexOf("igCharMetaField"));
+  file.memory = "abcdefgh";
+  addFile("blocks.igb", file.bytes());
+  igExpectNoGrowth([&] {
+    igDirectory* directory = manager_->load("blocks.igb");
+    ASSERT_NE(directory, nullptr);
+    ASSERT_EQ(directory->getEntryCount(), 2);
+    manager_->load("blocks.igb");
+    manager_->unloadDirectory("blocks.igb");
+    ASSERT_NE(directory->getRef(1), nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(directory->getRef(1)), 8), "abcdefgh");
+    manager_->unloadDirectory("blocks.igb");
+    EXPECT_EQ(manager_->getDirectory("blocks.igb"), nullptr);
+  });
+}
+
 TEST_F(ResourceTest, AFailedReadStaysListedUntilUnloaded) {
   igDirectory* failed = manager_->load("missing.igb");
   ASSERT_NE(failed, nullptr);
