@@ -404,6 +404,12 @@ void igAttrStackManager::reset() {
     stack->_hasChangedFromRoot = false;
     stack->_cachedRenderPackage = nullptr;
   }
+  // A stack is flagged exactly while it is listed: changes of a pass that no
+  // flush took (a pass run after the lists were built) must not keep it
+  // out of the list for good.
+  for (int i = 0; i < _attrIncrementalUpdateList->getCount(); ++i)
+    if (igAttrStack* stack = stackAt(intAt(_attrIncrementalUpdateList, i)))
+      stack->_hasChangedFromLastIncrementalFlush = false;
   emptyIntList(_attrIncrementalUpdateList);
   emptyIntList(_attrRootUpdateList);
   const int first = getLightStateStackIndex();

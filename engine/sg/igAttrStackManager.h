@@ -43,7 +43,8 @@ class igAttrStackManager : public Core::igObject {
 
   // --- Virtual operation after igObject's -------------------------------
   // Prepares the stacks for a pass: clears every stack's changed-from-root
-  // flag and cached render package, empties the incremental and root lists,
+  // flag and cached render package, empties the incremental and root lists
+  // (their stacks are no longer flagged as listed),
   // takes back the light slots handed out (their defaults lose their light)
   // and gives every light-disable attribute back. Stack contents stay: a
   // pass pops what it pushed.

@@ -215,7 +215,7 @@ TEST(igAttrStackManagerTest, ResetClearsStackFlagsUpdateListsAndGivesLightStates
 
   manager->reset();
   EXPECT_FALSE(stack->_hasChangedFromRoot);
-  EXPECT_TRUE(stack->_hasChangedFromLastIncrementalFlush) << "only the root flag is cleared";
+  EXPECT_FALSE(stack->_hasChangedFromLastIncrementalFlush) << "the stack is no longer listed";
   EXPECT_EQ(stack->_cachedRenderPackage, nullptr);
   EXPECT_EQ(manager->_attrIncrementalUpdateList->getCount(), 0);
   EXPECT_EQ(manager->_attrRootUpdateList->getCount(), 0);
@@ -225,6 +225,28 @@ TEST(igAttrStackManagerTest, ResetClearsStackFlagsUpdateListsAndGivesLightStates
   EXPECT_EQ(manager->_lightDisableAttrPool->getCount(), 50) << "the objects stay for the next pass";
   EXPECT_EQ(package->getRefCount(), 1);
   package->release();
+  manager->release();
+}
+
+TEST(igAttrStackManagerTest, AChangeLeftUnflushedAtAResetIsHandedOutAfterTheNextChange) {
+  // A pass whose changes no list took (run after the lists of the frame
+  // were built) must not keep its stacks out of later flushes.
+  startSgCore();
+  auto* manager = configuredManager();
+  auto* flush = createByName<Attrs::igNonRefCountedAttrList>("igNonRefCountedAttrList");
+  auto* a = makeAttr<Attrs::igBlendStateAttr>("igBlendStateAttr");
+  auto* b = makeAttr<Attrs::igBlendStateAttr>("igBlendStateAttr");
+  manager->pushAttr(a);
+  manager->popAttr(a);
+  manager->reset();
+  manager->pushAttr(b);
+  manager->getIncrementalChanges(flush);
+  EXPECT_EQ(flushed(flush), std::vector<igObject*>{b});
+  manager->popAttr(b);
+  manager->getIncrementalChanges(flush);
+  EXPECT_EQ(flushed(flush), std::vector<igObject*>{manager->getAttrStack(Attrs::igBlendStateAttr::_Meta)->_default});
+  for (igObject* o : {static_cast<igObject*>(a), static_cast<igObject*>(b)}) o->release();
+  flush->release();
   manager->release();
 }
 
