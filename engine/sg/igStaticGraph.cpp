@@ -11,6 +11,9 @@
 #include "engine/attrs/igTextureMatrixAttrs.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/gfx/igRenderListMapList.h"
+#include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/RenderListRecord.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/sg/igAttrStack.h"
 #include "engine/sg/igAttrStackManager.h"
@@ -131,6 +134,80 @@ int attrChannel(igObject* attr) {
   return -1;
 }
 
+// The map entry of the render list's matrix block whose first copy's data
+// starts at `data` (findMatrixData's answer), and its index in the map; null
+// when no block of the list starts there.
+const Gfx::RenderListPatch* matrixBlockAt(Gfx::igPSPVisualContext* psp, int handle, const void* data, int& index,
+                                          int& count) {
+  Gfx::RenderListRecord* record = psp ? psp->renderListRecord(handle) : nullptr;
+  Gfx::igRenderListMapList* map = record ? record->map : nullptr;
+  if (!map) return nullptr;
+  const Gfx::RenderListPatch* patches = Gfx::igPSPVisualContext::renderListPatches(map);
+  count = map->getCount();
+  const uint32_t address = Gfx::geAddress(data) & 0x0FFFFFFFu;
+  for (index = 0; index < count; ++index) {
+    const Gfx::RenderListPatch& patch = patches[index];
+    const bool matrix = patch.type == Gfx::RenderListPatch::kWorldMatrix ||
+                        patch.type == Gfx::RenderListPatch::kBoneMatrices ||
+                        patch.type == Gfx::RenderListPatch::kTextureMatrix;
+    // The data words follow the block's select word.
+    if (matrix && (patch.addr & 0x0FFFFFFFu) + 4 == address) return patches;
+  }
+  return nullptr;
+}
+
+// The geometry render list drawn with the matrix block at `data`: the list
+// called first after the block, with no world or bone block between (for a
+// texture block, with no texture block between); -1 when none.
+int geometryListOf(Gfx::igPSPVisualContext* psp, int handle, const void* data) {
+  int index = 0, count = 0;
+  const Gfx::RenderListPatch* patches = matrixBlockAt(psp, handle, data, index, count);
+  if (!patches) return -1;
+  const bool texture = patches[index].type == Gfx::RenderListPatch::kTextureMatrix;
+  for (int i = index + 1; i < count; ++i) {
+    const uint8_t type = patches[i].type;
+    if (type == Gfx::RenderListPatch::kCall) return patches[i].handle;
+    const bool ends = texture
+                          ? type == Gfx::RenderListPatch::kTextureMatrix
+                          : type == Gfx::RenderListPatch::kWorldMatrix || type == Gfx::RenderListPatch::kBoneMatrices;
+    if (ends) return -1;
+  }
+  return -1;
+}
+
+// Bone matrices one copy of the bone block at `data` holds; -1 when no bone
+// block of the list starts there.
+int boneBlockMatrices(Gfx::igPSPVisualContext* psp, int handle, const void* data) {
+  int index = 0, count = 0;
+  const Gfx::RenderListPatch* patches = matrixBlockAt(psp, handle, data, index, count);
+  if (!patches || patches[index].type != Gfx::RenderListPatch::kBoneMatrices) return -1;
+  return static_cast<int>((Gfx::igPSPVisualContext::renderListCopySize(patches[index]) - 12) / 48);
+}
+
+// The matrices a recorder writes at once: its index count for a blend
+// recorder, else 1.
+int recordedMatrices(igNode* node) {
+  if (recorderChannel(node) != kBlendChannel) return 1;
+  Core::igIntList* indices = static_cast<igBlendTransformRecorder*>(node)->_blendMatrixIndices;
+  return indices ? indices->getCount() : 0;
+}
+
+// Whether the block at `data` is the list's first world block, whose
+// culling points the context maps into a geometry's quantised space.
+bool isFirstWorldBlock(Gfx::igPSPVisualContext* psp, int handle, const void* data) {
+  int index = 0, count = 0;
+  const Gfx::RenderListPatch* patches = matrixBlockAt(psp, handle, data, index, count);
+  return patches && patches[index].type == Gfx::RenderListPatch::kWorldMatrix &&
+         Gfx::igPSPVisualContext::firstRenderListPatch(patches, count, Gfx::RenderListPatch::kWorldMatrix) == index;
+}
+
+// Matrices a blend recorder's attribute holds (and a compiled stream with
+// it); 0 without one.
+int blendAttrMatrices(igNode* node) {
+  Attrs::igBlendMatricesAttr* attr = static_cast<igBlendTransformRecorder*>(node)->_attr;
+  return attr ? attr->usableMatrixCount() : 0;
+}
+
 // The stack at a cached index; null for an index the manager does not have.
 igAttrStack* stackByIndex(igAttrStackManager* stacks, igIntList* indices, int i) {
   const int index = static_cast<int*>(indices->_data)[i];
@@ -164,6 +241,7 @@ void igStaticGraph::configure(igTraversal* traversal) {
     if (setCopies) psp->setTransformBufferCount(copies > 0 ? 2u * static_cast<unsigned>(copies) : 2u);
 
     const bool lowLevel = _displayListAttr->_compileState == Attrs::IG_DISPLAY_LIST_ATTR_COMPILE_LOWLEVEL;
+    if (lowLevel) splitMatrices();
     const bool lighting = lowLevel && context ? context->getLightingState() : false;
     if (lowLevel && context && stacks) {
       igAttrStack* lightingStack = stacks->getAttrStack(Attrs::igLightingStateAttr::getClassMeta());
@@ -204,19 +282,32 @@ void igStaticGraph::configure(igTraversal* traversal) {
 
     const int listHandle = _displayListAttr->_renderListHandle;
     const bool compiled = _displayListAttr->_compileState != Attrs::IG_DISPLAY_LIST_ATTR_COMPILE_NONE;
+    Gfx::igPSPVisualContext* lists = Attrs::igConsoleContextOf(_displayListAttr->_vc);
     forEachNode(_transformGraph, [&](igNode* node) {
       const int channel = recorderChannel(node);
       if (channel < 0) return;
       auto* recorder = static_cast<igStoreTransform*>(node);
+      // Bound once: a render list's recorder holds the list's handle now.
+      if (recorder->_pRawMatrix) return;
       char* location = recorder->_renderListHandle >= 0
                            ? _displayListAttr->findMatrix(channel, recorder->_renderListHandle)
                            : nullptr;
       if (!location) return;
+      // A blend recorder writes its index count of matrices: never more
+      // than the block it is bound to holds.
+      const int written = recordedMatrices(node);
       if (listHandle != -1) {
+        if (channel == kBlendChannel && written > boneBlockMatrices(lists, listHandle, location)) return;
         recorder->_pRawMatrix = location;
         recorder->_renderListHandle = listHandle;
-        setGeometryList(node, -1);
+        const int geometry = geometryListOf(lists, listHandle, location);
+        setGeometryList(node, geometry);
+        // The geometry's decode matrix goes into the world matrix: the list's
+        // culling points move into the geometry's quantised space with it.
+        if (geometry != -1 && channel == kWorldChannel && isFirstWorldBlock(lists, listHandle, location))
+          lists->dequantiseCullingPoints(listHandle, geometry);
       } else {
+        if (channel == kBlendChannel && written > blendAttrMatrices(node)) return;
         recorder->_pMatrix = location;
       }
       if (compiled) releaseRecorderAttr(node);

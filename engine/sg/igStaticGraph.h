@@ -48,6 +48,18 @@ class igStaticGraph : public igAttrSet {
   Core::igIntList* _cachedDirtyAttrIdList = nullptr;
   bool _configured;
   int _instanceBufferCount;
+
+ private:
+  // Low-level compile: every draw of a scaled or offset vertex array after
+  // the first one behind a model-view recorder's matrix (up to the list's
+  // next model-view matrix) gets a model-view matrix of its own, inserted
+  // before it in `_attributes` and the display list's contents, and a
+  // recorder for it named as the first one beside it. Then the same from
+  // the list's start for the transform graph's root, when it has a parent.
+  void splitMatrices();
+  // The split after the matrix at `start` (-1: from the list's start) of
+  // the recorder (or root) `owner`, whose new recorders join `parent`.
+  void splitAfter(int start, igNode* owner, igGroup* parent);
 };
 
 }  // namespace Gap::Sg

@@ -12,6 +12,7 @@
 #include "engine/sg/igAttrStack.h"
 #include "engine/sg/igAttrStackManager.h"
 #include "engine/sg/igCommonTraversal.h"
+#include "engine/sg/igCommonTraversalDrawing.h"
 #include "engine/sg/igSgLibrary.h"
 
 namespace Gap::Sg {
@@ -56,23 +57,20 @@ void igStoreTransform::writeMatrixWords(uint32_t* words, const Math::igMatrix44f
   }
 }
 
-const Math::igMatrix44f* igStoreTransform::currentModelView(igTraversal* traversal) {
+int igStoreTransform::writtenCopy(igTraversal* traversal, int geometryList, bool texture, Math::igMatrix44f** decode) {
   igCommonTraversal* pass = drawingPass(traversal);
-  igAttrStack* stack =
-      pass && pass->_attrStack ? pass->_attrStack->getAttrStack(Attrs::igModelViewMatrixAttr::getClassMeta()) : nullptr;
-  Attrs::igAttr* current = stack ? stack->getCurrent() : nullptr;
-  if (!current || !current->isOfType(Attrs::igModelViewMatrixAttr::getClassMeta())) return nullptr;
-  return &static_cast<Attrs::igModelViewMatrixAttr*>(current)->_m;
+  Gfx::igPSPVisualContext* psp = pass ? Attrs::igConsoleContextOf(pass->_vc) : nullptr;
+  *decode = nullptr;
+  if (!psp) return -1;  // Only a console context binds recorders to a render list.
+  return texture ? psp->getRenderListHandle(_renderListHandle, geometryList, decode)
+                 : psp->getRenderListAddress(_renderListHandle, geometryList, decode);
 }
 
 uint32_t* igStoreTransform::writeRawMatrix(igTraversal* traversal, const Math::igMatrix44f& m, uint32_t command,
                                            int geometryList, bool texture) {
-  igCommonTraversal* pass = drawingPass(traversal);
-  Gfx::igPSPVisualContext* psp = pass ? Attrs::igConsoleContextOf(pass->_vc) : nullptr;
-  if (!psp) return nullptr;  // Only a console context binds recorders to a render list.
   Math::igMatrix44f* decode = nullptr;
-  const int copy = texture ? psp->getRenderListHandle(_renderListHandle, geometryList, &decode)
-                           : psp->getRenderListAddress(_renderListHandle, geometryList, &decode);
+  const int copy = writtenCopy(traversal, geometryList, texture, &decode);
+  if (copy < 0) return nullptr;
   Math::igMatrix44f decoded = m;
   if (decode) Math::igMatrix44f::multiply(decoded, *decode, m);
   uint32_t* words = static_cast<uint32_t*>(_pRawMatrix) + copy * kMatrixCopyWords;
@@ -81,7 +79,8 @@ uint32_t* igStoreTransform::writeRawMatrix(igTraversal* traversal, const Math::i
 }
 
 void igStoreTransform::record(igTraversal* traversal) {
-  const Math::igMatrix44f* modelView = currentModelView(traversal);
+  igCommonTraversal* pass = drawingPass(traversal);
+  const Math::igMatrix44f* modelView = pass ? pass->getCurrentModelViewMatrix() : nullptr;
   if (!modelView) return;
   if (_pMatrix) {
     *static_cast<Math::igMatrix44f*>(_pMatrix) = *modelView;
@@ -91,7 +90,8 @@ void igStoreTransform::record(igTraversal* traversal) {
 }
 
 void igModelViewTransformRecorder::record(igTraversal* traversal) {
-  const Math::igMatrix44f* modelView = currentModelView(traversal);
+  igCommonTraversal* pass = drawingPass(traversal);
+  const Math::igMatrix44f* modelView = pass ? pass->getCurrentModelViewMatrix() : nullptr;
   if (!modelView) return;
   if (_attr) {
     _attr->setMatrix(*modelView);
@@ -115,9 +115,52 @@ void igTextureTransformRecorder::record(igTraversal* traversal) {
   }
 }
 
-void igBlendTransformRecorder::record(igTraversal*) {}
+void igBlendTransformRecorder::record(igTraversal* traversal) {
+  igCommonTraversal* pass = drawingPass(traversal);
+  int count = 0;
+  const Math::igMatrix44f* palette = pass ? pass->getBlendPalette(count) : nullptr;
+  const int n = _blendMatrixIndices ? _blendMatrixIndices->getCount() : 0;
+  if (!palette || n == 0) return;
+  const int* indices = static_cast<const int*>(_blendMatrixIndices->getData());
+  if (_attr) {
+    const int room = static_cast<int>(_attr->_matrixCacheCapacity);
+    for (int i = 0; i < n && i < room; ++i)
+      _attr->_matrixCache[i] = commonDrawing::paletteMatrix(palette, count, indices[i]);
+  } else if (_pMatrix) {
+    auto* out = static_cast<Math::igMatrix44f*>(_pMatrix);
+    for (int i = 0; i < n; ++i) out[i] = commonDrawing::paletteMatrix(palette, count, indices[i]);
+  } else if (_pRawMatrix) {
+    Math::igMatrix44f* decode = nullptr;
+    const int copy = writtenCopy(traversal, _geometryRenderListHandle, false, &decode);
+    if (copy < 0) return;
+    uint32_t* words = static_cast<uint32_t*>(_pRawMatrix) + copy * blendCopyWords(n);
+    for (int i = 0; i < n; ++i, words += 12) {
+      const Math::igMatrix44f bone = commonDrawing::paletteMatrix(palette, count, indices[i]);
+      Math::igMatrix44f decoded = bone;
+      if (decode) Math::igMatrix44f::multiply(decoded, *decode, bone);
+      writeMatrixWords(words, decoded, kBoneMatrixCommand);
+    }
+  }
+}
 
-void igBlendModelViewTransformRecorder::record(igTraversal*) {}
+void igBlendModelViewTransformRecorder::record(igTraversal* traversal) {
+  igCommonTraversal* pass = drawingPass(traversal);
+  int count = 0;
+  const Math::igMatrix44f* palette = pass ? pass->getBonePalette(count) : nullptr;
+  if (!palette || count < 1) return;
+  // Bone k placed by the actor's model-view (bone 0); an index the palette
+  // does not hold selects no bone, leaving the actor's model-view.
+  const int k = _blendMatrixIndices;
+  Math::igMatrix44f m = palette[0];
+  if (k >= 1 && k < count) Math::igMatrix44f::multiply(m, palette[k], palette[0]);
+  if (_attr) {
+    _attr->setMatrix(m);
+  } else if (_pMatrix) {
+    *static_cast<Math::igMatrix44f*>(_pMatrix) = m;
+  } else if (_pRawMatrix) {
+    writeRawMatrix(traversal, m, kWorldMatrixCommand, _geometryRenderListHandle);
+  }
+}
 
 IG_FIELDS(igModelViewTransformRecorder) = {
     IG_FIELD(igObjectRefMetaField, _attr),

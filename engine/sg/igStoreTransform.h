@@ -34,6 +34,8 @@ class igStoreTransform : public igGroup {
   static constexpr uint32_t kForcedOneBits = 0x3F8000;
   // Words of one copy of a single-matrix block (its 12 data words first).
   static constexpr int kMatrixCopyWords = 15;
+  // Words of one copy of a block of n bone matrices (their data words first).
+  static constexpr int blendCopyWords(int n) { return 12 * n + 3; }
 
   // --- Virtual operation after igGroup's -----------------------------------
   // Stores the drawing pass's current model-view matrix before the children
@@ -44,11 +46,13 @@ class igStoreTransform : public igGroup {
   // The 12 data words of `m` (the three columns of its four rows), each the
   // command byte over the element's upper 24 bits.
   static void writeMatrixWords(uint32_t* words, const Math::igMatrix44f& m, uint32_t command);
-  // The pass's current model-view matrix; null for a pass that is not a
-  // drawing pass or has no model-view state.
-  static const Math::igMatrix44f* currentModelView(igTraversal* traversal);
 
  protected:
+  // The copy of the render list's matrix blocks the context says is written
+  // this frame, and in *decode the decode matrix of `geometryList` (position
+  // or, for `texture`, texture decode) or null; -1 without a console
+  // context.
+  int writtenCopy(igTraversal* traversal, int geometryList, bool texture, Math::igMatrix44f** decode);
   // `m` as command words at `_pRawMatrix` in the copy the context says is
   // written this frame, after the decode matrix of `geometryList` (position
   // or, for `texture`, texture decode) when the context has one: D x m.
@@ -97,7 +101,13 @@ class igBlendTransformRecorder : public igStoreTransform {
   IG_DECLARE_META(igBlendTransformRecorder)
 
  public:
-  // The pass pushes no blend palettes yet: nothing is recorded.
+  // Nothing without a blend palette; else the palette's matrices at
+  // `_blendMatrixIndices`, in order (the identity for an index the palette
+  // does not hold), into `_attr`'s matrix cache (as many as it has room
+  // for), consecutive matrices at `_pMatrix`, or bone-matrix words (after
+  // the geometry's decode matrix) into this frame's copy of the block at
+  // `_pRawMatrix`. Binding leaves a recorder with more indices than its
+  // block holds unbound.
   void record(igTraversal* traversal) override;
 
   Core::igIntList* _blendMatrixIndices = nullptr;
@@ -111,7 +121,10 @@ class igBlendModelViewTransformRecorder : public igModelViewTransformRecorder {
   IG_DECLARE_META(igBlendModelViewTransformRecorder)
 
  public:
-  // The pass pushes no bone palettes yet: nothing is recorded.
+  // Nothing without a bone palette; else bone `_blendMatrixIndices` placed
+  // by bone 0 (the actor's model-view), P[k] x P[0], or bone 0 alone for an
+  // index below 1 or one the palette does not hold, into `_attr`,
+  // `_pMatrix` or world-matrix words as igModelViewTransformRecorder does.
   void record(igTraversal* traversal) override;
 
   int _blendMatrixIndices;

@@ -22,17 +22,16 @@ class igTransformRecorder : public igGroup {
 
   // --- Virtual operations after igGroup's ----------------------------------
   // Stores the drawing pass's model-view matrix and the world matrix (the
-  // model-view matrix times the pass's inverse view matrix). Other passes
-  // store nothing.
+  // model-view matrix times the pass's inverse view matrix) through the two
+  // setters. Other passes store nothing.
   virtual void record(igTraversal* traversal);
+  // What the recording stores: `_m`, then `_mvm`.
+  virtual void setMatrix(const Math::igMatrix44f& m);
+  virtual void setModelViewMatrix(const Math::igMatrix44f& m);
   // Copies `_m` out.
   virtual void getMatrix(Math::igMatrix44f& out);
   // Copies `_mvm` out.
   virtual void getModelViewMatrix(Math::igMatrix44f& out);
-
-  // What the recording stores.
-  void setMatrix(const Math::igMatrix44f& m) { _m = m; }
-  void setModelViewMatrix(const Math::igMatrix44f& m) { _mvm = m; }
 
   // Reflected fields: the world matrix at which the node was drawn and the
   // model-view matrix there.

@@ -10,10 +10,17 @@
 
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igAttrsLibrary.h"
+#include "engine/attrs/igBlendMatrixAttrs.h"
 #include "engine/attrs/igDisplayListAttr.h"
+#include "engine/attrs/igGeometryAttr2.h"
 #include "engine/attrs/igMatrixAttrs.h"
 #include "engine/attrs/igTextureMatrixAttrs.h"
+#include "engine/attrs/igVertexBlendAttrs.h"
+#include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igSmartPointer.h"
+#include "engine/core/object/igTypedLists.h"
+#include "engine/gfx/psp/igPSPVertexArray2.h"
+#include "engine/gfx/psp/igPSPVertexStream.h"
 #include "engine/sg/igAttrStackManager.h"
 #include "engine/sg/igCommonTraversal.h"
 #include "engine/sg/igGroup.h"
@@ -23,6 +30,7 @@
 #include "engine/sg/igStoreTransform.h"
 #include "engine/sg/igTransformRecorder.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/engine/sg/igGenericPassFixture.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
 namespace Gap::Sg::testing {
@@ -57,6 +65,7 @@ class igStaticGraphDrawingTest : public Gfx::testing::PSPContextFixture {
     root = nullptr;
     matrix = nullptr;
     stray = nullptr;
+    bones = nullptr;
     pass->release();
     stopContext();
   }
@@ -90,11 +99,38 @@ class igStaticGraphDrawingTest : public Gfx::testing::PSPContextFixture {
     unbound->release();
   }
 
+  // Blending on and a block of two bone matrices after the graph's matrix,
+  // with a blend recorder of `indices` for it.
+  void addBlendBlock(std::vector<int> indices) {
+    auto* list = graph->_displayListAttr;
+    auto* blending = createByName<Attrs::igVertexBlendStateAttr>("igVertexBlendStateAttr");
+    blending->_enabled = true;
+    bones.adopt(createByName<Attrs::igBlendMatricesAttr>("igBlendMatricesAttr"));
+    bones->_matrixCache = static_cast<Math::igMatrix44f*>(
+        Core::igMallocAlignedFromPool(2 * sizeof(Math::igMatrix44f), 16, bones->getMemoryPool()));
+    Math::igMatrix44f::makeIdentity(bones->_matrixCache[0]);
+    Math::igMatrix44f::makeIdentity(bones->_matrixCache[1]);
+    bones->_currentMatrixCount = bones->_matrixCacheCapacity = 2;
+    Attrs::igAttr* attrs[] = {blending, bones.get()};
+    list->_contents->appendArray(2, attrs);
+    graph->appendAttr(blending);  // the graph's list keeps the state alive
+    blending->release();
+    blend = createByName<igBlendTransformRecorder>("igBlendTransformRecorder");
+    blend->_blendMatrixIndices->appendArray(static_cast<int>(indices.size()), indices.data());
+    blend->_attr = bones.get();
+    bones->addRef();
+    graph->_transformGraph->appendChild(blend);
+    blend->release();
+  }
+
   // One frame seen from `view`; the pass's list holds the compiled list.
-  void drawFrame(const Math::igMatrix44f& view) {
+  // The actor's palettes, when given, are in force.
+  void drawFrame(const Math::igMatrix44f& view, Math::igMatrix44f* palette = nullptr, int paletteCount = 0) {
     pass->setViewMatrix(view);
     pass->reset();
+    if (palette) pass->pushMatrixPalettes(palette, paletteCount, palette, paletteCount);
     pass->apply(root);
+    if (palette) pass->popMatrixPalettes();
     Attrs::igDisplayListAttr* whole = pass->getDisplayList(igCommonTraversal::kDisplayListWhole);
     ASSERT_NE(whole, nullptr);
     int found = 0;
@@ -111,6 +147,8 @@ class igStaticGraphDrawingTest : public Gfx::testing::PSPContextFixture {
   igModelViewTransformRecorder* unbound = nullptr;
   Core::igSmartPointer<Attrs::igModelViewMatrixAttr> matrix;
   Core::igSmartPointer<Attrs::igModelViewMatrixAttr> stray;
+  Core::igSmartPointer<Attrs::igBlendMatricesAttr> bones;
+  igBlendTransformRecorder* blend = nullptr;
 };
 
 TEST_F(igStaticGraphDrawingTest, ALowLevelGraphBindsItsRecorderAndWritesOneCopyPerFrame) {
@@ -147,6 +185,54 @@ TEST_F(igStaticGraphDrawingTest, ALowLevelGraphBindsItsRecorderAndWritesOneCopyP
   EXPECT_EQ(wordsAt(recorder->_pRawMatrix, 1 - firstCopy), second);
 }
 
+TEST_F(igStaticGraphDrawingTest, ABlendRecorderWritesItsBonesIntoOneCopyPerFrame) {
+  buildGraph();
+  addBlendBlock({1, 0});
+  Math::igMatrix44f palette[2] = {translation(1, 0, 0), translation(0, 2, 0)};
+  drawFrame(translation(0, 0, 0), palette, 2);
+  Attrs::igDisplayListAttr* list = graph->_displayListAttr;
+  ASSERT_NE(list->_renderListHandle, -1);
+  EXPECT_EQ(blend->_pRawMatrix, context->findMatrixData(list->_renderListHandle, 10, 0));
+  EXPECT_EQ(blend->_renderListHandle, list->_renderListHandle);
+  EXPECT_EQ(blend->_attr, nullptr);
+
+  // Bone words of translation (0, 2, 0) then (1, 0, 0); a copy is 27 words.
+  const Words unit = {0x2B3F8000, 0x2B000000, 0x2B000000, 0x2B000000, 0x2B3F8000,
+                      0x2B000000, 0x2B000000, 0x2B000000, 0x2B3F8000};
+  Words first = unit, second = unit;
+  first.insert(first.end(), {0x2B000000, 0x2B400000, 0x2B000000});
+  first.insert(first.end(), unit.begin(), unit.end());
+  first.insert(first.end(), {0x2B3F8000, 0x2B000000, 0x2B000000});
+  // The next frame's palette swaps the two.
+  second.insert(second.end(), {0x2B3F8000, 0x2B000000, 0x2B000000});
+  second.insert(second.end(), unit.begin(), unit.end());
+  second.insert(second.end(), {0x2B000000, 0x2B400000, 0x2B000000});
+  const auto copyWords = [&](int copy) {
+    const auto* words = static_cast<const uint32_t*>(blend->_pRawMatrix) + copy * 27;
+    return Words(words, words + 24);
+  };
+  const int firstCopy = copyWords(0) == first ? 0 : 1;
+  EXPECT_EQ(copyWords(firstCopy), first);
+  Math::igMatrix44f swapped[2] = {palette[1], palette[0]};
+  drawFrame(translation(0, 0, 0), swapped, 2);
+  EXPECT_EQ(copyWords(1 - firstCopy), second);
+  EXPECT_EQ(copyWords(firstCopy), first);
+  drawFrame(translation(0, 0, 0), palette, 2);
+  EXPECT_EQ(copyWords(firstCopy), first);
+  EXPECT_EQ(copyWords(1 - firstCopy), second);
+}
+
+TEST_F(igStaticGraphDrawingTest, ABlendRecorderWithMoreIndicesThanItsBlockHoldsStaysUnbound) {
+  buildGraph();
+  addBlendBlock({1, 0, 1});
+  Math::igMatrix44f palette[2] = {translation(1, 0, 0), translation(0, 2, 0)};
+  drawFrame(translation(0, 0, 0), palette, 2);
+  ASSERT_NE(graph->_displayListAttr->_renderListHandle, -1);
+  EXPECT_NE(context->findMatrixData(graph->_displayListAttr->_renderListHandle, 10, 0), nullptr);
+  EXPECT_EQ(blend->_pRawMatrix, nullptr);
+  EXPECT_EQ(blend->_pMatrix, nullptr);
+}
+
 // Every graph keeps at least two registry counts of copies: 4.
 class igStaticGraphFourCopiesTest : public igStaticGraphDrawingTest {
  protected:
@@ -174,25 +260,14 @@ bool near(const Math::igMatrix44f& a, const Math::igMatrix44f& b) {
 }
 
 // The drawing pass with generic managers: every stack has its default.
-class igStaticGraphPassTest : public ::testing::Test {
+class igStaticGraphPassTest : public igGenericPassTest {
  protected:
-  void SetUp() override {
-    startSgCore();
-    pass = createByName<igCommonTraversal>("igCommonTraversal");
-    ASSERT_NE(pass, nullptr);
-    pass->setVisualContext(nullptr);
-    pass->reset();
-  }
-  void TearDown() override { pass->release(); }
-
   // The node visited by the pass under the model-view matrix `modelView`.
   void visitUnder(igNode* node, const Math::igMatrix44f& modelView) {
     pass->pushModelViewMatrix(modelView);
     EXPECT_EQ(pass->traverseNode(node), igTraversal::kContinue);
     pass->popModelViewMatrix();
   }
-
-  igCommonTraversal* pass = nullptr;
 };
 
 TEST_F(igStaticGraphPassTest, RecordersStoreTheMatricesTheyAreDrawnAt) {
@@ -232,6 +307,166 @@ TEST_F(igStaticGraphPassTest, RecordersStoreTheMatricesTheyAreDrawnAt) {
   visitUnder(texture.get(), modelView);
   pass->_attrStack->popAttr(scroll.get());
   EXPECT_TRUE(near(out, scroll->_m));
+}
+
+TEST_F(igStaticGraphPassTest, BlendRecordersSelectFromTheLastPalettes) {
+  Math::igMatrix44f identity;
+  Math::igMatrix44f::makeIdentity(identity);
+  Math::igMatrix44f palette[3] = {translation(1, 0, 0), translation(0, 2, 0), translation(0, 0, 3)};
+  Math::igMatrix44f placed;  // bone 2 placed by bone 0
+  Math::igMatrix44f::multiply(placed, palette[2], palette[0]);
+  const Math::igMatrix44f untouched = translation(9, 9, 9);
+
+  // Indices 2, 7 (not in the palette: the identity) and 0.
+  Core::igSmartPointer<igBlendTransformRecorder> blend;
+  blend.adopt(createByName<igBlendTransformRecorder>("igBlendTransformRecorder"));
+  const int indices[] = {2, 7, 0};
+  blend->_blendMatrixIndices->appendArray(3, indices);
+  Math::igMatrix44f blendOut[3] = {untouched, untouched, untouched};
+  blend->_pMatrix = blendOut;
+  Core::igSmartPointer<igBlendModelViewTransformRecorder> bone;
+  bone.adopt(createByName<igBlendModelViewTransformRecorder>("igBlendModelViewTransformRecorder"));
+  Math::igMatrix44f boneOut = untouched;
+  bone->_pMatrix = &boneOut;
+
+  // Without palettes nothing is recorded.
+  visitUnder(blend.get(), identity);
+  visitUnder(bone.get(), identity);
+  EXPECT_TRUE(near(blendOut[0], untouched));
+  EXPECT_TRUE(near(boneOut, untouched));
+
+  pass->pushMatrixPalettes(palette, 3, palette, 3);
+  visitUnder(blend.get(), identity);
+  EXPECT_TRUE(near(blendOut[0], palette[2]));
+  EXPECT_TRUE(near(blendOut[1], identity));
+  EXPECT_TRUE(near(blendOut[2], palette[0]));
+  // Bone k >= 1 is placed by bone 0; k below 1 or past the palette is bone 0.
+  const struct {
+    int k;
+    const Math::igMatrix44f& expected;
+  } bones[] = {{2, placed}, {0, palette[0]}, {3, palette[0]}, {-1, palette[0]}};
+  for (const auto& c : bones) {
+    bone->_blendMatrixIndices = c.k;
+    boneOut = untouched;
+    visitUnder(bone.get(), identity);
+    EXPECT_TRUE(near(boneOut, c.expected)) << c.k;
+  }
+  // Into a kept attribute: as many as its cache holds.
+  Core::igSmartPointer<Attrs::igBlendMatricesAttr> cache;
+  cache.adopt(createByName<Attrs::igBlendMatricesAttr>("igBlendMatricesAttr"));
+  Math::igMatrix44f held[2] = {untouched, untouched};
+  cache->_matrixCache = held;
+  cache->_matrixCacheCapacity = 2;
+  blend->_attr = cache.get();
+  visitUnder(blend.get(), identity);
+  blend->_attr = nullptr;
+  cache->_matrixCache = nullptr;
+  cache->_matrixCacheCapacity = 0;
+  EXPECT_TRUE(near(held[0], palette[2]));
+  EXPECT_TRUE(near(held[1], identity));
+  pass->popMatrixPalettes();
+}
+
+// A draw; `scaled`: its positions are stored with a scale (they need a
+// decode matrix).
+Core::igSmartPointer<Attrs::igGeometryAttr2> makeDraw(bool scaled) {
+  Core::igSmartPointer<Attrs::igGeometryAttr2> draw;
+  draw.adopt(createByName<Attrs::igGeometryAttr2>("igGeometryAttr2"));
+  if (!scaled) return draw;
+  auto* array = createByName<Gfx::igPSPVertexArray2>("igPSPVertexArray2");
+  auto* stream = createByName<Gfx::igPSPVertexStream>("igPSPVertexStream");
+  stream->_isConfigured = true;
+  stream->_vertScaleOffsetMatrix = static_cast<Math::igMatrix44f*>(
+      Core::igMallocAlignedFromPool(sizeof(Math::igMatrix44f), 16, stream->getMemoryPool()));
+  Math::igMatrix44f::makeIdentity(*stream->_vertScaleOffsetMatrix);
+  array->_vertexStream = stream;
+  draw->_vertexArray = array;
+  return draw;
+}
+
+TEST_F(igStaticGraphPassTest, TheLowLevelCompileGivesEveryScaledDrawAfterTheFirstItsOwnRecordedMatrix) {
+  // root's parent > root > (group > "arm", "leg"); the list:
+  // plain, scaled, A, scaled, scaled, plain, scaled, B, scaled, scaled.
+  Core::igSmartPointer<igGroup> holder;
+  holder.adopt(createByName<igGroup>("igGroup"));
+  Core::igSmartPointer<igStaticGraph> graph;
+  graph.adopt(createByName<igStaticGraph>("igStaticGraph"));
+  auto* list = createByName<Attrs::igDisplayListAttr>("igDisplayListAttr");
+  list->_compileState = Attrs::IG_DISPLAY_LIST_ATTR_COMPILE_LOWLEVEL;
+  graph->_displayListAttr = list;
+  graph->_transformGraph = createByName<igGroup>("igGroup");
+  graph->_transformGraph->setName("root");
+  holder->appendChild(graph->_transformGraph);
+  auto* group = createByName<igGroup>("igGroup");
+  graph->_transformGraph->appendChild(group);
+  group->release();
+  Core::igSmartPointer<Attrs::igModelViewMatrixAttr> a, b;
+  a.adopt(createByName<Attrs::igModelViewMatrixAttr>("igModelViewMatrixAttr"));
+  b.adopt(createByName<Attrs::igModelViewMatrixAttr>("igModelViewMatrixAttr"));
+  const auto recorderOf = [](igGroup* parent, Attrs::igModelViewMatrixAttr* attr, const char* name) {
+    auto* recorder = createByName<igModelViewTransformRecorder>("igModelViewTransformRecorder");
+    recorder->setName(name);
+    recorder->_attr = attr;
+    attr->addRef();
+    parent->appendChild(recorder);
+    recorder->release();
+    return recorder;
+  };
+  igModelViewTransformRecorder* arm = recorderOf(group, a.get(), "arm");
+  igModelViewTransformRecorder* leg = recorderOf(graph->_transformGraph, b.get(), "leg");
+  std::vector<Core::igSmartPointer<Attrs::igGeometryAttr2>> draws;
+  for (bool scaled : {false, true, true, true, false, true, true, true}) draws.push_back(makeDraw(scaled));
+  Attrs::igAttr* order[] = {draws[0].get(), draws[1].get(), a.get(), draws[2].get(), draws[3].get(),
+                            draws[4].get(), draws[5].get(), b.get(), draws[6].get(), draws[7].get()};
+  for (Attrs::igAttr* attr : order) {
+    graph->appendAttr(attr);
+    list->_contents->appendArray(1, &attr);
+  }
+
+  graph->configure(pass);
+  // Every split matrix stands before its draw in both lists, with a
+  // recorder named as the first beside it; a split from the list's start
+  // goes under the root's parent.
+  const auto expectSplit = [&](auto* attrs) {
+    ASSERT_EQ(attrs->getCount(), 14);
+    const int splitAt[] = {1, 5, 8, 12};
+    const Attrs::igAttr* kept[] = {draws[0].get(), draws[1].get(), a.get(), draws[2].get(), draws[3].get(),
+                                   draws[4].get(), draws[5].get(), b.get(), draws[6].get(), draws[7].get()};
+    for (int i = 0, k = 0, j = 0; i < attrs->getCount(); ++i) {
+      if (j < 4 && i == splitAt[j]) {
+        EXPECT_TRUE(attrs->get(i)->isOfType(Attrs::igModelViewMatrixAttr::getClassMeta())) << i;
+        ++j;
+      } else {
+        EXPECT_EQ(attrs->get(i), kept[k++]) << i;
+      }
+    }
+  };
+  expectSplit(graph->_attributes);
+  expectSplit(list->_contents);
+
+  const auto recorderAt = [](igGroup* parent, int i) {
+    return static_cast<igModelViewTransformRecorder*>(parent->_childList->getNode(i));
+  };
+  ASSERT_EQ(group->_childList->getCount(), 3);
+  ASSERT_EQ(graph->_transformGraph->_childList->getCount(), 3);
+  ASSERT_EQ(holder->_childList->getCount(), 2);
+  const struct {
+    igModelViewTransformRecorder* recorder;
+    const char* name;
+    int listIndex;
+    int ordinal;
+  } recorders[] = {{arm, "arm", 3, 1},
+                   {recorderAt(group, 1), "arm", 5, 2},
+                   {recorderAt(group, 2), "arm", 8, 3},
+                   {leg, "leg", 10, 4},
+                   {recorderAt(graph->_transformGraph, 2), "leg", 12, 5},
+                   {recorderAt(holder.get(), 1), "root", 1, -1}};
+  for (const auto& r : recorders) {
+    EXPECT_STREQ(r.recorder->getName(), r.name) << r.listIndex;
+    EXPECT_EQ(r.recorder->_attr, list->_contents->get(r.listIndex)) << r.listIndex;
+    // Numbered by their matrices' places; the root's parent is not searched.
+    EXPECT_EQ(r.recorder->_renderListHandle, r.ordinal) << r.listIndex;
+  }
 }
 
 TEST_F(igStaticGraphPassTest, AGraphWithoutAListAppendsItsAttributesThenPutsBackItsDirtyState) {
