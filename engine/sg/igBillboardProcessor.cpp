@@ -6,7 +6,6 @@
 #include "engine/sg/igAxisDefaults.h"
 #include "engine/sg/igBillboard.h"
 #include "engine/sg/igCommonTraversal.h"
-#include "engine/sg/igModelViewAccess.h"
 #include "engine/sg/igSgLibrary.h"
 
 namespace Gap::Sg {
@@ -34,7 +33,7 @@ IG_FIELDS(igBillboardProcessor) = {
 IG_DEFINE_META(igBillboardProcessor, igShaderProcessor, .fields = &igBillboardProcessor::_fields,
                .libraryGuard = &igSgLibraryGuard)
 
-bool igBillboardProcessor::configure(igSimpleShader*) { return true; }
+bool igBillboardProcessor::configure(igSimpleShader*, Gfx::igCapabilityManager*) { return true; }
 
 void igBillboardProcessor::computeMatrix(Math::igMatrix44f& out, const Math::igMatrix44f& model,
                                          const Math::igMatrix44f* eye) const {
@@ -45,7 +44,7 @@ void igBillboardProcessor::update(igSimpleShader*, igTraversal* traversal) {
   if (!_modelViewMatrix || !traversal || !traversal->isOfType(igCommonTraversal::getClassMeta())) return;
   auto* pass = static_cast<igCommonTraversal*>(traversal);
   Math::igMatrix44f model;
-  if (const Math::igMatrix44f* modelView = igCurrentModelViewMatrix(traversal))
+  if (const Math::igMatrix44f* modelView = pass->getCurrentModelViewMatrix())
     Math::igMatrix44f::multiply(model, *modelView, pass->_viewMatInv);
   else
     Math::igMatrix44f::makeIdentity(model);

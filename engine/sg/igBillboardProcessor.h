@@ -30,7 +30,7 @@ class igBillboardProcessor : public igShaderProcessor {
   // --- Virtual operations after igShaderProcessor's ------------------------
 
   // Nothing to prepare: answers true.
-  bool configure(igSimpleShader* shader) override;
+  bool configure(igSimpleShader* shader, Gfx::igCapabilityManager* capabilities) override;
   // Sets `_modelViewMatrix`'s matrix to the billboard frame (model: the
   // current model-view times the inverse view, or the identity; eye: the
   // inverse view) times the view matrix. Needs a drawing pass.

@@ -8,12 +8,14 @@
 #include "engine/attrs/igTextureAttr.h"
 #include "engine/attrs/igTextureMatrixAttrs.h"
 #include "engine/core/object/igFieldTable.h"
+#include "engine/gfx/igCapabilityManagers.h"
+#include "engine/gfx/igGfxEnums.h"
+#include "engine/gfx/image/igImage.h"
 #include "engine/math/igMathMetaFields.h"
 #include "engine/math/igVolume.h"
 #include "engine/sg/igAxisDefaults.h"
 #include "engine/sg/igCommonTraversal.h"
 #include "engine/sg/igLightStateSet.h"
-#include "engine/sg/igModelViewAccess.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igShader2.h"
 
@@ -31,7 +33,7 @@ IG_FIELDS(igCartoonShaderProcessor) = {
 IG_DEFINE_META(igCartoonShaderProcessor, igShaderProcessor, .fields = &igCartoonShaderProcessor::_fields,
                .libraryGuard = &igSgLibraryGuard)
 
-bool igCartoonShaderProcessor::configure(igSimpleShader* shader) {
+bool igCartoonShaderProcessor::configure(igSimpleShader* shader, Gfx::igCapabilityManager* capabilities) {
   Attrs::igLightAttr* light = igLightStateSet::findEnabledLight(shader);
   igObject::addRefIfSet(light);
   igObject::releaseIfSet(_light);
@@ -39,6 +41,13 @@ bool igCartoonShaderProcessor::configure(igSimpleShader* shader) {
   if (!_cartoonTexture) return false;
   _cartoonTexture->_wrapS = Gfx::IG_GFX_TEXTURE_WRAP_CLAMP;
   _cartoonTexture->_wrapT = Gfx::IG_GFX_TEXTURE_WRAP_CLAMP;
+  // A one-byte ramp is luminance on a target that draws with one texture
+  // stage, alpha on one with more (without a manager: one stage).
+  Gfx::igImage* ramp = _cartoonTexture->getImage(0);
+  if (ramp && ramp->_pz == 1 && ramp->canConvert(Gfx::IG_GFX_TEXTURE_FORMAT_A_8)) {
+    const int stages = capabilities ? capabilities->getCapability(Gfx::IG_GFX_CAPABILITY_MAX_TEXTURE_STAGES) : 1;
+    ramp->convert(stages != 1 ? Gfx::IG_GFX_TEXTURE_FORMAT_A_8 : Gfx::IG_GFX_TEXTURE_FORMAT_L_8);
+  }
   return _cartoonTextureMatrix != nullptr;
 }
 
@@ -63,7 +72,8 @@ void igCartoonShaderProcessor::update(igSimpleShader* shader, igTraversal* trave
   if (shader && shader->_bound) {
     Math::igVec3f center(0.0f, 0.0f, 0.0f);
     Math::igVolume::getCenter(shader->_bound, center);
-    const Math::igMatrix44f* modelView = drawing ? igCurrentModelViewMatrix(traversal) : nullptr;
+    const Math::igMatrix44f* modelView =
+        drawing ? static_cast<igCommonTraversal*>(traversal)->getCurrentModelViewMatrix() : nullptr;
     Math::igVec3f inEye = center;
     if (modelView) Math::igVec3f::transformPoint(inEye, center, *modelView);
     const float length = std::sqrt(inEye.x * inEye.x + inEye.y * inEye.y + inEye.z * inEye.z);

@@ -18,9 +18,12 @@ class igCartoonShaderProcessor : public igShaderProcessor {
 
  public:
   // Finds the light that shines on the shader (the first enabled light of
-  // the nearest light state set above it) and clamps the ramp texture;
-  // false without a ramp texture, else whether there is a texture matrix.
-  bool configure(igSimpleShader* shader) override;
+  // the nearest light state set above it) and clamps the ramp texture; a
+  // one-byte ramp image that can become alpha is converted in place: to
+  // alpha when the target's texture stages (capability 8) are not 1, else
+  // to luminance. False without a ramp texture, else whether there is a
+  // texture matrix.
+  bool configure(igSimpleShader* shader, Gfx::igCapabilityManager* capabilities) override;
   // Rebuilds the texture matrix: the first texture coordinate from the
   // eye-space normal and the light direction (taken from the light when
   // there is one), the second from the direction of the shader's bound

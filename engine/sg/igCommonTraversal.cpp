@@ -427,12 +427,22 @@ Attrs::igProjectionMatrixAttr* igCommonTraversal::pushProjectionMatrix(const Mat
   return attr;
 }
 
+// Model-view attributes come from the pass's pool, so their class is
+// registered: the hot paths below read its meta without the registering call.
 void igCommonTraversal::popModelViewMatrix() {
-  if (_attrStack) _attrStack->popClass(Attrs::igModelViewMatrixAttr::getClassMeta());
+  if (_attrStack) _attrStack->popClass(Attrs::igModelViewMatrixAttr::_Meta);
 }
 
 void igCommonTraversal::popProjectionMatrix() {
   if (_attrStack) _attrStack->popClass(Attrs::igProjectionMatrixAttr::getClassMeta());
+}
+
+const Math::igMatrix44f* igCommonTraversal::getCurrentModelViewMatrix() const {
+  igAttrStack* stack = _attrStack ? _attrStack->getAttrStack(Attrs::igModelViewMatrixAttr::_Meta) : nullptr;
+  if (!stack || stack->getCount() <= 0) return nullptr;
+  Attrs::igAttr* current = stack->getCurrent();
+  if (!current || !current->isOfType(Attrs::igModelViewMatrixAttr::_Meta)) return nullptr;
+  return &static_cast<Attrs::igModelViewMatrixAttr*>(current)->_m;
 }
 
 // --- Segment overrides -----------------------------------------------------------------

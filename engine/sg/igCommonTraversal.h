@@ -147,6 +147,9 @@ class igCommonTraversal : public igTraversal {
   Attrs::igProjectionMatrixAttr* pushProjectionMatrix(const Math::igMatrix44f& matrix);
   void popModelViewMatrix();
   void popProjectionMatrix();
+  // The matrix of the model-view attribute in force: the override entry
+  // while one is set, else the top; null while nothing is pushed.
+  const Math::igMatrix44f* getCurrentModelViewMatrix() const;
 
   // The matrix palettes of the actor being drawn: its bone palette (matrix
   // 0 its model-view) and its blend palette, each with its matrix count;

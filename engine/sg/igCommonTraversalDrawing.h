@@ -24,18 +24,20 @@ int passResult(int childrenResult);
 // Adds 1 to a scene-graph statistic.
 void countStatistic(int id);
 // False for bits beyond the mask's words (or without a mask), and, when
-// `counted`, for bits at or beyond its bit count.
+// `counted`, for bits at or beyond its bit count. The bounds are kept here,
+// not in igBitMask::testBit (whose callers keep the index below the count),
+// because the two masks read differ: a child mask ends at its bit count,
+// while a pass mask also draws the passes whose bits setAll set above its
+// count in the last word.
 bool maskHasBit(const Core::igBitMask* mask, int bit, bool counted);
-// The matrix of the last pushed model-view attribute; null when none is.
-const Math::igMatrix44f* topModelView(igCommonTraversal* traversal);
-// The model-view matrix in force (override, top or default); the identity
-// without one.
-void currentModelView(igCommonTraversal* traversal, Math::igMatrix44f& out);
 // Pushes the list in order; pops it in reverse.
 void pushAttrList(igAttrStackManager* stacks, Attrs::igAttrList* attributes);
 void popAttrList(igAttrStackManager* stacks, Attrs::igAttrList* attributes);
 // An enabled vertex-blend state shared by every pass, made on first use.
 Attrs::igVertexBlendStateAttr* blendingOn();
+// Matrix `index` of the palette of `count` matrices; the identity for an
+// index it does not hold.
+Math::igMatrix44f paletteMatrix(const Math::igMatrix44f* palette, int count, int index);
 // Drops the shared attributes (class release).
 void releaseSharedAttrs();
 

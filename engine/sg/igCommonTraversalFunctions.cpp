@@ -19,6 +19,7 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igBitMask.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/math/igMathConstants.h"
 #include "engine/math/igVolume.h"
 #include "engine/sg/igAttrObjectPools.h"
 #include "engine/sg/igAttrStack.h"
@@ -70,25 +71,6 @@ bool maskHasBit(const igBitMask* mask, int bit, bool counted) {
   return mask->testBit(static_cast<unsigned int>(bit));
 }
 
-const Math::igMatrix44f* topModelView(igCommonTraversal* traversal) {
-  igAttrStack* stack = traversal->_attrStack
-                           ? traversal->_attrStack->getAttrStack(Attrs::igModelViewMatrixAttr::getClassMeta())
-                           : nullptr;
-  if (!stack || stack->getCount() == 0) return nullptr;
-  return &static_cast<Attrs::igModelViewMatrixAttr*>(stack->top())->_m;
-}
-
-void currentModelView(igCommonTraversal* traversal, Math::igMatrix44f& out) {
-  igAttrStack* stack = traversal->_attrStack
-                           ? traversal->_attrStack->getAttrStack(Attrs::igModelViewMatrixAttr::getClassMeta())
-                           : nullptr;
-  auto* current = stack ? static_cast<Attrs::igModelViewMatrixAttr*>(stack->getCurrent()) : nullptr;
-  if (current)
-    out = current->_m;
-  else
-    Math::igMatrix44f::makeIdentity(out);
-}
-
 void pushAttrList(igAttrStackManager* stacks, Attrs::igAttrList* attributes) {
   if (!stacks || !attributes) return;
   for (int i = 0; i < attributes->getCount(); ++i) stacks->pushAttr(static_cast<Attrs::igAttr*>(attributes->get(i)));
@@ -114,6 +96,15 @@ void releaseSharedAttrs() {
   sharedBlendingOn = nullptr;
 }
 
+Math::igMatrix44f paletteMatrix(const Math::igMatrix44f* palette, int count, int index) {
+  Math::igMatrix44f matrix;
+  if (palette && index >= 0 && index < count)
+    matrix = palette[index];
+  else
+    Math::igMatrix44f::makeIdentity(matrix);
+  return matrix;
+}
+
 }  // namespace commonDrawing
 
 namespace {
@@ -133,17 +124,6 @@ const Math::igMatrix44f* lastPalette(const igNonRefCountedTransformList* palette
   auto* palette = reinterpret_cast<const Math::igMatrix44f*>(palettes->get(n - 1));
   if (palette) count = listedCount(counts, n - 1);
   return palette;
-}
-
-// Matrix `index` of the palette; the identity for an index it does not
-// hold.
-Math::igMatrix44f paletteMatrix(const Math::igMatrix44f* palette, int count, int index) {
-  Math::igMatrix44f matrix;
-  if (palette && index >= 0 && index < count)
-    matrix = palette[index];
-  else
-    Math::igMatrix44f::makeIdentity(matrix);
-  return matrix;
 }
 
 void appendPointer(igDataList* list, void* pointer) {
@@ -302,7 +282,7 @@ namespace {
 // The eye-space centre of the node's bound under the top model-view; false
 // without a bound or a top.
 bool eyeCentre(igCommonTraversal* traversal, igNode* node, Math::igVec3f& centre) {
-  const Math::igMatrix44f* top = topModelView(traversal);
+  const Math::igMatrix44f* top = traversal->getCurrentModelViewMatrix();
   if (!node->_bound || !top) return false;
   Math::igVec3f local = {0, 0, 0};
   Math::igVolume::getCenter(node->_bound, local);
@@ -337,15 +317,21 @@ void drawGeometry(igCommonTraversal* traversal, igGeometry* geometry) {
   igAttrStackManager* stacks = traversal->_attrStack;
   igSorter* sorter = traversal->_sorter;
   if (!stacks || !sorter) return;
-  igAttrStack* listStack = stacks->getAttrStack(Attrs::igVertexBlendMatrixListAttr::getClassMeta());
-  igAttrStack* stateStack = stacks->getAttrStack(Attrs::igVertexBlendStateAttr::getClassMeta());
-  auto* state = stateStack ? static_cast<Attrs::igVertexBlendStateAttr*>(stateStack->getCurrent()) : nullptr;
-  int boneCount = 0;
-  const Math::igMatrix44f* bones = traversal->getBonePalette(boneCount);
-  const bool skinned = state && state->_enabled && traversal->_boneMatrixPaletteList &&
-                       traversal->_boneMatrixPaletteList->getCount() > 0;
+  // The stacks exist only for registered classes: their metas are read
+  // without the registering call.
+  igAttrStack* listStack = stacks->getAttrStack(Attrs::igVertexBlendMatrixListAttr::_Meta);
+  // Without a bone palette nothing is skinned: the blend state's stack is
+  // only read when there is one.
+  bool skinned = traversal->_boneMatrixPaletteList && traversal->_boneMatrixPaletteList->getCount() > 0;
+  if (skinned) {
+    igAttrStack* stateStack = stacks->getAttrStack(Attrs::igVertexBlendStateAttr::_Meta);
+    auto* state = stateStack ? static_cast<Attrs::igVertexBlendStateAttr*>(stateStack->getCurrent()) : nullptr;
+    skinned = state && state->_enabled;
+  }
   Math::igVec3f centre;
   if (skinned) {
+    int boneCount = 0;
+    const Math::igMatrix44f* bones = traversal->getBonePalette(boneCount);
     const bool hasCentre = eyeCentre(traversal, geometry, centre);
     // A palette without a first matrix selects none: the geometry keeps
     // the model-view in force.
@@ -453,9 +439,16 @@ int igCommonTraversal::traverseModelViewTransform(igTraversal* traversal, igNode
   auto* transform = static_cast<igTransform*>(node);
   igCommonTraversal* pass = drawingPass(traversal);
   if (transform->_transformInput) transform->updateFromInput(traversal->getTime());
-  Math::igMatrix44f matrix = transform->_m;
-  if (const Math::igMatrix44f* parent = topModelView(pass)) Math::igMatrix44f::multiply(matrix, transform->_m, *parent);
-  Attrs::igModelViewMatrixAttr* attr = pass->pushModelViewMatrix(matrix);
+  // Multiplied straight into the pooled attribute, as pushModelViewMatrix
+  // would push it, without copying the product on the way.
+  auto* attr = igTakeFromPool<Attrs::igModelViewMatrixAttr>(pass->_matrixPool);
+  if (attr) {
+    if (const Math::igMatrix44f* parent = pass->getCurrentModelViewMatrix())
+      Math::igMatrix44f::multiply(attr->_m, transform->_m, *parent);
+    else
+      attr->_m = transform->_m;
+    if (pass->_attrStack) pass->_attrStack->pushAttr(attr);
+  }
   const int result = traverseChildren(traversal, node);
   if (attr) pass->popModelViewMatrix();
   return passResult(result);
@@ -537,8 +530,8 @@ int igCommonTraversal::traverseSwitch(igTraversal* traversal, igNode* node) {
 
 int igCommonTraversal::traverseLod(igTraversal* traversal, igNode* node) {
   auto* lod = static_cast<igLod*>(node);
-  Math::igMatrix44f modelView;
-  currentModelView(drawingPass(traversal), modelView);
+  const Math::igMatrix44f* current = drawingPass(traversal)->getCurrentModelViewMatrix();
+  const Math::igMatrix44f modelView = current ? *current : Math::kIGIdentityMatrix;
   Math::igVec3f eye;
   Math::igMatrix44f::transformPoint(modelView, lod->_center, eye);
   igNode* child = lod->selectChild(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z);
@@ -564,8 +557,8 @@ int igCommonTraversal::traverseLightSet(igTraversal* traversal, igNode* node) {
   igCommonTraversal* pass = drawingPass(traversal);
   auto* lightSet = static_cast<igLightSet*>(node);
   if (pass->_sorter && pass->_attrStack) pass->_sorter->addLightSet(lightSet, pass->_attrStack);
-  Math::igMatrix44f world;
-  currentModelView(pass, world);
+  const Math::igMatrix44f* current = pass->getCurrentModelViewMatrix();
+  Math::igMatrix44f world = current ? *current : Math::kIGIdentityMatrix;
   Math::igMatrix44f::multiply(world, world, pass->_viewMatInv);
   Attrs::igLightList* lights = lightSet->_lights;
   for (int i = 0; lights && i < lights->getCount(); ++i) {

@@ -10,6 +10,7 @@
 #include "engine/core/services/igStatisticContext.h"
 #include "engine/gfx/igCapabilityManagers.h"
 #include "engine/gfx/igGfxEnums.h"
+#include "engine/math/igMathConstants.h"
 #include "engine/math/igMathLists.h"
 #include "engine/sg/igActor.h"
 #include "engine/sg/igAttrStackManager.h"
@@ -81,8 +82,8 @@ int igCommonTraversal::traverseShader(igTraversal* traversal, igNode* node) {
   const int children = shader->getChildCount();
   if (children == 0) return kContinue;
   igAttrStackManager* stacks = shaderPass(traversal)->_attrStack;
-  Math::igMatrix44f modelView;
-  currentModelView(shaderPass(traversal), modelView);
+  const Math::igMatrix44f* current = shaderPass(traversal)->getCurrentModelViewMatrix();
+  const Math::igMatrix44f modelView = current ? *current : Math::kIGIdentityMatrix;
   const int passes = shader->_attrLists ? shader->_attrLists->getCount() : 0;
   for (int i = 0; i < passes; ++i) {
     if (!maskHasBit(shader->_passMask, i, false)) continue;
@@ -133,9 +134,9 @@ int igCommonTraversal::traverseShader2(igTraversal* traversal, igNode* node) {
   shader->update(traversal);
   const bool compound = shader->getUseRenderPackage() && pass->_sorter;
   if (compound) pass->_sorter->beginCompound(shader->getIsTransparent(), false);
-  shader->draw(traversal);
+  const int result = shader->draw(traversal);
   if (compound) pass->_sorter->endCompound();
-  return kContinue;
+  return result;
 }
 
 int igCommonTraversal::traverseEnvironmentMapShader2(igTraversal* traversal, igNode* node) {
@@ -156,7 +157,7 @@ int igCommonTraversal::traverseProjectiveShadowShader(igTraversal* traversal, ig
 int igCommonTraversal::traverseJoint(igTraversal* traversal, igNode* node) {
   const int64_t start = drawingClock();
   Math::igMatrix44f parent;
-  if (const Math::igMatrix44f* top = topModelView(shaderPass(traversal)))
+  if (const Math::igMatrix44f* top = shaderPass(traversal)->getCurrentModelViewMatrix())
     parent = *top;
   else
     Math::igMatrix44f::makeIdentity(parent);
@@ -168,7 +169,7 @@ int igCommonTraversal::traverseJoint(igTraversal* traversal, igNode* node) {
 int igCommonTraversal::traverseBillboard(igTraversal* traversal, igNode* node) {
   igCommonTraversal* pass = shaderPass(traversal);
   Math::igMatrix44f model;
-  if (const Math::igMatrix44f* top = topModelView(pass))
+  if (const Math::igMatrix44f* top = pass->getCurrentModelViewMatrix())
     Math::igMatrix44f::multiply(model, *top, pass->_viewMatInv);
   else
     Math::igMatrix44f::makeIdentity(model);

@@ -4,7 +4,6 @@
 #include "engine/math/igMathConstants.h"
 #include "engine/math/igMathMetaFields.h"
 #include "engine/sg/igCommonTraversal.h"
-#include "engine/sg/igModelViewAccess.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/utils/igValueObjects.h"
 
@@ -48,9 +47,10 @@ void igJoint::evaluate(igJoint* joint, igTraversal* traversal, const Math::igMat
       continue;
     }
     if (!traversal) continue;
-    Attrs::igModelViewMatrixAttr* pushed = igPushModelViewMatrix(traversal, combined);
+    // Only a drawing pass has model-view state to push.
+    const bool pushed = pass && pass->pushModelViewMatrix(combined);
     traversal->traverseNode(child);
-    igPopModelViewMatrix(traversal, pushed);
+    if (pushed) pass->popModelViewMatrix();
   }
 }
 

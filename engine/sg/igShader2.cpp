@@ -49,8 +49,8 @@ bool igSimpleShader::needsConfiguration() {
   return _processor && _processor->needsConfiguration();
 }
 
-void igSimpleShader::configure(Gfx::igCapabilityManager*) {
-  _configured = _processor && _processor->configure(this);
+void igSimpleShader::configure(Gfx::igCapabilityManager* capabilities) {
+  _configured = _processor && _processor->configure(this, capabilities);
   const int passes = _shaderData ? _shaderData->getPassCount() : 0;
   if (_passMask && static_cast<int>(_passMask->_bitCount) < passes) _passMask->setBitCount(passes);
 }
@@ -59,9 +59,7 @@ void igSimpleShader::update(igTraversal* traversal) {
   if (_processor) _processor->update(this, traversal);
 }
 
-void igSimpleShader::draw(igTraversal* traversal) {
-  if (_processor) _processor->draw(this, traversal);
-}
+int igSimpleShader::draw(igTraversal* traversal) { return _processor ? _processor->draw(this, traversal) : 0; }
 
 void igSimpleShader::setShaderData(igShaderData* data) { igSetCountedRef(_shaderData, data); }
 

@@ -36,8 +36,8 @@ class igShader2 : public igGroup {
   virtual void configure(Gfx::igCapabilityManager* capabilities) = 0;
   // Brings the shader up to date for this frame (nothing here).
   virtual void update(igTraversal* traversal);
-  // Draws the shader.
-  virtual void draw(igTraversal* traversal) = 0;
+  // Draws the shader: 0, or 2 when the traversal was aborted.
+  virtual int draw(igTraversal* traversal) = 0;
   virtual bool getIsTransparent();
   virtual void setUseRenderPackage(bool on);
   virtual bool getUseRenderPackage();
@@ -60,8 +60,8 @@ class igSimpleShader : public igShader2 {
   void configure(Gfx::igCapabilityManager* capabilities) override;
   // The processor's update.
   void update(igTraversal* traversal) override;
-  // The processor's drawing.
-  void draw(igTraversal* traversal) override;
+  // The processor's drawing and its answer; 0 without a processor.
+  int draw(igTraversal* traversal) override;
 
   // --- Virtual operations after igShader2's ---------------------------------
 

@@ -12,14 +12,14 @@ IG_DEFINE_META(igInterpretedShaderProcessor, igShaderProcessor, .libraryGuard = 
 
 bool igShaderProcessor::needsConfiguration() { return false; }
 
-bool igShaderProcessor::configure(igSimpleShader* shader) {
+bool igShaderProcessor::configure(igSimpleShader* shader, Gfx::igCapabilityManager*) {
   return shader && shader->_shaderData && shader->_shaderData->getPassCount() > 0;
 }
 
-bool igInterpretedShaderProcessor::configure(igSimpleShader*) { return false; }
+bool igInterpretedShaderProcessor::configure(igSimpleShader*, Gfx::igCapabilityManager*) { return false; }
 
 void igShaderProcessor::update(igSimpleShader*, igTraversal*) {}
 
-void igShaderProcessor::draw(igSimpleShader*, igTraversal*) {}
+int igShaderProcessor::draw(igSimpleShader*, igTraversal*) { return 0; }
 
 }  // namespace Gap::Sg

@@ -7,6 +7,10 @@
 
 #include "engine/core/object/igRegistration.h"
 
+namespace Gap::Gfx {
+class igCapabilityManager;
+}  // namespace Gap::Gfx
+
 namespace Gap::Sg {
 
 class igSimpleShader;
@@ -21,13 +25,15 @@ class igShaderProcessor : public Core::igObject {
   // Whether the processor wants its shader configured again although the
   // shader is configured: no processor of the library does (answers false).
   virtual bool needsConfiguration();
-  // Prepares the shader for drawing; false leaves it unconfigured. Here:
-  // true when the shader data has at least one pass.
-  virtual bool configure(igSimpleShader* shader);
+  // Prepares the shader for drawing on the target the capability manager
+  // (which may be null) describes; false leaves it unconfigured. Here: true
+  // when the shader data has at least one pass.
+  virtual bool configure(igSimpleShader* shader, Gfx::igCapabilityManager* capabilities);
   // Brings the shader up to date for this frame (nothing here).
   virtual void update(igSimpleShader* shader, igTraversal* traversal);
-  // Draws the shader's passes (nothing here until shaders draw).
-  virtual void draw(igSimpleShader* shader, igTraversal* traversal);
+  // Draws the shader's passes (nothing here until shaders draw): 0, or 2
+  // when the traversal was aborted.
+  virtual int draw(igSimpleShader* shader, igTraversal* traversal);
 };
 
 // The processor of interpreted shaders.
@@ -37,7 +43,7 @@ class igInterpretedShaderProcessor : public igShaderProcessor {
  public:
   // The shader is built by its data's factory from the factory's files,
   // which this library does not read: false.
-  bool configure(igSimpleShader* shader) override;
+  bool configure(igSimpleShader* shader, Gfx::igCapabilityManager* capabilities) override;
 };
 
 }  // namespace Gap::Sg

@@ -61,7 +61,7 @@ void scaleToCell(Attrs::igTextureMatrixAttr* matrix, float x, float y) {
 
 }  // namespace
 
-bool igTextureTransformMovieProcessor::configure(igSimpleShader*) {
+bool igTextureTransformMovieProcessor::configure(igSimpleShader*, Gfx::igCapabilityManager*) {
   computeFrameTimes();
   _scaleX = cellShare(_cellCountX);
   _scaleY = cellShare(_cellCountY);

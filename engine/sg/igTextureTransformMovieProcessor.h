@@ -29,7 +29,7 @@ class igTextureTransformMovieProcessor : public igShaderProcessor {
   // becomes 1 / the cell counts (a count below 1 counts as 1), the texture
   // matrices are scaled to one cell, and the "previous" fields are cleared,
   // so the next update shows cell 0. Always answers true.
-  bool configure(igSimpleShader* shader) override;
+  bool configure(igSimpleShader* shader, Gfx::igCapabilityManager* capabilities) override;
   // Shows the cell of the traversal's time: the translation of
   // `_currentTextureMatrix` moves to the cell's column and row (cells run
   // left to right, top to bottom; the texture's v axis runs upwards). The

@@ -1,5 +1,6 @@
 #include "engine/sg/igTraversal.h"
 
+#include <array>
 #include <cstring>
 #include <iterator>
 
@@ -98,9 +99,14 @@ igTraversalFunctionList* igTraversal::getClassFunctionList() { return traversalF
 igStatisticDataList* igTraversal::getStatisticList() { return traversalStatistics; }
 
 int64_t* igTraversal::statisticCounter(int id) {
-  for (const TraversalStatisticRow& row : kTraversalStatisticRows)
-    if (row.id == id) return &traversalStatisticCounters[id];
-  return nullptr;
+  // Counted once per node drawn: a lookup by index, not a search of the rows.
+  static constexpr auto kCounted = [] {
+    std::array<bool, igTraversal::kStatisticSlotCount> counted{};
+    for (const TraversalStatisticRow& row : kTraversalStatisticRows) counted[row.id] = true;
+    return counted;
+  }();
+  if (id < 0 || id >= kStatisticSlotCount || !kCounted[id]) return nullptr;
+  return &traversalStatisticCounters[id];
 }
 
 bool igTraversal::derivesFrom(igMetaObject* meta, const char* className) {

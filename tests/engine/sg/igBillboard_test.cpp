@@ -9,7 +9,6 @@
 #include "engine/math/igMatrix44f.h"
 #include "engine/sg/igBillboardProcessor.h"
 #include "engine/sg/igCommonTraversal.h"
-#include "engine/sg/igModelViewAccess.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
 namespace Gap::Sg::testing {
@@ -163,12 +162,11 @@ TEST(igBillboardTest, ProcessorUpdateSetsFrameTimesView) {
   expectMatrix(target->_m, expected);
 
   // A model-view of a billboard at world (5, 0, -5): the eye is in front.
-  Attrs::igModelViewMatrixAttr* pushed = igPushModelViewMatrix(pass, translation({0, 0, -5}));
-  ASSERT_NE(pushed, nullptr);
+  ASSERT_NE(pass->pushModelViewMatrix(translation({0, 0, -5})), nullptr);
   processor->update(nullptr, pass);
   expectMatrix(target->_m, translation({0, 0, -5}));
-  igPopModelViewMatrix(pass, pushed);
-  EXPECT_EQ(igCurrentModelViewMatrix(pass), nullptr);
+  pass->popModelViewMatrix();
+  EXPECT_EQ(pass->getCurrentModelViewMatrix(), nullptr);
 
   processor->_modelViewMatrix = nullptr;
   target->release();

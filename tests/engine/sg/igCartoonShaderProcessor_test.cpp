@@ -9,11 +9,13 @@
 #include "engine/attrs/igLightStateAttrs.h"
 #include "engine/attrs/igTextureAttr.h"
 #include "engine/attrs/igTextureMatrixAttrs.h"
+#include "engine/core/object/igSmartPointer.h"
+#include "engine/gfx/igCapabilityManagers.h"
+#include "engine/gfx/image/igImage.h"
 #include "engine/math/igAABox.h"
 #include "engine/math/igMathConstants.h"
 #include "engine/sg/igCommonTraversal.h"
 #include "engine/sg/igLightStateSet.h"
-#include "engine/sg/igModelViewAccess.h"
 #include "engine/sg/igShader2.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
@@ -47,15 +49,15 @@ TEST(igCartoonShaderProcessorTest, ConfigureFindsTheLightAndUpdateBuildsTheRampM
   }
   lightOf[1]->_cachedDirection = Math::igVec3f(1, 0, 0);
 
-  EXPECT_FALSE(processor->configure(shader)) << "no ramp texture";
+  EXPECT_FALSE(processor->configure(shader, nullptr)) << "no ramp texture";
   EXPECT_EQ(processor->_light, lightOf[1]);
   processor->_cartoonTexture = Attrs::igTextureAttr::instantiateFromPool(nullptr);
   processor->_cartoonTexture->_wrapS = processor->_cartoonTexture->_wrapT = Gfx::IG_GFX_TEXTURE_WRAP_REPEAT;
-  EXPECT_FALSE(processor->configure(shader)) << "no texture matrix";
+  EXPECT_FALSE(processor->configure(shader, nullptr)) << "no texture matrix";
   EXPECT_EQ(processor->_cartoonTexture->_wrapS, Gfx::IG_GFX_TEXTURE_WRAP_CLAMP);
   EXPECT_EQ(processor->_cartoonTexture->_wrapT, Gfx::IG_GFX_TEXTURE_WRAP_CLAMP);
   processor->_cartoonTextureMatrix = Attrs::igTextureMatrixAttr::instantiateFromPool(nullptr);
-  EXPECT_TRUE(processor->configure(shader));
+  EXPECT_TRUE(processor->configure(shader, nullptr));
 
   // Light along +x, view turning world x into eye -z: s = 0.5 + n.z / 2.
   auto* pass = createByName<igCommonTraversal>("igCommonTraversal");
@@ -74,9 +76,9 @@ TEST(igCartoonShaderProcessorTest, ConfigureFindsTheLightAndUpdateBuildsTheRampM
   shader->_bound = bound;
   igMatrix44f lift = Math::kIGIdentityMatrix;
   lift(3, 1) = -10;
-  Attrs::igModelViewMatrixAttr* pushed = igPushModelViewMatrix(pass, lift);
+  ASSERT_NE(pass->pushModelViewMatrix(lift), nullptr);
   processor->update(shader, pass);
-  igPopModelViewMatrix(pass, pushed);
+  pass->popModelViewMatrix();
   const float r = 1.0f / std::sqrt(2.0f);
   expectColumn(processor->_cartoonTextureMatrix->_m, 1, 0, r, r, 0);
   EXPECT_NEAR(processor->_eyeDirection.y, r, 1e-6f);
@@ -85,6 +87,44 @@ TEST(igCartoonShaderProcessorTest, ConfigureFindsTheLightAndUpdateBuildsTheRampM
   processor->release();
   lights->release();
   shader->release();
+}
+
+// A ramp of 4 x 1 texels in the format.
+Gfx::igImage* rampImage(Gfx::IG_GFX_TEXTURE_FORMAT format) {
+  auto* image = Gfx::igImage::instantiateFromPool(nullptr);
+  image->setWidth(4);
+  image->setHeight(1);
+  image->setFormat(format);
+  EXPECT_TRUE(image->allocateImageData());
+  return image;
+}
+
+TEST(igCartoonShaderProcessorTest, AOneByteRampBecomesLuminanceForOneTextureStageElseAlpha) {
+  startSgCore();
+  Core::igSmartPointer<Gfx::igCapabilityManager> one, none;
+  one.adopt(Gfx::igGenericCapabilityManager::instantiateFromPool(nullptr));  // 1 stage
+  none.adopt(Gfx::igFileCapabilityManager::instantiateFromPool(nullptr));    // 0 stages
+  const struct {
+    Gfx::IG_GFX_TEXTURE_FORMAT format;
+    Gfx::igCapabilityManager* capabilities;
+    Gfx::IG_GFX_TEXTURE_FORMAT converted;
+  } cases[] = {
+      {Gfx::IG_GFX_TEXTURE_FORMAT_L_8, one.get(), Gfx::IG_GFX_TEXTURE_FORMAT_L_8},
+      {Gfx::IG_GFX_TEXTURE_FORMAT_L_8, none.get(), Gfx::IG_GFX_TEXTURE_FORMAT_A_8},
+      {Gfx::IG_GFX_TEXTURE_FORMAT_L_8, nullptr, Gfx::IG_GFX_TEXTURE_FORMAT_L_8},
+      // Not one byte a texel: kept.
+      {Gfx::IG_GFX_TEXTURE_FORMAT_LA_88_16, none.get(), Gfx::IG_GFX_TEXTURE_FORMAT_LA_88_16},
+  };
+  auto* processor = createByName<igCartoonShaderProcessor>("igCartoonShaderProcessor");
+  processor->_cartoonTexture = Attrs::igTextureAttr::instantiateFromPool(nullptr);
+  for (const auto& c : cases) {
+    Gfx::igImage* image = rampImage(c.format);
+    processor->_cartoonTexture->setImage(image, 0);
+    image->release();
+    EXPECT_FALSE(processor->configure(nullptr, c.capabilities)) << "no texture matrix";
+    EXPECT_EQ(image->_pfmt, c.converted) << c.format;
+  }
+  processor->release();
 }
 
 }  // namespace

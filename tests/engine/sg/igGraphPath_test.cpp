@@ -2,16 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/math/igMathConstants.h"
 #include "engine/sg/igGroup.h"
 #include "engine/sg/igNode.h"
+#include "engine/sg/igTimeTransform.h"
 #include "engine/sg/igTransform.h"
+#include "engine/sg/igTransformSource.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
 namespace Gap::Sg::testing {
+
+// Moves along x by the time it is asked for, in units of 2^18 ns, and keeps
+// the times asked.
+class ClockedSource : public igTransformSource {
+  IG_DECLARE_META(ClockedSource)
+
+ public:
+  int getMatrix(Math::igMatrix44f& out, int64_t time) override;
+};
+IG_DEFINE_META(ClockedSource, igTransformSource)
+
 namespace {
 
 using Math::igMatrix44f;
+
+std::vector<int64_t> askedTimes;
 
 igTransform* transformOf(float sx, float tx, float ty, int target = 0) {
   igTransform* transform = igTransform::instantiateFromPool(nullptr);
@@ -72,5 +89,64 @@ TEST(igGraphPathTest, PathTransformsComposeModelViewTransformsFromTheTail) {
   path->release();
 }
 
+constexpr int64_t kUnit = int64_t{1} << 18;
+
+// root > clocked > time x 2 + 1 > clocked > time + 3 > clocked > leaf.
+TEST(igGraphPathTest, ATimeTransformOnThePathGivesTheNodesAfterItItsOwnTime) {
+  startSgCore();
+  ClockedSource::registerClass();
+  auto* path = createByName<igGraphPath>("igGraphPath");
+  auto* source = createByName<igTransformSource>("ClockedSource");
+  auto* scaled = createByName<igTimeTransform>("igTimeTransform");
+  scaled->setScale(2);
+  scaled->setBias(kUnit);
+  auto* shifted = createByName<igTimeTransform>("igTimeTransform");
+  shifted->setScale(1);
+  shifted->setBias(3 * kUnit);
+  std::vector<igTransform*> clocked;
+  for (int i = 0; i < 3; ++i) {
+    clocked.push_back(transformOf(1, 0, 0));
+    clocked.back()->_transformInput = source;
+  }
+  igNode* nodes[] = {igGroup::instantiateFromPool(nullptr), clocked[0], scaled, clocked[1], shifted, clocked[2],
+                     igNode::instantiateFromPool(nullptr)};
+  for (igNode* node : nodes) {
+    path->_path->append(node);
+    node->release();
+  }
+
+  const struct {
+    int count;
+    std::vector<int64_t> asked;  // in units
+  } kCases[] = {
+      {2, {5}},
+      {3, {5}},
+      {4, {5, 11}},
+      {7, {5, 11, 14}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.count);
+    askedTimes.clear();
+    igMatrix44f out;
+    path->getTransformToIndex(c.count, out, 5 * kUnit);
+    std::vector<int64_t> expected;
+    float x = 0;
+    for (int64_t units : c.asked) expected.push_back(units * kUnit), x += static_cast<float>(units);
+    EXPECT_EQ(askedTimes, expected);
+    EXPECT_FLOAT_EQ(out.m[12], x);
+  }
+  for (igTransform* transform : clocked) transform->_transformInput = nullptr;
+  source->release();
+  path->release();
+}
+
 }  // namespace
+
+int ClockedSource::getMatrix(Math::igMatrix44f& out, int64_t time) {
+  askedTimes.push_back(time);
+  out = Math::kIGIdentityMatrix;
+  out.m[12] = static_cast<float>(time / kUnit);
+  return 1;
+}
+
 }  // namespace Gap::Sg::testing

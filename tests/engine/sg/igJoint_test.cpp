@@ -7,7 +7,6 @@
 #include "engine/math/igMathConstants.h"
 #include "engine/sg/igAnimationModifier.h"
 #include "engine/sg/igCommonTraversal.h"
-#include "engine/sg/igModelViewAccess.h"
 #include "engine/utils/igValueObjects.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
@@ -109,7 +108,7 @@ void expectNear(const igMatrix44f& actual, const igMatrix44f& expected) {
 std::vector<igMatrix44f> gVisitedUnder;
 
 int recordModelView(igTraversal* traversal, igNode*) {
-  const igMatrix44f* current = igCurrentModelViewMatrix(traversal);
+  const igMatrix44f* current = static_cast<igCommonTraversal*>(traversal)->getCurrentModelViewMatrix();
   gVisitedUnder.push_back(current ? *current : Math::kIGIdentityMatrix);
   return 1;  // skip the node itself
 }
@@ -141,7 +140,7 @@ TEST(igJointTest, EvaluatingAThreeJointChainSetsEachBlendingMatrixAndDrawsTheMes
   expectNear(joints[2]->_blendingMatrix->_m, translation(1, 1, 10));
   ASSERT_EQ(gVisitedUnder.size(), 1u) << "only the mesh is visited";
   expectNear(gVisitedUnder[0], translation(1, 1, 10));
-  EXPECT_EQ(igCurrentModelViewMatrix(pass), nullptr) << "the mesh's model-view is popped";
+  EXPECT_EQ(pass->getCurrentModelViewMatrix(), nullptr) << "the mesh's model-view is popped";
 
   // Under an actor's palette each joint's matrix is taken relative to its
   // root bone, level by level.

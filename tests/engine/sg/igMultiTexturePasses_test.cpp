@@ -12,12 +12,30 @@
 #include "engine/attrs/igTextureFunctionAttrs.h"
 #include "engine/attrs/igTextureMatrixAttrs.h"
 #include "engine/attrs/igTextureStageAttrs.h"
+#include "engine/gfx/igCapabilityManagers.h"
+#include "engine/gfx/igGfxEnums.h"
 #include "engine/gfx/image/igImage.h"
+#include "engine/sg/igAttrStack.h"
+#include "engine/sg/igAttrStackManager.h"
+#include "engine/sg/igCommonTraversal.h"
 #include "engine/sg/igMultiTextureShader.h"
+#include "engine/sg/igSorter.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
 namespace Gap::Sg::testing {
+
+// A device of two texture units that keeps the capabilities it is asked for.
+class AskedUnitCapabilities : public Gfx::igCapabilityManager {
+  IG_DECLARE_META(AskedUnitCapabilities)
+
+ public:
+  int getCapability(int capability) override;
+};
+IG_DEFINE_META(AskedUnitCapabilities, Gfx::igCapabilityManager)
+
 namespace {
+
+std::vector<int> askedCapabilities;
 
 using Attrs::igAttr;
 using Attrs::igAttrList;
@@ -165,5 +183,63 @@ TEST(igMultiTextureShaderTest, BuildPassesSplitsStagesByUnitsAndBlend) {
   }
 }
 
+// The blend state in force at each visit of the shader's child.
+std::vector<bool> blendAtVisits;
+
+int recordChildVisit(igTraversal* traversal, igNode* node) {
+  if (node->isOfType(igMultiTextureShader::getClassMeta())) return igTraversal::kContinue;
+  auto* pass = static_cast<igCommonTraversal*>(traversal);
+  auto* blend = static_cast<Attrs::igBlendStateAttr*>(
+      pass->_attrStack->getAttrStack(Attrs::igBlendStateAttr::getClassMeta())->getCurrent());
+  blendAtVisits.push_back(blend && blend->_enabled);
+  return igTraversal::kStopSiblings;  // the child itself is not drawn
+}
+
+TEST(igMultiTextureShaderTest, TheFirstDrawAsksTheDeviceForItsUnitsAndDrawsTheChildrenOncePerPass) {
+  startSgCore();
+  AskedUnitCapabilities::registerClass();
+  MultiTexturePasses built(kCases[0]);  // modes 1, 2, 2: two passes on two units
+  built.shader->_numTextureStages = 7;
+  igNode* child = igNode::instantiateFromPool(nullptr);
+  built.shader->appendChild(child);
+  child->release();
+  auto* pass = createByName<igCommonTraversal>("igCommonTraversal");
+  pass->setVisualContext(nullptr);
+  Core::igObject::releaseIfSet(pass->_capabilityManager);
+  pass->_capabilityManager = createByName<Gfx::igCapabilityManager>("AskedUnitCapabilities");
+  pass->_nodeSelectProcEnabled = true;
+  pass->_nodeSelectProc = &recordChildVisit;
+  askedCapabilities.clear();
+  blendAtVisits.clear();
+  pass->reset();
+  pass->begin(nullptr);
+
+  EXPECT_EQ(pass->traverseNode(built.shader), 0);
+  EXPECT_EQ(askedCapabilities, std::vector<int>{Gfx::IG_GFX_CAPABILITY_MAX_TEXTURE_STAGES});
+  EXPECT_EQ(built.shader->_numTextureStages, 2);
+  EXPECT_TRUE(built.shader->_isOptimized);
+  std::vector<std::string> passes;
+  for (int p = 0; p < built.shader->_platformAttrLists->getCount(); ++p)
+    passes.push_back(built.describe(static_cast<igAttrList*>(built.shader->_platformAttrLists->get(p))));
+  EXPECT_EQ(passes, kCases[0].passes);
+  EXPECT_EQ(blendAtVisits, (std::vector<bool>{false, true})) << "pass 0 draws unblended, pass 1 adds";
+  EXPECT_EQ(pass->_sorter->_compoundPackageNestCount, 0) << "the package is closed";
+
+  // Later draws keep the passes built.
+  EXPECT_EQ(pass->traverseNode(built.shader), 0);
+  EXPECT_EQ(askedCapabilities.size(), 1u);
+  EXPECT_EQ(built.shader->_platformAttrLists->getCount(), 2);
+  EXPECT_EQ(blendAtVisits.size(), 4u);
+  pass->end(nullptr);
+  pass->reset();
+  pass->release();
+}
+
 }  // namespace
+
+int AskedUnitCapabilities::getCapability(int capability) {
+  askedCapabilities.push_back(capability);
+  return capability == Gfx::IG_GFX_CAPABILITY_MAX_TEXTURE_STAGES ? 2 : 7;
+}
+
 }  // namespace Gap::Sg::testing

@@ -74,7 +74,7 @@ TEST(igShaderProcessorsTest, NoProcessorAsksToBeConfiguredAgainAndTheBillboardNe
     processor->release();
   }
   igBillboardProcessor* billboard = igBillboardProcessor::instantiateFromPool(nullptr);
-  EXPECT_TRUE(billboard->configure(nullptr));
+  EXPECT_TRUE(billboard->configure(nullptr, nullptr));
   billboard->release();
 }
 
@@ -179,7 +179,7 @@ TEST(igTextureTransformMovieProcessorTest, ConfiguringScalesTheMatricesToOneCell
     movie->computeCell(kSecond + 250000000);
     ASSERT_EQ(movie->_previousCell, 0) << "no frame times before the configuration";
     movie->_previousCell = 2;
-    EXPECT_TRUE(movie->configure(nullptr));
+    EXPECT_TRUE(movie->configure(nullptr, nullptr));
     EXPECT_FLOAT_EQ(movie->_secondsPerCycle, 0.4f);
     EXPECT_FLOAT_EQ(movie->_scaleX, c.scaleX);
     EXPECT_FLOAT_EQ(movie->_scaleY, c.scaleY);
@@ -219,7 +219,7 @@ TEST(igTextureTransformMovieProcessorTest, UpdateMovesTheTextureMatrixToTheCellO
   movie->_cellCountY = 2;
   movie->_totalCellCount = 8;
   movie->_framesPerSecond = 10.0f;
-  ASSERT_TRUE(movie->configure(nullptr));
+  ASSERT_TRUE(movie->configure(nullptr, nullptr));
   igTraversal* pass = igTraversal::instantiateFromPool(nullptr);
   pass->_userTimeState = true;
   const struct {

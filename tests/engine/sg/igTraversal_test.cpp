@@ -267,6 +267,15 @@ int slowVisit(igTraversal*, igNode*) {
   return 0;
 }
 
+TEST(igTraversalTest, EveryStatisticIdHasItsOwnCounterAndNoOtherIdHasOne) {
+  startSgCore();
+  for (int id = -1; id <= igTraversal::kStatisticSlotCount; ++id) {
+    const bool counted = id >= 0 && id < igTraversal::kStatisticSlotCount && id != 16;
+    EXPECT_EQ(igTraversal::statisticCounter(id) != nullptr, counted) << id;
+  }
+  EXPECT_NE(igTraversal::statisticCounter(0), igTraversal::statisticCounter(20));
+}
+
 TEST(igTraversalTest, PassesAreCountedWithTheTimeSpentInThem) {
   startSgCore();
   auto* traversal = createByName<igTraversal>("igTraversal");
