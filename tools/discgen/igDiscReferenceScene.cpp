@@ -7,12 +7,15 @@
 #include "engine/attrs/igMatrixAttrs.h"
 #include "engine/attrs/igTextureAttr.h"
 #include "engine/attrs/igTextureBindAttr.h"
+#include "engine/attrs/igTextureStageAttrs.h"
 #include "engine/core/object/igBitMask.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/math/igAABox.h"
 #include "engine/math/igMatrix44f.h"
 #include "engine/sg/igAttrSet.h"
 #include "engine/sg/igBillboard.h"
 #include "engine/sg/igGeometry.h"
+#include "engine/sg/igIntersectTraversal.h"
 #include "engine/sg/igLightSet.h"
 #include "engine/sg/igLightStateSet.h"
 #include "engine/sg/igLod.h"
@@ -55,6 +58,10 @@ void addTextured(igGroup* parent) {
   Attrs::igTextureAttr* checker = makeCheckerTexture(16, 4, rgba(230, 230, 230), rgba(60, 90, 200));
   igAttrSet* textured = makeTexturedSet("textured", checker, parent);
   checker->release();
+  auto* lighting = Attrs::igLightingStateAttr::instantiateFromPool(nullptr);
+  lighting->setEnabled(true);
+  textured->appendAttr(lighting);
+  lighting->release();
   makeGeometry("floor", makeBoxAttr(igVec3f(-6, -1.2f, -6), igVec3f(6, -1, 6), rgba(255, 255, 255)), textured);
   igTransform* crate = makeTranslation("crateTransform", igVec3f(-3, 0, 1), textured);
   makeGeometry("crate", makeBoxAttr(igVec3f(-0.5f, -1, -0.5f), igVec3f(0.5f, 0, 0.5f), rgba(255, 255, 255)), crate);
@@ -69,6 +76,7 @@ void addSwitches(igGroup* parent) {
   switcher->_childMask->setBit(0);
 
   auto* timed = makeNode<igTimeSwitch>("igTimeSwitch", "timeSwitch", parent);
+  timed->_startTime = 0.0;  // the steps follow the pass time from 0
   const struct {
     const char* name;
     uint32_t color;
@@ -103,7 +111,9 @@ void addBillboards(igGroup* parent) {
     billboard->_mode = 0;  // about the up axis
     billboard->_axis = igVec3f(0, 1, 0);
     billboard->_origin = igVec3f(board.x, 0, -2);
-    makeGeometry(board.quad, makeQuadAttr(board.x - 0.5f, -1, board.x + 0.5f, 1, -2, rgba(255, 160, 0)), billboard);
+    // The children lie in the billboard's turned frame, whose origin is
+    // `_origin`; +z faces the eye.
+    makeGeometry(board.quad, makeQuadAttr(-0.5f, -1, 0.5f, 1, 0, rgba(255, 160, 0)), billboard);
   }
 }
 
@@ -111,13 +121,16 @@ void addStaticGraph(igGroup* parent) {
   auto* graph = makeNode<igStaticGraph>("igStaticGraph", "staticGraph", parent);
   auto* matrix = Attrs::igModelViewMatrixAttr::instantiateFromPool(nullptr);
   graph->appendAttr(matrix);
+  auto* texturing = Attrs::igTextureStateAttr::instantiateFromPool(nullptr);
+  texturing->setEnabled(true);
+  graph->appendAttr(texturing);
   Attrs::igTextureAttr* stripes = makeCheckerTexture(8, 2, rgba(255, 255, 255), rgba(220, 40, 40));
   auto* bind = Attrs::igTextureBindAttr::instantiateFromPool(nullptr);
   bind->setTexture(stripes);
   graph->appendAttr(bind);
-  bind->release();
   stripes->release();
-  Attrs::igAttr* quad = makeQuadAttr(-0.75f, 0.5f, 0.75f, 1.5f, -1.5f, rgba(255, 255, 255));
+  // Only stream geometry draws from a compiled render list.
+  Attrs::igAttr* quad = makeQuadAttr2(-0.75f, 0.5f, 0.75f, 1.5f, -1.5f, rgba(255, 255, 255));
   graph->appendAttr(quad);
   quad->release();
 
@@ -126,6 +139,12 @@ void addStaticGraph(igGroup* parent) {
     Core::igObject* attribute = graph->_attributes->get(i);
     list->_contents->appendArray(1, &attribute);
   }
+  // The state the compiled list changes, for the pass to put back after it.
+  for (Attrs::igAttr* state :
+       {static_cast<Attrs::igAttr*>(matrix), static_cast<Attrs::igAttr*>(texturing), static_cast<Attrs::igAttr*>(bind)})
+    graph->_dirtyAttrList->append(state);
+  texturing->release();
+  bind->release();
   graph->_attributes->addRef();
   list->_sourceAttr = graph->_attributes;
   list->_compileState = Attrs::IG_DISPLAY_LIST_ATTR_COMPILE_LOWLEVEL;
@@ -139,8 +158,34 @@ void addStaticGraph(igGroup* parent) {
 
 void addBlended(igGroup* parent) {
   igAttrSet* blended = makeBlendedSet("blended", parent);
-  makeGeometry("glassRed", makeQuadAttr(-2.5f, -0.5f, -0.5f, 1.5f, -1, rgba(255, 0, 0, 128)), blended);
+  // The nearer first: drawn in walk order, the farther one fails the depth
+  // test where they overlap; sorted far to near, both blend there.
   makeGeometry("glassBlue", makeQuadAttr(-1.5f, 0, 0.5f, 2, 0, rgba(0, 0, 255, 128)), blended);
+  makeGeometry("glassRed", makeQuadAttr(-2.5f, -0.5f, -0.5f, 1.5f, -1, rgba(255, 0, 0, 128)), blended);
+}
+
+// Culling bounds, as an exporter gives them: every geometry node the box
+// around its vertices, in its own space.
+void addGeometryBounds(igNode* node) {
+  if (node->isOfType(igGeometry::getClassMeta())) {
+    node->_bound = igIntersectTraversal::computeGeometryBound(static_cast<igGeometry*>(node));
+    return;
+  }
+  if (!node->isOfType(igGroup::getClassMeta())) return;
+  auto* group = static_cast<igGroup*>(node);
+  for (int i = 0; i < group->getChildCount(); ++i) addGeometryBounds(group->getChild(i));
+}
+
+void addOutside(igGroup* parent) {
+  const igVec3f kAt(500, 0, 0);
+  igTransform* outside = makeTranslation("outsideView", kAt, parent);
+  makeGeometry("outsideBox", makeBoxAttr(igVec3f(-1, -1, -1), igVec3f(1, 1, 1), rgba(128, 128, 128)), outside);
+  // The transform's bound lies in its parent's space: the culling pass
+  // skips the whole subtree there.
+  auto* bound = Math::igAABox::instantiateFromPool(nullptr);
+  bound->_min = igVec3f(kAt.x - 1, -1, -1);
+  bound->_max = igVec3f(kAt.x + 1, 1, 1);
+  outside->_bound = bound;
 }
 
 }  // namespace
@@ -154,8 +199,8 @@ igSceneInfo* buildReferenceScene() {
   addBillboards(lit);
   addStaticGraph(lit);
   addBlended(lit);
-  igTransform* outside = makeTranslation("outsideView", igVec3f(500, 0, 0), lit);
-  makeGeometry("outsideBox", makeBoxAttr(igVec3f(-1, -1, -1), igVec3f(1, 1, 1), rgba(128, 128, 128)), outside);
+  addOutside(lit);
+  addGeometryBounds(root);
 
   auto* info = makeNamed<igSceneInfo>("igSceneInfo", kReferenceSceneName);
   info->setSceneGraph(root);

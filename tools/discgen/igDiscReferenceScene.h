@@ -6,22 +6,27 @@
 // the origin. Under the root "referenceScene":
 //   "lights" (light set: one directional light) and "lightStates" (light-state
 //   set enabling it), whose children are the lit scene:
-//     "textured" (checker texture): "floor" (a flat box), "crate" under
-//       "crateTransform", "wall" (an opaque quad at z = -3);
+//     "textured" (checker texture, lighting on): "floor" (a flat box),
+//       "crate" under "crateTransform", "wall" (an opaque quad at z = -3);
 //     "switch": "switchOn" (shown), "switchOff" (hidden);
-//     "timeSwitch": "timeRed", "timeGreen", "timeBlue", ending at 1, 2, 3 s;
-//     "lod" (centre at the origin): "lodNear", "lodMiddle", "lodFar", for eye
-//       distances below 10, below 30 and below 1000;
-//     "billboardLeft", "billboardRight": billboards about the up axis, each
-//       over a quad;
-//     "staticGraph": a striped quad compiled low-level behind its own
-//       model-view matrix, moved by "movingPart" (a transform that
+//     "timeSwitch": "timeRed", "timeGreen", "timeBlue", ending at 1, 2, 3 s
+//       of a clock started at pass time 0 (so pass time 1.5 s shows green);
+//     "lod" (centre (3.5, -0.5, -0.5)): "lodNear", "lodMiddle", "lodFar",
+//       for eye distances below 10, below 30 and below 1000;
+//     "billboardLeft", "billboardRight": billboards about the up axis at
+//       (-5, 0, -2) and (5, 0, -2), each over a 1 x 2 quad turned to the eye;
+//     "staticGraph": a textured quad (stream geometry) compiled low-level
+//       behind its own model-view matrix, moved by "movingPart" (a transform that
 //       moveReferenceScene slides along x) over the recorder
 //       "movingPartRecorder" in its transform graph "staticTransforms";
-//     "blended" (alpha blending): "glassRed", "glassBlue", half-transparent
-//       quads at z = -1 and z = 0, over the wall;
+//     "blended" (alpha blending): "glassBlue", "glassRed", half-transparent
+//       quads at z = 0 and z = -1, over the wall, the nearer first (only a
+//       far-to-near sort blends their overlap);
 //     "outsideView": a box 500 units to the side, outside any view of the
 //       scene.
+// Every geometry node has the box around its vertices as its bound, and
+// "outsideView" the box around its child in its parent's space, so that the
+// culling pass tests them.
 #pragma once
 
 namespace Gap::Sg {

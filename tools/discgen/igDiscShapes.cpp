@@ -6,12 +6,18 @@
 #include "engine/attrs/igBlendFunctionAttr.h"
 #include "engine/attrs/igBlendStateAttrs.h"
 #include "engine/attrs/igGeometryAttr1_5.h"
+#include "engine/attrs/igGeometryAttr2.h"
 #include "engine/attrs/igTextureAttr.h"
 #include "engine/attrs/igTextureBindAttr.h"
 #include "engine/attrs/igTextureStageAttrs.h"
+#include "engine/core/object/igTypedLists.h"
 #include "engine/gfx/geometry/igIndexArray.h"
+#include "engine/gfx/geometry/igPrimLengthArray.h"
 #include "engine/gfx/geometry/igVertexArray.h"
+#include "engine/gfx/geometry/igVertexArray2.h"
+#include "engine/gfx/geometry/igVertexData.h"
 #include "engine/gfx/image/igImage.h"
+#include "engine/math/igMathLists.h"
 #include "engine/math/igMatrix44f.h"
 #include "engine/math/igVec2f.h"
 #include "engine/sg/igAttrSet.h"
@@ -58,6 +64,22 @@ Attrs::igAttr* makeFacesAttr(const std::vector<Face>& faces, uint32_t color) {
   return attribute;
 }
 
+// Vertex data of the type over `list` (which it takes), appended to the
+// array's objects.
+template <class List, class Element>
+void appendVertexData(Gfx::igVertexArray2* array, Gfx::IG_VERTEX_COMPONENT_TYPE type, const Element* elements,
+                      int count) {
+  List* list = List::instantiateFromPool(nullptr);
+  list->appendArraySized(count, elements, sizeof(Element));
+  auto* data = Gfx::igVertexData::instantiateFromPool(nullptr);
+  data->_data = list;
+  data->_componentType = type;
+  data->_componentIndex = 0;
+  data->_componentSize = 1;
+  array->_objList->append(data);
+  data->release();
+}
+
 }  // namespace
 
 Attrs::igAttr* makeBoxAttr(const igVec3f& a, const igVec3f& b, uint32_t color) {
@@ -74,6 +96,23 @@ Attrs::igAttr* makeBoxAttr(const igVec3f& a, const igVec3f& b, uint32_t color) {
 
 Attrs::igAttr* makeQuadAttr(float x0, float y0, float x1, float y1, float z, uint32_t color) {
   return makeFacesAttr({{{{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}}, {0, 0, 1}}}, color);
+}
+
+Attrs::igAttr* makeQuadAttr2(float x0, float y0, float x1, float y1, float z, uint32_t color) {
+  // Strip order: lower left, lower right, upper left, upper right.
+  const igVec3f positions[4] = {{x0, y0, z}, {x1, y0, z}, {x0, y1, z}, {x1, y1, z}};
+  const uint32_t colors[4] = {color, color, color, color};
+  const igVec2f coords[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+  auto* array = Gfx::igVertexArray2::instantiateFromPool(nullptr);
+  appendVertexData<Math::igVec3fList>(array, Gfx::IG_VERTEX_COMPONENT_POSITION, positions, 4);
+  appendVertexData<Core::igUnsignedIntList>(array, Gfx::IG_VERTEX_COMPONENT_COLOR, colors, 4);
+  appendVertexData<Math::igVec2fList>(array, Gfx::IG_VERTEX_COMPONENT_TEXCOORD, coords, 4);
+  auto* attribute = Attrs::igGeometryAttr2::instantiateFromPool(nullptr);
+  attribute->setVertexArray(array);
+  array->release();
+  attribute->setPrimitives(Gfx::IG_GFX_DRAW_TRIANGLE_STRIP, 1, 0);
+  attribute->getStripLengths()->setLength(0, 4);
+  return attribute;
 }
 
 igGeometry* makeGeometry(const char* name, Attrs::igAttr* attribute, igGroup* parent) {

@@ -55,6 +55,11 @@ T* makeNode(const char* className, const char* name, igGroup* parent = nullptr) 
 Attrs::igAttr* makeBoxAttr(const Math::igVec3f& min, const Math::igVec3f& max, uint32_t color);
 Attrs::igAttr* makeQuadAttr(float x0, float y0, float x1, float y1, float z, uint32_t color);
 
+// The same quad as a stream geometry attribute (igGeometryAttr2): one
+// triangle strip of positions, colours and texture coordinates, the form a
+// static graph compiles into its render list.
+Attrs::igAttr* makeQuadAttr2(float x0, float y0, float x1, float y1, float z, uint32_t color);
+
 // A geometry node holding the attribute (the node takes the reference).
 igGeometry* makeGeometry(const char* name, Attrs::igAttr* attribute, igGroup* parent);
 

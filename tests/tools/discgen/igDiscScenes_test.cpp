@@ -13,18 +13,19 @@
 
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igDisplayListAttr.h"
+#include "engine/attrs/igGeometryAttr2.h"
+#include "engine/attrs/igLightStateAttrs.h"
 #include "engine/attrs/igMatrixAttrs.h"
 #include "engine/attrs/igTextureAttr.h"
 #include "engine/attrs/igTextureBindAttr.h"
-#include "engine/core/io/igDirectory.h"
-#include "engine/core/io/igMemoryFile.h"
-#include "engine/core/io/igResource.h"
 #include "engine/core/object/igBitMask.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/gfx/image/igImage.h"
+#include "engine/math/igAABox.h"
 #include "engine/math/igMatrix44f.h"
 #include "engine/sg/igAttrSet.h"
+#include "engine/sg/igGeometry.h"
 #include "engine/sg/igLod.h"
 #include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igSgLibrary.h"
@@ -34,8 +35,8 @@
 #include "engine/sg/igSwitch.h"
 #include "engine/sg/igTimeSwitch.h"
 #include "engine/sg/igTransform.h"
-#include "tests/engine/core/io/igMemoryFileLoads.h"
 #include "tests/engine/math/igMathTestCore.h"
+#include "tests/tools/discgen/igDiscSceneLoad.h"
 #include "tools/discgen/igDiscGeneratedScene.h"
 #include "tools/discgen/igDiscReferenceScene.h"
 #include "tools/discgen/igDiscShapes.h"
@@ -50,19 +51,34 @@ void start() {
   igSgLibraryInit();
 }
 
-// Every node depth first as "class name children", one line each.
-void walk(igNode* node, std::vector<std::string>& lines) {
+// Calls `visit` on every node depth first.
+template <class Visit>
+void forEachNode(igNode* node, Visit visit) {
   if (!node) return;
-  std::string line = std::string(node->getMeta()->getName()) + " " + (node->getName() ? node->getName() : "-");
-  igGroup* group = node->isOfType(igGroup::getClassMeta()) ? static_cast<igGroup*>(node) : nullptr;
-  if (group) line += " " + std::to_string(group->getChildCount());
-  lines.push_back(line);
-  for (int i = 0; group && i < group->getChildCount(); ++i) walk(group->getChild(i), lines);
+  visit(node);
+  if (!node->isOfType(igGroup::getClassMeta())) return;
+  auto* group = static_cast<igGroup*>(node);
+  for (int i = 0; i < group->getChildCount(); ++i) forEachNode(group->getChild(i), visit);
 }
+
+// Every node depth first as "class name children", one line each.
 std::vector<std::string> walk(igNode* root) {
   std::vector<std::string> lines;
-  walk(root, lines);
+  forEachNode(root, [&](igNode* node) {
+    std::string line = std::string(node->getMeta()->getName()) + " " + (node->getName() ? node->getName() : "-");
+    if (node->isOfType(igGroup::getClassMeta()))
+      line += " " + std::to_string(static_cast<igGroup*>(node)->getChildCount());
+    lines.push_back(line);
+  });
   return lines;
+}
+
+// A box's two corners, min then max.
+std::vector<float> corners(float x0, float y0, float z0, float x1, float y1, float z1) {
+  return {x0, y0, z0, x1, y1, z1};
+}
+std::vector<float> corners(const Math::igAABox* box) {
+  return corners(box->_min.x, box->_min.y, box->_min.z, box->_max.x, box->_max.y, box->_max.z);
 }
 
 // Nodes per class.
@@ -77,22 +93,7 @@ T* findNode(igNode* root, const char* name) {
   return static_cast<T*>(igNode::findNamedNode(root, name, T::getClassMeta()));
 }
 
-using Core::testing::MemoryFileLoads;
-
-// The scene info of the file loaded by name from the bytes; the resource
-// manager keeps it.
-igSceneInfo* loadScene(const char* name, const std::string& bytes) {
-  Core::igMemoryFile::registerMemoryFile(name, const_cast<char*>(bytes.data()),
-                                         static_cast<unsigned int>(bytes.size()));
-  Core::igDirectory* directory = nullptr;
-  {
-    MemoryFileLoads loads;
-    directory = Core::igResource::getInstance()->loadSynchronous(name);
-  }
-  Core::igMemoryFile::unregisterMemoryFile(name);
-  if (!directory) return nullptr;
-  return static_cast<igSceneInfo*>(Core::igResource::getInstance()->getInfo(name, "igSceneInfo", 0));
-}
+using testing::loadScene;
 
 // What the reference scene promises, on a built or a read graph.
 void expectReferenceContent(igSceneInfo* info) {
@@ -110,6 +111,26 @@ void expectReferenceContent(igSceneInfo* info) {
   };
   EXPECT_EQ(counts, kCounts);
 
+  // Culling bounds: every geometry's box, the outside transform's in its
+  // parent's space.
+  int bounded = 0;
+  forEachNode(root, [&](igNode* node) {
+    if (!node->isOfType(igGeometry::getClassMeta())) return;
+    ASSERT_NE(node->_bound, nullptr) << node->getName();
+    EXPECT_TRUE(node->_bound->isOfType(Math::igAABox::getClassMeta()));
+    ++bounded;
+  });
+  EXPECT_EQ(bounded, 16);
+  auto* wall = findNode<igGeometry>(root, "wall");
+  ASSERT_NE(wall, nullptr);
+  const auto* wallBox = static_cast<Math::igAABox*>(wall->_bound);
+  EXPECT_EQ(corners(wallBox), corners(-4, -1, -3, 4, 3, -3));
+  auto* outside = findNode<igTransform>(root, "outsideView");
+  ASSERT_NE(outside, nullptr);
+  ASSERT_NE(outside->_bound, nullptr);
+  ASSERT_TRUE(outside->_bound->isOfType(Math::igAABox::getClassMeta()));
+  EXPECT_EQ(corners(static_cast<Math::igAABox*>(outside->_bound)), corners(499, -1, -1, 501, 1, 1));
+
   auto* switcher = findNode<igSwitch>(root, "switch");
   ASSERT_NE(switcher, nullptr);
   EXPECT_TRUE(switcher->_childMask->testBit(0));
@@ -119,6 +140,7 @@ void expectReferenceContent(igSceneInfo* info) {
   ASSERT_NE(timed, nullptr);
   ASSERT_EQ(timed->_timeList->getCount(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(static_cast<double*>(timed->_timeList->getData())[i], i + 1.0);
+  EXPECT_EQ(timed->_startTime, 0.0);
 
   auto* lod = findNode<igLod>(root, "lod");
   ASSERT_NE(lod, nullptr);
@@ -133,6 +155,15 @@ void expectReferenceContent(igSceneInfo* info) {
   auto* recorder = findNode<igModelViewTransformRecorder>(graph->_transformGraph, "movingPartRecorder");
   ASSERT_NE(recorder, nullptr);
   EXPECT_GE(graph->_attributes->indexOf(recorder->_attr), 0);
+  // Only stream geometry draws from the compiled list.
+  int streams = 0;
+  for (int i = 0; i < graph->_attributes->getCount(); ++i)
+    streams += graph->_attributes->get(i)->isOfType(Attrs::igGeometryAttr2::getClassMeta());
+  EXPECT_EQ(streams, 1);
+  // The pass puts back after the list the state the list changes: the
+  // matrix, the texturing and the texture.
+  ASSERT_EQ(graph->_dirtyAttrList->getCount(), 3);
+  EXPECT_EQ(graph->_dirtyAttrList->get(0), recorder->_attr);
   auto* moving = findNode<igTransform>(graph->_transformGraph, kMovingPartName);
   ASSERT_NE(moving, nullptr);
   const struct {
@@ -150,7 +181,10 @@ void expectReferenceContent(igSceneInfo* info) {
   // The checker texture's pixels: 16 x 16, 4-pixel squares.
   auto* textured = findNode<igAttrSet>(root, "textured");
   ASSERT_NE(textured, nullptr);
-  ASSERT_EQ(textured->_attributes->getCount(), 2);
+  ASSERT_EQ(textured->_attributes->getCount(), 3);
+  auto* lighting = static_cast<Attrs::igLightingStateAttr*>(textured->_attributes->get(2));
+  ASSERT_TRUE(lighting->isOfType(Attrs::igLightingStateAttr::getClassMeta()));
+  EXPECT_TRUE(lighting->_enabled);
   auto* bind = static_cast<Attrs::igTextureBindAttr*>(textured->_attributes->get(1));
   ASSERT_TRUE(bind->isOfType(Attrs::igTextureBindAttr::getClassMeta()));
   ASSERT_NE(bind->_texture, nullptr);

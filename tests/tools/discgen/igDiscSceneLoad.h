@@ -1,0 +1,30 @@
+// Reads a generated scene file's bytes back as the game loads scenes:
+// through the resource manager, from memory.
+#pragma once
+
+#include <string>
+
+#include "engine/core/io/igDirectory.h"
+#include "engine/core/io/igMemoryFile.h"
+#include "engine/core/io/igResource.h"
+#include "engine/sg/igSceneInfo.h"
+#include "tests/engine/core/io/igMemoryFileLoads.h"
+
+namespace Gap::Sg::discgen::testing {
+
+// The scene info of the file loaded by name from the bytes; the resource
+// manager keeps it. Null when the file does not load.
+inline igSceneInfo* loadScene(const char* name, const std::string& bytes) {
+  Core::igMemoryFile::registerMemoryFile(name, const_cast<char*>(bytes.data()),
+                                         static_cast<unsigned int>(bytes.size()));
+  Core::igDirectory* directory = nullptr;
+  {
+    Core::testing::MemoryFileLoads loads;
+    directory = Core::igResource::getInstance()->loadSynchronous(name);
+  }
+  Core::igMemoryFile::unregisterMemoryFile(name);
+  if (!directory) return nullptr;
+  return static_cast<igSceneInfo*>(Core::igResource::getInstance()->getInfo(name, "igSceneInfo", 0));
+}
+
+}  // namespace Gap::Sg::discgen::testing
