@@ -220,7 +220,9 @@ class igIGBFile : public igDirectory {
   // never touches it again. Every other block is the reader's. Before the
   // handing over an object must not free a block of the file (its bytes are
   // still to come): it lets go of it by clearing its field, and the block
-  // stays the reader's.
+  // stays the reader's. A read that fails before the handing over clears
+  // every field of its objects that names a block of the file, owning or
+  // not, and frees each block once itself.
   //
   // Gives back the reader's blocks of a successful read (igFree, after
   // releasing the objects of a block that counts them,

@@ -43,6 +43,28 @@ constexpr int kIndexChunk = 4096;
 bool isObjectEntry(igObject* entry) { return entry && entry->isOfType(igObjectDirEntry::getClassMeta()); }
 bool isMemoryEntry(igObject* entry) { return entry && entry->isOfType(igMemoryDirEntry::getClassMeta()); }
 
+// Clears every memory-reference slot of the file's objects that names one of
+// the file's blocks, so that releasing the objects touches none of them.
+void detachReadBlocks(igIGBFile* file) {
+  std::unordered_set<void*> blocks;
+  for (int i = 0; i < file->getCount(); ++i)
+    if (igDirEntry* entry = file->getEntry(i); isMemoryEntry(entry) && entry->_ref) blocks.insert(entry->_ref);
+  if (blocks.empty()) return;
+  for (int i = 0; i < file->getCount(); ++i) {
+    igDirEntry* entry = file->getEntry(i);
+    auto* object = isObjectEntry(entry) ? static_cast<igObject*>(entry->_ref) : nullptr;
+    if (!object) continue;
+    igMetaObject* meta = object->getMeta();
+    for (int f = 0; f < meta->getMetaFieldCount(); ++f) {
+      igMetaField* field = meta->getMetaField(f);
+      if (!field || !field->isOfType(igMemoryRefMetaField::getClassMeta())) continue;
+      auto** slots = static_cast<void**>(field->getFieldAddress(object));
+      for (int b = 0; b < field->getSize() / 4; ++b)
+        if (blocks.count(slots[b])) slots[b] = nullptr;
+    }
+  }
+}
+
 // A sharing directory read from an unshared file: `_refList` for the slots'
 // references and `_entryPool` for the entries met so far.
 bool beginSharing(igIGBFile* file, int slots) {
@@ -463,20 +485,19 @@ void igIGBFile::freeReaderBlocks() {
 }
 
 void igIGBFile::discardPartialRead() {
+  // Before the hand-over every block is still the reader's: the objects let
+  // go of them all, whatever their fields say they own or borrow, and the
+  // reader frees each once. After it, the objects free theirs.
+  const bool handedOver = _readerBlocks != nullptr;
+  if (!handedOver) detachReadBlocks(this);
   releaseReadReferences();
-  // The reader's blocks (their record not read, or read into no field
-  // before the read failed) go back to their pools; the objects free theirs.
-  const std::vector<int> readerSlots = getReaderBlockSlots();
+  const std::vector<int> readerSlots = handedOver ? getReaderBlockSlots() : std::vector<int>();
   std::unordered_set<void*> freed;
   for (int i = 0; i < getCount(); ++i) {
     igDirEntry* entry = getEntry(i);
     if (!isMemoryEntry(entry) || !entry->_ref) continue;
-    if (std::binary_search(readerSlots.begin(), readerSlots.end(), i)) {
+    if (!handedOver || std::binary_search(readerSlots.begin(), readerSlots.end(), i))
       if (freed.insert(entry->_ref).second) igFree(entry->_ref);
-    } else if (!_readerBlocks && i >= _blocksFinishedBefore)
-      // Entry indices not yet turned into references, which releasing the
-      // objects would otherwise take for addresses.
-      std::memset(entry->_ref, 0, static_cast<igMemoryDirEntry*>(entry)->_memSize);
     entry->setRef(nullptr);
     if (_refList && i < _refList->getCount()) static_cast<void**>(_refList->getData())[i] = nullptr;
   }

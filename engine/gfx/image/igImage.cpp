@@ -65,8 +65,10 @@ IG_FIELDS(igImage) = {
     IG_FIELD(igUnsignedIntMetaField, _bitsAlpha),
     IG_FIELD(igEnumMetaField, _pfmt).metaEnum(&getMetaEnum_IG_GFX_TEXTURE_FORMAT, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32),
     IG_FIELD(igIntMetaField, _imageSize).value(-2),
-    IG_FIELD(igMemoryRefMetaField, _pImage).element<igUnsignedCharMetaField>().pool("Image"),
-    IG_FIELD(igMemoryRefMetaField, _pName).element<igCharMetaField>(),
+    // Both blocks are the image's own (the pixels while `_localImage`): a
+    // file that gives either of them a second owner is refused.
+    IG_FIELD(igMemoryRefMetaField, _pImage).element<igUnsignedCharMetaField>().pool("Image").destructed(),
+    IG_FIELD(igMemoryRefMetaField, _pName).element<igCharMetaField>().destructed(),
     IG_FIELD(igBoolMetaField, _localImage).value(true),
     IG_FIELD(igUnsignedIntMetaField, _bitsInt),
     // A reset lets the palette go instead of resetting the palette's fields.
@@ -96,6 +98,13 @@ igMetaEnum* igImage::getImageOrderPreservationMetaEnum() {
 // --- Overrides of igObject's operations ----------------------------------------------
 
 void igImage::userRelease() { freeImageData(); }
+
+void igImage::userPostRead() {
+  igObject::userPostRead();
+  // The read hands the image its pixel block, which nothing else frees,
+  // whatever the writer's image borrowed.
+  if (_pImage) _localImage = true;
+}
 
 void igImage::userReset(bool fresh) {
   if (fresh) freeImageData();

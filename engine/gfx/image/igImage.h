@@ -42,8 +42,10 @@ class igImage : public Core::igObject {
 
   // --- Overrides of igObject's operations -------------------------------------
 
-  // Frees the pixel buffer when owned.
+  // Frees the pixel buffer when owned (borrowed pixels are let go).
   void userRelease() override;
+  // An image read from a file owns the pixel block it was given.
+  void userPostRead() override;
   // Frees an owned pixel buffer when `fresh` is set, then the base reset.
   void userReset(bool fresh) override;
   // Turns a legacy `_pName` into `_pNameString` and repacks rows read with a

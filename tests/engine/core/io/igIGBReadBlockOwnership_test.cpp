@@ -145,8 +145,8 @@ TEST_F(IGBReadBlockOwnershipTest, ObjectsFreeReplaceAndKeepTheBlocksTheyTookAndT
 }
 
 // Two objects whose own blocks are one block: the read is refused before
-// the objects take their blocks, so the tables' inner blocks go with the
-// tables, and the reader frees only what no object holds.
+// the objects take their blocks, so the objects let go of every block,
+// tables and their inner blocks too, and the reader frees each once.
 TEST_F(IGBReadBlockOwnershipTest, ARefusedReadFreesEachBlockOnceWithTablesHeldByObjects) {
   igIGBBlockTable* first = filledTable();
   igIGBBlockTable* second = filledTable();

@@ -4,17 +4,21 @@
 // order of the file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/io/igObjectDirEntry.h"
+#include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/services/igCoreState.h"
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/psp/igPSPImage.h"
 #include "tests/engine/math/igMathTestCore.h"
+#include "tools/fuzz/enginePools.h"
 #include "tools/igbgen/igbFileBytes.h"
 
 namespace Gap::Gfx {
@@ -73,10 +77,14 @@ class ImageIGBRoundTrip : public ::testing::TestWithParam<bool> {
     *directory = igbgen::readDirectoryBytes(bytes.data(), bytes.size(), "image.igb", &read);
     EXPECT_GT(read, 0);
     if (!*directory) return nullptr;
-    for (int i = 0; i < (*directory)->getEntryCount(); ++i) {
-      if (!(*directory)->getEntry(i)->isOfType(igObjectDirEntry::getClassMeta())) continue;
-      auto* object = static_cast<igObject*>((*directory)->getRef(i));
-      if (object && object != image && object->isOfType(igImage::getClassMeta())) return static_cast<igImage*>(object);
+    return firstImage(*directory, image);
+  }
+  // The directory's first image other than `except`.
+  static igImage* firstImage(igIGBFile* directory, igImage* except = nullptr) {
+    for (int i = 0; i < directory->getEntryCount(); ++i) {
+      if (!directory->getEntry(i)->isOfType(igObjectDirEntry::getClassMeta())) continue;
+      auto* object = static_cast<igObject*>(directory->getRef(i));
+      if (object && object != except && object->isOfType(igImage::getClassMeta())) return static_cast<igImage*>(object);
     }
     return nullptr;
   }
@@ -124,6 +132,87 @@ TEST_P(ImageIGBRoundTrip, AnImageInAnotherOrderIsWrittenInDefaultOrder) {
   EXPECT_EQ(pixels(back), (std::vector<unsigned char>{1, 2, 3, 4}));
   igbgen::releaseReadDirectory(directory);
   image->release();
+}
+
+// Images read from a file own the blocks they are given, whatever the
+// written image borrowed; a file that names one block for two images is
+// refused. Each read and release gives back every byte and leaves the
+// pools' heaps sound.
+TEST_P(ImageIGBRoundTrip, ReadImagesOwnTheirBlocksAndAFileSharingOneIsRefused) {
+  constexpr int kBytes = 4;
+  const unsigned char rgba[kBytes] = {1, 2, 3, 4};
+  struct Case {
+    const char* name;
+    bool secondImage;
+    bool ownerShares;  // the second image borrows the first one's pixels
+    bool namesShared;  // both hold one legacy name block
+  };
+  const Case cases[] = {
+      {"one image borrowing its pixels", false, false, false},
+      {"two images borrowing one buffer", true, false, false},
+      {"an image borrowing another's pixels", true, true, false},
+      {"two images holding one name block", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* buffer = static_cast<unsigned char*>(igMalloc(kBytes));
+    std::memcpy(buffer, rgba, kBytes);
+    auto* first = static_cast<igImage*>(igMetaObject::createInstance(igImage::getClassMeta()));
+    auto* second = static_cast<igImage*>(igMetaObject::createInstance(igImage::getClassMeta()));
+    for (igImage* image : {first, second}) {
+      image->_pfmt = IG_GFX_TEXTURE_FORMAT_RGBA_8888_32;
+      image->_px = image->_py = 1;
+    }
+    if (c.namesShared) {
+      ASSERT_TRUE(first->setImage(rgba, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_IMAGE_ORDER_PSP, 1, 1));
+      ASSERT_TRUE(second->setImage(rgba, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_IMAGE_ORDER_PSP, 1, 1));
+      first->_pName = static_cast<char*>(igMalloc(8));
+      std::memcpy(first->_pName, "legacy", 7);
+      second->_pName = first->_pName;
+    } else if (c.ownerShares) {
+      ASSERT_TRUE(first->setImage(rgba, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, IG_GFX_IMAGE_ORDER_PSP, 1, 1));
+      second->setImageData(first->_pImage, kBytes);
+    } else {
+      first->setImageData(buffer, kBytes);
+      second->setImageData(buffer, kBytes);
+    }
+    igIGBFile* written = igIGBFile::instantiateFromPool(nullptr);
+    written->addObject(first, "first");
+    if (c.secondImage) written->addObject(second, "second");
+    int count = 0;
+    const std::string bytes = igbgen::writeDirectoryBytes(written, GetParam(), &count);
+    written->release();
+    ASSERT_GT(count, 0);
+
+    auto readAndRelease = [&] {
+      int read = 0;
+      igIGBFile* directory = igbgen::readDirectoryBytes(bytes.data(), bytes.size(), "images.igb", &read);
+      if (c.secondImage) {
+        EXPECT_EQ(read, -1);
+      } else {
+        EXPECT_GT(read, 0);
+        igImage* back = directory ? firstImage(directory) : nullptr;
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->_localImage);
+        ASSERT_NE(back->_pImage, nullptr);
+        EXPECT_EQ(std::vector<unsigned char>(back->_pImage, back->_pImage + kBytes),
+                  std::vector<unsigned char>(rgba, rgba + kBytes));
+      }
+      igbgen::releaseReadDirectory(directory);
+      EXPECT_EQ(fuzzpools::heapFindings(), "");
+    };
+    readAndRelease();
+    const int64_t objects = igCoreState::_objectsAlive;
+    const uint64_t bytesHeld = fuzzpools::liveBytes();
+    readAndRelease();
+    EXPECT_EQ(igCoreState::_objectsAlive, objects);
+    EXPECT_EQ(fuzzpools::liveBytes(), bytesHeld);
+
+    if (c.namesShared) second->_pName = nullptr;
+    first->release();
+    second->release();
+    igFree(buffer);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, ImageIGBRoundTrip, ::testing::Bool(),
