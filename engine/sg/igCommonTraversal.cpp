@@ -440,9 +440,10 @@ void igCommonTraversal::popProjectionMatrix() {
 const Math::igMatrix44f* igCommonTraversal::getCurrentModelViewMatrix() const {
   igAttrStack* stack = _attrStack ? _attrStack->getAttrStack(Attrs::igModelViewMatrixAttr::_Meta) : nullptr;
   if (!stack || stack->getCount() <= 0) return nullptr;
+  // The class's stack holds only what the class's index admits: model-view
+  // attributes.
   Attrs::igAttr* current = stack->getCurrent();
-  if (!current || !current->isOfType(Attrs::igModelViewMatrixAttr::_Meta)) return nullptr;
-  return &static_cast<Attrs::igModelViewMatrixAttr*>(current)->_m;
+  return current ? &static_cast<Attrs::igModelViewMatrixAttr*>(current)->_m : nullptr;
 }
 
 // --- Segment overrides -----------------------------------------------------------------

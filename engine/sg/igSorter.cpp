@@ -23,6 +23,7 @@
 #include "engine/sg/igRenderPackage.h"
 #include "engine/sg/igRenderPackageOrder.h"
 #include "engine/sg/igSgLibrary.h"
+#include "engine/sg/igSgListAppend.h"
 
 namespace Gap::Sg {
 
@@ -90,7 +91,7 @@ void emptyDisplayList(Attrs::igDisplayListAttr* list) {
 }
 
 void appendUncounted(Attrs::igNonRefCountedAttrList* list, igObject* object) {
-  if (list) list->appendArray(1, &object);
+  if (list) igAppendElement(list, object);
 }
 
 void appendTo(Attrs::igDisplayListAttr* list, igObject* object) {
