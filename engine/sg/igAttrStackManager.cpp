@@ -391,11 +391,10 @@ void igAttrStackManager::appendIncrementalChanges(Attrs::igNonRefCountedAttrList
   }
   const int changed = _attrIncrementalUpdateList->getCount();
   if (changed == 0) return;
-  // Room for every changed stack at once; the count ends at what was
+  // Room for every changed stack at once; the count grows by what was
   // written.
-  const int start = out->getCount();
-  if (out->setCount(start + changed, 4) != 0) return;
-  auto* written = static_cast<igObject**>(out->getData()) + start;
+  auto* written = static_cast<igObject**>(igReserveElements(out, changed));
+  if (!written) return;
   const int* indices = static_cast<const int*>(_attrIncrementalUpdateList->getData());
   int n = 0;
   for (int i = 0; i < changed; ++i) {
@@ -407,8 +406,8 @@ void igAttrStackManager::appendIncrementalChanges(Attrs::igNonRefCountedAttrList
     written[n++] = current;
     stack->_lastIncrementalFlushedAttr = current;
   }
-  out->setCount(start + n, 4);
-  emptyIntList(_attrIncrementalUpdateList);
+  out->_count += n;
+  _attrIncrementalUpdateList->_count = 0;
 }
 
 void igAttrStackManager::getIncrementalChanges(Attrs::igNonRefCountedAttrList* out) {

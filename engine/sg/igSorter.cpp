@@ -99,8 +99,7 @@ void appendTo(Attrs::igDisplayListAttr* list, igObject* object) {
 }
 
 void appendAll(Attrs::igNonRefCountedAttrList* list, const igObjectList* attrs) {
-  if (!list || !attrs || attrs->getCount() == 0) return;
-  list->appendArray(attrs->getCount(), attrs->getData());
+  if (list && attrs) igAppendElements(list, attrs->getCount(), attrs->getData());
 }
 
 void emptyList(igDataList* list) {
