@@ -281,9 +281,11 @@ void igAttrStackManager::pushOn(igAttrStack* stack, int index, Attrs::igAttr* at
 
 void igAttrStackManager::popOn(igAttrStack* stack, int index, Attrs::igAttr* attr, bool override) {
   if (!stack || stack->_count == 0) return;
-  igObject* top = stack->top();
   // An override pop calls the pop function only for its own entry.
-  if (stack->_popProc && (!override || top == attr)) stack->_popProc(static_cast<Attrs::igAttr*>(top), _popProcData);
+  if (stack->_popProc) {
+    igObject* top = stack->top();
+    if (!override || top == attr) stack->_popProc(static_cast<Attrs::igAttr*>(top), _popProcData);
+  }
   --stack->_count;
   if (override && stack->_count == stack->_cachedOverride) stack->_cachedOverride = igAttrStack::kNoCachedOverride;
   markChanged(stack, index);
