@@ -70,6 +70,12 @@ class igAttrStackManager : public Core::igObject {
     if (first < 0 || first >= _numAttrStacks || !_attrStacks || first >= _attrStacks->getCount()) return nullptr;
     return _attrStacks->getStack(first);
   }
+  // The current attribute of the class's unit-0 stack while anything is
+  // pushed on it; null when it is empty or missing.
+  Attrs::igAttr* getPushed(Core::igMetaObject* attrClass) const {
+    igAttrStack* stack = getAttrStack(attrClass);
+    return stack && stack->getCount() > 0 ? stack->getCurrent() : nullptr;
+  }
   // The index of the attribute's stack (class and unit); kNoStack when the
   // attribute has none.
   int getStackIndex(const Attrs::igAttr* attr) const;

@@ -438,15 +438,18 @@ int igCommonTraversal::traverseModelViewTransform(igTraversal* traversal, igNode
   // Multiplied straight into the pooled attribute, as pushModelViewMatrix
   // would push it, without copying the product on the way. The class is
   // registered with the drawing pass's class.
-  auto* attr = pass->_matrixPool ? static_cast<Attrs::igModelViewMatrixAttr*>(
-                                       pass->_matrixPool->acquire(Attrs::igModelViewMatrixAttr::_Meta))
-                                 : nullptr;
+  auto* attr =
+      pass->_matrixPool
+          ? static_cast<Attrs::igModelViewMatrixAttr*>(pass->_matrixPool->acquire(Attrs::igModelViewMatrixAttr::_Meta))
+          : nullptr;
+  igAttrStackManager* stacks = pass->_attrStack;
   if (attr) {
-    if (const Math::igMatrix44f* parent = pass->getCurrentModelViewMatrix())
-      Math::igMatrix44f::multiply(attr->_m, transform->_m, *parent);
+    // getCurrentModelViewMatrix, looked up inline.
+    if (Attrs::igAttr* parent = stacks ? stacks->getPushed(Attrs::igModelViewMatrixAttr::_Meta) : nullptr)
+      Math::igMatrix44f::multiply(attr->_m, transform->_m, static_cast<Attrs::igModelViewMatrixAttr*>(parent)->_m);
     else
       attr->_m = transform->_m;
-    if (pass->_attrStack) pass->_attrStack->pushAttr(attr);
+    if (stacks) stacks->pushAttr(attr);
   }
   const int result = traverseChildren(traversal, node);
   if (attr) pass->popModelViewMatrix();

@@ -114,10 +114,9 @@ Attrs::igAttr* defaultOf(igAttrStackManager* manager, igMetaObject* meta) {
   return stack ? stack->_default : nullptr;
 }
 
-// The attribute pushed last on the class's first stack; null when empty.
+// The attribute in force on the class's first stack; null when empty.
 Attrs::igAttr* pushedOn(igAttrStackManager* manager, igMetaObject* meta) {
-  igAttrStack* stack = manager ? manager->getAttrStack(meta) : nullptr;
-  return stack && stack->getCount() > 0 ? stack->getCurrent() : nullptr;
+  return manager ? manager->getPushed(meta) : nullptr;
 }
 
 // The stack an emitted state attribute belongs to: a light state the one of
