@@ -299,17 +299,21 @@ void igAttrStackManager::popAt(int index, Attrs::igAttr* attr, bool override) {
   popOn(stackAt(index), index, attr, override);
 }
 
-void igAttrStackManager::pushAttr(Attrs::igAttr* attr) {
+void igAttrStackManager::pushOwn(Attrs::igAttr* attr, bool override) {
   int index;
   igAttrStack* stack = stackFor(attr, index);
-  pushOn(stack, index, attr, false);
+  pushOn(stack, index, attr, override);
 }
 
-void igAttrStackManager::popAttr(Attrs::igAttr* attr) {
+void igAttrStackManager::popOwn(Attrs::igAttr* attr, bool override) {
   int index;
   igAttrStack* stack = stackFor(attr, index);
-  popOn(stack, index, nullptr, false);
+  popOn(stack, index, override ? attr : nullptr, override);
 }
+
+void igAttrStackManager::pushAttr(Attrs::igAttr* attr) { pushOwn(attr, false); }
+
+void igAttrStackManager::popAttr(Attrs::igAttr* attr) { popOwn(attr, false); }
 
 void igAttrStackManager::popStack(int index) { popAt(index, nullptr, false); }
 
@@ -318,17 +322,9 @@ void igAttrStackManager::popClass(igMetaObject* attrClass) {
   popStack(_attrStackIndexTable[attrClass->_id]);
 }
 
-void igAttrStackManager::pushOverride(Attrs::igAttr* attr) {
-  int index;
-  igAttrStack* stack = stackFor(attr, index);
-  pushOn(stack, index, attr, true);
-}
+void igAttrStackManager::pushOverride(Attrs::igAttr* attr) { pushOwn(attr, true); }
 
-void igAttrStackManager::popOverride(Attrs::igAttr* attr) {
-  int index;
-  igAttrStack* stack = stackFor(attr, index);
-  popOn(stack, index, attr, true);
-}
+void igAttrStackManager::popOverride(Attrs::igAttr* attr) { popOwn(attr, true); }
 
 void igAttrStackManager::pushLightState(Attrs::igLightStateAttr* attr, bool override) {
   if (!attr || !attr->_light) return;

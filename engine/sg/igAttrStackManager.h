@@ -159,6 +159,9 @@ class igAttrStackManager : public Core::igObject {
   void popAt(int index, Attrs::igAttr* attr, bool override);
   void pushOn(igAttrStack* stack, int index, Attrs::igAttr* attr, bool override);
   void popOn(igAttrStack* stack, int index, Attrs::igAttr* attr, bool override);
+  // On the attribute's own stack (class and unit).
+  void pushOwn(Attrs::igAttr* attr, bool override);
+  void popOwn(Attrs::igAttr* attr, bool override);
 };
 
 // Managers owned by their traversals: the list never changes their counts.
