@@ -1,5 +1,6 @@
 #include "engine/attrs/igAttr.h"
 
+#include <array>
 #include <iterator>
 
 #include "engine/attrs/igAttrsLibrary.h"
@@ -139,9 +140,15 @@ void igAttr::releaseStatistics() {
 }
 
 int64_t* igAttr::statisticCounter(int id) {
-  for (const AttrStatisticRow& row : kAttrStatisticRows)
-    if (row.id == id) return &statisticCounters[id];
-  return nullptr;
+  // Counted once per attribute applied: a lookup by id, not a search of the
+  // rows.
+  static constexpr auto kCounted = [] {
+    std::array<bool, std::size(statisticCounters)> counted{};
+    for (const AttrStatisticRow& row : kAttrStatisticRows) counted[row.id] = true;
+    return counted;
+  }();
+  if (id < 0 || id >= static_cast<int>(kCounted.size()) || !kCounted[id]) return nullptr;
+  return &statisticCounters[id];
 }
 
 bool* igAttr::geometryStatisticEnable() { return geometryEnableByte; }

@@ -83,7 +83,9 @@ void igFitStripLengths(igPrimLengthArray*& lengths, IG_GFX_DRAW type, unsigned i
 }
 
 void igCountGeometryDraw() {
-  if (int64_t* counter = igAttr::statisticCounter(igAttr::kStatGeometryDraws)) ++*counter;
+  // Counted per draw: the counter is looked up once.
+  static int64_t* const counter = igAttr::statisticCounter(igAttr::kStatGeometryDraws);
+  if (counter) ++*counter;
 }
 
 void igCountBlendedGeometryDraw(igVisualContext* context) {

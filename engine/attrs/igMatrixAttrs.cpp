@@ -46,7 +46,9 @@ IG_DEFINE_META(igModelViewMatrixAttr, igVisualAttribute, .fields = &igModelViewM
 void igModelViewMatrixAttr::setupClass() { igMetaObject::addCoreCallback(&igModelViewMatrixAttr::releaseIdentity); }
 
 void igModelViewMatrixAttr::apply(Gfx::igVisualContext* context) {
-  if (int64_t* counter = statisticCounter(kStatModelViewMatrixApplications)) ++*counter;
+  // Counted per application: the counter is looked up once.
+  static int64_t* const counter = statisticCounter(kStatModelViewMatrixApplications);
+  if (counter) ++*counter;
   context->setMatrix(kMatrixAttrModelViewStack, _m);
 }
 

@@ -23,13 +23,6 @@ IG_FIELDS(igAttrStack) = {
 IG_DEFINE_META(igAttrStack, Utils::igNonRefCountedObjectStack, .fields = &igAttrStack::_fields,
                .libraryGuard = &igSgLibraryGuard)
 
-Attrs::igAttr* igAttrStack::getCurrent() const {
-  if (_cachedOverride >= 0 && _cachedOverride < _count)
-    return static_cast<Attrs::igAttr*>(static_cast<igObject**>(getData())[_cachedOverride]);
-  if (_count > 0) return static_cast<Attrs::igAttr*>(top());
-  return _default;
-}
-
 IG_DEFINE_SG_OBJECT_LIST(igAttrStackList, igObjectList, igAttrStack)
 
 }  // namespace Gap::Sg

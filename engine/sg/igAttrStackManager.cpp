@@ -15,6 +15,7 @@
 #include "engine/sg/igAttrObjectPools.h"
 #include "engine/sg/igAttrStack.h"
 #include "engine/sg/igSgLibrary.h"
+#include "engine/sg/igSgListAppend.h"
 #include "engine/sg/igSgLists.h"
 #include "engine/sg/igSgSettings.h"
 
@@ -44,9 +45,9 @@ void emptyIntList(igIntList* list) {
 
 int intAt(const igIntList* list, int index) { return static_cast<const int*>(list->getData())[index]; }
 
-void appendInt(igIntList* list, int value) { list->appendArray(1, &value); }
+void appendInt(igIntList* list, int value) { igAppendElement(list, value); }
 
-void appendUncounted(Attrs::igNonRefCountedAttrList* list, igObject* object) { list->appendArray(1, &object); }
+void appendUncounted(Attrs::igNonRefCountedAttrList* list, igObject* object) { igAppendElement(list, object); }
 
 // Lights are kept sorted by address for the binary search.
 int compareLightAddresses(const void* element, const void* key, void*) {
@@ -214,7 +215,7 @@ igAttrStack* igAttrStackManager::stackAt(int index) const {
   return _attrStacks->getStack(index);
 }
 
-igAttrStack* igAttrStackManager::getAttrStack(igMetaObject* attrClass, int unit) const {
+igAttrStack* igAttrStackManager::getUnitStack(igMetaObject* attrClass, int unit) const {
   if (!attrClass || unit < 0) return nullptr;
   const int type = attrClass->_id;
   if (type < 0 || type >= _attrStackIndexTableSize) return nullptr;
@@ -226,17 +227,25 @@ igAttrStack* igAttrStackManager::getAttrStack(igMetaObject* attrClass, int unit)
   return stack;
 }
 
-int igAttrStackManager::getStackIndex(const Attrs::igAttr* attr) const {
-  if (!attr) return kNoStack;
+igAttrStack* igAttrStackManager::stackFor(const Attrs::igAttr* attr, int& index) const {
+  index = kNoStack;
+  if (!attr) return nullptr;
   const int type = attr->_cachedAttrIndex;
   const int unit = attr->_cachedUnitID;
-  if (type < 0 || type >= _attrStackIndexTableSize || unit < 0) return kNoStack;
+  if (type < 0 || type >= _attrStackIndexTableSize || unit < 0) return nullptr;
   const int first = _attrStackIndexTable[type];
-  if (first == kNoStack) return kNoStack;
+  if (first == kNoStack) return nullptr;
   igAttrStack* stack = stackAt(first + unit);
-  if (!stack) return kNoStack;
-  if (unit > 0 && stack->_default && stack->_default->_cachedAttrIndex != type) return kNoStack;
-  return first + unit;
+  if (!stack) return nullptr;
+  if (unit > 0 && stack->_default && stack->_default->_cachedAttrIndex != type) return nullptr;
+  index = first + unit;
+  return stack;
+}
+
+int igAttrStackManager::getStackIndex(const Attrs::igAttr* attr) const {
+  int index;
+  stackFor(attr, index);
+  return index;
 }
 
 int igAttrStackManager::getLightStateStackIndex() const {
@@ -263,28 +272,48 @@ void igAttrStackManager::markChanged(igAttrStack* stack, int index) {
   _stackChanged = true;
 }
 
-void igAttrStackManager::pushAt(int index, Attrs::igAttr* attr, bool override) {
-  igAttrStack* stack = stackAt(index);
+void igAttrStackManager::pushOn(igAttrStack* stack, int index, Attrs::igAttr* attr, bool override) {
   if (!stack) return;
   if (override && stack->_cachedOverride == igAttrStack::kNoCachedOverride) stack->_cachedOverride = stack->getCount();
-  stack->push(attr);
+  stack->pushFast(attr);
   markChanged(stack, index);
+}
+
+void igAttrStackManager::popOn(igAttrStack* stack, int index, Attrs::igAttr* attr, bool override) {
+  if (!stack || stack->_count == 0) return;
+  // An override pop calls the pop function only for its own entry.
+  if (stack->_popProc) {
+    igObject* top = stack->top();
+    if (!override || top == attr) stack->_popProc(static_cast<Attrs::igAttr*>(top), _popProcData);
+  }
+  --stack->_count;
+  if (override && stack->_count == stack->_cachedOverride) stack->_cachedOverride = igAttrStack::kNoCachedOverride;
+  markChanged(stack, index);
+}
+
+void igAttrStackManager::pushAt(int index, Attrs::igAttr* attr, bool override) {
+  pushOn(stackAt(index), index, attr, override);
 }
 
 void igAttrStackManager::popAt(int index, Attrs::igAttr* attr, bool override) {
-  igAttrStack* stack = stackAt(index);
-  if (!stack || stack->getCount() == 0) return;
-  igObject* top = stack->top();
-  // An override pop calls the pop function only for its own entry.
-  if (stack->_popProc && (!override || top == attr)) stack->_popProc(static_cast<Attrs::igAttr*>(top), _popProcData);
-  stack->pop();
-  if (override && stack->getCount() == stack->_cachedOverride) stack->_cachedOverride = igAttrStack::kNoCachedOverride;
-  markChanged(stack, index);
+  popOn(stackAt(index), index, attr, override);
 }
 
-void igAttrStackManager::pushAttr(Attrs::igAttr* attr) { pushAt(getStackIndex(attr), attr, false); }
+void igAttrStackManager::pushOwn(Attrs::igAttr* attr, bool override) {
+  int index;
+  igAttrStack* stack = stackFor(attr, index);
+  pushOn(stack, index, attr, override);
+}
 
-void igAttrStackManager::popAttr(Attrs::igAttr* attr) { popStack(getStackIndex(attr)); }
+void igAttrStackManager::popOwn(Attrs::igAttr* attr, bool override) {
+  int index;
+  igAttrStack* stack = stackFor(attr, index);
+  popOn(stack, index, override ? attr : nullptr, override);
+}
+
+void igAttrStackManager::pushAttr(Attrs::igAttr* attr) { pushOwn(attr, false); }
+
+void igAttrStackManager::popAttr(Attrs::igAttr* attr) { popOwn(attr, false); }
 
 void igAttrStackManager::popStack(int index) { popAt(index, nullptr, false); }
 
@@ -293,9 +322,9 @@ void igAttrStackManager::popClass(igMetaObject* attrClass) {
   popStack(_attrStackIndexTable[attrClass->_id]);
 }
 
-void igAttrStackManager::pushOverride(Attrs::igAttr* attr) { pushAt(getStackIndex(attr), attr, true); }
+void igAttrStackManager::pushOverride(Attrs::igAttr* attr) { pushOwn(attr, true); }
 
-void igAttrStackManager::popOverride(Attrs::igAttr* attr) { popAt(getStackIndex(attr), attr, true); }
+void igAttrStackManager::popOverride(Attrs::igAttr* attr) { popOwn(attr, true); }
 
 void igAttrStackManager::pushLightState(Attrs::igLightStateAttr* attr, bool override) {
   if (!attr || !attr->_light) return;
@@ -358,16 +387,25 @@ void igAttrStackManager::appendIncrementalChanges(Attrs::igNonRefCountedAttrList
     for (int i = 0; i < _updateLightAttrs->getCount(); ++i) appendUncounted(out, _updateLightAttrs->get(i));
     _updateLightAttrs->setCount(0, 4);
   }
-  for (int i = 0; i < _attrIncrementalUpdateList->getCount(); ++i) {
-    igAttrStack* stack = stackAt(intAt(_attrIncrementalUpdateList, i));
+  const int changed = _attrIncrementalUpdateList->getCount();
+  if (changed == 0) return;
+  // Room for every changed stack at once; the count grows by what was
+  // written.
+  auto* written = static_cast<igObject**>(igReserveElements(out, changed));
+  if (!written) return;
+  const int* indices = static_cast<const int*>(_attrIncrementalUpdateList->getData());
+  int n = 0;
+  for (int i = 0; i < changed; ++i) {
+    igAttrStack* stack = stackAt(indices[i]);
     if (!stack) continue;
     stack->_hasChangedFromLastIncrementalFlush = false;
     Attrs::igAttr* current = stack->getCurrent();
     if (current == stack->_lastIncrementalFlushedAttr) continue;
-    appendUncounted(out, current);
+    written[n++] = current;
     stack->_lastIncrementalFlushedAttr = current;
   }
-  emptyIntList(_attrIncrementalUpdateList);
+  out->_count += n;
+  _attrIncrementalUpdateList->_count = 0;
 }
 
 void igAttrStackManager::getIncrementalChanges(Attrs::igNonRefCountedAttrList* out) {

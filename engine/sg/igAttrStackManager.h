@@ -4,8 +4,10 @@
 // so that an attribute class registered later gets a stack in each.
 #pragma once
 
+#include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igNonRefCountedObjectList.h"
 #include "engine/core/object/igRegistration.h"
+#include "engine/sg/igAttrStack.h"
 
 namespace Gap::Core {
 class igIntList;
@@ -59,7 +61,21 @@ class igAttrStackManager : public Core::igObject {
   // a class that has its stacks.
   void addAttrClass(Core::igMetaObject* attrClass);
   // The stack of the attribute class at a unit; null when it has none.
-  igAttrStack* getAttrStack(Core::igMetaObject* attrClass, int unit = 0) const;
+  // Unit 0 is looked up inline: the drawing pass asks it per node.
+  igAttrStack* getAttrStack(Core::igMetaObject* attrClass, int unit = 0) const {
+    if (unit != 0 || !attrClass) return getUnitStack(attrClass, unit);
+    const int type = attrClass->_id;
+    if (type < 0 || type >= _attrStackIndexTableSize) return nullptr;
+    const int first = _attrStackIndexTable[type];
+    if (first < 0 || first >= _numAttrStacks || !_attrStacks || first >= _attrStacks->getCount()) return nullptr;
+    return _attrStacks->getStack(first);
+  }
+  // The current attribute of the class's unit-0 stack while anything is
+  // pushed on it; null when it is empty or missing.
+  Attrs::igAttr* getPushed(Core::igMetaObject* attrClass) const {
+    igAttrStack* stack = getAttrStack(attrClass);
+    return stack && stack->getCount() > 0 ? stack->getCurrent() : nullptr;
+  }
   // The index of the attribute's stack (class and unit); kNoStack when the
   // attribute has none.
   int getStackIndex(const Attrs::igAttr* attr) const;
@@ -136,8 +152,16 @@ class igAttrStackManager : public Core::igObject {
 
  private:
   igAttrStack* stackAt(int index) const;
+  igAttrStack* getUnitStack(Core::igMetaObject* attrClass, int unit) const;
+  // The attribute's stack and its index; null and kNoStack when it has none.
+  igAttrStack* stackFor(const Attrs::igAttr* attr, int& index) const;
   void pushAt(int index, Attrs::igAttr* attr, bool override);
   void popAt(int index, Attrs::igAttr* attr, bool override);
+  void pushOn(igAttrStack* stack, int index, Attrs::igAttr* attr, bool override);
+  void popOn(igAttrStack* stack, int index, Attrs::igAttr* attr, bool override);
+  // On the attribute's own stack (class and unit).
+  void pushOwn(Attrs::igAttr* attr, bool override);
+  void popOwn(Attrs::igAttr* attr, bool override);
 };
 
 // Managers owned by their traversals: the list never changes their counts.

@@ -438,11 +438,10 @@ void igCommonTraversal::popProjectionMatrix() {
 }
 
 const Math::igMatrix44f* igCommonTraversal::getCurrentModelViewMatrix() const {
-  igAttrStack* stack = _attrStack ? _attrStack->getAttrStack(Attrs::igModelViewMatrixAttr::_Meta) : nullptr;
-  if (!stack || stack->getCount() <= 0) return nullptr;
-  Attrs::igAttr* current = stack->getCurrent();
-  if (!current || !current->isOfType(Attrs::igModelViewMatrixAttr::_Meta)) return nullptr;
-  return &static_cast<Attrs::igModelViewMatrixAttr*>(current)->_m;
+  // The class's stack holds only what the class's index admits: model-view
+  // attributes.
+  Attrs::igAttr* current = _attrStack ? _attrStack->getPushed(Attrs::igModelViewMatrixAttr::_Meta) : nullptr;
+  return current ? &static_cast<Attrs::igModelViewMatrixAttr*>(current)->_m : nullptr;
 }
 
 // --- Segment overrides -----------------------------------------------------------------

@@ -2,7 +2,10 @@
 // interface).
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math/igMatrix44f.h"
+#include "engine/sg/igTraversal.h"
 
 namespace Gap::Core {
 class igBitMask;
@@ -21,8 +24,12 @@ namespace commonDrawing {
 
 // 2 when the children aborted the pass, else 0.
 int passResult(int childrenResult);
-// Adds 1 to a scene-graph statistic.
-void countStatistic(int id);
+// Adds 1 to a scene-graph statistic; its counter is looked up once.
+template <int id>
+void countStatistic() {
+  static int64_t* const counter = igTraversal::statisticCounter(id);
+  if (counter) ++*counter;
+}
 // False for bits beyond the mask's words (or without a mask), and, when
 // `counted`, for bits at or beyond its bit count. The bounds are kept here,
 // not in igBitMask::testBit (whose callers keep the index below the count),

@@ -61,10 +61,6 @@ int passResult(int childrenResult) {
   return childrenResult == igTraversal::kAbort ? igTraversal::kAbort : igTraversal::kContinue;
 }
 
-void countStatistic(int id) {
-  if (int64_t* counter = igTraversal::statisticCounter(id)) ++*counter;
-}
-
 bool maskHasBit(const igBitMask* mask, int bit, bool counted) {
   if (!mask || bit < 0 || (counted && static_cast<unsigned int>(bit) >= mask->_bitCount)) return false;
   if (bit / 32 >= mask->getCount()) return false;
@@ -359,13 +355,13 @@ void drawGeometry(igCommonTraversal* traversal, igGeometry* geometry) {
 }  // namespace
 
 int igCommonTraversal::traverseGeometry(igTraversal* traversal, igNode* node) {
-  countStatistic(kStatGeometries);
+  countStatistic<kStatGeometries>();
   if (drawable(node)) drawGeometry(drawingPass(traversal), static_cast<igGeometry*>(node));
   return kContinue;
 }
 
 int igCommonTraversal::traverseStaticGeometry(igTraversal* traversal, igNode* node) {
-  countStatistic(kStatGeometries);
+  countStatistic<kStatGeometries>();
   igCommonTraversal* pass = drawingPass(traversal);
   if (drawable(node) && pass->_sorter && pass->_attrStack)
     pass->_sorter->addGeometry(static_cast<igGeometry*>(node), pass->_attrStack);
@@ -427,7 +423,7 @@ int drawTransformed(igTraversal* traversal, igTransform* transform, MatrixAttr* 
 }  // namespace
 
 int igCommonTraversal::traverseTransform(igTraversal* traversal, igNode* node) {
-  countStatistic(kStatTransforms);
+  countStatistic<kStatTransforms>();
   const int target = static_cast<igTransform*>(node)->_target;
   if (target == 0) return traverseModelViewTransform(traversal, node);
   if (target >= 1 && target <= 8) return traverseVertexBlendTransform(traversal, node);
@@ -440,14 +436,20 @@ int igCommonTraversal::traverseModelViewTransform(igTraversal* traversal, igNode
   igCommonTraversal* pass = drawingPass(traversal);
   if (transform->_transformInput) transform->updateFromInput(traversal->getTime());
   // Multiplied straight into the pooled attribute, as pushModelViewMatrix
-  // would push it, without copying the product on the way.
-  auto* attr = igTakeFromPool<Attrs::igModelViewMatrixAttr>(pass->_matrixPool);
+  // would push it, without copying the product on the way. The class is
+  // registered with the drawing pass's class.
+  auto* attr =
+      pass->_matrixPool
+          ? static_cast<Attrs::igModelViewMatrixAttr*>(pass->_matrixPool->acquire(Attrs::igModelViewMatrixAttr::_Meta))
+          : nullptr;
+  igAttrStackManager* stacks = pass->_attrStack;
   if (attr) {
-    if (const Math::igMatrix44f* parent = pass->getCurrentModelViewMatrix())
-      Math::igMatrix44f::multiply(attr->_m, transform->_m, *parent);
+    // getCurrentModelViewMatrix, looked up inline.
+    if (Attrs::igAttr* parent = stacks ? stacks->getPushed(Attrs::igModelViewMatrixAttr::_Meta) : nullptr)
+      Math::igMatrix44f::multiply(attr->_m, transform->_m, static_cast<Attrs::igModelViewMatrixAttr*>(parent)->_m);
     else
       attr->_m = transform->_m;
-    if (pass->_attrStack) pass->_attrStack->pushAttr(attr);
+    if (stacks) stacks->pushAttr(attr);
   }
   const int result = traverseChildren(traversal, node);
   if (attr) pass->popModelViewMatrix();

@@ -73,7 +73,7 @@ void popPass(igAttrStackManager* stacks, igShader* shader, int pass) {
 }  // namespace
 
 int igCommonTraversal::traverseActor(igTraversal* traversal, igNode* node) {
-  countStatistic(kStatActors);
+  countStatistic<kStatActors>();
   return static_cast<igActor*>(node)->updateForTraversal(traversal);
 }
 

@@ -23,6 +23,7 @@
 #include "engine/sg/igRenderPackage.h"
 #include "engine/sg/igRenderPackageOrder.h"
 #include "engine/sg/igSgLibrary.h"
+#include "engine/sg/igSgListAppend.h"
 
 namespace Gap::Sg {
 
@@ -90,7 +91,7 @@ void emptyDisplayList(Attrs::igDisplayListAttr* list) {
 }
 
 void appendUncounted(Attrs::igNonRefCountedAttrList* list, igObject* object) {
-  if (list) list->appendArray(1, &object);
+  if (list) igAppendElement(list, object);
 }
 
 void appendTo(Attrs::igDisplayListAttr* list, igObject* object) {
@@ -98,8 +99,7 @@ void appendTo(Attrs::igDisplayListAttr* list, igObject* object) {
 }
 
 void appendAll(Attrs::igNonRefCountedAttrList* list, const igObjectList* attrs) {
-  if (!list || !attrs || attrs->getCount() == 0) return;
-  list->appendArray(attrs->getCount(), attrs->getData());
+  if (list && attrs) igAppendElements(list, attrs->getCount(), attrs->getData());
 }
 
 void emptyList(igDataList* list) {
@@ -114,10 +114,9 @@ Attrs::igAttr* defaultOf(igAttrStackManager* manager, igMetaObject* meta) {
   return stack ? stack->_default : nullptr;
 }
 
-// The attribute pushed last on the class's first stack; null when empty.
+// The attribute in force on the class's first stack; null when empty.
 Attrs::igAttr* pushedOn(igAttrStackManager* manager, igMetaObject* meta) {
-  igAttrStack* stack = manager ? manager->getAttrStack(meta) : nullptr;
-  return stack && stack->getCount() > 0 ? stack->getCurrent() : nullptr;
+  return manager ? manager->getPushed(meta) : nullptr;
 }
 
 // The stack an emitted state attribute belongs to: a light state the one of

@@ -15,13 +15,6 @@ int igTraversalFunctionList::getElementSize() { return kElementSize; }
 
 void igTraversalFunctionList::trimMemory() { trimToCount(kElementSize); }
 
-igTraversalFunction igTraversalFunctionList::getFunction(int index) const {
-  if (index < 0 || index >= _count) return nullptr;
-  igTraversalFunction function;
-  std::memcpy(&function, elementAt(index, kElementSize), kElementSize);
-  return function;
-}
-
 bool igTraversalFunctionList::setFunction(int index, igTraversalFunction function) {
   if (index < 0) return false;
   const int count = _count;

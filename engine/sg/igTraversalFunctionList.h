@@ -3,6 +3,8 @@
 // class id (its meta object's `_id`) is i.
 #pragma once
 
+#include <cstring>
+
 #include "engine/core/object/igDataList.h"
 
 namespace Gap::Sg {
@@ -24,8 +26,14 @@ class igTraversalFunctionList : public Core::igDataList {
   // The capacity shrinks to the count.
   void trimMemory() override;
 
-  // The function at the index; null outside the list.
-  igTraversalFunction getFunction(int index) const;
+  // The function at the index; null outside the list. Inline: every node
+  // visit asks it.
+  igTraversalFunction getFunction(int index) const {
+    if (index < 0 || index >= _count) return nullptr;
+    igTraversalFunction function;
+    std::memcpy(&function, elementAt(index, kElementSize), kElementSize);
+    return function;
+  }
   // Stores the function at the index, growing the list to index + 1 with
   // null entries; false for a negative index or when the list cannot grow.
   bool setFunction(int index, igTraversalFunction function);
