@@ -38,12 +38,6 @@ namespace {
 
 using Words = std::vector<uint32_t>;
 
-Math::igMatrix44f translation(float x, float y, float z) {
-  Math::igMatrix44f m;
-  Math::igMatrix44f::makeTranslation(m, {x, y, z});
-  return m;
-}
-
 Words wordsAt(const void* at, int copy) {
   const auto* words = static_cast<const uint32_t*>(at) + copy * igStoreTransform::kMatrixCopyWords;
   return Words(words, words + 12);
