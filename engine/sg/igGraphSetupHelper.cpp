@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igDisplayListAttr.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/sg/igActor.h"
@@ -37,15 +36,7 @@ int setupStaticGraph(igTraversal* traversal, igNode* node) {
   auto* pass = static_cast<igCommonTraversal*>(traversal);
   igSorter* sorter = pass->_sorter;
   Attrs::igNonRefCountedAttrList* whole = sorter && sorter->_dlist ? sorter->_dlist->_contents : nullptr;
-  if (!whole) return igTraversal::kContinue;
-  if (!graph->_displayListAttr) {
-    for (int i = 0; graph->_attributes && i < graph->_attributes->getCount(); ++i) {
-      igObject* attr = graph->_attributes->get(i);
-      whole->appendArray(1, &attr);
-    }
-  } else if (graph->_displayListAttr->_compileState != Attrs::IG_DISPLAY_LIST_ATTR_COMPILE_LOWLEVEL) {
-    whole->appendArray(1, &graph->_displayListAttr);
-  }
+  if (whole) graph->appendDrawnList(whole, true);
   return igTraversal::kContinue;
 }
 

@@ -336,14 +336,7 @@ int igStaticGraph::draw(igTraversal* traversal) {
   Attrs::igNonRefCountedAttrList* whole = sorter && sorter->_dlist ? sorter->_dlist->_contents : nullptr;
   if (whole) {
     sorter->flushPending(pass->_attrStack);
-    if (_displayListAttr) {
-      whole->appendArray(1, &_displayListAttr);
-    } else {
-      for (int i = 0; _attributes && i < _attributes->getCount(); ++i) {
-        igObject* attr = _attributes->get(i);
-        whole->appendArray(1, &attr);
-      }
-    }
+    appendDrawnList(whole, false);
   }
 
   const int result = igTraversal::traverseChildren(traversal, this);
@@ -358,6 +351,17 @@ int igStaticGraph::draw(igTraversal* traversal) {
 }
 
 void igStaticGraph::setInstanceBufferCount(int count) { _instanceBufferCount = count; }
+
+void igStaticGraph::appendDrawnList(Attrs::igNonRefCountedAttrList* list, bool skipLowLevel) {
+  if (!_displayListAttr) {
+    for (int i = 0; _attributes && i < _attributes->getCount(); ++i) {
+      igObject* attr = _attributes->get(i);
+      list->appendArray(1, &attr);
+    }
+  } else if (!skipLowLevel || _displayListAttr->_compileState != Attrs::IG_DISPLAY_LIST_ATTR_COMPILE_LOWLEVEL) {
+    list->appendArray(1, &_displayListAttr);
+  }
+}
 
 int igStaticGraph::getTransformBufferCount() { return staticGraphTransformBufferCount; }
 

@@ -5,6 +5,7 @@
 
 namespace Gap::Attrs {
 class igDisplayListAttr;
+class igNonRefCountedAttrList;
 }  // namespace Gap::Attrs
 
 namespace Gap::Core {
@@ -35,6 +36,13 @@ class igStaticGraph : public igAttrSet {
   // Answers 2 when a child aborted, else 0.
   virtual int draw(igTraversal* traversal);
   virtual void setInstanceBufferCount(int count);
+
+  // Appends what the graph draws to `list`: `_displayListAttr`, or, without
+  // one, the attributes of `_attributes` in order. With `skipLowLevel` a
+  // list compiled low-level appends nothing (its matrix copies are written
+  // only when the drawing pass draws the graph). Pending state is the
+  // caller's to flush first.
+  void appendDrawnList(Attrs::igNonRefCountedAttrList* list, bool skipLowLevel);
 
   // The least number of matrix buffer copies of every static graph: the
   // registry's "staticGraphTransformBufferCount" (section "SG", default 1),

@@ -37,6 +37,7 @@
 #include "engine/sg/igTransform.h"
 #include "engine/utils/igValueObjectLists.h"
 #include "engine/utils/igValueObjects.h"
+#include "tests/engine/sg/igGenericPassFixture.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
 namespace Gap::Sg::testing {
@@ -78,18 +79,6 @@ int probeFunction(igTraversal* traversal, igNode* node) {
   return probeResult;
 }
 
-Math::igMatrix44f translation(float x, float y, float z) {
-  Math::igMatrix44f m;
-  Math::igMatrix44f::makeTranslation(m, {x, y, z});
-  return m;
-}
-
-Math::igMatrix44f product(const Math::igMatrix44f& a, const Math::igMatrix44f& b) {
-  Math::igMatrix44f m;
-  Math::igMatrix44f::multiply(m, a, b);
-  return m;
-}
-
 bool sameMatrix(const Math::igMatrix44f& a, const Math::igMatrix44f& b) {
   for (int i = 0; i < 16; ++i)
     if (std::fabs(a.m[i] - b.m[i]) > 1e-5f) return false;
@@ -101,58 +90,30 @@ T* make() {
   return static_cast<T*>(igMetaObject::createInstance(T::getClassMeta()));
 }
 
-// A drawing pass with generic managers, between begin and end, with the
-// view matrix a translation by (0, 0, -10).
-class igCommonTraversalFunctionsTest : public ::testing::Test {
+// The open generic pass at the user time 0, its probes drawn by
+// probeFunction.
+class igCommonTraversalFunctionsTest : public igOpenPassTest<ProbeLeaf, &probeFunction> {
  protected:
   void SetUp() override {
-    startSgCore();
-    ProbeLeaf::registerClass();
-    igTraversal::setTraversalFunction(igCommonTraversal::getClassFunctionList(), ProbeLeaf::getClassMeta(),
-                                      &probeFunction);
     probeResult = 0;
     probeVisits.clear();
     watchedClass = nullptr;
     watchedUnit = 0;
     watchedLight = nullptr;
-    pass = createByName<igCommonTraversal>("igCommonTraversal");
-    pass->setVisualContext(nullptr);
-    pass->setViewMatrix(view);
+    igOpenPassTest::SetUp();
+  }
+  void beforeBegin() override {
     pass->_userTimeState = true;
     pass->setTime(0);
-    pass->reset();
-    pass->begin(nullptr);
-  }
-  void TearDown() override {
-    pass->end(nullptr);
-    pass->reset();
-    for (igObject* object : owned) object->release();
-    pass->release();
   }
 
-  // Objects live until the test ends.
-  template <class T>
-  T* keep(T* object) {
-    owned.push_back(object);
-    return object;
-  }
   template <class T>
   T* node(const char* className) {
     return keep(createByName<T>(className));
   }
-  ProbeLeaf* probe() { return node<ProbeLeaf>("ProbeLeaf"); }
-  template <class T>
-  T* withProbes(T* group, int count) {
-    for (int i = 0; i < count; ++i) group->appendChild(probe());
-    return group;
-  }
   igAttrStack* stackOf(igMetaObject* attrClass, int unit = 0) {
     return pass->_attrStack->getAttrStack(attrClass, unit);
   }
-
-  const Math::igMatrix44f view = translation(0, 0, -10);
-  igCommonTraversal* pass = nullptr;
-  std::vector<igObject*> owned;
 };
 
 TEST_F(igCommonTraversalFunctionsTest, ResultsStopSiblingsAndAbortsEndThePassExceptUnderLightsAndShaders) {

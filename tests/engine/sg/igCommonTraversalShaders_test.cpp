@@ -16,6 +16,7 @@
 #include "engine/sg/igShaderParametersAttrSet.h"
 #include "engine/sg/igSorter.h"
 #include "platform/kernel/time.h"
+#include "tests/engine/sg/igGenericPassFixture.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
 namespace Gap::Sg::testing {
@@ -71,18 +72,6 @@ int drawProbe(igTraversal* traversal, igNode*) {
   return drawProbeResult;
 }
 
-igMatrix44f translation(float x, float y, float z) {
-  igMatrix44f m;
-  igMatrix44f::makeTranslation(m, {x, y, z});
-  return m;
-}
-
-igMatrix44f product(const igMatrix44f& a, const igMatrix44f& b) {
-  igMatrix44f m;
-  igMatrix44f::multiply(m, a, b);
-  return m;
-}
-
 void expectMatrix(const igMatrix44f& actual, const igMatrix44f& expected) {
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual.m[i], expected.m[i], 1e-5f) << "element " << i;
 }
@@ -108,45 +97,16 @@ int LoggedShader2::draw(igTraversal* traversal) {
 
 namespace {
 
-// A drawing pass with generic managers, between begin and end, with the
-// view matrix a translation by (0, 0, -10).
-class igCommonTraversalShadersTest : public ::testing::Test {
+// The open generic pass, its probes drawn by drawProbe.
+class igCommonTraversalShadersTest : public igOpenPassTest<DrawProbe, &drawProbe> {
  protected:
   void SetUp() override {
-    startSgCore();
-    DrawProbe::registerClass();
-    LoggedShader2::registerClass();
-    igTraversal::setTraversalFunction(igCommonTraversal::getClassFunctionList(), DrawProbe::getClassMeta(), &drawProbe);
     drawProbeResult = 0;
     drawProbeMicroseconds = 0;
     probeVisits.clear();
-    pass = createByName<igCommonTraversal>("igCommonTraversal");
-    pass->setVisualContext(nullptr);
-    pass->setViewMatrix(view);
-    pass->reset();
-    pass->begin(nullptr);
+    igOpenPassTest::SetUp();
+    LoggedShader2::registerClass();
   }
-  void TearDown() override {
-    pass->end(nullptr);
-    pass->reset();
-    for (Core::igObject* object : owned) object->release();
-    pass->release();
-  }
-
-  template <class T>
-  T* keep(T* object) {
-    owned.push_back(object);
-    return object;
-  }
-  template <class T>
-  T* withProbes(T* group, int count) {
-    for (int i = 0; i < count; ++i) group->appendChild(keep(createByName<DrawProbe>("DrawProbe")));
-    return group;
-  }
-
-  const igMatrix44f view = translation(0, 0, -10);
-  igCommonTraversal* pass = nullptr;
-  std::vector<Core::igObject*> owned;
 };
 
 TEST_F(igCommonTraversalShadersTest, SelfDrawingShadersConfigureOnceAndDrawInTheirPackageOrFallBackToTheirChildren) {

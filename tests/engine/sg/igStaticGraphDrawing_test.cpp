@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/core/object/igTypedLists.h"
+#include "engine/gfx/geometry/igVertexArray2.h"
+#include "engine/gfx/geometry/igVertexDataEnums.h"
 #include "engine/gfx/psp/igPSPVertexArray2.h"
 #include "engine/gfx/psp/igPSPVertexStream.h"
 #include "engine/sg/igAttrStackManager.h"
@@ -29,6 +32,7 @@
 #include "engine/sg/igStaticGraph.h"
 #include "engine/sg/igStoreTransform.h"
 #include "engine/sg/igTransformRecorder.h"
+#include "tests/engine/gfx/geometry/igVertexDataTestSupport.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/engine/sg/igGenericPassFixture.h"
 #include "tests/engine/sg/igSgTestSupport.h"
@@ -37,12 +41,6 @@ namespace Gap::Sg::testing {
 namespace {
 
 using Words = std::vector<uint32_t>;
-
-Math::igMatrix44f translation(float x, float y, float z) {
-  Math::igMatrix44f m;
-  Math::igMatrix44f::makeTranslation(m, {x, y, z});
-  return m;
-}
 
 Words wordsAt(const void* at, int copy) {
   const auto* words = static_cast<const uint32_t*>(at) + copy * igStoreTransform::kMatrixCopyWords;
@@ -231,6 +229,68 @@ TEST_F(igStaticGraphDrawingTest, ABlendRecorderWithMoreIndicesThanItsBlockHoldsS
   EXPECT_NE(context->findMatrixData(graph->_displayListAttr->_renderListHandle, 10, 0), nullptr);
   EXPECT_EQ(blend->_pRawMatrix, nullptr);
   EXPECT_EQ(blend->_pMatrix, nullptr);
+}
+
+// A triangle of a pre-packed block of float positions stored with the
+// scale and offset given (its stream keeps the decode matrix of them), whose
+// stream holds its prepared render list: the list the compile calls.
+Core::igSmartPointer<Attrs::igGeometryAttr2> packedTriangle(Gfx::igPSPVisualContext* context, const float scale[3],
+                                                            const float offset[3]) {
+  std::vector<uint32_t> block(12 + 9, 0);
+  block[0] = 3;        // vertices
+  block[1] = 3u << 7;  // float positions
+  std::memcpy(&block[2], scale, 3 * sizeof(float));
+  std::memcpy(&block[5], offset, 3 * sizeof(float));
+  const float unit = 1;
+  for (int k : {8, 9}) std::memcpy(&block[k], &unit, sizeof unit);  // texture scale
+  const float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  std::memcpy(&block[12], positions, sizeof positions);
+  auto* array =
+      static_cast<Gfx::igPSPVertexArray2*>(Core::igMetaObject::createInstance(Gfx::igVertexArray2::getClassMeta()));
+  Gfx::testing::addVertexData(array, Gfx::IG_VERTEX_COMPONENT_STREAM_PSP, Core::igUnsignedIntList::getClassMeta(),
+                              block.data(), static_cast<int>(block.size()));
+  Core::igSmartPointer<Attrs::igGeometryAttr2> draw;
+  draw.adopt(createByName<Attrs::igGeometryAttr2>("igGeometryAttr2"));
+  draw->_vertexArray = array;
+  draw->_primType = Gfx::IG_GFX_DRAW_TRIANGLES;
+  draw->_numPrims = 1;
+  if (!array->prepare(Gfx::IG_GFX_DRAW_TRIANGLES, 0, nullptr, context)) return draw;
+  auto* stream = static_cast<Gfx::igPSPVertexStream*>(array->_vertexStream);
+  context->_renderlistMode = Gfx::IG_RENDERLIST_MODE_GEOMETRY_PSP;
+  const int list = context->createRenderList();
+  context->setVertexArray2(array, 0);
+  context->beginRenderList(list);
+  context->drawPrimitives(Gfx::IG_GFX_DRAW_TRIANGLES, 1, 0);
+  if (context->endRenderList()) stream->_renderListHandle = list;
+  context->setVertexArray2(nullptr, 0);
+  return draw;
+}
+
+TEST_F(igStaticGraphDrawingTest, ARecorderBeforeAScaledDrawWritesItsMatrixAfterTheDrawsDecodeMatrix) {
+  // The graph's list: its matrix, then a triangle stored at scale (2, 4,
+  // 0.5) and offset (1, -2, 3), whose decode matrix D the context holds
+  // with the triangle's render list.
+  buildGraph();
+  const float scale[3] = {2, 4, 0.5f}, offset[3] = {1, -2, 3};
+  Core::igSmartPointer<Attrs::igGeometryAttr2> triangle = packedTriangle(context, scale, offset);
+  auto* stream = static_cast<Gfx::igPSPVertexStream*>(triangle->_vertexArray->_vertexStream);
+  ASSERT_NE(stream->_vertScaleOffsetMatrix, nullptr);
+  const int geometryList = stream->_renderListHandle;
+  ASSERT_NE(geometryList, -1);
+  Attrs::igAttr* draw = triangle.get();
+  graph->_displayListAttr->_contents->appendArray(1, &draw);
+
+  drawFrame(translation(1, 2, 3));
+  ASSERT_NE(graph->_displayListAttr->_renderListHandle, -1);
+  EXPECT_EQ(recorder->_geometryRenderListHandle, geometryList);
+  EXPECT_EQ(unbound->_geometryRenderListHandle, -1);
+  // D x m with m the translation (1, 2, 3): the scale, and the translation
+  // offset + (1, 2, 3) = (2, 0, 6). (m x D would translate by (3, 6, 4.5).)
+  const Words decoded = {0x3B400000, 0x3B000000, 0x3B000000, 0x3B000000, 0x3B408000, 0x3B000000,
+                         0x3B000000, 0x3B000000, 0x3B3F0000, 0x3B400000, 0x3B000000, 0x3B40C000};
+  const int copy = wordsAt(recorder->_pRawMatrix, 0) == decoded ? 0 : 1;
+  EXPECT_EQ(wordsAt(recorder->_pRawMatrix, copy), decoded);
+  context->setVertexArray2(nullptr, 0);
 }
 
 // Every graph keeps at least two registry counts of copies: 4.
