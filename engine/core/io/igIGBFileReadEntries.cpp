@@ -43,13 +43,9 @@ constexpr int kIndexChunk = 4096;
 bool isObjectEntry(igObject* entry) { return entry && entry->isOfType(igObjectDirEntry::getClassMeta()); }
 bool isMemoryEntry(igObject* entry) { return entry && entry->isOfType(igMemoryDirEntry::getClassMeta()); }
 
-// Clears every memory-reference slot of the file's objects that names one of
-// the file's blocks, so that releasing the objects touches none of them.
-void detachReadBlocks(igIGBFile* file) {
-  std::unordered_set<void*> blocks;
-  for (int i = 0; i < file->getCount(); ++i)
-    if (igDirEntry* entry = file->getEntry(i); isMemoryEntry(entry) && entry->_ref) blocks.insert(entry->_ref);
-  if (blocks.empty()) return;
+// visit(field, slot) for every memory-reference slot of the file's objects.
+template <class Visit>
+void forEachObjectBlockSlot(igIGBFile* file, Visit visit) {
   for (int i = 0; i < file->getCount(); ++i) {
     igDirEntry* entry = file->getEntry(i);
     auto* object = isObjectEntry(entry) ? static_cast<igObject*>(entry->_ref) : nullptr;
@@ -59,10 +55,21 @@ void detachReadBlocks(igIGBFile* file) {
       igMetaField* field = meta->getMetaField(f);
       if (!field || !field->isOfType(igMemoryRefMetaField::getClassMeta())) continue;
       auto** slots = static_cast<void**>(field->getFieldAddress(object));
-      for (int b = 0; b < field->getSize() / 4; ++b)
-        if (blocks.count(slots[b])) slots[b] = nullptr;
+      for (int b = 0; b < field->getSize() / 4; ++b) visit(static_cast<igMemoryRefMetaField*>(field), slots[b]);
     }
   }
+}
+
+// Clears every memory-reference slot of the file's objects that names one of
+// the file's blocks, so that releasing the objects touches none of them.
+void detachReadBlocks(igIGBFile* file) {
+  std::unordered_set<void*> blocks;
+  for (int i = 0; i < file->getCount(); ++i)
+    if (igDirEntry* entry = file->getEntry(i); isMemoryEntry(entry) && entry->_ref) blocks.insert(entry->_ref);
+  if (blocks.empty()) return;
+  forEachObjectBlockSlot(file, [&](igMemoryRefMetaField*, void*& slot) {
+    if (blocks.count(slot)) slot = nullptr;
+  });
 }
 
 // A sharing directory read from an unshared file: `_refList` for the slots'
@@ -402,27 +409,15 @@ std::vector<void*> igIGBFile::getBlocksHeldByObjects() {
       convertedBlocks.emplace(entry->_ref, static_cast<igMemoryDirEntry*>(entry)->_memSize);
   }
   std::vector<void*> held;
-  for (int i = 0; i < getCount(); ++i) {
-    igDirEntry* entry = getEntry(i);
-    auto* object = isObjectEntry(entry) ? static_cast<igObject*>(entry->_ref) : nullptr;
-    if (!object) continue;
-    igMetaObject* meta = object->getMeta();
-    for (int f = 0; f < meta->getMetaFieldCount(); ++f) {
-      igMetaField* field = meta->getMetaField(f);
-      if (!field || !field->isOfType(igMemoryRefMetaField::getClassMeta())) continue;
-      auto* blocks = static_cast<igMemoryRefMetaField*>(field);
-      const bool tables = dynamic_cast<igMemoryRefMetaField*>(blocks->_memType) != nullptr;
-      for (int b = 0; b < field->getSize() / 4; ++b) {
-        void* block = blocks->getBlock(object, b);
-        if (!block) continue;
-        held.push_back(block);
-        const auto table = tables ? convertedBlocks.find(block) : convertedBlocks.end();
-        if (table == convertedBlocks.end()) continue;
-        for (int k = 0; k < table->second / 4; ++k)
-          if (void* inner = static_cast<void**>(block)[k]) held.push_back(inner);
-      }
-    }
-  }
+  forEachObjectBlockSlot(this, [&](igMemoryRefMetaField* field, void* block) {
+    if (!block) return;
+    held.push_back(block);
+    const bool table = dynamic_cast<igMemoryRefMetaField*>(field->_memType) != nullptr;
+    const auto converted = table ? convertedBlocks.find(block) : convertedBlocks.end();
+    if (converted == convertedBlocks.end()) return;
+    for (int k = 0; k < converted->second / 4; ++k)
+      if (void* inner = static_cast<void**>(block)[k]) held.push_back(inner);
+  });
   std::sort(held.begin(), held.end());
   return held;
 }
