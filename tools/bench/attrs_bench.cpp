@@ -145,10 +145,8 @@ BENCHMARK(BM_ReadTheStatisticsClock)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!runBenchmarks(&argc, argv, reporter)) return 1;
   const double applied = reporter.time("BM_ApplyFiftyStateAttributes");
   const double replayed = reporter.time("BM_ReplayTheirDisplayList");
   const double compiled = reporter.time("BM_CompileTheirDisplayList");

@@ -122,10 +122,8 @@ BENCHMARK(BM_MemcpyOfTheSameBytes)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!runBenchmarks(&argc, argv, reporter)) return 1;
   const double context = reporter.time("BM_ContextWritesDraws");
   const double copy = reporter.time("BM_MemcpyOfTheSameBytes");
   if (context > 0.0 && copy > 0.0) std::printf("context / memcpy: %.1f\n", context / copy);

@@ -191,10 +191,8 @@ BENCHMARK(BM_ArenaMallocFreeAutoLockUncached);
 
 int main(int argc, char** argv) {
   registerGrowth();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!runBenchmarks(&argc, argv, reporter)) return 1;
   const double glibc = reporter.time("BM_GlibcMallocFree");
   if (glibc > 0.0) {
     for (const char* name : {"BM_ArenaMallocFree", "BM_ArenaMallocFreeAutoLock", "BM_ArenaMallocFreeUncached",

@@ -140,10 +140,8 @@ BENCHMARK(BM_PlainNewDelete);
 }  // namespace Gap::Core::bench
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!runBenchmarks(&argc, argv, reporter)) return 1;
   const double engine = reporter.time("BM_MetaObjectCreateRelease");
   const double plain = reporter.time("BM_PlainNewDelete");
   if (engine > 0.0 && plain > 0.0) std::printf("create+release / new+delete: %.2f (goal 4 or less)\n", engine / plain);

@@ -37,3 +37,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> singles;
   std::map<std::string, double> medians;
 };
+
+// Reads the benchmark library's flags and runs the benchmarks they select
+// through `reporter`; false (nothing run) when the command line holds
+// arguments the library does not know.
+inline bool runBenchmarks(int* argc, char** argv, RatioReporter& reporter) {
+  benchmark::Initialize(argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(*argc, argv)) return false;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  return true;
+}

@@ -195,10 +195,8 @@ BENCHMARK(BM_BothWaysInTurn)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!runBenchmarks(&argc, argv, reporter)) return 1;
   const double pass = reporter.time("BM_DrawingPassFrame");
   const double straight = reporter.time("BM_StraightSubmissionFrame");
   const double walk = reporter.time("BM_DrawingPassWalkAndSort");
