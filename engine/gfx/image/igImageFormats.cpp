@@ -140,23 +140,25 @@ bool getImageSizes(IG_GFX_TEXTURE_FORMAT format, unsigned int width, unsigned in
   const SizeEntry entry = sizeEntryOf(format);
   int64_t row = 0;
   int64_t size = 0;
+  // Sizes come from files: any width and height must give a refusal, not an
+  // overflow, so the last product is checked.
   switch (entry.rule) {
     case SizeRule::kNone:
       return false;
     case SizeRule::kPixels:
       row = int64_t{entry.rowFactor} * width;
-      size = row * height;
+      if (__builtin_mul_overflow(row, int64_t{height}, &size)) return false;
       break;
     case SizeRule::kHalfBytes:
       row = (int64_t{width} + 1) / 2;
-      size = row * height;
+      if (__builtin_mul_overflow(row, int64_t{height}, &size)) return false;
       break;
     case SizeRule::kBlocks: {
       // A dimension below one block still counts one block.
       const int64_t blockColumns = width / 4 ? width / 4 : 1;
       const int64_t blockRows = height / entry.blockRows ? height / entry.blockRows : 1;
       row = entry.rowFactor * blockColumns;
-      size = entry.sizeFactor * blockColumns * blockRows;
+      if (__builtin_mul_overflow(entry.sizeFactor * blockColumns, blockRows, &size)) return false;
       break;
     }
   }

@@ -179,6 +179,9 @@ TEST(ImageFormats, SizesThatDoNotFitAnIntAreRefused) {
   int size = 0;
   EXPECT_FALSE(getImageSizes(F(RGBA_128F), 65535, 65535, &size, nullptr, nullptr));
   EXPECT_FALSE(getImageSizes(F(RGBA_8888_32), UINT_MAX, 1, &size, nullptr, nullptr));
+  // Sizes a file may give whose products leave 64 bits too.
+  for (IG_GFX_TEXTURE_FORMAT format : {F(RGBA_128F), F(RGBA_8888_32), F(X_4), F(RGBA_DXT5)})
+    EXPECT_FALSE(getImageSizes(format, UINT_MAX, UINT_MAX, &size, nullptr, nullptr)) << static_cast<int>(format);
   EXPECT_TRUE(getImageSizes(F(L_8), 65535, 32767, &size, nullptr, nullptr));
   EXPECT_EQ(size, 65535 * 32767);
 }
