@@ -75,9 +75,9 @@ void igAnimationState::prepare() {}
 
 void igAnimationState::unprepare() {}
 
-void igAnimationState::beginSampling() {}
+void igAnimationState::beginEvaluation() {}
 
-void igAnimationState::endSampling() {}
+void igAnimationState::endEvaluation() {}
 
 IG_DEFINE_SG_OBJECT_LIST(igAnimationStateList, Core::igObjectList, igAnimationState)
 

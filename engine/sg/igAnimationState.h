@@ -41,8 +41,8 @@ class igAnimationState : public Core::igObject {
   // Releases what prepare took.
   virtual void unprepare();
   // Open and close the sampling of the state's tracks.
-  virtual void beginSampling();
-  virtual void endSampling();
+  virtual void beginEvaluation();
+  virtual void endEvaluation();
 
   // Reflected fields, after igObject's.
   // The clip played; set back to null on reset.

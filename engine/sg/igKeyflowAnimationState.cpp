@@ -127,16 +127,16 @@ void igKeyflowAnimationState::unprepare() {
   _context = nullptr;
 }
 
-void igKeyflowAnimationState::beginSampling() {
-  igAnimationState::beginSampling();
+void igKeyflowAnimationState::beginEvaluation() {
+  igAnimationState::beginEvaluation();
   if (keyflowPoolLock) keyflowPoolLock->wait(true);
   currentKeyflowContext = _context;
 }
 
-void igKeyflowAnimationState::endSampling() {
+void igKeyflowAnimationState::endEvaluation() {
   currentKeyflowContext = nullptr;
   if (keyflowPoolLock) keyflowPoolLock->signal();
-  igAnimationState::endSampling();
+  igAnimationState::endEvaluation();
 }
 
 void igKeyflowAnimationState::userResolve() {

@@ -36,7 +36,7 @@ class igKeyflowAnimationState : public igAnimationState {
   // The pool lock; null unless "lockKeyflowPool" was set.
   static Core::igSemaphore* getPoolLock();
   // The context the Keyflow sources decode into: the state's between
-  // beginSampling and endSampling, else null.
+  // beginEvaluation and endEvaluation, else null.
   static void* getCurrentContext();
 
   // --- The state hooks -----------------------------------------------------
@@ -47,8 +47,8 @@ class igKeyflowAnimationState : public igAnimationState {
   void unprepare() override;
   // Make the state's context the current one, and clear it again (holding
   // the pool lock in between).
-  void beginSampling() override;
-  void endSampling() override;
+  void beginEvaluation() override;
+  void endEvaluation() override;
 
   // A state read while Keyflow decoding is on prepares itself.
   void userResolve() override;

@@ -213,9 +213,9 @@ TEST(igKeyflowTest, AStateBorrowsAContextForItsClipAndMakesItCurrentWhileSamplin
   ASSERT_NE(state->_context, nullptr);
   EXPECT_EQ(static_cast<unsigned int*>(pool->_boneCountList->getData())[0], 5u);
   EXPECT_EQ(igKeyflowAnimationState::getCurrentContext(), nullptr);
-  state->beginSampling();
+  state->beginEvaluation();
   EXPECT_EQ(igKeyflowAnimationState::getCurrentContext(), state->_context);
-  state->endSampling();
+  state->endEvaluation();
   EXPECT_EQ(igKeyflowAnimationState::getCurrentContext(), nullptr);
   state->unprepare();
   EXPECT_EQ(state->_context, nullptr);
