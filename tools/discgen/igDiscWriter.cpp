@@ -5,7 +5,9 @@
 
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/sg/igAnimationDatabase.h"
 #include "engine/sg/igSceneInfo.h"
+#include "tools/discgen/igDiscCharacter.h"
 #include "tools/discgen/igDiscGeneratedScene.h"
 #include "tools/discgen/igDiscReferenceScene.h"
 #include "tools/igbgen/igbFileBytes.h"
@@ -17,7 +19,7 @@ IG_DEFINE_META(igIGBSinkFile, igFile)
 
 namespace Gap::Sg::discgen {
 
-std::string writeSceneBytes(igSceneInfo* info, int* written) {
+std::string writeInfoBytes(Core::igInfo* info, int* written) {
   *written = 0;
   Core::igIGBFile* directory = Core::igIGBFile::instantiateFromPool(nullptr);
   if (!directory || !info) {
@@ -30,9 +32,9 @@ std::string writeSceneBytes(igSceneInfo* info, int* written) {
   return bytes;
 }
 
-bool writeSceneFile(igSceneInfo* info, const std::string& path, std::string& message) {
+bool writeInfoFile(Core::igInfo* info, const std::string& path, std::string& message) {
   int written = 0;
-  const std::string bytes = writeSceneBytes(info, &written);
+  const std::string bytes = writeInfoBytes(info, &written);
   if (written <= 0 || bytes.empty()) {
     message = "the IGB writer failed for " + path;
     return false;
@@ -61,13 +63,23 @@ bool writeSceneFolder(const std::string& folder, std::vector<std::string>& writt
     if (!scenes[i]) {
       message = std::string("no scene for ") + kSceneFiles[i];
       ok = false;
-    } else if (ok && writeSceneFile(scenes[i], path, message)) {
+    } else if (ok && writeInfoFile(scenes[i], path, message)) {
       written.push_back(path);
     } else {
       ok = false;
     }
     Core::igObject::releaseIfSet(scenes[i]);
   }
+  if (!ok) return false;
+  igAnimationDatabase* character = buildCharacter();
+  const std::string path = (std::filesystem::path(folder) / kCharacterFile).string();
+  if (!character) {
+    message = std::string("no character for ") + kCharacterFile;
+    return false;
+  }
+  ok = writeInfoFile(character, path, message);
+  character->release();
+  if (ok) written.push_back(path);
   return ok;
 }
 

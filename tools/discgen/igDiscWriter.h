@@ -5,25 +5,31 @@
 #include <string>
 #include <vector>
 
+namespace Gap::Core {
+class igInfo;
+}
 namespace Gap::Sg {
 class igSceneInfo;
 }
 
 namespace Gap::Sg::discgen {
 
-// The bytes of an IGB file whose directory holds the scene info (and all it
+// The bytes of an IGB file whose directory holds the info (and all it
 // references); `written` gets the writer's result (0 or less on failure).
-std::string writeSceneBytes(igSceneInfo* info, int* written);
+std::string writeInfoBytes(Core::igInfo* info, int* written);
 
-// Writes the scene info's file to the host path; false with a message when
-// the writer or the host file fails.
-bool writeSceneFile(igSceneInfo* info, const std::string& path, std::string& message);
+// Writes the info's file to the host path; false with a message when the
+// writer or the host file fails.
+bool writeInfoFile(Core::igInfo* info, const std::string& path, std::string& message);
 
 // The generator's scene files, by file name: "reference.igb" (the reference
 // scene) and "generated.igb" (1,000 nodes, 300 geometries).
 inline const char* const kSceneFiles[] = {"reference.igb", "generated.igb"};
 
-// Builds and writes every scene file into the folder (made when missing),
+// The test character's file (igDiscCharacter.h).
+inline constexpr const char* kCharacterFile = "testactor.igb";
+
+// Builds and writes every scene file and the character file into the folder (made when missing),
 // appending the paths written. Needs the engine core and the scene-graph
 // library started.
 bool writeSceneFolder(const std::string& folder, std::vector<std::string>& written, std::string& message);

@@ -18,7 +18,7 @@ namespace Gap::Sg::sceneseeds {
 // a scene that was not made or not written is added to `failures`.
 inline void addScene(fuzzseed::Seeds& seeds, const std::string& name, igSceneInfo* info, std::string& failures) {
   int written = 0;
-  const std::string bytes = info ? discgen::writeSceneBytes(info, &written) : std::string();
+  const std::string bytes = info ? discgen::writeInfoBytes(info, &written) : std::string();
   if (written > 0 && !bytes.empty())
     seeds.push_back({name, bytes});
   else

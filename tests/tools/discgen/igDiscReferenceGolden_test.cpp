@@ -181,7 +181,7 @@ TEST_F(igDiscReferenceGoldenTest, TheSceneReadFromItsFileDrawsTheBuiltScenesPixe
   ASSERT_EQ(configureResult, 0);
   built = buildReferenceScene();
   int written = 0;
-  const std::string bytes = writeSceneBytes(built, &written);
+  const std::string bytes = writeInfoBytes(built, &written);
   ASSERT_GT(written, 0);
   igSceneInfo* read = testing::loadScene("reference.igb", bytes);
   ASSERT_NE(read, nullptr);

@@ -12,9 +12,9 @@
 
 namespace Gap::Sg::discgen::testing {
 
-// The scene info of the file loaded by name from the bytes; the resource
-// manager keeps it. Null when the file does not load.
-inline igSceneInfo* loadScene(const char* name, const std::string& bytes) {
+// The first info of the class in the file loaded by name from the bytes;
+// the resource manager keeps it. Null when the file does not load.
+inline Core::igInfo* loadInfo(const char* name, const std::string& bytes, const char* infoClass) {
   Core::igMemoryFile::registerMemoryFile(name, const_cast<char*>(bytes.data()),
                                          static_cast<unsigned int>(bytes.size()));
   Core::igDirectory* directory = nullptr;
@@ -24,7 +24,12 @@ inline igSceneInfo* loadScene(const char* name, const std::string& bytes) {
   }
   Core::igMemoryFile::unregisterMemoryFile(name);
   if (!directory) return nullptr;
-  return static_cast<igSceneInfo*>(Core::igResource::getInstance()->getInfo(name, "igSceneInfo", 0));
+  return Core::igResource::getInstance()->getInfo(name, infoClass, 0);
+}
+
+// The scene info of a scene file, as loadInfo.
+inline igSceneInfo* loadScene(const char* name, const std::string& bytes) {
+  return static_cast<igSceneInfo*>(loadInfo(name, bytes, "igSceneInfo"));
 }
 
 }  // namespace Gap::Sg::discgen::testing

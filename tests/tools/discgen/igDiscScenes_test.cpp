@@ -205,7 +205,7 @@ TEST(igDiscScenesTest, ReferenceSceneHoldsEveryNodeKindAndReadsBackAlike) {
   expectReferenceContent(built);
 
   int written = 0;
-  const std::string bytes = writeSceneBytes(built, &written);
+  const std::string bytes = writeInfoBytes(built, &written);
   ASSERT_GT(written, 0);
   igSceneInfo* read = loadScene("reference.igb", bytes);
   expectReferenceContent(read);
@@ -243,10 +243,11 @@ TEST(igDiscScenesTest, TheFolderHoldsEachSceneFileWhichReadsBackAsBuilt) {
   std::vector<std::string> written;
   std::string message;
   ASSERT_TRUE(writeSceneFolder(folder, written, message)) << message;
-  ASSERT_EQ(written.size(), std::size(kSceneFiles));
+  ASSERT_EQ(written.size(), std::size(kSceneFiles) + 1);
+  EXPECT_EQ(std::filesystem::path(written.back()).filename(), kCharacterFile);
 
   igSceneInfo* built[] = {buildReferenceScene(), buildGeneratedScene(1000, 300)};
-  for (std::size_t i = 0; i < written.size(); ++i) {
+  for (std::size_t i = 0; i < std::size(kSceneFiles); ++i) {
     SCOPED_TRACE(written[i]);
     EXPECT_EQ(std::filesystem::path(written[i]).filename(), kSceneFiles[i]);
     std::ifstream in(written[i], std::ios::binary);
