@@ -7,9 +7,12 @@
 #include <cstdint>
 
 #include "engine/core/object/igTypedLists.h"
+#include "engine/sg/igTrackKeys.h"
 #include "engine/sg/igTransformSource.h"
 
 namespace Gap::Sg {
+
+class igTransformSequence1_5;
 
 class igCompressedAnimationSequenceQS : public igTransformSource {
   IG_DECLARE_META(igCompressedAnimationSequenceQS)
@@ -21,6 +24,9 @@ class igCompressedAnimationSequenceQS : public igTransformSource {
   // A stored key time: bit 15 the sign, bits 0-14 the magnitude in units of
   // 2^23 nanoseconds.
   static int64_t decodeKeyTime(uint16_t stored);
+  // The stored form of a key time: the magnitude rounded down to the unit
+  // (toward zero), kept to 15 bits (times beyond about 274.9 s stop there).
+  static uint16_t encodeKeyTime(int64_t time);
 
   // Installs the after-read check.
   static void setupClass();
@@ -30,11 +36,37 @@ class igCompressedAnimationSequenceQS : public igTransformSource {
   static bool checkRead(Core::igObject* object);
 
   // --- Transform source ----------------------------------------------------
+  // Identity with the rotation and translation of the channels present at
+  // `time`. Times before the first key (or beyond the end in modes without a
+  // cycle) give the first key, times past the end in CLAMP the last; REPEAT
+  // and LOOP wrap, LOOP blends the last key into the first, BOUNCE plays
+  // every other cycle backwards. A cycle of 0 gives the first key. Answers 1.
+  int getMatrix(Math::igMatrix44f& out, int64_t time) override;
   int getMatrixAt(Math::igMatrix44f& out, int64_t time) override;
+  // The same into each output given (a channel's values missing leave its
+  // output alone); never a scale; the hint is not used (the track keeps its
+  // own). Answers 1.
+  int getTransform(Math::igQuaternionf* rotation, Math::igVec3f* translation, Math::igVec3f* scale, int64_t time,
+                   int* keyHint) override;
   // `_channels`.
   unsigned int getDrivenChannels() override;
 
   // --- Own operations --------------------------------------------------------
+  // Quantises `sequence`'s keys: its channels, duration, play mode and
+  // methods, translations and quaternions (each list against its own base
+  // and step; equal values store 0 with step 0) and packed key times. Keys a
+  // channel's list lacks quantise as zero.
+  virtual void buildFromSequence(igTransformSequence1_5* sequence);
+  // getTranslationKey into one vector kept for the program, whose address
+  // it answers; the next call overwrites it.
+  Math::igVec3f* getTranslationKeyShared(int key);
+  // Key `key`'s translation; (0, 0, 0) when the track holds none for it.
+  void getTranslationKey(int key, Math::igVec3f& out);
+  // Between keys i and j at fraction f: translation by `_interpolationMethod`
+  // [0] (NONE key i, else linear), rotation by [1] (NONE key i, SLERP, else
+  // normalised linear). Missing keys leave `out` alone.
+  virtual void interpolateTranslation(Math::igVec3f& out, int i, int j, float f);
+  virtual void interpolateRotation(Math::igQuaternionf& out, int i, int j, float f);
   // Clears the translation bit and releases the translation list.
   void removeTranslation();
   uint64_t getAnimationDuration();
@@ -61,6 +93,16 @@ class igCompressedAnimationSequenceQS : public igTransformSource {
   uint8_t _channels;
   // Translation, rotation, scale (IG_MATH_INTERPOLATION).
   uint8_t _interpolationMethod[3];
+
+ protected:
+  // Decoded key k of a channel; false when its values are missing.
+  bool translationKey(int k, Math::igVec3f& out) const;
+  bool quaternionKey(int k, Math::igQuaternionf& out) const;
+
+ private:
+  int64_t keyTime(int k) const;
+  // The keys a query time falls between, through the play mode.
+  igKeySpan locate(int64_t time);
 };
 
 class igCompressedBezierAnimationSequenceQS : public igCompressedAnimationSequenceQS {
@@ -70,6 +112,12 @@ class igCompressedBezierAnimationSequenceQS : public igCompressedAnimationSequen
   static constexpr int kControlValuesPerInterval = 6;
 
   bool hasValuesForEveryKey() const override;
+  // The plain build, then, for a sequence with Bezier translation, its two
+  // control points a key against their own base and step.
+  void buildFromSequence(igTransformSequence1_5* sequence) override;
+  // Method 0 key i, 1 linear, any other the cubic Bezier through key i's
+  // control points (linear when they are missing).
+  void interpolateTranslation(Math::igVec3f& out, int i, int j, float f) override;
 
   // Reflected fields, after igCompressedAnimationSequenceQS's.
   Core::igUnsignedShortList* _compressedBezierTranslationData;

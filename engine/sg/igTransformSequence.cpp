@@ -1,6 +1,9 @@
 #include "engine/sg/igTransformSequence.h"
 
+#include <cstring>
+
 #include "engine/core/object/igFieldTable.h"
+#include "engine/math/igMathEnums.h"
 #include "engine/math/igMathMetaFields.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igTimeConversion.h"
@@ -105,12 +108,47 @@ int igTransformSequence1_5::getTransform(Math::igQuaternionf* rotation, Math::ig
 unsigned int igTransformSequence1_5::getDrivenChannels() { return _drivenChannels; }
 
 void igTransformSequence1_5::removeKey(int i) {
-  if (sequenceIndexInRange(_timeListLong, i)) _timeListLong->removeAtSized(i, sizeof(int64_t));
+  if (!sequenceIndexInRange(_timeListLong, i)) return;
+  _timeListLong->removeAtSized(i, sizeof(int64_t));
   if (drives(kTranslationChannel) && sequenceIndexInRange(_xlateList, i))
     _xlateList->removeAtSized(i, sizeof(Math::igVec3f));
   if (drives(kRotationChannel | kEulerRotationChannel) && sequenceIndexInRange(_quatList, i))
     _quatList->removeAtSized(i, sizeof(Math::igQuaternionf));
   if (drives(kScaleChannel) && sequenceIndexInRange(_scaleList, i)) _scaleList->removeAtSized(i, sizeof(Math::igVec3f));
+  for (int channel = 0; channel < 3; ++channel) {
+    Math::igVec3fList* controls = *controlPointsOf(channel);
+    if (!sequenceIndexInRange(controls, 2 * i + 1)) continue;
+    controls->removeAtSized(2 * i, sizeof(Math::igVec3f));
+    controls->removeAtSized(2 * i, sizeof(Math::igVec3f));
+  }
+}
+
+namespace {
+
+// Inserts a copy of element i at i (copied out first: growing the list may
+// move it).
+template <class T>
+void duplicateSequenceKey(igDataList* list, int i) {
+  if (!sequenceIndexInRange(list, i)) return;
+  const T copy = sequenceElements<T>(list)[i];
+  list->insertAtSized(i, 1, &copy, sizeof copy);
+}
+
+}  // namespace
+
+void igTransformSequence1_5::insertKey(int i) {
+  if (!sequenceIndexInRange(_timeListLong, i)) return;
+  duplicateSequenceKey<int64_t>(_timeListLong, i);
+  if (drives(kTranslationChannel)) duplicateSequenceKey<Math::igVec3f>(_xlateList, i);
+  if (drives(kRotationChannel | kEulerRotationChannel)) duplicateSequenceKey<Math::igQuaternionf>(_quatList, i);
+  if (drives(kScaleChannel)) duplicateSequenceKey<Math::igVec3f>(_scaleList, i);
+  for (int channel = 0; channel < 3; ++channel) {
+    Math::igVec3fList* controls = *controlPointsOf(channel);
+    if (!sequenceIndexInRange(controls, 2 * i + 1)) continue;
+    const Math::igVec3f pair[2] = {sequenceElements<Math::igVec3f>(controls)[2 * i],
+                                   sequenceElements<Math::igVec3f>(controls)[2 * i + 1]};
+    controls->insertAtSized(2 * i, 2, pair, sizeof(Math::igVec3f));
+  }
 }
 
 void igTransformSequence1_5::setKeyCount(int n) {
@@ -120,7 +158,11 @@ void igTransformSequence1_5::setKeyCount(int n) {
   if (drives(kRotationChannel | kEulerRotationChannel) && _quatList)
     _quatList->setCount(n, sizeof(Math::igQuaternionf));
   if (drives(kScaleChannel) && _scaleList) _scaleList->setCount(n, sizeof(Math::igVec3f));
+  for (int channel = 0; channel < 3; ++channel)
+    if (Math::igVec3fList* controls = *controlPointsOf(channel)) controls->setCount(2 * n, sizeof(Math::igVec3f));
 }
+
+int igTransformSequence1_5::getKeyCount() { return sequenceCount(_timeListLong); }
 
 void igTransformSequence1_5::setTranslationKey(int i, const Math::igVec3f& translation) {
   if (drives(kTranslationChannel)) setSequenceKey(_xlateList, i, translation);
@@ -130,8 +172,20 @@ int igTransformSequence1_5::getTranslationKeyCount() {
   return drives(kTranslationChannel) ? sequenceCount(_xlateList) : 0;
 }
 
+Math::igVec3f* igTransformSequence1_5::getTranslationKey(int i) {
+  return drives(kTranslationChannel) ? igKeyAt<Math::igVec3f>(_xlateList, i) : nullptr;
+}
+
+Math::igVec3fList* igTransformSequence1_5::getTranslationList() {
+  return drives(kTranslationChannel) ? _xlateList : nullptr;
+}
+
 void igTransformSequence1_5::setQuaternionKey(int i, const Math::igQuaternionf& rotation) {
   if (drives(kRotationChannel)) setSequenceKey(_quatList, i, rotation);
+}
+
+Math::igQuaternionf* igTransformSequence1_5::getQuaternionKey(int i) {
+  return drives(kRotationChannel) ? igKeyAt<Math::igQuaternionf>(_quatList, i) : nullptr;
 }
 
 void igTransformSequence1_5::setEulerKey(int i, const Math::igVec3f& angles) {
@@ -139,34 +193,153 @@ void igTransformSequence1_5::setEulerKey(int i, const Math::igVec3f& angles) {
     setSequenceKey(_quatList, i, Math::igQuaternionf{angles.x, angles.y, angles.z, 0.0f});
 }
 
+Math::igQuaternionf* igTransformSequence1_5::getEulerKey(int i) {
+  return drives(kEulerRotationChannel) ? igKeyAt<Math::igQuaternionf>(_quatList, i) : nullptr;
+}
+
 void igTransformSequence1_5::setScaleKey(int i, const Math::igVec3f& scale) {
   if (drives(kScaleChannel)) setSequenceKey(_scaleList, i, scale);
 }
 
+Math::igVec3f* igTransformSequence1_5::getScaleKey(int i) {
+  return drives(kScaleChannel) ? igKeyAt<Math::igVec3f>(_scaleList, i) : nullptr;
+}
+
 void igTransformSequence1_5::setKeyTime(int i, int64_t time) { setSequenceKey(_timeListLong, i, time); }
+
+int64_t igTransformSequence1_5::getKeyTime(int i) {
+  const int64_t* time = igKeyAt<int64_t>(_timeListLong, i);
+  return time ? *time : 0;
+}
+
+Math::igVec3fList** igTransformSequence1_5::controlPointsOf(int channel) {
+  if (channel == 0) return &_interpolationDataTranslation;
+  if (channel == 1) return &_interpolationDataRotation;
+  return &_interpolationDataScale;
+}
+
+int igTransformSequence1_5::getInterpolationMethod(int channel) {
+  static constexpr unsigned int kChannelBits[3] = {kTranslationChannel, kRotationChannel | kEulerRotationChannel,
+                                                   kScaleChannel};
+  if (channel < 0 || channel > 2 || !drives(kChannelBits[channel])) return -1;
+  return _interpolationMethod[channel];
+}
+
+void igTransformSequence1_5::setInterpolationMethod(int channel, int method) {
+  if (getInterpolationMethod(channel) < 0) return;
+  const bool quaternions = channel == 1 && drives(kRotationChannel);
+  const int third = quaternions ? Math::IG_MATH_INTERPOLATION_SLERP : Math::IG_MATH_INTERPOLATION_BEZIER;
+  if (method != Math::IG_MATH_INTERPOLATION_NONE && method != Math::IG_MATH_INTERPOLATION_LINEAR && method != third)
+    return;
+  _interpolationMethod[channel] = static_cast<uint8_t>(method);
+  Math::igVec3fList*& controls = *controlPointsOf(channel);
+  if (method != Math::IG_MATH_INTERPOLATION_BEZIER) {
+    igObject::releaseIfSet(controls);
+    controls = nullptr;
+    return;
+  }
+  const int wanted = 2 * getKeyCount();
+  if (!controls) controls = Math::igVec3fList::instantiateFromPool(getMemoryPool());
+  const int had = controls->getCount();
+  if (controls->setCount(wanted, sizeof(Math::igVec3f)) != 0) return;
+  for (int k = had; k < wanted; ++k) sequenceElements<Math::igVec3f>(controls)[k] = Math::igVec3f{0, 0, 0};
+}
+
+void igTransformSequence1_5::setInterpolationData(int i, int channel, const Math::igVec3f& first,
+                                                  const Math::igVec3f& second) {
+  if (channel < 0 || channel > 2 || i < 0) return;
+  Math::igVec3fList* controls = *controlPointsOf(channel);
+  if (!sequenceIndexInRange(controls, 2 * i + 1)) return;
+  sequenceElements<Math::igVec3f>(controls)[2 * i] = first;
+  sequenceElements<Math::igVec3f>(controls)[2 * i + 1] = second;
+}
+
+namespace {
+
+// A channel list driven by the new mask: made (zeroed to the key count)
+// when it was not driven before; one no longer driven is released. Either
+// way the control points go.
+template <class List>
+void keepSequenceChannel(igObject* owner, bool was, bool now, List*& keys, Math::igVec3fList*& controls, int count) {
+  if (was && now && keys) return;
+  igObject::releaseIfSet(controls);
+  controls = nullptr;
+  if (!now) {
+    igObject::releaseIfSet(keys);
+    keys = nullptr;
+    return;
+  }
+  if (!keys) keys = List::instantiateFromPool(owner->getMemoryPool());
+  if (keys->setCount(count, List::kElementSize) == 0 && count > 0)
+    std::memset(keys->getData(), 0, static_cast<size_t>(count) * List::kElementSize);
+}
+
+}  // namespace
+
+void igTransformSequence1_5::setDrivenChannels(unsigned int mask) {
+  const unsigned int rotation = kRotationChannel | kEulerRotationChannel;
+  if ((mask & rotation) == rotation) return;
+  const int count = getKeyCount();
+  keepSequenceChannel(this, drives(kTranslationChannel), (mask & kTranslationChannel) != 0, _xlateList,
+                      _interpolationDataTranslation, count);
+  // The two rotation forms are two channels sharing one list: a change of
+  // form starts the keys afresh.
+  keepSequenceChannel(this, drives(mask & rotation), (mask & rotation) != 0, _quatList, _interpolationDataRotation,
+                      count);
+  keepSequenceChannel(this, drives(kScaleChannel), (mask & kScaleChannel) != 0, _scaleList, _interpolationDataScale,
+                      count);
+  _drivenChannels = static_cast<uint8_t>(mask);
+}
+
+void igTransformSequence1_5::setKeyframeTimeOffset(int64_t offset) { _keyframeTimeOffset = offset; }
 
 int64_t igTransformSequence1_5::getKeyframeTimeOffset() { return _keyframeTimeOffset; }
 
 void igTransformSequence1_5::setAnimationDuration(int64_t duration) { _animationDuration = duration; }
 
+int64_t igTransformSequence1_5::getAnimationDuration() { return _animationDuration; }
+
+Math::igQuaternionfList* igTransformSequence1_5::getRotationList() {
+  return drives(kRotationChannel | kEulerRotationChannel) ? _quatList : nullptr;
+}
+
+Math::igVec3fList* igTransformSequence1_5::getScaleList() { return drives(kScaleChannel) ? _scaleList : nullptr; }
+
 void igTransformSequence1_5::setUniformTimeEnabled(bool enabled) { _uniformTimeEnabled = enabled; }
+
+void igTransformSequence1_5::makeQuaternionsContinuous() {
+  if (!drives(kRotationChannel)) return;
+  const int count = sequenceCount(_quatList);
+  Math::igQuaternionf* keys = count > 0 ? sequenceElements<Math::igQuaternionf>(_quatList) : nullptr;
+  for (int k = 1; k < count; ++k) {
+    const Math::igQuaternionf& a = keys[k - 1];
+    Math::igQuaternionf& b = keys[k];
+    if (a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < -0.99999f) b = {-b.x, -b.y, -b.z, -b.w};
+  }
+}
 
 void igTransformSequence1_5::removeTranslation() {
   _drivenChannels &= ~kTranslationChannel;
   igObject::releaseIfSet(_xlateList);
   _xlateList = nullptr;
+  igObject::releaseIfSet(_interpolationDataTranslation);
+  _interpolationDataTranslation = nullptr;
 }
 
 void igTransformSequence1_5::removeScale() {
   _drivenChannels &= ~kScaleChannel;
   igObject::releaseIfSet(_scaleList);
   _scaleList = nullptr;
+  igObject::releaseIfSet(_interpolationDataScale);
+  _interpolationDataScale = nullptr;
 }
 
 void igTransformSequence1_5::removeRotation() {
   _drivenChannels &= ~kRotationChannel;
   igObject::releaseIfSet(_quatList);
   _quatList = nullptr;
+  igObject::releaseIfSet(_interpolationDataRotation);
+  _interpolationDataRotation = nullptr;
 }
 
 int igTransformSequence1_5::getRotationKeyCount() {
