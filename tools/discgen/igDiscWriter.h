@@ -26,10 +26,18 @@ bool writeInfoFile(Core::igInfo* info, const std::string& path, std::string& mes
 // scene) and "generated.igb" (1,000 nodes, 300 geometries).
 inline const char* const kSceneFiles[] = {"reference.igb", "generated.igb"};
 
-// The test character's file (igDiscCharacter.h).
-inline constexpr const char* kCharacterFile = "testactor.igb";
+// The test character's files: the character (igDiscCharacter.h), its
+// motions (igDiscMotion.h), which name the character's skeleton, and a prop
+// scene whose transform follows the "bend" track of "upper", each reaching
+// into the file before it as its external directory.
+inline constexpr const char* kCharacterFiles[] = {"testactor.igb", "testmotion.igb", "testprop.igb"};
+inline constexpr int kCharacterFileCount = 3;
 
-// Builds and writes every scene file and the character file into the folder (made when missing),
+// The three files' bytes, in that order; false with a message when one
+// cannot be made.
+bool writeCharacterBytes(std::string (&bytes)[kCharacterFileCount], std::string& message);
+
+// Builds and writes every scene file and the character's files into the folder (made when missing),
 // appending the paths written. Needs the engine core and the scene-graph
 // library started.
 bool writeSceneFolder(const std::string& folder, std::vector<std::string>& written, std::string& message);

@@ -1,28 +1,40 @@
-// The generator's test character: what its database holds, and that the
-// character file reads back, through the resource manager, with the same
-// skeleton, skinned strip and references between them.
+// The generator's test character: what its database holds, and that its
+// files read back, through the resource manager, with the same skeleton,
+// skinned strip, motions and references between them.
 #include "tools/discgen/igDiscCharacter.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <span>
 #include <string>
 
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igGeometryAttr1_5.h"
 #include "engine/attrs/igVertexBlendAttrs.h"
+#include "engine/core/io/igMemoryFile.h"
+#include "engine/core/io/igResource.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/gfx/geometry/igVertexArray.h"
 #include "engine/math/igMatrix44f.h"
+#include "engine/sg/igAnimation.h"
 #include "engine/sg/igAnimationCombiner.h"
 #include "engine/sg/igAnimationDatabase.h"
+#include "engine/sg/igAnimationTrack.h"
 #include "engine/sg/igAppearance.h"
 #include "engine/sg/igBlendMatrixSelect.h"
+#include "engine/sg/igCompressedAnimationSequenceQS.h"
 #include "engine/sg/igGeometry.h"
+#include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSkeleton.h"
 #include "engine/sg/igSkin.h"
+#include "engine/sg/igTransform.h"
+#include "tests/engine/core/io/igMemoryFileLoads.h"
 #include "tests/engine/math/igMathTestCore.h"
 #include "tests/tools/discgen/igDiscSceneLoad.h"
+#include "tools/discgen/igDiscMotion.h"
 #include "tools/discgen/igDiscWriter.h"
 
 namespace Gap::Sg::discgen {
@@ -119,6 +131,20 @@ void expectCharacter(igAnimationDatabase* database) {
   EXPECT_EQ(database->findReference(kCharacterName, nullptr), database);
 }
 
+// Every key of a motion's compressed track decodes to the rotation it was
+// built from (about `axis`), within the 16-bit step.
+void expectTrackKeys(igTransformSource* source, std::span<const MotionKey> keys, int axis, bool upper) {
+  ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(source->isOfType(igCompressedAnimationSequenceQS::getClassMeta()));
+  for (const MotionKey& key : keys) {
+    Math::igQuaternionf q{};
+    source->getTransform(&q, nullptr, nullptr, key.time, nullptr);
+    const float half = 0.5f * (upper ? key.upper : key.lower) * 0.017453292f;
+    EXPECT_NEAR(axis == 0 ? q.x : q.z, std::sin(half), 1e-4f) << key.time;
+    EXPECT_NEAR(q.w, std::cos(half), 1e-4f) << key.time;
+  }
+}
+
 TEST(igDiscCharacterTest, TheCharacterFileReadsBackWithItsSkeletonSkinnedStripAndReferences) {
   start();
   igAnimationDatabase* built = buildCharacter();
@@ -126,10 +152,55 @@ TEST(igDiscCharacterTest, TheCharacterFileReadsBackWithItsSkeletonSkinnedStripAn
   int written = 0;
   const std::string bytes = writeInfoBytes(built, &written);
   ASSERT_GT(written, 0);
-  auto* read = static_cast<igAnimationDatabase*>(testing::loadInfo(kCharacterFile, bytes, "igAnimationDatabase"));
+  auto* read =
+      static_cast<igAnimationDatabase*>(testing::loadInfo("character-alone.igb", bytes, "igAnimationDatabase"));
   ASSERT_NE(read, built);
   expectCharacter(read);
   built->release();
+}
+
+// The prop file names the motion file, which names the character file: read
+// through the resource manager, the motions hold the character's own
+// skeleton, and the prop's transform plays the motion's own track.
+TEST(igDiscCharacterTest, TheMotionAndPropFilesResolveTheSkeletonAndTrackSourceAcrossTheFiles) {
+  start();
+  std::string bytes[kCharacterFileCount];
+  std::string message;
+  ASSERT_TRUE(writeCharacterBytes(bytes, message)) << message;
+  for (int i = 0; i < kCharacterFileCount; ++i)
+    Core::igMemoryFile::registerMemoryFile(kCharacterFiles[i], bytes[i].data(),
+                                           static_cast<unsigned int>(bytes[i].size()));
+  Core::igResource* resources = Core::igResource::getInstance();
+  {
+    Core::testing::MemoryFileLoads loads;
+    ASSERT_NE(resources->loadSynchronous(kCharacterFiles[2]), nullptr);
+  }
+  for (int i = 0; i < kCharacterFileCount; ++i) Core::igMemoryFile::unregisterMemoryFile(kCharacterFiles[i]);
+
+  auto* character = static_cast<igAnimationDatabase*>(resources->getInfo(kCharacterFiles[0], "igAnimationDatabase", 0));
+  auto* motions = static_cast<igAnimationDatabase*>(resources->getInfo(kCharacterFiles[1], "igAnimationDatabase", 0));
+  auto* prop = static_cast<igSceneInfo*>(resources->getInfo(kCharacterFiles[2], "igSceneInfo", 0));
+  ASSERT_NE(character, nullptr) << "the character file loads as the motion file's external directory";
+  ASSERT_NE(motions, nullptr);
+  ASSERT_NE(prop, nullptr);
+  expectCharacter(character);
+
+  EXPECT_STREQ(motions->getName(), kMotionsName);
+  ASSERT_EQ(motions->_skeletonList->getCount(), 1);
+  EXPECT_EQ(motions->_skeletonList->get(0), character->_skeletonList->get(0));
+  ASSERT_GE(motions->_animationList->getCount(), 1);
+  auto* bend = static_cast<igAnimation*>(motions->_animationList->get(0));
+  EXPECT_STREQ(bend->getName(), kBendMotion);
+  EXPECT_EQ(bend->_duration, kBendKeys[std::size(kBendKeys) - 1].time);
+  ASSERT_EQ(bend->getTrackCount(), 2);
+  EXPECT_STREQ(bend->getTrack(0)->getName(), "upper");
+  EXPECT_STREQ(bend->getTrack(1)->getName(), "lower");
+  expectTrackKeys(bend->getTrack(0)->_source, kBendKeys, 2, true);
+  expectTrackKeys(bend->getTrack(1)->_source, kBendKeys, 2, false);
+
+  auto* follower = static_cast<igTransform*>(igNode::findNamedNode(prop->_sceneGraph, "follower", nullptr));
+  ASSERT_NE(follower, nullptr);
+  EXPECT_EQ(follower->_transformInput, bend->getTrack(0)->_source) << "reached by its track-source name";
 }
 
 }  // namespace

@@ -243,8 +243,9 @@ TEST(igDiscScenesTest, TheFolderHoldsEachSceneFileWhichReadsBackAsBuilt) {
   std::vector<std::string> written;
   std::string message;
   ASSERT_TRUE(writeSceneFolder(folder, written, message)) << message;
-  ASSERT_EQ(written.size(), std::size(kSceneFiles) + 1);
-  EXPECT_EQ(std::filesystem::path(written.back()).filename(), kCharacterFile);
+  ASSERT_EQ(written.size(), std::size(kSceneFiles) + kCharacterFileCount);
+  for (int i = 0; i < kCharacterFileCount; ++i)
+    EXPECT_EQ(std::filesystem::path(written[std::size(kSceneFiles) + i]).filename(), kCharacterFiles[i]);
 
   igSceneInfo* built[] = {buildReferenceScene(), buildGeneratedScene(1000, 300)};
   for (std::size_t i = 0; i < std::size(kSceneFiles); ++i) {
