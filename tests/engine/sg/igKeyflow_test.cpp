@@ -344,6 +344,25 @@ TEST(igKeyflowDecoderTest, OnlyTracksOfTheBoundStreamGiveSamples) {
   EXPECT_FALSE(igKeyflowDecoder::seek(memory, 0, 1.0f, a, b));
 }
 
+// The stream is read only when a seek leaves the window: a change to the
+// codes of step 4 shows only once decoding reaches it. Forward decoding
+// stops at the last sample for any later time.
+TEST(igKeyflowDecoderTest, ASeekInsideTheWindowDecodesNothingAndDecodingEndsAtTheDuration) {
+  std::vector<uint8_t> stream = HandStream::ramp().bytes();
+  BoundContext context(stream);
+  ASSERT_TRUE(context.bound);
+  EXPECT_EQ(context.translationAt(2.5f), 2.5f);
+  // Step 4's change becomes -1 (code 3 in the byte's low bits).
+  stream[context.info._sectionStart[ks::kBCodes - 1]] |= 0x03;
+  EXPECT_EQ(context.translationAt(2.2f), 2.2f);
+  EXPECT_EQ(context.translationAt(3.5f), 3.0f) << "step 4 read the new change";
+  const igKeyflowRecord* a;
+  const igKeyflowRecord* b;
+  ASSERT_TRUE(igKeyflowDecoder::seek(context.memory.data(), 0, 100.0f, a, b));
+  EXPECT_EQ(b->_time, 4.0f);
+  EXPECT_EQ(a->_time, 3.0f);
+}
+
 // Streams that pass the check but whose coded values end early: decoding
 // stops at the last sample it could make, and a restart starts again.
 TEST(igKeyflowDecoderTest, AStreamThatRunsDryStopsWhereItIs) {
@@ -541,27 +560,19 @@ TEST_F(KeyflowPlaying, TheMatrixCarriesTheRotationAndTheTranslationAndTheMethods
   EXPECT_EQ(_source->getMatrix(matrix, time, 1), 0) << "no track 1";
 }
 
-TEST(igKeyflowTest, AStreamOfNoDurationStaysAtItsStart) {
-  sgt::startSgCore();
-  HandStream still = HandStream::ramp();
-  still.duration = 0.0f;
-  auto* state = sgt::createByName<igKeyflowAnimationState>("igAnimationState");
-  state->_animation = clipWithKeyflowTracks(1, sourceWithStream(still.bytes()));
-  state->prepare();
-  ASSERT_NE(state->_context, nullptr);
-  state->beginEvaluation();
-  auto* keyflow = static_cast<igKeyflowTransformSource*>(state->_animation->getTrack(0)->_source);
+class KeyflowPlayingNoDuration : public KeyflowPlaying {
+ protected:
+  KeyflowPlayingNoDuration() { _stream.duration = 0.0f; }
+};
+
+TEST_F(KeyflowPlayingNoDuration, AStreamOfNoDurationStaysAtItsStart) {
+  ASSERT_NE(_state->_context, nullptr);
   for (auto mode :
        {Utils::IG_UTILS_PLAY_MODE_REPEAT, Utils::IG_UTILS_PLAY_MODE_BOUNCE, Utils::IG_UTILS_PLAY_MODE_REVERSE_CLAMP}) {
-    keyflow->_keyflowAnimationSource->_playMode = mode;
-    for (int64_t time : {int64_t{0}, int64_t{1} << 30, int64_t{-1} << 28}) {
-      Math::igVec3f translation{-1.0f, -1.0f, -1.0f};
-      EXPECT_EQ(keyflow->getTransform(nullptr, &translation, nullptr, time + mode, nullptr), 1);
-      EXPECT_EQ(translation.x, 0.0f) << mode << " " << time;
-    }
+    _source->_playMode = mode;
+    for (int64_t time : {int64_t{0}, int64_t{1} << 30, int64_t{-1} << 28})
+      EXPECT_EQ(xAt(time + mode), 0.0f) << mode << " " << time;
   }
-  state->endEvaluation();
-  state->release();
 }
 
 // The game replaces the shared pool and drops it: a state gives its context
