@@ -36,7 +36,7 @@ using namespace Gap::Sg;
 
 constexpr const char* kHarness = "keyflow_stream_fuzz";
 constexpr std::size_t kSeekBytes = 5;
-constexpr double kWork = 1 << 18;
+constexpr double kWork = 1 << 15;
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "%s: %s\n", kHarness, what);

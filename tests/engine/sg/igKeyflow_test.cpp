@@ -333,7 +333,7 @@ TEST(igKeyflowDecoderTest, OnlyTracksOfTheBoundStreamGiveSamples) {
   EXPECT_EQ(context.translationAt(2.5f, 0), 2.5f);
   for (int track : {-1, 1, 1000}) EXPECT_EQ(context.translationAt(2.5f, track), -1.0f) << track;
   // Unbound, or a stream of more tracks than the context holds.
-  BoundContext::Block memory[16];
+  BoundContext::Block memory[17];  // a context for one track: 272 bytes
   const igKeyflowRecord* a;
   const igKeyflowRecord* b;
   EXPECT_FALSE(igKeyflowDecoder::seek(igKeyflowDecoder::initContext(memory, 1), 0, 1.0f, a, b));
@@ -558,6 +558,23 @@ TEST_F(KeyflowPlaying, TheMatrixCarriesTheRotationAndTheTranslationAndTheMethods
   EXPECT_EQ(keyflow->getStartTime(), 0);
   EXPECT_EQ(keyflow->getEndTime(), 4000000000);
   EXPECT_EQ(_source->getMatrix(matrix, time, 1), 0) << "no track 1";
+}
+
+// Decoding reads the stream and keeps what loading would patch beside it:
+// the bytes stay as read, and a source writes them back unchanged.
+TEST_F(KeyflowPlaying, TheStreamIsNeverWrittenAndASourceWritesItBackUnchanged) {
+  EXPECT_NEAR(xAt(int64_t{9000} << 18), 9000 * 0.000262144f, 1e-5f);
+  const std::vector<uint8_t> original = _stream.bytes();
+  EXPECT_EQ(std::memcmp(_source->_keyflowAnimationStream, original.data(), original.size()), 0);
+  for (bool swap : {false, true}) {
+    sgt::igSgRoundTrip trip(_source, swap);
+    auto* read = trip.get<igKeyflowAnimationSource>();
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->_keyflowAnimationStream, nullptr);
+    EXPECT_EQ(std::memcmp(read->_keyflowAnimationStream, original.data(), original.size()), 0) << swap;
+    igKeyflowStreamInfo info;
+    EXPECT_TRUE(read->prepareStream(info)) << "the read stream passes the check";
+  }
 }
 
 class KeyflowPlayingNoDuration : public KeyflowPlaying {
