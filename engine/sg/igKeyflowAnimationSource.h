@@ -41,7 +41,7 @@ class igKeyflowAnimationSource : public Core::igObject {
   // The checked description of the stream (its bytes are never written);
   // false when there is no stream or it is refused.
   bool prepareStream(igKeyflowStreamInfo& info) const;
-  // The stream's duration in ns; 0 without a sound stream.
+  // The stream's duration in ns; 0 when the stream is missing or refused.
   int64_t getDuration() const;
 
   // A new source interpolates linearly, spherically and linearly.
