@@ -7,6 +7,7 @@
 #include "engine/math/igMatrix44f.h"
 #include "engine/math/igQuaternionf.h"
 #include "engine/math/igVec3f.h"
+#include "engine/sg/igKeyflowDecoder.h"
 #include "engine/utils/igDataPumpSource.h"
 
 namespace Gap::Sg {
@@ -15,23 +16,33 @@ class igKeyflowAnimationSource : public Core::igObject {
   IG_DECLARE_META(igKeyflowAnimationSource)
 
  public:
-  // The decoder's shared state, made when the class is registered and
-  // dropped by the Core's clean-up. The decoder comes with the animation
-  // services; until then there is nothing to make.
+  // The decoder's shared state (the last stream-time division), forgotten by
+  // the Core's clean-up.
   static void setupClass();
   static void initializeDecoder();
   static void releaseDecoder();
 
-  // --- Own operations (decoding comes with the animation services: until
-  // then the matrix is the identity and nothing is written) ----------------
-  // Track `track`'s local matrix at `time`; answers 1.
+  // --- Own operations -----------------------------------------------------
+  // Track `track`'s local matrix at `time`: the rotation of getTransform
+  // with its translation in row 3 (the identity where nothing was sampled).
+  // Answers what getTransform answers.
   virtual int getMatrix(Math::igMatrix44f& out, int64_t time, int track);
   // The same as getMatrix.
   virtual int getMatrixAt(Math::igMatrix44f& out, int64_t time, int track);
-  // Track `track`'s rotation and translation at `time` into the outputs
-  // given; answers 1.
+  // Track `track`'s rotation and translation at `time` (ns; the play mode
+  // folds it into the stream), interpolated between the two records the
+  // current decoding context holds around it by the rotation and translation
+  // methods; the scale is never written. Answers 1; 0 (nothing written) when
+  // the current context does not decode this source's stream or has no such
+  // track. Only between a Keyflow state's beginEvaluation and endEvaluation.
   virtual int getTransform(Math::igQuaternionf* rotation, Math::igVec3f* translation, Math::igVec3f* scale,
                            int64_t time, int track);
+
+  // The checked description of the stream (its bytes are never written);
+  // false when there is no stream or it is refused.
+  bool prepareStream(igKeyflowStreamInfo& info) const;
+  // The stream's duration in ns; 0 when the stream is missing or refused.
+  int64_t getDuration() const;
 
   // A new source interpolates linearly, spherically and linearly.
   void userReset(bool fresh) override;

@@ -8,6 +8,7 @@
 #include "engine/core/services/igSemaphore.h"
 #include "engine/sg/igAnimation.h"
 #include "engine/sg/igAnimationCombiner.h"
+#include "engine/sg/igKeyflowDecoder.h"
 #include "engine/sg/igKeyflowTransformSource.h"
 #include "engine/sg/igSgLibrary.h"
 
@@ -46,6 +47,7 @@ class KeyflowLockHolder {
 IG_FIELDS(igKeyflowAnimationState) = {
     IG_FIELD(igRawRefMetaField, _context).transient(),
     IG_FIELD(igBoolMetaField, _fastCacheDecodingState).value(true),
+    IG_FIELD(igObjectRefMetaField, _contextPool).transient(),
 };
 IG_DEFINE_META(igKeyflowAnimationState, igAnimationState, .fields = &igKeyflowAnimationState::_fields,
                .fieldSetup = &igKeyflowAnimationState::setupClass,
@@ -99,32 +101,63 @@ bool igKeyflowAnimationState::isKeyflowEnabled() { return keyflowEnabled; }
 
 igKeyflowContextPool* igKeyflowAnimationState::getContextPool() { return sharedContextPool; }
 
+void igKeyflowAnimationState::setContextPool(igKeyflowContextPool* pool) {
+  KeyflowLockHolder held;
+  if (pool) pool->addRef();
+  igObject::releaseIfSet(sharedContextPool);
+  sharedContextPool = pool;
+}
+
 igSemaphore* igKeyflowAnimationState::getPoolLock() { return keyflowPoolLock; }
 
 void* igKeyflowAnimationState::getCurrentContext() { return currentKeyflowContext; }
 
-int igKeyflowAnimationState::contextBoneCount() const { return _animation ? _animation->getTrackCount() : 0; }
+igKeyflowAnimationSource* igKeyflowAnimationState::findStreamSource() const {
+  for (int t = 0; _animation && t < _animation->getTrackCount(); ++t) {
+    igAnimationTrack* track = _animation->getTrack(t);
+    if (track && track->_source && track->_source->isOfType(igKeyflowTransformSource::getClassMeta()))
+      return static_cast<igKeyflowTransformSource*>(track->_source)->_keyflowAnimationSource;
+  }
+  return nullptr;
+}
 
 void igKeyflowAnimationState::prepare() {
   igAnimationState::prepare();
-  if (_context || !_animation) return;
-  bool keyflowTrack = false;
-  for (int t = 0; t < _animation->getTrackCount() && !keyflowTrack; ++t) {
-    igAnimationTrack* track = _animation->getTrack(t);
-    keyflowTrack = track && track->_source && track->_source->isOfType(igKeyflowTransformSource::getClassMeta());
-  }
-  if (!keyflowTrack) return;
+  if (_context) return;
+  igKeyflowAnimationSource* source = findStreamSource();
+  igKeyflowStreamInfo stream;
+  // A refused stream gives no samples: the state takes no context for it.
+  if (!source || !source->prepareStream(stream)) return;
   KeyflowLockHolder held;
-  // The decoder binds the context to the stream when it comes.
-  if (sharedContextPool) _context = sharedContextPool->acquireContext(contextBoneCount());
+  if (!sharedContextPool) return;
+  void* memory = sharedContextPool->acquireContext(stream._trackCount);
+  void* context = igKeyflowDecoder::initContext(memory, stream._trackCount);
+  if (!context || !igKeyflowDecoder::bindStream(context, stream, _fastCacheDecodingState)) {
+    if (memory) sharedContextPool->releaseContext(memory, stream._trackCount);
+    return;
+  }
+  _context = context;
+  sharedContextPool->addRef();
+  _contextPool = sharedContextPool;
+}
+
+void igKeyflowAnimationState::returnContext() {
+  if (!_context) return;
+  KeyflowLockHolder held;
+  if (_contextPool) _contextPool->releaseContext(_context, igKeyflowDecoder::getContextTrackCount(_context));
+  igObject::releaseIfSet(_contextPool);
+  _contextPool = nullptr;
+  _context = nullptr;
 }
 
 void igKeyflowAnimationState::unprepare() {
   igAnimationState::unprepare();
-  if (!_context) return;
-  KeyflowLockHolder held;
-  if (sharedContextPool) sharedContextPool->releaseContext(_context, contextBoneCount());
-  _context = nullptr;
+  returnContext();
+}
+
+void igKeyflowAnimationState::userDestruct() {
+  returnContext();
+  igAnimationState::userDestruct();
 }
 
 void igKeyflowAnimationState::beginEvaluation() {

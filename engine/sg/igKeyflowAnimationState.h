@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/sg/igAnimationState.h"
+#include "engine/sg/igKeyflowAnimationSource.h"
 #include "engine/sg/igKeyflowContextPool.h"
 
 namespace Gap::Core {
@@ -33,6 +34,9 @@ class igKeyflowAnimationState : public igAnimationState {
   static bool isKeyflowEnabled();
   // The shared context pool while Keyflow decoding is on, else null.
   static igKeyflowContextPool* getContextPool();
+  // Replaces the shared context pool (null drops it); states keep the pool
+  // they took their contexts from until they give them back.
+  static void setContextPool(igKeyflowContextPool* pool);
   // The pool lock; null unless "lockKeyflowPool" was set.
   static Core::igSemaphore* getPoolLock();
   // The context the Keyflow sources decode into: the state's between
@@ -40,10 +44,11 @@ class igKeyflowAnimationState : public igAnimationState {
   static void* getCurrentContext();
 
   // --- The state hooks -----------------------------------------------------
-  // Borrows a context for the clip's track count when the clip has a track
-  // driven by a Keyflow stream.
+  // When the clip has a track driven by a Keyflow stream: borrows a context
+  // from the shared pool for the stream's track count and binds it to the
+  // first such track's stream. A refused stream gets no context.
   void prepare() override;
-  // Gives the context back.
+  // Gives the context back to the pool it came from, with that count.
   void unprepare() override;
   // Make the state's context the current one, and clear it again (holding
   // the pool lock in between).
@@ -52,13 +57,18 @@ class igKeyflowAnimationState : public igAnimationState {
 
   // A state read while Keyflow decoding is on prepares itself.
   void userResolve() override;
+  // A state let go of gives its context back.
+  void userDestruct() override;
 
   // Reflected fields, after igAnimationState's.
   void* _context;
   bool _fastCacheDecodingState;
+  // The pool `_context` came from, held while the context is.
+  igKeyflowContextPool* _contextPool;
 
  private:
-  int contextBoneCount() const;
+  igKeyflowAnimationSource* findStreamSource() const;
+  void returnContext();
 };
 
 }  // namespace Gap::Sg

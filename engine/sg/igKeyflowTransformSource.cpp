@@ -36,4 +36,8 @@ int igKeyflowTransformSource::sampleTransform(Math::igQuaternionf* rotation, Mat
 
 unsigned int igKeyflowTransformSource::getDrivenChannels() { return kTranslationChannel | kRotationChannel; }
 
+int64_t igKeyflowTransformSource::getEndTime() {
+  return _keyflowAnimationSource ? _keyflowAnimationSource->getDuration() : 0;
+}
+
 }  // namespace Gap::Sg

@@ -21,6 +21,9 @@ class igKeyflowTransformSource : public igTransformSource {
                       int* keyHint) override;
   // Translation and rotation, always.
   unsigned int getDrivenChannels() override;
+  // The stream starts at 0 and ends after the source's duration (0 without a
+  // source).
+  int64_t getEndTime() override;
 
   // Reflected fields.
   int _trackId;
