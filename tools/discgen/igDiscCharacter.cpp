@@ -5,7 +5,6 @@
 
 #include "engine/attrs/igGeometryAttr1_5.h"
 #include "engine/attrs/igVertexBlendAttrs.h"
-#include "engine/core/object/igMemoryRefMetaField.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/gfx/geometry/igVertexArray.h"
 #include "engine/gfx/geometry/igVertexFormat.h"
@@ -30,29 +29,14 @@ using Math::igVec3f;
 constexpr int kBoneCount = static_cast<int>(std::size(kCharacterBones));
 constexpr int kJointCount = kBoneCount - 1;
 
-// The owner's memory-block field `name` with a zeroed block of `count`
-// elements, made as the field makes it; null when it cannot be made.
-template <class T>
-T* allocateBlock(Core::igObject* owner, const char* name, int count) {
-  auto* field = static_cast<Core::igMemoryRefMetaField*>(owner->getMeta()->getMetaFieldByName(name));
-  if (!field || field->allocateMemory(owner->getMemoryPool(), owner, count) != 0) return nullptr;
-  return static_cast<T*>(field->getBlock(owner));
-}
-
-// Appends the object to the list and drops the maker's reference.
-void adopt(Core::igObjectList* list, Core::igObject* object) {
-  list->append(object);
-  object->release();
-}
-
 // The root at the origin, each other bone one length above its parent;
 // bone i > 0 carries blend matrix i - 1, whose inverse joint matrix undoes
 // the bone's rest position in model space.
 igSkeleton* makeSkeleton() {
   auto* skeleton = makeNamed<igSkeleton>("igSkeleton", kCharacterSkeleton);
   if (!skeleton) return nullptr;
-  auto* rest = allocateBlock<igVec3f>(skeleton, "_boneTranslationArray", kBoneCount);
-  auto* inverses = allocateBlock<igMatrix44f>(skeleton, "_invJointArray", kJointCount);
+  auto* rest = allocateFieldBlock<igVec3f>(skeleton, "_boneTranslationArray", kBoneCount);
+  auto* inverses = allocateFieldBlock<igMatrix44f>(skeleton, "_invJointArray", kJointCount);
   if (!rest || !inverses) {
     skeleton->release();
     return nullptr;

@@ -1,8 +1,10 @@
 #include "tools/discgen/igDiscMotion.h"
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <span>
+#include <vector>
 
 #include "engine/core/object/igMetaObject.h"
 #include "engine/math/igQuaternionf.h"
@@ -10,18 +12,24 @@
 #include "engine/sg/igAnimationDatabase.h"
 #include "engine/sg/igAnimationTrack.h"
 #include "engine/sg/igCompressedAnimationSequenceQS.h"
+#include "engine/sg/igKeyflowAnimationSource.h"
+#include "engine/sg/igKeyflowTransformSource.h"
 #include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igSkeleton.h"
 #include "engine/sg/igTransform.h"
 #include "engine/sg/igTransformSequence.h"
 #include "engine/utils/igDataPumpSource.h"
+#include "tools/discgen/igDiscCharacter.h"
 #include "tools/discgen/igDiscShapes.h"
+#include "tools/discgen/igKeyflowEncoder.h"
 
 namespace Gap::Sg::discgen {
 
 namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
+constexpr double kPi = 3.14159265358979323846;
+constexpr int64_t kSecond = 1000000000;
 
 // The rotation by `degrees` about the axis (0 x, 2 z).
 Math::igQuaternionf rotation(int axis, float degrees) {
@@ -78,19 +86,60 @@ igAnimation* makeCompressedMotion(const char* name, std::span<const MotionKey> k
   return animation;
 }
 
+// "sway" as one Keyflow stream of two tracks ("upper" is track 0), each
+// presented to its animation track by a transform source.
+igAnimation* makeSwayMotion() {
+  igKeyflowClip clip;
+  clip._sampleRate = kSwayRate;
+  for (const bool upper : {true, false}) {
+    std::vector<igKeyflowSample>& samples = clip._tracks.emplace_back();
+    for (int s = 0; s < kSwaySamples; ++s) {
+      const Math::igQuaternionf q = rotation(0, swayDegrees(upper, s));
+      samples.push_back({{q.x, q.y, q.z, q.w}, {0.0f, kCharacterBoneLength, 0.0f}});
+    }
+  }
+  const std::vector<uint8_t> stream = encodeKeyflowStream(clip);
+  auto* animation = makeNamed<igAnimation>("igAnimation", kSwayMotion);
+  auto* source = igKeyflowAnimationSource::instantiateFromPool(nullptr);
+  char* bytes =
+      source ? allocateFieldBlock<char>(source, "_keyflowAnimationStream", static_cast<int>(stream.size())) : nullptr;
+  if (stream.empty() || !animation || !bytes) {
+    Core::igObject::releaseIfSet(animation);
+    Core::igObject::releaseIfSet(source);
+    return nullptr;
+  }
+  std::memcpy(bytes, stream.data(), stream.size());
+  source->_playMode = Utils::IG_UTILS_PLAY_MODE_REPEAT;
+  for (const bool upper : {true, false}) {
+    auto* track = igKeyflowTransformSource::instantiateFromPool(nullptr);
+    track->_trackId = upper ? 0 : 1;
+    source->addRef();
+    track->_keyflowAnimationSource = source;
+    appendTrack(animation, upper ? "upper" : "lower", track);
+  }
+  source->release();
+  animation->_startTime = 0;
+  animation->_duration = kSecond * (kSwaySamples - 1) / static_cast<int64_t>(kSwayRate);
+  return animation;
+}
+
 }  // namespace
+
+float swayDegrees(bool upper, int sample) {
+  const double phase = 2.0 * kPi * sample / static_cast<double>(kSwaySamples - 1);
+  return static_cast<float>((upper ? 25.0 : -20.0) * std::sin(phase));
+}
 
 igAnimationDatabase* buildMotions(igSkeleton* skeleton) {
   auto* database = makeNamed<igAnimationDatabase>("igAnimationDatabase", kMotionsName);
-  igAnimation* bend = makeCompressedMotion(kBendMotion, kBendKeys, 2);
-  if (!database || !skeleton || !bend) {
+  igAnimation* motions[] = {makeCompressedMotion(kBendMotion, kBendKeys, 2), makeSwayMotion()};
+  if (!database || !skeleton || !motions[0] || !motions[1]) {
     Core::igObject::releaseIfSet(database);
-    Core::igObject::releaseIfSet(bend);
+    for (igAnimation* motion : motions) Core::igObject::releaseIfSet(motion);
     return nullptr;
   }
   database->_skeletonList->append(skeleton);
-  database->_animationList->append(bend);
-  bend->release();
+  for (igAnimation* motion : motions) adopt(database->_animationList, motion);
   return database;
 }
 

@@ -1,6 +1,7 @@
 // The generator's motions for the test character (igDiscCharacter.h): an
 // animation database naming the character's skeleton, with "bend" as 16-bit
-// compressed tracks, the form a motion file takes.
+// compressed tracks and "sway" as one Keyflow stream, the form a motion file
+// takes.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace Gap::Sg::discgen {
 
 inline constexpr const char* kMotionsName = "testActorMotions";
 inline constexpr const char* kBendMotion = "bend";
+inline constexpr const char* kSwayMotion = "sway";
 
 // Key times are whole units of packed track time (2^23 ns), so that the
 // compressed tracks keep them exactly.
@@ -34,9 +36,17 @@ inline constexpr MotionKey kBendKeys[] = {{0, 0.0f, 0.0f},
                                           {60 * kMotionTimeUnit, 40.0f, 30.0f},
                                           {90 * kMotionTimeUnit, 20.0f, 15.0f},
                                           {120 * kMotionTimeUnit, 0.0f, 0.0f}};
+// "sway": the strip leans forward and back about x, one cycle a second,
+// sampled kSwayRate times a second over kSwaySamples samples (the stream
+// lasts one second): at sample s, "upper" by 25 sin(2 pi s / 30) degrees and
+// "lower" by -20 sin(2 pi s / 30); both keep their rest translation (0, 1, 0).
+inline constexpr float kSwayRate = 30.0f;
+inline constexpr int kSwaySamples = 31;
+float swayDegrees(bool upper, int sample);
+
 // A new database named kMotionsName (the caller releases it) whose skeleton
 // list holds `skeleton` (retained) and whose animations drive its bones
-// "upper" and "lower"; null when a class is missing or a track cannot be
+// "upper" and "lower", "bend" first; null when a class is missing or a track cannot be
 // built.
 igAnimationDatabase* buildMotions(igSkeleton* skeleton);
 

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+#include "engine/core/object/igMemoryRefMetaField.h"
 #include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igObjectList.h"
 #include "engine/math/igVec3f.h"
 #include "engine/sg/igGroup.h"
 
@@ -34,6 +36,22 @@ T* makeNamed(const char* className, const char* name) {
   auto* object = meta ? static_cast<T*>(Core::igMetaObject::createInstance(meta)) : nullptr;
   if (object) object->setName(name);
   return object;
+}
+
+// The owner's memory-block field `name` with a zeroed block of `count`
+// elements, made as the field makes it (the owner frees it); null when it
+// cannot be made.
+template <class T>
+T* allocateFieldBlock(Core::igObject* owner, const char* name, int count) {
+  auto* field = static_cast<Core::igMemoryRefMetaField*>(owner->getMeta()->getMetaFieldByName(name));
+  if (!field || field->allocateMemory(owner->getMemoryPool(), owner, count) != 0) return nullptr;
+  return static_cast<T*>(field->getBlock(owner));
+}
+
+// Appends the object to the list and drops the maker's reference.
+inline void adopt(Core::igObjectList* list, Core::igObject* object) {
+  list->append(object);
+  object->release();
 }
 
 // The same for a node, appended to `parent` when given (the parent then

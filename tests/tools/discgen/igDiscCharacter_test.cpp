@@ -26,6 +26,8 @@
 #include "engine/sg/igBlendMatrixSelect.h"
 #include "engine/sg/igCompressedAnimationSequenceQS.h"
 #include "engine/sg/igGeometry.h"
+#include "engine/sg/igKeyflowAnimationState.h"
+#include "engine/sg/igKeyflowTransformSource.h"
 #include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSkeleton.h"
@@ -197,6 +199,38 @@ TEST(igDiscCharacterTest, TheMotionAndPropFilesResolveTheSkeletonAndTrackSourceA
   EXPECT_STREQ(bend->getTrack(1)->getName(), "lower");
   expectTrackKeys(bend->getTrack(0)->_source, kBendKeys, 2, true);
   expectTrackKeys(bend->getTrack(1)->_source, kBendKeys, 2, false);
+
+  ASSERT_EQ(motions->_animationList->getCount(), 2);
+  auto* sway = static_cast<igAnimation*>(motions->_animationList->get(1));
+  EXPECT_STREQ(sway->getName(), kSwayMotion);
+  EXPECT_EQ(sway->_duration, 1000000000);
+  ASSERT_EQ(sway->getTrackCount(), 2);
+  // Keyflow tracks decode through the context of a state playing them.
+  auto* state = static_cast<igKeyflowAnimationState*>(
+      Core::igMetaObject::createInstance(Core::igMetaObject::findMetaObject("igAnimationState")));
+  ASSERT_TRUE(state && state->isOfType(igKeyflowAnimationState::getClassMeta()));
+  sway->addRef();
+  state->_animation = sway;
+  state->prepare();
+  state->beginEvaluation();
+  for (int t = 0; t < 2; ++t) {
+    SCOPED_TRACE(t);
+    igTransformSource* source = sway->getTrack(t)->_source;
+    ASSERT_TRUE(source && source->isOfType(igKeyflowTransformSource::getClassMeta()));
+    for (int sample = 0; sample < kSwaySamples; sample += 5) {
+      const int64_t time = int64_t{1000000000} * sample / static_cast<int64_t>(kSwayRate);
+      Math::igQuaternionf q{};
+      Math::igVec3f v{};
+      ASSERT_EQ(source->getTransform(&q, &v, nullptr, time, nullptr), 1) << sample;
+      const float half = 0.5f * swayDegrees(t == 0, sample) * 0.017453292f;
+      EXPECT_NEAR(q.x, std::sin(half), 1e-3f) << sample;
+      EXPECT_NEAR(q.w, std::cos(half), 1e-3f) << sample;
+      EXPECT_NEAR(v.y, kCharacterBoneLength, 1e-3f) << sample;
+    }
+  }
+  state->endEvaluation();
+  state->unprepare();
+  state->release();
 
   auto* follower = static_cast<igTransform*>(igNode::findNamedNode(prop->_sceneGraph, "follower", nullptr));
   ASSERT_NE(follower, nullptr);
