@@ -8,8 +8,6 @@
 
 namespace Gap::Sg {
 
-using namespace Utils;
-
 namespace {
 
 // The `count` quantised values from `first` of `codes`, decoded; false when
@@ -100,18 +98,18 @@ igKeySpan igCompressedAnimationSequenceQS::locate(int64_t time) {
   const int64_t duration = static_cast<int64_t>(_animationDuration);
   const int64_t end = igTimeSum(t0, duration);
   if (time > end) {
-    if (duration == 0 && _playMode != IG_UTILS_PLAY_MODE_CLAMP) return igKeySpan::key(0);
+    if (duration == 0 && _playMode != Utils::IG_UTILS_PLAY_MODE_CLAMP) return igKeySpan::key(0);
     int64_t m = 0;
     switch (_playMode) {
-      case IG_UTILS_PLAY_MODE_REPEAT:
-      case IG_UTILS_PLAY_MODE_LOOP:
+      case Utils::IG_UTILS_PLAY_MODE_REPEAT:
+      case Utils::IG_UTILS_PLAY_MODE_LOOP:
         igDivideLongCached(igTimeDifference(time, t0), duration, m);
         time = igTimeSum(t0, m);
         if (_lastTime != 1 && _lastTime >= 1 && _lastTime <= n && keyTime(_lastTime - 1) > time) _lastTime = 1;
         break;
-      case IG_UTILS_PLAY_MODE_CLAMP:
+      case Utils::IG_UTILS_PLAY_MODE_CLAMP:
         return igKeySpan::key(n - 1);
-      case IG_UTILS_PLAY_MODE_BOUNCE: {
+      case Utils::IG_UTILS_PLAY_MODE_BOUNCE: {
         const int64_t cycles = igDivideLongCached(igTimeDifference(time, t0), duration, m);
         time = (cycles & 1) ? igTimeDifference(end, m) : igTimeSum(t0, m);
         break;
@@ -123,7 +121,7 @@ igKeySpan igCompressedAnimationSequenceQS::locate(int64_t time) {
     return igKeySpan::key(0);
   }
   if (time > tN) {
-    if (_playMode != IG_UTILS_PLAY_MODE_LOOP) return igKeySpan::key(n - 1);
+    if (_playMode != Utils::IG_UTILS_PLAY_MODE_LOOP) return igKeySpan::key(n - 1);
     // The last key blends into the first over the rest of the cycle.
     return igKeySpan::between(n - 1, 0, igKeyFraction(igTimeDifference(time, tN), igTimeDifference(end, tN)));
   }

@@ -10,15 +10,13 @@
 
 namespace Gap::Sg {
 
-using namespace Utils;
-
 namespace {
 
-bool isReversePlayMode(int mode) {
-  return mode >= IG_UTILS_PLAY_MODE_REVERSE_REPEAT && mode <= IG_UTILS_PLAY_MODE_REVERSE_BOUNCEONCE;
+bool sequencePlaysBackwards(int mode) {
+  return mode >= Utils::IG_UTILS_PLAY_MODE_REVERSE_REPEAT && mode <= Utils::IG_UTILS_PLAY_MODE_REVERSE_BOUNCEONCE;
 }
 
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kSequenceDegreesToRadians = 0.017453292f;
 
 // A vec3 channel between two keys by its method; Bezier without both
 // control points blends linearly.
@@ -69,38 +67,38 @@ igKeySpan igTransformSequence1_5::locate(int64_t time, int& hint) {
 
   if (r <= end) {
     if (r < t0) {
-      const bool fromLast = isReversePlayMode(mode) && mode != IG_UTILS_PLAY_MODE_REVERSE_LOOP;
+      const bool fromLast = sequencePlaysBackwards(mode) && mode != Utils::IG_UTILS_PLAY_MODE_REVERSE_LOOP;
       return igKeySpan::key(fromLast ? n - 1 : 0);
     }
-    if (isReversePlayMode(mode)) r = igTimeDifference(end, r);
+    if (sequencePlaysBackwards(mode)) r = igTimeDifference(end, r);
   } else {
     int64_t m = 0;
     const int64_t cycles = igDivideLongCached(igTimeDifference(r, t0), duration, m);
     const bool odd = (cycles & 1) != 0;
     const bool pastTwice = r > igTimeSum(end, end);
     switch (mode) {
-      case IG_UTILS_PLAY_MODE_REPEAT:
-      case IG_UTILS_PLAY_MODE_LOOP:
+      case Utils::IG_UTILS_PLAY_MODE_REPEAT:
+      case Utils::IG_UTILS_PLAY_MODE_LOOP:
         r = igTimeSum(t0, m);
         if (hint >= 1 && hint < n && times[hint - 1] > r) hint = 1;
         break;
-      case IG_UTILS_PLAY_MODE_CLAMP:
+      case Utils::IG_UTILS_PLAY_MODE_CLAMP:
         return igKeySpan::key(n - 1);
-      case IG_UTILS_PLAY_MODE_BOUNCEONCE:
+      case Utils::IG_UTILS_PLAY_MODE_BOUNCEONCE:
         if (pastTwice) return igKeySpan::key(0);
         [[fallthrough]];
-      case IG_UTILS_PLAY_MODE_BOUNCE:
+      case Utils::IG_UTILS_PLAY_MODE_BOUNCE:
         r = odd ? igTimeDifference(end, m) : igTimeSum(t0, m);
         break;
-      case IG_UTILS_PLAY_MODE_REVERSE_REPEAT:
-      case IG_UTILS_PLAY_MODE_REVERSE_LOOP:
+      case Utils::IG_UTILS_PLAY_MODE_REVERSE_REPEAT:
+      case Utils::IG_UTILS_PLAY_MODE_REVERSE_LOOP:
         r = igTimeDifference(end, m);
         if (hint >= 0 && hint < n && times[hint] < r) hint = n - 1;
         break;
-      case IG_UTILS_PLAY_MODE_REVERSE_BOUNCEONCE:
+      case Utils::IG_UTILS_PLAY_MODE_REVERSE_BOUNCEONCE:
         if (pastTwice) return igKeySpan::key(n - 1);
         [[fallthrough]];
-      case IG_UTILS_PLAY_MODE_REVERSE_BOUNCE:
+      case Utils::IG_UTILS_PLAY_MODE_REVERSE_BOUNCE:
         r = odd ? igTimeSum(t0, m) : igTimeDifference(end, m);
         break;
       default:  // MANUAL, REVERSE_CLAMP and unknown modes
@@ -109,7 +107,8 @@ igKeySpan igTransformSequence1_5::locate(int64_t time, int& hint) {
   }
 
   if (r > tN) {
-    if (mode != IG_UTILS_PLAY_MODE_LOOP && mode != IG_UTILS_PLAY_MODE_REVERSE_LOOP) return igKeySpan::key(n - 1);
+    if (mode != Utils::IG_UTILS_PLAY_MODE_LOOP && mode != Utils::IG_UTILS_PLAY_MODE_REVERSE_LOOP)
+      return igKeySpan::key(n - 1);
     // The last key blends into the first over the rest of the cycle.
     const float f = _uniformTimeEnabled ? igKeyFraction(r % spacing, spacing)
                                         : igKeyFraction(igTimeDifference(r, tN), igTimeDifference(end, tN));
@@ -159,8 +158,8 @@ void igTransformSequence1_5::composeMatrix(const igKeySpan& span, Math::igMatrix
     Math::igVec3f angles;
     if ((rotated = sequenceVec3At<Math::igQuaternionf>(_quatList, _interpolationDataRotation, _interpolationMethod[1],
                                                        span, angles)))
-      Math::igMatrix44f::makeEulerRotation(out, angles.x * kDegreesToRadians, angles.y * kDegreesToRadians,
-                                           angles.z * kDegreesToRadians);
+      Math::igMatrix44f::makeEulerRotation(out, angles.x * kSequenceDegreesToRadians,
+                                           angles.y * kSequenceDegreesToRadians, angles.z * kSequenceDegreesToRadians);
   }
   Math::igVec3f translation{0, 0, 0};
   if (rotated) {

@@ -532,4 +532,35 @@ TEST(igTransformSequenceTest, ContinuousQuaternionsFlipOnlyNearlyOppositeNeighbo
   sequence->release();
 }
 
+TEST(igTransformSequenceTest, AngleKeysBlendByTheirMethodInDegrees) {
+  Sg::testing::startSgCore();
+  const struct {
+    int method;
+    float degrees;  // about z, halfway between 0 and 90
+  } kCases[] = {
+      {Math::IG_MATH_INTERPOLATION_NONE, 0.0f},
+      {Math::IG_MATH_INTERPOLATION_LINEAR, 45.0f},
+      {Math::IG_MATH_INTERPOLATION_BEZIER, 78.75f},  // control points both at 90
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "method " << c.method);
+    auto* sequence = Sg::testing::createByName<igTransformSequence1_5>("igTransformSequence1_5");
+    sequence->setDrivenChannels(igTransformSequence1_5::kEulerRotationChannel);
+    sequence->setKeyCount(2);
+    sequence->setKeyTime(1, 2 * evaluation::kU);
+    sequence->setEulerKey(1, Math::igVec3f{0, 0, 90});
+    sequence->setAnimationDuration(2 * evaluation::kU);
+    sequence->setInterpolationMethod(1, c.method);
+    sequence->setInterpolationData(0, 1, Math::igVec3f{0, 0, 90}, Math::igVec3f{0, 0, 90});
+    Math::igMatrix44f matrix, expected;
+    sequence->getMatrix(matrix, evaluation::kU);
+    Math::igMatrix44f::makeEulerRotation(expected, 0, 0, c.degrees * 0.017453292f);
+    expectMatricesNear(matrix, expected);
+    Math::igQuaternionf untouched{9, 9, 9, 9};
+    sequence->sampleTransform(&untouched, nullptr, nullptr, evaluation::kU, nullptr);
+    EXPECT_EQ(untouched.w, 9.0f) << "angles give no quaternion";
+    sequence->release();
+  }
+}
+
 }  // namespace
