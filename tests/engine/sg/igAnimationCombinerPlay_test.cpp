@@ -275,6 +275,41 @@ TEST(igAnimationCombinerPlayTest, AddingRefusesForeignBindingsAndSortsEntriesByP
   for (igAnimation* clip : {a, b, c, stranger}) clip->release();
 }
 
+TEST(igAnimationCombinerPlayTest, SettingTheSkeletonSizesEveryPerBoneBlockAndDropsWhatPlays) {
+  startSgCore();
+  Rig rig;
+  igAnimation* clip = makeClip("a", {{"root", nullptr, kIdentity, {}, true}}, 30 * kFrame);
+  ASSERT_EQ(rig.play(clip), 1);
+  const struct {
+    int bones;
+    int joints;
+  } kCases[] = {{4, 2}, {2, 1}, {3, 0}, {0, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.bones << " bones, " << c.joints << " joints");
+    Rig other(c.bones);
+    other.skeleton->_jointCount = c.joints;
+    rig.combiner->setSkeleton(other.skeleton);
+    EXPECT_EQ(rig.states(), 0);
+    EXPECT_EQ(rig.combiner->_skeleton, other.skeleton);
+    EXPECT_EQ(rig.combiner->_boneInfoListList->getCount(), c.bones);
+    EXPECT_EQ(rig.combiner->_boneInfoListBase->getCount(), c.bones);
+    EXPECT_EQ(rig.combiner->getBoneSlotCount(), c.bones);
+    EXPECT_EQ(rig.combiner->isConfigured(), c.bones > 0);
+    EXPECT_EQ(rig.combiner->getBoneMatrix(c.bones), nullptr);
+    EXPECT_EQ(rig.combiner->getBlendMatrix(c.joints), nullptr);
+    EXPECT_EQ(rig.combiner->_blendMatrixArray != nullptr, c.joints > 0);
+    if (c.bones > 0) {
+      EXPECT_NE(rig.combiner->getBoneMatrix(c.bones - 1), nullptr);
+      EXPECT_EQ(rig.local(c.bones - 1).m[15], 1.0f);
+      EXPECT_EQ(rig.local(c.bones - 1).m[0], 0.0f);
+    }
+    EXPECT_EQ(rig.combiner->getBlendMatrix(c.joints - 1) != nullptr, c.joints > 0);
+    // The combiner lets go of the skeleton before the rig does.
+    rig.combiner->setSkeleton(rig.skeleton);
+  }
+  clip->release();
+}
+
 TEST(igAnimationCombinerPlayTest, ALoneStatePosesItsBonesOncePerTimeAndADrivenlessOneNothing) {
   startSgCore();
   Rig rig(4);
@@ -552,6 +587,58 @@ TEST(igAnimationCombinerPlayTest, ATransitionWaitsForTheChosenPointOfTheBaseAnim
     a->release();
     b->release();
     walking->release();
+  }
+}
+
+// A tween with its own ramp pauses the state its definition takes over from;
+// without a definition it pauses everything before it when it replaces all,
+// and otherwise plays as a plain blend.
+TEST(igAnimationCombinerPlayTest, ATweenPausesTheStateItComesFrom) {
+  startSgCore();
+  const struct {
+    const char* what;
+    bool defined;
+    State::TransitionMode mode;
+    bool basePaused;
+    State::CombineMode combine;
+  } kCases[] = {
+      {"a definition from the playing clip", true, State::kEaseIn, true, State::kTween},
+      {"no definition, replacing all", false, State::kEaseInReplaceAll, true, State::kTween},
+      {"no definition, easing in", false, State::kEaseIn, false, State::kBlend},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Rig rig;
+    igAnimation* a = makeClip("a", {{"root", nullptr, kIdentity, {}, true}}, 30 * kFrame);
+    igAnimation* b = makeClip("b", {{"root", nullptr, kQuarterZ, {}, true}}, 30 * kFrame);
+    if (c.defined) {
+      auto* definition = createByName<igAnimationTransitionDefinition>("igAnimationTransitionDefinition");
+      definition->_baseAnimation = a;
+      b->_transitionList->append(definition);
+      definition->release();
+    }
+    ASSERT_EQ(rig.play(a), 1);
+    rig.poseAt(0);
+    igAnimationBlendParameters request;
+    request.setAnimation(b);
+    request._combineMode = State::kTween;
+    request._transitionMode = c.mode;
+    request._blendStartRatio = 0.0f;
+    request._blendEndRatio = 0.5f;
+    request._blendDuration = 10 * kFrame;
+    ASSERT_EQ(rig.combiner->addAnimation(request), 1);
+    rig.poseAt(kFrame);
+    State* base = rig.state(0);
+    State* tween = rig.state(1);
+    EXPECT_EQ(base->_status == State::kPaused, c.basePaused);
+    EXPECT_EQ(tween->_baseState, c.defined ? base : nullptr);
+    EXPECT_EQ(tween->_combineMode, c.combine);
+    const int64_t before = base->_localTime;
+    rig.poseAt(5 * kFrame);
+    EXPECT_EQ(base->_localTime == before, c.basePaused) << "a paused clock stands";
+    EXPECT_NEAR(tween->_currentBlendRatio, 0.2f, 1e-6f);
+    a->release();
+    b->release();
   }
 }
 
