@@ -1,8 +1,8 @@
 #include "engine/sg/igAnimationBinding.h"
 
 #include "engine/core/object/igFieldTable.h"
+#include "engine/sg/igCountedRef.h"
 #include "engine/sg/igFieldBlock.h"
-#include "engine/sg/igHeldReference.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSgLists.h"
 
@@ -29,7 +29,7 @@ int igAnimationBinding::setSkeleton(igSkeleton* skeleton) {
   const int bones = skeleton ? skeleton->getBoneCount() : 0;
   if (getBoneTrackCount() != bones) sizeFieldBlock(this, "_boneTrackIdxArray", bones);
   for (int i = 0; i < getBoneTrackCount(); ++i) _boneTrackIdxArray[i] = 0;
-  holdReference(_skeleton, skeleton);
+  igSetCountedRef(_skeleton, skeleton);
   return 1;
 }
 

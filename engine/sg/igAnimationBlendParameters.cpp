@@ -2,7 +2,7 @@
 
 #include "engine/core/object/igTypedLists.h"
 #include "engine/sg/igAnimation.h"
-#include "engine/sg/igHeldReference.h"
+#include "engine/sg/igCountedRef.h"
 
 namespace Gap::Sg {
 
@@ -12,12 +12,12 @@ igAnimationBlendParameters::~igAnimationBlendParameters() {
   Core::igObject::releaseIfSet(_bonePriorities);
 }
 
-void igAnimationBlendParameters::setAnimation(igAnimation* animation) { holdReference(_animation, animation); }
+void igAnimationBlendParameters::setAnimation(igAnimation* animation) { igSetCountedRef(_animation, animation); }
 
-void igAnimationBlendParameters::setBinding(igAnimationBinding* binding) { holdReference(_binding, binding); }
+void igAnimationBlendParameters::setBinding(igAnimationBinding* binding) { igSetCountedRef(_binding, binding); }
 
 void igAnimationBlendParameters::setBonePriorities(Core::igIntList* priorities) {
-  holdReference(_bonePriorities, priorities);
+  igSetCountedRef(_bonePriorities, priorities);
 }
 
 }  // namespace Gap::Sg

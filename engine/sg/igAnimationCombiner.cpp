@@ -16,8 +16,8 @@
 #include "engine/sg/igAnimationBlendParameters.h"
 #include "engine/sg/igAnimationCombinerBoneInfo.h"
 #include "engine/sg/igAnimationState.h"
+#include "engine/sg/igCountedRef.h"
 #include "engine/sg/igFieldBlock.h"
-#include "engine/sg/igHeldReference.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSgLists.h"
 #include "engine/sg/igSkeleton.h"
@@ -83,8 +83,8 @@ Math::igQuaternionf toQuaternion(const Math::igVec4f& v) { return {v.x, v.y, v.z
 // Gives a bone info the values of one that holds nothing and lets go of its
 // state and source.
 void resetEntry(igAnimationCombinerBoneInfo* entry) {
-  holdReference(entry->_animationState, static_cast<igAnimationState*>(nullptr));
-  holdReference(entry->_transformSource, static_cast<igTransformSource*>(nullptr));
+  igSetCountedRef(entry->_animationState, static_cast<igAnimationState*>(nullptr));
+  igSetCountedRef(entry->_transformSource, static_cast<igTransformSource*>(nullptr));
   entry->_constantQuaternion = Math::igVec4f(0.0f, 0.0f, 0.0f, 0.0f);
   entry->_constantTranslation = Math::igVec3f(0.0f, 0.0f, 0.0f);
   entry->_constantScale = Math::igVec3f(1.0f, 1.0f, 1.0f);
@@ -284,7 +284,7 @@ void igAnimationCombiner::setSkeleton(igSkeleton* skeleton) {
         ->initializeElements(this, block.count);
   }
   for (int b = 0; b < combinerMatricesHeld(_animationCacheMatrixArray); ++b) _animationCacheMatrixArray[b].m[15] = 1.0f;
-  holdReference(_skeleton, skeleton);
+  igSetCountedRef(_skeleton, skeleton);
   _cacheValid = false;
 }
 
@@ -311,7 +311,7 @@ int igAnimationCombiner::addAnimation(const igAnimationBlendParameters& paramete
   PoolLockHolder held;
   auto* state = statePool ? static_cast<igAnimationState*>(statePool->acquire(igAnimationState::_Meta)) : nullptr;
   if (!state) return 0;
-  holdReference(state->_animation, animation);
+  igSetCountedRef(state->_animation, animation);
   state->_combineMode = first ? igAnimationState::kOverride : parameters._combineMode;
   state->_transitionMode = parameters._transitionMode;
   state->_status = parameters._status;
@@ -352,14 +352,14 @@ bool igAnimationCombiner::addEntry(int bone, igAnimationState* state, igAnimatio
   const Math::igVec3f restTranslation =
       bone < fieldBlockCount(rest, sizeof(Math::igVec3f)) ? rest[bone] : Math::igVec3f(0.0f, 0.0f, 0.0f);
   resetEntry(entry);
-  holdReference(entry->_animationState, state);
+  igSetCountedRef(entry->_animationState, state);
   entry->_priority = priority;
   if (!source->_source) {
     entry->_constantQuaternion = source->_constantQuaternion;
     entry->_constantTranslation = ownTranslation ? source->_constantTranslation : restTranslation;
     mirrorTransform(entry->_constantQuaternion, &entry->_constantTranslation, mirrorAxis);
   } else {
-    holdReference(entry->_transformSource, source->_source);
+    igSetCountedRef(entry->_transformSource, source->_source);
     unsigned int channels = source->_source->getDrivenChannels();
     if (!ownTranslation) channels &= ~static_cast<unsigned int>(kTranslationChannel);
     entry->_animationDrivenChannels = static_cast<unsigned char>(channels);
@@ -397,7 +397,7 @@ int igAnimationCombiner::removeAnimationState(igAnimationState* state) {
       for (int k = findEntry(bone, state) - 1; k >= 0; --k) {
         igAnimationState* other = entryAt(list, k)->_animationState;
         if (other && other->_cycleMatchTargetState == state)
-          holdReference(other->_cycleMatchTargetState, static_cast<igAnimationState*>(nullptr));
+          igSetCountedRef(other->_cycleMatchTargetState, static_cast<igAnimationState*>(nullptr));
       }
     }
   }
@@ -405,7 +405,8 @@ int igAnimationCombiner::removeAnimationState(igAnimationState* state) {
   // the pooled object after its reset.
   for (int s = 0; s < _animationStateList->getCount(); ++s) {
     auto* other = static_cast<igAnimationState*>(_animationStateList->get(s));
-    if (other && other->_baseState == state) holdReference(other->_baseState, static_cast<igAnimationState*>(nullptr));
+    if (other && other->_baseState == state)
+      igSetCountedRef(other->_baseState, static_cast<igAnimationState*>(nullptr));
   }
   _cacheValid = false;
   {
@@ -489,7 +490,7 @@ void igAnimationCombiner::finishReplacedStates(igAnimationState* state) {
       if (igAnimationState* below = entryAt(list, k)->_animationState) below->_status = igAnimationState::kFinished;
   }
   state->_combineMode = igAnimationState::kOverride;
-  holdReference(state->_baseState, static_cast<igAnimationState*>(nullptr));
+  igSetCountedRef(state->_baseState, static_cast<igAnimationState*>(nullptr));
   rebuildBaseIndices();
 }
 

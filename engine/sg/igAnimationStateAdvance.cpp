@@ -7,7 +7,7 @@
 #include "engine/sg/igAnimationCombinerBoneInfo.h"
 #include "engine/sg/igAnimationState.h"
 #include "engine/sg/igAnimationTransition.h"
-#include "engine/sg/igHeldReference.h"
+#include "engine/sg/igCountedRef.h"
 
 namespace Gap::Sg {
 
@@ -19,7 +19,7 @@ State* stateAt(igAnimationCombiner* combiner, int index) {
   return static_cast<State*>(combiner->_animationStateList->get(index));
 }
 
-void forgetBase(State* state) { holdReference(state->_baseState, static_cast<State*>(nullptr)); }
+void forgetBase(State* state) { igSetCountedRef(state->_baseState, static_cast<State*>(nullptr)); }
 
 // The four ramp fields from transition parameters; without parameters the
 // ramp stays as it was.
@@ -136,7 +136,7 @@ void startNewState(igAnimationCombiner* combiner, State* state, int64_t time) {
     if (combine != State::kTween) return;
     TransitionBase base = findTransitionBase(combiner, state);
     if (base.state) {
-      holdReference(state->_baseState, base.state);
+      igSetCountedRef(state->_baseState, base.state);
       base.state->_status = State::kPaused;
     } else if (state->_transitionMode == State::kEaseInReplaceAll) {
       for (int i = 0; i < combiner->_animationStateList->getCount() && stateAt(combiner, i) != state; ++i)
@@ -152,7 +152,7 @@ void startNewState(igAnimationCombiner* combiner, State* state, int64_t time) {
     startRamp(state, time);
     return;
   }
-  holdReference(state->_baseState, base.state);
+  igSetCountedRef(state->_baseState, base.state);
   igAnimationTransitionPointList* points = base.definition->_transitionPointList;
   if (points && points->getCount() > 0) {
     state->_status = State::kAwaitingTransitionPoint;
