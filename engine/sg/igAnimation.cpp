@@ -56,6 +56,65 @@ igAnimationTrack* igAnimation::getTrack(int index) const {
 
 int igAnimation::getTrackCount() const { return _trackList ? _trackList->getCount() : 0; }
 
+namespace {
+
+// The first binding for the skeleton that is mirrored or not as asked.
+int findBindingOf(const igAnimationBindingList* list, igSkeleton* skeleton, bool mirrored,
+                  igAnimationBinding*& binding) {
+  for (int i = 0; list && i < list->getCount(); ++i) {
+    igAnimationBinding* candidate = list->getBinding(i);
+    if (candidate && candidate->_skeleton == skeleton && (candidate->_reflectTrack != nullptr) == mirrored) {
+      binding = candidate;
+      return i;
+    }
+  }
+  binding = nullptr;
+  return -1;
+}
+
+}  // namespace
+
+int igAnimation::findBinding(igSkeleton* skeleton, igAnimationBinding*& binding) const {
+  return findBindingOf(_bindingList, skeleton, false, binding);
+}
+
+int igAnimation::findReflectedBinding(igSkeleton* skeleton, igAnimationBinding*& binding) const {
+  return findBindingOf(_bindingList, skeleton, true, binding);
+}
+
+int igAnimation::getBinding(igSkeleton* skeleton, igAnimationBinding*& binding) {
+  if (findBinding(skeleton, binding) >= 0) return binding->_bindCount;
+  return createBinding(skeleton, binding);
+}
+
+int igAnimation::createBinding(igSkeleton* skeleton, igAnimationBinding*& binding) {
+  binding = nullptr;
+  if (!skeleton || !_bindingList) return 0;
+  igAnimationBinding* made = igAnimationBinding::instantiateFromPool(getMemoryPool());
+  if (!made) return 0;
+  made->setSkeleton(skeleton);
+  int bound = 0;
+  for (int bone = 0; bone < made->getBoneTrackCount(); ++bone) {
+    const igStringRef name = skeleton->getBoneNameRef(bone);
+    int track = -1;
+    for (int t = 0; name.getString() && t < getTrackCount(); ++t) {
+      if (getTrack(t) && getTrack(t)->_name == name) {
+        track = t;
+        break;
+      }
+    }
+    made->_boneTrackIdxArray[bone] = track;
+    if (track >= 0) ++bound;
+  }
+  if (bound > 0) {
+    made->_bindCount = bound;
+    _bindingList->append(made);
+    binding = made;
+  }
+  made->release();
+  return bound;
+}
+
 IG_DEFINE_SG_OBJECT_LIST(igAnimationList, igObjectList, igAnimation)
 
 }  // namespace Gap::Sg

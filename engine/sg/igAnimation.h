@@ -29,6 +29,23 @@ class igAnimation : public Core::igNamedObject {
   igAnimationTrack* getTrack(int index) const;
   int getTrackCount() const;
 
+  // Bindings of the clip onto a skeleton. The plain binding maps each bone
+  // to the first track of its (pooled) name; a mirrored binding also has a
+  // reflect mask and is only ever read from a file.
+  // Index in `_bindingList` of the first plain binding for the skeleton,
+  // and that binding; -1 and null when there is none.
+  int findBinding(igSkeleton* skeleton, igAnimationBinding*& binding) const;
+  // The same among the mirrored bindings.
+  int findReflectedBinding(igSkeleton* skeleton, igAnimationBinding*& binding) const;
+  // The plain binding for the skeleton, made when there is none yet;
+  // answers its bound-bone count (0 with a null binding when no bone name
+  // matches a track).
+  int getBinding(igSkeleton* skeleton, igAnimationBinding*& binding);
+  // Makes the plain binding for the skeleton in the clip's pool and keeps it
+  // in `_bindingList` when at least one bone has a track; answers the
+  // number of bound bones (0, null binding and nothing kept otherwise).
+  int createBinding(igSkeleton* skeleton, igAnimationBinding*& binding);
+
   // Reflected fields, after igNamedObject's.
   int _priority;
   igAnimationBindingList* _bindingList;

@@ -15,6 +15,17 @@ class igAnimationBinding : public Core::igObject {
  public:
   // Entries of `_boneTrackIdxArray` (its block's size in ints).
   int getBoneTrackCount() const;
+  // Gives `_boneTrackIdxArray` one zero entry per bone of the skeleton (the
+  // block is reallocated only when the count differs) and stores the
+  // skeleton; answers 1.
+  int setSkeleton(igSkeleton* skeleton);
+  // True when the binding was made for this skeleton and holds an entry for
+  // each of its bones: only then may a combiner posing it read the binding.
+  bool fits(igSkeleton* skeleton) const;
+  // The mirror axis of a bone from `_reflectTrack` (two bits per bone, low
+  // bit first: 1 x, 2 y, 3 z): 0, 1 or 2, or 3 for none, also without a
+  // mask or beyond its bits.
+  int getMirrorAxis(int bone) const;
 
   // Reflected fields.
   igSkeleton* _skeleton;

@@ -17,7 +17,11 @@ class igSemaphore;
 namespace Gap::Sg {
 
 class igAnimation;
+class igAnimationBlendParameters;
+class igAnimationCombinerBoneInfo;
+class igAnimationCombinerBoneInfoList;
 class igAnimationCombinerBoneInfoListList;
+class igAnimationState;
 class igAnimationCombinerBoneInfoPool;
 class igAnimationStateList;
 class igAnimationStatePool;
@@ -45,9 +49,40 @@ class igAnimationCombiner : public igAnimationSystem {
   // pool lock).
   static void releasePooledStates();
 
+  // Sizes every per-bone list and matrix for the skeleton, clears them (the
+  // local matrices to a zero pose with w 1) and stores the skeleton. Any
+  // animation still held is removed first: its bone infos belong to the old
+  // bones. Precedes addAnimation and the actor's setAnimationSystem.
+  void setSkeleton(igSkeleton* skeleton);
+  // Adds a state playing the request's animation and one bone info per bone
+  // its binding gives a track, sorted into the bone's list by priority.
+  // Answers 1, or 0 with nothing changed when the request gives no binding
+  // for the combiner's skeleton: no binding found or made, or a binding
+  // made for another skeleton or shorter than its bones.
+  int addAnimation(const igAnimationBlendParameters& parameters);
+  // Removes one state and its bone infos; 0 when it is not held.
+  int removeAnimationState(igAnimationState* state);
   // Removes every animation: its states and bone infos go back to the
-  // shared pools (under the pool lock).
-  void removeAllAnimations();
+  // shared pools (under the pool lock). 0 when there was none, else 1.
+  int removeAllAnimations();
+  // `_animationStateTime`, or the engine clock's time while it is -1.
+  int64_t getAnimationStateTime();
+  // The local bone matrices (one per bone) that update brings to a time.
+  Math::igMatrix44f* getLocalMatrixArray() { return _animationCacheMatrixArray; }
+
+  // --- The per-bone lists, for the states' advance ----------------------------
+  // Bones whose list, base index and local matrix all exist.
+  int getBoneSlotCount() const;
+  igAnimationCombinerBoneInfoList* getBoneInfoList(int bone) const;
+  // The index of the bone's base entry.
+  int getBaseIndex(int bone) const;
+  // The entry of the bone's list that the state contributes; -1 for none.
+  int findEntry(int bone, igAnimationState* state) const;
+  // Per bone, the base becomes its highest override entry above entry 0.
+  void rebuildBaseIndices();
+  // Every state below the given one in some bone is finished; the state
+  // becomes an override without a base state.
+  void finishReplacedStates(igAnimationState* state);
 
   // Removes all animations first when configured.
   void userRelease() override;
@@ -59,8 +94,10 @@ class igAnimationCombiner : public igAnimationSystem {
   // --- The animation system's operations -------------------------------------
   // True when `_animationCacheMatrixArray` exists.
   bool isConfigured() override;
-  // Playing and blending come with the animation services; until then the
-  // matrices stay as they are.
+  // Brings the local bone matrices to the traversal's time (the engine
+  // clock without a traversal): advances the states, samples their tracks
+  // and blends each bone's entries over its base. Nothing is recomputed
+  // while the time is unchanged; bones without entries keep their matrix.
   void update(igTraversal* traversal, igActor* actor) override;
   bool isSkeletonUpdated() override;
   void setSkeletonUpdated(bool updated) override;
@@ -89,6 +126,19 @@ class igAnimationCombiner : public igAnimationSystem {
   alignas(8) int64_t _lastCleanStatesTime;
   alignas(8) int64_t _cleanStatesTimeThreshold;
   alignas(8) int64_t _cleanStatesTransitionMargin;
+
+ private:
+  // Puts a bone info into the bone's list after the entries of equal or
+  // lower priority; the base moves up with an entry put at or below it, and
+  // to an override entry put above it.
+  void insertEntry(int bone, igAnimationCombinerBoneInfo* entry);
+  // Fills a bone info for one bone of a newly added state; false when the
+  // pool gave none.
+  bool addEntry(int bone, igAnimationState* state, igAnimation* animation, int track, int priority, int mirrorAxis);
+  // Poses every bone from the single state's entries.
+  void evaluateLoneState();
+  // Poses every bone by blending its entries over its base.
+  void evaluateBlend();
 };
 
 class igAnimationCombinerList : public Core::igObjectList {

@@ -1,5 +1,7 @@
 #include "engine/sg/igAnimationState.h"
 
+#include <cmath>
+
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaEnum.h"
 #include "engine/sg/igAnimation.h"
@@ -70,6 +72,41 @@ IG_FIELDS(igAnimationState) = {
 };
 IG_DEFINE_META(igAnimationState, Core::igObject, .fields = &igAnimationState::_fields,
                .libraryGuard = &igSgLibraryGuard)
+
+namespace {
+
+// The last scaled time with its time and scale; every state of every
+// combiner is usually advanced with the same frame time and scale.
+struct ScaledTimeCache {
+  int64_t time = -1;
+  float scale = -1.0f;
+  int64_t scaled = 0;
+};
+ScaledTimeCache scaledTimeCache;
+
+}  // namespace
+
+int64_t igAnimationState::scaleTime(int64_t time, float scale) {
+  if (time != scaledTimeCache.time || scale != scaledTimeCache.scale) {
+    const auto steps = static_cast<uint32_t>(static_cast<uint64_t>(time >> 18));
+    const float product = scale * static_cast<float>(steps);
+    // A product no 64-bit count holds (or not a number) gives 0.
+    const bool held = std::fabs(product) < 9.2e18f;
+    const int64_t units = held ? static_cast<int64_t>(product) : 0;
+    // A negative count shifts as well.
+    scaledTimeCache = {time, scale, static_cast<int64_t>(static_cast<uint64_t>(units) << 18)};
+  }
+  return scaledTimeCache.scaled;
+}
+
+void igAnimationState::computeLocalTime(int64_t time) { _localTime = scaleTime(time, _timeScale) + _timeBias; }
+
+void igAnimationState::anchorLocalTime(int64_t local, int64_t time) { _timeBias = local - scaleTime(time, _timeScale); }
+
+void igAnimationState::changeTimeScale(float scale, int64_t time) {
+  _timeBias += scaleTime(time, _timeScale) - scaleTime(time, scale);
+  _timeScale = scale;
+}
 
 void igAnimationState::prepare() {}
 

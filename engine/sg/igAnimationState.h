@@ -16,6 +16,7 @@ class igMetaEnum;
 namespace Gap::Sg {
 
 class igAnimation;
+class igAnimationCombiner;
 
 class igAnimationState : public Core::igObject {
   IG_DECLARE_META(igAnimationState)
@@ -34,6 +35,33 @@ class igAnimationState : public Core::igObject {
   static Core::igMetaEnum* getCombineModeMetaEnum();
   static Core::igMetaEnum* getTransitionModeMetaEnum();
   static Core::igMetaEnum* getStatusMetaEnum();
+
+  // --- Local time ---------------------------------------------------------------
+  // Time is scaled in units of 2^18 ns: the single-precision product of the
+  // scale and the unsigned 32-bit value of time >> 18, truncated toward
+  // zero, shifted back left by 18. The last result is kept program-wide with
+  // its time and scale.
+  static int64_t scaleTime(int64_t time, float scale);
+  // `_localTime` = (scaleTime(time, `_timeScale`) << 18) + `_timeBias`.
+  void computeLocalTime(int64_t time);
+  // Re-anchors the clock so that the local time at `time` is `local`
+  // (`_localTime` itself is left for computeLocalTime).
+  void anchorLocalTime(int64_t local, int64_t time);
+  // Changes the time scale without a jump of the local time at `time` (up to
+  // one 2^18 ns unit): what a caller does to change the playback rate.
+  void changeTimeScale(float scale, int64_t time);
+
+  // --- Advancing a combiner's states ------------------------------------------
+  // Brings every state of the combiner to `time`: starts blend ramps, takes
+  // over from base animations by their transition definitions, awaits
+  // transition points, finishes and removes what was replaced, and follows
+  // cycle matching. Answers the number of states before the pass (nothing
+  // is done without states).
+  static int updateStates(igAnimationCombiner* combiner, int64_t time);
+  // At most once per `_cleanStatesTimeThreshold` of the combiner's state
+  // time: states whose ramp ended more than `_cleanStatesTransitionMargin`
+  // ago finish what they replace (ease-in-replace modes only).
+  static void cleanStates(igAnimationCombiner* combiner);
 
   // --- Virtual operations after igObject's: hooks that do nothing here --------
   // Prepares the state before it plays.

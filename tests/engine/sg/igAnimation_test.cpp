@@ -150,4 +150,83 @@ TEST(igAnimationTest, AnAnimationInfoFindsTheSourceOfATokenByHalvingItsSortedTok
   info->release();
 }
 
+// Names bone i of a skeleton made by makeChain; null leaves it unnamed.
+void nameBones(igSkeleton* skeleton, std::initializer_list<const char*> names) {
+  int i = 0;
+  for (const char* name : names) {
+    if (name) skeleton->getBone(i)->setName(name);
+    ++i;
+  }
+}
+
+TEST(igAnimationTest, ABindingMapsEachBoneToTheFirstTrackOfItsNameAndIsMadeOncePerSkeleton) {
+  sgt::startSgCore();
+  auto* animation = createByName<igAnimation>("igAnimation");
+  for (const char* name : {"knee", "hip", "knee", "tail"}) addTrack(animation, name, nullptr);
+  igSkeleton* legs = makeChain(4);
+  nameBones(legs, {"hip", "knee", nullptr, "toe"});
+  // A mirrored binding for the same skeleton, read from a file.
+  auto* mirrored = createByName<igAnimationBinding>("igAnimationBinding");
+  mirrored->setSkeleton(legs);
+  mirrored->_reflectTrack = createByName<Core::igBitMask>("igBitMask");
+  animation->_bindingList->append(mirrored);
+  mirrored->release();
+
+  igAnimationBinding* binding = nullptr;
+  EXPECT_EQ(animation->findBinding(legs, binding), -1) << "a mirrored binding is not a plain one";
+  EXPECT_EQ(binding, nullptr);
+  EXPECT_EQ(animation->getBinding(legs, binding), 2);
+  ASSERT_NE(binding, nullptr);
+  ASSERT_EQ(binding->getBoneTrackCount(), 4);
+  const int kTracks[] = {1, 0, -1, -1};
+  for (int bone = 0; bone < 4; ++bone) EXPECT_EQ(binding->_boneTrackIdxArray[bone], kTracks[bone]) << bone;
+  EXPECT_EQ(binding->_bindCount, 2);
+  EXPECT_EQ(binding->_skeleton, legs);
+  EXPECT_EQ(binding->_reflectTrack, nullptr);
+
+  igAnimationBinding* again = nullptr;
+  EXPECT_EQ(animation->getBinding(legs, again), 2);
+  EXPECT_EQ(again, binding) << "kept and found again";
+  EXPECT_EQ(animation->findBinding(legs, again), 1);
+  EXPECT_EQ(animation->findReflectedBinding(legs, again), 0);
+  EXPECT_EQ(again, mirrored);
+  EXPECT_EQ(animation->_bindingList->getCount(), 2);
+
+  // No bone name matches a track: no binding, nothing kept.
+  igSkeleton* strangers = makeChain(2);
+  nameBones(strangers, {"wing", nullptr});
+  EXPECT_EQ(animation->getBinding(strangers, again), 0);
+  EXPECT_EQ(again, nullptr);
+  EXPECT_EQ(animation->findReflectedBinding(strangers, again), -1);
+  EXPECT_EQ(animation->createBinding(nullptr, again), 0);
+  EXPECT_EQ(animation->_bindingList->getCount(), 2);
+
+  // Setting another skeleton sizes and zeroes the entries.
+  EXPECT_EQ(binding->setSkeleton(strangers), 1);
+  EXPECT_EQ(binding->getBoneTrackCount(), 2);
+  EXPECT_EQ(binding->_boneTrackIdxArray[0], 0);
+  EXPECT_EQ(binding->_boneTrackIdxArray[1], 0);
+  EXPECT_EQ(binding->_skeleton, strangers);
+  binding->setSkeleton(nullptr);
+  EXPECT_EQ(binding->getBoneTrackCount(), 0);
+  legs->release();
+  strangers->release();
+  animation->release();
+}
+
+TEST(igAnimationTest, AMirroredBindingGivesTwoBitsPerBoneAsAnAxisOrNone) {
+  sgt::startSgCore();
+  auto* binding = createByName<igAnimationBinding>("igAnimationBinding");
+  EXPECT_EQ(binding->getMirrorAxis(0), 3) << "no mask";
+  auto* mask = createByName<Core::igBitMask>("igBitMask");
+  mask->setBitCount(7);
+  // Bones 0 to 3: codes 0 (none), 1 (x), 2 (y), 3 (z, only its low bit held).
+  for (unsigned int bit : {2u, 5u, 6u}) mask->setBit(bit);
+  binding->_reflectTrack = mask;
+  const int kAxes[] = {3, 0, 1, 3, 3};
+  for (int bone = 0; bone < 5; ++bone) EXPECT_EQ(binding->getMirrorAxis(bone), kAxes[bone]) << bone;
+  EXPECT_EQ(binding->getMirrorAxis(-1), 3);
+  binding->release();
+}
+
 }  // namespace
