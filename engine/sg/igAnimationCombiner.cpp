@@ -176,7 +176,7 @@ void igAnimationCombiner::userResolve() {
 
 bool igAnimationCombiner::isConfigured() { return _animationCacheMatrixArray != nullptr; }
 
-void igAnimationCombiner::update(igTraversal*, igActor*) {}
+Math::igMatrix44f* igAnimationCombiner::update(igTraversal*, igActor*) { return _animationCacheMatrixArray; }
 
 bool igAnimationCombiner::isSkeletonUpdated() { return _skeletonUpdated; }
 

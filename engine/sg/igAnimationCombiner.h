@@ -61,7 +61,7 @@ class igAnimationCombiner : public igAnimationSystem {
   bool isConfigured() override;
   // Playing and blending come with the animation services; until then the
   // matrices stay as they are.
-  void update(igTraversal* traversal, igActor* actor) override;
+  Math::igMatrix44f* update(igTraversal* traversal, igActor* actor) override;
   bool isSkeletonUpdated() override;
   void setSkeletonUpdated(bool updated) override;
   Math::igMatrix44f* getBoneMatrixArray() override;
