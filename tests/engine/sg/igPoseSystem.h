@@ -36,9 +36,10 @@ class igPoseSystem : public igAnimationSystem {
   Math::igMatrix44f* getBlendMatrixArray() override { return blends; }
   Math::igMatrix44f* getBlendMatrix(int index) override { return blends + index; }
 
-  alignas(16) Math::igMatrix44f local[kMaxBones];
-  alignas(16) Math::igMatrix44f bones[kMaxBones];
-  alignas(16) Math::igMatrix44f blends[kMaxBones];
+  // Not aligned beyond the pool's objects.
+  Math::igMatrix44f local[kMaxBones];
+  Math::igMatrix44f bones[kMaxBones];
+  Math::igMatrix44f blends[kMaxBones];
   int updates;
   bool skeletonUpdated;
   bool keepPose;
