@@ -23,8 +23,8 @@ class igInverseKinematicsAnimation : public igAnimation {
   IG_DECLARE_META(igInverseKinematicsAnimation)
 
  public:
-  // After reading, the solver's set-up, which comes with the animation
-  // services.
+  // After reading, as any animation: the chain itself is made by
+  // setupChain once an actor plays it.
   void userResolve() override;
 
   // --- Virtual operations after igAnimation's -------------------------------
