@@ -1,12 +1,15 @@
 #include "engine/sg/igActor.h"
 
 #include "engine/attrs/igMatrixFieldDefault.h"
+#include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/math/igMathMetaFields.h"
 #include "engine/sg/igAnimationDatabase.h"
 #include "engine/sg/igAnimationModifier.h"
 #include "engine/sg/igAnimationSystem.h"
 #include "engine/sg/igAppearance.h"
+#include "engine/sg/igCommonTraversal.h"
+#include "engine/sg/igSgBlockFields.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSgLists.h"
 #include "engine/sg/igSgSettings.h"
@@ -19,6 +22,10 @@ using namespace Core;
 namespace {
 
 bool allowActorCacheUsage = true;
+
+int matricesHeld(Math::igMatrix44f* block) {
+  return block ? static_cast<int>(igGetSize(block) / sizeof(Math::igMatrix44f)) : 0;
+}
 
 }  // namespace
 
@@ -48,28 +55,69 @@ bool igActor::isActorCacheAllowed() { return allowActorCacheUsage; }
 
 bool igActor::canApplyTransform() { return false; }
 
-int igActor::updateForTraversal(igTraversal*) { return 0; }
-
 void igActor::setAnimationSystem(igAnimationSystem* system) {
   igObject::addRefIfSet(system);
   igObject::releaseIfSet(_animationSystem);
   _animationSystem = system;
   igSkeleton* skeleton = system ? system->_skeleton : nullptr;
   const bool sized = allowActorCacheUsage && skeleton;
-  sizeCache("_boneMatrixCacheArray", sized ? skeleton->getBoneCount() : 0);
-  sizeCache("_blendMatrixCacheArray", sized ? skeleton->_jointCount : 0);
+  igRemakeBlockField(this, "_boneMatrixCacheArray", sized ? skeleton->getBoneCount() : 0);
+  igRemakeBlockField(this, "_blendMatrixCacheArray", sized ? skeleton->_jointCount : 0);
 }
 
-void igActor::sizeCache(const char* name, int count) {
-  auto* field = static_cast<igMemoryRefMetaField*>(getMeta()->getMetaFieldByName(name));
-  if (!field) return;
-  if (count <= 0) {
-    field->destructField(this);
-  } else if (field->getBlock(this)) {
-    field->reallocateMemory(getMemoryPool(), this, count);
-  } else {
-    field->allocateMemory(getMemoryPool(), this, count);
+void igActor::fitCaches(igSkeleton* skeleton) {
+  const int bones = skeleton->getBoneCount();
+  const int joints = skeleton->_jointCount > 0 ? skeleton->_jointCount : 0;
+  if (matricesHeld(_boneMatrixCacheArray) != bones) igRemakeBlockField(this, "_boneMatrixCacheArray", bones);
+  if (matricesHeld(_blendMatrixCacheArray) != joints) igRemakeBlockField(this, "_blendMatrixCacheArray", joints);
+}
+
+Math::igMatrix44f* igActor::getBoneMatrices() {
+  if (_actorCacheUsed) return _boneMatrixCacheArray;
+  return _animationSystem ? _animationSystem->getBoneMatrixArray() : nullptr;
+}
+
+Math::igMatrix44f* igActor::getBlendMatrices() {
+  if (_actorCacheUsed) return _blendMatrixCacheArray;
+  return _animationSystem ? _animationSystem->getBlendMatrixArray() : nullptr;
+}
+
+int igActor::updateForTraversal(igTraversal* traversal) {
+  if (!traversal || !traversal->isOfType(igCommonTraversal::getClassMeta())) return 0;
+  if (!_animationSystem || !_animationSystem->isConfigured() || !_animationSystem->_skeleton) return 0;
+  auto* pass = static_cast<igCommonTraversal*>(traversal);
+  if (const Math::igMatrix44f* modelView = pass->getCurrentModelViewMatrix()) _mvmWhenTraversed = *modelView;
+  _inverseViewWhenTraversed = pass->_viewMatInv;
+  _actorCacheUsed = (_modifierList && _modifierList->getCount() > 0) || _forceActorCacheUse;
+  if (_actorCacheUsed) fitCaches(_animationSystem->_skeleton);
+  if (Math::igMatrix44f* bones = getBoneMatrices())
+    Math::igMatrix44f::multiply(bones[0], _transform, _mvmWhenTraversed);
+  if (_update) updateAnimation(traversal);
+  return _render ? drawAppearance(traversal) : 0;
+}
+
+void igActor::updateAnimation(igTraversal* traversal) {
+  if (!_animationSystem || !_animationSystem->_skeleton) return;
+  Math::igMatrix44f* local = _animationSystem->update(traversal, this);
+  if (!local) return;
+  if (!_actorCacheUsed) {
+    if (_animationSystem->isSkeletonUpdated()) return;
+    _animationSystem->setSkeletonUpdated(true);
   }
+  Math::igMatrix44f* bones = getBoneMatrices();
+  if (!bones) return;
+  _animationSystem->_skeleton->computeMatrices(traversal, this, local, bones, getBlendMatrices(), _modifierList);
+}
+
+int igActor::drawAppearance(igTraversal* traversal) {
+  if (!traversal || !traversal->isOfType(igCommonTraversal::getClassMeta())) return 0;
+  if (!_animationSystem || !_animationSystem->_skeleton) return _appearance ? _appearance->traverse(traversal) : 0;
+  auto* pass = static_cast<igCommonTraversal*>(traversal);
+  igSkeleton* skeleton = _animationSystem->_skeleton;
+  pass->pushMatrixPalettes(getBoneMatrices(), skeleton->getBoneCount(), getBlendMatrices(), skeleton->_jointCount);
+  const int result = _appearance ? _appearance->traverse(traversal) : 0;
+  pass->popMatrixPalettes();
+  return result;
 }
 
 }  // namespace Gap::Sg

@@ -14,6 +14,7 @@ class igAnimationDatabase;
 class igAnimationModifierList;
 class igAnimationSystem;
 class igAppearance;
+class igSkeleton;
 class igTraversal;
 
 class igActor : public igGroup {
@@ -24,10 +25,26 @@ class igActor : public igGroup {
   bool canApplyTransform() override;
 
   // --- Virtual operation after igGroup's -------------------------------------
-  // The actor's per-traversal update, called by the common traversal when
-  // it reaches the actor. The update and drawing come with the animation
-  // services; until then it does nothing and answers 0 (go on).
+  // The drawing pass's visit: keeps the pass's model-view and inverse view
+  // matrices, chooses the actor's own caches (modifiers or
+  // `_forceActorCacheUse`) or the system's shared arrays, sets bone 0 to
+  // `_transform` x model-view, poses the skeleton when `_update`, and answers
+  // drawAppearance's result when `_render`, else 0. Other passes, or an
+  // actor without a configured system, answer 0 and change nothing.
   virtual int updateForTraversal(igTraversal* traversal);
+
+  // Takes the local pose from the system at the traversal's time and
+  // computes the bone and blend matrices into the arrays in use; actors
+  // sharing a system without caches compute once per pose.
+  void updateAnimation(igTraversal* traversal);
+  // Draws the appearance with the arrays in use as the pass's palettes;
+  // answers the appearance's result, 0 without one.
+  int drawAppearance(igTraversal* traversal);
+
+  // The bone and blend matrices this actor draws with: its caches while it
+  // uses them, else the system's arrays (null without a system).
+  Math::igMatrix44f* getBoneMatrices();
+  Math::igMatrix44f* getBlendMatrices();
 
   // Stores the system and, while actor caches are allowed, sizes the bone
   // cache to the system's skeleton's bones and the blend cache to its joint
@@ -59,8 +76,9 @@ class igActor : public igGroup {
   bool _render;
 
  private:
-  // Gives the cache field a block of `count` matrices, or frees it for 0.
-  void sizeCache(const char* field, int count);
+  // Caches of the skeleton's bone and joint counts, made when first needed
+  // or when the counts changed, whatever "allowActorCacheUsage" says.
+  void fitCaches(igSkeleton* skeleton);
 };
 
 // Actors, counted.

@@ -494,11 +494,11 @@ void igAnimationCombiner::finishReplacedStates(igAnimationState* state) {
   rebuildBaseIndices();
 }
 
-void igAnimationCombiner::update(igTraversal* traversal, igActor*) {
+Math::igMatrix44f* igAnimationCombiner::update(igTraversal* traversal, igActor*) {
   const int64_t time = traversal ? traversal->getTime() : getAnimationStateTime();
-  if (_cacheValid && time == _cacheTime) return;
+  if (_cacheValid && time == _cacheTime) return _animationCacheMatrixArray;
   if (cleanCombinerStates) igAnimationState::cleanStates(this);
-  if (igAnimationState::updateStates(this, time) == 0) return;
+  if (igAnimationState::updateStates(this, time) == 0) return _animationCacheMatrixArray;
   if (_animationStateList->getCount() == 1)
     evaluateLoneState();
   else
@@ -506,6 +506,7 @@ void igAnimationCombiner::update(igTraversal* traversal, igActor*) {
   _cacheTime = time;
   _cacheValid = true;
   setSkeletonUpdated(false);
+  return _animationCacheMatrixArray;
 }
 
 void igAnimationCombiner::evaluateLoneState() {

@@ -98,7 +98,8 @@ class igAnimationCombiner : public igAnimationSystem {
   // clock without a traversal): advances the states, samples their tracks
   // and blends each bone's entries over its base. Nothing is recomputed
   // while the time is unchanged; bones without entries keep their matrix.
-  void update(igTraversal* traversal, igActor* actor) override;
+  // Answers `_animationCacheMatrixArray`.
+  Math::igMatrix44f* update(igTraversal* traversal, igActor* actor) override;
   bool isSkeletonUpdated() override;
   void setSkeletonUpdated(bool updated) override;
   Math::igMatrix44f* getBoneMatrixArray() override;

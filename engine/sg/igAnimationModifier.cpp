@@ -5,6 +5,7 @@
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSgLists.h"
 #include "engine/sg/igTransform.h"
+#include "engine/sg/igTraversal.h"
 
 namespace Gap::Sg {
 
@@ -46,6 +47,17 @@ void igAnimationModifier::modify(ModifierType type, const Math::igMatrix44f& m, 
     case kOverrideOrientation:
       for (int i = 0; i < 12; ++i) local.m[i] = m.m[i];
       break;
+  }
+}
+
+void igAnimationModifier::applyAll(igAnimationModifierList* modifiers, int boneIndex, igTraversal* traversal,
+                                   Math::igMatrix44f& local) {
+  const int count = modifiers ? modifiers->getCount() : 0;
+  for (int i = 0; i < count; ++i) {
+    auto* modifier = static_cast<igAnimationModifier*>(modifiers->get(i));
+    if (!modifier || modifier->_boneIndex != boneIndex || !modifier->_transform) continue;
+    if (traversal) modifier->_transform->updateFromInput(traversal->getTime());
+    modify(modifier->_type, modifier->_transform->_m, local);
   }
 }
 

@@ -13,7 +13,9 @@ class igMetaEnum;
 
 namespace Gap::Sg {
 
+class igAnimationModifierList;
 class igTransform;
+class igTraversal;
 
 class igAnimationModifier : public Core::igObject {
   IG_DECLARE_META(igAnimationModifier)
@@ -30,6 +32,11 @@ class igAnimationModifier : public Core::igObject {
 
   // Changes `local` by `m` as `type` says.
   static void modify(ModifierType type, const Math::igMatrix44f& m, Math::igMatrix44f& local);
+  // Applies, in list order, every modifier of the list naming the bone: its
+  // transform is first brought to the traversal's time, then its matrix
+  // changes `local`. Modifiers without a transform change nothing.
+  static void applyAll(igAnimationModifierList* modifiers, int boneIndex, igTraversal* traversal,
+                       Math::igMatrix44f& local);
 
   // Reflected fields, after igObject's.
   // The bone the modifier applies to.

@@ -17,8 +17,12 @@ class igAnimationSystem : public Core::igNamedObject {
   // --- Virtual operations after igNamedObject's ---------------------------------
   // True when `_skeleton` is set.
   virtual bool isConfigured();
-  // Poses the actor's skeleton for the traversal's time.
-  virtual void update(igTraversal* traversal, igActor* actor) = 0;
+  // Brings the local bone matrices (one per bone, parents first) to the
+  // traversal's time and answers them; the array stays the system's.
+  virtual Math::igMatrix44f* update(igTraversal* traversal, igActor* actor) = 0;
+  // True once an actor computed this pose's bone and blend matrices; the
+  // system clears it whenever it re-evaluates, so actors sharing it compute
+  // once per pose.
   virtual bool isSkeletonUpdated() = 0;
   virtual void setSkeletonUpdated(bool updated) = 0;
   // One matrix per bone, and the matrix of a bone.

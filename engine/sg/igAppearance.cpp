@@ -49,10 +49,10 @@ int igAppearance::traverse(igTraversal* traversal) {
   for (int i = 0; pass && i < overrides; ++i)
     pass->pushSegmentOverride(nameAt(i), _segmentOverrideGraphList->getNode(i));
 
-  const int result = _skin && _skin->_skinnedGraph ? traversal->traverseNode(_skin->_skinnedGraph) : 0;
+  const int result = _skin ? _skin->traverse(traversal) : 0;
   for (int i = 0; _attachedSkins && i < _attachedSkins->getCount(); ++i) {
     auto* skin = static_cast<igSkin*>(_attachedSkins->get(i));
-    if (skin && skin->_skinnedGraph) traversal->traverseNode(skin->_skinnedGraph);
+    if (skin) skin->traverse(traversal);
   }
   for (int i = 0; _attachedGraphs && i < _attachedGraphs->getCount(); ++i) {
     igNode* graph = static_cast<igNode*>(_attachedGraphs->get(i));

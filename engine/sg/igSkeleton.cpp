@@ -1,12 +1,12 @@
 #include "engine/sg/igSkeleton.h"
 
-#include <cstring>
-
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igReadCheck.h"
 #include "engine/core/services/igReport.h"
+#include "engine/core/services/igStringObj.h"
 #include "engine/math/igMathMetaFields.h"
+#include "engine/sg/igAnimationModifier.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSgLists.h"
 
@@ -85,8 +85,32 @@ bool igSkeleton::checkRead(igObject* object) {
   return true;
 }
 
-void igSkeleton::computeMatrices(Math::igMatrix44f*, Math::igMatrix44f*, Math::igMatrix44f*, igAnimationModifierList*,
-                                 int64_t) {}
+void igSkeleton::computeMatrices(igTraversal* traversal, igActor*, const Math::igMatrix44f* localMatrices,
+                                 Math::igMatrix44f* boneMatrices, Math::igMatrix44f* blendMatrices,
+                                 igAnimationModifierList* modifiers) {
+  const int count = getBoneCount();
+  const bool modified = modifiers && modifiers->getCount() > 0;
+  const int inverseJoints = skeletonElementsHeld(_invJointArray);
+  int k = 0;
+  alignas(16) Math::igMatrix44f changed;
+  for (int i = 1; i < count; ++i) {
+    const auto* bone = static_cast<const igSkeletonBoneInfo*>(_boneInfoList->get(i));
+    const Math::igMatrix44f* local = &localMatrices[i];
+    if (modified) {
+      changed = *local;
+      igAnimationModifier::applyAll(modifiers, i, traversal, changed);
+      local = &changed;
+    }
+    if (bone->_parentIdx == 0)
+      boneMatrices[i] = *local;
+    else
+      Math::igMatrix44f::multiply(boneMatrices[i], *local, boneMatrices[bone->_parentIdx]);
+    if (bone->_bmIdx == -1) continue;
+    if (bone->_bmIdx >= 0 && bone->_bmIdx < _jointCount && k < inverseJoints)
+      Math::igMatrix44f::multiply(blendMatrices[bone->_bmIdx], _invJointArray[k], boneMatrices[i]);
+    ++k;
+  }
+}
 
 int igSkeleton::getBoneCount() { return _boneInfoList ? _boneInfoList->getCount() : 0; }
 
@@ -110,7 +134,7 @@ int igSkeleton::findBone(const char* name) {
   if (!name) return -1;
   for (int i = 0; i < getBoneCount(); ++i) {
     const char* bone = getBone(i) ? getBone(i)->getName() : nullptr;
-    if (bone && std::strcmp(bone, name) == 0) return i;
+    if (bone && igStringObj::compareNoCase(bone, name) == 0) return i;
   }
   return -1;
 }

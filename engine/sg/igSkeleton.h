@@ -11,7 +11,9 @@
 
 namespace Gap::Sg {
 
+class igActor;
 class igAnimationModifierList;
+class igTraversal;
 
 // One bone: its `_name` is the bone's name.
 class igSkeletonBoneInfo : public Core::igNamedObject {
@@ -44,11 +46,19 @@ class igSkeleton : public Core::igNamedObject {
   static bool checkRead(Core::igObject* object);
 
   // --- Virtual operations after igNamedObject's -------------------------------
-  // World matrices of the bones from their animated local matrices and the
-  // actor's modifiers, then the blend matrices. The computation comes with
-  // the animation services; until then it leaves the matrices as they are.
-  virtual void computeMatrices(Math::igMatrix44f* localMatrices, Math::igMatrix44f* boneMatrices,
-                               Math::igMatrix44f* blendMatrices, igAnimationModifierList* modifiers, int64_t time);
+  // Bone matrices of bones 1..n-1 from the local matrices (one per bone),
+  // each bone's local matrix first changed by the modifiers naming it (their
+  // transforms brought to the traversal's time): a bone under the root takes
+  // its local matrix, any other its local matrix times its parent's bone
+  // matrix. Bone 0 is the caller's (the actor's placement) and is not
+  // written. Then blend[_bmIdx] = the next inverse joint matrix x the bone
+  // matrix, for each bone with a blend matrix, in bone order; blend indices
+  // at or past `_jointCount`, or past the inverse joints held, write nothing.
+  // `boneMatrices` and `localMatrices` hold a matrix per bone, `blendMatrices`
+  // one per joint; `modifiers` may be null.
+  virtual void computeMatrices(igTraversal* traversal, igActor* actor, const Math::igMatrix44f* localMatrices,
+                               Math::igMatrix44f* boneMatrices, Math::igMatrix44f* blendMatrices,
+                               igAnimationModifierList* modifiers);
   // Number of entries of `_boneInfoList`.
   virtual int getBoneCount();
   // The bone's name; "" for an unnamed bone.
@@ -57,7 +67,7 @@ class igSkeleton : public Core::igNamedObject {
   virtual Core::igStringRef getBoneNameRef(int index);
   // Name of the first bone whose `_bmIdx` is the index, "(unknown)" when none.
   virtual const char* getBlendMatrixBoneName(int blendMatrixIndex);
-  // Index of the first bone of that name, -1 when absent.
+  // Index of the first bone of that name, letter case ignored; -1 when absent.
   virtual int findBone(const char* name);
   virtual int getBoneParent(int index);
   // From `cursor` on, the next bone whose parent is `parent`: answers its

@@ -5,6 +5,7 @@
 #include "engine/sg/igNode.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSgLists.h"
+#include "engine/sg/igTraversal.h"
 
 namespace Gap::Sg {
 
@@ -17,5 +18,9 @@ IG_FIELDS(igSkin) = {
 IG_DEFINE_META(igSkin, Core::igNamedObject, .fields = &igSkin::_fields, .libraryGuard = &igSgLibraryGuard)
 
 IG_DEFINE_SG_OBJECT_LIST(igSkinList, Core::igObjectList, igSkin)
+
+int igSkin::traverse(igTraversal* traversal) {
+  return traversal && _skinnedGraph ? traversal->traverseNode(_skinnedGraph) : 0;
+}
 
 }  // namespace Gap::Sg

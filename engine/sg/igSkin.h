@@ -11,11 +11,16 @@ class igVolume;
 namespace Gap::Sg {
 
 class igNode;
+class igTraversal;
 
 class igSkin : public Core::igNamedObject {
   IG_DECLARE_META(igSkin)
 
  public:
+  // Hands the skinned graph to the traversal; answers its result, 0
+  // without a graph.
+  int traverse(igTraversal* traversal);
+
   // Reflected fields, after igNamedObject's.
   // The skinned geometry graph.
   igNode* _skinnedGraph;

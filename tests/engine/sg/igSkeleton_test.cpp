@@ -103,6 +103,7 @@ TEST(igSkeletonTest, QueriesFindBonesNamesParentsAndChildren) {
       {"parent", [&] { return skeleton->getBoneParent(3); }, 1},
       {"parent out of range", [&] { return skeleton->getBoneParent(6); }, -1},
       {"named bone", [&] { return skeleton->findBone("legR"); }, 3},
+      {"letter case ignored", [&] { return skeleton->findBone("LEGr"); }, 3},
       {"absent bone", [&] { return skeleton->findBone("tail"); }, -1},
       {"null name", [&] { return skeleton->findBone(nullptr); }, -1},
   };
