@@ -13,8 +13,6 @@
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igGeometryAttr1_5.h"
 #include "engine/attrs/igVertexBlendAttrs.h"
-#include "engine/core/io/igMemoryFile.h"
-#include "engine/core/io/igResource.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/gfx/geometry/igVertexArray.h"
 #include "engine/math/igMatrix44f.h"
@@ -33,7 +31,6 @@
 #include "engine/sg/igSkeleton.h"
 #include "engine/sg/igSkin.h"
 #include "engine/sg/igTransform.h"
-#include "tests/engine/core/io/igMemoryFileLoads.h"
 #include "tests/engine/math/igMathTestCore.h"
 #include "tests/tools/discgen/igDiscSceneLoad.h"
 #include "tools/discgen/igDiscMotion.h"
@@ -166,25 +163,12 @@ TEST(igDiscCharacterTest, TheCharacterFileReadsBackWithItsSkeletonSkinnedStripAn
 // skeleton, and the prop's transform plays the motion's own track.
 TEST(igDiscCharacterTest, TheMotionAndPropFilesResolveTheSkeletonAndTrackSourceAcrossTheFiles) {
   start();
-  std::string bytes[kCharacterFileCount];
+  testing::CharacterFiles files;
   std::string message;
-  ASSERT_TRUE(writeCharacterBytes(bytes, message)) << message;
-  for (int i = 0; i < kCharacterFileCount; ++i)
-    Core::igMemoryFile::registerMemoryFile(kCharacterFiles[i], bytes[i].data(),
-                                           static_cast<unsigned int>(bytes[i].size()));
-  Core::igResource* resources = Core::igResource::getInstance();
-  {
-    Core::testing::MemoryFileLoads loads;
-    ASSERT_NE(resources->loadSynchronous(kCharacterFiles[2]), nullptr);
-  }
-  for (int i = 0; i < kCharacterFileCount; ++i) Core::igMemoryFile::unregisterMemoryFile(kCharacterFiles[i]);
-
-  auto* character = static_cast<igAnimationDatabase*>(resources->getInfo(kCharacterFiles[0], "igAnimationDatabase", 0));
-  auto* motions = static_cast<igAnimationDatabase*>(resources->getInfo(kCharacterFiles[1], "igAnimationDatabase", 0));
-  auto* prop = static_cast<igSceneInfo*>(resources->getInfo(kCharacterFiles[2], "igSceneInfo", 0));
-  ASSERT_NE(character, nullptr) << "the character file loads as the motion file's external directory";
-  ASSERT_NE(motions, nullptr);
-  ASSERT_NE(prop, nullptr);
+  ASSERT_TRUE(testing::loadCharacterFiles(files, message)) << message;
+  igAnimationDatabase* character = files.character;
+  igAnimationDatabase* motions = files.motions;
+  igSceneInfo* prop = files.prop;
   expectCharacter(character);
 
   EXPECT_STREQ(motions->getName(), kMotionsName);

@@ -1,0 +1,184 @@
+// The test character plays its motions as the game plays them: an actor
+// with a combiner set to the character's skeleton plays "bend" (compressed
+// tracks), then cross-fades to "sway" (a Keyflow stream) over ten frames.
+// The drawn bone and blend matrices are checked against products worked out
+// here from the tracks' decoded values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/math/igMathConstants.h"
+#include "engine/math/igMatrix44f.h"
+#include "engine/math/igQuaternionf.h"
+#include "engine/sg/igActor.h"
+#include "engine/sg/igAnimation.h"
+#include "engine/sg/igAnimationBlendParameters.h"
+#include "engine/sg/igAnimationCombiner.h"
+#include "engine/sg/igAnimationDatabase.h"
+#include "engine/sg/igAnimationState.h"
+#include "engine/sg/igAnimationTrack.h"
+#include "engine/sg/igAppearance.h"
+#include "engine/sg/igCommonTraversal.h"
+#include "engine/sg/igKeyflowAnimationState.h"
+#include "engine/sg/igSgLibrary.h"
+#include "engine/sg/igSkeleton.h"
+#include "tests/engine/math/igMathTestCore.h"
+#include "tests/engine/sg/igSgTestSupport.h"
+#include "tests/tools/discgen/igDiscSceneLoad.h"
+#include "tools/discgen/igDiscCharacter.h"
+#include "tools/discgen/igDiscMotion.h"
+
+namespace Gap::Sg::discgen {
+namespace {
+
+using Math::igMatrix44f;
+using Math::igQuaternionf;
+
+constexpr int64_t kFrame = 16666667;
+// "bend" plays alone from time 0; the fade to "sway" starts here.
+constexpr int64_t kFadeStart = 30 * kFrame;
+constexpr int64_t kFadeLength = 10 * kFrame;
+
+// A state's local time at T when it was anchored to 0 at `anchor`, scale 1:
+// whole units of 2^18 ns.
+int64_t localTime(int64_t time, int64_t anchor) { return ((time >> 18) - (anchor >> 18)) << 18; }
+
+igQuaternionf decoded(igTransformSource* source, int64_t time) {
+  igQuaternionf q{0.0f, 0.0f, 0.0f, 1.0f};
+  source->getTransform(&q, nullptr, nullptr, time, nullptr);
+  return q;
+}
+
+// The local matrix of a bone turned by q and standing one bone length above
+// its parent (no motion moves the bones).
+igMatrix44f localMatrix(const igQuaternionf& q) {
+  igMatrix44f m;
+  igQuaternionf::getRotation(q, m);
+  m.m[12] = 0.0f;
+  m.m[13] = kCharacterBoneLength;
+  m.m[14] = 0.0f;
+  m.m[15] = 1.0f;
+  return m;
+}
+
+igMatrix44f product(const igMatrix44f& a, const igMatrix44f& b) {
+  igMatrix44f m;
+  igMatrix44f::multiply(m, a, b);
+  return m;
+}
+
+void expectNear(const igMatrix44f& actual, const igMatrix44f& expected, const char* what) {
+  for (int e = 0; e < 16; ++e) EXPECT_NEAR(actual.m[e], expected.m[e], 1e-5f) << what << " element " << e;
+}
+
+class igDiscCharacterPlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Math::testing::igStartMathTestCore();
+    igSgLibraryInit();
+    std::string message;
+    ASSERT_TRUE(testing::loadCharacterFiles(files, message)) << message;
+    skeleton = static_cast<igSkeleton*>(files.character->_skeletonList->get(0));
+    bend = static_cast<igAnimation*>(files.motions->_animationList->get(0));
+    sway = static_cast<igAnimation*>(files.motions->_animationList->get(1));
+    // The game's way: a combiner set to the skeleton, then the actor.
+    combiner = Sg::testing::createByName<igAnimationCombiner>("igAnimationCombiner");
+    combiner->setSkeleton(skeleton);
+    actor = Sg::testing::createByName<igActor>("igActor");
+    actor->setAnimationSystem(combiner);
+    actor->_appearance = static_cast<igAppearance*>(files.character->_appearanceList->get(0));
+    actor->_appearance->addRef();
+    pass = Sg::testing::createByName<igCommonTraversal>("igCommonTraversal");
+    pass->setVisualContext(nullptr);
+    pass->_userTimeState = true;
+    // Keyflow tracks decode through a state's context: the test's own.
+    swayReader = static_cast<igKeyflowAnimationState*>(
+        Core::igMetaObject::createInstance(Core::igMetaObject::findMetaObject("igAnimationState")));
+    sway->addRef();
+    swayReader->_animation = sway;
+    swayReader->prepare();
+  }
+  void TearDown() override {
+    if (swayReader) {
+      swayReader->unprepare();
+      swayReader->release();
+    }
+    Core::igObject::releaseIfSet(pass);
+    Core::igObject::releaseIfSet(actor);
+    Core::igObject::releaseIfSet(combiner);
+  }
+
+  void drawAt(int64_t time) {
+    pass->setTime(time);
+    pass->reset();
+    pass->begin(nullptr);
+    EXPECT_EQ(pass->traverseNode(actor), 0);
+    pass->end(nullptr);
+  }
+
+  igQuaternionf swayAt(int bone, int64_t time) {
+    swayReader->beginEvaluation();
+    const igQuaternionf q = decoded(sway->getTrack(bone)->_source, time);
+    swayReader->endEvaluation();
+    return q;
+  }
+
+  testing::CharacterFiles files;
+  igSkeleton* skeleton = nullptr;
+  igAnimation* bend = nullptr;
+  igAnimation* sway = nullptr;
+  igAnimationCombiner* combiner = nullptr;
+  igActor* actor = nullptr;
+  igCommonTraversal* pass = nullptr;
+  igKeyflowAnimationState* swayReader = nullptr;
+};
+
+TEST_F(igDiscCharacterPlayTest, BendCrossFadesToSwayOverTenFramesAndSwayIsLeftAsTheOverride) {
+  igAnimationBlendParameters playBend;
+  playBend.setAnimation(bend);
+  ASSERT_EQ(combiner->addAnimation(playBend), 1);
+  for (int64_t time = 0; time < kFadeStart; time += kFrame) drawAt(time);
+
+  igAnimationBlendParameters fadeToSway;
+  fadeToSway.setAnimation(sway);
+  fadeToSway._combineMode = igAnimationState::kBlend;
+  fadeToSway._transitionMode = igAnimationState::kEaseInReplaceAll;
+  fadeToSway._blendStartRatio = 0.0f;
+  fadeToSway._blendEndRatio = 1.0f;
+  fadeToSway._blendDuration = kFadeLength;
+  ASSERT_EQ(combiner->addAnimation(fadeToSway), 1);
+
+  for (int frame = 0; frame <= 10; ++frame) {
+    const int64_t time = kFadeStart + frame * kFrame;
+    drawAt(time);
+    if (frame % 5 != 0) continue;
+    SCOPED_TRACE(::testing::Message() << "frame " << frame);
+    const float w = std::min(1.0f, static_cast<float>(time - kFadeStart) / static_cast<float>(kFadeLength));
+    igMatrix44f local[3];
+    for (int bone = 1; bone <= 2; ++bone) {
+      // Track 0 drives "upper" (bone 1), track 1 "lower" (bone 2).
+      const igQuaternionf a = decoded(bend->getTrack(bone - 1)->_source, localTime(time, 0));
+      const igQuaternionf b = swayAt(bone - 1, localTime(time, kFadeStart));
+      igQuaternionf q = b;
+      if (w < 1.0f) igQuaternionf::slerp(q, a, b, w);
+      local[bone] = localMatrix(q);
+    }
+    const igMatrix44f upper = local[1];
+    const igMatrix44f lower = product(local[2], upper);
+    expectNear(actor->getBoneMatrices()[1], upper, "bone 1");
+    expectNear(actor->getBoneMatrices()[2], lower, "bone 2");
+    expectNear(actor->getBlendMatrices()[0], product(skeleton->_invJointArray[0], upper), "blend 0");
+    expectNear(actor->getBlendMatrices()[1], product(skeleton->_invJointArray[1], lower), "blend 1");
+  }
+
+  // The fade has finished "bend", and the update removed it.
+  ASSERT_EQ(combiner->_animationStateList->getCount(), 1);
+  auto* left = static_cast<igAnimationState*>(combiner->_animationStateList->get(0));
+  EXPECT_EQ(left->_animation, sway);
+  EXPECT_EQ(left->_combineMode, igAnimationState::kOverride);
+  EXPECT_EQ(left->_status, igAnimationState::kPlaying);
+}
+
+}  // namespace
+}  // namespace Gap::Sg::discgen
