@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/attrs/igDisplayListAttr.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/math/igMathConstants.h"
 #include "engine/math/igMatrix44f.h"
 #include "engine/math/igQuaternionf.h"
@@ -23,8 +27,12 @@
 #include "engine/sg/igKeyflowAnimationState.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSkeleton.h"
+#include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/engine/gfx/psp/PSPShownFrame.h"
 #include "tests/engine/math/igMathTestCore.h"
 #include "tests/engine/sg/igSgTestSupport.h"
+#include "tests/golden_image.h"
+#include "tests/test_paths.h"
 #include "tests/tools/discgen/igDiscSceneLoad.h"
 #include "tools/discgen/igDiscCharacter.h"
 #include "tools/discgen/igDiscMotion.h"
@@ -53,7 +61,7 @@ igQuaternionf decoded(igTransformSource* source, int64_t time) {
 // The local matrix of a bone turned by q and standing one bone length above
 // its parent (no motion moves the bones).
 igMatrix44f localMatrix(const igQuaternionf& q) {
-  igMatrix44f m;
+  igMatrix44f m = Math::kIGIdentityMatrix;
   igQuaternionf::getRotation(q, m);
   m.m[12] = 0.0f;
   m.m[13] = kCharacterBoneLength;
@@ -72,56 +80,49 @@ void expectNear(const igMatrix44f& actual, const igMatrix44f& expected, const ch
   for (int e = 0; e < 16; ++e) EXPECT_NEAR(actual.m[e], expected.m[e], 1e-5f) << what << " element " << e;
 }
 
-class igDiscCharacterPlayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Math::testing::igStartMathTestCore();
-    igSgLibraryInit();
+// The character as the game sets it up: read from its files, a combiner set
+// to its skeleton, an actor drawing its appearance with that combiner.
+struct CharacterRig {
+  // False (with a failure reported) when the files do not load.
+  bool make() {
     std::string message;
-    ASSERT_TRUE(testing::loadCharacterFiles(files, message)) << message;
+    if (!testing::loadCharacterFiles(files, message)) {
+      ADD_FAILURE() << message;
+      return false;
+    }
     skeleton = static_cast<igSkeleton*>(files.character->_skeletonList->get(0));
     bend = static_cast<igAnimation*>(files.motions->_animationList->get(0));
     sway = static_cast<igAnimation*>(files.motions->_animationList->get(1));
-    // The game's way: a combiner set to the skeleton, then the actor.
     combiner = Sg::testing::createByName<igAnimationCombiner>("igAnimationCombiner");
     combiner->setSkeleton(skeleton);
     actor = Sg::testing::createByName<igActor>("igActor");
     actor->setAnimationSystem(combiner);
     actor->_appearance = static_cast<igAppearance*>(files.character->_appearanceList->get(0));
     actor->_appearance->addRef();
-    pass = Sg::testing::createByName<igCommonTraversal>("igCommonTraversal");
-    pass->setVisualContext(nullptr);
-    pass->_userTimeState = true;
-    // Keyflow tracks decode through a state's context: the test's own.
-    swayReader = static_cast<igKeyflowAnimationState*>(
-        Core::igMetaObject::createInstance(Core::igMetaObject::findMetaObject("igAnimationState")));
-    sway->addRef();
-    swayReader->_animation = sway;
-    swayReader->prepare();
+    return true;
   }
-  void TearDown() override {
-    if (swayReader) {
-      swayReader->unprepare();
-      swayReader->release();
-    }
-    Core::igObject::releaseIfSet(pass);
+  ~CharacterRig() {
     Core::igObject::releaseIfSet(actor);
     Core::igObject::releaseIfSet(combiner);
   }
 
-  void drawAt(int64_t time) {
-    pass->setTime(time);
-    pass->reset();
-    pass->begin(nullptr);
-    EXPECT_EQ(pass->traverseNode(actor), 0);
-    pass->end(nullptr);
+  // "bend" from the next update on.
+  void playBend() {
+    igAnimationBlendParameters play;
+    play.setAnimation(bend);
+    EXPECT_EQ(combiner->addAnimation(play), 1);
   }
-
-  igQuaternionf swayAt(int bone, int64_t time) {
-    swayReader->beginEvaluation();
-    const igQuaternionf q = decoded(sway->getTrack(bone)->_source, time);
-    swayReader->endEvaluation();
-    return q;
+  // "sway" blended in over kFadeLength from the next update on, replacing
+  // every state when the ramp ends.
+  void fadeToSway() {
+    igAnimationBlendParameters fade;
+    fade.setAnimation(sway);
+    fade._combineMode = igAnimationState::kBlend;
+    fade._transitionMode = igAnimationState::kEaseInReplaceAll;
+    fade._blendStartRatio = 0.0f;
+    fade._blendEndRatio = 1.0f;
+    fade._blendDuration = kFadeLength;
+    EXPECT_EQ(combiner->addAnimation(fade), 1);
   }
 
   testing::CharacterFiles files;
@@ -130,24 +131,56 @@ class igDiscCharacterPlayTest : public ::testing::Test {
   igAnimation* sway = nullptr;
   igAnimationCombiner* combiner = nullptr;
   igActor* actor = nullptr;
+};
+
+class igDiscCharacterPlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Math::testing::igStartMathTestCore();
+    igSgLibraryInit();
+    ASSERT_TRUE(rig.make());
+    pass = Sg::testing::createByName<igCommonTraversal>("igCommonTraversal");
+    pass->setVisualContext(nullptr);
+    pass->_userTimeState = true;
+    // Keyflow tracks decode through a state's context: the test's own.
+    swayReader = static_cast<igKeyflowAnimationState*>(
+        Core::igMetaObject::createInstance(Core::igMetaObject::findMetaObject("igAnimationState")));
+    rig.sway->addRef();
+    swayReader->_animation = rig.sway;
+    swayReader->prepare();
+  }
+  void TearDown() override {
+    if (swayReader) {
+      swayReader->unprepare();
+      swayReader->release();
+    }
+    Core::igObject::releaseIfSet(pass);
+  }
+
+  void drawAt(int64_t time) {
+    pass->setTime(time);
+    pass->reset();
+    pass->begin(nullptr);
+    EXPECT_EQ(pass->traverseNode(rig.actor), 0);
+    pass->end(nullptr);
+  }
+
+  igQuaternionf swayAt(int bone, int64_t time) {
+    swayReader->beginEvaluation();
+    const igQuaternionf q = decoded(rig.sway->getTrack(bone)->_source, time);
+    swayReader->endEvaluation();
+    return q;
+  }
+
+  CharacterRig rig;
   igCommonTraversal* pass = nullptr;
   igKeyflowAnimationState* swayReader = nullptr;
 };
 
 TEST_F(igDiscCharacterPlayTest, BendCrossFadesToSwayOverTenFramesAndSwayIsLeftAsTheOverride) {
-  igAnimationBlendParameters playBend;
-  playBend.setAnimation(bend);
-  ASSERT_EQ(combiner->addAnimation(playBend), 1);
+  rig.playBend();
   for (int64_t time = 0; time < kFadeStart; time += kFrame) drawAt(time);
-
-  igAnimationBlendParameters fadeToSway;
-  fadeToSway.setAnimation(sway);
-  fadeToSway._combineMode = igAnimationState::kBlend;
-  fadeToSway._transitionMode = igAnimationState::kEaseInReplaceAll;
-  fadeToSway._blendStartRatio = 0.0f;
-  fadeToSway._blendEndRatio = 1.0f;
-  fadeToSway._blendDuration = kFadeLength;
-  ASSERT_EQ(combiner->addAnimation(fadeToSway), 1);
+  rig.fadeToSway();
 
   for (int frame = 0; frame <= 10; ++frame) {
     const int64_t time = kFadeStart + frame * kFrame;
@@ -158,7 +191,7 @@ TEST_F(igDiscCharacterPlayTest, BendCrossFadesToSwayOverTenFramesAndSwayIsLeftAs
     igMatrix44f local[3];
     for (int bone = 1; bone <= 2; ++bone) {
       // Track 0 drives "upper" (bone 1), track 1 "lower" (bone 2).
-      const igQuaternionf a = decoded(bend->getTrack(bone - 1)->_source, localTime(time, 0));
+      const igQuaternionf a = decoded(rig.bend->getTrack(bone - 1)->_source, localTime(time, 0));
       const igQuaternionf b = swayAt(bone - 1, localTime(time, kFadeStart));
       igQuaternionf q = b;
       if (w < 1.0f) igQuaternionf::slerp(q, a, b, w);
@@ -166,18 +199,73 @@ TEST_F(igDiscCharacterPlayTest, BendCrossFadesToSwayOverTenFramesAndSwayIsLeftAs
     }
     const igMatrix44f upper = local[1];
     const igMatrix44f lower = product(local[2], upper);
-    expectNear(actor->getBoneMatrices()[1], upper, "bone 1");
-    expectNear(actor->getBoneMatrices()[2], lower, "bone 2");
-    expectNear(actor->getBlendMatrices()[0], product(skeleton->_invJointArray[0], upper), "blend 0");
-    expectNear(actor->getBlendMatrices()[1], product(skeleton->_invJointArray[1], lower), "blend 1");
+    expectNear(rig.actor->getBoneMatrices()[1], upper, "bone 1");
+    expectNear(rig.actor->getBoneMatrices()[2], lower, "bone 2");
+    expectNear(rig.actor->getBlendMatrices()[0], product(rig.skeleton->_invJointArray[0], upper), "blend 0");
+    expectNear(rig.actor->getBlendMatrices()[1], product(rig.skeleton->_invJointArray[1], lower), "blend 1");
   }
 
   // The fade has finished "bend", and the update removed it.
-  ASSERT_EQ(combiner->_animationStateList->getCount(), 1);
-  auto* left = static_cast<igAnimationState*>(combiner->_animationStateList->get(0));
-  EXPECT_EQ(left->_animation, sway);
+  ASSERT_EQ(rig.combiner->_animationStateList->getCount(), 1);
+  auto* left = static_cast<igAnimationState*>(rig.combiner->_animationStateList->get(0));
+  EXPECT_EQ(left->_animation, rig.sway);
   EXPECT_EQ(left->_combineMode, igAnimationState::kOverride);
   EXPECT_EQ(left->_status, igAnimationState::kPlaying);
+}
+
+// The same fade drawn through the console context and rasterised: the strip
+// seen from the front at frames 0, 5 and 10, each compared with a picture
+// reviewed once by eye.
+class igDiscCharacterGoldenTest : public Gfx::testing::PSPContextFixture {
+ protected:
+  void SetUp() override {
+    startContext();
+    igSgLibraryInit();
+    ASSERT_TRUE(rig.make());
+    pass = Sg::testing::createByName<igCommonTraversal>("igCommonTraversal");
+    pass->setVisualContext(context);
+    pass->_userTimeState = true;
+    pass->_displayListInProjection = true;
+    igMatrix44f view;
+    igMatrix44f::makeLookAt(view, Math::igVec3f(0, 2, 5), Math::igVec3f(0, 2, 0), Math::igVec3f(0, 1, 0));
+    pass->setViewMatrix(view);
+    pass->setPerspective(-1.0f, 60.0f, 480.0f / 272.0f, 0.5f, 100.0f);
+  }
+  void TearDown() override {
+    Core::igObject::releaseIfSet(pass);
+    stopContext();
+  }
+
+  std::vector<uint8_t> frameAt(int64_t time) {
+    pass->setTime(time);
+    return Gfx::testing::shownFrame(context, [&] {
+      context->setClearColorPacked(0xFF403020u);
+      context->clear(3);
+      pass->reset();
+      pass->apply(rig.actor);
+      Attrs::igDisplayListAttr* list = pass->getDisplayList(igCommonTraversal::kDisplayListWhole);
+      ASSERT_NE(list, nullptr);
+      list->apply(context);
+    });
+  }
+
+  CharacterRig rig;
+  igCommonTraversal* pass = nullptr;
+};
+
+TEST_F(igDiscCharacterGoldenTest, TheFadeFromBendToSwayDrawsItsPictures) {
+  ASSERT_EQ(configureResult, 0);
+  rig.playBend();
+  for (int64_t time = 0; time < kFadeStart; time += kFrame) frameAt(time);
+  rig.fadeToSway();
+  for (int frame = 0; frame <= 10; ++frame) {
+    const std::vector<uint8_t> rgb = frameAt(kFadeStart + frame * kFrame);
+    if (frame % 5 != 0) continue;
+    const std::string picture = "character_fade_frame_" + std::to_string(frame) + ".png";
+    SCOPED_TRACE(picture);
+    EXPECT_TRUE(koru2::testing::matchesGoldenRgb(koru2SourcePath("tests/tools/discgen/fixtures/" + picture).string(),
+                                                 rgb, 480, 272));
+  }
 }
 
 }  // namespace
