@@ -29,7 +29,6 @@ namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr double kPi = 3.14159265358979323846;
-constexpr int64_t kSecond = 1000000000;
 
 // The rotation by `degrees` about the axis (0 x, 2 z).
 Math::igQuaternionf rotation(int axis, float degrees) {
@@ -119,7 +118,7 @@ igAnimation* makeSwayMotion() {
   }
   source->release();
   animation->_startTime = 0;
-  animation->_duration = kSecond * (kSwaySamples - 1) / static_cast<int64_t>(kSwayRate);
+  animation->_duration = kSwaySampleTime * (kSwaySamples - 1);
   return animation;
 }
 

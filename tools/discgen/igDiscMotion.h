@@ -36,12 +36,15 @@ inline constexpr MotionKey kBendKeys[] = {{0, 0.0f, 0.0f},
                                           {60 * kMotionTimeUnit, 40.0f, 30.0f},
                                           {90 * kMotionTimeUnit, 20.0f, 15.0f},
                                           {120 * kMotionTimeUnit, 0.0f, 0.0f}};
-// "sway": the strip leans forward and back about x, one cycle a second,
-// sampled kSwayRate times a second over kSwaySamples samples (the stream
-// lasts one second): at sample s, "upper" by 25 sin(2 pi s / 30) degrees and
-// "lower" by -20 sin(2 pi s / 30); both keep their rest translation (0, 1, 0).
-inline constexpr float kSwayRate = 30.0f;
+// "sway": the strip leans forward and back about x, one cycle over
+// kSwaySamples samples, one every kSwaySampleTime (four units of packed
+// time, so that samples fall on whole units of every track's clock): at
+// sample s, "upper" by 25 sin(2 pi s / 30) degrees and "lower" by
+// -20 sin(2 pi s / 30); both keep their rest translation (0, 1, 0).
 inline constexpr int kSwaySamples = 31;
+inline constexpr int64_t kSwaySampleTime = 4 * kMotionTimeUnit;
+// Samples a second: 10^9 / 2^25, exact as a float.
+inline constexpr float kSwayRate = 1953125.0f / 65536.0f;
 float swayDegrees(bool upper, int sample);
 
 // A new database named kMotionsName (the caller releases it) whose skeleton

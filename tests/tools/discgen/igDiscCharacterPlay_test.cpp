@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "engine/sg/igKeyflowAnimationState.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSkeleton.h"
+#include "engine/sg/igTransformSequence.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/engine/gfx/psp/PSPShownFrame.h"
 #include "tests/engine/math/igMathTestCore.h"
@@ -211,6 +213,59 @@ TEST_F(igDiscCharacterPlayTest, BendCrossFadesToSwayOverTenFramesAndSwayIsLeftAs
   EXPECT_EQ(left->_animation, rig.sway);
   EXPECT_EQ(left->_combineMode, igAnimationState::kOverride);
   EXPECT_EQ(left->_status, igAnimationState::kPlaying);
+}
+
+// "sway" as full-precision sequences: the stream's samples as keys, slerped.
+igAnimation* swayAsSequences() {
+  auto* animation = Sg::testing::createByName<igAnimation>("igAnimation");
+  animation->setName("swaySequences");
+  animation->_duration = kSwaySampleTime * (kSwaySamples - 1);
+  for (const bool upper : {true, false}) {
+    auto* sequence = Sg::testing::createByName<igTransformSequence1_5>("igTransformSequence1_5");
+    sequence->setDrivenChannels(2);
+    sequence->setKeyCount(kSwaySamples);
+    for (int s = 0; s < kSwaySamples; ++s) {
+      const float half = 0.5f * swayDegrees(upper, s) * 0.017453292f;
+      sequence->setKeyTime(s, kSwaySampleTime * s);
+      sequence->setQuaternionKey(s, igQuaternionf{std::sin(half), 0.0f, 0.0f, std::cos(half)});
+    }
+    sequence->setAnimationDuration(kSwaySampleTime * (kSwaySamples - 1));
+    auto* track = Sg::testing::createByName<igAnimationTrack>("igAnimationTrack");
+    track->setName(upper ? "upper" : "lower");
+    track->_source = sequence;
+    animation->_trackList->append(track);
+    track->release();
+  }
+  return animation;
+}
+
+// Played through a combiner each, the stream and the sequences pose the
+// bones alike, within the stream's value scale (the samples and the times
+// asked for fall on whole units of the sequences' clock, which counts key
+// fractions in those units).
+TEST_F(igDiscCharacterPlayTest, TheSwayStreamPosesLikeTheSameMotionAsSequences) {
+  igAnimation* sequences = swayAsSequences();
+  auto* other = Sg::testing::createByName<igAnimationCombiner>("igAnimationCombiner");
+  other->setSkeleton(rig.skeleton);
+  igAnimationBlendParameters playSequences;
+  playSequences.setAnimation(sequences);
+  ASSERT_EQ(other->addAnimation(playSequences), 1);
+  igAnimationBlendParameters playStream;
+  playStream.setAnimation(rig.sway);
+  ASSERT_EQ(rig.combiner->addAnimation(playStream), 1);
+  // Times on the clock of 2^18 ns, across the cycle and into the next.
+  for (int64_t units = 0; units < 6000; units += 97) {
+    const int64_t time = units << 18;
+    SCOPED_TRACE(time);
+    pass->setTime(time);
+    pass->reset();
+    const igMatrix44f* stream = rig.combiner->update(pass, nullptr);
+    const igMatrix44f* reference = other->update(pass, nullptr);
+    for (int bone = 1; bone <= 2; ++bone)
+      for (int e = 0; e < 16; ++e) EXPECT_NEAR(stream[bone].m[e], reference[bone].m[e], 1.0f / 16384.0f) << bone;
+  }
+  other->release();
+  sequences->release();
 }
 
 // The same fade drawn through the console context and rasterised: the strip

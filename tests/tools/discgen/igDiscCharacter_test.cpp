@@ -187,7 +187,7 @@ TEST(igDiscCharacterTest, TheMotionAndPropFilesResolveTheSkeletonAndTrackSourceA
   ASSERT_EQ(motions->_animationList->getCount(), 2);
   auto* sway = static_cast<igAnimation*>(motions->_animationList->get(1));
   EXPECT_STREQ(sway->getName(), kSwayMotion);
-  EXPECT_EQ(sway->_duration, 1000000000);
+  EXPECT_EQ(sway->_duration, kSwaySampleTime * (kSwaySamples - 1));
   ASSERT_EQ(sway->getTrackCount(), 2);
   // Keyflow tracks decode through the context of a state playing them.
   auto* state = static_cast<igKeyflowAnimationState*>(
@@ -202,7 +202,7 @@ TEST(igDiscCharacterTest, TheMotionAndPropFilesResolveTheSkeletonAndTrackSourceA
     igTransformSource* source = sway->getTrack(t)->_source;
     ASSERT_TRUE(source && source->isOfType(igKeyflowTransformSource::getClassMeta()));
     for (int sample = 0; sample < kSwaySamples; sample += 5) {
-      const int64_t time = int64_t{1000000000} * sample / static_cast<int64_t>(kSwayRate);
+      const int64_t time = kSwaySampleTime * sample;
       Math::igQuaternionf q{};
       Math::igVec3f v{};
       ASSERT_EQ(source->getTransform(&q, &v, nullptr, time, nullptr), 1) << sample;
