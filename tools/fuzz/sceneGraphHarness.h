@@ -4,7 +4,11 @@
 // graph is prepared by the setup pass (setupGraph), then drawn by two
 // frustum-culling drawing passes from two cameras (walk order, then sorted),
 // each display list applied to the console context in a frame of its own;
-// rays and a box are then intersected with the graph; the directory is
+// rays and a box are then intersected with the graph. Characters are
+// animated as the game animates them: for each animation database of the
+// file that lists a skeleton, an actor with a combiner set to that skeleton
+// draws the database's first appearance while it plays the file's
+// animations, the first alone, then the others faded in. The directory is
 // unloaded again.
 //
 // The Core must run with every library registered and the console context
@@ -25,12 +29,19 @@
 #include "engine/math/igMatrix44f.h"
 #include "engine/math/igRay.h"
 #include "engine/math/igVolumeLists.h"
+#include "engine/sg/igActor.h"
+#include "engine/sg/igAnimation.h"
+#include "engine/sg/igAnimationBlendParameters.h"
+#include "engine/sg/igAnimationCombiner.h"
+#include "engine/sg/igAnimationDatabase.h"
+#include "engine/sg/igAppearance.h"
 #include "engine/sg/igFrustCullTraversal.h"
 #include "engine/sg/igGraphSetupHelper.h"
 #include "engine/sg/igIntersectTraversal.h"
 #include "engine/sg/igNode.h"
 #include "engine/sg/igProbe.h"
 #include "engine/sg/igSceneInfo.h"
+#include "engine/sg/igSkeleton.h"
 #include "tests/engine/core/io/igMemoryFileLoads.h"
 #include "tools/fuzz/igbUseHarness.h"
 
@@ -176,6 +187,57 @@ inline void unload() {
   if (Core::igResource* resource = Core::igResource::getInstance()) resource->unloadDirectory(kFileName);
 }
 
+// Frames an actor is drawn in: the first animation alone, then the fade.
+inline constexpr int64_t kActorFrames[] = {0, 500000000, 600000000, 2000000000};
+
+// The animations of every animation database of the file, played by an
+// actor of each database that lists a skeleton (see the top).
+inline void animateActors(Core::igResource* resource) {
+  igAnimationDatabase* databases[4] = {};
+  int count = 0;
+  while (count < 4) {
+    auto* database = static_cast<igAnimationDatabase*>(resource->getInfo(kFileName, "igAnimationDatabase", count));
+    if (!database) break;
+    databases[count++] = database;
+  }
+  for (int d = 0; d < count; ++d) {
+    igAnimationDatabase* database = databases[d];
+    auto* skeleton =
+        database->_skeletonList->getCount() > 0 ? static_cast<igSkeleton*>(database->_skeletonList->get(0)) : nullptr;
+    if (!skeleton) continue;
+    auto* combiner = igAnimationCombiner::instantiateFromPool(nullptr);
+    auto* actor = igActor::instantiateFromPool(nullptr);
+    if (!combiner || !actor) {
+      Core::igObject::releaseIfSet(combiner);
+      Core::igObject::releaseIfSet(actor);
+      return;
+    }
+    combiner->setSkeleton(skeleton);
+    actor->setAnimationSystem(combiner);
+    if (database->_appearanceList->getCount() > 0) {
+      actor->_appearance = static_cast<igAppearance*>(database->_appearanceList->get(0));
+      Core::igObject::addRefIfSet(actor->_appearance);
+    }
+    bool first = true;
+    for (int a = 0; a < count; ++a)
+      for (int i = 0; i < databases[a]->_animationList->getCount(); ++i) {
+        igAnimationBlendParameters play;
+        play.setAnimation(static_cast<igAnimation*>(databases[a]->_animationList->get(i)));
+        if (!first) {
+          play._blendStartRatio = 0.0f;
+          play._blendEndRatio = 1.0f;
+          play._blendDuration = 333333333;
+        }
+        first = false;
+        combiner->addAnimation(play);
+      }
+    for (int64_t time : kActorFrames)
+      drawFrame(passes().walkOrder, actor, {kWalkOrderCamera.eye, {0.0f, 2.0f, 0.0f}, time});
+    actor->release();
+    combiner->release();
+  }
+}
+
 // Everything above for one input (the passes made).
 inline void run(const uint8_t* data, std::size_t size) {
   igSceneInfo* info = load(data, size);
@@ -189,6 +251,7 @@ inline void run(const uint8_t* data, std::size_t size) {
     gHits = 0;
     made.intersect->apply(root);
   }
+  if (Core::igResource* resource = Core::igResource::getInstance()) animateActors(resource);
   unload();
 }
 
