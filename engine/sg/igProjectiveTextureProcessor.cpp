@@ -45,7 +45,10 @@ bool igProjectiveTextureProcessor::configure(igSimpleShader* shader, Gfx::igCapa
   Gfx::igImage* image = _lightMapTexture->getImage(0);
   if (!image || image->getBitsPerPixel() != 8 || !image->canConvert(Gfx::IG_GFX_TEXTURE_FORMAT_A_8)) return false;
   const int passes = shader && shader->_shaderData ? shader->_shaderData->getPassCount() : 0;
-  if (!image->convert(passes == 1 ? Gfx::IG_GFX_TEXTURE_FORMAT_L_8 : Gfx::IG_GFX_TEXTURE_FORMAT_A_8)) return false;
+  if (!image->convert(Gfx::IG_GFX_TEXTURE_FORMAT_A_8)) return false;
+  // One pass shows the map as luminance: the one byte a pixel stays as it
+  // is, only read as L_8.
+  if (passes == 1) image->setFormat(Gfx::IG_GFX_TEXTURE_FORMAT_L_8);
   igSetCountedRef(_light, igLightStateSet::findEnabledLight(shader));
   return true;
 }
