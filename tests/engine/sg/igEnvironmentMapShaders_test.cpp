@@ -19,9 +19,14 @@
 #include "engine/core/services/igRegistry.h"
 #include "engine/gfx/igCapabilityManagers.h"
 #include "engine/gfx/image/igImage.h"
+#include "engine/sg/igAttrStack.h"
+#include "engine/sg/igAttrStackManager.h"
+#include "engine/sg/igCommonTraversal.h"
 #include "engine/sg/igPSPEnvironmentMapShader.h"
 #include "engine/sg/igSgSettings.h"
+#include "engine/sg/igSorter.h"
 #include "engine/sg/igSphereImage.h"
+#include "tests/engine/sg/igGenericPassFixture.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
 namespace Gap::Sg::testing {
@@ -38,9 +43,28 @@ class EnvMapTestStages : public Gfx::igCapabilityManager {
 };
 IG_DEFINE_META(EnvMapTestStages, Gfx::igCapabilityManager)
 
+// A leaf that records the texture state and package it is drawn in.
+class EnvMapProbe : public igNode {
+  IG_DECLARE_META(EnvMapProbe)
+};
+IG_DEFINE_META(EnvMapProbe, igNode)
+
 namespace {
 
 using Attrs::igAttr;
+
+struct EnvMapVisit {
+  igAttr* textureState;
+  bool inTransparentPackage;
+};
+std::vector<EnvMapVisit> envMapVisits;
+
+int drawEnvMapProbe(igTraversal* traversal, igNode*) {
+  auto* pass = static_cast<igCommonTraversal*>(traversal);
+  envMapVisits.push_back({pass->_attrStack->getPushed(Attrs::igTextureStateAttr::getClassMeta()),
+                          pass->_sorter->_compoundPackage && pass->_sorter->_isCompoundPackageTransparent});
+  return 0;
+}
 
 Gfx::igImage* solidImage(Gfx::IG_GFX_TEXTURE_FORMAT format, unsigned width, unsigned height,
                          const std::vector<unsigned char>& pixel) {
@@ -448,6 +472,34 @@ TEST_F(igEnvironmentMapShadersTest, SamplingCoordinatesOfExactlyOneStayOnTheFace
     EXPECT_EQ(column, row.column) << "face " << row.face;
     EXPECT_EQ(r, row.row) << "face " << row.face;
   }
+}
+
+class igEnvironmentMapPassTest : public igOpenPassTest<EnvMapProbe, &drawEnvMapProbe> {};
+
+TEST_F(igEnvironmentMapPassTest, TheDrawingPassDrawsTheChildrenOncePerPassInTheShadersPackage) {
+  auto* shader = keep(createByName<igPSPEnvironmentMapShader>("igEnvironmentMapShader2"));
+  withProbes(shader, 1);
+  // Without a texture: configured on the first draw, children drawn plainly.
+  envMapVisits.clear();
+  EXPECT_EQ(pass->traverseNode(shader), 0);
+  EXPECT_TRUE(shader->_configured);
+  ASSERT_EQ(envMapVisits.size(), 1u);
+  EXPECT_FALSE(envMapVisits[0].inTransparentPackage);
+
+  auto* cube = keep(cubeOfSolidFaces(4, 4));
+  const int textureStates = pass->_attrStack->getAttrStack(Attrs::igTextureStateAttr::getClassMeta())->getCount();
+  shader->setEnvMapTexture(cube);
+  shader->setIsTransparent(true);
+  EXPECT_FALSE(shader->_configured);
+  envMapVisits.clear();
+  EXPECT_EQ(pass->traverseNode(shader), 0);
+  ASSERT_EQ(envMapVisits.size(), 2u) << "the transparent single-stage set has two passes";
+  EXPECT_FALSE(static_cast<Attrs::igTextureStateAttr*>(envMapVisits[0].textureState)->_enabled);
+  EXPECT_TRUE(static_cast<Attrs::igTextureStateAttr*>(envMapVisits[1].textureState)->_enabled);
+  EXPECT_TRUE(envMapVisits[0].inTransparentPackage);
+  EXPECT_EQ(pass->_attrStack->getAttrStack(Attrs::igTextureStateAttr::getClassMeta())->getCount(), textureStates)
+      << "every pass popped what it pushed";
+  EXPECT_EQ(pass->_sorter->_compoundPackage, nullptr) << "closed";
 }
 
 }  // namespace
