@@ -28,6 +28,8 @@
 #include "engine/sg/igSphereImage.h"
 #include "tests/engine/sg/igGenericPassFixture.h"
 #include "tests/engine/sg/igSgTestSupport.h"
+#include "tests/golden_image.h"
+#include "tests/test_paths.h"
 
 namespace Gap::Sg::testing {
 
@@ -414,6 +416,24 @@ TEST_F(igEnvironmentMapShadersTest, TheSphereImageTakesEachPixelFromTheFaceItsRe
     EXPECT_EQ(sphere->_pImage[4 * middle], 200) << "the middle pixel sees face 5";
     cube->release();
   }
+}
+
+// Six 32 x 32 faces of their own colours: the picture was looked at once.
+TEST_F(igEnvironmentMapShadersTest, TheSphereImageOfSixSolidFacesMatchesItsPicture) {
+  auto* cube = createByName<Attrs::igTextureCubeAttr>("igTextureCubeAttr");
+  const unsigned char colours[6][3] = {{230, 40, 40},  {40, 200, 60},  {50, 70, 230},
+                                       {240, 220, 50}, {220, 60, 220}, {60, 220, 230}};
+  for (int k = 0; k < 6; ++k)
+    cube->_cubeImage[k] =
+        solidImage(Gfx::IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 32, 32, {colours[k][0], colours[k][1], colours[k][2], 255});
+  ASSERT_TRUE(igBuildSphereImage(cube));
+  const Gfx::igImage* sphere = cube->getImage(0);
+  ASSERT_EQ(sphere->_px, 32u);
+  std::vector<uint8_t> rgb;
+  for (int i = 0; i < 32 * 32; ++i) rgb.insert(rgb.end(), sphere->_pImage + 4 * i, sphere->_pImage + 4 * i + 3);
+  EXPECT_TRUE(koru2::testing::matchesGoldenRgb(koru2SourcePath("tests/engine/sg/fixtures/sphere_image.png").string(),
+                                               rgb, 32, 32));
+  cube->release();
 }
 
 TEST_F(igEnvironmentMapShadersTest, FacesOfAnotherPixelSizeOrMissingFacesMakeNoSphereImage) {
