@@ -20,6 +20,7 @@
 #include "engine/gfx/igCapabilityManagers.h"
 #include "engine/sg/igAttrStackManager.h"
 #include "engine/sg/igCommonTraversal.h"
+#include "engine/sg/igGeometry.h"
 #include "engine/sg/igPlanarShadowProcessor.h"
 #include "engine/sg/igPlanarShadowShader.h"
 #include "engine/sg/igProjectiveShadowShader.h"
@@ -318,6 +319,33 @@ TEST_F(igProjectiveShadowTest, TwoTextureStagesDrawTheReceiversOnceWithTheShadow
   EXPECT_EQ(shader->_pShadowTexBind1->_cachedUnitID, 1);
   EXPECT_EQ(shader->_pShadowTexBind1->_texture, shader->_pBlurTex);
   EXPECT_EQ(shader->_viewToProjectedLightTextureMatrix->_cachedUnitID, 1);
+}
+
+TEST_F(igProjectiveShadowTest, ReceiversReadWithTheShaderBecomeItsChildren) {
+  auto* read = keep(createByName<igProjectiveShadowShader>("igProjectiveShadowShader"));
+  read->_shadowReceivers = createByName<igNodeList>("igNodeList");
+  ShadowProbe* first = probe();
+  ShadowProbe* second = probe();
+  read->_shadowReceivers->append(first);
+  read->_shadowReceivers->append(second);
+  read->userResolve();
+  ASSERT_EQ(read->getChildCount(), 2);
+  EXPECT_EQ(read->getChild(0), first);
+  EXPECT_EQ(read->getChild(1), second);
+  EXPECT_EQ(read->_shadowReceivers->getCount(), 0);
+}
+
+TEST_F(igProjectiveShadowTest, ReleasingResourcesRunsTheSetUpAgainOnTheNextDraw) {
+  pass->traverseNode(shader);
+  ASSERT_EQ(shader->_inited, 1);
+  shader->releaseResources();
+  EXPECT_EQ(shader->_inited, 0);
+  shadowVisits.clear();
+  pass->traverseNode(shader);
+  EXPECT_EQ(shader->_inited, 1);
+  EXPECT_EQ(visitsOf(caster), 1);
+  ASSERT_NE(shader->_quadsGeom->_attributes, nullptr);
+  EXPECT_EQ(shader->_quadsGeom->_attributes->getCount(), 1) << "one blur geometry, made again";
 }
 
 TEST_F(igProjectiveShadowTest, ATextureNoLargerThanTwiceTheBorderDrawsTheReceiversPlainly) {
