@@ -37,17 +37,10 @@ struct EnvMapShared {
 
 EnvMapShared envMapShared;
 
-// Drops the counted reference and clears the field.
-template <class T>
-void dropRef(T*& field) {
-  igObject::releaseIfSet(field);
-  field = nullptr;
-}
-
 // A new attribute of class T in the shader's pool, held by the field.
 template <class T>
 T* makeAttr(T*& field, igMemoryPool* pool) {
-  dropRef(field);
+  igClearCountedRef(field);
   field = T::instantiateFromPool(pool);
   return field;
 }
@@ -226,15 +219,15 @@ void igEnvironmentMapShader2::releaseAttrs() {
   if (_attrPushLists) _attrPushLists->clear();
   if (_attrPopLists) _attrPopLists->clear();
   _useRenderPackage = false;
-  dropRef(_envMapTextureBind);
-  dropRef(_envMapCoordSource);
-  dropRef(_envMapTextureFunc);
-  dropRef(_diffuseCoordSource);
-  dropRef(_diffuseTextureFunc);
-  dropRef(_diffuseBlendState);
-  dropRef(_glossMapTextureBind);
-  dropRef(_glossMapCoordSource);
-  dropRef(_glossMapTextureFunc);
+  igClearCountedRef(_envMapTextureBind);
+  igClearCountedRef(_envMapCoordSource);
+  igClearCountedRef(_envMapTextureFunc);
+  igClearCountedRef(_diffuseCoordSource);
+  igClearCountedRef(_diffuseTextureFunc);
+  igClearCountedRef(_diffuseBlendState);
+  igClearCountedRef(_glossMapTextureBind);
+  igClearCountedRef(_glossMapCoordSource);
+  igClearCountedRef(_glossMapTextureFunc);
 }
 
 void igEnvironmentMapShader2::addPass(Attrs::igAttrList*& push, Attrs::igAttrList*& pop) {

@@ -17,6 +17,7 @@
 #include "engine/core/object/igFieldTable.h"
 #include "engine/gfx/igCapabilityManagers.h"
 #include "engine/gfx/image/igImage.h"
+#include "engine/sg/igCountedRef.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSgSettings.h"
 #include "engine/sg/igShaderSharedAttrs.h"
@@ -39,12 +40,6 @@ struct PSPEnvMapShared {
 };
 
 PSPEnvMapShared pspEnvMapShared;
-
-template <class T>
-void dropPlatformRef(T*& field) {
-  igObject::releaseIfSet(field);
-  field = nullptr;
-}
 
 // Appends the attributes that are set.
 void appendAttrs(Attrs::igAttrList* list, std::initializer_list<Attrs::igAttr*> attrs) {
@@ -142,7 +137,7 @@ void igPSPEnvironmentMapShader::createAttrs() {
   }
   _envMapCoordSource->setMode(Gfx::IG_GFX_TEXTURE_COORD_SOURCE_CAMERA_SPACE_REFLECTION_VEC);
   igMemoryPool* pool = getMemoryPool();
-  dropPlatformRef(_envMapBlendFunc);
+  igClearCountedRef(_envMapBlendFunc);
   _envMapBlendFunc = Attrs::igBlendFunctionAttr::instantiateFromPool(pool);
   _envMapBlendFunc->setSrc(Gfx::IG_GFX_BLENDING_FUNCTION_ONE);
   _envMapBlendFunc->setDst(Gfx::IG_GFX_BLENDING_FUNCTION_ONE);
@@ -150,7 +145,7 @@ void igPSPEnvironmentMapShader::createAttrs() {
   if (_reflectionScale == 255) return;
   Gfx::igImage* image = Gfx::igImage::instantiateFromPool(pool);
   image->setName("envMapShaderScaleImage");
-  dropPlatformRef(_scaleTexture);
+  igClearCountedRef(_scaleTexture);
   _scaleTexture = Attrs::igTextureAttr::instantiateFromPool(pool);
   _scaleTexture->setImage(image, 0);
   image->release();
@@ -158,11 +153,11 @@ void igPSPEnvironmentMapShader::createAttrs() {
   _scaleTexture->setMinFilter(Gfx::IG_GFX_TEXTURE_FILTER_NEAREST);
   _scaleTexture->setWrapS(Gfx::IG_GFX_TEXTURE_WRAP_CLAMP);
   _scaleTexture->setWrapT(Gfx::IG_GFX_TEXTURE_WRAP_CLAMP);
-  dropPlatformRef(_scaleTextureBind);
+  igClearCountedRef(_scaleTextureBind);
   _scaleTextureBind = Attrs::igTextureBindAttr::instantiateFromPool(pool);
   _scaleTextureBind->setTexture(_scaleTexture);
   _scaleTextureBind->setUnitID(0);
-  dropPlatformRef(_scaleTextureFunc);
+  igClearCountedRef(_scaleTextureFunc);
   _scaleTextureFunc = Attrs::igTextureFunctionAttr::instantiateFromPool(pool);
   _scaleTextureFunc->_mode = Gfx::IG_MULTITEXTURE_FUNCTION_REPLACE;
   _scaleTextureFunc->setUnitID(0);
@@ -171,10 +166,10 @@ void igPSPEnvironmentMapShader::createAttrs() {
 
 void igPSPEnvironmentMapShader::releaseAttrs() {
   igEnvironmentMapShader2::releaseAttrs();
-  dropPlatformRef(_envMapBlendFunc);
-  dropPlatformRef(_scaleTexture);
-  dropPlatformRef(_scaleTextureBind);
-  dropPlatformRef(_scaleTextureFunc);
+  igClearCountedRef(_envMapBlendFunc);
+  igClearCountedRef(_scaleTexture);
+  igClearCountedRef(_scaleTextureBind);
+  igClearCountedRef(_scaleTextureFunc);
   _reflectionScale = 255;
 }
 
@@ -228,13 +223,27 @@ void igPSPEnvironmentMapShader::buildSingleStagePasses() {
     pop->appendList(push);
     return;
   }
-  addPass(push, pop);
-  appendAttrs(push, {textureOn, _diffuseTextureBind, _diffuseTextureFunc, _diffuseBlendState, _diffuseCoordSource});
-  appendAttrs(pop, {_diffuseTextureBind, _diffuseTextureFunc, _diffuseBlendState, _diffuseCoordSource});
+  addDiffusePass(kCoordinatesLast);
   addPass(push, pop);
   appendAttrs(push, {_envMapBlendFunc, sharedBlendOn(), _envMapTextureBind, _envMapTextureFunc, _envMapCoordSource});
   appendAttrs(pop, {textureOn});
   pop->appendList(push);
+}
+
+void igPSPEnvironmentMapShader::addDiffusePass(DiffuseCoordinates coordinates) {
+  Attrs::igAttrList* push = nullptr;
+  Attrs::igAttrList* pop = nullptr;
+  addPass(push, pop);
+  if (!_diffuseTextureBind) return;
+  Attrs::igAttr* textureOn = sharedTextureOn();
+  if (coordinates == kCoordinatesLast) {
+    appendAttrs(push, {textureOn, _diffuseTextureBind, _diffuseTextureFunc, _diffuseBlendState, _diffuseCoordSource});
+    appendAttrs(pop, {_diffuseTextureBind, _diffuseTextureFunc, _diffuseBlendState, _diffuseCoordSource});
+    return;
+  }
+  appendAttrs(push, {textureOn, _diffuseCoordSource, _diffuseTextureBind, _diffuseTextureFunc, _diffuseBlendState});
+  if (coordinates == kCoordinatesFirstAndPopped) appendAttrs(pop, {_diffuseCoordSource});
+  appendAttrs(pop, {_diffuseTextureBind, _diffuseTextureFunc, _diffuseBlendState});
 }
 
 void igPSPEnvironmentMapShader::moveReflectionToUnit1() {
@@ -250,11 +259,7 @@ void igPSPEnvironmentMapShader::buildScaledPasses() {
   Attrs::igAttr* textureOn = sharedTextureOn();
   Attrs::igAttrList* push = nullptr;
   Attrs::igAttrList* pop = nullptr;
-  addPass(push, pop);
-  if (_diffuseTextureBind) {
-    appendAttrs(push, {textureOn, _diffuseCoordSource, _diffuseTextureBind, _diffuseTextureFunc, _diffuseBlendState});
-    appendAttrs(pop, {_diffuseTextureBind, _diffuseTextureFunc, _diffuseBlendState});
-  }
+  addDiffusePass(kCoordinatesFirstAndKept);
   addPass(push, pop);
   if (_diffuseTextureBind)
     appendAttrs(pop, {textureOn, _diffuseCoordSource});
@@ -275,11 +280,7 @@ void igPSPEnvironmentMapShader::buildTwoStageGlossPasses() {
   Attrs::igAttr* textureOn = sharedTextureOn();
   Attrs::igAttrList* push = nullptr;
   Attrs::igAttrList* pop = nullptr;
-  addPass(push, pop);
-  if (_diffuseTextureBind) {
-    appendAttrs(push, {textureOn, _diffuseCoordSource, _diffuseTextureBind, _diffuseTextureFunc, _diffuseBlendState});
-    appendAttrs(pop, {_diffuseCoordSource, _diffuseTextureBind, _diffuseTextureFunc, _diffuseBlendState});
-  }
+  addDiffusePass(kCoordinatesFirstAndPopped);
   addPass(push, pop);
   if (!_diffuseTextureBind) appendAttrs(push, {textureOn});
   appendAttrs(pop, {textureOn});
@@ -296,11 +297,7 @@ void igPSPEnvironmentMapShader::buildThreePassGlossPasses() {
   Attrs::igAttr* textureOn = sharedTextureOn();
   Attrs::igAttrList* push = nullptr;
   Attrs::igAttrList* pop = nullptr;
-  addPass(push, pop);
-  if (_diffuseTextureBind) {
-    appendAttrs(push, {textureOn, _diffuseTextureBind, _diffuseTextureFunc, _diffuseBlendState, _diffuseCoordSource});
-    appendAttrs(pop, {_diffuseTextureBind, _diffuseTextureFunc, _diffuseBlendState, _diffuseCoordSource});
-  }
+  addDiffusePass(kCoordinatesLast);
   // The gloss map goes into the frame's alpha only.
   _envMapTextureFunc->_mode = Gfx::IG_MULTITEXTURE_FUNCTION_REPLACE;
   addPass(push, pop);

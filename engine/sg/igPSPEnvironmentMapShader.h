@@ -49,6 +49,12 @@ class igPSPEnvironmentMapShader : public igEnvironmentMapShader2 {
   Attrs::igTextureFunctionAttr* _scaleTextureFunc;
 
  private:
+  // Where the diffuse pass puts its texture coordinates: last in both
+  // lists, or first in the push list and then popped or kept in force.
+  enum DiffuseCoordinates { kCoordinatesLast, kCoordinatesFirstAndPopped, kCoordinatesFirstAndKept };
+
+  // A first pass that draws the diffuse texture (empty without one).
+  void addDiffusePass(DiffuseCoordinates coordinates);
   // The scale texture's 1 x 1 L_8 image takes the scale; the texture loads
   // again.
   void refreshScaleImage();

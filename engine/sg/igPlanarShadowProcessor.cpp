@@ -51,32 +51,16 @@ void igPlanarShadowProcessor::update(igSimpleShader*, igTraversal* traversal) {
   Math::igMatrix44f shadow;
   if (!igMakePlanarShadowMatrix(shadow, _shadowPlane, light)) return;
   auto* pass = static_cast<igCommonTraversal*>(traversal);
-  Math::igMatrix44f world;
-  Math::igMatrix44f::multiply(world, pass->_viewMatInv, shadow);
-  Math::igMatrix44f::multiply(shadow, world, pass->_viewMat);
-  igAttrStackManager* stacks = pass->_attrStack;
+  const Math::igMatrix44f eyeShadow = igEyeSpaceShadowMatrix(pass, shadow);
   if (_modelViewMatrix) {
-    auto* top = stacks ? static_cast<Attrs::igModelViewMatrixAttr*>(
-                             stacks->getPushed(Attrs::igModelViewMatrixAttr::getClassMeta()))
-                       : nullptr;
-    Math::igMatrix44f matrix;
-    if (top)
-      Math::igMatrix44f::multiply(matrix, top->_m, shadow);
-    else
-      matrix = shadow;
+    const auto* top = pass->_attrStack ? static_cast<Attrs::igModelViewMatrixAttr*>(
+                                             pass->_attrStack->getPushed(Attrs::igModelViewMatrixAttr::getClassMeta()))
+                                       : nullptr;
+    Math::igMatrix44f matrix = eyeShadow;
+    if (top) Math::igMatrix44f::multiply(matrix, top->_m, eyeShadow);
     _modelViewMatrix->setMatrix(matrix);
   }
-  if (_projectionMatrix) {
-    auto* top = stacks ? static_cast<Attrs::igProjectionMatrixAttr*>(
-                             stacks->getPushed(Attrs::igProjectionMatrixAttr::getClassMeta()))
-                       : nullptr;
-    Math::igMatrix44f matrix;
-    if (top)
-      Math::igMatrix44f::multiply(matrix, shadow, top->_m);
-    else
-      matrix = shadow;
-    _projectionMatrix->setMatrix(matrix);
-  }
+  if (_projectionMatrix) _projectionMatrix->setMatrix(igShadowTimesProjection(pass, eyeShadow));
 }
 
 }  // namespace Gap::Sg

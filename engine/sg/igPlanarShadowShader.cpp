@@ -93,6 +93,24 @@ Math::igVec4f igPlanarShadowLightVector(const Attrs::igLightAttr* light) {
   return {-light->_cachedDirection.x, -light->_cachedDirection.y, -light->_cachedDirection.z, 0.0f};
 }
 
+Math::igMatrix44f igEyeSpaceShadowMatrix(const igCommonTraversal* pass, const Math::igMatrix44f& shadow) {
+  Math::igMatrix44f world;
+  Math::igMatrix44f eye;
+  Math::igMatrix44f::multiply(world, pass->_viewMatInv, shadow);
+  Math::igMatrix44f::multiply(eye, world, pass->_viewMat);
+  return eye;
+}
+
+Math::igMatrix44f igShadowTimesProjection(const igCommonTraversal* pass, const Math::igMatrix44f& eyeShadow) {
+  const auto* top = pass->_attrStack ? static_cast<Attrs::igProjectionMatrixAttr*>(
+                                           pass->_attrStack->getPushed(Attrs::igProjectionMatrixAttr::getClassMeta()))
+                                     : nullptr;
+  if (!top) return eyeShadow;
+  Math::igMatrix44f matrix;
+  Math::igMatrix44f::multiply(matrix, eyeShadow, top->_m);
+  return matrix;
+}
+
 IG_FIELDS(igPlanarShadowShader) = {
     IG_FIELD(igObjectRefMetaField, _lights).constructed(),
     IG_FIELD(igObjectRefMetaField, _mvmList).constructed(),
@@ -179,17 +197,7 @@ void igPlanarShadowShader::drawShadows(igTraversal* traversal) {
       continue;
     auto* projection = igTakeFromPool<Attrs::igProjectionMatrixAttr>(pass->_projectionMatrixPool);
     if (!projection) continue;
-    Math::igMatrix44f world;
-    Math::igMatrix44f::multiply(world, pass->_viewMatInv, shadow);
-    Math::igMatrix44f::multiply(shadow, world, pass->_viewMat);
-    const auto* top =
-        static_cast<Attrs::igProjectionMatrixAttr*>(stacks->getPushed(Attrs::igProjectionMatrixAttr::getClassMeta()));
-    Math::igMatrix44f matrix;
-    if (top)
-      Math::igMatrix44f::multiply(matrix, shadow, top->_m);
-    else
-      matrix = shadow;
-    projection->setMatrix(matrix);
+    projection->setMatrix(igShadowTimesProjection(pass, igEyeSpaceShadowMatrix(pass, shadow)));
     stacks->pushAttr(projection);
     igTraversal::traverseChildren(traversal, this);
     stacks->popAttr(projection);

@@ -23,6 +23,7 @@ class igVolume;
 
 namespace Gap::Sg {
 
+class igCommonTraversal;
 class igGeometry;
 class igGeometryList;
 class igTraversal;
@@ -36,6 +37,11 @@ bool igMakePlanarShadowMatrix(Math::igMatrix44f& out, const Math::igVec4f& plane
 // A point light casts from (its cached position, 1); every other light along
 // (-its cached direction, 0).
 Math::igVec4f igPlanarShadowLightVector(const Attrs::igLightAttr* light);
+// The shadow matrix for eye-space positions: (inverse view) x M x (view)
+// of the pass; the model view ends with the view, so M acts in world space.
+Math::igMatrix44f igEyeSpaceShadowMatrix(const igCommonTraversal* pass, const Math::igMatrix44f& shadow);
+// S x (the projection on top of the pass's stack), or S without one.
+Math::igMatrix44f igShadowTimesProjection(const igCommonTraversal* pass, const Math::igMatrix44f& eyeShadow);
 
 class igPlanarShadowShader : public igAttrSet {
   IG_DECLARE_META(igPlanarShadowShader)

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <iterator>
-#include <utility>
 
 #include "engine/attrs/igAlphaStateAttr.h"
 #include "engine/attrs/igAttrLists.h"
@@ -36,6 +35,7 @@
 #include "engine/sg/igAttrStackManager.h"
 #include "engine/sg/igAxisDefaults.h"
 #include "engine/sg/igCommonTraversal.h"
+#include "engine/sg/igCountedRef.h"
 #include "engine/sg/igGeometry.h"
 #include "engine/sg/igLightProjection.h"
 #include "engine/sg/igSgLibrary.h"
@@ -215,9 +215,7 @@ void setUpTarget(Attrs::igRenderDestinationAttr* target, Attrs::igTextureAttr* t
   target->_iRDHandle = -1;
   target->_iDepthBitCount = 0;
   target->_iStencilBitCount = 0;
-  igObject::addRefIfSet(texture);
-  igObject::releaseIfSet(target->_pTex);
-  target->_pTex = texture;
+  igSetCountedRef(target->_pTex, texture);
 }
 
 void setUpShadowTexture(Attrs::igTextureAttr* texture, Attrs::igTextureBindAttr* bind, int unit) {
@@ -400,11 +398,8 @@ bool igProjectiveShadowShader::setUpRendering() {
   _quadsGeom->setFlag(4, true);
   setUpTarget(_pShadowTexRD, _pShadowTex, width, height);
   setUpTarget(_pBlurTexRD, _pBlurTex, width, height);
-  for (auto [select, target] : {std::pair{_pSetShadowTexRD, _pShadowTexRD}, std::pair{_pSetBlurTexRD, _pBlurTexRD}}) {
-    igObject::addRefIfSet(target);
-    igObject::releaseIfSet(select->_pRDAttr);
-    select->_pRDAttr = target;
-  }
+  igSetCountedRef(_pSetShadowTexRD->_pRDAttr, _pShadowTexRD);
+  igSetCountedRef(_pSetBlurTexRD->_pRDAttr, _pBlurTexRD);
   _unloadShadowTexRD->setTexture(_pShadowTex);
   _unloadBlurTexRD->setTexture(_pBlurTex);
   _shadowViewport->setViewport(0, 0, width, height, 0.0f, 1.0f);
