@@ -161,14 +161,10 @@ void igEnvironmentMapShader2::update(igTraversal*) {}
 void igEnvironmentMapShader2::createSharedAttrs() {
   EnvMapShared& s = envMapShared;
   if (s.holder.made()) return;
-  s.textureOn = s.holder.make<Attrs::igTextureStateAttr>();
-  s.textureOn->setEnabled(true);
-  s.blendOn = s.holder.make<Attrs::igBlendStateAttr>();
-  s.blendOn->setEnabled(true);
-  s.blendOff = s.holder.make<Attrs::igBlendStateAttr>();
-  s.blendOff->setEnabled(false);
-  s.alphaTestOff = s.holder.make<Attrs::igAlphaStateAttr>();
-  s.alphaTestOff->setEnabled(false);
+  s.textureOn = s.holder.makeState<Attrs::igTextureStateAttr>(true);
+  s.blendOn = s.holder.makeState<Attrs::igBlendStateAttr>(true);
+  s.blendOff = s.holder.makeState<Attrs::igBlendStateAttr>(false);
+  s.alphaTestOff = s.holder.makeState<Attrs::igAlphaStateAttr>(false);
   s.holder.markMade();
 }
 

@@ -108,17 +108,12 @@ void igPSPEnvironmentMapShader::createSharedAttrs() {
   igEnvironmentMapShader2::createSharedAttrs();
   PSPEnvMapShared& s = pspEnvMapShared;
   if (s.holder.made()) return;
-  s.textureOff = s.holder.make<Attrs::igTextureStateAttr>();
-  s.textureOff->setEnabled(false);
-  s.textureOn1 = s.holder.make<Attrs::igTextureStateAttr>();
-  s.textureOn1->setEnabled(true);
-  s.textureOn1->setUnitID(1);
-  s.lightingOff = s.holder.make<Attrs::igLightingStateAttr>();
-  s.lightingOff->setEnabled(false);
+  s.textureOff = s.holder.makeState<Attrs::igTextureStateAttr>(false);
+  s.textureOn1 = s.holder.makeState<Attrs::igTextureStateAttr>(true, 1);
+  s.lightingOff = s.holder.makeState<Attrs::igLightingStateAttr>(false);
   s.alphaOnly = s.holder.make<Attrs::igColorMaskAttr>();
   s.alphaOnly->setMask(false, false, false, true);
-  s.textureMatrixOn = s.holder.make<Attrs::igTextureMatrixStateAttr>();
-  s.textureMatrixOn->setEnabled(true);
+  s.textureMatrixOn = s.holder.makeState<Attrs::igTextureMatrixStateAttr>(true);
   s.holder.markMade();
 }
 

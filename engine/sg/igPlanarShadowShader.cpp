@@ -51,14 +51,10 @@ PlanarShadowShared planarShared;
 void makePlanarShared() {
   PlanarShadowShared& s = planarShared;
   if (s.holder.made()) return;
-  s.blendOn = s.holder.make<Attrs::igBlendStateAttr>();
-  s.blendOn->setEnabled(true);
-  s.lightingOff = s.holder.make<Attrs::igLightingStateAttr>();
-  s.lightingOff->setEnabled(false);
-  s.textureOff = s.holder.make<Attrs::igTextureStateAttr>();
-  s.textureOff->setEnabled(false);
-  s.alphaTestOff = s.holder.make<Attrs::igAlphaStateAttr>();
-  s.alphaTestOff->setEnabled(false);
+  s.blendOn = s.holder.makeState<Attrs::igBlendStateAttr>(true);
+  s.lightingOff = s.holder.makeState<Attrs::igLightingStateAttr>(false);
+  s.textureOff = s.holder.makeState<Attrs::igTextureStateAttr>(false);
+  s.alphaTestOff = s.holder.makeState<Attrs::igAlphaStateAttr>(false);
   s.positionsOnly = s.holder.make<Attrs::igGeometryMaskAttr>();
   s.positionsOnly->_mask = 1;
   s.stencilFunction = s.holder.make<Attrs::igStencilFunctionAttr>();
@@ -66,8 +62,7 @@ void makePlanarShared() {
   s.stencilFunction->setFunction(Gfx::IG_GFX_STENCIL_FUNCTION_EQUAL);
   s.stencilFunction->setOperations(Gfx::IG_GFX_STENCIL_OPERATION_KEEP, Gfx::IG_GFX_STENCIL_OPERATION_INCR,
                                    Gfx::IG_GFX_STENCIL_OPERATION_INCR);
-  s.cullOff = s.holder.make<Attrs::igCullFaceAttr>();
-  s.cullOff->setEnabled(false);
+  s.cullOff = s.holder.makeState<Attrs::igCullFaceAttr>(false);
   s.blendDefault = s.holder.make<Attrs::igBlendFunctionAttr>();
   s.blendZero = s.holder.make<Attrs::igBlendFunctionAttr>();
   s.blendZero->setSrc(Gfx::IG_GFX_BLENDING_FUNCTION_ZERO);

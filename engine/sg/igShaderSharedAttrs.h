@@ -22,6 +22,14 @@ class igShaderSharedAttrs {
     hold(attr);
     return attr;
   }
+  // A new state attribute of class T (one with setEnabled) on the unit.
+  template <class T>
+  T* makeState(bool enabled, short unit = 0) {
+    T* attr = make<T>();
+    attr->setEnabled(enabled);
+    if (unit != 0) attr->setUnitID(unit);
+    return attr;
+  }
   // True once the set made its attributes and until it lets them go.
   bool made() const { return _made; }
   void markMade() { _made = true; }
