@@ -13,4 +13,10 @@ void igSetCountedRef(T*& field, T* value) {
   field = value;
 }
 
+// Releases the held object and clears the field.
+template <class T>
+void igClearCountedRef(T*& field) {
+  igSetCountedRef(field, static_cast<T*>(nullptr));
+}
+
 }  // namespace Gap::Sg

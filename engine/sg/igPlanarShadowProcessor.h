@@ -18,6 +18,15 @@ class igPlanarShadowProcessor : public igShaderProcessor {
   IG_DECLARE_META(igPlanarShadowProcessor)
 
  public:
+  // Fails without either matrix attribute; otherwise the shader's first
+  // enabled light becomes `_light`.
+  bool configure(igSimpleShader* shader, Gfx::igCapabilityManager* capabilities) override;
+  // Takes the light's place and direction, then sets the model-view
+  // attribute to (the model view in force) x S and the projection attribute
+  // to S x (the projection in force), S the shadow matrix moved into eye
+  // space. A light with k = 0 leaves both matrices as they were.
+  void update(igSimpleShader* shader, igTraversal* traversal) override;
+
   // Reflected fields, in order.
   Attrs::igModelViewMatrixAttr* _modelViewMatrix;    // run-time
   Attrs::igProjectionMatrixAttr* _projectionMatrix;  // run-time

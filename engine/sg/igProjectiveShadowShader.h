@@ -37,10 +37,32 @@ class igProjectiveShadowShader : public igGroup {
   IG_DECLARE_META(igProjectiveShadowShader)
 
  public:
+  // Size of the border the blur keeps free around the casters, in texels.
+  static constexpr int kBlurBorder = 7;
+
+  // The receivers read with the shader become its children.
+  void userResolve() override;
+  // The class's shared attributes go with its last instance.
+  void userRelease() override;
+  // Every attribute the shader holds lets its device resources go, then the
+  // blur geometry; the shared attributes are dropped and the render set-up
+  // runs again on the next draw.
+  void releaseResources() override;
+
   // The drawing pass's step for the node; the pass does not visit the
-  // children itself. The shadow passes come with the shader services; until
-  // then the receivers (the children) are drawn plainly.
+  // children itself. Sets up the render targets once, places the light's
+  // camera, renders the casters into the shadow texture (and blurs it) when
+  // `_updateShadowMap`, then draws the receivers (the children) with the
+  // texture projected from the light and multiplied in, all in one compound
+  // package. A texture no larger than twice the blur border on either side
+  // refuses the set-up: the receivers are drawn plainly.
   void draw(igTraversal* traversal);
+  // The per-shader render set-up; false (nothing changed) when the texture
+  // size leaves no room inside the blur border.
+  bool setUpRendering();
+  // The bind the receivers use: of the blur texture when `_blurState`, else
+  // of the shadow texture.
+  Attrs::igTextureBindAttr* resultBind() const;
 
   // Reflected fields, after igGroup's ("made" = made with the owner).
   Math::igVec3f _lightPos;
@@ -91,6 +113,10 @@ class igProjectiveShadowShader : public igGroup {
   Attrs::igTextureUnloadAttr* _unloadBlurTexRD;    // made; run-time
   bool _releaseRenderDestinationAfterDraw;
   bool _useShadowFactor;  // run-time
+
+ private:
+  void renderShadowTexture(igTraversal* traversal);
+  void drawReceivers(igTraversal* traversal, Attrs::igTextureBindAttr* bind);
 };
 
 }  // namespace Gap::Sg
