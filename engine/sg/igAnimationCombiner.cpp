@@ -548,6 +548,8 @@ void igAnimationCombiner::evaluateBlend() {
     const int base = std::clamp(baseIndices(_boneInfoListBase)[bone], 0, count - 1);
     igAnimationCombinerBoneInfo* baseEntry = entryAt(list, base);
     igAnimationState* baseState = baseEntry->_animationState;
+    // Entries read from a file may name no state: such a bone keeps its pose.
+    if (!baseState) continue;
     baseState->_new = false;
     baseState->beginEvaluation();
     if (baseState->_status == igAnimationState::kPlaying) sampleEntry(baseEntry, baseState->_localTime);
@@ -559,6 +561,7 @@ void igAnimationCombiner::evaluateBlend() {
     for (int k = base + 1; k < count; ++k) {
       igAnimationCombinerBoneInfo* entry = entryAt(list, k);
       igAnimationState* state = entry->_animationState;
+      if (!state) continue;
       state->beginEvaluation();
       if (state->_status == igAnimationState::kPlaying || (state->_new && state->_status == igAnimationState::kPaused))
         sampleEntry(entry, state->_localTime);
