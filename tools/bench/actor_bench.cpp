@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/object/igMemoryRefMetaField.h"
@@ -116,15 +118,39 @@ void BM_FlatArrayProducts(benchmark::State& state) {
 }
 BENCHMARK(BM_FlatArrayProducts);
 
+// The ratio reporter that also keeps each benchmark's median CPU time: on
+// a shared machine the wall times of two runs see different loads.
+class CpuRatioReporter : public RatioReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    RatioReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        cpuMedians[run.run_name.function_name] = run.GetAdjustedCPUTime();
+  }
+  // The median CPU time of `name`; 0 without repetitions.
+  double cpuTime(const std::string& name) const {
+    const auto found = cpuMedians.find(name);
+    return found == cpuMedians.end() ? 0.0 : found->second;
+  }
+
+ private:
+  std::map<std::string, double> cpuMedians;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  RatioReporter reporter;
+  CpuRatioReporter reporter;
   if (!runBenchmarks(&argc, argv, reporter)) return 1;
   const double actor = reporter.time("BM_ComputeMatrices");
   const double flat = reporter.time("BM_FlatArrayProducts");
   if (actor > 0.0 && flat > 0.0)
     std::printf("computeMatrices / flat-array products (30 bones): %.2f (goal <= 1.3)\n", actor / flat);
+  const double actorCpu = reporter.cpuTime("BM_ComputeMatrices");
+  const double flatCpu = reporter.cpuTime("BM_FlatArrayProducts");
+  if (actorCpu > 0.0 && flatCpu > 0.0)
+    std::printf("median CPU time: computeMatrices / flat-array products: %.2f\n", actorCpu / flatCpu);
   benchmark::Shutdown();
   return 0;
 }
