@@ -104,6 +104,18 @@ const char* igIniShaderFactory::valueText(igRegistry* registry, int section, con
   return value->getText();
 }
 
+igIniShaderFactory* igIniShaderFactory::findImplementing(const char* name) {
+  igShaderInfo* info = igShaderInfo::getShaderInfo();
+  for (int i = 0; name && info && info->_factoryList && i < info->_factoryList->getCount(); ++i) {
+    igObject* listed = info->_factoryList->get(i);
+    if (!listed || !listed->isOfType(igIniShaderFactory::getClassMeta())) continue;
+    auto* factory = static_cast<igIniShaderFactory*>(listed);
+    const char* implementation = factory->_implementationName.getString();
+    if (implementation && std::strcmp(implementation, name) == 0) return factory;
+  }
+  return nullptr;
+}
+
 void igIniShaderFactory::userResolve() {
   igShaderFactory::userResolve();
   if (_fileCachingMode != PERSISTENT_CACHE) clearFileCache();
@@ -228,41 +240,28 @@ igStringRef igIniShaderFactory::resolveShaderFile(const char* name) {
   return opened;
 }
 
-igObjectStringMap* igIniShaderFactory::fileCacheFor(const char* name, bool& usable) {
-  usable = true;
-  switch (_fileCachingMode) {
-    case NO_CACHING:
-      return nullptr;
-    case GLOBAL_CACHE: {
-      igShaderInfo* info = igShaderInfo::getShaderInfo();
-      if (!info) {
-        usable = false;
-        return nullptr;
-      }
-      for (int i = 0; info->_factoryList && i < info->_factoryList->getCount(); ++i) {
-        igObject* listed = info->_factoryList->get(i);
-        if (!listed || !listed->isOfType(igIniShaderFactory::getClassMeta())) continue;
-        auto* factory = static_cast<igIniShaderFactory*>(listed);
-        const char* implementation = factory->_implementationName.getString();
-        if (implementation && name && std::strcmp(implementation, name) == 0) return factory->_fileCache;
-      }
-      return _fileCache;
-    }
-    default:
-      return _fileCache;
+bool igIniShaderFactory::findCached(const char* name, igMetaObject* kind, igObjectStringMap*& cache,
+                                    igObject*& cached) {
+  cache = nullptr;
+  cached = nullptr;
+  if (!name) return false;
+  if (_fileCachingMode == NO_CACHING) return true;
+  cache = _fileCache;
+  if (_fileCachingMode == GLOBAL_CACHE) {
+    if (!igShaderInfo::getShaderInfo()) return false;
+    if (igIniShaderFactory* owner = findImplementing(name)) cache = owner->_fileCache;
   }
+  igObject* found = cache ? cache->find(name) : nullptr;
+  if (found && found->isOfType(kind)) cached = found;
+  return true;
 }
 
 igRegistry* igIniShaderFactory::loadRegistryFile(const char* name) {
-  if (!name) return nullptr;
-  bool usable = true;
-  igObjectStringMap* cache = fileCacheFor(name, usable);
-  if (!usable) return nullptr;
-  igSmartPointer<igRegistry> parsed;
-  igObject* cached = cache ? cache->find(name) : nullptr;
-  if (cached && cached->isOfType(igRegistry::getClassMeta())) {
-    parsed.assign(static_cast<igRegistry*>(cached));
-  } else {
+  igObjectStringMap* cache = nullptr;
+  igObject* cached = nullptr;
+  if (!findCached(name, igRegistry::getClassMeta(), cache, cached)) return nullptr;
+  igSmartPointer<igRegistry> parsed(static_cast<igRegistry*>(cached));
+  if (!parsed) {
     const igStringRef path = resolveShaderFile(name);
     if (!path.getString()) return nullptr;
     parsed.adopt(igRegistry::instantiateFromPool(getMemoryPool()));
@@ -277,12 +276,10 @@ igRegistry* igIniShaderFactory::loadRegistryFile(const char* name) {
 }
 
 igStringObj* igIniShaderFactory::loadTextFile(const char* name) {
-  if (!name) return nullptr;
-  bool usable = true;
-  igObjectStringMap* cache = fileCacheFor(name, usable);
-  if (!usable) return nullptr;
-  igObject* cached = cache ? cache->find(name) : nullptr;
-  if (cached && cached->isOfType(igStringObj::getClassMeta())) {
+  igObjectStringMap* cache = nullptr;
+  igObject* cached = nullptr;
+  if (!findCached(name, igStringObj::getClassMeta(), cache, cached)) return nullptr;
+  if (cached) {
     cached->addRef();
     return static_cast<igStringObj*>(cached);
   }

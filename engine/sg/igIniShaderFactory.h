@@ -42,6 +42,9 @@ class igIniShaderFactory : public igShaderFactory {
   // The text of a registry key; null when absent. The registry keeps the
   // text.
   static const char* valueText(Core::igRegistry* registry, int section, const char* key);
+  // The ini factory of the "system" shader info that implements the file
+  // `name`; null when none (or no shader info).
+  static igIniShaderFactory* findImplementing(const char* name);
 
   // Both drop the cached files unless the factory keeps them
   // (PERSISTENT_CACHE).
@@ -102,9 +105,11 @@ class igIniShaderFactory : public igShaderFactory {
   Core::igObjectStringMap* _cachedObjects;  // made with the owner; "const" objects by section
 
  private:
-  // The cache the files go to under the caching mode; null: none. `usable`
-  // turns false when the mode needs "shaderInfo" and there is none.
-  Core::igObjectStringMap* fileCacheFor(const char* name, bool& usable);
+  // The cache the file `name` goes to under the caching mode (null: none)
+  // and its entry of that name when of class `kind`. False when the load
+  // gives nothing: no name, or the mode needs "shaderInfo" and there is
+  // none.
+  bool findCached(const char* name, Core::igMetaObject* kind, Core::igObjectStringMap*& cache, Core::igObject*& cached);
   // "Drop the interface": `_interface`, its file name and section cleared.
   void dropInterface();
 

@@ -272,16 +272,8 @@ igObject* igIniShaderFactory::parseType(Build& build, const char* sectionName, b
 
 igObjectStringMap* igIniShaderFactory::getObjectCache(const char* scope) {
   const char* own = _implementationName.getString();
-  if (scope && (!own || std::strcmp(scope, own) != 0)) {
-    igShaderInfo* info = igShaderInfo::getShaderInfo();
-    for (int i = 0; info && info->_factoryList && i < info->_factoryList->getCount(); ++i) {
-      igObject* listed = info->_factoryList->get(i);
-      if (!listed || !listed->isOfType(igIniShaderFactory::getClassMeta())) continue;
-      auto* factory = static_cast<igIniShaderFactory*>(listed);
-      const char* name = factory->_implementationName.getString();
-      if (name && std::strcmp(name, scope) == 0) return factory->_cachedObjects;
-    }
-  }
+  if (scope && (!own || std::strcmp(scope, own) != 0))
+    if (igIniShaderFactory* other = findImplementing(scope)) return other->_cachedObjects;
   return _cachedObjects;
 }
 

@@ -111,7 +111,7 @@ void igInterpretedShader::releaseResources() {
   igInterpretedShaderProcessor* processor = igInterpretedShaderProcessor::instantiateFromPool(getMemoryPool());
   setProcessor(processor);
   igObject::releaseIfSet(processor);
-  if (_passMask) _passMask->clearAll();
+  if (_passMask) _passMask->setBitCount(0);
 }
 
 }  // namespace Gap::Sg

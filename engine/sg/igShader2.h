@@ -93,7 +93,7 @@ class igInterpretedShader : public igSimpleShader {
 
  public:
   // A new igInterpretedShaderProcessor (made in the shader's own pool) in
-  // place of the processor, and a cleared pass mask.
+  // place of the processor, and an empty pass mask (0 bits).
   void releaseResources() override;
 };
 

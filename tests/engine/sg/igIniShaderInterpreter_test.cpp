@@ -5,7 +5,9 @@
 // single empty pass.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,21 +33,10 @@
 #include "engine/utils/igDataPump.h"
 #include "engine/utils/igDataPumpInterface.h"
 #include "tests/engine/sg/igIniShaderTestSupport.h"
+#include "tools/fuzz/iniShaderHarness.h"
 #include "tools/igbgen/igbFileBytes.h"
 
 namespace Gap::Sg::testing {
-
-// Answers `stages` for the texture stage count and 0 to everything else.
-class StageCapabilities : public Gfx::igCapabilityManager {
-  IG_DECLARE_META(StageCapabilities)
-
- public:
-  int getCapability(int capability) override {
-    return capability == Gfx::IG_GFX_CAPABILITY_MAX_TEXTURE_STAGES ? stages : 0;
-  }
-  int stages = 1;
-};
-IG_DEFINE_META(StageCapabilities, Gfx::igCapabilityManager)
 
 namespace {
 
@@ -62,9 +53,10 @@ Attrs::igAttrList* popList(igSimpleShader* shader, int pass) {
   return static_cast<Attrs::igAttrList*>(shader->_shaderData->_attrPopLists->get(pass));
 }
 
-StageCapabilities* capabilities(int stages) {
-  StageCapabilities::registerClass();
-  auto* made = static_cast<StageCapabilities*>(Core::igMetaObject::createInstance(StageCapabilities::getClassMeta()));
+inishaderharness::StageCount* capabilities(int stages) {
+  inishaderharness::StageCount::registerClass();
+  auto* made = static_cast<inishaderharness::StageCount*>(
+      Core::igMetaObject::createInstance(inishaderharness::StageCount::getClassMeta()));
   made->stages = stages;
   return made;
 }
@@ -87,9 +79,9 @@ TEST(igIniShaderInterpreterTest, TheConfigurationPicksTheTwoPassImplementationBy
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     igInterpretedShader* shader = interpretedShader(factory);
-    setUserInt(shader, "passes", c.passesWanted);
-    setUserFloat(shader, "glossiness", 0.25f);
-    StageCapabilities* context = capabilities(c.stages);
+    setUserValue<Utils::igIntObject>(shader, "passes", c.passesWanted);
+    setUserValue<Utils::igFloatObject>(shader, "glossiness", 0.25f);
+    inishaderharness::StageCount* context = capabilities(c.stages);
     ASSERT_TRUE(shader->configure(context));
     ASSERT_EQ(shader->_shaderData->getPassCount(), c.passes);
     EXPECT_EQ(shader->_passMask->_bitCount, static_cast<unsigned int>(c.passes));
@@ -143,11 +135,11 @@ TEST(igIniShaderInterpreterTest, ConstObjectsAreSharedByTheShadersOfOneFactory) 
 TEST(igIniShaderInterpreterTest, AUserValueWithAPumpGetsTheFieldDrivenEveryFrame) {
   ShaderFiles files("gloss.ini");
   igInterpretedShader* shader = interpretedShader(glossFactory());
-  setUserInt(shader, "passes", 2);
-  setUserFloat(shader, "glossiness", 0.5f);
+  setUserValue<Utils::igIntObject>(shader, "passes", 2);
+  setUserValue<Utils::igFloatObject>(shader, "glossiness", 0.5f);
   auto* pump = Utils::igDataPumpFloatLinearInterface::instantiateFromPool(nullptr);
   dataOf(shader)->_objectMappings->add("glossiness_dataPump", pump);
-  StageCapabilities* context = capabilities(1);
+  inishaderharness::StageCount* context = capabilities(1);
   ASSERT_TRUE(shader->configure(context));
   Utils::igDataPumpInfo* pumps = shader->_shaderData->_dataPumps;
   ASSERT_NE(pumps, nullptr);
@@ -168,8 +160,8 @@ class igIniShaderDrawingTest : public ::testing::Test {};
 TEST_F(igIniShaderDrawingTest, TheTwoPassShaderDrawsItsPassesIntoTheDisplayList) {
   ShaderFiles files("gloss.ini");
   igInterpretedShader* shader = interpretedShader(glossFactory());
-  setUserInt(shader, "passes", 2);
-  setUserFloat(shader, "glossiness", 0.25f);
+  setUserValue<Utils::igIntObject>(shader, "passes", 2);
+  setUserValue<Utils::igFloatObject>(shader, "glossiness", 0.25f);
   auto* geometry = createByName<igGeometry>("igGeometry");
   // Stands for the geometry's draw attribute.
   auto* draw = Attrs::igModelViewMatrixAttr::instantiateFromPool(nullptr);
@@ -178,7 +170,7 @@ TEST_F(igIniShaderDrawingTest, TheTwoPassShaderDrawsItsPassesIntoTheDisplayList)
   auto* pass = createByName<igCommonTraversal>("igCommonTraversal");
   pass->setVisualContext(nullptr);
   pass->reset();
-  StageCapabilities* context = capabilities(1);
+  inishaderharness::StageCount* context = capabilities(1);
   pass->_capabilityManager = context;
   pass->apply(shader);
   ASSERT_EQ(shader->_shaderData->getPassCount(), 2) << "configured by the pass with its capabilities";
@@ -337,8 +329,8 @@ TEST(igIniShaderInterpreterTest, EdgeCasesOfTheDescription) {
     factory->_fileCachingMode = igShaderFactory::NO_CACHING;
     ASSERT_EQ(factory->loadImplementation("case.ini"), 1);
     igInterpretedShader* shader = interpretedShader(factory);
-    setUserInt(shader, "i", 3);
-    setUserFloat(shader, "f", 0.5f);
+    setUserValue<Utils::igIntObject>(shader, "i", 3);
+    setUserValue<Utils::igFloatObject>(shader, "f", 0.5f);
     EXPECT_EQ(factory->createShader(shader, shader->_shaderData, nullptr), c.built);
     if (c.check) c.check(shader);
     EXPECT_EQ(shader->configure(nullptr), c.built == 1) << "configuration agrees with the build";
@@ -391,7 +383,7 @@ TEST(igIniShaderInterpreterTest, AWrittenShaderFindsItsFactoryInSystemByNameUnle
     SCOPED_TRACE(mode);
     factory->_fileCachingMode = mode;
     igInterpretedShader* shader = interpretedShader(factory);
-    setUserInt(shader, "passes", 2);
+    setUserValue<Utils::igIntObject>(shader, "passes", 2);
     std::string bytes;
     {
       Core::igIGBFile* file = Core::igIGBFile::instantiateFromPool(nullptr);
@@ -425,6 +417,72 @@ TEST(igIniShaderInterpreterTest, AWrittenShaderFindsItsFactoryInSystemByNameUnle
     shader->release();
   }
   system->release();
+}
+
+}  // namespace
+}  // namespace Gap::Sg::testing
+
+namespace Gap::Sg::testing {
+namespace {
+
+std::string fixtureText(const char* name) {
+  std::ifstream in(koru2SourcePath("tests/engine/sg/fixtures/shaders") / name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int runInput(const std::string& bytes) {
+  return inishaderharness::run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+// The fuzz harness on its seeds (the fixtures as memory files) and on
+// malformed inputs: each builds its shader, falls back or loads nothing,
+// and leaves no memory file behind.
+TEST(igIniShaderFuzzInputsTest, SeedsBuildTheirShadersAndMalformedInputsFallBackOrLoadNothing) {
+  startSgCore();
+  inishaderharness::setUpSearchFolder();
+  const std::string gloss = fixtureText("gloss.ini");
+  const std::string interface = fixtureText("gloss_interface.ini");
+  const std::string configuration = fixtureText("gloss.cfg");
+  ASSERT_FALSE(gloss.empty());
+  auto glossInput = [&](int stages, int passes) {
+    return inishaderharness::join(inishaderharness::fixtureInput(stages, passes, gloss, interface, configuration,
+                                                                 "gloss_interface.ini", "gloss.cfg"));
+  };
+  const std::string selfInterface = "[Interface]\nsection = S\n[S]\nattrs = a\na.type = int\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int passes;
+  };
+  const Case cases[] = {
+      {"two passes", glossInput(1, 2), 2},
+      {"one pass asked for", glossInput(1, 1), 1},
+      {"two stages", glossInput(2, 2), 1},
+      {"flat",
+       inishaderharness::join(inishaderharness::fixtureInput(1, 0, fixtureText("gloss_flat.ini"), "", "", "", "")), 1},
+      {"empty", "", -1},
+      {"no interface", std::string("\x00[Interface]\nsection = S\n", 25), -1},
+      {"no configuration: one empty pass", std::string(1, '\0') + selfInterface, 1},
+      {"a ring",
+       std::string(1, '\0') + selfInterface +
+           "[configuration]\nimplementation = i\n[i]\npasses = p\n[p]\nattrs = x\n[x]\ntype = igGroup\n"
+           "fields = _childList\n_childList.value = x\n",
+       1},
+      {"an unreadable configuration",
+       std::string(1, '\0') + selfInterface + "[configuration]\nfileName = conf.cfg\nimplementation = i\n" +
+           std::string(1, '\0') + std::string(1, '\0') + "USER_INT (passes) = { SETTINGS",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(runInput(c.bytes), c.passes);
+    for (const char* name : inishaderharness::kFileNames) {
+      void* buffer = nullptr;
+      unsigned int size = 0;
+      Core::igMemoryFile::getMemoryFile(name, &buffer, &size);
+      EXPECT_EQ(buffer, nullptr) << name;
+    }
+  }
 }
 
 }  // namespace

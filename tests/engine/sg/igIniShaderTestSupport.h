@@ -40,16 +40,11 @@ inline igInterpretedShaderData* dataOf(igSimpleShader* shader) {
   return static_cast<igInterpretedShaderData*>(shader->_shaderData);
 }
 
-inline void setUserInt(igSimpleShader* shader, const char* name, int value) {
-  auto* object = Utils::igIntObject::instantiateFromPool(nullptr);
-  object->_value = value;
-  dataOf(shader)->_objectMappings->remove(name);
-  dataOf(shader)->_objectMappings->add(name, object);
-  object->release();
-}
-
-inline void setUserFloat(igSimpleShader* shader, const char* name, float value) {
-  auto* object = Utils::igFloatObject::instantiateFromPool(nullptr);
+// Sets the user value `name` of the shader's data to a new value object of
+// class T (igIntObject, igFloatObject, igBoolObject) holding `value`.
+template <class T, class V>
+void setUserValue(igSimpleShader* shader, const char* name, V value) {
+  auto* object = T::instantiateFromPool(nullptr);
   object->_value = value;
   dataOf(shader)->_objectMappings->remove(name);
   dataOf(shader)->_objectMappings->add(name, object);

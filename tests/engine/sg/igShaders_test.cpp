@@ -104,8 +104,9 @@ TEST(igShadersTest, AnInterpretedShaderGetsItsProcessorWhenItsResourcesAreReleas
   ASSERT_NE(shader->_processor, nullptr);
   EXPECT_EQ(shader->_processor->getMeta(), igInterpretedShaderProcessor::getClassMeta());
   EXPECT_EQ(shader->_processor->getRefCount(), 1);
-  EXPECT_FALSE(shader->_passMask->testBit(0));
-  EXPECT_FALSE(shader->_passMask->testBit(1));
+  EXPECT_EQ(shader->_passMask->_bitCount, 0u) << "the mask is emptied";
+  EXPECT_FALSE(shader->isPassEnabled(0));
+  EXPECT_FALSE(shader->isPassEnabled(1));
   shader->release();
 }
 
