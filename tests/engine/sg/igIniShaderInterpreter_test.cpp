@@ -234,6 +234,23 @@ struct EdgeCase {
   std::function<void(igSimpleShader*)> check;
 };
 
+// The start of every case implementation: its own interface and the
+// implementation section "impl" with the one pass "p".
+constexpr const char* kCaseStart =
+    "[Interface]\nsection = Case\n[Case]\nattrs = a\na.type = int\n[configuration]\nimplementation = impl\n"
+    "[impl]\npasses = p\n";
+
+// A new factory (caller's reference) that loaded the case text as "case.ini",
+// caching nothing; null when it did not load.
+igIniShaderFactory* caseFactory(const ShaderFiles& files, const std::string& text) {
+  files.write("case.ini", text);
+  igIniShaderFactory* factory = igIniShaderFactory::instantiateFromPool(nullptr);
+  factory->_fileCachingMode = igShaderFactory::NO_CACHING;
+  if (factory->loadImplementation("case.ini") == 1) return factory;
+  factory->release();
+  return nullptr;
+}
+
 int pushCount(igSimpleShader* shader) { return pushList(shader, 0) ? pushList(shader, 0)->getCount() : -1; }
 
 const EdgeCase kEdgeCases[] = {
@@ -320,14 +337,10 @@ TEST(igIniShaderInterpreterTest, EdgeCasesOfTheDescription) {
   files.write("name.txt", "gloss map");
   for (const EdgeCase& c : kEdgeCases) {
     SCOPED_TRACE(c.name);
-    std::string text =
-        "[Interface]\nsection = Case\n[Case]\nattrs = a\na.type = int\n[configuration]\nimplementation = impl\n"
-        "[impl]\npasses = p\n";
+    std::string text = kCaseStart;
     if (std::string(c.name) == "the interpreted processor") text += "processor = q\n";
-    files.write("case.ini", text + c.sections);
-    igIniShaderFactory* factory = igIniShaderFactory::instantiateFromPool(nullptr);
-    factory->_fileCachingMode = igShaderFactory::NO_CACHING;
-    ASSERT_EQ(factory->loadImplementation("case.ini"), 1);
+    igIniShaderFactory* factory = caseFactory(files, text + c.sections);
+    ASSERT_NE(factory, nullptr);
     igInterpretedShader* shader = interpretedShader(factory);
     setUserValue<Utils::igIntObject>(shader, "i", 3);
     setUserValue<Utils::igFloatObject>(shader, "f", 0.5f);
@@ -349,13 +362,9 @@ TEST(igIniShaderInterpreterTest, AScopeNamingAnotherImplementationUsesThatFactor
   };
   for (const Case& c : {Case{"gloss.ini", true}, Case{"nowhere.ini", false}}) {
     SCOPED_TRACE(c.scope);
-    files.write("case.ini", std::string("[Interface]\nsection = Case\n[Case]\nattrs = a\na.type = int\n"
-                                        "[configuration]\nimplementation = impl\n[impl]\npasses = p\n[p]\nattrs = x\n"
-                                        "[x]\ntype = igAlphaFunctionAttr\nscope = ") +
-                                c.scope + "\n");
-    igIniShaderFactory* factory = igIniShaderFactory::instantiateFromPool(nullptr);
-    factory->_fileCachingMode = igShaderFactory::NO_CACHING;
-    ASSERT_EQ(factory->loadImplementation("case.ini"), 1);
+    igIniShaderFactory* factory = caseFactory(
+        files, std::string(kCaseStart) + "[p]\nattrs = x\n[x]\ntype = igAlphaFunctionAttr\nscope = " + c.scope + "\n");
+    ASSERT_NE(factory, nullptr);
     igInterpretedShader* shader = interpretedShader(factory);
     ASSERT_EQ(factory->createShader(shader, shader->_shaderData, nullptr), 1);
     Core::igObject* made = pushList(shader, 0)->get(0);
@@ -366,12 +375,6 @@ TEST(igIniShaderInterpreterTest, AScopeNamingAnotherImplementationUsesThatFactor
     factory->release();
   }
 }
-
-}  // namespace
-}  // namespace Gap::Sg::testing
-
-namespace Gap::Sg::testing {
-namespace {
 
 TEST(igIniShaderInterpreterTest, AWrittenShaderFindsItsFactoryInSystemByNameUnlessTheFactoryKeepsItsFiles) {
   ShaderFiles files("gloss.ini");
@@ -418,12 +421,6 @@ TEST(igIniShaderInterpreterTest, AWrittenShaderFindsItsFactoryInSystemByNameUnle
   }
   system->release();
 }
-
-}  // namespace
-}  // namespace Gap::Sg::testing
-
-namespace Gap::Sg::testing {
-namespace {
 
 std::string fixtureText(const char* name) {
   std::ifstream in(koru2SourcePath("tests/engine/sg/fixtures/shaders") / name, std::ios::binary);
