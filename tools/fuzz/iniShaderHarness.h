@@ -146,13 +146,14 @@ inline int run(const uint8_t* data, std::size_t size) {
     auto* pass = static_cast<igCommonTraversal*>(Core::igMetaObject::createInstance(igCommonTraversal::getClassMeta()));
     pass->setVisualContext(nullptr);
     pass->reset();
+    // The pass takes the manager over with its reference.
+    Core::igObject::releaseIfSet(pass->_capabilityManager);
     pass->_capabilityManager = context;
     pass->apply(shader);
     built = shader->_shaderData->getPassCount();
     pass->getDisplayList(igCommonTraversal::kDisplayListWhole);
     pass->reset();
     pass->release();
-    context->release();
     draw->release();
     geometry->release();
     shader->release();

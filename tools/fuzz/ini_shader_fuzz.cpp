@@ -41,13 +41,13 @@ int writeSeeds(const char* folder) {
   auto seed = [&](int stages, int passes) {
     return join(fixtureInput(stages, passes, gloss, interface, configuration, "gloss_interface.ini", "gloss.cfg"));
   };
-  const Core::fuzzseed::Seeds seeds = {
+  const fuzzseed::Seeds seeds = {
       {"gloss_two_passes", seed(1, 2)},
       {"gloss_one_pass", seed(1, 1)},
       {"gloss_two_stages", seed(2, 2)},
       {"gloss_flat", join(fixtureInput(1, 0, flat, "", "", "", ""))},
   };
-  return Core::fuzzseed::writeFiles(kHarness, folder, seeds);
+  return fuzzseed::writeFiles(kHarness, folder, seeds);
 }
 
 }  // namespace

@@ -171,6 +171,8 @@ TEST_F(igIniShaderDrawingTest, TheTwoPassShaderDrawsItsPassesIntoTheDisplayList)
   pass->setVisualContext(nullptr);
   pass->reset();
   inishaderharness::StageCount* context = capabilities(1);
+  // The pass takes the manager over with its reference.
+  Core::igObject::releaseIfSet(pass->_capabilityManager);
   pass->_capabilityManager = context;
   pass->apply(shader);
   ASSERT_EQ(shader->_shaderData->getPassCount(), 2) << "configured by the pass with its capabilities";
@@ -219,7 +221,6 @@ TEST_F(igIniShaderDrawingTest, TheTwoPassShaderDrawsItsPassesIntoTheDisplayList)
   EXPECT_EQ(listed, expected);
 
   pass->release();
-  context->release();
   draw->release();
   geometry->release();
   shader->release();
