@@ -127,14 +127,12 @@ int igCommonTraversal::traverseMultiTextureShader(igTraversal* traversal, igNode
 int igCommonTraversal::traverseShader2(igTraversal* traversal, igNode* node) {
   igCommonTraversal* pass = shaderPass(traversal);
   auto* shader = static_cast<igShader2*>(node);
-  if (shader->needsConfiguration()) {
-    shader->configure(pass->_capabilityManager);
-    if (!shader->_configured) return traverseChildren(traversal, node);
-  }
+  if (shader->needsConfiguration() && !shader->configure(pass->_capabilityManager))
+    return traverseChildren(traversal, node);
   shader->update(traversal);
   const bool compound = shader->getUseRenderPackage() && pass->_sorter;
   if (compound) pass->_sorter->beginCompound(shader->getIsTransparent(), false);
-  const int result = shader->draw(traversal);
+  const int result = shader->apply(traversal);
   if (compound) pass->_sorter->endCompound();
   return result;
 }

@@ -1,17 +1,21 @@
 // Loads the ini shader factories that the settings name, when its class is
-// registered. Registry section "Shaders": "shaderFilePath" is the search
-// path of the shader ini files ("null", or no key, turns the shader files
-// off); "implementations" lists the implementation ini files, each of which
-// becomes an igIniShaderFactory in the factory list of "shaderInfo".
+// registered. Registry section "Shaders": "shaderFilePath" is the folder of
+// the shader description files ("null", in any case, turns the mechanism
+// off and keeps the folder; no key drops the folder, so no file resolves);
+// "implementations" lists the implementation files, each of which becomes
+// an igIniShaderFactory in the factory list of "shaderInfo" when it loads.
 #pragma once
 
 #include "engine/core/object/igRegistration.h"
 
 namespace Gap::Core {
-class igStringObj;
+class igFolder;
+class igStringRefList;
 }  // namespace Gap::Core
 
 namespace Gap::Sg {
+
+class igShaderInfo;
 
 class igIniShaderManager : public Core::igObject {
   IG_DECLARE_META(igIniShaderManager)
@@ -23,16 +27,18 @@ class igIniShaderManager : public Core::igObject {
   // The search-path value that turns the shader files off.
   static constexpr const char* kNoSearchPath = "null";
 
-  // Registration of the class: registers igShaderInfo (so that "shaderInfo"
-  // is in "system"), reads section "Shaders" and, with a search path, puts
-  // one factory per listed implementation into the "shaderInfo" list and
-  // has it load its description. Without the section, the search path or
-  // "shaderInfo", nothing is loaded.
+  // Registration of the class: registers igShaderInfo, igFolder and
+  // igStringObj, reads section "Shaders" and registers the listed
+  // implementations with "shaderInfo". Nothing without "shaderInfo".
   static void loadShaderImplementations();
-  // Core clean-up: releases the search path.
+  // For each name in order, a factory (pool "Static") loads it; one that
+  // fails is dropped. A loaded factory replaces a listed one of the same
+  // name, and when both cache globally it takes over the old one's files.
+  static void registerImplementations(igShaderInfo* info, Core::igStringRefList* names);
+  // Core clean-up: drops the search folder.
   static void releaseClass();
-  // The search path read at registration; null when the shader files are off.
-  static Core::igStringObj* getSearchPath();
+  // The folder the description files are found in; null when none.
+  static Core::igFolder* getSearchFolder();
 };
 
 }  // namespace Gap::Sg

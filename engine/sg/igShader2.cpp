@@ -2,10 +2,12 @@
 
 #include "engine/core/object/igBitMask.h"
 #include "engine/core/object/igFieldTable.h"
+#include "engine/core/object/igSmartPointer.h"
 #include "engine/sg/igCountedRef.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igShaderData.h"
 #include "engine/sg/igShaderProcessor.h"
+#include "engine/sg/igTraversal.h"
 #include "engine/utils/igDataPump.h"
 
 namespace Gap::Sg {
@@ -46,20 +48,57 @@ bool igShader2::getUseRenderPackage() { return _useRenderPackage; }
 
 bool igSimpleShader::needsConfiguration() {
   if (igShader2::needsConfiguration()) return true;
-  return _processor && _processor->needsConfiguration();
+  return _processor && _processor->needsReconfiguration(this);
 }
 
-void igSimpleShader::configure(Gfx::igCapabilityManager* capabilities) {
-  _configured = _processor && _processor->configure(this, capabilities);
+bool igSimpleShader::configure(Gfx::igCapabilityManager* capabilities) {
+  igObject::releaseIfSet(_dataPumpManager);
+  _dataPumpManager = nullptr;
+  // The processor may replace itself while it configures.
+  igSmartPointer<igShaderProcessor> processor(_processor);
+  _configured = processor && processor->configure(this, capabilities);
+  if (!_configured) return false;
   const int passes = _shaderData ? _shaderData->getPassCount() : 0;
-  if (_passMask && static_cast<int>(_passMask->_bitCount) < passes) _passMask->setBitCount(passes);
+  if (passes > 0 && (!_passMask || static_cast<int>(_passMask->_bitCount) < passes)) setPassEnabled(passes - 1, true);
+  Utils::igDataPumpInfo* pumps = _shaderData ? _shaderData->_dataPumps : nullptr;
+  if (pumps && pumps->getDataPumpList() && pumps->getDataPumpList()->getCount() > 0) {
+    _dataPumpManager = Utils::igDataPumpManager::instantiateFromPool(getMemoryPool());
+    if (_dataPumpManager) _dataPumpManager->addDataPumpInfo(pumps);
+  }
+  return _configured;
 }
 
 void igSimpleShader::update(igTraversal* traversal) {
+  if (_dataPumpManager && traversal) _dataPumpManager->update(traversal->getTime());
   if (_processor) _processor->update(this, traversal);
 }
 
-int igSimpleShader::draw(igTraversal* traversal) { return _processor ? _processor->draw(this, traversal) : 0; }
+int igSimpleShader::apply(igTraversal* traversal) {
+  igSmartPointer<igShaderProcessor> processor(_processor);
+  return processor ? processor->apply(traversal, this) : 0;
+}
+
+void igSimpleShader::setPassEnabled(int pass, bool on) {
+  if (pass < 0 || !_passMask) return;
+  const unsigned int old = _passMask->_bitCount;
+  if (static_cast<unsigned int>(pass) >= old) {
+    if (_passMask->setBitCount(static_cast<unsigned int>(pass) + 1) != 0) return;
+    for (unsigned int i = old; i <= static_cast<unsigned int>(pass); ++i) _passMask->setBit(i);
+  }
+  const auto bit = static_cast<unsigned int>(pass);
+  if (on) {
+    _passMask->setBit(bit);
+  } else {
+    // The mask's words are its list's elements; the mask has no clearing
+    // of one bit.
+    static_cast<unsigned int*>(_passMask->getData())[bit / 32] &= ~(1u << (bit % 32));
+  }
+}
+
+bool igSimpleShader::isPassEnabled(int pass) const {
+  return _passMask && pass >= 0 && static_cast<unsigned int>(pass) < _passMask->_bitCount &&
+         _passMask->testBit(static_cast<unsigned int>(pass));
+}
 
 void igSimpleShader::setShaderData(igShaderData* data) { igSetCountedRef(_shaderData, data); }
 
@@ -72,7 +111,7 @@ void igInterpretedShader::releaseResources() {
   igInterpretedShaderProcessor* processor = igInterpretedShaderProcessor::instantiateFromPool(getMemoryPool());
   setProcessor(processor);
   igObject::releaseIfSet(processor);
-  if (_passMask) _passMask->clearAll();
+  if (_passMask) _passMask->setBitCount(0);
 }
 
 }  // namespace Gap::Sg

@@ -32,12 +32,13 @@ class igShader2 : public igGroup {
 
   // True while the shader is not configured.
   virtual bool needsConfiguration();
-  // Prepares the shader for drawing with the context's capabilities.
-  virtual void configure(Gfx::igCapabilityManager* capabilities) = 0;
+  // Prepares the shader for drawing with the context's capabilities; the
+  // answer is kept in `_configured`.
+  virtual bool configure(Gfx::igCapabilityManager* capabilities) = 0;
   // Brings the shader up to date for this frame (nothing here).
   virtual void update(igTraversal* traversal);
   // Draws the shader: 0, or 2 when the traversal was aborted.
-  virtual int draw(igTraversal* traversal) = 0;
+  virtual int apply(igTraversal* traversal) = 0;
   virtual bool getIsTransparent();
   virtual void setUseRenderPackage(bool on);
   virtual bool getUseRenderPackage();
@@ -55,19 +56,27 @@ class igSimpleShader : public igShader2 {
  public:
   // Also true when the processor asks to be configured again.
   bool needsConfiguration() override;
-  // Keeps the processor's answer in `_configured` (false without a
-  // processor) and grows the pass mask to the data's pass count.
-  void configure(Gfx::igCapabilityManager* capabilities) override;
-  // The processor's update.
+  // Drops the pump manager and keeps the processor's answer in
+  // `_configured` (false without a processor). Configured: a pass mask
+  // shorter than the data's pass count gets every pass enabled, and pumps of
+  // the data get a new pump manager.
+  bool configure(Gfx::igCapabilityManager* capabilities) override;
+  // The pump manager at the traversal's time, then the processor's update.
   void update(igTraversal* traversal) override;
-  // The processor's drawing and its answer; 0 without a processor.
-  int draw(igTraversal* traversal) override;
+  // The processor's pass loop and its answer; 0 without a processor.
+  int apply(igTraversal* traversal) override;
 
   // --- Virtual operations after igShader2's ---------------------------------
 
   virtual void setShaderData(igShaderData* data);
   virtual void setProcessor(igShaderProcessor* processor);
   virtual void setIsTransparent(bool on);
+
+  // A pass beyond the mask grows it to pass + 1 bits, the new bits set;
+  // then bit `pass` is set or cleared. A negative pass does nothing.
+  void setPassEnabled(int pass, bool on);
+  // Whether pass `pass` draws nodes; false beyond the mask or without one.
+  bool isPassEnabled(int pass) const;
 
   // Reflected fields, after igShader2's.
   igShaderData* _shaderData;                   // made with the owner
@@ -84,7 +93,7 @@ class igInterpretedShader : public igSimpleShader {
 
  public:
   // A new igInterpretedShaderProcessor (made in the shader's own pool) in
-  // place of the processor, and a cleared pass mask.
+  // place of the processor, and an empty pass mask (0 bits).
   void releaseResources() override;
 };
 

@@ -50,12 +50,38 @@ void igShaderData::appendPass(Attrs::igAttrList* push, Attrs::igAttrList* pop, i
   if (_childLists) _childLists->append(children);
 }
 
-void igShaderData::clear() {
+void igShaderData::reset() {
   if (_attrPushLists) _attrPushLists->clear();
   if (_attrPopLists) _attrPopLists->clear();
   if (_childLists) _childLists->clear();
   igObject::releaseIfSet(_dataPumps);
   _dataPumps = nullptr;
+}
+
+void igShaderData::userResolve() {
+  igObject::userResolve();
+  if (!_childLists) return;
+  const int passes = getPassCount();
+  if (_childLists->getCount() == passes) return;
+  _childLists->setCount(passes);
+  _childLists->releaseAll();
+}
+
+void igShaderData::setPushList(int pass, Attrs::igAttrList* list) {
+  if (_attrPushLists && pass >= 0) _attrPushLists->set(pass, list);
+}
+
+void igShaderData::setPopList(int pass, Attrs::igAttrList* list) {
+  if (_attrPopLists && pass >= 0) _attrPopLists->set(pass, list);
+}
+
+void igShaderData::setChildList(int pass, igNodeList* list) {
+  if (_childLists && pass >= 0) _childLists->set(pass, list);
+}
+
+igNodeList* igShaderData::getChildList(int pass) const {
+  if (!_childLists || pass < 0 || pass >= _childLists->getCount()) return nullptr;
+  return static_cast<igNodeList*>(_childLists->get(pass));
 }
 
 int igShaderData::getPassCount() const { return _attrPushLists ? _attrPushLists->getCount() : 0; }

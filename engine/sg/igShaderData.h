@@ -38,7 +38,18 @@ class igShaderData : public Core::igObject {
   // Appends a pass (each list may be null).
   virtual void appendPass(Attrs::igAttrList* push, Attrs::igAttrList* pop, igNodeList* children);
   // Empties the three lists and drops the data pumps.
-  virtual void clear();
+  virtual void reset();
+  // Read from a file: child lists whose count differs from the passes'
+  // become that many null entries (each pass draws the shader's children).
+  void userResolve() override;
+
+  // The lists of pass `pass` (retained; null allowed); nothing for a pass
+  // outside the lists.
+  void setPushList(int pass, Attrs::igAttrList* list);
+  void setPopList(int pass, Attrs::igAttrList* list);
+  void setChildList(int pass, igNodeList* list);
+  // The nodes pass `pass` draws; null: the shader's own children.
+  igNodeList* getChildList(int pass) const;
 
   // The passes: entries of the push lists.
   int getPassCount() const;

@@ -37,15 +37,14 @@ IG_DEFINE_SG_OBJECT_LIST(igShaderFactoryList, igObjectList, igShaderFactory)
 
 void igShaderFactory::factoryOperation() {}
 
-bool igShaderFactory::createShader(igSimpleShader* shader) {
-  if (!shader || !shader->_shaderData) return false;
-  igShaderData* data = shader->_shaderData;
-  data->clear();
-  Attrs::igAttrList* pass = Attrs::igAttrList::instantiateFromPool(nullptr);
+int igShaderFactory::createShader(igSimpleShader* shader, igShaderData* data, Gfx::igCapabilityManager*) {
+  if (!shader || !data) return 0;
+  data->reset();
+  Attrs::igAttrList* pass = Attrs::igAttrList::instantiateFromPool(shader->getMemoryPool());
   data->appendPass(pass, pass, nullptr);
   igObject::releaseIfSet(pass);
   shader->releaseResources();
-  return true;
+  return 1;
 }
 
 const char* igShaderFactory::getInterfaceValue(const char*) { return nullptr; }
@@ -58,7 +57,35 @@ void igShaderFactory::setFileCachingMode(FILE_CACHING_MODE mode) {
 
 void igShaderFactory::clearFileCache() {}
 
-void igShaderFactory::reload() {}
+void igShaderFactory::preloadFiles() {}
+
+namespace {
+
+// A new named object of that name in the list's pool, appended.
+void appendNamed(igNamedObjectList* list, const char* name) {
+  igNamedObject* named = igNamedObject::instantiateFromPool(list->getMemoryPool());
+  if (!named) return;
+  named->setName(name);
+  list->append(named);
+  named->release();
+}
+
+}  // namespace
+
+void igShaderFactory::addAttribute(const char* name, const char* type) {
+  if (!name || !_attrNames || !_attrTypes) return;
+  for (int i = 0; i < _attrNames->getCount(); ++i) {
+    auto* declared = static_cast<igNamedObject*>(_attrNames->get(i));
+    const char* own = declared ? declared->getName() : nullptr;
+    if (!own || std::strcmp(own, name) != 0) continue;
+    declared->setName(name);
+    if (i < _attrTypes->getCount())
+      if (auto* partner = static_cast<igNamedObject*>(_attrTypes->get(i))) partner->setName(type);
+    return;
+  }
+  appendNamed(_attrNames, name);
+  appendNamed(_attrTypes, type);
+}
 
 igShaderFactory* igShaderFactoryList::find(const char* name) const {
   if (!name) return nullptr;

@@ -13,8 +13,13 @@ namespace Gap::Core {
 class igNamedObjectList;
 }  // namespace Gap::Core
 
+namespace Gap::Gfx {
+class igCapabilityManager;
+}  // namespace Gap::Gfx
+
 namespace Gap::Sg {
 
+class igShaderData;
 class igSimpleShader;
 
 class igShaderFactory : public Core::igNamedObject {
@@ -34,11 +39,12 @@ class igShaderFactory : public Core::igNamedObject {
 
   // Does nothing; kept so that the later operations keep their slots.
   virtual void factoryOperation();
-  // Builds the shader's data from the factory's description. The base has
-  // none: it empties the data, appends one pass that pushes and pops one
-  // new empty attribute list and draws the shader's children, and releases
-  // the shader's resources. False without a shader or shader data.
-  virtual bool createShader(igSimpleShader* shader);
+  // Builds the shader into its data (the context describes the drawing
+  // target; it may be null). The base has no description: it resets the
+  // data, appends one pass that pushes and pops one new empty attribute list
+  // and draws the shader's children, releases the shader's resources and
+  // answers 1. 0 without a shader or data.
+  virtual int createShader(igSimpleShader* shader, igShaderData* data, Gfx::igCapabilityManager* context);
   // A value of the factory's interface description by key; the base has
   // no description and answers null.
   virtual const char* getInterfaceValue(const char* key);
@@ -47,8 +53,13 @@ class igShaderFactory : public Core::igNamedObject {
   virtual void setFileCachingMode(FILE_CACHING_MODE mode);
   // Empties the file cache (the base keeps none).
   virtual void clearFileCache();
-  // Loads the description again (the base has none).
-  virtual void reload();
+  // Reads the description's files into the cache ahead of use (the base has
+  // none).
+  virtual void preloadFiles();
+
+  // Declares an attribute of the factory's interface: a declared name gets
+  // the new type, another name is appended with its type.
+  void addAttribute(const char* name, const char* type);
 
   // Reflected fields, after igNamedObject's.
   Core::igNamedObjectList* _attrNames;  // made with the owner

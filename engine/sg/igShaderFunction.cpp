@@ -18,16 +18,16 @@ IG_FIELDS(igReplaceChildShaderFunction) = {
 IG_DEFINE_META(igReplaceChildShaderFunction, igShaderFunction, .fields = &igReplaceChildShaderFunction::_fields,
                .libraryGuard = &igSgLibraryGuard)
 
-int igReplaceChildShaderFunction::apply(igNode*) {
-  if (!_replaceNode || !_inputNodeList || _inputNodeList->getCount() == 0) return 0;
+igObject* igReplaceChildShaderFunction::evaluate() {
+  if (!_replaceNode || !_inputNodeList || _inputNodeList->getCount() == 0) return nullptr;
   igNode* input = _inputNodeList->getNode(0);
-  if (!input || input->getParentCount() == 0) return 0;
+  if (!input || input->getParentCount() == 0) return nullptr;
   igGroup* parent = input->getParent(0);
-  if (!parent || !parent->isOfType(igGroup::getClassMeta())) return 0;
+  if (!parent || !parent->isOfType(igGroup::getClassMeta())) return nullptr;
   igNode* removed = parent->removeChildByIndex(0);
   igObject::releaseIfSet(removed);
   parent->appendChild(_replaceNode);
-  return 0;
+  return nullptr;
 }
 
 }  // namespace Gap::Sg

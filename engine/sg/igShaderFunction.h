@@ -1,4 +1,5 @@
-// Function objects a shader applies to a node tree.
+// Producers of objects for shader descriptions: a description's field or
+// pass list may take the object a function makes.
 #pragma once
 
 #include "engine/core/object/igRegistration.h"
@@ -14,9 +15,9 @@ class igShaderFunction : public Core::igObject {
  public:
   // --- Virtual operations after igObject's --------------------------------
 
-  // Applies the function to the tree below `root`; the result is the
-  // function's own.
-  virtual int apply(igNode* root) = 0;
+  // Runs the function; the object it makes (not retained for the caller),
+  // or null when it makes none.
+  virtual Core::igObject* evaluate() = 0;
 };
 
 // Puts `_replaceNode` in place of the first child of the group that holds
@@ -27,8 +28,8 @@ class igReplaceChildShaderFunction : public igShaderFunction {
  public:
   // With a node to put in and an input node: when the input node's first
   // parent is a group, removes that group's first child and appends
-  // `_replaceNode`. Always answers 0.
-  int apply(igNode* root) override;
+  // `_replaceNode`. Makes nothing (null).
+  Core::igObject* evaluate() override;
 
   // Reflected fields, in order.
   igNodeList* _inputNodeList;

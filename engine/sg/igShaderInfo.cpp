@@ -59,15 +59,15 @@ igShaderInfo* igShaderInfo::getShaderInfo() {
   return info && info->isOfType(_Meta) ? static_cast<igShaderInfo*>(info) : nullptr;
 }
 
-void igShaderInfo::addExternalFactoryReference(igDirectory* directory) {
-  if (!directory || !_factoryList) return;
-  for (int i = 0; i < _factoryList->getCount(); ++i) {
-    auto* factory = static_cast<igShaderFactory*>(_factoryList->get(i));
-    // A factory without a name cannot be found again by one.
-    if (!factory || !factory->getName() || factory->_fileCachingMode == igShaderFactory::PERSISTENT_CACHE) continue;
-    directory->addExternalInfoEntry(this, factory->getName(), factory);
-  }
+bool igShaderInfo::exportReference(igDirectory* directory, igObject* object) {
+  if (!directory || !object || !_factoryList || _factoryList->indexOf(object) < 0) return false;
+  auto* factory = static_cast<igShaderFactory*>(object);
+  // A factory without a name cannot be found again by one.
+  if (!factory->getName() || factory->_fileCachingMode == igShaderFactory::PERSISTENT_CACHE) return false;
+  return directory->addExternalInfoEntry(this, factory->getName(), factory);
 }
+
+igObject* igShaderInfo::findReference(const char* key, igDirectory*) { return findFactory(key); }
 
 igShaderFactory* igShaderInfo::findFactory(const char* name) {
   return _factoryList ? _factoryList->find(name) : nullptr;

@@ -27,13 +27,16 @@ class igShaderInfo : public Core::igInfo {
   // The info "shaderInfo" of "system"; null when there is none.
   static igShaderInfo* getShaderInfo();
 
+  // While `directory` is written: a listed factory that does not keep its
+  // files (any mode but PERSISTENT_CACHE) and has a name is recorded as an
+  // external reference by that name (true); anything else is written in
+  // full (false).
+  bool exportReference(Core::igDirectory* directory, Core::igObject* object) override;
+  // While a file is read: the listed factory of that name, or null.
+  Core::igObject* findReference(const char* key, Core::igDirectory* directory) override;
+
   // --- Virtual operations after igInfo's ------------------------------------
 
-  // While `directory` is written: records every listed factory in it as an
-  // external reference through this info, under the factory's name, except
-  // the factories that keep their files (PERSISTENT_CACHE) and those without
-  // a name.
-  virtual void addExternalFactoryReference(Core::igDirectory* directory);
   // The listed factory of that name; null when none.
   virtual igShaderFactory* findFactory(const char* name);
 

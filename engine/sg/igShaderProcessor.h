@@ -1,8 +1,8 @@
 // Shader processors: the objects an ini-built shader (igSimpleShader)
-// delegates to. A processor configures its shader once, updates it every
-// frame with the traversal and draws it. The base draws the shader data's
-// passes; the interpreted processor has the shader's factory build the
-// shader first.
+// delegates to. A processor configures its shader, updates it every frame
+// with the traversal and draws its passes. The interpreted processor has the
+// shader's factory build the shader first and hands over to the processor
+// the description names.
 #pragma once
 
 #include "engine/core/object/igRegistration.h"
@@ -22,27 +22,33 @@ class igShaderProcessor : public Core::igObject {
  public:
   // --- Virtual operations after igObject's --------------------------------
 
-  // Whether the processor wants its shader configured again although the
-  // shader is configured: no processor of the library does (answers false).
-  virtual bool needsConfiguration();
+  // Whether the processor wants its configured shader configured again on
+  // the next draw: false here.
+  virtual bool needsReconfiguration(igSimpleShader* shader);
   // Prepares the shader for drawing on the target the capability manager
   // (which may be null) describes; false leaves it unconfigured. Here: true
   // when the shader data has at least one pass.
   virtual bool configure(igSimpleShader* shader, Gfx::igCapabilityManager* capabilities);
   // Brings the shader up to date for this frame (nothing here).
   virtual void update(igSimpleShader* shader, igTraversal* traversal);
-  // Draws the shader's passes (nothing here until shaders draw): 0, or 2
-  // when the traversal was aborted.
-  virtual int draw(igSimpleShader* shader, igTraversal* traversal);
+  // The pass loop: per pass, the push list's attributes pushed as overrides
+  // in order, the pass's nodes drawn (its child list, else the shader's
+  // children) when the pass-mask bit is set, the pop list's attributes
+  // popped from the last. An abort still pops its pass, then stops the
+  // loop. 0, or 2 when the traversal was aborted.
+  virtual int apply(igTraversal* traversal, igSimpleShader* shader);
 };
 
-// The processor of interpreted shaders.
+// The processor an interpreted shader starts each configuration with.
 class igInterpretedShaderProcessor : public igShaderProcessor {
   IG_DECLARE_META(igInterpretedShaderProcessor)
 
  public:
-  // The shader is built by its data's factory from the factory's files,
-  // which this library does not read: false.
+  // The factory of the shader's data builds the shader, which installs the
+  // description's processor in it; the answer is that processor's
+  // configuration. False when the data names no factory, the build fell
+  // back, or the processor installed is an interpreted one again (it would
+  // configure itself without end).
   bool configure(igSimpleShader* shader, Gfx::igCapabilityManager* capabilities) override;
 };
 

@@ -34,9 +34,9 @@ class LoggedShader2 : public igShader2 {
   IG_DECLARE_META(LoggedShader2)
 
  public:
-  void configure(Gfx::igCapabilityManager* capabilities) override;
+  bool configure(Gfx::igCapabilityManager* capabilities) override;
   void update(igTraversal* traversal) override;
-  int draw(igTraversal* traversal) override;
+  int apply(igTraversal* traversal) override;
 };
 IG_DEFINE_META(LoggedShader2, igShader2)
 
@@ -78,15 +78,16 @@ void expectMatrix(const igMatrix44f& actual, const igMatrix44f& expected) {
 
 }  // namespace
 
-void LoggedShader2::configure(Gfx::igCapabilityManager* capabilities) {
+bool LoggedShader2::configure(Gfx::igCapabilityManager* capabilities) {
   shaderLog.push_back("configure");
   configuredWith = capabilities;
   _configured = configureAnswer;
+  return _configured;
 }
 
 void LoggedShader2::update(igTraversal*) { shaderLog.push_back("update"); }
 
-int LoggedShader2::draw(igTraversal* traversal) {
+int LoggedShader2::apply(igTraversal* traversal) {
   shaderLog.push_back("draw");
   igSorter* sorter = static_cast<igCommonTraversal*>(traversal)->_sorter;
   compoundOpen = sorter->_compoundPackage != nullptr;

@@ -40,7 +40,7 @@ TEST(igShaderDataTest, PassesAreSizedAppendedAndCleared) {
   EXPECT_EQ(data->_childLists->get(3), children);
 
   data->_dataPumps = Utils::igDataPumpInfo::instantiateFromPool(nullptr);
-  data->clear();
+  data->reset();
   EXPECT_EQ(data->getPassCount(), 0);
   EXPECT_EQ(data->_attrPopLists->getCount(), 0);
   EXPECT_EQ(data->_childLists->getCount(), 0);

@@ -78,10 +78,11 @@ TEST(igShaderInfoTest, AWrittenDirectoryReachesTheFactoriesThroughTheInfoUnlessT
     factory->release();
   }
   Core::igDirectory* directory = Core::igDirectory::instantiateFromPool(nullptr);
-  info->addExternalFactoryReference(directory);
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     Core::igObject* factory = info->_factoryList->get(i);
+    EXPECT_EQ(info->exportReference(directory, factory), factories[i].recorded);
+    if (factories[i].recorded) { EXPECT_EQ(info->findReference(factories[i].name, nullptr), factory); }
     Core::igExternalInfoEntry* found = nullptr;
     for (int e = 0; e < directory->getEntryCount(); ++e) {
       Core::igDirEntry* entry = directory->getEntry(e);

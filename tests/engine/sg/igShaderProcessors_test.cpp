@@ -70,7 +70,7 @@ TEST(igShaderProcessorsTest, NoProcessorAsksToBeConfiguredAgainAndTheBillboardNe
     SCOPED_TRACE(name);
     auto* processor = createByName<igShaderProcessor>(name);
     ASSERT_NE(processor, nullptr);
-    EXPECT_FALSE(processor->needsConfiguration());
+    EXPECT_FALSE(processor->needsReconfiguration(nullptr));
     processor->release();
   }
   igBillboardProcessor* billboard = igBillboardProcessor::instantiateFromPool(nullptr);

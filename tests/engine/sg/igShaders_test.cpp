@@ -104,8 +104,9 @@ TEST(igShadersTest, AnInterpretedShaderGetsItsProcessorWhenItsResourcesAreReleas
   ASSERT_NE(shader->_processor, nullptr);
   EXPECT_EQ(shader->_processor->getMeta(), igInterpretedShaderProcessor::getClassMeta());
   EXPECT_EQ(shader->_processor->getRefCount(), 1);
-  EXPECT_FALSE(shader->_passMask->testBit(0));
-  EXPECT_FALSE(shader->_passMask->testBit(1));
+  EXPECT_EQ(shader->_passMask->_bitCount, 0u) << "the mask is emptied";
+  EXPECT_FALSE(shader->isPassEnabled(0));
+  EXPECT_FALSE(shader->isPassEnabled(1));
   shader->release();
 }
 
@@ -141,12 +142,12 @@ TEST(igShadersTest, ASimpleShaderIsWrittenWithItsDataAndAnInterpretedOneWithoutI
 TEST(igShaderFactoryTest, TheBaseFactoryBuildsOneEmptyPass) {
   startSgCore();
   igShaderFactory* factory = igShaderFactory::instantiateFromPool(nullptr);
-  EXPECT_FALSE(factory->createShader(nullptr));
+  EXPECT_EQ(factory->createShader(nullptr, nullptr, nullptr), 0);
   for (const char* name : {"igSimpleShader", "igInterpretedShader"}) {
     SCOPED_TRACE(name);
     auto* shader = createByName<igSimpleShader>(name);
     shader->_shaderData->setPassCount(3);
-    ASSERT_TRUE(factory->createShader(shader));
+    ASSERT_EQ(factory->createShader(shader, shader->_shaderData, nullptr), 1);
     igShaderData* data = shader->_shaderData;
     ASSERT_EQ(data->getPassCount(), 1);
     ASSERT_NE(data->_attrPushLists->get(0), nullptr);
@@ -156,7 +157,7 @@ TEST(igShaderFactoryTest, TheBaseFactoryBuildsOneEmptyPass) {
     shader->release();
   }
   auto* interpreted = createByName<igInterpretedShader>("igInterpretedShader");
-  factory->createShader(interpreted);
+  factory->createShader(interpreted, interpreted->_shaderData, nullptr);
   EXPECT_NE(interpreted->_processor, nullptr) << "the release gave the shader its processor";
   interpreted->release();
   factory->release();
@@ -193,7 +194,7 @@ TEST(igReplaceChildShaderFunctionTest, TheFirstChildOfTheInputNodesParentIsRepla
       function->_inputNodeList = igNodeList::instantiateFromPool(nullptr);
       function->_inputNodeList->append(input);
     }
-    EXPECT_EQ(function->apply(nullptr), 0);
+    EXPECT_EQ(function->evaluate(), nullptr) << "the function makes nothing";
     if (c.replaced) {
       ASSERT_EQ(group->getChildCount(), 2);
       EXPECT_EQ(group->getChild(0), input);
