@@ -63,7 +63,7 @@ bool igRenderToTextureProcessor::configure(igSimpleShader*, Gfx::igCapabilityMan
   return true;
 }
 
-int igRenderToTextureProcessor::draw(igSimpleShader* shader, igTraversal* traversal) {
+int igRenderToTextureProcessor::apply(igTraversal* traversal, igSimpleShader* shader) {
   auto* pass = static_cast<igCommonTraversal*>(traversal);
   igSorter* sorter = pass->_sorter;
   igAttrStackManager* stacks = pass->_attrStack;

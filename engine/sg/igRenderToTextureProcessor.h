@@ -28,7 +28,7 @@ class igRenderToTextureProcessor : public igShaderProcessor {
   // Draws the shader's children into the texture, in a compound package
   // drawn before the frame's others, after the optional clear; answers the
   // children's result.
-  int draw(igSimpleShader* shader, igTraversal* traversal) override;
+  int apply(igTraversal* traversal, igSimpleShader* shader) override;
 
   // Reflected fields, in order.
   Attrs::igTextureAttr* _renderTexture;  // the texture drawn into

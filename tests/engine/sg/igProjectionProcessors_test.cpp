@@ -183,7 +183,7 @@ TEST_F(igProjectionProcessorsTest, TheSubtreeDrawsIntoTheTextureInAPackageDrawnF
   for (int result : {0, 2}) {
     targetVisits.clear();
     targetProbeResult = result;
-    EXPECT_EQ(processor->draw(shader, pass), result) << "the children's result";
+    EXPECT_EQ(processor->apply(pass, shader), result) << "the children's result";
     ASSERT_EQ(targetVisits.size(), 1u);
     EXPECT_EQ(targetVisits[0].target, processor->_renderDestinationBind);
     EXPECT_EQ(targetVisits[0].viewport, processor->_renderDestinationViewport);
