@@ -9,7 +9,7 @@
 #include "engine/sg/igAnimationSystem.h"
 #include "engine/sg/igAppearance.h"
 #include "engine/sg/igCommonTraversal.h"
-#include "engine/sg/igSgBlockFields.h"
+#include "engine/sg/igFieldBlock.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSgLists.h"
 #include "engine/sg/igSgSettings.h"
@@ -22,10 +22,6 @@ using namespace Core;
 namespace {
 
 bool allowActorCacheUsage = true;
-
-int matricesHeld(Math::igMatrix44f* block) {
-  return block ? static_cast<int>(igGetSize(block) / sizeof(Math::igMatrix44f)) : 0;
-}
 
 }  // namespace
 
@@ -68,8 +64,8 @@ void igActor::setAnimationSystem(igAnimationSystem* system) {
 void igActor::fitCaches(igSkeleton* skeleton) {
   const int bones = skeleton->getBoneCount();
   const int joints = skeleton->_jointCount > 0 ? skeleton->_jointCount : 0;
-  if (matricesHeld(_boneMatrixCacheArray) != bones) igRemakeBlockField(this, "_boneMatrixCacheArray", bones);
-  if (matricesHeld(_blendMatrixCacheArray) != joints) igRemakeBlockField(this, "_blendMatrixCacheArray", joints);
+  if (fieldBlockCount(_boneMatrixCacheArray) != bones) igRemakeBlockField(this, "_boneMatrixCacheArray", bones);
+  if (fieldBlockCount(_blendMatrixCacheArray) != joints) igRemakeBlockField(this, "_blendMatrixCacheArray", joints);
 }
 
 Math::igMatrix44f* igActor::getBoneMatrices() {

@@ -55,8 +55,6 @@ class PoolLockHolder {
 };
 
 // Whole matrices the block holds (0 for none).
-int combinerMatricesHeld(const Math::igMatrix44f* block) { return fieldBlockCount(block, sizeof(Math::igMatrix44f)); }
-
 int* baseIndices(igIntList* list) { return static_cast<int*>(list->getData()); }
 
 igAnimationCombinerBoneInfo* entryAt(igAnimationCombinerBoneInfoList* list, int index) {
@@ -283,7 +281,7 @@ void igAnimationCombiner::setSkeleton(igSkeleton* skeleton) {
     static_cast<igMemoryRefMetaField*>(getMeta()->getMetaFieldByName(block.name))
         ->initializeElements(this, block.count);
   }
-  for (int b = 0; b < combinerMatricesHeld(_animationCacheMatrixArray); ++b) _animationCacheMatrixArray[b].m[15] = 1.0f;
+  for (int b = 0; b < fieldBlockCount(_animationCacheMatrixArray); ++b) _animationCacheMatrixArray[b].m[15] = 1.0f;
   igSetCountedRef(_skeleton, skeleton);
   _cacheValid = false;
 }
@@ -449,7 +447,7 @@ int64_t igAnimationCombiner::getAnimationStateTime() {
 int igAnimationCombiner::getBoneSlotCount() const {
   if (!_boneInfoListList || !_boneInfoListBase) return 0;
   return std::min({_boneInfoListList->getCount(), _boneInfoListBase->getCount(),
-                   combinerMatricesHeld(_animationCacheMatrixArray),
+                   fieldBlockCount(_animationCacheMatrixArray),
                    fieldBlockCount(_resultQuaternionArray, sizeof(Math::igVec4f))});
 }
 
@@ -593,13 +591,13 @@ void igAnimationCombiner::setSkeletonUpdated(bool updated) { _skeletonUpdated = 
 Math::igMatrix44f* igAnimationCombiner::getBoneMatrixArray() { return _boneMatrixArray; }
 
 Math::igMatrix44f* igAnimationCombiner::getBoneMatrix(int index) {
-  return index >= 0 && index < combinerMatricesHeld(_boneMatrixArray) ? _boneMatrixArray + index : nullptr;
+  return index >= 0 && index < fieldBlockCount(_boneMatrixArray) ? _boneMatrixArray + index : nullptr;
 }
 
 Math::igMatrix44f* igAnimationCombiner::getBlendMatrixArray() { return _blendMatrixArray; }
 
 Math::igMatrix44f* igAnimationCombiner::getBlendMatrix(int index) {
-  return index >= 0 && index < combinerMatricesHeld(_blendMatrixArray) ? _blendMatrixArray + index : nullptr;
+  return index >= 0 && index < fieldBlockCount(_blendMatrixArray) ? _blendMatrixArray + index : nullptr;
 }
 
 }  // namespace Gap::Sg

@@ -29,4 +29,14 @@ int fieldBlockCount(const void* block, int elementSize) {
   return block && elementSize > 0 ? static_cast<int>(igGetSize(const_cast<void*>(block)) / elementSize) : 0;
 }
 
+bool igRemakeBlockField(igObject* owner, const char* name, int count) {
+  auto* field = static_cast<igMemoryRefMetaField*>(owner->getMeta()->getMetaFieldByName(name));
+  if (!field) return false;
+  field->destructField(owner);
+  if (count <= 0) return true;
+  if (field->allocateMemory(owner->getMemoryPool(), owner, count) != 0) return false;
+  field->initializeElements(owner, count);
+  return true;
+}
+
 }  // namespace Gap::Sg

@@ -9,8 +9,8 @@
 #include "engine/sg/igAnimationSystem.h"
 #include "engine/sg/igAnimationTrack.h"
 #include "engine/sg/igAxisDefaults.h"
+#include "engine/sg/igFieldBlock.h"
 #include "engine/sg/igInverseKinematicsSource.h"
-#include "engine/sg/igSgBlockFields.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSkeleton.h"
 
@@ -146,20 +146,18 @@ igVec3f perpendicularPart(const igVec3f& v, const igVec3f& along) {
   return v - (dot(v, along) / dot(along, along)) * along;
 }
 
-int matricesHeld(igMatrix44f* block) {
-  return block ? static_cast<int>(Core::igGetSize(block) / sizeof(igMatrix44f)) : 0;
-}
-
 }  // namespace
 
 int igInverseKinematicsAnimation::getChainLength() { return kChainLength; }
 
 Math::igMatrix44f* igInverseKinematicsAnimation::getInitialMatrix(int chainIndex) {
-  return chainIndex >= 0 && chainIndex < matricesHeld(_initialMatrixArray) ? &_initialMatrixArray[chainIndex] : nullptr;
+  return chainIndex >= 0 && chainIndex < fieldBlockCount(_initialMatrixArray) ? &_initialMatrixArray[chainIndex]
+                                                                              : nullptr;
 }
 
 Math::igMatrix44f* igInverseKinematicsAnimation::getResultMatrix(int chainIndex) {
-  return chainIndex >= 0 && chainIndex < matricesHeld(_resultMatrixArray) ? &_resultMatrixArray[chainIndex] : nullptr;
+  return chainIndex >= 0 && chainIndex < fieldBlockCount(_resultMatrixArray) ? &_resultMatrixArray[chainIndex]
+                                                                             : nullptr;
 }
 
 int igInverseKinematicsAnimation::setupChain(igActor* actor, int bone) {
@@ -210,8 +208,9 @@ int igInverseKinematicsAnimation::setupChainByName(igActor* actor, const char* n
 }
 
 void igInverseKinematicsAnimation::solve(int64_t) {
-  if (!_actor || matricesHeld(_resultMatrixArray) < kChainLength || matricesHeld(_solutionMatrixArray) < kChainLength ||
-      matricesHeld(_initialMatrixArray) < kChainLength || !_skeletonBoneIndexArray || !_skeletonParentBoneIndexArray)
+  if (!_actor || fieldBlockCount(_resultMatrixArray) < kChainLength ||
+      fieldBlockCount(_solutionMatrixArray) < kChainLength || fieldBlockCount(_initialMatrixArray) < kChainLength ||
+      !_skeletonBoneIndexArray || !_skeletonParentBoneIndexArray)
     return;
   igSkeleton* skeleton = _actor->_animationSystem ? _actor->_animationSystem->_skeleton : nullptr;
   const igMatrix44f* bones = _actor->getBoneMatrices();

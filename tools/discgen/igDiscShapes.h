@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "engine/core/object/igMemoryRefMetaField.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectList.h"
 #include "engine/math/igVec3f.h"
+#include "engine/sg/igFieldBlock.h"
 #include "engine/sg/igGroup.h"
 
 namespace Gap::Attrs {
@@ -43,9 +43,7 @@ T* makeNamed(const char* className, const char* name) {
 // cannot be made.
 template <class T>
 T* allocateFieldBlock(Core::igObject* owner, const char* name, int count) {
-  auto* field = static_cast<Core::igMemoryRefMetaField*>(owner->getMeta()->getMetaFieldByName(name));
-  if (!field || field->allocateMemory(owner->getMemoryPool(), owner, count) != 0) return nullptr;
-  return static_cast<T*>(field->getBlock(owner));
+  return static_cast<T*>(sizeFieldBlock(owner, name, count));
 }
 
 // Appends the object to the list and drops the maker's reference.

@@ -10,6 +10,7 @@
 #include "engine/sg/igActor.h"
 #include "engine/sg/igAnimationModifier.h"
 #include "engine/sg/igAppearance.h"
+#include "engine/sg/igFieldBlock.h"
 #include "engine/sg/igSkeleton.h"
 #include "engine/sg/igSkin.h"
 #include "engine/sg/igTransform.h"
@@ -78,10 +79,6 @@ const igVec3f kMinusX = {-1, 0, 0}, kMinusY = {0, -1, 0};
 igSkeleton* threeBones() {
   return makeTestSkeleton({{"root", -1, -1, {0, 0, 0}}, {"upper", 0, 1, {0, 2, 0}}, {"lower", 1, 0, {0, 3, 0}}},
                           {translation(-1, 0, 0), translation(0, 0, -4)});
-}
-
-int matricesHeld(igMatrix44f* block) {
-  return block ? static_cast<int>(Core::igGetSize(block) / sizeof(igMatrix44f)) : 0;
 }
 
 }  // namespace
@@ -287,7 +284,7 @@ TEST_P(igActorCacheTest, AnActorUsingItsCachesSizesThemWhenFirstNeededAndWhenThe
   const CacheRow& row = GetParam();
   const bool allowed = igActor::isActorCacheAllowed();
   EXPECT_EQ(allowed, *row.settings == '\0');
-  EXPECT_EQ(matricesHeld(actor->_boneMatrixCacheArray), allowed ? 3 : 0);
+  EXPECT_EQ(fieldBlockCount(actor->_boneMatrixCacheArray), allowed ? 3 : 0);
   modifierMatrix = translation(0, 0, 0);
   if (row.force)
     actor->_forceActorCacheUse = true;
@@ -297,8 +294,8 @@ TEST_P(igActorCacheTest, AnActorUsingItsCachesSizesThemWhenFirstNeededAndWhenThe
 
   pass->traverseNode(actor);
   EXPECT_TRUE(actor->_actorCacheUsed);
-  ASSERT_EQ(matricesHeld(actor->_boneMatrixCacheArray), 3);
-  ASSERT_EQ(matricesHeld(actor->_blendMatrixCacheArray), 2);
+  ASSERT_EQ(fieldBlockCount(actor->_boneMatrixCacheArray), 3);
+  ASSERT_EQ(fieldBlockCount(actor->_blendMatrixCacheArray), 2);
   ASSERT_EQ(visits.size(), 1u);
   EXPECT_EQ(visits[0].bones, actor->_boneMatrixCacheArray);
   EXPECT_EQ(visits[0].blends, actor->_blendMatrixCacheArray);
@@ -313,15 +310,14 @@ TEST_P(igActorCacheTest, AnActorUsingItsCachesSizesThemWhenFirstNeededAndWhenThe
   bone->_bmIdx = 2;
   skeleton->_boneInfoList->append(bone);
   bone->release();
-  auto* field = static_cast<Core::igMemoryRefMetaField*>(skeleton->getMeta()->getMetaFieldByName("_invJointArray"));
-  ASSERT_EQ(field->reallocateMemory(skeleton->getMemoryPool(), skeleton, 3), 0);
+  ASSERT_NE(sizeFieldBlock(skeleton, "_invJointArray", 3), nullptr);
   skeleton->_invJointArray[2] = translation(0, -1, 0);
   skeleton->_jointCount = 3;
   system->local[3] = translation(1, 0, 0);
 
   pass->traverseNode(actor);
-  ASSERT_EQ(matricesHeld(actor->_boneMatrixCacheArray), 4);
-  ASSERT_EQ(matricesHeld(actor->_blendMatrixCacheArray), 3);
+  ASSERT_EQ(fieldBlockCount(actor->_boneMatrixCacheArray), 4);
+  ASSERT_EQ(fieldBlockCount(actor->_blendMatrixCacheArray), 3);
   ASSERT_EQ(visits.size(), 2u);
   EXPECT_EQ(visits[1].boneCount, 4);
   EXPECT_EQ(visits[1].blendCount, 3);

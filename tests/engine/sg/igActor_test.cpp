@@ -14,6 +14,7 @@
 #include "engine/sg/igAnimationCombiner.h"
 #include "engine/sg/igAnimationModifier.h"
 #include "engine/sg/igAppearance.h"
+#include "engine/sg/igFieldBlock.h"
 #include "engine/sg/igSgSettings.h"
 #include "engine/sg/igSkeleton.h"
 #include "tests/engine/sg/igSgRoundTrip.h"
@@ -26,7 +27,7 @@ bool isIdentity(const Math::igMatrix44f& matrix) {
   return std::memcmp(&matrix, &Math::kIGIdentityMatrix, sizeof matrix) == 0;
 }
 
-int matricesHeld(const Math::igMatrix44f* block) {
+int fieldBlockCount(const Math::igMatrix44f* block) {
   return block ? static_cast<int>(Core::igGetSize(const_cast<Math::igMatrix44f*>(block)) / sizeof(Math::igMatrix44f))
                : 0;
 }
@@ -127,8 +128,8 @@ TEST_P(igActorCacheSetting, DecidesWhetherSettingASystemSizesTheCaches) {
   auto* actor = createByName<igActor>("igActor");
   actor->setAnimationSystem(combiner);
   EXPECT_EQ(actor->_animationSystem, combiner);
-  EXPECT_EQ(matricesHeld(actor->_boneMatrixCacheArray), row.allowed ? 3 : 0);
-  EXPECT_EQ(matricesHeld(actor->_blendMatrixCacheArray), row.allowed ? 2 : 0);
+  EXPECT_EQ(fieldBlockCount(actor->_boneMatrixCacheArray), row.allowed ? 3 : 0);
+  EXPECT_EQ(fieldBlockCount(actor->_blendMatrixCacheArray), row.allowed ? 2 : 0);
   actor->setAnimationSystem(nullptr);
   EXPECT_EQ(actor->_boneMatrixCacheArray, nullptr);
   EXPECT_EQ(actor->_blendMatrixCacheArray, nullptr);

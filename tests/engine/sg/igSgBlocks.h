@@ -2,9 +2,8 @@
 // makes them.
 #pragma once
 
-#include "engine/core/object/igMemoryRefMetaField.h"
-#include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObject.h"
+#include "engine/sg/igFieldBlock.h"
 
 namespace Gap::Sg::testing {
 
@@ -12,9 +11,7 @@ namespace Gap::Sg::testing {
 // elements and answers it (null when the field is unknown or no memory).
 template <class T>
 T* allocateBlock(Core::igObject* owner, const char* name, int count) {
-  auto* field = static_cast<Core::igMemoryRefMetaField*>(owner->getMeta()->getMetaFieldByName(name));
-  if (!field || field->allocateMemory(owner->getMemoryPool(), owner, count) != 0) return nullptr;
-  return static_cast<T*>(field->getBlock(owner));
+  return static_cast<T*>(sizeFieldBlock(owner, name, count));
 }
 
 }  // namespace Gap::Sg::testing
