@@ -18,7 +18,8 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   updated_arch=1
 fi
 for p in cmake ninja-build g++ g++-multilib googletest ccache clang-format \
-         libpng-dev:i386 zlib1g-dev:i386 libbenchmark-dev:i386 libsdl2-dev:i386; do
+         libpng-dev:i386 zlib1g-dev:i386 libbenchmark-dev:i386 libsdl2-dev:i386 \
+         libogg-dev:i386 libvorbis-dev:i386 libtheora-dev:i386; do
   have_pkg "$p" || need+=("$p")
 done
 
