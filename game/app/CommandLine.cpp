@@ -41,7 +41,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
   line = CommandLine{};
   for (int i = 0; i < argc; ++i) {
     const std::string option = argv[i];
-    const bool takesValue = option == "--frames" || option == "--capture";
+    const bool takesValue = option == "--frames" || option == "--capture" || option == "--pad";
     if (takesValue && i + 1 >= argc) {
       error = option + " needs a value";
       return false;
@@ -60,6 +60,12 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
         error = "--capture needs comma-separated whole numbers from 1 to 100000000, not \"" + std::string(value) + "\"";
         return false;
       }
+    } else if (option == "--pad") {
+      line.padScript = argv[++i];
+      if (line.padScript.empty()) {
+        error = "--pad needs a file name";
+        return false;
+      }
     } else {
       error = "unknown option \"" + option + "\"";
       return false;
@@ -67,6 +73,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
   }
   if (line.headless && line.frames == 0) {
     error = "--headless needs --frames N";
+    return false;
+  }
+  if (!line.padScript.empty() && !line.headless) {
+    error = "--pad needs --headless";
     return false;
   }
   return true;

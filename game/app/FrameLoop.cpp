@@ -1,6 +1,8 @@
 #include "game/app/FrameLoop.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "engine/core/io/igWindow.h"
 #include "engine/core/object/igMetaObject.h"
@@ -8,6 +10,7 @@
 #include "engine/gfx/context/igVisualContext.h"
 #include "engine/gfx/igGfxLibrary.h"
 #include "engine/math/igVec4f.h"
+#include "platform/ctrl/padScript.h"
 #include "platform/display/display.h"
 #include "platform/kernel/callback.h"
 #include "platform/power/exit.h"
@@ -57,9 +60,11 @@ Gap::Gfx::igVisualContext* openScreen(const CommandLine& line) {
   return context;
 }
 
-void runClearedFrames(Gap::Gfx::igVisualContext* context, const CommandLine& line) {
+void runClearedFrames(Gap::Gfx::igVisualContext* context, const CommandLine& line,
+                      platform::ctrl::PadScriptPlayer* pad) {
   context->setClearColor(Gap::Math::igVec4f(0.0f, 0.0f, 0.0f, 1.0f));
   for (unsigned int frame = 0; (line.frames == 0 || frame < line.frames) && !gExitRequested; ++frame) {
+    if (pad) pad->playFrame(frame);
     context->beginScene();
     context->clear(3);
     context->endScene();
@@ -71,8 +76,17 @@ void runClearedFrames(Gap::Gfx::igVisualContext* context, const CommandLine& lin
 }
 
 int runFrames(const CommandLine& line) {
+  platform::ctrl::PadScript script;
+  if (!line.padScript.empty()) {
+    std::string error;
+    if (!platform::ctrl::loadPadScript(line.padScript, script, error)) {
+      std::fprintf(stderr, "koru2: pad script %s\n", error.c_str());
+      return 2;
+    }
+  }
   Gap::Gfx::igVisualContext* context = openScreen(line);
   if (!context) return 1;
-  runClearedFrames(context, line);
+  platform::ctrl::PadScriptPlayer pad(std::move(script));
+  runClearedFrames(context, line, line.padScript.empty() ? nullptr : &pad);
   return 0;
 }

@@ -19,9 +19,13 @@ TEST(CommandLineTest, ReadsTheHeadlessOptions) {
   EXPECT_TRUE(line.headless);
   EXPECT_EQ(line.frames, 12u);
   EXPECT_EQ(line.captureBlanks, (std::vector<unsigned int>{3, 10, 24}));
+  EXPECT_TRUE(line.padScript.empty());
+  ASSERT_TRUE(parse({"--pad", "circle.txt", "--frames", "3", "--headless"}, line, error)) << error;
+  EXPECT_EQ(line.padScript, "circle.txt");
   ASSERT_TRUE(parse({}, line, error));
   EXPECT_FALSE(line.headless);
   EXPECT_EQ(line.frames, 0u);
+  EXPECT_TRUE(line.padScript.empty());
 }
 
 TEST(CommandLineTest, RefusesWhatItCannotRead) {
@@ -36,6 +40,9 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
       {"--headless", "--frames", "2", "--capture", "1,,2"},
       {"--headless", "--frames", "2", "--capture", "1,"},
       {"--window"},
+      {"--headless", "--frames", "2", "--pad"},      // no file
+      {"--headless", "--frames", "2", "--pad", ""},  // an empty name
+      {"--frames", "2", "--pad", "circle.txt"},      // only headless runs play scripts
   };
   for (const auto& args : refused) {
     CommandLine line;

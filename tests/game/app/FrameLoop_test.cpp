@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "game/app/EngineStart.h"
+#include "platform/ctrl/ctrl.h"
+#include "platform/ctrl/padScript.h"
 #include "platform/display/display.h"
 #include "platform/display/frame.h"
 #include "platform/ge/ge.h"
@@ -46,6 +50,41 @@ TEST(FrameLoopTest, EachFrameClearsTheScreenToBlackOverWhatTheColourBuffersHeld)
     for (uint8_t value : rgb) lit += value != 0;
     EXPECT_EQ(lit, 0u) << "colour buffer " << buffer;
   }
+}
+
+TEST(FrameLoopTest, EachFramePlaysThePadScriptsChangesUpToIt) {
+  ASSERT_TRUE(startEngineCore());
+  CommandLine line;
+  line.headless = true;
+  line.frames = 3;
+  auto* context = openScreen(line);
+  ASSERT_NE(context, nullptr);
+  platform::ctrl::PadScript script;
+  std::string error;
+  // Frame 3 is never run: its change never comes.
+  ASSERT_TRUE(platform::ctrl::parsePadScript("1 +CIRCLE\n2 +CROSS\n2 -CIRCLE\n3 +START", script, error));
+  platform::ctrl::PadScriptPlayer pad(script);
+  runClearedFrames(context, line, &pad);
+  SceCtrlData sample{};
+  ASSERT_EQ(sceCtrlPeekBufferPositive(&sample, 1), 1);
+  EXPECT_EQ(sample.Buttons, PSP_CTRL_CROSS);
+}
+
+TEST(FrameLoopTest, AnUnreadablePadScriptEndsTheRunBeforeTheScreenOpens) {
+  const std::string path = ::testing::TempDir() + "frameLoop_pad.txt";
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fputs("# fine\n10 +CIRCLE\n12 +SHIFT\n", file);
+  std::fclose(file);
+  CommandLine line;
+  line.headless = true;
+  line.frames = 20;
+  line.padScript = path;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runFrames(line), 2);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "koru2: pad script " + path + ": line 3: unknown button \"SHIFT\"\n");
+  std::remove(path.c_str());
 }
 
 }  // namespace
