@@ -1,5 +1,7 @@
 #include "game/app/BootMode.h"
 
+#include <iterator>
+
 #include "game/app/CPadState.h"
 
 namespace {
@@ -48,57 +50,57 @@ int32_t HoldLogo(const ModeRecord& record, int32_t fadeOutStep, int32_t skippedS
   return record.step;
 }
 
-void RunBoot(ModeRecord& record) {
+// Each logo's steps: it fades in, is shown, held and faded out; a circle
+// press during the hold goes on at `skipped`.
+struct LogoSteps {
+  int32_t in, shown, hold, out, skipped;
+};
+constexpr LogoSteps kLogoSteps[] = {
+    {kBootLogo0In, kBootLogo0Shown, kBootLogo0Hold, kBootLogo0Out, kBootLogo1In},
+    {kBootLogo1In, kBootLogo1Shown, kBootLogo1Hold, kBootLogo1Out, kBootLogo2In},
+    {kBootLogo2In, kBootLogo2Shown, kBootLogo2Hold, kBootLogo2Out, kBootLogo2Out},
+};
+static_assert(std::size(kLogoSteps) == std::size(kBootLogoSpriteSets), "one row a logo");
+static_assert(kBootLogo1In == 4 && kBootLogo2In == 8 && kBootLogo2Out == 11, "logo i's steps are 4 i to 4 i + 3");
+
+// The last logo is gone: a later run leaves; the first run clears its flag
+// and would show the notice window, which comes with the UI context; until
+// then it ends here too.
+void EndLogos(ModeRecord& record) {
   BootState& boot = gBootState;
-  switch (record.step) {
-    case kBootLogo0In:
-      record.step = kBootLogo0Shown;
-      break;
-    case kBootLogo0Shown:
-      boot.holdTimer = kBootLogoHold;
-      boot.loadedBank = boot.logoSound;
-      record.step = kBootLogo0Hold;
-      break;
-    case kBootLogo0Hold:
-      record.step = HoldLogo(record, kBootLogo0Out, kBootLogo1In);
-      break;
-    case kBootLogo0Out:  // the fade-out is over: logo 1 comes in this call
-    case kBootLogo1In:
-      record.step = kBootLogo1Shown;
-      break;
-    case kBootLogo1Shown:
-      boot.holdTimer = kBootLogoHold;
-      record.step = kBootLogo1Hold;
-      break;
-    case kBootLogo1Hold:
-      record.step = HoldLogo(record, kBootLogo1Out, kBootLogo2In);
-      break;
-    case kBootLogo1Out:
-    case kBootLogo2In:
-      record.step = kBootLogo2Shown;
-      break;
-    case kBootLogo2Shown:
-      boot.holdTimer = kBootLogoHold;
-      record.step = kBootLogo2Hold;
-      break;
-    case kBootLogo2Hold:
-      record.step = HoldLogo(record, kBootLogo2Out, kBootLogo2Out);
-      break;
-    case kBootLogo2Out:
-      if (!boot.firstRun) {
-        record.phase = kModeLeave;
-        break;
-      }
-      boot.firstRun = 0;
-      // The notice window comes with the UI context; until then the first
-      // run ends here too.
-      record.step = kBootNoticeDone;
-      break;
-    case kBootNoticeDone:
-      record.phase = kModeLeave;
-      break;
-    default:
-      break;
+  if (!boot.firstRun) {
+    record.phase = kModeLeave;
+    return;
+  }
+  boot.firstRun = 0;
+  record.step = kBootNoticeDone;
+}
+
+void RunLogo(ModeRecord& record, size_t logo) {
+  BootState& boot = gBootState;
+  const LogoSteps& steps = kLogoSteps[logo];
+  if (record.step == steps.in) {
+    record.step = steps.shown;
+  } else if (record.step == steps.shown) {
+    boot.holdTimer = kBootLogoHold;
+    if (logo == 0) boot.loadedBank = boot.logoSound;
+    record.step = steps.hold;
+  } else if (record.step == steps.hold) {
+    record.step = HoldLogo(record, steps.out, steps.skipped);
+  } else if (logo + 1 < std::size(kLogoSteps)) {
+    // The fade-out is over: the next logo comes in this call.
+    record.step = kLogoSteps[logo + 1].in;
+    RunLogo(record, logo + 1);
+  } else {
+    EndLogos(record);
+  }
+}
+
+void RunBoot(ModeRecord& record) {
+  if (record.step >= kBootLogo0In && record.step <= kBootLogo2Out) {
+    RunLogo(record, static_cast<size_t>(record.step / 4));
+  } else if (record.step == kBootNoticeDone) {
+    record.phase = kModeLeave;
   }
 }
 
