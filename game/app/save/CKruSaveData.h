@@ -112,6 +112,9 @@ class CKruSaveData {
   void SetEditTime(uint64_t microseconds);
   void AddEditTime(uint64_t microseconds);
   uint64_t GetEditTime() const { return editTime_; }
+  // t as hours (mod 1000), minutes, seconds, milliseconds, microseconds.
+  static void SplitTime(uint64_t t, uint32_t& hours, uint32_t& minutes, uint32_t& seconds, uint32_t& milliseconds,
+                        uint32_t& microseconds);
   void StampRoomVisit();
   // The stamp in seconds; `date`, when given, receives it as a calendar date.
   uint64_t GetRoomVisit(ScePspDateTime* date) const;
@@ -153,6 +156,11 @@ class CKruSaveData {
   tagProfileCard* GetReceivedCard(int32_t n);
   // 1 once ten of the received cards are protected.
   bool IsProtectLimitReached() const;
+  // Put a card's text back to its default.
+  static void ResetCardName(tagProfileCard& card);
+  static void ResetCardSongText(tagProfileCard& card);
+  static void ResetCardComment(tagProfileCard& card);
+  static void ResetCardMemo(tagProfileCard& card);
   float GetCardTopRankPercent(int32_t difficulty) const { return ownCard_.DifficultyRate(difficulty); }
   float AverageTopRankPercent() const { return ownCard_.AverageDifficultyRate(); }
   // Refresh the own card's play rates from the song records.

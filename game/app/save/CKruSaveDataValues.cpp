@@ -5,6 +5,7 @@
 
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/save/ContentTables.h"
+#include "game/app/save/DefaultCardTexts.h"
 #include "platform/rtc/rtc.h"
 
 namespace {
@@ -102,6 +103,15 @@ void CKruSaveData::BookPlayTime(uint64_t mark) {
 void CKruSaveData::SetEditTime(uint64_t microseconds) { editTime_ = std::min(microseconds, kTimeCap); }
 void CKruSaveData::AddEditTime(uint64_t microseconds) { SetEditTime(editTime_ + std::min(microseconds, kTimeCap)); }
 
+void CKruSaveData::SplitTime(uint64_t t, uint32_t& hours, uint32_t& minutes, uint32_t& seconds, uint32_t& milliseconds,
+                             uint32_t& microseconds) {
+  hours = static_cast<uint32_t>(t / 3600000000ull % 1000);
+  minutes = static_cast<uint32_t>(t / 60000000ull % 60);
+  seconds = static_cast<uint32_t>(t / 1000000ull % 60);
+  milliseconds = static_cast<uint32_t>(t / 1000ull % 1000);
+  microseconds = static_cast<uint32_t>(t % 1000);
+}
+
 void CKruSaveData::StampRoomVisit() { roomVisit_ = LocalSeconds(); }
 
 uint64_t CKruSaveData::GetRoomVisit(ScePspDateTime* date) const {
@@ -183,3 +193,8 @@ bool CKruSaveData::IsProtectLimitReached() const {
   return std::count_if(std::begin(receivedCards_), std::end(receivedCards_),
                        [](const tagProfileCard& card) { return card.protectedFlag != 0; }) >= 10;
 }
+
+void CKruSaveData::ResetCardName(tagProfileCard& card) { card.SetName(kDefaultCardName); }
+void CKruSaveData::ResetCardSongText(tagProfileCard& card) { card.SetSongText(kDefaultCardSongText); }
+void CKruSaveData::ResetCardComment(tagProfileCard& card) { card.SetComment(kDefaultCardComment); }
+void CKruSaveData::ResetCardMemo(tagProfileCard& card) { card.SetMemo(kDefaultCardMemo); }

@@ -204,6 +204,28 @@ TEST_F(SaveOperations, TimesFollowTheClocks) {
   EXPECT_EQ(date.hour, 6);
 }
 
+TEST(SaveTimes, SplitTime) {
+  struct Case {
+    uint64_t t;
+    uint32_t h, m, s, ms, us;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 0, 0},
+      {3599999999999ull, 999, 59, 59, 999, 999},
+      {3600000000000ull, 0, 0, 0, 0, 0},  // hours wrap at 1000
+      {3723004005ull, 1, 2, 3, 4, 5},
+  };
+  for (const Case& c : cases) {
+    uint32_t h = 1, m = 1, s = 1, ms = 1, us = 1;
+    CKruSaveData::SplitTime(c.t, h, m, s, ms, us);
+    EXPECT_EQ(h, c.h) << c.t;
+    EXPECT_EQ(m, c.m) << c.t;
+    EXPECT_EQ(s, c.s) << c.t;
+    EXPECT_EQ(ms, c.ms) << c.t;
+    EXPECT_EQ(us, c.us) << c.t;
+  }
+}
+
 TEST_F(SaveOperations, RoomVisitInTheFutureIsNotExpired) {
   platform::rtc::fixStartTime(save_test::kStartSeconds - 100000);  // clock set back
   EXPECT_FALSE(save->RoomVisitExpired());

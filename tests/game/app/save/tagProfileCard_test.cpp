@@ -63,6 +63,13 @@ TEST_F(ProfileCard, SettersBoundWhatTheyStore) {
   EXPECT_FLOAT_EQ(card.difficultyRate[3], 40.0f);
   EXPECT_FLOAT_EQ(card.roomRate, 0.0f);
   EXPECT_FLOAT_EQ(card.AverageDifficultyRate(), 10.0f);
+  CKruSaveData::ResetCardComment(card);
+  CKruSaveData::ResetCardName(card);
+  tagProfileCard made;
+  made.Init();
+  EXPECT_STREQ(card.name, made.name);
+  EXPECT_STREQ(card.comment, made.comment);
+  EXPECT_EQ(card.comment[59], 0);  // the long text's tail is gone
   card.SetCounterTotal(10000);
   EXPECT_EQ(card.counterTotal, 9999);
 }
