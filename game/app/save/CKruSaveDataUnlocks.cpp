@@ -153,39 +153,33 @@ void CKruSaveData::RefreshKindPercent(UnlockKind kind) {
 
 namespace {
 
-template <typename Test>
-int32_t CountSlots(Test test) {
+// Built-in song slots 0..45 whose record passes the test, on one difficulty
+// or, for -1, on each of the four.
+int32_t CountRecords(const SaveSongRecord (&songs)[kSongSlots], bool (*test)(const SaveDifficultyRecord&),
+                     int32_t difficulty) {
   int32_t count = 0;
-  for (int32_t slot = 0; slot < 46; ++slot) count += test(slot) ? 1 : 0;
+  for (int32_t slot = 0; slot < 46; ++slot) {
+    for (int32_t d = 0; d < kDifficulties; ++d) {
+      if ((difficulty < 0 || d == difficulty) && test(songs[slot].difficulties[d])) ++count;
+    }
+  }
   return count;
 }
 
 }  // namespace
 
-float CKruSaveData::ClearedPercent() const {
-  int32_t count = 0;
-  for (int32_t d = 0; d < kDifficulties; ++d) {
-    count += CountSlots([&](int32_t slot) { return IsCleared(songs_[slot].difficulties[d]); });
-  }
-  return Percent(count, 184);
-}
+float CKruSaveData::ClearedPercent() const { return Percent(CountRecords(songs_, IsCleared, -1), 184); }
 
 float CKruSaveData::ClearedPercent(int32_t difficulty) const {
   if (difficulty < 0 || difficulty >= kDifficulties) return 0.0f;
-  return Percent(CountSlots([&](int32_t slot) { return IsCleared(songs_[slot].difficulties[difficulty]); }), 46);
+  return Percent(CountRecords(songs_, IsCleared, difficulty), 46);
 }
 
-float CKruSaveData::TopRankPercent() const {
-  int32_t count = 0;
-  for (int32_t d = 0; d < kDifficulties; ++d) {
-    count += CountSlots([&](int32_t slot) { return HasTopRank(songs_[slot].difficulties[d]); });
-  }
-  return Percent(count, 184);
-}
+float CKruSaveData::TopRankPercent() const { return Percent(CountRecords(songs_, HasTopRank, -1), 184); }
 
 float CKruSaveData::TopRankPercent(int32_t difficulty) const {
   if (difficulty < 0 || difficulty >= kDifficulties) return 0.0f;
-  return Percent(CountSlots([&](int32_t slot) { return HasTopRank(songs_[slot].difficulties[difficulty]); }), 46);
+  return Percent(CountRecords(songs_, HasTopRank, difficulty), 46);
 }
 
 float CKruSaveData::RoomCollectionPercent() const {
@@ -232,5 +226,8 @@ float CKruSaveData::SongPercentOfGroup(int32_t group) const {
 }
 
 bool CKruSaveData::AllClearedFrom(int32_t difficulty) const {
-  return CountSlots([&](int32_t slot) { return IsClearedFrom(slot, difficulty); }) == 46;
+  for (int32_t slot = 0; slot < 46; ++slot) {
+    if (!IsClearedFrom(slot, difficulty)) return false;
+  }
+  return true;
 }

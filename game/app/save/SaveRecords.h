@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // A chosen piece of content: selections, room entries, theater selections.
 struct SaveEntry {
@@ -32,26 +33,25 @@ static_assert(sizeof(SaveRoomSlot) == 12);
 
 inline constexpr int kPlayListEntries = 70;
 
-struct SaveMusicVideoList {
-  void Reset();  // name and texts zero, ids -1
+// A play list of the room: a name, 70 entry ids (-1 empty) and a text per
+// entry (music-video texts of 37 bytes, MP3 file paths of 769).
+template <int kTextBytes>
+struct SavePlayList {
+  void Reset() {  // name and texts zero, ids -1
+    std::memset(this, 0, sizeof *this);
+    for (int32_t& id : ids) id = -1;
+  }
 
   char name[65];
   uint8_t padding[3];
   int32_t ids[kPlayListEntries];
-  char texts[kPlayListEntries][37];
+  char texts[kPlayListEntries][kTextBytes];
   uint8_t padding2[2];
 };
+
+using SaveMusicVideoList = SavePlayList<37>;
+using SaveMp3List = SavePlayList<769>;
 static_assert(sizeof(SaveMusicVideoList) == 2940);
-
-struct SaveMp3List {
-  void Reset();  // name and paths zero, ids -1
-
-  char name[65];
-  uint8_t padding[3];
-  int32_t ids[kPlayListEntries];
-  char paths[kPlayListEntries][769];
-  uint8_t padding2[2];
-};
 static_assert(sizeof(SaveMp3List) == 54180);
 
 inline constexpr int kResultRanks = 6;
