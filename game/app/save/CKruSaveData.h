@@ -171,6 +171,8 @@ class CKruSaveData {
 
   uint8_t* At(int32_t offset) { return reinterpret_cast<uint8_t*>(this) + offset; }
   const uint8_t* At(int32_t offset) const { return reinterpret_cast<const uint8_t*>(this) + offset; }
+  // Bit n of the kind's set at `offset`; 0 when the kind has no such set.
+  int32_t TestIn(int32_t offset, UnlockKind kind, int32_t n) const;
   void RefreshKindPercent(UnlockKind kind);
   void ResetUnlockSets();
 

@@ -35,30 +35,19 @@ int32_t CKruSaveData::SetUnlockC(UnlockKind kind, int32_t n, int32_t value) {
   return layout.setC < 0 ? 0 : SetBit(n, value, layout.width, At(layout.setC));
 }
 
-int32_t CKruSaveData::TestUnlockA(UnlockKind kind, int32_t n) const {
-  const UnlockKindLayout& layout = LayoutOf(kind);
-  return layout.setA < 0 ? 0 : TestBit(n, layout.width, At(layout.setA));
+int32_t CKruSaveData::TestIn(int32_t offset, UnlockKind kind, int32_t n) const {
+  return offset < 0 ? 0 : TestBit(n, LayoutOf(kind).width, At(offset));
 }
 
-int32_t CKruSaveData::TestUnlockB(UnlockKind kind, int32_t n) const {
-  const UnlockKindLayout& layout = LayoutOf(kind);
-  return layout.setB < 0 ? 0 : TestBit(n, layout.width, At(layout.setB));
-}
+int32_t CKruSaveData::TestUnlockA(UnlockKind kind, int32_t n) const { return TestIn(LayoutOf(kind).setA, kind, n); }
 
-int32_t CKruSaveData::TestUnlockC(UnlockKind kind, int32_t n) const {
-  const UnlockKindLayout& layout = LayoutOf(kind);
-  return layout.setC < 0 ? 0 : TestBit(n, layout.width, At(layout.setC));
-}
+int32_t CKruSaveData::TestUnlockB(UnlockKind kind, int32_t n) const { return TestIn(LayoutOf(kind).setB, kind, n); }
 
-int32_t CKruSaveData::IsNewA(UnlockKind kind, int32_t n) const {
-  const UnlockKindLayout& layout = LayoutOf(kind);
-  return layout.marksA < 0 ? 0 : TestBit(n, layout.width, At(layout.marksA));
-}
+int32_t CKruSaveData::TestUnlockC(UnlockKind kind, int32_t n) const { return TestIn(LayoutOf(kind).setC, kind, n); }
 
-int32_t CKruSaveData::IsNewB(UnlockKind kind, int32_t n) const {
-  const UnlockKindLayout& layout = LayoutOf(kind);
-  return layout.marksB < 0 ? 0 : TestBit(n, layout.width, At(layout.marksB));
-}
+int32_t CKruSaveData::IsNewA(UnlockKind kind, int32_t n) const { return TestIn(LayoutOf(kind).marksA, kind, n); }
+
+int32_t CKruSaveData::IsNewB(UnlockKind kind, int32_t n) const { return TestIn(LayoutOf(kind).marksB, kind, n); }
 
 int32_t CKruSaveData::SetNewMarkA(UnlockKind kind, int32_t n, int32_t value) {
   const UnlockKindLayout& layout = LayoutOf(kind);
