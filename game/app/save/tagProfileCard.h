@@ -1,0 +1,68 @@
+// The 288-byte profile card: the player's name and texts, a console identity
+// (creation time and MAC address) and a summary of progress. Kept byte for
+// byte in the system save record and in the sharing peer record, so its
+// layout is a file format; the setters are the only writers of a field and
+// bound what they store.
+#pragma once
+
+#include <cstdint>
+
+struct tagProfileCard {
+  // Zero every field; padding and the last byte of each text are kept.
+  void Clear();
+  // A new own card: cleared, the default texts and choices, the creation time
+  // from the local clock and the identity from the wireless adapter.
+  void Init();
+
+  void SetProtected(uint8_t value) { protectedFlag = value; }
+  void SetCreationTime(uint64_t seconds) { creationTime = seconds; }
+  void SetDevice(const uint8_t* bytes);  // copies 8 bytes
+  void SetName(const char* text);        // at most 30 bytes, zero-padded
+  void SetSongText(const char* text);    // at most 36
+  void SetComment(const char* text);     // at most 60
+  void SetMemo(const char* text);        // at most 60
+  void SetFirstChoice(int32_t value) { firstChoice = value; }
+  void SetTitleChoice(int32_t value) { titleChoice = value; }
+  void SetSingerChoice(int32_t value) { singerChoice = value; }
+  void SetPlayTime(uint64_t microseconds) { playTime = microseconds; }
+  void SetPoints(uint32_t value);                             // min(value, 99,999,999)
+  void SetOverallRate(float percent);                         // rates clamped to 0..100
+  void SetDifficultyRate(int32_t difficulty, float percent);  // 0..3, else nothing
+  void SetRoomRate(float percent);
+  void SetModuleRate(float percent);
+  void SetCollectionRate(float percent);
+  void SetTitleRate(float percent);
+  void SetCounterTotal(uint32_t value);  // min(value, 9,999)
+  // The per-difficulty rate, 0 outside 0..3.
+  float DifficultyRate(int32_t difficulty) const;
+  // The four per-difficulty rates summed and divided by 4.
+  float AverageDifficultyRate() const;
+  bool IsPresent() const { return name[0] != 0; }
+
+  uint8_t protectedFlag;
+  uint8_t padding1[7];
+  alignas(8) uint64_t creationTime;
+  uint8_t device[8];
+  char name[31];
+  uint8_t padding55;
+  int32_t firstChoice;
+  int32_t titleChoice;
+  char songText[37];
+  char comment[61];
+  uint8_t padding162[2];
+  int32_t singerChoice;
+  char memo[61];
+  uint8_t padding229[3];
+  alignas(8) uint64_t playTime;
+  uint32_t points;
+  float overallRate;
+  float difficultyRate[4];
+  float roomRate;
+  float moduleRate;
+  float collectionRate;
+  float titleRate;
+  uint16_t counterTotal;
+  uint8_t padding282[6];
+};
+
+static_assert(sizeof(tagProfileCard) == 288);
