@@ -1,0 +1,66 @@
+// Effect players (ADXT): one complete Vorbis sound held in the caller's
+// memory at a time.
+#include "platform/audio/attenuation.h"
+#include "platform/kit/cri_adx.h"
+#include "platform/kit/cri_adx_state.h"
+#include "platform/kit/cri_adx_voice.h"
+
+struct AdxtPlayer {
+  platform::kit::KitVoice voice;
+};
+
+using platform::kit::KitVoice;
+
+ADXT ADXT_Create(int32_t maxChannels, void* work, int32_t workSize) {
+  if (!platform::kit::kitAudio().effectsReady || maxChannels < 1 || maxChannels > ADXT_MAX_CHANNELS ||
+      work == nullptr || workSize < ADXT_WORK_SIZE)
+    return nullptr;
+  auto* player = new AdxtPlayer;
+  player->voice.label = "adxt_StartMem2";
+  return player;
+}
+
+void adxt_StartMem2(ADXT player, const void* data, int32_t size) {
+  if (player == nullptr) return;
+  player->voice.start(data, size > 0 ? static_cast<size_t>(size) : 0, 0);
+}
+
+int32_t adxt_GetStat(ADXT player) {
+  if (player == nullptr) return ADXT_STAT_STOP;
+  KitVoice::Guard guard(KitVoice::lock());
+  switch (player->voice.phase()) {
+    case KitVoice::Phase::kIdle:
+      return ADXT_STAT_STOP;
+    case KitVoice::Phase::kPreparing:
+      return ADXT_STAT_DECINFO;
+    case KitVoice::Phase::kSounding:
+      return ADXT_STAT_PLAYING;
+    case KitVoice::Phase::kEnded:
+      return ADXT_STAT_PLAYEND;
+    case KitVoice::Phase::kFailed:
+      return ADXT_STAT_ERROR;
+  }
+  return ADXT_STAT_STOP;
+}
+
+void ADXT_Stop(ADXT player) {
+  if (player != nullptr) player->voice.stop();
+}
+
+void ADXT_Pause(ADXT player, int32_t on) {
+  if (player == nullptr) return;
+  KitVoice::Guard guard(KitVoice::lock());
+  player->voice.paused = on != 0;
+}
+
+int32_t adxt_GetStatPause(ADXT player) {
+  if (player == nullptr) return 0;
+  KitVoice::Guard guard(KitVoice::lock());
+  return player->voice.paused ? 1 : 0;
+}
+
+void adxt_SetOutVol(ADXT player, int32_t volume) {
+  if (player == nullptr) return;
+  KitVoice::Guard guard(KitVoice::lock());
+  player->voice.outGain = platform::audio::gainFromAttenuation(volume);
+}

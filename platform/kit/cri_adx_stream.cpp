@@ -1,0 +1,103 @@
+// The stream player (AIXP): one track, the Vorbis sound of a content id of
+// a stream volume's archive.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/audio/attenuation.h"
+#include "platform/audio/mixer.h"
+#include "platform/kit/cri_adx.h"
+#include "platform/kit/cri_adx_state.h"
+#include "platform/kit/cri_adx_voice.h"
+
+struct AixpPlayer {
+  platform::kit::KitVoice voice;
+  float startSeconds = 0.0f;
+};
+
+using platform::kit::KitVoice;
+
+AIXP AIXP_Create(int32_t maxTracks, int32_t maxChannels, void* work, int32_t workSize) {
+  if (!platform::kit::kitAudio().streamsReady || maxTracks < 1 || maxTracks > AIXP_MAX_TRACKS || maxChannels < 1 ||
+      maxChannels > ADXT_MAX_CHANNELS || work == nullptr || workSize < AIXP_WORK_SIZE)
+    return nullptr;
+  return new AixpPlayer;
+}
+
+void AIXP_Destroy(AIXP player) { delete player; }
+
+void AIXP_SetStartTime(AIXP player, float seconds) {
+  if (player != nullptr) player->startSeconds = seconds > 0.0f ? seconds : 0.0f;
+}
+
+void criFsAdx_AixpStartId(AIXP player, const char* volume, int32_t id, int32_t offset) {
+  if (player == nullptr) return;
+  auto& state = platform::kit::kitAudio();
+  const std::string name = volume != nullptr ? volume : state.defaultVolume;
+  const uint16_t content = static_cast<uint16_t>(id);
+  player->voice.label = name + ":ID=" + std::to_string(content);
+  const int64_t startFrame = std::llround(static_cast<double>(player->startSeconds) * platform::audio::kSampleRate);
+  std::vector<uint8_t> bytes;
+  const auto found = state.volumes.find(name);
+  const bool read = offset == 0 && found != state.volumes.end() && state.contentReader &&
+                    state.contentReader(found->second, content, bytes);
+  // An empty sound is refused by the decoder, so a failed read fails the start.
+  if (!read) bytes.clear();
+  player->voice.start(std::move(bytes), startFrame);
+}
+
+int32_t AIXP_GetStat(AIXP player) {
+  if (player == nullptr) return AIXP_STAT_STOP;
+  KitVoice::Guard guard(KitVoice::lock());
+  switch (player->voice.phase()) {
+    case KitVoice::Phase::kIdle:
+      return AIXP_STAT_STOP;
+    case KitVoice::Phase::kPreparing:
+      return AIXP_STAT_PREP;
+    case KitVoice::Phase::kSounding:
+      return AIXP_STAT_PLAYING;
+    case KitVoice::Phase::kEnded:
+      return AIXP_STAT_PLAYEND;
+    case KitVoice::Phase::kFailed:
+      return AIXP_STAT_ERROR;
+  }
+  return AIXP_STAT_STOP;
+}
+
+void AIXP_Stop(AIXP player) {
+  if (player != nullptr) player->voice.stop();
+}
+
+void AIXP_Pause(AIXP player, int32_t on) {
+  if (player == nullptr) return;
+  KitVoice::Guard guard(KitVoice::lock());
+  player->voice.paused = on != 0;
+}
+
+int32_t AIXP_GetStatPause(AIXP player) {
+  if (player == nullptr) return 0;
+  KitVoice::Guard guard(KitVoice::lock());
+  return player->voice.paused ? 1 : 0;
+}
+
+void AIXP_SetOutVol(AIXP player, int32_t volume) {
+  if (player == nullptr) return;
+  KitVoice::Guard guard(KitVoice::lock());
+  player->voice.outGain = platform::audio::gainFromAttenuation(volume);
+}
+
+void AIXP_SetTrVol(AIXP player, int32_t track, int32_t volume) {
+  if (player == nullptr || track < 0 || track >= AIXP_MAX_TRACKS) return;
+  KitVoice::Guard guard(KitVoice::lock());
+  player->voice.trackGain = platform::audio::gainFromAttenuation(volume);
+}
+
+void AIXP_GetTime(AIXP player, int32_t* count, int32_t* unit) {
+  int64_t frames = 0;
+  if (player != nullptr) {
+    KitVoice::Guard guard(KitVoice::lock());
+    if (player->voice.phase() != KitVoice::Phase::kIdle) frames = player->voice.position();
+  }
+  if (count != nullptr) *count = static_cast<int32_t>(frames);
+  if (unit != nullptr) *unit = platform::audio::kSampleRate;
+}
