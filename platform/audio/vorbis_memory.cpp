@@ -1,5 +1,6 @@
 #include "platform/audio/vorbis_memory.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/audio/mixer.h"
@@ -58,6 +59,7 @@ bool VorbisMemory::open(const void* data, size_t size) {
     return false;
   }
   _channels = info->channels;
+  _total = std::max<int64_t>(0, ov_pcm_total(&_file, -1));
   _ended = false;
   return true;
 }

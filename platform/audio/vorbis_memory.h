@@ -33,6 +33,8 @@ class VorbisMemory {
   // False when the file cannot seek there.
   bool seekFrame(int64_t frame);
   bool ended() const { return _ended; }
+  // Frames from the start to the end of the data (its last granule).
+  int64_t totalFrames() const { return _total; }
 
  private:
   static size_t readBytes(void* into, size_t size, size_t count, void* self);
@@ -44,6 +46,7 @@ class VorbisMemory {
   size_t _size = 0;
   size_t _position = 0;
   int _channels = 0;
+  int64_t _total = 0;
   bool _open = false;
   bool _ended = false;
   std::string _error;

@@ -76,7 +76,9 @@ void KitVoice::mixInto(float* mix, int frames) {
   const float gain = outGain * trackGain;
   for (int i = 0; i < got * audio::kChannels; ++i) mix[i] += _scratch[i] * gain;
   _position += got;
-  if (got < frames) {
+  // The end is the last frame of the data: a sound ends in the block that
+  // plays its last frame, even when that block is full.
+  if (got < frames || _position >= _decoder.totalFrames()) {
     if (!_decoder.error().empty()) return fail(_decoder.error());
     _decoder.close();
     _phase = Phase::kEnded;
