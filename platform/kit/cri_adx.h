@@ -75,9 +75,9 @@ void ADXT_Init();
 void AIXP_Init();
 void ADXT_SetCbErr(ADXT_ERRFN callback, void* object);
 
-// One step of the audio server: prepared players begin to sound, errors
-// found while mixing are reported, and, headless, the sound due up to the
-// current vertical blank is rendered.
+// One step of the audio server: headless, the sound due up to the current
+// vertical blank is rendered; then prepared players begin to sound and
+// errors found since the last step are reported.
 void ADXT_ExecServer();
 
 // The stream volume: a name that addresses the contents of an archive

@@ -50,9 +50,11 @@ void ADXT_SetCbErr(ADXT_ERRFN callback, void* object) {
   kitAudio().errorObject = object;
 }
 
+// Headless, the blanks gone by are rendered first, with the players as they
+// were: a sound started in the frame after blank n sounds from blank n on.
 void ADXT_ExecServer() {
-  platform::kit::serveVoices();
   platform::audio::serviceOutput();
+  platform::kit::serveVoices();
 }
 
 namespace {
