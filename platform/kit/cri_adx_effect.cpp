@@ -1,6 +1,5 @@
 // Effect players (ADXT): one complete Vorbis sound held in the caller's
 // memory at a time.
-#include "platform/audio/attenuation.h"
 #include "platform/kit/cri_adx.h"
 #include "platform/kit/cri_adx_state.h"
 #include "platform/kit/cri_adx_voice.h"
@@ -27,7 +26,6 @@ void adxt_StartMem2(ADXT player, const void* data, int32_t size) {
 
 int32_t adxt_GetStat(ADXT player) {
   if (player == nullptr) return ADXT_STAT_STOP;
-  KitVoice::Guard guard(KitVoice::lock());
   switch (player->voice.phase()) {
     case KitVoice::Phase::kIdle:
       return ADXT_STAT_STOP;
@@ -48,19 +46,11 @@ void ADXT_Stop(ADXT player) {
 }
 
 void ADXT_Pause(ADXT player, int32_t on) {
-  if (player == nullptr) return;
-  KitVoice::Guard guard(KitVoice::lock());
-  player->voice.paused = on != 0;
+  if (player != nullptr) player->voice.setPaused(on != 0);
 }
 
-int32_t adxt_GetStatPause(ADXT player) {
-  if (player == nullptr) return 0;
-  KitVoice::Guard guard(KitVoice::lock());
-  return player->voice.paused ? 1 : 0;
-}
+int32_t adxt_GetStatPause(ADXT player) { return player != nullptr ? player->voice.pausedState() : 0; }
 
 void adxt_SetOutVol(ADXT player, int32_t volume) {
-  if (player == nullptr) return;
-  KitVoice::Guard guard(KitVoice::lock());
-  player->voice.outGain = platform::audio::gainFromAttenuation(volume);
+  if (player != nullptr) player->voice.setOutVolume(volume);
 }

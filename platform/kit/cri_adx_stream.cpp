@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/attenuation.h"
 #include "platform/audio/mixer.h"
 #include "platform/kit/cri_adx.h"
 #include "platform/kit/cri_adx_state.h"
@@ -48,7 +47,6 @@ void criFsAdx_AixpStartId(AIXP player, const char* volume, int32_t id, int32_t o
 
 int32_t AIXP_GetStat(AIXP player) {
   if (player == nullptr) return AIXP_STAT_STOP;
-  KitVoice::Guard guard(KitVoice::lock());
   switch (player->voice.phase()) {
     case KitVoice::Phase::kIdle:
       return AIXP_STAT_STOP;
@@ -69,35 +67,21 @@ void AIXP_Stop(AIXP player) {
 }
 
 void AIXP_Pause(AIXP player, int32_t on) {
-  if (player == nullptr) return;
-  KitVoice::Guard guard(KitVoice::lock());
-  player->voice.paused = on != 0;
+  if (player != nullptr) player->voice.setPaused(on != 0);
 }
 
-int32_t AIXP_GetStatPause(AIXP player) {
-  if (player == nullptr) return 0;
-  KitVoice::Guard guard(KitVoice::lock());
-  return player->voice.paused ? 1 : 0;
-}
+int32_t AIXP_GetStatPause(AIXP player) { return player != nullptr ? player->voice.pausedState() : 0; }
 
 void AIXP_SetOutVol(AIXP player, int32_t volume) {
-  if (player == nullptr) return;
-  KitVoice::Guard guard(KitVoice::lock());
-  player->voice.outGain = platform::audio::gainFromAttenuation(volume);
+  if (player != nullptr) player->voice.setOutVolume(volume);
 }
 
 void AIXP_SetTrVol(AIXP player, int32_t track, int32_t volume) {
-  if (player == nullptr || track < 0 || track >= AIXP_MAX_TRACKS) return;
-  KitVoice::Guard guard(KitVoice::lock());
-  player->voice.trackGain = platform::audio::gainFromAttenuation(volume);
+  if (player != nullptr && track >= 0 && track < AIXP_MAX_TRACKS) player->voice.setTrackVolume(volume);
 }
 
 void AIXP_GetTime(AIXP player, int32_t* count, int32_t* unit) {
-  int64_t frames = 0;
-  if (player != nullptr) {
-    KitVoice::Guard guard(KitVoice::lock());
-    if (player->voice.phase() != KitVoice::Phase::kIdle) frames = player->voice.position();
-  }
+  const int64_t frames = player != nullptr ? player->voice.position() : 0;
   if (count != nullptr) *count = static_cast<int32_t>(frames);
   if (unit != nullptr) *unit = platform::audio::kSampleRate;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/audio/attenuation.h"
+
 namespace platform::kit {
 namespace {
 
@@ -69,11 +71,41 @@ void KitVoice::fail(std::string reason) {
   _failure = std::move(reason);
 }
 
+KitVoice::Phase KitVoice::phase() const {
+  Guard guard(lock());
+  return _phase;
+}
+
+void KitVoice::setPaused(bool on) {
+  Guard guard(lock());
+  _paused = on;
+}
+
+int32_t KitVoice::pausedState() const {
+  Guard guard(lock());
+  return _paused ? 1 : 0;
+}
+
+void KitVoice::setOutVolume(int32_t tenthsDb) {
+  Guard guard(lock());
+  _outGain = audio::gainFromAttenuation(tenthsDb);
+}
+
+void KitVoice::setTrackVolume(int32_t tenthsDb) {
+  Guard guard(lock());
+  _trackGain = audio::gainFromAttenuation(tenthsDb);
+}
+
+int64_t KitVoice::position() const {
+  Guard guard(lock());
+  return _phase == Phase::kIdle ? 0 : _position;
+}
+
 void KitVoice::mixInto(float* mix, int frames) {
-  if (_phase != Phase::kSounding || paused) return;
+  if (_phase != Phase::kSounding || _paused) return;
   _scratch.resize(static_cast<size_t>(frames) * audio::kChannels);
   const int got = _decoder.read(_scratch.data(), frames);
-  const float gain = outGain * trackGain;
+  const float gain = _outGain * _trackGain;
   for (int i = 0; i < got * audio::kChannels; ++i) mix[i] += _scratch[i] * gain;
   _position += got;
   // The end is the last frame of the data: a sound ends in the block that

@@ -34,15 +34,19 @@ class KitVoice : public audio::Source {
   // The reason of a failure not yet reported, then "" until the next one.
   std::string takeFailure();
 
-  Phase phase() const { return _phase; }
+  Phase phase() const;
   // Names the sound in error reports ("Sound:ID=3").
   std::string label;
-  bool paused = false;
-  // Linear level of the output volume and of the track volume.
-  float outGain = 1.0f;
-  float trackGain = 1.0f;
-  // Frames from the beginning of the sound to the current position.
-  int64_t position() const { return _position; }
+  // Paused voices prepare but neither sound nor move on.
+  void setPaused(bool on);
+  int32_t pausedState() const;
+  // Attenuations (tenths of a decibel) of the output and of the one track;
+  // the voice's level is their product.
+  void setOutVolume(int32_t tenthsDb);
+  void setTrackVolume(int32_t tenthsDb);
+  // Frames from the beginning of the sound to the current position; 0 while
+  // idle.
+  int64_t position() const;
 
   void mixInto(float* mix, int frames) override;
 
@@ -52,6 +56,9 @@ class KitVoice : public audio::Source {
   std::vector<uint8_t> _owned;
   std::vector<float> _scratch;
   Phase _phase = Phase::kIdle;
+  bool _paused = false;
+  float _outGain = 1.0f;
+  float _trackGain = 1.0f;
   int64_t _position = 0;
   std::string _failure;
 };
