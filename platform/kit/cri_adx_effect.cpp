@@ -8,8 +8,6 @@ struct AdxtPlayer {
   platform::kit::KitVoice voice;
 };
 
-using platform::kit::KitVoice;
-
 ADXT ADXT_Create(int32_t maxChannels, void* work, int32_t workSize) {
   if (!platform::kit::kitAudio().effectsReady || maxChannels < 1 || maxChannels > ADXT_MAX_CHANNELS ||
       work == nullptr || workSize < ADXT_WORK_SIZE)
@@ -25,20 +23,10 @@ void adxt_StartMem2(ADXT player, const void* data, int32_t size) {
 }
 
 int32_t adxt_GetStat(ADXT player) {
-  if (player == nullptr) return ADXT_STAT_STOP;
-  switch (player->voice.phase()) {
-    case KitVoice::Phase::kIdle:
-      return ADXT_STAT_STOP;
-    case KitVoice::Phase::kPreparing:
-      return ADXT_STAT_DECINFO;
-    case KitVoice::Phase::kSounding:
-      return ADXT_STAT_PLAYING;
-    case KitVoice::Phase::kEnded:
-      return ADXT_STAT_PLAYEND;
-    case KitVoice::Phase::kFailed:
-      return ADXT_STAT_ERROR;
-  }
-  return ADXT_STAT_STOP;
+  // By phase: idle, preparing, sounding, ended, failed.
+  static constexpr int32_t kStates[] = {ADXT_STAT_STOP, ADXT_STAT_DECINFO, ADXT_STAT_PLAYING, ADXT_STAT_PLAYEND,
+                                        ADXT_STAT_ERROR};
+  return player != nullptr ? player->voice.state(kStates) : ADXT_STAT_STOP;
 }
 
 void ADXT_Stop(ADXT player) {

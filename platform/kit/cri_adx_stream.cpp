@@ -14,8 +14,6 @@ struct AixpPlayer {
   float startSeconds = 0.0f;
 };
 
-using platform::kit::KitVoice;
-
 AIXP AIXP_Create(int32_t maxTracks, int32_t maxChannels, void* work, int32_t workSize) {
   if (!platform::kit::kitAudio().streamsReady || maxTracks < 1 || maxTracks > AIXP_MAX_TRACKS || maxChannels < 1 ||
       maxChannels > ADXT_MAX_CHANNELS || work == nullptr || workSize < AIXP_WORK_SIZE)
@@ -46,20 +44,10 @@ void criFsAdx_AixpStartId(AIXP player, const char* volume, int32_t id, int32_t o
 }
 
 int32_t AIXP_GetStat(AIXP player) {
-  if (player == nullptr) return AIXP_STAT_STOP;
-  switch (player->voice.phase()) {
-    case KitVoice::Phase::kIdle:
-      return AIXP_STAT_STOP;
-    case KitVoice::Phase::kPreparing:
-      return AIXP_STAT_PREP;
-    case KitVoice::Phase::kSounding:
-      return AIXP_STAT_PLAYING;
-    case KitVoice::Phase::kEnded:
-      return AIXP_STAT_PLAYEND;
-    case KitVoice::Phase::kFailed:
-      return AIXP_STAT_ERROR;
-  }
-  return AIXP_STAT_STOP;
+  // By phase: idle, preparing, sounding, ended, failed.
+  static constexpr int32_t kStates[] = {AIXP_STAT_STOP, AIXP_STAT_PREP, AIXP_STAT_PLAYING, AIXP_STAT_PLAYEND,
+                                        AIXP_STAT_ERROR};
+  return player != nullptr ? player->voice.state(kStates) : AIXP_STAT_STOP;
 }
 
 void AIXP_Stop(AIXP player) {

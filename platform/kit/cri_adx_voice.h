@@ -35,6 +35,8 @@ class KitVoice : public audio::Source {
   std::string takeFailure();
 
   Phase phase() const;
+  // The kit's state number of the phase, from a table in Phase order.
+  int32_t state(const int32_t (&byPhase)[5]) const { return byPhase[static_cast<int>(phase())]; }
   // Names the sound in error reports ("Sound:ID=3").
   std::string label;
   // Paused voices prepare but neither sound nor move on.
