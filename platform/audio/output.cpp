@@ -111,7 +111,6 @@ void stopOutput() {
   Output& out = output();
   std::lock_guard guard(out.lock);
   if (!out.running) return;
-  if (out.device == 0) renderLocked(out, out.vblankCount());
   closeDevice(out);
   out.wav.finish();
   out.running = false;

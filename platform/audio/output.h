@@ -30,7 +30,9 @@ bool startOutput(const OutputSettings& settings);
 void serviceOutput();
 // Renders up to vertical blank `vblank` when headless (never backwards).
 void renderToVblank(unsigned int vblank);
-// Finishes the WAV file and closes the device.
+// Finishes the WAV file (with what has been rendered: the vertical blanks
+// are not read again, so the display may already be stopped) and closes the
+// device.
 void stopOutput();
 
 // Stereo frames due from the start to vertical blank `vblank`.
