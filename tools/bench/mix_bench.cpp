@@ -58,6 +58,36 @@ void BM_MixFrameFourVoicesAndStream(benchmark::State& state) {
 }
 BENCHMARK(BM_MixFrameFourVoicesAndStream)->UseRealTime()->Unit(benchmark::kNanosecond);
 
+// Five sources of already decoded sound: the mixer's own share of the cost,
+// without the decoder (Debian's i386 libvorbis computes on the x87 unit,
+// which the i386 emulator runs slowly).
+class Decoded : public platform::audio::Source {
+ public:
+  explicit Decoded(size_t frames) : _samples(2 * frames) {
+    for (size_t i = 0; i < _samples.size(); ++i) _samples[i] = static_cast<float>(i % 200) / 400.0f - 0.25f;
+  }
+  void mixInto(float* mix, int frames) override {
+    for (int i = 0; i < 2 * frames; ++i) mix[i] += 0.25f * _samples[(_at + i) % _samples.size()];
+    _at = (_at + 2 * static_cast<size_t>(frames)) % _samples.size();
+  }
+
+ private:
+  std::vector<float> _samples;
+  size_t _at = 0;
+};
+
+void BM_MixFrameDecodedSources(benchmark::State& state) {
+  std::vector<Decoded> sources(5, Decoded(44100));
+  for (Decoded& source : sources) platform::audio::mixer().add(&source);
+  std::vector<int16_t> out(2 * kFrameSamples);
+  for (auto _ : state) {
+    platform::audio::mixer().render(out.data(), kFrameSamples);
+    benchmark::DoNotOptimize(out.data());
+  }
+  for (Decoded& source : sources) platform::audio::mixer().remove(&source);
+}
+BENCHMARK(BM_MixFrameDecodedSources)->UseRealTime()->Unit(benchmark::kNanosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +95,10 @@ int main(int argc, char** argv) {
   if (!runBenchmarks(&argc, argv, reporter)) return 1;
   const double mix = reporter.time("BM_MixFrameFourVoicesAndStream");
   // The reporter keeps times in the benchmark's unit, nanoseconds.
-  if (mix > 0.0) std::printf("mixing one frame / 33.3 ms frame: 1/%.1f\n", kFrameSeconds * 1e9 / mix);
+  if (mix > 0.0) std::printf("decoding and mixing one frame / 33.3 ms frame: 1/%.1f\n", kFrameSeconds * 1e9 / mix);
+  const double mixOnly = reporter.time("BM_MixFrameDecodedSources");
+  if (mixOnly > 0.0)
+    std::printf("mixing decoded sound, one frame / 33.3 ms frame: 1/%.1f\n", kFrameSeconds * 1e9 / mixOnly);
   benchmark::Shutdown();
   return 0;
 }
