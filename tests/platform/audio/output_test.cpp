@@ -123,3 +123,29 @@ TEST_F(HeadlessOutput, RendersOnlyForward) {
 }
 
 }  // namespace
+
+namespace {
+
+// The device's own thread renders: through SDL's silent "dummy" driver, an
+// effect started on the game's side plays to its end on that thread.
+TEST(DeviceOutput, DeviceThreadPlaysAnEffectToItsEnd) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::ifstream in(koru2SourcePath("tests/platform/kit/fixtures/tone.ogg"), std::ios::binary);
+  const std::vector<uint8_t> tone{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_TRUE(audio::startOutput({true, "", nullptr}));
+  ADXT_Init();
+  std::vector<uint8_t> work(ADXT_WORK_SIZE);
+  ADXT player = ADXT_Create(2, work.data(), ADXT_WORK_SIZE);
+  adxt_StartMem2(player, tone.data(), static_cast<int32_t>(tone.size()));
+  ADXT_ExecServer();
+  // Not a time limit on the device: a bound on the wait so that a stuck
+  // thread fails the test instead of hanging it.
+  for (int polls = 0; polls < 60000 && adxt_GetStat(player) == ADXT_STAT_PLAYING; ++polls) {
+    usleep(1000);
+    ADXT_ExecServer();
+  }
+  EXPECT_EQ(adxt_GetStat(player), ADXT_STAT_PLAYEND);
+  audio::stopOutput();
+}
+
+}  // namespace
