@@ -60,6 +60,8 @@ int MovieStream::readPage(ogg_page& page) {
     const int read = _reader(reinterpret_cast<uint8_t*>(buffer), kReadChunk);
     if (read < 0 || read > kReadChunk) return fail();
     if (read == 0) {
+      // The data ends inside a page: the file was cut.
+      if (_sync.fill > _sync.returned) return fail();
       _dataEnded = true;
       continue;
     }

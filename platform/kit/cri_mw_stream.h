@@ -3,7 +3,7 @@
 // decoded as its pages come and handed to a sink. Every failure (a read
 // error, a damaged page, a packet over kMaxMoviePacket, headers the decoders
 // refuse, a picture larger than the frame, the data ending before the
-// picture stream's last page) is final: the stream answers errors from then
+// picture stream's last page, or inside a page) is final: the stream answers errors from then
 // on.
 #pragma once
 
