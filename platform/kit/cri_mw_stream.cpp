@@ -11,6 +11,10 @@ namespace {
 constexpr int kReadChunk = 8192;
 // Pictures read ahead of their decoding while the sound is read on.
 constexpr size_t kMaxQueuedPictures = 64;
+// The coded frame around the picture is at most this wide and high (the
+// picture's offset inside it is below 256), so the decoder's buffers stay
+// small whatever the header claims.
+constexpr uint32_t kMaxCodedSize = 1024;
 // Pages read before both streams' headers are complete.
 constexpr int kMaxHeaderPages = 256;
 
@@ -124,8 +128,9 @@ bool MovieStream::readHeaders() {
   }
   if (videoHeaders < 3 || (_hasSound && soundHeaders < 3)) return fail(), false;
   if (_info.pic_width == 0 || _info.pic_height == 0 || _info.pic_width > kMwPlyFramePitch ||
-      _info.pic_height > kMwPlyFrameLines || _info.fps_numerator == 0 || _info.fps_denominator == 0 ||
-      _info.fps_numerator > kMaxMovieRateTerm || _info.fps_denominator > kMaxMovieRateTerm)
+      _info.pic_height > kMwPlyFrameLines || _info.frame_width > kMaxCodedSize || _info.frame_height > kMaxCodedSize ||
+      _info.fps_numerator == 0 || _info.fps_denominator == 0 || _info.fps_numerator > kMaxMovieRateTerm ||
+      _info.fps_denominator > kMaxMovieRateTerm)
     return fail(), false;
   _decoder = th_decode_alloc(&_info, _setup);
   if (!_decoder) return fail(), false;

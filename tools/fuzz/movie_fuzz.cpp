@@ -10,7 +10,6 @@
 // files (the player tests' movie, whole and cut) into that folder and exits.
 #include <stdlib.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +20,7 @@
 #include "platform/display/display.h"
 #include "platform/io/devices.h"
 #include "platform/kit/cri_mw.h"
+#include "tools/fuzz/oggPages.h"
 #include "tools/fuzz/seedFile.h"
 
 namespace {
@@ -32,32 +32,6 @@ std::vector<uint8_t> gWork;
 MwPlyHandle gPlayer = nullptr;
 // Where the pictures' pixels are summed, so that reading them is kept.
 volatile uint32_t gPixelSum = 0;
-
-// Ogg's page check sum: CRC-32, polynomial 0x04C11DB7, not reflected, over
-// the page with its check-sum field as zeros.
-uint32_t pageChecksum(const uint8_t* page, size_t size) {
-  uint32_t crc = 0;
-  for (size_t i = 0; i < size; ++i) {
-    crc ^= static_cast<uint32_t>(i >= 22 && i < 26 ? 0 : page[i]) << 24;
-    for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? crc << 1 ^ 0x04C11DB7u : crc << 1;
-  }
-  return crc;
-}
-
-// Sets the check sum of each whole page that starts where the one before ended.
-void repairChecksums(std::vector<uint8_t>& bytes) {
-  size_t at = 0;
-  while (at + 27 <= bytes.size() && std::equal(bytes.begin() + at, bytes.begin() + at + 4, "OggS")) {
-    const size_t segments = bytes[at + 26];
-    if (at + 27 + segments > bytes.size()) return;
-    size_t size = 27 + segments;
-    for (size_t i = 0; i < segments; ++i) size += bytes[at + 27 + i];
-    if (at + size > bytes.size()) return;
-    const uint32_t crc = pageChecksum(bytes.data() + at, size);
-    for (int i = 0; i < 4; ++i) bytes[at + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
-    at += size;
-  }
-}
 
 int writeSeeds(const char* folder) {
   std::ifstream in(std::string(KORU2_SOURCE_DIR) + "/tests/platform/kit/fixtures/tiny_movie.pmf", std::ios::binary);
@@ -93,7 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   {
     std::vector<uint8_t> bytes(data, data + size);
-    repairChecksums(bytes);
+    oggpages::repairChecksums(bytes.data(), bytes.size());
     std::ofstream out(gFolder + "/movie.pmf", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }

@@ -14,6 +14,7 @@
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
 #include "tools/discgen/KruMovieWriter.h"
+#include "tools/fuzz/oggPages.h"
 
 namespace {
 
@@ -144,6 +145,18 @@ TEST_F(MoviePlayer, PicturesComeInOrderEveryOtherBlank) {
   EXPECT_EQ(blanks, (std::vector<unsigned int>{1, 3, 5, 7, 9, 11, 13, 15}));
 }
 
+TEST_F(MoviePlayer, HeaderRateDrivesTheClock) {
+  // The fixture's rate numerator 30 made 60: a picture every blank.
+  std::string bytes = fixture();
+  bytes[28 + 22 + 3] = 60;
+  oggpages::repairChecksums(bytes);
+  _sandbox.put(kMovieHostPath, bytes);
+  mwPlyStartFname(_player, kMoviePath);
+  std::vector<int> shown;
+  EXPECT_EQ(play(kFixtureFrames, shown), MWPLY_STAT_PLAYING);
+  EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
 TEST_F(MoviePlayer, NoPictureBeforeTheFirstBlankNorAfterRelease) {
   mwPlyStartFname(_player, kMoviePath);
   MwPlyFrame frame;
@@ -254,7 +267,19 @@ TEST_F(MoviePlayer, FilesThatAreNotWholeMoviesEndInError) {
     const char* name;
     std::string bytes;
   };
+  // The picture header's fields: the coded frame in 16-pixel blocks, the
+  // picture in pixels, the rate's numerator.
+  auto headerField = [&](size_t offset, std::initializer_list<uint8_t> value) {
+    std::string bytes = good;
+    constexpr size_t kPacket = 28;  // the first page holds the header alone
+    for (uint8_t byte : value) bytes[kPacket + offset++] = static_cast<char>(byte);
+    oggpages::repairChecksums(bytes);
+    return bytes;
+  };
   const Case cases[] = {
+      {"picture wider than the frame", headerField(10, {0, 33, 0, 2, 1})},
+      {"coded frame too large", headerField(10, {0x10, 0, 0x10, 0})},
+      {"no frame rate", headerField(22, {0, 0, 0, 0})},
       {"empty", ""},
       {"not ogg", std::string(5000, 'x')},
       {"headers only", good.substr(0, 200)},
