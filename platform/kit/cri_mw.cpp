@@ -14,18 +14,18 @@ using platform::kit::MovieStream;
 
 namespace {
 
-constexpr int kMaxFrameBuffers = 2;
+constexpr int kMaxMovieFrameBuffers = 2;
 // The sound is decoded this far ahead of the pictures' clock.
-constexpr int64_t kSoundLeadBlanks = 30;
+constexpr int64_t kMovieSoundLeadBlanks = 30;
 
-bool gInitialised = false;
-std::set<MwPlyObject*> gPlayers;
+bool gMovieKitInitialised = false;
+std::set<MwPlyObject*> gMoviePlayers;
 
 }  // namespace
 
 struct MwPlyObject {
   MwPlyCreatePrm prm{};
-  uint32_t* pictures[kMaxFrameBuffers] = {};
+  uint32_t* pictures[kMaxMovieFrameBuffers] = {};
   int pictureCount = 0;
   int32_t stat = MWPLY_STAT_STOP;
   SceUID file = -1;
@@ -104,7 +104,7 @@ struct MwPlyObject {
       decodedSlot = slot;
     }
     if (sound && stream->soundRate() > 0) {
-      const int64_t blanks = elapsed() + kSoundLeadBlanks;
+      const int64_t blanks = elapsed() + kMovieSoundLeadBlanks;
       if (!stream->readSoundUntil(blanks * 1001 * stream->soundRate() / 60000)) return fail();
     }
     // Finished once the last picture has been shown for its time.
@@ -119,48 +119,48 @@ struct MwPlyObject {
 
 namespace {
 
-MwPlyObject* known(MwPlyHandle player) { return gPlayers.count(player) ? player : nullptr; }
+MwPlyObject* knownMoviePlayer(MwPlyHandle player) { return gMoviePlayers.count(player) ? player : nullptr; }
 
-int pictureCountOf(const MwPlyCreatePrm& prm) { return std::clamp(prm.frameBuffers, 1, kMaxFrameBuffers); }
+int moviePictureCount(const MwPlyCreatePrm& prm) { return std::clamp(prm.frameBuffers, 1, kMaxMovieFrameBuffers); }
 
 }  // namespace
 
-void mwPlyInit(const MwPlyInitPrm* /*prm*/) { gInitialised = true; }
+void mwPlyInit(const MwPlyInitPrm* /*prm*/) { gMovieKitInitialised = true; }
 
 void mwPlyAfterInit() {}
 
-void mwPlyFinish() { gInitialised = false; }
+void mwPlyFinish() { gMovieKitInitialised = false; }
 
 int32_t mwPlyCalcWorkSize(const MwPlyCreatePrm* prm) {
   if (!prm || prm->pixelFormat != 0 || prm->width < 1 || prm->width > kMwPlyFramePitch || prm->height < 1 ||
       prm->height > kMwPlyFrameLines)
     return 0;
-  return static_cast<int32_t>(pictureCountOf(*prm) * kMwPlyFrameBytes + 64);
+  return static_cast<int32_t>(moviePictureCount(*prm) * kMwPlyFrameBytes + 64);
 }
 
 MwPlyHandle mwPlyCreate(const MwPlyCreatePrm* prm) {
   const int32_t size = mwPlyCalcWorkSize(prm);
-  if (!gInitialised || size == 0 || !prm->work || prm->workSize < size) return nullptr;
+  if (!gMovieKitInitialised || size == 0 || !prm->work || prm->workSize < size) return nullptr;
   auto* player = new MwPlyObject;
   player->prm = *prm;
-  player->pictureCount = pictureCountOf(*prm);
+  player->pictureCount = moviePictureCount(*prm);
   const uintptr_t base = (reinterpret_cast<uintptr_t>(prm->work) + 63) & ~uintptr_t{63};
   for (int i = 0; i < player->pictureCount; ++i)
     player->pictures[i] = reinterpret_cast<uint32_t*>(base + i * kMwPlyFrameBytes);
-  gPlayers.insert(player);
+  gMoviePlayers.insert(player);
   return player;
 }
 
 void mwPlyDestroy(MwPlyHandle handle) {
-  MwPlyObject* player = known(handle);
+  MwPlyObject* player = knownMoviePlayer(handle);
   if (!player) return;
   player->close();
-  gPlayers.erase(player);
+  gMoviePlayers.erase(player);
   delete player;
 }
 
 void mwPlyStartFname(MwPlyHandle handle, const char* path) {
-  MwPlyObject* player = known(handle);
+  MwPlyObject* player = knownMoviePlayer(handle);
   if (!player) return;
   player->close();
   player->decoded = player->decodedSlot = -1;
@@ -184,14 +184,14 @@ void mwPlyStartFname(MwPlyHandle handle, const char* path) {
 }
 
 void mwPlyStop(MwPlyHandle handle) {
-  MwPlyObject* player = known(handle);
+  MwPlyObject* player = knownMoviePlayer(handle);
   if (!player) return;
   player->close();
   player->stat = MWPLY_STAT_STOP;
 }
 
 int32_t mwPlyGetStat(MwPlyHandle handle) {
-  MwPlyObject* player = known(handle);
+  MwPlyObject* player = knownMoviePlayer(handle);
   if (!player) return MWPLY_STAT_ERROR;
   player->service();
   return player->stat;
@@ -200,7 +200,7 @@ int32_t mwPlyGetStat(MwPlyHandle handle) {
 void mwPlyGetCurFrm(MwPlyHandle handle, MwPlyFrame* frame) {
   if (!frame) return;
   *frame = MwPlyFrame{};
-  MwPlyObject* player = known(handle);
+  MwPlyObject* player = knownMoviePlayer(handle);
   if (!player) return;
   player->service();
   if (player->heldSlot < 0 && player->decodedSlot >= 0 && player->decoded > player->released &&
@@ -219,7 +219,7 @@ void mwPlyGetCurFrm(MwPlyHandle handle, MwPlyFrame* frame) {
 }
 
 void mwPlyRelCurFrm(MwPlyHandle handle) {
-  MwPlyObject* player = known(handle);
+  MwPlyObject* player = knownMoviePlayer(handle);
   if (!player || player->heldSlot < 0) return;
   player->released = player->held;
   player->heldSlot = -1;

@@ -6,19 +6,19 @@
 namespace platform::kit {
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kMovieBlack = 0xFF000000u;
 
-uint32_t clampByte(int value) { return static_cast<uint32_t>(std::clamp(value, 0, 255)); }
+uint32_t clampMovieByte(int value) { return static_cast<uint32_t>(std::clamp(value, 0, 255)); }
 
 // Studio-range BT.601 to a pixel: red in the low byte, alpha 255.
-uint32_t toPixel(int y, int cb, int cr) {
+uint32_t moviePixel(int y, int cb, int cr) {
   const int c = 298 * (y - 16);
   const int d = cb - 128;
   const int e = cr - 128;
-  const uint32_t r = clampByte((c + 409 * e + 128) >> 8);
-  const uint32_t g = clampByte((c - 100 * d - 208 * e + 128) >> 8);
-  const uint32_t b = clampByte((c + 516 * d + 128) >> 8);
-  return r | g << 8 | b << 16 | kBlack;
+  const uint32_t r = clampMovieByte((c + 409 * e + 128) >> 8);
+  const uint32_t g = clampMovieByte((c - 100 * d - 208 * e + 128) >> 8);
+  const uint32_t b = clampMovieByte((c + 516 * d + 128) >> 8);
+  return r | g << 8 | b << 16 | kMovieBlack;
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ void pictureToFrame(const th_ycbcr_buffer planes, const th_info& info, uint32_t*
   for (int line = 0; line < kMwPlyFrameLines; ++line) {
     uint32_t* out = frame + line * kMwPlyFramePitch;
     if (line >= height) {
-      std::fill(out, out + kMwPlyFramePitch, kBlack);
+      std::fill(out, out + kMwPlyFramePitch, kMovieBlack);
       continue;
     }
     const int y = static_cast<int>(info.pic_y) + line;
@@ -41,9 +41,9 @@ void pictureToFrame(const th_ycbcr_buffer planes, const th_info& info, uint32_t*
     const unsigned char* cr = planes[2].data + static_cast<ptrdiff_t>(y >> shiftY) * planes[2].stride;
     for (int column = 0; column < width; ++column) {
       const int x = static_cast<int>(info.pic_x) + column;
-      out[column] = toPixel(luma[x], cb[x >> shiftX], cr[x >> shiftX]);
+      out[column] = moviePixel(luma[x], cb[x >> shiftX], cr[x >> shiftX]);
     }
-    std::fill(out + width, out + kMwPlyFramePitch, kBlack);
+    std::fill(out + width, out + kMwPlyFramePitch, kMovieBlack);
   }
 }
 

@@ -8,14 +8,14 @@
 namespace platform::kit {
 namespace {
 
-int16_t toSample(float value) {
+int16_t movieSample(float value) {
   if (!(value == value)) return 0;  // not a number
   const float scaled = std::clamp(value, -1.0f, 1.0f) * 32767.0f;
   return static_cast<int16_t>(std::lround(scaled));
 }
 
-std::mutex gPlayingLock;
-std::shared_ptr<MovieSound> gPlaying;
+std::mutex gPlayingMovieSoundLock;
+std::shared_ptr<MovieSound> gPlayingMovieSound;
 
 }  // namespace
 
@@ -27,8 +27,8 @@ void MovieSound::push(float** planes, int channels, int frames, int rate) {
     _phase += kMovieSoundRate;
     while (_phase >= rate) {
       _phase -= rate;
-      _samples.push_back(toSample(planes[0][i]));
-      _samples.push_back(toSample(planes[right][i]));
+      _samples.push_back(movieSample(planes[0][i]));
+      _samples.push_back(movieSample(planes[right][i]));
     }
   }
   if (_samples.size() > 2 * kMaxFrames) _samples.erase(_samples.begin(), _samples.end() - 2 * kMaxFrames);
@@ -45,20 +45,20 @@ int MovieSound::pull(int16_t* stereo, int frames) {
 }
 
 void setPlayingMovieSound(std::shared_ptr<MovieSound> sound) {
-  std::lock_guard<std::mutex> hold(gPlayingLock);
-  gPlaying = std::move(sound);
+  std::lock_guard<std::mutex> hold(gPlayingMovieSoundLock);
+  gPlayingMovieSound = std::move(sound);
 }
 
 void clearPlayingMovieSound(const MovieSound* sound) {
-  std::lock_guard<std::mutex> hold(gPlayingLock);
-  if (gPlaying.get() == sound) gPlaying.reset();
+  std::lock_guard<std::mutex> hold(gPlayingMovieSoundLock);
+  if (gPlayingMovieSound.get() == sound) gPlayingMovieSound.reset();
 }
 
 int pullMovieSound(int16_t* stereo, int frames) {
   std::shared_ptr<MovieSound> playing;
   {
-    std::lock_guard<std::mutex> hold(gPlayingLock);
-    playing = gPlaying;
+    std::lock_guard<std::mutex> hold(gPlayingMovieSoundLock);
+    playing = gPlayingMovieSound;
   }
   if (!playing) {
     if (frames > 0) std::fill(stereo, stereo + 2 * frames, int16_t{0});

@@ -8,18 +8,18 @@ namespace platform::kit {
 namespace {
 
 // Bytes asked of the reader at a time.
-constexpr int kReadChunk = 8192;
+constexpr int kMovieReadChunk = 8192;
 // Pictures read ahead of their decoding while the sound is read on.
-constexpr size_t kMaxQueuedPictures = 64;
+constexpr size_t kMaxQueuedMoviePictures = 64;
 // The coded frame around the picture is at most this wide and high (the
 // picture's offset inside it is below 256), so the decoder's buffers stay
 // small whatever the header claims.
-constexpr uint32_t kMaxCodedSize = 1024;
+constexpr uint32_t kMaxMovieCodedSize = 1024;
 // Pages read before both streams' headers are complete.
-constexpr int kMaxHeaderPages = 256;
+constexpr int kMaxMovieHeaderPages = 256;
 
 // Bytes a stream holds of packets not yet taken out.
-long pendingBytes(const ogg_stream_state& stream) { return stream.body_fill - stream.body_returned; }
+long pendingPacketBytes(const ogg_stream_state& stream) { return stream.body_fill - stream.body_returned; }
 
 }  // namespace
 
@@ -59,10 +59,10 @@ int MovieStream::readPage(ogg_page& page) {
     // Bytes that are not a whole, intact page: the file is damaged.
     if (got < 0) return fail();
     if (_dataEnded) return 0;
-    char* buffer = ogg_sync_buffer(&_sync, kReadChunk);
+    char* buffer = ogg_sync_buffer(&_sync, kMovieReadChunk);
     if (!buffer) return fail();
-    const int read = _reader(reinterpret_cast<uint8_t*>(buffer), kReadChunk);
-    if (read < 0 || read > kReadChunk) return fail();
+    const int read = _reader(reinterpret_cast<uint8_t*>(buffer), kMovieReadChunk);
+    if (read < 0 || read > kMovieReadChunk) return fail();
     if (read == 0) {
       // The data ends inside a page: the file was cut.
       if (_sync.fill > _sync.returned) return fail();
@@ -79,7 +79,7 @@ bool MovieStream::readHeaders() {
   int videoHeaders = 0;
   int soundHeaders = 0;
   bool bosDone = false;
-  for (int pages = 0; pages < kMaxHeaderPages; ++pages) {
+  for (int pages = 0; pages < kMaxMovieHeaderPages; ++pages) {
     if (readPage(page) <= 0) return fail(), false;
     if (!bosDone && ogg_page_bos(&page)) {
       // A stream's first page holds its identification header alone.
@@ -107,11 +107,11 @@ bool MovieStream::readHeaders() {
     bosDone = true;
     if (!_hasVideo) return fail(), false;
     if (_hasVideo && ogg_page_serialno(&page) == _video.serialno) {
-      if (ogg_stream_pagein(&_video, &page) != 0 || pendingBytes(_video) > static_cast<long>(kMaxMoviePacket))
+      if (ogg_stream_pagein(&_video, &page) != 0 || pendingPacketBytes(_video) > static_cast<long>(kMaxMoviePacket))
         return fail(), false;
       if (ogg_page_eos(&page)) _videoEnded = true;
     } else if (_hasSound && ogg_page_serialno(&page) == _sound.serialno) {
-      if (ogg_stream_pagein(&_sound, &page) != 0 || pendingBytes(_sound) > static_cast<long>(kMaxMoviePacket))
+      if (ogg_stream_pagein(&_sound, &page) != 0 || pendingPacketBytes(_sound) > static_cast<long>(kMaxMoviePacket))
         return fail(), false;
     }
     ogg_packet packet;
@@ -128,9 +128,9 @@ bool MovieStream::readHeaders() {
   }
   if (videoHeaders < 3 || (_hasSound && soundHeaders < 3)) return fail(), false;
   if (_info.pic_width == 0 || _info.pic_height == 0 || _info.pic_width > kMwPlyFramePitch ||
-      _info.pic_height > kMwPlyFrameLines || _info.frame_width > kMaxCodedSize || _info.frame_height > kMaxCodedSize ||
-      _info.fps_numerator == 0 || _info.fps_denominator == 0 || _info.fps_numerator > kMaxMovieRateTerm ||
-      _info.fps_denominator > kMaxMovieRateTerm)
+      _info.pic_height > kMwPlyFrameLines || _info.frame_width > kMaxMovieCodedSize ||
+      _info.frame_height > kMaxMovieCodedSize || _info.fps_numerator == 0 || _info.fps_denominator == 0 ||
+      _info.fps_numerator > kMaxMovieRateTerm || _info.fps_denominator > kMaxMovieRateTerm)
     return fail(), false;
   _decoder = th_decode_alloc(&_info, _setup);
   if (!_decoder) return fail(), false;
@@ -199,7 +199,7 @@ int MovieStream::pump() {
   if (ogg_stream_pagein(stream, &page) != 0) return fail();
   if (!feed()) return -1;
   // Whatever stays behind is a packet still incomplete.
-  if (pendingBytes(*stream) > static_cast<long>(kMaxMoviePacket)) return fail();
+  if (pendingPacketBytes(*stream) > static_cast<long>(kMaxMoviePacket)) return fail();
   return 1;
 }
 
@@ -229,7 +229,7 @@ int MovieStream::decodePicture(uint32_t* frame) {
 }
 
 bool MovieStream::readSoundUntil(int64_t frames) {
-  while (!_failed && _hasSound && _soundFrames < frames && _pictures.size() < kMaxQueuedPictures) {
+  while (!_failed && _hasSound && _soundFrames < frames && _pictures.size() < kMaxQueuedMoviePictures) {
     const int got = pump();
     if (got < 0) return false;
     if (got == 0) break;
