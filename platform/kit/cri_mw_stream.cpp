@@ -11,6 +11,7 @@ namespace {
 constexpr int kMovieReadChunk = 8192;
 // Pictures read ahead of their decoding while the sound is read on.
 constexpr size_t kMaxQueuedMoviePictures = 64;
+constexpr size_t kMaxQueuedMovieBytes = 8u << 20;
 // The coded frame around the picture is at most this wide and high (the
 // picture's offset inside it is below 256), so the decoder's buffers stay
 // small whatever the header claims.
@@ -154,6 +155,7 @@ bool MovieStream::feed() {
     if (packet.bytes < 0 || static_cast<uint32_t>(packet.bytes) > kMaxMoviePacket) return fail(), false;
     _pictures.push_back({std::vector<uint8_t>(packet.packet, packet.packet + packet.bytes), packet.granulepos,
                          packet.packetno, packet.b_o_s != 0, packet.e_o_s != 0});
+    _queuedBytes += static_cast<size_t>(packet.bytes);
   }
   while (_hasSound) {
     const int got = ogg_stream_packetout(&_sound, &packet);
@@ -220,6 +222,7 @@ int MovieStream::decodePicture(uint32_t* frame) {
   packet.packetno = next.number;
   ogg_int64_t granule = 0;
   const int decoded = th_decode_packetin(_decoder, &packet, &granule);
+  _queuedBytes -= next.bytes.size();
   _pictures.pop_front();
   if (decoded != 0 && decoded != TH_DUPFRAME) return fail();
   th_ycbcr_buffer planes;
@@ -229,7 +232,8 @@ int MovieStream::decodePicture(uint32_t* frame) {
 }
 
 bool MovieStream::readSoundUntil(int64_t frames) {
-  while (!_failed && _hasSound && _soundFrames < frames && _pictures.size() < kMaxQueuedMoviePictures) {
+  while (!_failed && _hasSound && _soundFrames < frames && _pictures.size() < kMaxQueuedMoviePictures &&
+         _queuedBytes < kMaxQueuedMovieBytes) {
     const int got = pump();
     if (got < 0) return false;
     if (got == 0) break;

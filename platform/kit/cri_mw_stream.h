@@ -91,6 +91,7 @@ class MovieStream {
   vorbis_block _soundBlock{};
   bool _soundStarted = false;
   std::deque<Packet> _pictures;
+  size_t _queuedBytes = 0;  // of the queued pictures
   bool _dataEnded = false;
   bool _videoEnded = false;
   bool _failed = false;
