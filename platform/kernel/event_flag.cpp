@@ -1,11 +1,9 @@
 #include "platform/kernel/event_flag.h"
 
-#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "platform/kernel/errors.h"
-#include "platform/kernel/kernel_state.h"
+#include "platform/kernel/waitable.h"
 
 namespace {
 
@@ -13,27 +11,14 @@ namespace kernel = platform::kernel;
 
 constexpr int kWaitModeMask = PSP_EVENT_WAITOR | PSP_EVENT_WAITCLEARALL | PSP_EVENT_WAITCLEAR;
 
-struct EventFlag {
-  char name[32] = {};
-  SceUInt attr = 0;
+struct EventFlag : kernel::Waitable {
   SceUInt initPattern = 0;
   SceUInt pattern = 0;
-  std::vector<kernel::Thread*> waiters;
-  bool deleted = false;
-
-  void wakeWaiters() {
-    for (kernel::Thread* waiter : waiters) waiter->wake.notify_all();
-  }
 };
 
-std::map<SceUID, std::shared_ptr<EventFlag>>& flags() {
-  static auto* table = new std::map<SceUID, std::shared_ptr<EventFlag>>;
+kernel::WaitableTable<EventFlag>& flags() {
+  static auto* table = new kernel::WaitableTable<EventFlag>;
   return *table;
-}
-
-std::shared_ptr<EventFlag> findFlag(SceUID id) {
-  auto it = flags().find(id);
-  return it == flags().end() ? nullptr : it->second;
 }
 
 bool flagMet(SceUInt pattern, SceUInt bits, int mode) {
@@ -57,28 +42,12 @@ int checkFlagRequest(SceUInt bits, int mode) {
 int waitFlag(SceUID id, SceUInt bits, int mode, SceUInt* outBits, SceUInt* timeout, bool callbacks) {
   if (const int error = checkFlagRequest(bits, mode)) return error;
   std::unique_lock<std::mutex> lock(kernel::mutex());
-  std::shared_ptr<EventFlag> flag = findFlag(id);
+  std::shared_ptr<EventFlag> flag = flags().find(id);
   if (!flag) return SCE_KERNEL_ERROR_UNKNOWN_EVFID;
   if (!(flag->attr & PSP_EVENT_WAITMULTIPLE) && !flag->waiters.empty()) return SCE_KERNEL_ERROR_EVF_MULTI;
-  kernel::Thread& self = kernel::self();
-  kernel::Clock::time_point deadline;
-  kernel::WaitOptions options;
-  options.callbacks = callbacks;
-  if (timeout) {
-    deadline = kernel::deadlineAfter(*timeout);
-    options.deadline = &deadline;
-  }
-  flag->waiters.push_back(&self);
-  struct Unlist {
-    EventFlag& flag;
-    kernel::Thread* thread;
-    ~Unlist() { std::erase(flag.waiters, thread); }
-  } unlist{*flag, &self};
-  const int result = kernel::wait(
-      lock, self, [&] { return flag->deleted || flagMet(flag->pattern, bits, mode); }, options);
-  if (timeout) *timeout = result == 0 ? kernel::remainingMicroseconds(deadline) : 0;
+  const int result = kernel::waitOn(
+      lock, *flag, [&] { return flagMet(flag->pattern, bits, mode); }, timeout, callbacks);
   if (outBits) *outBits = flag->pattern;
-  if (flag->deleted) return SCE_KERNEL_ERROR_WAIT_DELETE;
   if (result != 0) return result;
   clearAfterWait(*flag, bits, mode);
   return 0;
@@ -89,28 +58,21 @@ int waitFlag(SceUID id, SceUInt bits, int mode, SceUInt* outBits, SceUInt* timeo
 SceUID sceKernelCreateEventFlag(const char* name, int attr, int bits, SceKernelEventFlagOptParam*) {
   if (!name) return SCE_KERNEL_ERROR_ILLEGAL_ARGUMENT;
   auto flag = std::make_shared<EventFlag>();
-  std::strncpy(flag->name, name, sizeof flag->name - 1);
+  flag->setName(name);
   flag->attr = static_cast<SceUInt>(attr);
   flag->initPattern = flag->pattern = static_cast<SceUInt>(bits);
   std::lock_guard<std::mutex> lock(kernel::mutex());
-  const SceUID id = kernel::newId();
-  flags().emplace(id, std::move(flag));
-  return id;
+  return flags().add(std::move(flag));
 }
 
 int sceKernelDeleteEventFlag(SceUID id) {
   std::lock_guard<std::mutex> lock(kernel::mutex());
-  auto it = flags().find(id);
-  if (it == flags().end()) return SCE_KERNEL_ERROR_UNKNOWN_EVFID;
-  it->second->deleted = true;
-  it->second->wakeWaiters();
-  flags().erase(it);
-  return 0;
+  return flags().remove(id) ? 0 : SCE_KERNEL_ERROR_UNKNOWN_EVFID;
 }
 
 int sceKernelSetEventFlag(SceUID id, SceUInt bits) {
   std::lock_guard<std::mutex> lock(kernel::mutex());
-  std::shared_ptr<EventFlag> flag = findFlag(id);
+  std::shared_ptr<EventFlag> flag = flags().find(id);
   if (!flag) return SCE_KERNEL_ERROR_UNKNOWN_EVFID;
   flag->pattern |= bits;
   flag->wakeWaiters();
@@ -119,7 +81,7 @@ int sceKernelSetEventFlag(SceUID id, SceUInt bits) {
 
 int sceKernelClearEventFlag(SceUID id, SceUInt bits) {
   std::lock_guard<std::mutex> lock(kernel::mutex());
-  std::shared_ptr<EventFlag> flag = findFlag(id);
+  std::shared_ptr<EventFlag> flag = flags().find(id);
   if (!flag) return SCE_KERNEL_ERROR_UNKNOWN_EVFID;
   flag->pattern &= bits;
   return 0;
@@ -136,7 +98,7 @@ int sceKernelWaitEventFlagCB(SceUID id, SceUInt bits, int wait, SceUInt* outBits
 int sceKernelPollEventFlag(SceUID id, SceUInt bits, int wait, SceUInt* outBits) {
   if (const int error = checkFlagRequest(bits, wait)) return error;
   std::lock_guard<std::mutex> lock(kernel::mutex());
-  std::shared_ptr<EventFlag> flag = findFlag(id);
+  std::shared_ptr<EventFlag> flag = flags().find(id);
   if (!flag) return SCE_KERNEL_ERROR_UNKNOWN_EVFID;
   if (outBits) *outBits = flag->pattern;
   if (!flagMet(flag->pattern, bits, wait)) return SCE_KERNEL_ERROR_EVF_COND;
@@ -147,7 +109,7 @@ int sceKernelPollEventFlag(SceUID id, SceUInt bits, int wait, SceUInt* outBits) 
 int sceKernelReferEventFlagStatus(SceUID id, SceKernelEventFlagInfo* info) {
   if (!info) return SCE_KERNEL_ERROR_ILLEGAL_ARGUMENT;
   std::lock_guard<std::mutex> lock(kernel::mutex());
-  std::shared_ptr<EventFlag> flag = findFlag(id);
+  std::shared_ptr<EventFlag> flag = flags().find(id);
   if (!flag) return SCE_KERNEL_ERROR_UNKNOWN_EVFID;
   info->size = sizeof *info;
   std::memcpy(info->name, flag->name, sizeof info->name);

@@ -1,38 +1,23 @@
 #include "platform/kernel/mutex.h"
 
-#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "platform/kernel/errors.h"
-#include "platform/kernel/kernel_state.h"
+#include "platform/kernel/waitable.h"
 
 namespace {
 
 namespace kernel = platform::kernel;
 
-struct Mutex {
-  char name[32] = {};
-  SceUInt attr = 0;
+struct Mutex : kernel::Waitable {
   // 0 while free.
   SceUID owner = 0;
   int count = 0;
-  std::vector<kernel::Thread*> waiters;
-  bool deleted = false;
-
-  void wakeWaiters() {
-    for (kernel::Thread* waiter : waiters) waiter->wake.notify_all();
-  }
 };
 
-std::map<SceUID, std::shared_ptr<Mutex>>& mutexes() {
-  static auto* table = new std::map<SceUID, std::shared_ptr<Mutex>>;
+kernel::WaitableTable<Mutex>& mutexes() {
+  static auto* table = new kernel::WaitableTable<Mutex>;
   return *table;
-}
-
-std::shared_ptr<Mutex> findMutex(SceUID id) {
-  auto it = mutexes().find(id);
-  return it == mutexes().end() ? nullptr : it->second;
 }
 
 // 0 when the caller may add `count` now (and does), 1 when another thread
@@ -53,29 +38,14 @@ int tryTakeMutex(Mutex& m, SceUID caller, int count) {
 int lockMutex(SceUID id, int count, SceUInt* timeout, bool callbacks) {
   if (count <= 0) return SCE_KERNEL_ERROR_ILLEGAL_COUNT;
   std::unique_lock<std::mutex> guard(kernel::mutex());
-  std::shared_ptr<Mutex> m = findMutex(id);
+  std::shared_ptr<Mutex> m = mutexes().find(id);
   if (!m) return SCE_KERNEL_ERROR_UNKNOWN_MUTEXID;
   if (count > 1 && !(m->attr & PSP_MUTEX_ATTR_ALLOW_RECURSIVE)) return SCE_KERNEL_ERROR_ILLEGAL_COUNT;
   kernel::Thread& self = kernel::self();
   const int first = tryTakeMutex(*m, self.id, count);
   if (first <= 0) return first;
-  kernel::Clock::time_point deadline;
-  kernel::WaitOptions options;
-  options.callbacks = callbacks;
-  if (timeout) {
-    deadline = kernel::deadlineAfter(*timeout);
-    options.deadline = &deadline;
-  }
-  m->waiters.push_back(&self);
-  struct Unlist {
-    Mutex& m;
-    kernel::Thread* thread;
-    ~Unlist() { std::erase(m.waiters, thread); }
-  } unlist{*m, &self};
-  const int result = kernel::wait(
-      guard, self, [&] { return m->deleted || m->owner == 0; }, options);
-  if (timeout) *timeout = result == 0 ? kernel::remainingMicroseconds(deadline) : 0;
-  if (m->deleted) return SCE_KERNEL_ERROR_WAIT_DELETE;
+  const int result = kernel::waitOn(
+      guard, *m, [&] { return m->owner == 0; }, timeout, callbacks);
   if (result != 0) return result;
   return tryTakeMutex(*m, self.id, count);
 }
@@ -86,26 +56,19 @@ SceUID sceKernelCreateMutex(const char* name, SceUInt attr, int initialCount, Sc
   if (!name || initialCount < 0) return SCE_KERNEL_ERROR_ILLEGAL_ARGUMENT;
   if (initialCount > 1 && !(attr & PSP_MUTEX_ATTR_ALLOW_RECURSIVE)) return SCE_KERNEL_ERROR_ILLEGAL_COUNT;
   auto m = std::make_shared<Mutex>();
-  std::strncpy(m->name, name, sizeof m->name - 1);
+  m->setName(name);
   m->attr = attr;
   std::lock_guard<std::mutex> guard(kernel::mutex());
   if (initialCount > 0) {
     m->owner = kernel::self().id;
     m->count = initialCount;
   }
-  const SceUID id = kernel::newId();
-  mutexes().emplace(id, std::move(m));
-  return id;
+  return mutexes().add(std::move(m));
 }
 
 int sceKernelDeleteMutex(SceUID id) {
   std::lock_guard<std::mutex> guard(kernel::mutex());
-  auto it = mutexes().find(id);
-  if (it == mutexes().end()) return SCE_KERNEL_ERROR_UNKNOWN_MUTEXID;
-  it->second->deleted = true;
-  it->second->wakeWaiters();
-  mutexes().erase(it);
-  return 0;
+  return mutexes().remove(id) ? 0 : SCE_KERNEL_ERROR_UNKNOWN_MUTEXID;
 }
 
 int sceKernelLockMutex(SceUID id, int count, SceUInt* timeout) { return lockMutex(id, count, timeout, false); }
@@ -115,7 +78,7 @@ int sceKernelLockMutexCB(SceUID id, int count, SceUInt* timeout) { return lockMu
 int sceKernelTryLockMutex(SceUID id, int count) {
   if (count <= 0) return SCE_KERNEL_ERROR_ILLEGAL_COUNT;
   std::lock_guard<std::mutex> guard(kernel::mutex());
-  std::shared_ptr<Mutex> m = findMutex(id);
+  std::shared_ptr<Mutex> m = mutexes().find(id);
   if (!m) return SCE_KERNEL_ERROR_UNKNOWN_MUTEXID;
   const int result = tryTakeMutex(*m, kernel::self().id, count);
   return result == 1 ? SCE_KERNEL_ERROR_MUTEX_LOCKED : result;
@@ -124,7 +87,7 @@ int sceKernelTryLockMutex(SceUID id, int count) {
 int sceKernelUnlockMutex(SceUID id, int count) {
   if (count <= 0) return SCE_KERNEL_ERROR_ILLEGAL_COUNT;
   std::lock_guard<std::mutex> guard(kernel::mutex());
-  std::shared_ptr<Mutex> m = findMutex(id);
+  std::shared_ptr<Mutex> m = mutexes().find(id);
   if (!m) return SCE_KERNEL_ERROR_UNKNOWN_MUTEXID;
   if (m->owner != kernel::self().id) return SCE_KERNEL_ERROR_MUTEX_UNLOCKED;
   if (count > m->count) return SCE_KERNEL_ERROR_MUTEX_UNLOCK_UDF;
