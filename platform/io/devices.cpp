@@ -17,6 +17,7 @@
 #include "platform/io/faults.h"
 #include "platform/io/file_system.h"
 #include "platform/io/io.h"
+#include "platform/io/memory_stick.h"
 #include "platform/kernel/errors.h"
 
 namespace platform::io {
@@ -157,6 +158,7 @@ void resetFileSystem() {
     table.discInserted.reset();
   }
   detail::resetDrive();
+  detail::resetMemoryStick();
   clearFaults();
 }
 
@@ -206,6 +208,7 @@ int resolvePath(const char* path, Leaf leaf, ResolvedPath& out) {
   }
   if (!applyNames(rest, names)) return SCE_ERROR_ERRNO_EACCES;
   if (device == kDiscDevice && !discInserted) return SCE_ERROR_ERRNO_ENODEV;
+  if (device == "ms0:" && !isMemoryStickInserted()) return SCE_ERROR_ERRNO_ENODEV;
 
   const std::string realRoot = realPathOf(root);
   if (realRoot.empty()) return SCE_ERROR_ERRNO_ENOENT;

@@ -47,5 +47,10 @@ int errorFromHostErrno(int error);
 void closeAllDescriptors();
 void resetDrive();
 void driveChanged();
+// The memory stick (memory_stick.cpp): a count that grows with every pull,
+// so that descriptors opened before it can tell; and back to a stick
+// inserted with no callbacks registered.
+unsigned int memoryStickGeneration();
+void resetMemoryStick();
 
 }  // namespace platform::io::detail

@@ -21,6 +21,7 @@
 #include "platform/io/devices.h"
 #include "platform/io/faults.h"
 #include "platform/io/file_system.h"
+#include "platform/kernel/callback.h"
 #include "platform/kernel/errors.h"
 
 namespace platform::io::detail {
@@ -40,6 +41,9 @@ struct Descriptor {
   std::mutex mutex;
   bool isDirectory = false;
   bool onDisc = false;
+  bool onMemoryStick = false;
+  // memoryStickGeneration() at the open: a pull since kills the descriptor.
+  unsigned int stickGeneration = 0;
   int hostFd = -1;
   bool readable = false;
   bool writable = false;
@@ -131,9 +135,12 @@ SceIoStat consoleStat(const struct stat& status) {
   return result;
 }
 
-// The disc's descriptors stop answering while the disc is out.
+// The disc's descriptors stop answering while the disc is out; the memory
+// stick's for good once it has been pulled.
 int checkMedium(const Descriptor& descriptor) {
-  return descriptor.onDisc && !isDiscInserted() ? SCE_ERROR_ERRNO_ENODEV : 0;
+  if (descriptor.onDisc && !isDiscInserted()) return SCE_ERROR_ERRNO_ENODEV;
+  if (descriptor.onMemoryStick && descriptor.stickGeneration != memoryStickGeneration()) return SCE_ERROR_ERRNO_ENODEV;
+  return 0;
 }
 
 int readLocked(Descriptor& descriptor, void* data, SceSize size) {
@@ -245,6 +252,8 @@ SceUID sceIoOpen(const char* file, int flags, SceMode mode) {
   const bool changes = access != PSP_O_RDONLY || (flags & (PSP_O_CREAT | PSP_O_TRUNC | PSP_O_APPEND));
   auto descriptor = std::make_shared<Descriptor>();
   descriptor->onDisc = resolved.device == "disc0:";
+  descriptor->onMemoryStick = resolved.device == "ms0:";
+  descriptor->stickGeneration = memoryStickGeneration();
   if (descriptor->onDisc && changes) return SCE_ERROR_ERRNO_EROFS;
   descriptor->readable = access != PSP_O_WRONLY;
   descriptor->writable = access != PSP_O_RDONLY;
@@ -429,6 +438,12 @@ int sceIoPollAsync(SceUID fd, SceInt64* result) {
   const SceInt64 done = completeAsync(*descriptor);
   if (result) *result = done;
   return 0;
+}
+
+int sceIoWaitAsyncCB(SceUID fd, SceInt64* result) {
+  // The operation completes within the wait: the callbacks due run first.
+  sceKernelCheckCallback();
+  return sceIoWaitAsync(fd, result);
 }
 
 int sceIoWaitAsync(SceUID fd, SceInt64* result) {

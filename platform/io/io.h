@@ -111,3 +111,5 @@ int sceIoLseekAsync(SceUID fd, SceOff offset, int whence);
 // only), or SCE_KERNEL_ERROR_NOASYNC when no operation waits to be collected.
 int sceIoPollAsync(SceUID fd, SceInt64* result);
 int sceIoWaitAsync(SceUID fd, SceInt64* result);
+// As sceIoWaitAsync, serving the calling thread's callbacks while waiting.
+int sceIoWaitAsyncCB(SceUID fd, SceInt64* result);

@@ -20,8 +20,15 @@ int sceUmdActivate(int mode, const char* drive);
 int sceUmdDeactivate(int mode, const char* drive);
 // The state bits now.
 int sceUmdGetDriveStat();
-// Waits until the drive state has a bit in common with `stat`; 0.
+// Waits until the drive state has a bit in common with `stat`; 0 (or
+// SCE_KERNEL_ERROR_WAIT_CANCEL, see below).
 int sceUmdWaitDriveStat(int stat);
 // As sceUmdWaitDriveStat, for at most `timeout` microseconds
 // (SCE_KERNEL_ERROR_WAIT_TIMEOUT after that).
 int sceUmdWaitDriveStatWithTimer(int stat, SceUInt timeout);
+// Ends every drive-state wait in progress with SCE_KERNEL_ERROR_WAIT_CANCEL.
+int sceUmdCancelWaitDriveStat();
+// The callback notified with the drive state whenever the disc goes in or
+// out (one at a time: a later registration replaces an earlier one).
+int sceUmdRegisterUMDCallBack(SceUID cbid);
+int sceUmdUnRegisterUMDCallBack(SceUID cbid);

@@ -15,7 +15,7 @@ enum : int32_t {
   SCE_KERNEL_ERROR_ILLEGAL_THID = static_cast<int32_t>(0x80020197),
   SCE_KERNEL_ERROR_UNKNOWN_THID = static_cast<int32_t>(0x80020198),
   SCE_KERNEL_ERROR_UNKNOWN_SEMID = static_cast<int32_t>(0x80020199),
-  SCE_KERNEL_ERROR_UNKNOWN_CBID = static_cast<int32_t>(0x8002019A),
+  SCE_KERNEL_ERROR_UNKNOWN_CBID = static_cast<int32_t>(0x800201A1),
   SCE_KERNEL_ERROR_DORMANT = static_cast<int32_t>(0x800201A2),
   SCE_KERNEL_ERROR_NOT_DORMANT = static_cast<int32_t>(0x800201A4),
   SCE_KERNEL_ERROR_CAN_NOT_WAIT = static_cast<int32_t>(0x800201A7),
@@ -26,6 +26,19 @@ enum : int32_t {
   SCE_KERNEL_ERROR_SEMA_OVF = static_cast<int32_t>(0x800201AE),
   SCE_KERNEL_ERROR_WAIT_DELETE = static_cast<int32_t>(0x800201B5),
   SCE_KERNEL_ERROR_ILLEGAL_COUNT = static_cast<int32_t>(0x800201BD),
+  // Event flags (event_flag.h).
+  SCE_KERNEL_ERROR_UNKNOWN_EVFID = static_cast<int32_t>(0x8002019A),
+  SCE_KERNEL_ERROR_ILLEGAL_MODE = static_cast<int32_t>(0x80020195),
+  SCE_KERNEL_ERROR_EVF_COND = static_cast<int32_t>(0x800201AF),
+  SCE_KERNEL_ERROR_EVF_MULTI = static_cast<int32_t>(0x800201B0),
+  SCE_KERNEL_ERROR_EVF_ILPAT = static_cast<int32_t>(0x800201B1),
+  // Kernel mutexes (mutex.h).
+  SCE_KERNEL_ERROR_UNKNOWN_MUTEXID = static_cast<int32_t>(0x800201C3),
+  SCE_KERNEL_ERROR_MUTEX_LOCKED = static_cast<int32_t>(0x800201C4),
+  SCE_KERNEL_ERROR_MUTEX_UNLOCKED = static_cast<int32_t>(0x800201C5),
+  SCE_KERNEL_ERROR_MUTEX_LOCK_OVF = static_cast<int32_t>(0x800201C6),
+  SCE_KERNEL_ERROR_MUTEX_UNLOCK_UDF = static_cast<int32_t>(0x800201C7),
+  SCE_KERNEL_ERROR_MUTEX_RECURSIVE = static_cast<int32_t>(0x800201C8),
   SCE_KERNEL_ERROR_POWER_VMEM_IN_USE = static_cast<int32_t>(0x802b0200),
 };
 

@@ -1,0 +1,28 @@
+#include "game/app/system/CSysDialogState.h"
+
+int32_t CSysDialogState::_kind = kSysDialogNone;
+
+void CSysDialogState::Set(int32_t kind) { _kind = kind; }
+
+int32_t CSysDialogState::Get() { return _kind; }
+
+bool CSysDialogState::IsActive() { return _kind != kSysDialogNone; }
+
+int32_t CSysDialogState::NextKind(int32_t kind, const tagSysDialogRunning& running) {
+  const bool ended =
+      (kind == kSysDialogInstall && !running.install) || (kind == kSysDialogMessage && !running.message) ||
+      (kind == kSysDialogScreenshot && !running.screenshot) || (kind == kSysDialogSaveData && !running.saveData);
+  if (ended) kind = kSysDialogNone;
+  if (running.saveData) kind = kSysDialogSaveData;
+  if (running.screenshot) kind = kSysDialogScreenshot;
+  if (running.message) kind = kSysDialogMessage;
+  if (running.install) kind = kSysDialogInstall;
+  return kind;
+}
+
+void CSysDialogState::Update() {
+  // The save-data, screenshot, message-dialog and install wrappers are not
+  // part of the program yet: none of them can be running.
+  const tagSysDialogRunning running;
+  _kind = NextKind(_kind, running);
+}

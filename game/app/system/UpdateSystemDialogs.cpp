@@ -1,0 +1,24 @@
+#include "game/app/system/UpdateSystemDialogs.h"
+
+#include "platform/utility/osk.h"
+
+void UpdateSystemDialogs(int32_t, int32_t count) {
+  // The on-screen keyboard. The save-data, install, screenshot, message,
+  // ad-hoc error and network-configuration steps arrive with their
+  // wrappers.
+  switch (sceUtilityOskGetStatus()) {
+    case PSP_UTILITY_DIALOG_VISIBLE:
+      sceUtilityOskUpdate(count);
+      break;
+    case PSP_UTILITY_DIALOG_QUIT:
+      sceUtilityOskShutdownStart();
+      break;
+    default:
+      break;
+  }
+}
+
+int32_t SystemDialogBlankCount(int32_t previous, int32_t now) {
+  const int32_t count = now - previous;
+  return count < 0 ? 1 : count;
+}
