@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "tests/platform/io/device_sandbox.h"
+#include "tests/platform/kit/tiny_archive.h"
 
 namespace {
 
-// Two contents: id 3 "one" = "hello", id 7 "two" = "xy"; index of 56 bytes.
-const std::string kTiny = std::string("KRUA\1\0\0\0\2\0\0\0\x8\0\0\0", 16) +
-                          std::string("\3\0\0\0\0\0\0\0\x40\0\0\0\5\0\0\0", 16) +
-                          std::string("\7\0\0\0\4\0\0\0\x60\0\0\0\2\0\0\0", 16) + std::string("one\0two\0", 8) +
-                          std::string(8, '\0') + "hello" + std::string(27, '\0') + "xy";
-
-std::string patched(std::string bytes, size_t at, const std::string& with) {
-  return bytes.replace(at, with.size(), with);
-}
+using kit_test::patched;
+const std::string& kTiny = kit_test::kTinyArchive;
 
 class CriFs : public ::testing::Test {
  protected:

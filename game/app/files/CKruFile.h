@@ -1,0 +1,75 @@
+// The game's file loader: four archives bound through the file-system kit,
+// one read at a time by content id. Built on first use by GetInstance; lives
+// for the whole run.
+//
+// Archives: 0 game data, 1 music-video scripts, 2 music streams, 3 one
+// extra-content package (its path set at run time).
+#pragma once
+
+#include <cstdint>
+
+#include "game/app/files/CTovPspFile.h"
+
+namespace File {
+
+class CKruFile : public CTovPspFile {
+ public:
+  static constexpr int32_t kArchiveCount = 4;
+  // Path buffer sizes of archives 0 to 3.
+  static constexpr int32_t kArchivePathSizes[kArchiveCount] = {48, 50, 49, 36};
+  static constexpr const char* kDiscArchivePaths[3] = {"disc0:/PSP_GAME/USRDIR/media/afs/Koru2Data.cpk",
+                                                       "disc0:/PSP_GAME/USRDIR/media/afs/Koru2Script.cpk",
+                                                       "disc0:/PSP_GAME/USRDIR/media/afs/Koru2Sound.cpk"};
+
+  static CKruFile* GetInstance();
+
+  CKruFile() = default;
+  // Releases what the loader holds and ends the kit it started.
+  ~CKruFile() override;
+
+  int32_t GetInstalledBindWorkSize(int32_t index) override;
+  void ConfigureFs(CriFsConfig& config) override;
+  int32_t OpenArchives() override;
+  void CloseArchives() override;
+  // Binds 1, 2 and 0 in this order; on the first failure unbinds all, 0.
+  int32_t BindArchives() override;
+  void UnbindAll() override;
+
+  int32_t RequestData(int32_t id);
+  int32_t RequestScript(int32_t id);
+  int32_t RequestAlt(int32_t id);
+  // The per-frame step: -1 when the read poll reported an error, else 0.
+  int32_t Update();
+  // The same step from inside blocking waits.
+  int32_t Pump();
+
+  // Archive 3's path: at most 35 characters are kept.
+  void SetArchivePath(int32_t index, const char* path);
+  int32_t BindExtraArchive();
+  void UnbindExtraArchive();
+  void SetLoaderExtraArchive(bool on) { _extraArchive = on ? 1 : 0; }
+  bool IsAltArchive() const { return _extraArchive != 0; }
+  const ArchiveRecord* GetArchive(int32_t index) const;
+
+  // Text-table cells of `loader`'s last request (TextCells.h). The readers
+  // answer 1 when the cell exists, else 0 (value untouched). Numbers are the
+  // cell's first 32 characters read as a decimal ("0x10" reads 0); text is
+  // copied, at most `length` characters, without a terminating zero.
+  static const char* FindCell(const CTovPspFile* loader, int32_t n, int32_t* length);
+  static int32_t GetCellInt(const CTovPspFile* loader, int32_t n, int32_t* value);
+  static int32_t GetCellInt64(const CTovPspFile* loader, int32_t n, int64_t* value);
+  static int32_t GetCellText(const CTovPspFile* loader, int32_t n, char* buffer, int32_t length);
+
+ protected:
+  // Binding of a disc archive (0 to 2): 1 when bound.
+  int32_t BindDiscArchive(int32_t index);
+  void Unbind(int32_t index);
+  // Polls a bind every 10 ms, running the kit's server before each sleep:
+  // 1 when bound, else 0 (the index is unbound).
+  int32_t WaitForBind(int32_t index);
+
+  uint8_t _extraArchive = 0;
+  uint8_t _recoveryAllowed = 1;
+};
+
+}  // namespace File
