@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/app/EngineStart.h"
+#include "game/app/files/InitFileSystem.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/platform/kit/tiny_archive.h"
 
@@ -157,6 +158,23 @@ TEST_F(KruFile, TextCellsAreLinesEndedByCrLf) {
     EXPECT_EQ(std::string(text, c.text.size()), c.text);
     EXPECT_EQ(text[c.text.size()], '#') << "no terminating zero";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KruFile, InitFileSystemBuildsTheOneLoaderOnce) {
+  for (int i = 0; i < 3; ++i) _devices.put(kArchiveFiles[i], kit_test::kTinyArchive);
+  EXPECT_EQ(InitFileSystem(), 1);
+  EXPECT_EQ(InitFileSystem(), 0);
+  CKruFile* loader = CKruFile::GetInstance();
+  EXPECT_EQ(loader, CKruFile::GetInstance());
+  EXPECT_EQ(loader->GetArchive(0)->bound, 1);
+  EXPECT_GE(criFsIoPsp_GetPowerCallbackId(), 1);
+  ASSERT_EQ(loader->RequestData(3), 0);
+  while (loader->GetState() == CTovPspFile::kLoading) loader->Update();
+  EXPECT_TRUE(loader->IsLoadOk());
 }
 
 }  // namespace
