@@ -85,11 +85,7 @@ const KruEntry* contentOf(CriFsBinderHn binder, int32_t id, KruEntry& entry) {
 
 }  // namespace
 
-bool validBinder(CriFsBinderHn binder) {
-  for (CriFsBinderObj& slot : fileSystem().binders)
-    if (&slot == binder) return slot.used;
-  return false;
-}
+bool validBinder(CriFsBinderHn binder) { return slotInUse(fileSystem().binders, binder); }
 
 Bind* findBind(CriFsBindId id) {
   if (id == 0) return nullptr;
@@ -127,19 +123,7 @@ void runBind(Bind& bind) {
 using namespace platform::kit;
 using namespace platform::kit::detail;
 
-CriError criFsBinder_Create(CriFsBinderHn* binder) {
-  if (!binder) return CRIERR_INVALID_PARAMETER;
-  *binder = nullptr;
-  if (!fileSystem().started) return CRIERR_NG;
-  for (CriFsBinderObj& slot : fileSystem().binders) {
-    if (slot.used) continue;
-    slot = CriFsBinderObj();
-    slot.used = true;
-    *binder = &slot;
-    return CRIERR_OK;
-  }
-  return CRIERR_FAILED_TO_ALLOCATE_MEMORY;
-}
+CriError criFsBinder_Create(CriFsBinderHn* binder) { return claimSlot(fileSystem().binders, binder); }
 
 CriError criFsBinder_Destroy(CriFsBinderHn binder) {
   if (!validBinder(binder)) return CRIERR_INVALID_PARAMETER;

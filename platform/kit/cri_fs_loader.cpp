@@ -8,11 +8,7 @@ namespace platform::kit::detail {
 
 namespace {
 
-bool validLoader(CriFsLoaderHn loader) {
-  for (CriFsLoaderObj& slot : fileSystem().loaders)
-    if (&slot == loader) return slot.used;
-  return false;
-}
+bool validLoader(CriFsLoaderHn loader) { return slotInUse(fileSystem().loaders, loader); }
 
 void endLoad(CriFsLoaderObj& loader, CriFsLoaderStatus status) {
   closeLoaderFile(loader);
@@ -51,19 +47,7 @@ void runLoader(CriFsLoaderObj& loader) {
 using namespace platform::kit;
 using namespace platform::kit::detail;
 
-CriError criFsLoader_Create(CriFsLoaderHn* loader) {
-  if (!loader) return CRIERR_INVALID_PARAMETER;
-  *loader = nullptr;
-  if (!fileSystem().started) return CRIERR_NG;
-  for (CriFsLoaderObj& slot : fileSystem().loaders) {
-    if (slot.used) continue;
-    slot = CriFsLoaderObj();
-    slot.used = true;
-    *loader = &slot;
-    return CRIERR_OK;
-  }
-  return CRIERR_FAILED_TO_ALLOCATE_MEMORY;
-}
+CriError criFsLoader_Create(CriFsLoaderHn* loader) { return claimSlot(fileSystem().loaders, loader); }
 
 CriError criFsLoader_LoadById(CriFsLoaderHn loader, CriFsBinderHn binder, int32_t id, int64_t offset, int64_t size,
                               void* buffer, int64_t bufferSize) {

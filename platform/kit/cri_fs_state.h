@@ -77,4 +77,30 @@ void runLoader(CriFsLoaderObj& loader);
 void closeLoaderFile(CriFsLoaderObj& loader);
 bool validBinder(CriFsBinderHn binder);
 
+// Claims the first unused record of `slots` (binders, loaders) as a new
+// handle: CRIERR_NG before the start, CRIERR_FAILED_TO_ALLOCATE_MEMORY when
+// all are in use.
+template <class Slot>
+CriError claimSlot(std::vector<Slot>& slots, Slot** handle) {
+  if (!handle) return CRIERR_INVALID_PARAMETER;
+  *handle = nullptr;
+  if (!fileSystem().started) return CRIERR_NG;
+  for (Slot& slot : slots) {
+    if (slot.used) continue;
+    slot = Slot();
+    slot.used = true;
+    *handle = &slot;
+    return CRIERR_OK;
+  }
+  return CRIERR_FAILED_TO_ALLOCATE_MEMORY;
+}
+
+// True when `handle` is a record of `slots` in use.
+template <class Slot>
+bool slotInUse(std::vector<Slot>& slots, const Slot* handle) {
+  for (const Slot& slot : slots)
+    if (&slot == handle) return slot.used;
+  return false;
+}
+
 }  // namespace platform::kit::detail

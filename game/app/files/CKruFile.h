@@ -111,6 +111,7 @@ class CKruFile : public CTovPspFile {
   // Registers the loaded buffer under its memory-file name and, for an IGB
   // request, has the resource manager load it; false when the name does not fit.
   bool HandLoadedToEngine();
+  int32_t RequestRegistered(int32_t id, int32_t kind);
   static void LoadIgbFromMemory(const char* name);
   static void TrimTemporaryPool();
 

@@ -81,21 +81,16 @@ bool CKruFile::HandLoadedToEngine() {
   return true;
 }
 
-int32_t CKruFile::RequestIgb(int32_t id) {
+int32_t CKruFile::RequestRegistered(int32_t id, int32_t kind) {
   if (id < 0) return -1;
   const int32_t result = IsAltArchive() ? RequestAlt(id) : RequestData(id);
   _igbStep = 1;
-  _requestKind = kIgb;
+  _requestKind = kind;
   return result;
 }
 
-int32_t CKruFile::RequestMemoryFile(int32_t id) {
-  if (id < 0) return -1;
-  const int32_t result = IsAltArchive() ? RequestAlt(id) : RequestData(id);
-  _igbStep = 1;
-  _requestKind = kMemoryFile;
-  return result;
-}
+int32_t CKruFile::RequestIgb(int32_t id) { return RequestRegistered(id, kIgb); }
+int32_t CKruFile::RequestMemoryFile(int32_t id) { return RequestRegistered(id, kMemoryFile); }
 
 int32_t CKruFile::ProcessLoaded() {
   if (_igbStep == 1) {
