@@ -112,6 +112,18 @@ TEST_F(KruFile, TheExtraArchiveBindsFromItsPathOfAtMost35Characters) {
   EXPECT_EQ(_loader->BindExtraArchive(), 0);
   _loader->SetArchivePath(3, "ms0:/PSP/GAME/EXTRA/a.cpk");
   ASSERT_EQ(_loader->BindExtraArchive(), 1);
+  struct NameCase {
+    int32_t id, length, found;
+    const char* name;
+  };
+  for (const NameCase& c : {NameCase{3, 3, 1, "one"}, NameCase{3, 2, 0, ""}, NameCase{3, 0, 0, ""},
+                            NameCase{4, 8, 0, ""}, NameCase{-1, 8, 0, ""}}) {
+    SCOPED_TRACE(c.id * 100 + c.length);
+    char name[8] = "#######";
+    EXPECT_EQ(_loader->GetExtraFileName(c.id, name, c.length), c.found);
+    EXPECT_EQ(std::string(name, std::strlen(c.name)), c.name);
+    EXPECT_EQ(name[std::strlen(c.name)], '#') << "no terminating zero";
+  }
   ASSERT_EQ(_loader->RequestAlt(7), 0);
   finish();
   EXPECT_EQ(data(), "xy");
