@@ -1,5 +1,7 @@
 #include "game/app/files/CTovPspFile.h"
 
+#include <cstring>
+
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "platform/io/io.h"
@@ -129,7 +131,7 @@ int32_t CTovPspFile::Request(int32_t archive, int32_t id) {
   }
   _size = static_cast<int32_t>(size);
   _bufferSize = bufferSize;
-  for (int i = 0; i < 4 && i < bufferSize; ++i) _buffer[i] = 0;
+  std::memset(_buffer, 0, 4);
   _state = kLoading;
   _loadOk = 0;
   if (criFsLoader_LoadById(_loader, _archives[archive].binder, id & 0xFFFF, 0, size, _buffer, bufferSize) != CRIERR_OK)

@@ -96,6 +96,19 @@ TEST_F(KruFile, ARequestThatCannotReadEndsDoneWithoutData) {
   EXPECT_EQ(_loader->Update(), 0);
 }
 
+TEST_F(KruFile, AContentLargerThanTheGamePoolEndsDoneWithoutData) {
+  // Content 3 of 64 MiB, the file made that long without writing it.
+  startLoader();
+  const std::string path = _devices.host(kArchiveFiles[0]);
+  _devices.put(kArchiveFiles[0], kit_test::patched(kit_test::kTinyArchive, 28, std::string("\0\0\0\x04", 4)));
+  std::filesystem::resize_file(path, 64 + (64u << 20));
+  ASSERT_EQ(_loader->BindArchives(), 1);
+  ASSERT_EQ(_loader->RequestData(3), 0);
+  EXPECT_TRUE(_loader->IsDone());
+  EXPECT_FALSE(_loader->IsLoadOk());
+  EXPECT_EQ(_loader->GetData(), nullptr);
+}
+
 TEST_F(KruFile, ABadArchiveUnbindsAllAndRequestsFindNothing) {
   startLoader(kit_test::patched(kit_test::kTinyArchive, 32, "\3"));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(_loader->GetArchive(i)->bound, 0) << i;
