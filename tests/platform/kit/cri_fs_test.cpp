@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/callback.h"
+#include "platform/power/power.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/platform/kit/tiny_archive.h"
 
@@ -164,8 +166,14 @@ TEST_F(CriFs, AFailedLoadEndsInErrorAndABusyLoaderRefusesAnother) {
   ASSERT_EQ(criFsLoader_LoadById(_loader, _binder, 3, 0, big.size(), into.data(), into.size()), CRIERR_OK);
   EXPECT_EQ(poll(), CRIFSLOADER_STATUS_LOADING);
   EXPECT_EQ(criFsLoader_LoadById(_loader, _binder, 3, 0, 1, buffer.data(), 8), CRIERR_NG);
+  // A suspension closes the kit's files (its callback runs at the next
+  // callback check); the read goes on where it stopped.
+  ASSERT_EQ(scePowerRegisterCallback(-1, criFsIoPsp_GetPowerCallbackId()), 0);
+  platform::power::raisePowerEvent(PSP_POWER_CB_SUSPENDING);
+  EXPECT_EQ(sceKernelCheckCallback(), 1);
   EXPECT_EQ(poll(), CRIFSLOADER_STATUS_COMPLETE);
   EXPECT_EQ(into, big);
+  scePowerUnregisterCallback(0);
   // A file cut after its bind fails the read instead of reading short.
   _devices.put("disc0/big.cpk", index + "bb");
   ASSERT_EQ(criFsLoader_LoadById(_loader, _binder, 3, 0, big.size(), into.data(), into.size()), CRIERR_OK);
