@@ -97,7 +97,7 @@ enum CriFsLoaderStatus : int32_t {
 };
 
 // Most bytes one server step reads for one loader.
-constexpr int64_t kCriFsReadChunk = 1 << 20;
+constexpr int64_t kCriFsReadChunk = 4 << 20;
 
 // Binders: CRIERR_FAILED_TO_ALLOCATE_MEMORY when all configured binders are
 // in use, CRIERR_NG before the start. Destroying a binder unbinds its binds.
