@@ -159,7 +159,9 @@ TEST_F(CriFs, AFailedLoadEndsInErrorAndABusyLoaderRefusesAnother) {
   }
   // A read past the first chunk stays busy for a poll.
   const std::string big(kCriFsReadChunk + 1, 'b');
-  const std::string index = patched(kTiny, 28, std::string("\x01\0\x10\0", 4)).substr(0, 64);
+  std::string size(4, '\0');
+  for (int b = 0; b < 4; ++b) size[b] = static_cast<char>(big.size() >> (8 * b));
+  const std::string index = patched(kTiny, 28, size).substr(0, 64);
   _devices.put("disc0/big.cpk", index + big);
   ASSERT_EQ(bind("disc0:/big.cpk"), CRIFSBINDER_STATUS_COMPLETE);
   std::string into(big.size(), '\0');
