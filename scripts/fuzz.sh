@@ -3,7 +3,8 @@
 # Usage: fuzz.sh [harness] [seconds] [libFuzzer flags...]
 #   harness: igb_reader_fuzz (default), ge_executor_fuzz, registry_text_fuzz, regex_fuzz,
 #   driver_database_fuzz, tracker_stream_fuzz, packed_archive_fuzz, elf_fuzz, png_fuzz, act_fuzz,
-#   tga_fuzz, dds_fuzz, scene_graph_fuzz, keyflow_stream_fuzz, ini_shader_fuzz, vorbis_fuzz or movie_fuzz; seconds: 600.
+#   tga_fuzz, dds_fuzz, scene_graph_fuzz, keyflow_stream_fuzz, ini_shader_fuzz, vorbis_fuzz, movie_fuzz,
+#   kru_archive_fuzz or text_cells_fuzz; seconds: 600.
 # The corpus grows in build/Fuzz/corpus/<harness>, seeded with files the
 # harness writes itself; a crash, leak or damaged pool heap stops the run
 # with its input saved in build/Fuzz/artifacts (add it to the harness's
@@ -49,6 +50,8 @@ case $harness in
   ini_shader_fuzz)      seed_variable=INI_SHADER_FUZZ_WRITE_SEEDS regressions=engine/sg/ini_shader_fuzz_regressions ;;
   vorbis_fuzz)          seed_variable=VORBIS_FUZZ_WRITE_SEEDS   regressions=platform/kit/vorbis_fuzz_regressions ;;
   movie_fuzz)           seed_variable=MOVIE_FUZZ_WRITE_SEEDS    regressions=platform/kit/movie_fuzz_regressions ;;
+  kru_archive_fuzz)     seed_variable=KRU_FUZZ_WRITE_SEEDS      regressions=platform/kit/kru_archive_fuzz_regressions ;;
+  text_cells_fuzz)      seed_variable=TEXT_CELLS_FUZZ_WRITE_SEEDS regressions=game/app/files/text_cells_fuzz_regressions ;;
   *) echo "fuzz.sh: unknown harness $harness" >&2; exit 2 ;;
 esac
 regressions="$root/tests/$regressions"

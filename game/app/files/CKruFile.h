@@ -1,0 +1,127 @@
+// The game's file loader: four archives bound through the file-system kit,
+// one read at a time by content id. Built on first use by GetInstance; lives
+// for the whole run.
+//
+// Archives: 0 game data, 1 music-video scripts, 2 music streams, 3 one
+// extra-content package (its path set at run time).
+#pragma once
+
+#include <cstdint>
+
+#include "game/app/files/CTovPspFile.h"
+
+namespace File {
+
+class CKruFile : public CTovPspFile {
+ public:
+  static constexpr int32_t kArchiveCount = 4;
+  // Path buffer sizes of archives 0 to 3.
+  static constexpr int32_t kArchivePathSizes[kArchiveCount] = {48, 50, 49, 36};
+  static constexpr const char* kDiscArchivePaths[3] = {"disc0:/PSP_GAME/USRDIR/media/afs/Koru2Data.cpk",
+                                                       "disc0:/PSP_GAME/USRDIR/media/afs/Koru2Script.cpk",
+                                                       "disc0:/PSP_GAME/USRDIR/media/afs/Koru2Sound.cpk"};
+
+  static CKruFile* GetInstance();
+
+  CKruFile() = default;
+  // Releases what the loader holds and ends the kit it started.
+  ~CKruFile() override;
+
+  // Also removes the engine memory file registered for the buffer.
+  void FreeBuffer() override;
+  int32_t GetInstalledBindWorkSize(int32_t index) override;
+  void ConfigureFs(CriFsConfig& config) override;
+  int32_t OpenArchives() override;
+  void CloseArchives() override;
+  // Binds 1, 2 and 0 in this order; on the first failure unbinds all, 0.
+  int32_t BindArchives() override;
+  void UnbindAll() override;
+
+  int32_t RequestData(int32_t id);
+  int32_t RequestScript(int32_t id);
+  int32_t RequestAlt(int32_t id);
+  // The per-frame step: -1 when the read poll reported an error, else 0.
+  int32_t Update();
+  // The same step from inside blocking waits.
+  int32_t Pump();
+
+  // Archive 3's path: at most 35 characters are kept.
+  void SetArchivePath(int32_t index, const char* path);
+  int32_t BindExtraArchive();
+  void UnbindExtraArchive();
+  void SetLoaderExtraArchive(bool on) { _extraArchive = on ? 1 : 0; }
+  bool IsAltArchive() const { return _extraArchive != 0; }
+  const ArchiveRecord* GetArchive(int32_t index) const;
+
+  // --- Loaded files handed to the engine ---------------------------------
+  static constexpr int32_t kLoadedNameSize = 2048;
+  static constexpr int32_t kNameEntries = 5;
+  static constexpr int32_t kEntryNameSize = 64;
+  // Room for "%s/%s" of a directory and a name of together 256 characters.
+  static constexpr int32_t kMemoryFileNameSize = 258;
+
+  // Requests content `id` of archive 0 (archive 3 with the extra-archive
+  // flag) to be registered as an engine memory file (RequestMemoryFile) and
+  // also loaded as an IGB file (RequestIgb): the request's result, -1 for a
+  // negative id.
+  int32_t RequestIgb(int32_t id);
+  int32_t RequestMemoryFile(int32_t id);
+  // Polled after those requests: 1 when finished (successfully or not; see
+  // IsLoadOk), 0 while waiting. A content whose memory-file name would not
+  // fit finishes with load ok 0, nothing registered or loaded.
+  int32_t ProcessLoaded();
+  // The last registered request's content name, the directory name the
+  // engine's resource manager lists its file under.
+  const char* GetLoadedName() const { return _loadedName; }
+  // Unloads the directory loaded for `id`; releasing the first listed id
+  // empties the whole list. Nothing for an id not listed.
+  void ReleaseLoaded(int32_t id);
+  // The memory-file name of a content name: the resource manager's search
+  // directory and the name joined by '/', or the name alone without a
+  // directory. False, `out` untouched, when the two lengths add up to 257
+  // or more.
+  static bool MakeMemoryFileName(char (&out)[kMemoryFileNameSize], const char* name);
+  // The file name of content `id` (16 bits) of archive 3, copied without a
+  // terminating zero: 1 when it exists and fits `length`, else 0.
+  int32_t GetExtraFileName(int32_t id, char* buffer, int32_t length) const;
+  int32_t GetNameEntryCount() const { return _entryCount; }
+
+  // Text-table cells of `loader`'s last request (TextCells.h). The readers
+  // answer 1 when the cell exists, else 0 (value untouched). Numbers are the
+  // cell's first 32 characters read as a decimal ("0x10" reads 0); text is
+  // copied, at most `length` characters, without a terminating zero.
+  static const char* FindCell(const CTovPspFile* loader, int32_t n, int32_t* length);
+  static int32_t GetCellInt(const CTovPspFile* loader, int32_t n, int32_t* value);
+  static int32_t GetCellInt64(const CTovPspFile* loader, int32_t n, int64_t* value);
+  static int32_t GetCellText(const CTovPspFile* loader, int32_t n, char* buffer, int32_t length);
+
+ protected:
+  // Binding of a disc archive (0 to 2): 1 when bound.
+  int32_t BindDiscArchive(int32_t index);
+  void Unbind(int32_t index);
+  // Polls a bind every 10 ms, running the kit's server before each sleep:
+  // 1 when bound, else 0 (the index is unbound).
+  int32_t WaitForBind(int32_t index);
+
+  struct NameEntry {
+    int32_t id;
+    char name[kEntryNameSize];
+  };
+
+  // Registers the loaded buffer under its memory-file name and, for an IGB
+  // request, has the resource manager load it; false when the name does not fit.
+  bool HandLoadedToEngine();
+  int32_t RequestRegistered(int32_t id, int32_t kind);
+  static void LoadIgbFromMemory(const char* name);
+  static void TrimTemporaryPool();
+
+  int32_t _igbStep = 0;
+  int32_t _entryCount = 0;
+  int32_t _firstEntryId = -1;
+  char _loadedName[kLoadedNameSize] = {};
+  NameEntry _entries[kNameEntries] = {{-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}};
+  uint8_t _extraArchive = 0;
+  uint8_t _recoveryAllowed = 1;
+};
+
+}  // namespace File

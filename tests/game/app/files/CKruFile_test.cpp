@@ -1,0 +1,205 @@
+#include "game/app/files/CKruFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "game/app/EngineStart.h"
+#include "game/app/files/InitFileSystem.h"
+#include "tests/platform/io/device_sandbox.h"
+#include "tests/platform/kit/tiny_archive.h"
+
+namespace {
+
+using File::CKruFile;
+using File::CTovPspFile;
+
+const char* const kArchiveFiles[] = {"disc0/PSP_GAME/USRDIR/media/afs/Koru2Data.cpk",
+                                     "disc0/PSP_GAME/USRDIR/media/afs/Koru2Script.cpk",
+                                     "disc0/PSP_GAME/USRDIR/media/afs/Koru2Sound.cpk"};
+
+class KruFile : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(startEngineCore()); }
+  // The three disc archives, each the tiny archive (or `script` for archive 1).
+  void startLoader(const std::string& script = kit_test::kTinyArchive) {
+    for (int i = 0; i < 3; ++i) _devices.put(kArchiveFiles[i], i == 1 ? script : kit_test::kTinyArchive);
+    _loader = std::make_unique<CKruFile>();
+    ASSERT_EQ(_loader->Init(), 1);
+    EXPECT_EQ(_loader->Init(), 0);
+  }
+  // Polls the running request until it ends (a read here takes one poll).
+  void finish() {
+    for (int i = 0; i < 4 && _loader->GetState() == CTovPspFile::kLoading; ++i) _loader->Update();
+  }
+  std::string data() const { return std::string(static_cast<const char*>(_loader->GetData()), _loader->GetSize()); }
+
+  io_test::DeviceSandbox _devices;
+  std::unique_ptr<CKruFile> _loader;
+};
+
+TEST_F(KruFile, BindsTheDiscArchivesAndReadsOneContentAtATimeById) {
+  startLoader();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(_loader->GetArchive(i)->bound, 1) << i;
+  EXPECT_EQ(_loader->GetArchive(3)->bound, 0);
+  EXPECT_TRUE(_loader->IsIdle());
+
+  ASSERT_EQ(_loader->RequestData(3), 0);
+  EXPECT_EQ(_loader->GetState(), CTovPspFile::kLoading);
+  EXPECT_FALSE(_loader->IsIdle());
+  // A request while a read runs changes nothing.
+  void* const running = _loader->GetData();
+  EXPECT_EQ(_loader->RequestScript(7), -2);
+  EXPECT_EQ(_loader->GetRequestId(), 3);
+  EXPECT_EQ(_loader->GetData(), running);
+  finish();
+  ASSERT_TRUE(_loader->IsDone());
+  EXPECT_TRUE(_loader->IsLoadOk());
+  EXPECT_EQ(data(), "hello");
+  EXPECT_STREQ(_loader->GetFileInfo().path, "one");
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(_loader->GetData()) % 32, 0u);
+
+  // The next request frees the finished buffer first; ids pass as 16 bits.
+  ASSERT_EQ(_loader->RequestScript(0x10007), 0);
+  finish();
+  EXPECT_EQ(data(), "xy");
+  _loader->FreeBuffer();
+  EXPECT_EQ(_loader->GetState(), CTovPspFile::kIdle);
+  EXPECT_EQ(_loader->GetData(), nullptr);
+  EXPECT_EQ(_loader->GetSize(), -1);
+  EXPECT_EQ(_loader->RequestData(-1), -1);
+  EXPECT_EQ(CTovPspFile().Request(0, 3), -1) << "before Init";
+}
+
+TEST_F(KruFile, ARequestThatCannotReadEndsDoneWithoutData) {
+  startLoader();
+  struct Case {
+    const char* what;
+    int32_t archive, id;
+  };
+  for (const Case& c : {Case{"missing id", 0, 4}, Case{"unbound archive", 3, 3}, Case{"no such archive", 4, 3},
+                        Case{"negative archive", -1, 3}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(_loader->Request(c.archive, c.id), 0);
+    EXPECT_TRUE(_loader->IsDone());
+    EXPECT_FALSE(_loader->IsLoadOk());
+    EXPECT_EQ(_loader->GetData(), nullptr);
+  }
+  // A read error: the archive was cut after its bind.
+  _devices.put(kArchiveFiles[0], kit_test::kTinyArchive.substr(0, 66));
+  ASSERT_EQ(_loader->RequestData(7), 0);
+  EXPECT_EQ(_loader->Update(), -1);
+  EXPECT_TRUE(_loader->IsDone());
+  EXPECT_FALSE(_loader->IsLoadOk());
+  EXPECT_EQ(_loader->Update(), 0);
+}
+
+TEST_F(KruFile, AContentLargerThanTheGamePoolEndsDoneWithoutData) {
+  // Content 3 of 64 MiB, the file made that long without writing it.
+  startLoader();
+  const std::string path = _devices.host(kArchiveFiles[0]);
+  _devices.put(kArchiveFiles[0], kit_test::patched(kit_test::kTinyArchive, 28, std::string("\0\0\0\x04", 4)));
+  std::filesystem::resize_file(path, 64 + (64u << 20));
+  ASSERT_EQ(_loader->BindArchives(), 1);
+  ASSERT_EQ(_loader->RequestData(3), 0);
+  EXPECT_TRUE(_loader->IsDone());
+  EXPECT_FALSE(_loader->IsLoadOk());
+  EXPECT_EQ(_loader->GetData(), nullptr);
+}
+
+TEST_F(KruFile, ABadArchiveUnbindsAllAndRequestsFindNothing) {
+  startLoader(kit_test::patched(kit_test::kTinyArchive, 32, "\3"));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(_loader->GetArchive(i)->bound, 0) << i;
+  ASSERT_EQ(_loader->RequestData(3), 0);
+  EXPECT_TRUE(_loader->IsDone());
+  EXPECT_FALSE(_loader->IsLoadOk());
+}
+
+TEST_F(KruFile, TheExtraArchiveBindsFromItsPathOfAtMost35Characters) {
+  startLoader();
+  _devices.put("ms0/PSP/GAME/EXTRA/a.cpk", kit_test::kTinyArchive);
+  _loader->SetArchivePath(3, "ms0:/PSP/GAME/EXTRA/a.cpk-and-more-than-35");
+  EXPECT_STREQ(_loader->GetArchive(3)->path, "ms0:/PSP/GAME/EXTRA/a.cpk-and-more-");
+  EXPECT_EQ(_loader->BindExtraArchive(), 0);
+  _loader->SetArchivePath(3, "ms0:/PSP/GAME/EXTRA/a.cpk");
+  ASSERT_EQ(_loader->BindExtraArchive(), 1);
+  struct NameCase {
+    int32_t id, length, found;
+    const char* name;
+  };
+  for (const NameCase& c : {NameCase{3, 3, 1, "one"}, NameCase{3, 2, 0, ""}, NameCase{3, 0, 0, ""},
+                            NameCase{4, 8, 0, ""}, NameCase{-1, 8, 0, ""}}) {
+    SCOPED_TRACE(c.id * 100 + c.length);
+    char name[8] = "#######";
+    EXPECT_EQ(_loader->GetExtraFileName(c.id, name, c.length), c.found);
+    EXPECT_EQ(std::string(name, std::strlen(c.name)), c.name);
+    EXPECT_EQ(name[std::strlen(c.name)], '#') << "no terminating zero";
+  }
+  ASSERT_EQ(_loader->RequestAlt(7), 0);
+  finish();
+  EXPECT_EQ(data(), "xy");
+  _loader->UnbindExtraArchive();
+  EXPECT_EQ(_loader->GetArchive(3)->work, nullptr);
+  ASSERT_EQ(_loader->RequestAlt(7), 0);
+  EXPECT_FALSE(_loader->IsLoadOk());
+}
+
+TEST_F(KruFile, GetPathFileSizeGivesTheBytesOfAFileByPath) {
+  _devices.put("ms0/five.bin", "12345");
+  EXPECT_EQ(CTovPspFile::GetPathFileSize("ms0:/five.bin"), 5);
+  EXPECT_EQ(CTovPspFile::GetPathFileSize("ms0:/missing.bin"), -1);
+  EXPECT_EQ(CTovPspFile::GetPathFileSize(nullptr), -1);
+}
+
+TEST_F(KruFile, TextCellsAreLinesEndedByCrLf) {
+  // Content 3 holds the table; content 7 its first two bytes.
+  const std::string table = "12\r\n-5\r\nabc";
+  std::string image = kit_test::kTinyArchive.substr(0, 64) + table;
+  image = kit_test::patched(image, 28, std::string(1, static_cast<char>(table.size())));
+  image = kit_test::patched(image, 40, "\x40");
+  for (int i = 0; i < 3; ++i) _devices.put(kArchiveFiles[i], image);
+  _loader = std::make_unique<CKruFile>();
+  ASSERT_EQ(_loader->Init(), 1);
+  ASSERT_EQ(_loader->RequestData(3), 0);
+  finish();
+  ASSERT_TRUE(_loader->IsLoadOk());
+
+  struct Case {
+    int32_t n;
+    int32_t found;
+    int32_t value;
+    std::string text;
+  };
+  for (const Case& c :
+       {Case{0, 1, 12, "12"}, Case{1, 1, -5, "-5"}, Case{2, 1, 0, "abc"}, Case{3, 0, 99, ""}, Case{-1, 0, 99, ""}}) {
+    SCOPED_TRACE(c.n);
+    int32_t value = 99;
+    EXPECT_EQ(CKruFile::GetCellInt(_loader.get(), c.n, &value), c.found);
+    EXPECT_EQ(value, c.value);
+    char text[8] = "#######";
+    EXPECT_EQ(CKruFile::GetCellText(_loader.get(), c.n, text, 7), c.found);
+    EXPECT_EQ(std::string(text, c.text.size()), c.text);
+    EXPECT_EQ(text[c.text.size()], '#') << "no terminating zero";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KruFile, InitFileSystemBuildsTheOneLoaderOnce) {
+  for (int i = 0; i < 3; ++i) _devices.put(kArchiveFiles[i], kit_test::kTinyArchive);
+  EXPECT_EQ(InitFileSystem(), 1);
+  EXPECT_EQ(InitFileSystem(), 0);
+  CKruFile* loader = CKruFile::GetInstance();
+  EXPECT_EQ(loader, CKruFile::GetInstance());
+  EXPECT_EQ(loader->GetArchive(0)->bound, 1);
+  EXPECT_GE(criFsIoPsp_GetPowerCallbackId(), 1);
+  ASSERT_EQ(loader->RequestData(3), 0);
+  while (loader->GetState() == CTovPspFile::kLoading) loader->Update();
+  EXPECT_TRUE(loader->IsLoadOk());
+}
+
+}  // namespace
