@@ -1,5 +1,7 @@
 // The set half of the sprite manager: set records, slot maps, loading a set
 // from the bytes of its description and texture, and freeing it.
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +10,7 @@
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igRegistration.h"
+#include "engine/gfx/image/igPngLoader.h"
 #include "game/ui/CSpriteManager.h"
 
 namespace ui {
@@ -17,6 +20,20 @@ using Gap::Core::igSmartPointer;
 
 bool ValidSlot(int32_t group, int32_t slot) {
   return group >= 0 && group < kSpriteGroupCount && slot >= 0 && slot < kSetSlotCount;
+}
+
+// PNG names are read by the engine's PNG reader; other names by the reader
+// registered for their extension.
+bool LoadByExtension(Gap::Gfx::igImage* image, const char* name) {
+  const char* dot = Gap::Gfx::igImage::findExtension(name);
+  if (dot == nullptr || strcasecmp(dot, ".png") != 0) return image->load(name);
+  image->setName(name);
+  auto* loader =
+      Gap::Gfx::igPngLoader::instantiateFromPool(Gap::Core::igGetMemoryPool(Gap::Core::kIGMemoryPoolHandleTemporary));
+  if (loader == nullptr) return false;
+  const bool loaded = loader->load(name, image);
+  loader->release();
+  return loaded;
 }
 
 // The image in the bytes, decoded by the reader of the name's extension
@@ -31,7 +48,7 @@ igSmartPointer<Gap::Gfx::igImage> DecodeImage(const char* name, const uint8_t* b
   fileMeta->_abstractProxy = &Gap::Core::igProxyTo<Gap::Core::igMemoryFile>;
   // The memory file only reads the buffer.
   Gap::Core::igMemoryFile::registerMemoryFile(name, const_cast<uint8_t*>(bytes), static_cast<unsigned int>(size));
-  const bool loaded = image->load(name);
+  const bool loaded = LoadByExtension(image.get(), name);
   Gap::Core::igMemoryFile::unregisterMemoryFile(name);
   fileMeta->_abstractProxy = proxy;
   if (!loaded) image.assign(nullptr);
