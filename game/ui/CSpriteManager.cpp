@@ -8,6 +8,7 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/gfx/geometry/igVertexData.h"
+#include "engine/math/igMathConstants.h"
 #include "engine/math/igMathLists.h"
 #include "game/ui/SpriteAnimation.h"
 
@@ -82,7 +83,7 @@ void CSpriteManager::Init(Gap::Gfx::igVisualContext* context) {
   for (auto& array : spriteArrays_) array = MakeSpriteArray(context, true);
   fadeArray_ = MakeSpriteArray(context, false);
   Gap::Math::igMatrix44f::makeOrtho(projection_, 0.0f, 480.0f, 272.0f, 0.0f, 0.0f, 100.0f);
-  modelView_ = Gap::Math::igMatrix44f();
+  modelView_ = Gap::Math::kIGIdentityMatrix;
 }
 
 void CSpriteManager::Shutdown() {

@@ -2,7 +2,9 @@
 // data and the two draw passes, and the screen fade drawn over them.
 #include <cstring>
 
+#include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/geometry/igVertexDataAccess.h"
+#include "engine/gfx/psp/igPSPSpriteArray2.h"
 #include "engine/math/igVec2f.h"
 #include "engine/math/igVec3f.h"
 #include "game/ui/CSpriteManager.h"
@@ -42,6 +44,16 @@ void WriteColorAndSize(igSpriteArray2* array, uint32_t color, float halfWidth, f
   WriteComponent(array, Gap::Gfx::IG_VERTEX_COMPONENT_SIZE, 0, &size, sizeof size);
 }
 
+// The console's arrays copy colours and texture corners into their drawing
+// rings only while an edit is pending: one refresh for each ring array.
+void MarkEdited(igSpriteArray2* array) {
+  if (!array->isOfType(Gap::Gfx::igPSPSpriteArray2::getClassMeta())) return;
+  auto* console = static_cast<Gap::Gfx::igPSPSpriteArray2*>(array);
+  const auto rings = static_cast<unsigned short>(console->_vertexArrayList ? console->_vertexArrayList->getCount() : 0);
+  console->_colorEditSequence = rings;
+  console->_texCoordEditSequence = rings;
+}
+
 }  // namespace
 
 void CSpriteManager::Tick(float dt) {
@@ -75,6 +87,7 @@ void CSpriteManager::BuildDrawData() {
     WriteComponent(array, Gap::Gfx::IG_VERTEX_COMPONENT_TEXCOORD, 0, &corner0, sizeof corner0);
     WriteComponent(array, Gap::Gfx::IG_VERTEX_COMPONENT_TEXCOORD, 1, &corner1, sizeof corner1);
     WriteComponent(array, Gap::Gfx::IG_VERTEX_COMPONENT_RADIAN, 0, &values.radians, sizeof values.radians);
+    MarkEdited(array);
   }
 }
 
@@ -116,6 +129,7 @@ bool CSpriteManager::DrawFade() {
   igSpriteArray2* array = fadeArray_.get();
   WritePosition(array, 240.0f, 136.0f, kFadeZ);
   WriteColorAndSize(array, PackedFadeColor(fade_), 240.0f, 136.0f);
+  MarkEdited(array);
   Gap::Math::igMatrix44f savedProjection, savedModelView;
   const bool depthTest = context_->getDepthTestState();
   context_->setDepthTestState(false);

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -64,7 +65,7 @@ const Glyph* FindGlyph(char c) {
 // Saturated frame colours, each readable under white letters.
 constexpr uint32_t kFrameColours[] = {0xC03030, 0x2F7FD0, 0x30A050, 0xD08020, 0x8040C0, 0x20A0A0, 0xC04090};
 
-// RGBA pixels, row 0 at the top.
+// RGBA pixels, row 0 at the top, as frames are described.
 struct Canvas {
   int width;
   int height;
@@ -173,9 +174,15 @@ bool WriteSpriteSet(const std::string& description, SpriteSetFiles& out, std::st
     DrawLabel(canvas, labels[i], frame.x, frame.y, frame.w, frame.h);
   }
 
+  // The engine's images run bottom-up: the canvas's last row comes first.
+  std::vector<uint8_t> bottomUp(canvas.pixels.size());
+  const size_t rowBytes = static_cast<size_t>(canvas.width) * 4;
+  for (int row = 0; row < canvas.height; ++row) {
+    std::copy_n(&canvas.pixels[(canvas.height - 1 - row) * rowBytes], rowBytes, &bottomUp[row * rowBytes]);
+  }
   igSmartPointer<igImage> image;
   image.adopt(igImage::instantiateFromPool(nullptr));
-  if (!image.get() || !image->setImage(canvas.pixels.data(), Gap::Gfx::IG_GFX_TEXTURE_FORMAT_RGBA_8888_32,
+  if (!image.get() || !image->setImage(bottomUp.data(), Gap::Gfx::IG_GFX_TEXTURE_FORMAT_RGBA_8888_32,
                                        Gap::Gfx::IG_GFX_IMAGE_ORDER_DEFAULT, canvas.width, canvas.height)) {
     message = "the texture image cannot be made";
     return false;
