@@ -47,6 +47,7 @@ case $harness in
   scene_graph_fuzz)     seed_variable=SCENE_FUZZ_WRITE_SEEDS    regressions=engine/sg/scene_fuzz_regressions ;;
   keyflow_stream_fuzz)  seed_variable=KEYFLOW_FUZZ_WRITE_SEEDS  regressions=engine/sg/keyflow_fuzz_regressions ;;
   ini_shader_fuzz)      seed_variable=INI_SHADER_FUZZ_WRITE_SEEDS regressions=engine/sg/ini_shader_fuzz_regressions ;;
+  sprite_set_fuzz)      seed_variable=SPRITE_SET_FUZZ_WRITE_SEEDS regressions=game/ui/sprite_set_fuzz_regressions ;;
   *) echo "fuzz.sh: unknown harness $harness" >&2; exit 2 ;;
 esac
 regressions="$root/tests/$regressions"

@@ -17,7 +17,11 @@ uint32_t PackSpriteColor(const uint8_t rgba[4]) {
 }
 
 bool ComputeSpriteDrawValues(const SpriteRecord& record, const SpriteSetRecord& set, SpriteDrawValues& out) {
-  if (!set.inUse || record.frame < 0 || record.frame >= set.frameCount) return false;
+  // A set without a positive texture size has no texture coordinates.
+  if (!set.inUse || record.frame < 0 || record.frame >= set.frameCount || set.textureWidth <= 0 ||
+      set.textureHeight <= 0) {
+    return false;
+  }
   const SpriteFrame& frame = set.frames[record.frame];
   const float fx = frame.x, fy = frame.y, fw = frame.w, fh = frame.h;
   const float w = set.textureWidth, h = set.textureHeight;

@@ -26,7 +26,7 @@ struct SpriteDrawValues {
 };
 
 // Answers false when the record shows no frame: its set is not a loaded set
-// or its frame is outside the set.
+// or has no positive texture size, or its frame is outside the set.
 bool ComputeSpriteDrawValues(const SpriteRecord& record, const SpriteSetRecord& set, SpriteDrawValues& out);
 
 uint32_t PackSpriteColor(const uint8_t rgba[4]);

@@ -96,6 +96,14 @@ TEST(SpriteDrawValuesTest, ASpriteWithoutAFrameOfALoadedSetShowsNothing) {
   EXPECT_FALSE(ComputeSpriteDrawValues(MakeSpriteRecord(0, 0, kAnchorCentre, 0, 0, 1), freeSet, values));
   EXPECT_FALSE(ComputeSpriteDrawValues(MakeSpriteRecord(0, 1, kAnchorCentre, 0, 0, 1), Set(), values));
   EXPECT_FALSE(ComputeSpriteDrawValues(MakeSpriteRecord(0, -1, kAnchorCentre, 0, 0, 1), Set(), values));
+  for (int16_t size : {0, -4}) {
+    SpriteSetRecord set = Set();
+    set.textureHeight = size;
+    EXPECT_FALSE(ComputeSpriteDrawValues(MakeSpriteRecord(0, 0, kAnchorCentre, 0, 0, 1), set, values));
+    set = Set();
+    set.textureWidth = size;
+    EXPECT_FALSE(ComputeSpriteDrawValues(MakeSpriteRecord(0, 0, kAnchorCentre, 0, 0, 1), set, values));
+  }
 }
 
 }  // namespace
