@@ -1,12 +1,16 @@
-// The pool selector: which pool images, vertex data and resources go to.
+// The pool selector (which pool images, vertex data and resources go to)
+// and the animation context pool.
 #include "game/ui/AllocPoolSelection.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/attrs/igAttrsLibrary.h"
 #include "engine/core/io/igResource.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/gfx/igGfxLibrary.h"
+#include "engine/sg/igSgLibrary.h"
+#include "game/ui/AnimContextPool.h"
 #include "tests/engine/math/igMathTestCore.h"
 
 namespace ui {
@@ -63,6 +67,17 @@ TEST_F(AllocPoolSelectionTest, SelectorsBindTheirPoolOrOnlyChooseTheImagePool) {
       EXPECT_EQ(image->getMemoryPool(), igGetMemoryPool(c.handle));
     }
   }
+}
+
+TEST_F(AllocPoolSelectionTest, TheAnimationContextPoolLivesInTheMainPoolUntilReleased) {
+  Gap::Attrs::igRegisterAttrsClasses();
+  Gap::Sg::igRegisterSgClasses();
+  EXPECT_EQ(GetAnimContextPool(), nullptr);
+  CreateAnimContextPool();
+  ASSERT_NE(GetAnimContextPool(), nullptr);
+  EXPECT_EQ(GetAnimContextPool()->getMemoryPool(), igGetMemoryPool(Gap::Core::kIGMemoryPoolHandleUser0));
+  ReleaseAnimContextPool();
+  EXPECT_EQ(GetAnimContextPool(), nullptr);
 }
 
 }  // namespace
