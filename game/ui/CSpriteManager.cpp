@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igTypedLists.h"
@@ -61,8 +62,11 @@ uint8_t Channel(int32_t value) { return static_cast<uint8_t>(value); }
 }  // namespace
 
 CSpriteManager& GetSpriteManager() {
-  static CSpriteManager manager;
-  return manager;
+  // Never destroyed: at exit the engine objects it holds may outlive their
+  // pools, so it must not release them then (Shutdown does, in order).
+  alignas(CSpriteManager) static unsigned char storage[sizeof(CSpriteManager)];
+  static CSpriteManager* manager = new (storage) CSpriteManager;
+  return *manager;
 }
 
 void CSpriteManager::Init(Gap::Gfx::igVisualContext* context) {
