@@ -52,6 +52,7 @@ case $harness in
   movie_fuzz)           seed_variable=MOVIE_FUZZ_WRITE_SEEDS    regressions=platform/kit/movie_fuzz_regressions ;;
   kru_archive_fuzz)     seed_variable=KRU_FUZZ_WRITE_SEEDS      regressions=platform/kit/kru_archive_fuzz_regressions ;;
   text_cells_fuzz)      seed_variable=TEXT_CELLS_FUZZ_WRITE_SEEDS regressions=game/app/files/text_cells_fuzz_regressions ;;
+  sprite_set_fuzz)      seed_variable=SPRITE_SET_FUZZ_WRITE_SEEDS regressions=game/ui/sprite_set_fuzz_regressions ;;
   *) echo "fuzz.sh: unknown harness $harness" >&2; exit 2 ;;
 esac
 regressions="$root/tests/$regressions"

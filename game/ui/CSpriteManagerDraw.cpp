@@ -1,0 +1,145 @@
+// The sprite manager's frame: animation, depth sort, the sprite arrays'
+// data and the two draw passes, and the screen fade drawn over them.
+#include <cstring>
+
+#include "engine/core/object/igMetaObject.h"
+#include "engine/gfx/geometry/igVertexDataAccess.h"
+#include "engine/gfx/psp/igPSPSpriteArray2.h"
+#include "engine/math/igVec2f.h"
+#include "engine/math/igVec3f.h"
+#include "game/ui/CSpriteManager.h"
+#include "game/ui/SpriteAnimation.h"
+#include "game/ui/SpriteDrawValues.h"
+
+namespace ui {
+namespace {
+
+using Gap::Gfx::igSpriteArray2;
+using Gap::Gfx::igVertexDataAccess;
+
+constexpr int kProjectionStack = 0;
+constexpr int kModelViewStack = 1;
+// In front of every sprite of either pass.
+constexpr float kFadeZ = -0.005f;
+
+// Writes one element of the array's component through its lock.
+void WriteComponent(igSpriteArray2* array, Gap::Gfx::IG_VERTEX_COMPONENT_TYPE type, unsigned int index,
+                    const void* value, size_t bytes) {
+  igVertexDataAccess access;
+  access._componentType = type;
+  access._componentIndex = index;
+  array->lockComponent(access);
+  if (access._data) std::memcpy(access._data, value, bytes);
+  array->unlockComponent(access);
+}
+
+void WritePosition(igSpriteArray2* array, float x, float y, float z) {
+  const Gap::Math::igVec3f position(x, y, z);
+  WriteComponent(array, Gap::Gfx::IG_VERTEX_COMPONENT_POSITION, 0, &position, sizeof position);
+}
+
+void WriteColorAndSize(igSpriteArray2* array, uint32_t color, float halfWidth, float halfHeight) {
+  WriteComponent(array, Gap::Gfx::IG_VERTEX_COMPONENT_COLOR, 0, &color, sizeof color);
+  const Gap::Math::igVec2f size{halfWidth, halfHeight};
+  WriteComponent(array, Gap::Gfx::IG_VERTEX_COMPONENT_SIZE, 0, &size, sizeof size);
+}
+
+// The console's arrays copy colours and texture corners into their drawing
+// rings only while an edit is pending: one refresh for each ring array.
+void MarkEdited(igSpriteArray2* array) {
+  if (!array->isOfType(Gap::Gfx::igPSPSpriteArray2::getClassMeta())) return;
+  auto* console = static_cast<Gap::Gfx::igPSPSpriteArray2*>(array);
+  const auto rings = static_cast<unsigned short>(console->_vertexArrayList ? console->_vertexArrayList->getCount() : 0);
+  console->_colorEditSequence = rings;
+  console->_texCoordEditSequence = rings;
+}
+
+}  // namespace
+
+void CSpriteManager::Tick(float dt) {
+  Update(dt);
+  SortByDepth();
+  BuildDrawData();
+}
+
+void CSpriteManager::Update(float dt) {
+  if (dt == 0.0f) return;
+  AdvanceFade(fade_, dt);
+  for (SpriteRecord& record : sprites_) {
+    if (record.used) AnimateSprite(record, dt);
+  }
+}
+
+void CSpriteManager::SortByDepth() { ui::SortByDepth(sprites_, drawList_); }
+
+void CSpriteManager::BuildDrawData() {
+  for (int32_t position = 0; position < drawList_.count; ++position) {
+    const SpriteRecord& record = sprites_[drawList_.entries[position]];
+    igSpriteArray2* array = spriteArrays_[position].get();
+    SpriteDrawValues values{};
+    drawable_[position] = array && record.set >= 0 && record.set < kSpriteSetRecordCount &&
+                          ComputeSpriteDrawValues(record, sets_[record.set], values);
+    if (!drawable_[position]) continue;
+    if (values.hasPosition) WritePosition(array, values.x, values.y, values.z);
+    WriteColorAndSize(array, values.color, values.halfWidth, values.halfHeight);
+    const Gap::Math::igVec2f corner0{values.u0, values.v0};
+    const Gap::Math::igVec2f corner1{values.u1, values.v1};
+    WriteComponent(array, Gap::Gfx::IG_VERTEX_COMPONENT_TEXCOORD, 0, &corner0, sizeof corner0);
+    WriteComponent(array, Gap::Gfx::IG_VERTEX_COMPONENT_TEXCOORD, 1, &corner1, sizeof corner1);
+    WriteComponent(array, Gap::Gfx::IG_VERTEX_COMPONENT_RADIAN, 0, &values.radians, sizeof values.radians);
+    MarkEdited(array);
+  }
+}
+
+void CSpriteManager::BeginSpritePass(Gap::Math::igMatrix44f& savedProjection, Gap::Math::igMatrix44f& savedModelView) {
+  context_->getMatrix(kModelViewStack, savedModelView);
+  context_->getMatrix(kProjectionStack, savedProjection);
+  context_->setMatrix(kModelViewStack, modelView_);
+  context_->setMatrix(kProjectionStack, projection_);
+  context_->setBlendingState(true);
+}
+
+void CSpriteManager::EndSpritePass(const Gap::Math::igMatrix44f& savedProjection,
+                                   const Gap::Math::igMatrix44f& savedModelView) {
+  context_->setMatrix(kModelViewStack, savedModelView);
+  context_->setMatrix(kProjectionStack, savedProjection);
+  context_->setTextureState(0, false);
+  context_->setBlendingState(false);
+}
+
+void CSpriteManager::Draw(int32_t pass) {
+  if (!context_ || drawList_.count == 0) return;
+  Gap::Math::igMatrix44f savedProjection, savedModelView;
+  BeginSpritePass(savedProjection, savedModelView);
+  for (int32_t position = drawList_.count - 1; position >= 0; --position) {
+    const SpriteRecord& record = sprites_[drawList_.entries[position]];
+    if (record.pass != pass || !drawable_[position]) continue;
+    // A set whose texture could not be decoded draws its sprites untextured.
+    const Gap::Attrs::igTextureAttr* texture = sets_[record.set].textureAttr.get();
+    context_->setSpriteArray(spriteArrays_[position].get());
+    context_->setTextureState(0, texture != nullptr);
+    if (texture) context_->bindTexture(texture->_texId, 0);
+    context_->drawSprites(0, 1);
+  }
+  EndSpritePass(savedProjection, savedModelView);
+}
+
+bool CSpriteManager::DrawFade() {
+  if (!context_ || !fadeArray_.get() || !(fade_.current[3] > 0.0f)) return false;
+  igSpriteArray2* array = fadeArray_.get();
+  WritePosition(array, 240.0f, 136.0f, kFadeZ);
+  WriteColorAndSize(array, PackedFadeColor(fade_), 240.0f, 136.0f);
+  MarkEdited(array);
+  Gap::Math::igMatrix44f savedProjection, savedModelView;
+  const bool depthTest = context_->getDepthTestState();
+  context_->setDepthTestState(false);
+  BeginSpritePass(savedProjection, savedModelView);
+  context_->setTextureState(0, false);
+  context_->setSpriteArray(array);
+  context_->drawSprites(0, 1);
+  EndSpritePass(savedProjection, savedModelView);
+  context_->setDepthTestState(depthTest);
+  return true;
+}
+
+}  // namespace ui

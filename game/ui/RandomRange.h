@@ -1,0 +1,22 @@
+// Random integers in a closed range over a 32-bit generator.
+#pragma once
+
+#include <cstdint>
+
+namespace ui {
+
+// A source of 32-bit random values; the program-wide generator answers
+// through it.
+class IRandomSource {
+ public:
+  virtual uint32_t Next() = 0;
+
+ protected:
+  ~IRandomSource() = default;
+};
+
+// lo + (next mod (hi - lo + 1)) when lo <= hi; lo otherwise (one value is
+// still drawn only in the first case).
+int32_t RandomRange(IRandomSource& rng, int32_t lo, int32_t hi);
+
+}  // namespace ui

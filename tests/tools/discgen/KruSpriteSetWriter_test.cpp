@@ -1,0 +1,73 @@
+// The disc's sprite sets: each description in data/sprites parses as the
+// game reads it, its texture is a PNG of the described size, and the
+// sprite manager loads the pair.
+#include "tools/discgen/KruSpriteSetWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "game/ui/CSpriteManager.h"
+#include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/test_paths.h"
+
+namespace koru2::discgen {
+namespace {
+
+std::string DataPath(const char* file) { return koru2SourcePath(std::string("data/sprites/") + file).string(); }
+
+class SpriteSetWriterTest : public Gap::Gfx::testing::PSPContextFixture {};
+
+// The start-up picture and the three boot logos.
+TEST_F(SpriteSetWriterTest, TheDiscHoldsTheStartUpPictureAndTheLogoSets) {
+  std::set<int> numbers;
+  for (const SpriteSetSource& source : kSpriteSets) numbers.insert(source.number);
+  EXPECT_EQ(numbers, (std::set<int>{1, 31, 33, 35}));
+}
+
+TEST_F(SpriteSetWriterTest, EverySetLoadsIntoTheSpriteManagerAtItsDescribedSize) {
+  ui::CSpriteManager manager;
+  manager.Init(context);
+  int32_t slot = 0;
+  for (const SpriteSetSource& source : kSpriteSets) {
+    SCOPED_TRACE(source.descriptionFile);
+    SpriteSetFiles files;
+    std::string message;
+    ASSERT_TRUE(WriteSpriteSetFile(DataPath(source.descriptionFile), files, message)) << message;
+    ASSERT_EQ(files.texture.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+    const int32_t index = manager.LoadSpriteSetFromData(
+        1, slot++, reinterpret_cast<const uint8_t*>(files.description.data()), files.description.size(),
+        reinterpret_cast<const uint8_t*>(files.texture.data()), files.texture.size());
+    ASSERT_GE(index, 0);
+    const ui::SpriteSetRecord& set = manager.GetSetRecord(index);
+    ASSERT_NE(set.image.get(), nullptr);
+    EXPECT_EQ(static_cast<int>(set.image->_px), set.textureWidth);
+    EXPECT_EQ(static_cast<int>(set.image->_py), set.textureHeight);
+    EXPECT_GE(set.frameCount, 1);
+    ASSERT_NE(set.textureAttr.get(), nullptr);
+  }
+  manager.Shutdown();
+}
+
+TEST_F(SpriteSetWriterTest, LabelsComeInFrameOrder) {
+  EXPECT_EQ(SpriteSetLabels("t.png\r\n8 x 8\r\n2\r\nFIRST 0 0 4 4\r\nSECOND_ONE 4 0 4 4\r\n"),
+            (std::vector<std::string>{"FIRST", "SECOND_ONE"}));
+  EXPECT_TRUE(SpriteSetLabels("t.png\r\n8 x 8\r\n2\r\nFIRST 0 0 4 4\r\n").empty());
+}
+
+TEST_F(SpriteSetWriterTest, BadDescriptionsAreReported) {
+  for (const char* text : {"t.png\r\n8 x 8\r\n1\r\n", "t.png\r\n0 x 8\r\n0\r\n", "t.png\r\n1024 x 8\r\n0\r\n"}) {
+    SpriteSetFiles files;
+    std::string message;
+    EXPECT_FALSE(WriteSpriteSet(text, files, message)) << text;
+    EXPECT_FALSE(message.empty());
+  }
+  SpriteSetFiles files;
+  std::string message;
+  EXPECT_FALSE(WriteSpriteSetFile(DataPath("no-such-set.txt"), files, message));
+  EXPECT_NE(message.find("no-such-set.txt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace koru2::discgen

@@ -1,0 +1,45 @@
+// Sprite sets of the generated disc: each description text in data/sprites
+// (the game's sprite-set format, CR LF lines) and its PNG texture, drawn in
+// code from the description: every frame a filled rectangle in a colour of
+// its own with a light border and its label in block letters ('_' shows as
+// a space), written by the engine's PNG writer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace koru2::discgen {
+
+// A set on the disc: the description is file id number - 1, the texture
+// file id number, both in the data archive.
+struct SpriteSetSource {
+  int number;
+  const char* descriptionFile;  // under data/sprites
+};
+
+// Set 1 is the start-up picture; 31, 33 and 35 are the boot logos.
+inline constexpr SpriteSetSource kSpriteSets[] = {
+    {1, "set001_startup.txt"},
+    {31, "set031_logo.txt"},
+    {33, "set033_logo.txt"},
+    {35, "set035_logo.txt"},
+};
+
+struct SpriteSetFiles {
+  std::string description;  // the text as the game reads it
+  std::string texture;      // PNG bytes
+};
+
+// Draws the texture of a description; false with a message when the
+// description does not parse or the texture cannot be drawn or written.
+// Needs the engine core and the graphics library started.
+bool WriteSpriteSet(const std::string& description, SpriteSetFiles& out, std::string& message);
+
+// The same from a description file on the host.
+bool WriteSpriteSetFile(const std::string& path, SpriteSetFiles& out, std::string& message);
+
+// The frame labels of a description, in frame order ("" for a line that has
+// none); empty when the description does not parse.
+std::vector<std::string> SpriteSetLabels(const std::string& description);
+
+}  // namespace koru2::discgen
