@@ -4,7 +4,7 @@
 #   harness: igb_reader_fuzz (default), ge_executor_fuzz, registry_text_fuzz, regex_fuzz,
 #   driver_database_fuzz, tracker_stream_fuzz, packed_archive_fuzz, elf_fuzz, png_fuzz, act_fuzz,
 #   tga_fuzz, dds_fuzz, scene_graph_fuzz, keyflow_stream_fuzz, ini_shader_fuzz, vorbis_fuzz, movie_fuzz,
-#   kru_archive_fuzz or text_cells_fuzz; seconds: 600.
+#   kru_archive_fuzz, text_cells_fuzz or sprite_set_fuzz; seconds: 600.
 # The corpus grows in build/Fuzz/corpus/<harness>, seeded with files the
 # harness writes itself; a crash, leak or damaged pool heap stops the run
 # with its input saved in build/Fuzz/artifacts (add it to the harness's
