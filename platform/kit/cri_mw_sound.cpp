@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "platform/audio/mixer.h"
 #include "platform/kit/cri_mw.h"
 
 namespace platform::kit {
@@ -16,6 +18,31 @@ int16_t movieSample(float value) {
 
 std::mutex gPlayingMovieSoundLock;
 std::shared_ptr<MovieSound> gPlayingMovieSound;
+
+// The playing movie's sound as one of the mixer's sources, at full level.
+class MovieSoundSource final : public audio::Source {
+ public:
+  void mixInto(float* mix, int frames) override {
+    _scratch.resize(static_cast<size_t>(frames) * audio::kChannels);
+    const int got = pullMovieSound(_scratch.data(), frames);
+    for (int i = 0; i < got * audio::kChannels; ++i) mix[i] += _scratch[i] * (1.0f / 32768.0f);
+  }
+
+ private:
+  std::vector<int16_t> _scratch;
+};
+
+// Joins the mixer once, for the rest of the run: silent while no movie
+// plays. Called without the playing-sound lock held, since the mixer calls
+// the source with its own lock held and the source then takes that one.
+void joinMixer() {
+  static MovieSoundSource* const source = [] {
+    auto* made = new MovieSoundSource;  // never destroyed: the device thread may outlive static destruction
+    audio::mixer().add(made);
+    return made;
+  }();
+  (void)source;
+}
 
 }  // namespace
 
@@ -45,6 +72,7 @@ int MovieSound::pull(int16_t* stereo, int frames) {
 }
 
 void setPlayingMovieSound(std::shared_ptr<MovieSound> sound) {
+  joinMixer();
   std::lock_guard<std::mutex> hold(gPlayingMovieSoundLock);
   gPlayingMovieSound = std::move(sound);
 }

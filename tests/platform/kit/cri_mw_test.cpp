@@ -10,6 +10,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/audio/mixer.h"
 #include "platform/display/display.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
@@ -241,6 +242,20 @@ TEST_F(MoviePlayer, SoundIsDecodedAheadForTheMixer) {
   for (int i = 0; i < 2 * got; ++i) loudest = std::max(loudest, std::abs(int(sound[i])));
   EXPECT_GT(loudest, 3000);
   for (int i = 2 * got; i < 2 * 44100; ++i) ASSERT_EQ(sound[i], 0) << i;
+}
+
+TEST_F(MoviePlayer, TheMixerPlaysTheMovieSound) {
+  mwPlyStartFname(_player, kMoviePath);
+  std::vector<int> shown;
+  play(2, shown);
+  std::vector<int16_t> mixed(2 * 2048);
+  platform::audio::mixer().render(mixed.data(), 2048);
+  int loudest = 0;
+  for (int16_t sample : mixed) loudest = std::max(loudest, std::abs(int(sample)));
+  EXPECT_GT(loudest, 3000);
+  mwPlyStop(_player);
+  platform::audio::mixer().render(mixed.data(), 2048);
+  for (int16_t sample : mixed) ASSERT_EQ(sample, 0);
 }
 
 TEST_F(MoviePlayer, WithoutSoundNothingReachesTheMixer) {
