@@ -7,6 +7,7 @@
 #include "platform/power/exit.h"
 #include "platform/power/power.h"
 #include "platform/power/suspend.h"
+#include "platform/rtc/rtc.h"
 
 namespace {
 
@@ -27,9 +28,9 @@ SystemState& State() {
   return state;
 }
 
-// The accumulated time in microseconds: the system time, which the manual
-// clock drives in tests and headless runs.
-int64_t AccumulatedTime() { return sceKernelGetSystemTimeWide(); }
+// The accumulated time in microseconds, which the manual clock drives in
+// tests and headless runs.
+int64_t AccumulatedTime() { return static_cast<int64_t>(sceRtcGetAccumulativeTime()); }
 
 int ExitHandler(int, int, void*) { sceKernelExitGame(); }
 
@@ -64,7 +65,9 @@ int32_t PowerCallback(uint32_t flags) {
     if (!state.suspending) state.suspending = true;
   } else if (flags & PSP_POWER_CB_RESUME_COMPLETE) {
     state.suspending = false;
+    sceRtcSetAlarmTick(nullptr);
   }
+  if (flags & PSP_POWER_CB_STANDBY) sceRtcSetAlarmTick(nullptr);
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/kernel/time.h"
 #include "platform/power/clock.h"
 #include "platform/power/power.h"
+#include "platform/rtc/rtc.h"
 #include "tests/platform/io/device_sandbox.h"
 
 namespace {
@@ -62,20 +63,25 @@ TEST_F(SystemCallbacksTest, TickMarksTheTimeAndDeliversCallbacks) {
   EXPECT_FALSE(IsSuspending());
 }
 
-TEST_F(SystemCallbacksTest, PowerFlagsBracketASuspension) {
+TEST_F(SystemCallbacksTest, PowerFlagsBracketASuspensionAndCancelTheAlarm) {
   struct Step {
     uint32_t flags;
     bool suspending;
+    bool alarmKept;
   } const steps[] = {
-      {PSP_POWER_CB_SUSPENDING, true},
-      {PSP_POWER_CB_SUSPENDING, true},
-      {PSP_POWER_CB_STANDBY, true},
-      {PSP_POWER_CB_RESUME_COMPLETE | PSP_POWER_CB_STANDBY, false},
-      {PSP_POWER_CB_SUSPENDING | PSP_POWER_CB_RESUME_COMPLETE, true},  // suspending wins
+      {PSP_POWER_CB_SUSPENDING, true, true},
+      {PSP_POWER_CB_SUSPENDING, true, true},
+      {PSP_POWER_CB_STANDBY, true, false},
+      {PSP_POWER_CB_RESUME_COMPLETE, false, false},
+      {PSP_POWER_CB_RESUME_COMPLETE | PSP_POWER_CB_STANDBY, false, false},
+      {PSP_POWER_CB_SUSPENDING | PSP_POWER_CB_RESUME_COMPLETE, true, true},  // suspending wins
   };
   for (const Step& step : steps) {
+    const SceUInt64 alarm = 1000;
+    sceRtcSetAlarmTick(&alarm);
     EXPECT_EQ(PowerCallback(step.flags), 0);
     EXPECT_EQ(IsSuspending(), step.suspending) << std::hex << step.flags;
+    EXPECT_EQ(platform::rtc::alarmTick(), step.alarmKept ? alarm : 0u) << std::hex << step.flags;
   }
 }
 
