@@ -133,7 +133,8 @@ namespace platform::kit {
 // bound, into `bytes`; false when it has no such content or cannot read it.
 using ContentReader = std::function<bool(void* binder, uint16_t id, std::vector<uint8_t>& bytes)>;
 // Installs the reader used by every later stream start (none: every start
-// fails with state 4).
+// fails with state 4). Until a reader is installed, streams read from the
+// file system's binders (readBoundContent).
 void setContentReader(ContentReader reader);
 
 }  // namespace platform::kit

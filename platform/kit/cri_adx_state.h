@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/kit/cri_adx.h"
+#include "platform/kit/cri_fs.h"
 
 namespace platform::kit {
 
@@ -21,7 +22,7 @@ struct KitAudioState {
   void* errorObject = nullptr;
   std::map<std::string, void*> volumes;
   std::string defaultVolume;
-  ContentReader contentReader;
+  ContentReader contentReader = &readBoundContent;
 };
 
 KitAudioState& kitAudio();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 using CriError = int32_t;
 enum : CriError {
@@ -158,5 +159,10 @@ namespace platform::kit {
 // closed), the power callback is deleted and the kit may start again. For
 // tests and the end of a run.
 void finishFileSystemKit();
+
+// The whole content `id` of the archive `binder` has bound, read at once
+// into `bytes` (the audio half's stream volumes read through it). False
+// when the binder has no bound archive or no such content, or the read fails.
+bool readBoundContent(void* binder, uint16_t id, std::vector<uint8_t>& bytes);
 
 }  // namespace platform::kit

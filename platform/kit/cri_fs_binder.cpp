@@ -222,3 +222,21 @@ CriError criFsBinder_GetFileSizeById(CriFsBinderHn binder, int32_t id, int64_t* 
   *size = entry.size;
   return CRIERR_OK;
 }
+
+namespace platform::kit {
+
+bool readBoundContent(void* binder, uint16_t id, std::vector<uint8_t>& bytes) {
+  const detail::Bind* bind = detail::boundArchive(static_cast<CriFsBinderHn>(binder));
+  KruEntry entry{};
+  if (!bind || !bind->index.find(id, entry) || !detail::mayAccess(bind->path)) return false;
+  const SceUID file = sceIoOpen(bind->path.c_str(), PSP_O_RDONLY, 0);
+  if (file < 0) return false;
+  bytes.resize(entry.size);
+  const bool read = sceIoLseek(file, entry.offset, PSP_SEEK_SET) == static_cast<SceOff>(entry.offset) &&
+                    detail::readWhole(file, bytes.data(), entry.size);
+  sceIoClose(file);
+  if (!read) bytes.clear();
+  return read;
+}
+
+}  // namespace platform::kit

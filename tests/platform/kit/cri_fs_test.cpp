@@ -103,6 +103,21 @@ TEST_F(CriFs, BindsAsynchronouslyAndLoadsEachContentById) {
   EXPECT_EQ(criFsBinder_GetFileInfoById(_binder, 4, &info), CRIERR_NG);
 }
 
+TEST_F(CriFs, StreamVolumesReadAWholeContentOfTheBoundArchive) {
+  std::vector<uint8_t> bytes{1, 2, 3};
+  EXPECT_FALSE(platform::kit::readBoundContent(_binder, 3, bytes)) << "nothing bound";
+  _devices.put("disc0/a.cpk", kTiny);
+  ASSERT_EQ(bind("disc0:/a.cpk"), CRIFSBINDER_STATUS_COMPLETE);
+  ASSERT_TRUE(platform::kit::readBoundContent(_binder, 3, bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "hello");
+  ASSERT_TRUE(platform::kit::readBoundContent(_binder, 7, bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "xy");
+  EXPECT_FALSE(platform::kit::readBoundContent(_binder, 4, bytes)) << "no such content";
+  EXPECT_FALSE(platform::kit::readBoundContent(nullptr, 3, bytes)) << "no binder";
+  criFsBinder_Unbind(_bindId);
+  EXPECT_FALSE(platform::kit::readBoundContent(_binder, 3, bytes)) << "unbound";
+}
+
 TEST_F(CriFs, ABadArchiveFailsItsBindWithStatusFour) {
   struct Case {
     const char* what;
