@@ -1,0 +1,116 @@
+// The generator's shader scenes written to a scene file, read back, drawn
+// by the drawing pass and shown through the console context (one texture
+// stage); each frame is compared with a picture reviewed once by eye.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/attrs/igDisplayListAttr.h"
+#include "engine/core/object/igMetaObject.h"
+#include "engine/gfx/psp/igPSPVisualContext.h"
+#include "engine/math/igMatrix44f.h"
+#include "engine/sg/igCommonTraversal.h"
+#include "engine/sg/igSceneInfo.h"
+#include "engine/sg/igSgLibrary.h"
+#include "engine/sg/igSorter.h"
+#include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/engine/gfx/psp/PSPShownFrame.h"
+#include "tests/golden_image.h"
+#include "tests/test_paths.h"
+#include "tests/tools/discgen/igDiscSceneLoad.h"
+#include "tools/discgen/igDiscShaderScenes.h"
+#include "tools/discgen/igDiscWriter.h"
+
+namespace Gap::Sg::discgen {
+namespace {
+
+using Math::igMatrix44f;
+using Math::igVec3f;
+
+class igDiscShaderScenesGoldenTest : public Gfx::testing::PSPContextFixture {
+ protected:
+  void SetUp() override {
+    startContext();
+    igSgLibraryInit();
+  }
+  void TearDown() override {
+    Core::igObject::releaseIfSet(pass);
+    stopContext();
+  }
+
+  // The drawing pass over the context, looking at the origin from the
+  // scenes' eye, its projection in its list, sorting in walk order.
+  void makePass() {
+    pass = static_cast<igCommonTraversal*>(
+        Core::igMetaObject::createInstance(Core::igMetaObject::findMetaObject("igCommonTraversal")));
+    ASSERT_NE(pass, nullptr);
+    pass->setVisualContext(context);
+    pass->_userTimeState = true;
+    pass->_displayListInProjection = true;
+    igMatrix44f view;
+    igMatrix44f::makeLookAt(view, igVec3f(kShaderSceneEye[0], kShaderSceneEye[1], kShaderSceneEye[2]),
+                            igVec3f(0, 0.5f, 0), igVec3f(0, 1, 0));
+    pass->setViewMatrix(view);
+    pass->setPerspective(-1.0f, 60.0f, 480.0f / 272.0f, 0.5f, 100.0f);
+    pass->_sorter->_mode = 0;
+    pass->setTime(0);
+  }
+
+  // One frame of the scene after a clear of colour, depth and stencil (0,
+  // the clear colour's alpha). The scenes are drawn without the setup pass:
+  // after it, a simple shader's pass attributes reach the list only after
+  // the geometry they should colour.
+  std::vector<uint8_t> frame(igSceneInfo* scene) {
+    return Gfx::testing::shownFrame(context, [&] {
+      context->setClearColorPacked(0x00403020u);
+      context->clear(3);
+      pass->reset();
+      pass->apply(scene->_sceneGraph);
+      Attrs::igDisplayListAttr* list = pass->getDisplayList(igCommonTraversal::kDisplayListWhole);
+      ASSERT_NE(list, nullptr);
+      list->apply(context);
+    });
+  }
+
+  igCommonTraversal* pass = nullptr;
+};
+
+// What each picture shows: the box reflecting the cube's colours; the box's
+// half-black shadow from each of two lights, darker where shadow triangles
+// overlap unless the stencil keeps them to one; the blurred shadow of the
+// floating box on the floor below it; a bright round spot on the floor and
+// the box it reaches; the red box on a blue ground on the screen quad.
+TEST_F(igDiscShaderScenesGoldenTest, EachSceneReadFromItsFileMatchesItsPicture) {
+  ASSERT_EQ(configureResult, 0);
+  const struct {
+    const char* picture;
+    ShaderSceneKind kind;
+    ShaderSceneOptions options;
+  } kScenes[] = {
+      {"shader_environment_map.png", ShaderSceneKind::kEnvironmentMap, {}},
+      {"shader_planar_shadows.png", ShaderSceneKind::kPlanarShadows, {false, 2, false}},
+      {"shader_planar_shadows_stencil.png", ShaderSceneKind::kPlanarShadows, {false, 2, true}},
+      {"shader_light_map.png", ShaderSceneKind::kLightMap, {}},
+      {"shader_render_to_texture.png", ShaderSceneKind::kRenderToTexture, {}},
+      {"shader_projective_shadow.png", ShaderSceneKind::kProjectiveShadow, {}},
+  };
+  makePass();
+  for (const auto& scene : kScenes) {
+    SCOPED_TRACE(scene.picture);
+    igSceneInfo* built = buildShaderScene(scene.kind, scene.options);
+    int written = 0;
+    const std::string bytes = writeInfoBytes(built, &written);
+    built->release();
+    ASSERT_GT(written, 0);
+    const std::string file = std::string(scene.picture) + ".igb";
+    igSceneInfo* read = testing::loadScene(file.c_str(), bytes);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(koru2::testing::matchesGoldenRgb(
+        koru2SourcePath(std::string("tests/tools/discgen/fixtures/") + scene.picture).string(), frame(read), 480, 272));
+  }
+}
+
+}  // namespace
+}  // namespace Gap::Sg::discgen
