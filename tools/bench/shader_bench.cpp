@@ -2,12 +2,9 @@
 // generator's shader scenes (and planar shadows of one light), the pass's
 // engine side (reset, apply, the whole display list applied to the console
 // context) against the same scene with the shader node replaced by a plain
-// group holding the same children. Both ways are drawn in turn, each frame
-// timed on the thread's CPU clock, so that a changing load weighs on both
-// alike. The words go into the display-list ring, whose tail is wound back
-// after each frame, so nothing reaches the GE. Ends with one ratio per scene.
+// group holding the same children, both drawn in turn (inTurn.h). The words go into the display-list ring, whose tail
+// is wound back after each frame, so nothing reaches the GE. Ends with one ratio per scene.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +17,7 @@
 #include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igSgLibrary.h"
 #include "tools/bench/gfxBenchCore.h"
+#include "tools/bench/inTurn.h"
 #include "tools/bench/ratioReporter.h"
 #include "tools/bench/sgBenchScene.h"
 #include "tools/discgen/igDiscShaderScenes.h"
@@ -97,12 +95,6 @@ Bench& benchState() {
   return made;
 }
 
-double threadMicroseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
 // Per case, the ratio of the last (longest) run.
 double ratios[kCaseCount];
 
@@ -112,17 +104,8 @@ void BM_ShaderAgainstPlainGroup(benchmark::State& state) {
   const uint32_t sequence = kept.context->_currentFifoTailSequence;
   double shaded = 0.0;
   double plain = 0.0;
-  bool shadedFirst = true;
-  for (auto _ : state) {
-    for (int way = 0; way < 2; ++way) {
-      const bool drawsShader = (way == 0) == shadedFirst;
-      const double start = threadMicroseconds();
-      drawFrame(kept, drawsShader ? kept.shaded[index] : kept.plain[index]);
-      benchmark::ClobberMemory();
-      (drawsShader ? shaded : plain) += threadMicroseconds() - start;
-    }
-    shadedFirst = !shadedFirst;
-  }
+  timeInTurn(
+      state, [&] { drawFrame(kept, kept.shaded[index]); }, [&] { drawFrame(kept, kept.plain[index]); }, shaded, plain);
   rewind(kept.context);
   if (kept.context->_currentFifoTailSequence != sequence) state.SkipWithError("a frame did not fit in one list");
   const auto frames = static_cast<double>(state.iterations());

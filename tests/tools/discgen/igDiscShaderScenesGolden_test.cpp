@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/attrs/igDisplayListAttr.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/math/igMatrix44f.h"
@@ -19,9 +18,9 @@
 #include "engine/sg/igShaderData.h"
 #include "engine/sg/igSorter.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
-#include "tests/engine/gfx/psp/PSPShownFrame.h"
 #include "tests/golden_image.h"
 #include "tests/test_paths.h"
+#include "tests/tools/discgen/igDiscPassFrame.h"
 #include "tests/tools/discgen/igDiscSceneLoad.h"
 #include "tools/discgen/igDiscShaderScenes.h"
 #include "tools/discgen/igDiscWriter.h"
@@ -66,15 +65,7 @@ class igDiscShaderScenesGoldenTest : public Gfx::testing::PSPContextFixture {
   // after it, a simple shader's pass attributes reach the list only after
   // the geometry they should colour.
   std::vector<uint8_t> frame(igSceneInfo* scene) {
-    return Gfx::testing::shownFrame(context, [&] {
-      context->setClearColorPacked(0x00403020u);
-      context->clear(3);
-      pass->reset();
-      pass->apply(scene->_sceneGraph);
-      Attrs::igDisplayListAttr* list = pass->getDisplayList(igCommonTraversal::kDisplayListWhole);
-      ASSERT_NE(list, nullptr);
-      list->apply(context);
-    });
+    return testing::passFrame(context, pass, scene->_sceneGraph, 0x00403020u);
   }
 
   igCommonTraversal* pass = nullptr;
