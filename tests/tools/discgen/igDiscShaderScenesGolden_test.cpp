@@ -11,6 +11,7 @@
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/math/igMatrix44f.h"
 #include "engine/sg/igCommonTraversal.h"
+#include "engine/sg/igGraphSetupHelper.h"
 #include "engine/sg/igProjectiveTextureProcessor.h"
 #include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igSgLibrary.h"
@@ -60,11 +61,11 @@ class igDiscShaderScenesGoldenTest : public Gfx::testing::PSPContextFixture {
     pass->setTime(0);
   }
 
-  // One frame of the scene after a clear of colour, depth and stencil (0,
-  // the clear colour's alpha). The scenes are drawn without the setup pass:
-  // after it, a simple shader's pass attributes reach the list only after
-  // the geometry they should colour.
+  // The scene set up (as a model is attached to a layer: after the pass's
+  // last frame, without a reset), then one frame of it after a clear of
+  // colour, depth and stencil (0, the clear colour's alpha).
   std::vector<uint8_t> frame(igSceneInfo* scene) {
+    igGraphSetupHelper::setupGraph(pass, scene->_sceneGraph);
     return testing::passFrame(context, pass, scene->_sceneGraph, 0x00403020u);
   }
 
