@@ -444,14 +444,10 @@ void igAttrStackManager::reset() {
   }
   // A stack is flagged exactly while it is listed: changes of a pass that no
   // flush took (a pass run after the lists were built) must not keep it
-  // out of the list for good. Nor may what such a pass flushed into a list
-  // already handed out pass for what the next list's reader holds: the
-  // next flush of the stack hands out its attribute again.
+  // out of the list for good.
   for (int i = 0; i < _attrIncrementalUpdateList->getCount(); ++i)
-    if (igAttrStack* stack = stackAt(intAt(_attrIncrementalUpdateList, i))) {
+    if (igAttrStack* stack = stackAt(intAt(_attrIncrementalUpdateList, i)))
       stack->_hasChangedFromLastIncrementalFlush = false;
-      stack->_lastIncrementalFlushedAttr = nullptr;
-    }
   emptyIntList(_attrIncrementalUpdateList);
   emptyIntList(_attrRootUpdateList);
   const int first = getLightStateStackIndex();

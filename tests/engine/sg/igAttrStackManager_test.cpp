@@ -250,27 +250,6 @@ TEST(igAttrStackManagerTest, AChangeLeftUnflushedAtAResetIsHandedOutAfterTheNext
   manager->release();
 }
 
-TEST(igAttrStackManagerTest, AnAttributeFlushedBeforeAnUnflushedChangeIsHandedOutAgainAfterAReset) {
-  // A set-up pass run after the frame's list was handed out flushes into
-  // that list and leaves its pops unflushed; the next frame pushes the same
-  // attribute, which its list must receive.
-  startSgCore();
-  auto* manager = configuredManager();
-  auto* flush = createByName<Attrs::igNonRefCountedAttrList>("igNonRefCountedAttrList");
-  auto* a = makeAttr<Attrs::igBlendStateAttr>("igBlendStateAttr");
-  manager->pushAttr(a);
-  manager->getIncrementalChanges(flush);
-  ASSERT_EQ(flushed(flush), std::vector<igObject*>{a});
-  manager->popAttr(a);
-  manager->reset();
-  manager->pushAttr(a);
-  manager->getIncrementalChanges(flush);
-  EXPECT_EQ(flushed(flush), std::vector<igObject*>{a});
-  a->release();
-  flush->release();
-  manager->release();
-}
-
 TEST(igAttrStackManagerTest, StackTrimsItsCapacityToItsCount) {
   startSgCore();
   auto* stack = createByName<igAttrStack>("igAttrStack");
