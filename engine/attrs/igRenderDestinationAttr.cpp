@@ -194,7 +194,10 @@ void igSetRenderDestinationAttr::configure(igVisualContext* context) {
 }
 
 void igSetRenderDestinationAttr::userRelease() {
-  releaseResources();
+  // A destination another holder still refers to (the attribute pool's
+  // shallow copy of this attribute shares it) keeps its handle: only its
+  // last holder lets it go.
+  if (_pRDAttr && _pRDAttr->getRefCount() <= 1) releaseResources();
   igVisualAttribute::userRelease();
 }
 

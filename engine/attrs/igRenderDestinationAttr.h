@@ -87,6 +87,8 @@ class igSetRenderDestinationAttr : public igVisualAttribute {
   void capture(Gfx::igVisualContext* context) override;
   void releaseResources() override;
   void configure(Gfx::igVisualContext* context) override;
+  // Releases the destination's resources only when no other holder keeps
+  // the destination.
   void userRelease() override;
 
   igRenderDestinationAttr* _pRDAttr;

@@ -325,6 +325,10 @@ void igSorter::endCompound() {
 }
 
 void igSorter::flushPending(igAttrStackManager* manager) {
+  // A list handed out has been read: changes made after it (a set-up pass
+  // run after the frame) stay pending, so that the stacks do not take them
+  // for what the next list's reader holds.
+  if (_outputCreated) return;
   if (manager && _dlist) manager->appendIncrementalChanges(_dlist->_contents);
 }
 
@@ -487,9 +491,9 @@ void igSorter::sortFirst(igAttrStackManager* manager) {
 
 Attrs::igDisplayListAttr* igSorter::sort(igAttrStackManager* manager) {
   if (_outputCreated) return _dlist;
+  flushPending(manager);
   _outputCreated = true;
   if (!manager) return _dlist;
-  flushPending(manager);
 
   if ((_mode & (kOpaqueNearToFar | kOpaqueByKeyCoherent | kOpaqueByKeyThenNear)) || _opaquePackages->getCount() > 0)
     sortOpaque(manager);

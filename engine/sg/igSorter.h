@@ -94,7 +94,8 @@ class igSorter : public Core::igObject {
   // order, as one unit of their group. Calls nest; the outermost counts.
   void beginCompound(bool transparent, bool first);
   void endCompound();
-  // The stacks' changes since the last incremental flush go into `_dlist`.
+  // The stacks' changes since the last incremental flush go into `_dlist`;
+  // nothing once the list is handed out (the changes stay pending).
   void flushPending(igAttrStackManager* manager);
 
   Attrs::igDisplayListAttr* _dlist;

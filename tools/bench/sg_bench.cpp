@@ -10,7 +10,6 @@
 // under a changing load. Ends with the ratio of the two ways and the pass's
 // share of a 30 Hz frame.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +22,7 @@
 #include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igSgLibrary.h"
 #include "tools/bench/gfxBenchCore.h"
+#include "tools/bench/inTurn.h"
 #include "tools/bench/ratioReporter.h"
 #include "tools/bench/sgBenchScene.h"
 #include "tools/discgen/igDiscGeneratedScene.h"
@@ -96,14 +96,6 @@ void timeFrames(benchmark::State& state, Draw draw) {
   if (kept.context->_currentFifoTailSequence != sequence) state.SkipWithError("a frame did not fit in one list");
 }
 
-// The thread's CPU time: a frame timed on it leaves out the time other
-// programs hold the core.
-double threadMicroseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
 // Per run of BM_BothWaysInTurn: its frames, the pass's CPU time per frame
 // and its ratio to the straight way's. The library's first short runs, which
 // only size the others, are dropped in the end.
@@ -165,21 +157,17 @@ void BM_BothWaysInTurn(benchmark::State& state) {
   const uint32_t sequence = kept.context->_currentFifoTailSequence;
   double pass = 0.0;
   double straight = 0.0;
-  bool passFirst = true;
-  for (auto _ : state) {
-    for (int way = 0; way < 2; ++way) {
-      const bool drawsPass = (way == 0) == passFirst;
-      const double start = threadMicroseconds();
-      startFrame(kept.context);
-      if (drawsPass)
+  timeInTurn(
+      state,
+      [&] {
+        startFrame(kept.context);
         bench::drawPass(kept.pass, kept.scene->_sceneGraph, kept.context);
-      else
+      },
+      [&] {
+        startFrame(kept.context);
         bench::drawDirect(kept.context, kept.view, kept.draws);
-      benchmark::ClobberMemory();
-      (drawsPass ? pass : straight) += threadMicroseconds() - start;
-    }
-    passFirst = !passFirst;
-  }
+      },
+      pass, straight);
   rewind(kept.context);
   if (kept.context->_currentFifoTailSequence != sequence) state.SkipWithError("a frame did not fit in one list");
   const auto frames = static_cast<double>(state.iterations());

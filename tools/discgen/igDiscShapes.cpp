@@ -1,5 +1,6 @@
 #include "tools/discgen/igDiscShapes.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine/attrs/igAttrLists.h"
@@ -37,14 +38,14 @@ struct Face {
   igVec3f normal;
 };
 
-// Positions, normals (0x4), one colour (0x10) and one texture set (0x10000)
-// per vertex; two triangles per face.
-Attrs::igAttr* makeFacesAttr(const std::vector<Face>& faces, uint32_t color) {
+// Positions, normals (0x4), one colour (0x10, when given) and one texture
+// set (0x10000) per vertex; two triangles per face.
+Attrs::igAttr* makeFacesAttr(const std::vector<Face>& faces, std::optional<uint32_t> color) {
   auto* attribute = Attrs::igGeometryAttr1_5::instantiateFromPool(nullptr);
   auto* vertices = Gfx::igVertexArray1_1::instantiateFromPool(nullptr);
   auto* indices = Gfx::igIndexArray::instantiateFromPool(nullptr);
   const auto faceCount = static_cast<unsigned int>(faces.size());
-  vertices->configure(0x1 | 0x4 | 0x10 | 0x10000, 4 * faceCount, 0);
+  vertices->configure(0x1 | 0x4 | (color ? 0x10u : 0u) | 0x10000, 4 * faceCount, 0);
   indices->configure(6 * faceCount, 0, Gfx::IG_GFX_INDEX_SIZE_16_BIT);
   const igVec2f kCoords[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
   const unsigned int kCorners[6] = {0, 1, 2, 0, 2, 3};
@@ -53,7 +54,7 @@ Attrs::igAttr* makeFacesAttr(const std::vector<Face>& faces, uint32_t color) {
       const unsigned int v = 4 * f + c;
       vertices->setPosition(v, faces[f].corners[c]);
       vertices->setNormal(v, faces[f].normal);
-      vertices->setColor(v, color);
+      if (color) vertices->setColor(v, *color);
       vertices->setTextureCoord(0, v, kCoords[c]);
     }
     for (unsigned int i = 0; i < 6; ++i) indices->setIndex(6 * f + i, 4 * f + kCorners[i]);
@@ -82,7 +83,7 @@ void appendVertexData(Gfx::igVertexArray2* array, Gfx::IG_VERTEX_COMPONENT_TYPE 
 
 }  // namespace
 
-Attrs::igAttr* makeBoxAttr(const igVec3f& a, const igVec3f& b, uint32_t color) {
+Attrs::igAttr* makeBoxAttr(const igVec3f& a, const igVec3f& b, std::optional<uint32_t> color) {
   const std::vector<Face> faces = {
       {{{a.x, a.y, b.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}}, {0, 0, 1}},
       {{{b.x, a.y, a.z}, {a.x, a.y, a.z}, {a.x, b.y, a.z}, {b.x, b.y, a.z}}, {0, 0, -1}},

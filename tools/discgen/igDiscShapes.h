@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igObjectList.h"
@@ -67,8 +68,11 @@ T* makeNode(const char* className, const char* name, igGroup* parent = nullptr) 
 // A geometry attribute: an axis-aligned box from `min` to `max` (24
 // vertices, 12 triangles) or a quad in the plane z = `z` from (x0, y0) to
 // (x1, y1) facing +z (4 vertices, 2 triangles), with normals, one colour
-// and texture coordinates 0..1 per face. The caller holds one reference.
-Attrs::igAttr* makeBoxAttr(const Math::igVec3f& min, const Math::igVec3f& max, uint32_t color);
+// and texture coordinates 0..1 per face. A box without a colour has no
+// vertex colours: it takes the context's current colour (a colour
+// attribute above it), as material-coloured models do. The caller holds one
+// reference.
+Attrs::igAttr* makeBoxAttr(const Math::igVec3f& min, const Math::igVec3f& max, std::optional<uint32_t> color);
 Attrs::igAttr* makeQuadAttr(float x0, float y0, float x1, float y1, float z, uint32_t color);
 
 // The same quad as a stream geometry attribute (igGeometryAttr2): one

@@ -135,6 +135,26 @@ TEST_F(RenderDestinationTest, SettingMakesTheDestinationFirstAndThenCurrent) {
   EXPECT_EQ(calls(), Calls{"destroyRenderDestination(9)"});
 }
 
+// The attribute pool keeps a shallow copy of a captured default, sharing its
+// destination; releasing the caller's original must leave the copy able to
+// make the captured destination current again.
+TEST_F(RenderDestinationTest, ADestinationSharedWithACopyOutlivesTheFirstHolder) {
+  auto* original = igSetRenderDestinationAttr::instantiateFromPool(nullptr);
+  original->_pRDAttr = destination(RENDERDESTINATION_CREATE_MODE_AUTONOMOUS);
+  original->apply(context_);
+  auto* copy = igSetRenderDestinationAttr::instantiateFromPool(nullptr);
+  original->_pRDAttr->addRef();
+  copy->_pRDAttr = original->_pRDAttr;
+  calls();
+  original->release();
+  EXPECT_EQ(calls(), Calls{}) << "the copy still holds the destination";
+  EXPECT_EQ(copy->_pRDAttr->_iRDHandle, 9);
+  copy->apply(context_);
+  EXPECT_EQ(calls(), Calls{"setRenderDestination(9)"});
+  copy->release();
+  EXPECT_EQ(calls(), Calls{"destroyRenderDestination(9)"}) << "the last holder lets it go";
+}
+
 TEST_F(RenderDestinationTest, ATextureDestinationRendersIntoItsTexture) {
   const struct {
     const char* name;

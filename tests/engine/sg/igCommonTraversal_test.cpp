@@ -6,6 +6,7 @@
 
 #include "engine/attrs/igAttrDefaultManager.h"
 #include "engine/attrs/igAttrLists.h"
+#include "engine/attrs/igBlendStateAttrs.h"
 #include "engine/attrs/igClearAttr.h"
 #include "engine/attrs/igDisplayListAttr.h"
 #include "engine/attrs/igMatrixAttrs.h"
@@ -286,6 +287,30 @@ TEST_F(igCommonTraversalTest, ResetGivesThePoolsBackAndFlushesPendingChangesOnly
   EXPECT_EQ(modelView->_lastIncrementalFlushedAttr, flushed);
   traversal->popModelViewMatrix();
   EXPECT_EQ(modelView->getCount(), 0);
+}
+
+TEST_F(igCommonTraversalTest, AttributesPushedAfterTheListIsHandedOutReachTheNextPassesList) {
+  // A set-up pass run after the frame (as a model is attached to a layer)
+  // pushes and pops what the next frame pushes again; the next list must
+  // receive it.
+  auto* blend = createByName<Attrs::igBlendStateAttr>("igBlendStateAttr");
+  blend->setEnabled(true);
+  igAttrStackManager* stacks = traversal->_attrStack;
+  traversal->getDisplayList(igCommonTraversal::kDisplayListWhole);
+  Attrs::igNonRefCountedAttrList* handedOut = traversal->_sorter->_dlist->_contents;
+  const int count = handedOut->getCount();
+  stacks->pushAttr(blend);
+  traversal->_sorter->flushPending(stacks);
+  EXPECT_EQ(handedOut->getCount(), count) << "the list handed out takes nothing more";
+  stacks->popAttr(blend);
+  traversal->reset();
+  stacks->pushAttr(blend);
+  traversal->_sorter->flushPending(stacks);
+  Attrs::igNonRefCountedAttrList* next = traversal->_sorter->_dlist->_contents;
+  ASSERT_GT(next->getCount(), 0);
+  EXPECT_EQ(next->get(next->getCount() - 1), blend);
+  stacks->popAttr(blend);
+  blend->release();
 }
 
 TEST_F(igCommonTraversalTest, DisplayListKindsSortOnceAndAnswerTheirList) {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/attrs/igDisplayListAttr.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "engine/math/igMatrix44f.h"
@@ -20,9 +19,9 @@
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSorter.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
-#include "tests/engine/gfx/psp/PSPShownFrame.h"
 #include "tests/golden_image.h"
 #include "tests/test_paths.h"
+#include "tests/tools/discgen/igDiscPassFrame.h"
 #include "tests/tools/discgen/igDiscSceneLoad.h"
 #include "tools/discgen/igDiscReferenceScene.h"
 #include "tools/discgen/igDiscWriter.h"
@@ -107,15 +106,7 @@ class igDiscReferenceGoldenTest : public Gfx::testing::PSPContextFixture {
     pass->_sorter->_mode = sorting.mode;
     pass->_sorter->_transparencyDrawMode = sorting.transparencyDrawMode;
     pass->setTime(static_cast<int64_t>(seconds * kNanoseconds));
-    return Gfx::testing::shownFrame(context, [&] {
-      context->setClearColorPacked(0xFF403020u);
-      context->clear(3);
-      pass->reset();
-      pass->apply(scene->_sceneGraph);
-      Attrs::igDisplayListAttr* list = pass->getDisplayList(igCommonTraversal::kDisplayListWhole);
-      ASSERT_NE(list, nullptr);
-      list->apply(context);
-    });
+    return testing::passFrame(context, pass, scene->_sceneGraph, 0xFF403020u);
   }
 
   igCommonTraversal* pass = nullptr;
