@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/core/io/igPSPSemaphore.h"
 #include "engine/core/memory/igArenaBlock.h"
 #include "engine/core/memory/igArenaCache.h"
 #include "engine/core/memory/igArenaState.h"
@@ -87,9 +88,14 @@ class igArenaMemoryPool : public igMemoryPool {
   int changeBlockPool(void* ptr, igMemoryPool* pool) override;
   bool canChangeBlockPool(igMemoryPool* pool) override;
   int getBlockPoolIndex(void* ptr) override;
-  // The base pool's lock, final so that the arena's own calls bind directly.
-  void lock() final { igMemoryPool::lock(); }
-  void unlock() final { igMemoryPool::unlock(); }
+  // The base pool's lock, final and inline so that the arena's own calls
+  // take an engine lock's word directly.
+  void lock() final {
+    if ((_poolOptionFlags & kAutoLock) && _allocationLock) igWaitSemaphore(_allocationLock);
+  }
+  void unlock() final {
+    if ((_poolOptionFlags & kAutoLock) && _allocationLock) igSignalSemaphore(_allocationLock);
+  }
   void addToMemoryMap(igMemoryMap* map) override;
   void resetToDefaults() override;
   int cleanup() override;

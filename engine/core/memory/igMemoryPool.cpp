@@ -8,10 +8,10 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPoolInfo.h"
 #include "engine/core/memory/igPoolOwnerTable.h"
+#include "engine/core/io/igPSPSemaphore.h"
 #include "engine/core/memory/igSystemMemory.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igReport.h"
-#include "engine/core/services/igSemaphore.h"
 
 namespace Gap::Core {
 
@@ -352,13 +352,13 @@ int igMemoryPool::setLocking(bool on) {
 }
 
 void igMemoryPool::lock() {
-  if ((_poolOptionFlags & kAutoLock) && _allocationLock) _allocationLock->wait(true);
+  if ((_poolOptionFlags & kAutoLock) && _allocationLock) igWaitSemaphore(_allocationLock);
 }
 
 void igMemoryPool::relock() { lock(); }
 
 void igMemoryPool::unlock() {
-  if ((_poolOptionFlags & kAutoLock) && _allocationLock) _allocationLock->signal();
+  if ((_poolOptionFlags & kAutoLock) && _allocationLock) igSignalSemaphore(_allocationLock);
 }
 
 int igMemoryPool::unlockAndReturn(int value) {
