@@ -411,7 +411,7 @@ inline void igUpdateGlobalPoolStatistics(unsigned int size, unsigned int sizeWit
 
 // Both in one call: the pool's counters when it keeps statistics, and then
 // the global ones when it keeps those too.
-inline void igCountPoolStatistics(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead,
+[[gnu::always_inline]] inline void igCountPoolStatistics(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead,
                                   bool isAllocation) {
   if (!pool->_updateStatistics) return;
   igUpdatePoolStatistics(pool, size, sizeWithOverhead, isAllocation);
