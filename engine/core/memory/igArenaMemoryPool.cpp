@@ -808,14 +808,6 @@ bool igArenaMemoryPool::containsInOwnAreas(void* address) {
   return getPoolByIndex(B::poolIndex(at.block)) == this;
 }
 
-int igArenaMemoryPool::blockPoolIndexInOwnAreas(void* address) const {
-  const auto user = reinterpret_cast<uintptr_t>(address);
-  uintptr_t start, end;
-  Located at;
-  if (user < 4 || !ownArea(user - 4, &start, &end) || !locateWithin(user, start, end, &at)) return -1;
-  return B::poolIndex(at.block);
-}
-
 bool igArenaMemoryPool::contains(void* address) {
   if (!address) return false;
   // The owner search asks every pool in turn, and most do not hold the

@@ -114,7 +114,7 @@ class igArenaMemoryPool : public igMemoryPool {
   bool containsInOwnAreas(void* address);
   // The pool index in the header of the block of a user pointer, read only
   // when the header lies in this pool's own areas; else -1.
-  int blockPoolIndexInOwnAreas(void* address) const;
+  [[gnu::always_inline]] inline int blockPoolIndexInOwnAreas(void* address) const;
 
   // Whether a pool is of exactly this class, whose malloc and free the
   // direct entries below stand for. The class's type_info is one object in
@@ -368,6 +368,14 @@ inline bool igArenaMemoryPool::locateWithin(uintptr_t user, uintptr_t start, uin
     return false;
   out->block = block;
   return true;
+}
+
+inline int igArenaMemoryPool::blockPoolIndexInOwnAreas(void* address) const {
+  const auto user = reinterpret_cast<uintptr_t>(address);
+  uintptr_t start, end;
+  Located at;
+  if (user < 4 || !ownArea(user - 4, &start, &end) || !locateWithin(user, start, end, &at)) return -1;
+  return igArenaBlock::poolIndex(at.block);
 }
 
 inline unsigned int igArenaMemoryPool::userSizeOf(uintptr_t block, uint32_t sentinelOffset) const {

@@ -677,9 +677,8 @@ void igMemoryPool::sortPoolsByRank() {
   igPoolOwnerTable::invalidate();
 }
 
-igMemoryPool* igFindPoolOfPointer(void* address) {
-  igMemoryPool* owner;
-  if (igPoolOwnerTable::find(address, &owner)) return owner;
+// The walk itself, for when the owner table cannot answer.
+igMemoryPool* igWalkPoolsForPointer(void* address) {
   const igMemoryPoolList* ranks = igMemoryPool::getRankList();
   if (!ranks) return nullptr;
   for (int i = ranks->count - 1; i >= 0; --i) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/memory/igMemoryPoolKeywords.h"
+#include "engine/core/memory/igPoolOwnerTable.h"
 #include "engine/core/object/igRegistration.h"
 
 namespace Gap::Core {
@@ -353,8 +354,14 @@ class igMemoryPool : public igObject {
 static_assert(sizeof(igMemoryPool::PoolOptionFlags) == 4 && sizeof(igMemoryPool::MessageLevel) == 4);
 
 // The pool that owns an address: the rank list from the highest rank down, the
-// first active pool that contains it; null when none does.
-igMemoryPool* igFindPoolOfPointer(void* address);
+// first active pool that contains it; null when none does. Inline: every
+// igFree asks it, and the owner table answers nearly always.
+igMemoryPool* igWalkPoolsForPointer(void* address);
+inline igMemoryPool* igFindPoolOfPointer(void* address) {
+  igMemoryPool* owner;
+  if (igPoolOwnerTable::find(address, &owner)) return owner;
+  return igWalkPoolsForPointer(address);
+}
 // trim(aggressive) on every active pool from the highest rank down; true when
 // any pool released memory.
 bool igTrimAllMemoryPools(bool aggressive);
