@@ -91,12 +91,23 @@ class igArenaMemoryPool : public igMemoryPool {
   bool canChangeBlockPool(igMemoryPool* pool) override;
   int getBlockPoolIndex(void* ptr) override;
   // The base pool's lock, final and inline so that the arena's own calls
-  // take an engine lock's word directly.
+  // take its own engine lock's word directly.
   [[gnu::always_inline]] void lock() final {
-    if ((_poolOptionFlags & kAutoLock) && _allocationLock) igWaitSemaphore(_allocationLock);
+    if (!(_poolOptionFlags & kAutoLock)) return;
+    if (_ownsEngineLock) {
+      static_cast<igPSPSemaphore*>(_allocationLock)->_engineLock.lock(true);
+    } else if (_allocationLock) {
+      igWaitSemaphore(_allocationLock);
+    }
   }
   [[gnu::always_inline]] void unlock() final {
-    if ((_poolOptionFlags & kAutoLock) && _allocationLock) igSignalSemaphore(_allocationLock);
+    if (!(_poolOptionFlags & kAutoLock)) return;
+    if (_ownsEngineLock) {
+      // Giving back a free word leaves it free, as signal() does.
+      static_cast<igPSPSemaphore*>(_allocationLock)->_engineLock.unlock();
+    } else if (_allocationLock) {
+      igSignalSemaphore(_allocationLock);
+    }
   }
   void addToMemoryMap(igMemoryMap* map) override;
   void resetToDefaults() override;
@@ -464,7 +475,8 @@ inline void igArenaMemoryPool::placeUnsorted(uintptr_t block, uint32_t length) {
   return true;
 }
 
-[[gnu::always_inline]] inline void* igArenaMemoryPool::finishAllocation(uintptr_t block, unsigned int size, uint32_t headOffset, bool fresh) {
+[[gnu::always_inline]] inline void* igArenaMemoryPool::finishAllocation(uintptr_t block, unsigned int size,
+                                                                        uint32_t headOffset, bool fresh) {
   const uint32_t request = headOffset ? size + headOffset + 4 : size;
   const uint32_t length = igArenaBlock::length(block);
   if (igArenaBlock::sizeField(block) != request) reportBlock(65, block);

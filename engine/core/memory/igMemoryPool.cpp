@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/io/igPSPSemaphore.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPoolInfo.h"
 #include "engine/core/memory/igPoolOwnerTable.h"
-#include "engine/core/io/igPSPSemaphore.h"
 #include "engine/core/memory/igSystemMemory.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igReport.h"
@@ -336,16 +336,22 @@ int igMemoryPool::setLocking(bool on) {
     igObject::addRefIfSet(global);
     igObject::releaseIfSet(_allocationLock);
     _allocationLock = global;
+    _ownsEngineLock = false;
     return 0;
   }
   if (on) {
-    if (!_allocationLock) _allocationLock = igSemaphore::createEngineLock(getMemoryPool());
+    if (!_allocationLock) {
+      _allocationLock = igSemaphore::createEngineLock(getMemoryPool());
+      _ownsEngineLock = igEngineLockWord(_allocationLock) != nullptr;
+    }
   } else if (_allocationLock) {
     igSemaphore* lock = _allocationLock;
+    _ownsEngineLock = false;
     // Taken once, so that no other thread is still inside the pool.
     lock->wait(true);
     lock->destroy();
     _allocationLock = nullptr;
+    _ownsEngineLock = false;
     lock->release();
   }
   return 0;

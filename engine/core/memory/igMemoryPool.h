@@ -311,6 +311,10 @@ class igMemoryPool : public igObject {
   int _poolRank;
   int _poolRankIndex;
   bool _isActive;
+  // Unreflected, in the padding after _isActive: true while _allocationLock
+  // is the engine lock this pool made for itself (setLocking), so that a
+  // kind takes its host word without asking the semaphore what it is.
+  bool _ownsEngineLock = false;
   igSemaphore* _allocationLock;
   unsigned int _elementSize;
   unsigned int _alignment;
@@ -418,8 +422,8 @@ inline void igUpdateGlobalPoolStatistics(unsigned int size, unsigned int sizeWit
 
 // Both in one call: the pool's counters when it keeps statistics, and then
 // the global ones when it keeps those too.
-[[gnu::always_inline]] inline void igCountPoolStatistics(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead,
-                                  bool isAllocation) {
+[[gnu::always_inline]] inline void igCountPoolStatistics(igMemoryPool* pool, unsigned int size,
+                                                         unsigned int sizeWithOverhead, bool isAllocation) {
   if (!pool->_updateStatistics) return;
   igUpdatePoolStatistics(pool, size, sizeWithOverhead, isAllocation);
   if (pool->_updateGlobalStatistics) igUpdateGlobalPoolStatistics(size, sizeWithOverhead, isAllocation);
