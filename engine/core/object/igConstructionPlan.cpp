@@ -173,7 +173,6 @@ std::unique_ptr<igConstructionPlan> igConstructionPlan::compile(igMetaObject* me
   plan->_prefix = meta->_runTimeSize;
   plan->_vTableOffset = igGetVTableOffset();
   plan->_image.assign(static_cast<std::size_t>(meta->_runTimeSize + meta->_sizeofSize), 0);
-  plan->_imageWords = plan->_image.size() / 4;
   plan->_createsByWalk = overrides(meta, &igObject::userConstruct);
   plan->_vTable = meta->_vTablePointer;
   plan->_createHooks = overrides(meta, &igObject::userReset) || overrides(meta, &igObject::userInitialize);

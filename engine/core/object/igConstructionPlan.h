@@ -52,15 +52,7 @@ class igConstructionPlan {
   // Copies the image over the object's block (run-time prefix included);
   // the header and virtual table are the caller's to stamp afterwards.
   void copyImage(igObject* object) const {
-    // Word by word: images are small, and a call costs more than the copy.
-    char* to = reinterpret_cast<char*>(object) - _prefix;
-    const unsigned char* from = _image.data();
-    for (std::size_t at = 0; at < _imageWords; ++at) {
-      uint32_t word;
-      std::memcpy(&word, from + 4 * at, 4);
-      std::memcpy(to + 4 * at, &word, 4);
-    }
-    for (std::size_t at = 4 * _imageWords; at < _image.size(); ++at) to[at] = static_cast<char>(from[at]);
+    std::memcpy(reinterpret_cast<char*>(object) - _prefix, _image.data(), _image.size());
   }
   // The construction step of the fields outside the image.
   void constructFields(igObject* object) const;
@@ -181,7 +173,6 @@ class igConstructionPlan {
   int _vTableOffset = 0;
   const void* _vTable = nullptr;
   std::vector<unsigned char> _image;
-  std::size_t _imageWords = 0;
   bool _createsByWalk = false;
   bool _countsOnClass = false;
   // Whether the class overrides userReset or userInitialize (creation), or

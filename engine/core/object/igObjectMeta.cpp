@@ -72,8 +72,7 @@ int igObject::findPoolIndexOfNewBlock(void* base, igMemoryPool* from) {
   if (from && from->_isActive && typeid(*from) == typeid(igArenaMemoryPool)) {
     const igMemoryPoolList* ranks = igMemoryPool::getRankList();
     const int rank = from->_poolRankIndex;
-    // The arena keeps igMemoryPool's getPoolIndex: its field, read here.
-    if (ranks && rank >= 0 && rank < ranks->count && ranks->data[rank] == from) return from->_poolIndex;
+    if (ranks && rank >= 0 && rank < ranks->count && ranks->data[rank] == from) return from->getPoolIndex();
   }
   igMemoryPool* pool = igFindPoolOfPointer(base);
   return pool ? pool->getPoolIndex() : 0;
