@@ -8,6 +8,7 @@
 #include "engine/sg/igAnimationState.h"
 #include "engine/sg/igAnimationTransition.h"
 #include "engine/sg/igCountedRef.h"
+#include "engine/sg/igDivideLongCached.h"
 
 namespace Gap::Sg {
 
@@ -100,8 +101,9 @@ void chooseTransitionPoint(State* state, State* base, igAnimationTransitionPoint
   const int64_t offset = animation ? animation->_keyFrameTimeOffset : 0;
   const int64_t start = animation ? animation->_startTime : 0;
   const int64_t elapsed = base->_localTime - offset - start;
-  int64_t cycle = duration != 0 ? elapsed / duration : 0;
-  const int64_t position = (duration != 0 ? elapsed % duration : 0) + start;
+  int64_t remainder = 0;
+  int64_t cycle = duration != 0 ? igDivideLongCached(elapsed, duration, remainder) : 0;
+  const int64_t position = remainder + start;
   igAnimationTransitionPoint* chosen = nullptr;
   int64_t ahead = 0;
   int64_t lowest = 0;
