@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/io/igIGBFile.h"
+#include "engine/core/io/igIGBFileAddresses.h"
 #include "engine/core/io/igMemoryDirEntry.h"
 #include "engine/core/io/igObjectDirEntry.h"
 #include "engine/core/object/igMemoryRefMetaField.h"
@@ -44,18 +45,23 @@ bool holdsTable(igMemoryRefMetaField* field) { return dynamic_cast<igMemoryRefMe
 
 class Holdings {
  public:
-  Holdings(igIGBFile* file, int convertedBefore) {
+  Holdings(igIGBFile* file, int convertedBefore) : _index(file->getCount()) {
+    igMetaObject* objectEntry = igObjectDirEntry::getClassMeta();
+    igMetaObject* memoryEntry = igMemoryDirEntry::getClassMeta();
+    _holders.reserve(static_cast<std::size_t>(file->getCount()));
     for (int i = 0; i < file->getCount(); ++i) {
-      igDirEntry* entry = file->getEntry(i);
-      if (!entry || !entry->_ref || find(entry->_ref) >= 0) continue;
-      if (entry->isOfType(igObjectDirEntry::getClassMeta())) {
-        add({entry->_ref, static_cast<igObject*>(entry->_ref), i, 0, false, false, 0});
-      } else if (entry->isOfType(igMemoryDirEntry::getClassMeta())) {
+      // Only looked at: the slot's reference is not lent to its entry.
+      auto* entry = static_cast<igDirEntry*>(file->get(i));
+      void* ref = entry ? file->getRef(i) : nullptr;
+      if (!ref || find(ref) >= 0) continue;
+      if (entry->isOfType(objectEntry)) {
+        add({ref, static_cast<igObject*>(ref), i, 0, false, false, 0});
+      } else if (entry->isOfType(memoryEntry)) {
         // Every block counts its owners; the slots of a block whose entry
         // indices are not yet converted to references hold nothing.
         auto* memory = static_cast<igMemoryDirEntry*>(entry);
         const bool converted = i < convertedBefore;
-        add({entry->_ref, nullptr, i, converted && memory->_memSize > 0 ? memory->_memSize / 4 : 0,
+        add({ref, nullptr, i, converted && memory->_memSize > 0 ? memory->_memSize / 4 : 0,
              converted && memory->countsObjects(), converted && memory->hasReferences(), 0});
       }
     }
@@ -63,17 +69,17 @@ class Holdings {
 
   int count() const { return static_cast<int>(_holders.size()); }
   Holder& operator[](int n) { return _holders[n]; }
-  int find(const void* ref) const {
-    auto found = _index.find(ref);
-    return found == _index.end() ? -1 : found->second;
-  }
+  int find(const void* ref) const { return _index.find(ref); }
   static void** slotsOf(const Holder& block) { return static_cast<void**>(block.ref); }
 
   const HoldingFields& fieldsOf(igObject* object) {
     igMetaObject* meta = object->getMeta();
+    if (meta == _lastClass) return *_lastFields;
     auto cached = _fields.find(meta);
-    if (cached != _fields.end()) return cached->second;
+    _lastClass = meta;
+    if (cached != _fields.end()) return *(_lastFields = &cached->second);
     HoldingFields& fields = _fields[meta];
+    _lastFields = &fields;
     for (int i = 0; i < meta->getMetaFieldCount(); ++i) {
       igMetaField* field = meta->getMetaField(i);
       if (auto* reference = dynamic_cast<igObjectRefMetaField*>(field)) {
@@ -159,13 +165,16 @@ class Holdings {
 
  private:
   void add(const Holder& holder) {
-    _index.emplace(holder.ref, count());
+    _index.insert(holder.ref, count());
     _holders.push_back(holder);
   }
 
   std::vector<Holder> _holders;
-  std::unordered_map<const void*, int> _index;
+  igIGBFileAddresses _index;
   std::unordered_map<igMetaObject*, HoldingFields> _fields;
+  // The class asked last and its fields (the map's nodes do not move).
+  igMetaObject* _lastClass = nullptr;
+  const HoldingFields* _lastFields = nullptr;
 };
 
 // Whether the field gives back a count on each object of its block.

@@ -8,11 +8,12 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/io/igDirectoryList.h"
 #include "engine/core/io/igIGBFile.h"
+#include "engine/core/io/igIGBFileAddresses.h"
 #include "engine/core/io/igIGBMetaInfoList.h"
 #include "engine/core/io/igInfo.h"
 #include "engine/core/io/igInfoList.h"
@@ -46,16 +47,34 @@ bool isMemoryEntry(igObject* entry) { return entry && entry->isOfType(igMemoryDi
 // visit(field, slot) for every memory-reference slot of the file's objects.
 template <class Visit>
 void forEachObjectBlockSlot(igIGBFile* file, Visit visit) {
+  // The memory-reference fields of each class met, with their slot counts,
+  // found once per class.
+  using BlockFields = std::vector<std::pair<igMemoryRefMetaField*, int>>;
+  std::unordered_map<igMetaObject*, BlockFields> byClass;
+  igMetaObject* lastClass = nullptr;
+  const BlockFields* lastFields = nullptr;
+  igMetaObject* objectEntry = igObjectDirEntry::getClassMeta();
+  igMetaObject* blockField = igMemoryRefMetaField::getClassMeta();
   for (int i = 0; i < file->getCount(); ++i) {
-    igDirEntry* entry = file->getEntry(i);
-    auto* object = isObjectEntry(entry) ? static_cast<igObject*>(entry->_ref) : nullptr;
+    // Only looked at: the slot's reference is not lent to its entry.
+    igObject* entry = file->get(i);
+    auto* object = entry && entry->isOfType(objectEntry) ? static_cast<igObject*>(file->getRef(i)) : nullptr;
     if (!object) continue;
     igMetaObject* meta = object->getMeta();
-    for (int f = 0; f < meta->getMetaFieldCount(); ++f) {
-      igMetaField* field = meta->getMetaField(f);
-      if (!field || !field->isOfType(igMemoryRefMetaField::getClassMeta())) continue;
+    if (meta != lastClass) {
+      auto [found, added] = byClass.try_emplace(meta);
+      if (added)
+        for (int f = 0; f < meta->getMetaFieldCount(); ++f) {
+          igMetaField* field = meta->getMetaField(f);
+          if (field && field->isOfType(blockField))
+            found->second.emplace_back(static_cast<igMemoryRefMetaField*>(field), field->getSize() / 4);
+        }
+      lastClass = meta;
+      lastFields = &found->second;
+    }
+    for (const auto& [field, count] : *lastFields) {
       auto** slots = static_cast<void**>(field->getFieldAddress(object));
-      for (int b = 0; b < field->getSize() / 4; ++b) visit(static_cast<igMemoryRefMetaField*>(field), slots[b]);
+      for (int b = 0; b < count; ++b) visit(field, slots[b]);
     }
   }
 }
@@ -63,12 +82,12 @@ void forEachObjectBlockSlot(igIGBFile* file, Visit visit) {
 // Clears every memory-reference slot of the file's objects that names one of
 // the file's blocks, so that releasing the objects touches none of them.
 void detachReadBlocks(igIGBFile* file) {
-  std::unordered_set<void*> blocks;
+  igIGBFileAddresses blocks(file->getCount());
   for (int i = 0; i < file->getCount(); ++i)
-    if (igDirEntry* entry = file->getEntry(i); isMemoryEntry(entry) && entry->_ref) blocks.insert(entry->_ref);
+    if (igDirEntry* entry = file->getEntry(i); isMemoryEntry(entry) && entry->_ref) blocks.insert(entry->_ref, i);
   if (blocks.empty()) return;
   forEachObjectBlockSlot(file, [&](igMemoryRefMetaField*, void*& slot) {
-    if (blocks.count(slot)) slot = nullptr;
+    if (blocks.contains(slot)) slot = nullptr;
   });
 }
 
@@ -402,20 +421,21 @@ int igIGBFile::finishLoad() {
 std::vector<void*> igIGBFile::getBlocksHeldByObjects() {
   // The file's blocks whose references are converted, by address: a table
   // is looked into only when it is one of them, so its slots hold blocks.
-  std::unordered_map<void*, int> convertedBlocks;
+  igIGBFileAddresses convertedBlocks(getCount());
+  igMetaObject* memoryEntry = igMemoryDirEntry::getClassMeta();
   for (int i = 0; i < getCount() && i < _blocksFinishedBefore; ++i) {
-    igDirEntry* entry = getEntry(i);
-    if (isMemoryEntry(entry) && entry->_ref && entry->hasReferences())
-      convertedBlocks.emplace(entry->_ref, static_cast<igMemoryDirEntry*>(entry)->_memSize);
+    auto* entry = static_cast<igDirEntry*>(get(i));
+    if (entry && entry->isOfType(memoryEntry) && entry->hasReferences())
+      convertedBlocks.insert(getRef(i), static_cast<igMemoryDirEntry*>(entry)->_memSize);
   }
   std::vector<void*> held;
   forEachObjectBlockSlot(this, [&](igMemoryRefMetaField* field, void* block) {
     if (!block) return;
     held.push_back(block);
     const bool table = dynamic_cast<igMemoryRefMetaField*>(field->_memType) != nullptr;
-    const auto converted = table ? convertedBlocks.find(block) : convertedBlocks.end();
-    if (converted == convertedBlocks.end()) return;
-    for (int k = 0; k < converted->second / 4; ++k)
+    // Absent, or a size below one slot: no inner blocks.
+    const int size = table ? convertedBlocks.find(block) : -1;
+    for (int k = 0; k < size / 4; ++k)
       if (void* inner = static_cast<void**>(block)[k]) held.push_back(inner);
   });
   std::sort(held.begin(), held.end());
@@ -426,10 +446,11 @@ std::vector<int> igIGBFile::getReaderBlockSlots() {
   if (_readerBlocks) return std::vector<int>(_readerBlocks + 1, _readerBlocks + 1 + _readerBlocks[0]);
   const std::vector<void*> held = getBlocksHeldByObjects();
   std::vector<int> slots;
+  igMetaObject* memoryEntry = igMemoryDirEntry::getClassMeta();
   for (int i = 0; i < getCount(); ++i) {
-    igDirEntry* entry = getEntry(i);
-    if (isMemoryEntry(entry) && entry->_ref && !std::binary_search(held.begin(), held.end(), entry->_ref))
-      slots.push_back(i);
+    igObject* entry = get(i);
+    void* ref = entry && entry->isOfType(memoryEntry) ? getRef(i) : nullptr;
+    if (ref && !std::binary_search(held.begin(), held.end(), ref)) slots.push_back(i);
   }
   return slots;
 }
@@ -446,9 +467,10 @@ bool igIGBFile::handOverBlocks() {
 }
 
 bool igIGBFile::checkReadObjects() {
+  igMetaObject* objectEntry = igObjectDirEntry::getClassMeta();
   for (int i = 0; i < getCount(); ++i) {
-    igDirEntry* entry = getEntry(i);
-    auto* object = isObjectEntry(entry) ? static_cast<igObject*>(entry->_ref) : nullptr;
+    igObject* entry = get(i);
+    auto* object = entry && entry->isOfType(objectEntry) ? static_cast<igObject*>(getRef(i)) : nullptr;
     if (object && !igPassesReadChecks(object))
       return malformed("entry %d (%s) breaks the rules of its class", i, object->getMeta()->getName());
   }
@@ -462,13 +484,13 @@ void igIGBFile::forgetReaderBlocks() {
 
 void igIGBFile::freeReaderBlocks() {
   if (!_readerBlocks) return;
-  std::unordered_set<void*> freed;
+  igIGBFileAddresses freed(_readerBlocks[0]);
   for (int slot : getReaderBlockSlots()) {
     igDirEntry* entry = slot < getCount() ? getEntry(slot) : nullptr;
     if (!isMemoryEntry(entry) || !entry->_ref) continue;
     void* block = entry->_ref;
     // Slots that share an entry name one block once.
-    if (freed.insert(block).second) {
+    if (freed.insert(block, slot)) {
       auto* memory = static_cast<igMemoryDirEntry*>(entry);
       if (memory->countsObjects())
         for (int k = 0; k < memory->_memSize / 4; ++k) igObject::releaseIfSet(static_cast<igObject**>(block)[k]);
@@ -487,12 +509,12 @@ void igIGBFile::discardPartialRead() {
   if (!handedOver) detachReadBlocks(this);
   releaseReadReferences();
   const std::vector<int> readerSlots = handedOver ? getReaderBlockSlots() : std::vector<int>();
-  std::unordered_set<void*> freed;
+  igIGBFileAddresses freed(getCount());
   for (int i = 0; i < getCount(); ++i) {
     igDirEntry* entry = getEntry(i);
     if (!isMemoryEntry(entry) || !entry->_ref) continue;
     if (!handedOver || std::binary_search(readerSlots.begin(), readerSlots.end(), i))
-      if (freed.insert(entry->_ref).second) igFree(entry->_ref);
+      if (freed.insert(entry->_ref, i)) igFree(entry->_ref);
     entry->setRef(nullptr);
     if (_refList && i < _refList->getCount()) static_cast<void**>(_refList->getData())[i] = nullptr;
   }

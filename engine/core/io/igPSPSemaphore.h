@@ -3,6 +3,8 @@
 // signals take a host lock held in the object itself.
 #pragma once
 
+#include <typeinfo>
+
 #include "engine/core/services/igSemaphore.h"
 #include "platform/kernel/host_lock.h"
 
@@ -49,5 +51,32 @@ class igPSPSemaphore : public igSemaphore {
 };
 
 static_assert(sizeof(igPSPSemaphore) == 28, "igSemaphore and four fields");
+
+// The host lock that an active engine lock's waits and signals take, so that
+// a caller on a hot path (a pool's allocation lock) takes it without a call;
+// null for any other semaphore, whose wait and signal the caller uses.
+[[gnu::always_inline]] inline platform::kernel::HostLock* igEngineLockWord(igSemaphore* semaphore) {
+  // One type_info per class: its address tells the class without a call.
+  if (!semaphore || &typeid(*semaphore) != &typeid(igPSPSemaphore)) return nullptr;
+  auto* console = static_cast<igPSPSemaphore*>(semaphore);
+  return console->_isActive && console->_isEngineLock ? &console->_engineLock : nullptr;
+}
+
+// wait(true) and signal() of a semaphore, inline for an engine lock.
+[[gnu::always_inline]] inline void igWaitSemaphore(igSemaphore* semaphore) {
+  if (platform::kernel::HostLock* word = igEngineLockWord(semaphore)) {
+    word->lock(true);
+  } else {
+    semaphore->wait(true);
+  }
+}
+[[gnu::always_inline]] inline void igSignalSemaphore(igSemaphore* semaphore) {
+  if (platform::kernel::HostLock* word = igEngineLockWord(semaphore)) {
+    // A free lock stays free (signal() refuses at the maximum count).
+    if (word->isLocked()) word->unlock();
+  } else {
+    semaphore->signal();
+  }
+}
 
 }  // namespace Gap::Core

@@ -21,6 +21,9 @@
 
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Gap::Core {
 
@@ -47,6 +50,38 @@ struct igArenaBlock {
     return value;
   }
   static void store(uintptr_t address, uint32_t value) { std::memcpy(reinterpret_cast<void*>(address), &value, 4); }
+
+  // Zeroes `count` bytes from `address`: inline stores up to a kilobyte
+  // (most blocks), where a call to the C library costs more than the
+  // stores, and the C library beyond.
+  [[gnu::always_inline]] static void zero(uintptr_t address, uint32_t count) {
+    auto* bytes = reinterpret_cast<unsigned char*>(address);
+    if (count > 1024) {
+      std::memset(bytes, 0, count);
+      return;
+    }
+    uint32_t at = 0;
+#ifdef __SSE2__
+    const __m128i zeros = _mm_setzero_si128();
+    for (; count - at >= 16; at += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + at), zeros);
+#else
+    for (; count - at >= 16; at += 16) std::memset(bytes + at, 0, 16);
+#endif
+    if (count - at >= 8) {
+      store(address + at, 0);
+      store(address + at + 4, 0);
+      at += 8;
+    }
+    if (count - at >= 4) {
+      store(address + at, 0);
+      at += 4;
+    }
+    if (count - at >= 2) {
+      bytes[at] = bytes[at + 1] = 0;
+      at += 2;
+    }
+    if (count - at >= 1) bytes[at] = 0;
+  }
 
   static uint32_t first(uintptr_t b) { return load(b); }
   static uint32_t third(uintptr_t b) { return load(b + 8); }
@@ -93,7 +128,7 @@ struct igArenaBlock {
 
   // Writes a header: short when the size and index allow it and `extended`
   // is false; the previous-in-use bit is given.
-  static void write(uintptr_t b, uint32_t size, uint32_t padCount, int poolIndex, bool extended, bool prevInUse,
+  [[gnu::always_inline]] static void write(uintptr_t b, uint32_t size, uint32_t padCount, int poolIndex, bool extended, bool prevInUse,
                     uint32_t firstFlags = 0, uint32_t thirdFlags = 0) {
     const uint32_t index = static_cast<uint32_t>(poolIndex);
     extended = extended || size >= kShortSizeLimit || poolIndex >= kShortPoolLimit;

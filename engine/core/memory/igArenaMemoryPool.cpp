@@ -230,25 +230,6 @@ bool igArenaMemoryPool::locateOwned(void* ptr, Located* out) const {
   return locateWithin(user, start, end, out);
 }
 
-inline void* igArenaMemoryPool::finishAllocation(uintptr_t block, unsigned int size, uint32_t headOffset, bool fresh) {
-  const uint32_t request = headOffset ? size + headOffset + 4 : size;
-  const uint32_t length = B::length(block);
-  if (B::sizeField(block) != request) reportBlock(65, block);
-  if (_heapIntegrityCheckLevel >= kLightChecking) checkAllocated(block, requestLength(request, false));
-  countBlock(size, length, true);
-  const uintptr_t user = B::user(block) + headOffset;
-  if (headOffset) writeSentinels(user, headOffset, size);
-  if (fresh) {
-    if (_poolOptionFlags & kFillMemory) {
-      std::memset(reinterpret_cast<void*>(user), kNewFill, size);
-    } else if (_poolOptionFlags & kZeroMemory) {
-      std::memset(reinterpret_cast<void*>(user), 0, size);
-    }
-  }
-  unlockPool();
-  return reinterpret_cast<void*>(user);
-}
-
 void* igArenaMemoryPool::allocateLocked(unsigned int size, unsigned int alignment) {
   const uint32_t headOffset = (_poolOptionFlags & kSentinels) ? alignment : 0;
   const uint64_t request = headOffset ? static_cast<uint64_t>(size) + headOffset + 4 : size;
@@ -825,14 +806,6 @@ bool igArenaMemoryPool::containsInOwnAreas(void* address) {
   Located at;
   if (user < 4 || !ownArea(user - 4, &start, &end) || !locateWithin(user, start, end, &at)) return false;
   return getPoolByIndex(B::poolIndex(at.block)) == this;
-}
-
-int igArenaMemoryPool::blockPoolIndexInOwnAreas(void* address) const {
-  const auto user = reinterpret_cast<uintptr_t>(address);
-  uintptr_t start, end;
-  Located at;
-  if (user < 4 || !ownArea(user - 4, &start, &end) || !locateWithin(user, start, end, &at)) return -1;
-  return B::poolIndex(at.block);
 }
 
 bool igArenaMemoryPool::contains(void* address) {

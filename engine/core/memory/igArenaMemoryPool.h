@@ -10,7 +10,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <typeinfo>
 
+#include "engine/core/io/igPSPSemaphore.h"
 #include "engine/core/memory/igArenaBlock.h"
 #include "engine/core/memory/igArenaCache.h"
 #include "engine/core/memory/igArenaState.h"
@@ -87,9 +90,25 @@ class igArenaMemoryPool : public igMemoryPool {
   int changeBlockPool(void* ptr, igMemoryPool* pool) override;
   bool canChangeBlockPool(igMemoryPool* pool) override;
   int getBlockPoolIndex(void* ptr) override;
-  // The base pool's lock, final so that the arena's own calls bind directly.
-  void lock() final { igMemoryPool::lock(); }
-  void unlock() final { igMemoryPool::unlock(); }
+  // The base pool's lock, final and inline so that the arena's own calls
+  // take its own engine lock's word directly.
+  [[gnu::always_inline]] void lock() final {
+    if (!(_poolOptionFlags & kAutoLock)) return;
+    if (_ownsEngineLock) {
+      static_cast<igPSPSemaphore*>(_allocationLock)->_engineLock.lock(true);
+    } else if (_allocationLock) {
+      igWaitSemaphore(_allocationLock);
+    }
+  }
+  [[gnu::always_inline]] void unlock() final {
+    if (!(_poolOptionFlags & kAutoLock)) return;
+    if (_ownsEngineLock) {
+      // Giving back a free word leaves it free, as signal() does.
+      static_cast<igPSPSemaphore*>(_allocationLock)->_engineLock.unlock();
+    } else if (_allocationLock) {
+      igSignalSemaphore(_allocationLock);
+    }
+  }
   void addToMemoryMap(igMemoryMap* map) override;
   void resetToDefaults() override;
   int cleanup() override;
@@ -106,7 +125,18 @@ class igArenaMemoryPool : public igMemoryPool {
   bool containsInOwnAreas(void* address);
   // The pool index in the header of the block of a user pointer, read only
   // when the header lies in this pool's own areas; else -1.
-  int blockPoolIndexInOwnAreas(void* address) const;
+  [[gnu::always_inline]] inline int blockPoolIndexInOwnAreas(void* address) const;
+
+  // Whether a pool is of exactly this class, whose malloc and free the
+  // direct entries below stand for. The class's type_info is one object in
+  // the program (emitted with its key function), so its address tells it
+  // without a call.
+  static bool isPlain(const igMemoryPool* pool) { return &typeid(*pool) == &typeid(igArenaMemoryPool); }
+  // malloc and free for igMalloc and igFree, without their virtual calls:
+  // a hit in the front cache is served inline, anything else takes the
+  // usual path. Same results, statistics and reports as malloc and free.
+  [[gnu::always_inline]] inline void* mallocDirect(unsigned int size);
+  [[gnu::always_inline]] inline void freeDirect(void* ptr);
 
   // The front cache of freed small blocks: off until switched on here.
   // Switching it off flushes it into the bins. Reports and statistics are
@@ -145,10 +175,10 @@ class igArenaMemoryPool : public igMemoryPool {
   void coverArenaBlocks();
   // The pool's lock does nothing without kAutoLock: the hot paths skip the
   // call then.
-  void lockPool() {
+  [[gnu::always_inline]] void lockPool() {
     if (_poolOptionFlags & kAutoLock) lock();
   }
-  void unlockPool() {
+  [[gnu::always_inline]] void unlockPool() {
     if (_poolOptionFlags & kAutoLock) unlock();
   }
   uint32_t roundedSmallest() const { return (_smallestChunkSize + 7) & ~7u; }
@@ -202,8 +232,8 @@ class igArenaMemoryPool : public igMemoryPool {
   void* refuseStrayBlock(uintptr_t user);
   void* reallocLocked(void* ptr, unsigned int size, unsigned int alignment);
   void* allocateLocked(unsigned int size, unsigned int alignment);
-  // Inline, as is takeBlock: both lie on every allocation's path and are
-  // defined in igArenaMemoryPool.cpp, their only user.
+  // Inline, as is takeBlock: both lie on every allocation's path (takeBlock
+  // is defined in igArenaMemoryPool.cpp, its only user).
   inline void* finishAllocation(uintptr_t block, unsigned int size, uint32_t headOffset, bool fresh);
   void releaseBlock(uintptr_t block);
   void releaseMember(uintptr_t member, void* ptr);
@@ -351,6 +381,14 @@ inline bool igArenaMemoryPool::locateWithin(uintptr_t user, uintptr_t start, uin
   return true;
 }
 
+inline int igArenaMemoryPool::blockPoolIndexInOwnAreas(void* address) const {
+  const auto user = reinterpret_cast<uintptr_t>(address);
+  uintptr_t start, end;
+  Located at;
+  if (user < 4 || !ownArea(user - 4, &start, &end) || !locateWithin(user, start, end, &at)) return -1;
+  return igArenaBlock::poolIndex(at.block);
+}
+
 inline unsigned int igArenaMemoryPool::userSizeOf(uintptr_t block, uint32_t sentinelOffset) const {
   const uint32_t size = igArenaBlock::sizeField(block);
   return sentinelOffset ? size - sentinelOffset - 4 : size;
@@ -402,7 +440,7 @@ inline void igArenaMemoryPool::placeUnsorted(uintptr_t block, uint32_t length) {
   igArenaBlock::setForward(head, block);
 }
 
-inline uintptr_t igArenaMemoryPool::takeCached(uint32_t length) {
+[[gnu::always_inline]] inline uintptr_t igArenaMemoryPool::takeCached(uint32_t length) {
   igArenaCache* c = cache();
   // A contiguous pool hands out only fresh memory from the top.
   if (length > igArenaCache::kLimit || c->held == 0 || (_poolOptionFlags & kContiguous)) return 0;
@@ -416,7 +454,7 @@ inline uintptr_t igArenaMemoryPool::takeCached(uint32_t length) {
   return block;
 }
 
-inline bool igArenaMemoryPool::cacheBlock(uintptr_t block, uint32_t length) {
+[[gnu::always_inline]] inline bool igArenaMemoryPool::cacheBlock(uintptr_t block, uint32_t length) {
   igArenaCache* c = cache();
   // Checked heaps free into the bins, where each free is checked at once.
   if (length > igArenaCache::kLimit || !c->enabled || _heapIntegrityCheckLevel >= kLightChecking) return false;
@@ -435,6 +473,70 @@ inline bool igArenaMemoryPool::cacheBlock(uintptr_t block, uint32_t length) {
   ++c->counts[index];
   ++c->held;
   return true;
+}
+
+[[gnu::always_inline]] inline void* igArenaMemoryPool::finishAllocation(uintptr_t block, unsigned int size,
+                                                                        uint32_t headOffset, bool fresh) {
+  const uint32_t request = headOffset ? size + headOffset + 4 : size;
+  const uint32_t length = igArenaBlock::length(block);
+  if (igArenaBlock::sizeField(block) != request) reportBlock(65, block);
+  if (_heapIntegrityCheckLevel >= kLightChecking) checkAllocated(block, requestLength(request, false));
+  countBlock(size, length, true);
+  const uintptr_t user = igArenaBlock::user(block) + headOffset;
+  if (headOffset) writeSentinels(user, headOffset, size);
+  if (fresh) {
+    if (_poolOptionFlags & kFillMemory) {
+      std::memset(reinterpret_cast<void*>(user), kNewFill, size);
+    } else if (_poolOptionFlags & kZeroMemory) {
+      igArenaBlock::zero(user, size);
+    }
+  }
+  unlockPool();
+  return reinterpret_cast<void*>(user);
+}
+
+inline void* igArenaMemoryPool::mallocDirect(unsigned int size) {
+  // What memoryOperation refuses or reports, sentinels and wider alignments
+  // go the usual way.
+  if ((_poolOptionFlags & (kAssertOnMemoryOperation | kSentinels)) || !_isActive || !_arenaState || _alignment > 8)
+    return malloc(size);
+  lockPool();
+  if (size <= igArenaCache::kLimit) {
+    if (const uintptr_t block = takeCached(requestLength(size, false))) {
+      // As takeBlock writes the header of any block it hands out.
+      const uint32_t padCount = (igArenaBlock::length(block) - igArenaBlock::round4(size)) / 4 - 1;
+      igArenaBlock::write(block, size, padCount, _poolIndex, false, igArenaBlock::prevInUse(block));
+      return finishAllocation(block, size, 0, true);
+    }
+  }
+  return allocateLocked(size, 8);
+}
+
+inline void igArenaMemoryPool::freeDirect(void* ptr) {
+  // The cases freeLocked answers with more than counting and filing the
+  // block: delayed, refused, checked, filled or sentinel-guarded frees,
+  // members of multiple allocations, separate system blocks, blocks of
+  // other pools or in other arenas' memory.
+  if ((_poolOptionFlags & (kDelayFree | kAssertOnMemoryOperation | kSentinels | kFillMemory)) || !_isActive ||
+      !_arenaState || _heapIntegrityCheckLevel >= kLightChecking) {
+    free(ptr);
+    return;
+  }
+  lockPool();
+  const auto user = reinterpret_cast<uintptr_t>(ptr);
+  const uintptr_t block = igArenaBlock::fromUser(user);
+  const uint32_t first = igArenaBlock::first(block);
+  if (igArenaBlock::load(user - 4) != kSentinelMarker && !(first & igArenaBlock::kMultiple) &&
+      !((first & igArenaBlock::kExtended) && (igArenaBlock::third(block) & igArenaBlock::kThirdSystemBlock)) &&
+      igArenaBlock::poolIndex(block) == _poolIndex &&
+      !igArenaClaims::blocksCrossedArenas.load(std::memory_order_acquire)) {
+    const uint32_t length = igArenaBlock::length(block);
+    countBlock(igArenaBlock::sizeField(block), length, false);
+    if (!cacheBlock(block, length)) freeBlock(block, true);
+    unlockPool();
+    return;
+  }
+  freeLocked(ptr, _alignment < 8 ? 8 : _alignment);
 }
 
 inline void igArenaMemoryPool::heavyCheck() {

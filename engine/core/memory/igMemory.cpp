@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/io/igFile.h"
+#include "engine/core/memory/igArenaMemoryPool.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/memory/igSystemMemory.h"
@@ -17,12 +18,30 @@ namespace Gap::Core {
 igAllocateHook igAllocationHook = &std::malloc;
 igFreeHook igDeallocationHook = &std::free;
 
-void* igMalloc(unsigned int size) {
-  igMemoryPool* pool = igGetDefaultMemoryPool();
-  return pool ? pool->malloc(size) : nullptr;
+namespace {
+
+// A pool's malloc and free, an arena's without the virtual calls.
+inline void* allocateFrom(igMemoryPool* pool, unsigned int size) {
+  if (igArenaMemoryPool::isPlain(pool)) return static_cast<igArenaMemoryPool*>(pool)->mallocDirect(size);
+  return pool->malloc(size);
 }
 
-void* igMallocFromPool(unsigned int size, igMemoryPool* pool) { return pool ? pool->malloc(size) : nullptr; }
+inline void freeTo(igMemoryPool* pool, void* block) {
+  if (igArenaMemoryPool::isPlain(pool)) {
+    static_cast<igArenaMemoryPool*>(pool)->freeDirect(block);
+  } else {
+    pool->free(block);
+  }
+}
+
+}  // namespace
+
+void* igMalloc(unsigned int size) {
+  igMemoryPool* pool = igGetDefaultMemoryPool();
+  return pool ? allocateFrom(pool, size) : nullptr;
+}
+
+void* igMallocFromPool(unsigned int size, igMemoryPool* pool) { return pool ? allocateFrom(pool, size) : nullptr; }
 
 void* igMallocAligned(unsigned int size, unsigned short alignment) {
   igMemoryPool* pool = igGetDefaultMemoryPool();
@@ -47,14 +66,14 @@ void* igReallocAligned(void* block, unsigned int size, unsigned short alignment)
 
 void igFree(void* block) {
   if (!block) return;
-  if (igMemoryPool* owner = igFindPoolOfPointer(block)) owner->free(block);
+  if (igMemoryPool* owner = igFindPoolOfPointer(block)) freeTo(owner, block);
 }
 
 void igOperatorDelete(void* block) { igFree(block); }
 
 void igFreeNonNull(void* block) {
   // Freeing a block that no pool owns would corrupt whatever holds it.
-  if (igMemoryPool* owner = igFindPoolOfPointer(block)) owner->free(block);
+  if (igMemoryPool* owner = igFindPoolOfPointer(block)) freeTo(owner, block);
 }
 
 unsigned int igGetSize(void* block) {

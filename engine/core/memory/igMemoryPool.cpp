@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/io/igPSPSemaphore.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPoolInfo.h"
 #include "engine/core/memory/igPoolOwnerTable.h"
 #include "engine/core/memory/igSystemMemory.h"
 #include "engine/core/services/igCoreState.h"
 #include "engine/core/services/igReport.h"
-#include "engine/core/services/igSemaphore.h"
 
 namespace Gap::Core {
 
@@ -336,29 +336,35 @@ int igMemoryPool::setLocking(bool on) {
     igObject::addRefIfSet(global);
     igObject::releaseIfSet(_allocationLock);
     _allocationLock = global;
+    _ownsEngineLock = false;
     return 0;
   }
   if (on) {
-    if (!_allocationLock) _allocationLock = igSemaphore::createEngineLock(getMemoryPool());
+    if (!_allocationLock) {
+      _allocationLock = igSemaphore::createEngineLock(getMemoryPool());
+      _ownsEngineLock = igEngineLockWord(_allocationLock) != nullptr;
+    }
   } else if (_allocationLock) {
     igSemaphore* lock = _allocationLock;
+    _ownsEngineLock = false;
     // Taken once, so that no other thread is still inside the pool.
     lock->wait(true);
     lock->destroy();
     _allocationLock = nullptr;
+    _ownsEngineLock = false;
     lock->release();
   }
   return 0;
 }
 
 void igMemoryPool::lock() {
-  if ((_poolOptionFlags & kAutoLock) && _allocationLock) _allocationLock->wait(true);
+  if ((_poolOptionFlags & kAutoLock) && _allocationLock) igWaitSemaphore(_allocationLock);
 }
 
 void igMemoryPool::relock() { lock(); }
 
 void igMemoryPool::unlock() {
-  if ((_poolOptionFlags & kAutoLock) && _allocationLock) _allocationLock->signal();
+  if ((_poolOptionFlags & kAutoLock) && _allocationLock) igSignalSemaphore(_allocationLock);
 }
 
 int igMemoryPool::unlockAndReturn(int value) {
@@ -677,9 +683,8 @@ void igMemoryPool::sortPoolsByRank() {
   igPoolOwnerTable::invalidate();
 }
 
-igMemoryPool* igFindPoolOfPointer(void* address) {
-  igMemoryPool* owner;
-  if (igPoolOwnerTable::find(address, &owner)) return owner;
+// The walk itself, for when the owner table cannot answer.
+igMemoryPool* igWalkPoolsForPointer(void* address) {
   const igMemoryPoolList* ranks = igMemoryPool::getRankList();
   if (!ranks) return nullptr;
   for (int i = ranks->count - 1; i >= 0; --i) {

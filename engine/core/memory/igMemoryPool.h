@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/memory/igMemoryPoolKeywords.h"
+#include "engine/core/memory/igPoolOwnerTable.h"
 #include "engine/core/object/igRegistration.h"
 
 namespace Gap::Core {
@@ -310,6 +311,10 @@ class igMemoryPool : public igObject {
   int _poolRank;
   int _poolRankIndex;
   bool _isActive;
+  // Unreflected, in the padding after _isActive: true while _allocationLock
+  // is the engine lock this pool made for itself (setLocking), so that a
+  // kind takes its host word without asking the semaphore what it is.
+  bool _ownsEngineLock = false;
   igSemaphore* _allocationLock;
   unsigned int _elementSize;
   unsigned int _alignment;
@@ -353,8 +358,14 @@ class igMemoryPool : public igObject {
 static_assert(sizeof(igMemoryPool::PoolOptionFlags) == 4 && sizeof(igMemoryPool::MessageLevel) == 4);
 
 // The pool that owns an address: the rank list from the highest rank down, the
-// first active pool that contains it; null when none does.
-igMemoryPool* igFindPoolOfPointer(void* address);
+// first active pool that contains it; null when none does. Inline: every
+// igFree asks it, and the owner table answers nearly always.
+igMemoryPool* igWalkPoolsForPointer(void* address);
+inline igMemoryPool* igFindPoolOfPointer(void* address) {
+  igMemoryPool* owner;
+  if (igPoolOwnerTable::find(address, &owner)) return owner;
+  return igWalkPoolsForPointer(address);
+}
 // trim(aggressive) on every active pool from the highest rank down; true when
 // any pool released memory.
 bool igTrimAllMemoryPools(bool aggressive);
@@ -411,8 +422,8 @@ inline void igUpdateGlobalPoolStatistics(unsigned int size, unsigned int sizeWit
 
 // Both in one call: the pool's counters when it keeps statistics, and then
 // the global ones when it keeps those too.
-inline void igCountPoolStatistics(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead,
-                                  bool isAllocation) {
+[[gnu::always_inline]] inline void igCountPoolStatistics(igMemoryPool* pool, unsigned int size,
+                                                         unsigned int sizeWithOverhead, bool isAllocation) {
   if (!pool->_updateStatistics) return;
   igUpdatePoolStatistics(pool, size, sizeWithOverhead, isAllocation);
   if (pool->_updateGlobalStatistics) igUpdateGlobalPoolStatistics(size, sizeWithOverhead, isAllocation);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 
 #include "engine/core/object/igRegistration.h"
 
@@ -317,8 +318,18 @@ int igPushMemoryPoolContext(igMemoryPoolContext* context);
 igMemoryPoolContext* igPopMemoryPoolContext();
 igMemoryPoolContext* igGetCurrentMemoryPoolContext();
 
-// The Default (7) and NonTracked (6) pools of the current context.
-inline igMemoryPool* igGetDefaultMemoryPool() { return igGetMemoryPool(kIGMemoryPoolHandleDefault); }
+// The Default (7) and NonTracked (6) pools of the current context; the
+// Default pool read straight from its slot when the context is of exactly
+// this class and the slot holds a pool, as getMemoryPool answers then.
+inline igMemoryPool* igGetDefaultMemoryPool() {
+  igMemoryPoolContext* context = igMemoryPoolContext::getCurrent();
+  if (!context) return nullptr;
+  // One type_info per class: its address tells the class without a call.
+  if (&typeid(*context) == &typeid(igMemoryPoolContext)) {
+    if (igMemoryPool* pool = context->getSlot(kIGMemoryPoolHandleDefault).pool) return pool;
+  }
+  return context->getMemoryPool(kIGMemoryPoolHandleDefault);
+}
 igMemoryPool* igGetNonTrackedMemoryPool();
 // The index of the built-in slot name that equals the text exactly; -1 for
 // null, empty or no match.

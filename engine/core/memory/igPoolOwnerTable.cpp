@@ -61,7 +61,7 @@ std::mutex ownerTableBuild;
 // of the one before.
 std::atomic<int> lastArea{-1};
 
-bool isPlainArena(igMemoryPool* pool) { return typeid(*pool) == typeid(igArenaMemoryPool); }
+bool isPlainArena(igMemoryPool* pool) { return igArenaMemoryPool::isPlain(pool); }
 
 // Fills the table from the rank list; false when it does not fit.
 bool fillOwnerTable(const igMemoryPoolList* ranks) {

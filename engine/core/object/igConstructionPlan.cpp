@@ -19,14 +19,16 @@ namespace {
 // What creating a field takes beyond the bytes of the image.
 enum class Creation { kImage, kDefaultText, kWalk };
 
-unsigned int currentEpoch = 1;
-bool plansEnabled = true;
-
-// Plans by the class's index in the Core's list; each remembers its class
-// and epoch, so a plan of a class gone with an earlier Core is never used.
-std::vector<std::unique_ptr<igConstructionPlan>>& plansByIndex() {
+// The plans by the class's index in the Core's list, owned here; the class
+// reads them through a view of the raw pointers.
+std::vector<std::unique_ptr<igConstructionPlan>>& ownedPlans() {
   static std::vector<std::unique_ptr<igConstructionPlan>> plans;
   return plans;
+}
+
+std::vector<igConstructionPlan*>& planView() {
+  static std::vector<igConstructionPlan*> view;
+  return view;
 }
 
 bool isOfKind(igMetaField* field, igMetaObject* kind) { return kind && field->getMeta()->isOfType(kind); }
@@ -124,6 +126,15 @@ Creation creationOf(igMetaField* field) {
 // freed next).
 bool releasesSomething(igMetaField* field) { return !stepsAreFrom(field, releaseSteps(), nullptr); }
 
+// Whether the field's destruction and release are exactly those of the kind
+// (whose table is `kind`) for a field of one element.
+bool releasesAs(igMetaField* field, const void* kind) {
+  const void* own = vTableOf(field);
+  for (std::size_t offset : releaseSteps())
+    if (entryAt(own, offset) != entryAt(kind, offset)) return false;
+  return field->getSize() == sizeof(void*);
+}
+
 // Whether the class's virtual table has its own entry for the hook, in
 // place of igObject's (which does nothing); a class without a table counts
 // as overriding every hook.
@@ -135,26 +146,32 @@ bool overrides(igMetaObject* meta, Member hook) {
 
 }  // namespace
 
-const igConstructionPlan* igConstructionPlan::find(igMetaObject* meta) {
-  if (!plansEnabled || !meta->isComplete() || !igIsCoreRunning() || meta->_index < 0) return nullptr;
-  auto& plans = plansByIndex();
+const igConstructionPlan* igConstructionPlan::compileAndFind(igMetaObject* meta) {
+  if (!_enabled || !meta->isComplete() || !isCoreRunning() || meta->_index < 0) return nullptr;
+  auto& plans = ownedPlans();
+  auto& view = planView();
   const auto index = static_cast<std::size_t>(meta->_index);
   if (index < plans.size()) {
-    const igConstructionPlan* plan = plans[index].get();
-    if (plan && plan->_meta == meta && plan->_epoch == currentEpoch) return plan;
+    igConstructionPlan* plan = plans[index].get();
+    if (plan && plan->_meta == meta && plan->_epoch == _currentEpoch) return plan;
   } else {
     plans.resize(index + 1);
+    view.resize(index + 1, nullptr);
+    _plans = view.data();
+    _planCount = static_cast<uint32_t>(view.size());
   }
   plans[index] = compile(meta);
-  return plans[index].get();
+  view[index] = plans[index].get();
+  return view[index];
 }
 
 std::unique_ptr<igConstructionPlan> igConstructionPlan::compile(igMetaObject* meta) {
   if (meta->_runTimeSize < 0 || meta->_sizeofSize < static_cast<int>(sizeof(igObject))) return nullptr;
   auto plan = std::make_unique<igConstructionPlan>();
   plan->_meta = meta;
-  plan->_epoch = currentEpoch;
+  plan->_epoch = _currentEpoch;
   plan->_prefix = meta->_runTimeSize;
+  plan->_vTableOffset = igGetVTableOffset();
   plan->_image.assign(static_cast<std::size_t>(meta->_runTimeSize + meta->_sizeofSize), 0);
   plan->_createsByWalk = overrides(meta, &igObject::userConstruct);
   plan->_vTable = meta->_vTablePointer;
@@ -170,13 +187,14 @@ std::unique_ptr<igConstructionPlan> igConstructionPlan::compile(igMetaObject* me
   std::vector<igMetaField*> pure;
   for (int i = first; i < count; ++i) {
     igMetaField* field = meta->getMetaField(i);
-    if (releasesSomething(field)) plan->_releaseFields.push_back(field);
+    if (releasesSomething(field)) plan->_releases.push_back({field, releaseOf(field)});
     switch (creationOf(field)) {
       case Creation::kImage:
         pure.push_back(field);
         break;
       case Creation::kDefaultText:
         plan->_fixups.push_back({field, Step::kRetainDefaultText});
+        plan->_textDefaults.push_back(static_cast<igStringMetaField*>(field));
         break;
       case Creation::kWalk:
         plan->_fixups.push_back({field, Step::kWalk});
@@ -191,44 +209,36 @@ std::unique_ptr<igConstructionPlan> igConstructionPlan::compile(igMetaObject* me
   for (igMetaField* field : pure) field->initializeField(object);
   for (igMetaField* field : pure)
     if (!field->skipResetOnCreate()) field->resetField(object);
+  // Counting on the class itself is what countInstance does through the
+  // object's getMeta, when that answers the class.
+  plan->_countsOnClass = reinterpret_cast<igObject*>(object)->getMeta() == meta;
   return plan;
-}
-
-void igConstructionPlan::copyImage(igObject* object) const {
-  std::memcpy(reinterpret_cast<char*>(object) - _prefix, _image.data(), _image.size());
 }
 
 void igConstructionPlan::constructFields(igObject* object) const {
   for (igMetaField* field : _walkFields) field->constructField(object);
 }
 
-void igConstructionPlan::initializeFields(igObject* object) const {
+igConstructionPlan::Give igConstructionPlan::releaseOf(igMetaField* field) {
+  if (releasesAs(field, igGetVTable<igStringMetaField>())) return Give::kText;
+  if (releasesAs(field, igGetVTable<igObjectRefMetaField>())) return Give::kObject;
+  return Give::kField;
+}
+
+void igConstructionPlan::initializeByFields(igObject* object) const {
   for (igMetaField* field : _walkFields) field->initializeField(object);
   // userConstruct is igObject's own here (else the walk creates): nothing.
   for (const Fixup& fixup : _fixups) {
     if (fixup.step == Step::kRetainDefaultText)
-      static_cast<igStringMetaField*>(fixup.field)->assignDefault(object);
+      retainDefault(object, static_cast<igStringMetaField*>(fixup.field));
     else if (!fixup.field->skipResetOnCreate())
       fixup.field->resetField(object);
   }
-  if (!_createHooks) return;
+}
+
+void igConstructionPlan::runCreateHooks(igObject* object) const {
   object->userReset(true);
   object->userInitialize(false);
 }
-
-bool igConstructionPlan::releasesWithoutHooks(const igObject* object) const {
-  return !_releaseHooks && vTableOf(object) == _vTable;
-}
-
-void igConstructionPlan::releaseFields(igObject* object) const {
-  for (igMetaField* field : _releaseFields) field->destructField(object);
-  for (igMetaField* field : _releaseFields) field->releaseField(object);
-}
-
-void igConstructionPlan::invalidate() { ++currentEpoch; }
-
-void igConstructionPlan::setEnabled(bool enabled) { plansEnabled = enabled; }
-
-bool igConstructionPlan::isEnabled() { return plansEnabled; }
 
 }  // namespace Gap::Core

@@ -9,50 +9,93 @@
 // (scalars, raw pointers, object references and blocks neither made with
 // their holder nor defaulting to a target, structs without hooks), live in
 // the image; a pooled text field's default is retained into the object;
-// every other field keeps its descriptor's own operations, in field order. A class that overrides
-// userConstruct (which runs between initialisation and reset) is created by
-// the walk; its objects read from files still start from the image.
+// every other field keeps its descriptor's own operations, in field order. A
+// class that overrides userConstruct (which runs between initialisation and
+// reset) is created by the walk; its objects read from files still start
+// from the image. Pooled texts and counted object references of one element
+// are given back here, by the same steps as their descriptors take.
+//
+// Finding a plan, copying the image, retaining the texts and giving back
+// references are inline: every creation and release of an object runs them.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
-namespace Gap::Core {
+#include "engine/core/object/igMetaObject.h"
+#include "engine/core/object/igObject.h"
+#include "engine/core/object/igObjectRefMetaField.h"
+#include "engine/core/object/igStringMetaField.h"
+#include "engine/core/services/igCoreState.h"
+#include "engine/core/services/igStringRef.h"
 
-class igObject;
-class igMetaObject;
-class igMetaField;
+namespace Gap::Core {
 
 class igConstructionPlan {
  public:
   // The class's current plan, compiled when missing or stale; null when
   // plans are off, the Core is not running or the class is not complete.
-  static const igConstructionPlan* find(igMetaObject* meta);
+  // Inline: every creation and release asks it.
+  static const igConstructionPlan* find(igMetaObject* meta) {
+    const auto index = static_cast<uint32_t>(meta->_index);
+    if (index < _planCount) {
+      const igConstructionPlan* plan = _plans[index];
+      if (plan && plan->_meta == meta && plan->_epoch == _currentEpoch && _enabled && meta->isComplete() &&
+          isCoreRunning())
+        return plan;
+    }
+    return compileAndFind(meta);
+  }
 
   // Copies the image over the object's block (run-time prefix included);
   // the header and virtual table are the caller's to stamp afterwards.
-  void copyImage(igObject* object) const;
+  void copyImage(igObject* object) const {
+    std::memcpy(reinterpret_cast<char*>(object) - _prefix, _image.data(), _image.size());
+  }
   // The construction step of the fields outside the image.
   void constructFields(igObject* object) const;
   // After the construction step: initialise, userConstruct, reset,
   // userReset and userInitialize, as the walk does.
-  void initializeFields(igObject* object) const;
+  void initializeFields(igObject* object) const {
+    // With fields that take the walk, texts go in field order among them.
+    if (_walkFields.empty()) {
+      for (igStringMetaField* text : _textDefaults) retainDefault(object, text);
+    } else {
+      initializeByFields(object);
+    }
+    if (_createHooks) runCreateHooks(object);
+  }
+  // Whether instances may be counted on the class itself: the class's
+  // getMeta answers it (no virtual call needed).
+  bool countsOnClass() const { return _countsOnClass; }
   // Whether releasing the object may skip trimMemory, userRelease and
   // userDestruct: the class keeps igObject's own (empty) ones and the object
   // has the class's virtual table.
-  bool releasesWithoutHooks(const igObject* object) const;
-  // Destroys, then releases, the fields that may hold references.
-  void releaseFields(igObject* object) const;
+  bool releasesWithoutHooks(const igObject* object) const {
+    return !_releaseHooks &&
+           std::memcmp(reinterpret_cast<const char*>(object) + _vTableOffset, &_vTable, sizeof _vTable) == 0;
+  }
+  // Destroys, then releases, the fields that may hold references, in field
+  // order, each phase as the fields' own destructField and releaseField do.
+  void releaseFields(igObject* object) const {
+    for (const Release& release : _releases) destructKnown(object, release);
+    for (const Release& release : _releases) releaseKnown(object, release);
+  }
   // Whether creation must take the walk (the class overrides userConstruct).
   bool createsByWalk() const { return _createsByWalk; }
+  // Where an object's virtual table pointer lies (the Core's offset when
+  // the plan was made).
+  int getVTableOffset() const { return _vTableOffset; }
 
   // Any change to a class's field list, a field's default or its setup makes
   // every plan stale; plans are compiled again on next use.
-  static void invalidate();
+  static void invalidate() { ++_currentEpoch; }
   // Plans are on by default; off, every object is built and released by the
   // walk (the comparison tests make each class both ways).
-  static void setEnabled(bool enabled);
-  static bool isEnabled();
+  static void setEnabled(bool enabled) { _enabled = enabled; }
+  static bool isEnabled() { return _enabled; }
 
  private:
   enum class Step : unsigned char { kWalk, kRetainDefaultText };
@@ -60,24 +103,88 @@ class igConstructionPlan {
     igMetaField* field;
     Step step;
   };
+  // What giving a field's references back takes: the known kinds' steps
+  // done here, or the field's own.
+  enum class Give : unsigned char { kText, kObject, kField };
+  struct Release {
+    igMetaField* field;
+    Give give;
+  };
 
+  static const igConstructionPlan* compileAndFind(igMetaObject* meta);
+  static Give releaseOf(igMetaField* field);
   static std::unique_ptr<igConstructionPlan> compile(igMetaObject* meta);
+  static bool isCoreRunning() {
+    const igCoreState* state = igCoreState::getInstance();
+    return state && state->_running;
+  }
+  // The field's default, read at each creation so that a changed default
+  // reaches the next object: a pooled one retained into the object, a
+  // static one interned by the field.
+  static void retainDefault(igObject* object, igStringMetaField* field) {
+    const auto* text = static_cast<const igStringRef*>(field->_default);
+    if (!text || text->isStatic()) {
+      field->assignDefault(object);
+      return;
+    }
+    *static_cast<igStringRef*>(field->getFieldAddress(object)) = *text;
+  }
+  // The known kinds' destructField and releaseField, for one element.
+  static void destructKnown(igObject* object, const Release& release) {
+    igMetaField* field = release.field;
+    if (release.give == Give::kText) {
+      if (static_cast<igStringMetaField*>(field)->_destruct)
+        static_cast<igStringRef*>(field->getFieldAddress(object))->release();
+    } else if (release.give == Give::kObject) {
+      if (static_cast<igObjectRefMetaField*>(field)->_destruct) igObject::releaseIfSet(objectAt(object, field));
+    } else {
+      field->destructField(object);
+    }
+  }
+  static void releaseKnown(igObject* object, const Release& release) {
+    igMetaField* field = release.field;
+    if (release.give == Give::kField) {
+      field->releaseField(object);
+      return;
+    }
+    if (release.give == Give::kObject && static_cast<igObjectRefMetaField*>(field)->_refCounted)
+      igObject::releaseIfSet(objectAt(object, field));
+    std::memset(field->getFieldAddress(object), 0, sizeof(void*));
+  }
+  static igObject* objectAt(igObject* object, igMetaField* field) {
+    igObject* target;
+    std::memcpy(&target, field->getFieldAddress(object), sizeof target);
+    return target;
+  }
+  void initializeByFields(igObject* object) const;
+  void runCreateHooks(igObject* object) const;
+
+  // Plans by the class's index in the Core's list (a view of the owning
+  // list in the source file); each remembers its class and epoch, so a plan
+  // of a class gone with an earlier Core is never used.
+  static inline igConstructionPlan* const* _plans = nullptr;
+  static inline uint32_t _planCount = 0;
+  static inline unsigned int _currentEpoch = 1;
+  static inline bool _enabled = true;
 
   igMetaObject* _meta = nullptr;
   unsigned int _epoch = 0;
   int _prefix = 0;
+  int _vTableOffset = 0;
+  const void* _vTable = nullptr;
   std::vector<unsigned char> _image;
   bool _createsByWalk = false;
+  bool _countsOnClass = false;
   // Whether the class overrides userReset or userInitialize (creation), or
   // trimMemory, userRelease or userDestruct (release).
   bool _createHooks = true;
   bool _releaseHooks = true;
-  const void* _vTable = nullptr;
   // Fields outside the image, in field order (construction, initialisation
   // and reset each go through them in that order).
   std::vector<Fixup> _fixups;
   std::vector<igMetaField*> _walkFields;
-  std::vector<igMetaField*> _releaseFields;
+  std::vector<igStringMetaField*> _textDefaults;
+  std::vector<Release> _releases;
 };
 
 }  // namespace Gap::Core

@@ -182,9 +182,10 @@ igObject* igMetaObject::createInstance(igMetaObject* meta, igMemoryPool* pool) {
   if (!meta) return nullptr;
   if (meta->_abstractProxy) return createInstance(meta->_abstractProxy(meta, pool), pool);
   if (meta->_abstractState) return nullptr;
-  igObject* object = allocateInstance(meta, choosePool(meta, pool));
+  igMemoryPool* from = choosePool(meta, pool);
+  igObject* object = allocateInstance(meta, from);
   if (!object) return nullptr;
-  igObject::initializeInstance(object, meta);
+  igObject::initializeInstance(object, meta, from);
   ++igCoreState::_objectsAlive;
   return object;
 }
@@ -216,9 +217,10 @@ igObject* igMetaObject::createInstanceForRead(igMetaObject* meta, igMemoryPool* 
   if (!meta || !meta->isComplete()) return nullptr;
   if (meta->_abstractProxy) return createInstanceForRead(meta->_abstractProxy(meta, pool), pool);
   if (meta->_abstractState) return nullptr;
-  igObject* object = allocateInstance(meta, choosePool(meta, pool));
+  igMemoryPool* from = choosePool(meta, pool);
+  igObject* object = allocateInstance(meta, from);
   if (!object) return nullptr;
-  igObject::constructInstance(object, meta);
+  igObject::constructInstance(object, meta, from);
   ++igCoreState::_objectsAlive;
   return object;
 }

@@ -35,13 +35,6 @@ int igObject::findPoolIndexForMemory(void* base) {
   return pool ? pool->getPoolIndex() : 0;
 }
 
-void igObject::setMemPoolIndex(int poolIndex) {
-  const uint32_t index = poolIndex >= 0 && poolIndex < kMemPoolIndexByAddress
-                             ? static_cast<uint32_t>(poolIndex)
-                             : static_cast<uint32_t>(kMemPoolIndexByAddress);
-  _header = (_header & (kRefCountMask | kFlagBit)) | (index << kMemPoolIndexShift);
-}
-
 void igObject::destroyWithoutMeta() {}
 void igObject::userConstruct(bool) {}
 void igObject::userDestruct() {}
@@ -117,7 +110,9 @@ void* igMallocObjectMemory(unsigned int size, unsigned int prefix, igMemoryPool*
   return block ? static_cast<char*>(block) + prefix : nullptr;
 }
 
-void* igMallocObjectMemory(unsigned int size, unsigned int prefix) { return igMallocObjectMemory(size, prefix, nullptr); }
+void* igMallocObjectMemory(unsigned int size, unsigned int prefix) {
+  return igMallocObjectMemory(size, prefix, nullptr);
+}
 
 void igFreeObjectMemory(void* block) {
   if (!block) return;

@@ -78,7 +78,12 @@ class igObject {
   bool getFlag() const { return (_header & kFlagBit) != 0; }
   int getMemPoolIndex() const { return static_cast<int>(_header >> kMemPoolIndexShift); }
   // Stores a pool's index, or 511 when the index does not fit 9 bits.
-  void setMemPoolIndex(int poolIndex);
+  void setMemPoolIndex(int poolIndex) {
+    const uint32_t index = poolIndex >= 0 && poolIndex < kMemPoolIndexByAddress
+                               ? static_cast<uint32_t>(poolIndex)
+                               : static_cast<uint32_t>(kMemPoolIndexByAddress);
+    _header = (_header & (kRefCountMask | kFlagBit)) | (index << kMemPoolIndexShift);
+  }
 
   // Memory and class services.
   void* getMemoryBase();
@@ -168,11 +173,12 @@ class igObject {
 
   // Creation through a meta object (igMetaObject::createInstance) in raw
   // memory: stores the class's virtual table and the header, builds the
-  // fields, runs the user hooks and counts the instance.
-  static void initializeInstance(igObject* object, igMetaObject* meta);
+  // fields, runs the user hooks and counts the instance. `from`, when
+  // given, is the pool that just handed out the object's block.
+  static void initializeInstance(igObject* object, igMetaObject* meta, igMemoryPool* from = nullptr);
   // The first part of that for objects a file reader fills: virtual table,
   // header and field construction only.
-  static void constructInstance(igObject* object, igMetaObject* meta);
+  static void constructInstance(igObject* object, igMetaObject* meta, igMemoryPool* from = nullptr);
   // Completes an object read from a file; `namedClass` is the class the
   // file named (may be null).
   void initializeReadInstance(igMetaObject* namedClass);
@@ -192,7 +198,11 @@ class igObject {
  private:
   // Construction as constructInstance does it, with the class's plan (null
   // for the field walk) found once by the caller.
-  static void constructWithPlan(igObject* object, igMetaObject* meta, const igConstructionPlan* plan);
+  static void constructWithPlan(igObject* object, igMetaObject* meta, const igConstructionPlan* plan,
+                                igMemoryPool* from);
+  // The index of the pool that owns a block `from` just handed out (`from`
+  // may be null): igFindPoolOfPointer's answer, or 0 when no pool owns it.
+  static int findPoolIndexOfNewBlock(void* base, igMemoryPool* from);
 };
 
 static_assert(sizeof(igObject) == 8, "vtable pointer and header word");

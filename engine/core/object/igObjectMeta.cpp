@@ -2,7 +2,9 @@
 // registration, creation and destruction field by field, and the per-object
 // services that ask the class (name, type, prefix, dump, field walks).
 #include <cstring>
+#include <typeinfo>
 
+#include "engine/core/memory/igArenaMemoryPool.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/object/igConstructionPlan.h"
 #include "engine/core/object/igFieldTable.h"
@@ -63,14 +65,28 @@ igObject* igObject::instantiateFromPool(igMemoryPool* pool) {
 
 // --- Creation ---------------------------------------------------------------------
 
-void igObject::constructWithPlan(igObject* object, igMetaObject* meta, const igConstructionPlan* plan) {
+int igObject::findPoolIndexOfNewBlock(void* base, igMemoryPool* from) {
+  // A block a plain arena pool of the rank list has just handed out is that
+  // pool's: its header names the pool, so no other arena claims it, and no
+  // pool of another kind holds memory an arena holds live.
+  if (from && from->_isActive && typeid(*from) == typeid(igArenaMemoryPool)) {
+    const igMemoryPoolList* ranks = igMemoryPool::getRankList();
+    const int rank = from->_poolRankIndex;
+    if (ranks && rank >= 0 && rank < ranks->count && ranks->data[rank] == from) return from->getPoolIndex();
+  }
+  igMemoryPool* pool = igFindPoolOfPointer(base);
+  return pool ? pool->getPoolIndex() : 0;
+}
+
+void igObject::constructWithPlan(igObject* object, igMetaObject* meta, const igConstructionPlan* plan,
+                                 igMemoryPool* from) {
   if (plan) plan->copyImage(object);
   // Nothing may be called on the memory before it has its virtual table and
   // its header (a count of one).
-  std::memcpy(reinterpret_cast<char*>(object) + igGetVTableOffset(), &meta->_vTablePointer, sizeof(void*));
+  const int vTableOffset = plan ? plan->getVTableOffset() : igGetVTableOffset();
+  std::memcpy(reinterpret_cast<char*>(object) + vTableOffset, &meta->_vTablePointer, sizeof(void*));
   object->_header = 1;
-  igMemoryPool* pool = igFindPoolOfPointer(reinterpret_cast<char*>(object) - meta->_runTimeSize);
-  object->setMemPoolIndex(pool ? pool->getPoolIndex() : 0);
+  object->setMemPoolIndex(findPoolIndexOfNewBlock(reinterpret_cast<char*>(object) - meta->_runTimeSize, from));
   // An incomplete class is built field by field only before the Core's
   // registration starts or once the Core runs (a plan implies a complete
   // class).
@@ -85,16 +101,21 @@ void igObject::constructWithPlan(igObject* object, igMetaObject* meta, const igC
     meta->getMetaField(i)->constructField(object);
 }
 
-void igObject::constructInstance(igObject* object, igMetaObject* meta) {
-  constructWithPlan(object, meta, igConstructionPlan::find(meta));
+void igObject::constructInstance(igObject* object, igMetaObject* meta, igMemoryPool* from) {
+  constructWithPlan(object, meta, igConstructionPlan::find(meta), from);
 }
 
-void igObject::initializeInstance(igObject* object, igMetaObject* meta) {
+void igObject::initializeInstance(igObject* object, igMetaObject* meta, igMemoryPool* from) {
   const igConstructionPlan* plan = igConstructionPlan::find(meta);
-  constructWithPlan(object, meta, plan);
+  constructWithPlan(object, meta, plan, from);
   if (plan && !plan->createsByWalk()) {
     plan->initializeFields(object);
-    countInstance(object);
+    if (plan->countsOnClass()) {
+      ++meta->_instanceCount;
+      if (meta->_instances) meta->_instances->append(object);
+    } else {
+      countInstance(object);
+    }
     return;
   }
   const int first = igMetaObject::getObjectFieldCount();
@@ -144,8 +165,14 @@ void igObject::internalRelease() {
       for (int i = first; i < count; ++i) meta->getMetaField(i)->destructField(this);
       for (int i = first; i < count; ++i) meta->getMetaField(i)->releaseField(this);
     }
-    // Found only now: the header and the class stay valid through the fields.
-    if (igMemoryPool* pool = getMemoryPool()) pool->free(getMemoryBase());
+    // Found only now: the header and the class stay valid through the fields
+    // (the class is the one getMeta answered above).
+    void* base =
+        meta ? reinterpret_cast<char*>(this) - (meta->_runTimeSize > 0 ? meta->_runTimeSize : 0) : getMemoryBase();
+    const int poolIndex = getMemPoolIndex();
+    igMemoryPool* pool =
+        poolIndex == kMemPoolIndexByAddress ? igFindPoolOfPointer(base) : igMemoryPool::getPoolByIndex(poolIndex);
+    if (pool) pool->free(base);
   } else {
     // Built before the Core ran: no prefix, the object's address is the block.
     userRelease();
