@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "platform/kernel/thread.h"
+#include "platform/kit/cri_adx.h"
 
 namespace File {
 
@@ -196,6 +197,14 @@ int32_t CKruFile::Pump() {
   const int32_t result = Update();
   _recoveryAllowed = 1;
   return result;
+}
+
+void CKruFile::BindSoundArchive() {
+  const int32_t index = _extraArchive ? 3 : 2;
+  if (_soundArchive >= 0) criFsAdx_RemoveVolume("Sound");
+  criFsAdx_AddVolume("Sound", _archives ? _archives[index].binder : nullptr);
+  criFsAdx_SetDefaultVolume("Sound");
+  _soundArchive = index;
 }
 
 }  // namespace File

@@ -51,6 +51,11 @@ class CKruFile : public CTovPspFile {
   void UnbindExtraArchive();
   void SetLoaderExtraArchive(bool on) { _extraArchive = on ? 1 : 0; }
   bool IsAltArchive() const { return _extraArchive != 0; }
+  // Makes the volume "Sound" address archive 3 while the extra-archive flag
+  // is set, else archive 2, and makes it the default volume.
+  void BindSoundArchive() override;
+  // The archive bound to "Sound", -1 none.
+  int32_t GetSoundArchive() const { return _soundArchive; }
   const ArchiveRecord* GetArchive(int32_t index) const;
 
   // --- Loaded files handed to the engine ---------------------------------
@@ -121,6 +126,7 @@ class CKruFile : public CTovPspFile {
   char _loadedName[kLoadedNameSize] = {};
   NameEntry _entries[kNameEntries] = {{-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}};
   uint8_t _extraArchive = 0;
+  int32_t _soundArchive = -1;
   uint8_t _recoveryAllowed = 1;
 };
 

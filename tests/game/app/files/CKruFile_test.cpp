@@ -8,6 +8,7 @@
 
 #include "game/app/EngineStart.h"
 #include "game/app/files/InitFileSystem.h"
+#include "platform/kit/cri_adx.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/platform/kit/tiny_archive.h"
 
@@ -200,6 +201,21 @@ TEST_F(KruFile, InitFileSystemBuildsTheOneLoaderOnce) {
   ASSERT_EQ(loader->RequestData(3), 0);
   while (loader->GetState() == CTovPspFile::kLoading) loader->Update();
   EXPECT_TRUE(loader->IsLoadOk());
+
+  // The audio component is set up: players can be made, and "Sound" names
+  // the sound archive (archive 3 while the extra archive is chosen).
+  std::vector<uint8_t> work(AIXP_WORK_SIZE);
+  AIXP player = AIXP_Create(1, 2, work.data(), AIXP_WORK_SIZE);
+  EXPECT_NE(player, nullptr);
+  if (player) AIXP_Destroy(player);
+  EXPECT_EQ(loader->GetSoundArchive(), -1);
+  loader->BindSoundArchive();
+  EXPECT_EQ(loader->GetSoundArchive(), 2);
+  EXPECT_EQ(criFsAdx_AddVolume("Sound", nullptr), -1) << "already there";
+  loader->SetLoaderExtraArchive(true);
+  loader->BindSoundArchive();
+  EXPECT_EQ(loader->GetSoundArchive(), 3);
+  EXPECT_EQ(criFsAdx_AddVolume("Sound", nullptr), -1);
 }
 
 }  // namespace
