@@ -128,8 +128,8 @@ struct igArenaBlock {
 
   // Writes a header: short when the size and index allow it and `extended`
   // is false; the previous-in-use bit is given.
-  [[gnu::always_inline]] static void write(uintptr_t b, uint32_t size, uint32_t padCount, int poolIndex, bool extended, bool prevInUse,
-                    uint32_t firstFlags = 0, uint32_t thirdFlags = 0) {
+  [[gnu::always_inline]] static void write(uintptr_t b, uint32_t size, uint32_t padCount, int poolIndex, bool extended,
+                                           bool prevInUse, uint32_t firstFlags = 0, uint32_t thirdFlags = 0) {
     const uint32_t index = static_cast<uint32_t>(poolIndex);
     extended = extended || size >= kShortSizeLimit || poolIndex >= kShortPoolLimit;
     uint32_t w0 =

@@ -121,14 +121,30 @@ void printPiece(igFile* file, const char* format, ...) {
 void printUnit(igFile* file, int unitSize, uint64_t value) {
   const auto v = static_cast<unsigned long long>(value);
   switch (unitSize) {
-    case 1: printPiece(file, "%02llx ", v); break;
-    case 2: printPiece(file, "%04llx ", v); break;
-    case 3: printPiece(file, "%06llx ", v); break;
-    case 4: printPiece(file, "%08llx ", v); break;
-    case 5: printPiece(file, "%010llx", v); break;
-    case 6: printPiece(file, "%012llx", v); break;
-    case 7: printPiece(file, "%014llx", v); break;
-    default: printPiece(file, "%016llx", v); break;
+    case 1:
+      printPiece(file, "%02llx ", v);
+      break;
+    case 2:
+      printPiece(file, "%04llx ", v);
+      break;
+    case 3:
+      printPiece(file, "%06llx ", v);
+      break;
+    case 4:
+      printPiece(file, "%08llx ", v);
+      break;
+    case 5:
+      printPiece(file, "%010llx", v);
+      break;
+    case 6:
+      printPiece(file, "%012llx", v);
+      break;
+    case 7:
+      printPiece(file, "%014llx", v);
+      break;
+    default:
+      printPiece(file, "%016llx", v);
+      break;
   }
 }
 
