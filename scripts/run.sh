@@ -1,7 +1,24 @@
 #!/usr/bin/env bash
-# Builds and runs the main program.
+# Builds the main program and the disc generator, generates the disc into
+# build/RelWithDebInfo/disc when it is missing or older than data/ or the
+# generator, and runs the main program on it, with the memory stick in
+# build/RelWithDebInfo/ms. Arguments go to the program; a --disc or --ms
+# among them wins over these.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/RelWithDebInfo"
 "$root/scripts/deps.sh"
-"$root/scripts/build.sh" RelWithDebInfo koru2
-exec "$root/build/RelWithDebInfo/game/koru2" "$@"
+"$root/scripts/build.sh" RelWithDebInfo koru2 discgen
+generator="$build/tools/discgen/discgen"
+disc="$build/disc"
+ms="$build/ms"
+# The stamp is written last, so a generation that stopped part way is redone.
+stamp="$disc/.generated"
+if [[ ! -f "$stamp" || "$generator" -nt "$stamp" || -n "$(find "$root/data" -newer "$stamp" -print -quit)" ]]; then
+  echo "run.sh: generating the disc in $disc" >&2
+  rm -rf "$disc"
+  "$generator" "$disc" "$root/data" >/dev/null
+  touch "$stamp"
+fi
+mkdir -p "$ms"
+exec "$build/game/koru2" --disc "$disc" --ms "$ms" "$@"

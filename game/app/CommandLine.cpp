@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/io/devices.h"
+
 namespace {
 
 // Frames and blank numbers stay below this, far beyond any run.
@@ -41,7 +43,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
   line = CommandLine{};
   for (int i = 0; i < argc; ++i) {
     const std::string option = argv[i];
-    const bool takesValue = option == "--frames" || option == "--capture" || option == "--pad";
+    const bool takesValue =
+        option == "--frames" || option == "--capture" || option == "--pad" || option == "--disc" || option == "--ms";
     if (takesValue && i + 1 >= argc) {
       error = option + " needs a value";
       return false;
@@ -66,6 +69,13 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
         error = "--pad needs a file name";
         return false;
       }
+    } else if (option == "--disc" || option == "--ms") {
+      std::string& root = option == "--disc" ? line.discRoot : line.memoryStickRoot;
+      root = argv[++i];
+      if (root.empty()) {
+        error = option + " needs a folder name";
+        return false;
+      }
     } else {
       error = "unknown option \"" + option + "\"";
       return false;
@@ -80,4 +90,9 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
     return false;
   }
   return true;
+}
+
+void mapDeviceRoots(const CommandLine& line) {
+  if (!line.discRoot.empty()) platform::io::setDeviceRoot("disc0:", line.discRoot.c_str());
+  if (!line.memoryStickRoot.empty()) platform::io::setDeviceRoot("ms0:", line.memoryStickRoot.c_str());
 }

@@ -8,7 +8,10 @@
 //   --pad FILE                                     with --headless: the controller
 //                                                  plays the pad script FILE (see
 //                                                  platform/ctrl/padScript.h)
-// --frames also bounds a windowed run.
+//   --disc DIR                                     the host folder behind "disc0:"
+//   --ms DIR                                       the host folder behind "ms0:"
+// --frames also bounds a windowed run. Without --disc or --ms a device keeps
+// its default folder (see platform/io/devices.h).
 #pragma once
 
 #include <string>
@@ -21,9 +24,17 @@ struct CommandLine {
   std::vector<unsigned int> captureBlanks;
   // Path of the pad script; empty: none.
   std::string padScript;
+  // Host folders of the "disc0:" and "ms0:" devices; empty: the default.
+  std::string discRoot;
+  std::string memoryStickRoot;
 };
 
 // Reads the arguments (without the program name) into `line`; false with
 // the reason in `error` for an unknown option, a missing or bad number, or
-// a headless run without --frames, or --pad without --headless.
+// a headless run without --frames, --pad without --headless, or an empty
+// folder name.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error);
+
+// Maps "disc0:" and "ms0:" to the folders the line names; a device the line
+// does not name keeps its folder. Call before anything opens a file.
+void mapDeviceRoots(const CommandLine& line);

@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "koru2: %s\n", error.c_str());
     return 2;
   }
+  // The devices are mapped before anything opens a file.
+  mapDeviceRoots(line);
   if (!startEngineCore()) return 1;
   return runFrames(line);
 }

@@ -1,18 +1,22 @@
-// discgen <out-dir>: writes the generator's scene files into the folder, as
-// IGB files made by the engine's own writer from graphs built in code.
+// discgen <out-dir> [<data-dir>]: writes the generator's scene files into
+// the folder, as IGB files made by the engine's own writer from graphs built
+// in code, and the disc tree "disc0:" maps to (KruDisc.h) from the data
+// folder (by default the source tree's data/).
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/sg/igSgLibrary.h"
 #include "game/app/EngineStart.h"
+#include "tools/discgen/KruDisc.h"
 #include "tools/discgen/igDiscWriter.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <out-dir>\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s <out-dir> [<data-dir>]\n", argv[0]);
     return 2;
   }
+  const std::string dataDir = argc == 3 ? argv[2] : KORU2_DATA_DIR;
   if (!startEngineCore()) {
     std::fprintf(stderr, "discgen: the engine core did not start\n");
     return 1;
@@ -26,5 +30,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "discgen: %s\n", message.c_str());
     return 1;
   }
+  if (!koru2::discgen::writeDisc(argv[1], dataDir, message)) {
+    std::fprintf(stderr, "discgen: %s\n", message.c_str());
+    return 1;
+  }
+  std::printf("wrote the disc under %s\n", argv[1]);
   return 0;
 }

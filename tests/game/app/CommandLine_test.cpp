@@ -6,6 +6,9 @@
 
 #include <vector>
 
+#include "platform/io/devices.h"
+#include "tests/platform/io/device_sandbox.h"
+
 namespace {
 
 bool parse(std::vector<const char*> args, CommandLine& line, std::string& error) {
@@ -43,12 +46,43 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
       {"--headless", "--frames", "2", "--pad"},      // no file
       {"--headless", "--frames", "2", "--pad", ""},  // an empty name
       {"--frames", "2", "--pad", "circle.txt"},      // only headless runs play scripts
+      {"--disc"},                                    // no folder
+      {"--disc", ""},
+      {"--ms"},
+      {"--ms", ""},
   };
   for (const auto& args : refused) {
     CommandLine line;
     std::string error;
     EXPECT_FALSE(parse(args, line, error)) << args.size();
     EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(CommandLineTest, MapsTheDiscAndTheMemoryStickToTheFoldersItNames) {
+  io_test::DeviceSandbox devices;
+  const std::string defaultDisc = platform::io::getDeviceRoot("disc0:");
+  const std::string defaultStick = platform::io::getDeviceRoot("ms0:");
+  struct Case {
+    std::vector<const char*> args;
+    std::string disc, stick;  // the roots afterwards
+  };
+  const Case cases[] = {
+      {{}, defaultDisc, defaultStick},
+      {{"--disc", "/tmp/koru2-disc"}, "/tmp/koru2-disc", defaultStick},
+      {{"--ms", "/tmp/koru2-ms", "--headless", "--frames", "1"}, defaultDisc, "/tmp/koru2-ms"},
+      {{"--ms", "/tmp/koru2-ms", "--disc", "/tmp/koru2-disc"}, "/tmp/koru2-disc", "/tmp/koru2-ms"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.size());
+    platform::io::setDeviceRoot("disc0:", defaultDisc.c_str());
+    platform::io::setDeviceRoot("ms0:", defaultStick.c_str());
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(parse(c.args, line, error)) << error;
+    mapDeviceRoots(line);
+    EXPECT_EQ(platform::io::getDeviceRoot("disc0:"), c.disc);
+    EXPECT_EQ(platform::io::getDeviceRoot("ms0:"), c.stick);
   }
 }
 

@@ -1,0 +1,197 @@
+// The generated disc, read back the way the game reads it: the archives
+// bound through the kit and every content of contents.tsv loaded by its id.
+#include "tools/discgen/KruDisc.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/io/devices.h"
+#include "platform/kit/cri_fs.h"
+#include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/platform/io/device_sandbox.h"
+#include "tests/test_paths.h"
+
+namespace {
+
+using koru2::discgen::ContentRow;
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The kit started with one binder per archive and one loader.
+class KitArchives {
+ public:
+  KitArchives() {
+    const CriFsConfig config{0, 4, 1, 0, 1, 0, 4, 64, 256};
+    int32_t size = 0;
+    criFs_CalculateWorkSizeForLibrary(&config, &size);
+    _work.resize(size);
+    EXPECT_EQ(criFs_Initialize(&config, _work.data(), size), CRIERR_OK);
+    EXPECT_EQ(criFsLoader_Create(&_loader), CRIERR_OK);
+  }
+  ~KitArchives() { platform::kit::finishFileSystemKit(); }
+
+  // Binds the archive at `path` as the game does; the binder, or null when
+  // the bind did not complete.
+  CriFsBinderHn bind(const std::string& path) {
+    int32_t areaSize = 0;
+    if (criFsBinder_GetWorkSizeForBindCpk(nullptr, path.c_str(), &areaSize) != CRIERR_OK) return nullptr;
+    std::vector<uint8_t> area(areaSize);
+    int32_t needed = 0;
+    if (criFsBinder_AnalyzeWorkSizeForBindCpk(nullptr, path.c_str(), area.data(), areaSize, &needed) != CRIERR_OK)
+      return nullptr;
+    CriFsBinderHn binder = nullptr;
+    if (criFsBinder_Create(&binder) != CRIERR_OK) return nullptr;
+    std::vector<uint8_t>& work = _bindWork.emplace_back(needed);
+    CriFsBindId id = 0;
+    if (criFsBinder_BindCpk(binder, nullptr, path.c_str(), work.data(), needed, &id) != CRIERR_OK) return nullptr;
+    CriFsBinderStatus status = CRIFSBINDER_STATUS_NONE;
+    for (int step = 0; step < 4 && status != CRIFSBINDER_STATUS_COMPLETE && status != CRIFSBINDER_STATUS_ERROR;
+         ++step) {
+      criFs_ExecuteMain();
+      criFsBinder_GetStatus(id, &status);
+    }
+    return status == CRIFSBINDER_STATUS_COMPLETE ? binder : nullptr;
+  }
+
+  // The whole content `id`; false when the kit does not find or load it.
+  bool load(CriFsBinderHn binder, int32_t id, std::string& name, std::string& bytes) {
+    CriFsBinderFileInfo info{};
+    int64_t size = 0;
+    if (criFsBinder_GetFileInfoById(binder, id, &info) != CRIERR_OK ||
+        criFsBinder_GetFileSizeById(binder, id, &size) != CRIERR_OK)
+      return false;
+    name = info.path;
+    bytes.assign(static_cast<size_t>(size), '\0');
+    if (criFsLoader_LoadById(_loader, binder, id, 0, size, bytes.data(), size) != CRIERR_OK) return false;
+    CriFsLoaderStatus status = CRIFSLOADER_STATUS_LOADING;
+    while (status == CRIFSLOADER_STATUS_LOADING) {
+      criFs_ExecuteMain();
+      criFsLoader_GetStatus(_loader, &status);
+    }
+    return status == CRIFSLOADER_STATUS_COMPLETE;
+  }
+
+ private:
+  std::vector<uint8_t> _work;
+  std::vector<std::vector<uint8_t>> _bindWork;
+  CriFsLoaderHn _loader = nullptr;
+};
+
+// The sprite textures need the graphics library; each test writes into a
+// scratch folder of its own.
+class KruDiscTest : public Gap::Gfx::testing::PSPContextFixture {
+ protected:
+  void SetUp() override {
+    PSPContextFixture::SetUp();
+    char pattern[] = "/tmp/koru2-disc-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    _scratch = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(_scratch, ignored);
+    PSPContextFixture::TearDown();
+  }
+  std::filesystem::path _scratch;
+};
+
+TEST_F(KruDiscTest, EveryContentOfTheTableLoadsByIdUnderItsName) {
+  const std::string disc = (_scratch / "disc").string();
+  std::string message;
+  ASSERT_TRUE(koru2::discgen::writeDisc(disc, koru2SourcePath("data").string(), message)) << message;
+  io_test::DeviceSandbox devices;
+  platform::io::setDeviceRoot("disc0:", disc.c_str());
+
+  std::vector<ContentRow> rows;
+  ASSERT_TRUE(koru2::discgen::parseContentsTable(readFile(koru2SourcePath("data/contents.tsv")), rows, message))
+      << message;
+  KitArchives kit;
+  const std::string device = "disc0:/";
+  std::map<std::string, CriFsBinderHn> binders = {
+      {"data", kit.bind(device + koru2::discgen::kDiscDataArchive)},
+      {"sound", kit.bind(device + koru2::discgen::kDiscSoundArchive)},
+  };
+  ASSERT_NE(binders["data"], nullptr);
+  ASSERT_NE(binders["sound"], nullptr);
+  EXPECT_NE(kit.bind(device + koru2::discgen::kDiscScriptArchive), nullptr) << "the empty script archive binds";
+
+  for (const ContentRow& row : rows) {
+    SCOPED_TRACE(row.archive + " " + std::to_string(row.id) + " " + row.name);
+    std::string name, bytes;
+    ASSERT_TRUE(kit.load(binders[row.archive], row.id, name, bytes));
+    EXPECT_EQ(name, row.name);
+    // Each kind of file starts as its reader expects.
+    const std::string extension = row.name.substr(row.name.rfind('.'));
+    const std::map<std::string, std::string> starts = {{".ogg", "OggS"}, {".png", "\x89PNG"}, {".txt", ""}};
+    ASSERT_EQ(starts.count(extension), 1u);
+    EXPECT_EQ(bytes.compare(0, starts.at(extension).size(), starts.at(extension)), 0);
+    EXPECT_FALSE(bytes.empty());
+  }
+  EXPECT_EQ(readFile(std::filesystem::path(disc) / koru2::discgen::kDiscOpeningMovie).substr(0, 4), "OggS");
+}
+
+// Data folders that break one rule each, made from the checked-in one.
+TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
+  const std::filesystem::path& base = _scratch;
+  std::filesystem::create_directories(base / "data");
+  std::filesystem::copy(koru2SourcePath("data/sprites"), base / "data/sprites");
+  std::string sprites;
+  for (const ContentRow& row : std::vector<ContentRow>{{"data", 0, "set0001.txt"},
+                                                       {"data", 1, "set0001.png"},
+                                                       {"data", 30, "set0031.txt"},
+                                                       {"data", 31, "set0031.png"},
+                                                       {"data", 32, "set0033.txt"},
+                                                       {"data", 33, "set0033.png"},
+                                                       {"data", 34, "set0035.txt"},
+                                                       {"data", 35, "set0035.png"}})
+    sprites += row.archive + "\t" + std::to_string(row.id) + "\t" + row.name + "\tk\tw\n";
+  const std::string header = "archive\tid\tname\tkind\twhat\n";
+  const std::string soundHeader = "id\tarchive\tname\trecipe\n";
+  struct Case {
+    const char* what;
+    std::string contents, sounds;
+    const char* inMessage;
+  };
+  const Case cases[] = {
+      {"a sound named otherwise", header + sprites + "data\t2\tse0002.ogg\tk\tw\n",
+       soundHeader + "2\tdata\tother.ogg\ttone 440 0.01\n", "contents.tsv names it se0002.ogg"},
+      {"a sound the table lacks", header + sprites, soundHeader + "0\tsound\tbgm0000.ogg\ttone 440 0.01\n",
+       "not in contents.tsv"},
+      {"a content without a source", header + sprites + "data\t2\tse0002.ogg\tk\tw\n", soundHeader, "has no source"},
+      {"an unknown archive", header + "script\t0\ta.txt\tk\tw\n", soundHeader, "unknown archive"},
+      {"an id twice", header + sprites + "data\t0\tagain.txt\tk\tw\n", soundHeader, "already in archive data"},
+      {"an id of 17 bits", header + "data\t65536\ta.txt\tk\tw\n", soundHeader, "from 0 to 65535"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(base / "data/contents.tsv", c.contents);
+    writeFile(base / "data/sounds.tsv", c.sounds);
+    std::string message;
+    EXPECT_FALSE(koru2::discgen::writeDisc((base / "disc").string(), (base / "data").string(), message));
+    EXPECT_NE(message.find(c.inMessage), std::string::npos) << message;
+  }
+  // The same folder with every rule kept makes a disc.
+  writeFile(base / "data/contents.tsv", header + sprites + "sound\t0\tbgm0000.ogg\tk\tw\n");
+  writeFile(base / "data/sounds.tsv", soundHeader + "0\tsound\tbgm0000.ogg\ttone 440 0.01\n");
+  std::string message;
+  EXPECT_TRUE(koru2::discgen::writeDisc((base / "disc").string(), (base / "data").string(), message)) << message;
+  EXPECT_TRUE(std::filesystem::exists(base / "disc" / koru2::discgen::kDiscScriptArchive));
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include "tools/discgen/KruDisc.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <utility>
+
+#include "tools/discgen/KruArchiveWriter.h"
+#include "tools/discgen/KruMovieWriter.h"
+#include "tools/discgen/KruSoundSynth.h"
+#include "tools/discgen/KruSpriteSetWriter.h"
+
+namespace koru2::discgen {
+
+namespace {
+
+bool readHostFile(const std::string& path, std::string& text, std::string& message) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    message = "cannot read " + path;
+    return false;
+  }
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  text = bytes.str();
+  return true;
+}
+
+bool writeHostFile(const std::filesystem::path& path, const std::string& bytes, std::string& message) {
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!error && out && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush()) return true;
+  message = "cannot write " + path.string();
+  return false;
+}
+
+// A whole decimal id in 0..65535.
+bool readId(const std::string& text, int& id) {
+  if (text.empty() || text.size() > 5) return false;
+  id = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    id = id * 10 + (c - '0');
+  }
+  return id <= 0xFFFF;
+}
+
+// The archives by contents.tsv's name, each content's bytes filled in by
+// its source.
+struct PendingContent {
+  std::string name;
+  std::string bytes;
+  bool filled = false;
+};
+using PendingArchives = std::map<std::string, std::map<int, PendingContent>>;
+
+bool fill(PendingArchives& archives, const std::string& archive, int id, const std::string& name, std::string bytes,
+          std::string& message) {
+  const std::string what = archive + " content " + std::to_string(id);
+  const auto content = archives[archive].find(id);
+  if (content == archives[archive].end()) {
+    message = what + " (" + name + ") is not in contents.tsv";
+    return false;
+  }
+  if (!name.empty() && content->second.name != name) {
+    message = what + " is named " + name + " but contents.tsv names it " + content->second.name;
+    return false;
+  }
+  if (content->second.filled) {
+    message = what + " has two sources";
+    return false;
+  }
+  content->second.bytes = std::move(bytes);
+  content->second.filled = true;
+  return true;
+}
+
+bool fillSounds(PendingArchives& archives, const std::string& dataDir, std::string& message) {
+  std::string text;
+  if (!readHostFile(dataDir + "/sounds.tsv", text, message)) return false;
+  std::vector<::discgen::SoundRow> rows;
+  if (!::discgen::parseSoundTable(text, rows, message)) {
+    message = "sounds.tsv: " + message;
+    return false;
+  }
+  for (const ::discgen::SoundRow& row : rows) {
+    std::vector<uint8_t> bytes;
+    if (!::discgen::makeSound(row, bytes, message)) {
+      message = "sounds.tsv " + row.name + ": " + message;
+      return false;
+    }
+    if (!fill(archives, row.archive, row.id, row.name, std::string(bytes.begin(), bytes.end()), message)) return false;
+  }
+  return true;
+}
+
+// Sprite set n is description n - 1 and texture n of the data archive.
+bool fillSpriteSets(PendingArchives& archives, const std::string& dataDir, std::string& message) {
+  for (const SpriteSetSource& set : kSpriteSets) {
+    SpriteSetFiles files;
+    if (!WriteSpriteSetFile(dataDir + "/sprites/" + set.descriptionFile, files, message)) {
+      message = std::string(set.descriptionFile) + ": " + message;
+      return false;
+    }
+    if (!fill(archives, "data", set.number - 1, "", std::move(files.description), message) ||
+        !fill(archives, "data", set.number, "", std::move(files.texture), message))
+      return false;
+  }
+  return true;
+}
+
+bool writeArchive(const std::filesystem::path& path, const std::map<int, PendingContent>& contents,
+                  std::string& message) {
+  ::discgen::KruArchiveWriter writer;
+  for (const auto& [id, content] : contents) {
+    if (!content.filled) {
+      message =
+          "content " + std::to_string(id) + " (" + content.name + ") of " + path.filename().string() + " has no source";
+      return false;
+    }
+    if (!writer.add(static_cast<uint16_t>(id), content.name, content.bytes)) {
+      message = "content " + std::to_string(id) + " (" + content.name + ") does not fit the archive";
+      return false;
+    }
+  }
+  return writeHostFile(path, writer.bytes(), message);
+}
+
+}  // namespace
+
+bool parseContentsTable(const std::string& text, std::vector<ContentRow>& rows, std::string& message) {
+  rows.clear();
+  std::istringstream lines(text);
+  std::string line;
+  bool header = true;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    if (header) {
+      header = false;
+      continue;
+    }
+    const std::string where = "line " + std::to_string(number) + ": ";
+    std::istringstream fields(line);
+    std::string idText;
+    ContentRow row;
+    std::getline(fields, row.archive, '\t');
+    std::getline(fields, idText, '\t');
+    std::getline(fields, row.name, '\t');
+    if (row.archive != "data" && row.archive != "sound") {
+      message = where + "unknown archive \"" + row.archive + "\"";
+      return false;
+    }
+    if (!readId(idText, row.id) || row.name.empty()) {
+      message = where + "needs an id from 0 to 65535 and a name";
+      return false;
+    }
+    for (const ContentRow& earlier : rows) {
+      if (earlier.archive == row.archive && earlier.id == row.id) {
+        message = where + "id " + idText + " is already in archive " + row.archive;
+        return false;
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  return true;
+}
+
+bool writeDisc(const std::string& root, const std::string& dataDir, std::string& message) {
+  std::string text;
+  std::vector<ContentRow> rows;
+  if (!readHostFile(dataDir + "/contents.tsv", text, message)) return false;
+  if (!parseContentsTable(text, rows, message)) {
+    message = "contents.tsv: " + message;
+    return false;
+  }
+  PendingArchives archives{{"data", {}}, {"sound", {}}};
+  for (const ContentRow& row : rows) archives[row.archive][row.id].name = row.name;
+  if (!fillSounds(archives, dataDir, message) || !fillSpriteSets(archives, dataDir, message)) return false;
+
+  const std::filesystem::path base(root);
+  if (!writeArchive(base / kDiscDataArchive, archives["data"], message) ||
+      !writeArchive(base / kDiscScriptArchive, {}, message) ||
+      !writeArchive(base / kDiscSoundArchive, archives["sound"], message))
+    return false;
+  const std::string movie = writeKruMovie(KruMovieSettings{});
+  if (movie.empty()) {
+    message = "the opening movie cannot be encoded";
+    return false;
+  }
+  return writeHostFile(base / kDiscOpeningMovie, movie, message);
+}
+
+}  // namespace koru2::discgen

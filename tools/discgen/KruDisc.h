@@ -1,0 +1,44 @@
+// The generated disc: the tree "disc0:" maps to, made from the files of
+// data/. Under PSP_GAME/USRDIR/media:
+//   afs/Koru2Data.cpk    every "data" row of contents.tsv under its id
+//   afs/Koru2Script.cpk  no contents (a missing one unbinds all archives)
+//   afs/Koru2Sound.cpk   every "sound" row of contents.tsv under its id
+//   movie/Opening.pmf    the opening movie (KruMovieWriter.h)
+// contents.tsv is the one source of ids and names: sounds.tsv must name each
+// of its sounds as contents.tsv does, and every content must have a source
+// (a sound of sounds.tsv or a sprite set of KruSpriteSetWriter.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace koru2::discgen {
+
+// Paths of the disc's files, relative to its root.
+inline constexpr const char* kDiscDataArchive = "PSP_GAME/USRDIR/media/afs/Koru2Data.cpk";
+inline constexpr const char* kDiscScriptArchive = "PSP_GAME/USRDIR/media/afs/Koru2Script.cpk";
+inline constexpr const char* kDiscSoundArchive = "PSP_GAME/USRDIR/media/afs/Koru2Sound.cpk";
+inline constexpr const char* kDiscOpeningMovie = "PSP_GAME/USRDIR/media/movie/Opening.pmf";
+
+// One row of contents.tsv.
+struct ContentRow {
+  std::string archive;  // "data" or "sound"
+  int id = 0;
+  std::string name;
+};
+
+// The rows of contents.tsv: a header line, then
+// "archive<TAB>id<TAB>name<TAB>kind<TAB>what"; empty lines and lines
+// starting with '#' are skipped. False with a message naming the line for a
+// malformed row, an unknown archive, an id outside 0..65535 or an id
+// repeated within one archive.
+bool parseContentsTable(const std::string& text, std::vector<ContentRow>& rows, std::string& message);
+
+// Writes the disc under `root` (folders made as needed) from the folder
+// `dataDir` (contents.tsv, sounds.tsv, sprites/). False with a message when
+// a table does not parse, the tables disagree, a content has no source or
+// a file cannot be made or written. Needs the engine core and the graphics
+// library started (the sprite textures are drawn).
+bool writeDisc(const std::string& root, const std::string& dataDir, std::string& message);
+
+}  // namespace koru2::discgen
