@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "tools/discgen/KruArchiveWriter.h"
+#include "tools/discgen/KruHostFile.h"
 #include "tools/discgen/KruMovieWriter.h"
 #include "tools/discgen/KruSoundSynth.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
@@ -14,18 +15,6 @@
 namespace koru2::discgen {
 
 namespace {
-
-bool readHostFile(const std::string& path, std::string& text, std::string& message) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    message = "cannot read " + path;
-    return false;
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  text = bytes.str();
-  return true;
-}
 
 bool writeHostFile(const std::filesystem::path& path, const std::string& bytes, std::string& message) {
   std::error_code error;

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/gfx/image/igImage.h"
 #include "game/ui/SpriteSetText.h"
 #include "platform/io/devices.h"
+#include "tools/discgen/KruHostFile.h"
 
 namespace koru2::discgen {
 namespace {
@@ -193,14 +193,9 @@ bool WriteSpriteSet(const std::string& description, SpriteSetFiles& out, std::st
 }
 
 bool WriteSpriteSetFile(const std::string& path, SpriteSetFiles& out, std::string& message) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    message = "cannot read " + path;
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!WriteSpriteSet(text.str(), out, message)) {
+  std::string text;
+  if (!readHostFile(path, text, message)) return false;
+  if (!WriteSpriteSet(text, out, message)) {
     message = path + ": " + message;
     return false;
   }
