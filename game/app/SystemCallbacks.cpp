@@ -1,5 +1,6 @@
 #include "game/app/SystemCallbacks.h"
 
+#include "game/app/CGameData.h"
 #include "platform/io/umd.h"
 #include "platform/kernel/callback.h"
 #include "platform/kernel/time.h"
@@ -61,11 +62,22 @@ int32_t RegisterUmdCallback() {
 int32_t PowerCallback(uint32_t flags) {
   SystemState& state = State();
   if (flags & PSP_POWER_CB_SUSPENDING) {
-    // Once until the resume.
-    if (!state.suspending) state.suspending = true;
+    // Once until the resume: the time played so far is booked before the
+    // pause, and counting starts again from here.
+    if (!state.suspending) {
+      state.suspending = true;
+      CGameData& data = GetGameData();
+      data.SetSuspended(true);
+      data.GetSaveData().BookPlayTime(data.GetPlayTimeMark());
+      data.MarkPlayTime();
+    }
   } else if (flags & PSP_POWER_CB_RESUME_COMPLETE) {
     state.suspending = false;
+    CGameData& data = GetGameData();
+    data.SetSuspended(false);
     sceRtcSetAlarmTick(nullptr);
+    // The time spent suspended is not play time.
+    data.MarkPlayTime();
   }
   if (flags & PSP_POWER_CB_STANDBY) sceRtcSetAlarmTick(nullptr);
   return 0;

@@ -11,7 +11,10 @@
 int32_t RegisterExitCallback();
 int32_t RegisterPowerCallback();
 int32_t RegisterUmdCallback();
-// The power callback's handler (flags as the kernel passes them): 0.
+// The power callback's handler (flags as the kernel passes them): 0. The
+// first suspend notice sets the game data's suspended flag, books the play
+// time since its mark and marks anew; the resume clears the flag and marks
+// anew, so the time suspended is never booked.
 int32_t PowerCallback(uint32_t flags);
 // True from the system's suspend notice until the resume has completed.
 bool IsSuspending();

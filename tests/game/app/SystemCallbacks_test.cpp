@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/app/CGameData.h"
 #include "game/app/MemoryStick.h"
 #include "platform/io/devices.h"
 #include "platform/io/memory_stick.h"
@@ -83,6 +84,26 @@ TEST_F(SystemCallbacksTest, PowerFlagsBracketASuspensionAndCancelTheAlarm) {
     EXPECT_EQ(IsSuspending(), step.suspending) << std::hex << step.flags;
     EXPECT_EQ(platform::rtc::alarmTick(), step.alarmKept ? alarm : 0u) << std::hex << step.flags;
   }
+}
+
+TEST_F(SystemCallbacksTest, SuspensionBooksThePlayTimeBeforeItAndNotTheTimeSuspended) {
+  CGameData& data = GetGameData();
+  data.Reset();
+  data.GetSaveData().SetPlayTime(0);
+  data.MarkPlayTime();
+  platform::kernel::advanceManualClock(2000000);
+  PowerCallback(PSP_POWER_CB_SUSPENDING);
+  EXPECT_TRUE(data.IsSuspended());
+  EXPECT_EQ(data.GetSaveData().GetPlayTime(), 2000000u);
+  EXPECT_EQ(data.GetPlayTimeMark(), sceRtcGetAccumulativeTime());
+  platform::kernel::advanceManualClock(1000000);
+  PowerCallback(PSP_POWER_CB_SUSPENDING);  // a repeated notice books nothing
+  EXPECT_EQ(data.GetSaveData().GetPlayTime(), 2000000u);
+  platform::kernel::advanceManualClock(5000000);
+  PowerCallback(PSP_POWER_CB_RESUME_COMPLETE);
+  EXPECT_FALSE(data.IsSuspended());
+  EXPECT_EQ(data.GetPlayTimeMark(), sceRtcGetAccumulativeTime());
+  EXPECT_EQ(data.GetSaveData().GetPlayTime(), 2000000u);
 }
 
 TEST_F(SystemCallbacksTest, MemoryStickCountsAsReadyDuringASuspension) {

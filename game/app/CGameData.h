@@ -1,0 +1,122 @@
+// The game data: one object that lives for the whole run and carries what
+// scenes hand to each other (the next play's type, song and difficulty), the
+// system save record with its two notes, the play-time mark, and the camera
+// and selection records. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/app/save/CKruSaveData.h"
+#include "game/app/save/SaveUnlocks.h"
+
+// Play types as the program sets them.
+enum PlayType : int32_t {
+  kPlaySong = 1,
+  kPlayWatchVideo = 2,
+  kPlayTheaterList = 3,
+  kPlayTheaterSingle = 4,
+  kPlayDemo = 5,
+  kPlayEditTest = 6,
+  kPlayEditPreview = 7,
+  kPlayEditNoIntro = 8,
+  kPlayEditToEnd = 9,
+  kPlayNone = 10,  // after a reset: no session
+};
+// Types that play without notes (no judge, no effect models): 2, 3, 4, 5, 7, 9.
+bool IsNoteFreePlay(int32_t playType);
+// Types that only show a song: 2, 3, 4, 7.
+bool IsViewingPlay(int32_t playType);
+
+// A camera handed to the play scene.
+struct CameraRecord {
+  float matrix[4][4];
+  float vector[3];
+  float fieldOfView;  // degrees
+  float nearPlane;
+  float farPlane;
+};
+// Matrix to identity, field of view 54.43, planes 0.2 and 500; the vector is
+// left as it is.
+void ResetCameraRecord(CameraRecord& record);
+// All five fields.
+void CopyCameraRecord(CameraRecord& to, const CameraRecord& from);
+
+// The selected extra-content song.
+struct SongSelection {
+  int32_t firstId;
+  int32_t secondId;
+  char name[37];
+  int32_t wordA;
+  uint8_t area[16];
+  int32_t wordB;
+  int32_t wordC;
+};
+// Ids and the last word -1, everything else cleared.
+void ResetSongSelection(SongSelection& selection);
+
+class CKruEditSession;
+class CKruEditData;
+
+class CGameData {
+ public:
+  CGameData() { Reset(); }
+
+  // Every field to its reset value; the save record to its defaults.
+  void Reset();
+
+  void SetPlayType(int32_t value) { playType_ = value; }
+  int32_t GetPlayType() const { return playType_; }
+  // The edit objects while edit mode runs; null otherwise.
+  CKruEditSession* GetEditSession() const { return editSession_; }
+  CKruEditData* GetEditData() const { return editData_; }
+
+  CKruSaveData& GetSaveData() { return save_; }
+  // The song-news and first-clear notes kept beside the save record.
+  SaveNotes& GetSaveNotes() { return notes_; }
+
+  // The play-time mark becomes the accumulated time of the clock.
+  void MarkPlayTime();
+  uint64_t GetPlayTimeMark() const { return playTimeMark_; }
+  // MarkPlayTime, then the save record's play and edit times to 0 and its
+  // room visit stamped now.
+  void RestartPlayTime();
+
+  // 1 from the system's suspend until its resume completes.
+  void SetSuspended(bool value) { suspended_ = value ? 1 : 0; }
+  bool IsSuspended() const { return suspended_ != 0; }
+
+  int32_t GetPlayCondition() const { return playCondition_; }
+  void SetPlayCondition(int32_t value) { playCondition_ = value; }
+  SongSelection& GetSelectedExtraSong() { return songSelection_; }
+  CameraRecord& GetCameraRecord() { return camera_; }
+
+  // Fields other scenes read and write directly (see their meaning there).
+  int32_t difficulty;  // 0..3
+  int32_t songId;      // from 47 up: extra-content songs
+  float colour[4];
+  uint8_t sceneFlags[8];
+  int32_t saveSelector;
+  int32_t roomWordA;
+  int32_t roomWordB;
+  uint8_t flagsC[3];
+  int32_t wordC;
+  int32_t editPlayWord;
+  int32_t theaterWords[2];
+  uint8_t theaterFlag;
+
+ private:
+  CKruEditSession* editSession_;
+  CKruEditData* editData_;
+  int32_t playType_;
+  int32_t reservedWord_;
+  CKruSaveData save_;
+  SaveNotes notes_;
+  uint8_t suspended_;
+  uint64_t playTimeMark_;
+  int32_t playCondition_;
+  SongSelection songSelection_;
+  CameraRecord camera_;
+};
+
+// The one game data, built on first use.
+CGameData& GetGameData();
