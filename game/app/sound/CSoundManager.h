@@ -173,6 +173,9 @@ class CSoundManager {
   void UpdateVoiceEnds();
 
   void BindSoundVolume();
+  // A stream paused while playing the same id and start time.
+  bool IsStreamPrepared(int32_t id, float startTime) const;
+  void RestartStream(int32_t id, float startTime);
   int32_t StartStream(int32_t id, float startTime);
   void StopStream();
   void ClearFades();

@@ -21,20 +21,26 @@ void CSoundManager::StopStream() {
   _streamPlaying = 0;
 }
 
-int32_t CSoundManager::StartStream(int32_t id, float startTime) {
-  if (!(_enabledKinds & kBgmKindStream)) return -2;
+bool CSoundManager::IsStreamPrepared(int32_t id, float startTime) const {
   AIXP player = _stream->player;
-  const bool prepared = AIXP_GetStatPause(player) && AIXP_GetStat(player) == AIXP_STAT_PLAYING &&
-                        _stream->lastId == id && _current.startTime == startTime;
-  if (!prepared) {
-    AIXP_Stop(player);
-    _streamErrorReported = 0;
-    AIXP_SetStartTime(player, startTime);
-    criFsAdx_AixpStartId(player, kSoundVolume, id & 0xFFFF, 0);
-  }
-  AIXP_Pause(player, 0);
+  return AIXP_GetStatPause(player) && AIXP_GetStat(player) == AIXP_STAT_PLAYING && _stream->lastId == id &&
+         _current.startTime == startTime;
+}
+
+void CSoundManager::RestartStream(int32_t id, float startTime) {
+  AIXP player = _stream->player;
+  AIXP_Stop(player);
+  _streamErrorReported = 0;
+  AIXP_SetStartTime(player, startTime);
+  criFsAdx_AixpStartId(player, kSoundVolume, id & 0xFFFF, 0);
   _stream->lastId = id;
   _streamPlaying = 1;
+}
+
+int32_t CSoundManager::StartStream(int32_t id, float startTime) {
+  if (!(_enabledKinds & kBgmKindStream)) return -2;
+  if (!IsStreamPrepared(id, startTime)) RestartStream(id, startTime);
+  AIXP_Pause(_stream->player, 0);
   return 0;
 }
 
@@ -72,17 +78,10 @@ int32_t CSoundManager::PlayBgmWait(int32_t kind, int32_t id, int32_t wait, int32
   BindSoundVolume();
   if (kind != 1) return -2;
   if (!(_enabledKinds & kBgmKindStream)) return -2;
-  AIXP player = _stream->player;
-  const bool prepared = AIXP_GetStatPause(player) && AIXP_GetStat(player) == AIXP_STAT_PLAYING &&
-                        _stream->lastId == id && _current.startTime == startTime;
-  if (!prepared) {
-    AIXP_Stop(player);
-    _streamErrorReported = 0;
-    AIXP_SetStartTime(player, startTime);
-    criFsAdx_AixpStartId(player, kSoundVolume, id & 0xFFFF, 0);
+  if (!IsStreamPrepared(id, startTime)) {
+    AIXP player = _stream->player;
+    RestartStream(id, startTime);
     AIXP_Pause(player, 1);
-    _stream->lastId = id;
-    _streamPlaying = 1;
     for (int32_t state = AIXP_GetStat(player); wait && state != AIXP_STAT_PLAYING && state != AIXP_STAT_PLAYEND;
          state = AIXP_GetStat(player)) {
       if (state == AIXP_STAT_ERROR) return -6;
