@@ -4,8 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "engine/core/memory/igMemory.h"
-#include "engine/core/memory/igMemoryPoolContext.h"
+#include "game/app/GamePool.h"
 #include "platform/display/display.h"
 #include "platform/dmac/dmac.h"
 #include "platform/ge/edram.h"
@@ -54,13 +53,6 @@ struct MoviePlayerState {
 
 MoviePlayerState gMovie;
 
-Gap::Core::igMemoryPool* gamePool() { return Gap::Core::igGetMemoryPool(Gap::Core::kIGMemoryPoolHandleUser0); }
-
-void* allocateFromGamePool(uint32_t size) {
-  Gap::Core::igMemoryPool* pool = gamePool();
-  return pool ? Gap::Core::igMallocFromPool(size, pool) : nullptr;
-}
-
 void UnloadCodecModules() {
   for (int i = static_cast<int>(std::size(kCodecModules)) - 1; i >= 0; --i) sceUtilityUnloadModule(kCodecModules[i]);
 }
@@ -84,13 +76,13 @@ MwPlyHandle CreateMoviePlayerHandle() {
   gMovie.create.frameBuffers = kPictureBuffers;
   gMovie.create.setting = kKitSetting;
   const int32_t size = mwPlyCalcWorkSize(&gMovie.create);
-  void* work = size > 0 ? allocateFromGamePool(static_cast<uint32_t>(size)) : nullptr;
+  void* work = size > 0 ? AllocateFromGamePool(static_cast<uint32_t>(size)) : nullptr;
   if (!work) return nullptr;
   gMovie.create.work = work;
   gMovie.create.workSize = size;
   MwPlyHandle player = mwPlyCreate(&gMovie.create);
   if (!player) {
-    Gap::Core::igFree(work);
+    FreeToGamePool(work);
     return nullptr;
   }
   gMovie.work = work;
@@ -99,7 +91,7 @@ MwPlyHandle CreateMoviePlayerHandle() {
 
 void DestroyMoviePlayerHandle(MwPlyHandle player) {
   mwPlyDestroy(player);
-  Gap::Core::igFree(gMovie.work);
+  FreeToGamePool(gMovie.work);
   gMovie.work = nullptr;
 }
 
@@ -134,7 +126,7 @@ int CMoviePlayer::Open() {
   const MwPlyInitPrm init{0, 1, {}};
   mwPlyInit(&init);
   mwPlyAfterInit();
-  if (!gMovie.frame) gMovie.frame = static_cast<MwPlyFrame*>(allocateFromGamePool(sizeof(MwPlyFrame)));
+  if (!gMovie.frame) gMovie.frame = static_cast<MwPlyFrame*>(AllocateFromGamePool(sizeof(MwPlyFrame)));
   if (!gMovie.frame) {
     std::fprintf(stderr, "koru2: no memory for the movie's frame record\n");
     mwPlyFinish();
@@ -148,7 +140,7 @@ int CMoviePlayer::Open() {
 
 int CMoviePlayer::Close() {
   if (!gMovie.open || gMovie.playing) return 0;
-  Gap::Core::igFree(gMovie.frame);
+  FreeToGamePool(gMovie.frame);
   gMovie.frame = nullptr;
   mwPlyFinish();
   UnloadCodecModules();

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/app/GamePool.h"
 #include "game/app/files/CKruFile.h"
-#include "game/app/sound/SoundMemory.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ CSoundManager::~CSoundManager() {
       if (player) ADXT_Stop(player);
     }
   }
-  FreeSoundMemory(_voices);
-  FreeSoundMemory(_seArea);
+  FreeToGamePool(_voices);
+  FreeToGamePool(_seArea);
 }
 
 File::CKruFile* CSoundManager::loader() const { return _loader ? _loader : File::CKruFile::GetInstance(); }
@@ -35,7 +35,7 @@ File::CKruFile* CSoundManager::loader() const { return _loader ? _loader : File:
 int32_t CSoundManager::Init() {
   loader()->BindSoundArchive();
   if (!_voices) {
-    _voices = static_cast<VoiceBlock*>(AllocateSoundMemory(sizeof(VoiceBlock)));
+    _voices = static_cast<VoiceBlock*>(AllocateFromGamePool(sizeof(VoiceBlock)));
     if (!_voices) return -1;
     std::memset(_voices, 0, sizeof(VoiceBlock));
     for (int32_t v = 0; v < kVoiceCount; ++v) {
@@ -60,8 +60,8 @@ int32_t CSoundManager::Init() {
 
 void CSoundManager::ResetSeArea() {
   for (SeSlot& slot : _slots) slot = {-1, 0, 0};
-  FreeSoundMemory(_seArea);
-  _seArea = static_cast<uint8_t*>(AllocateSoundMemory(kSeAreaSize));
+  FreeToGamePool(_seArea);
+  _seArea = static_cast<uint8_t*>(AllocateFromGamePool(kSeAreaSize));
   _seAreaSize = _seArea ? kSeAreaSize : 0;
   if (_seArea) std::memset(_seArea, 0, kSeAreaSize);
 }
@@ -75,7 +75,7 @@ void CSoundManager::Update(float dt) {
 
 int32_t CSoundManager::EnableBgmKinds(uint8_t bits) {
   if ((bits & kBgmKindStream) && !(_enabledKinds & kBgmKindStream)) {
-    _stream = static_cast<StreamBlock*>(AllocateSoundMemory(sizeof(StreamBlock)));
+    _stream = static_cast<StreamBlock*>(AllocateFromGamePool(sizeof(StreamBlock)));
     if (_stream) {
       std::memset(_stream, 0, sizeof(StreamBlock));
       _stream->lastId = -1;
@@ -84,7 +84,7 @@ int32_t CSoundManager::EnableBgmKinds(uint8_t bits) {
     if (_stream && _stream->player) {
       _enabledKinds |= kBgmKindStream;
     } else {
-      FreeSoundMemory(_stream);
+      FreeToGamePool(_stream);
       _stream = nullptr;
     }
   }
@@ -95,7 +95,7 @@ void CSoundManager::DisableBgmKinds(uint8_t bits) {
   if ((bits & kBgmKindStream) && (_enabledKinds & kBgmKindStream)) {
     AIXP_Stop(_stream->player);
     AIXP_Destroy(_stream->player);
-    FreeSoundMemory(_stream);
+    FreeToGamePool(_stream);
     _stream = nullptr;
     _streamPlaying = 0;
     _enabledKinds &= static_cast<uint8_t>(~kBgmKindStream);

@@ -1,17 +1,13 @@
 #include "game/app/system/CTovPspDialog.h"
 
-#include "engine/core/memory/igMemory.h"
-#include "engine/core/memory/igMemoryPoolContext.h"
+#include "game/app/GamePool.h"
 
 CTovPspDialog::CTovPspDialog() = default;
 
 CTovPspDialog::~CTovPspDialog() = default;
 
-void* CTovPspDialog::operator new(size_t size) noexcept {
-  Gap::Core::igMemoryPool* pool = Gap::Core::igGetMemoryPoolByName("User0");
-  return pool ? Gap::Core::igMallocFromPool(static_cast<unsigned int>(size), pool) : nullptr;
-}
+void* CTovPspDialog::operator new(size_t size) noexcept { return AllocateFromGamePool(static_cast<uint32_t>(size)); }
 
-void CTovPspDialog::operator delete(void* block) noexcept { Gap::Core::igFree(block); }
+void CTovPspDialog::operator delete(void* block) noexcept { FreeToGamePool(block); }
 
 CKruDialog::~CKruDialog() = default;

@@ -1,13 +1,13 @@
-#include "game/app/sound/SoundMemory.h"
+#include "game/app/GamePool.h"
 
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 
-void* AllocateSoundMemory(uint32_t size) {
+void* AllocateFromGamePool(uint32_t size) {
   Gap::Core::igMemoryPool* pool = Gap::Core::igGetMemoryPool(Gap::Core::kIGMemoryPoolHandleUser0);
   return pool ? Gap::Core::igMallocFromPool(size, pool) : nullptr;
 }
 
-void FreeSoundMemory(void* block) {
+void FreeToGamePool(void* block) {
   if (block) Gap::Core::igFree(block);
 }

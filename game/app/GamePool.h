@@ -1,0 +1,9 @@
+// Blocks of the game pool ("User0"), where the game keeps its working memory.
+#pragma once
+
+#include <cstdint>
+
+// Null when the game pool is missing or full.
+void* AllocateFromGamePool(uint32_t size);
+// Nothing for null.
+void FreeToGamePool(void* block);
