@@ -172,7 +172,10 @@ class CSoundManager {
   void UpdateArming();
   void UpdateVoiceEnds();
 
-  void BindSoundVolume();
+  // Binds the volume "Sound" and answers `id` as the archive it now
+  // addresses reads it (an extra-content id decoded while the extra archive
+  // is in use).
+  int32_t BindSoundVolume(int32_t id);
   // A stream paused while playing the same id and start time.
   bool IsStreamPrepared(int32_t id, float startTime) const;
   void RestartStream(int32_t id, float startTime);
