@@ -82,6 +82,8 @@ class CSoundManager {
 
   // 0, or -1 when creating a voice failed. Voices are created only the
   // first time; the effect area is reset and the resident effects loaded.
+  // Resets the system save record to its defaults and takes the volume
+  // settings from it.
   int32_t Init();
   // Fades, stream status, voice arming, voice ends and deferred unloads.
   void Update(float dt);
@@ -144,6 +146,7 @@ class CSoundManager {
   ADXT GetVoicePlayer(int32_t voice) const { return _voices ? _voices->players[voice] : nullptr; }
   AIXP GetStreamPlayer() const { return _stream ? _stream->player : nullptr; }
   int32_t GetVolume(int32_t channel) const { return _volume[channel]; }
+  int32_t GetVolumeSetting(int32_t channel) const { return _setting[channel]; }
   int32_t GetDeferredTop() const { return _deferredTop; }
   const CurrentBgm& GetCurrentBgm() const { return _current; }
   const BgmRequest& GetLastRequest() const { return _request; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/CGameData.h"
 #include "game/app/EngineStart.h"
 #include "game/app/files/CKruFile.h"
 #include "platform/audio/mixer.h"
@@ -267,6 +268,19 @@ TEST_F(SoundManager, AttenuationIsTheScaledPercentInTenthsOfADecibel) {
   EXPECT_EQ(_sound->GetVolume(1), 80);
   _sound->SetVolume(2, 10);
   EXPECT_EQ(_sound->GetVolume(0), 70) << "an unknown channel changes nothing";
+}
+
+TEST_F(SoundManager, InitTakesTheSettingsFromTheDefaultSaveRecord) {
+  CKruSaveData& save = GetGameData().GetSaveData();
+  save.SetBgmVolume(20);
+  save.SetSeVolume(30);
+  _sound->SetVolumeSetting(0, 40);
+  _sound->SetVolumeSetting(1, 50);
+  ASSERT_EQ(_sound->Init(), 0);
+  EXPECT_EQ(save.GetBgmVolume(), 70) << "the record is reset first";
+  EXPECT_EQ(save.GetSeVolume(), 70);
+  EXPECT_EQ(_sound->GetVolumeSetting(0), 70);
+  EXPECT_EQ(_sound->GetVolumeSetting(1), 70);
 }
 
 TEST_F(SoundManager, MusicStartsFromTheSoundVolumeAndStops) {
