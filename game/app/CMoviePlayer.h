@@ -43,3 +43,10 @@ class CMoviePlayer {
   // plays. Waits for the vertical blank after the one Update marked.
   static void Draw();
 };
+
+// The program-wide movie player. Its state belongs to the class, so every
+// call through this object reaches the one player.
+inline CMoviePlayer& GetMoviePlayer() {
+  static CMoviePlayer player;
+  return player;
+}

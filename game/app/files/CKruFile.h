@@ -131,3 +131,6 @@ class CKruFile : public CTovPspFile {
 };
 
 }  // namespace File
+
+// The program's loader (File::CKruFile::GetInstance).
+inline File::CKruFile& GetKruFile() { return *File::CKruFile::GetInstance(); }

@@ -30,6 +30,11 @@ CSoundManager::~CSoundManager() {
   FreeToGamePool(_seArea);
 }
 
+CSoundManager& GetSoundManager() {
+  static CSoundManager* manager = new CSoundManager;
+  return *manager;
+}
+
 File::CKruFile* CSoundManager::loader() const { return _loader ? _loader : File::CKruFile::GetInstance(); }
 
 int32_t CSoundManager::Init() {

@@ -218,3 +218,8 @@ class CSoundManager {
   StreamBlock* _stream = nullptr;
   VoiceBlock* _voices = nullptr;
 };
+
+// The program's sound manager, built on first use with the program's loader.
+// It is never destroyed: its blocks live in the game pool, which does not
+// outlast the run.
+CSoundManager& GetSoundManager();

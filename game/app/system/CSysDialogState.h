@@ -40,3 +40,10 @@ class CSysDialogState {
  private:
   static int32_t _kind;
 };
+
+// The program-wide dialog state. Its kind belongs to the class, so every
+// call through this object reads and writes the one kind.
+inline CSysDialogState& GetSysDialogState() {
+  static CSysDialogState state;
+  return state;
+}
