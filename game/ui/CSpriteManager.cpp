@@ -73,6 +73,7 @@ void CSpriteManager::Init(Gap::Gfx::igVisualContext* context) {
   context_ = context;
   for (int32_t index = 0; index < kSpriteSetRecordCount; ++index) ClearSetRecord(index);
   setsInUse_ = 0;
+  setLoad_ = {};
   std::memset(setSlots_, kFreeSetSlot, sizeof setSlots_);
   std::fill(&spriteIds_[0][0], &spriteIds_[0][0] + kSpriteGroupCount * kSpriteRecordCount, int16_t{-1});
   std::memset(sprites_, 0, sizeof sprites_);

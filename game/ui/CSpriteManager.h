@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/gfx/context/igVisualContext.h"
@@ -37,6 +38,29 @@ class CSpriteManager {
   void Shutdown();
 
   // --- Sprite sets ----------------------------------------------------------
+  // Loads set number n into (group, slot), polled once a frame: 0 while
+  // busy, 1 when finished; then the slot tells success (not kFreeSetSlot).
+  // The description is content n - 1 and the texture content n of the file
+  // loader's archive 0 (archive 3 while its alternate-archive flag is set,
+  // sampled at every poll). One load runs at a time for the whole manager; a
+  // load into an occupied slot waits until the slot is freed. Missing data,
+  // a refused description or no free set record finish with the slot free,
+  // no record kept and the loader's buffer released. A group or slot
+  // outside the maps finishes at once.
+  int32_t LoadSpriteSet(int32_t group, int32_t slot, int32_t setNumber);
+  // Claims and counts the first free set record for a load of the two
+  // contents and starts its steps: the record index, or -1 while a load
+  // runs or when every record is claimed.
+  int32_t BeginSetLoad(int32_t textFileId, int32_t textureFileId);
+  // Advances the current load as far as the loader allows: a request, or a
+  // finished read taken (a parsed description also requests the texture at
+  // once). 1 when no load runs (finished or idle), else 0.
+  int32_t PollSetLoad();
+  // The finished texture request of the file loader made into a texture in
+  // the "Sprite" attribute set: (texture attribute, image), both null when
+  // it cannot be decoded. Releases the loader's buffer.
+  std::pair<Gap::Core::igSmartPointer<Gap::Attrs::igTextureAttr>, Gap::Core::igSmartPointer<Gap::Gfx::igImage>>
+  CreateTextureFromLoad(const char* name);
   // Loads a set into (group, slot) from its description and its texture
   // file bytes, as the file loader hands them over; the texture name's
   // extension chooses the image reader. Answers the set record index, or -1
@@ -136,9 +160,35 @@ class CSpriteManager {
  private:
   SpriteRecord* Find(int32_t group, int32_t id);
   const SpriteRecord* Find(int32_t group, int32_t id) const;
+  // The state of the polled set load.
+  struct SetLoad {
+    int32_t state = 0;        // LoadSpriteSet's: 0 waits for the slot, 1 for the loader, 2 polls
+    uint8_t textStep = 0;     // 0 idle, 1 to request, 2 reading, 3 parsed
+    uint8_t textureStep = 0;  // 0 idle, 1 to request, 2 reading
+    int32_t textFileId = 0;
+    int32_t textureFileId = 0;
+    int32_t record = -1;  // the record being loaded, -1 none
+    uint8_t succeeded = 1;
+  };
+
+  static bool ValidSetSlot(int32_t group, int32_t slot) {
+    return group >= 0 && group < kSpriteGroupCount && slot >= 0 && slot < kSetSlotCount;
+  }
   int32_t SetOfSlot(int32_t group, int32_t slot) const;
+  // The first set record not in use, -1 (with a message) when all are.
+  int32_t FindFreeSetRecord() const;
   void ClearSetRecord(int32_t index);
-  void MakeTexture(SpriteSetRecord& set, const uint8_t* bytes, size_t size);
+  // Clears the record, marks it in use and counts it.
+  void ClaimSetRecord(int32_t index);
+  // Uncounts the record, takes its texture out of the "Sprite" set and clears it.
+  void ReleaseSetRecord(int32_t index);
+  // Names the record "sprite/<texture name>" and stores its size and frames.
+  static void StoreDescription(SpriteSetRecord& set, const SpriteSetDescription& description);
+  // Ends the current load; a failed one releases its record and the loader's buffer. Answers 1.
+  int32_t EndSetLoad(bool loaded);
+  // A texture attribute for the image, uploaded and added to the "Sprite"
+  // set; null (with a message naming the set) for a null image.
+  Gap::Core::igSmartPointer<Gap::Attrs::igTextureAttr> MakeTextureAttr(Gap::Gfx::igImage* image, const char* name);
   void BeginSpritePass(Gap::Math::igMatrix44f& savedProjection, Gap::Math::igMatrix44f& savedModelView);
   void EndSpritePass(const Gap::Math::igMatrix44f& savedProjection, const Gap::Math::igMatrix44f& savedModelView);
 
@@ -153,6 +203,7 @@ class CSpriteManager {
 
   SpriteSetRecord sets_[kSpriteSetRecordCount] = {};
   int32_t setsInUse_ = 0;
+  SetLoad setLoad_;
   uint8_t setSlots_[kSpriteGroupCount][kSetSlotCount] = {};
 
   SpriteRecord sprites_[kSpriteRecordCount] = {};

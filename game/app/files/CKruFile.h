@@ -6,9 +6,15 @@
 // extra-content package (its path set at run time).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "engine/core/object/igSmartPointer.h"
 #include "game/app/files/CTovPspFile.h"
+
+namespace Gap::Gfx {
+class igImage;
+}
 
 namespace File {
 
@@ -90,6 +96,21 @@ class CKruFile : public CTovPspFile {
   // terminating zero: 1 when it exists and fits `length`, else 0.
   int32_t GetExtraFileName(int32_t id, char* buffer, int32_t length) const;
   int32_t GetNameEntryCount() const { return _entryCount; }
+  // When the last request is done and ok, its bytes decoded as an image
+  // named "Texture.png" (LoadImageFromBuffer, which releases the buffer);
+  // otherwise `out` becomes null and the buffer stays.
+  void CreateImageFromLoaded(Gap::Core::igSmartPointer<Gap::Gfx::igImage>& out);
+  // `loader`'s last data decoded as an image named `name`, by the reader of
+  // the name's extension, into a new image of the selected allocation pool;
+  // null when no pool is selected, the data cannot be decoded or the
+  // memory-file name of `name` does not fit. The loader's buffer is released
+  // either way. Answers 0.
+  static int32_t LoadImageFromBuffer(Gap::Core::igSmartPointer<Gap::Gfx::igImage>& out, CTovPspFile* loader,
+                                     const char* name);
+  // The decoding of LoadImageFromBuffer over `size` bytes that the caller
+  // keeps: they are read only while the call runs.
+  static void DecodeImage(Gap::Core::igSmartPointer<Gap::Gfx::igImage>& out, const void* bytes, size_t size,
+                          const char* name);
 
   // Text-table cells of `loader`'s last request (TextCells.h). The readers
   // answer 1 when the cell exists, else 0 (value untouched). Numbers are the

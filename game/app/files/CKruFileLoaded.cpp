@@ -1,5 +1,7 @@
 // What the loader does with a file once it is read: engine memory files, IGB
-// loads from memory and the list of loaded names.
+// loads from memory, images and the list of loaded names.
+#include <strings.h>
+
 #include <cstring>
 
 #include "engine/core/io/igDirectory.h"
@@ -11,7 +13,10 @@
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igRegistration.h"
+#include "engine/gfx/image/igImage.h"
+#include "engine/gfx/image/igPngLoader.h"
 #include "game/app/files/CKruFile.h"
+#include "game/ui/AllocPoolSelection.h"
 
 namespace File {
 
@@ -31,7 +36,53 @@ class MemoryFileProxy {
   igAbstractProxy _kept;
 };
 
+// PNG names are read by the engine's PNG reader, registered or not; other
+// names by the reader registered for their extension.
+bool LoadImageByExtension(Gap::Gfx::igImage* image, const char* name) {
+  const char* dot = Gap::Gfx::igImage::findExtension(name);
+  if (dot == nullptr || strcasecmp(dot, ".png") != 0) return image->load(name);
+  image->setName(name);
+  auto* reader = Gap::Gfx::igPngLoader::instantiateFromPool(igGetMemoryPool(kIGMemoryPoolHandleTemporary));
+  if (reader == nullptr) return false;
+  const bool loaded = reader->load(name, image);
+  reader->release();
+  return loaded;
+}
+
 }  // namespace
+
+void CKruFile::DecodeImage(igSmartPointer<Gap::Gfx::igImage>& out, const void* bytes, size_t size, const char* name) {
+  ui::CreateImageInSelectedPool(out);
+  char fileName[kMemoryFileNameSize];
+  if (!out.get() || !bytes || size == 0 || !name || !MakeMemoryFileName(fileName, name)) {
+    out.assign(nullptr);
+    return;
+  }
+  MemoryFileProxy proxy;
+  // The memory file only reads the bytes.
+  igMemoryFile::registerMemoryFile(fileName, const_cast<void*>(bytes), static_cast<unsigned int>(size));
+  const bool loaded = LoadImageByExtension(out.get(), fileName);
+  igMemoryFile::unregisterMemoryFile(fileName);
+  if (!loaded) out.assign(nullptr);
+}
+
+int32_t CKruFile::LoadImageFromBuffer(igSmartPointer<Gap::Gfx::igImage>& out, CTovPspFile* loader, const char* name) {
+  if (!loader) {
+    out.assign(nullptr);
+    return 0;
+  }
+  const int32_t size = loader->GetSize();
+  DecodeImage(out, loader->GetData(), size > 0 ? static_cast<size_t>(size) : 0, name);
+  loader->FreeBuffer();
+  return 0;
+}
+
+void CKruFile::CreateImageFromLoaded(igSmartPointer<Gap::Gfx::igImage>& out) {
+  if (IsDone() && IsLoadOk())
+    LoadImageFromBuffer(out, this, "Texture.png");
+  else
+    out.assign(nullptr);
+}
 
 void CKruFile::FreeBuffer() {
   if (_buffer) {

@@ -9,8 +9,12 @@
 #include "engine/core/io/igInfo.h"
 #include "engine/core/io/igMemoryFile.h"
 #include "engine/core/io/igResource.h"
+#include "engine/gfx/igGfxLibrary.h"
+#include "engine/gfx/image/igImage.h"
 #include "game/app/EngineStart.h"
 #include "game/app/files/CKruFile.h"
+#include "game/ui/AllocPoolSelection.h"
+#include "tests/game/ui/TinySpriteSet.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tools/discgen/KruArchiveWriter.h"
 #include "tools/discgen/igDiscWriter.h"
@@ -23,6 +27,8 @@ using namespace Gap::Core;
 constexpr int32_t kScene = 5;
 constexpr int32_t kText = 3;
 constexpr int32_t kLongName = 9;
+constexpr int32_t kPicture = 20;
+constexpr int32_t kMissing = 99;
 
 class KruFileLoaded : public ::testing::Test {
  protected:
@@ -37,6 +43,7 @@ class KruFileLoaded : public ::testing::Test {
     ASSERT_TRUE(writer.add(kScene, "scene.igb", scene));
     ASSERT_TRUE(writer.add(kText, "text.txt", "hello"));
     ASSERT_TRUE(writer.add(kLongName, std::string(255, 'n'), "long"));
+    ASSERT_TRUE(writer.add(kPicture, "tiny.png", ui_test::TinyPngBytes()));
     for (int id = 10; id < 16; ++id) ASSERT_TRUE(writer.add(id, "file" + std::to_string(id), "x"));
     for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
       _devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
@@ -121,6 +128,65 @@ TEST_F(KruFileLoaded, ASixthNameReplacesTheFifthAndTheFirstReleasesAll) {
   EXPECT_EQ(_loader->GetNameEntryCount(), 0);
   EXPECT_EQ(_loader->RequestIgb(-1), -1);
   EXPECT_EQ(_loader->RequestMemoryFile(-1), -1);
+}
+
+// The loaded bytes become an image by the reader of the given name's
+// extension; whatever the outcome, the buffer and its memory file go.
+TEST_F(KruFileLoaded, LoadImageFromBufferDecodesTheLoadedBytesAndReleasesThem) {
+  Gap::Gfx::igRegisterGfxLibraries();
+  struct Case {
+    int32_t id;
+    std::string name;
+    int32_t selector;
+    bool image;
+  };
+  const Case cases[] = {
+      {kPicture, "sprite/tiny.png", 1, true},
+      {kPicture, "TINY.PNG", 2, true},
+      {kText, "text.png", 1, false},                         // no picture
+      {kPicture, "tiny.tga", 1, false},                      // read as TGA
+      {kPicture, std::string(253, 'n') + ".png", 1, false},  // 257 characters
+      {kPicture, "tiny.png", 3, false},                      // no pool selected
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.substr(0, 16) + " selector " + std::to_string(c.selector));
+    ui::SelectAllocPool(c.selector);
+    ASSERT_EQ(_loader->RequestData(c.id), 0);
+    while (!_loader->IsDone()) _loader->Update();
+    ASSERT_TRUE(_loader->IsLoadOk());
+    const void* bytes = _loader->GetData();
+    igSmartPointer<Gap::Gfx::igImage> image;
+    EXPECT_EQ(CKruFile::LoadImageFromBuffer(image, _loader.get(), c.name.c_str()), 0);
+    EXPECT_EQ(image.get() != nullptr, c.image);
+    if (c.image) {
+      EXPECT_EQ(image->_px, 4);
+      EXPECT_EQ(image->_py, 2);
+    }
+    EXPECT_EQ(_loader->GetData(), nullptr);
+    EXPECT_EQ(_loader->GetSize(), -1);
+    EXPECT_EQ(igMemoryFile::getMemoryFileName(bytes).getString(), nullptr);
+    EXPECT_FALSE(registered(c.name.c_str()));
+  }
+}
+
+TEST_F(KruFileLoaded, CreateImageFromLoadedTakesOnlyAFinishedGoodRead) {
+  Gap::Gfx::igRegisterGfxLibraries();
+  igSmartPointer<Gap::Gfx::igImage> image;
+  ASSERT_EQ(_loader->RequestData(kPicture), 0);
+  image.adopt(Gap::Gfx::igImage::instantiateFromPool(nullptr));
+  _loader->CreateImageFromLoaded(image);
+  EXPECT_EQ(image.get(), nullptr) << "still reading";
+  EXPECT_NE(_loader->GetData(), nullptr) << "the running read keeps its buffer";
+  while (!_loader->IsDone()) _loader->Update();
+  _loader->CreateImageFromLoaded(image);
+  ASSERT_NE(image.get(), nullptr);
+  EXPECT_EQ(image->_px, 4);
+  EXPECT_EQ(_loader->GetData(), nullptr);
+
+  ASSERT_EQ(_loader->RequestData(kMissing), 0);
+  ASSERT_TRUE(_loader->IsDone());
+  _loader->CreateImageFromLoaded(image);
+  EXPECT_EQ(image.get(), nullptr);
 }
 
 }  // namespace
