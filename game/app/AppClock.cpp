@@ -7,8 +7,18 @@ namespace {
 using Gap::Core::igLongTimer;
 using Gap::Core::igSmartPointer;
 
-igSmartPointer<igLongTimer> gAbsoluteTimer;
-igSmartPointer<igLongTimer> gFrameTimer;
+// Each holds one reference, never given back at exit: the engine may be
+// gone by then.
+igLongTimer* gAbsoluteTimer = nullptr;
+igLongTimer* gFrameTimer = nullptr;
+
+// Holds a new timer in `slot`, releasing the one it held.
+void Replace(igLongTimer*& slot) {
+  igSmartPointer<igLongTimer> timer = CreateAppTimer();
+  Gap::Core::igObject::addRefIfSet(timer.get());
+  Gap::Core::igObject::releaseIfSet(slot);
+  slot = timer.get();
+}
 
 }  // namespace
 
@@ -19,9 +29,9 @@ igSmartPointer<igLongTimer> CreateAppTimer() {
 }
 
 void StartAppClock() {
-  gAbsoluteTimer = CreateAppTimer();
+  Replace(gAbsoluteTimer);
   if (gAbsoluteTimer) gAbsoluteTimer->resetAndStart();
-  gFrameTimer = CreateAppTimer();
+  Replace(gFrameTimer);
   if (gFrameTimer) gFrameTimer->reset();
 }
 

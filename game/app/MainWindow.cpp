@@ -22,9 +22,12 @@ using Gap::Core::igSmartPointer;
 using Gap::Core::igWindow;
 using Gap::Gfx::igVisualContext;
 
-// Both live as long as the program.
-igSmartPointer<igDefaultInterfaceManager> gInputManager;
+// Each lives as long as the program and is never given back at exit: the
+// engine may be gone by then.
+igDefaultInterfaceManager* gInputManager = nullptr;
 igVisualContext* gVisualContext = nullptr;
+// Also held by the input manager; kept to ask whether it is still open.
+igWindow* gMainWindow = nullptr;
 
 template <typename T>
 igSmartPointer<T> Create(Gap::Core::igMemoryPool* pool = nullptr) {
@@ -53,9 +56,13 @@ int CreateMainWindow(const char* name, int width, int height) {
   window->setVisualContext(context);
   if (!window->open(name, width, height)) return 0;
 
-  gInputManager = Create<igDefaultInterfaceManager>();
-  if (!gInputManager) return 0;
+  igSmartPointer<igDefaultInterfaceManager> input = Create<igDefaultInterfaceManager>();
+  if (!input) return 0;
+  Gap::Core::igObject::addRefIfSet(input.get());
+  Gap::Core::igObject::releaseIfSet(gInputManager);
+  gInputManager = input.get();
   gInputManager->addDevice(window);
+  gMainWindow = window.get();
 
   igSmartPointer<igControllerManager> controllers = Create<igControllerManager>();
   if (controllers) {
@@ -74,6 +81,8 @@ int CreateMainWindow(const char* name, int width, int height) {
   return 1;
 }
 
+int PumpMainWindow() { return gMainWindow && gMainWindow->isOpen() ? 1 : 0; }
+
 igVisualContext* GetVisualContext() { return gVisualContext; }
 
-igDefaultInterfaceManager* GetInputManager() { return gInputManager.get(); }
+igDefaultInterfaceManager* GetInputManager() { return gInputManager; }

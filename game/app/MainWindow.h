@@ -18,6 +18,10 @@ class igVisualContext;
 // its context cannot be made (then the program has no context).
 int CreateMainWindow(const char* name, int width, int height);
 
+// The window's event pump: 1 while the main window is open; 0 when it is
+// closed or was never made.
+int PumpMainWindow();
+
 // The program's rendering context; null before CreateMainWindow succeeds.
 Gap::Gfx::igVisualContext* GetVisualContext();
 // The input manager; null before CreateMainWindow.

@@ -52,8 +52,9 @@ class CSpriteManager {
   // contents and starts its steps: the record index, or -1 while a load
   // runs or when every record is claimed.
   int32_t BeginSetLoad(int32_t textFileId, int32_t textureFileId);
-  // Advances the current load by at most one request or one parse: 1 when
-  // no load runs (finished or idle), else 0.
+  // Advances the current load as far as the loader allows: a request, or a
+  // finished read taken (a parsed description also requests the texture at
+  // once). 1 when no load runs (finished or idle), else 0.
   int32_t PollSetLoad();
   // The finished texture request of the file loader made into a texture in
   // the "Sprite" attribute set: (texture attribute, image), both null when
