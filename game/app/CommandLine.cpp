@@ -43,8 +43,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
   line = CommandLine{};
   for (int i = 0; i < argc; ++i) {
     const std::string option = argv[i];
-    const bool takesValue =
-        option == "--frames" || option == "--capture" || option == "--pad" || option == "--disc" || option == "--ms";
+    const bool takesValue = option == "--frames" || option == "--capture" || option == "--pad" || option == "--wav" ||
+                            option == "--disc" || option == "--ms";
     if (takesValue && i + 1 >= argc) {
       error = option + " needs a value";
       return false;
@@ -69,6 +69,12 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
         error = "--pad needs a file name";
         return false;
       }
+    } else if (option == "--wav") {
+      line.wavPath = argv[++i];
+      if (line.wavPath.empty()) {
+        error = "--wav needs a file name";
+        return false;
+      }
     } else if (option == "--disc" || option == "--ms") {
       std::string& root = option == "--disc" ? line.discRoot : line.memoryStickRoot;
       root = argv[++i];
@@ -87,6 +93,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
   }
   if (!line.padScript.empty() && !line.headless) {
     error = "--pad needs --headless";
+    return false;
+  }
+  if (!line.wavPath.empty() && !line.headless) {
+    error = "--wav needs --headless";
     return false;
   }
   return true;

@@ -8,6 +8,9 @@
 //   --pad FILE                                     with --headless: the controller
 //                                                  plays the pad script FILE (see
 //                                                  platform/ctrl/padScript.h)
+//   --wav FILE                                     with --headless: the sound mixed
+//                                                  in step with the vertical blanks
+//                                                  is written to the WAV file FILE
 //   --disc DIR                                     the host folder behind "disc0:"
 //   --ms DIR                                       the host folder behind "ms0:"
 // --frames also bounds a windowed run. Without --disc or --ms a device keeps
@@ -24,6 +27,8 @@ struct CommandLine {
   std::vector<unsigned int> captureBlanks;
   // Path of the pad script; empty: none.
   std::string padScript;
+  // Path of the WAV file of a headless run's sound; empty: none.
+  std::string wavPath;
   // Host folders of the "disc0:" and "ms0:" devices; empty: the default.
   std::string discRoot;
   std::string memoryStickRoot;
@@ -31,7 +36,7 @@ struct CommandLine {
 
 // Reads the arguments (without the program name) into `line`; false with
 // the reason in `error` for an unknown option, a missing or bad number, or
-// a headless run without --frames, --pad without --headless, or an empty
+// a headless run without --frames, --pad or --wav without --headless, or an empty
 // folder name.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error);
 

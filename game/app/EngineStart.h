@@ -8,3 +8,9 @@
 // the configured pools. Answers whether the core and its main pool context
 // stand.
 bool startEngineCore();
+
+// After the core starts: the resource manager takes its objects, data and
+// temporaries from the game's main pool (User0), without its per-type pool
+// assignments, and the current pool context's "Image" and "Vertex" slots
+// name that pool too.
+void bindGamePools();

@@ -1,33 +1,38 @@
 #include "game/app/FrameLoop.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
-#include "engine/core/io/igWindow.h"
-#include "engine/core/object/igMetaObject.h"
-#include "engine/gfx/context/VideoModeRecord.h"
-#include "engine/gfx/context/igVisualContext.h"
-#include "engine/gfx/igGfxLibrary.h"
-#include "engine/math/igVec4f.h"
+#include "game/app/AppInit.h"
+#include "game/app/AppRender.h"
+#include "game/app/AppUpdate.h"
+#include "game/app/MainWindow.h"
+#include "platform/audio/output.h"
 #include "platform/ctrl/padScript.h"
 #include "platform/display/display.h"
-#include "platform/kernel/callback.h"
-#include "platform/power/exit.h"
+#include "platform/kernel/interrupts.h"
+#include "platform/kernel/time.h"
+#include "platform/rtc/rtc.h"
+#include "platform/wlan/wlan.h"
 
 namespace {
 
-using Gap::Core::igMetaObject;
-using Gap::Core::igWindow;
+// The vertical-blank sub-interrupt that moves the headless clock (the
+// rendering context uses 0).
+constexpr int kClockSubInterrupt = 15;
+// The manual clock's reading when a headless run starts.
+constexpr int64_t kHeadlessStartMicroseconds = 1000000;
+// Blanks after the last frame until it is shown (and captured).
+constexpr int kBlanksToShowLastFrame = 4;
 
-// Set by the exit callback, which runs in the frame loop's vertical-blank
-// waits.
-bool gExitRequested = false;
-
-int onExitRequest(int, int, void*) {
-  gExitRequested = true;
+int MoveHeadlessClock(int, void*) {
+  platform::kernel::advanceManualClock(kHeadlessBlankMicroseconds);
   return 0;
 }
+
+void FinishSound() { platform::audio::stopOutput(); }
 
 void startDisplay(const CommandLine& line) {
   platform::display::Settings settings;
@@ -39,40 +44,41 @@ void startDisplay(const CommandLine& line) {
   platform::display::start(settings);
 }
 
-}  // namespace
-
-Gap::Gfx::igVisualContext* openScreen(const CommandLine& line) {
-  startDisplay(line);
-  const SceUID exitCallback = sceKernelCreateCallback("koru2 exit", &onExitRequest, nullptr);
-  if (exitCallback > 0) sceKernelRegisterExitCallback(exitCallback);
-  Gap::Gfx::igRegisterGfxLibraries();
-
-  auto* window = static_cast<igWindow*>(igMetaObject::createInstance(igWindow::getClassMeta()));
-  if (!window || !window->open("koru2", 480, 272)) {
-    std::fprintf(stderr, "koru2: the window cannot be opened\n");
-    return nullptr;
-  }
-  Gap::Gfx::igVisualContext* context = window->getVisualContext();
-  Gap::Gfx::VideoModeRecord mode{};
-  mode.refreshRate = 30.0f;
-  mode.swapInterval = 2;
-  context->setVideoMode(mode);
-  return context;
+void makeRepeatable() {
+  platform::kernel::setManualClock(kHeadlessStartMicroseconds);
+  sceKernelRegisterSubIntrHandler(PSP_VBLANK_INT, kClockSubInterrupt, &MoveHeadlessClock, nullptr);
+  sceKernelEnableSubIntr(PSP_VBLANK_INT, kClockSubInterrupt);
+  platform::rtc::fixStartTime(kHeadlessStartTime);
+  platform::wlan::setEtherAddr(kHeadlessEtherAddr);
 }
 
-void runClearedFrames(Gap::Gfx::igVisualContext* context, const CommandLine& line,
-                      platform::ctrl::PadScriptPlayer* pad) {
-  context->setClearColor(Gap::Math::igVec4f(0.0f, 0.0f, 0.0f, 1.0f));
-  for (unsigned int frame = 0; (line.frames == 0 || frame < line.frames) && !gExitRequested; ++frame) {
+}  // namespace
+
+void startHost(const CommandLine& line) {
+  startDisplay(line);
+  if (line.headless) makeRepeatable();
+  platform::audio::OutputSettings sound;
+  sound.device = !line.headless;
+  sound.wavPath = line.wavPath;
+  platform::audio::startOutput(sound);
+  if (!line.wavPath.empty()) std::at_quick_exit(&FinishSound);
+}
+
+int runAppFrames(const CommandLine& line, platform::ctrl::PadScriptPlayer* pad) {
+  if (!GetVisualContext()) {
+    std::fprintf(stderr, "koru2: the main window could not be made; there is nothing to draw on\n");
+    return 1;
+  }
+  for (unsigned int frame = 0; line.frames == 0 || frame < line.frames; ++frame) {
     if (pad) pad->playFrame(frame);
-    context->beginScene();
-    context->clear(3);
-    context->endScene();
+    AppUpdate();
+    AppRender();
   }
   if (line.headless) {
-    // The last frame needs its vertical blanks to be shown (and captured).
-    for (int blank = 0; blank < 4; ++blank) sceDisplayWaitVblankStart();
+    for (int blank = 0; blank < kBlanksToShowLastFrame; ++blank) sceDisplayWaitVblankStart();
   }
+  FinishSound();
+  return 0;
 }
 
 int runFrames(const CommandLine& line) {
@@ -84,9 +90,7 @@ int runFrames(const CommandLine& line) {
       return 2;
     }
   }
-  Gap::Gfx::igVisualContext* context = openScreen(line);
-  if (!context) return 1;
+  AppInit();
   platform::ctrl::PadScriptPlayer pad(std::move(script));
-  runClearedFrames(context, line, line.padScript.empty() ? nullptr : &pad);
-  return 0;
+  return runAppFrames(line, line.padScript.empty() ? nullptr : &pad);
 }

@@ -1,28 +1,42 @@
-// The program's screen: the window with its rendering context, and the
-// frames drawn into it.
+// The program's host side (display, sound output, and what makes a headless
+// run repeat) and its frame loop.
 #pragma once
+
+#include <cstdint>
 
 #include "game/app/CommandLine.h"
 
-namespace Gap::Gfx {
-class igVisualContext;
-}
 namespace platform::ctrl {
 class PadScriptPlayer;
 }
 
-// Starts the display (in lock step without a window when headless, with the
-// frames to capture), registers the graphics classes, opens the window,
-// whose rendering context is made and configured, and sets 30 frames a
-// second. Answers the window's context, null when the window cannot be
-// opened.
-Gap::Gfx::igVisualContext* openScreen(const CommandLine& line);
-// Runs the frames of `line` through `context`: the pad script's buttons of
-// the frame (frames count from 0), begin, clear colour and depth to black,
-// end; headless, then waits the vertical blanks that show the last.
-void runClearedFrames(Gap::Gfx::igVisualContext* context, const CommandLine& line,
-                      platform::ctrl::PadScriptPlayer* pad = nullptr);
-// Reads the pad script, openScreen, then runClearedFrames. Answers 0; 1 when
-// the window cannot be opened; 2 when the pad script cannot be read (the
-// reason, with its line, goes to the standard error).
+// Headless: the microseconds the system time moves at each vertical blank
+// (the console's 59.94 Hz, rounded down), the local time the real-time
+// clock starts at (2026-01-01 00:00:00, seconds since 1970), and the
+// wireless MAC address (locally administered).
+constexpr int64_t kHeadlessBlankMicroseconds = 16683;
+constexpr uint64_t kHeadlessStartTime = 1767225600;
+constexpr uint8_t kHeadlessEtherAddr[6] = {0x02, 0x4B, 0x52, 0x55, 0x00, 0x01};
+
+// Starts the display (lock step without a window when headless, with the
+// frames to capture) and the sound output: one audio device in a windowed
+// run; headless, the mix rendered as far as the vertical blanks have gone,
+// into the line's WAV file when it names one (also finished when the program
+// is ended at once). Headless, also: the system time becomes a manual clock
+// moved kHeadlessBlankMicroseconds at each vertical blank, the real-time
+// clock starts at kHeadlessStartTime and the MAC address is
+// kHeadlessEtherAddr, so that a headless run repeats exactly.
+void startHost(const CommandLine& line);
+
+// Runs the frames on the program's rendering context: per frame (counted
+// from 0) the pad script's changes of the frame, AppUpdate, AppRender; for
+// the line's frames (0: until the program is ended). Headless, then waits
+// the vertical blanks that show the last frame. Then finishes the sound
+// output. 0; 1 with a message, nothing run, when the program has no
+// rendering context (its main window was not made).
+int runAppFrames(const CommandLine& line, platform::ctrl::PadScriptPlayer* pad = nullptr);
+
+// Reads the pad script, AppInit, then runAppFrames. 2 when the pad script
+// cannot be read (the reason, with its line, goes to the standard error;
+// nothing is started); else what runAppFrames answers.
 int runFrames(const CommandLine& line);

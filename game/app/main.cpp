@@ -1,12 +1,17 @@
-// koru2. Starts the engine core as the game does, opens the window with its
-// rendering context and runs frames (see CommandLine.h for the options).
-// Like the game, it never ends the engine: the process ends with it.
+// koru2, the game's program (see CommandLine.h for the options). It starts
+// the host (display, sound), registers the system callbacks, starts the
+// engine core as the game sets it up, then AppInit and the frames. The
+// program ends through the system's exit request, or after the frames the
+// command line asks for.
 #include <cstdio>
 #include <string>
 
 #include "game/app/CommandLine.h"
 #include "game/app/EngineStart.h"
 #include "game/app/FrameLoop.h"
+#include "game/app/SystemCallbacks.h"
+#include "platform/power/exit.h"
+#include "platform/utility/impose.h"
 
 int main(int argc, char** argv) {
   CommandLine line;
@@ -17,6 +22,16 @@ int main(int argc, char** argv) {
   }
   // The devices are mapped before anything opens a file.
   mapDeviceRoots(line);
+  startHost(line);
+  RegisterExitCallback();
+  RegisterPowerCallback();
+  RegisterUmdCallback();
+  sceImposeSetLanguageMode(0, 0);
   if (!startEngineCore()) return 1;
-  return runFrames(line);
+  bindGamePools();
+  const int status = runFrames(line);
+  if (status != 0) return status;
+  // The program-wide objects live as long as the process: it ends at once,
+  // as the system ends it, without tearing them down.
+  sceKernelExitGame();
 }

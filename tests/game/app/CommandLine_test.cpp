@@ -25,10 +25,14 @@ TEST(CommandLineTest, ReadsTheHeadlessOptions) {
   EXPECT_TRUE(line.padScript.empty());
   ASSERT_TRUE(parse({"--pad", "circle.txt", "--frames", "3", "--headless"}, line, error)) << error;
   EXPECT_EQ(line.padScript, "circle.txt");
+  EXPECT_TRUE(line.wavPath.empty());
+  ASSERT_TRUE(parse({"--headless", "--wav", "out.wav", "--frames", "3"}, line, error)) << error;
+  EXPECT_EQ(line.wavPath, "out.wav");
   ASSERT_TRUE(parse({}, line, error));
   EXPECT_FALSE(line.headless);
   EXPECT_EQ(line.frames, 0u);
   EXPECT_TRUE(line.padScript.empty());
+  EXPECT_TRUE(line.wavPath.empty());
 }
 
 TEST(CommandLineTest, RefusesWhatItCannotRead) {
@@ -46,6 +50,9 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
       {"--headless", "--frames", "2", "--pad"},      // no file
       {"--headless", "--frames", "2", "--pad", ""},  // an empty name
       {"--frames", "2", "--pad", "circle.txt"},      // only headless runs play scripts
+      {"--headless", "--frames", "2", "--wav"},      // no file
+      {"--headless", "--frames", "2", "--wav", ""},  // an empty name
+      {"--frames", "2", "--wav", "out.wav"},         // only headless runs write sound
       {"--disc"},                                    // no folder
       {"--disc", ""},
       {"--ms"},

@@ -1,5 +1,5 @@
 // The program's frames, run in the test's own process through the window and
-// context the program opens.
+// context AppInit makes, and the host side of a headless run.
 #include "game/app/FrameLoop.h"
 
 #include <gtest/gtest.h>
@@ -11,23 +11,38 @@
 #include <vector>
 
 #include "engine/gfx/psp/igPSPVisualContext.h"
+#include "game/app/AppInit.h"
 #include "game/app/EngineStart.h"
+#include "game/app/MainWindow.h"
 #include "platform/ctrl/ctrl.h"
 #include "platform/ctrl/padScript.h"
 #include "platform/display/display.h"
 #include "platform/display/frame.h"
 #include "platform/ge/ge.h"
+#include "platform/kernel/time.h"
+#include "platform/rtc/rtc.h"
+#include "platform/wlan/wlan.h"
+#include "tests/platform/io/device_sandbox.h"
 
 namespace {
 
 uint32_t consoleAddress(const void* pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
 
+// The program as main starts it, headless, on an empty disc.
+Gap::Gfx::igPSPVisualContext* startProgram(const CommandLine& line) {
+  startHost(line);
+  if (!startEngineCore()) return nullptr;
+  bindGamePools();
+  if (!AppInit()) return nullptr;
+  return static_cast<Gap::Gfx::igPSPVisualContext*>(GetVisualContext());
+}
+
 TEST(FrameLoopTest, EachFrameClearsTheScreenToBlackOverWhatTheColourBuffersHeld) {
-  ASSERT_TRUE(startEngineCore());
+  io_test::DeviceSandbox devices;
   CommandLine line;
   line.headless = true;
   line.frames = 2;
-  auto* context = static_cast<Gap::Gfx::igPSPVisualContext*>(openScreen(line));
+  auto* context = startProgram(line);
   ASSERT_NE(context, nullptr);
   platform::ge::waitSettled();
   int width = 0, format = 0;
@@ -37,7 +52,7 @@ TEST(FrameLoopTest, EachFrameClearsTheScreenToBlackOverWhatTheColourBuffersHeld)
   const uint32_t bytes = platform::display::frameBytes(width, format);
   for (int buffer = 0; buffer < 2; ++buffer) std::memset(context->_frameBufferAddr[buffer], 0x5A, bytes);
 
-  runClearedFrames(context, line);
+  ASSERT_EQ(runAppFrames(line), 0);
   platform::ge::waitSettled();
   void* shown = nullptr;
   sceDisplayGetFrameBuf(&shown, nullptr, nullptr, 0);
@@ -53,18 +68,17 @@ TEST(FrameLoopTest, EachFrameClearsTheScreenToBlackOverWhatTheColourBuffersHeld)
 }
 
 TEST(FrameLoopTest, EachFramePlaysThePadScriptsChangesUpToIt) {
-  ASSERT_TRUE(startEngineCore());
+  io_test::DeviceSandbox devices;
   CommandLine line;
   line.headless = true;
   line.frames = 3;
-  auto* context = openScreen(line);
-  ASSERT_NE(context, nullptr);
+  ASSERT_NE(startProgram(line), nullptr);
   platform::ctrl::PadScript script;
   std::string error;
   // Frame 3 is never run: its change never comes.
   ASSERT_TRUE(platform::ctrl::parsePadScript("1 +CIRCLE\n2 +CROSS\n2 -CIRCLE\n3 +START", script, error));
   platform::ctrl::PadScriptPlayer pad(script);
-  runClearedFrames(context, line, &pad);
+  ASSERT_EQ(runAppFrames(line, &pad), 0);
   SceCtrlData sample{};
   ASSERT_EQ(sceCtrlPeekBufferPositive(&sample, 1), 1);
   EXPECT_EQ(sample.Buttons, PSP_CTRL_CROSS);
@@ -85,6 +99,41 @@ TEST(FrameLoopTest, AnUnreadablePadScriptEndsTheRunBeforeTheScreenOpens) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "koru2: pad script " + path + ": line 3: unknown button \"SHIFT\"\n");
   std::remove(path.c_str());
+}
+
+TEST(FrameLoopTest, WithoutARenderingContextNothingRunsAndTheRunFails) {
+  CommandLine line;
+  line.headless = true;
+  line.frames = 3;
+  ASSERT_EQ(GetVisualContext(), nullptr);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runAppFrames(line), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "koru2: the main window could not be made; there is nothing to draw on\n");
+}
+
+TEST(FrameLoopTest, AHeadlessHostMovesItsClocksOnlyWithTheVerticalBlanks) {
+  CommandLine line;
+  line.headless = true;
+  line.frames = 1;
+  startHost(line);
+  ASSERT_TRUE(platform::kernel::isManualClock());
+  uint8_t mac[6] = {};
+  ASSERT_EQ(sceWlanGetEtherAddr(mac), 0);
+  EXPECT_EQ(std::memcmp(mac, kHeadlessEtherAddr, 6), 0);
+  ScePspDateTime local{};
+  ASSERT_EQ(sceRtcGetCurrentClockLocalTime(&local), 0);
+  EXPECT_EQ(local.year, 2026);
+  EXPECT_EQ(local.month, 1);
+  EXPECT_EQ(local.day, 1);
+
+  const SceInt64 start = sceKernelGetSystemTimeWide();
+  EXPECT_EQ(sceKernelGetSystemTimeWide(), start) << "no blank, no time";
+  for (int blank = 1; blank <= 3; ++blank) {
+    platform::display::stepVblank();
+    EXPECT_EQ(sceKernelGetSystemTimeWide(), start + blank * kHeadlessBlankMicroseconds) << "blank " << blank;
+  }
+  platform::display::stop();
 }
 
 }  // namespace

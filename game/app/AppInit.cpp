@@ -1,0 +1,51 @@
+#include "game/app/AppInit.h"
+
+#include "engine/gfx/image/igImage.h"
+#include "engine/gfx/image/igPngLoader.h"
+#include "engine/sg/igSgLibrary.h"
+#include "game/app/AppClock.h"
+#include "game/app/CMoviePlayer.h"
+#include "game/app/CPadState.h"
+#include "game/app/CScreenPrint.h"
+#include "game/app/MainWindow.h"
+#include "game/app/ModeSlots.h"
+#include "game/app/Random.h"
+#include "game/app/SystemCallbacks.h"
+#include "game/app/files/CKruFile.h"
+#include "game/app/files/InitFileSystem.h"
+#include "game/app/sound/CSoundManager.h"
+#include "game/ui/CSpriteManager.h"
+
+namespace {
+
+constexpr int kScreenWidth = 480;
+constexpr int kScreenHeight = 272;
+
+}  // namespace
+
+void CreateSingletons() { File::CKruFile::GetInstance(); }
+
+bool IsProgramPadInputOpen() {
+  return IsPadInputOpen(ui::GetSpriteManager().GetFade().current[3], CMoviePlayer::IsMoviePlaying() != 0);
+}
+
+int AppInit() {
+  CreateSingletons();
+  Gap::Sg::igSgLibraryInit();
+  Gap::Gfx::igImage::registerLoader("png", Gap::Gfx::igPngLoader::getClassMeta());
+  if (!CreateMainWindow("MAIN WINDOW", kScreenWidth, kScreenHeight)) return 0;
+  SetPadInputGate(&IsProgramPadInputOpen);
+  StartRootTask();
+  // The render layers start here once they exist.
+  ui::GetSpriteManager().Init(GetVisualContext());
+  // The scene camera starts here once it exists.
+  ScreenPrintInit(&ScreenPrintDrawLine);
+  InitFileSystem();
+  GetSoundManager().Init();
+  StartAppClock();
+  SeedRandomFromClock(GetRandom());
+  // The font's glyph wait and the UI context and notice banner start here
+  // once they exist.
+  SystemTick();
+  return 1;
+}

@@ -1,0 +1,19 @@
+// The program's one-time start-up, after the engine core runs. Main thread
+// only.
+#pragma once
+
+// Builds the program-wide objects that must exist before anything else
+// (the file loader).
+void CreateSingletons();
+
+// The program-wide objects, the class registrations (scene graph, the PNG
+// reader), the main window, the root task, the sprite manager, the screen
+// print queue, the file system, the sound manager, the application clock
+// (frame time 0 until the first ResumeAppClock), the random generator's
+// seed, the pad input gate, and a first system tick. 1; 0 when the main
+// window cannot be made (the steps after it are not run).
+int AppInit();
+
+// The pad's input gate: open while the screen fade is transparent, or
+// while a movie plays.
+bool IsProgramPadInputOpen();

@@ -1,0 +1,36 @@
+#include "game/app/AppUpdate.h"
+
+#include <cstdint>
+
+#include "engine/core/io/igDefaultInterfaceManager.h"
+#include "game/app/AppClock.h"
+#include "game/app/CMoviePlayer.h"
+#include "game/app/CPadState.h"
+#include "game/app/MainWindow.h"
+#include "game/app/ModeSlots.h"
+#include "game/app/SystemCallbacks.h"
+#include "game/app/files/CKruFile.h"
+#include "game/app/files/InitFileSystem.h"
+#include "game/app/sound/CSoundManager.h"
+#include "game/app/system/CSysDialogState.h"
+#include "game/ui/CSpriteManager.h"
+
+int AppUpdate() {
+  if (Gap::Core::igDefaultInterfaceManager* input = GetInputManager()) input->update();
+  if (!PumpMainWindow()) return 0;
+  const int64_t t = GetAppTime();
+  const float dt = TakeAppFrameTime();
+  GetPadState()->Update(dt);
+  // The scene camera steps here once it exists.
+  RunModeSlots(GetModeSlots(), static_cast<uint64_t>(t), dt);
+  // The effect-model pool, the UI objects and the render layers step here
+  // once they exist.
+  ui::GetSpriteManager().Tick(dt);
+  GetKruFile().Update();
+  CMoviePlayer::Update();
+  GetSoundManager().Update(dt);
+  PumpFileSystem();
+  CSysDialogState::Update();
+  SystemTick();
+  return 1;
+}
