@@ -10,6 +10,7 @@
 #include "game/app/MainWindow.h"
 #include "game/app/ModeSlots.h"
 #include "game/app/Random.h"
+#include "game/app/StartupPicture.h"
 #include "game/app/SystemCallbacks.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/files/InitFileSystem.h"
@@ -41,6 +42,7 @@ int AppInit() {
   // The scene camera starts here once it exists.
   ScreenPrintInit(&ScreenPrintDrawLine);
   InitFileSystem();
+  ShowStartupScreen();
   GetSoundManager().Init();
   StartAppClock();
   SeedRandomFromClock(GetRandom());
