@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "game/app/CDlcCatalogue.h"
 #include "platform/kernel/thread.h"
 #include "platform/kit/cri_adx.h"
 
@@ -11,6 +12,19 @@ namespace File {
 namespace {
 
 constexpr const char* kInstalledFile = "ms0:/PSP/SAVEDATA/KRUA00012INSTALL/DATA1.DNS";
+
+constexpr int32_t kExtraIdBase = 1000000;
+constexpr int32_t kExtraIdPerCategory = 255000;
+constexpr int32_t kExtraIdPerItem = 1000;
+
+// The part of an extra-content id the selected item contributes. Wrapping
+// arithmetic: the selection and the index come from outside.
+uint32_t ExtraIdOffset() {
+  const CDlcCatalogue& catalogue = GetDlcCatalogue();
+  return static_cast<uint32_t>(kExtraIdBase) +
+         static_cast<uint32_t>(catalogue.category) * static_cast<uint32_t>(kExtraIdPerCategory) +
+         static_cast<uint32_t>(catalogue.number) * static_cast<uint32_t>(kExtraIdPerItem);
+}
 
 }  // namespace
 
@@ -186,9 +200,23 @@ int32_t CKruFile::BindExtraArchive() {
 
 void CKruFile::UnbindExtraArchive() { Unbind(3); }
 
+int32_t CKruFile::Request(int32_t archive, int32_t id) {
+  return CTovPspFile::Request(archive, archive == 3 ? RemapExtraFileId(id) : id);
+}
+
 int32_t CKruFile::RequestData(int32_t id) { return id < 0 ? -1 : Request(0, id); }
 int32_t CKruFile::RequestScript(int32_t id) { return id < 0 ? -1 : Request(1, id); }
 int32_t CKruFile::RequestAlt(int32_t id) { return id < 0 ? -1 : Request(3, id); }
+
+int32_t CKruFile::MakeExtraFileId(int32_t index) {
+  if (index < 0) return -1;
+  return static_cast<int32_t>(ExtraIdOffset() + static_cast<uint32_t>(index));
+}
+
+int32_t CKruFile::RemapExtraFileId(int32_t id) const {
+  if (!IsAltArchive() || id < kExtraIdBase) return id;
+  return static_cast<int32_t>(static_cast<uint32_t>(id) - ExtraIdOffset());
+}
 
 int32_t CKruFile::Update() { return CTovPspFile::Update() < 0 ? -1 : 0; }
 

@@ -43,6 +43,10 @@ class CKruFile : public CTovPspFile {
   int32_t BindArchives() override;
   void UnbindAll() override;
 
+  // CTovPspFile::Request with ids of archive 3 decoded first
+  // (RemapExtraFileId).
+  int32_t Request(int32_t archive, int32_t id);
+  // Shorthands for archives 0, 1 and 3: -1 for a negative id.
   int32_t RequestData(int32_t id);
   int32_t RequestScript(int32_t id);
   int32_t RequestAlt(int32_t id);
@@ -57,6 +61,14 @@ class CKruFile : public CTovPspFile {
   void UnbindExtraArchive();
   void SetLoaderExtraArchive(bool on) { _extraArchive = on ? 1 : 0; }
   bool IsAltArchive() const { return _extraArchive != 0; }
+  // The extra-content id of entry `index` of the catalogue's selected item:
+  // 1,000,000 + category x 255,000 + item number x 1,000 + index; -1 for a
+  // negative index.
+  static int32_t MakeExtraFileId(int32_t index);
+  // The entry an extra-content id names in archive 3, against the
+  // catalogue's current selection; ids below 1,000,000, and every id while
+  // the extra-archive flag is clear, stay as they are.
+  int32_t RemapExtraFileId(int32_t id) const;
   // Makes the volume "Sound" address archive 3 while the extra-archive flag
   // is set, else archive 2, and makes it the default volume.
   void BindSoundArchive() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/app/CGameData.h"
 #include "game/app/GamePool.h"
 #include "game/app/files/CKruFile.h"
 
@@ -59,6 +60,12 @@ int32_t CSoundManager::Init() {
   ResetSeArea();
   for (int32_t id : kResidentSe) LoadSeBank(id);
   EnableBgmKinds(kBgmKindStream);
+  // The settings start from the defaults of the system save record; the
+  // loaded save applies its own later.
+  CKruSaveData& save = GetGameData().GetSaveData();
+  save.SetDefaults();
+  SetVolumeSetting(0, save.GetBgmVolume());
+  SetVolumeSetting(1, save.GetSeVolume());
   _initialised = 1;
   return 0;
 }

@@ -82,6 +82,8 @@ class CSoundManager {
 
   // 0, or -1 when creating a voice failed. Voices are created only the
   // first time; the effect area is reset and the resident effects loaded.
+  // Resets the system save record to its defaults and takes the volume
+  // settings from it.
   int32_t Init();
   // Fades, stream status, voice arming, voice ends and deferred unloads.
   void Update(float dt);
@@ -144,6 +146,7 @@ class CSoundManager {
   ADXT GetVoicePlayer(int32_t voice) const { return _voices ? _voices->players[voice] : nullptr; }
   AIXP GetStreamPlayer() const { return _stream ? _stream->player : nullptr; }
   int32_t GetVolume(int32_t channel) const { return _volume[channel]; }
+  int32_t GetVolumeSetting(int32_t channel) const { return _setting[channel]; }
   int32_t GetDeferredTop() const { return _deferredTop; }
   const CurrentBgm& GetCurrentBgm() const { return _current; }
   const BgmRequest& GetLastRequest() const { return _request; }
@@ -172,7 +175,10 @@ class CSoundManager {
   void UpdateArming();
   void UpdateVoiceEnds();
 
-  void BindSoundVolume();
+  // Binds the volume "Sound" and answers `id` as the archive it now
+  // addresses reads it (an extra-content id decoded while the extra archive
+  // is in use).
+  int32_t BindSoundVolume(int32_t id);
   // A stream paused while playing the same id and start time.
   bool IsStreamPrepared(int32_t id, float startTime) const;
   void RestartStream(int32_t id, float startTime);

@@ -11,7 +11,10 @@ constexpr const char* kSoundVolume = "Sound";
 
 }  // namespace
 
-void CSoundManager::BindSoundVolume() { loader()->BindSoundArchive(); }
+int32_t CSoundManager::BindSoundVolume(int32_t id) {
+  loader()->BindSoundArchive();
+  return loader()->RemapExtraFileId(id);
+}
 
 void CSoundManager::StopStream() {
   if (!_stream) return;
@@ -54,7 +57,8 @@ void CSoundManager::ClearRequest() { _request = {0, -1, 0.0f, 0.0f, 0, 0.0f, 0.0
 
 int32_t CSoundManager::PlayBgm(int32_t kind, int32_t id, int32_t loop, int32_t mode, float startTime, float playLength,
                                float fadeInTime, float fadeOutTime) {
-  if (!_replaying) BindSoundVolume();
+  // A replay passes the id already decoded.
+  if (!_replaying) id = BindSoundVolume(id);
   SetVolume(0, 100);
   // Only the stream kind exists; any other kind is a kind not enabled.
   const int32_t result = kind == 1 ? StartStream(id, startTime) : -2;
@@ -75,7 +79,7 @@ int32_t CSoundManager::PlayBgm(int32_t kind, int32_t id, int32_t loop, int32_t m
 }
 
 int32_t CSoundManager::PlayBgmWait(int32_t kind, int32_t id, int32_t wait, int32_t mode, float startTime) {
-  BindSoundVolume();
+  id = BindSoundVolume(id);
   if (kind != 1) return -2;
   if (!(_enabledKinds & kBgmKindStream)) return -2;
   if (!IsStreamPrepared(id, startTime)) {

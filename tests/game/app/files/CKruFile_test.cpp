@@ -9,6 +9,7 @@
 #include "game/app/EngineStart.h"
 #include "game/app/files/InitFileSystem.h"
 #include "platform/kit/cri_adx.h"
+#include "tests/game/app/ScopedDlcSelection.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/platform/kit/tiny_archive.h"
 
@@ -216,6 +217,54 @@ TEST_F(KruFile, InitFileSystemBuildsTheOneLoaderOnce) {
   loader->BindSoundArchive();
   EXPECT_EQ(loader->GetSoundArchive(), 3);
   EXPECT_EQ(criFsAdx_AddVolume("Sound", nullptr), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KruFileExtraIds, MakeAndRemapFollowTheCatalogueSelection) {
+  struct IdCase {
+    int32_t category, number, index, made;
+  };
+  for (const IdCase& c : {IdCase{1, 7, 0, 1262000}, IdCase{1, 7, 12, 1262012}, IdCase{11, 254, 999, 4059999},
+                          IdCase{0, 0, 3, 1000003}, IdCase{-1, 0, 5, 745005}, IdCase{1, 7, -1, -1}}) {
+    SCOPED_TRACE(testing::Message() << c.category << "/" << c.number << "/" << c.index);
+    ScopedDlcSelection selection(c.category, c.number);
+    EXPECT_EQ(CKruFile::MakeExtraFileId(c.index), c.made);
+  }
+
+  ScopedDlcSelection selection(2, 3);
+  CKruFile loader;
+  struct RemapCase {
+    bool extra;
+    int32_t id, entry;
+  };
+  for (const RemapCase& c :
+       {RemapCase{false, 1513004, 1513004}, RemapCase{true, 1513004, 4}, RemapCase{true, 999999, 999999},
+        RemapCase{true, 1000000, -513000}, RemapCase{true, 7, 7}}) {
+    SCOPED_TRACE(testing::Message() << c.extra << "/" << c.id);
+    loader.SetLoaderExtraArchive(c.extra);
+    EXPECT_EQ(loader.RemapExtraFileId(c.id), c.entry);
+  }
+}
+
+TEST_F(KruFile, RequestsOfTheExtraArchiveReadTheEntryAnExtraIdNames) {
+  startLoader();
+  _devices.put("ms0/PSP/GAME/EXTRA/a.cpk", kit_test::kTinyArchive);
+  _loader->SetArchivePath(3, "ms0:/PSP/GAME/EXTRA/a.cpk");
+  ASSERT_EQ(_loader->BindExtraArchive(), 1);
+  _loader->SetLoaderExtraArchive(true);
+  ScopedDlcSelection selection(1, 7);
+  ASSERT_EQ(_loader->RequestAlt(CKruFile::MakeExtraFileId(7)), 0);
+  finish();
+  EXPECT_EQ(_loader->GetRequestId(), 7);
+  EXPECT_EQ(data(), "xy");
+  // Other archives take ids as they are: 1,262,003 is content 3 only of archive 3.
+  ASSERT_EQ(_loader->RequestData(CKruFile::MakeExtraFileId(3)), 0);
+  finish();
+  EXPECT_EQ(_loader->GetRequestId(), CKruFile::MakeExtraFileId(3));
+  _loader->UnbindExtraArchive();
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "game/app/CGameData.h"
 #include "game/app/EngineStart.h"
 #include "game/app/files/CKruFile.h"
 #include "platform/audio/mixer.h"
+#include "tests/game/app/ScopedDlcSelection.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/platform/kit/tiny_archive.h"
 #include "tests/test_paths.h"
@@ -268,6 +270,19 @@ TEST_F(SoundManager, AttenuationIsTheScaledPercentInTenthsOfADecibel) {
   EXPECT_EQ(_sound->GetVolume(0), 70) << "an unknown channel changes nothing";
 }
 
+TEST_F(SoundManager, InitTakesTheSettingsFromTheDefaultSaveRecord) {
+  CKruSaveData& save = GetGameData().GetSaveData();
+  save.SetBgmVolume(20);
+  save.SetSeVolume(30);
+  _sound->SetVolumeSetting(0, 40);
+  _sound->SetVolumeSetting(1, 50);
+  ASSERT_EQ(_sound->Init(), 0);
+  EXPECT_EQ(save.GetBgmVolume(), 70) << "the record is reset first";
+  EXPECT_EQ(save.GetSeVolume(), 70);
+  EXPECT_EQ(_sound->GetVolumeSetting(0), 70);
+  EXPECT_EQ(_sound->GetVolumeSetting(1), 70);
+}
+
 TEST_F(SoundManager, MusicStartsFromTheSoundVolumeAndStops) {
   EXPECT_EQ(_sound->PlayBgm(2, 1, 0, 0, 0, 0, 0, 0), -7) << "no MP3 kind";
   ASSERT_EQ(_sound->PlayBgm(1, 1, 0, 3, 0, 0, 0, 0), 0);
@@ -294,6 +309,30 @@ TEST_F(SoundManager, MusicStartsFromTheSoundVolumeAndStops) {
   EXPECT_EQ(_sound->IsBgmPlaying(), 0);
   EXPECT_EQ(_sound->GetCurrentBgm().kind, 0);
   EXPECT_EQ(_sound->GetBgmTime(3), -1.0f);
+}
+
+TEST_F(SoundManager, MusicOfTheExtraArchiveTakesExtraIds) {
+  discgen::KruArchiveWriter package;
+  package.add(5, "tune", kTune);
+  _devices.put("ms0/PSP/GAME/EXTRA/b.cpk", package.bytes());
+  _loader->SetArchivePath(3, "ms0:/PSP/GAME/EXTRA/b.cpk");
+  ASSERT_EQ(_loader->BindExtraArchive(), 1);
+  _loader->SetLoaderExtraArchive(true);
+  ScopedDlcSelection selection(1, 7);
+  const int32_t tune = CKruFile::MakeExtraFileId(5);
+
+  ASSERT_EQ(_sound->PlayBgmWait(1, tune, 1, 0, 0.0f), 0);
+  EXPECT_EQ(_sound->GetCurrentBgm().id, 5);
+  EXPECT_EQ(AIXP_GetStat(_sound->GetStreamPlayer()), AIXP_STAT_PLAYING);
+  ASSERT_EQ(_sound->PlayBgm(1, tune, 1, 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(_sound->GetCurrentBgm().id, 5);
+  EXPECT_EQ(_sound->GetLastRequest().id, 5) << "a replay starts the decoded id";
+  EXPECT_EQ(_loader->GetSoundArchive(), 3);
+  ADXT_ExecServer();
+  EXPECT_EQ(AIXP_GetStat(_sound->GetStreamPlayer()), AIXP_STAT_PLAYING);
+  EXPECT_EQ(_sound->StopBgm(), 0);
+  _loader->SetLoaderExtraArchive(false);
+  _loader->UnbindExtraArchive();
 }
 
 TEST_F(SoundManager, AMissingStreamIsReportedOnce) {
