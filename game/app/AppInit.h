@@ -2,10 +2,6 @@
 // only.
 #pragma once
 
-// Builds the program-wide objects that must exist before anything else
-// (the file loader).
-void CreateSingletons();
-
 // The program-wide objects, the class registrations (scene graph, the PNG
 // reader), the main window, the root task, the sprite manager, the screen
 // print queue, the file system, the start-up picture, the sound manager, the application clock
