@@ -1,14 +1,59 @@
 #include "game/app/BootMode.h"
 
+#include <cstdio>
 #include <iterator>
 
+#include "engine/math/igVec4f.h"
+#include "game/app/AppClock.h"
 #include "game/app/CPadState.h"
+#include "game/app/MainWindow.h"
+#include "game/app/Random.h"
+#include "game/app/StartupPicture.h"
+#include "game/app/files/CKruFile.h"
+#include "game/app/files/InitFileSystem.h"
+#include "game/app/sound/CSoundManager.h"
+#include "game/hub/scenes/InstallScene.h"
+#include "game/ui/CSpriteManager.h"
+#include "game/ui/RandomRange.h"
 
 namespace {
 
 BootState gBootState = {0.0f, 0, 0, 0, 1};
 
+constexpr float kLogoX = 240.0f;
+constexpr float kLogoY = 136.0f;
+constexpr float kLogoDepth = 1.0f;
+// The range of the logo sound index.
+constexpr int32_t kLogoSoundCount = 6;
+
 bool circlePressed() { return GetPadState()->IsPressed(kPadCircle); }
+
+void SetClearColor(float r, float g, float b, float a) {
+  if (Gap::Gfx::igVisualContext* context = GetVisualContext()) context->setClearColor(Gap::Math::igVec4f(r, g, b, a));
+}
+
+void ClearToBlack() { SetClearColor(0.0f, 0.0f, 0.0f, 1.0f); }
+
+bool LogoExists(size_t logo) {
+  return ui::GetSpriteManager().GetSpriteIndex(kBootLogoGroup, static_cast<int32_t>(logo)) >= 0;
+}
+
+// Loads the logo's set into its slot, blocking, and creates its sprite
+// hidden; a set that cannot be loaded leaves the logo without a sprite.
+void LoadLogo(int32_t logo) {
+  ui::CSpriteManager& sprites = ui::GetSpriteManager();
+  const int32_t set = kBootLogoSpriteSets[logo];
+  while (!sprites.LoadSpriteSet(kBootLogoGroup, logo, set)) {
+    PumpFileSystem();
+    File::CKruFile::GetInstance()->Pump();
+  }
+  if (sprites.GetSetSlot(kBootLogoGroup, logo) == ui::kFreeSetSlot) {
+    std::fprintf(stderr, "boot: logo sprite set %d cannot be loaded; the logo is skipped\n", static_cast<int>(set));
+    return;
+  }
+  sprites.CreateSprite(kBootLogoGroup, logo, logo, 0, 0, kLogoX, kLogoY, kLogoDepth);
+  sprites.SetVisible(kBootLogoGroup, logo, 0);
+}
 
 // One call of the loading phase: each step that waits takes a frame.
 void EnterBoot(ModeRecord& record) {
@@ -16,6 +61,13 @@ void EnterBoot(ModeRecord& record) {
   switch (record.step) {
     case kBootClear:
       boot.loadDone = 0;
+      PauseAppClock();
+      if (boot.firstRun) {
+        ClearToBlack();
+      } else {
+        SetClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+      }
+      ui::GetSpriteManager().SetFadeColor(255, 255, 255, 0);
       record.step = kBootLoadingIndicator;
       break;
     case kBootLoadingIndicator:
@@ -25,9 +77,13 @@ void EnterBoot(ModeRecord& record) {
       record.step = kBootLoadLogos;
       break;
     case kBootLoadLogos:
+      for (int32_t logo = 0; logo < static_cast<int32_t>(std::size(kBootLogoSpriteSets)); ++logo) LoadLogo(logo);
+      GetSoundManager().LoadSeBank(kBootLogoSoundBase + boot.logoSound);
+      ResumeAppClock();
       record.step = boot.firstRun ? kBootStartupPicture : kBootLoaded;
       break;
     case kBootStartupPicture:
+      RemoveStartupPicture();
       record.step = kBootLoaded;
       break;
     case kBootLoaded:
@@ -40,18 +96,29 @@ void EnterBoot(ModeRecord& record) {
   if (boot.loadDone) record.phase = kModeRun;
 }
 
-// The hold of a shown logo: its time runs out (fade out), or a circle press
-// ends it at once (hidden). Answers the step that follows.
-int32_t HoldLogo(const ModeRecord& record, int32_t fadeOutStep, int32_t skippedStep) {
+// Logo 0's sound starts (when the logo is there to go with it); the bank
+// that phase 2 unloads is this run's, and the next run's index is drawn.
+void StartLogoSound(bool play) {
   BootState& boot = gBootState;
-  boot.holdTimer -= record.frameTime;
-  if (boot.holdTimer <= 0.0f) return fadeOutStep;
-  if (circlePressed()) return skippedStep;
-  return record.step;
+  if (play) GetSoundManager().PlaySe(kBootLogoSoundBase + boot.logoSound, 0, nullptr);
+  boot.loadedBank = boot.logoSound;
+  boot.logoSound = static_cast<int8_t>(ui::RandomRange(GetRandom(), 0, kLogoSoundCount - 1));
+}
+
+void FadeLogo(size_t logo, int32_t fromAlpha, int32_t toAlpha) {
+  ui::CSpriteManager& sprites = ui::GetSpriteManager();
+  const int32_t id = static_cast<int32_t>(logo);
+  sprites.SetColor(kBootLogoGroup, id, 255, 255, 255, fromAlpha);
+  sprites.StartColorTween(kBootLogoGroup, id, 255, 255, 255, toAlpha, kBootLogoFade);
+  if (toAlpha) sprites.SetVisible(kBootLogoGroup, id, 1);
+}
+
+bool LogoFading(size_t logo) {
+  return ui::GetSpriteManager().IsColorTweening(kBootLogoGroup, static_cast<int32_t>(logo)) != 0;
 }
 
 // Each logo's steps: it fades in, is shown, held and faded out; a circle
-// press during the hold goes on at `skipped`.
+// press during the hold hides it and goes on at `skipped`.
 struct LogoSteps {
   int32_t in, shown, hold, out, skipped;
 };
@@ -63,32 +130,66 @@ constexpr LogoSteps kLogoSteps[] = {
 static_assert(std::size(kLogoSteps) == std::size(kBootLogoSpriteSets), "one row a logo");
 static_assert(kBootLogo1In == 4 && kBootLogo2In == 8 && kBootLogo2Out == 11, "logo i's steps are 4 i to 4 i + 3");
 
+constexpr size_t kLastLogo = std::size(kLogoSteps) - 1;
+
+// The hold of a shown logo: its time runs out (fade out), or a circle press
+// ends it at once (hidden; logo 0's sound stops). Answers the step that
+// follows.
+int32_t HoldLogo(const ModeRecord& record, size_t logo) {
+  BootState& boot = gBootState;
+  const LogoSteps& steps = kLogoSteps[logo];
+  boot.holdTimer -= record.frameTime;
+  const bool over = boot.holdTimer <= 0.0f;
+  if (!over && !circlePressed()) return record.step;
+  if (logo == kLastLogo && boot.firstRun) ClearToBlack();
+  if (over) {
+    FadeLogo(logo, 255, 0);
+    return steps.out;
+  }
+  ui::GetSpriteManager().SetVisible(kBootLogoGroup, static_cast<int32_t>(logo), 0);
+  if (logo == 0) GetSoundManager().StopAllSe();
+  return steps.skipped;
+}
+
 // The last logo is gone: a later run leaves; the first run clears its flag
 // and would show the notice window, which comes with the UI context; until
 // then it ends here too.
 void EndLogos(ModeRecord& record) {
   BootState& boot = gBootState;
+  if (ui::GetSpriteManager().IsTweening(kBootLogoGroup, static_cast<int32_t>(kLastLogo))) return;
   if (!boot.firstRun) {
     record.phase = kModeLeave;
     return;
   }
   boot.firstRun = 0;
+  ClearToBlack();
   record.step = kBootNoticeDone;
 }
 
 void RunLogo(ModeRecord& record, size_t logo) {
   BootState& boot = gBootState;
   const LogoSteps& steps = kLogoSteps[logo];
-  if (record.step == steps.in) {
+  if (record.step == steps.in && !LogoExists(logo)) {
+    // A logo whose set did not load passes at once.
+    if (logo == 0) StartLogoSound(false);
+    record.step = steps.out;
+    RunLogo(record, logo);
+  } else if (record.step == steps.in) {
+    FadeLogo(logo, 0, 255);
     record.step = steps.shown;
   } else if (record.step == steps.shown) {
+    if (LogoFading(logo)) return;
+    if (logo == 0) {
+      if (boot.firstRun) ClearToBlack();
+      StartLogoSound(true);
+    }
     boot.holdTimer = kBootLogoHold;
-    if (logo == 0) boot.loadedBank = boot.logoSound;
     record.step = steps.hold;
   } else if (record.step == steps.hold) {
-    record.step = HoldLogo(record, steps.out, steps.skipped);
-  } else if (logo + 1 < std::size(kLogoSteps)) {
+    record.step = HoldLogo(record, logo);
+  } else if (logo < kLastLogo) {
     // The fade-out is over: the next logo comes in this call.
+    if (LogoFading(logo)) return;
     record.step = kLogoSteps[logo + 1].in;
     RunLogo(record, logo + 1);
   } else {
@@ -105,9 +206,19 @@ void RunBoot(ModeRecord& record) {
 }
 
 void LeaveBoot(ModeRecord& record) {
-  // The install scene follows once it exists; until then the record is
-  // freed.
   record.active = 0;
+  GetSoundManager().UnloadSeBank(kBootLogoSoundBase + gBootState.loadedBank, 0);
+  ui::CSpriteManager& sprites = ui::GetSpriteManager();
+  for (int32_t logo = 0; logo < static_cast<int32_t>(std::size(kBootLogoSpriteSets)); ++logo) {
+    sprites.DeleteSprite(kBootLogoGroup, logo);
+    sprites.FreeSpriteSet(kBootLogoGroup, logo);
+  }
+  sprites.SetFadeColor(255, 255, 255, 255);
+  ClearToBlack();
+  record.function = &InstallScene;
+  record.active = 1;
+  record.phase = kModeEnter;
+  record.step = 0;
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
-// The boot mode: loads what every scene shares, shows the three logos (on
-// the first run then a notice window) and hands over to the install scene.
-// It runs once at start, installed by the root task, and again whenever a
-// mode installs it; the first-run flag stays cleared after the first run.
+// The boot mode: loads what every scene shares, shows the three logos with
+// a logo sound (on the first run then a notice window) and hands its record
+// over to the install scene. It runs once at start, installed by the root
+// task, and again whenever a mode installs it; the first-run flag stays
+// cleared after the first run.
 //
-// What the mode draws, plays and loads goes through the sprite manager, the
-// loading indicator, the effect-model pool, the sound manager and the UI
-// context; until those exist the steps that call them only advance, and a
-// tween that was never started counts as over.
+// The logos are sprites 0 to 2 of sprite group 1, drawn from the sets in
+// set slots 0 to 2 of that group; the logo sound is effect 36 + index,
+// loaded as its own bank while the mode runs. A logo whose set cannot be
+// loaded is skipped (with a message on the error output): its steps pass in
+// one call, and logo 0's sound is not played.
+//
+// The loading indicator, the effect-model pool and the notice window come
+// with the UI context and the stage; until then their steps only advance
+// and the first run goes from the last logo straight to the end.
 #pragma once
 
 #include <cstdint>
@@ -49,13 +55,18 @@ enum BootLogoStep : int32_t {
 constexpr int32_t kBootLogoSpriteSets[] = {31, 33, 35};
 // Seconds each logo stays before it fades out.
 constexpr float kBootLogoHold = 2.0f;
+// Seconds of a logo's fade in or out.
+constexpr float kBootLogoFade = 0.5f;
+// The sprite group of the logos (sprite i from set slot i).
+constexpr int32_t kBootLogoGroup = 1;
 // The first logo sound and sound bank; the index is added.
 constexpr int32_t kBootLogoSoundBase = 36;
 
 struct BootState {
   // Seconds the shown logo still stays.
   float holdTimer;
-  // Logo sound of this run (0 to 5; 0 at the first run).
+  // Logo sound of this run (0 to 5; 0 at the first run); drawn anew once
+  // the run's sound has started.
   int8_t logoSound;
   // Index of the sound bank now loaded.
   int8_t loadedBank;
@@ -67,5 +78,6 @@ struct BootState {
 // The program-wide boot state.
 BootState* GetBootState();
 
-// The mode function.
+// The mode function. Phase 2 frees what the mode loaded and installs
+// InstallScene in the same record.
 void BootMode(ModeRecord* record);
