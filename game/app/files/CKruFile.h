@@ -99,15 +99,6 @@ class CKruFile : public CTovPspFile {
   // Unloads the directory loaded for `id`; releasing the first listed id
   // empties the whole list. Nothing for an id not listed.
   void ReleaseLoaded(int32_t id);
-  // The memory-file name of a content name: the resource manager's search
-  // directory and the name joined by '/', or the name alone without a
-  // directory. False, `out` untouched, when the two lengths add up to 257
-  // or more.
-  static bool MakeMemoryFileName(char (&out)[kMemoryFileNameSize], const char* name);
-  // The file name of content `id` (16 bits) of archive 3, copied without a
-  // terminating zero: 1 when it exists and fits `length`, else 0.
-  int32_t GetExtraFileName(int32_t id, char* buffer, int32_t length) const;
-  int32_t GetNameEntryCount() const { return _entryCount; }
   // When the last request is done and ok, its bytes decoded as an image
   // named "Texture.png" (LoadImageFromBuffer, which releases the buffer);
   // otherwise `out` becomes null and the buffer stays.
@@ -123,6 +114,15 @@ class CKruFile : public CTovPspFile {
   // keeps: they are read only while the call runs.
   static void DecodeImage(Gap::Core::igSmartPointer<Gap::Gfx::igImage>& out, const void* bytes, size_t size,
                           const char* name);
+  // The memory-file name of a content name: the resource manager's search
+  // directory and the name joined by '/', or the name alone without a
+  // directory. False, `out` untouched, when the two lengths add up to 257
+  // or more.
+  static bool MakeMemoryFileName(char (&out)[kMemoryFileNameSize], const char* name);
+  // The file name of content `id` (16 bits) of archive 3, copied without a
+  // terminating zero: 1 when it exists and fits `length`, else 0.
+  int32_t GetExtraFileName(int32_t id, char* buffer, int32_t length) const;
+  int32_t GetNameEntryCount() const { return _entryCount; }
 
   // Text-table cells of `loader`'s last request (TextCells.h). The readers
   // answer 1 when the cell exists, else 0 (value untouched). Numbers are the

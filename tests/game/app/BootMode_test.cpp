@@ -16,12 +16,14 @@
 #include "engine/sg/igSgLibrary.h"
 #include "game/app/CPadState.h"
 #include "game/app/EngineStart.h"
+#include "game/app/MainWindow.h"
 #include "game/app/Random.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/files/InitFileSystem.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/ui/CSpriteManager.h"
+#include "platform/display/display.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/platform/kit/tiny_archive.h"
 #include "tests/test_paths.h"
@@ -231,6 +233,34 @@ TEST_F(BootModeTest, ALaterRunSkipsTheStartupPictureAndTheNotice) {
   EXPECT_EQ(trace[trace.size() - 2], (BootFrame{kModeLeave, kBootLogo2Out})) << "no notice";
   EXPECT_EQ(GetBootState()->firstRun, 0);
   EXPECT_EQ(GetModeSlots()[0].function, &InstallScene);
+}
+
+TEST_F(BootModeTest, TheScreenIsClearedBlackDuringTheFirstRunWhiteDuringLaterOnesAndBlackAfter) {
+  platform::display::Settings display;
+  display.pacing = platform::display::Pacing::kLockStep;
+  display.window = false;
+  platform::display::start(display);
+  ASSERT_EQ(CreateMainWindow("MAIN WINDOW", 480, 272), 1);
+  startProgram();
+  Gap::Gfx::igVisualContext& context = *GetVisualContext();
+  const auto clearColour = [&context] {
+    Gap::Math::igVec4f colour;
+    context.getClearColor(colour);
+    return std::vector<float>{colour.x, colour.y, colour.z, colour.w};
+  };
+  const std::vector<float> black = {0.0f, 0.0f, 0.0f, 1.0f}, white = {1.0f, 1.0f, 1.0f, 1.0f};
+  const std::vector<float> during[] = {black, white};
+  for (const std::vector<float>& expected : during) {
+    context.setClearColor(Gap::Math::igVec4f(0.5f, 0.0f, 0.0f, 1.0f));
+    installBoot(1);
+    frame(0.5f);
+    EXPECT_EQ(clearColour(), expected);
+    runToStep(0.5f, kModeRun, kBootLogo1Hold);
+    EXPECT_EQ(clearColour(), expected);
+    runToInstallScene(0.5f);
+    EXPECT_EQ(clearColour(), black);
+  }
+  platform::display::stop();
 }
 
 TEST_F(BootModeTest, TheHoldEndsWhenItsTimeReachesZero) {
