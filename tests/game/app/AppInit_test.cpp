@@ -6,27 +6,18 @@
 
 #include "game/app/AppClock.h"
 #include "game/app/CPadState.h"
-#include "game/app/EngineStart.h"
-#include "game/app/FrameLoop.h"
 #include "game/app/MainWindow.h"
 #include "game/ui/CSpriteManager.h"
 #include "platform/display/display.h"
 #include "platform/ge/ge.h"
+#include "tests/game/app/HeadlessProgram.h"
 #include "tests/platform/io/device_sandbox.h"
 
 namespace {
 
 class AppInitTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CommandLine line;
-    line.headless = true;
-    line.frames = 1;
-    startHost(line);
-    ASSERT_TRUE(startEngineCore());
-    bindGamePools();
-    ASSERT_EQ(AppInit(), 1);
-  }
+  void SetUp() override { ASSERT_NE(StartHeadlessProgram(), nullptr); }
   void TearDown() override {
     platform::ge::waitSettled();
     platform::display::stop();
