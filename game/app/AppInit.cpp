@@ -10,8 +10,9 @@
 #include "game/app/MainWindow.h"
 #include "game/app/ModeSlots.h"
 #include "game/app/Random.h"
+#include "game/app/Singletons.h"
+#include "game/app/StartupPicture.h"
 #include "game/app/SystemCallbacks.h"
-#include "game/app/files/CKruFile.h"
 #include "game/app/files/InitFileSystem.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/ui/CSpriteManager.h"
@@ -22,8 +23,6 @@ constexpr int kScreenWidth = 480;
 constexpr int kScreenHeight = 272;
 
 }  // namespace
-
-void CreateSingletons() { File::CKruFile::GetInstance(); }
 
 bool IsProgramPadInputOpen() {
   return IsPadInputOpen(ui::GetSpriteManager().GetFade().current[3], CMoviePlayer::IsMoviePlaying() != 0);
@@ -41,6 +40,7 @@ int AppInit() {
   // The scene camera starts here once it exists.
   ScreenPrintInit(&ScreenPrintDrawLine);
   InitFileSystem();
+  ShowStartupScreen();
   GetSoundManager().Init();
   StartAppClock();
   SeedRandomFromClock(GetRandom());

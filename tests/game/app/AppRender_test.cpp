@@ -5,13 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/context/igVisualContext.h"
-#include "game/app/AppInit.h"
 #include "game/app/CScreenPrint.h"
-#include "game/app/EngineStart.h"
-#include "game/app/FrameLoop.h"
-#include "game/app/MainWindow.h"
 #include "platform/display/display.h"
 #include "platform/ge/ge.h"
+#include "tests/game/app/HeadlessProgram.h"
 #include "tests/platform/io/device_sandbox.h"
 
 namespace {
@@ -42,14 +39,7 @@ TEST(AppRenderTest, TwoBlankFramesFollowTheLastMovieFrame) {
 
 TEST(AppRenderTest, ANormalFrameDrawsTheQueuedLinesOnceAndKeepsTheClearColourBlack) {
   io_test::DeviceSandbox devices;
-  CommandLine line;
-  line.headless = true;
-  line.frames = 1;
-  startHost(line);
-  ASSERT_TRUE(startEngineCore());
-  bindGamePools();
-  ASSERT_EQ(AppInit(), 1);
-  Gap::Gfx::igVisualContext* context = GetVisualContext();
+  Gap::Gfx::igVisualContext* context = StartHeadlessProgram();
   ASSERT_NE(context, nullptr);
 
   ASSERT_EQ(ScreenPrintf(10, 20, "line %d", 1), 6);

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/gfx/psp/igPSPVisualContext.h"
-#include "game/app/AppInit.h"
 #include "game/app/EngineStart.h"
 #include "game/app/MainWindow.h"
 #include "platform/ctrl/ctrl.h"
@@ -22,6 +21,7 @@
 #include "platform/kernel/time.h"
 #include "platform/rtc/rtc.h"
 #include "platform/wlan/wlan.h"
+#include "tests/game/app/HeadlessProgram.h"
 #include "tests/platform/io/device_sandbox.h"
 
 namespace {
@@ -30,11 +30,7 @@ uint32_t consoleAddress(const void* pointer) { return static_cast<uint32_t>(rein
 
 // The program as main starts it, headless, on an empty disc.
 Gap::Gfx::igPSPVisualContext* startProgram(const CommandLine& line) {
-  startHost(line);
-  if (!startEngineCore()) return nullptr;
-  bindGamePools();
-  if (!AppInit()) return nullptr;
-  return static_cast<Gap::Gfx::igPSPVisualContext*>(GetVisualContext());
+  return static_cast<Gap::Gfx::igPSPVisualContext*>(StartHeadlessProgram(line.frames));
 }
 
 TEST(FrameLoopTest, EachFrameClearsTheScreenToBlackOverWhatTheColourBuffersHeld) {

@@ -31,6 +31,8 @@ TEST_P(Koru2ExitTest, EveryRunEndsWithStatus0) {
   char pattern[] = "/tmp/koru2-exit-XXXXXX";
   const char* folder = mkdtemp(pattern);
   ASSERT_NE(folder, nullptr);
+  // An empty disc in the drive: without one the program waits for it.
+  std::filesystem::create_directories(std::string(folder) + "/disc0");
   const int runs = exitRuns(kDefaultRuns);
   int failed = 0;
   for (int run = 0; run < runs; ++run) {

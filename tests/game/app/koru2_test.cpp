@@ -1,6 +1,7 @@
 // The program run headless: it opens its window, runs its frames through the
 // rendering context and writes the frames shown after the chosen vertical
-// blanks as pictures of the cleared screen.
+// blanks as pictures of the cleared screen. Its disc is in the drive but
+// holds nothing (a program without a disc waits for one).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,10 +25,13 @@ std::string temporaryFolder() {
 TEST(Koru2ProgramTest, AHeadlessRunWritesTheClearedFramesItWasAskedFor) {
   const std::string folder = temporaryFolder();
   ASSERT_FALSE(folder.empty());
+  std::filesystem::create_directories(folder + "/disc0");
   // Twelve frames of two blanks each end long before blank 100.
   ASSERT_EQ(runProgram(KORU2_PROGRAM, {"--headless", "--frames", "12", "--capture", "8,20,100"}, folder), 0);
   std::vector<std::string> written;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) written.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.is_regular_file()) written.push_back(entry.path().filename());
+  }
   std::sort(written.begin(), written.end());
   EXPECT_EQ(written, (std::vector<std::string>{"frame-000008.png", "frame-000020.png"}));
   for (const std::string& name : written) {

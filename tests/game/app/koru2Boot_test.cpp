@@ -1,0 +1,200 @@
+// The whole program on the generated disc, headless, with a scripted CIRCLE
+// during logo 0's hold, run twice: the frames chosen show the start-up
+// picture, the logos, the skipped hold, the opening movie, the white frame
+// after it and the second boot's logo 0, as reviewed; both runs give the
+// same pictures and the same sound, which holds logo sound 0 from the frame
+// that starts it until the press.
+//
+// Heavy (two runs of the whole program and the disc's generation): it runs
+// only in the optimised build with debug information.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/sg/igSgLibrary.h"
+#include "game/app/EngineStart.h"
+#include "platform/audio/output.h"
+#include "platform/audio/vorbis_memory.h"
+#include "platform/ge/raster/frame_image.h"
+#include "platform/kit/kru_archive.h"
+#include "tests/run_program.h"
+#include "tests/test_paths.h"
+#include "tools/discgen/KruDisc.h"
+
+namespace {
+
+// Frames of the run: past the second boot's logo 0.
+constexpr const char* kFrames = "480";
+// The press skips logo 0's hold early enough to cut its sound.
+constexpr const char* kPadScript = "# CIRCLE during logo 0's hold\n35 +CIRCLE\n37 -CIRCLE\n";
+
+struct Golden {
+  unsigned int blank;
+  const char* file;
+};
+// The frames shown after these vertical blanks (reviewed once by eye).
+const Golden kGoldens[] = {
+    {5, "startup_picture.png"}, {60, "logo0.png"},        {90, "logo0_hold_skipped.png"}, {150, "logo1.png"},
+    {350, "logo2.png"},         {550, "movie_frame.png"}, {635, "white_after_movie.png"}, {700, "second_run_logo0.png"},
+};
+
+// Sound 36 starts with the vertical blank in which the frame that shows
+// logo 0 whole is made; the press (frame 35) silences it from blank 70; the
+// movie's sound starts at blank 446.
+constexpr unsigned int kLogoSoundBlank = 46;
+constexpr unsigned int kSilentFromBlank = 70;
+constexpr unsigned int kMovieSoundBlank = 446;
+constexpr uint16_t kLogoSound0 = 36;
+
+std::string temporaryFolder() {
+  char pattern[] = "/tmp/koru2-boot-XXXXXX";
+  const char* folder = mkdtemp(pattern);
+  return folder ? folder : "";
+}
+
+std::vector<uint8_t> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+
+// The samples of a 16-bit stereo WAV file (interleaved); empty when the file
+// is not one.
+std::vector<int16_t> wavSamples(const std::vector<uint8_t>& bytes) {
+  std::vector<int16_t> samples;
+  if (bytes.size() < 12 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF") return samples;
+  for (size_t at = 12; at + 8 <= bytes.size();) {
+    const std::string id(bytes.begin() + at, bytes.begin() + at + 4);
+    const uint32_t size = le32(&bytes[at + 4]);
+    if (size > bytes.size() - at - 8) return samples;
+    if (id == "data") {
+      samples.resize(size / 2);
+      for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<int16_t>(bytes[at + 8 + 2 * i] | bytes[at + 9 + 2 * i] << 8);
+      }
+      return samples;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return samples;
+}
+
+// Sound `id` of the disc's data archive decoded to stereo frames.
+std::vector<float> discSound(const std::string& disc, uint16_t id) {
+  const std::vector<uint8_t> archive = readFile(disc + "/" + koru2::discgen::kDiscDataArchive);
+  platform::kit::KruIndex index;
+  platform::kit::KruEntry entry{};
+  std::vector<float> frames;
+  if (!index.parse(archive.data(), archive.size(), archive.size()) || !index.find(id, entry)) return frames;
+  platform::audio::VorbisMemory sound;
+  if (!sound.open(archive.data() + entry.offset, entry.size)) return frames;
+  float block[2 * 1024];
+  for (int got; (got = sound.read(block, 1024)) > 0;) frames.insert(frames.end(), block, block + 2 * got);
+  return frames;
+}
+
+bool silent(const std::vector<int16_t>& samples, uint64_t fromFrame, uint64_t toFrame) {
+  for (uint64_t i = 2 * fromFrame; i < 2 * toFrame && i < samples.size(); ++i) {
+    if (samples[i] != 0) return false;
+  }
+  return true;
+}
+
+class Koru2BootTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifndef KORU2_WHOLE_PROGRAM_TESTS
+    GTEST_SKIP() << "the whole program runs only in the RelWithDebInfo build";
+#endif
+    folder = temporaryFolder();
+    ASSERT_FALSE(folder.empty());
+    ASSERT_TRUE(startEngineCore());
+    Gap::Sg::igSgLibraryInit();
+    std::string message;
+    disc = folder + "/disc";
+    ASSERT_TRUE(koru2::discgen::writeDisc(disc, koru2SourcePath("data").string(), message)) << message;
+    std::ofstream(folder + "/pad.txt") << kPadScript;
+  }
+  void TearDown() override {
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+  }
+
+  // One run in a folder of its own, with a fresh memory stick.
+  std::string run(const std::string& name) {
+    const std::string runFolder = folder + "/" + name;
+    std::filesystem::create_directories(runFolder + "/ms");
+    std::string capture;
+    for (const Golden& golden : kGoldens) capture += (capture.empty() ? "" : ",") + std::to_string(golden.blank);
+    const int status = runProgram(KORU2_PROGRAM,
+                                  {"--headless", "--frames", kFrames, "--capture", capture, "--pad",
+                                   folder + "/pad.txt", "--wav", "out.wav", "--disc", disc, "--ms", runFolder + "/ms"},
+                                  runFolder);
+    EXPECT_EQ(status, 0) << name;
+    return runFolder;
+  }
+
+  std::string folder;
+  std::string disc;
+};
+
+std::string frameName(unsigned int blank) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06u.png", blank);
+  return name;
+}
+
+TEST_F(Koru2BootTest, TwoRunsShowTheReviewedFramesAndPlayTheSameSound) {
+  const std::string first = run("first");
+  const std::string second = run("second");
+  const auto goldens = koru2SourcePath("tests/game/app/fixtures/koru2Boot");
+  for (const Golden& golden : kGoldens) {
+    const std::string shot = first + "/" + frameName(golden.blank);
+    std::vector<uint8_t> rgb, expected;
+    int width = 0, height = 0, expectedWidth = 0, expectedHeight = 0;
+    ASSERT_TRUE(platform::ge::readRgbPng(shot.c_str(), rgb, width, height)) << shot;
+    ASSERT_TRUE(platform::ge::readRgbPng((goldens / golden.file).c_str(), expected, expectedWidth, expectedHeight))
+        << golden.file;
+    EXPECT_EQ(width, expectedWidth);
+    EXPECT_EQ(height, expectedHeight);
+    EXPECT_TRUE(rgb == expected) << golden.file << " differs from the frame after blank " << golden.blank;
+    EXPECT_TRUE(readFile(shot) == readFile(second + "/" + frameName(golden.blank))) << "the second run's " << shot;
+  }
+  const std::vector<uint8_t> wav = readFile(first + "/out.wav");
+  EXPECT_TRUE(wav == readFile(second + "/out.wav")) << "the second run's sound";
+
+  const std::vector<int16_t> samples = wavSamples(wav);
+  const uint64_t soundStart = platform::audio::framesAtVblank(kLogoSoundBlank);
+  const uint64_t silentFrom = platform::audio::framesAtVblank(kSilentFromBlank);
+  const uint64_t movieSound = platform::audio::framesAtVblank(kMovieSoundBlank);
+  ASSERT_GT(samples.size(), 2 * movieSound);
+  EXPECT_TRUE(silent(samples, 0, soundStart)) << "nothing before logo 0's sound";
+  EXPECT_TRUE(samples[2 * soundStart] != 0 || samples[2 * soundStart + 1] != 0) << "the sound starts with its blank";
+  EXPECT_TRUE(silent(samples, silentFrom, movieSound)) << "silence from the press until the movie";
+  EXPECT_FALSE(silent(samples, movieSound, movieSound + 735)) << "the movie's sound";
+
+  // What plays meanwhile is sound 36 (at the mixer's volume): the shapes
+  // agree closely.
+  const std::vector<float> sound = discSound(disc, kLogoSound0);
+  ASSERT_GT(sound.size(), 2 * (silentFrom - soundStart)) << "sound 36 lasts beyond the press";
+  double product = 0, played = 0, decoded = 0;
+  for (uint64_t i = 0; i < 2 * (silentFrom - soundStart); ++i) {
+    const double a = samples[2 * soundStart + i], b = sound[i];
+    product += a * b;
+    played += a * a;
+    decoded += b * b;
+  }
+  ASSERT_GT(played, 0.0);
+  ASSERT_GT(decoded, 0.0);
+  EXPECT_GT(product / std::sqrt(played * decoded), 0.99) << "correlation with sound 36";
+}
+
+}  // namespace
