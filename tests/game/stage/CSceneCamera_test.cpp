@@ -5,43 +5,26 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/io/igIGBFile.h"
 #include "engine/core/io/igMemoryFile.h"
 #include "engine/core/io/igResource.h"
-#include "engine/core/services/igStringRefPool.h"
-#include "engine/math/igMathConstants.h"
 #include "engine/sg/igSgLibrary.h"
-#include "engine/sg/igTransform.h"
-#include "engine/utils/igDataPumpInterface.h"
-#include "engine/utils/igDataPumpSource.h"
 #include "engine/utils/igUtilsLibrary.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/Perspective.h"
 #include "tests/engine/core/io/igMemoryFileLoads.h"
 #include "tests/engine/sg/igSgTestSupport.h"
-#include "tools/igbgen/igbFileBytes.h"
+#include "tests/game/stage/CameraSceneBytes.h"
 
 namespace stage {
 namespace {
 
-using Gap::Core::igStringRef;
 using Gap::Math::igMatrix44f;
 using Gap::Math::igVec3f;
-using Gap::Sg::igCamera;
-using Gap::Sg::igGraphPath;
 using Gap::Sg::igGroup;
-using Gap::Sg::igNode;
-using Gap::Sg::igSceneInfo;
-using Gap::Sg::igTransform;
+using testing::kSecond;
+using testing::Pooled;
 
-constexpr int64_t kSecond = 1000000000;
 constexpr const char* kSceneFile = "camerascene.igb";
-
-igStringRef Pooled(const char* text) {
-  igStringRef name;
-  name.adopt(Gap::Core::igInternShared(text));
-  return name;
-}
 
 // `m`'s upper 3 x 3 rows have length 1 and are at right angles.
 void ExpectOrthonormal(const igMatrix44f& m) {
@@ -62,83 +45,11 @@ class SceneCameraTest : public ::testing::Test {
     camera.Init();
   }
 
-  // A transform of scale `scale`, turned `degrees` about y, at `position`.
-  static igTransform* Rig(const char* name, float scale, float degrees, const igVec3f& position, igGroup* parent) {
-    auto* rig = igTransform::instantiateFromPool(nullptr);
-    rig->setName(name);
-    igMatrix44f::makeEulerRotation(rig->_m, 0.0f, degrees * 0.017453292f, 0.0f);
-    for (int i = 0; i < 12; ++i) rig->_m.m[i] *= (i % 4 == 3) ? 1.0f : scale;
-    igMatrix44f::setTranslation(rig->_m, position);
-    parent->appendChild(rig);
-    rig->release();
-    return rig;
-  }
-
-  static igCamera* Camera(const char* name, float fov, igGroup* parent) {
-    auto* node = igCamera::instantiateFromPool(nullptr);
-    node->setName(name);
-    node->_horizontalFieldOfView = fov;
-    node->_nearPlane = 0.5f;
-    node->_farPlane = 100.0f;
-    parent->appendChild(node);
-    node->release();
-    return node;
-  }
-
-  static void AddPath(igSceneInfo* scene, std::initializer_list<igNode*> nodes) {
-    auto* path = igGraphPath::instantiateFromPool(nullptr);
-    for (igNode* node : nodes) path->_path->append(node);
-    scene->_cameras->append(path);
-    path->release();
-  }
-
-  // A camera scene as a camera-scene file holds it, written and read back:
-  // root > "rig" (scale 2, turned 90 degrees about y, at (1, 2, 10)) >
-  // "camera_01Shape"; root > "other" at (0, 0, 5) > "camera_02Shape"; a
-  // pump info "camera_01Shape" whose pump moves camera 1's field of view
-  // from 40 degrees at 0 s to 80 degrees at 10 s. Slot 0 takes it.
+  // The camera scene of CameraSceneBytes.h read back through the resource
+  // manager; slot 0 takes it.
   void LoadCameraScene() {
-    auto* scene = igSceneInfo::instantiateFromPool(nullptr);
-    auto* root = igGroup::instantiateFromPool(nullptr);
-    root->setName("root");
-    scene->_sceneGraph = root;
-    igTransform* rig = Rig("rig", 2.0f, 90.0f, igVec3f(1, 2, 10), root);
-    igCamera* first = Camera("camera_01Shape", 60.0f, rig);
-    igTransform* other = Rig("other", 1.0f, 0.0f, igVec3f(0, 0, 5), root);
-    igCamera* second = Camera("camera_02Shape", 45.0f, other);
-    AddPath(scene, {root, rig, first});
-    AddPath(scene, {root, other, second});
-
-    auto* source = Gap::Utils::igDataPumpFloatSource::instantiateFromPool(nullptr);
-    source->_timeList = Gap::Core::igLongList::instantiateFromPool(nullptr);
-    source->_floatList = Gap::Core::igFloatList::instantiateFromPool(nullptr);
-    for (int64_t key : {int64_t{0}, 10 * kSecond})
-      source->_timeList->appendArraySized(1, &key, Gap::Core::igLongList::kElementSize);
-    for (float value : {40.0f, 80.0f})
-      source->_floatList->appendArraySized(1, &value, Gap::Core::igFloatList::kElementSize);
-    source->_timeMode = Gap::Utils::IG_UTILS_PLAY_MODE_CLAMP;
-    source->_timeDuration = 10 * kSecond;
-    auto* interface = Gap::Utils::igDataPumpFloatLinearInterface::instantiateFromPool(nullptr);
-    interface->_source = source;
-    auto* pump = Gap::Utils::igDataPump::instantiateFromPool(nullptr);
-    pump->setInterface(interface);
-    interface->release();
-    ASSERT_TRUE(pump->setDestination(first, "_horizontalFieldOfView"));
-    auto* pumps = Gap::Utils::igDataPumpInfo::instantiateFromPool(nullptr);
-    pumps->setName("camera_01Shape");
-    pumps->addDataPump(pump);
-    pump->release();
-
-    auto* file = Gap::Core::igIGBFile::instantiateFromPool(nullptr);
-    file->addInfo(scene);
-    file->addInfo(pumps);
-    int written = 0;
-    bytes = Gap::Core::igbgen::writeDirectoryBytes(file, false, &written);
-    file->release();
-    scene->release();
-    root->release();
-    pumps->release();
-    ASSERT_GT(written, 0);
+    bytes = testing::WriteCameraSceneBytes();
+    ASSERT_FALSE(bytes.empty());
     Gap::Core::igMemoryFile::registerMemoryFile(kSceneFile, bytes.data(), static_cast<unsigned int>(bytes.size()));
     {
       Gap::Core::testing::MemoryFileLoads loads;
