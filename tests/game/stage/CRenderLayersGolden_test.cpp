@@ -3,17 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/sg/igGeometry.h"
 #include "engine/sg/igGroup.h"
-#include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igTransform.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
-#include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/engine/gfx/psp/PSPShownFrame.h"
+#include "tests/game/stage/RenderLayersFixture.h"
 #include "tests/golden_image.h"
 #include "tests/test_paths.h"
 #include "tools/discgen/igDiscShapes.h"
@@ -29,18 +27,11 @@ using Gap::Sg::discgen::makeQuadAttr;
 using Gap::Sg::discgen::makeTranslation;
 using Gap::Sg::discgen::rgba;
 
-class RenderLayersGoldenTest : public Gap::Gfx::testing::PSPContextFixture {
+class RenderLayersGoldenTest : public testing::RenderLayersFixture {
  protected:
-  void SetUp() override {
-    PSPContextFixture::SetUp();
-    Gap::Sg::igSgLibraryInit();
-    layers = std::make_unique<CRenderLayers>();
-    layers->Init(context, 480.0f, 272.0f);
-  }
   void TearDown() override {
     for (igGroup* group : groups) group->release();
-    layers.reset();
-    PSPContextFixture::TearDown();
+    RenderLayersFixture::TearDown();
   }
 
   // A group holding a box from `min` to `max` moved by `at`, registered
@@ -61,8 +52,6 @@ class RenderLayersGoldenTest : public Gap::Gfx::testing::PSPContextFixture {
     groups.push_back(group);
   }
 
-  std::unique_ptr<CRenderLayers> layers;
-  CSceneCamera camera{};
   std::vector<igGroup*> groups;
 };
 
@@ -80,7 +69,6 @@ TEST_F(RenderLayersGoldenTest, ASmallStageThroughTheFourLayers) {
   // The overlay is seen from (0, 0, 5) under the default projection: this
   // square sits near the top left corner.
   AttachQuad(5, -2.4f, 1.0f, -2.0f, 1.4f, rgba(240, 220, 40));
-  camera.Init();
   camera.SetEye(4, 5, 9);
   camera.SetTarget(0, 0.5f, 0);
   camera.SetUp(0, 1, 0);

@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/sg/igActor.h"
-#include "engine/sg/igSgLibrary.h"
 #include "game/stage/CSceneCamera.h"
 #include "game/stage/IPassSinger.h"
-#include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/game/stage/RenderLayersFixture.h"
 
 namespace stage {
 namespace {
@@ -21,24 +19,13 @@ using Gap::Sg::igActor;
 using Gap::Sg::igGroup;
 using Gap::Sg::igNode;
 
-class RenderLayersTest : public Gap::Gfx::testing::PSPContextFixture {
+class RenderLayersTest : public testing::RenderLayersFixture {
  protected:
   void SetUp() override {
-    PSPContextFixture::SetUp();
-    Gap::Sg::igSgLibraryInit();
-    layers = std::make_unique<CRenderLayers>();
-    layers->Init(context, 480.0f, 272.0f);
-    camera.Init();
+    RenderLayersFixture::SetUp();
     camera.SetUp(0.0f, 1.0f, 0.0f);
     camera.Update(0);
   }
-  void TearDown() override {
-    layers.reset();
-    PSPContextFixture::TearDown();
-  }
-
-  std::unique_ptr<CRenderLayers> layers;
-  CSceneCamera camera{};
 };
 
 TEST_F(RenderLayersTest, TargetsNameTheRootsAndTheirChildrenInOrder) {
