@@ -98,7 +98,8 @@ inline std::string WriteCameraSceneBytes() {
   auto* scene = Gap::Sg::igSceneInfo::instantiateFromPool(nullptr);
   auto* root = Gap::Sg::igGroup::instantiateFromPool(nullptr);
   root->setName("root");
-  scene->_sceneGraph = root;
+  scene->setSceneGraph(root);
+  root->release();  // the scene holds it
   Gap::Sg::igTransform* rig = Rig("rig", 2.0f, 90.0f, Gap::Math::igVec3f(1, 2, 10), root);
   Gap::Sg::igCamera* first = Camera("camera_01Shape", 60.0f, rig);
   Gap::Sg::igTransform* other = Rig("other", 1.0f, 0.0f, Gap::Math::igVec3f(0, 0, 5), root);
@@ -118,7 +119,6 @@ inline std::string WriteCameraSceneBytes() {
   std::string bytes = Gap::Core::igbgen::writeDirectoryBytes(file, false, &written);
   file->release();
   scene->release();
-  root->release();
   pumps->release();
   return written > 0 ? bytes : std::string();
 }
