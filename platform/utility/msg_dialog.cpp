@@ -15,6 +15,7 @@ struct Dialog {
   std::mutex mutex;
   int button = PSP_UTILITY_MSGDIALOG_RESULT_YES;
   int updates = 1;
+  int result = 0;
   SceUtilityMsgDialogParams* params = nullptr;
   int updatesLeft = 0;
   std::string lastMessage;
@@ -27,11 +28,12 @@ Dialog& dialog() {
 
 }  // namespace
 
-void setMsgDialogAnswer(int button, int updates) {
+void setMsgDialogAnswer(int button, int updates, int result) {
   Dialog& d = dialog();
   std::lock_guard<std::mutex> lock(d.mutex);
   d.button = button;
   d.updates = std::max(updates, 1);
+  d.result = result;
 }
 
 std::string lastMsgDialogMessage() {
@@ -45,6 +47,7 @@ void resetMsgDialog() {
   std::lock_guard<std::mutex> lock(d.mutex);
   d.button = PSP_UTILITY_MSGDIALOG_RESULT_YES;
   d.updates = 1;
+  d.result = 0;
   d.params = nullptr;
   d.lastMessage.clear();
   d.lifecycle.reset();
@@ -80,7 +83,7 @@ int sceUtilityMsgDialogUpdate(int) {
   return d.lifecycle.update([&] {
     if (--d.updatesLeft > 0) return false;
     d.params->buttonPressed = d.button;
-    d.params->base.result = 0;
+    d.params->base.result = d.result;
     return true;
   });
 }

@@ -31,6 +31,21 @@ TEST(MsgDialogTest, AnswersThePresetButtonAfterItsUpdates) {
   EXPECT_EQ(platform::utility::lastMsgDialogMessage(), "Save?");
 }
 
+TEST(MsgDialogTest, WritesThePresetResultBackWithTheButton) {
+  SceUtilityMsgDialogParams params{};
+  params.base.size = sizeof params;
+  params.mode = PSP_UTILITY_MSGDIALOG_MODE_TEXT;
+  params.base.result = 7;
+  platform::utility::setMsgDialogAnswer(PSP_UTILITY_MSGDIALOG_RESULT_BACK, 3, 1);
+  EXPECT_EQ(runToEnd(params), (std::vector<int>{1, 2, 2, 2, 3, 4, 0}));
+  EXPECT_EQ(params.base.result, 1);
+  EXPECT_EQ(params.buttonPressed, PSP_UTILITY_MSGDIALOG_RESULT_BACK);
+  platform::utility::resetMsgDialog();
+  runToEnd(params);
+  EXPECT_EQ(params.base.result, 0) << "the reset drops the preset";
+  EXPECT_EQ(params.buttonPressed, PSP_UTILITY_MSGDIALOG_RESULT_YES);
+}
+
 TEST(MsgDialogTest, ErrorModeAndUnterminatedTextAreReadSafely) {
   SceUtilityMsgDialogParams params{};
   params.base.size = sizeof params;
