@@ -1,5 +1,8 @@
 // The message-dialog utility: a message with buttons in the system's style.
 //
+// From its start to its shutdown the dialog draws its box over every frame
+// shown (msg_dialog_box.h). While frames go to a window the player closes
+// it with a key (msg_dialog_keys.h), pressed after the dialog has started.
 // Headless, nobody presses: the dialog answers from a preset
 // (setMsgDialogAnswer), after the preset number of updates while visible.
 // Without a preset it closes with result 0 and "yes" pressed.
@@ -23,6 +26,9 @@ enum : int {
   PSP_UTILITY_MSGDIALOG_MODE_TEXT = 1,
 };
 
+// The option bit for yes and no buttons.
+constexpr int PSP_UTILITY_MSGDIALOG_OPTION_YESNO = 0x10;
+
 // The 708-byte record.
 struct SceUtilityMsgDialogParams {
   SceUtilityParamBase base;
@@ -41,8 +47,10 @@ static_assert(sizeof(SceUtilityMsgDialogParams) == 708, "console layout");
 // bytes. The record must stay until the dialog has shut down.
 int sceUtilityMsgDialogInitStart(SceUtilityMsgDialogParams* params);
 int sceUtilityMsgDialogGetStatus();
-// At status 2: steps the dialog; when the answer is due, writes the preset
-// result into base.result and the button into the record, and moves to 3.
+// At status 2: steps the dialog; once the player has pressed a key (in a
+// window: result 0) or the preset answer is due (headless: the preset
+// result), writes the result into base.result and the button into the
+// record, and moves to 3.
 int sceUtilityMsgDialogUpdate(int vblanks);
 int sceUtilityMsgDialogShutdownStart();
 
