@@ -45,8 +45,8 @@ class CTovPspDialog {
   void Configure(int32_t kind);
 
   void ClearMessage();
-  // The message becomes `text` (game text); a text longer than the message
-  // holds is ignored.
+  // The message becomes `text` (game text), cut to leave room for the
+  // terminator; a text longer than the message's 512 bytes is ignored.
   void SetMessage(const char* text);
   // Appends `text` (game text) on a line of its own; a line that does not
   // fit with its separator and the terminator is left out.

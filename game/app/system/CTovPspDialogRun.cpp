@@ -1,4 +1,5 @@
 // CTovPspDialog's settings, message and run.
+#include <algorithm>
 #include <cstring>
 
 #include "game/app/system/CTovPspDialog.h"
@@ -50,9 +51,10 @@ void CTovPspDialog::ClearMessage() { std::memset(_params.message, 0, sizeof _par
 void CTovPspDialog::SetMessage(const char* text) {
   if (!text) return;
   const size_t length = MessageLength(text);
-  if (length >= sizeof _params.message) return;
+  if (length > sizeof _params.message) return;
   ClearMessage();
-  std::memcpy(_params.message, text, length);
+  // The terminator takes the last byte.
+  std::memcpy(_params.message, text, std::min(length, sizeof _params.message - 1));
 }
 
 void CTovPspDialog::AppendLine(const char* text) {

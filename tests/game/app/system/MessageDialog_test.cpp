@@ -105,12 +105,12 @@ TEST_F(TovPspDialog, LinesJoinWithNewlinesAndWhatDoesNotFitIsLeftOut) {
   dialog.AppendLine("12345");
   EXPECT_EQ(std::string(dialog.GetMessage()), long1 + "\n12345");
 
-  const std::string fits(511, 'y');
-  const std::string tooLong(512, 'z');
+  const std::string cut(512, 'y');
+  const std::string tooLong(513, 'z');
   dialog.SetMessage(tooLong.c_str());
   EXPECT_EQ(std::string(dialog.GetMessage()), long1 + "\n12345");
-  dialog.SetMessage(fits.c_str());
-  EXPECT_EQ(std::string(dialog.GetMessage()), fits);
+  dialog.SetMessage(cut.c_str());
+  EXPECT_EQ(std::string(dialog.GetMessage()), cut.substr(0, 511));
   dialog.ClearMessage();
   dialog.AppendLine("first");
   EXPECT_STREQ(dialog.GetMessage(), "first") << "no newline before the first line";
