@@ -43,6 +43,7 @@ struct Display {
   std::mutex presenting;
   std::unique_ptr<Presenter> presenter;
   bool windowOpen = false;
+  Overlay overlay = nullptr;
 
   // Real time: the thread that raises the blanks, and how it is stopped: a
   // thread ends once the number of stops differs from the one it started
@@ -84,6 +85,7 @@ unsigned int raiseVblank(Display& d) {
   }
   d.blankWaiters.wakeAll();
   std::lock_guard<std::mutex> lock(d.presenting);
+  if (d.overlay && frame.address != 0) d.overlay(frame);
   if (d.presenter) d.presenter->show(frame, count);
   return count;
 }
@@ -239,6 +241,12 @@ bool hasWindow() {
   Display& d = display();
   std::lock_guard<std::mutex> lock(d.presenting);
   return d.windowOpen;
+}
+
+void setOverlay(Overlay overlay) {
+  Display& d = display();
+  std::lock_guard<std::mutex> lock(d.presenting);
+  d.overlay = overlay;
 }
 
 }  // namespace platform::display

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/frame.h"
 #include "platform/psptypes.h"
 
 // Pixel formats of frame buffers.
@@ -96,5 +97,10 @@ void stop();
 unsigned int stepVblank();
 // True while frames go to a window.
 bool hasWindow();
+// Draws over each frame just before it goes to the window or the capture,
+// on the thread that raises the blank, for the system's own screens; null:
+// nothing. Only frames inside console memory are passed.
+using Overlay = void (*)(const Frame& frame);
+void setOverlay(Overlay overlay);
 
 }  // namespace platform::display

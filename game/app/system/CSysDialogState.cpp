@@ -1,5 +1,7 @@
 #include "game/app/system/CSysDialogState.h"
 
+#include "game/app/system/CTovPspDialog.h"
+
 int32_t CSysDialogState::_kind = kSysDialogNone;
 
 void CSysDialogState::Set(int32_t kind) { _kind = kind; }
@@ -21,8 +23,9 @@ int32_t CSysDialogState::NextKind(int32_t kind, const tagSysDialogRunning& runni
 }
 
 void CSysDialogState::Update() {
-  // The save-data, screenshot, message-dialog and install wrappers are not
-  // part of the program yet: none of them can be running.
-  const tagSysDialogRunning running;
+  // The save-data, screenshot and install wrappers are not part of the
+  // program yet: none of them can be running.
+  tagSysDialogRunning running;
+  running.message = CTovPspDialog::IsActive();
   _kind = NextKind(_kind, running);
 }

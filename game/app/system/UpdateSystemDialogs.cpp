@@ -1,11 +1,12 @@
 #include "game/app/system/UpdateSystemDialogs.h"
 
+#include "game/app/system/MessageDialog.h"
 #include "platform/utility/osk.h"
 
 void UpdateSystemDialogs(int32_t, int32_t count) {
-  // The on-screen keyboard. The save-data, install, screenshot, message,
-  // ad-hoc error and network-configuration steps arrive with their
-  // wrappers.
+  // The on-screen keyboard, then the message dialog. The save-data,
+  // install, screenshot, ad-hoc error and network-configuration steps
+  // arrive with their wrappers.
   switch (sceUtilityOskGetStatus()) {
     case PSP_UTILITY_DIALOG_VISIBLE:
       sceUtilityOskUpdate(count);
@@ -16,6 +17,7 @@ void UpdateSystemDialogs(int32_t, int32_t count) {
     default:
       break;
   }
+  UpdateMessageDialog(count);
 }
 
 int32_t SystemDialogBlankCount(int32_t previous, int32_t now) {
