@@ -15,6 +15,8 @@
 #include "game/app/SystemCallbacks.h"
 #include "game/app/files/InitFileSystem.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/stage/CRenderLayers.h"
+#include "game/stage/CSceneCamera.h"
 #include "game/ui/CSpriteManager.h"
 
 namespace {
@@ -35,9 +37,10 @@ int AppInit() {
   if (!CreateMainWindow("MAIN WINDOW", kScreenWidth, kScreenHeight)) return 0;
   SetPadInputGate(&IsProgramPadInputOpen);
   StartRootTask();
-  // The render layers start here once they exist.
+  stage::GetRenderLayers().Init(GetVisualContext(), static_cast<float>(kScreenWidth),
+                                static_cast<float>(kScreenHeight));
   ui::GetSpriteManager().Init(GetVisualContext());
-  // The scene camera starts here once it exists.
+  stage::GetSceneCamera().Init();
   ScreenPrintInit(&ScreenPrintDrawLine);
   InitFileSystem();
   ShowStartupScreen();

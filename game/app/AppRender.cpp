@@ -7,6 +7,7 @@
 #include "game/app/MainWindow.h"
 #include "game/app/system/CSysDialogState.h"
 #include "game/app/system/UpdateSystemDialogs.h"
+#include "game/stage/CRenderLayers.h"
 #include "game/ui/CSpriteManager.h"
 #include "platform/display/display.h"
 #include "platform/ge/ge.h"
@@ -46,7 +47,7 @@ void DrawNormalFrame(Gap::Gfx::igVisualContext& context) {
   context.beginScene();
   context.clear(kClearColour | kClearDepth);
   sprites.Draw(kBackgroundPass);
-  // The 3D layers draw here once they exist.
+  stage::GetRenderLayers().Draw(context);
   sprites.Draw(kForegroundPass);
   ScreenPrintDraw();
   sprites.DrawFade();

@@ -13,6 +13,8 @@
 #include "game/app/files/InitFileSystem.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/app/system/CSysDialogState.h"
+#include "game/stage/CRenderLayers.h"
+#include "game/stage/CSceneCamera.h"
 #include "game/ui/CSpriteManager.h"
 
 int AppUpdate() {
@@ -21,10 +23,13 @@ int AppUpdate() {
   const int64_t t = GetAppTime();
   const float dt = TakeAppFrameTime();
   GetPadState()->Update(dt);
-  // The scene camera steps here once it exists.
+  stage::CSceneCamera& camera = stage::GetSceneCamera();
+  camera.Update(t, dt);
   RunModeSlots(GetModeSlots(), static_cast<uint64_t>(t), dt);
-  // The effect-model pool, the UI objects and the render layers step here
-  // once they exist.
+  // The effect-model pool and the UI objects step here once they exist.
+  stage::CRenderLayers& layers = stage::GetRenderLayers();
+  layers.UpdateCharacterPass(camera, t, dt);
+  layers.Update(camera, t);
   ui::GetSpriteManager().Tick(dt);
   GetKruFile().Update();
   CMoviePlayer::Update();
