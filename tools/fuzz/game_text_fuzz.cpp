@@ -66,16 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const auto gameLength = static_cast<int32_t>(strnlen(game.data(), capacity));
   if (converted < 0 || converted > gameLength) std::abort();
 
-  // Every character written has a Unicode value whose game text is itself.
+  // Every character written has a Unicode value whose game text is itself
+  // (counts differ: the yen sign's 0x5C 0x5C comes back as two characters).
   std::vector<char> terminated(game.begin(), game.begin() + gameLength);
   terminated.push_back(0);
   std::vector<char> utf8(3 * gameLength + 2, 0);
   utf8.back() = '#';
-  if (ui::GameTextToUtf8(utf8.data(), 3 * gameLength + 1, terminated.data()) != converted) std::abort();
+  ui::GameTextToUtf8(utf8.data(), 3 * gameLength + 1, terminated.data());
   checkGuard(utf8);
   std::vector<char> again(gameLength + 1, 0);
   again.back() = '#';
-  if (ui::Utf8ToGameText(again.data(), gameLength, utf8.data()) != converted) std::abort();
+  ui::Utf8ToGameText(again.data(), gameLength, utf8.data());
   checkGuard(again);
   if (std::memcmp(again.data(), terminated.data(), gameLength) != 0) std::abort();
 

@@ -41,46 +41,35 @@ class GameTextConversion : public testing::Test {
   std::vector<uint8_t> _u = std::vector<uint8_t>(ui::kGameTextTableBytes);
 };
 
-struct ToGame {
+// One conversion: the input, the output's capacity, what it writes and the
+// characters it counts.
+struct Case {
   const char* what;
-  std::string utf8;
+  std::string from;
   int32_t capacity;
-  std::string game;
+  std::string to;
   int32_t count;
 };
 
+// The input in bytes that end at its terminator, so that a read past it is caught.
+std::vector<char> Terminated(const std::string& text) {
+  std::vector<char> bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  return bytes;
+}
+
+// 0x41 is "A", 0x42 "B".
 TEST_F(GameTextConversion, Utf8ToGameText) {
-  const ToGame cases[] = {
+  const Case cases[] = {
       {"mixed widths", "A\xEF\xBD\xB1\xE3\x81\x82\xE6\xBC\xA2", 16, "A\xB1\x82\xA0\x8A\xBF", 4},
-      {"the yen sign has no entry",
-       "\xC2\xA5"
-       "A",
-       16, "\\\\A", 2},
+      {"the yen sign has no entry", "\xC2\xA5\x41", 16, "\\\\A", 2},
       {"a character without entry", "\xC3\xA8", 16, "\x81\x48", 1},
       {"an entry framing nothing", "\xC3\xA9", 16, "\x81\x48", 1},
-      {"four bytes are beyond the table",
-       "\xF0\x9F\x98\x80"
-       "A",
-       16,
-       "\x81\x48"
-       "A",
-       2},
+      {"four bytes are beyond the table", "\xF0\x9F\x98\x80\x41", 16, "\x81\x48\x41", 2},
       {"five and six bytes too", "\xF8\x88\x80\x80\x80\xFC\x84\x80\x80\x80\x80", 16, "\x81\x48\x81\x48", 2},
-      {"ill-formed bytes, taken whole",
-       "\xC3\x41"
-       "B",
-       16,
-       "\x81\x48"
-       "B",
-       2},
-      {"a byte starting nothing ends",
-       "A\x80"
-       "B",
-       16, "A", 1},
-      {"0xFE ends",
-       "A\xFE"
-       "B",
-       16, "A", 1},
+      {"ill-formed bytes, taken whole", "\xC3\x41\x42", 16, "\x81\x48\x42", 2},
+      {"a byte starting nothing ends", "A\x80\x42", 16, "A", 1},
+      {"0xFE ends", "A\xFE\x42", 16, "A", 1},
       {"cut by the terminator ends", "A\xE3\x81", 16, "A", 1},
       {"cut after its first byte", "A\xF0", 16, "A", 1},
       {"fills the capacity exactly", "A\xE3\x81\x82", 3, "A\x82\xA0", 2},
@@ -89,15 +78,13 @@ TEST_F(GameTextConversion, Utf8ToGameText) {
       {"capacity 0", "A", 0, "", 0},
       {"empty", "", 16, "", 0},
   };
-  for (const ToGame& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // Bytes exactly as long as the text, so that a read past it is caught.
-    std::vector<char> text(c.utf8.begin(), c.utf8.end());
-    text.push_back(0);
+    const std::vector<char> text = Terminated(c.from);
     std::vector<char> out(c.capacity + 1, 0);
     out.back() = '#';
     EXPECT_EQ(ui::Utf8ToGameText(out.data(), c.capacity, text.data()), c.count);
-    EXPECT_EQ(std::string(out.data(), strnlen(out.data(), c.capacity)), c.game);
+    EXPECT_EQ(std::string(out.data(), strnlen(out.data(), c.capacity)), c.to);
     EXPECT_EQ(out.back(), '#') << "wrote past the capacity";
   }
 }
@@ -109,59 +96,31 @@ TEST_F(GameTextConversion, Utf8ToGameTextRunsTheUnknownCharPassOverTheBytesWritt
     text[0] = 'Z';
   });
   char out[8] = {};
-  EXPECT_EQ(ui::Utf8ToGameText(out, 3,
-                               "\xE6\xBC\xA2"
-                               "AB"),
-            2);
-  EXPECT_EQ(seen,
-            "\x8A\xBF"
-            "A");
-  EXPECT_EQ(std::string(out),
-            "Z\xBF"
-            "A");
+  EXPECT_EQ(ui::Utf8ToGameText(out, 3, "\xE6\xBC\xA2\x41\x42"), 2);
+  EXPECT_EQ(seen, "\x8A\xBF\x41");
+  EXPECT_EQ(std::string(out), "Z\xBF\x41");
 }
 
-struct ToUtf8 {
-  const char* what;
-  std::string game;
-  int32_t capacity;
-  std::string utf8;
-  int32_t count;
-};
-
 TEST_F(GameTextConversion, GameTextToUtf8) {
-  const ToUtf8 cases[] = {
+  const Case cases[] = {
       {"mixed widths", "A\xB1\x82\xA0\x8A\xBF", 16, "A\xEF\xBD\xB1\xE3\x81\x82\xE6\xBC\xA2", 4},
       {"a user cell", "\xF0\x40", 16, "\xEE\x80\x80", 1},
       {"two backslashes", "\\\\", 16, "\\\\", 2},
-      {"a character without value ends",
-       "A\x82\xA2"
-       "B",
-       16, "A", 1},
-      {"a value UTF-8 cannot hold ends",
-       "A\x82\xA1"
-       "B",
-       16, "A", 1},
+      {"a character without value ends", "A\x82\xA2\x42", 16, "A", 1},
+      {"a value UTF-8 cannot hold ends", "A\x82\xA1\x42", 16, "A", 1},
       {"a lead cut by the terminator ends", "A\x82", 16, "A", 1},
-      {"a trail framing no cell ends",
-       "A\x82\x20"
-       "B",
-       16, "A", 1},
-      {"0x80 ends",
-       "A\x80"
-       "B",
-       16, "A", 1},
+      {"a trail framing no cell ends", "A\x82\x20\x42", 16, "A", 1},
+      {"0x80 ends", "A\x80\x42", 16, "A", 1},
       {"fills the capacity exactly", "A\x82\xA0", 5, "A\xE3\x81\x82", 2},
       {"one short of the last character", "A\x82\xA0", 4, "A", 1},
       {"room for the terminator only", "A", 1, "", 0},
   };
-  for (const ToUtf8& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<char> text(c.game.begin(), c.game.end());
-    text.push_back(0);
+    const std::vector<char> text = Terminated(c.from);
     std::vector<char> out(c.capacity + 1, '#');
     EXPECT_EQ(ui::GameTextToUtf8(out.data(), c.capacity, text.data()), c.count);
-    EXPECT_EQ(std::string(out.data(), c.utf8.size() + 1), c.utf8 + '\0') << "terminated";
+    EXPECT_EQ(std::string(out.data(), c.to.size() + 1), c.to + '\0') << "terminated";
     EXPECT_EQ(out.back(), '#') << "wrote past the capacity";
   }
   char untouched = '#';
