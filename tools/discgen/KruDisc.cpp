@@ -11,6 +11,7 @@
 #include "tools/discgen/KruMovieWriter.h"
 #include "tools/discgen/KruSoundSynth.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
+#include "tools/discgen/KruTextTables.h"
 
 namespace koru2::discgen {
 
@@ -100,6 +101,13 @@ bool fillSpriteSets(PendingArchives& archives, const std::string& dataDir, std::
   return true;
 }
 
+bool fillTextTables(PendingArchives& archives, std::string& message) {
+  std::string tableG, tableU;
+  return WriteGameTextTables(tableG, tableU, message) &&
+         fill(archives, "data", kGameTextTableGId, "", std::move(tableG), message) &&
+         fill(archives, "data", kGameTextTableUId, "", std::move(tableU), message);
+}
+
 bool writeArchive(const std::filesystem::path& path, const std::map<int, PendingContent>& contents,
                   std::string& message) {
   ::discgen::KruArchiveWriter writer;
@@ -167,7 +175,9 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
   }
   PendingArchives archives{{"data", {}}, {"sound", {}}};
   for (const ContentRow& row : rows) archives[row.archive][row.id].name = row.name;
-  if (!fillSounds(archives, dataDir, message) || !fillSpriteSets(archives, dataDir, message)) return false;
+  if (!fillSounds(archives, dataDir, message) || !fillSpriteSets(archives, dataDir, message) ||
+      !fillTextTables(archives, message))
+    return false;
 
   const std::filesystem::path base(root);
   if (!writeArchive(base / kDiscDataArchive, archives["data"], message) ||

@@ -138,7 +138,8 @@ TEST_F(KruDiscTest, EveryContentOfTheTableLoadsByIdUnderItsName) {
     EXPECT_EQ(name, row.name);
     // Each kind of file starts as its reader expects.
     const std::string extension = row.name.substr(row.name.rfind('.'));
-    const std::map<std::string, std::string> starts = {{".ogg", "OggS"}, {".png", "\x89PNG"}, {".txt", ""}};
+    const std::map<std::string, std::string> starts = {
+        {".ogg", "OggS"}, {".png", "\x89PNG"}, {".txt", ""}, {".bin", ""}};
     ASSERT_EQ(starts.count(extension), 1u);
     EXPECT_EQ(bytes.compare(0, starts.at(extension).size(), starts.at(extension)), 0);
     EXPECT_FALSE(bytes.empty());
@@ -159,7 +160,9 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
                                                        {"data", 32, "set0033.txt"},
                                                        {"data", 33, "set0033.png"},
                                                        {"data", 34, "set0035.txt"},
-                                                       {"data", 35, "set0035.png"}})
+                                                       {"data", 35, "set0035.png"},
+                                                       {"data", 9, "gametext_g.bin"},
+                                                       {"data", 10, "gametext_u.bin"}})
     sprites += row.archive + "\t" + std::to_string(row.id) + "\t" + row.name + "\tk\tw\n";
   const std::string header = "archive\tid\tname\tkind\twhat\n";
   const std::string soundHeader = "id\tarchive\tname\trecipe\n";
