@@ -47,7 +47,7 @@ void DrawNormalFrame(Gap::Gfx::igVisualContext& context) {
   context.beginScene();
   context.clear(kClearColour | kClearDepth);
   sprites.Draw(kBackgroundPass);
-  stage::GetRenderLayers().Draw(context);
+  stage::GetRenderLayers().Draw(&context);
   sprites.Draw(kForegroundPass);
   ScreenPrintDraw();
   sprites.DrawFade();
