@@ -24,6 +24,7 @@
 #include "game/hub/scenes/InstallScene.h"
 #include "game/ui/CSpriteManager.h"
 #include "platform/display/display.h"
+#include "tests/platform/display/lock_step_display.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/platform/kit/tiny_archive.h"
 #include "tests/test_paths.h"
@@ -236,10 +237,7 @@ TEST_F(BootModeTest, ALaterRunSkipsTheStartupPictureAndTheNotice) {
 }
 
 TEST_F(BootModeTest, TheScreenIsClearedBlackDuringTheFirstRunWhiteDuringLaterOnesAndBlackAfter) {
-  platform::display::Settings display;
-  display.pacing = platform::display::Pacing::kLockStep;
-  display.window = false;
-  platform::display::start(display);
+  display_test::startLockStepDisplay();
   ASSERT_EQ(CreateMainWindow("MAIN WINDOW", 480, 272), 1);
   startProgram();
   Gap::Gfx::igVisualContext& context = *GetVisualContext();

@@ -15,6 +15,7 @@
 #include "platform/ge/edram.h"
 #include "platform/power/suspend.h"
 #include "platform/utility/module.h"
+#include "tests/platform/display/lock_step_display.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
 #include "tools/discgen/KruMovieWriter.h"
@@ -63,10 +64,7 @@ class MoviePlayerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(startEngineCore()); }
   void SetUp() override {
-    display::Settings settings;
-    settings.pacing = display::Pacing::kLockStep;
-    settings.window = false;
-    display::start(settings);
+    display_test::startLockStepDisplay();
     platform::utility::unloadAllModules();
     _sandbox.put(kMovieHostPath, fixture());
   }

@@ -12,6 +12,7 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/display/display.h"
+#include "tests/platform/display/lock_step_display.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
 #include "tools/discgen/KruMovieWriter.h"
@@ -53,10 +54,7 @@ koru2::discgen::KruMoviePoint probe() {
 class MoviePlayer : public ::testing::Test {
  protected:
   void SetUp() override {
-    display::Settings settings;
-    settings.pacing = display::Pacing::kLockStep;
-    settings.window = false;
-    display::start(settings);
+    display_test::startLockStepDisplay();
     _sandbox.put(kMovieHostPath, fixture());
     const MwPlyInitPrm init{0, 1, {}};
     mwPlyInit(&init);

@@ -8,6 +8,7 @@
 
 #include "platform/display/display.h"
 #include "platform/utility/msg_dialog_box.h"
+#include "tests/platform/display/lock_step_display.h"
 #include "tests/platform/ge_test_support.h"
 
 namespace {
@@ -100,10 +101,7 @@ TEST(MsgDialogBoxTest, DrawsAnOpaqueBoxAndLeavesTheRest) {
 
 TEST(MsgDialogTest, TheBoxIsOverTheShownFramesFromStartToShutdown) {
   namespace display = platform::display;
-  display::Settings settings;
-  settings.pacing = display::Pacing::kLockStep;
-  settings.window = false;
-  display::start(settings);
+  display_test::startLockStepDisplay();
   uint32_t* frame = ge_test::at(platform::kEdramBase);
   const size_t words = display::frameBytes(512, PSP_DISPLAY_PIXEL_FORMAT_8888) / 4;
   std::fill(frame, frame + words, 0u);

@@ -24,6 +24,7 @@
 #include "platform/display/display.h"
 #include "platform/ge/ge.h"
 #include "tests/engine/math/igMathTestCore.h"
+#include "tests/platform/display/lock_step_display.h"
 
 namespace Gap::Gfx::testing {
 
@@ -49,10 +50,7 @@ class PSPContextFixture : public ::testing::Test {
                     bool configure = true, platform::ge::Runner runner = platform::ge::Runner::kThread) {
     Math::testing::igStartMathTestCore(settings);
     igRegisterGfxLibraries();
-    platform::display::Settings display;
-    display.pacing = platform::display::Pacing::kLockStep;
-    display.window = false;
-    platform::display::start(display);
+    display_test::startLockStepDisplay();
     platform::ge::setRunner(runner);
     Core::igObject* object = Core::igMetaObject::createInstance(igVisualContext::getClassMeta());
     ASSERT_NE(object, nullptr);

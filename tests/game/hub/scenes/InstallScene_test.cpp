@@ -16,6 +16,7 @@
 #include "game/app/CPadState.h"
 #include "game/app/EngineStart.h"
 #include "platform/display/display.h"
+#include "tests/platform/display/lock_step_display.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
 
@@ -35,10 +36,7 @@ class InstallSceneTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(startEngineCore()); }
   void SetUp() override {
-    display::Settings settings;
-    settings.pacing = display::Pacing::kLockStep;
-    settings.window = false;
-    display::start(settings);
+    display_test::startLockStepDisplay();
     record.kind = kModeTask;
     record.active = 1;
     record.function = &InstallScene;
