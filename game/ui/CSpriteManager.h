@@ -18,6 +18,8 @@
 #include "engine/gfx/context/igVisualContext.h"
 #include "engine/gfx/geometry/igSpriteArray2.h"
 #include "engine/math/igMatrix44f.h"
+#include "engine/math/igVec2f.h"
+#include "engine/math/igVec3f.h"
 #include "engine/sg/igAttrSet.h"
 #include "game/ui/ScreenFade.h"
 #include "game/ui/SpriteDrawList.h"
@@ -147,6 +149,21 @@ class CSpriteManager {
   void Draw(int32_t pass);
   const SpriteDrawList& GetDrawList() const { return drawList_; }
   Gap::Gfx::igSpriteArray2* GetSpriteArray(int32_t position) const { return spriteArrays_[position].get(); }
+
+  // --- Screen and world ---------------------------------------------------------
+  // The screen point (pixels, y downwards) of a world point seen through the
+  // scene camera's main view and the render layers' current projection.
+  Gap::Math::igVec2f WorldToScreen(float x, float y, float z) const;
+  // The world point at view depth `depth` (distance in front of the eye)
+  // under the screen point, taken back through the camera's overlay view.
+  // Projection -1 is the render layers' current one, 1 the camera's, any
+  // other the default.
+  Gap::Math::igVec3f ScreenToWorld(int32_t projection, float screenX, float screenY, float depth) const;
+  // Both with the matrices given.
+  static Gap::Math::igVec2f WorldToScreen(const Gap::Math::igMatrix44f& view, const Gap::Math::igMatrix44f& projection,
+                                          const Gap::Math::igVec3f& point);
+  static Gap::Math::igVec3f ScreenToWorld(const Gap::Math::igMatrix44f& projection, const Gap::Math::igMatrix44f& view,
+                                          float screenX, float screenY, float depth);
 
   // --- Screen fade ------------------------------------------------------------
   void SetFadeColor(int32_t r, int32_t g, int32_t b, int32_t a);

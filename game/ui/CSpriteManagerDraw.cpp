@@ -5,8 +5,11 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/geometry/igVertexDataAccess.h"
 #include "engine/gfx/psp/igPSPSpriteArray2.h"
+#include "engine/math/igMathConstants.h"
 #include "engine/math/igVec2f.h"
 #include "engine/math/igVec3f.h"
+#include "game/stage/CRenderLayers.h"
+#include "game/stage/CSceneCamera.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/SpriteAnimation.h"
 #include "game/ui/SpriteDrawValues.h"
@@ -140,6 +143,53 @@ bool CSpriteManager::DrawFade() {
   EndSpritePass(savedProjection, savedModelView);
   context_->setDepthTestState(depthTest);
   return true;
+}
+
+using Gap::Math::igMatrix44f;
+using Gap::Math::igVec2f;
+using Gap::Math::igVec3f;
+
+igVec2f CSpriteManager::WorldToScreen(const igMatrix44f& view, const igMatrix44f& projection, const igVec3f& point) {
+  igVec3f eye, clip;
+  igVec3f::transformPoint(eye, point, view);
+  igVec3f::transformPoint(clip, eye, projection);
+  return igVec2f{480.0f * (1.0f + clip.x) / 2.0f, 272.0f - 272.0f * (1.0f + clip.y) / 2.0f};
+}
+
+igVec3f CSpriteManager::ScreenToWorld(const igMatrix44f& projection, const igMatrix44f& view, float screenX,
+                                      float screenY, float depth) {
+  // The viewport: device x and y to screen pixels, y downwards.
+  constexpr igMatrix44f kViewport = {
+      {240.0f, 0.0f, 0.0f, 0.0f, 0.0f, -136.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 240.0f, 136.0f, 0.0f, 1.0f}};
+  // The device depth of the view depth, with the screen point.
+  igVec3f point;
+  igVec3f::transformPoint(point, igVec3f(0.0f, 0.0f, -depth), projection);
+  point.x = screenX;
+  point.y = screenY;
+  // A singular matrix is passed over as the identity.
+  igMatrix44f inverseViewport = Gap::Math::kIGIdentityMatrix;
+  igMatrix44f inverseProjection = Gap::Math::kIGIdentityMatrix;
+  igMatrix44f inverseView = Gap::Math::kIGIdentityMatrix;
+  igMatrix44f::invert(inverseViewport, kViewport);
+  igMatrix44f::invert(inverseProjection, projection);
+  igMatrix44f::invert(inverseView, view);
+  igVec3f::transformPoint(point, igVec3f(point), inverseViewport);
+  igVec3f::transformPoint(point, igVec3f(point), inverseProjection);
+  igVec3f::transformPoint(point, igVec3f(point), inverseView);
+  return point;
+}
+
+igVec2f CSpriteManager::WorldToScreen(float x, float y, float z) const {
+  const stage::CRenderLayers& layers = stage::GetRenderLayers();
+  return WorldToScreen(stage::GetSceneCamera().GetViewMatrix(), layers.GetLayerProjection(0), igVec3f(x, y, z));
+}
+
+igVec3f CSpriteManager::ScreenToWorld(int32_t projection, float screenX, float screenY, float depth) const {
+  const stage::CRenderLayers& layers = stage::GetRenderLayers();
+  const igMatrix44f& matrix = projection == -1  ? layers.GetLayerProjection(0)
+                              : projection == 1 ? layers.GetCameraProjection()
+                                                : layers.GetDefaultProjection();
+  return ScreenToWorld(matrix, stage::GetSceneCamera().GetOverlayViewMatrix(), screenX, screenY, depth);
 }
 
 }  // namespace ui
