@@ -22,6 +22,18 @@ constexpr float kDimDepth = 0.53f;
 constexpr int32_t kDimAlpha = 178;
 constexpr int32_t kCentreAnchor = 0;
 
+// The sprite manager's setters and getters ignore ids without a sprite, so
+// a mapped id (not -1) is all they need.
+template <class... Parameters, class... Arguments>
+void Change(void (CSpriteManager::*change)(int32_t, int32_t, Parameters...), int32_t layer, int32_t id,
+            Arguments... arguments) {
+  if (id >= 0) (GetSpriteManager().*change)(layer, id, arguments...);
+}
+
+float Value(float (CSpriteManager::*get)(int32_t, int32_t) const, int32_t layer, int32_t id) {
+  return id < 0 ? 0.0f : (GetSpriteManager().*get)(layer, id);
+}
+
 }  // namespace
 
 int32_t CUiContext::LayerMapIndex(int32_t layer) {
@@ -107,61 +119,48 @@ int32_t CUiContext::FindHandleSprite(int32_t layer, int32_t handle) {
   return id < 0 ? -1 : GetSpriteManager().GetSpriteIndex(layer, id);
 }
 
-// The sprite manager's setters and getters ignore ids without a sprite, so
-// a mapped id is all they need.
 void CUiContext::ShowHandleSprite(int32_t layer, int32_t handle, uint8_t visible) {
-  const int32_t id = MappedId(layer, handle);
-  if (id >= 0) GetSpriteManager().SetVisible(layer, id, visible);
+  Change(&CSpriteManager::SetVisible, layer, MappedId(layer, handle), visible);
 }
 
 float CUiContext::GetHandleX(int32_t layer, int32_t handle) {
-  const int32_t id = MappedId(layer, handle);
-  return id < 0 ? 0.0f : GetSpriteManager().GetPositionX(layer, id);
+  return Value(&CSpriteManager::GetPositionX, layer, MappedId(layer, handle));
 }
 
 float CUiContext::GetHandleY(int32_t layer, int32_t handle) {
-  const int32_t id = MappedId(layer, handle);
-  return id < 0 ? 0.0f : GetSpriteManager().GetPositionY(layer, id);
+  return Value(&CSpriteManager::GetPositionY, layer, MappedId(layer, handle));
 }
 
 float CUiContext::GetHandleWidth(int32_t layer, int32_t handle) {
-  const int32_t id = MappedId(layer, handle);
-  return id < 0 ? 0.0f : GetSpriteManager().GetFrameWidth(layer, id);
+  return Value(&CSpriteManager::GetFrameWidth, layer, MappedId(layer, handle));
 }
 
 float CUiContext::GetHandleHeight(int32_t layer, int32_t handle) {
-  const int32_t id = MappedId(layer, handle);
-  return id < 0 ? 0.0f : GetSpriteManager().GetFrameHeight(layer, id);
+  return Value(&CSpriteManager::GetFrameHeight, layer, MappedId(layer, handle));
 }
 
 void CUiContext::SetHandlePosition(int32_t layer, int32_t handle, float x, float y) {
-  const int32_t id = MappedId(layer, handle);
-  if (id >= 0) GetSpriteManager().SetPosition(layer, id, x, y);
+  Change(&CSpriteManager::SetPosition, layer, MappedId(layer, handle), x, y);
 }
 
 void CUiContext::SetHandleScale(int32_t layer, int32_t handle, float scaleX, float scaleY) {
-  const int32_t id = MappedId(layer, handle);
-  if (id >= 0) GetSpriteManager().SetScaleXY(layer, id, scaleX, scaleY);
+  Change(&CSpriteManager::SetScaleXY, layer, MappedId(layer, handle), scaleX, scaleY);
 }
 
 void CUiContext::SetHandleDepth(int32_t layer, int32_t handle, float depth) {
-  const int32_t id = MappedId(layer, handle);
-  if (id >= 0) GetSpriteManager().SetDepth(layer, id, depth);
+  Change(&CSpriteManager::SetDepth, layer, MappedId(layer, handle), depth);
 }
 
 void CUiContext::SetHandleColor(int32_t layer, int32_t handle, int32_t r, int32_t g, int32_t b, int32_t a) {
-  const int32_t id = MappedId(layer, handle);
-  if (id >= 0) GetSpriteManager().SetColor(layer, id, r, g, b, a);
+  Change(&CSpriteManager::SetColor, layer, MappedId(layer, handle), r, g, b, a);
 }
 
 void CUiContext::SetHandleRotation(int32_t layer, int32_t handle, float degrees) {
-  const int32_t id = MappedId(layer, handle);
-  if (id >= 0) GetSpriteManager().SetRotation(layer, id, degrees);
+  Change(&CSpriteManager::SetRotation, layer, MappedId(layer, handle), degrees);
 }
 
 void CUiContext::SetHandleCrop(int32_t layer, int32_t handle, float uStart, float vStart, float uEnd, float vEnd) {
-  const int32_t id = MappedId(layer, handle);
-  if (id >= 0) GetSpriteManager().SetCrop(layer, id, uStart, vStart, uEnd, vEnd);
+  Change(&CSpriteManager::SetCrop, layer, MappedId(layer, handle), uStart, vStart, uEnd, vEnd);
 }
 
 void CUiContext::SetDimmed(uint8_t flag) {
