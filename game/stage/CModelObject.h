@@ -133,6 +133,8 @@ class CModelObject {
   int32_t GetLoopCount() const { return _loopCount; }
   int32_t GetCurrentAnimation() const { return _currentAnimation; }
   Gap::Sg::igTimeTransform* GetTimeTransform() const { return _timeTransform; }
+  Gap::Sg::igAnimationCombiner* GetCombiner() const { return _combiner; }
+  Gap::Sg::igAnimationDatabase* GetAnimationDatabase() const { return _database; }
 
  private:
   // Step 3 of a load: false, nothing taken, when the file has no scene.

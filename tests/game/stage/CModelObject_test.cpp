@@ -10,6 +10,9 @@
 #include "engine/attrs/igAttrsLibrary.h"
 #include "engine/core/io/igIGBFile.h"
 #include "engine/core/io/igResource.h"
+#include "engine/sg/igActorInfo.h"
+#include "engine/sg/igAnimation.h"
+#include "engine/sg/igAnimationState.h"
 #include "engine/sg/igCamera.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/utils/igUtilsLibrary.h"
@@ -19,6 +22,8 @@
 #include "tests/game/stage/CameraSceneBytes.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tools/discgen/KruArchiveWriter.h"
+#include "tools/discgen/igDiscCharacter.h"
+#include "tools/discgen/igDiscMotion.h"
 #include "tools/igbgen/igbFileBytes.h"
 
 namespace stage {
@@ -29,6 +34,7 @@ using testing::kSecond;
 
 constexpr int32_t kModelFile = 5;
 constexpr int32_t kNoSceneFile = 6;
+constexpr int32_t kActorFile = 7;
 constexpr int32_t kMissingFile = 99;
 constexpr int64_t kEnd = 10 * kSecond;
 
@@ -61,6 +67,41 @@ std::string WriteModelBytes(bool withScene) {
   return written > 0 ? bytes : std::string();
 }
 
+// A model file with an actor: the generator's test character with its two
+// motions ("bend", "sway") in one database, the actor under the scene's
+// root.
+std::string WriteActorBytes() {
+  Gap::Sg::igAnimationDatabase* database = Gap::Sg::discgen::buildCharacter();
+  if (!database) return {};
+  auto* skeleton = static_cast<Gap::Sg::igSkeleton*>(database->_skeletonList->get(0));
+  Gap::Sg::igAnimationDatabase* motions = Gap::Sg::discgen::buildMotions(skeleton);
+  for (int i = 0; motions && i < motions->_animationList->getCount(); ++i)
+    database->_animationList->append(motions->_animationList->get(i));
+  Gap::Core::igObject::releaseIfSet(motions);
+  auto* actor = Gap::Sg::igActor::instantiateFromPool(nullptr);
+  auto* info = Gap::Sg::igActorInfo::instantiateFromPool(nullptr);
+  info->_actorList->append(actor);
+  info->_animationDatabase = database;  // the info's reference
+  info->_combinerList->append(database->_combinerList->get(0));
+  info->_appearanceList->append(database->_appearanceList->get(0));
+  auto* scene = Gap::Sg::igSceneInfo::instantiateFromPool(nullptr);
+  auto* root = Gap::Sg::igGroup::instantiateFromPool(nullptr);
+  scene->setSceneGraph(root);
+  root->appendChild(actor);
+  root->release();
+  actor->release();
+  scene->_animationEnd = kEnd;
+  auto* file = Gap::Core::igIGBFile::instantiateFromPool(nullptr);
+  file->addInfo(scene);
+  file->addInfo(info);
+  int written = 0;
+  std::string bytes = Gap::Core::igbgen::writeDirectoryBytes(file, false, &written);
+  file->release();
+  scene->release();
+  info->release();
+  return written > 0 ? bytes : std::string();
+}
+
 class ModelObjectTest : public Gap::Gfx::testing::PSPContextFixture {
  protected:
   void SetUp() override {
@@ -77,6 +118,9 @@ class ModelObjectTest : public Gap::Gfx::testing::PSPContextFixture {
     ASSERT_FALSE(noScene.empty());
     ASSERT_TRUE(writer.add(kModelFile, "model.igb", model));
     ASSERT_TRUE(writer.add(kNoSceneFile, "pumps.igb", noScene));
+    const std::string actor = WriteActorBytes();
+    ASSERT_FALSE(actor.empty());
+    ASSERT_TRUE(writer.add(kActorFile, "actor.igb", actor));
     for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
       devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
     loader = CKruFile::GetInstance();
@@ -274,6 +318,48 @@ TEST_F(ModelObjectTest, TheTransformAppliesAtTheNextUpdateAndANanPositionResets)
   model.Update(0);
   EXPECT_EQ(node->_m.m[12], 0.0f);
   EXPECT_EQ(model.GetPosition().x, 0.0f);
+  model.Release();
+}
+
+TEST_F(ModelObjectTest, AnimationsPlayOnTheActorByIndexWithBlendsInFrames) {
+  CModelObject model;
+  Load(model, kActorFile, kPlayLoop);
+  Gap::Sg::igAnimationCombiner* combiner = model.GetCombiner();
+  ASSERT_NE(combiner, nullptr);
+  auto* bend = static_cast<Gap::Sg::igAnimation*>(model.GetAnimationDatabase()->_animationList->get(0));
+  auto* sway = static_cast<Gap::Sg::igAnimation*>(model.GetAnimationDatabase()->_animationList->get(1));
+  const auto blendOf = [](float frames) { return static_cast<int64_t>(frames * 0.016666668f * 1e9f); };
+  ASSERT_LT(blendOf(10), sway->_duration - 1);
+  ASSERT_GT(blendOf(100), bend->_duration - 1);
+  // The load cut to animation 0.
+  EXPECT_EQ(model.GetCurrentAnimation(), 0);
+  const struct {
+    const char* name;
+    int32_t index;
+    int64_t start;
+    float blend;
+    bool force;
+    int32_t current, states;
+    Gap::Sg::igAnimation* animation;  // of the last state
+    int64_t blendDuration, startTime;
+  } kCases[] = {
+      {"the current one unforced: nothing", 0, 0, 0.0f, false, 0, 1, bend, 0, 0},
+      {"a blend of 10 frames", 1, 3 * kSecond, 10.0f, false, 1, 2, sway, blendOf(10), sway->_duration - 1},
+      {"an index the database lacks: nothing", 7, 0, 0.0f, true, 1, 2, sway, blendOf(10), sway->_duration - 1},
+      {"a blend longer than the animation is cut", 0, 0, 100.0f, false, 0, 3, bend, bend->_duration - 1, 0},
+      {"forced, the current one restarts alone", 0, 2, 0.0f, true, 0, 1, bend, 0, 2},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    model.PlayAnimation(c.index, c.start, c.blend, c.force);
+    EXPECT_EQ(model.GetCurrentAnimation(), c.current);
+    Gap::Core::igObjectList* states = combiner->_animationStateList;
+    ASSERT_EQ(states->getCount(), c.states);
+    auto* last = static_cast<Gap::Sg::igAnimationState*>(states->get(c.states - 1));
+    EXPECT_EQ(last->_animation, c.animation);
+    EXPECT_EQ(last->_blendDuration, c.blendDuration);
+    EXPECT_EQ(last->_animationStartTime, c.startTime);
+  }
   model.Release();
 }
 
