@@ -54,7 +54,11 @@ void CModelObject::Load(NodeRef& out, CModelObject* model, int32_t fileId, int32
       if (!loader->IsIdle()) return;
       [[fallthrough]];
     case kLoadRequest:
-      loader->RequestIgb(fileId);
+      // A refused request (a negative id) would never finish: a failed read.
+      if (loader->RequestIgb(fileId) != 0) {
+        model->MakeEmpty(out);
+        return;
+      }
       model->_loadStep = kLoadWaiting;
       return;
     case kLoadWaiting:
@@ -127,6 +131,12 @@ bool CModelObject::Build(int32_t fileId, int32_t playMode, bool billboard, bool 
 
 void CModelObject::BindActor(const char* directory) {
   _currentAnimation = -1;
+  _actor = nullptr;
+  _database = nullptr;
+  _combiner = nullptr;
+  _appearance = nullptr;
+  _skeleton = nullptr;
+  _skin = nullptr;
   auto* info = static_cast<Gap::Sg::igActorInfo*>(igResource::getInstance()->getInfo(directory, "igActorInfo", 0));
   if (!info) return;
   _actor = First<Gap::Sg::igActor>(info->_actorList);
@@ -147,6 +157,8 @@ void CModelObject::TakeScene(const char* directory) {
   _endTime = _scene->_animationEnd;
   _anchor = _offset = _setOffset = 0;
   _rate = 1.0f;
+  // A list of its own: the one held before may be a source's, shared.
+  _pumpInfos = nullptr;
   for (int index = 0;; ++index) {
     Gap::Core::igInfo* pumps = resources->getInfo(directory, "igDataPumpInfo", index);
     if (!pumps) break;

@@ -226,7 +226,7 @@ TEST_F(ModelObjectTest, ClockRunsThePumpsByPlayModeAndRate) {
 }
 
 TEST_F(ModelObjectTest, AFileWithoutSceneOrDataGivesAnEmptyModel) {
-  for (int32_t file : {kMissingFile, kNoSceneFile}) {
+  for (int32_t file : {kMissingFile, kNoSceneFile, -1}) {
     SCOPED_TRACE(file);
     CModelObject model;
     CModelObject::NodeRef node = Load(model, file, kPlayLoop);
