@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "engine/attrs/igAttrsLibrary.h"
@@ -38,17 +39,36 @@ constexpr int32_t kActorFile = 7;
 constexpr int32_t kMissingFile = 99;
 constexpr int64_t kEnd = 10 * kSecond;
 
-// A model file: root > "arm" > camera "probe", whose field of view a pump
-// moves from 40 degrees at 0 s to 80 at 10 s, so that the field of view
-// shows the time the pumps last ran at. The animation ends at 10 s.
-// Without the scene, only the pump info is written.
-std::string WriteModelBytes(bool withScene) {
+// A new scene ending at 10 s; `root` is its root group, named "root".
+Gap::Sg::igSceneInfo* NewScene(Gap::Sg::igGroup*& root) {
   auto* scene = Gap::Sg::igSceneInfo::instantiateFromPool(nullptr);
-  auto* root = Gap::Sg::igGroup::instantiateFromPool(nullptr);
+  root = Gap::Sg::igGroup::instantiateFromPool(nullptr);
   root->setName("root");
   scene->setSceneGraph(root);
-  root->release();
+  root->release();  // the scene holds it
   scene->_animationEnd = kEnd;
+  return scene;
+}
+
+// The file of the infos, by the engine's writer; takes the callers'
+// references. Empty when the writer fails.
+std::string WriteInfos(std::initializer_list<Gap::Core::igInfo*> infos) {
+  auto* file = Gap::Core::igIGBFile::instantiateFromPool(nullptr);
+  for (Gap::Core::igInfo* info : infos) file->addInfo(info);
+  int written = 0;
+  std::string bytes = Gap::Core::igbgen::writeDirectoryBytes(file, false, &written);
+  file->release();
+  for (Gap::Core::igInfo* info : infos) info->release();
+  return written > 0 ? bytes : std::string();
+}
+
+// A model file: root > "arm" > camera "probe", whose field of view a pump
+// moves from 40 degrees at 0 s to 80 at 10 s, so that the field of view
+// shows the time the pumps last ran at. Without the scene, only the pump
+// info is written.
+std::string WriteModelBytes(bool withScene) {
+  Gap::Sg::igGroup* root = nullptr;
+  Gap::Sg::igSceneInfo* scene = NewScene(root);
   Gap::Sg::igTransform* arm = testing::detail::Rig("arm", 1.0f, 0.0f, Gap::Math::igVec3f(0, 0, 0), root);
   Gap::Sg::igCamera* probe = testing::detail::Camera("probe", 60.0f, arm);
   auto* pumps = Gap::Utils::igDataPumpInfo::instantiateFromPool(nullptr);
@@ -56,15 +76,9 @@ std::string WriteModelBytes(bool withScene) {
   Gap::Utils::igDataPump* pump = testing::detail::FieldOfViewPump(probe);
   pumps->addDataPump(pump);
   pump->release();
-  auto* file = Gap::Core::igIGBFile::instantiateFromPool(nullptr);
-  if (withScene) file->addInfo(scene);
-  file->addInfo(pumps);
-  int written = 0;
-  std::string bytes = Gap::Core::igbgen::writeDirectoryBytes(file, false, &written);
-  file->release();
+  if (withScene) return WriteInfos({scene, pumps});
   scene->release();
-  pumps->release();
-  return written > 0 ? bytes : std::string();
+  return WriteInfos({pumps});
 }
 
 // A model file with an actor: the generator's test character with its two
@@ -84,22 +98,11 @@ std::string WriteActorBytes() {
   info->_animationDatabase = database;  // the info's reference
   info->_combinerList->append(database->_combinerList->get(0));
   info->_appearanceList->append(database->_appearanceList->get(0));
-  auto* scene = Gap::Sg::igSceneInfo::instantiateFromPool(nullptr);
-  auto* root = Gap::Sg::igGroup::instantiateFromPool(nullptr);
-  scene->setSceneGraph(root);
+  Gap::Sg::igGroup* root = nullptr;
+  Gap::Sg::igSceneInfo* scene = NewScene(root);
   root->appendChild(actor);
-  root->release();
   actor->release();
-  scene->_animationEnd = kEnd;
-  auto* file = Gap::Core::igIGBFile::instantiateFromPool(nullptr);
-  file->addInfo(scene);
-  file->addInfo(info);
-  int written = 0;
-  std::string bytes = Gap::Core::igbgen::writeDirectoryBytes(file, false, &written);
-  file->release();
-  scene->release();
-  info->release();
-  return written > 0 ? bytes : std::string();
+  return WriteInfos({scene, info});
 }
 
 class ModelObjectTest : public Gap::Gfx::testing::PSPContextFixture {
