@@ -221,7 +221,10 @@ bool CModelObject::Update(int64_t now) {
   if (!_scene) return false;
   if (_dirty) ApplyTransform();
   if (_playMode == kPlayNone) return true;
-  int64_t t = _offset + Scaled(now - _anchor, _rate);
+  // The model's time as the pumps take it: a single-precision sum of the
+  // clock's bias and the scaled time, truncated.
+  int64_t t = static_cast<int64_t>(static_cast<float>(_offset - Scaled(_anchor, _rate)) +
+                                   static_cast<float>(Scaled(now, _rate)));
   // Every change of offset or anchor below also goes to the time transform,
   // so that the subtree keeps seeing the model's time.
   switch (_playMode) {
