@@ -273,7 +273,8 @@ TEST_F(ModelObjectTest, TheChainHangsInALayerTargetAndReleaseFreesTheScene) {
   EXPECT_EQ(node->getChild(0), model.GetTimeTransform());
   ASSERT_TRUE(model.HasBillboard());
   EXPECT_EQ(model.GetBillboard()->_mode, 3);
-  auto* inner = static_cast<Gap::Sg::igGroup*>(model.GetBillboard()->getChild(0));
+  // Kept past the release, to see the chain taken apart.
+  Gap::Core::igSmartPointer<Gap::Sg::igGroup> inner = static_cast<Gap::Sg::igGroup*>(model.GetBillboard()->getChild(0));
   Gap::Sg::igNode* root = model.GetSceneInfo()->_sceneGraph;
   EXPECT_EQ(inner->getChild(0), root);
   EXPECT_NE(model.FindTransform("arm"), nullptr);
@@ -295,6 +296,7 @@ TEST_F(ModelObjectTest, TheChainHangsInALayerTargetAndReleaseFreesTheScene) {
   EXPECT_EQ(model.GetSceneInfo(), nullptr);
   EXPECT_FALSE(model.Update(kSecond));
   EXPECT_EQ(inner->getChildCount(), 0);
+  EXPECT_EQ(inner->getRefCount(), 1);
   EXPECT_EQ(scene->getRefCount(), 1);
   EXPECT_EQ(kept->getRefCount(), 2);  // ours and the scene's
   node = nullptr;
