@@ -1,0 +1,372 @@
+// The model object: staged loads through the file loader, the clock of the
+// four play modes, the node chain in the render layers, and release.
+#include "game/stage/CModelObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+#include "engine/attrs/igAttrsLibrary.h"
+#include "engine/core/io/igIGBFile.h"
+#include "engine/core/io/igResource.h"
+#include "engine/sg/igActorInfo.h"
+#include "engine/sg/igAnimation.h"
+#include "engine/sg/igAnimationState.h"
+#include "engine/sg/igCamera.h"
+#include "engine/sg/igSgLibrary.h"
+#include "engine/utils/igUtilsLibrary.h"
+#include "game/app/files/CKruFile.h"
+#include "game/stage/CRenderLayers.h"
+#include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/game/stage/CameraSceneBytes.h"
+#include "tests/platform/io/device_sandbox.h"
+#include "tools/discgen/KruArchiveWriter.h"
+#include "tools/discgen/igDiscCharacter.h"
+#include "tools/discgen/igDiscMotion.h"
+#include "tools/igbgen/igbFileBytes.h"
+
+namespace stage {
+namespace {
+
+using File::CKruFile;
+using testing::kSecond;
+
+constexpr int32_t kModelFile = 5;
+constexpr int32_t kNoSceneFile = 6;
+constexpr int32_t kActorFile = 7;
+constexpr int32_t kMissingFile = 99;
+constexpr int64_t kEnd = 10 * kSecond;
+
+// A new scene ending at 10 s; `root` is its root group, named "root".
+Gap::Sg::igSceneInfo* NewScene(Gap::Sg::igGroup*& root) {
+  auto* scene = Gap::Sg::igSceneInfo::instantiateFromPool(nullptr);
+  root = Gap::Sg::igGroup::instantiateFromPool(nullptr);
+  root->setName("root");
+  scene->setSceneGraph(root);
+  root->release();  // the scene holds it
+  scene->_animationEnd = kEnd;
+  return scene;
+}
+
+// The file of the infos, by the engine's writer; takes the callers'
+// references. Empty when the writer fails.
+std::string WriteInfos(std::initializer_list<Gap::Core::igInfo*> infos) {
+  auto* file = Gap::Core::igIGBFile::instantiateFromPool(nullptr);
+  for (Gap::Core::igInfo* info : infos) file->addInfo(info);
+  int written = 0;
+  std::string bytes = Gap::Core::igbgen::writeDirectoryBytes(file, false, &written);
+  file->release();
+  for (Gap::Core::igInfo* info : infos) info->release();
+  return written > 0 ? bytes : std::string();
+}
+
+// A model file: root > "arm" > camera "probe", whose field of view a pump
+// moves from 40 degrees at 0 s to 80 at 10 s, so that the field of view
+// shows the time the pumps last ran at. Without the scene, only the pump
+// info is written.
+std::string WriteModelBytes(bool withScene) {
+  Gap::Sg::igGroup* root = nullptr;
+  Gap::Sg::igSceneInfo* scene = NewScene(root);
+  Gap::Sg::igTransform* arm = testing::detail::Rig("arm", 1.0f, 0.0f, Gap::Math::igVec3f(0, 0, 0), root);
+  Gap::Sg::igCamera* probe = testing::detail::Camera("probe", 60.0f, arm);
+  auto* pumps = Gap::Utils::igDataPumpInfo::instantiateFromPool(nullptr);
+  pumps->setName("probe");
+  Gap::Utils::igDataPump* pump = testing::detail::FieldOfViewPump(probe);
+  pumps->addDataPump(pump);
+  pump->release();
+  if (withScene) return WriteInfos({scene, pumps});
+  scene->release();
+  return WriteInfos({pumps});
+}
+
+// A model file with an actor: the generator's test character with its two
+// motions ("bend", "sway") in one database, the actor under the scene's
+// root.
+std::string WriteActorBytes() {
+  Gap::Sg::igAnimationDatabase* database = Gap::Sg::discgen::buildCharacter();
+  if (!database) return {};
+  auto* skeleton = static_cast<Gap::Sg::igSkeleton*>(database->_skeletonList->get(0));
+  Gap::Sg::igAnimationDatabase* motions = Gap::Sg::discgen::buildMotions(skeleton);
+  for (int i = 0; motions && i < motions->_animationList->getCount(); ++i)
+    database->_animationList->append(motions->_animationList->get(i));
+  Gap::Core::igObject::releaseIfSet(motions);
+  auto* actor = Gap::Sg::igActor::instantiateFromPool(nullptr);
+  auto* info = Gap::Sg::igActorInfo::instantiateFromPool(nullptr);
+  info->_actorList->append(actor);
+  info->_animationDatabase = database;  // the info's reference
+  info->_combinerList->append(database->_combinerList->get(0));
+  info->_appearanceList->append(database->_appearanceList->get(0));
+  Gap::Sg::igGroup* root = nullptr;
+  Gap::Sg::igSceneInfo* scene = NewScene(root);
+  root->appendChild(actor);
+  actor->release();
+  return WriteInfos({scene, info});
+}
+
+class ModelObjectTest : public Gap::Gfx::testing::PSPContextFixture {
+ protected:
+  void SetUp() override {
+    PSPContextFixture::SetUp();
+    Gap::Attrs::igRegisterAttrsClasses();
+    Gap::Sg::igRegisterSgClasses();
+    Gap::Utils::igRegisterUtilsClasses();
+    Gap::Sg::igSgLibraryInit();
+    GetRenderLayers().Init(context, 480.0f, 272.0f);
+    discgen::KruArchiveWriter writer;
+    const std::string model = WriteModelBytes(true);
+    const std::string noScene = WriteModelBytes(false);
+    ASSERT_FALSE(model.empty());
+    ASSERT_FALSE(noScene.empty());
+    ASSERT_TRUE(writer.add(kModelFile, "model.igb", model));
+    ASSERT_TRUE(writer.add(kNoSceneFile, "pumps.igb", noScene));
+    const std::string actor = WriteActorBytes();
+    ASSERT_FALSE(actor.empty());
+    ASSERT_TRUE(writer.add(kActorFile, "actor.igb", actor));
+    for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
+      devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
+    loader = CKruFile::GetInstance();
+    ASSERT_EQ(loader->Init(), 1);
+  }
+  // The layers drop what they hold while the context still lives.
+  void TearDown() override {
+    GetRenderLayers() = CRenderLayers();
+    PSPContextFixture::TearDown();
+  }
+
+  // Polls the staged load until it hands out a node.
+  CModelObject::NodeRef Load(CModelObject& model, int32_t file, int32_t mode, bool billboard = false,
+                             bool timeTransform = true) {
+    CModelObject::NodeRef node;
+    for (int calls = 0; calls < 16 && !node; ++calls)
+      CModelObject::Load(node, &model, file, mode, billboard, timeTransform);
+    EXPECT_NE(node, nullptr) << "the load did not finish";
+    return node;
+  }
+
+  // The loaded probe camera, whose field of view the pump writes.
+  static Gap::Sg::igCamera* Probe(const CModelObject& model) {
+    return static_cast<Gap::Sg::igCamera*>(
+        Gap::Sg::igNode::findNamedNode(model.GetSceneInfo()->_sceneGraph, "probe", Gap::Sg::igCamera::getClassMeta()));
+  }
+
+  io_test::DeviceSandbox devices;
+  CKruFile* loader = nullptr;
+};
+
+// One frame of a clock case: optionally a continuous rate change at `now`,
+// then the update; `pumped` is the time in seconds the pumps ran at, -1
+// when they did not run.
+struct Frame {
+  double now;
+  float changeRate;
+  bool result;
+  double pumped;
+  int32_t loops;
+};
+
+struct ClockCase {
+  const char* name;
+  int32_t mode;
+  float rate;
+  Frame frames[4];
+  int frameCount;
+};
+
+TEST_F(ModelObjectTest, ClockRunsThePumpsByPlayModeAndRate) {
+  const ClockCase kCases[] = {
+      {"loop wraps once a frame, the wrapping frame at the end",
+       kPlayLoop,
+       1.0f,
+       {{9.0, 0, true, 9.0, 0}, {10.0, 0, true, 10.0, 1}, {10.5, 0, true, 0.5, 1}},
+       3},
+      {"loop at rate 2", kPlayLoop, 2.0f, {{4.0, 0, true, 8.0, 0}, {5.0, 0, true, 10.0, 1}, {5.5, 0, true, 1.0, 1}}, 3},
+      {"stop holds the end",
+       kPlayStop,
+       1.0f,
+       {{10.0, 0, true, 10.0, 0}, {11.0, 0, true, 10.0, 1}, {20.0, 0, true, 10.0, 2}},
+       3},
+      {"once reports each frame past the end",
+       kPlayOnce,
+       1.0f,
+       {{10.0, 0, true, 10.0, 0}, {10.5, 0, false, -1, 1}, {11.0, 0, false, -1, 2}},
+       3},
+      {"once at half rate", kPlayOnce, 0.5f, {{19.0, 0, true, 9.5, 0}, {21.0, 0, false, -1, 1}}, 2},
+      {"none never pumps", kPlayNone, 1.0f, {{5.0, 0, true, -1, 0}, {50.0, 0, true, -1, 0}}, 2},
+      {"a rate change keeps the time continuous",
+       kPlayLoop,
+       1.0f,
+       {{2.0, 0, true, 2.0, 0}, {2.0, 2.0f, true, 2.0, 0}, {3.0, 0, true, 4.0, 0}, {6.0, 0, true, 10.0, 1}},
+       4},
+  };
+  for (const ClockCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CModelObject model;
+    Load(model, kModelFile, c.mode);
+    ASSERT_NE(model.GetSceneInfo(), nullptr);
+    model.SetPlaybackRate(c.rate);
+    model.SetStartTime(0);
+    Gap::Sg::igCamera* probe = Probe(model);
+    ASSERT_NE(probe, nullptr);
+    for (int i = 0; i < c.frameCount; ++i) {
+      const Frame& f = c.frames[i];
+      SCOPED_TRACE(f.now);
+      const int64_t now = static_cast<int64_t>(f.now * kSecond);
+      if (f.changeRate != 0) model.ChangePlaybackRate(now, f.changeRate);
+      probe->_horizontalFieldOfView = -1.0f;
+      EXPECT_EQ(model.Update(now), f.result);
+      const double pumped = probe->_horizontalFieldOfView < 0 ? -1.0 : (probe->_horizontalFieldOfView - 40.0) / 4.0;
+      EXPECT_NEAR(pumped, f.pumped, 1e-4);
+      EXPECT_EQ(model.GetLoopCount(), f.loops);
+      // The subtree's clock agrees with the model's.
+      EXPECT_EQ(model.GetTimeTransform()->getScale(), model.GetRate());
+      EXPECT_EQ(model.GetTimeTransform()->getBias(),
+                model.GetOffset() - static_cast<int64_t>(static_cast<double>(model.GetAnchor()) * model.GetRate()));
+    }
+    model.Release();
+  }
+}
+
+TEST_F(ModelObjectTest, AFileWithoutSceneOrDataGivesAnEmptyModel) {
+  for (int32_t file : {kMissingFile, kNoSceneFile, -1}) {
+    SCOPED_TRACE(file);
+    CModelObject model;
+    CModelObject::NodeRef node = Load(model, file, kPlayLoop);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getChildCount(), 0);
+    EXPECT_EQ(model.GetSceneInfo(), nullptr);
+    EXPECT_EQ(model.GetPumpInfos(), nullptr);
+    EXPECT_FALSE(model.Update(kSecond));
+    // The loader is free and holds no directory.
+    EXPECT_TRUE(loader->IsIdle());
+    EXPECT_EQ(loader->GetNameEntryCount(), 0);
+    model.Release();
+  }
+}
+
+TEST_F(ModelObjectTest, InstantiateLoadedBuildsFromTheLoadersFileAndLeavesItsBuffer) {
+  for (int32_t file : {kModelFile, kNoSceneFile}) {
+    SCOPED_TRACE(file);
+    ASSERT_EQ(loader->RequestIgb(file), 0);
+    for (int polls = 0; polls < 16 && loader->ProcessLoaded() != 1; ++polls) {}
+    ASSERT_TRUE(loader->IsLoadOk());
+    CModelObject model;
+    CModelObject::NodeRef node;
+    CModelObject::InstantiateLoaded(node, &model, file, kPlayStop, false, false);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(model.GetSceneInfo() != nullptr, file == kModelFile);
+    EXPECT_EQ(node->getChildCount(), file == kModelFile ? 1 : 0);
+    EXPECT_EQ(loader->GetNameEntryCount(), 0);
+    EXPECT_NE(loader->GetData(), nullptr);
+    CModelObject::ReleaseLoadedFile(file);
+    EXPECT_EQ(loader->GetData(), nullptr);
+    model.Release();
+  }
+}
+
+TEST_F(ModelObjectTest, TheChainHangsInALayerTargetAndReleaseFreesTheScene) {
+  CModelObject model;
+  CModelObject::NodeRef node = Load(model, kModelFile, kPlayLoop, true, true);
+  // node > time transform > billboard > inner node > the scene's root
+  ASSERT_EQ(node->getChildCount(), 1);
+  EXPECT_EQ(node->getChild(0), model.GetTimeTransform());
+  ASSERT_TRUE(model.HasBillboard());
+  EXPECT_EQ(model.GetBillboard()->_mode, 3);
+  // Kept past the release, to see the chain taken apart.
+  Gap::Core::igSmartPointer<Gap::Sg::igGroup> inner = static_cast<Gap::Sg::igGroup*>(model.GetBillboard()->getChild(0));
+  Gap::Sg::igNode* root = model.GetSceneInfo()->_sceneGraph;
+  EXPECT_EQ(inner->getChild(0), root);
+  EXPECT_NE(model.FindTransform("arm"), nullptr);
+  EXPECT_EQ(model.FindTransform("probe"), nullptr);
+
+  CRenderLayers& layers = GetRenderLayers();
+  layers.AttachNode(node, 0);
+  Gap::Sg::igGroup* target = layers.GetTargetGroup(0);
+  ASSERT_EQ(target->getChildCount(), 1);
+  EXPECT_EQ(target->getChild(0), node);
+  layers.DetachNode(node, 0);
+  EXPECT_EQ(target->getChildCount(), 0);
+
+  // Only our own references stay on the scene after the release.
+  Gap::Core::igSmartPointer<Gap::Sg::igNode> kept = root;
+  Gap::Core::igSmartPointer<Gap::Sg::igSceneInfo> scene = model.GetSceneInfo();
+  model.Release();
+  EXPECT_EQ(model.GetNode(), nullptr);
+  EXPECT_EQ(model.GetSceneInfo(), nullptr);
+  EXPECT_FALSE(model.Update(kSecond));
+  EXPECT_EQ(inner->getChildCount(), 0);
+  EXPECT_EQ(inner->getRefCount(), 1);
+  EXPECT_EQ(scene->getRefCount(), 1);
+  EXPECT_EQ(kept->getRefCount(), 2);  // ours and the scene's
+  node = nullptr;
+}
+
+TEST_F(ModelObjectTest, TheTransformAppliesAtTheNextUpdateAndANanPositionResets) {
+  CModelObject model;
+  CModelObject::NodeRef node = Load(model, kModelFile, kPlayNone);
+  model.SetScaleX(2.0f);
+  model.SetRotationZ(90.0f);
+  model.SetPosition(1.0f, 2.0f, 3.0f);
+  EXPECT_EQ(node->_m.m[12], 0.0f);
+  model.Update(0);
+  // Rotation times scale, then the translation row.
+  Gap::Math::igMatrix44f rotation, scale, expected;
+  Gap::Math::igMatrix44f::makeEulerRotation(rotation, 0.0f, 0.0f, 90.0f * 0.017453292f);
+  Gap::Math::igMatrix44f::makeScale(scale, Gap::Math::igVec3f(2.0f, 1.0f, 1.0f));
+  Gap::Math::igMatrix44f::multiply(expected, rotation, scale);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(node->_m.m[i], expected.m[i]) << i;
+  EXPECT_EQ(node->_m.m[12], 1.0f);
+  EXPECT_EQ(node->_m.m[13], 2.0f);
+  EXPECT_EQ(node->_m.m[14], 3.0f);
+  model.AddPosition(NAN, 0.0f, 0.0f);
+  model.Update(0);
+  EXPECT_EQ(node->_m.m[12], 0.0f);
+  EXPECT_EQ(model.GetPosition().x, 0.0f);
+  model.Release();
+}
+
+TEST_F(ModelObjectTest, AnimationsPlayOnTheActorByIndexWithBlendsInFrames) {
+  CModelObject model;
+  Load(model, kActorFile, kPlayLoop);
+  Gap::Sg::igAnimationCombiner* combiner = model.GetCombiner();
+  ASSERT_NE(combiner, nullptr);
+  auto* bend = static_cast<Gap::Sg::igAnimation*>(model.GetAnimationDatabase()->_animationList->get(0));
+  auto* sway = static_cast<Gap::Sg::igAnimation*>(model.GetAnimationDatabase()->_animationList->get(1));
+  const auto blendOf = [](float frames) { return static_cast<int64_t>(frames * 0.016666668f * 1e9f); };
+  ASSERT_LT(blendOf(10), sway->_duration - 1);
+  ASSERT_GT(blendOf(100), bend->_duration - 1);
+  // The load cut to animation 0.
+  EXPECT_EQ(model.GetCurrentAnimation(), 0);
+  const struct {
+    const char* name;
+    int32_t index;
+    int64_t start;
+    float blend;
+    bool force;
+    int32_t current, states;
+    Gap::Sg::igAnimation* animation;  // of the last state
+    int64_t blendDuration, startTime;
+  } kCases[] = {
+      {"the current one unforced: nothing", 0, 0, 0.0f, false, 0, 1, bend, 0, 0},
+      {"a blend of 10 frames", 1, 3 * kSecond, 10.0f, false, 1, 2, sway, blendOf(10), sway->_duration - 1},
+      {"an index the database lacks: nothing", 7, 0, 0.0f, true, 1, 2, sway, blendOf(10), sway->_duration - 1},
+      {"a blend longer than the animation is cut", 0, 0, 100.0f, false, 0, 3, bend, bend->_duration - 1, 0},
+      {"forced, the current one restarts alone", 0, 2, 0.0f, true, 0, 1, bend, 0, 2},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    model.PlayAnimation(c.index, c.start, c.blend, c.force);
+    EXPECT_EQ(model.GetCurrentAnimation(), c.current);
+    Gap::Core::igObjectList* states = combiner->_animationStateList;
+    ASSERT_EQ(states->getCount(), c.states);
+    auto* last = static_cast<Gap::Sg::igAnimationState*>(states->get(c.states - 1));
+    EXPECT_EQ(last->_animation, c.animation);
+    EXPECT_EQ(last->_blendDuration, c.blendDuration);
+    EXPECT_EQ(last->_animationStartTime, c.startTime);
+  }
+  model.Release();
+}
+
+}  // namespace
+}  // namespace stage
