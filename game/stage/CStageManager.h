@@ -101,6 +101,8 @@ class CStageManager {
   void InstantiateGroup(int32_t first, int32_t count, const PumpSelection* selections);
   // The picture sprite at the centre in opaque white, shown.
   static void ShowPicture(int32_t slot);
+  // White at `fromAlpha` at once, then a colour tween to `toAlpha`.
+  static void FadePicture(int32_t slot, int32_t fromAlpha, int32_t toAlpha, float seconds);
   // Hides every existing picture sprite and clears its overlay flag.
   void HideAllPictures();
   void Attach(int32_t slot);
