@@ -74,6 +74,7 @@ class CPropManager {
   NodeRef GetNode(int32_t slot) const { return InRange(slot) ? _nodes[slot] : nullptr; }
   GroupRef GetParent(int32_t slot) const { return InRange(slot) ? _parents[slot] : nullptr; }
   bool IsAttached(int32_t slot) const { return InRange(slot) && _attached[slot] != 0; }
+  // The model record of a slot in 0..90.
   const CModelObject& GetModel(int32_t slot) const { return _models[slot]; }
 
  private:

@@ -62,8 +62,10 @@ int32_t CStageManager::Load(int32_t fileId, int32_t slot) {
       return -1;
     case kStageModel:
       return LoadModel(_loadSlot, fileId);
-    default:
+    case kStagePicture:
       return LoadPicture(_loadSlot, fileId);
+    default:
+      return -1;  // a group load runs
   }
 }
 
@@ -124,11 +126,13 @@ int32_t CStageManager::LoadGroup(int32_t fileId, int32_t first, int32_t count, c
       for (int32_t i = 1; i < count; ++i) ReleaseSlot(first + i);
       _loadStep = kStageIdle;
       return 1;
-    default:
+    case kGroupBuild:
       InstantiateGroup(first, count, selections);
       CModelObject::ReleaseLoadedFile(fileId);
       _loadStep = kStageIdle;
       return 1;
+    default:
+      return 0;  // a stage load runs
   }
 }
 

@@ -88,6 +88,7 @@ class CStageManager {
   bool IsOverlayActive(int32_t slot) const { return InRange(slot) && _overlay[slot] != 0; }
   int32_t GetCurrent() const { return _current; }
   bool IsShown() const { return _shown != 0; }
+  // The model record of a slot in 0..26.
   const CModelObject& GetModel(int32_t slot) const { return _models[slot]; }
 
  private:
