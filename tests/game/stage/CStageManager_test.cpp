@@ -342,5 +342,20 @@ TEST_F(StageManagerTest, AFailedGroupReadFreesTheSlotsItNamed) {
   EXPECT_FALSE(OnStageTarget(shown));
 }
 
+TEST_F(StageManagerTest, AStageLoadAndAGroupLoadWaitForEachOther) {
+  stages.Init();
+  PumpSelection selections[1] = {{0, -1, kStageSecond}};
+  ASSERT_EQ(stages.Load(disc::kDiscPictureStage, 2), -1);
+  EXPECT_EQ(stages.LoadGroup(disc::kDiscStageFile, 0, 1, selections), 0);
+  EXPECT_EQ(LoadStage(disc::kDiscPictureStage, 2), 2);
+  EXPECT_TRUE(stages.IsPicture(2));
+  EXPECT_FALSE(stages.IsUsed(0));
+  ASSERT_EQ(stages.LoadGroup(disc::kDiscStageFile, 0, 1, selections), 0);
+  EXPECT_EQ(stages.Load(disc::kDiscPictureStage, 3), -1);
+  EXPECT_EQ(LoadGroup(disc::kDiscStageFile, 0, 1, selections), 1);
+  EXPECT_TRUE(stages.IsUsed(0));
+  EXPECT_FALSE(stages.IsUsed(3));
+}
+
 }  // namespace
 }  // namespace stage
