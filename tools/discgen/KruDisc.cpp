@@ -12,6 +12,7 @@
 #include "tools/discgen/KruSoundSynth.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
 #include "tools/discgen/KruTextTables.h"
+#include "tools/discgen/igDiscStage.h"
 
 namespace koru2::discgen {
 
@@ -108,6 +109,14 @@ bool fillTextTables(PendingArchives& archives, std::string& message) {
          fill(archives, "data", kGameTextTableUId, "", std::move(tableU), message);
 }
 
+bool fillStageScenes(PendingArchives& archives, std::string& message) {
+  std::vector<Gap::Sg::discgen::DiscSceneFile> files;
+  if (!Gap::Sg::discgen::writeStageFiles(files, message)) return false;
+  for (Gap::Sg::discgen::DiscSceneFile& file : files)
+    if (!fill(archives, "data", file.id, file.name, std::move(file.bytes), message)) return false;
+  return true;
+}
+
 bool writeArchive(const std::filesystem::path& path, const std::map<int, PendingContent>& contents,
                   std::string& message) {
   ::discgen::KruArchiveWriter writer;
@@ -176,7 +185,7 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
   PendingArchives archives{{"data", {}}, {"sound", {}}};
   for (const ContentRow& row : rows) archives[row.archive][row.id].name = row.name;
   if (!fillSounds(archives, dataDir, message) || !fillSpriteSets(archives, dataDir, message) ||
-      !fillTextTables(archives, message))
+      !fillTextTables(archives, message) || !fillStageScenes(archives, message))
     return false;
 
   const std::filesystem::path base(root);

@@ -17,12 +17,11 @@ struct SpriteSetSource {
   const char* descriptionFile;  // under data/sprites
 };
 
-// Set 1 is the start-up picture; 31, 33 and 35 are the boot logos.
+// Set 1 is the start-up picture; 31, 33 and 35 are the boot logos; 937 is
+// the picture stage.
 inline constexpr SpriteSetSource kSpriteSets[] = {
-    {1, "set001_startup.txt"},
-    {31, "set031_logo.txt"},
-    {33, "set033_logo.txt"},
-    {35, "set035_logo.txt"},
+    {1, "set001_startup.txt"}, {31, "set031_logo.txt"},   {33, "set033_logo.txt"},
+    {35, "set035_logo.txt"},   {937, "set937_stage.txt"},
 };
 
 struct SpriteSetFiles {

@@ -139,7 +139,7 @@ TEST_F(KruDiscTest, EveryContentOfTheTableLoadsByIdUnderItsName) {
     // Each kind of file starts as its reader expects.
     const std::string extension = row.name.substr(row.name.rfind('.'));
     const std::map<std::string, std::string> starts = {
-        {".ogg", "OggS"}, {".png", "\x89PNG"}, {".txt", ""}, {".bin", ""}};
+        {".ogg", "OggS"}, {".png", "\x89PNG"}, {".txt", ""}, {".bin", ""}, {".igb", ""}};
     ASSERT_EQ(starts.count(extension), 1u);
     EXPECT_EQ(bytes.compare(0, starts.at(extension).size(), starts.at(extension)), 0);
     EXPECT_FALSE(bytes.empty());
@@ -162,7 +162,13 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
                                                        {"data", 34, "set0035.txt"},
                                                        {"data", 35, "set0035.png"},
                                                        {"data", 9, "gametext_g.bin"},
-                                                       {"data", 10, "gametext_u.bin"}})
+                                                       {"data", 10, "gametext_u.bin"},
+                                                       {"data", 714, "stage0714.igb"},
+                                                       {"data", 934, "prop0934.igb"},
+                                                       {"data", 935, "prop0935.igb"},
+                                                       {"data", 936, "set0937.txt"},
+                                                       {"data", 937, "set0937.png"},
+                                                       {"data", 2308, "camera2308.igb"}})
     sprites += row.archive + "\t" + std::to_string(row.id) + "\t" + row.name + "\tk\tw\n";
   const std::string header = "archive\tid\tname\tkind\twhat\n";
   const std::string soundHeader = "id\tarchive\tname\trecipe\n";

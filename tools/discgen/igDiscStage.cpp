@@ -1,0 +1,153 @@
+#include "tools/discgen/igDiscStage.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include "engine/attrs/igAttrsLibrary.h"
+#include "engine/attrs/igColorAttr.h"
+#include "engine/math/igMathLists.h"
+#include "engine/sg/igAttrSet.h"
+#include "engine/sg/igSceneInfo.h"
+#include "engine/sg/igSgLibrary.h"
+#include "engine/utils/igDataPump.h"
+#include "engine/utils/igDataPumpInterface.h"
+#include "engine/utils/igDataPumpSource.h"
+#include "engine/utils/igUtilsLibrary.h"
+#include "tools/discgen/igDiscCamera.h"
+#include "tools/discgen/igDiscShapes.h"
+
+namespace Gap::Sg::discgen {
+
+namespace {
+
+using Math::igVec3f;
+using Math::igVec4f;
+
+struct ColourKey {
+  int64_t time;
+  igVec4f colour;
+};
+
+// A new scene info whose root group is named `name`, ending at `end`.
+igSceneInfo* makeScene(const char* name, int64_t end, igGroup*& root) {
+  auto* scene = igSceneInfo::instantiateFromPool(nullptr);
+  root = igGroup::instantiateFromPool(nullptr);
+  root->setName(name);
+  scene->setSceneGraph(root);
+  root->release();  // the scene holds it
+  scene->_animationEnd = end;
+  return scene;
+}
+
+// An attribute set under `parent` holding a colour attribute; `colour` gets
+// the attribute.
+igAttrSet* makeColouredSet(const char* name, igGroup* parent, Attrs::igColorAttr*& colour) {
+  auto* set = makeNode<igAttrSet>("igAttrSet", name, parent);
+  colour = Attrs::igColorAttr::instantiateFromPool(nullptr);
+  set->appendAttr(colour);
+  colour->release();  // the set holds it
+  return set;
+}
+
+// A pump info named `name` with one pump moving the attribute's colour
+// linearly through the keys, clamped; null when it cannot bind.
+Utils::igDataPumpInfo* makeColourPumps(const char* name, Attrs::igColorAttr* colour,
+                                       std::initializer_list<ColourKey> keys) {
+  auto* source = Utils::igDataPumpVec4fSource::instantiateFromPool(nullptr);
+  source->_timeList = Core::igLongList::instantiateFromPool(nullptr);
+  source->_v4fList = Math::igVec4fList::instantiateFromPool(nullptr);
+  source->_sourceCount = 1;
+  for (const ColourKey& key : keys) {
+    source->_timeList->appendArraySized(1, &key.time, Core::igLongList::kElementSize);
+    source->_v4fList->appendArraySized(1, &key.colour, Math::igVec4fList::kElementSize);
+    source->_timeDuration = key.time;
+  }
+  source->_timeMode = Utils::IG_UTILS_PLAY_MODE_CLAMP;
+  auto* interface = Utils::igDataPumpVec4fLinearInterface::instantiateFromPool(nullptr);
+  interface->_source = source;
+  Utils::igDataPump* pump = makePump(interface, colour, "_color");
+  if (!pump) return nullptr;
+  auto* pumps = Utils::igDataPumpInfo::instantiateFromPool(nullptr);
+  pumps->setName(name);
+  pumps->addDataPump(pump);
+  pump->release();
+  return pumps;
+}
+
+igVec4f stageColour(int key) {
+  return igVec4f(kStageColours[key][0], kStageColours[key][1], kStageColours[key][2], kStageColours[key][3]);
+}
+
+// The scene and its pumps written together; empty when the pumps failed.
+std::string writeSceneWithPumps(igSceneInfo* scene, Utils::igDataPumpInfo* pumps) {
+  if (!pumps) {
+    scene->release();
+    return {};
+  }
+  return writeInfoListBytes({scene, pumps});
+}
+
+}  // namespace
+
+std::string writeStageBytes() {
+  igGroup* root = nullptr;
+  igSceneInfo* scene = makeScene("stage", kStageLoopEnd, root);
+  Attrs::igColorAttr* light = nullptr;
+  igAttrSet* lit = makeColouredSet("stageLight", root, light);
+  makeGeometry("floor", makeBoxAttr(igVec3f(-6, -0.2f, -6), igVec3f(6, 0, 6), std::nullopt), lit);
+  const uint32_t pillarColours[] = {rgba(220, 60, 60), rgba(60, 200, 90), rgba(70, 110, 230), rgba(230, 200, 50)};
+  for (int i = 0; i < 4; ++i) {
+    const float x = (i & 1) ? 4.0f : -4.0f;
+    const float z = (i & 2) ? 4.0f : -4.0f;
+    makeGeometry("pillar",
+                 makeBoxAttr(igVec3f(x - 0.4f, 0, z - 0.4f), igVec3f(x + 0.4f, 3, z + 0.4f), pillarColours[i]), root);
+  }
+  makeTranslation(kStagePropNode, igVec3f(0, 1, 0), root);
+  return writeSceneWithPumps(
+      scene,
+      makeColourPumps("stage", light,
+                      {{0, stageColour(0)}, {kStageLoopEnd / 2, stageColour(1)}, {kStageLoopEnd, stageColour(2)}}));
+}
+
+std::string writePropBytes() {
+  igGroup* root = nullptr;
+  igSceneInfo* scene = makeScene("prop", kPropEnd, root);
+  makeGeometry("box", makeBoxAttr(igVec3f(-0.3f, 0, -0.3f), igVec3f(0.3f, 0.6f, 0.3f), rgba(240, 220, 40)), root);
+  return writeInfoListBytes({scene});
+}
+
+std::string writeOncePropBytes() {
+  igGroup* root = nullptr;
+  igSceneInfo* scene = makeScene("onceProp", kOncePropEnd, root);
+  Attrs::igColorAttr* colour = nullptr;
+  igAttrSet* fade = makeColouredSet("fade", root, colour);
+  makeGeometry("box", makeBoxAttr(igVec3f(-0.2f, 0, -0.2f), igVec3f(0.2f, 0.4f, 0.2f), std::nullopt), fade);
+  return writeSceneWithPumps(
+      scene,
+      makeColourPumps("onceProp", colour, {{0, igVec4f(1, 0.2f, 0.2f, 1)}, {kOncePropEnd, igVec4f(1, 0.2f, 0.2f, 0)}}));
+}
+
+bool writeStageFiles(std::vector<DiscSceneFile>& files, std::string& message) {
+  // Registering is idempotent: the disc needs no more of its caller than a
+  // started core.
+  Attrs::igRegisterAttrsClasses();
+  igRegisterSgClasses();
+  Utils::igRegisterUtilsClasses();
+  std::pair<DiscSceneFile, std::string (*)()> makers[] = {
+      {{kDiscStageFile, "stage0714.igb", {}}, &writeStageBytes},
+      {{kDiscPropFile, "prop0934.igb", {}}, &writePropBytes},
+      {{kDiscOncePropFile, "prop0935.igb", {}}, &writeOncePropBytes},
+      {{kDiscCameraSceneFile, "camera2308.igb", {}}, &writeCameraSceneBytes},
+  };
+  for (auto& [file, make] : makers) {
+    file.bytes = make();
+    if (file.bytes.empty()) {
+      message = std::string("the IGB writer failed for ") + file.name;
+      return false;
+    }
+    files.push_back(std::move(file));
+  }
+  return true;
+}
+
+}  // namespace Gap::Sg::discgen

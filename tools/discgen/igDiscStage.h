@@ -1,0 +1,53 @@
+// The stage content of the generated disc, built in code: a 3D stage, two
+// props and the files the stage and prop managers and the scene camera load.
+//
+// 3D stage (played LOOP): root "stage" > "stageLight" (an attribute set
+// whose colour a pump moves through kStageColours over kStageLoopEnd) >
+// "floor" (a grey-less box taking that colour); root > four pillars in fixed
+// colours; root > transform kStagePropNode where props hang.
+// Props: root "prop" > a yellow box, ending at kPropEnd; root "onceProp" >
+// "fade" (an attribute set whose colour a pump takes from opaque to
+// transparent red over kOncePropEnd) > a box. Each scene's pump info is named
+// like its root.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Gap::Sg::discgen {
+
+// File ids of the data archive.
+inline constexpr int kDiscStageFile = 714;
+inline constexpr int kDiscPropFile = 934;
+inline constexpr int kDiscOncePropFile = 935;
+// The picture stage is sprite set 937 (description 936, texture 937).
+inline constexpr int kDiscPictureStage = 937;
+inline constexpr int kDiscCameraSceneFile = 2308;
+
+inline constexpr const char* kStagePropNode = "prop_anchor";
+inline constexpr int64_t kStageLoopEnd = 4000000000;
+inline constexpr int64_t kPropEnd = 2000000000;
+inline constexpr int64_t kOncePropEnd = 1000000000;
+// The stage light's colour (r, g, b, a) at 0 s, half the loop and its end.
+inline constexpr float kStageColours[3][4] = {
+    {0.3f, 0.5f, 0.9f, 1.0f}, {0.9f, 0.5f, 0.3f, 1.0f}, {0.3f, 0.5f, 0.9f, 1.0f}};
+
+// The files' bytes; empty when one cannot be made. Need the scene-graph and
+// utilities libraries registered.
+std::string writeStageBytes();
+std::string writePropBytes();
+std::string writeOncePropBytes();
+
+// One IGB file of the disc.
+struct DiscSceneFile {
+  int id;
+  const char* name;
+  std::string bytes;
+};
+
+// The 3D stage, both props and the camera scene, by id; false with a message
+// when one cannot be made. Registers the classes it writes.
+bool writeStageFiles(std::vector<DiscSceneFile>& files, std::string& message);
+
+}  // namespace Gap::Sg::discgen
