@@ -60,29 +60,30 @@ class CKruEditDataTest : public ::testing::Test {
   std::unique_ptr<CKruEditData> edit = std::make_unique<CKruEditData>();
 };
 
+TEST_F(CKruEditDataTest, EmptyUserRowsAreAbsent) {
+  for (const Catalogue& c : kCatalogues) {
+    for (int32_t index : {0, 1, 254})
+      EXPECT_EQ(c.find(*edit, c.builtInRows + index), nullptr) << c.kind << " " << index;
+  }
+}
+
 TEST_F(CKruEditDataTest, IdsCrossFromBuiltInToUserRowsAtEachCataloguesRowCount) {
+  // Every user row of every catalogue is named, so that an id one past a
+  // catalogue's user rows would find the next catalogue's first row.
+  EditUserRows& rows = edit->GetUserRows();
+  for (const Catalogue& c : kCatalogues) {
+    for (int32_t index = 0; index < stage::kUserCatalogueRows; ++index) std::strcpy(c.userName(rows, index), "Row");
+  }
   for (const Catalogue& c : kCatalogues) {
     SCOPED_TRACE(c.kind);
-    EditUserRows& rows = edit->GetUserRows();
     const int32_t n = c.builtInRows;
-    // Empty user rows are absent.
-    EXPECT_EQ(c.find(*edit, n), nullptr);
-    EXPECT_EQ(c.find(*edit, n + 254), nullptr);
-    std::strcpy(c.userName(rows, 0), "First");
-    std::strcpy(c.userName(rows, 254), "Last");
     const struct {
       int32_t id;
       const void* row;
     } cases[] = {
-        {INT_MIN, nullptr},
-        {-1, nullptr},
-        {0, c.builtIn(0)},
-        {n - 1, c.builtIn(n - 1)},
-        {n, c.userRow(rows, 0)},
-        {n + 1, nullptr},
-        {n + 254, c.userRow(rows, 254)},
-        {n + 255, nullptr},
-        {INT_MAX, nullptr},
+        {INT_MIN, nullptr},        {-1, nullptr},           {0, c.builtIn(0)},
+        {n - 1, c.builtIn(n - 1)}, {n, c.userRow(rows, 0)}, {n + 254, c.userRow(rows, 254)},
+        {n + 255, nullptr},        {INT_MAX, nullptr},
     };
     for (const auto& k : cases) EXPECT_EQ(c.find(*edit, k.id), k.row) << "id " << k.id;
   }
