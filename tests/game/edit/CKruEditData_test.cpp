@@ -4,54 +4,56 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "game/stage/BuiltInCatalogues.h"
 
 namespace {
 
-using stage::kBuiltInEffectCount;
 using stage::kBuiltInHandItemCount;
-using stage::kBuiltInMotionCount;
 using stage::kBuiltInStageCount;
+using stage::kUserCatalogueRows;
 
 // One catalogue seen through the edit data: its built-in row count, its
-// lookup by id and by slot, its slot range in the table, and where its
+// lookups by id and by slot, its slot range in the table, and where its
 // built-in and user rows are.
 struct Catalogue {
   const char* kind;
   int32_t builtInRows;
-  const void* (*find)(CKruEditData&, int32_t id);
-  const void* (*get)(CKruEditData&, int32_t slot);
+  std::function<const void*(CKruEditData&, int32_t id)> find;
+  std::function<const void*(CKruEditData&, int32_t slot)> get;
   int32_t firstSlot;
   int32_t slotCount;
-  const void* (*builtIn)(int32_t id);
-  char* (*userName)(EditUserRows&, int32_t index);  // the user row's name; the row is its object
-  const void* (*userRow)(EditUserRows&, int32_t index);
+  std::function<const void*(int32_t id)> builtIn;
+  std::function<void*(EditUserRows&, int32_t index)> userRow;
+  std::function<char*(EditUserRows&, int32_t index)> userName;
 };
 
+template <class Row, int32_t kRows>
+Catalogue MakeCatalogue(const char* kind, const Row (&builtIn)[kRows], Row (EditUserRows::*user)[kUserCatalogueRows],
+                        const Row* (CKruEditData::*find)(int32_t), const Row* (CKruEditData::*get)(int32_t),
+                        int32_t firstSlot, int32_t slotCount) {
+  return {kind,
+          kRows,
+          [find](CKruEditData& edit, int32_t id) -> const void* { return (edit.*find)(id); },
+          [get](CKruEditData& edit, int32_t slot) -> const void* { return (edit.*get)(slot); },
+          firstSlot,
+          slotCount,
+          [&builtIn](int32_t id) -> const void* { return &builtIn[id]; },
+          [user](EditUserRows& rows, int32_t index) -> void* { return &(rows.*user)[index]; },
+          [user](EditUserRows& rows, int32_t index) { return (rows.*user)[index].name; }};
+}
+
 const Catalogue kCatalogues[] = {
-    {"stage", kBuiltInStageCount, [](CKruEditData& e, int32_t id) -> const void* { return e.FindStageEntry(id); },
-     [](CKruEditData& e, int32_t slot) -> const void* { return e.GetStageEntry(slot); }, kEditStageSlotFirst,
-     kEditStageSlotCount, [](int32_t id) -> const void* { return &stage::kBuiltInStageRows[id]; },
-     [](EditUserRows& rows, int32_t i) { return rows.stages[i].name; },
-     [](EditUserRows& rows, int32_t i) -> const void* { return &rows.stages[i]; }},
-    {"motion", kBuiltInMotionCount, [](CKruEditData& e, int32_t id) -> const void* { return e.FindMotionEntry(id); },
-     [](CKruEditData& e, int32_t slot) -> const void* { return e.GetMotionEntry(slot); }, kEditMotionSlotFirst,
-     kEditMotionSlotCount, [](int32_t id) -> const void* { return &stage::kBuiltInMotionRows[id]; },
-     [](EditUserRows& rows, int32_t i) { return rows.motions[i].name; },
-     [](EditUserRows& rows, int32_t i) -> const void* { return &rows.motions[i]; }},
-    {"hand item", kBuiltInHandItemCount,
-     [](CKruEditData& e, int32_t id) -> const void* { return e.FindHandItemEntry(id); },
-     [](CKruEditData& e, int32_t slot) -> const void* { return e.GetHandItemEntry(slot); }, kEditHandItemSlotFirst,
-     kEditHandItemSlotCount, [](int32_t id) -> const void* { return &stage::kBuiltInHandItemRows[id]; },
-     [](EditUserRows& rows, int32_t i) { return rows.handItems[i].name; },
-     [](EditUserRows& rows, int32_t i) -> const void* { return &rows.handItems[i]; }},
-    {"effect", kBuiltInEffectCount, [](CKruEditData& e, int32_t id) -> const void* { return e.FindEffectEntry(id); },
-     [](CKruEditData& e, int32_t slot) -> const void* { return e.GetEffectEntry(slot); }, kEditEffectSlotFirst,
-     kEditEffectSlotCount, [](int32_t id) -> const void* { return &stage::kBuiltInEffectRows[id]; },
-     [](EditUserRows& rows, int32_t i) { return rows.effects[i].name; },
-     [](EditUserRows& rows, int32_t i) -> const void* { return &rows.effects[i]; }},
+    MakeCatalogue("stage", stage::kBuiltInStageRows, &EditUserRows::stages, &CKruEditData::FindStageEntry,
+                  &CKruEditData::GetStageEntry, kEditStageSlotFirst, kEditStageSlotCount),
+    MakeCatalogue("motion", stage::kBuiltInMotionRows, &EditUserRows::motions, &CKruEditData::FindMotionEntry,
+                  &CKruEditData::GetMotionEntry, kEditMotionSlotFirst, kEditMotionSlotCount),
+    MakeCatalogue("hand item", stage::kBuiltInHandItemRows, &EditUserRows::handItems, &CKruEditData::FindHandItemEntry,
+                  &CKruEditData::GetHandItemEntry, kEditHandItemSlotFirst, kEditHandItemSlotCount),
+    MakeCatalogue("effect", stage::kBuiltInEffectRows, &EditUserRows::effects, &CKruEditData::FindEffectEntry,
+                  &CKruEditData::GetEffectEntry, kEditEffectSlotFirst, kEditEffectSlotCount),
 };
 
 class CKruEditDataTest : public ::testing::Test {
