@@ -21,9 +21,6 @@ using Gap::Core::igResource;
 using Gap::Math::igMatrix44f;
 using Gap::Math::igVec3f;
 
-enum LoadStep : int32_t { kLoadIdle = 0, kLoadRequest = 1, kLoadWaiting = 2, kLoadBuild = 3, kLoadFinish = 4 };
-
-constexpr int kBillboardMode = 3;
 constexpr float kFrameSeconds = 0.016666668f;
 constexpr float kDegreesToRadians = 0.017453292f;
 
@@ -80,9 +77,7 @@ void CModelObject::Load(NodeRef& out, CModelObject* model, int32_t fileId, int32
       return;
     default:
       loader->FreeBuffer();
-      model->_loadStep = kLoadIdle;
-      GetRenderLayers().RegisterModel(model->_node);
-      out = model->_node;
+      model->Publish(out);
       return;
   }
 }
@@ -95,9 +90,7 @@ void CModelObject::InstantiateLoaded(NodeRef& out, CModelObject* model, int32_t 
     model->MakeEmpty(out);
     return;
   }
-  model->_loadStep = kLoadIdle;
-  GetRenderLayers().RegisterModel(model->_node);
-  out = model->_node;
+  model->Publish(out);
 }
 
 void CModelObject::ReleaseLoadedFile(int32_t fileId) {
@@ -113,14 +106,24 @@ void CModelObject::MakeEmpty(NodeRef& out) {
   out = _node;
 }
 
-bool CModelObject::Build(int32_t fileId, int32_t playMode, bool billboard, bool timeTransform) {
-  const char* directory = File::CKruFile::GetInstance()->GetLoadedName();
+void CModelObject::Publish(NodeRef& out) {
+  _loadStep = kLoadIdle;
+  GetRenderLayers().RegisterModel(_node);
+  out = _node;
+}
+
+Gap::Sg::igSceneInfo* CModelObject::FindLoadedScene(const char* directory) {
   igResource* resources = igResource::getInstance();
   // Every model hangs its scene's root in the chain: a file without a scene
   // is no model.
   auto* scene =
       resources ? static_cast<Gap::Sg::igSceneInfo*>(resources->getInfo(directory, "igSceneInfo", 0)) : nullptr;
-  if (!scene || !scene->_sceneGraph) return false;
+  return scene && scene->_sceneGraph ? scene : nullptr;
+}
+
+bool CModelObject::Build(int32_t fileId, int32_t playMode, bool billboard, bool timeTransform) {
+  const char* directory = File::CKruFile::GetInstance()->GetLoadedName();
+  if (!FindLoadedScene(directory)) return false;
   _playMode = playMode;
   BindActor(directory);
   TakeScene(directory);
@@ -196,12 +199,18 @@ void CModelObject::BuildChain(bool billboard, bool timeTransform) {
   _dirty = 0;
 }
 
+Gap::Sg::igGroup* CModelObject::GetLowestNode() const {
+  if (_innerNode) return _innerNode;
+  if (_timeTransform) return _timeTransform;
+  return _node;
+}
+
 void CModelObject::Release() {
   if (!_node) return;
-  Gap::Sg::igGroup* lowest = _innerNode       ? _innerNode.get()
-                             : _timeTransform ? static_cast<Gap::Sg::igGroup*>(_timeTransform.get())
-                                              : _node.get();
+  Gap::Sg::igGroup* lowest = GetLowestNode();
   if (_scene && _scene->_sceneGraph) lowest->removeChild(_scene->_sceneGraph);
+  // A clone's actor, and a cloned source's, hang beside the scene's root.
+  if (_actor) lowest->removeChild(_actor);
   if (_billboard && _innerNode) _billboard->removeChild(_innerNode);
   _pumpInfos = nullptr;
   _node = nullptr;

@@ -9,6 +9,11 @@
 // layers; the owner attaches it to a layer target and detaches it before
 // Release. Main thread only.
 //
+// One file can serve many models: a preload leaves its loaded directory in
+// place, and each Instantiate builds a model from one child of its scene's
+// root; CloneFrom makes further instances of a loaded model that share its
+// scene graph and pumps but own their actor and clock.
+//
 // Clock: the animation time at absolute time `now` (ns) is
 //   offset + (now - anchor) x rate,
 // and the time transform (when present) always holds scale = rate and
@@ -41,6 +46,15 @@ enum ModelPlayMode : int32_t {
   kPlayLoop = 3,  // wraps
 };
 
+// Which pump infos of a preloaded file animate an instance, and how long its
+// animation is: up to two infos by index, a negative index ending the list.
+struct PumpSelection {
+  int32_t first = -1;
+  int32_t second = -1;
+  alignas(8) int64_t endTime = 0;
+};
+static_assert(sizeof(PumpSelection) == 16, "the selection record's size");
+
 class CModelObject {
  public:
   using NodeRef = Gap::Core::igSmartPointer<Gap::Sg::igTransform>;
@@ -65,6 +79,31 @@ class CModelObject {
   // Unloads file `fileId` from the resource manager and frees the loader's
   // buffer.
   static void ReleaseLoadedFile(int32_t fileId);
+
+  // Polled once per frame until true: reads file `fileId` through the
+  // loader and leaves its loaded directory in place for Instantiate. The
+  // loader's load result tells whether the read worked; after a failed or
+  // refused read the model is released. Either way the caller ends with
+  // ReleaseLoadedFile.
+  static bool PreloadFile(CModelObject* model, int32_t fileId);
+  // Builds the model at once from the directory the last preload left: the
+  // child `childIndex` of its scene's root, wrapped in a scene of its own
+  // whose animation ends at the selection's end time, the selected pump
+  // infos, and the file's actor bound as a load binds it. A directory
+  // without a scene, or an index outside the root's children, gives the
+  // empty model of a failed read. The directory stays loaded.
+  static void Instantiate(NodeRef& out, CModelObject* model, int32_t childIndex, const PumpSelection& pumps,
+                          int32_t playMode, bool billboard, bool timeTransform);
+  // Makes the model another instance of the loaded `source`: the scene
+  // graph, pump infos and the actor's database, appearance, skeleton and
+  // skin are shared and kept alive by the clone's own references (the
+  // source may be released first); the actor, combiner, chain and clock are
+  // the clone's. The source's actor moves from inside the shared graph to
+  // beside it in the source's chain, so that each instance draws its own.
+  // The clock is anchored at `start`; a negative start builds no time
+  // transform. An unloaded source, or the model itself as source, gives a
+  // null node and a released model.
+  static void CloneFrom(NodeRef& out, CModelObject* model, CModelObject* source, int64_t start);
 
   // Takes the chain apart and drops every reference; the record can be
   // loaded again. Nothing without a node. The caller detaches the node from
@@ -137,11 +176,25 @@ class CModelObject {
   Gap::Sg::igAnimationDatabase* GetAnimationDatabase() const { return _database; }
 
  private:
+  // Steps of the staged load; a preload runs the first three.
+  enum LoadStep : int32_t { kLoadIdle = 0, kLoadRequest = 1, kLoadWaiting = 2, kLoadBuild = 3, kLoadFinish = 4 };
+  static constexpr int kBillboardMode = 3;
+
+  // The directory's scene when it has a root to hang, else null.
+  static Gap::Sg::igSceneInfo* FindLoadedScene(const char* directory);
   // Step 3 of a load: false, nothing taken, when the file has no scene.
   bool Build(int32_t fileId, int32_t playMode, bool billboard, bool timeTransform);
+  // The end of every build: load step 0, the node registered with the
+  // layers and handed out.
+  void Publish(NodeRef& out);
   void BindActor(const char* directory);
   void TakeScene(const char* directory);
   void BuildChain(bool billboard, bool timeTransform);
+  // The lowest node of the chain, under which the scene's root hangs.
+  Gap::Sg::igGroup* GetLowestNode() const;
+  // The clone's own actor and combiner over the source's shared animation
+  // data.
+  void MakeActorLike(const CModelObject& source);
   // The empty model of a failed read: a bare transform as node.
   void MakeEmpty(NodeRef& out);
   // The time transform to scale = rate, bias = offset - anchor x rate.

@@ -5,155 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
-#include <string>
 
-#include "engine/attrs/igAttrsLibrary.h"
-#include "engine/core/io/igIGBFile.h"
-#include "engine/core/io/igResource.h"
-#include "engine/sg/igActorInfo.h"
 #include "engine/sg/igAnimation.h"
 #include "engine/sg/igAnimationState.h"
-#include "engine/sg/igCamera.h"
-#include "engine/sg/igSgLibrary.h"
-#include "engine/utils/igUtilsLibrary.h"
-#include "game/app/files/CKruFile.h"
-#include "game/stage/CRenderLayers.h"
-#include "tests/engine/gfx/psp/PSPContextFixture.h"
-#include "tests/game/stage/CameraSceneBytes.h"
-#include "tests/platform/io/device_sandbox.h"
-#include "tools/discgen/KruArchiveWriter.h"
-#include "tools/discgen/igDiscCharacter.h"
-#include "tools/discgen/igDiscMotion.h"
-#include "tools/igbgen/igbFileBytes.h"
+#include "tests/game/stage/CModelObjectFixture.h"
 
 namespace stage {
 namespace {
 
-using File::CKruFile;
+using namespace testing::model;
 using testing::kSecond;
-
-constexpr int32_t kModelFile = 5;
-constexpr int32_t kNoSceneFile = 6;
-constexpr int32_t kActorFile = 7;
-constexpr int32_t kMissingFile = 99;
-constexpr int64_t kEnd = 10 * kSecond;
-
-// A new scene ending at 10 s; `root` is its root group, named "root".
-Gap::Sg::igSceneInfo* NewScene(Gap::Sg::igGroup*& root) {
-  auto* scene = Gap::Sg::igSceneInfo::instantiateFromPool(nullptr);
-  root = Gap::Sg::igGroup::instantiateFromPool(nullptr);
-  root->setName("root");
-  scene->setSceneGraph(root);
-  root->release();  // the scene holds it
-  scene->_animationEnd = kEnd;
-  return scene;
-}
-
-// The file of the infos, by the engine's writer; takes the callers'
-// references. Empty when the writer fails.
-std::string WriteInfos(std::initializer_list<Gap::Core::igInfo*> infos) {
-  auto* file = Gap::Core::igIGBFile::instantiateFromPool(nullptr);
-  for (Gap::Core::igInfo* info : infos) file->addInfo(info);
-  int written = 0;
-  std::string bytes = Gap::Core::igbgen::writeDirectoryBytes(file, false, &written);
-  file->release();
-  for (Gap::Core::igInfo* info : infos) info->release();
-  return written > 0 ? bytes : std::string();
-}
-
-// A model file: root > "arm" > camera "probe", whose field of view a pump
-// moves from 40 degrees at 0 s to 80 at 10 s, so that the field of view
-// shows the time the pumps last ran at. Without the scene, only the pump
-// info is written.
-std::string WriteModelBytes(bool withScene) {
-  Gap::Sg::igGroup* root = nullptr;
-  Gap::Sg::igSceneInfo* scene = NewScene(root);
-  Gap::Sg::igTransform* arm = testing::detail::Rig("arm", 1.0f, 0.0f, Gap::Math::igVec3f(0, 0, 0), root);
-  Gap::Sg::igCamera* probe = testing::detail::Camera("probe", 60.0f, arm);
-  auto* pumps = Gap::Utils::igDataPumpInfo::instantiateFromPool(nullptr);
-  pumps->setName("probe");
-  Gap::Utils::igDataPump* pump = testing::detail::FieldOfViewPump(probe);
-  pumps->addDataPump(pump);
-  pump->release();
-  if (withScene) return WriteInfos({scene, pumps});
-  scene->release();
-  return WriteInfos({pumps});
-}
-
-// A model file with an actor: the generator's test character with its two
-// motions ("bend", "sway") in one database, the actor under the scene's
-// root.
-std::string WriteActorBytes() {
-  Gap::Sg::igAnimationDatabase* database = Gap::Sg::discgen::buildCharacter();
-  if (!database) return {};
-  auto* skeleton = static_cast<Gap::Sg::igSkeleton*>(database->_skeletonList->get(0));
-  Gap::Sg::igAnimationDatabase* motions = Gap::Sg::discgen::buildMotions(skeleton);
-  for (int i = 0; motions && i < motions->_animationList->getCount(); ++i)
-    database->_animationList->append(motions->_animationList->get(i));
-  Gap::Core::igObject::releaseIfSet(motions);
-  auto* actor = Gap::Sg::igActor::instantiateFromPool(nullptr);
-  auto* info = Gap::Sg::igActorInfo::instantiateFromPool(nullptr);
-  info->_actorList->append(actor);
-  info->_animationDatabase = database;  // the info's reference
-  info->_combinerList->append(database->_combinerList->get(0));
-  info->_appearanceList->append(database->_appearanceList->get(0));
-  Gap::Sg::igGroup* root = nullptr;
-  Gap::Sg::igSceneInfo* scene = NewScene(root);
-  root->appendChild(actor);
-  actor->release();
-  return WriteInfos({scene, info});
-}
-
-class ModelObjectTest : public Gap::Gfx::testing::PSPContextFixture {
- protected:
-  void SetUp() override {
-    PSPContextFixture::SetUp();
-    Gap::Attrs::igRegisterAttrsClasses();
-    Gap::Sg::igRegisterSgClasses();
-    Gap::Utils::igRegisterUtilsClasses();
-    Gap::Sg::igSgLibraryInit();
-    GetRenderLayers().Init(context, 480.0f, 272.0f);
-    discgen::KruArchiveWriter writer;
-    const std::string model = WriteModelBytes(true);
-    const std::string noScene = WriteModelBytes(false);
-    ASSERT_FALSE(model.empty());
-    ASSERT_FALSE(noScene.empty());
-    ASSERT_TRUE(writer.add(kModelFile, "model.igb", model));
-    ASSERT_TRUE(writer.add(kNoSceneFile, "pumps.igb", noScene));
-    const std::string actor = WriteActorBytes();
-    ASSERT_FALSE(actor.empty());
-    ASSERT_TRUE(writer.add(kActorFile, "actor.igb", actor));
-    for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
-      devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
-    loader = CKruFile::GetInstance();
-    ASSERT_EQ(loader->Init(), 1);
-  }
-  // The layers drop what they hold while the context still lives.
-  void TearDown() override {
-    GetRenderLayers() = CRenderLayers();
-    PSPContextFixture::TearDown();
-  }
-
-  // Polls the staged load until it hands out a node.
-  CModelObject::NodeRef Load(CModelObject& model, int32_t file, int32_t mode, bool billboard = false,
-                             bool timeTransform = true) {
-    CModelObject::NodeRef node;
-    for (int calls = 0; calls < 16 && !node; ++calls)
-      CModelObject::Load(node, &model, file, mode, billboard, timeTransform);
-    EXPECT_NE(node, nullptr) << "the load did not finish";
-    return node;
-  }
-
-  // The loaded probe camera, whose field of view the pump writes.
-  static Gap::Sg::igCamera* Probe(const CModelObject& model) {
-    return static_cast<Gap::Sg::igCamera*>(
-        Gap::Sg::igNode::findNamedNode(model.GetSceneInfo()->_sceneGraph, "probe", Gap::Sg::igCamera::getClassMeta()));
-  }
-
-  io_test::DeviceSandbox devices;
-  CKruFile* loader = nullptr;
-};
 
 // One frame of a clock case: optionally a continuous rate change at `now`,
 // then the update; `pumped` is the time in seconds the pumps ran at, -1
