@@ -17,6 +17,7 @@
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
+#include "tools/discgen/igDiscEffects.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST_F(KruDiscTest, EveryContentOfTheTableLoadsByIdUnderItsName) {
     // Each kind of file starts as its reader expects.
     const std::string extension = row.name.substr(row.name.rfind('.'));
     const std::map<std::string, std::string> starts = {
-        {".ogg", "OggS"}, {".png", "\x89PNG"}, {".txt", ""}, {".bin", ""}};
+        {".ogg", "OggS"}, {".png", "\x89PNG"}, {".txt", ""}, {".bin", ""}, {".igb", ""}};
     ASSERT_EQ(starts.count(extension), 1u);
     EXPECT_EQ(bytes.compare(0, starts.at(extension).size(), starts.at(extension)), 0);
     EXPECT_FALSE(bytes.empty());
@@ -164,6 +165,12 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
                                                        {"data", 9, "gametext_g.bin"},
                                                        {"data", 10, "gametext_u.bin"}})
     sprites += row.archive + "\t" + std::to_string(row.id) + "\t" + row.name + "\tk\tw\n";
+  // The effect files, which have their source in code.
+  for (int kind = 0; kind < Gap::Sg::discgen::kEffectKinds; ++kind)
+    for (const ContentRow& row : std::vector<ContentRow>{
+             {"data", Gap::Sg::discgen::kEffectFileIds[kind] - 1, Gap::Sg::discgen::effectCompanionName(kind)},
+             {"data", Gap::Sg::discgen::kEffectFileIds[kind], Gap::Sg::discgen::effectFileName(kind)}})
+      sprites += row.archive + "\t" + std::to_string(row.id) + "\t" + row.name + "\tk\tw\n";
   const std::string header = "archive\tid\tname\tkind\twhat\n";
   const std::string soundHeader = "id\tarchive\tname\trecipe\n";
   struct Case {
