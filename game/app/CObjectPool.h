@@ -75,14 +75,17 @@ class CObjectPool {
   // loaded already.
   int32_t LoadFixedGroups();
   // `count` copies of file `fileId` in `group` (a count above 5 builds 5;
-  // a group outside 0..22 finishes at once doing nothing). With `skip` a
+  // a count below 1 none; a group outside 0..22 finishes at once doing
+  // nothing), each from the memory file read anew, with the descriptor's
+  // play mode and a billboard when `argument` is non-zero. With `skip` a
   // group that holds a copy is kept. 1 at once before Init.
   int32_t LoadGroup(int32_t fileId, int32_t group, int32_t count, const PoolLoadDescriptor& descriptor,
                     int32_t argument, bool skip);
   // One copy in each of `groupCount` groups from `firstGroup` on (never past
   // group 22), copy i from entry i of file `fileId` with motion i and
   // descriptor i; `groupBytes` (or `defaultByte` without it) gives each copy
-  // its billboard flag. 1 at once before Init. The step stays at its end
+  // its billboard flag. 1 at once before Init, for a first group outside
+  // 0..22 and without motions or descriptors. The step stays at its end
   // state: the caller resets it before the next load.
   int32_t LoadGroupSpread(int32_t fileId, int32_t firstGroup, int32_t groupCount, const stage::PumpSelection* motions,
                           const PoolLoadDescriptor* descriptors, const uint8_t* groupBytes, uint8_t defaultByte,

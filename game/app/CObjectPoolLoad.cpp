@@ -176,7 +176,7 @@ int32_t CObjectPool::LoadGroup(int32_t fileId, int32_t group, int32_t count, con
 int32_t CObjectPool::LoadGroupSpread(int32_t fileId, int32_t firstGroup, int32_t groupCount,
                                      const stage::PumpSelection* motions, const PoolLoadDescriptor* descriptors,
                                      const uint8_t* groupBytes, uint8_t defaultByte, bool skip) {
-  if (!_initialised || !IsPoolCopy(firstGroup, 0)) return 1;
+  if (!_initialised || !IsPoolCopy(firstGroup, 0) || !motions || !descriptors) return 1;
   File::CKruFile* loader = File::CKruFile::GetInstance();
   stage::CModelObject& first = _models[Index(firstGroup, 0)];
   switch (_loadStep) {

@@ -259,6 +259,10 @@ TEST_F(ObjectPoolTest, SpreadLoadsBuildOneCopyAGroupAndStopAtTheLastGroup) {
     EXPECT_EQ(pool.GetExtra(MakePoolHandle(group, 0)), i);
     EXPECT_EQ(pool.GetLayer(group, 0), i ? 5 : 4);
   }
+  // No group 23, no records: nothing to build.
+  EXPECT_EQ(pool.LoadGroupSpread(kSceneFile, 23, 1, motions, descriptors, nullptr, 0, false), 1);
+  EXPECT_EQ(pool.LoadGroupSpread(kSceneFile, 0, 1, nullptr, descriptors, nullptr, 0, false), 1);
+  EXPECT_EQ(pool.GetCount(0), 0);
   // A missing file builds nothing and finishes.
   pool.ResetLoadState();
   EXPECT_TRUE(Poll([&] { return pool.LoadGroupSpread(kMissingFile, 0, 2, motions, descriptors, nullptr, 0, false); }));
