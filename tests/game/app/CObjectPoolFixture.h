@@ -21,6 +21,8 @@ namespace pool_test {
 inline constexpr int32_t kMissingFile = 99;
 // Effect 17's file read as a scene group's file.
 inline constexpr int32_t kSceneFile = 63;
+// Effect 17's file again, without a companion before it.
+inline constexpr int32_t kLoneFile = 80;
 inline constexpr int32_t kPolls = 400;
 
 class ObjectPoolTest : public Gap::Gfx::testing::PSPContextFixture {
@@ -36,6 +38,7 @@ class ObjectPoolTest : public Gap::Gfx::testing::PSPContextFixture {
       const auto id = static_cast<uint16_t>(Gap::Sg::discgen::kEffectFileIds[kind]);
       ASSERT_TRUE(writer.add(id - 1, Gap::Sg::discgen::effectCompanionName(kind), companion));
       ASSERT_TRUE(writer.add(id, Gap::Sg::discgen::effectFileName(kind), effect));
+      if (kind == 0) { ASSERT_TRUE(writer.add(kLoneFile, "lone.igb", effect)); }
     }
     for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
       devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());

@@ -11,6 +11,7 @@
 
 namespace {
 
+using pool_test::kLoneFile;
 using pool_test::kMissingFile;
 using pool_test::kSceneFile;
 using ObjectPoolTest = pool_test::ObjectPoolTest;
@@ -150,6 +151,8 @@ TEST_F(ObjectPoolTest, SceneGroupsBuildAtMostFiveCopiesOnTheDescriptorsLayer) {
       {"a missing file leaves the group empty", kMissingFile, 4, 3, {stage::kPlayOnce, 0, 0, {}}, 0, 0},
       {"a missing single file too", kMissingFile, 5, 1, {stage::kPlayOnce, 0, 0, {}}, 0, 0},
       {"a count of 0 builds none", kSceneFile, 6, 0, {stage::kPlayOnce, 0, 0, {}}, 0, 0},
+      {"one copy reads no companion", kLoneFile, 7, 1, {stage::kPlayOnce, 0, 0, {}}, 1, 4},
+      {"two copies need the companion", kLoneFile, 8, 2, {stage::kPlayOnce, 0, 0, {}}, 0, 0},
   };
   for (const GroupCase& c : kCases) {
     SCOPED_TRACE(c.name);
