@@ -149,8 +149,6 @@ int32_t CObjectPool::LoadGroup(int32_t fileId, int32_t group, int32_t count, con
       for (; _loadIndex < copies; ++_loadIndex) {
         const int32_t index = Index(group, _loadIndex);
         NodeRef node;
-        // Each copy is read anew from the memory file: the build unloads it.
-        loader->FinishIgbLoad();
         stage::CModelObject::InstantiateLoaded(node, &_models[index], fileId, descriptor.playMode, argument != 0, true);
         StoreCopy(index, node, descriptor);
       }

@@ -85,6 +85,7 @@ void CModelObject::Load(NodeRef& out, CModelObject* model, int32_t fileId, int32
 void CModelObject::InstantiateLoaded(NodeRef& out, CModelObject* model, int32_t fileId, int32_t playMode,
                                      bool billboard, bool timeTransform) {
   out = nullptr;
+  File::CKruFile::GetInstance()->FinishIgbLoad();
   if (!model->Build(fileId, playMode, billboard, timeTransform)) {
     File::CKruFile::GetInstance()->ReleaseLoaded(fileId);
     model->MakeEmpty(out);

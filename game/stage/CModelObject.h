@@ -70,9 +70,11 @@ class CModelObject {
   // transform that is not registered with the layers.
   static void Load(NodeRef& out, CModelObject* model, int32_t fileId, int32_t playMode, bool billboard,
                    bool timeTransform);
-  // Builds the model at once from the loader's current, finished IGB
-  // request (steps 3 and 4 of Load without freeing the buffer, which stays
-  // the caller's). A file without a scene gives the empty model of a failed
+  // Builds the model at once from the loader's current, finished request
+  // (steps 3 and 4 of Load without freeing the buffer, which stays the
+  // caller's), having the loader load it as IGB first when it is not loaded:
+  // a file registered once as a memory file gives each call a model of its
+  // own objects. A file without a scene gives the empty model of a failed
   // read.
   static void InstantiateLoaded(NodeRef& out, CModelObject* model, int32_t fileId, int32_t playMode, bool billboard,
                                 bool timeTransform);
@@ -83,8 +85,8 @@ class CModelObject {
   // Polled once per frame until true: reads file `fileId` through the
   // loader and leaves its loaded directory in place for Instantiate. The
   // loader's load result tells whether the read worked; after a failed or
-  // refused read the model is released. Either way the caller ends with
-  // ReleaseLoadedFile.
+  // refused read, and for a file without a scene, the model is released.
+  // Either way the caller ends with ReleaseLoadedFile.
   static bool PreloadFile(CModelObject* model, int32_t fileId);
   // Builds the model at once from the directory the last preload left: the
   // child `childIndex` of its scene's root, wrapped in a scene of its own

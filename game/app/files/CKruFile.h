@@ -93,17 +93,18 @@ class CKruFile : public CTovPspFile {
   // IsLoadOk), 0 while waiting. A content whose memory-file name would not
   // fit finishes with load ok 0, nothing registered or loaded.
   int32_t ProcessLoaded();
-  // Has the resource manager load the last finished, registered request as
-  // an IGB file, as RequestIgb's processing does, so that a memory file can
-  // be built from more than once; nothing while its directory is listed, or
-  // when the request did not finish ok.
-  void FinishIgbLoad();
   // The last registered request's content name, the directory name the
   // engine's resource manager lists its file under.
   const char* GetLoadedName() const { return _loadedName; }
   // Unloads the directory loaded for `id`; releasing the first listed id
   // empties the whole list. Nothing for an id not listed.
   void ReleaseLoaded(int32_t id);
+  // Has the resource manager load the last request's registered file as IGB
+  // when no directory of its name is loaded (a memory-file request, or a
+  // directory released since), listing it again for ReleaseLoaded, so that
+  // a model can be built from it at once. Nothing unless the last request
+  // is done and ok.
+  void FinishIgbLoad();
   // When the last request is done and ok, its bytes decoded as an image
   // named "Texture.png" (LoadImageFromBuffer, which releases the buffer);
   // otherwise `out` becomes null and the buffer stays.
@@ -154,6 +155,9 @@ class CKruFile : public CTovPspFile {
   // Registers the loaded buffer under its memory-file name and, for an IGB
   // request, has the resource manager load it; false when the name does not fit.
   bool HandLoadedToEngine();
+  // Lists the last request's id under the loaded name (the last entry is
+  // overwritten when the list is full).
+  void AddNameEntry();
   int32_t RequestRegistered(int32_t id, int32_t kind);
   static void LoadIgbFromMemory(const char* name);
   static void TrimTemporaryPool();

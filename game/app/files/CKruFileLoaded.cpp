@@ -132,16 +132,6 @@ bool CKruFile::HandLoadedToEngine() {
   return true;
 }
 
-void CKruFile::FinishIgbLoad() {
-  igResource* resource = igResource::getInstance();
-  if (!resource || !IsDone() || !IsLoadOk() || _loadedName[0] == '\0') return;
-  if (igDirectory* listed = resource->getDirectory(_loadedName)) {
-    listed->release();
-    return;
-  }
-  LoadIgbFromMemory(_loadedName);
-}
-
 int32_t CKruFile::RequestRegistered(int32_t id, int32_t kind) {
   if (id < 0) return -1;
   const int32_t result = IsAltArchive() ? RequestAlt(id) : RequestData(id);
@@ -157,13 +147,7 @@ int32_t CKruFile::ProcessLoaded() {
   if (_igbStep == 1) {
     std::memset(_loadedName, 0, sizeof _loadedName);
     if (_fileInfo.path) std::strncpy(_loadedName, _fileInfo.path, sizeof _loadedName - 1);
-    const int32_t slot = _entryCount < kNameEntries ? _entryCount : kNameEntries - 1;
-    NameEntry& entry = _entries[slot];
-    entry = {_id, {}};
-    // The loaded name is zero-filled past its end.
-    std::memcpy(entry.name, _loadedName, sizeof entry.name - 1);
-    if (_entryCount == 0) _firstEntryId = _id;
-    if (_entryCount < kNameEntries) ++_entryCount;
+    AddNameEntry();
     _igbStep = 2;
   }
   if (_igbStep == 2 && IsDone()) {
@@ -175,6 +159,29 @@ int32_t CKruFile::ProcessLoaded() {
   criFs_ExecuteMain();
   Update();
   return 0;
+}
+
+void CKruFile::AddNameEntry() {
+  const int32_t slot = _entryCount < kNameEntries ? _entryCount : kNameEntries - 1;
+  NameEntry& entry = _entries[slot];
+  entry = {_id, {}};
+  // The loaded name is zero-filled past its end.
+  std::memcpy(entry.name, _loadedName, sizeof entry.name - 1);
+  if (_entryCount == 0) _firstEntryId = _id;
+  if (_entryCount < kNameEntries) ++_entryCount;
+}
+
+void CKruFile::FinishIgbLoad() {
+  igResource* resource = igResource::getInstance();
+  if (!resource || !IsDone() || !IsLoadOk() || _loadedName[0] == '\0') return;
+  if (igDirectory* loaded = resource->getDirectory(_loadedName)) {
+    loaded->release();
+    return;
+  }
+  bool listed = false;
+  for (int32_t i = 0; i < _entryCount; ++i) listed = listed || _entries[i].id == _id;
+  if (!listed) AddNameEntry();
+  LoadIgbFromMemory(_loadedName);
 }
 
 void CKruFile::ReleaseLoaded(int32_t id) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/core/io/igResource.h"
 #include "engine/sg/igAnimation.h"
 #include "engine/sg/igAnimationState.h"
 #include "tests/game/stage/CModelObjectFixture.h"
@@ -124,6 +125,36 @@ TEST_F(ModelObjectTest, InstantiateLoadedBuildsFromTheLoadersFileAndLeavesItsBuf
     EXPECT_EQ(loader->GetData(), nullptr);
     model.Release();
   }
+}
+
+TEST_F(ModelObjectTest, InstantiateLoadedGivesEachCallAModelOfItsOwnFromAMemoryFile) {
+  Gap::Core::igResource* resources = Gap::Core::igResource::getInstance();
+  ASSERT_EQ(loader->RequestMemoryFile(kModelFile), 0);
+  for (int polls = 0; polls < 16 && loader->ProcessLoaded() != 1; ++polls) {}
+  ASSERT_TRUE(loader->IsLoadOk());
+  // Registered only: nothing is loaded yet.
+  EXPECT_EQ(resources->getInfo(loader->GetLoadedName(), "igSceneInfo", 0), nullptr);
+  CModelObject models[2];
+  for (CModelObject& model : models) {
+    CModelObject::NodeRef node;
+    CModelObject::InstantiateLoaded(node, &model, kModelFile, kPlayLoop, false, true);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(model.GetSceneInfo(), nullptr);
+    // Each build unloads what it loaded.
+    EXPECT_EQ(resources->getInfo(loader->GetLoadedName(), "igSceneInfo", 0), nullptr);
+  }
+  EXPECT_NE(models[0].GetSceneInfo(), models[1].GetSceneInfo());
+  Gap::Sg::igCamera* probes[2] = {Probe(models[0]), Probe(models[1])};
+  ASSERT_NE(probes[0], probes[1]);
+  probes[0]->_horizontalFieldOfView = probes[1]->_horizontalFieldOfView = -1.0f;
+  models[0].SetStartTime(0);
+  EXPECT_TRUE(models[0].Update(3 * kSecond));
+  EXPECT_NEAR(probes[0]->_horizontalFieldOfView, 52.0f, 1e-4);
+  EXPECT_EQ(probes[1]->_horizontalFieldOfView, -1.0f);
+  CModelObject::ReleaseLoadedFile(kModelFile);
+  EXPECT_EQ(loader->GetData(), nullptr);
+  EXPECT_EQ(loader->GetNameEntryCount(), 0);
+  for (CModelObject& model : models) model.Release();
 }
 
 TEST_F(ModelObjectTest, TheChainHangsInALayerTargetAndReleaseFreesTheScene) {
