@@ -127,6 +127,9 @@ class CObjectPool {
   // The node, shown 0, extra and layer of a freshly built copy.
   void StoreCopy(int32_t index, const NodeRef& node, const PoolLoadDescriptor& descriptor);
   void Detach(int32_t index, Gap::Sg::igGroup* parent);
+  // A group whose first copy was built without a scene (the file had none)
+  // is a failed read: it is left empty.
+  void DropIfEmptyModel(int32_t group);
 
   uint8_t _initialised = 0;
   uint8_t _fixedLoaded = 0;

@@ -87,6 +87,7 @@ int32_t CObjectPool::LoadFixedGroups() {
           StoreCopy(index, node, descriptor);
         }
         _count[_loadIndex] = kPoolGroupCopies;
+        DropIfEmptyModel(_loadIndex);
       }
       stage::CModelObject::ReleaseLoadedFile(file);
       loader->ReleaseLoaded(file - 1);
@@ -153,6 +154,7 @@ int32_t CObjectPool::LoadGroup(int32_t fileId, int32_t group, int32_t count, con
         StoreCopy(index, node, descriptor);
       }
       _count[group] = copies;
+      DropIfEmptyModel(group);
       if (copies > 1) loader->ReleaseLoaded(fileId - 1);
       loader->FreeBuffer();
       _loadStep = kGroupFinish;
@@ -205,6 +207,7 @@ int32_t CObjectPool::LoadGroupSpread(int32_t fileId, int32_t firstGroup, int32_t
                                          true);
         StoreCopy(index, node, descriptors[i]);
         _count[group] = 1;
+        DropIfEmptyModel(group);
       }
       stage::CModelObject::ReleaseLoadedFile(fileId);
       return 1;

@@ -13,6 +13,7 @@ namespace {
 
 using pool_test::kLoneFile;
 using pool_test::kMissingFile;
+using pool_test::kNoSceneFile;
 using pool_test::kSceneFile;
 using ObjectPoolTest = pool_test::ObjectPoolTest;
 
@@ -153,6 +154,7 @@ TEST_F(ObjectPoolTest, SceneGroupsBuildAtMostFiveCopiesOnTheDescriptorsLayer) {
       {"a count of 0 builds none", kSceneFile, 6, 0, {stage::kPlayOnce, 0, 0, {}}, 0, 0},
       {"one copy reads no companion", kLoneFile, 7, 1, {stage::kPlayOnce, 0, 0, {}}, 1, 4},
       {"two copies need the companion", kLoneFile, 8, 2, {stage::kPlayOnce, 0, 0, {}}, 0, 0},
+      {"a file without a scene leaves the group empty", kNoSceneFile, 9, 1, {stage::kPlayOnce, 0, 0, {}}, 0, 0},
   };
   for (const GroupCase& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -205,10 +207,13 @@ TEST_F(ObjectPoolTest, SpreadLoadsBuildOneCopyAGroupAndStopAtTheLastGroup) {
   EXPECT_EQ(pool.LoadGroupSpread(kSceneFile, 23, 1, motions, descriptors, nullptr, 0, false), 1);
   EXPECT_EQ(pool.LoadGroupSpread(kSceneFile, 0, 1, nullptr, descriptors, nullptr, 0, false), 1);
   EXPECT_EQ(pool.GetCount(0), 0);
-  // A missing file builds nothing and finishes.
-  pool.ResetLoadState();
-  EXPECT_TRUE(Poll([&] { return pool.LoadGroupSpread(kMissingFile, 0, 2, motions, descriptors, nullptr, 0, false); }));
-  EXPECT_EQ(pool.GetCount(0), 0);
+  // A missing file, or one without a scene, builds nothing and finishes.
+  for (int32_t file : {kMissingFile, kNoSceneFile}) {
+    pool.ResetLoadState();
+    EXPECT_TRUE(Poll([&] { return pool.LoadGroupSpread(file, 0, 2, motions, descriptors, nullptr, 0, false); }));
+    EXPECT_EQ(pool.GetCount(0), 0);
+    EXPECT_EQ(pool.GetCount(1), 0);
+  }
 }
 
 }  // namespace
