@@ -7,17 +7,15 @@
 
 #include <string>
 
-#include "engine/core/io/igIGBFile.h"
 #include "engine/sg/igSgLibrary.h"
-#include "engine/utils/igDataPump.h"
 #include "game/app/CObjectPool.h"
 #include "game/app/files/CKruFile.h"
 #include "game/stage/CRenderLayers.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/game/stage/CModelObjectFixture.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tools/discgen/KruArchiveWriter.h"
 #include "tools/discgen/igDiscEffects.h"
-#include "tools/igbgen/igbFileBytes.h"
 
 namespace pool_test {
 
@@ -26,21 +24,9 @@ inline constexpr int32_t kMissingFile = 99;
 inline constexpr int32_t kSceneFile = 63;
 // Effect 17's file again, without a companion before it.
 inline constexpr int32_t kLoneFile = 80;
-// An object file with a pump info and no scene.
+// An object file with a pump info and no scene (the model tests').
 inline constexpr int32_t kNoSceneFile = 81;
 inline constexpr int32_t kPolls = 400;
-
-// The bytes of kNoSceneFile, by the engine's writer.
-inline std::string WriteNoSceneBytes() {
-  auto* file = Gap::Core::igIGBFile::instantiateFromPool(nullptr);
-  auto* pumps = Gap::Utils::igDataPumpInfo::instantiateFromPool(nullptr);
-  file->addInfo(pumps);
-  int written = 0;
-  std::string bytes = Gap::Core::igbgen::writeDirectoryBytes(file, false, &written);
-  file->release();
-  pumps->release();
-  return written > 0 ? bytes : std::string();
-}
 
 class ObjectPoolTest : public Gap::Gfx::testing::PSPContextFixture {
  protected:
@@ -57,7 +43,7 @@ class ObjectPoolTest : public Gap::Gfx::testing::PSPContextFixture {
       ASSERT_TRUE(writer.add(id, Gap::Sg::discgen::effectFileName(kind), effect));
       if (kind == 0) { ASSERT_TRUE(writer.add(kLoneFile, "lone.igb", effect)); }
     }
-    ASSERT_TRUE(writer.add(kNoSceneFile, "noscene.igb", WriteNoSceneBytes()));
+    ASSERT_TRUE(writer.add(kNoSceneFile, "noscene.igb", stage::testing::model::WriteModelBytes(false)));
     for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
       devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
     ASSERT_EQ(File::CKruFile::GetInstance()->Init(), 1);
