@@ -17,6 +17,7 @@
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
+#include "tools/discgen/igDiscEffects.h"
 
 namespace {
 
@@ -170,6 +171,12 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
                                                        {"data", 937, "set0937.png"},
                                                        {"data", 2308, "camera2308.igb"}})
     sprites += row.archive + "\t" + std::to_string(row.id) + "\t" + row.name + "\tk\tw\n";
+  // The effect files, which have their source in code.
+  for (int kind = 0; kind < Gap::Sg::discgen::kEffectKinds; ++kind)
+    for (const ContentRow& row : std::vector<ContentRow>{
+             {"data", Gap::Sg::discgen::kEffectFileIds[kind] - 1, Gap::Sg::discgen::effectCompanionName(kind)},
+             {"data", Gap::Sg::discgen::kEffectFileIds[kind], Gap::Sg::discgen::effectFileName(kind)}})
+      sprites += row.archive + "\t" + std::to_string(row.id) + "\t" + row.name + "\tk\tw\n";
   const std::string header = "archive\tid\tname\tkind\twhat\n";
   const std::string soundHeader = "id\tarchive\tname\trecipe\n";
   struct Case {
