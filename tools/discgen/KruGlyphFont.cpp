@@ -9,6 +9,7 @@
 #include "engine/gfx/image/igImage.h"
 #include "game/ui/GameTextChars.h"
 #include "game/ui/GameTextTables.h"
+#include "game/ui/Utf8Chars.h"
 #include "platform/font/font_face.h"
 #include "tools/discgen/KruHostFile.h"
 #include "tools/discgen/KruImagePng.h"
@@ -101,27 +102,6 @@ class ListWriter {
   int _lastKind = 0;
   bool _substitutePlaced = false;
 };
-
-// The next character of UTF-8 text at `at`, advanced past it; 0 for a
-// malformed or overlong sequence or a surrogate.
-uint32_t nextUtf8(const std::string& text, size_t& at) {
-  const auto lead = static_cast<uint8_t>(text[at++]);
-  if (lead < 0x80) return lead;
-  const int extra = lead >= 0xF0 && lead <= 0xF4   ? 3
-                    : lead >= 0xE0 && lead <= 0xEF ? 2
-                    : lead >= 0xC2 && lead <= 0xDF ? 1
-                                                   : -1;
-  if (extra < 0 || at + static_cast<size_t>(extra) > text.size()) return 0;
-  uint32_t value = lead & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    const auto next = static_cast<uint8_t>(text[at++]);
-    if ((next & 0xC0) != 0x80) return 0;
-    value = value << 6 | (next & 0x3F);
-  }
-  static constexpr uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (value < kSmallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  return value;
-}
 
 // One glyph texture: 4-bit indices, rows bottom-up, the first pixel of a
 // byte in its low nibble.
@@ -267,9 +247,12 @@ bool CollectTextChars(const std::string& dataDir, std::vector<uint32_t>& chars, 
     std::set<uint32_t> inFile;
     bool utf8 = true;
     for (size_t at = 0; at < text.size() && utf8;) {
-      const uint32_t c = nextUtf8(text, at);
-      utf8 = c != 0;
-      if (c >= 0x80) inFile.insert(c);
+      const int32_t length = ui::Utf8CharLength(static_cast<uint8_t>(text[at]));
+      utf8 = length >= 1 && length <= 4 && at + static_cast<size_t>(length) <= text.size();
+      const uint32_t c = utf8 ? ui::DecodeUtf8Char(text.data() + at, length) : ui::kNotUtf8;
+      utf8 = c != ui::kNotUtf8 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+      if (utf8 && c >= 0x80) inFile.insert(c);
+      at += static_cast<size_t>(length);
     }
     if (utf8) found.insert(inFile.begin(), inFile.end());
   }
