@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/io/igPSPFolder.h"
+#include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igImage.h"
