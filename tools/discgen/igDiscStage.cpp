@@ -135,8 +135,8 @@ bool writeStageFiles(std::vector<DiscSceneFile>& files, std::string& message) {
   Utils::igRegisterUtilsClasses();
   std::pair<DiscSceneFile, std::string (*)()> makers[] = {
       {{kDiscStageFile, "stage0714.igb", {}}, &writeStageBytes},
-      {{kDiscPropFile, "prop0934.igb", {}}, &writePropBytes},
-      {{kDiscOncePropFile, "prop0935.igb", {}}, &writeOncePropBytes},
+      {{kDiscPropFile, "prop1331.igb", {}}, &writePropBytes},
+      {{kDiscOncePropFile, "prop1332.igb", {}}, &writeOncePropBytes},
       {{kDiscCameraSceneFile, "camera2308.igb", {}}, &writeCameraSceneBytes},
   };
   for (auto& [file, make] : makers) {

@@ -17,15 +17,16 @@
 
 namespace Gap::Sg::discgen {
 
-// File ids of the data archive.
+// File ids of the data archive: the stage and the props of the built-in
+// stage catalogue's first row (data/catalogues).
 inline constexpr int kDiscStageFile = 714;
-inline constexpr int kDiscPropFile = 934;
-inline constexpr int kDiscOncePropFile = 935;
+inline constexpr int kDiscPropFile = 1331;
+inline constexpr int kDiscOncePropFile = 1332;
 // The picture stage is sprite set 937 (description 936, texture 937).
 inline constexpr int kDiscPictureStage = 937;
 inline constexpr int kDiscCameraSceneFile = 2308;
 
-inline constexpr const char* kStagePropNode = "prop_anchor";
+inline constexpr const char* kStagePropNode = "prop_root_01";
 inline constexpr int64_t kStageLoopEnd = 4000000000;
 inline constexpr int64_t kPropEnd = 2000000000;
 inline constexpr int64_t kOncePropEnd = 1000000000;
