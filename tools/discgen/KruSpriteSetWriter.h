@@ -24,9 +24,8 @@ struct SpriteSetSource {
 // 1 x 1 white frame 44; the scroll list's bar, digits, marker and marks);
 // 937 is the picture stage.
 inline constexpr SpriteSetSource kSpriteSets[] = {
-    {1, "set001_startup.txt"}, {31, "set031_logo.txt"},      {33, "set033_logo.txt"},
-    {35, "set035_logo.txt"},   {21, "set021_ui_frames.txt"}, {23, "set023_ui_parts.txt"},
-    {937, "set937_stage.txt"},
+    {1, "set001_startup.txt"},    {31, "set031_logo.txt"},     {33, "set033_logo.txt"},   {35, "set035_logo.txt"},
+    {21, "set021_ui_frames.txt"}, {23, "set023_ui_parts.txt"}, {937, "set937_stage.txt"},
 };
 
 struct SpriteSetFiles {
