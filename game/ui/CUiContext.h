@@ -28,6 +28,8 @@ inline constexpr int32_t kPlainFrame = 44;
 inline constexpr int32_t kDimHandle = 119;
 inline constexpr int32_t kFirstRectHandle = 120;
 inline constexpr int32_t kRectCount = 3;
+// The scroll list's marker on the UI's own layer.
+inline constexpr int32_t kScrollListMarkerHandle = 325;
 
 // The handles of one layer: entry i holds the handle of sprite id i, -1
 // when free; count is the highest used position + 1 (0 when empty).
@@ -99,6 +101,9 @@ class CUiContext {
   static void RemoveRect(int32_t n);
   static void RemoveAllRects();
   static void ShowRect(int32_t n, uint8_t visible);
+  // While the scroll list is loaded, shows or hides the sprite of its marker
+  // (handle kScrollListMarkerHandle on layer 7) when it exists.
+  static void ShowScrollListMarker(uint8_t visible);
 
  private:
   // The sprite id of a mapped handle, -1 when the layer is bad or the

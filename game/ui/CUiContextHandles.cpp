@@ -4,6 +4,7 @@
 
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/CUiScrollList.h"
 
 namespace ui {
 namespace {
@@ -196,6 +197,10 @@ void CUiContext::RemoveAllRects() {
 
 void CUiContext::ShowRect(int32_t n, uint8_t visible) {
   if (ValidRect(n)) ShowHandleSprite(kUiOwnLayer, kFirstRectHandle + n, visible);
+}
+
+void CUiContext::ShowScrollListMarker(uint8_t visible) {
+  if (GetScrollList().loaded) ShowHandleSprite(kUiOwnLayer, kScrollListMarkerHandle, visible);
 }
 
 }  // namespace ui

@@ -12,6 +12,7 @@
 #include "game/app/files/CKruFile.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/CUiScrollList.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/game/ui/TinySpriteSet.h"
 #include "tests/platform/io/device_sandbox.h"
@@ -222,6 +223,27 @@ TEST_F(UiHandlesTest, RectanglesAreCreatedUpdatedShownAndRemoved) {
   CUiContext::RemoveAllRects();
   EXPECT_EQ(GetSpriteManager().GetSpritesInUse(), 0);
   EXPECT_EQ(CUiContext::GetHandleMap(0).count, 0);
+}
+
+// The marker answers only while the scroll list is loaded, and only when its
+// sprite exists.
+TEST_F(UiHandlesTest, TheScrollListMarkerFollowsOnlyALoadedList) {
+  LoadPlainSet();
+  CUiScrollList& list = GetScrollList();
+  list.loaded = 1;
+  CUiContext::ShowScrollListMarker(0);  // no sprite yet: nothing created
+  EXPECT_EQ(GetSpriteManager().GetSpritesInUse(), 0);
+
+  ASSERT_GE(CUiContext::CreateHandleSprite(kUiOwnLayer, 0, kScrollListMarkerHandle, kPlainFrame, 0, 0, 0, 0.5f), 0);
+  CUiContext::ShowScrollListMarker(0);
+  EXPECT_EQ(Record(kUiOwnLayer, kScrollListMarkerHandle).visible, 0);
+  list.loaded = 0;
+  CUiContext::ShowScrollListMarker(1);
+  EXPECT_EQ(Record(kUiOwnLayer, kScrollListMarkerHandle).visible, 0);
+  list.loaded = 1;
+  CUiContext::ShowScrollListMarker(1);
+  EXPECT_EQ(Record(kUiOwnLayer, kScrollListMarkerHandle).visible, 1);
+  list = CUiScrollList();
 }
 
 // The generated sets 21 and 23 as contents 20 to 23 of the disc's archives.

@@ -1,0 +1,10 @@
+#include "game/ui/CUiScrollList.h"
+
+namespace ui {
+
+CUiScrollList& GetScrollList() {
+  static CUiScrollList list;
+  return list;
+}
+
+}  // namespace ui
