@@ -1,0 +1,68 @@
+// The edit being worked on in edit mode, as far as the resource catalogues
+// read it: the edit's resource slots and the user rows that continue each
+// built-in catalogue. Both are parts of the edit's saved body, so every
+// word in them may hold whatever a saved file brought: the lookups check
+// each slot and id against its table and never follow a user row's
+// prop-list word. Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "game/stage/CatalogueRows.h"
+
+// The resource slot table: catalogue ids, -1 for an empty slot.
+inline constexpr int32_t kEditSlotTableSize = 71;
+inline constexpr int32_t kEditStageSlotFirst = 0;
+inline constexpr int32_t kEditStageSlotCount = 20;
+inline constexpr int32_t kEditMotionSlotFirst = 20;
+inline constexpr int32_t kEditMotionSlotCount = 30;
+// The edit's hit-sound set: in the table, but of no catalogue.
+inline constexpr int32_t kEditHitSoundSetEntry = 50;
+inline constexpr int32_t kEditHandItemSlotFirst = 51;
+inline constexpr int32_t kEditHandItemSlotCount = 10;
+inline constexpr int32_t kEditEffectSlotFirst = 61;
+inline constexpr int32_t kEditEffectSlotCount = 10;
+
+// The user rows of the four catalogues, one block in this order.
+struct EditUserRows {
+  stage::StageCatalogueRow stages[stage::kUserCatalogueRows];
+  stage::MotionCatalogueRow motions[stage::kUserCatalogueRows];
+  stage::HandItemCatalogueRow handItems[stage::kUserCatalogueRows];
+  stage::EffectCatalogueRow effects[stage::kUserCatalogueRows];
+};
+static_assert(sizeof(EditUserRows) == 57120, "the user rows' size");
+static_assert(offsetof(EditUserRows, motions) == 13260, "the user motion rows' offset");
+static_assert(offsetof(EditUserRows, handItems) == 27540, "the user hand-item rows' offset");
+static_assert(offsetof(EditUserRows, effects) == 41820, "the user effect rows' offset");
+
+class CKruEditData {
+ public:
+  // Every slot empty but motion slot 0 (motion 0) and the hit-sound set
+  // (0); every user row zero, so absent.
+  CKruEditData();
+
+  int32_t* GetSlotTable() { return slots_; }
+  EditUserRows& GetUserRows() { return userRows_; }
+
+  // The row of the id in that slot: null for a slot outside the kind's
+  // range, an empty slot, or an id that names no row.
+  const stage::StageCatalogueRow* GetStageEntry(int32_t slot);
+  const stage::MotionCatalogueRow* GetMotionEntry(int32_t slot);
+  const stage::HandItemCatalogueRow* GetHandItemEntry(int32_t slot);
+  const stage::EffectCatalogueRow* GetEffectEntry(int32_t slot);
+
+  // The row of catalogue id `id`: the built-in row below the built-in
+  // count, else user row id - count while that row's name is not empty;
+  // null for a negative id, one past the user rows, or an empty user row.
+  // A user row found has its name's last byte cleared and, for a stage, its
+  // prop-list word set to null: user stages have no prop list.
+  const stage::StageCatalogueRow* FindStageEntry(int32_t id);
+  const stage::MotionCatalogueRow* FindMotionEntry(int32_t id);
+  const stage::HandItemCatalogueRow* FindHandItemEntry(int32_t id);
+  const stage::EffectCatalogueRow* FindEffectEntry(int32_t id);
+
+ private:
+  int32_t slots_[kEditSlotTableSize];
+  EditUserRows userRows_;
+};
