@@ -5,6 +5,7 @@
 #include "engine/core/io/igDefaultInterfaceManager.h"
 #include "game/app/AppClock.h"
 #include "game/app/CMoviePlayer.h"
+#include "game/app/CObjectPool.h"
 #include "game/app/CPadState.h"
 #include "game/app/MainWindow.h"
 #include "game/app/ModeSlots.h"
@@ -26,7 +27,8 @@ int AppUpdate() {
   stage::CSceneCamera& camera = stage::GetSceneCamera();
   camera.Update(t, dt);
   RunModeSlots(GetModeSlots(), static_cast<uint64_t>(t), dt);
-  // The effect-model pool and the UI objects step here once they exist.
+  GetObjectPool().Update(t);
+  // The UI objects step here once they exist.
   stage::CRenderLayers& layers = stage::GetRenderLayers();
   layers.UpdateCharacterPass(camera, t, dt);
   layers.Update(camera, t);

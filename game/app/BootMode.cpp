@@ -5,6 +5,7 @@
 
 #include "engine/math/igVec4f.h"
 #include "game/app/AppClock.h"
+#include "game/app/CObjectPool.h"
 #include "game/app/CPadState.h"
 #include "game/app/MainWindow.h"
 #include "game/app/Random.h"
@@ -13,6 +14,7 @@
 #include "game/app/files/InitFileSystem.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/scenes/InstallScene.h"
+#include "game/stage/CRenderLayers.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/RandomRange.h"
 
@@ -71,10 +73,11 @@ void EnterBoot(ModeRecord& record) {
       record.step = kBootLoadingIndicator;
       break;
     case kBootLoadingIndicator:
+      GetObjectPool().ResetLoadState();
       record.step = kBootEffectPool;
       break;
     case kBootEffectPool:
-      record.step = kBootLoadLogos;
+      if (GetObjectPool().Init(&stage::GetRenderLayers())) record.step = kBootLoadLogos;
       break;
     case kBootLoadLogos:
       for (int32_t logo = 0; logo < static_cast<int32_t>(std::size(kBootLogoSpriteSets)); ++logo) LoadLogo(logo);
