@@ -13,10 +13,12 @@
 #include "game/app/Singletons.h"
 #include "game/app/StartupPicture.h"
 #include "game/app/SystemCallbacks.h"
+#include "game/app/files/CKruFile.h"
 #include "game/app/files/InitFileSystem.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
+#include "game/ui/CFontRenderer.h"
 #include "game/ui/CSpriteManager.h"
 
 namespace {
@@ -47,8 +49,10 @@ int AppInit() {
   GetSoundManager().Init();
   StartAppClock();
   SeedRandomFromClock(GetRandom());
-  // The font's glyph wait and the UI context and notice banner start here
-  // once they exist.
+  // The font loads its tables, glyph list and textures through the loader,
+  // which moves on between polls.
+  while (ui::GetFontRenderer().Init(GetVisualContext()) != 1) GetKruFile().Pump();
+  // The UI context and notice banner start here once they exist.
   SystemTick();
   return 1;
 }

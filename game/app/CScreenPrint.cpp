@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/ui/CFontRenderer.h"
+
 namespace {
 
 struct ScreenPrintQueue {
@@ -92,17 +94,39 @@ void ScreenPrintSetPosition(int32_t x, int32_t y) {
 }
 
 void ScreenPrintDraw() {
+  ui::CFontRenderer& font = ui::GetFontRenderer();
+  // Every line is rendered into the cache before any is drawn, so that all
+  // share one binding of the cache texture.
+  for (int32_t i = 0; i < gQueue.count; ++i) {
+    const ScreenPrintLine& line = gQueue.entries[i];
+    font.SetLetterSpacing(line.spacing);
+    font.DrawString(line.text, i, line.glyphSize);
+  }
+  font.FlushCache();
+  font.BindCacheTexture();
+  font.SaveMatrices();
+  font.BeginTextState();
   for (int32_t i = 0; i < gQueue.count; ++i) {
     ScreenPrintLine& line = gQueue.entries[i];
+    font.SelectSlot(i);
     if (line.draw) line.draw(&line);
   }
+  font.EndTextState();
+  font.RestoreMatrices();
+  font.UnbindCacheTexture();
+  font.ReleaseCacheEntries();
   empty();
   applyDefaults();
 }
 
 void ScreenPrintClear() { empty(); }
 
-void ScreenPrintDrawLine(ScreenPrintLine*) {}
+void ScreenPrintDrawLine(ScreenPrintLine* line) {
+  ui::CFontRenderer& font = ui::GetFontRenderer();
+  font.SetTextScale(line->scaleX, line->scaleY);
+  font.SetTextColor(line->colour[0], line->colour[1], line->colour[2], line->colour[3]);
+  font.DrawSlot(line->glyphSize, static_cast<float>(line->x), static_cast<float>(line->y));
+}
 
 int32_t ScreenPrintGetCount() { return gQueue.count; }
 

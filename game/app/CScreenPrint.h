@@ -47,14 +47,16 @@ void ScreenPrintSetSpacing(int32_t pixels);
 // it.
 void ScreenPrintSetScale(float x, float y);
 void ScreenPrintSetPosition(int32_t x, int32_t y);
-// Calls each queued line's draw operation in order, then empties the queue
-// and applies the default colour, glyph size and spacing to all entries.
+// Renders every queued line into the font renderer's cache (draw slot =
+// queue position), binds the cache texture and the text state once, calls
+// each line's draw operation in order with its slot selected, restores the
+// state and releases the cache entries; then empties the queue and applies
+// the default colour, glyph size and spacing to all entries.
 void ScreenPrintDraw();
 // Empties the queue without drawing; the defaults are not applied.
 void ScreenPrintClear();
-// The standard draw operation: the line at (x, y) with its scale, colour
-// and glyph size. The font renderer does the drawing; until it exists this
-// draws nothing.
+// The standard draw operation: the selected slot's strip at (x, y) with the
+// line's scale, colour and glyph size, through the font renderer.
 void ScreenPrintDrawLine(ScreenPrintLine* line);
 
 // The queue as it stands (for the draw and for tests).
