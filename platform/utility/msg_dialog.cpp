@@ -101,6 +101,7 @@ int sceUtilityMsgDialogInitStart(SceUtilityMsgDialogParams* params) {
     // The text is the program's: bounded by its field whether or not it ends.
     d.lastMessage.assign(params->message, strnlen(params->message, sizeof params->message));
   }
+  platform::utility::setMsgDialogBoxText(d.lastMessage);
   platform::display::setOverlay(&platform::utility::drawMsgDialogBox);
   return 0;
 }

@@ -6,7 +6,9 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/font/font_face.h"
 #include "tools/discgen/KruArchiveWriter.h"
+#include "tools/discgen/KruGlyphFont.h"
 #include "tools/discgen/KruHostFile.h"
 #include "tools/discgen/KruMovieWriter.h"
 #include "tools/discgen/KruSoundSynth.h"
@@ -102,9 +104,18 @@ bool fillSpriteSets(PendingArchives& archives, const std::string& dataDir, std::
   return true;
 }
 
-bool fillTextTables(PendingArchives& archives, std::string& message) {
+// The conversion tables, and the glyphs of the characters data/ texts use.
+bool fillTextTables(PendingArchives& archives, const std::string& dataDir, std::string& message) {
   std::string tableG, tableU;
-  return WriteGameTextTables(tableG, tableU, message) &&
+  std::vector<uint32_t> chars;
+  GlyphFontFiles glyphs;
+  if (!WriteGameTextTables(tableG, tableU, message) || !CollectTextChars(dataDir, chars, message) ||
+      !WriteGlyphFont(tableG, tableU, chars, platform::font::kDefaultFontPath, glyphs, message))
+    return false;
+  for (int i = 0; i < kGlyphTextureCount; ++i) {
+    if (!fill(archives, "data", kGlyphTextureFirstId + i, "", std::move(glyphs.textures[i]), message)) return false;
+  }
+  return fill(archives, "data", kGlyphListId, "", std::move(glyphs.glyphList), message) &&
          fill(archives, "data", kGameTextTableGId, "", std::move(tableG), message) &&
          fill(archives, "data", kGameTextTableUId, "", std::move(tableU), message);
 }
@@ -185,7 +196,11 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
   PendingArchives archives{{"data", {}}, {"sound", {}}};
   for (const ContentRow& row : rows) archives[row.archive][row.id].name = row.name;
   if (!fillSounds(archives, dataDir, message) || !fillSpriteSets(archives, dataDir, message) ||
+<<<<<<< HEAD
       !fillTextTables(archives, message) || !fillStageScenes(archives, message))
+=======
+      !fillTextTables(archives, dataDir, message))
+>>>>>>> ui/glyphs
     return false;
 
   const std::filesystem::path base(root);

@@ -1,19 +1,14 @@
 #include "tools/discgen/KruSpriteSetWriter.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/gfx/image/igImage.h"
 #include "game/ui/SpriteSetText.h"
-#include "platform/io/devices.h"
 #include "tools/discgen/KruHostFile.h"
+#include "tools/discgen/KruImagePng.h"
 
 namespace koru2::discgen {
 namespace {
@@ -110,29 +105,6 @@ void DrawLabel(Canvas& canvas, const std::string& label, int x, int y, int w, in
   }
 }
 
-// The PNG bytes of the image, written by the engine's writer into a scratch
-// folder mapped as host0: for the length of the save.
-bool EncodePng(igImage* image, std::string& bytes, std::string& message) {
-  char pattern[] = "/tmp/koru2-sprites-XXXXXX";
-  if (!mkdtemp(pattern)) {
-    message = "cannot make a scratch folder";
-    return false;
-  }
-  const std::string saved = platform::io::getDeviceRoot("host0:");
-  platform::io::setDeviceRoot("host0:", pattern);
-  const bool written = image->savePng("host0:/texture.png");
-  platform::io::setDeviceRoot("host0:", saved.c_str());
-  std::ifstream in(std::string(pattern) + "/texture.png", std::ios::binary);
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  std::error_code ignored;
-  std::filesystem::remove_all(pattern, ignored);
-  if (!written || bytes.empty()) {
-    message = "the PNG writer failed";
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<std::string> SpriteSetLabels(const std::string& description) {
@@ -187,7 +159,7 @@ bool WriteSpriteSet(const std::string& description, SpriteSetFiles& out, std::st
     message = "the texture image cannot be made";
     return false;
   }
-  if (!EncodePng(image.get(), out.texture, message)) return false;
+  if (!EncodeImagePng(image.get(), out.texture, message)) return false;
   out.description = description;
   return true;
 }

@@ -170,6 +170,9 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
                                                        {"data", 937, "set0937.png"},
                                                        {"data", 2308, "camera2308.igb"}})
     sprites += row.archive + "\t" + std::to_string(row.id) + "\t" + row.name + "\tk\tw\n";
+  // The glyph list and the eight glyph textures.
+  for (int id = 11; id <= 19; ++id)
+    sprites += "data\t" + std::to_string(id) + "\tglyph" + std::to_string(id) + "\tk\tw\n";
   const std::string header = "archive\tid\tname\tkind\twhat\n";
   const std::string soundHeader = "id\tarchive\tname\trecipe\n";
   struct Case {
