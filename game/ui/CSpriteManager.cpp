@@ -35,20 +35,18 @@ void AddComponent(igSpriteArray2* array, Gap::Gfx::IG_VERTEX_COMPONENT_TYPE type
   data->release();
 }
 
-// One sprite with position, colour and size, and with texture corners and
-// rotation when `textured`, configured for the context.
-igSmartPointer<igSpriteArray2> MakeSpriteArray(Gap::Gfx::igVisualContext* context, bool textured) {
+// One sprite with position, colour, size, texture corners and rotation,
+// configured for the context.
+igSmartPointer<igSpriteArray2> MakeSpriteArray(Gap::Gfx::igVisualContext* context) {
   igSmartPointer<igSpriteArray2> array;
   array.adopt(static_cast<igSpriteArray2*>(Gap::Core::igMetaObject::createInstance(igSpriteArray2::getClassMeta())));
   if (!array.get()) return array;
   AddComponent<Gap::Math::igVec3fList>(array.get(), Gap::Gfx::IG_VERTEX_COMPONENT_POSITION, 0);
   AddComponent<Gap::Core::igUnsignedIntList>(array.get(), Gap::Gfx::IG_VERTEX_COMPONENT_COLOR, 0);
   AddComponent<Gap::Math::igVec2fList>(array.get(), Gap::Gfx::IG_VERTEX_COMPONENT_SIZE, 0);
-  if (textured) {
-    AddComponent<Gap::Math::igVec2fList>(array.get(), Gap::Gfx::IG_VERTEX_COMPONENT_TEXCOORD, 0);
-    AddComponent<Gap::Math::igVec2fList>(array.get(), Gap::Gfx::IG_VERTEX_COMPONENT_TEXCOORD, 1);
-    AddComponent<Gap::Core::igFloatList>(array.get(), Gap::Gfx::IG_VERTEX_COMPONENT_RADIAN, 0);
-  }
+  AddComponent<Gap::Math::igVec2fList>(array.get(), Gap::Gfx::IG_VERTEX_COMPONENT_TEXCOORD, 0);
+  AddComponent<Gap::Math::igVec2fList>(array.get(), Gap::Gfx::IG_VERTEX_COMPONENT_TEXCOORD, 1);
+  AddComponent<Gap::Core::igFloatList>(array.get(), Gap::Gfx::IG_VERTEX_COMPONENT_RADIAN, 0);
   if (context) array->configure(0, 2, context);
   return array;
 }
@@ -85,8 +83,9 @@ void CSpriteManager::Init(Gap::Gfx::igVisualContext* context) {
 
   spriteAttrSet_.adopt(Gap::Sg::igAttrSet::instantiateFromPool(nullptr));
   spriteAttrSet_->setName("Sprite");
-  for (auto& array : spriteArrays_) array = MakeSpriteArray(context, true);
-  fadeArray_ = MakeSpriteArray(context, false);
+  for (auto& array : spriteArrays_) array = MakeSpriteArray(context);
+  fadeQuad_ = BuildFadeQuad();
+  fadeQuadPlaced_ = false;
   Gap::Math::igMatrix44f::makeOrtho(projection_, 0.0f, 480.0f, 272.0f, 0.0f, 0.0f, 100.0f);
   modelView_ = Gap::Math::kIGIdentityMatrix;
 }
@@ -97,7 +96,7 @@ void CSpriteManager::Shutdown() {
   }
   if (context_) context_->setSpriteArray(nullptr);
   for (auto& array : spriteArrays_) array.assign(nullptr);
-  fadeArray_.assign(nullptr);
+  fadeQuad_.assign(nullptr);
   spriteAttrSet_.assign(nullptr);
   context_ = nullptr;
 }

@@ -17,6 +17,7 @@
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/gfx/context/igVisualContext.h"
 #include "engine/gfx/geometry/igSpriteArray2.h"
+#include "engine/gfx/geometry/igVertexArray.h"
 #include "engine/math/igMatrix44f.h"
 #include "engine/math/igVec2f.h"
 #include "engine/math/igVec3f.h"
@@ -33,7 +34,7 @@ class CSpriteManager {
  public:
   // --- Start-up and shut-down ---------------------------------------------
   // Empties every map and record, keeps the context, creates the "Sprite"
-  // attribute set, the 230 sprite arrays, the fade's array and the sprite
+  // attribute set, the 230 sprite arrays, the fade quad and the sprite
   // projection (0..480 left to right, 0..272 top to bottom, depth 0..100).
   void Init(Gap::Gfx::igVisualContext* context);
   // Frees every set and drops the engine objects Init made.
@@ -170,8 +171,12 @@ class CSpriteManager {
   void StartFade(int32_t r, int32_t g, int32_t b, int32_t a, float t);
   uint8_t IsFading() const { return fade_.running; }
   const ScreenFade& GetFade() const { return fade_; }
-  // Covers the screen with the current colour, blended and ignoring depth;
-  // nothing while the current alpha is 0. Answers whether it drew.
+  // Covers the screen with the current colour, blended and ignoring depth:
+  // a strip of six vertices in view space, drawn under the render layers'
+  // default projection (identity before the layers start) with an identity
+  // model-view; the context's matrices and depth, lighting and culling
+  // states are restored. Nothing while the current alpha is 0. Answers
+  // whether it drew.
   bool DrawFade();
 
  private:
@@ -206,13 +211,20 @@ class CSpriteManager {
   // A texture attribute for the image, uploaded and added to the "Sprite"
   // set; null (with a message naming the set) for a null image.
   Gap::Core::igSmartPointer<Gap::Attrs::igTextureAttr> MakeTextureAttr(Gap::Gfx::igImage* image, const char* name);
+  // The fade quad: six vertices of a position and a colour; PlaceFadeQuad
+  // puts them in view space under `projection` so that they cover the
+  // screen exactly.
+  static Gap::Core::igSmartPointer<Gap::Gfx::igVertexArray1_1> BuildFadeQuad();
+  void PlaceFadeQuad(const Gap::Math::igMatrix44f& projection);
   void BeginSpritePass(Gap::Math::igMatrix44f& savedProjection, Gap::Math::igMatrix44f& savedModelView);
   void EndSpritePass(const Gap::Math::igMatrix44f& savedProjection, const Gap::Math::igMatrix44f& savedModelView);
 
   Gap::Gfx::igVisualContext* context_ = nullptr;
   Gap::Core::igSmartPointer<Gap::Sg::igAttrSet> spriteAttrSet_;
   Gap::Core::igSmartPointer<Gap::Gfx::igSpriteArray2> spriteArrays_[kSpriteRecordCount];
-  Gap::Core::igSmartPointer<Gap::Gfx::igSpriteArray2> fadeArray_;
+  Gap::Core::igSmartPointer<Gap::Gfx::igVertexArray1_1> fadeQuad_;
+  Gap::Math::igMatrix44f fadeQuadProjection_;
+  bool fadeQuadPlaced_ = false;
   Gap::Math::igMatrix44f projection_;
   Gap::Math::igMatrix44f modelView_;
   // Whether the list position's array holds a drawable sprite this frame.

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "engine/core/object/igMetaObject.h"
+#include "engine/gfx/geometry/igVertexArray.h"
 #include "engine/gfx/geometry/igVertexDataAccess.h"
+#include "engine/gfx/geometry/igVertexFormat.h"
 #include "engine/gfx/psp/igPSPSpriteArray2.h"
 #include "engine/math/igMathConstants.h"
 #include "engine/math/igVec2f.h"
@@ -22,8 +24,15 @@ using Gap::Gfx::igVertexDataAccess;
 
 constexpr int kProjectionStack = 0;
 constexpr int kModelViewStack = 1;
-// In front of every sprite of either pass.
-constexpr float kFadeZ = -0.005f;
+
+// The fade quad: a strip of six vertices over the screen points (0, 0),
+// (0, 272), (240, 0), (240, 272), (480, 0), (480, 272), at view depth 0.201,
+// just beyond the default projection's 0.2 near plane.
+constexpr int kFadeVertices = 6;
+constexpr float kFadeScreen[kFadeVertices][2] = {{0, 0}, {0, 272}, {240, 0}, {240, 272}, {480, 0}, {480, 272}};
+constexpr float kFadeDepth = 0.201f;
+// Vertex components: positions and one colour.
+constexpr unsigned int kFadeComponents = 0x1 | 0x10;
 
 // Writes one element of the array's component through its lock.
 void WriteComponent(igSpriteArray2* array, Gap::Gfx::IG_VERTEX_COMPONENT_TYPE type, unsigned int index,
@@ -127,27 +136,76 @@ void CSpriteManager::Draw(int32_t pass) {
   EndSpritePass(savedProjection, savedModelView);
 }
 
-bool CSpriteManager::DrawFade() {
-  if (!context_ || !fadeArray_.get() || !(fade_.current[3] > 0.0f)) return false;
-  igSpriteArray2* array = fadeArray_.get();
-  WritePosition(array, 240.0f, 136.0f, kFadeZ);
-  WriteColorAndSize(array, PackedFadeColor(fade_), 240.0f, 136.0f);
-  MarkEdited(array);
-  Gap::Math::igMatrix44f savedProjection, savedModelView;
-  const bool depthTest = context_->getDepthTestState();
-  context_->setDepthTestState(false);
-  BeginSpritePass(savedProjection, savedModelView);
-  context_->setTextureState(0, false);
-  context_->setSpriteArray(array);
-  context_->drawSprites(0, 1);
-  EndSpritePass(savedProjection, savedModelView);
-  context_->setDepthTestState(depthTest);
-  return true;
-}
-
 using Gap::Math::igMatrix44f;
 using Gap::Math::igVec2f;
 using Gap::Math::igVec3f;
+
+Gap::Core::igSmartPointer<Gap::Gfx::igVertexArray1_1> CSpriteManager::BuildFadeQuad() {
+  Gap::Core::igSmartPointer<Gap::Gfx::igVertexArray1_1> quad;
+  quad.adopt(Gap::Gfx::igVertexArray1_1::instantiateFromPool(nullptr));
+  // Uncached: the colours change every frame while the GE may still read
+  // the last frame's list, so each write waits for that list to finish.
+  if (!quad.get() || quad->configure(kFadeComponents, kFadeVertices, Gap::Gfx::igVertexArray::kUsageUncached) == 0)
+    return {};
+  return quad;
+}
+
+void CSpriteManager::PlaceFadeQuad(const igMatrix44f& projection) {
+  if (fadeQuadPlaced_ && std::memcmp(&fadeQuadProjection_, &projection, sizeof projection) == 0) return;
+  Gap::Gfx::igVertexComponentAccess access;
+  access._componentType = Gap::Gfx::igVertexComponentAccess::kPosition;
+  access._vertexCount = kFadeVertices;
+  fadeQuad_->lockComponent(&access, 0);
+  for (int vertex = 0; vertex < kFadeVertices && access._data; ++vertex) {
+    const igVec3f point = ScreenToWorld(projection, Gap::Math::kIGIdentityMatrix, kFadeScreen[vertex][0],
+                                        kFadeScreen[vertex][1], kFadeDepth);
+    std::memcpy(access.getElement(vertex), &point, sizeof point);
+  }
+  fadeQuad_->unlockComponent(&access, 0);
+  fadeQuadProjection_ = projection;
+  fadeQuadPlaced_ = true;
+}
+
+bool CSpriteManager::DrawFade() {
+  if (!context_ || !fadeQuad_.get() || !(fade_.current[3] > 0.0f)) return false;
+  // The quad lies in view space under the render layers' default
+  // projection; it is placed again only when that projection changes.
+  const igMatrix44f& projection = stage::GetRenderLayers().GetDefaultProjection();
+  PlaceFadeQuad(projection);
+  Gap::Gfx::igVertexComponentAccess access;
+  access._componentType = Gap::Gfx::igVertexComponentAccess::kColor;
+  access._vertexCount = kFadeVertices;
+  fadeQuad_->lockComponent(&access, 0);
+  const uint32_t color = PackedFadeColor(fade_);
+  for (int vertex = 0; vertex < kFadeVertices && access._data; ++vertex)
+    std::memcpy(access.getElement(vertex), &color, sizeof color);
+  fadeQuad_->unlockComponent(&access, 0);
+
+  igMatrix44f savedProjection, savedModelView;
+  context_->getMatrix(kModelViewStack, savedModelView);
+  context_->getMatrix(kProjectionStack, savedProjection);
+  context_->setMatrix(kModelViewStack, Gap::Math::kIGIdentityMatrix);
+  context_->setMatrix(kProjectionStack, projection);
+  const bool depthTest = context_->getDepthTestState();
+  const bool lighting = context_->getLightingState();
+  const bool culling = context_->getCullFaceState();
+  context_->setDepthTestState(false);
+  context_->setLightingState(false);
+  context_->setCullFaceState(false);
+  context_->setTextureState(0, false);
+  context_->setBlendingState(true);
+  context_->setIndexArray(nullptr);
+  context_->setVertexArray(fadeQuad_.get());
+  context_->drawPrimitives(Gap::Gfx::IG_GFX_DRAW_TRIANGLE_STRIP, kFadeVertices - 2, 0);
+  context_->setVertexArray(nullptr);
+  context_->setBlendingState(false);
+  context_->setCullFaceState(culling);
+  context_->setLightingState(lighting);
+  context_->setDepthTestState(depthTest);
+  context_->setMatrix(kModelViewStack, savedModelView);
+  context_->setMatrix(kProjectionStack, savedProjection);
+  return true;
+}
 
 igVec2f CSpriteManager::WorldToScreen(const igMatrix44f& view, const igMatrix44f& projection, const igVec3f& point) {
   igVec3f eye, clip;

@@ -57,6 +57,10 @@ const Glyph* FindGlyph(char c) {
   return nullptr;
 }
 
+// A frame narrower or lower than this has no room for a border: it is plain
+// opaque white, a piece the game stretches and tints (the UI's 1 x 1 frame).
+constexpr int kPlainBelow = 5;
+
 // Saturated frame colours, each readable under white letters.
 constexpr uint32_t kFrameColours[] = {0xC03030, 0x2F7FD0, 0x30A050, 0xD08020, 0x8040C0, 0x20A0A0, 0xC04090};
 
@@ -82,11 +86,12 @@ struct Canvas {
 };
 
 // The label centred in the rectangle at the largest whole scale that fits
-// with a margin.
+// with a margin; left out when it does not fit the rectangle even at scale 1,
+// so that no frame draws into its neighbours.
 void DrawLabel(Canvas& canvas, const std::string& label, int x, int y, int w, int h) {
   const int advance = kGlyphWidth + 1;
   const int textWidth = static_cast<int>(label.size()) * advance - 1;
-  if (label.empty() || textWidth <= 0) return;
+  if (label.empty() || textWidth <= 0 || textWidth > w || kGlyphHeight > h) return;
   int scale = 1;
   while ((scale + 1) * textWidth <= w - 8 && (scale + 1) * kGlyphHeight <= h - 8) ++scale;
   const int left = x + (w - scale * textWidth) / 2;
@@ -141,6 +146,10 @@ bool WriteSpriteSet(const std::string& description, SpriteSetFiles& out, std::st
   const std::vector<std::string> labels = SpriteSetLabels(description);
   for (int i = 0; i < parsed.frameCount; ++i) {
     const ui::SpriteFrame& frame = parsed.frames[i];
+    if (frame.w < kPlainBelow || frame.h < kPlainBelow) {
+      canvas.Fill(frame.x, frame.y, frame.w, frame.h, 0xFFFFFF);
+      continue;
+    }
     canvas.Fill(frame.x, frame.y, frame.w, frame.h, 0xF0F0F0);
     canvas.Fill(frame.x + 2, frame.y + 2, frame.w - 4, frame.h - 4, kFrameColours[i % std::size(kFrameColours)]);
     DrawLabel(canvas, labels[i], frame.x, frame.y, frame.w, frame.h);

@@ -2,7 +2,9 @@
 // (the game's sprite-set format, CR LF lines) and its PNG texture, drawn in
 // code from the description: every frame a filled rectangle in a colour of
 // its own with a light border and its label in block letters ('_' shows as
-// a space), written by the engine's PNG writer.
+// a space; a label wider or taller than its frame is left out), written by
+// the engine's PNG writer. A frame narrower or lower than 5 pixels is plain
+// opaque white.
 #pragma once
 
 #include <string>
@@ -17,11 +19,14 @@ struct SpriteSetSource {
   const char* descriptionFile;  // under data/sprites
 };
 
-// Set 1 is the start-up picture; 31, 33 and 35 are the boot logos; 937 is
-// the picture stage.
+// Set 1 is the start-up picture; 21 and 23 are the UI's own sets (window
+// frames, cursors, arrows, hints and the 1 x 1 white frame 44; the scroll
+// list's bar, digits, marker and marks); 31, 33 and 35 are the boot logos;
+// 937 is the picture stage.
 inline constexpr SpriteSetSource kSpriteSets[] = {
-    {1, "set001_startup.txt"}, {31, "set031_logo.txt"},   {33, "set033_logo.txt"},
-    {35, "set035_logo.txt"},   {937, "set937_stage.txt"},
+    {1, "set001_startup.txt"},    {21, "set021_ui_frames.txt"}, {23, "set023_ui_parts.txt"},
+    {31, "set031_logo.txt"},      {33, "set033_logo.txt"},      {35, "set035_logo.txt"},
+    {937, "set937_stage.txt"},
 };
 
 struct SpriteSetFiles {

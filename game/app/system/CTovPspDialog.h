@@ -45,11 +45,14 @@ class CTovPspDialog {
   void Configure(int32_t kind);
 
   void ClearMessage();
-  // The message becomes `text` (game text), cut to leave room for the
-  // terminator; a text longer than the message's 512 bytes is ignored.
+  // The message becomes `text` (game text) converted to UTF-8 through the
+  // registered tables, as many whole characters as fit with the terminator
+  // (GameTextConversion.h); a text longer than the message's 512 bytes is
+  // ignored.
   void SetMessage(const char* text);
-  // Appends `text` (game text) on a line of its own; a line that does not
-  // fit with its separator and the terminator is left out.
+  // Appends `text` (game text) converted to UTF-8 on a line of its own; a
+  // line whose UTF-8 does not fit with its separator and the terminator is
+  // left out.
   void AppendLine(const char* text);
   // The message becomes the `count` lines, one after the other; nothing
   // changes without lines or with a count <= 0.

@@ -1,9 +1,9 @@
 // CTovPspDialog's settings, message and run.
-#include <algorithm>
 #include <cstring>
 
 #include "game/app/system/CTovPspDialog.h"
 #include "game/app/system/MessageDialog.h"
+#include "game/ui/GameTextConversion.h"
 
 bool CTovPspDialog::_active = false;
 
@@ -19,10 +19,6 @@ constexpr int kBitDefaultNo = 0x100;
 
 // Thread priorities of the utility: graphics, access, font, sound.
 constexpr int kPriorities[4] = {17, 19, 18, 16};
-
-// The bytes `text` takes in the message. Game text is taken as it is: its
-// conversion to UTF-8 belongs here.
-size_t MessageLength(const char* text) { return std::strlen(text); }
 
 }  // namespace
 
@@ -49,23 +45,24 @@ void CTovPspDialog::Configure(int32_t kind) {
 void CTovPspDialog::ClearMessage() { std::memset(_params.message, 0, sizeof _params.message); }
 
 void CTovPspDialog::SetMessage(const char* text) {
-  if (!text) return;
-  const size_t length = MessageLength(text);
-  if (length > sizeof _params.message) return;
+  if (!text || std::strlen(text) > sizeof _params.message) return;
   ClearMessage();
-  // The terminator takes the last byte.
-  std::memcpy(_params.message, text, std::min(length, sizeof _params.message - 1));
+  ui::GameTextToUtf8(_params.message, kMessageBytes, text);
 }
 
 void CTovPspDialog::AppendLine(const char* text) {
   if (!text) return;
+  // Room for the message and one more character of UTF-8's longest form: a
+  // conversion cut short is then at least as long as the message and is
+  // left out like a whole line that is too long.
+  char line[kMessageBytes + 4];
+  ui::GameTextToUtf8(line, static_cast<int32_t>(sizeof line), text);
   const size_t used = std::strlen(_params.message);
   const size_t separator = used > 0 ? 1 : 0;
-  const size_t length = MessageLength(text);
+  const size_t length = std::strlen(line);
   if (used + separator + length + 1 > sizeof _params.message) return;
   if (separator) _params.message[used] = '\n';
-  std::memcpy(_params.message + used + separator, text, length);
-  _params.message[used + separator + length] = '\0';
+  std::memcpy(_params.message + used + separator, line, length + 1);
 }
 
 void CTovPspDialog::SetMessageLines(const char* const* lines, int32_t count) {

@@ -155,6 +155,10 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
   std::string sprites;
   for (const ContentRow& row : std::vector<ContentRow>{{"data", 0, "set0001.txt"},
                                                        {"data", 1, "set0001.png"},
+                                                       {"data", 20, "set0021.txt"},
+                                                       {"data", 21, "set0021.png"},
+                                                       {"data", 22, "set0023.txt"},
+                                                       {"data", 23, "set0023.png"},
                                                        {"data", 30, "set0031.txt"},
                                                        {"data", 31, "set0031.png"},
                                                        {"data", 32, "set0033.txt"},

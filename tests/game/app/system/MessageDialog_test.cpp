@@ -11,8 +11,23 @@
 #include "game/app/system/CSysDialogState.h"
 #include "game/app/system/CTovPspDialog.h"
 #include "game/app/system/UpdateSystemDialogs.h"
+#include "game/ui/GameTextConversion.h"
+#include "game/ui/GameTextTables.h"
+#include "tools/discgen/KruTextTables.h"
 
 namespace {
+
+// The generated disc's conversion tables, registered while a test runs:
+// the dialog's game texts reach the platform as UTF-8 through them.
+void RegisterDiscTextTables() {
+  static std::string tableG, tableU;
+  if (tableG.empty()) {
+    std::string message;
+    ASSERT_TRUE(koru2::discgen::WriteGameTextTables(tableG, tableU, message)) << message;
+  }
+  ui::SetGameTextTables(reinterpret_cast<const uint8_t*>(tableG.data()),
+                        reinterpret_cast<const uint8_t*>(tableU.data()));
+}
 
 // One frame as the application makes it: the caller's poll in the update,
 // the kind from the running flags, the platform step after the drawing.
@@ -42,7 +57,11 @@ int RunToEnd(CTovPspDialog& dialog) {
 
 class TovPspDialog : public ::testing::Test {
  protected:
-  void TearDown() override { platform::utility::resetMsgDialog(); }
+  void SetUp() override { RegisterDiscTextTables(); }
+  void TearDown() override {
+    platform::utility::resetMsgDialog();
+    ui::SetGameTextTables(nullptr, nullptr);
+  }
   CKruDialog dialog;
 };
 
@@ -116,6 +135,58 @@ TEST_F(TovPspDialog, LinesJoinWithNewlinesAndWhatDoesNotFitIsLeftOut) {
   EXPECT_STREQ(dialog.GetMessage(), "first") << "no newline before the first line";
 }
 
+// Game text reaches the record as UTF-8, within the record's 512 bytes.
+TEST_F(TovPspDialog, GameTextBecomesUtf8WithinTheMessage) {
+  const std::string hiragana = "\x82\xA0";  // U+3042, three bytes of UTF-8
+  const std::string hiraganaUtf8 = "\xE3\x81\x82";
+  auto repeat = [](const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+  };
+  char yen[8] = {};
+  ui::Utf8ToGameText(yen, sizeof yen - 1, "\xC2\xA5");  // the yen sign: 5C 5C
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;  // one line goes through SetMessage
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a double-byte line", {"A" + hiragana + "\x8A\xBF"}, "A" + hiraganaUtf8 + "\xE6\xBC\xA2"},
+      {"the yen sign typed in UTF-8", {std::string(yen) + "100"}, "\\\\100"},
+      {"the full-width yen",
+       {"\x81\x8F"
+        "5"},
+       "\xEF\xBF\xA5"
+       "5"},
+      {"lines join after conversion", {hiragana, "B"}, hiraganaUtf8 + "\nB"},
+      {"512 bytes of game text keep the characters that fit", {repeat(hiragana, 256)}, repeat(hiraganaUtf8, 170)},
+      {"a line converting to 510 bytes fits alone", {"", repeat(hiragana, 170)}, repeat(hiraganaUtf8, 170)},
+      {"a line converting past the message is left out", {"", repeat(hiragana, 171)}, ""},
+      {"with a line before it", {"A", repeat(hiragana, 170)}, "A"},
+      {"the line one character shorter", {"A", repeat(hiragana, 169)}, "A\n" + repeat(hiraganaUtf8, 169)},
+      {"a character without Unicode ends its line",
+       {"A\x85\x40"
+        "B",
+        "C"},
+       "A\nC"},
+  };
+  for (const Case& c : cases) {
+    if (c.lines.size() == 1) {
+      dialog.SetMessage(c.lines[0].c_str());
+    } else {
+      std::vector<const char*> lines;
+      for (const std::string& line : c.lines) lines.push_back(line.c_str());
+      dialog.SetMessageLines(lines.data(), static_cast<int32_t>(lines.size()));
+    }
+    EXPECT_EQ(std::string(dialog.GetMessage()), c.message) << c.what;
+  }
+  dialog.SetMessageLines(nullptr, 0);
+  dialog.Run();
+  EXPECT_EQ(platform::utility::lastMsgDialogMessage(), std::string(dialog.GetMessage()));
+  RunToEnd(dialog);
+}
+
 TEST_F(TovPspDialog, TheResultAndButtonFollowTheUtility) {
   struct Case {
     int result;
@@ -156,9 +227,11 @@ TEST_F(TovPspDialog, ARefusedStartEndsTheRunWithThePreviousResult) {
 class MessageSequence : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(startEngineCore()); }
+  void SetUp() override { RegisterDiscTextTables(); }
   void TearDown() override {
     platform::utility::resetMsgDialog();
     SetMediaErrorKind(0);
+    ui::SetGameTextTables(nullptr, nullptr);
   }
   static std::vector<int32_t> Show(int32_t type) {
     return PollToEnd([&] { return ShowMessageDialog(type); });
