@@ -6,33 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "game/app/EngineStart.h"
 #include "platform/display/display.h"
 #include "platform/ge/edram.h"
 #include "platform/power/suspend.h"
 #include "platform/utility/module.h"
-#include "tests/platform/display/lock_step_display.h"
+#include "tests/game/app/movie_fixture.h"
 #include "tests/platform/io/device_sandbox.h"
-#include "tests/test_paths.h"
 #include "tools/discgen/KruMovieWriter.h"
 
 namespace {
 
-namespace display = platform::display;
+using movie_test::kFrameLimit;
 
-const char kMovieHostPath[] = "disc0/PSP_GAME/USRDIR/media/movie/Opening.pmf";
 const int kCodecModules[] = {PSP_MODULE_AV_AVCODEC, PSP_MODULE_AV_ATRAC3PLUS, PSP_MODULE_AV_MPEGBASE};
-// Far more frames than the fixture's 8 pictures at 30 a second take.
-constexpr int kFrameLimit = 120;
-
-std::string fixture() {
-  std::ifstream in(koru2SourcePath("tests/platform/kit/fixtures/tiny_movie.pmf"), std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 const void* shownBuffer() {
   void* address = nullptr;
@@ -60,20 +48,19 @@ const void* shownBuffer() {
   return ::testing::AssertionFailure() << "pixel " << std::hex << pixel << " is no picture's background";
 }
 
-class MoviePlayerTest : public ::testing::Test {
+class MoviePlayerTest : public movie_test::LockStepMovieTest {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(startEngineCore()); }
   void SetUp() override {
-    display_test::startLockStepDisplay();
+    LockStepMovieTest::SetUp();
     platform::utility::unloadAllModules();
-    _sandbox.put(kMovieHostPath, fixture());
+    putOpening();
   }
   void TearDown() override {
     // Whatever a failed test left playing ends here, so the next starts closed.
     CMoviePlayer::Stop();
     for (int i = 0; i < kFrameLimit && CMoviePlayer::IsMoviePlaying(); ++i) frame();
     CMoviePlayer::Close();
-    display::stop();
+    LockStepMovieTest::TearDown();
   }
   static void frame() {
     CMoviePlayer::Update();
@@ -87,8 +74,6 @@ class MoviePlayerTest : public ::testing::Test {
     }
     return -1;
   }
-
-  io_test::DeviceSandbox _sandbox;
 };
 
 TEST_F(MoviePlayerTest, OpenStartPlayToTheEndAndClose) {
@@ -184,11 +169,11 @@ TEST_F(MoviePlayerTest, ABadFileStopsOnTheErrorAndEnds) {
     int frames;  // until the playing flag drops; 0: some
   } cases[] = {{"missing", false, "", 2},
                {"not a movie", true, std::string(4096, 'x'), 0},
-               {"cut short", true, fixture().substr(0, 2000), 0}};
+               {"cut short", true, movie_test::tinyMovie().substr(0, 2000), 0}};
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.name);
     io_test::DeviceSandbox sandbox;
-    if (entry.present) sandbox.put(kMovieHostPath, entry.bytes);
+    if (entry.present) sandbox.put(movie_test::kOpeningHostPath, entry.bytes);
     ASSERT_EQ(CMoviePlayer::Open(), 1);
     ASSERT_EQ(CMoviePlayer::Start(kMovieOpening), 1);
     // The update that sees the error asks for the stop and keeps playing;

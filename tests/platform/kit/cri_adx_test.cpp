@@ -6,24 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/audio/mixer.h"
 #include "platform/audio/vorbis_memory.h"
-#include "tests/test_paths.h"
+#include "tests/platform/kit/kit_audio_setup.h"
+#include "tests/platform/kit/kit_fixture.h"
 
 namespace {
 
 namespace audio = platform::audio;
-
-std::vector<uint8_t> fixture(const char* name) {
-  std::ifstream in(koru2SourcePath("tests/platform/kit/fixtures") / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Frames in a Vorbis file, as its decoder gives them.
 int64_t framesIn(const std::vector<uint8_t>& bytes) {
@@ -49,21 +43,14 @@ std::vector<std::string> reports;
 class KitAudio : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const char root[] = "disc0:/PSP_GAME/USRDIR/media/";
-    static const ADXPSP_SPRMFS fs{root, 0, "disc0:", 0, 0, 0};
-    static const CRIFSADX_CONFIG bridge{"media/"};
-    ADXPSP_SetupFileSystem(&fs);
-    ADXPSP_SetupThread(nullptr);
-    criFsAdx_Initialize(&bridge);
-    ADXT_Init();
-    AIXP_Init();
+    kit_test::startKitAudio();
     reports.clear();
     ADXT_SetCbErr([](void*, const char* message) { reports.push_back(message); }, nullptr);
   }
   ADXT effect() { return ADXT_Create(2, work.data(), ADXT_WORK_SIZE); }
 
   std::vector<uint8_t> work = std::vector<uint8_t>(AIXP_WORK_SIZE);
-  const std::vector<uint8_t> tone = fixture("tone.ogg");
+  const std::vector<uint8_t> tone = kit_test::readFixture<std::vector<uint8_t>>("tone.ogg");
 };
 
 TEST(KitAudioCreate, RefusedBeforeInitAndForBadArguments) {
@@ -226,7 +213,7 @@ class KitStream : public KitAudio {
  protected:
   void SetUp() override {
     KitAudio::SetUp();
-    archive.contents[3] = fixture("tune.ogg");
+    archive.contents[3] = kit_test::readFixture<std::vector<uint8_t>>("tune.ogg");
     archive.contents[4] = {1, 2, 3};
     platform::kit::setContentReader([](void* binder, uint16_t id, std::vector<uint8_t>& bytes) {
       const auto& contents = static_cast<MemoryArchive*>(binder)->contents;

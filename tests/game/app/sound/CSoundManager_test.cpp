@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,21 +12,17 @@
 #include "platform/audio/mixer.h"
 #include "tests/game/app/ScopedDlcSelection.h"
 #include "tests/platform/io/device_sandbox.h"
+#include "tests/platform/kit/kit_audio_setup.h"
+#include "tests/platform/kit/kit_fixture.h"
 #include "tests/platform/kit/tiny_archive.h"
-#include "tests/test_paths.h"
 #include "tools/discgen/KruArchiveWriter.h"
 
 namespace {
 
 using File::CKruFile;
 
-std::string fixture(const char* name) {
-  std::ifstream in(koru2SourcePath("tests/platform/kit/fixtures") / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-const std::string kTone = fixture("tone.ogg");
-const std::string kTune = fixture("tune.ogg");
+const std::string kTone = kit_test::readFixture("tone.ogg");
+const std::string kTune = kit_test::readFixture("tune.ogg");
 // The seven resident effects (2 to 8) are tones.
 const int32_t kResidentBytes = 7 * static_cast<int32_t>(kTone.size());
 // Contents 100 on: one-byte fillers for the slot table.
@@ -59,13 +53,7 @@ class SoundManager : public ::testing::Test {
     _devices.put("disc0/PSP_GAME/USRDIR/media/afs/Koru2Script.cpk", kit_test::kTinyArchive);
     _devices.put("disc0/PSP_GAME/USRDIR/media/afs/Koru2Sound.cpk", sound.bytes());
 
-    static const ADXPSP_SPRMFS fs{"disc0:/PSP_GAME/USRDIR/media/", 0, "disc0:", 0, 0, 0};
-    static const CRIFSADX_CONFIG bridge{"media/"};
-    ADXPSP_SetupFileSystem(&fs);
-    ADXPSP_SetupThread(nullptr);
-    criFsAdx_Initialize(&bridge);
-    ADXT_Init();
-    AIXP_Init();
+    kit_test::startKitAudio();
     _loader = std::make_unique<CKruFile>();
     ASSERT_EQ(_loader->Init(), 1);
     _sound = std::make_unique<CSoundManager>(_loader.get());

@@ -6,42 +6,24 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <string>
-
 #include "game/app/BootMode.h"
 #include "game/app/CGameData.h"
 #include "game/app/CMoviePlayer.h"
 #include "game/app/CPadState.h"
-#include "game/app/EngineStart.h"
-#include "platform/display/display.h"
-#include "tests/platform/display/lock_step_display.h"
-#include "tests/platform/io/device_sandbox.h"
-#include "tests/test_paths.h"
+#include "tests/game/app/movie_fixture.h"
 
 namespace {
 
-namespace display = platform::display;
+using movie_test::kFrameLimit;
 
-// Far more frames than the tiny movie's 8 pictures at 30 a second take.
-constexpr int kFrameLimit = 120;
-
-std::string movie() {
-  std::ifstream in(koru2SourcePath("tests/platform/kit/fixtures/tiny_movie.pmf"), std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-class InstallSceneTest : public ::testing::Test {
+class InstallSceneTest : public movie_test::LockStepMovieTest {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(startEngineCore()); }
   void SetUp() override {
-    display_test::startLockStepDisplay();
+    LockStepMovieTest::SetUp();
     record.kind = kModeTask;
     record.active = 1;
     record.function = &InstallScene;
   }
-  void TearDown() override { display::stop(); }
 
   // One frame in the frame loop's order: the pad (`held` the buttons down),
   // the mode, then the movie player's update and drawing.
@@ -63,12 +45,11 @@ class InstallSceneTest : public ::testing::Test {
     return -1;
   }
 
-  io_test::DeviceSandbox sandbox;
   ModeRecord record = {};
 };
 
 TEST_F(InstallSceneTest, TheMoviePlaysToItsEndThenTheBootModeFollows) {
-  sandbox.put("disc0/PSP_GAME/USRDIR/media/movie/Opening.pmf", movie());
+  putOpening();
   GetGameData().difficulty = 3;
   frame();
   EXPECT_EQ(GetGameData().difficulty, 1) << "the game data is reset";
@@ -91,7 +72,7 @@ TEST_F(InstallSceneTest, TheMoviePlaysToItsEndThenTheBootModeFollows) {
 }
 
 TEST_F(InstallSceneTest, StartCircleAndCrossStopTheMovieOtherButtonsDoNot) {
-  sandbox.put("disc0/PSP_GAME/USRDIR/media/movie/Opening.pmf", movie());
+  putOpening();
   const struct {
     int32_t button;
     bool stops;
