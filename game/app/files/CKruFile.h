@@ -93,11 +93,6 @@ class CKruFile : public CTovPspFile {
   // IsLoadOk), 0 while waiting. A content whose memory-file name would not
   // fit finishes with load ok 0, nothing registered or loaded.
   int32_t ProcessLoaded();
-  // Has the resource manager load the last finished, registered request as
-  // an IGB file, as RequestIgb's processing does, so that a memory file can
-  // be built from more than once; nothing while its directory is listed, or
-  // when the request did not finish ok.
-  void FinishIgbLoad();
   // The last registered request's content name, the directory name the
   // engine's resource manager lists its file under.
   const char* GetLoadedName() const { return _loadedName; }

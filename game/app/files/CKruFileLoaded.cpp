@@ -132,16 +132,6 @@ bool CKruFile::HandLoadedToEngine() {
   return true;
 }
 
-void CKruFile::FinishIgbLoad() {
-  igResource* resource = igResource::getInstance();
-  if (!resource || !IsDone() || !IsLoadOk() || _loadedName[0] == '\0') return;
-  if (igDirectory* listed = resource->getDirectory(_loadedName)) {
-    listed->release();
-    return;
-  }
-  LoadIgbFromMemory(_loadedName);
-}
-
 int32_t CKruFile::RequestRegistered(int32_t id, int32_t kind) {
   if (id < 0) return -1;
   const int32_t result = IsAltArchive() ? RequestAlt(id) : RequestData(id);
