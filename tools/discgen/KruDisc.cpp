@@ -196,11 +196,7 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
   PendingArchives archives{{"data", {}}, {"sound", {}}};
   for (const ContentRow& row : rows) archives[row.archive][row.id].name = row.name;
   if (!fillSounds(archives, dataDir, message) || !fillSpriteSets(archives, dataDir, message) ||
-<<<<<<< HEAD
-      !fillTextTables(archives, message) || !fillStageScenes(archives, message))
-=======
-      !fillTextTables(archives, dataDir, message))
->>>>>>> ui/glyphs
+      !fillTextTables(archives, dataDir, message) || !fillStageScenes(archives, message))
     return false;
 
   const std::filesystem::path base(root);

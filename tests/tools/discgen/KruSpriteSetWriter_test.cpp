@@ -19,19 +19,12 @@ std::string DataPath(const char* file) { return koru2SourcePath(std::string("dat
 
 class SpriteSetWriterTest : public Gap::Gfx::testing::PSPContextFixture {};
 
-<<<<<<< HEAD
-// The start-up picture, the three boot logos and the picture stage.
+// The start-up picture, the UI's two sets, the three boot logos and the
+// picture stage.
 TEST_F(SpriteSetWriterTest, TheDiscHoldsTheStartUpPictureAndTheLogoSets) {
   std::set<int> numbers;
   for (const SpriteSetSource& source : kSpriteSets) numbers.insert(source.number);
-  EXPECT_EQ(numbers, (std::set<int>{1, 31, 33, 35, 937}));
-=======
-// The start-up picture, the UI's two sets and the three boot logos.
-TEST_F(SpriteSetWriterTest, TheDiscHoldsTheStartUpPictureAndTheLogoSets) {
-  std::set<int> numbers;
-  for (const SpriteSetSource& source : kSpriteSets) numbers.insert(source.number);
-  EXPECT_EQ(numbers, (std::set<int>{1, 21, 23, 31, 33, 35}));
->>>>>>> ui/parts
+  EXPECT_EQ(numbers, (std::set<int>{1, 21, 23, 31, 33, 35, 937}));
 }
 
 TEST_F(SpriteSetWriterTest, EverySetLoadsIntoTheSpriteManagerAtItsDescribedSize) {
