@@ -44,6 +44,10 @@ void CObjectPool::ClearGroup(int32_t group, Gap::Sg::igGroup* parent) {
   _count[group] = 0;
 }
 
+void CObjectPool::DropIfEmptyModel(int32_t group) {
+  if (_count[group] > 0 && !_models[Index(group, 0)].GetSceneInfo()) ClearGroup(group, nullptr);
+}
+
 void CObjectPool::StoreCopy(int32_t index, const NodeRef& node, const PoolLoadDescriptor& descriptor) {
   _nodes[index] = node;
   _shown[index] = 0;

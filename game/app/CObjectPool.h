@@ -31,6 +31,11 @@ inline constexpr int32_t kPoolNoCopy = -1;
 inline constexpr int32_t kPoolKeepLayer = 4;
 // The resource directory the effect files are read under.
 inline constexpr const char* kEffectDirectory = "media/object/effect";
+// The fixed effect groups 17 to 22: their files, each read with its
+// companion file id - 1, and how long their copies play (ns).
+inline constexpr int32_t kFixedEffectFiles[] = {63, 65, 67, 69, 71, 73};
+inline constexpr int64_t kFixedEffectLength = 666666686;
+inline constexpr int64_t kLastFixedEffectLength = 833333313;
 
 // How one copy (or one group of a spread load) is built.
 struct PoolLoadDescriptor {
@@ -65,11 +70,26 @@ class CObjectPool {
   int32_t Init(stage::CRenderLayers* layers);
   void ResetLoadState() { _loadStep = 0; }
 
+  // Groups 17 to 22 from file ids 63, 65, ..., 73 (each with its companion
+  // file id - 1), 5 ONCE copies each on layer 4; 1 at once when they are
+  // loaded already.
+  int32_t LoadFixedGroups();
   // `count` copies of file `fileId` in `group` (a count above 5 builds 5;
-  // a group outside 0..22 finishes at once doing nothing). With `skip` a
+  // a count below 1 none; a group outside 0..22 finishes at once doing
+  // nothing), each from the memory file read anew, with the descriptor's
+  // play mode and a billboard when `argument` is non-zero. With `skip` a
   // group that holds a copy is kept. 1 at once before Init.
   int32_t LoadGroup(int32_t fileId, int32_t group, int32_t count, const PoolLoadDescriptor& descriptor,
                     int32_t argument, bool skip);
+  // One copy in each of `groupCount` groups from `firstGroup` on (never past
+  // group 22), copy i from entry i of file `fileId` with motion i and
+  // descriptor i; `groupBytes` (or `defaultByte` without it) gives each copy
+  // its billboard flag. 1 at once before Init, for a first group outside
+  // 0..22 and without motions or descriptors. The step stays at its end
+  // state: the caller resets it before the next load.
+  int32_t LoadGroupSpread(int32_t fileId, int32_t firstGroup, int32_t groupCount, const stage::PumpSelection* motions,
+                          const PoolLoadDescriptor* descriptors, const uint8_t* groupBytes, uint8_t defaultByte,
+                          bool skip);
   // Detaches every shown copy of the group (from `parent` when given, else
   // from its layer), drops the nodes and releases the models; count 0.
   void ClearGroup(int32_t group, Gap::Sg::igGroup* parent);
@@ -107,6 +127,9 @@ class CObjectPool {
   // The node, shown 0, extra and layer of a freshly built copy.
   void StoreCopy(int32_t index, const NodeRef& node, const PoolLoadDescriptor& descriptor);
   void Detach(int32_t index, Gap::Sg::igGroup* parent);
+  // A group whose first copy was built without a scene (the file had none)
+  // is a failed read: it is left empty.
+  void DropIfEmptyModel(int32_t group);
 
   uint8_t _initialised = 0;
   uint8_t _fixedLoaded = 0;

@@ -85,8 +85,8 @@ class CModelObject {
   // Polled once per frame until true: reads file `fileId` through the
   // loader and leaves its loaded directory in place for Instantiate. The
   // loader's load result tells whether the read worked; after a failed or
-  // refused read the model is released. Either way the caller ends with
-  // ReleaseLoadedFile.
+  // refused read, and for a file without a scene, the model is released.
+  // Either way the caller ends with ReleaseLoadedFile.
   static bool PreloadFile(CModelObject* model, int32_t fileId);
   // Builds the model at once from the directory the last preload left: the
   // child `childIndex` of its scene's root, wrapped in a scene of its own

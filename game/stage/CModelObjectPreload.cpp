@@ -19,7 +19,9 @@ bool CModelObject::PreloadFile(CModelObject* model, int32_t fileId) {
       return false;
     default:
       if (loader->ProcessLoaded() != 1) return false;
-      if (loader->IsLoadOk()) {
+      // A file without a scene counts as a failed read, though the loader
+      // reports it read.
+      if (loader->IsLoadOk() && FindLoadedScene(loader->GetLoadedName())) {
         model->_loadStep = kLoadIdle;
         return true;
       }

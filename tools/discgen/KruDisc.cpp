@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/sg/igSgLibrary.h"
 #include "platform/font/font_face.h"
 #include "tools/discgen/KruArchiveWriter.h"
 #include "tools/discgen/KruGlyphFont.h"
@@ -14,6 +15,7 @@
 #include "tools/discgen/KruSoundSynth.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
 #include "tools/discgen/KruTextTables.h"
+#include "tools/discgen/igDiscEffects.h"
 #include "tools/discgen/igDiscStage.h"
 
 namespace koru2::discgen {
@@ -128,6 +130,20 @@ bool fillStageScenes(PendingArchives& archives, std::string& message) {
   return true;
 }
 
+// The fixed effect groups' files and their companions.
+bool fillEffects(PendingArchives& archives, std::string& message) {
+  Gap::Sg::igSgLibraryInit();
+  for (int kind = 0; kind < Gap::Sg::discgen::kEffectKinds; ++kind) {
+    const int id = Gap::Sg::discgen::kEffectFileIds[kind];
+    std::string companion, effect;
+    if (!Gap::Sg::discgen::writeEffectBytes(kind, companion, effect, message) ||
+        !fill(archives, "data", id - 1, Gap::Sg::discgen::effectCompanionName(kind), std::move(companion), message) ||
+        !fill(archives, "data", id, Gap::Sg::discgen::effectFileName(kind), std::move(effect), message))
+      return false;
+  }
+  return true;
+}
+
 bool writeArchive(const std::filesystem::path& path, const std::map<int, PendingContent>& contents,
                   std::string& message) {
   ::discgen::KruArchiveWriter writer;
@@ -196,7 +212,8 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
   PendingArchives archives{{"data", {}}, {"sound", {}}};
   for (const ContentRow& row : rows) archives[row.archive][row.id].name = row.name;
   if (!fillSounds(archives, dataDir, message) || !fillSpriteSets(archives, dataDir, message) ||
-      !fillTextTables(archives, dataDir, message) || !fillStageScenes(archives, message))
+      !fillTextTables(archives, dataDir, message) || !fillStageScenes(archives, message) ||
+      !fillEffects(archives, message))
     return false;
 
   const std::filesystem::path base(root);

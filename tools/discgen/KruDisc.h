@@ -7,8 +7,9 @@
 // contents.tsv is the one source of ids and names: sounds.tsv must name each
 // of its sounds as contents.tsv does, and every content must have a source
 // (a sound of sounds.tsv, a sprite set of KruSpriteSetWriter.h, a text
-// table of KruTextTables.h, a stage scene of igDiscStage.h or a glyph file
-// of KruGlyphFont.h, whose glyphs cover the characters of data/'s texts).
+// table of KruTextTables.h, a stage scene of igDiscStage.h, an effect file of
+// igDiscEffects.h or a glyph file of KruGlyphFont.h, whose glyphs cover the
+// characters of data/'s texts).
 #pragma once
 
 #include <string>

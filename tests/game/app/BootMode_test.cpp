@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/sg/igSgLibrary.h"
+#include "game/app/CObjectPool.h"
 #include "game/app/CPadState.h"
 #include "game/app/EngineStart.h"
 #include "game/app/MainWindow.h"
@@ -174,6 +175,7 @@ TEST_F(BootModeTest, TheFirstRunEntersWithTheRootTaskShowsEachLogoAndHandsOverTo
   EXPECT_EQ(GetModeSlots()[0].active, 1);  // the root task stays
   EXPECT_EQ(GetBootState()->firstRun, 0);
   EXPECT_EQ(GetBootState()->loadDone, 1);
+  EXPECT_TRUE(GetObjectPool().IsInitialised()) << "step 2 starts the effect pool";
   // Everything the mode loaded is gone; the screen is faded to white.
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
   for (int32_t logo = 0; logo < 3; ++logo) {

@@ -99,8 +99,8 @@ TEST_F(ModelObjectTest, AnInstanceWithoutItsChildIsTheEmptyModel) {
   }
 }
 
-TEST_F(ModelObjectTest, AFailedOrRefusedPreloadReleasesTheModel) {
-  for (int32_t file : {kMissingFile, -1}) {
+TEST_F(ModelObjectTest, AFailedOrRefusedPreloadOrOneWithoutSceneReleasesTheModel) {
+  for (int32_t file : {kMissingFile, -1, kNoSceneFile}) {
     SCOPED_TRACE(file);
     CModelObject model;
     Load(model, kModelFile, kPlayLoop);
@@ -108,8 +108,9 @@ TEST_F(ModelObjectTest, AFailedOrRefusedPreloadReleasesTheModel) {
     bool finished = false;
     for (int calls = 0; calls < 16 && !finished; ++calls) finished = CModelObject::PreloadFile(&model, file);
     EXPECT_TRUE(finished);
-    // A refused request leaves the loader's last result as it was.
-    if (file >= 0) { EXPECT_FALSE(loader->IsLoadOk()); }
+    // A refused request leaves the loader's last result as it was; a file
+    // without a scene is read.
+    if (file == kMissingFile) { EXPECT_FALSE(loader->IsLoadOk()); }
     EXPECT_EQ(model.GetNode(), nullptr);
     EXPECT_EQ(model.GetSceneInfo(), nullptr);
     EXPECT_FALSE(model.Update(kSecond));

@@ -17,6 +17,7 @@
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
+#include "tools/discgen/igDiscEffects.h"
 
 namespace {
 
@@ -177,6 +178,12 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
   // The glyph list and the eight glyph textures.
   for (int id = 11; id <= 19; ++id)
     sprites += "data\t" + std::to_string(id) + "\tglyph" + std::to_string(id) + "\tk\tw\n";
+  // The effect files, which have their source in code.
+  for (int kind = 0; kind < Gap::Sg::discgen::kEffectKinds; ++kind)
+    for (const ContentRow& row : std::vector<ContentRow>{
+             {"data", Gap::Sg::discgen::kEffectFileIds[kind] - 1, Gap::Sg::discgen::effectCompanionName(kind)},
+             {"data", Gap::Sg::discgen::kEffectFileIds[kind], Gap::Sg::discgen::effectFileName(kind)}})
+      sprites += row.archive + "\t" + std::to_string(row.id) + "\t" + row.name + "\tk\tw\n";
   const std::string header = "archive\tid\tname\tkind\twhat\n";
   const std::string soundHeader = "id\tarchive\tname\trecipe\n";
   struct Case {
