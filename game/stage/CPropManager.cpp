@@ -67,6 +67,20 @@ int32_t CPropManager::Load(int32_t fileId, int32_t slot, int32_t playMode, bool 
   return slot;
 }
 
+int32_t CPropManager::Clone(int32_t source, int32_t slot) {
+  if (!_initialised || !HasNode(source)) return -1;
+  if (slot == -1) slot = FirstFree();
+  // The source itself is no place for its clone.
+  if (!InRange(slot) || slot == source) return -1;
+  ReleaseProp(slot);
+  NodeRef node;
+  CModelObject::CloneFrom(node, &_models[slot], &_models[source], 0);
+  if (!node) return -1;
+  _nodes[slot] = node;
+  _attached[slot] = 0;
+  return slot;
+}
+
 void CPropManager::ReleaseProp(int32_t slot) {
   if (slot == -1) {
     for (int32_t each = 0; each < kPropSlotCount; ++each) ReleaseProp(each);

@@ -43,8 +43,8 @@ class CPropManager {
   int32_t Load(int32_t fileId, int32_t slot, int32_t playMode, bool timeTransform, bool billboard);
   // Makes `slot` (-1: the first free) a clone of the prop in `source`, its
   // clock started at 0, not attached. The slot, or -1 when not initialised,
-  // the slot is above 90 or none is free, the source has no node or the
-  // clone failed.
+  // the slot is above 90, none is free or it is the source, the source has
+  // no node or the clone failed.
   int32_t Clone(int32_t source, int32_t slot);
   // Detaches and releases the prop; -1: every prop.
   void ReleaseProp(int32_t slot);
@@ -74,6 +74,7 @@ class CPropManager {
   NodeRef GetNode(int32_t slot) const { return InRange(slot) ? _nodes[slot] : nullptr; }
   GroupRef GetParent(int32_t slot) const { return InRange(slot) ? _parents[slot] : nullptr; }
   bool IsAttached(int32_t slot) const { return InRange(slot) && _attached[slot] != 0; }
+  // The model record of a slot in 0..90.
   const CModelObject& GetModel(int32_t slot) const { return _models[slot]; }
 
  private:

@@ -10,7 +10,8 @@ namespace stage {
 
 namespace {
 
-enum StageLoadStep : int32_t { kStageIdle = 0, kStageModel = 1, kStagePicture = 2 };
+// One staged load runs at a time: a stage's, or a group's.
+enum StageLoadStep : int32_t { kStageIdle = 0, kStageModel = 1, kStagePicture = 2, kGroupPreload = 3, kGroupBuild = 4 };
 
 constexpr int32_t kStageTarget = 0;
 constexpr int32_t kPictureSetSlotBase = 4;
@@ -61,8 +62,10 @@ int32_t CStageManager::Load(int32_t fileId, int32_t slot) {
       return -1;
     case kStageModel:
       return LoadModel(_loadSlot, fileId);
-    default:
+    case kStagePicture:
       return LoadPicture(_loadSlot, fileId);
+    default:
+      return -1;  // a group load runs
   }
 }
 
@@ -96,6 +99,57 @@ int32_t CStageManager::LoadPicture(int32_t slot, int32_t fileId) {
   File::CKruFile::GetInstance()->FreeBuffer();
   _loadStep = kStageIdle;
   return slot;
+}
+
+int32_t CStageManager::LoadGroup(int32_t fileId, int32_t first, int32_t count, const PumpSelection* selections) {
+  // The last picture id loads as a group: only 937 to 1328 are refused.
+  if (!_initialised || (fileId >= kFirstPictureStage && fileId < kLastPictureStage) || !InRange(first)) return -1;
+  // Only slots that exist take a child.
+  if (count > kStageSlotCount - first) count = kStageSlotCount - first;
+  if (count > kStageGroupLimit) count = kStageGroupLimit;
+  if (count < 0 || !selections) count = 0;
+  CModelObject& model = _models[first];
+  switch (_loadStep) {
+    case kStageIdle:
+      model.ResetLoadStep();
+      _loadStep = kGroupPreload;
+      return 0;
+    case kGroupPreload:
+      if (!CModelObject::PreloadFile(&model, fileId)) return 0;
+      if (File::CKruFile::GetInstance()->IsLoadOk()) {
+        _loadStep = kGroupBuild;
+        return 0;
+      }
+      CModelObject::ReleaseLoadedFile(fileId);
+      // The failed read released the first slot's model, whatever the count.
+      ReleaseSlot(first);
+      for (int32_t i = 1; i < count; ++i) ReleaseSlot(first + i);
+      _loadStep = kStageIdle;
+      return 1;
+    case kGroupBuild:
+      InstantiateGroup(first, count, selections);
+      CModelObject::ReleaseLoadedFile(fileId);
+      _loadStep = kStageIdle;
+      return 1;
+    default:
+      return 0;  // a stage load runs
+  }
+}
+
+void CStageManager::InstantiateGroup(int32_t first, int32_t count, const PumpSelection* selections) {
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t slot = first + i;
+    ReleaseSlot(slot);
+    NodeRef node;
+    CModelObject::Instantiate(node, &_models[slot], i, selections[i], kPlayLoop, false, true);
+    // A child the file lacks gives the empty model: the slot stays free.
+    if (!node || !_models[slot].GetSceneInfo()) {
+      _models[slot].Release();
+      continue;
+    }
+    _nodes[slot] = node;
+    _used[slot] = 1;
+  }
 }
 
 void CStageManager::ReleaseSlot(int32_t slot) {

@@ -24,6 +24,8 @@ inline constexpr int32_t kStagePictureGroup = 4;
 // Stage file ids in this range (inclusive) are pictures.
 inline constexpr int32_t kFirstPictureStage = 937;
 inline constexpr int32_t kLastPictureStage = 1329;
+// A group file names at most this many stages (its pump selections).
+inline constexpr int32_t kStageGroupLimit = 26;
 
 class CStageManager {
  public:
@@ -45,6 +47,12 @@ class CStageManager {
   // free or the slot is above 26; else the slot, also after a failed load
   // (the slot is then free).
   int32_t Load(int32_t fileId, int32_t slot);
+  // Staged load of one file whose scene root holds a stage per child: child
+  // i becomes the 3D stage of slot first + i with pump selection i, for the
+  // slots that exist (at most 26 children). 0 while busy, 1 when finished
+  // (after a failed read the slots are free); -1 when not initialised, for a
+  // first slot outside 0..26 and for the picture ids 937 to 1328.
+  int32_t LoadGroup(int32_t fileId, int32_t first, int32_t count, const PumpSelection* selections);
   // Frees a used slot, detaching it first when it is the shown current one.
   void ReleaseSlot(int32_t slot);
 
@@ -80,6 +88,7 @@ class CStageManager {
   bool IsOverlayActive(int32_t slot) const { return InRange(slot) && _overlay[slot] != 0; }
   int32_t GetCurrent() const { return _current; }
   bool IsShown() const { return _shown != 0; }
+  // The model record of a slot in 0..26.
   const CModelObject& GetModel(int32_t slot) const { return _models[slot]; }
 
  private:
@@ -89,8 +98,12 @@ class CStageManager {
   int32_t Resolve(int32_t slot) const { return slot == -1 ? _current : slot; }
   int32_t LoadModel(int32_t slot, int32_t fileId);
   int32_t LoadPicture(int32_t slot, int32_t fileId);
+  // Step 2 of LoadGroup: the children into their slots.
+  void InstantiateGroup(int32_t first, int32_t count, const PumpSelection* selections);
   // The picture sprite at the centre in opaque white, shown.
   static void ShowPicture(int32_t slot);
+  // White at `fromAlpha` at once, then a colour tween to `toAlpha`.
+  static void FadePicture(int32_t slot, int32_t fromAlpha, int32_t toAlpha, float seconds);
   // Hides every existing picture sprite and clears its overlay flag.
   void HideAllPictures();
   void Attach(int32_t slot);

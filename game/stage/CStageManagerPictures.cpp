@@ -32,17 +32,18 @@ void CStageManager::SlidePictureOut(int32_t slot, int32_t direction, float secon
 
 void CStageManager::FadePictureOut(int32_t slot, float seconds) {
   if (!IsPicture(slot)) return;
-  ui::CSpriteManager& sprites = ui::GetSpriteManager();
-  sprites.SetColor(kStagePictureGroup, slot, 255, 255, 255, 255);
-  sprites.StartColorTween(kStagePictureGroup, slot, 255, 255, 255, 0, seconds);
+  FadePicture(slot, 255, 0, seconds);
   _overlay[slot] = 1;
 }
 
 void CStageManager::FadePictureIn(int32_t slot, float seconds) {
-  if (!IsPicture(slot)) return;
+  if (IsPicture(slot)) FadePicture(slot, 1, 255, seconds);
+}
+
+void CStageManager::FadePicture(int32_t slot, int32_t fromAlpha, int32_t toAlpha, float seconds) {
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
-  sprites.SetColor(kStagePictureGroup, slot, 255, 255, 255, 1);
-  sprites.StartColorTween(kStagePictureGroup, slot, 255, 255, 255, 255, seconds);
+  sprites.SetColor(kStagePictureGroup, slot, 255, 255, 255, fromAlpha);
+  sprites.StartColorTween(kStagePictureGroup, slot, 255, 255, 255, toAlpha, seconds);
 }
 
 }  // namespace stage

@@ -44,6 +44,17 @@ void addCameraPath(igSceneInfo* scene, std::initializer_list<igNode*> nodes) {
   path->release();
 }
 
+Utils::igDataPump* makePump(Utils::igDataPumpInterface* interface, Core::igObject* destination, const char* field) {
+  auto* pump = Utils::igDataPump::instantiateFromPool(nullptr);
+  pump->setInterface(interface);
+  interface->release();
+  if (!pump->setDestination(destination, field)) {
+    pump->release();
+    return nullptr;
+  }
+  return pump;
+}
+
 Utils::igDataPump* makeFieldOfViewPump(igCamera* camera) {
   auto* source = Utils::igDataPumpFloatSource::instantiateFromPool(nullptr);
   source->_timeList = Core::igLongList::instantiateFromPool(nullptr);
@@ -56,14 +67,7 @@ Utils::igDataPump* makeFieldOfViewPump(igCamera* camera) {
   source->_timeDuration = kFieldOfViewPumpEnd;
   auto* interface = Utils::igDataPumpFloatLinearInterface::instantiateFromPool(nullptr);
   interface->_source = source;
-  auto* pump = Utils::igDataPump::instantiateFromPool(nullptr);
-  pump->setInterface(interface);
-  interface->release();
-  if (!pump->setDestination(camera, "_horizontalFieldOfView")) {
-    pump->release();
-    return nullptr;
-  }
-  return pump;
+  return makePump(interface, camera, "_horizontalFieldOfView");
 }
 
 std::string writeInfoListBytes(std::initializer_list<Core::igInfo*> infos) {

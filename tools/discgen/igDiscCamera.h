@@ -17,10 +17,12 @@
 
 namespace Gap::Core {
 class igInfo;
-}
+class igObject;
+}  // namespace Gap::Core
 namespace Gap::Utils {
 class igDataPump;
-}
+class igDataPumpInterface;
+}  // namespace Gap::Utils
 namespace Gap::Sg {
 class igCamera;
 class igGroup;
@@ -46,6 +48,10 @@ igTransform* makeCameraRig(const char* name, float scale, float degrees, const M
 igCamera* makeCamera(const char* name, float fov, igGroup* parent);
 // Appends a camera path through the nodes to the scene's camera list.
 void addCameraPath(igSceneInfo* scene, std::initializer_list<igNode*> nodes);
+// A new pump writing the interface's value into `destination`'s field
+// `field` (with its underscore); takes the interface's reference. Null when
+// the destination has no such field. The caller holds one reference.
+Utils::igDataPump* makePump(Utils::igDataPumpInterface* interface, Core::igObject* destination, const char* field);
 // A new pump moving the camera's field of view over the keys above,
 // clamped; null when it cannot bind to the camera. The caller holds one
 // reference.

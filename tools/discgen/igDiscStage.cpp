@@ -65,13 +65,8 @@ Utils::igDataPumpInfo* makeColourPumps(const char* name, Attrs::igColorAttr* col
   source->_timeMode = Utils::IG_UTILS_PLAY_MODE_CLAMP;
   auto* interface = Utils::igDataPumpVec4fLinearInterface::instantiateFromPool(nullptr);
   interface->_source = source;
-  auto* pump = Utils::igDataPump::instantiateFromPool(nullptr);
-  pump->setInterface(interface);
-  interface->release();
-  if (!pump->setDestination(colour, "_color")) {
-    pump->release();
-    return nullptr;
-  }
+  Utils::igDataPump* pump = makePump(interface, colour, "_color");
+  if (!pump) return nullptr;
   auto* pumps = Utils::igDataPumpInfo::instantiateFromPool(nullptr);
   pumps->setName(name);
   pumps->addDataPump(pump);

@@ -18,7 +18,19 @@ using testing::kMissingStageFile;
 using testing::kStageSecond;
 namespace disc = testing::disc;
 
-class StageManagerTest : public testing::StageContentTest {};
+class StageManagerTest : public testing::StageContentTest {
+ protected:
+  // Polls the group load while it answers 0: its last answer, or 0 when it
+  // never finished.
+  int32_t LoadGroup(int32_t file, int32_t first, int32_t count, const PumpSelection* selections) {
+    for (int32_t call = 0; call < 64; ++call) {
+      const int32_t result = stages.LoadGroup(file, first, count, selections);
+      if (result != 0) return result;
+      loader->Pump();
+    }
+    return 0;
+  }
+};
 
 TEST_F(StageManagerTest, LoadTellsPicturesFromModelsByFileId) {
   struct Case {
@@ -270,6 +282,79 @@ TEST_F(StageManagerTest, ReleasingAPictureFreesItsSpriteAndSet) {
   // The slot loads again.
   EXPECT_EQ(LoadStage(disc::kDiscPictureStage, 1), 1);
   EXPECT_TRUE(stages.IsPicture(1));
+}
+
+// The disc's 3D stage has six children under its root (the lit floor, four
+// pillars, the prop node), so it loads as a group of up to six stages.
+TEST_F(StageManagerTest, LoadGroupFillsOnlySlotsThatExistFromTheRootsChildren) {
+  struct Case {
+    const char* name;
+    int32_t file;
+    int32_t first;
+    int32_t count;
+    int32_t result;
+    int32_t firstUsed, lastUsed;  // the used slots after, -1 none
+  };
+  const Case kCases[] = {
+      {"three children", disc::kDiscStageFile, 0, 3, 1, 0, 2},
+      {"a count past the last slot stops at slot 26", disc::kDiscStageFile, 23, 26, 1, 23, 26},
+      {"a count above the limit", disc::kDiscStageFile, 24, 40, 1, 24, 26},
+      {"children the file lacks leave their slots free", disc::kDiscStageFile, 10, 9, 1, 10, 15},
+      {"no count loads nothing", disc::kDiscStageFile, 4, 0, 1, -1, -1},
+      {"a first slot above 26", disc::kDiscStageFile, 27, 1, -1, -1, -1},
+      {"a negative first slot", disc::kDiscStageFile, -1, 1, -1, -1, -1},
+      {"the first picture id", disc::kDiscPictureStage, 0, 1, -1, -1, -1},
+      {"the last picture id but one", kCopiedPictureStage - 1, 0, 1, -1, -1, -1},
+      {"the last picture id is read as a model file", kCopiedPictureStage, 0, 1, 1, -1, -1},
+      {"a missing file", kMissingStageFile, 0, 2, 1, -1, -1},
+  };
+  PumpSelection selections[kStageGroupLimit];
+  for (PumpSelection& selection : selections) selection = {0, -1, 3 * kStageSecond};
+  EXPECT_EQ(stages.LoadGroup(disc::kDiscStageFile, 0, 1, selections), -1) << "before Init";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    stages.Init();
+    EXPECT_EQ(LoadGroup(c.file, c.first, c.count, selections), c.result);
+    for (int32_t slot = 0; slot < kStageSlotCount; ++slot) {
+      const bool used = slot >= c.firstUsed && slot <= c.lastUsed && c.firstUsed >= 0;
+      EXPECT_EQ(stages.IsUsed(slot), used) << "slot " << slot;
+      if (!used) continue;
+      EXPECT_FALSE(stages.IsPicture(slot));
+      EXPECT_EQ(stages.GetModel(slot).GetEndTime(), 3 * kStageSecond);
+      EXPECT_EQ(stages.GetModel(slot).GetPlayMode(), kPlayLoop);
+      ASSERT_NE(stages.GetModel(slot).GetPumpInfos(), nullptr);
+      EXPECT_EQ(stages.GetModel(slot).GetPumpInfos()->getCount(), 1);
+    }
+    EXPECT_TRUE(loader->IsIdle());
+    stages.ReleaseAll();
+  }
+}
+
+TEST_F(StageManagerTest, AFailedGroupReadFreesTheSlotsItNamed) {
+  LoadBothStages();
+  ASSERT_TRUE(stages.Select(0, 0));
+  const CStageManager::NodeRef shown = stages.GetCurrentNode();
+  PumpSelection selections[2] = {{-1, -1, kStageSecond}, {-1, -1, kStageSecond}};
+  EXPECT_EQ(LoadGroup(kMissingStageFile, 0, 2, selections), 1);
+  EXPECT_FALSE(stages.IsUsed(0));
+  EXPECT_FALSE(stages.IsUsed(1));
+  EXPECT_EQ(stages.GetCurrent(), -1);
+  EXPECT_FALSE(OnStageTarget(shown));
+}
+
+TEST_F(StageManagerTest, AStageLoadAndAGroupLoadWaitForEachOther) {
+  stages.Init();
+  PumpSelection selections[1] = {{0, -1, kStageSecond}};
+  ASSERT_EQ(stages.Load(disc::kDiscPictureStage, 2), -1);
+  EXPECT_EQ(stages.LoadGroup(disc::kDiscStageFile, 0, 1, selections), 0);
+  EXPECT_EQ(LoadStage(disc::kDiscPictureStage, 2), 2);
+  EXPECT_TRUE(stages.IsPicture(2));
+  EXPECT_FALSE(stages.IsUsed(0));
+  ASSERT_EQ(stages.LoadGroup(disc::kDiscStageFile, 0, 1, selections), 0);
+  EXPECT_EQ(stages.Load(disc::kDiscPictureStage, 3), -1);
+  EXPECT_EQ(LoadGroup(disc::kDiscStageFile, 0, 1, selections), 1);
+  EXPECT_TRUE(stages.IsUsed(0));
+  EXPECT_FALSE(stages.IsUsed(3));
 }
 
 }  // namespace
