@@ -272,8 +272,7 @@ void Play(State& s, int64_t now) {
   }
   if (s.dialogOpen && ShowMessageDialog(kMessageEditUnavailable) == 1) s.dialogOpen = false;
   if (frame >= kShowText && frame <= kLastFrame) PrintLines(s);
-  s.stages.Update(now);
-  s.props.Update(now);
+  UpdateStageClocks(now);
   const struct {
     int32_t frame;
     const char* name;
@@ -289,6 +288,14 @@ void Play(State& s, int64_t now) {
 }
 
 }  // namespace
+
+int32_t GetTimelineFrame() { return GetState().frame; }
+
+void UpdateStageClocks(int64_t now) {
+  State& s = GetState();
+  s.stages.Update(now);
+  s.props.Update(now);
+}
 
 void ViewerMode(ModeRecord* record) {
   State& s = GetState();

@@ -33,4 +33,10 @@ inline constexpr int32_t kLastFrame = 130;
 // that fails to load (the timeline then goes on without it).
 void ViewerMode(ModeRecord* record);
 
+// For the stage-frame benchmark, which takes over once the stage is shown:
+// the timeline's next frame (0 while loading), and the per-frame update of
+// the stage's and the props' clocks the timeline runs.
+int32_t GetTimelineFrame();
+void UpdateStageClocks(int64_t now);
+
 }  // namespace viewer
