@@ -46,7 +46,7 @@ struct TextCacheEntry {
   int32_t size;
 };
 
-// Where a glyph's pixels are: the cell and whether it is a half-width one.
+// The cell a glyph starts at: x in half-cells and the line.
 struct GlyphCell {
   int32_t x;
   int32_t line;

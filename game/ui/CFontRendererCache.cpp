@@ -14,6 +14,13 @@ struct GlyphMetrics {
 };
 constexpr GlyphMetrics kGlyphMetrics[CFontRenderer::kSizes] = {{16, 16}, {12, 12}};
 
+// `text` cut to the 63 bytes a cache entry keeps, zero-terminated in `out`.
+void CopyCut(char (&out)[CFontRenderer::kMaxCachedText + 1], const char* text) {
+  const size_t length = strnlen(text, CFontRenderer::kMaxCachedText);
+  std::memcpy(out, text, length);
+  out[length] = '\0';
+}
+
 }  // namespace
 
 void CFontRenderer::SetGlyphMetrics(int32_t size) {
@@ -30,8 +37,7 @@ void CFontRenderer::DrawString(const char* text, int32_t slot, int32_t size) {
   // The cache keeps 63 bytes of a text: lay out what is kept, so that a
   // longer text and its cut share one look.
   char kept[kMaxCachedText + 1];
-  std::strncpy(kept, text, kMaxCachedText);
-  kept[kMaxCachedText] = '\0';
+  CopyCut(kept, text);
   const int32_t count = LayoutString(kept);
   bool isNew = false;
   const int32_t entry = FindCacheEntry(kept, size, &isNew);
@@ -58,8 +64,7 @@ int32_t CFontRenderer::FindCacheEntry(const char* text, int32_t size, bool* isNe
     if (entry.used) continue;
     entry.used = 1;
     entry.size = size;
-    std::strncpy(entry.text, text, kMaxCachedText);
-    entry.text[kMaxCachedText] = '\0';
+    CopyCut(entry.text, text);
     *isNew = true;
     return e;
   }

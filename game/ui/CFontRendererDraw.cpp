@@ -10,8 +10,10 @@ namespace ui {
 using Gap::Math::igMatrix44f;
 
 CFontRenderer& GetFontRenderer() {
-  static CFontRenderer renderer;
-  return renderer;
+  // Lives for the whole run and is never destroyed: its engine objects must
+  // not be released after the engine has gone at exit.
+  static CFontRenderer* const renderer = new CFontRenderer;
+  return *renderer;
 }
 
 void CFontRenderer::FlushCache() {
@@ -59,6 +61,9 @@ void CFontRenderer::BeginTextState() {
   context_->setDepthTestState(false);
   context_->setBlendingState(true);
   context_->setTextureState(0, true);
+  // Strips are lit by their vertex colour alone and face either way.
+  context_->setLightingState(false);
+  context_->setCullFaceState(false);
 }
 
 void CFontRenderer::EndTextState() {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/object/igMetaObject.h"
+#include "engine/gfx/image/igClut.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "game/app/CScreenPrint.h"
 #include "game/app/files/CKruFile.h"
@@ -104,10 +105,9 @@ void CFontRenderer::MakeCacheTexture() {
   for (int32_t i = 0; !model && i < kGlyphTextures; ++i) model = glyphImages_[i].get();
   cacheImage_.adopt(static_cast<igImage*>(Gap::Core::igMetaObject::createInstance(igImage::getClassMeta())));
   if (model) cacheImage_->copy(const_cast<igImage*>(model), true);
-  cacheImage_->setWidth(kCacheSide);
-  cacheImage_->setHeight(kCacheSide);
-  cacheImage_->setFormat(Gap::Gfx::IG_GFX_TEXTURE_FORMAT_X_4);
-  if (!cacheImage_->allocateImageData() || cacheImage_->_imageSize < kCacheImageBytes ||
+  if (!cacheImage_->setImage(nullptr, Gap::Gfx::IG_GFX_TEXTURE_FORMAT_X_4, igImage::getPlatformOrder(), kCacheSide,
+                             kCacheSide) ||
+      !cacheImage_->_pImage || cacheImage_->_imageSize < kCacheImageBytes ||
       cacheImage_->_bytesPerRow != kCacheRowBytes) {
     std::fprintf(stderr, "font: no cache image\n");
     cacheImage_.assign(nullptr);
@@ -117,9 +117,10 @@ void CFontRenderer::MakeCacheTexture() {
   for (auto& array : vertices_) {
     array.adopt(static_cast<Gap::Gfx::igVertexArray1_1*>(
         Gap::Core::igMetaObject::createInstance(Gap::Gfx::igVertexArray::getClassMeta())));
-    array->configure(Gap::Gfx::igVertexFormat::kPositions | Gap::Gfx::igVertexFormat::kColors |
-                         1u << Gap::Gfx::igVertexFormat::kTextureShift,
-                     6, 0);
+    Gap::Gfx::igVertexFormat format;
+    format._value = Gap::Gfx::igVertexFormat::kPositions | Gap::Gfx::igVertexFormat::kColors;
+    format.setTextureSetCount(1);
+    array->configureFormat(&format, 6, 0);
   }
   if (!context_) return;
   cacheHandle_ =
