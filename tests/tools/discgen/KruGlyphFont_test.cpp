@@ -1,6 +1,7 @@
 // The disc's glyph list and glyph textures: the list's layout (substitute,
-// icon line, limits) read back by the list format's rules, and the textures
-// decoded by the game's image reader (size, 4-bit palette, pixels).
+// icon line, limits) read back by the list format's rules and by the game's
+// font renderer, and the textures decoded by the game's image reader (size,
+// 4-bit palette, pixels).
 #include "tools/discgen/KruGlyphFont.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/image/igImage.h"
 #include "game/app/files/CKruFile.h"
+#include "game/ui/CFontRenderer.h"
 #include "platform/font/font_face.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tools/discgen/KruTextTables.h"
@@ -167,8 +170,6 @@ TEST_F(GlyphTextureTest, TexturesDecodeAsFourBitPalettesWithTheGlyphsAtTheirCell
     EXPECT_EQ(images[i]->_pClut->_pData[15 * 4 + 3], 255);
   }
 
-  platform::font::FontFace face;
-  ASSERT_TRUE(face.open(platform::font::kDefaultFontPath, message)) << message;
   for (int size = 0; size < 2; ++size) {
     SCOPED_TRACE(size);
     const int side = kGlyphCellSides[size];
@@ -181,16 +182,6 @@ TEST_F(GlyphTextureTest, TexturesDecodeAsFourBitPalettesWithTheGlyphsAtTheirCell
       const auto [halfCell, line] = cells.at(c.code);
       const Gap::Gfx::igImage& image = *images[4 * size + line / 32];
       EXPECT_GT(inkInCell(image, halfCell * side / 2, line % 32 * side, c.width, side), side) << c.code;
-    }
-    // 'A' pixel for pixel: the font's box, centred in the half cell.
-    platform::font::GlyphBox box;
-    ASSERT_TRUE(face.render('A', side, box));
-    const auto [halfCell, line] = cells.at('A');
-    const int left = halfCell * side / 2 + (side / 2 - box.width) / 2, top = line % 32 * side;
-    for (int y = 0; y < side; ++y) {
-      for (int x = 0; x < box.width; ++x) {
-        ASSERT_EQ(pixel(*images[4 * size], left + x, top + y), (box.at(x, y) * 15 + 127) / 255) << x << "," << y;
-      }
     }
     // Icons: a framed cell each on line 109; the line after the list is empty.
     const Gap::Gfx::igImage& icons = *images[4 * size + 3];
@@ -212,6 +203,66 @@ TEST_F(GlyphTextureTest, TwoGenerationsGiveTheSameBytes) {
   EXPECT_EQ(first.textures, second.textures);
   EXPECT_FALSE(WriteGlyphFont(tables().g, tables().u, {}, "/nonexistent.ttf", first, message));
   EXPECT_NE(message.find("/nonexistent.ttf"), std::string::npos);
+}
+
+// Through the game's own readers: the font renderer's glyph-list parse and
+// layout, and the loader's image decoding.
+TEST_F(GlyphTextureTest, TheGameFindsEveryGlyphAtItsCellWithItsPixels) {
+  const std::string &tableG = tables().g, &tableU = tables().u;
+  std::string message;
+  GlyphFontFiles files;
+  ASSERT_TRUE(WriteGlyphFont(tableG, tableU, {0x6F22}, platform::font::kDefaultFontPath, files, message)) << message;
+  GlyphListLayout layout;
+  ASSERT_TRUE(LayOutGlyphList(GlyphListCodes(tableG, tableU, {0x6F22}), layout, message)) << message;
+
+  auto renderer = std::make_unique<ui::CFontRenderer>();
+  renderer->LoadGlyphListText(reinterpret_cast<const uint8_t*>(files.glyphList.data()), files.glyphList.size());
+  ASSERT_EQ(renderer->GetGlyphCount(), static_cast<int32_t>(layout.glyphs.size()));
+  for (const GlyphPlacement& glyph : layout.glyphs) {
+    ui::GlyphCell cell{};
+    ASSERT_EQ(renderer->FindGlyphCell(glyph.code, &cell), glyph.code < 0x100 ? 1 : 2) << glyph.code;
+    EXPECT_EQ(cell.x, glyph.halfCell) << glyph.code;
+    EXPECT_EQ(cell.line, glyph.line) << glyph.code;
+  }
+  ui::GlyphCell substitute{};
+  ASSERT_EQ(renderer->FindGlyphCell(0x8148, &substitute), 2);
+  EXPECT_EQ(substitute.x, ui::CFontRenderer::kSubstituteX);
+  EXPECT_EQ(substitute.line, ui::CFontRenderer::kSubstituteLine);
+  EXPECT_EQ(renderer->FindGlyphCell(0x889F, nullptr), 0) << "a kanji no data text uses";
+  // "\a" is icon 10; an unknown kanji takes the substitute's cell.
+  ASSERT_EQ(renderer->LayoutString("\\a\x88\x9F"), 2);
+  EXPECT_EQ(renderer->GetLayoutX(0), 20);
+  EXPECT_EQ(renderer->GetLayoutLine(0), ui::CFontRenderer::kIconLine);
+  EXPECT_EQ(renderer->GetLayoutX(1), ui::CFontRenderer::kSubstituteX);
+  EXPECT_EQ(renderer->GetLayoutLine(1), ui::CFontRenderer::kSubstituteLine);
+
+  platform::font::FontFace face;
+  ASSERT_TRUE(face.open(platform::font::kDefaultFontPath, message)) << message;
+  struct Case {
+    uint16_t code;
+    uint32_t unicode;
+    int size;
+  };
+  for (const Case c : {Case{'A', 'A', 0}, Case{0xB1, 0xFF71, 1}, Case{0x8ABF, 0x6F22, 0}, Case{0x8148, 0xFF1F, 1}}) {
+    SCOPED_TRACE(c.code);
+    ui::GlyphCell cell{};
+    ASSERT_NE(renderer->FindGlyphCell(c.code, &cell), 0);
+    const int side = kGlyphCellSides[c.size], width = c.code < 0x100 ? side / 2 : side;
+    Gap::Core::igSmartPointer<Gap::Gfx::igImage> image;
+    const std::string& png = files.textures[4 * c.size + cell.line / 32];
+    File::CKruFile::DecodeImage(image, png.data(), png.size(), "Texture.png");
+    ASSERT_NE(image.get(), nullptr);
+    platform::font::GlyphBox box;
+    ASSERT_TRUE(face.render(c.unicode, side, box));
+    const int left = cell.x * side / 2, top = cell.line % 32 * side, dx = (width - box.width) / 2;
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const int bx = x - dx;
+        const int expected = bx >= 0 && bx < box.width ? (box.at(bx, y) * 15 + 127) / 255 : 0;
+        ASSERT_EQ(pixel(*image, left + x, top + y), expected) << x << "," << y;
+      }
+    }
+  }
 }
 
 }  // namespace
