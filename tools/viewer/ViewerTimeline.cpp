@@ -31,8 +31,8 @@ namespace {
 // Content ids of data/contents.tsv.
 constexpr int32_t kPictureStageFile = 937;
 constexpr int32_t kStageFile = 714;
-constexpr int32_t kLoopingPropFile = 934;
-constexpr int32_t kOncePropFile = 935;
+constexpr int32_t kLoopingPropFile = 1331;
+constexpr int32_t kOncePropFile = 1332;
 constexpr int32_t kCameraSceneFile = 2308;
 constexpr int32_t kUiFrameSet = 21;
 
@@ -228,6 +228,9 @@ void ShowEffects(const State& s, int64_t now) {
 
 void PrintLines(const State& s) {
   const int32_t sizes[] = {0, 1, 0, 1};
+  // The queue's colour falls back to its default after every draw, and the
+  // default is transparent until set.
+  ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
   for (int32_t line = 0; line <= kLineCount; ++line) {
     ScreenPrintSetFontSize(sizes[line]);
     ScreenPrintf(16, 16 + 24 * line, "%s", s.lines[line]);
