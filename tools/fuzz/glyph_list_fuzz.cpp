@@ -5,11 +5,14 @@
 // within 65 glyphs and strips within 512 pixels; nothing may be read past
 // the input or its terminator.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "game/ui/CFontRenderer.h"
+#include "tools/discgen/KruGlyphFont.h"
+#include "tools/discgen/KruTextTables.h"
 #include "tools/fuzz/seedFile.h"
 
 namespace {
@@ -17,7 +20,7 @@ namespace {
 int writeSeeds(const char* folder) {
   std::string icons = "\r\n";
   for (int line = 1; line < 109; ++line) icons += "\r\n";
-  const std::vector<std::string> lists = {
+  std::vector<std::string> lists = {
       std::string(" !AB\x81\x40\x88\x9F\r\nA\x81\x40"
                   "C\n\r\x82\xA0"),                       // spaces, a repeat, both line breaks
       "0123456789abc\\a\\k\xB1\xB2\r\n\x81\x48\x88\xA0",  // escapes, half-width kana
@@ -25,6 +28,16 @@ int writeSeeds(const char* folder) {
       "\x88",                                             // a cut lead byte
       " \x81\x40" + icons + "\x81\x9F\x81\xA0",           // the icon line
   };
+  // The disc's own glyph list, as the generator lays it out (the characters
+  // of data/'s texts aside).
+  std::string tableG, tableU, message;
+  koru2::discgen::GlyphListLayout layout;
+  if (!koru2::discgen::WriteGameTextTables(tableG, tableU, message) ||
+      !koru2::discgen::LayOutGlyphList(koru2::discgen::GlyphListCodes(tableG, tableU, {}), layout, message)) {
+    std::fprintf(stderr, "glyph_list_fuzz: %s\n", message.c_str());
+    return 1;
+  }
+  lists.push_back(layout.text);
   return fuzzseed::writeFiles("glyph_list_fuzz", folder,
                               fuzzseed::numbered(
                                   lists, [](const std::string& list) { return list; }, ".txt"));
