@@ -77,7 +77,8 @@ class CKruCharacter {
   // unless forced or a set change is pending; a missing motion keeps the
   // current one.
   virtual void ChangeMotion(int32_t index, int64_t startTime, bool force, bool cut, float blendFrames);
-  // Slot 6. SetMotionSet then ChangeMotion, both virtual.
+  // Slot 6. SetMotionSet then ChangeMotion, both virtual; a set outside
+  // 0..29 does nothing.
   virtual void ChangeMotionInSet(int32_t set, int32_t index, int64_t startTime, bool force, bool cut,
                                  float blendFrames);
   // Slot 7. Lets motion `to` wait for the end of motion `from` (both of the

@@ -57,7 +57,10 @@ bool Request(int32_t fileId, bool extra) {
 CKruCharacter::NodeRef CKruCharacter::FailLoad(bool actorPool) {
   if (actorPool) ui::SelectAllocPool(kDefaultPoolSelector);
   Release();
-  _loadStep = kStepIdle;
+  // Release does nothing before the first node exists; what the load had
+  // built by then goes as well, so a failed load always leaves the
+  // character empty.
+  ResetFields();
   _transformNode.adopt(Gap::Sg::igTransform::instantiateFromPool(nullptr));
   return _transformNode;
 }
