@@ -22,30 +22,26 @@ igAnimationState* LastState(const CKruCharacter& character) {
 }
 int StateCount(const CKruCharacter& character) { return character.GetCombiner()->_animationStateList->getCount(); }
 
-// The state a change leaves last in the combiner; `blendStart` 0 means the
-// record had no explicit blend (-1 start ratio).
-struct ExpectedState {
-  int32_t animation;
-  igAnimationState::CombineMode combine;
-  igAnimationState::TransitionMode transition;
-  igAnimationState::Status status;
-  int64_t blendStart;
-  int64_t blendDuration;  // checked only with an explicit blend
-  int64_t startTime;      // likewise
-};
-
-struct ChangeCase {
-  const char* name;
-  bool primeWithMotion0;  // a hard change to motion 0 first
+// One ChangeMotion call.
+struct Call {
   int32_t index;
   int64_t start;
   bool force;
   bool cut;
   float blend;
+};
+
+// Which record the call handed to the combiner.
+enum Record { kNoChange, kHard, kBlendIn, kCut };
+
+struct ChangeCase {
+  const char* name;
+  bool primeWithMotion0;  // a hard change to motion 0 first
+  Call call;
+  Record record;
   int stateCount;
-  int32_t currentMotion;
-  bool changed;
-  ExpectedState expected;
+  int64_t blendDuration;  // checked for the records with a blend ramp
+  int64_t startTime;
 };
 
 TEST_F(CharacterTest, ChangeMotionPicksItsRecord) {
@@ -55,118 +51,45 @@ TEST_F(CharacterTest, ChangeMotionPicksItsRecord) {
   ASSERT_GT(last, Frames(10.0f));
   const int64_t tenth = kSecond / 10;
   const ChangeCase kCases[] = {
-      {"hard cut empties the combiner",
-       false,
-       1,
-       tenth,
-       false,
-       false,
-       -1.0f,
-       1,
-       1,
-       true,
-       {1, igAnimationState::kOverride, igAnimationState::kNone, igAnimationState::kPlaying, 1, 0, tenth}},
-      {"blend 0 is a hard cut",
-       true,
-       1,
-       0,
-       false,
-       false,
-       0.0f,
-       1,
-       1,
-       true,
-       {1, igAnimationState::kOverride, igAnimationState::kNone, igAnimationState::kPlaying, 1, 0, 0}},
-      {"hard start past the end is kept",
-       false,
-       1,
-       5 * kSecond,
-       false,
-       false,
-       -1.0f,
-       1,
-       1,
-       true,
-       {1, igAnimationState::kOverride, igAnimationState::kNone, igAnimationState::kPlaying, 1, 0, 5 * kSecond}},
-      {"blend adds beside the playing state",
-       true,
-       1,
-       tenth,
-       false,
-       false,
-       10.0f,
-       2,
-       1,
-       true,
-       {1, igAnimationState::kBlend, igAnimationState::kEaseInReplaceAll, igAnimationState::kAwaitingTransitionPoint, 1,
-        Frames(10.0f), tenth}},
-      {"blend and start past the end are cut to D",
-       true,
-       1,
-       5 * kSecond,
-       false,
-       false,
-       600.0f,
-       2,
-       1,
-       true,
-       {1, igAnimationState::kBlend, igAnimationState::kEaseInReplaceAll, igAnimationState::kAwaitingTransitionPoint, 1,
-        last, last}},
-      {"cut ignores blend and start",
-       true,
-       1,
-       tenth,
-       false,
-       true,
-       10.0f,
-       2,
-       1,
-       true,
-       {1, igAnimationState::kBlend, igAnimationState::kEaseInReplaceAll, igAnimationState::kAwaitingTransitionPoint, 0,
-        0, 0}},
-      {"the current motion again does nothing", true, 0, tenth, false, false, 10.0f, 1, 0, false, {}},
-      {"forced, the current motion starts again",
-       true,
-       0,
-       tenth,
-       true,
-       false,
-       10.0f,
-       2,
-       0,
-       true,
-       {0, igAnimationState::kBlend, igAnimationState::kEaseInReplaceAll, igAnimationState::kAwaitingTransitionPoint, 1,
-        Frames(10.0f), tenth}},
-      {"a missing motion keeps the current one", true, 5, 0, true, false, -1.0f, 1, 0, false, {}},
-      {"index -1 keeps the current one", true, -1, 0, true, false, -1.0f, 1, 0, false, {}},
+      {"hard cut empties the combiner", false, {1, tenth, false, false, -1.0f}, kHard, 1, 0, tenth},
+      {"blend 0 is a hard cut", true, {1, 0, false, false, 0.0f}, kHard, 1, 0, 0},
+      {"hard start past the end is kept", false, {1, 5 * kSecond, false, false, -1.0f}, kHard, 1, 0, 5 * kSecond},
+      {"blend adds beside the playing state", true, {1, tenth, false, false, 10.0f}, kBlendIn, 2, Frames(10.0f), tenth},
+      {"blend and start cut to D", true, {1, 5 * kSecond, false, false, 600.0f}, kBlendIn, 2, last, last},
+      {"cut ignores blend and start", true, {1, tenth, false, true, 10.0f}, kCut, 2, 0, 0},
+      {"the current motion again does nothing", true, {0, tenth, false, false, 10.0f}, kNoChange, 1, 0, 0},
+      {"forced, the same motion again", true, {0, tenth, true, false, 10.0f}, kBlendIn, 2, Frames(10.0f), tenth},
+      {"a missing motion keeps the current one", true, {5, 0, true, false, -1.0f}, kNoChange, 1, 0, 0},
+      {"index -1 keeps the current one", true, {-1, 0, true, false, -1.0f}, kNoChange, 1, 0, 0},
   };
   for (const ChangeCase& c : kCases) {
     SCOPED_TRACE(c.name);
     CKruCharacter character;
     LoadActor(character);
     if (c.primeWithMotion0) character.ChangeMotion(0, 0, false, false, -1.0f);
+    const int32_t previous = character.GetCurrentMotion();
     igAnimationState* before = LastState(character);
-    character.ChangeMotion(c.index, c.start, c.force, c.cut, c.blend);
+    character.ChangeMotion(c.call.index, c.call.start, c.call.force, c.call.cut, c.call.blend);
     EXPECT_EQ(StateCount(character), c.stateCount);
-    EXPECT_EQ(character.GetCurrentMotion(), c.currentMotion);
     igAnimationState* state = LastState(character);
-    if (!c.changed) {
+    if (c.record == kNoChange) {
       EXPECT_EQ(state, before);
+      EXPECT_EQ(character.GetCurrentMotion(), previous);
       continue;
     }
-    const ExpectedState& e = c.expected;
-    EXPECT_EQ(state->_animation, character.GetMotion(e.animation, 0));
-    // The combiner makes the lone state of an emptied combiner override.
-    EXPECT_EQ(state->_combineMode, e.combine);
-    EXPECT_EQ(state->_transitionMode, e.transition);
-    EXPECT_EQ(state->_status, e.status);
-    EXPECT_EQ(state->_blendStartTime, e.blendStart);
-    if (e.blendStart != 0) {
-      EXPECT_EQ(state->_blendDuration, e.blendDuration);
-      EXPECT_EQ(state->_animationStartTime, e.startTime);
-      EXPECT_EQ(state->_blendStartRatio, 0.0f);
-      EXPECT_EQ(state->_blendRatioRange, 1.0f);
-    }
+    EXPECT_EQ(character.GetCurrentMotion(), c.call.index);
+    EXPECT_EQ(state->_animation, character.GetMotion(c.call.index, 0));
+    const bool hard = c.record == kHard;
+    EXPECT_EQ(state->_combineMode, hard ? igAnimationState::kOverride : igAnimationState::kBlend);
+    EXPECT_EQ(state->_transitionMode, hard ? igAnimationState::kNone : igAnimationState::kEaseInReplaceAll);
+    EXPECT_EQ(state->_status, hard ? igAnimationState::kPlaying : igAnimationState::kAwaitingTransitionPoint);
+    // The cut record has no blend ramp of its own (start ratio -1).
+    EXPECT_EQ(state->_blendStartTime, c.record == kCut ? 0 : 1);
+    if (c.record == kCut) continue;
+    EXPECT_EQ(state->_blendDuration, c.blendDuration);
+    EXPECT_EQ(state->_animationStartTime, c.startTime);
+    EXPECT_EQ(state->_blendStartRatio, 0.0f);
+    EXPECT_EQ(state->_blendRatioRange, 1.0f);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/math/igMatrix44f.h"
+#include "game/stage/CSceneCamera.h"
 #include "tests/game/stage/CKruCharacterFixture.h"
 
 namespace stage {
@@ -171,6 +172,39 @@ TEST_F(CharacterTest, BoneAttachmentScalesTheRootBone) {
     ExpectNear(character.GetBoneScale(bone), {1, 1, 1});
   }
   EXPECT_TRUE(character.RemoveAllBoneAttachments());
+}
+
+// The distance from the bone "upper" to the bone "lower" after a pass of the
+// layers at `time`.
+float UpperToLower(CKruCharacter& character, const CSceneCamera& camera, int64_t time) {
+  GetRenderLayers().Update(camera, time);
+  const igMatrix44f* bones = character.GetActor()->getBoneMatrices();
+  if (!bones) return -1.0f;
+  igVec3f upper, lower;
+  igMatrix44f::getTranslation(bones[1], upper);
+  igMatrix44f::getTranslation(bones[2], lower);
+  return std::sqrt((lower.x - upper.x) * (lower.x - upper.x) + (lower.y - upper.y) * (lower.y - upper.y) +
+                   (lower.z - upper.z) * (lower.z - upper.z));
+}
+
+// The skeleton evaluation starts below bone 0 (the test character's "root"),
+// so a bone with a parent shows the effect: everything below it scales.
+TEST_F(CharacterTest, AnAttachmentScalesWhatHangsBelowItsBone) {
+  CKruCharacter character;
+  LoadActor(character);
+  ASSERT_TRUE(character.SetVisible(true, false));
+  character.ChangeMotion(0, 0, true, false, -1.0f);
+  CSceneCamera camera{};
+  camera.Init();
+  const int64_t time = testing::kSecond / 2;
+  const float plain = UpperToLower(character, camera, time);
+  ASSERT_GT(plain, 0.5f);
+  ASSERT_TRUE(character.CreateBoneAttachment("upper"));
+  ASSERT_TRUE(character.SetBoneAttachmentScale("upper", 2.0f, 2.0f, 2.0f));
+  EXPECT_NEAR(UpperToLower(character, camera, time + 1), 2.0f * plain, 1e-3f);
+  ASSERT_TRUE(character.RemoveAllBoneAttachments());
+  EXPECT_NEAR(UpperToLower(character, camera, time + 2), plain, 1e-3f);
+  character.SetVisible(false, false);
 }
 
 TEST_F(CharacterTest, BonesFromIndex26OnAreRefused) {
