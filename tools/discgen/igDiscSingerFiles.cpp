@@ -6,6 +6,7 @@
 #include "engine/attrs/igAttrsLibrary.h"
 #include "engine/core/io/igInfo.h"
 #include "engine/sg/igAnimationDatabase.h"
+#include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/utils/igUtilsLibrary.h"
 #include "tools/discgen/igDiscSinger.h"
@@ -22,12 +23,15 @@ Core::igInfo* faceMotions() {
 }
 Core::igInfo* body() { return buildSingerBody(); }
 Core::igInfo* head() { return buildSingerHead(); }
+Core::igInfo* shadow() { return buildSingerShadow(); }
+Core::igInfo* eyeTargets() { return buildEyeTargets(); }
+Core::igInfo* guide() { return buildCameraGuide(); }
 Core::igInfo* bodyMotions() { return buildSingerBodyMotions(); }
 Core::igInfo* headFallback() { return buildSingerHeadFallback(); }
 
 // The builders of kSingerFiles, in its order.
-Core::igInfo* (*const kBuilders[])() = {&body,           &head,           &bodyMotions, &faceMotions<0>,
-                                        &faceMotions<1>, &faceMotions<2>, &headFallback};
+Core::igInfo* (*const kBuilders[])() = {&body,        &head,           &shadow,         &eyeTargets,     &guide,
+                                        &bodyMotions, &faceMotions<0>, &faceMotions<1>, &faceMotions<2>, &headFallback};
 static_assert(std::size(kBuilders) == std::size(kSingerFiles));
 
 }  // namespace

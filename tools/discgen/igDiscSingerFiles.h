@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/discgen/igDiscSinger.h"
+#include "tools/discgen/igDiscSingerModels.h"
 #include "tools/discgen/igDiscSingerMotions.h"
 #include "tools/discgen/igDiscStage.h"
 
@@ -19,9 +20,10 @@ struct SingerFileName {
 };
 inline constexpr SingerFileName kSingerFiles[] = {
     {kSingerBodyFile, "chara0157.igb"},          {kSingerHeadFile, "head0564.igb"},
-    {kSingerMotionFile, "motion1656.igb"},       {kSingerFaceMotionFiles[0], "face1657.igb"},
-    {kSingerFaceMotionFiles[1], "face1658.igb"}, {kSingerFaceMotionFiles[2], "face1659.igb"},
-    {kSingerHeadFallbackFile, "face2334.igb"},
+    {kSingerShadowFile, "shadow0697.igb"},       {kSingerEyeTargetFile, "eyetarget0698.igb"},
+    {kCameraGuideFile, "guide1355.igb"},         {kSingerMotionFile, "motion1656.igb"},
+    {kSingerFaceMotionFiles[0], "face1657.igb"}, {kSingerFaceMotionFiles[1], "face1658.igb"},
+    {kSingerFaceMotionFiles[2], "face1659.igb"}, {kSingerHeadFallbackFile, "face2334.igb"},
 };
 
 // Appends every singer file by id; false with a message when one cannot

@@ -23,40 +23,20 @@
 #include "engine/sg/igAppearance.h"
 #include "engine/sg/igModelViewMatrixBoneSelect.h"
 #include "engine/sg/igMorphInstance2.h"
-#include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSkeleton.h"
 #include "engine/sg/igSkin.h"
 #include "tests/engine/attrs/igGeometryAttrTestSupport.h"
-#include "tests/engine/math/igMathTestCore.h"
-#include "tests/tools/discgen/igDiscSceneLoad.h"
+#include "tests/tools/discgen/igDiscSingerLoad.h"
 #include "tools/discgen/igDiscMotion.h"
-#include "tools/discgen/igDiscSingerFiles.h"
 #include "tools/discgen/igDiscSingerMorph.h"
 #include "tools/discgen/igDiscSingerMotions.h"
 
 namespace Gap::Sg::discgen {
 namespace {
 
-// The singer's files, written once and read back by id.
-class SingerFiles : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    Math::testing::igStartMathTestCore();
-    igSgLibraryInit();
-    std::string message;
-    ASSERT_TRUE(writeSingerFiles(files(), message)) << message;
-  }
-  static std::vector<DiscSceneFile>& files() {
-    static std::vector<DiscSceneFile> all;
-    return all;
-  }
-  static igAnimationDatabase* load(int id) {
-    for (DiscSceneFile& file : files())
-      if (file.id == id)
-        return static_cast<igAnimationDatabase*>(testing::loadInfo(file.name, file.bytes, "igAnimationDatabase"));
-    return nullptr;
-  }
-};
+igAnimationDatabase* load(int id) {
+  return static_cast<igAnimationDatabase*>(testing::loadSingerFile(id, "igAnimationDatabase"));
+}
 
 void expectSkeleton(igAnimationDatabase* database, std::span<const SingerBone> bones) {
   ASSERT_EQ(database->_skeletonList->getCount(), 1);
@@ -135,7 +115,7 @@ void expectActor(igAnimationDatabase* actor, const char* name, std::span<const S
   for (const SingerPart& part : parts) expectPart(skin->_skinnedGraph, part);
 }
 
-TEST_F(SingerFiles, TheBodyHasItsBonesMountHandsAndHandParts) {
+TEST(igDiscSingerTest, TheBodyHasItsBonesMountHandsAndHandParts) {
   igAnimationDatabase* body = load(kSingerBodyFile);
   expectActor(body, kSingerBodyName, kSingerBodyBones, kSingerBodyParts);
   auto* skeleton = static_cast<igSkeleton*>(body->_skeletonList->get(0));
@@ -146,7 +126,7 @@ TEST_F(SingerFiles, TheBodyHasItsBonesMountHandsAndHandParts) {
   EXPECT_EQ(mount->getChildCount(), 0) << "the head actor is hung there";
 }
 
-TEST_F(SingerFiles, TheHeadHasItsEyeBonesFrameAndFaceParts) {
+TEST(igDiscSingerTest, TheHeadHasItsEyeBonesFrameAndFaceParts) {
   igAnimationDatabase* head = load(kSingerHeadFile);
   expectActor(head, kSingerHeadName, kSingerHeadBones, kSingerHeadParts);
   auto* skeleton = static_cast<igSkeleton*>(head->_skeletonList->get(0));
@@ -188,7 +168,7 @@ void expectMotions(igAnimationDatabase* database, std::span<const SingerBone> bo
   }
 }
 
-TEST_F(SingerFiles, TheMotionFilesHoldTheirActorsSkeletonAndEveryMotion) {
+TEST(igDiscSingerTest, TheMotionFilesHoldTheirActorsSkeletonAndEveryMotion) {
   expectMotions(load(kSingerMotionFile), kSingerBodyBones, singerBodyMotions());
   EXPECT_GE(singerBodyMotions().size(), 11u) << "idle, six result motions, a handful of script motions";
   for (int face = 0; face < 3; ++face) {
@@ -200,7 +180,7 @@ TEST_F(SingerFiles, TheMotionFilesHoldTheirActorsSkeletonAndEveryMotion) {
   expectMotions(load(kSingerHeadFallbackFile), kSingerHeadBones, singerHeadFallbackMotions());
 }
 
-TEST_F(SingerFiles, TheBodysScriptMotionsDiffer) {
+TEST(igDiscSingerTest, TheBodysScriptMotionsDiffer) {
   std::set<std::string> names;
   for (const SingerMotion& motion : singerBodyMotions()) EXPECT_TRUE(names.insert(motion.name).second) << motion.name;
   std::set<std::map<std::string, float>> poses;
