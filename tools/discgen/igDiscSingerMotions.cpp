@@ -3,10 +3,12 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object/igMetaObject.h"
 #include "engine/math/igQuaternionf.h"
+#include "engine/math/igVec4f.h"
 #include "engine/sg/igAnimation.h"
 #include "engine/sg/igAnimationDatabase.h"
 #include "engine/sg/igAnimationTrack.h"
@@ -111,19 +113,32 @@ igTransformSource* makeTrack(const SingerSwing& swing, const SingerMotion& motio
   return track;
 }
 
-igAnimation* makeMotion(const SingerMotion& motion) {
+// The swing of the bone in the motion, or null.
+const SingerSwing* swingOf(const SingerMotion& motion, const char* bone) {
+  for (const SingerSwing& swing : motion.swings)
+    if (std::string_view(swing.bone) == bone) return &swing;
+  return nullptr;
+}
+
+// One track for every bone but the root, in bone order: the combiner poses
+// only the bones a motion has tracks for. A bone without a swing keeps its
+// rest pose through a constant track (no source, no turn).
+igAnimation* makeMotion(const SingerMotion& motion, std::span<const SingerBone> bones) {
   auto* animation = makeNamed<igAnimation>("igAnimation", motion.name);
   if (!animation) return nullptr;
-  for (const SingerSwing& swing : motion.swings) {
-    igTransformSource* source = makeTrack(swing, motion);
-    auto* track = makeNamed<igAnimationTrack>("igAnimationTrack", swing.bone);
-    if (!source || !track) {
+  for (std::size_t b = 1; b < bones.size(); ++b) {
+    const SingerSwing* swing = swingOf(motion, bones[b].name);
+    igTransformSource* source = swing ? makeTrack(*swing, motion) : nullptr;
+    auto* track = makeNamed<igAnimationTrack>("igAnimationTrack", bones[b].name);
+    if ((swing && !source) || !track) {
       Core::igObject::releaseIfSet(source);
       Core::igObject::releaseIfSet(track);
       animation->release();
       return nullptr;
     }
     track->_source = source;
+    track->_constantQuaternion = Math::igVec4f(0.0f, 0.0f, 0.0f, 1.0f);
+    track->_constantTranslation = Math::igVec3f(bones[b].x, bones[b].y, bones[b].z);
     adopt(animation->_trackList, track);
   }
   animation->_startTime = 0;
@@ -142,7 +157,7 @@ igAnimationDatabase* makeMotionFile(const char* name, const char* skeletonName, 
   }
   adopt(database->_skeletonList, skeleton);
   for (const SingerMotion& motion : motions) {
-    igAnimation* animation = makeMotion(motion);
+    igAnimation* animation = makeMotion(motion, bones);
     if (!animation) {
       database->release();
       return nullptr;

@@ -149,22 +149,31 @@ void expectMotions(igAnimationDatabase* database, std::span<const SingerBone> bo
     auto* animation = static_cast<igAnimation*>(database->_animationList->get(m));
     EXPECT_STREQ(animation->getName(), motion.name);
     EXPECT_EQ(animation->_duration, kMotionTimeUnit * motion.units);
-    ASSERT_EQ(animation->getTrackCount(), static_cast<int>(motion.swings.size()));
+    ASSERT_EQ(animation->getTrackCount(), skeleton->getBoneCount() - 1);
+    int swung = 0;
     for (int t = 0; t < animation->getTrackCount(); ++t) {
-      const SingerSwing& swing = motion.swings[static_cast<std::size_t>(t)];
       igAnimationTrack* track = animation->getTrack(t);
-      EXPECT_STREQ(track->getName(), swing.bone);
-      EXPECT_GE(skeleton->findBone(swing.bone), 1) << swing.bone;
+      EXPECT_STREQ(track->getName(), skeleton->getBoneName(t + 1)) << "one track a bone, in bone order";
+      const SingerSwing* swing = nullptr;
+      for (const SingerSwing& candidate : motion.swings)
+        if (std::string(candidate.bone) == track->getName()) swing = &candidate;
+      if (!swing) {
+        EXPECT_EQ(track->_source, nullptr) << track->getName();
+        EXPECT_EQ(track->_constantQuaternion.w, 1.0f) << track->getName() << " keeps its rest pose";
+        continue;
+      }
+      ++swung;
       for (int k = 0; k <= motion.units / kSingerKeyStep; k += 5) {
         Math::igQuaternionf q{};
         track->_source->getTransform(&q, nullptr, nullptr, kMotionTimeUnit * kSingerKeyStep * k, nullptr);
-        const float half = 0.5f * singerSwingDegrees(swing, motion, k) * 0.017453292f;
-        const float axis = swing.axis == 0 ? q.x : swing.axis == 1 ? q.y : q.z;
+        const float half = 0.5f * singerSwingDegrees(*swing, motion, k) * 0.017453292f;
+        const float axis = swing->axis == 0 ? q.x : swing->axis == 1 ? q.y : q.z;
         // The sign of a decoded rotation is free.
         EXPECT_NEAR(std::fabs(axis), std::fabs(std::sin(half)), 2e-4f) << k;
         EXPECT_NEAR(std::fabs(q.w), std::fabs(std::cos(half)), 2e-4f) << k;
       }
     }
+    EXPECT_EQ(swung, static_cast<int>(motion.swings.size())) << "every swing names a bone";
   }
 }
 
