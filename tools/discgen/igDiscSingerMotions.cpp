@@ -26,31 +26,34 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Body motions. Arms hang along -y: +z turns the left arm out and up, -z
-// the right one; -x swings an arm forward. +x bows the hip forward.
+// Body motions. Arms hang along -y; a positive angle turns clockwise seen
+// from the axis' positive end: -z turns the left arm out and up, +z the
+// right one; +x swings an arm forward; -x bows the hip forward.
 constexpr SingerSwing kIdle[] = {
-    {"hip", 2, 0, 3, 1, 0}, {"L_arm", 2, 8, 4, 1, 0}, {"R_arm", 2, -8, 4, 1, 0}, {"neck", 0, 0, 4, 1, 1.5f}};
-constexpr SingerSwing kCheer[] = {{"L_arm", 2, 150, 15, 2, 0}, {"R_arm", 2, -150, 15, 2, 0}, {"neck", 0, -10, 5, 2, 0}};
-constexpr SingerSwing kWave[] = {{"R_arm", 2, -150, 20, 3, 0}, {"L_arm", 2, 10, 3, 1, 0}, {"hip", 2, 0, 4, 1, 0}};
+    {"hip", 2, 0, -3, 1, 0}, {"L_arm", 2, -8, -4, 1, 0}, {"R_arm", 2, 8, -4, 1, 0}, {"neck", 0, 0, -4, 1, 1.5f}};
+constexpr SingerSwing kCheer[] = {
+    {"L_arm", 2, -150, -15, 2, 0}, {"R_arm", 2, 150, -15, 2, 0}, {"neck", 0, 10, -5, 2, 0}};
+constexpr SingerSwing kWave[] = {{"R_arm", 2, 150, -20, 3, 0}, {"L_arm", 2, -10, -3, 1, 0}, {"hip", 2, 0, -4, 1, 0}};
 constexpr SingerSwing kBow[] = {
-    {"hip", 0, 25, 15, 1, 0}, {"neck", 0, 10, 5, 1, 0}, {"L_arm", 0, -10, 5, 1, 0}, {"R_arm", 0, -10, 5, 1, 0}};
+    {"hip", 0, -25, -15, 1, 0}, {"neck", 0, -10, -5, 1, 0}, {"L_arm", 0, 10, -5, 1, 0}, {"R_arm", 0, 10, -5, 1, 0}};
 constexpr SingerSwing kSad[] = {
-    {"neck", 0, 25, 3, 1, 0}, {"hip", 0, 6, 2, 1, 0}, {"L_arm", 2, 3, 2, 1, 0}, {"R_arm", 2, -3, 2, 1, 0}};
-constexpr SingerSwing kTwist[] = {{"hip", 1, 0, 45, 1, 0}, {"L_arm", 2, 60, 20, 2, 0}, {"R_arm", 2, -60, 20, 2, 0}};
-constexpr SingerSwing kPoint[] = {{"R_arm", 0, -90, 10, 1, 0}, {"L_arm", 2, 15, 5, 1, 0}, {"hip", 1, -10, 5, 1, 0}};
-constexpr SingerSwing kStep[] = {{"hip", 2, 0, 8, 2, 0},
-                                 {"L_leg", 0, 0, 20, 2, 0},
-                                 {"R_leg", 0, 0, 20, 2, 3.14159f},
-                                 {"L_arm", 0, 0, 25, 2, 3.14159f},
-                                 {"R_arm", 0, 0, 25, 2, 0}};
-constexpr SingerSwing kClap[] = {{"L_arm", 1, 20, 15, 4, 0}, {"R_arm", 1, -20, 15, 4, 0}, {"neck", 0, 0, 6, 4, 0}};
-constexpr SingerSwing kTurn[] = {{"hip", 1, 0, 60, 1, 0}, {"L_arm", 2, 70, 10, 2, 0}, {"R_arm", 2, -70, 10, 2, 0}};
-constexpr SingerSwing kReach[] = {{"R_arm", 0, -100, 20, 1, 0}, {"L_arm", 2, 20, 5, 1, 0}, {"neck", 0, -10, 5, 1, 0}};
+    {"neck", 0, -25, -3, 1, 0}, {"hip", 0, -6, -2, 1, 0}, {"L_arm", 2, -3, -2, 1, 0}, {"R_arm", 2, 3, -2, 1, 0}};
+constexpr SingerSwing kTwist[] = {{"hip", 1, 0, -45, 1, 0}, {"L_arm", 2, -60, -20, 2, 0}, {"R_arm", 2, 60, -20, 2, 0}};
+constexpr SingerSwing kPoint[] = {{"R_arm", 0, 90, -10, 1, 0}, {"L_arm", 2, -15, -5, 1, 0}, {"hip", 1, 10, -5, 1, 0}};
+constexpr SingerSwing kStep[] = {{"hip", 2, 0, -8, 2, 0},
+                                 {"L_leg", 0, 0, -20, 2, 0},
+                                 {"R_leg", 0, 0, -20, 2, 3.14159f},
+                                 {"L_arm", 0, 0, -25, 2, 3.14159f},
+                                 {"R_arm", 0, 0, -25, 2, 0}};
+constexpr SingerSwing kPump[] = {
+    {"L_arm", 0, 60, 30, 4, 0}, {"R_arm", 0, 60, 30, 4, 3.14159f}, {"neck", 0, 0, 6, 4, 0}};
+constexpr SingerSwing kTurn[] = {{"hip", 1, 0, -60, 1, 0}, {"L_arm", 2, -70, -10, 2, 0}, {"R_arm", 2, 70, -10, 2, 0}};
+constexpr SingerSwing kReach[] = {{"R_arm", 0, 100, -20, 1, 0}, {"L_arm", 2, -20, -5, 1, 0}, {"neck", 0, 10, -5, 1, 0}};
 
 constexpr SingerMotion kBodyMotions[] = {
     {"idle", 240, kIdle},      {"result_cheer", 240, kCheer}, {"result_wave", 240, kWave}, {"result_bow", 240, kBow},
     {"result_sad", 240, kSad}, {"result_twist", 240, kTwist}, {"point", 240, kPoint},      {"step", 240, kStep},
-    {"clap", 120, kClap},      {"turn", 240, kTurn},          {"reach", 240, kReach},
+    {"pump", 120, kPump},      {"turn", 240, kTurn},          {"reach", 240, kReach},
 };
 constexpr int kBodyMotionCount = static_cast<int>(std::size(kBodyMotions));
 
