@@ -16,6 +16,7 @@
 #include "tools/discgen/KruSpriteSetWriter.h"
 #include "tools/discgen/KruTextTables.h"
 #include "tools/discgen/igDiscEffects.h"
+#include "tools/discgen/igDiscSingerFiles.h"
 #include "tools/discgen/igDiscStage.h"
 
 namespace koru2::discgen {
@@ -122,9 +123,11 @@ bool fillTextTables(PendingArchives& archives, const std::string& dataDir, std::
          fill(archives, "data", kGameTextTableUId, "", std::move(tableU), message);
 }
 
+// The stage's and the singer's IGB files.
 bool fillStageScenes(PendingArchives& archives, std::string& message) {
   std::vector<Gap::Sg::discgen::DiscSceneFile> files;
-  if (!Gap::Sg::discgen::writeStageFiles(files, message)) return false;
+  if (!Gap::Sg::discgen::writeStageFiles(files, message) || !Gap::Sg::discgen::writeSingerFiles(files, message))
+    return false;
   for (Gap::Sg::discgen::DiscSceneFile& file : files)
     if (!fill(archives, "data", file.id, file.name, std::move(file.bytes), message)) return false;
   return true;

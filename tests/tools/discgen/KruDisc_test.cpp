@@ -18,6 +18,7 @@
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
 #include "tools/discgen/igDiscEffects.h"
+#include "tools/discgen/igDiscSingerFiles.h"
 
 namespace {
 
@@ -172,6 +173,8 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
              {"data", Gap::Sg::discgen::kEffectFileIds[kind] - 1, Gap::Sg::discgen::effectCompanionName(kind)},
              {"data", Gap::Sg::discgen::kEffectFileIds[kind], Gap::Sg::discgen::effectFileName(kind)}})
       sprites += row.archive + "\t" + std::to_string(row.id) + "\t" + row.name + "\tk\tw\n";
+  for (const Gap::Sg::discgen::SingerFileName& file : Gap::Sg::discgen::kSingerFiles)
+    sprites += "data\t" + std::to_string(file.id) + "\t" + file.name + "\tk\tw\n";
   const std::string header = "archive\tid\tname\tkind\twhat\n";
   const std::string soundHeader = "id\tarchive\tname\trecipe\n";
   struct Case {
