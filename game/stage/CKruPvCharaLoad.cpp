@@ -1,5 +1,6 @@
 // The singer's staged loads: body, head, face parts, head turn, eyes and
 // shadow; further motion sets and appended motions of body and head.
+#include "engine/sg/igCountedRef.h"
 #include "engine/sg/igNode.h"
 #include "game/app/files/CKruFile.h"
 #include "game/stage/CKruPvChara.h"
@@ -145,7 +146,7 @@ void CKruPvChara::MakeHeadModifier(igSkeleton* skeleton) {
   _headModifier = modifier;
   modifier->release();
   modifier->_boneIndex = _headBone;
-  modifier->_transform = _headModifierNode;
+  Gap::Sg::igSetCountedRef(modifier->_transform, node);
   modifier->_type = Gap::Sg::igAnimationModifier::kOverrideOrientation;
 }
 
