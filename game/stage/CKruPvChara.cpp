@@ -95,7 +95,7 @@ void CKruPvChara::ClearMotionSet(int32_t set) {
 
 void CKruPvChara::SetMotionSet(int32_t set) {
   igMatrix44f hip;
-  if (set != _currentMotionSet && GetBoneWorldMatrix(_actor, _hipBone, hip)) {
+  if (InSetRange(set) && set != _currentMotionSet && GetBoneWorldMatrix(_actor, _hipBone, hip)) {
     _shadowPlacement = hip;
     _placementPending = 1;
   }
