@@ -58,7 +58,7 @@ class CEyeController {
   void Update(float frameTime);
   // The eye's orientation in the frame `frame` (world matrix of "head_ref")
   // for the target: the look-at basis, or with clamp on the limited yaw and
-  // pitch. Stores the angles.
+  // pitch. Stores the angles (limited when clamped).
   void ComputeAim(const Gap::Math::igMatrix44f& frame, Gap::Math::igMatrix44f& out);
   // Takes the modifier out of the actor's list and the nodes the set-up
   // added out of the graph; back to construction values.
@@ -69,7 +69,8 @@ class CEyeController {
   bool GetClamp() const { return _clamp != 0; }
   bool GetFold() const { return _fold != 0; }
   const Gap::Math::igVec3f& GetTarget() const { return _target; }
-  // Angles of the last aim, radians.
+  // Angles of the last aim, radians: yaw positive to the right (+x), pitch
+  // negative upwards (+y).
   float GetYaw() const { return _yaw; }
   float GetPitch() const { return _pitch; }
   float GetYawMax() const { return _yawMax; }
