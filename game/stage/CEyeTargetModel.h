@@ -37,7 +37,7 @@ class CEyeTargetModel {
   // Detaches the model, takes the recorders out and releases the model.
   void Unload();
   // Attaches the model to render-layer target 2 (on) or detaches it, when
-  // the value changes and the model is loaded.
+  // the value changes and the model is loaded; unloaded, it stays hidden.
   void SetShown(bool on);
   // The position the left (right) target was last drawn at; false, `out`
   // unchanged, without its recorder.
