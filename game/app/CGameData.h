@@ -89,6 +89,10 @@ class CGameData {
   void SetPlayCondition(int32_t value) { playCondition_ = value; }
   SongSelection& GetSelectedExtraSong() { return songSelection_; }
   CameraRecord& GetCameraRecord() { return camera_; }
+  // The coloured-background mode chosen with held buttons: stage
+  // instructions are ignored and the singers' shadows never attached.
+  bool GetColoredBackground() const { return coloredBackground_ != 0; }
+  void SetColoredBackground(bool on) { coloredBackground_ = on ? 1 : 0; }
 
   // Fields other scenes read and write directly (see their meaning there).
   int32_t difficulty;  // 0..3
@@ -116,6 +120,7 @@ class CGameData {
   int32_t playCondition_;
   SongSelection songSelection_;
   CameraRecord camera_;
+  uint8_t coloredBackground_;
 };
 
 // The one game data, built on first use.
