@@ -16,6 +16,7 @@
 #include "tools/discgen/KruSpriteSetWriter.h"
 #include "tools/discgen/KruTextTables.h"
 #include "tools/discgen/igDiscEffects.h"
+#include "tools/discgen/igDiscNotes.h"
 #include "tools/discgen/igDiscSingerFiles.h"
 #include "tools/discgen/igDiscStage.h"
 
@@ -123,10 +124,11 @@ bool fillTextTables(PendingArchives& archives, const std::string& dataDir, std::
          fill(archives, "data", kGameTextTableUId, "", std::move(tableU), message);
 }
 
-// The stage's and the singer's IGB files.
+// The IGB files of the stage, the singer and the notes.
 bool fillStageScenes(PendingArchives& archives, std::string& message) {
   std::vector<Gap::Sg::discgen::DiscSceneFile> files;
-  if (!Gap::Sg::discgen::writeStageFiles(files, message) || !Gap::Sg::discgen::writeSingerFiles(files, message))
+  if (!Gap::Sg::discgen::writeStageFiles(files, message) || !Gap::Sg::discgen::writeSingerFiles(files, message) ||
+      !Gap::Sg::discgen::writeNoteFiles(files, message))
     return false;
   for (Gap::Sg::discgen::DiscSceneFile& file : files)
     if (!fill(archives, "data", file.id, file.name, std::move(file.bytes), message)) return false;

@@ -9,7 +9,8 @@
 // (a sound of sounds.tsv, a sprite set of KruSpriteSetWriter.h, a text
 // table of KruTextTables.h, a glyph file of KruGlyphFont.h, whose glyphs
 // cover the characters of data/'s texts, a stage scene of igDiscStage.h, a singer
-// file of igDiscSingerFiles.h or an effect file of igDiscEffects.h).
+// file of igDiscSingerFiles.h, an effect file of igDiscEffects.h or a note file
+// of igDiscNotes.h).
 #pragma once
 
 #include <string>
