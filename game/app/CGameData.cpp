@@ -68,6 +68,8 @@ void CGameData::Reset() {
   editPlayWord = 10;
   theaterWords[0] = theaterWords[1] = 0;
   theaterFlag = 0;
+  playVariant_ = 0;
+  bonusEnded_ = 0;
 }
 
 void CGameData::MarkPlayTime() { playTimeMark_ = sceRtcGetAccumulativeTime(); }

@@ -89,6 +89,13 @@ class CGameData {
   void SetPlayCondition(int32_t value) { playCondition_ = value; }
   SongSelection& GetSelectedExtraSong() { return songSelection_; }
   CameraRecord& GetCameraRecord() { return camera_; }
+  // 0 normal play, 1 inside a bonus section opened by the script (scores
+  // double).
+  void SetPlayVariant(int32_t value) { playVariant_ = value; }
+  int32_t GetPlayVariant() const { return playVariant_; }
+  // Set when a bonus section ends; the first note scored outside one clears it.
+  void SetBonusEnded(bool value) { bonusEnded_ = value ? 1 : 0; }
+  bool GetBonusEnded() const { return bonusEnded_ != 0; }
 
   // Fields other scenes read and write directly (see their meaning there).
   int32_t difficulty;  // 0..3
@@ -116,6 +123,8 @@ class CGameData {
   int32_t playCondition_;
   SongSelection songSelection_;
   CameraRecord camera_;
+  int32_t playVariant_;
+  uint8_t bonusEnded_;
 };
 
 // The one game data, built on first use.
