@@ -136,6 +136,7 @@ TEST(PvScriptText, TheDiscScriptsAreCompleteSongs) {
     ASSERT_TRUE(CompilePvScriptText(text, source, words, message)) << message;
     // Walk the words as the player does, gathering what the play needs.
     std::set<int32_t> kinds, ops;
+    std::set<size_t> opcodeAt;
     int notes = 0, holds = 0, endMarkers = 0;
     bool afterHold = false, ends = false;
     int32_t lastTime = 0;
@@ -144,6 +145,7 @@ TEST(PvScriptText, TheDiscScriptsAreCompleteSongs) {
       ASSERT_GE(op, 0);
       ASSERT_LT(op, 49);
       ops.insert(op);
+      opcodeAt.insert(at);
       const int32_t* p = &words[at + 1];
       if (op == 1) lastTime = p[0];
       if (op == 6) {
@@ -165,6 +167,13 @@ TEST(PvScriptText, TheDiscScriptsAreCompleteSongs) {
       at += 1 + kPvOpcodeTexts[op].params.size();
     }
     EXPECT_TRUE(ends) << "the script ends with its last word, opcode 0";
+    // A seek finds the bonus state by scanning the words backwards for 26
+    // followed by 1 or 3, opcode or not: only bonus instructions may match.
+    for (size_t at = 0; at + 1 < words.size(); ++at) {
+      if (words[at] == 26 && (words[at + 1] == 1 || words[at + 1] == 3)) {
+        EXPECT_EQ(opcodeAt.count(at), 1u) << "word " << at << " reads as a bonus-section instruction";
+      }
+    }
     EXPECT_EQ(kinds.size(), 12u);
     EXPECT_GT(holds, 0);
     EXPECT_EQ(endMarkers, holds);
