@@ -7,14 +7,11 @@
 #include "engine/math/igMatrix44f.h"
 #include "game/app/CGameData.h"
 #include "game/edit/CKruEditData.h"
+#include "game/play/CNoteContainer.h"
+#include "game/play/CNoteSlot.h"
 #include "game/play/CPvScriptPlayer.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
-
-#if __has_include("game/play/CNoteContainer.h")
-#include "game/play/CNoteContainer.h"
-#define KORU2_HAS_NOTE_CONTAINER 1
-#endif
 
 namespace play {
 
@@ -26,46 +23,26 @@ namespace {
 constexpr int32_t kHoldWriteWrap = 8;
 // Edit notes' fly time: this many slots of the edit's timeline.
 constexpr int32_t kEditFlySlots = 8;
-constexpr int32_t kNoteKindLimit = 12;
-constexpr int32_t kHoldKindFirst = 8;
 }  // namespace
 
-void CPvScriptPlayer::BindNoteContainer() {
-#ifdef KORU2_HAS_NOTE_CONTAINER
-  notes_ = &GetNoteContainer();
-#endif
-}
+void CPvScriptPlayer::BindNoteContainer() { notes_ = &GetNoteContainer(); }
 
 void CPvScriptPlayer::ResetNoteContainer() {
-#ifdef KORU2_HAS_NOTE_CONTAINER
   if (notes_ != nullptr) notes_->Reset();
-#endif
 }
 
-bool CPvScriptPlayer::SkipNextNote() const {
-#ifdef KORU2_HAS_NOTE_CONTAINER
-  return notes_ != nullptr && notes_->GetSkipNextNote() != 0;
-#else
-  return false;
-#endif
-}
+bool CPvScriptPlayer::SkipNextNote() const { return notes_ != nullptr && notes_->GetSkipNextNote(); }
 
 void CPvScriptPlayer::SetFlyTime(float seconds) {
   // A fly time of 0 or less would give the note no flight.
   if (!(seconds > 0.0f)) return;
   lastFlyTime_ = seconds;
-#ifdef KORU2_HAS_NOTE_CONTAINER
   if (notes_ != nullptr) notes_->SetFlyTime(seconds);
-#endif
 }
 
 void CPvScriptPlayer::WriteHoldClock(float seconds) {
   if (holdWriteIndex_ >= kHoldWriteWrap) holdWriteIndex_ = 0;
-#ifdef KORU2_HAS_NOTE_CONTAINER
   if (notes_ != nullptr) notes_->SetHoldLength(holdWriteIndex_, seconds);
-#else
-  (void)seconds;
-#endif
   ++holdWriteIndex_;
 }
 
@@ -94,14 +71,12 @@ void CPvScriptPlayer::NotePositions(float x, float y, float angle, float distanc
 
 void CPvScriptPlayer::ExecuteNote(const int32_t* p, int64_t now, float lateness) {
   if (IsNoteFree()) return;
-#ifdef KORU2_HAS_NOTE_CONTAINER
-  if (notes_ != nullptr && notes_->GetSkipNextNote() != 0) {
-    notes_->SetSkipNextNote(0);
+  if (notes_ != nullptr && notes_->GetSkipNextNote()) {
+    notes_->SetSkipNextNote(false);
     return;
   }
-#endif
   const int32_t kind = p[0];
-  if (kind < 0 || kind >= kNoteKindLimit) return;
+  if (kind < 0 || kind >= kNoteKindCount) return;
   if (p[1] > 0) WriteHoldClock(static_cast<float>(p[1]) * 0.00001f);
   if (p[2] == 1) endMarkerFlag_ = 1;
   igVec3f target;
@@ -110,28 +85,21 @@ void CPvScriptPlayer::ExecuteNote(const int32_t* p, int64_t now, float lateness)
                 static_cast<float>(p[7]) * 0.001f, target, start);
   const float flyTime = static_cast<float>(p[9]) * 0.001f;
   if (flyTime != lastFlyTime_) SetFlyTime(flyTime);
-#ifdef KORU2_HAS_NOTE_CONTAINER
   if (notes_ == nullptr) return;
-  const int32_t slot = notes_->AddTarget(kind, target, start, now, endMarkerFlag_, lateness);
+  const int32_t slot = notes_->AddTarget(kind, target, start, now, endMarkerFlag_ != 0, lateness);
   if (slot >= 0) notes_->SetTargetWave(slot, static_cast<float>(p[8]) * 0.001f, p[6]);
-#else
-  (void)now;
-  (void)lateness;
-#endif
 }
 
 void CPvScriptPlayer::ExecuteEditNote(const int32_t* p, int64_t now, int64_t scriptTime, float lateness) {
   if (IsNoteFree() || !CornerMarkerOn() || editNote_.endMarkerPending != 0 || lastTimeWord_ < 0.0f) return;
   ResetEditNote();
-#ifdef KORU2_HAS_NOTE_CONTAINER
-  if (notes_ != nullptr) notes_->SetSkipNextNote(0);
-#endif
+  if (notes_ != nullptr) notes_->SetSkipNextNote(false);
   editNote_.kind = p[0];
   editNote_.targetX = static_cast<float>(p[1]) * 0.001f;
   editNote_.targetY = static_cast<float>(p[2]) * 0.001f;
   editNote_.angle = static_cast<float>(p[3]) * 0.001f;
   editNote_.holdMs = static_cast<float>(p[4]);
-  if (editNote_.kind < 0 || editNote_.kind >= kNoteKindLimit) return;
+  if (editNote_.kind < 0 || editNote_.kind >= kNoteKindCount) return;
   if (editData_ != nullptr) {
     int32_t measure = 0;
     int32_t slotInMeasure = 0;
@@ -140,7 +108,7 @@ void CPvScriptPlayer::ExecuteEditNote(const int32_t* p, int64_t now, int64_t scr
     editNote_.flyTime = editData_->SlotSpanSeconds(slot, kEditFlySlots);
     SetFlyTime(editNote_.flyTime);
   }
-  if (editNote_.kind >= kHoldKindFirst && p[4] > 0) {
+  if (editNote_.kind >= kFirstHoldKind && p[4] > 0) {
     WriteHoldClock(editNote_.holdMs / 1000.0f);
     editNote_.endMarkerPending = 1;
     editNote_.endMarkerTime = scriptTime + int64_t{p[4]} * 1000000;
@@ -158,15 +126,9 @@ void CPvScriptPlayer::AddEditTarget(int64_t now, uint8_t endMarker, float elapse
   igVec3f target;
   igVec3f start;
   NotePositions(editNote_.targetX, editNote_.targetY, editNote_.angle, editNote_.startDistance, target, start);
-#ifdef KORU2_HAS_NOTE_CONTAINER
   if (notes_ == nullptr) return;
-  const int32_t slot = notes_->AddTarget(editNote_.kind, target, start, now, endMarker, elapsed);
+  const int32_t slot = notes_->AddTarget(editNote_.kind, target, start, now, endMarker != 0, elapsed);
   if (slot >= 0) notes_->SetTargetWave(slot, editNote_.waveAmplitude, editNote_.waveHalfCycles);
-#else
-  (void)now;
-  (void)endMarker;
-  (void)elapsed;
-#endif
 }
 
 }  // namespace play
