@@ -69,6 +69,8 @@ void CGameData::Reset() {
   theaterWords[0] = theaterWords[1] = 0;
   theaterFlag = 0;
   coloredBackground_ = 0;
+  playVariant_ = 0;
+  bonusEnded_ = 0;
 }
 
 void CGameData::MarkPlayTime() { playTimeMark_ = sceRtcGetAccumulativeTime(); }

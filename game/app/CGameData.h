@@ -93,6 +93,13 @@ class CGameData {
   // instructions are ignored and the singers' shadows never attached.
   bool GetColoredBackground() const { return coloredBackground_ != 0; }
   void SetColoredBackground(bool on) { coloredBackground_ = on ? 1 : 0; }
+  // 0 normal play, 1 inside a bonus section opened by the script (scores
+  // double).
+  void SetPlayVariant(int32_t value) { playVariant_ = value; }
+  int32_t GetPlayVariant() const { return playVariant_; }
+  // Set when a bonus section ends; the first note scored outside one clears it.
+  void SetBonusEnded(bool value) { bonusEnded_ = value ? 1 : 0; }
+  bool GetBonusEnded() const { return bonusEnded_ != 0; }
 
   // Fields other scenes read and write directly (see their meaning there).
   int32_t difficulty;  // 0..3
@@ -121,6 +128,8 @@ class CGameData {
   SongSelection songSelection_;
   CameraRecord camera_;
   uint8_t coloredBackground_;
+  int32_t playVariant_;
+  uint8_t bonusEnded_;
 };
 
 // The one game data, built on first use.

@@ -74,3 +74,20 @@ const stage::HandItemCatalogueRow* CKruEditData::FindHandItemEntry(int32_t id) {
 const stage::EffectCatalogueRow* CKruEditData::FindEffectEntry(int32_t id) {
   return FindRow(id, stage::kBuiltInEffectRows, userRows_.effects);
 }
+
+void CKruEditData::ResetPlayback(int32_t value) {
+  playbackTime_ = 0.0f;
+  playbackByte_ = static_cast<uint8_t>(value);
+}
+
+void CKruEditData::SeekPlayback(int32_t /*part*/, int32_t advance, float seconds) {
+  if (advance != 0) playbackTime_ += seconds;
+}
+
+void CKruEditData::SecondsToSlot(float /*seconds*/, int32_t* measure, int32_t* slotInMeasure, int32_t* slot) const {
+  if (measure != nullptr) *measure = 0;
+  if (slotInMeasure != nullptr) *slotInMeasure = 0;
+  if (slot != nullptr) *slot = 0;
+}
+
+float CKruEditData::SlotSpanSeconds(int32_t /*slot*/, int32_t /*count*/) const { return 0.0f; }

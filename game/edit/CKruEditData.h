@@ -62,7 +62,33 @@ class CKruEditData {
   const stage::HandItemCatalogueRow* FindHandItemEntry(int32_t id);
   const stage::EffectCatalogueRow* FindEffectEntry(int32_t id);
 
+  // --- What edit play calls; edit mode gives the timeline its behaviour ----
+  // Playback back to its start: time 0, the playback byte := `value`.
+  void ResetPlayback(int32_t value);
+  // Advances playback part 0 (camera), 1 (singer moves) or 2 (eye presets);
+  // with `advance` the playback time first grows by `seconds`.
+  void SeekPlayback(int32_t part, int32_t advance, float seconds);
+  float GetPlaybackTime() const { return playbackTime_; }
+  // The timeline position of script time `seconds`: measure, slot within
+  // the measure and absolute slot (all 0 until the edit has a tempo map).
+  void SecondsToSlot(float seconds, int32_t* measure, int32_t* slotInMeasure, int32_t* slot) const;
+  // Seconds that `count` slots last from absolute slot `slot` (0 without a
+  // tempo map).
+  float SlotSpanSeconds(int32_t slot, int32_t count) const;
+  // Preroll (s) of an edit on a user music file, else 0.
+  float GetPreroll() const { return 0.0f; }
+  // 1 when edit play plays the edit's notes and bonus sections.
+  void SetNotesEnabled(bool on) { notesEnabled_ = on ? 1 : 0; }
+  bool GetNotesEnabled() const { return notesEnabled_ != 0; }
+  // Notes of the last built script.
+  int32_t GetNoteCount() const { return noteCount_; }
+  void SetNoteCount(int32_t count) { noteCount_ = count; }
+
  private:
   int32_t slots_[kEditSlotTableSize];
   EditUserRows userRows_;
+  float playbackTime_ = 0.0f;
+  uint8_t playbackByte_ = 0;
+  uint8_t notesEnabled_ = 1;
+  int32_t noteCount_ = 0;
 };

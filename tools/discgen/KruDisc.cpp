@@ -15,6 +15,7 @@
 #include "tools/discgen/KruSoundSynth.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
 #include "tools/discgen/KruTextTables.h"
+#include "tools/discgen/PvScriptText.h"
 #include "tools/discgen/igDiscEffects.h"
 #include "tools/discgen/igDiscNotes.h"
 #include "tools/discgen/igDiscSingerFiles.h"
@@ -149,6 +150,25 @@ bool fillEffects(PendingArchives& archives, std::string& message) {
   return true;
 }
 
+// Every content of the script archive is a music-video script, compiled
+// from data/scripts/<name without ".bin">.pvs.
+bool fillScripts(PendingArchives& archives, const std::string& dataDir, std::string& message) {
+  for (auto& [id, content] : archives["script"]) {
+    const std::string& name = content.name;
+    if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".bin") != 0) {
+      message = "script content " + std::to_string(id) + " (" + name + ") is not named <script>.bin";
+      return false;
+    }
+    const std::string source = "scripts/" + name.substr(0, name.size() - 4) + ".pvs";
+    std::string text;
+    std::vector<int32_t> words;
+    if (!readHostFile(dataDir + "/" + source, text, message) || !CompilePvScriptText(text, source, words, message) ||
+        !fill(archives, "script", id, name, PvScriptBytes(words), message))
+      return false;
+  }
+  return true;
+}
+
 bool writeArchive(const std::filesystem::path& path, const std::map<int, PendingContent>& contents,
                   std::string& message) {
   ::discgen::KruArchiveWriter writer;
@@ -187,7 +207,7 @@ bool parseContentsTable(const std::string& text, std::vector<ContentRow>& rows, 
     std::getline(fields, row.archive, '\t');
     std::getline(fields, idText, '\t');
     std::getline(fields, row.name, '\t');
-    if (row.archive != "data" && row.archive != "sound") {
+    if (row.archive != "data" && row.archive != "script" && row.archive != "sound") {
       message = where + "unknown archive \"" + row.archive + "\"";
       return false;
     }
@@ -214,16 +234,16 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
     message = "contents.tsv: " + message;
     return false;
   }
-  PendingArchives archives{{"data", {}}, {"sound", {}}};
+  PendingArchives archives{{"data", {}}, {"script", {}}, {"sound", {}}};
   for (const ContentRow& row : rows) archives[row.archive][row.id].name = row.name;
   if (!fillSounds(archives, dataDir, message) || !fillSpriteSets(archives, dataDir, message) ||
       !fillTextTables(archives, dataDir, message) || !fillStageScenes(archives, message) ||
-      !fillEffects(archives, message))
+      !fillEffects(archives, message) || !fillScripts(archives, dataDir, message))
     return false;
 
   const std::filesystem::path base(root);
   if (!writeArchive(base / kDiscDataArchive, archives["data"], message) ||
-      !writeArchive(base / kDiscScriptArchive, {}, message) ||
+      !writeArchive(base / kDiscScriptArchive, archives["script"], message) ||
       !writeArchive(base / kDiscSoundArchive, archives["sound"], message))
     return false;
   const std::string movie = writeKruMovie(KruMovieSettings{});

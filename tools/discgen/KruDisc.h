@@ -1,7 +1,8 @@
 // The generated disc: the tree "disc0:" maps to, made from the files of
 // data/. Under PSP_GAME/USRDIR/media:
 //   afs/Koru2Data.cpk    every "data" row of contents.tsv under its id
-//   afs/Koru2Script.cpk  no contents (a missing one unbinds all archives)
+//   afs/Koru2Script.cpk  every "script" row of contents.tsv under its id (a
+//                        missing archive unbinds all archives)
 //   afs/Koru2Sound.cpk   every "sound" row of contents.tsv under its id
 //   movie/Opening.pmf    the opening movie (KruMovieWriter.h)
 // contents.tsv is the one source of ids and names: sounds.tsv must name each
@@ -9,8 +10,9 @@
 // (a sound of sounds.tsv, a sprite set of KruSpriteSetWriter.h, a text
 // table of KruTextTables.h, a glyph file of KruGlyphFont.h, whose glyphs
 // cover the characters of data/'s texts, a stage scene of igDiscStage.h, a singer
-// file of igDiscSingerFiles.h, an effect file of igDiscEffects.h or a note file
-// of igDiscNotes.h).
+// file of igDiscSingerFiles.h, an effect file of igDiscEffects.h, a note file of
+// igDiscNotes.h or, for every script row "<s>.bin", the script text
+// data/scripts/<s>.pvs of PvScriptText.h).
 #pragma once
 
 #include <string>
@@ -26,7 +28,7 @@ inline constexpr const char* kDiscOpeningMovie = "PSP_GAME/USRDIR/media/movie/Op
 
 // One row of contents.tsv.
 struct ContentRow {
-  std::string archive;  // "data" or "sound"
+  std::string archive;  // "data", "script" or "sound"
   int id = 0;
   std::string name;
 };

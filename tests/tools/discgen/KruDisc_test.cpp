@@ -128,11 +128,12 @@ TEST_F(KruDiscTest, EveryContentOfTheTableLoadsByIdUnderItsName) {
   const std::string device = "disc0:/";
   std::map<std::string, CriFsBinderHn> binders = {
       {"data", kit.bind(device + koru2::discgen::kDiscDataArchive)},
+      {"script", kit.bind(device + koru2::discgen::kDiscScriptArchive)},
       {"sound", kit.bind(device + koru2::discgen::kDiscSoundArchive)},
   };
   ASSERT_NE(binders["data"], nullptr);
+  ASSERT_NE(binders["script"], nullptr);
   ASSERT_NE(binders["sound"], nullptr);
-  EXPECT_NE(kit.bind(device + koru2::discgen::kDiscScriptArchive), nullptr) << "the empty script archive binds";
 
   for (const ContentRow& row : rows) {
     SCOPED_TRACE(row.archive + " " + std::to_string(row.id) + " " + row.name);
@@ -155,6 +156,9 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
   const std::filesystem::path& base = _scratch;
   std::filesystem::create_directories(base / "data");
   std::filesystem::copy(koru2SourcePath("data/sprites"), base / "data/sprites");
+  std::filesystem::create_directories(base / "data/scripts");
+  writeFile(base / "data/scripts/bad.pvs", "time 0\nsing 1\n");
+  writeFile(base / "data/scripts/good.pvs", "time 0\nmusic_start\nend\n");
   std::string sprites;
   for (const ContentRow& row : std::vector<ContentRow>{
            {"data", 0, "set0001.txt"},     {"data", 1, "set0001.png"},      {"data", 20, "set0021.txt"},
@@ -195,7 +199,12 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
       {"a sound the table lacks", header + sprites, soundHeader + "0\tsound\tbgm0000.ogg\ttone 440 0.01\n",
        "not in contents.tsv"},
       {"a content without a source", header + sprites + "data\t2\tse0002.ogg\tk\tw\n", soundHeader, "has no source"},
-      {"an unknown archive", header + "script\t0\ta.txt\tk\tw\n", soundHeader, "unknown archive"},
+      {"an unknown archive", header + "movie\t0\ta.txt\tk\tw\n", soundHeader, "unknown archive"},
+      {"a script without its text", header + sprites + "script\t0\tnone.bin\tk\tw\n", soundHeader, "cannot read"},
+      {"a script not named .bin", header + sprites + "script\t0\tsong.pvs\tk\tw\n", soundHeader,
+       "is not named <script>.bin"},
+      {"a script with a bad line", header + sprites + "script\t0\tbad.bin\tk\tw\n", soundHeader,
+       "scripts/bad.pvs:2: unknown opcode \"sing\""},
       {"an id twice", header + sprites + "data\t0\tagain.txt\tk\tw\n", soundHeader, "already in archive data"},
       {"an id of 17 bits", header + "data\t65536\ta.txt\tk\tw\n", soundHeader, "from 0 to 65535"},
   };
@@ -208,7 +217,7 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
     EXPECT_NE(message.find(c.inMessage), std::string::npos) << message;
   }
   // The same folder with every rule kept makes a disc.
-  writeFile(base / "data/contents.tsv", header + sprites + "sound\t0\tbgm0000.ogg\tk\tw\n");
+  writeFile(base / "data/contents.tsv", header + sprites + "script\t4\tgood.bin\tk\tw\nsound\t0\tbgm0000.ogg\tk\tw\n");
   writeFile(base / "data/sounds.tsv", soundHeader + "0\tsound\tbgm0000.ogg\ttone 440 0.01\n");
   std::string message;
   EXPECT_TRUE(koru2::discgen::writeDisc((base / "disc").string(), (base / "data").string(), message)) << message;

@@ -1,0 +1,117 @@
+#include "game/play/CPlayScene.h"
+
+#include <cstring>
+
+#include "game/app/CGameData.h"
+#include "game/play/LyricTables.h"
+
+namespace play {
+
+CPlayScene::CPlayScene() {
+  for (int32_t& hand : hands_) hand = -1;
+  condition_.kind = -1;
+  for (UnlockNotice& notice : notices_) {
+    notice.id = -1;
+    std::memset(notice.text, 0, sizeof(notice.text));
+  }
+}
+
+CPlayScene::~CPlayScene() {
+  // Members go in reverse order of declaration, which is the record's
+  // teardown order; only the hand-item models allocated on use are ours.
+  for (stage::CModelObject*& model : handModels_) {
+    delete model;
+    model = nullptr;
+  }
+}
+
+void CPlayScene::SetLyricLine(int32_t line) {
+  const bool editPlay = songSource_ == -1;
+  if (!editPlay) lyricColour_ = 0;
+  if (line == -1) {
+    std::memset(lyric_, 0, sizeof(lyric_));
+    lyricShown_ = 0;
+    return;
+  }
+  // Edit lines and extra-content lines come with their loaders; a line
+  // outside the song's table shows an empty line.
+  std::memset(lyric_, 0, sizeof(lyric_));
+  const char* text = editPlay ? nullptr : GetLyricLine(songId_, line);
+  if (text != nullptr) std::memcpy(lyric_, text, strnlen(text, kLyricBytes - 1));
+  lyricShown_ = 1;
+}
+
+int32_t GetBonusSectionReward(int32_t percent) {
+  if (percent == 100) return 50000;
+  if (percent >= 90) return 40000;
+  if (percent >= 85) return 15000;
+  if (percent >= 80) return 10000;
+  return 0;
+}
+
+void CPlayScene::StartBonusSection(bool /*silent*/) {
+  bonus_.score = 0;
+  bonus_.combo = 0;
+  bonus_.hits = 0;
+  bonus_.notes[0] = 0;
+  CGameData& game = GetGameData();
+  game.SetPlayVariant(1);
+  game.SetBonusEnded(false);
+}
+
+void CPlayScene::EndBonusSection(bool /*silent*/) {
+  // Whole percent, truncated: in integers, so that 9 of 10 is 90.
+  const int32_t notes = bonus_.notes[0];
+  bonus_.percent = notes > 0 ? static_cast<int32_t>(int64_t{bonus_.hits} * 100 / notes) : 0;
+  const int32_t reward = GetBonusSectionReward(bonus_.percent);
+  bonus_.score += reward;
+  score_ += reward;
+  CGameData& game = GetGameData();
+  game.SetPlayVariant(0);
+  game.SetBonusEnded(true);
+}
+
+void CPlayScene::SetHandItem(int32_t singer, int32_t hand, int32_t item) {
+  if (singer < 0 || singer > 1 || hand < 0 || hand > 1) return;
+  if (item < -1 || item >= kHandItemModels) return;
+  NodeRef* nodes = singer == 0 ? firstHandNodes_ : secondHandNodes_;
+  const BoneRef& bone = singer == 0 ? firstHandBones_[hand] : secondHandBones_[hand];
+  int32_t& current = hands_[singer * 2 + hand];
+  if (bone != nullptr && current >= 0 && nodes[current] != nullptr) bone->removeChild(nodes[current]);
+  current = item;
+  if (bone != nullptr && item >= 0 && nodes[item] != nullptr) bone->appendChild(nodes[item]);
+}
+
+int32_t CPlayScene::GetHandItem(int32_t singer, int32_t hand) const {
+  if (singer < 0 || singer > 1 || hand < 0 || hand > 1) return -1;
+  return hands_[singer * 2 + hand];
+}
+
+void CPlayScene::FinishPlay(int32_t completed, int64_t /*now*/) {
+  songEnded_ = 1;
+  resultState_ = 0;
+  if (completed == 0) clearRank_ = 0;
+}
+
+void CPlayScene::SetSingerUpdate(int32_t singer, bool on) {
+  if (singer < 0 || singer > 1) return;
+  singerUpdate_[singer] = on ? 1 : 0;
+}
+
+bool CPlayScene::GetSingerUpdate(int32_t singer) const {
+  return singer >= 0 && singer <= 1 && singerUpdate_[singer] != 0;
+}
+
+void CPlayScene::SetStartOffset(float seconds) {
+  startOffset_ = seconds;
+  startOffsetPresent_ = 1;
+  startOffsetApplied_ = 1;
+}
+
+void CPlayScene::ResetHudIntro() {
+  hudIntroState_ = 0;
+  hudIntroTimer_ = 0.0f;
+  hudIntroDuration_ = 0.0f;
+}
+
+}  // namespace play

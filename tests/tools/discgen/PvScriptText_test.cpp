@@ -1,0 +1,200 @@
+// The script text compiler: instructions to words, its refusals, and the
+// disc's scripts themselves.
+#include "tools/discgen/PvScriptText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/test_paths.h"
+#include "tools/discgen/KruDisc.h"
+#include "tools/discgen/KruHostFile.h"
+
+namespace {
+
+using koru2::discgen::CompilePvScriptText;
+using koru2::discgen::kPvOpcodeTexts;
+using koru2::discgen::kPvScriptMaxWords;
+
+std::vector<int32_t> compile(const std::string& text) {
+  std::vector<int32_t> words;
+  std::string message;
+  EXPECT_TRUE(CompilePvScriptText(text, "t.pvs", words, message)) << message;
+  return words;
+}
+
+std::string compileError(const std::string& text) {
+  std::vector<int32_t> words;
+  std::string message;
+  EXPECT_FALSE(CompilePvScriptText(text, "t.pvs", words, message));
+  return message;
+}
+
+TEST(PvScriptText, CompilesEachUnitToItsWords) {
+  struct Case {
+    const char* text;
+    std::vector<int32_t> words;
+  };
+  const Case cases[] = {
+      {"end", {0}},
+      {"time 12.5", {1, 1250000}},
+      {"time 0.00001", {1, 1}},
+      {"time 0.000004", {1, 0}},  // rounds to the nearest 10 us
+      {"time 0.000005", {1, 1}},  // half away from zero
+      {"singer_position 1 -1.5 0.0004 2", {2, 1, -1500, 0, 2000}},
+      {"singer_angle 0 -0.0005", {3, 0, -1}},
+      {"note 9 1.5 0 240 136 -90 2 300 0.5 2 0", {6, 9, 150000, 0, 240000, 136000, -90000, 2, 300000, 500, 2000, 0}},
+      {"effect -1 18 0 1 -1 1", {9, -1, 18, 0, 1000, -1000, 1}},
+      {"bonus_section 2 1", {26, 2, 1}},
+      {"tempo 120 3", {28, 120, 3}},
+      {"lyric_timeout 3 2.5", {34, 3, 2500}},
+      {"music_start\nfinish", {25, 32}},
+      {"  # a comment line\n\n\ttime 1 # after the instruction\r\nend\r\n", {1, 100000, 0}},
+      {"singer_height 0 2147483.647", {29, 0, 2147483647}},
+      {"singer_height 0 -2147483.648", {29, 0, -2147483647 - 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(compile(c.text), c.words);
+  }
+}
+
+TEST(PvScriptText, TheTableHasTheGameParameterCounts) {
+  // Opcode 26 in its song-script form (two parameters).
+  const size_t counts[] = {0, 1, 4, 2, 2, 2, 11, 3, 2, 6, 2, 1, 6, 2, 1, 1, 3, 2, 3, 4, 3, 4, 2, 3, 1,
+                           0, 2, 4, 2, 2, 1, 21, 0, 3, 2, 5, 1, 1, 7, 1, 1, 2, 1, 2, 1, 2, 3, 3, 1};
+  std::set<std::string> names;
+  for (int op = 0; op < koru2::discgen::kPvScriptOpcodeCount; ++op) {
+    SCOPED_TRACE(op);
+    EXPECT_EQ(kPvOpcodeTexts[op].params.size(), counts[op]);
+    EXPECT_EQ(kPvOpcodeTexts[op].params.find_first_not_of("cmt"), std::string_view::npos);
+    EXPECT_EQ(koru2::discgen::FindPvOpcode(kPvOpcodeTexts[op].name), op);
+    names.insert(kPvOpcodeTexts[op].name);
+  }
+  EXPECT_EQ(names.size(), 49u);
+  EXPECT_EQ(koru2::discgen::FindPvOpcode("Time"), -1);
+}
+
+TEST(PvScriptText, RefusesABadLineNamingFileLineAndReason) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"time 0\nsing 1", "t.pvs:2: unknown opcode \"sing\""},
+      {"\n\nsinger_angle 0", "t.pvs:3: singer_angle takes 2 parameters, not 1"},
+      {"end 0", "t.pvs:1: end takes 0 parameters, not 1"},
+      {"tempo 120.5 3", "t.pvs:1: parameter 1 of tempo \"120.5\" is not a whole number"},
+      {"time 1.2.3", "t.pvs:1: parameter 1 of time \"1.2.3\" is not a number"},
+      {"time 1.", "t.pvs:1: parameter 1 of time \"1.\" is not a number"},
+      {"time -", "t.pvs:1: parameter 1 of time \"-\" is not a number"},
+      {"time 1e3", "t.pvs:1: parameter 1 of time \"1e3\" is not a number"},
+      {"singer_angle 0 2147483.648", "t.pvs:1: parameter 2 of singer_angle \"2147483.648\" does not fit a 32-bit word"},
+      {"lyric 2147483648", "t.pvs:1: parameter 1 of lyric \"2147483648\" does not fit a 32-bit word"},
+      {"lyric 99999999999", "t.pvs:1: parameter 1 of lyric \"99999999999\" has too many digits"},
+      {"time 0.0000000001", "t.pvs:1: parameter 1 of time \"0.0000000001\" has too many digits"},
+      {"time 2\ntime 1.5", "t.pvs:2: time 1.5 is before the previous time"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(compileError(c.text), c.message);
+  }
+}
+
+TEST(PvScriptText, KeepsTheWordLimit) {
+  // 15,112 two-word instructions and an end: 30,225 words exactly.
+  std::string text;
+  for (int i = 0; i < 15112; ++i) text += "lyric 1\n";
+  EXPECT_EQ(compile(text + "end\n").size(), kPvScriptMaxWords);
+  EXPECT_EQ(compileError(text + "lyric 1\n"), "t.pvs: 30226 words, more than the script's 30225");
+}
+
+TEST(PvScriptText, BytesAreLittleEndianWords) {
+  EXPECT_EQ(koru2::discgen::PvScriptBytes({1, -2, 0x01020304}),
+            std::string("\x01\0\0\0\xfe\xff\xff\xff\x04\x03\x02\x01", 12));
+}
+
+// The disc's scripts: every script row compiles, and each song script holds
+// what a play needs.
+TEST(PvScriptText, TheDiscScriptsAreCompleteSongs) {
+  std::string text, message;
+  std::vector<koru2::discgen::ContentRow> rows;
+  ASSERT_TRUE(koru2::discgen::readHostFile(koru2SourcePath("data/contents.tsv").string(), text, message));
+  ASSERT_TRUE(koru2::discgen::parseContentsTable(text, rows, message)) << message;
+  std::map<std::string, int> notesOf;
+  for (const koru2::discgen::ContentRow& row : rows) {
+    if (row.archive != "script") continue;
+    SCOPED_TRACE(row.name);
+    const std::string source = "data/scripts/" + row.name.substr(0, row.name.size() - 4) + ".pvs";
+    ASSERT_TRUE(koru2::discgen::readHostFile(koru2SourcePath(source).string(), text, message));
+    std::vector<int32_t> words;
+    ASSERT_TRUE(CompilePvScriptText(text, source, words, message)) << message;
+    // Walk the words as the player does, gathering what the play needs.
+    std::set<int32_t> kinds, ops;
+    std::set<size_t> opcodeAt;
+    int notes = 0, holds = 0, endMarkers = 0;
+    bool afterHold = false, ends = false;
+    int32_t lastTime = 0;
+    for (size_t at = 0; at < words.size();) {
+      const int32_t op = words[at];
+      ASSERT_GE(op, 0);
+      ASSERT_LT(op, 49);
+      ops.insert(op);
+      opcodeAt.insert(at);
+      const int32_t* p = &words[at + 1];
+      if (op == 1) lastTime = p[0];
+      if (op == 6) {
+        ++notes;
+        kinds.insert(p[0]);
+        // A hold is followed by its end marker, the very next note.
+        EXPECT_EQ(p[2] == 1, afterHold) << "note at " << lastTime;
+        if (p[2] == 1) ++endMarkers;
+        afterHold = p[1] > 0;
+        if (afterHold) {
+          ++holds;
+          EXPECT_GE(p[0], 8);
+        }
+      }
+      if (op == 0) {
+        ends = at + 1 == words.size();
+        break;
+      }
+      at += 1 + kPvOpcodeTexts[op].params.size();
+    }
+    EXPECT_TRUE(ends) << "the script ends with its last word, opcode 0";
+    // A seek finds the bonus state by scanning the words backwards for 26
+    // followed by 1 or 3, opcode or not: only bonus instructions may match.
+    for (size_t at = 0; at + 1 < words.size(); ++at) {
+      if (words[at] == 26 && (words[at + 1] == 1 || words[at + 1] == 3)) {
+        EXPECT_EQ(opcodeAt.count(at), 1u) << "word " << at << " reads as a bonus-section instruction";
+      }
+    }
+    EXPECT_EQ(kinds.size(), 12u);
+    EXPECT_GT(holds, 0);
+    EXPECT_EQ(endMarkers, holds);
+    EXPECT_GE(lastTime, 60 * 100000);
+    EXPECT_LE(lastTime, 90 * 100000);
+    // Tempo, lyrics, camera, stage, pictures, effects, faces, motions, bonus.
+    for (int32_t op : {28, 24, 12, 13, 14, 10, 9, 11, 18, 19, 20, 21, 22, 23, 46, 7, 8, 26, 25, 32})
+      EXPECT_EQ(ops.count(op), 1u) << "opcode " << op;
+    notesOf[row.name] = notes;
+  }
+  // Songs 0 and 1, four difficulties each, harder ones with more notes.
+  ASSERT_EQ(notesOf.size(), 8u);
+  for (const char* song : {"song00", "song01"}) {
+    SCOPED_TRACE(song);
+    for (int d = 1; d < 4; ++d) {
+      const std::string name = std::string(song) + "_d" + std::to_string(d) + ".bin";
+      const std::string easier = std::string(song) + "_d" + std::to_string(d - 1) + ".bin";
+      ASSERT_EQ(notesOf.count(name), 1u) << name;
+      EXPECT_GT(notesOf[name], notesOf[easier]) << name;
+    }
+  }
+}
+
+}  // namespace
