@@ -5,13 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "game/app/CGameData.h"
+#include "game/app/EngineStart.h"
+#include "game/app/files/CKruFile.h"
+#include "game/play/CPlayScene.h"
+#include "game/play/CPvScriptPlayer.h"
+#include "game/play/PvScript.h"
+#include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
+#include "tools/discgen/KruArchiveWriter.h"
 #include "tools/discgen/KruDisc.h"
 #include "tools/discgen/KruHostFile.h"
 
@@ -65,13 +75,13 @@ TEST(PvScriptText, CompilesEachUnitToItsWords) {
 }
 
 TEST(PvScriptText, TheTableHasTheGameParameterCounts) {
-  // Opcode 26 in its song-script form (two parameters).
-  const size_t counts[] = {0, 1, 4, 2, 2, 2, 11, 3, 2, 6, 2, 1, 6, 2, 1, 1, 3, 2, 3, 4, 3, 4, 2, 3, 1,
-                           0, 2, 4, 2, 2, 1, 21, 0, 3, 2, 5, 1, 1, 7, 1, 1, 2, 1, 2, 1, 2, 3, 3, 1};
+  // The song-script form: opcode 26 with two parameters.
+  ASSERT_EQ(koru2::discgen::kPvScriptOpcodeCount, play::kPvOpcodeCount);
+  ASSERT_EQ(kPvScriptMaxWords, static_cast<size_t>(play::kPvScriptWords));
   std::set<std::string> names;
   for (int op = 0; op < koru2::discgen::kPvScriptOpcodeCount; ++op) {
     SCOPED_TRACE(op);
-    EXPECT_EQ(kPvOpcodeTexts[op].params.size(), counts[op]);
+    EXPECT_EQ(kPvOpcodeTexts[op].params.size(), static_cast<size_t>(play::PvParamCount(op, true)));
     EXPECT_EQ(kPvOpcodeTexts[op].params.find_first_not_of("cmt"), std::string_view::npos);
     EXPECT_EQ(koru2::discgen::FindPvOpcode(kPvOpcodeTexts[op].name), op);
     names.insert(kPvOpcodeTexts[op].name);
@@ -195,6 +205,55 @@ TEST(PvScriptText, TheDiscScriptsAreCompleteSongs) {
       EXPECT_GT(notesOf[name], notesOf[easier]) << name;
     }
   }
+}
+
+// The disc's scripts, packed as the generator packs them, read back through
+// the game's file loader into the script player.
+TEST(PvScriptText, TheDiscScriptsLoadIntoTheScriptPlayer) {
+  ASSERT_TRUE(startEngineCore());
+  std::string text, message;
+  std::vector<koru2::discgen::ContentRow> rows;
+  ASSERT_TRUE(koru2::discgen::readHostFile(koru2SourcePath("data/contents.tsv").string(), text, message));
+  ASSERT_TRUE(koru2::discgen::parseContentsTable(text, rows, message)) << message;
+  std::map<int, std::vector<int32_t>> scripts;
+  discgen::KruArchiveWriter writer;
+  for (const koru2::discgen::ContentRow& row : rows) {
+    if (row.archive != "script") continue;
+    const std::string source = "data/scripts/" + row.name.substr(0, row.name.size() - 4) + ".pvs";
+    ASSERT_TRUE(koru2::discgen::readHostFile(koru2SourcePath(source).string(), text, message));
+    ASSERT_TRUE(CompilePvScriptText(text, source, scripts[row.id], message)) << message;
+    ASSERT_TRUE(writer.add(static_cast<uint16_t>(row.id), row.name, koru2::discgen::PvScriptBytes(scripts[row.id])));
+  }
+  io_test::DeviceSandbox devices;
+  for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
+    devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
+  File::CKruFile& loader = GetKruFile();
+  ASSERT_GE(loader.Init(), 0);
+  GetGameData().Reset();
+  GetGameData().SetPlayType(kPlaySong);
+  for (const auto& [id, words] : scripts) {
+    SCOPED_TRACE(id);
+    auto scene = std::make_unique<play::CPlayScene>();
+    play::CPvScriptPlayer& player = scene->GetScriptPlayer();
+    int32_t done = 0;
+    for (int call = 0; call < 64 && !done; ++call) {
+      done = player.Load(id, scene.get(), nullptr, nullptr, &scene->GetStageManager(), &scene->GetPropManager(), false);
+      loader.Update();
+    }
+    ASSERT_EQ(done, 1);
+    ASSERT_TRUE(player.IsInitialized());
+    EXPECT_TRUE(player.IsPlaying());
+    const int32_t* loaded = player.GetScriptWords();
+    EXPECT_TRUE(std::equal(words.begin(), words.end(), loaded));
+    EXPECT_TRUE(std::all_of(loaded + words.size(), loaded + play::kPvScriptWords, [](int32_t w) { return w == 0; }));
+    // The player counts the notes the text holds.
+    int32_t expected = 0;
+    for (size_t at = 0; at < words.size() && words[at] != 0; at += 1 + kPvOpcodeTexts[words[at]].params.size())
+      expected += words[at] == 6;
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(player.CountNotes(false), expected);
+  }
+  GetGameData().Reset();
 }
 
 }  // namespace
