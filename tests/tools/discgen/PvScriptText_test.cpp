@@ -252,6 +252,28 @@ TEST(PvScriptText, TheDiscScriptsLoadIntoTheScriptPlayer) {
       expected += words[at] == 6;
     EXPECT_GT(expected, 0);
     EXPECT_EQ(player.CountNotes(false), expected);
+
+    // Played at 30 frames a second, it opens and closes its bonus section,
+    // shows lyrics and ends the play at its last time (playing from the
+    // file's words to their end: nothing cuts it short).
+    GetGameData().difficulty = id % 4;
+    bool bonusOpened = false, bonusClosedAfter = false, lyricShown = false;
+    int64_t now = 1000000000;
+    for (int frame = 0; frame < 30 * 100 && player.IsPlaying(); ++frame, now += 33333333) {
+      player.Update(now, 1.0f / 30);
+      const bool inBonus = GetGameData().GetPlayVariant() == 1;
+      bonusClosedAfter |= bonusOpened && !inBonus;
+      bonusOpened |= inBonus;
+      lyricShown |= scene->IsLyricShown();
+    }
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_TRUE(bonusOpened && bonusClosedAfter);
+    EXPECT_TRUE(lyricShown);
+    EXPECT_TRUE(scene->IsSongEnded());
+    // Finish runs in the first frame at the last time, the end in the next.
+    const double end = words[words.size() - 3] * 1e-5;
+    EXPECT_GE(player.GetCurrentTime(), end);
+    EXPECT_LE(player.GetCurrentTime(), end + 2.0 / 30 + 1e-3);
   }
   GetGameData().Reset();
 }
