@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -159,6 +160,11 @@ TEST(PvScriptText, TheDiscScriptsAreCompleteSongs) {
   for (const koru2::discgen::ContentRow& row : rows) {
     if (row.archive != "script") continue;
     SCOPED_TRACE(row.name);
+    // Song s's script of difficulty d is file 4 s + d: the song's script
+    // base id plus the difficulty.
+    int song = -1, difficulty = -1;
+    ASSERT_EQ(std::sscanf(row.name.c_str(), "song%2d_d%1d.bin", &song, &difficulty), 2);
+    EXPECT_EQ(row.id, 4 * song + difficulty);
     const std::string source = "data/scripts/" + row.name.substr(0, row.name.size() - 4) + ".pvs";
     ASSERT_TRUE(koru2::discgen::readHostFile(koru2SourcePath(source).string(), text, message));
     std::vector<int32_t> words;
