@@ -122,7 +122,7 @@ TEST(PvScriptText, KeepsTheWordLimit) {
   std::string text;
   for (int i = 0; i < 15112; ++i) text += "lyric 1\n";
   EXPECT_EQ(compile(text + "end\n").size(), kPvScriptMaxWords);
-  EXPECT_EQ(compileError(text + "lyric 1\n"), "t.pvs: 30226 words, more than the script's 30225");
+  EXPECT_EQ(compileError(text + "lyric 1\n"), "t.pvs:15113: the script passes its 30225 words");
 }
 
 TEST(PvScriptText, BytesAreLittleEndianWords) {
