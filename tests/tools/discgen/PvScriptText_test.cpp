@@ -175,6 +175,9 @@ TEST(PvScriptText, TheDiscScriptsAreCompleteSongs) {
     int notes = 0, holds = 0, endMarkers = 0;
     bool afterHold = false, ends = false;
     int32_t lastTime = 0;
+    // Each note's stay in the container (us): from its instruction to its
+    // due time, plus a hold's length, plus the last judging window.
+    std::vector<std::pair<int64_t, int>> stays;
     for (size_t at = 0; at < words.size();) {
       const int32_t op = words[at];
       ASSERT_GE(op, 0);
@@ -191,6 +194,9 @@ TEST(PvScriptText, TheDiscScriptsAreCompleteSongs) {
       }
       if (op == 26) { EXPECT_EQ(p[0], row.id % 4) << "a bonus section of another difficulty"; }
       if (op == 6) {
+        const int64_t added = int64_t{lastTime} * 10;
+        stays.push_back({added, 1});
+        stays.push_back({added + int64_t{p[9]} * 1000 + int64_t{p[1]} * 10 + 130000, -1});
         ++notes;
         kinds.insert(p[0]);
         // A hold is followed by its end marker, the very next note.
@@ -209,6 +215,11 @@ TEST(PvScriptText, TheDiscScriptsAreCompleteSongs) {
       at += 1 + kPvOpcodeTexts[op].params.size();
     }
     EXPECT_TRUE(ends) << "the script ends with its last word, opcode 0";
+    // The container holds 15 notes: a chart that needs more loses notes.
+    std::sort(stays.begin(), stays.end());
+    int held = 0, most = 0;
+    for (const auto& [time, change] : stays) most = std::max(most, held += change);
+    EXPECT_LE(most, 15);
     // A seek finds the bonus state by scanning the words backwards for 26
     // followed by 1 or 3, opcode or not: only bonus instructions may match.
     for (size_t at = 0; at + 1 < words.size(); ++at) {
