@@ -91,6 +91,24 @@ TEST_F(ClockTest, CountNotesMatchesTheScript) {
   EXPECT_EQ(Player().GetNoteCount(), 240);
 }
 
+TEST_F(ClockTest, TimedLyricsClearOnlyInEditPlay) {
+  // 1.5 s after opcode 34 edit play clears the line; a song keeps it.
+  for (const int32_t songSource : {-1, 0}) {
+    SCOPED_TRACE(songSource);
+    scene = std::make_unique<CPlayScene>();
+    scene->SetSongId(0);
+    scene->SetSongSource(songSource);
+    Start(PvScriptBuilder{}.Time(1).Op(kOpLyricTimeOut, {1, 1500}).Time(10).End().words);
+    Frame(0);
+    Frame(kNsPerSecond);
+    EXPECT_TRUE(scene->IsLyricShown());
+    Frame(2 * kNsPerSecond + 499999999);
+    EXPECT_TRUE(scene->IsLyricShown());
+    Frame(2 * kNsPerSecond + 500000000);
+    EXPECT_EQ(scene->IsLyricShown(), songSource != -1);
+  }
+}
+
 using MendTest = PvScriptPlayerTest;
 
 TEST_F(MendTest, InstructionPastTheLastWordEndsTheScript) {
