@@ -130,6 +130,32 @@ TEST(PvScriptText, BytesAreLittleEndianWords) {
             std::string("\x01\0\0\0\xfe\xff\xff\xff\x04\x03\x02\x01", 12));
 }
 
+// The script rows of contents.tsv with their compiled texts (a failure
+// when a table or text does not read).
+struct DiscScript {
+  koru2::discgen::ContentRow row;
+  std::vector<int32_t> words;
+};
+std::vector<DiscScript> discScripts() {
+  std::string text, message;
+  std::vector<koru2::discgen::ContentRow> rows;
+  std::vector<DiscScript> scripts;
+  if (!koru2::discgen::readHostFile(koru2SourcePath("data/contents.tsv").string(), text, message) ||
+      !koru2::discgen::parseContentsTable(text, rows, message)) {
+    ADD_FAILURE() << message;
+    return scripts;
+  }
+  for (const koru2::discgen::ContentRow& row : rows) {
+    if (row.archive != "script") continue;
+    const std::string source = "data/scripts/" + row.name.substr(0, row.name.size() - 4) + ".pvs";
+    DiscScript& script = scripts.emplace_back(DiscScript{row, {}});
+    if (!koru2::discgen::readHostFile(koru2SourcePath(source).string(), text, message) ||
+        !CompilePvScriptText(text, source, script.words, message))
+      ADD_FAILURE() << message;
+  }
+  return scripts;
+}
+
 // Values the disc's songs may use, where a value outside silently does
 // nothing: singers 0-1, note kinds, effect groups 18-23 (the fixed groups
 // 17-22) and handle slots 1-6, the song's two stage slots, the song camera
@@ -152,23 +178,14 @@ constexpr ParamRange kDiscRanges[] = {
 // The disc's scripts: every script row compiles, and each song script holds
 // what a play needs.
 TEST(PvScriptText, TheDiscScriptsAreCompleteSongs) {
-  std::string text, message;
-  std::vector<koru2::discgen::ContentRow> rows;
-  ASSERT_TRUE(koru2::discgen::readHostFile(koru2SourcePath("data/contents.tsv").string(), text, message));
-  ASSERT_TRUE(koru2::discgen::parseContentsTable(text, rows, message)) << message;
   std::map<std::string, int> notesOf;
-  for (const koru2::discgen::ContentRow& row : rows) {
-    if (row.archive != "script") continue;
+  for (const auto& [row, words] : discScripts()) {
     SCOPED_TRACE(row.name);
     // Song s's script of difficulty d is file 4 s + d: the song's script
     // base id plus the difficulty.
     int song = -1, difficulty = -1;
     ASSERT_EQ(std::sscanf(row.name.c_str(), "song%2d_d%1d.bin", &song, &difficulty), 2);
     EXPECT_EQ(row.id, 4 * song + difficulty);
-    const std::string source = "data/scripts/" + row.name.substr(0, row.name.size() - 4) + ".pvs";
-    ASSERT_TRUE(koru2::discgen::readHostFile(koru2SourcePath(source).string(), text, message));
-    std::vector<int32_t> words;
-    ASSERT_TRUE(CompilePvScriptText(text, source, words, message)) << message;
     // Walk the words as the player does, gathering what the play needs.
     std::set<int32_t> kinds, ops;
     std::set<size_t> opcodeAt;
@@ -254,19 +271,10 @@ TEST(PvScriptText, TheDiscScriptsAreCompleteSongs) {
 // the game's file loader into the script player.
 TEST(PvScriptText, TheDiscScriptsLoadIntoTheScriptPlayer) {
   ASSERT_TRUE(startEngineCore());
-  std::string text, message;
-  std::vector<koru2::discgen::ContentRow> rows;
-  ASSERT_TRUE(koru2::discgen::readHostFile(koru2SourcePath("data/contents.tsv").string(), text, message));
-  ASSERT_TRUE(koru2::discgen::parseContentsTable(text, rows, message)) << message;
-  std::map<int, std::vector<int32_t>> scripts;
+  const std::vector<DiscScript> scripts = discScripts();
   discgen::KruArchiveWriter writer;
-  for (const koru2::discgen::ContentRow& row : rows) {
-    if (row.archive != "script") continue;
-    const std::string source = "data/scripts/" + row.name.substr(0, row.name.size() - 4) + ".pvs";
-    ASSERT_TRUE(koru2::discgen::readHostFile(koru2SourcePath(source).string(), text, message));
-    ASSERT_TRUE(CompilePvScriptText(text, source, scripts[row.id], message)) << message;
-    ASSERT_TRUE(writer.add(static_cast<uint16_t>(row.id), row.name, koru2::discgen::PvScriptBytes(scripts[row.id])));
-  }
+  for (const auto& [row, words] : scripts)
+    ASSERT_TRUE(writer.add(static_cast<uint16_t>(row.id), row.name, koru2::discgen::PvScriptBytes(words)));
   io_test::DeviceSandbox devices;
   for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
     devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
@@ -274,8 +282,9 @@ TEST(PvScriptText, TheDiscScriptsLoadIntoTheScriptPlayer) {
   ASSERT_GE(loader.Init(), 0);
   GetGameData().Reset();
   GetGameData().SetPlayType(kPlaySong);
-  for (const auto& [id, words] : scripts) {
-    SCOPED_TRACE(id);
+  for (const auto& [row, words] : scripts) {
+    const int32_t id = row.id;
+    SCOPED_TRACE(row.name);
     auto scene = std::make_unique<play::CPlayScene>();
     play::CPvScriptPlayer& player = scene->GetScriptPlayer();
     int32_t done = 0;
