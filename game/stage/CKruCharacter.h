@@ -223,6 +223,9 @@ class CKruCharacter {
   void AdoptMotionSet0(Gap::Sg::igAnimationDatabase* database);
   // The end of a failed Load: released, with a new, empty transform node.
   NodeRef FailLoad(bool actorPool);
+  // What hangs in the transform node: the actor, else the static scene's
+  // graph; null when neither exists.
+  Gap::Sg::igNode* GetBodyNode() const;
   // Every field at its reset value (references dropped).
   void ResetFields();
   // The skeleton's index of bone `name`: -1 when unknown or not loaded, or
