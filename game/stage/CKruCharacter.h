@@ -199,6 +199,7 @@ class CKruCharacter {
   Gap::Sg::igTransform* GetBoneModifierNode(int32_t bone) const {
     return bone >= 0 && bone < kBoneAttachmentCount ? _boneModifierNodes[bone].get() : nullptr;
   }
+  // Bone 0..25.
   const Gap::Math::igVec3f& GetBoneScale(int32_t bone) const { return _boneScales[bone]; }
   int32_t GetActorFileId() const { return _actorFileId; }
   int32_t GetMotionFileId() const { return _motionFileId; }
