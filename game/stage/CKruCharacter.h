@@ -105,9 +105,9 @@ class CKruCharacter {
   void BeginLoad();
   // Polled: null while busy; the transform node when ready (registered with
   // the layers, not attached); after a failed read a new, empty transform
-  // (the loader's load result tells the two apart). Motion id -1 loads a
-  // static model. `useActorPool` reads the actor file into allocation
-  // selector 4.
+  // and an otherwise empty character (the loader's load result tells the
+  // two apart). Motion id -1 loads a static model. `useActorPool` reads
+  // the actor file into allocation selector 4.
   NodeRef Load(int32_t actorFileId, int32_t motionFileId, bool useActorPool);
   // Polled: true when done (also after a failed read or a refused set
   // outside 0..29), false while busy. Set 0 replaces the combiner and plays
@@ -199,6 +199,7 @@ class CKruCharacter {
   Gap::Sg::igTransform* GetBoneModifierNode(int32_t bone) const {
     return bone >= 0 && bone < kBoneAttachmentCount ? _boneModifierNodes[bone].get() : nullptr;
   }
+  // Bone 0..25.
   const Gap::Math::igVec3f& GetBoneScale(int32_t bone) const { return _boneScales[bone]; }
   int32_t GetActorFileId() const { return _actorFileId; }
   int32_t GetMotionFileId() const { return _motionFileId; }
@@ -223,6 +224,9 @@ class CKruCharacter {
   void AdoptMotionSet0(Gap::Sg::igAnimationDatabase* database);
   // The end of a failed Load: released, with a new, empty transform node.
   NodeRef FailLoad(bool actorPool);
+  // What hangs in the transform node: the actor, else the static scene's
+  // graph; null when neither exists.
+  Gap::Sg::igNode* GetBodyNode() const;
   // Every field at its reset value (references dropped).
   void ResetFields();
   // The skeleton's index of bone `name`: -1 when unknown or not loaded, or

@@ -46,26 +46,10 @@ class CharacterTest : public Gap::Gfx::testing::PSPContextFixture {
   void SetUp() override {
     using namespace testing::character;
     PSPContextFixture::SetUp();
-    Gap::Attrs::igRegisterAttrsClasses();
-    Gap::Sg::igRegisterSgClasses();
-    Gap::Utils::igRegisterUtilsClasses();
-    Gap::Sg::igSgLibraryInit();
-    GetRenderLayers().Init(context, 480.0f, 272.0f);
-    discgen::KruArchiveWriter writer;
-    const struct {
-      int32_t id;
-      const char* name;
-      std::string bytes;
-    } kFiles[] = {{kActorFile, "actor.igb", WriteActorFileBytes()},
-                  {kMotionFile, "motion.igb", WriteMotionFileBytes()}};
-    for (const auto& file : kFiles) {
-      ASSERT_FALSE(file.bytes.empty()) << file.name;
-      ASSERT_TRUE(writer.add(file.id, file.name, file.bytes));
-    }
-    for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
-      devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
+    testing::model::StartStage(context);
+    testing::model::BindDisc(devices, {{kActorFile, "actor.igb", WriteActorFileBytes()},
+                                       {kMotionFile, "motion.igb", WriteMotionFileBytes()}});
     loader = File::CKruFile::GetInstance();
-    ASSERT_EQ(loader->Init(), 1);
   }
   // The layers drop what they hold while the context still lives.
   void TearDown() override {

@@ -4,6 +4,7 @@
 
 #include "engine/math/igAABox.h"
 #include "game/stage/CKruCharacter.h"
+#include "game/ui/AllocPoolSelection.h"
 #include "tests/game/stage/CKruCharacterFixture.h"
 
 namespace stage {
@@ -124,6 +125,22 @@ TEST_F(CharacterTest, FailedReadGivesAnEmptyNodeAndAReleasedCharacter) {
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(loader->IsLoadOk());
     EXPECT_NE(character.GetActor(), nullptr);
+  }
+}
+
+TEST_F(CharacterTest, TheActorPoolIsSelectedOnlyWhileTheActorFileIsRead) {
+  for (int32_t actor : {kActorFile, kMissingFile}) {
+    SCOPED_TRACE(actor);
+    CKruCharacter character;
+    character.BeginLoad();
+    ASSERT_EQ(ui::GetAllocPoolSelector(), 1);
+    EXPECT_EQ(character.Load(actor, kMotionFile, true), nullptr);
+    EXPECT_EQ(ui::GetAllocPoolSelector(), 4);
+    CKruCharacter::NodeRef node;
+    for (int calls = 0; calls < 32 && !node; ++calls) node = character.Load(actor, kMotionFile, true);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(loader->IsLoadOk(), actor == kActorFile);
+    EXPECT_EQ(ui::GetAllocPoolSelector(), 1);
   }
 }
 
