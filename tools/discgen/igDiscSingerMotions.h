@@ -22,6 +22,10 @@ inline constexpr int kSingerMotionSets[] = {1656, 1660};
 inline constexpr int kSingerMotionSetCount = 2;
 inline constexpr int kSingerFaceValues = 3;
 constexpr int singerFaceMotionFile(int set, int face) { return kSingerMotionSets[set] + face + 1; }
+// The first singer's set and face motion files, by name.
+inline constexpr int kSingerMotionFile = kSingerMotionSets[0];
+inline constexpr int kSingerFaceMotionFiles[] = {singerFaceMotionFile(0, 0), singerFaceMotionFile(0, 1),
+                                                 singerFaceMotionFile(0, 2)};
 inline constexpr int kSingerHeadFallbackFile = 2334;
 
 // A bone's rotation about `axis` (0 x, 1 y, 2 z) in degrees at time t of a

@@ -189,6 +189,8 @@ TEST(igDiscSingerTest, TheMotionFilesHoldTheirActorsSkeletonAndEveryMotion) {
     }
   }
   EXPECT_EQ(kSingerMotionSets[1], kSingerMotionSets[0] + 4) << "a duet's second singer";
+  EXPECT_EQ(kSingerMotionFile, 1656);
+  for (int face = 0; face < kSingerFaceValues; ++face) EXPECT_EQ(kSingerFaceMotionFiles[face], 1656 + face + 1);
   expectMotions(load(kSingerHeadFallbackFile), kSingerHeadBones, singerHeadFallbackMotions());
 }
 
