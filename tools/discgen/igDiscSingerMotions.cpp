@@ -66,8 +66,8 @@ struct FaceMotions {
 };
 
 const FaceMotions& faceMotions(int face) {
-  static const std::array<FaceMotions, std::size(kSingerFaceMotionFiles)> all = [] {
-    std::array<FaceMotions, std::size(kSingerFaceMotionFiles)> made;
+  static const std::array<FaceMotions, kSingerFaceValues> all = [] {
+    std::array<FaceMotions, kSingerFaceValues> made;
     constexpr int kAxis[] = {2, 0, 1};
     constexpr float kAmplitude[] = {4, 6, 8};
     for (std::size_t f = 0; f < made.size(); ++f) {
@@ -81,6 +81,40 @@ const FaceMotions& faceMotions(int face) {
     return made;
   }();
   return all[static_cast<std::size_t>(face)];
+}
+
+// The second singer's motions: the first's mirrored in the plane x = 0,
+// left and right bones swapped and turns about y and z reversed.
+struct MirroredMotions {
+  std::array<std::vector<SingerSwing>, kBodyMotionCount> swings;
+  std::array<SingerMotion, kBodyMotionCount> motions;
+};
+
+const char* mirroredBone(const char* bone) {
+  const std::string_view name(bone);
+  if (name.size() < 2 || name[1] != '_' || (name[0] != 'L' && name[0] != 'R')) return bone;
+  for (const SingerBone& other : kSingerBodyBones) {
+    const std::string_view candidate(other.name);
+    if (candidate.size() == name.size() && candidate[0] != name[0] && candidate.substr(1) == name.substr(1))
+      return other.name;
+  }
+  return bone;
+}
+
+const MirroredMotions& mirroredMotions() {
+  static const MirroredMotions made = [] {
+    MirroredMotions mirrored;
+    for (std::size_t m = 0; m < std::size(kBodyMotions); ++m) {
+      for (const SingerSwing& swing : kBodyMotions[m].swings) {
+        const float sign = swing.axis == 0 ? 1.0f : -1.0f;
+        mirrored.swings[m].push_back({mirroredBone(swing.bone), swing.axis, sign * swing.base, sign * swing.amplitude,
+                                      swing.cycles, swing.phase});
+      }
+      mirrored.motions[m] = {kBodyMotions[m].name, kBodyMotions[m].units, mirrored.swings[m]};
+    }
+    return mirrored;
+  }();
+  return made;
 }
 
 constexpr SingerSwing kStill[] = {{"head_ref", 0, 0, 0, 1, 0}};
@@ -172,7 +206,10 @@ igAnimationDatabase* makeMotionFile(const char* name, const char* skeletonName, 
 
 }  // namespace
 
-std::span<const SingerMotion> singerBodyMotions() { return kBodyMotions; }
+std::span<const SingerMotion> singerBodyMotions(int set) {
+  if (set == 0) return kBodyMotions;
+  return mirroredMotions().motions;
+}
 std::span<const SingerMotion> singerFaceMotions(int face) { return faceMotions(face).motions; }
 std::span<const SingerMotion> singerHeadFallbackMotions() { return kFallbackMotions; }
 
@@ -181,12 +218,13 @@ float singerSwingDegrees(const SingerSwing& swing, const SingerMotion& motion, i
   return static_cast<float>(swing.base + swing.amplitude * std::sin(2.0 * kPi * swing.cycles * t + swing.phase));
 }
 
-igAnimationDatabase* buildSingerBodyMotions() {
-  return makeMotionFile("singerBodyMotions", kSingerBodySkeleton, kSingerBodyBones, kBodyMotions);
+igAnimationDatabase* buildSingerBodyMotions(int set) {
+  const std::string name = "singerBodyMotions" + std::to_string(set);
+  return makeMotionFile(name.c_str(), kSingerBodySkeleton, kSingerBodyBones, singerBodyMotions(set));
 }
 
-igAnimationDatabase* buildSingerFaceMotions(int face) {
-  const std::string name = "singerFaceMotions" + std::to_string(face);
+igAnimationDatabase* buildSingerFaceMotions(int set, int face) {
+  const std::string name = "singerFaceMotions" + std::to_string(set) + "_" + std::to_string(face);
   return makeMotionFile(name.c_str(), kSingerHeadSkeleton, kSingerHeadBones, singerFaceMotions(face));
 }
 

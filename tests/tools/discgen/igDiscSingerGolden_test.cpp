@@ -75,8 +75,8 @@ class igDiscSingerGoldenTest : public Gfx::testing::PSPContextFixture {
  protected:
   void SetUp() override {
     startContext();
-    ASSERT_TRUE(body.make(kSingerBodyFile, kSingerMotionFile, 6));
-    ASSERT_TRUE(head.make(kSingerHeadFile, kSingerFaceMotionFiles[0], 6));
+    ASSERT_TRUE(body.make(kSingerBodyFile, kSingerMotionSets[0], 6));
+    ASSERT_TRUE(head.make(kSingerHeadFile, singerFaceMotionFile(0, 0), 6));
     mount = static_cast<igGroup*>(igNode::findNamedNode(body.graph(), "head", nullptr));
     ASSERT_NE(mount, nullptr);
     mount->appendChild(head.actor);

@@ -98,13 +98,15 @@ void expectMotionsPlay(igAnimationDatabase* actorFile, igAnimationDatabase* moti
 }
 
 TEST(igDiscSingerPlayTest, EveryBodyMotionPosesTheBodysBones) {
-  expectMotionsPlay(load(kSingerBodyFile), load(kSingerMotionFile), kSingerBodyBones, singerBodyMotions());
+  for (int set = 0; set < kSingerMotionSetCount; ++set)
+    expectMotionsPlay(load(kSingerBodyFile), load(kSingerMotionSets[set]), kSingerBodyBones, singerBodyMotions(set));
 }
 
 TEST(igDiscSingerPlayTest, EveryFaceMotionAndTheStillMotionPoseTheHeadsBones) {
   igAnimationDatabase* head = load(kSingerHeadFile);
-  for (int face = 0; face < 3; ++face)
-    expectMotionsPlay(head, load(kSingerFaceMotionFiles[face]), kSingerHeadBones, singerFaceMotions(face));
+  for (int set = 0; set < kSingerMotionSetCount; ++set)
+    for (int face = 0; face < kSingerFaceValues; ++face)
+      expectMotionsPlay(head, load(singerFaceMotionFile(set, face)), kSingerHeadBones, singerFaceMotions(face));
   expectMotionsPlay(head, load(kSingerHeadFallbackFile), kSingerHeadBones, singerHeadFallbackMotions());
 }
 

@@ -178,22 +178,48 @@ void expectMotions(igAnimationDatabase* database, std::span<const SingerBone> bo
 }
 
 TEST(igDiscSingerTest, TheMotionFilesHoldTheirActorsSkeletonAndEveryMotion) {
-  expectMotions(load(kSingerMotionFile), kSingerBodyBones, singerBodyMotions());
-  EXPECT_GE(singerBodyMotions().size(), 11u) << "idle, six result motions, a handful of script motions";
-  for (int face = 0; face < 3; ++face) {
-    SCOPED_TRACE(face);
-    EXPECT_EQ(kSingerFaceMotionFiles[face], kSingerMotionFile + face + 1);
-    expectMotions(load(kSingerFaceMotionFiles[face]), kSingerHeadBones, singerFaceMotions(face));
-    EXPECT_EQ(singerFaceMotions(face).size(), singerBodyMotions().size()) << "the head follows every body motion";
+  for (int set = 0; set < kSingerMotionSetCount; ++set) {
+    SCOPED_TRACE(kSingerMotionSets[set]);
+    expectMotions(load(kSingerMotionSets[set]), kSingerBodyBones, singerBodyMotions(set));
+    EXPECT_GE(singerBodyMotions(set).size(), 11u) << "idle, six result motions, a handful of script motions";
+    for (int face = 0; face < kSingerFaceValues; ++face) {
+      SCOPED_TRACE(face);
+      expectMotions(load(singerFaceMotionFile(set, face)), kSingerHeadBones, singerFaceMotions(face));
+      EXPECT_EQ(singerFaceMotions(face).size(), singerBodyMotions(set).size()) << "the head follows every body motion";
+    }
   }
+  EXPECT_EQ(kSingerMotionSets[1], kSingerMotionSets[0] + 4) << "a duet's second singer";
+  EXPECT_EQ(kSingerMotionFile, 1656);
+  for (int face = 0; face < kSingerFaceValues; ++face) EXPECT_EQ(kSingerFaceMotionFiles[face], 1656 + face + 1);
   expectMotions(load(kSingerHeadFallbackFile), kSingerHeadBones, singerHeadFallbackMotions());
+}
+
+// The second set mirrors the first: the same motions, left and right
+// swapped, turns about y and z reversed.
+TEST(igDiscSingerTest, TheSecondSingersMotionsMirrorTheFirsts) {
+  ASSERT_EQ(singerBodyMotions(1).size(), singerBodyMotions(0).size());
+  for (std::size_t m = 0; m < singerBodyMotions(0).size(); ++m) {
+    const SingerMotion& first = singerBodyMotions(0)[m];
+    const SingerMotion& second = singerBodyMotions(1)[m];
+    SCOPED_TRACE(first.name);
+    EXPECT_STREQ(second.name, first.name);
+    ASSERT_EQ(second.swings.size(), first.swings.size());
+    for (std::size_t i = 0; i < first.swings.size(); ++i) {
+      std::string bone = first.swings[i].bone;
+      if (bone.size() > 1 && bone[1] == '_') bone[0] = bone[0] == 'L' ? 'R' : bone[0] == 'R' ? 'L' : bone[0];
+      EXPECT_EQ(second.swings[i].bone, bone);
+      const float sign = first.swings[i].axis == 0 ? 1.0f : -1.0f;
+      EXPECT_EQ(second.swings[i].base, sign * first.swings[i].base);
+      EXPECT_EQ(second.swings[i].amplitude, sign * first.swings[i].amplitude);
+    }
+  }
 }
 
 TEST(igDiscSingerTest, TheBodysScriptMotionsDiffer) {
   std::set<std::string> names;
-  for (const SingerMotion& motion : singerBodyMotions()) EXPECT_TRUE(names.insert(motion.name).second) << motion.name;
+  for (const SingerMotion& motion : singerBodyMotions(0)) EXPECT_TRUE(names.insert(motion.name).second) << motion.name;
   std::set<std::map<std::string, float>> poses;
-  for (const SingerMotion& motion : singerBodyMotions()) {
+  for (const SingerMotion& motion : singerBodyMotions(0)) {
     std::map<std::string, float> pose;
     for (const SingerSwing& swing : motion.swings)
       pose[std::string(swing.bone) + char('x' + swing.axis)] = singerSwingDegrees(swing, motion, 3);
