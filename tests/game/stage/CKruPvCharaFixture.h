@@ -13,9 +13,7 @@
 #include <vector>
 
 #include "engine/attrs/igAttrsLibrary.h"
-#include "engine/core/io/igIGBFile.h"
 #include "engine/sg/igAnimationDatabase.h"
-#include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSkeleton.h"
 #include "engine/utils/igUtilsLibrary.h"
@@ -24,6 +22,7 @@
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/game/stage/CModelObjectFixture.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tools/discgen/KruArchiveWriter.h"
 #include "tools/discgen/igDiscCharacter.h"
@@ -31,7 +30,6 @@
 #include "tools/discgen/igDiscSinger.h"
 #include "tools/discgen/igDiscSingerFiles.h"
 #include "tools/discgen/igDiscSingerMotions.h"
-#include "tools/igbgen/igbFileBytes.h"
 
 namespace stage::testing {
 
@@ -42,27 +40,13 @@ inline constexpr int32_t kPlainMotions = 902;
 inline constexpr int32_t kMissingFile = 903;
 inline constexpr int64_t kSingerSecond = 1000000000;
 
-// The file of one info, by the engine's writer; takes the caller's
-// reference. Empty when the writer fails.
-inline std::string WriteInfo(Gap::Core::igInfo* info) {
-  if (!info) return {};
-  auto* file = Gap::Core::igIGBFile::instantiateFromPool(nullptr);
-  file->addInfo(info);
-  int written = 0;
-  std::string bytes = Gap::Core::igbgen::writeDirectoryBytes(file, false, &written);
-  file->release();
-  info->release();
-  return written > 0 ? bytes : std::string();
-}
+// A one-info file, by the engine's writer; takes the caller's reference.
+inline std::string WriteInfo(Gap::Core::igInfo* info) { return info ? model::WriteInfos({info}) : std::string(); }
 
 // A scene of one empty group: a model to stand in for the shadow.
 inline std::string WriteBareScene() {
-  auto* scene = Gap::Sg::igSceneInfo::instantiateFromPool(nullptr);
-  auto* root = Gap::Sg::igGroup::instantiateFromPool(nullptr);
-  root->setName("shadow");
-  scene->setSceneGraph(root);
-  root->release();
-  return WriteInfo(scene);
+  Gap::Sg::igGroup* root = nullptr;
+  return WriteInfo(model::NewScene(root));
 }
 
 class SingerTest : public Gap::Gfx::testing::PSPContextFixture {

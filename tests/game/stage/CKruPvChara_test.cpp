@@ -135,6 +135,26 @@ TEST_F(SingerTest, MotionSetsWithoutHeadMotionsTakeTheFallbackAndLeaveTheHeadAlo
   EXPECT_EQ(singer.GetBodyMotionId(1), -1);
 }
 
+TEST_F(SingerTest, AppendedMotionsReachTheHeadOnlyWithAHeadFile) {
+  auto count = [](const CKruCharacter& character) { return character.GetMotionSet(0)->_animationList->getCount(); };
+  CKruPvChara singer;
+  ASSERT_NE(LoadGenerated(singer), nullptr);
+  const int body = count(singer);
+  const int head = count(singer.GetHead());
+  singer.SetAppendMotionFiles(disc::kSingerMotionFile, -1);
+  ASSERT_TRUE(Drive([&] { return singer.AppendMotions(); }));
+  EXPECT_EQ(count(singer), 2 * body - 1) << "all but the file's first animation";
+  EXPECT_EQ(count(singer.GetHead()), head);
+
+  singer.SetAppendMotionFiles(disc::kSingerMotionFile, disc::kSingerFaceMotionFiles[1]);
+  ASSERT_TRUE(Drive([&] { return singer.AppendMotions(); }));
+  EXPECT_EQ(count(singer), 3 * body - 2);
+  EXPECT_GT(count(singer.GetHead()), head);
+  singer.TrimAnimationList();
+  EXPECT_EQ(count(singer), body);
+  EXPECT_EQ(count(singer.GetHead()), head);
+}
+
 TEST_F(SingerTest, BlendsCutsHoldsItsRateAndScalesItsRoot) {
   CKruPvChara singer;
   ASSERT_NE(LoadGenerated(singer), nullptr);
