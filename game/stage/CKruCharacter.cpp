@@ -83,10 +83,14 @@ Gap::Sg::igNode* CKruCharacter::GetRootNode() const {
   return _staticScene ? _staticScene->_sceneGraph : nullptr;
 }
 
+Gap::Sg::igNode* CKruCharacter::GetBodyNode() const {
+  if (_actor) return _actor;
+  return _staticScene ? _staticScene->_sceneGraph : nullptr;
+}
+
 void CKruCharacter::DetachBody() {
   if (!_transformNode) return;
-  Gap::Sg::igNode* body = _actor ? static_cast<Gap::Sg::igNode*>(_actor.get())
-                                 : (_staticScene ? static_cast<Gap::Sg::igNode*>(_staticScene->_sceneGraph) : nullptr);
+  Gap::Sg::igNode* body = GetBodyNode();
   if (body) _transformNode->removeChild(body);
 }
 

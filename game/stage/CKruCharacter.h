@@ -77,7 +77,8 @@ class CKruCharacter {
   // unless forced or a set change is pending; a missing motion keeps the
   // current one.
   virtual void ChangeMotion(int32_t index, int64_t startTime, bool force, bool cut, float blendFrames);
-  // Slot 6. SetMotionSet then ChangeMotion, both virtual.
+  // Slot 6. SetMotionSet then ChangeMotion, both virtual; a set outside
+  // 0..29 does nothing.
   virtual void ChangeMotionInSet(int32_t set, int32_t index, int64_t startTime, bool force, bool cut,
                                  float blendFrames);
   // Slot 7. Lets motion `to` wait for the end of motion `from` (both of the
@@ -198,6 +199,7 @@ class CKruCharacter {
   Gap::Sg::igTransform* GetBoneModifierNode(int32_t bone) const {
     return bone >= 0 && bone < kBoneAttachmentCount ? _boneModifierNodes[bone].get() : nullptr;
   }
+  // Bone 0..25.
   const Gap::Math::igVec3f& GetBoneScale(int32_t bone) const { return _boneScales[bone]; }
   int32_t GetActorFileId() const { return _actorFileId; }
   int32_t GetMotionFileId() const { return _motionFileId; }
@@ -222,6 +224,9 @@ class CKruCharacter {
   void AdoptMotionSet0(Gap::Sg::igAnimationDatabase* database);
   // The end of a failed Load: released, with a new, empty transform node.
   NodeRef FailLoad(bool actorPool);
+  // What hangs in the transform node: the actor, else the static scene's
+  // graph; null when neither exists.
+  Gap::Sg::igNode* GetBodyNode() const;
   // Every field at its reset value (references dropped).
   void ResetFields();
   // The skeleton's index of bone `name`: -1 when unknown or not loaded, or

@@ -45,11 +45,14 @@ void DropLoadedFile(int32_t fileId) {
   loader->FreeBuffer();
 }
 
-// A refused request never finishes: it is reported like a failed read.
+// Requests the file from the extra archive or the disc. A refused request
+// never finishes: it ends like a failed read (file dropped) and gives false.
 bool Request(int32_t fileId, bool extra) {
   File::CKruFile* loader = File::CKruFile::GetInstance();
   loader->SetLoaderExtraArchive(extra);
-  return loader->RequestIgb(fileId) == 0;
+  if (loader->RequestIgb(fileId) == 0) return true;
+  DropLoadedFile(fileId);
+  return false;
 }
 
 }  // namespace
@@ -57,7 +60,10 @@ bool Request(int32_t fileId, bool extra) {
 CKruCharacter::NodeRef CKruCharacter::FailLoad(bool actorPool) {
   if (actorPool) ui::SelectAllocPool(kDefaultPoolSelector);
   Release();
-  _loadStep = kStepIdle;
+  // Release does nothing before the first node exists; what the load had
+  // built by then goes as well, so a failed load always leaves the
+  // character empty.
+  ResetFields();
   _transformNode.adopt(Gap::Sg::igTransform::instantiateFromPool(nullptr));
   return _transformNode;
 }
@@ -72,10 +78,7 @@ CKruCharacter::NodeRef CKruCharacter::Load(int32_t actorFileId, int32_t motionFi
       [[fallthrough]];
     case kStepRequestActor:
       if (useActorPool) ui::SelectAllocPool(kActorPoolSelector);
-      if (!Request(_actorFileId, _actorFromExtra != 0)) {
-        DropLoadedFile(_actorFileId);
-        return FailLoad(useActorPool);
-      }
+      if (!Request(_actorFileId, _actorFromExtra != 0)) return FailLoad(useActorPool);
       _loadStep = kStepWaitActor;
       return nullptr;
     case kStepWaitActor: {
@@ -103,15 +106,10 @@ CKruCharacter::NodeRef CKruCharacter::Load(int32_t actorFileId, int32_t motionFi
       }
       loader->ReleaseLoaded(_actorFileId);
       if (useActorPool) ui::SelectAllocPool(kDefaultPoolSelector);
-      // A static model has nothing more to read: publish in this call.
-      if (_loadStep != kStepPublish) return nullptr;
-      break;
+      return nullptr;
     }
     case kStepRequestMotions:
-      if (!Request(_motionFileId, _motionsFromExtra != 0)) {
-        DropLoadedFile(_motionFileId);
-        return FailLoad(false);
-      }
+      if (!Request(_motionFileId, _motionsFromExtra != 0)) return FailLoad(false);
       _loadStep = kStepWaitMotions;
       return nullptr;
     case kStepWaitMotions: {
@@ -138,8 +136,7 @@ CKruCharacter::NodeRef CKruCharacter::Load(int32_t actorFileId, int32_t motionFi
   }
   // Publish.
   _transformNode.adopt(Gap::Sg::igTransform::instantiateFromPool(nullptr));
-  Gap::Sg::igNode* body = _actor ? static_cast<Gap::Sg::igNode*>(_actor.get())
-                                 : (_staticScene ? static_cast<Gap::Sg::igNode*>(_staticScene->_sceneGraph) : nullptr);
+  Gap::Sg::igNode* body = GetBodyNode();
   if (body) _transformNode->appendChild(body);
   _position = igVec3f(0.0f, 0.0f, 0.0f);
   _rotation = igVec3f(0.0f, 0.0f, 0.0f);
@@ -201,10 +198,7 @@ bool CKruCharacter::LoadMotionSet(int32_t set, int32_t motionFileId) {
       _motionFileId = motionFileId;
       [[fallthrough]];
     case 1:
-      if (!Request(_motionFileId, _motionsFromExtra != 0)) {
-        DropLoadedFile(_motionFileId);
-        return true;
-      }
+      if (!Request(_motionFileId, _motionsFromExtra != 0)) return true;
       _loadStep = 2;
       return false;
     case 2: {
@@ -241,10 +235,7 @@ bool CKruCharacter::AppendMotions(int32_t motionFileId) {
   if (_loadStep == 0) {
     if (!loader->IsIdle()) return false;
     _motionFileId = motionFileId;
-    if (!Request(motionFileId, _motionsFromExtra != 0)) {
-      DropLoadedFile(motionFileId);
-      return true;
-    }
+    if (!Request(motionFileId, _motionsFromExtra != 0)) return true;
     _loadStep = 1;
     return false;
   }

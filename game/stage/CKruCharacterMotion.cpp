@@ -15,15 +15,6 @@ constexpr float kFrameSeconds = 0.016666668f;
 // Blend frames of 1/60 s in nanoseconds, truncated toward zero.
 int64_t FramesToNanoseconds(float frames) { return static_cast<int64_t>(1000000000.0f * (kFrameSeconds * frames)); }
 
-// Keeps the state's local time continuous at `time` while its rate becomes
-// `rate`; the time goes through a float in units of 2^18 ns.
-void ChangeStateRate(igAnimationState* state, int64_t time, float rate) {
-  const float t = static_cast<float>(static_cast<uint32_t>(time >> 18));
-  state->_timeBias += static_cast<int64_t>(t * state->_timeScale) << 18;
-  state->_timeBias -= static_cast<int64_t>(t * rate) << 18;
-  state->_timeScale = rate;
-}
-
 }  // namespace
 
 void CKruCharacter::ClearMotionSet(int32_t set) {
@@ -88,6 +79,7 @@ void CKruCharacter::ChangeMotion(int32_t index, int64_t startTime, bool force, b
 
 void CKruCharacter::ChangeMotionInSet(int32_t set, int32_t index, int64_t startTime, bool force, bool cut,
                                       float blendFrames) {
+  if (set < 0 || set >= kMotionSetCount) return;
   SetMotionSet(set);
   ChangeMotion(index, startTime, force, cut, blendFrames);
 }
@@ -116,7 +108,7 @@ bool CKruCharacter::SetMotionTransition(int32_t from, int32_t to, float blendFra
 void CKruCharacter::SetPlaybackRate(int64_t time, float rate) {
   Gap::Core::igObjectList* states = _combiner ? _combiner->_animationStateList : nullptr;
   for (int i = 0; states && i < states->getCount(); ++i) {
-    if (auto* state = static_cast<igAnimationState*>(states->get(i))) ChangeStateRate(state, time, rate);
+    if (auto* state = static_cast<igAnimationState*>(states->get(i))) state->changeTimeScale(rate, time);
   }
 }
 
@@ -125,7 +117,7 @@ void CKruCharacter::SetPlaybackRateHold(int64_t time, float rate) {
   for (int i = 0; states && i < states->getCount(); ++i) {
     auto* state = static_cast<igAnimationState*>(states->get(i));
     if (!state) continue;
-    ChangeStateRate(state, time, rate);
+    state->changeTimeScale(rate, time);
     state->_status = rate == 0.0f ? igAnimationState::kPaused : igAnimationState::kPlaying;
   }
 }
