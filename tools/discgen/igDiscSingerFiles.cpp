@@ -6,6 +6,7 @@
 #include "engine/attrs/igAttrsLibrary.h"
 #include "engine/core/io/igInfo.h"
 #include "engine/sg/igAnimationDatabase.h"
+#include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/utils/igUtilsLibrary.h"
 #include "tools/discgen/igDiscSinger.h"
@@ -16,18 +17,36 @@ namespace Gap::Sg::discgen {
 
 namespace {
 
-template <int Face>
+template <int Set, int Face>
 Core::igInfo* faceMotions() {
-  return buildSingerFaceMotions(Face);
+  return buildSingerFaceMotions(Set, Face);
+}
+template <int Set>
+Core::igInfo* bodyMotions() {
+  return buildSingerBodyMotions(Set);
 }
 Core::igInfo* body() { return buildSingerBody(); }
 Core::igInfo* head() { return buildSingerHead(); }
-Core::igInfo* bodyMotions() { return buildSingerBodyMotions(); }
+Core::igInfo* shadow() { return buildSingerShadow(); }
+Core::igInfo* eyeTargets() { return buildEyeTargets(); }
+Core::igInfo* guide() { return buildCameraGuide(); }
 Core::igInfo* headFallback() { return buildSingerHeadFallback(); }
 
 // The builders of kSingerFiles, in its order.
-Core::igInfo* (*const kBuilders[])() = {&body,           &head,           &bodyMotions, &faceMotions<0>,
-                                        &faceMotions<1>, &faceMotions<2>, &headFallback};
+Core::igInfo* (*const kBuilders[])() = {&body,
+                                        &head,
+                                        &shadow,
+                                        &eyeTargets,
+                                        &guide,
+                                        &bodyMotions<0>,
+                                        &faceMotions<0, 0>,
+                                        &faceMotions<0, 1>,
+                                        &faceMotions<0, 2>,
+                                        &bodyMotions<1>,
+                                        &faceMotions<1, 0>,
+                                        &faceMotions<1, 1>,
+                                        &faceMotions<1, 2>,
+                                        &headFallback};
 static_assert(std::size(kBuilders) == std::size(kSingerFiles));
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object/igMetaObject.h"
 #include "engine/math/igQuaternionf.h"
+#include "engine/math/igVec4f.h"
 #include "engine/sg/igAnimation.h"
 #include "engine/sg/igAnimationDatabase.h"
 #include "engine/sg/igAnimationTrack.h"
@@ -24,31 +26,34 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Body motions. Arms hang along -y: +z turns the left arm out and up, -z
-// the right one; -x swings an arm forward. +x bows the hip forward.
+// Body motions. Arms hang along -y; a positive angle turns clockwise seen
+// from the axis' positive end: -z turns the left arm out and up, +z the
+// right one; +x swings an arm forward; -x bows the hip forward.
 constexpr SingerSwing kIdle[] = {
-    {"hip", 2, 0, 3, 1, 0}, {"L_arm", 2, 8, 4, 1, 0}, {"R_arm", 2, -8, 4, 1, 0}, {"neck", 0, 0, 4, 1, 1.5f}};
-constexpr SingerSwing kCheer[] = {{"L_arm", 2, 150, 15, 2, 0}, {"R_arm", 2, -150, 15, 2, 0}, {"neck", 0, -10, 5, 2, 0}};
-constexpr SingerSwing kWave[] = {{"R_arm", 2, -150, 20, 3, 0}, {"L_arm", 2, 10, 3, 1, 0}, {"hip", 2, 0, 4, 1, 0}};
+    {"hip", 2, 0, -3, 1, 0}, {"L_arm", 2, -8, -4, 1, 0}, {"R_arm", 2, 8, -4, 1, 0}, {"neck", 0, 0, -4, 1, 1.5f}};
+constexpr SingerSwing kCheer[] = {
+    {"L_arm", 2, -150, -15, 2, 0}, {"R_arm", 2, 150, -15, 2, 0}, {"neck", 0, 10, -5, 2, 0}};
+constexpr SingerSwing kWave[] = {{"R_arm", 2, 150, -20, 3, 0}, {"L_arm", 2, -10, -3, 1, 0}, {"hip", 2, 0, -4, 1, 0}};
 constexpr SingerSwing kBow[] = {
-    {"hip", 0, 25, 15, 1, 0}, {"neck", 0, 10, 5, 1, 0}, {"L_arm", 0, -10, 5, 1, 0}, {"R_arm", 0, -10, 5, 1, 0}};
+    {"hip", 0, -25, -15, 1, 0}, {"neck", 0, -10, -5, 1, 0}, {"L_arm", 0, 10, -5, 1, 0}, {"R_arm", 0, 10, -5, 1, 0}};
 constexpr SingerSwing kSad[] = {
-    {"neck", 0, 25, 3, 1, 0}, {"hip", 0, 6, 2, 1, 0}, {"L_arm", 2, 3, 2, 1, 0}, {"R_arm", 2, -3, 2, 1, 0}};
-constexpr SingerSwing kTwist[] = {{"hip", 1, 0, 45, 1, 0}, {"L_arm", 2, 60, 20, 2, 0}, {"R_arm", 2, -60, 20, 2, 0}};
-constexpr SingerSwing kPoint[] = {{"R_arm", 0, -90, 10, 1, 0}, {"L_arm", 2, 15, 5, 1, 0}, {"hip", 1, -10, 5, 1, 0}};
-constexpr SingerSwing kStep[] = {{"hip", 2, 0, 8, 2, 0},
-                                 {"L_leg", 0, 0, 20, 2, 0},
-                                 {"R_leg", 0, 0, 20, 2, 3.14159f},
-                                 {"L_arm", 0, 0, 25, 2, 3.14159f},
-                                 {"R_arm", 0, 0, 25, 2, 0}};
-constexpr SingerSwing kClap[] = {{"L_arm", 1, 20, 15, 4, 0}, {"R_arm", 1, -20, 15, 4, 0}, {"neck", 0, 0, 6, 4, 0}};
-constexpr SingerSwing kTurn[] = {{"hip", 1, 0, 60, 1, 0}, {"L_arm", 2, 70, 10, 2, 0}, {"R_arm", 2, -70, 10, 2, 0}};
-constexpr SingerSwing kReach[] = {{"R_arm", 0, -100, 20, 1, 0}, {"L_arm", 2, 20, 5, 1, 0}, {"neck", 0, -10, 5, 1, 0}};
+    {"neck", 0, -25, -3, 1, 0}, {"hip", 0, -6, -2, 1, 0}, {"L_arm", 2, -3, -2, 1, 0}, {"R_arm", 2, 3, -2, 1, 0}};
+constexpr SingerSwing kTwist[] = {{"hip", 1, 0, -45, 1, 0}, {"L_arm", 2, -60, -20, 2, 0}, {"R_arm", 2, 60, -20, 2, 0}};
+constexpr SingerSwing kPoint[] = {{"R_arm", 0, 90, -10, 1, 0}, {"L_arm", 2, -15, -5, 1, 0}, {"hip", 1, 10, -5, 1, 0}};
+constexpr SingerSwing kStep[] = {{"hip", 2, 0, -8, 2, 0},
+                                 {"L_leg", 0, 0, -20, 2, 0},
+                                 {"R_leg", 0, 0, -20, 2, 3.14159f},
+                                 {"L_arm", 0, 0, -25, 2, 3.14159f},
+                                 {"R_arm", 0, 0, -25, 2, 0}};
+constexpr SingerSwing kPump[] = {
+    {"L_arm", 0, 60, 30, 4, 0}, {"R_arm", 0, 60, 30, 4, 3.14159f}, {"neck", 0, 0, 6, 4, 0}};
+constexpr SingerSwing kTurn[] = {{"hip", 1, 0, -60, 1, 0}, {"L_arm", 2, -70, -10, 2, 0}, {"R_arm", 2, 70, -10, 2, 0}};
+constexpr SingerSwing kReach[] = {{"R_arm", 0, 100, -20, 1, 0}, {"L_arm", 2, -20, -5, 1, 0}, {"neck", 0, 10, -5, 1, 0}};
 
 constexpr SingerMotion kBodyMotions[] = {
     {"idle", 240, kIdle},      {"result_cheer", 240, kCheer}, {"result_wave", 240, kWave}, {"result_bow", 240, kBow},
     {"result_sad", 240, kSad}, {"result_twist", 240, kTwist}, {"point", 240, kPoint},      {"step", 240, kStep},
-    {"clap", 120, kClap},      {"turn", 240, kTurn},          {"reach", 240, kReach},
+    {"pump", 120, kPump},      {"turn", 240, kTurn},          {"reach", 240, kReach},
 };
 constexpr int kBodyMotionCount = static_cast<int>(std::size(kBodyMotions));
 
@@ -61,8 +66,8 @@ struct FaceMotions {
 };
 
 const FaceMotions& faceMotions(int face) {
-  static const std::array<FaceMotions, std::size(kSingerFaceMotionFiles)> all = [] {
-    std::array<FaceMotions, std::size(kSingerFaceMotionFiles)> made;
+  static const std::array<FaceMotions, kSingerFaceValues> all = [] {
+    std::array<FaceMotions, kSingerFaceValues> made;
     constexpr int kAxis[] = {2, 0, 1};
     constexpr float kAmplitude[] = {4, 6, 8};
     for (std::size_t f = 0; f < made.size(); ++f) {
@@ -76,6 +81,40 @@ const FaceMotions& faceMotions(int face) {
     return made;
   }();
   return all[static_cast<std::size_t>(face)];
+}
+
+// The second singer's motions: the first's mirrored in the plane x = 0,
+// left and right bones swapped and turns about y and z reversed.
+struct MirroredMotions {
+  std::array<std::vector<SingerSwing>, kBodyMotionCount> swings;
+  std::array<SingerMotion, kBodyMotionCount> motions;
+};
+
+const char* mirroredBone(const char* bone) {
+  const std::string_view name(bone);
+  if (name.size() < 2 || name[1] != '_' || (name[0] != 'L' && name[0] != 'R')) return bone;
+  for (const SingerBone& other : kSingerBodyBones) {
+    const std::string_view candidate(other.name);
+    if (candidate.size() == name.size() && candidate[0] != name[0] && candidate.substr(1) == name.substr(1))
+      return other.name;
+  }
+  return bone;
+}
+
+const MirroredMotions& mirroredMotions() {
+  static const MirroredMotions made = [] {
+    MirroredMotions mirrored;
+    for (std::size_t m = 0; m < std::size(kBodyMotions); ++m) {
+      for (const SingerSwing& swing : kBodyMotions[m].swings) {
+        const float sign = swing.axis == 0 ? 1.0f : -1.0f;
+        mirrored.swings[m].push_back({mirroredBone(swing.bone), swing.axis, sign * swing.base, sign * swing.amplitude,
+                                      swing.cycles, swing.phase});
+      }
+      mirrored.motions[m] = {kBodyMotions[m].name, kBodyMotions[m].units, mirrored.swings[m]};
+    }
+    return mirrored;
+  }();
+  return made;
 }
 
 constexpr SingerSwing kStill[] = {{"head_ref", 0, 0, 0, 1, 0}};
@@ -111,19 +150,32 @@ igTransformSource* makeTrack(const SingerSwing& swing, const SingerMotion& motio
   return track;
 }
 
-igAnimation* makeMotion(const SingerMotion& motion) {
+// The swing of the bone in the motion, or null.
+const SingerSwing* swingOf(const SingerMotion& motion, const char* bone) {
+  for (const SingerSwing& swing : motion.swings)
+    if (std::string_view(swing.bone) == bone) return &swing;
+  return nullptr;
+}
+
+// One track for every bone but the root, in bone order: the combiner poses
+// only the bones a motion has tracks for. A bone without a swing keeps its
+// rest pose through a constant track (no source, no turn).
+igAnimation* makeMotion(const SingerMotion& motion, std::span<const SingerBone> bones) {
   auto* animation = makeNamed<igAnimation>("igAnimation", motion.name);
   if (!animation) return nullptr;
-  for (const SingerSwing& swing : motion.swings) {
-    igTransformSource* source = makeTrack(swing, motion);
-    auto* track = makeNamed<igAnimationTrack>("igAnimationTrack", swing.bone);
-    if (!source || !track) {
+  for (std::size_t b = 1; b < bones.size(); ++b) {
+    const SingerSwing* swing = swingOf(motion, bones[b].name);
+    igTransformSource* source = swing ? makeTrack(*swing, motion) : nullptr;
+    auto* track = makeNamed<igAnimationTrack>("igAnimationTrack", bones[b].name);
+    if ((swing && !source) || !track) {
       Core::igObject::releaseIfSet(source);
       Core::igObject::releaseIfSet(track);
       animation->release();
       return nullptr;
     }
     track->_source = source;
+    track->_constantQuaternion = Math::igVec4f(0.0f, 0.0f, 0.0f, 1.0f);
+    track->_constantTranslation = Math::igVec3f(bones[b].x, bones[b].y, bones[b].z);
     adopt(animation->_trackList, track);
   }
   animation->_startTime = 0;
@@ -142,7 +194,7 @@ igAnimationDatabase* makeMotionFile(const char* name, const char* skeletonName, 
   }
   adopt(database->_skeletonList, skeleton);
   for (const SingerMotion& motion : motions) {
-    igAnimation* animation = makeMotion(motion);
+    igAnimation* animation = makeMotion(motion, bones);
     if (!animation) {
       database->release();
       return nullptr;
@@ -154,7 +206,10 @@ igAnimationDatabase* makeMotionFile(const char* name, const char* skeletonName, 
 
 }  // namespace
 
-std::span<const SingerMotion> singerBodyMotions() { return kBodyMotions; }
+std::span<const SingerMotion> singerBodyMotions(int set) {
+  if (set == 0) return kBodyMotions;
+  return mirroredMotions().motions;
+}
 std::span<const SingerMotion> singerFaceMotions(int face) { return faceMotions(face).motions; }
 std::span<const SingerMotion> singerHeadFallbackMotions() { return kFallbackMotions; }
 
@@ -163,12 +218,13 @@ float singerSwingDegrees(const SingerSwing& swing, const SingerMotion& motion, i
   return static_cast<float>(swing.base + swing.amplitude * std::sin(2.0 * kPi * swing.cycles * t + swing.phase));
 }
 
-igAnimationDatabase* buildSingerBodyMotions() {
-  return makeMotionFile("singerBodyMotions", kSingerBodySkeleton, kSingerBodyBones, kBodyMotions);
+igAnimationDatabase* buildSingerBodyMotions(int set) {
+  const std::string name = "singerBodyMotions" + std::to_string(set);
+  return makeMotionFile(name.c_str(), kSingerBodySkeleton, kSingerBodyBones, singerBodyMotions(set));
 }
 
-igAnimationDatabase* buildSingerFaceMotions(int face) {
-  const std::string name = "singerFaceMotions" + std::to_string(face);
+igAnimationDatabase* buildSingerFaceMotions(int set, int face) {
+  const std::string name = "singerFaceMotions" + std::to_string(set) + "_" + std::to_string(face);
   return makeMotionFile(name.c_str(), kSingerHeadSkeleton, kSingerHeadBones, singerFaceMotions(face));
 }
 

@@ -23,40 +23,20 @@
 #include "engine/sg/igAppearance.h"
 #include "engine/sg/igModelViewMatrixBoneSelect.h"
 #include "engine/sg/igMorphInstance2.h"
-#include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSkeleton.h"
 #include "engine/sg/igSkin.h"
 #include "tests/engine/attrs/igGeometryAttrTestSupport.h"
-#include "tests/engine/math/igMathTestCore.h"
-#include "tests/tools/discgen/igDiscSceneLoad.h"
+#include "tests/tools/discgen/igDiscSingerLoad.h"
 #include "tools/discgen/igDiscMotion.h"
-#include "tools/discgen/igDiscSingerFiles.h"
 #include "tools/discgen/igDiscSingerMorph.h"
 #include "tools/discgen/igDiscSingerMotions.h"
 
 namespace Gap::Sg::discgen {
 namespace {
 
-// The singer's files, written once and read back by id.
-class SingerFiles : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    Math::testing::igStartMathTestCore();
-    igSgLibraryInit();
-    std::string message;
-    ASSERT_TRUE(writeSingerFiles(files(), message)) << message;
-  }
-  static std::vector<DiscSceneFile>& files() {
-    static std::vector<DiscSceneFile> all;
-    return all;
-  }
-  static igAnimationDatabase* load(int id) {
-    for (DiscSceneFile& file : files())
-      if (file.id == id)
-        return static_cast<igAnimationDatabase*>(testing::loadInfo(file.name, file.bytes, "igAnimationDatabase"));
-    return nullptr;
-  }
-};
+igAnimationDatabase* load(int id) {
+  return static_cast<igAnimationDatabase*>(testing::loadSingerFile(id, "igAnimationDatabase"));
+}
 
 void expectSkeleton(igAnimationDatabase* database, std::span<const SingerBone> bones) {
   ASSERT_EQ(database->_skeletonList->getCount(), 1);
@@ -135,7 +115,7 @@ void expectActor(igAnimationDatabase* actor, const char* name, std::span<const S
   for (const SingerPart& part : parts) expectPart(skin->_skinnedGraph, part);
 }
 
-TEST_F(SingerFiles, TheBodyHasItsBonesMountHandsAndHandParts) {
+TEST(igDiscSingerTest, TheBodyHasItsBonesMountHandsAndHandParts) {
   igAnimationDatabase* body = load(kSingerBodyFile);
   expectActor(body, kSingerBodyName, kSingerBodyBones, kSingerBodyParts);
   auto* skeleton = static_cast<igSkeleton*>(body->_skeletonList->get(0));
@@ -146,7 +126,7 @@ TEST_F(SingerFiles, TheBodyHasItsBonesMountHandsAndHandParts) {
   EXPECT_EQ(mount->getChildCount(), 0) << "the head actor is hung there";
 }
 
-TEST_F(SingerFiles, TheHeadHasItsEyeBonesFrameAndFaceParts) {
+TEST(igDiscSingerTest, TheHeadHasItsEyeBonesFrameAndFaceParts) {
   igAnimationDatabase* head = load(kSingerHeadFile);
   expectActor(head, kSingerHeadName, kSingerHeadBones, kSingerHeadParts);
   auto* skeleton = static_cast<igSkeleton*>(head->_skeletonList->get(0));
@@ -169,42 +149,77 @@ void expectMotions(igAnimationDatabase* database, std::span<const SingerBone> bo
     auto* animation = static_cast<igAnimation*>(database->_animationList->get(m));
     EXPECT_STREQ(animation->getName(), motion.name);
     EXPECT_EQ(animation->_duration, kMotionTimeUnit * motion.units);
-    ASSERT_EQ(animation->getTrackCount(), static_cast<int>(motion.swings.size()));
+    ASSERT_EQ(animation->getTrackCount(), skeleton->getBoneCount() - 1);
+    int swung = 0;
     for (int t = 0; t < animation->getTrackCount(); ++t) {
-      const SingerSwing& swing = motion.swings[static_cast<std::size_t>(t)];
       igAnimationTrack* track = animation->getTrack(t);
-      EXPECT_STREQ(track->getName(), swing.bone);
-      EXPECT_GE(skeleton->findBone(swing.bone), 1) << swing.bone;
+      EXPECT_STREQ(track->getName(), skeleton->getBoneName(t + 1)) << "one track a bone, in bone order";
+      const SingerSwing* swing = nullptr;
+      for (const SingerSwing& candidate : motion.swings)
+        if (std::string(candidate.bone) == track->getName()) swing = &candidate;
+      if (!swing) {
+        EXPECT_EQ(track->_source, nullptr) << track->getName();
+        EXPECT_EQ(track->_constantQuaternion.w, 1.0f) << track->getName() << " keeps its rest pose";
+        continue;
+      }
+      ++swung;
       for (int k = 0; k <= motion.units / kSingerKeyStep; k += 5) {
         Math::igQuaternionf q{};
         track->_source->getTransform(&q, nullptr, nullptr, kMotionTimeUnit * kSingerKeyStep * k, nullptr);
-        const float half = 0.5f * singerSwingDegrees(swing, motion, k) * 0.017453292f;
-        const float axis = swing.axis == 0 ? q.x : swing.axis == 1 ? q.y : q.z;
+        const float half = 0.5f * singerSwingDegrees(*swing, motion, k) * 0.017453292f;
+        const float axis = swing->axis == 0 ? q.x : swing->axis == 1 ? q.y : q.z;
         // The sign of a decoded rotation is free.
         EXPECT_NEAR(std::fabs(axis), std::fabs(std::sin(half)), 2e-4f) << k;
         EXPECT_NEAR(std::fabs(q.w), std::fabs(std::cos(half)), 2e-4f) << k;
       }
     }
+    EXPECT_EQ(swung, static_cast<int>(motion.swings.size())) << "every swing names a bone";
   }
 }
 
-TEST_F(SingerFiles, TheMotionFilesHoldTheirActorsSkeletonAndEveryMotion) {
-  expectMotions(load(kSingerMotionFile), kSingerBodyBones, singerBodyMotions());
-  EXPECT_GE(singerBodyMotions().size(), 11u) << "idle, six result motions, a handful of script motions";
-  for (int face = 0; face < 3; ++face) {
-    SCOPED_TRACE(face);
-    EXPECT_EQ(kSingerFaceMotionFiles[face], kSingerMotionFile + face + 1);
-    expectMotions(load(kSingerFaceMotionFiles[face]), kSingerHeadBones, singerFaceMotions(face));
-    EXPECT_EQ(singerFaceMotions(face).size(), singerBodyMotions().size()) << "the head follows every body motion";
+TEST(igDiscSingerTest, TheMotionFilesHoldTheirActorsSkeletonAndEveryMotion) {
+  for (int set = 0; set < kSingerMotionSetCount; ++set) {
+    SCOPED_TRACE(kSingerMotionSets[set]);
+    expectMotions(load(kSingerMotionSets[set]), kSingerBodyBones, singerBodyMotions(set));
+    EXPECT_GE(singerBodyMotions(set).size(), 11u) << "idle, six result motions, a handful of script motions";
+    for (int face = 0; face < kSingerFaceValues; ++face) {
+      SCOPED_TRACE(face);
+      expectMotions(load(singerFaceMotionFile(set, face)), kSingerHeadBones, singerFaceMotions(face));
+      EXPECT_EQ(singerFaceMotions(face).size(), singerBodyMotions(set).size()) << "the head follows every body motion";
+    }
   }
+  EXPECT_EQ(kSingerMotionSets[1], kSingerMotionSets[0] + 4) << "a duet's second singer";
+  EXPECT_EQ(kSingerMotionFile, 1656);
+  for (int face = 0; face < kSingerFaceValues; ++face) EXPECT_EQ(kSingerFaceMotionFiles[face], 1656 + face + 1);
   expectMotions(load(kSingerHeadFallbackFile), kSingerHeadBones, singerHeadFallbackMotions());
 }
 
-TEST_F(SingerFiles, TheBodysScriptMotionsDiffer) {
+// The second set mirrors the first: the same motions, left and right
+// swapped, turns about y and z reversed.
+TEST(igDiscSingerTest, TheSecondSingersMotionsMirrorTheFirsts) {
+  ASSERT_EQ(singerBodyMotions(1).size(), singerBodyMotions(0).size());
+  for (std::size_t m = 0; m < singerBodyMotions(0).size(); ++m) {
+    const SingerMotion& first = singerBodyMotions(0)[m];
+    const SingerMotion& second = singerBodyMotions(1)[m];
+    SCOPED_TRACE(first.name);
+    EXPECT_STREQ(second.name, first.name);
+    ASSERT_EQ(second.swings.size(), first.swings.size());
+    for (std::size_t i = 0; i < first.swings.size(); ++i) {
+      std::string bone = first.swings[i].bone;
+      if (bone.size() > 1 && bone[1] == '_') bone[0] = bone[0] == 'L' ? 'R' : bone[0] == 'R' ? 'L' : bone[0];
+      EXPECT_EQ(second.swings[i].bone, bone);
+      const float sign = first.swings[i].axis == 0 ? 1.0f : -1.0f;
+      EXPECT_EQ(second.swings[i].base, sign * first.swings[i].base);
+      EXPECT_EQ(second.swings[i].amplitude, sign * first.swings[i].amplitude);
+    }
+  }
+}
+
+TEST(igDiscSingerTest, TheBodysScriptMotionsDiffer) {
   std::set<std::string> names;
-  for (const SingerMotion& motion : singerBodyMotions()) EXPECT_TRUE(names.insert(motion.name).second) << motion.name;
+  for (const SingerMotion& motion : singerBodyMotions(0)) EXPECT_TRUE(names.insert(motion.name).second) << motion.name;
   std::set<std::map<std::string, float>> poses;
-  for (const SingerMotion& motion : singerBodyMotions()) {
+  for (const SingerMotion& motion : singerBodyMotions(0)) {
     std::map<std::string, float> pose;
     for (const SingerSwing& swing : motion.swings)
       pose[std::string(swing.bone) + char('x' + swing.axis)] = singerSwingDegrees(swing, motion, 3);
