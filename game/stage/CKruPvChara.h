@@ -155,6 +155,7 @@ class CKruPvChara : public CKruCharacter, public IPassSinger {
   void StopEyeTargets();
   void ResetEyeTargetLoad() { _eyeTargets.ResetLoadStep(); }
   void SetEyeTargetsShown(bool on) { _eyeTargets.SetShown(on); }
+  const CEyeTargetModel& GetEyeTargets() const { return _eyeTargets; }
   CEyeController& GetLeftEyeController() { return _leftEye; }
   CEyeController& GetRightEyeController() { return _rightEye; }
 

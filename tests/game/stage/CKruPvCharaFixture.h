@@ -1,6 +1,6 @@
 // The singer tests' disc: the generated singer's files (body 157 with its
-// motions 1656, head 564 with face motions, the head fallback 2334), a
-// shadow 697 (a bare scene while the disc has none) and a plain figure without "hip", "neck" and "head" bones
+// motions 1656, head 564 with face motions, the head fallback 2334, the
+// shadow 697, the eye targets 698) and a plain figure without "hip", "neck" and "head" bones
 // (the generator's three-bone test character and its motions), with the
 // render layers, the scene camera and the file loader started. Polling
 // helpers drive the staged loads as frames do.
@@ -12,11 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/attrs/igAttrsLibrary.h"
 #include "engine/sg/igAnimationDatabase.h"
-#include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igSkeleton.h"
-#include "engine/utils/igUtilsLibrary.h"
 #include "game/app/files/CKruFile.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/stage/CRenderLayers.h"
@@ -43,21 +40,11 @@ inline constexpr int64_t kSingerSecond = 1000000000;
 // A one-info file, by the engine's writer; takes the caller's reference.
 inline std::string WriteInfo(Gap::Core::igInfo* info) { return info ? model::WriteInfos({info}) : std::string(); }
 
-// A scene of one empty group: a model to stand in for the shadow.
-inline std::string WriteBareScene() {
-  Gap::Sg::igGroup* root = nullptr;
-  return WriteInfo(model::NewScene(root));
-}
-
 class SingerTest : public Gap::Gfx::testing::PSPContextFixture {
  protected:
   void SetUp() override {
     PSPContextFixture::SetUp();
-    Gap::Attrs::igRegisterAttrsClasses();
-    Gap::Sg::igRegisterSgClasses();
-    Gap::Utils::igRegisterUtilsClasses();
-    Gap::Sg::igSgLibraryInit();
-    GetRenderLayers().Init(context, 480.0f, 272.0f);
+    model::StartStage(context);
     GetSceneCamera().Init();
 
     std::vector<disc::DiscSceneFile> files;
@@ -75,9 +62,6 @@ class SingerTest : public Gap::Gfx::testing::PSPContextFixture {
       ASSERT_TRUE(writer.add(static_cast<uint16_t>(file.id), file.name, file.bytes)) << file.name;
     ASSERT_TRUE(writer.add(kPlainBody, "plainBody.igb", plainBody));
     ASSERT_TRUE(writer.add(kPlainMotions, "plainMotions.igb", plainMotions));
-    bool hasShadow = false;
-    for (const disc::DiscSceneFile& file : files) hasShadow = hasShadow || file.id == kShadowModelFile;
-    if (!hasShadow) { ASSERT_TRUE(writer.add(kShadowModelFile, "shadow.igb", WriteBareScene())); }
     devices.emplace();
     for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
       devices->put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());

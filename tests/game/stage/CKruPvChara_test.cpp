@@ -308,10 +308,12 @@ TEST_F(SingerTest, TheHeadTurnBlendsInAndStopsAtOnce) {
 TEST_F(SingerTest, TheLoadedEyeTargetIdAgainIsDoneAtOnce) {
   CKruPvChara singer;
   ASSERT_NE(LoadGenerated(singer), nullptr);
-  // The shadow model has no target transforms: still done, id kept.
-  ASSERT_TRUE(Drive([&] { return singer.LoadEyeTargets(kShadowModelFile); }));
-  EXPECT_EQ(singer.GetEyeTargetId(), kShadowModelFile);
-  EXPECT_TRUE(singer.LoadEyeTargets(kShadowModelFile)) << "no reload";
+  ASSERT_TRUE(Drive([&] { return singer.LoadEyeTargets(disc::kSingerEyeTargetFile); }));
+  EXPECT_EQ(singer.GetEyeTargetId(), disc::kSingerEyeTargetFile);
+  Gap::Sg::igTransform* model = singer.GetEyeTargets().GetNode();
+  ASSERT_NE(model, nullptr);
+  EXPECT_TRUE(singer.LoadEyeTargets(disc::kSingerEyeTargetFile)) << "no reload";
+  EXPECT_EQ(singer.GetEyeTargets().GetNode(), model);
   EXPECT_TRUE(loader->IsIdle());
 
   singer.SetEyeFollow(true, 0.0f);
@@ -322,6 +324,12 @@ TEST_F(SingerTest, TheLoadedEyeTargetIdAgainIsDoneAtOnce) {
   EXPECT_EQ(singer.GetEyeTargetId(), -1);
   EXPECT_TRUE(GetRenderLayers().RemovePassSinger(&singer) == false) << "no longer registered";
 
+  // A model without target transforms is done as well and keeps its id.
+  singer.ResetEyeTargetLoad();
+  ASSERT_TRUE(Drive([&] { return singer.LoadEyeTargets(kShadowModelFile); }));
+  EXPECT_EQ(singer.GetEyeTargetId(), kShadowModelFile);
+  singer.StopEyeTargets();
+  singer.ResetEyeTargetLoad();
   ASSERT_TRUE(Drive([&] { return singer.LoadEyeTargets(kMissingFile); }));
   EXPECT_EQ(singer.GetEyeTargetId(), -1) << "a failed read keeps no id";
 }
