@@ -155,6 +155,7 @@ class CKruPvChara : public CKruCharacter, public IPassSinger {
   void StopEyeTargets();
   void ResetEyeTargetLoad() { _eyeTargets.ResetLoadStep(); }
   void SetEyeTargetsShown(bool on) { _eyeTargets.SetShown(on); }
+  const CEyeTargetModel& GetEyeTargets() const { return _eyeTargets; }
   CEyeController& GetLeftEyeController() { return _leftEye; }
   CEyeController& GetRightEyeController() { return _rightEye; }
 
@@ -214,6 +215,12 @@ class CKruPvChara : public CKruCharacter, public IPassSinger {
   void DropHeadModifier();
   // Both eye controllers on the head, with their limits, clamp and fold.
   void SetUpEyes();
+  // The steps LoadMotionSet and AppendMotions share: `body` polls the
+  // body's part until done; after a good read `afterBody` runs once and
+  // answers whether `head` then polls the head's part. True when done, also
+  // after a failed read.
+  template <typename Body, typename AfterBody, typename Head>
+  bool PollBodyThenHead(Body body, AfterBody afterBody, Head head);
   // Step 5 of Load: the shadow model; true when done.
   bool LoadShadow(bool useActorPool);
 

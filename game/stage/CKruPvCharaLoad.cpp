@@ -199,8 +199,8 @@ void CKruPvChara::SetMotionFiles(int32_t set, int32_t bodyMotionId, int32_t head
   _singerStep = kMotionStart;
 }
 
-bool CKruPvChara::LoadMotionSet(int32_t set) {
-  if (!InSetRange(set)) return true;
+template <typename Body, typename AfterBody, typename Head>
+bool CKruPvChara::PollBodyThenHead(Body body, AfterBody afterBody, Head head) {
   switch (_singerStep) {
     case kMotionStart:
       ResetLoadStep();
@@ -208,23 +208,15 @@ bool CKruPvChara::LoadMotionSet(int32_t set) {
       _singerStep = kMotionBody;
       [[fallthrough]];
     case kMotionBody:
-      if (!CKruCharacter::LoadMotionSet(set, _bodyMotionIds[set])) return false;
+      if (!body()) return false;
       if (ReadFailed()) {
         _singerStep = kMotionStart;
         return true;
       }
-      StopLookAtCamera();
-      {
-        Gap::Sg::igAnimationDatabase* database = _motionSets[set];
-        igSkeleton* skeleton = nullptr;
-        if (database && database->_skeletonList && database->_skeletonList->getCount() > 0)
-          skeleton = static_cast<igSkeleton*>(database->_skeletonList->get(0));
-        MakeHeadModifier(skeleton);
-      }
-      _singerStep = kMotionHead;
+      _singerStep = afterBody() ? kMotionHead : kMotionFinish;
       return false;
     case kMotionHead:
-      if (!LoadHeadMotionSet(set)) return false;
+      if (!head()) return false;
       if (ReadFailed()) {
         _singerStep = kMotionStart;
         return true;
@@ -236,6 +228,22 @@ bool CKruPvChara::LoadMotionSet(int32_t set) {
       _singerStep = kMotionStart;
       return true;
   }
+}
+
+bool CKruPvChara::LoadMotionSet(int32_t set) {
+  if (!InSetRange(set)) return true;
+  return PollBodyThenHead([&] { return CKruCharacter::LoadMotionSet(set, _bodyMotionIds[set]); },
+                          [&] {
+                            // The head turn anew on the new set's skeleton.
+                            StopLookAtCamera();
+                            Gap::Sg::igAnimationDatabase* database = _motionSets[set];
+                            igSkeleton* skeleton = nullptr;
+                            if (database && database->_skeletonList && database->_skeletonList->getCount() > 0)
+                              skeleton = static_cast<igSkeleton*>(database->_skeletonList->get(0));
+                            MakeHeadModifier(skeleton);
+                            return true;
+                          },
+                          [&] { return LoadHeadMotionSet(set); });
 }
 
 bool CKruPvChara::LoadHeadMotionSet(int32_t set) {
@@ -254,33 +262,9 @@ void CKruPvChara::SetAppendMotionFiles(int32_t bodyId, int32_t headId) {
 }
 
 bool CKruPvChara::AppendMotions() {
-  switch (_singerStep) {
-    case kMotionStart:
-      ResetLoadStep();
-      _head.ResetLoadStep();
-      _singerStep = kMotionBody;
-      [[fallthrough]];
-    case kMotionBody:
-      if (!CKruCharacter::AppendMotions(_bodyExtraMotionId)) return false;
-      if (ReadFailed()) {
-        _singerStep = kMotionStart;
-        return true;
-      }
-      _singerStep = _headExtraMotionId < 0 ? kMotionFinish : kMotionHead;
-      return false;
-    case kMotionHead:
-      if (!_head.AppendMotions(_headExtraMotionId)) return false;
-      if (ReadFailed()) {
-        _singerStep = kMotionStart;
-        return true;
-      }
-      _singerStep = kMotionFinish;
-      return false;
-    default:
-      GetKruFile().FreeBuffer();
-      _singerStep = kMotionStart;
-      return true;
-  }
+  return PollBodyThenHead([&] { return CKruCharacter::AppendMotions(_bodyExtraMotionId); },
+                          [&] { return _headExtraMotionId >= 0; },
+                          [&] { return _head.AppendMotions(_headExtraMotionId); });
 }
 
 }  // namespace stage
