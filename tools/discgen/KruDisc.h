@@ -8,8 +8,8 @@
 // of its sounds as contents.tsv does, and every content must have a source
 // (a sound of sounds.tsv, a sprite set of KruSpriteSetWriter.h, a text
 // table of KruTextTables.h, a glyph file of KruGlyphFont.h, whose glyphs
-// cover the characters of data/'s texts, a stage scene of igDiscStage.h or
-// an effect file of igDiscEffects.h).
+// cover the characters of data/'s texts, a stage scene of igDiscStage.h, an
+// effect file of igDiscEffects.h or a note file of igDiscNotes.h).
 #pragma once
 
 #include <string>
