@@ -22,6 +22,7 @@
 #include "tests/game/stage/CModelObjectFixture.h"
 #include "tests/game/ui/TinySpriteSet.h"
 #include "tools/discgen/igDiscEffects.h"
+#include "tools/discgen/igDiscNotes.h"
 
 namespace play_test {
 
@@ -58,6 +59,8 @@ class NoteContainerTest : public Gap::Gfx::testing::PSPContextFixture {
     bool noteModels = true;
     bool trailImages = true;
     bool hitEffects = false;
+    // The generator's note model file in place of the small one.
+    bool generatedNotes = false;
   };
 
   void SetUp() override { StartWith(Disc{}); }
@@ -71,7 +74,10 @@ class NoteContainerTest : public Gap::Gfx::testing::PSPContextFixture {
     stage::GetRenderLayers().Init(context, 480.0f, 272.0f);
     stage::GetSceneCamera().Init();
     discgen::KruArchiveWriter writer;
-    if (disc.noteModels) {
+    if (disc.generatedNotes) {
+      ASSERT_TRUE(writer.add(CNoteContainer::kNoteModelFile, Gap::Sg::discgen::noteModelName(),
+                             Gap::Sg::discgen::writeNoteModelBytes()));
+    } else if (disc.noteModels) {
       ASSERT_TRUE(writer.add(CNoteContainer::kNoteModelFile, "notes.igb", WriteNoteModelBytes()));
     }
     for (int32_t i = 0; disc.trailImages && i < kTrailSetCount; ++i) {
