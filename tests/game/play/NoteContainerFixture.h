@@ -50,6 +50,7 @@ struct JudgeFrame {
   int32_t grade;
   uint8_t input;
   Gap::Math::igVec3f position;
+  int32_t holdOutcome;  // as the play scene read it
 };
 
 class NoteContainerTest : public Gap::Gfx::testing::PSPContextFixture {
@@ -141,11 +142,12 @@ class NoteContainerTest : public Gap::Gfx::testing::PSPContextFixture {
     GetPadState()->held = static_cast<int16_t>(held);
     GetPadState()->Update(dt);
     time += dt;
-    JudgeFrame frame{-1, 1, {0, 0, 0}};
+    JudgeFrame frame{-1, 1, {0, 0, 0}, kHoldOutcomeNone};
     int32_t result[2] = {-1, -1};
     notes->Judge(Now(), result, frame.position, frame.input, dt);
     frame.grade = result[0];
     EXPECT_EQ(result[1], kGradeNone);
+    frame.holdOutcome = notes->GetHoldOutcome();
     notes->SetHoldOutcome(kHoldOutcomeNone);
     return frame;
   }
