@@ -177,12 +177,6 @@ TEST_F(HitEffectTest, AGradedPressShowsItsGradesPoolEffectAtTheNoteInTarget8) {
   EXPECT_TRUE(GetObjectPool().IsShown(21, 0));
 }
 
-}  // namespace
-}  // namespace play_test
-
-namespace play_test {
-namespace {
-
 TEST_F(NoteContainerTest, AHeldTrailStopsAtTheTargetAndDrainsIntoItPairByPair) {
   notes->SetHitSoundsOn(true);
   notes->SetHoldLength(0, 0.5f);

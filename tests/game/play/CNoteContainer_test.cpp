@@ -189,12 +189,6 @@ TEST_F(NoteContainerTest, TheEditScreenFreezesTargetsAndStopsAppearEffects) {
   EXPECT_EQ(slot.TargetModel().GetAnchor(), 0);
 }
 
-}  // namespace
-}  // namespace play_test
-
-namespace play_test {
-namespace {
-
 class GeneratedNoteModelTest : public NoteContainerTest {
  protected:
   void SetUp() override { StartWith(Disc{true, true, false, true}); }
@@ -225,6 +219,14 @@ TEST_F(GeneratedNoteModelTest, TheDiscsNoteModelFileGivesEveryKindItsModels) {
   for (int frame = 0; frame < 20 && grade == kGradeNone; ++frame)
     grade = Frame(frame == 10 ? kButtonCross | kButtonDown : 0).grade;
   EXPECT_EQ(grade, 1);  // r = 1 - 29/30 = 0.033
+}
+
+TEST(NoteContainerProgram, TheProgramHasOneContainerThatStartsNotSetUp) {
+  CNoteContainer& notes = GetNoteContainer();
+  EXPECT_EQ(&notes, &GetNoteContainer());
+  EXPECT_FALSE(notes.IsInitialized());
+  EXPECT_EQ(notes.GetFlyTime(), 1.0f);
+  EXPECT_FALSE(notes.HasNotes());
 }
 
 }  // namespace
