@@ -50,29 +50,21 @@ void CCameraController::Init(const CameraSetup* base, const CameraLimits* limits
   Apply();
 }
 
-bool CCameraController::SetPitch(float pitch) {
-  const float old = _pitch;
-  _pitch = Limit(LimitOf(&CameraLimits::pitch), pitch);
-  return _pitch != old;
+bool CCameraController::StoreLimited(float& field, const CameraLimit CameraLimits::*entry, float value) {
+  const float old = field;
+  field = Limit(LimitOf(entry), value);
+  return field != old;
 }
 
-bool CCameraController::SetYaw(float yaw) {
-  const float old = _yaw;
-  _yaw = Limit(LimitOf(&CameraLimits::yaw), yaw);
-  return _yaw != old;
-}
+bool CCameraController::SetPitch(float pitch) { return StoreLimited(_pitch, &CameraLimits::pitch, pitch); }
+
+bool CCameraController::SetYaw(float yaw) { return StoreLimited(_yaw, &CameraLimits::yaw, yaw); }
 
 bool CCameraController::SetDistance(float distance) {
-  const float old = _distance;
-  _distance = Limit(LimitOf(&CameraLimits::distance), distance);
-  return _distance != old;
+  return StoreLimited(_distance, &CameraLimits::distance, distance);
 }
 
-bool CCameraController::SetRoll(float roll) {
-  const float old = _roll;
-  _roll = Limit(LimitOf(&CameraLimits::roll), roll);
-  return _roll != old;
-}
+bool CCameraController::SetRoll(float roll) { return StoreLimited(_roll, &CameraLimits::roll, roll); }
 
 bool CCameraController::SetPan(const igVec3f& pan) {
   igVec3f value = pan;

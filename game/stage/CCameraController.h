@@ -112,6 +112,8 @@ class CCameraController {
   // The value limited by `limit` when given and on.
   static float Limit(const CameraLimit* limit, float value);
   const CameraLimit* LimitOf(const CameraLimit CameraLimits::*entry) const;
+  // `field` = the value limited by its entry; whether the field changed.
+  bool StoreLimited(float& field, const CameraLimit CameraLimits::*entry, float value);
 
   const CameraSetup* _base = nullptr;
   const CameraLimits* _limits = nullptr;
