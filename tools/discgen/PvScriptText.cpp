@@ -169,11 +169,10 @@ bool CompilePvScriptText(std::string_view text, const std::string& fileName, std
       }
       lastTime = words.back();
     }
-  }
-  if (words.size() > kPvScriptMaxWords) {
-    message = fileName + ": " + std::to_string(words.size()) + " words, more than the script's " +
-              std::to_string(kPvScriptMaxWords);
-    return false;
+    if (words.size() > kPvScriptMaxWords) {
+      message = where + "the script passes its " + std::to_string(kPvScriptMaxWords) + " words";
+      return false;
+    }
   }
   return true;
 }

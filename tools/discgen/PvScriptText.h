@@ -42,8 +42,8 @@ int FindPvOpcode(std::string_view name);
 // Compiles `text` into `words`. False with "<file>:<line>: <reason>" in
 // `message` (file is `fileName`) for an unknown opcode, a wrong parameter
 // count, a parameter that is not a number of its kind or does not fit,
-// a time before the previous one, or more than kPvScriptMaxWords words
-// ("<file>: ..." then, with no line).
+// a time before the previous one, or an instruction that takes the script
+// past kPvScriptMaxWords words.
 bool CompilePvScriptText(std::string_view text, const std::string& fileName, std::vector<int32_t>& words,
                          std::string& message);
 

@@ -5,13 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "game/app/CGameData.h"
+#include "game/app/EngineStart.h"
+#include "game/app/files/CKruFile.h"
+#include "game/play/CPlayScene.h"
+#include "game/play/CPvScriptPlayer.h"
+#include "game/play/PvScript.h"
+#include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
+#include "tools/discgen/KruArchiveWriter.h"
 #include "tools/discgen/KruDisc.h"
 #include "tools/discgen/KruHostFile.h"
 
@@ -65,13 +76,13 @@ TEST(PvScriptText, CompilesEachUnitToItsWords) {
 }
 
 TEST(PvScriptText, TheTableHasTheGameParameterCounts) {
-  // Opcode 26 in its song-script form (two parameters).
-  const size_t counts[] = {0, 1, 4, 2, 2, 2, 11, 3, 2, 6, 2, 1, 6, 2, 1, 1, 3, 2, 3, 4, 3, 4, 2, 3, 1,
-                           0, 2, 4, 2, 2, 1, 21, 0, 3, 2, 5, 1, 1, 7, 1, 1, 2, 1, 2, 1, 2, 3, 3, 1};
+  // The song-script form: opcode 26 with two parameters.
+  ASSERT_EQ(koru2::discgen::kPvScriptOpcodeCount, play::kPvOpcodeCount);
+  ASSERT_EQ(kPvScriptMaxWords, static_cast<size_t>(play::kPvScriptWords));
   std::set<std::string> names;
   for (int op = 0; op < koru2::discgen::kPvScriptOpcodeCount; ++op) {
     SCOPED_TRACE(op);
-    EXPECT_EQ(kPvOpcodeTexts[op].params.size(), counts[op]);
+    EXPECT_EQ(kPvOpcodeTexts[op].params.size(), static_cast<size_t>(play::PvParamCount(op, true)));
     EXPECT_EQ(kPvOpcodeTexts[op].params.find_first_not_of("cmt"), std::string_view::npos);
     EXPECT_EQ(koru2::discgen::FindPvOpcode(kPvOpcodeTexts[op].name), op);
     names.insert(kPvOpcodeTexts[op].name);
@@ -111,7 +122,7 @@ TEST(PvScriptText, KeepsTheWordLimit) {
   std::string text;
   for (int i = 0; i < 15112; ++i) text += "lyric 1\n";
   EXPECT_EQ(compile(text + "end\n").size(), kPvScriptMaxWords);
-  EXPECT_EQ(compileError(text + "lyric 1\n"), "t.pvs: 30226 words, more than the script's 30225");
+  EXPECT_EQ(compileError(text + "lyric 1\n"), "t.pvs:15113: the script passes its 30225 words");
 }
 
 TEST(PvScriptText, BytesAreLittleEndianWords) {
@@ -119,27 +130,71 @@ TEST(PvScriptText, BytesAreLittleEndianWords) {
             std::string("\x01\0\0\0\xfe\xff\xff\xff\x04\x03\x02\x01", 12));
 }
 
+// The script rows of contents.tsv with their compiled texts (a failure
+// when a table or text does not read).
+struct DiscScript {
+  koru2::discgen::ContentRow row;
+  std::vector<int32_t> words;
+};
+std::vector<DiscScript> discScripts() {
+  std::string text, message;
+  std::vector<koru2::discgen::ContentRow> rows;
+  std::vector<DiscScript> scripts;
+  if (!koru2::discgen::readHostFile(koru2SourcePath("data/contents.tsv").string(), text, message) ||
+      !koru2::discgen::parseContentsTable(text, rows, message)) {
+    ADD_FAILURE() << message;
+    return scripts;
+  }
+  for (const koru2::discgen::ContentRow& row : rows) {
+    if (row.archive != "script") continue;
+    const std::string source = "data/scripts/" + row.name.substr(0, row.name.size() - 4) + ".pvs";
+    DiscScript& script = scripts.emplace_back(DiscScript{row, {}});
+    if (!koru2::discgen::readHostFile(koru2SourcePath(source).string(), text, message) ||
+        !CompilePvScriptText(text, source, script.words, message))
+      ADD_FAILURE() << message;
+  }
+  return scripts;
+}
+
+// Values the disc's songs may use, where a value outside silently does
+// nothing: singers 0-1, note kinds, effect groups 18-23 (the fixed groups
+// 17-22) and handle slots 1-6, the song's two stage slots, the song camera
+// "camera_01Shape", script motions 0-4 of the singer's set, expressions 0-21,
+// mouth and eye shapes 0-8.
+struct ParamRange {
+  int32_t op, param, low, high;
+  bool noneAllowed;  // -1 too
+};
+constexpr ParamRange kDiscRanges[] = {
+    {2, 0, 0, 1, false},  {3, 0, 0, 1, false},  {4, 0, 0, 1, false},  {5, 0, 0, 1, false},   {6, 0, 0, 11, false},
+    {6, 2, 0, 1, false},  {7, 0, 0, 1, false},  {7, 1, 0, 4, false},  {8, 0, 0, 1, false},   {8, 1, 0, 4, true},
+    {9, 1, 18, 23, true}, {9, 5, 1, 6, true},   {10, 0, 1, 2, false}, {11, 0, 1, 6, false},  {13, 0, 0, 0, false},
+    {13, 1, 1, 1, false}, {14, 0, 0, 2, false}, {15, 0, 0, 2, false}, {16, 0, 1, 2, false},  {16, 1, 0, 3, false},
+    {17, 0, 1, 2, false}, {18, 0, 0, 1, false}, {19, 0, 0, 1, false}, {19, 2, 0, 8, true},   {20, 0, 0, 1, false},
+    {21, 0, 0, 1, false}, {21, 1, 0, 8, false}, {22, 0, 0, 1, false}, {22, 1, 0, 21, false}, {23, 0, 0, 1, false},
+    {26, 1, 1, 3, false}, {33, 0, 0, 1, false}, {46, 0, 0, 1, false}, {46, 1, 0, 2, false},
+};
+
 // The disc's scripts: every script row compiles, and each song script holds
 // what a play needs.
 TEST(PvScriptText, TheDiscScriptsAreCompleteSongs) {
-  std::string text, message;
-  std::vector<koru2::discgen::ContentRow> rows;
-  ASSERT_TRUE(koru2::discgen::readHostFile(koru2SourcePath("data/contents.tsv").string(), text, message));
-  ASSERT_TRUE(koru2::discgen::parseContentsTable(text, rows, message)) << message;
   std::map<std::string, int> notesOf;
-  for (const koru2::discgen::ContentRow& row : rows) {
-    if (row.archive != "script") continue;
+  for (const auto& [row, words] : discScripts()) {
     SCOPED_TRACE(row.name);
-    const std::string source = "data/scripts/" + row.name.substr(0, row.name.size() - 4) + ".pvs";
-    ASSERT_TRUE(koru2::discgen::readHostFile(koru2SourcePath(source).string(), text, message));
-    std::vector<int32_t> words;
-    ASSERT_TRUE(CompilePvScriptText(text, source, words, message)) << message;
+    // Song s's script of difficulty d is file 4 s + d: the song's script
+    // base id plus the difficulty.
+    int song = -1, difficulty = -1;
+    ASSERT_EQ(std::sscanf(row.name.c_str(), "song%2d_d%1d.bin", &song, &difficulty), 2);
+    EXPECT_EQ(row.id, 4 * song + difficulty);
     // Walk the words as the player does, gathering what the play needs.
     std::set<int32_t> kinds, ops;
     std::set<size_t> opcodeAt;
     int notes = 0, holds = 0, endMarkers = 0;
     bool afterHold = false, ends = false;
     int32_t lastTime = 0;
+    // Each note's stay in the container (us): from its instruction to its
+    // due time, plus a hold's length, plus the last judging window.
+    std::vector<std::pair<int64_t, int>> stays;
     for (size_t at = 0; at < words.size();) {
       const int32_t op = words[at];
       ASSERT_GE(op, 0);
@@ -148,7 +203,17 @@ TEST(PvScriptText, TheDiscScriptsAreCompleteSongs) {
       opcodeAt.insert(at);
       const int32_t* p = &words[at + 1];
       if (op == 1) lastTime = p[0];
+      for (const ParamRange& range : kDiscRanges) {
+        if (range.op != op) continue;
+        const int32_t value = p[range.param];
+        EXPECT_TRUE((value >= range.low && value <= range.high) || (range.noneAllowed && value == -1))
+            << "opcode " << op << " parameter " << range.param + 1 << " is " << value << " at " << lastTime;
+      }
+      if (op == 26) { EXPECT_EQ(p[0], row.id % 4) << "a bonus section of another difficulty"; }
       if (op == 6) {
+        const int64_t added = int64_t{lastTime} * 10;
+        stays.push_back({added, 1});
+        stays.push_back({added + int64_t{p[9]} * 1000 + int64_t{p[1]} * 10 + 130000, -1});
         ++notes;
         kinds.insert(p[0]);
         // A hold is followed by its end marker, the very next note.
@@ -167,6 +232,11 @@ TEST(PvScriptText, TheDiscScriptsAreCompleteSongs) {
       at += 1 + kPvOpcodeTexts[op].params.size();
     }
     EXPECT_TRUE(ends) << "the script ends with its last word, opcode 0";
+    // The container holds 15 notes: a chart that needs more loses notes.
+    std::sort(stays.begin(), stays.end());
+    int held = 0, most = 0;
+    for (const auto& [time, change] : stays) most = std::max(most, held += change);
+    EXPECT_LE(most, 15);
     // A seek finds the bonus state by scanning the words backwards for 26
     // followed by 1 or 3, opcode or not: only bonus instructions may match.
     for (size_t at = 0; at + 1 < words.size(); ++at) {
@@ -195,6 +265,69 @@ TEST(PvScriptText, TheDiscScriptsAreCompleteSongs) {
       EXPECT_GT(notesOf[name], notesOf[easier]) << name;
     }
   }
+}
+
+// The disc's scripts, packed as the generator packs them, read back through
+// the game's file loader into the script player.
+TEST(PvScriptText, TheDiscScriptsLoadIntoTheScriptPlayer) {
+  ASSERT_TRUE(startEngineCore());
+  const std::vector<DiscScript> scripts = discScripts();
+  discgen::KruArchiveWriter writer;
+  for (const auto& [row, words] : scripts)
+    ASSERT_TRUE(writer.add(static_cast<uint16_t>(row.id), row.name, koru2::discgen::PvScriptBytes(words)));
+  io_test::DeviceSandbox devices;
+  for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
+    devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
+  File::CKruFile& loader = GetKruFile();
+  ASSERT_GE(loader.Init(), 0);
+  GetGameData().Reset();
+  GetGameData().SetPlayType(kPlaySong);
+  for (const auto& [row, words] : scripts) {
+    const int32_t id = row.id;
+    SCOPED_TRACE(row.name);
+    auto scene = std::make_unique<play::CPlayScene>();
+    play::CPvScriptPlayer& player = scene->GetScriptPlayer();
+    int32_t done = 0;
+    for (int call = 0; call < 64 && !done; ++call) {
+      done = player.Load(id, scene.get(), nullptr, nullptr, &scene->GetStageManager(), &scene->GetPropManager(), false);
+      loader.Update();
+    }
+    ASSERT_EQ(done, 1);
+    ASSERT_TRUE(player.IsInitialized());
+    EXPECT_TRUE(player.IsPlaying());
+    const int32_t* loaded = player.GetScriptWords();
+    EXPECT_TRUE(std::equal(words.begin(), words.end(), loaded));
+    EXPECT_TRUE(std::all_of(loaded + words.size(), loaded + play::kPvScriptWords, [](int32_t w) { return w == 0; }));
+    // The player counts the notes the text holds.
+    int32_t expected = 0;
+    for (size_t at = 0; at < words.size() && words[at] != 0; at += 1 + kPvOpcodeTexts[words[at]].params.size())
+      expected += words[at] == 6;
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(player.CountNotes(false), expected);
+
+    // Played at 30 frames a second, it opens and closes its bonus section,
+    // shows lyrics and ends the play at its last time (playing from the
+    // file's words to their end: nothing cuts it short).
+    GetGameData().difficulty = id % 4;
+    bool bonusOpened = false, bonusClosedAfter = false, lyricShown = false;
+    int64_t now = 1000000000;
+    for (int frame = 0; frame < 30 * 100 && player.IsPlaying(); ++frame, now += 33333333) {
+      player.Update(now, 1.0f / 30);
+      const bool inBonus = GetGameData().GetPlayVariant() == 1;
+      bonusClosedAfter |= bonusOpened && !inBonus;
+      bonusOpened |= inBonus;
+      lyricShown |= scene->IsLyricShown();
+    }
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_TRUE(bonusOpened && bonusClosedAfter);
+    EXPECT_TRUE(lyricShown);
+    EXPECT_TRUE(scene->IsSongEnded());
+    // Finish runs in the first frame at the last time, the end in the next.
+    const double end = words[words.size() - 3] * 1e-5;
+    EXPECT_GE(player.GetCurrentTime(), end);
+    EXPECT_LE(player.GetCurrentTime(), end + 2.0 / 30 + 1e-3);
+  }
+  GetGameData().Reset();
 }
 
 }  // namespace
