@@ -7,7 +7,6 @@
 #include "engine/attrs/igGeometryAttr1_5.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/gfx/geometry/igVertexArray.h"
-#include "engine/gfx/geometry/igVertexFormat.h"
 #include "game/app/CGameData.h"
 #include "game/play/CNoteContainer.h"
 #include "game/stage/CSceneCamera.h"
@@ -21,8 +20,9 @@ using Gap::Math::igVec3f;
 // Seconds per advance of the ribbon by one pair.
 constexpr float kTrailStep = 0.033332f;
 constexpr float kHalfWidth = 0.35f;
-constexpr uint32_t kTrailFormat = Gap::Gfx::igVertexFormat::kPositions | Gap::Gfx::igVertexFormat::kColors |
-                                  (1u << 16);  // one texture-coordinate set
+// Component mask of configureVertexArray: positions, colours and texture
+// coordinate set 0; no normals.
+constexpr uint32_t kTrailComponents = 0x1 | 0x10 | 0x10000;
 
 // Kind colours of single and double notes (kinds k and k + 4), used in the
 // normal play variant.
@@ -54,7 +54,7 @@ void CNoteContainer::BuildTrail(CNoteSlot& slot) {
   Gap::Core::igSmartPointer<Gap::Attrs::igGeometryAttr1_5> geometry;
   geometry.adopt(Gap::Attrs::igGeometryAttr1_5::instantiateFromPool(pool));
   if (!geometry) return;
-  geometry->configureVertexArray(kTrailFormat, static_cast<unsigned>(n), 0, 0);
+  geometry->configureVertexArray(kTrailComponents, static_cast<unsigned>(n), 0, 0);
   if (!geometry->_vertexArray) return;
   geometry->setPrimitives(Gap::Gfx::IG_GFX_DRAW_TRIANGLE_STRIP, 1, 0);
   geometry->setStripLength(0, static_cast<unsigned>(n));

@@ -17,6 +17,7 @@
 #include "tools/discgen/KruTextTables.h"
 #include "tools/discgen/PvScriptText.h"
 #include "tools/discgen/igDiscEffects.h"
+#include "tools/discgen/igDiscNotes.h"
 #include "tools/discgen/igDiscStage.h"
 
 namespace koru2::discgen {
@@ -125,7 +126,8 @@ bool fillTextTables(PendingArchives& archives, const std::string& dataDir, std::
 
 bool fillStageScenes(PendingArchives& archives, std::string& message) {
   std::vector<Gap::Sg::discgen::DiscSceneFile> files;
-  if (!Gap::Sg::discgen::writeStageFiles(files, message)) return false;
+  if (!Gap::Sg::discgen::writeStageFiles(files, message) || !Gap::Sg::discgen::writeNoteFiles(files, message))
+    return false;
   for (Gap::Sg::discgen::DiscSceneFile& file : files)
     if (!fill(archives, "data", file.id, file.name, std::move(file.bytes), message)) return false;
   return true;

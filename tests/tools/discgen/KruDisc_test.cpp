@@ -18,6 +18,7 @@
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
 #include "tools/discgen/igDiscEffects.h"
+#include "tools/discgen/igDiscNotes.h"
 
 namespace {
 
@@ -176,6 +177,12 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
              {"data", Gap::Sg::discgen::kEffectFileIds[kind] - 1, Gap::Sg::discgen::effectCompanionName(kind)},
              {"data", Gap::Sg::discgen::kEffectFileIds[kind], Gap::Sg::discgen::effectFileName(kind)}})
       sprites += row.archive + "\t" + std::to_string(row.id) + "\t" + row.name + "\tk\tw\n";
+  // The note models and trail images, also made in code.
+  sprites += "data\t" + std::to_string(Gap::Sg::discgen::kNoteModelFile) + "\t" + Gap::Sg::discgen::noteModelName() +
+             "\tk\tw\n";
+  for (int set = 0; set < Gap::Sg::discgen::kTrailImageCount; ++set)
+    sprites += "data\t" + std::to_string(Gap::Sg::discgen::kTrailImageFirstFile + set) + "\t" +
+               Gap::Sg::discgen::trailImageName(set) + "\tk\tw\n";
   const std::string header = "archive\tid\tname\tkind\twhat\n";
   const std::string soundHeader = "id\tarchive\tname\trecipe\n";
   struct Case {
