@@ -90,11 +90,13 @@ bool readScaled(std::string_view text, int64_t scale, int32_t& word, std::string
   if (negative) ++at;
   int64_t whole = 0, fraction = 0, fractionScale = 1;
   int wholeDigits = 0, fractionDigits = 0;
+  // Digits past the limits are counted but not summed.
   for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++wholeDigits)
-    whole = whole * 10 + (text[at] - '0');
+    if (wholeDigits < 10) whole = whole * 10 + (text[at] - '0');
   const bool point = at < text.size() && text[at] == '.';
   if (point) {
     for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++fractionDigits) {
+      if (fractionDigits >= 9) continue;
       fraction = fraction * 10 + (text[at] - '0');
       fractionScale *= 10;
     }

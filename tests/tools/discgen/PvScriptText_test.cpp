@@ -109,6 +109,10 @@ TEST(PvScriptText, RefusesABadLineNamingFileLineAndReason) {
       {"lyric 2147483648", "t.pvs:1: parameter 1 of lyric \"2147483648\" does not fit a 32-bit word"},
       {"lyric 99999999999", "t.pvs:1: parameter 1 of lyric \"99999999999\" has too many digits"},
       {"time 0.0000000001", "t.pvs:1: parameter 1 of time \"0.0000000001\" has too many digits"},
+      {"lyric 1234567890123456789012345",
+       "t.pvs:1: parameter 1 of lyric \"1234567890123456789012345\" has too many digits"},
+      {"time 0.1234567890123456789012345",
+       "t.pvs:1: parameter 1 of time \"0.1234567890123456789012345\" has too many digits"},
       {"time 2\ntime 1.5", "t.pvs:2: time 1.5 is before the previous time"},
   };
   for (const Case& c : cases) {
