@@ -68,6 +68,7 @@ void CGameData::Reset() {
   editPlayWord = 10;
   theaterWords[0] = theaterWords[1] = 0;
   theaterFlag = 0;
+  coloredBackground_ = 0;
   playVariant_ = 0;
   bonusEnded_ = 0;
 }

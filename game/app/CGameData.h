@@ -89,6 +89,10 @@ class CGameData {
   void SetPlayCondition(int32_t value) { playCondition_ = value; }
   SongSelection& GetSelectedExtraSong() { return songSelection_; }
   CameraRecord& GetCameraRecord() { return camera_; }
+  // The coloured-background mode chosen with held buttons: stage
+  // instructions are ignored and the singers' shadows never attached.
+  bool GetColoredBackground() const { return coloredBackground_ != 0; }
+  void SetColoredBackground(bool on) { coloredBackground_ = on ? 1 : 0; }
   // 0 normal play, 1 inside a bonus section opened by the script (scores
   // double).
   void SetPlayVariant(int32_t value) { playVariant_ = value; }
@@ -123,6 +127,7 @@ class CGameData {
   int32_t playCondition_;
   SongSelection songSelection_;
   CameraRecord camera_;
+  uint8_t coloredBackground_;
   int32_t playVariant_;
   uint8_t bonusEnded_;
 };

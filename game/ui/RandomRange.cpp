@@ -10,4 +10,8 @@ int32_t RandomRange(IRandomSource& rng, int32_t lo, int32_t hi) {
   return static_cast<int32_t>(static_cast<uint32_t>(lo) + (span == 0 ? value : value % span));
 }
 
+float RandomFloat(IRandomSource& rng, float lo, float hi) {
+  return lo + (hi - lo) * static_cast<float>(rng.Next()) / 4294967295.0f;
+}
+
 }  // namespace ui

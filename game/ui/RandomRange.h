@@ -1,4 +1,4 @@
-// Random integers in a closed range over a 32-bit generator.
+// Random integers and floats in a closed range over a 32-bit generator.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +18,9 @@ class IRandomSource {
 // lo + (next mod (hi - lo + 1)) when lo <= hi; lo otherwise (one value is
 // still drawn only in the first case).
 int32_t RandomRange(IRandomSource& rng, int32_t lo, int32_t hi);
+
+// lo + (hi - lo) x next / 4294967295: uniform over [lo, hi], both ends
+// included; one value drawn.
+float RandomFloat(IRandomSource& rng, float lo, float hi);
 
 }  // namespace ui

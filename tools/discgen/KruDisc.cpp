@@ -18,6 +18,7 @@
 #include "tools/discgen/PvScriptText.h"
 #include "tools/discgen/igDiscEffects.h"
 #include "tools/discgen/igDiscNotes.h"
+#include "tools/discgen/igDiscSingerFiles.h"
 #include "tools/discgen/igDiscStage.h"
 
 namespace koru2::discgen {
@@ -124,9 +125,11 @@ bool fillTextTables(PendingArchives& archives, const std::string& dataDir, std::
          fill(archives, "data", kGameTextTableUId, "", std::move(tableU), message);
 }
 
+// The IGB files of the stage, the singer and the notes.
 bool fillStageScenes(PendingArchives& archives, std::string& message) {
   std::vector<Gap::Sg::discgen::DiscSceneFile> files;
-  if (!Gap::Sg::discgen::writeStageFiles(files, message) || !Gap::Sg::discgen::writeNoteFiles(files, message))
+  if (!Gap::Sg::discgen::writeStageFiles(files, message) || !Gap::Sg::discgen::writeSingerFiles(files, message) ||
+      !Gap::Sg::discgen::writeNoteFiles(files, message))
     return false;
   for (Gap::Sg::discgen::DiscSceneFile& file : files)
     if (!fill(archives, "data", file.id, file.name, std::move(file.bytes), message)) return false;

@@ -126,6 +126,36 @@ inline Gap::Sg::igCamera* Probe(const CModelObject& model, const char* name = "p
       Gap::Sg::igNode::findNamedNode(model.GetSceneInfo()->_sceneGraph, name, Gap::Sg::igCamera::getClassMeta()));
 }
 
+// One file of a test disc.
+struct DiscFile {
+  int32_t id;
+  const char* name;
+  std::string bytes;
+};
+
+// Registers the engine's classes (before any file is built) and starts the
+// program's render layers on `context`.
+inline void StartStage(Gap::Gfx::igVisualContext* context) {
+  Gap::Attrs::igRegisterAttrsClasses();
+  Gap::Sg::igRegisterSgClasses();
+  Gap::Utils::igRegisterUtilsClasses();
+  Gap::Sg::igSgLibraryInit();
+  GetRenderLayers().Init(context, 480.0f, 272.0f);
+}
+
+// Binds the files as the loader's disc (all three archives) and starts the
+// loader; fails the test on an empty file or a loader that does not start.
+inline void BindDisc(io_test::DeviceSandbox& devices, std::initializer_list<DiscFile> files) {
+  discgen::KruArchiveWriter writer;
+  for (const DiscFile& file : files) {
+    ASSERT_FALSE(file.bytes.empty()) << file.name;
+    ASSERT_TRUE(writer.add(file.id, file.name, file.bytes));
+  }
+  for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
+    devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
+  ASSERT_EQ(File::CKruFile::GetInstance()->Init(), 1);
+}
+
 }  // namespace testing::model
 
 class ModelObjectTest : public Gap::Gfx::testing::PSPContextFixture {
@@ -133,28 +163,12 @@ class ModelObjectTest : public Gap::Gfx::testing::PSPContextFixture {
   void SetUp() override {
     using namespace testing::model;
     PSPContextFixture::SetUp();
-    Gap::Attrs::igRegisterAttrsClasses();
-    Gap::Sg::igRegisterSgClasses();
-    Gap::Utils::igRegisterUtilsClasses();
-    Gap::Sg::igSgLibraryInit();
-    GetRenderLayers().Init(context, 480.0f, 272.0f);
-    discgen::KruArchiveWriter writer;
-    const struct {
-      int32_t id;
-      const char* name;
-      std::string bytes;
-    } kFiles[] = {{kModelFile, "model.igb", WriteModelBytes(true)},
-                  {kNoSceneFile, "pumps.igb", WriteModelBytes(false)},
-                  {kActorFile, "actor.igb", WriteActorBytes()},
-                  {kGroupFile, "group.igb", WriteGroupBytes()}};
-    for (const auto& file : kFiles) {
-      ASSERT_FALSE(file.bytes.empty()) << file.name;
-      ASSERT_TRUE(writer.add(file.id, file.name, file.bytes));
-    }
-    for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
-      devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
+    StartStage(context);
+    BindDisc(devices, {{kModelFile, "model.igb", WriteModelBytes(true)},
+                       {kNoSceneFile, "pumps.igb", WriteModelBytes(false)},
+                       {kActorFile, "actor.igb", WriteActorBytes()},
+                       {kGroupFile, "group.igb", WriteGroupBytes()}});
     loader = File::CKruFile::GetInstance();
-    ASSERT_EQ(loader->Init(), 1);
   }
   // The layers drop what they hold while the context still lives.
   void TearDown() override {

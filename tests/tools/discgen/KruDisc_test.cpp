@@ -19,6 +19,7 @@
 #include "tests/test_paths.h"
 #include "tools/discgen/igDiscEffects.h"
 #include "tools/discgen/igDiscNotes.h"
+#include "tools/discgen/igDiscSingerFiles.h"
 
 namespace {
 
@@ -183,6 +184,8 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
   for (int set = 0; set < Gap::Sg::discgen::kTrailImageCount; ++set)
     sprites += "data\t" + std::to_string(Gap::Sg::discgen::kTrailImageFirstFile + set) + "\t" +
                Gap::Sg::discgen::trailImageName(set) + "\tk\tw\n";
+  for (const Gap::Sg::discgen::SingerFileName& file : Gap::Sg::discgen::kSingerFiles)
+    sprites += "data\t" + std::to_string(file.id) + "\t" + file.name + "\tk\tw\n";
   const std::string header = "archive\tid\tname\tkind\twhat\n";
   const std::string soundHeader = "id\tarchive\tname\trecipe\n";
   struct Case {

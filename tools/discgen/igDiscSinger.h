@@ -1,0 +1,77 @@
+// The generated disc's singer: a body actor and a head actor, each an
+// animation database holding a skeleton, a skin and an appearance, the form
+// an actor file takes. Both are low-poly figures in plain colours: every
+// bone but the root draws its piece under a bone-select node of the
+// skin's graph (named like the bone; the body's "head" node is empty: the
+// head actor is hung there), so that a piece follows its bone rigidly.
+// The morph parts of the face and hands (igDiscSingerMorph.h) hang under
+// the bone-select nodes of the hands, the head and the eyes.
+#pragma once
+
+#include <span>
+
+namespace Gap::Sg {
+class igAnimationDatabase;
+class igSkeleton;
+}  // namespace Gap::Sg
+
+namespace Gap::Sg::discgen {
+
+// Data archive ids: the body of module 0 and its head.
+inline constexpr int kSingerBodyFile = 157;
+inline constexpr int kSingerHeadFile = 564;
+
+// One bone: its name, parent (-1 for the root) and rest translation from
+// the parent.
+struct SingerBone {
+  const char* name;
+  int parent;
+  float x, y, z;
+};
+
+// The body stands on y = 0 facing +z; its left is +x. The game looks up
+// "hip" (shadow), "neck" and "head" (head turn, head mount).
+inline constexpr SingerBone kSingerBodyBones[] = {{"root", -1, 0.0f, 0.0f, 0.0f},    {"hip", 0, 0.0f, 0.85f, 0.0f},
+                                                  {"neck", 1, 0.0f, 0.5f, 0.0f},     {"head", 2, 0.0f, 0.1f, 0.0f},
+                                                  {"L_arm", 2, 0.2f, -0.05f, 0.0f},  {"L_hand", 4, 0.0f, -0.45f, 0.0f},
+                                                  {"R_arm", 2, -0.2f, -0.05f, 0.0f}, {"R_hand", 6, 0.0f, -0.45f, 0.0f},
+                                                  {"L_leg", 1, 0.1f, 0.0f, 0.0f},    {"R_leg", 1, -0.1f, 0.0f, 0.0f}};
+// The head's own skeleton, its root at the body's "head" bone: "head_ref"
+// is the frame the eyes aim in, "L_eye_ctrl" and "R_eye_ctrl" turn the
+// eyes.
+inline constexpr SingerBone kSingerHeadBones[] = {{"root", -1, 0.0f, 0.0f, 0.0f},
+                                                  {"head_ref", 0, 0.0f, 0.12f, 0.0f},
+                                                  {"L_eye_ctrl", 1, 0.045f, 0.03f, 0.11f},
+                                                  {"R_eye_ctrl", 1, -0.045f, 0.03f, 0.11f}};
+
+inline constexpr const char* kSingerBodyName = "singerBody";
+inline constexpr const char* kSingerHeadName = "singerHead";
+inline constexpr const char* kSingerBodySkeleton = "singerBodySkeleton";
+inline constexpr const char* kSingerHeadSkeleton = "singerHeadSkeleton";
+
+// The morph parts and their target counts: the hands under the body's
+// bone-select nodes "L_hand" and "R_hand"; the face and brows under the
+// head's "head_ref", the eyes under "L_eye_ctrl" and "R_eye_ctrl". Face
+// targets 0-7 are expressions, 8-15 mouth shapes, 16 closed lids.
+struct SingerPart {
+  const char* name;
+  const char* boneSelect;
+  int targetCount;
+};
+inline constexpr SingerPart kSingerBodyParts[] = {{"LhandShape", "L_hand", 8}, {"RhandShape", "R_hand", 8}};
+inline constexpr SingerPart kSingerHeadParts[] = {{"faceShape", "head_ref", 17},
+                                                  {"LeyeShape", "L_eye_ctrl", 4},
+                                                  {"ReyeShape", "R_eye_ctrl", 4},
+                                                  {"mayuShape", "head_ref", 6}};
+
+// A new skeleton of the bones, named `name` (the caller releases it): bone
+// i > 0 carries blend matrix i - 1, whose inverse joint matrix undoes the
+// bone's rest position. Motion files carry a copy of their actor's
+// skeleton. Null when a class is missing.
+igSkeleton* buildSingerSkeleton(const char* name, std::span<const SingerBone> bones);
+
+// New databases (the caller releases them); null when a class is missing.
+igAnimationDatabase* buildSingerBody();
+igAnimationDatabase* buildSingerHead();
+
+}  // namespace Gap::Sg::discgen
