@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/core/io/igResource.h"
+#include "engine/core/services/igStringRefPool.h"
 #include "game/app/CObjectPool.h"
 #include "game/app/files/CKruFile.h"
 #include "game/ui/AllocPoolSelection.h"
@@ -21,9 +22,12 @@ enum GroupLoadStep : int32_t {
 };
 
 // The resource manager's search directory, where the effect files' memory
-// files are registered and their external names are looked up.
+// files are registered and their external names are looked up. Pooled as
+// the IGB reader pools it: a literal may sit at an odd address, which a
+// static reference cannot mark.
 void SetEffectFilePath(const char* path) {
-  if (Gap::Core::igResource* resources = Gap::Core::igResource::getInstance()) resources->_relativeFilePath.set(path);
+  if (Gap::Core::igResource* resources = Gap::Core::igResource::getInstance())
+    resources->_relativeFilePath.adopt(Gap::Core::igInternShared(path));
 }
 
 enum FixedLoadStep : int32_t {

@@ -7,11 +7,9 @@
 #include <string>
 
 #include "game/app/CommandLine.h"
-#include "game/app/EngineStart.h"
 #include "game/app/FrameLoop.h"
-#include "game/app/SystemCallbacks.h"
+#include "game/app/ProgramStart.h"
 #include "platform/power/exit.h"
-#include "platform/utility/impose.h"
 
 int main(int argc, char** argv) {
   CommandLine line;
@@ -20,15 +18,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "koru2: %s\n", error.c_str());
     return 2;
   }
-  // The devices are mapped before anything opens a file.
-  mapDeviceRoots(line);
-  startHost(line);
-  RegisterExitCallback();
-  RegisterPowerCallback();
-  RegisterUmdCallback();
-  sceImposeSetLanguageMode(0, 0);
-  if (!startEngineCore()) return 1;
-  bindGamePools();
+  if (!startProgram(line)) return 1;
   const int status = runFrames(line);
   if (status != 0) return status;
   // The program-wide objects live as long as the process: it ends at once,

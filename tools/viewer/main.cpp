@@ -7,12 +7,10 @@
 
 #include "game/app/AppInit.h"
 #include "game/app/CommandLine.h"
-#include "game/app/EngineStart.h"
 #include "game/app/FrameLoop.h"
 #include "game/app/ModeSlots.h"
-#include "game/app/SystemCallbacks.h"
+#include "game/app/ProgramStart.h"
 #include "platform/power/exit.h"
-#include "platform/utility/impose.h"
 #include "tools/viewer/ViewerTimeline.h"
 
 int main(int argc, char** argv) {
@@ -26,14 +24,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stage_viewer: --pad is not taken, the timeline is fixed\n");
     return 2;
   }
-  mapDeviceRoots(line);
-  startHost(line);
-  RegisterExitCallback();
-  RegisterPowerCallback();
-  RegisterUmdCallback();
-  sceImposeSetLanguageMode(0, 0);
-  if (!startEngineCore()) return 1;
-  bindGamePools();
+  if (!startProgram(line)) return 1;
   AppInit();
   // The viewer's mode takes the root record before the first frame, so the
   // boot never runs.

@@ -25,6 +25,7 @@
 #include "game/hub/scenes/InstallScene.h"
 #include "game/ui/CSpriteManager.h"
 #include "platform/display/display.h"
+#include "tests/game/app/files/disc_archives.h"
 #include "tests/platform/display/lock_step_display.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/platform/kit/tiny_archive.h"
@@ -87,9 +88,7 @@ class BootModeTest : public ::testing::Test {
     }
     for (int32_t id = kBootLogoSoundBase; id < kBootLogoSoundBase + 6; ++id)
       data.add(static_cast<uint16_t>(id), "sound" + std::to_string(id), tone());
-    devices.put("disc0/PSP_GAME/USRDIR/media/afs/Koru2Data.cpk", data.bytes());
-    devices.put("disc0/PSP_GAME/USRDIR/media/afs/Koru2Script.cpk", kit_test::kTinyArchive);
-    devices.put("disc0/PSP_GAME/USRDIR/media/afs/Koru2Sound.cpk", kit_test::kTinyArchive);
+    files_test::putDiscArchives(devices, data.bytes(), kit_test::kTinyArchive, kit_test::kTinyArchive);
     ASSERT_EQ(InitFileSystem(), 1);
     ui::GetSpriteManager().Init(nullptr);
     ASSERT_EQ(GetSoundManager().Init(), 0);

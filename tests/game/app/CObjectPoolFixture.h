@@ -12,6 +12,7 @@
 #include "game/app/files/CKruFile.h"
 #include "game/stage/CRenderLayers.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/game/app/files/disc_archives.h"
 #include "tests/game/stage/CModelObjectFixture.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tools/discgen/KruArchiveWriter.h"
@@ -44,8 +45,7 @@ class ObjectPoolTest : public Gap::Gfx::testing::PSPContextFixture {
       if (kind == 0) { ASSERT_TRUE(writer.add(kLoneFile, "lone.igb", effect)); }
     }
     ASSERT_TRUE(writer.add(kNoSceneFile, "noscene.igb", stage::testing::model::WriteModelBytes(false)));
-    for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
-      devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
+    files_test::putDiscArchives(devices, writer.bytes());
     ASSERT_EQ(File::CKruFile::GetInstance()->Init(), 1);
     ASSERT_EQ(pool.Init(&layers), 1);
   }

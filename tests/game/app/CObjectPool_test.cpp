@@ -38,6 +38,9 @@ TEST_F(ObjectPoolTest, FixedGroupsLoadOnceFromTheGeneratedFiles) {
   }
   EXPECT_EQ(ui::GetAllocPoolSelector(), 1) << "back in the default pool";
   EXPECT_STREQ(Gap::Core::igResource::getInstance()->_relativeFilePath.getString(), "");
+  // Pooled: a literal may sit at an odd address, which a static reference
+  // cannot mark (the engine reports that as an internal error).
+  EXPECT_TRUE(Gap::Core::igResource::getInstance()->_relativeFilePath.isPooled());
 
   // Loaded once: a second load keeps the copies it built.
   Gap::Sg::igNode* kept = pool.GetNode(17, 0);

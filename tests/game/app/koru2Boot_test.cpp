@@ -8,40 +8,31 @@
 // Heavy (two runs of the whole program and the disc's generation): it runs
 // only in the optimised build with debug information.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "engine/sg/igSgLibrary.h"
-#include "game/app/EngineStart.h"
 #include "platform/audio/output.h"
 #include "platform/audio/vorbis_memory.h"
-#include "platform/ge/raster/frame_image.h"
 #include "platform/kit/kru_archive.h"
-#include "tests/run_program.h"
-#include "tests/test_paths.h"
+#include "tests/whole_program.h"
 #include "tools/discgen/KruDisc.h"
 
 namespace {
+
+using koru2::testing::GoldenFrame;
+using koru2::testing::readFileBytes;
 
 // Frames of the run: past the second boot's logo 0.
 constexpr const char* kFrames = "480";
 // The press skips logo 0's hold early enough to cut its sound.
 constexpr const char* kPadScript = "# CIRCLE during logo 0's hold\n35 +CIRCLE\n37 -CIRCLE\n";
 
-struct Golden {
-  unsigned int blank;
-  const char* file;
-};
 // The frames shown after these vertical blanks (reviewed once by eye).
-const Golden kGoldens[] = {
+const GoldenFrame kGoldens[] = {
     {5, "startup_picture.png"}, {60, "logo0.png"},        {90, "logo0_hold_skipped.png"}, {150, "logo1.png"},
     {350, "logo2.png"},         {550, "movie_frame.png"}, {635, "white_after_movie.png"}, {700, "second_run_logo0.png"},
 };
@@ -53,17 +44,6 @@ constexpr unsigned int kLogoSoundBlank = 46;
 constexpr unsigned int kSilentFromBlank = 70;
 constexpr unsigned int kMovieSoundBlank = 446;
 constexpr uint16_t kLogoSound0 = 36;
-
-std::string temporaryFolder() {
-  char pattern[] = "/tmp/koru2-boot-XXXXXX";
-  const char* folder = mkdtemp(pattern);
-  return folder ? folder : "";
-}
-
-std::vector<uint8_t> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
@@ -90,7 +70,7 @@ std::vector<int16_t> wavSamples(const std::vector<uint8_t>& bytes) {
 
 // Sound `id` of the disc's data archive decoded to stereo frames.
 std::vector<float> discSound(const std::string& disc, uint16_t id) {
-  const std::vector<uint8_t> archive = readFile(disc + "/" + koru2::discgen::kDiscDataArchive);
+  const std::vector<uint8_t> archive = readFileBytes(disc + "/" + koru2::discgen::kDiscDataArchive);
   platform::kit::KruIndex index;
   platform::kit::KruEntry entry{};
   std::vector<float> frames;
@@ -109,67 +89,25 @@ bool silent(const std::vector<int16_t>& samples, uint64_t fromFrame, uint64_t to
   return true;
 }
 
-class Koru2BootTest : public ::testing::Test {
+class Koru2BootTest : public koru2::testing::WholeProgramTest {
  protected:
   void SetUp() override {
-#ifndef KORU2_WHOLE_PROGRAM_TESTS
-    GTEST_SKIP() << "the whole program runs only in the RelWithDebInfo build";
-#endif
-    folder = temporaryFolder();
-    ASSERT_FALSE(folder.empty());
-    ASSERT_TRUE(startEngineCore());
-    Gap::Sg::igSgLibraryInit();
-    std::string message;
-    disc = folder + "/disc";
-    ASSERT_TRUE(koru2::discgen::writeDisc(disc, koru2SourcePath("data").string(), message)) << message;
+    WholeProgramTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     std::ofstream(folder + "/pad.txt") << kPadScript;
   }
-  void TearDown() override {
-    if (!folder.empty()) std::filesystem::remove_all(folder);
-  }
-
-  // One run in a folder of its own, with a fresh memory stick.
   std::string run(const std::string& name) {
-    const std::string runFolder = folder + "/" + name;
-    std::filesystem::create_directories(runFolder + "/ms");
-    std::string capture;
-    for (const Golden& golden : kGoldens) capture += (capture.empty() ? "" : ",") + std::to_string(golden.blank);
-    const int status = runProgram(KORU2_PROGRAM,
-                                  {"--headless", "--frames", kFrames, "--capture", capture, "--pad",
-                                   folder + "/pad.txt", "--wav", "out.wav", "--disc", disc, "--ms", runFolder + "/ms"},
-                                  runFolder);
-    EXPECT_EQ(status, 0) << name;
-    return runFolder;
+    return WholeProgramTest::run(KORU2_PROGRAM, name, kFrames, kGoldens,
+                                 {"--pad", folder + "/pad.txt", "--wav", "out.wav"});
   }
-
-  std::string folder;
-  std::string disc;
 };
-
-std::string frameName(unsigned int blank) {
-  char name[32];
-  std::snprintf(name, sizeof name, "frame-%06u.png", blank);
-  return name;
-}
 
 TEST_F(Koru2BootTest, TwoRunsShowTheReviewedFramesAndPlayTheSameSound) {
   const std::string first = run("first");
   const std::string second = run("second");
-  const auto goldens = koru2SourcePath("tests/game/app/fixtures/koru2Boot");
-  for (const Golden& golden : kGoldens) {
-    const std::string shot = first + "/" + frameName(golden.blank);
-    std::vector<uint8_t> rgb, expected;
-    int width = 0, height = 0, expectedWidth = 0, expectedHeight = 0;
-    ASSERT_TRUE(platform::ge::readRgbPng(shot.c_str(), rgb, width, height)) << shot;
-    ASSERT_TRUE(platform::ge::readRgbPng((goldens / golden.file).c_str(), expected, expectedWidth, expectedHeight))
-        << golden.file;
-    EXPECT_EQ(width, expectedWidth);
-    EXPECT_EQ(height, expectedHeight);
-    EXPECT_TRUE(rgb == expected) << golden.file << " differs from the frame after blank " << golden.blank;
-    EXPECT_TRUE(readFile(shot) == readFile(second + "/" + frameName(golden.blank))) << "the second run's " << shot;
-  }
-  const std::vector<uint8_t> wav = readFile(first + "/out.wav");
-  EXPECT_TRUE(wav == readFile(second + "/out.wav")) << "the second run's sound";
+  expectReviewedFrames(first, second, "tests/game/app/fixtures/koru2Boot", kGoldens);
+  const std::vector<uint8_t> wav = readFileBytes(first + "/out.wav");
+  EXPECT_TRUE(wav == readFileBytes(second + "/out.wav")) << "the second run's sound";
 
   const std::vector<int16_t> samples = wavSamples(wav);
   const uint64_t soundStart = platform::audio::framesAtVblank(kLogoSoundBlank);

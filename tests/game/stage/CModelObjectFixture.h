@@ -18,6 +18,7 @@
 #include "game/stage/CModelObject.h"
 #include "game/stage/CRenderLayers.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/game/app/files/disc_archives.h"
 #include "tests/game/stage/CameraSceneBytes.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tools/discgen/KruArchiveWriter.h"
@@ -151,8 +152,7 @@ inline void BindDisc(io_test::DeviceSandbox& devices, std::initializer_list<Disc
     ASSERT_FALSE(file.bytes.empty()) << file.name;
     ASSERT_TRUE(writer.add(file.id, file.name, file.bytes));
   }
-  for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
-    devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
+  files_test::putDiscArchives(devices, writer.bytes());
   ASSERT_EQ(File::CKruFile::GetInstance()->Init(), 1);
 }
 

@@ -12,6 +12,7 @@
 #include "game/app/EngineStart.h"
 #include "game/app/files/CKruFile.h"
 #include "game/stage/CSceneCamera.h"
+#include "tests/game/app/files/disc_archives.h"
 #include "tests/game/stage/CameraSceneBytes.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tools/discgen/KruArchiveWriter.h"
@@ -42,8 +43,7 @@ class SceneCameraLoadTest : public ::testing::Test {
     discgen::KruArchiveWriter writer;
     ASSERT_TRUE(writer.add(kCameraFile, "camera.igb", scene));
     ASSERT_TRUE(writer.add(kNotAScene, "text.txt", "no scene"));
-    for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
-      devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
+    files_test::putDiscArchives(devices, writer.bytes());
     loader = CKruFile::GetInstance();
     ASSERT_EQ(loader->Init(), 1);
     camera.Init();

@@ -21,6 +21,7 @@
 #include "game/stage/CStageManager.h"
 #include "game/ui/CSpriteManager.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/game/app/files/disc_archives.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
 #include "tools/discgen/KruArchiveWriter.h"
@@ -67,8 +68,7 @@ class StageContentTest : public Gap::Gfx::testing::PSPContextFixture {
     // The sprite writer maps host0: for its own scratch folder: the sandbox
     // comes after it.
     devices.emplace();
-    for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
-      devices->put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
+    files_test::putDiscArchives(*devices, writer.bytes());
     loader = File::CKruFile::GetInstance();
     ASSERT_EQ(loader->Init(), 1);
   }

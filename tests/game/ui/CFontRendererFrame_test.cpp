@@ -13,6 +13,7 @@
 #include "game/ui/GameTextTables.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/engine/gfx/psp/PSPShownFrame.h"
+#include "tests/game/app/files/disc_archives.h"
 #include "tests/game/ui/CFontRendererDisc.h"
 #include "tests/golden_image.h"
 #include "tests/platform/io/device_sandbox.h"
@@ -28,11 +29,7 @@ class FontStartTest : public Gap::Gfx::testing::PSPContextFixture {
   void SetUp() override {
     startContext(kDefaultSettingsText);
     const std::string archive = ui_test::FontArchive(devices);
-    for (const char* file :
-         {"disc0/PSP_GAME/USRDIR/media/afs/Koru2Data.cpk", "disc0/PSP_GAME/USRDIR/media/afs/Koru2Script.cpk",
-          "disc0/PSP_GAME/USRDIR/media/afs/Koru2Sound.cpk"}) {
-      devices.put(file, archive);
-    }
+    files_test::putDiscArchives(devices, archive);
     loader = CKruFile::GetInstance();
     ASSERT_EQ(loader->Init(), 1);
     // As AppInit polls it, with the loader's update between calls.

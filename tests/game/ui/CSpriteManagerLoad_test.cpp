@@ -10,6 +10,7 @@
 #include "game/app/files/CKruFile.h"
 #include "game/ui/CSpriteManager.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/game/app/files/disc_archives.h"
 #include "tests/game/ui/TinySpriteSet.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tools/discgen/KruArchiveWriter.h"
@@ -20,10 +21,6 @@ namespace {
 using File::CKruFile;
 using ui_test::kTinyText;
 using ui_test::TinyPngBytes;
-
-const char* const kArchiveFiles[] = {"disc0/PSP_GAME/USRDIR/media/afs/Koru2Data.cpk",
-                                     "disc0/PSP_GAME/USRDIR/media/afs/Koru2Script.cpk",
-                                     "disc0/PSP_GAME/USRDIR/media/afs/Koru2Sound.cpk"};
 
 // Set n: description n - 1, texture n.
 constexpr int32_t kGoodSet = 1;
@@ -50,7 +47,7 @@ class SpriteSetLoadTest : public Gap::Gfx::testing::PSPContextFixture {
     ASSERT_TRUE(writer.add(9, "set0009.png", "not a picture"));
     ASSERT_TRUE(writer.add(10, "set0011.txt", kTinyText.substr(0, kTinyText.size() - 6)));
     ASSERT_TRUE(writer.add(11, "set0011.png", png));
-    for (const char* file : kArchiveFiles) devices.put(file, writer.bytes());
+    files_test::putDiscArchives(devices, writer.bytes());
     loader = CKruFile::GetInstance();
     ASSERT_EQ(loader->Init(), 1);
     manager.Init(context);

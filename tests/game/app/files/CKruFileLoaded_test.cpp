@@ -14,6 +14,7 @@
 #include "game/app/EngineStart.h"
 #include "game/app/files/CKruFile.h"
 #include "game/ui/AllocPoolSelection.h"
+#include "tests/game/app/files/disc_archives.h"
 #include "tests/game/ui/TinySpriteSet.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tools/discgen/KruArchiveWriter.h"
@@ -45,8 +46,7 @@ class KruFileLoaded : public ::testing::Test {
     ASSERT_TRUE(writer.add(kLongName, std::string(255, 'n'), "long"));
     ASSERT_TRUE(writer.add(kPicture, "tiny.png", ui_test::TinyPngBytes()));
     for (int id = 10; id < 16; ++id) ASSERT_TRUE(writer.add(id, "file" + std::to_string(id), "x"));
-    for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
-      _devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
+    files_test::putDiscArchives(_devices, writer.bytes());
     _loader = std::make_unique<CKruFile>();
     ASSERT_EQ(_loader->Init(), 1);
   }

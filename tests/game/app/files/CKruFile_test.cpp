@@ -10,6 +10,7 @@
 #include "game/app/files/InitFileSystem.h"
 #include "platform/kit/cri_adx.h"
 #include "tests/game/app/ScopedDlcSelection.h"
+#include "tests/game/app/files/disc_archives.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/platform/kit/tiny_archive.h"
 
@@ -18,16 +19,14 @@ namespace {
 using File::CKruFile;
 using File::CTovPspFile;
 
-const char* const kArchiveFiles[] = {"disc0/PSP_GAME/USRDIR/media/afs/Koru2Data.cpk",
-                                     "disc0/PSP_GAME/USRDIR/media/afs/Koru2Script.cpk",
-                                     "disc0/PSP_GAME/USRDIR/media/afs/Koru2Sound.cpk"};
+using files_test::discArchivePath;
 
 class KruFile : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(startEngineCore()); }
   // The three disc archives, each the tiny archive (or `script` for archive 1).
   void startLoader(const std::string& script = kit_test::kTinyArchive) {
-    for (int i = 0; i < 3; ++i) _devices.put(kArchiveFiles[i], i == 1 ? script : kit_test::kTinyArchive);
+    files_test::putDiscArchives(_devices, kit_test::kTinyArchive, script, kit_test::kTinyArchive);
     _loader = std::make_unique<CKruFile>();
     ASSERT_EQ(_loader->Init(), 1);
     EXPECT_EQ(_loader->Init(), 0);
@@ -90,7 +89,7 @@ TEST_F(KruFile, ARequestThatCannotReadEndsDoneWithoutData) {
     EXPECT_EQ(_loader->GetData(), nullptr);
   }
   // A read error: the archive was cut after its bind.
-  _devices.put(kArchiveFiles[0], kit_test::kTinyArchive.substr(0, 66));
+  _devices.put(discArchivePath(0), kit_test::kTinyArchive.substr(0, 66));
   ASSERT_EQ(_loader->RequestData(7), 0);
   EXPECT_EQ(_loader->Update(), -1);
   EXPECT_TRUE(_loader->IsDone());
@@ -101,8 +100,8 @@ TEST_F(KruFile, ARequestThatCannotReadEndsDoneWithoutData) {
 TEST_F(KruFile, AContentLargerThanTheGamePoolEndsDoneWithoutData) {
   // Content 3 of 64 MiB, the file made that long without writing it.
   startLoader();
-  const std::string path = _devices.host(kArchiveFiles[0]);
-  _devices.put(kArchiveFiles[0], kit_test::patched(kit_test::kTinyArchive, 28, std::string("\0\0\0\x04", 4)));
+  const std::string path = _devices.host(discArchivePath(0));
+  _devices.put(discArchivePath(0), kit_test::patched(kit_test::kTinyArchive, 28, std::string("\0\0\0\x04", 4)));
   std::filesystem::resize_file(path, 64 + (64u << 20));
   ASSERT_EQ(_loader->BindArchives(), 1);
   ASSERT_EQ(_loader->RequestData(3), 0);
@@ -161,7 +160,7 @@ TEST_F(KruFile, TextCellsAreLinesEndedByCrLf) {
   std::string image = kit_test::kTinyArchive.substr(0, 64) + table;
   image = kit_test::patched(image, 28, std::string(1, static_cast<char>(table.size())));
   image = kit_test::patched(image, 40, "\x40");
-  for (int i = 0; i < 3; ++i) _devices.put(kArchiveFiles[i], image);
+  files_test::putDiscArchives(_devices, image);
   _loader = std::make_unique<CKruFile>();
   ASSERT_EQ(_loader->Init(), 1);
   ASSERT_EQ(_loader->RequestData(3), 0);
@@ -192,7 +191,7 @@ TEST_F(KruFile, TextCellsAreLinesEndedByCrLf) {
 namespace {
 
 TEST_F(KruFile, InitFileSystemBuildsTheOneLoaderOnce) {
-  for (int i = 0; i < 3; ++i) _devices.put(kArchiveFiles[i], kit_test::kTinyArchive);
+  files_test::putDiscArchives(_devices, kit_test::kTinyArchive);
   EXPECT_EQ(InitFileSystem(), 1);
   EXPECT_EQ(InitFileSystem(), 0);
   CKruFile* loader = CKruFile::GetInstance();

@@ -11,6 +11,7 @@
 #include "game/app/files/CKruFile.h"
 #include "platform/audio/mixer.h"
 #include "tests/game/app/ScopedDlcSelection.h"
+#include "tests/game/app/files/disc_archives.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/platform/kit/kit_audio_setup.h"
 #include "tests/platform/kit/kit_fixture.h"
@@ -49,9 +50,7 @@ class SoundManager : public ::testing::Test {
     }
     discgen::KruArchiveWriter sound;
     sound.add(1, "tune", kTune);
-    _devices.put("disc0/PSP_GAME/USRDIR/media/afs/Koru2Data.cpk", data.bytes());
-    _devices.put("disc0/PSP_GAME/USRDIR/media/afs/Koru2Script.cpk", kit_test::kTinyArchive);
-    _devices.put("disc0/PSP_GAME/USRDIR/media/afs/Koru2Sound.cpk", sound.bytes());
+    files_test::putDiscArchives(_devices, data.bytes(), kit_test::kTinyArchive, sound.bytes());
 
     kit_test::startKitAudio();
     _loader = std::make_unique<CKruFile>();

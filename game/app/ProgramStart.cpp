@@ -1,0 +1,18 @@
+#include "game/app/ProgramStart.h"
+
+#include "game/app/EngineStart.h"
+#include "game/app/FrameLoop.h"
+#include "game/app/SystemCallbacks.h"
+#include "platform/utility/impose.h"
+
+bool startProgram(const CommandLine& line) {
+  mapDeviceRoots(line);
+  startHost(line);
+  RegisterExitCallback();
+  RegisterPowerCallback();
+  RegisterUmdCallback();
+  sceImposeSetLanguageMode(0, 0);
+  if (!startEngineCore()) return false;
+  bindGamePools();
+  return true;
+}

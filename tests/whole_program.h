@@ -1,0 +1,108 @@
+// Whole-program tests: a program of the build run headless on a disc freshly
+// generated from data/, twice, each run in a folder of its own with a fresh
+// memory stick; the frames captured after named vertical blanks are compared
+// with reviewed goldens and between the two runs.
+//
+// Heavy (the disc's generation and two runs of a program): they run only in
+// the optimised build with debug information.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/sg/igSgLibrary.h"
+#include "game/app/EngineStart.h"
+#include "platform/ge/raster/frame_image.h"
+#include "tests/golden_image.h"
+#include "tests/run_program.h"
+#include "tests/test_paths.h"
+#include "tools/discgen/KruDisc.h"
+
+namespace koru2::testing {
+
+// A frame to capture: the picture shown after vertical blank `blank`, and
+// its golden's file name.
+struct GoldenFrame {
+  unsigned int blank;
+  const char* file;
+};
+
+inline std::vector<uint8_t> readFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The name the display gives the capture after `blank`.
+inline std::string capturedFrameName(unsigned int blank) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06u.png", blank);
+  return name;
+}
+
+class WholeProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifndef KORU2_WHOLE_PROGRAM_TESTS
+    GTEST_SKIP() << "the whole program runs only in the RelWithDebInfo build";
+#endif
+    char pattern[] = "/tmp/koru2-program-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    ASSERT_NE(made, nullptr);
+    folder = made;
+    ASSERT_TRUE(startEngineCore());
+    Gap::Sg::igSgLibraryInit();
+    std::string message;
+    disc = folder + "/disc";
+    ASSERT_TRUE(koru2::discgen::writeDisc(disc, koru2SourcePath("data").string(), message)) << message;
+  }
+  void TearDown() override {
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+  }
+
+  // Runs `program` headless on the disc in folder `name` for `frames`
+  // frames, capturing `goldens`, with `extra` arguments; the run's folder.
+  template <size_t N>
+  std::string run(const char* program, const std::string& name, const char* frames, const GoldenFrame (&goldens)[N],
+                  const std::vector<std::string>& extra = {}) {
+    const std::string runFolder = folder + "/" + name;
+    std::filesystem::create_directories(runFolder + "/ms");
+    std::string capture;
+    for (const GoldenFrame& golden : goldens) capture += (capture.empty() ? "" : ",") + std::to_string(golden.blank);
+    std::vector<std::string> args = {"--headless", "--frames", frames, "--capture",      capture,
+                                     "--disc",     disc,       "--ms", runFolder + "/ms"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    EXPECT_EQ(runProgram(program, args, runFolder), 0) << name;
+    return runFolder;
+  }
+
+  // Each captured frame of run `first` matches its golden in `goldenFolder`
+  // (a source path), and run `second` captured the same file.
+  template <size_t N>
+  void expectReviewedFrames(const std::string& first, const std::string& second, const char* goldenFolder,
+                            const GoldenFrame (&goldens)[N]) {
+    const auto folderPath = koru2SourcePath(goldenFolder);
+    for (const GoldenFrame& golden : goldens) {
+      const std::string shot = first + "/" + capturedFrameName(golden.blank);
+      std::vector<uint8_t> rgb;
+      int width = 0, height = 0;
+      ASSERT_TRUE(platform::ge::readRgbPng(shot.c_str(), rgb, width, height)) << shot;
+      EXPECT_TRUE(matchesGoldenRgb((folderPath / golden.file).string(), rgb, width, height))
+          << "the frame after blank " << golden.blank;
+      EXPECT_TRUE(readFileBytes(shot) == readFileBytes(second + "/" + capturedFrameName(golden.blank)))
+          << "the second run's " << shot;
+    }
+  }
+
+  std::string folder;
+  std::string disc;
+};
+
+}  // namespace koru2::testing
