@@ -32,8 +32,9 @@ constexpr int32_t kCameraSceneFile = 2308;
 constexpr int32_t kCameraSlot = 0;
 constexpr int32_t kSong = 0;
 constexpr int32_t kMusic = 0;
-// Song 0's script of difficulty 1: its first hold note is due at 9 s.
-constexpr int32_t kScriptFile = 1;
+// Song 0's script of difficulty 0: its first hold note is due at 14 s,
+// under the fixed camera that shows the singer from 12 s to 16 s.
+constexpr int32_t kScriptFile = 0;
 
 enum class Poll { kBusy, kDone, kFailed };
 
@@ -140,16 +141,17 @@ struct NamedTime {
   const char* name;
 };
 const NamedTime kNamedTimes[] = {
-    // The first note (triangle, due at 4 s) was hit a few frames ago.
-    {4.1f, "hit_effect"},
-    // Two notes in flight with their waves and trails.
-    {5.5f, "notes_waves_trails"},
-    // A lyric line with its mouth, expression 3 since 4 s.
-    {6.2f, "singer_singing"},
-    // The hold note pressed at 9 s drains into its target until 10 s.
-    {9.5f, "hold_draining"},
-    // The fixed camera over the singer's shoulder of 12 s.
-    {12.2f, "camera_change"},
+    // The circle note due at 10 s was hit a few frames ago.
+    {10.1f, "hit_effect"},
+    // The fixed camera over the singer's shoulder of 12 s, and the hit of
+    // the up-and-triangle note due then.
+    {12.1f, "camera_change"},
+    // The hold note and its end in flight with their waves and trails.
+    {13.5f, "notes_waves_trails"},
+    // Lyric line 5 with its mouth at 14 s, expression 3 since 4 s.
+    {14.2f, "singer_singing"},
+    // The hold note pressed at 14 s drains into its target until 15 s.
+    {14.6f, "hold_draining"},
 };
 constexpr int32_t kNamedCount = sizeof(kNamedTimes) / sizeof(kNamedTimes[0]);
 

@@ -1,6 +1,6 @@
 // The song viewer's one mode: it loads what a play of song 0 needs (the
 // note container, the hit effects, the singer, the song's stage and
-// picture, the camera scene and the script of difficulty 1), waits for a
+// picture, the camera scene and the script of difficulty 0), waits for a
 // fixed frame, then runs the play frames as the play scene does: the
 // script player, the judge with the pad's presses, the singer, the stages
 // and the props. The presses come from the program's pad script (--pad),
