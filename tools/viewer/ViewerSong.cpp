@@ -13,6 +13,7 @@
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
 #include "platform/display/display.h"
+#include "tools/viewer/ViewerLoads.h"
 
 namespace viewer {
 namespace {
@@ -36,8 +37,6 @@ constexpr int32_t kMusic = 0;
 // under the fixed camera that shows the singer from 12 s to 16 s.
 constexpr int32_t kScriptFile = 0;
 
-enum class Poll { kBusy, kDone, kFailed };
-
 struct State {
   int32_t load = 0;
   int32_t call = 0;
@@ -50,8 +49,6 @@ State& GetState() {
   return state;
 }
 
-Poll Finished(bool loaded) { return loaded ? Poll::kDone : Poll::kFailed; }
-
 // The starting pose the play gives a loaded singer: shown, facing ahead,
 // blinking by itself.
 void StartingPose(stage::CKruPvChara& singer) {
@@ -61,11 +58,6 @@ void StartingPose(stage::CKruPvChara& singer) {
   singer.ResetTransform();
   singer.SetAutoBlink(true);
 }
-
-struct LoadStep {
-  const char* what;
-  Poll (*poll)();
-};
 
 // In order, one poll a frame, as the play scene's loader runs them.
 const LoadStep kLoads[] = {
@@ -115,7 +107,6 @@ const LoadStep kLoads[] = {
        return Finished(player.IsInitialized());
      }},
 };
-constexpr int32_t kLoadCount = sizeof(kLoads) / sizeof(kLoads[0]);
 
 void Enter(State& s) {
   // As the boot leaves its loading phase: the start-up picture goes, the
@@ -184,13 +175,8 @@ void SongMode(ModeRecord* record) {
       record->phase = kModeRun;
       break;
     case kModeRun:
-      if (s.load < kLoadCount) {
-        const Poll poll = kLoads[s.load].poll();
-        if (poll == Poll::kFailed) std::fprintf(stderr, "stage_viewer: %s did not load\n", kLoads[s.load].what);
-        if (poll != Poll::kBusy) ++s.load;
-      } else if (s.call >= kSongStartCall) {
+      if (PollLoads(kLoads, s.load) && s.call >= kSongStartCall)
         PlayFrame(s, static_cast<int64_t>(record->absoluteTime), record->frameTime);
-      }
       ++s.call;
       break;
     default:
