@@ -2,6 +2,7 @@
 #include "game/play/CNoteContainer.h"
 
 #include <algorithm>
+#include <new>
 
 #include "game/app/CObjectPool.h"
 #include "game/play/NoteButtons.h"
@@ -16,8 +17,11 @@ constexpr float kHoldSecondsPerVertex = 0.016666f;
 }  // namespace
 
 CNoteContainer& GetNoteContainer() {
-  static CNoteContainer container;
-  return container;
+  // Never destroyed: at exit the engine objects it holds may outlive their
+  // pools.
+  alignas(CNoteContainer) static unsigned char storage[sizeof(CNoteContainer)];
+  static CNoteContainer* container = new (storage) CNoteContainer;
+  return *container;
 }
 
 CNoteContainer::CNoteContainer() {

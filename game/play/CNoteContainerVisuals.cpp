@@ -35,7 +35,8 @@ void SetScale(stage::CModelObject& model, float scale) {
 Gap::Math::igVec3f Scaled(const Gap::Math::igVec3f& v, float s) { return {v.x * s, v.y * s, v.z * s}; }
 
 // The fade of a note `r` seconds late: 0 at the note time, 1 from 0.13 s on.
-float LateFade(float r) { return std::min(r / -kFadeTime, 1.0f); }
+// A note not yet due (the release fade can meet one) does not grow.
+float LateFade(float r) { return std::clamp(r / -kFadeTime, 0.0f, 1.0f); }
 
 }  // namespace
 

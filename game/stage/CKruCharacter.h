@@ -105,9 +105,9 @@ class CKruCharacter {
   void BeginLoad();
   // Polled: null while busy; the transform node when ready (registered with
   // the layers, not attached); after a failed read a new, empty transform
-  // (the loader's load result tells the two apart). Motion id -1 loads a
-  // static model. `useActorPool` reads the actor file into allocation
-  // selector 4.
+  // and an otherwise empty character (the loader's load result tells the
+  // two apart). Motion id -1 loads a static model. `useActorPool` reads
+  // the actor file into allocation selector 4.
   NodeRef Load(int32_t actorFileId, int32_t motionFileId, bool useActorPool);
   // Polled: true when done (also after a failed read or a refused set
   // outside 0..29), false while busy. Set 0 replaces the combiner and plays

@@ -234,18 +234,22 @@ bool CKruCharacter::AppendMotions(int32_t motionFileId) {
   File::CKruFile* loader = File::CKruFile::GetInstance();
   if (_loadStep == 0) {
     if (!loader->IsIdle()) return false;
-    _motionFileId = motionFileId;
     if (!Request(motionFileId, _motionsFromExtra != 0)) return true;
     _loadStep = 1;
     return false;
   }
   if (loader->ProcessLoaded() != 1) return false;
   Gap::Sg::igAnimationDatabase* database = loader->IsLoadOk() ? LoadedDatabase() : nullptr;
+  // A failed read leaves the step where it is, like every failed load.
+  if (!database) {
+    DropLoadedFile(motionFileId);
+    return true;
+  }
   igObjectList* target = _motionSets[0] ? _motionSets[0]->_animationList : nullptr;
-  igObjectList* source = database ? database->_animationList : nullptr;
+  igObjectList* source = database->_animationList;
   // Index 0 of an appended file is skipped.
   for (int i = 1; target && source && i < source->getCount(); ++i) target->append(source->get(i));
-  DropLoadedFile(_motionFileId);
+  DropLoadedFile(motionFileId);
   _loadStep = 0;
   return true;
 }

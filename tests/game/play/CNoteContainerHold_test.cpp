@@ -64,21 +64,14 @@ TEST_F(HoldTest, AReleaseIsGradedByTheHoldClockWithWindows2And3OpenAtTheTop) {
     // Held well past the note time: the hold note no longer flies.
     for (int frame = 0; frame < 6; ++frame) ASSERT_EQ(Frame(kUp).grade, kGradeNone);
     notes->SetHoldLength(0, c.h);
-    GetPadState()->held = 0;
-    GetPadState()->Update(kFrame);
-    time += kFrame;
-    int32_t result[2];
-    Gap::Math::igVec3f position;
-    uint8_t input = 1;
-    notes->Judge(Now(), result, position, input, kFrame);
-    EXPECT_EQ(result[0], c.grade);
-    EXPECT_EQ(notes->GetHoldOutcome(), c.outcome);
+    const JudgeFrame released = Frame(0);
+    EXPECT_EQ(released.grade, c.grade);
+    EXPECT_EQ(released.holdOutcome, c.outcome);
     EXPECT_FALSE(notes->IsHoldActive());
     // The hold note passed at once, taking its end marker with it, and
     // counted no second miss.
     EXPECT_FALSE(notes->HasNotes());
     EXPECT_FALSE(notes->GetHoldMissed());
-    notes->SetHoldOutcome(kHoldOutcomeNone);
     Frame();
   }
 }
@@ -98,15 +91,9 @@ TEST_F(HoldTest, AHoldHeldPastItsEndIsMissedAsHeldTooLong) {
   int32_t frames = 1, grade = kGradeNone, outcome = kHoldOutcomeNone;
   while (grade == kGradeNone && frames < 60) {
     ++frames;
-    GetPadState()->held = kUp;
-    GetPadState()->Update(kFrame);
-    time += kFrame;
-    int32_t result[2];
-    Gap::Math::igVec3f position;
-    uint8_t input = 1;
-    notes->Judge(Now(), result, position, input, kFrame);
-    grade = result[0];
-    outcome = notes->GetHoldOutcome();
+    const JudgeFrame held = Frame(kUp);
+    grade = held.grade;
+    outcome = held.holdOutcome;
   }
   EXPECT_EQ(grade, kGradeMiss);
   EXPECT_EQ(outcome, kHoldOutcomeLate);

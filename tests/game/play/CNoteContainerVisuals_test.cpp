@@ -177,5 +177,33 @@ TEST_F(HitEffectTest, AGradedPressShowsItsGradesPoolEffectAtTheNoteInTarget8) {
   EXPECT_TRUE(GetObjectPool().IsShown(21, 0));
 }
 
+TEST_F(NoteContainerTest, AHeldTrailStopsAtTheTargetAndDrainsIntoItPairByPair) {
+  notes->SetHitSoundsOn(true);
+  notes->SetHoldLength(0, 0.5f);
+  const Gap::Math::igVec3f target{2.0f, 1.0f, -20.0f};
+  ASSERT_EQ(Add(8, 0.1f, false, target), 0);
+  CNoteSlot& slot = notes->GetSlot(0);
+  ASSERT_EQ(slot.builtVertexCount, 32);
+  ASSERT_EQ(Frame(kButtonTriangle).grade, 2);
+  for (int frame = 2; frame <= 4; ++frame) Frame(kButtonTriangle);
+  EXPECT_FALSE(slot.holdTrailActive);
+  const auto middle = [&](int32_t pair) {
+    const Gap::Math::igVec3f a = Position(slot, 2 * pair), b = Position(slot, 2 * pair + 1);
+    return Gap::Math::igVec3f{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+  };
+  // The head stays at the target while the flying model goes on.
+  for (int frame = 5; frame <= 21; ++frame) {
+    Frame(kButtonTriangle);
+    EXPECT_NEAR(middle(0).y, target.y, 1e-4f) << frame;
+  }
+  EXPECT_LT(slot.FlyingModel().GetPosition().y, target.y - 5.0f);
+  ASSERT_TRUE(notes->IsHoldActive());
+  // Seventeen advances later every pair is at the target.
+  for (int32_t pair = 0; pair < 16; ++pair) {
+    EXPECT_NEAR(middle(pair).x, target.x, 1e-4f) << pair;
+    EXPECT_NEAR(middle(pair).y, target.y, 1e-4f) << pair;
+  }
+}
+
 }  // namespace
 }  // namespace play_test

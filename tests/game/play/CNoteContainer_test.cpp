@@ -189,5 +189,45 @@ TEST_F(NoteContainerTest, TheEditScreenFreezesTargetsAndStopsAppearEffects) {
   EXPECT_EQ(slot.TargetModel().GetAnchor(), 0);
 }
 
+class GeneratedNoteModelTest : public NoteContainerTest {
+ protected:
+  void SetUp() override { StartWith(Disc{true, true, false, true}); }
+};
+
+TEST_F(GeneratedNoteModelTest, TheDiscsNoteModelFileGivesEveryKindItsModels) {
+  ASSERT_TRUE(notes->IsInitialized());
+  CNoteSlot& slot = notes->GetSlot(7);
+  const auto named = [](const stage::CModelObject& model, const std::string& name) {
+    return model.GetSceneInfo() &&
+           Gap::Sg::igNode::findNamedNode(model.GetSceneInfo()->_sceneGraph, name.c_str(), nullptr) != nullptr;
+  };
+  EXPECT_TRUE(named(slot.appearModel, Gap::Sg::discgen::noteSceneName(0)));
+  for (int32_t kind = 0; kind < kNoteKindCount; ++kind) {
+    EXPECT_TRUE(named(slot.targetModels[kind], Gap::Sg::discgen::noteSceneName(kind + 1))) << kind;
+    EXPECT_TRUE(named(slot.flyingModels[kind], Gap::Sg::discgen::noteSceneName(kind + 13))) << kind;
+  }
+  // A note through them: its appear effect ends with its 0.633 s animation.
+  notes->SetHitSoundsOn(true);
+  ASSERT_EQ(Add(6, 1.0f), 0);
+  int frames = 0;
+  while (notes->GetSlot(0).appearPlaying && frames < 40) {
+    Frame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 19);
+  int32_t grade = kGradeNone;
+  for (int frame = 0; frame < 20 && grade == kGradeNone; ++frame)
+    grade = Frame(frame == 10 ? kButtonCross | kButtonDown : 0).grade;
+  EXPECT_EQ(grade, 1);  // r = 1 - 29/30 = 0.033
+}
+
+TEST(NoteContainerProgram, TheProgramHasOneContainerThatStartsNotSetUp) {
+  CNoteContainer& notes = GetNoteContainer();
+  EXPECT_EQ(&notes, &GetNoteContainer());
+  EXPECT_FALSE(notes.IsInitialized());
+  EXPECT_EQ(notes.GetFlyTime(), 1.0f);
+  EXPECT_FALSE(notes.HasNotes());
+}
+
 }  // namespace
 }  // namespace play_test

@@ -22,6 +22,7 @@
 #include "tests/game/stage/CModelObjectFixture.h"
 #include "tests/game/ui/TinySpriteSet.h"
 #include "tools/discgen/igDiscEffects.h"
+#include "tools/discgen/igDiscNotes.h"
 
 namespace play_test {
 
@@ -49,6 +50,7 @@ struct JudgeFrame {
   int32_t grade;
   uint8_t input;
   Gap::Math::igVec3f position;
+  int32_t holdOutcome;  // as the play scene read it
 };
 
 class NoteContainerTest : public Gap::Gfx::testing::PSPContextFixture {
@@ -58,6 +60,8 @@ class NoteContainerTest : public Gap::Gfx::testing::PSPContextFixture {
     bool noteModels = true;
     bool trailImages = true;
     bool hitEffects = false;
+    // The generator's note model file in place of the small one.
+    bool generatedNotes = false;
   };
 
   void SetUp() override { StartWith(Disc{}); }
@@ -71,7 +75,10 @@ class NoteContainerTest : public Gap::Gfx::testing::PSPContextFixture {
     stage::GetRenderLayers().Init(context, 480.0f, 272.0f);
     stage::GetSceneCamera().Init();
     discgen::KruArchiveWriter writer;
-    if (disc.noteModels) {
+    if (disc.generatedNotes) {
+      ASSERT_TRUE(writer.add(CNoteContainer::kNoteModelFile, Gap::Sg::discgen::noteModelName(),
+                             Gap::Sg::discgen::writeNoteModelBytes()));
+    } else if (disc.noteModels) {
       ASSERT_TRUE(writer.add(CNoteContainer::kNoteModelFile, "notes.igb", WriteNoteModelBytes()));
     }
     for (int32_t i = 0; disc.trailImages && i < kTrailSetCount; ++i) {
@@ -135,11 +142,12 @@ class NoteContainerTest : public Gap::Gfx::testing::PSPContextFixture {
     GetPadState()->held = static_cast<int16_t>(held);
     GetPadState()->Update(dt);
     time += dt;
-    JudgeFrame frame{-1, 1, {0, 0, 0}};
+    JudgeFrame frame{-1, 1, {0, 0, 0}, kHoldOutcomeNone};
     int32_t result[2] = {-1, -1};
     notes->Judge(Now(), result, frame.position, frame.input, dt);
     frame.grade = result[0];
     EXPECT_EQ(result[1], kGradeNone);
+    frame.holdOutcome = notes->GetHoldOutcome();
     notes->SetHoldOutcome(kHoldOutcomeNone);
     return frame;
   }
