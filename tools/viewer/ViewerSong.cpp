@@ -26,9 +26,9 @@ constexpr int32_t kMotionFile = 1656;
 constexpr int32_t kHeadFile = 564;
 constexpr int32_t kFaceMotionFile = 1657;
 constexpr int32_t kStageFile = 714;
-constexpr int32_t kStageSlot = 1;
+constexpr int32_t kStageSlot = 0;
 constexpr int32_t kPictureFile = 937;
-constexpr int32_t kPictureSlot = 2;
+constexpr int32_t kPictureSlot = 1;
 constexpr int32_t kCameraSceneFile = 2308;
 constexpr int32_t kCameraSlot = 0;
 constexpr int32_t kSong = 0;
@@ -100,8 +100,8 @@ const LoadStep kLoads[] = {
      [] {
        play::CPlayScene& scene = GetState().scene;
        play::CPvScriptPlayer& player = scene.GetScriptPlayer();
-       if (player.Load(kScriptFile, &scene, nullptr, nullptr, &scene.GetStageManager(), &scene.GetPropManager(),
-                       false) == 0)
+       if (player.Load(kScriptFile, &scene, &stage::GetPvCharacter(), nullptr, &scene.GetStageManager(),
+                       &scene.GetPropManager(), false) == 0)
          return Poll::kBusy;
        scene.SetNoteCount(player.CountNotes(false));
        return Finished(player.IsInitialized());
