@@ -177,6 +177,8 @@ void SongMode(ModeRecord* record) {
     case kModeRun:
       if (PollLoads(kLoads, s.load) && s.call >= kSongStartCall)
         PlayFrame(s, static_cast<int64_t>(record->absoluteTime), record->frameTime);
+      else if (s.call == kSongStartCall)
+        std::fprintf(stderr, "stage_viewer: the loads run past the play's start; the pad script is early\n");
       ++s.call;
       break;
     default:

@@ -23,7 +23,8 @@ inline constexpr int32_t kSongStartCall = 100;
 // Prints "<name> frame <n> blank <vertical blank>" for each named script
 // time to the standard output, a line "grade <g> at <script time>" for each
 // judged note, and a message to the error output for each content that
-// fails to load (the play then goes on without it).
+// fails to load (the play then goes on without it) and when the loads are
+// still running at kSongStartCall (the play then starts late).
 void SongMode(ModeRecord* record);
 
 }  // namespace viewer
