@@ -77,6 +77,32 @@ class CKruEditData {
   float SlotSpanSeconds(int32_t slot, int32_t count) const;
   // Preroll (s) of an edit on a user music file, else 0.
   float GetPreroll() const { return 0.0f; }
+  // --- The edit singers and the stage effect, as edit play sets them -------
+  // Each keeps the value it was given for singer 0 or 1 (others are
+  // ignored); edit mode applies them to its singers and effects.
+  void SetSingerMotion(int32_t singer, int32_t slot, int64_t time, float rate, float start, bool blend, bool force);
+  int32_t SetSingerExpression(int32_t singer, int32_t preset);
+  int32_t SetSingerFaceValue(int32_t singer, int32_t shape, float seconds);
+  void SetSingerShown(int32_t singer, int32_t shown);
+  void SetSingerAutoFace(int32_t singer, int32_t value);
+  void SetSingerHandItems(int32_t singer, int32_t slot);
+  void SetSingerEnabled(int32_t singer, bool on);
+  void SetSingerExtraModel(int32_t singer, bool on);
+  // Effect slot -1 stops every stage effect.
+  void PlayStageEffect(int32_t slot, int64_t start, float speed);
+  struct SingerValues {
+    int32_t motion = -1;
+    int32_t expression = -1;
+    int32_t faceValue = -1;
+    int32_t shown = -1;
+    int32_t autoFace = -1;
+    int32_t handItems = -1;
+    int32_t enabled = -1;
+    int32_t extraModel = -1;
+  };
+  const SingerValues& GetSingerValues(int32_t singer) const { return singers_[singer & 1]; }
+  int32_t GetStageEffect() const { return stageEffect_; }
+
   // 1 when edit play plays the edit's notes and bonus sections.
   void SetNotesEnabled(bool on) { notesEnabled_ = on ? 1 : 0; }
   bool GetNotesEnabled() const { return notesEnabled_ != 0; }
@@ -91,4 +117,6 @@ class CKruEditData {
   uint8_t playbackByte_ = 0;
   uint8_t notesEnabled_ = 1;
   int32_t noteCount_ = 0;
+  SingerValues singers_[2];
+  int32_t stageEffect_ = -1;
 };

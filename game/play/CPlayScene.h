@@ -14,7 +14,6 @@
 #include "game/stage/CPropManager.h"
 #include "game/stage/CStageManager.h"
 
-class CKruPvChara;
 namespace Window {
 class CWindowHelp;
 }

@@ -16,10 +16,10 @@
 
 class CGameData;
 class CKruEditData;
-class CKruPvChara;
 class CObjectPool;
 class CSoundManager;
 namespace stage {
+class CKruPvChara;
 class CPropManager;
 class CRenderLayers;
 class CSceneCamera;
@@ -28,6 +28,7 @@ class CStageManager;
 
 namespace play {
 
+using stage::CKruPvChara;
 class CNoteContainer;
 class CPlayScene;
 
@@ -111,6 +112,12 @@ class CPvScriptPlayer {
   int32_t GetBonusState() const { return bonusState_; }
   int32_t GetNoteCount() const { return noteCount_; }
   int32_t GetCurrentSinger() const { return currentSinger_; }
+  // The object-pool handle held in effect handle slot `slot` (0 to 5); -1
+  // for none or another slot.
+  int32_t GetEffectHandle(int32_t slot) const { return slot >= 0 && slot < kEffectSlots ? effectHandles_[slot] : -1; }
+  // Edit information value `index` (0 to 13); -1 outside.
+  int32_t GetEditInfo(int32_t index) const { return index >= 0 && index < kEditInfoValues ? editInfo_[index] : -1; }
+  bool IsMouthLocked(int32_t singer) const { return (singer == 0 || singer == 1) && mouthLocks_[singer] != 0; }
 
  private:
   struct MotionAnchor {
@@ -160,6 +167,22 @@ class CPvScriptPlayer {
   // and edit singers. `seekAgo` is T minus the instruction's time while a
   // seek walks the script, else kNotSeeking.
   void ExecuteEffect(int32_t opcode, const int32_t* params, int64_t now, int64_t seekAgo);
+  // The parts of ExecuteEffect, by what they act on
+  // (CPvScriptPlayerEffects*.cpp); each answers whether it knew the opcode.
+  // `at` is the absolute time at which the instruction is due: now, or
+  // now - seekAgo while seeking.
+  bool ExecuteSingerEffect(int32_t opcode, const int32_t* p, int64_t now, int64_t at);
+  bool ExecuteStageEffect(int32_t opcode, const int32_t* p, int64_t now, int64_t seekAgo);
+  bool ExecuteEffectModel(int32_t opcode, const int32_t* p, int64_t now);
+  bool ExecuteEditEffect(int32_t opcode, const int32_t* p, int64_t now, int64_t at);
+  // Shows effect group `group` at (x, y, z) from `now`: its handle, or -1
+  // when nothing was shown.
+  int32_t ShowEffectGroup(int32_t group, float x, float y, float z, int64_t now);
+  // Hides the model held in handle slot `slot` (0 to 5), if any.
+  void HideEffectSlot(int32_t slot);
+  // The singer of a singer parameter, made the current singer; null for a
+  // singer outside 0 and 1 or one that is not present.
+  CKruPvChara* TakeSinger(int32_t singer);
   // The singers' part of Rewind: starting motion, no look at the camera.
   void RewindSingers();
   // The seek's walk from word 0 to the target time.

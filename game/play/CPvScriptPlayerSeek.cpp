@@ -66,6 +66,7 @@ void CPvScriptPlayer::SeekWalk(int64_t now, int64_t target) {
       case kOpBonusSection:
         break;
       case kOpSingerMotion:
+      case kOpMotionAnchor:
       case kOpCameraAnimation:
       case kOpEditSingerMotion:
       case kOpEditCamera:

@@ -24,6 +24,7 @@
 #include "game/ui/GameTextConversion.h"
 #include "platform/display/display.h"
 #include "platform/utility/msg_dialog.h"
+#include "tools/viewer/ViewerLoads.h"
 
 namespace viewer {
 namespace {
@@ -78,8 +79,6 @@ constexpr int32_t kLineCount = 3;
 // and it shows as the substitute (U+9B31).
 constexpr const char* kUnknownLine = "unknown \xE9\xAC\xB1 char";
 
-enum class Poll { kBusy, kDone, kFailed };
-
 struct State {
   int32_t load = 0;
   int32_t frame = 0;
@@ -96,13 +95,6 @@ State& GetState() {
   static State state;
   return state;
 }
-
-Poll Finished(bool loaded) { return loaded ? Poll::kDone : Poll::kFailed; }
-
-struct LoadStep {
-  const char* what;
-  Poll (*poll)();
-};
 
 // In order, one poll a frame; the pool's and the managers' staged loads
 // wait for each other, so one runs at a time.
@@ -144,7 +136,6 @@ const LoadStep kLoads[] = {
        return Finished(stage::GetSceneCamera().GetScene(kCameraSlot) != nullptr);
      }},
 };
-constexpr int32_t kLoadCount = sizeof(kLoads) / sizeof(kLoads[0]);
 
 // The text lines in game text: the file's lines, then the unknown one.
 void ConvertLines(State& s) {
@@ -308,13 +299,7 @@ void ViewerMode(ModeRecord* record) {
       record->phase = kModeRun;
       break;
     case kModeRun:
-      if (s.load < kLoadCount) {
-        const Poll poll = kLoads[s.load].poll();
-        if (poll == Poll::kFailed) std::fprintf(stderr, "stage_viewer: %s did not load\n", kLoads[s.load].what);
-        if (poll != Poll::kBusy) ++s.load;
-        break;
-      }
-      Play(s, static_cast<int64_t>(record->absoluteTime));
+      if (PollLoads(kLoads, s.load)) Play(s, static_cast<int64_t>(record->absoluteTime));
       break;
     default:
       record->active = 0;
