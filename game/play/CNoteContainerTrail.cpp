@@ -38,9 +38,8 @@ igVec3f Unit(const igVec3f& v) {
   return length > 0.0f ? igVec3f{v.x / length, v.y / length, v.z / length} : v;
 }
 
-// The play variant of the game data (1 inside a bonus section). The game
-// data keeps none yet: always the normal variant.
-int32_t PlayVariant() { return 0; }
+// The play variant of the game data (1 inside a bonus section).
+int32_t PlayVariant() { return GetGameData().GetPlayVariant(); }
 
 }  // namespace
 

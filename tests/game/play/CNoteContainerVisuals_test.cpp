@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/gfx/geometry/igVertexArray.h"
+#include "game/app/CGameData.h"
 #include "tests/game/play/NoteContainerFixture.h"
 
 namespace play_test {
@@ -84,6 +85,17 @@ TEST_F(NoteContainerTest, ANewTrailStartsAtTheFlyingModelWithKindColoursAndFades
   EXPECT_EQ(Colour(hold, 61).w, 1.0f);
   EXPECT_EQ(Uv(hold, 1).y, 0.5f);
   EXPECT_EQ(Uv(hold, 0).y, 0.0f);
+}
+
+TEST_F(NoteContainerTest, InsideABonusSectionEveryTrailIsWhiteInTheUpperTextureRow) {
+  GetGameData().SetPlayVariant(1);
+  ASSERT_EQ(Add(1, 1.0f), 0);
+  GetGameData().SetPlayVariant(0);
+  CNoteSlot& slot = notes->GetSlot(0);
+  EXPECT_EQ(Colour(slot, 2).x, 1.0f);
+  EXPECT_EQ(Colour(slot, 2).y, 1.0f);
+  EXPECT_EQ(Uv(slot, 0).y, 0.0f);
+  EXPECT_EQ(Uv(slot, 1).y, 0.5f);
 }
 
 TEST_F(NoteContainerTest, TheRibbonAdvancesOnePairThirtyTimesASecondAndScrollsItsTexture) {

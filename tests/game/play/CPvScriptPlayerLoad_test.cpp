@@ -8,6 +8,7 @@
 
 #include "game/app/EngineStart.h"
 #include "game/app/files/CKruFile.h"
+#include "tests/game/app/files/disc_archives.h"
 #include "tests/game/play/CPvScriptPlayerFixture.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tools/discgen/KruArchiveWriter.h"
@@ -38,8 +39,7 @@ class ScriptLoadTest : public PvScriptPlayerTest {
     ::discgen::KruArchiveWriter writer;
     ASSERT_TRUE(writer.add(kWholeFile, "whole.bin", ScriptBytes(kPvScriptWords, 0)));
     ASSERT_TRUE(writer.add(kLongFile, "long.bin", ScriptBytes(kPvScriptWords, 8)));
-    for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
-      devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
+    files_test::putDiscArchives(devices, writer.bytes());
     loader = File::CKruFile::GetInstance();
     ASSERT_EQ(loader->Init(), 1);
   }

@@ -19,6 +19,7 @@
 #include "game/play/NoteButtons.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
+#include "tests/game/app/files/disc_archives.h"
 #include "tests/game/stage/CModelObjectFixture.h"
 #include "tests/game/ui/TinySpriteSet.h"
 #include "tools/discgen/igDiscEffects.h"
@@ -93,8 +94,7 @@ class NoteContainerTest : public Gap::Gfx::testing::PSPContextFixture {
       ASSERT_TRUE(writer.add(id, Gap::Sg::discgen::effectFileName(kind), effect));
     }
     ASSERT_TRUE(writer.add(1, "filler.bin", std::string(4, '\0')));
-    for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
-      devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
+    files_test::putDiscArchives(devices, writer.bytes());
     loader = File::CKruFile::GetInstance();
     ASSERT_EQ(loader->Init(), 1);
     if (disc.hitEffects) {

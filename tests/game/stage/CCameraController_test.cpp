@@ -11,6 +11,7 @@
 #include "game/stage/CSceneCamera.h"
 #include "game/stage/Perspective.h"
 #include "tests/engine/sg/igSgTestSupport.h"
+#include "tests/game/app/files/disc_archives.h"
 #include "tests/game/stage/CModelObjectFixture.h"
 
 namespace stage {
@@ -369,8 +370,7 @@ class CameraGuideTest : public Gap::Gfx::testing::PSPContextFixture {
     discgen::KruArchiveWriter writer;
     const std::string bytes = testing::model::WriteModelBytes(true);
     ASSERT_TRUE(writer.add(withGuide ? kCameraGuideFile : testing::model::kModelFile, "guide.igb", bytes));
-    for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
-      devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
+    files_test::putDiscArchives(devices, writer.bytes());
     ASSERT_EQ(File::CKruFile::GetInstance()->Init(), 1);
   }
   bool LoadGuide() {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/game/app/files/disc_archives.h"
 #include "tests/game/stage/CModelObjectFixture.h"
 
 namespace stage {
@@ -40,8 +41,7 @@ class EyeTargetModelTest : public Gap::Gfx::testing::PSPContextFixture {
     discgen::KruArchiveWriter writer;
     ASSERT_TRUE(writer.add(kEyeFile, "eyes.igb", WriteEyeTargets(true)));
     ASSERT_TRUE(writer.add(kOneEyeFile, "lefteye.igb", WriteEyeTargets(false)));
-    for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
-      devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
+    files_test::putDiscArchives(devices, writer.bytes());
     ASSERT_EQ(File::CKruFile::GetInstance()->Init(), 1);
   }
   void TearDown() override {

@@ -19,6 +19,7 @@
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/game/app/files/disc_archives.h"
 #include "tests/game/stage/CModelObjectFixture.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tools/discgen/KruArchiveWriter.h"
@@ -63,8 +64,7 @@ class SingerTest : public Gap::Gfx::testing::PSPContextFixture {
     ASSERT_TRUE(writer.add(kPlainBody, "plainBody.igb", plainBody));
     ASSERT_TRUE(writer.add(kPlainMotions, "plainMotions.igb", plainMotions));
     devices.emplace();
-    for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
-      devices->put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
+    files_test::putDiscArchives(*devices, writer.bytes());
     loader = File::CKruFile::GetInstance();
     ASSERT_EQ(loader->Init(), 1);
   }

@@ -20,6 +20,7 @@
 #include "game/play/CPlayScene.h"
 #include "game/play/CPvScriptPlayer.h"
 #include "game/play/PvScript.h"
+#include "tests/game/app/files/disc_archives.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
 #include "tools/discgen/KruArchiveWriter.h"
@@ -280,8 +281,7 @@ TEST(PvScriptText, TheDiscScriptsLoadIntoTheScriptPlayer) {
   for (const auto& [row, words] : scripts)
     ASSERT_TRUE(writer.add(static_cast<uint16_t>(row.id), row.name, koru2::discgen::PvScriptBytes(words)));
   io_test::DeviceSandbox devices;
-  for (const char* name : {"Koru2Data.cpk", "Koru2Script.cpk", "Koru2Sound.cpk"})
-    devices.put(std::string("disc0/PSP_GAME/USRDIR/media/afs/") + name, writer.bytes());
+  files_test::putDiscArchives(devices, writer.bytes());
   File::CKruFile& loader = GetKruFile();
   ASSERT_GE(loader.Init(), 0);
   GetGameData().Reset();
