@@ -6,6 +6,7 @@
 #include "engine/sg/igCountedRef.h"
 #include "engine/sg/igModelViewMatrixBoneSelect.h"
 #include "engine/sg/igNode.h"
+#include "game/stage/LookAtBasis.h"
 #include "game/ui/InterpolateMatrix.h"
 
 namespace stage {
@@ -20,13 +21,6 @@ namespace {
 constexpr float kDegrees = 0.017453292f;
 
 float Length(const igVec3f& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-// v scaled to length 1; `fallback` when v has no length to scale.
-igVec3f Normalised(const igVec3f& v, const igVec3f& fallback) {
-  const float length = Length(v);
-  if (!(length > 1e-12f)) return fallback;
-  return igVec3f(v.x / length, v.y / length, v.z / length);
-}
 
 // The angle between a and b (arc cosine of their normalised dot product);
 // 0 when one has no length.
@@ -164,22 +158,12 @@ void CEyeController::Update(float frameTime) {
 }
 
 void CEyeController::ComputeAim(const igMatrix44f& frame, igMatrix44f& out) {
-  // The target's direction in the frame of "head_ref"; straight ahead when
-  // the frame cannot be inverted or the target sits at its origin.
-  igMatrix44f inverse;
-  igMatrix44f::makeIdentity(inverse);
-  igMatrix44f::invert(inverse, frame);
-  igVec3f local;
-  igMatrix44f::transformPoint(inverse, _target, local);
-  const igVec3f d = Normalised(local, igVec3f(0.0f, 0.0f, 1.0f));
-
-  // The look-at basis: rows x, y, d; looking straight up or down keeps x.
-  igVec3f x;
-  igVec3f::cross(x, igVec3f(0.0f, 1.0f, 0.0f), d);
-  x = Normalised(x, igVec3f(1.0f, 0.0f, 0.0f));
-  igVec3f y;
-  igVec3f::cross(y, d, x);
-  y = Normalised(y, igVec3f(0.0f, 1.0f, 0.0f));
+  // The target's direction d in the frame of "head_ref" and the look-at
+  // basis (rows x, y, d); straight ahead when the frame cannot be inverted
+  // or the target sits at its origin, looking straight up or down keeps x.
+  igMatrix44f basis;
+  igVec3f d;
+  LookAtBasis(frame, _target, basis, &d);
 
   const igVec3f level(d.x, 0.0f, d.z);
   float yaw = AngleBetween(level, igVec3f(0.0f, 0.0f, 1.0f));
@@ -196,13 +180,7 @@ void CEyeController::ComputeAim(const igMatrix44f& frame, igMatrix44f& out) {
   _pitch = pitch;
 
   if (!_clamp) {
-    igMatrix44f::makeIdentity(out);
-    const igVec3f rows[3] = {x, y, d};
-    for (int r = 0; r < 3; ++r) {
-      out(r, 0) = rows[r].x;
-      out(r, 1) = rows[r].y;
-      out(r, 2) = rows[r].z;
-    }
+    out = basis;
     return;
   }
   igMatrix44f aboutX;

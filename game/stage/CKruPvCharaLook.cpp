@@ -3,9 +3,9 @@
 #include "engine/sg/igActor.h"
 #include "game/app/files/CKruFile.h"
 #include "game/stage/CKruPvChara.h"
-#include "game/stage/CKruPvCharaLookAt.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
+#include "game/stage/LookAtBasis.h"
 #include "game/ui/InterpolateMatrix.h"
 
 namespace stage {

@@ -193,7 +193,7 @@ igVec3f restPosition(std::span<const SingerBone> bones, int i) {
   return position;
 }
 
-// The skin: a group holding, for every bone but the root, a bone-select
+// The skin: a group holding, for every bone but bone 0, a bone-select
 // node of the bone's name with the bone's pieces and parts; its bound the
 // box `min` to `max` of the figure in model space.
 igSkin* makeSkin(const char* name, std::span<const SingerBone> bones, std::span<const SingerPiece> pieces,

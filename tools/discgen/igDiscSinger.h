@@ -1,7 +1,7 @@
 // The generated disc's singer: a body actor and a head actor, each an
 // animation database holding a skeleton, a skin and an appearance, the form
 // an actor file takes. Both are low-poly figures in plain colours: every
-// bone but the root draws its piece under a bone-select node of the
+// bone but bone 0 draws its piece under a bone-select node of the
 // skin's graph (named like the bone; the body's "head" node is empty: the
 // head actor is hung there), so that a piece follows its bone rigidly.
 // The morph parts of the face and hands (igDiscSingerMorph.h) hang under
@@ -21,7 +21,7 @@ namespace Gap::Sg::discgen {
 inline constexpr int kSingerBodyFile = 157;
 inline constexpr int kSingerHeadFile = 564;
 
-// One bone: its name, parent (-1 for the root) and rest translation from
+// One bone: its name, parent (-1 for bone 0) and rest translation from
 // the parent.
 struct SingerBone {
   const char* name;
@@ -30,12 +30,14 @@ struct SingerBone {
 };
 
 // The body stands on y = 0 facing +z; its left is +x. The game looks up
-// "hip" (shadow), "neck" and "head" (head turn, head mount).
-inline constexpr SingerBone kSingerBodyBones[] = {{"root", -1, 0.0f, 0.0f, 0.0f},    {"hip", 0, 0.0f, 0.85f, 0.0f},
-                                                  {"neck", 1, 0.0f, 0.5f, 0.0f},     {"head", 2, 0.0f, 0.1f, 0.0f},
-                                                  {"L_arm", 2, 0.2f, -0.05f, 0.0f},  {"L_hand", 4, 0.0f, -0.45f, 0.0f},
-                                                  {"R_arm", 2, -0.2f, -0.05f, 0.0f}, {"R_hand", 6, 0.0f, -0.45f, 0.0f},
-                                                  {"L_leg", 1, 0.1f, 0.0f, 0.0f},    {"R_leg", 1, -0.1f, 0.0f, 0.0f}};
+// "hip" (shadow), "neck" and "head" (head turn, head mount) and scales
+// "root" by the singer's size. The skeleton evaluation never applies a
+// modifier to bone 0, so "root" hangs below a plain "origin" bone 0.
+inline constexpr SingerBone kSingerBodyBones[] = {
+    {"origin", -1, 0.0f, 0.0f, 0.0f},  {"root", 0, 0.0f, 0.0f, 0.0f},     {"hip", 1, 0.0f, 0.85f, 0.0f},
+    {"neck", 2, 0.0f, 0.5f, 0.0f},     {"head", 3, 0.0f, 0.1f, 0.0f},     {"L_arm", 3, 0.2f, -0.05f, 0.0f},
+    {"L_hand", 5, 0.0f, -0.45f, 0.0f}, {"R_arm", 3, -0.2f, -0.05f, 0.0f}, {"R_hand", 7, 0.0f, -0.45f, 0.0f},
+    {"L_leg", 2, 0.1f, 0.0f, 0.0f},    {"R_leg", 2, -0.1f, 0.0f, 0.0f}};
 // The head's own skeleton, its root at the body's "head" bone: "head_ref"
 // is the frame the eyes aim in, "L_eye_ctrl" and "R_eye_ctrl" turn the
 // eyes.

@@ -157,7 +157,7 @@ const SingerSwing* swingOf(const SingerMotion& motion, const char* bone) {
   return nullptr;
 }
 
-// One track for every bone but the root, in bone order: the combiner poses
+// One track for every bone but bone 0, in bone order: the combiner poses
 // only the bones a motion has tracks for. A bone without a swing keeps its
 // rest pose through a constant track (no source, no turn).
 igAnimation* makeMotion(const SingerMotion& motion, std::span<const SingerBone> bones) {

@@ -38,7 +38,7 @@ struct SingerSwing {
 
 // A motion: its name, its length in units of compressed track time (2^23
 // ns; keys fall every kSingerKeyStep units) and its bones' swings, one
-// swing a bone. Written with one track for every bone but the root, in
+// swing a bone. Written with one track for every bone but bone 0, in
 // bone order; bones without a swing keep their rest pose.
 struct SingerMotion {
   const char* name;

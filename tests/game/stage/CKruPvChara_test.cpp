@@ -183,10 +183,18 @@ TEST_F(SingerTest, BlendsCutsHoldsItsRateAndScalesItsRoot) {
   auto* state = static_cast<Gap::Sg::igAnimationState*>(singer.GetCombiner()->_animationStateList->get(0));
   EXPECT_EQ(state->_status, Gap::Sg::igAnimationState::kPlaying);
 
-  // The singer's size: a kPre attachment scaling "root".
+  // The singer's size: a kPre attachment scaling "root", so that the whole
+  // figure above the ground grows by the size factor.
+  ASSERT_TRUE(singer.SetVisible(true, false));
+  Frame(singer, kFront, kAim, 3 * kSingerSecond);
+  const igVec3f hipBefore = BoneWorld(singer.GetActor(), singer.GetHipBone());
+  EXPECT_GT(hipBefore.y, 0.5f);
   const float size = 1.07f;
   ASSERT_TRUE(singer.CreateBoneAttachment("root"));
   ASSERT_TRUE(singer.SetBoneAttachmentScale("root", size, size, size));
+  Frame(singer, kFront, kAim, 3 * kSingerSecond + kSingerSecond / 30);
+  const igVec3f hipAfter = BoneWorld(singer.GetActor(), singer.GetHipBone());
+  EXPECT_NEAR(hipAfter.y, hipBefore.y * size, 1e-3f) << "the hip rises by the size factor";
   const int32_t root = singer.GetSkeleton()->findBone("root");
   Gap::Sg::igAnimationModifier* modifier = singer.GetBoneModifier(root);
   ASSERT_NE(modifier, nullptr);

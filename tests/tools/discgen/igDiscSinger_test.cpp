@@ -121,6 +121,7 @@ TEST(igDiscSingerTest, TheBodyHasItsBonesMountHandsAndHandParts) {
   auto* skeleton = static_cast<igSkeleton*>(body->_skeletonList->get(0));
   for (const char* bone : {"root", "hip", "neck", "head", "L_hand", "R_hand"})
     EXPECT_GE(skeleton->findBone(bone), 0) << bone;
+  EXPECT_GT(skeleton->findBone("root"), 0) << "an attachment on bone 0 would never apply";
   auto* skin = static_cast<igSkin*>(body->_skinList->get(0));
   auto* mount = static_cast<igGroup*>(igNode::findNamedNode(skin->_skinnedGraph, "head", nullptr));
   EXPECT_EQ(mount->getChildCount(), 0) << "the head actor is hung there";

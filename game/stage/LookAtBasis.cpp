@@ -1,4 +1,4 @@
-#include "game/stage/CKruPvCharaLookAt.h"
+#include "game/stage/LookAtBasis.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@ using Gap::Math::igVec3f;
 
 namespace {
 
-// v / |v|; false for a vector too short to give a direction.
+// v / |v|; false, v unchanged, for a vector too short to give a direction.
 bool Normalise(igVec3f& v) {
   const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   if (!(length > 1e-6f)) return false;
@@ -27,23 +27,31 @@ void SetRow(igMatrix44f& m, int row, const igVec3f& v) {
 
 }  // namespace
 
-bool LookAtBasis(const igMatrix44f& frame, const igVec3f& point, igMatrix44f& out) {
+bool LookAtBasis(const igMatrix44f& frame, const igVec3f& point, igMatrix44f& out, igVec3f* direction) {
   igMatrix44f inverse;
-  if (igMatrix44f::invert(inverse, frame) != 0) return false;
+  igMatrix44f::makeIdentity(inverse);
+  bool found = igMatrix44f::invert(inverse, frame) == 0;  // else inverse stays the identity
   igVec3f d;
   igVec3f::transformPoint(d, point, inverse);
-  if (!Normalise(d)) return false;
+  if (!Normalise(d)) {
+    d = igVec3f(0.0f, 0.0f, 1.0f);
+    found = false;
+  }
   igVec3f x;
   igVec3f::cross(x, igVec3f(0.0f, 1.0f, 0.0f), d);
-  if (!Normalise(x)) return false;
+  if (!Normalise(x)) {
+    x = igVec3f(1.0f, 0.0f, 0.0f);
+    found = false;
+  }
   igVec3f y;
   igVec3f::cross(y, d, x);
-  if (!Normalise(y)) return false;
+  Normalise(y);  // d and x are unit and at right angles: y has length 1
   igMatrix44f::makeIdentity(out);
   SetRow(out, 0, x);
   SetRow(out, 1, y);
   SetRow(out, 2, d);
-  return true;
+  if (direction) *direction = d;
+  return found;
 }
 
 }  // namespace stage
