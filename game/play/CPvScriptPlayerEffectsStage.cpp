@@ -90,6 +90,8 @@ bool CPvScriptPlayer::ExecuteStageEffect(int32_t opcode, const int32_t* p, int64
               props_->PlayAnimation(prop, 0, now, -1.0f, true);
           }
         }
+        // Edit play restarts the stage's own animation with it.
+        if (IsEditPlay() && stages_->IsUsed(slot)) stages_->GetModel(slot).PlayAnimation(0, now, -1.0f, true);
       }
       if (gameData_ != nullptr && gameData_->GetPlayType() > kPlayEditPreview) editInfo_[12] = slot;
       return true;
