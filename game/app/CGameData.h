@@ -69,6 +69,7 @@ class CGameData {
   // The edit objects while edit mode runs; null otherwise.
   CKruEditSession* GetEditSession() const { return editSession_; }
   CKruEditData* GetEditData() const { return editData_; }
+  void SetEditData(CKruEditData* data) { editData_ = data; }
 
   CKruSaveData& GetSaveData() { return save_; }
   // The song-news and first-clear notes kept beside the save record.

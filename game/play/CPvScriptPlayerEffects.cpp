@@ -1,6 +1,8 @@
 // The instructions that act on the song's stage, by what they act on: the
 // singers here; cameras, stages and pictures, the effect models and the edit
 // singers in their own files. Values in thousandths become floats here.
+#include "game/play/CPvScriptPlayerEffects.h"
+
 #include "game/play/CPlayScene.h"
 #include "game/play/CPvScriptPlayer.h"
 #include "game/stage/CEyeController.h"
@@ -15,8 +17,6 @@ constexpr int32_t kScriptMotionBase = 6;
 // Expression presets and mouth and eye shapes the face knows.
 constexpr int32_t kLastExpression = 21;
 constexpr int32_t kLastShape = 8;
-
-float Thousandths(int32_t word) { return static_cast<float>(word) * 0.001f; }
 
 bool InRange(int32_t value, int32_t last) { return value >= 0 && value <= last; }
 
@@ -69,10 +69,10 @@ bool CPvScriptPlayer::ExecuteSingerEffect(int32_t opcode, const int32_t* p, int6
   if (singer == nullptr) return true;
   switch (opcode) {
     case kOpSingerPosition:
-      singer->SetPosition(Thousandths(p[1]), Thousandths(p[2]), Thousandths(p[3]));
+      singer->SetPosition(PvThousandths(p[1]), PvThousandths(p[2]), PvThousandths(p[3]));
       break;
     case kOpSingerAngle:
-      singer->SetAngleY(Thousandths(p[1]));
+      singer->SetAngleY(PvThousandths(p[1]));
       break;
     case kOpSingerVisible:
       singer->SetVisible(p[1] == 1, false);
@@ -99,7 +99,7 @@ bool CPvScriptPlayer::ExecuteSingerEffect(int32_t opcode, const int32_t* p, int6
       }
       break;
     case kOpBlink:
-      singer->Blink(p[1], Thousandths(p[2]));
+      singer->Blink(p[1], PvThousandths(p[2]));
       break;
     case kOpMouth:
       if (p[1] == 0) mouthLocks_[index] = 1;
@@ -107,33 +107,33 @@ bool CPvScriptPlayer::ExecuteSingerEffect(int32_t opcode, const int32_t* p, int6
       if (p[2] == -1) {
         mouthLocks_[index] = 0;
       } else if (InRange(p[2], kLastShape)) {
-        singer->SetMouthShape(p[2], Thousandths(p[3]));
+        singer->SetMouthShape(p[2], PvThousandths(p[3]));
       }
       break;
     case kOpFacePart:
       singer->SelectPartShape(p[1], p[2]);
       break;
     case kOpEyeShape:
-      if (InRange(p[1], kLastShape)) singer->SetEyeShape(p[1], Thousandths(p[2]), Thousandths(p[3]));
+      if (InRange(p[1], kLastShape)) singer->SetEyeShape(p[1], PvThousandths(p[2]), PvThousandths(p[3]));
       break;
     case kOpExpression:
       if (InRange(p[1], kLastExpression)) singer->SetExpression(p[1]);
       break;
     case kOpLookAtCamera:
       if (p[1] == 1) {
-        singer->StartLookAtCamera(Thousandths(p[2]));
+        singer->StartLookAtCamera(PvThousandths(p[2]));
       } else {
         singer->StopLookAtCamera();
       }
       break;
     case kOpSingerHeight:
-      singer->SetHeight(Thousandths(p[1]));
+      singer->SetHeight(PvThousandths(p[1]));
       break;
     case kOpShadowPlace:
-      singer->SetPlacement(Thousandths(p[1]), Thousandths(p[2]));
+      singer->SetPlacement(PvThousandths(p[1]), PvThousandths(p[2]));
       break;
     case kOpEyes: {
-      const float f = Thousandths(p[2]);
+      const float f = PvThousandths(p[2]);
       if (p[1] == 0) {
         singer->SetEyeFollow(false, 0.0f);
       } else {

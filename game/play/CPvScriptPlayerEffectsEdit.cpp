@@ -5,13 +5,12 @@
 #include "game/edit/CKruEditData.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/CPvScriptPlayer.h"
+#include "game/play/CPvScriptPlayerEffects.h"
 #include "game/stage/CKruPvChara.h"
 
 namespace play {
 
 namespace {
-
-float Thousandths(int32_t word) { return static_cast<float>(word) * 0.001f; }
 
 // Seconds the edit's face changes take.
 constexpr float kEditFaceSeconds = 0.1f;
@@ -37,7 +36,7 @@ bool CPvScriptPlayer::ExecuteEditEffect(int32_t opcode, const int32_t* p, int64_
         // The word three places before the opcode tells a restart.
         const auto pc = static_cast<int32_t>(p - words_) - 1;
         const bool force = pc >= 3 && words_[pc - 3] == 0;
-        editData_->SetSingerMotion(singer, p[0], at, Thousandths(p[1]), Thousandths(p[3]), p[2] != 0, force);
+        editData_->SetSingerMotion(singer, p[0], at, PvThousandths(p[1]), PvThousandths(p[3]), p[2] != 0, force);
       }
       if (overlay) info[kInfoMotion] = p[0];
       return true;
@@ -64,7 +63,7 @@ bool CPvScriptPlayer::ExecuteEditEffect(int32_t opcode, const int32_t* p, int64_
       info[kInfoHandItems] = p[0];
       return true;
     case kOpEditStageEffect:
-      if (editData_ != nullptr) editData_->PlayStageEffect(p[0], now, Thousandths(p[1]));
+      if (editData_ != nullptr) editData_->PlayStageEffect(p[0], now, PvThousandths(p[1]));
       editInfo_[kInfoStageEffect] = p[0];
       return true;
     case kOpEditSingerEnabled:

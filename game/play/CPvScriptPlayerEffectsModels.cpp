@@ -8,13 +8,12 @@
 #include "game/app/CObjectPool.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/CPvScriptPlayer.h"
+#include "game/play/CPvScriptPlayerEffects.h"
 #include "game/stage/CSceneCamera.h"
 
 namespace play {
 
 namespace {
-
-float Thousandths(int32_t word) { return static_cast<float>(word) * 0.001f; }
 
 // The effect group each built-in song leaves out in the demo; 0 for songs
 // past the table (extra songs).
@@ -83,9 +82,9 @@ bool CPvScriptPlayer::ExecuteEffectModel(int32_t opcode, const int32_t* p, int64
   if (opcode != kOpEffectModel) return false;
   const int32_t previous = p[0];
   const int32_t group = p[1] == -1 ? -1 : p[1] - 1;
-  const float x = Thousandths(p[2]);
-  const float y = Thousandths(p[3]);
-  const float z = Thousandths(p[4]);
+  const float x = PvThousandths(p[2]);
+  const float y = PvThousandths(p[3]);
+  const float z = PvThousandths(p[4]);
   const int32_t slot = p[5] == -1 ? -1 : p[5] - 1;
   const bool slotValid = slot >= 0 && slot < kEffectSlots;
   // A slot word naming none of the six does nothing, but -1 (no slot) may

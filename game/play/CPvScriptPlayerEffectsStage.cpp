@@ -1,5 +1,6 @@
 // The script's camera, stage and picture instructions. Picture and stage
 // slots are 1-based in the script.
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/services/igStringRef.h"
@@ -7,6 +8,7 @@
 #include "engine/sg/igSceneInfo.h"
 #include "game/app/CGameData.h"
 #include "game/play/CPvScriptPlayer.h"
+#include "game/play/CPvScriptPlayerEffects.h"
 #include "game/stage/CPropManager.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
@@ -15,8 +17,6 @@
 namespace play {
 
 namespace {
-
-float Thousandths(int32_t word) { return static_cast<float>(word) * 0.001f; }
 
 // The camera source that names the current stage's own scene.
 constexpr int32_t kStageCameraSource = 2;
@@ -27,24 +27,24 @@ constexpr int32_t kSongCameraSource = 0;
 bool CPvScriptPlayer::ExecuteStageEffect(int32_t opcode, const int32_t* p, int64_t now, int64_t seekAgo) {
   switch (opcode) {
     case kOpPictureFadeIn:
-      if (stages_ != nullptr) stages_->FadePictureIn(p[0] - 1, Thousandths(p[1]));
+      if (stages_ != nullptr) stages_->FadePictureIn(p[0] - 1, PvThousandths(p[1]));
       return true;
     case kOpPictureHide:
       if (stages_ != nullptr) stages_->HidePicture(p[0] - 1);
       return true;
     case kOpPictureSlideOut:
-      if (stages_ != nullptr) stages_->SlidePictureOut(p[0] - 1, p[1], Thousandths(p[2]));
+      if (stages_ != nullptr) stages_->SlidePictureOut(p[0] - 1, p[1], PvThousandths(p[2]));
       return true;
     case kOpPictureFadeOut:
-      if (stages_ != nullptr) stages_->FadePictureOut(p[0] - 1, Thousandths(p[1]));
+      if (stages_ != nullptr) stages_->FadePictureOut(p[0] - 1, PvThousandths(p[1]));
       return true;
     case kOpFixedCamera:
       // In edit play the edit's camera rules.
       if (editData_ != nullptr || camera_ == nullptr) return true;
       camera_->UnbindAnimation();
       if (layers_ != nullptr) layers_->ClearProjectionOverride();
-      camera_->SetEye(Thousandths(p[0]), Thousandths(p[1]), Thousandths(p[2]));
-      camera_->SetTarget(Thousandths(p[3]), Thousandths(p[4]), Thousandths(p[5]));
+      camera_->SetEye(PvThousandths(p[0]), PvThousandths(p[1]), PvThousandths(p[2]));
+      camera_->SetTarget(PvThousandths(p[3]), PvThousandths(p[4]), PvThousandths(p[5]));
       camera_->SetUp(0.0f, 1.0f, 0.0f);
       camera_->Update(now);
       return true;
@@ -62,8 +62,9 @@ bool CPvScriptPlayer::ExecuteStageEffect(int32_t opcode, const int32_t* p, int64
       // instruction's time.
       int64_t start = seekAgo == kNotSeeking ? now : now - seekAgo;
       if (source == kSongCameraSource) {
-        if (cameraAnchor_ == 0)
-          cameraAnchor_ = seekAgo == kNotSeeking ? now : now - static_cast<int64_t>(currentTime_ * 1e9);
+        // A seek anchors it at script time 0, where the song camera starts.
+        const int64_t target = std::llround(static_cast<double>(currentTime_) * 1e9);
+        if (cameraAnchor_ == 0) cameraAnchor_ = seekAgo == kNotSeeking ? now : now - target;
         start = cameraAnchor_;
       }
       Gap::Math::igMatrix44f projection;
@@ -89,6 +90,8 @@ bool CPvScriptPlayer::ExecuteStageEffect(int32_t opcode, const int32_t* p, int64
               props_->PlayAnimation(prop, 0, now, -1.0f, true);
           }
         }
+        // Edit play restarts the stage's own animation with it.
+        if (IsEditPlay() && stages_->IsUsed(slot)) stages_->GetModel(slot).PlayAnimation(0, now, -1.0f, true);
       }
       if (gameData_ != nullptr && gameData_->GetPlayType() > kPlayEditPreview) editInfo_[12] = slot;
       return true;

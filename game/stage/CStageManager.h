@@ -90,6 +90,7 @@ class CStageManager {
   bool IsShown() const { return _shown != 0; }
   // The model record of a slot in 0..26.
   const CModelObject& GetModel(int32_t slot) const { return _models[slot]; }
+  CModelObject& GetModel(int32_t slot) { return _models[slot]; }
 
  private:
   static bool InRange(int32_t slot) { return slot >= 0 && slot < kStageSlotCount; }

@@ -1,0 +1,280 @@
+// Script instructions on the stage, run on the generated singer: the mouth
+// lock, motion anchors, the fixed camera outside edit play, and seeking the
+// disc's song scripts against playing them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/app/CGameData.h"
+#include "game/edit/CKruEditData.h"
+#include "game/play/CPlayScene.h"
+#include "game/play/CPvScriptPlayer.h"
+#include "game/stage/CSceneCamera.h"
+#include "tests/game/play/PvScriptBuilder.h"
+#include "tests/game/stage/CKruPvCharaFixture.h"
+#include "tests/test_paths.h"
+#include "tools/discgen/PvScriptText.h"
+
+namespace play::test {
+namespace {
+
+constexpr int64_t kSecond = 1000000000;
+constexpr int64_t kFrame30 = 33333333;
+
+// The generated singer, keeping the last motion change the player asked for
+// and the clock of the frame that asked.
+class RecordingSinger : public stage::CKruPvChara {
+ public:
+  struct Change {
+    int32_t index;
+    int64_t offset;
+    int64_t at;
+  };
+  void ChangeMotion(int32_t index, int64_t startTime, bool force, bool cut, float blendFrames) override {
+    last = {index, startTime, clock};
+    stage::CKruPvChara::ChangeMotion(index, startTime, force, cut, blendFrames);
+  }
+  Change last{-1, 0, 0};
+  int64_t clock = 0;
+};
+
+class EffectsTest : public stage::testing::SingerTest {
+ protected:
+  void SetUp() override {
+    SingerTest::SetUp();
+    if (HasFatalFailure()) return;
+    GetGameData().Reset();
+    GetGameData().SetPlayType(kPlaySong);
+    GetGameData().difficulty = 0;
+    scene = std::make_unique<CPlayScene>();
+    scene->SetSongId(0);
+    scene->SetSongSource(0);
+    scene->SetMusicSource(-3);  // no music in these runs
+    singer = std::make_unique<RecordingSinger>();
+    ASSERT_NE(LoadGenerated(*singer), nullptr);
+  }
+  void TearDown() override {
+    scene.reset();
+    if (singer) singer->Release();
+    singer.reset();
+    GetGameData().SetEditData(nullptr);
+    GetGameData().Reset();
+    SingerTest::TearDown();
+  }
+
+  CPvScriptPlayer& Player() { return scene->GetScriptPlayer(); }
+  void Copy(const std::vector<int32_t>& words) {
+    int32_t* script = Player().GetScriptWords();
+    std::memset(script, 0, kPvScriptBytes);
+    std::copy_n(words.begin(), std::min<size_t>(words.size(), kPvScriptWords), script);
+  }
+  void Start(const std::vector<int32_t>& words) {
+    Copy(words);
+    Player().Init(scene.get(), singer.get(), nullptr, &scene->GetStageManager(), &scene->GetPropManager());
+  }
+  void Frame(int64_t now) {
+    singer->clock = now;
+    Player().Update(now, 0.0f);
+  }
+
+  std::unique_ptr<CPlayScene> scene;
+  std::unique_ptr<RecordingSinger> singer;
+};
+
+TEST_F(EffectsTest, AnExplicitMouthHoldsUntilShapeMinusOneReleasesIt) {
+  PvScriptBuilder script;
+  script.Time(0).Op(kOpMouth, {0, 0, 2, 100});
+  script.Time(1).Op(kOpMouth, {0, 1, 5, 100});
+  script.Time(2).Op(kOpMouth, {0, 0, -1, 0});
+  script.Time(3).Op(kOpMouth, {0, 1, 4, 100});
+  script.Time(4).Op(kOpMouth, {0, 0, 9, 100}).End();
+  Start(script.words);
+  struct Step {
+    int64_t now;
+    int32_t shape;
+    bool locked;
+  };
+  const Step steps[] = {{kSecond / 2, 2, true},
+                        {kSecond * 3 / 2, 2, true},
+                        {kSecond * 5 / 2, 2, false},
+                        {kSecond * 7 / 2, 4, false},
+                        {kSecond * 9 / 2, 4, true}};  // shape 9 is none: nothing but the lock
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.now);
+    Frame(step.now);
+    EXPECT_EQ(singer->GetFace().GetMouthShape(), step.shape);
+    EXPECT_EQ(Player().IsMouthLocked(0), step.locked);
+  }
+}
+
+TEST_F(EffectsTest, AnArmedAnchorStartsItsMotionWhereTheAnchorWas) {
+  struct Case {
+    int32_t anchor;  // script motion, -1 disarms
+    int32_t motion;
+    int64_t offset;
+  };
+  const Case cases[] = {{1, 1, 2 * kSecond}, {1, 2, 0}, {-1, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.anchor * 10 + c.motion);
+    PvScriptBuilder script;
+    script.Time(0).Op(kOpMotionAnchor, {0, c.anchor});
+    script.Time(2).Op(kOpSingerMotion, {0, c.motion, 0}).End();
+    Start(script.words);
+    Frame(0);
+    Frame(2 * kSecond);
+    EXPECT_EQ(singer->last.index, c.motion + 6);
+    EXPECT_EQ(singer->last.offset, c.offset);
+  }
+}
+
+TEST_F(EffectsTest, SingerParametersOutsideTheirRangesDoNothing) {
+  PvScriptBuilder script;
+  script.Time(0).Op(kOpExpression, {0, 3}).Op(kOpMouth, {0, 0, 6, 0}).Op(kOpSingerPosition, {0, 1000, 0, 0});
+  script.Op(kOpExpression, {0, 22}).Op(kOpExpression, {0, -1});
+  script.Op(kOpMouth, {0, 0, 9, 0}).Op(kOpEyeShape, {0, 9, 0, 0}).Op(kOpEyeShape, {0, -1, 0, 0});
+  script.Op(kOpSingerPosition, {2, 5000, 0, 0}).Op(kOpSingerPosition, {-1, 5000, 0, 0}).End();
+  Start(script.words);
+  Frame(0);
+  EXPECT_EQ(singer->GetFace().GetExpression(), 3);
+  EXPECT_EQ(singer->GetFace().GetMouthShape(), 6);
+  EXPECT_FLOAT_EQ(singer->GetPosition().x, 1.0f);
+  EXPECT_EQ(Player().GetCurrentSinger(), 0);
+}
+
+TEST_F(EffectsTest, TheFixedCameraIsSkippedInEditPlay) {
+  CKruEditData edit;
+  PvScriptBuilder script;
+  script.Time(0).Op(kOpFixedCamera, {0, 2000, 6000, 0, 1000, 0}).End();
+  for (const bool editPlay : {false, true}) {
+    SCOPED_TRACE(editPlay);
+    stage::CSceneCamera& camera = stage::GetSceneCamera();
+    camera.SetTarget(0.0f, 0.0f, -7.0f);
+    GetGameData().SetPlayType(editPlay ? kPlayEditTest : kPlaySong);
+    GetGameData().SetEditData(editPlay ? &edit : nullptr);
+    if (editPlay) {
+      scene->SetSongSource(-1);
+      Copy(script.words);
+      Player().InitFromMemory(nullptr, scene.get(), singer.get(), &scene->GetStageManager(), &scene->GetPropManager());
+    } else {
+      Start(script.words);
+    }
+    Frame(0);
+    Gap::Math::igVec3f target;
+    camera.GetTarget(target);
+    EXPECT_FLOAT_EQ(target.y, editPlay ? 0.0f : 1.0f);
+    EXPECT_FLOAT_EQ(target.z, editPlay ? -7.0f : 0.0f);
+  }
+}
+
+// What the seek must rebuild, read from the singer, the scene and the camera.
+struct StageState {
+  Gap::Math::igVec3f position;
+  Gap::Math::igVec3f rotation;
+  bool visible;
+  uint8_t shown;
+  int32_t motion;
+  int64_t motionTime;  // within the motion, at the frame's clock
+  int32_t expression;
+  int32_t stage;
+  std::string lyric;
+  int32_t variant;
+  bool cameraAnimated;
+  Gap::Math::igVec3f cameraTarget;
+};
+
+void ExpectNear(const Gap::Math::igVec3f& a, const Gap::Math::igVec3f& b, float tolerance) {
+  EXPECT_NEAR(a.x, b.x, tolerance);
+  EXPECT_NEAR(a.y, b.y, tolerance);
+  EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+std::vector<int32_t> CompileSong(int32_t song, int32_t difficulty) {
+  char name[32];
+  std::snprintf(name, sizeof(name), "song%02d_d%d.pvs", song, difficulty);
+  std::ifstream file(koru2SourcePath("data/scripts") / name);
+  std::stringstream text;
+  text << file.rdbuf();
+  std::vector<int32_t> words;
+  std::string message;
+  EXPECT_TRUE(koru2::discgen::CompilePvScriptText(text.str(), name, words, message)) << message;
+  return words;
+}
+
+TEST_F(EffectsTest, SeekingGivesTheStageOfPlayingThere) {
+  // Frame counts at 1/30 s; no frame time is an instruction time.
+  const int32_t frameCounts[] = {1, 95, 311, 600, 1203, 1799, 2222};
+  auto read = [&](int64_t now) {
+    stage::CSceneCamera& camera = stage::GetSceneCamera();
+    StageState state{};
+    state.position = singer->GetPosition();
+    state.rotation = singer->GetRotation();
+    state.visible = singer->IsVisible();
+    state.shown = singer->GetShownFlag();
+    state.motion = singer->last.index;
+    state.motionTime = now - singer->last.at + singer->last.offset;
+    state.expression = singer->GetFace().GetExpression();
+    state.stage = scene->GetStageManager().GetCurrent();
+    state.lyric = scene->GetLyricText();
+    state.variant = GetGameData().GetPlayVariant();
+    state.cameraAnimated = camera.IsAnimated();
+    camera.GetTarget(state.cameraTarget);
+    return state;
+  };
+  for (const int32_t song : {0, 1}) {
+    for (const int32_t difficulty : {0, 3}) {
+      SCOPED_TRACE(song * 10 + difficulty);
+      GetGameData().difficulty = difficulty;
+      const std::vector<int32_t> words = CompileSong(song, difficulty);
+      // Every run from a new scene and camera, as a play starts.
+      auto restart = [&] {
+        scene = std::make_unique<CPlayScene>();
+        scene->SetSongId(song);
+        scene->SetSongSource(song);
+        scene->SetMusicSource(-3);
+        stage::GetSceneCamera().Init();
+        Start(words);
+      };
+      restart();
+      std::vector<StageState> played;
+      int32_t frame = 0;
+      for (const int32_t frames : frameCounts) {
+        for (; frame <= frames; ++frame) Frame(frame * kFrame30);
+        played.push_back(read((frame - 1) * kFrame30));
+      }
+      for (size_t i = 0; i < std::size(frameCounts); ++i) {
+        SCOPED_TRACE(frameCounts[i]);
+        const int64_t now = 500 * kSecond;
+        restart();
+        singer->clock = now;
+        Player().Seek(now, static_cast<float>(static_cast<double>(frameCounts[i] * kFrame30) * 1e-9));
+        const StageState sought = read(now);
+        const StageState& expected = played[i];
+        ExpectNear(sought.position, expected.position, 1e-5f);
+        ExpectNear(sought.rotation, expected.rotation, 1e-5f);
+        ExpectNear(sought.cameraTarget, expected.cameraTarget, 1e-4f);
+        EXPECT_EQ(sought.visible, expected.visible);
+        EXPECT_EQ(sought.shown, expected.shown);
+        EXPECT_GE(expected.motion, 6) << "every script starts a motion at 0";
+        EXPECT_TRUE(expected.visible) << "every script shows its singer at 0";
+        EXPECT_EQ(sought.motion, expected.motion);
+        // Play starts a motion in the first frame at or after its time; the
+        // seek at the time itself: they differ by less than a frame.
+        EXPECT_NEAR(static_cast<double>(sought.motionTime), static_cast<double>(expected.motionTime),
+                    kFrame30 + 1000.0);
+        EXPECT_EQ(sought.expression, expected.expression);
+        EXPECT_EQ(sought.stage, expected.stage);
+        EXPECT_EQ(sought.lyric, expected.lyric);
+        EXPECT_EQ(sought.variant, expected.variant);
+        EXPECT_EQ(sought.cameraAnimated, expected.cameraAnimated);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace play::test
