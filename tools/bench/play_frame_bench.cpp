@@ -10,25 +10,17 @@
 // frame's share of the console's 33.3 ms frame. Run pinned to one core
 // (taskset -c N).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <string>
 
-#include "engine/sg/igSgLibrary.h"
-#include "game/app/AppInit.h"
-#include "game/app/CommandLine.h"
-#include "game/app/EngineStart.h"
-#include "game/app/FrameLoop.h"
 #include "game/app/files/CKruFile.h"
 #include "game/play/CNoteContainer.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
+#include "tools/bench/discProgram.h"
 #include "tools/bench/ratioReporter.h"
-#include "tools/discgen/KruDisc.h"
 #include "tools/discgen/igDiscSinger.h"
 #include "tools/discgen/igDiscSingerMotions.h"
 
@@ -75,26 +67,7 @@ bool LoadSinger(stage::CKruPvChara& singer, int set, float x) {
 // The disc in a temporary folder, the program started on it, the notes set
 // up and the two singers loaded. False (with a message) when any of it fails.
 bool StartPlay() {
-  char pattern[] = "/tmp/koru2-play-bench-XXXXXX";
-  const char* folder = mkdtemp(pattern);
-  if (!folder) return false;
-  CommandLine line;
-  line.headless = true;
-  line.frames = 1;
-  line.discRoot = std::string(folder) + "/disc";
-  line.memoryStickRoot = std::string(folder) + "/ms";
-  std::filesystem::create_directories(line.memoryStickRoot);
-  if (!startEngineCore()) return false;
-  Gap::Sg::igSgLibraryInit();
-  std::string message;
-  if (!koru2::discgen::writeDisc(line.discRoot, KORU2_DATA_DIR, message)) {
-    std::fprintf(stderr, "play_frame_bench: %s\n", message.c_str());
-    return false;
-  }
-  mapDeviceRoots(line);
-  startHost(line);
-  bindGamePools();
-  if (!AppInit()) return false;
+  if (!startProgramOnGeneratedDisc("play_frame_bench", KORU2_DATA_DIR)) return false;
   play::CNoteContainer& notes = play::GetNoteContainer();
   if (!Drive([&] { return notes.Init() == 1; })) return false;
   notes.Reset();

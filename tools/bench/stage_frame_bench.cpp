@@ -7,26 +7,18 @@
 // rasteriser has drawn it. Ends with the frame's share of the console's
 // 33.3 ms frame. Run pinned to one core (taskset -c N).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <string>
 
-#include "engine/sg/igSgLibrary.h"
-#include "game/app/AppInit.h"
 #include "game/app/AppRender.h"
 #include "game/app/AppUpdate.h"
 #include "game/app/CObjectPool.h"
 #include "game/app/CScreenPrint.h"
-#include "game/app/CommandLine.h"
-#include "game/app/EngineStart.h"
-#include "game/app/FrameLoop.h"
 #include "game/app/ModeSlots.h"
 #include "platform/ge/ge.h"
+#include "tools/bench/discProgram.h"
 #include "tools/bench/ratioReporter.h"
-#include "tools/discgen/KruDisc.h"
 #include "tools/viewer/ViewerTimeline.h"
 
 namespace {
@@ -51,26 +43,7 @@ void StageFrameMode(ModeRecord* record) {
 // run until the stage, props and effects are shown; then the benchmark's
 // mode takes over. False (with a message) when any of it fails.
 bool StartStage() {
-  char pattern[] = "/tmp/koru2-stage-bench-XXXXXX";
-  const char* folder = mkdtemp(pattern);
-  if (!folder) return false;
-  CommandLine line;
-  line.headless = true;
-  line.frames = 1;
-  line.discRoot = std::string(folder) + "/disc";
-  line.memoryStickRoot = std::string(folder) + "/ms";
-  std::filesystem::create_directories(line.memoryStickRoot);
-  if (!startEngineCore()) return false;
-  Gap::Sg::igSgLibraryInit();
-  std::string message;
-  if (!koru2::discgen::writeDisc(line.discRoot, KORU2_DATA_DIR, message)) {
-    std::fprintf(stderr, "stage_frame_bench: %s\n", message.c_str());
-    return false;
-  }
-  mapDeviceRoots(line);
-  startHost(line);
-  bindGamePools();
-  if (!AppInit()) return false;
+  if (!startProgramOnGeneratedDisc("stage_frame_bench", KORU2_DATA_DIR)) return false;
   SetRootModeTask(GetModeSlots(), &viewer::ViewerMode);
   for (int32_t frame = 0; viewer::GetTimelineFrame() <= viewer::kStageFrame; ++frame) {
     if (frame == kMostSetUpFrames) return false;

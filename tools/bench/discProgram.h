@@ -1,0 +1,42 @@
+// The program as the frame benchmarks run it: headless on a disc generated
+// from data/ into a temporary folder, started up to AppInit.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/sg/igSgLibrary.h"
+#include "game/app/AppInit.h"
+#include "game/app/CommandLine.h"
+#include "game/app/EngineStart.h"
+#include "game/app/FrameLoop.h"
+#include "tools/discgen/KruDisc.h"
+
+// Generates the disc from `dataFolder`, then starts the host, the engine
+// core, the game's pools and AppInit on it. False when a step fails (the
+// generator's reason goes to the standard error, after `program`).
+inline bool startProgramOnGeneratedDisc(const char* program, const char* dataFolder) {
+  char pattern[] = "/tmp/koru2-bench-XXXXXX";
+  const char* folder = mkdtemp(pattern);
+  if (!folder) return false;
+  CommandLine line;
+  line.headless = true;
+  line.frames = 1;
+  line.discRoot = std::string(folder) + "/disc";
+  line.memoryStickRoot = std::string(folder) + "/ms";
+  std::filesystem::create_directories(line.memoryStickRoot);
+  if (!startEngineCore()) return false;
+  Gap::Sg::igSgLibraryInit();
+  std::string message;
+  if (!koru2::discgen::writeDisc(line.discRoot, dataFolder, message)) {
+    std::fprintf(stderr, "%s: %s\n", program, message.c_str());
+    return false;
+  }
+  mapDeviceRoots(line);
+  startHost(line);
+  bindGamePools();
+  return AppInit();
+}
