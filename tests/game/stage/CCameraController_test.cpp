@@ -11,7 +11,6 @@
 #include "game/stage/CSceneCamera.h"
 #include "game/stage/Perspective.h"
 #include "tests/engine/sg/igSgTestSupport.h"
-#include "tests/game/app/files/disc_archives.h"
 #include "tests/game/stage/CModelObjectFixture.h"
 
 namespace stage {
@@ -348,11 +347,7 @@ class CameraGuideTest : public Gap::Gfx::testing::PSPContextFixture {
  protected:
   void SetUp() override {
     PSPContextFixture::SetUp();
-    Gap::Attrs::igRegisterAttrsClasses();
-    Gap::Sg::igRegisterSgClasses();
-    Gap::Utils::igRegisterUtilsClasses();
-    Gap::Sg::igSgLibraryInit();
-    GetRenderLayers().Init(context, 480.0f, 272.0f);
+    testing::model::StartStage(context);
     GetSceneCamera().Init();
     *GetPadState() = CPadState{};
     base = BaseSetup();
@@ -367,11 +362,8 @@ class CameraGuideTest : public Gap::Gfx::testing::PSPContextFixture {
   }
   // The disc's archives: the guide as file 1355, or only another model.
   void Mount(bool withGuide) {
-    discgen::KruArchiveWriter writer;
-    const std::string bytes = testing::model::WriteModelBytes(true);
-    ASSERT_TRUE(writer.add(withGuide ? kCameraGuideFile : testing::model::kModelFile, "guide.igb", bytes));
-    files_test::putDiscArchives(devices, writer.bytes());
-    ASSERT_EQ(File::CKruFile::GetInstance()->Init(), 1);
+    testing::model::BindDisc(devices, {{withGuide ? kCameraGuideFile : testing::model::kModelFile, "guide.igb",
+                                        testing::model::WriteModelBytes(true)}});
   }
   bool LoadGuide() {
     bool done = false;

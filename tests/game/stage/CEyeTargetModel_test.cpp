@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "tests/game/app/files/disc_archives.h"
 #include "tests/game/stage/CModelObjectFixture.h"
 
 namespace stage {
@@ -33,16 +32,9 @@ class EyeTargetModelTest : public Gap::Gfx::testing::PSPContextFixture {
  protected:
   void SetUp() override {
     PSPContextFixture::SetUp();
-    Gap::Attrs::igRegisterAttrsClasses();
-    Gap::Sg::igRegisterSgClasses();
-    Gap::Utils::igRegisterUtilsClasses();
-    Gap::Sg::igSgLibraryInit();
-    GetRenderLayers().Init(context, 480.0f, 272.0f);
-    discgen::KruArchiveWriter writer;
-    ASSERT_TRUE(writer.add(kEyeFile, "eyes.igb", WriteEyeTargets(true)));
-    ASSERT_TRUE(writer.add(kOneEyeFile, "lefteye.igb", WriteEyeTargets(false)));
-    files_test::putDiscArchives(devices, writer.bytes());
-    ASSERT_EQ(File::CKruFile::GetInstance()->Init(), 1);
+    testing::model::StartStage(context);
+    testing::model::BindDisc(
+        devices, {{kEyeFile, "eyes.igb", WriteEyeTargets(true)}, {kOneEyeFile, "lefteye.igb", WriteEyeTargets(false)}});
   }
   void TearDown() override {
     GetRenderLayers() = CRenderLayers();
