@@ -40,7 +40,9 @@ namespace {
 
 constexpr size_t kControlBytes = 4;
 
-// The disc's scripts, each behind the control bytes of a song play.
+// The disc's scripts, each behind the control bytes of a viewing play and
+// of a rhythm play whose frames of 67 ms span 4 s of notes per run, sought
+// to 4 s.
 int writeSeeds(const char* folder) {
   fuzzseed::Seeds seeds;
   for (int song : {0, 1}) {
@@ -56,9 +58,11 @@ int writeSeeds(const char* folder) {
         std::fprintf(stderr, "pv_script_fuzz: %s\n", message.c_str());
         return 1;
       }
-      std::string bytes = {1, static_cast<char>(difficulty), 40, 33};
-      bytes += koru2::discgen::PvScriptBytes(words);
-      seeds.push_back({std::string("seed_") + name + ".bin", bytes});
+      const std::string script = koru2::discgen::PvScriptBytes(words);
+      const auto level = static_cast<char>(difficulty);
+      seeds.push_back({std::string("seed_") + name + ".bin", std::string{1, level, 40, 33} + script});
+      seeds.push_back(
+          {std::string("seed_play_") + name + ".bin", std::string{0, level, 8, static_cast<char>(255)} + script});
     }
   }
   return fuzzseed::writeFiles("pv_script_fuzz", folder, seeds);
