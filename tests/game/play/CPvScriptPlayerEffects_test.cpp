@@ -307,6 +307,10 @@ TEST_F(SongSeekTest, SeekingGivesTheStageOfPlayingThere) {
   constexpr int64_t kPlayClock = 7 * kSecond;
   // Within a frame of play, with the seek's float seconds' rounding.
   constexpr double kWithinFrame = kFrame30 + 10000.0;
+  // The table reaches a shown picture, the song camera and a fixed camera.
+  bool shownPicture = false;
+  bool boundCamera = false;
+  bool fixedCamera = false;
   for (const int32_t song : {0, 1}) {
     for (const int32_t difficulty : {0, 3}) {
       SCOPED_TRACE(song * 10 + difficulty);
@@ -335,6 +339,9 @@ TEST_F(SongSeekTest, SeekingGivesTheStageOfPlayingThere) {
           songStages.Update(kPlayClock + frame * kFrame30);
         }
         played.push_back(read(kPlayClock + (frame - 1) * kFrame30));
+        shownPicture |= played.back().pictures != 0;
+        boundCamera |= played.back().boundCamera != nullptr;
+        fixedCamera |= !played.back().cameraAnimated;
       }
       for (size_t i = 0; i < std::size(frameCounts); ++i) {
         SCOPED_TRACE(frameCounts[i]);
@@ -369,6 +376,9 @@ TEST_F(SongSeekTest, SeekingGivesTheStageOfPlayingThere) {
       }
     }
   }
+  EXPECT_TRUE(shownPicture);
+  EXPECT_TRUE(boundCamera);
+  EXPECT_TRUE(fixedCamera);
 }
 
 }  // namespace
