@@ -276,8 +276,9 @@ std::vector<int32_t> CompileSong(int32_t song, int32_t difficulty) {
 
 TEST_F(SongSeekTest, SeekingGivesTheStageOfPlayingThere) {
   // Frame counts at 1/30 s; no frame time is an instruction time. 840 and
-  // 1799 show song 0's picture, 390 and 1340 its fixed camera.
-  const int32_t frameCounts[] = {1, 95, 311, 390, 600, 840, 1203, 1340, 1799, 2222};
+  // 1799 show song 0's picture, 927 follows its slide-out, 390 and 1340 its
+  // fixed camera.
+  const int32_t frameCounts[] = {1, 95, 311, 390, 600, 840, 927, 1203, 1340, 1799, 2222};
   auto read = [&](int64_t now) {
     stage::CSceneCamera& camera = stage::GetSceneCamera();
     StageState state{};
