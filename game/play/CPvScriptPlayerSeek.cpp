@@ -1,11 +1,13 @@
 // Seek: the script's state at a time, rebuilt by walking it from the start
 // without adding the notes of the past.
+#include <algorithm>
 #include <cmath>
 
 #include "game/app/CGameData.h"
 #include "game/edit/CKruEditData.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/CPvScriptPlayer.h"
+#include "game/play/CPvScriptPlayerEffects.h"
 #include "game/stage/CSceneCamera.h"
 
 namespace play {
@@ -72,6 +74,25 @@ void CPvScriptPlayer::SeekWalk(int64_t now, int64_t target) {
       case kOpEditCamera:
         ExecuteEffect(opcode, p, now, target - instructionTime);
         break;
+      case kOpPictureFadeIn:
+      case kOpPictureSlideOut:
+      case kOpPictureFadeOut: {
+        // A picture tween runs over what remains of it at the target, and
+        // ends at once when it ended by then (the stages' next update then
+        // hides a picture that left, as in play).
+        const int32_t seconds = opcode == kOpPictureSlideOut ? p[2] : p[1];
+        const float elapsed = static_cast<float>(static_cast<double>(target - instructionTime) * 1e-9);
+        const float remaining = std::max(PvThousandths(seconds) - elapsed, 0.0f);
+        if (stages_ == nullptr) break;
+        if (opcode == kOpPictureFadeIn) {
+          stages_->FadePictureIn(p[0] - 1, remaining);
+        } else if (opcode == kOpPictureSlideOut) {
+          stages_->SlidePictureOut(p[0] - 1, p[1], remaining);
+        } else {
+          stages_->FadePictureOut(p[0] - 1, remaining);
+        }
+        break;
+      }
       case kOpMusicStart:
         StartMusic(static_cast<float>(static_cast<double>(target - instructionTime) * 1e-9), true);
         musicTime_ = static_cast<float>(static_cast<double>(instructionTime) * 1e-9);

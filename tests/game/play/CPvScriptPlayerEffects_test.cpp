@@ -1,6 +1,7 @@
 // Script instructions on the stage, run on the generated singer: the mouth
 // lock, motion anchors, the fixed camera outside edit play, and seeking the
-// disc's song scripts against playing them.
+// disc's song scripts against playing them with their stage, picture and
+// camera scene loaded.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,13 +16,20 @@
 #include "game/play/CPlayScene.h"
 #include "game/play/CPvScriptPlayer.h"
 #include "game/stage/CSceneCamera.h"
+#include "game/stage/CStageManager.h"
+#include "game/ui/CSpriteManager.h"
 #include "tests/game/play/PvScriptBuilder.h"
 #include "tests/game/stage/CKruPvCharaFixture.h"
 #include "tests/test_paths.h"
+#include "tools/discgen/KruArchiveWriter.h"
+#include "tools/discgen/KruSpriteSetWriter.h"
 #include "tools/discgen/PvScriptText.h"
+#include "tools/discgen/igDiscStage.h"
 
 namespace play::test {
 namespace {
+
+namespace disc = Gap::Sg::discgen;
 
 constexpr int64_t kSecond = 1000000000;
 constexpr int64_t kFrame30 = 33333333;
@@ -75,7 +83,8 @@ class EffectsTest : public stage::testing::SingerTest {
   }
   void Start(const std::vector<int32_t>& words) {
     Copy(words);
-    Player().Init(scene.get(), singer.get(), nullptr, &scene->GetStageManager(), &scene->GetPropManager());
+    stage::CStageManager* used = stages != nullptr ? stages : &scene->GetStageManager();
+    Player().Init(scene.get(), singer.get(), nullptr, used, &scene->GetPropManager());
   }
   void Frame(int64_t now) {
     singer->clock = now;
@@ -84,6 +93,62 @@ class EffectsTest : public stage::testing::SingerTest {
 
   std::unique_ptr<CPlayScene> scene;
   std::unique_ptr<RecordingSinger> singer;
+  // When set, the stages the player runs on instead of the scene's.
+  stage::CStageManager* stages = nullptr;
+};
+
+// The disc of the song scripts: the singer's files with the song's 3D stage
+// (714) in stage slot 0, its picture stage (937) in slot 1 and its camera
+// scene (2308) in the scene camera's slot 0, loaded once: every run selects,
+// shows and binds them afresh.
+class SongSeekTest : public EffectsTest {
+ protected:
+  void SetUp() override {
+    EffectsTest::SetUp();
+    if (HasFatalFailure()) return;
+    ui::GetSpriteManager().Init(context);
+    std::vector<disc::DiscSceneFile> files;
+    std::string message;
+    ASSERT_TRUE(disc::writeSingerFiles(files, message)) << message;
+    ASSERT_TRUE(disc::writeStageFiles(files, message)) << message;
+    koru2::discgen::SpriteSetFiles picture;
+    ASSERT_TRUE(
+        koru2::discgen::WriteSpriteSetFile(koru2SourcePath("data/sprites/set937_stage.txt").string(), picture, message))
+        << message;
+    ::discgen::KruArchiveWriter writer;
+    for (const disc::DiscSceneFile& file : files)
+      ASSERT_TRUE(writer.add(static_cast<uint16_t>(file.id), file.name, file.bytes)) << file.name;
+    ASSERT_TRUE(writer.add(disc::kDiscPictureStage - 1, "picture.txt", picture.description));
+    ASSERT_TRUE(writer.add(disc::kDiscPictureStage, "picture.png", picture.texture));
+    // The archives were bound with the singer's files alone: bound afresh
+    // from new records, whose bind work is sized for the larger archives
+    // (the old records' work stays in the game pool until the context goes).
+    loader->UnbindAll();
+    loader->CloseArchives();
+    files_test::putDiscArchives(*devices, writer.bytes());
+    ASSERT_EQ(loader->OpenArchives(), 1);
+    ASSERT_EQ(loader->BindArchives(), 1);
+
+    songStages.Init();
+    ASSERT_TRUE(Drive([&] { return songStages.Load(disc::kDiscStageFile, 0) != -1; }));
+    ASSERT_TRUE(Drive([&] { return songStages.Load(disc::kDiscPictureStage, 1) != -1; }));
+    ASSERT_TRUE(songStages.IsUsed(0) && !songStages.IsPicture(0));
+    ASSERT_TRUE(songStages.IsPicture(1));
+    stage::CSceneCamera& camera = stage::GetSceneCamera();
+    camera.ResetLoadStep();
+    ASSERT_TRUE(Drive([&] { return camera.LoadScene(0, disc::kDiscCameraSceneFile); }));
+    ASSERT_NE(camera.GetScene(0), nullptr);
+    stages = &songStages;
+  }
+  void TearDown() override {
+    stage::GetSceneCamera().UnbindAnimation();
+    stage::GetSceneCamera().ReleaseScenes();
+    songStages.ReleaseAll();
+    ui::GetSpriteManager().Shutdown();
+    EffectsTest::TearDown();
+  }
+
+  stage::CStageManager songStages;
 };
 
 TEST_F(EffectsTest, AnExplicitMouthHoldsUntilShapeMinusOneReleasesIt) {
@@ -181,9 +246,13 @@ struct StageState {
   int64_t motionTime;  // within the motion, at the frame's clock
   int32_t expression;
   int32_t stage;
+  bool stageShown;
+  uint32_t pictures;  // bit i: picture slot i shown
   std::string lyric;
   int32_t variant;
   bool cameraAnimated;
+  Gap::Sg::igCamera* boundCamera;
+  int64_t cameraTime;  // of the bound animation, at the frame's clock
   Gap::Math::igVec3f cameraTarget;
 };
 
@@ -205,9 +274,11 @@ std::vector<int32_t> CompileSong(int32_t song, int32_t difficulty) {
   return words;
 }
 
-TEST_F(EffectsTest, SeekingGivesTheStageOfPlayingThere) {
-  // Frame counts at 1/30 s; no frame time is an instruction time.
-  const int32_t frameCounts[] = {1, 95, 311, 600, 1203, 1799, 2222};
+TEST_F(SongSeekTest, SeekingGivesTheStageOfPlayingThere) {
+  // Frame counts at 1/30 s; no frame time is an instruction time. 840 and
+  // 1799 show song 0's picture, 927 follows its slide-out, 390 and 1340 its
+  // fixed camera.
+  const int32_t frameCounts[] = {1, 95, 311, 390, 600, 840, 927, 1203, 1340, 1799, 2222};
   auto read = [&](int64_t now) {
     stage::CSceneCamera& camera = stage::GetSceneCamera();
     StageState state{};
@@ -218,13 +289,29 @@ TEST_F(EffectsTest, SeekingGivesTheStageOfPlayingThere) {
     state.motion = singer->last.index;
     state.motionTime = now - singer->last.at + singer->last.offset;
     state.expression = singer->GetFace().GetExpression();
-    state.stage = scene->GetStageManager().GetCurrent();
+    state.stage = songStages.GetCurrent();
+    state.stageShown = songStages.IsShown();
+    state.pictures = 0;
+    for (int32_t slot = 0; slot < stage::kStageSlotCount; ++slot) {
+      if (ui::GetSpriteManager().IsVisible(stage::kStagePictureGroup, slot) != 0) state.pictures |= 1u << slot;
+    }
     state.lyric = scene->GetLyricText();
     state.variant = GetGameData().GetPlayVariant();
     state.cameraAnimated = camera.IsAnimated();
+    state.boundCamera = camera.IsAnimated() ? camera.GetBoundCamera() : nullptr;
+    state.cameraTime = camera.IsAnimated() ? now - camera.GetStartTime() : 0;
     camera.GetTarget(state.cameraTarget);
     return state;
   };
+  // The program clock is never 0 when a song starts (the player keeps 0
+  // for "no camera anchor yet").
+  constexpr int64_t kPlayClock = 7 * kSecond;
+  // Within a frame of play, with the seek's float seconds' rounding.
+  constexpr double kWithinFrame = kFrame30 + 10000.0;
+  // The table reaches a shown picture, the song camera and a fixed camera.
+  bool shownPicture = false;
+  bool boundCamera = false;
+  bool fixedCamera = false;
   for (const int32_t song : {0, 1}) {
     for (const int32_t difficulty : {0, 3}) {
       SCOPED_TRACE(song * 10 + difficulty);
@@ -237,14 +324,25 @@ TEST_F(EffectsTest, SeekingGivesTheStageOfPlayingThere) {
         scene->SetSongSource(song);
         scene->SetMusicSource(-3);
         stage::GetSceneCamera().Init();
+        stage::GetSceneCamera().UnbindAnimation();
+        songStages.HideAll();
         Start(words);
       };
       restart();
       std::vector<StageState> played;
       int32_t frame = 0;
       for (const int32_t frames : frameCounts) {
-        for (; frame <= frames; ++frame) Frame(frame * kFrame30);
-        played.push_back(read((frame - 1) * kFrame30));
+        // A frame as the scene runs it: the script, then the picture tweens
+        // and the stages' ends of them.
+        for (; frame <= frames; ++frame) {
+          Frame(kPlayClock + frame * kFrame30);
+          ui::GetSpriteManager().Update(1.0f / 30.0f);
+          songStages.Update(kPlayClock + frame * kFrame30);
+        }
+        played.push_back(read(kPlayClock + (frame - 1) * kFrame30));
+        shownPicture |= played.back().pictures != 0;
+        boundCamera |= played.back().boundCamera != nullptr;
+        fixedCamera |= !played.back().cameraAnimated;
       }
       for (size_t i = 0; i < std::size(frameCounts); ++i) {
         SCOPED_TRACE(frameCounts[i]);
@@ -252,6 +350,7 @@ TEST_F(EffectsTest, SeekingGivesTheStageOfPlayingThere) {
         restart();
         singer->clock = now;
         Player().Seek(now, static_cast<float>(static_cast<double>(frameCounts[i] * kFrame30) * 1e-9));
+        songStages.Update(now);
         const StageState sought = read(now);
         const StageState& expected = played[i];
         ExpectNear(sought.position, expected.position, 1e-5f);
@@ -264,16 +363,23 @@ TEST_F(EffectsTest, SeekingGivesTheStageOfPlayingThere) {
         EXPECT_EQ(sought.motion, expected.motion);
         // Play starts a motion in the first frame at or after its time; the
         // seek at the time itself: they differ by less than a frame.
-        EXPECT_NEAR(static_cast<double>(sought.motionTime), static_cast<double>(expected.motionTime),
-                    kFrame30 + 1000.0);
+        EXPECT_NEAR(static_cast<double>(sought.motionTime), static_cast<double>(expected.motionTime), kWithinFrame);
         EXPECT_EQ(sought.expression, expected.expression);
         EXPECT_EQ(sought.stage, expected.stage);
+        EXPECT_EQ(sought.stageShown, expected.stageShown);
+        EXPECT_EQ(sought.pictures, expected.pictures);
+        EXPECT_NE(expected.stage, -1) << "every script selects a stage at 0";
+        EXPECT_EQ(sought.boundCamera, expected.boundCamera);
+        EXPECT_NEAR(static_cast<double>(sought.cameraTime), static_cast<double>(expected.cameraTime), kWithinFrame);
         EXPECT_EQ(sought.lyric, expected.lyric);
         EXPECT_EQ(sought.variant, expected.variant);
         EXPECT_EQ(sought.cameraAnimated, expected.cameraAnimated);
       }
     }
   }
+  EXPECT_TRUE(shownPicture);
+  EXPECT_TRUE(boundCamera);
+  EXPECT_TRUE(fixedCamera);
 }
 
 }  // namespace
