@@ -1,5 +1,6 @@
 #include "game/app/files/CKruFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -149,10 +150,16 @@ int32_t CKruFile::BindDiscArchive(int32_t index) {
     Unbind(index);
     return 0;
   }
-  // One area serves both bindings: the installed one needs at least as much.
+  // One area serves both bindings, kept across rebinds; an archive that
+  // needs more than the area holds gets a new one.
+  const int32_t needed = std::max(discSize, installedSize);
+  if (record.work && record.workSize < needed) {
+    FreeGameMemory(record.work);
+    record.work = nullptr;
+  }
   if (!record.work) {
-    record.work = AllocGameMemory(installedSize);
-    record.workSize = installedSize;
+    record.work = AllocGameMemory(needed);
+    record.workSize = needed;
   }
   if (!record.work ||
       criFsBinder_BindCpk(record.binder, nullptr, record.path, record.work, discSize, &record.bindId) != CRIERR_OK) {

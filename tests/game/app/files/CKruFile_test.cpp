@@ -13,6 +13,7 @@
 #include "tests/game/app/files/disc_archives.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/platform/kit/tiny_archive.h"
+#include "tools/discgen/KruArchiveWriter.h"
 
 namespace {
 
@@ -108,6 +109,20 @@ TEST_F(KruFile, AContentLargerThanTheGamePoolEndsDoneWithoutData) {
   EXPECT_TRUE(_loader->IsDone());
   EXPECT_FALSE(_loader->IsLoadOk());
   EXPECT_EQ(_loader->GetData(), nullptr);
+}
+
+TEST_F(KruFile, RebindingALargerArchiveGivesItALargerWorkArea) {
+  startLoader();
+  const int32_t before = _loader->GetArchive(0)->workSize;
+  discgen::KruArchiveWriter writer;
+  for (int id = 0; id < 600; ++id) ASSERT_TRUE(writer.add(id, "file" + std::to_string(id), std::to_string(id)));
+  _devices.put(discArchivePath(0), writer.bytes());
+  ASSERT_EQ(_loader->BindArchives(), 1);
+  EXPECT_GT(_loader->GetArchive(0)->workSize, before);
+  ASSERT_EQ(_loader->RequestData(599), 0);
+  finish();
+  ASSERT_TRUE(_loader->IsLoadOk());
+  EXPECT_EQ(data(), "599");
 }
 
 TEST_F(KruFile, ABadArchiveUnbindsAllAndRequestsFindNothing) {
