@@ -21,11 +21,14 @@
 #include <string_view>
 #include <vector>
 
+#include "game/play/PvScript.h"
+
 namespace koru2::discgen {
 
-// The most words a script holds: the game's script buffer.
-inline constexpr size_t kPvScriptMaxWords = 30225;
-inline constexpr int kPvScriptOpcodeCount = 49;
+// The most words a script holds (the game's script buffer) and the opcodes,
+// as the game's player takes them.
+inline constexpr size_t kPvScriptMaxWords = play::kPvScriptWords;
+inline constexpr int kPvScriptOpcodeCount = play::kPvOpcodeCount;
 
 // One opcode of the text form.
 struct PvOpcodeText {

@@ -78,8 +78,6 @@ TEST(PvScriptText, CompilesEachUnitToItsWords) {
 
 TEST(PvScriptText, TheTableHasTheGameParameterCounts) {
   // The song-script form: opcode 26 with two parameters.
-  ASSERT_EQ(koru2::discgen::kPvScriptOpcodeCount, play::kPvOpcodeCount);
-  ASSERT_EQ(kPvScriptMaxWords, static_cast<size_t>(play::kPvScriptWords));
   std::set<std::string> names;
   for (int op = 0; op < koru2::discgen::kPvScriptOpcodeCount; ++op) {
     SCOPED_TRACE(op);
