@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/math/igVec3f.h"
 #include "game/stage/CatalogueRows.h"
 
 // The resource slot table: catalogue ids, -1 for an empty slot.
@@ -103,6 +104,31 @@ class CKruEditData {
   const SingerValues& GetSingerValues(int32_t singer) const { return singers_[singer & 1]; }
   int32_t GetStageEffect() const { return stageEffect_; }
 
+  // --- The edit camera move ---------------------------------------------
+  // A camera placed by eye, target and up vector.
+  struct CameraKey {
+    Gap::Math::igVec3f eye;
+    Gap::Math::igVec3f target;
+    Gap::Math::igVec3f up;
+  };
+  // A move between two keys along the speed curve of the two ease values;
+  // all zero (inactive) until started.
+  struct CameraMove {
+    uint8_t active = 0;
+    float duration = 0.0f;
+    float elapsed = 0.0f;
+    CameraKey from{};
+    CameraKey to{};
+    float easePoint = 0.0f;
+    float easeStrength = 0.0f;
+    float progress = 0.0f;
+  };
+  // Starts a move from `from` to `to` over `seconds`: both up vectors made
+  // unit length (one too short to normalise is kept as given), elapsed time
+  // and progress 0, active. Edit mode steps the move and places the camera.
+  void StartCameraMove(const CameraKey& from, const CameraKey& to, float seconds, float easePoint, float easeStrength);
+  const CameraMove& GetCameraMove() const { return cameraMove_; }
+
   // 1 when edit play plays the edit's notes and bonus sections.
   void SetNotesEnabled(bool on) { notesEnabled_ = on ? 1 : 0; }
   bool GetNotesEnabled() const { return notesEnabled_ != 0; }
@@ -119,4 +145,5 @@ class CKruEditData {
   int32_t noteCount_ = 0;
   SingerValues singers_[2];
   int32_t stageEffect_ = -1;
+  CameraMove cameraMove_;
 };

@@ -175,6 +175,9 @@ class CPvScriptPlayer {
   bool ExecuteStageEffect(int32_t opcode, const int32_t* p, int64_t now, int64_t seekAgo);
   bool ExecuteEffectModel(int32_t opcode, const int32_t* p, int64_t now);
   bool ExecuteEditEffect(int32_t opcode, const int32_t* p, int64_t now, int64_t at);
+  // A seek over the edit camera instruction starts its move in the edit
+  // data (in play the edit's playback moves the camera).
+  void StartEditCameraMove(const int32_t* p);
   // Shows effect group `group` at (x, y, z) from `now`: its handle, or -1
   // when nothing was shown.
   int32_t ShowEffectGroup(int32_t group, float x, float y, float z, int64_t now);

@@ -84,4 +84,16 @@ bool CPvScriptPlayer::ExecuteEditEffect(int32_t opcode, const int32_t* p, int64_
   }
 }
 
+void CPvScriptPlayer::StartEditCameraMove(const int32_t* p) {
+  if (editData_ == nullptr) return;
+  // Words: duration (ms); eye, target and up of the first key, then of the
+  // second (thousandths); ease point and ease strength (thousandths).
+  auto vector = [p](int32_t first) {
+    return Gap::Math::igVec3f(PvThousandths(p[first]), PvThousandths(p[first + 1]), PvThousandths(p[first + 2]));
+  };
+  const CKruEditData::CameraKey from{vector(1), vector(4), vector(7)};
+  const CKruEditData::CameraKey to{vector(10), vector(13), vector(16)};
+  editData_->StartCameraMove(from, to, PvThousandths(p[0]), PvThousandths(p[19]), PvThousandths(p[20]));
+}
+
 }  // namespace play

@@ -71,8 +71,10 @@ void CPvScriptPlayer::SeekWalk(int64_t now, int64_t target) {
       case kOpMotionAnchor:
       case kOpCameraAnimation:
       case kOpEditSingerMotion:
-      case kOpEditCamera:
         ExecuteEffect(opcode, p, now, target - instructionTime);
+        break;
+      case kOpEditCamera:
+        StartEditCameraMove(p);
         break;
       case kOpPictureFadeIn:
       case kOpPictureSlideOut:

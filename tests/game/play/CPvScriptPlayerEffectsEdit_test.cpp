@@ -52,5 +52,32 @@ TEST_F(EditEffectsTest, TheCurrentSingersValuesReachTheEditDataAndTheOverlay) {
   for (int32_t i = 0; i < 14; ++i) EXPECT_EQ(Player().GetEditInfo(i), expected[i]) << i;
 }
 
+// A seek over the edit camera instruction starts its move with the two keys
+// (up vectors made unit length), the duration and the ease values; play
+// leaves the move to the edit's playback.
+TEST_F(EditEffectsTest, ASeekOverTheEditCameraStartsItsMove) {
+  PvScriptBuilder script;
+  script.Time(1).Op(kOpEditCamera, {2500, 1000, 2000, 3000, 0,    0, 0, 0, 3000, 0,  //
+                                    4000, 5000, 6000, 0,    1000, 0, 0, 0, 0,        //
+                                    250,  1500});
+  script.Time(10).End();
+  StartEdit(script.words);
+  Frame(2 * kNsPerSecond);
+  EXPECT_EQ(edit.GetCameraMove().active, 0) << "play does not start the move";
+
+  Player().Seek(3 * kNsPerSecond, 2.0f);
+  const CKruEditData::CameraMove& move = edit.GetCameraMove();
+  EXPECT_EQ(move.active, 1);
+  EXPECT_FLOAT_EQ(move.duration, 2.5f);
+  EXPECT_FLOAT_EQ(move.easePoint, 0.25f);
+  EXPECT_FLOAT_EQ(move.easeStrength, 1.5f);
+  EXPECT_FLOAT_EQ(move.progress, 0.0f);
+  EXPECT_FLOAT_EQ(move.from.eye.z, 3.0f);
+  EXPECT_FLOAT_EQ(move.from.up.y, 1.0f) << "normalised";
+  EXPECT_FLOAT_EQ(move.to.target.y, 1.0f);
+  EXPECT_FLOAT_EQ(move.to.eye.x, 4.0f);
+  EXPECT_FLOAT_EQ(move.to.up.y, 0.0f) << "a zero up vector stays as given";
+}
+
 }  // namespace
 }  // namespace play::test
