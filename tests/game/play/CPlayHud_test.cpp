@@ -443,3 +443,24 @@ TEST_F(PlayHudReducedTest, TheReducedLoadTakesOnlyTheCardSets) {
 
 }  // namespace
 }  // namespace play
+
+namespace play {
+namespace {
+
+class PlayHudExtraSongTest : public play_test::PlayHudFixture {};
+
+// An extra song's set comes from the extra-content archive; with none bound
+// the load ends at once with the failure flag and the HUD's sets freed.
+TEST_F(PlayHudExtraSongTest, AnUnreadableExtraSongSetFailsTheLoadAndFreesTheSets) {
+  GetGameData().songId = 47;
+  ASSERT_GT(LoadHud(false), 0);
+  EXPECT_TRUE(hud.GetLoadFailed());
+  EXPECT_FALSE(hud.IsFullLoaded());
+  for (int32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(sprites.GetSetSlot(kHud, slot), ui::kFreeSetSlot) << slot;
+  EXPECT_EQ(sprites.GetSpritesInUse(), 0);
+  hud.ClearLoadFailed();
+  EXPECT_FALSE(hud.GetLoadFailed());
+}
+
+}  // namespace
+}  // namespace play
