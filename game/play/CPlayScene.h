@@ -32,6 +32,9 @@ inline constexpr int32_t kUnlockNotices = 40;
 inline constexpr int32_t kLyricBytes = 41;
 inline constexpr int32_t kSongTextBytes = 37;
 inline constexpr int32_t kPlaySoundBanks = 9;
+// Lines of the notice window: 40 notices over 11 kinds need 51.
+inline constexpr int32_t kNoticeLines = 51;
+inline constexpr int32_t kNoticeKinds = 11;
 // Module id of "no singer".
 inline constexpr int32_t kNoModule = 106;
 // Bonus-section reward for a whole hit percentage.
@@ -68,6 +71,60 @@ class CPlayScene {
   ~CPlayScene();
   CPlayScene(const CPlayScene&) = delete;
   CPlayScene& operator=(const CPlayScene&) = delete;
+
+  // --- Loading (one step a call: 0 busy, 1 done, -1 failed) ----------------
+  // Loads the song the game data names (or the edit's setup) to ready.
+  int32_t Load(int64_t now);
+  // The sub-loader of an extra-content module: which 1 the first singer, 0
+  // the second.
+  int32_t LoadSinger(int32_t which, int64_t now);
+  // The singer's starting pose; its eye-target model's clock starts at `now`.
+  void ResetSinger(CKruPvChara& singer, int64_t now);
+  bool IsReady() const { return ready_ != 0; }
+  int32_t GetLoadStep() const { return loadStep_; }
+  // Difficulty level of the song for difficulty 0 to 3 (1 for edit play).
+  int32_t GetDifficultyLevel(int32_t difficulty) const;
+  // Duet songs 30 and 42: the second singer's module for the first singer's
+  // character index 0 to 8 (-1 for any other song or index).
+  static int32_t GetDuetPartnerModule(int32_t song, int32_t characterIndex);
+  CKruPvChara* GetSecondSinger() const { return secondSinger_; }
+  int32_t GetFirstModule() const { return firstModule_; }
+  int32_t GetSecondModule() const { return secondModule_; }
+  const char* GetSongText() const { return songText_; }
+  const int32_t* GetSoundBanks() const { return soundBanks_; }
+  bool IsFinalSong() const { return finalSong_ != 0; }
+
+  // --- Frame -----------------------------------------------------------------
+  // One frame of a running session (time in ns, frame time in s): 0 while
+  // it goes on, else the value the play mode leaves with.
+  int32_t Update(int64_t now, float frameTime);
+  // Watches a music stream that can fail (extra songs, user MP3 music).
+  void CheckStreamError();
+  // The fade-in and HUD slide-in at the start of a song.
+  void UpdateHudIntro(float frameTime);
+  // Re-seeks the script to the music position; answers the frame time that
+  // lands the script there (`frameTime` unchanged when no music plays).
+  float Resynchronise(int64_t now, float frameTime);
+  // Puts the loaded scene back to the start of its song (start and retry).
+  void Restart(int64_t now);
+  // Before destruction (play types 1 to 5): stops and frees what the load
+  // brought, leaving the program-wide singer hidden in its neutral pose.
+  void Teardown();
+  bool IsEnding() const { return ending_ != 0; }
+  bool IsSystemPaused() const { return systemPaused_ != 0; }
+  int32_t GetHudIntroState() const { return hudIntroState_; }
+  float GetDemoTimeLeft() const { return demoTimeLeft_; }
+
+  // --- Notices ---------------------------------------------------------------
+  // The notice window's lines: per kind 0 to 10 that has a notice, its
+  // heading then its notices in queue order. `width` gets the largest half
+  // byte length of a line.
+  void BuildNoticeLines(float* width);
+  int32_t GetNoticeLineCount() const { return noticeLineCount_; }
+  const char* GetNoticeLine(int32_t index) const {
+    return index >= 0 && index < noticeLineCount_ ? noticeLines_[index] : nullptr;
+  }
+  UnlockNotice* GetNotices() { return notices_; }
 
   // --- Lyrics ---------------------------------------------------------------
   // Line -1 clears the lyric; another line is copied from the song's lyric
@@ -188,8 +245,10 @@ class CPlayScene {
   char lyric_[kLyricBytes] = {};
   uint8_t lyricShown_ = 0;
   float demoTimeLeft_ = 0.0f;
+  int32_t scriptInitWord_ = 0;  // 7 once the script player is initialised
   int32_t lyricColour_ = 0;
   uint8_t finalSong_ = 0;
+  uint8_t returned_ = 0;
   int32_t startOffsetPresent_ = 0;  // also the start frame counter
   uint8_t startOffsetApplied_ = 0;
   float startOffset_ = 0.0f;
@@ -229,6 +288,8 @@ class CPlayScene {
   uint8_t workArea_[200] = {};
   int32_t workWords_[3] = {};
   UnlockNotice notices_[kUnlockNotices];
+  const char* noticeLines_[kNoticeLines] = {};
+  int32_t noticeLineCount_ = 0;
   int32_t singerLoadStep_ = 0;
   uint8_t endRequest_ = 0;
   uint8_t errorShown_ = 0;
@@ -242,6 +303,19 @@ class CPlayScene {
   int32_t refillTotal_ = 0;
   // The edit play's information page (0 none, 1 stage, 2 and 3 singers).
   int32_t infoPage_ = 0;
+  // Loader state within a step: the hand item, camera slot or group in hand.
+  int32_t handItemIndex_ = 0;
+  int32_t loadSubStep_ = 0;
+  int32_t soundBankIndex_ = 0;
+  // Frames counted after an applied start offset before the resync pause.
+  int32_t offsetFrames_ = 0;
+  uint8_t inputFlag_ = 0;
 };
+
+// The built-in song's 316-word record (ids 0 to 46), null for other ids.
+const int32_t* GetSongRecord(int32_t id);
+// The time (s) of the script's stop: the TIME parameter before the first
+// opcode 32 (0 when there is none, or when it is the first word).
+float GetScriptEndTime(const int32_t* words, int32_t wordCount);
 
 }  // namespace play
