@@ -310,6 +310,55 @@ class CPlayScene {
   // Frames counted after an applied start offset before the resync pause.
   int32_t offsetFrames_ = 0;
   uint8_t inputFlag_ = 0;
+
+  // --- Play mode / pause -----------------------------------------------------
+ public:
+  // Pauses the music and the clock, dims the UI, opens the pause menu
+  // (state 0) and sets paused; answers the menu window's show result.
+  int32_t PauseMenu();
+  // One frame of the open pause menu (time in ns, frame time in s): the
+  // menu's choice resumes the song with the script resynchronised to the
+  // music, restarts it, or ends the session (ending, and returned for
+  // "RETURN"). 0.
+  int32_t UpdatePauseMenu(int64_t now, float frameTime);
+  // A running hold whose button is up while the menu is open is broken:
+  // the note container cancels it, the pending hold bonus and the hold
+  // outcome become 0 and the hold and combo digits are hidden. A held
+  // button keeps the hold.
+  void CheckHoldWhilePaused();
+  // The theater's buttons, every frame of play types 3 (`listPlayback`) and
+  // 4: pause and resume, leave with a theater result, restart, the info
+  // overlay. `musicTime` is the song's position (s). Nothing while a
+  // screenshot runs or after the song has ended.
+  void UpdateTheaterControls(bool listPlayback, float musicTime, int64_t now, float frameTime);
+  int32_t GetPauseMenuState() const { return pauseMenuState_; }
+  bool IsTheaterPaused() const { return theaterPaused_ != 0; }
+  bool IsTheaterOverlayShown() const { return theaterInfoOverlay_ != 0; }
+  bool HasReturned() const { return returned_ != 0; }
+  int32_t GetPendingHoldBonus() const { return pendingHoldBonus_; }
+  void SetPendingHoldBonus(int32_t bonus) { pendingHoldBonus_ = bonus; }
+  // Set when a screenshot is taken in a viewing session; a pause clears it.
+  void SetTheaterScreenshot(bool taken) { theaterScreenshot_ = taken ? 1 : 0; }
+
+  // --- Edit play ---------------------------------------------------------------
+  // One step of an edit play's load into this scene, kept by the edit
+  // session (time in ns): 0 busy, 1 done (the step is then 0 again).
+  int32_t LoadEditPlay(int64_t now);
+  // After Restart(0) when an edit play ends: the music and the edit's hit
+  // sounds stop, the pause and ending flags clear, the scene waits for the
+  // next edit play.
+  void StopEditPlay();
+  int32_t GetEditLoadStep() const { return editLoadStep_; }
+
+ private:
+  // The pause menu's closing paths.
+  void ResumeFromPause(int64_t now, float frameTime, bool streamFailed);
+  void RetryFromPause(int64_t now);
+  void ReturnFromPause();
+  void EndEditPlayback();
+  // The theater's pause and resume.
+  void PauseTheater();
+  void ResumeTheater(int64_t now, float frameTime);
 };
 
 // The built-in song's 316-word record (ids 0 to 46), null for other ids.
