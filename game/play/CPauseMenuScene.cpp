@@ -11,6 +11,7 @@
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPauseMenu.h"
 #include "game/play/CPlayScene.h"
+#include "game/play/PlayModeFade.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 
@@ -21,12 +22,6 @@ namespace {
 constexpr int32_t kStickStreamKind = 1;
 // Seconds of the fade to white when the menu ends the session.
 constexpr float kLeaveFade = 0.25f;
-
-void FadeToWhite(float seconds) {
-  ui::CSpriteManager& sprites = ui::GetSpriteManager();
-  sprites.SetFadeColor(255, 255, 255, 0);
-  sprites.StartFade(255, 255, 255, 255, seconds);
-}
 
 }  // namespace
 
@@ -84,6 +79,14 @@ void CPlayScene::ResumeFromPause(int64_t now, float frameTime, bool streamFailed
     pauseMenuState_ = kPauseOpen;
     return;
   }
+  ResumeSong(now, frameTime);
+  ui::CUiContext::SetDimmed(0);
+  paused_ = 0;
+  pauseMenuState_ = kPauseOpen;
+  if (GetNoteContainer().IsHoldActive()) CheckHoldWhilePaused();
+}
+
+void CPlayScene::ResumeSong(int64_t now, float frameTime) {
   CSoundManager& sound = GetSoundManager();
   if (sound.IsBgmPlaying()) {
     sound.PauseBgm(0);
@@ -91,11 +94,7 @@ void CPlayScene::ResumeFromPause(int64_t now, float frameTime, bool streamFailed
   }
   ResumeAppClock();
   GetNoteContainer().ShowNotes();
-  ui::CUiContext::SetDimmed(0);
-  paused_ = 0;
   GetObjectPool().SetPaused(false);
-  pauseMenuState_ = kPauseOpen;
-  if (GetNoteContainer().IsHoldActive()) CheckHoldWhilePaused();
 }
 
 void CPlayScene::RetryFromPause(int64_t now) {

@@ -6,7 +6,6 @@
 #include "game/app/CPadState.h"
 #include "game/app/SystemCallbacks.h"
 #include "game/app/sound/CSoundManager.h"
-#include "game/play/CNoteContainer.h"
 #include "game/play/CPauseMenu.h"
 #include "game/play/CPlayScene.h"
 #include "game/ui/CSpriteManager.h"
@@ -32,14 +31,7 @@ void CPlayScene::PauseTheater() {
 }
 
 void CPlayScene::ResumeTheater(int64_t now, float frameTime) {
-  CSoundManager& sound = GetSoundManager();
-  if (sound.IsBgmPlaying()) {
-    sound.PauseBgm(0);
-    Resynchronise(now, frameTime);
-  }
-  ResumeAppClock();
-  GetNoteContainer().ShowNotes();
-  GetObjectPool().SetPaused(false);
+  ResumeSong(now, frameTime);
   theaterPaused_ = 0;
   ui::GetSpriteManager().SetVisible(kTheaterGroup, kPausedMark, 0);
 }

@@ -351,6 +351,9 @@ class CPlayScene {
   int32_t GetEditLoadStep() const { return editLoadStep_; }
 
  private:
+  // The music resumed and the script resynchronised to it (when the music
+  // plays), the clock restarted, the notes shown, the object pool resumed.
+  void ResumeSong(int64_t now, float frameTime);
   // The pause menu's closing paths.
   void ResumeFromPause(int64_t now, float frameTime, bool streamFailed);
   void RetryFromPause(int64_t now);

@@ -13,6 +13,7 @@
 #include "game/app/files/CKruFile.h"
 #include "game/edit/CKruEditData.h"
 #include "game/play/CPlayScene.h"
+#include "game/play/PlayModeFade.h"
 #include "game/play/PlayModeTable.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
@@ -30,22 +31,13 @@ constexpr int32_t kLoaderPriority = 24;
 // The game button that leaves the details page.
 constexpr int32_t kDetailsBackButton = kPadCross;
 
+// No answer from the intro card this frame.
+constexpr int32_t kIntroWaiting = -1;
+
 PlayModeState gState = {};
 
 void SetClearColor(float r, float g, float b, float a) {
   if (Gap::Gfx::igVisualContext* context = GetVisualContext()) context->setClearColor(Gap::Math::igVec4f(r, g, b, a));
-}
-
-void FadeToWhite(float seconds) {
-  ui::CSpriteManager& sprites = ui::GetSpriteManager();
-  sprites.SetFadeColor(255, 255, 255, 0);
-  sprites.StartFade(255, 255, 255, 255, seconds);
-}
-
-void FadeInFromWhite(float seconds) {
-  ui::CSpriteManager& sprites = ui::GetSpriteManager();
-  sprites.SetFadeColor(255, 255, 255, 255);
-  sprites.StartFade(255, 255, 255, 0, seconds);
 }
 
 bool Fading() { return ui::GetSpriteManager().IsFading() != 0; }
@@ -187,7 +179,7 @@ void RunIntroCard(ModeRecord& record, const PlayContext& context, int32_t choice
   }
 }
 
-void CloseIntro(ModeRecord& record, const PlayContext& context, CPlayScene& scene) {
+void CloseIntro(ModeRecord& record, CPlayScene& scene) {
   if (Fading()) return;
   if (gState.details) {
     FadeInFromWhite(0.5f);
@@ -201,7 +193,6 @@ void CloseIntro(ModeRecord& record, const PlayContext& context, CPlayScene& scen
     return;
   }
   StartScene(scene, static_cast<int64_t>(record.absoluteTime));
-  (void)context;
   record.step = kPlayReady;
 }
 
@@ -237,10 +228,12 @@ void EnterPlay(ModeRecord& record, const PlayContext& context) {
       ShowIntro(record, context, *scene);
       break;
     case kPlayIntroCard:
-      RunIntroCard(record, context, -1);
+      // The HUD's intro card gives the player's answer here; until it is
+      // there the card waits.
+      RunIntroCard(record, context, kIntroWaiting);
       break;
     case kPlayIntroClosing:
-      CloseIntro(record, context, *scene);
+      CloseIntro(record, *scene);
       break;
     case kPlayIntroDetails:
       if (GetPadState()->IsPressed(kDetailsBackButton)) record.step = kPlayDetailsBack;
@@ -259,14 +252,13 @@ void EnterPlay(ModeRecord& record, const PlayContext& context) {
   }
 }
 
-void RunPlay(ModeRecord& record, const PlayContext& context) {
+void RunPlay(ModeRecord& record) {
   const int32_t result = gState.scene->Update(static_cast<int64_t>(record.absoluteTime), record.frameTime);
   if (result == 0) return;
   gState.lastResult = result;
   ui::GetSpriteManager().SetFadeColor(255, 255, 255, 255);
   ui::CUiContext::SetDimmed(0);
   if (File::CKruFile* files = File::CKruFile::GetInstance()) files->SetServerThreadPriority(kLoaderPriority);
-  (void)context;
   record.phase = kModeLeave;
 }
 
@@ -333,7 +325,7 @@ void PlayMode(ModeRecord* record) {
       EnterPlay(*record, context);
       break;
     case kModeRun:
-      RunPlay(*record, context);
+      RunPlay(*record);
       break;
     case kModeLeave:
       LeavePlay(*record, context);
