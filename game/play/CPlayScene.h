@@ -53,7 +53,7 @@ struct PlayCondition {
 };
 
 struct UnlockNotice {
-  int32_t id;  // -1 none
+  int32_t id;  // the notice kind 0 to 10, -1 none
   char text[128];
 };
 
@@ -312,8 +312,6 @@ class CPlayScene {
   uint8_t inputFlag_ = 0;
 };
 
-// The built-in song's 316-word record (ids 0 to 46), null for other ids.
-const int32_t* GetSongRecord(int32_t id);
 // The time (s) of the script's stop: the TIME parameter before the first
 // opcode 32 (0 when there is none, or when it is the first word).
 float GetScriptEndTime(const int32_t* words, int32_t wordCount);
