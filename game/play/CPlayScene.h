@@ -208,6 +208,13 @@ class CPlayScene {
   void ResetLoadStep() { loadStep_ = 0; }
 
  private:
+  // The singer's ground height in the starting pose.
+  static constexpr float kGroundHeight = 0.2f;
+  // Load step 100: music, sound banks, counters; the scene becomes ready.
+  int32_t FinishLoad(int64_t now);
+  // The counters, flags and end step of a fresh start.
+  void ResetPlayCounters();
+
   CKruPvChara* secondSinger_ = nullptr;
   uint8_t ready_ = 0;
   uint8_t paused_ = 0;

@@ -226,6 +226,9 @@ write_rows(songs.tsv "const SongTableRow kBuiltInSongRows[kBuiltInSongCount]" 47
            "{@first@, @second@, @music@, @motion@, {@stage0@, @stage1@}, {@camera0@, @camera1@}, {@eye0@, @eye1@}, {@level0@, @level1@, @level2@, @level3@}, \"@title@\"}"
            id:id first:int second:int music:int motion:fileOrNone stage0:file stage1:fileOrNone camera0:file
            camera1:fileOrNone eye0:fileOrNone eye1:fileOrNone level0:int level1:int level2:int level3:int title:text)
+write_rows(modules.tsv "const ModuleRow kBuiltInModuleRows[kBuiltInModuleCount]" 106 "{@character@, @face@}" id:id
+           character:int face:int)
+write_rows(characters.tsv "const CharacterRow kCharacterRows[kCharacterCount]" 9 "{@body@, @size@}" id:id body:int size:int)
 write_rows(notices.tsv "const char* const kNoticeHeadings[kNoticeHeadingCount]" 11 "\"@text@\"" kind:id text:text)
 string(APPEND code "}  // namespace stage\n")
 
