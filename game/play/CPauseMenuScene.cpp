@@ -39,7 +39,7 @@ int32_t CPlayScene::UpdatePauseMenu(int64_t now, float frameTime) {
   player_.UpdateInfoOverlay();
   if (GetGameData().GetPlayType() == kPlayEditNoIntro) player_.DrawEditInfo();
   const bool streamFailed = GetSoundManager().GetStreamInfo(kStickStreamKind) != 0;
-  if (GetGameData().IsSuspended() || !IsUmdReady()) return 0;
+  if (IsSuspending() || !IsUmdReady()) return 0;
 
   const PauseDecision decision = DecidePauseMenu({pauseMenuState_, GetPadState()->IsPressed(kPadStart),
                                                   /*windowAnimating=*/false, /*windowResult=*/0,

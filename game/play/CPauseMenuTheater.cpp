@@ -41,7 +41,7 @@ void CPlayScene::UpdateTheaterControls(bool listPlayback, float musicTime, int64
   CGameData& data = GetGameData();
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
   const TheaterInput input = {static_cast<uint16_t>(GetPadState()->GetPressedMask()),
-                              data.IsSuspended() || !IsUmdReady(),
+                              IsSuspending() || !IsUmdReady(),
                               theaterPaused_ != 0,
                               listPlayback,
                               musicTime,
