@@ -14,6 +14,7 @@
 #include "game/app/files/InitFileSystem.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/scenes/InstallScene.h"
+#include "game/play/PlayModeEntry.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/RandomRange.h"
@@ -218,6 +219,8 @@ void LeaveBoot(ModeRecord& record) {
   }
   sprites.SetFadeColor(255, 255, 255, 255);
   ClearToBlack();
+  // A session asked for on the command line takes the title's place.
+  if (play::StartRequestedPlay(record)) return;
   record.function = &InstallScene;
   record.active = 1;
   record.phase = kModeEnter;

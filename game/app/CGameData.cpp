@@ -71,6 +71,13 @@ void CGameData::Reset() {
   coloredBackground_ = 0;
   playVariant_ = 0;
   bonusEnded_ = 0;
+  ResetTheater();
+}
+
+void CGameData::ResetTheater() {
+  theaterPrevious_ = 0;
+  theaterNext_ = 0;
+  theaterResult_ = 2;
 }
 
 void CGameData::MarkPlayTime() { playTimeMark_ = sceRtcGetAccumulativeTime(); }

@@ -131,6 +131,26 @@ class CGameData {
   uint8_t coloredBackground_;
   int32_t playVariant_;
   uint8_t bonusEnded_;
+
+  // --- Play mode / theater -------------------------------------------------
+ public:
+  // The theater's list around the entry it plays, and what its playback
+  // asks for when it leaves (0 next, 1 previous, 2 back to the list).
+  void SetTheaterNeighbours(bool previous, bool next) {
+    theaterPrevious_ = previous ? 1 : 0;
+    theaterNext_ = next ? 1 : 0;
+  }
+  bool HasTheaterPrevious() const { return theaterPrevious_ != 0; }
+  bool HasTheaterNext() const { return theaterNext_ != 0; }
+  void SetTheaterResult(int32_t result) { theaterResult_ = result; }
+  int32_t GetTheaterResult() const { return theaterResult_; }
+
+ private:
+  // No neighbours, result 2 after a reset.
+  void ResetTheater();
+  uint8_t theaterPrevious_;
+  uint8_t theaterNext_;
+  int32_t theaterResult_;
 };
 
 // The one game data, built on first use.

@@ -11,15 +11,17 @@ namespace {
 // Frames and blank numbers stay below this, far beyond any run.
 constexpr unsigned long kLargestNumber = 100000000ul;
 
-// A whole decimal number in 1 .. kLargestNumber, the whole of `text`.
-bool readNumber(const char* text, size_t length, unsigned int& value) {
+// A whole decimal number from `smallest` to `largest` (at most
+// kLargestNumber), the whole of `text`.
+bool readNumber(const char* text, size_t length, unsigned int& value, unsigned long smallest = 1,
+                unsigned long largest = kLargestNumber) {
   if (length == 0 || length > 9) return false;
   unsigned long number = 0;
   for (size_t i = 0; i < length; ++i) {
     if (text[i] < '0' || text[i] > '9') return false;
     number = number * 10 + static_cast<unsigned long>(text[i] - '0');
   }
-  if (number == 0 || number > kLargestNumber) return false;
+  if (number < smallest || number > largest) return false;
   value = static_cast<unsigned int>(number);
   return true;
 }
@@ -37,6 +39,28 @@ bool readList(const char* text, std::vector<unsigned int>& values) {
   }
 }
 
+// Largest song id --play takes.
+constexpr unsigned long kLargestPlaySong = 999;
+
+// SONG,DIFFICULTY[,TYPE] into the line's play fields.
+bool readPlay(const char* text, CommandLine& line) {
+  const unsigned long smallest[] = {0, 0, 1};
+  const unsigned long largest[] = {kLargestPlaySong, 3, 5};
+  int* fields[] = {&line.playSong, &line.playDifficulty, &line.playType};
+  size_t field = 0;
+  for (const char* start = text;; ++field) {
+    if (field == 3) return false;
+    const char* comma = std::strchr(start, ',');
+    const size_t length = comma ? static_cast<size_t>(comma - start) : std::strlen(start);
+    unsigned int value = 0;
+    if (!readNumber(start, length, value, smallest[field], largest[field])) return false;
+    *fields[field] = static_cast<int>(value);
+    if (!comma) break;
+    start = comma + 1;
+  }
+  return field >= 1;
+}
+
 }  // namespace
 
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error) {
@@ -44,7 +68,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
   for (int i = 0; i < argc; ++i) {
     const std::string option = argv[i];
     const bool takesValue = option == "--frames" || option == "--capture" || option == "--pad" || option == "--wav" ||
-                            option == "--disc" || option == "--ms";
+                            option == "--disc" || option == "--ms" || option == "--play";
     if (takesValue && i + 1 >= argc) {
       error = option + " needs a value";
       return false;
@@ -82,6 +106,14 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
         error = option + " needs a folder name";
         return false;
       }
+    } else if (option == "--play") {
+      const char* value = argv[++i];
+      if (!readPlay(value, line)) {
+        error = "--play needs SONG,DIFFICULTY[,TYPE] with SONG 0 to 999, DIFFICULTY 0 to 3 and TYPE 1 to 5, not \"" +
+                std::string(value) + "\"";
+        return false;
+      }
+      line.play = true;
     } else {
       error = "unknown option \"" + option + "\"";
       return false;

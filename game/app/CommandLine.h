@@ -13,6 +13,10 @@
 //                                                  is written to the WAV file FILE
 //   --disc DIR                                     the host folder behind "disc0:"
 //   --ms DIR                                       the host folder behind "ms0:"
+//   --play SONG,DIFFICULTY[,TYPE]                  after the boot mode, play song SONG
+//                                                  (0 to 999; from 47 the extra song
+//                                                  SONG - 47) on DIFFICULTY (0 to 3)
+//                                                  as play type TYPE (1 to 5, default 1)
 // --frames also bounds a windowed run. Without --disc or --ms a device keeps
 // its default folder (see platform/io/devices.h).
 #pragma once
@@ -32,12 +36,17 @@ struct CommandLine {
   // Host folders of the "disc0:" and "ms0:" devices; empty: the default.
   std::string discRoot;
   std::string memoryStickRoot;
+  // --play: the session entered after the boot mode.
+  bool play = false;
+  int playSong = 0;
+  int playDifficulty = 0;
+  int playType = 1;
 };
 
 // Reads the arguments (without the program name) into `line`; false with
 // the reason in `error` for an unknown option, a missing or bad number, or
-// a headless run without --frames, --pad or --wav without --headless, or an empty
-// folder name.
+// a headless run without --frames, --pad or --wav without --headless, an empty
+// folder name, or a --play value out of its ranges.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error);
 
 // Maps "disc0:" and "ms0:" to the folders the line names; a device the line

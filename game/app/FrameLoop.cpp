@@ -9,6 +9,7 @@
 #include "game/app/AppRender.h"
 #include "game/app/AppUpdate.h"
 #include "game/app/MainWindow.h"
+#include "game/play/PlayModeEntry.h"
 #include "platform/audio/output.h"
 #include "platform/ctrl/padScript.h"
 #include "platform/display/display.h"
@@ -90,6 +91,7 @@ int runFrames(const CommandLine& line) {
       return 2;
     }
   }
+  if (line.play) play::RequestPlayAfterBoot({line.playSong, line.playDifficulty, line.playType});
   AppInit();
   platform::ctrl::PadScriptPlayer pad(std::move(script));
   return runAppFrames(line, line.padScript.empty() ? nullptr : &pad);

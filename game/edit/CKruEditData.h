@@ -136,7 +136,46 @@ class CKruEditData {
   int32_t GetNoteCount() const { return noteCount_; }
   void SetNoteCount(int32_t count) { noteCount_ = count; }
 
+  // --- What the play mode and the edit play loader read ---------------------
+  // The slot an edit play starts from (-1: the song's start).
+  void SetPlayStartSlot(int32_t slot) { playStartSlot_ = slot; }
+  int32_t GetPlayStartSlot() const { return playStartSlot_; }
+  // -1.0 when no start slot is set; else the slot's time (s) less 0.001,
+  // and the start slot becomes -1.
+  float TakePlayStartTime();
+  // While 0 the corner marker shows during edit play; 1 after construction.
+  uint8_t GetCornerMarkerFlag() const { return cornerMarkerFlag_; }
+  void SetCornerMarkerFlag(uint8_t flag) { cornerMarkerFlag_ = flag; }
+  // The edit's music: -1 none, -2 the user's MP3 file, else an index into
+  // the edit songs (-1 after construction).
+  int32_t GetMusicChoice() const { return musicChoice_; }
+  void SetMusicChoice(int32_t choice) { musicChoice_ = choice; }
+  // The hit-sound set (entry kEditHitSoundSetEntry of the slot table).
+  int32_t GetHitSoundSet() const { return slots_[kEditHitSoundSetEntry]; }
+  // The singer module of slot 0 or 1 (-1 none; from 106 a user module);
+  // -1 for another slot. Both -1 after construction.
+  int32_t GetSingerModule(int32_t slot) const { return slot == 0 || slot == 1 ? singerModules_[slot] : -1; }
+  void SetSingerModule(int32_t slot, int32_t module);
+  // The title and the second text line: 40 bytes each, zero-filled, with
+  // the second text's length in bytes. Setting copies at most 39 bytes.
+  static constexpr int32_t kTextBytes = 40;
+  const char* GetTitle() const { return title_; }
+  const char* GetSecondText() const { return secondText_; }
+  int32_t GetSecondTextLength() const { return secondTextLength_; }
+  void SetTitle(const char* text);
+  void SetSecondText(const char* text);
+  // Removes the hold notes of length 0 from the edit's note slots (the
+  // edit has no note slots until edit mode gives it its chart).
+  void RemoveHoldNotes() {}
+
  private:
+  int32_t playStartSlot_ = -1;
+  uint8_t cornerMarkerFlag_ = 1;
+  int32_t musicChoice_ = -1;
+  int32_t singerModules_[2] = {-1, -1};
+  char title_[kTextBytes] = {};
+  char secondText_[kTextBytes] = {};
+  int32_t secondTextLength_ = 0;
   int32_t slots_[kEditSlotTableSize];
   EditUserRows userRows_;
   float playbackTime_ = 0.0f;

@@ -32,6 +32,9 @@ inline constexpr int32_t kUnlockNotices = 40;
 inline constexpr int32_t kLyricBytes = 41;
 inline constexpr int32_t kSongTextBytes = 37;
 inline constexpr int32_t kPlaySoundBanks = 9;
+// Lines of the notice window: 40 notices over 11 kinds need 51.
+inline constexpr int32_t kNoticeLines = 51;
+inline constexpr int32_t kNoticeKinds = 11;
 // Module id of "no singer".
 inline constexpr int32_t kNoModule = 106;
 // Bonus-section reward for a whole hit percentage.
@@ -50,7 +53,7 @@ struct PlayCondition {
 };
 
 struct UnlockNotice {
-  int32_t id;  // -1 none
+  int32_t id;  // the notice kind 0 to 10, -1 none
   char text[128];
 };
 
@@ -68,6 +71,60 @@ class CPlayScene {
   ~CPlayScene();
   CPlayScene(const CPlayScene&) = delete;
   CPlayScene& operator=(const CPlayScene&) = delete;
+
+  // --- Loading (one step a call: 0 busy, 1 done, -1 failed) ----------------
+  // Loads the song the game data names (or the edit's setup) to ready.
+  int32_t Load(int64_t now);
+  // The sub-loader of an extra-content module: which 1 the first singer, 0
+  // the second.
+  int32_t LoadSinger(int32_t which, int64_t now);
+  // The singer's starting pose; its eye-target model's clock starts at `now`.
+  void ResetSinger(CKruPvChara& singer, int64_t now);
+  bool IsReady() const { return ready_ != 0; }
+  int32_t GetLoadStep() const { return loadStep_; }
+  // Difficulty level of the song for difficulty 0 to 3 (1 for edit play).
+  int32_t GetDifficultyLevel(int32_t difficulty) const;
+  // Duet songs 30 and 42: the second singer's module for the first singer's
+  // character index 0 to 8 (-1 for any other song or index).
+  static int32_t GetDuetPartnerModule(int32_t song, int32_t characterIndex);
+  CKruPvChara* GetSecondSinger() const { return secondSinger_; }
+  int32_t GetFirstModule() const { return firstModule_; }
+  int32_t GetSecondModule() const { return secondModule_; }
+  const char* GetSongText() const { return songText_; }
+  const int32_t* GetSoundBanks() const { return soundBanks_; }
+  bool IsFinalSong() const { return finalSong_ != 0; }
+
+  // --- Frame -----------------------------------------------------------------
+  // One frame of a running session (time in ns, frame time in s): 0 while
+  // it goes on, else the value the play mode leaves with.
+  int32_t Update(int64_t now, float frameTime);
+  // Watches a music stream that can fail (extra songs, user MP3 music).
+  void CheckStreamError();
+  // The fade-in and HUD slide-in at the start of a song.
+  void UpdateHudIntro(float frameTime);
+  // Re-seeks the script to the music position; answers the frame time that
+  // lands the script there (`frameTime` unchanged when no music plays).
+  float Resynchronise(int64_t now, float frameTime);
+  // Puts the loaded scene back to the start of its song (start and retry).
+  void Restart(int64_t now);
+  // Before destruction (play types 1 to 5): stops and frees what the load
+  // brought, leaving the program-wide singer hidden in its neutral pose.
+  void Teardown();
+  bool IsEnding() const { return ending_ != 0; }
+  bool IsSystemPaused() const { return systemPaused_ != 0; }
+  int32_t GetHudIntroState() const { return hudIntroState_; }
+  float GetDemoTimeLeft() const { return demoTimeLeft_; }
+
+  // --- Notices ---------------------------------------------------------------
+  // The notice window's lines: per kind 0 to 10 that has a notice, its
+  // heading then its notices in queue order. `width` gets the largest half
+  // byte length of a line.
+  void BuildNoticeLines(float* width);
+  int32_t GetNoticeLineCount() const { return noticeLineCount_; }
+  const char* GetNoticeLine(int32_t index) const {
+    return index >= 0 && index < noticeLineCount_ ? noticeLines_[index] : nullptr;
+  }
+  UnlockNotice* GetNotices() { return notices_; }
 
   // --- Lyrics ---------------------------------------------------------------
   // Line -1 clears the lyric; another line is copied from the song's lyric
@@ -151,6 +208,13 @@ class CPlayScene {
   void ResetLoadStep() { loadStep_ = 0; }
 
  private:
+  // The singer's ground height in the starting pose.
+  static constexpr float kGroundHeight = 0.2f;
+  // Load step 100: music, sound banks, counters; the scene becomes ready.
+  int32_t FinishLoad(int64_t now);
+  // The counters, flags and end step of a fresh start.
+  void ResetPlayCounters();
+
   CKruPvChara* secondSinger_ = nullptr;
   uint8_t ready_ = 0;
   uint8_t paused_ = 0;
@@ -188,8 +252,10 @@ class CPlayScene {
   char lyric_[kLyricBytes] = {};
   uint8_t lyricShown_ = 0;
   float demoTimeLeft_ = 0.0f;
+  int32_t scriptInitWord_ = 0;  // 7 once the script player is initialised
   int32_t lyricColour_ = 0;
   uint8_t finalSong_ = 0;
+  uint8_t returned_ = 0;
   int32_t startOffsetPresent_ = 0;  // also the start frame counter
   uint8_t startOffsetApplied_ = 0;
   float startOffset_ = 0.0f;
@@ -229,6 +295,8 @@ class CPlayScene {
   uint8_t workArea_[200] = {};
   int32_t workWords_[3] = {};
   UnlockNotice notices_[kUnlockNotices];
+  const char* noticeLines_[kNoticeLines] = {};
+  int32_t noticeLineCount_ = 0;
   int32_t singerLoadStep_ = 0;
   uint8_t endRequest_ = 0;
   uint8_t errorShown_ = 0;
@@ -242,6 +310,69 @@ class CPlayScene {
   int32_t refillTotal_ = 0;
   // The edit play's information page (0 none, 1 stage, 2 and 3 singers).
   int32_t infoPage_ = 0;
+  // Loader state within a step: the hand item, camera slot or group in hand.
+  int32_t handItemIndex_ = 0;
+  int32_t loadSubStep_ = 0;
+  int32_t soundBankIndex_ = 0;
+  // Frames counted after an applied start offset before the resync pause.
+  int32_t offsetFrames_ = 0;
+  uint8_t inputFlag_ = 0;
+
+  // --- Play mode / pause -----------------------------------------------------
+ public:
+  // Pauses the music and the clock, dims the UI, opens the pause menu
+  // (state 0) and sets paused; answers the menu window's show result.
+  int32_t PauseMenu();
+  // One frame of the open pause menu (time in ns, frame time in s): the
+  // menu's choice resumes the song with the script resynchronised to the
+  // music, restarts it, or ends the session (ending, and returned for
+  // "RETURN"). 0.
+  int32_t UpdatePauseMenu(int64_t now, float frameTime);
+  // A running hold whose button is up while the menu is open is broken:
+  // the note container cancels it, the pending hold bonus and the hold
+  // outcome become 0 and the hold and combo digits are hidden. A held
+  // button keeps the hold.
+  void CheckHoldWhilePaused();
+  // The theater's buttons, every frame of play types 3 (`listPlayback`) and
+  // 4: pause and resume, leave with a theater result, restart, the info
+  // overlay. `musicTime` is the song's position (s). Nothing while a
+  // screenshot runs or after the song has ended.
+  void UpdateTheaterControls(bool listPlayback, float musicTime, int64_t now, float frameTime);
+  int32_t GetPauseMenuState() const { return pauseMenuState_; }
+  bool IsTheaterPaused() const { return theaterPaused_ != 0; }
+  bool IsTheaterOverlayShown() const { return theaterInfoOverlay_ != 0; }
+  bool HasReturned() const { return returned_ != 0; }
+  int32_t GetPendingHoldBonus() const { return pendingHoldBonus_; }
+  void SetPendingHoldBonus(int32_t bonus) { pendingHoldBonus_ = bonus; }
+  // Set when a screenshot is taken in a viewing session; a pause clears it.
+  void SetTheaterScreenshot(bool taken) { theaterScreenshot_ = taken ? 1 : 0; }
+
+  // --- Edit play ---------------------------------------------------------------
+  // One step of an edit play's load into this scene, kept by the edit
+  // session (time in ns): 0 busy, 1 done (the step is then 0 again).
+  int32_t LoadEditPlay(int64_t now);
+  // After Restart(0) when an edit play ends: the music and the edit's hit
+  // sounds stop, the pause and ending flags clear, the scene waits for the
+  // next edit play.
+  void StopEditPlay();
+  int32_t GetEditLoadStep() const { return editLoadStep_; }
+
+ private:
+  // The music resumed and the script resynchronised to it (when the music
+  // plays), the clock restarted, the notes shown, the object pool resumed.
+  void ResumeSong(int64_t now, float frameTime);
+  // The pause menu's closing paths.
+  void ResumeFromPause(int64_t now, float frameTime, bool streamFailed);
+  void RetryFromPause(int64_t now);
+  void ReturnFromPause();
+  void EndEditPlayback();
+  // The theater's pause and resume.
+  void PauseTheater();
+  void ResumeTheater(int64_t now, float frameTime);
 };
+
+// The time (s) of the script's stop: the TIME parameter before the first
+// opcode 32 (0 when there is none, or when it is the first word).
+float GetScriptEndTime(const int32_t* words, int32_t wordCount);
 
 }  // namespace play

@@ -57,12 +57,51 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
       {"--disc", ""},
       {"--ms"},
       {"--ms", ""},
+      {"--play"},  // no value
+      {"--play", ""},
+      {"--play", "3"},  // no difficulty
+      {"--play", "3,"},
+      {"--play", ",1"},
+      {"--play", "3,4"},  // difficulty past 3
+      {"--play", "1000,1"},
+      {"--play", "-1,1"},
+      {"--play", "3,1,0"},  // types 1 to 5 only
+      {"--play", "3,1,6"},
+      {"--play", "3,1,2,"},
+      {"--play", "3,1,2,1"},
+      {"--play", "3x,1"},
   };
   for (const auto& args : refused) {
     CommandLine line;
     std::string error;
     EXPECT_FALSE(parse(args, line, error)) << args.size();
     EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(CommandLineTest, ReadsThePlayEntry) {
+  struct Case {
+    std::vector<const char*> args;
+    bool play;
+    int song, difficulty, type;
+  };
+  const Case cases[] = {
+      {{}, false, 0, 0, 1},
+      {{"--play", "0,1"}, true, 0, 1, 1},  // type 1 unless given
+      {{"--headless", "--frames", "9", "--play", "0,1,2"}, true, 0, 1, 2},
+      {{"--play", "46,3,5"}, true, 46, 3, 5},
+      {{"--play", "999,0"}, true, 999, 0, 1},  // an extra song
+      {{"--play", "007,00,01"}, true, 7, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "" : c.args.back());
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(parse(c.args, line, error)) << error;
+    EXPECT_EQ(line.play, c.play);
+    EXPECT_EQ(line.playSong, c.song);
+    EXPECT_EQ(line.playDifficulty, c.difficulty);
+    EXPECT_EQ(line.playType, c.type);
   }
 }
 

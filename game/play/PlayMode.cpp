@@ -1,0 +1,338 @@
+#include "game/play/PlayMode.h"
+
+#include <cstdio>
+#include <new>
+
+#include "engine/math/igVec4f.h"
+#include "game/app/AppClock.h"
+#include "game/app/CGameData.h"
+#include "game/app/CObjectPool.h"
+#include "game/app/CPadState.h"
+#include "game/app/GamePool.h"
+#include "game/app/MainWindow.h"
+#include "game/app/files/CKruFile.h"
+#include "game/edit/CKruEditData.h"
+#include "game/play/CPlayScene.h"
+#include "game/play/PlayModeFade.h"
+#include "game/play/PlayModeTable.h"
+#include "game/stage/CRenderLayers.h"
+#include "game/stage/CSceneCamera.h"
+#include "game/ui/CSpriteManager.h"
+#include "game/ui/CUiContext.h"
+
+namespace play {
+namespace {
+
+// The first song id of the extra songs.
+constexpr int32_t kFirstExtraSong = 47;
+// The file loader's server priority outside songs (the script player
+// raises it while a song runs).
+constexpr int32_t kLoaderPriority = 24;
+// The game button that leaves the details page.
+constexpr int32_t kDetailsBackButton = kPadCross;
+
+// No answer from the intro card this frame.
+constexpr int32_t kIntroWaiting = -1;
+
+PlayModeState gState = {};
+
+void SetClearColor(float r, float g, float b, float a) {
+  if (Gap::Gfx::igVisualContext* context = GetVisualContext()) context->setClearColor(Gap::Math::igVec4f(r, g, b, a));
+}
+
+bool Fading() { return ui::GetSpriteManager().IsFading() != 0; }
+
+// What every call reads first.
+struct PlayContext {
+  CGameData& data;
+  int32_t playType;
+  int32_t songId;
+  int32_t difficulty;
+  bool cornerMarker;
+};
+
+PlayContext ReadContext() {
+  CGameData& data = GetGameData();
+  const int32_t type = data.GetPlayType();
+  CKruEditData* edit = data.GetEditData();
+  return {data, type, data.songId, data.difficulty,
+          ShowsCornerMarker(type, edit != nullptr, edit ? edit->GetCornerMarkerFlag() : 1)};
+}
+
+bool IsEditPlayType(int32_t playType) { return playType >= kPlayEditTest; }
+
+// The session ends without playing: phase 2 at once.
+void EndWithoutPlaying(ModeRecord& record) {
+  ui::GetSpriteManager().SetFadeColor(0, 0, 0, 0);
+  record.phase = kModeLeave;
+}
+
+// The start offset an edit play asked for is applied with the clock
+// stopped, before the scene starts over.
+void StartScene(CPlayScene& scene, int64_t now) {
+  scene.ResetHudIntro();
+  if (scene.HasStartOffset()) {
+    PauseAppClock();
+    scene.GetScriptPlayer().Seek(now, scene.GetStartOffset());
+    ResumeAppClock();
+  }
+  scene.Restart(now);
+}
+
+void CreateScene(ModeRecord& record, const PlayContext& context) {
+  PauseAppClock();
+  SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  CPlayScene* scene = nullptr;
+  if (!IsEditPlayType(context.playType)) {
+    if (void* block = AllocateFromGamePool(sizeof(CPlayScene))) scene = new (block) CPlayScene();
+  }
+  gState.scene = scene;
+  if (scene == nullptr) {
+    // Edit play borrows the edit session's scene; without one (or without
+    // room in the game pool) there is nothing to play.
+    std::fprintf(stderr, "koru2: play type %d has no play scene; the session ends\n",
+                 static_cast<int>(context.playType));
+    record.phase = kModeLeave;
+    return;
+  }
+  if (!IsNoteFreePlay(context.playType)) {
+    GetObjectPool().ResetLoadState();
+    record.step = kPlayLoadEffects;
+  } else {
+    record.step = kPlayResetLoad;
+  }
+}
+
+void LoadScene(ModeRecord& record, const PlayContext& context, CPlayScene& scene) {
+  const int64_t now = static_cast<int64_t>(record.absoluteTime);
+  if (!IsEditPlayType(context.playType)) {
+    const int32_t result = scene.Load(now);
+    if (result == 1) record.step = kPlayLoaded;
+    if (result == -1) EndWithoutPlaying(record);
+    return;
+  }
+  if (scene.LoadEditPlay(now) != 1) return;
+  if (CKruEditData* edit = context.data.GetEditData()) {
+    const float start = edit->TakePlayStartTime();
+    if (start > 0.0f) scene.SetStartOffset(start);
+  }
+  record.step = kPlayLoaded;
+}
+
+void FinishLoad(ModeRecord& record, const PlayContext& context) {
+  if (HasIntroCard(context.playType)) {
+    FadeToWhite(1.0f);
+  } else {
+    float* colour = context.data.colour;
+    colour[0] = 0.0f;
+    colour[1] = 0.0f;
+    colour[2] = 0.0f;
+    colour[3] = 1.0f;
+    if (context.playType == kPlayDemo) {
+      ui::GetSpriteManager().SetFadeColor(0, 0, 0, 0);
+      ui::GetSpriteManager().StartFade(0, 0, 0, 255, 0.5f);
+    } else {
+      FadeToWhite(0.5f);
+    }
+  }
+  ResumeAppClock();
+  record.step = kPlayShowIntro;
+}
+
+void ShowIntro(ModeRecord& record, const PlayContext& context, CPlayScene& scene) {
+  if (Fading()) return;
+  if (!HasIntroCard(context.playType)) {
+    StartScene(scene, static_cast<int64_t>(record.absoluteTime));
+    record.step = kPlayReady;
+    return;
+  }
+  FadeInFromWhite(1.0f);
+  record.step = kPlayIntroCard;
+}
+
+void RunIntroCard(ModeRecord& record, const PlayContext& context, int32_t choice) {
+  if (gState.returning) {
+    if (Fading()) return;
+    FadeInFromWhite(0.5f);
+    gState.returning = 0;
+  }
+  switch (choice) {
+    case kIntroStart:
+      FadeToWhite(0.75f);
+      gState.quit = 0;
+      gState.details = 0;
+      record.step = kPlayIntroClosing;
+      break;
+    case kIntroBack:
+      FadeToWhite(0.5f);
+      gState.quit = 1;
+      record.step = kPlayIntroClosing;
+      break;
+    case kIntroDetails:
+      if (!OffersIntroDetails(context.playType, context.songId, Fading())) break;
+      FadeToWhite(0.5f);
+      gState.details = 1;
+      record.step = kPlayIntroClosing;
+      break;
+    default:
+      break;
+  }
+}
+
+void CloseIntro(ModeRecord& record, CPlayScene& scene) {
+  if (Fading()) return;
+  if (gState.details) {
+    FadeInFromWhite(0.5f);
+    gState.details = 0;
+    record.step = kPlayIntroDetails;
+    return;
+  }
+  if (gState.quit) {
+    gState.quit = 0;
+    record.phase = kModeLeave;
+    return;
+  }
+  StartScene(scene, static_cast<int64_t>(record.absoluteTime));
+  record.step = kPlayReady;
+}
+
+void EnterPlay(ModeRecord& record, const PlayContext& context) {
+  CPlayScene* scene = gState.scene;
+  switch (record.step) {
+    case kPlayStart:
+      record.step = kPlayCreate;
+      break;
+    case kPlayCreate:
+      CreateScene(record, context);
+      break;
+    case kPlayLoadEffects:
+      record.step = kPlayResetLoad;
+      break;
+    case kPlayResetLoad:
+      scene->ResetLoadStep();
+      record.step = context.songId >= kFirstExtraSong ? kPlayLoadExtraSong : kPlayLoadScene;
+      break;
+    case kPlayLoadExtraSong: {
+      const int32_t result = PlayModeLoadExtraSong(scene, context.data.GetSelectedExtraSong().firstId);
+      if (result == 1) record.step = kPlayLoadScene;
+      if (result == -1) EndWithoutPlaying(record);
+      break;
+    }
+    case kPlayLoadScene:
+      LoadScene(record, context, *scene);
+      break;
+    case kPlayLoaded:
+      FinishLoad(record, context);
+      break;
+    case kPlayShowIntro:
+      ShowIntro(record, context, *scene);
+      break;
+    case kPlayIntroCard:
+      // The HUD's intro card gives the player's answer here; until it is
+      // there the card waits.
+      RunIntroCard(record, context, kIntroWaiting);
+      break;
+    case kPlayIntroClosing:
+      CloseIntro(record, *scene);
+      break;
+    case kPlayIntroDetails:
+      if (GetPadState()->IsPressed(kDetailsBackButton)) record.step = kPlayDetailsBack;
+      break;
+    case kPlayDetailsBack:
+      gState.returning = 1;
+      FadeToWhite(0.5f);
+      record.step = kPlayIntroCard;
+      break;
+    default:
+      break;
+  }
+  if (record.phase == kModeEnter && record.step >= kPlayReady) {
+    gState.lastResult = 0;
+    record.phase = kModeRun;
+  }
+}
+
+void RunPlay(ModeRecord& record) {
+  const int32_t result = gState.scene->Update(static_cast<int64_t>(record.absoluteTime), record.frameTime);
+  if (result == 0) return;
+  gState.lastResult = result;
+  ui::GetSpriteManager().SetFadeColor(255, 255, 255, 255);
+  ui::CUiContext::SetDimmed(0);
+  if (File::CKruFile* files = File::CKruFile::GetInstance()) files->SetServerThreadPriority(kLoaderPriority);
+  record.phase = kModeLeave;
+}
+
+void LeavePlay(ModeRecord& record, const PlayContext& context) {
+  record.active = 0;
+  PauseAppClock();
+  SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  stage::GetSceneCamera().UnbindAnimation();
+  stage::GetRenderLayers().ClearProjectionOverride();
+  CPlayScene* scene = gState.scene;
+  const bool staffRoll = scene != nullptr && scene->GetStaffRollFlag();
+  if (scene != nullptr) {
+    if (!IsEditPlayType(context.playType)) {
+      scene->Teardown();
+      scene->~CPlayScene();
+      FreeToGamePool(scene);
+    } else {
+      scene->Restart(0);
+      scene->StopEditPlay();
+    }
+  }
+  gState.scene = nullptr;
+  ResumeAppClock();
+  const ModeFunction successor = ChoosePlaySuccessor(context.playType, staffRoll, gState.lastResult);
+  if (staffRoll && GetPlayTypeRow(context.playType).successor == PlaySuccessor::kHub) {
+    ui::GetSpriteManager().SetFadeColor(0, 0, 0, 0);
+  }
+  record.function = successor;
+  record.active = 1;
+  record.phase = kModeEnter;
+  record.step = 0;
+}
+
+}  // namespace
+
+PlayModeState& GetPlayModeState() { return gState; }
+
+int32_t PlayModeLoadExtraSong(CPlayScene* /*scene*/, int32_t index) {
+  switch (gState.extraLoadStep) {
+    case kExtraIdle:
+      gState.extraLoadStep = index < 0 ? kExtraFailure : kExtraLoading;
+      return 0;
+    case kExtraLoading:
+      // No extra-content loader is there yet: every extra song fails.
+      gState.extraLoadStep = kExtraFailure;
+      return 0;
+    case kExtraFailure: {
+      gState.extraLoadStep = kExtraIdle;
+      CGameData& data = GetGameData();
+      const int32_t type = data.GetPlayType();
+      if (type == kPlayTheaterList || type == kPlayTheaterSingle) data.SetTheaterResult(2);
+      return -1;
+    }
+    default:
+      gState.extraLoadStep = kExtraIdle;
+      return 1;
+  }
+}
+
+void PlayMode(ModeRecord* record) {
+  const PlayContext context = ReadContext();
+  switch (record->phase) {
+    case kModeEnter:
+      EnterPlay(*record, context);
+      break;
+    case kModeRun:
+      RunPlay(*record);
+      break;
+    case kModeLeave:
+      LeavePlay(*record, context);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace play

@@ -1,0 +1,55 @@
+#include "game/play/PlayModeTable.h"
+
+#include <cstdio>
+
+#include "game/app/BootMode.h"
+#include "game/app/CGameData.h"
+#include "game/edit/EditModeEntry.h"
+#include "game/hub/scenes/InstallScene.h"
+#include "game/hub/scenes/MyRoomScene.h"
+#include "game/room/TheaterMode.h"
+#include "game/staffroll/StaffRollMode.h"
+
+namespace play {
+namespace {
+
+// The final song: it offers no details page.
+constexpr int32_t kFinalSong = 46;
+
+}  // namespace
+
+const PlayTypeRow& GetPlayTypeRow(int32_t playType) {
+  constexpr int32_t kRows = static_cast<int32_t>(sizeof(kPlayTypeRows) / sizeof(kPlayTypeRows[0]));
+  return kPlayTypeRows[playType >= 0 && playType < kRows ? playType : kRows - 1];
+}
+
+bool HasIntroCard(int32_t playType) { return GetPlayTypeRow(playType).introCard; }
+
+ModeFunction ChoosePlaySuccessor(int32_t playType, bool staffRoll, int32_t lastResult) {
+  switch (GetPlayTypeRow(playType).successor) {
+    case PlaySuccessor::kHub:
+      return staffRoll ? &StaffRollMode : &MyRoomScene;
+    case PlaySuccessor::kTheater:
+      return &TheaterMode;
+    case PlaySuccessor::kTitleOrBoot:
+      return lastResult == kDemoEndedByKey ? &InstallScene : &BootMode;
+    case PlaySuccessor::kEditMode:
+      return &EditModeEntry;
+    case PlaySuccessor::kNone:
+      break;
+  }
+  std::fprintf(stderr, "koru2: a play session of type %d has no successor; back to the boot mode\n",
+               static_cast<int>(playType));
+  return &BootMode;
+}
+
+bool ShowsCornerMarker(int32_t playType, bool hasEditData, uint8_t editMarkerFlag) {
+  if (IsViewingPlay(playType) || playType == kPlayDemo) return true;
+  return hasEditData && editMarkerFlag == 0;
+}
+
+bool OffersIntroDetails(int32_t playType, int32_t songId, bool fading) {
+  return playType == kPlaySong && songId != kFinalSong && !fading;
+}
+
+}  // namespace play
