@@ -23,12 +23,8 @@ constexpr UiListItem kDefaultItem = {
 
 }  // namespace
 
-CUiListMenu::~CUiListMenu() {
-  if (allocated) {
-    FreeToGamePool(items);
-    items = nullptr;
-  }
-}
+// Also an array a Reallocate gave a list never allocated.
+CUiListMenu::~CUiListMenu() { FreeToGamePool(items); }
 
 // A fresh array of n zeroed items in place of the old one; none (capacity
 // 0) for n outside 1 to kMaxListItems or an exhausted pool.

@@ -1,15 +1,12 @@
 // Window frames, list text and badges: the frame sprites a window's layout
 // builds, where they go, what each frame shows of them, and the texts
 // queued for the rows. Windows are set up in their slots directly; the
-// sets are the UI's own descriptions (sets 21 and 23) over a tiny picture,
-// so frame sizes are those of the UI sets.
+// sets are the UI's own (sets 21 and 23) as the generator writes them.
 #include "game/ui/CUiContextFrames.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/app/CScreenPrint.h"
@@ -19,18 +16,11 @@
 #include "game/ui/CUiContext.h"
 #include "game/ui/UiWindowListMenu.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
-#include "tests/game/ui/TinySpriteSet.h"
 #include "tests/test_paths.h"
+#include "tools/discgen/KruSpriteSetWriter.h"
 
 namespace ui {
 namespace {
-
-std::string ReadSource(const char* relative) {
-  std::ifstream in(koru2SourcePath(relative), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class UiFramesTest : public Gap::Gfx::testing::PSPContextFixture {
  protected:
@@ -51,11 +41,15 @@ class UiFramesTest : public Gap::Gfx::testing::PSPContextFixture {
     CUiContext::Reset();
     PSPContextFixture::TearDown();
   }
+  // The set as the generator writes it for the disc.
   static void LoadSet(int32_t slot, const char* description) {
-    const std::string text = ReadSource(description);
-    ASSERT_FALSE(text.empty()) << description;
-    ASSERT_EQ(GetSpriteManager().LoadSpriteSetFromData(kUiOwnLayer, slot, reinterpret_cast<const uint8_t*>(text.data()),
-                                                       text.size(), ui_test::kTinyPng, sizeof ui_test::kTinyPng),
+    koru2::discgen::SpriteSetFiles files;
+    std::string message;
+    ASSERT_TRUE(koru2::discgen::WriteSpriteSetFile(koru2SourcePath(description).string(), files, message)) << message;
+    const auto* text = reinterpret_cast<const uint8_t*>(files.description.data());
+    const auto* texture = reinterpret_cast<const uint8_t*>(files.texture.data());
+    ASSERT_GE(GetSpriteManager().LoadSpriteSetFromData(kUiOwnLayer, slot, text, files.description.size(), texture,
+                                                       files.texture.size()),
               0)
         << description;
   }

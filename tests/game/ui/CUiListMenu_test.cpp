@@ -233,13 +233,16 @@ TEST_F(UiListTest, SelectScrollsByTheFocusedWindowsRowPitch) {
   const struct {
     int32_t type;
     float px;
-  } cases[] = {{kWindowPlain, 165.0f}, {kWindowBarList, 110.0f}};
+  } cases[] = {{kWindowList, 165.0f}, {kWindowBarList, 110.0f}, {kWindowScrollList, 165.0f}};
   for (const auto& c : cases) {
-    ASSERT_EQ(CUiContext::CreateWindow(40, 200, 100, 1, c.type, 0, 10.0f, 10.0f), 1) << c.type;
+    UiWindow& window = *CUiContext::GetWindowSlot(1);
+    window.used = 1;
+    window.id = 40;
+    window.type = c.type;
     CUiContext::FocusWindow(40);
+    ASSERT_EQ(CUiContext::GetFocusedSlot(), 1);
     list->Select(5);
     EXPECT_EQ(list->scrollPx, c.px) << c.type;
-    CUiContext::DeleteWindow(40);
   }
 }
 
