@@ -190,11 +190,6 @@ class CUiContext {
   // Declared here for the window lifecycle, update and input; the bodies
   // belong to the window frame code and the window content handling, whose
   // own declarations replace these when both are present.
-  static void BuildWindowFrame(int32_t slot, int32_t layout);
-  static void DrawWindowFrame(int32_t slot, float dt);
-  static void DrawWindowText(int32_t slot);
-  static void RemoveWindowFrame(int32_t slot, int32_t layout);
-  static void RemovePercentBadge();
   // Content of the focused window while it is open, or of the given slot.
   static void UpdateListCursor();
   static void UpdateRowListCursor();
