@@ -89,6 +89,11 @@ void DrawListFrame(int32_t slot, const UiWindow& window) {
     Hide(SlotHandle(handle, slot));
   }
   CUiContext::RemoveItemMarks(slot);
+  // The frame itself and the scroll track fade with the window.
+  for (int32_t k = 0; k < kPieceCount; ++k) Show(SlotHandle(kListPieceHandle + k, slot), alpha);
+  for (int32_t handle : {kTrackHandle, kTrackCapHandles[0], kTrackCapHandles[1]}) {
+    Show(SlotHandle(handle, slot), alpha);
+  }
   const CUiListMenu* list = CurrentList(window);
   if (!list) return;
 

@@ -191,7 +191,12 @@ TEST_F(UiFramesTest, AListWindowFadesItsRowsWithItsState) {
     window.animTime = c.animTime;
     EXPECT_EQ(ListFrameAlpha(window), c.alpha) << c.state << " " << c.animTime;
     CUiContext::DrawWindowFrame(0, 0.0f);
-    for (int32_t k = 0; k < 9; ++k) EXPECT_EQ(Alpha(kRowHandle + k), c.alpha) << k;
+    for (int32_t k = 0; k < 9; ++k) {
+      EXPECT_EQ(Alpha(kRowHandle + k), c.alpha) << k;
+      EXPECT_EQ(Alpha(kListPieceHandle + k), c.alpha) << k;
+      EXPECT_TRUE(Visible(kListPieceHandle + k)) << k;
+    }
+    EXPECT_EQ(Alpha(kTrackHandle), c.alpha);
     EXPECT_TRUE(Visible(kRowHandle + 8));
     EXPECT_FALSE(Visible(kRowHandle + 9)) << "three rows in 100 pixels";
     CUiContext::RemoveWindowFrame(0, kLayoutListFrame);
