@@ -190,11 +190,6 @@ class CUiContext {
   // Declared here for the window lifecycle, update and input; the bodies
   // belong to the window frame code and the window content handling, whose
   // own declarations replace these when both are present.
-  static void BuildWindowFrame(int32_t slot, int32_t layout);
-  static void DrawWindowFrame(int32_t slot, float dt);
-  static void DrawWindowText(int32_t slot);
-  static void RemoveWindowFrame(int32_t slot, int32_t layout);
-  static void RemovePercentBadge();
   // Content of the focused window while it is open, or of the given slot.
   static void UpdateListCursor();
   static void UpdateRowListCursor();
@@ -226,6 +221,31 @@ class CUiContext {
   HandleMap handleMaps_[kHandleMapCount];
   float frameTime_ = 0.0f;
   Gap::Core::igSmartPointer<Gap::Core::igLongTimer> timer_;
+
+ public:
+  // --- Window frames, list text and badges -----------------------------------
+  // The sprites of a window slot are layer-7 handle sprites at template
+  // handle + 479 x slot. A slot other than 0 or 1, or one not in use,
+  // changes nothing.
+  // At creation: the frame sprites of the layout (2 to 7), created hidden;
+  // the window grows to its frame's minimum, a negative x or y is centred,
+  // the visible rows are counted and the pieces placed. Records the layout.
+  static void BuildWindowFrame(int32_t slot, int32_t layout);
+  // Each frame for an active window: the percentage badge of its current
+  // column, then the frame state of its layout.
+  static void DrawWindowFrame(int32_t slot, float dt);
+  // Each frame for an active window: its list text on the print queue.
+  static void DrawWindowText(int32_t slot);
+  // At deletion: the frame sprites of the layout and the slot's item marks.
+  static void RemoveWindowFrame(int32_t slot, int32_t layout);
+  // The item-mark sprites of a slot.
+  static void RemoveItemMarks(int32_t slot);
+  // Every sprite of the percentage badge.
+  static void RemovePercentBadge();
+  // The marker at the top right corner (created once), opaque and shown;
+  // Hide removes it.
+  static void ShowCornerMarker();
+  static void HideCornerMarker();
 };
 
 // The program-wide UI context.

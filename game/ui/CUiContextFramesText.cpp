@@ -1,0 +1,129 @@
+// The list text of a window, queued on the screen print queue each frame:
+// the title and visible rows of a list window, the rows of a panel window
+// (faded in and out with its frame). Colours are back at 1.0 afterwards.
+#include <algorithm>
+#include <cstring>
+
+#include "game/app/CScreenPrint.h"
+#include "game/ui/CFontRenderer.h"
+#include "game/ui/CUiContext.h"
+#include "game/ui/CUiContextFrames.h"
+#include "game/ui/UiWindowListMenu.h"
+
+namespace ui {
+namespace {
+
+constexpr float kShadowGrey = 0.3f, kDimShadowGrey = 0.09f;
+constexpr float kTextGrey = 1.0f, kDimTextGrey = 0.3f;
+// Panel frames grow over D(0.4): half across, half down.
+constexpr float kPanelSeconds = 0.4f;
+
+void Print(int32_t x, int32_t y, const char* text, float grey, float alpha) {
+  ScreenPrintSetColor(grey, grey, grey, alpha);
+  ScreenPrintf(x, y, "%s", text);
+}
+
+// The text, with its shadow at (+1, +1) first when asked.
+void PrintShaded(int32_t x, int32_t y, const char* text, bool shadow, float alpha) {
+  const bool dimmed = CUiContext::IsDimmed() != 0;
+  if (shadow) Print(x + 1, y + 1, text, dimmed ? kDimShadowGrey : kShadowGrey, alpha);
+  Print(x, y, text, dimmed ? kDimTextGrey : kTextGrey, alpha);
+}
+
+void DrawListText(const UiWindow& window, const CUiListMenu& list) {
+  const int32_t glyphHeight = GetFontRenderer().GetGlyphHeight();
+  const int32_t left = window.x + kListTextPx;
+  if (list.title) {
+    const int32_t x = AlignTextX(list.title, 1, left, window.x + window.width - kListTextPx);
+    PrintShaded(x, window.y - kTitleBarPx + kTitleTextPx, list.title, true, 1.0f);
+  }
+  const int32_t right = window.x + window.width - kRowRightPx - kRowLeftPx;
+  const int32_t rows = std::clamp(window.rowsA, 0, kListRows);
+  for (int32_t row = 0; row < rows; ++row) {
+    const int32_t item = list.topRow + row;
+    const UiListItem* entry = item < list.count ? list.GetItem(item) : nullptr;
+    if (!entry || !entry->text) continue;
+    const int32_t y = static_cast<int32_t>(ListRowTop(window, row)) + (kListRowPx - glyphHeight) / 2;
+    const bool shadow = item == list.selected && list.cursorVisible;
+    PrintShaded(AlignTextX(entry->text, list.textAlign, left, right), y, entry->text, shadow, 1.0f);
+  }
+}
+
+void DrawPanelText(const UiWindow& window, const CUiListMenu& list) {
+  const float fade = PanelTextFade(window);
+  if (fade <= 0.0f) return;
+  const int32_t left = window.x + kPanelTextX, right = window.x + window.width - kPanelTextX;
+  for (int32_t row = 0; row < window.rowsA && row < list.count; ++row) {
+    const UiListItem* entry = list.GetItem(row);
+    if (!entry || !entry->text) continue;
+    const int32_t x = AlignTextX(entry->text, list.textAlign, left, right);
+    const int32_t y = window.y + kPanelTextY + kListRowPx * row;
+    if (window.type == kWindowPanelCursor && row == list.selected && list.cursorVisible) {
+      Print(x + 1, y + 1, entry->text, kShadowGrey, fade);
+    }
+    Print(x, y, entry->text, kTextGrey, fade);
+  }
+}
+
+}  // namespace
+
+int32_t AlignTextX(const char* text, int32_t mode, int32_t left, int32_t right) {
+  const int32_t length = text ? static_cast<int32_t>(std::strlen(text)) : 0;
+  const int32_t free = right - left - length * GetFontRenderer().GetGlyphWidth() / 2;
+  switch (mode) {
+    case 0:
+      return left;
+    case 1:
+      return left + free / 2;
+    case 2:
+      return left + free;
+    default:
+      return 0;
+  }
+}
+
+float PanelTextFade(const UiWindow& window) {
+  const float across = kPanelSeconds / 2 * static_cast<float>(window.width) / 300.0f;
+  const float down = kPanelSeconds / 2 * static_cast<float>(window.height) / 180.0f;
+  float t = 0.0f;
+  switch (window.state) {
+    case kWindowOpen:
+      return 1.0f;
+    case kWindowOpening:
+      t = window.animTime;
+      break;
+    case kWindowClosing:
+      t = across + down - window.animTime;
+      break;
+    default:
+      return 0.0f;
+  }
+  if (t <= 0.0f || across <= 0.0f || down <= 0.0f || t < across) return 0.0f;
+  return std::min(1.0f - ((across + down) - t) / down, 1.0f);
+}
+
+void CUiContext::DrawWindowText(int32_t slot) {
+  const UiWindow* window = GetWindowSlot(slot);
+  if (!window || !window->used || !window->columns || window->column < 0 || window->column >= window->columnCount) {
+    return;
+  }
+  const CUiListMenu* list = window->columns[window->column];
+  if (!list) return;
+  switch (window->type) {
+    case kWindowList:
+      DrawListText(*window, *list);
+      break;
+    case kWindowPanel:
+    case kWindowPanelHints:
+    case kWindowPanelCursor:
+    case kWindowPanelSpinner:
+      DrawPanelText(*window, *list);
+      break;
+    default:
+      // The scroll list queues its own rows.
+      return;
+  }
+  ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+}  // namespace ui
