@@ -17,14 +17,11 @@ constexpr int32_t kTextX = 90;
 
 }  // namespace
 
-int32_t HelpTextY(int32_t barY, int32_t barHeight, int32_t glyphHeight) {
-  return barY + (barHeight - glyphHeight) / 2;
-}
+int32_t HelpTextY(int32_t barY, int32_t barHeight, int32_t glyphHeight) { return barY + (barHeight - glyphHeight) / 2; }
 
 void CUiHelpLine::SetText(const char* newText) {
   if (text == nullptr && newText != nullptr) {
-    CUiContext::CreateHandleSprite(kUiOwnLayer, 0, kBarHandle, kBarFrame, 0, 0.0f, static_cast<float>(barY),
-                                   kBarDepth);
+    CUiContext::CreateHandleSprite(kUiOwnLayer, 0, kBarHandle, kBarFrame, 0, 0.0f, static_cast<float>(barY), kBarDepth);
     PlaceBar();
     CUiContext::ShowHandleSprite(kUiOwnLayer, kBarHandle, 1);
   } else if (text != nullptr && newText == nullptr) {

@@ -82,7 +82,8 @@ int32_t CUiPanelSet::Show(int32_t panel) {
 
 void CUiPanelSet::Hide(int32_t panel) {
   if (!ValidPanel(panel) || !panels[panel].loaded) return;
-  for (int32_t piece = 0; piece < 2; ++piece) CUiContext::DeleteHandleSprite(kPanelLayer, kHandlesPerPanel * panel + piece);
+  for (int32_t piece = 0; piece < 2; ++piece)
+    CUiContext::DeleteHandleSprite(kPanelLayer, kHandlesPerPanel * panel + piece);
   RemovePoints();
   current = -1;
 }
@@ -99,8 +100,10 @@ int32_t CUiPanelSet::StartSlide(int32_t panel) {
 
 void CUiPanelSet::Update(float dt) {
   for (int32_t panel = 0; panel < kPanelCount; ++panel) {
-    if (panels[panel].state == kPanelSliding) Slide(panel, dt);
-    else if (panels[panel].state == kPanelSnapping) Snap(panel);
+    if (panels[panel].state == kPanelSliding)
+      Slide(panel, dt);
+    else if (panels[panel].state == kPanelSnapping)
+      Snap(panel);
   }
   if (PanelShowsPoints(current)) ShowPoints(GetGameData().GetSaveData().GetPoints());
 }

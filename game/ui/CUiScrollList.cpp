@@ -79,8 +79,10 @@ float WheelItemY(int32_t item, int32_t pitch, float scroll) {
 
 int32_t WheelAlpha(float y) {
   float distance = 0.0f;
-  if (y < kOpaqueTop) distance = kOpaqueTop - y;
-  else if (y > kOpaqueBottom) distance = y - kOpaqueBottom;
+  if (y < kOpaqueTop)
+    distance = kOpaqueTop - y;
+  else if (y > kOpaqueBottom)
+    distance = y - kOpaqueBottom;
   return std::max(0, static_cast<int32_t>(255.0f - kFadePerPixel * distance));
 }
 
