@@ -6,6 +6,7 @@
 #include "game/app/CScreenPrint.h"
 #include "game/ui/CFontRenderer.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/SpriteRecord.h"
 #include "game/ui/UiTextShade.h"
 
 namespace ui {
@@ -105,8 +106,8 @@ void CUiCaption::StepFade(float dt) {
 void CUiCaption::BuildBar(const char* forText) {
   const float width = static_cast<float>(CaptionTextWidth(forText, GetFontRenderer().GetGlyphWidth()));
   for (int32_t piece = 0; piece < 3; ++piece) {
-    CUiContext::CreateHandleSprite(kUiOwnLayer, 0, kBarHandles[piece], kBarFrames[piece], 0, kBarX[piece], kBarY,
-                                   kBarDepth);
+    CUiContext::CreateHandleSprite(kUiOwnLayer, 0, kBarHandles[piece], kBarFrames[piece], kAnchorTopLeft, kBarX[piece],
+                                   kBarY, kBarDepth);
     CUiContext::ShowHandleSprite(kUiOwnLayer, kBarHandles[piece], 1);
   }
   const float middleWidth = CUiContext::GetHandleWidth(kUiOwnLayer, kBarHandles[1]);

@@ -3,6 +3,7 @@
 #include "game/app/CScreenPrint.h"
 #include "game/ui/CFontRenderer.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/SpriteRecord.h"
 #include "game/ui/UiTextShade.h"
 
 namespace ui {
@@ -21,7 +22,8 @@ int32_t HelpTextY(int32_t barY, int32_t barHeight, int32_t glyphHeight) { return
 
 void CUiHelpLine::SetText(const char* newText) {
   if (text == nullptr && newText != nullptr) {
-    CUiContext::CreateHandleSprite(kUiOwnLayer, 0, kBarHandle, kBarFrame, 0, 0.0f, static_cast<float>(barY), kBarDepth);
+    CUiContext::CreateHandleSprite(kUiOwnLayer, 0, kBarHandle, kBarFrame, kAnchorTopLeft, 0.0f,
+                                   static_cast<float>(barY), kBarDepth);
     PlaceBar();
     CUiContext::ShowHandleSprite(kUiOwnLayer, kBarHandle, 1);
   } else if (text != nullptr && newText == nullptr) {

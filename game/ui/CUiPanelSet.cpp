@@ -4,6 +4,7 @@
 
 #include "game/app/CGameData.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/SpriteRecord.h"
 
 namespace ui {
 namespace {
@@ -73,7 +74,7 @@ int32_t CUiPanelSet::Show(int32_t panel) {
   HideAll();
   for (int32_t piece = 0; piece < 2; ++piece) {
     const int32_t handle = kHandlesPerPanel * panel + piece;
-    CUiContext::CreateHandleSprite(kPanelLayer, panel, handle, piece, 0, 0.0f, 0.0f, kPanelDepths[piece]);
+    CUiContext::CreateHandleSprite(kPanelLayer, panel, handle, piece, kAnchorTopLeft, 0.0f, 0.0f, kPanelDepths[piece]);
     CUiContext::ShowHandleSprite(kPanelLayer, handle, 1);
   }
   current = panel;
@@ -115,7 +116,7 @@ void CUiPanelSet::ShowPoints(uint32_t value) {
   for (int32_t i = 0; i < kPointsDigits; ++i, rest /= 10) {
     const int32_t digit = static_cast<int32_t>(rest % 10);
     const int32_t handle = kPointsFirstHandle + 10 * i + digit;
-    CUiContext::CreateHandleSprite(kUiOwnLayer, kPointsSetSlot, handle, kPointsFirstFrame + digit, 0,
+    CUiContext::CreateHandleSprite(kUiOwnLayer, kPointsSetSlot, handle, kPointsFirstFrame + digit, kAnchorTopLeft,
                                    kPointsRightX - kPointsDigitStep * static_cast<float>(i), kPointsY, kPointsDepth);
     CUiContext::ShowHandleSprite(kUiOwnLayer, handle, 1);
   }

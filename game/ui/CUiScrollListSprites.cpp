@@ -4,6 +4,7 @@
 
 #include "game/ui/CUiContext.h"
 #include "game/ui/CUiScrollList.h"
+#include "game/ui/SpriteRecord.h"
 
 namespace ui {
 namespace {
@@ -21,7 +22,8 @@ struct Decoration {
 };
 
 void CreateHidden(const Decoration& d) {
-  CUiContext::CreateHandleSprite(kUiOwnLayer, kFrameSlot, d.handle, d.frame, 0, d.x, d.y, kDecorationDepth);
+  CUiContext::CreateHandleSprite(kUiOwnLayer, kFrameSlot, d.handle, d.frame, kAnchorTopLeft, d.x, d.y,
+                                 kDecorationDepth);
   CUiContext::ShowHandleSprite(kUiOwnLayer, d.handle, 0);
 }
 
