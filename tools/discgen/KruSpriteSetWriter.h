@@ -22,10 +22,16 @@ struct SpriteSetSource {
 // Set 1 is the start-up picture; 31, 33 and 35 are the boot logos; 21 and
 // 23 are the UI's own sets (window frames, cursors, arrows, hints and the
 // 1 x 1 white frame 44; the scroll list's bar, digits, marker and marks);
-// 937 is the picture stage.
+// 937 is the picture stage; 85 and 87 the scroll list's row and highlight
+// icons; 89 to 99 and 2667 to 2677 (odd) the twelve background panels.
 inline constexpr SpriteSetSource kSpriteSets[] = {
-    {1, "set001_startup.txt"},    {31, "set031_logo.txt"},     {33, "set033_logo.txt"},   {35, "set035_logo.txt"},
-    {21, "set021_ui_frames.txt"}, {23, "set023_ui_parts.txt"}, {937, "set937_stage.txt"},
+    {1, "set001_startup.txt"},     {31, "set031_logo.txt"},       {33, "set033_logo.txt"},
+    {35, "set035_logo.txt"},       {21, "set021_ui_frames.txt"},  {23, "set023_ui_parts.txt"},
+    {937, "set937_stage.txt"},     {85, "set085_row_icons.txt"},  {87, "set087_highlight_icons.txt"},
+    {89, "set089_panel00.txt"},    {2675, "set2675_panel01.txt"}, {2669, "set2669_panel02.txt"},
+    {95, "set095_panel03.txt"},    {99, "set099_panel04.txt"},    {91, "set091_panel05.txt"},
+    {2667, "set2667_panel06.txt"}, {2671, "set2671_panel07.txt"}, {97, "set097_panel08.txt"},
+    {2673, "set2673_panel09.txt"}, {2677, "set2677_panel10.txt"}, {93, "set093_panel11.txt"},
 };
 
 struct SpriteSetFiles {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -169,6 +170,13 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
            {"data", 1331, "prop1331.igb"}, {"data", 1332, "prop1332.igb"},  {"data", 936, "set0937.txt"},
            {"data", 937, "set0937.png"},   {"data", 2308, "camera2308.igb"}})
     sprites += row.archive + "\t" + std::to_string(row.id) + "\t" + row.name + "\tk\tw\n";
+  // The scroll list's icons and the background panels.
+  for (int number : {85, 87, 89, 91, 93, 95, 97, 99, 2667, 2669, 2671, 2673, 2675, 2677}) {
+    char name[16];
+    std::snprintf(name, sizeof name, "set%04d", number);
+    sprites += "data\t" + std::to_string(number - 1) + "\t" + name + ".txt\tk\tw\n";
+    sprites += "data\t" + std::to_string(number) + "\t" + name + ".png\tk\tw\n";
+  }
   // The glyph list and the eight glyph textures.
   for (int id = 11; id <= 19; ++id)
     sprites += "data\t" + std::to_string(id) + "\tglyph" + std::to_string(id) + "\tk\tw\n";

@@ -19,12 +19,13 @@ std::string DataPath(const char* file) { return koru2SourcePath(std::string("dat
 
 class SpriteSetWriterTest : public Gap::Gfx::testing::PSPContextFixture {};
 
-// The start-up picture, the three boot logos, the UI's two sets and the
-// picture stage.
+// The start-up picture, the three boot logos, the UI's own sets, the scroll
+// list's icons, the background panels and the picture stage.
 TEST_F(SpriteSetWriterTest, TheDiscHoldsTheStartUpPictureAndTheLogoSets) {
   std::set<int> numbers;
   for (const SpriteSetSource& source : kSpriteSets) numbers.insert(source.number);
-  EXPECT_EQ(numbers, (std::set<int>{1, 21, 23, 31, 33, 35, 937}));
+  EXPECT_EQ(numbers, (std::set<int>{1,  21, 23, 31,  33,   35,   85,   87,   89,   91,  93,
+                                    95, 97, 99, 937, 2667, 2669, 2671, 2673, 2675, 2677}));
 }
 
 TEST_F(SpriteSetWriterTest, EverySetLoadsIntoTheSpriteManagerAtItsDescribedSize) {
