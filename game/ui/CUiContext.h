@@ -186,7 +186,34 @@ class CUiContext {
   // window is open.
   static void HandleWindowInput();
 
+  // --- Frames and window content, called by the window code ------------------
+  // Declared here for the window lifecycle, update and input; the bodies
+  // belong to the window frame code and the window content handling, whose
+  // own declarations replace these when both are present.
+  static void BuildWindowFrame(int32_t slot, int32_t layout);
+  static void DrawWindowFrame(int32_t slot, float dt);
+  static void DrawWindowText(int32_t slot);
+  static void RemoveWindowFrame(int32_t slot, int32_t layout);
+  static void RemovePercentBadge();
+  // Content of the focused window while it is open, or of the given slot.
+  static void UpdateListCursor();
+  static void UpdateRowListCursor();
+  static void UpdateScrollListCursor();
+  static void HandlePanelInput();
+  static void HandleHintPanelInput();
+  static void AdvanceCursorBlink(int32_t slot);
+  static void UpdateListEffects(int32_t slot);
+  // The panel frame of the slot at time t of its two phases t1 and t2.
+  static void AnimatePanelFrame(int32_t slot, float t, float t1, float t2);
+  static void AnimateHintPanel(int32_t slot, float t, float t1, float t2);
+
  private:
+  // The animation picture of an opening or closing window at time t.
+  static void DrawWindowAnimation(int32_t slot, float t);
+  // Allocates (frees) the list columns of a slot from the game pool.
+  static void AllocateWindowColumns(UiWindow& window, int32_t columnCount);
+  static void FreeWindowColumns(UiWindow& window);
+
   // The sprite id of a mapped handle, -1 when the layer is bad or the
   // handle not mapped.
   static int32_t MappedId(int32_t layer, int32_t handle);
