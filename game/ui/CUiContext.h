@@ -229,25 +229,11 @@ class CUiContext {
 
  public:
   // --- Window content and frame effects --------------------------------------
-  // The cursor of the focused, open window's current column (types 0 and 5
-  // with rowsA, type 2 with rowsB, type 6 with rowsB), moved by the pad
-  // with the cursor sound. Nothing while the list's cursor is hidden.
-  static void UpdateListCursor();
-  static void UpdateRowListCursor();
-  static void UpdateScrollListCursor();
-  // The focused, open panel's result from CIRCLE (1) and CROSS (2).
-  static void HandlePanelInput();
-  static void HandleHintPanelInput();
+  // (The cursor, panel input, clock and panel-frame entries are declared
+  // with the window code above; their contracts are in CUiContextContent.h.)
   // The scroll bar of a type-0 window at the window's alpha: the knob's
   // length and place and the two arrows.
   static void UpdateScrollBar(int32_t slot, int32_t alpha);
-  // Per UI update and window, on the UI frame time.
-  static void AdvanceCursorBlink(int32_t slot);
-  static void UpdateListEffects(int32_t slot);
-  // The panel frame of a slot at time t of its two phases t1 and t2; the
-  // hint panel also fades its hints in over the second phase.
-  static void AnimatePanelFrame(int32_t slot, float t, float t1, float t2);
-  static void AnimateHintPanel(int32_t slot, float t, float t1, float t2);
   // Layout 7 (the scroll list) is loaded before its window is created:
   // polled, 1 once ready (at once for other layouts). Released after the
   // window is deleted: the points digits go and the scroll list unloads.

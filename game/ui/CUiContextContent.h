@@ -2,7 +2,19 @@
 // records: the list cursor, the decide and cancel answer of panels, the
 // cursor-bar blink, the list effects, the scroll bar's knob and the poses
 // of the panel frame's nine pieces while it opens or closes. The UI
-// context's entry points apply them to the focused window or a slot.
+// context's entry points apply them to the focused window or a slot:
+// - UpdateListCursor (types 0 and 5), UpdateRowListCursor (type 2) and
+//   UpdateScrollListCursor (type 6) move the focused, open window's
+//   current column by the pad, with the cursor sound per move; nothing
+//   while the list's cursor is hidden. Types 2 and 6 restart effect A on
+//   a move.
+// - HandlePanelInput and HandleHintPanelInput set the focused, open
+//   panel's result from CIRCLE (1) and CROSS (2).
+// - AdvanceCursorBlink and UpdateListEffects run a slot's clocks on the UI
+//   frame time.
+// - AnimatePanelFrame places the slot's nine panel pieces for time t of
+//   the phases t1 and t2; AnimateHintPanel also fades the hints of the
+//   window's hint set in over the second phase.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ui/CUiContext.h"
+#include "game/ui/SpriteRecord.h"
+#include "tests/game/ui/UiWidgetFixture.h"
+
 namespace ui {
 namespace {
 
@@ -214,6 +218,63 @@ TEST(UiPanelFrame, PhaseTwoGrowsEveryRowFromTheCentre) {
     EXPECT_NEAR(poses[6].scaleY, c.q, 1e-6f);
     EXPECT_NEAR(poses[4].scaleY, c.p < 1.0f ? 2.0f * (c.p + 0.03f) : 2.0f, 1e-5f) << c.t;
   }
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+class UiPanelFrameSpritesTest : public ui_test::UiWidgetFixture {
+ protected:
+  void SetUp() override {
+    UiWidgetFixture::SetUp();
+    LoadFrames(kUiOwnLayer, 0, 35);
+    UiWindow& window = *CUiContext::GetWindowSlot(1);
+    window = PanelWindow();
+    window.used = 1;
+    window.hintSet = 2;
+    for (int32_t k = 0; k < kFramePieceCount; ++k) CreatePiece(97 + k);
+    for (int32_t handle = 114; handle <= 118; ++handle) CreatePiece(handle);
+  }
+  void TearDown() override {
+    *CUiContext::GetWindowSlot(1) = UiWindow();
+    UiWidgetFixture::TearDown();
+  }
+  // A hidden piece of window slot 1.
+  static void CreatePiece(int32_t handle) {
+    CUiContext::CreateHandleSprite(kUiOwnLayer, 0, handle + 479, 0, kAnchorCentre, 0, 0, 0.5f);
+    CUiContext::ShowHandleSprite(kUiOwnLayer, handle + 479, 0);
+  }
+};
+
+// The poses reach the sprites of the window's slot; the hints of set 2
+// (handles 114 and 115) fade in with the second phase only.
+TEST_F(UiPanelFrameSpritesTest, PosesAndHintFadeReachTheSlotsSprites) {
+  CUiContext::AnimateHintPanel(1, 0.1f, 0.2f, 0.4f);
+  EXPECT_EQ(Record(kUiOwnLayer, 97 + 479).visible, 1);
+  EXPECT_EQ(Record(kUiOwnLayer, 100 + 479).visible, 0);
+  EXPECT_FLOAT_EQ(Record(kUiOwnLayer, 98 + 479).crop[3], 0.25f);
+  EXPECT_EQ(Record(kUiOwnLayer, 114 + 479).color[3], 255);  // untouched before the second phase
+
+  CUiContext::AnimateHintPanel(1, 0.4f, 0.2f, 0.4f);
+  const SpriteRecord bottom = Record(kUiOwnLayer, 104 + 479);
+  EXPECT_EQ(bottom.visible, 1);
+  EXPECT_FLOAT_EQ(bottom.x, 148.0f);
+  EXPECT_FLOAT_EQ(bottom.y, 82.0f + 0.5f * 24.0f);
+  EXPECT_FLOAT_EQ(bottom.scaleX, 4.0f);
+  EXPECT_FLOAT_EQ(bottom.crop[1], 0.5f);
+  EXPECT_EQ(Record(kUiOwnLayer, 114 + 479).color[3], 127);
+  EXPECT_EQ(Record(kUiOwnLayer, 115 + 479).color[3], 127);
+  EXPECT_EQ(Record(kUiOwnLayer, 116 + 479).color[3], 255);
+
+  CUiContext::AnimatePanelFrame(1, 0.0f, 0.2f, 0.4f);
+  for (int32_t k = 0; k < kFramePieceCount; ++k) EXPECT_EQ(Record(kUiOwnLayer, 97 + k + 479).visible, 0) << k;
+  // A free slot changes nothing.
+  CUiContext::GetWindowSlot(1)->used = 0;
+  CUiContext::AnimatePanelFrame(1, 0.4f, 0.2f, 0.4f);
+  EXPECT_EQ(Record(kUiOwnLayer, 97 + 479).visible, 0);
 }
 
 }  // namespace
