@@ -14,11 +14,7 @@
 #include "game/ui/CUiPanelSet.h"
 #include "game/ui/CUiScrollList.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
-#include "tests/platform/io/device_sandbox.h"
-#include "tests/test_paths.h"
-#include "tools/discgen/KruArchiveWriter.h"
-#include "tools/discgen/KruDisc.h"
-#include "tools/discgen/KruSpriteSetWriter.h"
+#include "tests/game/ui/GeneratedUiSets.h"
 
 namespace ui {
 namespace {
@@ -30,21 +26,7 @@ class UiWidgetSetsTest : public Gap::Gfx::testing::PSPContextFixture {
     startContext(kDefaultSettingsText);
     GetSpriteManager().Init(context);
     CUiContext::Reset();
-    discgen::KruArchiveWriter writer;
-    for (const koru2::discgen::SpriteSetSource& set : koru2::discgen::kSpriteSets) {
-      if (set.number != 85 && set.number != 87 && set.number != 89 && set.number != 2675) continue;
-      koru2::discgen::SpriteSetFiles files;
-      std::string message;
-      const std::string path = koru2SourcePath(std::string("data/sprites/") + set.descriptionFile).string();
-      ASSERT_TRUE(koru2::discgen::WriteSpriteSetFile(path, files, message)) << message;
-      const std::string name = "set" + std::to_string(set.number);
-      ASSERT_TRUE(writer.add(static_cast<uint16_t>(set.number - 1), name + ".txt", files.description));
-      ASSERT_TRUE(writer.add(static_cast<uint16_t>(set.number), name + ".png", files.texture));
-    }
-    devices.emplace();
-    for (const char* archive :
-         {koru2::discgen::kDiscDataArchive, koru2::discgen::kDiscScriptArchive, koru2::discgen::kDiscSoundArchive})
-      devices->put(std::string("disc0/") + archive, writer.bytes());
+    ui_test::MountGeneratedSets(devices, {85, 87, 89, 2675});
     loader = File::CKruFile::GetInstance();
     ASSERT_EQ(loader->Init(), 1);
   }
