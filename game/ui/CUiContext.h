@@ -246,6 +246,17 @@ class CUiContext {
   // Hide removes it.
   static void ShowCornerMarker();
   static void HideCornerMarker();
+  // --- Window content and frame effects --------------------------------------
+  // (The cursor, panel input, clock and panel-frame entries are declared
+  // with the window code above; their contracts are in CUiContextContent.h.)
+  // The scroll bar of a type-0 window at the window's alpha: the knob's
+  // length and place and the two arrows.
+  static void UpdateScrollBar(int32_t slot, int32_t alpha);
+  // Layout 7 (the scroll list) is loaded before its window is created:
+  // polled, 1 once ready (at once for other layouts). Released after the
+  // window is deleted: the points digits go and the scroll list unloads.
+  static int32_t PrepareLayout(int32_t layout);
+  static void ReleaseLayout(int32_t layout);
 };
 
 // The program-wide UI context.

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,11 +172,13 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
            {"data", 1331, "prop1331.igb"}, {"data", 1332, "prop1332.igb"},  {"data", 936, "set0937.txt"},
            {"data", 937, "set0937.png"},   {"data", 2308, "camera2308.igb"}})
     sprites += row.archive + "\t" + std::to_string(row.id) + "\t" + row.name + "\tk\tw\n";
-  // The play HUD's sprite sets: description n - 1, texture n.
+  // Every other sprite set: description n - 1, texture n.
   for (const koru2::discgen::SpriteSetSource& set : koru2::discgen::kSpriteSets) {
-    if (set.number < 1547) continue;
-    sprites += "data\t" + std::to_string(set.number - 1) + "\tset" + std::to_string(set.number) + ".txt\tk\tw\n";
-    sprites += "data\t" + std::to_string(set.number) + "\tset" + std::to_string(set.number) + ".png\tk\tw\n";
+    if (std::set<int>{1, 21, 23, 31, 33, 35, 937}.count(set.number) != 0) continue;
+    sprites += "data	" + std::to_string(set.number - 1) + "	set" + std::to_string(set.number) + ".txt	k	w
+";
+    sprites += "data	" + std::to_string(set.number) + "	set" + std::to_string(set.number) + ".png	k	w
+";
   }
   // The glyph list and the eight glyph textures.
   for (int id = 11; id <= 19; ++id)

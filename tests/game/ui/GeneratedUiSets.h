@@ -1,0 +1,44 @@
+// The disc's sprite sets as the generator writes them, mounted as the
+// three disc archives of a device sandbox, so that tests load them by set
+// number through the file loader.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "tests/platform/io/device_sandbox.h"
+#include "tests/test_paths.h"
+#include "tools/discgen/KruArchiveWriter.h"
+#include "tools/discgen/KruDisc.h"
+#include "tools/discgen/KruSpriteSetWriter.h"
+
+namespace ui_test {
+
+// Writes each named set (description as content number - 1, texture as
+// number) into every archive of a fresh sandbox in `devices`.
+inline void MountGeneratedSets(std::optional<io_test::DeviceSandbox>& devices, std::initializer_list<int> numbers) {
+  discgen::KruArchiveWriter writer;
+  for (const koru2::discgen::SpriteSetSource& set : koru2::discgen::kSpriteSets) {
+    bool wanted = false;
+    for (int number : numbers) wanted = wanted || number == set.number;
+    if (!wanted) continue;
+    koru2::discgen::SpriteSetFiles files;
+    std::string message;
+    const std::string path = koru2SourcePath(std::string("data/sprites/") + set.descriptionFile).string();
+    ASSERT_TRUE(koru2::discgen::WriteSpriteSetFile(path, files, message)) << message;
+    const std::string name = "set" + std::to_string(set.number);
+    ASSERT_TRUE(writer.add(static_cast<uint16_t>(set.number - 1), name + ".txt", files.description));
+    ASSERT_TRUE(writer.add(static_cast<uint16_t>(set.number), name + ".png", files.texture));
+  }
+  // The texture writer works through host0:, which the sandbox remaps.
+  devices.emplace();
+  for (const char* archive :
+       {koru2::discgen::kDiscDataArchive, koru2::discgen::kDiscScriptArchive, koru2::discgen::kDiscSoundArchive})
+    devices->put(std::string("disc0/") + archive, writer.bytes());
+}
+
+}  // namespace ui_test
