@@ -15,6 +15,7 @@
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/stage/CRenderLayers.h"
+#include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/RandomRange.h"
 
@@ -73,6 +74,7 @@ void EnterBoot(ModeRecord& record) {
       record.step = kBootLoadingIndicator;
       break;
     case kBootLoadingIndicator:
+      if (!ui::GetLoadingIndicator().Init()) break;
       GetObjectPool().ResetLoadState();
       record.step = kBootEffectPool;
       break;
