@@ -242,6 +242,20 @@ class CPlayScene {
   int32_t refillTotal_ = 0;
   // The edit play's information page (0 none, 1 stage, 2 and 3 singers).
   int32_t infoPage_ = 0;
+
+  // --- Lyrics display ---------------------------------------------------------
+ public:
+  // Once a frame: the song title (once the HUD is in), then the lyric line,
+  // through the screen print queue.
+  void UpdateLyrics(float frameTime);
+  // The title in its shadow, grey while the UI is dimmed.
+  void DrawSongTitle();
+  // The title's alpha (1 after a restart).
+  float GetTitleAlpha() const { return titleAlpha_; }
+  void SetTitleAlpha(float alpha) { titleAlpha_ = alpha; }
+
+ private:
+  float titleAlpha_ = 1.0f;
 };
 
 }  // namespace play
