@@ -19,12 +19,15 @@ std::string DataPath(const char* file) { return koru2SourcePath(std::string("dat
 
 class SpriteSetWriterTest : public Gap::Gfx::testing::PSPContextFixture {};
 
-// The start-up picture, the three boot logos, the UI's two sets and the
-// picture stage.
+// The start-up picture, the three boot logos, the UI's two sets, the
+// notice banner's two, the loading indicator's, the picture stage and the
+// fifty loading illustrations 1141, 1143, ..., 1239.
 TEST_F(SpriteSetWriterTest, TheDiscHoldsTheStartUpPictureAndTheLogoSets) {
   std::set<int> numbers;
   for (const SpriteSetSource& source : kSpriteSets) numbers.insert(source.number);
-  EXPECT_EQ(numbers, (std::set<int>{1, 21, 23, 31, 33, 35, 937}));
+  std::set<int> expected = {1, 21, 23, 25, 27, 29, 31, 33, 35, 937};
+  for (int r = 0; r < 50; ++r) expected.insert(1141 + 2 * r);
+  EXPECT_EQ(numbers, expected);
 }
 
 TEST_F(SpriteSetWriterTest, EverySetLoadsIntoTheSpriteManagerAtItsDescribedSize) {
