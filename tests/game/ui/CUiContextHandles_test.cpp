@@ -15,11 +15,8 @@
 #include "game/ui/CUiScrollList.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/game/ui/TinySpriteSet.h"
+#include "tests/game/ui/UiDiscFixture.h"
 #include "tests/platform/io/device_sandbox.h"
-#include "tests/test_paths.h"
-#include "tools/discgen/KruArchiveWriter.h"
-#include "tools/discgen/KruDisc.h"
-#include "tools/discgen/KruSpriteSetWriter.h"
 
 namespace ui {
 namespace {
@@ -252,22 +249,7 @@ class UiDiscSetsTest : public UiHandlesTest {
   void StartContext() override {
     // The game's settings: the loader reads into the game's pool.
     startContext(kDefaultSettingsText);
-    discgen::KruArchiveWriter writer;
-    for (const koru2::discgen::SpriteSetSource& set : koru2::discgen::kSpriteSets) {
-      if (set.number != 21 && set.number != 23) continue;
-      koru2::discgen::SpriteSetFiles files;
-      std::string message;
-      const std::string path = koru2SourcePath(std::string("data/sprites/") + set.descriptionFile).string();
-      ASSERT_TRUE(koru2::discgen::WriteSpriteSetFile(path, files, message)) << message;
-      const std::string name = "set" + std::to_string(set.number);
-      ASSERT_TRUE(writer.add(static_cast<uint16_t>(set.number - 1), name + ".txt", files.description));
-      ASSERT_TRUE(writer.add(static_cast<uint16_t>(set.number), name + ".png", files.texture));
-    }
-    // The texture writer works through host0:, which the sandbox remaps.
-    devices.emplace();
-    for (const char* archive :
-         {koru2::discgen::kDiscDataArchive, koru2::discgen::kDiscScriptArchive, koru2::discgen::kDiscSoundArchive})
-      devices->put(std::string("disc0/") + archive, writer.bytes());
+    ui_test::PutSpriteSetDisc(devices, {21, 23});
     loader = File::CKruFile::GetInstance();
     ASSERT_EQ(loader->Init(), 1);
   }

@@ -23,6 +23,29 @@
 
 namespace ui_test {
 
+// Writes the sets as the generator does into one archive, then starts a
+// fresh sandbox (the texture writer works through host0:, which the sandbox
+// remaps) whose disc holds that archive as each of the three.
+inline void PutSpriteSetDisc(std::optional<io_test::DeviceSandbox>& devices, std::initializer_list<int> setNumbers) {
+  discgen::KruArchiveWriter writer;
+  for (const koru2::discgen::SpriteSetSource& set : koru2::discgen::kSpriteSets) {
+    bool wanted = false;
+    for (int number : setNumbers) wanted = wanted || number == set.number;
+    if (!wanted) continue;
+    koru2::discgen::SpriteSetFiles files;
+    std::string message;
+    const std::string path = koru2SourcePath(std::string("data/sprites/") + set.descriptionFile).string();
+    ASSERT_TRUE(koru2::discgen::WriteSpriteSetFile(path, files, message)) << message;
+    const std::string name = "set" + std::to_string(set.number);
+    ASSERT_TRUE(writer.add(static_cast<uint16_t>(set.number - 1), name + ".txt", files.description));
+    ASSERT_TRUE(writer.add(static_cast<uint16_t>(set.number), name + ".png", files.texture));
+  }
+  devices.emplace();
+  for (const char* archive :
+       {koru2::discgen::kDiscDataArchive, koru2::discgen::kDiscScriptArchive, koru2::discgen::kDiscSoundArchive})
+    devices->put(std::string("disc0/") + archive, writer.bytes());
+}
+
 class UiDiscFixture : public Gap::Gfx::testing::PSPContextFixture {
  protected:
   void SetUp() override {
@@ -37,27 +60,9 @@ class UiDiscFixture : public Gap::Gfx::testing::PSPContextFixture {
     PSPContextFixture::TearDown();
   }
 
-  // Puts the sets on the disc (every archive holds the same contents) and
-  // starts the loader on it.
+  // Puts the sets on a disc in a fresh sandbox and starts the loader on it.
   void MakeDisc(std::initializer_list<int> setNumbers) {
-    discgen::KruArchiveWriter writer;
-    for (const koru2::discgen::SpriteSetSource& set : koru2::discgen::kSpriteSets) {
-      bool wanted = false;
-      for (int number : setNumbers) wanted = wanted || number == set.number;
-      if (!wanted) continue;
-      koru2::discgen::SpriteSetFiles files;
-      std::string message;
-      const std::string path = koru2SourcePath(std::string("data/sprites/") + set.descriptionFile).string();
-      ASSERT_TRUE(koru2::discgen::WriteSpriteSetFile(path, files, message)) << message;
-      const std::string name = "set" + std::to_string(set.number);
-      ASSERT_TRUE(writer.add(static_cast<uint16_t>(set.number - 1), name + ".txt", files.description));
-      ASSERT_TRUE(writer.add(static_cast<uint16_t>(set.number), name + ".png", files.texture));
-    }
-    // The texture writer works through host0:, which the sandbox remaps.
-    devices.emplace();
-    for (const char* archive :
-         {koru2::discgen::kDiscDataArchive, koru2::discgen::kDiscScriptArchive, koru2::discgen::kDiscSoundArchive})
-      devices->put(std::string("disc0/") + archive, writer.bytes());
+    PutSpriteSetDisc(devices, setNumbers);
     loader = File::CKruFile::GetInstance();
     ASSERT_EQ(loader->Init(), 1);
   }
