@@ -125,14 +125,8 @@ void CUiNoticeBanner::Start(int32_t style) {
 int32_t CUiNoticeBanner::SlideIn() {
   if (!initialised_) return 0;
   LayoutRow(previous_, previousCount_, 255);
-  ChooseFrame();
   rowX_ = std::max(kScreenWidth - (RowWidth() + kRowIndent), kLeftmostRowX);
-  frameX_ = CUiContext::GetHandleX(kBannerLayer, GetFrameHandle());
-  yFrom_ = kScreenHeight;
-  yTo_ = kFrameY;
-  state_ = kBannerSlidingIn;
-  step_ = 0;
-  time_ = 0.0f;
+  BeginSlide(kBannerSlidingIn, kScreenHeight, kFrameY);
   // The same notices are on screen already.
   if (SameRows()) EndSlide();
   return 1;
@@ -140,14 +134,18 @@ int32_t CUiNoticeBanner::SlideIn() {
 
 int32_t CUiNoticeBanner::SlideOut() {
   if (!initialised_) return 0;
+  BeginSlide(kBannerSlidingOut, kFrameY, kScreenHeight);
+  return 1;
+}
+
+void CUiNoticeBanner::BeginSlide(int32_t state, float yFrom, float yTo) {
   ChooseFrame();
   frameX_ = CUiContext::GetHandleX(kBannerLayer, GetFrameHandle());
-  yFrom_ = kFrameY;
-  yTo_ = kScreenHeight;
-  state_ = kBannerSlidingOut;
+  yFrom_ = yFrom;
+  yTo_ = yTo;
+  state_ = state;
   step_ = 0;
   time_ = 0.0f;
-  return 1;
 }
 
 void CUiNoticeBanner::FinishSlide() {

@@ -82,6 +82,8 @@ class CUiNoticeBanner {
   // Deletes the sprites of the previous row the current row does not hold.
   void DeleteUnusedPrevious();
   bool SameRows() const;
+  // The chosen frame's slide from yFrom to yTo begins in the state.
+  void BeginSlide(int32_t state, float yFrom, float yTo);
   void SlideStep(float dt);
   void EndSlide();
   void MarqueeStep(float dt);
