@@ -16,6 +16,7 @@
 #include "game/hub/scenes/InstallScene.h"
 #include "game/play/PlayModeEntry.h"
 #include "game/stage/CRenderLayers.h"
+#include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/RandomRange.h"
 
@@ -74,6 +75,7 @@ void EnterBoot(ModeRecord& record) {
       record.step = kBootLoadingIndicator;
       break;
     case kBootLoadingIndicator:
+      if (!ui::GetLoadingIndicator().Init()) break;
       GetObjectPool().ResetLoadState();
       record.step = kBootEffectPool;
       break;

@@ -116,7 +116,17 @@ class CGameData {
   int32_t theaterWords[2];
   uint8_t theaterFlag;
 
+  // --- Collection and overlay (loading indicator, lyrics) ---
+  // Sets or clears entry n of the collection list (the percentage follows
+  // from the entries whenever it is read).
+  void SetCollectionFlag(int32_t n, int32_t value) { UnlockCollection(save_, n, value); }
+  // Set with the coloured background: the lyric overlay stays on.
+  uint8_t GetBackgroundOption() const { return backgroundOption_; }
+  void SetBackgroundOption(uint8_t value) { backgroundOption_ = value; }
+
  private:
+  uint8_t backgroundOption_ = 0;
+
   CKruEditSession* editSession_;
   CKruEditData* editData_;
   int32_t playType_;

@@ -369,6 +369,20 @@ class CPlayScene {
   // The theater's pause and resume.
   void PauseTheater();
   void ResumeTheater(int64_t now, float frameTime);
+
+  // --- Lyrics display ---------------------------------------------------------
+ public:
+  // Once a frame: the song title (once the HUD is in), then the lyric line,
+  // through the screen print queue.
+  void UpdateLyrics(float frameTime);
+  // The title in its shadow, grey while the UI is dimmed.
+  void DrawSongTitle();
+  // The title's alpha (1 after a restart).
+  float GetTitleAlpha() const { return titleAlpha_; }
+  void SetTitleAlpha(float alpha) { titleAlpha_ = alpha; }
+
+ private:
+  float titleAlpha_ = 1.0f;
 };
 
 // The time (s) of the script's stop: the TIME parameter before the first

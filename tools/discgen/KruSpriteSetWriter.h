@@ -27,7 +27,10 @@ struct SpriteSetSource {
 // description, odd songs song 1's), 1645 the edit play's; 1647 the card's
 // details page; 1649, 1651 and 1653 the result screen and its two overlays;
 // 1655 the demo banner. 85 and 87 are the scroll list's row and highlight
-// icons; 89 to 99 and 2667 to 2677 (odd) the twelve background panels.
+// icons; 89 to 99 and 2667 to 2677 (odd) the twelve background panels;
+// 25 and 27 the notice banner's frames and messages; 29 the loading
+// indicator's dots and letters; 1141 + 2 r (r = 0 to 49) the loading
+// illustrations.
 inline constexpr SpriteSetSource kSpriteSets[] = {
     {1, "set001_startup.txt"},
     {31, "set031_logo.txt"},
@@ -105,6 +108,59 @@ inline constexpr SpriteSetSource kSpriteSets[] = {
     {2673, "set2673_panel09.txt"},
     {2677, "set2677_panel10.txt"},
     {93, "set093_panel11.txt"},
+    {25, "set025_notices_a.txt"},
+    {27, "set027_notices_b.txt"},
+    {29, "set029_loading.txt"},
+    {1141, "set1141_illustration00.txt"},
+    {1143, "set1143_illustration01.txt"},
+    {1145, "set1145_illustration02.txt"},
+    {1147, "set1147_illustration03.txt"},
+    {1149, "set1149_illustration04.txt"},
+    {1151, "set1151_illustration05.txt"},
+    {1153, "set1153_illustration06.txt"},
+    {1155, "set1155_illustration07.txt"},
+    {1157, "set1157_illustration08.txt"},
+    {1159, "set1159_illustration09.txt"},
+    {1161, "set1161_illustration10.txt"},
+    {1163, "set1163_illustration11.txt"},
+    {1165, "set1165_illustration12.txt"},
+    {1167, "set1167_illustration13.txt"},
+    {1169, "set1169_illustration14.txt"},
+    {1171, "set1171_illustration15.txt"},
+    {1173, "set1173_illustration16.txt"},
+    {1175, "set1175_illustration17.txt"},
+    {1177, "set1177_illustration18.txt"},
+    {1179, "set1179_illustration19.txt"},
+    {1181, "set1181_illustration20.txt"},
+    {1183, "set1183_illustration21.txt"},
+    {1185, "set1185_illustration22.txt"},
+    {1187, "set1187_illustration23.txt"},
+    {1189, "set1189_illustration24.txt"},
+    {1191, "set1191_illustration25.txt"},
+    {1193, "set1193_illustration26.txt"},
+    {1195, "set1195_illustration27.txt"},
+    {1197, "set1197_illustration28.txt"},
+    {1199, "set1199_illustration29.txt"},
+    {1201, "set1201_illustration30.txt"},
+    {1203, "set1203_illustration31.txt"},
+    {1205, "set1205_illustration32.txt"},
+    {1207, "set1207_illustration33.txt"},
+    {1209, "set1209_illustration34.txt"},
+    {1211, "set1211_illustration35.txt"},
+    {1213, "set1213_illustration36.txt"},
+    {1215, "set1215_illustration37.txt"},
+    {1217, "set1217_illustration38.txt"},
+    {1219, "set1219_illustration39.txt"},
+    {1221, "set1221_illustration40.txt"},
+    {1223, "set1223_illustration41.txt"},
+    {1225, "set1225_illustration42.txt"},
+    {1227, "set1227_illustration43.txt"},
+    {1229, "set1229_illustration44.txt"},
+    {1231, "set1231_illustration45.txt"},
+    {1233, "set1233_illustration46.txt"},
+    {1235, "set1235_illustration47.txt"},
+    {1237, "set1237_illustration48.txt"},
+    {1239, "set1239_illustration49.txt"},
 };
 
 struct SpriteSetFiles {

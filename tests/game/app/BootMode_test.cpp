@@ -23,6 +23,7 @@
 #include "game/app/files/InitFileSystem.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/scenes/InstallScene.h"
+#include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CSpriteManager.h"
 #include "platform/display/display.h"
 #include "tests/game/app/files/disc_archives.h"
@@ -152,6 +153,8 @@ TEST_F(BootModeTest, TheFirstRunEntersWithTheRootTaskShowsEachLogoAndHandsOverTo
   startProgram();
   StartRootTask();
   std::vector<BootFrame> expected;
+  // Step 1 waits for the loading indicator's set: three polls, then ready.
+  append(expected, kModeEnter, 1, 3);
   for (int step : {1, 2, 3, 5, 6}) append(expected, kModeEnter, step);
   append(expected, kModeRun, kBootLogo0In);  // loaded: the logos start
   // A fade of 0.5 s takes three frames of 0.5 s (start colour, target,
@@ -175,6 +178,7 @@ TEST_F(BootModeTest, TheFirstRunEntersWithTheRootTaskShowsEachLogoAndHandsOverTo
   EXPECT_EQ(GetBootState()->firstRun, 0);
   EXPECT_EQ(GetBootState()->loadDone, 1);
   EXPECT_TRUE(GetObjectPool().IsInitialised()) << "step 2 starts the effect pool";
+  EXPECT_TRUE(ui::GetLoadingIndicator().IsInitialised()) << "step 1 prepares the loading indicator";
   // Everything the mode loaded is gone; the screen is faded to white.
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
   for (int32_t logo = 0; logo < 3; ++logo) {
@@ -229,7 +233,7 @@ TEST_F(BootModeTest, ALaterRunSkipsTheStartupPictureAndTheNotice) {
   startProgram();
   GetBootState()->firstRun = 0;
   ASSERT_EQ(AddModeTask(GetModeSlots(), &BootMode), 0);
-  const std::vector<BootFrame> loading = {{0, 1}, {0, 2}, {0, 3}, {0, 6}, {1, 0}};
+  const std::vector<BootFrame> loading = {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 2}, {0, 3}, {0, 6}, {1, 0}};
   EXPECT_EQ(runToStep(0.5f, kModeRun, kBootLogo0In), loading);
   const std::vector<BootFrame> trace = runToInstallScene(0.5f);
   EXPECT_EQ(trace[trace.size() - 2], (BootFrame{kModeLeave, kBootLogo2Out})) << "no notice";

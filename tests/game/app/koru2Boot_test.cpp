@@ -40,7 +40,7 @@ const GoldenFrame kGoldens[] = {
 // Sound 36 starts with the vertical blank in which the frame that shows
 // logo 0 whole is made; the press (frame 35) silences it from blank 70; the
 // movie's sound starts at blank 446.
-constexpr unsigned int kLogoSoundBlank = 46;
+constexpr unsigned int kLogoSoundBlank = 54;
 constexpr unsigned int kSilentFromBlank = 70;
 constexpr unsigned int kMovieSoundBlank = 446;
 constexpr uint16_t kLogoSound0 = 36;

@@ -15,11 +15,8 @@
 #include "game/play/CPlayHud.h"
 #include "game/ui/CSpriteManager.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
-#include "tests/game/app/files/disc_archives.h"
+#include "tests/game/ui/GeneratedUiSets.h"
 #include "tests/platform/io/device_sandbox.h"
-#include "tests/test_paths.h"
-#include "tools/discgen/KruArchiveWriter.h"
-#include "tools/discgen/KruSpriteSetWriter.h"
 
 namespace play_test {
 
@@ -31,25 +28,7 @@ class PlayHudFixture : public Gap::Gfx::testing::PSPContextFixture {
   void SetUp() override {
     // The game's settings: the loader reads into the game's pool.
     startContext(kDefaultSettingsText);
-    discgen::KruArchiveWriter writer;
-    const struct {
-      int32_t number;
-      const char* file;
-    } sets[] = {{1547, "set1547_hud_parts.txt"}, {1549, "set1549_hud_digits.txt"}, {kSong0Set, "set1551_song0.txt"},
-                {1647, "set1647_details.txt"},   {1649, "set1649_result.txt"},     {1651, "set1651_result_head.txt"}};
-    for (const auto& set : sets) {
-      koru2::discgen::SpriteSetFiles files;
-      std::string message;
-      const std::string path = koru2SourcePath(std::string("data/sprites/") + set.file).string();
-      ASSERT_TRUE(koru2::discgen::WriteSpriteSetFile(path, files, message)) << message;
-      const std::string name = "set" + std::to_string(set.number);
-      ASSERT_TRUE(writer.add(static_cast<uint16_t>(set.number - 1), name + ".txt", files.description));
-      ASSERT_TRUE(writer.add(static_cast<uint16_t>(set.number), name + ".png", files.texture));
-    }
-    // The sprite writer maps host0: for its own scratch folder: the sandbox
-    // comes after it.
-    devices.emplace();
-    files_test::putDiscArchives(*devices, writer.bytes());
+    ui_test::MountGeneratedSets(devices, {1547, 1549, kSong0Set, 1647, 1649, 1651});
     loader = File::CKruFile::GetInstance();
     ASSERT_EQ(loader->Init(), 1);
     sprites.Init(context);

@@ -17,10 +17,6 @@
 #include "tests/game/ui/GeneratedUiSets.h"
 #include "tests/game/ui/TinySpriteSet.h"
 #include "tests/platform/io/device_sandbox.h"
-#include "tests/test_paths.h"
-#include "tools/discgen/KruArchiveWriter.h"
-#include "tools/discgen/KruDisc.h"
-#include "tools/discgen/KruSpriteSetWriter.h"
 
 namespace ui {
 namespace {

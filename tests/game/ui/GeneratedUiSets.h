@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
+#include "tests/game/app/files/disc_archives.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
 #include "tools/discgen/KruArchiveWriter.h"
-#include "tools/discgen/KruDisc.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
 
 namespace ui_test {
@@ -36,9 +36,7 @@ inline void MountGeneratedSets(std::optional<io_test::DeviceSandbox>& devices, s
   }
   // The texture writer works through host0:, which the sandbox remaps.
   devices.emplace();
-  for (const char* archive :
-       {koru2::discgen::kDiscDataArchive, koru2::discgen::kDiscScriptArchive, koru2::discgen::kDiscSoundArchive})
-    devices->put(std::string("disc0/") + archive, writer.bytes());
+  files_test::putDiscArchives(*devices, writer.bytes());
 }
 
 }  // namespace ui_test

@@ -19,15 +19,18 @@ std::string DataPath(const char* file) { return koru2SourcePath(std::string("dat
 
 class SpriteSetWriterTest : public Gap::Gfx::testing::PSPContextFixture {};
 
-// The start-up picture, the three boot logos, the UI's own sets, the scroll
-// list's icons, the background panels, the picture stage, the play HUD's
-// sets and every built-in song's card.
+// The start-up picture, the three boot logos, the UI's own sets, the notice
+// banner's two, the loading indicator's, the scroll list's icons, the
+// background panels, the picture stage, the fifty loading illustrations
+// 1141, 1143, ..., 1239, the play HUD's sets and every built-in song's card.
 TEST_F(SpriteSetWriterTest, TheDiscHoldsTheStartUpPictureAndTheLogoSets) {
   std::set<int> numbers;
   for (const SpriteSetSource& source : kSpriteSets) numbers.insert(source.number);
-  std::set<int> expected{1,  21, 23, 31,  33,   35,   85,   87,   89,   91,   93,   95,   97,   99,   937,
-                         2667, 2669, 2671, 2673, 2675, 2677, 1547, 1549, 1645, 1647, 1649, 1651, 1653, 1655};
+  std::set<int> expected{1,    21,   23,   25,   27,   29,   31,   33,   35,   85,   87,   89,   91,   93,  95,
+                         97,   99,   937,  2667, 2669, 2671, 2673, 2675, 2677, 1547, 1549, 1645, 1647, 1649, 1651,
+                         1653, 1655};
   for (int song = 0; song <= 46; ++song) expected.insert(1551 + 2 * song);
+  for (int r = 0; r < 50; ++r) expected.insert(1141 + 2 * r);
   EXPECT_EQ(numbers, expected);
 }
 
