@@ -87,12 +87,6 @@ int32_t CPlayScene::GetHandItem(int32_t singer, int32_t hand) const {
   return hands_[singer * 2 + hand];
 }
 
-void CPlayScene::FinishPlay(int32_t completed, int64_t /*now*/) {
-  songEnded_ = 1;
-  resultState_ = 0;
-  if (completed == 0) clearRank_ = 0;
-}
-
 void CPlayScene::SetSingerUpdate(int32_t singer, bool on) {
   if (singer < 0 || singer > 1) return;
   singerUpdate_[singer] = on ? 1 : 0;

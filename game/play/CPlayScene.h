@@ -55,7 +55,7 @@ struct PlayCondition {
 };
 
 struct UnlockNotice {
-  int32_t id;  // -1 none
+  int32_t id;  // the notice kind 0 to 10, -1 none
   char text[128];
 };
 
@@ -210,6 +210,13 @@ class CPlayScene {
   void ResetLoadStep() { loadStep_ = 0; }
 
  private:
+  // The singer's ground height in the starting pose.
+  static constexpr float kGroundHeight = 0.2f;
+  // Load step 100: music, sound banks, counters; the scene becomes ready.
+  int32_t FinishLoad(int64_t now);
+  // The counters, flags and end step of a fresh start.
+  void ResetPlayCounters();
+
   CKruPvChara* secondSinger_ = nullptr;
   uint8_t ready_ = 0;
   uint8_t paused_ = 0;
@@ -431,8 +438,6 @@ class CPlayScene {
   bool RewardsAllowed(bool needsClear) const;
 };
 
-// The built-in song's 316-word record (ids 0 to 46), null for other ids.
-const int32_t* GetSongRecord(int32_t id);
 // The time (s) of the script's stop: the TIME parameter before the first
 // opcode 32 (0 when there is none, or when it is the first word).
 float GetScriptEndTime(const int32_t* words, int32_t wordCount);

@@ -1,4 +1,4 @@
-# Writes the built-in catalogue tables (game/stage/BuiltInCatalogues.h) as a
+# Writes the built-in catalogue tables (game/stage/BuiltInCatalogues.h) and song rows (BuiltInSongRows.h) as a
 # C++ source from the tab-separated tables of data/catalogues.
 #   cmake -DDATA=<data/catalogues> -DOUT=<file.cpp> -P WriteCatalogueTables.cmake
 # Each table starts with '#' comment lines and a header line naming its
@@ -112,7 +112,7 @@ function(check_rows file prefix idColumn expected)
 endfunction()
 
 set(code "// Written by tools/catalogues/WriteCatalogueTables.cmake from data/catalogues; edit those tables.\n")
-string(APPEND code "#include \"game/stage/BuiltInCatalogues.h\"\n\nnamespace stage {\n\nnamespace {\n\n")
+string(APPEND code "#include \"game/stage/BuiltInCatalogues.h\"\n#include \"game/stage/BuiltInSongRows.h\"\n\nnamespace stage {\n\nnamespace {\n\n")
 
 # Prop lists, each ended by the record of file id -1.
 read_table(props.tsv prop list file clone parent billboard mode random)
@@ -222,6 +222,14 @@ write_rows(effects.tsv "const EffectCatalogueRow kBuiltInEffectRows[kBuiltInEffe
            value1:int value2:int name:text)
 write_rows(poses.tsv "const EditPosePreset kEditPosePresets[kEditPoseCount]" 34
            "{\"@label@\", {@first@, @second@, @third@}}" index:id first:int second:int third:int label:text)
+write_rows(songs.tsv "const SongTableRow kBuiltInSongRows[kBuiltInSongCount]" 47
+           "{@first@, @second@, @music@, @motion@, {@stage0@, @stage1@}, {@camera0@, @camera1@}, {@eye0@, @eye1@}, {@level0@, @level1@, @level2@, @level3@}, \"@title@\"}"
+           id:id first:int second:int music:int motion:fileOrNone stage0:file stage1:fileOrNone camera0:file
+           camera1:fileOrNone eye0:fileOrNone eye1:fileOrNone level0:int level1:int level2:int level3:int title:text)
+write_rows(modules.tsv "const ModuleRow kBuiltInModuleRows[kBuiltInModuleCount]" 106 "{@character@, @face@}" id:id
+           character:int face:int)
+write_rows(characters.tsv "const CharacterRow kCharacterRows[kCharacterCount]" 9 "{@body@, @size@}" id:id body:int size:int)
+write_rows(notices.tsv "const char* const kNoticeHeadings[kNoticeHeadingCount]" 11 "\"@text@\"" kind:id text:text)
 string(APPEND code "}  // namespace stage\n")
 
 file(WRITE "${OUT}.new" "${code}")

@@ -1,0 +1,44 @@
+// The built-in song, module and character rows and notice headings: what data/catalogues/songs.tsv gives of each
+// built-in song, written into the program by tools/catalogues. The play
+// scene's song table (game/play/SongTable.h) builds its records from them.
+#pragma once
+
+#include <cstdint>
+
+namespace stage {
+
+inline constexpr int32_t kBuiltInSongCount = 47;
+
+struct SongTableRow {
+  int32_t firstModule;
+  int32_t secondModule;  // 106: one singer
+  int32_t music;
+  int32_t motionSet;      // -1: by body type
+  int32_t stages[2];      // -1 none
+  int32_t cameras[2];     // -1 none
+  int32_t eyeTargets[2];  // -1 none
+  int32_t levels[4];
+  const char* title;  // game text
+};
+
+extern const SongTableRow kBuiltInSongRows[kBuiltInSongCount];
+
+// A built-in singer module and a singer character.
+inline constexpr int32_t kBuiltInModuleCount = 106;
+inline constexpr int32_t kCharacterCount = 9;
+struct ModuleRow {
+  int32_t character;  // 0 to 8
+  int32_t face;       // 3: no face file
+};
+struct CharacterRow {
+  int32_t bodyType;   // 0 to 2
+  int32_t sizeClass;  // 0 to 2
+};
+extern const ModuleRow kBuiltInModuleRows[kBuiltInModuleCount];
+extern const CharacterRow kCharacterRows[kCharacterCount];
+
+// The notice window's heading of each notice kind 0 to 10 (game text).
+inline constexpr int32_t kNoticeHeadingCount = 11;
+extern const char* const kNoticeHeadings[kNoticeHeadingCount];
+
+}  // namespace stage
