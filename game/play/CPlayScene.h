@@ -359,8 +359,6 @@ class CPlayScene {
   // record, the save's points and affections. FinishPlay runs it for the
   // scoring play types.
   void ComputePlayResult(int32_t completed);
-  // Score, combo, gauge and every counter back to a song's start.
-  void ResetScoring();
 
   int32_t GetCombo() const { return combo_; }
   int32_t GetMaxCombo() const { return maxCombo_; }

@@ -182,27 +182,4 @@ void CPlayScene::CheckGauge(int64_t now) {
   }
 }
 
-void CPlayScene::ResetScoring() {
-  gauge_ = kGaugeStart;
-  score_ = 0;
-  combo_ = 0;
-  maxCombo_ = 0;
-  lastGrade_ = kNoGrade;
-  for (int32_t& count : gradeCounts_) count = 0;
-  comboBonusTotal_ = 0;
-  referenceScore_ = 0;
-  referenceNotes_ = 0;
-  newRecord_ = 0;
-  bonus_ = {};
-  pendingHoldBonus_ = 0;
-  refillRunning_ = 0;
-  refillTotal_ = 0;
-  holdRunning_ = 0;
-  holdTimer_ = 0.0f;
-  clearRank_ = 0;
-  uncappedRank_ = 0;
-  pointsEarned_ = 0;
-  affectionChange_ = 0;
-}
-
 }  // namespace play

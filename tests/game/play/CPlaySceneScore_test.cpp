@@ -308,18 +308,92 @@ TEST_F(PlaySceneScoreTest, HoldInABonusSectionStartsFromTheDoubledGrade) {
   EXPECT_EQ(scene->GetScore() - before, 300 + 20);
 }
 
-TEST_F(PlaySceneScoreTest, ResetScoringRestoresAStart) {
-  scene->StartBonusSection(true);
-  Apply({0, 0, 4});
-  scene->ResetScoring();
-  EXPECT_EQ(scene->GetGauge(), kGaugeStart);
-  EXPECT_EQ(scene->GetScore(), 0);
-  EXPECT_EQ(scene->GetCombo(), 0);
-  EXPECT_EQ(scene->GetMaxCombo(), 0);
-  EXPECT_EQ(scene->GetLastGrade(), kNoGrade);
-  for (int32_t grade = 0; grade < kGrades; ++grade) EXPECT_EQ(scene->GetGradeCount(grade), 0);
-  EXPECT_EQ(scene->GetReferenceScore(), 0);
-  EXPECT_EQ(scene->GetBonusSection().notes[1], 0);
+}  // namespace
+}  // namespace play
+
+namespace play {
+namespace {
+
+class PlaySceneResultTest : public PlaySceneScoreTest {
+ protected:
+  void SetUp() override {
+    PlaySceneScoreTest::SetUp();
+    GetGameData().difficulty = 1;
+    scene->SetSongId(0);
+    scene->SetNoteCount(20);
+  }
+  CKruSaveData& Save() { return GetGameData().GetSaveData(); }
+};
+
+TEST_F(PlaySceneResultTest, ResultsByPlay) {
+  struct Case {
+    int32_t condition;
+    std::vector<int32_t> grades;
+    int32_t completed;
+    int32_t rank;
+    int32_t pointsRank;  // the rank the points are taken for
+  };
+  const Case cases[] = {
+      {-1, std::vector<int32_t>(20, 0), 1, 5, 5},
+      {0, std::vector<int32_t>(20, 0), 1, 1, 5},  // protect caps the rank after the points
+      {-1, std::vector<int32_t>(20, 1), 1, 5, 5},
+      {-1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4}, 1, 3, 3},  // 95 percent
+      {-1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2}, 1, 2, 2},
+      {-1, {0, 0, 0}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "condition " << c.condition << " rank " << c.rank);
+    GetGameData().Reset();
+    GetGameData().SetPlayType(kPlaySong);
+    GetGameData().difficulty = 1;
+    scene = std::make_unique<CPlayScene>();
+    scene->SetSongId(0);
+    scene->SetNoteCount(20);
+    scene->SetPlayCondition(c.condition);
+    Apply(c.grades);
+    scene->ComputePlayResult(c.completed);
+    EXPECT_EQ(scene->GetClearRank(), c.rank);
+    const int32_t points = PointsForLevel(PointsTableEntry(1, c.pointsRank), scene->GetDifficultyLevel(1));
+    EXPECT_EQ(scene->GetPointsEarned(), points);
+    EXPECT_EQ(static_cast<int32_t>(Save().GetPoints()), points);
+    EXPECT_EQ(static_cast<int32_t>(Save().GetTotalPoints()), points);
+    const SaveDifficultyRecord* record = Save().GetDifficulty(0, 1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(static_cast<int32_t>(record->bestScore), scene->GetScore());
+    EXPECT_EQ(static_cast<int32_t>(record->secondBest), scene->GetMaxCombo());
+    EXPECT_EQ(scene->IsNewRecord(), scene->GetScore() > 0);
+    EXPECT_EQ(Save().IsClearedFrom(0, 1), c.rank >= 2);
+    EXPECT_EQ(GetGameData().GetFirstClearFlag(), c.rank >= 2);
+  }
+}
+
+TEST_F(PlaySceneResultTest, ASecondClearIsNoFirstClearAndNoRecord) {
+  Apply(std::vector<int32_t>(20, 0));
+  scene->ComputePlayResult(1);
+  GetGameData().SetFirstClearFlag(false);
+
+  scene = std::make_unique<CPlayScene>();
+  scene->SetSongId(0);
+  scene->SetNoteCount(20);
+  Apply(std::vector<int32_t>(20, 1));
+  scene->ComputePlayResult(1);
+  EXPECT_FALSE(GetGameData().GetFirstClearFlag());
+  EXPECT_FALSE(scene->IsNewRecord());
+  EXPECT_GT(static_cast<int32_t>(Save().GetDifficulty(0, 1)->bestScore), scene->GetScore());
+}
+
+TEST_F(PlaySceneResultTest, FinalSongAndEditPlayEarnNoPoints) {
+  EXPECT_EQ(scene->ComputePoints(1, 5, 46), 0);
+  GetGameData().SetPlayType(kPlayEditTest);
+  EXPECT_EQ(scene->ComputePoints(1, 5, 0), 0);
+  GetGameData().SetPlayType(kPlaySong);
+  EXPECT_GT(scene->ComputePoints(1, 5, 0), 0);
+}
+
+TEST_F(PlaySceneResultTest, CountersAreClampedWhenStored) {
+  scene->SetNoteCount(12000);
+  scene->ComputePlayResult(1);
+  EXPECT_EQ(scene->GetNoteCount(), 9999);
 }
 
 }  // namespace
