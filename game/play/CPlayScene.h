@@ -372,6 +372,15 @@ class CPlayScene {
   bool IsRefillRunning() const { return refillRunning_ != 0; }
   void SetGauge(int32_t gauge) { gauge_ = gauge; }
   void SetClearRank(int32_t rank) { clearRank_ = rank; }
+  // The result pose: the program-wide singer in its starting pose at
+  // x 4.8 (the second singer at -4.8), facing forward, blinking by itself,
+  // eyes not following, hands empty.
+  void PlaceSingersForResult(int64_t now);
+  // Both singers change to motion rank + 1 of motion set 0 (rank 0 to 5).
+  void PlayResultMotion(int32_t rank);
+  // The hand items and hand shapes songs 20, 24, 27, 29, 39, 43 and 45
+  // close with; other songs keep their hands.
+  void SetResultHandItems(int32_t songId);
 
   // --- Unlocks ---------------------------------------------------------------
   // Grants: each marks its reward in the game data or save record and, when

@@ -398,3 +398,32 @@ TEST_F(PlaySceneResultTest, CountersAreClampedWhenStored) {
 
 }  // namespace
 }  // namespace play
+
+namespace play {
+namespace {
+
+TEST(PlaySceneResultPoseTest, ResultHandItemsBySong) {
+  struct Case {
+    int32_t song;
+    int32_t firstLeft;
+    int32_t firstRight;
+  };
+  // Without a second singer only the first singer's hands change.
+  const Case cases[] = {{20, 0, -1}, {24, 1, -1}, {27, 0, -1}, {29, 0, -1}, {39, 1, 0},
+                        {43, 0, -1}, {45, 0, -1}, {0, -1, -1}, {46, -1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.song);
+    auto scene = std::make_unique<CPlayScene>();
+    scene->SetResultHandItems(c.song);
+    EXPECT_EQ(scene->GetHandItem(0, 0), c.firstLeft);
+    EXPECT_EQ(scene->GetHandItem(0, 1), c.firstRight);
+    EXPECT_EQ(scene->GetHandItem(1, 0), -1);
+    EXPECT_EQ(scene->GetHandItem(1, 1), -1);
+    scene->PlaceSingersForResult(0);
+    EXPECT_EQ(scene->GetHandItem(0, 0), -1);
+    EXPECT_EQ(scene->GetHandItem(0, 1), -1);
+  }
+}
+
+}  // namespace
+}  // namespace play
