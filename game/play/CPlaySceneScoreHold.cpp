@@ -53,12 +53,10 @@ void CPlayScene::AddHoldBonus(int32_t step, int32_t lastGrade, const Gap::Math::
                               float interval, bool continuing, bool showOnly) {
   if (showOnly) return;
   if (!continuing) holdTimer_ = 0.0f;
-  holdTimer_ += frameTime;
-  if (interval <= 0.0f) return;
-  while (holdTimer_ >= interval) {
+  const int32_t ticks = AdvanceHoldTimer(holdTimer_, frameTime, interval);
+  for (int32_t tick = 0; tick < ticks; ++tick) {
     if (IsBonusVariant() && pendingHoldBonus_ == 0) pendingHoldBonus_ = 2 * ScoreForGrade(lastGrade);
     pendingHoldBonus_ += step;
-    holdTimer_ -= interval;
   }
 }
 

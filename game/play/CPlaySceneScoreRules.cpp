@@ -42,6 +42,24 @@ int32_t GaugeChangeForGrade(int32_t grade) { return IsGrade(grade) ? kGaugeByGra
 
 int32_t ComboBonus(int32_t combo) { return kComboBonusStep * std::clamp(combo / 10, 0, kComboBonusSteps); }
 
+int32_t AdvanceHoldTimer(float& timer, float frameTime, float interval) {
+  timer += frameTime;
+  if (interval <= 0.0f) return 0;
+  int32_t ticks = 0;
+  while (timer >= interval) {
+    timer -= interval;
+    ++ticks;
+  }
+  return ticks;
+}
+
+int32_t HoldTickCount(int32_t frames, float frameTime) {
+  float timer = 0.0f;
+  int32_t ticks = 0;
+  for (int32_t frame = 0; frame < frames; ++frame) ticks += AdvanceHoldTimer(timer, frameTime, kHoldTickSeconds);
+  return ticks;
+}
+
 RankMark RankMarkFor(int32_t noteCount, int32_t hits, bool anyMiss) {
   // The ratio in single precision, as the thresholds are.
   const float ratio = noteCount > 0 ? static_cast<float>(hits) / static_cast<float>(noteCount) : 1.0f;

@@ -31,6 +31,14 @@ int32_t GaugeChangeForGrade(int32_t grade);
 // at most 250 (combos 1 to 9 earn nothing).
 int32_t ComboBonus(int32_t combo);
 
+// One frame of a hold's tick timer: adds the frame time and answers the
+// ticks it passed, the timer losing `interval` for each (none for an
+// interval of 0 or less).
+int32_t AdvanceHoldTimer(float& timer, float frameTime, float interval);
+// The ticks of a hold held for `frames` frames of `frameTime`, the timer
+// starting at 0 on the first of them, as the scene counts them.
+int32_t HoldTickCount(int32_t frames, float frameTime);
+
 // The rank indicator's mark 0 to 11 and the hit ratio it needed.
 struct RankMark {
   int32_t mark;

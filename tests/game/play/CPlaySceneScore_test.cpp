@@ -268,6 +268,7 @@ TEST_F(PlaySceneScoreTest, HoldTicksAddToThePendingBonus) {
       scene->AddHoldBonus(kHoldStep, 0, kOrigin, kFrame, kHoldTickSeconds, frame > 0, false);
     }
     EXPECT_EQ(scene->GetPendingHoldBonus(), c.pending);
+    EXPECT_EQ(kHoldStep * HoldTickCount(c.frames, kFrame), c.pending);
   }
 }
 
