@@ -123,6 +123,31 @@ class CGameData {
   // Set with the coloured background: the lyric overlay stays on.
   uint8_t GetBackgroundOption() const { return backgroundOption_; }
   void SetBackgroundOption(uint8_t value) { backgroundOption_ = value; }
+  // --- Unlock grants ---------------------------------------------------------
+  // Each marks content in the save record and answers true only when it was
+  // not marked before. OpenSong also remembers the song as the newest.
+  bool OpenSong(int32_t song);
+  int32_t GetNewestSong() const { return newestSong_; }
+  // Module n owned and listed / listed only.
+  bool GiveModule(int32_t module);
+  bool ListModule(int32_t module);
+  // The 16-entry list (the nine-entry kind), the 24-entry list (layout
+  // categories) and the three item lists (layout types, room items, second
+  // room items).
+  bool OpenList16(int32_t n);
+  bool OpenList24(int32_t n);
+  bool OpenItemA(int32_t n);
+  bool OpenItemB(int32_t n);
+  bool OpenItemC(int32_t n);
+  // Collection entries; a range is new when any of its entries is.
+  bool OpenCollection(int32_t n);
+  bool OpenCollectionRange(int32_t first, int32_t last);
+  // Set when the play just recorded gave its song a first clear.
+  bool GetFirstClearFlag() const { return notes_.firstClear != 0; }
+  void SetFirstClearFlag(bool value) { notes_.firstClear = value ? 1 : 0; }
+
+ private:
+  int32_t newestSong_ = -1;
 
  private:
   uint8_t backgroundOption_ = 0;

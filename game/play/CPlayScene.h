@@ -9,7 +9,9 @@
 
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/sg/igModelViewMatrixBoneSelect.h"
+#include "game/play/CPlaySceneScoreRules.h"
 #include "game/play/CPvScriptPlayer.h"
+#include "game/play/UnlockTables.h"
 #include "game/stage/CModelObject.h"
 #include "game/stage/CPropManager.h"
 #include "game/stage/CStageManager.h"
@@ -383,6 +385,129 @@ class CPlayScene {
 
  private:
   float titleAlpha_ = 1.0f;
+  // --- Scoring ---------------------------------------------------------------
+ public:
+  // A judged grade (5: none) becomes counters, combo, score and gauge after
+  // the play condition's grade changes. `comboKept` gets 1 for grades 0
+  // and 1, `judged` 1 for grades 0 to 4; grade 5 changes nothing.
+  void ApplyJudgement(int32_t grade, int32_t& comboKept, int32_t& judged, const Gap::Math::igVec3f& position);
+  // The base score of a note, doubled inside a bonus section, with the
+  // combo bonus when the combo continues and the reference play's share.
+  void AddScore(int32_t base, bool comboContinues, const Gap::Math::igVec3f& position);
+  // The grade's gauge change, capped at 255; only for play types below 8,
+  // outside bonus sections and never for the final song.
+  void UpdateGauge(int32_t grade);
+  // The rank indicator's mark for `hits` of `noteCount` notes; 11 needs a
+  // song without any grade 4.
+  RankMark GetRankMark(int32_t noteCount, int32_t hits) const;
+  // Every frame of note-judging play: ticks the running hold's bonus and
+  // settles a hold the judge reports ended.
+  void UpdateHoldBonus(const Gap::Math::igVec3f& holdPosition, float frameTime);
+  // One hold frame: a new hold (`continuing` false) restarts the tick
+  // timer; each `interval` passed adds `step` to the pending bonus (inside a
+  // bonus section it starts at twice the last grade's score).
+  void AddHoldBonus(int32_t step, int32_t lastGrade, const Gap::Math::igVec3f& position, float frameTime,
+                    float interval, bool continuing, bool showOnly);
+  // Once a frame after the judgement: an empty gauge fails the song unless
+  // the condition refills it; a running refill adds 16 a frame.
+  void CheckGauge(int64_t now);
+  // Points a clear rank earns on the song's difficulty level (0 for play
+  // types 6 and above); kept as the points earned.
+  int32_t ComputePoints(int32_t difficulty, int32_t rank, int32_t songId);
+  // Gauge / 16 toward zero, the HUD's level.
+  int32_t GetGaugeLevel() const { return gauge_ / 16; }
+  // Kind 0 to 5 takes that condition's flags and uses; -1 clears it.
+  void SetPlayCondition(int32_t kind);
+  void ClearPlayCondition();
+  // The result of a finished song (completed 0: failed or abandoned): the
+  // clear rank, the points, the play record and best values in the save
+  // record, the save's points and affections. FinishPlay runs it for the
+  // scoring play types.
+  void ComputePlayResult(int32_t completed);
+
+  int32_t GetCombo() const { return combo_; }
+  int32_t GetMaxCombo() const { return maxCombo_; }
+  int32_t GetGradeCount(int32_t grade) const { return grade >= 0 && grade < 5 ? gradeCounts_[grade] : 0; }
+  int32_t GetComboBonusTotal() const { return comboBonusTotal_; }
+  int32_t GetReferenceScore() const { return referenceScore_; }
+  int32_t GetReferenceNotes() const { return referenceNotes_; }
+  int32_t GetPendingHoldBonus() const { return pendingHoldBonus_; }
+  int32_t GetPointsEarned() const { return pointsEarned_; }
+  bool IsNewRecord() const { return newRecord_ != 0; }
+  bool IsRefillRunning() const { return refillRunning_ != 0; }
+  void SetGauge(int32_t gauge) { gauge_ = gauge; }
+  void SetClearRank(int32_t rank) { clearRank_ = rank; }
+  // The result pose: the program-wide singer in its starting pose at
+  // x 4.8 (the second singer at -4.8), facing forward, blinking by itself,
+  // eyes not following, hands empty.
+  void PlaceSingersForResult(int64_t now);
+  // Both singers change to motion rank + 1 of motion set 0 (rank 0 to 5).
+  void PlayResultMotion(int32_t rank);
+  // The hand items and hand shapes songs 20, 24, 27, 29, 39, 43 and 45
+  // close with; other songs keep their hands.
+  void SetResultHandItems(int32_t songId);
+
+  // --- Unlocks ---------------------------------------------------------------
+  // Grants: each marks its reward in the game data or save record and, when
+  // the reward is new and fewer than 40 notices are queued, queues a notice;
+  // true only when it queued one.
+  bool GrantSong(int32_t song);
+  // Only while the game data's first-clear flag is set, which it clears.
+  bool NoticeFirstClear(int32_t song);
+  // HARD (2) or EXTREME (3); other difficulties grant nothing.
+  bool GrantDifficulty(int32_t song, int32_t difficulty);
+  bool GrantModule(int32_t module);
+  bool ListModule(int32_t module);
+  bool GrantList16(int32_t n);
+  bool GrantList24(int32_t n);
+  bool GrantItemA(int32_t n);
+  bool GrantItemB(int32_t n);
+  bool GrantItemC(int32_t n);
+  // Collection entries first to last, announced as numbers of kind 9
+  // (from entry 1) or 10 (from entry 149).
+  bool GrantCollection(int32_t first, int32_t last, int32_t kind);
+  // The song-end checks over the song just played, its clear rank and the
+  // game data's play type and difficulty; each true when it queued a notice.
+  bool CheckNextSongUnlock();
+  bool CheckHiddenSongUnlock();
+  bool CheckFirstClear();
+  bool CheckHardUnlock();
+  bool CheckExtremeUnlock();
+  bool CheckCompletionRewards();
+  bool CheckSongRewards();
+  // Every song 0 to 45 cleared somewhere opens collection entry 1; when that
+  // is new the staff roll follows the song. Queues no notice.
+  void CheckStaffRollUnlock();
+  int32_t GetNoticeCount() const { return noticeCount_; }
+  // A notice was queued since the count was last cleared.
+  bool IsUnlocked() const { return unlocked_ != 0; }
+  // Every record empty and the count 0 (the song end's start).
+  void EmptyNotices();
+  // The count and the unlocked flag back to 0 (next and retry).
+  void ClearNoticeCount();
+
+ private:
+  bool IsBonusVariant() const;
+  // The HUD's combo digits, hidden when a combo breaks.
+  void HideComboSprites();
+  // The hold being ticked: its screen anchor, whether it ran last frame and
+  // the time since its last tick.
+  Gap::Math::igVec3f holdPosition_{0.0f, 0.0f, 0.0f};
+  uint8_t holdRunning_ = 0;
+  float holdTimer_ = 0.0f;
+  // The clear rank before the protect condition's cap (the first singer's
+  // affection follows it).
+  int32_t uncappedRank_ = 0;
+  // Queued notices and whether any was queued.
+  int32_t noticeCount_ = 0;
+  uint8_t unlocked_ = 0;
+  // Queues a notice of `kind` with its text; false when 40 are queued.
+  bool QueueNotice(int32_t kind, const char* text);
+  bool QueueSongNotice(int32_t kind, int32_t song);
+  bool RunGrant(const Grant& grant);
+  // The play type allows song rewards (0 or 1) and, with `needsClear`, the
+  // clear rank is 2 or above.
+  bool RewardsAllowed(bool needsClear) const;
 };
 
 // The time (s) of the script's stop: the TIME parameter before the first
