@@ -431,7 +431,6 @@ class CPlayScene {
   int32_t GetComboBonusTotal() const { return comboBonusTotal_; }
   int32_t GetReferenceScore() const { return referenceScore_; }
   int32_t GetReferenceNotes() const { return referenceNotes_; }
-  int32_t GetPendingHoldBonus() const { return pendingHoldBonus_; }
   int32_t GetPointsEarned() const { return pointsEarned_; }
   bool IsNewRecord() const { return newRecord_ != 0; }
   bool IsRefillRunning() const { return refillRunning_ != 0; }
