@@ -111,7 +111,9 @@ TEST_F(PlaySceneLoadTest, BuiltInSongsLoadToReady) {
     int32_t difficulty;
     bool duet;
   };
-  for (const Case& c : {Case{0, 1, false}, Case{1, 2, true}}) {
+  // Song 16 reuses song 0's chart under its own script ids and loads the
+  // first singer's eye-target model.
+  for (const Case& c : {Case{0, 1, false}, Case{1, 2, true}, Case{16, 3, false}}) {
     SCOPED_TRACE(c.song);
     ASSERT_EQ(LoadSong(c.song, c.difficulty), 1);
     EXPECT_TRUE(scene->IsReady());
@@ -119,8 +121,8 @@ TEST_F(PlaySceneLoadTest, BuiltInSongsLoadToReady) {
     EXPECT_EQ(scene->GetSongId(), c.song);
     EXPECT_EQ(scene->GetSongSource(), c.song);
     EXPECT_EQ(scene->GetSecondSinger() != nullptr, c.duet);
-    EXPECT_EQ(scene->GetMusicSource(), 0);
-    EXPECT_STREQ(scene->GetSongText(), c.song == 0 ? "Song 01" : "Song 02");
+    EXPECT_EQ(scene->GetMusicSource(), c.song % 2);
+    EXPECT_STREQ(scene->GetSongText(), SongRecordPointer<char>(GetSongRecord(c.song), kSongText));
     EXPECT_TRUE(scene->GetScriptPlayer().IsInitialized());
     EXPECT_GT(scene->GetNoteCount(), 0);
     EXPECT_GT(scene->GetSongEndTime(), 10.0f);
