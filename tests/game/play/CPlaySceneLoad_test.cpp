@@ -136,6 +136,19 @@ TEST_F(PlaySceneLoadTest, BuiltInSongsLoadToReady) {
     scene->Restart(now);
     for (int32_t frame = 0; frame < 30; ++frame) EXPECT_EQ(Frame(), 0);
     EXPECT_GT(scene->GetScriptPlayer().GetCurrentTime(), 0.5f);
+    // A retry puts the counters back: a won bonus section's score goes.
+    CPlayScene::BonusSection& bonus = scene->GetBonusSection();
+    bonus.hits = 1;
+    bonus.notes[0] = 1;
+    scene->EndBonusSection(true);
+    ASSERT_EQ(scene->GetScore(), 50000);
+    scene->Restart(now);
+    EXPECT_EQ(scene->GetScore(), 0);
+    EXPECT_EQ(scene->GetGauge(), 127);
+    EXPECT_EQ(scene->GetLastGrade(), 5);
+    EXPECT_EQ(scene->GetBonusSection().hits, 0);
+    EXPECT_EQ(scene->GetHudIntroState(), 0);
+    EXPECT_EQ(scene->GetScriptPlayer().GetCurrentTime(), 0.0f);
     scene->Teardown();
     EXPECT_FALSE(scene->IsReady());
     EXPECT_EQ(scene->GetSecondSinger(), nullptr);
