@@ -214,6 +214,8 @@ class CPlayScene {
   static constexpr float kGroundHeight = 0.2f;
   // Load step 100: music, sound banks, counters; the scene becomes ready.
   int32_t FinishLoad(int64_t now);
+  // Transform and ground height reset, the neutral face.
+  static void SetNeutralPose(CKruPvChara& singer);
   // The counters, flags and end step of a fresh start.
   void ResetPlayCounters();
 

@@ -435,16 +435,22 @@ void CPlayScene::ResetSinger(CKruPvChara& singer, int64_t now) {
   singer.SetVisible(true, true);
   singer.SetShownFlag(1);
   singer.StopLookAtCamera();
+  SetNeutralPose(singer);
+  singer.SetEyeTargetsShown(true);
+  (void)now;
+}
+
+void CPlayScene::SetNeutralPose(CKruPvChara& singer) {
   singer.ResetTransform();
   singer.SetHeight(kGroundHeight);
+  // Blinking stopped, mouth 8, both hands' part groups shape 2, eye shape 8,
+  // expression 21 (every expression weight 0).
   singer.Blink(0, -1.0f);
   singer.SetMouthShape(8, 0.0f);
   singer.SelectPartShape(0, 2);
   singer.SelectPartShape(1, 2);
   singer.SetEyeShape(8, 0.0f, 1.0f);
   singer.SetExpression(21);
-  singer.SetEyeTargetsShown(true);
-  (void)now;
 }
 
 }  // namespace play

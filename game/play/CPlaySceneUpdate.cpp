@@ -348,14 +348,7 @@ void CPlayScene::Teardown() {
   }
   CKruPvChara& first = stage::GetPvCharacter();
   first.SetVisible(false, true);
-  first.ResetTransform();
-  first.SetHeight(kGroundHeight);
-  first.Blink(0, -1.0f);
-  first.SetMouthShape(8, 0.0f);
-  first.SelectPartShape(0, 2);
-  first.SelectPartShape(1, 2);
-  first.SetEyeShape(8, 0.0f, 1.0f);
-  first.SetExpression(21);
+  SetNeutralPose(first);
   first.StopEyeTargets();
   first.ClearMotionSet(0);
   first.RemoveAllBoneAttachments();

@@ -150,16 +150,40 @@ bool fillEffects(PendingArchives& archives, std::string& message) {
   return true;
 }
 
+// data/scripts/reuse.tsv: "script<TAB>source" rows naming scripts that are
+// compiled from another script's text; '#' lines and the header are skipped.
+// No file: no reuse.
+std::map<std::string, std::string> readScriptReuse(const std::string& dataDir) {
+  std::map<std::string, std::string> reuse;
+  std::ifstream in(dataDir + "/scripts/reuse.tsv");
+  std::string line;
+  bool header = true;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t tab = line.find('\t');
+    if (header || tab == std::string::npos) {
+      header = false;
+      continue;
+    }
+    reuse[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  return reuse;
+}
+
 // Every content of the script archive is a music-video script, compiled
-// from data/scripts/<name without ".bin">.pvs.
+// from data/scripts/<name without ".bin">.pvs, or from the script that
+// data/scripts/reuse.tsv names for it.
 bool fillScripts(PendingArchives& archives, const std::string& dataDir, std::string& message) {
+  const std::map<std::string, std::string> reuse = readScriptReuse(dataDir);
   for (auto& [id, content] : archives["script"]) {
     const std::string& name = content.name;
     if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".bin") != 0) {
       message = "script content " + std::to_string(id) + " (" + name + ") is not named <script>.bin";
       return false;
     }
-    const std::string source = "scripts/" + name.substr(0, name.size() - 4) + ".pvs";
+    const std::string stem = name.substr(0, name.size() - 4);
+    const auto reused = reuse.find(stem);
+    const std::string source = "scripts/" + (reused != reuse.end() ? reused->second : stem) + ".pvs";
     std::string text;
     std::vector<int32_t> words;
     if (!readHostFile(dataDir + "/" + source, text, message) || !CompilePvScriptText(text, source, words, message) ||

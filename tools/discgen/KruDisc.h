@@ -12,7 +12,8 @@
 // cover the characters of data/'s texts, a stage scene of igDiscStage.h, a singer
 // file of igDiscSingerFiles.h, an effect file of igDiscEffects.h, a note file of
 // igDiscNotes.h or, for every script row "<s>.bin", the script text
-// data/scripts/<s>.pvs of PvScriptText.h).
+// data/scripts/<s>.pvs of PvScriptText.h, or the text that
+// data/scripts/reuse.tsv names for <s>).
 #pragma once
 
 #include <string>

@@ -26,6 +26,7 @@ TEST(SongTableTest, EveryRecordNamesFilesTheLoaderCanRead) {
     std::snprintf(title, sizeof(title), "Song %02d", id + 1);
     EXPECT_STREQ(text, title);
     EXPECT_EQ(record[kSongScriptBase], 4 * id);
+    EXPECT_EQ(record[kSongMusic], id % 2);
     EXPECT_EQ(record[kSongStageModels], 714);
     EXPECT_EQ(record[kSongStageModels + 1], 937);
     EXPECT_EQ(record[kSongStageModels + 2], -1);

@@ -1,0 +1,191 @@
+// The play scene's staged loader over a disc generated from data/: song 0
+// and song 1 (a duet) load to ready, and the scene then runs frames.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "game/app/CGameData.h"
+#include "game/app/CObjectPool.h"
+#include "game/app/DefaultSettingsText.h"
+#include "game/app/SystemCallbacks.h"
+#include "game/app/files/CKruFile.h"
+#include "game/app/sound/CSoundManager.h"
+#include "game/play/CNoteContainer.h"
+#include "game/play/CPlayScene.h"
+#include "game/play/SongTable.h"
+#include "game/stage/CKruPvChara.h"
+#include "game/stage/CRenderLayers.h"
+#include "game/stage/CSceneCamera.h"
+#include "game/ui/CSpriteManager.h"
+#include "platform/io/devices.h"
+#include "platform/io/umd.h"
+#include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/game/stage/CModelObjectFixture.h"
+#include "tests/platform/io/device_sandbox.h"
+#include "tests/test_paths.h"
+#include "tools/discgen/KruDisc.h"
+
+namespace play {
+namespace {
+
+constexpr int64_t kFrameNs = 33333333;
+constexpr float kFrameSeconds = 1.0f / 30.0f;
+constexpr int32_t kMaxLoadCalls = 4000;
+
+class PlaySceneLoadTest : public Gap::Gfx::testing::PSPContextFixture {
+ protected:
+  void SetUp() override {
+    // The game's settings: the loader reads into the game's pool.
+    startContext(kDefaultSettingsText);
+    stage::testing::model::StartStage(context);
+    stage::GetSceneCamera().Init();
+    ui::GetSpriteManager().Init(context);
+    devices.emplace();
+    std::string message;
+    ASSERT_TRUE(koru2::discgen::writeDisc(devices->host("disc0"), koru2SourcePath("data").string(), message))
+        << message;
+    loader = File::CKruFile::GetInstance();
+    ASSERT_EQ(loader->Init(), 1);
+    GetSoundManager().Init();
+    GetObjectPool().Init(&stage::GetRenderLayers());
+    GetGameData().Reset();
+    ResetSystemState();
+    platform::io::setDiscInserted(true);
+    sceUmdActivate(1, "disc0:");
+    SettleDisc();
+  }
+  void TearDown() override {
+    scene.reset();
+    GetNoteContainer().Reset();
+    stage::GetRenderLayers() = stage::CRenderLayers();
+    ui::GetSpriteManager().Shutdown();
+    PSPContextFixture::TearDown();
+    devices.reset();
+  }
+
+  // The drive counts as ready only once it has settled for 2.5 s of the
+  // system's time.
+  static void SettleDisc() {
+    IsUmdReady();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+    ASSERT_TRUE(IsUmdReady());
+  }
+
+  // One frame of the scene at the fixed frame time; a paused application
+  // clock (`clockRuns` false) gives the frame no time.
+  int32_t Frame(bool clockRuns = true) {
+    if (clockRuns) now += kFrameNs;
+    return scene->Update(now, clockRuns ? kFrameSeconds : 0.0f);
+  }
+
+  // Polls the loader once a frame until it reports done or failure.
+  int32_t LoadSong(int32_t song, int32_t difficulty) {
+    CGameData& game = GetGameData();
+    game.SetPlayType(kPlaySong);
+    game.songId = song;
+    game.difficulty = difficulty;
+    scene = std::make_unique<CPlayScene>();
+    scene->ResetLoadStep();
+    for (int32_t call = 0; call < kMaxLoadCalls; ++call) {
+      now += kFrameNs;
+      const int32_t result = scene->Load(now);
+      if (result != 0) return result;
+      loader->Pump();
+    }
+    return 0;
+  }
+
+  std::optional<io_test::DeviceSandbox> devices;
+  File::CKruFile* loader = nullptr;
+  std::unique_ptr<CPlayScene> scene;
+  int64_t now = 0;
+};
+
+TEST_F(PlaySceneLoadTest, BuiltInSongsLoadToReady) {
+  struct Case {
+    int32_t song;
+    int32_t difficulty;
+    bool duet;
+  };
+  // Song 16 reuses song 0's chart under its own script ids and loads the
+  // first singer's eye-target model.
+  for (const Case& c : {Case{0, 1, false}, Case{1, 2, true}, Case{16, 3, false}}) {
+    SCOPED_TRACE(c.song);
+    ASSERT_EQ(LoadSong(c.song, c.difficulty), 1);
+    EXPECT_TRUE(scene->IsReady());
+    EXPECT_EQ(scene->GetLoadStep(), 0);
+    EXPECT_EQ(scene->GetSongId(), c.song);
+    EXPECT_EQ(scene->GetSongSource(), c.song);
+    EXPECT_EQ(scene->GetSecondSinger() != nullptr, c.duet);
+    EXPECT_EQ(scene->GetMusicSource(), c.song % 2);
+    EXPECT_STREQ(scene->GetSongText(), SongRecordPointer<char>(GetSongRecord(c.song), kSongText));
+    EXPECT_TRUE(scene->GetScriptPlayer().IsInitialized());
+    EXPECT_GT(scene->GetNoteCount(), 0);
+    EXPECT_GT(scene->GetSongEndTime(), 10.0f);
+    EXPECT_EQ(scene->GetGauge(), 127);
+    EXPECT_EQ(scene->GetLastGrade(), 5);
+    EXPECT_EQ(scene->GetDifficultyLevel(c.difficulty), GetSongRecord(c.song)[kSongLevels + c.difficulty]);
+    EXPECT_TRUE(stage::GetPvCharacter().IsVisible());
+    EXPECT_FLOAT_EQ(stage::GetPvCharacter().GetGroundHeight(), 0.2f);
+    for (int32_t i = 0; i < kPlaySoundBanks; ++i) EXPECT_EQ(scene->GetSoundBanks()[i], 1534 + i);
+    // A few frames of play move the script on.
+    scene->Restart(now);
+    for (int32_t frame = 0; frame < 30; ++frame) EXPECT_EQ(Frame(), 0);
+    EXPECT_GT(scene->GetScriptPlayer().GetCurrentTime(), 0.5f);
+    // A retry puts the counters back: a won bonus section's score goes.
+    CPlayScene::BonusSection& bonus = scene->GetBonusSection();
+    bonus.hits = 1;
+    bonus.notes[0] = 1;
+    scene->EndBonusSection(true);
+    ASSERT_EQ(scene->GetScore(), 50000);
+    scene->Restart(now);
+    EXPECT_EQ(scene->GetScore(), 0);
+    EXPECT_EQ(scene->GetGauge(), 127);
+    EXPECT_EQ(scene->GetLastGrade(), 5);
+    EXPECT_EQ(scene->GetBonusSection().hits, 0);
+    EXPECT_EQ(scene->GetHudIntroState(), 0);
+    EXPECT_EQ(scene->GetScriptPlayer().GetCurrentTime(), 0.0f);
+    scene->Teardown();
+    EXPECT_FALSE(scene->IsReady());
+    EXPECT_EQ(scene->GetSecondSinger(), nullptr);
+  }
+}
+
+TEST_F(PlaySceneLoadTest, ASystemPauseResynchronisesTheScriptWithTheMusic) {
+  ASSERT_EQ(LoadSong(0, 1), 1);
+  scene->Restart(now);
+  for (int32_t frame = 0; frame < 60; ++frame) ASSERT_EQ(Frame(), 0);
+  ASSERT_FALSE(scene->IsSystemPaused());
+  // The disc leaves while the screen is still fading in: the scene pauses
+  // music and clock and waits.
+  platform::io::setDiscInserted(false);
+  ui::GetSpriteManager().SetFadeColor(255, 255, 255, 128);
+  EXPECT_EQ(Frame(), 0);
+  ASSERT_TRUE(scene->IsSystemPaused());
+  const float pausedAt = scene->GetScriptPlayer().GetCurrentTime();
+  for (int32_t frame = 0; frame < 90; ++frame) EXPECT_EQ(Frame(false), 0);
+  EXPECT_TRUE(scene->IsSystemPaused());
+  EXPECT_FLOAT_EQ(scene->GetScriptPlayer().GetCurrentTime(), pausedAt);
+  // Back: the script is seeked to the music's position.
+  platform::io::setDiscInserted(true);
+  sceUmdActivate(1, "disc0:");
+  SettleDisc();
+  EXPECT_EQ(Frame(), 0);
+  EXPECT_FALSE(scene->IsSystemPaused());
+  const float music = GetSoundManager().GetBgmTime(1);
+  const CPvScriptPlayer& player = scene->GetScriptPlayer();
+  if (music > 0.0f) {
+    EXPECT_NEAR(player.GetCurrentTime(), music + player.GetMusicTime(), 0.05f);
+  } else {
+    // Without a music position the script goes on where it stopped: the
+    // pausing frame and the resuming one are the only time that passed.
+    EXPECT_NEAR(player.GetCurrentTime(), pausedAt + 2.0f * kFrameSeconds, 1e-3f);
+  }
+}
+
+}  // namespace
+}  // namespace play
