@@ -175,10 +175,8 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
   // Every other sprite set: description n - 1, texture n.
   for (const koru2::discgen::SpriteSetSource& set : koru2::discgen::kSpriteSets) {
     if (std::set<int>{1, 21, 23, 31, 33, 35, 937}.count(set.number) != 0) continue;
-    sprites += "data	" + std::to_string(set.number - 1) + "	set" + std::to_string(set.number) + ".txt	k	w
-";
-    sprites += "data	" + std::to_string(set.number) + "	set" + std::to_string(set.number) + ".png	k	w
-";
+    sprites += "data\t" + std::to_string(set.number - 1) + "\tset" + std::to_string(set.number) + ".txt\tk\tw\n";
+    sprites += "data\t" + std::to_string(set.number) + "\tset" + std::to_string(set.number) + ".png\tk\tw\n";
   }
   // The glyph list and the eight glyph textures.
   for (int id = 11; id <= 19; ++id)
