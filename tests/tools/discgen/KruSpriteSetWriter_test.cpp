@@ -26,9 +26,8 @@ class SpriteSetWriterTest : public Gap::Gfx::testing::PSPContextFixture {};
 TEST_F(SpriteSetWriterTest, TheDiscHoldsTheStartUpPictureAndTheLogoSets) {
   std::set<int> numbers;
   for (const SpriteSetSource& source : kSpriteSets) numbers.insert(source.number);
-  std::set<int> expected{1,    21,   23,   25,   27,   29,   31,   33,   35,   85,   87,   89,   91,   93,  95,
-                         97,   99,   937,  2667, 2669, 2671, 2673, 2675, 2677, 1547, 1549, 1645, 1647, 1649, 1651,
-                         1653, 1655};
+  std::set<int> expected{1,  21,  23,   25,   27,   29,   31,   33,   35,   85,   87,   89,   91,   93,   95,   97,
+                         99, 937, 2667, 2669, 2671, 2673, 2675, 2677, 1547, 1549, 1645, 1647, 1649, 1651, 1653, 1655};
   for (int song = 0; song <= 46; ++song) expected.insert(1551 + 2 * song);
   for (int r = 0; r < 50; ++r) expected.insert(1141 + 2 * r);
   EXPECT_EQ(numbers, expected);
