@@ -150,26 +150,6 @@ bool fillEffects(PendingArchives& archives, std::string& message) {
   return true;
 }
 
-// data/scripts/reuse.tsv: "script<TAB>source" rows naming scripts that are
-// compiled from another script's text; '#' lines and the header are skipped.
-// No file: no reuse.
-std::map<std::string, std::string> readScriptReuse(const std::string& dataDir) {
-  std::map<std::string, std::string> reuse;
-  std::ifstream in(dataDir + "/scripts/reuse.tsv");
-  std::string line;
-  bool header = true;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    const size_t tab = line.find('\t');
-    if (header || tab == std::string::npos) {
-      header = false;
-      continue;
-    }
-    reuse[line.substr(0, tab)] = line.substr(tab + 1);
-  }
-  return reuse;
-}
-
 // Every content of the script archive is a music-video script, compiled
 // from data/scripts/<name without ".bin">.pvs, or from the script that
 // data/scripts/reuse.tsv names for it.
@@ -211,6 +191,23 @@ bool writeArchive(const std::filesystem::path& path, const std::map<int, Pending
 }
 
 }  // namespace
+
+std::map<std::string, std::string> readScriptReuse(const std::string& dataDir) {
+  std::map<std::string, std::string> reuse;
+  std::ifstream in(dataDir + "/scripts/reuse.tsv");
+  std::string line;
+  bool header = true;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t tab = line.find('\t');
+    if (header || tab == std::string::npos) {
+      header = false;
+      continue;
+    }
+    reuse[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  return reuse;
+}
 
 bool parseContentsTable(const std::string& text, std::vector<ContentRow>& rows, std::string& message) {
   rows.clear();

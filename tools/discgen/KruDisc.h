@@ -16,6 +16,7 @@
 // data/scripts/reuse.tsv names for <s>).
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ struct ContentRow {
 // malformed row, an unknown archive, an id outside 0..65535 or an id
 // repeated within one archive.
 bool parseContentsTable(const std::string& text, std::vector<ContentRow>& rows, std::string& message);
+
+// data/scripts/reuse.tsv of `dataDir`: "script<TAB>source" rows naming
+// scripts compiled from another script's text, script to source; '#' lines
+// and the header are skipped. No file: no reuse.
+std::map<std::string, std::string> readScriptReuse(const std::string& dataDir);
 
 // Writes the disc under `root` (folders made as needed) from the folder
 // `dataDir` (contents.tsv, sounds.tsv, sprites/). False with a message when

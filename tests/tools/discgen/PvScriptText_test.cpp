@@ -148,9 +148,12 @@ std::vector<DiscScript> discScripts() {
     ADD_FAILURE() << message;
     return scripts;
   }
+  const std::map<std::string, std::string> reuse = koru2::discgen::readScriptReuse(koru2SourcePath("data").string());
   for (const koru2::discgen::ContentRow& row : rows) {
     if (row.archive != "script") continue;
-    const std::string source = "data/scripts/" + row.name.substr(0, row.name.size() - 4) + ".pvs";
+    const std::string stem = row.name.substr(0, row.name.size() - 4);
+    const auto reused = reuse.find(stem);
+    const std::string source = "data/scripts/" + (reused != reuse.end() ? reused->second : stem) + ".pvs";
     DiscScript& script = scripts.emplace_back(DiscScript{row, {}});
     if (!koru2::discgen::readHostFile(koru2SourcePath(source).string(), text, message) ||
         !CompilePvScriptText(text, source, script.words, message))
