@@ -20,6 +20,7 @@
 #include "game/stage/CSceneCamera.h"
 #include "game/ui/CFontRenderer.h"
 #include "game/ui/CSpriteManager.h"
+#include "game/ui/CUiContext.h"
 
 namespace {
 
@@ -52,7 +53,9 @@ int AppInit() {
   // The font loads its tables, glyph list and textures through the loader,
   // which moves on between polls.
   while (ui::GetFontRenderer().Init(GetVisualContext()) != 1) GetKruFile().Pump();
-  // The UI context and notice banner start here once they exist.
+  // The UI's own sprite sets and clock; the notice banner starts here too
+  // once it exists.
+  ui::CUiContext::Init();
   SystemTick();
   return 1;
 }

@@ -3,8 +3,10 @@
 // 19) and a handle of its own choosing; layers 7 to 12 map every handle in
 // use to a small sprite id (its position in the layer's map), so handles
 // may be any non-negative number while ids stay below a group's 230. On
-// top: the dim overlay and up to three filled rectangles on layer 7. The
-// window slots, focus and UI clock of the context are still to come.
+// top: the dim overlay and up to three filled rectangles on layer 7. It
+// also owns the two window slots, the focus between them, the opening and
+// closing animation of windows, the UI's own frame clock and the input of
+// the focused window (one result code a frame).
 //
 // Every operation is a static entry point on the single context and the
 // single sprite manager. A layer outside 0 to 19, a layer without a map, a
@@ -13,6 +15,10 @@
 #pragma once
 
 #include <cstdint>
+
+#include "engine/core/object/igSmartPointer.h"
+#include "engine/core/services/igLongTimer.h"
+#include "game/ui/UiWindow.h"
 
 namespace ui {
 
@@ -42,7 +48,8 @@ class CUiContext {
  public:
   // Not dimmed, every map empty.
   CUiContext();
-  // Gives the single context the defaults above.
+  // Gives the single context the defaults above: both window slots free,
+  // no focus, not initialised, not dimmed, every map empty, frame time 0.
   static void Reset();
 
   // --- Sets of a layer --------------------------------------------------------
@@ -105,13 +112,120 @@ class CUiContext {
   // (handle kScrollListMarkerHandle on layer 7) when it exists.
   static void ShowScrollListMarker(uint8_t visible);
 
+  // --- Window slots and states -----------------------------------------------
+  // Blocking: loads UI sprite sets 21 and 23 into layer 7 set slots 0 and 1,
+  // pumping the file system and the loader, then starts the UI clock. 1, or
+  // 0 at once when already initialised.
+  static int32_t Init();
+  static uint8_t IsInitialised();
+  // Once a frame with the application frame time: takes the UI clock, then
+  // (only while a window is focused) animates and draws both windows.
+  static void Update(float dt);
+  // Update on a given UI frame time (Update passes the UI clock's).
+  static void Step(float dt, float frameTime);
+  // Seconds between the last two Updates on the UI clock.
+  static float GetFrameTime();
+
+  // A window of the type in the first free slot (state created, not yet
+  // shown): 1, or 0 when no slot is free or the id is in use. x and y are
+  // truncated; a negative one centres the window on that axis.
+  static int32_t CreateWindow(int32_t id, int32_t width, int32_t height, int32_t columnCount, int32_t type,
+                              int32_t param, float x, float y);
+  static int32_t CreateWindowAtOrigin(int32_t id, int32_t width, int32_t height, int32_t columnCount, int32_t type,
+                                      int32_t param, float x, float y);
+  // Sized for textColumns x textRows glyphs of the current print size.
+  static int32_t CreateSizedWindow(int32_t id, int32_t columnCount, int32_t type, int32_t param, float x, float y,
+                                   float textColumns, float textRows);
+  // A scroll-list window, 144 pixels high.
+  static int32_t CreateBarWindow(int32_t id, int32_t columnCount, int32_t param);
+  // Removes the window's sprites and columns and frees its slot; the focus
+  // moves to the highest used slot when it was focused.
+  static void DeleteWindow(int32_t id);
+  // 1 when the window was created or hidden and now opens (and is focused).
+  static int32_t ShowWindow(int32_t id);
+  // 1 when the window was open and now closes.
+  static int32_t HideWindow(int32_t id);
+  // An opening or closing window reaches its end state now.
+  static void FinishWindowAnimation(int32_t id);
+  static void SetWindowParam(int32_t id, uint8_t value);
+  static void FocusWindow(int32_t id);
+  // Button hints of a type-4 window, set 0 to 3.
+  static void SetWindowButtonHints(int32_t id, int32_t set);
+  // A column outside the window's columns changes nothing.
+  static void SetWindowColumn(int32_t id, int32_t column);
+
+  // Getters of a window by id: 0 (null for lists, -1 for states) when no
+  // slot holds the id or the column does not exist.
+  static int32_t GetWindowResult(int32_t id);
+  static bool IsWindowAnimating(int32_t id);
+  static int32_t GetWindowState(int32_t id);
+  static int32_t GetFocusedWindowState();
+  static int32_t GetFocusedWindowResult();
+  static CUiListMenu* GetWindowList(int32_t id, int32_t column);
+  static int32_t GetWindowColumn(int32_t id);
+  static int32_t GetWindowColumnCount(int32_t id);
+  static bool WindowExists(int32_t id);
+  // Slot 1 is searched first, then slot 0; -1 when absent.
+  static int32_t FindWindowSlot(int32_t id);
+  // The first unused slot (0 before 1), -1 when both are used.
+  static int32_t FindFreeWindowSlot();
+  static int32_t GetFocusedSlot();
+  static CUiListMenu* GetFocusedWindowList(int32_t column);
+  static int32_t GetFocusedWindowColumn();
+  // -1 when no window is focused.
+  static int32_t GetFocusedWindowType();
+  // The record of slot 0 or 1, null for another slot.
+  static UiWindow* GetWindowSlot(int32_t slot);
+  // The record of the window with that id, null when absent.
+  static UiWindow* FindWindow(int32_t id);
+
+  // --- Window input -----------------------------------------------------------
+  // Once a frame by the scene owning the focused window, after the pad
+  // update: this frame's presses become the window's result code (read by
+  // GetWindowResult) with the matching sound. Nothing unless the focused
+  // window is open.
+  static void HandleWindowInput();
+
+  // --- Frames and window content, called by the window code ------------------
+  // Declared here for the window lifecycle, update and input; the bodies
+  // belong to the window frame code and the window content handling, whose
+  // own declarations replace these when both are present.
+  static void BuildWindowFrame(int32_t slot, int32_t layout);
+  static void DrawWindowFrame(int32_t slot, float dt);
+  static void DrawWindowText(int32_t slot);
+  static void RemoveWindowFrame(int32_t slot, int32_t layout);
+  static void RemovePercentBadge();
+  // Content of the focused window while it is open, or of the given slot.
+  static void UpdateListCursor();
+  static void UpdateRowListCursor();
+  static void UpdateScrollListCursor();
+  static void HandlePanelInput();
+  static void HandleHintPanelInput();
+  static void AdvanceCursorBlink(int32_t slot);
+  static void UpdateListEffects(int32_t slot);
+  // The panel frame of the slot at time t of its two phases t1 and t2.
+  static void AnimatePanelFrame(int32_t slot, float t, float t1, float t2);
+  static void AnimateHintPanel(int32_t slot, float t, float t1, float t2);
+
  private:
+  // The animation picture of an opening or closing window at time t.
+  static void DrawWindowAnimation(int32_t slot, float t);
+  // Allocates (frees) the list columns of a slot from the game pool.
+  static void AllocateWindowColumns(UiWindow& window, int32_t columnCount);
+  static void FreeWindowColumns(UiWindow& window);
+
   // The sprite id of a mapped handle, -1 when the layer is bad or the
   // handle not mapped.
   static int32_t MappedId(int32_t layer, int32_t handle);
 
+  UiWindow windows_[kWindowSlotCount];
+  int32_t focusedSlot_ = -1;
+  uint8_t initialised_ = 0;
+  int32_t initStep_ = 0;
   uint8_t dimmed_ = 0;
   HandleMap handleMaps_[kHandleMapCount];
+  float frameTime_ = 0.0f;
+  Gap::Core::igSmartPointer<Gap::Core::igLongTimer> timer_;
 };
 
 // The program-wide UI context.

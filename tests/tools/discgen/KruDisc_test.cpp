@@ -17,6 +17,7 @@
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
+#include "tools/discgen/KruSpriteSetWriter.h"
 #include "tools/discgen/igDiscEffects.h"
 #include "tools/discgen/igDiscNotes.h"
 #include "tools/discgen/igDiscSingerFiles.h"
@@ -169,6 +170,12 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
            {"data", 1331, "prop1331.igb"}, {"data", 1332, "prop1332.igb"},  {"data", 936, "set0937.txt"},
            {"data", 937, "set0937.png"},   {"data", 2308, "camera2308.igb"}})
     sprites += row.archive + "\t" + std::to_string(row.id) + "\t" + row.name + "\tk\tw\n";
+  // The play HUD's sprite sets: description n - 1, texture n.
+  for (const koru2::discgen::SpriteSetSource& set : koru2::discgen::kSpriteSets) {
+    if (set.number < 1547) continue;
+    sprites += "data\t" + std::to_string(set.number - 1) + "\tset" + std::to_string(set.number) + ".txt\tk\tw\n";
+    sprites += "data\t" + std::to_string(set.number) + "\tset" + std::to_string(set.number) + ".png\tk\tw\n";
+  }
   // The glyph list and the eight glyph textures.
   for (int id = 11; id <= 19; ++id)
     sprites += "data\t" + std::to_string(id) + "\tglyph" + std::to_string(id) + "\tk\tw\n";

@@ -19,12 +19,14 @@ std::string DataPath(const char* file) { return koru2SourcePath(std::string("dat
 
 class SpriteSetWriterTest : public Gap::Gfx::testing::PSPContextFixture {};
 
-// The start-up picture, the three boot logos, the UI's two sets and the
-// picture stage.
+// The start-up picture, the three boot logos, the UI's two sets, the
+// picture stage, the play HUD's sets and every built-in song's card.
 TEST_F(SpriteSetWriterTest, TheDiscHoldsTheStartUpPictureAndTheLogoSets) {
   std::set<int> numbers;
   for (const SpriteSetSource& source : kSpriteSets) numbers.insert(source.number);
-  EXPECT_EQ(numbers, (std::set<int>{1, 21, 23, 31, 33, 35, 937}));
+  std::set<int> expected{1, 21, 23, 31, 33, 35, 937, 1547, 1549, 1645, 1647, 1649, 1651, 1653, 1655};
+  for (int song = 0; song <= 46; ++song) expected.insert(1551 + 2 * song);
+  EXPECT_EQ(numbers, expected);
 }
 
 TEST_F(SpriteSetWriterTest, EverySetLoadsIntoTheSpriteManagerAtItsDescribedSize) {
