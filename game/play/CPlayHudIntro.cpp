@@ -2,10 +2,13 @@
 // hit-sound choice, and the details page with the hits each clear rank
 // needs.
 #include <algorithm>
+#include <cstring>
 
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
+#include "game/app/CScreenPrint.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/edit/CKruEditData.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/PlayBackground.h"
@@ -89,6 +92,26 @@ void ShowHitSoundChoice(int32_t choice) {
   sprites.SetVisible(kG, 82, 1);
 }
 
+// Edit play's title and second text line, each centred, at `alpha`.
+void DrawEditTexts(float alpha) {
+  const CGameData& data = GetGameData();
+  const int32_t playType = data.GetPlayType();
+  const CKruEditData* edit = data.GetEditData();
+  if ((playType != kPlayEditTest && playType != kPlayEditPreview) || !edit) return;
+  ScreenPrintSetFontSize(0);
+  ScreenPrintSetColor(1.0f, 1.0f, 1.0f, alpha);
+  const struct {
+    const char* text;
+    int32_t y;
+  } lines[] = {{edit->GetTitle(), 24}, {edit->GetSecondText(), 60}};
+  for (const auto& line : lines) {
+    const int32_t length = static_cast<int32_t>(strnlen(line.text, CKruEditData::kTextBytes));
+    ScreenPrintf((480 - 8 * length) / 2, line.y, "%.*s", length, line.text);
+  }
+  ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
+  ScreenPrintSetFontSize(1);
+}
+
 }  // namespace
 
 void CPlayHud::CreateIntroSprites(bool full) {
@@ -163,9 +186,9 @@ void CPlayHud::ShowIntroCard(int32_t level, int32_t bestScore, int32_t bestCombo
 }
 
 int32_t CPlayHud::UpdateIntroCardEntry() {
-  // The edit's own title lines are drawn by the edit-play caller.
-  if (ui::GetSpriteManager().IsColorTweening(kG, 74)) return 0;
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
+  DrawEditTexts(static_cast<float>(sprites.GetAlpha(kG, 74)) / 255.0f);
+  if (sprites.IsColorTweening(kG, 74)) return 0;
   Pulse(78);
   Pulse(79);
   sprites.SetVisible(kG, 76, 1);
@@ -198,6 +221,7 @@ int32_t CPlayHud::UpdateIntroCard(int32_t level, bool returning, float frameTime
       }
     }
   }
+  DrawEditTexts(1.0f);
   const CPadState& pad = *GetPadState();
   if (pad.IsPressed(kPadCircle)) {
     if (playType == kPlayEditTest || playType == kPlayEditPreview) {

@@ -6,6 +6,8 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
+#include "game/app/CScreenPrint.h"
+#include "game/edit/CKruEditData.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/PlayBackground.h"
 #include "tests/game/play/PlayHudFixture.h"
@@ -268,6 +270,29 @@ TEST_F(PlayHudIntroTest, EditPreviewShowsThePlainCardQuietly) {
   EXPECT_FALSE(Visible(81));
   hud.UpdateIntroCard(4, false, 1.0f);
   EXPECT_EQ(hud.GetLitStars(), 0);
+}
+
+TEST_F(PlayHudIntroTest, EditPlayCardPrintsTheEditsTwoTextsCentred) {
+  CKruEditData edit;
+  edit.SetTitle("MY EDIT");
+  edit.SetSecondText("BY ME");
+  GetGameData().SetEditData(&edit);
+  GetGameData().SetPlayType(kPlayEditTest);
+  ScreenPrintClear();
+  hud.UpdateIntroCard(0, false, 0.0f);
+  GetGameData().SetEditData(nullptr);
+  ASSERT_EQ(ScreenPrintGetCount(), 2);
+  const ScreenPrintLine* lines = ScreenPrintGetEntries();
+  const struct {
+    int32_t x, y;
+    const char* text;
+  } expected[] = {{(480 - 8 * 7) / 2, 24, "MY EDIT"}, {(480 - 8 * 5) / 2, 60, "BY ME"}};
+  for (int32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(lines[i].x, expected[i].x);
+    EXPECT_EQ(lines[i].y, expected[i].y);
+    EXPECT_STREQ(lines[i].text, expected[i].text);
+  }
+  ScreenPrintClear();
 }
 
 TEST_F(PlayHudIntroTest, EditPlayStartsOnTheColourOfTheHeldButtons) {
