@@ -138,7 +138,10 @@ int32_t CPlayHud::Load(bool reduced, int32_t songSet) {
 }
 
 void CPlayHud::CreateSprites(bool reduced) {
-  if (reduced) return;
+  if (reduced) {
+    CreateIntroSprites(false);
+    return;
+  }
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
   const int32_t difficulty = GetGameData().difficulty;
   for (const HudSprite& s : kPlaySprites) {
@@ -150,7 +153,7 @@ void CPlayHud::CreateSprites(bool reduced) {
   for (int32_t id = 62; id <= 69; ++id) sprites.CreateSprite(kG, 1, id, 20, 0, 240.0f, 215.0f, 0.55f);
   for (int32_t id = 28; id <= 34; ++id) sprites.CreateSprite(kG, 1, id, 10, 0, 461.0f, 8.0f, 0.8f);
   for (int32_t id : {38, 40, 26, 36}) sprites.SetUpdateHidden(kG, id, 1);
-  // The intro card's sprites (74 to 136) are the intro card's own.
+  CreateIntroSprites(true);
 }
 
 void CPlayHud::HideLoadedSprites(bool reduced) {

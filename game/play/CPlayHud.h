@@ -175,6 +175,96 @@ class CPlayHud {
   int32_t hitSoundChoice_ = 0;
   int32_t hitSoundIds_[kHitSoundIds] = {};
   uint8_t loadFailed_ = 0;
+
+  // --- Intro card and result screen -----------------------------------------
+ public:
+  // What UpdateIntroCard answers.
+  static constexpr int32_t kIntroStart = 0;
+  static constexpr int32_t kIntroBack = 1;
+  static constexpr int32_t kIntroDetails = 2;
+  static constexpr int32_t kIntroNothing = -1;
+  static constexpr int32_t kHitSoundOff = 9;
+  static constexpr int32_t kTallyRows = 13;
+
+  // Shows the card: the best score is clamped to 9,999,999, the combo and
+  // the clears to 9,999; the records, stars and details button only with
+  // the full HUD and without the quiet flag. `animate` fades each sprite in
+  // over `entryTime`.
+  void ShowIntroCard(int32_t level, int32_t bestScore, int32_t bestCombo, int32_t clearCount, bool animate,
+                     float entryTime);
+  // Per frame while the card fades in: 1 once the background's fade ended
+  // (the button icons then pulse), else 0.
+  int32_t UpdateIntroCardEntry();
+  // Per frame while the card is shown: lights the stars one by one, reads
+  // the pad and changes the hit-sound choice. kIntroStart, kIntroBack,
+  // kIntroDetails or kIntroNothing.
+  int32_t UpdateIntroCard(int32_t level, bool returning, float frameTime);
+  // Hides (play types 2 and 7, song 46) or deletes the card's sprites.
+  void CloseIntroCard();
+  void ShowIntroDetails();
+  // The details page: the note count and the hits needed for clear ranks
+  // 4, 3 and 2 (97, 95 and 85 % of it), each without leading zeros.
+  void UpdateIntroDetails(int32_t noteCount);
+  void HideIntroDetails();
+  int32_t GetLitStars() const { return starCount_; }
+  bool IsQuiet() const { return quiet_ != 0; }
+  void SetHitSoundChoice(int32_t choice) { hitSoundChoice_ = choice; }
+
+  // What the finished song hands the result screen (rows as the tally
+  // shows them: counts 0 to 6, scores 7 to 10, points 11 and 12).
+  void SetTallyTarget(int32_t row, int32_t value) { tallyTargets_[row] = value; }
+  int32_t GetTallyTarget(int32_t row) const { return tallyTargets_[row]; }
+  void SetResultKind(int32_t kind) { resultKind_ = kind; }
+  void SetTitle(const char* title) { title_ = title; }
+  void SetLevel(int32_t level) { level_ = level; }
+  // The result screen's group-5 sprites as the screen starts; the tally
+  // and menu state cleared.
+  void CreateResultSprites();
+  // One tally step a call (the whole tally once skipped): 1 when every row
+  // is shown, else 0.
+  int32_t UpdateTally();
+  // Per frame: the chosen menu entry once CIRCLE is pressed in the menu,
+  // else -1. `lockInput` keeps the menu from opening.
+  int32_t UpdateResultScreen(bool lockInput, float frameTime);
+  int32_t GetResultState() const { return resultState_; }
+  void SetResultState(int32_t state) { resultState_ = state; }
+  void EnableResultMenu() { menuEnabled_ = 1; }
+  int32_t GetMenuSelection() const { return menuSelection_; }
+  bool IsTallyDone() const { return tallyState_ != 0; }
+  void ShowNewRecord(float entryTime);
+  void ShowConditionMarks(int32_t resultKind, float entryTime);
+  void CreateClearBanner(int32_t resultKind);
+  void ShowClearBanner();
+  void HideClearBanner(float time);
+  void HideResultScreen();
+  void ShowResultScreen();
+  void ShowButtonGuide();
+  void HideButtonGuide();
+  void DeleteResultSprites();
+
+ private:
+  void CreateIntroSprites(bool full);
+  void ApplyTallyDigit(int32_t row, int32_t index, int32_t digit, bool create);
+  int32_t TallyStep();
+  void PlaceMenu();
+  void DrawTitle() const;
+
+  int32_t tallyState_ = 0;
+  int32_t tallyDigit_ = 0;
+  uint8_t digitStarted_ = 0;
+  int32_t resultState_ = 0;
+  int32_t resultKind_ = 0;
+  int32_t tallyRow_ = 0;
+  int32_t currentDigit_ = 0;
+  uint32_t accumulated_ = 0;
+  uint8_t menuEnabled_ = 0;
+  const char* title_ = nullptr;
+  uint8_t skip_ = 0;
+  int32_t level_ = 0;
 };
+
+// The background colour of a viewing session, chosen with held buttons
+// (theater play types), into the game data and the clear colour.
+void SelectTheaterBackground();
 
 }  // namespace play

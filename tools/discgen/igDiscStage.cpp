@@ -127,6 +127,22 @@ std::string writeOncePropBytes() {
       makeColourPumps("onceProp", colour, {{0, igVec4f(1, 0.2f, 0.2f, 1)}, {kOncePropEnd, igVec4f(1, 0.2f, 0.2f, 0)}}));
 }
 
+std::string writeResultStageBytes() {
+  igGroup* root = nullptr;
+  igSceneInfo* scene = makeScene("resultStages", kStageLoopEnd, root);
+  // The first stage's floor takes its light from the file's one pump info,
+  // which the second stage's selection names too.
+  Attrs::igColorAttr* light = nullptr;
+  igAttrSet* lit = makeColouredSet("resultLight", root, light);
+  makeGeometry("floor", makeBoxAttr(igVec3f(-6, -0.2f, -6), igVec3f(6, 0, 6), std::nullopt), lit);
+  auto* second = makeNode<igGroup>("igGroup", "resultStage1", root);
+  makeGeometry("floor", makeBoxAttr(igVec3f(-6, -0.2f, -6), igVec3f(6, 0, 6), rgba(170, 120, 60)), second);
+  return writeSceneWithPumps(
+      scene,
+      makeColourPumps("resultStages", light,
+                      {{0, stageColour(0)}, {kStageLoopEnd / 2, stageColour(1)}, {kStageLoopEnd, stageColour(2)}}));
+}
+
 bool writeStageFiles(std::vector<DiscSceneFile>& files, std::string& message) {
   // Registering is idempotent: the disc needs no more of its caller than a
   // started core.
@@ -137,6 +153,7 @@ bool writeStageFiles(std::vector<DiscSceneFile>& files, std::string& message) {
       {{kDiscStageFile, "stage0714.igb", {}}, &writeStageBytes},
       {{kDiscPropFile, "prop1331.igb", {}}, &writePropBytes},
       {{kDiscOncePropFile, "prop1332.igb", {}}, &writeOncePropBytes},
+      {{kDiscResultStageFile, "stage1354.igb", {}}, &writeResultStageBytes},
       {{kDiscCameraSceneFile, "camera2308.igb", {}}, &writeCameraSceneBytes},
   };
   for (auto& [file, make] : makers) {

@@ -25,6 +25,9 @@ inline constexpr int kDiscOncePropFile = 1332;
 // The picture stage is sprite set 937 (description 936, texture 937).
 inline constexpr int kDiscPictureStage = 937;
 inline constexpr int kDiscCameraSceneFile = 2308;
+// The result stages the song end shows: one file, one child each.
+inline constexpr int kDiscResultStageFile = 1354;
+inline constexpr int kResultStageCount = 2;
 
 inline constexpr const char* kStagePropNode = "prop_root_01";
 inline constexpr int64_t kStageLoopEnd = 4000000000;
@@ -39,6 +42,7 @@ inline constexpr float kStageColours[3][4] = {
 std::string writeStageBytes();
 std::string writePropBytes();
 std::string writeOncePropBytes();
+std::string writeResultStageBytes();
 
 // One IGB file of the disc.
 struct DiscSceneFile {
@@ -47,7 +51,7 @@ struct DiscSceneFile {
   std::string bytes;
 };
 
-// The 3D stage, both props and the camera scene, by id; false with a message
+// The 3D stage, both props, the result stages and the camera scene, by id; false with a message
 // when one cannot be made. Registers the classes it writes.
 bool writeStageFiles(std::vector<DiscSceneFile>& files, std::string& message);
 

@@ -307,6 +307,7 @@ TEST_F(StageManagerTest, LoadGroupFillsOnlySlotsThatExistFromTheRootsChildren) {
       {"the last picture id but one", kCopiedPictureStage - 1, 0, 1, -1, -1, -1},
       {"the last picture id is read as a model file", kCopiedPictureStage, 0, 1, 1, -1, -1},
       {"a missing file", kMissingStageFile, 0, 2, 1, -1, -1},
+      {"the two result stages", disc::kDiscResultStageFile, 25, 2, 1, 25, 26},
   };
   PumpSelection selections[kStageGroupLimit];
   for (PumpSelection& selection : selections) selection = {0, -1, 3 * kStageSecond};
