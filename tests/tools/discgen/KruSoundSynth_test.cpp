@@ -120,7 +120,7 @@ TEST(KruSoundSynth, EncodedSoundDecodesToItsSamplesWithAFixedSerial) {
   EXPECT_LT(error / energy, 0.01) << "the decoded tone is the synthesised one";
 }
 
-TEST(KruSoundSynth, DiscTableHasTheLogoSoundsEffectsAndATune) {
+TEST(KruSoundSynth, DiscTableHasTheLogoSoundsEffectsAndTheSongTunes) {
   std::vector<SoundRow> rows;
   std::string message;
   ASSERT_TRUE(discgen::parseSoundTable(readFile(koru2SourcePath("data/sounds.tsv")), rows, message)) << message;
@@ -136,7 +136,8 @@ TEST(KruSoundSynth, DiscTableHasTheLogoSoundsEffectsAndATune) {
       ++tunes;
   }
   for (int id : {2, 3, 4, 5, 6, 7, 8, 36, 37, 38, 39, 40, 41}) EXPECT_EQ(data.count(id), 1u) << "content " << id;
-  EXPECT_EQ(tunes, 1);
+  // The music streams of songs 0 and 1.
+  EXPECT_EQ(tunes, 2);
 }
 
 // The kit's tests play these files; they are this synthesiser's output.

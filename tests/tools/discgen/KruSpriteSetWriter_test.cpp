@@ -36,7 +36,8 @@ TEST_F(SpriteSetWriterTest, TheDiscHoldsTheStartUpPictureAndTheLogoSets) {
 TEST_F(SpriteSetWriterTest, EverySetLoadsIntoTheSpriteManagerAtItsDescribedSize) {
   ui::CSpriteManager manager;
   manager.Init(context);
-  int32_t slot = 0;
+  // One slot, freed after each set: the disc holds more sets than a group
+  // has slots.
   for (const SpriteSetSource& source : kSpriteSets) {
     SCOPED_TRACE(source.descriptionFile);
     SpriteSetFiles files;
@@ -44,7 +45,7 @@ TEST_F(SpriteSetWriterTest, EverySetLoadsIntoTheSpriteManagerAtItsDescribedSize)
     ASSERT_TRUE(WriteSpriteSetFile(DataPath(source.descriptionFile), files, message)) << message;
     ASSERT_EQ(files.texture.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
     const int32_t index = manager.LoadSpriteSetFromData(
-        1, slot++, reinterpret_cast<const uint8_t*>(files.description.data()), files.description.size(),
+        1, 0, reinterpret_cast<const uint8_t*>(files.description.data()), files.description.size(),
         reinterpret_cast<const uint8_t*>(files.texture.data()), files.texture.size());
     ASSERT_GE(index, 0);
     const ui::SpriteSetRecord& set = manager.GetSetRecord(index);
@@ -53,6 +54,7 @@ TEST_F(SpriteSetWriterTest, EverySetLoadsIntoTheSpriteManagerAtItsDescribedSize)
     EXPECT_EQ(static_cast<int>(set.image->_py), set.textureHeight);
     EXPECT_GE(set.frameCount, 1);
     ASSERT_NE(set.textureAttr.get(), nullptr);
+    manager.FreeSpriteSet(1, 0);
   }
   manager.Shutdown();
 }
