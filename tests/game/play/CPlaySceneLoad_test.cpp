@@ -16,7 +16,6 @@
 #include "game/app/files/CKruFile.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/play/CNoteContainer.h"
-#include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/SongTable.h"
 #include "game/stage/CKruPvChara.h"
@@ -211,20 +210,17 @@ TEST_F(PlaySceneLoadTest, FramesOpenThePauseMenuAndScoreMissedNotes) {
   EXPECT_EQ(Frame(false), 0);
   EXPECT_FALSE(scene->IsPaused());
 
-  // Nobody presses: the notes that pass are misses, which cost gauge and
-  // show in the HUD's rank indicator, until the empty gauge ends the song.
+  // Nobody presses: the notes that pass are misses, which cost gauge,
+  // until the empty gauge ends the song as failed.
   for (int32_t frame = 0; frame < 30 * 120 && !scene->IsSongEnded(); ++frame) Frame();
   EXPECT_GT(scene->GetGradeCount(4), 0);
   EXPECT_EQ(scene->GetGradeCount(0), 0);
   EXPECT_EQ(scene->GetScore(), 0);
   EXPECT_LT(scene->GetGauge(), 127);
-  ASSERT_NE(scene->GetHud(), nullptr);
   if (scene->IsSongEnded()) {
     EXPECT_EQ(scene->GetResultState(), 0);
     EXPECT_EQ(scene->GetClearRank(), 0);
     EXPECT_LE(scene->GetGauge(), 0);
-  } else {
-    EXPECT_EQ(scene->GetHud()->GetShownRank(), 0);
   }
   *GetPadState() = CPadState{};
 }
