@@ -74,6 +74,9 @@ class CPlayHud {
   void ShowGrade(int32_t grade, const Gap::Math::igVec3f& position);
   // The grade word's animation, placed from the screen point of a note.
   void ShowGradeAt(int32_t grade, float screenX, float screenY);
+  // A note's scene position on the screen, seen through the camera's overlay
+  // view as the note layer draws it.
+  static Gap::Math::igVec2f NoteScreenPoint(const Gap::Math::igVec3f& position);
   void UpdateGrade(float frameTime);
   // The combo number beside the note's screen point.
   void ShowCombo(int32_t combo, const Gap::Math::igVec2f& screenPosition);

@@ -24,9 +24,13 @@ int32_t SignificantDigits(int32_t value, int32_t most) {
 
 }  // namespace
 
+Gap::Math::igVec2f CPlayHud::NoteScreenPoint(const Gap::Math::igVec3f& position) {
+  return ui::CSpriteManager::WorldToScreen(stage::GetSceneCamera().GetOverlayViewMatrix(),
+                                           stage::GetRenderLayers().GetLayerProjection(0), position);
+}
+
 void CPlayHud::ShowGrade(int32_t grade, const Gap::Math::igVec3f& position) {
-  const Gap::Math::igVec2f screen = ui::CSpriteManager::WorldToScreen(
-      stage::GetSceneCamera().GetOverlayViewMatrix(), stage::GetRenderLayers().GetLayerProjection(0), position);
+  const Gap::Math::igVec2f screen = NoteScreenPoint(position);
   ShowGradeAt(grade, screen.x, screen.y);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/app/CGameData.h"
+#include "game/play/CPlayHud.h"
 #include "game/play/LyricTables.h"
 
 namespace play {
@@ -49,23 +50,25 @@ int32_t GetBonusSectionReward(int32_t percent) {
   return 0;
 }
 
-void CPlayScene::StartBonusSection(bool /*silent*/) {
+void CPlayScene::StartBonusSection(bool silent) {
   bonus_.score = 0;
   bonus_.combo = 0;
   bonus_.hits = 0;
   bonus_.notes[0] = 0;
+  if (!silent && hud_ != nullptr) hud_->StartBonusBanner();
   CGameData& game = GetGameData();
   game.SetPlayVariant(1);
   game.SetBonusEnded(false);
 }
 
-void CPlayScene::EndBonusSection(bool /*silent*/) {
+void CPlayScene::EndBonusSection(bool silent) {
   // Whole percent, truncated: in integers, so that 9 of 10 is 90.
   const int32_t notes = bonus_.notes[0];
   bonus_.percent = notes > 0 ? static_cast<int32_t>(int64_t{bonus_.hits} * 100 / notes) : 0;
   const int32_t reward = GetBonusSectionReward(bonus_.percent);
   bonus_.score += reward;
   score_ += reward;
+  if (!silent && hud_ != nullptr) hud_->ShowBonusResult(reward);
   CGameData& game = GetGameData();
   game.SetPlayVariant(0);
   game.SetBonusEnded(true);

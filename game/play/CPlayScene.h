@@ -413,6 +413,8 @@ class CPlayScene {
   // Once a frame after the judgement: an empty gauge fails the song unless
   // the condition refills it; a running refill adds 16 a frame.
   void CheckGauge(int64_t now);
+  // The HUD's hold pop-up with the pending bonus at the hold's screen point.
+  void ShowHoldBonus(const Gap::Math::igVec3f& position, bool rise);
   // Points a clear rank earns on the song's difficulty level (0 for play
   // types 6 and above); kept as the points earned.
   int32_t ComputePoints(int32_t difficulty, int32_t rank, int32_t songId);

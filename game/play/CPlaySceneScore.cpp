@@ -4,6 +4,7 @@
 
 #include "game/app/CGameData.h"
 #include "game/play/CNoteContainer.h"
+#include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
 #include "game/ui/CSpriteManager.h"
 
@@ -95,7 +96,9 @@ void CPlayScene::ApplyJudgement(int32_t grade, int32_t& comboKept, int32_t& judg
   UpdateGauge(grade);
   ++gradeCounts_[grade];
   lastGrade_ = grade;
+  if (hud_ != nullptr) hud_->ShowGrade(grade, position);
   judged = 1;
+  if (hud_ != nullptr) hud_->ShowRank(GetRankMark(noteCount_, gradeCounts_[0] + gradeCounts_[1]).mark);
   if (!kept) HideComboSprites();
   if (grade == 4) {
     CNoteContainer& notes = GetNoteContainer();
@@ -108,7 +111,7 @@ void CPlayScene::ApplyJudgement(int32_t grade, int32_t& comboKept, int32_t& judg
   }
 }
 
-void CPlayScene::AddScore(int32_t base, bool comboContinues, const Gap::Math::igVec3f& /*position*/) {
+void CPlayScene::AddScore(int32_t base, bool comboContinues, const Gap::Math::igVec3f& position) {
   CGameData& game = GetGameData();
   const int32_t variant = game.GetPlayVariant();
   if (variant != 0 && variant != 1) return;
@@ -137,6 +140,10 @@ void CPlayScene::AddScore(int32_t base, bool comboContinues, const Gap::Math::ig
     return;
   }
   const int32_t doubled = base * 2;
+  if (doubled != 0 && hud_ != nullptr) {
+    const Gap::Math::igVec2f screen = CPlayHud::NoteScreenPoint(position);
+    hud_->ShowScorePopup(doubled + pendingHoldBonus_, screen.x, screen.y);
+  }
   score_ += doubled;
   bonus_.score += doubled;
   referenceScore_ += kReferenceBonusBase + ComboBonus(referenceNotes_);
@@ -156,6 +163,7 @@ RankMark CPlayScene::GetRankMark(int32_t noteCount, int32_t hits) const {
 void CPlayScene::CheckGauge(int64_t now) {
   if (songEnded_ != 0) return;
   if (gauge_ <= 0 && condition_.refill == 0) {
+    if (hud_ != nullptr) hud_->HideRank();
     FinishPlay(0, now);
     return;
   }

@@ -2,6 +2,7 @@
 // judge reports how the hold ended.
 #include "game/app/CGameData.h"
 #include "game/play/CNoteContainer.h"
+#include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
 #include "game/ui/CSpriteManager.h"
 
@@ -34,11 +35,13 @@ void CPlayScene::UpdateHoldBonus(const Gap::Math::igVec3f& holdPosition, float f
     }
     score_ += pendingHoldBonus_;
     referenceScore_ += pendingHoldBonus_;
+    if (!IsBonusVariant()) ShowHoldBonus(holdPosition_, false);
     notes.SetHoldOutcome(kHoldOutcomeNone);
   } else if (outcome == kHoldOutcomeFair || outcome == kHoldOutcomeEarly || outcome == kHoldOutcomeLate) {
     if (!IsBonusVariant() && spriteManager_ != nullptr) {
       for (int32_t id = kFirstPopupDigit; id <= kLastPopupDigit; ++id) spriteManager_->SetVisible(kHudGroup, id, 0);
     }
+    if (!IsBonusVariant() && hud_ != nullptr) hud_->ParkPopups();
     HideComboSprites();
     notes.SetHoldOutcome(kHoldOutcomeNone);
   }
@@ -49,14 +52,24 @@ void CPlayScene::UpdateHoldBonus(const Gap::Math::igVec3f& holdPosition, float f
   }
 }
 
-void CPlayScene::AddHoldBonus(int32_t step, int32_t lastGrade, const Gap::Math::igVec3f& /*position*/, float frameTime,
+void CPlayScene::ShowHoldBonus(const Gap::Math::igVec3f& position, bool rise) {
+  if (hud_ == nullptr) return;
+  const Gap::Math::igVec2f screen = CPlayHud::NoteScreenPoint(position);
+  hud_->ShowHoldPopup(pendingHoldBonus_, rise, screen.x, screen.y);
+}
+
+void CPlayScene::AddHoldBonus(int32_t step, int32_t lastGrade, const Gap::Math::igVec3f& position, float frameTime,
                               float interval, bool continuing, bool showOnly) {
-  if (showOnly) return;
+  if (showOnly) {
+    ShowHoldBonus(position, true);
+    return;
+  }
   if (!continuing) holdTimer_ = 0.0f;
   const int32_t ticks = AdvanceHoldTimer(holdTimer_, frameTime, interval);
   for (int32_t tick = 0; tick < ticks; ++tick) {
     if (IsBonusVariant() && pendingHoldBonus_ == 0) pendingHoldBonus_ = 2 * ScoreForGrade(lastGrade);
     pendingHoldBonus_ += step;
+    ShowHoldBonus(position, true);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "game/app/files/CKruFile.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/play/CNoteContainer.h"
+#include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/stage/CRenderLayers.h"
@@ -143,7 +144,10 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
 
   // 5. The ending fade.
   if (ending_ != 0) {
-    if (ui::GetSpriteManager().GetFade().running != 0) return 0;
+    if (ui::GetSpriteManager().GetFade().running != 0) {
+      UpdateLyrics(frameTime);
+      return 0;
+    }
     ending_ = 0;
     return 1;
   }
@@ -162,7 +166,7 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
     GetObjectPool().SetPaused(false);
   } else {
     // 7. The pause menu runs its own frames.
-    if (paused_ != 0) return 0;
+    if (paused_ != 0) return UpdatePauseMenu(now, frameTime);
     // 9. Input.
     const bool halted = SystemHalted();
     if (playType == kPlayDemo && halted) {
@@ -176,6 +180,11 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
       systemPaused_ = 1;
       return 0;
     }
+    // The theater has its own pause on its buttons.
+    const bool theater = playType == kPlayTheaterList || playType == kPlayTheaterSingle;
+    CPadState* pad = GetPadState();
+    const bool start = pad != nullptr && pad->IsPressed(kPadStart);
+    if (playType != kPlayDemo && !theater && (start || halted)) PauseMenu();
   }
 
   // 11. The script, then the judge for note-judging types.
@@ -193,18 +202,37 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
   stages_.Update(now);
   props_.Update(now);
 
-  // 13. Play-type branches.
+  // 13. The judgement's consequences, then the play-type branches.
   CPadState* pad = GetPadState();
+  if (!noteFree) {
+    int32_t comboKept = 0;
+    int32_t judged = 0;
+    ApplyJudgement(result[0], comboKept, judged, position);
+    UpdateHoldBonus(position, frameTime);
+    if (hud_ != nullptr) {
+      hud_->ShowGaugeLevel(GetGaugeLevel(), frameTime);
+      hud_->UpdateGrade(frameTime);
+    }
+    if (comboKept != 0) {
+      if (hud_ != nullptr && combo_ >= 2) hud_->ShowCombo(combo_, CPlayHud::NoteScreenPoint(position));
+      if (endStep_ == 0) endStep_ = kEndStepReset;
+    }
+    CheckGauge(now);
+  }
   if (playType == kPlayDemo) {
     const int32_t keys[] = {kPadStart, kPadCircle, kPadCross, kPadSquare, kPadTriangle, kPadL, kPadR};
     bool pressed = false;
     for (int32_t key : keys) pressed = pressed || (pad != nullptr && pad->IsPressed(key));
     demoTimeLeft_ -= frameTime;
     if (pressed || demoTimeLeft_ <= 0.0f) FinishPlay(1, now);
+  } else if (playType == kPlayTheaterList || playType == kPlayTheaterSingle) {
+    UpdateTheaterControls(playType == kPlayTheaterList, player_.GetCurrentTime(), now, frameTime);
   }
 
   // 14. Common tail.
+  UpdateLyrics(frameTime);
   UpdateHudIntro(frameTime);
+  if (!noteFree && hud_ != nullptr) hud_->UpdateBanners(frameTime);
   if (playType == kPlayEditNoIntro && pad != nullptr && pad->IsPressed(kPadSelect)) {
     editDisplayCounter_ = (editDisplayCounter_ + 1) % 4;
   }
@@ -223,6 +251,7 @@ void CPlayScene::CheckStreamError() {
   if (gMusicError == 0) return;
   // The message dialog reports its close with the message dialog's part;
   // until it is shown here the error ends the session at once.
+  if (hud_ != nullptr) hud_->HidePopups();
   GetNoteContainer().HideNotes();
   gMusicError = 0;
   endRequest_ = 1;
@@ -313,13 +342,14 @@ void CPlayScene::FinishPlay(int32_t completed, int64_t /*now*/) {
     sound.StopBgm();
   }
   GetKruFile().SetLoaderExtraArchive(false);
+  if (hud_ != nullptr) hud_->HideGaugeEffects();
   if (IsViewingPlay(playType)) {
     resultState_ = 32;
   } else if (playType == kPlayDemo || playType == kPlayEditNoIntro || playType == kPlayEditToEnd) {
     resultState_ = 38;
   } else {
     resultState_ = 0;
-    if (completed == 0) clearRank_ = 0;
+    ComputePlayResult(completed);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/CObjectPool.h"
+#include "game/app/CPadState.h"
 #include "game/app/DefaultSettingsText.h"
 #include "game/app/SystemCallbacks.h"
 #include "game/app/files/CKruFile.h"
@@ -185,6 +186,43 @@ TEST_F(PlaySceneLoadTest, ASystemPauseResynchronisesTheScriptWithTheMusic) {
     // pausing frame and the resuming one are the only time that passed.
     EXPECT_NEAR(player.GetCurrentTime(), pausedAt + 2.0f * kFrameSeconds, 1e-3f);
   }
+}
+
+TEST_F(PlaySceneLoadTest, FramesOpenThePauseMenuAndScoreMissedNotes) {
+  ASSERT_EQ(LoadSong(0, 1), 1);
+  scene->Restart(now);
+  for (int32_t frame = 0; frame < 30; ++frame) ASSERT_EQ(Frame(), 0);
+  // START opens the menu; its frames hold the script where it stopped.
+  CPadState& pad = *GetPadState();
+  pad.pressed = static_cast<int16_t>(1 << kPadStart);
+  EXPECT_EQ(Frame(), 0);
+  pad.pressed = 0;
+  ASSERT_TRUE(scene->IsPaused());
+  EXPECT_EQ(scene->GetPauseMenuState(), 0);
+  const float pausedAt = scene->GetScriptPlayer().GetCurrentTime();
+  for (int32_t frame = 0; frame < 10; ++frame) EXPECT_EQ(Frame(false), 0);
+  EXPECT_TRUE(scene->IsPaused());
+  EXPECT_FLOAT_EQ(scene->GetScriptPlayer().GetCurrentTime(), pausedAt);
+  // START again closes it; the next menu frame resumes the song.
+  pad.pressed = static_cast<int16_t>(1 << kPadStart);
+  EXPECT_EQ(Frame(false), 0);
+  pad.pressed = 0;
+  EXPECT_EQ(Frame(false), 0);
+  EXPECT_FALSE(scene->IsPaused());
+
+  // Nobody presses: the notes that pass are misses, which cost gauge,
+  // until the empty gauge ends the song as failed.
+  for (int32_t frame = 0; frame < 30 * 120 && !scene->IsSongEnded(); ++frame) Frame();
+  EXPECT_GT(scene->GetGradeCount(4), 0);
+  EXPECT_EQ(scene->GetGradeCount(0), 0);
+  EXPECT_EQ(scene->GetScore(), 0);
+  EXPECT_LT(scene->GetGauge(), 127);
+  if (scene->IsSongEnded()) {
+    EXPECT_EQ(scene->GetResultState(), 0);
+    EXPECT_EQ(scene->GetClearRank(), 0);
+    EXPECT_LE(scene->GetGauge(), 0);
+  }
+  *GetPadState() = CPadState{};
 }
 
 }  // namespace

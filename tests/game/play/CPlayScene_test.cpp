@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "game/app/CGameData.h"
 #include "game/play/LyricTables.h"
@@ -132,6 +133,28 @@ TEST_F(PlaySceneTest, FinishPlayEndsTheSong) {
   EXPECT_TRUE(scene->IsSongEnded());
   EXPECT_EQ(scene->GetResultState(), 0);
   EXPECT_EQ(scene->GetClearRank(), 0);
+}
+
+TEST_F(PlaySceneTest, FinishPlayRanksACompletedSong) {
+  struct Case {
+    std::vector<int32_t> grades;
+    int32_t completed;
+    int32_t rank;
+  };
+  // Two notes: both perfect is a full combo; a miss leaves half the hits.
+  const Case cases[] = {{{0, 0}, 1, 5}, {{0, 4}, 1, 1}, {{0, 0}, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.grades[1] << " completed " << c.completed);
+    GetGameData().SetPlayType(kPlayEditTest);
+    scene = std::make_unique<CPlayScene>();
+    scene->SetNoteCount(2);
+    int32_t kept = 0;
+    int32_t judged = 0;
+    for (int32_t grade : c.grades) scene->ApplyJudgement(grade, kept, judged, Gap::Math::igVec3f(0.0f, 0.0f, 0.0f));
+    scene->FinishPlay(c.completed, 0);
+    EXPECT_EQ(scene->GetResultState(), 0);
+    EXPECT_EQ(scene->GetClearRank(), c.rank);
+  }
 }
 
 }  // namespace
