@@ -35,7 +35,6 @@ constexpr int32_t kStageFile = 714;
 constexpr int32_t kLoopingPropFile = 1331;
 constexpr int32_t kOncePropFile = 1332;
 constexpr int32_t kCameraSceneFile = 2308;
-constexpr int32_t kUiFrameSet = 21;
 
 constexpr int32_t kPictureSlot = 0;
 constexpr int32_t kStageSlot = 1;
@@ -104,8 +103,6 @@ const LoadStep kLoads[] = {
        if (GetObjectPool().LoadFixedGroups() != 1) return Poll::kBusy;
        return Finished(GetObjectPool().GetCount(kPoolFirstFixedGroup) > 0);
      }},
-    {"the UI's frames",
-     [] { return ui::CUiContext::LoadLayerSet(ui::kUiOwnLayer, 0, kUiFrameSet) == 1 ? Poll::kDone : Poll::kBusy; }},
     {"the picture stage",
      [] {
        State& s = GetState();

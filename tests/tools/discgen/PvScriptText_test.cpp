@@ -260,8 +260,9 @@ TEST(PvScriptText, TheDiscScriptsAreCompleteSongs) {
       EXPECT_EQ(ops.count(op), 1u) << "opcode " << op;
     notesOf[row.name] = notes;
   }
-  // Songs 0 and 1, four difficulties each, harder ones with more notes.
-  ASSERT_EQ(notesOf.size(), 8u);
+  // The 47 built-in songs, four difficulties each (songs 2 to 46 reuse the
+  // charts of songs 0 and 1); harder ones with more notes.
+  ASSERT_EQ(notesOf.size(), 47u * 4u);
   for (const char* song : {"song00", "song01"}) {
     SCOPED_TRACE(song);
     for (int d = 1; d < 4; ++d) {

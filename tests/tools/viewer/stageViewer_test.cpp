@@ -14,8 +14,8 @@ constexpr const char* kFrames = "185";
 // The vertical blanks after which the timeline's named frames are shown
 // (the viewer prints them as it runs): two blanks a frame after the loads.
 const GoldenFrame kGoldens[] = {
-    {144, "picture_stage.png"}, {204, "stage_props_effects.png"}, {224, "text.png"}, {254, "dim_overlay.png"},
-    {294, "fade.png"},          {354, "message_dialog.png"},
+    {134, "picture_stage.png"}, {194, "stage_props_effects.png"}, {214, "text.png"}, {244, "dim_overlay.png"},
+    {284, "fade.png"},          {344, "message_dialog.png"},
 };
 
 class StageViewerTest : public koru2::testing::WholeProgramTest {};
