@@ -6,6 +6,7 @@
 #include "game/app/sound/CSoundManager.h"
 #include "game/ui/CFontRenderer.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/CUiContextFrames.h"
 #include "game/ui/UiWindowListMenu.h"
 #include "game/ui/UiWindowStates.h"
 
@@ -14,9 +15,6 @@ namespace ui {
 namespace {
 
 constexpr int32_t kShowSound = 8;
-// The spinner of type-7 windows, one per slot.
-constexpr int32_t kSpinnerHandle = 283;
-constexpr int32_t kSlotHandleStride = 479;
 
 }  // namespace
 
@@ -137,7 +135,7 @@ void CUiContext::DrawWindowAnimation(int32_t slot, float t) {
     case kWindowPanelSpinner:
       AnimatePanelFrame(slot, t, phases.t1, phases.t2);
       if (window.type == kWindowPanelSpinner && window.state != kWindowOpening && window.state != kWindowOpen) {
-        ShowHandleSprite(kUiOwnLayer, kSpinnerHandle + kSlotHandleStride * slot, 0);
+        ShowHandleSprite(kUiOwnLayer, SlotHandle(kSpinnerHandle, slot), 0);
       }
       break;
     case kWindowPanelHints:
