@@ -5,6 +5,7 @@
 #include "game/app/GamePool.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/ui/CFontRenderer.h"
+#include "game/ui/CUiCaption.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/CUiContextFrames.h"
 #include "game/ui/UiWindowListMenu.h"
@@ -108,7 +109,10 @@ int32_t CUiContext::ShowWindow(int32_t id) {
   UiWindow& window = GetUiContext().windows_[slot];
   if (!BeginShowWindow(window)) return 0;
   GetUiContext().focusedSlot_ = slot;
-  if (window.type == kWindowBarList || window.type == kWindowScrollList) { GetSoundManager().PlaySe(kShowSound, 0); }
+  if (window.type == kWindowBarList || window.type == kWindowScrollList) {
+    GetSoundManager().PlaySe(kShowSound, 0);
+    GetCaptionText().FadeIn();
+  }
   return 1;
 }
 

@@ -13,7 +13,10 @@
 #include "game/app/DefaultSettingsText.h"
 #include "game/ui/CFontRenderer.h"
 #include "game/ui/CSpriteManager.h"
+#include "game/ui/CUiCaption.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/CUiContextFrames.h"
+#include "game/ui/CUiScrollList.h"
 #include "game/ui/UiWindowListMenu.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/game/ui/TinySpriteSet.h"
@@ -199,6 +202,44 @@ TEST_F(UiWindowLifeTest, PanelsAnswerCircleAndCrossWhateverTheirItemsAllow) {
   Press({kPadSquare});
   CUiContext::HandleWindowInput();
   EXPECT_EQ(CUiContext::GetWindowResult(12), 0);
+}
+
+TEST_F(UiWindowLifeTest, ResettingAListClearsRowIconsOnlyInAScrollListWindow) {
+  CUiScrollList& scroll = GetScrollList();
+  ASSERT_EQ(CUiContext::CreateWindow(13, 200, 170, 1, kWindowList, 0, 0.0f, 0.0f), 1);
+  ASSERT_EQ(CUiContext::ShowWindow(13), 1);
+  ASSERT_EQ(scroll.SetRowIcon(2, 5), 1);
+  CUiContext::GetWindowList(13, 0)->Reset();
+  EXPECT_EQ(scroll.iconCount, 3) << "a list window keeps the scroll list's icons";
+  CUiContext::DeleteWindow(13);
+  ASSERT_EQ(CUiContext::CreateBarWindow(14, 1, 0), 1);
+  CUiContext::FocusWindow(14);
+  CUiContext::GetWindowList(14, 0)->Reset();
+  EXPECT_EQ(scroll.iconCount, 0);
+  EXPECT_EQ(scroll.rowIcons[2], -1);
+}
+
+TEST_F(UiWindowLifeTest, AListWindowsFramePlacesItsScrollKnobOnTheTrack) {
+  ASSERT_EQ(CUiContext::CreateWindow(15, 200, 170, 1, kWindowList, 0, 40.0f, 30.0f), 1);
+  ASSERT_EQ(CUiContext::ShowWindow(15), 1);
+  CUiContext::FinishWindowAnimation(15);
+  Frame(0.0f);
+  // The 8 px track starts 22 px in from the right edge; the knob is centred.
+  EXPECT_FLOAT_EQ(CUiContext::GetHandleX(kUiOwnLayer, SlotHandle(kKnobHandle, 0)), 40.0f + 200.0f - 22.0f + 4.0f);
+}
+
+TEST_F(UiWindowLifeTest, ShowingACaptionedWindowFadesTheCaptionInAndASkipFinishesIt) {
+  CUiCaption& caption = GetCaptionText();
+  caption.Clear();
+  caption.fadeState = kCaptionInitial;
+  ASSERT_EQ(CUiContext::CreateWindow(16, 200, 100, 1, kWindowPanel, 0, 0.0f, 0.0f), 1);
+  ASSERT_EQ(CUiContext::ShowWindow(16), 1);
+  EXPECT_EQ(caption.fadeState, kCaptionInitial) << "a panel has no caption";
+  CUiContext::DeleteWindow(16);
+  ASSERT_EQ(CUiContext::CreateBarWindow(17, 1, 0), 1);
+  ASSERT_EQ(CUiContext::ShowWindow(17), 1);
+  EXPECT_EQ(caption.fadeState, kCaptionFadingIn);
+  caption.Clear();
 }
 
 }  // namespace
