@@ -5,6 +5,7 @@
 
 #include "game/ui/CUiContext.h"
 #include "game/ui/CUiContextContent.h"
+#include "game/ui/CUiContextFrames.h"
 #include "game/ui/CUiPanelSet.h"
 #include "game/ui/CUiScrollList.h"
 #include "game/ui/UiWindowListMenu.h"
@@ -12,16 +13,7 @@
 namespace ui {
 namespace {
 
-constexpr int32_t kSlotStride = 479;
-constexpr int32_t kFirstPieceHandle = 97;
-constexpr int32_t kKnobHandle = 56;
-constexpr int32_t kUpArrowHandle = 334;
-constexpr int32_t kDownArrowHandle = 335;
-// The list area: rows of 20 px from 15 px below the window's top; the
-// track runs 22 px in from the right edge, 8 px wide.
-constexpr int32_t kScrollRows = 7;
-constexpr int32_t kRowPx = 20;
-constexpr int32_t kListTopPx = 15;
+// The track runs 22 px in from the list window's right edge, 8 px wide.
 constexpr float kTrackInsetPx = 22.0f;
 constexpr float kTrackWidthPx = 8.0f;
 constexpr float kTrackMarginPx = 3.0f;
@@ -37,15 +29,6 @@ UiWindow* UsedSlot(int32_t slot) {
 CUiListMenu* CurrentList(const UiWindow& window) {
   if (window.columns == nullptr || window.column < 0 || window.column >= window.columnCount) return nullptr;
   return window.columns[window.column];
-}
-
-// Puts a centre-anchored sprite's picture over (left, top, width, height).
-void Cover(int32_t handle, float left, float top, float width, float height) {
-  const float frameW = CUiContext::GetHandleWidth(kUiOwnLayer, handle);
-  const float frameH = CUiContext::GetHandleHeight(kUiOwnLayer, handle);
-  CUiContext::SetHandlePosition(kUiOwnLayer, handle, left + width / 2.0f, top + height / 2.0f);
-  CUiContext::SetHandleScale(kUiOwnLayer, handle, frameW > 0.0f ? width / frameW : 1.0f,
-                             frameH > 0.0f ? height / frameH : 1.0f);
 }
 
 }  // namespace
@@ -67,17 +50,17 @@ void CUiContext::UpdateScrollBar(int32_t slot, int32_t alpha) {
   if (window == nullptr || window->type != kWindowList) return;
   const CUiListMenu* list = CurrentList(*window);
   if (list == nullptr) return;
-  const int32_t rows = std::min(window->rowsA, kScrollRows);
-  const float track = static_cast<float>(rows * kRowPx) - 2.0f * kTrackMarginPx;
+  const int32_t rows = std::min(window->rowsA, kListRows);
+  const float track = static_cast<float>(rows * kListRowPx) - 2.0f * kTrackMarginPx;
   const ScrollKnob knob = ScrollKnobOf(track, rows, list->count, list->topRow);
-  const int32_t offset = kSlotStride * slot;
   const float trackLeft = static_cast<float>(window->x + window->width) - kTrackInsetPx;
   const float trackTop = static_cast<float>(window->y + kListTopPx);
-  Cover(kKnobHandle + offset, trackLeft, trackTop + kTrackMarginPx + knob.offset, kTrackWidthPx, knob.length);
-  SetHandleColor(kUiOwnLayer, kKnobHandle + offset, 255, 255, 255, std::clamp(alpha, 0, 255));
-  ShowHandleSprite(kUiOwnLayer, kKnobHandle + offset, 1);
-  ShowHandleSprite(kUiOwnLayer, kUpArrowHandle + offset, list->topRow > 0 ? 1 : 0);
-  ShowHandleSprite(kUiOwnLayer, kDownArrowHandle + offset, list->topRow < list->count - rows ? 1 : 0);
+  PlaceFrameSprite(SlotHandle(kKnobHandle, slot), trackLeft, trackTop + kTrackMarginPx + knob.offset, kTrackWidthPx,
+                   knob.length);
+  SetHandleColor(kUiOwnLayer, SlotHandle(kKnobHandle, slot), 255, 255, 255, std::clamp(alpha, 0, 255));
+  ShowHandleSprite(kUiOwnLayer, SlotHandle(kKnobHandle, slot), 1);
+  ShowHandleSprite(kUiOwnLayer, SlotHandle(kScrollUpHandle, slot), list->topRow > 0 ? 1 : 0);
+  ShowHandleSprite(kUiOwnLayer, SlotHandle(kScrollDownHandle, slot), list->topRow < list->count - rows ? 1 : 0);
 }
 
 void CUiContext::AnimatePanelFrame(int32_t slot, float t, float t1, float t2) {
@@ -86,7 +69,7 @@ void CUiContext::AnimatePanelFrame(int32_t slot, float t, float t1, float t2) {
   PiecePose poses[kFramePieceCount];
   PanelFramePoses(*window, t, t1, t2, poses);
   for (int32_t k = 0; k < kFramePieceCount; ++k) {
-    const int32_t handle = kFirstPieceHandle + k + kSlotStride * slot;
+    const int32_t handle = SlotHandle(kPanelPieceHandle + k, slot);
     const PiecePose& pose = poses[k];
     ShowHandleSprite(kUiOwnLayer, handle, pose.visible ? 1 : 0);
     if (!pose.visible) continue;
@@ -103,7 +86,7 @@ void CUiContext::AnimateHintPanel(int32_t slot, float t, float t1, float t2) {
   if (window->hintSet < 1 || window->hintSet > 3 || t < t1) return;
   const float p = t2 > 0.0f ? std::clamp(PhaseFraction(t, t1, t2), 0.0f, 1.0f) : 1.0f;
   for (int32_t handle : kHintHandles[window->hintSet - 1])
-    SetHandleColor(kUiOwnLayer, handle + kSlotStride * slot, 255, 255, 255, static_cast<int32_t>(255.0f * p));
+    SetHandleColor(kUiOwnLayer, SlotHandle(handle, slot), 255, 255, 255, static_cast<int32_t>(255.0f * p));
 }
 
 int32_t CUiContext::PrepareLayout(int32_t layout) { return layout == kLayoutScrollList ? GetScrollList().Load() : 1; }

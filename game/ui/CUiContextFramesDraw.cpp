@@ -96,6 +96,7 @@ void DrawListFrame(int32_t slot, const UiWindow& window) {
   }
   const CUiListMenu* list = CurrentList(window);
   if (!list) return;
+  CUiContext::UpdateScrollBar(slot, alpha);
 
   if (list->title) {
     for (int32_t handle : kTitleHandles) Show(SlotHandle(handle, slot), 255);

@@ -7,14 +7,14 @@
 #include "game/app/CScreenPrint.h"
 #include "game/ui/CFontRenderer.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/CUiContextContent.h"
 #include "game/ui/CUiContextFrames.h"
+#include "game/ui/UiTextShade.h"
 #include "game/ui/UiWindowListMenu.h"
 
 namespace ui {
 namespace {
 
-constexpr float kShadowGrey = 0.3f, kDimShadowGrey = 0.09f;
-constexpr float kTextGrey = 1.0f, kDimTextGrey = 0.3f;
 // Panel frames grow over D(0.4): half across, half down.
 constexpr float kPanelSeconds = 0.4f;
 
@@ -26,8 +26,8 @@ void Print(int32_t x, int32_t y, const char* text, float grey, float alpha) {
 // The text, with its shadow at (+1, +1) first when asked.
 void PrintShaded(int32_t x, int32_t y, const char* text, bool shadow, float alpha) {
   const bool dimmed = CUiContext::IsDimmed() != 0;
-  if (shadow) Print(x + 1, y + 1, text, dimmed ? kDimShadowGrey : kShadowGrey, alpha);
-  Print(x, y, text, dimmed ? kDimTextGrey : kTextGrey, alpha);
+  if (shadow) Print(x + 1, y + 1, text, ShadowGrey(dimmed), alpha);
+  Print(x, y, text, TextGrey(dimmed), alpha);
 }
 
 void DrawListText(const UiWindow& window, const CUiListMenu& list) {
@@ -59,9 +59,9 @@ void DrawPanelText(const UiWindow& window, const CUiListMenu& list) {
     const int32_t x = AlignTextX(entry->text, list.textAlign, left, right);
     const int32_t y = window.y + kPanelTextY + kListRowPx * row;
     if (window.type == kWindowPanelCursor && row == list.selected && list.cursorVisible) {
-      Print(x + 1, y + 1, entry->text, kShadowGrey, fade);
+      Print(x + 1, y + 1, entry->text, ShadowGrey(false), fade);
     }
-    Print(x, y, entry->text, kTextGrey, fade);
+    Print(x, y, entry->text, TextGrey(false), fade);
   }
 }
 
@@ -98,8 +98,7 @@ float PanelTextFade(const UiWindow& window) {
     default:
       return 0.0f;
   }
-  if (t <= 0.0f || across <= 0.0f || down <= 0.0f || t < across) return 0.0f;
-  return std::min(1.0f - ((across + down) - t) / down, 1.0f);
+  return std::min(PhaseFraction(t, across, down), 1.0f);
 }
 
 void CUiContext::DrawWindowText(int32_t slot) {

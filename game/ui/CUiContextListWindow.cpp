@@ -1,6 +1,8 @@
-// The list operations that look at the focused window: a selection from
-// outside scrolls by the row pitch of the focused window's type.
+// The list operations that look at the focused window: a reset in a
+// scroll-list window also clears the scroll list's row icons, and a
+// selection from outside scrolls by the row pitch of the window's type.
 #include "game/ui/CUiContext.h"
+#include "game/ui/CUiScrollList.h"
 #include "game/ui/UiWindowListMenu.h"
 
 namespace ui {
@@ -12,7 +14,10 @@ constexpr float kRowPx = 33.0f;
 
 }  // namespace
 
-void CUiListMenu::Reset() { Clear(); }
+void CUiListMenu::Reset() {
+  Clear();
+  if (CUiContext::GetFocusedWindowType() == kWindowScrollList) GetScrollList().ClearRowIcons();
+}
 
 void CUiListMenu::Select(int32_t i) {
   selected = i;

@@ -5,7 +5,9 @@
 #include "game/app/GamePool.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/ui/CFontRenderer.h"
+#include "game/ui/CUiCaption.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/CUiContextFrames.h"
 #include "game/ui/UiWindowListMenu.h"
 #include "game/ui/UiWindowStates.h"
 
@@ -14,9 +16,6 @@ namespace ui {
 namespace {
 
 constexpr int32_t kShowSound = 8;
-// The spinner of type-7 windows, one per slot.
-constexpr int32_t kSpinnerHandle = 283;
-constexpr int32_t kSlotHandleStride = 479;
 
 }  // namespace
 
@@ -110,7 +109,10 @@ int32_t CUiContext::ShowWindow(int32_t id) {
   UiWindow& window = GetUiContext().windows_[slot];
   if (!BeginShowWindow(window)) return 0;
   GetUiContext().focusedSlot_ = slot;
-  if (window.type == kWindowBarList || window.type == kWindowScrollList) { GetSoundManager().PlaySe(kShowSound, 0); }
+  if (window.type == kWindowBarList || window.type == kWindowScrollList) {
+    GetSoundManager().PlaySe(kShowSound, 0);
+    GetCaptionText().FadeIn();
+  }
   return 1;
 }
 
@@ -137,7 +139,7 @@ void CUiContext::DrawWindowAnimation(int32_t slot, float t) {
     case kWindowPanelSpinner:
       AnimatePanelFrame(slot, t, phases.t1, phases.t2);
       if (window.type == kWindowPanelSpinner && window.state != kWindowOpening && window.state != kWindowOpen) {
-        ShowHandleSprite(kUiOwnLayer, kSpinnerHandle + kSlotHandleStride * slot, 0);
+        ShowHandleSprite(kUiOwnLayer, SlotHandle(kSpinnerHandle, slot), 0);
       }
       break;
     case kWindowPanelHints:

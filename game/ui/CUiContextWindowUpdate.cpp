@@ -2,6 +2,7 @@
 // closing animations, and the drawing of every active window.
 #include "game/app/AppClock.h"
 #include "game/app/CPadState.h"
+#include "game/ui/CUiCaption.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/UiWindowListMenu.h"
 #include "game/ui/UiWindowStates.h"
@@ -27,6 +28,16 @@ void ClampWindowScroll(const UiWindow& window) {
   list->topRow = ClampListTop(list->topRow, list->selected, list->count, rows);
 }
 
+// The caption follows a skipped animation of the captioned types: an
+// opening shows it at full strength, a bar list's closing removes it.
+void SkipCaptionFade(const UiWindow& window, bool opening) {
+  if (opening && (window.type == kWindowBarList || window.type == kWindowScrollList)) {
+    GetCaptionText().FinishFade();
+  } else if (!opening && window.type == kWindowBarList) {
+    GetCaptionText().Clear();
+  }
+}
+
 }  // namespace
 
 void CUiContext::Update(float dt) {
@@ -42,7 +53,9 @@ void CUiContext::Step(float dt, float frameTime) {
   for (int32_t slot = 0; slot < kWindowSlotCount; ++slot) {
     UiWindow& window = context.windows_[slot];
     if (!window.used || !window.active) continue;
+    const bool opening = window.state == kWindowOpening;
     const WindowAnimFrame frame = StepWindowAnim(window, frameTime, skip);
+    if (frame.skipped) SkipCaptionFade(window, opening);
     if (frame.draw) DrawWindowAnimation(slot, frame.t);
   }
   for (int32_t slot = 0; slot < kWindowSlotCount; ++slot) {
