@@ -257,9 +257,11 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
   }
   PendingArchives archives{{"data", {}}, {"script", {}}, {"sound", {}}};
   for (const ContentRow& row : rows) archives[row.archive][row.id].name = row.name;
-  if (!fillSounds(archives, dataDir, message) || !fillSpriteSets(archives, dataDir, message) ||
-      !fillTextTables(archives, dataDir, message) || !fillStageScenes(archives, message) ||
-      !fillEffects(archives, message) || !fillScripts(archives, dataDir, message))
+  // The cheap sources first, so that a bad table or script stops the
+  // generator before it draws the sprite sets.
+  if (!fillSounds(archives, dataDir, message) || !fillScripts(archives, dataDir, message) ||
+      !fillSpriteSets(archives, dataDir, message) || !fillTextTables(archives, dataDir, message) ||
+      !fillStageScenes(archives, message) || !fillEffects(archives, message))
     return false;
 
   const std::filesystem::path base(root);
