@@ -17,18 +17,8 @@ namespace {
 
 using play_test::kHud;
 
-class PlayHudIntroTest : public play_test::PlayHudFixture {
+class PlayHudIntroTest : public play_test::LoadedPlayHudFixture {
  protected:
-  void SetUp() override {
-    PlayHudFixture::SetUp();
-    if (HasFatalFailure()) return;
-    *GetPadState() = CPadState{};
-    ASSERT_GT(LoadHud(false), 0);
-  }
-  void TearDown() override {
-    *GetPadState() = CPadState{};
-    PlayHudFixture::TearDown();
-  }
   // One frame's pad: `held` buttons down, `pressed` newly down.
   static void Pad(std::initializer_list<int32_t> held, std::initializer_list<int32_t> pressed) {
     CPadState& pad = *GetPadState();
@@ -48,10 +38,7 @@ class PlayHudIntroTest : public play_test::PlayHudFixture {
 };
 
 TEST_F(PlayHudIntroTest, TheLoadCreatesTheCardAndDetailsSpritesHidden) {
-  const struct {
-    int32_t id, slot, frame, anchor;
-    float x, y, depth;
-  } cases[] = {
+  const SpriteCase cases[] = {
       {74, 2, 0, 0, 240, 136, 0.45f},   {75, 2, 1, 0, 240, 56, 0.4f},     {79, 2, 19, 0, 394, 257, 0.4f},
       {81, 2, 26, 1, 0, 248, 0.4f},     {82, 2, 6, 1, 77, 248, 0.4f},     {83, 2, 2, 1, 80, 146, 0.4f},
       {84, 2, 15, 1, 228, 124, 0.4f},   {92, 2, 15, 1, 404, 124, 0.4f},   {93, 2, 23, 1, 80, 124, 0.4f},
@@ -59,16 +46,7 @@ TEST_F(PlayHudIntroTest, TheLoadCreatesTheCardAndDetailsSpritesHidden) {
       {117, 2, 5, 1, 398, 211, 0.0f},   {119, 2, 28, 0, 210, 257, 0.4f},  {120, 3, 0, 0, 240, 136, 0.4f},
       {121, 1, 10, 0, 294, 116, 0.35f}, {136, 1, 10, 0, 336, 198, 0.35f},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.id);
-    const ui::SpriteRecord record = Sprite(c.id);
-    ASSERT_TRUE(record.used);
-    EXPECT_TRUE(Shows(c.id, c.slot, c.frame));
-    EXPECT_EQ(record.anchor, c.anchor);
-    EXPECT_FLOAT_EQ(record.x, c.x);
-    EXPECT_FLOAT_EQ(record.y, c.y);
-    EXPECT_FLOAT_EQ(record.depth, c.depth);
-  }
+  ExpectSprites(cases);
   for (int32_t id = 74; id <= 136; ++id) EXPECT_FALSE(Visible(id)) << id;
 }
 

@@ -16,18 +16,8 @@ namespace {
 
 constexpr int32_t kResult = CPlayHud::kResultGroup;
 
-class PlayHudResultTest : public play_test::PlayHudFixture {
+class PlayHudResultTest : public play_test::LoadedPlayHudFixture {
  protected:
-  void SetUp() override {
-    PlayHudFixture::SetUp();
-    if (HasFatalFailure()) return;
-    *GetPadState() = CPadState{};
-    ASSERT_GT(LoadHud(false), 0);
-  }
-  void TearDown() override {
-    *GetPadState() = CPadState{};
-    PlayHudFixture::TearDown();
-  }
   static void Press(int32_t button) { GetPadState()->pressed = static_cast<int16_t>(button < 0 ? 0 : 1 << button); }
   ui::SpriteRecord ResultSprite(int32_t id) const {
     ui::SpriteRecord record;

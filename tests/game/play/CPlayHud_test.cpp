@@ -15,14 +15,7 @@ namespace {
 
 using play_test::kHud;
 
-class PlayHudTest : public play_test::PlayHudFixture {
- protected:
-  void SetUp() override {
-    PlayHudFixture::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_GT(LoadHud(false), 0);
-  }
-};
+class PlayHudTest : public play_test::LoadedPlayHudFixture {};
 
 TEST_F(PlayHudTest, TheFullLoadCreatesThePlaySpritesHiddenWhereTheyWait) {
   EXPECT_TRUE(hud.IsFullLoaded());
@@ -30,10 +23,7 @@ TEST_F(PlayHudTest, TheFullLoadCreatesThePlaySpritesHiddenWhereTheyWait) {
   for (int32_t slot = 0; slot < 4; ++slot) EXPECT_NE(sprites.GetSetSlot(kHud, slot), ui::kFreeSetSlot) << slot;
   EXPECT_NE(sprites.GetSetSlot(5, 0), ui::kFreeSetSlot);
   EXPECT_NE(sprites.GetSetSlot(5, 1), ui::kFreeSetSlot);
-  const struct {
-    int32_t id, slot, frame, anchor;
-    float x, y, depth;
-  } cases[] = {
+  const SpriteCase cases[] = {
       {25, 1, 46, 1, 0, -28, 1.1f},     {35, 1, 47, 1, 0, 266, 1.1f},    {26, 1, 48, 1, 0, -28, 1.05f},
       {36, 1, 49, 1, 0, 266, 1.05f},    {27, 0, 26, 1, 5, -25, 0.6f},    {28, 1, 10, 0, 461, 8, 0.8f},
       {34, 1, 10, 0, 461, 8, 0.8f},     {37, 0, 6, 1, 13, 282, 1.0f},    {38, 0, 15, 1, 13, 282, 0.95f},
@@ -42,16 +32,7 @@ TEST_F(PlayHudTest, TheFullLoadCreatesThePlaySpritesHiddenWhereTheyWait) {
       {56, 1, 45, 0, 40.5f, 313, 0.6f}, {57, 1, 30, 0, -10, -20, 0.55f}, {62, 1, 20, 0, 240, 215, 0.55f},
       {69, 1, 20, 0, 240, 215, 0.55f},  {70, 1, 0, 0, -10, 34, 0.59f},   {73, 1, 0, 0, -10, 34, 0.59f},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.id);
-    const ui::SpriteRecord record = Sprite(c.id);
-    ASSERT_TRUE(record.used);
-    EXPECT_TRUE(Shows(c.id, c.slot, c.frame));
-    EXPECT_EQ(record.anchor, c.anchor);
-    EXPECT_FLOAT_EQ(record.x, c.x);
-    EXPECT_FLOAT_EQ(record.y, c.y);
-    EXPECT_FLOAT_EQ(record.depth, c.depth);
-  }
+  ExpectSprites(cases);
   EXPECT_EQ(sprites.GetAlpha(kHud, 39), 0);
   for (int32_t id : {26, 36, 38, 40, 39, 41, 53, 60, 69, 28, 34, 70, 73}) EXPECT_FALSE(Visible(id)) << id;
   for (int32_t id : {38, 40, 26, 36}) EXPECT_TRUE(Sprite(id).updateWhenHidden) << id;

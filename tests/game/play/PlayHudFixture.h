@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/app/CGameData.h"
+#include "game/app/CPadState.h"
 #include "game/app/DefaultSettingsText.h"
 #include "game/app/files/CKruFile.h"
 #include "game/play/CPlayHud.h"
@@ -68,10 +69,45 @@ class PlayHudFixture : public Gap::Gfx::testing::PSPContextFixture {
     return record.set == sprites.GetSetSlot(kHud, slot) && record.frame == frame;
   }
 
+  // A sprite as a table expects it: the set slot and frame it shows, its
+  // anchor, place and depth.
+  struct SpriteCase {
+    int32_t id, slot, frame, anchor;
+    float x, y, depth;
+  };
+  template <size_t N>
+  void ExpectSprites(const SpriteCase (&cases)[N]) const {
+    for (const SpriteCase& c : cases) {
+      SCOPED_TRACE(c.id);
+      const ui::SpriteRecord record = Sprite(c.id);
+      ASSERT_TRUE(record.used);
+      EXPECT_TRUE(Shows(c.id, c.slot, c.frame));
+      EXPECT_EQ(record.anchor, c.anchor);
+      EXPECT_FLOAT_EQ(record.x, c.x);
+      EXPECT_FLOAT_EQ(record.y, c.y);
+      EXPECT_FLOAT_EQ(record.depth, c.depth);
+    }
+  }
+
   std::optional<io_test::DeviceSandbox> devices;
   File::CKruFile* loader = nullptr;
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
   play::CPlayHud hud;
+};
+
+// The fixture with the HUD fully loaded and the pad at rest.
+class LoadedPlayHudFixture : public PlayHudFixture {
+ protected:
+  void SetUp() override {
+    PlayHudFixture::SetUp();
+    if (HasFatalFailure()) return;
+    *GetPadState() = CPadState{};
+    ASSERT_GT(LoadHud(false), 0);
+  }
+  void TearDown() override {
+    *GetPadState() = CPadState{};
+    PlayHudFixture::TearDown();
+  }
 };
 
 }  // namespace play_test

@@ -10,48 +10,20 @@
 #include <string>
 
 #include "game/app/CScreenPrint.h"
-#include "game/app/DefaultSettingsText.h"
 #include "game/ui/CFontRenderer.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/UiWindowListMenu.h"
-#include "tests/engine/gfx/psp/PSPContextFixture.h"
-#include "tests/test_paths.h"
-#include "tools/discgen/KruSpriteSetWriter.h"
+#include "tests/game/ui/UiOwnSetsFixture.h"
 
 namespace ui {
 namespace {
 
-class UiFramesTest : public Gap::Gfx::testing::PSPContextFixture {
+class UiFramesTest : public ui_test::UiOwnSetsFixture {
  protected:
-  void SetUp() override {
-    // The game's settings: lists live in the game's pool.
-    startContext(kDefaultSettingsText);
-    GetSpriteManager().Init(context);
-    CUiContext::Reset();
-    ScreenPrintInit(&ScreenPrintDrawLine);
-    GetFontRenderer().SetGlyphMetrics(0);
-    LoadSet(kFramesSlot, "data/sprites/set021_ui_frames.txt");
-    LoadSet(kPartsSlot, "data/sprites/set023_ui_parts.txt");
-  }
   void TearDown() override {
     for (int32_t slot = 0; slot < kWindowSlotCount; ++slot) FreeColumns(*CUiContext::GetWindowSlot(slot));
-    ScreenPrintClear();
-    GetSpriteManager().Shutdown();
-    CUiContext::Reset();
-    PSPContextFixture::TearDown();
-  }
-  // The set as the generator writes it for the disc.
-  static void LoadSet(int32_t slot, const char* description) {
-    koru2::discgen::SpriteSetFiles files;
-    std::string message;
-    ASSERT_TRUE(koru2::discgen::WriteSpriteSetFile(koru2SourcePath(description).string(), files, message)) << message;
-    const auto* text = reinterpret_cast<const uint8_t*>(files.description.data());
-    const auto* texture = reinterpret_cast<const uint8_t*>(files.texture.data());
-    ASSERT_GE(GetSpriteManager().LoadSpriteSetFromData(kUiOwnLayer, slot, text, files.description.size(), texture,
-                                                       files.texture.size()),
-              0)
-        << description;
+    UiOwnSetsFixture::TearDown();
   }
   // A used window in `slot` with `columns` allocated lists.
   static UiWindow& Window(int32_t slot, int32_t type, int32_t x, int32_t y, int32_t w, int32_t h, int32_t columns = 1) {

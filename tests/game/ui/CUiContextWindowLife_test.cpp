@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/app/CPadState.h"
 #include "game/app/CScreenPrint.h"
-#include "game/app/DefaultSettingsText.h"
 #include "game/ui/CFontRenderer.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiCaption.h"
@@ -18,31 +15,16 @@
 #include "game/ui/CUiContextFrames.h"
 #include "game/ui/CUiScrollList.h"
 #include "game/ui/UiWindowListMenu.h"
-#include "tests/engine/gfx/psp/PSPContextFixture.h"
-#include "tests/game/ui/TinySpriteSet.h"
-#include "tests/test_paths.h"
+#include "tests/game/ui/UiOwnSetsFixture.h"
 
 namespace ui {
 namespace {
 
-std::string ReadSource(const char* relative) {
-  std::ifstream in(koru2SourcePath(relative), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The UI's own sets on layer 7 and the game's pool for the lists.
-class UiWindowLifeTest : public Gap::Gfx::testing::PSPContextFixture {
+class UiWindowLifeTest : public ui_test::UiOwnSetsFixture {
  protected:
   void SetUp() override {
-    startContext(kDefaultSettingsText);
-    GetSpriteManager().Init(context);
-    CUiContext::Reset();
-    ScreenPrintInit(&ScreenPrintDrawLine);
-    GetFontRenderer().SetGlyphMetrics(0);
-    LoadSet(0, "data/sprites/set021_ui_frames.txt");
-    LoadSet(1, "data/sprites/set023_ui_parts.txt");
+    UiOwnSetsFixture::SetUp();
     *GetPadState() = CPadState{};
   }
   void TearDown() override {
@@ -51,17 +33,7 @@ class UiWindowLifeTest : public Gap::Gfx::testing::PSPContextFixture {
       if (window.used) CUiContext::DeleteWindow(window.id);
     }
     *GetPadState() = CPadState{};
-    ScreenPrintClear();
-    GetSpriteManager().Shutdown();
-    CUiContext::Reset();
-    PSPContextFixture::TearDown();
-  }
-  static void LoadSet(int32_t slot, const char* description) {
-    const std::string text = ReadSource(description);
-    ASSERT_FALSE(text.empty()) << description;
-    ASSERT_GE(GetSpriteManager().LoadSpriteSetFromData(kUiOwnLayer, slot, reinterpret_cast<const uint8_t*>(text.data()),
-                                                       text.size(), ui_test::kTinyPng, sizeof ui_test::kTinyPng),
-              0);
+    UiOwnSetsFixture::TearDown();
   }
   // This frame's presses, as the pad update leaves them.
   static void Press(std::initializer_list<int32_t> bits) {
