@@ -216,12 +216,11 @@ TEST_F(PlaySceneLoadTest, FramesOpenThePauseMenuAndScoreMissedNotes) {
   EXPECT_GT(scene->GetGradeCount(4), 0);
   EXPECT_EQ(scene->GetGradeCount(0), 0);
   EXPECT_EQ(scene->GetScore(), 0);
-  EXPECT_LT(scene->GetGauge(), 127);
-  if (scene->IsSongEnded()) {
-    EXPECT_EQ(scene->GetResultState(), 0);
-    EXPECT_EQ(scene->GetClearRank(), 0);
-    EXPECT_LE(scene->GetGauge(), 0);
-  }
+  // 63 notes at 10 or more a miss empty the gauge of 127 long before the end.
+  ASSERT_TRUE(scene->IsSongEnded());
+  EXPECT_EQ(scene->GetResultState(), 0);
+  EXPECT_EQ(scene->GetClearRank(), 0);
+  EXPECT_LE(scene->GetGauge(), 0);
   *GetPadState() = CPadState{};
 }
 
