@@ -5,6 +5,7 @@
 #include "game/app/CGameData.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/LyricTables.h"
+#include "game/ui/CWindowHelp.h"
 
 namespace play {
 
@@ -19,7 +20,10 @@ CPlayScene::CPlayScene() {
 
 CPlayScene::~CPlayScene() {
   // Members go in reverse order of declaration, which is the record's
-  // teardown order; only the hand-item models allocated on use are ours.
+  // teardown order; only the help window and the hand-item models
+  // allocated on use are ours.
+  delete helpWindow_;
+  helpWindow_ = nullptr;
   for (stage::CModelObject*& model : handModels_) {
     delete model;
     model = nullptr;

@@ -511,6 +511,53 @@ class CPlayScene {
   // The play type allows song rewards (0 or 1) and, with `needsClear`, the
   // clear rank is 2 or above.
   bool RewardsAllowed(bool needsClear) const;
+
+  // --- Song end and results --------------------------------------------------
+ public:
+  // Every frame once the song has ended (time in ns, frame time in s): the
+  // result stage, the result screen, the unlock notices and the result
+  // menu, or the shorter paths of viewing, demo and edit preview sessions.
+  // 0 while it runs, 1 when the session is over, 3 when a demo was ended by
+  // a press with time left. A retry or replay restarts the scene instead.
+  int32_t SongEndSequence(int64_t now, float frameTime);
+  // The HUD the scene drives (owned by whoever made it; null: none).
+  void SetHud(CPlayHud* hud) { hud_ = hud; }
+  void SetDemoTimeLeft(float seconds) { demoTimeLeft_ = seconds; }
+  int32_t GetResultChoice() const { return resultChoice_; }
+  int32_t GetNoticePage() const { return noticePage_; }
+  int32_t GetNoticePageCount() const { return noticePages_; }
+
+ private:
+  // Main path states 0 to 18 and 24 to 25; notices 19 to 23; menu and help
+  // window 26 to 31; viewing, demo and edit preview 32 to 39.
+  int32_t RunResultStage(int64_t now, float frameTime);
+  void RunNotices(float frameTime);
+  int32_t RunResultMenu(int64_t now, float frameTime);
+  int32_t RunViewingEnd(int64_t now, float frameTime);
+  // The finished song's tally rows, result kind, title, level and clear
+  // banner, into the HUD.
+  void HandResultToHud();
+  // State 1: the result stage, the singers' pose and the camera.
+  void SetUpResult(int64_t now);
+  // State 3: true once the singers have slid to the centre.
+  bool SlideSingersIn(float frameTime);
+  void StartResultMusic();
+  // The leaving steps shared by the menu and the viewing paths: music,
+  // the program-wide singer's motion, the stage.
+  void LeaveResultStage();
+  // Both singers and their ground shadows shown or hidden.
+  void ShowResultSingers(bool shown);
+  // The notice count, the lines and the unlocked flag back to 0.
+  void ForgetNotices();
+  float endTimer_ = 0.0f;
+  float endDuration_ = 0.0f;
+  int32_t resultChoice_ = -1;
+  // The program-wide singer alone ends the session (no slide, no unlocks).
+  uint8_t soloResult_ = 0;
+  uint8_t replayAfterViewing_ = 0;
+  float slideOffset_ = 0.0f;
+  int32_t noticePages_ = 0;
+  int32_t noticePage_ = 1;
 };
 
 // The time (s) of the script's stop: the TIME parameter before the first

@@ -17,6 +17,7 @@
 #include "game/stage/CSceneCamera.h"
 #include "game/ui/AnimContextPool.h"
 #include "game/ui/CSpriteManager.h"
+#include "game/ui/CUiContext.h"
 
 namespace play {
 namespace {
@@ -36,9 +37,6 @@ constexpr float kHudSlideSeconds = 2.0f;
 constexpr float kDemoFadeSeconds = 0.5f;
 constexpr float kFadeSeconds = 0.75f;
 constexpr float kDemoMusicFadeSeconds = 0.75f;
-
-// Remembers a failed music stream until its message has been closed.
-uint8_t gMusicError = 0;
 
 bool SystemHalted() { return IsSuspending() || !IsUmdReady(); }
 
@@ -108,7 +106,11 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
   const bool failingStream = songId_ >= 47 || (songSource_ == -1 && musicSource_ == -2);
   if (failingStream && songEnded_ == 0 && paused_ == 0 && theaterPaused_ == 0 && screenshotRunning_ == 0) {
     CheckStreamError();
-    if (endRequest_ != 0) return 1;
+    if (endRequest_ != 0) {
+      ui::CUiContext::SetDimmed(1);
+      if (playType == kPlayTheaterList || playType == kPlayTheaterSingle) game.SetTheaterResult(2);
+      return 1;
+    }
   }
   // 3. The error message holds the frame.
   if (errorShown_ != 0) {
@@ -138,8 +140,7 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
     if (secondSinger_ != nullptr) secondSinger_->Update(frameTime, now);
     stages_.Update(now);
     props_.Update(now);
-    // The song-end sequence supplies the leave value once it is built.
-    return 0;
+    return SongEndSequence(now, frameTime);
   }
 
   // 5. The ending fade.
@@ -240,23 +241,6 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
   return 0;
 }
 
-void CPlayScene::CheckStreamError() {
-  CSoundManager& sound = GetSoundManager();
-  if (sound.GetStreamInfo(kStreamKind) != 0 && gMusicError == 0) {
-    gMusicError = 1;
-    PauseAppClock();
-    sound.StopBgm();
-    sound.StopAllSe();
-  }
-  if (gMusicError == 0) return;
-  // The message dialog reports its close with the message dialog's part;
-  // until it is shown here the error ends the session at once.
-  if (hud_ != nullptr) hud_->HidePopups();
-  GetNoteContainer().HideNotes();
-  gMusicError = 0;
-  endRequest_ = 1;
-}
-
 void CPlayScene::UpdateHudIntro(float frameTime) {
   CGameData& game = GetGameData();
   const int32_t playType = game.GetPlayType();
@@ -321,6 +305,7 @@ void CPlayScene::Restart(int64_t now) {
     for (int32_t hand = 0; hand < 2; ++hand) SetHandItem(singer, hand, -1);
   }
   GetNoteContainer().Reset();
+  if (hud_ != nullptr) hud_->Reset();
   SetLyricLine(-1);
   player_.Rewind();
   ResetHudIntro();
@@ -329,6 +314,7 @@ void CPlayScene::Restart(int64_t now) {
     player_.SeekTo(now, startOffset_);
     startOffsetApplied_ = 1;
   }
+  if (hud_ != nullptr) hud_->ClearScoreDigits();
   ResumeAppClock();
 }
 
@@ -350,6 +336,7 @@ void CPlayScene::FinishPlay(int32_t completed, int64_t /*now*/) {
   } else {
     resultState_ = 0;
     ComputePlayResult(completed);
+    HandResultToHud();
   }
 }
 

@@ -51,6 +51,9 @@ class CKruSaveData {
   void SetLayoutTypeCount(int32_t type, int32_t value);
   int32_t GetOwnedCount(UnlockKind kind, int32_t n) const;
   bool OwnedCountAtLeast(UnlockKind kind, int32_t n, int32_t value) const;
+  // One of play condition `kind`'s six stock counters (0..9) goes down
+  // by 1, not below 0.
+  void UseConditionStock(int32_t kind);
 
   // Readers of set A.
   bool IsModuleOwned(int32_t module) const;
