@@ -73,7 +73,7 @@ class PlaySceneSongEndTest : public play_test::PlaySceneSongEndFixture {
 };
 
 TEST_F(PlaySceneSongEndTest, TwentyFiveLinesShowThreePagesForThreeCircles) {
-  RunToNotices(25);
+  ASSERT_NO_FATAL_FAILURE(RunToNotices(25));
   EXPECT_EQ(ui::CUiContext::GetWindowColumnCount(kNoticeWindow), 3);
   EXPECT_EQ(ColumnCount(0), 10);
   EXPECT_EQ(ColumnCount(1), 10);
@@ -107,7 +107,7 @@ TEST_F(PlaySceneSongEndTest, TwentyFiveLinesShowThreePagesForThreeCircles) {
 TEST_F(PlaySceneSongEndTest, TenLinesFitOneWindowClosedByCircleOrCross) {
   for (int32_t button : {kPadCircle, kPadCross}) {
     SCOPED_TRACE(button);
-    RunToNotices(10);
+    ASSERT_NO_FATAL_FAILURE(RunToNotices(10));
     EXPECT_EQ(ui::CUiContext::GetWindowColumnCount(kNoticeWindow), 1);
     EXPECT_EQ(ColumnCount(0), 10);
     ASSERT_GE(RunUntil([] { return !ui::CUiContext::IsWindowAnimating(kNoticeWindow); }), 0);
@@ -123,7 +123,7 @@ TEST_F(PlaySceneSongEndTest, TenLinesFitOneWindowClosedByCircleOrCross) {
 }
 
 TEST_F(PlaySceneSongEndTest, ThePlayConditionWindowReturnsToTheMenuWithEveryResultSpriteShown) {
-  RunToMenu();
+  ASSERT_NO_FATAL_FAILURE(RunToMenu());
   Frame(kPadLeft);
   ASSERT_EQ(hud.GetMenuSelection(), 0);
   Frame(kPadCircle);
@@ -150,7 +150,7 @@ TEST_F(PlaySceneSongEndTest, ThePlayConditionWindowReturnsToTheMenuWithEveryResu
 }
 
 TEST_F(PlaySceneSongEndTest, NextLeavesAfterTheFadeWithTheNoticesAndConditionCleared) {
-  RunToMenu();
+  ASSERT_NO_FATAL_FAILURE(RunToMenu());
   Frame(kPadRight);
   ASSERT_EQ(hud.GetMenuSelection(), 2);
   ASSERT_TRUE(GrantNewSong());
@@ -167,7 +167,7 @@ TEST_F(PlaySceneSongEndTest, NextLeavesAfterTheFadeWithTheNoticesAndConditionCle
 }
 
 TEST_F(PlaySceneSongEndTest, RetryRestartsWithAFullGaugeAndEmptyCounters) {
-  RunToMenu();
+  ASSERT_NO_FATAL_FAILURE(RunToMenu());
   ASSERT_EQ(hud.GetMenuSelection(), 1);
   scene->SetGauge(3);
   Frame(kPadCircle);
