@@ -5,6 +5,7 @@
 #include "game/app/CGameData.h"
 #include "game/play/CPlayScene.h"
 #include "game/stage/CKruPvChara.h"
+#include "game/ui/CSpriteManager.h"
 #include "tests/game/play/PlaySceneLoadFixture.h"
 
 namespace play {
@@ -37,8 +38,12 @@ TEST_F(PlaySceneSongEndLoadTest, TheClearRankChoosesTheResultStageAndPose) {
     // The result poses the singer at the right, to slide in.
     EXPECT_FLOAT_EQ(singer.GetPosition().x, 4.8f);
   }
-  // The slide ends with the singer in the middle.
-  for (int32_t frame = 0; frame < 60 && scene->GetResultState() < 4; ++frame) Frame();
+  // Once the fade from black has run, the slide ends with the singer in
+  // the middle.
+  for (int32_t frame = 0; frame < 60 && scene->GetResultState() < 4; ++frame) {
+    Frame();
+    ui::GetSpriteManager().Update(play_test::kFrameSeconds);
+  }
   EXPECT_GE(scene->GetResultState(), 4);
   EXPECT_FLOAT_EQ(stage::GetPvCharacter().GetPosition().x, 0.0f);
 }
