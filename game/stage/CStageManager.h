@@ -108,6 +108,9 @@ class CStageManager {
   static void ShowPicture(int32_t slot);
   // White at `fromAlpha` at once, then a colour tween to `toAlpha`.
   static void FadePicture(int32_t slot, int32_t fromAlpha, int32_t toAlpha, float seconds, float elapsed);
+  // A picture sliding or fading out is hidden by the update after its tween;
+  // one seeked past its tween's end is hidden at once.
+  void MarkLeaving(int32_t slot, bool seekedPastEnd);
   // Hides every existing picture sprite and clears its overlay flag.
   void HideAllPictures();
   void Attach(int32_t slot);

@@ -49,12 +49,23 @@ void CStageManager::SlidePictureOut(int32_t slot, int32_t direction, float secon
                         Lerp(sprites.GetPositionY(kStagePictureGroup, slot), to[1], rest.fraction));
   }
   sprites.StartMoveTween(kStagePictureGroup, slot, rest.seconds, to[0], to[1]);
-  _overlay[slot] = 1;
+  MarkLeaving(slot, elapsed > 0.0f && rest.seconds == 0.0f);
 }
 
 void CStageManager::FadePictureOut(int32_t slot, float seconds, float elapsed) {
   if (!IsPicture(slot)) return;
   FadePicture(slot, 255, 0, seconds, elapsed);
+  MarkLeaving(slot, elapsed > 0.0f && RestOf(seconds, elapsed).seconds == 0.0f);
+}
+
+void CStageManager::MarkLeaving(int32_t slot, bool seekedPastEnd) {
+  // Seeked past its end, the picture is gone, as the first update after the
+  // end leaves it; otherwise that update hides it once the tween ends.
+  if (seekedPastEnd) {
+    ui::GetSpriteManager().SetVisible(kStagePictureGroup, slot, 0);
+    _overlay[slot] = 0;
+    return;
+  }
   _overlay[slot] = 1;
 }
 
