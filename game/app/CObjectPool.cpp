@@ -133,3 +133,8 @@ CObjectPool& GetObjectPool() {
   static CObjectPool pool;
   return pool;
 }
+
+Gap::Sg::igBillboard* GetPoolModelBillboard(int32_t handle) {
+  const stage::CModelObject* model = GetObjectPool().GetModel(handle);
+  return model != nullptr ? model->GetBillboard().get() : nullptr;
+}

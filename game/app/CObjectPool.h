@@ -147,3 +147,7 @@ class CObjectPool {
 
 // The program's pool.
 CObjectPool& GetObjectPool();
+
+// The billboard node of the program pool's copy `handle`; null for a handle
+// naming no copy or a copy built without a billboard.
+Gap::Sg::igBillboard* GetPoolModelBillboard(int32_t handle);

@@ -14,22 +14,13 @@ namespace {
 
 // Seconds the edit's face changes take.
 constexpr float kEditFaceSeconds = 0.1f;
-// The overlay values of a singer, six each: motion, hand items, expression,
-// singer setting, face value, extra model; then the stage effect.
-constexpr int32_t kInfoMotion = 0;
-constexpr int32_t kInfoHandItems = 1;
-constexpr int32_t kInfoExpression = 2;
-constexpr int32_t kInfoSetting = 3;
-constexpr int32_t kInfoFaceValue = 4;
-constexpr int32_t kInfoExtraModel = 5;
-constexpr int32_t kInfoStageEffect = 13;
 
 }  // namespace
 
 bool CPvScriptPlayer::ExecuteEditEffect(int32_t opcode, const int32_t* p, int64_t now, int64_t at) {
   const int32_t singer = currentSinger_;
   const bool overlay = gameData_ != nullptr && gameData_->GetPlayType() > kPlayEditPreview;
-  int32_t* info = &editInfo_[singer * 6];
+  int32_t* info = &editInfo_[singer * kInfoSingerValues];
   switch (opcode) {
     case kOpEditSingerMotion: {
       if (editData_ != nullptr) {

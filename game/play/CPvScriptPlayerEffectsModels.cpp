@@ -9,6 +9,8 @@
 #include "game/play/CPlayScene.h"
 #include "game/play/CPvScriptPlayer.h"
 #include "game/play/CPvScriptPlayerEffects.h"
+#include "game/play/SongTable.h"
+#include "game/play/SongTableBillboards.h"
 #include "game/stage/CSceneCamera.h"
 
 namespace play {
@@ -60,6 +62,12 @@ int32_t CPvScriptPlayer::ShowEffectGroup(int32_t group, float x, float y, float 
   if (objectPool_ == nullptr) return -1;
   const int32_t handle = objectPool_->Show(group, now, kPoolKeepLayer, nullptr);
   if (handle == -1) return -1;
+  // A built-in song's record may turn the group's models to the viewer;
+  // extra songs and edit play (source -1) keep the model's own mode.
+  const int32_t source = scene_ != nullptr ? scene_->GetSongSource() : -1;
+  if (int32_t mode = 0; GetSongBillboard(GetSongRecord(source), group, &mode)) {
+    if (Gap::Sg::igBillboard* billboard = GetPoolModelBillboard(handle); billboard != nullptr) billboard->_mode = mode;
+  }
   if (objectPool_->GetExtra(handle) == 0) {
     objectPool_->SetModelPosition(handle, x, y, z);
   } else if (stage::CModelObject* model = objectPool_->GetModel(handle); model != nullptr && model->GetNode()) {

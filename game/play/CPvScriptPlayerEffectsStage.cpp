@@ -93,7 +93,7 @@ bool CPvScriptPlayer::ExecuteStageEffect(int32_t opcode, const int32_t* p, int64
         // Edit play restarts the stage's own animation with it.
         if (IsEditPlay() && stages_->IsUsed(slot)) stages_->GetModel(slot).PlayAnimation(0, now, -1.0f, true);
       }
-      if (gameData_ != nullptr && gameData_->GetPlayType() > kPlayEditPreview) editInfo_[12] = slot;
+      if (gameData_ != nullptr && gameData_->GetPlayType() > kPlayEditPreview) editInfo_[kInfoStageSlot] = slot;
       return true;
     }
     default:

@@ -8,6 +8,7 @@
 #include "game/edit/CKruEditData.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/CPvScriptPlayer.h"
+#include "game/play/CPvScriptPlayerEffects.h"
 #include "game/ui/CUiContext.h"
 
 namespace play {
@@ -35,6 +36,22 @@ void PrintTimeLines(const CKruEditData* edit, float seconds) {
   const auto ms = static_cast<int32_t>(std::fmax(0.0f, seconds) * 1000.0f);
   ScreenPrintf(398, 228, "%02d:%02d.%03d", ms / 60000 % 100, ms / 1000 % 60, ms % 1000);
   ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+// The catalogue name of the row an edit slot held; null without a row (an
+// unset value, an empty slot, an id past the catalogues).
+template <typename Row>
+const char* RowName(const Row* row) {
+  return row != nullptr ? row->name : nullptr;
+}
+
+// A line of the page: the label, then the name when there is one.
+void PrintCatalogueName(int32_t y, const char* label, const char* name) {
+  if (name == nullptr) {
+    ScreenPrintf(kInfoX, y, "%s", label);
+  } else {
+    ScreenPrintf(kInfoX, y, "%s %s", label, name);
+  }
 }
 
 }  // namespace
@@ -76,28 +93,29 @@ void CPvScriptPlayer::DrawEditInfo() {
   ui::CUiContext::ShowRect(1, 1);
   SetOverlayColour();
   // The values by page: 1 the stage slot and stage effect; 2 and 3 the six
-  // values of the first and the second singer. An unset value prints its
-  // label alone. The names of the edit's catalogues arrive with edit mode.
+  // values of the first and the second singer. Slots name their rows
+  // through the edit's slot table.
+  CKruEditData* edit = editData_;
   if (page == 1) {
     ScreenPrintf(kInfoX, kInfoLineY[0], "STAGE");
-    for (int32_t i = 0; i < 2; ++i) {
-      const int32_t value = editInfo_[12 + i];
-      if (value < 0) {
-        ScreenPrintf(kInfoX, kInfoLineY[1 + i], "%s", i == 0 ? "STAGE" : "EFFECT");
-      } else {
-        ScreenPrintf(kInfoX, kInfoLineY[1 + i], "%s %d", i == 0 ? "STAGE" : "EFFECT", value);
-      }
-    }
+    PrintCatalogueName(kInfoLineY[1], "STAGE",
+                       edit ? RowName(edit->GetStageEntry(editInfo_[kInfoStageSlot])) : nullptr);
+    PrintCatalogueName(kInfoLineY[2], "EFFECT",
+                       edit ? RowName(edit->GetEffectEntry(editInfo_[kInfoStageEffect])) : nullptr);
   } else if (page == 2 || page == 3) {
-    static constexpr const char* kLabels[6] = {"MOTION", "ITEM", "FACE", "SETTING", "MOUTH", "EXTRA"};
-    const int32_t first = (page - 2) * 6;
+    const int32_t* values = &editInfo_[(page - 2) * kInfoSingerValues];
     ScreenPrintf(kInfoX, kInfoLineY[0], "SINGER %d", page - 1);
-    for (int32_t i = 0; i < 6; ++i) {
-      const int32_t value = editInfo_[first + i];
+    PrintCatalogueName(kInfoLineY[1], "MOTION", edit ? RowName(edit->GetMotionEntry(values[kInfoMotion])) : nullptr);
+    PrintCatalogueName(kInfoLineY[2], "ITEM", edit ? RowName(edit->GetHandItemEntry(values[kInfoHandItems])) : nullptr);
+    // The names of expression presets, singer settings and face values are
+    // the edit menus' own tables: their numbers stand in for them.
+    static constexpr const char* kNumberedLabels[4] = {"FACE", "SETTING", "MOUTH", "EXTRA"};
+    for (int32_t i = 0; i < 4; ++i) {
+      const int32_t value = values[kInfoExpression + i];
       if (value < 0) {
-        ScreenPrintf(kInfoX, kInfoLineY[1 + i], "%s", kLabels[i]);
+        ScreenPrintf(kInfoX, kInfoLineY[3 + i], "%s", kNumberedLabels[i]);
       } else {
-        ScreenPrintf(kInfoX, kInfoLineY[1 + i], "%s %d", kLabels[i], value);
+        ScreenPrintf(kInfoX, kInfoLineY[3 + i], "%s %d", kNumberedLabels[i], value);
       }
     }
   }

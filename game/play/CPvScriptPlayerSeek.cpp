@@ -1,6 +1,5 @@
 // Seek: the script's state at a time, rebuilt by walking it from the start
 // without adding the notes of the past.
-#include <algorithm>
 #include <cmath>
 
 #include "game/app/CGameData.h"
@@ -79,19 +78,18 @@ void CPvScriptPlayer::SeekWalk(int64_t now, int64_t target) {
       case kOpPictureFadeIn:
       case kOpPictureSlideOut:
       case kOpPictureFadeOut: {
-        // A picture tween runs over what remains of it at the target, and
-        // ends at once when it ended by then (the stages' next update then
-        // hides a picture that left, as in play).
+        // A picture tween started before the target shows its state at
+        // the target and runs on from there (the stages' next update then
+        // hides a picture that left by then, as in play).
         const int32_t seconds = opcode == kOpPictureSlideOut ? p[2] : p[1];
         const float elapsed = static_cast<float>(static_cast<double>(target - instructionTime) * 1e-9);
-        const float remaining = std::max(PvThousandths(seconds) - elapsed, 0.0f);
         if (stages_ == nullptr) break;
         if (opcode == kOpPictureFadeIn) {
-          stages_->FadePictureIn(p[0] - 1, remaining);
+          stages_->FadePictureIn(p[0] - 1, PvThousandths(seconds), elapsed);
         } else if (opcode == kOpPictureSlideOut) {
-          stages_->SlidePictureOut(p[0] - 1, p[1], remaining);
+          stages_->SlidePictureOut(p[0] - 1, p[1], PvThousandths(seconds), elapsed);
         } else {
-          stages_->FadePictureOut(p[0] - 1, remaining);
+          stages_->FadePictureOut(p[0] - 1, PvThousandths(seconds), elapsed);
         }
         break;
       }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/play/SongTableBillboards.h"
 #include "game/stage/BuiltInSongRows.h"
 
 namespace play {
@@ -64,6 +65,8 @@ void BuildRecord(SongTable& table, int32_t id) {
   int32_t* cameras = table.cameraTables[id];
   for (int32_t i = 0; i < kCameraTableEntries; ++i) cameras[i] = i < 9 ? row.cameras[0] : row.cameras[1];
   words[kSongCameraTable] = PointerWord(cameras);
+
+  WriteSongBillboards(id, words);
 }
 
 const SongTable& GetTable() {

@@ -41,4 +41,14 @@ extern const CharacterRow kCharacterRows[kCharacterCount];
 inline constexpr int32_t kNoticeHeadingCount = 11;
 extern const char* const kNoticeHeadings[kNoticeHeadingCount];
 
+// The songs' effect-model groups that turn to the viewer, from
+// data/catalogues/billboards.tsv: rows by song, then group, each pair once,
+// ended by a row of song -1.
+struct SongBillboardRow {
+  int32_t song;   // 0 to 46
+  int32_t group;  // object-pool group, 0 to 22
+  int32_t mode;   // igBillboard mode, 0 to 3
+};
+extern const SongBillboardRow kSongBillboardRows[];
+
 }  // namespace stage

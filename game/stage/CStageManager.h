@@ -75,9 +75,12 @@ class CStageManager {
   // A negative slot: every picture slot.
   void HidePicture(int32_t slot);
   // Direction 0 up, 1 down, 2 left, 3 right; any other does nothing.
-  void SlidePictureOut(int32_t slot, int32_t direction, float seconds);
-  void FadePictureOut(int32_t slot, float seconds);
-  void FadePictureIn(int32_t slot, float seconds);
+  // `elapsed` seconds of the tween have passed already (a seek into it): the
+  // picture shows the tween's state then and runs the rest of it; a tween
+  // that has ended shows its end.
+  void SlidePictureOut(int32_t slot, int32_t direction, float seconds, float elapsed = 0.0f);
+  void FadePictureOut(int32_t slot, float seconds, float elapsed = 0.0f);
+  void FadePictureIn(int32_t slot, float seconds, float elapsed = 0.0f);
   // Changes a used 3D slot's playback rate at `now`, its time continuous.
   void ChangeRate(int32_t slot, int64_t now, float rate);
 
@@ -104,7 +107,10 @@ class CStageManager {
   // The picture sprite at the centre in opaque white, shown.
   static void ShowPicture(int32_t slot);
   // White at `fromAlpha` at once, then a colour tween to `toAlpha`.
-  static void FadePicture(int32_t slot, int32_t fromAlpha, int32_t toAlpha, float seconds);
+  static void FadePicture(int32_t slot, int32_t fromAlpha, int32_t toAlpha, float seconds, float elapsed);
+  // A picture sliding or fading out is hidden by the update after its tween;
+  // one seeked past its tween's end is hidden at once.
+  void MarkLeaving(int32_t slot, bool seekedPastEnd);
   // Hides every existing picture sprite and clears its overlay flag.
   void HideAllPictures();
   void Attach(int32_t slot);

@@ -2,6 +2,10 @@
 // singer and leave their values for the edit information overlay.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "game/app/CScreenPrint.h"
 #include "game/edit/CKruEditData.h"
 #include "tests/game/play/CPvScriptPlayerFixture.h"
 
@@ -50,6 +54,47 @@ TEST_F(EditEffectsTest, TheCurrentSingersValuesReachTheEditDataAndTheOverlay) {
   // Overlay values: six per singer, then the stage slot and the effect.
   const int32_t expected[14] = {-1, -1, -1, -1, -1, -1, 4, 2, 5, 6, 3, 1, -1, 3};
   for (int32_t i = 0; i < 14; ++i) EXPECT_EQ(Player().GetEditInfo(i), expected[i]) << i;
+}
+
+TEST_F(EditEffectsTest, TheInformationPagesNameTheRowsOfTheEditsSlots) {
+  int32_t* slots = edit.GetSlotTable();
+  slots[kEditStageSlotFirst + 0] = 5;           // "Stage 006"
+  slots[kEditEffectSlotFirst + 3] = 2;          // "Effect 03"
+  slots[kEditMotionSlotFirst + 4] = 131;        // "Motion 132", the last built-in motion
+  slots[kEditMotionSlotFirst + 7] = 132 + 255;  // past the user rows
+  slots[kEditHandItemSlotFirst + 2] = 59;       // user row 0, empty
+  slots[kEditHandItemSlotFirst + 3] = 3;        // "Hand item 04"
+  PvScriptBuilder script;
+  script.Time(0).Op(kOpSelectSinger, {1});
+  script.Op(kOpEditSingerMotion, {4, 1000, 1, 0}).Op(kOpEditExpression, {5}).Op(kOpEditHandItems, {2});
+  script.Op(kOpSelectSinger, {0}).Op(kOpEditSingerMotion, {7, 1000, 1, 0}).Op(kOpEditHandItems, {3});
+  script.Op(kOpEditStageEffect, {3, 1000}).Op(kOpStage, {1}).End();
+  StartEdit(script.words);
+  Frame(0);
+  const struct {
+    int32_t page;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {1, {"STAGE", "STAGE Stage 006", "EFFECT Effect 03"}},
+      {2, {"SINGER 1", "MOTION", "ITEM Hand item 04", "FACE", "SETTING", "MOUTH", "EXTRA"}},
+      {3, {"SINGER 2", "MOTION Motion 132", "ITEM", "FACE 5", "SETTING", "MOUTH", "EXTRA"}},
+  };
+  const int32_t lineY[] = {21, 37, 53, 69, 85, 101, 117};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    scene->SetInfoPage(c.page);
+    ScreenPrintClear();
+    Player().DrawEditInfo();
+    // The page, then the measure and time lines.
+    ASSERT_EQ(ScreenPrintGetCount(), static_cast<int32_t>(c.lines.size()) + 2);
+    const ScreenPrintLine* printed = ScreenPrintGetEntries();
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      EXPECT_EQ(printed[i].x, 259);
+      EXPECT_EQ(printed[i].y, lineY[i]);
+      EXPECT_STREQ(printed[i].text, c.lines[i].c_str());
+    }
+  }
+  ScreenPrintClear();
 }
 
 // A seek over the edit camera instruction starts its move with the two keys

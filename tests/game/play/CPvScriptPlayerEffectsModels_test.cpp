@@ -28,12 +28,13 @@ class EffectModelsTest : public play_test::NoteContainerTest {
     GetGameData().Reset();
     play_test::NoteContainerTest::TearDown();
   }
-  void Run(int32_t playType, int32_t song, const std::vector<int32_t>& words) {
+  // `source` -1 is edit play's: no song record.
+  void Run(int32_t playType, int32_t song, const std::vector<int32_t>& words, int32_t source = -2) {
     GetGameData().Reset();
     GetGameData().SetPlayType(playType);
     scene = std::make_unique<CPlayScene>();
     scene->SetSongId(song);
-    scene->SetSongSource(song);
+    scene->SetSongSource(source == -2 ? song : source);
     scene->SetMusicSource(-3);
     CPvScriptPlayer& player = scene->GetScriptPlayer();
     std::memset(player.GetScriptWords(), 0, kPvScriptBytes);
@@ -88,6 +89,33 @@ TEST_F(EffectModelsTest, HandleSlotsKeepWhatTheyShowAndHideIt) {
   scene->GetScriptPlayer().Update(play_test::kNanoseconds, 0.0f);
   EXPECT_FALSE(SlotShown(0));
   EXPECT_TRUE(SlotShown(5)) << "hiding slot 0 (none) hides nothing else";
+}
+
+TEST_F(EffectModelsTest, ASongsRecordSetsTheBillboardModeOfItsGroups) {
+  // Song 0's record turns group 17 in mode 3; song 2's names no group;
+  // without a song record (edit play) the model keeps its mode.
+  PvScriptBuilder script;
+  script.Time(0).Op(kOpEffectModel, {0, kFirstFixed, 0, 0, 0, 1}).End();
+  const struct {
+    int32_t song;
+    int32_t source;
+    int32_t mode;
+  } cases[] = {{0, 0, 3}, {2, 2, 1}, {0, -1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.song * 10 + c.source);
+    GetObjectPool().Hide(-1, nullptr);
+    for (int32_t copy = 0; copy < kPoolGroupCopies; ++copy) {
+      Gap::Sg::igBillboard* billboard = GetPoolModelBillboard(MakePoolHandle(kPoolFirstFixedGroup, copy));
+      ASSERT_NE(billboard, nullptr) << "the fixed effects are built with a billboard";
+      billboard->_mode = 1;
+    }
+    Run(kPlaySong, c.song, script.words, c.source);
+    const int32_t handle = scene->GetScriptPlayer().GetEffectHandle(0);
+    ASSERT_TRUE(SlotShown(0));
+    EXPECT_EQ(GetPoolModelBillboard(handle)->_mode, c.mode);
+  }
+  EXPECT_EQ(GetPoolModelBillboard(-1), nullptr);
+  EXPECT_EQ(GetPoolModelBillboard(MakePoolHandle(0, 0)), nullptr) << "group 0 holds no model here";
 }
 
 }  // namespace

@@ -2,42 +2,15 @@
 // through the player: note counts, seek against play, rewind against play.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/game/play/CPvScriptPlayerFixture.h"
-#include "tests/test_paths.h"
-#include "tools/discgen/PvScriptText.h"
+#include "tests/game/play/SongScripts.h"
 
 namespace play::test {
 namespace {
-
-struct SongScript {
-  int32_t song;
-  int32_t difficulty;
-  std::string text;
-  std::vector<int32_t> words;
-};
-
-std::vector<SongScript> LoadScripts() {
-  std::vector<SongScript> scripts;
-  for (int32_t song : {0, 1}) {
-    for (int32_t difficulty = 0; difficulty < 4; ++difficulty) {
-      char name[32];
-      std::snprintf(name, sizeof(name), "song%02d_d%d.pvs", song, difficulty);
-      std::ifstream file(koru2SourcePath("data/scripts") / name);
-      std::stringstream text;
-      text << file.rdbuf();
-      SongScript script{song, difficulty, text.str(), {}};
-      std::string message;
-      EXPECT_TRUE(koru2::discgen::CompilePvScriptText(script.text, name, script.words, message)) << message;
-      scripts.push_back(std::move(script));
-    }
-  }
-  return scripts;
-}
 
 // Lines of the text that are note instructions.
 int32_t NoteLines(const std::string& text) {
@@ -64,7 +37,7 @@ class ScriptsTest : public PvScriptPlayerTest {
 };
 
 TEST_F(ScriptsTest, CountNotesMatchesTheScripts) {
-  for (const SongScript& script : LoadScripts()) {
+  for (const SongScript& script : LoadSongScripts()) {
     SCOPED_TRACE(script.song * 10 + script.difficulty);
     Prepare(script);
     const int32_t notes = NoteLines(script.text);
@@ -76,7 +49,7 @@ TEST_F(ScriptsTest, CountNotesMatchesTheScripts) {
 TEST_F(ScriptsTest, SeekGivesTheStateOfPlayingThere) {
   // Frame counts at 1/30 s; no frame time is an instruction time.
   const int32_t frameCounts[] = {1, 95, 311, 600, 1203, 1799, 2222, 2561};
-  for (const SongScript& script : LoadScripts()) {
+  for (const SongScript& script : LoadSongScripts()) {
     SCOPED_TRACE(script.song * 10 + script.difficulty);
     Prepare(script);
     std::vector<std::pair<std::string, int32_t>> played;
@@ -96,7 +69,7 @@ TEST_F(ScriptsTest, SeekGivesTheStateOfPlayingThere) {
 }
 
 TEST_F(ScriptsTest, EveryScriptOpensAndClosesItsBonusSection) {
-  for (const SongScript& script : LoadScripts()) {
+  for (const SongScript& script : LoadSongScripts()) {
     SCOPED_TRACE(script.song * 10 + script.difficulty);
     Prepare(script);
     bool opened = false;
@@ -111,7 +84,7 @@ TEST_F(ScriptsTest, EveryScriptOpensAndClosesItsBonusSection) {
 }
 
 TEST_F(ScriptsTest, RewindThenPlayRepeatsTheRun) {
-  for (const SongScript& script : LoadScripts()) {
+  for (const SongScript& script : LoadSongScripts()) {
     SCOPED_TRACE(script.song * 10 + script.difficulty);
     Prepare(script);
     std::vector<int32_t> first;

@@ -63,6 +63,7 @@ TEST_F(BuiltInCatalogueTablesTest, TheCheckedInTablesAreWritten) {
   const std::string code = ReadFile(folder / "tables.cpp");
   EXPECT_NE(code.find("kBuiltInStageRows[kBuiltInStageCount]"), std::string::npos);
   EXPECT_NE(code.find("kEditPosePresets[kEditPoseCount]"), std::string::npos);
+  EXPECT_NE(code.find("kSongBillboardRows[] = {\n    {0, 17, 3},"), std::string::npos);
 }
 
 TEST_F(BuiltInCatalogueTablesTest, ABadTableStopsWithItsLineAndReason) {
@@ -84,6 +85,9 @@ TEST_F(BuiltInCatalogueTablesTest, ABadTableStopsWithItsLineAndReason) {
       {"handitems.tsv", "\n3\t1406\t", "\n3\t14x06\t", "left '14x06' is not an integer"},
       {"poses.tsv", "Pose 05", "Pose; 05", "the character ';' is not allowed"},
       {"effects.tsv", "id\tfile\t", "id\tfiles\t", "the header must name the columns: id file cost"},
+      {"billboards.tsv", "0\t20\t3", "0\t23\t3", "billboards.tsv:11: group 23 is outside 0 to 22"},
+      {"billboards.tsv", "1\t21\t3", "0\t17\t3", "billboards.tsv:12: song 0 group 17 is out of order or given twice"},
+      {"billboards.tsv", "1\t22\t3", "47\t22\t3", "billboards.tsv:13: song 47 is outside 0 to 46"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
