@@ -9,6 +9,7 @@
 
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/sg/igModelViewMatrixBoneSelect.h"
+#include "game/play/CPlayHud.h"
 #include "game/play/CPlaySceneScoreRules.h"
 #include "game/play/CPvScriptPlayer.h"
 #include "game/play/UnlockTables.h"
@@ -511,6 +512,9 @@ class CPlayScene {
   // The play type allows song rewards (0 or 1) and, with `needsClear`, the
   // clear rank is 2 or above.
   bool RewardsAllowed(bool needsClear) const;
+
+  // The embedded HUD; `hud_` points at it from its load to the teardown.
+  CPlayHud hudRecord_;
 };
 
 // The time (s) of the script's stop: the TIME parameter before the first

@@ -281,6 +281,7 @@ void CPlayScene::UpdateHudIntro(float frameTime) {
         sprites.StartFade(255, 255, 255, 0, kFadeSeconds);
       }
       if (IsQuickHudSong(songId_)) {
+        if (hud_ != nullptr) hud_->SetShown(true, true, false, kHudSlideSeconds);
         hudIntroState_ = noteFree ? kIntroIdle : kIntroCounting;
       } else {
         hudIntroState_ = kIntroFading;
@@ -295,11 +296,15 @@ void CPlayScene::UpdateHudIntro(float frameTime) {
       }
       hudIntroTimer_ = 0.0f;
       hudIntroDuration_ = kHudSlideSeconds;
+      if (hud_ != nullptr && !IsBonusVariant()) hud_->SetShown(true, true, false, kHudSlideSeconds);
       hudIntroState_ = kIntroSliding;
       return;
     case kIntroSliding:
       hudIntroTimer_ += frameTime;
       if (hudIntroTimer_ >= hudIntroDuration_) hudIntroState_ = kIntroCounting;
+      return;
+    case kIntroCounting:
+      if (hud_ != nullptr) hud_->UpdateScore(score_);
       return;
     default:
       return;
@@ -321,6 +326,7 @@ void CPlayScene::Restart(int64_t now) {
     for (int32_t hand = 0; hand < 2; ++hand) SetHandItem(singer, hand, -1);
   }
   GetNoteContainer().Reset();
+  if (hud_ != nullptr) hud_->Reset();
   SetLyricLine(-1);
   player_.Rewind();
   ResetHudIntro();
@@ -329,6 +335,7 @@ void CPlayScene::Restart(int64_t now) {
     player_.SeekTo(now, startOffset_);
     startOffsetApplied_ = 1;
   }
+  if (hud_ != nullptr) hud_->ClearScoreDigits();
   ResumeAppClock();
 }
 
@@ -393,6 +400,8 @@ void CPlayScene::Teardown() {
   }
   ui::ReleaseAnimContextPool();
   GetNoteContainer().Reset();
+  hudRecord_.Unload();
+  hud_ = nullptr;
   ready_ = 0;
   paused_ = 0;
   systemPaused_ = 0;
