@@ -29,8 +29,8 @@ using koru2::testing::readFileBytes;
 // The frame whose update takes the intro card's CIRCLE (the card has faded
 // in), and the frame at which the song's clock then starts (koru2 prints
 // it; the run checks it).
-constexpr unsigned int kCircleFrame = 0;
-constexpr unsigned int kClockStartFrame = 0;
+constexpr unsigned int kCircleFrame = 480;
+constexpr unsigned int kClockStartFrame = 503;
 // Song 0's chart on difficulty 1 runs 80 s; the run stops 3 s after it.
 constexpr unsigned int kSongFrames = 2490;
 // Two vertical blanks a frame.
@@ -46,7 +46,7 @@ constexpr unsigned int SongBlank(unsigned int songFrame) {
 // intro card, the first note flying in (due at 4 s), the first hold held
 // (due at 9 s, held 1 s), the bonus banner (from 40 s).
 const GoldenFrame kGoldens[] = {
-    {kBlanksPerFrame * kCircleFrame - 1, "intro_card.png"},
+    {kBlanksPerFrame * kCircleFrame - 10, "intro_card.png"},
     {SongBlank(105), "first_note.png"},
     {SongBlank(285), "hold.png"},
     {SongBlank(1230), "bonus_banner.png"},
@@ -81,31 +81,51 @@ class Koru2PlayTest : public koru2::testing::WholeProgramTest {
     if (IsSkipped() || HasFatalFailure()) return;
     std::ofstream(folder + "/pad.txt") << PerfectPadScript();
   }
-  // One run; its standard output is the run folder's "out.txt".
-  std::string run(const std::string& name) {
+  // The arguments of the run in folder `name`.
+  std::vector<std::string> runArguments(const std::string& name) {
     const std::string runFolder = folder + "/" + name;
     std::filesystem::create_directories(runFolder + "/ms");
     std::string capture;
     for (const GoldenFrame& golden : kGoldens) {
       capture += (capture.empty() ? "" : ",") + std::to_string(golden.blank);
     }
-    const std::vector<std::string> args = {"-c",          "exec \"$0\" \"$@\" > out.txt",
-                                           KORU2_PROGRAM, "--headless",
-                                           "--frames",    std::to_string(kClockStartFrame + kSongFrames),
-                                           "--capture",   capture,
-                                           "--disc",      disc,
-                                           "--ms",        runFolder + "/ms",
-                                           "--pad",       folder + "/pad.txt",
-                                           "--play",      "0,1",
-                                           "--wav",       "out.wav"};
-    EXPECT_EQ(runProgram("/bin/sh", args, runFolder), 0) << name;
-    return runFolder;
+    return {"--headless",
+            "--frames",
+            std::to_string(kClockStartFrame + kSongFrames),
+            "--capture",
+            capture,
+            "--disc",
+            disc,
+            "--ms",
+            runFolder + "/ms",
+            "--pad",
+            folder + "/pad.txt",
+            "--play",
+            "0,1",
+            "--wav",
+            "out.wav"};
+  }
+  // Both runs side by side (a whole song each), each in its folder with its
+  // standard output in "out.txt"; the shell's status is the number that
+  // failed.
+  void runBoth() {
+    const auto quoted = [](const std::vector<std::string>& words) {
+      std::string line;
+      for (const std::string& word : words) line += " '" + word + "'";
+      return line;
+    };
+    const std::string one = "'" KORU2_PROGRAM "' " + quoted(runArguments("first"));
+    const std::string two = "'" KORU2_PROGRAM "' " + quoted(runArguments("second"));
+    const std::string script = "(cd first && exec " + one + " > out.txt) & a=$!; (cd second && exec " + two +
+                               " > out.txt) & b=$!; f=0; wait $a || f=$((f+1)); wait $b || f=$((f+1)); exit $f";
+    EXPECT_EQ(runProgram("/bin/sh", {"-c", script}, folder), 0);
   }
 };
 
 TEST_F(Koru2PlayTest, APerfectPadPlaysSongZeroFromItsIntroCardTheSameWayTwice) {
-  const std::string first = run("first");
-  const std::string second = run("second");
+  runBoth();
+  const std::string first = folder + "/first";
+  const std::string second = folder + "/second";
   const std::vector<uint8_t> out = readFileBytes(first + "/out.txt");
   const std::string printed(out.begin(), out.end());
   EXPECT_NE(printed.find("koru2: the song's clock starts at frame " + std::to_string(kClockStartFrame) + "\n"),
