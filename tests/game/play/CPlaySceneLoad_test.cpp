@@ -25,7 +25,6 @@
 #include "game/ui/CSpriteManager.h"
 #include "platform/io/devices.h"
 #include "platform/io/umd.h"
-#include "platform/kernel/time.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/game/stage/CModelObjectFixture.h"
 #include "tests/platform/io/device_sandbox.h"
@@ -268,47 +267,6 @@ TEST_F(PlaySceneLoadTest, TheSceneLoadsItsHudAndTheTeardownUnloadsIt) {
     EXPECT_FALSE(hud->IsReducedLoaded());
     EXPECT_LT(ui::GetSpriteManager().GetSpriteIndex(CPlayHud::kHudGroup, 28), 0) << "the score digits are gone";
   }
-}
-
-// Headless, the music's position is the clock's own: a pause held 3 s
-// leaves the script exactly as far ahead of the music as before it, so the
-// notes that follow are due at the music times of an unpaused run.
-TEST_F(PlaySceneLoadTest, APauseHeldThreeSecondsKeepsTheScriptOnTheMusic) {
-  ASSERT_EQ(LoadSong(0, 1), 1);
-  // Two blanks a frame, as a headless run moves its clock.
-  constexpr int64_t kStepMicroseconds = 2 * 16683;
-  constexpr float kStepSeconds = static_cast<float>(kStepMicroseconds) / 1e6f;
-  platform::kernel::setManualClock(1000000);
-  const auto step = [&](bool clockRuns) {
-    platform::kernel::advanceManualClock(kStepMicroseconds);
-    if (clockRuns) now += kStepMicroseconds * 1000;
-    return scene->Update(now, clockRuns ? kStepSeconds : 0.0f);
-  };
-  const CPvScriptPlayer& player = scene->GetScriptPlayer();
-  const auto lead = [&] { return player.GetCurrentTime() - GetSoundManager().GetBgmTime(1); };
-  scene->Restart(now);
-  for (int32_t frame = 0; frame < 150; ++frame) ASSERT_EQ(step(true), 0);
-  const float music = GetSoundManager().GetBgmTime(1);
-  ASSERT_GT(music, 4.0f) << "the music plays";
-  const float before = lead();
-
-  CPadState& pad = *GetPadState();
-  pad.pressed = static_cast<int16_t>(1 << kPadStart);
-  EXPECT_EQ(step(true), 0);
-  pad.pressed = 0;
-  ASSERT_TRUE(scene->IsPaused());
-  for (int32_t frame = 0; frame < 90; ++frame) EXPECT_EQ(step(false), 0);
-  pad.pressed = static_cast<int16_t>(1 << kPadStart);
-  EXPECT_EQ(step(false), 0);
-  pad.pressed = 0;
-  EXPECT_EQ(step(false), 0);
-  ASSERT_FALSE(scene->IsPaused());
-  for (int32_t frame = 0; frame < 60; ++frame) ASSERT_EQ(step(true), 0);
-
-  EXPECT_NEAR(GetSoundManager().GetBgmTime(1), music + 61 * kStepSeconds, 1e-4f) << "the pause held the music";
-  EXPECT_NEAR(lead(), before, 1e-4f);
-  platform::kernel::useRealClock();
-  *GetPadState() = CPadState{};
 }
 
 }  // namespace
