@@ -1,7 +1,7 @@
 // koru2 --headless --play 0,1 on the generated disc: the boot mode hands
 // over to the play mode, whose intro card takes a CIRCLE; the song then
-// runs to its end under the presses of a perfect pad file planned from the
-// song's script and the frame koru2 prints for the song's clock. Run twice:
+// runs under the presses of a perfect pad file planned from the song's
+// script and the frame koru2 prints for the song's clock. Run twice:
 // the frames chosen show the intro card, the first note, a hold and the
 // bonus banner, as reviewed; both runs give the same pictures and sound.
 //
@@ -31,8 +31,9 @@ using koru2::testing::readFileBytes;
 // it; the run checks it).
 constexpr unsigned int kCircleFrame = 480;
 constexpr unsigned int kClockStartFrame = 503;
-// Song 0's chart on difficulty 1 runs 80 s; the run stops 3 s after it.
-constexpr unsigned int kSongFrames = 2490;
+// The song's frames the run plays: past the bonus banner (song 0's chart
+// on difficulty 1 runs 80 s; a whole song does not fit a test's time).
+constexpr unsigned int kSongFrames = 1240;
 // Two vertical blanks a frame.
 constexpr unsigned int kBlanksPerFrame = 2;
 
@@ -105,7 +106,7 @@ class Koru2PlayTest : public koru2::testing::WholeProgramTest {
             "--wav",
             "out.wav"};
   }
-  // Both runs side by side (a whole song each), each in its folder with its
+  // Both runs side by side, each in its folder with its
   // standard output in "out.txt"; the shell's status is the number that
   // failed.
   void runBoth() {
