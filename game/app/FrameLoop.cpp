@@ -28,6 +28,8 @@ constexpr int64_t kHeadlessStartMicroseconds = 1000000;
 // Blanks after the last frame until it is shown (and captured).
 constexpr int kBlanksToShowLastFrame = 4;
 
+unsigned int gRunFrame = 0;
+
 int MoveHeadlessClock(int, void*) {
   platform::kernel::advanceManualClock(kHeadlessBlankMicroseconds);
   return 0;
@@ -71,6 +73,7 @@ int runAppFrames(const CommandLine& line, platform::ctrl::PadScriptPlayer* pad) 
     return 1;
   }
   for (unsigned int frame = 0; line.frames == 0 || frame < line.frames; ++frame) {
+    gRunFrame = frame;
     if (pad) pad->playFrame(frame);
     AppUpdate();
     AppRender();
@@ -81,6 +84,8 @@ int runAppFrames(const CommandLine& line, platform::ctrl::PadScriptPlayer* pad) 
   FinishSound();
   return 0;
 }
+
+unsigned int GetRunFrame() { return gRunFrame; }
 
 int runFrames(const CommandLine& line) {
   platform::ctrl::PadScript script;

@@ -36,6 +36,10 @@ void startHost(const CommandLine& line);
 // rendering context (its main window was not made).
 int runAppFrames(const CommandLine& line, platform::ctrl::PadScriptPlayer* pad = nullptr);
 
+// The frame runAppFrames is running, counted from 0 as the pad script
+// counts them (0 outside it).
+unsigned int GetRunFrame();
+
 // Reads the pad script, AppInit, then runAppFrames. 2 when the pad script
 // cannot be read (the reason, with its line, goes to the standard error;
 // nothing is started); else what runAppFrames answers.

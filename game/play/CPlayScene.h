@@ -9,6 +9,7 @@
 
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/sg/igModelViewMatrixBoneSelect.h"
+#include "game/play/CPlayHud.h"
 #include "game/play/CPlaySceneScoreRules.h"
 #include "game/play/CPvScriptPlayer.h"
 #include "game/play/UnlockTables.h"
@@ -558,6 +559,8 @@ class CPlayScene {
   float slideOffset_ = 0.0f;
   int32_t noticePages_ = 0;
   int32_t noticePage_ = 1;
+  // The embedded HUD; `hud_` points at it from its load to the teardown.
+  CPlayHud hudRecord_;
 };
 
 // The time (s) of the script's stop: the TIME parameter before the first

@@ -70,6 +70,10 @@ constexpr int32_t kFirstEyeTargetSong = 16;
 constexpr int32_t kSecondEyelessSong = 42;
 constexpr int32_t kFinalSong = 46;
 constexpr int32_t kDemoSeconds = 30;
+// The HUD's song sprite sets: two per built-in song from the first, one
+// for edit play.
+constexpr int32_t kFirstSongHudSet = 1551;
+constexpr int32_t kEditHudSet = 1645;
 // The body type whose singers keep their size.
 constexpr int32_t kUnscaledBody = 1;
 
@@ -255,6 +259,7 @@ int32_t CPlayScene::Load(int64_t now) {
     case kLoadNoteReset:
       if (!noteFree) GetNoteContainer().Reset();
       if (edit) {
+        hudRecord_.ResetLoadStep();
         loadStep_ = kLoadHud;
         return 0;
       }
@@ -289,13 +294,19 @@ int32_t CPlayScene::Load(int64_t now) {
         ++loadSubStep_;
         return 0;
       }
+      hudRecord_.ResetLoadStep();
       loadStep_ = kLoadHud;
       return 0;
     }
 
     case kLoadHud:
-      // The HUD's sprite set (1551 + 2 x song, 1645 for edit play) loads
-      // with the HUD itself.
+      hud_ = &hudRecord_;
+      if (hudRecord_.Load(noteFree, edit ? kEditHudSet : kFirstSongHudSet + 2 * songId_) == 0) return 0;
+      if (hudRecord_.GetLoadFailed()) {
+        hudRecord_.ClearLoadFailed();
+        loadStep_ = kLoadFailed;
+        return 0;
+      }
       if (edit) {
         loadStep_ = kLoadEyeReset;
         return 0;

@@ -265,6 +265,7 @@ void CPlayScene::UpdateHudIntro(float frameTime) {
         sprites.StartFade(255, 255, 255, 0, kFadeSeconds);
       }
       if (IsQuickHudSong(songId_)) {
+        if (hud_ != nullptr) hud_->SetShown(true, true, false, kHudSlideSeconds);
         hudIntroState_ = noteFree ? kIntroIdle : kIntroCounting;
       } else {
         hudIntroState_ = kIntroFading;
@@ -279,11 +280,15 @@ void CPlayScene::UpdateHudIntro(float frameTime) {
       }
       hudIntroTimer_ = 0.0f;
       hudIntroDuration_ = kHudSlideSeconds;
+      if (hud_ != nullptr && !IsBonusVariant()) hud_->SetShown(true, true, false, kHudSlideSeconds);
       hudIntroState_ = kIntroSliding;
       return;
     case kIntroSliding:
       hudIntroTimer_ += frameTime;
       if (hudIntroTimer_ >= hudIntroDuration_) hudIntroState_ = kIntroCounting;
+      return;
+    case kIntroCounting:
+      if (hud_ != nullptr) hud_->UpdateScore(score_);
       return;
     default:
       return;
@@ -380,6 +385,8 @@ void CPlayScene::Teardown() {
   }
   ui::ReleaseAnimContextPool();
   GetNoteContainer().Reset();
+  hudRecord_.Unload();
+  hud_ = nullptr;
   ready_ = 0;
   paused_ = 0;
   systemPaused_ = 0;

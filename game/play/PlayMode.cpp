@@ -1,5 +1,7 @@
 #include "game/play/PlayMode.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -8,15 +10,19 @@
 #include "game/app/CGameData.h"
 #include "game/app/CObjectPool.h"
 #include "game/app/CPadState.h"
+#include "game/app/FrameLoop.h"
 #include "game/app/GamePool.h"
 #include "game/app/MainWindow.h"
 #include "game/app/files/CKruFile.h"
+#include "game/app/save/DifficultyRecord.h"
 #include "game/edit/CKruEditData.h"
+#include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/PlayModeFade.h"
 #include "game/play/PlayModeTable.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
+#include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 
@@ -31,8 +37,10 @@ constexpr int32_t kLoaderPriority = 24;
 // The game button that leaves the details page.
 constexpr int32_t kDetailsBackButton = kPadCross;
 
-// No answer from the intro card this frame.
-constexpr int32_t kIntroWaiting = -1;
+// The intro card's entry fade, in seconds.
+constexpr float kIntroEntrySeconds = 0.75f;
+// The lowest clear rank that counts as a clear.
+constexpr int32_t kFirstClearRank = 2;
 
 PlayModeState gState = {};
 
@@ -63,12 +71,35 @@ bool IsEditPlayType(int32_t playType) { return playType >= kPlayEditTest; }
 
 // The session ends without playing: phase 2 at once.
 void EndWithoutPlaying(ModeRecord& record) {
+  ui::GetLoadingIndicator().Show(0);
   ui::GetSpriteManager().SetFadeColor(0, 0, 0, 0);
   record.phase = kModeLeave;
 }
 
+// The intro card with the song's level and the chosen difficulty's records
+// (none for edit play; extra songs keep theirs with the extra-content
+// loader, so they show none yet).
+void ShowIntroCard(const PlayContext& context, CPlayScene& scene) {
+  CPlayHud* hud = scene.GetHud();
+  if (hud == nullptr) return;
+  int32_t best = 0;
+  int32_t combo = 0;
+  int32_t clears = 0;
+  const SaveDifficultyRecord* record =
+      IsEditPlayType(context.playType) ? nullptr
+                                       : context.data.GetSaveData().GetDifficulty(context.songId, context.difficulty);
+  if (record != nullptr && context.songId < kFirstExtraSong) {
+    best = static_cast<int32_t>(std::min<uint32_t>(record->bestScore, INT32_MAX));
+    combo = static_cast<int32_t>(std::min<uint32_t>(record->secondBest, INT32_MAX));
+    clears = SumCounters(record->countersA, kFirstClearRank);
+  }
+  hud->ShowIntroCard(scene.GetDifficultyLevel(context.difficulty), best, combo, clears, true, kIntroEntrySeconds);
+}
+
 // The start offset an edit play asked for is applied with the clock
-// stopped, before the scene starts over.
+// stopped, before the scene starts over. The song's clock reads 0 in this
+// frame and moves one frame time each frame after it: the frame is printed
+// for the tools that plan a headless run's presses.
 void StartScene(CPlayScene& scene, int64_t now) {
   scene.ResetHudIntro();
   if (scene.HasStartOffset()) {
@@ -77,6 +108,8 @@ void StartScene(CPlayScene& scene, int64_t now) {
     ResumeAppClock();
   }
   scene.Restart(now);
+  std::printf("koru2: the song's clock starts at frame %u\n", GetRunFrame());
+  std::fflush(stdout);
 }
 
 void CreateScene(ModeRecord& record, const PlayContext& context) {
@@ -133,6 +166,7 @@ void FinishLoad(ModeRecord& record, const PlayContext& context) {
       ui::GetSpriteManager().StartFade(0, 0, 0, 255, 0.5f);
     } else {
       FadeToWhite(0.5f);
+      SelectTheaterBackground();
     }
   }
   ResumeAppClock();
@@ -142,33 +176,44 @@ void FinishLoad(ModeRecord& record, const PlayContext& context) {
 void ShowIntro(ModeRecord& record, const PlayContext& context, CPlayScene& scene) {
   if (Fading()) return;
   if (!HasIntroCard(context.playType)) {
+    ui::GetLoadingIndicator().Hide();
     StartScene(scene, static_cast<int64_t>(record.absoluteTime));
     record.step = kPlayReady;
     return;
   }
   FadeInFromWhite(1.0f);
+  ShowIntroCard(context, scene);
+  ui::GetLoadingIndicator().Hide();
   record.step = kPlayIntroCard;
 }
 
-void RunIntroCard(ModeRecord& record, const PlayContext& context, int32_t choice) {
+void RunIntroCard(ModeRecord& record, const PlayContext& context, CPlayScene& scene) {
+  CPlayHud* hud = scene.GetHud();
   if (gState.returning) {
-    if (Fading()) return;
-    FadeInFromWhite(0.5f);
-    gState.returning = 0;
+    if (!Fading()) {
+      FadeInFromWhite(0.5f);
+      ShowIntroCard(context, scene);
+      if (hud != nullptr) hud->HideIntroDetails();
+      gState.returning = 0;
+    } else if (hud != nullptr) {
+      hud->UpdateIntroDetails(scene.GetNoteCount());
+    }
   }
-  switch (choice) {
-    case kIntroStart:
+  if (hud == nullptr) return;
+  const int32_t level = scene.GetDifficultyLevel(context.difficulty);
+  switch (hud->UpdateIntroCard(level, gState.returning != 0, record.frameTime)) {
+    case CPlayHud::kIntroStart:
       FadeToWhite(0.75f);
       gState.quit = 0;
       gState.details = 0;
       record.step = kPlayIntroClosing;
       break;
-    case kIntroBack:
+    case CPlayHud::kIntroBack:
       FadeToWhite(0.5f);
       gState.quit = 1;
       record.step = kPlayIntroClosing;
       break;
-    case kIntroDetails:
+    case CPlayHud::kIntroDetails:
       if (!OffersIntroDetails(context.playType, context.songId, Fading())) break;
       FadeToWhite(0.5f);
       gState.details = 1;
@@ -179,16 +224,23 @@ void RunIntroCard(ModeRecord& record, const PlayContext& context, int32_t choice
   }
 }
 
-void CloseIntro(ModeRecord& record, CPlayScene& scene) {
-  if (Fading()) return;
+void CloseIntro(ModeRecord& record, const PlayContext& context, CPlayScene& scene) {
+  CPlayHud* hud = scene.GetHud();
+  if (Fading()) {
+    if (hud != nullptr) hud->UpdateIntroCard(scene.GetDifficultyLevel(context.difficulty), false, record.frameTime);
+    return;
+  }
   if (gState.details) {
     FadeInFromWhite(0.5f);
+    if (hud != nullptr) hud->ShowIntroDetails();
     gState.details = 0;
     record.step = kPlayIntroDetails;
     return;
   }
+  if (hud != nullptr) hud->CloseIntroCard();
   if (gState.quit) {
     gState.quit = 0;
+    if (!IsEditPlayType(context.playType)) ui::GetLoadingIndicator().Show(0);
     record.phase = kModeLeave;
     return;
   }
@@ -228,14 +280,13 @@ void EnterPlay(ModeRecord& record, const PlayContext& context) {
       ShowIntro(record, context, *scene);
       break;
     case kPlayIntroCard:
-      // The HUD's intro card gives the player's answer here; until it is
-      // there the card waits.
-      RunIntroCard(record, context, kIntroWaiting);
+      RunIntroCard(record, context, *scene);
       break;
     case kPlayIntroClosing:
-      CloseIntro(record, *scene);
+      CloseIntro(record, context, *scene);
       break;
     case kPlayIntroDetails:
+      if (CPlayHud* hud = scene->GetHud()) hud->UpdateIntroDetails(scene->GetNoteCount());
       if (GetPadState()->IsPressed(kDetailsBackButton)) record.step = kPlayDetailsBack;
       break;
     case kPlayDetailsBack:

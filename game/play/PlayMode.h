@@ -34,9 +34,6 @@ enum PlayStep : int32_t {
   kPlayReady = 20,
 };
 
-// The intro card's answers.
-enum IntroCardChoice : int32_t { kIntroStart = 0, kIntroBack = 1, kIntroDetails = 2 };
-
 // What the play mode keeps between frames (program-wide, zero at start).
 struct PlayModeState {
   CPlayScene* scene;   // the running session's scene, null outside the mode

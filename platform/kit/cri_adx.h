@@ -123,7 +123,8 @@ void AIXP_SetOutVol(AIXP player, int32_t volume);
 void AIXP_SetTrVol(AIXP player, int32_t track, int32_t volume);
 // The playback time, count / unit seconds from the beginning of the content
 // (the start time included); unit is the sample rate. 0 / 44100 while
-// stopped.
+// stopped. On the manual clock (a headless run) unit is 1,000,000 and count
+// the microseconds of that clock the content has sounded unpaused.
 void AIXP_GetTime(AIXP player, int32_t* count, int32_t* unit);
 
 namespace platform::kit {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/audio/mixer.h"
+#include "platform/kernel/time.h"
 #include "platform/kit/cri_adx.h"
 #include "platform/kit/cri_adx_state.h"
 #include "platform/kit/cri_adx_voice.h"
@@ -69,6 +70,15 @@ void AIXP_SetTrVol(AIXP player, int32_t track, int32_t volume) {
 }
 
 void AIXP_GetTime(AIXP player, int32_t* count, int32_t* unit) {
+  // On the manual clock of a headless run nothing is heard: the position
+  // is the one on the program's clock, so that the script follows the
+  // music without rounding.
+  if (platform::kernel::isManualClock()) {
+    const int64_t microseconds = player != nullptr ? player->voice.clockPosition() : 0;
+    if (count != nullptr) *count = static_cast<int32_t>(microseconds);
+    if (unit != nullptr) *unit = 1000000;
+    return;
+  }
   const int64_t frames = player != nullptr ? player->voice.position() : 0;
   if (count != nullptr) *count = static_cast<int32_t>(frames);
   if (unit != nullptr) *unit = platform::audio::kSampleRate;

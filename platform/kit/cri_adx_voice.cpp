@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/audio/attenuation.h"
+#include "platform/kernel/time.h"
 
 namespace platform::kit {
 namespace {
@@ -32,11 +33,14 @@ void KitVoice::start(const void* data, size_t size, int64_t startFrame) {
   Guard guard(lock());
   _phase = Phase::kIdle;
   _failure.clear();
+  _clockSounded = 0;
+  _clockSince = -1;
   if (!_decoder.open(data, size)) return fail(_decoder.error());
   _position = 0;
   if (startFrame > 0) {
     if (!_decoder.seekFrame(startFrame)) return fail("start time past the end of the sound");
     _position = startFrame;
+    _clockSounded = startFrame * 1000000 / audio::kSampleRate;
   }
   _phase = Phase::kPreparing;
 }
@@ -53,11 +57,14 @@ void KitVoice::stop() {
   _decoder.close();
   _phase = Phase::kIdle;
   _position = 0;
+  _clockSounded = 0;
+  _clockSince = -1;
 }
 
 void KitVoice::serve() {
   Guard guard(lock());
   if (_phase == Phase::kPreparing) _phase = Phase::kSounding;
+  followClock();
 }
 
 std::string KitVoice::takeFailure() {
@@ -69,6 +76,7 @@ void KitVoice::fail(std::string reason) {
   _decoder.close();
   _phase = Phase::kFailed;
   _failure = std::move(reason);
+  followClock();
 }
 
 KitVoice::Phase KitVoice::phase() const {
@@ -79,6 +87,7 @@ KitVoice::Phase KitVoice::phase() const {
 void KitVoice::setPaused(bool on) {
   Guard guard(lock());
   _paused = on;
+  followClock();
 }
 
 int32_t KitVoice::pausedState() const {
@@ -101,6 +110,24 @@ int64_t KitVoice::position() const {
   return _phase == Phase::kIdle ? 0 : _position;
 }
 
+int64_t KitVoice::clockPosition() const {
+  Guard guard(lock());
+  if (_phase == Phase::kIdle) return 0;
+  return _clockSounded + (_clockSince >= 0 ? sceKernelGetSystemTimeWide() - _clockSince : 0);
+}
+
+void KitVoice::followClock() {
+  const bool running = _phase == Phase::kSounding && !_paused;
+  if (running == (_clockSince >= 0)) return;
+  const int64_t now = sceKernelGetSystemTimeWide();
+  if (running) {
+    _clockSince = now;
+  } else {
+    _clockSounded += now - _clockSince;
+    _clockSince = -1;
+  }
+}
+
 void KitVoice::mixInto(float* mix, int frames) {
   if (_phase != Phase::kSounding || _paused) return;
   _scratch.resize(static_cast<size_t>(frames) * audio::kChannels);
@@ -114,6 +141,7 @@ void KitVoice::mixInto(float* mix, int frames) {
     if (!_decoder.error().empty()) return fail(_decoder.error());
     _decoder.close();
     _phase = Phase::kEnded;
+    followClock();
   }
 }
 

@@ -49,6 +49,11 @@ class KitVoice : public audio::Source {
   // Frames from the beginning of the sound to the current position; 0 while
   // idle.
   int64_t position() const;
+  // The same position in microseconds of the system time: the start time
+  // plus the system time that passed while the voice sounded unpaused. On
+  // the manual clock of a headless run this is the position on the
+  // program's own clock, free of the rounding of frames to vertical blanks.
+  int64_t clockPosition() const;
 
   void mixInto(float* mix, int frames) override;
 
@@ -62,6 +67,12 @@ class KitVoice : public audio::Source {
   float _outGain = 1.0f;
   float _trackGain = 1.0f;
   int64_t _position = 0;
+  // Microseconds sounded before the running stretch, and the system time
+  // that stretch began (-1: not sounding).
+  int64_t _clockSounded = 0;
+  int64_t _clockSince = -1;
+  // Brings the clock position up to a change of phase or pause.
+  void followClock();
   std::string _failure;
 };
 

@@ -155,7 +155,9 @@ float CSoundManager::GetBgmTime(int32_t kind) const {
     int32_t count = 0;
     int32_t unit = 0;
     AIXP_GetTime(_stream->player, &count, &unit);
-    return static_cast<float>(count) / static_cast<float>(unit == 0 ? 1 : unit);
+    // One rounding, so that a headless clock position comes out as the
+    // nearest float of its seconds.
+    return static_cast<float>(static_cast<double>(count) / static_cast<double>(unit == 0 ? 1 : unit));
   }
   if (kind == 2) return 0.0f;  // the MP3 kind is never enabled here
   return -1.0f;

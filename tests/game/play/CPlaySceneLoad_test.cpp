@@ -16,6 +16,7 @@
 #include "game/app/files/CKruFile.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/play/CNoteContainer.h"
+#include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/SongTable.h"
 #include "game/stage/CKruPvChara.h"
@@ -149,6 +150,50 @@ TEST_F(PlaySceneLoadTest, FramesOpenThePauseMenuAndScoreMissedNotes) {
   EXPECT_EQ(scene->GetClearRank(), 0);
   EXPECT_LE(scene->GetGauge(), 0);
   *GetPadState() = CPadState{};
+}
+
+// The loader brings the HUD in full for a played song (the song's set in
+// slot 2); the start shows it sliding in and the teardown unloads it.
+TEST_F(PlaySceneLoadTest, TheSceneLoadsItsHudAndTheTeardownUnloadsIt) {
+  struct Case {
+    int32_t song;
+    int32_t playType;
+    bool full;
+  };
+  for (const Case& c : {Case{0, kPlaySong, true}, Case{1, kPlayWatchVideo, false}}) {
+    SCOPED_TRACE(c.song);
+    GetGameData().SetPlayType(c.playType);
+    scene = std::make_unique<CPlayScene>();
+    EXPECT_EQ(scene->GetHud(), nullptr) << "none before the load";
+    CGameData& game = GetGameData();
+    game.songId = c.song;
+    game.difficulty = 1;
+    scene->ResetLoadStep();
+    int32_t result = 0;
+    for (int32_t call = 0; call < kMaxLoadCalls && result == 0; ++call) {
+      now += kFrameNs;
+      result = scene->Load(now);
+      loader->Pump();
+    }
+    ASSERT_EQ(result, 1);
+    CPlayHud* hud = scene->GetHud();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->IsFullLoaded(), c.full);
+    EXPECT_EQ(hud->IsReducedLoaded(), !c.full);
+    EXPECT_EQ(hud->GetSetNumber(2), 1551 + 2 * c.song);
+    scene->Restart(now);
+    EXPECT_FALSE(c.full && hud->IsLive()) << "a full HUD waits for the fade";
+    for (int32_t frame = 0; frame < 60; ++frame) {
+      ASSERT_EQ(Frame(), 0);
+      ui::GetSpriteManager().Tick(kFrameSeconds);
+    }
+    EXPECT_TRUE(hud->IsLive()) << "the fade is over";
+    scene->Teardown();
+    EXPECT_EQ(scene->GetHud(), nullptr);
+    EXPECT_FALSE(hud->IsFullLoaded());
+    EXPECT_FALSE(hud->IsReducedLoaded());
+    EXPECT_LT(ui::GetSpriteManager().GetSpriteIndex(CPlayHud::kHudGroup, 28), 0) << "the score digits are gone";
+  }
 }
 
 }  // namespace

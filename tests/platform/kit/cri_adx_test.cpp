@@ -12,6 +12,7 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/audio/vorbis_memory.h"
+#include "platform/kernel/time.h"
 #include "tests/platform/kit/kit_audio_setup.h"
 #include "tests/platform/kit/kit_fixture.h"
 
@@ -270,6 +271,45 @@ TEST_F(KitStream, PreparedPausedStreamWaitsAndStartsAtItsStartTime) {
   AIXP_Pause(player, 0);
   EXPECT_GT(peakOfNext(2048), 8000);
   EXPECT_EQ(time(), 22050 + 2048);
+}
+
+// Headless (the manual clock) the position is the clock's time the stream
+// sounded unpaused, whatever the mixer rendered: a pause of any length
+// leaves it where it stopped.
+TEST_F(KitStream, OnTheManualClockThePositionIsTheClockTimeSounded) {
+  platform::kernel::setManualClock(1000000);
+  AIXP_SetStartTime(player, 0.5f);
+  AIXP_Pause(player, 1);
+  criFsAdx_AixpStartId(player, "Sound", 3, 0);
+  ADXT_ExecServer();
+  platform::kernel::advanceManualClock(70000);
+  const struct {
+    int pause;  // -1 leave, 0 resume, 1 pause
+    int64_t microseconds;
+    int32_t expected;
+  } steps[] = {
+      {-1, 0, 500000},       // the start time while prepared and paused
+      {0, 33366, 533366},    // one frame
+      {-1, 33366, 566732},   // another
+      {1, 3000000, 566732},  // a pause held 3 s
+      {0, 33366, 600098},    // resumed: on from where it stopped
+  };
+  int row = 0;
+  for (const auto& step : steps) {
+    if (step.pause >= 0) AIXP_Pause(player, step.pause);
+    peakOfNext(100);  // what the mixer renders does not move the position
+    platform::kernel::advanceManualClock(step.microseconds);
+    int32_t count = -1, unit = -1;
+    AIXP_GetTime(player, &count, &unit);
+    EXPECT_EQ(unit, 1000000) << "row " << row;
+    EXPECT_EQ(count, step.expected) << "row " << row;
+    ++row;
+  }
+  AIXP_Stop(player);
+  int32_t count = -1, unit = -1;
+  AIXP_GetTime(player, &count, &unit);
+  EXPECT_EQ(count, 0) << "stopped";
+  platform::kernel::useRealClock();
 }
 
 TEST_F(KitStream, TrackAndOutputVolumesMultiply) {
