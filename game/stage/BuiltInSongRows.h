@@ -41,4 +41,9 @@ extern const CharacterRow kCharacterRows[kCharacterCount];
 inline constexpr int32_t kNoticeHeadingCount = 11;
 extern const char* const kNoticeHeadings[kNoticeHeadingCount];
 
+// The first start's notice window: its first line and its last two (game
+// text).
+inline constexpr int32_t kBootNoticeTextCount = 3;
+extern const char* const kBootNoticeTexts[kBootNoticeTextCount];
+
 }  // namespace stage
