@@ -230,7 +230,7 @@ write_rows(modules.tsv "const ModuleRow kBuiltInModuleRows[kBuiltInModuleCount]"
            character:int face:int)
 write_rows(characters.tsv "const CharacterRow kCharacterRows[kCharacterCount]" 9 "{@body@, @size@}" id:id body:int size:int)
 write_rows(notices.tsv "const char* const kNoticeHeadings[kNoticeHeadingCount]" 11 "\"@text@\"" kind:id text:text)
-write_rows(bootnotice.tsv "const char* const kBootNoticeTexts[kBootNoticeTextCount]" 3 "\"@text@\"" line:id text:text)
+write_rows(bootnotice.tsv "const char* const kBootNoticeTexts[kBootNoticeTextCount]" 3 "\"@text@\"" index:id text:text)
 string(APPEND code "}  // namespace stage\n")
 
 file(WRITE "${OUT}.new" "${code}")
