@@ -21,6 +21,7 @@
 #include "game/ui/CFontRenderer.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/CUiNoticeBanner.h"
 
 namespace {
 
@@ -53,9 +54,9 @@ int AppInit() {
   // The font loads its tables, glyph list and textures through the loader,
   // which moves on between polls.
   while (ui::GetFontRenderer().Init(GetVisualContext()) != 1) GetKruFile().Pump();
-  // The UI's own sprite sets and clock; the notice banner starts here too
-  // once it exists.
+  // The UI's own sprite sets and clock, then the notice banner's sets.
   ui::CUiContext::Init();
+  ui::GetNoticeBanner().Init();
   SystemTick();
   return 1;
 }

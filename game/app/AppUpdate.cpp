@@ -16,7 +16,14 @@
 #include "game/app/system/CSysDialogState.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
+#include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CSpriteManager.h"
+#include "game/ui/CUiCaption.h"
+#include "game/ui/CUiContext.h"
+#include "game/ui/CUiHelpLine.h"
+#include "game/ui/CUiNoticeBanner.h"
+#include "game/ui/CUiPanelSet.h"
+#include "game/ui/CUiScrollList.h"
 
 int AppUpdate() {
   if (Gap::Core::igDefaultInterfaceManager* input = GetInputManager()) input->update();
@@ -28,7 +35,15 @@ int AppUpdate() {
   camera.Update(t, dt);
   RunModeSlots(GetModeSlots(), static_cast<uint64_t>(t), dt);
   GetObjectPool().Update(t);
-  // The UI objects step here once they exist.
+  // The UI objects, after the scenes that drive them; the loading
+  // indicator measures its own time.
+  ui::GetWidgetPanels().Update(dt);
+  ui::CUiContext::Update(dt);
+  ui::GetScrollList().Update(dt);
+  ui::GetCaptionText().Update(dt);
+  ui::GetHelpLine().Update(dt);
+  ui::GetNoticeBanner().Update(dt);
+  ui::GetLoadingIndicator().Update();
   stage::CRenderLayers& layers = stage::GetRenderLayers();
   layers.UpdateCharacterPass(camera, t, dt);
   layers.Update(camera, t);

@@ -15,10 +15,14 @@
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/play/PlayModeEntry.h"
+#include "game/stage/BuiltInSongRows.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CSpriteManager.h"
+#include "game/ui/CUiContext.h"
+#include "game/ui/CUiNoticeBanner.h"
 #include "game/ui/RandomRange.h"
+#include "game/ui/UiWindowListMenu.h"
 
 namespace {
 
@@ -158,8 +162,7 @@ int32_t HoldLogo(const ModeRecord& record, size_t logo) {
 }
 
 // The last logo is gone: a later run leaves; the first run clears its flag
-// and would show the notice window, which comes with the UI context; until
-// then it ends here too.
+// and shows the notice window next.
 void EndLogos(ModeRecord& record) {
   BootState& boot = gBootState;
   if (ui::GetSpriteManager().IsTweening(kBootLogoGroup, static_cast<int32_t>(kLastLogo))) return;
@@ -169,7 +172,72 @@ void EndLogos(ModeRecord& record) {
   }
   boot.firstRun = 0;
   ClearToBlack();
-  record.step = kBootNoticeDone;
+  record.step = kBootNoticeOpen;
+}
+
+// The notice window's lines: the first text, three empty lines, the last
+// two texts.
+constexpr int32_t kEmptyLines = 3;
+static_assert(kBootNoticeLines == kEmptyLines + stage::kBootNoticeTextCount, "every text on a line of its own");
+
+const char* NoticeLine(int32_t line) {
+  if (line == 0) return stage::kBootNoticeTexts[0];
+  if (line <= kEmptyLines) return "";
+  return stage::kBootNoticeTexts[line - kEmptyLines];
+}
+
+// The window opens in the middle of the screen with the banner sliding in
+// below it.
+void OpenNotice() {
+  using ui::CUiContext;
+  CUiContext::CreateSizedWindow(kBootNoticeWindow, 1, ui::kWindowPanel, 0, -1.0f, -1.0f, kBootNoticeColumns,
+                                kBootNoticeRows);
+  if (ui::CUiListMenu* list = CUiContext::GetWindowList(kBootNoticeWindow, 0)) {
+    for (int32_t line = 0; line < kBootNoticeLines; ++line) list->AddItem(NoticeLine(line), 0);
+  }
+  CUiContext::ShowWindow(kBootNoticeWindow);
+  ui::CUiNoticeBanner& banner = ui::GetNoticeBanner();
+  banner.Reset();
+  banner.Start(0);
+  banner.Add(kBootNoticeMessage);
+  banner.SlideIn();
+}
+
+// Steps 12 to 16: the notice window waits for a circle press, then closes
+// while the screen fades to white and the banner slides out.
+void RunNotice(ModeRecord& record) {
+  using ui::CUiContext;
+  ui::CSpriteManager& sprites = ui::GetSpriteManager();
+  switch (record.step) {
+    case kBootNoticeOpen:
+      OpenNotice();
+      record.step = kBootNoticeOpening;
+      break;
+    case kBootNoticeOpening:
+      if (!CUiContext::IsWindowAnimating(kBootNoticeWindow)) record.step = kBootNoticeWait;
+      break;
+    case kBootNoticeWait:
+      if (!circlePressed()) break;
+      CUiContext::HideWindow(kBootNoticeWindow);
+      sprites.SetFadeColor(255, 255, 255, 0);
+      sprites.StartFade(255, 255, 255, 255, kBootNoticeFade);
+      ui::GetNoticeBanner().SlideOut();
+      record.step = kBootNoticeClosing;
+      break;
+    case kBootNoticeClosing:
+      if (CUiContext::IsWindowAnimating(kBootNoticeWindow)) break;
+      ui::GetNoticeBanner().Reset();
+      CUiContext::DeleteWindow(kBootNoticeWindow);
+      sprites.SetFadeColor(255, 255, 255, 0);
+      SetClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+      record.step = kBootNoticeDone;
+      break;
+    case kBootNoticeDone:
+      record.phase = kModeLeave;
+      break;
+    default:
+      break;
+  }
 }
 
 void RunLogo(ModeRecord& record, size_t logo) {
@@ -206,8 +274,8 @@ void RunLogo(ModeRecord& record, size_t logo) {
 void RunBoot(ModeRecord& record) {
   if (record.step >= kBootLogo0In && record.step <= kBootLogo2Out) {
     RunLogo(record, static_cast<size_t>(record.step / 4));
-  } else if (record.step == kBootNoticeDone) {
-    record.phase = kModeLeave;
+  } else {
+    RunNotice(record);
   }
 }
 

@@ -10,9 +10,9 @@
 // loaded is skipped (with a message on the error output): its steps pass in
 // one call, and logo 0's sound is not played.
 //
-// The loading indicator, the effect-model pool and the notice window come
-// with the UI context and the stage; until then their steps only advance
-// and the first run goes from the last logo straight to the end.
+// The first run's notice window is UI window 0 with the notice banner below
+// it; it waits for a circle press, then closes while the screen fades to
+// white.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +61,15 @@ constexpr float kBootLogoFade = 0.5f;
 constexpr int32_t kBootLogoGroup = 1;
 // The first logo sound and sound bank; the index is added.
 constexpr int32_t kBootLogoSoundBase = 36;
+// The notice window: its id, its size in glyphs, its lines (a text, three
+// empty lines, two texts) and the banner message under it.
+constexpr int32_t kBootNoticeWindow = 0;
+constexpr float kBootNoticeColumns = 15.0f;
+constexpr float kBootNoticeRows = 6.0f;
+constexpr int32_t kBootNoticeLines = 6;
+constexpr int32_t kBootNoticeMessage = 3;
+// Seconds of the fade to white as the notice window closes.
+constexpr float kBootNoticeFade = 0.5f;
 
 struct BootState {
   // Seconds the shown logo still stays.

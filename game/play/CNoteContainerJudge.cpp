@@ -2,6 +2,7 @@
 // that pass.
 #include <algorithm>
 
+#include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/play/CNoteContainer.h"
@@ -44,13 +45,16 @@ int32_t FaceBit(int32_t kind) { return 1 << (6 + kind % 4); }
 }  // namespace
 
 int32_t CNoteContainer::HitSoundVariant() const {
-  // The save record keeps no hit-sound choice yet: every play type uses
-  // the first sound.
-  return 0;
+  // The player's choice counts in the song plays; edit plays take the
+  // first sound of their own set.
+  CGameData& data = GetGameData();
+  return data.GetPlayType() < kPlayEditTest ? data.GetSaveData().GetHitSoundChoice() : 0;
 }
 
 void CNoteContainer::PlayHitSound(int32_t variant) const {
-  if (_hitSoundsOn) GetSoundManager().PlaySe(_hitSoundIds[variant], 0);
+  // 9 (off), or a value a damaged save left, names no sample.
+  if (!_hitSoundsOn || variant < 0 || variant >= kHitSoundCount) return;
+  GetSoundManager().PlaySe(_hitSoundIds[variant], 0);
 }
 
 void CNoteContainer::Judge(int64_t now, int32_t (&result)[2], Gap::Math::igVec3f& position, uint8_t& input,

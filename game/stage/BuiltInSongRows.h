@@ -51,4 +51,9 @@ struct SongBillboardRow {
 };
 extern const SongBillboardRow kSongBillboardRows[];
 
+// The first start's notice window: its first line and its last two (game
+// text).
+inline constexpr int32_t kBootNoticeTextCount = 3;
+extern const char* const kBootNoticeTexts[kBootNoticeTextCount];
+
 }  // namespace stage

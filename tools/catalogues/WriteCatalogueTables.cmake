@@ -251,6 +251,7 @@ if(billboard_count GREATER 0)
   endforeach()
 endif()
 string(APPEND code "    {-1, -1, 0},\n};\n\n")
+write_rows(bootnotice.tsv "const char* const kBootNoticeTexts[kBootNoticeTextCount]" 3 "\"@text@\"" index:id text:text)
 string(APPEND code "}  // namespace stage\n")
 
 file(WRITE "${OUT}.new" "${code}")

@@ -153,7 +153,7 @@ void CKruSaveData::SetDefaults() {
   std::memset(reserved190032_, 0, sizeof reserved190032_);
   // 6. Song block.
   songFlag_ = 1;
-  playDisplayWord_ = 0;
+  hitSoundChoice_ = 0;
   playCounter_ = 0;
   std::memset(songs_, 0, sizeof songs_);
   std::memset(reserved285400_, 0, sizeof reserved285400_);

@@ -107,6 +107,11 @@ class CKruSaveData {
   void AddPlayCounter(uint32_t delta);
   uint32_t GetPlayCounter() const { return playCounter_; }
 
+  // The hit sound the player chose for the judge: a sample 0 to 8, 9 off.
+  // Stored as given; readers treat a value outside 0 to 8 as no sample.
+  int32_t GetHitSoundChoice() const { return hitSoundChoice_; }
+  void SetHitSoundChoice(int32_t choice) { hitSoundChoice_ = choice; }
+
   // Times, in microseconds unless named seconds.
   void SetPlayTime(uint64_t microseconds);
   uint64_t GetPlayTime() const { return playTime_; }
@@ -216,7 +221,7 @@ class CKruSaveData {
   uint8_t reserved190032_[100];
   uint8_t songFlag_;
   uint8_t padding190133_[3];
-  int32_t playDisplayWord_;
+  int32_t hitSoundChoice_;
   uint32_t playCounter_;
   SaveSongRecord songs_[kSongSlots];
   uint8_t reserved285400_[100];

@@ -1,7 +1,7 @@
 // The boot mode frame by frame on a generated disc in a sandbox: the
 // loading steps, each logo's fades and hold, circle presses that skip a
-// hold, the logo sound of each run, a logo set that cannot be loaded, and
-// the hand-over to the install scene.
+// hold, the logo sound of each run, a logo set that cannot be loaded, the
+// first run's notice window and the hand-over to the install scene.
 #include "game/app/BootMode.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +23,16 @@
 #include "game/app/files/InitFileSystem.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/scenes/InstallScene.h"
+#include "game/stage/BuiltInSongRows.h"
+#include "game/ui/CFontRenderer.h"
 #include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CSpriteManager.h"
+#include "game/ui/CUiContext.h"
+#include "game/ui/CUiNoticeBanner.h"
+#include "game/ui/UiWindowListMenu.h"
 #include "platform/display/display.h"
 #include "tests/game/app/files/disc_archives.h"
+#include "tests/game/ui/GeneratedUiSets.h"
 #include "tests/platform/display/lock_step_display.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/platform/kit/tiny_archive.h"
@@ -77,11 +83,14 @@ class BootModeTest : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_TRUE(startEngineCore()); }
   void SetUp() override { Gap::Sg::igSgLibraryInit(); }
 
-  // The disc (logo sets 31, 33, 35 but `missingSet`, logo sounds 36 to 41),
-  // the file system, the sprite manager, the sound manager and the
-  // generator, as start-up leaves them.
+  // The disc (the UI's sets 21 and 23, the banner's 25 and 27, logo sets
+  // 31, 33, 35 but `missingSet`, logo sounds 36 to 41), the file system,
+  // the sprite manager, the sound manager, the UI context, the notice banner
+  // and the generator, as start-up leaves them.
   void startProgram(int32_t missingSet = 0) {
     discgen::KruArchiveWriter data;
+    ui_test::AddGeneratedSets(data, {21, 23, 25, 27});
+    ASSERT_FALSE(HasFatalFailure());
     for (int32_t set : kBootLogoSpriteSets) {
       if (set == missingSet) continue;
       data.add(static_cast<uint16_t>(set - 1), "logo" + std::to_string(set) + ".txt", kLogoText);
@@ -94,18 +103,26 @@ class BootModeTest : public ::testing::Test {
     ui::GetSpriteManager().Init(nullptr);
     ASSERT_EQ(GetSoundManager().Init(), 0);
     GetRandom().Seed(kSeed);
+    ui::GetFontRenderer().SetGlyphMetrics(0);
+    ui::CUiContext::Reset();
+    ASSERT_EQ(ui::CUiContext::Init(), 1);
+    ui::GetNoticeBanner() = ui::CUiNoticeBanner();
+    ASSERT_EQ(ui::GetNoticeBanner().Init(), 1);
+    setsAtStart = ui::GetSpriteManager().GetSetRecordsInUse();
   }
 
   // One frame in the frame loop's order: the pad (circle held or not), the
-  // modes, the sprites, the loader, the sound and the kit. Answers the
-  // phase and step of the record that holds the boot mode, (-1, -1) when
-  // none does.
+  // modes, the windows (on the frame time) and the banner, the sprites, the
+  // loader, the sound and the kit. Answers the phase and step of the record
+  // that holds the boot mode, (-1, -1) when none does.
   BootFrame frame(float dt, bool circle = false) {
     CPadState& pad = *GetPadState();
     pad.held = circle ? static_cast<int16_t>(1 << kPadCircle) : int16_t{0};
     pad.Update(dt);
     time += static_cast<uint64_t>(dt * 1e9f);
     RunModeSlots(GetModeSlots(), time, dt);
+    ui::CUiContext::Step(dt, dt);
+    ui::GetNoticeBanner().Update(dt);
     ui::GetSpriteManager().Tick(dt);
     File::CKruFile::GetInstance()->Update();
     GetSoundManager().Update(dt);
@@ -117,18 +134,22 @@ class BootModeTest : public ::testing::Test {
     return {-1, -1};
   }
   // Frames of `dt` until `done` holds after one: their trace (the last
-  // frame's included).
-  std::vector<BootFrame> runUntil(float dt, const std::function<bool(BootFrame)>& done) {
+  // frame's included). With `closeNotice`, circle goes down in the frame
+  // after one that left the notice window waiting.
+  std::vector<BootFrame> runUntil(float dt, const std::function<bool(BootFrame)>& done, bool closeNotice = false) {
     std::vector<BootFrame> trace;
     while (trace.size() < kFrameLimit) {
-      trace.push_back(frame(dt));
+      const bool press = closeNotice && !trace.empty() && trace.back() == BootFrame{kModeRun, kBootNoticeWait};
+      trace.push_back(frame(dt, press));
       if (done(trace.back())) return trace;
     }
     ADD_FAILURE() << "no end in " << kFrameLimit << " frames";
     return trace;
   }
+  // The first run's notice window is closed as soon as it waits.
   std::vector<BootFrame> runToInstallScene(float dt) {
-    return runUntil(dt, [](BootFrame f) { return f.phase < 0; });
+    return runUntil(
+        dt, [](BootFrame f) { return f.phase < 0; }, true);
   }
   std::vector<BootFrame> runToStep(float dt, int phase, int step) {
     return runUntil(dt, [=](BootFrame f) { return f == BootFrame{phase, step}; });
@@ -147,6 +168,8 @@ class BootModeTest : public ::testing::Test {
 
   io_test::DeviceSandbox devices;
   uint64_t time = 0;
+  // Sets loaded before the boot mode ran (the UI's and the banner's).
+  int32_t setsAtStart = 0;
 };
 
 TEST_F(BootModeTest, TheFirstRunEntersWithTheRootTaskShowsEachLogoAndHandsOverToTheInstallScene) {
@@ -164,10 +187,25 @@ TEST_F(BootModeTest, TheFirstRunEntersWithTheRootTaskShowsEachLogoAndHandsOverTo
     append(expected, kModeRun, 4 * logo + 2, 4);
     append(expected, kModeRun, 4 * logo + 3, 3);  // the next logo comes in with the fade-out's end
   }
+  // The notice window opens in the frame after the last logo's fade-out;
+  // its opening (0.37 s) runs to its end in the frame's window step and
+  // finishes in the next one; then it waits.
+  append(expected, kModeRun, kBootNoticeOpen);
+  append(expected, kModeRun, kBootNoticeOpening, 2);
+  append(expected, kModeRun, kBootNoticeWait);
+  EXPECT_EQ(runToStep(0.5f, kModeRun, kBootNoticeWait), expected);
+  frame(0.5f);
+  frame(0.5f);
+  // Circle closes it in as many frames; once it is closed the mode leaves.
+  expected.clear();
+  append(expected, kModeRun, kBootNoticeClosing, 2);
   append(expected, kModeRun, kBootNoticeDone);
   append(expected, kModeLeave, kBootNoticeDone);
   append(expected, -1, -1);  // the install scene holds the record
-  EXPECT_EQ(runToInstallScene(0.5f), expected);
+  std::vector<BootFrame> trace = {frame(0.5f, true)};
+  const std::vector<BootFrame> rest = runToInstallScene(0.5f);
+  trace.insert(trace.end(), rest.begin(), rest.end());
+  EXPECT_EQ(trace, expected);
 
   const ModeRecord& record = GetModeSlots()[1];
   EXPECT_EQ(record.function, &InstallScene);
@@ -185,9 +223,57 @@ TEST_F(BootModeTest, TheFirstRunEntersWithTheRootTaskShowsEachLogoAndHandsOverTo
     EXPECT_EQ(sprites.GetSpriteIndex(kBootLogoGroup, logo), -1) << logo;
     EXPECT_EQ(sprites.GetSetSlot(kBootLogoGroup, logo), ui::kFreeSetSlot) << logo;
   }
-  EXPECT_EQ(sprites.GetSetRecordsInUse(), 0);
+  EXPECT_EQ(sprites.GetSetRecordsInUse(), setsAtStart);
   EXPECT_EQ(GetSoundManager().FindSlot(kBootLogoSoundBase), -1);
   EXPECT_EQ(sprites.GetFade().current[3], 255.0f);
+  EXPECT_FALSE(ui::CUiContext::WindowExists(kBootNoticeWindow));
+}
+
+TEST_F(BootModeTest, TheFirstRunsNoticeWindowShowsItsLinesWithTheBannerUntilACirclePress) {
+  startProgram();
+  installBoot(1);
+  runToStep(0.5f, kModeRun, kBootNoticeWait);
+  using ui::CUiContext;
+  EXPECT_EQ(CUiContext::GetWindowState(kBootNoticeWindow), ui::kWindowOpen);
+  const ui::UiWindow* window = CUiContext::FindWindow(kBootNoticeWindow);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->type, ui::kWindowPanel);
+  EXPECT_EQ(CUiContext::GetWindowColumnCount(kBootNoticeWindow), 1);
+  // 15 glyphs of 16 px and six rows of 20 px, inside the panel's borders.
+  EXPECT_EQ(window->width, 15 * 16 + 32);
+  EXPECT_EQ(window->height, 6 * 20 - 4 + 53);
+  const ui::CUiListMenu* list = CUiContext::GetWindowList(kBootNoticeWindow, 0);
+  ASSERT_NE(list, nullptr);
+  const std::vector<std::string> lines = {stage::kBootNoticeTexts[0], "", "", "", stage::kBootNoticeTexts[1],
+                                          stage::kBootNoticeTexts[2]};
+  ASSERT_EQ(list->GetCount(), static_cast<int32_t>(lines.size()));
+  for (int32_t i = 0; i < list->GetCount(); ++i) EXPECT_EQ(list->GetItem(i)->text, lines[i]) << i;
+  ui::CUiNoticeBanner& banner = ui::GetNoticeBanner();
+  EXPECT_EQ(banner.GetState(), ui::kBannerShown);
+  EXPECT_EQ(banner.GetCount(), 1);
+  EXPECT_GE(CUiContext::FindHandleSprite(ui::kBannerLayer, kBootNoticeMessage), 0) << "message 3";
+
+  // Nothing but a fresh circle press closes it.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(frame(0.5f), (BootFrame{kModeRun, kBootNoticeWait})) << i;
+  SetPadInputGate([] { return false; });
+  EXPECT_EQ(frame(0.5f, true), (BootFrame{kModeRun, kBootNoticeWait})) << "a shut pad";
+  SetPadInputGate(nullptr);
+  frame(0.5f);
+  ui::CSpriteManager& sprites = ui::GetSpriteManager();
+  EXPECT_EQ(frame(0.0f, true), (BootFrame{kModeRun, kBootNoticeClosing}));
+  EXPECT_EQ(CUiContext::GetWindowState(kBootNoticeWindow), ui::kWindowClosing);
+  EXPECT_EQ(banner.GetState(), ui::kBannerSlidingOut);
+  EXPECT_TRUE(sprites.IsFading()) << "to white";
+  EXPECT_EQ(sprites.GetFade().current[3], 0.0f) << "from clear";
+
+  // Closed: the window is deleted, the banner hidden and the fade clear.
+  runToStep(0.5f, kModeRun, kBootNoticeDone);
+  EXPECT_FALSE(CUiContext::WindowExists(kBootNoticeWindow));
+  EXPECT_EQ(CUiContext::GetFocusedSlot(), -1);
+  EXPECT_EQ(banner.GetState(), ui::kBannerHidden);
+  EXPECT_EQ(banner.GetCount(), 0) << "reset";
+  EXPECT_EQ(sprites.GetFade().current[3], 0.0f);
+  EXPECT_EQ(GetBootState()->firstRun, 0);
 }
 
 TEST_F(BootModeTest, EachLogoFadesInIsHeldAndFadesOut) {

@@ -1,9 +1,10 @@
 // The whole program on the generated disc, headless, with a scripted CIRCLE
-// during logo 0's hold, run twice: the frames chosen show the start-up
-// picture, the logos, the skipped hold, the opening movie, the white frame
-// after it and the second boot's logo 0, as reviewed; both runs give the
-// same pictures and the same sound, which holds logo sound 0 from the frame
-// that starts it until the press.
+// during logo 0's hold and another in the first run's notice window, run
+// twice: the frames chosen show the start-up picture, the logos, the
+// skipped hold, the notice window and its closing, the opening movie, the
+// white frame after it and the second boot's logo 0, as reviewed; both runs
+// give the same pictures and the same sound, which holds logo sound 0 from
+// the frame that starts it until the press.
 //
 // Heavy (two runs of the whole program and the disc's generation): it runs
 // only in the optimised build with debug information.
@@ -27,22 +28,33 @@ using koru2::testing::GoldenFrame;
 using koru2::testing::readFileBytes;
 
 // Frames of the run: past the second boot's logo 0.
-constexpr const char* kFrames = "480";
-// The press skips logo 0's hold early enough to cut its sound.
-constexpr const char* kPadScript = "# CIRCLE during logo 0's hold\n35 +CIRCLE\n37 -CIRCLE\n";
+constexpr const char* kFrames = "530";
+// The first press skips logo 0's hold early enough to cut its sound; the
+// second closes the notice window, which waits from blank 470.
+constexpr const char* kPadScript =
+    "# CIRCLE during logo 0's hold\n35 +CIRCLE\n37 -CIRCLE\n"
+    "# CIRCLE in the notice window\n250 +CIRCLE\n252 -CIRCLE\n";
 
 // The frames shown after these vertical blanks (reviewed once by eye).
 const GoldenFrame kGoldens[] = {
-    {5, "startup_picture.png"}, {60, "logo0.png"},        {90, "logo0_hold_skipped.png"}, {150, "logo1.png"},
-    {350, "logo2.png"},         {550, "movie_frame.png"}, {635, "white_after_movie.png"}, {700, "second_run_logo0.png"},
+    {5, "startup_picture.png"},
+    {60, "logo0.png"},
+    {90, "logo0_hold_skipped.png"},
+    {150, "logo1.png"},
+    {350, "logo2.png"},
+    {480, "notice_window.png"},
+    {510, "notice_closing.png"},
+    {636, "movie_frame.png"},
+    {721, "white_after_movie.png"},
+    {786, "second_run_logo0.png"},
 };
 
 // Sound 36 starts with the vertical blank in which the frame that shows
 // logo 0 whole is made; the press (frame 35) silences it from blank 70; the
-// movie's sound starts at blank 446.
+// movie's sound starts at blank 532, after the notice window.
 constexpr unsigned int kLogoSoundBlank = 54;
 constexpr unsigned int kSilentFromBlank = 70;
-constexpr unsigned int kMovieSoundBlank = 446;
+constexpr unsigned int kMovieSoundBlank = 532;
 constexpr uint16_t kLogoSound0 = 36;
 
 uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }

@@ -3,6 +3,9 @@
 // notes due together.
 #include <cmath>
 
+#include "game/app/CGameData.h"
+#include "game/app/files/InitFileSystem.h"
+#include "game/app/sound/CSoundManager.h"
 #include "tests/game/play/NoteContainerFixture.h"
 
 namespace play_test {
@@ -67,6 +70,68 @@ TEST_F(JudgeTest, WithTheHitSoundsOffEveryPressCountsAsConsumed) {
   EXPECT_EQ(frame.grade, kGradeNone);
   EXPECT_EQ(frame.input, 0);
   EXPECT_TRUE(notes->HasNotes());
+}
+
+// The hit sounds loaded as the play scene loads them, on the sound manager.
+class HitSoundTest : public JudgeTest {
+ protected:
+  void SetUp() override {
+    Disc disc;
+    disc.hitSounds = true;
+    StartWith(disc);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(InitFileSystem(), 1);
+    ASSERT_EQ(GetSoundManager().Init(), 0);
+    int32_t ids[kHitSoundCount];
+    for (int32_t i = 0; i < kHitSoundCount; ++i) {
+      ids[i] = kFirstHitSoundFile + i;
+      ASSERT_EQ(GetSoundManager().LoadSeBank(ids[i]), 0) << ids[i];
+    }
+    notes->SetHitSounds(ids);
+    notes->SetHitSoundsOn(true);
+  }
+  void TearDown() override {
+    GetSoundManager().StopAllSe();
+    for (int32_t i = 0; i < kHitSoundCount; ++i) GetSoundManager().UnloadSeBank(kFirstHitSoundFile + i, 0);
+    GetGameData().SetPlayType(kPlaySong);
+    GetGameData().GetSaveData().SetHitSoundChoice(0);
+    JudgeTest::TearDown();
+  }
+  // The sound a graded press started (its file, -1 for none) in a play of
+  // the type with the choice in the save record.
+  int32_t PressSound(int32_t playType, int32_t choice) {
+    GetSoundManager().StopAllSe();
+    GetGameData().SetPlayType(playType);
+    GetGameData().GetSaveData().SetHitSoundChoice(choice);
+    notes->Reset();
+    EXPECT_GE(Add(0, 0.0f), 0);
+    EXPECT_EQ(Frame(kTriangle).grade, 0);
+    Frame();
+    // With every voice stopped, a sound starts on voice 0.
+    CSoundManager& sound = GetSoundManager();
+    return sound.AreSeVoicesIdle() ? -1 : sound.GetSlot(sound.GetVoiceSlot(0)).id;
+  }
+};
+
+TEST_F(HitSoundTest, APressPlaysThePlayersChoiceInSongPlaysAndTheFirstSampleInEditPlays) {
+  const struct {
+    int32_t playType, choice, file;
+  } kCases[] = {
+      {kPlaySong, 0, kFirstHitSoundFile},
+      {kPlaySong, 3, kFirstHitSoundFile + 3},
+      {kPlaySong, 8, kFirstHitSoundFile + 8},
+      {kPlayDemo, 5, kFirstHitSoundFile + 5},
+      {kPlayEditTest, 3, kFirstHitSoundFile},
+      {kPlayEditNoIntro, 8, kFirstHitSoundFile},
+      // Off, and values no choice gives (a damaged save): no sample.
+      {kPlaySong, 9, -1},
+      {kPlaySong, 12, -1},
+      {kPlaySong, -1, -1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "play type " << c.playType << " choice " << c.choice);
+    EXPECT_EQ(PressSound(c.playType, c.choice), c.file);
+  }
 }
 
 TEST_F(JudgeTest, DoubleNotesNeedBothButtonsDownOrOneDownWhileTheOtherIsHeld) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,7 @@
 #include "tests/game/app/files/disc_archives.h"
 #include "tests/game/stage/CModelObjectFixture.h"
 #include "tests/game/ui/TinySpriteSet.h"
+#include "tests/test_paths.h"
 #include "tools/discgen/igDiscEffects.h"
 #include "tools/discgen/igDiscNotes.h"
 
@@ -63,7 +66,10 @@ class NoteContainerTest : public Gap::Gfx::testing::PSPContextFixture {
     bool hitEffects = false;
     // The generator's note model file in place of the small one.
     bool generatedNotes = false;
+    // Sound effects kFirstHitSoundFile + i (i = 0 to 8) for the hit sounds.
+    bool hitSounds = false;
   };
+  static constexpr int32_t kFirstHitSoundFile = 3000;
 
   void SetUp() override { StartWith(Disc{}); }
 
@@ -92,6 +98,11 @@ class NoteContainerTest : public Gap::Gfx::testing::PSPContextFixture {
       const auto id = static_cast<uint16_t>(Gap::Sg::discgen::kEffectFileIds[kind]);
       ASSERT_TRUE(writer.add(id - 1, Gap::Sg::discgen::effectCompanionName(kind), companion));
       ASSERT_TRUE(writer.add(id, Gap::Sg::discgen::effectFileName(kind), effect));
+    }
+    for (int32_t i = 0; disc.hitSounds && i < kHitSoundCount; ++i) {
+      std::ifstream tone(koru2SourcePath("tests/platform/kit/fixtures/tone.ogg"), std::ios::binary);
+      ASSERT_TRUE(writer.add(static_cast<uint16_t>(kFirstHitSoundFile + i), "hit.ogg",
+                             std::string(std::istreambuf_iterator<char>(tone), {})));
     }
     ASSERT_TRUE(writer.add(1, "filler.bin", std::string(4, '\0')));
     files_test::putDiscArchives(devices, writer.bytes());

@@ -18,10 +18,9 @@
 
 namespace ui_test {
 
-// Writes each named set (description as content number - 1, texture as
-// number) into every archive of a fresh sandbox in `devices`.
-inline void MountGeneratedSets(std::optional<io_test::DeviceSandbox>& devices, std::initializer_list<int> numbers) {
-  discgen::KruArchiveWriter writer;
+// Adds each named set to `writer`: its description as content number - 1,
+// its texture as number.
+inline void AddGeneratedSets(discgen::KruArchiveWriter& writer, std::initializer_list<int> numbers) {
   for (const koru2::discgen::SpriteSetSource& set : koru2::discgen::kSpriteSets) {
     bool wanted = false;
     for (int number : numbers) wanted = wanted || number == set.number;
@@ -34,6 +33,13 @@ inline void MountGeneratedSets(std::optional<io_test::DeviceSandbox>& devices, s
     ASSERT_TRUE(writer.add(static_cast<uint16_t>(set.number - 1), name + ".txt", files.description));
     ASSERT_TRUE(writer.add(static_cast<uint16_t>(set.number), name + ".png", files.texture));
   }
+}
+
+// Writes each named set into every archive of a fresh sandbox in `devices`.
+inline void MountGeneratedSets(std::optional<io_test::DeviceSandbox>& devices, std::initializer_list<int> numbers) {
+  discgen::KruArchiveWriter writer;
+  AddGeneratedSets(writer, numbers);
+  if (::testing::Test::HasFatalFailure()) return;
   // The texture writer works through host0:, which the sandbox remaps.
   devices.emplace();
   files_test::putDiscArchives(*devices, writer.bytes());
