@@ -17,6 +17,7 @@
 #include "tools/discgen/KruTextTables.h"
 #include "tools/discgen/PvScriptText.h"
 #include "tools/discgen/igDiscEffects.h"
+#include "tools/discgen/igDiscHandItems.h"
 #include "tools/discgen/igDiscNotes.h"
 #include "tools/discgen/igDiscSingerFiles.h"
 #include "tools/discgen/igDiscStage.h"
@@ -129,10 +130,24 @@ bool fillTextTables(PendingArchives& archives, const std::string& dataDir, std::
 bool fillStageScenes(PendingArchives& archives, std::string& message) {
   std::vector<Gap::Sg::discgen::DiscSceneFile> files;
   if (!Gap::Sg::discgen::writeStageFiles(files, message) || !Gap::Sg::discgen::writeSingerFiles(files, message) ||
-      !Gap::Sg::discgen::writeNoteFiles(files, message))
+      !Gap::Sg::discgen::writeNoteFiles(files, message) || !Gap::Sg::discgen::writeHandItemFiles(files, message))
     return false;
   for (Gap::Sg::discgen::DiscSceneFile& file : files)
     if (!fill(archives, "data", file.id, file.name, std::move(file.bytes), message)) return false;
+  return true;
+}
+
+// The songs' effect files: every data content of the songs' id range that
+// contents.tsv names as one.
+bool fillSongEffects(PendingArchives& archives, std::string& message) {
+  using namespace Gap::Sg::discgen;
+  for (int id = kSongEffectFirstId; id <= kSongEffectLastId; ++id) {
+    const auto content = archives["data"].find(id);
+    if (content == archives["data"].end() || content->second.name != songEffectFileName(id)) continue;
+    std::string bytes;
+    if (!writeSongEffectBytes(id, bytes, message) || !fill(archives, "data", id, "", std::move(bytes), message))
+      return false;
+  }
   return true;
 }
 
@@ -147,7 +162,7 @@ bool fillEffects(PendingArchives& archives, std::string& message) {
         !fill(archives, "data", id, Gap::Sg::discgen::effectFileName(kind), std::move(effect), message))
       return false;
   }
-  return true;
+  return fillSongEffects(archives, message);
 }
 
 // Every content of the script archive is a music-video script, compiled
