@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/io/devices.h"
@@ -152,6 +153,13 @@ TEST_F(KruDiscTest, EveryContentOfTheTableLoadsByIdUnderItsName) {
     EXPECT_FALSE(bytes.empty());
   }
   EXPECT_EQ(readFile(std::filesystem::path(disc) / koru2::discgen::kDiscOpeningMovie).substr(0, 4), "OggS");
+  // Module 38 (song 42's partner of module 0) is module 0's body and head.
+  for (const auto& [reused, source] : {std::pair{195, 157}, std::pair{602, 564}}) {
+    std::string name, bytes, sourceName, sourceBytes;
+    ASSERT_TRUE(kit.load(binders["data"], reused, name, bytes));
+    ASSERT_TRUE(kit.load(binders["data"], source, sourceName, sourceBytes));
+    EXPECT_EQ(bytes, sourceBytes) << name;
+  }
 }
 
 // Data folders that break one rule each, made from the checked-in one.
