@@ -22,6 +22,7 @@
 #include "tests/test_paths.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
 #include "tools/discgen/igDiscEffects.h"
+#include "tools/discgen/igDiscHandItems.h"
 #include "tools/discgen/igDiscNotes.h"
 #include "tools/discgen/igDiscSingerFiles.h"
 
@@ -203,6 +204,9 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
                Gap::Sg::discgen::trailImageName(set) + "\tk\tw\n";
   for (const Gap::Sg::discgen::SingerFileName& file : Gap::Sg::discgen::kSingerFiles)
     sprites += "data\t" + std::to_string(file.id) + "\t" + file.name + "\tk\tw\n";
+  // The hand items, made in code too.
+  for (const Gap::Sg::discgen::HandItemModel& item : Gap::Sg::discgen::kHandItemModels)
+    sprites += "data\t" + std::to_string(item.id) + "\t" + item.name + "\tk\tw\n";
   const std::string header = "archive\tid\tname\tkind\twhat\n";
   const std::string soundHeader = "id\tarchive\tname\trecipe\n";
   struct Case {
