@@ -21,9 +21,11 @@ CPlayScene::CPlayScene() {
 CPlayScene::~CPlayScene() {
   // Members go in reverse order of declaration, which is the record's
   // teardown order; only the help window and the hand-item models
-  // allocated on use are ours.
+  // allocated on use are ours, and the items leave the program-wide
+  // singer's hands first.
   delete helpWindow_;
   helpWindow_ = nullptr;
+  ReleaseHandItems();
   for (stage::CModelObject*& model : handModels_) {
     delete model;
     model = nullptr;
@@ -76,22 +78,6 @@ void CPlayScene::EndBonusSection(bool silent) {
   CGameData& game = GetGameData();
   game.SetPlayVariant(0);
   game.SetBonusEnded(true);
-}
-
-void CPlayScene::SetHandItem(int32_t singer, int32_t hand, int32_t item) {
-  if (singer < 0 || singer > 1 || hand < 0 || hand > 1) return;
-  if (item < -1 || item >= kHandItemModels) return;
-  NodeRef* nodes = singer == 0 ? firstHandNodes_ : secondHandNodes_;
-  const BoneRef& bone = singer == 0 ? firstHandBones_[hand] : secondHandBones_[hand];
-  int32_t& current = hands_[singer * 2 + hand];
-  if (bone != nullptr && current >= 0 && nodes[current] != nullptr) bone->removeChild(nodes[current]);
-  current = item;
-  if (bone != nullptr && item >= 0 && nodes[item] != nullptr) bone->appendChild(nodes[item]);
-}
-
-int32_t CPlayScene::GetHandItem(int32_t singer, int32_t hand) const {
-  if (singer < 0 || singer > 1 || hand < 0 || hand > 1) return -1;
-  return hands_[singer * 2 + hand];
 }
 
 void CPlayScene::SetSingerUpdate(int32_t singer, bool on) {

@@ -561,6 +561,37 @@ class CPlayScene {
   int32_t noticePage_ = 1;
   // The embedded HUD; `hud_` points at it from its load to the teardown.
   CPlayHud hudRecord_;
+  // --- Hand items, props, effect groups, demo banner, press sound ------------
+  // Play type 5: the demo banner (sprite 6 of sprite group 1) shown in full
+  // colour.
+  void ShowDemoBanner();
+  // A press on no note: one of the eight note buttons pressed this frame
+  // plays the chosen hit-sound set's sound.
+  void PlayPressSound();
+  // Kind 0 to 5: rectangle 1 and the kind's three lines through the screen
+  // print queue; another kind does nothing.
+  void ShowConditionInfo(int32_t kind);
+  // The model of hand item `item` of singer 0 or 1 and its node (null when
+  // not loaded), and the bone-select node of a hand (null when unbound).
+  const stage::CModelObject* GetHandItemModel(int32_t singer, int32_t item) const;
+  NodeRef GetHandItemNode(int32_t singer, int32_t item) const;
+  BoneRef GetHandBone(int32_t singer, int32_t hand) const;
+  // Load step 6: the first singer's hand bones, then one hand item a call;
+  // true at the end of the song's list.
+  bool LoadHandItemStep(const int32_t* record);
+  // Load step 99: the second singer's hand bones and clones of the items.
+  void CloneHandItems(int64_t now);
+  // Detaches every hand item and releases the models, bones unbound.
+  void ReleaseHandItems();
+  // Load step 11: one prop of the song's list a call; true at its end.
+  bool LoadPropStep(const int32_t* record);
+  // Load step 16: the song's effect groups; 0 while busy.
+  int32_t LoadEffectGroups(const int32_t* record);
+  // Load step 20 and its release at teardown.
+  int32_t LoadDemoBanner();
+  void FreeDemoBanner();
+  uint8_t handBonesBound_[2] = {};
+  uint8_t demoBannerLoaded_ = 0;
 };
 
 // The time (s) of the script's stop: the TIME parameter before the first

@@ -194,15 +194,16 @@ int32_t CPlayScene::Load(int64_t now) {
       loadStep_ = kLoadHandItems;
       return 0;
 
-    case kLoadHandItems:
-      // The built-in songs hold no hand items; their models join this step
-      // with the first song that names one.
+    case kLoadHandItems: {
+      const bool hands = !edit && record != nullptr && record[kSongHandItems] != -1;
+      if (hands && !LoadHandItemStep(record)) return 0;
       handItemIndex_ = 0;
-      loadStep_ = kLoadStageInit;
+      loadStep_ = hands && secondSinger_ != nullptr ? kLoadSecondHands : kLoadStageInit;
       return 0;
+    }
 
     case kLoadSecondHands:
-      handItemIndex_ = 0;
+      CloneHandItems(now);
       loadStep_ = kLoadStageInit;
       return 0;
 
@@ -239,7 +240,7 @@ int32_t CPlayScene::Load(int64_t now) {
       return 0;
 
     case kLoadProps:
-      // No built-in song carries a prop list yet (word 313 is null).
+      if (!LoadPropStep(record)) return 0;
       loadStep_ = noteFree ? kLoadPoolStart : kLoadResultStages;
       return 0;
 
@@ -272,8 +273,7 @@ int32_t CPlayScene::Load(int64_t now) {
       return 0;
 
     case kLoadEffects:
-      // The song's effect-model groups (word 136 counts them) join the
-      // object pool here once the disc carries them.
+      if (!noteFree && LoadEffectGroups(record) == 0) return 0;
       stage::GetSceneCamera().ResetLoadStep();
       loadSubStep_ = 0;
       loadStep_ = kLoadCameras;
@@ -323,6 +323,7 @@ int32_t CPlayScene::Load(int64_t now) {
       return 0;
 
     case kLoadDemoBanner:
+      if (LoadDemoBanner() == 0) return 0;
       loadStep_ = kLoadEyeReset;
       return 0;
 

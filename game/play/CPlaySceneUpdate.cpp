@@ -12,6 +12,7 @@
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
+#include "game/play/SongTable.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
@@ -206,6 +207,7 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
   // 13. The judgement's consequences, then the play-type branches.
   CPadState* pad = GetPadState();
   if (!noteFree) {
+    if (inputFlag_ != 0) PlayPressSound();
     int32_t comboKept = 0;
     int32_t judged = 0;
     ApplyJudgement(result[0], comboKept, judged, position);
@@ -358,16 +360,17 @@ void CPlayScene::Teardown() {
     }
   }
   sound.SetVolume(0, 100);
+  FreeDemoBanner();
   ResetHudIntro();
   endStep_ = kEndStepReset;
   player_.Stop();
+  // The scenes' groups 0 to 16; the fixed effect groups stay.
+  for (int32_t group = 0; group < kMaxSongEffectGroups; ++group) GetObjectPool().ClearGroup(group, nullptr);
   stage::GetSceneCamera().ReleaseScenes();
   stage::GetRenderLayers().ClearProjectionOverride();
   props_.Shutdown();
   stages_.ReleaseAll();
-  for (int32_t singer = 0; singer < 2; ++singer) {
-    for (int32_t hand = 0; hand < 2; ++hand) SetHandItem(singer, hand, -1);
-  }
+  ReleaseHandItems();
   CKruPvChara& first = stage::GetPvCharacter();
   first.SetVisible(false, true);
   SetNeutralPose(first);

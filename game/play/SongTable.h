@@ -19,10 +19,10 @@ enum SongWord : int32_t {
   kSongStageGroupFile = 3,  // -1 none
   kSongStageGroupCount = 4,
   kSongStageGroupParams = 6,
-  kSongStageModels = 110,  // -1 ends, at most 26
-  kSongEffectGroupCount = 136,
-  kSongEffectGroupEntries = 138,
-  kSongEffectGroupFiles = 208,
+  kSongStageModels = 110,         // -1 ends, at most 26
+  kSongEffectGroupCount = 136,    // groups of effect file 1356 + id, 0 none
+  kSongEffectGroupEntries = 138,  // a load descriptor (2 words) a group
+  kSongEffectGroupFiles = 208,    // a pump selection (4 words) a group
   kSongFirstModule = 281,
   kSongSecondModule = 282,  // 106: one singer
   kSongMotionSet = 283,     // -1: by body type from the motion table
@@ -37,6 +37,23 @@ enum SongWord : int32_t {
 };
 inline constexpr int32_t kMaxStageModels = 26;
 inline constexpr int32_t kMaxHandItems = 20;
+// The effect groups a record can describe, and the file of song s's groups.
+inline constexpr int32_t kMaxSongEffectGroups = 17;
+inline constexpr int32_t kSongEffectFileBase = 1356;
+
+// One prop of a song's prop list (word 313); a list ends with a name of -1.
+struct SongPropEntry {
+  const char* nodeName;  // the stage transform the prop hangs under
+  int32_t fileId;
+  int32_t cloneSource;  // negative: load the file; else clone that prop slot
+  int32_t stageSlot;    // the stage slot holding the transform
+  int32_t billboard;
+  int32_t billboardMode;
+  int32_t randomStart;
+};
+static_assert(sizeof(SongPropEntry) == 28, "seven words an entry");
+// The end entry's first word.
+inline constexpr intptr_t kSongPropListEnd = -1;
 
 // The record of song 0 to 46, null for any other id.
 const int32_t* GetSongRecord(int32_t id);

@@ -1,9 +1,11 @@
-// The built-in song, module and character rows and notice headings: what data/catalogues/songs.tsv gives of each
-// built-in song, written into the program by tools/catalogues. The play
-// scene's song table (game/play/SongTable.h) builds its records from them.
+// The built-in song, module and character rows, notice headings and play-condition lines: what data/catalogues gives of
+// each built-in song, written into the program by tools/catalogues. The play scene's song table (game/play/SongTable.h)
+// builds its records from them.
 #pragma once
 
 #include <cstdint>
+
+#include "game/stage/StagePropRecord.h"
 
 namespace stage {
 
@@ -18,7 +20,10 @@ struct SongTableRow {
   int32_t cameras[2];     // -1 none
   int32_t eyeTargets[2];  // -1 none
   int32_t levels[4];
-  const char* title;  // game text
+  const char* title;             // game text
+  int32_t effectGroups;          // groups of effect file 1356 + id, 0 none
+  int32_t handItems[20];         // hand-item model files, -1 ends
+  const StagePropRecord* props;  // hung under stage slot 0; null none
 };
 
 extern const SongTableRow kBuiltInSongRows[kBuiltInSongCount];
@@ -55,5 +60,8 @@ extern const SongBillboardRow kSongBillboardRows[];
 // text).
 inline constexpr int32_t kBootNoticeTextCount = 3;
 extern const char* const kBootNoticeTexts[kBootNoticeTextCount];
+// The play condition's information, three lines a kind 0 to 5 (game text).
+inline constexpr int32_t kConditionInfoLineCount = 18;
+extern const char* const kConditionInfoLines[kConditionInfoLineCount];
 
 }  // namespace stage

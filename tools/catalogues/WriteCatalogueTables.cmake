@@ -157,6 +157,7 @@ string(APPEND code "\n}  // namespace\n\n")
 # rows, each written by `template` with @column@ standing for the row's
 # checked value. Columns are given as name:kind, where kind is id (the row's
 # index), file (a file id), fileOrNone (a file id or -1), int, text (a name),
+# fileList (comma-separated file ids or -, written as 20 ids padded with -1)
 # or props (a list of props.tsv, or - for none). Its own variables start with
 # '_', so that no column name hides one.
 function(write_rows tsv declaration expected template)
@@ -191,6 +192,24 @@ function(write_rows tsv declaration expected template)
         check_number(${tsv} ${_line} ${_name} "${_value}")
       elseif(_kind STREQUAL "text")
         check_text(${tsv} ${_line} ${_name} "${_value}")
+      elseif(_kind STREQUAL "fileList")
+        # Comma-separated file ids, or - for none; padded with -1 to 20.
+        set(_files)
+        if(NOT _value STREQUAL "-")
+          string(REPLACE "," ";" _files "${_value}")
+        endif()
+        list(LENGTH _files _fileCount)
+        if(_fileCount GREATER 20)
+          table_error(${tsv} ${_line} "${_name} names ${_fileCount} files where 20 fit")
+        endif()
+        foreach(_file IN LISTS _files)
+          check_number(${tsv} ${_line} ${_name} "${_file}" 0 2147483647)
+        endforeach()
+        while(_fileCount LESS 20)
+          list(APPEND _files -1)
+          math(EXPR _fileCount "${_fileCount} + 1")
+        endwhile()
+        string(REPLACE ";" ", " _value "${_files}")
       elseif(_kind STREQUAL "props")
         if(_value STREQUAL "-")
           set(_value nullptr)
@@ -223,9 +242,10 @@ write_rows(effects.tsv "const EffectCatalogueRow kBuiltInEffectRows[kBuiltInEffe
 write_rows(poses.tsv "const EditPosePreset kEditPosePresets[kEditPoseCount]" 34
            "{\"@label@\", {@first@, @second@, @third@}}" index:id first:int second:int third:int label:text)
 write_rows(songs.tsv "const SongTableRow kBuiltInSongRows[kBuiltInSongCount]" 47
-           "{@first@, @second@, @music@, @motion@, {@stage0@, @stage1@}, {@camera0@, @camera1@}, {@eye0@, @eye1@}, {@level0@, @level1@, @level2@, @level3@}, \"@title@\"}"
+           "{@first@, @second@, @music@, @motion@, {@stage0@, @stage1@}, {@camera0@, @camera1@}, {@eye0@, @eye1@}, {@level0@, @level1@, @level2@, @level3@}, \"@title@\", @effects@, {@hands@}, @props@}"
            id:id first:int second:int music:int motion:fileOrNone stage0:file stage1:fileOrNone camera0:file
-           camera1:fileOrNone eye0:fileOrNone eye1:fileOrNone level0:int level1:int level2:int level3:int title:text)
+           camera1:fileOrNone eye0:fileOrNone eye1:fileOrNone level0:int level1:int level2:int level3:int
+           effects:int hands:fileList props:props title:text)
 write_rows(modules.tsv "const ModuleRow kBuiltInModuleRows[kBuiltInModuleCount]" 106 "{@character@, @face@}" id:id
            character:int face:int)
 write_rows(characters.tsv "const CharacterRow kCharacterRows[kCharacterCount]" 9 "{@body@, @size@}" id:id body:int size:int)
@@ -252,6 +272,8 @@ if(billboard_count GREATER 0)
 endif()
 string(APPEND code "    {-1, -1, 0},\n};\n\n")
 write_rows(bootnotice.tsv "const char* const kBootNoticeTexts[kBootNoticeTextCount]" 3 "\"@text@\"" index:id text:text)
+write_rows(conditions.tsv "const char* const kConditionInfoLines[kConditionInfoLineCount]" 18 "\"@text@\"" index:id
+           text:text)
 string(APPEND code "}  // namespace stage\n")
 
 file(WRITE "${OUT}.new" "${code}")

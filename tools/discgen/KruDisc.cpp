@@ -1,5 +1,6 @@
 #include "tools/discgen/KruDisc.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +18,7 @@
 #include "tools/discgen/KruTextTables.h"
 #include "tools/discgen/PvScriptText.h"
 #include "tools/discgen/igDiscEffects.h"
+#include "tools/discgen/igDiscHandItems.h"
 #include "tools/discgen/igDiscNotes.h"
 #include "tools/discgen/igDiscSingerFiles.h"
 #include "tools/discgen/igDiscStage.h"
@@ -125,14 +127,62 @@ bool fillTextTables(PendingArchives& archives, const std::string& dataDir, std::
          fill(archives, "data", kGameTextTableUId, "", std::move(tableU), message);
 }
 
+// Singer modules 1 to 105: a body "chara<id>.igb" (id 157 + module) and a
+// head "head<id>.igb" (id 564 + module) that contents.tsv lists are module
+// 0's files.
+constexpr int kModuleBodyBase = 157;
+constexpr int kModuleHeadBase = 564;
+constexpr int kLastModule = 105;
+
+std::string fourDigitName(const char* prefix, int id) {
+  char name[24];
+  std::snprintf(name, sizeof(name), "%s%04d.igb", prefix, id);
+  return name;
+}
+
+bool fillReusedModules(PendingArchives& archives, const std::string& body, const std::string& head,
+                       std::string& message) {
+  for (int module = 1; module <= kLastModule; ++module) {
+    const std::pair<int, std::string> parts[] = {
+        {kModuleBodyBase + module, fourDigitName("chara", kModuleBodyBase + module)},
+        {kModuleHeadBase + module, fourDigitName("head", kModuleHeadBase + module)}};
+    for (const auto& [id, name] : parts) {
+      const auto content = archives["data"].find(id);
+      if (content == archives["data"].end() || content->second.name != name) continue;
+      if (!fill(archives, "data", id, name, id < kModuleHeadBase ? body : head, message)) return false;
+    }
+  }
+  return true;
+}
+
 // The IGB files of the stage, the singer and the notes.
 bool fillStageScenes(PendingArchives& archives, std::string& message) {
   std::vector<Gap::Sg::discgen::DiscSceneFile> files;
   if (!Gap::Sg::discgen::writeStageFiles(files, message) || !Gap::Sg::discgen::writeSingerFiles(files, message) ||
-      !Gap::Sg::discgen::writeNoteFiles(files, message))
+      !Gap::Sg::discgen::writeNoteFiles(files, message) || !Gap::Sg::discgen::writeHandItemFiles(files, message))
     return false;
+  // Other singer modules reuse module 0's body and head.
+  std::string body, head;
+  for (const Gap::Sg::discgen::DiscSceneFile& file : files) {
+    if (file.id == kModuleBodyBase) body = file.bytes;
+    if (file.id == kModuleHeadBase) head = file.bytes;
+  }
   for (Gap::Sg::discgen::DiscSceneFile& file : files)
     if (!fill(archives, "data", file.id, file.name, std::move(file.bytes), message)) return false;
+  return fillReusedModules(archives, body, head, message);
+}
+
+// The songs' effect files: every data content of the songs' id range that
+// contents.tsv names as one.
+bool fillSongEffects(PendingArchives& archives, std::string& message) {
+  using namespace Gap::Sg::discgen;
+  for (int id = kSongEffectFirstId; id <= kSongEffectLastId; ++id) {
+    const auto content = archives["data"].find(id);
+    if (content == archives["data"].end() || content->second.name != songEffectFileName(id)) continue;
+    std::string bytes;
+    if (!writeSongEffectBytes(id, bytes, message) || !fill(archives, "data", id, "", std::move(bytes), message))
+      return false;
+  }
   return true;
 }
 
@@ -147,7 +197,7 @@ bool fillEffects(PendingArchives& archives, std::string& message) {
         !fill(archives, "data", id, Gap::Sg::discgen::effectFileName(kind), std::move(effect), message))
       return false;
   }
-  return true;
+  return fillSongEffects(archives, message);
 }
 
 // Every content of the script archive is a music-video script, compiled

@@ -10,7 +10,9 @@
 // (a sound of sounds.tsv, a sprite set of KruSpriteSetWriter.h, a text
 // table of KruTextTables.h, a glyph file of KruGlyphFont.h, whose glyphs
 // cover the characters of data/'s texts, a stage scene of igDiscStage.h, a singer
-// file of igDiscSingerFiles.h, an effect file of igDiscEffects.h, a note file of
+// file of igDiscSingerFiles.h (a body "chara<id>.igb" or head "head<id>.igb"
+// of modules 1 to 105 is module 0's), an effect file of igDiscEffects.h, a hand item
+// or song effect file of igDiscHandItems.h, a note file of
 // igDiscNotes.h or, for every script row "<s>.bin", the script text
 // data/scripts/<s>.pvs of PvScriptText.h, or the text that
 // data/scripts/reuse.tsv names for <s>).

@@ -103,6 +103,8 @@ std::string writeStageBytes() {
                  makeBoxAttr(igVec3f(x - 0.4f, 0, z - 0.4f), igVec3f(x + 0.4f, 3, z + 0.4f), pillarColours[i]), root);
   }
   makeTranslation(kStagePropNode, igVec3f(0, 1, 0), root);
+  makeTranslation(kStageSideNodes[0], igVec3f(-3, 0, -2), root);
+  makeTranslation(kStageSideNodes[1], igVec3f(3, 0, -2), root);
   return writeSceneWithPumps(
       scene,
       makeColourPumps("stage", light,

@@ -4,7 +4,8 @@
 // 3D stage (played LOOP): root "stage" > "stageLight" (an attribute set
 // whose colour a pump moves through kStageColours over kStageLoopEnd) >
 // "floor" (a grey-less box taking that colour); root > four pillars in fixed
-// colours; root > transform kStagePropNode where props hang.
+// colours; root > transform kStagePropNode where props hang, and the
+// transforms kStageSideNodes either side at the back (the songs' props).
 // Props: root "prop" > a yellow box, ending at kPropEnd; root "onceProp" >
 // "fade" (an attribute set whose colour a pump takes from opaque to
 // transparent red over kOncePropEnd) > a box. Each scene's pump info is named
@@ -30,6 +31,7 @@ inline constexpr int kDiscResultStageFile = 1354;
 inline constexpr int kResultStageCount = 2;
 
 inline constexpr const char* kStagePropNode = "prop_root_01";
+inline constexpr const char* kStageSideNodes[2] = {"prop_root_02", "prop_root_03"};
 inline constexpr int64_t kStageLoopEnd = 4000000000;
 inline constexpr int64_t kPropEnd = 2000000000;
 inline constexpr int64_t kOncePropEnd = 1000000000;

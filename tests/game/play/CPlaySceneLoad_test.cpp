@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,26 @@ TEST_F(PlaySceneLoadTest, BuiltInSongsLoadToReady) {
     EXPECT_TRUE(stage::GetPvCharacter().IsVisible());
     EXPECT_FLOAT_EQ(stage::GetPvCharacter().GetGroundHeight(), 0.2f);
     for (int32_t i = 0; i < kPlaySoundBanks; ++i) EXPECT_EQ(scene->GetSoundBanks()[i], 1534 + i);
+    // Every song's effect groups fill pool groups 0 to 2, one copy each.
+    for (int32_t group = 0; group < 3; ++group) EXPECT_EQ(GetObjectPool().GetCount(group), 1) << group;
+    EXPECT_EQ(GetObjectPool().GetCount(3), 0);
+    if (c.song == 0) {
+      // Song 0's two props hang beside the singer; its four hand items are
+      // loaded and the first singer's hand bones bound.
+      const stage::CPropManager& props = scene->GetPropManager();
+      const char* parents[2] = {"prop_root_02", "prop_root_03"};
+      for (int32_t slot : {0, 1}) {
+        ASSERT_TRUE(props.IsAttached(slot)) << slot;
+        EXPECT_STREQ(props.GetParent(slot)->getName(), parents[slot]);
+      }
+      EXPECT_FALSE(props.IsAttached(2));
+      for (int32_t item = 0; item < 4; ++item) {
+        ASSERT_NE(scene->GetHandItemModel(0, item), nullptr) << item;
+        EXPECT_NE(scene->GetHandItemModel(0, item)->GetSceneInfo(), nullptr) << item;
+      }
+      EXPECT_EQ(scene->GetHandItemNode(0, 4), nullptr);
+      for (int32_t hand : {0, 1}) ASSERT_NE(scene->GetHandBone(0, hand), nullptr) << hand;
+    }
     // A few frames of play move the script on.
     scene->Restart(now);
     for (int32_t frame = 0; frame < 30; ++frame) EXPECT_EQ(Frame(), 0);
@@ -81,6 +102,10 @@ TEST_F(PlaySceneLoadTest, BuiltInSongsLoadToReady) {
     scene->Teardown();
     EXPECT_FALSE(scene->IsReady());
     EXPECT_EQ(scene->GetSecondSinger(), nullptr);
+    // The song's groups and hand items go with the scene.
+    EXPECT_EQ(GetObjectPool().GetCount(0), 0);
+    EXPECT_EQ(scene->GetHandBone(0, 0), nullptr);
+    EXPECT_EQ(scene->GetHandItemNode(0, 0), nullptr);
   }
 }
 
@@ -193,6 +218,97 @@ TEST_F(PlaySceneLoadTest, TheSceneLoadsItsHudAndTheTeardownUnloadsIt) {
     EXPECT_FALSE(hud->IsFullLoaded());
     EXPECT_FALSE(hud->IsReducedLoaded());
     EXPECT_LT(ui::GetSpriteManager().GetSpriteIndex(CPlayHud::kHudGroup, 28), 0) << "the score digits are gone";
+  }
+}
+
+// Moves content `from` of the generated data archive to the unused id `to`,
+// so that the disc lacks `from`; the ids must stay in ascending order.
+void MoveArchiveContent(const std::string& path, uint16_t from, uint16_t to) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  ASSERT_TRUE(file);
+  uint8_t header[16];
+  ASSERT_TRUE(file.read(reinterpret_cast<char*>(header), sizeof(header)));
+  const uint32_t count = header[8] | header[9] << 8 | header[10] << 16 | static_cast<uint32_t>(header[11]) << 24;
+  for (uint32_t entry = 0; entry < count; ++entry) {
+    const std::streamoff at = 16 + 16 * static_cast<std::streamoff>(entry);
+    uint8_t id[2];
+    file.seekg(at);
+    ASSERT_TRUE(file.read(reinterpret_cast<char*>(id), 2));
+    if ((id[0] | id[1] << 8) != from) continue;
+    const uint8_t moved[2] = {static_cast<uint8_t>(to & 0xFF), static_cast<uint8_t>(to >> 8)};
+    file.seekp(at);
+    ASSERT_TRUE(file.write(reinterpret_cast<const char*>(moved), 2));
+    return;
+  }
+  FAIL() << "no content " << from;
+}
+
+bool HasChild(const Gap::Sg::igGroup* group, const Gap::Sg::igNode* child) {
+  for (int i = 0; i < group->getChildCount(); ++i) {
+    if (group->getChild(i) == child) return true;
+  }
+  return false;
+}
+
+TEST_F(PlaySceneLoadTest, HandItemsHangUnderTheHandBonesAndMissingFilesLeaveGaps) {
+  // Song 43 (a duet) without its effect file and without hand item 2's
+  // model: the scene still loads, that item is an empty model and the song
+  // has no effect copies.
+  const std::string archive = devices->host("disc0") + "/" + koru2::discgen::kDiscDataArchive;
+  MoveArchiveContent(archive, 1399, 1400);
+  MoveArchiveContent(archive, 1406, 1405);
+  // The loader reads the archives' indexes when it binds them.
+  loader->UnbindAll();
+  ASSERT_EQ(loader->BindArchives(), 1);
+  ASSERT_EQ(LoadSong(43, 1), 1);
+  ASSERT_NE(scene->GetSecondSinger(), nullptr);
+  for (int32_t group = 0; group < 3; ++group) EXPECT_EQ(GetObjectPool().GetCount(group), 0) << group;
+  for (int32_t item : {0, 1, 3}) {
+    EXPECT_NE(scene->GetHandItemModel(0, item)->GetSceneInfo(), nullptr) << item;
+    EXPECT_NE(scene->GetHandItemNode(1, item), nullptr) << "the second singer's clone of " << item;
+  }
+  EXPECT_EQ(scene->GetHandItemModel(0, 2)->GetSceneInfo(), nullptr);
+  EXPECT_EQ(scene->GetHandItemNode(1, 2), nullptr);
+
+  // Item 3 in the first singer's right hand, then back out.
+  const CPlayScene::BoneRef right = scene->GetHandBone(0, 1);
+  const CPlayScene::BoneRef left = scene->GetHandBone(0, 0);
+  ASSERT_NE(right, nullptr);
+  ASSERT_NE(left, nullptr);
+  EXPECT_STREQ(right->getName(), "R_hand");
+  const int leftChildren = left->getChildCount();
+  scene->SetHandItem(0, 1, 3);
+  EXPECT_EQ(scene->GetHandItem(0, 1), 3);
+  EXPECT_TRUE(HasChild(right.get(), scene->GetHandItemNode(0, 3).get()));
+  EXPECT_FALSE(HasChild(left.get(), scene->GetHandItemNode(0, 3).get()));
+  scene->SetHandItem(0, 1, -1);
+  EXPECT_EQ(scene->GetHandItem(0, 1), -1);
+  EXPECT_FALSE(HasChild(right.get(), scene->GetHandItemNode(0, 3).get()));
+  // The second singer holds its own clone.
+  const CPlayScene::BoneRef secondLeft = scene->GetHandBone(1, 0);
+  ASSERT_NE(secondLeft, nullptr);
+  scene->SetHandItem(1, 0, 1);
+  EXPECT_TRUE(HasChild(secondLeft.get(), scene->GetHandItemNode(1, 1).get()));
+  EXPECT_FALSE(HasChild(left.get(), scene->GetHandItemNode(0, 1).get()));
+  // The missing item is held as a choice but hangs nothing.
+  const int children = secondLeft->getChildCount();
+  scene->SetHandItem(1, 0, 2);
+  EXPECT_EQ(scene->GetHandItem(1, 0), 2);
+  EXPECT_EQ(secondLeft->getChildCount(), children - 1);
+
+  // Song 43 closes with item 0 in the first singer's left hand.
+  scene->SetResultHandItems(43);
+  EXPECT_EQ(scene->GetHandItem(0, 0), 0);
+  EXPECT_TRUE(HasChild(left.get(), scene->GetHandItemNode(0, 0).get()));
+  // A few frames of play, then the teardown empties every hand.
+  scene->Restart(now);
+  EXPECT_FALSE(HasChild(left.get(), scene->GetHandItemNode(0, 0).get()));
+  for (int32_t frame = 0; frame < 10; ++frame) EXPECT_EQ(Frame(), 0);
+  scene->SetHandItem(0, 0, 1);
+  scene->Teardown();
+  EXPECT_EQ(left->getChildCount(), leftChildren);
+  for (int32_t singer : {0, 1}) {
+    for (int32_t hand : {0, 1}) EXPECT_EQ(scene->GetHandItem(singer, hand), -1);
   }
 }
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "game/app/CGameData.h"
+#include "game/app/CScreenPrint.h"
 #include "game/play/LyricTables.h"
+#include "game/stage/BuiltInSongRows.h"
 
 namespace play {
 namespace {
@@ -155,6 +157,32 @@ TEST_F(PlaySceneTest, FinishPlayRanksACompletedSong) {
     EXPECT_EQ(scene->GetResultState(), 0);
     EXPECT_EQ(scene->GetClearRank(), c.rank);
   }
+}
+
+}  // namespace
+}  // namespace play
+
+namespace play {
+namespace {
+
+TEST_F(PlaySceneTest, ConditionInfoPrintsThreeLinesForKindsZeroToFive) {
+  for (int32_t kind : {-1, 6, 100}) {
+    ScreenPrintClear();
+    scene->ShowConditionInfo(kind);
+    EXPECT_EQ(ScreenPrintGetCount(), 0) << kind;
+  }
+  for (int32_t kind = 0; kind < 6; ++kind) {
+    ScreenPrintClear();
+    scene->ShowConditionInfo(kind);
+    ASSERT_EQ(ScreenPrintGetCount(), 3) << kind;
+    const ScreenPrintLine* lines = ScreenPrintGetEntries();
+    for (int32_t line = 0; line < 3; ++line) {
+      EXPECT_EQ(lines[line].x, 265);
+      EXPECT_EQ(lines[line].y, 90 + 20 * line);
+      EXPECT_STREQ(lines[line].text, stage::kConditionInfoLines[kind * 3 + line]);
+    }
+  }
+  ScreenPrintClear();
 }
 
 }  // namespace

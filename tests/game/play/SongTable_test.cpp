@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/app/CGameData.h"
+#include "game/app/CObjectPool.h"
 
 namespace play {
 namespace {
@@ -30,7 +31,6 @@ TEST(SongTableTest, EveryRecordNamesFilesTheLoaderCanRead) {
     EXPECT_EQ(record[kSongStageModels], 714);
     EXPECT_EQ(record[kSongStageModels + 1], 937);
     EXPECT_EQ(record[kSongStageModels + 2], -1);
-    EXPECT_EQ(record[kSongHandItems], -1);
     EXPECT_EQ(record[kSongCameraScenes], 2308);
     EXPECT_EQ(record[kSongCameraScenes + 1], -1);
     EXPECT_EQ(record[kSongMotionSet], 1656);
@@ -43,9 +43,56 @@ TEST(SongTableTest, EveryRecordNamesFilesTheLoaderCanRead) {
     const int32_t* cameras = SongRecordPointer<int32_t>(record, kSongCameraTable);
     ASSERT_NE(cameras, nullptr);
     EXPECT_EQ(cameras[8], 2308);
-    EXPECT_EQ(SongRecordPointer<int32_t>(record, kSongPropList), nullptr);
+    // Songs reusing song 0's content hang its props.
+    EXPECT_EQ(SongRecordPointer<SongPropEntry>(record, kSongPropList) != nullptr, id % 2 == 0);
     for (int32_t d = 0; d < 4; ++d) EXPECT_GT(record[kSongLevels + d], 0);
   }
+}
+
+TEST(SongTableTest, HandItemListsEndWithMinusOne) {
+  // The songs whose result pose holds items, and song 0, hold four; others
+  // none.
+  const int32_t items[] = {1403, 1404, 1406, 1407};
+  for (int32_t id : {0, 20, 24, 27, 29, 39, 43, 45}) {
+    const int32_t* record = GetSongRecord(id);
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(record[kSongHandItems + i], items[i]) << id;
+    for (int32_t i = 4; i < kMaxHandItems; ++i) EXPECT_EQ(record[kSongHandItems + i], -1) << id;
+  }
+  for (int32_t id : {1, 2, 46}) EXPECT_EQ(GetSongRecord(id)[kSongHandItems], -1) << id;
+}
+
+TEST(SongTableTest, EffectGroupsAreOneOnceCopyAGroup) {
+  const int32_t* record = GetSongRecord(0);
+  ASSERT_EQ(record[kSongEffectGroupCount], 3);
+  const auto* descriptors = reinterpret_cast<const PoolLoadDescriptor*>(&record[kSongEffectGroupEntries]);
+  const auto* pumps = reinterpret_cast<const stage::PumpSelection*>(&record[kSongEffectGroupFiles]);
+  ASSERT_EQ(reinterpret_cast<uintptr_t>(pumps) % 8, 0u);
+  for (int32_t g = 0; g < 3; ++g) {
+    EXPECT_EQ(descriptors[g].playMode, stage::kPlayOnce);
+    EXPECT_EQ(descriptors[g].extra, 0);
+    EXPECT_EQ(descriptors[g].layerOne, 0);
+    EXPECT_EQ(pumps[g].first, 2 * g);
+    EXPECT_EQ(pumps[g].second, 2 * g + 1);
+    EXPECT_EQ(pumps[g].endTime, 666666686);
+  }
+  // Files 1400 and 1401 are hand items: songs 44 and 45 have no effects.
+  EXPECT_EQ(GetSongRecord(44)[kSongEffectGroupCount], 0);
+  EXPECT_EQ(GetSongRecord(45)[kSongEffectGroupCount], 0);
+  EXPECT_EQ(GetSongRecord(46)[kSongEffectGroupCount], 3);
+}
+
+TEST(SongTableTest, SongZeroHangsTwoPropsBesideTheSinger) {
+  const SongPropEntry* props = SongRecordPointer<SongPropEntry>(GetSongRecord(0), kSongPropList);
+  ASSERT_NE(props, nullptr);
+  EXPECT_STREQ(props[0].nodeName, "prop_root_02");
+  EXPECT_EQ(props[0].fileId, 1331);
+  EXPECT_LT(props[0].cloneSource, 0);
+  EXPECT_EQ(props[0].stageSlot, 0);
+  EXPECT_EQ(props[0].randomStart, 1);
+  EXPECT_STREQ(props[1].nodeName, "prop_root_03");
+  EXPECT_EQ(props[1].cloneSource, 0);
+  EXPECT_EQ(props[1].randomStart, 0);
+  EXPECT_EQ(reinterpret_cast<intptr_t>(props[2].nodeName), kSongPropListEnd);
 }
 
 struct SongValuesCase {

@@ -284,8 +284,9 @@ TEST_F(StageManagerTest, ReleasingAPictureFreesItsSpriteAndSet) {
   EXPECT_TRUE(stages.IsPicture(1));
 }
 
-// The disc's 3D stage has six children under its root (the lit floor, four
-// pillars, the prop node), so it loads as a group of up to six stages.
+// The disc's 3D stage has eight children under its root (the lit floor,
+// four pillars, the three prop nodes), so it loads as a group of up to
+// eight stages.
 TEST_F(StageManagerTest, LoadGroupFillsOnlySlotsThatExistFromTheRootsChildren) {
   struct Case {
     const char* name;
@@ -299,7 +300,7 @@ TEST_F(StageManagerTest, LoadGroupFillsOnlySlotsThatExistFromTheRootsChildren) {
       {"three children", disc::kDiscStageFile, 0, 3, 1, 0, 2},
       {"a count past the last slot stops at slot 26", disc::kDiscStageFile, 23, 26, 1, 23, 26},
       {"a count above the limit", disc::kDiscStageFile, 24, 40, 1, 24, 26},
-      {"children the file lacks leave their slots free", disc::kDiscStageFile, 10, 9, 1, 10, 15},
+      {"children the file lacks leave their slots free", disc::kDiscStageFile, 10, 9, 1, 10, 17},
       {"no count loads nothing", disc::kDiscStageFile, 4, 0, 1, -1, -1},
       {"a first slot above 26", disc::kDiscStageFile, 27, 1, -1, -1, -1},
       {"a negative first slot", disc::kDiscStageFile, -1, 1, -1, -1, -1},

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/io/devices.h"
@@ -21,6 +22,7 @@
 #include "tests/test_paths.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
 #include "tools/discgen/igDiscEffects.h"
+#include "tools/discgen/igDiscHandItems.h"
 #include "tools/discgen/igDiscNotes.h"
 #include "tools/discgen/igDiscSingerFiles.h"
 
@@ -152,6 +154,13 @@ TEST_F(KruDiscTest, EveryContentOfTheTableLoadsByIdUnderItsName) {
     EXPECT_FALSE(bytes.empty());
   }
   EXPECT_EQ(readFile(std::filesystem::path(disc) / koru2::discgen::kDiscOpeningMovie).substr(0, 4), "OggS");
+  // Module 38 (song 42's partner of module 0) is module 0's body and head.
+  for (const auto& [reused, source] : {std::pair{195, 157}, std::pair{602, 564}}) {
+    std::string name, bytes, sourceName, sourceBytes;
+    ASSERT_TRUE(kit.load(binders["data"], reused, name, bytes));
+    ASSERT_TRUE(kit.load(binders["data"], source, sourceName, sourceBytes));
+    EXPECT_EQ(bytes, sourceBytes) << name;
+  }
 }
 
 // Data folders that break one rule each, made from the checked-in one.
@@ -195,6 +204,9 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
                Gap::Sg::discgen::trailImageName(set) + "\tk\tw\n";
   for (const Gap::Sg::discgen::SingerFileName& file : Gap::Sg::discgen::kSingerFiles)
     sprites += "data\t" + std::to_string(file.id) + "\t" + file.name + "\tk\tw\n";
+  // The hand items, made in code too.
+  for (const Gap::Sg::discgen::HandItemModel& item : Gap::Sg::discgen::kHandItemModels)
+    sprites += "data\t" + std::to_string(item.id) + "\t" + item.name + "\tk\tw\n";
   const std::string header = "archive\tid\tname\tkind\twhat\n";
   const std::string soundHeader = "id\tarchive\tname\trecipe\n";
   struct Case {
