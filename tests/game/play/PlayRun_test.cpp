@@ -213,8 +213,10 @@ TEST_F(PlayRunTest, PerfectAndMissedRunsEndAsTheChartPredicts) {
     SCOPED_TRACE("perfect run");
     const Run run = Play(platform::ctrl::PadScriptPlayer(perfectPad));
     ASSERT_TRUE(scene->IsSongEnded());
-    EXPECT_TRUE(run.badGrades.empty()) << "first grade other than 0 at frame " << run.badGrades.front().first
-                                       << ": grade " << run.badGrades.front().second;
+    std::string badGrades;
+    for (const auto& [frame, grade] : run.badGrades)
+      badGrades += " frame " + std::to_string(frame) + " grade " + std::to_string(grade) + ";";
+    EXPECT_TRUE(run.badGrades.empty()) << "grades other than 0 at" << badGrades;
     const testing::PerfectRun& expected = chart.perfect;
     EXPECT_EQ(scene->GetGradeCount(0), expected.judgements);
     EXPECT_EQ(scene->GetCombo(), expected.judgements);
