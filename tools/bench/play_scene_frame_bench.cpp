@@ -142,7 +142,11 @@ bool StartPlay() {
   gScene->ResetLoadStep();
   SetRootModeTask(GetModeSlots(), &PlaySceneBenchMode);
   for (int32_t frame = 0; gLoadResult == 0; ++frame) {
-    if (frame == kMostLoadFrames) return false;
+    if (frame == kMostLoadFrames) {
+      std::fprintf(stderr, "play_scene_frame_bench: the scene was still loading after %d frames (load step %d)\n",
+                   kMostLoadFrames, gScene->GetLoadStep());
+      return false;
+    }
     ProgramFrame();
   }
   if (gLoadResult != 1) {
@@ -159,7 +163,12 @@ bool StartPlay() {
     }
   }
   gScanMisses = gScene->GetGradeCount(4);
-  return gBusiestFrame >= kLeadFrames + kTimedFrames / 2;
+  if (gBusiestFrame < kLeadFrames + kTimedFrames / 2) {
+    std::fprintf(stderr, "play_scene_frame_bench: the song's busiest frame is %d (%d notes), too early to seek to\n",
+                 gBusiestFrame, gBusiestNotes);
+    return false;
+  }
+  return true;
 }
 
 // Restarts the song and plays, untimed, up to the first timed frame.
