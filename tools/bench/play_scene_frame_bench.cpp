@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "game/app/AppRender.h"
@@ -50,7 +49,8 @@ constexpr int32_t kLeadFrames = 120;
 // Timed frames per seek, centred on the busiest frame.
 constexpr int32_t kTimedFrames = 16;
 
-std::unique_ptr<play::CPlayScene> gScene;
+// Never destroyed: the engine it holds objects of is gone by exit time.
+play::CPlayScene* gScene = nullptr;
 int32_t gLoadResult = 0;
 // The song frame the next scene update plays (its script clock reads
 // gSongFrame frames), and the frame a restart seeks to (-1: none pending).
@@ -138,7 +138,7 @@ bool StartPlay() {
   game.SetPlayType(kPlaySong);
   game.songId = kSong;
   game.difficulty = kDifficulty;
-  gScene = std::make_unique<play::CPlayScene>();
+  gScene = new play::CPlayScene();
   gScene->ResetLoadStep();
   SetRootModeTask(GetModeSlots(), &PlaySceneBenchMode);
   for (int32_t frame = 0; gLoadResult == 0; ++frame) {
