@@ -1,0 +1,264 @@
+// Whole songs played in-process over the generated disc: song 0 on
+// difficulty 1 loaded once, played perfectly from the pad script the
+// perfect-pad planner writes, then retried without a press. Every value
+// the runs end with is checked against what the chart alone predicts.
+// Whole runs take minutes under the emulator's sanitizer build, so they run
+// only in the RelWithDebInfo build, as the whole-program tests do.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/app/CGameData.h"
+#include "game/app/CObjectPool.h"
+#include "game/app/CPadState.h"
+#include "game/app/DefaultSettingsText.h"
+#include "game/app/SystemCallbacks.h"
+#include "game/app/files/CKruFile.h"
+#include "game/app/save/CKruSaveData.h"
+#include "game/app/sound/CSoundManager.h"
+#include "game/play/CNoteContainer.h"
+#include "game/play/CPlayScene.h"
+#include "game/play/PvScript.h"
+#include "game/play/SongTable.h"
+#include "game/stage/CRenderLayers.h"
+#include "game/stage/CSceneCamera.h"
+#include "game/ui/CSpriteManager.h"
+#include "platform/ctrl/ctrl.h"
+#include "platform/ctrl/padScript.h"
+#include "platform/io/devices.h"
+#include "platform/io/umd.h"
+#include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/game/play/ChartExpectation.h"
+#include "tests/game/stage/CModelObjectFixture.h"
+#include "tests/platform/io/device_sandbox.h"
+#include "tests/test_paths.h"
+#include "tools/discgen/KruDisc.h"
+#include "tools/discgen/PvScriptText.h"
+#include "tools/perfectpad/PerfectPad.h"
+
+namespace play {
+namespace {
+
+constexpr int32_t kSong = 0;
+constexpr int32_t kDifficulty = 1;
+constexpr int64_t kFrameNs = 33333333;
+constexpr float kFrameSeconds = 1.0f / 30.0f;
+constexpr int32_t kMaxLoadCalls = 4000;
+// Far past the song's 80 s.
+constexpr int32_t kMaxFrames = 30 * 120;
+
+// Console button bits of the pad script to game buttons.
+struct ButtonBit {
+  uint32_t console;
+  int32_t game;
+};
+constexpr ButtonBit kButtonBits[] = {
+    {PSP_CTRL_START, kPadStart},   {PSP_CTRL_UP, kPadUp},       {PSP_CTRL_RIGHT, kPadRight},
+    {PSP_CTRL_DOWN, kPadDown},     {PSP_CTRL_LEFT, kPadLeft},   {PSP_CTRL_TRIANGLE, kPadTriangle},
+    {PSP_CTRL_CIRCLE, kPadCircle}, {PSP_CTRL_CROSS, kPadCross}, {PSP_CTRL_SQUARE, kPadSquare},
+};
+
+int16_t GameButtons(uint32_t console) {
+  int32_t mask = 0;
+  for (const ButtonBit& bit : kButtonBits) {
+    if (console & bit.console) mask |= 1 << bit.game;
+  }
+  return static_cast<int16_t>(mask);
+}
+
+// Song 0's chart on difficulty 1, compiled from its text as the generator
+// compiles it.
+std::vector<int32_t> ChartWords() {
+  const std::string path = koru2SourcePath("data/scripts/song00_d1.pvs").string();
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  std::vector<int32_t> words;
+  std::string message;
+  EXPECT_TRUE(koru2::discgen::CompilePvScriptText(text.str(), path, words, message)) << message;
+  return words;
+}
+
+class PlayRunTest : public Gap::Gfx::testing::PSPContextFixture {
+ protected:
+  void SetUp() override {
+#ifndef KORU2_WHOLE_PROGRAM_TESTS
+    GTEST_SKIP() << "whole songs run only in the RelWithDebInfo build";
+#endif
+    startContext(kDefaultSettingsText);
+    stage::testing::model::StartStage(context);
+    stage::GetSceneCamera().Init();
+    ui::GetSpriteManager().Init(context);
+    devices.emplace();
+    std::string message;
+    ASSERT_TRUE(koru2::discgen::writeDisc(devices->host("disc0"), koru2SourcePath("data").string(), message))
+        << message;
+    loader = File::CKruFile::GetInstance();
+    ASSERT_EQ(loader->Init(), 1);
+    GetSoundManager().Init();
+    GetObjectPool().Init(&stage::GetRenderLayers());
+    GetGameData().Reset();
+    ResetSystemState();
+    platform::io::setDiscInserted(true);
+    sceUmdActivate(1, "disc0:");
+    // The drive counts as ready only once it has settled for 2.5 s.
+    IsUmdReady();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+    ASSERT_TRUE(IsUmdReady());
+    *GetPadState() = CPadState{};
+  }
+  void TearDown() override {
+    *GetPadState() = CPadState{};
+    scene.reset();
+    GetNoteContainer().Reset();
+    stage::GetRenderLayers() = stage::CRenderLayers();
+    ui::GetSpriteManager().Shutdown();
+    PSPContextFixture::TearDown();
+    devices.reset();
+  }
+
+  int32_t LoadSong() {
+    CGameData& game = GetGameData();
+    game.SetPlayType(kPlaySong);
+    game.songId = kSong;
+    game.difficulty = kDifficulty;
+    scene = std::make_unique<CPlayScene>();
+    scene->ResetLoadStep();
+    for (int32_t call = 0; call < kMaxLoadCalls; ++call) {
+      now += kFrameNs;
+      const int32_t result = scene->Load(now);
+      if (result != 0) return result;
+      loader->Pump();
+    }
+    return 0;
+  }
+
+  // What a run saw: the frames it took, the grades other than 0 (frame and
+  // grade, for the message), and the gauge after each change.
+  struct Run {
+    int32_t frames = 0;
+    std::vector<std::pair<int32_t, int32_t>> badGrades;
+    std::vector<int32_t> gaugeTrail;
+  };
+
+  // Restarts the song and plays it with `pad` (frame 0 is the first frame
+  // after the restart) until it ends.
+  Run Play(platform::ctrl::PadScriptPlayer pad) {
+    Run run;
+    scene->Restart(now);
+    CPadState& state = *GetPadState();
+    int32_t counts[kGrades] = {};
+    int32_t gauge = scene->GetGauge();
+    for (; run.frames < kMaxFrames && !scene->IsSongEnded(); ++run.frames) {
+      state.held = GameButtons(pad.playFrame(static_cast<uint32_t>(run.frames)));
+      state.Update(kFrameSeconds);
+      now += kFrameNs;
+      EXPECT_EQ(scene->Update(now, kFrameSeconds), 0);
+      for (int32_t grade = 1; grade < kGrades; ++grade) {
+        if (scene->GetGradeCount(grade) != counts[grade]) run.badGrades.emplace_back(run.frames, grade);
+        counts[grade] = scene->GetGradeCount(grade);
+      }
+      if (scene->GetGauge() != gauge) run.gaugeTrail.push_back(gauge = scene->GetGauge());
+    }
+    state = CPadState{};
+    return run;
+  }
+
+  std::optional<io_test::DeviceSandbox> devices;
+  File::CKruFile* loader = nullptr;
+  std::unique_ptr<CPlayScene> scene;
+  int64_t now = 0;
+};
+
+TEST_F(PlayRunTest, PerfectAndMissedRunsEndAsTheChartPredicts) {
+  const std::vector<int32_t> words = ChartWords();
+  const int32_t level = GetSongRecord(kSong)[kSongLevels + kDifficulty];
+  const testing::ChartExpectation chart = testing::ExpectChart(words, kDifficulty, level, {kFrameNs, kFrameSeconds});
+  // Each hold's end marker is a note instruction of its own; the judge
+  // grades the hold's release as it grades a press, so a perfect combo
+  // spans every note instruction.
+  const int32_t instructions = CountPvNotes(words.data(), static_cast<int32_t>(words.size()));
+  ASSERT_EQ(chart.noteInstructions, instructions);
+  ASSERT_EQ(chart.perfect.judgements, chart.pressedNotes + chart.holds);
+  ASSERT_EQ(chart.perfect.judgements, instructions);
+  ASSERT_GE(chart.bonusStartFrame, 0);
+  ASSERT_GT(chart.bonusEndFrame, chart.bonusStartFrame);
+
+  ASSERT_EQ(LoadSong(), 1);
+  ASSERT_EQ(scene->GetNoteCount(), instructions);
+  ASSERT_EQ(scene->GetDifficultyLevel(kDifficulty), level);
+
+  // The script's clock reads 0 in the first frame after the restart, so the
+  // pad script's frame 0 is that frame.
+  koru2::perfectpad::PadTiming timing;
+  timing.clockStartFrame = 0;
+  timing.frameSeconds = kFrameSeconds;
+  const koru2::perfectpad::PadPlan plan =
+      koru2::perfectpad::PlanPerfectPad(words.data(), static_cast<int32_t>(words.size()), timing);
+  ASSERT_EQ(plan.pressedNotes, chart.pressedNotes);
+  ASSERT_EQ(plan.movedNotes, 0);
+  platform::ctrl::PadScript perfectPad;
+  std::string error;
+  ASSERT_TRUE(platform::ctrl::parsePadScript(koru2::perfectpad::PadPlanText(plan), perfectPad, error)) << error;
+
+  {
+    SCOPED_TRACE("perfect run");
+    const Run run = Play(platform::ctrl::PadScriptPlayer(perfectPad));
+    ASSERT_TRUE(scene->IsSongEnded());
+    std::string badGrades;
+    for (const auto& [frame, grade] : run.badGrades)
+      badGrades += " frame " + std::to_string(frame) + " grade " + std::to_string(grade) + ";";
+    EXPECT_TRUE(run.badGrades.empty()) << "grades other than 0 at" << badGrades;
+    const testing::PerfectRun& expected = chart.perfect;
+    EXPECT_EQ(scene->GetGradeCount(0), expected.judgements);
+    EXPECT_EQ(scene->GetCombo(), expected.judgements);
+    EXPECT_EQ(scene->GetMaxCombo(), expected.judgements);
+    EXPECT_EQ(scene->GetComboBonusTotal(), expected.comboBonus);
+    EXPECT_EQ(scene->GetBonusSection().percent, 100);
+    EXPECT_EQ(scene->GetScore(), expected.score) << "combo bonus " << expected.comboBonus << ", hold bonus "
+                                                 << expected.holdBonus << ", bonus reward " << expected.bonusReward;
+    EXPECT_EQ(scene->GetGauge(), expected.gauge);
+    EXPECT_EQ(scene->GetResultState(), 0);
+    EXPECT_EQ(scene->GetClearRank(), expected.rank);
+    EXPECT_EQ(scene->GetPointsEarned(), expected.points);
+    const SaveDifficultyRecord* record = GetGameData().GetSaveData().GetDifficulty(kSong, kDifficulty);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->bestScore, static_cast<uint32_t>(expected.score));
+    EXPECT_TRUE(scene->IsNewRecord());
+  }
+
+  {
+    SCOPED_TRACE("all-miss run");
+    const testing::MissRun& expected = chart.allMiss;
+    ASSERT_GE(expected.failingNote, 0);
+    const testing::ChartNote& failing = chart.notes[expected.failingNote];
+    const Run run = Play(platform::ctrl::PadScriptPlayer({}));
+    ASSERT_TRUE(scene->IsSongEnded());
+    EXPECT_EQ(run.gaugeTrail, expected.gaugeTrail);
+    // The song ends in the frame the failing note passes the judge.
+    const float endedAt = scene->GetScriptPlayer().GetCurrentTime();
+    EXPECT_GT(endedAt, failing.due) << "note instruction " << failing.instruction;
+    EXPECT_LT(endedAt, failing.due + 0.2) << "note instruction " << failing.instruction;
+    EXPECT_EQ(scene->GetGradeCount(4), expected.misses);
+    EXPECT_EQ(scene->GetGradeCount(0), 0);
+    EXPECT_EQ(scene->GetScore(), 0);
+    EXPECT_EQ(scene->GetGauge(), expected.gauge);
+    EXPECT_EQ(scene->GetResultState(), 0);
+    EXPECT_EQ(scene->GetClearRank(), 0);
+    EXPECT_EQ(scene->GetPointsEarned(), expected.points);
+    // A failed retry leaves the best score where the perfect run put it.
+    EXPECT_EQ(GetGameData().GetSaveData().GetDifficulty(kSong, kDifficulty)->bestScore,
+              static_cast<uint32_t>(chart.perfect.score));
+  }
+}
+
+}  // namespace
+}  // namespace play
