@@ -224,13 +224,17 @@ void CNoteContainer::AdvanceNotes(int64_t now, float frameTime, Verdict& verdict
       note = PassNote(*note, verdict);
       continue;
     }
-    if (_releaseFade)
+    // The release fade belongs to the released hold's end marker; the pass
+    // above usually removed it with its hold, and a real note must not lose
+    // its flight step for it, or it arrives a frame late.
+    if (_releaseFade && note->endMarker)
       StepReleaseFade(*note);
     else
       StepFlight(*note, frameTime);
     UpdateNoteModels(*note, now);
     note = note->next;
   }
+  _releaseFade = 0;
 }
 
 CNoteSlot* CNoteContainer::PassNote(CNoteSlot& note, Verdict& verdict) {

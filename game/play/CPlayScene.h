@@ -561,7 +561,9 @@ class CPlayScene {
   int32_t noticePage_ = 1;
   // The embedded HUD; `hud_` points at it from its load to the teardown.
   CPlayHud hudRecord_;
+
   // --- Hand items, props, effect groups, demo banner, press sound ------------
+ public:
   // Play type 5: the demo banner (sprite 6 of sprite group 1) shown in full
   // colour.
   void ShowDemoBanner();
@@ -576,6 +578,8 @@ class CPlayScene {
   const stage::CModelObject* GetHandItemModel(int32_t singer, int32_t item) const;
   NodeRef GetHandItemNode(int32_t singer, int32_t item) const;
   BoneRef GetHandBone(int32_t singer, int32_t hand) const;
+
+ private:
   // Load step 6: the first singer's hand bones, then one hand item a call;
   // true at the end of the song's list.
   bool LoadHandItemStep(const int32_t* record);

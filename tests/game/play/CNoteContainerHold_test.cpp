@@ -76,6 +76,22 @@ TEST_F(HoldTest, AReleaseIsGradedByTheHoldClockWithWindows2And3OpenAtTheTop) {
   }
 }
 
+// The frame of a graded release takes the hold and its end marker away; the
+// next note still flies its frame, so it comes due on time.
+TEST_F(HoldTest, TheNoteAfterAReleasedHoldLosesTheFrameOfTheRelease) {
+  AddHold(0.0f);
+  ASSERT_EQ(Add(0, 2.0f), 2);
+  ASSERT_EQ(Frame(kUp).grade, 0);
+  for (int frame = 0; frame < 6; ++frame) ASSERT_EQ(Frame(kUp).grade, kGradeNone);
+  const CNoteSlot* next = notes->GetHead()->next->next;
+  ASSERT_NE(next, nullptr);
+  const float before = next->remainingTime;
+  notes->SetHoldLength(0, 0.0f);
+  ASSERT_EQ(Frame(0).grade, 0);
+  ASSERT_EQ(notes->GetHead(), next);
+  EXPECT_FLOAT_EQ(next->remainingTime, before - kFrame);
+}
+
 TEST_F(HoldTest, AReleaseOfTheOtherButtonOfThePairDoesNotEndAHoldStartedWithTheFaceButton) {
   AddHold(0.0f);
   ASSERT_EQ(Frame(kUp | kTriangle).grade, 0);

@@ -195,8 +195,8 @@ TEST_F(PlaySceneLoadTest, TheSceneLoadsItsHudAndTheTeardownUnloadsIt) {
     game.difficulty = 1;
     scene->ResetLoadStep();
     int32_t result = 0;
-    for (int32_t call = 0; call < kMaxLoadCalls && result == 0; ++call) {
-      now += kFrameNs;
+    for (int32_t call = 0; call < play_test::kMaxLoadCalls && result == 0; ++call) {
+      now += play_test::kFrameNs;
       result = scene->Load(now);
       loader->Pump();
     }
