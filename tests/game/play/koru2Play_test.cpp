@@ -26,11 +26,13 @@ namespace {
 using koru2::testing::GoldenFrame;
 using koru2::testing::readFileBytes;
 
-// The frame whose update takes the intro card's CIRCLE (the card has faded
-// in), and the frame at which the song's clock then starts (koru2 prints
-// it; the run checks it).
-constexpr unsigned int kCircleFrame = 480;
-constexpr unsigned int kClockStartFrame = 503;
+// The frame whose update closes the first start's notice window (open from
+// about frame 300), the frame whose update takes the intro card's CIRCLE
+// (the card has faded in), and the frame at which the song's clock then
+// starts (koru2 prints it; the run checks it).
+constexpr unsigned int kNoticeCircleFrame = 330;
+constexpr unsigned int kCircleFrame = 560;
+constexpr unsigned int kClockStartFrame = 583;
 // The song's frames the run plays: past the bonus banner (song 0's chart
 // on difficulty 1 runs 80 s; a whole song does not fit a test's time).
 constexpr unsigned int kSongFrames = 1240;
@@ -71,7 +73,8 @@ std::string PerfectPadScript() {
   const koru2::perfectpad::PadPlan plan =
       koru2::perfectpad::PlanPerfectPad(words.data(), static_cast<int32_t>(words.size()), timing);
   EXPECT_EQ(plan.movedNotes, 0);
-  return "# the intro card's CIRCLE\n" + std::to_string(kCircleFrame) + " +CIRCLE\n" +
+  return "# the notice window's CIRCLE\n" + std::to_string(kNoticeCircleFrame) + " +CIRCLE\n" +
+         std::to_string(kNoticeCircleFrame + 2) + " -CIRCLE\n# the intro card's CIRCLE\n" + std::to_string(kCircleFrame) + " +CIRCLE\n" +
          std::to_string(kCircleFrame + 1) + " -CIRCLE\n" + koru2::perfectpad::PadPlanText(plan);
 }
 
