@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "game/play/SongTableBillboards.h"
 #include "game/app/CObjectPool.h"
+#include "game/play/SongTableBillboards.h"
 #include "game/stage/BuiltInSongRows.h"
 
 namespace play {

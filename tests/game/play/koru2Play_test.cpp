@@ -74,8 +74,9 @@ std::string PerfectPadScript() {
       koru2::perfectpad::PlanPerfectPad(words.data(), static_cast<int32_t>(words.size()), timing);
   EXPECT_EQ(plan.movedNotes, 0);
   return "# the notice window's CIRCLE\n" + std::to_string(kNoticeCircleFrame) + " +CIRCLE\n" +
-         std::to_string(kNoticeCircleFrame + 2) + " -CIRCLE\n# the intro card's CIRCLE\n" + std::to_string(kCircleFrame) + " +CIRCLE\n" +
-         std::to_string(kCircleFrame + 1) + " -CIRCLE\n" + koru2::perfectpad::PadPlanText(plan);
+         std::to_string(kNoticeCircleFrame + 2) + " -CIRCLE\n# the intro card's CIRCLE\n" +
+         std::to_string(kCircleFrame) + " +CIRCLE\n" + std::to_string(kCircleFrame + 1) + " -CIRCLE\n" +
+         koru2::perfectpad::PadPlanText(plan);
 }
 
 class Koru2PlayTest : public koru2::testing::WholeProgramTest {
