@@ -6,41 +6,24 @@
 // only in the RelWithDebInfo build, as the whole-program tests do.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
-#include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/app/CGameData.h"
-#include "game/app/CObjectPool.h"
 #include "game/app/CPadState.h"
-#include "game/app/DefaultSettingsText.h"
-#include "game/app/SystemCallbacks.h"
-#include "game/app/files/CKruFile.h"
 #include "game/app/save/CKruSaveData.h"
-#include "game/app/sound/CSoundManager.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/PvScript.h"
 #include "game/play/SongTable.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
-#include "game/ui/CSpriteManager.h"
 #include "platform/ctrl/ctrl.h"
 #include "platform/ctrl/padScript.h"
-#include "platform/io/devices.h"
-#include "platform/io/umd.h"
-#include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/game/play/ChartExpectation.h"
-#include "tests/game/stage/CModelObjectFixture.h"
-#include "tests/platform/io/device_sandbox.h"
+#include "tests/game/play/PlaySceneLoadFixture.h"
 #include "tests/test_paths.h"
-#include "tools/discgen/KruDisc.h"
 #include "tools/discgen/PvScriptText.h"
 #include "tools/perfectpad/PerfectPad.h"
 
@@ -49,9 +32,8 @@ namespace {
 
 constexpr int32_t kSong = 0;
 constexpr int32_t kDifficulty = 1;
-constexpr int64_t kFrameNs = 33333333;
-constexpr float kFrameSeconds = 1.0f / 30.0f;
-constexpr int32_t kMaxLoadCalls = 4000;
+using play_test::kFrameNs;
+using play_test::kFrameSeconds;
 // Far past the song's 80 s.
 constexpr int32_t kMaxFrames = 30 * 120;
 
@@ -87,58 +69,18 @@ std::vector<int32_t> ChartWords() {
   return words;
 }
 
-class PlayRunTest : public Gap::Gfx::testing::PSPContextFixture {
+class PlayRunTest : public play_test::PlaySceneLoadFixture {
  protected:
   void SetUp() override {
 #ifndef KORU2_WHOLE_PROGRAM_TESTS
     GTEST_SKIP() << "whole songs run only in the RelWithDebInfo build";
 #endif
-    startContext(kDefaultSettingsText);
-    stage::testing::model::StartStage(context);
-    stage::GetSceneCamera().Init();
-    ui::GetSpriteManager().Init(context);
-    devices.emplace();
-    std::string message;
-    ASSERT_TRUE(koru2::discgen::writeDisc(devices->host("disc0"), koru2SourcePath("data").string(), message))
-        << message;
-    loader = File::CKruFile::GetInstance();
-    ASSERT_EQ(loader->Init(), 1);
-    GetSoundManager().Init();
-    GetObjectPool().Init(&stage::GetRenderLayers());
-    GetGameData().Reset();
-    ResetSystemState();
-    platform::io::setDiscInserted(true);
-    sceUmdActivate(1, "disc0:");
-    // The drive counts as ready only once it has settled for 2.5 s.
-    IsUmdReady();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2600));
-    ASSERT_TRUE(IsUmdReady());
+    PlaySceneLoadFixture::SetUp();
     *GetPadState() = CPadState{};
   }
   void TearDown() override {
     *GetPadState() = CPadState{};
-    scene.reset();
-    GetNoteContainer().Reset();
-    stage::GetRenderLayers() = stage::CRenderLayers();
-    ui::GetSpriteManager().Shutdown();
-    PSPContextFixture::TearDown();
-    devices.reset();
-  }
-
-  int32_t LoadSong() {
-    CGameData& game = GetGameData();
-    game.SetPlayType(kPlaySong);
-    game.songId = kSong;
-    game.difficulty = kDifficulty;
-    scene = std::make_unique<CPlayScene>();
-    scene->ResetLoadStep();
-    for (int32_t call = 0; call < kMaxLoadCalls; ++call) {
-      now += kFrameNs;
-      const int32_t result = scene->Load(now);
-      if (result != 0) return result;
-      loader->Pump();
-    }
-    return 0;
+    PlaySceneLoadFixture::TearDown();
   }
 
   // What a run saw: the frames it took, the grades other than 0 (frame and
@@ -171,11 +113,6 @@ class PlayRunTest : public Gap::Gfx::testing::PSPContextFixture {
     state = CPadState{};
     return run;
   }
-
-  std::optional<io_test::DeviceSandbox> devices;
-  File::CKruFile* loader = nullptr;
-  std::unique_ptr<CPlayScene> scene;
-  int64_t now = 0;
 };
 
 TEST_F(PlayRunTest, PerfectAndMissedRunsEndAsTheChartPredicts) {
@@ -192,7 +129,7 @@ TEST_F(PlayRunTest, PerfectAndMissedRunsEndAsTheChartPredicts) {
   ASSERT_GE(chart.bonusStartFrame, 0);
   ASSERT_GT(chart.bonusEndFrame, chart.bonusStartFrame);
 
-  ASSERT_EQ(LoadSong(), 1);
+  ASSERT_EQ(LoadSong(kSong, kDifficulty), 1);
   ASSERT_EQ(scene->GetNoteCount(), instructions);
   ASSERT_EQ(scene->GetDifficultyLevel(kDifficulty), level);
 
