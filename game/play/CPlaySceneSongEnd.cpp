@@ -44,18 +44,6 @@ bool IsSoloResultSong(int32_t song) { return song == 30 || song == 42; }
 
 }  // namespace
 
-void FadeToBlack(float seconds) {
-  ui::CSpriteManager& sprites = ui::GetSpriteManager();
-  sprites.SetFadeColor(0, 0, 0, 0);
-  sprites.StartFade(0, 0, 0, 255, seconds);
-}
-
-void FadeInFromBlack(float seconds) {
-  ui::CSpriteManager& sprites = ui::GetSpriteManager();
-  sprites.SetFadeColor(0, 0, 0, 255);
-  sprites.StartFade(0, 0, 0, 0, seconds);
-}
-
 int32_t CPlayScene::SongEndSequence(int64_t now, float frameTime) {
   endTimer_ += frameTime;
   if (resultState_ <= kEndCheckSongRewards || resultState_ == kEndMenuEnable || resultState_ == kEndMenuLocked) {

@@ -162,8 +162,7 @@ void FinishLoad(ModeRecord& record, const PlayContext& context) {
     colour[2] = 0.0f;
     colour[3] = 1.0f;
     if (context.playType == kPlayDemo) {
-      ui::GetSpriteManager().SetFadeColor(0, 0, 0, 0);
-      ui::GetSpriteManager().StartFade(0, 0, 0, 255, 0.5f);
+      FadeToBlack(0.5f);
     } else {
       FadeToWhite(0.5f);
       SelectTheaterBackground();

@@ -1,5 +1,5 @@
-// The white fades that frame a session: the screen fades to white before a
-// change and in from white after it.
+// The full-screen fades of play: the screen fades to white (or black)
+// before a change and in from it after.
 #pragma once
 
 namespace play {
@@ -8,5 +8,8 @@ namespace play {
 void FadeToWhite(float seconds);
 // Fade colour (255, 255, 255, 255), then a fade to (255, 255, 255, 0).
 void FadeInFromWhite(float seconds);
+// The same with black.
+void FadeToBlack(float seconds);
+void FadeInFromBlack(float seconds);
 
 }  // namespace play

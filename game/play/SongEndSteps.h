@@ -50,8 +50,4 @@ inline constexpr int32_t kChoiceNext = 2;
 inline constexpr int32_t kEditChoiceRetry = 0;
 inline constexpr int32_t kEditChoiceQuit = 1;
 
-// Fade colour (0, 0, 0, 0), then a fade to opaque black; and back.
-void FadeToBlack(float seconds);
-void FadeInFromBlack(float seconds);
-
 }  // namespace play

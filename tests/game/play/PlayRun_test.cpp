@@ -6,9 +6,7 @@
 // only in the RelWithDebInfo build, as the whole-program tests do.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,8 +21,8 @@
 #include "platform/ctrl/padScript.h"
 #include "tests/game/play/ChartExpectation.h"
 #include "tests/game/play/PlaySceneLoadFixture.h"
+#include "tests/game/play/SongScripts.h"
 #include "tests/test_paths.h"
-#include "tools/discgen/PvScriptText.h"
 #include "tools/perfectpad/PerfectPad.h"
 
 namespace play {
@@ -54,19 +52,6 @@ int16_t GameButtons(uint32_t console) {
     if (console & bit.console) mask |= 1 << bit.game;
   }
   return static_cast<int16_t>(mask);
-}
-
-// Song 0's chart on difficulty 1, compiled from its text as the generator
-// compiles it.
-std::vector<int32_t> ChartWords() {
-  const std::string path = koru2SourcePath("data/scripts/song00_d1.pvs").string();
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  std::vector<int32_t> words;
-  std::string message;
-  EXPECT_TRUE(koru2::discgen::CompilePvScriptText(text.str(), path, words, message)) << message;
-  return words;
 }
 
 class PlayRunTest : public play_test::PlaySceneLoadFixture {
@@ -116,7 +101,7 @@ class PlayRunTest : public play_test::PlaySceneLoadFixture {
 };
 
 TEST_F(PlayRunTest, PerfectAndMissedRunsEndAsTheChartPredicts) {
-  const std::vector<int32_t> words = ChartWords();
+  const std::vector<int32_t> words = test::LoadSongScript(kSong, kDifficulty).words;
   const int32_t level = GetSongRecord(kSong)[kSongLevels + kDifficulty];
   const testing::ChartExpectation chart = testing::ExpectChart(words, kDifficulty, level, {kFrameNs, kFrameSeconds});
   // Each hold's end marker is a note instruction of its own; the judge

@@ -22,20 +22,23 @@ struct SongScript {
   std::vector<int32_t> words;
 };
 
+// One song's script on one difficulty.
+inline SongScript LoadSongScript(int32_t song, int32_t difficulty) {
+  char name[32];
+  std::snprintf(name, sizeof(name), "song%02d_d%d.pvs", song, difficulty);
+  std::ifstream file(koru2SourcePath("data/scripts") / name);
+  std::stringstream text;
+  text << file.rdbuf();
+  SongScript script{song, difficulty, text.str(), {}};
+  std::string message;
+  EXPECT_TRUE(koru2::discgen::CompilePvScriptText(script.text, name, script.words, message)) << message;
+  return script;
+}
+
 inline std::vector<SongScript> LoadSongScripts() {
   std::vector<SongScript> scripts;
   for (int32_t song : {0, 1}) {
-    for (int32_t difficulty = 0; difficulty < 4; ++difficulty) {
-      char name[32];
-      std::snprintf(name, sizeof(name), "song%02d_d%d.pvs", song, difficulty);
-      std::ifstream file(koru2SourcePath("data/scripts") / name);
-      std::stringstream text;
-      text << file.rdbuf();
-      SongScript script{song, difficulty, text.str(), {}};
-      std::string message;
-      EXPECT_TRUE(koru2::discgen::CompilePvScriptText(script.text, name, script.words, message)) << message;
-      scripts.push_back(std::move(script));
-    }
+    for (int32_t difficulty = 0; difficulty < 4; ++difficulty) scripts.push_back(LoadSongScript(song, difficulty));
   }
   return scripts;
 }

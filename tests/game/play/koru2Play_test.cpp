@@ -11,14 +11,13 @@
 
 #include <cstdint>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/app/FrameLoop.h"
+#include "tests/game/play/SongScripts.h"
 #include "tests/test_paths.h"
 #include "tests/whole_program.h"
-#include "tools/discgen/PvScriptText.h"
 #include "tools/perfectpad/PerfectPad.h"
 
 namespace {
@@ -61,12 +60,7 @@ constexpr float kFrameSeconds = static_cast<float>(kBlanksPerFrame * kHeadlessBl
 // The perfect pad file of song 0 on difficulty 1 after the intro card's
 // CIRCLE.
 std::string PerfectPadScript() {
-  std::ifstream file(koru2SourcePath("data/scripts/song00_d1.pvs"), std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  std::vector<int32_t> words;
-  std::string message;
-  EXPECT_TRUE(koru2::discgen::CompilePvScriptText(text.str(), "song00_d1.pvs", words, message)) << message;
+  const std::vector<int32_t> words = play::test::LoadSongScript(0, 1).words;
   koru2::perfectpad::PadTiming timing;
   timing.clockStartFrame = kClockStartFrame;
   timing.frameSeconds = kFrameSeconds;
