@@ -75,6 +75,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
     }
     if (option == "--headless") {
       line.headless = true;
+    } else if (option == "--draw-captured-only") {
+      line.drawCapturedOnly = true;
     } else if (option == "--frames") {
       const char* value = argv[++i];
       if (!readNumber(value, std::strlen(value), line.frames)) {
@@ -129,6 +131,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
   }
   if (!line.wavPath.empty() && !line.headless) {
     error = "--wav needs --headless";
+    return false;
+  }
+  if (line.drawCapturedOnly && !line.headless) {
+    error = "--draw-captured-only needs --headless";
     return false;
   }
   return true;

@@ -11,6 +11,9 @@
 //   --wav FILE                                     with --headless: the sound mixed
 //                                                  in step with the vertical blanks
 //                                                  is written to the WAV file FILE
+//   --draw-captured-only                           with --headless: only the frames
+//                                                  just before each captured one are
+//                                                  drawn (see platform/display/display.h)
 //   --disc DIR                                     the host folder behind "disc0:"
 //   --ms DIR                                       the host folder behind "ms0:"
 //   --play SONG,DIFFICULTY[,TYPE]                  after the boot mode, play song SONG
@@ -33,6 +36,8 @@ struct CommandLine {
   std::string padScript;
   // Path of the WAV file of a headless run's sound; empty: none.
   std::string wavPath;
+  // Headless: the GE draws only the frames just before captured ones.
+  bool drawCapturedOnly = false;
   // Host folders of the "disc0:" and "ms0:" devices; empty: the default.
   std::string discRoot;
   std::string memoryStickRoot;
@@ -44,9 +49,10 @@ struct CommandLine {
 };
 
 // Reads the arguments (without the program name) into `line`; false with
-// the reason in `error` for an unknown option, a missing or bad number, or
-// a headless run without --frames, --pad or --wav without --headless, an empty
-// folder name, or a --play value out of its ranges.
+// the reason in `error` for an unknown option, a missing or bad number, a
+// headless run without --frames, --pad, --wav or --draw-captured-only
+// without --headless, an empty folder name, or a --play value out of its
+// ranges.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error);
 
 // Maps "disc0:" and "ms0:" to the folders the line names; a device the line

@@ -43,6 +43,7 @@ void startDisplay(const CommandLine& line) {
     settings.pacing = platform::display::Pacing::kLockStep;
     settings.window = false;
     settings.captureFrames = line.captureBlanks;
+    settings.drawOnlyCaptured = line.drawCapturedOnly;
   }
   platform::display::start(settings);
 }

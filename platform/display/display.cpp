@@ -1,5 +1,6 @@
 #include "platform/display/display.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -44,6 +45,9 @@ struct Display {
   std::unique_ptr<Presenter> presenter;
   bool windowOpen = false;
   Overlay overlay = nullptr;
+  // With drawOnlyCaptured: the captured blanks, ascending.
+  std::vector<unsigned int> drawnCaptures;
+  bool drawOnlyCaptured = false;
 
   // Real time: the thread that raises the blanks, and how it is stopped: a
   // thread ends once the number of stops differs from the one it started
@@ -84,6 +88,9 @@ unsigned int raiseVblank(Display& d) {
     frame = d.shown;
   }
   d.blankWaiters.wakeAll();
+  // The pacing thread raises lock-step blanks with the GE settled, so the
+  // choice holds for the whole of the next frame's lists.
+  if (d.drawOnlyCaptured) ge::setDrawing(drawsBeforeCapture(d.drawnCaptures, count));
   std::lock_guard<std::mutex> lock(d.presenting);
   if (d.overlay && frame.address != 0) d.overlay(frame);
   if (d.presenter) d.presenter->show(frame, count);
@@ -119,6 +126,8 @@ void tick(Display& d, unsigned int stops) {
 
 // Control lock held.
 void stopLocked(Display& d) {
+  if (d.drawOnlyCaptured) ge::setDrawing(true);
+  d.drawOnlyCaptured = false;
   if (d.ticker.joinable()) {
     {
       std::lock_guard<std::mutex> lock(d.tickerMutex);
@@ -184,6 +193,10 @@ void startLocked(Display& d, const Settings& settings) {
       d.presenter = captureFrames(settings.captureDirectory, settings.captureFrames);
   }
   registerExitStop(d, settings.window);
+  d.drawOnlyCaptured = settings.drawOnlyCaptured && settings.pacing == Pacing::kLockStep && !d.windowOpen;
+  d.drawnCaptures = settings.captureFrames;
+  std::sort(d.drawnCaptures.begin(), d.drawnCaptures.end());
+  ge::setDrawing(!d.drawOnlyCaptured || drawsBeforeCapture(d.drawnCaptures, 0));
   d.pacing = settings.pacing;
   if (settings.pacing == Pacing::kLockStep)
     kernel::setBlockHook(&onBlock);
@@ -218,6 +231,11 @@ int waitVblank(bool callbacks) {
 }
 
 }  // namespace
+
+bool drawsBeforeCapture(const std::vector<unsigned int>& capturesSorted, unsigned int blank) {
+  const auto next = std::upper_bound(capturesSorted.begin(), capturesSorted.end(), blank);
+  return next != capturesSorted.end() && *next - blank <= kDrawLeadBlanks;
+}
 
 void start(const Settings& settings) {
   Display& d = display();

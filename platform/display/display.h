@@ -80,7 +80,21 @@ struct Settings {
   // vertical blank after which they are shown, into captureDirectory.
   std::vector<unsigned int> captureFrames;
   std::string captureDirectory = ".";
+  // Lock-step only: the GE covers pixels only from kDrawLeadBlanks blanks
+  // before each captured blank up to it (none at all without captures); the
+  // other frames' lists run without drawing. Many times faster. A captured
+  // frame that shows pixels drawn before that lead (a screen not cleared, a
+  // texture drawn once) would differ from a run that draws every frame.
+  bool drawOnlyCaptured = false;
 };
+
+// The blanks before a captured one whose frames are drawn when only captured
+// frames are: four frames of two blanks, so that the frames in both buffers
+// and a texture drawn a frame or two earlier are whole.
+constexpr unsigned int kDrawLeadBlanks = 8;
+// True when the frame drawn after blank `blank` is drawn: some blank of
+// `capturesSorted` (ascending) lies in (blank, blank + kDrawLeadBlanks].
+bool drawsBeforeCapture(const std::vector<unsigned int>& capturesSorted, unsigned int blank);
 
 // Starts the display afresh (stopping a running one): no buffer shown, the
 // count at 0. The display starts by itself at the first sceDisplay... call

@@ -47,6 +47,8 @@ struct Ge {
   bool draining = false;
   int nextListId = 1;
   unsigned int listsQueued = 0;
+  // Handed to the executor as each list starts.
+  bool drawing = true;
   int nextCallbackSerial = 0;
   // Used by one runner at a time, without the mutex.
   Executor executor;
@@ -91,8 +93,12 @@ void runFront(Ge& g, std::unique_lock<std::mutex>& lock) {
   const uint32_t address = front.address;
   const uint32_t stall = front.stall;
   int cbid = front.cbid;
+  const bool drawing = g.drawing;
   lock.unlock();
-  if (fresh) g.executor.begin(address);
+  if (fresh) {
+    g.executor.setDrawing(drawing);
+    g.executor.begin(address);
+  }
   ListHooks hooks;
   hooks.finish = &onFinish;
   hooks.signal = &onSignal;
@@ -179,6 +185,12 @@ unsigned int listsQueued() {
   Ge& g = ge();
   std::lock_guard<std::mutex> lock(g.mutex);
   return g.listsQueued;
+}
+
+void setDrawing(bool drawing) {
+  Ge& g = ge();
+  std::lock_guard<std::mutex> lock(g.mutex);
+  g.drawing = drawing;
 }
 
 void setTrace(FILE* out) {

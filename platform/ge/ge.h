@@ -83,5 +83,9 @@ void waitSettled();
 unsigned int listsQueued();
 // Prints every word the GE runs to `out` (null: stop).
 void setTrace(FILE* out);
+// Off: the lists that start from now on run as ever but their primitives
+// cover no pixels (see Executor::setDrawing); a list already running keeps
+// its setting. On when the program starts.
+void setDrawing(bool drawing);
 
 }  // namespace platform::ge

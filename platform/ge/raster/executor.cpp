@@ -14,6 +14,7 @@ void Executor::setTrace(FILE* out) { machine_->trace = out; }
 void Executor::setMemory(const MemoryView& memory) { machine_->memory = memory; }
 void Executor::setQuiet(bool quiet) { machine_->quiet = quiet; }
 void Executor::setWorkLimit(uint32_t units) { machine_->workLimit = units; }
+void Executor::setDrawing(bool drawing) { machine_->drawing = drawing; }
 void Executor::reset() { machine_->reset(); }
 
 Machine::Machine() : memory(MemoryView::console()) { reset(); }

@@ -53,6 +53,10 @@ class Executor {
   // Bounds the work of one run (words, vertices and pixels); a run that exceeds it faults as a
   // runaway list.
   void setWorkLimit(uint32_t units);
+  // Off: primitives still read their indices and vertices (faulting as ever) and move the
+  // vertex and index addresses, but cover no pixels; everything else in a list runs as ever.
+  // For runs that keep only some of their frames. On until set off.
+  void setDrawing(bool drawing);
   // Forgets all render state, as after power-on.
   void reset();
 

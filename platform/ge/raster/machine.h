@@ -87,6 +87,7 @@ class Machine {
   FILE* trace = nullptr;
   bool quiet = false;
   uint32_t workLimit = kDefaultWordLimit;
+  bool drawing = true;
 
   // The list being run.
   uint32_t pc = 0;

@@ -342,7 +342,7 @@ void Machine::primitive(Machine& m, uint32_t argument) {
   const uint8_t* vertexBytes = stride ? m.memory.span(m.vertexAddress, vertexCount * stride) : nullptr;
   if (stride && !vertexBytes) return m.fault("vertex data outside console memory");
   if (!format.indexFormat) m.vertexAddress = (m.vertexAddress + count * stride) & 0x0FFFFFFFu;
-  if (!m.pipeline.drawable || type == 7) return;
+  if (!m.drawing || !m.pipeline.drawable || type == 7) return;
 
   Assembler assembler(m, format);
   // Vertex i of the primitive is transformed[indices[i]].

@@ -28,6 +28,9 @@ TEST(CommandLineTest, ReadsTheHeadlessOptions) {
   EXPECT_TRUE(line.wavPath.empty());
   ASSERT_TRUE(parse({"--headless", "--wav", "out.wav", "--frames", "3"}, line, error)) << error;
   EXPECT_EQ(line.wavPath, "out.wav");
+  EXPECT_FALSE(line.drawCapturedOnly);
+  ASSERT_TRUE(parse({"--headless", "--frames", "3", "--draw-captured-only"}, line, error)) << error;
+  EXPECT_TRUE(line.drawCapturedOnly);
   ASSERT_TRUE(parse({}, line, error));
   EXPECT_FALSE(line.headless);
   EXPECT_EQ(line.frames, 0u);
@@ -53,6 +56,7 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
       {"--headless", "--frames", "2", "--wav"},      // no file
       {"--headless", "--frames", "2", "--wav", ""},  // an empty name
       {"--frames", "2", "--wav", "out.wav"},         // only headless runs write sound
+      {"--frames", "2", "--draw-captured-only"},     // a window shows every frame
       {"--disc"},                                    // no folder
       {"--disc", ""},
       {"--ms"},

@@ -329,6 +329,20 @@ TEST_F(Display, LockStepRunsWriteTheSameFramesTwice) {
   std::filesystem::remove_all(root);
 }
 
+TEST(DisplayDrawing, OnlyTheFramesOfTheLeadBeforeACapturedBlankAreDrawn) {
+  const std::vector<unsigned int> captures = {20, 24, 100};
+  const struct {
+    unsigned int blank;
+    bool drawn;
+  } cases[] = {
+      {0, false},  {11, false}, {12, true}, {19, true}, {20, true},   {23, true},
+      {24, false}, {91, false}, {92, true}, {99, true}, {100, false}, {5000, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(display::drawsBeforeCapture(captures, c.blank), c.drawn) << c.blank;
+  EXPECT_FALSE(display::drawsBeforeCapture({}, 0));
+  static_assert(display::kDrawLeadBlanks == 8);
+}
+
 TEST_F(Display, AWindowOpensOffscreenAndClosingItAsksToExit) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   // Plain memory, no GL: starting Mesa's software GL takes seconds under an

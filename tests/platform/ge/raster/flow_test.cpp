@@ -99,6 +99,35 @@ TEST(GeFlow, FaultsOnBadAddressesDeepCallsAndRunaways) {
   }
 }
 
+// With drawing off a list runs whole (signals, the vertex address moving on
+// past its primitives) but leaves the pixels as they were.
+TEST(GeFlow, WithDrawingOffPrimitivesMoveOnButCoverNoPixels) {
+  GeBench ge;
+  Calls calls;
+  ListHooks hooks{&onFinish, &onSignal, &calls};
+  ge.startScreen(0xFF000000);
+  ge.runList();
+  using V = GeBench::ThroughVertex;
+  const std::vector<V> sprites = {{0, 0, 0xFF0000FF, 10, 10, 0, 0},
+                                  {0, 0, 0xFF0000FF, 60, 60, 0, 0},
+                                  {0, 0, 0xFF00FF00, 100, 10, 0, 0},
+                                  {0, 0, 0xFF00FF00, 150, 60, 0, 0}};
+  ge.executor.setDrawing(false);
+  ge.emit(0x12, GeBench::kThroughType);
+  ge.emitAddress(0x01, ge.data(sprites));
+  ge.emit(0x04, 6u << 16 | 2);  // the first sprite
+  ge.emit(0x0E, 7);
+  EXPECT_EQ(ge.runList(hooks).outcome, ListOutcome::kEnded);
+  EXPECT_EQ(calls.seen, (std::vector<std::string>{"signal 7", "finish 0"}));
+  EXPECT_EQ(ge.pixel(20, 20), 0xFF000000u);
+
+  ge.executor.setDrawing(true);
+  ge.emit(0x04, 6u << 16 | 2);  // the next two vertices: the second sprite
+  ge.runList();
+  EXPECT_EQ(ge.pixel(20, 20), 0xFF000000u);
+  EXPECT_EQ(ge.pixel(120, 20), 0xFF00FF00u);
+}
+
 TEST(GeFlow, TraceNamesEveryWord) {
   GeBench ge;
   char* text = nullptr;
