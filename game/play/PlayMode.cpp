@@ -97,9 +97,10 @@ void ShowIntroCard(const PlayContext& context, CPlayScene& scene) {
 }
 
 // The start offset an edit play asked for is applied with the clock
-// stopped, before the scene starts over. The song's clock reads 0 in this
-// frame and moves one frame time each frame after it: the frame is printed
-// for the tools that plan a headless run's presses.
+// stopped, before the scene starts over. The song's clock reads 0 in the
+// next frame's update, the first that runs the song, and moves one frame
+// time each frame after it: that frame is printed for the tools that plan a
+// headless run's presses.
 void StartScene(CPlayScene& scene, int64_t now) {
   scene.ResetHudIntro();
   if (scene.HasStartOffset()) {
@@ -108,7 +109,7 @@ void StartScene(CPlayScene& scene, int64_t now) {
     ResumeAppClock();
   }
   scene.Restart(now);
-  std::printf("koru2: the song's clock starts at frame %u\n", GetRunFrame());
+  std::printf("koru2: the song's clock starts at frame %u\n", GetRunFrame() + 1);
   std::fflush(stdout);
 }
 
