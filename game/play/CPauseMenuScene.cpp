@@ -14,39 +14,79 @@
 #include "game/play/PlayModeFade.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/UiWindow.h"
+#include "game/ui/UiWindowListMenu.h"
 
 namespace play {
 namespace {
 
 // Music stream kind whose failure the menu watches (memory-stick music).
 constexpr int32_t kStickStreamKind = 1;
+// The menu is UI window 0: one list column of the three items, centred.
+constexpr int32_t kPauseWindow = 0;
+constexpr float kPauseTextColumns = 5.0f;
+constexpr float kPauseTextRows = 3.0f;
+const char* const kPauseItemTexts[kPauseItemCount] = {"RESUME", "RETRY", "RETURN"};
+// Edit playback's one-line message window: 27 columns of 2 rows, with the
+// second set of button hints.
+constexpr float kEditTextColumns = 27.0f;
+constexpr float kEditTextRows = 2.0f;
+constexpr int32_t kEditButtonHints = 2;
+
+// The item the window's list has selected; "RESUME" without a list.
+int32_t SelectedPauseItem() {
+  const ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kPauseWindow, 0);
+  return list != nullptr ? list->GetSelected() : kPauseResume;
+}
 // Seconds of the fade to white when the menu ends the session.
 constexpr float kLeaveFade = 0.25f;
 
 }  // namespace
 
 int32_t CPlayScene::PauseMenu() {
+  using ui::CUiContext;
   GetSoundManager().PauseBgm(1);
   PauseAppClock();
-  ui::CUiContext::SetDimmed(1);
+  CUiContext::SetDimmed(1);
+  if (GetGameData().GetPlayType() == kPlayEditToEnd) {
+    // The edit session's preview message fills it; edit mode owns those
+    // texts.
+    CUiContext::CreateSizedWindow(kPauseWindow, 1, ui::kWindowPanelHints, 0, -1.0f, -1.0f, kEditTextColumns,
+                                  kEditTextRows);
+    CUiContext::SetWindowButtonHints(kPauseWindow, kEditButtonHints);
+    player_.UpdateInfoOverlay();
+  } else {
+    CUiContext::CreateSizedWindow(kPauseWindow, 1, ui::kWindowPanelCursor, 0, -1.0f, -1.0f, kPauseTextColumns,
+                                  kPauseTextRows);
+    if (ui::CUiListMenu* list = CUiContext::GetWindowList(kPauseWindow, 0)) {
+      for (int32_t item = 0; item < kPauseItemCount; ++item) list->AddItem(kPauseItemTexts[item], item);
+    }
+  }
+  if (ui::CUiListMenu* list = CUiContext::GetWindowList(kPauseWindow, 0)) list->SetStyleFlag(1);
+  const int32_t shown = CUiContext::ShowWindow(kPauseWindow);
   pauseMenuState_ = kPauseOpen;
   paused_ = 1;
-  return 1;
+  return shown;
 }
 
 int32_t CPlayScene::UpdatePauseMenu(int64_t now, float frameTime) {
+  using ui::CUiContext;
   GetObjectPool().SetPaused(true);
+  if (hud_ != nullptr) hud_->HidePopups();
   player_.UpdateInfoOverlay();
   if (GetGameData().GetPlayType() == kPlayEditNoIntro) player_.DrawEditInfo();
+  const bool discReady = IsUmdReady();
+  if (discReady) CUiContext::HandleWindowInput();
   const bool streamFailed = GetSoundManager().GetStreamInfo(kStickStreamKind) != 0;
-  if (IsSuspending() || !IsUmdReady()) return 0;
+  if (IsSuspending() || !discReady) return 0;
 
-  const PauseDecision decision = DecidePauseMenu({pauseMenuState_, GetPadState()->IsPressed(kPadStart),
-                                                  /*windowAnimating=*/false, /*windowResult=*/0,
-                                                  /*selectedItem=*/kPauseResume, GetGameData().GetPlayType()});
+  const PauseDecision decision = DecidePauseMenu(
+      {pauseMenuState_, GetPadState()->IsPressed(kPadStart), CUiContext::IsWindowAnimating(kPauseWindow),
+       CUiContext::GetWindowResult(kPauseWindow), SelectedPauseItem(), GetGameData().GetPlayType()});
   pauseMenuState_ = decision.state;
   switch (decision.action) {
     case PauseAction::kCloseByStart:
+      CUiContext::HideWindow(kPauseWindow);
       if (GetNoteContainer().IsHoldActive()) CheckHoldWhilePaused();
       break;
     case PauseAction::kResume:
@@ -62,9 +102,12 @@ int32_t CPlayScene::UpdatePauseMenu(int64_t now, float frameTime) {
       EndEditPlayback();
       break;
     case PauseAction::kHideWindow:
+      CUiContext::HideWindow(kPauseWindow);
+      break;
     case PauseAction::kNone:
       break;
   }
+  if (decision.action != PauseAction::kRetry) UpdateLyrics(frameTime);
   return 0;
 }
 
@@ -77,12 +120,15 @@ void CPlayScene::ResumeFromPause(int64_t now, float frameTime, bool streamFailed
     paused_ = 0;
     GetObjectPool().SetPaused(false);
     pauseMenuState_ = kPauseOpen;
+    ui::CUiContext::DeleteWindow(kPauseWindow);
     return;
   }
   ResumeSong(now, frameTime);
   ui::CUiContext::SetDimmed(0);
   paused_ = 0;
   pauseMenuState_ = kPauseOpen;
+  ui::CUiContext::DeleteWindow(kPauseWindow);
+  if (hud_ != nullptr) hud_->ShowPopups();
   if (GetNoteContainer().IsHoldActive()) CheckHoldWhilePaused();
 }
 
@@ -102,6 +148,9 @@ void CPlayScene::RetryFromPause(int64_t now) {
   Restart(now);
   ui::GetSpriteManager().SetFadeColor(255, 255, 255, 255);
   pauseMenuState_ = kPauseOpen;
+  ui::CUiContext::DeleteWindow(kPauseWindow);
+  ClearPlayCondition();
+  SetPlayCondition(GetGameData().GetPlayCondition());
 }
 
 void CPlayScene::ReturnFromPause() {
@@ -110,10 +159,12 @@ void CPlayScene::ReturnFromPause() {
   FadeToWhite(kLeaveFade);
   ResumeAppClock();
   pauseMenuState_ = kPauseOpen;
+  ui::CUiContext::DeleteWindow(kPauseWindow);
   player_.SetInfoOverlay(false);
   GetObjectPool().SetPaused(false);
   ending_ = 1;
   returned_ = 1;
+  ClearPlayCondition();
   GetGameData().SetPlayCondition(-1);
 }
 
@@ -122,6 +173,8 @@ void CPlayScene::EndEditPlayback() {
   FadeToWhite(kLeaveFade);
   ResumeAppClock();
   pauseMenuState_ = kPauseOpen;
+  if (ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kPauseWindow, 0)) list->Clear();
+  ui::CUiContext::DeleteWindow(kPauseWindow);
   player_.SetInfoOverlay(false);
   ending_ = 1;
 }
