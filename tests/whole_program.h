@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -99,6 +100,16 @@ class WholeProgramTest : public ::testing::Test {
       EXPECT_TRUE(readFileBytes(shot) == readFileBytes(second + "/" + capturedFrameName(golden.blank)))
           << "the second run's " << shot;
     }
+  }
+
+  // The arguments that let a run draw only the frames just before those it
+  // captures. Goldens are written by runs that draw every frame, so a check
+  // that draws only its captured frames also shows that none of them
+  // depends on a frame it skipped.
+  static std::vector<std::string> drawCapturedOnlyArguments() {
+    const char* update = std::getenv("KORU2_UPDATE_GOLDEN");
+    if (update && *update == '1') return {};
+    return {"--draw-captured-only"};
   }
 
   std::string folder;

@@ -109,8 +109,9 @@ class Koru2BootTest : public koru2::testing::WholeProgramTest {
     std::ofstream(folder + "/pad.txt") << kPadScript;
   }
   std::string run(const std::string& name) {
-    return WholeProgramTest::run(KORU2_PROGRAM, name, kFrames, kGoldens,
-                                 {"--pad", folder + "/pad.txt", "--wav", "out.wav"});
+    std::vector<std::string> extra = {"--pad", folder + "/pad.txt", "--wav", "out.wav"};
+    for (const std::string& arg : drawCapturedOnlyArguments()) extra.push_back(arg);
+    return WholeProgramTest::run(KORU2_PROGRAM, name, kFrames, kGoldens, extra);
   }
 };
 
