@@ -16,6 +16,7 @@
 #include "game/app/SystemCallbacks.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/edit/EditModeEntry.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
@@ -72,6 +73,27 @@ class PlaySceneLoadTest : public play_test::PlaySceneLoadFixture {
     // The leave would destroy the scene, which the test owns.
     GetPlayModeState() = {};
     indicator.Hide();
+  }
+  // The play mode leaves an edit play of the running scene: the edit
+  // session keeps the scene, the singer and the stage are hidden, edit
+  // mode follows.
+  void LeaveAsEditPlay() {
+    ASSERT_TRUE(stage::GetPvCharacter().IsVisible());
+    ASSERT_GE(scene->GetStageManager().GetCurrent(), 0);
+    const int32_t playType = GetGameData().GetPlayType();
+    GetGameData().SetPlayType(kPlayEditTest);
+    GetPlayModeState().scene = scene.get();
+    ModeRecord record = {};
+    record.function = &PlayMode;
+    record.active = 1;
+    record.phase = kModeLeave;
+    PlayMode(&record);
+    EXPECT_EQ(record.function, &EditModeEntry);
+    EXPECT_EQ(GetPlayModeState().scene, nullptr);
+    EXPECT_FALSE(stage::GetPvCharacter().IsVisible());
+    EXPECT_LT(scene->GetStageManager().GetCurrent(), 0);
+    EXPECT_TRUE(scene->IsReady()) << "the scene is kept, not torn down";
+    GetGameData().SetPlayType(playType);
   }
 };
 
@@ -221,7 +243,8 @@ TEST_F(PlaySceneLoadTest, FramesOpenThePauseMenuAndScoreMissedNotes) {
 // slot 2) with the play's sound banks as its hit-sound samples and, for a
 // played song, the play condition chosen for it with its markers; the start
 // shows the HUD sliding in and the teardown unloads it. A viewing session's
-// end leaves the play mode's frames with the loading indicator up.
+// end leaves the play mode's frames with the loading indicator up; an edit
+// play's leave keeps the scene.
 TEST_F(PlaySceneLoadTest, TheSceneLoadsItsHudAndTheTeardownUnloadsIt) {
   struct Case {
     int32_t song;
@@ -268,7 +291,11 @@ TEST_F(PlaySceneLoadTest, TheSceneLoadsItsHudAndTheTeardownUnloadsIt) {
       ui::GetSpriteManager().Tick(kFrameSeconds);
     }
     EXPECT_TRUE(hud->IsLive()) << "the fade is over";
-    if (!c.full) { ASSERT_NO_FATAL_FAILURE(EndThroughThePlayMode(kPlayTheaterSingle)); }
+    if (!c.full) {
+      ASSERT_NO_FATAL_FAILURE(EndThroughThePlayMode(kPlayTheaterSingle));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(LeaveAsEditPlay());
+    }
     scene->Teardown();
     EXPECT_EQ(scene->GetHud(), nullptr);
     EXPECT_FALSE(hud->IsFullLoaded());
