@@ -5,6 +5,7 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/files/CKruFile.h"
+#include "game/app/save/CKruSaveData.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/ui/CSpriteManager.h"
 
@@ -40,6 +41,13 @@ constexpr HudSprite kPlaySprites[] = {
     {55, 1, 44, 0, 240.0f, 328.0f, 0.65f}, {56, 1, 45, 0, 40.5f, 313.0f, 0.6f}, {53, 1, 41, 0, 240.0f, 237.0f, 0.55f},
 };
 
+// The save record's hit-sound choice; a value a damaged save left outside
+// 0 to 9 counts as off, so that it never indexes past the sample ids.
+int32_t SavedHitSoundChoice() {
+  const int32_t choice = GetGameData().GetSaveData().GetHitSoundChoice();
+  return choice >= 0 && choice <= CPlayHud::kHitSoundOff ? choice : CPlayHud::kHitSoundOff;
+}
+
 void HideRange(ui::CSpriteManager& sprites, int32_t group, int32_t first, int32_t last) {
   for (int32_t id = first; id <= last; ++id) sprites.SetVisible(group, id, 0);
 }
@@ -67,8 +75,7 @@ void CPlayHud::Init() {
   quiet_ = 0;
   loadFailed_ = 0;
   shownRank_ = kNoRank;
-  // The save record keeps no hit-sound choice yet: the first sample.
-  hitSoundChoice_ = 0;
+  hitSoundChoice_ = SavedHitSoundChoice();
 }
 
 void CPlayHud::SetHitSoundIds(const int32_t* ids) {
@@ -196,7 +203,7 @@ void CPlayHud::Unload() {
   for (int32_t bank : kPlayBanks) GetSoundManager().UnloadSeBank(bank, 0);
   fullLoaded_ = 0;
   shownRank_ = kNoRank;
-  hitSoundChoice_ = 0;  // as Init: the save record keeps no choice yet
+  hitSoundChoice_ = SavedHitSoundChoice();
   loadFailed_ = 0;
 }
 

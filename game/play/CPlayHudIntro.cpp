@@ -7,6 +7,7 @@
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
 #include "game/app/CScreenPrint.h"
+#include "game/app/save/CKruSaveData.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/edit/CKruEditData.h"
 #include "game/play/CNoteContainer.h"
@@ -260,8 +261,7 @@ int32_t CPlayHud::UpdateIntroCard(int32_t level, bool returning, float frameTime
     if (choice != kHitSoundOff) GetSoundManager().PlaySe(hitSoundIds_[choice], 0);
   }
   GetNoteContainer().SetHitSoundsOn(hitSoundChoice_ != kHitSoundOff);
-  // The save record keeps no hit-sound choice word yet: the choice lives
-  // in the HUD until the next load.
+  data.GetSaveData().SetHitSoundChoice(hitSoundChoice_);
   return kIntroNothing;
 }
 

@@ -1,6 +1,8 @@
 // The play scene's staged loader: one step a call, from the note container
 // through the singers, stages, camera, HUD and script to the music.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "engine/math/igVec3f.h"
 #include "game/app/CGameData.h"
@@ -413,6 +415,15 @@ int32_t CPlayScene::FinishLoad(int64_t now) {
     if (secondSinger_ != nullptr) secondSinger_->SetEyeTargetsShown(true);
     if (songId_ >= 0 && songId_ < kFirstEyeTargetSong) first.SetAutoBlink(true);
     GetNoteContainer().SetHitSounds(soundBanks_);
+    if (hud_ != nullptr) {
+      // The HUD keeps two rows of five sample ids; the tenth, that of the
+      // "off" choice, names none.
+      static_assert(kPlaySoundBanks < CPlayHud::kHitSoundIds, "the banks fit the HUD's ids");
+      int32_t ids[CPlayHud::kHitSoundIds];
+      std::fill(std::begin(ids), std::end(ids), -1);
+      std::copy(std::begin(soundBanks_), std::end(soundBanks_), ids);
+      hud_->SetHitSoundIds(ids);
+    }
     if (songId_ == kFinalSong) finalSong_ = 1;
     songEndTime_ = GetScriptEndTime(player_.GetScriptWords(), kPvScriptWords);
   }
@@ -429,7 +440,12 @@ int32_t CPlayScene::FinishLoad(int64_t now) {
   game.SetPlayVariant(0);
   ready_ = 1;
   loadStep_ = 0;
-  // The play condition chosen for the next song arrives with the scoring.
+  // A played song takes the play condition chosen for it; the final song
+  // never has one.
+  if (playType == kPlaySong && songId_ != kFinalSong) {
+    SetPlayCondition(game.GetPlayCondition());
+    if (condition_.active != 0 && hud_ != nullptr) hud_->CreateConditionMarkers(condition_.kind, condition_.usesLeft);
+  }
   SetLyricLine(-1);
   first.SetActorFilesExtra(false);
   first.SetMotionFilesExtra(false);

@@ -6,6 +6,7 @@
 #include "game/app/CGameData.h"
 #include "game/app/CScreenPrint.h"
 #include "game/play/CPlayScene.h"
+#include "game/play/PlayModeTable.h"
 #include "game/ui/CUiContext.h"
 
 namespace play {
@@ -35,10 +36,6 @@ bool IsViewing(int32_t playType) {
   return playType == kPlayWatchVideo || playType == kPlayTheaterList || playType == kPlayTheaterSingle ||
          playType == kPlayEditPreview;
 }
-
-// The edit's corner-marker flag, 1 without edit data. The edit data's own
-// flag comes with edit mode; until then an edit counts as flagged.
-bool CornerMarkers() { return true; }
 
 // The line centred in the small font at y.
 void PrintCentredSmall(const char* text, int32_t y) {
@@ -75,8 +72,7 @@ void CPlayScene::UpdateLyrics(float /*frameTime*/) {
     const bool known = lyricColour_ >= 0 && lyricColour_ < static_cast<int32_t>(std::size(kLyricColours));
     colour = kLyricColours[known ? lyricColour_ : 0];
   }
-  const bool markers = game.GetEditData() == nullptr || CornerMarkers();
-  if (!IsViewing(playType) && markers) {
+  if (!IsViewing(playType) && GetEditCornerMarkerFlag() != 0) {
     if (playType != kPlayEditToEnd) {
       ScreenPrintSetColor(0.0f, 0.0f, 0.0f, 0.75f);
       ScreenPrintf(83, 254, "%s", lyric_);

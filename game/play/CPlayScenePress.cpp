@@ -1,17 +1,12 @@
 // A press on no note sounds the chosen hit-sound set.
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
+#include "game/app/save/CKruSaveData.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/PressSound.h"
 
 namespace play {
-namespace {
-
-// The save record keeps no hit-sound choice: every play takes set 0.
-constexpr int32_t kHitSoundChoice = 0;
-
-}  // namespace
 
 void CPlayScene::PlayPressSound() {
   CPadState* pad = GetPadState();
@@ -21,7 +16,9 @@ void CPlayScene::PlayPressSound() {
   for (int32_t button = kPadUp; button <= kPadSquare; ++button) {
     if (pad->IsPressed(button)) pressed |= 1u << button;
   }
-  const int32_t choice = songSource_ == -1 ? 0 : kHitSoundChoice;
+  // Edit play sounds the first word of its set; a choice outside 0 to 8
+  // (9 is off) plays nothing.
+  const int32_t choice = songSource_ == -1 ? 0 : GetGameData().GetSaveData().GetHitSoundChoice();
   const int32_t sound = ChoosePressSound(pressed, true, soundBanks_, choice);
   if (sound >= 0) GetSoundManager().PlaySe(sound, 0);
 }

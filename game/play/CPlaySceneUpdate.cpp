@@ -12,6 +12,7 @@
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
+#include "game/play/PlayModeTable.h"
 #include "game/play/SongTable.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/stage/CRenderLayers.h"
@@ -58,6 +59,8 @@ void CPlayScene::ResetPlayCounters() {
   lastGrade_ = 5;
   for (int32_t& count : gradeCounts_) count = 0;
   comboBonusTotal_ = 0;
+  // A retry that does not beat the best shows no new-record mark.
+  newRecord_ = 0;
   gradeRate_ = 100.0f;
   effectWeight_ = 1.0f;
   lyricShown_ = 0;
@@ -207,6 +210,7 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
   // 13. The judgement's consequences, then the play-type branches.
   CPadState* pad = GetPadState();
   if (!noteFree) {
+    if (IsVideoOnlyEditPlay(playType)) inputFlag_ = 0;
     if (inputFlag_ != 0) PlayPressSound();
     int32_t comboKept = 0;
     int32_t judged = 0;
@@ -246,7 +250,8 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
 void CPlayScene::UpdateHudIntro(float frameTime) {
   CGameData& game = GetGameData();
   const int32_t playType = game.GetPlayType();
-  const bool noteFree = IsNoteFreePlay(playType);
+  // An edit play that only shows the video keeps the play HUD out.
+  const bool noteFree = IsNoteFreePlay(playType) || IsVideoOnlyEditPlay(playType);
   switch (hudIntroState_) {
     case kIntroStart: {
       if (startOffsetApplied_ != 0 && startOffsetPresent_ != 0) {

@@ -14,12 +14,14 @@
 #include "game/app/GamePool.h"
 #include "game/app/MainWindow.h"
 #include "game/app/files/CKruFile.h"
+#include "game/app/save/CKruSaveData.h"
 #include "game/app/save/DifficultyRecord.h"
 #include "game/edit/CKruEditData.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/PlayModeFade.h"
 #include "game/play/PlayModeTable.h"
+#include "game/stage/CKruPvChara.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
 #include "game/ui/CLoadingIndicator.h"
@@ -62,9 +64,8 @@ struct PlayContext {
 PlayContext ReadContext() {
   CGameData& data = GetGameData();
   const int32_t type = data.GetPlayType();
-  CKruEditData* edit = data.GetEditData();
   return {data, type, data.songId, data.difficulty,
-          ShowsCornerMarker(type, edit != nullptr, edit ? edit->GetCornerMarkerFlag() : 1)};
+          ShowsCornerMarker(type, data.GetEditData() != nullptr, GetEditCornerMarkerFlag())};
 }
 
 bool IsEditPlayType(int32_t playType) { return playType >= kPlayEditTest; }
@@ -111,6 +112,14 @@ void StartScene(CPlayScene& scene, int64_t now) {
   scene.Restart(now);
   std::printf("koru2: the song's clock starts at frame %u\n", GetRunFrame() + 1);
   std::fflush(stdout);
+}
+
+// A song started from the intro card with a play condition uses up one of
+// the save's stock of that condition and counts one more condition use.
+void SpendPlayCondition(CKruSaveData& save, const PlayCondition& condition) {
+  if (condition.active == 0) return;
+  save.UseConditionStock(condition.kind);
+  save.AddPlayCounter(1);
 }
 
 void CreateScene(ModeRecord& record, const PlayContext& context) {
@@ -245,6 +254,7 @@ void CloseIntro(ModeRecord& record, const PlayContext& context, CPlayScene& scen
     return;
   }
   StartScene(scene, static_cast<int64_t>(record.absoluteTime));
+  SpendPlayCondition(context.data.GetSaveData(), scene.GetPlayCondition());
   record.step = kPlayReady;
 }
 
@@ -298,17 +308,20 @@ void EnterPlay(ModeRecord& record, const PlayContext& context) {
       break;
   }
   if (record.phase == kModeEnter && record.step >= kPlayReady) {
+    if (gState.scene != nullptr) gState.scene->ShowDemoBanner();
+    if (context.cornerMarker) ui::CUiContext::ShowCornerMarker();
     gState.lastResult = 0;
     record.phase = kModeRun;
   }
 }
 
-void RunPlay(ModeRecord& record) {
+void RunPlay(ModeRecord& record, const PlayContext& context) {
   const int32_t result = gState.scene->Update(static_cast<int64_t>(record.absoluteTime), record.frameTime);
   if (result == 0) return;
   gState.lastResult = result;
   ui::GetSpriteManager().SetFadeColor(255, 255, 255, 255);
   ui::CUiContext::SetDimmed(0);
+  if (!IsEditPlayType(context.playType)) ui::GetLoadingIndicator().Show(0);
   if (File::CKruFile* files = File::CKruFile::GetInstance()) files->SetServerThreadPriority(kLoaderPriority);
   record.phase = kModeLeave;
 }
@@ -317,6 +330,7 @@ void LeavePlay(ModeRecord& record, const PlayContext& context) {
   record.active = 0;
   PauseAppClock();
   SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  if (context.cornerMarker) ui::CUiContext::HideCornerMarker();
   stage::GetSceneCamera().UnbindAnimation();
   stage::GetRenderLayers().ClearProjectionOverride();
   CPlayScene* scene = gState.scene;
@@ -329,10 +343,13 @@ void LeavePlay(ModeRecord& record, const PlayContext& context) {
     } else {
       scene->Restart(0);
       scene->StopEditPlay();
+      stage::GetPvCharacter().SetVisible(false, true);
+      scene->GetStageManager().HideAll();
     }
   }
   gState.scene = nullptr;
   ResumeAppClock();
+  if (context.playType == kPlayDemo) ui::GetLoadingIndicator().Hide();
   const ModeFunction successor = ChoosePlaySuccessor(context.playType, staffRoll, gState.lastResult);
   if (staffRoll && GetPlayTypeRow(context.playType).successor == PlaySuccessor::kHub) {
     ui::GetSpriteManager().SetFadeColor(0, 0, 0, 0);
@@ -376,7 +393,7 @@ void PlayMode(ModeRecord* record) {
       EnterPlay(*record, context);
       break;
     case kModeRun:
-      RunPlay(*record);
+      RunPlay(*record, context);
       break;
     case kModeLeave:
       LeavePlay(*record, context);

@@ -4,6 +4,7 @@
 
 #include "game/app/BootMode.h"
 #include "game/app/CGameData.h"
+#include "game/edit/CKruEditData.h"
 #include "game/edit/EditModeEntry.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/hub/scenes/MyRoomScene.h"
@@ -47,6 +48,13 @@ bool ShowsCornerMarker(int32_t playType, bool hasEditData, uint8_t editMarkerFla
   if (IsViewingPlay(playType) || playType == kPlayDemo) return true;
   return hasEditData && editMarkerFlag == 0;
 }
+
+uint8_t GetEditCornerMarkerFlag() {
+  const CKruEditData* edit = GetGameData().GetEditData();
+  return edit != nullptr ? edit->GetCornerMarkerFlag() : 1;
+}
+
+bool IsVideoOnlyEditPlay(int32_t playType) { return playType == kPlayEditNoIntro && GetEditCornerMarkerFlag() == 0; }
 
 bool OffersIntroDetails(int32_t playType, int32_t songId, bool fading) {
   return playType == kPlaySong && songId != kFinalSong && !fading;

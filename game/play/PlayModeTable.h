@@ -55,6 +55,11 @@ ModeFunction ChoosePlaySuccessor(int32_t playType, bool staffRoll, int32_t lastR
 // The corner marker shows for viewing sessions, the demo, and edit play
 // whose edit's marker flag is 0 (no edit data counts as flag 1).
 bool ShowsCornerMarker(int32_t playType, bool hasEditData, uint8_t editMarkerFlag);
+// The game data's edit's corner-marker flag; 1 without edit data.
+uint8_t GetEditCornerMarkerFlag();
+// Play type 8 with the edit's corner-marker flag 0 only shows the video:
+// no press sound, no play HUD sliding in.
+bool IsVideoOnlyEditPlay(int32_t playType);
 
 // The intro card's details page: play type 1 only, never for the final
 // song (46), and not while a fade runs.

@@ -7,6 +7,7 @@
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
 #include "game/app/CScreenPrint.h"
+#include "game/app/save/CKruSaveData.h"
 #include "game/edit/CKruEditData.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/PlayBackground.h"
@@ -153,10 +154,29 @@ TEST_F(PlayHudIntroTest, HitSoundChoiceWrapsBetweenOffAndTheSamples) {
     Pad({}, {step.button});
     EXPECT_EQ(hud.UpdateIntroCard(1, false, 0.0f), CPlayHud::kIntroNothing);
     EXPECT_EQ(hud.GetHitSoundChoice(), step.choice);
+    EXPECT_EQ(GetGameData().GetSaveData().GetHitSoundChoice(), step.choice) << "the save record keeps it";
     EXPECT_TRUE(Shows(81, 2, step.choice == 9 ? 26 : 25));
     EXPECT_EQ(Visible(82), step.choice != 9);
     if (step.choice != 9) { EXPECT_TRUE(Shows(82, 2, 6 + step.choice)); }
   }
+}
+
+// The choice is the save record's, read at the load and again at the
+// unload; a value no choice has (a damaged save) counts as off.
+TEST_F(PlayHudIntroTest, TheHitSoundChoiceComesFromTheSaveRecord) {
+  CKruSaveData& save = GetGameData().GetSaveData();
+  const struct { int32_t saved, choice; } cases[] = {{0, 0}, {4, 4}, {9, 9}, {10, 9}, {-1, 9}, {1000, 9}};
+  for (const auto& c : cases) {
+    save.SetHitSoundChoice(c.saved);
+    EXPECT_EQ(CPlayHud().GetHitSoundChoice(), c.choice) << c.saved;
+  }
+  save.SetHitSoundChoice(3);
+  hud.Unload();
+  EXPECT_EQ(hud.GetHitSoundChoice(), 3);
+  save.SetHitSoundChoice(5);
+  ASSERT_GT(LoadHud(false), 0);
+  hud.ShowIntroCard(1, 0, 0, 0, false, 0.5f);
+  EXPECT_TRUE(Shows(82, 2, 6 + 5));
 }
 
 TEST_F(PlayHudIntroTest, OtherPlayTypesHideTheHitSoundChoiceAndIgnoreDirections) {

@@ -16,13 +16,16 @@
 #include "game/app/SystemCallbacks.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/edit/EditModeEntry.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
+#include "game/play/PlayMode.h"
 #include "game/play/SongTable.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
+#include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CSpriteManager.h"
 #include "platform/io/devices.h"
 #include "platform/io/umd.h"
@@ -33,7 +36,66 @@ namespace {
 
 using play_test::kFrameSeconds;
 
-class PlaySceneLoadTest : public play_test::PlaySceneLoadFixture {};
+class PlaySceneLoadTest : public play_test::PlaySceneLoadFixture {
+ protected:
+  void TearDown() override {
+    ui::GetLoadingIndicator().Hide();
+    ui::GetLoadingIndicator() = ui::CLoadingIndicator();
+    GetPlayModeState() = {};
+    PlaySceneLoadFixture::TearDown();
+  }
+  // The song ends as a session of `playType`; the play mode runs the
+  // scene's frames until it leaves them: the screen white, the loading
+  // indicator up for the play types below edit play, the result kept.
+  void EndThroughThePlayMode(int32_t playType) {
+    ui::CLoadingIndicator& indicator = ui::GetLoadingIndicator();
+    indicator = ui::CLoadingIndicator();
+    for (int32_t call = 0; call < 100 && !indicator.Init(); ++call) loader->Pump();
+    ASSERT_TRUE(indicator.IsInitialised());
+    GetGameData().SetPlayType(playType);
+    scene->FinishPlay(1, now);
+    GetPlayModeState().scene = scene.get();
+    ModeRecord record = {};
+    record.function = &PlayMode;
+    record.active = 1;
+    record.phase = kModeRun;
+    for (int32_t frame = 0; frame < 150 && record.phase == kModeRun; ++frame) {
+      now += play_test::kFrameNs;
+      record.absoluteTime = static_cast<uint64_t>(now);
+      record.frameTime = kFrameSeconds;
+      PlayMode(&record);
+      ui::GetSpriteManager().Tick(kFrameSeconds);
+    }
+    EXPECT_EQ(record.phase, kModeLeave);
+    EXPECT_EQ(GetPlayModeState().lastResult, 1);
+    EXPECT_EQ(indicator.IsShown(), playType < kPlayEditTest);
+    EXPECT_FLOAT_EQ(ui::GetSpriteManager().GetFade().current[3], 255.0f);
+    // The leave would destroy the scene, which the test owns.
+    GetPlayModeState() = {};
+    indicator.Hide();
+  }
+  // The play mode leaves an edit play of the running scene: the edit
+  // session keeps the scene, the singer and the stage are hidden, edit
+  // mode follows.
+  void LeaveAsEditPlay() {
+    ASSERT_TRUE(stage::GetPvCharacter().IsVisible());
+    ASSERT_GE(scene->GetStageManager().GetCurrent(), 0);
+    const int32_t playType = GetGameData().GetPlayType();
+    GetGameData().SetPlayType(kPlayEditTest);
+    GetPlayModeState().scene = scene.get();
+    ModeRecord record = {};
+    record.function = &PlayMode;
+    record.active = 1;
+    record.phase = kModeLeave;
+    PlayMode(&record);
+    EXPECT_EQ(record.function, &EditModeEntry);
+    EXPECT_EQ(GetPlayModeState().scene, nullptr);
+    EXPECT_FALSE(stage::GetPvCharacter().IsVisible());
+    EXPECT_LT(scene->GetStageManager().GetCurrent(), 0);
+    EXPECT_TRUE(scene->IsReady()) << "the scene is kept, not torn down";
+    GetGameData().SetPlayType(playType);
+  }
+};
 
 TEST_F(PlaySceneLoadTest, BuiltInSongsLoadToReady) {
   struct Case {
@@ -178,7 +240,11 @@ TEST_F(PlaySceneLoadTest, FramesOpenThePauseMenuAndScoreMissedNotes) {
 }
 
 // The loader brings the HUD in full for a played song (the song's set in
-// slot 2); the start shows it sliding in and the teardown unloads it.
+// slot 2) with the play's sound banks as its hit-sound samples and, for a
+// played song, the play condition chosen for it with its markers; the start
+// shows the HUD sliding in and the teardown unloads it. A viewing session's
+// end leaves the play mode's frames with the loading indicator up; an edit
+// play's leave keeps the scene.
 TEST_F(PlaySceneLoadTest, TheSceneLoadsItsHudAndTheTeardownUnloadsIt) {
   struct Case {
     int32_t song;
@@ -193,6 +259,8 @@ TEST_F(PlaySceneLoadTest, TheSceneLoadsItsHudAndTheTeardownUnloadsIt) {
     CGameData& game = GetGameData();
     game.songId = c.song;
     game.difficulty = 1;
+    // Rescue 5: five markers.
+    game.SetPlayCondition(2);
     scene->ResetLoadStep();
     int32_t result = 0;
     for (int32_t call = 0; call < play_test::kMaxLoadCalls && result == 0; ++call) {
@@ -206,6 +274,16 @@ TEST_F(PlaySceneLoadTest, TheSceneLoadsItsHudAndTheTeardownUnloadsIt) {
     EXPECT_EQ(hud->IsFullLoaded(), c.full);
     EXPECT_EQ(hud->IsReducedLoaded(), !c.full);
     EXPECT_EQ(hud->GetSetNumber(2), 1551 + 2 * c.song);
+    for (int32_t i = 0; i < kPlaySoundBanks; ++i) EXPECT_EQ(hud->GetHitSoundId(i), 1534 + i) << i;
+    EXPECT_EQ(hud->GetHitSoundId(9), -1) << "the off choice's";
+    EXPECT_EQ(scene->GetPlayCondition().active != 0, c.full);
+    if (c.full) {
+      EXPECT_EQ(scene->GetPlayCondition().kind, 2);
+      for (int32_t marker = 0; marker < 5; ++marker) {
+        EXPECT_GE(ui::GetSpriteManager().GetSpriteIndex(CPlayHud::kHudGroup, 43 + marker), 0) << marker;
+      }
+      EXPECT_LT(ui::GetSpriteManager().GetSpriteIndex(CPlayHud::kHudGroup, 48), 0);
+    }
     scene->Restart(now);
     EXPECT_FALSE(c.full && hud->IsLive()) << "a full HUD waits for the fade";
     for (int32_t frame = 0; frame < 60; ++frame) {
@@ -213,6 +291,11 @@ TEST_F(PlaySceneLoadTest, TheSceneLoadsItsHudAndTheTeardownUnloadsIt) {
       ui::GetSpriteManager().Tick(kFrameSeconds);
     }
     EXPECT_TRUE(hud->IsLive()) << "the fade is over";
+    if (!c.full) {
+      ASSERT_NO_FATAL_FAILURE(EndThroughThePlayMode(kPlayTheaterSingle));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(LeaveAsEditPlay());
+    }
     scene->Teardown();
     EXPECT_EQ(scene->GetHud(), nullptr);
     EXPECT_FALSE(hud->IsFullLoaded());

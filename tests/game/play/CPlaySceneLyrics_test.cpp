@@ -9,6 +9,7 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/CScreenPrint.h"
+#include "game/edit/CKruEditData.h"
 #include "game/play/CPlayScene.h"
 #include "game/ui/CUiContext.h"
 
@@ -123,6 +124,26 @@ TEST_F(PlaySceneLyricsTest, PositionsByPlayType) {
     ExpectColour(line, 1.0f, 1.0f, 1.0f, 1.0f);
     EXPECT_EQ(ScreenPrintGetEntries()[ScreenPrintGetCount()].glyphSize, 1);
   }
+}
+
+// An edit whose corner-marker flag is 0 has its play's lines centred in the
+// small font without a shadow, as viewing types do; with the flag set the
+// line stays where a song's goes.
+TEST_F(PlaySceneLyricsTest, AnEditWithoutCornerMarkerFlagCentresTheLine) {
+  auto edit = std::make_unique<CKruEditData>();
+  GetGameData().SetEditData(edit.get());
+  for (const uint8_t flag : {0, 1}) {
+    SCOPED_TRACE(int{flag});
+    edit->SetCornerMarkerFlag(flag);
+    for (const int32_t type : {kPlayEditTest, kPlayEditNoIntro}) {
+      GetGameData().SetPlayType(type);
+      const std::vector<Printed> lines = Update();
+      ASSERT_EQ(lines.size(), flag == 0 ? 1u : 2u) << type;
+      EXPECT_EQ(lines.back().x, flag == 0 ? 180 : 82);
+      EXPECT_EQ(lines.back().y, flag == 0 ? 240 : 253);
+    }
+  }
+  GetGameData().SetEditData(nullptr);
 }
 
 TEST_F(PlaySceneLyricsTest, NothingForTheDemoAColouredBackgroundOrNoLine) {

@@ -29,7 +29,8 @@ class PlayHudFixture : public Gap::Gfx::testing::PSPContextFixture {
   void SetUp() override {
     // The game's settings: the loader reads into the game's pool.
     startContext(kDefaultSettingsText);
-    ui_test::MountGeneratedSets(devices, {1547, 1549, kSong0Set, 1647, 1649, 1651});
+    MountSets();
+    if (HasFatalFailure()) return;
     loader = File::CKruFile::GetInstance();
     ASSERT_EQ(loader->Init(), 1);
     sprites.Init(context);
@@ -43,6 +44,9 @@ class PlayHudFixture : public Gap::Gfx::testing::PSPContextFixture {
     PSPContextFixture::TearDown();
     devices.reset();
   }
+
+  // The disc: the HUD's sets. A test that needs more mounts them all here.
+  virtual void MountSets() { ui_test::MountGeneratedSets(devices, {1547, 1549, kSong0Set, 1647, 1649, 1651}); }
 
   // Runs the load to its end as the play scene does, one call a frame with
   // the loader's update between: the calls it took, -1 when it never ends.

@@ -176,9 +176,11 @@ TEST_F(PlayRunTest, PerfectAndMissedRunsEndAsTheChartPredicts) {
     EXPECT_EQ(scene->GetResultState(), 0);
     EXPECT_EQ(scene->GetClearRank(), 0);
     EXPECT_EQ(scene->GetPointsEarned(), expected.points);
-    // A failed retry leaves the best score where the perfect run put it.
+    // A failed retry leaves the best score where the perfect run put it,
+    // and shows no new-record mark.
     EXPECT_EQ(GetGameData().GetSaveData().GetDifficulty(kSong, kDifficulty)->bestScore,
               static_cast<uint32_t>(chart.perfect.score));
+    EXPECT_FALSE(scene->IsNewRecord());
   }
 }
 

@@ -167,7 +167,13 @@ TEST_F(PlaySceneSongEndTest, NextLeavesAfterTheFadeWithTheNoticesAndConditionCle
 }
 
 TEST_F(PlaySceneSongEndTest, RetryRestartsWithAFullGaugeAndEmptyCounters) {
+  // A first score is a new record.
+  int32_t kept = 0;
+  int32_t judged = 0;
+  scene->ApplyJudgement(0, kept, judged, Gap::Math::igVec3f(0.0f, 0.0f, 0.0f));
   ASSERT_NO_FATAL_FAILURE(RunToMenu());
+  ASSERT_TRUE(scene->IsNewRecord());
+  ASSERT_TRUE(ResultVisible(80)) << "the new-record mark";
   ASSERT_EQ(hud.GetMenuSelection(), 1);
   scene->SetGauge(3);
   Frame(kPadCircle);
@@ -180,6 +186,11 @@ TEST_F(PlaySceneSongEndTest, RetryRestartsWithAFullGaugeAndEmptyCounters) {
   EXPECT_EQ(scene->GetLastGrade(), 5);
   for (int32_t grade = 0; grade < 5; ++grade) EXPECT_EQ(scene->GetGradeCount(grade), 0);
   EXPECT_FALSE(sprites.GetSpriteIndex(CPlayHud::kResultGroup, 0) >= 0);
+  EXPECT_FALSE(scene->IsNewRecord()) << "the retry has beaten nothing yet";
+  // A retry without a score ends without the new-record mark.
+  EndSong(kPlaySong);
+  ASSERT_GE(RunUntil([&] { return scene->GetResultState() == 26 && hud.GetResultState() == 6; }), 0);
+  EXPECT_LT(sprites.GetSpriteIndex(CPlayHud::kResultGroup, 80), 0);
 }
 
 TEST_F(PlaySceneSongEndTest, ADemoReportsThreeWithTimeLeftAndOneWhenItRanOut) {
