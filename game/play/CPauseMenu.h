@@ -8,6 +8,9 @@
 
 namespace play {
 
+// The pause menu is UI window 0.
+inline constexpr int32_t kPauseWindow = 0;
+
 // The pause menu's items, in the window's order.
 enum PauseItem : int32_t { kPauseResume = 0, kPauseRetry = 1, kPauseReturn = 2 };
 inline constexpr int32_t kPauseItemCount = 3;

@@ -22,8 +22,7 @@ namespace {
 
 // Music stream kind whose failure the menu watches (memory-stick music).
 constexpr int32_t kStickStreamKind = 1;
-// The menu is UI window 0: one list column of the three items, centred.
-constexpr int32_t kPauseWindow = 0;
+// The menu's window: one list column of the three items, centred.
 constexpr float kPauseTextColumns = 5.0f;
 constexpr float kPauseTextRows = 3.0f;
 const char* const kPauseItemTexts[kPauseItemCount] = {"RESUME", "RETRY", "RETURN"};

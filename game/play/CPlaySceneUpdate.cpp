@@ -10,6 +10,7 @@
 #include "game/app/files/CKruFile.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/play/CNoteContainer.h"
+#include "game/play/CPauseMenu.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/PlayModeTable.h"
@@ -129,6 +130,8 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
     } else if (paused_ != 0 || systemPaused_ != 0 || theaterPaused_ != 0) {
       ResumeAppClock();
       notes.ShowNotes();
+      ui::CUiContext::SetDimmed(0);
+      ui::CUiContext::DeleteWindow(kPauseWindow);
       paused_ = 0;
       systemPaused_ = 0;
       theaterPaused_ = 0;
