@@ -18,6 +18,7 @@
 #include "game/app/sound/CSoundManager.h"
 #include "game/edit/EditModeEntry.h"
 #include "game/play/CNoteContainer.h"
+#include "game/play/CPauseMenu.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/PlayMode.h"
@@ -27,6 +28,8 @@
 #include "game/stage/CSceneCamera.h"
 #include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CSpriteManager.h"
+#include "game/ui/CUiContext.h"
+#include "game/ui/UiWindowListMenu.h"
 #include "platform/io/devices.h"
 #include "platform/io/umd.h"
 #include "tests/game/play/PlaySceneLoadFixture.h"
@@ -207,23 +210,36 @@ TEST_F(PlaySceneLoadTest, FramesOpenThePauseMenuAndScoreMissedNotes) {
   ASSERT_EQ(LoadSong(0, 1), 1);
   scene->Restart(now);
   for (int32_t frame = 0; frame < 30; ++frame) ASSERT_EQ(Frame(), 0);
-  // START opens the menu; its frames hold the script where it stopped.
+  // A menu frame: the scene's, then the UI's, which animates the window.
+  const auto menuFrame = [this] {
+    const int32_t result = Frame(false);
+    ui::CUiContext::Update(kFrameSeconds);
+    return result;
+  };
+  // START opens the menu's window; its frames hold the script where it
+  // stopped.
   CPadState& pad = *GetPadState();
   pad.pressed = static_cast<int16_t>(1 << kPadStart);
   EXPECT_EQ(Frame(), 0);
   pad.pressed = 0;
   ASSERT_TRUE(scene->IsPaused());
   EXPECT_EQ(scene->GetPauseMenuState(), 0);
+  ASSERT_TRUE(ui::CUiContext::WindowExists(kPauseWindow));
+  const ui::CUiListMenu* items = ui::CUiContext::GetWindowList(kPauseWindow, 0);
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(items->GetCount(), 3);
+  EXPECT_STREQ(items->GetItem(2)->text, "RETURN");
   const float pausedAt = scene->GetScriptPlayer().GetCurrentTime();
-  for (int32_t frame = 0; frame < 10; ++frame) EXPECT_EQ(Frame(false), 0);
+  for (int32_t frame = 0; frame < 30; ++frame) EXPECT_EQ(menuFrame(), 0);
   EXPECT_TRUE(scene->IsPaused());
   EXPECT_FLOAT_EQ(scene->GetScriptPlayer().GetCurrentTime(), pausedAt);
-  // START again closes it; the next menu frame resumes the song.
+  // START again closes the window; once it has closed the song resumes.
   pad.pressed = static_cast<int16_t>(1 << kPadStart);
-  EXPECT_EQ(Frame(false), 0);
+  EXPECT_EQ(menuFrame(), 0);
   pad.pressed = 0;
-  EXPECT_EQ(Frame(false), 0);
+  for (int32_t frame = 0; frame < 30 && scene->IsPaused(); ++frame) EXPECT_EQ(menuFrame(), 0);
   EXPECT_FALSE(scene->IsPaused());
+  EXPECT_FALSE(ui::CUiContext::WindowExists(kPauseWindow));
 
   // Nobody presses: the notes that pass are misses, which cost gauge,
   // until the empty gauge ends the song as failed.
