@@ -9,6 +9,7 @@
 #include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
 #include "game/ui/CSpriteManager.h"
+#include "tests/game/play/EditPlayCase.h"
 #include "tests/game/play/PlaySceneSongEndFixture.h"
 
 namespace play {
@@ -40,9 +41,7 @@ TEST_F(PlaySceneUpdateTest, TheHudSlidesInOnlyForPlaysWithNotes) {
   auto edit = std::make_unique<CKruEditData>();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.playType << " flag " << c.editFlag);
-    GetGameData().SetPlayType(c.playType);
-    if (c.editFlag >= 0) edit->SetCornerMarkerFlag(static_cast<uint8_t>(c.editFlag));
-    GetGameData().SetEditData(c.editFlag >= 0 ? edit.get() : nullptr);
+    play_test::UsePlayTypeAndEdit(c.playType, c.editFlag, *edit);
     scene->Restart(now);
     ASSERT_FALSE(hud.IsLive());
     scene->UpdateHudIntro(kFrameSeconds);

@@ -19,6 +19,7 @@
 #include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/CUiContextFrames.h"
+#include "tests/game/play/EditPlayCase.h"
 #include "tests/game/play/PlaySceneSongEndFixture.h"
 #include "tests/game/ui/GeneratedUiSets.h"
 
@@ -141,9 +142,7 @@ TEST_F(PlayModeSceneTest, TheSongStartsWithTheDemoBannerAndTheCornerMarkerWhereT
   auto edit = std::make_unique<CKruEditData>();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.playType << " flag " << c.editFlag);
-    GetGameData().SetPlayType(c.playType);
-    if (c.editFlag >= 0) edit->SetCornerMarkerFlag(static_cast<uint8_t>(c.editFlag));
-    GetGameData().SetEditData(c.editFlag >= 0 ? edit.get() : nullptr);
+    play_test::UsePlayTypeAndEdit(c.playType, c.editFlag, *edit);
     ui::CUiContext::HideCornerMarker();
     sprites.SetVisible(kBannerGroup, kBannerSprite, 0);
     play::GetPlayModeState().lastResult = 7;
