@@ -294,6 +294,7 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     return;
   }
   const auto full = static_cast<int32_t>(state.range(0));
+  const size_t first = gTimes[full].size();
   int32_t timed = gBusyFrames;
   for (auto _ : state) {
     if (timed == gBusyFrames) {
@@ -310,6 +311,17 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     gMostNotesTimed[full] = std::max(gMostNotesTimed[full], notes);
     gLyricShown = gLyricShown || gScene->IsLyricShown();
   }
+  // This repetition's means of the engine side and of the wall time to the
+  // hand-over.
+  double engine = 0.0;
+  double engineWall = 0.0;
+  for (size_t at = first; at < gTimes[full].size(); ++at) {
+    engine += gTimes[full][at].engine;
+    engineWall += gTimes[full][at].engineWall;
+  }
+  const auto frames = static_cast<double>(std::max<size_t>(gTimes[full].size() - first, 1));
+  state.counters["engine_ms"] = engine / frames;
+  state.counters["handover_ms"] = engineWall / frames;
   // What the frames held, so that a run shows it measured what it says.
   state.counters["notes_min"] = gFewestNotesTimed[full];
   state.counters["notes_max"] = gMostNotesTimed[full];
@@ -323,12 +335,14 @@ BENCHMARK(BM_PlaySceneFrame)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(16)
+    ->Iterations(8)
     ->Repetitions(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Line by line, so that a run cut short keeps what it printed.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   RatioReporter reporter;
   if (!runBenchmarks(&argc, argv, reporter)) return 1;
   if (gBusiestFrame < 0) return 0;
