@@ -1,8 +1,10 @@
 // One frame of a song being played, on one core: the application core on
 // the generated disc, headless, with song 0 on difficulty 1 loaded into the
-// play scene (singer, stage, props, HUD, lyrics) and played perfectly from
-// the pad script the perfect-pad planner writes, fed to the controller as
-// the program's --pad feeds it. A first pass through the song counts the notes in the note container every frame
+// play scene (singer, stage, props, HUD, lyrics) and played from the pad
+// script the perfect-pad planner writes, fed to the controller as the
+// program's --pad feeds it. Through that path the presses land about a
+// frame after the planned one, so most notes grade 1 rather than 0; none
+// is missed. A first pass through the song counts the notes in the note container every frame
 // and finds the busiest frames: the first run of frames holding the most.
 // Each timed frame is then reached again by restarting the song, seeking
 // its script a lead before (a seek adds no past notes, so the busy point's
