@@ -2,9 +2,8 @@
 // the generated disc, headless, with song 0 on difficulty 1 loaded into the
 // play scene (singer, stage, props, HUD, lyrics) and played from the pad
 // script the perfect-pad planner writes, fed to the controller as the
-// program's --pad feeds it. Through that path the presses land about a
-// frame after the planned one, so most notes grade 1 rather than 0; none
-// is missed. A first pass through the song counts the notes in the note container every frame
+// program's --pad feeds it, planned with the headless frame time. A first
+// pass through the song counts the notes in the note container every frame
 // and finds the busiest frames: the first run of frames holding the most.
 // Each timed frame is then reached again by restarting the song, seeking
 // its script a lead before (a seek adds no past notes, so the busy point's
@@ -35,6 +34,7 @@
 #include "game/app/AppRender.h"
 #include "game/app/AppUpdate.h"
 #include "game/app/CGameData.h"
+#include "game/app/FrameLoop.h"
 #include "game/app/ModeSlots.h"
 #include "game/app/SystemCallbacks.h"
 #include "game/play/CNoteContainer.h"
@@ -50,7 +50,8 @@
 namespace {
 
 constexpr double kConsoleFrameMilliseconds = 1000.0 / 30.0;
-constexpr float kFrameSeconds = 1.0f / 30.0f;
+// The headless frame: two blanks of the manual clock.
+constexpr float kFrameSeconds = static_cast<float>(2 * kHeadlessBlankMicroseconds) / 1e6f;
 constexpr int32_t kSong = 0;
 constexpr int32_t kDifficulty = 1;
 // Frames the load may take, and the song at most.
@@ -216,7 +217,7 @@ bool StartPlay() {
     return false;
   }
   const koru2::perfectpad::PadPlan plan = koru2::perfectpad::PlanPerfectPad(
-      gScene->GetScriptPlayer().GetScriptWords(), play::kPvScriptWords, koru2::perfectpad::PadTiming{});
+      gScene->GetScriptPlayer().GetScriptWords(), play::kPvScriptWords, koru2::perfectpad::PadTiming{0, kFrameSeconds});
   std::string error;
   if (!platform::ctrl::parsePadScript(koru2::perfectpad::PadPlanText(plan), gPadScript, error)) {
     std::fprintf(stderr, "play_scene_frame_bench: the perfect pad script does not read: %s\n", error.c_str());
