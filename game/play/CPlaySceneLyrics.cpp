@@ -32,11 +32,6 @@ constexpr int32_t kNormalFont = 1;
 // The small font's advance per byte.
 constexpr int32_t kSmallAdvance = 8;
 
-bool IsViewing(int32_t playType) {
-  return playType == kPlayWatchVideo || playType == kPlayTheaterList || playType == kPlayTheaterSingle ||
-         playType == kPlayEditPreview;
-}
-
 // The line centred in the small font at y.
 void PrintCentredSmall(const char* text, int32_t y) {
   const int32_t length = static_cast<int32_t>(strnlen(text, kLyricBytes));
@@ -72,7 +67,7 @@ void CPlayScene::UpdateLyrics(float /*frameTime*/) {
     const bool known = lyricColour_ >= 0 && lyricColour_ < static_cast<int32_t>(std::size(kLyricColours));
     colour = kLyricColours[known ? lyricColour_ : 0];
   }
-  if (!IsViewing(playType) && GetEditCornerMarkerFlag() != 0) {
+  if (!IsViewingPlay(playType) && GetEditCornerMarkerFlag() != 0) {
     if (playType != kPlayEditToEnd) {
       ScreenPrintSetColor(0.0f, 0.0f, 0.0f, 0.75f);
       ScreenPrintf(83, 254, "%s", lyric_);
