@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,37 +69,51 @@ class WholeProgramTest : public ::testing::Test {
     if (!folder.empty()) std::filesystem::remove_all(folder);
   }
 
-  // Runs `program` headless on the disc in folder `name` for `frames`
-  // frames, capturing `goldens`, with `extra` arguments; the run's folder.
-  template <size_t N>
-  std::string run(const char* program, const std::string& name, const char* frames, const GoldenFrame (&goldens)[N],
-                  const std::vector<std::string>& extra = {}) {
-    const std::string runFolder = folder + "/" + name;
+  // The arguments of a headless run in folder `runFolder` (with its memory
+  // stick in "ms" there) on the disc for `frames` frames, capturing
+  // `goldens`.
+  std::vector<std::string> headlessArguments(const std::string& runFolder, const char* frames,
+                                             std::span<const GoldenFrame> goldens) const {
     std::filesystem::create_directories(runFolder + "/ms");
     std::string capture;
     for (const GoldenFrame& golden : goldens) capture += (capture.empty() ? "" : ",") + std::to_string(golden.blank);
-    std::vector<std::string> args = {"--headless", "--frames", frames, "--capture",      capture,
-                                     "--disc",     disc,       "--ms", runFolder + "/ms"};
+    return {"--headless", "--frames", frames, "--capture", capture, "--disc", disc, "--ms", runFolder + "/ms"};
+  }
+
+  // Runs `program` headless on the disc in folder `name` for `frames`
+  // frames, capturing `goldens`, with `extra` arguments; the run's folder.
+  std::string run(const char* program, const std::string& name, const char* frames,
+                  std::span<const GoldenFrame> goldens, const std::vector<std::string>& extra = {}) {
+    const std::string runFolder = folder + "/" + name;
+    std::vector<std::string> args = headlessArguments(runFolder, frames, goldens);
     args.insert(args.end(), extra.begin(), extra.end());
     EXPECT_EQ(runProgram(program, args, runFolder), 0) << name;
     return runFolder;
   }
 
-  // Each captured frame of run `first` matches its golden in `goldenFolder`
-  // (a source path), and run `second` captured the same file.
-  template <size_t N>
-  void expectReviewedFrames(const std::string& first, const std::string& second, const char* goldenFolder,
-                            const GoldenFrame (&goldens)[N]) {
+  // Each frame run `runFolder` captured matches its golden in `goldenFolder`
+  // (a source path).
+  static void expectGoldenFrames(const std::string& runFolder, const char* goldenFolder,
+                                 std::span<const GoldenFrame> goldens) {
     const auto folderPath = koru2SourcePath(goldenFolder);
     for (const GoldenFrame& golden : goldens) {
-      const std::string shot = first + "/" + capturedFrameName(golden.blank);
+      const std::string shot = runFolder + "/" + capturedFrameName(golden.blank);
       std::vector<uint8_t> rgb;
       int width = 0, height = 0;
       ASSERT_TRUE(platform::ge::readRgbPng(shot.c_str(), rgb, width, height)) << shot;
       EXPECT_TRUE(matchesGoldenRgb((folderPath / golden.file).string(), rgb, width, height))
-          << "the frame after blank " << golden.blank;
-      EXPECT_TRUE(readFileBytes(shot) == readFileBytes(second + "/" + capturedFrameName(golden.blank)))
-          << "the second run's " << shot;
+          << runFolder << ": the frame after blank " << golden.blank;
+    }
+  }
+
+  // Each captured frame of run `first` matches its golden in `goldenFolder`,
+  // and run `second` captured the same file.
+  static void expectReviewedFrames(const std::string& first, const std::string& second, const char* goldenFolder,
+                                   std::span<const GoldenFrame> goldens) {
+    expectGoldenFrames(first, goldenFolder, goldens);
+    for (const GoldenFrame& golden : goldens) {
+      const std::string shot = "/" + capturedFrameName(golden.blank);
+      EXPECT_TRUE(readFileBytes(first + shot) == readFileBytes(second + shot)) << "the second run's " << shot;
     }
   }
 

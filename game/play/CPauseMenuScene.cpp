@@ -22,6 +22,8 @@ namespace {
 
 // Music stream kind whose failure the menu watches (memory-stick music).
 constexpr int32_t kStickStreamKind = 1;
+// Seconds of the fade to white when the menu ends the session.
+constexpr float kLeaveFade = 0.25f;
 // The menu's window: one list column of the three items, centred.
 constexpr float kPauseTextColumns = 5.0f;
 constexpr float kPauseTextRows = 3.0f;
@@ -37,8 +39,6 @@ int32_t SelectedPauseItem() {
   const ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kPauseWindow, 0);
   return list != nullptr ? list->GetSelected() : kPauseResume;
 }
-// Seconds of the fade to white when the menu ends the session.
-constexpr float kLeaveFade = 0.25f;
 
 }  // namespace
 

@@ -37,7 +37,6 @@
 
 namespace {
 
-using koru2::testing::capturedFrameName;
 using koru2::testing::GoldenFrame;
 using koru2::testing::readFileBytes;
 
@@ -207,15 +206,9 @@ class Koru2PlayTest : public koru2::testing::WholeProgramTest {
     std::string script = "f=0;";
     for (const Run& run : runs) {
       const std::string runFolder = folder + "/" + run.name;
-      std::filesystem::create_directories(runFolder + "/ms");
+      std::vector<std::string> args = headlessArguments(runFolder, run.frames, run.goldens);
       std::ofstream(runFolder + "/pad.txt") << run.pad;
-      std::string capture;
-      for (const GoldenFrame& golden : run.goldens) {
-        capture += (capture.empty() ? "" : ",") + std::to_string(golden.blank);
-      }
-      std::vector<std::string> args = {"--headless", "--frames", run.frames,       "--capture", capture,
-                                       "--disc",     disc,       "--ms",           "ms",        "--pad",
-                                       "pad.txt",    "--play",   run.play.c_str(), "--wav",     "out.wav"};
+      args.insert(args.end(), {"--pad", "pad.txt", "--play", run.play, "--wav", "out.wav"});
       for (const std::string& arg : drawCapturedOnlyArguments()) args.push_back(arg);
       std::string line = "'" KORU2_PROGRAM "'";
       for (const std::string& arg : args) line += " '" + arg + "'";
@@ -232,15 +225,7 @@ class Koru2PlayTest : public koru2::testing::WholeProgramTest {
 
   // Each captured frame of run `name` matches its golden.
   void expectGoldens(const std::string& name, const std::vector<GoldenFrame>& goldens) {
-    const auto goldenFolder = koru2SourcePath(kGoldenFolder);
-    for (const GoldenFrame& golden : goldens) {
-      const std::string shot = folder + "/" + name + "/" + capturedFrameName(golden.blank);
-      std::vector<uint8_t> rgb;
-      int width = 0, height = 0;
-      ASSERT_TRUE(platform::ge::readRgbPng(shot.c_str(), rgb, width, height)) << shot;
-      EXPECT_TRUE(koru2::testing::matchesGoldenRgb((goldenFolder / golden.file).string(), rgb, width, height))
-          << name << ": the frame after blank " << golden.blank;
-    }
+    expectGoldenFrames(folder + "/" + name, kGoldenFolder, goldens);
   }
 
   // The run printed the clock's start, and ended by itself when its session
@@ -255,17 +240,13 @@ class Koru2PlayTest : public koru2::testing::WholeProgramTest {
 };
 
 TEST_F(Koru2PlayTest, APerfectPlayRunsToTheResultMenusNextTheSameWayTwiceAndAPauseOnlyDelaysIt) {
-  runSideBySide({{"first", PerfectPad(), kPerfectRunFrames, kPerfectGoldens},
-                 {"second", PerfectPad(), kPerfectRunFrames, kPerfectGoldens},
+  const std::string perfect = PerfectPad();
+  runSideBySide({{"first", perfect, kPerfectRunFrames, kPerfectGoldens},
+                 {"second", perfect, kPerfectRunFrames, kPerfectGoldens},
                  {"paused", PausedPad(), kPerfectRunFrames, kPausedGoldens}});
   for (const char* name : {"first", "second", "paused"}) expectPlayedThrough(name);
-  expectGoldens("first", kPerfectGoldens);
+  expectReviewedFrames(folder + "/first", folder + "/second", kGoldenFolder, kPerfectGoldens);
   expectGoldens("paused", kPausedGoldens);
-  for (const GoldenFrame& golden : kPerfectGoldens) {
-    const std::string shot = "/" + capturedFrameName(golden.blank);
-    EXPECT_TRUE(readFileBytes(folder + "/first" + shot) == readFileBytes(folder + "/second" + shot))
-        << "the second run's " << shot;
-  }
   // The same sound up to the frame whose update takes "next": the program
   // then ends when its exit callback, on a thread of its own, gets to run,
   // which may be a frame or two later in one run than in the other.
