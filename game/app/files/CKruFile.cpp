@@ -5,14 +5,13 @@
 #include <initializer_list>
 
 #include "game/app/CDlcCatalogue.h"
+#include "game/app/system/CTovPspDialog.h"
 #include "platform/kernel/thread.h"
 #include "platform/kit/cri_adx.h"
 
 namespace File {
 
 namespace {
-
-constexpr const char* kInstalledFile = "ms0:/PSP/SAVEDATA/KRUA00012INSTALL/DATA1.DNS";
 
 constexpr int32_t kExtraIdBase = 1000000;
 constexpr int32_t kExtraIdPerCategory = 255000;
@@ -35,6 +34,7 @@ CKruFile* CKruFile::GetInstance() {
 }
 
 CKruFile::~CKruFile() {
+  delete _recoveryDialog;
   if (!_initialised) return;
   FreeBuffer();
   UnbindAll();
@@ -150,9 +150,17 @@ int32_t CKruFile::BindDiscArchive(int32_t index) {
     Unbind(index);
     return 0;
   }
+  if (!ReserveWork(record, std::max(discSize, installedSize)) ||
+      criFsBinder_BindCpk(record.binder, nullptr, record.path, record.work, discSize, &record.bindId) != CRIERR_OK) {
+    Unbind(index);
+    return 0;
+  }
+  return WaitForBind(index);
+}
+
+bool CKruFile::ReserveWork(ArchiveRecord& record, int32_t needed) {
   // One area serves both bindings, kept across rebinds; an archive that
   // needs more than the area holds gets a new one.
-  const int32_t needed = std::max(discSize, installedSize);
   if (record.work && record.workSize < needed) {
     FreeGameMemory(record.work);
     record.work = nullptr;
@@ -161,12 +169,7 @@ int32_t CKruFile::BindDiscArchive(int32_t index) {
     record.work = AllocGameMemory(needed);
     record.workSize = needed;
   }
-  if (!record.work ||
-      criFsBinder_BindCpk(record.binder, nullptr, record.path, record.work, discSize, &record.bindId) != CRIERR_OK) {
-    Unbind(index);
-    return 0;
-  }
-  return WaitForBind(index);
+  return record.work != nullptr;
 }
 
 int32_t CKruFile::BindArchives() {
@@ -224,8 +227,6 @@ int32_t CKruFile::RemapExtraFileId(int32_t id) const {
   if (!IsAltArchive() || id < kExtraIdBase) return id;
   return static_cast<int32_t>(static_cast<uint32_t>(id) - ExtraIdOffset());
 }
-
-int32_t CKruFile::Update() { return CTovPspFile::Update() < 0 ? -1 : 0; }
 
 int32_t CKruFile::Pump() {
   _recoveryAllowed = 0;

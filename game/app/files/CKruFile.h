@@ -15,6 +15,7 @@
 namespace Gap::Gfx {
 class igImage;
 }
+class CKruDialog;
 
 namespace File {
 
@@ -51,9 +52,35 @@ class CKruFile : public CTovPspFile {
   int32_t RequestScript(int32_t id);
   int32_t RequestAlt(int32_t id);
   // The per-frame step: -1 when the read poll reported an error, else 0.
+  // When the installed copy of archive 0 stops being readable while a read
+  // runs, it clears the save record's installed-data option, binds archive
+  // 0 to the disc again and holds the read while the recovery message is
+  // shown; once the player has closed it the read starts over from the disc.
   int32_t Update();
-  // The same step from inside blocking waits.
+  // The same step from inside blocking waits; it never starts a recovery.
   int32_t Pump();
+
+  // --- The installed copy of archive 0 ------------------------------------
+  // The installed copy's path.
+  static constexpr const char* kInstalledFile = "ms0:/PSP/SAVEDATA/KRUA00012INSTALL/DATA1.DNS";
+  // Recovery messages.
+  enum : int32_t { kRecoveryNone = 0, kRecoveryStickPresent = 1, kRecoveryStickAbsent = 2 };
+
+  // Switches archive 0 between the disc (0) and the installed copy (1): 1
+  // on success. A copy that cannot be bound leaves archive 0 on the disc.
+  int32_t UseInstalledData(int32_t on);
+  // Archive 0 is bound and reads from a readable installed copy.
+  bool IsInstalledDataReadable() const;
+  bool IsInstalledDataActive() const { return _installedActive != 0; }
+  bool IsRecoveryPending() const { return _recoveryPending != 0; }
+  int32_t GetRecoveryMessage() const { return _recoveryMessage; }
+  // The recovery message's dialog, one step per call: 1 once the player has
+  // closed it successfully, else 0 (a run that ends otherwise shows it again).
+  int32_t RunRecoveryDialog();
+  // Only while loading. A read of archive 0 that fails because its
+  // installed copy went is held for the recovery; a read is held while a
+  // recovery is pending.
+  int32_t PollRead() override;
 
   // Archive 3's path: at most 35 characters are kept.
   void SetArchivePath(int32_t index, const char* path);
@@ -142,6 +169,18 @@ class CKruFile : public CTovPspFile {
  protected:
   // Binding of a disc archive (0 to 2): 1 when bound.
   int32_t BindDiscArchive(int32_t index);
+  // Binding of archive `index` (0 to 2) from inside the installed copy: 1
+  // when bound (installed is 1 only when the kit reports it readable).
+  int32_t BindInstalledArchive(int32_t index);
+  // The kit reports archive `index` bound from a readable installed copy.
+  bool IsBoundInstalledReadable(int32_t index) const;
+  // Allocates the record's work area for `needed` bytes unless it holds
+  // as many already; false without memory.
+  bool ReserveWork(ArchiveRecord& record, int32_t needed);
+  // Starts the recovery of a read whose installed copy went.
+  void StartRecovery();
+  // Reads the held request again, from archive 0 as now bound.
+  void RestartHeldRead();
   void Unbind(int32_t index);
   // Polls a bind every 10 ms, running the kit's server before each sleep:
   // 1 when bound, else 0 (the index is unbound).
@@ -169,7 +208,13 @@ class CKruFile : public CTovPspFile {
   NameEntry _entries[kNameEntries] = {{-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}};
   uint8_t _extraArchive = 0;
   int32_t _soundArchive = -1;
+  uint8_t _installedActive = 0;
+  uint8_t _recoveryPending = 0;
+  int32_t _recoveryMessage = kRecoveryNone;
+  int32_t _recoveryStep = 0;
+  CKruDialog* _recoveryDialog = nullptr;
   uint8_t _recoveryAllowed = 1;
+  uint8_t _recoveryRunning = 0;
 };
 
 }  // namespace File

@@ -1,6 +1,8 @@
 #include "game/app/system/CSysDialogState.h"
 
 #include "game/app/system/CTovPspDialog.h"
+#include "game/app/system/CTovPspInstall.h"
+#include "game/app/system/CTovPspScreenShot.h"
 
 int32_t CSysDialogState::_kind = kSysDialogNone;
 
@@ -27,5 +29,8 @@ void CSysDialogState::Update() {
   // program yet: none of them can be running.
   tagSysDialogRunning running;
   running.message = CTovPspDialog::IsActive();
+
+  running.screenshot = CTovPspScreenShot::IsRunning();
+  running.install = CTovPspInstall::IsRunning();
   _kind = NextKind(_kind, running);
 }

@@ -1,5 +1,7 @@
 #include "game/app/system/UpdateSystemDialogs.h"
 
+#include "game/app/system/CTovPspInstall.h"
+#include "game/app/system/CTovPspScreenShot.h"
 #include "game/app/system/MessageDialog.h"
 #include "platform/utility/osk.h"
 
@@ -7,6 +9,8 @@ void UpdateSystemDialogs(int32_t, int32_t count) {
   // The on-screen keyboard, then the message dialog. The save-data,
   // install, screenshot, ad-hoc error and network-configuration steps
   // arrive with their wrappers.
+  InstallUtilityStep(count);
+
   switch (sceUtilityOskGetStatus()) {
     case PSP_UTILITY_DIALOG_VISIBLE:
       sceUtilityOskUpdate(count);
@@ -17,6 +21,8 @@ void UpdateSystemDialogs(int32_t, int32_t count) {
     default:
       break;
   }
+  ScreenShotUtilityStep(count);
+
   UpdateMessageDialog(count);
 }
 

@@ -12,32 +12,12 @@
 #include "game/app/system/CTovPspDialog.h"
 #include "game/app/system/UpdateSystemDialogs.h"
 #include "game/ui/GameTextConversion.h"
-#include "game/ui/GameTextTables.h"
-#include "tools/discgen/KruTextTables.h"
+#include "tests/game/app/system/SystemDialogTestSupport.h"
 
 namespace {
 
-// The generated disc's conversion tables, registered while a test runs:
-// the dialog's game texts reach the platform as UTF-8 through them.
-void RegisterDiscTextTables() {
-  static std::string tableG, tableU;
-  if (tableG.empty()) {
-    std::string message;
-    ASSERT_TRUE(koru2::discgen::WriteGameTextTables(tableG, tableU, message)) << message;
-  }
-  ui::SetGameTextTables(reinterpret_cast<const uint8_t*>(tableG.data()),
-                        reinterpret_cast<const uint8_t*>(tableU.data()));
-}
-
-// One frame as the application makes it: the caller's poll in the update,
-// the kind from the running flags, the platform step after the drawing.
-template <typename Poll>
-int32_t Frame(Poll&& poll) {
-  const int32_t over = poll();
-  CSysDialogState::Update();
-  if (CSysDialogState::IsActive()) UpdateSystemDialogs(CSysDialogState::Get(), 1);
-  return over;
-}
+using system_test::Frame;
+using system_test::RegisterDiscTextTables;
 
 // Frames until `poll` answers 1 (at most 40); the answers, that 1 last.
 template <typename Poll>
