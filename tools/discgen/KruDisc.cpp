@@ -13,6 +13,7 @@
 #include "tools/discgen/KruGlyphFont.h"
 #include "tools/discgen/KruHostFile.h"
 #include "tools/discgen/KruMovieWriter.h"
+#include "tools/discgen/KruSaveImages.h"
 #include "tools/discgen/KruSoundSynth.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
 #include "tools/discgen/KruTextTables.h"
@@ -313,6 +314,20 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
       !fillSpriteSets(archives, dataDir, message) || !fillTextTables(archives, dataDir, message) ||
       !fillStageScenes(archives, message) || !fillEffects(archives, message))
     return false;
+
+  // The save data's pictures in the data archive, the screenshots' on the disc.
+  for (const SaveImage& image : kSaveImages) {
+    std::string bytes;
+    if (!writeSaveImageBytes(image, bytes, message) ||
+        !fill(archives, "data", image.id, image.name, std::move(bytes), message))
+      return false;
+  }
+  for (const SaveImage& image : kScreenshotImages) {
+    std::string bytes;
+    if (!writeSaveImageBytes(image, bytes, message) ||
+        !writeHostFile(std::filesystem::path(root) / image.name, bytes, message))
+      return false;
+  }
 
   const std::filesystem::path base(root);
   if (!writeArchive(base / kDiscDataArchive, archives["data"], message) ||

@@ -20,6 +20,7 @@
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
+#include "tools/discgen/KruSaveImages.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
 #include "tools/discgen/igDiscEffects.h"
 #include "tools/discgen/igDiscHandItems.h"
@@ -204,6 +205,9 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
                Gap::Sg::discgen::trailImageName(set) + "\tk\tw\n";
   for (const Gap::Sg::discgen::SingerFileName& file : Gap::Sg::discgen::kSingerFiles)
     sprites += "data\t" + std::to_string(file.id) + "\t" + file.name + "\tk\tw\n";
+  // The save images, made in code too.
+  for (const koru2::discgen::SaveImage& image : koru2::discgen::kSaveImages)
+    sprites += "data\t" + std::to_string(image.id) + "\t" + image.name + "\tk\tw\n";
   // The hand items, made in code too.
   for (const Gap::Sg::discgen::HandItemModel& item : Gap::Sg::discgen::kHandItemModels)
     sprites += "data\t" + std::to_string(item.id) + "\t" + item.name + "\tk\tw\n";
