@@ -9,6 +9,7 @@
 
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/sg/igModelViewMatrixBoneSelect.h"
+#include "game/app/system/CScreenShotTask.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/CPlaySceneScoreRules.h"
 #include "game/play/CPvScriptPlayer.h"
@@ -28,7 +29,6 @@ namespace play {
 
 class CExtraSongLoader;
 class CPlayHud;
-class CScreenShot;
 
 inline constexpr int32_t kHandItemModels = 20;
 inline constexpr int32_t kUnlockNotices = 40;
@@ -237,7 +237,7 @@ class CPlayScene {
   stage::CStageManager stages_;
   stage::CPropManager props_;
   CPlayHud* hud_ = nullptr;
-  CScreenShot* screenshot_ = nullptr;
+  CScreenShotTask screenshot_;
   ui::CSpriteManager* spriteManager_ = nullptr;
   stage::CModelObject* handModels_[kHandItemModels] = {};
   NodeRef firstHandNodes_[kHandItemModels];
@@ -351,6 +351,19 @@ class CPlayScene {
   void SetPendingHoldBonus(int32_t bonus) { pendingHoldBonus_ = bonus; }
   // Set when a screenshot is taken in a viewing session; a pause clears it.
   void SetTheaterScreenshot(bool taken) { theaterScreenshot_ = taken ? 1 : 0; }
+
+  // --- The R screenshot of viewing sessions (CPlaySceneScreenshot.cpp) ------
+  // Pauses the music, hides the corner marker and starts the screenshot
+  // task; the screenshot and theater-screenshot flags are set.
+  void StartPlayScreenShot();
+  // Every frame while a screenshot runs: false while it goes on (the object
+  // pool paused, the theater's marks hidden). Once it has ended: the corner
+  // marker back, the music resumed and resynchronised when it was playing
+  // (`frameTime` then the resynchronised one), the flag cleared, the pool
+  // resumed and the theater's marks shown again; true.
+  bool UpdatePlayScreenShot(int64_t now, float& frameTime);
+  bool IsScreenShotRunning() const { return screenshotRunning_ != 0; }
+  bool HasTheaterScreenshot() const { return theaterScreenshot_ != 0; }
 
   // --- Edit play ---------------------------------------------------------------
   // One step of an edit play's load into this scene, kept by the edit

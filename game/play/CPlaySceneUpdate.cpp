@@ -161,6 +161,7 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
   }
 
   // 6. A system pause ends when the system and the disc are back.
+  bool screenshotEnded = false;
   if (systemPaused_ != 0) {
     GetObjectPool().SetPaused(true);
     if (SystemHalted()) return 0;
@@ -172,6 +173,10 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
     notes.ShowNotes();
     systemPaused_ = 0;
     GetObjectPool().SetPaused(false);
+  } else if (screenshotRunning_ != 0) {
+    // 8. A screenshot runs; the frame it ends in judges no press.
+    if (!UpdatePlayScreenShot(now, frameTime)) return 0;
+    screenshotEnded = true;
   } else {
     // 7. The pause menu runs its own frames.
     if (paused_ != 0) return UpdatePauseMenu(now, frameTime);
@@ -192,14 +197,18 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
     const bool theater = playType == kPlayTheaterList || playType == kPlayTheaterSingle;
     CPadState* pad = GetPadState();
     const bool start = pad != nullptr && pad->IsPressed(kPadStart);
-    if (playType != kPlayDemo && !theater && (start || halted)) PauseMenu();
+    if (playType != kPlayDemo && !theater && (start || halted))
+      PauseMenu();
+    else if (!start && !halted && IsViewingPlay(playType) && theaterPaused_ == 0 && pad != nullptr &&
+             pad->IsPressed(kPadR))
+      StartPlayScreenShot();
   }
 
   // 11. The script, then the judge for note-judging types.
   player_.Update(now, frameTime);
   int32_t result[2] = {5, 0};
   Gap::Math::igVec3f position(0.0f, 0.0f, 0.0f);
-  inputFlag_ = 1;
+  inputFlag_ = screenshotEnded ? 0 : 1;
   if (!noteFree) notes.Judge(now, result, position, inputFlag_, frameTime);
 
   // 12. Singers, stages and props.

@@ -47,7 +47,12 @@ void GetPicture(const char* file, char* path, int32_t* length, int32_t* size) {
 
 }  // namespace
 
-void CKruScreenShot::Begin() { GetSoundManager().PlaySe(kShotSound, 0); }
+void CKruScreenShot::Begin() {
+  GetSoundManager().PlaySe(kShotSound, 0);
+  CUiContext::ShowCornerMarker();
+}
+
+void CKruScreenShot::End() { CUiContext::HideCornerMarker(); }
 
 void CKruScreenShot::GetTitle(char* title) {
   std::memset(title, 0, kTitleBytes);

@@ -28,8 +28,10 @@ class CKruScreenShot : public CTovPspScreenShot {
 
   CKruScreenShot() : CTovPspScreenShot(1, true) {}
 
-  // Plays sound effect 6.
+  // Plays sound effect 6 and shows the UI's corner marker while the
+  // sequence runs; End removes it.
   void Begin() override;
+  void End() override;
   int32_t AfterShot() override;
   void GetTitle(char* title) override;
   const char* GetGameId() override { return "KRUA00012"; }
