@@ -57,7 +57,10 @@ class CKruFile : public CTovPspFile {
   // 0 to the disc again and holds the read while the recovery message is
   // shown; once the player has closed it the read starts over from the disc.
   int32_t Update();
-  // The same step from inside blocking waits; it never starts a recovery.
+  // The same step from inside blocking waits, which show no message: a read
+  // whose installed copy went starts over from the disc at once, the option
+  // cleared; the message follows in the next Update, holding the reads
+  // started meanwhile.
   int32_t Pump();
 
   // --- The installed copy of archive 0 ------------------------------------
@@ -78,8 +81,8 @@ class CKruFile : public CTovPspFile {
   // closed it successfully, else 0 (a run that ends otherwise shows it again).
   int32_t RunRecoveryDialog();
   // Only while loading. A read of archive 0 that fails because its
-  // installed copy went is held for the recovery; a read is held while a
-  // recovery is pending.
+  // installed copy went is held for the recovery; outside blocking waits a
+  // read is held while a recovery is pending.
   int32_t PollRead() override;
 
   // Archive 3's path: at most 35 characters are kept.

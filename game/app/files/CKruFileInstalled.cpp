@@ -77,7 +77,7 @@ int32_t CKruFile::UseInstalledData(int32_t on) {
 }
 
 int32_t CKruFile::PollRead() {
-  if (_recoveryPending) return 0;
+  if (_recoveryPending && _recoveryAllowed) return 0;
   // A read from an installed copy that has gone fails in the kit; it waits
   // for the recovery, which Update starts.
   const ArchiveRecord* data = GetArchive(0);
@@ -148,7 +148,12 @@ int32_t CKruFile::Update() {
   if (data && data->installed && !IsBoundInstalledReadable(0)) {
     if (_recoveryMessage == kRecoveryNone)
       _recoveryMessage = IsMemoryStickReady() ? kRecoveryStickPresent : kRecoveryStickAbsent;
-    if (_recoveryAllowed && _state == kLoading) StartRecovery();
+    if (_state == kLoading) {
+      StartRecovery();
+      // A blocking wait shows no message and cannot wait for one: its read
+      // starts over from the disc at once, the message follows in a frame.
+      if (!_recoveryAllowed) RestartHeldRead();
+    }
   }
   if (_recoveryPending && RunRecoveryDialog()) {
     _recoveryPending = 0;

@@ -100,11 +100,6 @@ TEST_F(KruFileInstalled, PullingTheStickMidReadShowsTheMessageAndReadsFromTheDis
 
   ASSERT_EQ(_loader->RequestData(3), 0);
   platform::io::pullMemoryStick();
-  // A blocking wait's step starts no recovery: the read waits.
-  EXPECT_EQ(_loader->Pump(), 0);
-  EXPECT_FALSE(_loader->IsRecoveryPending());
-  EXPECT_EQ(_loader->GetState(), CTovPspFile::kLoading);
-  EXPECT_EQ(_loader->GetRecoveryMessage(), CKruFile::kRecoveryStickAbsent);
 
   int frames = 0;
   while (_loader->GetState() == CTovPspFile::kLoading && frames < 30) {
@@ -126,6 +121,31 @@ TEST_F(KruFileInstalled, PullingTheStickMidReadShowsTheMessageAndReadsFromTheDis
   EXPECT_FALSE(_loader->IsRecoveryPending());
   EXPECT_EQ(_loader->GetRecoveryMessage(), CKruFile::kRecoveryNone);
   EXPECT_EQ(ReadContent3(), "hello") << "archive 0 is the disc's again";
+}
+
+TEST_F(KruFileInstalled, ABlockingWaitReadsFromTheDiscAtOnceAndTheMessageFollows) {
+  _devices.put(kInstalledCopy, InstalledArchive());
+  GetGameData().GetSaveData().SetFlagByte(kInstalledDataFlag, 1);
+  ASSERT_EQ(_loader->UseInstalledData(1), 1);
+  ASSERT_EQ(_loader->RequestData(3), 0);
+  platform::io::pullMemoryStick();
+  for (int i = 0; i < 4 && !_loader->IsDone(); ++i) EXPECT_EQ(_loader->Pump(), 0);
+  ASSERT_TRUE(_loader->IsDone()) << "a wait that only pumps ends";
+  ASSERT_TRUE(_loader->IsLoadOk());
+  EXPECT_EQ(std::string(static_cast<const char*>(_loader->GetData()), _loader->GetSize()), "hello");
+  EXPECT_EQ(GetGameData().GetSaveData().GetFlagByte(kInstalledDataFlag), 0);
+  EXPECT_TRUE(_loader->IsRecoveryPending());
+  EXPECT_EQ(_loader->GetRecoveryMessage(), CKruFile::kRecoveryStickAbsent);
+
+  // The next frames show the message; a read requested meanwhile waits for it.
+  ASSERT_EQ(_loader->RequestData(7), 0);
+  system_test::Frame([&] { return _loader->Update(); });
+  EXPECT_EQ(_loader->GetState(), CTovPspFile::kLoading);
+  for (int i = 0; i < 20 && !_loader->IsDone(); ++i) system_test::Frame([&] { return _loader->Update(); });
+  EXPECT_FALSE(_loader->IsRecoveryPending());
+  EXPECT_EQ(platform::utility::lastMsgDialogMessage().rfind("The Memory Stick was removed.", 0), 0u);
+  ASSERT_TRUE(_loader->IsLoadOk());
+  EXPECT_EQ(std::string(static_cast<const char*>(_loader->GetData()), _loader->GetSize()), "xy");
 }
 
 TEST_F(KruFileInstalled, AMessageClosedWithAnErrorIsShownAgain) {
