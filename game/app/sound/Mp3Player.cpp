@@ -321,7 +321,7 @@ int32_t Stop() {
   if (gPlayer.flag < 0 || gPlayer.thread < 0) return 0;
   ClearBits(kDecoding);
   SetBits(kRun);
-  if (gPlayer.readPending) PspFileWaitAsync(&gPlayer.file, nullptr);
+  // The thread finishes its own read in flight: the file is its own.
   const int32_t result = sceKernelWaitThreadEnd(gPlayer.thread, nullptr);
   gPlayer.playing = false;
   gPlayer.mode = -1;
@@ -337,6 +337,7 @@ float Time() {
   return static_cast<float>(static_cast<double>(gPlayer.samples + base) / rate);
 }
 
+bool IsDecoding() { return HasBits(kDecoding); }
 bool IsRunning() { return HasBits(kDecoding) && HasBits(kRun) && !gPlayer.ended; }
 bool IsPlaying() { return gPlayer.playing; }
 

@@ -45,6 +45,8 @@ void Pause(int32_t on);
 int32_t Stop();
 // Seconds from the song start of what was output.
 float Time();
+// True while the decoding thread has the file open.
+bool IsDecoding();
 // True while the decoding thread runs and is not held.
 bool IsRunning();
 bool IsPlaying();

@@ -212,6 +212,9 @@ int32_t MusicBrowser::TestFile(int32_t n, int32_t limitLength) {
   }
   const bool enabled = (_sound->GetEnabledKinds() & kBgmKindMp3) != 0;
   if (!enabled) _sound->EnableBgmKinds(kBgmKindMp3);
+  // The tested stream is closed at the end: it must not be the one the
+  // decoding thread reads.
+  if (enabled && mp3::IsDecoding()) _sound->StopBgmKinds(kBgmKindMp3);
   mp3::SetIndexMode(1);
   if ((_sound->GetEnabledKinds() & kBgmKindMp3) == 0 || mp3::OpenMp3Stream() < 0) {
     _lastError = 2;

@@ -51,7 +51,8 @@ class MusicBrowser {
   int32_t SelectFile(int32_t n);
   // 1 when entry n is a playable MP3 (with `limitLength`, shorter than 25
   // minutes); else 0 with the last error set (1 not a file, 2 cannot be
-  // opened, 3 bad length). The previous MP3 path is kept.
+  // opened, 3 bad length). The previous MP3 path is kept; MP3 music that
+  // plays is stopped first.
   int32_t TestFile(int32_t n, int32_t limitLength);
   // The MP3 path "ms0:" + folder + text, from UTF-8 (form 0) or game text
   // (form 2): 1, or 0 when it does not fit.

@@ -12,6 +12,7 @@
 #include "game/app/EngineStart.h"
 #include "game/app/FileLocks.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/app/sound/Mp3Player.h"
 #include "game/ui/GameTextTables.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tools/discgen/KruTextTables.h"
@@ -176,6 +177,20 @@ TEST_F(MusicBrowserTest, TestFileChecksPlayabilityAndLength) {
   EXPECT_EQ(_browser->GetLastError(), 1);
   EXPECT_STREQ(_sound->GetMp3Path(), "ms0:/kept.mp3");
   EXPECT_EQ(_sound->GetEnabledKinds() & kBgmKindMp3, 0);
+}
+
+TEST_F(MusicBrowserTest, TestingAFileWhileMp3MusicPlaysStopsTheMusicFirst) {
+  put("ms0/MUSIC/tone.mp3", mp3gen::EncodeMp3({0.5, 440.0, 44100, 128, false}));
+  _browser->Init();
+  ASSERT_EQ(_sound->EnableBgmKinds(kBgmKindMp3), 0);
+  ASSERT_EQ(_browser->SelectFile(find("tone.mp3")), 1);
+  ASSERT_EQ(mp3::Start(1, 1, 0.0f), 0);
+  EXPECT_EQ(_browser->TestFile(find("tone.mp3"), 1), 1);
+  EXPECT_FALSE(mp3::IsDecoding());
+  // The kind stays enabled and plays again.
+  ASSERT_EQ(mp3::Start(0, 1, 0.0f), 0);
+  EXPECT_EQ(_sound->StopBgm(), 0);
+  _sound->DisableBgmKinds(kBgmKindMp3);
 }
 
 }  // namespace
