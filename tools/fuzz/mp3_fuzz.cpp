@@ -69,9 +69,8 @@ void scan(const std::vector<uint8_t>& bytes, const Mp3AudioRange& range) {
   static Mp3BeatRecord records[kHalfBeatCount];
   Mp3BeatIndexScan index;
   index.Begin(records, range.start, range.end, kTempos.data(), kSignatures.data(), 0.5f);
-  while (index.Run(&readAt, const_cast<std::vector<uint8_t>*>(&bytes), kTempos.data(), kSignatures.data(), true,
-                   500) == 0) {
-  }
+  while (index.Run(&readAt, const_cast<std::vector<uint8_t>*>(&bytes), kTempos.data(), kSignatures.data(), true, 500) ==
+         0) {}
   int32_t lastFrame = -1;
   for (const Mp3BeatRecord& record : records) {
     if (record.frame < 0) break;
