@@ -1,9 +1,11 @@
 // The owner of everything audible except movies: four sound-effect voices
 // playing short sounds of the data archive held in one memory area, and
-// background music streamed from the sound archive. Volumes are percents
-// scaled by the player's two settings; the kit takes attenuations.
+// background music streamed from the sound archive (kind 1) or decoded from
+// a user MP3 file (kind 2, Mp3Player.h). Volumes are percents scaled by the
+// player's two settings; the kit takes attenuations.
 //
-// All calls come from the main thread; Update runs once per frame.
+// All calls come from the main thread; Update runs once per frame. The MP3
+// decoding thread reads only the music volume and setting.
 #pragma once
 
 #include <atomic>

@@ -54,7 +54,7 @@ class MusicBrowserTest : public ::testing::Test {
   // The names listed, in order.
   std::vector<std::string> names() {
     std::vector<std::string> out;
-    char name[64];
+    char name[MusicBrowser::kPathSize];
     for (int32_t i = 0; i < _browser->GetCount(); ++i) {
       _browser->GetEntryName(i, name, sizeof(name), sizeof(name));
       out.push_back(name);
@@ -142,14 +142,24 @@ TEST_F(MusicBrowserTest, GoUpLeavesOneFolderAtATime) {
 TEST_F(MusicBrowserTest, PathsThatDoNotFitAreRefused) {
   // Folder names of 200 bytes: the fourth level's path would pass 772.
   const std::string long200(200, 'f');
-  put("ms0/MUSIC/" + long200 + "/" + long200 + "/" + long200 + "/" + long200 + "/x.mp3", {1});
+  const std::string third = "ms0/MUSIC/" + long200 + "/" + long200 + "/" + long200 + "/";
+  put(third + long200 + "/x.mp3", {1});
+  // A name that fits the folder but not the full path (815 bytes).
+  put(third + long200 + ".mp3", {1});
   _browser->Init();
   ASSERT_EQ(_browser->EnterFolder(0), 1);
   ASSERT_EQ(_browser->EnterFolder(0), 1);
   ASSERT_EQ(_browser->EnterFolder(0), 1);
   const std::string kept = _browser->GetCurrentPath();
-  EXPECT_EQ(_browser->EnterFolder(0), 0);
+  const int32_t folder = find(long200);
+  const int32_t file = find(long200 + ".mp3");
+  ASSERT_GE(folder, 0);
+  ASSERT_GE(file, 0);
+  EXPECT_EQ(_browser->EnterFolder(folder), 0);
   EXPECT_EQ(_browser->GetCurrentPath(), kept);
+  _sound->SetMp3Path("ms0:/kept.mp3");
+  EXPECT_EQ(_browser->SelectFile(file), 0);
+  EXPECT_STREQ(_sound->GetMp3Path(), "ms0:/kept.mp3");
   // "ms0:" + folder + text: at most 772 bytes (UTF-8) or 516 (game text).
   const std::string text768(768, 'a');
   EXPECT_EQ(_browser->SetPathFromText(text768.c_str(), "", 0), 1);
