@@ -44,6 +44,11 @@ class CKruEditData {
   CKruEditData();
 
   int32_t* GetSlotTable() { return slots_; }
+
+  // The value of a change list in effect at measure `m`: the list is 600
+  // start measures (ascending, -1 ends it) followed by their 600 values; 0
+  // before the first change.
+  static int32_t ChangeValueAt(const int32_t* list, int32_t m);
   EditUserRows& GetUserRows() { return userRows_; }
 
   // The row of the id in that slot: null for a slot outside the kind's

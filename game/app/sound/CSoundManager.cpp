@@ -100,10 +100,11 @@ int32_t CSoundManager::EnableBgmKinds(uint8_t bits) {
       _stream = nullptr;
     }
   }
-  return 0;
+  return (bits & kBgmKindMp3) ? EnableMp3() : 0;
 }
 
 void CSoundManager::DisableBgmKinds(uint8_t bits) {
+  if (bits & kBgmKindMp3) DisableMp3();
   if ((bits & kBgmKindStream) && (_enabledKinds & kBgmKindStream)) {
     AIXP_Stop(_stream->player);
     AIXP_Destroy(_stream->player);

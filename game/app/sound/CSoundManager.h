@@ -1,11 +1,14 @@
 // The owner of everything audible except movies: four sound-effect voices
 // playing short sounds of the data archive held in one memory area, and
-// background music streamed from the sound archive. Volumes are percents
-// scaled by the player's two settings; the kit takes attenuations.
+// background music streamed from the sound archive (kind 1) or decoded from
+// a user MP3 file (kind 2, Mp3Player.h). Volumes are percents scaled by the
+// player's two settings; the kit takes attenuations.
 //
-// All calls come from the main thread; Update runs once per frame.
+// All calls come from the main thread; Update runs once per frame. The MP3
+// decoding thread reads only the music volume and setting.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/kit/cri_adx.h"
@@ -87,7 +90,8 @@ class CSoundManager {
   int32_t Init();
   // Fades, stream status, voice arming, voice ends and deferred unloads.
   void Update(float dt);
-  // Bit 0 creates (destroys) the stream player. 0.
+  // Bit 0 creates (destroys) the stream player: 0. Bit 1 starts (ends) the
+  // MP3 player: 0, 3 when already enabled, -1 when it could not start.
   int32_t EnableBgmKinds(uint8_t bits);
   void DisableBgmKinds(uint8_t bits);
 
@@ -123,9 +127,36 @@ class CSoundManager {
   int32_t IsBgmPaused() const { return _musicPaused; }
   int32_t IsBgmPaused(int32_t) const { return _musicPaused; }
   int32_t IsBgmReady() const;
-  // Seconds: kind 1 the stream's time, else -1.0.
+  // Seconds: kind 1 the stream's time, kind 2 the MP3 time (0 while the
+  // kind is disabled), else -1.0.
   float GetBgmTime(int32_t kind) const;
   int32_t GetStreamInfo(int32_t kind) const { return kind == 1 ? _streamErrorReported : 0; }
+
+  // --- The MP3 kind --------------------------------------------------------
+  static constexpr int32_t kMp3PathSize = 773;
+  struct Mp3FileInfo {
+    char format[16];  // "MPEG1 Layer3", "N/A" before a file opened
+    int32_t samplingRate;
+    int32_t bitRate;  // kilobits per second
+    float seconds;    // the audio range at the bit rate
+  };
+  // One step of the half-beat index build over the MP3 path (kind 2): see
+  // mp3::BuildBeatIndex; -2 for another kind or while the kind is disabled.
+  int32_t BuildBeatTable(int32_t kind, const int32_t* tempos, const int32_t* signatures, int32_t yield,
+                         float startTime);
+  int32_t GetBeatIndexResult(int32_t kind) const;
+  // The browser's access to the path: set (0 when it does not fit, else 1),
+  // clear and length.
+  int32_t SetMp3Path(const char* path);
+  void ClearMp3Path() { _mp3Path[0] = '\0'; }
+  int32_t GetMp3PathLength() const;
+  const char* GetMp3Path() const { return _mp3Path; }
+  uint8_t* GetMp3ReadBuffer() { return _mp3ReadBuffer; }
+  uint8_t* GetMp3OutputBuffer() { return _mp3OutputBuffer; }
+  Mp3FileInfo& GetMp3Info() { return _mp3Info; }
+  // The music volume and setting as the decoding thread reads them.
+  int32_t GetMusicVolumeAtomic() const { return _volume[0].load(std::memory_order_relaxed); }
+  int32_t GetMusicSettingAtomic() const { return _setting[0].load(std::memory_order_relaxed); }
 
   // --- Volumes -------------------------------------------------------------
   // Channel 0 music, 1 effects; the percent is relative to the setting.
@@ -191,6 +222,10 @@ class CSoundManager {
   void UpdateStream();
   void ApplyMusicVolume();
   void ApplyEffectVolume();
+  int32_t EnableMp3();
+  void DisableMp3();
+  int32_t StartMp3(int32_t loop, int32_t mode, float startTime);
+  void StopMp3();
 
   File::CKruFile* _loader;
   int32_t _voiceSlot[kVoiceCount] = {-1, -1, -1, -1};
@@ -203,9 +238,14 @@ class CSoundManager {
   int32_t _deferredTop = -1;
   uint8_t _enabledKinds = 0;
   uint8_t _initialised = 0;
+  uint8_t* _mp3ReadBuffer = nullptr;
+  uint8_t* _mp3OutputBuffer = nullptr;
+  char _mp3Path[kMp3PathSize] = {};
+  Mp3FileInfo _mp3Info = {"N/A", 0, 0, 0.0f};
   int32_t _musicPaused = 0;
-  int32_t _volume[2] = {70, 70};
-  int32_t _setting[2] = {70, 70};
+  // Read by the MP3 decoding thread.
+  std::atomic<int32_t> _volume[2] = {70, 70};
+  std::atomic<int32_t> _setting[2] = {70, 70};
   int32_t _trackVolume[1] = {100};
   Fade _fadeIn = {};
   Fade _fadeOut = {};

@@ -4,6 +4,7 @@
 #include "game/app/files/CKruFile.h"
 #include "game/app/files/InitFileSystem.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/app/sound/Mp3Player.h"
 
 namespace {
 
@@ -60,8 +61,7 @@ int32_t CSoundManager::PlayBgm(int32_t kind, int32_t id, int32_t loop, int32_t m
   // A replay passes the id already decoded.
   if (!_replaying) id = BindSoundVolume(id);
   SetVolume(0, 100);
-  // Only the stream kind exists; any other kind is a kind not enabled.
-  const int32_t result = kind == 1 ? StartStream(id, startTime) : -2;
+  const int32_t result = kind == 1 ? StartStream(id, startTime) : kind == 2 ? StartMp3(loop, mode, startTime) : -2;
   if (result < 0) return -7;
   ClearFades();
   ClearRequest();
@@ -80,9 +80,12 @@ int32_t CSoundManager::PlayBgm(int32_t kind, int32_t id, int32_t loop, int32_t m
 
 int32_t CSoundManager::PlayBgmWait(int32_t kind, int32_t id, int32_t wait, int32_t mode, float startTime) {
   id = BindSoundVolume(id);
-  if (kind != 1) return -2;
-  if (!(_enabledKinds & kBgmKindStream)) return -2;
-  if (!IsStreamPrepared(id, startTime)) {
+  if (kind == 2) {
+    if (!(_enabledKinds & kBgmKindMp3)) return -2;
+    if (mp3::Prepare(wait, mode, startTime) < 0) return -1;
+  } else if (kind != 1 || !(_enabledKinds & kBgmKindStream)) {
+    return -2;
+  } else if (!IsStreamPrepared(id, startTime)) {
     AIXP player = _stream->player;
     RestartStream(id, startTime);
     AIXP_Pause(player, 1);
@@ -105,12 +108,14 @@ int32_t CSoundManager::PauseBgm(int32_t on) {
     const int32_t state = AIXP_GetStat(_stream->player);
     if (state == AIXP_STAT_PREP || state == AIXP_STAT_PLAYING) AIXP_Pause(_stream->player, on);
   }
+  if (_enabledKinds & kBgmKindMp3) mp3::Pause(on);
   _musicPaused = on == 1 ? 1 : 0;
   return 0;
 }
 
 int32_t CSoundManager::StopBgm() {
   StopStream();
+  StopMp3();
   ClearFades();
   ClearRequest();
   _current = {0, -1, 0.0f, 0};
@@ -119,9 +124,10 @@ int32_t CSoundManager::StopBgm() {
 }
 
 int32_t CSoundManager::StopBgmKinds(uint8_t bits) {
-  if (!(bits & kBgmKindStream)) return 0;
-  const bool wasPlaying = _streamPlaying != 0;
-  StopStream();
+  if (!(bits & (kBgmKindStream | kBgmKindMp3))) return 0;
+  const bool wasPlaying = ((bits & kBgmKindStream) && _streamPlaying) || ((bits & kBgmKindMp3) && _mp3Playing);
+  if (bits & kBgmKindStream) StopStream();
+  if (bits & kBgmKindMp3) StopMp3();
   if (wasPlaying) ClearFades();
   ClearRequest();
   _current = {0, -1, 0.0f, 0};
@@ -143,6 +149,7 @@ int32_t CSoundManager::IsBgmKindPlaying(uint8_t bits) const {
 }
 
 int32_t CSoundManager::IsBgmReady() const {
+  if ((_enabledKinds & kBgmKindMp3) && mp3::IsRunning()) return 0;
   if (!(_enabledKinds & kBgmKindStream)) return 1;
   const int32_t state = AIXP_GetStat(_stream->player);
   const bool running = state == AIXP_STAT_PREP || (state == AIXP_STAT_PLAYING && !AIXP_GetStatPause(_stream->player));
@@ -159,7 +166,7 @@ float CSoundManager::GetBgmTime(int32_t kind) const {
     // nearest float of its seconds.
     return static_cast<float>(static_cast<double>(count) / static_cast<double>(unit == 0 ? 1 : unit));
   }
-  if (kind == 2) return 0.0f;  // the MP3 kind is never enabled here
+  if (kind == 2) return (_enabledKinds & kBgmKindMp3) ? mp3::Time() : 0.0f;
   return -1.0f;
 }
 

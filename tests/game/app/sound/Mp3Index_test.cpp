@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/app/sound/HalfBeatTable.h"
+#include "game/app/sound/Mp3AudioRange.h"
+#include "game/app/sound/Mp3BeatIndex.h"
+#include "tools/mp3gen/Mp3Fixture.h"
+
+namespace {
+
+std::vector<int32_t> ChangeList(std::initializer_list<std::pair<int32_t, int32_t>> pairs) {
+  std::vector<int32_t> list(1200, -1);
+  int32_t i = 0;
+  for (const auto& [start, value] : pairs) {
+    list[i] = start;
+    list[600 + i] = value;
+    ++i;
+  }
+  return list;
+}
+
+TEST(Mp3AudioRange, SkipsTagsAndRefusesRangesOutsideTheFile) {
+  const uint8_t id3[10] = {'I', 'D', '3', 3, 0, 0, 0x00, 0x00, 0x02, 0x01};
+  const uint8_t huge[10] = {'I', 'D', '3', 3, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F};
+  const uint8_t plain[10] = {0xFF, 0xFB, 0x90, 0x00};
+  const uint8_t tag[3] = {'T', 'A', 'G'};
+  const uint8_t noTag[3] = {0, 0, 0};
+  const struct {
+    const uint8_t* head;
+    int64_t size;
+    const uint8_t* trailer;
+    int32_t result;
+    Mp3AudioRange range;
+  } cases[] = {
+      {id3, 1000, noTag, 0, {267, 1000}},  // 0x201 = 257, plus the header
+      {id3, 1000, tag, 0, {267, 872}},
+      {plain, 1000, tag, 0, {0, 872}},
+      {plain, 128, noTag, 0, {0, 128}},
+      {plain, 127, noTag, -1, {}},    // under 128 bytes
+      {id3, 267, noTag, -1, {}},      // audio starts at the end
+      {id3, 394, tag, -1, {}},        // ... at the end before the trailer
+      {huge, 100000, noTag, -1, {}},  // the tag claims more than the file
+  };
+  for (const auto& c : cases) {
+    Mp3AudioRange range{-5, -5};
+    EXPECT_EQ(FindMp3AudioRange(c.head, c.size, c.trailer, &range), c.result) << c.size;
+    if (c.result == 0) {
+      EXPECT_EQ(range.start, c.range.start) << c.size;
+      EXPECT_EQ(range.end, c.range.end) << c.size;
+    }
+  }
+}
+
+// 120 beats a minute for measures 0 and 1, 60 from measure 2; 4/4
+// throughout.
+class TwoTempos : public ::testing::Test {
+ protected:
+  std::vector<int32_t> _tempos = ChangeList({{0, 120}, {2, 60}});
+  std::vector<int32_t> _signatures = ChangeList({{0, 3}});
+};
+
+TEST_F(TwoTempos, HalfBeatTableAddsEachMeasuresStep) {
+  static float table[kHalfBeatCount];
+  BuildHalfBeatTable(_tempos.data(), _signatures.data(), table);
+  EXPECT_EQ(table[0], 0.0f);
+  EXPECT_EQ(table[7], 1.75f);
+  EXPECT_EQ(table[15], 3.75f);
+  // The first half-beat of measure 2 is reached at measure 2's step.
+  EXPECT_EQ(table[16], 4.25f);
+  EXPECT_EQ(table[17], 4.75f);
+  EXPECT_EQ(HalfBeatIndexOf(table, 0.0f), 0);
+  EXPECT_EQ(HalfBeatIndexOf(table, 0.3f), 2);
+  EXPECT_EQ(HalfBeatIndexOf(table, 4.25f), 16);
+  EXPECT_EQ(HalfBeatIndexOf(table, 1.0e9f), -1);
+}
+
+TEST_F(TwoTempos, HalfBeatTableFollowsTimeSignatureChanges) {
+  static float table[kHalfBeatCount];
+  // 2/4 from measure 1: 4 half-beats, so measure 2 starts at half-beat 12.
+  const std::vector<int32_t> signatures = ChangeList({{0, 3}, {1, 1}});
+  const std::vector<int32_t> tempos = ChangeList({{0, 120}, {2, 60}});
+  BuildHalfBeatTable(tempos.data(), signatures.data(), table);
+  EXPECT_EQ(table[11], 2.75f);
+  EXPECT_EQ(table[12], 3.25f);
+}
+
+int32_t ReadBytes(void* context, int64_t offset, uint8_t* out, int32_t size) {
+  const auto& bytes = *static_cast<const std::vector<uint8_t>*>(context);
+  if (offset < 0 || offset >= static_cast<int64_t>(bytes.size())) return 0;
+  const int64_t count = std::min<int64_t>(size, static_cast<int64_t>(bytes.size()) - offset);
+  std::copy(bytes.begin() + offset, bytes.begin() + offset + count, out);
+  return static_cast<int32_t>(count);
+}
+
+TEST_F(TwoTempos, IndexMatchesHandComputedFrames) {
+  const std::vector<uint8_t> audio = mp3gen::EncodeMp3({5.0, 440.0, 44100, 128, false});
+  const std::vector<size_t> frames = mp3gen::FrameOffsets(audio);
+  // The audio after a tag, so that offsets count from the audio start.
+  std::vector<uint8_t> file = mp3gen::Id3Tag({0, 0, 2, 1});
+  const int64_t start = static_cast<int64_t>(file.size());
+  ASSERT_EQ(start, 267);
+  file.insert(file.end(), audio.begin(), audio.end());
+  static Mp3BeatRecord records[kHalfBeatCount];
+  Mp3BeatIndexScan scan;
+  scan.Begin(records, start, static_cast<int64_t>(file.size()), _tempos.data(), _signatures.data(), 0.0f);
+  ASSERT_EQ(scan.Run(&ReadBytes, &file, _tempos.data(), _signatures.data(), false, 0), 1);
+  // A frame lasts 1,152 / 44,100 s; half-beat k at time t falls in frame
+  // floor(t x 44,100 / 1,152): 0.25 s steps up to half-beat 15 (3.75 s),
+  // then 0.5 s steps from 4.25 s.
+  const struct {
+    int32_t halfBeat;
+    int32_t frame;
+  } expected[] = {{0, 0}, {1, 9}, {4, 38}, {8, 76}, {15, 143}, {16, 162}, {17, 181}};
+  for (const auto& e : expected) {
+    EXPECT_EQ(records[e.halfBeat].frame, e.frame) << e.halfBeat;
+    EXPECT_EQ(records[e.halfBeat].offset, static_cast<int64_t>(frames[e.frame])) << e.halfBeat;
+  }
+  // Beyond the file's frames nothing is known.
+  EXPECT_EQ(records[kHalfBeatCount - 1].frame, -1);
+  EXPECT_EQ(scan.Position(), static_cast<int64_t>(file.size()));
+}
+
+TEST_F(TwoTempos, IndexScanYieldsAndGoesOn) {
+  const std::vector<uint8_t> file = mp3gen::EncodeMp3({1.0, 440.0, 44100, 128, false});
+  static Mp3BeatRecord records[kHalfBeatCount];
+  Mp3BeatIndexScan scan;
+  scan.Begin(records, 0, static_cast<int64_t>(file.size()), _tempos.data(), _signatures.data(), 0.0f);
+  int32_t calls = 1;
+  while (scan.Run(&ReadBytes, const_cast<std::vector<uint8_t>*>(&file), _tempos.data(), _signatures.data(), true, 10) ==
+         0)
+    ++calls;
+  EXPECT_GE(calls, 3);
+  EXPECT_EQ(records[1].frame, 9);
+}
+
+}  // namespace
