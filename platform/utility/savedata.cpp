@@ -214,9 +214,9 @@ class Run {
     if (io::detail::isMemoryStickReadOnly()) return Fail(SCE_SAVEDATA_PROTECTED);
     const std::string folder = Folder(saveName);
     const auto files = Files();
-    const uint64_t needed = ClusterBytes(files);
-    const uint64_t held = FolderClusterBytes(folder);
-    if (needed > held && needed - held > StickFreeBytes(io::getDeviceRoot("ms0:"))) return Fail(SCE_SAVEDATA_NO_SPACE);
+    // Each file is written whole beside the old one before that goes: a
+    // save needs room for all its files whatever it replaces.
+    if (ClusterBytes(files) > StickFreeBytes(io::getDeviceRoot("ms0:"))) return Fail(SCE_SAVEDATA_NO_SPACE);
     if (const HostOutcome made = MakeFolders(folder); made != HostOutcome::kOk) return FailHost(made);
     for (const auto& [name, bytes] : files)
       if (const HostOutcome wrote = WriteWholeFile(folder + "/" + name, bytes); wrote != HostOutcome::kOk)
@@ -327,7 +327,7 @@ class Run {
     for (const SceUtilitySavedataFileData* data :
          {&_p.icon0FileData, &_p.icon1FileData, &_p.pic1FileData, &_p.snd0FileData})
       if (data->buf && data->size) needed += RoundToClusters(std::min(data->size, data->bufSize));
-    const uint64_t free = StickFreeBytes(io::getDeviceRoot("ms0:")) + FolderClusterBytes(Folder(_p.saveName));
+    const uint64_t free = StickFreeBytes(io::getDeviceRoot("ms0:"));
     info->sectorSize = static_cast<int>(kSavedataClusterBytes);
     info->freeSectors = static_cast<int>(std::min<uint64_t>(free / kSavedataClusterBytes, INT32_MAX));
     info->freeKB = Kilobytes(std::min<uint64_t>(free, 1ull << 40));

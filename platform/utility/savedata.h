@@ -4,7 +4,8 @@
 // texts, and the PNG pictures given.
 //
 // A save is never partly written: every file is written beside the old one,
-// synced and renamed over it, the data file last. A write that fails or
+// synced and renamed over it, the data file last; so a save needs free room
+// for all its files, whatever it replaces. A write that fails or
 // comes short (no space, read-only stick, stick pulled) leaves the old save
 // as it was and answers its error.
 //

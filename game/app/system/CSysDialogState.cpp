@@ -1,5 +1,6 @@
 #include "game/app/system/CSysDialogState.h"
 
+#include "game/app/save/CTovPspSave.h"
 #include "game/app/system/CTovPspDialog.h"
 
 int32_t CSysDialogState::_kind = kSysDialogNone;
@@ -26,6 +27,7 @@ void CSysDialogState::Update() {
   // The save-data, screenshot and install wrappers are not part of the
   // program yet: none of them can be running.
   tagSysDialogRunning running;
+  running.saveData = CTovPspSave::IsRunning();
   running.message = CTovPspDialog::IsActive();
   _kind = NextKind(_kind, running);
 }

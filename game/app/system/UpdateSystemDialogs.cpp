@@ -1,9 +1,12 @@
 #include "game/app/system/UpdateSystemDialogs.h"
 
+#include "game/app/save/CTovPspSave.h"
 #include "game/app/system/MessageDialog.h"
 #include "platform/utility/osk.h"
 
 void UpdateSystemDialogs(int32_t, int32_t count) {
+  CTovPspSave::PlatformStep(count);
+
   // The on-screen keyboard, then the message dialog. The save-data,
   // install, screenshot, ad-hoc error and network-configuration steps
   // arrive with their wrappers.
