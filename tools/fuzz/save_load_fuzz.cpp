@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +36,15 @@ const CKruSaveData& DefaultRecord() {
   return *record;
 }
 
+// The record an input works on, made once: large blocks allocated and freed
+// for every input wear out the address sanitizer's quarantine under the
+// i386 emulator.
+CKruSaveData& WorkRecord() {
+  static auto* record = new CKruSaveData;
+  *record = DefaultRecord();
+  return *record;
+}
+
 // Lays `bytes` over `target` at the offset their first four bytes give.
 void Overlay(uint8_t* target, size_t targetSize, const uint8_t* bytes, size_t size) {
   if (size < 4) return;
@@ -59,8 +67,8 @@ void CheckCard(const tagProfileCard& card) {
 }
 
 void SystemRecord(const uint8_t* bytes, size_t size) {
-  auto record = std::make_unique<CKruSaveData>(DefaultRecord());
-  Overlay(reinterpret_cast<uint8_t*>(record.get()), sizeof(CKruSaveData), bytes, size);
+  CKruSaveData* record = &WorkRecord();
+  Overlay(reinterpret_cast<uint8_t*>(record), sizeof(CKruSaveData), bytes, size);
   record->ClampLoaded();
   Check(record->GetBgmVolume() >= 0 && record->GetBgmVolume() <= 100);
   Check(record->GetSeVolume() >= 0 && record->GetSeVolume() <= 100);
@@ -93,9 +101,10 @@ void SystemRecord(const uint8_t* bytes, size_t size) {
 }
 
 void PredecessorRecord(const uint8_t* bytes, size_t size) {
-  auto predecessor = std::make_unique<CKr1SystemRecord>();
+  static auto* predecessor = new CKr1SystemRecord;
+  *predecessor = CKr1SystemRecord();
   Overlay(predecessor->bytes, sizeof predecessor->bytes, bytes, size);
-  auto record = std::make_unique<CKruSaveData>(DefaultRecord());
+  CKruSaveData* record = &WorkRecord();
   ImportPredecessorSystemData(*record, *predecessor);
   ImportPredecessorSystemData(*record, *predecessor);
   Check(record->GetPoints() == 10000 && record->GetFlagByte(2) == 1);

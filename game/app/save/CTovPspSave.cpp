@@ -339,8 +339,9 @@ int32_t CTovPspSave::LoadImages(const int32_t (&ids)[3], const uint32_t* fixed) 
     const auto* bytes = static_cast<const uint8_t*>(loader.GetData());
     const int32_t loaded = loader.IsLoadOk() && bytes ? loader.GetSize() : 0;
     if (loaded > 0) {
+      // A kept buffer is never read into again unless its size is fixed, so
+      // a buffer always holds what it was made for.
       const uint32_t capacity = fixed ? fixed[n] : static_cast<uint32_t>(loaded);
-      if (image.buffer && image.size != capacity && !fixed) FreeImage(image);
       if (!image.buffer) {
         image.buffer = AllocateFromGamePool(capacity);
         image.size = image.buffer ? capacity : 0;

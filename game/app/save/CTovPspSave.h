@@ -100,9 +100,9 @@ class CTovPspSave {
 
   // Begin's work for the classes with images: each of the three files
   // (new-data icon, icon, picture) read from the data archive in turn while
-  // the loader is idle, into a buffer kept across runs when its size holds
-  // (a file of another size gets a new buffer) or, with `fixed` sizes, into
-  // buffers of those sizes taking at most that many bytes. 1 when done.
+  // the loader is idle, into a buffer of its size made once and kept for
+  // later runs, or, with `fixed` sizes, read every run into buffers of those
+  // sizes taking at most that many bytes. 1 when done.
   int32_t LoadImages(const int32_t (&ids)[3], const uint32_t* fixed);
   static void FreeImage(Image& image);
   // `text` (game text) into a UTF-8 field of `size` bytes.

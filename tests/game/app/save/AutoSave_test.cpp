@@ -7,6 +7,7 @@
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/save/CKruSystemSave.h"
 #include "platform/io/faults.h"
+#include "platform/io/memory_stick.h"
 #include "platform/utility/msg_dialog.h"
 #include "tests/game/app/save/SaveUtilityFixture.h"
 
@@ -72,6 +73,16 @@ class AutoSaveTest : public save_test::SaveUtilityTest {
 
   std::vector<std::string> messages;
 };
+
+// Without the game pool (the engine is not started in this process) the
+// work record cannot be made.
+TEST(AutoSaveAllocationTest, AFailedAllocationEndsAtOnceWithResultZero) {
+  GetGameData().GetSaveData().SetFlagByte(3, 1);
+  CKruSystemSave::SetCurrentSlot(0);
+  EXPECT_EQ(AutoSave(), 1);
+  EXPECT_EQ(GetAutoSaveResult(), 0);
+  EXPECT_EQ(GetAutoSaveStep(), 0);
+}
 
 TEST_F(AutoSaveTest, OptionOffEndsAtOnceWithResultOne) {
   Live().SetFlagByte(3, 0);
@@ -142,6 +153,26 @@ TEST_F(AutoSaveTest, WriteProtectedShowsItsMessage) {
   EXPECT_TRUE(Showed("Try again?"));
   EXPECT_TRUE(Showed("Autosave is now off"));
   EXPECT_EQ(Live().GetFlagByte(3), 0);
+}
+
+TEST_F(AutoSaveTest, AMissingStickAsksAndTheSecondButtonTriesAgain) {
+  SaveLive();
+  Live().SetPoints(99);
+  platform::io::pullMemoryStick();
+  FramesToEnd([&] {
+    const int32_t over = AutoSave();
+    const std::string now = lastMsgDialogMessage();
+    if (messages.empty() || messages.back() != now) messages.push_back(now);
+    // At the question the stick is back and the player tries again.
+    if (now.find("Try again?") != std::string::npos) {
+      platform::io::insertMemoryStick();
+      setMsgDialogAnswer(PSP_UTILITY_MSGDIALOG_RESULT_NO);
+    }
+    return over;
+  });
+  EXPECT_TRUE(Showed("No Memory Stick"));
+  EXPECT_EQ(GetAutoSaveResult(), 1);
+  EXPECT_EQ(StickPoints(), 99);
 }
 
 TEST_F(AutoSaveTest, RetryableResultsRestartAtMostThreeTimes) {
