@@ -609,6 +609,13 @@ class CPlayScene {
   void FreeDemoBanner();
   uint8_t handBonesBound_[2] = {};
   uint8_t demoBannerLoaded_ = 0;
+
+  // --- The result's system save -----------------------------------------------
+  // Requests the autosave, runs it until it ends and reports that once: 1
+  // in the call it is done (the same call when nothing is to be written),
+  // else 0.
+  int32_t RunAutoSave();
+  int32_t autoSaveStep_ = 0;
 };
 
 // The time (s) of the script's stop: the TIME parameter before the first

@@ -54,15 +54,15 @@ int32_t CPlayScene::RunResultMenu(int64_t now, float frameTime) {
     case kEndMenuChosen: {
       if (endTimer_ < endDuration_) return 0;
       const int32_t choice = resultChoice_;
-      if (choice != 0) {
+      if (choice != 0 && autoSaveStep_ == 0) {
         LeaveResultStage();
         if (Gap::Gfx::igVisualContext* context = GetVisualContext()) {
           context->setClearColor(Gap::Math::igVec4f(game.colour[0], game.colour[1], game.colour[2], game.colour[3]));
         }
         if (hud_ != nullptr) hud_->DeleteResultSprites();
       }
-      // The system save of the result runs here with the save-data
-      // periphery; until then it counts as done at once.
+      // The result is saved before the session goes on or plays again.
+      if ((editPlay || choice != kChoiceCondition) && !RunAutoSave()) return 0;
       if (editPlay) {
         if (choice == kEditChoiceQuit) return 1;
         if (choice == kEditChoiceRetry) {

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/io/memory_stick.h"
 #include "platform/kernel/time.h"
 
 namespace platform::io {
@@ -23,6 +24,10 @@ struct Faults {
   int pollsInFlight = 0;
   bool driveNeverReady = false;
   SceInt64 transferTime = 0;
+
+  SceInt64 stickFreeBytes = -1;
+  bool stickReadOnly = false;
+  SceInt64 bytesBeforePull = -1;
 };
 
 Faults& faults() {
@@ -67,7 +72,23 @@ void clearFaults() {
     f.pollsInFlight = 0;
     f.driveNeverReady = false;
     f.transferTime = 0;
+
+    f.stickFreeBytes = -1;
+    f.stickReadOnly = false;
+    f.bytesBeforePull = -1;
   });
+}
+
+void setMemoryStickFreeBytes(SceInt64 bytes) {
+  withFaults([&](Faults& f) { f.stickFreeBytes = bytes; });
+}
+
+void setMemoryStickReadOnly(bool readOnly) {
+  withFaults([&](Faults& f) { f.stickReadOnly = readOnly; });
+}
+
+void pullMemoryStickAfterWriting(SceInt64 bytes) {
+  withFaults([&](Faults& f) { f.bytesBeforePull = bytes; });
 }
 
 namespace detail {
@@ -97,6 +118,27 @@ int asyncPollsInFlight() {
 
 bool isDriveNeverReady() {
   return withFaults([](Faults& f) { return f.driveNeverReady; });
+}
+
+SceInt64 memoryStickFreeBytes() {
+  return withFaults([](Faults& f) { return f.stickFreeBytes; });
+}
+
+bool isMemoryStickReadOnly() {
+  return withFaults([](Faults& f) { return f.stickReadOnly; });
+}
+
+SceSize takeMemoryStickWrite(SceSize size) {
+  const SceSize moved = withFaults([&](Faults& f) {
+    if (f.bytesBeforePull < 0) return size;
+    const SceSize allowed =
+        f.bytesBeforePull < static_cast<SceInt64>(size) ? static_cast<SceSize>(f.bytesBeforePull) : size;
+    f.bytesBeforePull -= allowed;
+    if (allowed < size) f.bytesBeforePull = -1;
+    return allowed;
+  });
+  if (moved < size) pullMemoryStick();
+  return moved;
 }
 
 }  // namespace detail

@@ -33,6 +33,14 @@ void setTransferTime(SceInt64 microseconds);
 // Takes every fault away.
 void clearFaults();
 
+// Host conditions of the memory stick, met by the save-data utility's
+// writes: the free space it reports (negative: the host's), a stick whose
+// write protection is on, and a stick pulled out once the writes since this
+// call have moved `bytes` more bytes (negative: never).
+void setMemoryStickFreeBytes(SceInt64 bytes);
+void setMemoryStickReadOnly(bool readOnly);
+void pullMemoryStickAfterWriting(SceInt64 bytes);
+
 namespace detail {
 
 // True (and `error` set) when an injected error answers this call.
@@ -44,6 +52,13 @@ void chargeTransferTime();
 // The polls a new asynchronous operation stays in flight.
 int asyncPollsInFlight();
 bool isDriveNeverReady();
+
+// Negative when the host's free space counts.
+SceInt64 memoryStickFreeBytes();
+bool isMemoryStickReadOnly();
+// Of `size` bytes to write to the stick, how many reach it before a pull
+// set with pullMemoryStickAfterWriting (which this then carries out).
+SceSize takeMemoryStickWrite(SceSize size);
 
 }  // namespace detail
 

@@ -174,6 +174,11 @@ class CKruSaveData {
   // Refresh the own card's play rates from the song records.
   void RefreshCardRates(int32_t difficulty);
 
+  // After a load of untrusted bytes: every text ends within its field and
+  // every value lies in its range (volumes, points, affection, counters,
+  // times, module and singer ids, finite card percentages 0..100).
+  void ClampLoaded();
+
  private:
   friend struct SaveLayoutCheck;
 

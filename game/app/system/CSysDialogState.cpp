@@ -1,5 +1,6 @@
 #include "game/app/system/CSysDialogState.h"
 
+#include "game/app/save/CTovPspSave.h"
 #include "game/app/system/CTovPspDialog.h"
 #include "game/app/system/CTovPspInstall.h"
 #include "game/app/system/CTovPspScreenShot.h"
@@ -25,11 +26,9 @@ int32_t CSysDialogState::NextKind(int32_t kind, const tagSysDialogRunning& runni
 }
 
 void CSysDialogState::Update() {
-  // The save-data, screenshot and install wrappers are not part of the
-  // program yet: none of them can be running.
   tagSysDialogRunning running;
+  running.saveData = CTovPspSave::IsRunning();
   running.message = CTovPspDialog::IsActive();
-
   running.screenshot = CTovPspScreenShot::IsRunning();
   running.install = CTovPspInstall::IsRunning();
   _kind = NextKind(_kind, running);

@@ -1,16 +1,16 @@
 #include "game/app/system/UpdateSystemDialogs.h"
 
+#include "game/app/save/CTovPspSave.h"
 #include "game/app/system/CTovPspInstall.h"
 #include "game/app/system/CTovPspScreenShot.h"
 #include "game/app/system/MessageDialog.h"
 #include "platform/utility/osk.h"
 
 void UpdateSystemDialogs(int32_t, int32_t count) {
-  // The on-screen keyboard, then the message dialog. The save-data,
-  // install, screenshot, ad-hoc error and network-configuration steps
-  // arrive with their wrappers.
+  // Save data, install, keyboard, screenshot, message dialog, then the
+  // ad-hoc error dialog and network configuration.
+  CTovPspSave::PlatformStep(count);
   InstallUtilityStep(count);
-
   switch (sceUtilityOskGetStatus()) {
     case PSP_UTILITY_DIALOG_VISIBLE:
       sceUtilityOskUpdate(count);
@@ -22,7 +22,6 @@ void UpdateSystemDialogs(int32_t, int32_t count) {
       break;
   }
   ScreenShotUtilityStep(count);
-
   UpdateMessageDialog(count);
 }
 
