@@ -1,5 +1,6 @@
 #include "game/app/system/UpdateSystemDialogs.h"
 
+#include "game/app/system/AdhocLibrary.h"
 #include "game/app/system/MessageDialog.h"
 #include "platform/utility/osk.h"
 
@@ -18,6 +19,9 @@ void UpdateSystemDialogs(int32_t, int32_t count) {
       break;
   }
   UpdateMessageDialog(count);
+
+  AdhocErrorDialogStep();
+  AdhocNetconfStep(count);
 }
 
 int32_t SystemDialogBlankCount(int32_t previous, int32_t now) {
