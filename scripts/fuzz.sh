@@ -57,6 +57,7 @@ case $harness in
   game_text_fuzz)       seed_variable=GAME_TEXT_FUZZ_WRITE_SEEDS regressions=game/ui/game_text_fuzz_regressions ;;
   glyph_list_fuzz)      seed_variable=GLYPH_LIST_FUZZ_WRITE_SEEDS regressions=game/ui/glyph_list_fuzz_regressions ;;
   pv_script_fuzz)       seed_variable=PV_SCRIPT_FUZZ_WRITE_SEEDS regressions=game/play/pv_script_fuzz_regressions ;;
+  adhoc_fuzz)           seed_variable=ADHOC_FUZZ_WRITE_SEEDS    regressions=game/app/system/adhoc_fuzz_regressions ;;
   *) echo "fuzz.sh: unknown harness $harness" >&2; exit 2 ;;
 esac
 regressions="$root/tests/$regressions"

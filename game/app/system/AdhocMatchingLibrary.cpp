@@ -60,6 +60,8 @@ CAdhocMatching* MatchingGetObject() {
   return object;
 }
 
+CMutex* MatchingGetLock() { return Library().lock; }
+
 int32_t MatchingInit() {
   if (sceNetAdhocMatchingInit(0x20000) < 0) return 0;
   tagMatchingLibrary& lib = Library();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/app/system/AdhocAlloc.h"
+#include "game/app/system/CScopeLock.h"
 #include "game/app/system/CSocketData.h"
 #include "game/hub/cards/CSharingState.h"
 
@@ -28,6 +29,7 @@ void CAdhocMatching::PopHead() {
 }
 
 bool CAdhocMatching::PushRequest(int32_t code, int32_t value, void* pointer, const uint8_t* address) {
+  CScopeLock scope(MatchingGetLock());
   tagMatchingEvent record{};
   record.code = code;
   record.value = value;
@@ -38,6 +40,7 @@ bool CAdhocMatching::PushRequest(int32_t code, int32_t value, void* pointer, con
 
 bool CAdhocMatching::RequestStart(int32_t mode, int32_t peerLimit, const void* userData, int32_t userLength,
                                   UpdateCallback updateCallback, ReceiveCallback receiveCallback) {
+  CScopeLock scope(MatchingGetLock());
   _option.mode = mode;
   _option.peerLimit = peerLimit;
   std::memset(_option.user, 0, sizeof _option.user);
@@ -61,6 +64,7 @@ bool CAdhocMatching::RequestStop() { return PushRequest(kMatchingStop, 0, nullpt
 bool CAdhocMatching::RequestReset() { return PushRequest(kMatchingReset, 0, nullptr, nullptr); }
 
 bool CAdhocMatching::RequestSend(const void* data, int32_t size) {
+  CScopeLock scope(MatchingGetLock());
   ReleaseBuffer(_sendBuffer);
   _sendBuffer = CSocketData::Create(data, size);
   if (!_sendBuffer) return false;
@@ -68,12 +72,14 @@ bool CAdhocMatching::RequestSend(const void* data, int32_t size) {
 }
 
 int32_t CAdhocMatching::GetPeers(tagAdhocPeer* array, int32_t n) const {
+  CScopeLock scope(MatchingGetLock());
   int32_t copied = 0;
   for (const tagAdhocPeer* node = _first; node && copied < n; node = node->next) array[copied++] = *node;
   return copied;
 }
 
 void CAdhocMatching::SetState(int32_t state) {
+  CScopeLock scope(MatchingGetLock());
   SharingCloseNotice();
   _state = state;
 }

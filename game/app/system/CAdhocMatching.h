@@ -15,6 +15,7 @@
 
 #include "platform/kernel/mbx.h"
 
+class CMutex;
 class CSocketData;
 
 // States.
@@ -204,6 +205,9 @@ class CAdhocMatching {
 int32_t MatchingInit();
 void MatchingTerm();
 CAdhocMatching* MatchingGetObject();
+// The library's lock "LIB_ADHOC_MATCHING" (null before MatchingInit), held
+// by every entry that reads or changes the object.
+CMutex* MatchingGetLock();
 // Drains the mailbox into the queue, handles every record, then answers
 // the update callback's result (0 without one).
 int32_t MatchingUpdate(CAdhocMatching* object);
