@@ -255,6 +255,39 @@ TEST_F(AdhocMatchingTest, AStepOfAnExchangeWaitsForTheGamesReset) {
   EXPECT_EQ(matching().GetState(), kMatchingWaiting);
 }
 
+TEST_F(AdhocMatchingTest, ADataTimeOutWhileSendingFreesTheSendBuffer) {
+  Enter(kMatchingConnected);
+  const uint8_t bytes[3] = {1, 2, 3};
+  ASSERT_TRUE(matching().RequestSend(bytes, sizeof bytes));
+  matching().Step();  // the announcement is refused without the platform: stays connected
+  matching().SetState(kMatchingSending);
+  Take(Event(kMatchingDataTimeout));
+  EXPECT_EQ(matching().GetState(), kMatchingSendTimedOut);
+  EXPECT_EQ(matching().GetSendBuffer(), nullptr);
+  Take(Event(kMatchingReset));
+  EXPECT_EQ(matching().GetState(), kMatchingConnected);
+}
+
+TEST_F(AdhocMatchingTest, TheHandlerPostsEventsThatTheUpdateTakesInOrder) {
+  ASSERT_EQ(MatchingInit(), 1);
+  uint8_t option[520] = {};
+  option[8] = 'u';
+  std::vector<uint8_t> shortOption(100, 7);
+  MatchingHandler(1, 1, const_cast<uint8_t*>(kPartner), 100, shortOption.data());  // hello, wrong size
+  MatchingHandler(1, 1, const_cast<uint8_t*>(kOther), 520, option);                // hello
+  MatchingHandler(1, 0, const_cast<uint8_t*>(kOther), 0, nullptr);                 // not an event
+  MatchingHandler(1, 14, const_cast<uint8_t*>(kOther), 0, nullptr);                // not an event
+  MatchingHandler(1, 11, const_cast<uint8_t*>(kOther), 3, option);                 // data, dropped while idle
+  EXPECT_EQ(MatchingUpdate(&matching()), 0);
+  tagAdhocPeer peers[2];
+  ASSERT_EQ(matching().GetPeers(peers, 2), 2);
+  EXPECT_EQ(std::memcmp(peers[0].address, kPartner, 6), 0);
+  EXPECT_EQ(peers[0].option[0], 0);
+  EXPECT_EQ(peers[1].option[8], 'u');
+  EXPECT_EQ(AdhocHandlerBytesInUse(), 0u);
+  MatchingTerm();
+}
+
 TEST(SocketDataTest, CursorStaysWithinTheBlock) {
   ASSERT_TRUE(startEngineCore());
   const uint8_t bytes[5] = {1, 2, 3, 4, 5};
