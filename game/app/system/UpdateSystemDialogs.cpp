@@ -1,6 +1,7 @@
 #include "game/app/system/UpdateSystemDialogs.h"
 
 #include "game/app/save/CTovPspSave.h"
+#include "game/app/system/AdhocLibrary.h"
 #include "game/app/system/CTovPspInstall.h"
 #include "game/app/system/CTovPspScreenShot.h"
 #include "game/app/system/MessageDialog.h"
@@ -23,6 +24,8 @@ void UpdateSystemDialogs(int32_t, int32_t count) {
   }
   ScreenShotUtilityStep(count);
   UpdateMessageDialog(count);
+  AdhocErrorDialogStep();
+  AdhocNetconfStep(count);
 }
 
 int32_t SystemDialogBlankCount(int32_t previous, int32_t now) {
