@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "game/app/files/CTovPspFile.h"
+#include "game/app/save/CKruSystemSave.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/app/system/CopyField.h"
+#include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/GameTextConversion.h"
 #include "game/ui/UiWindow.h"
@@ -51,6 +53,8 @@ void CKruScreenShot::Begin() {
   GetSoundManager().PlaySe(kShotSound, 0);
   CUiContext::ShowCornerMarker();
 }
+
+CKruScreenShot::~CKruScreenShot() { delete _save; }
 
 void CKruScreenShot::End() { CUiContext::HideCornerMarker(); }
 
@@ -125,9 +129,18 @@ int32_t CKruScreenShot::AfterShot() {
       _menuStep = kMenuDeleteStart;
       return kUndecided;
     case kMenuDeleteStart:
+      // The save utility's list of every save, to delete some and make room.
+      delete _save;
+      _save = new CKruSystemSave;
+      if (_save) _save->Start(CTovPspSave::kListAllDelete);
+      ui::GetSpriteManager().SetFadeColor(0, 0, 0, 255);
+      _menuStep = kMenuDeleteRun;
+      return kUndecided;
     case kMenuDeleteRun:
-      // The save classes' delete-data run (operation 6) belongs here; until
-      // they are part of the program the menu comes back at once.
+      if (_save && _save->Update() == 0) return kUndecided;
+      delete _save;
+      _save = nullptr;
+      ui::GetSpriteManager().SetFadeColor(0, 0, 0, 0);
       _menuStep = kMenuOpenChoice;
       return kUndecided;
     default:

@@ -4,6 +4,8 @@
 
 #include "game/app/system/CTovPspScreenShot.h"
 
+class CKruSystemSave;
+
 class CKruScreenShot : public CTovPspScreenShot {
  public:
   // The menu's window.
@@ -27,6 +29,7 @@ class CKruScreenShot : public CTovPspScreenShot {
   };
 
   CKruScreenShot() : CTovPspScreenShot(1, true) {}
+  ~CKruScreenShot() override;
 
   // Plays sound effect 6 and shows the UI's corner marker while the
   // sequence runs; End removes it.
@@ -41,4 +44,8 @@ class CKruScreenShot : public CTovPspScreenShot {
   void GetBackground(char* path, int32_t* length, int32_t* size) override;
 
   int32_t GetMenuStep() const { return _menuStep; }
+
+ private:
+  // The delete-data run of the menu's second line (null when none).
+  CKruSystemSave* _save = nullptr;
 };

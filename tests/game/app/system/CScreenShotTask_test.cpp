@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/app/CPadState.h"
 #include "game/app/CScreenPrint.h"
 #include "game/app/system/CKruScreenShot.h"
+#include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/UiWindowListMenu.h"
 #include "platform/utility/screenshot.h"
@@ -126,10 +128,18 @@ TEST_F(ScreenShotTaskTest, TakeAnotherThenQuit) {
 }
 
 TEST_F(ScreenShotTaskTest, DeleteDataBringsTheChoicesBackAndTheLastLineEnds) {
+  // Another game's save, the only one on the stick: the delete run offers it.
+  const auto other = _devices->host("ms0/PSP/SAVEDATA/OTHER0000SAVE");
+  std::filesystem::create_directories(other);
+  std::ofstream(other / "DATA.BIN") << "saved";
   StartScreenShot(_task, kNoticeWindow);
   ToChoice(CKruScreenShot::kChoiceDeleteData);
   Frame({kCircle});
+  FramesUntilMenuStep(CKruScreenShot::kMenuDeleteRun);
+  EXPECT_EQ(ui::PackedFadeColor(ui::GetSpriteManager().GetFade()) >> 24, 255u) << "the screen is black while the utility runs";
   FramesUntilMenuStep(CKruScreenShot::kMenuChoiceInput);
+  EXPECT_FALSE(std::filesystem::exists(other));
+  EXPECT_EQ(ui::PackedFadeColor(ui::GetSpriteManager().GetFade()) >> 24, 0u);
   EXPECT_EQ(Shots(), 1);
   for (int i = 0; i < 2; ++i) {
     Frame({kDown});
