@@ -67,7 +67,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
   line = CommandLine{};
   for (int i = 0; i < argc; ++i) {
     const std::string option = argv[i];
-    const bool takesValue = option == "--frames" || option == "--capture" || option == "--pad" || option == "--wav" ||
+    const bool takesValue = option == "--frames" || option == "--capture" || option == "--pad" || option == "--dialogs" || option == "--wav" ||
                             option == "--disc" || option == "--ms" || option == "--play";
     if (takesValue && i + 1 >= argc) {
       error = option + " needs a value";
@@ -93,6 +93,12 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
       line.padScript = argv[++i];
       if (line.padScript.empty()) {
         error = "--pad needs a file name";
+        return false;
+      }
+    } else if (option == "--dialogs") {
+      line.dialogScript = argv[++i];
+      if (line.dialogScript.empty()) {
+        error = "--dialogs needs a file name";
         return false;
       }
     } else if (option == "--wav") {
@@ -127,6 +133,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
   }
   if (!line.padScript.empty() && !line.headless) {
     error = "--pad needs --headless";
+    return false;
+  }
+  if (!line.dialogScript.empty() && !line.headless) {
+    error = "--dialogs needs --headless";
     return false;
   }
   if (!line.wavPath.empty() && !line.headless) {

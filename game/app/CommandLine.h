@@ -8,6 +8,9 @@
 //   --pad FILE                                     with --headless: the controller
 //                                                  plays the pad script FILE (see
 //                                                  platform/ctrl/padScript.h)
+//   --dialogs FILE                                 with --headless: the system utilities
+//                                                  answer from the dialog script FILE
+//                                                  (see platform/utility/dialog_script.h)
 //   --wav FILE                                     with --headless: the sound mixed
 //                                                  in step with the vertical blanks
 //                                                  is written to the WAV file FILE
@@ -34,6 +37,8 @@ struct CommandLine {
   std::vector<unsigned int> captureBlanks;
   // Path of the pad script; empty: none.
   std::string padScript;
+  // Path of the dialog script; empty: none.
+  std::string dialogScript;
   // Path of the WAV file of a headless run's sound; empty: none.
   std::string wavPath;
   // Headless: the GE draws only the frames just before captured ones.
@@ -50,7 +55,7 @@ struct CommandLine {
 
 // Reads the arguments (without the program name) into `line`; false with
 // the reason in `error` for an unknown option, a missing or bad number, a
-// headless run without --frames, --pad, --wav or --draw-captured-only
+// headless run without --frames, --pad, --dialogs, --wav or --draw-captured-only
 // without --headless, an empty folder name, or a --play value out of its
 // ranges.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error);

@@ -16,6 +16,7 @@
 #include "platform/kernel/interrupts.h"
 #include "platform/kernel/time.h"
 #include "platform/rtc/rtc.h"
+#include "platform/utility/dialog_script.h"
 #include "platform/wlan/wlan.h"
 
 namespace {
@@ -68,7 +69,8 @@ void startHost(const CommandLine& line) {
   if (!line.wavPath.empty()) std::at_quick_exit(&FinishSound);
 }
 
-int runAppFrames(const CommandLine& line, platform::ctrl::PadScriptPlayer* pad) {
+int runAppFrames(const CommandLine& line, platform::ctrl::PadScriptPlayer* pad,
+                 platform::utility::DialogScriptPlayer* dialogs) {
   if (!GetVisualContext()) {
     std::fprintf(stderr, "koru2: the main window could not be made; there is nothing to draw on\n");
     return 1;
@@ -76,6 +78,7 @@ int runAppFrames(const CommandLine& line, platform::ctrl::PadScriptPlayer* pad) 
   for (unsigned int frame = 0; line.frames == 0 || frame < line.frames; ++frame) {
     gRunFrame = frame;
     if (pad) pad->playFrame(frame);
+    if (dialogs) dialogs->playFrame(frame);
     AppUpdate();
     AppRender();
   }
@@ -97,8 +100,17 @@ int runFrames(const CommandLine& line) {
       return 2;
     }
   }
+  platform::utility::DialogScript answers;
+  if (!line.dialogScript.empty()) {
+    std::string error;
+    if (!platform::utility::loadDialogScript(line.dialogScript, answers, error)) {
+      std::fprintf(stderr, "koru2: dialog script %s\n", error.c_str());
+      return 2;
+    }
+  }
   if (line.play) play::RequestPlayAfterBoot({line.playSong, line.playDifficulty, line.playType});
   AppInit();
   platform::ctrl::PadScriptPlayer pad(std::move(script));
-  return runAppFrames(line, line.padScript.empty() ? nullptr : &pad);
+  platform::utility::DialogScriptPlayer dialogs(std::move(answers));
+  return runAppFrames(line, line.padScript.empty() ? nullptr : &pad, line.dialogScript.empty() ? nullptr : &dialogs);
 }

@@ -9,6 +9,9 @@
 namespace platform::ctrl {
 class PadScriptPlayer;
 }
+namespace platform::utility {
+class DialogScriptPlayer;
+}
 
 // Headless: the microseconds the system time moves at each vertical blank
 // (the console's 59.94 Hz, rounded down), the local time the real-time
@@ -29,18 +32,20 @@ constexpr uint8_t kHeadlessEtherAddr[6] = {0x02, 0x4B, 0x52, 0x55, 0x00, 0x01};
 void startHost(const CommandLine& line);
 
 // Runs the frames on the program's rendering context: per frame (counted
-// from 0) the pad script's changes of the frame, AppUpdate, AppRender; for
+// from 0) the pad script's changes and the dialog script's answers of the
+// frame, AppUpdate, AppRender; for
 // the line's frames (0: until the program is ended). Headless, then waits
 // the vertical blanks that show the last frame. Then finishes the sound
 // output. 0; 1 with a message, nothing run, when the program has no
 // rendering context (its main window was not made).
-int runAppFrames(const CommandLine& line, platform::ctrl::PadScriptPlayer* pad = nullptr);
+int runAppFrames(const CommandLine& line, platform::ctrl::PadScriptPlayer* pad = nullptr,
+                 platform::utility::DialogScriptPlayer* dialogs = nullptr);
 
 // The frame runAppFrames is running, counted from 0 as the pad script
 // counts them (0 outside it).
 unsigned int GetRunFrame();
 
-// Reads the pad script, AppInit, then runAppFrames. 2 when the pad script
-// cannot be read (the reason, with its line, goes to the standard error;
-// nothing is started); else what runAppFrames answers.
+// Reads the pad and dialog scripts, AppInit, then runAppFrames. 2 when a
+// script cannot be read (the reason, with its line, goes to the standard
+// error; nothing is started); else what runAppFrames answers.
 int runFrames(const CommandLine& line);

@@ -1,9 +1,7 @@
 #include "platform/ctrl/padScript.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/ctrl/ctrl.h"
+#include "platform/script/frame_script.h"
 
 namespace platform::ctrl {
 
@@ -22,36 +20,15 @@ constexpr ButtonName kButtonNames[] = {
     {"HOME", PSP_CTRL_INTERCEPTED},  {"HOLD", PSP_CTRL_HOLD},
 };
 
-// Frames stay below this, far beyond any run.
-constexpr uint32_t kLargestFrame = 100000000u;
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// The reason the line cannot be read, empty when `change` holds it.
-std::string readLine(std::string_view line, PadChange& change) {
-  size_t digits = 0;
-  uint64_t frame = 0;
-  while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') {
-    frame = frame * 10 + static_cast<uint64_t>(line[digits] - '0');
-    if (frame > kLargestFrame) return "frame number above 100000000";
-    ++digits;
-  }
-  if (digits == 0) return "expected a frame number, then +BUTTON or -BUTTON";
-  std::string_view rest = line.substr(digits);
-  if (rest.empty() || !isBlank(rest.front())) return "expected a space after the frame number";
-  rest = trim(rest);
-  if (rest.empty() || (rest.front() != '+' && rest.front() != '-'))
-    return "expected +BUTTON or -BUTTON after the frame";
-  const std::string_view name = rest.substr(1);
+// The reason the entry cannot be read, empty when `change` holds it.
+std::string readChange(const script::FrameScriptLine& entry, PadChange& change) {
+  if (entry.words.size() != 1) return "expected one +BUTTON or -BUTTON after the frame";
+  const std::string_view word = entry.words.front();
+  if (word.front() != '+' && word.front() != '-') return "expected +BUTTON or -BUTTON after the frame";
+  const std::string_view name = word.substr(1);
   for (const ButtonName& button : kButtonNames) {
     if (button.name == name) {
-      change = {static_cast<uint32_t>(frame), button.bit, rest.front() == '+'};
+      change = {entry.frame, button.bit, word.front() == '+'};
       return {};
     }
   }
@@ -62,41 +39,23 @@ std::string readLine(std::string_view line, PadChange& change) {
 
 bool parsePadScript(std::string_view text, PadScript& script, std::string& error) {
   script.clear();
-  size_t lineNumber = 0;
-  while (!text.empty()) {
-    ++lineNumber;
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    line = trim(line.substr(0, line.find('#')));
-    if (line.empty()) continue;
-    PadChange change{};
-    std::string reason = readLine(line, change);
-    if (reason.empty() && !script.empty() && change.frame < script.back().frame) {
-      reason = "frame " + std::to_string(change.frame) + " comes before frame " + std::to_string(script.back().frame);
-    }
-    if (!reason.empty()) {
-      error = "line " + std::to_string(lineNumber) + ": " + reason;
-      script.clear();
-      return false;
-    }
-    script.push_back(change);
-  }
-  return true;
+  const bool read = script::readFrameScript(
+      text,
+      [&script](const script::FrameScriptLine& entry) {
+        PadChange change{};
+        std::string reason = readChange(entry, change);
+        if (reason.empty()) script.push_back(change);
+        return reason;
+      },
+      error);
+  if (!read) script.clear();
+  return read;
 }
 
 bool loadPadScript(const std::string& path, PadScript& script, std::string& error) {
   script.clear();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot read \"" + path + "\"";
-    return false;
-  }
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) {
-    error = "cannot read \"" + path + "\"";
-    return false;
-  }
+  std::string text;
+  if (!script::readScriptFile(path, text, error)) return false;
   if (parsePadScript(text, script, error)) return true;
   error = path + ": " + error;
   return false;

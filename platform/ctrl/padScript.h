@@ -1,11 +1,9 @@
 // A scripted controller for headless runs: a text of button changes by
 // frame, played into the controller so that a run repeats exactly.
 //
-// One change a line, `FRAME +BUTTON` (held down from that frame on) or
-// `FRAME -BUTTON` (let go from that frame on); FRAME is a whole number
-// counted from 0, the run's first frame, and never smaller than the frame
-// of the line before. `#` starts a comment that runs to the end of the
-// line; blank lines are ignored. Buttons: START SELECT UP RIGHT DOWN LEFT
+// In the frame script's text form (platform/script/frame_script.h), one
+// change a line: `FRAME +BUTTON` (held down from that frame on) or
+// `FRAME -BUTTON` (let go from that frame on). Buttons: START SELECT UP RIGHT DOWN LEFT
 // TRIANGLE CIRCLE CROSS SQUARE L R HOME HOLD.
 //   120 +CIRCLE
 //   122 -CIRCLE   # a two-frame press

@@ -25,6 +25,9 @@ TEST(CommandLineTest, ReadsTheHeadlessOptions) {
   EXPECT_TRUE(line.padScript.empty());
   ASSERT_TRUE(parse({"--pad", "circle.txt", "--frames", "3", "--headless"}, line, error)) << error;
   EXPECT_EQ(line.padScript, "circle.txt");
+  EXPECT_TRUE(line.dialogScript.empty());
+  ASSERT_TRUE(parse({"--headless", "--frames", "3", "--dialogs", "answers.txt"}, line, error)) << error;
+  EXPECT_EQ(line.dialogScript, "answers.txt");
   EXPECT_TRUE(line.wavPath.empty());
   ASSERT_TRUE(parse({"--headless", "--wav", "out.wav", "--frames", "3"}, line, error)) << error;
   EXPECT_EQ(line.wavPath, "out.wav");
@@ -53,6 +56,9 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
       {"--headless", "--frames", "2", "--pad"},      // no file
       {"--headless", "--frames", "2", "--pad", ""},  // an empty name
       {"--frames", "2", "--pad", "circle.txt"},      // only headless runs play scripts
+      {"--headless", "--frames", "2", "--dialogs"},      // no file
+      {"--headless", "--frames", "2", "--dialogs", ""},  // an empty name
+      {"--frames", "2", "--dialogs", "answers.txt"},     // a window's player answers
       {"--headless", "--frames", "2", "--wav"},      // no file
       {"--headless", "--frames", "2", "--wav", ""},  // an empty name
       {"--frames", "2", "--wav", "out.wav"},         // only headless runs write sound

@@ -97,6 +97,23 @@ TEST(FrameLoopTest, AnUnreadablePadScriptEndsTheRunBeforeTheScreenOpens) {
   std::remove(path.c_str());
 }
 
+TEST(FrameLoopTest, AnUnreadableDialogScriptEndsTheRunBeforeTheScreenOpens) {
+  const std::string path = ::testing::TempDir() + "frameLoop_dialogs.txt";
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fputs("10 message yes\n12 message later\n", file);
+  std::fclose(file);
+  CommandLine line;
+  line.headless = true;
+  line.frames = 20;
+  line.dialogScript = path;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runFrames(line), 2);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "koru2: dialog script " + path + ": line 2: \"later\" is no answer of message\n");
+  std::remove(path.c_str());
+}
+
 TEST(FrameLoopTest, WithoutARenderingContextNothingRunsAndTheRunFails) {
   CommandLine line;
   line.headless = true;

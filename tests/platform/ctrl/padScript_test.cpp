@@ -65,14 +65,14 @@ TEST(PadScriptTest, BadLinesAreNamedAndLeaveNoScript) {
       {"+CIRCLE", "line 1: expected a frame number"},
       {"# ok\n12 +circle", "line 2: unknown button \"circle\""},
       {"12 CIRCLE", "line 1: expected +BUTTON or -BUTTON"},
-      {"12+CIRCLE", "line 1: expected a space after the frame number"},
+      {"12+CIRCLE", "line 1: expected a frame number"},
       {"12 +", "line 1: unknown button \"\""},
-      {"12 +CIRCLE -CROSS", "line 1: unknown button \"CIRCLE -CROSS\""},
+      {"12 +CIRCLE -CROSS", "line 1: expected one +BUTTON or -BUTTON"},
       {"-1 +UP", "line 1: expected a frame number"},
       {"100000001 +UP", "line 1: frame number above 100000000"},
       {"99999999999999999999 +UP", "line 1: frame number above 100000000"},
       {"5 +UP\n\n4 -UP", "line 3: frame 4 comes before frame 5"},
-      {"12", "line 1: expected a space after the frame number"},
+      {"12", "line 1: expected words after the frame number"},
   };
   for (const auto& entry : cases) {
     PadScript script = {{1, PSP_CTRL_UP, true}};
