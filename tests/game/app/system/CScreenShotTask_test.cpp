@@ -129,7 +129,7 @@ TEST_F(ScreenShotTaskTest, TakeAnotherThenQuit) {
 
 TEST_F(ScreenShotTaskTest, DeleteDataBringsTheChoicesBackAndTheLastLineEnds) {
   // Another game's save, the only one on the stick: the delete run offers it.
-  const auto other = _devices->host("ms0/PSP/SAVEDATA/OTHER0000SAVE");
+  const std::filesystem::path other = _devices->host("ms0/PSP/SAVEDATA/OTHER0000SAVE");
   std::filesystem::create_directories(other);
   std::ofstream(other / "DATA.BIN") << "saved";
   StartScreenShot(_task, kNoticeWindow);
