@@ -67,8 +67,9 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
   line = CommandLine{};
   for (int i = 0; i < argc; ++i) {
     const std::string option = argv[i];
-    const bool takesValue = option == "--frames" || option == "--capture" || option == "--pad" || option == "--dialogs" || option == "--wav" ||
-                            option == "--disc" || option == "--ms" || option == "--play";
+    const bool takesValue = option == "--frames" || option == "--capture" || option == "--pad" ||
+                            option == "--dialogs" || option == "--wav" || option == "--disc" || option == "--ms" ||
+                            option == "--play";
     if (takesValue && i + 1 >= argc) {
       error = option + " needs a value";
       return false;

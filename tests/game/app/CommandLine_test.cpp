@@ -53,17 +53,17 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
       {"--headless", "--frames", "2", "--capture", "1,,2"},
       {"--headless", "--frames", "2", "--capture", "1,"},
       {"--window"},
-      {"--headless", "--frames", "2", "--pad"},      // no file
-      {"--headless", "--frames", "2", "--pad", ""},  // an empty name
-      {"--frames", "2", "--pad", "circle.txt"},      // only headless runs play scripts
+      {"--headless", "--frames", "2", "--pad"},          // no file
+      {"--headless", "--frames", "2", "--pad", ""},      // an empty name
+      {"--frames", "2", "--pad", "circle.txt"},          // only headless runs play scripts
       {"--headless", "--frames", "2", "--dialogs"},      // no file
       {"--headless", "--frames", "2", "--dialogs", ""},  // an empty name
       {"--frames", "2", "--dialogs", "answers.txt"},     // a window's player answers
-      {"--headless", "--frames", "2", "--wav"},      // no file
-      {"--headless", "--frames", "2", "--wav", ""},  // an empty name
-      {"--frames", "2", "--wav", "out.wav"},         // only headless runs write sound
-      {"--frames", "2", "--draw-captured-only"},     // a window shows every frame
-      {"--disc"},                                    // no folder
+      {"--headless", "--frames", "2", "--wav"},          // no file
+      {"--headless", "--frames", "2", "--wav", ""},      // an empty name
+      {"--frames", "2", "--wav", "out.wav"},             // only headless runs write sound
+      {"--frames", "2", "--draw-captured-only"},         // a window shows every frame
+      {"--disc"},                                        // no folder
       {"--disc", ""},
       {"--ms"},
       {"--ms", ""},

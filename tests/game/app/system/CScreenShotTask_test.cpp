@@ -136,7 +136,8 @@ TEST_F(ScreenShotTaskTest, DeleteDataBringsTheChoicesBackAndTheLastLineEnds) {
   ToChoice(CKruScreenShot::kChoiceDeleteData);
   Frame({kCircle});
   FramesUntilMenuStep(CKruScreenShot::kMenuDeleteRun);
-  EXPECT_EQ(ui::PackedFadeColor(ui::GetSpriteManager().GetFade()) >> 24, 255u) << "the screen is black while the utility runs";
+  EXPECT_EQ(ui::PackedFadeColor(ui::GetSpriteManager().GetFade()) >> 24, 255u)
+      << "the screen is black while the utility runs";
   FramesUntilMenuStep(CKruScreenShot::kMenuChoiceInput);
   EXPECT_FALSE(std::filesystem::exists(other));
   EXPECT_EQ(ui::PackedFadeColor(ui::GetSpriteManager().GetFade()) >> 24, 0u);
