@@ -4,9 +4,7 @@
 // of the same bytes from the same host file. Ends with the loader's time as
 // a ratio of read(2)'s.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "game/app/EngineStart.h"
 #include "game/app/files/CKruFile.h"
 #include "platform/io/devices.h"
+#include "tools/bench/hostRead.h"
 #include "tools/bench/ratioReporter.h"
 #include "tools/discgen/KruArchiveWriter.h"
 
@@ -79,16 +78,7 @@ void BM_HostRead(benchmark::State& state) {
   Installed& d = installed();
   std::vector<uint8_t> buffer(kContentBytes);
   for (auto _ : state) {
-    const int file = open(d.copy.c_str(), O_RDONLY);
-    lseek(file, d.offset, SEEK_SET);
-    int64_t done = 0;
-    while (done < kContentBytes) {
-      const ssize_t got = read(file, buffer.data() + done, kContentBytes - done);
-      if (got <= 0) break;
-      done += got;
-    }
-    close(file);
-    if (done != kContentBytes) state.SkipWithError("the read failed");
+    if (!readHostRange(d.copy, d.offset, buffer.data(), kContentBytes)) state.SkipWithError("the read failed");
     benchmark::DoNotOptimize(buffer.data());
   }
   state.SetBytesProcessed(state.iterations() * kContentBytes);

@@ -4,9 +4,7 @@
 // Ends with the kit's time as a ratio of read(2)'s (goal: 2.0 or less, half
 // its speed or more).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +13,7 @@
 
 #include "platform/io/devices.h"
 #include "platform/kit/cri_fs.h"
+#include "tools/bench/hostRead.h"
 #include "tools/bench/ratioReporter.h"
 #include "tools/discgen/KruArchiveWriter.h"
 
@@ -88,16 +87,7 @@ void BM_HostRead(benchmark::State& state) {
   Disc& d = disc();
   std::vector<uint8_t> buffer(kContentBytes);
   for (auto _ : state) {
-    const int file = open(d.archive.c_str(), O_RDONLY);
-    lseek(file, d.offset, SEEK_SET);
-    int64_t done = 0;
-    while (done < kContentBytes) {
-      const ssize_t got = read(file, buffer.data() + done, kContentBytes - done);
-      if (got <= 0) break;
-      done += got;
-    }
-    close(file);
-    if (done != kContentBytes) state.SkipWithError("the read failed");
+    if (!readHostRange(d.archive, d.offset, buffer.data(), kContentBytes)) state.SkipWithError("the read failed");
     benchmark::DoNotOptimize(buffer.data());
   }
   state.SetBytesProcessed(state.iterations() * kContentBytes);

@@ -17,6 +17,7 @@
 #include "game/app/sound/Mp3AudioRange.h"
 #include "game/app/sound/Mp3BeatIndex.h"
 #include "platform/mp3/mp3.h"
+#include "tests/game/edit/ChangeList.h"
 #include "tools/fuzz/seedFile.h"
 #include "tools/mp3gen/Mp3Fixture.h"
 
@@ -43,19 +44,8 @@ int writeSeeds(const char* folder) {
   return fuzzseed::writeFiles(kHarness, folder, seeds);
 }
 
-std::vector<int32_t> changeList(std::initializer_list<std::pair<int32_t, int32_t>> pairs) {
-  std::vector<int32_t> list(1200, -1);
-  int32_t i = 0;
-  for (const auto& [start, value] : pairs) {
-    list[i] = start;
-    list[600 + i] = value;
-    ++i;
-  }
-  return list;
-}
-
-const std::vector<int32_t> kTempos = changeList({{0, 180}, {2, 90}});
-const std::vector<int32_t> kSignatures = changeList({{0, 3}, {3, 1}});
+const std::vector<int32_t> kTempos = edit_test::ChangeList({{0, 180}, {2, 90}});
+const std::vector<int32_t> kSignatures = edit_test::ChangeList({{0, 3}, {3, 1}});
 
 int32_t readAt(void* context, int64_t offset, uint8_t* out, int32_t size) {
   const auto& bytes = *static_cast<const std::vector<uint8_t>*>(context);

@@ -135,15 +135,20 @@ int32_t CKruFile::WaitForBind(int32_t index) {
   }
 }
 
-int32_t CKruFile::BindDiscArchive(int32_t index) {
-  if (!_archives || index < 0 || index > 2) return 0;
+CKruFile::ArchiveRecord* CKruFile::NewBinder(int32_t index) {
   Unbind(index);
   ArchiveRecord& record = _archives[index];
-  if (criFsBinder_Create(&record.binder) != CRIERR_OK) {
-    if (record.binder) criFsBinder_Destroy(record.binder);
-    record.binder = nullptr;
-    return 0;
-  }
+  if (criFsBinder_Create(&record.binder) == CRIERR_OK) return &record;
+  if (record.binder) criFsBinder_Destroy(record.binder);
+  record.binder = nullptr;
+  return nullptr;
+}
+
+int32_t CKruFile::BindDiscArchive(int32_t index) {
+  if (!_archives || index < 0 || index > 2) return 0;
+  ArchiveRecord* created = NewBinder(index);
+  if (!created) return 0;
+  ArchiveRecord& record = *created;
   const int32_t discSize = AnalyseBindWorkSize(nullptr, record.path);
   const int32_t installedSize = GetInstalledBindWorkSize(index);
   if (discSize <= 0 || installedSize <= 0) {
@@ -191,12 +196,9 @@ void CKruFile::SetArchivePath(int32_t index, const char* path) {
 
 int32_t CKruFile::BindExtraArchive() {
   if (!_archives) return 0;
-  Unbind(3);
-  ArchiveRecord& record = _archives[3];
-  if (criFsBinder_Create(&record.binder) != CRIERR_OK) {
-    record.binder = nullptr;
-    return 0;
-  }
+  ArchiveRecord* created = NewBinder(3);
+  if (!created) return 0;
+  ArchiveRecord& record = *created;
   const int32_t size = AnalyseBindWorkSize(nullptr, record.path);
   record.work = size > 0 ? AllocGameMemory(size) : nullptr;
   record.workSize = size;

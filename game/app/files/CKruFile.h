@@ -185,6 +185,9 @@ class CKruFile : public CTovPspFile {
   // Reads the held request again, from archive 0 as now bound.
   void RestartHeldRead();
   void Unbind(int32_t index);
+  // Unbinds archive `index` and gives its record a new binder: the record,
+  // or null (and no binder) when the kit cannot make one.
+  ArchiveRecord* NewBinder(int32_t index);
   // Polls a bind every 10 ms, running the kit's server before each sleep:
   // 1 when bound, else 0 (the index is unbound).
   int32_t WaitForBind(int32_t index);

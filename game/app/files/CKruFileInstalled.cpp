@@ -39,13 +39,9 @@ bool CKruFile::IsInstalledDataReadable() const {
 
 int32_t CKruFile::BindInstalledArchive(int32_t index) {
   if (!_archives || index < 0 || index > 2) return 0;
-  Unbind(index);
-  ArchiveRecord& record = _archives[index];
-  if (criFsBinder_Create(&record.binder) != CRIERR_OK) {
-    if (record.binder) criFsBinder_Destroy(record.binder);
-    record.binder = nullptr;
-    return 0;
-  }
+  ArchiveRecord* created = NewBinder(index);
+  if (!created) return 0;
+  ArchiveRecord& record = *created;
   const int32_t size = GetInstalledBindWorkSize(index);
   if (size <= 0 || !ReserveWork(record, size) ||
       criFsBinder_BindCpkInFile(record.binder, nullptr, kInstalledFile, nullptr, record.path, record.work, size,

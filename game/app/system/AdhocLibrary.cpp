@@ -68,6 +68,16 @@ bool ReadControlState(int32_t& state) {
   return true;
 }
 
+// Asks the control service to leave the group: disconnecting from then on,
+// or the failure reported.
+void StartDisconnect(tagAdhocLibrary& lib) {
+  const int result = sceNetAdhocctlDisconnect();
+  if (result < 0)
+    AdhocReportError(result);
+  else
+    lib.state = kAdhocDisconnecting;
+}
+
 }  // namespace
 
 tagAdhocLibrary& AdhocGetLibrary() {
@@ -230,11 +240,7 @@ void AdhocStep() {
           lib.state = kAdhocConfiguring;
         }
       } else if (command.command == kAdhocCommandDisconnect) {
-        const int result = sceNetAdhocctlDisconnect();
-        if (result < 0)
-          AdhocReportError(result);
-        else
-          lib.state = kAdhocDisconnecting;
+        StartDisconnect(lib);
       }
       break;
     }
@@ -246,12 +252,7 @@ void AdhocStep() {
     }
     case kAdhocConnected: {
       if (lib.commandCount == 0) break;
-      if (PopCommand(lib).command != kAdhocCommandDisconnect) break;
-      const int result = sceNetAdhocctlDisconnect();
-      if (result < 0)
-        AdhocReportError(result);
-      else
-        lib.state = kAdhocDisconnecting;
+      if (PopCommand(lib).command == kAdhocCommandDisconnect) StartDisconnect(lib);
       break;
     }
     case kAdhocDisconnecting: {

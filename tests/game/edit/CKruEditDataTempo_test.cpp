@@ -3,31 +3,20 @@
 #include <vector>
 
 #include "game/edit/CKruEditData.h"
+#include "tests/game/edit/ChangeList.h"
 
 namespace {
 
-// A change list from {start measure, value} pairs, -1 after them.
-std::vector<int32_t> ChangeList(std::initializer_list<std::pair<int32_t, int32_t>> pairs) {
-  std::vector<int32_t> list(1200, -1);
-  int32_t i = 0;
-  for (const auto& [start, value] : pairs) {
-    list[i] = start;
-    list[600 + i] = value;
-    ++i;
-  }
-  return list;
-}
-
 TEST(CKruEditDataChangeValueAt, AnswersTheValueInEffectAtEachMeasure) {
-  const std::vector<int32_t> tempos = ChangeList({{0, 120}, {3, 90}, {8, 150}});
+  const std::vector<int32_t> tempos = edit_test::ChangeList({{0, 120}, {3, 90}, {8, 150}});
   const struct {
     int32_t measure;
     int32_t value;
   } cases[] = {{0, 120}, {2, 120}, {3, 90}, {7, 90}, {8, 150}, {599, 150}, {-1, 0}};
   for (const auto& c : cases) EXPECT_EQ(CKruEditData::ChangeValueAt(tempos.data(), c.measure), c.value) << c.measure;
   // An empty list, and one whose first change comes later.
-  EXPECT_EQ(CKruEditData::ChangeValueAt(ChangeList({}).data(), 5), 0);
-  EXPECT_EQ(CKruEditData::ChangeValueAt(ChangeList({{4, 60}}).data(), 3), 0);
+  EXPECT_EQ(CKruEditData::ChangeValueAt(edit_test::ChangeList({}).data(), 5), 0);
+  EXPECT_EQ(CKruEditData::ChangeValueAt(edit_test::ChangeList({{4, 60}}).data(), 3), 0);
   // A full list of 600 changes, each measure its own.
   std::vector<int32_t> full(1200);
   for (int32_t i = 0; i < 600; ++i) {

@@ -20,8 +20,8 @@
 #include "platform/utility/msg_dialog.h"
 #include "platform/utility/savedata.h"
 #include "platform/wlan/wlan.h"
+#include "tests/game/ui/DiscTextTables.h"
 #include "tests/platform/io/device_sandbox.h"
-#include "tools/discgen/KruTextTables.h"
 
 namespace save_test {
 
@@ -38,13 +38,7 @@ class SaveUtilityTest : public ::testing::Test {
     GetGameData().Reset();
     CKruSystemSave::SetCurrentSlot(-1);
     // The dialogs' game texts reach the platform through the disc's tables.
-    static std::string tableG, tableU;
-    if (tableG.empty()) {
-      std::string message;
-      ASSERT_TRUE(koru2::discgen::WriteGameTextTables(tableG, tableU, message)) << message;
-    }
-    ui::SetGameTextTables(reinterpret_cast<const uint8_t*>(tableG.data()),
-                          reinterpret_cast<const uint8_t*>(tableU.data()));
+    ui_test::RegisterDiscTextTables();
   }
   void TearDown() override {
     ui::SetGameTextTables(nullptr, nullptr);

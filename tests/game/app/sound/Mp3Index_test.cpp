@@ -5,20 +5,10 @@
 #include "game/app/sound/HalfBeatTable.h"
 #include "game/app/sound/Mp3AudioRange.h"
 #include "game/app/sound/Mp3BeatIndex.h"
+#include "tests/game/edit/ChangeList.h"
 #include "tools/mp3gen/Mp3Fixture.h"
 
 namespace {
-
-std::vector<int32_t> ChangeList(std::initializer_list<std::pair<int32_t, int32_t>> pairs) {
-  std::vector<int32_t> list(1200, -1);
-  int32_t i = 0;
-  for (const auto& [start, value] : pairs) {
-    list[i] = start;
-    list[600 + i] = value;
-    ++i;
-  }
-  return list;
-}
 
 TEST(Mp3AudioRange, SkipsTagsAndRefusesRangesOutsideTheFile) {
   const uint8_t id3[10] = {'I', 'D', '3', 3, 0, 0, 0x00, 0x00, 0x02, 0x01};
@@ -56,8 +46,8 @@ TEST(Mp3AudioRange, SkipsTagsAndRefusesRangesOutsideTheFile) {
 // throughout.
 class TwoTempos : public ::testing::Test {
  protected:
-  std::vector<int32_t> _tempos = ChangeList({{0, 120}, {2, 60}});
-  std::vector<int32_t> _signatures = ChangeList({{0, 3}});
+  std::vector<int32_t> _tempos = edit_test::ChangeList({{0, 120}, {2, 60}});
+  std::vector<int32_t> _signatures = edit_test::ChangeList({{0, 3}});
 };
 
 TEST_F(TwoTempos, HalfBeatTableAddsEachMeasuresStep) {
@@ -78,8 +68,8 @@ TEST_F(TwoTempos, HalfBeatTableAddsEachMeasuresStep) {
 TEST_F(TwoTempos, HalfBeatTableFollowsTimeSignatureChanges) {
   static float table[kHalfBeatCount];
   // 2/4 from measure 1: 4 half-beats, so measure 2 starts at half-beat 12.
-  const std::vector<int32_t> signatures = ChangeList({{0, 3}, {1, 1}});
-  const std::vector<int32_t> tempos = ChangeList({{0, 120}, {2, 60}});
+  const std::vector<int32_t> signatures = edit_test::ChangeList({{0, 3}, {1, 1}});
+  const std::vector<int32_t> tempos = edit_test::ChangeList({{0, 120}, {2, 60}});
   BuildHalfBeatTable(tempos.data(), signatures.data(), table);
   EXPECT_EQ(table[11], 2.75f);
   EXPECT_EQ(table[12], 3.25f);

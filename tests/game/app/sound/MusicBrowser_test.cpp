@@ -14,30 +14,18 @@
 #include "game/app/sound/CSoundManager.h"
 #include "game/app/sound/Mp3Player.h"
 #include "game/ui/GameTextTables.h"
+#include "tests/game/ui/DiscTextTables.h"
 #include "tests/platform/io/device_sandbox.h"
-#include "tools/discgen/KruTextTables.h"
 #include "tools/mp3gen/Mp3Fixture.h"
 
 namespace {
-
-// The generated disc's conversion tables: names reach the caller as game
-// text through them.
-void RegisterDiscTextTables() {
-  static std::string tableG, tableU;
-  if (tableG.empty()) {
-    std::string message;
-    ASSERT_TRUE(koru2::discgen::WriteGameTextTables(tableG, tableU, message)) << message;
-  }
-  ui::SetGameTextTables(reinterpret_cast<const uint8_t*>(tableG.data()),
-                        reinterpret_cast<const uint8_t*>(tableU.data()));
-}
 
 class MusicBrowserTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(startEngineCore()); }
   void SetUp() override {
     ASSERT_EQ(InitFileLocks(), 0);
-    RegisterDiscTextTables();
+    ui_test::RegisterDiscTextTables();
     _sound = std::make_unique<CSoundManager>();
     _browser = std::make_unique<MusicBrowser>(_sound.get());
   }

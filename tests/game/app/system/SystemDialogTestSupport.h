@@ -7,22 +7,11 @@
 
 #include "game/app/system/CSysDialogState.h"
 #include "game/app/system/UpdateSystemDialogs.h"
-#include "game/ui/GameTextTables.h"
-#include "tools/discgen/KruTextTables.h"
+#include "tests/game/ui/DiscTextTables.h"
 
 namespace system_test {
 
-// The generated disc's text conversion tables, registered for a test: game
-// texts of dialogs reach the platform as UTF-8 through them.
-inline void RegisterDiscTextTables() {
-  static std::string tableG, tableU;
-  if (tableG.empty()) {
-    std::string message;
-    ASSERT_TRUE(koru2::discgen::WriteGameTextTables(tableG, tableU, message)) << message;
-  }
-  ui::SetGameTextTables(reinterpret_cast<const uint8_t*>(tableG.data()),
-                        reinterpret_cast<const uint8_t*>(tableU.data()));
-}
+using ui_test::RegisterDiscTextTables;
 
 // One frame as the application makes it: the caller's poll in the update,
 // the kind from the running flags, the platform step after the drawing.
