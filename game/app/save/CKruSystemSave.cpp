@@ -15,8 +15,6 @@ constexpr int32_t kSystemImages[3] = {59, 60, 61};
 // Hours, minutes and seconds, each followed by its unit.
 constexpr char kPlayTimeFormat[] = "%3dh%2dm%2ds";
 
-int32_t gCurrentSlot = -1;
-
 }  // namespace
 
 CKruSystemSave::CKruSystemSave() {
@@ -24,13 +22,13 @@ CKruSystemSave::CKruSystemSave() {
   _parentalLevel = kSaveParentalLevel;
 }
 
-int32_t CKruSystemSave::GetCurrentSlot() { return gCurrentSlot; }
+int32_t CKruSystemSave::GetCurrentSlot() { return GetGameData().saveSelector; }
 
-void CKruSystemSave::SetCurrentSlot(int32_t slot) { gCurrentSlot = slot; }
+void CKruSystemSave::SetCurrentSlot(int32_t slot) { GetGameData().saveSelector = slot; }
 
 void CKruSystemSave::OnSucceeded() {
   CTovPspSave::OnSucceeded();
-  gCurrentSlot = _slot;
+  SetCurrentSlot(_slot);
 }
 
 void CKruSystemSave::OnFinished() {

@@ -13,7 +13,8 @@ class CKruSystemSave : public CTovPspSave {
   int32_t GetRetryFlag() const { return _retry; }
   void SetRetryFlag(int32_t value) { _retry = value; }
 
-  // The slot of the system save last loaded or written (-1: none yet).
+  // The slot of the system save last loaded or written (-1: none yet), kept
+  // as the game data's save selector.
   static int32_t GetCurrentSlot();
   static void SetCurrentSlot(int32_t slot);
 
