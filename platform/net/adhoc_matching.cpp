@@ -28,6 +28,11 @@ struct Peer {
   // The last block received, so that a repeat is confirmed but not handed on.
   bool received = false;
   uint32_t receivedSequence = 0;
+  // While asked: the join's option data, sent again until answered (a
+  // join that reaches a peer before it has heard this one's hello is
+  // dropped there).
+  std::vector<uint8_t> joinOption;
+  LinkClock::time_point nextJoin;
 };
 
 struct Context {
@@ -146,7 +151,8 @@ void receiveFor(Context& c, int id, const WireMessage& message, uint64_t from, s
         addEvent(events, c, id, PSP_ADHOC_MATCHING_EVENT_HELLO, from, payload, size);
       break;
     case WireKind::kJoin:
-      if (peer.relation == Relation::kPaired || peer.relation == Relation::kAccepted) break;
+      // A join sent again is the same request.
+      if (peer.relation != Relation::kKnown && peer.relation != Relation::kAsked) break;
       peer.relation = Relation::kWasAsked;
       addEvent(events, c, id, PSP_ADHOC_MATCHING_EVENT_REQUEST, from, payload, size);
       break;
@@ -221,6 +227,10 @@ void tickContext(Context& c, int id, LinkClock::time_point now, std::vector<Even
       addEvent(events, c, id, PSP_ADHOC_MATCHING_EVENT_TIMEOUT, it->first);
       it = c.peers.erase(it);
       continue;
+    }
+    if (peer.relation == Relation::kAsked && now >= peer.nextJoin) {
+      peer.nextJoin = now + linkInterval(c.retransmitInterval);
+      sendTo(c, WireKind::kJoin, it->first, peer.joinOption.data(), peer.joinOption.size());
     }
     if (peer.sending && now >= peer.nextRetry) {
       if (++peer.retries > c.initCount) {
@@ -398,6 +408,8 @@ int sceNetAdhocMatchingSelectTarget(int id, unsigned char* address, int optionLe
       return SCE_NET_ADHOC_MATCHING_ERROR_EXCEED_MAXNUM;
     }
     peer.relation = net::Relation::kAsked;
+    peer.joinOption.assign(bytes, bytes + optionLength);
+    peer.nextJoin = net::LinkClock::now() + net::linkInterval(c->retransmitInterval);
     net::sendTo(*c, net::WireKind::kJoin, key, bytes, static_cast<size_t>(optionLength));
     return 0;
   }

@@ -135,7 +135,7 @@ int32_t CKruFile::WaitForBind(int32_t index) {
   }
 }
 
-CKruFile::ArchiveRecord* CKruFile::NewBinder(int32_t index) {
+ArchiveRecord* CKruFile::NewBinder(int32_t index) {
   Unbind(index);
   ArchiveRecord& record = _archives[index];
   if (criFsBinder_Create(&record.binder) == CRIERR_OK) return &record;

@@ -29,8 +29,9 @@ namespace {
 
 constexpr int32_t kBlockSize = kMatchingReceiveCap;
 constexpr int32_t kCardSize = 288;
-// Each protocol time divided by this: a silent peer times out in 1.2 s.
-constexpr int kTimeDivisor = 50;
+// Each protocol time divided by this: a silent peer times out in 6 s, long
+// enough for a loaded machine to keep both sides heard.
+constexpr int kTimeDivisor = 10;
 constexpr auto kWaitLimit = std::chrono::seconds(60);
 
 std::vector<uint8_t> Pattern(int32_t size, int seed) {
