@@ -107,6 +107,18 @@ void StartRun(Work& work, int32_t operation, void* data) {
 // the player is asked.
 int32_t Restart(Work& work) { return ++work.restarts > kAutoSaveRestartLimit ? kStepRetry : kStepLoad; }
 
+// One frame of the running save: true once it has finished with a result
+// that is not retried (with `recordResult`, its success becomes the
+// sequence's result); after a retryable one the step is the restart's.
+bool RunFinished(Sequence& s, bool recordResult) {
+  CKruSystemSave& save = *s.work->save;
+  if (!save.Update()) return false;
+  if (recordResult) s.result = save.IsSucceeded();
+  if (!save.GetRetryFlag()) return true;
+  s.step = Restart(*s.work);
+  return false;
+}
+
 template <size_t N>
 void ShowLines(CKruDialog& dialog, int32_t buttons, const char* const (&lines)[N]) {
   dialog.Configure(buttons);
@@ -159,12 +171,7 @@ int32_t AutoSave() {
       s.step = kStepLoading;
       return 0;
     case kStepLoading:
-      if (!work->save->Update()) return 0;
-      s.result = work->save->IsSucceeded();
-      if (work->save->GetRetryFlag()) {
-        s.step = Restart(*work);
-        return 0;
-      }
+      if (!RunFinished(s, true)) return 0;
       switch (work->save->GetResultClass()) {
         case CTovPspSave::kClassOk:
           s.step = kStepLoaded;
@@ -232,11 +239,7 @@ int32_t AutoSave() {
       s.step = kStepSizing;
       return 0;
     case kStepSizing:
-      if (!work->save->Update()) return 0;
-      if (work->save->GetRetryFlag()) {
-        s.step = Restart(*work);
-        return 0;
-      }
+      if (!RunFinished(s, false)) return 0;
       switch (work->save->GetResultClass()) {
         case CTovPspSave::kClassOk:
           s.step = kStepSized;
@@ -274,12 +277,7 @@ int32_t AutoSave() {
       s.step = kStepWriting;
       return 0;
     case kStepWriting:
-      if (!work->save->Update()) return 0;
-      s.result = work->save->IsSucceeded();
-      if (work->save->GetRetryFlag()) {
-        s.step = Restart(*work);
-        return 0;
-      }
+      if (!RunFinished(s, true)) return 0;
       switch (work->save->GetResultClass()) {
         case CTovPspSave::kClassProtected:
           s.step = kStepProtected;

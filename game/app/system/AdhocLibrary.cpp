@@ -126,11 +126,7 @@ void AdhocTerm() {
     sceKernelDeleteMbx(lib.mailboxId);
     lib.mailboxId = -1;
   }
-  CMutex* lock = lib.lock;
-  lib.lock = nullptr;
-  lock->Unlock();
-  lock->Delete();
-  lock->Release();
+  CMutex::Destroy(lib.lock);
 }
 
 void AdhocHandler(int event, int error, void*) {

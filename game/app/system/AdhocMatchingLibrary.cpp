@@ -86,11 +86,7 @@ void MatchingTerm() {
     sceKernelDeleteMbx(lib.mailboxId);
     lib.mailboxId = -1;
   }
-  CMutex* lock = lib.lock;
-  lib.lock = nullptr;
-  lock->Unlock();
-  lock->Delete();
-  lock->Release();
+  CMutex::Destroy(lib.lock);
 }
 
 void MatchingHandler(int, int event, unsigned char* address, int length, void* option) {

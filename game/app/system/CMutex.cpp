@@ -30,3 +30,11 @@ void CMutex::Delete() {
   sceKernelDeleteLwMutex(_work);
   _work = nullptr;
 }
+
+void CMutex::Destroy(CMutex*& slot) {
+  CMutex* lock = slot;
+  slot = nullptr;
+  lock->Unlock();
+  lock->Delete();
+  lock->Release();
+}

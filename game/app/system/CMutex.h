@@ -19,6 +19,9 @@ class CMutex : public CBaseObject {
   // Deletes the lightweight mutex; nothing when deleted already.
   void Delete();
   bool IsDeleted() const { return _work == nullptr; }
+  // A library's end: takes `lock` (held once by the caller) out of `slot`,
+  // unlocks, deletes and releases it.
+  static void Destroy(CMutex*& slot);
 
  private:
   SceLwMutexWorkarea _area{};
