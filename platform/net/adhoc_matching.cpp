@@ -128,6 +128,18 @@ Context* findContext(Matching& m, int id) {
   return it == m.contexts.end() ? nullptr : it->second.get();
 }
 
+// The running context `id` and its known peer at `address` (matching lock
+// held): 0, or the error that refuses the call.
+int findTarget(Matching& m, int id, const unsigned char* address, Context*& context, Peer*& peer) {
+  context = findContext(m, id);
+  if (!context) return SCE_NET_ADHOC_MATCHING_ERROR_INVALID_ID;
+  if (!context->running) return SCE_NET_ADHOC_MATCHING_ERROR_NOT_RUNNING;
+  auto it = context->peers.find(addressKey(address));
+  if (it == context->peers.end()) return SCE_NET_ADHOC_MATCHING_ERROR_UNKNOWN_TARGET;
+  peer = &it->second;
+  return 0;
+}
+
 int pairedCount(const Context& c) {
   int count = 0;
   for (const auto& entry : c.peers) count += entry.second.relation == Relation::kPaired;
@@ -395,14 +407,12 @@ int sceNetAdhocMatchingSelectTarget(int id, unsigned char* address, int optionLe
   if (!net::validOption(optionLength, option)) return SCE_NET_ADHOC_MATCHING_ERROR_INVALID_OPTLEN;
   auto& m = net::matching();
   std::lock_guard<std::mutex> lock(m.mutex);
-  net::Context* c = net::findContext(m, id);
-  if (!c) return SCE_NET_ADHOC_MATCHING_ERROR_INVALID_ID;
-  if (!c->running) return SCE_NET_ADHOC_MATCHING_ERROR_NOT_RUNNING;
+  net::Context* c = nullptr;
+  net::Peer* target = nullptr;
+  if (const int refused = net::findTarget(m, id, address, c, target)) return refused;
   const uint64_t key = net::addressKey(address);
-  auto it = c->peers.find(key);
-  if (it == c->peers.end()) return SCE_NET_ADHOC_MATCHING_ERROR_UNKNOWN_TARGET;
   const auto* bytes = static_cast<const uint8_t*>(option);
-  net::Peer& peer = it->second;
+  net::Peer& peer = *target;
   if (peer.relation == net::Relation::kKnown) {
     if (net::pairedCount(*c) + 1 >= c->maxPeers && c->mode != PSP_ADHOC_MATCHING_MODE_CLIENT) {
       return SCE_NET_ADHOC_MATCHING_ERROR_EXCEED_MAXNUM;
@@ -426,16 +436,14 @@ int sceNetAdhocMatchingCancelTargetWithOpt(int id, unsigned char* address, int o
   if (!net::validOption(optionLength, option)) return SCE_NET_ADHOC_MATCHING_ERROR_INVALID_OPTLEN;
   auto& m = net::matching();
   std::lock_guard<std::mutex> lock(m.mutex);
-  net::Context* c = net::findContext(m, id);
-  if (!c) return SCE_NET_ADHOC_MATCHING_ERROR_INVALID_ID;
-  if (!c->running) return SCE_NET_ADHOC_MATCHING_ERROR_NOT_RUNNING;
-  const uint64_t key = net::addressKey(address);
-  auto it = c->peers.find(key);
-  if (it == c->peers.end()) return SCE_NET_ADHOC_MATCHING_ERROR_UNKNOWN_TARGET;
-  if (it->second.relation == net::Relation::kKnown) return 0;
-  it->second.relation = net::Relation::kKnown;
-  it->second.sending = false;
-  net::sendTo(*c, net::WireKind::kCancel, key, static_cast<const uint8_t*>(option), static_cast<size_t>(optionLength));
+  net::Context* c = nullptr;
+  net::Peer* peer = nullptr;
+  if (const int refused = net::findTarget(m, id, address, c, peer)) return refused;
+  if (peer->relation == net::Relation::kKnown) return 0;
+  peer->relation = net::Relation::kKnown;
+  peer->sending = false;
+  net::sendTo(*c, net::WireKind::kCancel, net::addressKey(address), static_cast<const uint8_t*>(option),
+              static_cast<size_t>(optionLength));
   return 0;
 }
 
