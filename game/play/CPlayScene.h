@@ -616,6 +616,15 @@ class CPlayScene {
   // else 0.
   int32_t RunAutoSave();
   int32_t autoSaveStep_ = 0;
+
+  // --- The result menu's help-item window (CPlaySceneHelpWindow.cpp) ----------
+  // Opens the window for choice 0; a refused window is remembered so that
+  // state 28 goes straight back to the menu.
+  void OpenHelpWindow();
+  // State 28: the window, its guide and the chosen item's description;
+  // CROSS closes it.
+  void RunHelpWindow();
+  uint8_t helpWindowOpened_ = 0;
 };
 
 // The time (s) of the script's stop: the TIME parameter before the first

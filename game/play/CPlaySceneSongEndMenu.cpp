@@ -3,7 +3,6 @@
 #include "engine/gfx/context/igVisualContext.h"
 #include "engine/math/igVec4f.h"
 #include "game/app/CGameData.h"
-#include "game/app/CPadState.h"
 #include "game/app/MainWindow.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
@@ -18,8 +17,6 @@ namespace play {
 namespace {
 
 constexpr int32_t kHelpWindow = Window::CWindowHelp::kWindowId;
-constexpr int32_t kDescriptionRect = 1;
-constexpr float kDescriptionDepth = 1.0f;
 constexpr int32_t kFinalSong = 46;
 constexpr float kShortFade = 0.25f;
 constexpr float kLongFade = 1.0f;
@@ -31,7 +28,6 @@ int32_t CPlayScene::RunResultMenu(int64_t now, float frameTime) {
   CGameData& game = GetGameData();
   const bool editPlay = game.GetPlayType() >= kPlayEditTest;
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
-  const CPadState* pad = GetPadState();
   switch (resultState_) {
     case kEndMenu: {
       if (hud_ == nullptr) return 0;
@@ -43,8 +39,7 @@ int32_t CPlayScene::RunResultMenu(int64_t now, float frameTime) {
       FadeToWhite(leaving ? kLongFade : kShortFade);
       endDuration_ = leaving ? kLongWait : kShortFade;
       if (!editPlay && choice == kChoiceCondition) {
-        if (helpWindow_ == nullptr) helpWindow_ = new Window::CWindowHelp();
-        helpWindow_->OpenWithCounts(0);
+        OpenHelpWindow();
       } else if (!editPlay) {
         ForgetNotices();
       }
@@ -78,6 +73,7 @@ int32_t CPlayScene::RunResultMenu(int64_t now, float frameTime) {
         if (condition_.active != 0 && songId_ != kFinalSong) {
           CKruSaveData& save = game.GetSaveData();
           save.UseConditionStock(condition_.kind);
+          // The condition-use counter, capped at 999.
           save.AddPlayCounter(1);
           if (hud_ != nullptr) hud_->CreateConditionMarkers(condition_.kind, condition_.usesLeft);
         } else {
@@ -95,26 +91,12 @@ int32_t CPlayScene::RunResultMenu(int64_t now, float frameTime) {
       return 0;
     }
     case kEndHelpOpen:
-      if (sprites.IsFading() != 0) return 0;
-      ui::CUiContext::ShowWindow(kHelpWindow);
-      if (hud_ != nullptr) hud_->ShowButtonGuide();
-      // The selected item's description lines come with the help-item
-      // window's texts; the panel behind them is here.
-      ui::CUiContext::FillRect(kDescriptionRect, 0, 0, 0, 128, 260.0f, 85.0f, 155.0f, 65.0f, kDescriptionDepth);
-      if (ui::CUiContext::IsWindowAnimating(kHelpWindow)) return 0;
-      if (helpWindow_ != nullptr) helpWindow_->Update();
-      SetPlayCondition(game.GetPlayCondition());
-      if (pad != nullptr && pad->IsPressed(kPadCross)) {
-        ui::CUiContext::HideWindow(kHelpWindow);
-        ui::CUiContext::RemoveRect(kDescriptionRect);
-        if (hud_ != nullptr) hud_->HideButtonGuide();
-        FadeToWhite(kShortFade);
-        resultState_ = kEndHelpClosing;
-      }
+      RunHelpWindow();
       return 0;
     case kEndHelpClosing:
       if (ui::CUiContext::IsWindowAnimating(kHelpWindow)) return 0;
-      ui::CUiContext::DeleteWindow(kHelpWindow);
+      if (helpWindow_ != nullptr) helpWindow_->Close();
+      helpWindowOpened_ = 0;
       resultState_ = kEndHelpFadeIn;
       return 0;
     case kEndHelpFadeIn:
