@@ -95,9 +95,19 @@ TEST_F(MusicWindowTest, TheMp3ColumnListsFoldersAndFilesWithTheirIconsAndLabels)
   Put("MUSIC/Folder/in.mp3", Tone());
   Put("MUSIC/song.mp3", Tone());
   Put("MUSIC/" + longName + ".mp3", Tone());
+  // One byte and 25 two-byte characters: 51 bytes, cut to 49.
+  std::string wide = "w";
+  for (int32_t i = 0; i < 25; ++i) wide += "\xe3\x81\x82";
+  Put("MUSIC/" + wide + ".mp3", Tone());
   CWindowMusic window;
   ASSERT_NO_FATAL_FAILURE(OpenOnMp3Column(window));
-  ASSERT_EQ(window.GetMp3EntryCount(), 3);
+  ASSERT_EQ(window.GetMp3EntryCount(), 4);
+  int32_t wideRow = -1;
+  for (int32_t r = 0; r < List(1)->GetCount(); ++r) {
+    if (List(1)->GetItem(r)->text[0] == 'w') wideRow = r;
+  }
+  ASSERT_GE(wideRow, 0);
+  EXPECT_EQ(std::strlen(List(1)->GetItem(wideRow)->text), 49u) << "a two-byte character is never split";
   const int32_t folder = RowOf("Folder");
   const int32_t file = RowOf("song");
   const int32_t cut = RowOf(longName.substr(0, 50).c_str());
