@@ -159,6 +159,29 @@ TEST_F(MusicSelectorTest, AStreamErrorShowsTheDialogAndReopensTheList) {
   EXPECT_EQ(List(0)->GetCount(), Window::CWindowMusic::kSongCount);
 }
 
+// A track played straight by its id needs no list; a missing one fails.
+TEST_F(MusicSelectorTest, PlayExtraSongLoadsTheTrackDirectly) {
+  PutTrack(4, "DIRECT");
+  CMusicSelector::ExtraSongInfo info{};
+  EXPECT_EQ(selector.GetExtraSongInfo(info, 0), 0) << "no track list";
+  int32_t result = 0;
+  for (int32_t frame = 0; frame < 3000 && result == 0; ++frame) {
+    result = selector.PlayExtraSong(60);
+    Frame();
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(selector.IsPreviewPlaying(), 1);
+  EXPECT_NE(GetSoundManager().IsBgmKindPlaying(1), 0);
+  selector.StopPreview();
+  result = 0;
+  for (int32_t frame = 0; frame < 3000 && result == 0; ++frame) {
+    result = selector.PlayExtraSong(61);
+    Frame();
+  }
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(selector.IsPreviewPlaying(), 0);
+}
+
 TEST_F(MusicSelectorTest, NoTrackShowsTheMessageUntilCircle) {
   ASSERT_NO_FATAL_FAILURE(OpenList(CMusicSelector::kModeSong));
   Frame({kPadL});
