@@ -61,6 +61,7 @@ case $harness in
   mp3_fuzz)             seed_variable=MP3_FUZZ_WRITE_SEEDS      regressions=game/app/sound/mp3_fuzz_regressions ;;
   save_load_fuzz)       seed_variable=SAVE_LOAD_FUZZ_WRITE_SEEDS regressions=game/app/save/save_load_fuzz_regressions ;;
   adhoc_fuzz)           seed_variable=ADHOC_FUZZ_WRITE_SEEDS    regressions=game/app/system/adhoc_fuzz_regressions ;;
+  dlc_package_fuzz)     seed_variable=DLC_PACKAGE_FUZZ_WRITE_SEEDS regressions=game/app/dlc_package_fuzz_regressions ;;
   *) echo "fuzz.sh: unknown harness $harness" >&2; exit 2 ;;
 esac
 regressions="$root/tests/$regressions"
