@@ -282,7 +282,7 @@ void CStaffRollScene::Draw() {
     if (e.kind == kEntryTextHold || e.kind == kEntryText) {
       ScreenPrintSetColor(e.colour[0], e.colour[1], e.colour[2], 1.0f);
       ScreenPrintSetScale(e.scale, e.scale);
-      ScreenPrintf(static_cast<int32_t>(e.shown.x), static_cast<int32_t>(e.shown.y), "%s", e.text);
+      ScreenPrintf(StaffPixel(e.shown.x), StaffPixel(e.shown.y), "%s", e.text);
     } else if (HasPicture(e)) {
       // The credit pictures are anchored at their top left.
       float x = e.shown.x;

@@ -90,7 +90,7 @@ void CStaffRollScene::DrawTextDebris() {
   for (const StaffTextDebris& piece : textDebris) {
     if (!piece.active) continue;
     ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f - piece.age);
-    ScreenPrintf(static_cast<int32_t>(piece.x), static_cast<int32_t>(piece.y), "%s", piece.text);
+    ScreenPrintf(StaffPixel(piece.x), StaffPixel(piece.y), "%s", piece.text);
   }
 }
 

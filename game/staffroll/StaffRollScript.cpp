@@ -58,7 +58,7 @@ class ScriptReader {
 };
 
 float RowY(int32_t row, float height, ui::IRandomSource& random) {
-  if (row < 0) return static_cast<float>(ui::RandomRange(random, 0, static_cast<int32_t>(kRandomRowLimit - height)));
+  if (row < 0) return static_cast<float>(ui::RandomRange(random, 0, StaffPixel(kRandomRowLimit - height)));
   if (row < 10) return static_cast<float>(row) * (kStaffGlyphHeight + kRowGap) + kFirstRowY;
   return static_cast<float>(row - 10) * kStaffGlyphHeight + kFirstRowY;
 }
@@ -135,6 +135,12 @@ void ResetStaffEntry(tagStaffEntry& entry) {
 
 float StaffTextWidth(const char* text, float scale) {
   return scale * (static_cast<float>(std::strlen(text)) * kStaffGlyphWidth * 0.5f);
+}
+
+int32_t StaffPixel(float value) {
+  constexpr float kLimit = 1000000.0f;
+  if (!(value == value)) return 0;
+  return static_cast<int32_t>(value < -kLimit ? -kLimit : value > kLimit ? kLimit : value);
 }
 
 int32_t StaffScriptCapacity(const uint8_t* data, size_t size) {

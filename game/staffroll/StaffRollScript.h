@@ -98,4 +98,9 @@ int32_t ParseStaffRollScript(const uint8_t* data, size_t size, const StaffPictur
 // Text width in pixels at `scale`: bytes x half a glyph.
 float StaffTextWidth(const char* text, float scale);
 
+// A position in whole pixels: a script's scales and speeds can put an entry
+// anywhere, so the value is clamped to +-1,000,000 (NaN gives 0) before it
+// becomes an integer.
+int32_t StaffPixel(float value);
+
 }  // namespace staffroll

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -192,6 +193,24 @@ TEST(StaffRollScriptTest, AnUnknownKindEndsTheScript) {
   int32_t count = 0;
   Parse(bytes, &count);
   EXPECT_EQ(count, 1);
+}
+
+}  // namespace
+}  // namespace staffroll
+
+namespace staffroll {
+namespace {
+
+// Scales and speeds from a script can put an entry anywhere; its pixel
+// position stays a defined integer.
+TEST(StaffRollScriptTest, PositionsBecomeBoundedPixels) {
+  struct Case {
+    float value;
+    int32_t pixel;
+  };
+  const Case cases[] = {{0.0f, 0},         {12.75f, 12},     {-12.75f, -12},        {3e9f, 1000000},
+                        {-3e9f, -1000000}, {1e38f, 1000000}, {-INFINITY, -1000000}, {NAN, 0}};
+  for (const Case& c : cases) EXPECT_EQ(StaffPixel(c.value), c.pixel) << c.value;
 }
 
 }  // namespace
