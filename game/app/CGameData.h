@@ -186,6 +186,16 @@ class CGameData {
   uint8_t theaterPrevious_;
   uint8_t theaterNext_;
   int32_t theaterResult_;
+
+  // --- Staff roll ------------------------------------------------------------
+ public:
+  // Set by the hub's menus: the staff roll then cannot be skipped and hands
+  // over to the hub rather than the page viewer. 0 at start; Reset keeps it.
+  bool IsReturnToHub() const { return returnToHub_ != 0; }
+  void SetReturnToHub(bool on) { returnToHub_ = on ? 1 : 0; }
+
+ private:
+  uint8_t returnToHub_ = 0;
 };
 
 // The one game data, built on first use.

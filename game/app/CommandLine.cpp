@@ -69,7 +69,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
     const std::string option = argv[i];
     const bool takesValue = option == "--frames" || option == "--capture" || option == "--pad" ||
                             option == "--dialogs" || option == "--wav" || option == "--disc" || option == "--ms" ||
-                            option == "--play";
+                            option == "--play" || option == "--save";
     if (takesValue && i + 1 >= argc) {
       error = option + " needs a value";
       return false;
@@ -115,6 +115,12 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
         error = option + " needs a folder name";
         return false;
       }
+    } else if (option == "--save") {
+      line.saveFile = argv[++i];
+      if (line.saveFile.empty()) {
+        error = "--save needs a file name";
+        return false;
+      }
     } else if (option == "--play") {
       const char* value = argv[++i];
       if (!readPlay(value, line)) {
@@ -134,6 +140,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
   }
   if (!line.padScript.empty() && !line.headless) {
     error = "--pad needs --headless";
+    return false;
+  }
+  if (!line.saveFile.empty() && !line.headless) {
+    error = "--save needs --headless";
     return false;
   }
   if (!line.dialogScript.empty() && !line.headless) {

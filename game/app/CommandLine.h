@@ -23,6 +23,10 @@
 //                                                  (0 to 999; from 47 the extra song
 //                                                  SONG - 47) on DIFFICULTY (0 to 3)
 //                                                  as play type TYPE (1 to 5, default 1)
+//   --save FILE                                    with --headless: the game data
+//                                                  takes the save record stored in the
+//                                                  host file FILE (its exact bytes)
+//                                                  before the first frame
 // --frames also bounds a windowed run. Without --disc or --ms a device keeps
 // its default folder (see platform/io/devices.h).
 #pragma once
@@ -51,12 +55,16 @@ struct CommandLine {
   int playSong = 0;
   int playDifficulty = 0;
   int playType = 1;
+
+  // --save: the host file of the save record the run starts with; empty:
+  // the record's defaults.
+  std::string saveFile;
 };
 
 // Reads the arguments (without the program name) into `line`; false with
 // the reason in `error` for an unknown option, a missing or bad number, a
-// headless run without --frames, --pad, --dialogs, --wav or --draw-captured-only
-// without --headless, an empty folder name, or a --play value out of its
+// headless run without --frames, --pad, --dialogs, --wav, --save or
+// --draw-captured-only without --headless, an empty folder name, or a --play value out of its
 // ranges.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error);
 

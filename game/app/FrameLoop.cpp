@@ -8,7 +8,9 @@
 #include "game/app/AppInit.h"
 #include "game/app/AppRender.h"
 #include "game/app/AppUpdate.h"
+#include "game/app/CGameData.h"
 #include "game/app/MainWindow.h"
+#include "game/app/save/SaveRecordFile.h"
 #include "game/play/PlayModeEntry.h"
 #include "platform/audio/output.h"
 #include "platform/ctrl/padScript.h"
@@ -110,6 +112,13 @@ int runFrames(const CommandLine& line) {
   }
   if (line.play) play::RequestPlayAfterBoot({line.playSong, line.playDifficulty, line.playType});
   AppInit();
+  if (!line.saveFile.empty()) {
+    std::string error;
+    if (!ReadSaveRecordFile(line.saveFile, GetGameData().GetSaveData(), error)) {
+      std::fprintf(stderr, "koru2: save record %s\n", error.c_str());
+      return 2;
+    }
+  }
   platform::ctrl::PadScriptPlayer pad(std::move(script));
   platform::utility::DialogScriptPlayer dialogs(std::move(answers));
   return runAppFrames(line, line.padScript.empty() ? nullptr : &pad, line.dialogScript.empty() ? nullptr : &dialogs);

@@ -1,9 +1,14 @@
-// The staff roll, shown after the last song unlock. Until it exists a mode
-// that hands over to it asks the program to end.
+// The staff roll's mode: entered after the song whose unlock opens it, and
+// from the collection's page viewer. It loads the roll, runs it until its
+// ending is over, tears it down and hands over to the hub when the game
+// data asks to return there, else to the page viewer.
 #pragma once
 
 #include "game/app/ModeSlots.h"
 
-// Phase 0 reports that the staff roll is not there yet, asks the system to
-// end the program and frees its record.
+// Phase 0 allocates the scene (game pool) and polls its load, then hides
+// the loading indicator; phase 1 runs and draws a frame until the roll is
+// finished; phase 2 releases and frees the scene, shows the loading
+// indicator and installs the successor in the same record (phase 0,
+// step 0).
 void StaffRollMode(ModeRecord* record);

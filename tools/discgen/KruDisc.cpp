@@ -16,6 +16,7 @@
 #include "tools/discgen/KruSaveImages.h"
 #include "tools/discgen/KruSoundSynth.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
+#include "tools/discgen/KruStaffRoll.h"
 #include "tools/discgen/KruTextTables.h"
 #include "tools/discgen/PvScriptText.h"
 #include "tools/discgen/igDiscEffects.h"
@@ -207,6 +208,7 @@ bool fillEffects(PendingArchives& archives, std::string& message) {
 bool fillScripts(PendingArchives& archives, const std::string& dataDir, std::string& message) {
   const std::map<std::string, std::string> reuse = readScriptReuse(dataDir);
   for (auto& [id, content] : archives["script"]) {
+    if (content.filled) continue;  // written by another source (the staff roll's)
     const std::string& name = content.name;
     if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".bin") != 0) {
       message = "script content " + std::to_string(id) + " (" + name + ") is not named <script>.bin";
@@ -310,6 +312,13 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
   for (const ContentRow& row : rows) archives[row.archive][row.id].name = row.name;
   // The cheap sources first, so that a bad table or script stops the
   // generator before it draws the sprite sets.
+  // The staff roll's files, its script before the music-video scripts.
+  Gap::Sg::igSgLibraryInit();
+  std::vector<StaffRollContent> staffRoll;
+  if (!WriteStaffRollContents(dataDir, staffRoll, message)) return false;
+  for (StaffRollContent& content : staffRoll)
+    if (!fill(archives, content.archive, content.id, content.name, std::move(content.bytes), message)) return false;
+
   if (!fillSounds(archives, dataDir, message) || !fillScripts(archives, dataDir, message) ||
       !fillSpriteSets(archives, dataDir, message) || !fillTextTables(archives, dataDir, message) ||
       !fillStageScenes(archives, message) || !fillEffects(archives, message))

@@ -34,6 +34,9 @@ TEST(CommandLineTest, ReadsTheHeadlessOptions) {
   EXPECT_FALSE(line.drawCapturedOnly);
   ASSERT_TRUE(parse({"--headless", "--frames", "3", "--draw-captured-only"}, line, error)) << error;
   EXPECT_TRUE(line.drawCapturedOnly);
+  EXPECT_TRUE(line.saveFile.empty());
+  ASSERT_TRUE(parse({"--headless", "--frames", "3", "--save", "save.bin"}, line, error)) << error;
+  EXPECT_EQ(line.saveFile, "save.bin");
   ASSERT_TRUE(parse({}, line, error));
   EXPECT_FALSE(line.headless);
   EXPECT_EQ(line.frames, 0u);
@@ -80,6 +83,9 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
       {"--play", "3,1,2,"},
       {"--play", "3,1,2,1"},
       {"--play", "3x,1"},
+      {"--headless", "--frames", "2", "--save"},      // no file
+      {"--headless", "--frames", "2", "--save", ""},  // an empty name
+      {"--frames", "2", "--save", "save.bin"},        // only headless runs start from a stored save
   };
   for (const auto& args : refused) {
     CommandLine line;
