@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the main program and the disc generator, generates the disc into
 # build/RelWithDebInfo/disc when it is missing or older than data/ or the
-# generator, and runs the main program on it, with the memory stick in
+# generator (the extra-content packages with it, into the memory stick), and
+# runs the main program on it, with the memory stick in
 # build/RelWithDebInfo/ms. Arguments go to the program; a --disc or --ms
 # among them wins over these.
 set -euo pipefail
@@ -14,10 +15,13 @@ disc="$build/disc"
 ms="$build/ms"
 # The stamp is written last, so a generation that stopped part way is redone.
 stamp="$disc/.generated"
-if [[ ! -f "$stamp" || "$generator" -nt "$stamp" || -n "$(find "$root/data" -newer "$stamp" -print -quit)" ]]; then
+packages="$ms/PSP/GAME/KRUA00012"
+if [[ ! -f "$stamp" || ! -d "$packages" || "$generator" -nt "$stamp" ||
+      -n "$(find "$root/data" -newer "$stamp" -print -quit)" ]]; then
   echo "run.sh: generating the disc in $disc" >&2
   rm -rf "$disc"
-  "$generator" "$disc" "$root/data" >/dev/null
+  mkdir -p "$ms"
+  "$generator" "$disc" "$root/data" "$ms" >/dev/null
   touch "$stamp"
 fi
 mkdir -p "$ms"

@@ -1,7 +1,8 @@
-// discgen <out-dir> [<data-dir>]: writes the generator's scene files into
-// the folder, as IGB files made by the engine's own writer from graphs built
-// in code, and the disc tree "disc0:" maps to (KruDisc.h) from the data
-// folder (by default the source tree's data/).
+// discgen <out-dir> [<data-dir>] [<ms-dir>]: writes the generator's scene
+// files into the folder, as IGB files made by the engine's own writer from
+// graphs built in code, and the disc tree "disc0:" maps to (KruDisc.h) from
+// the data folder (by default the source tree's data/); with a memory-stick
+// folder, also the extra-content packages there (KruExtraContent.h).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,14 +10,15 @@
 #include "engine/sg/igSgLibrary.h"
 #include "game/app/EngineStart.h"
 #include "tools/discgen/KruDisc.h"
+#include "tools/discgen/KruExtraContent.h"
 #include "tools/discgen/igDiscWriter.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s <out-dir> [<data-dir>]\n", argv[0]);
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: %s <out-dir> [<data-dir>] [<ms-dir>]\n", argv[0]);
     return 2;
   }
-  const std::string dataDir = argc == 3 ? argv[2] : KORU2_DATA_DIR;
+  const std::string dataDir = argc >= 3 ? argv[2] : KORU2_DATA_DIR;
   if (!startEngineCore()) {
     std::fprintf(stderr, "discgen: the engine core did not start\n");
     return 1;
@@ -35,5 +37,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("wrote the disc under %s\n", argv[1]);
+
+  if (argc == 4) {
+    if (!discgen::writeExtraContent(argv[3], dataDir, message)) {
+      std::fprintf(stderr, "discgen: %s\n", message.c_str());
+      return 1;
+    }
+    std::printf("wrote the extra content under %s\n", argv[3]);
+  }
   return 0;
 }
