@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "tools/discgen/KruArchiveWriter.h"
+#include "tools/discgen/KruDlcPackage.h"
 #include "tools/discgen/KruHostFile.h"
 #include "tools/discgen/KruSoundSynth.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kMaxGroups = 20;
 constexpr int kMaxGroupFiles = 255;
-constexpr const char* kTitleFolder = "PSP/GAME/KRUA00012/";
 // The serial of the packages' Vorbis streams.
 constexpr int kMusicSerial = 4700;
 constexpr int kSongEffectId = 1356;
@@ -165,15 +164,9 @@ bool readExtraPackage(const std::string& folder, std::vector<ExtraEntry>& entrie
 }
 
 bool writeExtraPackageBytes(const std::vector<ExtraEntry>& entries, std::string& bytes, std::string& message) {
-  ::discgen::KruArchiveWriter writer;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (!writer.add(static_cast<uint16_t>(i), entries[i].name, entries[i].bytes)) {
-      message = "entry " + std::to_string(i) + " (" + entries[i].name + ") does not fit the package";
-      return false;
-    }
-  }
-  bytes = writer.bytes();
-  return true;
+  std::vector<::discgen::DlcEntry> package;
+  for (const ExtraEntry& entry : entries) package.push_back({entry.name, entry.bytes});
+  return ::discgen::makeDlcPackage(package, bytes, message);
 }
 
 bool writeBrokenExtraSong(const std::string& folder, BrokenExtraSong kind, std::string& bytes, std::string& message) {
@@ -194,23 +187,17 @@ bool writeBrokenExtraSong(const std::string& folder, BrokenExtraSong kind, std::
   return insertHeader(entries, message) && writeExtraPackageBytes(entries, bytes, message);
 }
 
-std::string extraPackageHostPath(char letter, int item) {
-  char name[16];
-  std::snprintf(name, sizeof(name), "%03d.EDAT", item);
-  return std::string(kTitleFolder) + letter + "/" + name;
-}
-
-bool writeExtraSongPackages(const std::string& msRoot, const std::string& dataDir, std::string& message) {
+bool writeExtraSongPackages(const std::string& msRoot, const std::string& extraDir, std::string& message) {
   std::error_code error;
-  for (const auto& folder : std::filesystem::directory_iterator(dataDir + "/extra", error)) {
+  for (const auto& folder : std::filesystem::directory_iterator(extraDir, error)) {
     const std::string name = folder.path().filename().string();
-    if (name.size() != 4 || (name[0] != 'B' && name[0] != 'C')) continue;
+    if (!folder.is_directory() || name.size() != 4 || (name[0] != 'B' && name[0] != 'C')) continue;
     std::vector<ExtraEntry> entries;
     std::string bytes;
+    const int category = name[0] - 'A';
     if (!readExtraPackage(folder.path().string(), entries, message) ||
         !writeExtraPackageBytes(entries, bytes, message) ||
-        !writeFile(std::filesystem::path(msRoot) / extraPackageHostPath(name[0], std::atoi(name.c_str() + 1)), bytes,
-                   message))
+        !writeFile(::discgen::dlcPackagePath(msRoot, category, std::atoi(name.c_str() + 1)), bytes, message))
       return false;
   }
   return true;

@@ -1,8 +1,8 @@
 // Extra-content packages of songs and singer modules, from their readable
 // sources in data/extra/<letter><item> (package.tsv lists the entries in
 // order, see data/extra/B000/package.tsv): the descriptive entries, the item
-// header made from the file groups, then the files. A package is the kit's
-// archive container (KruArchiveWriter.h) with entry i as content id i.
+// header made from the file groups, then the files, written as the
+// catalogue's packages are (KruDlcPackage.h).
 #pragma once
 
 #include <string>
@@ -36,12 +36,10 @@ enum class BrokenExtraSong {
 // The song package of `folder` with the fault `kind`.
 bool writeBrokenExtraSong(const std::string& folder, BrokenExtraSong kind, std::string& bytes, std::string& message);
 
-// Writes the packages of data/extra's song and module folders (B*, C*)
-// under the memory stick's root `msRoot`, at the catalogue's package paths.
-bool writeExtraSongPackages(const std::string& msRoot, const std::string& dataDir, std::string& message);
-
-// The package path of item `item` of category letter `letter` under the
-// memory stick's root: "PSP/GAME/KRUA00012/<letter>/<item %03d>.EDAT".
-std::string extraPackageHostPath(char letter, int item);
+// Writes the packages of the song and module folders (B*, C*) of the
+// folder `extraDir` (data/extra) under the memory stick's root `msRoot`,
+// at the catalogue's package paths (KruDlcPackage.h). The IGB sources need
+// the engine core and the scene-graph library started.
+bool writeExtraSongPackages(const std::string& msRoot, const std::string& extraDir, std::string& message);
 
 }  // namespace koru2::discgen

@@ -20,6 +20,7 @@
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
 #include "tools/discgen/KruArchiveWriter.h"
+#include "tools/discgen/KruDlcPackage.h"
 #include "tools/discgen/KruExtraSong.h"
 
 namespace stage {
@@ -103,7 +104,7 @@ class ExtraContentLoaderTest : public Gap::Gfx::testing::PSPContextFixture {
   }
 
   void PutPackage(char letter, int item, const std::string& bytes) {
-    devices.put("ms0/" + koru2::discgen::extraPackageHostPath(letter, item), bytes);
+    devices.put(::discgen::dlcPackagePath("ms0", letter - 'A', item), bytes);
   }
 
   // Polls `step` once a frame, pumping the loader between calls: the calls
