@@ -58,6 +58,8 @@ bool ShowExtraSongError(CExtraContentLoader& loader, bool playKind) {
         for (int32_t line = first; line < first + 3; ++line) list->AddItem(kErrorTexts[line], 0);
       }
       ui::GetLoadingIndicator().Hide();
+      // The window must be seen, and presses only count below a full fade.
+      ui::GetSpriteManager().SetFadeColor(0, 0, 0, 0);
       gErrorStep = kErrorWait;
       return false;
     }
