@@ -130,6 +130,8 @@ int32_t CExtraContentLoader::LoadPvResources() {
     case kPvLyrics:
       result = ReadLyrics();
       if (result == 1) {
+        // The reads that follow set the flag for each file of the package.
+        Loader().SetLoaderExtraArchive(false);
         gPvStep = kPvStart;
         return 1;
       }
@@ -140,6 +142,7 @@ int32_t CExtraContentLoader::LoadPvResources() {
   }
   if (result == 0) return 0;
   if (result < 0) {
+    Loader().SetLoaderExtraArchive(false);
     gPvStep = kPvStart;
     gReadStep = 0;
     tableStep_ = 0;
