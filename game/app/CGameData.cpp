@@ -38,7 +38,7 @@ void ResetSongSelection(SongSelection& selection) {
   std::memset(&selection, 0, sizeof selection);
   selection.firstId = -1;
   selection.secondId = -1;
-  selection.wordC = -1;
+  selection.values[6] = -1;
 }
 
 void CGameData::Reset() {

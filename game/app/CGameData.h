@@ -4,6 +4,7 @@
 // and selection records. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/app/save/CKruSaveData.h"
@@ -41,16 +42,18 @@ void ResetCameraRecord(CameraRecord& record);
 // All five fields.
 void CopyCameraRecord(CameraRecord& to, const CameraRecord& from);
 
-// The selected extra-content song.
+// The selected extra-content song: the catalogue's item, filled by
+// FillExtraSong.
 struct SongSelection {
-  int32_t firstId;
-  int32_t secondId;
+  int32_t firstId;   // the item number; the song's id is it + 47
+  int32_t secondId;  // its position in the catalogue's found list
   char name[37];
-  int32_t wordA;
-  uint8_t area[16];
-  int32_t wordB;
-  int32_t wordC;
+  // Catalogue values 2 to 8: value 2, the levels of difficulties 0 to 3
+  // (words 13 to 16), values 7 and 8.
+  int32_t values[7];
 };
+static_assert(sizeof(SongSelection) == 76, "the extra-song record");
+static_assert(offsetof(SongSelection, values) == 48, "the values from word 12");
 // Ids and the last word -1, everything else cleared.
 void ResetSongSelection(SongSelection& selection);
 
@@ -89,6 +92,7 @@ class CGameData {
   int32_t GetPlayCondition() const { return playCondition_; }
   void SetPlayCondition(int32_t value) { playCondition_ = value; }
   SongSelection& GetSelectedExtraSong() { return songSelection_; }
+  const SongSelection& GetSelectedExtraSong() const { return songSelection_; }
   CameraRecord& GetCameraRecord() { return camera_; }
   // The coloured-background mode chosen with held buttons: stage
   // instructions are ignored and the singers' shadows never attached.

@@ -5,6 +5,7 @@
 #include "game/app/CGameData.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/LyricTables.h"
+#include "game/stage/ExtraSongRecord.h"
 #include "game/ui/CWindowHelp.h"
 
 namespace play {
@@ -16,6 +17,7 @@ CPlayScene::CPlayScene() {
     notice.id = -1;
     std::memset(notice.text, 0, sizeof(notice.text));
   }
+  CreateExtraLoader();
 }
 
 CPlayScene::~CPlayScene() {
@@ -25,6 +27,7 @@ CPlayScene::~CPlayScene() {
   // singer's hands first.
   delete helpWindow_;
   helpWindow_ = nullptr;
+  FreeExtraLoader();
   ReleaseHandItems();
   for (stage::CModelObject*& model : handModels_) {
     delete model;
@@ -43,7 +46,10 @@ void CPlayScene::SetLyricLine(int32_t line) {
   // Edit lines and extra-content lines come with their loaders; a line
   // outside the song's table shows an empty line.
   std::memset(lyric_, 0, sizeof(lyric_));
-  const char* text = editPlay ? nullptr : GetLyricLine(songId_, line);
+  const stage::ExtraSongRecord* extra = GetExtraRecord();
+  const char* text = editPlay           ? nullptr
+                     : extra != nullptr ? (line >= 0 && line < stage::kExtraLyricLines ? extra->lyrics[line] : nullptr)
+                                        : GetLyricLine(songId_, line);
   if (text != nullptr) std::memcpy(lyric_, text, strnlen(text, kLyricBytes - 1));
   lyricShown_ = 1;
 }

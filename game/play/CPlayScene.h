@@ -13,6 +13,7 @@
 #include "game/play/CPlayHud.h"
 #include "game/play/CPlaySceneScoreRules.h"
 #include "game/play/CPvScriptPlayer.h"
+#include "game/play/SongTable.h"
 #include "game/play/UnlockTables.h"
 #include "game/stage/CModelObject.h"
 #include "game/stage/CPropManager.h"
@@ -24,10 +25,13 @@ class CWindowHelp;
 namespace ui {
 class CSpriteManager;
 }
+namespace stage {
+class CExtraContentLoader;
+struct ExtraSongRecord;
+}  // namespace stage
 
 namespace play {
 
-class CExtraSongLoader;
 class CPlayHud;
 
 inline constexpr int32_t kHandItemModels = 20;
@@ -246,7 +250,7 @@ class CPlayScene {
   int32_t hands_[4];
   BoneRef firstHandBones_[2];
   BoneRef secondHandBones_[2];
-  CExtraSongLoader* extraLoader_ = nullptr;
+  stage::CExtraContentLoader* extraLoader_ = nullptr;
   Window::CWindowHelp* helpWindow_ = nullptr;
   PlayCondition condition_ = {};
   int32_t secondModule_ = 0;
@@ -625,7 +629,45 @@ class CPlayScene {
   // CROSS closes it.
   void RunHelpWindow();
   uint8_t helpWindowOpened_ = 0;
+
+  // --- Extra-content songs and modules (CPlaySceneExtraSong.cpp) --------------
+ public:
+  // The scene's loader of extra songs and modules (null once torn down).
+  stage::CExtraContentLoader* GetExtraLoader() const { return extraLoader_; }
+  // The extra song's record while an extra song (id 47 and above) is
+  // loaded or played; null otherwise.
+  const stage::ExtraSongRecord* GetExtraRecord() const;
+
+ private:
+  // The loader's steps that differ for an extra song (IsExtraSongStep).
+  int32_t LoadExtraSongStep(int64_t now);
+  // The extra song's singer files for a built-in module, the hand items,
+  // props, effects and cameras from its record, one step a call: false
+  // while busy.
+  bool LoadExtraHandItemStep();
+  bool LoadExtraPropStep();
+  int32_t LoadExtraEffectGroups();
+  // The extra song has a second singer (its second singer's motion sets).
+  bool HasExtraSecondSinger() const;
+  // The extra song's motion set for a body type (the first set when it has
+  // one singer).
+  int32_t ExtraMotionSet(int32_t bodyType, bool second) const;
+  // The extra song's music started from its beginning: false when it
+  // cannot start.
+  bool StartExtraMusic();
+  // The last read of the file loader failed (extra files are checked).
+  static bool ExtraReadFailed();
+  // Allocates the extra-content loader (construction) and frees it.
+  void CreateExtraLoader();
+  void FreeExtraLoader();
+  // One prop into the next prop slot: false while the prop manager loads.
+  bool LoadPropEntry(const SongPropEntry& entry);
+  // The first singer's hand bones, bound once a load (hands emptied first).
+  void BindFirstHandBones();
 };
+
+// The selected extra song's level for difficulty 0 to 3 (0 outside).
+int32_t GetExtraSongLevel(int32_t difficulty);
 
 // The time (s) of the script's stop: the TIME parameter before the first
 // opcode 32 (0 when there is none, or when it is the first word).

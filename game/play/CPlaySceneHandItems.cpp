@@ -25,14 +25,17 @@ bool InRange(int32_t singer, int32_t item) { return singer >= 0 && singer <= 1 &
 
 }  // namespace
 
+void CPlayScene::BindFirstHandBones() {
+  if (handBonesBound_[0] != 0) return;
+  // A scene loaded again starts from empty hands.
+  ReleaseHandItems();
+  BindHandBones(stage::GetPvCharacter(), firstHandBones_);
+  handBonesBound_[0] = 1;
+  handItemIndex_ = 0;
+}
+
 bool CPlayScene::LoadHandItemStep(const int32_t* record) {
-  if (handBonesBound_[0] == 0) {
-    // A scene loaded again starts from empty hands.
-    ReleaseHandItems();
-    BindHandBones(stage::GetPvCharacter(), firstHandBones_);
-    handBonesBound_[0] = 1;
-    handItemIndex_ = 0;
-  }
+  BindFirstHandBones();
   const int32_t item = handItemIndex_;
   const int32_t file = item < kMaxHandItems ? record[kSongHandItems + item] : -1;
   if (file == -1) {

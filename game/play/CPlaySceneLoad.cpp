@@ -11,8 +11,10 @@
 #include "game/app/sound/CSoundManager.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPlayScene.h"
+#include "game/play/PlaySceneLoadSteps.h"
 #include "game/play/PvScript.h"
 #include "game/play/SongTable.h"
+#include "game/stage/CExtraContentLoader.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
@@ -22,40 +24,6 @@
 
 namespace play {
 namespace {
-
-// Load steps, by the numbers the loader keeps.
-enum LoadStep : int32_t {
-  kLoadNotes = 0,
-  kLoadSong = 1,
-  kLoadFirstFiles = 2,
-  kLoadFirstSinger = 3,
-  kLoadSecondFiles = 4,
-  kLoadSecondSinger = 5,
-  kLoadHandItems = 6,
-  kLoadStageInit = 7,
-  kLoadStageGroup = 8,
-  kLoadStageModels = 9,
-  kLoadPropStart = 10,
-  kLoadProps = 11,
-  kLoadResultStages = 12,
-  kLoadTargets = 13,
-  kLoadNoteReset = 14,
-  kLoadPoolStart = 15,
-  kLoadEffects = 16,
-  kLoadCameras = 17,
-  kLoadHud = 18,
-  kLoadScript = 19,
-  kLoadDemoBanner = 20,
-  kLoadEyeReset = 21,
-  kLoadFirstEyes = 22,
-  kLoadSecondEyeReset = 23,
-  kLoadSecondEyes = 24,
-  kLoadSecondHands = 99,
-  kLoadFinish = 100,
-  kLoadFirstExtra = 1000,
-  kLoadSecondExtra = 1500,
-  kLoadFailed = 2000,
-};
 
 constexpr int32_t kNoSinger = kNoModule;
 constexpr int32_t kLastBuiltInModule = 105;
@@ -84,9 +52,6 @@ const stage::PumpSelection kResultStagePumps[kResultStageCount] = {};
 
 bool IsDuetTableSong(int32_t song) { return song == 30 || song == 42; }
 
-// The motion table's index of a body type (2, 1, 0 in that order).
-int32_t MotionTableIndex(int32_t bodyType) { return bodyType >= 0 && bodyType <= 2 ? 2 - bodyType : 0; }
-
 // The camera table's index of the singers' body-type pair.
 int32_t CameraTableIndex(int32_t first, int32_t second) {
   return MotionTableIndex(first) * 3 + MotionTableIndex(second);
@@ -108,8 +73,10 @@ void GiveSingerFiles(CKruPvChara& singer, int32_t module, int32_t motionSet) {
   singer.SetFiles(module + kBodyFileBase, motionSet, module + kHeadFileBase, faceFile);
 }
 
-// Scales a two-singer song's singer by its character's size, except the
-// unscaled body type.
+}  // namespace
+
+int32_t MotionTableIndex(int32_t bodyType) { return bodyType >= 0 && bodyType <= 2 ? 2 - bodyType : 0; }
+
 void ScaleSinger(CKruPvChara& singer, int32_t character) {
   if (stage::GetCharaTableValue(character) == kUnscaledBody) return;
   const float scale = stage::GetCharaTableFloat(character);
@@ -117,8 +84,6 @@ void ScaleSinger(CKruPvChara& singer, int32_t character) {
   singer.CreateBoneAttachment("root");
   singer.SetBoneAttachmentScale("root", scale, scale, scale);
 }
-
-}  // namespace
 
 int32_t CPlayScene::Load(int64_t now) {
   CGameData& game = GetGameData();
@@ -128,6 +93,7 @@ int32_t CPlayScene::Load(int64_t now) {
   const int32_t* record = GetSongRecord(songId_);
   CKruPvChara& first = stage::GetPvCharacter();
 
+  if (songId_ >= kFirstExtraSong && !edit && IsExtraSongStep(loadStep_)) return LoadExtraSongStep(now);
   switch (loadStep_) {
     case kLoadNotes:
       if (!noteFree && GetNoteContainer().Init() != 1) return 0;
@@ -377,6 +343,8 @@ int32_t CPlayScene::Load(int64_t now) {
       first.ClearMotionSet(0);
       if (secondSinger_ != nullptr) secondSinger_->ClearMotionSet(0);
       stages_.HideAll();
+      if (extraLoader_ != nullptr && !stage::ShowExtraSongError(*extraLoader_, playType == kPlaySong)) return 0;
+      if (playType == kPlayTheaterList || playType == kPlayTheaterSingle) game.SetTheaterResult(2);
       GetKruFile().SetLoaderExtraArchive(false);
       first.SetActorFilesExtra(false);
       first.SetMotionFilesExtra(false);
@@ -400,6 +368,17 @@ int32_t CPlayScene::FinishLoad(int64_t now) {
     if (text != nullptr) std::memcpy(songText_, text, strnlen(text, kSongTextBytes - 1));
   }
   if (musicSource_ >= 0) sound.PlayBgmWait(1, musicSource_, 1, 0, 0.0f);
+  if (!edit && songId_ >= kFirstExtraSong) {
+    // An extra song plays its own music from the package, and shows its
+    // catalogue name.
+    musicSource_ = -2;
+    const SongSelection& selection = game.GetSelectedExtraSong();
+    std::memcpy(songText_, selection.name, strnlen(selection.name, kSongTextBytes - 1));
+    if (!StartExtraMusic()) {
+      loadStep_ = kLoadFailed;
+      return 0;
+    }
+  }
 
   if (playType < kPlayEditTest) {
     for (int32_t i = 0; i < kPlaySoundBanks; ++i) {
@@ -451,12 +430,6 @@ int32_t CPlayScene::FinishLoad(int64_t now) {
   first.SetMotionFilesExtra(false);
   (void)now;
   return 1;
-}
-
-int32_t CPlayScene::LoadSinger(int32_t /*which*/, int64_t /*now*/) {
-  // Extra-content modules need the extra-content loader; without it the
-  // load fails cleanly through the failure step.
-  return -1;
 }
 
 void CPlayScene::ResetSinger(CKruPvChara& singer, int64_t now) {

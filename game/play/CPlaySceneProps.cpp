@@ -26,7 +26,12 @@ bool CPlayScene::LoadPropStep(const int32_t* record) {
   const SongPropEntry* list = record != nullptr ? SongRecordPointer<SongPropEntry>(record, kSongPropList) : nullptr;
   const int32_t slot = loadCounter_;
   if (list == nullptr || slot >= stage::kPropSlotCount || IsListEnd(list[slot])) return true;
-  const SongPropEntry& entry = list[slot];
+  LoadPropEntry(list[slot]);
+  return false;
+}
+
+bool CPlayScene::LoadPropEntry(const SongPropEntry& entry) {
+  const int32_t slot = loadCounter_;
   int32_t made = -1;
   if (entry.cloneSource < 0) {
     made = props_.Load(entry.fileId, slot, stage::kPlayLoop, true, entry.billboard != 0);
@@ -46,7 +51,7 @@ bool CPlayScene::LoadPropStep(const int32_t* record) {
     }
   }
   ++loadCounter_;
-  return false;
+  return true;
 }
 
 }  // namespace play

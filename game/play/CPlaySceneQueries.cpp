@@ -2,6 +2,7 @@
 // the notice window's lines, the difficulty level and the duet partner.
 #include <cstring>
 
+#include "game/app/CGameData.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/PvScript.h"
 #include "game/play/SongTable.h"
@@ -58,9 +59,15 @@ void CPlayScene::BuildNoticeLines(float* width) {
 
 int32_t CPlayScene::GetDifficultyLevel(int32_t difficulty) const {
   if (songSource_ == -1) return 1;
+  if (songId_ >= kBuiltInSongs) return GetExtraSongLevel(difficulty);
   const int32_t* record = GetSongRecord(songId_);
   if (record == nullptr || difficulty < 0 || difficulty > 3) return 0;
   return record[kSongLevels + difficulty];
+}
+
+int32_t GetExtraSongLevel(int32_t difficulty) {
+  if (difficulty < 0 || difficulty > 3) return 0;
+  return GetGameData().GetSelectedExtraSong().values[1 + difficulty];
 }
 
 int32_t CPlayScene::GetDuetPartnerModule(int32_t song, int32_t characterIndex) {

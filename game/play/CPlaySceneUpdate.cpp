@@ -80,7 +80,7 @@ void CPlayScene::ResetPlayCounters() {
 float CPlayScene::Resynchronise(int64_t now, float frameTime) {
   CSoundManager& sound = GetSoundManager();
   float music = -1.0f;
-  if (musicSource_ >= 0) {
+  if (musicSource_ >= 0 || musicSource_ == -2) {
     music = sound.GetBgmTime(kStreamKind);
   } else if (musicSource_ == -1 && sound.IsBgmReady() != 0) {
     music = sound.GetBgmTime(2);
@@ -319,6 +319,7 @@ void CPlayScene::Restart(int64_t now) {
   PauseAppClock();
   sound.StopBgm();
   if (musicSource_ >= 0) sound.PlayBgmWait(1, musicSource_, 1, 0, 0.0f);
+  if (musicSource_ == -2 && songSource_ != -1) StartExtraMusic();
   if (songEnded_ != 0) {
     stage::GetRenderLayers().ClearProjectionOverride();
     songEnded_ = 0;
@@ -407,6 +408,7 @@ void CPlayScene::Teardown() {
   GetNoteContainer().Reset();
   hudRecord_.Unload();
   hud_ = nullptr;
+  FreeExtraLoader();
   ready_ = 0;
   paused_ = 0;
   systemPaused_ = 0;

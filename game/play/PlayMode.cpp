@@ -78,8 +78,7 @@ void EndWithoutPlaying(ModeRecord& record) {
 }
 
 // The intro card with the song's level and the chosen difficulty's records
-// (none for edit play; extra songs keep theirs with the extra-content
-// loader, so they show none yet).
+// (none for edit play).
 void ShowIntroCard(const PlayContext& context, CPlayScene& scene) {
   CPlayHud* hud = scene.GetHud();
   if (hud == nullptr) return;
@@ -89,7 +88,7 @@ void ShowIntroCard(const PlayContext& context, CPlayScene& scene) {
   const SaveDifficultyRecord* record =
       IsEditPlayType(context.playType) ? nullptr
                                        : context.data.GetSaveData().GetDifficulty(context.songId, context.difficulty);
-  if (record != nullptr && context.songId < kFirstExtraSong) {
+  if (record != nullptr) {
     best = static_cast<int32_t>(std::min<uint32_t>(record->bestScore, INT32_MAX));
     combo = static_cast<int32_t>(std::min<uint32_t>(record->secondBest, INT32_MAX));
     clears = SumCounters(record->countersA, kFirstClearRank);
@@ -363,28 +362,6 @@ void LeavePlay(ModeRecord& record, const PlayContext& context) {
 }  // namespace
 
 PlayModeState& GetPlayModeState() { return gState; }
-
-int32_t PlayModeLoadExtraSong(CPlayScene* /*scene*/, int32_t index) {
-  switch (gState.extraLoadStep) {
-    case kExtraIdle:
-      gState.extraLoadStep = index < 0 ? kExtraFailure : kExtraLoading;
-      return 0;
-    case kExtraLoading:
-      // No extra-content loader is there yet: every extra song fails.
-      gState.extraLoadStep = kExtraFailure;
-      return 0;
-    case kExtraFailure: {
-      gState.extraLoadStep = kExtraIdle;
-      CGameData& data = GetGameData();
-      const int32_t type = data.GetPlayType();
-      if (type == kPlayTheaterList || type == kPlayTheaterSingle) data.SetTheaterResult(2);
-      return -1;
-    }
-    default:
-      gState.extraLoadStep = kExtraIdle;
-      return 1;
-  }
-}
 
 void PlayMode(ModeRecord* record) {
   const PlayContext context = ReadContext();

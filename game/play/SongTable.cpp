@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/app/CGameData.h"
 #include "game/app/CObjectPool.h"
 #include "game/play/SongTableBillboards.h"
 #include "game/stage/BuiltInSongRows.h"
@@ -124,10 +125,16 @@ const int32_t* GetSongRecord(int32_t id) {
   return GetTable().records[id];
 }
 
-int32_t GetSongValues(const CGameData& /*game*/, int32_t song, int32_t* first, int32_t* second) {
-  // Extra songs read their record in the game data once the extra-content
-  // catalogue arrives; until then they name no default singer.
+int32_t GetSongValues(const CGameData& game, int32_t song, int32_t* first, int32_t* second) {
   const int32_t* record = GetSongRecord(song);
+  if (record == nullptr && song > kBuiltInSongs - 1) {
+    // Values 7 and 8 of the selected extra song; a module outside the
+    // built-in ones names none.
+    const SongSelection& extra = game.GetSelectedExtraSong();
+    *first = extra.values[5];
+    *second = extra.values[6] >= 0 && extra.values[6] <= 105 ? extra.values[6] : -1;
+    return 1;
+  }
   *first = record != nullptr ? ModuleValue(record[kSongFirstModule]) : -1;
   *second = record != nullptr ? ModuleValue(record[kSongSecondModule]) : -1;
   return 1;

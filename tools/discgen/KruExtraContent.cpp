@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "game/app/CDlcCatalogue.h"
+#include "tools/discgen/KruExtraSong.h"
 #include "tools/discgen/KruHostFile.h"
 #include "tools/discgen/KruSoundSynth.h"
 
@@ -122,6 +123,8 @@ bool writeExtraContent(const std::string& msRoot, const std::string& dataDir, st
   using ExtraWriter = bool (*)(const std::string&, const std::string&, std::string&);
   constexpr ExtraWriter kWriters[] = {
       &writeExtraTracks,
+
+      &koru2::discgen::writeExtraSongPackages,
   };
   const std::string extraDir = dataDir + "/extra";
   for (ExtraWriter writer : kWriters) {

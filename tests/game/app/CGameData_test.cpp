@@ -53,7 +53,7 @@ TEST_F(CGameDataTest, ResetGivesEveryFieldItsStartValue) {
   const SongSelection& song = data.GetSelectedExtraSong();
   EXPECT_EQ(song.firstId, -1);
   EXPECT_EQ(song.secondId, -1);
-  EXPECT_EQ(song.wordC, -1);
+  EXPECT_EQ(song.values[6], -1);
   EXPECT_EQ(song.name[0], 0);
   EXPECT_EQ(data.GetCameraRecord().fieldOfView, 54.43f);
 }

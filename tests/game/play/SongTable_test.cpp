@@ -104,8 +104,13 @@ struct SongValuesCase {
 TEST(SongTableTest, SongValuesReadTheModuleWords) {
   // Even songs reuse song 0's one-singer content, odd songs song 1's duet;
   // 106 (one singer) reads as -1.
+  // Extra songs read values 7 and 8 of the selected extra song (8: a
+  // built-in module, else -1).
+  SongSelection& extra = GetGameData().GetSelectedExtraSong();
+  extra.values[5] = 22;
+  extra.values[6] = 106;
   const SongValuesCase cases[] = {{0, 0, -1},  {1, 0, 0},    {2, 0, -1},  {45, 0, 0},
-                                  {46, 0, -1}, {47, -1, -1}, {-3, -1, -1}};
+                                  {46, 0, -1}, {47, 22, -1}, {-3, -1, -1}};
   for (const SongValuesCase& c : cases) {
     int32_t first = 99;
     int32_t second = 99;
@@ -113,6 +118,12 @@ TEST(SongTableTest, SongValuesReadTheModuleWords) {
     EXPECT_EQ(first, c.first) << c.song;
     EXPECT_EQ(second, c.second) << c.song;
   }
+  extra.values[6] = 105;
+  int32_t first = 0;
+  int32_t second = 0;
+  GetSongValues(GetGameData(), 60, &first, &second);
+  EXPECT_EQ(second, 105);
+  ResetSongSelection(extra);
 }
 
 }  // namespace

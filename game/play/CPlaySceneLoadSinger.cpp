@@ -1,0 +1,152 @@
+// The singer sub-loader of extra-content modules: the module's body and
+// head from its package, then, for an extra song, the song's motion sets
+// from the song's package (read again, as the module's read bound the
+// module's package).
+#include "game/app/CGameData.h"
+#include "game/app/files/CKruFile.h"
+#include "game/app/save/CKruSaveData.h"
+#include "game/play/CPlayScene.h"
+#include "game/play/PlaySceneLoadSteps.h"
+#include "game/play/SongTable.h"
+#include "game/stage/CExtraContentLoader.h"
+#include "game/stage/CKruPvChara.h"
+#include "game/stage/CharaTables.h"
+
+namespace play {
+namespace {
+
+enum SingerStep : int32_t {
+  kSingerStart = 0,
+  kSingerNew = 1,
+  kSingerModule = 2,
+  kSingerModuleDone = 3,
+  kSingerFiles = 4,
+  kSingerLoad = 5,
+  kSingerSongKind = 6,
+  kSingerSong = 7,
+  kSingerSongDone = 8,
+  kSingerMotions = 9,
+  kSingerMotionLoad = 10,
+  kSingerFinish = 11,
+};
+
+constexpr int32_t kFirstExtraSong = 47;
+constexpr int32_t kFirstExtraModule = 106;
+constexpr int32_t kNoFace = 3;
+// The motion set an extra song's singer starts with, replaced by its own.
+constexpr int32_t kStartMotionSet = 1656;
+constexpr int32_t kMotionSetWords = 4;
+
+int32_t FaceFile(int32_t module, int32_t motionSet) {
+  const int32_t face = stage::GetSongTableValueB(module);
+  return face == kNoFace || motionSet <= 0 ? -1 : motionSet + face + 1;
+}
+
+void ClearExtraFlags(CKruPvChara& singer) {
+  GetKruFile().SetLoaderExtraArchive(false);
+  singer.SetActorFilesExtra(false);
+  singer.SetMotionFilesExtra(false);
+}
+
+}  // namespace
+
+int32_t CPlayScene::LoadSinger(int32_t which, int64_t now) {
+  CGameData& game = GetGameData();
+  const bool second = which == 0;
+  const bool extraSong = game.songId >= kFirstExtraSong;
+  const int32_t* record = GetSongRecord(songId_);
+  CKruPvChara* singer = second ? secondSinger_ : &stage::GetPvCharacter();
+  int32_t& module = second ? secondModule_ : firstModule_;
+
+  switch (singerLoadStep_) {
+    case kSingerStart:
+      if (extraLoader_ == nullptr) return -1;
+      extraLoader_->ResetLoader();
+      singerLoadStep_ = second ? kSingerNew : kSingerModule;
+      return 0;
+    case kSingerNew:
+      delete secondSinger_;
+      secondSinger_ = new CKruPvChara();
+      singerLoadStep_ = kSingerModule;
+      return 0;
+    case kSingerModule:
+      module = second ? game.GetSaveData().GetSecondSelectionId() : game.GetSaveData().GetFirstSelectionId();
+      if (!extraLoader_->LoadExtraModule(module - kFirstExtraModule, second ? 1 : 0)) return 0;
+      singerLoadStep_ = kSingerModuleDone;
+      return 0;
+    case kSingerModuleDone:
+      if (extraLoader_->IsFailed()) break;
+      singerLoadStep_ = kSingerFiles;
+      return 0;
+    case kSingerFiles: {
+      const int32_t slot = second ? 1 : 0;
+      characterIndexes_[slot] = stage::GetSongTableValue(module);
+      bodyTypes_[slot] = stage::GetCharaTableValue(characterIndexes_[slot]);
+      int32_t motionSet = kStartMotionSet;
+      if (!extraSong && record != nullptr) {
+        const int32_t word = record[kSongMotionSet];
+        const int32_t* table = SongRecordPointer<int32_t>(record, kSongMotionTable);
+        motionSet = word != -1         ? (second ? word + 4 : word)
+                    : table != nullptr ? table[(second ? 3 : 0) + MotionTableIndex(bodyTypes_[slot])]
+                                       : -1;
+      }
+      singer->SetActorFilesExtra(true);
+      singer->SetMotionFilesExtra(false);
+      singer->SetFiles(extraLoader_->GetBodyFile(slot), motionSet, extraLoader_->GetHeadFile(slot),
+                       FaceFile(module, motionSet));
+      singerLoadStep_ = kSingerLoad;
+      return 0;
+    }
+    case kSingerLoad:
+      if (singer->Load(false) == nullptr) return 0;
+      if (!GetKruFile().IsLoadOk()) break;
+      singerLoadStep_ = kSingerSongKind;
+      return 0;
+    case kSingerSongKind:
+      singerLoadStep_ = extraSong ? kSingerSong : kSingerFinish;
+      return 0;
+    case kSingerSong:
+      if (!extraLoader_->LoadExtraSong(game.GetSelectedExtraSong().firstId)) return 0;
+      singerLoadStep_ = kSingerSongDone;
+      return 0;
+    case kSingerSongDone:
+      if (extraLoader_->IsFailed()) break;
+      singer->ClearMotionSet(0);
+      singerLoadStep_ = kSingerMotions;
+      return 0;
+    case kSingerMotions: {
+      const stage::ExtraSongRecord& song = extraLoader_->GetRecord();
+      const bool duet = stage::GetExtraMotionWord(song, stage::kExtraSecondMotionWord) > 0;
+      const int32_t base = second ? stage::kExtraSecondMotionWord : stage::kExtraMotionWord;
+      const int32_t index = second || duet ? MotionTableIndex(bodyTypes_[second ? 1 : 0]) : 0;
+      const int32_t motionSet = stage::GetExtraMotionWord(song, base + kMotionSetWords * index);
+      singer->SetMotionFilesExtra(true);
+      singer->SetMotionFiles(0, motionSet, FaceFile(module, motionSet));
+      singerLoadStep_ = kSingerMotionLoad;
+      return 0;
+    }
+    case kSingerMotionLoad:
+      GetKruFile().SetLoaderExtraArchive(true);
+      if (!singer->LoadMotionSet(0)) return 0;
+      if (!GetKruFile().IsLoadOk()) break;
+      ClearExtraFlags(*singer);
+      singerLoadStep_ = kSingerFinish;
+      return 0;
+    default: {
+      ResetSinger(*singer, now);
+      const bool twoSingers =
+          extraSong ? HasExtraSecondSinger()
+                    : record != nullptr && record[kSongSecondModule] != kNoModule && songId_ != 30 && songId_ != 42;
+      if (twoSingers) ScaleSinger(*singer, characterIndexes_[second ? 1 : 0]);
+      ClearExtraFlags(*singer);
+      singerLoadStep_ = kSingerStart;
+      return 1;
+    }
+  }
+  // A failed module, read or song.
+  ClearExtraFlags(*singer);
+  singerLoadStep_ = kSingerStart;
+  return -1;
+}
+
+}  // namespace play

@@ -1,0 +1,114 @@
+// koru2 --headless --play 47,1 on the generated disc with the generated
+// extra content on the memory stick: the extra song (item 0 of category
+// "B") loads from its package, shows its own intro card, plays its chart
+// with its lyric lines and ends at the result screen; a package without its
+// lyric table shows the failure window instead, whose CIRCLE ends the
+// session. Runs go side by side, each drawing only the frames it captures.
+//
+// Heavy (the disc's generation and several runs of the whole program): it
+// runs only in the optimised build with debug information.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/test_paths.h"
+#include "tests/whole_program.h"
+#include "tools/discgen/KruDlcPackage.h"
+#include "tools/discgen/KruExtraContent.h"
+#include "tools/discgen/KruExtraSong.h"
+
+namespace {
+
+using koru2::testing::GoldenFrame;
+using koru2::testing::readFileBytes;
+
+constexpr const char* kGoldenFolder = "tests/game/play/fixtures/koru2ExtraSong";
+// The boot's notice window takes a CIRCLE at frame 330; the extra song's
+// intro card, loaded from the package, has faded in by frame 620.
+constexpr unsigned int kNoticeCircleFrame = 330;
+constexpr unsigned int kCardCircleFrame = 620;
+// The song's clock starts at this frame (koru2 prints it).
+constexpr unsigned int kClockStartFrame = 644;
+// The failure window is open by frame 450; its CIRCLE at 480.
+constexpr unsigned int kErrorCircleFrame = 480;
+
+// The played run: the package's intro card, the second lyric line of the
+// package's table under the notes, the result screen.
+const std::vector<GoldenFrame> kPlayedGoldens = {
+    {1230, "intro_card.png"},
+    {2000, "lyric_line.png"},
+    {3800, "result.png"},
+};
+const std::vector<GoldenFrame> kBrokenGoldens = {
+    {900, "error_window.png"},
+};
+
+std::string Press(unsigned int frame, const char* button) {
+  return std::to_string(frame) + " +" + button + "\n" + std::to_string(frame + 2) + " -" + button + "\n";
+}
+
+class Koru2ExtraSongTest : public koru2::testing::WholeProgramTest {
+ protected:
+  struct Run {
+    std::string name;
+    std::string pad;
+    const char* frames;
+    std::vector<GoldenFrame> goldens;
+    bool broken = false;
+  };
+
+  // The generated extra content on each run's memory stick (song 0 without
+  // its lyric table for a broken run), then the runs side by side.
+  void runSideBySide(const std::vector<Run>& runs) {
+    std::string script = "f=0;";
+    for (const Run& run : runs) {
+      const std::string runFolder = folder + "/" + run.name;
+      std::vector<std::string> args = headlessArguments(runFolder, run.frames, run.goldens);
+      std::string message;
+      ASSERT_TRUE(discgen::writeExtraContent(runFolder + "/ms", koru2SourcePath("data").string(), message)) << message;
+      if (run.broken) {
+        std::string bytes;
+        ASSERT_TRUE(koru2::discgen::writeBrokenExtraSong(koru2SourcePath("data/extra/B000").string(),
+                                                         koru2::discgen::BrokenExtraSong::kMissingTable, bytes,
+                                                         message))
+            << message;
+        std::ofstream(discgen::dlcPackagePath(runFolder + "/ms", 1, 0), std::ios::binary | std::ios::trunc) << bytes;
+      }
+      std::ofstream(runFolder + "/pad.txt") << run.pad;
+      args.insert(args.end(), {"--pad", "pad.txt", "--play", "47,1"});
+      for (const std::string& arg : drawCapturedOnlyArguments()) args.push_back(arg);
+      std::string line = "'" KORU2_PROGRAM "'";
+      for (const std::string& arg : args) line += " '" + arg + "'";
+      script += " (cd '" + run.name + "' && exec " + line + " > out.txt 2>&1) & p_" + run.name + "=$!;";
+    }
+    for (const Run& run : runs) script += " wait $p_" + run.name + " || f=$((f+1));";
+    EXPECT_EQ(runProgram("/bin/sh", {"-c", script + " exit $f"}, folder), 0) << "runs that failed";
+  }
+
+  std::string printed(const std::string& name) {
+    const std::vector<uint8_t> out = readFileBytes(folder + "/" + name + "/out.txt");
+    return std::string(out.begin(), out.end());
+  }
+};
+
+TEST_F(Koru2ExtraSongTest, TheExtraSongPlaysFromItsPackageAndABrokenOneShowsTheFailureWindow) {
+  const std::string played = Press(kNoticeCircleFrame, "CIRCLE") + Press(kCardCircleFrame, "CIRCLE");
+  const std::string broken = Press(kNoticeCircleFrame, "CIRCLE") + Press(kErrorCircleFrame, "CIRCLE");
+  runSideBySide({{"first", played, "2000", kPlayedGoldens},
+                 {"second", played, "2000", kPlayedGoldens},
+                 {"broken", broken, "700", kBrokenGoldens, true}});
+  const std::string out = printed("first");
+  EXPECT_NE(out.find("koru2: the song's clock starts at frame " + std::to_string(kClockStartFrame) + "\n"),
+            std::string::npos)
+      << out;
+  expectReviewedFrames(folder + "/first", folder + "/second", kGoldenFolder, kPlayedGoldens);
+  expectGoldenFrames(folder + "/broken", kGoldenFolder, kBrokenGoldens);
+  // The failed session never starts the song, and leaves the play mode.
+  const std::string failed = printed("broken");
+  EXPECT_EQ(failed.find("the song's clock starts"), std::string::npos) << failed;
+  EXPECT_NE(failed.find("koru2: the hub is not there yet; the program ends"), std::string::npos) << failed;
+}
+
+}  // namespace
