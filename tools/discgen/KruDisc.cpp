@@ -205,10 +205,20 @@ bool fillEffects(PendingArchives& archives, std::string& message) {
 // Every content of the script archive is a music-video script, compiled
 // from data/scripts/<name without ".bin">.pvs, or from the script that
 // data/scripts/reuse.tsv names for it.
+// The staff roll's script, models and sprite sets, from data/staffroll/.
+bool fillStaffRoll(PendingArchives& archives, const std::string& dataDir, std::string& message) {
+  Gap::Sg::igSgLibraryInit();
+  std::vector<StaffRollContent> staffRoll;
+  if (!WriteStaffRollContents(dataDir, staffRoll, message)) return false;
+  for (StaffRollContent& content : staffRoll)
+    if (!fill(archives, content.archive, content.id, content.name, std::move(content.bytes), message)) return false;
+  return true;
+}
+
 bool fillScripts(PendingArchives& archives, const std::string& dataDir, std::string& message) {
   const std::map<std::string, std::string> reuse = readScriptReuse(dataDir);
   for (auto& [id, content] : archives["script"]) {
-    if (content.filled) continue;  // written by another source (the staff roll's)
+    if (id == kStaffRollScriptId) continue;  // the staff roll's own source (fillStaffRoll)
     const std::string& name = content.name;
     if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".bin") != 0) {
       message = "script content " + std::to_string(id) + " (" + name + ") is not named <script>.bin";
@@ -312,16 +322,10 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
   for (const ContentRow& row : rows) archives[row.archive][row.id].name = row.name;
   // The cheap sources first, so that a bad table or script stops the
   // generator before it draws the sprite sets.
-  // The staff roll's files, its script before the music-video scripts.
-  Gap::Sg::igSgLibraryInit();
-  std::vector<StaffRollContent> staffRoll;
-  if (!WriteStaffRollContents(dataDir, staffRoll, message)) return false;
-  for (StaffRollContent& content : staffRoll)
-    if (!fill(archives, content.archive, content.id, content.name, std::move(content.bytes), message)) return false;
-
   if (!fillSounds(archives, dataDir, message) || !fillScripts(archives, dataDir, message) ||
       !fillSpriteSets(archives, dataDir, message) || !fillTextTables(archives, dataDir, message) ||
-      !fillStageScenes(archives, message) || !fillEffects(archives, message))
+      !fillStaffRoll(archives, dataDir, message) || !fillStageScenes(archives, message) ||
+      !fillEffects(archives, message))
     return false;
 
   // The save data's pictures in the data archive, the screenshots' on the disc.

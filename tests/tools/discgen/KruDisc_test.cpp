@@ -22,6 +22,7 @@
 #include "tests/test_paths.h"
 #include "tools/discgen/KruSaveImages.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
+#include "tools/discgen/KruStaffRoll.h"
 #include "tools/discgen/igDiscEffects.h"
 #include "tools/discgen/igDiscHandItems.h"
 #include "tools/discgen/igDiscNotes.h"
@@ -169,6 +170,7 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
   const std::filesystem::path& base = _scratch;
   std::filesystem::create_directories(base / "data");
   std::filesystem::copy(koru2SourcePath("data/sprites"), base / "data/sprites");
+  std::filesystem::copy(koru2SourcePath("data/staffroll"), base / "data/staffroll");
   std::filesystem::create_directories(base / "data/scripts");
   writeFile(base / "data/scripts/bad.pvs", "time 0\nsing 1\n");
   writeFile(base / "data/scripts/good.pvs", "time 0\nmusic_start\nend\n");
@@ -211,6 +213,18 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
   // The hand items, made in code too.
   for (const Gap::Sg::discgen::HandItemModel& item : Gap::Sg::discgen::kHandItemModels)
     sprites += "data\t" + std::to_string(item.id) + "\t" + item.name + "\tk\tw\n";
+  // The staff roll's script, models and sprite sets.
+  sprites += "script\t" + std::to_string(koru2::discgen::kStaffRollScriptId) + "\t" +
+             koru2::discgen::kStaffRollScriptName + "\tk\tw\n";
+  for (const ContentRow& row : std::vector<ContentRow>{
+           {"data", 2306, "actor2306.igb"}, {"data", 2307, "motion2307.igb"}, {"data", 2313, "effect2313.igb"}})
+    sprites += row.archive + "\t" + std::to_string(row.id) + "\t" + row.name + "\tk\tw\n";
+  for (int id = 2309; id <= 2312; ++id)
+    sprites += "data\t" + std::to_string(id) + "\tstage" + std::to_string(id) + ".igb\tk\tw\n";
+  for (int set = 2315; set <= 2329; set += 2) {
+    sprites += "data\t" + std::to_string(set - 1) + "\tset" + std::to_string(set) + ".txt\tk\tw\n";
+    sprites += "data\t" + std::to_string(set) + "\tset" + std::to_string(set) + ".png\tk\tw\n";
+  }
   const std::string header = "archive\tid\tname\tkind\twhat\n";
   const std::string soundHeader = "id\tarchive\tname\trecipe\n";
   struct Case {

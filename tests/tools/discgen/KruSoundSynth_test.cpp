@@ -120,7 +120,7 @@ TEST(KruSoundSynth, EncodedSoundDecodesToItsSamplesWithAFixedSerial) {
   EXPECT_LT(error / energy, 0.01) << "the decoded tone is the synthesised one";
 }
 
-TEST(KruSoundSynth, DiscTableHasTheLogoSoundsEffectsAndTheSongTunes) {
+TEST(KruSoundSynth, DiscTableHasTheLogoSoundsEffectsAndTheMusicStreams) {
   std::vector<SoundRow> rows;
   std::string message;
   ASSERT_TRUE(discgen::parseSoundTable(readFile(koru2SourcePath("data/sounds.tsv")), rows, message)) << message;
@@ -136,8 +136,8 @@ TEST(KruSoundSynth, DiscTableHasTheLogoSoundsEffectsAndTheSongTunes) {
       ++tunes;
   }
   for (int id : {2, 3, 4, 5, 6, 7, 8, 36, 37, 38, 39, 40, 41}) EXPECT_EQ(data.count(id), 1u) << "content " << id;
-  // The music streams of songs 0 and 1.
-  EXPECT_EQ(tunes, 2);
+  // The music streams of songs 0 and 1 and the staff roll's.
+  EXPECT_EQ(tunes, 3);
 }
 
 // The kit's tests play these files; they are this synthesiser's output.
