@@ -1,7 +1,6 @@
 #include "game/staffroll/CKruStaffrollChara.h"
 
-#include "engine/attrs/igMorphedGeometryAttr2.h"
-#include "game/app/MainWindow.h"
+#include "game/stage/CSingerFace.h"
 
 namespace staffroll {
 
@@ -17,15 +16,8 @@ bool CKruStaffrollChara::BindPart(int32_t part, const char* name, Gap::Sg::igNod
   if (!IsPart(part) || name == nullptr) return false;
   if (root == nullptr) root = GetRootNode();
   if (root == nullptr) return false;
-  auto* found =
-      static_cast<igMorphInstance2*>(Gap::Sg::igNode::findNamedNode(root, name, igMorphInstance2::getClassMeta()));
+  igMorphInstance2* found = stage::CSingerFace::TakeMorphPart(root, name);
   if (found == nullptr) return false;
-  found->setMorphSequence(nullptr, false);
-  if (Gap::Attrs::igMorphedGeometryAttr2* geometry = found->_morphGeometry) {
-    if (Gap::Gfx::igVisualContext* context = GetVisualContext()) geometry->configure(context);
-    geometry->releaseVertexData();
-  }
-  for (int i = 0; i < found->getCoefficientCount(); ++i) found->setCoefficient(i, 0.0f);
   _parts[part] = found;
   return true;
 }

@@ -81,10 +81,15 @@ bool CSingerFace::AutoBlinkAllowed(int32_t e) {
 bool CSingerFace::BindPart(int32_t part, const char* name, Gap::Sg::igNode* root) {
   if (!IsPart(part)) return false;
   _parts[part] = nullptr;
-  if (!root || !name) return false;
+  _parts[part] = TakeMorphPart(root, name);
+  return _parts[part] != nullptr;
+}
+
+igMorphInstance2* CSingerFace::TakeMorphPart(Gap::Sg::igNode* root, const char* name) {
+  if (!root || !name) return nullptr;
   auto* found =
       static_cast<igMorphInstance2*>(Gap::Sg::igNode::findNamedNode(root, name, igMorphInstance2::getClassMeta()));
-  if (!found) return false;
+  if (!found) return nullptr;
   // Only the game sets the weights from now on.
   found->setMorphSequence(nullptr, false);
   if (Gap::Attrs::igMorphedGeometryAttr2* geometry = found->_morphGeometry) {
@@ -92,8 +97,7 @@ bool CSingerFace::BindPart(int32_t part, const char* name, Gap::Sg::igNode* root
     geometry->releaseVertexData();
   }
   for (int i = 0; i < found->getCoefficientCount(); ++i) found->setCoefficient(i, 0.0f);
-  _parts[part] = found;
-  return true;
+  return found;
 }
 
 bool CSingerFace::SetPartWeight(int32_t part, int32_t target, float weight) {

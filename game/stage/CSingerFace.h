@@ -68,6 +68,10 @@ class CSingerFace {
   // and "none" but 1, 2, 4 and 14; nothing outside 0..21.
   static bool AutoBlinkAllowed(int32_t e);
 
+  // The morph instance named `name` under `root`, taken over for the game:
+  // its own sequence unbound, its geometry configured for the visual
+  // context and every weight 0. Null when there is none.
+  static Gap::Sg::igMorphInstance2* TakeMorphPart(Gap::Sg::igNode* root, const char* name);
   // Part n becomes the igMorphInstance2 named `name` under `root` (the
   // singer passes its body's root when the caller gives none): its morph
   // sequence switched off, its morphed geometry prepared for drawing, every
