@@ -19,7 +19,8 @@ struct PlayRequest {
 void RequestPlayAfterBoot(const PlayRequest& request);
 
 // With a request kept: the game data takes its play type, song id and
-// difficulty (an extra song also becomes the selected extra song), the
+// difficulty (an extra song also becomes the selected extra song, its
+// record filled from the catalogue after a discovery of the extra songs), the
 // record becomes PlayMode's (active 1, phase 0, step 0), the request is
 // used up and the answer is true. Without one: false, nothing changed.
 bool StartRequestedPlay(ModeRecord& record);

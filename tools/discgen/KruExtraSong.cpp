@@ -169,6 +169,26 @@ bool writeExtraPackageBytes(const std::vector<ExtraEntry>& entries, std::string&
   return ::discgen::makeDlcPackage(package, bytes, message);
 }
 
+namespace {
+
+// Music that starts to play and then fails: two seconds of a tone, then a
+// chained stream at another sample rate, which the player refuses once it
+// reaches it.
+bool damagedMusic(std::string& bytes, std::string& message) {
+  constexpr int kOtherRate = 22050;
+  std::vector<float> opening, rest;
+  if (!::discgen::synthesiseSound("tone 440 2", opening, message) ||
+      !::discgen::synthesiseSound("tone 440 1", rest, message))
+    return false;
+  const std::vector<uint8_t> first = ::discgen::encodeVorbis(opening, kMusicSerial);
+  const std::vector<uint8_t> second = ::discgen::encodeVorbis(rest, kMusicSerial + 1, kOtherRate);
+  bytes.assign(first.begin(), first.end());
+  bytes.append(second.begin(), second.end());
+  return true;
+}
+
+}  // namespace
+
 bool writeBrokenExtraSong(const std::string& folder, BrokenExtraSong kind, std::string& bytes, std::string& message) {
   std::vector<ExtraEntry> entries;
   if (!readRows(folder, entries, message)) return false;
@@ -180,7 +200,7 @@ bool writeBrokenExtraSong(const std::string& folder, BrokenExtraSong kind, std::
       break;
     }
     if (kind == BrokenExtraSong::kDamagedMusic && entry->group == kMusicGroup) {
-      entry->bytes = std::string("OggS") + std::string(4096, '\x5a');
+      if (!damagedMusic(entry->bytes, message)) return false;
       break;
     }
   }

@@ -31,7 +31,7 @@ bool writeExtraPackageBytes(const std::vector<ExtraEntry>& entries, std::string&
 // Songs whose package misses something, for the failure paths.
 enum class BrokenExtraSong {
   kMissingTable,  // the lyric table (a required table) is not in the package
-  kDamagedMusic,  // the music entry holds bytes no decoder takes
+  kDamagedMusic,  // the music plays its first seconds, then its stream fails
 };
 // The song package of `folder` with the fault `kind`.
 bool writeBrokenExtraSong(const std::string& folder, BrokenExtraSong kind, std::string& bytes, std::string& message);

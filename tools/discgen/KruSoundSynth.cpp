@@ -132,11 +132,11 @@ bool synthesiseSound(const std::string& recipe, std::vector<float>& samples, std
   return true;
 }
 
-std::vector<uint8_t> encodeVorbis(const std::vector<float>& samples, int serial) {
+std::vector<uint8_t> encodeVorbis(const std::vector<float>& samples, int serial, int rate) {
   std::vector<uint8_t> bytes;
   vorbis_info info;
   vorbis_info_init(&info);
-  vorbis_encode_init_vbr(&info, 1, kRate, 0.3f);
+  vorbis_encode_init_vbr(&info, 1, rate, 0.3f);
   vorbis_comment comment;
   vorbis_comment_init(&comment);
   vorbis_dsp_state dsp;

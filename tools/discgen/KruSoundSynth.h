@@ -38,9 +38,9 @@ bool parseSoundTable(const std::string& text, std::vector<SoundRow>& rows, std::
 // that does not parse or is longer than 60 seconds.
 bool synthesiseSound(const std::string& recipe, std::vector<float>& samples, std::string& message);
 
-// The samples as an Ogg Vorbis file (mono, 44.1 kHz) whose stream has
-// serial number `serial`.
-std::vector<uint8_t> encodeVorbis(const std::vector<float>& samples, int serial);
+// The samples as an Ogg Vorbis file (mono, `rate` samples a second, 44.1 kHz
+// unless given) whose stream has serial number `serial`.
+std::vector<uint8_t> encodeVorbis(const std::vector<float>& samples, int serial, int rate = 44100);
 
 // synthesiseSound then encodeVorbis with the row's id as the serial number.
 bool makeSound(const SoundRow& row, std::vector<uint8_t>& bytes, std::string& message);

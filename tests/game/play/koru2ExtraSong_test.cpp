@@ -1,6 +1,7 @@
 // koru2 --headless --play 47,1 on the generated disc with the generated
-// extra content on the memory stick: the extra song (item 0 of category
-// "B") loads from its package, shows its own intro card, plays its chart
+// extra content on the memory stick, from a save whose singer selection is
+// the extra module (item 0 of category "C"): the extra song (item 0 of
+// category "B") loads from its package, sung by the module's singer, shows its own intro card, plays its chart
 // with its lyric lines and ends at the result screen; a package without its
 // lyric table shows the failure window instead, whose CIRCLE ends the
 // session. Runs go side by side, each drawing only the frames it captures.
@@ -10,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/app/CGameData.h"
+#include "game/app/save/SaveRecordFile.h"
 #include "tests/test_paths.h"
 #include "tests/whole_program.h"
 #include "tools/discgen/KruDlcPackage.h"
@@ -44,6 +48,27 @@ const std::vector<GoldenFrame> kPlayedGoldens = {
 const std::vector<GoldenFrame> kBrokenGoldens = {
     {900, "error_window.png"},
 };
+// The damaged music fails two seconds into the song: the system message
+// stands over the stopped play.
+const std::vector<GoldenFrame> kDamagedGoldens = {
+    {1340, "stream_message.png"},
+};
+// The system message closes with "yes" after 30 updates.
+constexpr const char* kMessageAnswer = "0 message yes 30\n";
+
+// The singer selections past the built-in modules name extra modules, the
+// first of them item 0 of category "C".
+constexpr int32_t kFirstExtraModule = 106;
+
+// A fresh save whose first singer selection is the extra module.
+CKruSaveData ExtraModuleSelected() {
+  CGameData data;
+  CKruSaveData& save = data.GetSaveData();
+  SaveEntry entry;
+  entry.Reset();
+  save.SetFirstSelection(kFirstExtraModule, entry);
+  return save;
+}
 
 std::string Press(unsigned int frame, const char* button) {
   return std::to_string(frame) + " +" + button + "\n" + std::to_string(frame + 2) + " -" + button + "\n";
@@ -56,11 +81,13 @@ class Koru2ExtraSongTest : public koru2::testing::WholeProgramTest {
     std::string pad;
     const char* frames;
     std::vector<GoldenFrame> goldens;
-    bool broken = false;
+    std::optional<koru2::discgen::BrokenExtraSong> broken = std::nullopt;
+    // The message utility's answers; empty: none.
+    std::string dialogs = "";
   };
 
-  // The generated extra content on each run's memory stick (song 0 without
-  // its lyric table for a broken run), then the runs side by side.
+  // The generated extra content on each run's memory stick (song 0 with
+  // the run's fault for a broken run), then the runs side by side.
   void runSideBySide(const std::vector<Run>& runs) {
     std::string script = "f=0;";
     for (const Run& run : runs) {
@@ -70,14 +97,18 @@ class Koru2ExtraSongTest : public koru2::testing::WholeProgramTest {
       ASSERT_TRUE(discgen::writeExtraContent(runFolder + "/ms", koru2SourcePath("data").string(), message)) << message;
       if (run.broken) {
         std::string bytes;
-        ASSERT_TRUE(koru2::discgen::writeBrokenExtraSong(koru2SourcePath("data/extra/B000").string(),
-                                                         koru2::discgen::BrokenExtraSong::kMissingTable, bytes,
-                                                         message))
+        ASSERT_TRUE(koru2::discgen::writeBrokenExtraSong(koru2SourcePath("data/extra/B000").string(), *run.broken,
+                                                         bytes, message))
             << message;
         std::ofstream(discgen::dlcPackagePath(runFolder + "/ms", 1, 0), std::ios::binary | std::ios::trunc) << bytes;
       }
       std::ofstream(runFolder + "/pad.txt") << run.pad;
-      args.insert(args.end(), {"--pad", "pad.txt", "--play", "47,1"});
+      ASSERT_TRUE(WriteSaveRecordFile(runFolder + "/save.bin", ExtraModuleSelected()));
+      args.insert(args.end(), {"--pad", "pad.txt", "--play", "47,1", "--save", "save.bin"});
+      if (!run.dialogs.empty()) {
+        std::ofstream(runFolder + "/dialogs.txt") << run.dialogs;
+        args.insert(args.end(), {"--dialogs", "dialogs.txt"});
+      }
       for (const std::string& arg : drawCapturedOnlyArguments()) args.push_back(arg);
       std::string line = "'" KORU2_PROGRAM "'";
       for (const std::string& arg : args) line += " '" + arg + "'";
@@ -96,9 +127,11 @@ class Koru2ExtraSongTest : public koru2::testing::WholeProgramTest {
 TEST_F(Koru2ExtraSongTest, TheExtraSongPlaysFromItsPackageAndABrokenOneShowsTheFailureWindow) {
   const std::string played = Press(kNoticeCircleFrame, "CIRCLE") + Press(kCardCircleFrame, "CIRCLE");
   const std::string broken = Press(kNoticeCircleFrame, "CIRCLE") + Press(kErrorCircleFrame, "CIRCLE");
-  runSideBySide({{"first", played, "2000", kPlayedGoldens},
-                 {"second", played, "2000", kPlayedGoldens},
-                 {"broken", broken, "700", kBrokenGoldens, true}});
+  runSideBySide(
+      {{"first", played, "2000", kPlayedGoldens},
+       {"second", played, "2000", kPlayedGoldens},
+       {"broken", broken, "700", kBrokenGoldens, koru2::discgen::BrokenExtraSong::kMissingTable},
+       {"damaged", played, "1000", kDamagedGoldens, koru2::discgen::BrokenExtraSong::kDamagedMusic, kMessageAnswer}});
   const std::string out = printed("first");
   EXPECT_NE(out.find("koru2: the song's clock starts at frame " + std::to_string(kClockStartFrame) + "\n"),
             std::string::npos)
@@ -109,6 +142,10 @@ TEST_F(Koru2ExtraSongTest, TheExtraSongPlaysFromItsPackageAndABrokenOneShowsTheF
   const std::string failed = printed("broken");
   EXPECT_EQ(failed.find("the song's clock starts"), std::string::npos) << failed;
   EXPECT_NE(failed.find("koru2: the hub is not there yet; the program ends"), std::string::npos) << failed;
+  expectGoldenFrames(folder + "/damaged", kGoldenFolder, kDamagedGoldens);
+  const std::string damaged = printed("damaged");
+  EXPECT_NE(damaged.find("the song's clock starts"), std::string::npos) << damaged;
+  EXPECT_NE(damaged.find("koru2: the hub is not there yet; the program ends"), std::string::npos) << damaged;
 }
 
 }  // namespace
