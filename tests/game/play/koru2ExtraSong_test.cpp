@@ -124,19 +124,24 @@ class Koru2ExtraSongTest : public koru2::testing::WholeProgramTest {
   }
 };
 
-TEST_F(Koru2ExtraSongTest, TheExtraSongPlaysFromItsPackageAndABrokenOneShowsTheFailureWindow) {
+// Two runs at a time at most, so that a machine of two cores keeps them
+// within the test's time.
+TEST_F(Koru2ExtraSongTest, TheExtraSongPlaysFromItsPackageTheSameWayTwice) {
   const std::string played = Press(kNoticeCircleFrame, "CIRCLE") + Press(kCardCircleFrame, "CIRCLE");
-  const std::string broken = Press(kNoticeCircleFrame, "CIRCLE") + Press(kErrorCircleFrame, "CIRCLE");
-  runSideBySide(
-      {{"first", played, "2000", kPlayedGoldens},
-       {"second", played, "2000", kPlayedGoldens},
-       {"broken", broken, "700", kBrokenGoldens, koru2::discgen::BrokenExtraSong::kMissingTable},
-       {"damaged", played, "1000", kDamagedGoldens, koru2::discgen::BrokenExtraSong::kDamagedMusic, kMessageAnswer}});
+  runSideBySide({{"first", played, "2000", kPlayedGoldens}, {"second", played, "2000", kPlayedGoldens}});
   const std::string out = printed("first");
   EXPECT_NE(out.find("koru2: the song's clock starts at frame " + std::to_string(kClockStartFrame) + "\n"),
             std::string::npos)
       << out;
   expectReviewedFrames(folder + "/first", folder + "/second", kGoldenFolder, kPlayedGoldens);
+}
+
+TEST_F(Koru2ExtraSongTest, ABrokenPackageShowsTheFailureWindowAndDamagedMusicTheSystemMessage) {
+  const std::string played = Press(kNoticeCircleFrame, "CIRCLE") + Press(kCardCircleFrame, "CIRCLE");
+  const std::string broken = Press(kNoticeCircleFrame, "CIRCLE") + Press(kErrorCircleFrame, "CIRCLE");
+  runSideBySide(
+      {{"broken", broken, "700", kBrokenGoldens, koru2::discgen::BrokenExtraSong::kMissingTable},
+       {"damaged", played, "1000", kDamagedGoldens, koru2::discgen::BrokenExtraSong::kDamagedMusic, kMessageAnswer}});
   expectGoldenFrames(folder + "/broken", kGoldenFolder, kBrokenGoldens);
   // The failed session never starts the song, and leaves the play mode.
   const std::string failed = printed("broken");
