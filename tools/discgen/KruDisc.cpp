@@ -29,15 +29,6 @@ namespace koru2::discgen {
 
 namespace {
 
-bool writeHostFile(const std::filesystem::path& path, const std::string& bytes, std::string& message) {
-  std::error_code error;
-  std::filesystem::create_directories(path.parent_path(), error);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!error && out && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush()) return true;
-  message = "cannot write " + path.string();
-  return false;
-}
-
 // A whole decimal id in 0..65535.
 bool readId(const std::string& text, int& id) {
   if (text.empty() || text.size() > 5) return false;

@@ -147,15 +147,6 @@ bool insertHeader(std::vector<ExtraEntry>& entries, std::string& message) {
   return true;
 }
 
-bool writeFile(const std::filesystem::path& path, const std::string& bytes, std::string& message) {
-  std::error_code error;
-  std::filesystem::create_directories(path.parent_path(), error);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!error && out && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush()) return true;
-  message = "cannot write " + path.string();
-  return false;
-}
-
 }  // namespace
 
 bool readExtraPackage(const std::string& folder, std::vector<ExtraEntry>& entries, std::string& message) {
@@ -217,7 +208,7 @@ bool writeExtraSongPackages(const std::string& msRoot, const std::string& extraD
     const int category = name[0] - 'A';
     if (!readExtraPackage(folder.path().string(), entries, message) ||
         !writeExtraPackageBytes(entries, bytes, message) ||
-        !writeFile(::discgen::dlcPackagePath(msRoot, category, std::atoi(name.c_str() + 1)), bytes, message))
+        !writeHostFile(::discgen::dlcPackagePath(msRoot, category, std::atoi(name.c_str() + 1)), bytes, message))
       return false;
   }
   return true;

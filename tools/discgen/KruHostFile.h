@@ -1,7 +1,9 @@
-// Reading a whole file of the host (the generator's data folder), for the
-// generator's writers.
+// Reading and writing a whole file of the host (the generator's data
+// folder, the disc and memory-stick folders it writes), for the generator's
+// writers.
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +21,17 @@ inline bool readHostFile(const std::string& path, std::string& text, std::string
   bytes << in.rdbuf();
   text = bytes.str();
   return true;
+}
+
+// `bytes` as the whole file at `path`, its folders made first; false with
+// "cannot write <path>" in `message`.
+inline bool writeHostFile(const std::filesystem::path& path, const std::string& bytes, std::string& message) {
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!error && out && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush()) return true;
+  message = "cannot write " + path.string();
+  return false;
 }
 
 }  // namespace koru2::discgen
