@@ -193,9 +193,6 @@ bool fillEffects(PendingArchives& archives, std::string& message) {
   return fillSongEffects(archives, message);
 }
 
-// Every content of the script archive is a music-video script, compiled
-// from data/scripts/<name without ".bin">.pvs, or from the script that
-// data/scripts/reuse.tsv names for it.
 // The staff roll's script, models and sprite sets, from data/staffroll/.
 bool fillStaffRoll(PendingArchives& archives, const std::string& dataDir, std::string& message) {
   Gap::Sg::igSgLibraryInit();
@@ -206,6 +203,9 @@ bool fillStaffRoll(PendingArchives& archives, const std::string& dataDir, std::s
   return true;
 }
 
+// Every content of the script archive but the staff roll's is a
+// music-video script, compiled from data/scripts/<name without ".bin">.pvs,
+// or from the script that data/scripts/reuse.tsv names for it.
 bool fillScripts(PendingArchives& archives, const std::string& dataDir, std::string& message) {
   const std::map<std::string, std::string> reuse = readScriptReuse(dataDir);
   for (auto& [id, content] : archives["script"]) {
