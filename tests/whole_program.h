@@ -127,6 +127,34 @@ class WholeProgramTest : public ::testing::Test {
     return {"--draw-captured-only"};
   }
 
+  // A run for runSideBySide: the name of its folder, and its arguments
+  // (those of headlessArguments and the run's own).
+  struct ProgramRun {
+    std::string name;
+    std::vector<std::string> args;
+  };
+
+  // Runs `program` once for each of `runs`, all at once, each in its folder
+  // with drawCapturedOnlyArguments added and its printed output (standard
+  // output and errors) in "out.txt"; every run ends well.
+  void runSideBySide(const char* program, const std::vector<ProgramRun>& runs) const {
+    std::string script = "f=0;";
+    for (const ProgramRun& run : runs) {
+      std::string line = std::string("'") + program + "'";
+      for (const std::string& arg : run.args) line += " '" + arg + "'";
+      for (const std::string& arg : drawCapturedOnlyArguments()) line += " '" + arg + "'";
+      script += " (cd '" + run.name + "' && exec " + line + " > out.txt 2>&1) & p_" + run.name + "=$!;";
+    }
+    for (const ProgramRun& run : runs) script += " wait $p_" + run.name + " || f=$((f+1));";
+    EXPECT_EQ(runProgram("/bin/sh", {"-c", script + " exit $f"}, folder), 0) << "runs that failed";
+  }
+
+  // What run `name` of runSideBySide printed.
+  std::string printed(const std::string& name) const {
+    const std::vector<uint8_t> out = readFileBytes(folder + "/" + name + "/out.txt");
+    return std::string(out.begin(), out.end());
+  }
+
   std::string folder;
   std::string disc;
 };

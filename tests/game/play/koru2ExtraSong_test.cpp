@@ -26,7 +26,6 @@
 namespace {
 
 using koru2::testing::GoldenFrame;
-using koru2::testing::readFileBytes;
 
 constexpr const char* kGoldenFolder = "tests/game/play/fixtures/koru2ExtraSong";
 // The boot's notice window takes a CIRCLE at frame 330; the extra song's
@@ -89,7 +88,7 @@ class Koru2ExtraSongTest : public koru2::testing::WholeProgramTest {
   // The generated extra content on each run's memory stick (song 0 with
   // the run's fault for a broken run), then the runs side by side.
   void runSideBySide(const std::vector<Run>& runs) {
-    std::string script = "f=0;";
+    std::vector<ProgramRun> programRuns;
     for (const Run& run : runs) {
       const std::string runFolder = folder + "/" + run.name;
       std::vector<std::string> args = headlessArguments(runFolder, run.frames, run.goldens);
@@ -109,18 +108,9 @@ class Koru2ExtraSongTest : public koru2::testing::WholeProgramTest {
         std::ofstream(runFolder + "/dialogs.txt") << run.dialogs;
         args.insert(args.end(), {"--dialogs", "dialogs.txt"});
       }
-      for (const std::string& arg : drawCapturedOnlyArguments()) args.push_back(arg);
-      std::string line = "'" KORU2_PROGRAM "'";
-      for (const std::string& arg : args) line += " '" + arg + "'";
-      script += " (cd '" + run.name + "' && exec " + line + " > out.txt 2>&1) & p_" + run.name + "=$!;";
+      programRuns.push_back({run.name, std::move(args)});
     }
-    for (const Run& run : runs) script += " wait $p_" + run.name + " || f=$((f+1));";
-    EXPECT_EQ(runProgram("/bin/sh", {"-c", script + " exit $f"}, folder), 0) << "runs that failed";
-  }
-
-  std::string printed(const std::string& name) {
-    const std::vector<uint8_t> out = readFileBytes(folder + "/" + name + "/out.txt");
-    return std::string(out.begin(), out.end());
+    WholeProgramTest::runSideBySide(KORU2_PROGRAM, programRuns);
   }
 };
 

@@ -203,24 +203,15 @@ class Koru2PlayTest : public koru2::testing::WholeProgramTest {
   // script and its printed output (standard output and errors) in
   // "out.txt", and its sound in "out.wav".
   void runSideBySide(const std::vector<Run>& runs) {
-    std::string script = "f=0;";
+    std::vector<ProgramRun> programRuns;
     for (const Run& run : runs) {
       const std::string runFolder = folder + "/" + run.name;
       std::vector<std::string> args = headlessArguments(runFolder, run.frames, run.goldens);
       std::ofstream(runFolder + "/pad.txt") << run.pad;
       args.insert(args.end(), {"--pad", "pad.txt", "--play", run.play, "--wav", "out.wav"});
-      for (const std::string& arg : drawCapturedOnlyArguments()) args.push_back(arg);
-      std::string line = "'" KORU2_PROGRAM "'";
-      for (const std::string& arg : args) line += " '" + arg + "'";
-      script += " (cd '" + run.name + "' && exec " + line + " > out.txt 2>&1) & p_" + run.name + "=$!;";
+      programRuns.push_back({run.name, std::move(args)});
     }
-    for (const Run& run : runs) script += " wait $p_" + run.name + " || f=$((f+1));";
-    EXPECT_EQ(runProgram("/bin/sh", {"-c", script + " exit $f"}, folder), 0) << "runs that failed";
-  }
-
-  std::string printed(const std::string& name) {
-    const std::vector<uint8_t> out = readFileBytes(folder + "/" + name + "/out.txt");
-    return std::string(out.begin(), out.end());
+    WholeProgramTest::runSideBySide(KORU2_PROGRAM, programRuns);
   }
 
   // Each captured frame of run `name` matches its golden.

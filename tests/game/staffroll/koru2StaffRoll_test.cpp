@@ -120,31 +120,26 @@ class Koru2StaffRollTest : public koru2::testing::WholeProgramTest {
  protected:
   // Both runs side by side, each in its folder with the save and the pad.
   void RunTwice() {
-    std::string script = "f=0;";
+    std::vector<ProgramRun> runs;
     for (const char* name : {"first", "second"}) {
       const std::string runFolder = folder + "/" + name;
       std::vector<std::string> args = headlessArguments(runFolder, kRunFrames, kGoldens);
       std::ofstream(runFolder + "/pad.txt") << StaffRollPad();
       ASSERT_TRUE(WriteSaveRecordFile(runFolder + "/save.bin", AllButSongZero()));
       args.insert(args.end(), {"--pad", "pad.txt", "--play", "0,1", "--save", "save.bin"});
-      for (const std::string& arg : drawCapturedOnlyArguments()) args.push_back(arg);
-      std::string line = "'" KORU2_PROGRAM "'";
-      for (const std::string& arg : args) line += " '" + arg + "'";
-      script += std::string(" (cd '") + name + "' && exec " + line + " > out.txt 2>&1) & p_" + name + "=$!;";
+      runs.push_back({name, std::move(args)});
     }
-    script += " wait $p_first || f=$((f+1)); wait $p_second || f=$((f+1));";
-    EXPECT_EQ(runProgram("/bin/sh", {"-c", script + " exit $f"}, folder), 0) << "runs that failed";
+    runSideBySide(KORU2_PROGRAM, runs);
   }
 };
 
 TEST_F(Koru2StaffRollTest, APerfectSongZeroLeadsToTheStaffRollWhichThePlayerPlaysThrough) {
   RunTwice();
   for (const char* name : {"first", "second"}) {
-    const std::vector<uint8_t> out = koru2::testing::readFileBytes(folder + "/" + name + "/out.txt");
-    const std::string printed(out.begin(), out.end());
+    const std::string out = printed(name);
     // The roll ran to its end and handed over to the page viewer.
-    EXPECT_NE(printed.find("koru2: the page viewer is not there yet; the program ends"), std::string::npos)
-        << name << ": " << printed;
+    EXPECT_NE(out.find("koru2: the page viewer is not there yet; the program ends"), std::string::npos)
+        << name << ": " << out;
   }
   expectReviewedFrames(folder + "/first", folder + "/second", kGoldenFolder, kGoldens);
 }
