@@ -29,11 +29,14 @@ TEST(SaveRecordFileTest, ARecordComesBackWholeAndOtherSizesAreRefused) {
        {std::string(), std::string(sizeof(CKruSaveData) - 1, 'x'), std::string(sizeof(CKruSaveData) + 1, 'x')}) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     auto target = std::make_unique<CKruSaveData>();
+    error.clear();
     EXPECT_FALSE(ReadSaveRecordFile(path, *target, error)) << bytes.size();
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(std::memcmp(target.get(), untouched.get(), sizeof(CKruSaveData)), 0) << bytes.size();
   }
+  error.clear();
   EXPECT_FALSE(ReadSaveRecordFile(std::string(pattern) + "/missing.bin", *read, error));
+  EXPECT_FALSE(error.empty());
   std::remove(path.c_str());
   rmdir(pattern);
 }
