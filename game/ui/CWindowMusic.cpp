@@ -34,16 +34,12 @@ constexpr uint8_t kStreamKind = 1;
 constexpr uint8_t kMp3Kind = 2;
 constexpr int32_t kErrorBadLength = 3;
 
-struct ColumnMessage {
-  const char* text;
-  int32_t handler;  // index into the handlers, -1 unchanged
-};
 // By kind 0 to 3 (14, 12, 18 and 30 bytes).
-constexpr ColumnMessage kColumnMessages[] = {
-    {"No MemoryStick", 0},
-    {"Empty folder", 1},
-    {"Cannot play a file", 2},
-    {"The file is empty or too long.", 2},
+const char* const kColumnMessages[] = {
+    "No MemoryStick",
+    "Empty folder",
+    "Cannot play a file",
+    "The file is empty or too long.",
 };
 
 // The labels of the MP3 column, shared by every song window.
@@ -185,7 +181,7 @@ void CWindowMusic::ShowColumnMessage(ui::CUiListMenu* list, int32_t kind) {
   list->Reset();
   list->SetTitle(GetColumnTitle(kMp3Column));
   const bool known = kind >= 0 && kind < static_cast<int32_t>(std::size(kColumnMessages));
-  const char* text = known ? kColumnMessages[kind].text : kEmptyLine;
+  const char* text = known ? kColumnMessages[kind] : kEmptyLine;
   const bool belowTop = browser_ != nullptr && browser_->GetDepth() > 0;
   switch (kind) {
     case kMessageNoStick:
