@@ -168,8 +168,7 @@ int32_t CWindowMusic::FillColumn(ui::CUiListMenu* list, int32_t column, const ta
 
 void CWindowMusic::SetupList(ui::CUiListMenu* list, int32_t column) {
   if (list == nullptr) return;
-  const bool belowTop = browser_ != nullptr && browser_->GetDepth() > 0;
-  list->SetCancelEnabled(cancelAllowed_ != 0 || belowTop ? 1 : 0);
+  list->SetCancelEnabled(CancelEnabled());
   if (column != kSongColumn) return;
   if (IsMarkEnabled() != 0 && GetSoundManager().IsBgmKindPlaying(kStreamKind) == 0) list->ClearFlagAll(kIconMark);
   // L in the songs column switches to the extra songs.
@@ -182,14 +181,13 @@ void CWindowMusic::ShowColumnMessage(ui::CUiListMenu* list, int32_t kind) {
   list->SetTitle(GetColumnTitle(kMp3Column));
   const bool known = kind >= 0 && kind < static_cast<int32_t>(std::size(kColumnMessages));
   const char* text = known ? kColumnMessages[kind] : kEmptyLine;
-  const bool belowTop = browser_ != nullptr && browser_->GetDepth() > 0;
   switch (kind) {
     case kMessageNoStick:
       list->SetCancelEnabled(cancelAllowed_);
       handler_ = &CWindowMusic::HandleNoMemoryStick;
       break;
     case kMessageEmpty:
-      list->SetCancelEnabled(cancelAllowed_ != 0 || belowTop ? 1 : 0);
+      list->SetCancelEnabled(CancelEnabled());
       handler_ = &CWindowMusic::HandleEmptyFolder;
       break;
     case kMessageCannotPlay:
@@ -208,6 +206,11 @@ void CWindowMusic::ShowColumnMessage(ui::CUiListMenu* list, int32_t kind) {
   const int32_t middle = (static_cast<int32_t>(height_) - 1) / 2;
   for (int32_t row = 0; row < middle; ++row) list->AddItem(kEmptyLine, 0);
   list->AddItem(text, 0);
+}
+
+uint8_t CWindowMusic::CancelEnabled() const {
+  const bool belowTop = browser_ != nullptr && browser_->GetDepth() > 0;
+  return cancelAllowed_ != 0 || belowTop ? 1 : 0;
 }
 
 uint8_t CWindowMusic::HandleListing(ui::CUiListMenu* list, int32_t /*result*/) {
