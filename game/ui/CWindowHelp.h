@@ -34,9 +34,6 @@ class CWindowHelp : public CWindowBase {
 
   // Line n of the window prepared last; "" before any or for another n.
   static const char* GetLine(int32_t n);
-
- private:
-  char lines_[kLineCount][kLineBytes] = {};
 };
 
 // The column's tests on the save record: the item's unlock bit and its
