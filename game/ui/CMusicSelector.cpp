@@ -16,7 +16,6 @@ namespace {
 constexpr int32_t kWindow = 0;
 constexpr int32_t kColumnSound = 7;
 constexpr int32_t kAcceptSound = 3;
-constexpr int32_t kExtraRows = 255;
 constexpr uint8_t kStreamKind = 1;
 const char* const kSearchLines[] = {"Searching for   ", "extra content...", "Please wait a bit."};
 const char kExtraSongsTitle[] = "Song";
@@ -275,7 +274,7 @@ void CMusicSelector::ShowSearchWindow() {
 void CMusicSelector::ShowExtraSongWindow() {
   ui::CUiContext::CreateSizedWindow(kWindow, 1, ui::kWindowList, 0, -1.0f, 86.0f, 33.5f, 6.0f);
   if (ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0)) {
-    list->Reallocate(kExtraRows);
+    list->Reallocate(CDlcList::kEntryCount);
     SetListMenuOption(list, 1);
     list->SetAllCancelReact(cancelAllowed_);
     list->SetTitle(kExtraSongsTitle);
