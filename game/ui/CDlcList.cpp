@@ -163,14 +163,8 @@ int32_t CDlcList::LoadCategoryItem(int32_t itemCategory, int32_t number) {
 int32_t CDlcList::LoadItemData(int32_t mode, int32_t itemCategory, int32_t item) {
   switch (listStep) {
     case kItemSelect: {
-      bool selected = false;
-      if (mode == kSelectNumber) {
-        selected = catalogue->SelectNumber(item);
-      } else if (mode == kSelectCategoryItem) {
-        selected = catalogue->SelectItem(itemCategory, item);
-      } else {
-        selected = catalogue->SelectListItem(item);
-      }
+      const bool selected =
+          mode == kSelectNumber ? catalogue->SelectNumber(item) : catalogue->SelectItem(itemCategory, item);
       // A refused selection leaves the earlier one, whose header must not
       // pass for this item's.
       if (!selected) return kFailed;

@@ -135,7 +135,7 @@ class CDlcList {
 
  private:
   // Selection mode of LoadItemData.
-  enum Select : int32_t { kSelectPosition = 0, kSelectNumber = 1, kSelectCategoryItem = 2 };
+  enum Select : int32_t { kSelectNumber = 1, kSelectCategoryItem = 2 };
   // The item load both loads share: select, read the header, fill the
   // layout of `itemCategory`, read the texts of categories 5 to 7.
   int32_t LoadItemData(int32_t mode, int32_t itemCategory, int32_t item);

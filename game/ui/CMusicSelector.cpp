@@ -16,7 +16,6 @@ namespace {
 constexpr int32_t kWindow = 0;
 constexpr int32_t kColumnSound = 7;
 constexpr int32_t kAcceptSound = 3;
-constexpr int32_t kExtraRows = 255;
 constexpr uint8_t kStreamKind = 1;
 const char* const kSearchLines[] = {"Searching for   ", "extra content...", "Please wait a bit."};
 const char kExtraSongsTitle[] = "Song";
@@ -32,14 +31,7 @@ uint8_t CMusicSelector::Open(int32_t mode, uint8_t markEnabled, uint8_t cancelAl
   screen_ = kScreenList;
   nextScreen_ = kScreenList;
   phase_ = kPhaseOpening;
-  uint8_t opened = 0;
-  if (mode == kModeTheater) {
-    opened = theaterWindow_.OpenDefault(markEnabled, cancelAllowed);
-  } else if (mode == kModeSong) {
-    opened = songWindow_.OpenDefault(markEnabled, cancelAllowed);
-  }
-  // Only a window of the selector's own is shown.
-  if (opened != 0) ui::CUiContext::ShowWindow(kWindow);
+  const uint8_t opened = ReopenListWindow();
   dlcList_.Reset();
   return opened;
 }
@@ -55,12 +47,16 @@ int32_t CMusicSelector::GetScreen() const {
   return ui::CUiContext::WindowExists(kWindow) ? screen_ : static_cast<int32_t>(kScreenNone);
 }
 
-void CMusicSelector::Close() {
+void CMusicSelector::CloseWindow() {
   if (screen_ == kScreenList) {
     if (Window::CWindowMusic* window = GetActiveWindow()) window->Close();
   } else {
     ui::CUiContext::DeleteWindow(kWindow);
   }
+}
+
+void CMusicSelector::Close() {
+  CloseWindow();
   dlcList_.Release();
 }
 
@@ -87,11 +83,7 @@ int32_t CMusicSelector::Update() {
     case kPhaseClosing:
       ui::CUiContext::SetDimmed(0);
       if (ui::CUiContext::IsWindowAnimating(kWindow)) return ui::kWindowNoResult;
-      if (screen_ == kScreenList) {
-        if (Window::CWindowMusic* window = GetActiveWindow()) window->Close();
-      } else {
-        ui::CUiContext::DeleteWindow(kWindow);
-      }
+      CloseWindow();
       screen_ = nextScreen_;
       phase_ = kPhaseSwitching;
       return ui::kWindowNoResult;
@@ -282,7 +274,7 @@ void CMusicSelector::ShowSearchWindow() {
 void CMusicSelector::ShowExtraSongWindow() {
   ui::CUiContext::CreateSizedWindow(kWindow, 1, ui::kWindowList, 0, -1.0f, 86.0f, 33.5f, 6.0f);
   if (ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0)) {
-    list->Reallocate(kExtraRows);
+    list->Reallocate(CDlcList::kEntryCount);
     SetListMenuOption(list, 1);
     list->SetAllCancelReact(cancelAllowed_);
     list->SetTitle(kExtraSongsTitle);
@@ -307,12 +299,14 @@ void CMusicSelector::ShowMessageWindow() {
   ui::CUiContext::ShowWindow(kWindow);
 }
 
-void CMusicSelector::ReopenListWindow() {
+uint8_t CMusicSelector::ReopenListWindow() {
   uint8_t opened = 0;
   if (mode_ == kModeTheater) {
     opened = theaterWindow_.OpenDefault(markEnabled_, cancelAllowed_);
   } else if (mode_ == kModeSong) {
     opened = songWindow_.OpenDefault(markEnabled_, cancelAllowed_);
   }
+  // Only a window of the selector's own is shown.
   if (opened != 0) ui::CUiContext::ShowWindow(kWindow);
+  return opened;
 }

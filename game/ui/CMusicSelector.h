@@ -79,7 +79,10 @@ class CMusicSelector {
   void ShowSearchWindow();
   void ShowExtraSongWindow();
   void ShowMessageWindow();
-  void ReopenListWindow();
+  // Opens the mode's list window and shows it: its Open result.
+  uint8_t ReopenListWindow();
+  // Closes the list window, or deletes whatever else window 0 holds.
+  void CloseWindow();
 
   Window::CWindowMusic songWindow_;
   Window::CWindowMp3Theater theaterWindow_;

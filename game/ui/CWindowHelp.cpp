@@ -19,8 +19,9 @@ constexpr int32_t kOpenY = 82;
 constexpr float kOpenColumns = 14.0f;
 constexpr float kOpenRows = 6.0f;
 
-// The lines of the window prepared last.
-const char* gLines[CWindowHelp::kLineCount] = {};
+// The lines of the window prepared last; they outlive the window, as the
+// column's text callback has no window to ask.
+char gLines[CWindowHelp::kLineCount][CWindowHelp::kLineBytes] = {};
 
 }  // namespace
 
@@ -34,17 +35,13 @@ int32_t GetHelpItemCount(const CKruSaveData& save, int32_t item) {
 
 CWindowHelp::CWindowHelp() : CWindowBase(kWindowId, 1) {}
 
-const char* CWindowHelp::GetLine(int32_t n) {
-  if (n < 0 || n >= kLineCount || gLines[n] == nullptr) return "";
-  return gLines[n];
-}
+const char* CWindowHelp::GetLine(int32_t n) { return n >= 0 && n < kLineCount ? gLines[n] : ""; }
 
 uint8_t CWindowHelp::OpenWithCounts(int32_t style) {
   const CKruSaveData& save = GetGameData().GetSaveData();
   for (int32_t n = 0; n < kLineCount; ++n) {
-    std::snprintf(lines_[n], sizeof lines_[n], "%-23s%s%2d", GetHelpItemName(n), kCountSeparator,
+    std::snprintf(gLines[n], sizeof gLines[n], "%-23s%s%2d", GetHelpItemName(n), kCountSeparator,
                   GetHelpItemCount(save, n));
-    gLines[n] = lines_[n];
   }
   return Open(kOpenX, kOpenY, 1, style, kOpenColumns, kOpenRows);
 }

@@ -34,10 +34,6 @@ class CWindowHelp : public CWindowBase {
 
   // Line n of the window prepared last; "" before any or for another n.
   static const char* GetLine(int32_t n);
-  const char* GetOwnLine(int32_t n) const { return n >= 0 && n < kLineCount ? lines_[n] : ""; }
-
- private:
-  char lines_[kLineCount][kLineBytes] = {};
 };
 
 // The column's tests on the save record: the item's unlock bit and its

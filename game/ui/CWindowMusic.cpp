@@ -34,16 +34,12 @@ constexpr uint8_t kStreamKind = 1;
 constexpr uint8_t kMp3Kind = 2;
 constexpr int32_t kErrorBadLength = 3;
 
-struct ColumnMessage {
-  const char* text;
-  int32_t handler;  // index into the handlers, -1 unchanged
-};
 // By kind 0 to 3 (14, 12, 18 and 30 bytes).
-constexpr ColumnMessage kColumnMessages[] = {
-    {"No MemoryStick", 0},
-    {"Empty folder", 1},
-    {"Cannot play a file", 2},
-    {"The file is empty or too long.", 2},
+const char* const kColumnMessages[] = {
+    "No MemoryStick",
+    "Empty folder",
+    "Cannot play a file",
+    "The file is empty or too long.",
 };
 
 // The labels of the MP3 column, shared by every song window.
@@ -172,8 +168,7 @@ int32_t CWindowMusic::FillColumn(ui::CUiListMenu* list, int32_t column, const ta
 
 void CWindowMusic::SetupList(ui::CUiListMenu* list, int32_t column) {
   if (list == nullptr) return;
-  const bool belowTop = browser_ != nullptr && browser_->GetDepth() > 0;
-  list->SetCancelEnabled(cancelAllowed_ != 0 || belowTop ? 1 : 0);
+  list->SetCancelEnabled(CancelEnabled());
   if (column != kSongColumn) return;
   if (IsMarkEnabled() != 0 && GetSoundManager().IsBgmKindPlaying(kStreamKind) == 0) list->ClearFlagAll(kIconMark);
   // L in the songs column switches to the extra songs.
@@ -185,15 +180,14 @@ void CWindowMusic::ShowColumnMessage(ui::CUiListMenu* list, int32_t kind) {
   list->Reset();
   list->SetTitle(GetColumnTitle(kMp3Column));
   const bool known = kind >= 0 && kind < static_cast<int32_t>(std::size(kColumnMessages));
-  const char* text = known ? kColumnMessages[kind].text : kEmptyLine;
-  const bool belowTop = browser_ != nullptr && browser_->GetDepth() > 0;
+  const char* text = known ? kColumnMessages[kind] : kEmptyLine;
   switch (kind) {
     case kMessageNoStick:
       list->SetCancelEnabled(cancelAllowed_);
       handler_ = &CWindowMusic::HandleNoMemoryStick;
       break;
     case kMessageEmpty:
-      list->SetCancelEnabled(cancelAllowed_ != 0 || belowTop ? 1 : 0);
+      list->SetCancelEnabled(CancelEnabled());
       handler_ = &CWindowMusic::HandleEmptyFolder;
       break;
     case kMessageCannotPlay:
@@ -212,6 +206,11 @@ void CWindowMusic::ShowColumnMessage(ui::CUiListMenu* list, int32_t kind) {
   const int32_t middle = (static_cast<int32_t>(height_) - 1) / 2;
   for (int32_t row = 0; row < middle; ++row) list->AddItem(kEmptyLine, 0);
   list->AddItem(text, 0);
+}
+
+uint8_t CWindowMusic::CancelEnabled() const {
+  const bool belowTop = browser_ != nullptr && browser_->GetDepth() > 0;
+  return cancelAllowed_ != 0 || belowTop ? 1 : 0;
 }
 
 uint8_t CWindowMusic::HandleListing(ui::CUiListMenu* list, int32_t /*result*/) {

@@ -83,6 +83,9 @@ class CWindowMusic : public CWindowBase {
 
  private:
   void ResetState();
+  // The lists' cancel: as the owner allows it, and always below the top
+  // folder, where it goes up.
+  uint8_t CancelEnabled() const;
   // 1 when it left a folder (the lists refilled).
   uint8_t GoUp();
   // CIRCLE or SQUARE on a row: 1 when consumed.

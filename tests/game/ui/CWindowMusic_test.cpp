@@ -81,13 +81,13 @@ TEST_F(MusicWindowTest, TheSongsColumnFollowsTheSongOrderAndADecideClearsABuiltI
   const int32_t slot = 47;
   save.SetUnlockA(UnlockKind::kExtraSongs, slot - 47, 0);
   save.SetUnlockA(UnlockKind::kExtraSongs, slot - 47, 1);
-  const bool before = save.IsSongNew(slot);
+  ASSERT_TRUE(save.IsSongNew(slot)) << "an unlock marks the slot new";
   window.RefreshLists();
   for (int32_t row = 0; row < CWindowMusic::kSongCount; ++row) {
     if (List(0)->GetItem(row)->value == slot) List(0)->SetSelected(row);
   }
   EXPECT_EQ(Frame(window, {kPadCircle}), ui::kWindowDecide);
-  EXPECT_EQ(save.IsSongNew(slot), before);
+  EXPECT_TRUE(save.IsSongNew(slot));
 }
 
 TEST_F(MusicWindowTest, TheMp3ColumnListsFoldersAndFilesWithTheirIconsAndLabels) {
