@@ -35,12 +35,19 @@ File::CKruFile& Files() { return GetKruFile(); }
 // Before each request of the extra song's files.
 void ReadFromPackage() { Files().SetLoaderExtraArchive(true); }
 
-int32_t FaceFile(int32_t module, int32_t motionSet) {
+}  // namespace
+
+int32_t ExtraFaceFile(int32_t module, int32_t motionSet) {
   const int32_t face = stage::GetSongTableValueB(module);
   return face == kNoFace || motionSet <= 0 ? -1 : motionSet + face + 1;
 }
 
-}  // namespace
+int32_t ExtraSongMotionSet(const stage::ExtraSongRecord& record, int32_t bodyType, bool second) {
+  const bool duet = stage::GetExtraMotionWord(record, stage::kExtraSecondMotionWord) > 0;
+  const int32_t base = second ? stage::kExtraSecondMotionWord : stage::kExtraMotionWord;
+  const int32_t index = second || duet ? MotionTableIndex(bodyType) : 0;
+  return stage::GetExtraMotionWord(record, base + kMotionSetWords * index);
+}
 
 void CPlayScene::CreateExtraLoader() {
   if (extraLoader_ == nullptr) extraLoader_ = new (std::nothrow) stage::CExtraContentLoader();
@@ -64,10 +71,7 @@ bool CPlayScene::HasExtraSecondSinger() const {
 
 int32_t CPlayScene::ExtraMotionSet(int32_t bodyType, bool second) const {
   const stage::ExtraSongRecord* record = GetExtraRecord();
-  if (record == nullptr) return -1;
-  const int32_t base = second ? stage::kExtraSecondMotionWord : stage::kExtraMotionWord;
-  if (!second && !HasExtraSecondSinger()) return stage::GetExtraMotionWord(*record, base);
-  return stage::GetExtraMotionWord(*record, base + kMotionSetWords * MotionTableIndex(bodyType));
+  return record != nullptr ? ExtraSongMotionSet(*record, bodyType, second) : -1;
 }
 
 bool CPlayScene::ExtraReadFailed() { return !Files().IsLoadOk(); }
@@ -103,7 +107,7 @@ int32_t CPlayScene::LoadExtraSongStep(int64_t now) {
       first.SetActorFilesExtra(false);
       first.SetMotionFilesExtra(true);
       first.SetFiles(firstModule_ + kBodyFileBase, motionSet, firstModule_ + kHeadFileBase,
-                     FaceFile(firstModule_, motionSet));
+                     ExtraFaceFile(firstModule_, motionSet));
       loadStep_ = kLoadFirstSinger;
       return 0;
     }
@@ -133,7 +137,7 @@ int32_t CPlayScene::LoadExtraSongStep(int64_t now) {
       secondSinger_->SetActorFilesExtra(false);
       secondSinger_->SetMotionFilesExtra(true);
       secondSinger_->SetFiles(secondModule_ + kBodyFileBase, motionSet, secondModule_ + kHeadFileBase,
-                              FaceFile(secondModule_, motionSet));
+                              ExtraFaceFile(secondModule_, motionSet));
       loadStep_ = kLoadSecondSinger;
       return 0;
     }
