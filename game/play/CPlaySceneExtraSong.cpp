@@ -49,6 +49,18 @@ int32_t ExtraSongMotionSet(const stage::ExtraSongRecord& record, int32_t bodyTyp
   return stage::GetExtraMotionWord(record, base + kMotionSetWords * index);
 }
 
+namespace {
+
+// A built-in module's singer for an extra song: its body and head from the
+// disc, its motion files from the song's package.
+void GiveExtraSongSingerFiles(CKruPvChara& singer, int32_t module, int32_t motionSet) {
+  singer.SetActorFilesExtra(false);
+  singer.SetMotionFilesExtra(true);
+  singer.SetFiles(module + kBodyFileBase, motionSet, module + kHeadFileBase, ExtraFaceFile(module, motionSet));
+}
+
+}  // namespace
+
 void CPlayScene::CreateExtraLoader() {
   if (extraLoader_ == nullptr) extraLoader_ = new (std::nothrow) stage::CExtraContentLoader();
 }
@@ -103,11 +115,7 @@ int32_t CPlayScene::LoadExtraSongStep(int64_t now) {
       }
       characterIndexes_[0] = stage::GetSongTableValue(firstModule_);
       bodyTypes_[0] = stage::GetCharaTableValue(characterIndexes_[0]);
-      const int32_t motionSet = ExtraMotionSet(bodyTypes_[0], false);
-      first.SetActorFilesExtra(false);
-      first.SetMotionFilesExtra(true);
-      first.SetFiles(firstModule_ + kBodyFileBase, motionSet, firstModule_ + kHeadFileBase,
-                     ExtraFaceFile(firstModule_, motionSet));
+      GiveExtraSongSingerFiles(first, firstModule_, ExtraMotionSet(bodyTypes_[0], false));
       loadStep_ = kLoadFirstSinger;
       return 0;
     }
@@ -133,11 +141,7 @@ int32_t CPlayScene::LoadExtraSongStep(int64_t now) {
       bodyTypes_[1] = stage::GetCharaTableValue(characterIndexes_[1]);
       delete secondSinger_;
       secondSinger_ = new CKruPvChara();
-      const int32_t motionSet = ExtraMotionSet(bodyTypes_[1], true);
-      secondSinger_->SetActorFilesExtra(false);
-      secondSinger_->SetMotionFilesExtra(true);
-      secondSinger_->SetFiles(secondModule_ + kBodyFileBase, motionSet, secondModule_ + kHeadFileBase,
-                              ExtraFaceFile(secondModule_, motionSet));
+      GiveExtraSongSingerFiles(*secondSinger_, secondModule_, ExtraMotionSet(bodyTypes_[1], true));
       loadStep_ = kLoadSecondSinger;
       return 0;
     }
