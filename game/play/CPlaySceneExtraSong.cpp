@@ -35,9 +35,28 @@ File::CKruFile& Files() { return GetKruFile(); }
 // Before each request of the extra song's files.
 void ReadFromPackage() { Files().SetLoaderExtraArchive(true); }
 
-int32_t FaceFile(int32_t module, int32_t motionSet) {
+}  // namespace
+
+int32_t ExtraFaceFile(int32_t module, int32_t motionSet) {
   const int32_t face = stage::GetSongTableValueB(module);
   return face == kNoFace || motionSet <= 0 ? -1 : motionSet + face + 1;
+}
+
+int32_t ExtraSongMotionSet(const stage::ExtraSongRecord& record, int32_t bodyType, bool second) {
+  const bool duet = stage::GetExtraMotionWord(record, stage::kExtraSecondMotionWord) > 0;
+  const int32_t base = second ? stage::kExtraSecondMotionWord : stage::kExtraMotionWord;
+  const int32_t index = second || duet ? MotionTableIndex(bodyType) : 0;
+  return stage::GetExtraMotionWord(record, base + kMotionSetWords * index);
+}
+
+namespace {
+
+// A built-in module's singer for an extra song: its body and head from the
+// disc, its motion files from the song's package.
+void GiveExtraSongSingerFiles(CKruPvChara& singer, int32_t module, int32_t motionSet) {
+  singer.SetActorFilesExtra(false);
+  singer.SetMotionFilesExtra(true);
+  singer.SetFiles(module + kBodyFileBase, motionSet, module + kHeadFileBase, ExtraFaceFile(module, motionSet));
 }
 
 }  // namespace
@@ -64,10 +83,7 @@ bool CPlayScene::HasExtraSecondSinger() const {
 
 int32_t CPlayScene::ExtraMotionSet(int32_t bodyType, bool second) const {
   const stage::ExtraSongRecord* record = GetExtraRecord();
-  if (record == nullptr) return -1;
-  const int32_t base = second ? stage::kExtraSecondMotionWord : stage::kExtraMotionWord;
-  if (!second && !HasExtraSecondSinger()) return stage::GetExtraMotionWord(*record, base);
-  return stage::GetExtraMotionWord(*record, base + kMotionSetWords * MotionTableIndex(bodyType));
+  return record != nullptr ? ExtraSongMotionSet(*record, bodyType, second) : -1;
 }
 
 bool CPlayScene::ExtraReadFailed() { return !Files().IsLoadOk(); }
@@ -99,11 +115,7 @@ int32_t CPlayScene::LoadExtraSongStep(int64_t now) {
       }
       characterIndexes_[0] = stage::GetSongTableValue(firstModule_);
       bodyTypes_[0] = stage::GetCharaTableValue(characterIndexes_[0]);
-      const int32_t motionSet = ExtraMotionSet(bodyTypes_[0], false);
-      first.SetActorFilesExtra(false);
-      first.SetMotionFilesExtra(true);
-      first.SetFiles(firstModule_ + kBodyFileBase, motionSet, firstModule_ + kHeadFileBase,
-                     FaceFile(firstModule_, motionSet));
+      GiveExtraSongSingerFiles(first, firstModule_, ExtraMotionSet(bodyTypes_[0], false));
       loadStep_ = kLoadFirstSinger;
       return 0;
     }
@@ -129,11 +141,7 @@ int32_t CPlayScene::LoadExtraSongStep(int64_t now) {
       bodyTypes_[1] = stage::GetCharaTableValue(characterIndexes_[1]);
       delete secondSinger_;
       secondSinger_ = new CKruPvChara();
-      const int32_t motionSet = ExtraMotionSet(bodyTypes_[1], true);
-      secondSinger_->SetActorFilesExtra(false);
-      secondSinger_->SetMotionFilesExtra(true);
-      secondSinger_->SetFiles(secondModule_ + kBodyFileBase, motionSet, secondModule_ + kHeadFileBase,
-                              FaceFile(secondModule_, motionSet));
+      GiveExtraSongSingerFiles(*secondSinger_, secondModule_, ExtraMotionSet(bodyTypes_[1], true));
       loadStep_ = kLoadSecondSinger;
       return 0;
     }

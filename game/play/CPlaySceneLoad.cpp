@@ -57,14 +57,6 @@ int32_t CameraTableIndex(int32_t first, int32_t second) {
   return MotionTableIndex(first) * 3 + MotionTableIndex(second);
 }
 
-int32_t MotionSetFor(const int32_t* record, int32_t bodyType, bool second) {
-  const int32_t word = record[kSongMotionSet];
-  if (word != -1) return second ? word + 4 : word;
-  const int32_t* table = SongRecordPointer<int32_t>(record, kSongMotionTable);
-  if (table == nullptr) return -1;
-  return table[(second ? 3 : 0) + MotionTableIndex(bodyType)];
-}
-
 void GiveSingerFiles(CKruPvChara& singer, int32_t module, int32_t motionSet) {
   const int32_t face = stage::GetSongTableValueB(module);
   const int32_t faceFile = face == kNoFace || motionSet < 0 ? -1 : motionSet + face + 1;
@@ -76,6 +68,14 @@ void GiveSingerFiles(CKruPvChara& singer, int32_t module, int32_t motionSet) {
 }  // namespace
 
 int32_t MotionTableIndex(int32_t bodyType) { return bodyType >= 0 && bodyType <= 2 ? 2 - bodyType : 0; }
+
+int32_t MotionSetFor(const int32_t* record, int32_t bodyType, bool second) {
+  const int32_t word = record[kSongMotionSet];
+  if (word != -1) return second ? word + 4 : word;
+  const int32_t* table = SongRecordPointer<int32_t>(record, kSongMotionTable);
+  if (table == nullptr) return -1;
+  return table[(second ? 3 : 0) + MotionTableIndex(bodyType)];
+}
 
 void ScaleSinger(CKruPvChara& singer, int32_t character) {
   if (stage::GetCharaTableValue(character) == kUnscaledBody) return;

@@ -32,15 +32,8 @@ enum SingerStep : int32_t {
 
 constexpr int32_t kFirstExtraSong = 47;
 constexpr int32_t kFirstExtraModule = 106;
-constexpr int32_t kNoFace = 3;
 // The motion set an extra song's singer starts with, replaced by its own.
 constexpr int32_t kStartMotionSet = 1656;
-constexpr int32_t kMotionSetWords = 4;
-
-int32_t FaceFile(int32_t module, int32_t motionSet) {
-  const int32_t face = stage::GetSongTableValueB(module);
-  return face == kNoFace || motionSet <= 0 ? -1 : motionSet + face + 1;
-}
 
 void ClearExtraFlags(CKruPvChara& singer) {
   GetKruFile().SetLoaderExtraArchive(false);
@@ -82,18 +75,12 @@ int32_t CPlayScene::LoadSinger(int32_t which, int64_t now) {
       const int32_t slot = second ? 1 : 0;
       characterIndexes_[slot] = stage::GetSongTableValue(module);
       bodyTypes_[slot] = stage::GetCharaTableValue(characterIndexes_[slot]);
-      int32_t motionSet = kStartMotionSet;
-      if (!extraSong && record != nullptr) {
-        const int32_t word = record[kSongMotionSet];
-        const int32_t* table = SongRecordPointer<int32_t>(record, kSongMotionTable);
-        motionSet = word != -1         ? (second ? word + 4 : word)
-                    : table != nullptr ? table[(second ? 3 : 0) + MotionTableIndex(bodyTypes_[slot])]
-                                       : -1;
-      }
+      const int32_t motionSet =
+          !extraSong && record != nullptr ? MotionSetFor(record, bodyTypes_[slot], second) : kStartMotionSet;
       singer->SetActorFilesExtra(true);
       singer->SetMotionFilesExtra(false);
       singer->SetFiles(extraLoader_->GetBodyFile(slot), motionSet, extraLoader_->GetHeadFile(slot),
-                       FaceFile(module, motionSet));
+                       ExtraFaceFile(module, motionSet));
       singerLoadStep_ = kSingerLoad;
       return 0;
     }
@@ -115,13 +102,9 @@ int32_t CPlayScene::LoadSinger(int32_t which, int64_t now) {
       singerLoadStep_ = kSingerMotions;
       return 0;
     case kSingerMotions: {
-      const stage::ExtraSongRecord& song = extraLoader_->GetRecord();
-      const bool duet = stage::GetExtraMotionWord(song, stage::kExtraSecondMotionWord) > 0;
-      const int32_t base = second ? stage::kExtraSecondMotionWord : stage::kExtraMotionWord;
-      const int32_t index = second || duet ? MotionTableIndex(bodyTypes_[second ? 1 : 0]) : 0;
-      const int32_t motionSet = stage::GetExtraMotionWord(song, base + kMotionSetWords * index);
+      const int32_t motionSet = ExtraSongMotionSet(extraLoader_->GetRecord(), bodyTypes_[second ? 1 : 0], second);
       singer->SetMotionFilesExtra(true);
-      singer->SetMotionFiles(0, motionSet, FaceFile(module, motionSet));
+      singer->SetMotionFiles(0, motionSet, ExtraFaceFile(module, motionSet));
       singerLoadStep_ = kSingerMotionLoad;
       return 0;
     }

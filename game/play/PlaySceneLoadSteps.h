@@ -6,7 +6,8 @@
 
 namespace stage {
 class CKruPvChara;
-}
+struct ExtraSongRecord;
+}  // namespace stage
 
 namespace play {
 
@@ -74,5 +75,15 @@ int32_t MotionTableIndex(int32_t bodyType);
 // Scales a two-singer song's singer by its character's size, except the
 // unscaled body type.
 void ScaleSinger(stage::CKruPvChara& singer, int32_t character);
+// A built-in song record's motion set for a singer of the body type: its
+// motion-set word (the second singer's 4 on), else its motion table by
+// body type; -1 without either.
+int32_t MotionSetFor(const int32_t* record, int32_t bodyType, bool second);
+// An extra song's motion set for a singer of the body type: by body type,
+// or the first motion set for the only singer of a one-singer song.
+int32_t ExtraSongMotionSet(const stage::ExtraSongRecord& record, int32_t bodyType, bool second);
+// The face file that goes with an extra song's or module's motion set: -1
+// for a module without a face or a motion set of 0 or less.
+int32_t ExtraFaceFile(int32_t module, int32_t motionSet);
 
 }  // namespace play
