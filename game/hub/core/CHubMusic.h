@@ -40,8 +40,9 @@ class IHubMusicOutput {
   virtual void FadeOut(int32_t stop, float seconds) = 0;
   // No music plays and the MP3 player is idle.
   virtual bool IsIdle() = 0;
-  // Starts the music.
-  virtual void Start(const HubMusicStart& start) = 0;
+  // Starts the music; false when it cannot (no such music, the player
+  // refused).
+  virtual bool Start(const HubMusicStart& start) = 0;
 };
 // The sound manager's side.
 IHubMusicOutput& GetHubMusicOutput();
@@ -65,7 +66,7 @@ class CHubMusic {
   // Starts once the output is idle; whether it started.
   bool WaitAndStart();
   // Starts the stored request and clears it; whether the fade time was not
-  // 0.
+  // 0 (false also when the output refused).
   bool Start();
   // Runs the handler while set.
   void Update();

@@ -29,10 +29,20 @@ class CDlcCheck {
   // The catalogue reset, step and result cleared.
   void Reset();
   bool GetResult() const { return result != 0; }
+  // The lines of the scan's message (three) and of the notice (two): game
+  // texts the owner keeps alive; a null line is left out.
+  void SetTexts(const char* const* scanLines, const char* const* noticeLines) {
+    scanTexts_ = scanLines;
+    noticeTexts_ = noticeLines;
+  }
 
   int32_t step = 0;
   uint8_t result = 0;
   Window::CWindowCheck window;
+
+ private:
+  const char* const* scanTexts_ = nullptr;
+  const char* const* noticeTexts_ = nullptr;
 };
 
 }  // namespace MyRoom
