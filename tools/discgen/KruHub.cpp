@@ -48,10 +48,12 @@ int setNumberOf(const std::string& file) {
   return i > 3 && i < file.size() && file[i] == '_' ? number : -1;
 }
 
-bool writeSingerFiles(std::vector<HubContent>& out, std::string& message) {
+// The hub singer files of kHubModules; modules of one character share
+// their motion set.
+bool writeHubSingerFiles(std::vector<HubContent>& out, std::string& message) {
   using namespace Gap::Sg::discgen;
   std::vector<DiscSceneFile> singer;
-  if (!writeSingerFiles(singer, message)) return false;
+  if (!Gap::Sg::discgen::writeSingerFiles(singer, message)) return false;
   auto bytesOf = [&](int id) -> const std::string* {
     for (const DiscSceneFile& file : singer)
       if (file.id == id) return &file.bytes;
@@ -67,8 +69,9 @@ bool writeSingerFiles(std::vector<HubContent>& out, std::string& message) {
       return false;
     }
     const int motionId = kHubMotionSetBase + c;
-    const bool known = std::any_of(out.begin(), out.end(), [&](const HubContent& c2) { return c2.id == motionId; });
-    if (!known) out.push_back({motionId, numbered("motion", motionId, ".igb"), *motions});
+    const bool written =
+        std::any_of(out.begin(), out.end(), [&](const HubContent& file) { return file.id == motionId; });
+    if (!written) out.push_back({motionId, numbered("motion", motionId, ".igb"), *motions});
     if (head) {
       const int headId = kHubHeadMotionBase + 3 * c + v;
       out.push_back({headId, numbered("face", headId, ".igb"), *head});
@@ -149,7 +152,7 @@ bool WriteHubContents(const std::string& dataDir, std::vector<HubContent>& out, 
   std::vector<Gap::Sg::discgen::DiscSceneFile> scenes;
   if (!Gap::Sg::discgen::writeHubSceneFiles(scenes, message)) return false;
   for (Gap::Sg::discgen::DiscSceneFile& scene : scenes) out.push_back({scene.id, scene.name, std::move(scene.bytes)});
-  if (!WriteFolderSpriteSets(dataDir + "/hub", out, message) || !writeSingerFiles(out, message)) return false;
+  if (!WriteFolderSpriteSets(dataDir + "/hub", out, message) || !writeHubSingerFiles(out, message)) return false;
 
   std::string tableG, tableU, text, table;
   if (!WriteGameTextTables(tableG, tableU, message) || !readHostFile(dataDir + "/hub/texts.tsv", text, message))
