@@ -25,11 +25,11 @@ void CWindowMenu::GetColumnInfo(int32_t /*column*/, Window::tagColumnInfo& info)
 }
 
 uint8_t CWindowMenu::GetTriangleReact(int32_t /*column*/, int32_t source, uint8_t /*available*/) {
-  return GetMenuShiftTarget(source, true) != 0 ? 1 : 0;
+  return GetMenuTarget(source, true) != 0 ? 1 : 0;
 }
 
 void CWindowMenu::OnItemAvailable(ui::CUiListMenu* /*list*/, int32_t /*column*/, int32_t row, int32_t source) {
-  if (const MenuEntry* entry = GetMenuEntry(source)) ui::GetScrollList().SetRowIcon(row, entry->icon);
+  if (const MenuEntryRow* entry = GetMenuEntry(source)) ui::GetScrollList().SetRowIcon(row, entry->icon);
 }
 
 void CWindowMenu::OnItemUnavailable(ui::CUiListMenu* /*list*/, int32_t /*column*/, int32_t row, int32_t /*source*/) {

@@ -9,9 +9,11 @@
 namespace {
 
 using MyRoom::GetMenuEntry;
-using MyRoom::GetMenuShiftTarget;
+using MyRoom::GetMenuTarget;
+using MyRoom::GetMenuTexts;
 using MyRoom::IsMenuEntryLeaving;
-using MyRoom::MenuEntry;
+using MyRoom::MenuEntryRow;
+using MyRoom::MenuTexts;
 
 struct EntryCase {
   int32_t entry;
@@ -34,18 +36,22 @@ constexpr EntryCase kEntryCases[] = {
 TEST(MyRoomMenuEntries, EachEntryLeadsToItsTarget) {
   for (const EntryCase& c : kEntryCases) {
     SCOPED_TRACE(c.entry);
-    const MenuEntry* row = GetMenuEntry(c.entry);
+    const MenuEntryRow* row = GetMenuEntry(c.entry);
+    const MenuTexts* texts = GetMenuTexts(c.entry);
     ASSERT_NE(row, nullptr);
+    ASSERT_NE(texts, nullptr);
     EXPECT_EQ(row->icon, c.icon);
     EXPECT_EQ(row->lineCount, c.lines);
-    EXPECT_EQ(GetMenuShiftTarget(c.entry, false), c.target);
-    EXPECT_EQ(GetMenuShiftTarget(c.entry, true), c.triangleTarget);
+    EXPECT_EQ(GetMenuTarget(c.entry, false), c.target);
+    EXPECT_EQ(GetMenuTarget(c.entry, true), c.triangleTarget);
     EXPECT_EQ(IsMenuEntryLeaving(c.entry), c.leaves);
     EXPECT_EQ(row->confirmWidth, c.confirmWidth);
-    EXPECT_EQ(row->confirmItems, c.confirmItems);
+    EXPECT_EQ(row->confirmRows, c.confirmItems);
     // Every line and confirmation item the counts name has a text.
-    for (int32_t i = 0; i < row->lineCount; ++i) EXPECT_NE(row->lines[i], nullptr);
-    for (int32_t i = 0; i < row->confirmItems; ++i) EXPECT_NE(row->confirmTexts[i], nullptr);
+    ASSERT_LE(row->lineCount, MyRoom::kMenuLineCount);
+    ASSERT_LE(row->confirmRows, MyRoom::kMenuConfirmTexts);
+    for (int32_t i = 0; i < row->lineCount; ++i) EXPECT_NE(texts->lines[i], nullptr);
+    for (int32_t i = 0; i < row->confirmRows; ++i) EXPECT_NE(texts->confirmTexts[i], nullptr);
     EXPECT_GT(std::strlen(MyRoom::GetMenuLabel(c.entry)), 0u);
   }
 }
@@ -53,7 +59,8 @@ TEST(MyRoomMenuEntries, EachEntryLeadsToItsTarget) {
 TEST(MyRoomMenuEntries, OutsideTheTableThereIsNoEntry) {
   for (int32_t entry : {-1, 10, 1000}) {
     EXPECT_EQ(GetMenuEntry(entry), nullptr);
-    EXPECT_EQ(GetMenuShiftTarget(entry, false), 0);
+    EXPECT_EQ(GetMenuTexts(entry), nullptr);
+    EXPECT_EQ(GetMenuTarget(entry, false), 0);
     EXPECT_FALSE(IsMenuEntryLeaving(entry));
     EXPECT_STREQ(MyRoom::GetMenuLabel(entry), "");
   }
