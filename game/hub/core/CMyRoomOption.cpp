@@ -226,7 +226,7 @@ bool CMyRoom::COption::ConfirmWait(ModeRecord& record) {
 }
 
 void CMyRoom::COption::OpenMessage(int32_t width, const char* const* texts, int32_t count) {
-  if (ui::CUiListMenu* list = confirm.Open(kConfirmWindowId, Window::CWindowCheck::kMessage, static_cast<float>(width),
+  if (ui::CUiListMenu* list = confirm.Open(kConfirmWindowId, Window::CWindowCheck::kQuestion, static_cast<float>(width),
                                            static_cast<float>(count), -1.0f, -1.0f)) {
     for (int32_t i = 0; i < count; ++i) list->AddItem(texts[i], i);
   }

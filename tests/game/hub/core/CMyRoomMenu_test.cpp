@@ -15,6 +15,7 @@
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
 #include "game/app/save/CKruSaveData.h"
+#include "game/app/save/CKruSystemSave.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/core/CMyRoom.h"
 #include "game/hub/core/CMyRoomOption.h"
@@ -240,8 +241,41 @@ TEST_F(HubStatesTest, WithTheStickOutTheInstalledDataSwitchTurnsOffWithTheMessag
   EXPECT_EQ(save.GetFlagByte(4), 0);
   EXPECT_EQ(std::string(Option().GetLabel(kOptionInstalledData)).substr(19), "OFF");
 
+  Frame();
+  EXPECT_TRUE(ui::CUiContext::WindowExists(kConfirmId)) << "the message waits for the player";
+  Frame({kPadCircle});
   ASSERT_TRUE(RunOptionToIdle()) << "the options stay open";
+  EXPECT_FALSE(ui::CUiContext::WindowExists(kConfirmId));
   EXPECT_EQ(room_->currentIndex, kStateOption);
+}
+
+}  // namespace
+}  // namespace MyRoom
+
+namespace MyRoom {
+namespace {
+
+TEST_F(HubStatesTest, AutomaticSavingWithoutASystemSaveTurnsOffWithTheMessage) {
+  ASSERT_LT(CKruSystemSave::GetCurrentSlot(), 0);
+  CKruSaveData& save = GetGameData().GetSaveData();
+  save.SetFlagByte(3, 1);
+  save.SetFlagByte(4, 0);
+  EnterState(kStateOption);
+  ASSERT_TRUE(RunOptionToIdle());
+  Frame({kPadCross});
+  for (int i = 0; i < 4 && !ui::CUiContext::WindowExists(kConfirmId); ++i) Frame();
+  ASSERT_TRUE(ui::CUiContext::WindowExists(kConfirmId));
+  EXPECT_EQ(List(kConfirmId)->GetCount(), 5);
+  EXPECT_EQ(save.GetFlagByte(3), 0);
+  EXPECT_EQ(std::string(Option().GetLabel(kOptionAutoSave)).substr(19), "OFF");
+  Frame({kPadCircle});
+  ASSERT_TRUE(RunOptionToIdle());
+  EXPECT_EQ(room_->currentIndex, kStateOption);
+
+  // Leaving again passes both checks and returns to the menu.
+  Frame({kPadCross});
+  ASSERT_TRUE(RunUntilLeft(kStateOption));
+  EXPECT_EQ(room_->shiftTarget, kShiftMenu);
 }
 
 }  // namespace
