@@ -35,6 +35,7 @@ class CMyRoom::CMenu : public CHandlerState<CMyRoom::CMenu> {
   int32_t GetEntryValue() const { return entryValue; }
   Handler GetUpdateHandler() const { return onUpdate; }
   bool IsLeaving() const { return leaving != 0; }
+  // Description line i, 0 to 3.
   const ThumbnailText& GetLine(int32_t i) const { return lines[i]; }
 
   // The handlers.

@@ -34,6 +34,7 @@ class CMyRoom::COption : public CHandlerState<CMyRoom::COption> {
   int32_t GetItem() const { return item; }
   Handler GetUpdateHandler() const { return onUpdate; }
   const char* GetLabel(int32_t n) const { return n >= 0 && n < kOptionValueItems ? labels[n] : ""; }
+  // Description line i, 0 to 3.
   const ThumbnailText& GetLine(int32_t i) const { return lines[i]; }
 
   // The handlers.
