@@ -205,6 +205,7 @@ int32_t CUiListMenu::SetItemMark(int32_t i, int32_t mark) {
   item->extra = mark;
   return 1;
 }
+
 int32_t CUiListMenu::SetDecideAllowed(int32_t i, uint8_t v) {
   return WriteItem(*this, i, &UiListItem::decideAllowed, v);
 }
