@@ -1,8 +1,10 @@
 #include "game/hub/scenes/MyRoomScene.h"
 
+#include <cstdio>
 #include <new>
 
 #include "game/app/AppClock.h"
+#include "game/app/FrameLoop.h"
 #include "game/app/GamePool.h"
 #include "game/hub/core/CMyRoom.h"
 
@@ -20,7 +22,13 @@ void MyRoomScene(ModeRecord* record) {
       PauseAppClock();
       const bool ready = room->Setup(*record);
       ResumeAppClock();
-      if (ready) record->phase = kModeRun;
+      if (ready) {
+        record->phase = kModeRun;
+        // For the tools that plan a headless run's presses: the frame whose
+        // update is the hub's first.
+        std::printf("koru2: the hub is ready at frame %u\n", GetRunFrame() + 1);
+        std::fflush(stdout);
+      }
       break;
     }
     case kModeRun:

@@ -138,11 +138,11 @@ TEST_F(Koru2ExtraSongTest, ABrokenPackageShowsTheFailureWindowAndDamagedMusicThe
   // The failed session never starts the song, and leaves the play mode.
   const std::string failed = printed("broken");
   EXPECT_EQ(failed.find("the song's clock starts"), std::string::npos) << failed;
-  EXPECT_NE(failed.find("koru2: the hub is not there yet; the program ends"), std::string::npos) << failed;
+  EXPECT_NE(failed.find("koru2: the hub is ready at frame "), std::string::npos) << failed;
   expectGoldenFrames(folder + "/damaged", kGoldenFolder, kDamagedGoldens);
   const std::string damaged = printed("damaged");
   EXPECT_NE(damaged.find("the song's clock starts"), std::string::npos) << damaged;
-  EXPECT_NE(damaged.find("koru2: the hub is not there yet; the program ends"), std::string::npos) << damaged;
+  EXPECT_NE(damaged.find("koru2: the hub is ready at frame "), std::string::npos) << damaged;
 }
 
 }  // namespace

@@ -5,9 +5,8 @@
 // - perfect, twice: the presses the perfect-pad planner writes from the
 //   song's script and the frame koru2 prints for the song's clock, then
 //   CIRCLE through the two pages of notices and the result menu's "next",
-//   which leaves the play mode (the hub that follows is not there yet, so
-//   the program ends). Both runs give the same pictures, and the same sound
-//   up to "next".
+//   which leaves the play mode for the hub. Both runs give the same
+//   pictures, and the same sound up to "next".
 // - paused: the same, with START in mid-song and START again 3 s later; the
 //   presses after the pause come the frames the song stood still later,
 //   and the song ends with the perfect run's tally.
@@ -219,14 +218,14 @@ class Koru2PlayTest : public koru2::testing::WholeProgramTest {
     expectGoldenFrames(folder + "/" + name, kGoldenFolder, goldens);
   }
 
-  // The run printed the clock's start, and ended by itself when its session
-  // left the play mode.
+  // The run printed the clock's start, and its session left the play mode
+  // for the hub.
   void expectPlayedThrough(const std::string& name) {
     const std::string out = printed(name);
     EXPECT_NE(out.find("koru2: the song's clock starts at frame " + std::to_string(kClockStartFrame) + "\n"),
               std::string::npos)
         << name << ": " << out;
-    EXPECT_NE(out.find("koru2: the hub is not there yet; the program ends"), std::string::npos) << name << ": " << out;
+    EXPECT_NE(out.find("koru2: the hub is ready at frame "), std::string::npos) << name << ": " << out;
   }
 };
 
@@ -238,9 +237,7 @@ TEST_F(Koru2PlayTest, APerfectPlayRunsToTheResultMenusNextTheSameWayTwiceAndAPau
   for (const char* name : {"first", "second", "paused"}) expectPlayedThrough(name);
   expectReviewedFrames(folder + "/first", folder + "/second", kGoldenFolder, kPerfectGoldens);
   expectGoldens("paused", kPausedGoldens);
-  // The same sound up to the frame whose update takes "next": the program
-  // then ends when its exit callback, on a thread of its own, gets to run,
-  // which may be a frame or two later in one run than in the other.
+  // The same sound up to the frame whose update takes "next".
   const std::vector<uint8_t> sound = readFileBytes(folder + "/first/out.wav");
   const std::vector<uint8_t> again = readFileBytes(folder + "/second/out.wav");
   const std::size_t compared =
