@@ -15,12 +15,11 @@ constexpr int kBillboardAboutUp = 0;
 }  // namespace
 
 void CHubDecoration::SetKind(int32_t kind, int64_t start) {
-  if (pool_ == nullptr) return;
-  if (kind_ != -1 && handle_ != -1) pool_->Hide(handle_, nullptr);
+  if (pool_ != nullptr && kind_ != -1 && handle_ != -1) pool_->Hide(handle_, nullptr);
   handle_ = -1;
   model_ = nullptr;
   kind_ = kind;
-  if (kind == -1) return;
+  if (kind == -1 || pool_ == nullptr) return;
   handle_ = pool_->Show(kind, start, kDecorationTarget, nullptr);
   model_ = handle_ != -1 ? pool_->GetModel(handle_) : nullptr;
   if (model_ == nullptr || kind < 0 || kind > kLastBillboardKind) return;

@@ -38,13 +38,21 @@ bool FinishCheck(int32_t& step, uint8_t& result) {
 
 }  // namespace
 
+bool CDlcCheck::Refuse() {
+  result = 0;
+  step = 0;
+  return true;
+}
+
 bool CDlcCheck::CheckEntry(const ModeRecord&, int32_t category, int32_t number) {
   if (step == 0) {
     result = 0;
     step = 1;
   }
   if (step == 1) {
-    GetDlcCatalogue().SelectItem(category, number);
+    // A refused selection keeps the last item's header: never take it for
+    // this one's.
+    if (!GetDlcCatalogue().SelectItem(category, number)) return Refuse();
     step = 2;
   }
   return FinishCheck(step, result);
@@ -56,7 +64,7 @@ bool CDlcCheck::CheckItem(const ModeRecord&, int32_t index) {
     step = 1;
   }
   if (step == 1) {
-    GetDlcCatalogue().SelectListItem(index);
+    if (!GetDlcCatalogue().SelectListItem(index)) return Refuse();
     step = 2;
   }
   return FinishCheck(step, result);

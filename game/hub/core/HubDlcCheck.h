@@ -15,7 +15,8 @@ namespace MyRoom {
 class CDlcCheck {
  public:
   // Item `number` of `category`: true when done; GetResult then tells
-  // whether it is loadable.
+  // whether it is loadable (not when the catalogue refuses the number or
+  // has no package for it).
   bool CheckEntry(const ModeRecord& mode, int32_t category, int32_t number);
   // The same for the catalogue's found item `index`.
   bool CheckItem(const ModeRecord& mode, int32_t index);
@@ -41,6 +42,9 @@ class CDlcCheck {
   Window::CWindowCheck window;
 
  private:
+  // No such item: result 0, done.
+  bool Refuse();
+
   const char* const* scanTexts_ = nullptr;
   const char* const* noticeTexts_ = nullptr;
 };
