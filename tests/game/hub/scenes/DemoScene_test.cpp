@@ -41,8 +41,7 @@ constexpr int64_t kSceneEnd = 500000000;  // 0.5 s
 // under a rig.
 class DemoScenePlayTest : public hub_test::NewGameSceneFixture {
  protected:
-  void SetUp() override {
-    NewGameSceneFixture::SetUp();
+  void MountDisc() override {
     stage::testing::model::StartStage(context);
     Gap::Sg::igGroup* root = nullptr;
     Gap::Sg::igSceneInfo* scene = stage::testing::model::NewScene(root);

@@ -14,6 +14,7 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
+#include "game/app/CScreenPrint.h"
 #include "game/app/ModeSlots.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/save/CKr1SystemRecord.h"
@@ -43,8 +44,8 @@ class NewGameSceneFixture : public ui_test::UiOwnSetsFixture {
   void SetUp() override {
     UiOwnSetsFixture::SetUp();
     ui_test::RegisterDiscTextTables();
-    ui_test::MountGeneratedSets(devices, {});
-    ASSERT_EQ(File::CKruFile::GetInstance()->Init(), 1);
+    MountDisc();
+    if (HasFatalFailure()) return;
     platform::utility::resetSavedata();
     platform::utility::resetMsgDialog();
     platform::utility::setSavedataAnswer(-1);
@@ -75,6 +76,12 @@ class NewGameSceneFixture : public ui_test::UiOwnSetsFixture {
     UiOwnSetsFixture::TearDown();
   }
 
+  // The disc of the test: by default one without any file of these scenes.
+  virtual void MountDisc() {
+    ui_test::MountGeneratedSets(devices, {});
+    ASSERT_EQ(File::CKruFile::GetInstance()->Init(), 1);
+  }
+
   void Enter(ModeFunction function) {
     record = {};
     record.kind = kModeTask;
@@ -98,6 +105,8 @@ class NewGameSceneFixture : public ui_test::UiOwnSetsFixture {
     ui::GetNoticeBanner().Update(kFrameSeconds);
     ui::GetSpriteManager().Tick(kFrameSeconds);
     File::CKruFile::GetInstance()->Update();
+    // The window texts of the frame, not drawn here.
+    ScreenPrintClear();
     pad.pressed = pad.repeat = pad.current = 0;
   }
 

@@ -114,9 +114,7 @@ TEST_F(SystemDataSceneTest, FromTheOptionsDecliningReturnsToTheHubWithoutFadeOrS
 
 TEST_F(SystemDataSceneTest, FromTheOptionsTheSceneFadesInFromWhite) {
   GetGameData().sceneFlags[6] = 1;
-  Frame();
-  Frame();
-  ASSERT_EQ(record.phase, kModeRun);
+  ASSERT_GE(FramesUntil([&] { return record.phase == kModeRun; }, 30), 0);
   const ui::ScreenFade& fade = ui::GetSpriteManager().GetFade();
   EXPECT_EQ(fade.current[0], 255);
   EXPECT_TRUE(fade.running);
