@@ -32,6 +32,7 @@ constexpr int32_t kPictureSet = 110;
 constexpr int32_t kReturnToOptionsFlag = 6;
 // The item of room-item kind 1 that the import gives.
 constexpr int32_t kBonusItem = 13;
+constexpr int32_t kItemNameBytes = 33;
 
 constexpr float kOfferColumns = 32.0f;
 constexpr float kFailureColumns = 16.0f;
@@ -103,7 +104,8 @@ void CSystemDataScene::OpenOffer() {
 }
 
 void CSystemDataScene::OpenBonus() {
-  char itemName[kSceneLineBytes] = {};
+  // A name as wide as the window at most.
+  char itemName[kItemNameBytes] = {};
   play::FormatRewardName(play::GrantKind::kItemA, kBonusItem, itemName, sizeof itemName);
   std::snprintf(_formats[0], kSceneLineBytes, kBonusPointsText, static_cast<int>(kPredecessorBonusPoints));
   std::snprintf(_formats[1], kSceneLineBytes, kBonusItemText, itemName);
