@@ -28,8 +28,6 @@ CSystemDataScene* gScene = nullptr;
 
 constexpr int32_t kPictureSlot = 0;
 constexpr int32_t kPictureSet = 110;
-// The game data's scene flag that the options set before entering.
-constexpr int32_t kReturnToOptionsFlag = 6;
 // The item of room-item kind 1 that the import gives.
 constexpr int32_t kBonusItem = 13;
 constexpr int32_t kItemNameBytes = 33;
@@ -59,8 +57,6 @@ constexpr const char* kFailureText = "The old data could not be loaded.";
 
 }  // namespace
 
-bool IsReturnToOptions() { return GetGameData().sceneFlags[kReturnToOptionsFlag] != 0; }
-
 CSystemDataScene::CSystemDataScene() = default;
 
 CSystemDataScene::~CSystemDataScene() { DestroyWrapper(); }
@@ -72,7 +68,7 @@ bool CSystemDataScene::Load() {
     return false;
   }
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
-  const int32_t level = IsReturnToOptions() ? 255 : 0;
+  const int32_t level = GetGameData().IsReturnToOptions() ? 255 : 0;
   sprites.SetFadeColor(level, level, level, 255);
   sprites.StartFade(level, level, level, 0, kSceneFadeSeconds);
   SetSceneClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -111,7 +107,8 @@ void CSystemDataScene::OpenBonus() {
   std::snprintf(_formats[1], kSceneLineBytes, kBonusItemText, itemName);
   const char* texts[kSceneLineCount] = {kBonusHead[0], kBonusHead[1], nullptr,       _formats[0],      _formats[1],
                                         nullptr,       kBonusTail[0], kBonusTail[1], kBonusNewGameLine};
-  const int32_t count = FillSceneLines(_lines, texts, IsReturnToOptions() ? kSceneLineCount - 1 : kSceneLineCount);
+  const int32_t count =
+      FillSceneLines(_lines, texts, GetGameData().IsReturnToOptions() ? kSceneLineCount - 1 : kSceneLineCount);
   CreateSceneWindow(ui::kWindowPanel, kOfferColumns, _lines, count, -1);
   CUiContext::ShowWindow(kSceneWindow);
   CUiContext::FinishWindowAnimation(kSceneWindow);
@@ -137,7 +134,7 @@ void CSystemDataScene::StartImport() {
 }
 
 void CSystemDataScene::StartLeaving() {
-  if (IsReturnToOptions()) {
+  if (GetGameData().IsReturnToOptions()) {
     ui::GetLoadingIndicator().Show(0);
   } else {
     ui::GetSpriteManager().StartFade(0, 0, 0, 255, kSceneFadeSeconds);
@@ -146,7 +143,7 @@ void CSystemDataScene::StartLeaving() {
 
 void CSystemDataScene::Leave() {
   _windowStep = kOfferOpen;
-  _successor = IsReturnToOptions() ? &MyRoomScene : &Kr1DataScene;
+  _successor = GetGameData().IsReturnToOptions() ? &MyRoomScene : &Kr1DataScene;
   _finished = 1;
 }
 

@@ -14,10 +14,6 @@ class CKr1SystemSave;
 
 namespace hub {
 
-// True while the hub's options entered the import: the scene then returns
-// to the hub and never creates a new save.
-bool IsReturnToOptions();
-
 class CSystemDataScene {
  public:
   enum WindowStep : int32_t {

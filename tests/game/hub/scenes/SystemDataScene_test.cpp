@@ -102,8 +102,7 @@ TEST_F(SystemDataSceneTest, ACancelledLoadImportsNothing) {
 }
 
 TEST_F(SystemDataSceneTest, FromTheOptionsDecliningReturnsToTheHubWithoutFadeOrSave) {
-  GetGameData().sceneFlags[6] = 1;
-  ASSERT_TRUE(hub::IsReturnToOptions());
+  GetGameData().SetReturnToOptions(true);
   ToBonus();
   EXPECT_EQ(LineCount(), 8) << "no closing line of the new game";
   Frame({kPadCross});
@@ -113,7 +112,7 @@ TEST_F(SystemDataSceneTest, FromTheOptionsDecliningReturnsToTheHubWithoutFadeOrS
 }
 
 TEST_F(SystemDataSceneTest, FromTheOptionsTheSceneFadesInFromWhite) {
-  GetGameData().sceneFlags[6] = 1;
+  GetGameData().SetReturnToOptions(true);
   ASSERT_GE(FramesUntil([&] { return record.phase == kModeRun; }, 30), 0);
   const ui::ScreenFade& fade = ui::GetSpriteManager().GetFade();
   EXPECT_EQ(fade.current[0], 255);
