@@ -82,7 +82,7 @@ TEST_F(Kr1DataSceneTest, TheNoSaveMessageLeadsBackToTheQuestion) {
 }
 
 TEST_F(Kr1DataSceneTest, ACancelledSaveOpensTheNoSaveMessage) {
-  platform::utility::setSavedataAnswer(-1, true);
+  Answer("0 savedata cancel");
   ToQuestion();
   Frame({kPadCircle});
   ToStep(CKr1DataScene::kNoSaveWait);
@@ -113,21 +113,21 @@ TEST_F(Kr1DataSceneTest, TheDeleteRunAlwaysReturnsToTheQuestion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.saveFirst) {
-      platform::utility::setSavedataAnswer(-1);
+      Answer("0 savedata first");
       Enter(&Kr1DataScene);
       ToQuestion();
       Frame({kPadCircle});
       ToDemo();
       ASSERT_TRUE(SystemSaveOnStick());
     }
-    platform::utility::setSavedataAnswer(-1, c.cancel);
+    Answer(c.cancel ? "0 savedata cancel" : "0 savedata first");
     Enter(&Kr1DataScene);
     ToQuestion();
     Frame({kPadTriangle});
     ToStep(CKr1DataScene::kDeletePoll);
     ToStep(CKr1DataScene::kQuestionWait);
     EXPECT_EQ(SystemSaveOnStick(), c.saveFirst && c.cancel);
-    platform::utility::setSavedataAnswer(-1);
+    Answer("0 savedata first");
     Frame({kPadCircle});
     ToDemo();
     EXPECT_TRUE(SystemSaveOnStick());

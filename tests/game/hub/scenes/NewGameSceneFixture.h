@@ -1,7 +1,8 @@
 // The new game's scenes run frame by frame as the application runs them:
 // the UI's own sets, a disc with no files of these scenes (their pictures
 // and models absent), a memory stick of the test's own, the save utility
-// answering from its preset, and the pad's presses given per frame.
+// answering as the headless dialog script says, and the pad's presses given
+// per frame.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "game/ui/CUiNoticeBanner.h"
 #include "game/ui/GameTextTables.h"
 #include "game/ui/UiWindowListMenu.h"
+#include "platform/utility/dialog_script.h"
 #include "platform/utility/msg_dialog.h"
 #include "platform/utility/savedata.h"
 #include "tests/game/ui/DiscTextTables.h"
@@ -48,7 +50,7 @@ class NewGameSceneFixture : public ui_test::UiOwnSetsFixture {
     if (HasFatalFailure()) return;
     platform::utility::resetSavedata();
     platform::utility::resetMsgDialog();
-    platform::utility::setSavedataAnswer(-1);
+    Answer("0 savedata first");
     GetGameData().Reset();
     CKruSystemSave::SetCurrentSlot(-1);
     *GetPadState() = CPadState{};
@@ -118,6 +120,15 @@ class NewGameSceneFixture : public ui_test::UiOwnSetsFixture {
       if (done()) return frame;
     }
     return -1;
+  }
+
+  // The utilities' answers from now on, written as the headless dialog
+  // script writes them (frames are not waited for).
+  static void Answer(const char* script) {
+    platform::utility::DialogScript answers;
+    std::string error;
+    ASSERT_TRUE(platform::utility::parseDialogScript(script, answers, error)) << error;
+    for (const platform::utility::DialogAnswer& answer : answers) platform::utility::applyDialogAnswer(answer);
   }
 
   // The text of row `row` of window 0, "" when absent.

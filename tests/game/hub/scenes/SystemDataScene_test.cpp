@@ -92,7 +92,7 @@ TEST_F(SystemDataSceneTest, AFailedLoadCanBeRetriedOrPassedOverAndImportsNothing
 
 TEST_F(SystemDataSceneTest, ACancelledLoadImportsNothing) {
   WritePredecessorSave(122, 174);
-  platform::utility::setSavedataAnswer(-1, true);
+  Answer("0 savedata cancel");
   ToBonus();
   Frame({kPadCircle});
   ToStep(CSystemDataScene::kFailureWait);
