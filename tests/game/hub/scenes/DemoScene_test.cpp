@@ -19,6 +19,8 @@ class DemoSceneTest : public hub_test::NewGameSceneFixture {};
 TEST_F(DemoSceneTest, AMissingModelSkipsTheSceneStartsTheRecordAndEntersTheHub) {
   CKruSaveData& save = GetGameData().GetSaveData();
   save.SetPlayTime(123456789);
+  // As the new save's scene leaves it.
+  ui::GetSpriteManager().SetFadeColor(0, 0, 0, 255);
   Enter(&DemoScene);
   const int32_t frames = FramesUntil([&] { return record.function == &MyRoomScene; }, 100);
   ASSERT_GE(frames, 0) << "the scene never handed over to the hub";
@@ -29,6 +31,9 @@ TEST_F(DemoSceneTest, AMissingModelSkipsTheSceneStartsTheRecordAndEntersTheHub) 
   EXPECT_EQ(hub::GetDemoScene(), nullptr) << "the object is gone";
   EXPECT_EQ(save.GetPlayTime(), 0u) << "the new record started";
   EXPECT_FALSE(stage::GetRenderLayers().IsProjectionOverridden());
+  const ui::ScreenFade& fade = ui::GetSpriteManager().GetFade();
+  EXPECT_EQ(fade.current[0], 0.0f) << "no scene, no white flash";
+  EXPECT_EQ(fade.current[3], 255.0f) << "the screen stays black for the hub's set-up";
 }
 
 }  // namespace
