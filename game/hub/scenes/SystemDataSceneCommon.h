@@ -1,0 +1,106 @@
+// What the two save scenes of a new game (the import offer and the new
+// system save) share: the full-screen picture in sprite group 1, the
+// message windows of padded text lines, the clear colour and the mode
+// record's three phases around a scene object from the game pool.
+#pragma once
+
+#include <cstdint>
+#include <new>
+
+#include "game/app/AppClock.h"
+#include "game/app/GamePool.h"
+#include "game/app/ModeSlots.h"
+
+namespace hub {
+
+// Bytes of a padded window line ("%-64s" and its terminator).
+inline constexpr int32_t kSceneLineBytes = 65;
+inline constexpr int32_t kSceneLineCount = 9;
+using SceneLines = char[kSceneLineCount][kSceneLineBytes];
+
+// UI window 0 carries every window of these scenes.
+inline constexpr int32_t kSceneWindow = 0;
+inline constexpr int32_t kScenePictureGroup = 1;
+inline constexpr int32_t kScenePicture = 0;
+inline constexpr int32_t kDecideSound = 3;
+inline constexpr int32_t kCancelSound = 4;
+inline constexpr float kSceneFadeSeconds = 0.5f;
+
+// One step of the picture's polled load: the sprite set `setNumber` into
+// (group 1, `slot`), then the picture sprite unless sprite 0 of group 13
+// exists. True once done; a set that cannot be loaded leaves the scene
+// without its picture.
+bool LoadScenePicture(int32_t slot, int32_t setNumber);
+// Deletes the picture sprite and frees its set slot.
+void FreeScenePicture(int32_t slot);
+void ShowScenePicture(bool visible);
+
+void SetSceneClearColor(float r, float g, float b, float a);
+
+// Pads each text to a line of `lines` ("%-64s"); a null text is an empty
+// line. Answers the number of lines written (at most kSceneLineCount).
+int32_t FillSceneLines(SceneLines& lines, const char* const* texts, int32_t count);
+// Creates window 0 (one list column, `type`, centred, `columns` text
+// columns, as many rows as lines) listing the first `count` lines; with
+// `hints` not negative, that button-hint set. The window keeps pointers to
+// the lines. Nothing is shown.
+void CreateSceneWindow(int32_t type, float columns, const SceneLines& lines, int32_t count, int32_t hints);
+// Restarts the notice banner with the given messages (none: cleared).
+void SetSceneNotices(const int32_t* messages, int32_t count);
+bool IsSceneWindowAnimating();
+// True while the screen fades.
+bool IsSceneFading();
+
+// A new object of `Scene` from the game pool; null when the pool is full.
+template <typename Scene>
+Scene* NewSceneObject() {
+  void* storage = AllocateFromGamePool(sizeof(Scene));
+  return storage != nullptr ? new (storage) Scene() : nullptr;
+}
+
+template <typename Scene>
+void DeleteSceneObject(Scene*& scene) {
+  if (scene == nullptr) return;
+  scene->~Scene();
+  FreeToGamePool(scene);
+  scene = nullptr;
+}
+
+// The three phases of a window scene whose object `scene` offers Load ()
+// (polled, true when the scene can run), Update (), Draw (), IsFinished (),
+// GetSuccessor () and Destroy () (its sprite and set freed). Phase 0 runs
+// the load with the application clock paused; a full pool leaves the
+// record in phase 0 to try again next frame.
+template <typename Scene>
+void RunWindowScene(ModeRecord& record, Scene*& scene) {
+  switch (record.phase) {
+    case kModeEnter:
+      if (scene == nullptr) scene = NewSceneObject<Scene>();
+      if (scene == nullptr) return;
+      PauseAppClock();
+      if (scene->Load()) record.phase = kModeRun;
+      ResumeAppClock();
+      return;
+    case kModeRun:
+      scene->Update();
+      scene->Draw();
+      if (scene->IsFinished()) record.phase = kModeLeave;
+      return;
+    case kModeLeave: {
+      record.active = 0;
+      const ModeFunction successor = scene->GetSuccessor();
+      scene->Destroy();
+      DeleteSceneObject(scene);
+      if (successor == nullptr) return;
+      record.function = successor;
+      record.active = 1;
+      record.phase = kModeEnter;
+      record.step = 0;
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace hub
