@@ -10,6 +10,7 @@
 #include "game/hub/core/HubPlaceholderScene.h"
 #include "game/hub/core/HubStateFactory.h"
 #include "game/hub/scenes/InstallScene.h"
+#include "game/hub/scenes/NewGameScenes.h"
 #include "game/play/PlayMode.h"
 
 namespace MyRoom {
@@ -40,7 +41,7 @@ constexpr ShiftTargetRow kShiftTargets[] = {
     EnterRow(kStateFreeCategory),                                 // 15
     EnterRow(kStateModuleCategory),                               // 16
     EnterRow(kStateHelp),                                         // 17
-    LeaveRow(&PlaceholderScene<kSystemDataSceneName>),            // 18
+    LeaveRow(&SystemDataScene),                                   // 18
     {ShiftKind::kStartNotice, -1, false, false, false, nullptr},  // 19
 };
 static_assert(std::size(kShiftTargets) == kShiftTargetCount, "targets 1 to 19");

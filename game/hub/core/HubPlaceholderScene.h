@@ -25,6 +25,5 @@ inline constexpr char kRoomModeName[] = "Room mode";
 inline constexpr char kProfileSceneName[] = "Profile cards";
 inline constexpr char kCatalogueSceneName[] = "Catalogue";
 inline constexpr char kSharingSceneName[] = "Wireless sharing";
-inline constexpr char kSystemDataSceneName[] = "System data";
 
 }  // namespace MyRoom

@@ -6,6 +6,7 @@
 
 #include "game/hub/core/HubPlaceholderScene.h"
 #include "game/hub/scenes/InstallScene.h"
+#include "game/hub/scenes/NewGameScenes.h"
 #include "game/play/PlayMode.h"
 #include "tests/game/hub/core/HubRoomFixture.h"
 
@@ -38,7 +39,7 @@ constexpr TargetCase kTargetCases[] = {
     {15, ShiftKind::kEnterState, kStateFreeCategory, true, nullptr},
     {16, ShiftKind::kEnterState, kStateModuleCategory, true, nullptr},
     {17, ShiftKind::kEnterState, kStateHelp, true, nullptr},
-    {18, ShiftKind::kLeaveHub, -1, false, &PlaceholderScene<kSystemDataSceneName>},
+    {18, ShiftKind::kLeaveHub, -1, false, &SystemDataScene},
     {19, ShiftKind::kStartNotice, -1, false, nullptr},
 };
 
