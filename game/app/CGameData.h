@@ -200,6 +200,41 @@ class CGameData {
 
  private:
   uint8_t returnToHub_ = 0;
+
+  // --- Hub ---------------------------------------------------------------------
+ public:
+  // Return to the song list: the staff roll's return-to-hub flag. Set by the
+  // song list when it leaves for the play mode, the modules or the help;
+  // while set the hub's entry goes straight back to the song list.
+  bool GetReturnToSongList() const { return IsReturnToHub(); }
+  void SetReturnToSongList(bool on) { SetReturnToHub(on); }
+  // Scene flag 5: the song list fades in from white when it is entered back.
+  bool GetSongListFadeIn() const { return sceneFlags[kSongListFadeInFlag] != 0; }
+  void SetSongListFadeIn(bool on) { sceneFlags[kSongListFadeInFlag] = on ? 1 : 0; }
+  // Scene flag 6: the options entered the system-data scene; it returns to
+  // the hub, whose menu goes on to the options.
+  bool IsReturnToOptions() const { return sceneFlags[kReturnToOptionsFlag] != 0; }
+  void SetReturnToOptions(bool on) { sceneFlags[kReturnToOptionsFlag] = on ? 1 : 0; }
+  // Scene flag 7: the collection browser opens on the extras.
+  bool GetOpenOnExtras() const { return sceneFlags[kOpenOnExtrasFlag] != 0; }
+  void SetOpenOnExtras(bool on) { sceneFlags[kOpenOnExtrasFlag] = on ? 1 : 0; }
+  // Scene flag 8: the save record changed; the hub's next set-up saves it.
+  bool GetSaveRequest() const { return sceneFlags[kSaveRequestFlag] != 0; }
+  void SetSaveRequest(bool on) { sceneFlags[kSaveRequestFlag] = on ? 1 : 0; }
+  // Room word A: the singer (0 to 8) whose room the room mode shows.
+  int32_t GetRoomCharacter() const { return roomWordA; }
+  void SetRoomCharacter(int32_t value) { roomWordA = value; }
+  // Room word B: the hub menu's last chosen entry.
+  int32_t GetLastMenuEntry() const { return roomWordB; }
+  void SetLastMenuEntry(int32_t value) { roomWordB = value; }
+  // The save selector is the system-save slot (-1 none): CKruSystemSave's
+  // GetCurrentSlot and SetCurrentSlot.
+
+ private:
+  static constexpr int32_t kSongListFadeInFlag = 4;
+  static constexpr int32_t kReturnToOptionsFlag = 5;
+  static constexpr int32_t kOpenOnExtrasFlag = 6;
+  static constexpr int32_t kSaveRequestFlag = 7;
 };
 
 // The one game data, built on first use.

@@ -179,6 +179,12 @@ class CUiContext {
   // The record of the window with that id, null when absent.
   static UiWindow* FindWindow(int32_t id);
 
+  // The focused window's show and hide (ShowWindow and HideWindow of its
+  // id; nothing without a focused window), and whether it opens or closes.
+  static void ShowFocusedWindow();
+  static void HideFocusedWindow();
+  static bool IsFocusedWindowAnimating();
+
   // --- Window input -----------------------------------------------------------
   // Once a frame by the scene owning the focused window, after the pad
   // update: this frame's presses become the window's result code (read by

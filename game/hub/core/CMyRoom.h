@@ -1,0 +1,138 @@
+// The hub scene object: the 3D room with the singer, the nine hub states
+// and the white screen fade that every state change goes through. One
+// exists at a time (GetMyRoom); the hub's mode function builds it anew on
+// every entry, sets it up over several frames, runs it, and destroys it
+// when a shift has chosen the next scene. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/app/ModeSlots.h"
+#include "game/hub/core/HubTaskState.h"
+#include "game/stage/CPropManager.h"
+#include "game/stage/CStageManager.h"
+
+class CKruSaveData;
+namespace stage {
+class CKruPvChara;
+class CModelObject;
+}  // namespace stage
+
+namespace MyRoom {
+
+// What the screen fade is doing.
+enum FadePhase : int32_t {
+  kFadeNone = 0,
+  kFadeOut = 1,
+  kFadeOutThenIn = 2,
+  kFadeIn = 3,
+};
+// What happens when a fade-out ends.
+enum FadeAction : int32_t {
+  kFadeActionNone = 0,
+  kFadeActionHideLoading = 1,
+  kFadeActionShowLoading = 2,
+  kFadeActionShift = 3,
+};
+// Bits of CMyRoom::fadeFlags: the current state's update also runs while
+// the screen fades out / in.
+constexpr uint32_t kFadeUpdateWhileOut = 1u << 0;
+constexpr uint32_t kFadeUpdateWhileIn = 1u << 1;
+
+class CMyRoom {
+ public:
+  // The states, one file each.
+  class CShift;
+  class CMenu;
+  class CFree;
+  class CModuleCategory;
+  class CModule;
+  class CRoom;
+  class COption;
+  class CFreeCategory;
+  class CHelp;
+
+  // The fields at their construction values.
+  CMyRoom();
+  // Terminate, then the members.
+  ~CMyRoom();
+  CMyRoom(const CMyRoom&) = delete;
+  CMyRoom& operator=(const CMyRoom&) = delete;
+
+  // Staged set-up, called once a frame: true on the call that completes it.
+  bool Setup(ModeRecord& record);
+  // The screen fade, the current state's update, then the singers, stage,
+  // props and music. Answers the state's result (nobody reads it).
+  bool Update(ModeRecord& record);
+  // The current state's draw slot.
+  bool Draw(ModeRecord& record);
+  bool IsFinished() const { return finished != 0; }
+  ModeFunction GetNextScene() const { return nextScene; }
+
+  // A white fade-out over `outSeconds`; `action` (a FadeAction) runs when
+  // it ends, and a fade-in of `inSeconds` follows when `thenFadeIn`.
+  void StartFadeOut(uint32_t flags, int32_t action, bool thenFadeIn, float outSeconds, float inSeconds);
+  // A white fade-in over `seconds`.
+  void StartFadeIn(uint32_t flags, float seconds);
+  // Releases everything set-up created; the fields back to their
+  // construction values. Safe after a partial set-up and a second time.
+  void Terminate();
+
+  // Stores `state` in the empty slot `index`; a taken slot (or an index
+  // outside 0 to 8) destroys the offered state and answers false.
+  bool SetState(int32_t index, ITaskState* state);
+  // Leaves and hides the current state, makes states[index] current and,
+  // when `reset`, resets it. Always true.
+  bool SwitchState(int32_t index, bool reset);
+  // Makes the shift state current (reset) with `target` (a ShiftTarget);
+  // the shift's handler runs from its next update.
+  bool RequestShift(int32_t target);
+
+  // The hub's running state and what the states share.
+  uint8_t finished;
+  ModeFunction nextScene;
+  int32_t setupStep;
+  int32_t setupIndex;
+  // 1 until the menu's first entry has faded in.
+  uint8_t firstEntry;
+  ITaskState* current;
+  ITaskState* states[kStateCount];
+  int32_t previousIndex;
+  int32_t currentIndex;
+  int32_t fadePhase;   // FadePhase
+  int32_t fadeAction;  // FadeAction
+  uint32_t fadeFlags;
+  float fadeInTime;
+  // Free-play category: 0, 1, or 2 for extra-content songs.
+  int32_t freeCategory;
+  // The module window the module states open: 0 to 8 a singer, 9 extra
+  // content.
+  int32_t moduleWindow;
+  // 0 when the module states came from the menu; 1 or 2 (the song's
+  // singers) when they came from the song list.
+  int32_t moduleSingerCount;
+  // 1: the module windows and the camera work on the first singer; 0: the
+  // second.
+  uint8_t dressFirstSinger;
+  // Set-up found the saved selection on missing extra content and reset it.
+  uint8_t selectionReset;
+  int32_t shiftTarget;
+  // The program-wide singer (not owned) and an optional second one (owned).
+  ::stage::CKruPvChara* singer;
+  ::stage::CKruPvChara* secondSinger;
+  uint8_t attachSingerNode;
+  ::stage::CStageManager stage;
+  ::stage::CPropManager props;
+  // The room-layout model, alive only during set-up.
+  ::stage::CModelObject* layoutModel;
+  ModeRecord* mode;
+  CKruSaveData* save;
+
+ private:
+  void ClearFields();
+};
+
+// The hub while it exists; null otherwise.
+CMyRoom* GetMyRoom();
+
+}  // namespace MyRoom

@@ -1,0 +1,22 @@
+// What the shift state's save and notice handlers do to the room around
+// them: hide it and silence the music for the save utility, bring the music
+// back after it, and run the notice shown when set-up reset the singer
+// selection for missing extra content.
+#pragma once
+
+#include "game/app/ModeSlots.h"
+
+namespace MyRoom {
+
+class CMyRoom;
+
+// Hides stage, singers and props; stops the music at once.
+void HideRoomForSave(CMyRoom& room);
+// The hub music again, track 0, at once.
+void RestoreMusicAfterSave(CMyRoom& room);
+// Opens the start notice.
+void OpenStartNotice(CMyRoom& room);
+// One frame of the notice; true once the player closed it (CIRCLE or CROSS).
+bool UpdateStartNotice(CMyRoom& room, ModeRecord& record);
+
+}  // namespace MyRoom
