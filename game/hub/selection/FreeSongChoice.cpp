@@ -1,15 +1,29 @@
 #include "game/hub/selection/FreeSongChoice.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "game/app/CGameData.h"
 #include "game/app/save/CKruSaveData.h"
+#include "game/app/save/ContentTables.h"
 #include "game/app/save/SaveRecords.h"
+#include "game/hub/core/HubTaskState.h"
 #include "game/hub/selection/FreeSongRows.h"
 
 namespace MyRoom {
 namespace {
 
 constexpr int32_t kNormal = 1;
+// The extra-content record's value holding the second singer's module.
+constexpr int32_t kSecondSingerValue = 6;
+
+// By decision: back to the categories, play, help, modules.
+constexpr FreeExit kFreeExits[] = {
+    {kShiftFreeCategory, 0, 0, 0, 1},
+    {kShiftPlay, 1, 1, 1, 0},
+    {kShiftHelp, 1, 0, 0, 1},
+    {kShiftModuleCategory, 1, 0, 1, 0},
+};
 
 }  // namespace
 
@@ -43,6 +57,15 @@ int32_t StepFreeDifficulty(int32_t difficulty, int32_t step, int32_t count) {
 
 int32_t RestoreFreeDifficulty(int32_t saved, int32_t count) {
   return count <= 0 ? -1 : std::clamp(saved, 0, count - 1);
+}
+
+int32_t CountFreeSongSingers(int32_t category, int32_t song, const SongSelection& extra) {
+  const bool duet = category == kFreeCategoryExtra ? extra.values[kSecondSingerValue] != -1 : IsSpecialSongA(song);
+  return duet ? 2 : 1;
+}
+
+const FreeExit& GetFreeExit(int32_t decision) {
+  return decision >= 0 && decision < static_cast<int32_t>(std::size(kFreeExits)) ? kFreeExits[decision] : kFreeExits[0];
 }
 
 }  // namespace MyRoom

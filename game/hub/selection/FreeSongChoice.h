@@ -8,6 +8,7 @@
 #include <span>
 
 class CKruSaveData;
+struct SongSelection;
 
 namespace MyRoom {
 
@@ -31,5 +32,24 @@ int32_t StepFreeDifficulty(int32_t difficulty, int32_t step, int32_t count);
 // within 0 .. count - 1 (-1 when none is offered), since the save can
 // have changed since it was written.
 int32_t RestoreFreeDifficulty(int32_t saved, int32_t count);
+
+// The singers of the chosen song: 2 for a duet (built-in songs 20, 23, 26,
+// 37 and 41; an extra-content song whose record names a second singer),
+// else 1.
+int32_t CountFreeSongSingers(int32_t category, int32_t song, const SongSelection& extra);
+
+// What the song list leaves for, by decision (back, play, help, modules):
+// the shift request, what it writes into the game data besides nothing
+// (back) or the difficulty and song (the others), and whether a running
+// preview gives way to the song lists' track.
+struct FreeExit {
+  int32_t request;
+  uint8_t writesChoice;
+  uint8_t setsPlayType;
+  uint8_t fadesIn;
+  uint8_t stopsPreview;
+};
+// The row of decision 0 to 3; the row of 0 (back) for any other.
+const FreeExit& GetFreeExit(int32_t decision);
 
 }  // namespace MyRoom

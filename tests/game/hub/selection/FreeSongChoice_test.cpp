@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/app/CGameData.h"
 #include "game/app/save/CKruSaveData.h"
 #include "game/hub/selection/FreeSongRows.h"
 
@@ -136,6 +137,48 @@ TEST(FreeDifficulty, CountsTheSongsOfferedDifficultiesAndAllFourForExtraContent)
   EXPECT_EQ(CountFreeDifficulties(*save, 1, 5), 2);
   EXPECT_EQ(CountFreeDifficulties(*save, 2, 47), 4);
   EXPECT_EQ(CountFreeDifficulties(*save, 1, 500), 0) << "an id past the sets reads nothing";
+}
+
+TEST(FreeExit, EachDecisionWritesItsChoiceAndShifts) {
+  struct Case {
+    int32_t decision;
+    int32_t request;
+    uint8_t writesChoice, setsPlayType, fadesIn, stopsPreview;
+  };
+  const Case cases[] = {
+      {0, 15, 0, 0, 0, 1},  // back to the categories
+      {1, 4, 1, 1, 1, 0},   // play
+      {2, 17, 1, 0, 0, 1},  // help
+      {3, 16, 1, 0, 1, 0},  // modules
+      {7, 15, 0, 0, 0, 1},  // anything else: back
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.decision);
+    const FreeExit& exit = GetFreeExit(c.decision);
+    EXPECT_EQ(exit.request, c.request);
+    EXPECT_EQ(exit.writesChoice, c.writesChoice);
+    EXPECT_EQ(exit.setsPlayType, c.setsPlayType);
+    EXPECT_EQ(exit.fadesIn, c.fadesIn);
+    EXPECT_EQ(exit.stopsPreview, c.stopsPreview);
+  }
+}
+
+TEST(FreeExit, DuetsTakeTwoSingers) {
+  SongSelection extra{};
+  ResetSongSelection(extra);
+  struct Case {
+    int32_t category;
+    int32_t song;
+    int32_t second;
+    int32_t singers;
+  };
+  const Case cases[] = {{1, 20, -1, 2}, {1, 23, -1, 2}, {1, 26, -1, 2}, {1, 37, -1, 2}, {1, 41, -1, 2},
+                        {1, 22, -1, 1}, {0, 46, -1, 1}, {2, 47, -1, 1}, {2, 47, 12, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.category << " " << c.song << " " << c.second);
+    extra.values[6] = c.second;
+    EXPECT_EQ(CountFreeSongSingers(c.category, c.song, extra), c.singers);
+  }
 }
 
 }  // namespace
