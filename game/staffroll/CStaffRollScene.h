@@ -36,6 +36,8 @@ inline constexpr int32_t kStaffTextDebrisCount = 20;
 inline constexpr int32_t kStaffPictureDebrisCount = 10;
 inline constexpr int32_t kStaffFaceRows = 14;
 inline constexpr int32_t kStaffMaxSeparations = 40;
+// The singer's attack: the swing that knocks entries.
+inline constexpr int32_t kStaffAttackMotion = 6;
 // Ending steps.
 inline constexpr int32_t kEndingSkip = -1;
 inline constexpr int32_t kEndingLast = 999;

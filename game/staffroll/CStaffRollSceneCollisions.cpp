@@ -20,21 +20,18 @@ constexpr float kCharacterHeight = 100.0f;
 constexpr float kHitBoxWidth = 50.0f;
 constexpr float kNoHitFacing = 5.0f;
 constexpr int32_t kHitSound = 149;
-constexpr int32_t kAttackMotion = 6;
 constexpr int32_t kPictureHitsToFall = 3;
 constexpr float kPictureShake = 0.3f;
 
 bool IsSolid(const tagStaffEntry& e) { return e.active && !e.done && e.kind <= kEntryPicture; }
 bool IsText(const tagStaffEntry& e) { return e.kind == kEntryTextHold || e.kind == kEntryText; }
 
-bool Overlaps(const StaffRect& a, const StaffRect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
 bool Touches(const StaffRect& a, const StaffRect& b) {
   return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
 }
 bool OverlapsX(const StaffRect& a, const StaffRect& b) { return a.x < b.x + b.width && b.x < a.x + a.width; }
 bool OverlapsY(const StaffRect& a, const StaffRect& b) { return a.y < b.y + b.height && b.y < a.y + a.height; }
+bool Overlaps(const StaffRect& a, const StaffRect& b) { return OverlapsX(a, b) && OverlapsY(a, b); }
 
 float AxisGap(float a, float aSize, float b, float bSize) {
   if (a + aSize < b) return b - (a + aSize);
@@ -108,7 +105,7 @@ void CStaffRollScene::UpdateCollisions() {
   if (GetPadState()->IsPressed(kPadSquare)) {
     spinning = 0;
     spinAngle = 0.0f;
-    SetMotion(kAttackMotion, true);
+    SetMotion(kStaffAttackMotion, true);
     for (int32_t i = firstActive; i <= lastActive; ++i)
       if (IsSolid(entries[i])) PunchEntry(i);
   }

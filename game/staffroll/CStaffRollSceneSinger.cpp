@@ -29,7 +29,6 @@ constexpr float kSpinRate = 1080.0f;
 constexpr float kTurnStep = 20.0f;
 constexpr float kStageCentre = 6.75f;
 constexpr float kAttackHold = 0.3f;
-constexpr int32_t kAttackMotion = 6;
 
 // Face, brow, right hand, left hand, by motion index.
 constexpr uint8_t kFaceRows[kStaffFaceRows][4] = {
@@ -87,7 +86,7 @@ void CStaffRollScene::UpdateControl(ModeRecord& record) {
       jumpBase = height;
       jumpState = kStaffFurtherJump;
       GetSoundManager().PlaySe(kJumpSound, 0);
-      if (motionIndex == kAttackMotion) chosenJumpState = kStaffOnGround;
+      if (motionIndex == kStaffAttackMotion) chosenJumpState = kStaffOnGround;
     }
     jumpPhase += kJumpRate * dt;
     height = jumpBase + kJumpHeight - kJumpHeight * jumpPhase * jumpPhase;
@@ -182,7 +181,7 @@ void CStaffRollScene::UpdateMotion() {
   } else if (jumpCount == 0) {
     if (movementState != chosenMovementState) {
       chooseMovement();
-    } else if (motionIndex == kAttackMotion && motionTime >= kAttackHold) {
+    } else if (motionIndex == kStaffAttackMotion && motionTime >= kAttackHold) {
       chooseMovement();
     }
   }

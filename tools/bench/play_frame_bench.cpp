@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr double kConsoleFrameMilliseconds = 1000.0 / 30.0;
 constexpr float kFrameSeconds = 1.0f / 30.0f;
 constexpr int64_t kFrameNanoseconds = 33333333;
 // Notes kept in flight: the container's 15 slots.

@@ -49,7 +49,6 @@
 
 namespace {
 
-constexpr double kConsoleFrameMilliseconds = 1000.0 / 30.0;
 // The headless frame: two blanks of the manual clock.
 constexpr float kFrameSeconds = static_cast<float>(2 * kHeadlessBlankMicroseconds) / 1e6f;
 constexpr int32_t kSong = 0;

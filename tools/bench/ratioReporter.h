@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// The console's frame: the unit the frame benches report in.
+inline constexpr double kConsoleFrameMilliseconds = 1000.0 / 30.0;
+
 // Prints the runs as usual (colours only on a terminal) and keeps each
 // benchmark's time per iteration: the median of its repetitions when there
 // are several, else its one run.

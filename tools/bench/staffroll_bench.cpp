@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr double kConsoleFrameMilliseconds = 1000.0 / 30.0;
 constexpr float kFrameSeconds = 1.0f / 30.0f;
 constexpr int64_t kFrameNanoseconds = 33333333;
 constexpr int32_t kMostLoadCalls = 5000;

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr double kConsoleFrameMilliseconds = 1000.0 / 30.0;
 // Frames the timeline may take to load and show the stage.
 constexpr int32_t kMostSetUpFrames = 1000;
 // Two columns of lines, 16 pixels apart.

@@ -1,8 +1,8 @@
 #include "game/hub/core/CMyRoom.h"
 
 #include "game/app/AppClock.h"
+#include "game/hub/core/CMyRoomShift.h"
 #include "game/hub/core/HubStateFactory.h"
-#include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CSpriteManager.h"
 
 namespace MyRoom {
@@ -73,6 +73,13 @@ bool CMyRoom::SwitchState(int32_t index, bool reset) {
   current = (index >= 0 && index < kStateCount) ? states[index] : nullptr;
   if (reset && current != nullptr) current->Reset();
   return true;
+}
+
+bool CMyRoom::RequestShift(int32_t target) {
+  shiftTarget = target;
+  SwitchState(kStateShift, true);
+  auto* shift = static_cast<CShift*>(states[kStateShift]);
+  return shift == nullptr || shift->SetTarget(target);
 }
 
 void CMyRoom::StartFadeOut(uint32_t flags, int32_t action, bool thenFadeIn, float outSeconds, float inSeconds) {

@@ -130,6 +130,20 @@ class CMyRoom {
 
  private:
   void ClearFields();
+  // Set-up's steps that reach the room view, decoration, singer, camera and
+  // music (CMyRoomSetupLinks.cpp).
+  bool ReadLayoutModel();
+  void ResetDecorationLoad();
+  bool LoadDecoration();
+  void CreateHubSprites();
+  bool CheckFirstSingerContent();
+  bool IsFirstSingerContentPresent() const;
+  void SetFirstSingerFiles();
+  bool LoadFirstSinger();
+  bool IsFirstSingerLoadOk() const;
+  void StartCameraControl();
+  void StartHubMusic(int32_t track);
+  void ResetContentCheck();
 };
 
 // The hub while it exists; null otherwise.

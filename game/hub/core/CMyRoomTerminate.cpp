@@ -1,13 +1,84 @@
+// The hub's tear-down: everything set-up made, in the order that keeps
+// shown things from pointing at freed ones.
+#include "game/app/CObjectPool.h"
+#include "game/app/CPadState.h"
+#include "game/app/sound/CSoundManager.h"
 #include "game/hub/core/CMyRoom.h"
+#include "game/hub/core/CMyRoomResources.h"
 #include "game/hub/core/HubStateFactory.h"
+#include "game/stage/CKruPvChara.h"
+#include "game/stage/CModelObject.h"
+#include "game/stage/CRenderLayers.h"
+#include "game/stage/CSceneCamera.h"
+#include "game/ui/CSpriteManager.h"
+#include "game/ui/CUiCaption.h"
+#include "game/ui/CUiContext.h"
+#include "game/ui/CUiHelpLine.h"
+#include "game/ui/CUiNoticeBanner.h"
+#include "game/ui/CUiPanelSet.h"
+#include "game/ui/CUiScrollList.h"
 
 namespace MyRoom {
+namespace {
+
+// The decoration's object-pool groups.
+constexpr int32_t kDecorationGroupCount = 6;
+// The music kind of the MP3 player.
+constexpr uint8_t kMp3MusicKind = 1u << 1;
+
+}  // namespace
 
 void CMyRoom::Terminate() {
+  ui::GetNoticeBanner().SlideOut();
+  ui::GetNoticeBanner().Reset();
+  ui::GetHelpLine().Clear();
+  ui::GetCaptionText().Clear();
+  ui::CUiPanelSet& panels = ui::GetWidgetPanels();
+  panels.HideAll();
+  ui::CSpriteManager& sprites = ui::GetSpriteManager();
+  for (int32_t id = 0; id < kHubSpriteCount; ++id) sprites.DeleteSprite(kHubSpriteGroup, id);
+  for (int32_t slot = 0; slot < static_cast<int32_t>(std::size(kHubSpriteSets)); ++slot) {
+    sprites.FreeSpriteSet(kHubSpriteGroup, slot);
+  }
+  for (int32_t panel : kHubPanelSets) panels.Unload(panel);
+  for (int32_t bank : kHubSeBanks) GetSoundManager().UnloadSeBank(bank, 0);
+  for (int32_t group = 0; group < kDecorationGroupCount; ++group) GetObjectPool().ClearGroup(group, nullptr);
+  if (props.IsInitialised()) props.Shutdown();
+  if (stage.IsInitialised()) stage.ReleaseAll();
+  if (singer != nullptr) {
+    singer->SetVisible(false, false);
+    singer->RemoveAllBoneAttachments();
+  }
+  if (secondSinger != nullptr) {
+    secondSinger->SetVisible(false, false);
+    secondSinger->RemoveAllBoneAttachments();
+    secondSinger->Release();
+    delete secondSinger;
+    secondSinger = nullptr;
+  }
   for (ITaskState*& state : states) {
     DestroyHubState(state);
     state = nullptr;
   }
+  current = nullptr;
+  if (layoutModel != nullptr) {
+    layoutModel->Release();
+    delete layoutModel;
+    layoutModel = nullptr;
+  }
+  ui::CUiContext::SetDimmed(0);
+  ui::GetScrollList().Unload();
+  stage::GetRenderLayers().ClearProjectionOverride();
+  stage::CSceneCamera& camera = stage::GetSceneCamera();
+  camera.SetEye(0.0f, 0.0f, 15.0f);
+  camera.SetUp(0.0f, 1.0f, 0.0f);
+  camera.SetTarget(0.0f, 0.0f, 0.0f);
+  CSoundManager& sound = GetSoundManager();
+  sound.StopBgm();
+  sound.DisableBgmKinds(kMp3MusicKind);
+  sound.SetVolume(0, 100);
+  ui::CUiContext::ShowScrollListMarker(0);
+  GetPadState()->SetRepeatInterval(0.05f);
   ClearFields();
 }
 

@@ -37,11 +37,13 @@ constexpr unsigned int kClockStartFrame = 644;
 // The failure window is open by frame 450; its CIRCLE at 480.
 constexpr unsigned int kErrorCircleFrame = 480;
 
-// The played run: the package's intro card, the second lyric line of the
-// package's table under the notes, the result screen.
+// The played run: the package's intro card; the module's singer on the
+// package's stage, seen by the chart's fixed camera (from 12 s into the
+// song), with a prop of the package before it, under the lyric line
+// "EXTRA LINE THREE" of the package's table; the result screen.
 const std::vector<GoldenFrame> kPlayedGoldens = {
     {1230, "intro_card.png"},
-    {2000, "lyric_line.png"},
+    {2120, "singer_lyric.png"},
     {3800, "result.png"},
 };
 const std::vector<GoldenFrame> kBrokenGoldens = {
