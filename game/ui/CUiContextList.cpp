@@ -198,6 +198,14 @@ uint8_t CUiListMenu::GetDecideAllowed(int32_t i) const {
 
 int32_t CUiListMenu::SetAllDecideReact(uint8_t v) { return WriteAll(*this, &UiListItem::decideReacts, v); }
 int32_t CUiListMenu::SetDecideReact(int32_t i, uint8_t v) { return WriteItem(*this, i, &UiListItem::decideReacts, v); }
+
+int32_t CUiListMenu::SetItemMark(int32_t i, int32_t mark) {
+  UiListItem* item = GetItem(i);
+  if (!item) return 0;
+  item->extra = mark;
+  return 1;
+}
+
 int32_t CUiListMenu::SetDecideAllowed(int32_t i, uint8_t v) {
   return WriteItem(*this, i, &UiListItem::decideAllowed, v);
 }

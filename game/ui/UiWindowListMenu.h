@@ -112,6 +112,9 @@ class CUiListMenu {
   int32_t SetButton10React(int32_t i, uint8_t v);
   int32_t SetButton10Allowed(int32_t i, uint8_t v);
 
+  // The value mark of item i (2 to 5, 0 none), kept in its extra word.
+  int32_t SetItemMark(int32_t i, int32_t mark);
+
   // Fields, in order.
   uint8_t allocated = 0;
   int32_t count = 0;

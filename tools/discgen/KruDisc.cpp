@@ -12,12 +12,14 @@
 #include "tools/discgen/KruArchiveWriter.h"
 #include "tools/discgen/KruGlyphFont.h"
 #include "tools/discgen/KruHostFile.h"
+#include "tools/discgen/KruHub.h"
 #include "tools/discgen/KruMovieWriter.h"
 #include "tools/discgen/KruSaveImages.h"
 #include "tools/discgen/KruSoundSynth.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
 #include "tools/discgen/KruStaffRoll.h"
 #include "tools/discgen/KruTextTables.h"
+#include "tools/discgen/KruTitle.h"
 #include "tools/discgen/PvScriptText.h"
 #include "tools/discgen/igDiscEffects.h"
 #include "tools/discgen/igDiscHandItems.h"
@@ -145,6 +147,16 @@ bool fillReusedModules(PendingArchives& archives, const std::string& body, const
       if (!fill(archives, "data", id, name, id < kModuleHeadBase ? body : head, message)) return false;
     }
   }
+  return true;
+}
+
+// The hub's, the title's and the new game's files, from data/hub and
+// data/title.
+bool fillHubAndTitle(PendingArchives& archives, const std::string& dataDir, std::string& message) {
+  std::vector<HubContent> contents;
+  if (!WriteHubContents(dataDir, contents, message) || !WriteTitleContents(dataDir, contents, message)) return false;
+  for (HubContent& content : contents)
+    if (!fill(archives, "data", content.id, content.name, std::move(content.bytes), message)) return false;
   return true;
 }
 
@@ -316,7 +328,7 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
   if (!fillSounds(archives, dataDir, message) || !fillScripts(archives, dataDir, message) ||
       !fillSpriteSets(archives, dataDir, message) || !fillTextTables(archives, dataDir, message) ||
       !fillStaffRoll(archives, dataDir, message) || !fillStageScenes(archives, message) ||
-      !fillEffects(archives, message))
+      !fillEffects(archives, message) || !fillHubAndTitle(archives, dataDir, message))
     return false;
 
   // The save data's pictures in the data archive, the screenshots' on the disc.

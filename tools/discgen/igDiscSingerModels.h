@@ -21,7 +21,7 @@ namespace Gap::Sg::discgen {
 inline constexpr int kSingerShadowFile = 697;
 // Songs name their eye-target files in their record; this is the one the
 // generated songs name.
-inline constexpr int kSingerEyeTargetFile = 698;
+inline constexpr int kSingerEyeTargetFile = 1664;
 inline constexpr int kCameraGuideFile = 1355;
 
 inline constexpr float kShadowRadius = 0.35f;

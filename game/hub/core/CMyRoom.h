@@ -8,6 +8,11 @@
 #include <cstdint>
 
 #include "game/app/ModeSlots.h"
+#include "game/hub/core/CHubMusic.h"
+#include "game/hub/core/HubCameraControl.h"
+#include "game/hub/core/HubDecoration.h"
+#include "game/hub/core/HubDlcCheck.h"
+#include "game/hub/core/HubRoomView.h"
 #include "game/hub/core/HubTaskState.h"
 #include "game/stage/CPropManager.h"
 #include "game/stage/CStageManager.h"
@@ -123,8 +128,14 @@ class CMyRoom {
   uint8_t attachSingerNode;
   ::stage::CStageManager stage;
   ::stage::CPropManager props;
+  // The room's named places and cameras.
+  CRoomView view;
   // The room-layout model, alive only during set-up.
   ::stage::CModelObject* layoutModel;
+  CHubMusic music;
+  CHubCamera cameraControl;
+  CHubDecoration decoration;
+  CDlcCheck dlcCheck;
   ModeRecord* mode;
   CKruSaveData* save;
 

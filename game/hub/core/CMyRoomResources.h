@@ -3,19 +3,15 @@
 
 #include <cstdint>
 
+#include "game/hub/core/CThumbnailSprites.h"
+
 namespace MyRoom {
 
 inline constexpr int32_t kLayoutModelFile = 80;
 inline constexpr int32_t kStageFile = 81;
 inline constexpr int32_t kPropFile = 82;
 inline constexpr int32_t kPropPlayLoop = 3;
-inline constexpr int32_t kDecorationFile = 83;
-inline constexpr int32_t kDecorationGroup = 5;
 inline constexpr int32_t kHubPanelSets[] = {0, 5, 11, 3, 8, 4};
-inline constexpr int32_t kHubSpriteGroup = 2;
-// Set slot i of the group from set number kHubSpriteSets[i].
-inline constexpr int32_t kHubSpriteSets[] = {101, 103};
-inline constexpr int32_t kHubSpriteCount = 56;
 inline constexpr int32_t kHubSeBanks[] = {104, 105, 106, 107, 108};
 
 }  // namespace MyRoom

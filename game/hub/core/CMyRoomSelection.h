@@ -6,17 +6,11 @@
 #include <cstdint>
 
 #include "game/app/save/SaveRecords.h"
+#include "game/hub/core/HubSharedOps.h"
 
 class CKruSaveData;
 
 namespace MyRoom {
-
-// Module ids 0 to 105 are built in; above them, extra content.
-inline constexpr int32_t kLastBuiltInModule = 105;
-// The second singer's default when the first takes module 0.
-inline constexpr int32_t kDefaultSecondModule = 75;
-
-inline bool IsExtraModule(int32_t module) { return module > kLastBuiltInModule; }
 
 // An extra module's entry is usable when its character word (0 to 8) and its
 // motion variant (0 to 3) can index the singer tables; both come from the
@@ -24,7 +18,7 @@ inline bool IsExtraModule(int32_t module) { return module > kLastBuiltInModule; 
 bool IsExtraEntryUsable(const SaveEntry& entry);
 
 // First singer to module 0 (its entry cleared); the second keeps its module
-// unless it is 0, which becomes 75.
+// unless it is 0, which becomes 75 (ChooseSecondModule).
 void ResetMissingSelection(CKruSaveData& save);
 
 }  // namespace MyRoom

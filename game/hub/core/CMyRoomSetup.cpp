@@ -96,6 +96,9 @@ bool CMyRoom::Setup(ModeRecord& record) {
       mode = &record;
       singer = &stage::GetPvCharacter();
       save = &data.GetSaveData();
+      cameraControl.SetView(&view);
+      decoration.SetPool(&GetObjectPool());
+      decoration.SetSinger(singer);
       GetSoundManager().SetVolumeSetting(0, save->GetBgmVolume());
       GetSoundManager().SetVolumeSetting(1, save->GetSeVolume());
       ui::GetSpriteManager().SetFadeColor(255, 255, 255, 0);

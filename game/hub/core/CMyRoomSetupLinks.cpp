@@ -1,5 +1,6 @@
 // Set-up's steps that reach the room view, the decoration, the singer, the
 // camera control and the music.
+#include "game/app/CDlcCatalogue.h"
 #include "game/app/CGameData.h"
 #include "game/app/CObjectPool.h"
 #include "game/app/files/CKruFile.h"
@@ -7,19 +8,23 @@
 #include "game/hub/core/CMyRoom.h"
 #include "game/hub/core/CMyRoomResources.h"
 #include "game/hub/core/CMyRoomSelection.h"
+#include "game/hub/core/CThumbnailSprites.h"
+#include "game/hub/core/HubSharedOps.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/stage/CModelObject.h"
-#include "game/stage/CharaTables.h"
 
 namespace MyRoom {
 namespace {
 
-// Singer file ids of a built-in module m with character c and variant v.
-constexpr int32_t kBodyFileBase = 157;
-constexpr int32_t kHeadFileBase = 564;
-constexpr int32_t kHubMotionSetBase = 263;
-constexpr int32_t kHeadMotionBase = 670;
-constexpr int32_t kNoHeadMotionVariant = 3;
+// Extra-content modules are 106 + the item number of category 2.
+constexpr int32_t kFirstExtraModule = 106;
+constexpr int32_t kModuleCategory = 2;
+
+void SetExtraFlags(stage::CKruPvChara& singer, bool on) {
+  GetKruFile().SetLoaderExtraArchive(on);
+  singer.SetActorFilesExtra(on);
+  singer.SetMotionFilesExtra(on);
+}
 
 }  // namespace
 
@@ -28,60 +33,70 @@ bool CMyRoom::ReadLayoutModel() {
   stage::CModelObject::NodeRef node;
   stage::CModelObject::Load(node, layoutModel, kLayoutModelFile, stage::kPlayNone, false, false);
   if (!node) return false;
-  // A failed read ends with a model without scene: the room then keeps the
-  // reset camera and identity positions rather than waiting for nodes that
-  // cannot come.
-  if (!layoutModel->GetSceneInfo()) ResetCameraRecord(GetGameData().GetCameraRecord());
+  // A failed read ends with a model without scene: the view then keeps the
+  // identity places and the reset cameras rather than waiting for nodes
+  // that cannot come.
+  view.Load(layoutModel->GetSceneInfo());
   layoutModel->Release();
   delete layoutModel;
   layoutModel = nullptr;
   return true;
 }
 
-void CMyRoom::ResetDecorationLoad() { GetObjectPool().ResetLoadState(); }
+void CMyRoom::ResetDecorationLoad() { decoration.ResetLoad(); }
 
-bool CMyRoom::LoadDecoration() {
-  const PoolLoadDescriptor descriptor = {stage::kPlayLoop, 0, 0, {0, 0}};
-  if (GetObjectPool().LoadGroup(kDecorationFile, kDecorationGroup, 1, descriptor, 0, false) == 0) return false;
-  GetObjectPool().ResetLoadState();
-  return true;
+bool CMyRoom::LoadDecoration() { return decoration.Load(); }
+
+void CMyRoom::CreateHubSprites() { MyRoom::CreateHubSprites(); }
+
+bool CMyRoom::CheckFirstSingerContent() {
+  return dlcCheck.CheckEntry(*mode, kModuleCategory, save->GetFirstSelectionId() - kFirstExtraModule);
 }
 
-void CMyRoom::CreateHubSprites() {}
-
-bool CMyRoom::CheckFirstSingerContent() { return true; }
-
-bool CMyRoom::IsFirstSingerContentPresent() const { return IsExtraEntryUsable(save->GetFirstSelectionEntry()); }
+bool CMyRoom::IsFirstSingerContentPresent() const {
+  return dlcCheck.GetResult() && IsExtraEntryUsable(save->GetFirstSelectionEntry());
+}
 
 void CMyRoom::SetFirstSingerFiles() {
   const int32_t module = save->GetFirstSelectionId();
-  if (IsExtraModule(module)) return;
-  const int32_t character = stage::GetSongTableValue(module);
-  const int32_t variant = stage::GetSongTableValueB(module);
-  GetKruFile().SetLoaderExtraArchive(false);
-  singer->SetActorFilesExtra(false);
-  singer->SetMotionFilesExtra(false);
-  const int32_t headMotion = variant == kNoHeadMotionVariant ? -1 : kHeadMotionBase + 3 * character + variant;
-  singer->SetFiles(module + kBodyFileBase, kHubMotionSetBase + character, module + kHeadFileBase, headMotion);
+  SingerFiles files{};
+  bool known = false;
+  if (IsExtraModule(module)) {
+    const CDlcCatalogue& catalogue = GetDlcCatalogue();
+    known = GetExtraSingerFiles(save->GetFirstSelectionEntry(), catalogue.GetFileIndex(0, 0),
+                                catalogue.GetFileIndex(0, 1), files);
+  } else {
+    SetExtraFlags(*singer, false);
+    known = GetBuiltInSingerFiles(module, files);
+  }
+  // A module the tables cannot place keeps the singer's last files; the
+  // load result then decides.
+  if (!known) return;
+  // The last module worn by the character.
+  if (IsExtraModule(module)) {
+    save->SetRoomModuleAt(files.character, module);
+    save->SetRoomEntry(files.character, save->GetFirstSelectionEntry());
+  } else {
+    save->SetRoomModule(module);
+  }
+  singer->SetFiles(files.body, files.bodyMotion, files.head, files.headMotion);
+  if (IsExtraModule(module)) SetExtraFlags(*singer, true);
 }
 
 bool CMyRoom::LoadFirstSinger() {
-  if (IsExtraModule(save->GetFirstSelectionId())) return true;
   if (!singer->Load(false)) return false;
   if (!GetKruFile().IsLoadOk()) return true;
   singer->ChangeMotion(0, mode != nullptr ? static_cast<int64_t>(mode->absoluteTime) : 0, true, true, 0.0f);
+  SetExtraFlags(*singer, false);
   return true;
 }
 
-bool CMyRoom::IsFirstSingerLoadOk() const {
-  // Extra modules load through the extra-content check once it is there.
-  return !IsExtraModule(save->GetFirstSelectionId()) && GetKruFile().IsLoadOk();
-}
+bool CMyRoom::IsFirstSingerLoadOk() const { return GetKruFile().IsLoadOk(); }
 
-void CMyRoom::StartCameraControl() {}
+void CMyRoom::StartCameraControl() { cameraControl.Init(view.baseCamera, true); }
 
-void CMyRoom::StartHubMusic(int32_t) {}
+void CMyRoom::StartHubMusic(int32_t track) { music.PlayTrack(track, -1.0f); }
 
-void CMyRoom::ResetContentCheck() {}
+void CMyRoom::ResetContentCheck() { dlcCheck.Reset(); }
 
 }  // namespace MyRoom

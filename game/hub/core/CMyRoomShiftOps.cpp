@@ -1,7 +1,5 @@
 #include "game/hub/core/CMyRoomShiftOps.h"
 
-#include "game/app/CPadState.h"
-#include "game/app/CScreenPrint.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/core/CMyRoom.h"
 #include "game/stage/CKruPvChara.h"
@@ -13,16 +11,13 @@ void HideRoomForSave(CMyRoom& room) {
   if (room.singer != nullptr) room.singer->SetVisible(false, false);
   if (room.secondSinger != nullptr) room.secondSinger->SetVisible(false, false);
   GetSoundManager().FadeOutBgm(1, 0.0f);
+  room.music.Clear();
 }
 
-void RestoreMusicAfterSave(CMyRoom&) {}
+void RestoreMusicAfterSave(CMyRoom& room) { room.music.PlayTrack(0, 0.0f); }
 
-void OpenStartNotice(CMyRoom&) {}
+void OpenStartNotice(CMyRoom& room) { room.dlcCheck.OpenNotice(); }
 
-bool UpdateStartNotice(CMyRoom&, ModeRecord&) {
-  ScreenPrintf(16, 120, "The saved module is missing; the singer's default module is chosen.");
-  const CPadState* pad = GetPadState();
-  return pad != nullptr && (pad->IsPressed(kPadCircle) || pad->IsPressed(kPadCross));
-}
+bool UpdateStartNotice(CMyRoom& room, ModeRecord& record) { return room.dlcCheck.UpdateWindow(record); }
 
 }  // namespace MyRoom

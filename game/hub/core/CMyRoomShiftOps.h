@@ -10,13 +10,14 @@ namespace MyRoom {
 
 class CMyRoom;
 
-// Hides stage, singers and props; stops the music at once.
+// Hides stage and singers; stops the music at once and clears the hub
+// music.
 void HideRoomForSave(CMyRoom& room);
 // The hub music again, track 0, at once.
 void RestoreMusicAfterSave(CMyRoom& room);
 // Opens the start notice.
 void OpenStartNotice(CMyRoom& room);
-// One frame of the notice; true once the player closed it (CIRCLE or CROSS).
+// One frame of the notice; true once it has been closed.
 bool UpdateStartNotice(CMyRoom& room, ModeRecord& record);
 
 }  // namespace MyRoom

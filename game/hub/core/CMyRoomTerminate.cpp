@@ -1,10 +1,10 @@
 // The hub's tear-down: everything set-up made, in the order that keeps
 // shown things from pointing at freed ones.
-#include "game/app/CObjectPool.h"
 #include "game/app/CPadState.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/core/CMyRoom.h"
 #include "game/hub/core/CMyRoomResources.h"
+#include "game/hub/core/CThumbnailSprites.h"
 #include "game/hub/core/HubStateFactory.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/stage/CModelObject.h"
@@ -21,8 +21,6 @@
 namespace MyRoom {
 namespace {
 
-// The decoration's object-pool groups.
-constexpr int32_t kDecorationGroupCount = 6;
 // The music kind of the MP3 player.
 constexpr uint8_t kMp3MusicKind = 1u << 1;
 
@@ -36,13 +34,13 @@ void CMyRoom::Terminate() {
   ui::CUiPanelSet& panels = ui::GetWidgetPanels();
   panels.HideAll();
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
-  for (int32_t id = 0; id < kHubSpriteCount; ++id) sprites.DeleteSprite(kHubSpriteGroup, id);
+  DeleteHubSprites();
   for (int32_t slot = 0; slot < static_cast<int32_t>(std::size(kHubSpriteSets)); ++slot) {
     sprites.FreeSpriteSet(kHubSpriteGroup, slot);
   }
   for (int32_t panel : kHubPanelSets) panels.Unload(panel);
   for (int32_t bank : kHubSeBanks) GetSoundManager().UnloadSeBank(bank, 0);
-  for (int32_t group = 0; group < kDecorationGroupCount; ++group) GetObjectPool().ClearGroup(group, nullptr);
+  decoration.ReleaseAll();
   if (props.IsInitialised()) props.Shutdown();
   if (stage.IsInitialised()) stage.ReleaseAll();
   if (singer != nullptr) {

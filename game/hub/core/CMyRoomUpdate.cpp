@@ -68,6 +68,7 @@ bool CMyRoom::Update(ModeRecord& record) {
   if (secondSinger != nullptr) secondSinger->Update(record.frameTime, static_cast<int64_t>(record.absoluteTime));
   if (stage.IsInitialised()) stage.Update(static_cast<int64_t>(record.absoluteTime));
   if (props.IsInitialised()) props.Update(static_cast<int64_t>(record.absoluteTime));
+  music.Update();
   return result;
 }
 

@@ -20,9 +20,11 @@
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
+#include "tools/discgen/KruHub.h"
 #include "tools/discgen/KruSaveImages.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
 #include "tools/discgen/KruStaffRoll.h"
+#include "tools/discgen/KruTitle.h"
 #include "tools/discgen/igDiscEffects.h"
 #include "tools/discgen/igDiscHandItems.h"
 #include "tools/discgen/igDiscNotes.h"
@@ -224,6 +226,19 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
   for (int set = 2315; set <= 2329; set += 2) {
     sprites += "data\t" + std::to_string(set - 1) + "\tset" + std::to_string(set) + ".txt\tk\tw\n";
     sprites += "data\t" + std::to_string(set) + "\tset" + std::to_string(set) + ".png\tk\tw\n";
+  }
+  // The hub's, the title's and the new game's files, from data/hub and
+  // data/title.
+  std::filesystem::copy(koru2SourcePath("data/hub"), base / "data/hub");
+  std::filesystem::copy(koru2SourcePath("data/title"), base / "data/title");
+  {
+    std::vector<koru2::discgen::HubContent> contents;
+    std::string message;
+    ASSERT_TRUE(koru2::discgen::WriteHubContents((base / "data").string(), contents, message) &&
+                koru2::discgen::WriteTitleContents((base / "data").string(), contents, message))
+        << message;
+    for (const koru2::discgen::HubContent& content : contents)
+      sprites += "data\t" + std::to_string(content.id) + "\t" + content.name + "\tk\tw\n";
   }
   const std::string header = "archive\tid\tname\tkind\twhat\n";
   const std::string soundHeader = "id\tarchive\tname\trecipe\n";

@@ -136,8 +136,11 @@ TEST(KruSoundSynth, DiscTableHasTheLogoSoundsEffectsAndTheMusicStreams) {
       ++tunes;
   }
   for (int id : {2, 3, 4, 5, 6, 7, 8, 36, 37, 38, 39, 40, 41}) EXPECT_EQ(data.count(id), 1u) << "content " << id;
-  // The music streams of songs 0 and 1 and the staff roll's.
-  EXPECT_EQ(tunes, 3);
+  // The title's, the hub's and the new game's sound banks.
+  for (int id : {46, 104, 105, 106, 107, 108, 120}) EXPECT_EQ(data.count(id), 1u) << "content " << id;
+  // The music streams of songs 0 and 1, the staff roll's, the title's and
+  // the hub's two.
+  EXPECT_EQ(tunes, 6);
 }
 
 // The kit's tests play these files; they are this synthesiser's output.

@@ -58,7 +58,6 @@ TEST_F(HubRoomTest, EveryTargetRunsItsHandlerToItsSuccessor) {
     EXPECT_EQ(room->currentIndex, kStateShift);
     EXPECT_EQ(room->shiftTarget, c.target);
     TakeEvents();
-    GetPadState()->pressed = static_cast<int16_t>(1 << kPadCircle);
     room->current->Update(record);
     const std::vector<std::string> events = TakeEvents();
     switch (c.kind) {
@@ -80,12 +79,13 @@ TEST_F(HubRoomTest, EveryTargetRunsItsHandlerToItsSuccessor) {
         EXPECT_TRUE(events.empty());
         break;
       case ShiftKind::kStartNotice:
-        // Closed at once: a fade-out to the menu, selection notice done.
-        EXPECT_EQ(room->selectionReset, 0);
+        // Faded in from white, the notice open and waited for; the
+        // selection notice is still pending.
+        EXPECT_EQ(Shift().step, 2);
+        EXPECT_EQ(room->fadePhase, kFadeIn);
+        EXPECT_EQ(room->selectionReset, 1);
         EXPECT_EQ(room->currentIndex, kStateShift);
-        EXPECT_EQ(Shift().GetTarget(), kShiftMenu);
-        EXPECT_EQ(room->fadePhase, kFadeOut);
-        EXPECT_EQ(room->fadeAction, kFadeActionHideLoading);
+        EXPECT_EQ(room->finished, 0);
         break;
       default:
         break;

@@ -1,0 +1,107 @@
+// The hub's and the title's scenes on a temporary disc, read back as the
+// game reads them: the file loader started on an archive of the scenes,
+// with the render layers, and polling helpers for the staged loads of a
+// model, a stage and a prop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/attrs/igAttrsLibrary.h"
+#include "engine/math/igMatrix44f.h"
+#include "engine/sg/igSgLibrary.h"
+#include "engine/sg/igTransform.h"
+#include "engine/utils/igUtilsLibrary.h"
+#include "game/app/files/CKruFile.h"
+#include "game/stage/CModelObject.h"
+#include "game/stage/CPropManager.h"
+#include "game/stage/CRenderLayers.h"
+#include "game/stage/CStageManager.h"
+#include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/game/app/files/disc_archives.h"
+#include "tests/platform/io/device_sandbox.h"
+#include "tools/discgen/KruArchiveWriter.h"
+#include "tools/discgen/KruHubScenes.h"
+#include "tools/discgen/KruTitleScenes.h"
+
+namespace Gap::Sg::discgen::testing {
+
+class HubSceneTest : public Gfx::testing::PSPContextFixture {
+ protected:
+  void SetUp() override {
+    startContext();
+    Attrs::igRegisterAttrsClasses();
+    igRegisterSgClasses();
+    Utils::igRegisterUtilsClasses();
+    igSgLibraryInit();
+    stage::GetRenderLayers().Init(context, 480.0f, 272.0f);
+    std::vector<DiscSceneFile> files;
+    std::string message;
+    ASSERT_TRUE(writeHubSceneFiles(files, message)) << message;
+    ASSERT_TRUE(writeTitleSceneFiles(files, message)) << message;
+    ::discgen::KruArchiveWriter writer;
+    for (const DiscSceneFile& file : files)
+      ASSERT_TRUE(writer.add(static_cast<uint16_t>(file.id), file.name, file.bytes));
+    devices.emplace();
+    files_test::putDiscArchives(*devices, writer.bytes());
+    loader = File::CKruFile::GetInstance();
+    ASSERT_EQ(loader->Init(), 1);
+  }
+  // Everything drops what it holds while the context still lives.
+  void TearDown() override {
+    for (stage::CModelObject& model : models) model.Release();
+    stages.ReleaseAll();
+    props.Shutdown();
+    stage::GetRenderLayers() = stage::CRenderLayers();
+    PSPContextFixture::TearDown();
+    devices.reset();
+  }
+
+  // Polls a staged load once a frame, pumping the loader between calls,
+  // until it leaves -1: its result, or -3 when it never finished.
+  template <typename Poll>
+  int32_t Drive(Poll poll) {
+    for (int32_t call = 0; call < 64; ++call) {
+      const int32_t result = poll();
+      if (result != -1) return result;
+      loader->Pump();
+    }
+    return -3;
+  }
+  // Model `index` of `models` loaded from the file as the title and the
+  // hub load theirs; false when the load never ends or gives no scene.
+  bool LoadModel(int index, int32_t file, int32_t playMode) {
+    stage::CModelObject::NodeRef node;
+    models[index].ResetLoadStep();
+    const int32_t result = Drive([&] {
+      stage::CModelObject::Load(node, &models[index], file, playMode, false, true);
+      return node ? 0 : -1;
+    });
+    return result == 0 && models[index].GetSceneInfo();
+  }
+
+  // The named node of the model's scene, of the class.
+  template <class T>
+  static T* Find(const stage::CModelObject& model, const char* name) {
+    igNode* node = igNode::findNamedNode(model.GetSceneInfo()->_sceneGraph, name, T::getClassMeta());
+    return node && node->isOfType(T::getClassMeta()) ? static_cast<T*>(node) : nullptr;
+  }
+  // A transform's matrix: its input's at `time` when it moves, else its own.
+  static Math::igMatrix44f MatrixAt(igTransform* transform, int64_t time) {
+    Math::igMatrix44f m = transform->_m;
+    if (transform->_transformInput) transform->_transformInput->getMatrix(m, time);
+    return m;
+  }
+  static Math::igVec3f Translation(const Math::igMatrix44f& m) { return Math::igVec3f(m.m[12], m.m[13], m.m[14]); }
+
+  std::optional<io_test::DeviceSandbox> devices;
+  File::CKruFile* loader = nullptr;
+  stage::CModelObject models[2];
+  stage::CStageManager stages;
+  stage::CPropManager props;
+};
+
+}  // namespace Gap::Sg::discgen::testing

@@ -1,0 +1,172 @@
+#include "tools/discgen/KruHub.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <utility>
+
+#include "game/stage/CharaTables.h"
+#include "game/ui/GameTextConversion.h"
+#include "game/ui/GameTextTables.h"
+#include "tools/discgen/KruHostFile.h"
+#include "tools/discgen/KruHubScenes.h"
+#include "tools/discgen/KruSpriteSetWriter.h"
+#include "tools/discgen/KruTextTables.h"
+#include "tools/discgen/igDiscSingerFiles.h"
+#include "tools/discgen/igDiscSingerMotions.h"
+
+namespace koru2::discgen {
+namespace {
+
+// The modules whose hub singer files the disc holds: the first singer's
+// default and the second singer's (ChooseSecondModule's fallback).
+constexpr int kHubModules[] = {0, 75};
+constexpr int kHubMotionSetBase = 263;
+constexpr int kHubHeadMotionBase = 670;
+constexpr int kNoVariant = 3;
+// The longest text the table takes, in bytes of game text.
+constexpr int kMaxTextBytes = 255;
+
+void putWord(std::string& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+std::string numbered(const char* prefix, int id, const char* suffix) {
+  char name[32];
+  std::snprintf(name, sizeof(name), "%s%04d%s", prefix, id, suffix);
+  return name;
+}
+
+// The set number of a file named "set<n>_<anything>.txt"; -1 otherwise.
+int setNumberOf(const std::string& file) {
+  if (file.rfind("set", 0) != 0 || file.size() < 8 || file.compare(file.size() - 4, 4, ".txt") != 0) return -1;
+  int number = 0;
+  size_t i = 3;
+  for (; i < file.size() && i < 8 && file[i] >= '0' && file[i] <= '9'; ++i) number = number * 10 + (file[i] - '0');
+  return i > 3 && i < file.size() && file[i] == '_' ? number : -1;
+}
+
+// The hub singer files of kHubModules; modules of one character share
+// their motion set.
+bool writeHubSingerFiles(std::vector<HubContent>& out, std::string& message) {
+  using namespace Gap::Sg::discgen;
+  std::vector<DiscSceneFile> singer;
+  if (!Gap::Sg::discgen::writeSingerFiles(singer, message)) return false;
+  auto bytesOf = [&](int id) -> const std::string* {
+    for (const DiscSceneFile& file : singer)
+      if (file.id == id) return &file.bytes;
+    return nullptr;
+  };
+  for (int module : kHubModules) {
+    const int c = stage::GetSongTableValue(module);
+    const int v = stage::GetSongTableValueB(module);
+    const std::string* motions = bytesOf(kSingerMotionSets[0]);
+    const std::string* head = v == kNoVariant ? nullptr : bytesOf(singerFaceMotionFile(0, v));
+    if (!motions || (v != kNoVariant && !head)) {
+      message = "the singer's motion files are missing";
+      return false;
+    }
+    const int motionId = kHubMotionSetBase + c;
+    const bool written =
+        std::any_of(out.begin(), out.end(), [&](const HubContent& file) { return file.id == motionId; });
+    if (!written) out.push_back({motionId, numbered("motion", motionId, ".igb"), *motions});
+    if (head) {
+      const int headId = kHubHeadMotionBase + 3 * c + v;
+      out.push_back({headId, numbered("face", headId, ".igb"), *head});
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CompileHubTexts(const std::string& text, std::string& bytes, std::string& message) {
+  std::vector<std::string> texts;
+  std::istringstream lines(text);
+  std::string line;
+  bool header = true;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    if (header) {
+      header = false;
+      continue;
+    }
+    const std::string where = "line " + std::to_string(number) + ": ";
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos || line.substr(0, tab) != std::to_string(texts.size())) {
+      message = where + "needs the id " + std::to_string(texts.size()) + ", a tab and a text";
+      return false;
+    }
+    const std::string utf8 = line.substr(tab + 1);
+    char game[kMaxTextBytes + 1] = {};
+    ui::Utf8ToGameText(game, kMaxTextBytes, utf8.c_str());
+    char back[4 * kMaxTextBytes + 1] = {};
+    ui::GameTextToUtf8(back, sizeof(back), game);
+    if (utf8.empty() || utf8 != back) {
+      message = where + "the text is empty, longer than " + std::to_string(kMaxTextBytes) +
+                " bytes of game text or has a character game text lacks";
+      return false;
+    }
+    texts.emplace_back(game);
+  }
+  bytes.clear();
+  putWord(bytes, static_cast<uint32_t>(texts.size()));
+  uint32_t offset = static_cast<uint32_t>(4 + 4 * texts.size());
+  for (const std::string& t : texts) {
+    putWord(bytes, offset);
+    offset += static_cast<uint32_t>(t.size() + 1);
+  }
+  for (const std::string& t : texts) bytes.append(t).push_back('\0');
+  return true;
+}
+
+bool WriteFolderSpriteSets(const std::string& folder, std::vector<HubContent>& out, std::string& message) {
+  std::vector<std::pair<int, std::string>> sets;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string file = entry.path().filename().string();
+    const int number = setNumberOf(file);
+    if (number > 0) sets.emplace_back(number, file);
+  }
+  if (error) {
+    message = "cannot read " + folder;
+    return false;
+  }
+  std::sort(sets.begin(), sets.end());
+  for (const auto& [number, file] : sets) {
+    SpriteSetFiles files;
+    if (!WriteSpriteSetFile(folder + "/" + file, files, message)) {
+      message = file + ": " + message;
+      return false;
+    }
+    out.push_back({number - 1, numbered("set", number, ".txt"), std::move(files.description)});
+    out.push_back({number, numbered("set", number, ".png"), std::move(files.texture)});
+  }
+  return true;
+}
+
+bool WriteHubContents(const std::string& dataDir, std::vector<HubContent>& out, std::string& message) {
+  std::vector<Gap::Sg::discgen::DiscSceneFile> scenes;
+  if (!Gap::Sg::discgen::writeHubSceneFiles(scenes, message)) return false;
+  for (Gap::Sg::discgen::DiscSceneFile& scene : scenes) out.push_back({scene.id, scene.name, std::move(scene.bytes)});
+  if (!WriteFolderSpriteSets(dataDir + "/hub", out, message) || !writeHubSingerFiles(out, message)) return false;
+
+  std::string tableG, tableU, text, table;
+  if (!WriteGameTextTables(tableG, tableU, message) || !readHostFile(dataDir + "/hub/texts.tsv", text, message))
+    return false;
+  ui::SetGameTextTables(reinterpret_cast<const uint8_t*>(tableG.data()),
+                        reinterpret_cast<const uint8_t*>(tableU.data()));
+  const bool compiled = CompileHubTexts(text, table, message);
+  ui::SetGameTextTables(nullptr, nullptr);
+  if (!compiled) {
+    message = "hub/texts.tsv: " + message;
+    return false;
+  }
+  out.push_back({kHubTextFile, kHubTextName, std::move(table)});
+  return true;
+}
+
+}  // namespace koru2::discgen

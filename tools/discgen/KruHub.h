@@ -1,0 +1,53 @@
+// The hub's files on the generated disc, all in the data archive:
+//   the room's scenes 80 to 83 (KruHubScenes.h);
+//   sprite sets 101 and 103 (the hub's panels, frames, marks, highlights
+//     and singer faces) and 699 and 701 (the free-play song pictures 0 to
+//     31 and from 32), from data/hub/set<number>_*.txt
+//     (KruSpriteSetWriter.h);
+//   the singer files the hub names for modules 0 and 75: character c and
+//     motion variant v from the module tables, motion set 263 + c (the
+//     disc's motion set 1656) and, unless v is 3, head motions
+//     670 + 3 c + v (the face file of set 1656 with that value); the
+//     bodies and heads are the disc's (KruDisc.h);
+//   the text table kHubTextFile from data/hub/texts.tsv.
+// The sound banks and the streams are rows of data/sounds.tsv.
+//
+// texts.tsv: a header, then "id<TAB>text" rows with ids 0, 1, 2, ... in
+// order; '#' lines are comments. A text is UTF-8 that the game's text
+// tables encode (double-byte characters welcome). The file is
+//   u32 count, count x u32 offset of text i from the file's start, then
+//   the texts, each game text ending in a zero byte,
+// little-endian; a text's characters are one byte when IsSingleByteChar
+// holds for the first byte, else two.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace koru2::discgen {
+
+inline constexpr int kHubTextFile = 2330;
+inline constexpr const char* kHubTextName = "hubtext2330.bin";
+
+// One content of the data archive: id, name and bytes.
+struct HubContent {
+  int id;
+  std::string name;
+  std::string bytes;
+};
+
+// The text table's bytes from texts.tsv's text; false with "line N: ..."
+// in `message` for a malformed row, an id out of order or a character the
+// tables cannot encode. The game's text tables must be registered
+// (ui::SetGameTextTables).
+bool CompileHubTexts(const std::string& text, std::string& bytes, std::string& message);
+
+// The sprite sets of a data folder's subfolder: every "set<n>_*.txt" in
+// it as set n (description n - 1 "set<n>.txt", texture n "set<n>.png").
+bool WriteFolderSpriteSets(const std::string& folder, std::vector<HubContent>& out, std::string& message);
+
+// Every hub content from `dataDir`; false with a message when one cannot
+// be made. Needs the engine core and the graphics library started.
+bool WriteHubContents(const std::string& dataDir, std::vector<HubContent>& out, std::string& message);
+
+}  // namespace koru2::discgen

@@ -1,0 +1,49 @@
+#include "tools/discgen/KruHubSceneParts.h"
+
+#include "engine/sg/igSceneInfo.h"
+#include "engine/sg/igTransform.h"
+#include "engine/sg/igTransformSequence.h"
+#include "engine/utils/igDataPumpSource.h"
+#include "tools/discgen/igDiscShapes.h"
+
+namespace Gap::Sg::discgen {
+
+igSceneInfo* makeSceneRoot(const char* name, int64_t end, igGroup*& root) {
+  auto* scene = igSceneInfo::instantiateFromPool(nullptr);
+  root = igGroup::instantiateFromPool(nullptr);
+  root->setName(name);
+  scene->setSceneGraph(root);
+  root->release();  // the scene holds it
+  scene->_animationEnd = end;
+  return scene;
+}
+
+Math::igMatrix44f placedMatrix(const Math::igVec3f& at, float yawDegrees, float scale) {
+  Math::igMatrix44f m;
+  Math::igMatrix44f::makeEulerRotation(m, 0.0f, yawDegrees * 0.017453292f, 0.0f);
+  for (int i = 0; i < 12; ++i) m.m[i] *= (i % 4 == 3) ? 1.0f : scale;
+  Math::igMatrix44f::setTranslation(m, at);
+  return m;
+}
+
+igTransform* makeKeyedTransform(const char* name, std::initializer_list<TransformKey> keys, int64_t duration,
+                                bool repeat, igGroup* parent) {
+  auto* transform = makeNode<igTransform>("igTransform", name, parent);
+  auto* sequence = igTransformSequence1_5::instantiateFromPool(nullptr);
+  sequence->setDrivenChannels(igTransformSource::kTranslationChannel | igTransformSource::kRotationChannel |
+                              igTransformSource::kScaleChannel);
+  sequence->setKeyCount(static_cast<int>(keys.size()));
+  int k = 0;
+  for (const TransformKey& key : keys) {
+    sequence->setKeyTime(k, key.time);
+    sequence->setKeyMatrix(k, key.matrix);
+    ++k;
+  }
+  sequence->_playMode = repeat ? Utils::IG_UTILS_PLAY_MODE_REPEAT : Utils::IG_UTILS_PLAY_MODE_CLAMP;
+  sequence->setAnimationDuration(duration);
+  transform->_transformInput = sequence;  // takes the maker's reference
+  if (keys.size() > 0) transform->_m = keys.begin()->matrix;
+  return transform;
+}
+
+}  // namespace Gap::Sg::discgen
