@@ -1,9 +1,10 @@
 #include "game/hub/selection/HubStateServices.h"
 
 #include "game/app/ModeSlots.h"
+#include "game/app/save/ContentTables.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/hub/core/CHubMusic.h"
 #include "game/hub/core/CMyRoom.h"
-#include "game/hub/core/HubDlcCheck.h"
 #include "game/hub/selection/FreeSongRows.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/ui/CUiCaption.h"
@@ -15,10 +16,7 @@
 namespace MyRoom {
 namespace {
 
-CDlcCheck& ExtraCheck() {
-  static CDlcCheck check;
-  return check;
-}
+constexpr int32_t kLeaveReactionKind = 5;
 constexpr int32_t kLeaveReactionSe = 104;
 // "Choose", "Decide", "Back".
 constexpr int32_t kListNotices[] = {41, 2, 11};
@@ -48,28 +46,29 @@ int32_t SelectedValue(const ui::CUiListMenu* list) {
   return item != nullptr ? item->value : 0;
 }
 
-// The hub object does not carry its camera control, music controller,
-// decoration and extra-content check yet: the camera and the music stay as
-// they are, the check is this file's own, and the reaction is its sound.
-void TurnCamera(CMyRoom& /*hub*/, const ModeRecord& /*record*/) {}
-
-void PlayHubTrack(CMyRoom& /*hub*/, int32_t /*track*/) {}
-
-void PlaySongPreview(CMyRoom& /*hub*/, int32_t /*song*/) {}
-
-bool ScanExtraSongs(CMyRoom& /*hub*/, const ModeRecord& record) {
-  return ExtraCheck().Scan(record, kExtraSongCatalogue);
+void TurnCamera(CMyRoom& hub, const ModeRecord& record) {
+  hub.cameraControl.ProcessPad(record, hub.dressFirstSinger != 0 ? hub.singer : hub.secondSinger);
 }
 
-bool ExtraSongsFound(const CMyRoom& /*hub*/) { return ExtraCheck().GetResult(); }
+void PlayHubTrack(CMyRoom& hub, int32_t track) { hub.music.PlayTrack(track, -1.0f); }
 
-void ResetExtraCheck(CMyRoom& /*hub*/) { ExtraCheck().Reset(); }
+void PlaySongPreview(CMyRoom& hub, int32_t song) {
+  hub.music.Play(kHubMusicSong, song, 0, true, -1.0f, SongValue1(song), SongValue2(song));
+}
+
+bool ScanExtraSongs(CMyRoom& hub, const ModeRecord& record) { return hub.dlcCheck.Scan(record, kExtraSongCatalogue); }
+
+bool ExtraSongsFound(const CMyRoom& hub) { return hub.dlcCheck.GetResult(); }
+
+void ResetExtraCheck(CMyRoom& hub) { hub.dlcCheck.Reset(); }
 
 void StartLeaveReaction(CMyRoom& hub) {
   GetSoundManager().PlaySe(kLeaveReactionSe, 0);
+  hub.decoration.SetKind(kLeaveReactionKind, hub.mode != nullptr ? static_cast<int64_t>(hub.mode->absoluteTime) : 0);
   if (hub.singer != nullptr) hub.singer->SetAngleY(0.0f);
+  UpdateLeaveReaction(hub, 0.0f);
 }
 
-bool UpdateLeaveReaction(CMyRoom& /*hub*/, float /*frameTime*/) { return true; }
+bool UpdateLeaveReaction(CMyRoom& hub, float /*frameTime*/) { return hub.decoration.IsDone(); }
 
 }  // namespace MyRoom
