@@ -1,19 +1,16 @@
 #include "game/ui/CWindowHelp.h"
 
-#include <cstdio>
-
 #include "game/app/CGameData.h"
 #include "game/app/save/CKruSaveData.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/HelpItemNames.h"
+#include "game/ui/HelpLabel.h"
 #include "game/ui/UiWindowListMenu.h"
 
 namespace Window {
 namespace {
 
 const char kHelpTitle[] = "HELP    ";
-// The multiplication sign between an item's name and its count.
-const char kCountSeparator[] = "\x81\x7e";
 constexpr int32_t kOpenX = 7;
 constexpr int32_t kOpenY = 82;
 constexpr float kOpenColumns = 14.0f;
@@ -40,8 +37,7 @@ const char* CWindowHelp::GetLine(int32_t n) { return n >= 0 && n < kLineCount ? 
 uint8_t CWindowHelp::OpenWithCounts(int32_t style) {
   const CKruSaveData& save = GetGameData().GetSaveData();
   for (int32_t n = 0; n < kLineCount; ++n) {
-    std::snprintf(gLines[n], sizeof gLines[n], "%-23s%s%2d", GetHelpItemName(n), kCountSeparator,
-                  GetHelpItemCount(save, n));
+    FormatHelpLabel(gLines[n], GetHelpItemName(n), GetHelpItemCount(save, n));
   }
   return Open(kOpenX, kOpenY, 1, style, kOpenColumns, kOpenRows);
 }

@@ -11,7 +11,7 @@
 #include "game/app/sound/MusicBrowser.h"
 #include "game/stage/BuiltInSongRows.h"
 #include "game/ui/CUiContext.h"
-#include "game/ui/GameTextChars.h"
+#include "game/ui/GameTextCut.h"
 #include "game/ui/UiWindowListMenu.h"
 
 namespace Window {
@@ -47,17 +47,6 @@ std::vector<char> gMp3Names;
 
 bool SongAvailable(const CKruSaveData& save, int32_t song) { return save.IsSongOwned(song); }
 bool SongHighlighted(const CKruSaveData& save, int32_t song) { return save.IsSongNew(song); }
-
-// `text` cut to at most `limit` bytes without splitting a character.
-void CutGameText(char* text, int32_t limit) {
-  int32_t at = 0;
-  while (text[at] != '\0') {
-    const ui::GameTextChar c = ui::DecodeGameTextChar(text + at);
-    if (c.length <= 0 || at + c.length > limit) break;
-    at += c.length;
-  }
-  text[at] = '\0';
-}
 
 }  // namespace
 
@@ -160,7 +149,7 @@ int32_t CWindowMusic::FillColumn(ui::CUiListMenu* list, int32_t column, const ta
     if (!folder) {
       if (char* dot = std::strrchr(name.data(), '.')) *dot = '\0';
     }
-    CutGameText(name.data(), kMp3LineBytes - 1);
+    ui::CutGameText(name.data(), kMp3LineBytes - 1);
     std::memcpy(gMp3Names.data() + static_cast<size_t>(i) * kMp3LineBytes, name.data(), std::strlen(name.data()));
   }
   return available;
