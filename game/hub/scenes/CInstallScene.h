@@ -142,6 +142,9 @@ class CInstallScene {
   int32_t InstallWindow(ModeRecord& record);
   int32_t LeaveScene(ModeRecord& record);
 
+  // The six title sprites of the table, hidden (the load's step once the
+  // sets are in).
+  void CreateSprites();
   // Menu item sprites shown or hidden, and with them the title mark when
   // `withMark`.
   void ShowMenuItems(bool visible, bool withMark);
@@ -187,7 +190,6 @@ class CInstallScene {
   void BindStageCamera(int64_t time);
   // Stages, camera binding and both models given back.
   void ReleaseBackground();
-  void CreateSprites();
   void DeleteSprites();
   void SetItemSelected(int32_t item, bool selected);
   // The title as the menu left it: items, mark, prompt and background.
