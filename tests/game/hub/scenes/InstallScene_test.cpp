@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/attrs/igAttrsLibrary.h"
+#include "engine/sg/igSgLibrary.h"
+#include "engine/utils/igUtilsLibrary.h"
 #include "game/app/BootMode.h"
 #include "game/app/GamePool.h"
 #include "game/app/save/CKruSaveData.h"
@@ -17,6 +20,8 @@
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
 #include "tests/game/hub/scenes/TitleSceneFixture.h"
+#include "tools/discgen/KruArchiveWriter.h"
+#include "tools/discgen/igDiscCamera.h"
 
 namespace {
 
@@ -128,6 +133,44 @@ TEST_F(InstallSceneModeTest, AMovieThatCannotPlayCountsAsWatchedAndTheLogosFollo
   EXPECT_EQ(mode.function, &BootMode);
   EXPECT_EQ(Scene(), nullptr) << "destroyed";
   EXPECT_EQ(GetTitleState().movieNext, 0) << "a demo is next";
+}
+
+// A disc whose first background stage is the camera scene: its
+// "camera_01Shape" becomes the title's camera and projection.
+class InstallSceneStageTest : public InstallSceneModeTest {
+ protected:
+  void SetUp() override {
+    InstallSceneModeTest::SetUp();
+    if (HasFatalFailure()) return;
+    Gap::Attrs::igRegisterAttrsClasses();
+    Gap::Sg::igRegisterSgClasses();
+    Gap::Utils::igRegisterUtilsClasses();
+    Gap::Sg::igSgLibraryInit();
+    stage::GetRenderLayers().Init(context, 480.0f, 272.0f);
+  }
+  std::string DataArchive() const override {
+    discgen::KruArchiveWriter data;
+    data.add(static_cast<uint16_t>(kTitleBackgrounds[0].stage), "stage", Gap::Sg::discgen::writeCameraSceneBytes());
+    return data.bytes();
+  }
+};
+
+TEST_F(InstallSceneStageTest, TheStageCameraGivesTheProjection) {
+  RunToPressStart();
+  const CInstallScene& scene = *Scene();
+  EXPECT_EQ(scene.cameraBound, 1);
+  EXPECT_TRUE(scene.stages.IsUsed(0));
+  EXPECT_TRUE(stage::GetSceneCamera().IsAnimated());
+  stage::CRenderLayers& layers = stage::GetRenderLayers();
+  EXPECT_TRUE(layers.IsProjectionOverridden());
+  Gap::Math::igMatrix44f identity;
+  Gap::Math::igMatrix44f::makeIdentity(identity);
+  bool differs = false;
+  for (int i = 0; i < 16; ++i) differs = differs || scene.projection.m[i] != identity.m[i];
+  EXPECT_TRUE(differs) << "the camera's projection";
+  GetTitleState().scene->ReleaseAll();
+  EXPECT_FALSE(layers.IsProjectionOverridden()) << "released with the scene";
+  EXPECT_FALSE(stage::GetSceneCamera().IsAnimated());
 }
 
 }  // namespace

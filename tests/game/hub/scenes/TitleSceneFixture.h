@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "game/app/CGameData.h"
 #include "game/app/CMoviePlayer.h"
@@ -47,7 +48,7 @@ class TitleSceneTest : public ui_test::MusicWindowFixture {
     platform::utility::resetSavedata();
     platform::utility::resetMsgDialog();
     platform::utility::resetInstall();
-    files_test::putDiscArchives(*sandbox, kit_test::kTinyArchive);
+    files_test::putDiscArchives(*sandbox, DataArchive(), kit_test::kTinyArchive, kit_test::kTinyArchive);
     kit_test::startKitAudio();
     ASSERT_EQ(GetKruFile().Init(), 1);
     ASSERT_EQ(GetSoundManager().Init(), 0);
@@ -109,6 +110,8 @@ class TitleSceneTest : public ui_test::MusicWindowFixture {
   int32_t RunUntilState(CInstallScene::Handler state, int32_t limit = 600) {
     return RunUntil([&] { return scene.update == state; }, limit);
   }
+  // The disc's data archive.
+  virtual std::string DataArchive() const { return kit_test::kTinyArchive; }
   // Frames without the scene until the screen fade has ended.
   static void WaitFade() {
     for (int32_t frame = 0; frame < 100 && ui::GetSpriteManager().IsFading(); ++frame) AfterUpdate(kDt);
