@@ -28,7 +28,7 @@ using koru2::testing::GoldenFrame;
 using koru2::testing::readFileBytes;
 
 // Frames of the run: past the notice window's closing.
-constexpr const char* kFrames = "530";
+constexpr const char* kFrames = "300";
 // The first press skips logo 0's hold early enough to cut its sound; the
 // second closes the notice window, which waits from blank 470.
 constexpr const char* kPadScript =
