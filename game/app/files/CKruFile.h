@@ -80,6 +80,14 @@ class CKruFile : public CTovPspFile {
   // The recovery message's dialog, one step per call: 1 once the player has
   // closed it successfully, else 0 (a run that ends otherwise shows it again).
   int32_t RunRecoveryDialog();
+
+  // A saved choice of the installed copy that cannot be honoured: the
+  // option cleared, archive 0 on the disc and the recovery message shown by
+  // the following Updates.
+  void StartInstalledDataRecovery();
+  // From the start of a recovery until its message has been closed.
+  bool IsRecoveryRunning() const { return _recoveryRunning != 0; }
+
   // Only while loading. A read of archive 0 that fails because its
   // installed copy went is held for the recovery; outside blocking waits a
   // read is held while a recovery is pending.

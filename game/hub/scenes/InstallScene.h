@@ -1,12 +1,10 @@
-// The title scene's mode function. Until the title itself exists it only
-// plays the opening movie: it resets the game data, plays movie 0 (a fresh
-// press of START, CIRCLE or CROSS stops it), closes the movie player once
-// the movie has ended and hands its record back to the boot mode.
+// The title scene's mode function (the scene itself is CInstallScene).
 #pragma once
 
 #include "game/app/ModeSlots.h"
 
-// Phase 0 resets the game data and starts the movie (a movie that cannot be
-// opened or started counts as ended); phase 1 waits for its end; phase 2
-// installs BootMode in the same record (phase 0, step 0, active 1).
+// Phase 0 makes the scene object on first use (it is kept across a demo
+// play) and runs its load with the application clock paused; phase 1 runs
+// its update handler until it has finished; phase 2 starts the chosen demo
+// in the play mode, or destroys the scene and installs its successor.
 void InstallScene(ModeRecord* record);

@@ -1,10 +1,10 @@
 // The whole program on the generated disc, headless, with a scripted CIRCLE
 // during logo 0's hold and another in the first run's notice window, run
 // twice: the frames chosen show the start-up picture, the logos, the
-// skipped hold, the notice window and its closing, the opening movie, the
-// white frame after it and the second boot's logo 0, as reviewed; both runs
+// skipped hold, the notice window and its closing, as reviewed; both runs
 // give the same pictures and the same sound, which holds logo sound 0 from
-// the frame that starts it until the press.
+// the frame that starts it until the press. The title that follows is the
+// title scene's (its own tests and the hub's whole-program run).
 //
 // Heavy (two runs of the whole program and the disc's generation): it runs
 // only in the optimised build with debug information.
@@ -27,8 +27,8 @@ namespace {
 using koru2::testing::GoldenFrame;
 using koru2::testing::readFileBytes;
 
-// Frames of the run: past the second boot's logo 0.
-constexpr const char* kFrames = "530";
+// Frames of the run: past the notice window's closing.
+constexpr const char* kFrames = "300";
 // The first press skips logo 0's hold early enough to cut its sound; the
 // second closes the notice window, which waits from blank 470.
 constexpr const char* kPadScript =
@@ -37,24 +37,16 @@ constexpr const char* kPadScript =
 
 // The frames shown after these vertical blanks (reviewed once by eye).
 const GoldenFrame kGoldens[] = {
-    {5, "startup_picture.png"},
-    {60, "logo0.png"},
-    {90, "logo0_hold_skipped.png"},
-    {150, "logo1.png"},
-    {350, "logo2.png"},
-    {480, "notice_window.png"},
-    {510, "notice_closing.png"},
-    {636, "movie_frame.png"},
-    {721, "white_after_movie.png"},
-    {786, "second_run_logo0.png"},
+    {5, "startup_picture.png"}, {60, "logo0.png"},          {90, "logo0_hold_skipped.png"}, {150, "logo1.png"},
+    {350, "logo2.png"},         {480, "notice_window.png"}, {510, "notice_closing.png"},
 };
 
 // Sound 36 starts with the vertical blank in which the frame that shows
-// logo 0 whole is made; the press (frame 35) silences it from blank 70; the
-// movie's sound starts at blank 532, after the notice window.
+// logo 0 whole is made; the press (frame 35) silences it from blank 70
+// until the notice window has closed.
 constexpr unsigned int kLogoSoundBlank = 54;
 constexpr unsigned int kSilentFromBlank = 70;
-constexpr unsigned int kMovieSoundBlank = 532;
+constexpr unsigned int kNoticeClosedBlank = 510;
 constexpr uint16_t kLogoSound0 = 36;
 
 uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
@@ -125,12 +117,11 @@ TEST_F(Koru2BootTest, TwoRunsShowTheReviewedFramesAndPlayTheSameSound) {
   const std::vector<int16_t> samples = wavSamples(wav);
   const uint64_t soundStart = platform::audio::framesAtVblank(kLogoSoundBlank);
   const uint64_t silentFrom = platform::audio::framesAtVblank(kSilentFromBlank);
-  const uint64_t movieSound = platform::audio::framesAtVblank(kMovieSoundBlank);
-  ASSERT_GT(samples.size(), 2 * movieSound);
+  const uint64_t noticeClosed = platform::audio::framesAtVblank(kNoticeClosedBlank);
+  ASSERT_GT(samples.size(), 2 * noticeClosed);
   EXPECT_TRUE(silent(samples, 0, soundStart)) << "nothing before logo 0's sound";
   EXPECT_TRUE(samples[2 * soundStart] != 0 || samples[2 * soundStart + 1] != 0) << "the sound starts with its blank";
-  EXPECT_TRUE(silent(samples, silentFrom, movieSound)) << "silence from the press until the movie";
-  EXPECT_FALSE(silent(samples, movieSound, movieSound + 735)) << "the movie's sound";
+  EXPECT_TRUE(silent(samples, silentFrom, noticeClosed)) << "silence from the press until the notice closed";
 
   // What plays meanwhile is sound 36 (at the mixer's volume): the shapes
   // agree closely.

@@ -1,105 +1,176 @@
-// The install scene as it stands before the title: the game data reset,
-// the opening movie played to its end or stopped by a button, the player
-// closed and the boot mode installed in the same record. Frames run on a
-// lock-step display with the generator's tiny movie.
+// The title's mode function on a disc without the title's files: the load
+// still reaches the press-start screen (no stage, so no camera and the
+// identity projection), the attract's demo starts the play mode with the
+// demo's song and singers and keeps the scene, the new-game item leaves for
+// the new-game path with the save record's defaults, and an opening movie
+// that cannot play counts as watched and leads to the boot logos.
 #include "game/hub/scenes/InstallScene.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/attrs/igAttrsLibrary.h"
+#include "engine/sg/igSgLibrary.h"
+#include "engine/utils/igUtilsLibrary.h"
 #include "game/app/BootMode.h"
-#include "game/app/CGameData.h"
-#include "game/app/CMoviePlayer.h"
-#include "game/app/CPadState.h"
-#include "tests/game/app/movie_fixture.h"
+#include "game/app/GamePool.h"
+#include "game/app/save/CKruSaveData.h"
+#include "game/hub/scenes/CInstallScene.h"
+#include "game/hub/scenes/NewGameScenes.h"
+#include "game/play/PlayMode.h"
+#include "game/stage/CRenderLayers.h"
+#include "game/stage/CSceneCamera.h"
+#include "tests/game/hub/scenes/TitleSceneFixture.h"
+#include "tools/discgen/KruArchiveWriter.h"
+#include "tools/discgen/igDiscCamera.h"
 
 namespace {
 
-using movie_test::kFrameLimit;
+using title_test::kDt;
+using title_test::TitleSceneTest;
 
-class InstallSceneTest : public movie_test::LockStepMovieTest {
+class InstallSceneModeTest : public TitleSceneTest {
  protected:
   void SetUp() override {
-    LockStepMovieTest::SetUp();
-    record.kind = kModeTask;
-    record.active = 1;
-    record.function = &InstallScene;
+    TitleSceneTest::SetUp();
+    // The mode's own scene makes the sprites.
+    scene.ReleaseAll();
+    mode.kind = kModeTask;
+    mode.active = 1;
+    mode.function = &InstallScene;
   }
-
-  // One frame in the frame loop's order: the pad (`held` the buttons down),
-  // the mode, then the movie player's update and drawing.
-  void frame(int16_t held = 0) {
-    CPadState& pad = *GetPadState();
-    pad.held = held;
-    pad.Update(1.0f / 30);
-    record.frameTime = 1.0f / 30;
-    CallModeFunction(&record);
-    CMoviePlayer::Update();
-    if (CMoviePlayer::IsPlaying()) CMoviePlayer::Draw();
+  void TearDown() override {
+    if (CInstallScene*& kept = GetTitleState().scene) {
+      kept->ReleaseAll();
+      kept->~CInstallScene();
+      FreeToGamePool(kept);
+      kept = nullptr;
+    }
+    TitleSceneTest::TearDown();
   }
-  // Frames until the record holds the boot mode: their count, or -1.
-  int framesToBoot() {
-    for (int i = 1; i <= kFrameLimit; ++i) {
-      frame();
-      if (record.function == &BootMode) return i;
+  // One frame of the mode with the buttons pressed.
+  void ModeFrame(std::initializer_list<int32_t> buttons = {}, float dt = kDt) {
+    PressButtons(buttons);
+    mode.frameTime = dt;
+    mode.absoluteTime += static_cast<uint64_t>(dt * 1e9f);
+    CallModeFunction(&mode);
+    PressButtons({});
+    AfterUpdate(dt);
+  }
+  // Frames until `done` holds: the frames taken, -1 after `limit`.
+  template <typename Done>
+  int32_t ModeUntil(Done done, int32_t limit = 1000, float dt = kDt) {
+    for (int32_t frame = 0; frame < limit; ++frame) {
+      if (done()) return frame;
+      ModeFrame({}, dt);
     }
     return -1;
   }
+  CInstallScene* Scene() const { return GetTitleState().scene; }
+  // From the first entry to the press-start screen after the fade-in.
+  void RunToPressStart() {
+    ASSERT_GE(ModeUntil([&] { return Scene() && Scene()->update == &CInstallScene::PressStart; }), 0);
+  }
 
-  ModeRecord record = {};
+  ModeRecord mode = {};
 };
 
-TEST_F(InstallSceneTest, TheMoviePlaysToItsEndThenTheBootModeFollows) {
-  putOpening();
-  GetGameData().difficulty = 3;
-  frame();
-  EXPECT_EQ(GetGameData().difficulty, 1) << "the game data is reset";
-  EXPECT_EQ(record.phase, kModeRun);
-  EXPECT_EQ(CMoviePlayer::IsMoviePlaying(), 1);
-
-  int frames = 1;
-  while (record.phase == kModeRun && frames < kFrameLimit) {
-    EXPECT_EQ(CMoviePlayer::IsPlaying(), 1) << "open while the scene waits";
-    frame();
-    ++frames;
-  }
-  EXPECT_GE(frames, 16) << "8 pictures at 30 a second on 60 blanks a second";
-  EXPECT_EQ(CMoviePlayer::IsPlaying(), 0) << "closed once the movie ended";
-  frame();
-  EXPECT_EQ(record.function, &BootMode);
-  EXPECT_EQ(record.active, 1);
-  EXPECT_EQ(record.phase, kModeEnter);
-  EXPECT_EQ(record.step, 0);
+TEST_F(InstallSceneModeTest, WithoutAStageTheTitleLoadsWithTheIdentityProjection) {
+  RunToPressStart();
+  EXPECT_EQ(mode.phase, kModeRun);
+  const CInstallScene& scene = *Scene();
+  EXPECT_EQ(scene.cameraBound, 0);
+  Gap::Math::igMatrix44f identity;
+  Gap::Math::igMatrix44f::makeIdentity(identity);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(scene.projection.m[i], identity.m[i]) << i;
+  EXPECT_FALSE(stage::GetRenderLayers().IsProjectionOverridden());
+  EXPECT_FALSE(stage::GetSceneCamera().IsAnimated());
+  EXPECT_EQ(GetTitleState().deckUninitialised, 0);
+  EXPECT_EQ(ui::GetSpriteManager().IsVisible(kTitleSpriteGroup, kTitlePrompt), 1);
 }
 
-TEST_F(InstallSceneTest, StartCircleAndCrossStopTheMovieOtherButtonsDoNot) {
-  putOpening();
-  const struct {
-    int32_t button;
-    bool stops;
-  } cases[] = {{kPadStart, true}, {kPadCircle, true}, {kPadCross, true}, {kPadSquare, false}, {kPadTriangle, false}};
-  for (const auto& entry : cases) {
-    SCOPED_TRACE(entry.button);
-    record.function = &InstallScene;
-    record.phase = kModeEnter;
-    frame();
-    frame();
-    // Held down for two frames: only the fresh press counts.
-    frame(static_cast<int16_t>(1 << entry.button));
-    frame(static_cast<int16_t>(1 << entry.button));
-    EXPECT_NE(CMoviePlayer::IsMoviePlaying() != 0, entry.stops);
-    if (entry.stops) {
-      EXPECT_EQ(record.phase, kModeLeave);
-      EXPECT_EQ(CMoviePlayer::IsPlaying(), 0);
-    }
-    EXPECT_GT(framesToBoot(), 0);
-  }
+TEST_F(InstallSceneModeTest, TheDemoStartsThePlayModeAndKeepsTheScene) {
+  GetTitleState().movieNext = 0;
+  RunToPressStart();
+  ASSERT_GE(ModeUntil([&] { return mode.function != &InstallScene; }, 1000, 0.1f), 0);
+  EXPECT_EQ(mode.function, &play::PlayMode);
+  EXPECT_EQ(mode.phase, kModeEnter);
+  EXPECT_EQ(mode.active, 1);
+  ASSERT_NE(Scene(), nullptr) << "kept for the return";
+  const int32_t demo = Scene()->attract;
+  ASSERT_GE(demo, 1);
+  ASSERT_LE(demo, kTitleDemoCount);
+  const TitleDemo& row = kTitleDemos[demo - 1];
+  CGameData& game = GetGameData();
+  EXPECT_EQ(game.songId, row.song);
+  EXPECT_EQ(game.GetPlayType(), kPlayDemo);
+  EXPECT_EQ(game.GetSaveData().GetFirstSelectionId(), row.firstModule);
+  EXPECT_EQ(game.GetSaveData().GetSecondSelectionId(), row.secondModule);
+  EXPECT_EQ(GetTitleState().movieNext, 1) << "the movie is next";
+
+  // Back from the demo: the same object loads again.
+  CInstallScene* kept = Scene();
+  mode.function = &InstallScene;
+  RunToPressStart();
+  EXPECT_EQ(Scene(), kept);
+  EXPECT_EQ(Scene()->attract, -1);
 }
 
-TEST_F(InstallSceneTest, AMissingMovieEndsAtOnce) {
-  const int frames = framesToBoot();
-  EXPECT_GT(frames, 0);
-  EXPECT_LE(frames, 4);
-  EXPECT_EQ(CMoviePlayer::IsPlaying(), 0);
+TEST_F(InstallSceneModeTest, TheNewGameItemLeavesForTheNewGamePathWithDefaults) {
+  RunToPressStart();
+  GetGameData().GetSaveData().SetBgmVolume(30);
+  ModeFrame({kPadStart});
+  ModeFrame({kPadUp});
+  ModeFrame({kPadCircle});
+  ASSERT_GE(ModeUntil([&] { return mode.function != &InstallScene; }), 0);
+  EXPECT_EQ(mode.function, &SystemDataScene);
+  EXPECT_EQ(Scene(), nullptr) << "destroyed";
+  EXPECT_EQ(GetGameData().GetSaveData().GetBgmVolume(), CKruSaveData{}.GetBgmVolume());
+}
+
+TEST_F(InstallSceneModeTest, AMovieThatCannotPlayCountsAsWatchedAndTheLogosFollow) {
+  RunToPressStart();
+  ASSERT_GE(ModeUntil([&] { return mode.function != &InstallScene; }, 1000, 0.1f), 0);
+  EXPECT_EQ(mode.function, &BootMode);
+  EXPECT_EQ(Scene(), nullptr) << "destroyed";
+  EXPECT_EQ(GetTitleState().movieNext, 0) << "a demo is next";
+}
+
+// A disc whose first background stage is the camera scene: its
+// "camera_01Shape" becomes the title's camera and projection.
+class InstallSceneStageTest : public InstallSceneModeTest {
+ protected:
+  void SetUp() override {
+    InstallSceneModeTest::SetUp();
+    if (HasFatalFailure()) return;
+    Gap::Attrs::igRegisterAttrsClasses();
+    Gap::Sg::igRegisterSgClasses();
+    Gap::Utils::igRegisterUtilsClasses();
+    Gap::Sg::igSgLibraryInit();
+    stage::GetRenderLayers().Init(context, 480.0f, 272.0f);
+  }
+  std::string DataArchive() const override {
+    discgen::KruArchiveWriter data;
+    data.add(static_cast<uint16_t>(kTitleBackgrounds[0].stage), "stage", Gap::Sg::discgen::writeCameraSceneBytes());
+    return data.bytes();
+  }
+};
+
+TEST_F(InstallSceneStageTest, TheStageCameraGivesTheProjection) {
+  RunToPressStart();
+  const CInstallScene& scene = *Scene();
+  EXPECT_EQ(scene.cameraBound, 1);
+  EXPECT_TRUE(scene.stages.IsUsed(0));
+  EXPECT_TRUE(stage::GetSceneCamera().IsAnimated());
+  stage::CRenderLayers& layers = stage::GetRenderLayers();
+  EXPECT_TRUE(layers.IsProjectionOverridden());
+  Gap::Math::igMatrix44f identity;
+  Gap::Math::igMatrix44f::makeIdentity(identity);
+  bool differs = false;
+  for (int i = 0; i < 16; ++i) differs = differs || scene.projection.m[i] != identity.m[i];
+  EXPECT_TRUE(differs) << "the camera's projection";
+  GetTitleState().scene->ReleaseAll();
+  EXPECT_FALSE(layers.IsProjectionOverridden()) << "released with the scene";
+  EXPECT_FALSE(stage::GetSceneCamera().IsAnimated());
 }
 
 }  // namespace
