@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <iterator>
 
-#include "engine/math/igVec4f.h"
 #include "game/app/AppClock.h"
 #include "game/app/CObjectPool.h"
 #include "game/app/CPadState.h"
-#include "game/app/MainWindow.h"
+#include "game/app/ClearColor.h"
 #include "game/app/Random.h"
 #include "game/app/StartupPicture.h"
 #include "game/app/files/CKruFile.h"
@@ -35,10 +34,6 @@ constexpr float kLogoDepth = 1.0f;
 constexpr int32_t kLogoSoundCount = 6;
 
 bool circlePressed() { return GetPadState()->IsPressed(kPadCircle); }
-
-void SetClearColor(float r, float g, float b, float a) {
-  if (Gap::Gfx::igVisualContext* context = GetVisualContext()) context->setClearColor(Gap::Math::igVec4f(r, g, b, a));
-}
 
 void ClearToBlack() { SetClearColor(0.0f, 0.0f, 0.0f, 1.0f); }
 

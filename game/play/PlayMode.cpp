@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <new>
 
-#include "engine/math/igVec4f.h"
 #include "game/app/AppClock.h"
 #include "game/app/CGameData.h"
 #include "game/app/CObjectPool.h"
 #include "game/app/CPadState.h"
+#include "game/app/ClearColor.h"
 #include "game/app/FrameLoop.h"
 #include "game/app/GamePool.h"
-#include "game/app/MainWindow.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/save/DifficultyRecord.h"
@@ -45,10 +44,6 @@ constexpr float kIntroEntrySeconds = 0.75f;
 constexpr int32_t kFirstClearRank = 2;
 
 PlayModeState gState = {};
-
-void SetClearColor(float r, float g, float b, float a) {
-  if (Gap::Gfx::igVisualContext* context = GetVisualContext()) context->setClearColor(Gap::Math::igVec4f(r, g, b, a));
-}
 
 bool Fading() { return ui::GetSpriteManager().IsFading() != 0; }
 

@@ -10,6 +10,7 @@
 #include "game/staffroll/CKruStaffrollChara.h"
 #include "game/staffroll/CStaffRollScene.h"
 #include "game/ui/CSpriteManager.h"
+#include "game/ui/GameTextChars.h"
 
 namespace staffroll {
 namespace {
@@ -44,8 +45,6 @@ float Gap(const StaffRect& r, const StaffRect& character) {
 }
 
 float Step(float from, float to, float d) { return from + std::clamp(to - from, -d, d); }
-
-bool IsSingleByteChar(uint8_t byte) { return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xDF); }
 
 }  // namespace
 
@@ -218,7 +217,7 @@ void CStaffRollScene::PunchEntry(int32_t index) {
   float firstX = 0.0f;
   float x = e.shown.x;
   for (int32_t i = 0; i < length;) {
-    const int32_t bytes = IsSingleByteChar(static_cast<uint8_t>(e.text[i])) || i + 1 >= length ? 1 : 2;
+    const int32_t bytes = ui::IsSingleByteChar(static_cast<uint8_t>(e.text[i])) || i + 1 >= length ? 1 : 2;
     if (x >= hit.x && x < hit.x + hit.width) {
       if (first < 0) {
         first = i;

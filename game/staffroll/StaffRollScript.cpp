@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/ui/GameTextChars.h"
+
 namespace staffroll {
 namespace {
 
@@ -11,8 +13,6 @@ namespace {
 constexpr float kFirstRowY = 56.0f;
 constexpr float kRowGap = 8.0f;
 constexpr float kRandomRowLimit = 136.0f;
-
-bool IsSingleByteChar(uint8_t byte) { return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xDF); }
 
 // A bounded little-endian reader: every read fails once the bytes run out.
 class ScriptReader {
@@ -41,7 +41,7 @@ class ScriptReader {
     if (kept < length) {
       // Do not keep the first half of a two-byte character.
       size_t i = 0;
-      while (i < kept) i += IsSingleByteChar(data_[pos_ + i]) ? 1 : 2;
+      while (i < kept) i += ui::IsSingleByteChar(data_[pos_ + i]) ? 1 : 2;
       if (i > kept) kept = i - 2;
     }
     std::memset(out, 0, sizeof(out));

@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "game/ui/CFontRenderer.h"
+#include "game/ui/GameTextChars.h"
 
 namespace ui {
 namespace {
-
-bool IsSingleByteCode(uint8_t byte) { return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xDF); }
 
 // The icon an escape character names (0 to 19), -1 for none.
 int32_t IconIndex(char c) {
@@ -32,7 +31,7 @@ int32_t CFontRenderer::LayoutString(const char* text) {
       x = 2 * icon;
       line = kIconLine;
       p += 2;
-    } else if (IsSingleByteCode(b)) {
+    } else if (IsSingleByteChar(b)) {
       GlyphCell cell;
       if (FindGlyphCell(b, &cell) != 0) {
         x = cell.x;

@@ -21,6 +21,10 @@ struct GameTextChar {
 // the lead is not the terminator, so no byte past a terminator is read.
 GameTextChar DecodeGameTextChar(const char* text);
 
+// The text layout's one-byte rule: a printable ASCII byte (space included)
+// or a half-width katakana byte; any other byte leads a two-byte character.
+inline bool IsSingleByteChar(uint8_t byte) { return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xDF); }
+
 // The bytes of character `number` in `out`: 1 or 2, or 0 (nothing written)
 // when no byte sequence decodes to that number.
 int32_t EncodeGameTextChar(uint16_t number, char out[2]);

@@ -2,12 +2,11 @@
 // complete; a step that waits returns false and runs again next frame.
 #include <iterator>
 
-#include "engine/math/igVec4f.h"
 #include "game/app/CGameData.h"
 #include "game/app/CObjectPool.h"
 #include "game/app/CPadState.h"
 #include "game/app/CScreenPrint.h"
-#include "game/app/MainWindow.h"
+#include "game/app/ClearColor.h"
 #include "game/app/save/AutoSave.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/core/CMyRoom.h"
@@ -82,10 +81,6 @@ constexpr StateMaker kStateMakers[] = {
     {kStateOption, &CreateOptionState},
 };
 static_assert(std::size(kStateMakers) == kStateCount, "every state");
-
-void SetClearColor(float r, float g, float b, float a) {
-  if (Gap::Gfx::igVisualContext* context = GetVisualContext()) context->setClearColor(Gap::Math::igVec4f(r, g, b, a));
-}
 
 }  // namespace
 

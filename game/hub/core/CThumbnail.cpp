@@ -44,21 +44,27 @@ int32_t FrameSprite(uint8_t style) { return style == 1 ? kSpriteFrame1 : kSprite
 
 }  // namespace
 
-void LayoutTextLines(ThumbnailText* lines, int32_t lineCount, int32_t spacing, int32_t glyphWidth,
-                     int32_t glyphHeight) {
+TextLinePlace PlaceTextLine(int32_t index, int32_t length, int32_t spacing, int32_t glyphWidth, int32_t glyphHeight) {
   const float h = static_cast<float>(glyphHeight);
   const float parts = static_cast<float>(spacing + 1);
   const float step = static_cast<float>(kTextBlock) / parts + h / parts;
+  // Half a glyph a byte: a double-byte character takes a whole glyph.
+  return {
+      kTextCentreX - static_cast<int32_t>(static_cast<float>(length) * (static_cast<float>(glyphWidth) * 0.5f) / 2.0f),
+      static_cast<int32_t>(step * static_cast<float>(index)) +
+          static_cast<int32_t>(step + static_cast<float>(kTextTop) - h)};
+}
+
+void LayoutTextLines(ThumbnailText* lines, int32_t lineCount, int32_t spacing, int32_t glyphWidth,
+                     int32_t glyphHeight) {
   const int32_t count = lineCount < CThumbnail::kTextLines ? lineCount : CThumbnail::kTextLines;
   for (int32_t i = 0; i < count; ++i) {
     ThumbnailText& line = lines[i];
     if (line.text == nullptr) continue;
-    const int32_t length = static_cast<int32_t>(std::strlen(line.text));
-    // Half a glyph a byte: a double-byte character takes a whole glyph.
-    line.x = kTextCentreX -
-             static_cast<int32_t>(static_cast<float>(length) * (static_cast<float>(glyphWidth) * 0.5f) / 2.0f);
-    line.y = static_cast<int32_t>(step * static_cast<float>(i)) +
-             static_cast<int32_t>(step + static_cast<float>(kTextTop) - h);
+    const TextLinePlace place =
+        PlaceTextLine(i, static_cast<int32_t>(std::strlen(line.text)), spacing, glyphWidth, glyphHeight);
+    line.x = place.x;
+    line.y = place.y;
   }
 }
 

@@ -16,8 +16,15 @@ struct ThumbnailText {
   float brightness;
 };
 
-// Lines laid out by LayoutTexts: line i of `lineCount` below `spacing`
-// steps, centred on x 375 below y 148, from the print font's glyph size.
+// Where LayoutTexts puts line `index` of `length` bytes below `spacing`
+// steps: centred on x 375 below y 148, from the print font's glyph size.
+struct TextLinePlace {
+  int32_t x;
+  int32_t y;
+};
+TextLinePlace PlaceTextLine(int32_t index, int32_t length, int32_t spacing, int32_t glyphWidth, int32_t glyphHeight);
+// Lines laid out by LayoutTexts: each of the first `lineCount` (at most the
+// thumbnail's lines) placed by PlaceTextLine.
 void LayoutTextLines(ThumbnailText* lines, int32_t lineCount, int32_t spacing, int32_t glyphWidth, int32_t glyphHeight);
 // The x of mark `index` of `count` (1 to 4) marks; -1 outside.
 int32_t SelectorMarkX(int32_t index, int32_t count);

@@ -7,6 +7,7 @@
 #include "engine/math/igMatrix44f.h"
 #include "game/app/AppClock.h"
 #include "game/app/CGameData.h"
+#include "game/app/ClearColor.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/files/InitFileSystem.h"
 #include "game/app/sound/CSoundManager.h"
@@ -50,7 +51,7 @@ bool CDemoScene::Load(const ModeRecord& record) {
       _failed = 1;
       return true;
     }
-    SetSceneClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   }
   PumpFileSystem();
   File::CKruFile::GetInstance()->Pump();

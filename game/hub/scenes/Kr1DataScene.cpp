@@ -5,6 +5,7 @@
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
 #include "game/app/CScreenPrint.h"
+#include "game/app/ClearColor.h"
 #include "game/app/save/CKruSystemSave.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/scenes/NewGameScenes.h"
@@ -53,7 +54,7 @@ bool CKr1DataScene::Load() {
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
   sprites.SetFadeColor(0, 0, 0, 255);
   sprites.StartFade(0, 0, 0, 0, kSceneFadeSeconds);
-  SetSceneClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   ScreenPrintSetScale(1.0f, 1.0f);
   ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
   ShowScenePicture(true);

@@ -6,6 +6,7 @@
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
 #include "game/app/CScreenPrint.h"
+#include "game/app/ClearColor.h"
 #include "game/app/save/CKr1SystemSave.h"
 #include "game/app/save/ContentTables.h"
 #include "game/app/save/ImportPredecessorSystemData.h"
@@ -71,7 +72,7 @@ bool CSystemDataScene::Load() {
   const int32_t level = GetGameData().IsReturnToOptions() ? 255 : 0;
   sprites.SetFadeColor(level, level, level, 255);
   sprites.StartFade(level, level, level, 0, kSceneFadeSeconds);
-  SetSceneClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   ScreenPrintSetScale(1.0f, 1.0f);
   ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
   ShowScenePicture(true);
@@ -190,7 +191,7 @@ void CSystemDataScene::UpdateWindow() {
     case kImportPoll:
       // A wrapper the full pool could not give counts as a failed load.
       if (_wrapper != nullptr && !_wrapper->Update()) return;
-      SetSceneClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
       if (_wrapper == nullptr || !_wrapper->IsSucceeded()) {
         _windowStep = kFailureOpen;
         return;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/math/igVec4f.h"
-#include "game/app/MainWindow.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/CUiNoticeBanner.h"
@@ -42,10 +40,6 @@ void FreeScenePicture(int32_t slot) {
 
 void ShowScenePicture(bool visible) {
   ui::GetSpriteManager().SetVisible(kScenePictureGroup, kScenePicture, visible ? 1 : 0);
-}
-
-void SetSceneClearColor(float r, float g, float b, float a) {
-  if (Gap::Gfx::igVisualContext* context = GetVisualContext()) context->setClearColor(Gap::Math::igVec4f(r, g, b, a));
 }
 
 int32_t FillSceneLines(SceneLines& lines, const char* const* texts, int32_t count) {

@@ -35,8 +35,6 @@ bool LoadScenePicture(int32_t slot, int32_t setNumber);
 void FreeScenePicture(int32_t slot);
 void ShowScenePicture(bool visible);
 
-void SetSceneClearColor(float r, float g, float b, float a);
-
 // Pads each text to a line of `lines` ("%-64s"); a null text is an empty
 // line. Answers the number of lines written (at most kSceneLineCount).
 int32_t FillSceneLines(SceneLines& lines, const char* const* texts, int32_t count);

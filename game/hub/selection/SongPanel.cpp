@@ -7,6 +7,7 @@
 #include "game/app/CGameData.h"
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/save/ContentTables.h"
+#include "game/hub/core/CThumbnail.h"
 #include "game/hub/selection/FreeSongRows.h"
 #include "game/play/SongTable.h"
 
@@ -105,19 +106,14 @@ int32_t BuildDifficultyPanel(SongPanel& panel, const SongPanelSource& source, in
 
 void LayoutSongPanel(SongPanel& panel, int32_t lineCount, int32_t glyphWidth, int32_t glyphHeight) {
   // The thumbnail's layout of its text lines, for the panel's five.
-  constexpr int32_t kCentreX = 375;
-  constexpr int32_t kTop = 148;
-  constexpr float kBlock = 60.0f;
-  const float h = static_cast<float>(glyphHeight);
-  const float parts = static_cast<float>(lineCount + 1);
-  const float step = kBlock / parts + h / parts;
   const int32_t count = std::min(lineCount, 1 + kPanelOverlayOffset);
   for (int32_t i = 0; i < count; ++i) {
     PanelLine& line = panel.lines[i];
     if (line.text == nullptr) continue;
-    const float length = static_cast<float>(std::strlen(line.text));
-    line.x = kCentreX - static_cast<int32_t>(length * (static_cast<float>(glyphWidth) * 0.5f) / 2.0f);
-    line.y = static_cast<int32_t>(step * static_cast<float>(i)) + static_cast<int32_t>(step + kTop - h);
+    const TextLinePlace place =
+        PlaceTextLine(i, static_cast<int32_t>(std::strlen(line.text)), lineCount, glyphWidth, glyphHeight);
+    line.x = place.x;
+    line.y = place.y;
     if (i > 0 && i + kPanelOverlayOffset < kPanelLines) {
       panel.lines[i + kPanelOverlayOffset].x = line.x;
       panel.lines[i + kPanelOverlayOffset].y = line.y;
