@@ -12,11 +12,15 @@ const char kHelpCountSeparator[] = "\x81\x7e";
 
 void FormatHelpLabel(char (&out)[kHelpLabelBytes], const char* name, int32_t count) {
   char tail[kHelpLabelBytes] = {};
-  const int32_t tailLength = std::snprintf(tail, sizeof tail, "%s%2d", kHelpCountSeparator, count);
+  std::snprintf(tail, sizeof tail, "%s%2d", kHelpCountSeparator, count);
+  const size_t tailLength = std::strlen(tail);
   char head[kHelpLabelBytes] = {};
   std::snprintf(head, sizeof head, "%-23s", name != nullptr ? name : "");
-  ui::CutGameText(head, kHelpLabelBytes - 1 - tailLength);
-  std::snprintf(out, sizeof out, "%s%s", head, tail);
+  ui::CutGameText(head, static_cast<int32_t>(kHelpLabelBytes - 1 - tailLength));
+  // The cut leaves room for the whole tail and its terminator.
+  const size_t headLength = std::strlen(head);
+  std::memcpy(out, head, headLength);
+  std::memcpy(out + headLength, tail, tailLength + 1);
 }
 
 }  // namespace Window
