@@ -24,11 +24,14 @@ TEST(SaveRecordFileTest, ARecordComesBackWholeAndOtherSizesAreRefused) {
   ASSERT_TRUE(ReadSaveRecordFile(path, *read, error)) << error;
   EXPECT_EQ(std::memcmp(read.get(), record.get(), sizeof(CKruSaveData)), 0);
 
-  const auto untouched = std::make_unique<CKruSaveData>();
   for (const std::string& bytes :
        {std::string(), std::string(sizeof(CKruSaveData) - 1, 'x'), std::string(sizeof(CKruSaveData) + 1, 'x')}) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     auto target = std::make_unique<CKruSaveData>();
+    // The record's own bytes before the read: a fresh record's unset bytes
+    // need not match another's.
+    const auto untouched = std::make_unique<CKruSaveData>();
+    std::memcpy(static_cast<void*>(untouched.get()), target.get(), sizeof(CKruSaveData));
     error.clear();
     EXPECT_FALSE(ReadSaveRecordFile(path, *target, error)) << bytes.size();
     EXPECT_FALSE(error.empty());
