@@ -31,12 +31,14 @@ koru2_detect_leaks() {
 # 32-bit kernel's 3 GiB of user space and has no shadow above it; but the
 # emulator hands out the whole 4 GiB once the space below its first mappings
 # fills (a test with many freed blocks in quarantine gets there). Capping the
-# emulated address space at 3 GiB keeps every mapping where the sanitizer
-# can see it.
+# emulated address space keeps every mapping where the sanitizer can see it.
+# The cap stays a little under 3 GiB: when the sanitizer unmaps a block it
+# looks up the shadow of the block's end too, and a block ending exactly at
+# 3 GiB fails that lookup.
 koru2_sanitizer_env() {
   local leaks
   leaks=$(koru2_detect_leaks)
-  if [ "$leaks" = 0 ]; then export QEMU_RESERVED_VA=0xc0000000; fi
+  if [ "$leaks" = 0 ]; then export QEMU_RESERVED_VA=0xbfff0000; fi
   export ASAN_OPTIONS="abort_on_error=1:detect_leaks=$leaks${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
   if [ "$leaks" = 0 ]; then
