@@ -10,6 +10,7 @@
 #include "game/app/CObjectPool.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/save/CKruSaveData.h"
+#include "game/app/save/ContentTables.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/PlaySceneLoadSteps.h"
@@ -22,11 +23,6 @@
 namespace play {
 namespace {
 
-constexpr int32_t kFirstExtraSong = 47;
-constexpr int32_t kLastBuiltInModule = 105;
-constexpr int32_t kBodyFileBase = 157;
-constexpr int32_t kHeadFileBase = 564;
-constexpr int32_t kNoFace = 3;
 constexpr int32_t kMotionSetWords = 4;
 constexpr int32_t kStreamKind = 1;
 
@@ -39,7 +35,7 @@ void ReadFromPackage() { Files().SetLoaderExtraArchive(true); }
 
 int32_t ExtraFaceFile(int32_t module, int32_t motionSet) {
   const int32_t face = stage::GetSongTableValueB(module);
-  return face == kNoFace || motionSet <= 0 ? -1 : motionSet + face + 1;
+  return face == stage::kNoModuleFace || motionSet <= 0 ? -1 : motionSet + face + 1;
 }
 
 int32_t ExtraSongMotionSet(const stage::ExtraSongRecord& record, int32_t bodyType, bool second) {
@@ -48,18 +44,6 @@ int32_t ExtraSongMotionSet(const stage::ExtraSongRecord& record, int32_t bodyTyp
   const int32_t index = second || duet ? MotionTableIndex(bodyType) : 0;
   return stage::GetExtraMotionWord(record, base + kMotionSetWords * index);
 }
-
-namespace {
-
-// A built-in module's singer for an extra song: its body and head from the
-// disc, its motion files from the song's package.
-void GiveExtraSongSingerFiles(CKruPvChara& singer, int32_t module, int32_t motionSet) {
-  singer.SetActorFilesExtra(false);
-  singer.SetMotionFilesExtra(true);
-  singer.SetFiles(module + kBodyFileBase, motionSet, module + kHeadFileBase, ExtraFaceFile(module, motionSet));
-}
-
-}  // namespace
 
 void CPlayScene::CreateExtraLoader() {
   if (extraLoader_ == nullptr) extraLoader_ = new (std::nothrow) stage::CExtraContentLoader();
@@ -73,7 +57,7 @@ void CPlayScene::FreeExtraLoader() {
 const stage::ExtraSongRecord* CPlayScene::GetExtraRecord() const {
   if (extraLoader_ == nullptr || songSource_ == -1) return nullptr;
   const int32_t song = songId_ >= 0 ? songId_ : GetGameData().songId;
-  return song >= kFirstExtraSong ? &extraLoader_->GetRecord() : nullptr;
+  return song >= kBuiltInSongs ? &extraLoader_->GetRecord() : nullptr;
 }
 
 bool CPlayScene::HasExtraSecondSinger() const {
@@ -109,13 +93,13 @@ int32_t CPlayScene::LoadExtraSongStep(int64_t now) {
       firstModule_ = kNoModule;
       ui::CreateAnimContextPool();
       firstModule_ = game.GetSaveData().GetFirstSelectionId();
-      if (firstModule_ > kLastBuiltInModule || firstModule_ < 0) {
+      if (firstModule_ >= kBuiltInModules || firstModule_ < 0) {
         loadStep_ = kLoadFirstExtra;
         return 0;
       }
       characterIndexes_[0] = stage::GetSongTableValue(firstModule_);
       bodyTypes_[0] = stage::GetCharaTableValue(characterIndexes_[0]);
-      GiveExtraSongSingerFiles(first, firstModule_, ExtraMotionSet(bodyTypes_[0], false));
+      GiveModuleSingerFiles(first, firstModule_, ExtraMotionSet(bodyTypes_[0], false), true);
       loadStep_ = kLoadFirstSinger;
       return 0;
     }
@@ -133,7 +117,7 @@ int32_t CPlayScene::LoadExtraSongStep(int64_t now) {
 
     case kLoadSecondFiles: {
       secondModule_ = game.GetSaveData().GetSecondSelectionId();
-      if (secondModule_ > kLastBuiltInModule || secondModule_ < 0) {
+      if (secondModule_ >= kBuiltInModules || secondModule_ < 0) {
         loadStep_ = kLoadSecondExtra;
         return 0;
       }
@@ -141,7 +125,7 @@ int32_t CPlayScene::LoadExtraSongStep(int64_t now) {
       bodyTypes_[1] = stage::GetCharaTableValue(characterIndexes_[1]);
       delete secondSinger_;
       secondSinger_ = new CKruPvChara();
-      GiveExtraSongSingerFiles(*secondSinger_, secondModule_, ExtraMotionSet(bodyTypes_[1], true));
+      GiveModuleSingerFiles(*secondSinger_, secondModule_, ExtraMotionSet(bodyTypes_[1], true), true);
       loadStep_ = kLoadSecondSinger;
       return 0;
     }

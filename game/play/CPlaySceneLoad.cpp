@@ -8,6 +8,7 @@
 #include "game/app/CGameData.h"
 #include "game/app/CObjectPool.h"
 #include "game/app/files/CKruFile.h"
+#include "game/app/save/ContentTables.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPlayScene.h"
@@ -26,11 +27,6 @@ namespace play {
 namespace {
 
 constexpr int32_t kNoSinger = kNoModule;
-constexpr int32_t kLastBuiltInModule = 105;
-constexpr int32_t kFirstExtraSong = 47;
-constexpr int32_t kBodyFileBase = 157;
-constexpr int32_t kHeadFileBase = 564;
-constexpr int32_t kNoFace = 3;
 constexpr int32_t kResultStageFile = 1354;
 constexpr int32_t kResultStageSlot = 25;
 constexpr int32_t kResultStageCount = 2;
@@ -57,15 +53,21 @@ int32_t CameraTableIndex(int32_t first, int32_t second) {
   return MotionTableIndex(first) * 3 + MotionTableIndex(second);
 }
 
-void GiveSingerFiles(CKruPvChara& singer, int32_t module, int32_t motionSet) {
+// The face file of a built-in motion set: from motion set 0 on, where a
+// package's motion sets have one from 1 on (ExtraFaceFile).
+int32_t BuiltInFaceFile(int32_t module, int32_t motionSet) {
   const int32_t face = stage::GetSongTableValueB(module);
-  const int32_t faceFile = face == kNoFace || motionSet < 0 ? -1 : motionSet + face + 1;
-  singer.SetActorFilesExtra(false);
-  singer.SetMotionFilesExtra(false);
-  singer.SetFiles(module + kBodyFileBase, motionSet, module + kHeadFileBase, faceFile);
+  return face == stage::kNoModuleFace || motionSet < 0 ? -1 : motionSet + face + 1;
 }
 
 }  // namespace
+
+void GiveModuleSingerFiles(CKruPvChara& singer, int32_t module, int32_t motionSet, bool packageMotions) {
+  const int32_t faceFile = packageMotions ? ExtraFaceFile(module, motionSet) : BuiltInFaceFile(module, motionSet);
+  singer.SetActorFilesExtra(false);
+  singer.SetMotionFilesExtra(packageMotions);
+  singer.SetFiles(module + stage::kModuleBodyFileBase, motionSet, module + stage::kModuleHeadFileBase, faceFile);
+}
 
 int32_t MotionTableIndex(int32_t bodyType) { return bodyType >= 0 && bodyType <= 2 ? 2 - bodyType : 0; }
 
@@ -93,7 +95,7 @@ int32_t CPlayScene::Load(int64_t now) {
   const int32_t* record = GetSongRecord(songId_);
   CKruPvChara& first = stage::GetPvCharacter();
 
-  if (songId_ >= kFirstExtraSong && !edit && IsExtraSongStep(loadStep_)) return LoadExtraSongStep(now);
+  if (songId_ >= kBuiltInSongs && !edit && IsExtraSongStep(loadStep_)) return LoadExtraSongStep(now);
   switch (loadStep_) {
     case kLoadNotes:
       if (!noteFree && GetNoteContainer().Init() != 1) return 0;
@@ -119,13 +121,13 @@ int32_t CPlayScene::Load(int64_t now) {
       firstModule_ = kNoSinger;
       ui::CreateAnimContextPool();
       firstModule_ = game.GetSaveData().GetFirstSelectionId();
-      if (firstModule_ > kLastBuiltInModule || songId_ >= kFirstExtraSong || record == nullptr) {
+      if (firstModule_ >= kBuiltInModules || songId_ >= kBuiltInSongs || record == nullptr) {
         loadStep_ = kLoadFirstExtra;
         return 0;
       }
       characterIndexes_[0] = stage::GetSongTableValue(firstModule_);
       bodyTypes_[0] = stage::GetCharaTableValue(characterIndexes_[0]);
-      GiveSingerFiles(first, firstModule_, MotionSetFor(record, bodyTypes_[0], false));
+      GiveModuleSingerFiles(first, firstModule_, MotionSetFor(record, bodyTypes_[0], false), false);
       loadStep_ = kLoadFirstSinger;
       return 0;
     }
@@ -142,7 +144,7 @@ int32_t CPlayScene::Load(int64_t now) {
     case kLoadSecondFiles: {
       secondModule_ = IsDuetTableSong(songId_) ? GetDuetPartnerModule(songId_, characterIndexes_[0])
                                                : game.GetSaveData().GetSecondSelectionId();
-      if (secondModule_ > kLastBuiltInModule || secondModule_ < 0) {
+      if (secondModule_ >= kBuiltInModules || secondModule_ < 0) {
         loadStep_ = kLoadSecondExtra;
         return 0;
       }
@@ -150,7 +152,7 @@ int32_t CPlayScene::Load(int64_t now) {
       bodyTypes_[1] = stage::GetCharaTableValue(characterIndexes_[1]);
       delete secondSinger_;
       secondSinger_ = new CKruPvChara();
-      GiveSingerFiles(*secondSinger_, secondModule_, MotionSetFor(record, bodyTypes_[1], true));
+      GiveModuleSingerFiles(*secondSinger_, secondModule_, MotionSetFor(record, bodyTypes_[1], true), false);
       loadStep_ = kLoadSecondSinger;
       return 0;
     }
@@ -368,7 +370,7 @@ int32_t CPlayScene::FinishLoad(int64_t now) {
     if (text != nullptr) std::memcpy(songText_, text, strnlen(text, kSongTextBytes - 1));
   }
   if (musicSource_ >= 0) sound.PlayBgmWait(1, musicSource_, 1, 0, 0.0f);
-  if (!edit && songId_ >= kFirstExtraSong) {
+  if (!edit && songId_ >= kBuiltInSongs) {
     // An extra song plays its own music from the package, and shows its
     // catalogue name.
     musicSource_ = -2;

@@ -5,6 +5,7 @@
 #include "game/app/CGameData.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/save/CKruSaveData.h"
+#include "game/app/save/ContentTables.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/PlaySceneLoadSteps.h"
 #include "game/play/SongTable.h"
@@ -30,8 +31,6 @@ enum SingerStep : int32_t {
   kSingerFinish = 11,
 };
 
-constexpr int32_t kFirstExtraSong = 47;
-constexpr int32_t kFirstExtraModule = 106;
 // The motion set an extra song's singer starts with, replaced by its own.
 constexpr int32_t kStartMotionSet = 1656;
 
@@ -46,7 +45,7 @@ void ClearExtraFlags(CKruPvChara& singer) {
 int32_t CPlayScene::LoadSinger(int32_t which, int64_t now) {
   CGameData& game = GetGameData();
   const bool second = which == 0;
-  const bool extraSong = game.songId >= kFirstExtraSong;
+  const bool extraSong = game.songId >= kBuiltInSongs;
   const int32_t* record = GetSongRecord(songId_);
   CKruPvChara* singer = second ? secondSinger_ : &stage::GetPvCharacter();
   int32_t& module = second ? secondModule_ : firstModule_;
@@ -64,7 +63,7 @@ int32_t CPlayScene::LoadSinger(int32_t which, int64_t now) {
       return 0;
     case kSingerModule:
       module = second ? game.GetSaveData().GetSecondSelectionId() : game.GetSaveData().GetFirstSelectionId();
-      if (!extraLoader_->LoadExtraModule(module - kFirstExtraModule, second ? 1 : 0)) return 0;
+      if (!extraLoader_->LoadExtraModule(module - kBuiltInModules, second ? 1 : 0)) return 0;
       singerLoadStep_ = kSingerModuleDone;
       return 0;
     case kSingerModuleDone:

@@ -82,6 +82,10 @@ int32_t MotionSetFor(const int32_t* record, int32_t bodyType, bool second);
 // An extra song's motion set for a singer of the body type: by body type,
 // or the first motion set for the only singer of a one-singer song.
 int32_t ExtraSongMotionSet(const stage::ExtraSongRecord& record, int32_t bodyType, bool second);
+// A built-in module's singer: its body and head from the disc, its motion
+// files from the disc, or from the extra song's package with
+// `packageMotions`, and the face file that goes with its motion set.
+void GiveModuleSingerFiles(stage::CKruPvChara& singer, int32_t module, int32_t motionSet, bool packageMotions);
 // The face file that goes with an extra song's or module's motion set: -1
 // for a module without a face or a motion set of 0 or less.
 int32_t ExtraFaceFile(int32_t module, int32_t motionSet);

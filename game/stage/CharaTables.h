@@ -6,6 +6,12 @@
 
 namespace stage {
 
+// A built-in module's actor files on the disc: its body and its head.
+inline constexpr int32_t kModuleBodyFileBase = 157;
+inline constexpr int32_t kModuleHeadFileBase = 564;
+// The face value of a module without a face file.
+inline constexpr int32_t kNoModuleFace = 3;
+
 // The built-in module's (0 to 105) character index 0 to 8; 0 outside.
 int32_t GetSongTableValue(int32_t module);
 // The built-in module's face value (3: no face file); 3 outside.
