@@ -16,8 +16,8 @@
 namespace MyRoom {
 namespace {
 
-// Extra-content modules are 106 + the item number of category 2.
-constexpr int32_t kFirstExtraModule = 106;
+// Extra-content modules follow the built-in ones by the item number of
+// category 2.
 constexpr int32_t kModuleCategory = 2;
 
 void SetExtraFlags(stage::CKruPvChara& singer, bool on) {
@@ -50,7 +50,7 @@ bool CMyRoom::LoadDecoration() { return decoration.Load(); }
 void CMyRoom::CreateHubSprites() { MyRoom::CreateHubSprites(); }
 
 bool CMyRoom::CheckFirstSingerContent() {
-  return dlcCheck.CheckEntry(*mode, kModuleCategory, save->GetFirstSelectionId() - kFirstExtraModule);
+  return dlcCheck.CheckEntry(*mode, kModuleCategory, save->GetFirstSelectionId() - kBuiltInModules);
 }
 
 bool CMyRoom::IsFirstSingerContentPresent() const {

@@ -34,10 +34,10 @@ bool GetSingerMotions(int32_t character, int32_t variant, SingerFiles& out) {
 }
 
 bool GetBuiltInSingerFiles(int32_t module, SingerFiles& out) {
-  if (module < 0 || module > kLastBuiltInModule) return false;
+  if (module < 0 || module >= kBuiltInModules) return false;
   if (!GetSingerMotions(stage::GetSongTableValue(module), stage::GetSongTableValueB(module), out)) return false;
-  out.body = module + kSingerBodyBase;
-  out.head = module + kSingerHeadBase;
+  out.body = module + stage::kModuleBodyFileBase;
+  out.head = module + stage::kModuleHeadFileBase;
   return true;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "engine/math/igMatrix44f.h"
+#include "game/app/save/ContentTables.h"
+#include "game/stage/CharaTables.h"
 
 struct SaveEntry;
 class CKruSaveData;
@@ -21,11 +23,10 @@ namespace MyRoom {
 class CRoomView;
 
 // --- Singer files ------------------------------------------------------------
-inline constexpr int32_t kLastBuiltInModule = 105;
 inline constexpr int32_t kSingerCount = 9;
-inline constexpr int32_t kNoHeadMotionVariant = 3;
-inline constexpr int32_t kSingerBodyBase = 157;
-inline constexpr int32_t kSingerHeadBase = 564;
+// A module's variant is its face value: the one without a face file has no
+// head motions either.
+inline constexpr int32_t kNoHeadMotionVariant = stage::kNoModuleFace;
 inline constexpr int32_t kHubMotionSetBase = 263;
 inline constexpr int32_t kHeadMotionBase = 670;
 // Module ids of the reset selection.
@@ -41,7 +42,7 @@ struct SingerFiles {
   int32_t headMotion;  // 670 + 3 character + variant; -1 for variant 3
 };
 // Whether module `module` is extra content (above 105).
-inline bool IsExtraModule(int32_t module) { return module > kLastBuiltInModule; }
+inline bool IsExtraModule(int32_t module) { return module >= kBuiltInModules; }
 // The motion files of character `character` and variant `variant` into
 // `out`; false (nothing written) for a character outside 0 to 8 or a
 // variant outside 0 to 3.
