@@ -50,14 +50,18 @@ bool CMyRoom::CFree::ExtraCheck(ModeRecord& record) {
 }
 
 bool CMyRoom::CFree::Transition(ModeRecord& record) {
-  if (!transition.Update(record)) return false;
-  if (confirmPending != 0) {
-    confirmPending = 0;
-    OpenConfirmation();
-  } else if (transition.IsClosing()) {
-    Finish();
-  } else {
-    onUpdate = &CFree::SongList;
+  switch (transition.Finish(record, confirmPending)) {
+    case CHubTransition::kRunning:
+      return false;
+    case CHubTransition::kAsk:
+      OpenConfirmation();
+      break;
+    case CHubTransition::kWindowClosed:
+      Finish();
+      break;
+    case CHubTransition::kIdle:
+      onUpdate = &CFree::SongList;
+      break;
   }
   return true;
 }
