@@ -134,28 +134,31 @@ std::string writeResultStageBytes() {
                       {{0, stageColour(0)}, {kStageLoopEnd / 2, stageColour(1)}, {kStageLoopEnd, stageColour(2)}}));
 }
 
-bool writeStageFiles(std::vector<DiscSceneFile>& files, std::string& message) {
+bool writeSceneFiles(std::initializer_list<DiscSceneMaker> makers, std::vector<DiscSceneFile>& files,
+                     std::string& message) {
   // Registering is idempotent: the disc needs no more of its caller than a
   // started core.
   Attrs::igRegisterAttrsClasses();
   igRegisterSgClasses();
   Utils::igRegisterUtilsClasses();
-  std::pair<DiscSceneFile, std::string (*)()> makers[] = {
-      {{kDiscStageFile, "stage0714.igb", {}}, &writeStageBytes},
-      {{kDiscPropFile, "prop1331.igb", {}}, &writePropBytes},
-      {{kDiscOncePropFile, "prop1332.igb", {}}, &writeOncePropBytes},
-      {{kDiscResultStageFile, "stage1354.igb", {}}, &writeResultStageBytes},
-      {{kDiscCameraSceneFile, "camera2308.igb", {}}, &writeCameraSceneBytes},
-  };
-  for (auto& [file, make] : makers) {
-    file.bytes = make();
-    if (file.bytes.empty()) {
-      message = std::string("the IGB writer failed for ") + file.name;
+  for (const DiscSceneMaker& maker : makers) {
+    std::string bytes = maker.make();
+    if (bytes.empty()) {
+      message = std::string("the IGB writer failed for ") + maker.name;
       return false;
     }
-    files.push_back(std::move(file));
+    files.push_back({maker.id, maker.name, std::move(bytes)});
   }
   return true;
+}
+
+bool writeStageFiles(std::vector<DiscSceneFile>& files, std::string& message) {
+  return writeSceneFiles({{kDiscStageFile, "stage0714.igb", &writeStageBytes},
+                          {kDiscPropFile, "prop1331.igb", &writePropBytes},
+                          {kDiscOncePropFile, "prop1332.igb", &writeOncePropBytes},
+                          {kDiscResultStageFile, "stage1354.igb", &writeResultStageBytes},
+                          {kDiscCameraSceneFile, "camera2308.igb", &writeCameraSceneBytes}},
+                         files, message);
 }
 
 }  // namespace Gap::Sg::discgen
