@@ -115,19 +115,10 @@ void CMyRoom::CMenu::SelectEntry(int32_t row, int32_t value) {
 }
 
 bool CMyRoom::CMenu::Transition(ModeRecord& record) {
-  switch (transition.Finish(record, leaving)) {
-    case CHubTransition::kAsk:
-      Confirm();
-      break;
-    case CHubTransition::kWindowClosed:
-      return AfterClose(record);
-    case CHubTransition::kIdle:
-      onUpdate = &CMenu::Idle;
-      break;
-    case CHubTransition::kRunning:
-      break;
-  }
-  return false;
+  const CHubTransition::Outcome outcome = transition.Finish(record, leaving);
+  if (outcome == CHubTransition::kAsk) Confirm();
+  if (outcome == CHubTransition::kIdle) onUpdate = &CMenu::Idle;
+  return outcome == CHubTransition::kWindowClosed && AfterClose(record);
 }
 
 bool CMyRoom::CMenu::Idle(ModeRecord& record) {

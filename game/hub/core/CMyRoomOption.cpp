@@ -137,19 +137,10 @@ void CMyRoom::COption::SelectItem(int32_t row, int32_t value) {
 }
 
 bool CMyRoom::COption::Transition(ModeRecord& record) {
-  switch (transition.Finish(record, leaving)) {
-    case CHubTransition::kAsk:
-      Confirm();
-      break;
-    case CHubTransition::kWindowClosed:
-      return AfterClose(record);
-    case CHubTransition::kIdle:
-      onUpdate = &COption::Idle;
-      break;
-    case CHubTransition::kRunning:
-      break;
-  }
-  return false;
+  const CHubTransition::Outcome outcome = transition.Finish(record, leaving);
+  if (outcome == CHubTransition::kAsk) Confirm();
+  if (outcome == CHubTransition::kIdle) onUpdate = &COption::Idle;
+  return outcome == CHubTransition::kWindowClosed && AfterClose(record);
 }
 
 bool CMyRoom::COption::Idle(ModeRecord& record) {

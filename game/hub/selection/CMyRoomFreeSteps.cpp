@@ -50,20 +50,11 @@ bool CMyRoom::CFree::ExtraCheck(ModeRecord& record) {
 }
 
 bool CMyRoom::CFree::Transition(ModeRecord& record) {
-  switch (transition.Finish(record, confirmPending)) {
-    case CHubTransition::kRunning:
-      return false;
-    case CHubTransition::kAsk:
-      OpenConfirmation();
-      break;
-    case CHubTransition::kWindowClosed:
-      Finish();
-      break;
-    case CHubTransition::kIdle:
-      onUpdate = &CFree::SongList;
-      break;
-  }
-  return true;
+  const CHubTransition::Outcome outcome = transition.Finish(record, confirmPending);
+  if (outcome == CHubTransition::kAsk) OpenConfirmation();
+  if (outcome == CHubTransition::kWindowClosed) Finish();
+  if (outcome == CHubTransition::kIdle) onUpdate = &CFree::SongList;
+  return outcome != CHubTransition::kRunning;
 }
 
 void CMyRoom::CFree::StartClosing() {
