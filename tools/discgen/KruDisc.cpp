@@ -277,17 +277,7 @@ std::map<std::string, std::string> readScriptReuse(const std::string& dataDir) {
 
 bool parseContentsTable(const std::string& text, std::vector<ContentRow>& rows, std::string& message) {
   rows.clear();
-  std::istringstream lines(text);
-  std::string line;
-  bool header = true;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    if (header) {
-      header = false;
-      continue;
-    }
-    const std::string where = "line " + std::to_string(number) + ": ";
+  return forEachTableRow(text, [&](const std::string& where, const std::string& line) {
     std::istringstream fields(line);
     std::string idText;
     ContentRow row;
@@ -309,8 +299,8 @@ bool parseContentsTable(const std::string& text, std::vector<ContentRow>& rows, 
       }
     }
     rows.push_back(std::move(row));
-  }
-  return true;
+    return true;
+  });
 }
 
 bool writeDisc(const std::string& root, const std::string& dataDir, std::string& message) {

@@ -84,17 +84,7 @@ bool writeHubSingerFiles(std::vector<HubContent>& out, std::string& message) {
 
 bool CompileHubTexts(const std::string& text, std::string& bytes, std::string& message) {
   std::vector<std::string> texts;
-  std::istringstream lines(text);
-  std::string line;
-  bool header = true;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    if (header) {
-      header = false;
-      continue;
-    }
-    const std::string where = "line " + std::to_string(number) + ": ";
+  const bool read = forEachTableRow(text, [&](const std::string& where, const std::string& line) {
     const size_t tab = line.find('\t');
     if (tab == std::string::npos || line.substr(0, tab) != std::to_string(texts.size())) {
       message = where + "needs the id " + std::to_string(texts.size()) + ", a tab and a text";
@@ -111,7 +101,9 @@ bool CompileHubTexts(const std::string& text, std::string& bytes, std::string& m
       return false;
     }
     texts.emplace_back(game);
-  }
+    return true;
+  });
+  if (!read) return false;
   bytes.clear();
   putWord(bytes, static_cast<uint32_t>(texts.size()));
   uint32_t offset = static_cast<uint32_t>(4 + 4 * texts.size());

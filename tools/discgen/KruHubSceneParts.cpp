@@ -1,22 +1,11 @@
 #include "tools/discgen/KruHubSceneParts.h"
 
-#include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igTransform.h"
 #include "engine/sg/igTransformSequence.h"
 #include "engine/utils/igDataPumpSource.h"
 #include "tools/discgen/igDiscShapes.h"
 
 namespace Gap::Sg::discgen {
-
-igSceneInfo* makeSceneRoot(const char* name, int64_t end, igGroup*& root) {
-  auto* scene = igSceneInfo::instantiateFromPool(nullptr);
-  root = igGroup::instantiateFromPool(nullptr);
-  root->setName(name);
-  scene->setSceneGraph(root);
-  root->release();  // the scene holds it
-  scene->_animationEnd = end;
-  return scene;
-}
 
 Math::igMatrix44f placedMatrix(const Math::igVec3f& at, float yawDegrees, float scale) {
   Math::igMatrix44f m;

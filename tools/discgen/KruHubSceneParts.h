@@ -1,6 +1,5 @@
-// Pieces the hub's and the title's scenes share: a scene whose root group
-// is named, placed matrices and transforms that move through keyed
-// matrices.
+// Pieces the hub's and the title's scenes share: placed matrices and
+// transforms that move through keyed matrices.
 #pragma once
 
 #include <cstdint>
@@ -11,15 +10,10 @@
 
 namespace Gap::Sg {
 class igGroup;
-class igSceneInfo;
 class igTransform;
 }  // namespace Gap::Sg
 
 namespace Gap::Sg::discgen {
-
-// A new scene info whose root group is named `name`, ending at `end`; the
-// caller holds one reference to the scene, which holds the root.
-igSceneInfo* makeSceneRoot(const char* name, int64_t end, igGroup*& root);
 
 // Turned `yawDegrees` about y, scaled uniformly by `scale`, then moved to
 // `at`.

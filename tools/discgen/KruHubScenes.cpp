@@ -1,15 +1,10 @@
 #include "tools/discgen/KruHubScenes.h"
 
-#include <iterator>
-#include <utility>
-
-#include "engine/attrs/igAttrsLibrary.h"
 #include "engine/math/igMatrix44f.h"
+#include "engine/math/igVec3f.h"
 #include "engine/sg/igCamera.h"
 #include "engine/sg/igSceneInfo.h"
-#include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igTransform.h"
-#include "engine/utils/igUtilsLibrary.h"
 #include "tools/discgen/KruHubSceneParts.h"
 #include "tools/discgen/igDiscCamera.h"
 #include "tools/discgen/igDiscShapes.h"
@@ -25,8 +20,8 @@ void box(const char* name, const igVec3f& min, const igVec3f& max, uint32_t colo
   makeGeometry(name, makeBoxAttr(min, max, colour), parent);
 }
 
-}  // namespace
-
+// A transform at `eye` looking at `target` with y up (the inverse of the
+// view the scene camera makes from them), appended to `parent`.
 igTransform* makeLookingTransform(const char* name, const igVec3f& eye, const igVec3f& target, igGroup* parent) {
   igMatrix44f view, place;
   igMatrix44f::makeLookAt(view, eye, target, igVec3f(0, 1, 0));
@@ -35,6 +30,8 @@ igTransform* makeLookingTransform(const char* name, const igVec3f& eye, const ig
   transform->_m = place;
   return transform;
 }
+
+}  // namespace
 
 std::string writeHubLayoutBytes() {
   igGroup* root = nullptr;
@@ -98,24 +95,11 @@ std::string writeHubDecorationBytes() {
 }
 
 bool writeHubSceneFiles(std::vector<DiscSceneFile>& files, std::string& message) {
-  Attrs::igRegisterAttrsClasses();
-  igRegisterSgClasses();
-  Utils::igRegisterUtilsClasses();
-  std::pair<DiscSceneFile, std::string (*)()> makers[] = {
-      {{kHubLayoutFile, "room0080.igb", {}}, &writeHubLayoutBytes},
-      {{kHubStageFile, "room0081.igb", {}}, &writeHubStageBytes},
-      {{kHubPropFile, "room0082.igb", {}}, &writeHubPropBytes},
-      {{kHubDecorationFile, "room0083.igb", {}}, &writeHubDecorationBytes},
-  };
-  for (auto& [file, make] : makers) {
-    file.bytes = make();
-    if (file.bytes.empty()) {
-      message = std::string("the IGB writer failed for ") + file.name;
-      return false;
-    }
-    files.push_back(std::move(file));
-  }
-  return true;
+  return writeSceneFiles({{kHubLayoutFile, "room0080.igb", &writeHubLayoutBytes},
+                          {kHubStageFile, "room0081.igb", &writeHubStageBytes},
+                          {kHubPropFile, "room0082.igb", &writeHubPropBytes},
+                          {kHubDecorationFile, "room0083.igb", &writeHubDecorationBytes}},
+                         files, message);
 }
 
 }  // namespace Gap::Sg::discgen

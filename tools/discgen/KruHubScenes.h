@@ -17,13 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/igVec3f.h"
 #include "tools/discgen/igDiscStage.h"
-
-namespace Gap::Sg {
-class igGroup;
-class igTransform;
-}  // namespace Gap::Sg
 
 namespace Gap::Sg::discgen {
 
@@ -64,11 +58,6 @@ inline constexpr HubCamera kHubCameras[] = {
     {"camera_zoomout_00", {1.4f, 2.2f, 6.5f}, {1.2f, 0.8f, 0.0f}, 60.0f, 0.2f, 500.0f},
     {"camera_base_01", {2.6f, 1.6f, 3.6f}, {0.6f, 0.9f, 0.0f}, 54.43f, 0.2f, 500.0f},
 };
-
-// A transform at `eye` looking at `target` with y up (the inverse of the
-// view the scene camera makes from them), appended to `parent`.
-igTransform* makeLookingTransform(const char* name, const Math::igVec3f& eye, const Math::igVec3f& target,
-                                  igGroup* parent);
 
 // The files' bytes; empty when one cannot be made. Need the scene-graph
 // and utilities libraries registered.

@@ -23,6 +23,7 @@
 #include "engine/math/igVec2f.h"
 #include "engine/sg/igAttrSet.h"
 #include "engine/sg/igGeometry.h"
+#include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igTransform.h"
 
 namespace Gap::Sg::discgen {
@@ -82,6 +83,16 @@ void appendVertexData(Gfx::igVertexArray2* array, Gfx::IG_VERTEX_COMPONENT_TYPE 
 }
 
 }  // namespace
+
+igSceneInfo* makeSceneRoot(const char* name, int64_t end, igGroup*& root) {
+  auto* scene = igSceneInfo::instantiateFromPool(nullptr);
+  root = igGroup::instantiateFromPool(nullptr);
+  root->setName(name);
+  scene->setSceneGraph(root);
+  root->release();  // the scene holds it
+  scene->_animationEnd = end;
+  return scene;
+}
 
 Attrs::igAttr* makeBoxAttr(const igVec3f& a, const igVec3f& b, std::optional<uint32_t> color) {
   const std::vector<Face> faces = {

@@ -21,6 +21,7 @@ class igTextureAttr;
 namespace Gap::Sg {
 class igAttrSet;
 class igGeometry;
+class igSceneInfo;
 class igTransform;
 }  // namespace Gap::Sg
 
@@ -64,6 +65,10 @@ T* makeNode(const char* className, const char* name, igGroup* parent = nullptr) 
   }
   return node;
 }
+
+// A new scene info whose root group is named `name`, ending at `end`; the
+// caller holds one reference to the scene, which holds the root.
+igSceneInfo* makeSceneRoot(const char* name, int64_t end, igGroup*& root);
 
 // A geometry attribute: an axis-aligned box from `min` to `max` (24
 // vertices, 12 triangles) or a quad in the plane z = `z` from (x0, y0) to

@@ -28,17 +28,6 @@ struct ColourKey {
   igVec4f colour;
 };
 
-// A new scene info whose root group is named `name`, ending at `end`.
-igSceneInfo* makeScene(const char* name, int64_t end, igGroup*& root) {
-  auto* scene = igSceneInfo::instantiateFromPool(nullptr);
-  root = igGroup::instantiateFromPool(nullptr);
-  root->setName(name);
-  scene->setSceneGraph(root);
-  root->release();  // the scene holds it
-  scene->_animationEnd = end;
-  return scene;
-}
-
 // An attribute set under `parent` holding a colour attribute; `colour` gets
 // the attribute.
 igAttrSet* makeColouredSet(const char* name, igGroup* parent, Attrs::igColorAttr*& colour) {
@@ -91,7 +80,7 @@ std::string writeSceneWithPumps(igSceneInfo* scene, Utils::igDataPumpInfo* pumps
 
 std::string writeStageBytes() {
   igGroup* root = nullptr;
-  igSceneInfo* scene = makeScene("stage", kStageLoopEnd, root);
+  igSceneInfo* scene = makeSceneRoot("stage", kStageLoopEnd, root);
   Attrs::igColorAttr* light = nullptr;
   igAttrSet* lit = makeColouredSet("stageLight", root, light);
   makeGeometry("floor", makeBoxAttr(igVec3f(-6, -0.2f, -6), igVec3f(6, 0, 6), std::nullopt), lit);
@@ -113,14 +102,14 @@ std::string writeStageBytes() {
 
 std::string writePropBytes() {
   igGroup* root = nullptr;
-  igSceneInfo* scene = makeScene("prop", kPropEnd, root);
+  igSceneInfo* scene = makeSceneRoot("prop", kPropEnd, root);
   makeGeometry("box", makeBoxAttr(igVec3f(-0.3f, 0, -0.3f), igVec3f(0.3f, 0.6f, 0.3f), rgba(240, 220, 40)), root);
   return writeInfoListBytes({scene});
 }
 
 std::string writeOncePropBytes() {
   igGroup* root = nullptr;
-  igSceneInfo* scene = makeScene("onceProp", kOncePropEnd, root);
+  igSceneInfo* scene = makeSceneRoot("onceProp", kOncePropEnd, root);
   Attrs::igColorAttr* colour = nullptr;
   igAttrSet* fade = makeColouredSet("fade", root, colour);
   makeGeometry("box", makeBoxAttr(igVec3f(-0.2f, 0, -0.2f), igVec3f(0.2f, 0.4f, 0.2f), std::nullopt), fade);
@@ -131,7 +120,7 @@ std::string writeOncePropBytes() {
 
 std::string writeResultStageBytes() {
   igGroup* root = nullptr;
-  igSceneInfo* scene = makeScene("resultStages", kStageLoopEnd, root);
+  igSceneInfo* scene = makeSceneRoot("resultStages", kStageLoopEnd, root);
   // The first stage's floor takes its light from the file's one pump info,
   // which the second stage's selection names too.
   Attrs::igColorAttr* light = nullptr;
@@ -145,28 +134,31 @@ std::string writeResultStageBytes() {
                       {{0, stageColour(0)}, {kStageLoopEnd / 2, stageColour(1)}, {kStageLoopEnd, stageColour(2)}}));
 }
 
-bool writeStageFiles(std::vector<DiscSceneFile>& files, std::string& message) {
+bool writeSceneFiles(std::initializer_list<DiscSceneMaker> makers, std::vector<DiscSceneFile>& files,
+                     std::string& message) {
   // Registering is idempotent: the disc needs no more of its caller than a
   // started core.
   Attrs::igRegisterAttrsClasses();
   igRegisterSgClasses();
   Utils::igRegisterUtilsClasses();
-  std::pair<DiscSceneFile, std::string (*)()> makers[] = {
-      {{kDiscStageFile, "stage0714.igb", {}}, &writeStageBytes},
-      {{kDiscPropFile, "prop1331.igb", {}}, &writePropBytes},
-      {{kDiscOncePropFile, "prop1332.igb", {}}, &writeOncePropBytes},
-      {{kDiscResultStageFile, "stage1354.igb", {}}, &writeResultStageBytes},
-      {{kDiscCameraSceneFile, "camera2308.igb", {}}, &writeCameraSceneBytes},
-  };
-  for (auto& [file, make] : makers) {
-    file.bytes = make();
-    if (file.bytes.empty()) {
-      message = std::string("the IGB writer failed for ") + file.name;
+  for (const DiscSceneMaker& maker : makers) {
+    std::string bytes = maker.make();
+    if (bytes.empty()) {
+      message = std::string("the IGB writer failed for ") + maker.name;
       return false;
     }
-    files.push_back(std::move(file));
+    files.push_back({maker.id, maker.name, std::move(bytes)});
   }
   return true;
+}
+
+bool writeStageFiles(std::vector<DiscSceneFile>& files, std::string& message) {
+  return writeSceneFiles({{kDiscStageFile, "stage0714.igb", &writeStageBytes},
+                          {kDiscPropFile, "prop1331.igb", &writePropBytes},
+                          {kDiscOncePropFile, "prop1332.igb", &writeOncePropBytes},
+                          {kDiscResultStageFile, "stage1354.igb", &writeResultStageBytes},
+                          {kDiscCameraSceneFile, "camera2308.igb", &writeCameraSceneBytes}},
+                         files, message);
 }
 
 }  // namespace Gap::Sg::discgen

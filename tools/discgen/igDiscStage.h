@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,19 @@ struct DiscSceneFile {
   const char* name;
   std::string bytes;
 };
+
+// A file of the disc and the maker of its bytes (empty when they cannot be
+// made).
+struct DiscSceneMaker {
+  int id;
+  const char* name;
+  std::string (*make)();
+};
+
+// Registers the classes the makers write, then appends each maker's file to
+// `files`; false with a message at the first that cannot be made.
+bool writeSceneFiles(std::initializer_list<DiscSceneMaker> makers, std::vector<DiscSceneFile>& files,
+                     std::string& message);
 
 // The 3D stage, both props, the result stages and the camera scene, by id; false with a message
 // when one cannot be made. Registers the classes it writes.

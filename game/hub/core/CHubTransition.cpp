@@ -50,4 +50,13 @@ bool CHubTransition::Update(const ModeRecord& mode) {
   }
 }
 
+CHubTransition::Outcome CHubTransition::Finish(const ModeRecord& mode, uint8_t& askPending) {
+  if (!Update(mode)) return kRunning;
+  if (askPending != 0) {
+    askPending = 0;
+    return kAsk;
+  }
+  return IsClosing() ? kWindowClosed : kIdle;
+}
+
 }  // namespace MyRoom

@@ -34,6 +34,13 @@ class CHubTransition {
   // Started neither opening nor thumbnail-only.
   bool IsClosing() const { return opening == 0 && thumbnailOnly == 0; }
 
+  // One frame of a state's transition handler: what it goes on to once
+  // Update is done. A question the state left pending (cleared here) comes
+  // first, then what follows the window's close, else the state's idle
+  // handler.
+  enum Outcome : int32_t { kRunning, kAsk, kWindowClosed, kIdle };
+  Outcome Finish(const ModeRecord& mode, uint8_t& askPending);
+
   int32_t step = kOpened;
   uint8_t opening = 0;
   CThumbnail* thumbnail = nullptr;

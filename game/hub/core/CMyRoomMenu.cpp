@@ -6,11 +6,9 @@
 #include "game/app/save/CKruSaveData.h"
 #include "game/hub/core/CMyRoomMenuRoom.h"
 #include "game/hub/core/HubStateFactory.h"
-#include "game/ui/CFontRenderer.h"
 #include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiCaption.h"
-#include "game/ui/CUiContext.h"
 #include "game/ui/CUiHelpLine.h"
 #include "game/ui/CUiNoticeBanner.h"
 #include "game/ui/CUiPanelSet.h"
@@ -84,11 +82,8 @@ void CMyRoom::CMenu::Enter(ModeRecord& record) {
     room.firstEntry = 0;
     return;
   }
-  if (ui::CUiListMenu* list = ui::CUiContext::GetFocusedWindowList(0)) {
-    list->Select(entry);
-    const ui::UiListItem* item = list->GetItem(list->GetSelected());
-    SelectEntry(list->GetSelected(), item != nullptr ? item->value : 0);
-  }
+  FocusedRow focused;
+  if (SelectFocusedRow(entry, focused)) SelectEntry(focused.row, focused.value);
   transition.Start(true, &thumbnail, false);
   transition.Update(record);
   onUpdate = &CMenu::Transition;
@@ -113,43 +108,25 @@ void CMyRoom::CMenu::SelectEntry(int32_t row, int32_t value) {
   if (row == kMenuSaveEntry) banner.Add(kNoticeSave);
   for (int32_t id : kNoticesAfter) banner.Add(id);
   banner.SlideIn();
-  for (ThumbnailText& line : lines) line = ThumbnailText{};
   const MenuEntryRow* described = GetMenuEntry(entry);
   const MenuTexts* texts = GetMenuTexts(entry);
-  if (described == nullptr || texts == nullptr) return;
-  const int32_t h = ui::GetFontRenderer().GetGlyphHeight();
-  for (int32_t i = 0; i < described->lineCount && i < kMenuLineCount; ++i) {
-    lines[i].text = texts->lines[i];
-    lines[i].x = kDescriptionLineX;
-    lines[i].y = DescriptionLineY(i, described->lineCount, h);
-    lines[i].brightness = 1.0f;
-  }
+  const bool known = described != nullptr && texts != nullptr;
+  SetDescriptionLines(lines, known ? texts->lines : nullptr, known ? described->lineCount : 0);
 }
 
 bool CMyRoom::CMenu::Transition(ModeRecord& record) {
-  if (!transition.Update(record)) return false;
-  if (leaving != 0) {
-    leaving = 0;
-    Confirm();
-  } else if (transition.IsClosing()) {
-    return AfterClose(record);
-  } else {
-    onUpdate = &CMenu::Idle;
-  }
-  return false;
+  const CHubTransition::Outcome outcome = transition.Finish(record, leaving);
+  if (outcome == CHubTransition::kAsk) Confirm();
+  if (outcome == CHubTransition::kIdle) onUpdate = &CMenu::Idle;
+  return outcome == CHubTransition::kWindowClosed && AfterClose(record);
 }
 
 bool CMyRoom::CMenu::Idle(ModeRecord& record) {
   CMyRoom& room = *owner;
   ProcessMenuCamera(room, record);
   const int32_t result = window.Update();
-  if (ui::CUiListMenu* list = ui::CUiContext::GetFocusedWindowList(0)) {
-    const int32_t selected = list->GetSelected();
-    if (selected != entry) {
-      const ui::UiListItem* item = list->GetItem(selected);
-      SelectEntry(selected, item != nullptr ? item->value : 0);
-    }
-  }
+  FocusedRow focused;
+  if (GetFocusedRow(focused) && focused.row != entry) SelectEntry(focused.row, focused.value);
   bool chosen = false;
   if (result == ui::kWindowButton6) {
     chosen = Choose(entry, true);

@@ -2,6 +2,11 @@
 
 #include <iterator>
 
+#include "game/hub/core/CThumbnail.h"
+#include "game/ui/CFontRenderer.h"
+#include "game/ui/CUiContext.h"
+#include "game/ui/UiWindowListMenu.h"
+
 namespace MyRoom {
 namespace {
 
@@ -39,6 +44,34 @@ bool IsMenuEntryLeaving(int32_t entry) {
 
 int32_t DescriptionLineY(int32_t line, int32_t lineCount, int32_t glyphHeight) {
   return 116 + line * glyphHeight - lineCount * (glyphHeight / 2);
+}
+
+void SetDescriptionLines(ThumbnailText (&lines)[kMenuLineCount], const char* const* texts, int32_t count) {
+  for (ThumbnailText& line : lines) line = ThumbnailText{};
+  if (count <= 0) return;
+  const int32_t h = ui::GetFontRenderer().GetGlyphHeight();
+  for (int32_t i = 0; i < count && i < kMenuLineCount; ++i) {
+    lines[i].text = texts[i];
+    lines[i].x = kDescriptionLineX;
+    lines[i].y = DescriptionLineY(i, count, h);
+    lines[i].brightness = 1.0f;
+  }
+}
+
+bool GetFocusedRow(FocusedRow& out) {
+  const ui::CUiListMenu* list = ui::CUiContext::GetFocusedWindowList(0);
+  if (list == nullptr) return false;
+  out.row = list->GetSelected();
+  const ui::UiListItem* item = list->GetItem(out.row);
+  out.value = item != nullptr ? item->value : 0;
+  return true;
+}
+
+bool SelectFocusedRow(int32_t row, FocusedRow& out) {
+  ui::CUiListMenu* list = ui::CUiContext::GetFocusedWindowList(0);
+  if (list == nullptr) return false;
+  list->Select(row);
+  return GetFocusedRow(out);
 }
 
 }  // namespace MyRoom

@@ -10,6 +10,8 @@
 
 namespace MyRoom {
 
+struct ThumbnailText;
+
 inline constexpr int32_t kMenuLineCount = 4;
 inline constexpr int32_t kMenuConfirmTexts = 3;
 // The entry that answers TRIANGLE as well as decide.
@@ -33,5 +35,18 @@ bool IsMenuEntryLeaving(int32_t entry);
 // glyph height h.
 int32_t DescriptionLineY(int32_t line, int32_t lineCount, int32_t glyphHeight);
 inline constexpr int32_t kDescriptionLineX = 306;
+// The menu's and the options' description: all lines cleared, then the
+// first `count` (at most four) set to `texts` at full brightness.
+void SetDescriptionLines(ThumbnailText (&lines)[kMenuLineCount], const char* const* texts, int32_t count);
+
+// The focused list's selected row and that row's value (0 for a row
+// without an item); false without a focused list.
+struct FocusedRow {
+  int32_t row;
+  int32_t value;
+};
+bool GetFocusedRow(FocusedRow& out);
+// The same after selecting row `row`.
+bool SelectFocusedRow(int32_t row, FocusedRow& out);
 
 }  // namespace MyRoom

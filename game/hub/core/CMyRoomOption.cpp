@@ -13,7 +13,6 @@
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/core/CMyRoomMenuRoom.h"
 #include "game/hub/core/HubStateFactory.h"
-#include "game/ui/CFontRenderer.h"
 #include "game/ui/CUiCaption.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/CUiHelpLine.h"
@@ -103,11 +102,8 @@ void CMyRoom::COption::Enter(ModeRecord& record) {
   ui::GetCaptionText().Clear();
   ui::GetHelpLine().Clear();
   window.Open(0, 0, 0, Window::kStyleBar, 0.0f, 0.0f);
-  if (ui::CUiListMenu* list = ui::CUiContext::GetFocusedWindowList(0)) {
-    list->Select(item);
-    const ui::UiListItem* row = list->GetItem(list->GetSelected());
-    SelectItem(list->GetSelected(), row != nullptr ? row->value : 0);
-  }
+  FocusedRow focused;
+  if (SelectFocusedRow(item, focused)) SelectItem(focused.row, focused.value);
   CGameData& game = GetGameData();
   if (game.IsReturnToOptions()) {
     game.SetReturnToOptions(false);
@@ -136,42 +132,23 @@ void CMyRoom::COption::SelectItem(int32_t row, int32_t value) {
   banner.Add(value == kOptionSystemData ? kNoticeSystemData : kNoticeSetting);
   banner.Add(kNoticeLast);
   banner.SlideIn();
-  for (ThumbnailText& line : lines) line = ThumbnailText{};
-  if (value < 0 || value > kOptionSystemData) return;
-  const ItemText& text = kItemTexts[value];
-  const int32_t h = ui::GetFontRenderer().GetGlyphHeight();
-  for (int32_t i = 0; i < text.lineCount; ++i) {
-    lines[i].text = text.lines[i];
-    lines[i].x = kDescriptionLineX;
-    lines[i].y = DescriptionLineY(i, text.lineCount, h);
-    lines[i].brightness = 1.0f;
-  }
+  const bool known = value >= 0 && value <= kOptionSystemData;
+  SetDescriptionLines(lines, known ? kItemTexts[value].lines : nullptr, known ? kItemTexts[value].lineCount : 0);
 }
 
 bool CMyRoom::COption::Transition(ModeRecord& record) {
-  if (!transition.Update(record)) return false;
-  if (leaving != 0) {
-    leaving = 0;
-    Confirm();
-  } else if (transition.IsClosing()) {
-    return AfterClose(record);
-  } else {
-    onUpdate = &COption::Idle;
-  }
-  return false;
+  const CHubTransition::Outcome outcome = transition.Finish(record, leaving);
+  if (outcome == CHubTransition::kAsk) Confirm();
+  if (outcome == CHubTransition::kIdle) onUpdate = &COption::Idle;
+  return outcome == CHubTransition::kWindowClosed && AfterClose(record);
 }
 
 bool CMyRoom::COption::Idle(ModeRecord& record) {
   CMyRoom& room = *owner;
   ProcessMenuCamera(room, record);
   const int32_t result = window.Update();
-  if (ui::CUiListMenu* list = ui::CUiContext::GetFocusedWindowList(0)) {
-    const int32_t selected = list->GetSelected();
-    if (selected != item) {
-      const ui::UiListItem* row = list->GetItem(selected);
-      SelectItem(selected, row != nullptr ? row->value : 0);
-    }
-  }
+  FocusedRow focused;
+  if (GetFocusedRow(focused) && focused.row != item) SelectItem(focused.row, focused.value);
   const CPadState& pad = *GetPadState();
   if (pad.IsRepeated(kPadLeft)) {
     Adjust(-1);

@@ -4,8 +4,6 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
-#include "game/app/CScreenPrint.h"
-#include "game/app/ClearColor.h"
 #include "game/app/save/CKruSystemSave.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/scenes/NewGameScenes.h"
@@ -46,28 +44,15 @@ constexpr float kNoSaveColumns = 32.0f;
 CKr1DataScene::~CKr1DataScene() { DestroyWrapper(); }
 
 bool CKr1DataScene::Load() {
-  if (_loadStep == 0) {
-    if (!LoadScenePicture(kPictureSlot, kPictureSet)) return false;
-    _loadStep = 1;
-    return false;
-  }
-  ui::CSpriteManager& sprites = ui::GetSpriteManager();
-  sprites.SetFadeColor(0, 0, 0, 255);
-  sprites.StartFade(0, 0, 0, 0, kSceneFadeSeconds);
-  SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  ScreenPrintSetScale(1.0f, 1.0f);
-  ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
-  ShowScenePicture(true);
+  if (!LoadPicture(kPictureSlot, kPictureSet, 0)) return false;
   _update = &CKr1DataScene::UpdateWindow;
   _windowStep = kNoticeOpen;
-  _loadStep = 0;
   return true;
 }
 
 void CKr1DataScene::Destroy() {
   DestroyWrapper();
-  CUiContext::DeleteWindow(kSceneWindow);
-  FreeScenePicture(kPictureSlot);
+  CloseScene(kPictureSlot);
 }
 
 void CKr1DataScene::DestroyWrapper() {

@@ -5,7 +5,6 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
-#include "game/app/CScreenPrint.h"
 #include "game/app/ClearColor.h"
 #include "game/app/save/CKr1SystemSave.h"
 #include "game/app/save/ContentTables.h"
@@ -63,29 +62,17 @@ CSystemDataScene::CSystemDataScene() = default;
 CSystemDataScene::~CSystemDataScene() { DestroyWrapper(); }
 
 bool CSystemDataScene::Load() {
-  if (_loadStep == 0) {
-    if (!LoadScenePicture(kPictureSlot, kPictureSet)) return false;
-    _loadStep = 1;
-    return false;
-  }
-  ui::CSpriteManager& sprites = ui::GetSpriteManager();
-  const int32_t level = GetGameData().IsReturnToOptions() ? 255 : 0;
-  sprites.SetFadeColor(level, level, level, 255);
-  sprites.StartFade(level, level, level, 0, kSceneFadeSeconds);
-  SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  ScreenPrintSetScale(1.0f, 1.0f);
-  ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
-  ShowScenePicture(true);
+  // Entered from the options, the scene fades in from white.
+  const int32_t fadeLevel = GetGameData().IsReturnToOptions() ? 255 : 0;
+  if (!LoadPicture(kPictureSlot, kPictureSet, fadeLevel)) return false;
   _update = &CSystemDataScene::UpdateWindow;
   _windowStep = kOfferOpen;
-  _loadStep = 0;
   return true;
 }
 
 void CSystemDataScene::Destroy() {
   DestroyWrapper();
-  CUiContext::DeleteWindow(kSceneWindow);
-  FreeScenePicture(kPictureSlot);
+  CloseScene(kPictureSlot);
 }
 
 void CSystemDataScene::DestroyWrapper() {

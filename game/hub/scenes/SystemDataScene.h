@@ -14,7 +14,7 @@ class CKr1SystemSave;
 
 namespace hub {
 
-class CSystemDataScene {
+class CSystemDataScene : public CSaveScene<CSystemDataScene> {
  public:
   enum WindowStep : int32_t {
     kOfferOpen = 0,
@@ -34,25 +34,14 @@ class CSystemDataScene {
 
   CSystemDataScene();
   ~CSystemDataScene();
-  CSystemDataScene(const CSystemDataScene&) = delete;
-  CSystemDataScene& operator=(const CSystemDataScene&) = delete;
 
   // Step 0 loads the picture's set, step 1 sets the fade-in, the clear
   // colour and the print settings and starts the window steps: true.
   bool Load();
-  void Update() { (this->*_update)(); }
-  void Draw() { (this->*_draw)(); }
-  bool IsFinished() const { return _finished != 0; }
-  ModeFunction GetSuccessor() const { return _successor; }
   // The picture sprite and its set freed; a wrapper still held destroyed.
   void Destroy();
 
-  int32_t GetWindowStep() const { return _windowStep; }
-
  private:
-  using Handler = void (CSystemDataScene::*)();
-
-  void Idle() {}
   void UpdateWindow();
   void OpenOffer();
   // The bonus window (second window of the offer), shown at once.
@@ -64,16 +53,8 @@ class CSystemDataScene {
   void Leave();
   void DestroyWrapper();
 
-  uint8_t _finished = 0;
-  ModeFunction _successor = nullptr;
-  int32_t _loadStep = 0;
-  int32_t _loadIndex = 0;
-  Handler _update = &CSystemDataScene::Idle;
-  Handler _draw = &CSystemDataScene::Idle;
   CKr1SystemSave* _wrapper = nullptr;
   CKr1SystemRecord _image;
-  int32_t _windowStep = kOfferOpen;
-  SceneLines _lines = {};
   char _formats[2][kSceneLineBytes] = {};
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/app/CScreenPrint.h"
+#include "game/app/ClearColor.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/CUiNoticeBanner.h"
@@ -72,5 +74,20 @@ void SetSceneNotices(const int32_t* messages, int32_t count) {
 bool IsSceneWindowAnimating() { return ui::CUiContext::IsWindowAnimating(kSceneWindow); }
 
 bool IsSceneFading() { return ui::GetSpriteManager().IsFading() != 0; }
+
+void StartScenePicture(int32_t fadeLevel) {
+  ui::CSpriteManager& sprites = ui::GetSpriteManager();
+  sprites.SetFadeColor(fadeLevel, fadeLevel, fadeLevel, 255);
+  sprites.StartFade(fadeLevel, fadeLevel, fadeLevel, 0, kSceneFadeSeconds);
+  SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  ScreenPrintSetScale(1.0f, 1.0f);
+  ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
+  ShowScenePicture(true);
+}
+
+void CloseScene(int32_t pictureSlot) {
+  ui::CUiContext::DeleteWindow(kSceneWindow);
+  FreeScenePicture(pictureSlot);
+}
 
 }  // namespace hub

@@ -48,6 +48,55 @@ void SetSceneNotices(const int32_t* messages, int32_t count);
 bool IsSceneWindowAnimating();
 // True while the screen fades.
 bool IsSceneFading();
+// After the picture's load: the fade in from grey `fadeLevel` (0 black, 255
+// white), a black clear colour, the print at scale 1 in white, and the
+// picture shown.
+void StartScenePicture(int32_t fadeLevel);
+// Window 0 deleted, the picture sprite deleted and its set slot freed.
+void CloseScene(int32_t pictureSlot);
+
+// What both scene objects are made of: the handler pair the scene steps
+// through, its window step and the window's lines, and the picture's polled
+// load.
+template <typename Scene>
+class CSaveScene {
+ public:
+  CSaveScene(const CSaveScene&) = delete;
+  CSaveScene& operator=(const CSaveScene&) = delete;
+
+  void Update() { (static_cast<Scene*>(this)->*_update)(); }
+  void Draw() { (static_cast<Scene*>(this)->*_draw)(); }
+  bool IsFinished() const { return _finished != 0; }
+  ModeFunction GetSuccessor() const { return _successor; }
+  int32_t GetWindowStep() const { return _windowStep; }
+
+ protected:
+  using Handler = void (Scene::*)();
+
+  CSaveScene() = default;
+  ~CSaveScene() = default;
+
+  void Idle() {}
+  // Step 0 loads the picture's set `setNumber` into `slot`, step 1 starts
+  // the picture (StartScenePicture): true.
+  bool LoadPicture(int32_t slot, int32_t setNumber, int32_t fadeLevel) {
+    if (_loadStep == 0) {
+      if (LoadScenePicture(slot, setNumber)) _loadStep = 1;
+      return false;
+    }
+    StartScenePicture(fadeLevel);
+    _loadStep = 0;
+    return true;
+  }
+
+  uint8_t _finished = 0;
+  ModeFunction _successor = nullptr;
+  int32_t _loadStep = 0;
+  Handler _update = &Scene::Idle;
+  Handler _draw = &Scene::Idle;
+  int32_t _windowStep = 0;
+  SceneLines _lines = {};
+};
 
 // A new object of `Scene` from the game pool; null when the pool is full.
 template <typename Scene>

@@ -50,16 +50,11 @@ bool CMyRoom::CFree::ExtraCheck(ModeRecord& record) {
 }
 
 bool CMyRoom::CFree::Transition(ModeRecord& record) {
-  if (!transition.Update(record)) return false;
-  if (confirmPending != 0) {
-    confirmPending = 0;
-    OpenConfirmation();
-  } else if (transition.IsClosing()) {
-    Finish();
-  } else {
-    onUpdate = &CFree::SongList;
-  }
-  return true;
+  const CHubTransition::Outcome outcome = transition.Finish(record, confirmPending);
+  if (outcome == CHubTransition::kAsk) OpenConfirmation();
+  if (outcome == CHubTransition::kWindowClosed) Finish();
+  if (outcome == CHubTransition::kIdle) onUpdate = &CFree::SongList;
+  return outcome != CHubTransition::kRunning;
 }
 
 void CMyRoom::CFree::StartClosing() {

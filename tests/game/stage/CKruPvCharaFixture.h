@@ -8,20 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/sg/igAnimationDatabase.h"
 #include "engine/sg/igSkeleton.h"
-#include "game/app/files/CKruFile.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
-#include "tests/engine/gfx/psp/PSPContextFixture.h"
-#include "tests/game/app/files/disc_archives.h"
 #include "tests/game/stage/CModelObjectFixture.h"
-#include "tests/platform/io/device_sandbox.h"
+#include "tests/game/stage/DiscLoadFixture.h"
 #include "tools/discgen/KruArchiveWriter.h"
 #include "tools/discgen/igDiscCharacter.h"
 #include "tools/discgen/igDiscMotion.h"
@@ -41,11 +37,10 @@ inline constexpr int64_t kSingerSecond = 1000000000;
 // A one-info file, by the engine's writer; takes the caller's reference.
 inline std::string WriteInfo(Gap::Core::igInfo* info) { return info ? model::WriteInfos({info}) : std::string(); }
 
-class SingerTest : public Gap::Gfx::testing::PSPContextFixture {
+class SingerTest : public DiscLoadFixture {
  protected:
   void SetUp() override {
-    PSPContextFixture::SetUp();
-    model::StartStage(context);
+    StartScene();
     GetSceneCamera().Init();
 
     std::vector<disc::DiscSceneFile> files;
@@ -63,20 +58,12 @@ class SingerTest : public Gap::Gfx::testing::PSPContextFixture {
       ASSERT_TRUE(writer.add(static_cast<uint16_t>(file.id), file.name, file.bytes)) << file.name;
     ASSERT_TRUE(writer.add(kPlainBody, "plainBody.igb", plainBody));
     ASSERT_TRUE(writer.add(kPlainMotions, "plainMotions.igb", plainMotions));
-    devices.emplace();
-    files_test::putDiscArchives(*devices, writer.bytes());
-    loader = File::CKruFile::GetInstance();
-    ASSERT_EQ(loader->Init(), 1);
-  }
-  // Everything drops what it holds while the context still lives.
-  void TearDown() override {
-    GetRenderLayers() = CRenderLayers();
-    PSPContextFixture::TearDown();
-    devices.reset();
+    BindArchive(writer.bytes());
   }
 
   // Polls `poll` once a frame, pumping the loader between calls, until it
-  // answers true; false when it never did.
+  // answers true; false when it never did. (The singer's loads answer
+  // whether they are done, not a result.)
   template <typename Poll>
   bool Drive(Poll poll) {
     for (int32_t call = 0; call < 96; ++call) {
@@ -115,9 +102,6 @@ class SingerTest : public Gap::Gfx::testing::PSPContextFixture {
     GetRenderLayers().Update(camera, time);
     singer.Update(frameTime, time);
   }
-
-  std::optional<io_test::DeviceSandbox> devices;
-  File::CKruFile* loader = nullptr;
 };
 
 }  // namespace stage::testing

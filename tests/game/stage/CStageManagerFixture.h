@@ -7,22 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/attrs/igAttrsLibrary.h"
 #include "engine/sg/igSgLibrary.h"
-#include "engine/utils/igUtilsLibrary.h"
 #include "game/app/DefaultSettingsText.h"
-#include "game/app/files/CKruFile.h"
 #include "game/stage/CPropManager.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CStageManager.h"
 #include "game/ui/CSpriteManager.h"
-#include "tests/engine/gfx/psp/PSPContextFixture.h"
-#include "tests/game/app/files/disc_archives.h"
-#include "tests/platform/io/device_sandbox.h"
+#include "tests/game/stage/DiscLoadFixture.h"
 #include "tests/test_paths.h"
 #include "tools/discgen/KruArchiveWriter.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
@@ -37,16 +31,11 @@ inline constexpr int32_t kCopiedPictureStage = 1329;
 inline constexpr int32_t kMissingStageFile = 800;
 inline constexpr int64_t kStageSecond = 1000000000;
 
-class StageContentTest : public Gap::Gfx::testing::PSPContextFixture {
+class StageContentTest : public DiscLoadFixture {
  protected:
   void SetUp() override {
     // The game's settings: the loader reads into the game's pool.
-    startContext();
-    Gap::Attrs::igRegisterAttrsClasses();
-    Gap::Sg::igRegisterSgClasses();
-    Gap::Utils::igRegisterUtilsClasses();
-    Gap::Sg::igSgLibraryInit();
-    GetRenderLayers().Init(context, 480.0f, 272.0f);
+    StartScene();
     ui::GetSpriteManager().Init(context);
 
     std::vector<disc::DiscSceneFile> files;
@@ -67,32 +56,16 @@ class StageContentTest : public Gap::Gfx::testing::PSPContextFixture {
     }
     // The sprite writer maps host0: for its own scratch folder: the sandbox
     // comes after it.
-    devices.emplace();
-    files_test::putDiscArchives(*devices, writer.bytes());
-    loader = File::CKruFile::GetInstance();
-    ASSERT_EQ(loader->Init(), 1);
+    BindArchive(writer.bytes());
   }
   // Everything drops what it holds while the context still lives.
   void TearDown() override {
     stages.ReleaseAll();
     props.Shutdown();
     ui::GetSpriteManager().Shutdown();
-    GetRenderLayers() = CRenderLayers();
-    PSPContextFixture::TearDown();
-    devices.reset();
+    DiscLoadFixture::TearDown();
   }
 
-  // Polls a staged load once a frame, pumping the loader between calls,
-  // until it leaves -1: its result, or -3 when it never finished.
-  template <typename Poll>
-  int32_t Drive(Poll poll) {
-    for (int32_t call = 0; call < 64; ++call) {
-      const int32_t result = poll();
-      if (result != -1) return result;
-      loader->Pump();
-    }
-    return -3;
-  }
   int32_t LoadStage(int32_t file, int32_t slot) {
     return Drive([&] { return stages.Load(file, slot); });
   }
@@ -114,8 +87,6 @@ class StageContentTest : public Gap::Gfx::testing::PSPContextFixture {
     return node && target->_childList->indexOf(node, 0) >= 0;
   }
 
-  std::optional<io_test::DeviceSandbox> devices;
-  File::CKruFile* loader = nullptr;
   CStageManager stages;
   CPropManager props;
 };

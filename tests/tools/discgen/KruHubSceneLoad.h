@@ -6,38 +6,26 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/attrs/igAttrsLibrary.h"
 #include "engine/math/igMatrix44f.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igTransform.h"
-#include "engine/utils/igUtilsLibrary.h"
-#include "game/app/files/CKruFile.h"
 #include "game/stage/CModelObject.h"
 #include "game/stage/CPropManager.h"
-#include "game/stage/CRenderLayers.h"
 #include "game/stage/CStageManager.h"
-#include "tests/engine/gfx/psp/PSPContextFixture.h"
-#include "tests/game/app/files/disc_archives.h"
-#include "tests/platform/io/device_sandbox.h"
+#include "tests/game/stage/DiscLoadFixture.h"
 #include "tools/discgen/KruArchiveWriter.h"
 #include "tools/discgen/KruHubScenes.h"
 #include "tools/discgen/KruTitleScenes.h"
 
 namespace Gap::Sg::discgen::testing {
 
-class HubSceneTest : public Gfx::testing::PSPContextFixture {
+class HubSceneTest : public stage::testing::DiscLoadFixture {
  protected:
   void SetUp() override {
-    startContext();
-    Attrs::igRegisterAttrsClasses();
-    igRegisterSgClasses();
-    Utils::igRegisterUtilsClasses();
-    igSgLibraryInit();
-    stage::GetRenderLayers().Init(context, 480.0f, 272.0f);
+    StartScene();
     std::vector<DiscSceneFile> files;
     std::string message;
     ASSERT_TRUE(writeHubSceneFiles(files, message)) << message;
@@ -45,32 +33,16 @@ class HubSceneTest : public Gfx::testing::PSPContextFixture {
     ::discgen::KruArchiveWriter writer;
     for (const DiscSceneFile& file : files)
       ASSERT_TRUE(writer.add(static_cast<uint16_t>(file.id), file.name, file.bytes));
-    devices.emplace();
-    files_test::putDiscArchives(*devices, writer.bytes());
-    loader = File::CKruFile::GetInstance();
-    ASSERT_EQ(loader->Init(), 1);
+    BindArchive(writer.bytes());
   }
   // Everything drops what it holds while the context still lives.
   void TearDown() override {
     for (stage::CModelObject& model : models) model.Release();
     stages.ReleaseAll();
     props.Shutdown();
-    stage::GetRenderLayers() = stage::CRenderLayers();
-    PSPContextFixture::TearDown();
-    devices.reset();
+    DiscLoadFixture::TearDown();
   }
 
-  // Polls a staged load once a frame, pumping the loader between calls,
-  // until it leaves -1: its result, or -3 when it never finished.
-  template <typename Poll>
-  int32_t Drive(Poll poll) {
-    for (int32_t call = 0; call < 64; ++call) {
-      const int32_t result = poll();
-      if (result != -1) return result;
-      loader->Pump();
-    }
-    return -3;
-  }
   // Model `index` of `models` loaded from the file as the title and the
   // hub load theirs; false when the load never ends or gives no scene.
   bool LoadModel(int index, int32_t file, int32_t playMode) {
@@ -97,8 +69,6 @@ class HubSceneTest : public Gfx::testing::PSPContextFixture {
   }
   static Math::igVec3f Translation(const Math::igMatrix44f& m) { return Math::igVec3f(m.m[12], m.m[13], m.m[14]); }
 
-  std::optional<io_test::DeviceSandbox> devices;
-  File::CKruFile* loader = nullptr;
   stage::CModelObject models[2];
   stage::CStageManager stages;
   stage::CPropManager props;

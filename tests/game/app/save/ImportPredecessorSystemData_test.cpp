@@ -7,36 +7,15 @@
 #include "game/app/save/CKr1SystemSave.h"
 #include "game/app/save/ContentTables.h"
 #include "game/app/save/SaveKeys.h"
+#include "tests/game/app/save/PredecessorSave.h"
 #include "tests/game/app/save/SaveUtilityFixture.h"
 
 namespace {
 
-// Writes the predecessor's system save "KRUA00011MAIN00" with bits 122..174
-// of its first set, as the predecessor title would have.
-void WritePredecessorFixture() {
-  CKr1SystemRecord record;
-  for (int32_t bit = 122; bit <= 174; ++bit) record.SetFirstSetBit(bit);
-  SceUtilitySavedataParam p{};
-  p.base.size = sizeof p;
-  p.mode = PSP_UTILITY_SAVEDATA_AUTOSAVE;
-  std::strcpy(p.gameName, "KRUA00011");
-  std::strcpy(p.saveName, "MAIN00");
-  std::strcpy(p.fileName, "SECURE.BIN");
-  std::memcpy(p.key, kSaveKeyP, sizeof p.key);
-  p.dataBuf = &record;
-  p.dataBufSize = p.dataSize = sizeof record;
-  ASSERT_EQ(sceUtilitySavedataInitStart(&p), 0);
-  for (int i = 0; i < 10 && sceUtilitySavedataGetStatus() != PSP_UTILITY_DIALOG_NONE; ++i) {
-    sceUtilitySavedataUpdate(1);
-    sceUtilitySavedataShutdownStart();
-  }
-  ASSERT_EQ(p.base.result, 0);
-}
-
 class ImportPredecessorTest : public save_test::SaveUtilityTest {};
 
 TEST_F(ImportPredecessorTest, ImportingTheFixtureOwnsItsModulesAndAddsTheBonusEachTime) {
-  WritePredecessorFixture();
+  save_test::WritePredecessorSave(122, 174);
   CKr1SystemSave load;
   CKr1SystemRecord record;
   load.SetData(&record, sizeof record);

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -18,9 +17,7 @@
 #include "game/app/CScreenPrint.h"
 #include "game/app/ModeSlots.h"
 #include "game/app/files/CKruFile.h"
-#include "game/app/save/CKr1SystemRecord.h"
 #include "game/app/save/CKruSystemSave.h"
-#include "game/app/save/SaveKeys.h"
 #include "game/app/system/CSysDialogState.h"
 #include "game/app/system/UpdateSystemDialogs.h"
 #include "game/stage/CRenderLayers.h"
@@ -141,28 +138,6 @@ class NewGameSceneFixture : public ui_test::UiOwnSetsFixture {
   static int32_t LineCount() {
     const ui::CUiListMenu* list = ui::CUiContext::GetWindowList(0, 0);
     return list != nullptr ? list->GetCount() : -1;
-  }
-
-  // The predecessor's system save "KRUA00011MAIN00" as the predecessor
-  // title wrote it, with bits `first` to `last` of its item set.
-  static void WritePredecessorSave(int32_t first, int32_t last) {
-    CKr1SystemRecord image;
-    for (int32_t bit = first; bit <= last; ++bit) image.SetFirstSetBit(bit);
-    SceUtilitySavedataParam p{};
-    p.base.size = sizeof p;
-    p.mode = PSP_UTILITY_SAVEDATA_AUTOSAVE;
-    std::strcpy(p.gameName, "KRUA00011");
-    std::strcpy(p.saveName, "MAIN00");
-    std::strcpy(p.fileName, "SECURE.BIN");
-    std::memcpy(p.key, kSaveKeyP, sizeof p.key);
-    p.dataBuf = &image;
-    p.dataBufSize = p.dataSize = sizeof image;
-    ASSERT_EQ(sceUtilitySavedataInitStart(&p), 0);
-    for (int i = 0; i < 10 && sceUtilitySavedataGetStatus() != PSP_UTILITY_DIALOG_NONE; ++i) {
-      sceUtilitySavedataUpdate(1);
-      sceUtilitySavedataShutdownStart();
-    }
-    ASSERT_EQ(p.base.result, 0);
   }
 
   std::optional<io_test::DeviceSandbox> devices;

@@ -8,12 +8,14 @@
 #include "game/app/save/ContentTables.h"
 #include "game/hub/scenes/MyRoomScene.h"
 #include "game/hub/scenes/NewGameScenes.h"
+#include "tests/game/app/save/PredecessorSave.h"
 #include "tests/game/hub/scenes/NewGameSceneFixture.h"
 
 namespace {
 
 using hub::CSystemDataScene;
 using hub::GetSystemDataScene;
+using save_test::WritePredecessorSave;
 
 class SystemDataSceneTest : public hub_test::NewGameSceneFixture {
  protected:
