@@ -42,6 +42,13 @@ inline std::vector<uint8_t> readFileBytes(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// A pad-script press: `button` held from frame `frame` for `held` frames.
+// A direction held for two frames or more repeats (the pad's first repeat
+// delay is 0), so directions are pressed for one frame.
+inline std::string padPress(unsigned int frame, const char* button, unsigned int held = 1) {
+  return std::to_string(frame) + " +" + button + "\n" + std::to_string(frame + held) + " -" + button + "\n";
+}
+
 // The name the display gives the capture after `blank`.
 inline std::string capturedFrameName(unsigned int blank) {
   char name[32];

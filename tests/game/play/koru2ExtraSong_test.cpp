@@ -26,6 +26,7 @@
 namespace {
 
 using koru2::testing::GoldenFrame;
+using koru2::testing::padPress;
 
 constexpr const char* kGoldenFolder = "tests/game/play/fixtures/koru2ExtraSong";
 // The boot's notice window takes a CIRCLE at frame 330; the extra song's
@@ -69,10 +70,6 @@ CKruSaveData ExtraModuleSelected() {
   entry.Reset();
   save.SetFirstSelection(kFirstExtraModule, entry);
   return save;
-}
-
-std::string Press(unsigned int frame, const char* button) {
-  return std::to_string(frame) + " +" + button + "\n" + std::to_string(frame + 2) + " -" + button + "\n";
 }
 
 class Koru2ExtraSongTest : public koru2::testing::WholeProgramTest {
@@ -119,7 +116,7 @@ class Koru2ExtraSongTest : public koru2::testing::WholeProgramTest {
 // Two runs at a time at most, so that a machine of two cores keeps them
 // within the test's time.
 TEST_F(Koru2ExtraSongTest, TheExtraSongPlaysFromItsPackageTheSameWayTwice) {
-  const std::string played = Press(kNoticeCircleFrame, "CIRCLE") + Press(kCardCircleFrame, "CIRCLE");
+  const std::string played = padPress(kNoticeCircleFrame, "CIRCLE", 2) + padPress(kCardCircleFrame, "CIRCLE", 2);
   runSideBySide({{"first", played, "2000", kPlayedGoldens}, {"second", played, "2000", kPlayedGoldens}});
   const std::string out = printed("first");
   EXPECT_NE(out.find("koru2: the song's clock starts at frame " + std::to_string(kClockStartFrame) + "\n"),
@@ -129,8 +126,8 @@ TEST_F(Koru2ExtraSongTest, TheExtraSongPlaysFromItsPackageTheSameWayTwice) {
 }
 
 TEST_F(Koru2ExtraSongTest, ABrokenPackageShowsTheFailureWindowAndDamagedMusicTheSystemMessage) {
-  const std::string played = Press(kNoticeCircleFrame, "CIRCLE") + Press(kCardCircleFrame, "CIRCLE");
-  const std::string broken = Press(kNoticeCircleFrame, "CIRCLE") + Press(kErrorCircleFrame, "CIRCLE");
+  const std::string played = padPress(kNoticeCircleFrame, "CIRCLE", 2) + padPress(kCardCircleFrame, "CIRCLE", 2);
+  const std::string broken = padPress(kNoticeCircleFrame, "CIRCLE", 2) + padPress(kErrorCircleFrame, "CIRCLE", 2);
   runSideBySide(
       {{"broken", broken, "700", kBrokenGoldens, koru2::discgen::BrokenExtraSong::kMissingTable},
        {"damaged", played, "1000", kDamagedGoldens, koru2::discgen::BrokenExtraSong::kDamagedMusic, kMessageAnswer}});

@@ -22,6 +22,7 @@
 namespace {
 
 using koru2::testing::GoldenFrame;
+using koru2::testing::padPress;
 
 constexpr const char* kGoldenFolder = "tests/game/play/fixtures/koru2HelpItem";
 constexpr int32_t kChosenItem = 2;
@@ -61,16 +62,13 @@ CKruSaveData StockedSave() {
   return save;
 }
 
-std::string Press(unsigned int frame, const char* button, unsigned int held = 1) {
-  return std::to_string(frame) + " +" + button + "\n" + std::to_string(frame + held) + " -" + button + "\n";
-}
-
 std::string PadScript() {
-  return Press(kNoticeCircleFrame, "CIRCLE", 2) + Press(kCardCircleFrame, "CIRCLE") + "# the window\n" +
-         Press(kFirstMenuFrame, "LEFT") + Press(kFirstMenuFrame + 10, "CIRCLE") + Press(kWindowFrame, "DOWN") +
-         Press(kWindowFrame + 10, "DOWN") + Press(kWindowFrame + 20, "CIRCLE") + Press(kWindowFrame + 40, "CROSS") +
-         "# retry\n" + Press(kRetryFrame, "RIGHT") + Press(kRetryFrame + 10, "CIRCLE") + "# the window again\n" +
-         Press(kSecondMenuFrame, "LEFT") + Press(kSecondMenuFrame + 10, "CIRCLE");
+  return padPress(kNoticeCircleFrame, "CIRCLE", 2) + padPress(kCardCircleFrame, "CIRCLE") + "# the window\n" +
+         padPress(kFirstMenuFrame, "LEFT") + padPress(kFirstMenuFrame + 10, "CIRCLE") + padPress(kWindowFrame, "DOWN") +
+         padPress(kWindowFrame + 10, "DOWN") + padPress(kWindowFrame + 20, "CIRCLE") +
+         padPress(kWindowFrame + 40, "CROSS") + "# retry\n" + padPress(kRetryFrame, "RIGHT") +
+         padPress(kRetryFrame + 10, "CIRCLE") + "# the window again\n" + padPress(kSecondMenuFrame, "LEFT") +
+         padPress(kSecondMenuFrame + 10, "CIRCLE");
 }
 
 using Koru2HelpItemTest = koru2::testing::WholeProgramTest;

@@ -37,6 +37,7 @@
 namespace {
 
 using koru2::testing::GoldenFrame;
+using koru2::testing::padPress;
 using koru2::testing::readFileBytes;
 
 // The frame whose update closes the first start's notice window (open from
@@ -129,14 +130,10 @@ const std::vector<GoldenFrame> kWatchGoldens = {
 // The frame time of a headless run: two blanks of the manual clock.
 constexpr float kFrameSeconds = static_cast<float>(kBlanksPerFrame * kHeadlessBlankMicroseconds) / 1e6f;
 
-std::string Press(unsigned int frame, const char* button, unsigned int held = 1) {
-  return std::to_string(frame) + " +" + button + "\n" + std::to_string(frame + held) + " -" + button + "\n";
-}
-
 // The notice window's and the intro card's CIRCLE.
 std::string StartPresses() {
-  return "# the notice window's CIRCLE\n" + Press(kNoticeCircleFrame, "CIRCLE", 2) + "# the intro card's CIRCLE\n" +
-         Press(kCircleFrame, "CIRCLE");
+  return "# the notice window's CIRCLE\n" + padPress(kNoticeCircleFrame, "CIRCLE", 2) + "# the intro card's CIRCLE\n" +
+         padPress(kCircleFrame, "CIRCLE");
 }
 
 // The perfect plan of song 0 on difficulty 1 after the intro card's CIRCLE.
@@ -155,8 +152,8 @@ koru2::perfectpad::PadPlan PerfectPlan() {
 // `delay` frames after the unpaused song's.
 std::string ResultPresses(unsigned int delay) {
   std::string text = "# the notices, then the result menu's \"next\"\n";
-  for (unsigned int frame : kNoticePageFrames) text += Press(frame + delay, "CIRCLE");
-  return text + Press(kMenuRightFrame + delay, "RIGHT") + Press(kMenuCircleFrame + delay, "CIRCLE");
+  for (unsigned int frame : kNoticePageFrames) text += padPress(frame + delay, "CIRCLE");
+  return text + padPress(kMenuRightFrame + delay, "RIGHT") + padPress(kMenuCircleFrame + delay, "CIRCLE");
 }
 
 std::string PerfectPad() { return StartPresses() + koru2::perfectpad::PadPlanText(PerfectPlan()) + ResultPresses(0); }
@@ -180,13 +177,13 @@ std::string PausedPad() {
 }
 
 std::string ReturnedPad() {
-  return StartPresses() + "# retry\n" + Press(kRetryPauseFrame, "START") + Press(kRetryPauseFrame + 15, "DOWN") +
-         Press(kRetryPauseFrame + 25, "CIRCLE") + "# return\n" + Press(kReturnPauseFrame, "START") +
-         Press(kReturnPauseFrame + 15, "DOWN") + Press(kReturnPauseFrame + 20, "DOWN") +
-         Press(kReturnPauseFrame + 30, "CIRCLE");
+  return StartPresses() + "# retry\n" + padPress(kRetryPauseFrame, "START") + padPress(kRetryPauseFrame + 15, "DOWN") +
+         padPress(kRetryPauseFrame + 25, "CIRCLE") + "# return\n" + padPress(kReturnPauseFrame, "START") +
+         padPress(kReturnPauseFrame + 15, "DOWN") + padPress(kReturnPauseFrame + 20, "DOWN") +
+         padPress(kReturnPauseFrame + 30, "CIRCLE");
 }
 
-std::string WatchPad() { return StartPresses() + "# the card again: back\n" + Press(kWatchCrossFrame, "CROSS"); }
+std::string WatchPad() { return StartPresses() + "# the card again: back\n" + padPress(kWatchCrossFrame, "CROSS"); }
 
 class Koru2PlayTest : public koru2::testing::WholeProgramTest {
  protected:

@@ -23,6 +23,7 @@
 namespace {
 
 using koru2::testing::GoldenFrame;
+using koru2::testing::padPress;
 
 // As the play's own whole-program test: the notice window's CIRCLE, the
 // intro card's CIRCLE and the song's clock start.
@@ -32,10 +33,6 @@ constexpr unsigned int kClockStartFrame = 584;
 constexpr unsigned int kBlanksPerFrame = 2;
 constexpr float kFrameSeconds = static_cast<float>(kBlanksPerFrame * kHeadlessBlankMicroseconds) / 1e6f;
 constexpr const char* kGoldenFolder = "tests/game/staffroll/fixtures/koru2StaffRoll";
-
-std::string Press(unsigned int frame, const char* button, unsigned int held = 1) {
-  return std::to_string(frame) + " +" + button + "\n" + std::to_string(frame + held) + " -" + button + "\n";
-}
 
 struct PadChange {
   unsigned int frame;
@@ -63,7 +60,8 @@ std::string PerfectSongZero() {
   timing.frameSeconds = kFrameSeconds;
   const koru2::perfectpad::PadPlan plan =
       koru2::perfectpad::PlanPerfectPad(words.data(), static_cast<int32_t>(words.size()), timing);
-  return Press(kNoticeCircleFrame, "CIRCLE", 2) + Press(kCircleFrame, "CIRCLE") + koru2::perfectpad::PadPlanText(plan);
+  return padPress(kNoticeCircleFrame, "CIRCLE", 2) + padPress(kCircleFrame, "CIRCLE") +
+         koru2::perfectpad::PadPlanText(plan);
 }
 
 // The notices and the result menu: RIGHT then CIRCLE, six times a second
