@@ -1,0 +1,147 @@
+// koru2 --headless on the generated disc, from the boot to the hub and
+// round it, with the pad script and the utilities' scripted answers:
+// - the title's attract loop runs on its own (the opening movie, then a
+//   demo song, then the title again);
+// - the title's NEW GAME makes the system save under "ms0:" and enters the
+//   hub; FREE PLAY, the first category and song 22 on its first difficulty;
+//   the song is missed until it fails; the result menu's BACK returns to
+//   the song list; CROSS twice to the menu; OPTIONS, the music volume down
+//   three steps (from the new record's 70 to 40), CROSS saves it and
+//   returns to the menu.
+// Run twice, with the same pictures. A third run on the first run's memory
+// stick takes LOAD at the title, opens the options on the saved volume and
+// leaves them with CROSS, which saves the loaded volume again.
+//
+// Heavy (the disc's generation and three runs of the whole program): it runs
+// only in the optimised build with debug information.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/save/CKruSaveData.h"
+#include "game/app/save/SaveKeys.h"
+#include "platform/utility/savedata_store.h"
+#include "tests/whole_program.h"
+
+namespace {
+
+using koru2::testing::GoldenFrame;
+using koru2::testing::padPress;
+using koru2::testing::readFileBytes;
+
+constexpr const char* kGoldenFolder = "tests/game/hub/fixtures/koru2Hub";
+constexpr const char* kSystemSave = "/ms/PSP/SAVEDATA/KRUA00012MAIN00/SECURE.BIN";
+// The music volume after three steps down from a new record's 70.
+constexpr int32_t kSavedBgm = 40;
+
+// The round's pad script, by frame (the script counts frames; the captures
+// count vertical blanks, two a frame outside the movie):
+// - the boot's two CIRCLEs, as in the boot's own run;
+// - no input through the attract loop; the title stands again by frame 3150:
+//   START opens its menu (on LOAD), UP to NEW GAME, CIRCLE;
+// - a CIRCLE every 50 frames up to the song: the new game's notices, then
+//   FREE PLAY, the category, song 22, its difficulty and the question; the
+//   song's clock starts at frame 4244 and the song fails unplayed;
+// - the result menu stands by frame 4950: RIGHT to BACK, CIRCLE; the song
+//   list is back by frame 5150: CROSS to the categories, CROSS to the menu;
+// - DOWN seven times to OPTIONS, CIRCLE; the options are open by frame
+//   5600: LEFT three times, CROSS.
+std::string RoundPadScript() {
+  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + "# the title menu\n" +
+                       padPress(3170, "START", 2) + padPress(3200, "UP") + padPress(3230, "CIRCLE", 2) +
+                       "# notices, free play, song 22\n";
+  for (unsigned int frame = 3320; frame < 4300; frame += 50) script += padPress(frame, "CIRCLE", 2);
+  script += "# back to the song list, the menu\n" + padPress(4980, "RIGHT") + padPress(5000, "CIRCLE", 2) +
+            padPress(5250, "CROSS", 2) + padPress(5300, "CROSS", 2) + "# options\n";
+  for (unsigned int k = 0; k < 7; ++k) script += padPress(5400 + 10 * k, "DOWN");
+  script += padPress(5500, "CIRCLE", 2);
+  for (unsigned int k = 0; k < 3; ++k) script += padPress(5660 + 10 * k, "LEFT");
+  return script + padPress(5720, "CROSS", 2);
+}
+constexpr const char* kRoundFrames = "6000";
+
+// The load run: START at the title, CIRCLE on LOAD; the hub stands by frame
+// 600; DOWN seven times to OPTIONS, CIRCLE; CROSS saves and leaves.
+std::string LoadPadScript() {
+  std::string script =
+      padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) + padPress(440, "CIRCLE", 2);
+  for (unsigned int k = 0; k < 7; ++k) script += padPress(650 + 10 * k, "DOWN");
+  return script + padPress(740, "CIRCLE", 2) + padPress(820, "CROSS", 2);
+}
+constexpr const char* kLoadFrames = "1000";
+
+// Every save and install question is answered yes, every list with its
+// first entry.
+constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n1 install install\n";
+
+const std::vector<GoldenFrame> kRoundGoldens = {
+    {800, "press_start.png"},
+    {1640, "attract_movie.png"},
+    {4100, "attract_demo.png"},
+    {6260, "title_menu.png"},
+    {7440, "hub_menu.png"},
+    {7640, "song_list.png"},
+    {7720, "difficulty.png"},
+    {7860, "question.png"},
+    {9120, "play.png"},
+    {9780, "results.png"},
+    {10320, "song_list_again.png"},
+    {11220, "options.png"},
+    {11700, "hub_after_options.png"},
+};
+const std::vector<GoldenFrame> kLoadGoldens = {{1600, "loaded_options.png"}};
+
+// The music volume of the system save on run `runFolder`'s memory stick;
+// -1 when there is none or it cannot be read.
+int32_t SavedBgmVolume(const std::string& runFolder) {
+  const std::vector<uint8_t> file = readFileBytes(runFolder + kSystemSave);
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  if (!platform::utility::DecodeSecureFile(kSaveKeyK, file.data(), file.size(), &data, &size) ||
+      size != sizeof(CKruSaveData)) {
+    return -1;
+  }
+  auto record = std::make_unique<CKruSaveData>();
+  std::memcpy(static_cast<void*>(record.get()), data, size);
+  return record->GetBgmVolume();
+}
+
+class Koru2HubTest : public koru2::testing::WholeProgramTest {
+ protected:
+  ProgramRun Round(const std::string& name) {
+    const std::string runFolder = folder + "/" + name;
+    std::vector<std::string> args = headlessArguments(runFolder, kRoundFrames, kRoundGoldens);
+    std::ofstream(runFolder + "/pad.txt") << RoundPadScript();
+    std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
+    args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
+    return {name, std::move(args)};
+  }
+};
+
+TEST_F(Koru2HubTest, ANewGameGoesRoundTheHubAndItsSaveLoadsFromTheTitle) {
+  runSideBySide(KORU2_PROGRAM, {Round("first"), Round("second")});
+  const std::string first = folder + "/first";
+  expectReviewedFrames(first, folder + "/second", kGoldenFolder, kRoundGoldens);
+  EXPECT_NE(printed("first").find("koru2: the hub is ready at frame"), std::string::npos) << printed("first");
+  EXPECT_EQ(SavedBgmVolume(first), kSavedBgm);
+
+  const std::string loaded = folder + "/load";
+  std::vector<std::string> args = headlessArguments(loaded, kLoadFrames, kLoadGoldens);
+  std::filesystem::copy(first + "/ms", loaded + "/ms",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(loaded + "/pad.txt") << LoadPadScript();
+  std::ofstream(loaded + "/dialogs.txt") << kDialogScript;
+  args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
+  runSideBySide(KORU2_PROGRAM, {{"load", std::move(args)}});
+  expectGoldenFrames(loaded, kGoldenFolder, kLoadGoldens);
+  EXPECT_NE(printed("load").find("koru2: the hub is ready at frame"), std::string::npos) << printed("load");
+  // A new record would have saved its own 70.
+  EXPECT_EQ(SavedBgmVolume(loaded), kSavedBgm);
+}
+
+}  // namespace
