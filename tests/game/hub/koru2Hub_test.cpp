@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -111,37 +113,109 @@ int32_t SavedBgmVolume(const std::string& runFolder) {
   return record->GetBgmVolume();
 }
 
+// Each menu entry's run: a new game straight from the title (no attract),
+// the hub stands by frame 1030; DOWN to the entry from frame 1100, CIRCLE at
+// 1200, then the entry's own way back, given as presses from frame 1300.
+struct EntryRun {
+  int32_t entry;
+  const char* way;  // "BUTTON@FRAME ..." after the decide
+  unsigned int destinationBlank;
+  const char* destination;
+  const char* returned;  // the hub menu at the run's end
+  size_t hubEntries;     // times the hub scene starts in the run
+};
+const EntryRun kEntryRuns[] = {
+    // The free-play categories, the two placeholder states: CROSS leaves.
+    {0, "CROSS@1350", 2500, "entry0_free_play.png", "entry0_returned.png", 1},
+    {1, "CROSS@1350", 2500, "entry1_modules.png", "entry1_returned.png", 1},
+    {2, "CROSS@1350", 2500, "entry2_room.png", "entry2_returned.png", 1},
+    // The question, then the placeholder mode, which starts the hub again.
+    {3, "CIRCLE@1300", 2660, "entry3_catalogue.png", "entry3_returned.png", 2},
+    {4, "CIRCLE@1300", 2660, "entry4_cards.png", "entry4_returned.png", 2},
+    {5, "CIRCLE@1300", 2660, "entry5_edit.png", "entry5_returned.png", 2},
+    {6, "CIRCLE@1300", 2660, "entry6_sharing.png", "entry6_returned.png", 2},
+    {7, "CROSS@1350", 2620, "entry7_options.png", "entry7_returned.png", 1},
+    // The save answers at once and the menu comes back.
+    {8, "", 2440, "entry8_save.png", "entry8_returned.png", 1},
+    // The question, the title; START and LOAD bring the hub back.
+    {9, "CIRCLE@1300 START@1450 CIRCLE@1490", 2800, "entry9_title.png", "entry9_returned.png", 2},
+};
+constexpr const char* kEntryFrames = "2100";
+constexpr unsigned int kReturnedBlank = 4100;
+
+std::string EntryPadScript(const EntryRun& run) {
+  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
+                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
+  for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
+  for (int32_t k = 0; k < run.entry; ++k) script += padPress(1100 + 10 * k, "DOWN");
+  script += padPress(1200, "CIRCLE", 2);
+  std::istringstream way(run.way);
+  for (std::string press; way >> press;) {
+    const size_t at = press.find('@');
+    const std::string button = press.substr(0, at);
+    script += padPress(static_cast<unsigned int>(std::stoul(press.substr(at + 1))), button.c_str(), 2);
+  }
+  return script;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 class Koru2HubTest : public koru2::testing::WholeProgramTest {
  protected:
-  ProgramRun Round(const std::string& name) {
+  // A run in folder `name` with the pad script `pad` and the dialog script.
+  ProgramRun Scripted(const std::string& name, const char* frames, std::span<const GoldenFrame> goldens,
+                      const std::string& pad) {
     const std::string runFolder = folder + "/" + name;
-    std::vector<std::string> args = headlessArguments(runFolder, kRoundFrames, kRoundGoldens);
-    std::ofstream(runFolder + "/pad.txt") << RoundPadScript();
+    std::vector<std::string> args = headlessArguments(runFolder, frames, goldens);
+    std::ofstream(runFolder + "/pad.txt") << pad;
     std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
     args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
     return {name, std::move(args)};
   }
 };
 
+constexpr const char* kHubReady = "koru2: the hub is ready at frame";
+
 TEST_F(Koru2HubTest, ANewGameGoesRoundTheHubAndItsSaveLoadsFromTheTitle) {
-  runSideBySide(KORU2_PROGRAM, {Round("first"), Round("second")});
+  runSideBySide(KORU2_PROGRAM, {Scripted("first", kRoundFrames, kRoundGoldens, RoundPadScript()),
+                                Scripted("second", kRoundFrames, kRoundGoldens, RoundPadScript())});
   const std::string first = folder + "/first";
   expectReviewedFrames(first, folder + "/second", kGoldenFolder, kRoundGoldens);
-  EXPECT_NE(printed("first").find("koru2: the hub is ready at frame"), std::string::npos) << printed("first");
+  EXPECT_NE(printed("first").find(kHubReady), std::string::npos) << printed("first");
   EXPECT_EQ(SavedBgmVolume(first), kSavedBgm);
 
   const std::string loaded = folder + "/load";
-  std::vector<std::string> args = headlessArguments(loaded, kLoadFrames, kLoadGoldens);
+  ProgramRun load = Scripted("load", kLoadFrames, kLoadGoldens, LoadPadScript());
   std::filesystem::copy(first + "/ms", loaded + "/ms",
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-  std::ofstream(loaded + "/pad.txt") << LoadPadScript();
-  std::ofstream(loaded + "/dialogs.txt") << kDialogScript;
-  args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
-  runSideBySide(KORU2_PROGRAM, {{"load", std::move(args)}});
+  runSideBySide(KORU2_PROGRAM, {load});
   expectGoldenFrames(loaded, kGoldenFolder, kLoadGoldens);
-  EXPECT_NE(printed("load").find("koru2: the hub is ready at frame"), std::string::npos) << printed("load");
+  EXPECT_NE(printed("load").find(kHubReady), std::string::npos) << printed("load");
   // A new record would have saved its own 70.
   EXPECT_EQ(SavedBgmVolume(loaded), kSavedBgm);
+}
+
+TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
+  std::vector<ProgramRun> runs;
+  std::vector<std::vector<GoldenFrame>> goldens;
+  for (const EntryRun& run : kEntryRuns) {
+    goldens.push_back({{run.destinationBlank, run.destination}, {kReturnedBlank, run.returned}});
+  }
+  for (size_t i = 0; i < std::size(kEntryRuns); ++i) {
+    runs.push_back(Scripted("entry" + std::to_string(kEntryRuns[i].entry), kEntryFrames, goldens[i],
+                            EntryPadScript(kEntryRuns[i])));
+  }
+  runSideBySide(KORU2_PROGRAM, runs);
+  for (size_t i = 0; i < std::size(kEntryRuns); ++i) {
+    const std::string name = "entry" + std::to_string(kEntryRuns[i].entry);
+    SCOPED_TRACE(name);
+    expectGoldenFrames(folder + "/" + name, kGoldenFolder, goldens[i]);
+    EXPECT_EQ(Count(printed(name), kHubReady), kEntryRuns[i].hubEntries) << printed(name);
+  }
 }
 
 }  // namespace
