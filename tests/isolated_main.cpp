@@ -8,7 +8,10 @@
 //   <binary> --shard=I/N [gtest flags]  only the tests whose index is I mod N
 //   <binary> --in-process [gtest flags] plain GoogleTest, for debuggers
 //
-// KORU2_TEST_TIMEOUT sets the seconds a test may take (default 300).
+// KORU2_TEST_TIMEOUT sets the seconds a test may take (default 600: a
+// whole-program test runs several programs, which take minutes under the
+// emulator on a busy machine; a hang still ends well within the shard's
+// hour).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -136,7 +139,7 @@ int main(int argc, char** argv) {
   if (inProcess || GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
   const char* timeoutText = std::getenv("KORU2_TEST_TIMEOUT");
-  const unsigned timeout = timeoutText && std::atoi(timeoutText) > 0 ? std::atoi(timeoutText) : 300;
+  const unsigned timeout = timeoutText && std::atoi(timeoutText) > 0 ? std::atoi(timeoutText) : 600;
   const std::vector<std::string> names = selectedTests();
   int passed = 0;
   int failed = 0;
