@@ -3,7 +3,8 @@
 // stick reads as centred.
 //
 // On this host nothing samples a device by itself: setSample stands for the
-// hardware (a test, a headless input script, later a keyboard or gamepad)
+// hardware (a test, a headless input script, or the window's keyboard and game
+// controllers: host_input.h)
 // and sets the state that every following read returns.
 #pragma once
 

@@ -1,7 +1,10 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <optional>
 
+#include "platform/ctrl/ctrl.h"
+#include "platform/ctrl/host_input.h"
 #include "platform/display/presenter.h"
 #include "platform/power/exit.h"
 
@@ -11,9 +14,12 @@ namespace {
 class Window : public Presenter {
  public:
   ~Window() override {
+    // Its controllers close before their subsystem.
+    _input.reset();
     if (_texture) SDL_DestroyTexture(_texture);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
+    if (_controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -29,6 +35,8 @@ class Window : public Presenter {
     _texture =
         SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
     if (!_texture) return fail("texture");
+    // Without controllers the keyboard still plays.
+    _controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     return true;
   }
 
@@ -40,6 +48,7 @@ class Window : public Presenter {
     SDL_RenderPresent(_renderer);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+      _input->handle(event);
       const bool closed =
           event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
       // One request: the program's exit callback decides what follows.
@@ -48,6 +57,8 @@ class Window : public Presenter {
         power::requestExit();
       }
     }
+    // The window's input is the controller's sample from this frame on.
+    ctrl::setSample(_input->buttons(), _input->stickX(), _input->stickY());
   }
 
  private:
@@ -57,6 +68,8 @@ class Window : public Presenter {
   }
 
   bool _initialised = false;
+  bool _controllers = false;
+  std::optional<ctrl::HostInput> _input{std::in_place};
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
   SDL_Texture* _texture = nullptr;

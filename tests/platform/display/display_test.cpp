@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ctrl/ctrl.h"
 #include "platform/ge/ge.h"
 #include "platform/ge/raster/frame_image.h"
 #include "platform/kernel/callback.h"
@@ -343,7 +344,7 @@ TEST(DisplayDrawing, OnlyTheFramesOfTheLeadBeforeACapturedBlankAreDrawn) {
   static_assert(display::kDrawLeadBlanks == 8);
 }
 
-TEST_F(Display, AWindowOpensOffscreenAndClosingItAsksToExit) {
+TEST_F(Display, AWindowOpensOffscreenTakesKeysAndClosingItAsksToExit) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   // Plain memory, no GL: starting Mesa's software GL takes seconds under an
   // emulator.
@@ -357,6 +358,21 @@ TEST_F(Display, AWindowOpensOffscreenAndClosingItAsksToExit) {
   ASSERT_EQ(sceDisplaySetFrameBuf(buffer(0), kStride, PSP_DISPLAY_PIXEL_FORMAT_565, 0), 0);
   display::stepVblank();
   EXPECT_EQ(sceKernelCheckCallback(), 0);
+
+  // The window's keys are the controller's sample from the next frame on.
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_D;
+  ASSERT_EQ(SDL_PushEvent(&key), 1);
+  display::stepVblank();
+  SceCtrlData sample{};
+  ASSERT_EQ(sceCtrlPeekBufferPositive(&sample, 1), 1);
+  EXPECT_EQ(sample.Buttons, PSP_CTRL_CIRCLE);
+  key.type = SDL_KEYUP;
+  ASSERT_EQ(SDL_PushEvent(&key), 1);
+  display::stepVblank();
+  ASSERT_EQ(sceCtrlPeekBufferPositive(&sample, 1), 1);
+  EXPECT_EQ(sample.Buttons, 0u);
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
