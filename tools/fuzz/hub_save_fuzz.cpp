@@ -31,53 +31,28 @@
 #include "game/ui/CWindowHelp.h"
 #include "game/ui/HelpItemNames.h"
 #include "game/ui/HelpLabel.h"
+#include "tools/fuzz/saveRecordHarness.h"
 #include "tools/fuzz/seedFile.h"
 
 namespace {
+
+using fuzz::Check;
+using fuzz::CheckText;
+using fuzz::DefaultRecord;
+using fuzz::Overlay;
+using fuzz::WorkRecord;
 
 using namespace MyRoom;
 
 constexpr uint8_t kExtraSongFlag = 1;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-template <size_t N>
-void CheckText(const char (&text)[N]) {
-  Check(strnlen(text, N) < N);
-}
-
 bool Within(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
-const CKruSaveData& DefaultRecord() {
-  static const auto* record = new CKruSaveData;
-  return *record;
-}
-
-// The records an input works on, made once: large blocks allocated and freed
-// for every input wear out the address sanitizer's quarantine under the
-// i386 emulator.
-CKruSaveData& WorkRecord() {
-  static auto* record = new CKruSaveData;
-  *record = DefaultRecord();
-  return *record;
-}
-
+// A second record, made once as the work record is, holding a copy of `from`.
 CKruSaveData& ScratchRecord(const CKruSaveData& from) {
   static auto* record = new CKruSaveData;
   *record = from;
   return *record;
-}
-
-// Lays `bytes` over `target` at the offset their first four bytes give.
-void Overlay(uint8_t* target, size_t targetSize, const uint8_t* bytes, size_t size) {
-  if (size < 4) return;
-  uint32_t offset = 0;
-  std::memcpy(&offset, bytes, 4);
-  offset %= static_cast<uint32_t>(targetSize);
-  const size_t count = std::min(size - 4, targetSize - offset);
-  std::memcpy(target + offset, bytes + 4, count);
 }
 
 void CheckSingerFiles(const SingerFiles& files) {
@@ -103,10 +78,10 @@ void CheckExtraEntry(const SaveEntry& entry) {
 void CheckBuiltInModule(int32_t module) {
   SingerFiles files{};
   const bool known = GetBuiltInSingerFiles(module, files);
-  Check(!known || Within(module, 0, kLastBuiltInModule));
+  Check(!known || Within(module, 0, kBuiltInModules - 1));
   if (!known) return;
   CheckSingerFiles(files);
-  Check(files.body == module + kSingerBodyBase && files.head == module + kSingerHeadBase);
+  Check(files.body == module + stage::kModuleBodyFileBase && files.head == module + stage::kModuleHeadFileBase);
 }
 
 // The set-up's selection steps: the first singer's files, the room module

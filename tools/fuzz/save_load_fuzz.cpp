@@ -16,44 +16,18 @@
 #include "game/app/save/ImportPredecessorSystemData.h"
 #include "game/app/save/SaveKeys.h"
 #include "platform/utility/savedata_store.h"
+#include "tools/fuzz/saveRecordHarness.h"
 #include "tools/fuzz/seedFile.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-template <size_t N>
-void CheckText(const char (&text)[N]) {
-  Check(strnlen(text, N) < N);
-}
+using fuzz::Check;
+using fuzz::CheckText;
+using fuzz::DefaultRecord;
+using fuzz::Overlay;
+using fuzz::WorkRecord;
 
 bool Percent(float value) { return std::isfinite(value) && value >= 0.0f && value <= 100.0f; }
-
-const CKruSaveData& DefaultRecord() {
-  static const auto* record = new CKruSaveData;
-  return *record;
-}
-
-// The record an input works on, made once: large blocks allocated and freed
-// for every input wear out the address sanitizer's quarantine under the
-// i386 emulator.
-CKruSaveData& WorkRecord() {
-  static auto* record = new CKruSaveData;
-  *record = DefaultRecord();
-  return *record;
-}
-
-// Lays `bytes` over `target` at the offset their first four bytes give.
-void Overlay(uint8_t* target, size_t targetSize, const uint8_t* bytes, size_t size) {
-  if (size < 4) return;
-  uint32_t offset = 0;
-  std::memcpy(&offset, bytes, 4);
-  offset %= static_cast<uint32_t>(targetSize);
-  const size_t count = std::min(size - 4, targetSize - offset);
-  std::memcpy(target + offset, bytes + 4, count);
-}
 
 void CheckCard(const tagProfileCard& card) {
   CheckText(card.name);
