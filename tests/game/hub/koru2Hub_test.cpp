@@ -113,50 +113,58 @@ int32_t SavedBgmVolume(const std::string& runFolder) {
   return record->GetBgmVolume();
 }
 
-// Each menu entry's run: a new game straight from the title (no attract),
-// the hub stands by frame 1030; DOWN to the entry from frame 1100, CIRCLE at
-// 1200, then the entry's own way back, given as presses from frame 1300.
-struct EntryRun {
-  int32_t entry;
-  const char* way;  // "BUTTON@FRAME ..." after the decide
-  unsigned int destinationBlank;
-  const char* destination;
-  const char* returned;  // the hub menu at the run's end
-  size_t hubEntries;     // times the hub scene starts in the run
-};
-const EntryRun kEntryRuns[] = {
-    // The free-play categories, the two placeholder states: CROSS leaves.
-    {0, "CROSS@1350", 2500, "entry0_free_play.png", "entry0_returned.png", 1},
-    {1, "CROSS@1350", 2500, "entry1_modules.png", "entry1_returned.png", 1},
-    {2, "CROSS@1350", 2500, "entry2_room.png", "entry2_returned.png", 1},
-    // The question, then the placeholder mode, which starts the hub again.
-    {3, "CIRCLE@1300", 2660, "entry3_catalogue.png", "entry3_returned.png", 2},
-    {4, "CIRCLE@1300", 2660, "entry4_cards.png", "entry4_returned.png", 2},
-    {5, "CIRCLE@1300", 2660, "entry5_edit.png", "entry5_returned.png", 2},
-    {6, "CIRCLE@1300", 2660, "entry6_sharing.png", "entry6_returned.png", 2},
-    {7, "CROSS@1350", 2620, "entry7_options.png", "entry7_returned.png", 1},
-    // The save answers at once and the menu comes back.
-    {8, "", 2440, "entry8_save.png", "entry8_returned.png", 1},
-    // The question, the title; START and LOAD bring the hub back.
-    {9, "CIRCLE@1300 START@1450 CIRCLE@1490", 2800, "entry9_title.png", "entry9_returned.png", 2},
-};
-constexpr const char* kEntryFrames = "2100";
-constexpr unsigned int kReturnedBlank = 4100;
-
-std::string EntryPadScript(const EntryRun& run) {
+// The menu entries are visited in three runs, each from a new game started
+// straight from the title (no attract): the hub stands by frame 1030, on
+// FREE PLAY. Every visit after the first starts from the menu the previous
+// one came back to, which opens on the entry chosen last.
+std::string NewGameToHub() {
   std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
                        padPress(430, "UP") + padPress(460, "CIRCLE", 2);
   for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
-  for (int32_t k = 0; k < run.entry; ++k) script += padPress(1100 + 10 * k, "DOWN");
-  script += padPress(1200, "CIRCLE", 2);
-  std::istringstream way(run.way);
-  for (std::string press; way >> press;) {
-    const size_t at = press.find('@');
-    const std::string button = press.substr(0, at);
-    script += padPress(static_cast<unsigned int>(std::stoul(press.substr(at + 1))), button.c_str(), 2);
+  return script;
+}
+
+std::string Down(unsigned int frame, int32_t count) {
+  std::string script;
+  for (int32_t k = 0; k < count; ++k) script += padPress(frame + 10 * k, "DOWN");
+  return script;
+}
+
+// The hub's own states and the save: free play's categories, the module
+// categories' and the room entry's placeholder states and the options are
+// left with CROSS; the save answers at once and the menu comes back.
+std::string HubStatesPadScript() {
+  return NewGameToHub() + padPress(1200, "CIRCLE", 2) + padPress(1350, "CROSS", 2) + Down(1450, 1) +
+         padPress(1500, "CIRCLE", 2) + padPress(1650, "CROSS", 2) + Down(1750, 1) + padPress(1800, "CIRCLE", 2) +
+         padPress(1950, "CROSS", 2) + Down(2050, 5) + padPress(2150, "CIRCLE", 2) + padPress(2300, "CROSS", 2) +
+         Down(2400, 1) + padPress(2450, "CIRCLE", 2);
+}
+const std::vector<GoldenFrame> kHubStatesGoldens = {
+    {2500, "entry0_free_play.png"}, {3100, "entry1_modules.png"}, {3760, "entry2_room.png"},
+    {4540, "entry7_options.png"},   {4940, "entry8_save.png"},    {5780, "entry8_returned.png"},
+};
+
+// Catalogue, profile cards, edit mode and sharing: each question answered
+// yes, the placeholder mode for a second, then the hub again.
+std::string PlaceholdersPadScript() {
+  std::string script = NewGameToHub() + Down(1100, 3) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2);
+  for (unsigned int frame : {1550u, 1900u, 2250u}) {
+    script += Down(frame, 1) + padPress(frame + 50, "CIRCLE", 2) + padPress(frame + 150, "CIRCLE", 2);
   }
   return script;
 }
+const std::vector<GoldenFrame> kPlaceholderGoldens = {
+    {2660, "entry3_catalogue.png"}, {3460, "entry4_cards.png"},    {4160, "entry5_edit.png"},
+    {4860, "entry6_sharing.png"},   {5780, "entry6_returned.png"},
+};
+
+// The title: the question answered yes, then START and LOAD at the title
+// bring the hub back.
+std::string TitlePadScript() {
+  return NewGameToHub() + Down(1100, 9) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2) +
+         padPress(1450, "START", 2) + padPress(1490, "CIRCLE", 2);
+}
+const std::vector<GoldenFrame> kTitleGoldens = {{2800, "entry9_title.png"}, {4100, "entry9_returned.png"}};
 
 size_t Count(const std::string& text, const std::string& part) {
   size_t count = 0;
@@ -200,21 +208,24 @@ TEST_F(Koru2HubTest, ANewGameGoesRoundTheHubAndItsSaveLoadsFromTheTitle) {
 }
 
 TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
+  const struct {
+    const char* name;
+    const char* frames;
+    std::string pad;
+    const std::vector<GoldenFrame>& goldens;
+    size_t hubStarts;
+  } chains[] = {
+      {"hub_states", "2900", HubStatesPadScript(), kHubStatesGoldens, 1},
+      {"placeholders", "2900", PlaceholdersPadScript(), kPlaceholderGoldens, 5},
+      {"title", "2100", TitlePadScript(), kTitleGoldens, 2},
+  };
   std::vector<ProgramRun> runs;
-  std::vector<std::vector<GoldenFrame>> goldens;
-  for (const EntryRun& run : kEntryRuns) {
-    goldens.push_back({{run.destinationBlank, run.destination}, {kReturnedBlank, run.returned}});
-  }
-  for (size_t i = 0; i < std::size(kEntryRuns); ++i) {
-    runs.push_back(Scripted("entry" + std::to_string(kEntryRuns[i].entry), kEntryFrames, goldens[i],
-                            EntryPadScript(kEntryRuns[i])));
-  }
+  for (const auto& chain : chains) runs.push_back(Scripted(chain.name, chain.frames, chain.goldens, chain.pad));
   runSideBySide(KORU2_PROGRAM, runs);
-  for (size_t i = 0; i < std::size(kEntryRuns); ++i) {
-    const std::string name = "entry" + std::to_string(kEntryRuns[i].entry);
-    SCOPED_TRACE(name);
-    expectGoldenFrames(folder + "/" + name, kGoldenFolder, goldens[i]);
-    EXPECT_EQ(Count(printed(name), kHubReady), kEntryRuns[i].hubEntries) << printed(name);
+  for (const auto& chain : chains) {
+    SCOPED_TRACE(chain.name);
+    expectGoldenFrames(folder + "/" + chain.name, kGoldenFolder, chain.goldens);
+    EXPECT_EQ(Count(printed(chain.name), kHubReady), chain.hubStarts) << printed(chain.name);
   }
 }
 
