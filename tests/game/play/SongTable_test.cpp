@@ -7,6 +7,7 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/CObjectPool.h"
+#include "game/play/CPlayScene.h"
 
 namespace play {
 namespace {
@@ -14,6 +15,13 @@ namespace {
 TEST(SongTableTest, RecordsExistForBuiltInIdsOnly) {
   for (int32_t id : {0, 1, 30, 46}) EXPECT_NE(GetSongRecord(id), nullptr) << id;
   for (int32_t id : {-1, 47, 100}) EXPECT_EQ(GetSongRecord(id), nullptr) << id;
+}
+
+// The title's demos play songs 22, 24, 27 and 31 with one singer and song 23
+// with two.
+TEST(SongTableTest, TheTitlesDemoSongsHaveTheirSingers) {
+  for (int32_t id : {22, 24, 27, 31}) EXPECT_EQ(GetSongRecord(id)[kSongSecondModule], kNoModule) << id;
+  EXPECT_NE(GetSongRecord(23)[kSongSecondModule], kNoModule);
 }
 
 TEST(SongTableTest, EveryRecordNamesFilesTheLoaderCanRead) {
@@ -27,7 +35,8 @@ TEST(SongTableTest, EveryRecordNamesFilesTheLoaderCanRead) {
     std::snprintf(title, sizeof(title), "Song %02d", id + 1);
     EXPECT_STREQ(text, title);
     EXPECT_EQ(record[kSongScriptBase], 4 * id);
-    EXPECT_EQ(record[kSongMusic], id % 2);
+    // One singer plays song 0's music, two play song 1's.
+    EXPECT_EQ(record[kSongMusic], record[kSongSecondModule] == kNoModule ? 0 : 1);
     EXPECT_EQ(record[kSongStageModels], 714);
     EXPECT_EQ(record[kSongStageModels + 1], 937);
     EXPECT_EQ(record[kSongStageModels + 2], -1);
