@@ -10,9 +10,12 @@
 
 #include "engine/sg/igSgLibrary.h"
 #include "game/app/AppInit.h"
+#include "game/app/AppRender.h"
+#include "game/app/AppUpdate.h"
 #include "game/app/CommandLine.h"
 #include "game/app/EngineStart.h"
 #include "game/app/FrameLoop.h"
+#include "platform/ge/ge.h"
 #include "tools/discgen/KruDisc.h"
 
 // Generates the disc from `dataFolder`, then starts the host, the engine
@@ -39,4 +42,13 @@ inline bool startProgramOnGeneratedDisc(const char* program, const char* dataFol
   startHost(line);
   bindGamePools();
   return AppInit();
+}
+
+// One frame of the program, waited for until the software rasteriser has
+// drawn it: the headless clock moves with the display's blanks, which the
+// drawing waits for.
+inline void runDrawnFrame() {
+  AppUpdate();
+  AppRender();
+  sceGeDrawSync(0);
 }

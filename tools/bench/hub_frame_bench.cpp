@@ -15,8 +15,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "game/app/AppRender.h"
-#include "game/app/AppUpdate.h"
 #include "game/app/BootMode.h"
 #include "game/app/ModeSlots.h"
 #include "game/app/SystemCallbacks.h"
@@ -30,7 +28,6 @@
 #include "game/ui/CUiContext.h"
 #include "game/ui/UiWindowListMenu.h"
 #include "platform/ctrl/ctrl.h"
-#include "platform/ge/ge.h"
 #include "tools/bench/discProgram.h"
 #include "tools/bench/ratioReporter.h"
 
@@ -46,14 +43,10 @@ constexpr int32_t kMostStepFrames = 600;
 // openings and banner slides are over well within 2 s.
 constexpr int32_t kSettleFrames = 60;
 
-// One frame of the program with `buttons` held (PSP_CTRL_* bits). Every
-// frame is drawn: the headless clock moves with the display's blanks, which
-// the drawing waits for.
+// One drawn frame of the program with `buttons` held (PSP_CTRL_* bits).
 void ProgramFrame(uint32_t buttons = 0) {
   platform::ctrl::setSample(buttons, PSP_CTRL_STICK_CENTRE, PSP_CTRL_STICK_CENTRE);
-  AppUpdate();
-  AppRender();
-  sceGeDrawSync(0);
+  runDrawnFrame();
 }
 
 // Runs frames until `reached` holds, pressing `buttons` every other frame

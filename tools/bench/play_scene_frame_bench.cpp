@@ -110,15 +110,11 @@ int32_t NotesInFlight() {
   return count;
 }
 
-// One frame of the program at the song frame about to run. Every frame is
-// drawn: the headless clock moves with the display's blanks, which the
-// drawing waits for.
+// One drawn frame of the program at the song frame about to run.
 void ProgramFrame() {
   const int32_t frame = gSeekFrame >= 0 ? gSeekFrame : gSongFrame;
   gPad.playFrame(static_cast<uint32_t>(frame));
-  AppUpdate();
-  AppRender();
-  sceGeDrawSync(0);
+  runDrawnFrame();
 }
 
 int64_t ThreadNanoseconds() {

@@ -60,11 +60,7 @@ void BM_StageFrame(benchmark::State& state) {
     state.SkipWithError("the stage could not be shown");
     return;
   }
-  for (auto _ : state) {
-    AppUpdate();
-    AppRender();
-    sceGeDrawSync(0);
-  }
+  for (auto _ : state) runDrawnFrame();
 }
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
