@@ -88,16 +88,12 @@ void HostInput::handle(const SDL_Event& event) {
       _keyButtons &= ~keyButton(event.key.keysym.scancode);
       break;
     case SDL_CONTROLLERDEVICEADDED: {
+      // A controller already open (announced twice) keeps its slot.
+      if (slotOf(SDL_JoystickGetDeviceInstanceID(event.cdevice.which)) >= 0) break;
       for (int slot = 0; slot < kControllers; ++slot) {
         if (_controllers[slot]) continue;
         _controllers[slot] = SDL_GameControllerOpen(event.cdevice.which);
-        if (!_controllers[slot]) break;
-        _ids[slot] = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(_controllers[slot]));
-        // A controller already open (added twice) keeps its first slot.
-        if (slotOf(_ids[slot]) != slot) {
-          SDL_GameControllerClose(_controllers[slot]);
-          _controllers[slot] = nullptr;
-        }
+        if (_controllers[slot]) _ids[slot] = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(_controllers[slot]));
         break;
       }
       break;
