@@ -200,10 +200,13 @@ TEST_F(Koru2HubTest, ANewGameGoesRoundTheHubAndItsSaveLoadsFromTheTitle) {
   ProgramRun load = Scripted("load", kLoadFrames, kLoadGoldens, LoadPadScript());
   std::filesystem::copy(first + "/ms", loaded + "/ms",
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  const auto copied = std::filesystem::last_write_time(loaded + kSystemSave);
   runSideBySide(KORU2_PROGRAM, {load});
   expectGoldenFrames(loaded, kGoldenFolder, kLoadGoldens);
   EXPECT_NE(printed("load").find(kHubReady), std::string::npos) << printed("load");
-  // A new record would have saved its own 70.
+  // Saved again by the load run, with the loaded volume: a new record would
+  // have saved its own 70.
+  EXPECT_GT(std::filesystem::last_write_time(loaded + kSystemSave), copied) << "the load run's save";
   EXPECT_EQ(SavedBgmVolume(loaded), kSavedBgm);
 }
 
