@@ -116,7 +116,10 @@ void tick(Display& d, unsigned int stops) {
   std::unique_lock<std::mutex> lock(d.tickerMutex);
   for (;;) {
     const uint64_t n = nextVblank(last, Clock::now() - start);
-    if (d.tickerWake.wait_until(lock, start + vblankDue(n), [&] { return d.stops != stops; })) return;
+    if (d.tickerWake.wait_until(lock, start + vblankDue(n), [&] { return d.stops != stops; })) {
+      releaseWindowThread();
+      return;
+    }
     last = n;
     lock.unlock();
     raiseVblank(d);

@@ -23,6 +23,10 @@ std::unique_ptr<Presenter> openWindow(int scale);
 // Releases all SDL holds (SDL_Quit), once no window is open any more: what
 // SDL set up for the windows is undone before the program ends.
 void closeWindowSystem();
+// Frees what SDL keeps for the calling thread (its error text, say); a
+// thread that showed frames calls it before it ends, as SDL keeps it only
+// for the threads SDL itself started.
+void releaseWindowThread();
 
 // Writes the frames shown after the given vertical blanks as RGB PNG files
 // "frame-NNNNNN.png" (the blank's number) into `directory`.

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "platform/ctrl/ctrl.h"
@@ -30,7 +31,13 @@ class Window : public Presenter {
     _window = SDL_CreateWindow("koru2", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth * scale,
                                kScreenHeight * scale, 0);
     if (!_window) return fail("window");
-    _renderer = SDL_CreateRenderer(_window, -1, 0);
+    // Without a screen SDL draws the window off screen; a GPU renderer there,
+    // or behind the window's own pixels, would bring up a whole software GL
+    // stack for frames nobody sees.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    _renderer = SDL_CreateRenderer(_window, -1, offscreen ? SDL_RENDERER_SOFTWARE : 0);
     if (!_renderer) return fail("renderer");
     _texture =
         SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
@@ -86,5 +93,7 @@ std::unique_ptr<Presenter> openWindow(int scale) {
 }
 
 void closeWindowSystem() { SDL_Quit(); }
+
+void releaseWindowThread() { SDL_TLSCleanup(); }
 
 }  // namespace platform::display
