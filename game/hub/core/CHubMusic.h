@@ -15,6 +15,9 @@ enum HubMusicKind : int32_t {
   kHubMusicMp3 = 3,        // a user MP3 file of a music-browser folder
 };
 inline constexpr int32_t kHubTrackCount = 3;
+// The hub tracks of the menu and of the song lists.
+inline constexpr int32_t kHubTrackMenu = 0;
+inline constexpr int32_t kHubTrackSongs = 1;
 // The streams of hub tracks 0 to 2.
 inline constexpr int32_t kHubTrackMusic[kHubTrackCount] = {60, 58, 60};
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/math/igMatrix44f.h"
 #include "game/app/ModeSlots.h"
 #include "game/hub/core/CHubMusic.h"
 #include "game/hub/core/HubCameraControl.h"
@@ -92,6 +93,28 @@ class CMyRoom {
   // Makes the shift state current (reset) with `target` (a ShiftTarget);
   // the shift's handler runs from its next update.
   bool RequestShift(int32_t target);
+
+  // --- The room around the states (CMyRoomShow.cpp) ---
+  // Shows or hides the parts flagged: the widget panels (hiding them also
+  // slides the notice banner out and empties it), the stage, each singer
+  // and prop slot 0.
+  void ShowRoom(bool show, bool panels, bool stage, bool firstSinger, bool secondSinger, bool props);
+  // Empties the notice banner; the list states (room entry, category, help)
+  // then show their standard notices at once.
+  void ShowNotices(int32_t state);
+  // The first (or second) singer at the transform's place and angles, at
+  // scale 1.
+  void PlaceSinger(const Gap::Math::igMatrix44f& transform, bool first);
+  // The decoration of `kind` from the record's time; -1 only hides the
+  // shown one.
+  void SetDecoration(int32_t kind);
+  // The singer's reaction to a choice: its sound, the decoration of `kind`
+  // and the first singer facing front.
+  void StartReaction(int32_t kind);
+  // True once the reaction's decoration has played (at once without one).
+  bool UpdateReaction(float frameTime);
+  // One frame of the pad camera, turning the singer being dressed.
+  void ProcessCamera(const ModeRecord& record);
 
   // The hub's running state and what the states share.
   uint8_t finished;

@@ -4,8 +4,8 @@
 #include "game/app/CScreenPrint.h"
 #include "game/app/ModuleWindow.h"
 #include "game/app/save/CKruSaveData.h"
-#include "game/hub/core/CMyRoomMenuRoom.h"
 #include "game/hub/core/HubStateFactory.h"
+#include "game/stage/CKruPvChara.h"
 #include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiCaption.h"
@@ -18,8 +18,8 @@ namespace MyRoom {
 namespace {
 
 constexpr int32_t kMenuPanel = 0;
+constexpr int32_t kMenuStageSlot = 0;
 constexpr int32_t kConfirmWindowId = 1;
-constexpr int32_t kFreePlayTrack = 1;
 constexpr float kFadeSeconds = 0.5f;
 constexpr float kDimmed = 0.3f;
 // Notice messages of every entry, and the save entry's own.
@@ -77,7 +77,15 @@ void CMyRoom::CMenu::Enter(ModeRecord& record) {
     ui::GetHelpLine().Clear();
     window.Open(0, 0, 0, Window::kStyleBar, 0.0f, 0.0f);
   }
-  ShowMenuRoom(room, record);
+  // The singer back at its place in the room, still facing where it did.
+  if (room.singer != nullptr) {
+    const float facing = room.singer->GetRotation().y;
+    room.PlaceSinger(room.view.base, true);
+    room.singer->SetAngleY(facing);
+  }
+  room.SetDecoration(-1);
+  room.stage.Select(kMenuStageSlot, static_cast<int64_t>(record.absoluteTime));
+  room.ShowRoom(true, true, true, true, false, true);
   if (toSongList || toOptions) {
     room.firstEntry = 0;
     return;
@@ -123,7 +131,7 @@ bool CMyRoom::CMenu::Transition(ModeRecord& record) {
 
 bool CMyRoom::CMenu::Idle(ModeRecord& record) {
   CMyRoom& room = *owner;
-  ProcessMenuCamera(room, record);
+  room.ProcessCamera(record);
   const int32_t result = window.Update();
   FocusedRow focused;
   if (GetFocusedRow(focused) && focused.row != entry) SelectEntry(focused.row, focused.value);
@@ -185,7 +193,7 @@ bool CMyRoom::CMenu::AfterClose(ModeRecord& /*record*/) {
   CMyRoom& room = *owner;
   switch (entry) {
     case kEntryFreePlay:
-      PlayMenuTrack(room, kFreePlayTrack);
+      room.music.PlayTrack(kHubTrackSongs, -1.0f);
       return room.RequestShift(room.shiftTarget);
     case kEntryTitle:
       room.StartFadeOut(0, kFadeActionShift, false, kFadeSeconds, kFadeSeconds);
@@ -194,7 +202,7 @@ bool CMyRoom::CMenu::AfterClose(ModeRecord& /*record*/) {
       break;
   }
   if (IsMenuEntryLeaving(entry)) {
-    StartMenuReaction(room);
+    room.StartReaction(kReactionDecoration);
     onUpdate = &CMenu::ReactionWait;
     return false;
   }
@@ -203,7 +211,7 @@ bool CMyRoom::CMenu::AfterClose(ModeRecord& /*record*/) {
 
 bool CMyRoom::CMenu::ReactionWait(ModeRecord& record) {
   CMyRoom& room = *owner;
-  if (!UpdateMenuReaction(room, record.frameTime)) return false;
+  if (!room.UpdateReaction(record.frameTime)) return false;
   if (IsMenuEntryLeaving(entry)) {
     ui::GetLoadingIndicator().Show(0);
     room.RequestShift(room.shiftTarget);

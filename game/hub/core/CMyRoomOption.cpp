@@ -11,7 +11,6 @@
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/save/CKruSystemSave.h"
 #include "game/app/sound/CSoundManager.h"
-#include "game/hub/core/CMyRoomMenuRoom.h"
 #include "game/hub/core/HubStateFactory.h"
 #include "game/ui/CUiCaption.h"
 #include "game/ui/CUiContext.h"
@@ -145,7 +144,7 @@ bool CMyRoom::COption::Transition(ModeRecord& record) {
 
 bool CMyRoom::COption::Idle(ModeRecord& record) {
   CMyRoom& room = *owner;
-  ProcessMenuCamera(room, record);
+  room.ProcessCamera(record);
   const int32_t result = window.Update();
   FocusedRow focused;
   if (GetFocusedRow(focused) && focused.row != item) SelectItem(focused.row, focused.value);
@@ -223,7 +222,7 @@ bool CMyRoom::COption::MessageWait(ModeRecord& /*record*/) {
 
 bool CMyRoom::COption::AfterClose(ModeRecord& /*record*/) {
   if (choice == 1) {
-    StartMenuReaction(*owner);
+    owner->StartReaction(kReactionDecoration);
     GetGameData().SetReturnToOptions(true);
     onUpdate = &COption::ReactionWait;
     return false;
@@ -234,7 +233,7 @@ bool CMyRoom::COption::AfterClose(ModeRecord& /*record*/) {
 
 bool CMyRoom::COption::ReactionWait(ModeRecord& record) {
   CMyRoom& room = *owner;
-  if (!UpdateMenuReaction(room, record.frameTime)) return false;
+  if (!room.UpdateReaction(record.frameTime)) return false;
   room.shiftTarget = kShiftSystemData;
   room.StartFadeOut(0, kFadeActionShift, false, kFadeSeconds, kFadeSeconds);
   onUpdate = nullptr;

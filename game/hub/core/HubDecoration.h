@@ -19,6 +19,8 @@ inline constexpr int32_t kDecorationGroup = 5;
 inline constexpr int32_t kDecorationFile = 83;
 // The groups released at tear-down: 0 to 5.
 inline constexpr int32_t kDecorationGroupCount = 6;
+// The kind every hub state reacts with.
+inline constexpr int32_t kReactionDecoration = 5;
 // The render target decorations are shown on.
 inline constexpr int32_t kDecorationTarget = 4;
 

@@ -7,6 +7,7 @@
 #include "game/app/CGameData.h"
 #include "game/app/FillFromCatalogue.h"
 #include "game/app/save/ContentTables.h"
+#include "game/hub/core/CMyRoom.h"
 #include "game/hub/core/HubStateFactory.h"
 #include "game/hub/selection/CWindowFreeCategory.h"
 #include "game/hub/selection/FreeSongChoice.h"
@@ -190,7 +191,7 @@ void CMyRoom::CFree::BuildDifficultyPanel() {
 }
 
 void CMyRoom::CFree::StopPreview() {
-  if (previewPlaying != 0) PlayHubTrack(*owner, kHubTrackSongs);
+  if (previewPlaying != 0) owner->music.PlayTrack(kHubTrackSongs, -1.0f);
   previewPlaying = 0;
 }
 

@@ -1,5 +1,6 @@
 #include "game/hub/selection/CMyRoomFreeCategory.h"
 
+#include "game/hub/core/CMyRoom.h"
 #include "game/hub/core/HubStateFactory.h"
 #include "game/hub/selection/HubStateServices.h"
 #include "game/ui/CUiContext.h"
@@ -33,7 +34,7 @@ void CMyRoom::CFreeCategory::Leave() {
 }
 
 void CMyRoom::CFreeCategory::Enter(ModeRecord& record) {
-  BeginListState();
+  BeginListState(*owner, kStateFreeCategory);
   window.Open(0, 0, 0, Window::kStyleBar, 0.0f, 0.0f);
   ui::CUiListMenu* list = ui::CUiContext::GetWindowList(CWindowFreeCategory::kWindowId, 0);
   if (list != nullptr) {
@@ -58,7 +59,7 @@ bool CMyRoom::CFreeCategory::Transition(ModeRecord& record) {
 }
 
 bool CMyRoom::CFreeCategory::Input(ModeRecord& record) {
-  TurnCamera(*owner, record);
+  owner->ProcessCamera(record);
   const int32_t result = window.Update();
   ui::CUiListMenu* list = ui::CUiContext::GetWindowList(CWindowFreeCategory::kWindowId, 0);
   if (list != nullptr && list->GetSelected() != selectedRow) {
@@ -84,7 +85,7 @@ void CMyRoom::CFreeCategory::Finish() {
     return;
   }
   owner->RequestShift(kShiftMenu);
-  PlayHubTrack(*owner, kHubTrackMenu);
+  owner->music.PlayTrack(kHubTrackMenu, -1.0f);
 }
 
 }  // namespace MyRoom

@@ -8,6 +8,7 @@
 #include "game/app/CScreenPrint.h"
 #include "game/app/save/ContentTables.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/hub/core/CMyRoom.h"
 #include "game/hub/selection/CMyRoomFree.h"
 #include "game/hub/selection/CWindowFreeCategory.h"
 #include "game/hub/selection/FreeSongChoice.h"
@@ -63,7 +64,7 @@ void CMyRoom::CFree::StartClosing() {
 }
 
 bool CMyRoom::CFree::SongList(ModeRecord& record) {
-  TurnCamera(*owner, record);
+  owner->ProcessCamera(record);
   const int32_t result = window->Update();
   ui::CUiListMenu* list = List();
   if (list != nullptr && list->GetSelected() != selectedRow) OnSongChanged(list->GetSelected(), SelectedValue(list));
@@ -193,7 +194,7 @@ void CMyRoom::CFree::Finish() {
   if (decision == kFreePlay) {
     // The request waits for the leave reaction.
     owner->shiftTarget = exit.request;
-    StartLeaveReaction(*owner);
+    owner->StartReaction(kReactionDecoration);
     onUpdate = &CFree::Leaving;
     return;
   }
@@ -201,7 +202,7 @@ void CMyRoom::CFree::Finish() {
 }
 
 bool CMyRoom::CFree::Leaving(ModeRecord& record) {
-  if (!UpdateLeaveReaction(*owner, record.frameTime)) return false;
+  if (!owner->UpdateReaction(record.frameTime)) return false;
   ui::GetLoadingIndicator().Show(0);
   owner->RequestShift(owner->shiftTarget);
   return true;

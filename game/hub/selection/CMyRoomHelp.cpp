@@ -1,6 +1,7 @@
 #include "game/hub/selection/CMyRoomHelp.h"
 
 #include "game/app/CScreenPrint.h"
+#include "game/hub/core/CMyRoom.h"
 #include "game/hub/core/HubStateFactory.h"
 #include "game/hub/selection/HubStateServices.h"
 #include "game/ui/CFontRenderer.h"
@@ -33,7 +34,7 @@ void CMyRoom::CHelp::Leave() {
 }
 
 void CMyRoom::CHelp::Enter(ModeRecord& record) {
-  BeginListState();
+  BeginListState(*owner, kStateHelp);
   window.OpenWithCounts(Window::kStyleBar);
   ui::CUiListMenu* list = ui::CUiContext::GetWindowList(CWindowFreeHelp::kWindowId, 0);
   if (list != nullptr) list->SetSelected(selectedRow);
@@ -61,7 +62,7 @@ bool CMyRoom::CHelp::Transition(ModeRecord& record) {
 }
 
 bool CMyRoom::CHelp::Input(ModeRecord& record) {
-  TurnCamera(*owner, record);
+  owner->ProcessCamera(record);
   const int32_t result = window.Update();
   ui::CUiListMenu* list = ui::CUiContext::GetWindowList(CWindowFreeHelp::kWindowId, 0);
   if (list != nullptr && list->GetSelected() != selectedRow) OnRowChanged(list->GetSelected(), SelectedValue(list));

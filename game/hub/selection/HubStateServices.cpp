@@ -14,24 +14,13 @@
 #include "game/ui/UiWindowListMenu.h"
 
 namespace MyRoom {
-namespace {
+namespace {}  // namespace
 
-constexpr int32_t kLeaveReactionKind = 5;
-constexpr int32_t kLeaveReactionSe = 104;
-// "Choose", "Decide", "Back".
-constexpr int32_t kListNotices[] = {41, 2, 11};
-
-}  // namespace
-
-void BeginListState() {
+void BeginListState(CMyRoom& hub, int32_t state) {
   ui::GetWidgetPanels().Show(kListWidgetPanel);
   ui::GetCaptionText().Clear();
   ui::GetHelpLine().Clear();
-  ui::CUiNoticeBanner& banner = ui::GetNoticeBanner();
-  banner.Reset();
-  for (int32_t id : kListNotices) banner.Add(id);
-  banner.SlideIn();
-  banner.Update(0.0f);
+  hub.ShowNotices(state);
 }
 
 void ClearStateTexts() {
@@ -46,12 +35,6 @@ int32_t SelectedValue(const ui::CUiListMenu* list) {
   return item != nullptr ? item->value : 0;
 }
 
-void TurnCamera(CMyRoom& hub, const ModeRecord& record) {
-  hub.cameraControl.ProcessPad(record, hub.dressFirstSinger != 0 ? hub.singer : hub.secondSinger);
-}
-
-void PlayHubTrack(CMyRoom& hub, int32_t track) { hub.music.PlayTrack(track, -1.0f); }
-
 void PlaySongPreview(CMyRoom& hub, int32_t song) {
   hub.music.Play(kHubMusicSong, song, 0, true, -1.0f, SongValue1(song), SongValue2(song));
 }
@@ -61,14 +44,5 @@ bool ScanExtraSongs(CMyRoom& hub, const ModeRecord& record) { return hub.dlcChec
 bool ExtraSongsFound(const CMyRoom& hub) { return hub.dlcCheck.GetResult(); }
 
 void ResetExtraCheck(CMyRoom& hub) { hub.dlcCheck.Reset(); }
-
-void StartLeaveReaction(CMyRoom& hub) {
-  GetSoundManager().PlaySe(kLeaveReactionSe, 0);
-  hub.decoration.SetKind(kLeaveReactionKind, hub.mode != nullptr ? static_cast<int64_t>(hub.mode->absoluteTime) : 0);
-  if (hub.singer != nullptr) hub.singer->SetAngleY(0.0f);
-  UpdateLeaveReaction(hub, 0.0f);
-}
-
-bool UpdateLeaveReaction(CMyRoom& hub, float /*frameTime*/) { return hub.decoration.IsDone(); }
 
 }  // namespace MyRoom

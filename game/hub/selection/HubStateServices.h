@@ -16,25 +16,17 @@ namespace MyRoom {
 
 class CMyRoom;
 
-// Hub music tracks: the menu's and the song lists'.
-inline constexpr int32_t kHubTrackMenu = 0;
-inline constexpr int32_t kHubTrackSongs = 1;
 // The widget panel the list states show.
 inline constexpr int32_t kListWidgetPanel = 5;
 
-// Widget panel 5 shown, caption and help line cleared, the standard notices
-// of the list states (choose, decide, back) slid in.
-void BeginListState();
+// Widget panel 5 shown, caption and help line cleared, the hub's notices
+// of list state `state` (a StateIndex) slid in.
+void BeginListState(CMyRoom& hub, int32_t state);
 // The notice banner emptied, the help line and the caption cleared.
 void ClearStateTexts();
 // The value of the list's selected row; 0 without one.
 int32_t SelectedValue(const ui::CUiListMenu* list);
 
-// The hub's camera control on this frame's pad, turning the singer the
-// module windows dress.
-void TurnCamera(CMyRoom& hub, const ModeRecord& record);
-// Hub track `track` with the default fade.
-void PlayHubTrack(CMyRoom& hub, int32_t track);
 // Built-in song `song`'s music from its preview start, over its preview
 // span.
 void PlaySongPreview(CMyRoom& hub, int32_t song);
@@ -43,9 +35,5 @@ bool ScanExtraSongs(CMyRoom& hub, const ModeRecord& record);
 // After the scan: whether any extra-content song was found.
 bool ExtraSongsFound(const CMyRoom& hub);
 void ResetExtraCheck(CMyRoom& hub);
-// The hub's leave reaction (sound, decoration, singer facing front) and
-// its progress by the frame time: true when done.
-void StartLeaveReaction(CMyRoom& hub);
-bool UpdateLeaveReaction(CMyRoom& hub, float frameTime);
 
 }  // namespace MyRoom

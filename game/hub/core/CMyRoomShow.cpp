@@ -1,0 +1,79 @@
+// The room around the hub's states: what is shown, the notices, where the
+// singer stands and how it reacts to a choice.
+#include "engine/math/igVec3f.h"
+#include "game/app/sound/CSoundManager.h"
+#include "game/hub/core/CMyRoom.h"
+#include "game/stage/CKruPvChara.h"
+#include "game/ui/CUiNoticeBanner.h"
+#include "game/ui/CUiPanelSet.h"
+
+namespace MyRoom {
+namespace {
+
+constexpr int32_t kReactionSound = 104;
+constexpr int32_t kPropSlot = 0;
+// "Choose", "Decide", "Back".
+constexpr int32_t kListNotices[] = {41, 2, 11};
+constexpr float kDegreesPerRadian = 57.29578f;
+
+void ShowSinger(stage::CKruPvChara* singer, bool show) {
+  if (singer != nullptr) singer->SetVisible(show, false);
+}
+
+}  // namespace
+
+void CMyRoom::ShowRoom(bool show, bool panels, bool showStage, bool firstSinger, bool secondSingerToo, bool showProps) {
+  if (panels && !show) {
+    ui::GetWidgetPanels().HideAll();
+    ui::CUiNoticeBanner& banner = ui::GetNoticeBanner();
+    banner.SlideOut();
+    banner.Reset();
+  }
+  if (showStage) stage.SetVisible(show);
+  if (firstSinger) ShowSinger(singer, show);
+  if (secondSingerToo) ShowSinger(secondSinger, show);
+  if (showProps && props.GetNode(kPropSlot)) {
+    if (show && !props.IsAttached(kPropSlot)) props.AttachToLayers(kPropSlot);
+    if (!show && props.IsAttached(kPropSlot)) props.Detach(kPropSlot);
+  }
+}
+
+void CMyRoom::ShowNotices(int32_t state) {
+  ui::CUiNoticeBanner& banner = ui::GetNoticeBanner();
+  banner.Reset();
+  if (state != kStateRoom && state != kStateFreeCategory && state != kStateHelp) return;
+  for (int32_t id : kListNotices) banner.Add(id);
+  banner.SlideIn();
+  banner.Update(0.0f);
+}
+
+void CMyRoom::PlaceSinger(const Gap::Math::igMatrix44f& transform, bool first) {
+  stage::CKruPvChara* placed = first ? singer : secondSinger;
+  if (placed == nullptr) return;
+  Gap::Math::igVec3f angles;
+  Gap::Math::igMatrix44f::getEulerAngles(transform, angles.x, angles.y, angles.z);
+  Gap::Math::igVec3f place;
+  Gap::Math::igMatrix44f::getTranslation(transform, place);
+  placed->SetPosition(place.x, place.y, place.z);
+  placed->SetRotation(angles.x * kDegreesPerRadian, angles.y * kDegreesPerRadian, angles.z * kDegreesPerRadian);
+  placed->SetScale(1.0f, 1.0f, 1.0f);
+}
+
+void CMyRoom::SetDecoration(int32_t kind) {
+  decoration.SetKind(kind, mode != nullptr ? static_cast<int64_t>(mode->absoluteTime) : 0);
+}
+
+void CMyRoom::StartReaction(int32_t kind) {
+  GetSoundManager().PlaySe(kReactionSound, 0);
+  SetDecoration(kind);
+  if (singer != nullptr) singer->SetAngleY(0.0f);
+  UpdateReaction(0.0f);
+}
+
+bool CMyRoom::UpdateReaction(float /*frameTime*/) { return decoration.IsDone(); }
+
+void CMyRoom::ProcessCamera(const ModeRecord& record) {
+  cameraControl.ProcessPad(record, dressFirstSinger != 0 ? singer : secondSinger);
+}
+
+}  // namespace MyRoom
