@@ -148,14 +148,15 @@ const std::vector<GoldenFrame> kHubStatesGoldens = {
 // yes, the placeholder mode for a second, then the hub again.
 std::string PlaceholdersPadScript() {
   std::string script = NewGameToHub() + Down(1100, 3) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2);
-  for (unsigned int frame : {1550u, 1900u, 2250u}) {
+  // Each visit waits about a second for the singer's reaction first.
+  for (unsigned int frame : {1590u, 1980u, 2370u}) {
     script += Down(frame, 1) + padPress(frame + 50, "CIRCLE", 2) + padPress(frame + 150, "CIRCLE", 2);
   }
   return script;
 }
 const std::vector<GoldenFrame> kPlaceholderGoldens = {
-    {2660, "entry3_catalogue.png"}, {3460, "entry4_cards.png"},    {4160, "entry5_edit.png"},
-    {4860, "entry6_sharing.png"},   {5780, "entry6_returned.png"},
+    {2740, "entry3_catalogue.png"}, {3620, "entry4_cards.png"},    {4400, "entry5_edit.png"},
+    {5180, "entry6_sharing.png"},   {6100, "entry6_returned.png"},
 };
 
 // The title: the question answered yes, then START and LOAD at the title
@@ -219,7 +220,7 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
     size_t hubStarts;
   } chains[] = {
       {"hub_states", "2900", HubStatesPadScript(), kHubStatesGoldens, 1},
-      {"placeholders", "2900", PlaceholdersPadScript(), kPlaceholderGoldens, 5},
+      {"placeholders", "3060", PlaceholdersPadScript(), kPlaceholderGoldens, 5},
       {"title", "2100", TitlePadScript(), kTitleGoldens, 2},
   };
   std::vector<ProgramRun> runs;
