@@ -44,28 +44,30 @@ constexpr int32_t kSavedBgm = 40;
 // The round's pad script, by frame (the script counts frames; the captures
 // count vertical blanks, two a frame outside the movie):
 // - the boot's two CIRCLEs, as in the boot's own run;
-// - no input through the attract loop; the title stands again by frame 3150:
-//   START opens its menu (on LOAD), UP to NEW GAME, CIRCLE;
+// - no input through the attract loop's movie; CIRCLE ends its demo song
+//   at frame 2200 (any key does, as the demo's own end does) and the title
+//   stands again by frame 2310: START opens its menu (on LOAD), UP to NEW
+//   GAME, CIRCLE;
 // - a CIRCLE every 50 frames up to the song: the new game's notices, then
 //   FREE PLAY, the category, song 22, its difficulty and the question; the
-//   song's clock starts at frame 4244 and the song fails unplayed;
-// - the result menu stands by frame 4950: RIGHT to BACK, CIRCLE; the song
-//   list is back by frame 5150: CROSS to the categories, CROSS to the menu;
+//   song's clock starts at frame 3404 and the song fails unplayed;
+// - the result menu stands by frame 4110: RIGHT to BACK, CIRCLE; the song
+//   list is back by frame 4310: CROSS to the categories, CROSS to the menu;
 // - DOWN seven times to OPTIONS, CIRCLE; the options are open by frame
-//   5600: LEFT three times, CROSS.
+//   4760: LEFT three times, CROSS.
 std::string RoundPadScript() {
-  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + "# the title menu\n" +
-                       padPress(3170, "START", 2) + padPress(3200, "UP") + padPress(3230, "CIRCLE", 2) +
-                       "# notices, free play, song 22\n";
-  for (unsigned int frame = 3320; frame < 4300; frame += 50) script += padPress(frame, "CIRCLE", 2);
-  script += "# back to the song list, the menu\n" + padPress(4980, "RIGHT") + padPress(5000, "CIRCLE", 2) +
-            padPress(5250, "CROSS", 2) + padPress(5300, "CROSS", 2) + "# options\n";
-  for (unsigned int k = 0; k < 7; ++k) script += padPress(5400 + 10 * k, "DOWN");
-  script += padPress(5500, "CIRCLE", 2);
-  for (unsigned int k = 0; k < 3; ++k) script += padPress(5660 + 10 * k, "LEFT");
-  return script + padPress(5720, "CROSS", 2);
+  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + "# the demo ends\n" +
+                       padPress(2200, "CIRCLE", 2) + "# the title menu\n" + padPress(2330, "START", 2) +
+                       padPress(2360, "UP") + padPress(2390, "CIRCLE", 2) + "# notices, free play, song 22\n";
+  for (unsigned int frame = 2480; frame < 3460; frame += 50) script += padPress(frame, "CIRCLE", 2);
+  script += "# back to the song list, the menu\n" + padPress(4140, "RIGHT") + padPress(4160, "CIRCLE", 2) +
+            padPress(4410, "CROSS", 2) + padPress(4460, "CROSS", 2) + "# options\n";
+  for (unsigned int k = 0; k < 7; ++k) script += padPress(4560 + 10 * k, "DOWN");
+  script += padPress(4660, "CIRCLE", 2);
+  for (unsigned int k = 0; k < 3; ++k) script += padPress(4820 + 10 * k, "LEFT");
+  return script + padPress(4880, "CROSS", 2);
 }
-constexpr const char* kRoundFrames = "6000";
+constexpr const char* kRoundFrames = "5160";
 
 // The load run: START at the title, CIRCLE on LOAD; the hub stands by frame
 // 600; DOWN seven times to OPTIONS, CIRCLE; CROSS saves and leaves.
@@ -85,16 +87,16 @@ const std::vector<GoldenFrame> kRoundGoldens = {
     {800, "press_start.png"},
     {1640, "attract_movie.png"},
     {4100, "attract_demo.png"},
-    {6260, "title_menu.png"},
-    {7440, "hub_menu.png"},
-    {7640, "song_list.png"},
-    {7720, "difficulty.png"},
-    {7860, "question.png"},
-    {9120, "play.png"},
-    {9780, "results.png"},
-    {10320, "song_list_again.png"},
-    {11220, "options.png"},
-    {11700, "hub_after_options.png"},
+    {4580, "title_menu.png"},
+    {5760, "hub_menu.png"},
+    {5960, "song_list.png"},
+    {6040, "difficulty.png"},
+    {6180, "question.png"},
+    {7440, "play.png"},
+    {8100, "results.png"},
+    {8640, "song_list_again.png"},
+    {9540, "options.png"},
+    {10020, "hub_after_options.png"},
 };
 const std::vector<GoldenFrame> kLoadGoldens = {{1600, "loaded_options.png"}};
 
