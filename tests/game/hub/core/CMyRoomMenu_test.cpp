@@ -20,6 +20,7 @@
 #include "game/hub/core/CMyRoom.h"
 #include "game/hub/core/CMyRoomOption.h"
 #include "game/hub/core/HubStateFactory.h"
+#include "game/stage/CKruPvChara.h"
 #include "game/ui/CSpriteManager.h"
 #include "platform/io/memory_stick.h"
 #include "tests/game/ui/ListWindowFixture.h"
@@ -276,6 +277,37 @@ TEST_F(HubStatesTest, AutomaticSavingWithoutASystemSaveTurnsOffWithTheMessage) {
   Frame({kPadCross});
   ASSERT_TRUE(RunUntilLeft(kStateOption));
   EXPECT_EQ(room_->shiftTarget, kShiftMenu);
+}
+
+TEST_F(HubStatesTest, ASingerTakesThePlaceAndAnglesOfItsTransformAtScaleOne) {
+  stage::CKruPvChara singer;
+  singer.SetScale(2.0f, 2.0f, 2.0f);
+  room_->singer = &singer;
+  Gap::Math::igMatrix44f place;
+  Gap::Math::igMatrix44f::makeEulerRotation(place, 0.0f, 1.5707964f, 0.0f);
+  Gap::Math::igMatrix44f::setTranslation(place, Gap::Math::igVec3f(1.0f, 2.0f, 3.0f));
+  room_->PlaceSinger(place, false);  // no second singer: nothing moves
+  EXPECT_FLOAT_EQ(singer.GetPosition().x, 0.0f);
+  room_->PlaceSinger(place, true);
+  EXPECT_FLOAT_EQ(singer.GetPosition().x, 1.0f);
+  EXPECT_FLOAT_EQ(singer.GetPosition().y, 2.0f);
+  EXPECT_FLOAT_EQ(singer.GetPosition().z, 3.0f);
+  EXPECT_NEAR(singer.GetRotation().y, 90.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(singer.GetScale().x, 1.0f);
+  room_->singer = nullptr;
+}
+
+TEST_F(HubStatesTest, AReactionTurnsTheSingerToTheFrontAndWithoutADecorationModelIsDoneAtOnce) {
+  stage::CKruPvChara singer;
+  singer.SetAngleY(45.0f);
+  room_->singer = &singer;
+  room_->StartReaction(kReactionDecoration);
+  EXPECT_FLOAT_EQ(singer.GetRotation().y, 0.0f);
+  EXPECT_EQ(room_->decoration.GetKind(), kReactionDecoration);
+  EXPECT_TRUE(room_->UpdateReaction(0.0f));
+  room_->SetDecoration(-1);
+  EXPECT_EQ(room_->decoration.GetKind(), -1);
+  room_->singer = nullptr;
 }
 
 }  // namespace
