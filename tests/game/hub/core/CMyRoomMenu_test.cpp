@@ -22,6 +22,7 @@
 #include "game/hub/core/HubStateFactory.h"
 #include "game/ui/CSpriteManager.h"
 #include "platform/io/memory_stick.h"
+#include "tests/game/hub/HubTextsFixture.h"
 #include "tests/game/ui/ListWindowFixture.h"
 
 namespace MyRoom {
@@ -32,6 +33,7 @@ constexpr int32_t kConfirmId = 1;
 class HubStatesTest : public ui_test::ListWindowFixture {
  protected:
   void SetUp() override {
+    LoadDataHubTexts();
     ListWindowFixture::SetUp();
     CGameData& game = GetGameData();
     game.SetReturnToSongList(false);
