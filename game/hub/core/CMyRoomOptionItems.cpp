@@ -7,6 +7,7 @@
 #include "game/app/files/CKruFile.h"
 #include "game/app/save/CKruSaveData.h"
 #include "game/hub/core/HubTexts.h"
+#include "game/ui/GameTextCut.h"
 
 namespace MyRoom {
 namespace {
@@ -101,6 +102,8 @@ void FormatOptionLabel(char (&out)[kOptionLabelBytes], int32_t item, int32_t val
     const char* state = hub::GetHubText(value != 0 ? hub::kTextOptionOn : hub::kTextOptionOff);
     std::snprintf(out, sizeof out, "%-19s%3s", hub::GetHubText(row->name), state);
   }
+  // A name too long for the label loses its end, never half a character.
+  ui::CutGameText(out, kOptionLabelBytes - 1);
 }
 
 const char* GetSystemDataLabel() { return hub::GetHubText(hub::kTextOptionSystemData); }

@@ -12,6 +12,7 @@
 #include "game/app/system/CKruInstall.h"
 #include "game/hub/core/HubTexts.h"
 #include "game/hub/scenes/CInstallScene.h"
+#include "game/hub/scenes/SystemDataSceneCommon.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/UiWindow.h"
@@ -61,7 +62,7 @@ void CInstallScene::StartOfferWindow() {
   static_assert(std::size(texts) < kTitleLineCount, "a line buffer for each");
   ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kTitleWindow, 0);
   for (size_t i = 0; i < std::size(texts); ++i) {
-    std::snprintf(lines[i], kTitleLineBytes, "%-64s", texts[i]);
+    hub::PadSceneLine(lines[i], texts[i]);
     if (list != nullptr) list->AddItem(lines[i], 0);
   }
   ui::CUiContext::ShowWindow(kTitleWindow);
@@ -73,7 +74,7 @@ void CInstallScene::StartResultWindow() {
   std::memset(lines, 0, sizeof(lines));
   ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kTitleWindow, 0);
   for (size_t i = 0; i < std::size(kResultTexts); ++i) {
-    std::snprintf(lines[i], kTitleLineBytes, "%-64s", hub::GetHubText(kResultTexts[i]));
+    hub::PadSceneLine(lines[i], hub::GetHubText(kResultTexts[i]));
     if (list != nullptr) list->AddItem(lines[i], 0);
   }
   SetPicture(true);

@@ -4,6 +4,12 @@
 
 #include <string>
 
+#include "game/app/EngineStart.h"
+#include "game/app/files/CKruFile.h"
+#include "tests/game/app/files/disc_archives.h"
+#include "tests/platform/io/device_sandbox.h"
+#include "tools/discgen/KruArchiveWriter.h"
+
 namespace {
 
 using hub::GetHubText;
@@ -29,6 +35,40 @@ TEST(HubTexts, IdsOutsideTheTableOrAMissingTableGiveEmptyTexts) {
   EXPECT_STREQ(GetHubText(0), "ab");
   EXPECT_STREQ(GetHubText(1), "");
   hub::SetHubTexts(nullptr, 0);
+  EXPECT_STREQ(GetHubText(0), "");
+}
+
+class HubTextsLoad : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(startEngineCore()); }
+  // Loads the table from a data archive holding `contents` at content
+  // kHubTextFile (none when empty): the polls it took, -1 past 32.
+  int32_t Load(const std::string& contents) {
+    discgen::KruArchiveWriter writer;
+    EXPECT_TRUE(writer.add(1, "other.bin", "x"));
+    if (!contents.empty()) { EXPECT_TRUE(writer.add(hub::kHubTextFile, "hubtext2330.bin", contents)); }
+    files_test::putDiscArchives(devices, writer.bytes());
+    File::CKruFile* loader = File::CKruFile::GetInstance();
+    EXPECT_EQ(loader->Init(), 1);
+    for (int32_t poll = 1; poll <= 32; ++poll) {
+      if (hub::LoadHubTexts() == 1) return poll;
+      loader->Pump();
+    }
+    return -1;
+  }
+
+  io_test::DeviceSandbox devices;
+};
+
+TEST_F(HubTextsLoad, TheTableIsReadOnceFromTheDataArchive) {
+  ASSERT_GT(Load(kTable), 0);
+  EXPECT_STREQ(GetHubText(1), "c");
+  EXPECT_TRUE(File::CKruFile::GetInstance()->IsIdle()) << "the loader's buffer is given back";
+  EXPECT_EQ(hub::LoadHubTexts(), 1) << "loaded once";
+}
+
+TEST_F(HubTextsLoad, AMissingTableLeavesEveryTextEmpty) {
+  ASSERT_GT(Load(""), 0);
   EXPECT_STREQ(GetHubText(0), "");
 }
 
