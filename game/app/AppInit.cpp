@@ -16,6 +16,7 @@
 #include "game/app/files/CKruFile.h"
 #include "game/app/files/InitFileSystem.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/hub/core/HubTexts.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
 #include "game/ui/CFontRenderer.h"
@@ -54,6 +55,8 @@ int AppInit() {
   // The font loads its tables, glyph list and textures through the loader,
   // which moves on between polls.
   while (ui::GetFontRenderer().Init(GetVisualContext()) != 1) GetKruFile().Pump();
+  // The hub's, the title's and the new game's window texts, kept from now on.
+  while (hub::LoadHubTexts() != 1) GetKruFile().Pump();
   // The UI's own sprite sets and clock, then the notice banner's sets.
   ui::CUiContext::Init();
   ui::GetNoticeBanner().Init();

@@ -4,9 +4,10 @@
 
 // The program-wide objects, the class registrations (scene graph, the PNG
 // reader), the main window, the root task, the sprite manager, the screen
-// print queue, the file system, the start-up picture, the sound manager, the application clock
-// (frame time 0 until the first ResumeAppClock), the random generator's
-// seed, the pad input gate, and a first system tick. 1; 0 when the main
+// print queue, the file system, the start-up picture, the sound manager,
+// the application clock (frame time 0 until the first ResumeAppClock), the
+// random generator's seed, the font, the hub's text table (HubTexts.h),
+// the pad input gate, and a first system tick. 1; 0 when the main
 // window cannot be made (the steps after it are not run).
 int AppInit();
 

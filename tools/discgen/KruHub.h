@@ -9,24 +9,27 @@
 //     disc's motion set 1656) and, unless v is 3, head motions
 //     670 + 3 c + v (the face file of set 1656 with that value); the
 //     bodies and heads are the disc's (KruDisc.h);
-//   the text table kHubTextFile from data/hub/texts.tsv.
+//   the text table kHubTextFile from data/hub/texts.tsv, the game's
+//   hub::kHubTextFile (game/hub/core/HubTexts.h, whose ids are its rows).
 // The sound banks and the streams are rows of data/sounds.tsv.
 //
 // texts.tsv: a header, then "id<TAB>text" rows with ids 0, 1, 2, ... in
 // order; '#' lines are comments. A text is UTF-8 that the game's text
-// tables encode (double-byte characters welcome). The file is
-//   u32 count, count x u32 offset of text i from the file's start, then
-//   the texts, each game text ending in a zero byte,
-// little-endian; a text's characters are one byte when IsSingleByteChar
-// holds for the first byte, else two.
+// tables encode (double-byte characters welcome). The file is the game's
+// text table (game/app/files/TextTable.h): u32 count, count x u32 offset
+// of text i from the file's start, then the texts, each game text ending
+// in a zero byte, little-endian; a text's characters are one byte when
+// IsSingleByteChar holds for the first byte, else two.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "game/hub/core/HubTexts.h"
+
 namespace koru2::discgen {
 
-inline constexpr int kHubTextFile = 2330;
+inline constexpr int kHubTextFile = hub::kHubTextFile;
 inline constexpr const char* kHubTextName = "hubtext2330.bin";
 
 // One content of the data archive: id, name and bytes.

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "game/hub/core/CThumbnail.h"
+#include "game/hub/core/HubTexts.h"
 #include "game/ui/CFontRenderer.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/UiWindowListMenu.h"
@@ -10,31 +11,60 @@
 namespace MyRoom {
 namespace {
 
-constexpr MenuTexts kMenuTexts[] = {
-    {"FREE PLAY", {"Play any song you have", "unlocked."}, {}},
-    {"MODULES", {"Dress the singers in", "their modules."}, {}},
-    {"ROOM", {"Visit a singer", "in the singer's room.", ""}, {}},
-    {"CATALOGUE", {"Spend your points on", "items and modules."}, {"Go to the shop?"}},
-    {"PROFILE CARDS",
-     {"Edit your profile card", "and look at the cards", "you received."},
-     {"Go to the profile cards?"}},
-    {"EDIT MODE", {"Make your own music", "videos and charts.", ""}, {"Go to the edit mode?"}},
-    {"SHARING", {"Exchange edits and", "profile cards with", "a friend nearby.", ""}, {"Go to sharing?"}},
-    {"OPTIONS", {"Set the volumes and", "the saving.", ""}, {}},
-    {"SAVE", {"Save your progress.", "TRIANGLE: delete saves", "to make room."}, {}},
-    {"TITLE", {"Return to the title", "screen."}, {"Return to the title?", "Progress not saved", "will be lost."}},
+using namespace hub;
+
+// The ids of MenuTexts' texts: kHubNoText where there is none.
+struct MenuTextIds {
+  int16_t label;
+  int16_t lines[kMenuLineCount];
+  int16_t confirmTexts[kMenuConfirmTexts];
 };
-static_assert(std::size(kMenuTexts) == kMenuEntryCount, "texts for the ten menu entries");
+constexpr MenuTextIds kMenuTextIds[] = {
+    {kTextMenuFreePlay,
+     {kTextFreePlayLine0, kTextFreePlayLine1, kHubNoText, kHubNoText},
+     {kHubNoText, kHubNoText, kHubNoText}},
+    {kTextMenuModules,
+     {kTextModulesLine0, kTextModulesLine1, kHubNoText, kHubNoText},
+     {kHubNoText, kHubNoText, kHubNoText}},
+    {kTextMenuRoom, {kTextRoomLine0, kTextRoomLine1, kHubBlankText, kHubNoText}, {kHubNoText, kHubNoText, kHubNoText}},
+    {kTextMenuCatalogue,
+     {kTextCatalogueLine0, kTextCatalogueLine1, kHubNoText, kHubNoText},
+     {kTextGoToShop, kHubNoText, kHubNoText}},
+    {kTextMenuProfileCards,
+     {kTextProfileLine0, kTextProfileLine1, kTextProfileLine2, kHubNoText},
+     {kTextGoToProfileCards, kHubNoText, kHubNoText}},
+    {kTextMenuEditMode,
+     {kTextEditLine0, kTextEditLine1, kHubBlankText, kHubNoText},
+     {kTextGoToEditMode, kHubNoText, kHubNoText}},
+    {kTextMenuSharing,
+     {kTextSharingLine0, kTextSharingLine1, kTextSharingLine2, kHubBlankText},
+     {kTextGoToSharing, kHubNoText, kHubNoText}},
+    {kTextMenuOptions,
+     {kTextOptionsLine0, kTextOptionsLine1, kHubBlankText, kHubNoText},
+     {kHubNoText, kHubNoText, kHubNoText}},
+    {kTextMenuSave, {kTextSaveLine0, kTextSaveLine1, kTextSaveLine2, kHubNoText}, {kHubNoText, kHubNoText, kHubNoText}},
+    {kTextMenuTitle,
+     {kTextTitleLine0, kTextTitleLine1, kHubNoText, kHubNoText},
+     {kTextReturnToTitle, kTextProgressNotSaved, kTextWillBeLost}},
+};
+static_assert(std::size(kMenuTextIds) == kMenuEntryCount, "texts for the ten menu entries");
+
+// The texts of the entry last asked for.
+MenuTexts gMenuTexts;
 
 }  // namespace
 
 const MenuTexts* GetMenuTexts(int32_t entry) {
-  return entry >= 0 && entry < kMenuEntryCount ? &kMenuTexts[entry] : nullptr;
+  if (entry < 0 || entry >= kMenuEntryCount) return nullptr;
+  const MenuTextIds& ids = kMenuTextIds[entry];
+  gMenuTexts.label = GetHubText(ids.label);
+  GetHubTexts(ids.lines, kMenuLineCount, gMenuTexts.lines);
+  GetHubTexts(ids.confirmTexts, kMenuConfirmTexts, gMenuTexts.confirmTexts);
+  return &gMenuTexts;
 }
 
 const char* GetMenuLabel(int32_t entry) {
-  const MenuTexts* texts = GetMenuTexts(entry);
-  return texts != nullptr ? texts->label : "";
+  return entry >= 0 && entry < kMenuEntryCount ? GetHubText(kMenuTextIds[entry].label) : "";
 }
 
 bool IsMenuEntryLeaving(int32_t entry) {

@@ -1,4 +1,4 @@
-// The hub's top menu texts: per entry its label, its description lines and,
+// The hub's top menu texts (the hub's text table): per entry its label, its description lines and,
 // for the entries that leave the hub, the confirmation's items. The
 // numbers of each entry (icon, line count, target, confirmation size) are
 // the shared menu table (HubSharedOps.h).
@@ -24,7 +24,8 @@ struct MenuTexts {
   const char* confirmTexts[kMenuConfirmTexts];
 };
 
-// Entry n's texts; null outside 0 to 9.
+// Entry n's texts from the hub's text table (HubTexts.h); null outside 0 to
+// 9. The record is rewritten by the next call; the texts stay.
 const MenuTexts* GetMenuTexts(int32_t entry);
 // The label of entry n ("" outside the table): the menu window's column.
 const char* GetMenuLabel(int32_t entry);

@@ -12,6 +12,7 @@
 #include "game/app/save/CKruSystemSave.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/core/HubStateFactory.h"
+#include "game/hub/core/HubTexts.h"
 #include "game/ui/CUiCaption.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/CUiHelpLine.h"
@@ -31,16 +32,18 @@ constexpr int32_t kChangeSound = 2;
 constexpr int32_t kMusicChannel = 0;
 constexpr int32_t kEffectChannel = 1;
 
+using namespace hub;
+
 struct ItemText {
   int32_t lineCount;
-  const char* lines[kMenuLineCount];
+  int16_t lines[kMenuLineCount];
 };
 constexpr ItemText kItemTexts[] = {
-    {2, {"Volume of the music.", ""}},
-    {2, {"Volume of the sound effects.", ""}},
-    {2, {"Save after every song.", ""}},
-    {3, {"Read the game data from the", "copy installed on the", "Memory Stick."}},
-    {2, {"Bring in the data of the first game.", ""}},
+    {2, {kTextBgmLine, kHubBlankText, kHubNoText, kHubNoText}},
+    {2, {kTextSeLine, kHubBlankText, kHubNoText, kHubNoText}},
+    {2, {kTextAutoSaveLine, kHubBlankText, kHubNoText, kHubNoText}},
+    {3, {kTextInstalledLine0, kTextInstalledLine1, kTextInstalledLine2, kHubNoText}},
+    {2, {kTextSystemDataLine, kHubBlankText, kHubNoText, kHubNoText}},
 };
 static_assert(std::size(kItemTexts) == kOptionValueItems + 1, "one description per item");
 
@@ -49,13 +52,12 @@ constexpr int32_t kNoticeSystemData = 2;
 constexpr int32_t kNoticeSetting = 44;
 constexpr int32_t kNoticeLast = 11;
 
-constexpr const char* kSystemDataConfirm[] = {"Bring in the old data?"};
-constexpr const char* kAutoSaveMessage[] = {"Automatic saving needs", "a system save.", "Save the system data",
-                                            "from the menu first.", "Automatic saving is OFF."};
-constexpr const char* kInstalledStickMessage[] = {"The installed data could not be read.",
-                                                  "Install it again from the title.", "", "The switch is OFF."};
-constexpr const char* kInstalledNoStickMessage[] = {"No Memory Stick is inserted.", "Insert it and",
-                                                    "switch the option on again.", "The switch is OFF."};
+constexpr int16_t kAutoSaveMessage[] = {kTextAutoSaveNeeds, kTextAutoSaveSystemSave, kTextAutoSaveSaveFirst,
+                                        kTextAutoSaveFromMenu, kTextAutoSaveOff};
+constexpr int16_t kInstalledStickMessage[] = {kTextInstalledUnreadable, kTextInstallAgain, kHubBlankText,
+                                              kTextSwitchOff};
+constexpr int16_t kInstalledNoStickMessage[] = {kTextNoStick, kTextInsertStick, kTextSwitchOnAgain, kTextSwitchOff};
+constexpr int32_t kInstalledMessageLines = 4;
 constexpr int32_t kAutoSaveMessageWidth = 19;
 constexpr int32_t kSystemDataConfirmWidth = 15;
 
@@ -132,7 +134,9 @@ void CMyRoom::COption::SelectItem(int32_t row, int32_t value) {
   banner.Add(kNoticeLast);
   banner.SlideIn();
   const bool known = value >= 0 && value <= kOptionSystemData;
-  SetDescriptionLines(lines, known ? kItemTexts[value].lines : nullptr, known ? kItemTexts[value].lineCount : 0);
+  const char* texts[kMenuLineCount] = {};
+  if (known) GetHubTexts(kItemTexts[value].lines, kMenuLineCount, texts);
+  SetDescriptionLines(lines, texts, known ? kItemTexts[value].lineCount : 0);
 }
 
 bool CMyRoom::COption::Transition(ModeRecord& record) {
@@ -183,7 +187,7 @@ void CMyRoom::COption::Adjust(int32_t direction) {
 void CMyRoom::COption::Confirm() {
   if (ui::CUiListMenu* list = confirm.Open(kConfirmWindowId, Window::CWindowCheck::kQuestionWithHints,
                                            kSystemDataConfirmWidth, 1, -1.0f, -1.0f)) {
-    list->AddItem(kSystemDataConfirm[0], 0);
+    list->AddItem(GetHubText(kTextSystemDataConfirm), 0);
   }
   ui::GetCaptionText().Clear();
   SetLineBrightness(kDimmed);
@@ -201,10 +205,10 @@ bool CMyRoom::COption::ConfirmWait(ModeRecord& record) {
   return AfterClose(record);
 }
 
-void CMyRoom::COption::OpenMessage(int32_t width, const char* const* texts, int32_t count) {
+void CMyRoom::COption::OpenMessage(int32_t width, const int16_t* texts, int32_t count) {
   if (ui::CUiListMenu* list = confirm.Open(kConfirmWindowId, Window::CWindowCheck::kQuestion, static_cast<float>(width),
                                            static_cast<float>(count), -1.0f, -1.0f)) {
-    for (int32_t i = 0; i < count; ++i) list->AddItem(texts[i], i);
+    for (int32_t i = 0; i < count; ++i) list->AddItem(GetHubText(texts[i]), i);
   }
   ui::GetCaptionText().Clear();
   SetLineBrightness(kDimmed);
@@ -255,8 +259,8 @@ bool CMyRoom::COption::CheckInstalledData() {
   if (message == 0) return true;
   FormatLabel(kOptionInstalledData);
   RefreshMarks();
-  const char* const* texts = message == kInstalledMessageStick ? kInstalledStickMessage : kInstalledNoStickMessage;
-  OpenMessage(message, texts, 4);
+  const int16_t* texts = message == kInstalledMessageStick ? kInstalledStickMessage : kInstalledNoStickMessage;
+  OpenMessage(message, texts, kInstalledMessageLines);
   return false;
 }
 

@@ -56,7 +56,8 @@ class CMyRoom::COption : public CHandlerState<CMyRoom::COption> {
   bool AfterClose(ModeRecord& record);
   bool CheckAutoSave();
   bool CheckInstalledData();
-  void OpenMessage(int32_t width, const char* const* texts, int32_t count);
+  // A message window of `count` lines, the hub texts `texts`.
+  void OpenMessage(int32_t width, const int16_t* texts, int32_t count);
   void SetLineBrightness(float brightness);
 
   CWindowOption window;

@@ -6,6 +6,8 @@
 #include "game/app/MemoryStick.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/save/CKruSaveData.h"
+#include "game/hub/core/HubTexts.h"
+#include "game/ui/GameTextCut.h"
 
 namespace MyRoom {
 namespace {
@@ -16,18 +18,17 @@ constexpr int32_t kAutoSaveByte = 3;
 constexpr int32_t kInstalledDataByte = 4;
 
 struct OptionRow {
-  const char* name;
+  int16_t name;
   int32_t defaultValue;
   int32_t step;
   int32_t upper;
 };
 constexpr OptionRow kOptionRows[kOptionValueItems] = {
-    {"BGM", 100, 10, 100},
-    {"SE", 100, 10, 100},
-    {"AUTO SAVE", 1, 1, 1},
-    {"INSTALLED DATA", 1, 1, 1},
+    {hub::kTextOptionBgm, 100, 10, 100},
+    {hub::kTextOptionSe, 100, 10, 100},
+    {hub::kTextOptionAutoSave, 1, 1, 1},
+    {hub::kTextOptionInstalledData, 1, 1, 1},
 };
-constexpr char kSystemDataLabel[] = "SYSTEM DATA";
 
 const OptionRow* RowOf(int32_t item) { return item >= 0 && item < kOptionValueItems ? &kOptionRows[item] : nullptr; }
 
@@ -96,13 +97,16 @@ void FormatOptionLabel(char (&out)[kOptionLabelBytes], int32_t item, int32_t val
     return;
   }
   if (item == kOptionBgm || item == kOptionSe) {
-    std::snprintf(out, sizeof out, "%-20s%2d", row->name, value / 10);
+    std::snprintf(out, sizeof out, "%-20s%2d", hub::GetHubText(row->name), value / 10);
   } else {
-    std::snprintf(out, sizeof out, "%-19s%3s", row->name, value != 0 ? "ON" : "OFF");
+    const char* state = hub::GetHubText(value != 0 ? hub::kTextOptionOn : hub::kTextOptionOff);
+    std::snprintf(out, sizeof out, "%-19s%3s", hub::GetHubText(row->name), state);
   }
+  // A name too long for the label loses its end, never half a character.
+  ui::CutGameText(out, kOptionLabelBytes - 1);
 }
 
-const char* GetSystemDataLabel() { return kSystemDataLabel; }
+const char* GetSystemDataLabel() { return hub::GetHubText(hub::kTextOptionSystemData); }
 
 int32_t SettleInstalledData(CKruSaveData& save, File::CKruFile& file) {
   if (save.GetFlagByte(kInstalledDataByte) == 0) {

@@ -48,7 +48,8 @@ struct OptionStep {
 OptionStep StepOptionValue(int32_t item, int32_t value, int32_t direction);
 
 // Writes the label of item 0 to 3 for a value into a 32-byte buffer
-// ("%-20s%2d" volume / 10; "%-19s%3s" ON or OFF), bounded by the buffer.
+// ("%-20s%2d" volume / 10; "%-19s%3s" ON or OFF, the names and switch
+// values hub texts), bounded by the buffer and cut at a character boundary.
 void FormatOptionLabel(char (&out)[kOptionLabelBytes], int32_t item, int32_t value);
 // The fixed label of item 4.
 const char* GetSystemDataLabel();

@@ -1,7 +1,10 @@
 #include "game/hub/core/HubDlcCheck.h"
 
+#include <iterator>
+
 #include "game/app/CDlcCatalogue.h"
 #include "game/app/ModeSlots.h"
+#include "game/hub/core/HubTexts.h"
 #include "game/ui/UiWindowListMenu.h"
 
 namespace MyRoom {
@@ -11,14 +14,14 @@ namespace {
 constexpr int32_t kWindowId = 0;
 // The scan's message: 16 characters, three lines; the notice: 12, two.
 constexpr float kScanWidth = 16.0f;
-constexpr int32_t kScanLines = 3;
 constexpr float kNoticeWidth = 12.0f;
-constexpr int32_t kNoticeLines = 2;
+constexpr int16_t kScanTexts[] = {hub::kTextDlcScan0, hub::kTextDlcScan1, hub::kTextDlcScan2};
+constexpr int16_t kNoticeTexts[] = {hub::kTextDlcNone0, hub::kTextDlcNone1};
 
 // Opens `window` centred with up to `count` lines of `texts`.
 void OpenLines(Window::CWindowCheck& window, int32_t kind, float width, const char* const* texts, int32_t count) {
   ui::CUiListMenu* list = window.Open(kWindowId, kind, width, static_cast<float>(count), -1.0f, -1.0f);
-  if (list == nullptr || texts == nullptr) return;
+  if (list == nullptr) return;
   for (int32_t i = 0; i < count; ++i)
     if (texts[i] != nullptr) list->AddItem(texts[i], i);
 }
@@ -37,6 +40,12 @@ bool FinishCheck(int32_t& step, uint8_t& result) {
 }
 
 }  // namespace
+
+void CDlcCheck::SetTexts() {
+  static_assert(std::size(kScanTexts) == kScanLines && std::size(kNoticeTexts) == kNoticeLines, "every line");
+  hub::GetHubTexts(kScanTexts, kScanLines, scanTexts_);
+  hub::GetHubTexts(kNoticeTexts, kNoticeLines, noticeTexts_);
+}
 
 bool CDlcCheck::Refuse() {
   result = 0;
@@ -75,6 +84,7 @@ bool CDlcCheck::Scan(const ModeRecord& mode, int32_t category) {
   switch (step) {
     case 0:
       result = 0;
+      SetTexts();
       OpenLines(window, Window::CWindowCheck::kMessage, kScanWidth, scanTexts_, kScanLines);
       step = 1;
       [[fallthrough]];
@@ -112,6 +122,7 @@ bool CDlcCheck::Scan(const ModeRecord& mode, int32_t category) {
 
 void CDlcCheck::OpenNotice() {
   // A panel that waits for CIRCLE or CROSS: the player must see it.
+  SetTexts();
   OpenLines(window, Window::CWindowCheck::kQuestion, kNoticeWidth, noticeTexts_, kNoticeLines);
 }
 

@@ -30,12 +30,16 @@ class CDlcCheck {
   // The catalogue reset, step and result cleared.
   void Reset();
   bool GetResult() const { return result != 0; }
-  // The lines of the scan's message (three) and of the notice (two): game
-  // texts the owner keeps alive; a null line is left out.
-  void SetTexts(const char* const* scanLines, const char* const* noticeLines) {
-    scanTexts_ = scanLines;
-    noticeTexts_ = noticeLines;
+  // The lines of the scan's message (three) and of the notice (two), from
+  // the hub's text table; each window takes them again as it opens.
+  void SetTexts();
+  const char* GetScanText(int32_t line) const { return line >= 0 && line < kScanLines ? scanTexts_[line] : nullptr; }
+  const char* GetNoticeText(int32_t line) const {
+    return line >= 0 && line < kNoticeLines ? noticeTexts_[line] : nullptr;
   }
+
+  static constexpr int32_t kScanLines = 3;
+  static constexpr int32_t kNoticeLines = 2;
 
   int32_t step = 0;
   uint8_t result = 0;
@@ -45,8 +49,8 @@ class CDlcCheck {
   // No such item: result 0, done.
   bool Refuse();
 
-  const char* const* scanTexts_ = nullptr;
-  const char* const* noticeTexts_ = nullptr;
+  const char* scanTexts_[kScanLines] = {};
+  const char* noticeTexts_[kNoticeLines] = {};
 };
 
 }  // namespace MyRoom

@@ -10,7 +10,9 @@
 #include "game/app/save/CKruSystemSave.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/app/system/CKruInstall.h"
+#include "game/hub/core/HubTexts.h"
 #include "game/hub/scenes/CInstallScene.h"
+#include "game/hub/scenes/SystemDataSceneCommon.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/UiWindow.h"
@@ -29,17 +31,12 @@ constexpr float kResultColumns = 32.0f;
 constexpr float kResultRows = 3.0f;
 
 // The offer's texts: three lines, the size, an empty line, three lines.
-constexpr const char* kOfferTexts[] = {
-    "Install the game data to the Memory Stick",
-    "to shorten the loading times.",
-    "The data needs",
-    "Install now?",
-    "(O) install  (X) back",
-    "(/\\) delete saves to make room",
+constexpr int16_t kOfferTexts[] = {
+    hub::kTextInstallOffer0, hub::kTextInstallOffer1, hub::kTextInstallNeeds,   hub::kHubNoText,
+    hub::kHubBlankText,      hub::kTextInstallNow,    hub::kTextInstallButtons, hub::kTextInstallDelete,
 };
-constexpr const char* kSizeText = "%dMB of free space.";
-constexpr const char* kResultTexts[] = {"The game data is installed.", "Turn Installed data ON",
-                                        "in the options to use it."};
+constexpr int32_t kSizeLine = 3;
+constexpr int16_t kResultTexts[] = {hub::kTextInstalled, hub::kTextInstalledTurnOn, hub::kTextInstalledOptions};
 constexpr int32_t kOfferNotices[] = {14, 5, 13};
 constexpr int32_t kResultNotice = 6;
 
@@ -58,13 +55,14 @@ void ClearToBlack() { SetClearColor(0.0f, 0.0f, 0.0f, 1.0f); }
 void CInstallScene::StartOfferWindow() {
   ui::CUiContext::CreateSizedWindow(kTitleWindow, 1, ui::kWindowPanel, 0, -1.0f, -1.0f, kOfferColumns, kOfferRows);
   std::memset(lines, 0, sizeof(lines));
-  std::snprintf(sizeLine, sizeof(sizeLine), kSizeText, kInstallMegabytes);
-  const char* texts[] = {kOfferTexts[0], kOfferTexts[1], kOfferTexts[2], sizeLine, "",
-                         kOfferTexts[3], kOfferTexts[4], kOfferTexts[5]};
+  std::snprintf(sizeLine, sizeof(sizeLine), "%d%s", kInstallMegabytes, hub::GetHubText(hub::kTextInstallSize));
+  const char* texts[std::size(kOfferTexts)] = {};
+  hub::GetHubTexts(kOfferTexts, static_cast<int32_t>(std::size(kOfferTexts)), texts);
+  texts[kSizeLine] = sizeLine;
   static_assert(std::size(texts) < kTitleLineCount, "a line buffer for each");
   ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kTitleWindow, 0);
   for (size_t i = 0; i < std::size(texts); ++i) {
-    std::snprintf(lines[i], kTitleLineBytes, "%-64s", texts[i]);
+    hub::PadSceneLine(lines[i], texts[i]);
     if (list != nullptr) list->AddItem(lines[i], 0);
   }
   ui::CUiContext::ShowWindow(kTitleWindow);
@@ -76,7 +74,7 @@ void CInstallScene::StartResultWindow() {
   std::memset(lines, 0, sizeof(lines));
   ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kTitleWindow, 0);
   for (size_t i = 0; i < std::size(kResultTexts); ++i) {
-    std::snprintf(lines[i], kTitleLineBytes, "%-64s", kResultTexts[i]);
+    hub::PadSceneLine(lines[i], hub::GetHubText(kResultTexts[i]));
     if (list != nullptr) list->AddItem(lines[i], 0);
   }
   SetPicture(true);

@@ -1,11 +1,13 @@
 #include "game/hub/scenes/Kr1DataScene.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
 #include "game/app/save/CKruSystemSave.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/hub/core/HubTexts.h"
 #include "game/hub/scenes/NewGameScenes.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
@@ -25,18 +27,14 @@ constexpr int32_t kAutoSaveByte = 3;
 constexpr int32_t kHints = 1;
 constexpr int32_t kQuestionNotices[] = {14, 5, 11};
 
-// The window texts (opaque game text).
-constexpr const char* kNoticeTexts[] = {
-    "This game saves its system data", "on the memory stick.",   nullptr,
-    "A new system save is made now.",  "Press CIRCLE to go on.",
-};
+// The window texts (the hub's text table; kHubNoText: an empty line).
+constexpr int16_t kNoticeTexts[] = {kTextSystemSave0, kTextSystemSave1, kHubNoText, kTextSystemSaveNow,
+                                    kTextPressCircle};
 constexpr float kNoticeColumns = 29.0f;
-constexpr const char* kQuestionTexts[] = {
-    "Make the system save now?", "The game then saves", "automatically from time to time.", nullptr, "The save needs",
-    "544KB of free space.",
-};
+constexpr int16_t kQuestionTexts[] = {kTextMakeSave, kTextThenSaves, kTextFromTimeToTime,
+                                      kHubNoText,    kTextSaveNeeds, kTextSaveSize};
 constexpr float kQuestionColumns = 26.0f;
-constexpr const char* kNoSaveTexts[] = {"The game runs without a save:", "nothing you do will be kept."};
+constexpr int16_t kNoSaveTexts[] = {kTextNoSave0, kTextNoSave1};
 constexpr float kNoSaveColumns = 32.0f;
 
 }  // namespace
@@ -60,9 +58,11 @@ void CKr1DataScene::DestroyWrapper() {
   _wrapper = nullptr;
 }
 
-void CKr1DataScene::OpenWindow(int32_t type, float columns, const char* const* texts, int32_t count, int32_t hints) {
+void CKr1DataScene::OpenWindow(int32_t type, float columns, const int16_t* texts, int32_t count, int32_t hints) {
   CUiContext::DeleteWindow(kSceneWindow);
-  const int32_t lines = FillSceneLines(_lines, texts, count);
+  const char* found[kSceneLineCount] = {};
+  GetHubTexts(texts, std::min(count, kSceneLineCount), found);
+  const int32_t lines = FillSceneLines(_lines, found, count);
   CreateSceneWindow(type, columns, _lines, lines, hints);
   CUiContext::ShowWindow(kSceneWindow);
 }

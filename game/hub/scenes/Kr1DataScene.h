@@ -41,8 +41,8 @@ class CKr1DataScene : public CSaveScene<CKr1DataScene> {
 
  private:
   void UpdateWindow();
-  // Window 0 with `count` texts of `texts`, shown.
-  void OpenWindow(int32_t type, float columns, const char* const* texts, int32_t count, int32_t hints);
+  // Window 0 with the `count` hub texts `texts` (HubTexts.h), shown.
+  void OpenWindow(int32_t type, float columns, const int16_t* texts, int32_t count, int32_t hints);
   // A new system save of the whole record running `operation`; false when
   // the pool could not give one or it did not start.
   bool StartSave(int32_t operation);

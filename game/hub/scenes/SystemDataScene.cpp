@@ -10,6 +10,7 @@
 #include "game/app/save/ContentTables.h"
 #include "game/app/save/ImportPredecessorSystemData.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/hub/core/HubTexts.h"
 #include "game/hub/scenes/MyRoomScene.h"
 #include "game/hub/scenes/NewGameScenes.h"
 #include "game/play/UnlockNames.h"
@@ -38,22 +39,15 @@ constexpr int32_t kFailureHints = 1;
 constexpr int32_t kOfferNotices[] = {6};
 constexpr int32_t kBonusNotices[] = {4, 13};
 
-// The window texts (opaque game text; "%d" and "%s" are the bonus places).
-constexpr const char* kOfferTexts[] = {
-    "System data of the previous title",
-    "can be carried over from the stick.",
-    nullptr,
-    "Carrying it over gives a bonus",
-    "to start the new game with.",
-    "The old data itself stays as it is.",
-    "Press CIRCLE to go on.",
-};
-constexpr const char* kBonusPointsText = "  Bonus points: %d";
-constexpr const char* kBonusItemText = "  Bonus item: %s";
-constexpr const char* kBonusHead[] = {"Carry over the previous title's data?", "The bonus is:"};
-constexpr const char* kBonusTail[] = {"CIRCLE: load the old data", "CROSS: go on without it"};
-constexpr const char* kBonusNewGameLine = "A new system save is made next.";
-constexpr const char* kFailureText = "The old data could not be loaded.";
+// The window texts (the hub's text table; kHubNoText: an empty line).
+constexpr int16_t kOfferTexts[] = {kTextImport0, kTextImport1, kHubNoText,      kTextImport2,
+                                   kTextImport3, kTextImport4, kTextPressCircle};
+// The bonus window; its fourth and fifth lines are the bonus, formatted.
+constexpr int16_t kBonusTexts[kSceneLineCount] = {kTextCarryOver, kTextBonusIs,     kHubNoText,
+                                                  kHubNoText,     kHubNoText,       kHubNoText,
+                                                  kTextLoadOld,   kTextGoOnWithout, kTextSystemSaveNext};
+constexpr int32_t kBonusPointsLine = 3;
+constexpr int32_t kBonusItemLine = 4;
 
 }  // namespace
 
@@ -81,7 +75,9 @@ void CSystemDataScene::DestroyWrapper() {
 }
 
 void CSystemDataScene::OpenOffer() {
-  const int32_t count = FillSceneLines(_lines, kOfferTexts, static_cast<int32_t>(std::size(kOfferTexts)));
+  const char* texts[std::size(kOfferTexts)] = {};
+  GetHubTexts(kOfferTexts, static_cast<int32_t>(std::size(kOfferTexts)), texts);
+  const int32_t count = FillSceneLines(_lines, texts, static_cast<int32_t>(std::size(texts)));
   CreateSceneWindow(ui::kWindowPanel, kOfferColumns, _lines, count, -1);
   CUiContext::ShowWindow(kSceneWindow);
   SetSceneNotices(kOfferNotices, static_cast<int32_t>(std::size(kOfferNotices)));
@@ -91,10 +87,13 @@ void CSystemDataScene::OpenBonus() {
   // A name as wide as the window at most.
   char itemName[kItemNameBytes] = {};
   play::FormatRewardName(play::GrantKind::kItemA, kBonusItem, itemName, sizeof itemName);
-  std::snprintf(_formats[0], kSceneLineBytes, kBonusPointsText, static_cast<int>(kPredecessorBonusPoints));
-  std::snprintf(_formats[1], kSceneLineBytes, kBonusItemText, itemName);
-  const char* texts[kSceneLineCount] = {kBonusHead[0], kBonusHead[1], nullptr,       _formats[0],      _formats[1],
-                                        nullptr,       kBonusTail[0], kBonusTail[1], kBonusNewGameLine};
+  std::snprintf(_formats[0], kSceneLineBytes, "  %s %d", GetHubText(kTextBonusPoints),
+                static_cast<int>(kPredecessorBonusPoints));
+  std::snprintf(_formats[1], kSceneLineBytes, "  %s %s", GetHubText(kTextBonusItem), itemName);
+  const char* texts[kSceneLineCount] = {};
+  GetHubTexts(kBonusTexts, kSceneLineCount, texts);
+  texts[kBonusPointsLine] = _formats[0];
+  texts[kBonusItemLine] = _formats[1];
   const int32_t count =
       FillSceneLines(_lines, texts, GetGameData().IsReturnToOptions() ? kSceneLineCount - 1 : kSceneLineCount);
   CreateSceneWindow(ui::kWindowPanel, kOfferColumns, _lines, count, -1);
@@ -104,7 +103,8 @@ void CSystemDataScene::OpenBonus() {
 }
 
 void CSystemDataScene::OpenFailure() {
-  const int32_t count = FillSceneLines(_lines, &kFailureText, 1);
+  const char* failure = GetHubText(kTextImportFailed);
+  const int32_t count = FillSceneLines(_lines, &failure, 1);
   CreateSceneWindow(ui::kWindowPanelHints, kFailureColumns, _lines, count, kFailureHints);
   if (ui::CUiListMenu* list = CUiContext::GetWindowList(kSceneWindow, 0)) list->SetStyleFlag(1);
   CUiContext::ShowWindow(kSceneWindow);

@@ -8,6 +8,7 @@
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/CUiNoticeBanner.h"
+#include "game/ui/GameTextCut.h"
 #include "game/ui/UiWindowListMenu.h"
 
 namespace hub {
@@ -44,10 +45,15 @@ void ShowScenePicture(bool visible) {
   ui::GetSpriteManager().SetVisible(kScenePictureGroup, kScenePicture, visible ? 1 : 0);
 }
 
+void PadSceneLine(char (&line)[kSceneLineBytes], const char* text) {
+  std::snprintf(line, kSceneLineBytes, "%-64s", text);
+  ui::CutGameText(line, kSceneLineBytes - 1);
+}
+
 int32_t FillSceneLines(SceneLines& lines, const char* const* texts, int32_t count) {
   const int32_t written = std::clamp(count, 0, kSceneLineCount);
   for (int32_t line = 0; line < written; ++line) {
-    std::snprintf(lines[line], kSceneLineBytes, "%-64s", texts[line] != nullptr ? texts[line] : "");
+    PadSceneLine(lines[line], texts[line] != nullptr ? texts[line] : "");
   }
   return written;
 }

@@ -35,8 +35,11 @@ bool LoadScenePicture(int32_t slot, int32_t setNumber);
 void FreeScenePicture(int32_t slot);
 void ShowScenePicture(bool visible);
 
-// Pads each text to a line of `lines` ("%-64s"); a null text is an empty
-// line. Answers the number of lines written (at most kSceneLineCount).
+// `text` padded to a window line ("%-64s"); a longer text is cut at a
+// character boundary (a double-byte character is never split).
+void PadSceneLine(char (&line)[kSceneLineBytes], const char* text);
+// Pads each text to a line of `lines` (PadSceneLine); a null text is an
+// empty line. Answers the number of lines written (at most kSceneLineCount).
 int32_t FillSceneLines(SceneLines& lines, const char* const* texts, int32_t count);
 // Creates window 0 (one list column, `type`, centred, `columns` text
 // columns, as many rows as lines) listing the first `count` lines; with

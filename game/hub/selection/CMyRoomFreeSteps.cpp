@@ -9,6 +9,7 @@
 #include "game/app/save/ContentTables.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/core/CMyRoom.h"
+#include "game/hub/core/HubTexts.h"
 #include "game/hub/selection/CMyRoomFree.h"
 #include "game/hub/selection/CWindowFreeCategory.h"
 #include "game/hub/selection/FreeSongChoice.h"
@@ -26,7 +27,6 @@ constexpr int32_t kSeMove = 2;
 constexpr int32_t kSeDecide = 3;
 constexpr int32_t kSeCancel = 4;
 constexpr int32_t kConfirmationId = 1;
-const char kPlayQuestion[] = "Play this song?";
 
 }  // namespace
 
@@ -148,7 +148,7 @@ void CMyRoom::CFree::OpenConfirmation() {
   int32_t count = 1;
   if (decision == kFreePlay) {
     lines[count++] = DifficultyName(difficulty);
-    lines[count++] = kPlayQuestion;
+    lines[count++] = hub::GetHubText(hub::kTextPlayQuestion);
   }
   size_t longest = 0;
   for (int32_t n = 0; n < count; ++n) longest = std::max(longest, std::strlen(lines[n]));

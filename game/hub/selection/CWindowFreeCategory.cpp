@@ -5,20 +5,23 @@
 #include "game/app/CGameData.h"
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/save/SongPercents.h"
+#include "game/hub/core/HubTexts.h"
 #include "game/hub/selection/FreeSongRows.h"
 #include "game/ui/CUiScrollList.h"
 
 namespace MyRoom {
 namespace {
 
-const char* const kCategoryTexts[kFreeCategoryCount] = {"SPECIAL SONG", "SONGS", "EXTRA SONGS"};
+constexpr int16_t kCategoryTexts[kFreeCategoryCount] = {hub::kTextSpecialSong, hub::kTextSongs, hub::kTextExtraSongs};
 
 bool CategoryNew(const CKruSaveData& save, int32_t category) { return save.AnySongNew(category); }
 
 }  // namespace
 
 const char* GetFreeCategoryText(int32_t category) {
-  return category >= 0 && category < static_cast<int32_t>(std::size(kCategoryTexts)) ? kCategoryTexts[category] : "";
+  return category >= 0 && category < static_cast<int32_t>(std::size(kCategoryTexts))
+             ? hub::GetHubText(kCategoryTexts[category])
+             : "";
 }
 
 const char* CWindowFreeCategory::GetColumnTitle(int32_t /*column*/) { return nullptr; }

@@ -1,25 +1,28 @@
 #include "game/hub/selection/HelpDescription.h"
 
+#include "game/hub/core/HubTexts.h"
 #include "game/ui/HelpItemNames.h"
 
 namespace MyRoom {
 namespace {
 
+using namespace hub;
+
 // Items 0, 4 and 5 have three lines, 1 to 3 two.
-const char* const kDescriptions[kHelpItemCount][kHelpLines] = {
-    {"Misses and SAFE", "count as FINE.", "The rank is at most CHEAP.", nullptr},
-    {"Three FINE, SAFE or SAD", "presses count as COOL.", nullptr, nullptr},
-    {"Five FINE, SAFE or SAD", "presses count as COOL.", nullptr, nullptr},
-    {"Ten FINE, SAFE or SAD", "presses count as COOL.", nullptr, nullptr},
-    {"An empty gauge", "fills up again", "to half, once.", nullptr},
-    {"An empty gauge", "fills up again", "to the top, once.", nullptr},
+constexpr int16_t kDescriptions[kHelpItemCount][kHelpLines] = {
+    {kTextHelpSafe0, kTextHelpSafe1, kTextHelpSafe2, kHubNoText},
+    {kTextHelpThree, kTextHelpCool, kHubNoText, kHubNoText},
+    {kTextHelpFive, kTextHelpCool, kHubNoText, kHubNoText},
+    {kTextHelpTen, kTextHelpCool, kHubNoText, kHubNoText},
+    {kTextHelpGauge0, kTextHelpGauge1, kTextHelpHalf, kHubNoText},
+    {kTextHelpGauge0, kTextHelpGauge1, kTextHelpTop, kHubNoText},
 };
 
 }  // namespace
 
 const char* GetHelpDescription(int32_t item, int32_t n) {
   if (item < 0 || item >= kHelpItemCount || n < 0 || n >= kHelpLines) return nullptr;
-  return kDescriptions[item][n];
+  return kDescriptions[item][n] == kHubNoText ? nullptr : GetHubText(kDescriptions[item][n]);
 }
 
 void LayoutHelpLines(HelpLine (&lines)[kHelpLines], int32_t item, int32_t h) {

@@ -8,17 +8,15 @@
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/save/ContentTables.h"
 #include "game/hub/core/CThumbnail.h"
+#include "game/hub/core/HubTexts.h"
 #include "game/hub/selection/FreeSongRows.h"
 #include "game/play/SongTable.h"
 
 namespace MyRoom {
 
-const char kFilledLevelMark[] = "\x81\x9a";
-const char kEmptyLevelMark[] = "\x81\x99";
-const char kBestScoreLabel[] = "BEST";
-
 namespace {
 
+// A level mark is one double-byte character, as wide as two blanks.
 constexpr char kTwoBlanks[] = "  ";
 constexpr char kScoreDashes[] = "-------  ";
 constexpr int32_t kTopLevel = 9;
@@ -44,18 +42,18 @@ void AppendLevelCells(char (&text)[kPanelLineBytes], char (&overlay)[kPanelLineB
   const bool top = level >= kTopLevel;
   for (int32_t j = 0; j < kLevelCells; ++j) {
     if (j < level) {
-      Append(top ? overlay : text, kFilledLevelMark);
+      Append(top ? overlay : text, hub::GetHubText(hub::kTextFilledLevelMark));
       Append(top ? text : overlay, kTwoBlanks);
     } else {
       Append(text, kTwoBlanks);
-      Append(overlay, kEmptyLevelMark);
+      Append(overlay, hub::GetHubText(hub::kTextEmptyLevelMark));
     }
   }
   SetColor(overlayLine, top ? kTopLevelRed : kGrey);
 }
 
 void SetTempoLine(SongPanel& panel, const SongPanelSource& source) {
-  std::snprintf(panel.tempo, sizeof panel.tempo, "BPM %03d", source.tempo);
+  std::snprintf(panel.tempo, sizeof panel.tempo, "%s %03d", hub::GetHubText(hub::kTextTempo), source.tempo);
   panel.lines[0].text = panel.tempo;
 }
 
@@ -91,10 +89,11 @@ int32_t BuildDifficultyPanel(SongPanel& panel, const SongPanelSource& source, in
   panel.Clear();
   SetTempoLine(panel, source);
   char* score = panel.text[0];
+  const char* best = hub::GetHubText(hub::kTextBestScore);
   if (source.scoreShown && ValidDifficulty(difficulty)) {
-    std::snprintf(score, kPanelLineBytes, "%s  %07u  ", kBestScoreLabel, source.bestScores[difficulty]);
+    std::snprintf(score, kPanelLineBytes, "%s  %07u  ", best, source.bestScores[difficulty]);
   } else {
-    std::snprintf(score, kPanelLineBytes, "%s %s", kBestScoreLabel, kScoreDashes);
+    std::snprintf(score, kPanelLineBytes, "%s %s", best, kScoreDashes);
   }
   panel.lines[1].text = score;
   const int32_t level = ValidDifficulty(difficulty) ? source.levels[difficulty] : 0;

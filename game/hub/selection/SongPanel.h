@@ -71,9 +71,4 @@ void LayoutSongPanel(SongPanel& panel, int32_t lineCount, int32_t glyphWidth, in
 SongPanelSource ReadSongPanelSource(const CKruSaveData& save, const SongSelection& extra, int32_t category,
                                     int32_t song);
 
-// The level-mark characters and the best-score label (game text).
-extern const char kFilledLevelMark[];
-extern const char kEmptyLevelMark[];
-extern const char kBestScoreLabel[];
-
 }  // namespace MyRoom

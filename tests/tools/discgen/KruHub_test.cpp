@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "game/app/files/TextTable.h"
+#include "game/hub/core/HubTexts.h"
 #include "game/stage/CharaTables.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/GameTextConversion.h"
@@ -43,24 +45,15 @@ class KruHubTest : public Gap::Gfx::testing::PSPContextFixture {
   std::string tableG, tableU;
 };
 
-uint32_t Word(const std::string& bytes, size_t at) {
-  uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
-  return value;
-}
-
-// The texts of a table, read as a reader bounded by the file must: empty
-// when an offset or a text runs past the end.
+// The texts of a table through the game's reader; stops at the first text
+// the reader refuses.
 std::vector<std::string> ReadTexts(const std::string& bytes) {
-  if (bytes.size() < 4) return {};
-  const uint32_t count = Word(bytes, 0);
-  if (count > (bytes.size() - 4) / 4) return {};
+  const auto size = static_cast<int32_t>(bytes.size());
   std::vector<std::string> texts;
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t offset = Word(bytes, 4 + 4 * i);
-    const size_t end = offset < bytes.size() ? bytes.find('\0', offset) : std::string::npos;
-    if (end == std::string::npos) return {};
-    texts.push_back(bytes.substr(offset, end - offset));
+  for (int32_t i = 0; i < File::GetTableTextCount(bytes.data(), size); ++i) {
+    const char* text = File::FindTableText(bytes.data(), size, i);
+    if (text == nullptr) break;
+    texts.emplace_back(text);
   }
   return texts;
 }
@@ -86,7 +79,7 @@ TEST_F(KruHubTest, TheTextTableComesBackThroughGameTextWithDoubleByteCharacters)
   const std::vector<std::string> source = SourceTexts(tsv);
   const std::vector<std::string> texts = ReadTexts(bytes);
   ASSERT_EQ(texts.size(), source.size());
-  ASSERT_GE(texts.size(), 30u);
+  ASSERT_EQ(texts.size(), static_cast<size_t>(hub::kHubTextCount)) << "a row for every id the game names";
   int doubleByteTexts = 0;
   for (size_t i = 0; i < texts.size(); ++i) {
     SCOPED_TRACE(i);

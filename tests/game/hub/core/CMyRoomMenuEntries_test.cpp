@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "tests/game/hub/HubTextsFixture.h"
+
 namespace {
 
 using MyRoom::GetMenuEntry;
@@ -34,6 +36,7 @@ constexpr EntryCase kEntryCases[] = {
 };
 
 TEST(MyRoomMenuEntries, EachEntryLeadsToItsTarget) {
+  LoadDataHubTexts();
   for (const EntryCase& c : kEntryCases) {
     SCOPED_TRACE(c.entry);
     const MenuEntryRow* row = GetMenuEntry(c.entry);
@@ -51,7 +54,7 @@ TEST(MyRoomMenuEntries, EachEntryLeadsToItsTarget) {
     ASSERT_LE(row->lineCount, MyRoom::kMenuLineCount);
     ASSERT_LE(row->confirmRows, MyRoom::kMenuConfirmTexts);
     for (int32_t i = 0; i < row->lineCount; ++i) EXPECT_NE(texts->lines[i], nullptr);
-    for (int32_t i = 0; i < row->confirmRows; ++i) EXPECT_NE(texts->confirmTexts[i], nullptr);
+    for (int32_t i = 0; i < row->confirmRows; ++i) EXPECT_GT(std::strlen(texts->confirmTexts[i]), 0u);
     EXPECT_GT(std::strlen(MyRoom::GetMenuLabel(c.entry)), 0u);
   }
 }

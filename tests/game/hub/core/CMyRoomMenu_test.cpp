@@ -23,6 +23,7 @@
 #include "game/stage/CKruPvChara.h"
 #include "game/ui/CSpriteManager.h"
 #include "platform/io/memory_stick.h"
+#include "tests/game/hub/HubTextsFixture.h"
 #include "tests/game/ui/ListWindowFixture.h"
 
 namespace MyRoom {
@@ -33,6 +34,7 @@ constexpr int32_t kConfirmId = 1;
 class HubStatesTest : public ui_test::ListWindowFixture {
  protected:
   void SetUp() override {
+    LoadDataHubTexts();
     ListWindowFixture::SetUp();
     CGameData& game = GetGameData();
     game.SetReturnToSongList(false);

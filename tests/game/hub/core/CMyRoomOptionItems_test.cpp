@@ -13,6 +13,7 @@
 #include "game/app/save/CKruSaveData.h"
 #include "platform/io/memory_stick.h"
 #include "tests/game/app/files/disc_archives.h"
+#include "tests/game/hub/HubTextsFixture.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/platform/kit/tiny_archive.h"
 
@@ -54,6 +55,7 @@ TEST(MyRoomOptionItems, StepsClampAtTheEndsAndSoundOnlyInside) {
 }
 
 TEST(MyRoomOptionItems, LabelsShowTheVolumeTenthsAndTheSwitches) {
+  LoadDataHubTexts();
   char label[kOptionLabelBytes];
   FormatOptionLabel(label, kOptionBgm, 70);
   EXPECT_STREQ(label, "BGM                  7");

@@ -13,6 +13,7 @@
 #include "game/app/system/CKruInstall.h"
 #include "game/hub/scenes/CInstallScene.h"
 #include "game/ui/UiWindow.h"
+#include "tests/game/hub/HubTextsFixture.h"
 #include "tests/game/hub/scenes/TitleSceneFixture.h"
 
 namespace {
@@ -87,6 +88,7 @@ TEST_F(TitleInstallTest, TheOfferEndsInTheMenuAndOnlyAnAcceptedInstallCopiesTheA
 }
 
 TEST_F(TitleInstallTest, TheOfferLinesArePaddedAndNameTheSize) {
+  LoadDataHubTexts();
   OpenOffer();
   ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kTitleWindow, 0);
   ASSERT_NE(list, nullptr);

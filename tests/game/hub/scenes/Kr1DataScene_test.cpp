@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "game/hub/scenes/NewGameScenes.h"
+#include "tests/game/hub/HubTextsFixture.h"
 #include "tests/game/hub/scenes/NewGameSceneFixture.h"
 
 namespace {
@@ -18,6 +19,7 @@ using hub::GetKr1DataScene;
 class Kr1DataSceneTest : public hub_test::NewGameSceneFixture {
  protected:
   void SetUp() override {
+    LoadDataHubTexts();
     NewGameSceneFixture::SetUp();
     Enter(&Kr1DataScene);
   }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/app/save/ContentTables.h"
 #include "game/hub/scenes/MyRoomScene.h"
 #include "game/hub/scenes/NewGameScenes.h"
@@ -16,6 +18,29 @@ namespace {
 using hub::CSystemDataScene;
 using hub::GetSystemDataScene;
 using save_test::WritePredecessorSave;
+
+std::string Stars(int32_t n) {
+  std::string text;
+  for (int32_t i = 0; i < n; ++i) text += "\x81\x9a";
+  return text;
+}
+
+// Window lines are padded to 64 bytes; a longer text is cut without
+// splitting a double-byte character.
+TEST(SceneLines, TextsArePaddedOrCutAtACharacterBoundary) {
+  const struct {
+    std::string text, line;
+  } cases[] = {
+      {"ab", "ab" + std::string(62, ' ')},
+      {Stars(40), Stars(32)},
+      {std::string(63, 'x') + Stars(1), std::string(63, 'x')},
+  };
+  for (const auto& c : cases) {
+    char line[hub::kSceneLineBytes];
+    hub::PadSceneLine(line, c.text.c_str());
+    EXPECT_EQ(std::string(line), c.line) << c.text.size();
+  }
+}
 
 class SystemDataSceneTest : public hub_test::NewGameSceneFixture {
  protected:

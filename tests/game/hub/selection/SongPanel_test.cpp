@@ -12,9 +12,15 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/save/CKruSaveData.h"
+#include "tests/game/hub/HubTextsFixture.h"
 
 namespace MyRoom {
 namespace {
+
+// The level marks and the label of the hub's text table, as game text.
+constexpr char kFilledLevelMark[] = "\x81\x9a";
+constexpr char kEmptyLevelMark[] = "\x81\x99";
+constexpr char kBestScoreLabel[] = "BEST";
 
 std::string Repeat(const char* text, int32_t n) {
   std::string out;
@@ -48,6 +54,7 @@ SongPanelSource Source(uint8_t difficulties) {
 }
 
 TEST(SongPanel, EachOfferedDifficultyGetsALineAndAnOverlayOfNineCells) {
+  LoadDataHubTexts();
   SongPanel panel;
   ASSERT_EQ(BuildSongPanel(panel, Source(0b1110)), 4) << "the tempo line and three difficulties";
   EXPECT_STREQ(panel.lines[0].text, "BPM 007");
@@ -80,6 +87,7 @@ TEST(SongPanel, EachOfferedDifficultyGetsALineAndAnOverlayOfNineCells) {
 }
 
 TEST(SongPanel, AnUnavailableSongShowsNothingAndALevelAboveNineStaysInItsCells) {
+  LoadDataHubTexts();
   SongPanel panel;
   SongPanelSource hidden = Source(0b1111);
   hidden.shown = false;
@@ -96,6 +104,7 @@ TEST(SongPanel, AnUnavailableSongShowsNothingAndALevelAboveNineStaysInItsCells) 
 }
 
 TEST(SongPanel, TheDifficultyPanelShowsTheBestScoreOrDashes) {
+  LoadDataHubTexts();
   SongPanel panel;
   SongPanelSource source = Source(0b1111);
   ASSERT_EQ(BuildDifficultyPanel(panel, source, 2), 3);
@@ -112,6 +121,7 @@ TEST(SongPanel, TheDifficultyPanelShowsTheBestScoreOrDashes) {
 }
 
 TEST(SongPanel, LinesAreCentredBelowY148AndOverlaysTakeTheirLinesPlaces) {
+  LoadDataHubTexts();
   SongPanel panel;
   ASSERT_EQ(BuildSongPanel(panel, Source(0b1111)), 5);
   LayoutSongPanel(panel, 5, 16, 16);

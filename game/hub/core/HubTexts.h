@@ -1,0 +1,163 @@
+// The hub's, the title's and the new game's window texts: the disc's text
+// table kHubTextFile (File::FindTableText), loaded once at program start and
+// kept for the program's life. Ids are the rows of data/hub/texts.tsv.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace hub {
+
+inline constexpr int32_t kHubTextFile = 2330;
+
+enum HubTextId : int16_t {
+  // A line left out of a window (GetHubTexts gives null for it).
+  kHubNoText = -1,
+  // An empty line that keeps its place.
+  kHubBlankText = -2,
+  // The top menu: the ten labels, their description lines, the confirmations.
+  kTextMenuFreePlay = 0,
+  kTextMenuModules = 1,
+  kTextMenuRoom = 2,
+  kTextMenuCatalogue = 3,
+  kTextMenuProfileCards = 4,
+  kTextMenuEditMode = 5,
+  kTextMenuSharing = 6,
+  kTextMenuOptions = 7,
+  kTextMenuSave = 8,
+  kTextMenuTitle = 9,
+  kTextFreePlayLine0 = 10,
+  kTextFreePlayLine1 = 11,
+  kTextModulesLine0 = 12,
+  kTextModulesLine1 = 13,
+  kTextRoomLine0 = 14,
+  kTextRoomLine1 = 15,
+  kTextCatalogueLine0 = 16,
+  kTextCatalogueLine1 = 17,
+  kTextProfileLine0 = 18,
+  kTextProfileLine1 = 19,
+  kTextProfileLine2 = 20,
+  kTextEditLine0 = 21,
+  kTextEditLine1 = 22,
+  kTextSharingLine0 = 23,
+  kTextSharingLine1 = 24,
+  kTextSharingLine2 = 25,
+  kTextOptionsLine0 = 26,
+  kTextOptionsLine1 = 27,
+  kTextSaveLine0 = 28,
+  kTextSaveLine1 = 29,
+  kTextSaveLine2 = 30,
+  kTextTitleLine0 = 31,
+  kTextTitleLine1 = 32,
+  kTextGoToShop = 33,
+  kTextGoToProfileCards = 34,
+  kTextGoToEditMode = 35,
+  kTextGoToSharing = 36,
+  kTextReturnToTitle = 37,
+  kTextProgressNotSaved = 38,
+  kTextWillBeLost = 39,
+  // The options: item names, switch values, descriptions and messages.
+  kTextOptionBgm = 40,
+  kTextOptionSe = 41,
+  kTextOptionAutoSave = 42,
+  kTextOptionInstalledData = 43,
+  kTextOptionSystemData = 44,
+  kTextOptionOn = 45,
+  kTextOptionOff = 46,
+  kTextBgmLine = 47,
+  kTextSeLine = 48,
+  kTextAutoSaveLine = 49,
+  kTextInstalledLine0 = 50,
+  kTextInstalledLine1 = 51,
+  kTextInstalledLine2 = 52,
+  kTextSystemDataLine = 53,
+  kTextSystemDataConfirm = 54,
+  kTextAutoSaveNeeds = 55,
+  kTextAutoSaveSystemSave = 56,
+  kTextAutoSaveSaveFirst = 57,
+  kTextAutoSaveFromMenu = 58,
+  kTextAutoSaveOff = 59,
+  kTextInstalledUnreadable = 60,
+  kTextInstallAgain = 61,
+  kTextSwitchOff = 62,
+  kTextNoStick = 63,
+  kTextInsertStick = 64,
+  kTextSwitchOnAgain = 65,
+  // Free play: categories, the question, the song panel, the help items'
+  // descriptions and the extra-content check's windows.
+  kTextSpecialSong = 66,
+  kTextSongs = 67,
+  kTextExtraSongs = 68,
+  kTextPlayQuestion = 69,
+  kTextFilledLevelMark = 70,
+  kTextEmptyLevelMark = 71,
+  kTextBestScore = 72,
+  kTextTempo = 73,
+  kTextHelpSafe0 = 74,
+  kTextHelpSafe1 = 75,
+  kTextHelpSafe2 = 76,
+  kTextHelpThree = 77,
+  kTextHelpCool = 78,
+  kTextHelpFive = 79,
+  kTextHelpTen = 80,
+  kTextHelpGauge0 = 81,
+  kTextHelpGauge1 = 82,
+  kTextHelpHalf = 83,
+  kTextHelpTop = 84,
+  kTextDlcScan0 = 85,
+  kTextDlcScan1 = 86,
+  kTextDlcScan2 = 87,
+  kTextDlcNone0 = 88,
+  kTextDlcNone1 = 89,
+  // The install offer of the title and its result.
+  kTextInstallOffer0 = 90,
+  kTextInstallOffer1 = 91,
+  kTextInstallNeeds = 92,
+  kTextInstallSize = 93,
+  kTextInstallNow = 94,
+  kTextInstallButtons = 95,
+  kTextInstallDelete = 96,
+  kTextInstalled = 97,
+  kTextInstalledTurnOn = 98,
+  kTextInstalledOptions = 99,
+  // The new game: the system save's windows and the import offer.
+  kTextSystemSave0 = 100,
+  kTextSystemSave1 = 101,
+  kTextSystemSaveNow = 102,
+  kTextPressCircle = 103,
+  kTextMakeSave = 104,
+  kTextThenSaves = 105,
+  kTextFromTimeToTime = 106,
+  kTextSaveNeeds = 107,
+  kTextSaveSize = 108,
+  kTextNoSave0 = 109,
+  kTextNoSave1 = 110,
+  kTextImport0 = 111,
+  kTextImport1 = 112,
+  kTextImport2 = 113,
+  kTextImport3 = 114,
+  kTextImport4 = 115,
+  kTextBonusPoints = 116,
+  kTextBonusItem = 117,
+  kTextCarryOver = 118,
+  kTextBonusIs = 119,
+  kTextLoadOld = 120,
+  kTextGoOnWithout = 121,
+  kTextSystemSaveNext = 122,
+  kTextImportFailed = 123,
+  kHubTextCount = 124,
+};
+
+// One step of the table's polled load from the data archive: 1 once done,
+// loaded or not (a missing table leaves every text empty), else 0.
+int32_t LoadHubTexts();
+// A copy of `size` bytes as the table; null or 0 bytes clears it.
+void SetHubTexts(const char* data, int32_t size);
+// Text `id` as zero-ended game text; "" for an id outside the table or a
+// text the table does not hold whole. The pointer stays valid until the
+// table is set again.
+const char* GetHubText(int32_t id);
+// GetHubText of each of `count` ids into `out`, null for kHubNoText.
+void GetHubTexts(const int16_t* ids, int32_t count, const char** out);
+
+}  // namespace hub
