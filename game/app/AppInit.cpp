@@ -15,8 +15,8 @@
 #include "game/app/SystemCallbacks.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/files/InitFileSystem.h"
+#include "game/app/files/ProgramTexts.h"
 #include "game/app/sound/CSoundManager.h"
-#include "game/hub/core/HubTexts.h"
 #include "game/stage/CRenderLayers.h"
 #include "game/stage/CSceneCamera.h"
 #include "game/ui/CFontRenderer.h"
@@ -55,8 +55,8 @@ int AppInit() {
   // The font loads its tables, glyph list and textures through the loader,
   // which moves on between polls.
   while (ui::GetFontRenderer().Init(GetVisualContext()) != 1) GetKruFile().Pump();
-  // The hub's, the title's and the new game's window texts, kept from now on.
-  while (hub::LoadHubTexts() != 1) GetKruFile().Pump();
+  // The program's window texts, kept from now on.
+  while (File::LoadProgramTexts() != 1) GetKruFile().Pump();
   // The UI's own sprite sets and clock, then the notice banner's sets.
   ui::CUiContext::Init();
   ui::GetNoticeBanner().Init();

@@ -6,7 +6,7 @@
 // reader), the main window, the root task, the sprite manager, the screen
 // print queue, the file system, the start-up picture, the sound manager,
 // the application clock (frame time 0 until the first ResumeAppClock), the
-// random generator's seed, the font, the hub's text table (HubTexts.h),
+// random generator's seed, the font, the program's text table (ProgramTexts.h),
 // the pad input gate, and a first system tick. 1; 0 when the main
 // window cannot be made (the steps after it are not run).
 int AppInit();

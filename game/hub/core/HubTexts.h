@@ -1,14 +1,15 @@
-// The hub's, the title's and the new game's window texts: the disc's text
-// table kHubTextFile (File::FindTableText), loaded once at program start and
-// kept for the program's life. Ids are the rows of data/hub/texts.tsv.
-// Main thread only.
+// The hub's, the title's and the new game's window texts: rows of the
+// program's text table (game/app/files/ProgramTexts.h), written from
+// data/hub/texts.tsv. Main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "game/app/files/ProgramTexts.h"
+
 namespace hub {
 
-inline constexpr int32_t kHubTextFile = 2330;
+inline constexpr int32_t kHubTextFile = File::kProgramTextFile;
 
 enum HubTextId : int16_t {
   // A line left out of a window (GetHubTexts gives null for it).
@@ -148,15 +149,8 @@ enum HubTextId : int16_t {
   kHubTextCount = 124,
 };
 
-// One step of the table's polled load from the data archive: 1 once done,
-// loaded or not (a missing table leaves every text empty), else 0.
-int32_t LoadHubTexts();
-// A copy of `size` bytes as the table; null or 0 bytes clears it.
-void SetHubTexts(const char* data, int32_t size);
-// Text `id` as zero-ended game text; "" for an id outside the table or a
-// text the table does not hold whole. The pointer stays valid until the
-// table is set again.
-const char* GetHubText(int32_t id);
+// Text `id` of the program's table; "" when it has none.
+inline const char* GetHubText(int32_t id) { return File::GetProgramText(id); }
 // GetHubText of each of `count` ids into `out`, null for kHubNoText.
 void GetHubTexts(const int16_t* ids, int32_t count, const char** out);
 

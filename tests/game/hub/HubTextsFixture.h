@@ -18,5 +18,5 @@ inline void LoadDataHubTexts() {
   ASSERT_TRUE(koru2::discgen::readHostFile(koru2SourcePath("data/hub/texts.tsv").string(), tsv, message)) << message;
   ui_test::RegisterDiscTextTables();
   ASSERT_TRUE(koru2::discgen::CompileHubTexts(tsv, bytes, message)) << message;
-  hub::SetHubTexts(bytes.data(), static_cast<int32_t>(bytes.size()));
+  File::SetProgramTexts(bytes.data(), static_cast<int32_t>(bytes.size()));
 }

@@ -6,6 +6,7 @@
 
 #include "game/app/EngineStart.h"
 #include "game/app/files/CKruFile.h"
+#include "game/app/files/ProgramTexts.h"
 #include "tests/game/app/files/disc_archives.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tools/discgen/KruArchiveWriter.h"
@@ -17,9 +18,9 @@ using hub::GetHubText;
 // Texts "ab" and "c".
 const std::string kTable = std::string("\x02\0\0\0\x0c\0\0\0\x0f\0\0\0ab\0c\0", 17);
 
-TEST(HubTexts, IdsOutsideTheTableOrAMissingTableGiveEmptyTexts) {
+TEST(ProgramTexts, IdsOutsideTheTableOrAMissingTableGiveEmptyTexts) {
   EXPECT_STREQ(GetHubText(0), "") << "no table yet";
-  hub::SetHubTexts(kTable.data(), static_cast<int32_t>(kTable.size()));
+  File::SetProgramTexts(kTable.data(), static_cast<int32_t>(kTable.size()));
   EXPECT_STREQ(GetHubText(0), "ab");
   EXPECT_STREQ(GetHubText(1), "c");
   EXPECT_STREQ(GetHubText(2), "");
@@ -31,10 +32,10 @@ TEST(HubTexts, IdsOutsideTheTableOrAMissingTableGiveEmptyTexts) {
   EXPECT_EQ(texts[1], nullptr) << "a line left out";
   EXPECT_STREQ(texts[2], "");
   // A corrupt copy: the last text lost its zero byte.
-  hub::SetHubTexts(kTable.data(), static_cast<int32_t>(kTable.size()) - 1);
+  File::SetProgramTexts(kTable.data(), static_cast<int32_t>(kTable.size()) - 1);
   EXPECT_STREQ(GetHubText(0), "ab");
   EXPECT_STREQ(GetHubText(1), "");
-  hub::SetHubTexts(nullptr, 0);
+  File::SetProgramTexts(nullptr, 0);
   EXPECT_STREQ(GetHubText(0), "");
 }
 
@@ -46,12 +47,12 @@ class HubTextsLoad : public ::testing::Test {
   int32_t Load(const std::string& contents) {
     discgen::KruArchiveWriter writer;
     EXPECT_TRUE(writer.add(1, "other.bin", "x"));
-    if (!contents.empty()) { EXPECT_TRUE(writer.add(hub::kHubTextFile, "hubtext2330.bin", contents)); }
+    if (!contents.empty()) { EXPECT_TRUE(writer.add(File::kProgramTextFile, "hubtext2330.bin", contents)); }
     files_test::putDiscArchives(devices, writer.bytes());
     File::CKruFile* loader = File::CKruFile::GetInstance();
     EXPECT_EQ(loader->Init(), 1);
     for (int32_t poll = 1; poll <= 32; ++poll) {
-      if (hub::LoadHubTexts() == 1) return poll;
+      if (File::LoadProgramTexts() == 1) return poll;
       loader->Pump();
     }
     return -1;
@@ -64,7 +65,7 @@ TEST_F(HubTextsLoad, TheTableIsReadOnceFromTheDataArchive) {
   ASSERT_GT(Load(kTable), 0);
   EXPECT_STREQ(GetHubText(1), "c");
   EXPECT_TRUE(File::CKruFile::GetInstance()->IsIdle()) << "the loader's buffer is given back";
-  EXPECT_EQ(hub::LoadHubTexts(), 1) << "loaded once";
+  EXPECT_EQ(File::LoadProgramTexts(), 1) << "loaded once";
 }
 
 TEST_F(HubTextsLoad, AMissingTableLeavesEveryTextEmpty) {
