@@ -105,6 +105,12 @@ class CMyRoom {
   // The first (or second) singer at the transform's place and angles, at
   // scale 1.
   void PlaceSinger(const Gap::Math::igMatrix44f& transform, bool first);
+  // The first (or second) singer's hub motion by its character's affection
+  // rank (motions 1 to 3), blended over `blendFrames`, with that motion's
+  // face.
+  void SetSingerMotionByRank(bool first, float blendFrames);
+  // `motion` on `chosen` and its face (and decoration).
+  void ChangeSingerMotion(stage::CKruPvChara& chosen, int32_t motion, float blendFrames);
   // The decoration of `kind` from the record's time; -1 only hides the
   // shown one.
   void SetDecoration(int32_t kind);

@@ -83,6 +83,7 @@ void CMyRoom::CMenu::Enter(ModeRecord& record) {
     room.PlaceSinger(room.view.base, true);
     room.singer->SetAngleY(facing);
   }
+  room.SetSingerMotionByRank(true, 0.0f);
   room.SetDecoration(-1);
   room.stage.Select(kMenuStageSlot, static_cast<int64_t>(record.absoluteTime));
   room.ShowRoom(true, true, true, true, false, true);

@@ -1,8 +1,10 @@
 // The room around the hub's states: what is shown, the notices, where the
 // singer stands and how it reacts to a choice.
-#include "engine/math/igVec3f.h"
+#include "game/app/save/CKruSaveData.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/core/CMyRoom.h"
+#include "game/hub/core/CMyRoomSelection.h"
+#include "game/hub/core/HubSharedOps.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/ui/CUiNoticeBanner.h"
 #include "game/ui/CUiPanelSet.h"
@@ -14,7 +16,6 @@ constexpr int32_t kReactionSound = 104;
 constexpr int32_t kPropSlot = 0;
 // "Choose", "Decide", "Back".
 constexpr int32_t kListNotices[] = {41, 2, 11};
-constexpr float kDegreesPerRadian = 57.29578f;
 
 void ShowSinger(stage::CKruPvChara* singer, bool show) {
   if (singer != nullptr) singer->SetVisible(show, false);
@@ -48,15 +49,31 @@ void CMyRoom::ShowNotices(int32_t state) {
 }
 
 void CMyRoom::PlaceSinger(const Gap::Math::igMatrix44f& transform, bool first) {
-  stage::CKruPvChara* placed = first ? singer : secondSinger;
-  if (placed == nullptr) return;
-  Gap::Math::igVec3f angles;
-  Gap::Math::igMatrix44f::getEulerAngles(transform, angles.x, angles.y, angles.z);
-  Gap::Math::igVec3f place;
-  Gap::Math::igMatrix44f::getTranslation(transform, place);
-  placed->SetPosition(place.x, place.y, place.z);
-  placed->SetRotation(angles.x * kDegreesPerRadian, angles.y * kDegreesPerRadian, angles.z * kDegreesPerRadian);
-  placed->SetScale(1.0f, 1.0f, 1.0f);
+  if (stage::CKruPvChara* placed = first ? singer : secondSinger) MyRoom::PlaceSinger(*placed, transform);
+}
+
+void CMyRoom::SetSingerMotionByRank(bool first, float blendFrames) {
+  stage::CKruPvChara* chosen = first ? singer : secondSinger;
+  if (chosen == nullptr || save == nullptr) return;
+  const int32_t module = first ? save->GetFirstSelectionId() : save->GetSecondSelectionId();
+  const SaveEntry& entry = first ? save->GetFirstSelectionEntry() : save->GetSecondSelectionEntry();
+  int32_t character = -1;
+  SingerFiles files{};
+  if (IsExtraModule(module)) {
+    if (IsExtraEntryUsable(entry)) character = GetEntryCharacter(entry);
+  } else if (GetBuiltInSingerFiles(module, files)) {
+    character = files.character;
+  }
+  // A module the tables cannot place keeps its motion.
+  if (character < 0) return;
+  ChangeSingerMotion(*chosen, save->AffectionRank(character) + 1, blendFrames);
+}
+
+void CMyRoom::ChangeSingerMotion(stage::CKruPvChara& chosen, int32_t motion, float blendFrames) {
+  chosen.ChangeMotion(motion, mode != nullptr ? static_cast<int64_t>(mode->absoluteTime) : 0, false, false,
+                      blendFrames);
+  const int32_t kind = ApplyFaceRecord(GetHubFace(motion), chosen);
+  if (kind >= -1) SetDecoration(kind);
 }
 
 void CMyRoom::SetDecoration(int32_t kind) {
