@@ -69,7 +69,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
     const std::string option = argv[i];
     const bool takesValue = option == "--frames" || option == "--capture" || option == "--pad" ||
                             option == "--dialogs" || option == "--wav" || option == "--disc" || option == "--ms" ||
-                            option == "--play" || option == "--save";
+                            option == "--play" || option == "--save" || option == "--window-input";
     if (takesValue && i + 1 >= argc) {
       error = option + " needs a value";
       return false;
@@ -115,6 +115,13 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
         error = option + " needs a folder name";
         return false;
       }
+    } else if (option == "--window-input") {
+      const std::string value = argv[++i];
+      if (value != "keys" && value != "controller") {
+        error = "--window-input needs keys or controller, not \"" + value + "\"";
+        return false;
+      }
+      line.padRoute = value == "keys" ? PadRoute::kWindowKeys : PadRoute::kWindowController;
     } else if (option == "--save") {
       line.saveFile = argv[++i];
       if (line.saveFile.empty()) {
@@ -157,6 +164,13 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
   if (line.drawCapturedOnly && !line.headless) {
     error = "--draw-captured-only needs --headless";
     return false;
+  }
+  if (line.padRoute != PadRoute::kController) {
+    // The window shows every frame; captures are written without one.
+    if (!line.headless || !line.captureBlanks.empty() || line.drawCapturedOnly) {
+      error = "--window-input needs --headless, and goes with neither --capture nor --draw-captured-only";
+      return false;
+    }
   }
   return true;
 }

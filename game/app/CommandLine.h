@@ -14,6 +14,13 @@
 //   --wav FILE                                     with --headless: the sound mixed
 //                                                  in step with the vertical blanks
 //                                                  is written to the WAV file FILE
+//   --window-input keys|controller                 with --headless, without --capture:
+//                                                  the frames are also shown in a window
+//                                                  (still in lock step), and the pad
+//                                                  script reaches the game through the
+//                                                  window's input: as the keys that stand
+//                                                  for its buttons, or pressed on a
+//                                                  virtual game controller
 //   --draw-captured-only                           with --headless: only the frames
 //                                                  just before each captured one are
 //                                                  drawn (see platform/display/display.h)
@@ -34,8 +41,16 @@
 #include <string>
 #include <vector>
 
+// How a headless run's pad script reaches the game.
+enum class PadRoute {
+  kController,        // straight into the controller
+  kWindowKeys,        // the window's keyboard
+  kWindowController,  // a virtual game controller of the window
+};
+
 struct CommandLine {
   bool headless = false;
+  PadRoute padRoute = PadRoute::kController;
   // Frames to run; 0: until the program is asked to end.
   unsigned int frames = 0;
   std::vector<unsigned int> captureBlanks;
@@ -63,9 +78,10 @@ struct CommandLine {
 
 // Reads the arguments (without the program name) into `line`; false with
 // the reason in `error` for an unknown option, a missing or bad number, a
-// headless run without --frames, --pad, --dialogs, --wav, --save or
-// --draw-captured-only without --headless, an empty folder name, or a --play value out of its
-// ranges.
+// headless run without --frames, --pad, --dialogs, --wav, --save,
+// --window-input or --draw-captured-only without --headless, --window-input
+// with --capture or --draw-captured-only, an empty folder name, or a --play
+// value out of its ranges.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error);
 
 // Maps "disc0:" and "ms0:" to the folders the line names; a device the line

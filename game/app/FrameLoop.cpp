@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "game/play/PlayModeEntry.h"
 #include "platform/audio/output.h"
 #include "platform/ctrl/padScript.h"
+#include "platform/ctrl/window_script_input.h"
 #include "platform/display/display.h"
 #include "platform/kernel/interrupts.h"
 #include "platform/kernel/time.h"
@@ -44,7 +46,7 @@ void startDisplay(const CommandLine& line) {
   platform::display::Settings settings;
   if (line.headless) {
     settings.pacing = platform::display::Pacing::kLockStep;
-    settings.window = false;
+    settings.window = line.padRoute != PadRoute::kController;
     settings.captureFrames = line.captureBlanks;
     settings.drawOnlyCaptured = line.drawCapturedOnly;
   }
@@ -77,9 +79,21 @@ int runAppFrames(const CommandLine& line, platform::ctrl::PadScriptPlayer* pad,
     std::fprintf(stderr, "koru2: the main window could not be made; there is nothing to draw on\n");
     return 1;
   }
+  std::optional<platform::ctrl::WindowScriptInput> windowInput;
+  if (pad && line.padRoute != PadRoute::kController) {
+    if (!platform::display::hasWindow()) {
+      std::fprintf(stderr, "koru2: --window-input needs a window, and none could be opened\n");
+      return 1;
+    }
+    windowInput.emplace(line.padRoute == PadRoute::kWindowKeys ? platform::ctrl::WindowInputDevice::kKeys
+                                                               : platform::ctrl::WindowInputDevice::kController);
+  }
   for (unsigned int frame = 0; line.frames == 0 || frame < line.frames; ++frame) {
     gRunFrame = frame;
-    if (pad) pad->playFrame(frame);
+    // Through the window the buttons reach the game a frame later, when the
+    // window has read its events.
+    if (windowInput && !windowInput->send(pad->advance(frame))) return 1;
+    if (pad && !windowInput) pad->playFrame(frame);
     if (dialogs) dialogs->playFrame(frame);
     AppUpdate();
     AppRender();

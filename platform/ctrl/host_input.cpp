@@ -52,9 +52,23 @@ uint32_t buttonOf(const Binding<Code> (&bindings)[N], int code) {
   return 0;
 }
 
+template <typename Code, size_t N>
+Code codeOf(const Binding<Code> (&bindings)[N], uint32_t button, Code none) {
+  for (const Binding<Code>& binding : bindings) {
+    if (binding.button == button) return binding.code;
+  }
+  return none;
+}
+
 }  // namespace
 
 uint32_t keyButton(SDL_Scancode key) { return buttonOf(kKeys, key); }
+
+SDL_Scancode buttonKey(uint32_t button) { return codeOf(kKeys, button, SDL_SCANCODE_UNKNOWN); }
+
+SDL_GameControllerButton buttonControllerButton(uint32_t button) {
+  return codeOf(kControllerButtons, button, SDL_CONTROLLER_BUTTON_INVALID);
+}
 
 uint32_t controllerButton(uint8_t button) { return buttonOf(kControllerButtons, button); }
 

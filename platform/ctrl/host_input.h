@@ -25,6 +25,11 @@ uint32_t keyButton(SDL_Scancode key);
 uint32_t controllerButton(uint8_t button);
 // A stick axis (-32768 to 32767) as a sample axis (0 to 255, 128 centred).
 uint8_t stickAxis(int16_t value);
+// The first key and the game-controller button that stand for button bit
+// `button`; SDL_SCANCODE_UNKNOWN and SDL_CONTROLLER_BUTTON_INVALID for a bit
+// no key or button stands for.
+SDL_Scancode buttonKey(uint32_t button);
+SDL_GameControllerButton buttonControllerButton(uint32_t button);
 
 class HostInput {
  public:

@@ -61,11 +61,16 @@ bool loadPadScript(const std::string& path, PadScript& script, std::string& erro
   return false;
 }
 
-uint32_t PadScriptPlayer::playFrame(uint32_t frame) {
+uint32_t PadScriptPlayer::advance(uint32_t frame) {
   for (; _next < _script.size() && _script[_next].frame <= frame; ++_next) {
     const PadChange& change = _script[_next];
     _held = change.down ? (_held | change.button) : (_held & ~change.button);
   }
+  return _held;
+}
+
+uint32_t PadScriptPlayer::playFrame(uint32_t frame) {
+  advance(frame);
   setSample(_held, PSP_CTRL_STICK_CENTRE, PSP_CTRL_STICK_CENTRE);
   return _held;
 }

@@ -41,6 +41,8 @@ class PadScriptPlayer {
   // sets the buttons then held, stick centred. Frames are asked in
   // increasing order. Answers the buttons held.
   uint32_t playFrame(uint32_t frame);
+  // The same without setting the controller: the buttons held at `frame`.
+  uint32_t advance(uint32_t frame);
 
  private:
   PadScript _script;

@@ -37,6 +37,11 @@ TEST(CommandLineTest, ReadsTheHeadlessOptions) {
   EXPECT_TRUE(line.saveFile.empty());
   ASSERT_TRUE(parse({"--headless", "--frames", "3", "--save", "save.bin"}, line, error)) << error;
   EXPECT_EQ(line.saveFile, "save.bin");
+  EXPECT_EQ(line.padRoute, PadRoute::kController);
+  ASSERT_TRUE(parse({"--headless", "--frames", "3", "--window-input", "keys"}, line, error)) << error;
+  EXPECT_EQ(line.padRoute, PadRoute::kWindowKeys);
+  ASSERT_TRUE(parse({"--window-input", "controller", "--headless", "--frames", "3"}, line, error)) << error;
+  EXPECT_EQ(line.padRoute, PadRoute::kWindowController);
   ASSERT_TRUE(parse({}, line, error));
   EXPECT_FALSE(line.headless);
   EXPECT_EQ(line.frames, 0u);
@@ -83,6 +88,11 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
       {"--play", "3,1,2,"},
       {"--play", "3,1,2,1"},
       {"--play", "3x,1"},
+      {"--headless", "--frames", "2", "--window-input"},                            // no device
+      {"--headless", "--frames", "2", "--window-input", "mouse"},                   // no such device
+      {"--frames", "2", "--window-input", "keys"},                                  // a window's player plays
+      {"--headless", "--frames", "2", "--window-input", "keys", "--capture", "3"},  // the window shows them
+      {"--headless", "--frames", "2", "--draw-captured-only", "--window-input", "controller"},
       {"--headless", "--frames", "2", "--save"},      // no file
       {"--headless", "--frames", "2", "--save", ""},  // an empty name
       {"--frames", "2", "--save", "save.bin"},        // only headless runs start from a stored save

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ctrl/ctrl.h"
+#include "tests/platform/ctrl/drain_events.h"
 
 namespace {
 
@@ -52,6 +53,16 @@ TEST(HostInputTest, KeysAndControllerButtonsStandForTheConsoleButtons) {
   };
   for (const auto& b : buttons) EXPECT_EQ(platform::ctrl::controllerButton(b.button), b.console) << b.button;
 
+  // And back: every button a key or controller button stands for.
+  for (uint32_t bit = 1; bit != 0; bit <<= 1) {
+    const uint32_t key = platform::ctrl::keyButton(platform::ctrl::buttonKey(bit));
+    const uint32_t pad = platform::ctrl::controllerButton(platform::ctrl::buttonControllerButton(bit));
+    EXPECT_TRUE(key == bit || key == 0) << bit;
+    EXPECT_EQ(key, pad) << bit;
+  }
+  EXPECT_EQ(platform::ctrl::buttonKey(PSP_CTRL_CIRCLE), SDL_SCANCODE_D);
+  EXPECT_EQ(platform::ctrl::buttonKey(PSP_CTRL_HOLD), SDL_SCANCODE_UNKNOWN);
+
   EXPECT_EQ(platform::ctrl::stickAxis(-32768), 0);
   EXPECT_EQ(platform::ctrl::stickAxis(0), 128);
   EXPECT_EQ(platform::ctrl::stickAxis(32767), 255);
@@ -69,13 +80,6 @@ TEST(HostInputTest, KeysAreHeldFromTheirPressToTheirRelease) {
   EXPECT_EQ(input.stickY(), 128);
 }
 
-// Events SDL has queued, handed to `input`.
-void Drain(HostInput& input) {
-  SDL_GameControllerUpdate();
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) input.handle(event);
-}
-
 TEST(HostInputTest, AVirtualControllerIsOpenedOnArrivalAndPlaysUntilRemoved) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
   SDL_VirtualJoystickDesc desc{};
@@ -88,24 +92,24 @@ TEST(HostInputTest, AVirtualControllerIsOpenedOnArrivalAndPlaysUntilRemoved) {
   ASSERT_TRUE(SDL_IsGameController(index));
 
   HostInput input;
-  Drain(input);
+  DrainEvents(input);
   SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
   ASSERT_NE(joystick, nullptr) << "the arrival opens the controller";
 
   SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
   SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_PRESSED);
   SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
-  Drain(input);
+  DrainEvents(input);
   EXPECT_EQ(input.buttons(), PSP_CTRL_CROSS | PSP_CTRL_LEFT);
   EXPECT_EQ(input.stickX(), 255);
 
   SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
-  Drain(input);
+  DrainEvents(input);
   EXPECT_EQ(input.buttons(), PSP_CTRL_LEFT);
 
   // Removed while a button is down: nothing stays held.
   ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
-  Drain(input);
+  DrainEvents(input);
   EXPECT_EQ(input.buttons(), 0u);
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
