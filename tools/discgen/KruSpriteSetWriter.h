@@ -14,7 +14,8 @@
 //   the light border and its label in block letters ('_' shows as a space;
 //   a label wider or taller than its frame is left out).
 // A frame narrower or lower than 5 pixels is plain opaque white whatever its
-// label.
+// label. Stretched, such a frame's edges take in its neighbours' texels, so
+// the UI's 1 x 1 white frame sits between two solid frames' borders.
 #pragma once
 
 #include <string>
