@@ -61,6 +61,20 @@ const Glyph* FindGlyph(char c) {
 // A frame narrower or lower than this has no room for a border: it is plain
 // opaque white, a piece the game stretches and tints (the UI's 1 x 1 frame).
 constexpr int kPlainBelow = 5;
+constexpr int kBorder = 2;
+constexpr uint32_t kBorderColour = 0xF0F0F0;
+// A plate's alpha: its colour shows, and so do the text over it and the
+// scene under it.
+constexpr uint8_t kPlateAlpha = 112;
+
+// How a frame is drawn, from its label's first character.
+enum class FrameStyle { kSolid, kPlate, kOutline };
+
+FrameStyle StyleOf(const std::string& label) {
+  if (!label.empty() && label[0] == '~') return FrameStyle::kPlate;
+  if (!label.empty() && label[0] == '#') return FrameStyle::kOutline;
+  return FrameStyle::kSolid;
+}
 
 // Saturated frame colours, each readable under white letters.
 constexpr uint32_t kFrameColours[] = {0xC03030, 0x2F7FD0, 0x30A050, 0xD08020, 0x8040C0, 0x20A0A0, 0xC04090};
@@ -79,9 +93,9 @@ struct Canvas {
     p[2] = static_cast<uint8_t>(rgb);
     p[3] = alpha;
   }
-  void Fill(int x, int y, int w, int h, uint32_t rgb) {
+  void Fill(int x, int y, int w, int h, uint32_t rgb, uint8_t alpha = 255) {
     for (int j = y; j < y + h; ++j) {
-      for (int i = x; i < x + w; ++i) Put(i, j, rgb);
+      for (int i = x; i < x + w; ++i) Put(i, j, rgb, alpha);
     }
   }
 };
@@ -151,9 +165,24 @@ bool WriteSpriteSet(const std::string& description, SpriteSetFiles& out, std::st
       canvas.Fill(frame.x, frame.y, frame.w, frame.h, 0xFFFFFF);
       continue;
     }
-    canvas.Fill(frame.x, frame.y, frame.w, frame.h, 0xF0F0F0);
-    canvas.Fill(frame.x + 2, frame.y + 2, frame.w - 4, frame.h - 4, kFrameColours[i % std::size(kFrameColours)]);
-    DrawLabel(canvas, labels[i], frame.x, frame.y, frame.w, frame.h);
+    const uint32_t colour = kFrameColours[i % std::size(kFrameColours)];
+    const int innerW = frame.w - 2 * kBorder, innerH = frame.h - 2 * kBorder;
+    switch (StyleOf(labels[i])) {
+      case FrameStyle::kPlate:
+        canvas.Fill(frame.x, frame.y, frame.w, frame.h, colour, kPlateAlpha);
+        break;
+      case FrameStyle::kOutline:
+        // The interior keeps the border's colour at alpha 0, so that filtering
+        // at the edge fades the border out instead of darkening it.
+        canvas.Fill(frame.x, frame.y, frame.w, frame.h, kBorderColour);
+        canvas.Fill(frame.x + kBorder, frame.y + kBorder, innerW, innerH, kBorderColour, 0);
+        break;
+      case FrameStyle::kSolid:
+        canvas.Fill(frame.x, frame.y, frame.w, frame.h, kBorderColour);
+        canvas.Fill(frame.x + kBorder, frame.y + kBorder, innerW, innerH, colour);
+        DrawLabel(canvas, labels[i], frame.x, frame.y, frame.w, frame.h);
+        break;
+    }
   }
 
   // The engine's images run bottom-up: the canvas's last row comes first.

@@ -1,10 +1,21 @@
 // Sprite sets of the generated disc: each description text in data/sprites
 // (the game's sprite-set format, CR LF lines) and its PNG texture, drawn in
-// code from the description: every frame a filled rectangle in a colour of
-// its own with a light border and its label in block letters ('_' shows as
-// a space; a label wider or taller than its frame is left out), written by
-// the engine's PNG writer. A frame narrower or lower than 5 pixels is plain
-// opaque white.
+// code from the description, written by the engine's PNG writer. The first
+// character of a frame's label says how it is drawn (the game reads no
+// labels):
+// - '~', a plate the game draws text over (window pieces, row plates, bars,
+//   description panels): the frame's colour at alpha 112 throughout, no
+//   border and no label, so that the text reads and a stretched piece stays
+//   even;
+// - '#', an outline something is seen through (the full-screen background
+//   panels in front of the hub's room, picture frames): a 2-pixel light
+//   border, the interior transparent (alpha 0), no label;
+// - anything else, a solid frame: filled opaque in a colour of its own with
+//   the light border and its label in block letters ('_' shows as a space;
+//   a label wider or taller than its frame is left out).
+// A frame narrower or lower than 5 pixels is plain opaque white whatever its
+// label. Stretched, such a frame's edges take in its neighbours' texels, so
+// the UI's 1 x 1 white frame sits between two solid frames' borders.
 #pragma once
 
 #include <string>

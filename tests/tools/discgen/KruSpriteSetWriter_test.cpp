@@ -1,6 +1,6 @@
 // The disc's sprite sets: each description in data/sprites parses as the
 // game reads it, its texture is a PNG of the described size, and the
-// sprite manager loads the pair.
+// sprite manager loads the pair; a frame's label picks how it is drawn.
 #include "tools/discgen/KruSpriteSetWriter.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "engine/gfx/image/igImage.h"
 #include "game/ui/CSpriteManager.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/test_paths.h"
@@ -56,6 +57,41 @@ TEST_F(SpriteSetWriterTest, EverySetLoadsIntoTheSpriteManagerAtItsDescribedSize)
     ASSERT_NE(set.textureAttr.get(), nullptr);
     manager.FreeSpriteSet(1, 0);
   }
+  manager.Shutdown();
+}
+
+// A solid frame, a plate and an outline side by side, each the texture's
+// full height (so that the texture's row order does not matter), through the
+// game's texture path: the alpha the label's first character asks for
+// reaches the loaded image.
+TEST_F(SpriteSetWriterTest, TheLabelsFirstCharacterSetsTheFramesAlpha) {
+  SpriteSetFiles files;
+  std::string message;
+  ASSERT_TRUE(WriteSpriteSet("t.png\r\n64 x 16\r\n3\r\nSOLID 0 0 16 16\r\n~PLATE 16 0 16 16\r\n#OUTLINE 32 0 16 16\r\n",
+                             files, message))
+      << message;
+  ui::CSpriteManager manager;
+  manager.Init(context);
+  const int32_t index = manager.LoadSpriteSetFromData(
+      1, 0, reinterpret_cast<const uint8_t*>(files.description.data()), files.description.size(),
+      reinterpret_cast<const uint8_t*>(files.texture.data()), files.texture.size());
+  ASSERT_GE(index, 0);
+  const Gap::Gfx::igImage* image = manager.GetSetRecord(index).image.get();
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->_px, 64u);
+  ASSERT_EQ(image->_bitsAlpha, 8u);
+  ASSERT_EQ(image->_bytesPerRow, 64 * 4);
+  const auto alpha = [&](int x, int y) { return image->_pImage[y * image->_bytesPerRow + x * 4 + 3]; };
+  const struct {
+    int x, y;
+    uint8_t alpha;
+  } pixels[] = {
+      {0, 8, 255},  {8, 8, 255},   // solid: border, interior
+      {16, 8, 112}, {24, 8, 112},  // plate: the same alpha throughout
+      {33, 8, 255}, {40, 1, 255},  // outline: a side and an end of the border
+      {40, 8, 0},   {45, 13, 0},   // outline: interior
+  };
+  for (const auto& p : pixels) EXPECT_EQ(alpha(p.x, p.y), p.alpha) << p.x << "," << p.y;
   manager.Shutdown();
 }
 
