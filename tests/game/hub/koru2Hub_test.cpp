@@ -235,4 +235,45 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
   }
 }
 
+// The new game and the options in a window, the pad script played through
+// the window's own input (a frame later than straight into the controller),
+// once on the keyboard and once on a game controller: from the title to the
+// hub, OPTIONS, the music volume down three steps, CROSS saves. No screen is
+// needed: SDL draws the window off screen. A window shows every frame, all
+// drawn, so these runs keep to the shortest path.
+std::string WindowOptionsPadScript() {
+  std::string script = NewGameToHub() + Down(1100, 7) + padPress(1200, "CIRCLE", 2);
+  for (unsigned int k = 0; k < 3; ++k) script += padPress(1360 + 10 * k, "LEFT");
+  return script + padPress(1420, "CROSS", 2);
+}
+
+TEST_F(Koru2HubTest, ANewGameAndTheOptionsPlayInAWindowFromTheKeyboardAndFromAGameController) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  const struct {
+    const char* name;
+    const char* device;
+  } runs[] = {
+      {"window_keys", "keys"},
+      {"window_controller", "controller"},
+  };
+  std::vector<ProgramRun> programs;
+  for (const auto& run : runs) {
+    const std::string runFolder = folder + "/" + run.name;
+    std::filesystem::create_directories(runFolder + "/ms");
+    std::ofstream(runFolder + "/pad.txt") << WindowOptionsPadScript();
+    std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
+    programs.push_back({run.name,
+                        {"--headless", "--frames", "1500", "--disc", disc, "--ms", runFolder + "/ms", "--window-input",
+                         run.device, "--pad", "pad.txt", "--dialogs", "dialogs.txt"},
+                        true});
+  }
+  runSideBySide(KORU2_PROGRAM, programs);
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.name);
+    EXPECT_NE(printed(run.name).find(kHubReady), std::string::npos) << printed(run.name);
+    EXPECT_EQ(SavedBgmVolume(folder + "/" + run.name), kSavedBgm);
+  }
+}
+
 }  // namespace
