@@ -2,14 +2,11 @@
 
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/core/CMyRoom.h"
-#include "game/stage/CKruPvChara.h"
 
 namespace MyRoom {
 
 void HideRoomForSave(CMyRoom& room) {
-  if (room.stage.IsInitialised()) room.stage.SetVisible(false);
-  if (room.singer != nullptr) room.singer->SetVisible(false, false);
-  if (room.secondSinger != nullptr) room.secondSinger->SetVisible(false, false);
+  room.ShowRoom(false, true, true, true, true, true);
   GetSoundManager().FadeOutBgm(1, 0.0f);
   room.music.Clear();
 }

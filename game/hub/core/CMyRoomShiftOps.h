@@ -10,8 +10,8 @@ namespace MyRoom {
 
 class CMyRoom;
 
-// Hides stage and singers; stops the music at once and clears the hub
-// music.
+// Hides the whole room (panels, stage, singers, props); stops the music
+// at once and clears the hub music.
 void HideRoomForSave(CMyRoom& room);
 // The hub music again, track 0, at once.
 void RestoreMusicAfterSave(CMyRoom& room);

@@ -30,7 +30,7 @@ void CMyRoom::ShowRoom(bool show, bool panels, bool showStage, bool firstSinger,
     banner.SlideOut();
     banner.Reset();
   }
-  if (showStage) stage.SetVisible(show);
+  if (showStage && stage.IsInitialised()) stage.SetVisible(show);
   if (firstSinger) ShowSinger(singer, show);
   if (secondSingerToo) ShowSinger(secondSinger, show);
   if (showProps && props.GetNode(kPropSlot)) {
