@@ -70,13 +70,21 @@ std::string RoundPadScript() {
 constexpr const char* kRoundFrames = "5160";
 
 // The load run: START at the title, CIRCLE on LOAD; the hub stands by frame
-// 600; DOWN seven times to OPTIONS, CIRCLE; CROSS saves and leaves.
-std::string LoadPadScript() {
+// 600; DOWN seven times to OPTIONS, CIRCLE; CROSS saves and leaves. The
+// window runs take the same way through the window's own input, the keyboard
+// or a game controller (a frame later than straight into the controller),
+// and turn the music down three more steps before CROSS. No screen is
+// needed: SDL draws the window off screen.
+std::string LoadPadScript(bool turnDown = false) {
   std::string script =
       padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) + padPress(440, "CIRCLE", 2);
   for (unsigned int k = 0; k < 7; ++k) script += padPress(650 + 10 * k, "DOWN");
-  return script + padPress(740, "CIRCLE", 2) + padPress(820, "CROSS", 2);
+  script += padPress(740, "CIRCLE", 2);
+  for (unsigned int k = 0; turnDown && k < 3; ++k) script += padPress(800 + 10 * k, "LEFT");
+  return script + padPress(turnDown ? 860 : 820, "CROSS", 2);
 }
+// The volume after three more steps down.
+constexpr int32_t kWindowSavedBgm = 10;
 constexpr const char* kLoadFrames = "1000";
 
 // Every save and install question is answered yes, every list with its
@@ -191,7 +199,7 @@ class Koru2HubTest : public koru2::testing::WholeProgramTest {
 
 constexpr const char* kHubReady = "koru2: the hub is ready at frame";
 
-TEST_F(Koru2HubTest, ANewGameGoesRoundTheHubAndItsSaveLoadsFromTheTitle) {
+TEST_F(Koru2HubTest, ANewGameGoesRoundTheHubAndItsSaveLoadsFromTheTitleAlsoInAWindow) {
   runSideBySide(KORU2_PROGRAM, {Scripted("first", kRoundFrames, kRoundGoldens, RoundPadScript()),
                                 Scripted("second", kRoundFrames, kRoundGoldens, RoundPadScript())});
   const std::string first = folder + "/first";
@@ -199,18 +207,43 @@ TEST_F(Koru2HubTest, ANewGameGoesRoundTheHubAndItsSaveLoadsFromTheTitle) {
   EXPECT_NE(printed("first").find(kHubReady), std::string::npos) << printed("first");
   EXPECT_EQ(SavedBgmVolume(first), kSavedBgm);
 
+  // The load run and the window runs, each on a copy of the first run's
+  // memory stick. A window shows every frame, all drawn, so the window runs
+  // take this shortest way.
+  std::vector<ProgramRun> loads = {Scripted("load", kLoadFrames, kLoadGoldens, LoadPadScript())};
+  for (const char* device : {"keys", "controller"}) {
+    const std::string name = std::string("window_") + device;
+    const std::string runFolder = folder + "/" + name;
+    std::filesystem::create_directories(runFolder);
+    std::ofstream(runFolder + "/pad.txt") << LoadPadScript(true);
+    std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
+    loads.push_back({name,
+                     {"--headless", "--frames", kLoadFrames, "--disc", disc, "--ms", runFolder + "/ms",
+                      "--window-input", device, "--pad", "pad.txt", "--dialogs", "dialogs.txt"},
+                     true});
+  }
+  std::vector<std::filesystem::file_time_type> copied;
+  for (const ProgramRun& run : loads) {
+    const std::string stick = folder + "/" + run.name + "/ms";
+    std::filesystem::copy(first + "/ms", stick,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    copied.push_back(std::filesystem::last_write_time(folder + "/" + run.name + kSystemSave));
+  }
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  runSideBySide(KORU2_PROGRAM, loads);
   const std::string loaded = folder + "/load";
-  ProgramRun load = Scripted("load", kLoadFrames, kLoadGoldens, LoadPadScript());
-  std::filesystem::copy(first + "/ms", loaded + "/ms",
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-  const auto copied = std::filesystem::last_write_time(loaded + kSystemSave);
-  runSideBySide(KORU2_PROGRAM, {load});
   expectGoldenFrames(loaded, kGoldenFolder, kLoadGoldens);
-  EXPECT_NE(printed("load").find(kHubReady), std::string::npos) << printed("load");
-  // Saved again by the load run, with the loaded volume: a new record would
-  // have saved its own 70.
-  EXPECT_GT(std::filesystem::last_write_time(loaded + kSystemSave), copied) << "the load run's save";
-  EXPECT_EQ(SavedBgmVolume(loaded), kSavedBgm);
+  for (size_t i = 0; i < loads.size(); ++i) {
+    const ProgramRun& run = loads[i];
+    SCOPED_TRACE(run.name);
+    EXPECT_NE(printed(run.name).find(kHubReady), std::string::npos) << printed(run.name);
+    // Saved again, with the loaded volume (a new record would have saved its
+    // own 70), three steps lower through the windows.
+    const std::string runFolder = folder + "/" + run.name;
+    EXPECT_GT(std::filesystem::last_write_time(runFolder + kSystemSave), copied[i]) << "the run's save";
+    EXPECT_EQ(SavedBgmVolume(runFolder), run.shown ? kWindowSavedBgm : kSavedBgm);
+  }
 }
 
 TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
@@ -232,47 +265,6 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
     SCOPED_TRACE(chain.name);
     expectGoldenFrames(folder + "/" + chain.name, kGoldenFolder, chain.goldens);
     EXPECT_EQ(Count(printed(chain.name), kHubReady), chain.hubStarts) << printed(chain.name);
-  }
-}
-
-// The new game and the options in a window, the pad script played through
-// the window's own input (a frame later than straight into the controller),
-// once on the keyboard and once on a game controller: from the title to the
-// hub, OPTIONS, the music volume down three steps, CROSS saves. No screen is
-// needed: SDL draws the window off screen. A window shows every frame, all
-// drawn, so these runs keep to the shortest path.
-std::string WindowOptionsPadScript() {
-  std::string script = NewGameToHub() + Down(1100, 7) + padPress(1200, "CIRCLE", 2);
-  for (unsigned int k = 0; k < 3; ++k) script += padPress(1360 + 10 * k, "LEFT");
-  return script + padPress(1420, "CROSS", 2);
-}
-
-TEST_F(Koru2HubTest, ANewGameAndTheOptionsPlayInAWindowFromTheKeyboardAndFromAGameController) {
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  const struct {
-    const char* name;
-    const char* device;
-  } runs[] = {
-      {"window_keys", "keys"},
-      {"window_controller", "controller"},
-  };
-  std::vector<ProgramRun> programs;
-  for (const auto& run : runs) {
-    const std::string runFolder = folder + "/" + run.name;
-    std::filesystem::create_directories(runFolder + "/ms");
-    std::ofstream(runFolder + "/pad.txt") << WindowOptionsPadScript();
-    std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
-    programs.push_back({run.name,
-                        {"--headless", "--frames", "1500", "--disc", disc, "--ms", runFolder + "/ms", "--window-input",
-                         run.device, "--pad", "pad.txt", "--dialogs", "dialogs.txt"},
-                        true});
-  }
-  runSideBySide(KORU2_PROGRAM, programs);
-  for (const auto& run : runs) {
-    SCOPED_TRACE(run.name);
-    EXPECT_NE(printed(run.name).find(kHubReady), std::string::npos) << printed(run.name);
-    EXPECT_EQ(SavedBgmVolume(folder + "/" + run.name), kSavedBgm);
   }
 }
 
