@@ -4,8 +4,9 @@
 // a system save record at the offset their first four give, the record is
 // clamped as a load clamps it, and the hub reads it: the singer selection and
 // its singer files, the free-play rows, difficulties and song panels, the
-// help descriptions and labels, and the option items and labels. Every
-// index read stays within its table and every text ends within its field.
+// help descriptions and labels, and the option items and labels, with every
+// window text longer than its field. Every index read stays within its
+// table and every text ends within its field.
 // The extra-content check (CDlcCheck) polls the catalogue behind a window and
 // is left out.
 #include <algorithm>
@@ -18,12 +19,14 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/ModuleWindow.h"
+#include "game/app/files/ProgramTexts.h"
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/save/ContentTables.h"
 #include "game/app/save/UnlockKinds.h"
 #include "game/hub/core/CMyRoomOptionItems.h"
 #include "game/hub/core/CMyRoomSelection.h"
 #include "game/hub/core/HubSharedOps.h"
+#include "game/hub/core/HubTexts.h"
 #include "game/hub/selection/FreeSongChoice.h"
 #include "game/hub/selection/FreeSongRows.h"
 #include "game/hub/selection/HelpDescription.h"
@@ -221,7 +224,9 @@ void Help(const CKruSaveData& save, const SongSelection& extra) {
     for (int32_t n = -1; n <= kHelpLines; ++n) {
       const char* line = GetHelpDescription(item, n);
       Check(line == nullptr || (Within(item, 0, kHelpItemCount - 1) && Within(n, 0, kHelpLines - 1)));
-      Check(line == nullptr || strnlen(line, 64) < 64);
+      // A line is printed whole ("%s"): read whole here, it must end inside
+      // the text table, which the sanitizer watches.
+      if (line != nullptr) static_cast<void>(std::strlen(line));
     }
     HelpLine lines[kHelpLines];
     LayoutHelpLines(lines, item, 16);
@@ -360,10 +365,31 @@ int WriteSeeds(const char* folder) {
                                   seeds, [](const std::string& seed) { return seed; }, ".bin"));
 }
 
+// Every text of the program's table longer than any field that takes it,
+// double-byte characters with a one-byte one in front, so that each cut
+// must fall on a character boundary.
+void UseLongProgramTexts() {
+  constexpr int32_t kTextBytes = 1 + 2 * 60;
+  const int32_t count = hub::kHubTextCount;
+  std::string table(4 + 4 * static_cast<size_t>(count), '\0');
+  auto put32 = [&](size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) table[at + i] = static_cast<char>(value >> (8 * i));
+  };
+  put32(0, static_cast<uint32_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    put32(4 + 4 * static_cast<size_t>(i), static_cast<uint32_t>(table.size()));
+    table += 'x';
+    for (int32_t k = 1; k < kTextBytes; k += 2) table += "\x81\x9a";
+    table += '\0';
+  }
+  File::SetProgramTexts(table.data(), static_cast<int32_t>(table.size()));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* folder = std::getenv("HUB_SAVE_FUZZ_WRITE_SEEDS")) std::exit(WriteSeeds(folder));
+  UseLongProgramTexts();
   return 0;
 }
 
