@@ -1,12 +1,14 @@
 // The shared string pool per name at 1,000, 10,000 and 100,000 distinct
 // names: interning new names, looking names up (interning a pooled name
 // again), and releasing each name's last reference in a fixed random order.
-// Ends with each operation's cost per name at 100,000 names over its cost at
-// 1,000 (the goal: at most 1.3).
+// Ends with a table of each operation's cost per name at the three counts and
+// its cost at 10,000 and at 100,000 names over its cost at 1,000 (the goal: at
+// most 1.3).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -136,11 +138,19 @@ int main(int argc, char** argv) {
   }
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  // One row per operation: the cost per name at each count, then each
+  // count's cost over the cost at 1,000 names.
+  std::printf("\n%-8s %12s %12s %12s %14s %15s\n", "ns/name", "1,000", "10,000", "100,000", "10,000/1,000",
+              "100,000/1,000");
   for (const OperationName& entry : kOperations) {
-    const std::string name = std::string("BM_StringPool/") + entry.name + "/";
-    const double few = reporter.time(name + "1000") / 1000;
-    const double many = reporter.time(name + "100000") / 100000;
-    if (few > 0.0 && many > 0.0) std::printf("%s per name, 100,000 / 1,000 names: %.2f\n", entry.name, many / few);
+    double perName[std::size(kCounts)];
+    for (size_t i = 0; i < std::size(kCounts); ++i) {
+      const std::string name = std::string("BM_StringPool/") + entry.name + "/" + std::to_string(kCounts[i]);
+      perName[i] = reporter.time(name) / kCounts[i];
+    }
+    if (perName[0] <= 0.0) continue;
+    std::printf("%-8s %12.1f %12.1f %12.1f %14.2f %15.2f\n", entry.name, perName[0], perName[1], perName[2],
+                perName[1] / perName[0], perName[2] / perName[0]);
   }
   benchmark::Shutdown();
   return 0;

@@ -19,10 +19,10 @@ namespace Gap::Core {
 namespace {
 
 // The view and the index share one block: `capacity` view entries, then
-// 2 * `capacity` free index slots.
+// the index's free slots.
 igStringRefHeader** allocatePoolTableBlock(igMemoryPool* memoryPool, uint32_t capacity) {
   const uint32_t viewBytes = capacity * sizeof(igStringRefHeader*);
-  const uint32_t indexBytes = 2 * capacity * sizeof(igStringRefPoolSlot);
+  const uint32_t indexBytes = igStringRefPoolTable::getIndexSize(capacity) * sizeof(igStringRefPoolSlot);
   auto* block = static_cast<igStringRefHeader**>(memoryPool->malloc(viewBytes + indexBytes));
   if (block) std::memset(block + capacity, 0, indexBytes);
   return block;
@@ -46,6 +46,7 @@ igStringRefPoolTable::igStringRefPoolTable(igStringRefPool* owner, uint32_t capa
       slots(0),
       _ordered(block),
       _index(getPoolTableIndex(block, capacity)),
+      _indexSize(getIndexSize(capacity)),
       _orderStale(false),
       _nextSequence(0),
       _searchStart() {}
@@ -77,9 +78,9 @@ const char* igStringRefPoolTable::intern(const char* text) {
   }
   const uint32_t hash = igHashText(text);
   igStringRefPool::lock();
-  uint32_t index = hash & getMask();
+  uint32_t index = getHome(hash);
   const char* result = nullptr;
-  for (;; index = (index + 1) & getMask()) {
+  for (;; index = getNext(index)) {
     const igStringRefPoolSlot& slot = _index[index];
     if (!slot.header) {
       result = add(text, static_cast<uint32_t>(length) + 1, hash, index);
@@ -99,7 +100,7 @@ const char* igStringRefPoolTable::add(const char* text, uint32_t bytes, uint32_t
   // A full index doubles first, so that a failure leaves the pool as it was.
   if (count == capacity) {
     if (!grow()) return nullptr;
-    for (index = hash & getMask(); _index[index].header; index = (index + 1) & getMask()) {}
+    for (index = getHome(hash); _index[index].header; index = getNext(index)) {}
   }
   // The chain is empty when its last container emptied after the spare was
   // taken; the pool then starts a new one.
@@ -121,18 +122,19 @@ bool igStringRefPoolTable::grow() {
   const uint32_t grown = 2 * capacity;
   igStringRefHeader** block = allocatePoolTableBlock(pool->memoryPool, grown);
   if (!block) return false;
-  igStringRefPoolSlot* index = getPoolTableIndex(block, grown);
-  const uint32_t mask = 2 * grown - 1;
-  for (uint32_t i = 0; i <= getMask(); ++i) {
-    const igStringRefPoolSlot& slot = _index[i];
+  igStringRefPoolSlot* const old = _index;
+  const uint32_t oldSize = _indexSize;
+  _index = getPoolTableIndex(block, grown);
+  _indexSize = getIndexSize(grown);
+  for (uint32_t i = 0; i < oldSize; ++i) {
+    const igStringRefPoolSlot& slot = old[i];
     if (!slot.header) continue;
-    uint32_t at = slot.hash & mask;
-    while (index[at].header) at = (at + 1) & mask;
-    index[at] = slot;
+    uint32_t at = getHome(slot.hash);
+    while (_index[at].header) at = getNext(at);
+    _index[at] = slot;
   }
   pool->memoryPool->free(_ordered);
   _ordered = block;
-  _index = index;
   capacity = grown;
   _orderStale = true;
   return true;
@@ -140,8 +142,8 @@ bool igStringRefPoolTable::grow() {
 
 igStringRefHeader* igStringRefPoolTable::find(const char* text, uint32_t* index) {
   const uint32_t hash = igHashText(text);
-  uint32_t at = hash & getMask();
-  for (; _index[at].header; at = (at + 1) & getMask()) {
+  uint32_t at = getHome(hash);
+  for (; _index[at].header; at = getNext(at)) {
     const igStringRefPoolSlot& slot = _index[at];
     if (slot.hash == hash && std::strcmp(slot.header->getText(), text) == 0) break;
   }
@@ -150,15 +152,16 @@ igStringRefHeader* igStringRefPoolTable::find(const char* text, uint32_t* index)
 }
 
 void igStringRefPoolTable::remove(igStringRefHeader* header) {
-  uint32_t hole = igHashText(header->getText()) & getMask();
-  while (_index[hole].header && _index[hole].header != header) hole = (hole + 1) & getMask();
+  uint32_t hole = getHome(igHashText(header->getText()));
+  while (_index[hole].header && _index[hole].header != header) hole = getNext(hole);
   if (!_index[hole].header) return;
   // Later slots of the probe run move back into the hole unless their home
   // lies cyclically after it, so that every text stays reachable from its
   // home without marks for removed ones.
-  for (uint32_t at = (hole + 1) & getMask(); _index[at].header; at = (at + 1) & getMask()) {
-    const uint32_t home = _index[at].hash & getMask();
-    if (((at - home) & getMask()) >= ((at - hole) & getMask())) {
+  const auto behind = [this](uint32_t from, uint32_t to) { return to >= from ? to - from : to + _indexSize - from; };
+  for (uint32_t at = getNext(hole); _index[at].header; at = getNext(at)) {
+    const uint32_t home = getHome(_index[at].hash);
+    if (behind(home, at) >= behind(hole, at)) {
       _index[hole] = _index[at];
       hole = at;
     }
@@ -177,7 +180,7 @@ void igStringRefPoolTable::countChanged() {
 igStringRefHeader* const* igStringRefPoolTable::getOrdered() {
   if (_orderStale) {
     uint32_t filled = 0;
-    for (uint32_t i = 0; i <= getMask(); ++i) {
+    for (uint32_t i = 0; i < _indexSize; ++i) {
       if (_index[i].header) _ordered[filled++] = _index[i].header;
     }
     std::sort(_ordered, _ordered + filled,

@@ -1,6 +1,9 @@
 // The pool's index of pooled texts: an open-addressing hash index (linear
-// probing, at most half full), so that interning, finding and releasing a
-// text cost the same whatever the pool's size and never move a pooled text.
+// probing, at most four fifths full), so that interning, finding and
+// releasing a text cost the same whatever the pool's size and never move a
+// pooled text. The index has capacity + capacity / 4 + 1 slots, not a power
+// of two (a text's home slot is its hash scaled to that size), so that it
+// stays small and more of a large pool's probes find it in the cache.
 //
 // Callers that want the texts in order read `entries`, a view sorted by
 // strcmp when first read after a change.
@@ -45,6 +48,9 @@ class igStringRefPoolTable {
   // of two); null when the memory pool cannot supply the table or its index.
   static igStringRefPoolTable* create(igStringRefPool* pool, uint32_t capacity);
   static void destroy(igStringRefPoolTable* table);
+  // Slots of the index for `capacity` texts: always one more than the
+  // texts, so that every probe run ends at a free slot.
+  static uint32_t getIndexSize(uint32_t capacity) { return capacity + capacity / 4 + 1; }
 
   // See igStringRefPool::intern; takes the pool's lock.
   const char* intern(const char* text);
@@ -85,7 +91,12 @@ class igStringRefPoolTable {
   // Doubles the capacity, moving the index into a new block; false when the
   // memory pool cannot supply it.
   bool grow();
-  uint32_t getMask() const { return 2 * capacity - 1; }
+  // The slot a text of `hash` starts its probe at: the hash scaled to the
+  // index size, so that its high bits choose.
+  uint32_t getHome(uint32_t hash) const {
+    return static_cast<uint32_t>((static_cast<uint64_t>(hash) * _indexSize) >> 32);
+  }
+  uint32_t getNext(uint32_t slot) const { return slot + 1 == _indexSize ? 0 : slot + 1; }
   // Where a search for a block of `words` starts, so that interning does
   // not walk the full containers at the front of the chain.
   igStringRefPoolContainer* getSearchStart(uint32_t words) const;
@@ -93,9 +104,10 @@ class igStringRefPoolTable {
   void countChanged();
 
   // One block from the memory pool: the ordered view (`capacity` entries),
-  // then the hash index (2 * `capacity` slots).
+  // then the hash index (`_indexSize` slots).
   igStringRefHeader** _ordered;
   igStringRefPoolSlot* _index;
+  uint32_t _indexSize;
   bool _orderStale;
   uint32_t _nextSequence;
   // For blocks of w words (w up to kHintedWords), no container before

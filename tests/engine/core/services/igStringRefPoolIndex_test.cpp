@@ -42,6 +42,17 @@ std::vector<std::string> oneHomeTexts() {
   return texts;
 }
 
+// Texts whose hashes agree in their high 13 bits: homes at most one slot
+// apart in every index up to 8,192 slots.
+std::vector<std::string> nearHomeTexts() {
+  std::vector<std::string> texts;
+  for (int i = 0; texts.size() < 40; ++i) {
+    const std::string text = "k" + std::to_string(i);
+    if ((igHashText(text.c_str()) >> 19) == 0x0ABC) texts.push_back(text);
+  }
+  return texts;
+}
+
 // Enough texts to double the index twice from its first size.
 std::vector<std::string> growingTexts() {
   std::vector<std::string> texts;
@@ -77,8 +88,10 @@ TEST_F(StringRefPoolIndexTest, CollidingAndGrowingTextsSurviveRandomReleaseAndRe
     const char* name;
     std::vector<std::string> texts;
   };
-  const Case cases[] = {
-      {"equal hashes", equalHashTexts()}, {"one home slot", oneHomeTexts()}, {"index doubles", growingTexts()}};
+  const Case cases[] = {{"equal hashes", equalHashTexts()},
+                        {"one home slot", oneHomeTexts()},
+                        {"neighbouring home slots", nearHomeTexts()},
+                        {"index doubles", growingTexts()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     renewPool();
