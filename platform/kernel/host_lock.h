@@ -25,8 +25,9 @@ class HostLock {
   HostLock& operator=(const HostLock&) = delete;
 
   // Takes the lock, waiting while another thread holds it; `callbacks` runs
-  // the caller's notified callbacks during that wait.
-  void lock(bool callbacks) {
+  // the caller's notified callbacks during that wait. lock and unlock are
+  // forced inline: a pool's malloc and free take them on every call.
+  [[gnu::always_inline]] void lock(bool callbacks) {
     if (__libc_single_threaded && _state.load(std::memory_order_relaxed) == kFree) {
       _state.store(kTaken, std::memory_order_relaxed);
       return;
@@ -41,7 +42,7 @@ class HostLock {
     return _state.compare_exchange_strong(seen, kTaken, std::memory_order_acquire, std::memory_order_relaxed);
   }
   // Gives the lock back (the caller holds it) and wakes its waiters if any.
-  void unlock() {
+  [[gnu::always_inline]] void unlock() {
     // With one thread there are no waiters to wake.
     if (__libc_single_threaded) {
       _state.store(kFree, std::memory_order_relaxed);

@@ -61,11 +61,20 @@ struct igArenaBlock {
       return;
     }
     uint32_t at = 0;
+    // The empty asm hides the offset from the compiler, which would otherwise
+    // turn the loop back into a string store whose start-up costs more than
+    // the stores of a small block.
 #ifdef __SSE2__
     const __m128i zeros = _mm_setzero_si128();
-    for (; count - at >= 16; at += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + at), zeros);
+    for (; count - at >= 16; at += 16) {
+      asm("" : "+r"(at));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + at), zeros);
+    }
 #else
-    for (; count - at >= 16; at += 16) std::memset(bytes + at, 0, 16);
+    for (; count - at >= 16; at += 16) {
+      asm("" : "+r"(at));
+      std::memset(bytes + at, 0, 16);
+    }
 #endif
     if (count - at >= 8) {
       store(address + at, 0);

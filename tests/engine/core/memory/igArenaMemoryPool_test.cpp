@@ -147,6 +147,24 @@ TEST_F(ArenaPool, FillPatternsMarkNewAndFreedBlocks) {
   pool->free(zeroed);
 }
 
+// A new block's zeroing clears exactly its bytes: every tail length after the
+// 16-byte stores, at 4- and 8-byte-aligned starts, and across the kilobyte
+// where the C library takes over.
+TEST(ArenaBlockZero, ClearsExactlyTheCountedBytes) {
+  alignas(16) unsigned char buffer[1200];
+  std::vector<uint32_t> counts = {100, 1023, 1024, 1025};
+  for (uint32_t count = 0; count <= 40; ++count) counts.push_back(count);
+  for (const uint32_t offset : {4u, 8u}) {
+    for (const uint32_t count : counts) {
+      SCOPED_TRACE(::testing::Message() << "offset " << offset << ", count " << count);
+      std::memset(buffer, 0xAB, sizeof buffer);
+      B::zero(reinterpret_cast<uintptr_t>(buffer + offset), count);
+      for (uint32_t i = 0; i < sizeof buffer; ++i)
+        ASSERT_EQ(buffer[i], i >= offset && i < offset + count ? 0 : 0xAB) << i;
+    }
+  }
+}
+
 TEST_F(ArenaPool, CallocWhoseProductOverflowsFails) {
   Pool* pool = makeArena();
   EXPECT_EQ(pool->calloc(0x10000, 0x10001), nullptr);
