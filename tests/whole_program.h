@@ -139,21 +139,17 @@ class WholeProgramTest : public ::testing::Test {
   struct ProgramRun {
     std::string name;
     std::vector<std::string> args;
-    // A run that shows its frames in a window draws them all.
-    bool shown = false;
   };
 
   // Runs `program` once for each of `runs`, all at once, each in its folder
-  // with drawCapturedOnlyArguments added (unless shown) and its printed output (standard
+  // with drawCapturedOnlyArguments added and its printed output (standard
   // output and errors) in "out.txt"; every run ends well.
   void runSideBySide(const char* program, const std::vector<ProgramRun>& runs) const {
     std::string script = "f=0;";
     for (const ProgramRun& run : runs) {
       std::string line = std::string("'") + program + "'";
       for (const std::string& arg : run.args) line += " '" + arg + "'";
-      if (!run.shown) {
-        for (const std::string& arg : drawCapturedOnlyArguments()) line += " '" + arg + "'";
-      }
+      for (const std::string& arg : drawCapturedOnlyArguments()) line += " '" + arg + "'";
       script += " (cd '" + run.name + "' && exec " + line + " > out.txt 2>&1) & p_" + run.name + "=$!;";
     }
     for (const ProgramRun& run : runs) script += " wait $p_" + run.name + " || f=$((f+1));";

@@ -166,9 +166,9 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
     return false;
   }
   if (line.padRoute != PadRoute::kController) {
-    // The window shows every frame; captures are written without one.
-    if (!line.headless || !line.captureBlanks.empty() || line.drawCapturedOnly) {
-      error = "--window-input needs --headless, and goes with neither --capture nor --draw-captured-only";
+    // Captures are written without a window.
+    if (!line.headless || !line.captureBlanks.empty()) {
+      error = "--window-input needs --headless, and does not go with --capture";
       return false;
     }
   }

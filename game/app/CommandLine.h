@@ -15,7 +15,7 @@
 //                                                  in step with the vertical blanks
 //                                                  is written to the WAV file FILE
 //   --window-input keys|controller                 with --headless, without --capture:
-//                                                  the frames are also shown in a window
+//                                                  the frames are shown in a window
 //                                                  (still in lock step), and the pad
 //                                                  script reaches the game through the
 //                                                  window's input: as the keys that stand
@@ -23,7 +23,8 @@
 //                                                  virtual game controller
 //   --draw-captured-only                           with --headless: only the frames
 //                                                  just before each captured one are
-//                                                  drawn (see platform/display/display.h)
+//                                                  drawn (see platform/display/display.h);
+//                                                  with --window-input none is
 //   --disc DIR                                     the host folder behind "disc0:"
 //   --ms DIR                                       the host folder behind "ms0:"
 //   --play SONG,DIFFICULTY[,TYPE]                  after the boot mode, play song SONG
@@ -80,7 +81,7 @@ struct CommandLine {
 // the reason in `error` for an unknown option, a missing or bad number, a
 // headless run without --frames, --pad, --dialogs, --wav, --save,
 // --window-input or --draw-captured-only without --headless, --window-input
-// with --capture or --draw-captured-only, an empty folder name, or a --play
+// with --capture, an empty folder name, or a --play
 // value out of its ranges.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error);
 

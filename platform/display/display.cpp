@@ -196,7 +196,7 @@ void startLocked(Display& d, const Settings& settings) {
       d.presenter = captureFrames(settings.captureDirectory, settings.captureFrames);
   }
   registerExitStop(d, settings.window);
-  d.drawOnlyCaptured = settings.drawOnlyCaptured && settings.pacing == Pacing::kLockStep && !d.windowOpen;
+  d.drawOnlyCaptured = settings.drawOnlyCaptured && settings.pacing == Pacing::kLockStep;
   d.drawnCaptures = settings.captureFrames;
   std::sort(d.drawnCaptures.begin(), d.drawnCaptures.end());
   ge::setDrawing(!d.drawOnlyCaptured || drawsBeforeCapture(d.drawnCaptures, 0));

@@ -84,7 +84,9 @@ struct Settings {
   // before each captured blank up to it (none at all without captures); the
   // other frames' lists run without drawing. Many times faster. A captured
   // frame that shows pixels drawn before that lead (a screen not cleared, a
-  // texture drawn once) would differ from a run that draws every frame.
+  // texture drawn once) would differ from a run that draws every frame. A
+  // window then shows the frames as the GE left them: a run that tests only
+  // the window's input can skip the drawing.
   bool drawOnlyCaptured = false;
 };
 

@@ -92,10 +92,9 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
       {"--headless", "--frames", "2", "--window-input", "mouse"},                   // no such device
       {"--frames", "2", "--window-input", "keys"},                                  // a window's player plays
       {"--headless", "--frames", "2", "--window-input", "keys", "--capture", "3"},  // the window shows them
-      {"--headless", "--frames", "2", "--draw-captured-only", "--window-input", "controller"},
-      {"--headless", "--frames", "2", "--save"},      // no file
-      {"--headless", "--frames", "2", "--save", ""},  // an empty name
-      {"--frames", "2", "--save", "save.bin"},        // only headless runs start from a stored save
+      {"--headless", "--frames", "2", "--save"},                                    // no file
+      {"--headless", "--frames", "2", "--save", ""},                                // an empty name
+      {"--frames", "2", "--save", "save.bin"},  // only headless runs start from a stored save
   };
   for (const auto& args : refused) {
     CommandLine line;

@@ -208,8 +208,8 @@ TEST_F(Koru2HubTest, ANewGameGoesRoundTheHubAndItsSaveLoadsFromTheTitleAlsoInAWi
   EXPECT_EQ(SavedBgmVolume(first), kSavedBgm);
 
   // The load run and the window runs, each on a copy of the first run's
-  // memory stick. A window shows every frame, all drawn, so the window runs
-  // take this shortest way.
+  // memory stick. The window runs test the window's input: like the others
+  // they draw only what they capture, so their windows show undrawn frames.
   std::vector<ProgramRun> loads = {Scripted("load", kLoadFrames, kLoadGoldens, LoadPadScript())};
   for (const char* device : {"keys", "controller"}) {
     const std::string name = std::string("window_") + device;
@@ -219,8 +219,7 @@ TEST_F(Koru2HubTest, ANewGameGoesRoundTheHubAndItsSaveLoadsFromTheTitleAlsoInAWi
     std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
     loads.push_back({name,
                      {"--headless", "--frames", kLoadFrames, "--disc", disc, "--ms", runFolder + "/ms",
-                      "--window-input", device, "--pad", "pad.txt", "--dialogs", "dialogs.txt"},
-                     true});
+                      "--window-input", device, "--pad", "pad.txt", "--dialogs", "dialogs.txt"}});
   }
   std::vector<std::filesystem::file_time_type> copied;
   for (const ProgramRun& run : loads) {
@@ -242,7 +241,7 @@ TEST_F(Koru2HubTest, ANewGameGoesRoundTheHubAndItsSaveLoadsFromTheTitleAlsoInAWi
     // own 70), three steps lower through the windows.
     const std::string runFolder = folder + "/" + run.name;
     EXPECT_GT(std::filesystem::last_write_time(runFolder + kSystemSave), copied[i]) << "the run's save";
-    EXPECT_EQ(SavedBgmVolume(runFolder), run.shown ? kWindowSavedBgm : kSavedBgm);
+    EXPECT_EQ(SavedBgmVolume(runFolder), run.name == "load" ? kSavedBgm : kWindowSavedBgm);
   }
 }
 
