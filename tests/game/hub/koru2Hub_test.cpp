@@ -71,10 +71,9 @@ constexpr const char* kRoundFrames = "5160";
 
 // The load run: START at the title, CIRCLE on LOAD; the hub stands by frame
 // 600; DOWN seven times to OPTIONS, CIRCLE; CROSS saves and leaves. The
-// window runs take the same way through the window's own input, the keyboard
-// or a game controller (a frame later than straight into the controller),
-// and turn the music down three more steps before CROSS. No screen is
-// needed: SDL draws the window off screen.
+// controller's window run takes the same way through a game controller of
+// the window (a frame later than straight into the controller), and turns
+// the music down three more steps before CROSS.
 std::string LoadPadScript(bool turnDown = false) {
   std::string script =
       padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) + padPress(440, "CIRCLE", 2);
@@ -83,6 +82,22 @@ std::string LoadPadScript(bool turnDown = false) {
   for (unsigned int k = 0; turnDown && k < 3; ++k) script += padPress(800 + 10 * k, "LEFT");
   return script + padPress(turnDown ? 860 : 820, "CROSS", 2);
 }
+// The keyboard's window run: the round without the attract loop, on a new
+// stick: NEW GAME straight from the title, then as the round from its new
+// game on (1,880 frames earlier): FREE PLAY, song 22 and its results, the
+// song list, the menu, OPTIONS, three steps down, CROSS.
+std::string WindowRoundPadScript() {
+  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
+                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
+  for (unsigned int frame = 550; frame < 1530; frame += 50) script += padPress(frame, "CIRCLE", 2);
+  script +=
+      padPress(2260, "RIGHT") + padPress(2280, "CIRCLE", 2) + padPress(2530, "CROSS", 2) + padPress(2580, "CROSS", 2);
+  for (unsigned int k = 0; k < 7; ++k) script += padPress(2680 + 10 * k, "DOWN");
+  script += padPress(2780, "CIRCLE", 2);
+  for (unsigned int k = 0; k < 3; ++k) script += padPress(2940 + 10 * k, "LEFT");
+  return script + padPress(3000, "CROSS", 2);
+}
+constexpr const char* kWindowRoundFrames = "3280";
 // The volume after three more steps down.
 constexpr int32_t kWindowSavedBgm = 10;
 constexpr const char* kLoadFrames = "1000";
@@ -207,42 +222,52 @@ TEST_F(Koru2HubTest, ANewGameGoesRoundTheHubAndItsSaveLoadsFromTheTitleAlsoInAWi
   EXPECT_NE(printed("first").find(kHubReady), std::string::npos) << printed("first");
   EXPECT_EQ(SavedBgmVolume(first), kSavedBgm);
 
-  // The load run and the window runs, each on a copy of the first run's
-  // memory stick. The window runs test the window's input: like the others
-  // they draw only what they capture, so their windows show undrawn frames.
+  // The load run and the controller's window run on copies of the first
+  // run's memory stick, the keyboard's window run on a new one, side by
+  // side. The window runs test the window's input: like the others they
+  // draw only what they capture, so their windows show undrawn frames.
   std::vector<ProgramRun> loads = {Scripted("load", kLoadFrames, kLoadGoldens, LoadPadScript())};
-  for (const char* device : {"keys", "controller"}) {
-    const std::string name = std::string("window_") + device;
+  const struct {
+    const char* device;
+    const char* frames;
+    std::string pad;
+  } windows[] = {{"keys", kWindowRoundFrames, WindowRoundPadScript()},
+                 {"controller", kLoadFrames, LoadPadScript(true)}};
+  for (const auto& window : windows) {
+    const std::string name = std::string("window_") + window.device;
     const std::string runFolder = folder + "/" + name;
-    std::filesystem::create_directories(runFolder);
-    std::ofstream(runFolder + "/pad.txt") << LoadPadScript(true);
+    std::filesystem::create_directories(runFolder + "/ms");
+    std::ofstream(runFolder + "/pad.txt") << window.pad;
     std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
     loads.push_back({name,
-                     {"--headless", "--frames", kLoadFrames, "--disc", disc, "--ms", runFolder + "/ms",
-                      "--window-input", device, "--pad", "pad.txt", "--dialogs", "dialogs.txt"}});
+                     {"--headless", "--frames", window.frames, "--disc", disc, "--ms", runFolder + "/ms",
+                      "--window-input", window.device, "--pad", "pad.txt", "--dialogs", "dialogs.txt"}});
   }
   std::vector<std::filesystem::file_time_type> copied;
-  for (const ProgramRun& run : loads) {
-    const std::string stick = folder + "/" + run.name + "/ms";
-    std::filesystem::copy(first + "/ms", stick,
+  for (const char* name : {"load", "window_controller"}) {
+    std::filesystem::copy(first + "/ms", folder + "/" + name + "/ms",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    copied.push_back(std::filesystem::last_write_time(folder + "/" + run.name + kSystemSave));
+    copied.push_back(std::filesystem::last_write_time(folder + "/" + name + kSystemSave));
   }
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   runSideBySide(KORU2_PROGRAM, loads);
   const std::string loaded = folder + "/load";
   expectGoldenFrames(loaded, kGoldenFolder, kLoadGoldens);
-  for (size_t i = 0; i < loads.size(); ++i) {
-    const ProgramRun& run = loads[i];
+  for (const ProgramRun& run : loads) {
     SCOPED_TRACE(run.name);
     EXPECT_NE(printed(run.name).find(kHubReady), std::string::npos) << printed(run.name);
-    // Saved again, with the loaded volume (a new record would have saved its
-    // own 70), three steps lower through the windows.
-    const std::string runFolder = folder + "/" + run.name;
-    EXPECT_GT(std::filesystem::last_write_time(runFolder + kSystemSave), copied[i]) << "the run's save";
-    EXPECT_EQ(SavedBgmVolume(runFolder), run.name == "load" ? kSavedBgm : kWindowSavedBgm);
   }
+  // Saved again, with the loaded volume (a new record would have saved its
+  // own 70), three steps lower through the controller.
+  EXPECT_GT(std::filesystem::last_write_time(loaded + kSystemSave), copied[0]) << "the load run's save";
+  EXPECT_EQ(SavedBgmVolume(loaded), kSavedBgm);
+  const std::string controller = folder + "/window_controller";
+  EXPECT_GT(std::filesystem::last_write_time(controller + kSystemSave), copied[1]) << "the controller run's save";
+  EXPECT_EQ(SavedBgmVolume(controller), kWindowSavedBgm);
+  // The keyboard's run played song 22 and set the round's volume.
+  EXPECT_NE(printed("window_keys").find("the song's clock starts"), std::string::npos) << printed("window_keys");
+  EXPECT_EQ(SavedBgmVolume(folder + "/window_keys"), kSavedBgm);
 }
 
 TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
