@@ -20,8 +20,9 @@ int32_t GetTableTextCount(const char* data, int32_t size) {
 }
 
 const char* FindTableText(const char* data, int32_t size, int32_t n) {
-  if (n < 0 || n >= GetTableTextCount(data, size)) return nullptr;
-  const uint32_t count = static_cast<uint32_t>(GetTableTextCount(data, size));
+  const int32_t texts = GetTableTextCount(data, size);
+  if (n < 0 || n >= texts) return nullptr;
+  const uint32_t count = static_cast<uint32_t>(texts);
   const uint32_t offset = ReadWord(data + 4 + 4 * n);
   if (offset < 4 + 4 * count || offset >= static_cast<uint32_t>(size)) return nullptr;
   const char* text = data + offset;

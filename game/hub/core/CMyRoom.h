@@ -170,6 +170,8 @@ class CMyRoom {
 
  private:
   void ClearFields();
+  // The mode record's absolute time; 0 before the hub has one.
+  int64_t Now() const { return mode != nullptr ? static_cast<int64_t>(mode->absoluteTime) : 0; }
   // Set-up's steps that reach the room view, decoration, singer, camera and
   // music (CMyRoomSetupLinks.cpp).
   bool ReadLayoutModel();

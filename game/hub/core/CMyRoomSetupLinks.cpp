@@ -86,7 +86,7 @@ void CMyRoom::SetFirstSingerFiles() {
 bool CMyRoom::LoadFirstSinger() {
   if (!singer->Load(false)) return false;
   if (!GetKruFile().IsLoadOk()) return true;
-  singer->ChangeMotion(0, mode != nullptr ? static_cast<int64_t>(mode->absoluteTime) : 0, true, true, 0.0f);
+  singer->ChangeMotion(0, Now(), true, true, 0.0f);
   SetExtraFlags(*singer, false);
   return true;
 }

@@ -3,7 +3,6 @@
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/core/CMyRoom.h"
-#include "game/hub/core/CMyRoomSelection.h"
 #include "game/hub/core/HubSharedOps.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/ui/CUiNoticeBanner.h"
@@ -55,30 +54,20 @@ void CMyRoom::PlaceSinger(const Gap::Math::igMatrix44f& transform, bool first) {
 void CMyRoom::SetSingerMotionByRank(bool first, float blendFrames) {
   stage::CKruPvChara* chosen = first ? singer : secondSinger;
   if (chosen == nullptr || save == nullptr) return;
-  const int32_t module = first ? save->GetFirstSelectionId() : save->GetSecondSelectionId();
-  const SaveEntry& entry = first ? save->GetFirstSelectionEntry() : save->GetSecondSelectionEntry();
-  int32_t character = -1;
-  SingerFiles files{};
-  if (IsExtraModule(module)) {
-    if (IsExtraEntryUsable(entry)) character = GetEntryCharacter(entry);
-  } else if (GetBuiltInSingerFiles(module, files)) {
-    character = files.character;
-  }
+  const int32_t character = first ? GetModuleCharacter(save->GetFirstSelectionId(), save->GetFirstSelectionEntry())
+                                  : GetModuleCharacter(save->GetSecondSelectionId(), save->GetSecondSelectionEntry());
   // A module the tables cannot place keeps its motion.
   if (character < 0) return;
   ChangeSingerMotion(*chosen, save->AffectionRank(character) + 1, blendFrames);
 }
 
 void CMyRoom::ChangeSingerMotion(stage::CKruPvChara& chosen, int32_t motion, float blendFrames) {
-  chosen.ChangeMotion(motion, mode != nullptr ? static_cast<int64_t>(mode->absoluteTime) : 0, false, false,
-                      blendFrames);
+  chosen.ChangeMotion(motion, Now(), false, false, blendFrames);
   const int32_t kind = ApplyFaceRecord(GetHubFace(motion), chosen);
   if (kind >= -1) SetDecoration(kind);
 }
 
-void CMyRoom::SetDecoration(int32_t kind) {
-  decoration.SetKind(kind, mode != nullptr ? static_cast<int64_t>(mode->absoluteTime) : 0);
-}
+void CMyRoom::SetDecoration(int32_t kind) { decoration.SetKind(kind, Now()); }
 
 void CMyRoom::StartReaction(int32_t kind) {
   GetSoundManager().PlaySe(kReactionSound, 0);

@@ -44,6 +44,13 @@ bool GetBuiltInSingerFiles(int32_t module, SingerFiles& out) {
 int32_t GetEntryCharacter(const SaveEntry& entry) { return entry.values[kEntryCharacterValue]; }
 int32_t GetEntryVariant(const SaveEntry& entry) { return entry.values[kEntryVariantValue]; }
 
+int32_t GetModuleCharacter(int32_t module, const SaveEntry& entry) {
+  SingerFiles files{};
+  const bool known = IsExtraModule(module) ? GetSingerMotions(GetEntryCharacter(entry), GetEntryVariant(entry), files)
+                                           : GetBuiltInSingerFiles(module, files);
+  return known ? files.character : -1;
+}
+
 bool GetExtraSingerFiles(const SaveEntry& entry, int32_t body, int32_t head, SingerFiles& out) {
   if (!GetSingerMotions(GetEntryCharacter(entry), GetEntryVariant(entry), out)) return false;
   out.body = body;

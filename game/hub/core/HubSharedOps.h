@@ -57,6 +57,10 @@ bool GetExtraSingerFiles(const SaveEntry& entry, int32_t body, int32_t head, Sin
 // The entry's character and variant values (words 40 and 44).
 int32_t GetEntryCharacter(const SaveEntry& entry);
 int32_t GetEntryVariant(const SaveEntry& entry);
+// The character of module `module`: the module table's for a built-in
+// module, its entry's for an extra one; -1 when the singer tables cannot
+// use it.
+int32_t GetModuleCharacter(int32_t module, const SaveEntry& entry);
 
 // When the two modules are equal: with both flags the first becomes 0 (75
 // when the second is 0), otherwise the second becomes 75 (0 when the first

@@ -2,11 +2,9 @@
 
 #include "game/app/ModeSlots.h"
 #include "game/app/save/ContentTables.h"
-#include "game/app/sound/CSoundManager.h"
 #include "game/hub/core/CHubMusic.h"
 #include "game/hub/core/CMyRoom.h"
 #include "game/hub/selection/FreeSongRows.h"
-#include "game/stage/CKruPvChara.h"
 #include "game/ui/CUiCaption.h"
 #include "game/ui/CUiHelpLine.h"
 #include "game/ui/CUiNoticeBanner.h"

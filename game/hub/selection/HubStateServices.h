@@ -1,7 +1,7 @@
-// What the free-play, category and help states ask of the hub object: the
-// widget panel, caption, help line and notices when they open and leave,
-// the camera turned from the pad, the hub's music, the extra-content check
-// and the leave reaction; and the value of a list's selected row.
+// What the free-play, category and help states ask beside the hub object's
+// own operations (CMyRoom.h): the widget panel, caption, help line and
+// notices when they open and leave, a song's preview, the extra-content
+// check; and the value of a list's selected row.
 #pragma once
 
 #include <cstdint>

@@ -345,11 +345,8 @@ TEST(DisplayDrawing, OnlyTheFramesOfTheLeadBeforeACapturedBlankAreDrawn) {
 }
 
 TEST_F(Display, AWindowOpensOffscreenTakesKeysAndClosingItAsksToExit) {
+  // Off screen the window draws in plain memory, without a GL stack.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  // Plain memory, no GL: starting Mesa's software GL takes seconds under an
-  // emulator.
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   start({}, "", true);
   ASSERT_TRUE(display::hasWindow());
   int exits = 0;

@@ -72,10 +72,12 @@ TEST(HubSharedOps, BuiltInModulesTakeTheirFileIds) {
     EXPECT_EQ(files.bodyMotion, 263 + files.character);
     EXPECT_GE(files.character, 0);
     EXPECT_LE(files.character, 8);
+    EXPECT_EQ(GetModuleCharacter(module, SaveEntry{}), files.character) << "the module table's, not an entry's";
   }
   SingerFiles files{};
   EXPECT_FALSE(GetBuiltInSingerFiles(106, files));
   EXPECT_FALSE(GetBuiltInSingerFiles(-1, files));
+  EXPECT_EQ(GetModuleCharacter(-1, SaveEntry{}), -1);
 }
 
 // An extra module's values come from the save or a package: out-of-range
@@ -93,6 +95,7 @@ TEST(HubSharedOps, ExtraModuleValuesOutOfRangeAreRefused) {
     entry.values[2] = c.variant;
     SingerFiles files{};
     EXPECT_EQ(GetExtraSingerFiles(entry, 900, 901, files), c.ok) << c.character << " " << c.variant;
+    EXPECT_EQ(GetModuleCharacter(kBuiltInModules, entry), c.ok ? c.character : -1);
     if (c.ok) {
       EXPECT_EQ(files.body, 900);
       EXPECT_EQ(files.head, 901);
