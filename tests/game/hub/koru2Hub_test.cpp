@@ -55,17 +55,36 @@ constexpr int32_t kSavedBgm = 40;
 //   list is back by frame 4310: CROSS to the categories, CROSS to the menu;
 // - DOWN seven times to OPTIONS, CIRCLE; the options are open by frame
 //   4760: LEFT three times, CROSS.
+// The round from its result menu on, `earlier` frames before the round's
+// own presses: BACK to the song list, CROSS twice to the menu, OPTIONS, the
+// music three steps down, CROSS.
+std::string ResultsToOptions(unsigned int earlier) {
+  std::string script = "# back to the song list, the menu\n" + padPress(4140 - earlier, "RIGHT") +
+                       padPress(4160 - earlier, "CIRCLE", 2) + padPress(4410 - earlier, "CROSS", 2) +
+                       padPress(4460 - earlier, "CROSS", 2) + "# options\n";
+  for (unsigned int k = 0; k < 7; ++k) script += padPress(4560 - earlier + 10 * k, "DOWN");
+  script += padPress(4660 - earlier, "CIRCLE", 2);
+  for (unsigned int k = 0; k < 3; ++k) script += padPress(4820 - earlier + 10 * k, "LEFT");
+  return script + padPress(4880 - earlier, "CROSS", 2);
+}
+
+// A new game straight from the title (no attract): the hub stands by frame
+// 1030, on FREE PLAY. CIRCLE every 50 frames from 550 up to `lastCircle`
+// answers the new game's notices, and any after frame 1030 go on into free
+// play.
+std::string NewGameToHub(unsigned int lastCircle = 1000) {
+  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
+                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
+  for (unsigned int frame = 550; frame <= lastCircle; frame += 50) script += padPress(frame, "CIRCLE", 2);
+  return script;
+}
+
 std::string RoundPadScript() {
   std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + "# the demo ends\n" +
                        padPress(2200, "CIRCLE", 2) + "# the title menu\n" + padPress(2330, "START", 2) +
                        padPress(2360, "UP") + padPress(2390, "CIRCLE", 2) + "# notices, free play, song 22\n";
   for (unsigned int frame = 2480; frame < 3460; frame += 50) script += padPress(frame, "CIRCLE", 2);
-  script += "# back to the song list, the menu\n" + padPress(4140, "RIGHT") + padPress(4160, "CIRCLE", 2) +
-            padPress(4410, "CROSS", 2) + padPress(4460, "CROSS", 2) + "# options\n";
-  for (unsigned int k = 0; k < 7; ++k) script += padPress(4560 + 10 * k, "DOWN");
-  script += padPress(4660, "CIRCLE", 2);
-  for (unsigned int k = 0; k < 3; ++k) script += padPress(4820 + 10 * k, "LEFT");
-  return script + padPress(4880, "CROSS", 2);
+  return script + ResultsToOptions(0);
 }
 constexpr const char* kRoundFrames = "5160";
 
@@ -83,20 +102,9 @@ std::string LoadPadScript(bool turnDown = false) {
   return script + padPress(turnDown ? 860 : 820, "CROSS", 2);
 }
 // The keyboard's window run: the round without the attract loop, on a new
-// stick: NEW GAME straight from the title, then as the round from its new
-// game on (1,880 frames earlier): FREE PLAY, song 22 and its results, the
-// song list, the menu, OPTIONS, three steps down, CROSS.
-std::string WindowRoundPadScript() {
-  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
-                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
-  for (unsigned int frame = 550; frame < 1530; frame += 50) script += padPress(frame, "CIRCLE", 2);
-  script +=
-      padPress(2260, "RIGHT") + padPress(2280, "CIRCLE", 2) + padPress(2530, "CROSS", 2) + padPress(2580, "CROSS", 2);
-  for (unsigned int k = 0; k < 7; ++k) script += padPress(2680 + 10 * k, "DOWN");
-  script += padPress(2780, "CIRCLE", 2);
-  for (unsigned int k = 0; k < 3; ++k) script += padPress(2940 + 10 * k, "LEFT");
-  return script + padPress(3000, "CROSS", 2);
-}
+// stick: NEW GAME straight from the title, CIRCLE on to song 22 as the round
+// does, then the round's way from the result menu on, 1,880 frames earlier.
+std::string WindowRoundPadScript() { return NewGameToHub(1500) + ResultsToOptions(1880); }
 constexpr const char* kWindowRoundFrames = "3280";
 // The volume after three more steps down.
 constexpr int32_t kWindowSavedBgm = 10;
@@ -139,16 +147,9 @@ int32_t SavedBgmVolume(const std::string& runFolder) {
 }
 
 // The menu entries are visited in three runs, each from a new game started
-// straight from the title (no attract): the hub stands by frame 1030, on
-// FREE PLAY. Every visit after the first starts from the menu the previous
-// one came back to, which opens on the entry chosen last.
-std::string NewGameToHub() {
-  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
-                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
-  for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
-  return script;
-}
-
+// straight from the title (NewGameToHub). Every visit after the first starts
+// from the menu the previous one came back to, which opens on the entry
+// chosen last.
 std::string Down(unsigned int frame, int32_t count) {
   std::string script;
   for (int32_t k = 0; k < count; ++k) script += padPress(frame + 10 * k, "DOWN");
