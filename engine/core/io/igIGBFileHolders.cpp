@@ -41,7 +41,7 @@ struct HoldingFields {
   std::vector<igMemoryRefMetaField*> blocks;
 };
 
-bool holdsTable(igMemoryRefMetaField* field) { return dynamic_cast<igMemoryRefMetaField*>(field->_memType) != nullptr; }
+bool holdsTable(igMemoryRefMetaField* field) { return igFieldAs<igMemoryRefMetaField>(field->_memType) != nullptr; }
 
 class Holdings {
  public:
@@ -82,9 +82,9 @@ class Holdings {
     _lastFields = &fields;
     for (int i = 0; i < meta->getMetaFieldCount(); ++i) {
       igMetaField* field = meta->getMetaField(i);
-      if (auto* reference = dynamic_cast<igObjectRefMetaField*>(field)) {
+      if (auto* reference = igFieldAs<igObjectRefMetaField>(field)) {
         if (reference->counts()) fields.references.push_back(reference);
-      } else if (auto* memory = dynamic_cast<igMemoryRefMetaField*>(field)) {
+      } else if (auto* memory = igFieldAs<igMemoryRefMetaField>(field)) {
         if (memory->_destruct || holdsTable(memory)) fields.blocks.push_back(memory);
       }
     }

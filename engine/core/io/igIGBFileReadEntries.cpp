@@ -432,7 +432,7 @@ std::vector<void*> igIGBFile::getBlocksHeldByObjects() {
   forEachObjectBlockSlot(this, [&](igMemoryRefMetaField* field, void* block) {
     if (!block) return;
     held.push_back(block);
-    const bool table = dynamic_cast<igMemoryRefMetaField*>(field->_memType) != nullptr;
+    const bool table = igFieldAs<igMemoryRefMetaField>(field->_memType) != nullptr;
     // Absent, or a size below one slot: no inner blocks.
     const int size = table ? convertedBlocks.find(block) : -1;
     for (int k = 0; k < size / 4; ++k)

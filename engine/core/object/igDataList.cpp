@@ -42,7 +42,7 @@ int igDataList::getComponentCount() { return 1; }
 igMemoryRefMetaField* igDataList::getDataField() {
   igMetaObject* meta = getMeta();
   if (!meta || _dataFieldIndex < 0 || _dataFieldIndex >= meta->getMetaFieldCount()) return nullptr;
-  return dynamic_cast<igMemoryRefMetaField*>(meta->getMetaField(_dataFieldIndex));
+  return igFieldAs<igMemoryRefMetaField>(meta->getMetaField(_dataFieldIndex));
 }
 
 void igDataList::userPostRead() {

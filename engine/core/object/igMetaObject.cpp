@@ -239,12 +239,6 @@ igMetaObject* igMetaObject::findMetaObject(const char* name) {
   return nullptr;
 }
 
-int igMetaObject::isOfType(igMetaObject* other) const {
-  for (const igMetaObject* meta = this; meta; meta = meta->_parent)
-    if (meta == other) return 1;
-  return 0;
-}
-
 bool igMetaObject::isClassDescription(const igObject* object) {
   igMetaObject* meta = object ? const_cast<igObject*>(object)->getMeta() : nullptr;
   return meta && (meta->isOfType(igMetaObject::_Meta) || meta->isOfType(igMetaField::_Meta) ||
