@@ -36,12 +36,20 @@ struct Holder {
 // The fields of a class through which its objects hold: counted object
 // references, memory references that free their blocks, and tables of
 // blocks, whose holder frees the table and the blocks in it.
-struct HoldingFields {
-  std::vector<igObjectRefMetaField*> references;
-  std::vector<igMemoryRefMetaField*> blocks;
+bool holdsTable(igMemoryRefMetaField* field) { return igFieldAs<igMemoryRefMetaField>(field->_memType) != nullptr; }
+
+// A block field with its slot count and whether it holds a table, found
+// once per class.
+struct BlockField {
+  igMemoryRefMetaField* field;
+  int slots;
+  bool table;
 };
 
-bool holdsTable(igMemoryRefMetaField* field) { return dynamic_cast<igMemoryRefMetaField*>(field->_memType) != nullptr; }
+struct HoldingFields {
+  std::vector<igObjectRefMetaField*> references;
+  std::vector<BlockField> blocks;
+};
 
 class Holdings {
  public:
@@ -82,10 +90,11 @@ class Holdings {
     _lastFields = &fields;
     for (int i = 0; i < meta->getMetaFieldCount(); ++i) {
       igMetaField* field = meta->getMetaField(i);
-      if (auto* reference = dynamic_cast<igObjectRefMetaField*>(field)) {
+      if (auto* reference = igFieldAs<igObjectRefMetaField>(field)) {
         if (reference->counts()) fields.references.push_back(reference);
-      } else if (auto* memory = dynamic_cast<igMemoryRefMetaField*>(field)) {
-        if (memory->_destruct || holdsTable(memory)) fields.blocks.push_back(memory);
+      } else if (auto* memory = igFieldAs<igMemoryRefMetaField>(field)) {
+        const bool table = holdsTable(memory);
+        if (memory->_destruct || table) fields.blocks.push_back({memory, memory->getSize() / 4, table});
       }
     }
     return fields;
@@ -97,13 +106,13 @@ class Holdings {
   template <class Visit>
   void forEachOwnedBlock(int n, Visit visit) {
     igObject* object = _holders[n].object;
-    for (igMemoryRefMetaField* field : fieldsOf(object).blocks)
-      for (int b = 0; b < field->getSize() / 4; ++b) {
+    for (const auto& [field, slots, table] : fieldsOf(object).blocks)
+      for (int b = 0; b < slots; ++b) {
         void** slot = static_cast<void**>(field->getFieldAddress(object)) + b;
         const int block = find(*slot);
         if (block < 0) continue;
         visit(field, slot, false, block);
-        if (!holdsTable(field) || !_holders[block].blockSlots) continue;
+        if (!table || !_holders[block].blockSlots) continue;
         for (int k = 0; k < _holders[block].slots; ++k) {
           void** innerSlot = slotsOf(_holders[block]) + k;
           const int inner = find(*innerSlot);

@@ -41,8 +41,14 @@ namespace {
 constexpr int kLastFixedPoolHandle = 6;
 constexpr int kIndexChunk = 4096;
 
-bool isObjectEntry(igObject* entry) { return entry && entry->isOfType(igObjectDirEntry::getClassMeta()); }
-bool isMemoryEntry(igObject* entry) { return entry && entry->isOfType(igMemoryDirEntry::getClassMeta()); }
+// igObject::isOfType with the class test inline: every pass over the
+// entries asks it of each.
+bool isEntryOf(igObject* entry, igMetaObject* kind) {
+  igMetaObject* meta = entry ? entry->getMeta() : nullptr;
+  return meta && meta->isOfType(kind);
+}
+bool isObjectEntry(igObject* entry) { return isEntryOf(entry, igObjectDirEntry::getClassMeta()); }
+bool isMemoryEntry(igObject* entry) { return isEntryOf(entry, igMemoryDirEntry::getClassMeta()); }
 
 // visit(field, slot) for every memory-reference slot of the file's objects.
 template <class Visit>
@@ -58,7 +64,7 @@ void forEachObjectBlockSlot(igIGBFile* file, Visit visit) {
   for (int i = 0; i < file->getCount(); ++i) {
     // Only looked at: the slot's reference is not lent to its entry.
     igObject* entry = file->get(i);
-    auto* object = entry && entry->isOfType(objectEntry) ? static_cast<igObject*>(file->getRef(i)) : nullptr;
+    auto* object = isEntryOf(entry, objectEntry) ? static_cast<igObject*>(file->getRef(i)) : nullptr;
     if (!object) continue;
     igMetaObject* meta = object->getMeta();
     if (meta != lastClass) {
@@ -425,14 +431,14 @@ std::vector<void*> igIGBFile::getBlocksHeldByObjects() {
   igMetaObject* memoryEntry = igMemoryDirEntry::getClassMeta();
   for (int i = 0; i < getCount() && i < _blocksFinishedBefore; ++i) {
     auto* entry = static_cast<igDirEntry*>(get(i));
-    if (entry && entry->isOfType(memoryEntry) && entry->hasReferences())
+    if (isEntryOf(entry, memoryEntry) && entry->hasReferences())
       convertedBlocks.insert(getRef(i), static_cast<igMemoryDirEntry*>(entry)->_memSize);
   }
   std::vector<void*> held;
   forEachObjectBlockSlot(this, [&](igMemoryRefMetaField* field, void* block) {
     if (!block) return;
     held.push_back(block);
-    const bool table = dynamic_cast<igMemoryRefMetaField*>(field->_memType) != nullptr;
+    const bool table = igFieldAs<igMemoryRefMetaField>(field->_memType) != nullptr;
     // Absent, or a size below one slot: no inner blocks.
     const int size = table ? convertedBlocks.find(block) : -1;
     for (int k = 0; k < size / 4; ++k)
@@ -449,7 +455,7 @@ std::vector<int> igIGBFile::getReaderBlockSlots() {
   igMetaObject* memoryEntry = igMemoryDirEntry::getClassMeta();
   for (int i = 0; i < getCount(); ++i) {
     igObject* entry = get(i);
-    void* ref = entry && entry->isOfType(memoryEntry) ? getRef(i) : nullptr;
+    void* ref = isEntryOf(entry, memoryEntry) ? getRef(i) : nullptr;
     if (ref && !std::binary_search(held.begin(), held.end(), ref)) slots.push_back(i);
   }
   return slots;
@@ -470,7 +476,7 @@ bool igIGBFile::checkReadObjects() {
   igMetaObject* objectEntry = igObjectDirEntry::getClassMeta();
   for (int i = 0; i < getCount(); ++i) {
     igObject* entry = get(i);
-    auto* object = entry && entry->isOfType(objectEntry) ? static_cast<igObject*>(getRef(i)) : nullptr;
+    auto* object = isEntryOf(entry, objectEntry) ? static_cast<igObject*>(getRef(i)) : nullptr;
     if (object && !igPassesReadChecks(object))
       return malformed("entry %d (%s) breaks the rules of its class", i, object->getMeta()->getName());
   }

@@ -215,7 +215,7 @@ std::unique_ptr<igConstructionPlan> igConstructionPlan::compile(igMetaObject* me
   return plan;
 }
 
-void igConstructionPlan::constructFields(igObject* object) const {
+void igConstructionPlan::constructWalkFields(igObject* object) const {
   for (igMetaField* field : _walkFields) field->constructField(object);
 }
 

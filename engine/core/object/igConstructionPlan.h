@@ -52,10 +52,18 @@ class igConstructionPlan {
   // Copies the image over the object's block (run-time prefix included);
   // the header and virtual table are the caller's to stamp afterwards.
   void copyImage(igObject* object) const {
-    std::memcpy(reinterpret_cast<char*>(object) - _prefix, _image.data(), _image.size());
+    // Images are small: copied in 16-byte pieces here, which costs less
+    // than the C library's call for a few dozen bytes.
+    char* to = reinterpret_cast<char*>(object) - _prefix;
+    const unsigned char* from = _image.data();
+    std::size_t left = _image.size();
+    for (; left >= 16; left -= 16, to += 16, from += 16) std::memcpy(to, from, 16);
+    if (left) std::memcpy(to, from, left);
   }
   // The construction step of the fields outside the image.
-  void constructFields(igObject* object) const;
+  void constructFields(igObject* object) const {
+    if (!_walkFields.empty()) constructWalkFields(object);
+  }
   // After the construction step: initialise, userConstruct, reset,
   // userReset and userInitialize, as the walk does.
   void initializeFields(igObject* object) const {
@@ -156,6 +164,7 @@ class igConstructionPlan {
     std::memcpy(&target, field->getFieldAddress(object), sizeof target);
     return target;
   }
+  void constructWalkFields(igObject* object) const;
   void initializeByFields(igObject* object) const;
   void runCreateHooks(igObject* object) const;
 

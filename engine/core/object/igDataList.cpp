@@ -42,10 +42,12 @@ int igDataList::getComponentCount() { return 1; }
 igMemoryRefMetaField* igDataList::getDataField() {
   igMetaObject* meta = getMeta();
   if (!meta || _dataFieldIndex < 0 || _dataFieldIndex >= meta->getMetaFieldCount()) return nullptr;
-  return dynamic_cast<igMemoryRefMetaField*>(meta->getMetaField(_dataFieldIndex));
+  return igFieldAs<igMemoryRefMetaField>(meta->getMetaField(_dataFieldIndex));
 }
 
-void igDataList::userPostRead() {
+void igDataList::userPostRead() { checkReadBlock(); }
+
+unsigned int igDataList::checkReadBlock() {
   igObject::userPostRead();
   int elementSize = getElementSize();
   if (elementSize <= 0) {
@@ -55,12 +57,13 @@ void igDataList::userPostRead() {
   const unsigned int bytes = _data ? igGetSize(_data) : 0;
   const bool fits = _count >= 0 && _count <= _capacity &&
                     static_cast<uint64_t>(_capacity) * static_cast<unsigned int>(elementSize) <= bytes;
-  if (fits) return;
+  if (fits) return bytes;
   igReportError("%s: the record's count %d and capacity %d do not fit its block of %u bytes; the list is read empty",
                 getClassName(), _count, _capacity, bytes);
   _count = 0;
   _capacity = 0;
   failRecordRead();
+  return bytes;
 }
 
 // --- Capacity and count ------------------------------------------------------------------

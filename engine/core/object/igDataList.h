@@ -79,6 +79,9 @@ class igDataList : public igObject {
   void* _data;
 
  protected:
+  // userPostRead's check; answers the block's bytes (0 without a block), so
+  // that a subclass's own check measures the block once.
+  unsigned int checkReadBlock();
   // The class's copy of the `_data` field.
   igMemoryRefMetaField* getDataField();
   // The capacity lowered to the count, for lists of `elementSize` bytes.

@@ -80,9 +80,9 @@ void igMemoryRefMetaField::destroyWithoutMeta() {
 
 unsigned short igMemoryRefMetaField::getMemElementSize() { return _memType ? _memType->getSize() : 1; }
 
-bool igMemoryRefMetaField::elementsAreObjects() { return dynamic_cast<igObjectRefMetaField*>(_memType) != nullptr; }
+bool igMemoryRefMetaField::elementsAreObjects() { return igFieldAs<igObjectRefMetaField>(_memType) != nullptr; }
 
-bool igMemoryRefMetaField::elementsAreReferences() { return dynamic_cast<igRefMetaField*>(_memType) != nullptr; }
+bool igMemoryRefMetaField::elementsAreReferences() { return igFieldAs<igRefMetaField>(_memType) != nullptr; }
 
 void igMemoryRefMetaField::clearSlots(void* block, unsigned int from, unsigned int to) {
   if (block && to > from) std::memset(static_cast<char*>(block) + from, 0, to - from);
@@ -273,7 +273,7 @@ void igMemoryRefMetaField::copyDeep(void* destination, void* source) {
       }
       setObjectAt(copy, i, element ? element->createCopy(1) : nullptr);
     }
-  } else if (dynamic_cast<igMemoryRefMetaField*>(_memType)) {
+  } else if (igFieldAs<igMemoryRefMetaField>(_memType)) {
     for (unsigned int i = 0; i < n; ++i) setObjectAt(copy, i, duplicate(objectAt(from, i), pool));
   }
 }
@@ -337,7 +337,7 @@ bool igMemoryRefMetaField::isAlikeDeep(void* a, void* b) {
 int igMemoryRefMetaField::collectReferences(void* object, igDirectory* directory) {
   void* block = getBlock(object);
   if (!_persistent || !block || !directory) return -1;
-  if (dynamic_cast<igMemoryRefMetaField*>(_memType)) {
+  if (igFieldAs<igMemoryRefMetaField>(_memType)) {
     const int index = directory->addMemoryEntry(this, block, _memType, _alignmentType);
     for (unsigned int i = 0, n = slotCount(block); i < n; ++i)
       if (void* inner = objectAt(block, i)) directory->addMemoryEntry(this, inner, nullptr, _alignmentType);
@@ -345,7 +345,7 @@ int igMemoryRefMetaField::collectReferences(void* object, igDirectory* directory
   }
   if (elementsAreObjects())
     return directory->addMemoryEntry(this, block, _memType, _alignmentType, nullptr, igDirEntry::kLocal, _refCounted);
-  if (dynamic_cast<igStringMetaField*>(_memType))
+  if (igFieldAs<igStringMetaField>(_memType))
     for (unsigned int i = 0, n = slotCount(block); i < n; ++i)
       directory->addString(static_cast<igStringRef*>(block)[i]);
   return directory->addMemoryEntry(this, block, _memType, _alignmentType);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igRegistration.h"
 #include "engine/core/services/igStringRef.h"
 
@@ -198,6 +199,20 @@ class igMetaField : public igObject {
 };
 
 static_assert(sizeof(igMetaField) == 48, "header and 17 fields");
+
+// The descriptor as kind T (T or a kind derived from it), else null. The
+// class tree answers once both classes are complete: a dynamic_cast
+// compares type names as text on this target, which the readers and the
+// release of every object would pay per field.
+template <class T>
+T* igFieldAs(igMetaField* field) {
+  if (!field) return nullptr;
+  igMetaObject* own = field->getMeta();
+  igMetaObject* kind = T::_Meta;
+  if (own && kind && own->isComplete() && kind->isComplete())
+    return own->isOfType(kind) ? static_cast<T*>(field) : nullptr;
+  return dynamic_cast<T*>(field);
+}
 
 }  // namespace Gap::Core
 

@@ -38,6 +38,13 @@ namespace Gap::Core {
 
 namespace {
 
+// strcmp's answer to equality, inline: a class search compares a name with
+// every registered one, most differing within a few characters.
+bool sameText(const char* a, const char* b) {
+  for (; *a && *a == *b; ++a) ++b;
+  return *a == *b;
+}
+
 igMemoryPool* metaDataPool() { return igGetMemoryPool(kIGMemoryPoolHandleMetaData); }
 
 // The pool an instance comes from when its creator names none.
@@ -234,15 +241,9 @@ igMetaObject* igMetaObject::findMetaObject(const char* name) {
   for (int i = 0; i < list->getCount(); ++i) {
     auto* meta = static_cast<igMetaObject*>(list->get(i));
     const char* metaName = meta->getName();
-    if (metaName && std::strcmp(metaName, name) == 0) return meta;
+    if (metaName && sameText(metaName, name)) return meta;
   }
   return nullptr;
-}
-
-int igMetaObject::isOfType(igMetaObject* other) const {
-  for (const igMetaObject* meta = this; meta; meta = meta->_parent)
-    if (meta == other) return 1;
-  return 0;
 }
 
 bool igMetaObject::isClassDescription(const igObject* object) {

@@ -59,8 +59,13 @@ class igMetaObject : public igObject {
 
   // The registered class of that name; null before the Core runs.
   static igMetaObject* findMetaObject(const char* name);
-  // 1 when `other` is this class or one of its ancestors.
-  int isOfType(igMetaObject* other) const;
+  // 1 when `other` is this class or one of its ancestors. Inline: the
+  // readers ask it of every entry and field kind.
+  int isOfType(igMetaObject* other) const {
+    for (const igMetaObject* meta = this; meta; meta = meta->_parent)
+      if (meta == other) return 1;
+    return 0;
+  }
   // True for class descriptions: meta objects, meta fields and meta enums.
   // Copies refer to the program's own (they describe classes, and their
   // references to each other form cycles): they are never copied.

@@ -69,11 +69,11 @@ void igObjectList::userPreWrite() {
 }
 
 void igObjectList::userPostRead() {
-  igTDataList::userPostRead();
+  // igTDataList's userPostRead is igDataList's check.
+  const unsigned int bytes = checkReadBlock();
   // The count is now known to fit the block; the block's counted elements
   // beyond it are not elements of the list.
-  const int slots = _data ? static_cast<int>(igGetSize(_data) / 4) : 0;
-  dropRange(_count, slots);
+  dropRange(_count, static_cast<int>(bytes / 4));
 }
 
 igMetaObject* igObjectList::getElementMeta() { return igObject::getClassMeta(); }

@@ -69,10 +69,12 @@ int igObject::findPoolIndexOfNewBlock(void* base, igMemoryPool* from) {
   // A block a plain arena pool of the rank list has just handed out is that
   // pool's: its header names the pool, so no other arena claims it, and no
   // pool of another kind holds memory an arena holds live.
-  if (from && from->_isActive && typeid(*from) == typeid(igArenaMemoryPool)) {
+  if (from && from->_isActive) {
     const igMemoryPoolList* ranks = igMemoryPool::getRankList();
     const int rank = from->_poolRankIndex;
-    if (ranks && rank >= 0 && rank < ranks->count && ranks->data[rank] == from) return from->getPoolIndex();
+    if (ranks && rank >= 0 && rank < ranks->count && ranks->data[rank] == from &&
+        typeid(*from) == typeid(igArenaMemoryPool))
+      return from->getPoolIndex();
   }
   igMemoryPool* pool = igFindPoolOfPointer(base);
   return pool ? pool->getPoolIndex() : 0;
@@ -107,8 +109,13 @@ void igObject::constructInstance(igObject* object, igMetaObject* meta, igMemoryP
 
 void igObject::initializeInstance(igObject* object, igMetaObject* meta, igMemoryPool* from) {
   const igConstructionPlan* plan = igConstructionPlan::find(meta);
-  constructWithPlan(object, meta, plan, from);
   if (plan && !plan->createsByWalk()) {
+    // constructWithPlan's steps for a plan, here: every creation takes them.
+    plan->copyImage(object);
+    std::memcpy(reinterpret_cast<char*>(object) + plan->getVTableOffset(), &meta->_vTablePointer, sizeof(void*));
+    object->_header = 1;
+    object->setMemPoolIndex(findPoolIndexOfNewBlock(reinterpret_cast<char*>(object) - meta->_runTimeSize, from));
+    plan->constructFields(object);
     plan->initializeFields(object);
     if (plan->countsOnClass()) {
       ++meta->_instanceCount;
@@ -118,6 +125,7 @@ void igObject::initializeInstance(igObject* object, igMetaObject* meta, igMemory
     }
     return;
   }
+  constructWithPlan(object, meta, plan, from);
   const int first = igMetaObject::getObjectFieldCount();
   for (int i = first; i < meta->getMetaFieldCount(); ++i) meta->getMetaField(i)->initializeField(object);
   object->userConstruct(true);

@@ -92,7 +92,7 @@ int writeDefaultField(igObject* object, igMetaField* field, void* buffer, igDire
 // reference created with its holder keeps what initialisation made.
 void giveInitialValue(igObject* object, igMetaField* field) {
   field->initializeField(object);
-  auto* reference = dynamic_cast<igRefMetaField*>(field);
+  auto* reference = igFieldAs<igRefMetaField>(field);
   if (!reference || !reference->_construct) field->resetField(object);
 }
 

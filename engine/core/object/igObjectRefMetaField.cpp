@@ -68,7 +68,7 @@ void igObjectRefMetaField::userPostRead() {
 }
 
 void igObjectRefMetaField::refuseDoubleRelease(igMetaField* field) {
-  auto* reference = dynamic_cast<igObjectRefMetaField*>(field);
+  auto* reference = igFieldAs<igObjectRefMetaField>(field);
   if (!reference || !reference->_refCounted || !reference->_destruct) return;
   const char* className = reference->_parentMetaObject ? reference->_parentMetaObject->getName() : nullptr;
   const char* fieldName = reference->getFieldName();

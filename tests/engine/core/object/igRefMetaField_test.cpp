@@ -11,6 +11,8 @@
 #include "engine/core/object/igObjectRefArrayMetaField.h"
 #include "engine/core/object/igRawRefArrayMetaField.h"
 #include "engine/core/object/igRawRefMetaField.h"
+#include "engine/core/object/igScalarMetaFields.h"
+#include "engine/core/object/igStringMetaField.h"
 #include "tests/engine/core/object/igReferenceTestSupport.h"
 
 namespace Gap::Core::testing {
@@ -211,7 +213,7 @@ TEST_F(RefFieldTest, ReflectedFieldsFollowTheirParentsWithTheirDefaults) {
     const char* name;
     int defaultValue;  // the first byte or int of the default
     bool persistent;
-    int copyMethod;    // deep copy method; -1: not checked
+    int copyMethod;  // deep copy method; -1: not checked
   };
   const Case cases[] = {
       {igRawRefMetaField::_Meta, "_construct", 0, true, -1},
@@ -239,9 +241,7 @@ TEST_F(RefFieldTest, ReflectedFieldsFollowTheirParentsWithTheirDefaults) {
     if (field->_size == 1) value = static_cast<int8_t>(value);
     EXPECT_EQ(value, c.defaultValue) << c.meta->getName() << "::" << c.name;
     EXPECT_EQ(field->_persistent, c.persistent) << c.name;
-    if (c.copyMethod >= 0) {
-      EXPECT_EQ(field->_deepCopyMethod, c.copyMethod) << c.name;
-    }
+    if (c.copyMethod >= 0) { EXPECT_EQ(field->_deepCopyMethod, c.copyMethod) << c.name; }
   }
   auto* metaObject = static_cast<igObjectRefMetaField*>(igObjectRefMetaField::_Meta->getMetaFieldByName("_metaObject"));
   EXPECT_EQ(metaObject->_metaObject, igMetaObject::_Meta);
@@ -252,6 +252,29 @@ TEST_F(RefFieldTest, ReflectedFieldsFollowTheirParentsWithTheirDefaults) {
   EXPECT_STREQ(arrays->getMetaField(n - 1)->getFieldName(), "_num");
   EXPECT_STREQ(arrays->getMetaField(n - 2)->getFieldName(), "_poolName");
   EXPECT_STREQ(arrays->getMetaField(n - 6)->getFieldName(), "_construct");
+}
+
+// The class tree answers a kind test as dynamic_cast does, for every
+// reference kind and one that is none.
+TEST_F(RefFieldTest, KindTestsAgreeWithTheCppTypes) {
+  const std::vector<igMetaField*> fields = {
+      raw(),
+      rawRow(2),
+      keep(igMakeDescriptor<igObjectRefMetaField>(0)),
+      keep(igMakeArrayDescriptor<igObjectRefArrayMetaField>(0, 2)),
+      keep(igMakeDescriptor<igMemoryRefMetaField>(0)),
+      keep(igMakeArrayDescriptor<igMemoryRefArrayMetaField>(0, 2)),
+      keep(igMakeDescriptor<igStringMetaField>(0)),
+      igIntMetaField::getClassTypeInstance(),
+  };
+  for (igMetaField* field : fields) {
+    SCOPED_TRACE(field->getMeta()->getName());
+    EXPECT_EQ(igFieldAs<igRefMetaField>(field), dynamic_cast<igRefMetaField*>(field));
+    EXPECT_EQ(igFieldAs<igObjectRefMetaField>(field), dynamic_cast<igObjectRefMetaField*>(field));
+    EXPECT_EQ(igFieldAs<igMemoryRefMetaField>(field), dynamic_cast<igMemoryRefMetaField*>(field));
+    EXPECT_EQ(igFieldAs<igStringMetaField>(field), dynamic_cast<igStringMetaField*>(field));
+  }
+  EXPECT_EQ(igFieldAs<igRefMetaField>(nullptr), nullptr);
 }
 
 }  // namespace
