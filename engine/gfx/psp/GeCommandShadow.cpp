@@ -6,7 +6,6 @@ namespace Gap::Gfx {
 
 uint32_t GeCommandShadow[256];
 uint32_t GeDirtyCommands[8];
-uint32_t GeDirtyWords;
 
 namespace {
 
@@ -21,7 +20,6 @@ constexpr uint32_t kInitialDirtyCommands[8] = {0xFFED0006u, 0x55CFF5FFu, 0xF9FB3
 void initializeCommandShadow() {
   for (unsigned c = 0; c < 256; ++c) GeCommandShadow[c] = c << 24;
   for (unsigned w = 0; w < 8; ++w) GeDirtyCommands[w] = kInitialDirtyCommands[w];
-  GeDirtyWords = 0xFFu;
 }
 
 bool isStateCommand(unsigned command) {

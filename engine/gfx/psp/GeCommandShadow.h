@@ -17,9 +17,6 @@ namespace Gap::Gfx {
 extern uint32_t GeCommandShadow[256];
 // Bit c % 32 of word c / 32: command c goes out at the next flush.
 extern uint32_t GeDirtyCommands[8];
-// Bit w: word w of GeDirtyCommands may hold a set bit. The flush reads only
-// those words; a word cleared elsewhere may keep its bit.
-extern uint32_t GeDirtyWords;
 
 // Every entry back to c << 24 and the start-up dirty bitmap: every state
 // command except the ones that must not go out on their own (drawing, jumps,
@@ -31,7 +28,6 @@ inline constexpr uint32_t kGeArgumentMask = 0x00FFFFFFu;
 inline void markCommandDirty(unsigned command) {
   command &= 0xFFu;
   GeDirtyCommands[command >> 5] |= 1u << (command & 31u);
-  GeDirtyWords |= 1u << (command >> 5);
 }
 // Takes the command out of the next flush (its word has been written).
 inline void clearCommandDirty(unsigned command) {

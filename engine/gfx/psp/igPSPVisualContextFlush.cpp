@@ -167,19 +167,19 @@ void igPSPVisualContext::flushDirtyState() {
   }
 
   // A bone select left for a blended draw goes out with the others and
-  // stays dirty, so that the bones follow at that draw. Commands a
-  // submission marks go out now when their group is still to come, and stay
-  // dirty otherwise.
-  const bool boneSelectPending = isCommandDirty(0x2A);
-  uint32_t groups = GeDirtyWords;
+  // stays dirty, so that the bones follow at that draw. A submission at the
+  // limit may mark commands: those of groups still to come go out now, the
+  // others stay dirty. Each group word is read and written once: setters
+  // and flushes change these words one after another, draw after draw.
+  const uint32_t keptBoneSelect = GeDirtyCommands[0x2A >> 5] & 1u << (0x2A & 31);
   bool submitted = false;
-  // Unrolled: each group's test and addresses are constants.
+  // Unrolled: each group's addresses are constants.
 #pragma GCC unroll 8
   for (unsigned w = 0; w < 8; ++w) {
-    if (!(groups >> w & 1u)) continue;
     uint32_t bits = GeDirtyCommands[w];
     if (bits == 0) continue;
-    GeDirtyCommands[w] = 0;
+    const uint32_t kept = w == (0x2A >> 5) ? keptBoneSelect : 0;
+    GeDirtyCommands[w] = kept;
     const uint32_t* words = GeCommandShadow + 32 * w;
     do {
       *out++ = words[std::countr_zero(bits)];
@@ -189,17 +189,12 @@ void igPSPVisualContext::flushDirtyState() {
       setWritePointer(out);
       stored = out = getWritePointer();
       limit = fifoTail()->limit;
-      groups |= GeDirtyWords & (~1u << w);
-      GeDirtyCommands[w] = 0;
+      GeDirtyCommands[w] = kept;
       submitted = true;
     }
   }
   if (out != stored) setWritePointer(out);
-  GeDirtyWords = 0;
-  if (submitted)
-    for (unsigned w = 0; w < 8; ++w)
-      if (GeDirtyCommands[w]) GeDirtyWords |= 1u << w;
-  if (boneSelectPending) markCommandDirty(0x2A);
+  if (submitted && keptBoneSelect) markCommandDirty(0x2A);
   if (recorded) closeRecordedBlock();
   _dirtyState &= kDirtyCullingVolume;
 }
