@@ -160,9 +160,9 @@ class igPSPVisualContext : public igVisualContext {
   // Statistics of one draw: draws, vertices and primitives, blended and
   // indexed vertices.
   void countDraw(int vertexCount, int primitiveCount) {
-    // The tests part the neighbouring vertex and primitive counters: added
-    // side by side they are packed into one vector add, whose halves go
-    // through the stack and stall the load that joins them.
+    // The vertex and primitive counters are neighbours: added side by side
+    // they are packed into one vector add whose halves go through the stack
+    // and stall the load that joins them, so the tests come between.
     countStatistic(kStatVertices, vertexCount);
     if (_stateBits & kStateVertexBlend) countStatistic(kStatBlendedVertices, vertexCount);
     if (_pIndexArray) countStatistic(kStatIndexedVertices, vertexCount);
@@ -212,7 +212,6 @@ class igPSPVisualContext : public igVisualContext {
   void flushState() {
     if (_dirtyState & ~kDirtyCullingVolume) flushDirtyState();
   }
-  void flushDirtyState();
   // The group builders: each turns the values its setters kept into GE
   // words of the shadow and leaves `_dirtyState` to the flush.
   void buildBlend();
@@ -333,6 +332,8 @@ class igPSPVisualContext : public igVisualContext {
   unsigned int getTransformBufferCount() const { return _transformBufferCount; }
 
  private:
+  // flushState's work once a group other than the culling volume is dirty.
+  void flushDirtyState();
   // flushState's group builders, in their order, while a group other than
   // the blend group is dirty.
   void buildStateGroups();
