@@ -160,11 +160,14 @@ class igPSPVisualContext : public igVisualContext {
   // Statistics of one draw: draws, vertices and primitives, blended and
   // indexed vertices.
   void countDraw(int vertexCount, int primitiveCount) {
-    countStatistic(kStatDrawBatches, 1);
+    // The vertex and primitive counters are neighbours: added side by side
+    // they are packed into one vector add whose halves go through the stack
+    // and stall the load that joins them, so the tests come between.
     countStatistic(kStatVertices, vertexCount);
-    countStatistic(kStatPrimitives, primitiveCount);
-    if (getVertexBlendState()) countStatistic(kStatBlendedVertices, vertexCount);
+    if (_stateBits & kStateVertexBlend) countStatistic(kStatBlendedVertices, vertexCount);
     if (_pIndexArray) countStatistic(kStatIndexedVertices, vertexCount);
+    countStatistic(kStatPrimitives, primitiveCount);
+    countStatistic(kStatDrawBatches, 1);
     countRenderListDraw(vertexCount, primitiveCount);
   }
   // Writes the vertex type and address words (unless `continuing` and the
@@ -206,7 +209,9 @@ class igPSPVisualContext : public igVisualContext {
   // Rebuilds the dirty state groups, writes the dirty matrices and then
   // every dirty shadow word, in ascending command order, into the display
   // list. Nothing happens while only the culling-volume group is dirty.
-  void flushState();
+  void flushState() {
+    if (_dirtyState & ~kDirtyCullingVolume) flushDirtyState();
+  }
   // The group builders: each turns the values its setters kept into GE
   // words of the shadow and leaves `_dirtyState` to the flush.
   void buildBlend();
@@ -327,8 +332,14 @@ class igPSPVisualContext : public igVisualContext {
   unsigned int getTransformBufferCount() const { return _transformBufferCount; }
 
  private:
-  // Writes the dirty matrices, then the dirty words.
-  void emitCommands();
+  // flushState's work once a group other than the culling volume is dirty.
+  void flushDirtyState();
+  // flushState's group builders, in their order, while a group other than
+  // the blend group is dirty.
+  void buildStateGroups();
+  // The dirty bone, view, projection and texture matrices, after the world
+  // matrix.
+  void writeOtherMatrices(bool bonesGo);
   // The scissor (or viewport) rectangle into the scissor words, and for a
   // scissor that follows the viewport the drawing region too.
   void rebuildScissor();

@@ -201,6 +201,16 @@ bool igPSPVisualContext::writeDrawWords(int64_t vertexCount, int64_t first, uint
     return true;
   }
 
+  // Below every batch limit the draw is one batch.
+  if (vertexCount > 0 && vertexCount < kMaxBatch && primitive <= kGeSprites) {
+    reserve(kMostWordsPerBatch * 4);
+    uint32_t* out = getWritePointer();
+    if (!continuing || addressedTailSequence != _currentFifoTailSequence)
+      out = writeAddressSet(out, static_cast<int>(first));
+    *out++ = 0x04u << 24 | primitive << 16 | static_cast<uint32_t>(vertexCount);
+    setWritePointer(out);
+    return true;
+  }
   if (primitive == kGeTriangleFan && vertexCount > kMaxBatch) {
     Core::igReportWarning("A triangle fan of %lld vertices exceeds the GE's %d: not drawn\n",
                           static_cast<long long>(vertexCount), kMaxBatch);
@@ -256,13 +266,31 @@ void igPSPVisualContext::drawPrimitives(IG_GFX_DRAW type, int count, int first) 
   const int primitive = drawPrimitiveCode(type);
   if (primitive < 0 || !_pVertexArray->_vbuffer || !indexArrayDrawable(_pVertexArray->_numVerts)) return;
   const DrawTypeRow& row = kDrawTypeRows[type & 0x0F];
-  const int64_t vertices = row.extra + static_cast<int64_t>(count) * row.perPrimitive;
   flushState();
   if (clipDraw(type, count, first)) return;
   const bool chunk = beginRenderListChunk();
   beginCulledDraw();
-  if (writeDrawWords(vertices, first, static_cast<uint32_t>(primitive), false))
-    countDraw(static_cast<int>(vertices), count);
+  const igPSPVertexArray1_1* array = _pVertexArray;
+  const unsigned present = std::min(array->_numVerts, static_cast<unsigned>(INT32_MAX));
+  const int vertices = count < kMaxBatch ? row.extra + count * row.perPrimitive : kMaxBatch;
+  if (vertices < kMaxBatch && !_pIndexArray && first >= 0 &&
+      static_cast<unsigned>(first) + static_cast<unsigned>(vertices) <= present) {
+    // The common draw, as writeDrawWords writes it: unindexed, one batch
+    // within the vertices.
+    reserve(6 * 4);
+    uint32_t* out = getWritePointer();
+    out = writeGeAddress(out, 0x01, geAddress(array->_vbuffer + static_cast<uint32_t>(first) * array->_stride));
+    GeCommandShadow[0x12] = 0x12u << 24 | (array->_type & 0x00FFE7FFu);
+    *out++ = GeCommandShadow[0x12];
+    addressedTailSequence = _currentFifoTailSequence;
+    *out++ = 0x04u << 24 | static_cast<uint32_t>(primitive) << 16 | static_cast<uint32_t>(vertices);
+    setWritePointer(out);
+    countDraw(vertices, count);
+  } else {
+    const int64_t vertices = row.extra + static_cast<int64_t>(count) * row.perPrimitive;
+    if (writeDrawWords(vertices, first, static_cast<uint32_t>(primitive), false))
+      countDraw(static_cast<int>(vertices), count);
+  }
   endCulledDraw();
   if (chunk) endRenderListChunk();
   if (_pVertexArray->_usageFlags & 0x4) _pVertexArray->_iSequence = static_cast<int>(_currentFifoTailSequence + 1);

@@ -1,6 +1,8 @@
 // The flush of the console context: the state groups that several setters
 // share are turned into GE words, the dirty matrices are written, then every
 // dirty shadow word goes into the display list in ascending command order.
+#include <emmintrin.h>
+
 #include <bit>
 #include <cfloat>
 
@@ -41,6 +43,18 @@ BlendFactor blendFactor(IG_GFX_BLENDING_FUNCTION function) {
   return index < std::size(kBlendFactors) ? kBlendFactors[index] : BlendFactor{kFixedFactor, 0};
 }
 
+// The blend group's words: factors and equation, and the fixed colours.
+[[gnu::always_inline]] inline void setBlendWords(IG_GFX_BLENDING_FUNCTION sourceFunction,
+                                                 IG_GFX_BLENDING_FUNCTION destinationFunction,
+                                                 IG_GFX_BLENDING_EQUATION blendEquation) {
+  const BlendFactor source = blendFactor(sourceFunction);
+  const BlendFactor destination = blendFactor(destinationFunction);
+  const uint32_t equation = static_cast<uint32_t>(blendEquation) & 0x7u;
+  setCommandBits(0xDF, 0x7FF, source.code | destination.code << 4 | equation << 8);
+  setCommandArgument(0xE0, source.fixedColor);
+  setCommandArgument(0xE1, destination.fixedColor);
+}
+
 // GE test code of the alpha and stencil compare functions, by enumerator
 // (NEVER, LESS, EQUAL, LEQUAL, GREATER, NOTEQUAL, GEQUAL, ALWAYS).
 constexpr uint32_t kTestCodes[8] = {0, 4, 2, 5, 6, 3, 7, 1};
@@ -66,17 +80,28 @@ int truncateToInt(float value) {
 
 // The top of a matrix stack; the identity for a missing or empty stack.
 const igMatrix44f* topPointer(Utils::igMatrixStack* stack) {
-  return stack && stack->getCount() > 0 ? stack->getTopPointer() : &Math::kIGIdentityMatrix;
+  // The last element of the stack's data list, read in place: every flush
+  // after a model-view change asks.
+  const int count = stack ? stack->getCount() : 0;
+  return count > 0 ? static_cast<const igMatrix44f*>(stack->getData()) + (count - 1) : &Math::kIGIdentityMatrix;
 }
 
 void stackTop(Utils::igMatrixStack* stack, igMatrix44f& top) { top = *topPointer(stack); }
 
-// Twelve data words of `command`: rows 0 to 3, columns 0 to 2.
+// Twelve data words of `command`: rows 0 to 3, columns 0 to 2, each word
+// head | geFloat24(element). A row goes out four words at a time; the fourth
+// lands where the next row starts and is overwritten by it.
 uint32_t* writeAffineMatrix(uint32_t* out, unsigned command, const igMatrix44f& m) {
-  const uint32_t head = command << 24;
-  for (int row = 0; row < 4; ++row)
-    for (int column = 0; column < 3; ++column) *out++ = head | geFloat24(m(row, column));
-  return out;
+  const __m128i head = _mm_set1_epi32(static_cast<int>(command << 24));
+  auto rowWords = [&](int row) {
+    const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m.m[4 * row]));
+    return _mm_or_si128(_mm_srli_epi32(bits, 8), head);
+  };
+  for (int row = 0; row < 3; ++row) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * row), rowWords(row));
+  const __m128i last = rowWords(3);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 9), last);
+  out[11] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(last, 8)));
+  return out + 12;
 }
 
 // Sixteen data words of `command`, row by row.
@@ -88,42 +113,33 @@ uint32_t* writeFullMatrix(uint32_t* out, unsigned command, const igMatrix44f& m)
 
 }  // namespace
 
-void igPSPVisualContext::flushState() {
-  if ((_dirtyState & ~kDirtyCullingVolume) == 0) return;
+void igPSPVisualContext::flushDirtyState() {
   countStatistic(kStatFlushes, 1);
   constexpr uint32_t kBuiltGroups = kDirtyVertexFormat | kDirtyVertexBlend | 0xFF;
-  if (_dirtyState & kBuiltGroups) {
-    // Each test reads the bits again: a builder may ask a later one to run.
-    if (_dirtyState & kDirtyVertexFormat) buildVertexFormat();
-    if (_dirtyState & kDirtyMaterial) buildMaterial();
-    if (_dirtyState & kDirtyLights) {
-      countStatistic(kStatLightBuilds, 1);
-      buildLights();
-    }
-    if (_dirtyState & kDirtyTexture) buildTexture();
-    if (_dirtyState & kDirtyTextureStage) buildTextureStage();
-    if (_dirtyState & kDirtyBlend) buildBlend();
-    if (_dirtyState & kDirtyFog) buildFog();
-    if (_dirtyState & kDirtyStencil) buildStencil();
-    if (_dirtyState & kDirtyAlphaTest) buildAlphaTest();
-    if (_dirtyState & kDirtyVertexBlend) buildVertexBlend();
-  }
-  emitCommands();
-  _dirtyState &= kDirtyCullingVolume;
-}
+  if (_dirtyState & (kBuiltGroups & ~kDirtyBlend))
+    buildStateGroups();
+  else if (_dirtyState & kDirtyBlend)
+    setBlendWords(_blendSrcMode, _blendDestMode, _blendEquation);
 
-void igPSPVisualContext::emitCommands() {
-  const bool bonesGo = isCommandDirty(0x2A) && _blendMatrices && getVertexBlendState();
+  const bool bonesGo = _blendMatrices && isCommandDirty(0x2A) && (_stateBits & kStateVertexBlend);
   const auto* vertScaleOffset = static_cast<const igMatrix44f*>(_currentVertScaleOffsetMatrix);
   // A command-mode render list with matrix copies keeps the world, bone and
   // texture matrices as patchable copies, and leaves out view and
   // projection; every other flush writes the matrices inline. A recorded
   // flush without copies starts a state block.
-  const bool commandList = recordingCommandList();
-  const bool inlineMatrices = !(commandList && recordedTransformCopies() >= 2);
-  const bool copied = !inlineMatrices && writeMatrixCopies(bonesGo);
-  const bool recorded = commandList && (copied || addRenderListPatch(RenderListPatch::kState));
+  bool inlineMatrices = true;
+  bool recorded = false;
+  if (recordingRenderList() && recordingCommandList()) {
+    inlineMatrices = recordedTransformCopies() < 2;
+    const bool copied = !inlineMatrices && writeMatrixCopies(bonesGo);
+    recorded = copied || addRenderListPatch(RenderListPatch::kState);
+  }
 
+  // The write pointer is stored once at the end, unless a block reaches the
+  // limit: the list is then submitted there, as after each block before.
+  uint32_t* stored = getWritePointer();
+  uint32_t* out = stored;
+  uint32_t limit = fifoTail()->limit;
   if (inlineMatrices && isCommandDirty(0x3A)) {
     // The world select is dirty only after a model-view change: its words
     // are encoded then, straight from the stack top when nothing scales it.
@@ -133,13 +149,76 @@ void igPSPVisualContext::emitCommands() {
       igMatrix44f::multiply(scaled, *vertScaleOffset, *world);
       world = &scaled;
     }
-    uint32_t* out = getWritePointer();
     *out++ = GeCommandShadow[0x3A];
-    setWritePointer(writeAffineMatrix(out, 0x3B, *world));
+    out = writeAffineMatrix(out, 0x3B, *world);
+    if (geAddress(out) >= limit) {
+      setWritePointer(out);
+      stored = out = getWritePointer();
+      limit = fifoTail()->limit;
+    }
     clearCommandDirty(0x3A);
   }
+  constexpr uint32_t kOtherSelects = 1u << (0x3C - 32) | 1u << (0x3E - 32);
+  if (inlineMatrices && (bonesGo || (GeDirtyCommands[1] & kOtherSelects) || isCommandDirty(0x40))) {
+    if (out != stored) setWritePointer(out);
+    writeOtherMatrices(bonesGo);
+    stored = out = getWritePointer();
+    limit = fifoTail()->limit;
+  }
 
-  if (inlineMatrices && bonesGo) {
+  // A bone select left for a blended draw goes out with the others and
+  // stays dirty, so that the bones follow at that draw. A submission at the
+  // limit may mark commands: those of groups still to come go out now, the
+  // others stay dirty. Each group word is read and written once: setters
+  // and flushes change these words one after another, draw after draw.
+  const uint32_t keptBoneSelect = GeDirtyCommands[0x2A >> 5] & 1u << (0x2A & 31);
+  bool submitted = false;
+  // Unrolled: each group's addresses are constants.
+#pragma GCC unroll 8
+  for (unsigned w = 0; w < 8; ++w) {
+    uint32_t bits = GeDirtyCommands[w];
+    if (bits == 0) continue;
+    const uint32_t kept = w == (0x2A >> 5) ? keptBoneSelect : 0;
+    GeDirtyCommands[w] = kept;
+    const uint32_t* words = GeCommandShadow + 32 * w;
+    do {
+      *out++ = words[std::countr_zero(bits)];
+      bits &= bits - 1;
+    } while (bits);
+    if (geAddress(out) >= limit) {
+      setWritePointer(out);
+      stored = out = getWritePointer();
+      limit = fifoTail()->limit;
+      GeDirtyCommands[w] = kept;
+      submitted = true;
+    }
+  }
+  if (out != stored) setWritePointer(out);
+  if (submitted && keptBoneSelect) markCommandDirty(0x2A);
+  if (recorded) closeRecordedBlock();
+  _dirtyState &= kDirtyCullingVolume;
+}
+
+void igPSPVisualContext::buildStateGroups() {
+  // Each test reads the bits again: a builder may ask a later one to run.
+  if (_dirtyState & kDirtyVertexFormat) buildVertexFormat();
+  if (_dirtyState & kDirtyMaterial) buildMaterial();
+  if (_dirtyState & kDirtyLights) {
+    countStatistic(kStatLightBuilds, 1);
+    buildLights();
+  }
+  if (_dirtyState & kDirtyTexture) buildTexture();
+  if (_dirtyState & kDirtyTextureStage) buildTextureStage();
+  if (_dirtyState & kDirtyBlend) buildBlend();
+  if (_dirtyState & kDirtyFog) buildFog();
+  if (_dirtyState & kDirtyStencil) buildStencil();
+  if (_dirtyState & kDirtyAlphaTest) buildAlphaTest();
+  if (_dirtyState & kDirtyVertexBlend) buildVertexBlend();
+}
+
+void igPSPVisualContext::writeOtherMatrices(bool bonesGo) {
+  const auto* vertScaleOffset = static_cast<const igMatrix44f*>(_currentVertScaleOffsetMatrix);
+  if (bonesGo) {
     const int count = _blendMatricesCount < kMaxBoneMatrices ? _blendMatricesCount : kMaxBoneMatrices;
     reserve(static_cast<uint32_t>(count > 0 ? count : 0) * 48 + 16);
     uint32_t* out = getWritePointer();
@@ -158,7 +237,7 @@ void igPSPVisualContext::emitCommands() {
     clearCommandDirty(0x2A);
   }
 
-  if (inlineMatrices && isCommandDirty(0x3C)) {
+  if (isCommandDirty(0x3C)) {
     igMatrix44f view;
     stackTop(_viewMat, view);
     uint32_t* out = getWritePointer();
@@ -167,7 +246,7 @@ void igPSPVisualContext::emitCommands() {
     clearCommandDirty(0x3C);
   }
 
-  if (inlineMatrices && isCommandDirty(0x3E)) {
+  if (isCommandDirty(0x3E)) {
     igMatrix44f projection;
     stackTop(_projMat, projection);
     uint32_t* out = getWritePointer();
@@ -176,7 +255,7 @@ void igPSPVisualContext::emitCommands() {
     clearCommandDirty(0x3E);
   }
 
-  if (inlineMatrices && isCommandDirty(0x40)) {
+  if (isCommandDirty(0x40)) {
     igMatrix44f texture;
     buildTextureMatrix(texture);
     uint32_t* out = getWritePointer();
@@ -184,24 +263,6 @@ void igPSPVisualContext::emitCommands() {
     setWritePointer(writeAffineMatrix(out, 0x41, texture));
     clearCommandDirty(0x40);
   }
-
-  // A bone select left for a blended draw goes out with the others and
-  // stays dirty, so that the bones follow at that draw.
-  const bool boneSelectPending = isCommandDirty(0x2A);
-  for (unsigned w = 0; w < 8; ++w) {
-    uint32_t bits = GeDirtyCommands[w];
-    if (bits == 0) continue;
-    uint32_t* out = getWritePointer();
-    while (bits) {
-      const unsigned bit = static_cast<unsigned>(std::countr_zero(bits));
-      *out++ = GeCommandShadow[32 * w + bit];
-      bits &= bits - 1;
-    }
-    setWritePointer(out);
-    GeDirtyCommands[w] = 0;
-  }
-  if (boneSelectPending) markCommandDirty(0x2A);
-  if (recorded) closeRecordedBlock();
 }
 
 void igPSPVisualContext::buildTextureMatrix(igMatrix44f& texture) {
@@ -240,14 +301,7 @@ void igPSPVisualContext::buildTextureMatrix(igMatrix44f& texture) {
   }
 }
 
-void igPSPVisualContext::buildBlend() {
-  const BlendFactor source = blendFactor(_blendSrcMode);
-  const BlendFactor destination = blendFactor(_blendDestMode);
-  const uint32_t equation = static_cast<uint32_t>(_blendEquation) & 0x7u;
-  setCommandBits(0xDF, 0x7FF, source.code | destination.code << 4 | equation << 8);
-  setCommandArgument(0xE0, source.fixedColor);
-  setCommandArgument(0xE1, destination.fixedColor);
-}
+void igPSPVisualContext::buildBlend() { setBlendWords(_blendSrcMode, _blendDestMode, _blendEquation); }
 
 void igPSPVisualContext::buildFog() {
   setCommandArgument(0xCD, geFloat24(_fogFar));

@@ -119,6 +119,8 @@ TEST_F(PSPDrawTest, DrawWordsByTypeCountAndRenderMode) {
       {"sprites hold whole pairs", IG_GFX_DRAW_SPRITE, 32768, 0, IG_GFX_RENDER_MODE_FILL,
        at(0) + std::vector{prim(6, 65534), prim(6, 2)}, 0},
       {"quads are sprites", IG_GFX_DRAW_QUADS, 2, 0, IG_GFX_RENDER_MODE_FILL, at(0) + std::vector{prim(6, 4)}, 0},
+      {"65,534 strip vertices are one batch", IG_GFX_DRAW_TRIANGLE_STRIP, 65532, 0, IG_GFX_RENDER_MODE_FILL,
+       at(0) + std::vector{prim(4, 65534)}, 0},
       {"long strip steps back 2", IG_GFX_DRAW_TRIANGLE_STRIP, 65534, 0, IG_GFX_RENDER_MODE_FILL,
        at(0) + std::vector{prim(4, 65534)} + at(65532) + std::vector{prim(4, 4)}, 0},
       {"long line strip steps back 1", IG_GFX_DRAW_LINE_STRIP, 65535, 0, IG_GFX_RENDER_MODE_FILL,

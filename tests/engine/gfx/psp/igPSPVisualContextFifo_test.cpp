@@ -17,6 +17,7 @@
 #include "engine/core/services/igReport.h"
 #include "engine/core/services/igStatisticContext.h"
 #include "engine/gfx/igGfxLibrary.h"
+#include "engine/gfx/psp/GeCommandShadow.h"
 #include "engine/gfx/psp/RenderListRecord.h"
 #include "engine/gfx/psp/igGESequenceWait.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
@@ -161,6 +162,39 @@ TEST_F(FifoRingTest, StoringThePointerAtTheLimitSubmitsAndReserveMakesRoom) {
   EXPECT_EQ(_context->_currentFifoTailSequence, 1u);
   EXPECT_EQ(_context->reserve(108), 1);  // 120 <= 108 + 12: submitted
   EXPECT_EQ(_context->_currentFifoTailSequence, 2u);
+}
+
+TEST_F(FifoRingTest, AFlushReachingTheLimitSubmitsAfterThatGroupOfWords) {
+  startRing(platform::ge::Runner::kCaller);
+  initializeCommandShadow();
+  for (uint32_t& word : GeDirtyCommands) word = 0;
+  setCommandArgument(0x21, 1);  // group 1
+  setCommandArgument(0x24, 1);  // group 1
+  setCommandArgument(0xE7, 1);  // group 7
+  _context->_dirtyState = igPSPVisualContext::kDirtyCommands;
+  FifoList* first = _context->fifoTail();
+  writeNopsUpTo(first->limit - 4);
+  _context->flushState();
+
+  // Group 1 ends past the limit: the list is submitted there, and group 7
+  // opens the next one.
+  EXPECT_EQ(_context->_currentFifoTailSequence, 1u);
+  const auto* words = reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(first->limit - 4));
+  EXPECT_EQ(words[0], 0x21000001u);
+  EXPECT_EQ(words[1], 0x24000001u);
+  EXPECT_EQ(words[2], 0x0F000000u);  // finish
+  FifoList* next = _context->fifoTail();
+  ASSERT_NE(next, first);
+  EXPECT_EQ(next->write, next->start + 4);
+  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(next->start)), 0xE7000001u);
+  for (unsigned w = 0; w < 8; ++w) EXPECT_EQ(GeDirtyCommands[w], 0u) << w;
+
+  // A command marked later goes out at the next flush.
+  setCommandArgument(0x24, 0);
+  _context->_dirtyState = igPSPVisualContext::kDirtyCommands;
+  _context->flushState();
+  EXPECT_EQ(next->write, next->start + 8);
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(next->start))[1], 0x24000000u);
 }
 
 TEST_F(FifoRingTest, AFullRingBlocksUntilTheFinishCallbackFreesTheOldestList) {
