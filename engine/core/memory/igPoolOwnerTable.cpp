@@ -125,10 +125,12 @@ bool refreshOwnerTable(const igMemoryPoolList* ranks) {
 
 void igPoolOwnerTable::invalidate() { ownerTableGeneration.fetch_add(1, std::memory_order_acq_rel); }
 
-bool igPoolOwnerTable::find(void* address, igMemoryPool** owner) {
-  // Arenas claim only within their own areas while no separate system block
-  // lives and no block has moved between arenas.
-  if (!igArenaMemoryPool::ownAreasBoundClaims()) return false;
+namespace {
+
+// The table for the current rank list, rebuilt first when stale; false when
+// it cannot answer (no rank list, being rebuilt, or it did not fit).
+// `sequence` is the rebuild count to compare after reading it.
+[[gnu::always_inline]] inline bool currentTable(const igMemoryPoolList** ranksOut, unsigned int* sequenceOut) {
   const igMemoryPoolList* ranks = igMemoryPool::getRankList();
   if (!ranks) return false;
   const OwnerTableStore& t = ownerTable;
@@ -138,6 +140,31 @@ bool igPoolOwnerTable::find(void* address, igMemoryPool** owner) {
   }
   const unsigned int sequence = ownerTableSequence.load(std::memory_order_acquire);
   if ((sequence & 1) || !t.usable) return false;
+  *ranksOut = ranks;
+  *sequenceOut = sequence;
+  return true;
+}
+
+}  // namespace
+
+bool igPoolOwnerTable::outranksOtherKinds(const igMemoryPool* pool) {
+  const igMemoryPoolList* ranks;
+  unsigned int sequence;
+  if (!currentTable(&ranks, &sequence)) return false;
+  const int rank = pool->_poolRankIndex;
+  const bool above = rank > ownerTable.topAskerRank && rank < ranks->count && ranks->data[rank] == pool;
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return above && ownerTableSequence.load(std::memory_order_relaxed) == sequence;
+}
+
+bool igPoolOwnerTable::find(void* address, igMemoryPool** owner) {
+  // Arenas claim only within their own areas while no separate system block
+  // lives and no block has moved between arenas.
+  if (!igArenaMemoryPool::ownAreasBoundClaims()) return false;
+  const igMemoryPoolList* ranks;
+  unsigned int sequence;
+  if (!currentTable(&ranks, &sequence)) return false;
+  const OwnerTableStore& t = ownerTable;
 
   const auto at = reinterpret_cast<uintptr_t>(address);
   // Inside an area the block's header names its pool: an arena with no pool

@@ -21,6 +21,11 @@ class igPoolOwnerTable {
   // list (separate system blocks live, blocks have moved between arenas, the
   // table is being rebuilt or does not fit).
   static bool find(void* address, igMemoryPool** owner);
+  // Whether `pool`, a plain arena, holds its place in the rank list with no
+  // pool of another kind ranked above it: while arenas claim only within
+  // their own areas, the owner of an address whose block header lies in one
+  // of the pool's areas and names the pool is then the pool itself.
+  static bool outranksOtherKinds(const igMemoryPool* pool);
   // Marks the table stale: a pool came or went, the rank list was reordered,
   // or an arena's areas grew. Call after the change.
   static void invalidate();
