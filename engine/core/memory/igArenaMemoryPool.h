@@ -549,23 +549,36 @@ inline void igArenaMemoryPool::freeDirect(void* ptr) {
 }
 
 inline bool igArenaMemoryPool::freeIfOwn(void* ptr) {
+  // What freeDirect hands to free() takes the usual way.
+  if ((_poolOptionFlags & (kDelayFree | kAssertOnMemoryOperation | kSentinels | kFillMemory)) || !_isActive ||
+      !_arenaState || _heapIntegrityCheckLevel >= kLightChecking)
+    return false;
   const auto user = reinterpret_cast<uintptr_t>(ptr);
   uintptr_t start, end;
   // Every word read lies in the area that holds the header word before the
   // user pointer, as containsInOwnAreas reads them.
-  if (!_isActive || !_arenaState || user < 4 || !ownAreasBoundClaims() || !ownArea(user - 4, &start, &end) ||
-      end - (user - 4) < 4)
-    return false;
+  if (user < 4 || !ownAreasBoundClaims() || !ownArea(user - 4, &start, &end) || end - (user - 4) < 4) return false;
   const uint32_t before = igArenaBlock::load(user - 4);
   if (before == kSentinelMarker) return false;
   const uintptr_t block = (before & igArenaBlock::kThirdMark) ? user - igArenaBlock::kLongHeader : user - 4;
   if (block < start) return false;
   const uint32_t first = igArenaBlock::first(block);
-  if ((first & igArenaBlock::kExtended) && end - block < igArenaBlock::kLongHeader) return false;
+  // Members of multiple allocations and separate system blocks are freed
+  // by freeLocked.
+  if (first & igArenaBlock::kMultiple) return false;
+  if ((first & igArenaBlock::kExtended) &&
+      (end - block < igArenaBlock::kLongHeader || (igArenaBlock::third(block) & igArenaBlock::kThirdSystemBlock)))
+    return false;
   if (igArenaBlock::poolIndex(block) != _poolIndex || getPoolByIndex(_poolIndex) != this ||
       !igPoolOwnerTable::outranksOtherKinds(this))
     return false;
-  freeDirect(ptr);
+  // The owner search would answer this pool, and freeDirect would count the
+  // block and file it.
+  lockPool();
+  const uint32_t length = igArenaBlock::length(block);
+  countBlock(igArenaBlock::sizeField(block), length, false);
+  if (!cacheBlock(block, length)) freeBlock(block, true);
+  unlockPool();
   return true;
 }
 
