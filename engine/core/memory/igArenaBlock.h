@@ -53,43 +53,56 @@ struct igArenaBlock {
 
   // Zeroes `count` bytes from `address`: inline stores up to a kilobyte
   // (most blocks), where a call to the C library costs more than the
-  // stores, and the C library beyond.
+  // stores, and the C library beyond. Four 16-byte stores a round, and the
+  // last piece in stores that may overlap what is zeroed already, so that
+  // no byte-by-byte tail is left.
   [[gnu::always_inline]] static void zero(uintptr_t address, uint32_t count) {
     auto* bytes = reinterpret_cast<unsigned char*>(address);
     if (count > 1024) {
       std::memset(bytes, 0, count);
       return;
     }
-    uint32_t at = 0;
-    // The empty asm hides the offset from the compiler, which would otherwise
-    // turn the loop back into a string store whose start-up costs more than
-    // the stores of a small block.
+    if (count >= 16) {
+      uint32_t at = 0;
+      // The empty asm hides the offset from the compiler, which would
+      // otherwise turn the loop back into a call to the C library.
+      for (; count - at > 64; at += 64) {
+        asm("" : "+r"(at));
+        zero16(bytes + at);
+        zero16(bytes + at + 16);
+        zero16(bytes + at + 32);
+        zero16(bytes + at + 48);
+      }
+      const uint32_t rest = count - at;
+      if (rest > 16) {
+        zero16(bytes + at);
+        if (rest > 32) {
+          zero16(bytes + at + 16);
+          if (rest > 48) zero16(bytes + at + 32);
+        }
+      }
+      zero16(bytes + count - 16);
+    } else if (count >= 8) {
+      zero8(bytes);
+      zero8(bytes + count - 8);
+    } else if (count >= 4) {
+      store(address, 0);
+      store(address + count - 4, 0);
+    } else if (count) {
+      bytes[0] = bytes[count - 1] = 0;
+      if (count == 3) bytes[1] = 0;
+    }
+  }
+  static void zero16(unsigned char* at) {
 #ifdef __SSE2__
-    const __m128i zeros = _mm_setzero_si128();
-    for (; count - at >= 16; at += 16) {
-      asm("" : "+r"(at));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + at), zeros);
-    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_setzero_si128());
 #else
-    for (; count - at >= 16; at += 16) {
-      asm("" : "+r"(at));
-      std::memset(bytes + at, 0, 16);
-    }
+    std::memset(at, 0, 16);
 #endif
-    if (count - at >= 8) {
-      store(address + at, 0);
-      store(address + at + 4, 0);
-      at += 8;
-    }
-    if (count - at >= 4) {
-      store(address + at, 0);
-      at += 4;
-    }
-    if (count - at >= 2) {
-      bytes[at] = bytes[at + 1] = 0;
-      at += 2;
-    }
-    if (count - at >= 1) bytes[at] = 0;
+  }
+  static void zero8(unsigned char* at) {
+    const uint64_t none = 0;
+    std::memcpy(at, &none, 8);
   }
 
   static uint32_t first(uintptr_t b) { return load(b); }

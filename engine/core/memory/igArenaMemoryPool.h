@@ -137,6 +137,12 @@ class igArenaMemoryPool : public igMemoryPool {
   // usual path. Same results, statistics and reports as malloc and free.
   [[gnu::always_inline]] inline void* mallocDirect(unsigned int size);
   [[gnu::always_inline]] inline void freeDirect(void* ptr);
+  // igFree's short way for a block of this pool: when the block's header
+  // lies in one of the pool's areas and names the pool, and nothing ranked
+  // above the pool can claim the block, the owner search would answer this
+  // pool, and the block is freed as freeDirect does (answers true). False,
+  // with nothing done, when that cannot be told without the search.
+  [[gnu::always_inline]] inline bool freeIfOwn(void* ptr);
 
   // The front cache of freed small blocks: off until switched on here.
   // Switching it off flushes it into the bins. Reports and statistics are
@@ -414,7 +420,8 @@ inline uint32_t igArenaMemoryPool::requestLength(uint32_t size, bool extended) c
   return length < _smallestChunkSize ? _smallestChunkSize : length;
 }
 
-inline void igArenaMemoryPool::countBlock(unsigned int size, unsigned int length, bool isAllocation) {
+[[gnu::always_inline]] inline void igArenaMemoryPool::countBlock(unsigned int size, unsigned int length,
+                                                                 bool isAllocation) {
   igCountPoolStatistics(this, size, length, isAllocation);
 }
 
@@ -502,9 +509,11 @@ inline void* igArenaMemoryPool::mallocDirect(unsigned int size) {
     return malloc(size);
   lockPool();
   if (size <= igArenaCache::kLimit) {
-    if (const uintptr_t block = takeCached(requestLength(size, false))) {
-      // As takeBlock writes the header of any block it hands out.
-      const uint32_t padCount = (igArenaBlock::length(block) - igArenaBlock::round4(size)) / 4 - 1;
+    const uint32_t length = requestLength(size, false);
+    if (const uintptr_t block = takeCached(length)) {
+      // As takeBlock writes the header of any block it hands out (a cached
+      // block has exactly the length asked for).
+      const uint32_t padCount = (length - igArenaBlock::round4(size)) / 4 - 1;
       igArenaBlock::write(block, size, padCount, _poolIndex, false, igArenaBlock::prevInUse(block));
       return finishAllocation(block, size, 0, true);
     }
@@ -537,6 +546,40 @@ inline void igArenaMemoryPool::freeDirect(void* ptr) {
     return;
   }
   freeLocked(ptr, _alignment < 8 ? 8 : _alignment);
+}
+
+inline bool igArenaMemoryPool::freeIfOwn(void* ptr) {
+  // What freeDirect hands to free() takes the usual way.
+  if ((_poolOptionFlags & (kDelayFree | kAssertOnMemoryOperation | kSentinels | kFillMemory)) || !_isActive ||
+      !_arenaState || _heapIntegrityCheckLevel >= kLightChecking)
+    return false;
+  const auto user = reinterpret_cast<uintptr_t>(ptr);
+  uintptr_t start, end;
+  // Every word read lies in the area that holds the header word before the
+  // user pointer, as containsInOwnAreas reads them.
+  if (user < 4 || !ownAreasBoundClaims() || !ownArea(user - 4, &start, &end) || end - (user - 4) < 4) return false;
+  const uint32_t before = igArenaBlock::load(user - 4);
+  if (before == kSentinelMarker) return false;
+  const uintptr_t block = (before & igArenaBlock::kThirdMark) ? user - igArenaBlock::kLongHeader : user - 4;
+  if (block < start) return false;
+  const uint32_t first = igArenaBlock::first(block);
+  // Members of multiple allocations and separate system blocks are freed
+  // by freeLocked.
+  if (first & igArenaBlock::kMultiple) return false;
+  if ((first & igArenaBlock::kExtended) &&
+      (end - block < igArenaBlock::kLongHeader || (igArenaBlock::third(block) & igArenaBlock::kThirdSystemBlock)))
+    return false;
+  if (igArenaBlock::poolIndex(block) != _poolIndex || getPoolByIndex(_poolIndex) != this ||
+      !igPoolOwnerTable::outranksOtherKinds(this))
+    return false;
+  // The owner search would answer this pool, and freeDirect would count the
+  // block and file it.
+  lockPool();
+  const uint32_t length = igArenaBlock::length(block);
+  countBlock(igArenaBlock::sizeField(block), length, false);
+  if (!cacheBlock(block, length)) freeBlock(block, true);
+  unlockPool();
+  return true;
 }
 
 inline void igArenaMemoryPool::heavyCheck() {

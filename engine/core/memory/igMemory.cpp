@@ -34,6 +34,16 @@ inline void freeTo(igMemoryPool* pool, void* block) {
   }
 }
 
+// Frees a block into the pool that owns it; a block no pool owns is left
+// alone, as freeing it would corrupt whatever holds it. Most blocks are the
+// Default pool's, and its block header tells so without the owner search
+// whenever it can be trusted.
+inline void freeToOwner(void* block) {
+  igMemoryPool* pool = igGetDefaultMemoryPool();
+  if (pool && igArenaMemoryPool::isPlain(pool) && static_cast<igArenaMemoryPool*>(pool)->freeIfOwn(block)) return;
+  if (igMemoryPool* owner = igFindPoolOfPointer(block)) freeTo(owner, block);
+}
+
 }  // namespace
 
 void* igMalloc(unsigned int size) {
@@ -65,16 +75,12 @@ void* igReallocAligned(void* block, unsigned int size, unsigned short alignment)
 }
 
 void igFree(void* block) {
-  if (!block) return;
-  if (igMemoryPool* owner = igFindPoolOfPointer(block)) freeTo(owner, block);
+  if (block) freeToOwner(block);
 }
 
 void igOperatorDelete(void* block) { igFree(block); }
 
-void igFreeNonNull(void* block) {
-  // Freeing a block that no pool owns would corrupt whatever holds it.
-  if (igMemoryPool* owner = igFindPoolOfPointer(block)) freeTo(owner, block);
-}
+void igFreeNonNull(void* block) { freeToOwner(block); }
 
 unsigned int igGetSize(void* block) {
   igMemoryPool* owner = igFindPoolOfPointer(block);

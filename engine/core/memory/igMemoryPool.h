@@ -361,6 +361,19 @@ static_assert(sizeof(igMemoryPool::PoolOptionFlags) == 4 && sizeof(igMemoryPool:
 // first active pool that contains it; null when none does. Inline: every
 // igFree asks it, and the owner table answers nearly always.
 igMemoryPool* igWalkPoolsForPointer(void* address);
+[[gnu::always_inline]] inline bool igPoolOwnerTable::outranksOtherKinds(const igMemoryPool* pool) {
+  // A reader racing a rebuild sees the generation change and answers false.
+  const unsigned int generation = _rankingGeneration.load(std::memory_order_acquire);
+  if (generation == 0 || generation != _generation.load(std::memory_order_acquire))
+    return outranksOtherKindsAfterRefresh(pool);
+  const igMemoryPoolList* ranks = igMemoryPool::getRankList();
+  const int rank = pool->_poolRankIndex;
+  const bool above = ranks && ranks == _ranking.ranks && ranks->count == _ranking.count &&
+                     rank > _ranking.topOtherRank && rank < ranks->count && ranks->data[rank] == pool;
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return above && _rankingGeneration.load(std::memory_order_relaxed) == generation;
+}
+
 inline igMemoryPool* igFindPoolOfPointer(void* address) {
   igMemoryPool* owner;
   if (igPoolOwnerTable::find(address, &owner)) return owner;
@@ -377,11 +390,12 @@ void igSetMemoryEventMask(unsigned int mask);
 namespace igMemoryPoolCounting {
 // One set of counters (a pool's or the global ones): totals, nets and their
 // highs, with and without overhead, and counts.
-inline void count(unsigned int size, unsigned int sizeWithOverhead, bool isAllocation, unsigned int& allocated,
-                  unsigned int& freed, unsigned int& net, unsigned int& netHigh, unsigned int& allocatedWithOverhead,
-                  unsigned int& freedWithOverhead, unsigned int& netWithOverhead, unsigned int& netWithOverheadHigh,
-                  unsigned int& allocationCount, unsigned int& freeCount, unsigned int& netCount,
-                  unsigned int& netCountHigh) {
+[[gnu::always_inline]] inline void count(unsigned int size, unsigned int sizeWithOverhead, bool isAllocation,
+                                         unsigned int& allocated, unsigned int& freed, unsigned int& net,
+                                         unsigned int& netHigh, unsigned int& allocatedWithOverhead,
+                                         unsigned int& freedWithOverhead, unsigned int& netWithOverhead,
+                                         unsigned int& netWithOverheadHigh, unsigned int& allocationCount,
+                                         unsigned int& freeCount, unsigned int& netCount, unsigned int& netCountHigh) {
   if (isAllocation) {
     allocated += size;
     net += size;
@@ -403,8 +417,8 @@ inline void count(unsigned int size, unsigned int sizeWithOverhead, bool isAlloc
 }
 }  // namespace igMemoryPoolCounting
 
-inline void igUpdatePoolStatistics(igMemoryPool* pool, unsigned int size, unsigned int sizeWithOverhead,
-                                   bool isAllocation) {
+[[gnu::always_inline]] inline void igUpdatePoolStatistics(igMemoryPool* pool, unsigned int size,
+                                                          unsigned int sizeWithOverhead, bool isAllocation) {
   igMemoryPoolCounting::count(
       size, sizeWithOverhead, isAllocation, pool->_localAllocated, pool->_localFreed, pool->_localNetAllocated,
       pool->_localNetAllocatedHigh, pool->_localAllocatedWithOverhead, pool->_localFreedWithOverhead,
@@ -412,7 +426,8 @@ inline void igUpdatePoolStatistics(igMemoryPool* pool, unsigned int size, unsign
       pool->_localFreeCount, pool->_localNetAllocationCount, pool->_localNetAllocationCountHigh);
 }
 
-inline void igUpdateGlobalPoolStatistics(unsigned int size, unsigned int sizeWithOverhead, bool isAllocation) {
+[[gnu::always_inline]] inline void igUpdateGlobalPoolStatistics(unsigned int size, unsigned int sizeWithOverhead,
+                                                                bool isAllocation) {
   igMemoryPool::GlobalStatistics& g = igMemoryPool::_globalStatistics;
   igMemoryPoolCounting::count(size, sizeWithOverhead, isAllocation, g.allocated, g.freed, g.netAllocated,
                               g.netAllocatedHigh, g.allocatedWithOverhead, g.freedWithOverhead,

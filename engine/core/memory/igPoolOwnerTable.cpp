@@ -53,7 +53,6 @@ struct OwnerTableStore {
 };
 
 OwnerTableStore ownerTable;
-std::atomic<unsigned int> ownerTableGeneration{1};
 // Odd while a rebuild runs.
 std::atomic<unsigned int> ownerTableSequence{0};
 std::mutex ownerTableBuild;
@@ -103,13 +102,31 @@ bool fillOwnerTable(const igMemoryPoolList* ranks) {
   return true;
 }
 
+}  // namespace
+
+// The writer of what igPoolOwnerTable::outranksOtherKinds reads inline.
+struct igPoolOwnerTableBuilder {
+  static unsigned int generation() { return igPoolOwnerTable::_generation.load(std::memory_order_acquire); }
+  static void withdrawRanking() {
+    igPoolOwnerTable::_rankingGeneration.store(0, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+  }
+  static void publishRanking(const igMemoryPoolList* ranks, int count, int topOtherRank, unsigned int generation) {
+    igPoolOwnerTable::_ranking = {ranks, count, topOtherRank};
+    igPoolOwnerTable::_rankingGeneration.store(generation, std::memory_order_release);
+  }
+};
+
+namespace {
+
 // Rebuilds the table when stale; false when another thread is rebuilding it.
 bool refreshOwnerTable(const igMemoryPoolList* ranks) {
   std::unique_lock<std::mutex> hold(ownerTableBuild, std::try_to_lock);
   if (!hold.owns_lock()) return false;
-  const unsigned int generation = ownerTableGeneration.load(std::memory_order_acquire);
+  const unsigned int generation = igPoolOwnerTableBuilder::generation();
   OwnerTableStore& t = ownerTable;
   if (t.generation == generation && t.rankList == ranks && t.rankCount == ranks->count) return true;
+  igPoolOwnerTableBuilder::withdrawRanking();
   const unsigned int sequence = ownerTableSequence.load(std::memory_order_relaxed);
   ownerTableSequence.store(sequence + 1, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_release);
@@ -118,26 +135,51 @@ bool refreshOwnerTable(const igMemoryPoolList* ranks) {
   t.rankCount = ranks->count;
   t.generation = generation;
   ownerTableSequence.store(sequence + 2, std::memory_order_release);
+  if (t.usable) igPoolOwnerTableBuilder::publishRanking(ranks, t.rankCount, t.topAskerRank, generation);
   return true;
 }
 
 }  // namespace
 
-void igPoolOwnerTable::invalidate() { ownerTableGeneration.fetch_add(1, std::memory_order_acq_rel); }
+namespace {
+
+// The table for the current rank list, rebuilt first when stale; false when
+// it cannot answer (no rank list, being rebuilt, or it did not fit).
+// `sequence` is the rebuild count to compare after reading it.
+[[gnu::always_inline]] inline bool currentTable(const igMemoryPoolList** ranksOut, unsigned int* sequenceOut) {
+  const igMemoryPoolList* ranks = igMemoryPool::getRankList();
+  if (!ranks) return false;
+  const OwnerTableStore& t = ownerTable;
+  if (t.generation != igPoolOwnerTableBuilder::generation() || t.rankList != ranks || t.rankCount != ranks->count) {
+    if (!refreshOwnerTable(ranks)) return false;
+  }
+  const unsigned int sequence = ownerTableSequence.load(std::memory_order_acquire);
+  if ((sequence & 1) || !t.usable) return false;
+  *ranksOut = ranks;
+  *sequenceOut = sequence;
+  return true;
+}
+
+}  // namespace
+
+bool igPoolOwnerTable::outranksOtherKindsAfterRefresh(const igMemoryPool* pool) {
+  const igMemoryPoolList* ranks;
+  unsigned int sequence;
+  if (!currentTable(&ranks, &sequence)) return false;
+  const int rank = pool->_poolRankIndex;
+  const bool above = rank > ownerTable.topAskerRank && rank < ranks->count && ranks->data[rank] == pool;
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return above && ownerTableSequence.load(std::memory_order_relaxed) == sequence;
+}
 
 bool igPoolOwnerTable::find(void* address, igMemoryPool** owner) {
   // Arenas claim only within their own areas while no separate system block
   // lives and no block has moved between arenas.
   if (!igArenaMemoryPool::ownAreasBoundClaims()) return false;
-  const igMemoryPoolList* ranks = igMemoryPool::getRankList();
-  if (!ranks) return false;
+  const igMemoryPoolList* ranks;
+  unsigned int sequence;
+  if (!currentTable(&ranks, &sequence)) return false;
   const OwnerTableStore& t = ownerTable;
-  if (t.generation != ownerTableGeneration.load(std::memory_order_acquire) || t.rankList != ranks ||
-      t.rankCount != ranks->count) {
-    if (!refreshOwnerTable(ranks)) return false;
-  }
-  const unsigned int sequence = ownerTableSequence.load(std::memory_order_acquire);
-  if ((sequence & 1) || !t.usable) return false;
 
   const auto at = reinterpret_cast<uintptr_t>(address);
   // Inside an area the block's header names its pool: an arena with no pool

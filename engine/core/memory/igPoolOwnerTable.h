@@ -10,9 +10,12 @@
 // table ask a pool that then refuses.
 #pragma once
 
+#include <atomic>
+
 namespace Gap::Core {
 
 class igMemoryPool;
+struct igMemoryPoolList;
 
 class igPoolOwnerTable {
  public:
@@ -21,9 +24,36 @@ class igPoolOwnerTable {
   // list (separate system blocks live, blocks have moved between arenas, the
   // table is being rebuilt or does not fit).
   static bool find(void* address, igMemoryPool** owner);
+  // Whether `pool`, a plain arena, holds its place in the rank list with no
+  // pool of another kind ranked above it: while arenas claim only within
+  // their own areas, the owner of an address whose block header lies in one
+  // of the pool's areas and names the pool is then the pool itself. Inline
+  // (in igMemoryPool.h): igFree asks it on every call.
+  static bool outranksOtherKinds(const igMemoryPool* pool);
   // Marks the table stale: a pool came or went, the rank list was reordered,
   // or an arena's areas grew. Call after the change.
-  static void invalidate();
+  static void invalidate() { _generation.fetch_add(1, std::memory_order_acq_rel); }
+
+ private:
+  // What outranksOtherKinds reads without a call: the rank list (and its
+  // length) the table was last built from, and the highest rank of a pool
+  // of another kind in it (-1 when none).
+  struct Ranking {
+    const igMemoryPoolList* ranks;
+    int count;
+    int topOtherRank;
+  };
+
+  // As outranksOtherKinds, rebuilding a stale table first.
+  static bool outranksOtherKindsAfterRefresh(const igMemoryPool* pool);
+  // Counts the changes that make the table stale.
+  static inline std::atomic<unsigned int> _generation{1};
+  // The generation _ranking holds for; 0 while a rebuild runs or when the
+  // table did not fit.
+  static inline std::atomic<unsigned int> _rankingGeneration{0};
+  static inline Ranking _ranking{};
+
+  friend struct igPoolOwnerTableBuilder;
 };
 
 }  // namespace Gap::Core

@@ -14,11 +14,13 @@
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/memory/igSystemMemory.h"
 #include "tests/engine/core/memory/igMainMemoryContext.h"
+#include "tests/engine/core/memory/igTestMemoryPool.h"
 
 namespace Gap::Core {
 namespace {
 
 using testing::igMainMemoryContext;
+using testing::igTestMemoryPool;
 
 std::string dump(int unitSize, int unitsPerLine, int addressDigits, const void* start, uint64_t length) {
   ::testing::internal::CaptureStdout();
@@ -86,6 +88,50 @@ TEST(GlobalAllocation, CallsGoToTheDefaultPoolAndTheOwner) {
   EXPECT_EQ(string->_localNetAllocationCount, stringBlocks - 2);
   igOperatorDelete(block);
   EXPECT_EQ(defaultPool->getNetAllocated(), defaultBytes);
+}
+
+// igFree reads the owner from the Default pool's block header only where no
+// other pool could claim the block: a pool of another kind ranked above the
+// Default pool, or a header naming another pool, leaves it to the search.
+TEST(GlobalAllocation, FreesGoToTheOwnerTheSearchNames) {
+  igMainMemoryContext memory(igMemoryPoolContext::kSeparatePools);
+  igMemoryPool* defaultPool = igGetDefaultMemoryPool();
+  ASSERT_TRUE(igArenaMemoryPool::isPlain(defaultPool));
+  enum Owner { kDefault, kOther, kNone };
+  const struct {
+    const char* what;
+    bool otherClaims;  // the other pool's range holds the block
+    int rankStep;      // the other pool's rank against the Default pool's
+    bool relabelled;   // the block's header names the other pool
+    Owner owner;
+  } cases[] = {
+      {"claimed by a pool ranked above", true, 1, false, kOther},
+      {"claimed by a pool ranked below", true, -1, false, kDefault},
+      {"header naming another pool", false, 1, true, kNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    void* block = igMalloc(32);
+    ASSERT_NE(block, nullptr);
+    igTestMemoryPool* other = igTestMemoryPool::create(0, "Other");
+    if (c.otherClaims) other->setRawMemoryForPool(block, 32, false);
+    igMemoryPool::registerPool(other);
+    other->_poolRank = defaultPool->_poolRank + c.rankStep;
+    other->activate();
+    igMemoryPool::sortPoolsByRank();
+    if (c.relabelled) { ASSERT_EQ(defaultPool->changeBlockPool(block, other), 0); }
+    const unsigned int frees = defaultPool->_localFreeCount;
+    EXPECT_EQ(igGetPoolOfPointer(block), c.owner == kDefault ? defaultPool : c.owner == kOther ? other : nullptr);
+    igFree(block);
+    EXPECT_EQ(defaultPool->_localFreeCount - frees, c.owner == kDefault ? 1u : 0u);
+    EXPECT_EQ(other->freeCalls, c.owner == kOther ? 1 : 0);
+    igMemoryPool::unregisterPool(other);
+    igTestMemoryPool::destroy(other);
+    if (c.owner == kDefault) continue;
+    if (c.relabelled) { ASSERT_EQ(defaultPool->changeBlockPool(block, defaultPool), 0); }
+    igFree(block);
+    EXPECT_EQ(defaultPool->_localFreeCount - frees, 1u);
+  }
 }
 
 TEST(GlobalAllocation, NullBlocks) {
@@ -181,8 +227,7 @@ TEST(DumpMemory, AddressDigits) {
   const auto address = static_cast<unsigned int>(reinterpret_cast<uintptr_t>(bytes));
   char expected[64];
   // Fewer than 8 digits: the address masked to that many.
-  std::snprintf(expected, sizeof expected, "0x%03x: aa bb \n0x%03x: cc dd \n", address & 0xFFF,
-                (address + 2) & 0xFFF);
+  std::snprintf(expected, sizeof expected, "0x%03x: aa bb \n0x%03x: cc dd \n", address & 0xFFF, (address + 2) & 0xFFF);
   EXPECT_EQ(dump(1, 2, 3, bytes, 4), expected);
   // 8 or more: the whole address.
   std::snprintf(expected, sizeof expected, "0x%08x: bbaa ddcc \n", address);
