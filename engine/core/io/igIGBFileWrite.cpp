@@ -123,12 +123,15 @@ int igIGBFile::writeFile(const char* name) {
     }
   if (!openForWrite(name)) return 0;
 
+  // Entries are found by binary search on their addresses (the info list's
+  // below, every reference later): a directory read from a file holds them in
+  // the file's order, which the new objects' addresses need not follow.
+  sortEntriesByAddress();
   collectInfoList();
   if (!holdsNoRunTimeObject()) {
     finishWrite();
     return 0;
   }
-  sortEntriesByAddress();
   setConversionFields();
   bool built = buildMetaObjectList();
   if (built) {

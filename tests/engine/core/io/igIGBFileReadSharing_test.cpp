@@ -162,9 +162,7 @@ class IGBReadSharingTest : public ::testing::Test {
     }
     igInfo* info = directory->getInfo("scene");
     EXPECT_NE(info, nullptr);
-    if (info) {
-      EXPECT_EQ(info->_directory, directory);
-    }
+    if (info) { EXPECT_EQ(info->_directory, directory); }
     return slots;
   }
 
@@ -242,6 +240,39 @@ TEST_F(IGBReadSharingTest, ADirectoryReadSharingWritesBackAndReadsAgainAlike) {
   });
 }
 
+// A directory read from a file holds its entries in the file's order; the
+// objects the reader made need not lie in that order (it takes what room its
+// pool has). The writer finds references by address, the info list first.
+TEST_F(IGBReadSharingTest, ADirectoryWhoseObjectsLieAgainstTheFilesOrderWritesBackAlike) {
+  Chain chain;
+  const std::string bytes = chain.write(false);
+  int result = 0;
+  igSmartPointer<igIGBFile> plain = read(bytes, false, &result);
+  ASSERT_EQ(result, kChainSlots);
+  for (bool sharing : {false, true}) {
+    SCOPED_TRACE(sharing ? "sharing" : "not sharing");
+    igSmartPointer<igIGBFile> directory = read(bytes, sharing, &result);
+    ASSERT_EQ(result, kChainSlots);
+    // The entries and their slots in falling address order.
+    for (int i = 0, j = kChainSlots - 1; i < j; ++i, --j) {
+      igSmartPointer<igObject> first = directory->get(i);
+      directory->set(i, directory->get(j));
+      directory->set(j, first.get());
+      if (sharing)
+        std::swap(static_cast<void**>(directory->_refList->getData())[i],
+                  static_cast<void**>(directory->_refList->getData())[j]);
+    }
+    igCapturedReports reports;
+    int written = 0;
+    const std::string again = writeDirectory(directory.get(), sharing, &written);
+    EXPECT_EQ(written, kChainSlots);
+    EXPECT_EQ(reports.errorCount(), 0);
+    igSmartPointer<igIGBFile> reread = read(again, sharing, &result);
+    ASSERT_EQ(result, kChainSlots);
+    expectAlike(reread.get(), plain.get());
+  }
+}
+
 TEST_F(IGBReadSharingTest, EveryCutOfTheFileFailsAndGivesEverythingBack) {
   Chain chain;
   const std::string bytes = chain.write(false);
@@ -303,8 +334,8 @@ TEST_F(IGBReadSharingTest, OnlyEqualEntriesAreShared) {
     file.memory.assign(static_cast<std::size_t>(32 + (c.memory ? 32 : 0)), '\0');
     for (const auto& entry : file.entries)
       if (entry.classIndex == igIGBBuilder::kObjectDirEntry)
-        file.objects.push_back({entry.words[1], entry.words[1] == child ? std::vector<int32_t>{1, 2, 3, 4}
-                                                                        : std::vector<int32_t>{1, 2}});
+        file.objects.push_back(
+            {entry.words[1], entry.words[1] == child ? std::vector<int32_t>{1, 2, 3, 4} : std::vector<int32_t>{1, 2}});
     int result = 0;
     igSmartPointer<igIGBFile> directory = read(file.bytes(), true, &result);
     ASSERT_EQ(result, 2);
