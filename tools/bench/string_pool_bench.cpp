@@ -1,9 +1,11 @@
 // The shared string pool per name at 1,000, 10,000 and 100,000 distinct
 // names: interning new names, looking names up (interning a pooled name
 // again), and releasing each name's last reference in a fixed random order.
-// Ends with a table of each operation's cost per name at the three counts and
-// its cost at 10,000 and at 100,000 names over its cost at 1,000 (the goal: at
-// most 1.3).
+// Look-up and release run once more in the order the names were interned,
+// as the IGB reader does with a file's names. Ends with a table of each
+// operation's cost per name at the three counts and its cost at 10,000 and at
+// 100,000 names over its cost at 1,000 (the goal: at most 1.3, in random
+// order).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -76,22 +78,27 @@ struct Names {
 };
 
 // Interns every name in the order made; each reference lands at its name's
-// visit.
-bool internAll(benchmark::State& state, const Names& names, std::vector<igStringRef>& byVisit) {
-  for (size_t i = 0; i < byVisit.size(); ++i) byVisit[names.visitOf[i]].adopt(igInternShared(names.inMadeOrder[i]));
-  if (igGetSharedStringTable()->table->count == byVisit.size()) return true;
+// visit, or in the order made.
+bool internAll(benchmark::State& state, const Names& names, std::vector<igStringRef>& refs, bool byVisit = true) {
+  for (size_t i = 0; i < refs.size(); ++i)
+    refs[byVisit ? names.visitOf[i] : i].adopt(igInternShared(names.inMadeOrder[i]));
+  if (igGetSharedStringTable()->table->count == refs.size()) return true;
   state.SkipWithError("the pool did not keep every name");
   return false;
 }
 
-enum class Operation { Intern, LookUp, Release };
+enum class Operation { Intern, LookUp, Release, LookUpInOrder, ReleaseInOrder };
 
 void BM_StringPool(benchmark::State& state, Operation operation, int count) {
   startMemorySystem();
   const Names names(count);
   std::vector<igStringRef> refs(count);
   std::vector<igStringRef> more(count);
-  if (operation == Operation::LookUp && !internAll(state, names, refs)) return;
+  if ((operation == Operation::LookUp || operation == Operation::LookUpInOrder) && !internAll(state, names, refs)) {
+    return;
+  }
+  const bool inOrder = operation == Operation::LookUpInOrder || operation == Operation::ReleaseInOrder;
+  const std::vector<const char*>& lookUpOrder = inOrder ? names.inMadeOrder : names.inVisitOrder;
   for (auto _ : state) {
     switch (operation) {
       case Operation::Intern:
@@ -101,14 +108,16 @@ void BM_StringPool(benchmark::State& state, Operation operation, int count) {
         state.ResumeTiming();
         break;
       case Operation::LookUp:
-        for (int k = 0; k < count; ++k) more[k].adopt(igInternShared(names.inVisitOrder[k]));
+      case Operation::LookUpInOrder:
+        for (int k = 0; k < count; ++k) more[k].adopt(igInternShared(lookUpOrder[k]));
         state.PauseTiming();
         for (igStringRef& ref : more) ref.release();
         state.ResumeTiming();
         break;
       case Operation::Release:
+      case Operation::ReleaseInOrder:
         state.PauseTiming();
-        if (!internAll(state, names, refs)) return;
+        if (!internAll(state, names, refs, !inOrder)) return;
         state.ResumeTiming();
         for (igStringRef& ref : refs) ref.release();
         break;
@@ -121,8 +130,11 @@ struct OperationName {
   Operation operation;
   const char* name;
 };
-constexpr OperationName kOperations[] = {
-    {Operation::Intern, "Intern"}, {Operation::LookUp, "LookUp"}, {Operation::Release, "Release"}};
+constexpr OperationName kOperations[] = {{Operation::Intern, "Intern"},
+                                         {Operation::LookUp, "LookUp"},
+                                         {Operation::Release, "Release"},
+                                         {Operation::LookUpInOrder, "LookUpInOrder"},
+                                         {Operation::ReleaseInOrder, "ReleaseInOrder"}};
 constexpr int kCounts[] = {1000, 10000, 100000};
 
 }  // namespace
@@ -140,7 +152,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // One row per operation: the cost per name at each count, then each
   // count's cost over the cost at 1,000 names.
-  std::printf("\n%-8s %12s %12s %12s %14s %15s\n", "ns/name", "1,000", "10,000", "100,000", "10,000/1,000",
+  std::printf("\n%-14s %12s %12s %12s %14s %15s\n", "ns/name", "1,000", "10,000", "100,000", "10,000/1,000",
               "100,000/1,000");
   for (const OperationName& entry : kOperations) {
     double perName[std::size(kCounts)];
@@ -149,7 +161,7 @@ int main(int argc, char** argv) {
       perName[i] = reporter.time(name) / kCounts[i];
     }
     if (perName[0] <= 0.0) continue;
-    std::printf("%-8s %12.1f %12.1f %12.1f %14.2f %15.2f\n", entry.name, perName[0], perName[1], perName[2],
+    std::printf("%-14s %12.1f %12.1f %12.1f %14.2f %15.2f\n", entry.name, perName[0], perName[1], perName[2],
                 perName[1] / perName[0], perName[2] / perName[0]);
   }
   benchmark::Shutdown();

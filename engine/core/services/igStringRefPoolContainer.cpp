@@ -9,6 +9,7 @@
 #include "engine/core/services/igStringRefHeader.h"
 #include "engine/core/services/igStringRefPool.h"
 #include "engine/core/services/igStringRefPoolTable.h"
+#include "engine/core/services/igTextHash.h"
 
 namespace Gap::Core {
 
@@ -30,6 +31,14 @@ void storeHalf(uint8_t* at, uint32_t value) {
 void setFreeSize(uint8_t* end, uint32_t words) { storeHalf(end - 2, words); }
 void setFreeLink(uint8_t* end, uint32_t words) { storeHalf(end - 4, words); }
 uint32_t wordsBetween(const uint8_t* low, const uint8_t* high) { return static_cast<uint32_t>(high - low) / 4; }
+
+// What a released block holds until it merges. The smallest block (a header
+// and one word) has room for it.
+struct PendingBlock {
+  uint8_t* next;
+  uint32_t words;
+};
+static_assert(sizeof(PendingBlock) <= 12, "fits the smallest block");
 
 }  // namespace
 
@@ -62,6 +71,29 @@ uint8_t* igStringRefPoolContainer::lastFreeEndBelow(const uint8_t* limit) const 
   return data + 4 * (32 * at + std::bit_width(word) - 1);
 }
 
+igStringRefPoolFreeList::operator uint8_t*() const {
+  _container->settle();
+  return _first;
+}
+
+igStringRefPoolContainer::igStringRefPoolContainer(igStringRefPoolTable* owner, uint32_t bytes, uint8_t* block,
+                                                   uint32_t* map)
+    : table(owner),
+      next(nullptr),
+      previous(nullptr),
+      size(bytes),
+      data(block),
+      dataEnd(block + bytes),
+      freeList(this, nullptr),
+      largestFree(0),
+      isEmpty(true),
+      freeEnds(map),
+      sequence(owner->takeSequence()),
+      pending(nullptr),
+      freeWords(0) {
+  reset();
+}
+
 igStringRefPoolContainer* igStringRefPoolContainer::create(igStringRefPoolTable* table, uint32_t size) {
   igMemoryPool* memoryPool = table->pool->memoryPool;
   const uint32_t mapWords = size / 4 / 32 + 1;
@@ -72,23 +104,19 @@ igStringRefPoolContainer* igStringRefPoolContainer::create(igStringRefPoolTable*
     memoryPool->free(memory);
     return nullptr;
   }
-  auto* container = new (memory) igStringRefPoolContainer{
-      table,
-      nullptr,
-      nullptr,
-      size,
-      data,
-      data + size,
-      data + size,
-      static_cast<int32_t>(size),
-      true,
-      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(memory) + sizeof(igStringRefPoolContainer)),
-      table->takeSequence()};
-  std::memset(container->freeEnds, 0, 4 * mapWords);
-  setFreeSize(container->dataEnd, size / 4);
-  setFreeLink(container->dataEnd, 0);
-  container->markFreeEnd(container->dataEnd, true);
-  return container;
+  auto* map = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(memory) + sizeof(igStringRefPoolContainer));
+  return new (memory) igStringRefPoolContainer(table, size, data, map);
+}
+
+void igStringRefPoolContainer::reset() {
+  std::memset(freeEnds, 0, 4 * getMapWords());
+  firstFree() = dataEnd;
+  setFreeSize(dataEnd, size / 4);
+  setFreeLink(dataEnd, 0);
+  markFreeEnd(dataEnd, true);
+  freeWords = size / 4;
+  largestFree = static_cast<int32_t>(size);
+  pending = nullptr;
 }
 
 void igStringRefPoolContainer::destroy(igStringRefPoolContainer* container) {
@@ -124,10 +152,11 @@ igStringRefHeader* igStringRefPoolContainer::allocate(uint32_t bytes) {
 }
 
 uint8_t* igStringRefPoolContainer::allocateFirstFit(uint32_t need) {
+  settle();
   const uint32_t words = need / 4;
   uint32_t largestWords = 0;
   uint8_t* before = nullptr;
-  for (uint8_t* end = freeList; end; before = end, end = getNextFree(end)) {
+  for (uint8_t* end = firstFree(); end; before = end, end = getNextFree(end)) {
     const uint32_t blockWords = getFreeSize(end);
     if (blockWords < words) {
       largestWords = std::max(largestWords, blockWords);
@@ -139,7 +168,7 @@ uint8_t* igStringRefPoolContainer::allocateFirstFit(uint32_t need) {
       if (before) {
         setFreeLink(before, link ? getFreeLink(before) + link : 0);
       } else {
-        freeList = getNextFree(end);
+        firstFree() = getNextFree(end);
       }
     } else {
       // The allocation takes the low end, so the rest keeps its end address
@@ -147,6 +176,7 @@ uint8_t* igStringRefPoolContainer::allocateFirstFit(uint32_t need) {
       setFreeSize(end, blockWords - words);
     }
     largestFree = -1;
+    freeWords -= words;
     return end - 4 * blockWords;
   }
   largestFree = static_cast<int32_t>(largestWords * 4);
@@ -155,12 +185,39 @@ uint8_t* igStringRefPoolContainer::allocateFirstFit(uint32_t need) {
 
 void igStringRefPoolContainer::freeBlock(uint8_t* block, uint32_t bytes) {
   const uint32_t words = (bytes + 3) / 4;
+  freeWords += words;
+  if (freeWords == size / 4) {
+    // The last block: nothing left to merge with.
+    reset();
+    isEmpty = true;
+  } else {
+    const PendingBlock entry{pending, words};
+    std::memcpy(block, &entry, sizeof entry);
+    pending = block;
+    // The merged block's size is known only once merged.
+    largestFree = -1;
+  }
+  // All free words at most can merge into one block.
+  table->noteRoom(this, 4 * freeWords);
+}
+
+void igStringRefPoolContainer::settle() {
+  // Merging gives the same list in any order: the runs of free words.
+  while (pending) {
+    PendingBlock entry;
+    std::memcpy(&entry, pending, sizeof entry);
+    merge(pending, entry.words);
+    pending = entry.next;
+  }
+}
+
+void igStringRefPoolContainer::merge(uint8_t* block, uint32_t words) {
   uint8_t* end = block + 4 * words;
 
   // below: the last free block under the freed one; above: the first free
   // block over it (no free block ends inside an allocated one).
   uint8_t* below = lastFreeEndBelow(end);
-  uint8_t* above = below ? getNextFree(below) : freeList;
+  uint8_t* above = below ? getNextFree(below) : firstFree();
 
   setFreeSize(end, words);
   markFreeEnd(end, true);
@@ -169,7 +226,7 @@ void igStringRefPoolContainer::freeBlock(uint8_t* block, uint32_t bytes) {
   if (below) {
     setFreeLink(below, wordsBetween(below, end));
   } else {
-    freeList = end;
+    firstFree() = end;
   }
 
   if (below == block) {
@@ -179,7 +236,7 @@ void igStringRefPoolContainer::freeBlock(uint8_t* block, uint32_t bytes) {
     if (beforeBelow) {
       setFreeLink(beforeBelow, getFreeLink(beforeBelow) + getFreeLink(below));
     } else {
-      freeList = end;
+      firstFree() = end;
     }
     before = beforeBelow;
   }
@@ -189,20 +246,22 @@ void igStringRefPoolContainer::freeBlock(uint8_t* block, uint32_t bytes) {
     if (before) {
       setFreeLink(before, getFreeLink(before) + getFreeLink(end));
     } else {
-      freeList = above;
+      firstFree() = above;
     }
     end = above;
   }
-
-  const uint32_t merged = 4 * getFreeSize(end);
-  if (largestFree >= 0 && static_cast<uint32_t>(largestFree) < merged) largestFree = static_cast<int32_t>(merged);
-  if (merged == size) isEmpty = true;
-  table->noteRoom(this, merged);
 }
 
 void igStringRefPoolContainer::freeString(igStringRefHeader* header) {
-  table->remove(header);
-  freeBlock(reinterpret_cast<uint8_t*>(header), static_cast<uint32_t>(std::strlen(header->getText())) + 9);
+  // The length first: its wide reads fetch a text spanning two cache lines
+  // at once. The index slot is fetched while the block goes back, which
+  // overwrites the header (the index compares the header's address only).
+  const char* text = header->getText();
+  const uint32_t bytes = static_cast<uint32_t>(std::strlen(text)) + sizeof(igStringRefHeader) + 1;
+  const uint32_t hash = igHashText(text);
+  table->prefetchSlot(hash);
+  freeBlock(reinterpret_cast<uint8_t*>(header), bytes);
+  table->remove(header, hash);
   if (isEmpty) table->releaseContainer(this);
 }
 

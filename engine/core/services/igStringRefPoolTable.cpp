@@ -151,8 +151,8 @@ igStringRefHeader* igStringRefPoolTable::find(const char* text, uint32_t* index)
   return _index[at].header;
 }
 
-void igStringRefPoolTable::remove(igStringRefHeader* header) {
-  uint32_t hole = getHome(igHashText(header->getText()));
+void igStringRefPoolTable::remove(igStringRefHeader* header, uint32_t hash) {
+  uint32_t hole = getHome(hash);
   while (_index[hole].header && _index[hole].header != header) hole = getNext(hole);
   if (!_index[hole].header) return;
   // Later slots of the probe run move back into the hole unless their home

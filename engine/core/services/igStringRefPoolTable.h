@@ -59,8 +59,12 @@ class igStringRefPoolTable {
   // The entry holding an equal text, or null; `index` receives the slot of
   // the hash index holding it, or the free slot where it would go.
   igStringRefHeader* find(const char* text, uint32_t* index);
-  // Takes a pooled text whose count reached 0 out of the index.
-  void remove(igStringRefHeader* header);
+  // Takes a pooled text whose count reached 0 (its text hashing to `hash`)
+  // out of the index.
+  void remove(igStringRefHeader* header, uint32_t hash);
+  // Starts fetching the slot a text of `hash` starts its probe at, so that
+  // the caller's other work hides the wait.
+  void prefetchSlot(uint32_t hash) const { __builtin_prefetch(&_index[getHome(hash)], 1); }
   // An emptied container: the first one is kept as a spare, later ones freed.
   void releaseContainer(igStringRefPoolContainer* container);
   // A free block of `bytes` in `container`: searches for blocks up to that

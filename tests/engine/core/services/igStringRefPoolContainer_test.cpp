@@ -1,6 +1,6 @@
 // Text storage of the string pool: first-fit allocation from the low end of
-// free blocks, coalescing frees, the spare container and exact-size
-// containers for long texts.
+// free blocks, coalescing frees (also several at once), the spare container
+// and exact-size containers for long texts.
 #include "engine/core/services/igStringRefPoolContainer.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +89,37 @@ TEST_F(StringRefPoolContainerTest, FreedNeighboursCoalesceInEveryOrder) {
     EXPECT_EQ(pool->table->count, 0u);
     // The emptied first container stays as the spare.
     EXPECT_EQ(pool->firstContainer, first);
+  }
+}
+
+TEST_F(StringRefPoolContainerTest, ReleasesMergeTogetherBeforeTheNextAllocation) {
+  // Four adjacent blocks: a [0,12), b [12,28), c [28,48), d [48,60); then
+  // free space. Nothing reads the list between the releases and the next
+  // allocation, a block of 20 bytes (a text of 11 characters).
+  struct Case {
+    const char* released;
+    uint32_t nextAt;
+    FreeBlocks after;
+  };
+  const uint32_t top = igStringRefPool::kContainerSize - 60;
+  const Case cases[] = {
+      {"ab", 0, {{20, 8}, {60, top}}},
+      {"ac", 28, {{0, 12}, {60, top}}},
+      {"bd", 48, {{12, 16}, {68, top - 8}}},
+      {"bcd", 12, {{32, top + 28}}},
+      {"abcd", 0, {{20, igStringRefPool::kContainerSize - 20}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.released);
+    renewPool();
+    igStringRef refs[4] = {intern("aaa"), intern("bbbbbbb"), intern("ccccccccccc"), intern("ddd")};
+    igStringRefPoolContainer* first = pool->firstContainer;
+    ASSERT_EQ(offsetOf(first, refs[3]), 48u);
+    for (const char* r = c.released; *r; ++r) refs[*r - 'a'].release();
+    EXPECT_EQ(first->isEmpty, std::string(c.released) == "abcd");
+    igStringRef next = intern("eeeeeeeeeee");
+    EXPECT_EQ(offsetOf(first, next), c.nextAt);
+    EXPECT_EQ(freeBlocksOf(first), c.after);
   }
 }
 
