@@ -178,6 +178,16 @@ bool igPSPVisualContext::writeDrawWords(int64_t vertexCount, int64_t first, uint
     return out;
   };
   constexpr uint32_t kMostWordsPerBatch = 6;
+  // A draw of one batch: the addresses, unless it continues the last draw's
+  // vertices in this list, then its primitive word.
+  auto writeOneBatch = [&](uint32_t primitiveWord) __attribute__((always_inline)) {
+    reserve(kMostWordsPerBatch * 4);
+    uint32_t* out = getWritePointer();
+    if (!continuing || addressedTailSequence != _currentFifoTailSequence)
+      out = writeAddressSet(out, static_cast<int>(first));
+    *out++ = primitiveWord;
+    setWritePointer(out);
+  };
 
   // The GE reads only the vertices (or indices) present. Within them every
   // count and address below fits in 32 bits.
@@ -192,23 +202,13 @@ bool igPSPVisualContext::writeDrawWords(int64_t vertexCount, int64_t first, uint
   }
   if (primitive == kGeBezierPatch || primitive == kGeSplinePatch) {
     // The patch code has set the patch word's arguments.
-    reserve(kMostWordsPerBatch * 4);
-    uint32_t* out = getWritePointer();
-    if (!continuing || addressedTailSequence != _currentFifoTailSequence)
-      out = writeAddressSet(out, static_cast<int>(first));
-    *out++ = GeCommandShadow[primitive == kGeBezierPatch ? 0x05 : 0x06];
-    setWritePointer(out);
+    writeOneBatch(GeCommandShadow[primitive == kGeBezierPatch ? 0x05 : 0x06]);
     return true;
   }
 
   // Below every batch limit the draw is one batch.
   if (vertexCount > 0 && vertexCount < kMaxBatch && primitive <= kGeSprites) {
-    reserve(kMostWordsPerBatch * 4);
-    uint32_t* out = getWritePointer();
-    if (!continuing || addressedTailSequence != _currentFifoTailSequence)
-      out = writeAddressSet(out, static_cast<int>(first));
-    *out++ = 0x04u << 24 | primitive << 16 | static_cast<uint32_t>(vertexCount);
-    setWritePointer(out);
+    writeOneBatch(0x04u << 24 | primitive << 16 | static_cast<uint32_t>(vertexCount));
     return true;
   }
   if (primitive == kGeTriangleFan && vertexCount > kMaxBatch) {
