@@ -204,7 +204,16 @@ void* igDirectory::getRefByName(const char* name) {
 void igDirectory::insertEntry(int index, igDirEntry* entry) {
   igObject* element = entry;
   retainRange(0, 1, &element);
-  if (insertAt(index, 1, &element) != 0) entry->release();
+  if (insertAt(index, 1, &element) != 0) {
+    entry->release();
+    return;
+  }
+  // A sharing directory keeps each slot's reference beside its entry, and
+  // each slot holds its own count on it, as the slots a read made do.
+  if (_refList && index >= 0 && index <= _refList->getCount()) {
+    void* ref = entry->_ref;
+    if (_refList->insertAt(index, 1, &ref) == 0) entry->retainSharedRef(ref);
+  }
 }
 
 int igDirectory::poolHandleFor(igMemoryPool* pool) const {
@@ -265,6 +274,7 @@ int igDirectory::addMemoryEntry(igMemoryRefMetaField* field, void* block, igMeta
   igMemoryDirEntry* entry = igMemoryDirEntry::instantiateFromPool(getMemoryPool());
   if (!entry) return -1;
   entry->_index = index;
+  entry->setRef(block);
   insertEntry(index, entry);
   if (name) entry->setName(name);
   entry->_resolveMethod = static_cast<igDirEntry::ResolveMethod>(resolveMethod);
@@ -272,7 +282,6 @@ int igDirectory::addMemoryEntry(igMemoryRefMetaField* field, void* block, igMeta
   entry->setMemType(memType);
   entry->_memSize = static_cast<int>(igGetSize(block));
   entry->_alignmentTypeIndex = alignmentTypeIndex;
-  entry->setRef(block);
   entry->_refCounted = refCounted;
   if (_useMemoryPoolAssignmentsState) {
     igMemoryPool* pool = nullptr;

@@ -273,6 +273,41 @@ TEST_F(IGBReadSharingTest, ADirectoryWhoseObjectsLieAgainstTheFilesOrderWritesBa
   }
 }
 
+// An object and its block joined to what a sharing directory read take slots
+// of their own when the directory is written, each reference beside its entry.
+TEST_F(IGBReadSharingTest, AnObjectAddedToADirectoryReadSharingIsWrittenWithIt) {
+  igExpectNoGrowth([] {
+    Chain chain;
+    const std::string bytes = chain.write(false);
+    int result = 0;
+    igSmartPointer<igIGBFile> shared = read(bytes, true, &result);
+    ASSERT_EQ(result, kChainSlots);
+    auto* last = static_cast<igIGBTestNode*>(shared->getRefByName("root"));
+    while (last && last->_next) last = last->_next;
+    ASSERT_NE(last, nullptr);
+    auto* added = static_cast<igIGBTestNode*>(igMetaObject::createInstance(igIGBTestNode::getClassMeta(), nullptr));
+    added->_value = 99;
+    added->_numbers = static_cast<int32_t*>(igMalloc(3 * sizeof(int32_t)));
+    for (int k = 0; k < 3; ++k) added->_numbers[k] = 900 + k;
+    last->_next = added;  // the creation reference moves into the field
+    shared->addObject(added);
+
+    igCapturedReports reports;
+    int written = 0;
+    const std::string again = writeDirectory(shared.get(), true, &written);
+    EXPECT_EQ(written, kChainSlots + 2);
+    EXPECT_EQ(reports.errorCount(), 0);
+    igSmartPointer<igIGBFile> reread = read(again, true, &result);
+    ASSERT_EQ(result, kChainSlots + 2);
+    auto* node = static_cast<igIGBTestNode*>(reread->getRefByName("root"));
+    while (node && node->_next) node = node->_next;
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->_value, 99);
+    ASSERT_NE(node->_numbers, nullptr);
+    EXPECT_EQ(node->_numbers[2], 902);
+  });
+}
+
 TEST_F(IGBReadSharingTest, EveryCutOfTheFileFailsAndGivesEverythingBack) {
   Chain chain;
   const std::string bytes = chain.write(false);
