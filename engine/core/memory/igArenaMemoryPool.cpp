@@ -347,8 +347,7 @@ void* igArenaMemoryPool::freeLocked(void* ptr, unsigned int alignment) {
     freeSystemBlock(at.block);
   } else if (_heapIntegrityCheckLevel < kLightChecking || !checkInUse(at.block)) {
     // A block that fails its check stays allocated and counted.
-    countBlock(size, length, false);
-    if (!cacheBlock(at.block, length)) freeBlock(at.block, true);
+    fileFreedBlock(at.block, size, length);
   }
   unlockPool();
   return nullptr;

@@ -253,6 +253,19 @@ class igArenaMemoryPool : public igMemoryPool {
   bool cacheBlock(uintptr_t block, uint32_t length);
   // Frees every cached block into the bins.
   void flushCache();
+  // Whether freeing a block here is only counting it and filing it in the
+  // cache or the bins: no delayed, refused, checked, filled or
+  // sentinel-guarded frees.
+  bool freesOnlyFile() const {
+    return !(_poolOptionFlags & (kDelayFree | kAssertOnMemoryOperation | kSentinels | kFillMemory)) && _isActive &&
+           _arenaState && _heapIntegrityCheckLevel < kLightChecking;
+  }
+  // Counts a freed block of `size` bytes and files it in the cache, or in
+  // the bins when the cache does not take it. The caller holds the lock.
+  [[gnu::always_inline]] void fileFreedBlock(uintptr_t block, unsigned int size, uint32_t length) {
+    countBlock(size, length, false);
+    if (!cacheBlock(block, length)) freeBlock(block, true);
+  }
 
   // The block allocator.
   uintptr_t allocateBlock(uint32_t length, unsigned int size);
@@ -526,8 +539,7 @@ inline void igArenaMemoryPool::freeDirect(void* ptr) {
   // block: delayed, refused, checked, filled or sentinel-guarded frees,
   // members of multiple allocations, separate system blocks, blocks of
   // other pools or in other arenas' memory.
-  if ((_poolOptionFlags & (kDelayFree | kAssertOnMemoryOperation | kSentinels | kFillMemory)) || !_isActive ||
-      !_arenaState || _heapIntegrityCheckLevel >= kLightChecking) {
+  if (!freesOnlyFile()) {
     free(ptr);
     return;
   }
@@ -539,9 +551,7 @@ inline void igArenaMemoryPool::freeDirect(void* ptr) {
       !((first & igArenaBlock::kExtended) && (igArenaBlock::third(block) & igArenaBlock::kThirdSystemBlock)) &&
       igArenaBlock::poolIndex(block) == _poolIndex &&
       !igArenaClaims::blocksCrossedArenas.load(std::memory_order_acquire)) {
-    const uint32_t length = igArenaBlock::length(block);
-    countBlock(igArenaBlock::sizeField(block), length, false);
-    if (!cacheBlock(block, length)) freeBlock(block, true);
+    fileFreedBlock(block, igArenaBlock::sizeField(block), igArenaBlock::length(block));
     unlockPool();
     return;
   }
@@ -550,9 +560,7 @@ inline void igArenaMemoryPool::freeDirect(void* ptr) {
 
 inline bool igArenaMemoryPool::freeIfOwn(void* ptr) {
   // What freeDirect hands to free() takes the usual way.
-  if ((_poolOptionFlags & (kDelayFree | kAssertOnMemoryOperation | kSentinels | kFillMemory)) || !_isActive ||
-      !_arenaState || _heapIntegrityCheckLevel >= kLightChecking)
-    return false;
+  if (!freesOnlyFile()) return false;
   const auto user = reinterpret_cast<uintptr_t>(ptr);
   uintptr_t start, end;
   // Every word read lies in the area that holds the header word before the
@@ -575,9 +583,7 @@ inline bool igArenaMemoryPool::freeIfOwn(void* ptr) {
   // The owner search would answer this pool, and freeDirect would count the
   // block and file it.
   lockPool();
-  const uint32_t length = igArenaBlock::length(block);
-  countBlock(igArenaBlock::sizeField(block), length, false);
-  if (!cacheBlock(block, length)) freeBlock(block, true);
+  fileFreedBlock(block, igArenaBlock::sizeField(block), igArenaBlock::length(block));
   unlockPool();
   return true;
 }
