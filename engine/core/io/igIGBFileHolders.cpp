@@ -33,9 +33,6 @@ struct Holder {
   int owners;
 };
 
-// The fields of a class through which its objects hold: counted object
-// references, memory references that free their blocks, and tables of
-// blocks, whose holder frees the table and the blocks in it.
 bool holdsTable(igMemoryRefMetaField* field) { return igFieldAs<igMemoryRefMetaField>(field->_memType) != nullptr; }
 
 // A block field with its slot count and whether it holds a table, found
@@ -46,6 +43,9 @@ struct BlockField {
   bool table;
 };
 
+// The fields of a class through which its objects hold: counted object
+// references, memory references that free their blocks, and tables of
+// blocks, whose holder frees the table and the blocks in it.
 struct HoldingFields {
   std::vector<igObjectRefMetaField*> references;
   std::vector<BlockField> blocks;

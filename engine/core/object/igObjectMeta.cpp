@@ -80,8 +80,9 @@ int igObject::findPoolIndexOfNewBlock(void* base, igMemoryPool* from) {
   return pool ? pool->getPoolIndex() : 0;
 }
 
-void igObject::constructWithPlan(igObject* object, igMetaObject* meta, const igConstructionPlan* plan,
-                                 igMemoryPool* from) {
+// Inline: every creation takes it, and only this file calls it.
+[[gnu::always_inline]] inline void igObject::constructWithPlan(igObject* object, igMetaObject* meta,
+                                                               const igConstructionPlan* plan, igMemoryPool* from) {
   if (plan) plan->copyImage(object);
   // Nothing may be called on the memory before it has its virtual table and
   // its header (a count of one).
@@ -109,13 +110,8 @@ void igObject::constructInstance(igObject* object, igMetaObject* meta, igMemoryP
 
 void igObject::initializeInstance(igObject* object, igMetaObject* meta, igMemoryPool* from) {
   const igConstructionPlan* plan = igConstructionPlan::find(meta);
+  constructWithPlan(object, meta, plan, from);
   if (plan && !plan->createsByWalk()) {
-    // constructWithPlan's steps for a plan, here: every creation takes them.
-    plan->copyImage(object);
-    std::memcpy(reinterpret_cast<char*>(object) + plan->getVTableOffset(), &meta->_vTablePointer, sizeof(void*));
-    object->_header = 1;
-    object->setMemPoolIndex(findPoolIndexOfNewBlock(reinterpret_cast<char*>(object) - meta->_runTimeSize, from));
-    plan->constructFields(object);
     plan->initializeFields(object);
     if (plan->countsOnClass()) {
       ++meta->_instanceCount;
@@ -125,7 +121,6 @@ void igObject::initializeInstance(igObject* object, igMetaObject* meta, igMemory
     }
     return;
   }
-  constructWithPlan(object, meta, plan, from);
   const int first = igMetaObject::getObjectFieldCount();
   for (int i = first; i < meta->getMetaFieldCount(); ++i) meta->getMetaField(i)->initializeField(object);
   object->userConstruct(true);
