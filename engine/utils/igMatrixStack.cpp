@@ -38,16 +38,7 @@ void igMatrixStack::pop(igMatrix44f& result) {
   result = element(_count);
 }
 
-void igMatrixStack::setTop(const igMatrix44f& m) {
-  if (_count <= 0)
-    push(m);
-  else
-    element(_count - 1) = m;
-}
-
 void igMatrixStack::getTop(igMatrix44f& result) const { result = element(_count - 1); }
-
-igMatrix44f* igMatrixStack::getTopPointer() const { return &element(_count - 1); }
 
 void igMatrixStack::preMultiplyTop(const igMatrix44f& m) { igMatrix44f::preMultiply(element(_count - 1), m); }
 

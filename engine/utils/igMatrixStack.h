@@ -24,11 +24,18 @@ class igMatrixStack : public Core::igDataList {
   // Removes the top and copies it into `result`; on an empty stack nothing
   // happens and `result` is left as it is.
   void pop(Math::igMatrix44f& result);
-  // Replaces the top; an empty stack gets m as its only element.
-  void setTop(const Math::igMatrix44f& m);
+  // Replaces the top; an empty stack gets m as its only element. Inline,
+  // as is the top's pointer: the context's every draw replaces and reads a
+  // top.
+  void setTop(const Math::igMatrix44f& m) {
+    if (_count <= 0)
+      push(m);
+    else
+      element(_count - 1) = m;
+  }
   // The operations below require a non-empty stack.
   void getTop(Math::igMatrix44f& result) const;
-  Math::igMatrix44f* getTopPointer() const;
+  Math::igMatrix44f* getTopPointer() const { return &element(_count - 1); }
   // top = m x top.
   void preMultiplyTop(const Math::igMatrix44f& m);
   // top = top x m.

@@ -80,10 +80,7 @@ int truncateToInt(float value) {
 
 // The top of a matrix stack; the identity for a missing or empty stack.
 const igMatrix44f* topPointer(Utils::igMatrixStack* stack) {
-  // The last element of the stack's data list, read in place: every flush
-  // after a model-view change asks.
-  const int count = stack ? stack->getCount() : 0;
-  return count > 0 ? static_cast<const igMatrix44f*>(stack->getData()) + (count - 1) : &Math::kIGIdentityMatrix;
+  return stack && stack->getCount() > 0 ? stack->getTopPointer() : &Math::kIGIdentityMatrix;
 }
 
 void stackTop(Utils::igMatrixStack* stack, igMatrix44f& top) { top = *topPointer(stack); }

@@ -93,11 +93,7 @@ void igPSPVisualContext::popMatrix(int stack) {
 void igPSPVisualContext::setMatrix(int stack, const igMatrix44f& m) {
   igMatrixStack* s = matrixStack(stack);
   if (!s) return;
-  // A draw's usual change: the top replaced in place (an empty stack grows).
-  if (const int count = s->getCount(); count > 0)
-    static_cast<igMatrix44f*>(s->getData())[count - 1] = m;
-  else
-    s->setTop(m);
+  s->setTop(m);
   markMatrixStack(stack);
 }
 
