@@ -35,23 +35,25 @@ void stretchRow(unsigned char* out, int width, const unsigned char* row, int sou
 }
 
 // Nearest-texel scaling of the image to width x height in place, for
-// untiled texels of 4 bits or whole bytes. The image's rows must lie within
-// its buffer.
-bool rescaleTexels(igImage* image, int width, int height) {
+// untiled texels of 4 bits or whole bytes, its rows `pitchWidth` texels
+// apart (at least `width`; the texels past `width` are zero). The image's
+// rows must lie within its buffer.
+bool rescaleTexels(igImage* image, int width, int height, int pitchWidth) {
   const int oldWidth = static_cast<int>(image->_px);
   const int oldHeight = static_cast<int>(image->_py);
   const int bits = static_cast<int>(image->getBitsPerPixel());
-  if (oldWidth <= 0 || oldHeight <= 0 || width <= 0 || height <= 0 || (bits != 4 && bits % 8 != 0) || bits == 0)
+  if (oldWidth <= 0 || oldHeight <= 0 || width <= 0 || height <= 0 || pitchWidth < width ||
+      (bits != 4 && bits % 8 != 0) || bits == 0)
     return false;
-  if (width > static_cast<int>(igImage::kMaxSide) || height > static_cast<int>(igImage::kMaxSide)) return false;
+  if (pitchWidth > static_cast<int>(igImage::kMaxSide) || height > static_cast<int>(igImage::kMaxSide)) return false;
   const int64_t oldRow = storedRowBytes(oldWidth, bits);
   if (!image->_pImage || image->_bytesPerRow < oldRow ||
       static_cast<int64_t>(image->_bytesPerRow) * (oldHeight - 1) + oldRow > image->_imageSize)
     return false;
   int size = 0, components = 0, pitch = 0;
-  if (!getImageSizes(image->_pfmt, static_cast<unsigned>(width), static_cast<unsigned>(height), &size, &components,
+  if (!getImageSizes(image->_pfmt, static_cast<unsigned>(pitchWidth), static_cast<unsigned>(height), &size, &components,
                      &pitch) ||
-      pitch < storedRowBytes(width, bits))
+      pitch < storedRowBytes(pitchWidth, bits))
     return false;
   // 4-bit rows are scaled as one byte a texel.
   const bool packed = bits == 4;
@@ -59,6 +61,7 @@ bool rescaleTexels(igImage* image, int width, int height) {
   unsigned char* to = packed ? allocateScratchRow(static_cast<unsigned>(width)) : nullptr;
   unsigned char* pixels = !packed || (from && to) ? igImage::allocatePixels(size) : nullptr;
   if (pixels) {
+    std::memset(pixels, 0, static_cast<size_t>(size));
     for (int y = 0; y < height; ++y) {
       const unsigned char* row =
           image->_pImage + static_cast<size_t>(nearestTexel(y, height, oldHeight)) * image->_bytesPerRow;
@@ -67,6 +70,9 @@ bool rescaleTexels(igImage* image, int width, int height) {
         unpackIndex4To8(from, row, oldWidth, 0);
         stretchRow(to, width, from, oldWidth, 1);
         packIndex8To4(out, to, width, 0);
+        // The GE reads an even texel from the low half of its byte; the
+        // half after an odd width's last texel is padding.
+        if (width % 2) out[width / 2] = static_cast<unsigned char>(to[width - 1] & 0x0F);
       } else {
         stretchRow(out, width, row, oldWidth, bits / 8);
       }
@@ -92,10 +98,14 @@ int geTexelBits(int gePixelFormat) { return kTexelBits[gePixelFormat & 7]; }
 
 TextureLevelShape textureLevelShape(const TextureRecord& record, int level) {
   TextureLevelShape shape{};
-  shape.log2Width =
-      record.log2Width - level > record.log2MinRowPixels ? record.log2Width - level : record.log2MinRowPixels;
+  // Level 0 is sampled at its own width; each level after it halves the one
+  // before, never below the GE's row.
+  shape.log2Width = record.log2Width;
+  for (int i = 1; i <= level; ++i)
+    shape.log2Width = shape.log2Width - 1 > record.log2MinRowPixels ? shape.log2Width - 1 : record.log2MinRowPixels;
   shape.log2Height = record.log2Height - level > 0 ? record.log2Height - level : 0;
-  shape.bufferWidth = 1 << shape.log2Width;
+  const int sampled = 1 << shape.log2Width;
+  shape.bufferWidth = sampled > record.minRowPixels ? sampled : record.minRowPixels;
   return shape;
 }
 
@@ -113,8 +123,10 @@ bool fitImageToTextureLevel(const TextureRecord& record, int level, igImage* ima
     return image->_pImage && static_cast<int>(image->_px) == shape.bufferWidth &&
            image->_py >= static_cast<unsigned>(rows) && tiledBytes <= image->_imageSize;
   }
-  if ((static_cast<int>(image->_px) != shape.bufferWidth || static_cast<int>(image->_py) != height) &&
-      !rescaleTexels(image, shape.bufferWidth, height))
+  const int width = 1 << shape.log2Width;
+  if ((static_cast<int>(image->_px) != width || static_cast<int>(image->_py) != height ||
+       image->_bytesPerRow != rowBytes) &&
+      !rescaleTexels(image, width, height, shape.bufferWidth))
     return false;
   return image->_pImage && image->_bytesPerRow == rowBytes && rowBytes * rows <= image->_imageSize;
 }

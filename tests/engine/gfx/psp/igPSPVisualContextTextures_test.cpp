@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igMetaObject.h"
@@ -639,19 +640,47 @@ TEST_F(PSPVisualContextTexturesTest, AnImageInAnotherOrderIsCopiedFirst) {
   EXPECT_EQ(tiles->_order, IG_GFX_IMAGE_ORDER_PSP);
 }
 
-TEST_F(PSPVisualContextTexturesTest, NarrowRowsAreWidenedToTheGERow) {
-  // 8-bit indices: rows of 16 pixels at least.
-  const int handle = createHandle(8, 8, IG_GFX_TEXTURE_FORMAT_X_8);
-  igSmartPointer<igImage> picture = image(IG_GFX_TEXTURE_FORMAT_X_8, 8, 8);
-  EXPECT_TRUE(context->setTextureImage(handle, picture.get(), 0));
-  EXPECT_EQ(picture->_px, 16u);
-  EXPECT_EQ(picture->_py, 8u);
-  // 4-bit indices too, to 32 texels: the GE's 16-byte row.
-  const int packed = createHandle(8, 8, IG_GFX_TEXTURE_FORMAT_X_4);
-  igSmartPointer<igImage> indices = image(IG_GFX_TEXTURE_FORMAT_X_4, 8, 8);
-  EXPECT_TRUE(context->setTextureImage(packed, indices.get(), 0));
-  EXPECT_EQ(indices->_px, 32u);
-  EXPECT_EQ(indices->_bytesPerRow, 16);
+// The GE reads rows of 16 bytes at least: a narrower level keeps its size
+// word, gets a buffer row of 16 bytes, and its image holds the picture at the
+// start of each such row (the GE never samples the padding after it).
+TEST_F(PSPVisualContextTexturesTest, ANarrowLevelKeepsItsSizeAndGetsTheGERowAsItsBufferWidth) {
+  const struct {
+    IG_GFX_TEXTURE_FORMAT format;
+    unsigned width, height;
+    uint32_t sizeWord, bufferWidth;
+    int rowBytes, pictureBytes;
+  } cases[] = {
+      {IG_GFX_TEXTURE_FORMAT_L_8, 8, 8, 0x303, 16, 16, 8},
+      {IG_GFX_TEXTURE_FORMAT_LA_44_8, 8, 8, 0x303, 16, 16, 8},
+      {IG_GFX_TEXTURE_FORMAT_X_8, 8, 8, 0x303, 16, 16, 8},
+      {IG_GFX_TEXTURE_FORMAT_X_4, 8, 8, 0x303, 32, 16, 4},
+      {IG_GFX_TEXTURE_FORMAT_RGBA_4444_16, 4, 16, 0x402, 8, 16, 8},
+      {IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 8, 8, 0x303, 8, 32, 32},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "format " << c.format << ", " << c.width << " x " << c.height);
+    const int handle = createHandle(static_cast<int>(c.width), static_cast<int>(c.height), c.format);
+    igSmartPointer<igImage> picture = image(c.format, c.width, c.height);
+    const int sourceRow = picture->_bytesPerRow;
+    std::vector<unsigned char> bytes(static_cast<size_t>(picture->_imageSize));
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 37 + 11);
+    std::memcpy(picture->_pImage, bytes.data(), bytes.size());
+    ASSERT_TRUE(context->setTextureImage(handle, picture.get(), 0));
+    EXPECT_EQ(picture->_px, c.width);
+    EXPECT_EQ(picture->_py, c.height);
+    ASSERT_EQ(picture->_bytesPerRow, c.rowBytes);
+    for (unsigned y = 0; y < c.height; ++y)
+      EXPECT_EQ(std::memcmp(picture->_pImage + y * c.rowBytes, bytes.data() + y * sourceRow, c.pictureBytes), 0)
+          << "row " << y;
+    context->bindTexture(handle, 0);
+    EXPECT_EQ(GeCommandShadow[0xB8], 0xB8000000u | c.sizeWord);
+    EXPECT_EQ(commandArgument(0xA8) & 0x7FF, c.bufferWidth);
+    context->bindTexture(-1, 0);
+    context->destroyTexture(handle);
+  }
+}
+
+TEST_F(PSPVisualContextTexturesTest, NarrowLowerLevelsAreWidenedToTheGERow) {
   // A lower level narrower than the row is widened too.
   const int chain = createHandle(16, 32, IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 4);
   igSmartPointer<igImage> small = image(IG_GFX_TEXTURE_FORMAT_RGBA_8888_32, 2, 4);
