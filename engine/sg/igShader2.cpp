@@ -46,6 +46,11 @@ void igShader2::setUseRenderPackage(bool on) { _useRenderPackage = on; }
 
 bool igShader2::getUseRenderPackage() { return _useRenderPackage; }
 
+void igShader2::releaseResources() {
+  igGroup::releaseResources();
+  _configured = false;
+}
+
 bool igSimpleShader::needsConfiguration() {
   if (igShader2::needsConfiguration()) return true;
   return _processor && _processor->needsReconfiguration(this);

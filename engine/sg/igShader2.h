@@ -43,6 +43,9 @@ class igShader2 : public igGroup {
   virtual void setUseRenderPackage(bool on);
   virtual bool getUseRenderPackage();
 
+  // What configure prepared is gone: the next draw configures again.
+  void releaseResources() override;
+
   // Reflected fields, after igGroup's.
   bool _isTransparent;
   bool _configured;  // run-time: the result of the last configuration

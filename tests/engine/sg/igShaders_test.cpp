@@ -93,6 +93,29 @@ TEST(igShadersTest, ASimpleShaderIsConfiguredByItsProcessor) {
   shader->release();
 }
 
+// Releasing a shader's resources drops what configure prepared: the next
+// draw asks for a configuration again, and gets one.
+TEST(igShadersTest, AShaderWhoseResourcesAreReleasedIsConfiguredAgain) {
+  startSgCore();
+  igSimpleShader* simple = igSimpleShader::instantiateFromPool(nullptr);
+  simple->_shaderData->setPassCount(1);
+  ASSERT_TRUE(simple->configure(nullptr));
+  ASSERT_FALSE(simple->needsConfiguration());
+  simple->releaseResources();
+  EXPECT_FALSE(simple->_configured);
+  EXPECT_TRUE(simple->needsConfiguration());
+  EXPECT_TRUE(simple->configure(nullptr));
+  EXPECT_FALSE(simple->needsConfiguration());
+  simple->release();
+
+  igInterpretedShader* interpreted = igInterpretedShader::instantiateFromPool(nullptr);
+  interpreted->_configured = true;
+  interpreted->releaseResources();
+  EXPECT_FALSE(interpreted->_configured);
+  EXPECT_TRUE(interpreted->needsConfiguration());
+  interpreted->release();
+}
+
 TEST(igShadersTest, AnInterpretedShaderGetsItsProcessorWhenItsResourcesAreReleased) {
   startSgCore();
   igInterpretedShader* shader = igInterpretedShader::instantiateFromPool(nullptr);
