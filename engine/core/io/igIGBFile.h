@@ -259,6 +259,11 @@ class igIGBFile : public igDirectory {
   // through counted references (kept for ever) is refused
   // (igIGBFileHolders.cpp).
   bool checkHolders();
+  // A block that a field takes for references of a kind (objects, blocks,
+  // strings, plain addresses) holds references of that kind in the file: a
+  // file whose block stores values there (which would become the field's
+  // objects or addresses, code among them) is refused.
+  bool checkBlockKinds();
   // Files store the blocks of a table of blocks as bytes: each such block
   // (its entry's type of one byte) whose table field names its element type
   // (`_memTypeRef`) is reversed in place by that type, over the whole

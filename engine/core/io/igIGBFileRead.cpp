@@ -499,7 +499,7 @@ int igIGBFile::readFile(const char* name) {
   if (version < 5 && !readInfoListPlace()) return failRead();
   if (!readOtherEntries()) return failRead();
   // The objects get their blocks only from a file whose holdings are sound.
-  if (!checkHolders()) return failRead();
+  if (!checkBlockKinds() || !checkHolders()) return failRead();
   if (_endianSwap) swapTableBlocks();
   if (!handOverBlocks() || !checkReadObjects()) return failRead();
   initializeEntries();

@@ -28,7 +28,9 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/object/igMetaObjectList.h"
 #include "engine/core/object/igObjectList.h"
+#include "engine/core/object/igObjectRefMetaField.h"
 #include "engine/core/object/igReadCheck.h"
+#include "engine/core/object/igStringMetaField.h"
 #include "engine/core/object/igStringRefList.h"
 #include "engine/core/object/igTypedLists.h"
 #include "engine/core/services/igReport.h"
@@ -470,6 +472,39 @@ bool igIGBFile::handOverBlocks() {
   std::copy(slots.begin(), slots.end(), record + 1);
   _readerBlocks = record;
   return true;
+}
+
+namespace {
+
+// The kind of reference the elements of a type are (an igDirEntry::RefType,
+// or kStringElements), or -1 for values.
+constexpr int kStringElements = igDirEntry::kRawRef + 1;
+int referenceKind(igMetaField* type) {
+  if (!type || !type->isOfType(igRefMetaField::getClassMeta())) return -1;
+  if (type->isOfType(igObjectRefMetaField::getClassMeta())) return igDirEntry::kObjectRef;
+  if (type->isOfType(igMemoryRefMetaField::getClassMeta())) return igDirEntry::kMemoryRef;
+  if (type->isOfType(igStringMetaField::getClassMeta())) return kStringElements;
+  return igDirEntry::kRawRef;
+}
+
+}  // namespace
+
+bool igIGBFile::checkBlockKinds() {
+  igIGBFileAddresses blocks(getCount());
+  for (int i = 0; i < getCount(); ++i)
+    if (isMemoryEntry(getEntry(i))) blocks.insert(getRef(i), i);
+  bool sound = true;
+  forEachObjectBlockSlot(this, [&](igMemoryRefMetaField* field, void* slot) {
+    const int kind = referenceKind(field->_memType);
+    const int block = sound && kind >= 0 ? blocks.find(slot) : -1;
+    if (block < 0) return;
+    igMetaField* type = static_cast<igMemoryDirEntry*>(getEntry(block))->_memType;
+    if (referenceKind(type) != kind)
+      sound = malformed("memory block %d holds %s where the field %s holds references", block,
+                        type ? type->getClassName() : "untyped elements",
+                        field->getFieldName() ? field->getFieldName() : "");
+  });
+  return sound;
 }
 
 bool igIGBFile::checkReadObjects() {

@@ -1,5 +1,6 @@
 #include "engine/core/object/igRawRefArrayMetaField.h"
 
+#include "engine/core/io/igDirEntry.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/object/igMetaObject.h"
 
@@ -19,7 +20,7 @@ int igRawRefArrayMetaField::writeRawFieldMem(void* memory, void* buffer, igDirec
 }
 
 int igRawRefArrayMetaField::readRawFieldMem(void* memory, const void* buffer, igDirectory* directory, bool swap) {
-  return readReferences(memory, buffer, directory, swap, getSize() / 4, -1);
+  return readReferences(memory, buffer, directory, swap, getSize() / 4, igDirEntry::kRawRef);
 }
 
 }  // namespace Gap::Core

@@ -114,11 +114,14 @@ int igRefMetaField::readReferences(void* memory, const void* buffer, igDirectory
     if (directory && index != -1) {
       // An index from a file is trusted only inside the directory.
       igDirEntry* entry = index >= 0 && index < directory->getEntryCount() ? directory->getEntry(index) : nullptr;
-      if (entry && (wantedType < 0 || entry->_refType == wantedType))
+      if (entry && entry->_refType == wantedType)
         pointer = entry->_ref;
-      else if (entry)
+      else if (entry && (wantedType != igDirEntry::kRawRef || entry->_ref))
         // An index inside the directory that names the wrong kind of entry
-        // would make the field treat a block as an object or the reverse.
+        // would make the field treat a block as an object or the reverse,
+        // or take an object or the file's bytes for a plain address (code,
+        // say). An address has no entry a file can fill: a raw entry read
+        // from a file holds none.
         igReportError("%s: directory entry %d is not of the kind the field refers to", getClassName(), index);
     }
     setPointerAt(memory, i, pointer);
@@ -131,7 +134,7 @@ int igRefMetaField::writeRawFieldMem(void* memory, void* buffer, igDirectory* di
 }
 
 int igRefMetaField::readRawFieldMem(void* memory, const void* buffer, igDirectory* directory, bool swap) {
-  return readReferences(memory, buffer, directory, swap, 1, -1);
+  return readReferences(memory, buffer, directory, swap, 1, igDirEntry::kRawRef);
 }
 
 void igRefMetaField::endianSwap(void* memory, int count) {

@@ -68,9 +68,8 @@ class igRefMetaField : public igMetaField {
   // Directory indices of `count` consecutive pointers; answers 4 * count.
   int writeReferences(void* memory, void* buffer, igDirectory* directory, bool swap, int count);
   // Pointers from `count` consecutive indices; only entries of the wanted
-  // kind (-1: any) are taken, others give null. Answers 4 * count.
-  int readReferences(void* memory, const void* buffer, igDirectory* directory, bool swap, int count,
-                     int wantedType);
+  // kind (igDirEntry::RefType) are taken, others give null. Answers 4 * count.
+  int readReferences(void* memory, const void* buffer, igDirectory* directory, bool swap, int count, int wantedType);
   static void* pointerAt(const void* memory, int index);
   // The size of a row of `num` pointers: 4 × `num`, or 0 when that does not
   // fit a field size (16 bits) or `num` is not positive, so that such a

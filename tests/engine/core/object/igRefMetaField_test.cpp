@@ -120,8 +120,23 @@ TEST_F(RefFieldTest, RowsWriteAndReadOneIndexPerElement) {
   const int32_t in[3] = {0, 1, 9};
   EXPECT_EQ(row->readField(a_, in, directory.get(), false), 12);
   EXPECT_EQ(a_->_slot[0], address(0x100));
-  EXPECT_EQ(a_->_slot[1], address(0x200)) << "a raw reference takes any kind of entry";
   EXPECT_EQ(a_->_slot[2], nullptr) << "outside the directory";
+}
+
+// An address has no entry a file can fill: a raw reference takes raw
+// entries only, never an object or a block of the file (whose bytes would
+// then be taken for code, say).
+TEST_F(RefFieldTest, ARawReferenceTakesOnlyARawEntry) {
+  igTestDirectory directory;
+  const int entries[3] = {directory.add(igDirEntry::kRawRef, address(0x100)),
+                          directory.add(igDirEntry::kObjectRef, address(0x200)),
+                          directory.add(igDirEntry::kMemoryRef, address(0x300))};
+  igRawRefArrayMetaField* row = rawRow(3);
+  std::memset(a_->_slot, 0xFF, sizeof a_->_slot);
+  EXPECT_EQ(row->readField(a_, entries, directory.get(), false), 12);
+  EXPECT_EQ(a_->_slot[0], address(0x100));
+  EXPECT_EQ(a_->_slot[1], nullptr) << "an object";
+  EXPECT_EQ(a_->_slot[2], nullptr) << "a block";
 }
 
 TEST_F(RefFieldTest, RowsThatDoNotFitAFieldSizeTouchNothing) {
