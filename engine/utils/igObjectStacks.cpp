@@ -18,8 +18,13 @@ IG_FIELDS(igObjectStack) = {
 };
 IG_DEFINE_META(igObjectStack, igDataList, .fields = &igObjectStack::_fields)
 
+// Its objects are owned elsewhere, so a deep copy points at the same
+// objects (a copy of one would have no owner).
 IG_FIELDS(igNonRefCountedObjectStack) = {
-    IG_INHERITED(igMemoryRefMetaField, _data).element<igObjectRefMetaField>().uncounted(),
+    IG_INHERITED(igMemoryRefMetaField, _data)
+        .element<igObjectRefMetaField>()
+        .uncounted()
+        .deepCopy(igMetaField::kCopyShallow),
 };
 IG_DEFINE_META(igNonRefCountedObjectStack, igDataList, .fields = &igNonRefCountedObjectStack::_fields)
 

@@ -103,6 +103,35 @@ TEST_F(StackTest, ObjectStackOwnsOneReferencePerElement) {
   object->release();
 }
 
+// A stack that does not count its objects does not own them: a deep copy
+// points at the same objects and makes none (a copy would have no owner).
+TEST_F(StackTest, ADeepCopyOfANonCountingStackPointsAtTheSameObjects) {
+  igMetaObject* const stacks[] = {igNonRefCountedObjectStack::getClassMeta(), igVolumeStack::getClassMeta(),
+                                  igVolumeListStack::getClassMeta(),
+                                  igNonRefCountedMatrixObjectListStack::getClassMeta()};
+  igIntObject* object = igIntObject::instantiateFromPool(nullptr);
+  for (igMetaObject* meta : stacks) {
+    SCOPED_TRACE(meta->getName());
+    auto* stack = static_cast<igNonRefCountedObjectStack*>(igMetaObject::createInstance(meta));
+    ASSERT_NE(stack, nullptr);
+    stack->push(object);
+    stack->push(nullptr);
+    stack->push(object);
+    const int objects = igIntObject::getClassMeta()->getInstanceCount(true);
+    auto* copy = static_cast<igNonRefCountedObjectStack*>(stack->createCopy(1));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->_count, 3);
+    EXPECT_EQ(copy->top(), object);
+    EXPECT_EQ(static_cast<igObject**>(copy->_data)[1], nullptr);
+    EXPECT_EQ(igIntObject::getClassMeta()->getInstanceCount(true), objects);
+    EXPECT_EQ(object->getRefCount(), 1);
+    copy->release();
+    stack->release();
+    EXPECT_EQ(object->getRefCount(), 1);
+  }
+  object->release();
+}
+
 TEST_F(StackTest, StacksTravelThroughFilesInBothByteOrders) {
   for (bool swap : {false, true}) {
     SCOPED_TRACE(swap ? "swapped" : "native");
