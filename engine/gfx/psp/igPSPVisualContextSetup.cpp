@@ -157,12 +157,9 @@ int igPSPVisualContext::configure(void*) {
   auto* destinations = static_cast<HandlePool*>(_pBufList);
   if (!isLiveHandle(destinations, _currentBuf)) {
     _currentBuf = -1;
-    for (int handle = 0; destinations && handle < destinations->capacity; ++handle) {
-      if (isLiveHandle(destinations, handle)) {
-        _currentBuf = handle;
-        break;
-      }
-    }
+    // The first live record; its handle carries the record's generation.
+    for (int index = 0; destinations && index < destinations->capacity && _currentBuf < 0; ++index)
+      _currentBuf = liveHandleAt(destinations, index);
   }
   auto* destination = static_cast<RenderDestinationRecord*>(handleRecord(destinations, _currentBuf));
   if (!destination) {

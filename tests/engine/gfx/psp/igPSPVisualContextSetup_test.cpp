@@ -339,6 +339,21 @@ TEST_F(PSPVisualContextConfigureTest, ConfigureSetsUpTheScreenAndTheGlobalContex
 // The screen goes with the context: release stops the display, which shows
 // none of the returned buffers when it starts again, with the settings it
 // had (lock step, no window).
+// With no current destination configure takes the first live one, by the
+// handle its record holds now: a record given back and taken again has a
+// handle of a later generation.
+TEST_F(PSPVisualContextConfigureTest, ConfigureTakesTheFirstLiveDestinationByItsHandle) {
+  startContext("", screenDescription(), false);
+  context->destroyRenderDestination(destination);
+  const RenderDestinationDesc screen = screenDescription();
+  const int again = context->createRenderDestination(&screen);
+  ASSERT_GE(again, 0);
+  ASSERT_NE(again, destination) << "the record's next generation";
+  context->_currentBuf = -1;
+  EXPECT_EQ(context->configure(nullptr), 0);
+  EXPECT_EQ(context->_currentBuf, again);
+}
+
 TEST_F(PSPVisualContextConfigureTest, ReleaseStopsTheDisplay) {
   startContext();
   ASSERT_EQ(configureResult, 0);
