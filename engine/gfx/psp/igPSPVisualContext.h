@@ -187,6 +187,13 @@ class igPSPVisualContext : public igVisualContext {
   // type, the bound strip lengths and this context) when the stream is not
   // configured; nothing without an array, or when it does not configure.
   void drawThroughStream(IG_GFX_DRAW type, int count, int first, int firstStrip);
+  // Drawn whole while a command-mode list is recorded, a stream the GE
+  // draws as stored (no software skinning) gets its own geometry-mode render
+  // list of the draw (`vertices`, `primitives` of `type` from the first
+  // vertex), which the recorded list then calls: the list lends its decode
+  // matrix to the matrices before it. Nothing when that list cannot be
+  // recorded.
+  void recordStreamRenderList(igPSPVertexStream* stream, IG_GFX_DRAW type, int64_t vertices, int primitives);
   // The GE primitive of a draw type (low four bits 0..6), or of the render
   // mode when that is not FILL; -1 for another type.
   int drawPrimitiveCode(IG_GFX_DRAW type) const;
@@ -650,6 +657,18 @@ class igPSPVisualContext : public igVisualContext {
   // for a handle not live.
   RenderListRecord* lastRenderListRecord(int handle);
   bool recordingRenderList() const { return _currentDListHandle >= 0; }
+  // The recording under way, set aside while another list is recorded.
+  struct SuspendedRenderList {
+    int handle = -1;
+    bool commandMode = false;
+    bool failed = false;
+    bool redirected = false;
+  };
+  // Keeps what the recording under way wrote so far and gives the frame's
+  // list back its words; handle -1 when nothing is recorded.
+  SuspendedRenderList suspendRenderList();
+  // Takes a recording set aside up again where it stopped.
+  void resumeRenderList(const SuspendedRenderList& suspended);
   // A render list is recorded in command mode.
   bool recordingCommandList() const;
   // True, with the tail pointed at the recorded list's buffer, when a draw

@@ -10,6 +10,7 @@
 #include "engine/gfx/geometry/igIndexArray.h"
 #include "engine/gfx/geometry/igPrimLengthArray.h"
 #include "engine/gfx/psp/GeCommandShadow.h"
+#include "engine/gfx/psp/RenderListRecord.h"
 #include "engine/gfx/psp/igPSPVertexArray1_1.h"
 #include "engine/gfx/psp/igPSPVertexArray2.h"
 #include "engine/gfx/psp/igPSPVertexStream.h"
@@ -357,6 +358,33 @@ void igPSPVisualContext::drawStream(IG_GFX_DRAW type, int64_t vertexCount, int p
   if (chunk) endRenderListChunk();
 }
 
+void igPSPVisualContext::recordStreamRenderList(igPSPVertexStream* stream, IG_GFX_DRAW type, int64_t vertices,
+                                                int primitives) {
+  // The list being recorded would hold the same words inline: a list of
+  // them is no less sound, whatever the stream's access mode. What the
+  // processor skins cannot be replayed.
+  if (stream->_softwareSkinning || !recordingCommandList()) return;
+  const int handle = createRenderList();
+  if (handle < 0) return;
+  // The state set before the draw belongs to the list being recorded.
+  flushState();
+  const SuspendedRenderList outer = suspendRenderList();
+  const IG_GFX_RENDERLIST_MODE_PSP mode = _renderlistMode;
+  _renderlistMode = IG_RENDERLIST_MODE_GEOMETRY_PSP;
+  beginRenderList(handle);
+  drawStream(type, vertices, primitives, 0, 0);
+  const RenderListRecord* record = renderListRecord(handle);
+  const bool drawn = record && record->vertexCount > 0;
+  const bool recorded = endRenderList() != 0 && drawn;
+  _renderlistMode = mode;
+  resumeRenderList(outer);
+  if (recorded) {
+    stream->_renderListHandle = handle;
+  } else {
+    destroyRenderList(handle);
+  }
+}
+
 void igPSPVisualContext::drawThroughStream(IG_GFX_DRAW type, int count, int first, int firstStrip) {
   igVertexArray2* array = _vertexArray2[0];
   if (!array) return;
@@ -382,6 +410,8 @@ void igPSPVisualContext::drawThroughStream(IG_GFX_DRAW type, int count, int firs
   // A stream that holds a recorded render list of all its data calls it.
   const bool whole = multiple ? count == static_cast<int>(stream->_primitiveCount)
                               : vertices == static_cast<int64_t>(stream->_vertexCount);
+  if (stream->_renderListHandle < 0 && first == 0 && firstStrip == 0 && whole && recordingCommandList())
+    recordStreamRenderList(stream, type, vertices, static_cast<int>(primitives));
   if (stream->_renderListHandle >= 0 && first == 0 && firstStrip == 0 && whole) {
     callRenderList(stream->_renderListHandle);
     if (stream->_accessMode < 2) stream->_iSequence = _currentFifoTailSequence + 1;

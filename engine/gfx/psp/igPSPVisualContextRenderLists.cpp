@@ -218,6 +218,36 @@ int igPSPVisualContext::endRenderList() {
   return _dlistFailed ? 0 : 1;
 }
 
+igPSPVisualContext::SuspendedRenderList igPSPVisualContext::suspendRenderList() {
+  SuspendedRenderList suspended;
+  if (_currentDListHandle < 0) return suspended;
+  suspended.handle = _currentDListHandle;
+  suspended.commandMode = gRecordingCommandMode;
+  suspended.failed = _dlistFailed;
+  suspended.redirected = _pFifoListSavedTail != nullptr;
+  closeRenderListChunk();
+  _currentDListHandle = -1;
+  gRecordingCommandMode = false;
+  return suspended;
+}
+
+void igPSPVisualContext::resumeRenderList(const SuspendedRenderList& suspended) {
+  if (suspended.handle < 0 || _currentDListHandle >= 0) return;
+  _currentDListHandle = suspended.handle;
+  gRecordingCommandMode = suspended.commandMode;
+  _dlistFailed = suspended.failed;
+  if (!suspended.redirected) return;
+  _pFifoListSavedTail = _pFifoListTail;
+  RenderListRecord* last = lastRenderListRecord(suspended.handle);
+  // A failed recording writes on into the scratch buffer.
+  if (last && last->buffer && !_dlistFailed) {
+    pointRenderListFifo(last);
+  } else {
+    _dlistFailed = true;
+    discardRenderListWrites();
+  }
+}
+
 // --- Chunks ----------------------------------------------------------------------
 
 bool igPSPVisualContext::beginRecordedChunk() {

@@ -232,10 +232,11 @@ TEST_F(igStaticGraphDrawingTest, ABlendRecorderWithMoreIndicesThanItsBlockHoldsS
 }
 
 // A triangle of a pre-packed block of float positions stored with the
-// scale and offset given (its stream keeps the decode matrix of them), whose
-// stream holds its prepared render list: the list the compile calls.
+// scale and offset given (its stream keeps the decode matrix of them). With
+// `recordList` its stream holds its prepared render list, the list the
+// compile calls; without, the stream has none yet.
 Core::igSmartPointer<Attrs::igGeometryAttr2> packedTriangle(Gfx::igPSPVisualContext* context, const float scale[3],
-                                                            const float offset[3]) {
+                                                            const float offset[3], bool recordList = true) {
   std::vector<uint32_t> block(12 + 9, 0);
   block[0] = 3;        // vertices
   block[1] = 3u << 7;  // float positions
@@ -254,7 +255,7 @@ Core::igSmartPointer<Attrs::igGeometryAttr2> packedTriangle(Gfx::igPSPVisualCont
   draw->_vertexArray = array;
   draw->_primType = Gfx::IG_GFX_DRAW_TRIANGLES;
   draw->_numPrims = 1;
-  if (!array->prepare(Gfx::IG_GFX_DRAW_TRIANGLES, 0, nullptr, context)) return draw;
+  if (!array->prepare(Gfx::IG_GFX_DRAW_TRIANGLES, 0, nullptr, context) || !recordList) return draw;
   auto* stream = static_cast<Gfx::igPSPVertexStream*>(array->_vertexStream);
   context->_renderlistMode = Gfx::IG_RENDERLIST_MODE_GEOMETRY_PSP;
   const int list = context->createRenderList();
@@ -286,6 +287,30 @@ TEST_F(igStaticGraphDrawingTest, ARecorderBeforeAScaledDrawWritesItsMatrixAfterT
   EXPECT_EQ(unbound->_geometryRenderListHandle, -1);
   // D x m with m the translation (1, 2, 3): the scale, and the translation
   // offset + (1, 2, 3) = (2, 0, 6). (m x D would translate by (3, 6, 4.5).)
+  const Words decoded = {0x3B400000, 0x3B000000, 0x3B000000, 0x3B000000, 0x3B408000, 0x3B000000,
+                         0x3B000000, 0x3B000000, 0x3B3F0000, 0x3B400000, 0x3B000000, 0x3B40C000};
+  const int copy = wordsAt(recorder->_pRawMatrix, 0) == decoded ? 0 : 1;
+  EXPECT_EQ(wordsAt(recorder->_pRawMatrix, copy), decoded);
+  context->setVertexArray2(nullptr, 0);
+}
+
+// A scaled draw whose stream has no render list yet gets one where the
+// compile draws it: the graph's list calls it, and the recorder before it
+// combines its matrix with the draw's decode matrix all the same.
+TEST_F(igStaticGraphDrawingTest, AScaledDrawWithoutARenderListGetsOneWhenTheCompileDrawsIt) {
+  buildGraph();
+  const float scale[3] = {2, 4, 0.5f}, offset[3] = {1, -2, 3};
+  Core::igSmartPointer<Attrs::igGeometryAttr2> triangle = packedTriangle(context, scale, offset, false);
+  auto* stream = static_cast<Gfx::igPSPVertexStream*>(triangle->_vertexArray->_vertexStream);
+  ASSERT_NE(stream->_vertScaleOffsetMatrix, nullptr);
+  ASSERT_EQ(stream->_renderListHandle, -1);
+  Attrs::igAttr* draw = triangle.get();
+  graph->_displayListAttr->_contents->appendArray(1, &draw);
+
+  drawFrame(translation(1, 2, 3));
+  ASSERT_NE(graph->_displayListAttr->_renderListHandle, -1);
+  ASSERT_NE(stream->_renderListHandle, -1);
+  EXPECT_EQ(recorder->_geometryRenderListHandle, stream->_renderListHandle);
   const Words decoded = {0x3B400000, 0x3B000000, 0x3B000000, 0x3B000000, 0x3B408000, 0x3B000000,
                          0x3B000000, 0x3B000000, 0x3B3F0000, 0x3B400000, 0x3B000000, 0x3B40C000};
   const int copy = wordsAt(recorder->_pRawMatrix, 0) == decoded ? 0 : 1;
