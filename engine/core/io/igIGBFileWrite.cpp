@@ -45,12 +45,18 @@ int sizeWithZero(const char* text) { return static_cast<int>(std::strlen(textOf(
 bool isStored(igMetaField* field) { return field->_persistent && !field->_isRunTime; }
 
 // Appends `meta` and its registered descendants, each class before its
-// children.
+// children and the children of a class in the order of their names: the
+// order in which classes happen to register differs between programs and
+// builds, and must not reach the file.
 void appendWithDescendants(igMetaObjectList* list, igMetaObject* meta) {
   igMetaObject::getFileMetaIndex(list, meta);
-  if (!meta->_children) return;
-  for (int i = 0; i < meta->_children->getCount(); ++i)
-    if (auto* child = static_cast<igMetaObject*>(meta->_children->get(i))) appendWithDescendants(list, child);
+  std::vector<igMetaObject*> children;
+  for (int i = 0; i < meta->getChildCount(); ++i)
+    if (igMetaObject* child = meta->getChild(i)) children.push_back(child);
+  std::sort(children.begin(), children.end(), [](igMetaObject* a, igMetaObject* b) {
+    return std::strcmp(textOf(a->getName()), textOf(b->getName())) < 0;
+  });
+  for (igMetaObject* child : children) appendWithDescendants(list, child);
 }
 
 // Writes a name list section {total, 1, count, sizes..., names...} into a

@@ -14,6 +14,7 @@
 #include "engine/core/io/igNamedObjectInfo.h"
 #include "engine/core/io/igObjectDirEntry.h"
 #include "engine/core/memory/igMemory.h"
+#include "engine/core/object/__internalNonRefCountedObjectList.h"
 #include "engine/core/object/igMetaObject.h"
 #include "engine/core/services/igStringRefPool.h"
 #include "tests/engine/core/io/igIGBWriteTestSupport.h"
@@ -222,6 +223,25 @@ TEST_F(IGBWriteTest, WritingTwiceSharesOnceAndWritesTheSameBytes) {
   EXPECT_EQ(second, 2);
   EXPECT_EQ(once, twice);
   EXPECT_EQ(file_->getRef(0) == a || file_->getRef(1) == a, true) << "the slots keep their objects";
+}
+
+// Programs and builds register the kinds of directory entry in orders of
+// their own: the file's classes, and so its bytes, do not follow it.
+TEST_F(IGBWriteTest, TheBytesDoNotDependOnTheOrderClassesRegisteredIn) {
+  igIGBTestNode* a = node("a", 1);
+  link(a, node("b", 2));
+  file_->addObject(a);
+  int result = 0;
+  const std::string registered = write(&result);
+  ASSERT_GT(result, 0);
+  __internalNonRefCountedObjectList* kinds = igDirEntry::getClassMeta()->_children;
+  ASSERT_NE(kinds, nullptr);
+  ASSERT_GE(kinds->getCount(), 3);
+  std::reverse(kinds->getData(), kinds->getData() + kinds->getCount());
+  const std::string reversed = write(&result);
+  std::reverse(kinds->getData(), kinds->getData() + kinds->getCount());
+  EXPECT_GT(result, 0);
+  EXPECT_EQ(reversed, registered);
 }
 
 TEST_F(IGBWriteTest, InfoAndExternalSectionsAppearOnlyWhenThereIsSomething) {
