@@ -2,6 +2,9 @@
 // programs and of how a process ends.
 #pragma once
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,3 +39,43 @@ inline int exitRuns(int defaultRuns) {
   const int runs = text ? std::atoi(text) : 0;
   return runs > 0 ? runs : defaultRuns;
 }
+
+// Processes that keep every core busy while they live, at the lowest
+// priority (nice 19), so that a program run meanwhile is slowed little but
+// its threads are scheduled as on a loaded machine: a result that depends
+// on thread timing shows. Started and stopped by the test itself; each child
+// also ends with its parent.
+class BusyCores {
+ public:
+  BusyCores() = default;
+  BusyCores(const BusyCores&) = delete;
+  BusyCores& operator=(const BusyCores&) = delete;
+  ~BusyCores() { stop(); }
+
+  // One busy child per online core; nothing when they run already.
+  void start() {
+    if (!_children.empty()) return;
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    const pid_t parent = getpid();
+    for (long core = 0; core < (cores > 0 ? cores : 1); ++core) {
+      const pid_t child = fork();
+      if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(0);
+        setpriority(PRIO_PROCESS, 0, 19);
+        volatile unsigned long spin = 0;
+        while (true) spin = spin + 1;
+      }
+      if (child > 0) _children.push_back(child);
+    }
+  }
+  void stop() {
+    for (const pid_t child : _children) kill(child, SIGKILL);
+    for (const pid_t child : _children) waitpid(child, nullptr, 0);
+    _children.clear();
+  }
+  bool running() const { return !_children.empty(); }
+
+ private:
+  std::vector<pid_t> _children;
+};

@@ -3,6 +3,11 @@
 // memory stick; the frames captured after named vertical blanks are compared
 // with reviewed goldens and between the two runs.
 //
+// A headless run must not depend on thread timing, so every run but a
+// test's first one (run) and every run side by side (runSideBySide) runs
+// with every core kept busy (BusyCores): its pictures, sound and saves must
+// still match the goldens and the first run's.
+//
 // Heavy (the disc's generation and two runs of a program): they run only in
 // the optimised build with debug information.
 #pragma once
@@ -73,6 +78,7 @@ class WholeProgramTest : public ::testing::Test {
     ASSERT_TRUE(koru2::discgen::writeDisc(disc, koru2SourcePath("data").string(), message)) << message;
   }
   void TearDown() override {
+    busy.stop();
     if (!folder.empty()) std::filesystem::remove_all(folder);
   }
 
@@ -94,7 +100,10 @@ class WholeProgramTest : public ::testing::Test {
     const std::string runFolder = folder + "/" + name;
     std::vector<std::string> args = headlessArguments(runFolder, frames, goldens);
     args.insert(args.end(), extra.begin(), extra.end());
+    if (ranOnce) busy.start();
     EXPECT_EQ(runProgram(program, args, runFolder), 0) << name;
+    busy.stop();
+    ranOnce = true;
     return runFolder;
   }
 
@@ -141,10 +150,11 @@ class WholeProgramTest : public ::testing::Test {
     std::vector<std::string> args;
   };
 
-  // Runs `program` once for each of `runs`, all at once, each in its folder
-  // with drawCapturedOnlyArguments added and its printed output (standard
-  // output and errors) in "out.txt"; every run ends well.
-  void runSideBySide(const char* program, const std::vector<ProgramRun>& runs) const {
+  // Runs `program` once for each of `runs`, all at once with every core
+  // kept busy, each in its folder with drawCapturedOnlyArguments added and
+  // its printed output (standard output and errors) in "out.txt"; every run
+  // ends well.
+  void runSideBySide(const char* program, const std::vector<ProgramRun>& runs) {
     std::string script = "f=0;";
     for (const ProgramRun& run : runs) {
       std::string line = std::string("'") + program + "'";
@@ -153,7 +163,9 @@ class WholeProgramTest : public ::testing::Test {
       script += " (cd '" + run.name + "' && exec " + line + " > out.txt 2>&1) & p_" + run.name + "=$!;";
     }
     for (const ProgramRun& run : runs) script += " wait $p_" + run.name + " || f=$((f+1));";
+    busy.start();
     EXPECT_EQ(runProgram("/bin/sh", {"-c", script + " exit $f"}, folder), 0) << "runs that failed";
+    busy.stop();
   }
 
   // What run `name` of runSideBySide printed.
@@ -164,6 +176,9 @@ class WholeProgramTest : public ::testing::Test {
 
   std::string folder;
   std::string disc;
+  // The load of the runs after the first.
+  BusyCores busy;
+  bool ranOnce = false;
 };
 
 }  // namespace koru2::testing

@@ -1,9 +1,11 @@
 #include "game/app/FrameLoop.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "game/app/AppInit.h"
@@ -17,8 +19,10 @@
 #include "platform/ctrl/padScript.h"
 #include "platform/ctrl/window_script_input.h"
 #include "platform/display/display.h"
+#include "platform/kernel/callback.h"
 #include "platform/kernel/interrupts.h"
 #include "platform/kernel/time.h"
+#include "platform/power/exit.h"
 #include "platform/rtc/rtc.h"
 #include "platform/utility/dialog_script.h"
 #include "platform/wlan/wlan.h"
@@ -32,6 +36,8 @@ constexpr int kClockSubInterrupt = 15;
 constexpr int64_t kHeadlessStartMicroseconds = 1000000;
 // Blanks after the last frame until it is shown (and captured).
 constexpr int kBlanksToShowLastFrame = 4;
+// How long the frames wait for a delivered exit request to end the program.
+constexpr auto kExitWait = std::chrono::seconds(10);
 
 unsigned int gRunFrame = 0;
 
@@ -41,6 +47,18 @@ int MoveHeadlessClock(int, void*) {
 }
 
 void FinishSound() { platform::audio::stopOutput(); }
+
+// An exit request the frame delivered ends the program from the exit
+// callback, on this thread (run here) or on its owner's. Meanwhile nothing
+// more runs here, and the wait is no kernel wait, which could let a
+// vertical blank come; a callback that never ends the program lets the
+// frames go on after kExitWait.
+void AwaitExit() {
+  sceKernelCheckCallback();
+  const auto end = std::chrono::steady_clock::now() + kExitWait;
+  while (std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::fprintf(stderr, "koru2: the exit callback has not ended the program; the frames go on\n");
+}
 
 void startDisplay(const CommandLine& line) {
   platform::display::Settings settings;
@@ -59,6 +77,7 @@ void makeRepeatable() {
   sceKernelEnableSubIntr(PSP_VBLANK_INT, kClockSubInterrupt);
   platform::rtc::fixStartTime(kHeadlessStartTime);
   platform::wlan::setEtherAddr(kHeadlessEtherAddr);
+  platform::power::holdExitRequests();
 }
 
 }  // namespace
@@ -97,6 +116,7 @@ int runAppFrames(const CommandLine& line, platform::ctrl::PadScriptPlayer* pad,
     if (dialogs) dialogs->playFrame(frame);
     AppUpdate();
     AppRender();
+    if (platform::power::deliverHeldExit()) AwaitExit();
   }
   if (line.headless) {
     for (int blank = 0; blank < kBlanksToShowLastFrame; ++blank) sceDisplayWaitVblankStart();

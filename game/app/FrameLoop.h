@@ -27,14 +27,16 @@ constexpr uint8_t kHeadlessEtherAddr[6] = {0x02, 0x4B, 0x52, 0x55, 0x00, 0x01};
 // into the line's WAV file when it names one (also finished when the program
 // is ended at once). Headless, also: the system time becomes a manual clock
 // moved kHeadlessBlankMicroseconds at each vertical blank, the real-time
-// clock starts at kHeadlessStartTime and the MAC address is
-// kHeadlessEtherAddr, so that a headless run repeats exactly.
+// clock starts at kHeadlessStartTime, the MAC address is kHeadlessEtherAddr
+// and the calling thread's exit requests are held until the end of their
+// frame, so that a headless run repeats exactly.
 void startHost(const CommandLine& line);
 
 // Runs the frames on the program's rendering context: per frame (counted
 // from 0) the pad script's changes and the dialog script's answers of the
-// frame, AppUpdate, AppRender; for
-// the line's frames (0: until the program is ended). Headless, then waits
+// frame, AppUpdate, AppRender, then an exit request held during the frame
+// goes to the exit callback, which ends the program; for the line's frames
+// (0: until the program is ended). Headless, then waits
 // the vertical blanks that show the last frame. Then finishes the sound
 // output. 0; 1 with a message, nothing run, when the program has no
 // rendering context (its main window was not made).

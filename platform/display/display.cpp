@@ -76,6 +76,11 @@ void notePacing() {
 unsigned int raiseVblank(Display& d) {
   Frame frame;
   unsigned int count;
+  // The pacing thread raises lock-step blanks (the only ones that draw only
+  // some frames) with the GE settled: chosen before the handlers of the
+  // blank run, the choice holds for every list of the next frame, also one
+  // they release, which the GE may start at once.
+  if (d.drawOnlyCaptured) ge::setDrawing(drawsBeforeCapture(d.drawnCaptures, d.vcount.load() + 1));
   {
     kernel::InterruptsMasked masked;
     if (d.hasNext) {
@@ -88,9 +93,6 @@ unsigned int raiseVblank(Display& d) {
     frame = d.shown;
   }
   d.blankWaiters.wakeAll();
-  // The pacing thread raises lock-step blanks with the GE settled, so the
-  // choice holds for the whole of the next frame's lists.
-  if (d.drawOnlyCaptured) ge::setDrawing(drawsBeforeCapture(d.drawnCaptures, count));
   std::lock_guard<std::mutex> lock(d.presenting);
   if (d.overlay && frame.address != 0) d.overlay(frame);
   if (d.presenter) d.presenter->show(frame, count);

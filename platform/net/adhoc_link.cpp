@@ -59,8 +59,9 @@ void sendToPort(int socket, int port, const std::vector<uint8_t>& bytes) {
   to.sin_family = AF_INET;
   to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   to.sin_port = htons(static_cast<uint16_t>(port));
-  // Loss is the protocols' to handle (retransmission, time-outs).
-  (void)sendto(socket, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  // Loss is the protocols' to handle (retransmission, time-outs); a send
+  // never waits, so a peer that stops reading cannot hold the sender.
+  (void)sendto(socket, bytes.data(), bytes.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&to), sizeof to);
 }
 
 void runLink(int socket) {

@@ -13,12 +13,19 @@ namespace platform::net {
 namespace {
 
 constexpr int kMaxContexts = 8;
+// The consoles a context keeps track of at once: a hello from another is
+// ignored until one of them leaves or times out, so that datagrams from
+// ever new made-up consoles cannot grow the context's work or its events.
+constexpr size_t kMaxKnownPeers = 32;
 
 enum class Relation { kKnown, kAsked, kWasAsked, kAccepted, kPaired };
 
 struct Peer {
   Relation relation = Relation::kKnown;
   LinkClock::time_point lastHeard;
+  // When a hello of this peer was last handed on.
+  LinkClock::time_point lastHello;
+  bool helloSeen = false;
   // The block in flight, sent again until confirmed.
   bool sending = false;
   uint32_t sendSequence = 0;
@@ -150,17 +157,25 @@ int pairedCount(const Context& c) {
 void receiveFor(Context& c, int id, const WireMessage& message, uint64_t from, std::vector<Event>& events) {
   auto known = c.peers.find(from);
   if (known == c.peers.end()) {
-    if (message.kind != WireKind::kHello) return;
+    if (message.kind != WireKind::kHello || c.peers.size() >= kMaxKnownPeers) return;
     known = c.peers.emplace(from, Peer{}).first;
   }
   Peer& peer = known->second;
-  peer.lastHeard = LinkClock::now();
+  const LinkClock::time_point now = LinkClock::now();
+  peer.lastHeard = now;
   const uint8_t* payload = message.payload;
   const size_t size = message.payloadSize;
   switch (message.kind) {
     case WireKind::kHello:
-      if (peer.relation == Relation::kKnown)
-        addEvent(events, c, id, PSP_ADHOC_MATCHING_EVENT_HELLO, from, payload, size);
+      // A peer says hello once an interval; one that says it faster is
+      // handed on at most twice an interval, so that it cannot crowd out
+      // the events of an exchange.
+      if (peer.relation != Relation::kKnown ||
+          (peer.helloSeen && now - peer.lastHello < linkInterval(c.helloInterval) / 2))
+        break;
+      peer.helloSeen = true;
+      peer.lastHello = now;
+      addEvent(events, c, id, PSP_ADHOC_MATCHING_EVENT_HELLO, from, payload, size);
       break;
     case WireKind::kJoin:
       // A join sent again is the same request.

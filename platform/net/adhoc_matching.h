@@ -3,7 +3,10 @@
 // with one peer through join, accept and complete messages, and sends
 // blocks of data that the receiver confirms; unconfirmed blocks are sent
 // again, and a peer not heard for the keep-alive time is timed out.
-// Events reach the context's handler on the link's thread.
+// Events reach the context's handler on the link's thread. A context keeps
+// track of at most 32 peers at once (a hello from another is ignored), and
+// hands on a peer's hellos at most twice a hello interval: no flood of
+// datagrams crowds out the events of an exchange.
 //
 // Pairing, as each side sees it (the same in every mode):
 //   requester: select target → join sent; accept received → events 6 then

@@ -20,7 +20,18 @@ int sceKernelRegisterExitCallback(SceUID cbid);
 namespace platform::power {
 
 // Notifies the registered exit callback: 0, or a negative error when none is
-// registered (or it has been deleted).
+// registered (or it has been deleted). A request held (holdExitRequests)
+// answers 0 while a callback is registered.
 int requestExit();
+
+// Runs that must repeat exactly: from now on the requests made on the
+// calling thread (the one that runs the frames) are only recorded, and that
+// thread delivers them at a point of its frame (deliverHeldExit), so that
+// the frame an exit happens on does not depend on when the exit callback's
+// thread runs. Requests from other threads are delivered at once.
+void holdExitRequests();
+// Notifies the exit callback of a held request: true when one was held and
+// reached the callback.
+bool deliverHeldExit();
 
 }  // namespace platform::power

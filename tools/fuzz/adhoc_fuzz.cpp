@@ -225,11 +225,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  MatchingUpdate(&matching);
-  Check(matching);
-  // Back to the start for the next input: nothing may stay held.
-  matching.Clear();
-  matching.Reset();
+  // Back to the start for the next input: nothing may stay held. An update
+  // takes a queue's worth from the mailbox; the rest waits for the next.
+  for (uint32_t held = UINT32_MAX;;) {
+    MatchingUpdate(&matching);
+    Check(matching);
+    matching.Clear();
+    matching.Reset();
+    const uint32_t left = AdhocHandlerBytesInUse();
+    if (left == 0 || left >= held) break;
+    held = left;
+  }
   if (AdhocHandlerBytesInUse() != 0) std::abort();
   tagAdhocLibrary& library = AdhocGetLibrary();
   library.errorCount = 0;

@@ -43,10 +43,12 @@ int32_t Refused(int result) {
   return 0;
 }
 
-template <typename Take>
-void DrainMailbox(int32_t mailbox, Take&& take) {
+// Polls out the messages of the mailbox while `more` holds: each record is
+// handed to `take`, then the message freed.
+template <typename More, typename Take>
+void DrainMailbox(int32_t mailbox, More&& more, Take&& take) {
   void* message = nullptr;
-  while (sceKernelPollMbx(mailbox, &message) == 0) {
+  while (more() && sceKernelPollMbx(mailbox, &message) == 0) {
     take(static_cast<tagMatchingMessage*>(message)->event);
     AdhocHandlerFree(message);
   }
@@ -82,7 +84,8 @@ void MatchingTerm() {
   sceNetAdhocMatchingTerm();
   if (lib.mailboxId >= 0) {
     gMatchingMailbox = -1;
-    DrainMailbox(lib.mailboxId, [](tagMatchingEvent& record) { AdhocHandlerFree(record.data); });
+    DrainMailbox(
+        lib.mailboxId, [] { return true; }, [](tagMatchingEvent& record) { AdhocHandlerFree(record.data); });
     sceKernelDeleteMbx(lib.mailboxId);
     lib.mailboxId = -1;
   }
@@ -123,11 +126,16 @@ void MatchingHandler(int, int event, unsigned char* address, int length, void* o
 int32_t MatchingUpdate(CAdhocMatching* object) {
   tagMatchingLibrary& lib = Library();
   CScopeLock scope(lib.lock);
+  // Only as many as the queue takes: the rest wait in the mailbox for the
+  // next update rather than being dropped, and a peer that posts without
+  // pause cannot keep the update from ending.
   if (lib.mailboxId >= 0) {
-    DrainMailbox(lib.mailboxId, [&](tagMatchingEvent& record) {
-      object->Push(record);
-      record.data = nullptr;
-    });
+    DrainMailbox(
+        lib.mailboxId, [&] { return object->GetQueuedCount() < kMatchingQueueSize; },
+        [&](tagMatchingEvent& record) {
+          object->Push(record);
+          record.data = nullptr;
+        });
   }
   while (object->GetQueuedCount() > 0) object->Step();
   const CAdhocMatching::UpdateCallback callback = object->GetUpdateCallback();

@@ -208,8 +208,9 @@ CAdhocMatching* MatchingGetObject();
 // The library's lock "LIB_ADHOC_MATCHING" (null before MatchingInit), held
 // by every entry that reads or changes the object.
 CMutex* MatchingGetLock();
-// Drains the mailbox into the queue, handles every record, then answers
-// the update callback's result (0 without one).
+// Takes from the mailbox as many records as the queue has room for (the
+// rest wait for the next update), handles every record, then answers the
+// update callback's result (0 without one).
 int32_t MatchingUpdate(CAdhocMatching* object);
 // The platform's handler (platform thread): the event as a mailbox record,
 // from the handlers' pool.

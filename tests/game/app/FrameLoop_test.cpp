@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/core/io/igPSPPowerManager.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
 #include "game/app/EngineStart.h"
 #include "game/app/MainWindow.h"
@@ -18,7 +22,9 @@
 #include "platform/display/display.h"
 #include "platform/display/frame.h"
 #include "platform/ge/ge.h"
+#include "platform/kernel/interrupts.h"
 #include "platform/kernel/time.h"
+#include "platform/power/exit.h"
 #include "platform/rtc/rtc.h"
 #include "platform/wlan/wlan.h"
 #include "tests/game/app/HeadlessProgram.h"
@@ -123,6 +129,50 @@ TEST(FrameLoopTest, WithoutARenderingContextNothingRunsAndTheRunFails) {
   EXPECT_EQ(runAppFrames(line), 1);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "koru2: the main window could not be made; there is nothing to draw on\n");
+}
+
+// The exit request of the frame test below: the frame it came in, made at
+// vertical blank kExitRequestBlank by a handler of the blank (on the thread
+// that runs the frames, as the game's own requests are).
+constexpr unsigned int kExitRequestBlank = 9;
+constexpr int kExitTestSubInterrupt = 14;
+unsigned int gExitRequestFrame = 0;
+
+int RequestExitAtBlank(int, void*) {
+  if (sceDisplayGetVcount() == kExitRequestBlank) {
+    gExitRequestFrame = GetRunFrame();
+    platform::power::requestExit();
+  }
+  return 0;
+}
+
+// Takes its time, as an exit that finishes saves may: frames run meanwhile
+// would show.
+void SlowExitListener(unsigned int event, void*) {
+  if (event == Gap::Core::kPowerExit) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+void PrintFramesAfterRequest() {
+  std::fprintf(stderr, "ended %u frames after the request\n", GetRunFrame() - gExitRequestFrame);
+}
+
+TEST(FrameLoopDeathTest, AHeadlessRunEndsAtTheEndOfTheFrameThatAskedToExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        io_test::DeviceSandbox devices;
+        CommandLine line;
+        line.headless = true;
+        line.frames = 100000;
+        if (!startProgram(line)) std::exit(3);
+        Gap::Core::igPSPPowerManager::addListener(&SlowExitListener, nullptr, 0);
+        std::at_quick_exit(&PrintFramesAfterRequest);
+        sceKernelRegisterSubIntrHandler(PSP_VBLANK_INT, kExitTestSubInterrupt, &RequestExitAtBlank, nullptr);
+        sceKernelEnableSubIntr(PSP_VBLANK_INT, kExitTestSubInterrupt);
+        runAppFrames(line);
+        std::exit(4);
+      },
+      ::testing::ExitedWithCode(0), "ended 0 frames after the request\n");
 }
 
 TEST(FrameLoopTest, AHeadlessHostMovesItsClocksOnlyWithTheVerticalBlanks) {

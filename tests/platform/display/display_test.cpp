@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,8 @@
 #include "platform/ctrl/ctrl.h"
 #include "platform/ge/ge.h"
 #include "platform/ge/raster/frame_image.h"
+#include "platform/ge/raster/list_builder.h"
+#include "platform/ge/raster/memory_view.h"
 #include "platform/kernel/callback.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/interrupts.h"
@@ -255,6 +258,55 @@ TEST_F(Display, AWaitThatWouldBlockWithTheGeIdleLetsABlankCome) {
   ASSERT_EQ(sceKernelReleaseSubIntrHandler(PSP_VBLANK_INT, 4), 0);
   sceGeUnsetCallback(held.cbid);
   sceKernelDeleteSema(held.done);
+}
+
+// Draws one green sprite over the whole of buffer 0 when released by the
+// blank that opens the lead of blank kLeadCapture's capture.
+constexpr unsigned int kLeadCapture = 20;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+
+int releaseAtLeadStart(int, void* arg) {
+  auto* held = static_cast<HeldBack*>(arg);
+  if (sceDisplayGetVcount() == kLeadCapture - display::kDrawLeadBlanks) enqueueHeldBack(0, held);
+  return 0;
+}
+
+TEST_F(Display, AListReleasedByTheBlankThatOpensACapturesLeadIsDrawnHoweverSoonItRuns) {
+  // The GE runs a list inside sceGeListEnQueue, that is, inside the handler
+  // of the blank: as soon as it can.
+  platform::ge::setRunner(platform::ge::Runner::kCaller);
+  display::Settings settings;
+  settings.pacing = display::Pacing::kLockStep;
+  settings.window = false;
+  settings.captureFrames = {kLeadCapture};
+  settings.captureDirectory = ::testing::TempDir();
+  settings.drawOnlyCaptured = true;
+  display::start(settings);
+  std::memset(buffer(0), 0, 4 * kStride * 272);
+  platform::ge::ListBuilder list(platform::ge::MemoryView::console(), kScratch + 0x40000, 0x1000);
+  list.emitScreen(PSP_DISPLAY_PIXEL_FORMAT_8888, 0, 0x110000);
+  struct ThroughVertex {
+    uint16_t u, v;
+    uint32_t color;
+    int16_t x, y;
+    uint16_t z, pad;
+  };
+  const ThroughVertex corners[2] = {{0, 0, kGreen, 0, 0, 0, 0}, {0, 0, kGreen, 480, 272, 0, 0}};
+  const uint32_t vertices = list.emitData(corners, sizeof corners);
+  list.emit(0x12, 1u << 23 | 2u << 7 | 7u << 2 | 2u);  // through mode, 16-bit positions, 8888 colour
+  list.emitAddress(0x01, vertices);
+  list.emit(0x04, 6u << 16 | 2u);  // one sprite
+  list.emitEnd();
+  ASSERT_TRUE(list.ok());
+  HeldBack held;
+  held.list = at(list.start());
+  ASSERT_EQ(sceKernelRegisterSubIntrHandler(PSP_VBLANK_INT, 6, &releaseAtLeadStart, &held), 0);
+  ASSERT_EQ(sceKernelEnableSubIntr(PSP_VBLANK_INT, 6), 0);
+  while (sceDisplayGetVcount() < kLeadCapture - display::kDrawLeadBlanks) display::stepVblank();
+  EXPECT_EQ(held.enqueuedAt, kLeadCapture - display::kDrawLeadBlanks);
+  EXPECT_EQ(*at(kBuffers[0] + 4 * (100 * kStride + 100)), kGreen);
+  ASSERT_EQ(sceKernelReleaseSubIntrHandler(PSP_VBLANK_INT, 6), 0);
+  platform::ge::setRunner(platform::ge::Runner::kThread);
 }
 
 // A deterministic picture of 480 x 300 pixels (32-bit, rows 512 apart) that

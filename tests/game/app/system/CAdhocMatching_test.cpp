@@ -10,6 +10,7 @@
 #include "game/app/system/AdhocAlloc.h"
 #include "game/app/system/AdhocLibrary.h"
 #include "game/app/system/CSocketData.h"
+#include "platform/net/adhoc_matching.h"
 
 namespace {
 
@@ -285,6 +286,26 @@ TEST_F(AdhocMatchingTest, TheHandlerPostsEventsThatTheUpdateTakesInOrder) {
   EXPECT_EQ(peers[0].option[0], 0);
   EXPECT_EQ(peers[1].option[8], 'u');
   EXPECT_EQ(AdhocHandlerBytesInUse(), 0u);
+  MatchingTerm();
+}
+
+// An update takes as many records as the queue holds; the others wait in
+// the mailbox for the next update instead of being dropped (a flood of
+// hellos would otherwise crowd out the events of an exchange).
+TEST_F(AdhocMatchingTest, RecordsBeyondTheQueueWaitForTheNextUpdate) {
+  ASSERT_EQ(MatchingInit(), 1);
+  matching().SetState(kMatchingWaiting);
+  for (int32_t k = 0; k < kMatchingQueueSize; ++k) {
+    const uint8_t address[6] = {2, 9, 0, 0, 0, static_cast<uint8_t>(k)};
+    MatchingHandler(1, PSP_ADHOC_MATCHING_EVENT_HELLO, const_cast<uint8_t*>(address), 0, nullptr);
+  }
+  MatchingHandler(1, PSP_ADHOC_MATCHING_EVENT_REQUEST, const_cast<uint8_t*>(kPartner), 0, nullptr);
+  MatchingUpdate(&matching());
+  EXPECT_EQ(matching().GetPeerCount(), kMatchingQueueSize);
+  EXPECT_EQ(matching().GetState(), kMatchingWaiting);
+  MatchingUpdate(&matching());
+  EXPECT_EQ(matching().GetState(), kMatchingRequested);
+  EXPECT_EQ(std::memcmp(matching().GetTarget(), kPartner, 6), 0);
   MatchingTerm();
 }
 
