@@ -55,8 +55,9 @@ struct Span;
 using TexelFetch = uint32_t (*)(const Pipeline& p, const TextureLevel& level, int x, int y);
 // Samples the texture at normalised (u, v) with a level of detail (see sampleTexture).
 using SamplerRoutine = uint32_t (*)(const Pipeline& p, float u, float v, float lod);
-// The texels of every pixel of a span, in order (see sampleSpan).
-using SpanSamplerRoutine = void (*)(const Pipeline& p, const Span& span, uint32_t* texels);
+// The texels of the pixels of a span, in order; where `live` is given, only those of the
+// pixels it marks (the others are left as they are).
+using SpanSamplerRoutine = void (*)(const Pipeline& p, const Span& span, const uint8_t* live, uint32_t* texels);
 // Blends a source colour over a destination colour (8888).
 using BlendRoutine = uint32_t (*)(const Pipeline& p, uint32_t source, uint32_t destination);
 // Draws a run of pixels of one row.

@@ -198,10 +198,10 @@ inline SpanConstants spanConstants(const Pipeline& p, const Span& s) {
   // Adding a change of zero leaves a value as it is (a zero's sign aside, which the channel
   // conversion does not see).
   k.flatColor = flat(s.dx, kAttrR);
-  k.color = toChannels(_mm_loadu_ps(s.a + kAttrR));
+  if (k.flatColor) k.color = toChannels(_mm_loadu_ps(s.a + kAttrR));
   if constexpr (Extras) {
     k.flatExtras = flat(s.dx, kAttrSR);
-    k.extras = extraChannels(s.a);
+    if (k.flatExtras) k.extras = extraChannels(s.a);
   }
   if constexpr (Textured) {
     // Modulating by white gives the texel: (255 t + 127) / 255 = t.
@@ -210,6 +210,17 @@ inline SpanConstants spanConstants(const Pipeline& p, const Span& s) {
   }
   return k;
 }
+
+// The texel of one pixel from its attributes, through the pipeline's sampler.
+inline uint32_t sampleAt(const Pipeline& p, const Span& s, const float* a) {
+  float w = a[kAttrIW];
+  float lod = s.lod;
+  if (p.levelMode == 2) lod = std::log2(std::max(p.levelSlope / w, 1.0e-20f));
+  return p.sampler(p, a[kAttrU] / w, a[kAttrV] / w, lod);
+}
+
+// Spans of at least this many pixels sample their texels in one loop whatever they are.
+constexpr int kLongSpan = 16;
 
 // The colour a fragment takes before the tests: vertex colour, texture, secondary colour, fog.
 template <bool Textured, bool Extras>
@@ -240,6 +251,9 @@ inline void step(float* a, const float* dx) {
   add(4);
   add(8);
 }
+
+// The depth of a fragment: its z held in 0..65535 (NaN gives 0), truncated.
+inline int depthValue(float zf) { return zf > 0.0f ? (zf < 65535.0f ? static_cast<int>(zf) : 65535) : 0; }
 
 // Stencil values live in the colour buffer's alpha bits; read as 8-bit alpha.
 inline int stencilStep(int format) { return format == kFormat8888 ? 1 : (format == kFormat4444 ? 17 : 255); }
@@ -373,17 +387,35 @@ void drawSpan(const Pipeline& p, const Span& s) {
   uint8_t* row = p.color + static_cast<size_t>(s.y) * p.colorStride * kBytes;
   uint16_t* depthRow = p.depth ? p.depth + static_cast<size_t>(s.y) * p.depthStride : nullptr;
   const SpanConstants k = spanConstants<Textured, Extras>(p, s);
-  // The texels of all the span's pixels first (those the tests drop too: sampling has no
-  // effects), so that the sampler's loop is its own.
+  // The texels of the span's pixels first, in the sampler's own loop, where that pays: for
+  // spans that need no divide per pixel, long spans, and those that go four pixels at a time.
+  // Short spans in perspective sample pixel by pixel, as the tests let them through.
   uint32_t texels[Textured ? kMaxSpanPixels : 1];
-  if constexpr (Textured) p.spanSampler(p, s, texels);
+  bool batch = false;
+  if constexpr (Textured) {
+    bool affine = s.a[kAttrIW] == 1.0f && s.dx[kAttrIW] == 0.0f;
+    batch = affine || s.x1 - s.x0 >= kLongSpan || (!DepthTest && !Extras);
+    if (batch && DepthTest && !(Extras && p.stencil)) {
+      // Pixels that fail the depth test (or the depth range) need no texel. (The stencil
+      // counts depth failures: with it, every pixel's.)
+      uint8_t live[kMaxSpanPixels];
+      float zf = s.a[kAttrZ];
+      for (int x = s.x0; x < s.x1; ++x, zf += s.dx[kAttrZ]) {
+        int z = depthValue(zf);
+        bool inRange = !Extras || (z >= p.minZ && z <= p.maxZ);
+        live[x - s.x0] = inRange && passes(p.depthFunc, z, depthRow[x]);
+      }
+      p.spanSampler(p, s, live, texels);
+    } else if (batch) {
+      p.spanSampler(p, s, nullptr, texels);
+    }
+  }
   if constexpr (!DepthTest && !Extras) {
     // Without depth and extras, z matters not at all.
     if (k.flatColor) return drawFlatSpan<Format, Textured, Blend>(p, s, k, texels);
   }
   for (int x = s.x0; x < s.x1; ++x, step(a, s.dx)) {
-    float zf = a[kAttrZ];
-    int z = zf > 0.0f ? (zf < 65535.0f ? static_cast<int>(zf) : 65535) : 0;
+    int z = depthValue(a[kAttrZ]);
     if constexpr (Extras) {
       if (z < p.minZ || z > p.maxZ) continue;
     }
@@ -392,7 +424,9 @@ void drawSpan(const Pipeline& p, const Span& s) {
     if constexpr (DepthTest) {
       if (!(Extras && p.stencil) && !passes(p.depthFunc, z, depthRow[x])) continue;
     }
-    uint32_t c = fragmentColor<Textured, Extras>(p, k, a, Textured ? texels[x - s.x0] : 0u);
+    uint32_t texel = 0;
+    if constexpr (Textured) texel = batch ? texels[x - s.x0] : sampleAt(p, s, a);
+    uint32_t c = fragmentColor<Textured, Extras>(p, k, a, texel);
     uint32_t dst = 0;
     bool haveDst = false;
     int stencilValue = 0;
@@ -447,9 +481,7 @@ void clearSpan(const Pipeline& p, const Span& s) {
   uint8_t* row = p.color + static_cast<size_t>(s.y) * p.colorStride * kBytes;
   uint16_t* depthRow = p.depth ? p.depth + static_cast<size_t>(s.y) * p.depthStride : nullptr;
   uint32_t keep = ((p.clearFlags & 0x100) ? 0u : 0x00FFFFFFu) | ((p.clearFlags & 0x200) ? 0u : 0xFF000000u);
-  auto depthOf = [](float zf) {
-    return static_cast<uint16_t>(zf > 0.0f ? (zf < 65535.0f ? static_cast<int>(zf) : 65535) : 0);
-  };
+  auto depthOf = [](float zf) { return static_cast<uint16_t>(depthValue(zf)); };
   bool flat = s.dx[kAttrR] == 0 && s.dx[kAttrG] == 0 && s.dx[kAttrB] == 0 && s.dx[kAttrA] == 0 && s.dx[kAttrZ] == 0;
   if (flat && keep == 0) {
     // One colour and one depth (a sprite, as clears are): a plain fill.

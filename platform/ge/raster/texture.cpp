@@ -237,7 +237,7 @@ struct Axis {
 // attributes, divided by w at each pixel unless w stays 1. A coordinate that does not change
 // along the span is looked up once.
 template <bool Linear, int Format, bool Swizzled>
-void sampleSingleLevelSpan(const Pipeline& p, const Span& s, uint32_t* __restrict out) {
+void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live, uint32_t* __restrict out) {
   const TextureLevel level = p.levels[0];
   const int count = s.x1 - s.x0;
   if (!level.texels) {
@@ -247,29 +247,37 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, uint32_t* __restric
   const Axis across{static_cast<float>(level.width), level.width, p.clampU};
   const Axis down{static_cast<float>(level.height), level.height, p.clampV};
   auto fetch = [&p, &level](int x, int y) { return fetchTexel<Format, Swizzled>(p, level, x, y); };
+  auto wanted = [live](int i) { return !live || live[i]; };
   // Each pixel's texel from its coordinates along both axes (as `across` and `down` give them).
   auto emit = [&](auto xAt, auto yAt, bool rowFixed) {
     if constexpr (!Linear) {
       if (rowFixed) {
         int y = yAt(0);
-        for (int i = 0; i < count; ++i) out[i] = fetch(xAt(i), y);
+        for (int i = 0; i < count; ++i) {
+          int x = xAt(i);
+          if (wanted(i)) out[i] = fetch(x, y);
+        }
       } else {
-        for (int i = 0; i < count; ++i) out[i] = fetch(xAt(i), yAt(i));
+        for (int i = 0; i < count; ++i) {
+          int x = xAt(i), y = yAt(i);
+          if (wanted(i)) out[i] = fetch(x, y);
+        }
       }
     } else {
       auto mixed = [&](int i, int ya, int yb, int fy) {
         int xa, xb, fx;
         xAt(i, xa, xb, fx);
-        return mix(mix(fetch(xa, ya), fetch(xb, ya), fx), mix(fetch(xa, yb), fetch(xb, yb), fx), fy);
+        if (!wanted(i)) return;
+        out[i] = mix(mix(fetch(xa, ya), fetch(xb, ya), fx), mix(fetch(xa, yb), fetch(xb, yb), fx), fy);
       };
       int ya, yb, fy;
       if (rowFixed) {
         yAt(0, ya, yb, fy);
-        for (int i = 0; i < count; ++i) out[i] = mixed(i, ya, yb, fy);
+        for (int i = 0; i < count; ++i) mixed(i, ya, yb, fy);
       } else {
         for (int i = 0; i < count; ++i) {
           yAt(i, ya, yb, fy);
-          out[i] = mixed(i, ya, yb, fy);
+          mixed(i, ya, yb, fy);
         }
       }
     }
@@ -339,6 +347,7 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, uint32_t* __restric
   }
   // Perspective: both coordinates change with w at every pixel.
   for (int i = 0; i < count; ++i, w += dw, u += du, v += dv) {
+    if (!wanted(i)) continue;
     float pu = u / w, pv = v / w;
     if constexpr (!Linear) {
       out[i] = fetch(across.nearest(pu), down.nearest(pv));
@@ -364,10 +373,11 @@ constexpr std::array<SpanSamplerRoutine, 8> kSingleLevelSpanSamplers[2][2] = {
 
 // Mip levels: each pixel through sampleTexture, with the span's level of detail, or in slope
 // mode the one its w gives.
-void sampleLevelsSpan(const Pipeline& p, const Span& s, uint32_t* out) {
+void sampleLevelsSpan(const Pipeline& p, const Span& s, const uint8_t* live, uint32_t* out) {
   int count = s.x1 - s.x0;
   float w = s.a[kAttrIW], u = s.a[kAttrU], v = s.a[kAttrV];
   for (int i = 0; i < count; ++i, w += s.dx[kAttrIW], u += s.dx[kAttrU], v += s.dx[kAttrV]) {
+    if (live && !live[i]) continue;
     float lod = s.lod;
     if (p.levelMode == 2) lod = std::log2(std::max(p.levelSlope / w, 1.0e-20f));
     out[i] = sampleTexture(p, u / w, v / w, lod);

@@ -1,6 +1,7 @@
 // The span sampler against the per-pixel sampler: for every texel format, swizzled or not,
 // nearest and linear, clamped and repeated, random spans give the same texels whether their
-// coordinates step in fixed point (exact spans) or as floats (any other).
+// coordinates step in fixed point (exact spans) or as floats (any other), for all their pixels
+// or for those marked.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -96,6 +97,7 @@ Span randomSpan(std::mt19937& random, SpanKind kind) {
 }
 
 TEST(GeSpanSampler, GivesThePerPixelSamplersTexels) {
+  constexpr uint32_t kUntouched = 0x12345678u;
   SamplerBench bench;
   std::mt19937 random(11);
   for (int format = 0; format < 8; ++format) {
@@ -105,12 +107,21 @@ TEST(GeSpanSampler, GivesThePerPixelSamplersTexels) {
       for (SpanKind kind : {kOnGrid, kFarOnGrid, kAnything}) {
         for (int i = 0; i < 40; ++i) {
           Span s = randomSpan(random, kind);
-          std::vector<uint32_t> texels(static_cast<size_t>(s.x1 - s.x0));
-          p.spanSampler(p, s, texels.data());
-          ASSERT_EQ(texels, pixelByPixel(p, s))
-              << "format " << format << " swizzled " << swizzled << " linear " << linear << " clamp " << clampU
-              << clampV << " kind " << kind << " u " << s.a[kAttrU] << " + " << s.dx[kAttrU] << " v " << s.a[kAttrV]
-              << " + " << s.dx[kAttrV] << " over " << s.x1 - s.x0;
+          size_t count = static_cast<size_t>(s.x1 - s.x0);
+          // Every second span marks some pixels only: the others keep what they held.
+          std::vector<uint8_t> live(count, 1);
+          if (i % 2) {
+            for (uint8_t& l : live) l = random() % 3 != 0;
+          }
+          std::vector<uint32_t> texels(count, kUntouched), expected = pixelByPixel(p, s);
+          for (size_t k = 0; k < count; ++k) {
+            if (!live[k]) expected[k] = kUntouched;
+          }
+          p.spanSampler(p, s, i % 2 ? live.data() : nullptr, texels.data());
+          ASSERT_EQ(texels, expected) << "format " << format << " swizzled " << swizzled << " linear " << linear
+                                      << " clamp " << clampU << clampV << " kind " << kind << " u " << s.a[kAttrU]
+                                      << " + " << s.dx[kAttrU] << " v " << s.a[kAttrV] << " + " << s.dx[kAttrV]
+                                      << " over " << s.x1 - s.x0;
         }
       }
     }
