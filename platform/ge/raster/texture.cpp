@@ -1,5 +1,7 @@
 #include "platform/ge/raster/texture.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -232,6 +234,42 @@ struct Axis {
   }
 };
 
+// The nearest texels of a row whose v does not change, u stepped as floats from `u` by `du`:
+// the sums made one after the other as ever, the texel columns of four worked out side by side
+// (as Axis::nearest does; any four far out go one by one).
+template <typename Wanted, typename Fetch>
+[[gnu::always_inline]] inline void nearestRow(const Axis& across, int y, float u, float du, int count, Wanted wanted,
+                                              Fetch fetch, uint32_t* __restrict out) {
+  const __m128 size = _mm_set1_ps(across.size), limit = _mm_set1_ps(1.0e7f);
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const __m128i last = _mm_set1_epi32(across.count - 1), zero = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    float u1 = u + du, u2 = u1 + du, u3 = u2 + du;
+    __m128 t = _mm_mul_ps(_mm_setr_ps(u, u1, u2, u3), size);
+    if (_mm_movemask_ps(_mm_cmplt_ps(_mm_and_ps(t, magnitude), limit)) != 0xF) break;
+    u = u3 + du;
+    __m128i whole = _mm_cvttps_epi32(t);
+    whole = _mm_add_epi32(whole, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(whole), t)));  // floor
+    if (across.clamp) {
+      whole = _mm_andnot_si128(_mm_cmpgt_epi32(zero, whole), whole);
+      __m128i beyond = _mm_cmpgt_epi32(whole, last);
+      whole = _mm_or_si128(_mm_and_si128(beyond, last), _mm_andnot_si128(beyond, whole));
+    } else {
+      whole = _mm_and_si128(whole, last);
+    }
+    alignas(16) int32_t x[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(x), whole);
+    for (int k = 0; k < 4; ++k) {
+      if (wanted(i + k)) out[i + k] = fetch(x[k], y);
+    }
+  }
+  for (; i < count; ++i, u += du) {
+    int x = across.nearest(u);
+    if (wanted(i)) out[i] = fetch(x, y);
+  }
+}
+
 // The texels of a span from one level, with the texel format fixed. Coordinates step in fixed
 // point where that is exact (see exactFixedPoint), else as floats exactly as the span steps its
 // attributes, divided by w at each pixel unless w stays 1. A coordinate that does not change
@@ -319,6 +357,7 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
   if (w == 1.0f && dw == 0.0f) {
     // w stays 1 (u / 1 is u).
     if constexpr (!Linear) {
+      if (dv == 0.0f) return nearestRow(across, down.nearest(v), u, du, count, wanted, fetch, out);
       emit(
           [&](int) {
             int t = across.nearest(u);

@@ -64,9 +64,9 @@ std::vector<uint32_t> pixelByPixel(const Pipeline& p, const Span& s) {
 }
 
 // Kinds of span: coordinates on a grid of 2^-bits texels with w = 1 (stepped in fixed point
-// while the sums stay small), the same far out (beyond what fixed point takes), and anything
-// (random floats, w changing).
-enum SpanKind { kOnGrid, kFarOnGrid, kAnything };
+// while the sums stay small), the same far out (beyond what fixed point takes), random floats
+// with w = 1 (as sprites that scale their texture), and anything (w changing too).
+enum SpanKind { kOnGrid, kFarOnGrid, kFlat, kAnything };
 
 Span randomSpan(std::mt19937& random, SpanKind kind) {
   Span s{};
@@ -77,12 +77,12 @@ Span randomSpan(std::mt19937& random, SpanKind kind) {
   auto grid = [&random](int range, int bits) {
     return std::ldexp(static_cast<float>(static_cast<int>(random() % (2 * range + 1)) - range), -bits);
   };
-  if (kind == kAnything) {
+  if (kind == kAnything || kind == kFlat) {
     std::uniform_real_distribution<float> any(-3.0f, 3.0f);
-    s.a[kAttrIW] = 0.5f + std::fabs(any(random));
-    s.dx[kAttrIW] = any(random) * 1.0e-3f;
+    s.a[kAttrIW] = kind == kFlat ? 1.0f : 0.5f + std::fabs(any(random));
+    s.dx[kAttrIW] = kind == kFlat ? 0.0f : any(random) * 1.0e-3f;
     s.a[kAttrU] = any(random), s.a[kAttrV] = any(random);
-    s.dx[kAttrU] = any(random) * 0.05f, s.dx[kAttrV] = any(random) * 0.05f;
+    s.dx[kAttrU] = any(random) * 0.05f, s.dx[kAttrV] = random() % 2 ? 0.0f : any(random) * 0.05f;
     return s;
   }
   int bits = static_cast<int>(random() % 18);
@@ -104,7 +104,7 @@ TEST(GeSpanSampler, GivesThePerPixelSamplersTexels) {
     for (int variant = 0; variant < 16; ++variant) {
       bool swizzled = variant & 1, linear = variant & 2, clampU = variant & 4, clampV = variant & 8;
       const Pipeline& p = bench.texture(format, swizzled, linear, clampU, clampV);
-      for (SpanKind kind : {kOnGrid, kFarOnGrid, kAnything}) {
+      for (SpanKind kind : {kOnGrid, kFarOnGrid, kFlat, kAnything}) {
         for (int i = 0; i < 40; ++i) {
           Span s = randomSpan(random, kind);
           size_t count = static_cast<size_t>(s.x1 - s.x0);
