@@ -414,6 +414,22 @@ void drawSpan(const Pipeline& p, const Span& s) {
     // Without depth and extras, z matters not at all.
     if (k.flatColor) return drawFlatSpan<Format, Textured, Blend>(p, s, k, texels);
   }
+  if constexpr (DepthTest && !Extras) {
+    // One colour at one depth (2D drawn with the depth test on): nothing to step.
+    if (k.flatColor && (!Textured || batch) && s.dx[kAttrZ] == 0.0f) {
+      const int z = depthValue(s.a[kAttrZ]);
+      for (int x = s.x0; x < s.x1; ++x) {
+        if (!passes(p.depthFunc, z, depthRow[x])) continue;
+        uint32_t c = k.color;
+        if constexpr (Textured) c = k.untinted ? texels[x - s.x0] | k.texelAlpha : combine(p, c, texels[x - s.x0]);
+        if (p.depthWrite) depthRow[x] = static_cast<uint16_t>(z);
+        if constexpr (Blend == kTransparency) c = transparency(c, readPixel<Format>(row, x));
+        if constexpr (Blend == kOtherBlend) c = p.blender(p, c, readPixel<Format>(row, x));
+        writePixel<Format>(row, x, c);
+      }
+      return;
+    }
+  }
   for (int x = s.x0; x < s.x1; ++x, step(a, s.dx)) {
     int z = depthValue(a[kAttrZ]);
     if constexpr (Extras) {
