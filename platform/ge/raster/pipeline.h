@@ -55,10 +55,16 @@ struct Span;
 using TexelFetch = uint32_t (*)(const Pipeline& p, const TextureLevel& level, int x, int y);
 // Samples the texture at normalised (u, v) with a level of detail (see sampleTexture).
 using SamplerRoutine = uint32_t (*)(const Pipeline& p, float u, float v, float lod);
+// The texels of the pixels of a span, in order; where `live` is given, only those of the
+// pixels it marks (the others are left as they are).
+using SpanSamplerRoutine = void (*)(const Pipeline& p, const Span& span, const uint8_t* live, uint32_t* texels);
 // Blends a source colour over a destination colour (8888).
 using BlendRoutine = uint32_t (*)(const Pipeline& p, uint32_t source, uint32_t destination);
 // Draws a run of pixels of one row.
 using SpanRoutine = void (*)(const Pipeline& p, const Span& span);
+
+// A span covers at most this many pixels (x is below 1024).
+constexpr int kMaxSpanPixels = 1024;
 
 struct Span {
   int y, x0, x1;         // pixels [x0, x1) of row y
@@ -126,6 +132,7 @@ struct Pipeline {
   uint32_t smallPaletteFrom[3] = {};
   TexelFetch fetch = nullptr;
   SamplerRoutine sampler = nullptr;
+  SpanSamplerRoutine spanSampler = nullptr;
   BlendRoutine blender = nullptr;
 
   SpanRoutine span = nullptr;

@@ -171,22 +171,65 @@ inline int blendFactor(int code, bool isSource, int ch, uint32_t src, uint32_t d
   return pack(r, g, b, a);
 }
 
-// The colour a fragment takes before the tests: vertex colour, texture, secondary colour, fog.
+// What stays the same along a span, worked out once before its pixels.
+struct SpanConstants {
+  bool flatColor;  // the primary colour does not change: `color` is its channels
+  uint32_t color;
+  bool flatExtras;  // nor do the secondary colour and fog: `extras` are their channels
+  uint32_t extras;
+  bool untinted;  // the texture function gives the texel itself (or with alpha 255 ORed in)
+  uint32_t texelAlpha;
+};
+
+inline bool flat(const float* dx, int first) {
+  return dx[first] == 0.0f && dx[first + 1] == 0.0f && dx[first + 2] == 0.0f && dx[first + 3] == 0.0f;
+}
+
+// The secondary colour and the fog factor (x 255) as channels.
+inline uint32_t extraChannels(const float* a) {
+  return toChannels(_mm_mul_ps(_mm_loadu_ps(a + kAttrSR), _mm_setr_ps(1.0f, 1.0f, 1.0f, 255.0f)));
+}
+
 template <bool Textured, bool Extras>
-[[gnu::always_inline]] inline uint32_t fragmentColor(const Pipeline& p, const Span& s, const float* a) {
+inline SpanConstants spanConstants(const Pipeline& p, const Span& s) {
   static_assert(kAttrG == kAttrR + 1 && kAttrB == kAttrR + 2 && kAttrA == kAttrR + 3);
   static_assert(kAttrSG == kAttrSR + 1 && kAttrSB == kAttrSR + 2 && kAttrFog == kAttrSR + 3);
-  uint32_t c = toChannels(_mm_loadu_ps(a + kAttrR));
-  if constexpr (Textured) {
-    float w = a[kAttrIW];
-    float u = a[kAttrU] / w, v = a[kAttrV] / w;
-    float lod = s.lod;
-    if (p.levelMode == 2) lod = std::log2(std::max(p.levelSlope / w, 1.0e-20f));
-    c = combine(p, c, p.sampler(p, u, v, lod));
-  }
+  SpanConstants k{};
+  // Adding a change of zero leaves a value as it is (a zero's sign aside, which the channel
+  // conversion does not see).
+  k.flatColor = flat(s.dx, kAttrR);
+  if (k.flatColor) k.color = toChannels(_mm_loadu_ps(s.a + kAttrR));
   if constexpr (Extras) {
-    // The secondary colour and the fog factor (x 255) as channels.
-    uint32_t extra = toChannels(_mm_mul_ps(_mm_loadu_ps(a + kAttrSR), _mm_setr_ps(1.0f, 1.0f, 1.0f, 255.0f)));
+    k.flatExtras = flat(s.dx, kAttrSR);
+    if (k.flatExtras) k.extras = extraChannels(s.a);
+  }
+  if constexpr (Textured) {
+    // Modulating by white gives the texel: (255 t + 127) / 255 = t.
+    k.untinted = k.flatColor && k.color == 0xFFFFFFFFu && p.textureFunction == 0 && !p.colorDoubling;
+    k.texelAlpha = p.textureAlpha ? 0u : 0xFF000000u;
+  }
+  return k;
+}
+
+// The texel of one pixel from its attributes, through the pipeline's sampler.
+inline uint32_t sampleAt(const Pipeline& p, const Span& s, const float* a) {
+  float w = a[kAttrIW];
+  float lod = s.lod;
+  if (p.levelMode == 2) lod = std::log2(std::max(p.levelSlope / w, 1.0e-20f));
+  return p.sampler(p, a[kAttrU] / w, a[kAttrV] / w, lod);
+}
+
+// Spans of at least this many pixels sample their texels in one loop whatever they are.
+constexpr int kLongSpan = 16;
+
+// The colour a fragment takes before the tests: vertex colour, texture, secondary colour, fog.
+template <bool Textured, bool Extras>
+[[gnu::always_inline]] inline uint32_t fragmentColor(const Pipeline& p, const SpanConstants& k, const float* a,
+                                                     uint32_t texel) {
+  uint32_t c = k.flatColor ? k.color : toChannels(_mm_loadu_ps(a + kAttrR));
+  if constexpr (Textured) c = k.untinted ? texel | k.texelAlpha : combine(p, c, texel);
+  if constexpr (Extras) {
+    uint32_t extra = k.flatExtras ? k.extras : extraChannels(a);
     c = addHeld(c, extra);
     if (p.fog) c = weighted(c, p.fogColor, extra >> 24);
   }
@@ -209,6 +252,9 @@ inline void step(float* a, const float* dx) {
   add(8);
 }
 
+// The depth of a fragment: its z held in 0..65535 (NaN gives 0), truncated.
+inline int depthValue(float zf) { return zf > 0.0f ? (zf < 65535.0f ? static_cast<int>(zf) : 65535) : 0; }
+
 // Stencil values live in the colour buffer's alpha bits; read as 8-bit alpha.
 inline int stencilStep(int format) { return format == kFormat8888 ? 1 : (format == kFormat4444 ? 17 : 255); }
 
@@ -218,8 +264,120 @@ enum BlendKind : int { kNoBlend, kTransparency, kOtherBlend };
 
 // Source alpha and one minus source alpha, added: the usual transparency; the same results as
 // the general routine.
-inline uint32_t transparency(uint32_t src, uint32_t dst) { return weighted(src, dst, src >> 24); }
+// Opaque and fully transparent sources take one colour or the other whole.
+inline uint32_t transparency(uint32_t src, uint32_t dst) {
+  uint32_t alpha = src >> 24;
+  if (alpha == 0xFF) return src;
+  if (alpha == 0) return dst & 0x00FFFFFFu;
+  return weighted(src, dst, alpha);
+}
 inline bool blendsTransparency(const Pipeline& p) { return p.blendSrc == 2 && p.blendDst == 3 && p.blendEquation == 0; }
+
+// Fills [first, last) with `value`, 16 bytes a store.
+template <typename T>
+inline void fillRun(T* first, T* last, T value) {
+  constexpr size_t kPerStore = 16 / sizeof(T);
+  T pattern[kPerStore];
+  std::fill(pattern, pattern + kPerStore, value);
+  using Bytes = uint8_t __attribute__((vector_size(16)));
+  Bytes block;
+  std::memcpy(&block, pattern, 16);
+  for (; static_cast<size_t>(last - first) >= kPerStore; first += kPerStore) std::memcpy(first, &block, 16);
+  std::fill(first, last, value);
+}
+
+// --- four pixels at a time (8888, two pixels of 16-bit channels to a register) ---
+
+// x / 255 in each 16-bit lane, for x below 65535 (as divide255).
+inline __m128i divide255Lanes(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), _mm_set1_epi16(1)), 8);
+}
+
+// Each pixel's alpha (in the low byte of its 32-bit lane) in all four 16-bit lanes of its
+// channels: for the low two pixels and the high two.
+inline void spreadAlpha(__m128i alpha, __m128i& low, __m128i& high) {
+  __m128i twice = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+  low = _mm_unpacklo_epi32(twice, twice);
+  high = _mm_unpackhi_epi32(twice, twice);
+}
+
+// The modulating texture function with a fragment colour `f` (channels in 16-bit lanes, alpha
+// 255 where the texture's alpha is not used) over four texels: (f t + 127) / 255 a channel.
+inline __m128i modulateFour(__m128i texels, __m128i f) {
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(127);
+  __m128i low = divide255Lanes(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero), f), half));
+  __m128i high = divide255Lanes(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(texels, zero), f), half));
+  return _mm_packus_epi16(low, high);
+}
+
+// transparency() of four sources over four destinations.
+inline __m128i transparencyFour(__m128i src, __m128i dst) {
+  const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00FFFFFF);
+  __m128i alpha = _mm_srli_epi32(src, 24);
+  int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(0xFF)));
+  if (opaque == 0xFFFF) return src;
+  int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero));
+  if (clear == 0xFFFF) return _mm_and_si128(dst, rgb);
+  __m128i alphaLow, alphaHigh;
+  spreadAlpha(alpha, alphaLow, alphaHigh);
+  const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(127);
+  auto weigh = [&](__m128i s, __m128i d, __m128i a) {
+    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a)));
+    return divide255Lanes(_mm_add_epi16(sum, half));
+  };
+  __m128i low = weigh(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), alphaLow);
+  __m128i high = weigh(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), alphaHigh);
+  __m128i mixed = _mm_packus_epi16(low, high);
+  return _mm_or_si128(_mm_and_si128(mixed, rgb), _mm_andnot_si128(rgb, src));
+}
+
+// A span whose colour does not change, with no depth and none of the extras: only the texels
+// (if any) change along it. 8888 spans that modulate (or take the texel) and blend as
+// transparency, or do not blend, go four pixels at a time; one colour and nothing else is a fill.
+template <int Format, bool Textured, int Blend>
+void drawFlatSpan(const Pipeline& p, const Span& s, const SpanConstants& k, const uint32_t* texels) {
+  constexpr int kBytes = Format == kFormat8888 ? 4 : 2;
+  uint8_t* row = p.color + static_cast<size_t>(s.y) * p.colorStride * kBytes;
+  int count = s.x1 - s.x0;
+  if constexpr (!Textured && Blend == kNoBlend) {
+    if constexpr (Format == kFormat8888) {
+      fillRun(reinterpret_cast<uint32_t*>(row) + s.x0, reinterpret_cast<uint32_t*>(row) + s.x1, k.color);
+    } else {
+      fillRun(reinterpret_cast<uint16_t*>(row) + s.x0, reinterpret_cast<uint16_t*>(row) + s.x1,
+              static_cast<uint16_t>(encodeColor16(k.color, Format)));
+    }
+    return;
+  }
+  int i = 0;
+  if constexpr (Format == kFormat8888 && Textured && Blend != kOtherBlend) {
+    if (k.untinted || (p.textureFunction == 0 && !p.colorDoubling)) {
+      // The fragment colour's channels, alpha 255 where the texture's alpha is not used (the
+      // fragment's alpha goes in after).
+      uint32_t f = k.untinted ? 0xFFFFFFFFu : (p.textureAlpha ? k.color : k.color | 0xFF000000u);
+      const __m128i fragment = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(f)), _mm_setzero_si128());
+      const __m128i alphaOr = _mm_set1_epi32(static_cast<int>(p.textureAlpha ? 0u : (k.color & 0xFF000000u)));
+      const __m128i alphaKeep = _mm_set1_epi32(p.textureAlpha ? -1 : 0x00FFFFFF);
+      uint8_t* out = row + static_cast<size_t>(s.x0) * 4;
+      for (; i + 4 <= count; i += 4) {
+        __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+        __m128i c = k.untinted ? _mm_or_si128(t, _mm_set1_epi32(static_cast<int>(k.texelAlpha)))
+                               : _mm_or_si128(_mm_and_si128(modulateFour(t, fragment), alphaKeep), alphaOr);
+        if constexpr (Blend == kTransparency) {
+          c = transparencyFour(c, _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i * 4)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), c);
+      }
+    }
+  }
+  for (; i < count; ++i) {
+    int x = s.x0 + i;
+    uint32_t c = k.color;
+    if constexpr (Textured) c = k.untinted ? texels[i] | k.texelAlpha : combine(p, c, texels[i]);
+    if constexpr (Blend == kTransparency) c = transparency(c, readPixel<Format>(row, x));
+    if constexpr (Blend == kOtherBlend) c = p.blender(p, c, readPixel<Format>(row, x));
+    writePixel<Format>(row, x, c);
+  }
+}
 
 template <int Format, bool Textured, bool DepthTest, int Blend, bool Extras>
 void drawSpan(const Pipeline& p, const Span& s) {
@@ -228,9 +386,52 @@ void drawSpan(const Pipeline& p, const Span& s) {
   constexpr int kBytes = Format == kFormat8888 ? 4 : 2;
   uint8_t* row = p.color + static_cast<size_t>(s.y) * p.colorStride * kBytes;
   uint16_t* depthRow = p.depth ? p.depth + static_cast<size_t>(s.y) * p.depthStride : nullptr;
+  const SpanConstants k = spanConstants<Textured, Extras>(p, s);
+  // The texels of the span's pixels first, in the sampler's own loop, where that pays: for
+  // spans that need no divide per pixel, long spans, and those that go four pixels at a time.
+  // Short spans in perspective sample pixel by pixel, as the tests let them through.
+  uint32_t texels[Textured ? kMaxSpanPixels : 1];
+  bool batch = false;
+  if constexpr (Textured) {
+    bool affine = s.a[kAttrIW] == 1.0f && s.dx[kAttrIW] == 0.0f;
+    batch = affine || s.x1 - s.x0 >= kLongSpan || (!DepthTest && !Extras);
+    if (batch && DepthTest && !(Extras && p.stencil)) {
+      // Pixels that fail the depth test (or the depth range) need no texel. (The stencil
+      // counts depth failures: with it, every pixel's.)
+      uint8_t live[kMaxSpanPixels];
+      float zf = s.a[kAttrZ];
+      for (int x = s.x0; x < s.x1; ++x, zf += s.dx[kAttrZ]) {
+        int z = depthValue(zf);
+        bool inRange = !Extras || (z >= p.minZ && z <= p.maxZ);
+        live[x - s.x0] = inRange && passes(p.depthFunc, z, depthRow[x]);
+      }
+      p.spanSampler(p, s, live, texels);
+    } else if (batch) {
+      p.spanSampler(p, s, nullptr, texels);
+    }
+  }
+  if constexpr (!DepthTest && !Extras) {
+    // Without depth and extras, z matters not at all.
+    if (k.flatColor) return drawFlatSpan<Format, Textured, Blend>(p, s, k, texels);
+  }
+  if constexpr (DepthTest && !Extras) {
+    // One colour at one depth (2D drawn with the depth test on): nothing to step.
+    if (k.flatColor && (!Textured || batch) && s.dx[kAttrZ] == 0.0f) {
+      const int z = depthValue(s.a[kAttrZ]);
+      for (int x = s.x0; x < s.x1; ++x) {
+        if (!passes(p.depthFunc, z, depthRow[x])) continue;
+        uint32_t c = k.color;
+        if constexpr (Textured) c = k.untinted ? texels[x - s.x0] | k.texelAlpha : combine(p, c, texels[x - s.x0]);
+        if (p.depthWrite) depthRow[x] = static_cast<uint16_t>(z);
+        if constexpr (Blend == kTransparency) c = transparency(c, readPixel<Format>(row, x));
+        if constexpr (Blend == kOtherBlend) c = p.blender(p, c, readPixel<Format>(row, x));
+        writePixel<Format>(row, x, c);
+      }
+      return;
+    }
+  }
   for (int x = s.x0; x < s.x1; ++x, step(a, s.dx)) {
-    float zf = a[kAttrZ];
-    int z = zf > 0.0f ? (zf < 65535.0f ? static_cast<int>(zf) : 65535) : 0;
+    int z = depthValue(a[kAttrZ]);
     if constexpr (Extras) {
       if (z < p.minZ || z > p.maxZ) continue;
     }
@@ -239,7 +440,9 @@ void drawSpan(const Pipeline& p, const Span& s) {
     if constexpr (DepthTest) {
       if (!(Extras && p.stencil) && !passes(p.depthFunc, z, depthRow[x])) continue;
     }
-    uint32_t c = fragmentColor<Textured, Extras>(p, s, a);
+    uint32_t texel = 0;
+    if constexpr (Textured) texel = batch ? texels[x - s.x0] : sampleAt(p, s, a);
+    uint32_t c = fragmentColor<Textured, Extras>(p, k, a, texel);
     uint32_t dst = 0;
     bool haveDst = false;
     int stencilValue = 0;
@@ -287,19 +490,6 @@ void drawSpan(const Pipeline& p, const Span& s) {
   }
 }
 
-// Fills [first, last) with `value`, 16 bytes a store.
-template <typename T>
-inline void fillRun(T* first, T* last, T value) {
-  constexpr size_t kPerStore = 16 / sizeof(T);
-  T pattern[kPerStore];
-  std::fill(pattern, pattern + kPerStore, value);
-  using Bytes = uint8_t __attribute__((vector_size(16)));
-  Bytes block;
-  std::memcpy(&block, pattern, 16);
-  for (; static_cast<size_t>(last - first) >= kPerStore; first += kPerStore) std::memcpy(first, &block, 16);
-  std::fill(first, last, value);
-}
-
 // Clear mode: the vertex colour and depth go straight to the buffers that the flags select.
 template <int Format>
 void clearSpan(const Pipeline& p, const Span& s) {
@@ -307,9 +497,7 @@ void clearSpan(const Pipeline& p, const Span& s) {
   uint8_t* row = p.color + static_cast<size_t>(s.y) * p.colorStride * kBytes;
   uint16_t* depthRow = p.depth ? p.depth + static_cast<size_t>(s.y) * p.depthStride : nullptr;
   uint32_t keep = ((p.clearFlags & 0x100) ? 0u : 0x00FFFFFFu) | ((p.clearFlags & 0x200) ? 0u : 0xFF000000u);
-  auto depthOf = [](float zf) {
-    return static_cast<uint16_t>(zf > 0.0f ? (zf < 65535.0f ? static_cast<int>(zf) : 65535) : 0);
-  };
+  auto depthOf = [](float zf) { return static_cast<uint16_t>(depthValue(zf)); };
   bool flat = s.dx[kAttrR] == 0 && s.dx[kAttrG] == 0 && s.dx[kAttrB] == 0 && s.dx[kAttrA] == 0 && s.dx[kAttrZ] == 0;
   if (flat && keep == 0) {
     // One colour and one depth (a sprite, as clears are): a plain fill.

@@ -1,5 +1,7 @@
 #include "platform/ge/raster/texture.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -76,27 +78,27 @@ constexpr std::array<TexelFetch, 8> kLinearFetch = fetchTable<false>(std::make_i
 constexpr std::array<TexelFetch, 8> kSwizzledFetch = fetchTable<true>(std::make_integer_sequence<int, 8>());
 
 // a and b mixed per channel; `weight` (0..256) is b's share.
-inline uint32_t mix(uint32_t a, uint32_t b, int weight) {
+[[gnu::always_inline]] inline uint32_t mix(uint32_t a, uint32_t b, int weight) {
   uint32_t w = static_cast<uint32_t>(weight), v = 256 - w;
   uint32_t redBlue = ((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w + 0x00800080u) >> 8 & 0x00FF00FFu;
   uint32_t greenAlpha = (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w + 0x00800080u) & 0xFF00FF00u;
   return redBlue | greenAlpha;
 }
 
-inline int wrap(int i, int size, bool clamp) {
+[[gnu::always_inline]] inline int wrap(int i, int size, bool clamp) {
   if (clamp) return std::clamp(i, 0, size - 1);
   return i & (size - 1);
 }
 
 // floor() for values well inside the int range (the callers keep them there).
-inline int floorInt(float v) {
+[[gnu::always_inline]] inline int floorInt(float v) {
   int i = static_cast<int>(v);
   return i - (static_cast<float>(i) > v);
 }
 
 // A texel coordinate kept in int range: far outside the texture, clamping holds it beyond the
 // edge it passed; repeating (and NaN) gives 0.
-inline float bounded(float f, bool clamp) {
+[[gnu::always_inline]] inline float bounded(float f, bool clamp) {
   if (std::fabs(f) < 1.0e7f) return f;
   return clamp && f == f ? std::copysign(1.0e7f, f) : 0.0f;
 }
@@ -155,6 +157,271 @@ constexpr std::array<SamplerRoutine, 8> kSingleLevelSamplers[2][2] = {
     {singleLevelTable<true, false>(std::make_integer_sequence<int, 8>()),
      singleLevelTable<true, true>(std::make_integer_sequence<int, 8>())},
 };
+
+// The fraction bits a finite value has (0 for whole numbers), or 64 for values that are not
+// normal numbers (zero has none).
+inline int fractionBits(float f) {
+  if (f == 0.0f) return 0;
+  uint32_t bits;
+  std::memcpy(&bits, &f, 4);
+  int exponent = static_cast<int>((bits >> 23) & 0xFF);
+  if (exponent == 0 || exponent == 0xFF) return 64;
+  int lowest = exponent - 150 + __builtin_ctz((bits & 0x7FFFFFu) | 0x800000u);
+  return lowest >= 0 ? 0 : -lowest;
+}
+
+// A span's texel coordinates in fixed point: position and step of x and y in texels, with
+// `shift` fraction bits.
+struct FixedCoordinates {
+  int32_t x, y, dx, dy;
+  int shift;
+};
+
+// Whether stepping a span's u and v as floats, as the span steps its attributes, makes no
+// rounding at any pixel: w is 1 all along (so u / w = u), and every sum is a multiple of
+// 2^-shift small enough for a float's 24 bits. Then the texel coordinates are exactly those of
+// fixed-point stepping, which answers them (at least 8 fraction bits, as the filter's weights
+// take 8).
+bool exactFixedPoint(const TextureLevel& level, const Span& s, int count, FixedCoordinates& out) {
+  if (s.a[kAttrIW] != 1.0f || s.dx[kAttrIW] != 0.0f) return false;
+  const float limit = 65536.0f;  // texels; far inside the sampler's own bounds
+  float width = static_cast<float>(level.width), height = static_cast<float>(level.height);
+  float u = s.a[kAttrU], v = s.a[kAttrV], du = s.dx[kAttrU], dv = s.dx[kAttrV];
+  if (!(std::fabs(u) < limit && std::fabs(v) < limit && std::fabs(du) < limit && std::fabs(dv) < limit)) {
+    return false;
+  }
+  // In texels (a power of two times: exact).
+  float x = u * width, y = v * height, dx = du * width, dy = dv * height;
+  int shift = std::max({8, fractionBits(x), fractionBits(y), fractionBits(dx), fractionBits(dy)});
+  if (shift > 16) return false;
+  // The sums lie between the first and the last; all must stay below 2^(24 - shift) with one
+  // texel to spare (the filter's half-texel shift).
+  double bound = std::ldexp(1.0, 24 - shift) - 1.0;
+  double lastX = static_cast<double>(x) + static_cast<double>(dx) * count;
+  double lastY = static_cast<double>(y) + static_cast<double>(dy) * count;
+  if (!(std::fabs(static_cast<double>(x)) < bound && std::fabs(lastX) < bound &&
+        std::fabs(static_cast<double>(y)) < bound && std::fabs(lastY) < bound)) {
+    return false;
+  }
+  float scale = std::ldexp(1.0f, shift);
+  out = {static_cast<int32_t>(x * scale), static_cast<int32_t>(y * scale), static_cast<int32_t>(dx * scale),
+         static_cast<int32_t>(dy * scale), shift};
+  return true;
+}
+
+// One axis of a level: texel coordinates from normalised ones, as sampleLevelWith finds them.
+struct Axis {
+  float size;
+  int count;
+  bool clamp;
+  [[gnu::always_inline]] int nearest(float t) const { return wrap(floorInt(bounded(t * size, clamp)), count, clamp); }
+  // The two texels a linear filter mixes, and the second's weight (of 256).
+  [[gnu::always_inline]] void linear(float t, int& first, int& second, int& weight) const {
+    float f = bounded(t * size, clamp) - 0.5f;
+    int i = floorInt(f);
+    weight = static_cast<int>((f - static_cast<float>(i)) * 256.0f);
+    first = wrap(i, count, clamp);
+    second = wrap(i + 1, count, clamp);
+  }
+  // The same from a fixed-point coordinate of `shift` fraction bits (at least 8).
+  [[gnu::always_inline]] int nearest(int32_t t, int shift) const { return wrap(t >> shift, count, clamp); }
+  [[gnu::always_inline]] void linear(int32_t t, int shift, int& first, int& second, int& weight) const {
+    t -= 1 << (shift - 1);
+    int i = t >> shift;
+    weight = (t & ((1 << shift) - 1)) >> (shift - 8);
+    first = wrap(i, count, clamp);
+    second = wrap(i + 1, count, clamp);
+  }
+};
+
+// The nearest texels of a row whose v does not change, u stepped as floats from `u` by `du`:
+// the sums made one after the other as ever, the texel columns of four worked out side by side
+// (as Axis::nearest does; any four far out go one by one).
+template <typename Wanted, typename Fetch>
+[[gnu::always_inline]] inline void nearestRow(const Axis& across, int y, float u, float du, int count, Wanted wanted,
+                                              Fetch fetch, uint32_t* __restrict out) {
+  const __m128 size = _mm_set1_ps(across.size), limit = _mm_set1_ps(1.0e7f);
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const __m128i last = _mm_set1_epi32(across.count - 1), zero = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    float u1 = u + du, u2 = u1 + du, u3 = u2 + du;
+    __m128 t = _mm_mul_ps(_mm_setr_ps(u, u1, u2, u3), size);
+    if (_mm_movemask_ps(_mm_cmplt_ps(_mm_and_ps(t, magnitude), limit)) != 0xF) break;
+    u = u3 + du;
+    __m128i whole = _mm_cvttps_epi32(t);
+    whole = _mm_add_epi32(whole, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(whole), t)));  // floor
+    if (across.clamp) {
+      whole = _mm_andnot_si128(_mm_cmpgt_epi32(zero, whole), whole);
+      __m128i beyond = _mm_cmpgt_epi32(whole, last);
+      whole = _mm_or_si128(_mm_and_si128(beyond, last), _mm_andnot_si128(beyond, whole));
+    } else {
+      whole = _mm_and_si128(whole, last);
+    }
+    alignas(16) int32_t x[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(x), whole);
+    for (int k = 0; k < 4; ++k) {
+      if (wanted(i + k)) out[i + k] = fetch(x[k], y);
+    }
+  }
+  for (; i < count; ++i, u += du) {
+    int x = across.nearest(u);
+    if (wanted(i)) out[i] = fetch(x, y);
+  }
+}
+
+// The texels of a span from one level, with the texel format fixed. Coordinates step in fixed
+// point where that is exact (see exactFixedPoint), else as floats exactly as the span steps its
+// attributes, divided by w at each pixel unless w stays 1. A coordinate that does not change
+// along the span is looked up once.
+template <bool Linear, int Format, bool Swizzled>
+void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live, uint32_t* __restrict out) {
+  const TextureLevel level = p.levels[0];
+  const int count = s.x1 - s.x0;
+  if (!level.texels) {
+    std::fill(out, out + count, 0u);
+    return;
+  }
+  const Axis across{static_cast<float>(level.width), level.width, p.clampU};
+  const Axis down{static_cast<float>(level.height), level.height, p.clampV};
+  auto fetch = [&p, &level](int x, int y) { return fetchTexel<Format, Swizzled>(p, level, x, y); };
+  auto wanted = [live](int i) { return !live || live[i]; };
+  // Each pixel's texel from its coordinates along both axes (as `across` and `down` give them).
+  auto emit = [&](auto xAt, auto yAt, bool rowFixed) {
+    if constexpr (!Linear) {
+      if (rowFixed) {
+        int y = yAt(0);
+        for (int i = 0; i < count; ++i) {
+          int x = xAt(i);
+          if (wanted(i)) out[i] = fetch(x, y);
+        }
+      } else {
+        for (int i = 0; i < count; ++i) {
+          int x = xAt(i), y = yAt(i);
+          if (wanted(i)) out[i] = fetch(x, y);
+        }
+      }
+    } else {
+      auto mixed = [&](int i, int ya, int yb, int fy) {
+        int xa, xb, fx;
+        xAt(i, xa, xb, fx);
+        if (!wanted(i)) return;
+        out[i] = mix(mix(fetch(xa, ya), fetch(xb, ya), fx), mix(fetch(xa, yb), fetch(xb, yb), fx), fy);
+      };
+      int ya, yb, fy;
+      if (rowFixed) {
+        yAt(0, ya, yb, fy);
+        for (int i = 0; i < count; ++i) mixed(i, ya, yb, fy);
+      } else {
+        for (int i = 0; i < count; ++i) {
+          yAt(i, ya, yb, fy);
+          mixed(i, ya, yb, fy);
+        }
+      }
+    }
+  };
+  FixedCoordinates f;
+  if (exactFixedPoint(level, s, count, f)) {
+    const int shift = f.shift;
+    int32_t x = f.x, y = f.y;
+    // Called with i = 0, 1, 2... in turn: the coordinates step as i does.
+    if constexpr (!Linear) {
+      emit(
+          [&](int) {
+            int t = across.nearest(x, shift);
+            x += f.dx;
+            return t;
+          },
+          [&](int) {
+            int t = down.nearest(y, shift);
+            y += f.dy;
+            return t;
+          },
+          f.dy == 0);
+    } else {
+      emit(
+          [&](int, int& a, int& b, int& w) {
+            across.linear(x, shift, a, b, w);
+            x += f.dx;
+          },
+          [&](int, int& a, int& b, int& w) {
+            down.linear(y, shift, a, b, w);
+            y += f.dy;
+          },
+          f.dy == 0);
+    }
+    return;
+  }
+  float w = s.a[kAttrIW], u = s.a[kAttrU], v = s.a[kAttrV];
+  const float dw = s.dx[kAttrIW], du = s.dx[kAttrU], dv = s.dx[kAttrV];
+  if (w == 1.0f && dw == 0.0f) {
+    // w stays 1 (u / 1 is u).
+    if constexpr (!Linear) {
+      if (dv == 0.0f) return nearestRow(across, down.nearest(v), u, du, count, wanted, fetch, out);
+      emit(
+          [&](int) {
+            int t = across.nearest(u);
+            u += du;
+            return t;
+          },
+          [&](int) {
+            int t = down.nearest(v);
+            v += dv;
+            return t;
+          },
+          dv == 0.0f);
+    } else {
+      emit(
+          [&](int, int& a, int& b, int& weight) {
+            across.linear(u, a, b, weight);
+            u += du;
+          },
+          [&](int, int& a, int& b, int& weight) {
+            down.linear(v, a, b, weight);
+            v += dv;
+          },
+          dv == 0.0f);
+    }
+    return;
+  }
+  // Perspective: both coordinates change with w at every pixel.
+  for (int i = 0; i < count; ++i, w += dw, u += du, v += dv) {
+    if (!wanted(i)) continue;
+    float pu = u / w, pv = v / w;
+    if constexpr (!Linear) {
+      out[i] = fetch(across.nearest(pu), down.nearest(pv));
+    } else {
+      int xa, xb, fx, ya, yb, fy;
+      across.linear(pu, xa, xb, fx);
+      down.linear(pv, ya, yb, fy);
+      out[i] = mix(mix(fetch(xa, ya), fetch(xb, ya), fx), mix(fetch(xa, yb), fetch(xb, yb), fx), fy);
+    }
+  }
+}
+
+template <bool Linear, bool Swizzled, int... Formats>
+constexpr std::array<SpanSamplerRoutine, 8> singleLevelSpanTable(std::integer_sequence<int, Formats...>) {
+  return {&sampleSingleLevelSpan<Linear, Formats, Swizzled>...};
+}
+constexpr std::array<SpanSamplerRoutine, 8> kSingleLevelSpanSamplers[2][2] = {
+    {singleLevelSpanTable<false, false>(std::make_integer_sequence<int, 8>()),
+     singleLevelSpanTable<false, true>(std::make_integer_sequence<int, 8>())},
+    {singleLevelSpanTable<true, false>(std::make_integer_sequence<int, 8>()),
+     singleLevelSpanTable<true, true>(std::make_integer_sequence<int, 8>())},
+};
+
+// Mip levels: each pixel through sampleTexture, with the span's level of detail, or in slope
+// mode the one its w gives.
+void sampleLevelsSpan(const Pipeline& p, const Span& s, const uint8_t* live, uint32_t* out) {
+  int count = s.x1 - s.x0;
+  float w = s.a[kAttrIW], u = s.a[kAttrU], v = s.a[kAttrV];
+  for (int i = 0; i < count; ++i, w += s.dx[kAttrIW], u += s.dx[kAttrU], v += s.dx[kAttrV]) {
+    if (live && !live[i]) continue;
+    float lod = s.lod;
+    if (p.levelMode == 2) lod = std::log2(std::max(p.levelSlope / w, 1.0e-20f));
+    out[i] = sampleTexture(p, u / w, v / w, lod);
+  }
+}
 
 // 4- and 8-bit indices: their colours, looked up once for the draws, and again only when the
 // palette, the palette word or the texel format changed (draws change other state far more often).
@@ -215,8 +482,10 @@ void prepareTexture(Machine& m, Pipeline& p) {
   bool singleLevel = p.maxLevel == 0 && p.levelMode == 0 && (p.minFilter & 1) == (p.magFilter & 1);
   if (singleLevel) {
     p.sampler = kSingleLevelSamplers[p.magFilter & 1][p.swizzled ? 1 : 0][static_cast<size_t>(p.texFormat)];
+    p.spanSampler = kSingleLevelSpanSamplers[p.magFilter & 1][p.swizzled ? 1 : 0][static_cast<size_t>(p.texFormat)];
   } else {
     p.sampler = &sampleTexture;
+    p.spanSampler = &sampleLevelsSpan;
   }
 }
 

@@ -1,0 +1,132 @@
+// The span sampler against the per-pixel sampler: for every texel format, swizzled or not,
+// nearest and linear, clamped and repeated, random spans give the same texels whether their
+// coordinates step in fixed point (exact spans) or as floats (any other), for all their pixels
+// or for those marked.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/ge/raster/machine.h"
+
+namespace platform::ge::testing {
+namespace {
+
+constexpr uint32_t kTextureAddress = 0x08900000u;
+constexpr int kLogSize = 5;  // 32 x 32 texels, 64 texels a row in memory
+
+// A machine with a textured pipeline over random texel and palette bytes.
+class SamplerBench {
+ public:
+  SamplerBench() : bytes_(1u << 16) {
+    std::mt19937 random(7);
+    for (uint8_t& b : bytes_) b = static_cast<uint8_t>(random());
+    MemoryView memory;
+    memory.add(kTextureAddress, static_cast<uint32_t>(bytes_.size()), bytes_.data());
+    machine_.memory = memory;
+    for (uint8_t& b : machine_.clut) b = static_cast<uint8_t>(random());
+  }
+
+  const Pipeline& texture(int format, bool swizzled, bool linear, bool clampU, bool clampV) {
+    uint32_t* r = machine_.regs;
+    r[0x1E] = 1;
+    r[0xC3] = static_cast<uint32_t>(format);
+    r[0xC2] = swizzled ? 1 : 0;
+    r[0xA0] = kTextureAddress & 0xFFFFFFu;
+    r[0xA8] = (kTextureAddress >> 24) << 16 | 64u;
+    r[0xB8] = kLogSize | kLogSize << 8;
+    uint32_t filter = linear ? 1 : 0;
+    r[0xC6] = filter | filter << 8;
+    r[0xC7] = (clampU ? 1u : 0u) | (clampV ? 1u : 0u) << 8;
+    r[0xC5] = 0xFF00u | static_cast<uint32_t>(format % 4);  // palette format, full mask
+    ++machine_.clutVersion;
+    machine_.dirty = true;
+    machine_.preparePipeline();
+    return machine_.pipeline;
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  Machine machine_;
+};
+
+// The texels the per-pixel sampler gives a span: its attributes stepped as the span routine
+// steps them, divided by w at each pixel.
+std::vector<uint32_t> pixelByPixel(const Pipeline& p, const Span& s) {
+  std::vector<uint32_t> out;
+  float w = s.a[kAttrIW], u = s.a[kAttrU], v = s.a[kAttrV];
+  for (int x = s.x0; x < s.x1; ++x, w += s.dx[kAttrIW], u += s.dx[kAttrU], v += s.dx[kAttrV]) {
+    out.push_back(p.sampler(p, u / w, v / w, s.lod));
+  }
+  return out;
+}
+
+// Kinds of span: coordinates on a grid of 2^-bits texels with w = 1 (stepped in fixed point
+// while the sums stay small), the same far out (beyond what fixed point takes), random floats
+// with w = 1 (as sprites that scale their texture), and anything (w changing too).
+enum SpanKind { kOnGrid, kFarOnGrid, kFlat, kAnything };
+
+Span randomSpan(std::mt19937& random, SpanKind kind) {
+  Span s{};
+  s.y = 0;
+  s.x0 = static_cast<int>(random() % 64);
+  s.x1 = s.x0 + 1 + static_cast<int>(random() % 700);
+  const float size = static_cast<float>(1 << kLogSize);
+  auto grid = [&random](int range, int bits) {
+    return std::ldexp(static_cast<float>(static_cast<int>(random() % (2 * range + 1)) - range), -bits);
+  };
+  if (kind == kAnything || kind == kFlat) {
+    std::uniform_real_distribution<float> any(-3.0f, 3.0f);
+    s.a[kAttrIW] = kind == kFlat ? 1.0f : 0.5f + std::fabs(any(random));
+    s.dx[kAttrIW] = kind == kFlat ? 0.0f : any(random) * 1.0e-3f;
+    s.a[kAttrU] = any(random), s.a[kAttrV] = any(random);
+    s.dx[kAttrU] = any(random) * 0.05f, s.dx[kAttrV] = random() % 2 ? 0.0f : any(random) * 0.05f;
+    return s;
+  }
+  int bits = static_cast<int>(random() % 18);
+  int range = kind == kOnGrid ? 4000 : 40000000;
+  s.a[kAttrIW] = 1.0f;
+  s.a[kAttrU] = grid(range, bits) / size;
+  s.a[kAttrV] = grid(range, bits) / size;
+  // Sprites step u alone; screen-aligned quads may step both.
+  s.dx[kAttrU] = grid(600, static_cast<int>(random() % 18)) / size;
+  s.dx[kAttrV] = random() % 2 ? 0.0f : grid(600, static_cast<int>(random() % 18)) / size;
+  return s;
+}
+
+TEST(GeSpanSampler, GivesThePerPixelSamplersTexels) {
+  constexpr uint32_t kUntouched = 0x12345678u;
+  SamplerBench bench;
+  std::mt19937 random(11);
+  for (int format = 0; format < 8; ++format) {
+    for (int variant = 0; variant < 16; ++variant) {
+      bool swizzled = variant & 1, linear = variant & 2, clampU = variant & 4, clampV = variant & 8;
+      const Pipeline& p = bench.texture(format, swizzled, linear, clampU, clampV);
+      for (SpanKind kind : {kOnGrid, kFarOnGrid, kFlat, kAnything}) {
+        for (int i = 0; i < 40; ++i) {
+          Span s = randomSpan(random, kind);
+          size_t count = static_cast<size_t>(s.x1 - s.x0);
+          // Every second span marks some pixels only: the others keep what they held.
+          std::vector<uint8_t> live(count, 1);
+          if (i % 2) {
+            for (uint8_t& l : live) l = random() % 3 != 0;
+          }
+          std::vector<uint32_t> texels(count, kUntouched), expected = pixelByPixel(p, s);
+          for (size_t k = 0; k < count; ++k) {
+            if (!live[k]) expected[k] = kUntouched;
+          }
+          p.spanSampler(p, s, i % 2 ? live.data() : nullptr, texels.data());
+          ASSERT_EQ(texels, expected) << "format " << format << " swizzled " << swizzled << " linear " << linear
+                                      << " clamp " << clampU << clampV << " kind " << kind << " u " << s.a[kAttrU]
+                                      << " + " << s.dx[kAttrU] << " v " << s.a[kAttrV] << " + " << s.dx[kAttrV]
+                                      << " over " << s.x1 - s.x0;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform::ge::testing
