@@ -12,6 +12,7 @@ namespace {
 
 // 0 while none is registered.
 std::atomic<SceUID> gExitCallback{0};
+std::atomic<int> gExitStatus{0};
 
 }  // namespace
 
@@ -20,6 +21,8 @@ int requestExit() {
   if (cbid == 0) return SCE_KERNEL_ERROR_UNKNOWN_CBID;
   return sceKernelNotifyCallback(cbid, 0);
 }
+
+void setExitStatus(int status) { gExitStatus.store(status); }
 
 }  // namespace platform::power
 
@@ -31,5 +34,5 @@ int sceKernelRegisterExitCallback(SceUID cbid) {
 
 void sceKernelExitGame() {
   std::fflush(nullptr);
-  std::quick_exit(0);
+  std::quick_exit(platform::power::gExitStatus.load());
 }
