@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,14 +64,21 @@ class XvfbServer {
   // The DISPLAY value of the server.
   const std::string& display() const { return _display; }
 
-  // True when some pixel of the screen is not black.
+  // True when the screen shows a picture: pixels of two colours other than
+  // black (a new window alone is of one colour).
   bool showsPicture() const {
     std::ifstream in(_screenFile, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t pixels = static_cast<size_t>(kWidth) * kHeight * 4;
-    if (bytes.size() < pixels) return false;
-    for (size_t i = bytes.size() - pixels; i < bytes.size(); ++i)
-      if (bytes[i] != 0) return true;
+    const size_t size = static_cast<size_t>(kWidth) * kHeight * 4;
+    if (bytes.size() < size) return false;
+    const uint32_t* pixels = reinterpret_cast<const uint32_t*>(bytes.data() + bytes.size() - size);
+    uint32_t first = 0;
+    for (size_t i = 0; i < size / 4; ++i) {
+      const uint32_t colour = pixels[i] & 0xFFFFFFu;
+      if (colour == 0 || colour == first) continue;
+      if (first != 0) return true;
+      first = colour;
+    }
     return false;
   }
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <initializer_list>
 #include <mutex>
 #include <thread>
@@ -28,7 +29,10 @@ void answerSignals() {
   for (;;) {
     if (sem_wait(&gSignalled) != 0) continue;
     setExitStatus(128 + gSignal.load());
-    if (requestExit() < 0) sceKernelExitGame();
+    // Before the program has registered its exit callback it is still
+    // starting, its threads and the display's locks in mid-step: the request
+    // waits for the callback.
+    while (requestExit() < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 

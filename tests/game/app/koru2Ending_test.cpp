@@ -98,9 +98,10 @@ TEST_F(Koru2EndingTest, ASignalOrTheDisplayGoingAwayEndsTheRunThroughItsExitCall
     ASSERT_TRUE(x.start(runFolder)) << "Xvfb did not start";
     ChildProgram run;
     ASSERT_TRUE(run.start(KORU2_PROGRAM, args, runFolder, runFolder + "/out.txt", windowEnvironment(x)));
-    // The window shows the game's frames, or the dialog.
-    ASSERT_TRUE(run.waitFor([&] { return x.showsPicture(); })) << printed(name);
-    if (ending.noDisc) { EXPECT_NE(printed(name).find("koru2: the disc in"), std::string::npos) << printed(name); }
+    // The window shows the game's frames, or the dialog with the message.
+    const char* message = ending.noDisc ? "koru2: the disc in" : "";
+    ASSERT_TRUE(run.waitFor([&] { return printed(name).find(message) != std::string::npos && x.showsPicture(); }))
+        << printed(name);
     if (ending.signal)
       run.signal(ending.signal);
     else
