@@ -20,7 +20,7 @@ fi
 for p in cmake ninja-build g++ g++-multilib googletest ccache clang-format \
          libpng-dev:i386 zlib1g-dev:i386 libbenchmark-dev:i386 libsdl2-dev:i386 \
          libogg-dev:i386 libvorbis-dev:i386 libtheora-dev:i386 \
-         libfreetype-dev:i386 fonts-vlgothic libmpg123-dev:i386 libmp3lame-dev:i386; do
+         libfreetype-dev:i386 fonts-vlgothic libmpg123-dev:i386 libmp3lame-dev:i386 xvfb; do
   have_pkg "$p" || need+=("$p")
 done
 

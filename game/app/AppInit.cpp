@@ -7,6 +7,7 @@
 #include "game/app/CMoviePlayer.h"
 #include "game/app/CPadState.h"
 #include "game/app/CScreenPrint.h"
+#include "game/app/DiscCheck.h"
 #include "game/app/MainWindow.h"
 #include "game/app/ModeSlots.h"
 #include "game/app/Random.h"
@@ -48,6 +49,7 @@ int AppInit() {
   stage::GetSceneCamera().Init();
   ScreenPrintInit(&ScreenPrintDrawLine);
   InitFileSystem();
+  if (!CheckDisc()) return kAppInitDiscFault;
   ShowStartupScreen();
   GetSoundManager().Init();
   StartAppClock();

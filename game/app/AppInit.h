@@ -8,8 +8,11 @@
 // the application clock (frame time 0 until the first ResumeAppClock), the
 // random generator's seed, the font, the program's text table (ProgramTexts.h),
 // the pad input gate, and a first system tick. 1; 0 when the main
-// window cannot be made (the steps after it are not run).
+// window cannot be made (the steps after it are not run);
+// kAppInitDiscFault when the disc cannot be read (DiscCheck.h: the steps
+// after the file system, which read from the disc, are not run).
 int AppInit();
+constexpr int kAppInitDiscFault = -1;
 
 // The pad's input gate: open while the screen fade is transparent, or
 // while a movie plays.

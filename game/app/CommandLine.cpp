@@ -1,6 +1,7 @@
 #include "game/app/CommandLine.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -172,6 +173,18 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
       return false;
     }
   }
+  return true;
+}
+
+bool checkOutputFiles(const CommandLine& line, std::string& error) {
+  if (line.wavPath.empty()) return true;
+  // Appending leaves a file that is there as it is; the run rewrites it.
+  std::FILE* file = std::fopen(line.wavPath.c_str(), "ab");
+  if (!file) {
+    error = "--wav cannot write \"" + line.wavPath + "\": " + std::strerror(errno);
+    return false;
+  }
+  std::fclose(file);
   return true;
 }
 

@@ -85,6 +85,11 @@ struct CommandLine {
 // value out of its ranges.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error);
 
+// Whether the files the line names for writing can be written, before the
+// run starts: the WAV file is opened for writing (made when missing, its
+// bytes kept). False with the reason in `error`.
+bool checkOutputFiles(const CommandLine& line, std::string& error);
+
 // Maps "disc0:" and "ms0:" to the folders the line names; a device the line
 // does not name keeps its folder. Call before anything opens a file.
 void mapDeviceRoots(const CommandLine& line);

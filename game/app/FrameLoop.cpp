@@ -12,6 +12,8 @@
 #include "game/app/AppRender.h"
 #include "game/app/AppUpdate.h"
 #include "game/app/CGameData.h"
+#include "game/app/DiscCheck.h"
+#include "game/app/FaultDialog.h"
 #include "game/app/MainWindow.h"
 #include "game/app/save/SaveRecordFile.h"
 #include "game/play/PlayModeEntry.h"
@@ -80,16 +82,34 @@ void makeRepeatable() {
   platform::power::holdExitRequests();
 }
 
+// The disc's fault on the standard error and, at a window, in the system's
+// message dialog until the player closes it: 1, the status any end of the
+// program reports from now on.
+int reportDiscFault(const CommandLine& line) {
+  std::fprintf(stderr, "koru2: %s\n", GetDiscFault().c_str());
+  platform::power::setExitStatus(1);
+  if (!line.headless) ShowFaultDialog(GetDiscFault());
+  return 1;
+}
+
 }  // namespace
 
-void startHost(const CommandLine& line) {
+bool startHost(const CommandLine& line) {
   startDisplay(line);
+  if (!line.headless && (!platform::display::hasWindow() || platform::display::windowUnseen())) {
+    std::fprintf(stderr,
+                 "koru2: no window could be made: no display to show it on (no X server or Wayland compositor at "
+                 "DISPLAY or WAYLAND_DISPLAY). To run without a window: koru2 --headless --frames N "
+                 "[--capture LIST]\n");
+    return false;
+  }
   if (line.headless) makeRepeatable();
   platform::audio::OutputSettings sound;
   sound.device = !line.headless;
   sound.wavPath = line.wavPath;
   platform::audio::startOutput(sound);
   if (!line.wavPath.empty()) std::at_quick_exit(&FinishSound);
+  return true;
 }
 
 int runAppFrames(const CommandLine& line, platform::ctrl::PadScriptPlayer* pad,
@@ -145,7 +165,7 @@ int runFrames(const CommandLine& line) {
     }
   }
   if (line.play) play::RequestPlayAfterBoot({line.playSong, line.playDifficulty, line.playType});
-  AppInit();
+  if (AppInit() == kAppInitDiscFault) return reportDiscFault(line);
   if (!line.saveFile.empty()) {
     std::string error;
     if (!ReadSaveRecordFile(line.saveFile, GetGameData().GetSaveData(), error)) {

@@ -29,8 +29,11 @@ constexpr uint8_t kHeadlessEtherAddr[6] = {0x02, 0x4B, 0x52, 0x55, 0x00, 0x01};
 // moved kHeadlessBlankMicroseconds at each vertical blank, the real-time
 // clock starts at kHeadlessStartTime, the MAC address is kHeadlessEtherAddr
 // and the calling thread's exit requests are held until the end of their
-// frame, so that a headless run repeats exactly.
-void startHost(const CommandLine& line);
+// frame, so that a headless run repeats exactly. False, with the reason and
+// how to run headless on the standard error, when a windowed run (not
+// headless) gets no window that a screen shows; the sound output is then not
+// started.
+bool startHost(const CommandLine& line);
 
 // Runs the frames on the program's rendering context: per frame (counted
 // from 0) the pad script's changes and the dialog script's answers of the
@@ -49,5 +52,8 @@ unsigned int GetRunFrame();
 
 // Reads the pad and dialog scripts, AppInit, then runAppFrames. 2 when a
 // script cannot be read (the reason, with its line, goes to the standard
-// error; nothing is started); else what runAppFrames answers.
+// error; nothing is started); 1 when the disc cannot be read (the reason
+// goes to the standard error and, in a windowed run, to the system's message
+// dialog, which is shown until the player closes it; no frame of the game
+// runs); else what runAppFrames answers.
 int runFrames(const CommandLine& line);

@@ -3,11 +3,13 @@
 #include "game/app/EngineStart.h"
 #include "game/app/FrameLoop.h"
 #include "game/app/SystemCallbacks.h"
+#include "platform/power/signals.h"
 #include "platform/utility/impose.h"
 
 bool startProgram(const CommandLine& line) {
+  platform::power::endOnSignals();
   mapDeviceRoots(line);
-  startHost(line);
+  if (!startHost(line)) return false;
   RegisterExitCallback();
   RegisterPowerCallback();
   RegisterUmdCallback();

@@ -4,9 +4,11 @@
 
 #include "game/app/CommandLine.h"
 
-// Maps the line's device roots (before anything opens a file), starts the
-// host (display, sound), registers the exit, power and disc callbacks, sets
-// the system language, starts the engine core as the game sets it up and
-// binds the game's pools. False when the engine core does not stand; the
-// program then ends with status 1.
+// Makes SIGTERM and SIGINT end the program through its exit callback
+// (platform/power/signals.h), maps the line's device roots (before anything
+// opens a file), starts the host (display, sound), registers the exit,
+// power and disc callbacks, sets the system language, starts the engine
+// core as the game sets it up and binds the game's pools. False when a
+// windowed run gets no window a screen shows, or when the engine core does
+// not stand; the program then ends with status 1.
 bool startProgram(const CommandLine& line);

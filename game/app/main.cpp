@@ -14,7 +14,7 @@
 int main(int argc, char** argv) {
   CommandLine line;
   std::string error;
-  if (!parseCommandLine(argc - 1, argv + 1, line, error)) {
+  if (!parseCommandLine(argc - 1, argv + 1, line, error) || !checkOutputFiles(line, error)) {
     std::fprintf(stderr, "koru2: %s\n", error.c_str());
     return 2;
   }

@@ -1,8 +1,11 @@
 #include "platform/display/display.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -16,6 +19,7 @@
 #include "platform/kernel/host_wait.h"
 #include "platform/kernel/interrupts.h"
 #include "platform/memory/console_memory.h"
+#include "platform/power/exit.h"
 
 namespace platform::display {
 namespace {
@@ -44,6 +48,8 @@ struct Display {
   std::mutex presenting;
   std::unique_ptr<Presenter> presenter;
   bool windowOpen = false;
+  // The window's display has gone: the window is never touched again.
+  std::atomic<bool> windowLost{false};
   Overlay overlay = nullptr;
   // With drawOnlyCaptured: the captured blanks, ascending.
   std::vector<unsigned int> drawnCaptures;
@@ -56,6 +62,11 @@ struct Display {
   std::mutex tickerMutex;
   std::condition_variable tickerWake;
   unsigned int stops = 0;
+  // A ticker that met the window's loss inside the window's own calls can
+  // never return through them: it goes on raising blanks, and once stopped
+  // it waits for ever, which it tells through `tickerParked`. Ticker mutex.
+  bool tickerLost = false;
+  bool tickerParked = false;
 };
 
 Display& display() {
@@ -68,6 +79,13 @@ Display& display() {
 // Set on a thread that set a frame buffer or waited for a blank outside an
 // interrupt: its kernel waits may raise blanks in lock-step.
 thread_local bool tPacesDisplay = false;
+// While this thread presents a frame: the lock on presenting it holds.
+thread_local std::unique_lock<std::mutex>* tPresenting = nullptr;
+// On a real-time ticker: the number of stops it started with.
+thread_local bool tTicker = false;
+thread_local unsigned int tTickerStops = 0;
+// While this thread opens a window, holding the control lock.
+thread_local bool tOpening = false;
 
 void notePacing() {
   if (!kernel::interruptsMaskedByCaller()) tPacesDisplay = true;
@@ -93,9 +111,13 @@ unsigned int raiseVblank(Display& d) {
     frame = d.shown;
   }
   d.blankWaiters.wakeAll();
-  std::lock_guard<std::mutex> lock(d.presenting);
+  std::unique_lock<std::mutex> lock(d.presenting);
   if (d.overlay && frame.address != 0) d.overlay(frame);
-  if (d.presenter) d.presenter->show(frame, count);
+  if (d.presenter) {
+    tPresenting = &lock;
+    d.presenter->show(frame, count);
+    tPresenting = nullptr;
+  }
   return count;
 }
 
@@ -113,6 +135,8 @@ bool onBlock() {
 }
 
 void tick(Display& d, unsigned int stops) {
+  tTicker = true;
+  tTickerStops = stops;
   const Clock::time_point start = Clock::now();
   uint64_t last = 0;
   std::unique_lock<std::mutex> lock(d.tickerMutex);
@@ -141,10 +165,16 @@ void stopLocked(Display& d) {
     d.tickerWake.notify_all();
     // A handler of the blank that stops the display cannot wait for itself:
     // its thread ends after the handler.
-    if (d.ticker.get_id() == std::this_thread::get_id())
+    if (d.ticker.get_id() == std::this_thread::get_id()) {
       d.ticker.detach();
-    else
+    } else if (std::unique_lock<std::mutex> lock(d.tickerMutex); d.tickerLost) {
+      d.tickerWake.wait(lock, [&] { return d.tickerParked; });
+      d.ticker.detach();
+      d.tickerLost = d.tickerParked = false;
+    } else {
+      lock.unlock();
       d.ticker.join();
+    }
   }
   kernel::setBlockHook(nullptr);
   std::lock_guard<std::mutex> lock(d.presenting);
@@ -155,7 +185,8 @@ void stopLocked(Display& d) {
 
 void stopAtExit() {
   stop();
-  closeWindowSystem();
+  // SDL would close the window through the connection that is gone.
+  if (!display().windowLost) closeWindowSystem();
 }
 
 // Control lock held. Makes the program's end stop the display first.
@@ -192,7 +223,9 @@ void startLocked(Display& d, const Settings& settings) {
   }
   {
     std::lock_guard<std::mutex> lock(d.presenting);
+    tOpening = true;
     if (settings.window) d.presenter = openWindow(settings.windowScale);
+    tOpening = false;
     d.windowOpen = d.presenter != nullptr;
     if (!d.presenter && !settings.captureFrames.empty())
       d.presenter = captureFrames(settings.captureDirectory, settings.captureFrames);
@@ -264,6 +297,43 @@ bool hasWindow() {
   Display& d = display();
   std::lock_guard<std::mutex> lock(d.presenting);
   return d.windowOpen;
+}
+
+bool windowUnseen() { return hasWindow() && openedWindowUnseen(); }
+
+void windowSystemLost() {
+  Display& d = display();
+  d.windowLost = true;
+  std::fprintf(stderr, "display: the window's display has gone; the program is asked to end\n");
+  // Opening the window, this thread holds the display's locks: nothing of
+  // the program has run yet, so it ends here.
+  if (tOpening) {
+    std::fflush(nullptr);
+    _exit(1);
+  }
+  if (tPresenting && tPresenting->owns_lock()) tPresenting->unlock();
+  {
+    std::lock_guard<std::mutex> lock(d.presenting);
+    // Its destructor would call the connection that is gone.
+    static_cast<void>(d.presenter.release());
+    d.windowOpen = false;
+  }
+  power::setExitStatus(1);
+  if (!tTicker) sceKernelExitGame();
+  {
+    std::lock_guard<std::mutex> lock(d.tickerMutex);
+    d.tickerLost = true;
+  }
+  if (power::requestExit() < 0) sceKernelExitGame();
+  // The blanks go on without the window until the exit callback, run by the
+  // program's thread, ends the program; a stop then parks this thread.
+  tick(d, tTickerStops);
+  {
+    std::lock_guard<std::mutex> lock(d.tickerMutex);
+    d.tickerParked = true;
+  }
+  d.tickerWake.notify_all();
+  for (;;) pause();
 }
 
 void setOverlay(Overlay overlay) {

@@ -113,6 +113,10 @@ void stop();
 unsigned int stepVblank();
 // True while frames go to a window.
 bool hasWindow();
+// True while frames go to a window that no screen shows: SDL's off-screen
+// window, which SDL falls back to without a display (no X server, no
+// Wayland) unless SDL_VIDEODRIVER asks for it.
+bool windowUnseen();
 // Draws over each frame just before it goes to the window or the capture,
 // on the thread that raises the blank, for the system's own screens; null:
 // nothing. Only frames inside console memory are passed.

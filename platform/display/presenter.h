@@ -20,6 +20,14 @@ class Presenter {
 // can be opened (no display, or SDL fails; the reason goes to stderr). Closing
 // it asks the program to exit (platform/power/exit.h).
 std::unique_ptr<Presenter> openWindow(int scale);
+// True when the last window opened is SDL's off-screen or dummy window
+// taken for want of a display, not asked for through SDL_VIDEODRIVER.
+bool openedWindowUnseen();
+// What the window's connection calls when its display has gone (the X server
+// ended): the display carries on without the window, which nothing may touch
+// again, and the program is asked to end with status 1. Does not return.
+[[noreturn]] void windowSystemLost();
+
 // Releases all SDL holds (SDL_Quit), once no window is open any more: what
 // SDL set up for the windows is undone before the program ends.
 void closeWindowSystem();

@@ -1,6 +1,9 @@
 #include <SDL.h>
+#include <dlfcn.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -11,6 +14,24 @@
 
 namespace platform::display {
 namespace {
+
+std::atomic<bool> gUnseen{false};
+
+// Xlib's answer to a broken connection: it would print why and end the
+// process with exit() from whichever thread met it, in the middle of a
+// frame, and the program's end would then wait for that very thread.
+int onXConnectionBroken(void*) { windowSystemLost(); }
+
+// Makes a broken connection to the X server the display's loss. Xlib is
+// SDL's, loaded by SDL when it chose the X driver.
+void watchXConnection() {
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return;
+  using Handler = int (*)(void*);
+  auto setHandler = reinterpret_cast<Handler (*)(Handler)>(dlsym(xlib, "XSetIOErrorHandler"));
+  if (setHandler) setHandler(&onXConnectionBroken);
+  dlclose(xlib);
+}
 
 class Window : public Presenter {
  public:
@@ -28,14 +49,17 @@ class Window : public Presenter {
   bool open(int scale) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video");
     _initialised = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) watchXConnection();
     _window = SDL_CreateWindow("koru2", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth * scale,
                                kScreenHeight * scale, 0);
     if (!_window) return fail("window");
     // Without a screen SDL draws the window off screen; a GPU renderer there,
     // or behind the window's own pixels, would bring up a whole software GL
     // stack for frames nobody sees.
-    const char* driver = SDL_GetCurrentVideoDriver();
     const bool offscreen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    gUnseen = offscreen && !(asked && std::strcmp(asked, driver) == 0);
     if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     _renderer = SDL_CreateRenderer(_window, -1, offscreen ? SDL_RENDERER_SOFTWARE : 0);
     if (!_renderer) return fail("renderer");
@@ -70,7 +94,7 @@ class Window : public Presenter {
 
  private:
   static bool fail(const char* what) {
-    std::fprintf(stderr, "koru2: no window (SDL %s: %s); running without one\n", what, SDL_GetError());
+    std::fprintf(stderr, "koru2: no window (SDL %s: %s)\n", what, SDL_GetError());
     return false;
   }
 
@@ -91,6 +115,8 @@ std::unique_ptr<Presenter> openWindow(int scale) {
   if (!window->open(scale < 1 ? 1 : scale)) return nullptr;
   return window;
 }
+
+bool openedWindowUnseen() { return gUnseen; }
 
 void closeWindowSystem() { SDL_Quit(); }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 using CriError = int32_t;
@@ -159,6 +160,12 @@ namespace platform::kit {
 // closed), the power callback is deleted and the kit may start again. For
 // tests and the end of a run.
 void finishFileSystemKit();
+
+// Why the archive container at `path` (on a file device) cannot be bound,
+// as words that follow its name: "is missing", "cannot be opened (error
+// 0x80010005)", or the container's fault (describeKruFault); "" when it
+// can be. It reads the container's header and index, as a bind does.
+std::string archiveFault(const char* path);
 
 // The whole content `id` of the archive `binder` has bound, read at once
 // into `bytes` (the audio half's stream volumes read through it). False

@@ -1,7 +1,9 @@
 // Binders: container indexes read by path into the caller's work area.
+#include <cstdio>
 #include <cstring>
 
 #include "platform/io/io.h"
+#include "platform/kernel/errors.h"
 #include "platform/kit/cri_fs_state.h"
 
 namespace platform::kit::detail {
@@ -224,6 +226,35 @@ CriError criFsBinder_GetFileSizeById(CriFsBinderHn binder, int32_t id, int64_t* 
 }
 
 namespace platform::kit {
+
+std::string archiveFault(const char* path) {
+  if (!path) return "is missing";
+  const SceUID file = sceIoOpen(path, PSP_O_RDONLY, 0);
+  if (file == SCE_ERROR_ERRNO_ENOENT || file == SCE_ERROR_ERRNO_ENODEV) return "is missing";
+  if (file < 0) {
+    char message[64];
+    std::snprintf(message, sizeof message, "cannot be opened (error 0x%08X)", static_cast<unsigned int>(file));
+    return message;
+  }
+  KruFault fault = KruFault::kNone;
+  const int64_t fileSize = detail::sizeOfOpenFile(file);
+  std::vector<uint8_t> index(kKruHeaderSize);
+  const bool headerRead =
+      fileSize >= static_cast<int64_t>(kKruHeaderSize) && detail::readWhole(file, index.data(), kKruHeaderSize);
+  if (fileSize < 0) {
+    fault = KruFault::kNotContainer;
+  } else if (const uint32_t size =
+                 kruIndexSize(index.data(), headerRead ? kKruHeaderSize : 0, static_cast<uint64_t>(fileSize), &fault)) {
+    index.resize(size);
+    KruIndex parsed;
+    if (!detail::readWhole(file, index.data() + kKruHeaderSize, size - kKruHeaderSize))
+      fault = KruFault::kIndexCut;
+    else
+      parsed.parse(index.data(), size, static_cast<uint64_t>(fileSize), &fault);
+  }
+  sceIoClose(file);
+  return describeKruFault(fault);
+}
 
 bool readBoundContent(void* binder, uint16_t id, std::vector<uint8_t>& bytes) {
   const detail::Bind* bind = detail::boundArchive(static_cast<CriFsBinderHn>(binder));

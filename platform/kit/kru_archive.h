@@ -39,6 +39,19 @@ constexpr uint32_t kKruMaxNameLength = 255;
 // The writer's alignment of each content's first byte.
 constexpr uint32_t kKruDataAlignment = 32;
 
+// What makes a container unsound.
+enum class KruFault {
+  kNone,
+  kEmpty,         // no bytes at all
+  kNotContainer,  // too short for a header, or not a container's header
+  kIndexCut,      // the index runs past the end of the file
+  kBadIndex,      // the entry table or the names are not sound
+  kContentCut,    // a content runs past the end of the file
+};
+// The fault in words, for a message that names the container first
+// ("... is cut short: ..."); "" for kNone.
+const char* describeKruFault(KruFault fault);
+
 struct KruEntry {
   uint16_t id;
   // Points into the index bytes given to parse().
@@ -49,8 +62,9 @@ struct KruEntry {
 
 // The index size a header announces, checked against a container of
 // `fileSize` bytes; 0 when `header` (its first kKruHeaderSize bytes) is not a
-// container's header or the index cannot fit.
-uint32_t kruIndexSize(const uint8_t* header, size_t headerSize, uint64_t fileSize);
+// container's header or the index cannot fit, with the fault in `fault`
+// when given.
+uint32_t kruIndexSize(const uint8_t* header, size_t headerSize, uint64_t fileSize, KruFault* fault = nullptr);
 
 // A checked view of a container's index; the index bytes stay the caller's
 // and must outlive the view.
@@ -59,8 +73,9 @@ class KruIndex {
   // Takes `bytes` (the first `size` bytes of a container of `fileSize`
   // bytes); false, leaving the view empty, when the index is not sound: bad
   // header, table or names past the bytes, ids not ascending, a name without
-  // its zero or of a bad length, or data outside the file.
-  bool parse(const uint8_t* bytes, size_t size, uint64_t fileSize);
+  // its zero or of a bad length, or data outside the file. The fault goes
+  // to `fault` when given.
+  bool parse(const uint8_t* bytes, size_t size, uint64_t fileSize, KruFault* fault = nullptr);
 
   uint32_t count() const { return _count; }
   // The entry at position `index` (below count()).

@@ -16,6 +16,7 @@ std::atomic<SceUID> gExitCallback{0};
 // The thread whose requests are held (none: a default id), and whether one is.
 std::atomic<std::thread::id> gHolder{};
 std::atomic<bool> gHeld{false};
+std::atomic<int> gExitStatus{0};
 
 }  // namespace
 
@@ -37,6 +38,8 @@ bool deliverHeldExit() {
   return cbid != 0 && sceKernelNotifyCallback(cbid, 0) == 0;
 }
 
+void setExitStatus(int status) { gExitStatus.store(status); }
+
 }  // namespace platform::power
 
 int sceKernelRegisterExitCallback(SceUID cbid) {
@@ -47,5 +50,5 @@ int sceKernelRegisterExitCallback(SceUID cbid) {
 
 void sceKernelExitGame() {
   std::fflush(nullptr);
-  std::quick_exit(0);
+  std::quick_exit(platform::power::gExitStatus.load());
 }

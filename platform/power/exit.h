@@ -10,7 +10,8 @@
 // Makes the callback the program's one exit callback; a later registration
 // replaces an earlier one. 0, or a negative error.
 int sceKernelRegisterExitCallback(SceUID cbid);
-// Ends the program at once with status 0: standard output and error are
+// Ends the program at once with the exit status (0 unless setExitStatus
+// set another): standard output and error are
 // flushed and the functions registered with std::at_quick_exit run (the
 // host layer's threads stop there, the display's among them); nothing else
 // runs (no destructors of static objects, whose users on other threads may
@@ -33,5 +34,9 @@ void holdExitRequests();
 // Notifies the exit callback of a held request: true when one was held and
 // reached the callback.
 bool deliverHeldExit();
+// The status sceKernelExitGame ends the program with from now on: a program
+// asked to end because something failed (a signal, a display gone) sets it
+// before the exit callback runs, so that the callback's end reports it.
+void setExitStatus(int status);
 
 }  // namespace platform::power

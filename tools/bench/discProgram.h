@@ -41,7 +41,7 @@ inline bool startProgramOnGeneratedDisc(const char* program, const char* dataFol
   mapDeviceRoots(line);
   startHost(line);
   bindGamePools();
-  return AppInit();
+  return AppInit() == 1;
 }
 
 // One frame of the program, waited for until the software rasteriser has

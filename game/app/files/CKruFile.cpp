@@ -178,13 +178,12 @@ bool CKruFile::ReserveWork(ArchiveRecord& record, int32_t needed) {
 }
 
 int32_t CKruFile::BindArchives() {
+  // Each archive binds on its own: one that fails leaves the others readable.
+  int32_t bound = 1;
   for (int32_t index : {1, 2, 0}) {
-    if (!BindDiscArchive(index)) {
-      UnbindAll();
-      return 0;
-    }
+    if (!BindDiscArchive(index)) bound = 0;
   }
-  return 1;
+  return bound;
 }
 
 void CKruFile::SetArchivePath(int32_t index, const char* path) {

@@ -40,7 +40,8 @@ class CKruFile : public CTovPspFile {
   void ConfigureFs(CriFsConfig& config) override;
   int32_t OpenArchives() override;
   void CloseArchives() override;
-  // Binds 1, 2 and 0 in this order; on the first failure unbinds all, 0.
+  // Binds 1, 2 and 0 in this order, each whether or not the others bind:
+  // 1 when all three are bound, else 0 (those that failed are unbound).
   int32_t BindArchives() override;
   void UnbindAll() override;
 

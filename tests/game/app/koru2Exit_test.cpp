@@ -1,16 +1,20 @@
 // The program ends by itself with status 0 after its frames, however they are
 // shown: headless in lock step, writing frames, or in real time in a window
-// (SDL's offscreen one without a screen), the display's thread still showing
-// frames as main returns. A race at exit shows only now and then, so each
-// way runs several times (KORU2_EXIT_RUNS sets how many).
+// (SDL's offscreen one, asked for without a screen), the display's thread
+// still showing frames as main returns. A race at exit shows only now and
+// then, so each way runs several times (KORU2_EXIT_RUNS sets how many).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "game/app/files/CKruFile.h"
+#include "tests/game/app/files/disc_archives.h"
+#include "tests/platform/kit/tiny_archive.h"
 #include "tests/run_program.h"
 
 namespace {
@@ -28,11 +32,17 @@ class Koru2ExitTest : public ::testing::TestWithParam<Way> {};
 TEST_P(Koru2ExitTest, EveryRunEndsWithStatus0) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   char pattern[] = "/tmp/koru2-exit-XXXXXX";
   const char* folder = mkdtemp(pattern);
   ASSERT_NE(folder, nullptr);
-  // An empty disc in the drive: without one the program waits for it.
-  std::filesystem::create_directories(std::string(folder) + "/disc0");
+  // A disc of three empty archives (none of the game's files): one that
+  // cannot be read would end the run at once.
+  for (int i = 0; i < 3; ++i) {
+    const std::string path = std::string(folder) + "/" + files_test::discArchivePath(i);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << kit_test::kEmptyArchive;
+  }
   const int runs = exitRuns(kDefaultRuns);
   int failed = 0;
   for (int run = 0; run < runs; ++run) {

@@ -118,28 +118,35 @@ TEST_F(CriFs, StreamVolumesReadAWholeContentOfTheBoundArchive) {
   EXPECT_FALSE(platform::kit::readBoundContent(_binder, 3, bytes)) << "unbound";
 }
 
-TEST_F(CriFs, ABadArchiveFailsItsBindWithStatusFour) {
+TEST_F(CriFs, ABadArchiveFailsItsBindWithStatusFourAndItsFaultIsTold) {
+  const char* const notArchive = "is not an archive (its header is wrong)";
+  const char* const indexCut = "is cut short: its directory runs past its end";
+  const char* const damaged = "has a damaged directory";
+  const char* const contentCut = "is cut short: its contents run past its end";
   struct Case {
     const char* what;
     std::string bytes;
     bool analysisFails;
+    const char* fault;
   };
   const Case cases[] = {
-      {"wrong magic", patched(kTiny, 0, "KRUB"), true},
-      {"wrong version", patched(kTiny, 4, "\2"), true},
-      {"reserved header word", patched(kTiny, 6, "\1"), true},
-      {"short header", kTiny.substr(0, 12), true},
-      {"count past the file", patched(kTiny, 8, std::string("\0\0\1\0", 4)), true},
-      {"names past the file", patched(kTiny, 12, std::string("\0\1\0\0", 4)), true},
-      {"names without their zero", patched(kTiny, 55, "x"), false},
-      {"name offset outside the block", patched(kTiny, 36, "\x8"), false},
-      {"empty name", patched(kTiny, 36, "\x7"), false},
-      {"ids not ascending", patched(kTiny, 32, "\3"), false},
-      {"reserved entry word", patched(kTiny, 18, "\1"), false},
-      {"data inside the index", patched(kTiny, 24, "\x30"), false},
-      {"data past the end", patched(kTiny, 44, "\3"), false},
-      {"truncated data", kTiny.substr(0, kTiny.size() - 1), false},
-      {"offset near 4 GiB", patched(kTiny, 40, std::string("\xff\xff\xff\xff", 4)), false},
+      {"no bytes", "", true, "is empty"},
+      {"wrong magic", patched(kTiny, 0, "KRUB"), true, notArchive},
+      {"wrong version", patched(kTiny, 4, "\2"), true, notArchive},
+      {"reserved header word", patched(kTiny, 6, "\1"), true, notArchive},
+      {"short header", kTiny.substr(0, 12), true, notArchive},
+      {"count past the file", patched(kTiny, 8, std::string("\0\0\1\0", 4)), true, indexCut},
+      {"names past the file", patched(kTiny, 12, std::string("\0\1\0\0", 4)), true, indexCut},
+      {"index cut", kTiny.substr(0, 40), true, indexCut},
+      {"names without their zero", patched(kTiny, 55, "x"), false, damaged},
+      {"name offset outside the block", patched(kTiny, 36, "\x8"), false, damaged},
+      {"empty name", patched(kTiny, 36, "\x7"), false, damaged},
+      {"ids not ascending", patched(kTiny, 32, "\3"), false, damaged},
+      {"reserved entry word", patched(kTiny, 18, "\1"), false, damaged},
+      {"data inside the index", patched(kTiny, 24, "\x30"), false, damaged},
+      {"data past the end", patched(kTiny, 44, "\3"), false, contentCut},
+      {"truncated data", kTiny.substr(0, kTiny.size() - 1), false, contentCut},
+      {"offset near 4 GiB", patched(kTiny, 40, std::string("\xff\xff\xff\xff", 4)), false, contentCut},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,8 +155,12 @@ TEST_F(CriFs, ABadArchiveFailsItsBindWithStatusFour) {
     EXPECT_EQ(bind("disc0:/bad.cpk"), CRIFSBINDER_STATUS_ERROR);
     CriFsBinderFileInfo info{};
     EXPECT_EQ(criFsBinder_GetFileInfoById(_binder, 3, &info), CRIERR_NG);
+    EXPECT_EQ(platform::kit::archiveFault("disc0:/bad.cpk"), c.fault);
   }
   EXPECT_EQ(bind("disc0:/missing.cpk"), CRIFSBINDER_STATUS_ERROR);
+  EXPECT_EQ(platform::kit::archiveFault("disc0:/missing.cpk"), "is missing");
+  _devices.put("disc0/good.cpk", kTiny);
+  EXPECT_EQ(platform::kit::archiveFault("disc0:/good.cpk"), "");
   _devices.put("disc0/a.cpk", kTiny);
   EXPECT_EQ(bind("disc0:/a.cpk", 55), CRIFSBINDER_STATUS_ERROR) << "work smaller than the index";
   CriFsBinderStatus status = CRIFSBINDER_STATUS_NONE;

@@ -12,6 +12,9 @@ inline const std::string kTinyArchive =
     std::string("\7\0\0\0\4\0\0\0\x60\0\0\0\2\0\0\0", 16) + std::string("one\0two\0", 8) + std::string(8, '\0') +
     "hello" + std::string(27, '\0') + "xy";
 
+// A sound archive without contents: its header alone.
+inline const std::string kEmptyArchive = std::string("KRUA\1\0\0\0\0\0\0\0\0\0\0\0", 16);
+
 // The archive with `with` written over its bytes from `at`.
 inline std::string patched(std::string bytes, size_t at, const std::string& with) {
   return bytes.replace(at, with.size(), with);

@@ -125,12 +125,20 @@ TEST_F(KruFile, RebindingALargerArchiveGivesItALargerWorkArea) {
   EXPECT_EQ(data(), "599");
 }
 
-TEST_F(KruFile, ABadArchiveUnbindsAllAndRequestsFindNothing) {
+TEST_F(KruFile, ABadArchiveStaysUnboundAndLeavesTheOthersReadable) {
+  // The script archive, bound first, is bad.
   startLoader(kit_test::patched(kit_test::kTinyArchive, 32, "\3"));
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(_loader->GetArchive(i)->bound, 0) << i;
-  ASSERT_EQ(_loader->RequestData(3), 0);
+  EXPECT_EQ(_loader->GetArchive(1)->bound, 0);
+  EXPECT_EQ(_loader->GetArchive(0)->bound, 1);
+  EXPECT_EQ(_loader->GetArchive(2)->bound, 1);
+  EXPECT_EQ(_loader->BindArchives(), 0) << "not all three bound";
+  ASSERT_EQ(_loader->RequestScript(3), 0);
   EXPECT_TRUE(_loader->IsDone());
   EXPECT_FALSE(_loader->IsLoadOk());
+  ASSERT_EQ(_loader->RequestData(3), 0);
+  finish();
+  ASSERT_TRUE(_loader->IsLoadOk());
+  EXPECT_EQ(data(), "hello");
 }
 
 TEST_F(KruFile, TheExtraArchiveBindsFromItsPathOfAtMost35Characters) {
