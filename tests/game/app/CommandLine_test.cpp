@@ -56,7 +56,7 @@ TEST(CommandLineTest, ReadsTheHeadlessOptions) {
     std::ofstream(save, std::ios::binary | std::ios::trunc) << std::string(sizeof(CKruSaveData), '\xFF');
     ASSERT_TRUE(parse({"--headless", "--frames", "3", "--save", save.c_str()}, line, error)) << error;
     EXPECT_TRUE(line.saveRepaired);
-    EXPECT_EQ(line.saveRecord->GetBgmVolume(), 100);
+    EXPECT_EQ(line.saveRecord->GetBgmVolume(), 0) << "a volume of -1 comes back to the range's floor";
   }
   EXPECT_EQ(line.padRoute, PadRoute::kController);
   ASSERT_TRUE(parse({"--headless", "--frames", "3", "--window-input", "keys"}, line, error)) << error;
