@@ -7,7 +7,9 @@
 // An item is a package file "ms0:/PSP/GAME/KRUA00012/<letter>/<nnn>.EDAT",
 // read only through the file loader's archive 3 by entry index: entry 0 a
 // check text (the category letter, then the item number on the second
-// line), entry 1 the name, entries 2 to count - 1 one decimal number each,
+// line), entry 1 the name, entries 2 to count - 1 one decimal number each
+// (within +-99,999: a value beyond, infinite or not a number marks the
+// package damaged, and discovery skips it),
 // entry count the item header (a group count g of at most 20, then g file
 // counts, one byte each) and the item's files from entry count + 1 on.
 #pragma once

@@ -1,6 +1,7 @@
 // Discovery of one category's packages and the reading of their
 // descriptive entries.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,6 +24,11 @@ constexpr int32_t kSettleChecks = 500;
 constexpr uint32_t kSettleSleepUs = 1000;
 // Numbers in entries are read from at most this many characters.
 constexpr int32_t kNumberLength = 32;
+
+// Every value of the game's items (tempos, levels, module ids, counts) lies
+// within this bound; a value beyond it, or one that is no finite number, is
+// a damaged package.
+constexpr double kValueBound = 99999.0;
 
 // The first characters (at most kNumberLength) of `text` as a zero-ended string.
 void CopyNumberText(const char* text, int32_t length, char (&out)[kNumberLength + 1]) {
@@ -72,7 +78,14 @@ void CDlcCatalogue::TakeEntry(int32_t item, int32_t entry, const char* data, int
   } else if (entry >= 0 && entry < static_cast<int32_t>(std::size(items[item].values))) {
     char text[kNumberLength + 1];
     CopyNumberText(data, size, text);
-    items[item].values[entry] = static_cast<float>(std::strtod(text, nullptr));
+    const double value = std::strtod(text, nullptr);
+    // Also false for NaN: the item is refused, as one that does not belong.
+    if (!(std::fabs(value) <= kValueBound)) {
+      std::memset(items[item].values, 0, sizeof items[item].values);
+      belongs = 0;
+      return;
+    }
+    items[item].values[entry] = static_cast<float>(value);
   }
 }
 

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <utility>
 
+#include "game/app/save/SaveRecordFile.h"
 #include "platform/io/devices.h"
 
 namespace {
@@ -129,6 +132,12 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
         error = "--save needs a file name";
         return false;
       }
+      auto record = std::make_shared<CKruSaveData>();
+      if (!ReadSaveRecordFile(line.saveFile, *record, line.saveRepaired, error)) {
+        error = "--save: " + error;
+        return false;
+      }
+      line.saveRecord = std::move(record);
     } else if (option == "--play") {
       const char* value = argv[++i];
       if (!readPlay(value, line)) {

@@ -33,14 +33,19 @@
 //                                                  as play type TYPE (1 to 5, default 1)
 //   --save FILE                                    with --headless: the game data
 //                                                  takes the save record stored in the
-//                                                  host file FILE (its exact bytes)
-//                                                  before the first frame
+//                                                  host file FILE (its exact bytes, or
+//                                                  the system save's SECURE.BIN) before
+//                                                  the first frame, checked as a load
+//                                                  from the memory stick checks it
 // --frames also bounds a windowed run. Without --disc or --ms a device keeps
 // its default folder (see platform/io/devices.h).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class CKruSaveData;
 
 // How a headless run's pad script reaches the game.
 enum class PadRoute {
@@ -73,16 +78,19 @@ struct CommandLine {
   int playType = 1;
 
   // --save: the host file of the save record the run starts with; empty:
-  // the record's defaults.
+  // the record's defaults. The record as read and checked, and whether the
+  // checks repaired a value in it.
   std::string saveFile;
+  std::shared_ptr<const CKruSaveData> saveRecord;
+  bool saveRepaired = false;
 };
 
 // Reads the arguments (without the program name) into `line`; false with
 // the reason in `error` for an unknown option, a missing or bad number, a
 // headless run without --frames, --pad, --dialogs, --wav, --save,
 // --window-input or --draw-captured-only without --headless, --window-input
-// with --capture, an empty folder name, or a --play
-// value out of its ranges.
+// with --capture, an empty folder name, a --play value out of its ranges,
+// or a --save file that cannot be read as a save record.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error);
 
 // Whether the files the line names for writing can be written, before the

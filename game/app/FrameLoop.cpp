@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,7 +16,7 @@
 #include "game/app/DiscCheck.h"
 #include "game/app/FaultDialog.h"
 #include "game/app/MainWindow.h"
-#include "game/app/save/SaveRecordFile.h"
+#include "game/app/save/CKruSaveData.h"
 #include "game/play/PlayModeEntry.h"
 #include "platform/audio/output.h"
 #include "platform/ctrl/padScript.h"
@@ -166,11 +167,11 @@ int runFrames(const CommandLine& line) {
   }
   if (line.play) play::RequestPlayAfterBoot({line.playSong, line.playDifficulty, line.playType});
   if (AppInit() == kAppInitDiscFault) return reportDiscFault(line);
-  if (!line.saveFile.empty()) {
-    std::string error;
-    if (!ReadSaveRecordFile(line.saveFile, GetGameData().GetSaveData(), error)) {
-      std::fprintf(stderr, "koru2: save record %s\n", error.c_str());
-      return 2;
+  if (line.saveRecord) {
+    std::memcpy(static_cast<void*>(&GetGameData().GetSaveData()), line.saveRecord.get(), sizeof(CKruSaveData));
+    if (line.saveRepaired) {
+      std::fprintf(stderr, "koru2: --save %s: values out of their ranges were repaired, as a load repairs them\n",
+                   line.saveFile.c_str());
     }
   }
   platform::ctrl::PadScriptPlayer pad(std::move(script));

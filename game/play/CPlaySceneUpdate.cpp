@@ -123,10 +123,12 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
     return 0;
   }
 
-  // 4. The song has ended: the end sequence gets the frames.
+  // 4. The song has ended: the end sequence gets the frames, once a
+  // screenshot the song ended under has run to its end (its notice brings
+  // the clock back).
   if (songEnded_ != 0) {
     if (screenshotRunning_ != 0) {
-      screenshotRunning_ = 0;
+      if (!UpdatePlayScreenShot(now, frameTime)) return 0;
     } else if (paused_ != 0 || systemPaused_ != 0 || theaterPaused_ != 0) {
       ResumeAppClock();
       notes.ShowNotes();

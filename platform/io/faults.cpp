@@ -124,6 +124,12 @@ SceInt64 memoryStickFreeBytes() {
   return withFaults([](Faults& f) { return f.stickFreeBytes; });
 }
 
+void useMemoryStickSpace(SceInt64 bytes) {
+  withFaults([&](Faults& f) {
+    if (f.stickFreeBytes >= 0 && bytes > 0) f.stickFreeBytes = bytes < f.stickFreeBytes ? f.stickFreeBytes - bytes : 0;
+  });
+}
+
 bool isMemoryStickReadOnly() {
   return withFaults([](Faults& f) { return f.stickReadOnly; });
 }

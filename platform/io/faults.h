@@ -36,7 +36,12 @@ void clearFaults();
 // Host conditions of the memory stick, met by the save-data utility's
 // writes: the free space it reports (negative: the host's), a stick whose
 // write protection is on, and a stick pulled out once the writes since this
-// call have moved `bytes` more bytes (negative: never).
+// call have moved `bytes` more bytes (negative: never). The console's file
+// calls meet the first two as well: with write protection on, nothing on
+// the stick opens for writing, is written, made, renamed or removed
+// (SCE_ERROR_ERRNO_EROFS); a write grows the stick's files by no more than
+// the free space set, which it uses up (what does not fit is left
+// unwritten, SCE_ERROR_ERRNO_ENOSPC when nothing fits).
 void setMemoryStickFreeBytes(SceInt64 bytes);
 void setMemoryStickReadOnly(bool readOnly);
 void pullMemoryStickAfterWriting(SceInt64 bytes);
@@ -55,6 +60,9 @@ bool isDriveNeverReady();
 
 // Negative when the host's free space counts.
 SceInt64 memoryStickFreeBytes();
+// Takes `bytes` written beyond the ends of the stick's files from the free
+// space set (nothing when the host's counts).
+void useMemoryStickSpace(SceInt64 bytes);
 bool isMemoryStickReadOnly();
 // Of `size` bytes to write to the stick, how many reach it before a pull
 // set with pullMemoryStickAfterWriting (which this then carries out).

@@ -219,6 +219,29 @@ int listFolder(const ResolvedPath& folder, std::vector<DirectoryEntry>& entries)
   return 0;
 }
 
+// The disc, and the memory stick while its write protection is on.
+bool isReadOnlyDevice(const std::string& device) {
+  return device == "disc0:" || (device == "ms0:" && isMemoryStickReadOnly());
+}
+
+// Cuts a write of `wanted` bytes to the stick to the free space set: `end`
+// gets the file's end before it; SCE_ERROR_ERRNO_ENOSPC when no byte fits.
+int roomOnMemoryStick(const Descriptor& descriptor, size_t& wanted, off_t& end) {
+  struct stat status;
+  if (::fstat(descriptor.hostFd, &status) != 0) return errorFromHostErrno(errno);
+  end = status.st_size;
+  const SceInt64 room = memoryStickFreeBytes();
+  if (room < 0) return 0;
+  const bool appends = (::fcntl(descriptor.hostFd, F_GETFL) & O_APPEND) != 0;
+  const off_t position = appends ? end : ::lseek(descriptor.hostFd, 0, SEEK_CUR);
+  if (position < 0) return errorFromHostErrno(errno);
+  // Bytes before the end overwrite what is there; beyond it they need room.
+  const SceInt64 fitting = static_cast<SceInt64>(end) + room - static_cast<SceInt64>(position);
+  if (fitting <= 0) return SCE_ERROR_ERRNO_ENOSPC;
+  if (static_cast<SceInt64>(wanted) > fitting) wanted = static_cast<size_t>(fitting);
+  return 0;
+}
+
 // Carries out the operation in flight; its result.
 SceInt64 completeAsync(Descriptor& descriptor) {
   const Descriptor::Async kind = descriptor.async;
@@ -254,7 +277,7 @@ SceUID sceIoOpen(const char* file, int flags, SceMode mode) {
   descriptor->onDisc = resolved.device == "disc0:";
   descriptor->onMemoryStick = resolved.device == "ms0:";
   descriptor->stickGeneration = memoryStickGeneration();
-  if (descriptor->onDisc && changes) return SCE_ERROR_ERRNO_EROFS;
+  if (changes && isReadOnlyDevice(resolved.device)) return SCE_ERROR_ERRNO_EROFS;
   descriptor->readable = access != PSP_O_WRONLY;
   descriptor->writable = access != PSP_O_RDONLY;
 
@@ -298,16 +321,27 @@ int sceIoWrite(SceUID fd, const void* data, SceSize size) {
   if (descriptor->isDirectory || !descriptor->writable) return SCE_ERROR_ERRNO_EBADF;
   if (size == 0) return 0;
   if (!data) return SCE_ERROR_ERRNO_EINVAL;
-  const size_t wanted = std::min<size_t>(platform::io::detail::limitedTransfer(size), INT_MAX);
+  size_t wanted = std::min<size_t>(platform::io::detail::limitedTransfer(size), INT_MAX);
+  // The stick's conditions: its write protection and the free space set.
+  off_t end = 0;
+  if (descriptor->onMemoryStick) {
+    if (isMemoryStickReadOnly()) return SCE_ERROR_ERRNO_EROFS;
+    if (const int error = roomOnMemoryStick(*descriptor, wanted, end)) return error;
+  }
   platform::io::detail::chargeTransferTime();
   size_t done = 0;
   while (done < wanted) {
     const ssize_t n = ::write(descriptor->hostFd, static_cast<const char*>(data) + done, wanted - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return done ? static_cast<int>(done) : errorFromHostErrno(errno);
+      if (done == 0) return errorFromHostErrno(errno);
+      break;
     }
     done += static_cast<size_t>(n);
+  }
+  if (descriptor->onMemoryStick) {
+    const off_t written = ::lseek(descriptor->hostFd, 0, SEEK_CUR);
+    if (written > end) useMemoryStickSpace(static_cast<SceInt64>(written - end));
   }
   return static_cast<int>(done);
 }
@@ -323,7 +357,7 @@ SceOff sceIoLseek(SceUID fd, SceOff offset, int whence) {
 int sceIoRemove(const char* file) {
   ResolvedPath resolved;
   if (const int error = resolvePath(file, Leaf::kNotFollowed, resolved)) return error;
-  if (resolved.device == "disc0:") return SCE_ERROR_ERRNO_EROFS;
+  if (isReadOnlyDevice(resolved.device)) return SCE_ERROR_ERRNO_EROFS;
   return ::unlink(resolved.host.c_str()) == 0 ? 0 : errorFromHostErrno(errno);
 }
 
@@ -333,7 +367,7 @@ int sceIoRename(const char* oldname, const char* newname) {
   if (const int error = resolvePath(oldname, Leaf::kNotFollowed, from)) return error;
   if (const int error = resolvePath(newname, Leaf::kMayBeMissing, to)) return error;
   if (from.device != to.device) return SCE_ERROR_ERRNO_EXDEV;
-  if (from.device == "disc0:") return SCE_ERROR_ERRNO_EROFS;
+  if (isReadOnlyDevice(from.device)) return SCE_ERROR_ERRNO_EROFS;
   // A device's root keeps its name.
   if (from.inside.empty() || to.inside.empty()) return SCE_ERROR_ERRNO_EACCES;
   return ::rename(from.host.c_str(), to.host.c_str()) == 0 ? 0 : errorFromHostErrno(errno);
@@ -342,7 +376,7 @@ int sceIoRename(const char* oldname, const char* newname) {
 int sceIoMkdir(const char* dir, SceMode mode) {
   ResolvedPath resolved;
   if (const int error = resolvePath(dir, Leaf::kMayBeMissing, resolved)) return error;
-  if (resolved.device == "disc0:") return SCE_ERROR_ERRNO_EROFS;
+  if (isReadOnlyDevice(resolved.device)) return SCE_ERROR_ERRNO_EROFS;
   if (resolved.inside.empty()) return SCE_ERROR_ERRNO_EEXIST;
   return ::mkdir(resolved.host.c_str(), static_cast<mode_t>(mode & 0777)) == 0 ? 0 : errorFromHostErrno(errno);
 }
@@ -350,7 +384,7 @@ int sceIoMkdir(const char* dir, SceMode mode) {
 int sceIoRmdir(const char* dir) {
   ResolvedPath resolved;
   if (const int error = resolvePath(dir, Leaf::kNotFollowed, resolved)) return error;
-  if (resolved.device == "disc0:") return SCE_ERROR_ERRNO_EROFS;
+  if (isReadOnlyDevice(resolved.device)) return SCE_ERROR_ERRNO_EROFS;
   // A device's root stays.
   if (resolved.inside.empty()) return SCE_ERROR_ERRNO_EACCES;
   return ::rmdir(resolved.host.c_str()) == 0 ? 0 : errorFromHostErrno(errno);

@@ -118,7 +118,14 @@ void CKruFile::UnbindAll() {
 
 int32_t CKruFile::WaitForBind(int32_t index) {
   ArchiveRecord& record = _archives[index];
-  for (;;) {
+  for (int32_t poll = 0;; ++poll) {
+    // A stick locked by a save run holds a bind of its archives until the
+    // run ends, which may wait on this thread: the bind fails as one the
+    // stick refuses.
+    if (poll == kBindPolls) {
+      Unbind(index);
+      return 0;
+    }
     CriFsBinderStatus status = CRIFSBINDER_STATUS_NONE;
     criFsBinder_GetStatus(record.bindId, &status);
     if (status == CRIFSBINDER_STATUS_COMPLETE) {

@@ -198,8 +198,10 @@ class CKruFile : public CTovPspFile {
   // or null (and no binder) when the kit cannot make one.
   ArchiveRecord* NewBinder(int32_t index);
   // Polls a bind every 10 ms, running the kit's server before each sleep:
-  // 1 when bound, else 0 (the index is unbound).
+  // 1 when bound, else 0 (the index is unbound), also when it is still not
+  // bound after kBindPolls polls (the memory stick locked meanwhile).
   int32_t WaitForBind(int32_t index);
+  static constexpr int32_t kBindPolls = 300;
 
   struct NameEntry {
     int32_t id;

@@ -163,7 +163,13 @@ void CTovPspSave::OnSucceeded() {
 
 void CTovPspSave::OnFinished() {
   _runAgain = 0;
-  const int32_t code = _params.base.result;
+  int32_t code = _params.base.result;
+  // The utility answers any size up to the buffer; our classes load whole
+  // records, so a load of another size is broken data, as a damaged file.
+  const bool load = _mode == PSP_UTILITY_SAVEDATA_AUTOLOAD || _mode == PSP_UTILITY_SAVEDATA_LISTLOAD;
+  const bool answered = code == 0 || (code == 2 && _params.abortStatus == 0);
+  if (load && answered && _params.dataSize != _params.dataBufSize)
+    code = static_cast<int32_t>(SCE_SAVEDATA_KIND_LOAD | SCE_SAVEDATA_BROKEN);
   if (code == 0 || (code == 2 && _params.abortStatus == 0)) {
     OnSucceeded();
     _resultClass = kClassOk;

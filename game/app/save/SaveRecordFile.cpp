@@ -2,22 +2,49 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <vector>
 
-bool ReadSaveRecordFile(const std::string& path, CKruSaveData& record, std::string& error) {
+#include "game/app/save/SaveKeys.h"
+#include "platform/utility/savedata_store.h"
+
+namespace {
+
+constexpr size_t kRecordBytes = sizeof(CKruSaveData);
+constexpr size_t kSaveFileBytes = platform::utility::kSecureHeaderBytes + kRecordBytes;
+
+}  // namespace
+
+bool ReadSaveRecordFile(const std::string& path, CKruSaveData& record, bool& repaired, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read " + path;
     return false;
   }
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() != sizeof(CKruSaveData)) {
-    error = path + " holds " + std::to_string(bytes.size()) + " bytes, not the record's " +
-            std::to_string(sizeof(CKruSaveData));
+  // One byte more than the larger form tells a longer file.
+  std::vector<char> bytes(kSaveFileBytes + 1);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (bytes.size() == kSaveFileBytes) {
+    size_t size = 0;
+    if (!platform::utility::DecodeSecureFile(kSaveKeyK, data, bytes.size(), &data, &size) || size != kRecordBytes) {
+      error = path + " is not a system save of this game (its header or tag does not match its data)";
+      return false;
+    }
+  } else if (bytes.size() != kRecordBytes) {
+    error =
+        path + " holds " +
+        (bytes.size() > kSaveFileBytes ? "more than " + std::to_string(kSaveFileBytes) : std::to_string(bytes.size())) +
+        " bytes, neither the record's " + std::to_string(kRecordBytes) + " nor its save file's " +
+        std::to_string(kSaveFileBytes);
     return false;
   }
-  std::memcpy(static_cast<void*>(&record), bytes.data(), bytes.size());
+  auto checked = std::make_unique<CKruSaveData>();
+  std::memcpy(static_cast<void*>(checked.get()), data, kRecordBytes);
+  checked->ClampLoaded();
+  repaired = std::memcmp(checked.get(), data, kRecordBytes) != 0;
+  std::memcpy(static_cast<void*>(&record), checked.get(), kRecordBytes);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -154,6 +155,37 @@ TEST_F(DlcPackageTest, PackagesThatDoNotBelongAreSkipped) {
   scan(3);
   EXPECT_EQ(found(), (std::vector<int32_t>{6, 8, 10}));
   EXPECT_TRUE(GetDlcCatalogue().IsFoundAny());
+}
+
+// A value no item of the game has (infinite, not a number, or beyond
+// +-99,999) marks the package damaged: discovery skips that item and lists
+// the others, so no reader ever converts it to a whole number.
+TEST_F(DlcPackageTest, AnItemWithAValueOutOfRangeIsSkippedAsDamaged) {
+  struct Case {
+    const char* value;
+    bool listed;
+  };
+  const Case cases[] = {{"1e30", false}, {"-1e30", false},  {"nan", false},       {"inf", false},
+                        {"-inf", false}, {"100000", false}, {"99999", true},      {"-99999", true},
+                        {"8", true},     {"2.5e4", true},   {"2147483648", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    // A song whose hardest level says `value`, between two sound songs.
+    put(1, 1, goodItem(1, 1, "before"));
+    put(1, 2, item(checkText(1, 2), "song", {"1", "2", "4", "6", c.value, "22", "-1"}));
+    put(1, 3, goodItem(1, 3, "after"));
+    scan(1);
+    const CDlcCatalogue& catalogue = GetDlcCatalogue();
+    EXPECT_TRUE(catalogue.IsFoundAny());
+    if (c.listed) {
+      EXPECT_EQ(found(), (std::vector<int32_t>{1, 2, 3}));
+      EXPECT_EQ(catalogue.GetItemValue(1, 6), static_cast<float>(std::strtod(c.value, nullptr)));
+    } else {
+      EXPECT_EQ(found(), (std::vector<int32_t>{1, 3}));
+      for (float value : catalogue.items[2].values) EXPECT_EQ(value, 0.0f);
+    }
+    EXPECT_EQ(GetKruFile().GetArchive(3)->bound, 0);
+  }
 }
 
 TEST_F(DlcPackageTest, EntryTextsAreReadWithinTheirBytes) {

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "game/app/save/CKruSaveData.h"
+#include "game/app/save/SaveRecordFile.h"
 #include "platform/io/devices.h"
 #include "tests/platform/io/device_sandbox.h"
 
@@ -35,8 +40,24 @@ TEST(CommandLineTest, ReadsTheHeadlessOptions) {
   ASSERT_TRUE(parse({"--headless", "--frames", "3", "--draw-captured-only"}, line, error)) << error;
   EXPECT_TRUE(line.drawCapturedOnly);
   EXPECT_TRUE(line.saveFile.empty());
-  ASSERT_TRUE(parse({"--headless", "--frames", "3", "--save", "save.bin"}, line, error)) << error;
-  EXPECT_EQ(line.saveFile, "save.bin");
+  EXPECT_FALSE(line.saveRecord);
+  {
+    io_test::DeviceSandbox files;
+    const std::string save = files.host("save.bin");
+    auto record = std::make_unique<CKruSaveData>();
+    record->SetPoints(77);
+    ASSERT_TRUE(WriteSaveRecordFile(save, *record));
+    ASSERT_TRUE(parse({"--headless", "--frames", "3", "--save", save.c_str()}, line, error)) << error;
+    EXPECT_EQ(line.saveFile, save);
+    ASSERT_TRUE(line.saveRecord);
+    EXPECT_EQ(line.saveRecord->GetPoints(), 77u);
+    EXPECT_FALSE(line.saveRepaired);
+    // A record full of 0xFF runs repaired, as a load from the memory stick repairs it.
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << std::string(sizeof(CKruSaveData), '\xFF');
+    ASSERT_TRUE(parse({"--headless", "--frames", "3", "--save", save.c_str()}, line, error)) << error;
+    EXPECT_TRUE(line.saveRepaired);
+    EXPECT_EQ(line.saveRecord->GetBgmVolume(), 0) << "a volume of -1 comes back to the range's floor";
+  }
   EXPECT_EQ(line.padRoute, PadRoute::kController);
   ASSERT_TRUE(parse({"--headless", "--frames", "3", "--window-input", "keys"}, line, error)) << error;
   EXPECT_EQ(line.padRoute, PadRoute::kWindowKeys);
@@ -94,6 +115,7 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
       {"--headless", "--frames", "2", "--window-input", "keys", "--capture", "3"},  // the window shows them
       {"--headless", "--frames", "2", "--save"},                                    // no file
       {"--headless", "--frames", "2", "--save", ""},                                // an empty name
+      {"--headless", "--frames", "2", "--save", "/nonexistent/save.bin"},           // no such file
       {"--frames", "2", "--save", "save.bin"},  // only headless runs start from a stored save
   };
   for (const auto& args : refused) {

@@ -9,6 +9,7 @@
 #include "game/app/EngineStart.h"
 #include "game/app/files/InitFileSystem.h"
 #include "platform/kit/cri_adx.h"
+#include "platform/kit/cri_fs.h"
 #include "tests/game/app/ScopedDlcSelection.h"
 #include "tests/game/app/files/disc_archives.h"
 #include "tests/platform/io/device_sandbox.h"
@@ -168,6 +169,22 @@ TEST_F(KruFile, TheExtraArchiveBindsFromItsPathOfAtMost35Characters) {
   EXPECT_EQ(_loader->GetArchive(3)->work, nullptr);
   ASSERT_EQ(_loader->RequestAlt(7), 0);
   EXPECT_FALSE(_loader->IsLoadOk());
+}
+
+// While a save run has the memory stick locked, a bind of an archive on it
+// cannot go on: the bind gives up and fails, as one the stick refuses, and
+// binds once the stick is unlocked.
+TEST_F(KruFile, ABindWhileTheStickIsLockedFailsInsteadOfWaitingForEver) {
+  startLoader();
+  _devices.put("ms0/PSP/GAME/EXTRA/a.cpk", kit_test::kTinyArchive);
+  _loader->SetArchivePath(3, "ms0:/PSP/GAME/EXTRA/a.cpk");
+  ASSERT_EQ(criFsIoPsp_LockMemoryStick(), CRIERR_OK);
+  EXPECT_EQ(_loader->BindExtraArchive(), 0);
+  EXPECT_EQ(_loader->GetArchive(3)->bound, 0);
+  EXPECT_EQ(_loader->GetArchive(3)->bindId, 0u);
+  ASSERT_EQ(criFsIoPsp_UnlockMemoryStick(), CRIERR_OK);
+  EXPECT_EQ(_loader->BindExtraArchive(), 1);
+  _loader->UnbindExtraArchive();
 }
 
 TEST_F(KruFile, GetPathFileSizeGivesTheBytesOfAFileByPath) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/app/save/CKr1EditSave.h"
@@ -12,8 +15,10 @@
 #include "game/app/save/CKruEditSave.h"
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/save/CKruSystemSave.h"
+#include "game/app/save/SaveKeys.h"
 #include "platform/io/faults.h"
 #include "platform/io/memory_stick.h"
+#include "platform/utility/savedata_store.h"
 #include "tests/game/app/save/SaveUtilityFixture.h"
 
 namespace {
@@ -198,6 +203,54 @@ TEST_F(SaveUtilityTest, ALoadedSystemRecordIsClamped) {
   EXPECT_EQ(loaded.GetSongRecord(0)->difficulties[0].countersA[0], 9999);
   EXPECT_EQ(loaded.GetOwnedCount(UnlockKind::kLayoutTypes, 0), 9);
   EXPECT_EQ(loaded.GetOwnedCount(UnlockKind::kLayoutTypes, 1), 0);
+}
+
+// A data file shorter than the record, tagged with the class's own key,
+// is broken data: the load fails, the slot stays unchosen and the file
+// stays as it was. The predecessor's import reads through the same path.
+TEST_F(SaveUtilityTest, ALoadShorterThanTheRecordIsBrokenData) {
+  struct Case {
+    bool predecessor;
+    int32_t operation;
+    size_t bytes;
+  };
+  const Case cases[] = {{false, CTovPspSave::kAutoLoad, 0}, {false, CTovPspSave::kAutoLoad, 8},
+                        {false, CTovPspSave::kListLoad, 0}, {false, CTovPspSave::kListLoad, 8},
+                        {true, CTovPspSave::kListLoad, 0},  {true, CTovPspSave::kListLoad, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "predecessor " << c.predecessor << " operation " << c.operation << " bytes "
+                                    << c.bytes);
+    std::unique_ptr<CTovPspSave> save;
+    if (c.predecessor) {
+      save = std::make_unique<CKr1SystemSave>();
+    } else {
+      save = std::make_unique<CKruSystemSave>();
+    }
+    const int32_t recordBytes = c.predecessor ? kKr1SystemRecordBytes : static_cast<int32_t>(sizeof(CKruSaveData));
+    std::vector<uint8_t> record(static_cast<size_t>(recordBytes));
+    if (!c.predecessor) std::memcpy(record.data(), &GetGameData().GetSaveData(), record.size());
+    save->SetSlot(0);
+    save->SetData(record.data(), recordBytes);
+    ASSERT_EQ(RunOperation(*save, CTovPspSave::kAutoSave), CTovPspSave::kClassOk);
+    const std::string file = sandbox.host(std::string("ms0/PSP/SAVEDATA/") +
+                                          (c.predecessor ? "KRUA00011" : "KRUA00012") + "MAIN00/SECURE.BIN");
+    const std::vector<uint8_t> head(8, 0x5A);
+    const std::vector<uint8_t> shortFile =
+        platform::utility::EncodeSecureFile(c.predecessor ? kSaveKeyP : kSaveKeyK, head.data(), c.bytes);
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(shortFile.data()), static_cast<std::streamsize>(shortFile.size()));
+
+    CKruSystemSave::SetCurrentSlot(-1);
+    std::vector<uint8_t> loaded(record.size(), 0xEE);
+    save->SetSlot(0);
+    save->SetData(loaded.data(), recordBytes);
+    EXPECT_EQ(RunOperation(*save, c.operation), CTovPspSave::kClassBroken);
+    EXPECT_FALSE(save->IsSucceeded());
+    EXPECT_EQ(CKruSystemSave::GetCurrentSlot(), -1);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), shortFile) << "the file is untouched";
+    std::filesystem::remove_all(sandbox.host("ms0/PSP/SAVEDATA"));
+  }
 }
 
 }  // namespace
