@@ -83,6 +83,15 @@ TEST(PerfectPadTest, PressesEachKindOfNoteAtTheFrameNearestItsDueTime) {
   for (const Case& c : cases) EXPECT_EQ(Changes(c.script, c.timing), c.changes) << c.what;
 }
 
+// By default the plan keeps koru2's headless frame (two blanks of 16,683
+// us), not 1/30 s: at 1/30 s a note due 70 s in would be pressed two frames
+// (67 ms) late, judged FAIR.
+TEST(PerfectPadTest, DefaultsToKoru2sHeadlessFrame) {
+  EXPECT_FLOAT_EQ(PadTiming{}.frameSeconds, 0.033366f);
+  // Due at 69 + 1 s: 70 / 0.033366 = 2097.9 frames.
+  EXPECT_EQ(Changes("time 69\n" + Note(0, 0, 0, 1)), "2098 +TRIANGLE\n2099 -TRIANGLE\n");
+}
+
 TEST(PerfectPadTest, PressesThatCollideMoveToTheFirstFrameTheyCanTake) {
   // Two notes due together: the judge takes one a frame. A note right after
   // a press of its own button waits for the release.
