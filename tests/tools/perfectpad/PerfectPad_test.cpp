@@ -115,11 +115,11 @@ TEST(PerfectPadTest, StopsWhereTheWordsEndOrAWordIsNoInstruction) {
   EXPECT_EQ(PlanPerfectPad(words.data(), 0, {}).changes.size(), 0u);
 }
 
-// Every chart on the disc plays perfectly: no press has to move, the text is
-// a pad script the controller reads, and every note but the end markers is
-// pressed (the note count includes the end markers).
+// Every chart on the disc plays perfectly at koru2's frame: no press has to
+// move, the text is a pad script the controller reads, and every note but
+// the end markers is pressed (the note count includes the end markers).
 TEST(PerfectPadTest, TheDiscChartsArePlayablePerfectly) {
-  for (int song : {0, 1}) {
+  for (int song : {0, 1, 2, 3, 4, 5}) {
     for (int difficulty = 0; difficulty < 4; ++difficulty) {
       char name[32];
       std::snprintf(name, sizeof(name), "song%02d_d%d.pvs", song, difficulty);
@@ -127,7 +127,9 @@ TEST(PerfectPadTest, TheDiscChartsArePlayablePerfectly) {
       std::stringstream text;
       text << file.rdbuf();
       const std::vector<int32_t> words = Compile(text.str());
-      const PadPlan plan = PlanPerfectPad(words.data(), static_cast<int32_t>(words.size()), {100, 1.0f / 30});
+      PadTiming timing;
+      timing.clockStartFrame = 100;
+      const PadPlan plan = PlanPerfectPad(words.data(), static_cast<int32_t>(words.size()), timing);
       EXPECT_EQ(plan.movedNotes, 0) << name;
       int32_t endMarkers = 0;
       bool inMarkers = false;
