@@ -73,6 +73,7 @@ void BuildRecord(SongTable& table, int32_t id) {
   std::memset(text, 0, kSongTextBlockBytes);
   std::memcpy(text, row.title, strnlen(row.title, kSongTextBlockBytes - 1));
   words[kSongText] = PointerWord(text);
+  words[kSongTempo] = row.tempo;
   words[kSongMusic] = row.music;
   words[kSongStageGroupFile] = -1;
   words[kSongStageGroupCount] = 0;

@@ -14,7 +14,8 @@ inline constexpr int32_t kBuiltInSongs = 47;
 
 // Words of a song record.
 enum SongWord : int32_t {
-  kSongText = 0,  // pointer to the song's text block (title first)
+  kSongText = 0,   // pointer to the song's text block (title first)
+  kSongTempo = 1,  // beats a minute
   kSongMusic = 2,
   kSongStageGroupFile = 3,  // -1 none
   kSongStageGroupCount = 4,

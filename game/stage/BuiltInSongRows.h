@@ -13,14 +13,15 @@ inline constexpr int32_t kBuiltInSongCount = 47;
 
 struct SongTableRow {
   int32_t firstModule;
-  int32_t secondModule;  // 106: one singer
-  int32_t music;
+  int32_t secondModule;   // 106: one singer
+  int32_t music;          // the stream of the chart it plays
+  int32_t tempo;          // beats a minute of that chart
   int32_t motionSet;      // -1: by body type
   int32_t stages[2];      // -1 none
   int32_t cameras[2];     // -1 none
   int32_t eyeTargets[2];  // -1 none
   int32_t levels[4];
-  const char* title;             // game text
+  const char* title;             // game text: the title of the chart it plays
   int32_t effectGroups;          // groups of effect file 1356 + id, 0 none
   int32_t handItems[20];         // hand-item model files, -1 ends
   const StagePropRecord* props;  // hung under stage slot 0; null none

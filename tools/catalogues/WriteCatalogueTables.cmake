@@ -1,5 +1,6 @@
 # Writes the built-in catalogue tables (game/stage/BuiltInCatalogues.h) and song rows (BuiltInSongRows.h) as a
-# C++ source from the tab-separated tables of data/catalogues.
+# C++ source from the tab-separated tables of data/catalogues, and, for the songs' titles, tempos and music,
+# data/scripts/charts.tsv and reuse.tsv.
 #   cmake -DDATA=<data/catalogues> -DOUT=<file.cpp> -P WriteCatalogueTables.cmake
 # Each table starts with '#' comment lines and a header line naming its
 # columns; every row has every column. Rows come in id order from 0, and each
@@ -221,6 +222,11 @@ function(write_rows tsv declaration expected template)
       endif()
       set(${_name} "${_value}")
     endforeach()
+    # Values worked out for the row from other tables: derived_<row>_<name>
+    # for each name of derivedNames.
+    foreach(_name IN LISTS derivedNames)
+      set(${_name} "${derived_${_row}_${_name}}")
+    endforeach()
     string(CONFIGURE "    ${template},\n" _text @ONLY)
     string(APPEND code "${_text}")
   endforeach()
@@ -241,11 +247,52 @@ write_rows(effects.tsv "const EffectCatalogueRow kBuiltInEffectRows[kBuiltInEffe
            value1:int value2:int name:text)
 write_rows(poses.tsv "const EditPosePreset kEditPosePresets[kEditPoseCount]" 34
            "{\"@label@\", {@first@, @second@, @third@}}" index:id first:int second:int third:int label:text)
+# A song's title, tempo and music are those of the chart it plays: the row of
+# data/scripts/charts.tsv named by data/scripts/reuse.tsv for the song's
+# script "song<ss>_d1", or the song's own chart "song<ss>".
+read_table(../scripts/charts.tsv chart chart music title bpm meter beats singers source)
+read_table(../scripts/reuse.tsv reuse script source)
+if(reuse_count GREATER 0)
+  math(EXPR last "${reuse_count} - 1")
+  foreach(row RANGE ${last})
+    set(reuseOf_${reuse_${row}_script} "${reuse_${row}_source}")
+  endforeach()
+endif()
+if(chart_count GREATER 0)
+  math(EXPR last "${chart_count} - 1")
+  foreach(row RANGE ${last})
+    set(chartRow_${chart_${row}_chart} ${row})
+  endforeach()
+endif()
+foreach(song RANGE 46)
+  if(song LESS 10)
+    set(script song0${song}_d1)
+  else()
+    set(script song${song}_d1)
+  endif()
+  if(DEFINED reuseOf_${script})
+    set(script "${reuseOf_${script}}")
+  endif()
+  string(REGEX REPLACE "_d1$" "" name "${script}")
+  if(NOT DEFINED chartRow_${name})
+    table_error(../scripts/charts.tsv 0 "song ${song} plays chart '${name}', which the table lacks")
+  endif()
+  set(row ${chartRow_${name}})
+  set(line ${chart_${row}_line})
+  check_text(../scripts/charts.tsv ${line} title "${chart_${row}_title}")
+  check_number(../scripts/charts.tsv ${line} bpm "${chart_${row}_bpm}" 40 300)
+  check_number(../scripts/charts.tsv ${line} music "${chart_${row}_music}" 0 65535)
+  set(derived_${song}_title "${chart_${row}_title}")
+  set(derived_${song}_bpm "${chart_${row}_bpm}")
+  set(derived_${song}_music "${chart_${row}_music}")
+endforeach()
+set(derivedNames title bpm music)
 write_rows(songs.tsv "const SongTableRow kBuiltInSongRows[kBuiltInSongCount]" 47
-           "{@first@, @second@, @music@, @motion@, {@stage0@, @stage1@}, {@camera0@, @camera1@}, {@eye0@, @eye1@}, {@level0@, @level1@, @level2@, @level3@}, \"@title@\", @effects@, {@hands@}, @props@}"
-           id:id first:int second:int music:int motion:fileOrNone stage0:file stage1:fileOrNone camera0:file
+           "{@first@, @second@, @music@, @bpm@, @motion@, {@stage0@, @stage1@}, {@camera0@, @camera1@}, {@eye0@, @eye1@}, {@level0@, @level1@, @level2@, @level3@}, \"@title@\", @effects@, {@hands@}, @props@}"
+           id:id first:int second:int motion:fileOrNone stage0:file stage1:fileOrNone camera0:file
            camera1:fileOrNone eye0:fileOrNone eye1:fileOrNone level0:int level1:int level2:int level3:int
-           effects:int hands:fileList props:props title:text)
+           effects:int hands:fileList props:props)
+set(derivedNames)
 write_rows(modules.tsv "const ModuleRow kBuiltInModuleRows[kBuiltInModuleCount]" 106 "{@character@, @face@}" id:id
            character:int face:int)
 write_rows(characters.tsv "const CharacterRow kCharacterRows[kCharacterCount]" 9 "{@body@, @size@}" id:id body:int size:int)

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "engine/sg/igSgLibrary.h"
@@ -15,6 +16,7 @@
 #include "tools/discgen/KruHub.h"
 #include "tools/discgen/KruMovieWriter.h"
 #include "tools/discgen/KruSaveImages.h"
+#include "tools/discgen/KruSongCharts.h"
 #include "tools/discgen/KruSoundSynth.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
 #include "tools/discgen/KruStaffRoll.h"
@@ -30,6 +32,12 @@
 namespace koru2::discgen {
 
 namespace {
+
+// The intro cards' first sprite set (song 0's) and the built-in songs.
+constexpr int kIntroCardFirstSet = 1551;
+constexpr int kBuiltInSongs = 47;
+// The backing tracks' keys by music id modulo 6, semitones above C.
+constexpr int kBackingKeys[6] = {0, 7, 2, 9, 5, 10};
 
 // A whole decimal id in 0..65535.
 bool readId(const std::string& text, int& id) {
@@ -91,11 +99,48 @@ bool fillSounds(PendingArchives& archives, const std::string& dataDir, std::stri
   return true;
 }
 
-// Sprite set n is description n - 1 and texture n of the data archive.
-bool fillSpriteSets(PendingArchives& archives, const std::string& dataDir, std::string& message) {
+// The charts' backing tracks, as their music streams. They are made on
+// threads of their own, a track each, while the generator fills the other
+// contents: encoding them is its longest step, and each track's bytes depend
+// on its chart alone. Destroying the object waits for the threads.
+class BackingTracks {
+ public:
+  explicit BackingTracks(const std::vector<SongChart>& charts) : charts_(charts), tracks_(charts.size()) {
+    for (size_t i = 0; i < charts_.size(); ++i) {
+      threads_.emplace_back([&chart = charts_[i], &track = tracks_[i]] {
+        track =
+            ::discgen::encodeBacking(chart.bpm, chart.meter, chart.beats, kBackingKeys[chart.music % 6], chart.music);
+      });
+    }
+  }
+  bool Fill(PendingArchives& archives, std::string& message) {
+    for (std::jthread& thread : threads_) thread.join();
+    for (size_t i = 0; i < charts_.size(); ++i) {
+      if (!fill(archives, "sound", charts_[i].music, "", std::string(tracks_[i].begin(), tracks_[i].end()), message))
+        return false;
+    }
+    return true;
+  }
+
+ private:
+  const std::vector<SongChart>& charts_;
+  std::vector<std::vector<uint8_t>> tracks_;
+  std::vector<std::jthread> threads_;
+};
+
+// Sprite set n is description n - 1 and texture n of the data archive; the
+// intro card of song s, set 1551 + 2 s, is titled with its chart's title.
+bool fillSpriteSets(PendingArchives& archives, const std::string& dataDir, const std::vector<SongChart>& charts,
+                    std::string& message) {
   for (const SpriteSetSource& set : kSpriteSets) {
     SpriteSetFiles files;
-    if (!WriteSpriteSetFile(dataDir + "/sprites/" + set.descriptionFile, files, message)) {
+    std::string text;
+    const std::string path = dataDir + "/sprites/" + set.descriptionFile;
+    const int song = (set.number - kIntroCardFirstSet) / 2;
+    const bool introCard = set.number % 2 == 1 && song >= 0 && song < kBuiltInSongs;
+    const SongChart* chart = introCard ? chartOfSong(charts, dataDir, song) : nullptr;
+    if (!readHostFile(path, text, message) ||
+        !WriteSpriteSet(chart != nullptr ? TitleSpriteSet(text, chart->title) : text, files, message)) {
       message = std::string(set.descriptionFile) + ": " + message;
       return false;
     }
@@ -240,7 +285,7 @@ bool fillScripts(PendingArchives& archives, const std::string& dataDir, std::str
 }
 
 bool writeArchive(const std::filesystem::path& path, const std::map<int, PendingContent>& contents,
-                  std::string& message) {
+                  const DiscProgress& progress, std::string& message) {
   ::discgen::KruArchiveWriter writer;
   for (const auto& [id, content] : contents) {
     if (!content.filled) {
@@ -253,7 +298,11 @@ bool writeArchive(const std::filesystem::path& path, const std::map<int, Pending
       return false;
     }
   }
-  return writeHostFile(path, writer.bytes(), message);
+  if (!writeHostFile(path, writer.bytes(), message)) return false;
+  if (progress)
+    progress("wrote " + path.filename().string() + ": " + std::to_string(contents.size()) + " contents, " +
+             std::to_string(writer.bytes().size()) + " bytes");
+  return true;
 }
 
 }  // namespace
@@ -303,7 +352,8 @@ bool parseContentsTable(const std::string& text, std::vector<ContentRow>& rows, 
   });
 }
 
-bool writeDisc(const std::string& root, const std::string& dataDir, std::string& message) {
+bool writeDisc(const std::string& root, const std::string& dataDir, std::string& message,
+               const DiscProgress& progress) {
   std::string text;
   std::vector<ContentRow> rows;
   if (!readHostFile(dataDir + "/contents.tsv", text, message)) return false;
@@ -315,10 +365,15 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
   for (const ContentRow& row : rows) archives[row.archive][row.id].name = row.name;
   // The cheap sources first, so that a bad table or script stops the
   // generator before it draws the sprite sets.
+  std::vector<SongChart> charts;
   if (!fillSounds(archives, dataDir, message) || !fillScripts(archives, dataDir, message) ||
-      !fillSpriteSets(archives, dataDir, message) || !fillTextTables(archives, dataDir, message) ||
+      !readSongCharts(dataDir, charts, message))
+    return false;
+  BackingTracks tracks(charts);
+  if (!fillSpriteSets(archives, dataDir, charts, message) || !fillTextTables(archives, dataDir, message) ||
       !fillStaffRoll(archives, dataDir, message) || !fillStageScenes(archives, message) ||
-      !fillEffects(archives, message) || !fillHubAndTitle(archives, dataDir, message))
+      !fillEffects(archives, message) || !fillHubAndTitle(archives, dataDir, message) ||
+      !tracks.Fill(archives, message))
     return false;
 
   // The save data's pictures in the data archive, the screenshots' on the disc.
@@ -336,9 +391,9 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
   }
 
   const std::filesystem::path base(root);
-  if (!writeArchive(base / kDiscDataArchive, archives["data"], message) ||
-      !writeArchive(base / kDiscScriptArchive, archives["script"], message) ||
-      !writeArchive(base / kDiscSoundArchive, archives["sound"], message))
+  if (!writeArchive(base / kDiscDataArchive, archives["data"], progress, message) ||
+      !writeArchive(base / kDiscScriptArchive, archives["script"], progress, message) ||
+      !writeArchive(base / kDiscSoundArchive, archives["sound"], progress, message))
     return false;
   const std::string movie = writeKruMovie(KruMovieSettings{});
   if (movie.empty()) {

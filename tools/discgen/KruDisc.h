@@ -3,11 +3,12 @@
 //   afs/Koru2Data.cpk    every "data" row of contents.tsv under its id
 //   afs/Koru2Script.cpk  every "script" row of contents.tsv under its id (a
 //                        missing archive unbinds all archives)
-//   afs/Koru2Sound.cpk   every "sound" row of contents.tsv under its id
+//   afs/Koru2Sound.cpk   every "sound" row of contents.tsv under its id (the
+//                        charts' backing tracks among them, KruSongCharts.h)
 //   movie/Opening.pmf    the opening movie (KruMovieWriter.h)
 // contents.tsv is the one source of ids and names: sounds.tsv must name each
 // of its sounds as contents.tsv does, and every content must have a source
-// (a sound of sounds.tsv, a sprite set of KruSpriteSetWriter.h, a text
+// (a sound of sounds.tsv, a chart's backing track, a sprite set of KruSpriteSetWriter.h, a text
 // table of KruTextTables.h, a glyph file of KruGlyphFont.h, whose glyphs
 // cover the characters of data/'s texts, a stage scene of igDiscStage.h, a singer
 // file of igDiscSingerFiles.h (a body "chara<id>.igb" or head "head<id>.igb"
@@ -19,6 +20,7 @@
 // data/scripts/reuse.tsv names for <s>).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,11 +52,15 @@ bool parseContentsTable(const std::string& text, std::vector<ContentRow>& rows, 
 // and the header are skipped. No file: no reuse.
 std::map<std::string, std::string> readScriptReuse(const std::string& dataDir);
 
+// Told a line of progress as each archive is written.
+using DiscProgress = std::function<void(const std::string& line)>;
+
 // Writes the disc under `root` (folders made as needed) from the folder
-// `dataDir` (contents.tsv, sounds.tsv, sprites/). False with a message when
-// a table does not parse, the tables disagree, a content has no source or
-// a file cannot be made or written. Needs the engine core and the graphics
-// library started (the sprite textures are drawn).
-bool writeDisc(const std::string& root, const std::string& dataDir, std::string& message);
+// `dataDir` (contents.tsv, sounds.tsv, sprites/, scripts/charts.tsv). False
+// with a message when a table does not parse, the tables disagree, a content
+// has no source or a file cannot be made or written. Needs the engine core
+// and the graphics library started (the sprite textures are drawn).
+bool writeDisc(const std::string& root, const std::string& dataDir, std::string& message,
+               const DiscProgress& progress = {});
 
 }  // namespace koru2::discgen

@@ -2,6 +2,7 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -130,6 +131,153 @@ bool synthesiseSound(const std::string& recipe, std::vector<float>& samples, std
   }
   fadeEdges(samples, 0, samples.size());
   return true;
+}
+
+namespace {
+
+// A decaying sine added from sample `start` for `count` samples: level
+// falls by `decay` (a factor a second) and the pitch holds; the phase turns
+// as a rotating phasor, without a sine a sample.
+void addDecayingSine(std::vector<float>& out, size_t start, size_t count, double hz, double level, double decay) {
+  const double step = 2.0 * std::numbers::pi * hz / kRate;
+  const double c = std::cos(step), s = std::sin(step);
+  const double fall = std::pow(decay, 1.0 / kRate);
+  double re = 1.0, im = 0.0;
+  const size_t end = std::min(out.size(), start + count);
+  // The last 5 ms fall to nothing, so that the note ends without a click.
+  const size_t edge = std::min<size_t>(kRate / 200, end - std::min(end, start));
+  for (size_t i = start; i < end; ++i) {
+    const double release = end - i < edge ? static_cast<double>(end - i) / static_cast<double>(edge) : 1.0;
+    out[i] += static_cast<float>(level * release * im);
+    const double nextRe = re * c - im * s;
+    im = re * s + im * c;
+    re = nextRe;
+    level *= fall;
+  }
+}
+
+// A kick: a sine falling from 110 to 45 Hz over its 0.15 s.
+void addKick(std::vector<float>& out, size_t start, double level) {
+  const size_t count = static_cast<size_t>(0.15 * kRate);
+  const double glideFall = std::exp(-30.0 / kRate), levelFall = std::exp(-18.0 / kRate);
+  double phase = 0.0, glide = 65.0;
+  for (size_t i = 0; i < count && start + i < out.size(); ++i) {
+    out[start + i] += static_cast<float>(level * std::sin(phase));
+    phase += 2.0 * std::numbers::pi * (45.0 + glide) / kRate;
+    glide *= glideFall;
+    level *= levelFall;
+  }
+}
+
+// A burst of the fixed noise sequence falling by `decay` a second.
+void addNoise(std::vector<float>& out, size_t start, double seconds, double level, double decay, uint32_t& state) {
+  const size_t count = static_cast<size_t>(seconds * kRate);
+  const double fall = std::pow(decay, 1.0 / kRate);
+  for (size_t i = 0; i < count && start + i < out.size(); ++i) {
+    state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+    out[start + i] += static_cast<float>(level * (static_cast<double>(state) / 2147483648.0 - 1.0));
+    level *= fall;
+  }
+}
+
+double midiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+}  // namespace
+
+std::vector<float> synthesiseBacking(int bpm, int meter, int firstBeat, int beats, int key) {
+  // The chords' roots above the key and whether each is minor: I V vi IV.
+  static const int kRoots[4] = {0, 7, 9, 5};
+  static const bool kMinor[4] = {false, false, true, false};
+  // The melody's chord tone on each beat (0 root, 1 third, 2 fifth, 3 the
+  // octave), by meter.
+  static const int kTones4[4] = {0, 1, 2, 1};
+  static const int kTones3[3] = {0, 2, 1};
+  // The loudest the voices add up to is about 0.85.
+  constexpr double kGain = 0.55;
+  const double beatSeconds = 60.0 / bpm;
+  std::vector<float> samples(static_cast<size_t>(std::llround(beats * beatSeconds * kRate)), 0.0f);
+  for (int b = 0; b < beats; ++b) {
+    const size_t at = static_cast<size_t>(std::llround(b * beatSeconds * kRate));
+    const size_t half = static_cast<size_t>(std::llround((b + 0.5) * beatSeconds * kRate));
+    const size_t length = static_cast<size_t>(beatSeconds * kRate);
+    const int song = firstBeat + b;
+    const int measure = song / meter, beat = song % meter;
+    const int chord = measure % 4;
+    const int root = key + kRoots[chord];
+    const int third = kMinor[chord] ? 3 : 4;
+    // The noise of a beat starts from the beat's place in the chords' cycle.
+    uint32_t noise = 0x2468ACE1u + static_cast<uint32_t>(song % (4 * meter)) * 0x9E3779B9u;
+    // Drums.
+    if (beat == 0 || (meter == 4 && beat == 2))
+      addKick(samples, at, kGain * (beat == 0 ? 0.45 : 0.32));
+    else
+      addNoise(samples, at, 0.12, kGain * 0.16, 1e-6, noise);
+    addNoise(samples, at, 0.03, kGain * 0.05, 1e-9, noise);
+    addNoise(samples, half, 0.03, kGain * 0.04, 1e-9, noise);
+    // Bass: the root, two octaves below middle C, over the whole beat.
+    addDecayingSine(samples, at, length, midiHz(36 + root % 12), kGain * 0.22, 0.05);
+    // Melody: a chord tone in the octave above middle C, and in odd
+    // measures a step up on the half beat after the first beat.
+    const int tone = (meter == 4 ? kTones4 : kTones3)[beat];
+    const int offsets[4] = {0, third, 7, 12};
+    addDecayingSine(samples, at, length, midiHz(72 + root % 12 + offsets[tone]), kGain * 0.13, 0.02);
+    if (measure % 2 == 1 && beat == 0)
+      addDecayingSine(samples, half, length / 2, midiHz(72 + root % 12 + 2), kGain * 0.09, 0.02);
+  }
+  for (float& sample : samples) sample = std::clamp(sample, -kLevel, kLevel);
+  return samples;
+}
+
+namespace {
+
+// The CRC of an Ogg page (polynomial 0x04C11DB7, not reflected, from 0).
+uint32_t oggCrc(const uint8_t* bytes, size_t size) {
+  uint32_t crc = 0;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= static_cast<uint32_t>(bytes[i]) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+// Appends the Ogg pages of `stream` (one whole logical stream, as
+// encodeVorbis writes it) to `out` under serial number `serial`.
+void appendWithSerial(std::vector<uint8_t>& out, const std::vector<uint8_t>& stream, uint32_t serial) {
+  for (size_t at = 0; at + 27 <= stream.size();) {
+    size_t size = 27 + stream[at + 26];
+    for (size_t i = 0; i < stream[at + 26]; ++i) size += stream[at + 27 + i];
+    const size_t page = out.size();
+    out.insert(out.end(), stream.begin() + static_cast<std::ptrdiff_t>(at),
+               stream.begin() + static_cast<std::ptrdiff_t>(at + size));
+    for (int i = 0; i < 4; ++i) {
+      out[page + 14 + i] = static_cast<uint8_t>(serial >> (8 * i));
+      out[page + 22 + i] = 0;
+    }
+    const uint32_t crc = oggCrc(&out[page], size);
+    for (int i = 0; i < 4; ++i) out[page + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    at += size;
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodeBacking(int bpm, int meter, int beats, int key, int serial) {
+  // The track repeats every four measures: that cycle is encoded once and
+  // chained as often as it fits, then the beats left over.
+  const int cycle = 4 * meter;
+  const int cycles = beats / cycle, rest = beats % cycle;
+  std::vector<uint8_t> out;
+  const auto base = static_cast<uint32_t>(serial) << 16;
+  if (cycles > 0) {
+    const std::vector<uint8_t> link = encodeVorbis(synthesiseBacking(bpm, meter, 0, cycle, key), serial);
+    for (int i = 0; i < cycles; ++i) appendWithSerial(out, link, base + static_cast<uint32_t>(i));
+  }
+  if (rest > 0) {
+    std::vector<float> tail = synthesiseBacking(bpm, meter, cycles * cycle, rest, key);
+    fadeEdges(tail, 0, tail.size());
+    appendWithSerial(out, encodeVorbis(tail, serial), base + static_cast<uint32_t>(cycles));
+  }
+  return out;
 }
 
 std::vector<uint8_t> encodeVorbis(const std::vector<float>& samples, int serial, int rate) {

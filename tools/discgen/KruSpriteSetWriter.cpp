@@ -203,6 +203,21 @@ bool WriteSpriteSet(const std::string& description, SpriteSetFiles& out, std::st
   return true;
 }
 
+std::string TitleSpriteSet(const std::string& description, const std::string& title) {
+  std::string label = title;
+  for (char& c : label)
+    if (c == ' ') c = '_';
+  std::string out;
+  for (size_t at = 0; at < description.size();) {
+    const size_t end = std::min(description.find('\n', at), description.size() - 1) + 1;
+    std::string line = description.substr(at, end - at);
+    if (line.rfind("SONG_", 0) == 0) line = label + line.substr(std::min(line.find(' '), line.size()));
+    out += line;
+    at = end;
+  }
+  return out;
+}
+
 bool WriteSpriteSetFile(const std::string& path, SpriteSetFiles& out, std::string& message) {
   std::string text;
   if (!readHostFile(path, text, message)) return false;

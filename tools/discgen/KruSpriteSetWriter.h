@@ -35,7 +35,8 @@ struct SpriteSetSource {
 // 1 x 1 white frame 44; the scroll list's bar, digits, marker and marks);
 // 937 is the picture stage. 1547 and 1549 are the play HUD's parts and
 // digits; 1551 + 2 s is song s's intro card (even songs share song 0's
-// description, odd songs song 1's), 1645 the edit play's; 1647 the card's
+// description, odd songs song 1's, each titled with the song's chart's
+// title), 1645 the edit play's; 1647 the card's
 // details page; 1649, 1651 and 1653 the result screen and its two overlays;
 // 1655 the demo banner. 85 and 87 are the scroll list's row and highlight
 // icons; 89 to 99 and 2667 to 2677 (odd) the twelve background panels;
@@ -183,6 +184,10 @@ struct SpriteSetFiles {
 // description does not parse or the texture cannot be drawn or written.
 // Needs the engine core and the graphics library started.
 bool WriteSpriteSet(const std::string& description, SpriteSetFiles& out, std::string& message);
+
+// The description with each frame labelled "SONG_..." (a song's intro card
+// names its song so) labelled with `title` instead, its blanks as '_'.
+std::string TitleSpriteSet(const std::string& description, const std::string& title);
 
 // The same from a description file on the host.
 bool WriteSpriteSetFile(const std::string& path, SpriteSetFiles& out, std::string& message);

@@ -32,7 +32,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "discgen: %s\n", message.c_str());
     return 1;
   }
-  if (!koru2::discgen::writeDisc(argv[1], dataDir, message)) {
+  const auto progress = [](const std::string& line) {
+    std::printf("discgen: %s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  if (!koru2::discgen::writeDisc(argv[1], dataDir, message, progress)) {
     std::fprintf(stderr, "discgen: %s\n", message.c_str());
     return 1;
   }

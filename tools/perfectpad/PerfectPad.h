@@ -19,13 +19,18 @@
 #include <string>
 #include <vector>
 
+#include "game/app/FrameLoop.h"
+
 namespace koru2::perfectpad {
+
+// koru2's headless frame: two vertical blanks of its manual clock.
+inline constexpr float kHeadlessFrameSeconds = static_cast<float>(2 * kHeadlessBlankMicroseconds) / 1e6f;
 
 struct PadTiming {
   // The frame at which the song's clock reads 0.
   uint32_t clockStartFrame = 0;
   // Seconds a frame.
-  float frameSeconds = 1.0f / 30.0f;
+  float frameSeconds = kHeadlessFrameSeconds;
 };
 
 // One button change of the plan.

@@ -2,7 +2,8 @@
 // script of a perfect play of the song script (its text form, as data/
 // holds it), for koru2 --headless --pad. CLOCK_START_FRAME is the frame at
 // which the song's clock starts, as koru2 prints it; FRAME_SECONDS the
-// headless frame time (1/30 s by default).
+// frame time (by default koru2's headless frame, two vertical blanks); it
+// says on its error output which frame time it uses.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     }
     timing.frameSeconds = static_cast<float>(value);
   }
+  std::fprintf(stderr, "perfectpad: %.6f s a frame\n", static_cast<double>(timing.frameSeconds));
   std::ifstream file(argv[1], std::ios::binary);
   if (!file) {
     std::fprintf(stderr, "perfectpad: cannot read %s\n", argv[1]);

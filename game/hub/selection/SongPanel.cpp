@@ -21,7 +21,6 @@ constexpr char kTwoBlanks[] = "  ";
 constexpr char kScoreDashes[] = "-------  ";
 constexpr int32_t kTopLevel = 9;
 constexpr int32_t kSingleSong = 46;
-constexpr int32_t kTempoWord = 1;
 constexpr float kGrey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
 constexpr float kTopLevelRed[4] = {1.0f, 0.11f, 0.404f, 1.0f};
 
@@ -134,7 +133,7 @@ SongPanelSource ReadSongPanelSource(const CKruSaveData& save, const SongSelectio
     const int32_t* record = play::GetSongRecord(song);
     source.shown = record != nullptr && save.IsSongOwned(song);
     if (record != nullptr) {
-      source.tempo = record[kTempoWord];
+      source.tempo = record[play::kSongTempo];
       for (int32_t d = 0; d < kDifficulties; ++d) {
         source.levels[d] = record[play::kSongLevels + d];
         if (save.TestSongDifficulty(d, song) != 0) source.difficulties |= static_cast<uint8_t>(1u << d);

@@ -106,8 +106,8 @@ TEST_F(PlaySceneLoadTest, BuiltInSongsLoadToReady) {
     int32_t difficulty;
     bool duet;
   };
-  // Song 16 reuses song 0's chart under its own script ids and loads the
-  // first singer's eye-target model.
+  // Song 16 reuses song 2's chart under its own script ids, plays its music
+  // and loads the first singer's eye-target model.
   for (const Case& c : {Case{0, 1, false}, Case{1, 2, true}, Case{16, 3, false}}) {
     SCOPED_TRACE(c.song);
     ASSERT_EQ(LoadSong(c.song, c.difficulty), 1);
@@ -116,7 +116,8 @@ TEST_F(PlaySceneLoadTest, BuiltInSongsLoadToReady) {
     EXPECT_EQ(scene->GetSongId(), c.song);
     EXPECT_EQ(scene->GetSongSource(), c.song);
     EXPECT_EQ(scene->GetSecondSinger() != nullptr, c.duet);
-    EXPECT_EQ(scene->GetMusicSource(), c.song % 2);
+    EXPECT_EQ(scene->GetMusicSource(), GetSongRecord(c.song)[kSongMusic]);
+    EXPECT_EQ(GetSongRecord(c.song)[kSongMusic], c.song == 16 ? 2 : c.song);
     EXPECT_STREQ(scene->GetSongText(), SongRecordPointer<char>(GetSongRecord(c.song), kSongText));
     EXPECT_TRUE(scene->GetScriptPlayer().IsInitialized());
     EXPECT_GT(scene->GetNoteCount(), 0);

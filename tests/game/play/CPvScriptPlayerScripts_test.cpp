@@ -1,4 +1,4 @@
-// The disc's own scripts of songs 0 and 1, compiled from their text form, run
+// The disc's own charts, compiled from their text form, run
 // through the player: note counts, seek against play, rewind against play.
 #include <gtest/gtest.h>
 

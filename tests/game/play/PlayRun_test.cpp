@@ -1,7 +1,9 @@
-// Whole songs played in-process over the generated disc: song 0 on
-// difficulty 1 loaded once, played perfectly from the pad script the
-// perfect-pad planner writes, then retried without a press. Every value
-// the runs end with is checked against what the chart alone predicts.
+// Whole songs played in-process over the generated disc, at koru2's headless
+// frame: every distinct chart on every difficulty loaded once, played
+// perfectly from the pad script the perfect-pad planner writes with its
+// defaults, then retried without a press. Every value the runs end with is
+// checked against what the chart alone predicts: the perfect run clears
+// with every note graded 0, the run without presses fails.
 // Whole runs take minutes under the emulator's sanitizer build, so they run
 // only in the RelWithDebInfo build, as the whole-program tests do.
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
+#include "game/app/FrameLoop.h"
 #include "game/app/save/CKruSaveData.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPlayScene.h"
@@ -28,12 +31,11 @@
 namespace play {
 namespace {
 
-constexpr int32_t kSong = 0;
-constexpr int32_t kDifficulty = 1;
-using play_test::kFrameNs;
-using play_test::kFrameSeconds;
-// Far past the song's 80 s.
-constexpr int32_t kMaxFrames = 30 * 120;
+// koru2's headless frame, as perfectpad plans by default.
+constexpr float kFrameSeconds = koru2::perfectpad::kHeadlessFrameSeconds;
+constexpr int64_t kFrameNs = 2 * kHeadlessBlankMicroseconds * 1000;
+// Far past the longest chart's 120 s.
+constexpr int32_t kMaxFrames = 30 * 150;
 
 // Console button bits of the pad script to game buttons.
 struct ButtonBit {
@@ -98,12 +100,16 @@ class PlayRunTest : public play_test::PlaySceneLoadFixture {
     state = CPadState{};
     return run;
   }
+
+  void PlayChart(int32_t song, int32_t difficulty);
 };
 
-TEST_F(PlayRunTest, PerfectAndMissedRunsEndAsTheChartPredicts) {
-  const std::vector<int32_t> words = test::LoadSongScript(kSong, kDifficulty).words;
-  const int32_t level = GetSongRecord(kSong)[kSongLevels + kDifficulty];
-  const testing::ChartExpectation chart = testing::ExpectChart(words, kDifficulty, level, {kFrameNs, kFrameSeconds});
+// Loads song `song` on `difficulty`, plays it perfectly and then without a
+// press, checking each run's end against the chart's prediction.
+void PlayRunTest::PlayChart(int32_t song, int32_t difficulty) {
+  const std::vector<int32_t> words = test::LoadSongScript(song, difficulty).words;
+  const int32_t level = GetSongRecord(song)[kSongLevels + difficulty];
+  const testing::ChartExpectation chart = testing::ExpectChart(words, difficulty, level, {kFrameNs, kFrameSeconds});
   // Each hold's end marker is a note instruction of its own; the judge
   // grades the hold's release as it grades a press, so a perfect combo
   // spans every note instruction.
@@ -114,15 +120,14 @@ TEST_F(PlayRunTest, PerfectAndMissedRunsEndAsTheChartPredicts) {
   ASSERT_GE(chart.bonusStartFrame, 0);
   ASSERT_GT(chart.bonusEndFrame, chart.bonusStartFrame);
 
-  ASSERT_EQ(LoadSong(kSong, kDifficulty), 1);
+  ASSERT_EQ(LoadSong(song, difficulty), 1);
   ASSERT_EQ(scene->GetNoteCount(), instructions);
-  ASSERT_EQ(scene->GetDifficultyLevel(kDifficulty), level);
+  ASSERT_EQ(scene->GetDifficultyLevel(difficulty), level);
 
   // The script's clock reads 0 in the first frame after the restart, so the
-  // pad script's frame 0 is that frame.
+  // pad script's frame 0 is that frame; the frame time is the planner's own.
   koru2::perfectpad::PadTiming timing;
   timing.clockStartFrame = 0;
-  timing.frameSeconds = kFrameSeconds;
   const koru2::perfectpad::PadPlan plan =
       koru2::perfectpad::PlanPerfectPad(words.data(), static_cast<int32_t>(words.size()), timing);
   ASSERT_EQ(plan.pressedNotes, chart.pressedNotes);
@@ -150,8 +155,9 @@ TEST_F(PlayRunTest, PerfectAndMissedRunsEndAsTheChartPredicts) {
     EXPECT_EQ(scene->GetGauge(), expected.gauge);
     EXPECT_EQ(scene->GetResultState(), 0);
     EXPECT_EQ(scene->GetClearRank(), expected.rank);
+    EXPECT_GT(scene->GetClearRank(), 0) << "a perfect run clears";
     EXPECT_EQ(scene->GetPointsEarned(), expected.points);
-    const SaveDifficultyRecord* record = GetGameData().GetSaveData().GetDifficulty(kSong, kDifficulty);
+    const SaveDifficultyRecord* record = GetGameData().GetSaveData().GetDifficulty(song, difficulty);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->bestScore, static_cast<uint32_t>(expected.score));
     EXPECT_TRUE(scene->IsNewRecord());
@@ -178,9 +184,20 @@ TEST_F(PlayRunTest, PerfectAndMissedRunsEndAsTheChartPredicts) {
     EXPECT_EQ(scene->GetPointsEarned(), expected.points);
     // A failed retry leaves the best score where the perfect run put it,
     // and shows no new-record mark.
-    EXPECT_EQ(GetGameData().GetSaveData().GetDifficulty(kSong, kDifficulty)->bestScore,
+    EXPECT_EQ(GetGameData().GetSaveData().GetDifficulty(song, difficulty)->bestScore,
               static_cast<uint32_t>(chart.perfect.score));
     EXPECT_FALSE(scene->IsNewRecord());
+  }
+}
+
+TEST_F(PlayRunTest, EveryChartOnEveryDifficultyEndsAsTheChartPredicts) {
+  for (int32_t song : test::kChartSongs) {
+    for (int32_t difficulty = 0; difficulty < 4; ++difficulty) {
+      SCOPED_TRACE("song " + std::to_string(song) + " difficulty " + std::to_string(difficulty));
+      PlayChart(song, difficulty);
+      scene.reset();
+      play::GetNoteContainer().Reset();
+    }
   }
 }
 

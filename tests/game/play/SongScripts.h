@@ -1,5 +1,5 @@
-// The disc's own scripts of songs 0 and 1, four difficulties each, compiled
-// from their text form in data/scripts.
+// The disc's own song scripts, four difficulties each, compiled from their
+// text form in data/scripts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/test_paths.h"
+#include "tools/discgen/KruDisc.h"
 #include "tools/discgen/PvScriptText.h"
 
 namespace play::test {
@@ -22,22 +23,30 @@ struct SongScript {
   std::vector<int32_t> words;
 };
 
-// One song's script on one difficulty.
+// One song's script on one difficulty: its own text, or the one
+// data/scripts/reuse.tsv names for it.
 inline SongScript LoadSongScript(int32_t song, int32_t difficulty) {
-  char name[32];
-  std::snprintf(name, sizeof(name), "song%02d_d%d.pvs", song, difficulty);
+  char stem[32];
+  std::snprintf(stem, sizeof(stem), "song%02d_d%d", song, difficulty);
+  const auto reuse = koru2::discgen::readScriptReuse(koru2SourcePath("data").string());
+  const auto source = reuse.find(stem);
+  const std::string name = (source != reuse.end() ? source->second : std::string(stem)) + ".pvs";
   std::ifstream file(koru2SourcePath("data/scripts") / name);
   std::stringstream text;
   text << file.rdbuf();
   SongScript script{song, difficulty, text.str(), {}};
   std::string message;
-  EXPECT_TRUE(koru2::discgen::CompilePvScriptText(script.text, name, script.words, message)) << message;
+  EXPECT_TRUE(koru2::discgen::CompilePvScriptText(script.text, name, script.words, message)) << name << message;
   return script;
 }
 
+// The songs whose charts are the disc's distinct charts (data/scripts/charts.tsv).
+inline constexpr int32_t kChartSongs[] = {0, 1, 2, 3, 4, 5};
+
+// Every distinct chart on every difficulty.
 inline std::vector<SongScript> LoadSongScripts() {
   std::vector<SongScript> scripts;
-  for (int32_t song : {0, 1}) {
+  for (int32_t song : kChartSongs) {
     for (int32_t difficulty = 0; difficulty < 4; ++difficulty) scripts.push_back(LoadSongScript(song, difficulty));
   }
   return scripts;

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "game/app/CGameData.h"
 #include "game/app/CObjectPool.h"
 #include "game/play/CPlayScene.h"
+#include "game/play/PvScript.h"
+#include "tests/game/play/SongScripts.h"
+#include "tests/test_paths.h"
+#include "tools/discgen/KruSongCharts.h"
 
 namespace play {
 namespace {
@@ -28,15 +32,8 @@ TEST(SongTableTest, EveryRecordNamesFilesTheLoaderCanRead) {
   for (int32_t id = 0; id < kBuiltInSongs; ++id) {
     SCOPED_TRACE(id);
     const int32_t* record = GetSongRecord(id);
-    // The song's text block starts with its title.
-    const char* text = SongRecordPointer<char>(record, kSongText);
-    ASSERT_NE(text, nullptr);
-    char title[24];
-    std::snprintf(title, sizeof(title), "Song %02d", id + 1);
-    EXPECT_STREQ(text, title);
+    ASSERT_NE(SongRecordPointer<char>(record, kSongText), nullptr);
     EXPECT_EQ(record[kSongScriptBase], 4 * id);
-    // One singer plays song 0's music, two play song 1's.
-    EXPECT_EQ(record[kSongMusic], record[kSongSecondModule] == kNoModule ? 0 : 1);
     EXPECT_EQ(record[kSongStageModels], 714);
     EXPECT_EQ(record[kSongStageModels + 1], 937);
     EXPECT_EQ(record[kSongStageModels + 2], -1);
@@ -55,6 +52,35 @@ TEST(SongTableTest, EveryRecordNamesFilesTheLoaderCanRead) {
     // Songs reusing song 0's content hang its props.
     EXPECT_EQ(SongRecordPointer<SongPropEntry>(record, kSongPropList) != nullptr, id % 2 == 0);
     for (int32_t d = 0; d < 4; ++d) EXPECT_GT(record[kSongLevels + d], 0);
+  }
+}
+
+// Every screen names the chart the song plays: its title, tempo and music
+// are the chart's (data/scripts/charts.tsv through reuse.tsv), and the
+// chart's own script opens with that tempo. A duet chart goes to a song with
+// two singers.
+TEST(SongTableTest, EveryRecordNamesTheChartItPlays) {
+  const std::string data = koru2SourcePath("data").string();
+  std::vector<koru2::discgen::SongChart> charts;
+  std::string message;
+  ASSERT_TRUE(koru2::discgen::readSongCharts(data, charts, message)) << message;
+  for (int32_t id = 0; id < kBuiltInSongs; ++id) {
+    SCOPED_TRACE(id);
+    const int32_t* record = GetSongRecord(id);
+    const koru2::discgen::SongChart* chart = koru2::discgen::chartOfSong(charts, data, id);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_STREQ(SongRecordPointer<char>(record, kSongText), chart->title.c_str());
+    EXPECT_EQ(record[kSongTempo], chart->bpm);
+    EXPECT_EQ(record[kSongMusic], chart->music);
+    EXPECT_EQ(chart->singers == 2, record[kSongSecondModule] != kNoModule);
+    // The script's first tempo instruction.
+    const std::vector<int32_t> words = test::LoadSongScript(id, 1).words;
+    size_t at = 0;
+    while (at < words.size() && words[at] != kOpTempo && words[at] != kOpEnd)
+      at += 1 + static_cast<size_t>(PvParamCount(words[at], true));
+    ASSERT_LT(at + 1, words.size());
+    EXPECT_EQ(words[at], kOpTempo);
+    EXPECT_EQ(words[at + 1], chart->bpm);
   }
 }
 

@@ -9,19 +9,21 @@
 //   pictures, and the same sound up to "next".
 // - paused: the same, with START in mid-song and START again 3 s later; the
 //   presses after the pause come the frames the song stood still later,
-//   and the song ends with the perfect run's tally.
+//   and the song ends with the perfect run's tally; the pause is silent.
 // - all missed: only the intro card's CIRCLE; the gauge runs out and the
 //   song fails.
 // - retried and returned: the pause menu's "RETRY" starts the song over,
 //   its "RETURN" leaves the play mode.
-// - watched (play type 2): the song plays without notes, the intro card
-//   comes back, and its CROSS ends the session.
+// - watched (play type 2): the song plays without notes, its music sounds
+//   every second to its end, the intro card comes back, and its CROSS ends
+//   the session.
 //
 // Heavy (the disc's generation and several runs of the whole program): it
 // runs only in the optimised build with debug information.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -32,6 +34,7 @@
 #include "tests/game/play/SongScripts.h"
 #include "tests/test_paths.h"
 #include "tests/whole_program.h"
+#include "tools/discgen/KruSongCharts.h"
 #include "tools/perfectpad/PerfectPad.h"
 
 namespace {
@@ -126,6 +129,30 @@ const std::vector<GoldenFrame> kWatchGoldens = {
     {2000, "watch_stage.png"},
     {7380, "watch_card.png"},
 };
+
+// The sound's level (RMS of full scale) above which a second holds music,
+// and below which a stretch is silent.
+constexpr double kMusicFloor = 0.005;
+constexpr unsigned int kSampleRate = 44100;
+
+// RMS of both channels of the WAV's stereo frames [first, first + count).
+double WavRms(const std::vector<uint8_t>& wav, uint64_t first, uint64_t count) {
+  double sum = 0.0;
+  for (uint64_t frame = first; frame < first + count; ++frame) {
+    for (uint64_t channel = 0; channel < 2; ++channel) {
+      const std::size_t at = kWavHeaderBytes + 4 * frame + 2 * channel;
+      if (at + 1 >= wav.size()) return 0.0;
+      const double sample = static_cast<int16_t>(wav[at] | wav[at + 1] << 8) / 32768.0;
+      sum += sample * sample;
+    }
+  }
+  return std::sqrt(sum / static_cast<double>(2 * count));
+}
+
+// The stereo frame the WAV holds at the start of song frame `songFrame`.
+uint64_t SongSoundFrame(unsigned int songFrame) {
+  return platform::audio::framesAtVblank(kBlanksPerFrame * (kClockStartFrame + songFrame));
+}
 
 // The frame time of a headless run: two blanks of the manual clock.
 constexpr float kFrameSeconds = static_cast<float>(kBlanksPerFrame * kHeadlessBlankMicroseconds) / 1e6f;
@@ -243,9 +270,15 @@ TEST_F(Koru2PlayTest, APerfectPlayRunsToTheResultMenusNextTheSameWayTwiceAndAPau
   ASSERT_GT(again.size(), compared);
   EXPECT_TRUE(std::equal(sound.begin() + kWavHeaderBytes, sound.begin() + compared, again.begin() + kWavHeaderBytes))
       << "the second run's sound";
+  // The pause stops the music: silence from the pause menu's opening until
+  // the second START.
+  const std::vector<uint8_t> paused = readFileBytes(folder + "/paused/out.wav");
+  const uint64_t pauseSound = platform::audio::framesAtVblank(kBlanksPerFrame * (kPauseFrame + 20));
+  const uint64_t resumeSound = platform::audio::framesAtVblank(kBlanksPerFrame * kResumeFrame);
+  EXPECT_LT(WavRms(paused, pauseSound, resumeSound - pauseSound), kMusicFloor / 10) << "sound in the pause";
 }
 
-TEST_F(Koru2PlayTest, AllMissedTheSongFailsRetryAndReturnWorkAndWatchedItEndsAtItsIntroCard) {
+TEST_F(Koru2PlayTest, AllMissedTheSongFailsRetryAndReturnWorkAndWatchedItsMusicLastsToItsIntroCard) {
   runSideBySide({{"missed", StartPresses(), kMissedRunFrames, kMissedGoldens},
                  {"returned", ReturnedPad(), kReturnedRunFrames, kReturnedGoldens},
                  {"watched", WatchPad(), kWatchRunFrames, kWatchGoldens, "0,1,2"}});
@@ -254,6 +287,15 @@ TEST_F(Koru2PlayTest, AllMissedTheSongFailsRetryAndReturnWorkAndWatchedItEndsAtI
   expectGoldens("returned", kReturnedGoldens);
   expectPlayedThrough("watched");
   expectGoldens("watched", kWatchGoldens);
+  // The watched song (no presses, so no press sounds) has its backing track
+  // from the song's start to its end: every second of the chart holds music.
+  std::vector<koru2::discgen::SongChart> charts;
+  std::string message;
+  ASSERT_TRUE(koru2::discgen::readSongCharts(koru2SourcePath("data").string(), charts, message)) << message;
+  const int seconds = static_cast<int>(charts.at(0).Seconds());
+  const std::vector<uint8_t> sound = readFileBytes(folder + "/watched/out.wav");
+  for (int second = 0; second < seconds; ++second)
+    EXPECT_GT(WavRms(sound, SongSoundFrame(0) + second * kSampleRate, kSampleRate), kMusicFloor) << "second " << second;
 }
 
 }  // namespace

@@ -138,9 +138,49 @@ TEST(KruSoundSynth, DiscTableHasTheLogoSoundsEffectsAndTheMusicStreams) {
   for (int id : {2, 3, 4, 5, 6, 7, 8, 36, 37, 38, 39, 40, 41}) EXPECT_EQ(data.count(id), 1u) << "content " << id;
   // The title's, the hub's and the new game's sound banks.
   for (int id : {46, 104, 105, 106, 107, 108, 120}) EXPECT_EQ(data.count(id), 1u) << "content " << id;
-  // The music streams of songs 0 and 1, the staff roll's, the title's and
-  // the hub's two.
-  EXPECT_EQ(tunes, 6);
+  // The staff roll's, the title's and the hub's two music streams (the
+  // songs' come from their charts).
+  EXPECT_EQ(tunes, 4);
+}
+
+// RMS of samples [from, to).
+double rms(const std::vector<float>& samples, size_t from, size_t to) {
+  double sum = 0.0;
+  for (size_t i = from; i < to; ++i) sum += samples[i] * samples[i];
+  return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+// A backing track, decoded as the game decodes it (its chained cycles),
+// lasts its beats, sounds in every second and starts each beat with a drum
+// one hears: the 20 ms after the beat are louder than the 20 ms before it.
+TEST(KruSoundSynth, BackingTrackSoundsOnEveryBeatToItsEnd) {
+  const struct { int bpm, meter, beats, key; } cases[] = {{92, 3, 28, 2}, {176, 4, 36, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bpm);
+    const std::vector<uint8_t> bytes = discgen::encodeBacking(c.bpm, c.meter, c.beats, c.key, 5);
+    EXPECT_EQ(discgen::encodeBacking(c.bpm, c.meter, c.beats, c.key, 5), bytes) << "the same bytes again";
+    const std::vector<float> samples = decode(bytes);
+    const double beatSeconds = 60.0 / c.bpm;
+    const int cycle = 4 * c.meter;
+    const size_t cycleSamples = static_cast<size_t>(std::llround(cycle * beatSeconds * 44100));
+    // Beat b starts here: whole cycles, then its place in its cycle.
+    const auto beatStart = [&](int b) {
+      return (b / cycle) * cycleSamples + static_cast<size_t>(std::llround((b % cycle) * beatSeconds * 44100));
+    };
+    ASSERT_EQ(samples.size(), (c.beats / cycle) * cycleSamples +
+                                  static_cast<size_t>(std::llround((c.beats % cycle) * beatSeconds * 44100)));
+    float peak = 0.0f;
+    for (float sample : samples) peak = std::max(peak, std::fabs(sample));
+    EXPECT_LE(peak, 0.52f);
+    EXPECT_LT(std::fabs(samples.back()), 1e-2f);
+    for (size_t second = 0; (second + 1) * 44100 <= samples.size(); ++second)
+      EXPECT_GT(rms(samples, second * 44100, (second + 1) * 44100), 0.03) << "second " << second;
+    constexpr size_t kWindow = 882;
+    for (int beat = 1; beat < c.beats; ++beat) {
+      const size_t at = beatStart(beat);
+      EXPECT_GT(rms(samples, at, at + kWindow), 1.5 * rms(samples, at - kWindow, at)) << "beat " << beat;
+    }
+  }
 }
 
 // The kit's tests play these files; they are this synthesiser's output.

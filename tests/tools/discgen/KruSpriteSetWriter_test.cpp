@@ -101,6 +101,15 @@ TEST_F(SpriteSetWriterTest, LabelsComeInFrameOrder) {
   EXPECT_TRUE(SpriteSetLabels("t.png\r\n8 x 8\r\n2\r\nFIRST 0 0 4 4\r\n").empty());
 }
 
+// An intro card names its song: the template's "SONG_..." frames take the
+// title, the other frames and the line ends stay.
+TEST_F(SpriteSetWriterTest, TitlingRelabelsTheSongsFramesOnly) {
+  const std::string card = "c.png\r\n8 x 8\r\n3\r\nSONG_0 0 0 4 4\r\nBACK 4 0 4 4\r\nSONG_0 0 4 8 4\r\n";
+  const std::string titled = TitleSpriteSet(card, "Paper Lanterns");
+  EXPECT_EQ(titled, "c.png\r\n8 x 8\r\n3\r\nPaper_Lanterns 0 0 4 4\r\nBACK 4 0 4 4\r\nPaper_Lanterns 0 4 8 4\r\n");
+  EXPECT_EQ(SpriteSetLabels(titled), (std::vector<std::string>{"Paper_Lanterns", "BACK", "Paper_Lanterns"}));
+}
+
 TEST_F(SpriteSetWriterTest, BadDescriptionsAreReported) {
   for (const char* text : {"t.png\r\n8 x 8\r\n1\r\n", "t.png\r\n0 x 8\r\n0\r\n", "t.png\r\n1024 x 8\r\n0\r\n"}) {
     SpriteSetFiles files;

@@ -256,16 +256,16 @@ TEST(PvScriptText, TheDiscScriptsAreCompleteSongs) {
     EXPECT_GT(holds, 0);
     EXPECT_EQ(endMarkers, holds);
     EXPECT_GE(lastTime, 60 * 100000);
-    EXPECT_LE(lastTime, 90 * 100000);
+    EXPECT_LE(lastTime, 120 * 100000);
     // Tempo, lyrics, camera, stage, pictures, effects, faces, motions, bonus.
     for (int32_t op : {28, 24, 12, 13, 14, 10, 9, 11, 18, 19, 20, 21, 22, 23, 46, 7, 8, 26, 25, 32})
       EXPECT_EQ(ops.count(op), 1u) << "opcode " << op;
     notesOf[row.name] = notes;
   }
-  // The 47 built-in songs, four difficulties each (songs 2 to 46 reuse the
-  // charts of songs 0 and 1); harder ones with more notes.
+  // The 47 built-in songs, four difficulties each (songs 6 to 46 reuse the
+  // charts of songs 0 to 5); harder ones with more notes.
   ASSERT_EQ(notesOf.size(), 47u * 4u);
-  for (const char* song : {"song00", "song01"}) {
+  for (const char* song : {"song00", "song01", "song02", "song03", "song04", "song05"}) {
     SCOPED_TRACE(song);
     for (int d = 1; d < 4; ++d) {
       const std::string name = std::string(song) + "_d" + std::to_string(d) + ".bin";

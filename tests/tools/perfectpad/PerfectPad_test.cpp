@@ -83,6 +83,15 @@ TEST(PerfectPadTest, PressesEachKindOfNoteAtTheFrameNearestItsDueTime) {
   for (const Case& c : cases) EXPECT_EQ(Changes(c.script, c.timing), c.changes) << c.what;
 }
 
+// By default the plan keeps koru2's headless frame (two blanks of 16,683
+// us), not 1/30 s: at 1/30 s a note due 70 s in would be pressed two frames
+// (67 ms) late, judged FAIR.
+TEST(PerfectPadTest, DefaultsToKoru2sHeadlessFrame) {
+  EXPECT_FLOAT_EQ(PadTiming{}.frameSeconds, 0.033366f);
+  // Due at 69 + 1 s: 70 / 0.033366 = 2097.9 frames.
+  EXPECT_EQ(Changes("time 69\n" + Note(0, 0, 0, 1)), "2098 +TRIANGLE\n2099 -TRIANGLE\n");
+}
+
 TEST(PerfectPadTest, PressesThatCollideMoveToTheFirstFrameTheyCanTake) {
   // Two notes due together: the judge takes one a frame. A note right after
   // a press of its own button waits for the release.
@@ -106,11 +115,11 @@ TEST(PerfectPadTest, StopsWhereTheWordsEndOrAWordIsNoInstruction) {
   EXPECT_EQ(PlanPerfectPad(words.data(), 0, {}).changes.size(), 0u);
 }
 
-// Every chart on the disc plays perfectly: no press has to move, the text is
-// a pad script the controller reads, and every note but the end markers is
-// pressed (the note count includes the end markers).
+// Every chart on the disc plays perfectly at koru2's frame: no press has to
+// move, the text is a pad script the controller reads, and every note but
+// the end markers is pressed (the note count includes the end markers).
 TEST(PerfectPadTest, TheDiscChartsArePlayablePerfectly) {
-  for (int song : {0, 1}) {
+  for (int song : {0, 1, 2, 3, 4, 5}) {
     for (int difficulty = 0; difficulty < 4; ++difficulty) {
       char name[32];
       std::snprintf(name, sizeof(name), "song%02d_d%d.pvs", song, difficulty);
@@ -118,7 +127,9 @@ TEST(PerfectPadTest, TheDiscChartsArePlayablePerfectly) {
       std::stringstream text;
       text << file.rdbuf();
       const std::vector<int32_t> words = Compile(text.str());
-      const PadPlan plan = PlanPerfectPad(words.data(), static_cast<int32_t>(words.size()), {100, 1.0f / 30});
+      PadTiming timing;
+      timing.clockStartFrame = 100;
+      const PadPlan plan = PlanPerfectPad(words.data(), static_cast<int32_t>(words.size()), timing);
       EXPECT_EQ(plan.movedNotes, 0) << name;
       int32_t endMarkers = 0;
       bool inMarkers = false;
