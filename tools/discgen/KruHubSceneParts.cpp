@@ -15,8 +15,15 @@ Math::igMatrix44f placedMatrix(const Math::igVec3f& at, float yawDegrees, float 
   return m;
 }
 
-igTransform* makeKeyedTransform(const char* name, std::initializer_list<TransformKey> keys, int64_t duration,
-                                bool repeat, igGroup* parent) {
+Math::igMatrix44f lookingMatrix(const Math::igVec3f& eye, const Math::igVec3f& target) {
+  Math::igMatrix44f view, place;
+  Math::igMatrix44f::makeLookAt(view, eye, target, Math::igVec3f(0, 1, 0));
+  Math::igMatrix44f::invertRigid(place, view);
+  return place;
+}
+
+igTransform* makeKeyedTransform(const char* name, const std::vector<TransformKey>& keys, int64_t duration, bool repeat,
+                                igGroup* parent) {
   auto* transform = makeNode<igTransform>("igTransform", name, parent);
   auto* sequence = igTransformSequence1_5::instantiateFromPool(nullptr);
   sequence->setDrivenChannels(igTransformSource::kTranslationChannel | igTransformSource::kRotationChannel |
@@ -31,7 +38,7 @@ igTransform* makeKeyedTransform(const char* name, std::initializer_list<Transfor
   sequence->_playMode = repeat ? Utils::IG_UTILS_PLAY_MODE_REPEAT : Utils::IG_UTILS_PLAY_MODE_CLAMP;
   sequence->setAnimationDuration(duration);
   transform->_transformInput = sequence;  // takes the maker's reference
-  if (keys.size() > 0) transform->_m = keys.begin()->matrix;
+  if (!keys.empty()) transform->_m = keys.front().matrix;
   return transform;
 }
 

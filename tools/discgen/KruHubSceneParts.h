@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
+#include <vector>
 
 #include "engine/math/igMatrix44f.h"
 #include "engine/math/igVec3f.h"
@@ -19,6 +19,10 @@ namespace Gap::Sg::discgen {
 // `at`.
 Math::igMatrix44f placedMatrix(const Math::igVec3f& at, float yawDegrees = 0.0f, float scale = 1.0f);
 
+// Placed at `eye` looking at `target` with y up: the inverse of the view
+// the scene camera makes from them, the matrix a camera's transform holds.
+Math::igMatrix44f lookingMatrix(const Math::igVec3f& eye, const Math::igVec3f& target);
+
 // A key of a moving transform: its matrix at `time` (ns).
 struct TransformKey {
   int64_t time;
@@ -28,7 +32,7 @@ struct TransformKey {
 // A transform whose translation, rotation and scale follow the keys over
 // `duration` (repeating when `repeat`, else held at the end), appended to
 // `parent`.
-igTransform* makeKeyedTransform(const char* name, std::initializer_list<TransformKey> keys, int64_t duration,
-                                bool repeat, igGroup* parent);
+igTransform* makeKeyedTransform(const char* name, const std::vector<TransformKey>& keys, int64_t duration, bool repeat,
+                                igGroup* parent);
 
 }  // namespace Gap::Sg::discgen

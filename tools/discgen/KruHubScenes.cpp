@@ -23,11 +23,8 @@ void box(const char* name, const igVec3f& min, const igVec3f& max, uint32_t colo
 // A transform at `eye` looking at `target` with y up (the inverse of the
 // view the scene camera makes from them), appended to `parent`.
 igTransform* makeLookingTransform(const char* name, const igVec3f& eye, const igVec3f& target, igGroup* parent) {
-  igMatrix44f view, place;
-  igMatrix44f::makeLookAt(view, eye, target, igVec3f(0, 1, 0));
-  igMatrix44f::invertRigid(place, view);
   auto* transform = makeNode<igTransform>("igTransform", name, parent);
-  transform->_m = place;
+  transform->_m = lookingMatrix(eye, target);
   return transform;
 }
 

@@ -8,6 +8,7 @@
 
 #include "tools/discgen/KruHostFile.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
+#include "tools/discgen/KruStaffRollStages.h"
 #include "tools/discgen/igDiscSinger.h"
 #include "tools/discgen/igDiscSingerFiles.h"
 #include "tools/discgen/igDiscSingerMotions.h"
@@ -158,16 +159,19 @@ bool WriteStaffRollContents(const std::string& dataDir, std::vector<StaffRollCon
     if (file.id == Gap::Sg::discgen::kSingerMotionSets[0])
       out.push_back({"data", 2307, igbName("motion", 2307), file.bytes});
   }
-  // Four stage models (the disc's stage) and the effect model (its prop
-  // that fades once).
-  const std::string stageBytes = Gap::Sg::discgen::writeStageBytes();
-  const std::string effectBytes = Gap::Sg::discgen::writeOncePropBytes();
-  if (stageBytes.empty() || effectBytes.empty()) {
-    message = "the staff roll's models cannot be made";
-    return false;
+  // Its four stage models and the effect model (the disc's prop that fades
+  // once).
+  for (int i = 0; i < Gap::Sg::discgen::kStaffStages; ++i) {
+    const int id = Gap::Sg::discgen::kStaffStageFirstFile + i;
+    out.push_back({"data", id, igbName("stage", id), Gap::Sg::discgen::writeStaffStageBytes(i)});
   }
-  for (int i = 0; i < 4; ++i) out.push_back({"data", 2309 + i, igbName("stage", 2309 + i), stageBytes});
-  out.push_back({"data", 2313, igbName("effect", 2313), effectBytes});
+  out.push_back({"data", 2313, igbName("effect", 2313), Gap::Sg::discgen::writeOncePropBytes()});
+  for (const StaffRollContent& content : out) {
+    if (content.bytes.empty()) {
+      message = "the staff roll's models cannot be made";
+      return false;
+    }
+  }
 
   for (const StaffSpriteSet& set : kStaffSpriteSets) {
     SpriteSetFiles files;

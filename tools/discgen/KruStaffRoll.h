@@ -1,8 +1,8 @@
 // The staff roll's files on the generated disc: its script (file 204 of
 // the script archive) compiled from data/staffroll/script.txt, its
-// singer, stage models and effect model (IGB files reusing the disc's
-// singer and stage builders) and its eight sprite sets from
-// data/staffroll/. The camera scene 2308, the sound banks and the music
+// singer and effect model (IGB files of the disc's singer and prop
+// builders), its four stage models (KruStaffRollStages.h) and its eight
+// sprite sets from data/staffroll/. The camera scene 2308, the sound banks and the music
 // come with the disc's other scenes and sounds.
 //
 // Script text, one entry a line ('#' starts a comment; DELAY in ms):

@@ -35,12 +35,7 @@ constexpr float kPi = 3.14159265f;
 igVec3f aim() { return igVec3f(kTitleAim[0], kTitleAim[1], kTitleAim[2]); }
 
 // The camera's place at `eye`, looking at the aim, as a key.
-TransformKey cameraKey(int64_t time, const igVec3f& eye) {
-  igMatrix44f view, place;
-  igMatrix44f::makeLookAt(view, eye, aim(), igVec3f(0, 1, 0));
-  igMatrix44f::invertRigid(place, view);
-  return {time, place};
-}
+TransformKey cameraKey(int64_t time, const igVec3f& eye) { return {time, lookingMatrix(eye, aim())}; }
 
 // The camera under its moving transform, on the scene's camera list.
 void addCamera(igSceneInfo* scene, igGroup* root, igTransform* rig) {

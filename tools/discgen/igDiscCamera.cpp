@@ -1,5 +1,7 @@
 #include "tools/discgen/igDiscCamera.h"
 
+#include <vector>
+
 #include "engine/core/io/igIGBFile.h"
 #include "engine/math/igMatrix44f.h"
 #include "engine/sg/igCamera.h"
@@ -10,6 +12,8 @@
 #include "engine/utils/igDataPump.h"
 #include "engine/utils/igDataPumpInterface.h"
 #include "engine/utils/igDataPumpSource.h"
+#include "tools/discgen/KruHubSceneParts.h"
+#include "tools/discgen/igDiscShapes.h"
 #include "tools/igbgen/igbFileBytes.h"
 
 namespace Gap::Sg::discgen {
@@ -86,9 +90,17 @@ std::string writeCameraSceneBytes() {
   root->setName("root");
   scene->setSceneGraph(root);
   root->release();  // the scene holds it
-  igTransform* rig = makeCameraRig("rig", 2.0f, 90.0f, Math::igVec3f(1, 2, 10), root);
+  const Math::igVec3f aim(kSongCameraAim[0], kSongCameraAim[1], kSongCameraAim[2]);
+  std::vector<TransformKey> keys;
+  for (int k = 0; k <= kSongCameraKeys; ++k) {
+    const float* eye = kSongCameraEyes[k % kSongCameraKeys];
+    keys.push_back({k * kSongCameraKeyStep, lookingMatrix(Math::igVec3f(eye[0], eye[1], eye[2]), aim)});
+  }
+  igTransform* rig = makeKeyedTransform("camera_01", keys, kSongCameraLoopEnd, true, root);
   igCamera* first = makeCamera("camera_01Shape", 60.0f, rig);
-  igTransform* other = makeCameraRig("other", 1.0f, 0.0f, Math::igVec3f(0, 0, 5), root);
+  auto* other = makeNode<igTransform>("igTransform", "camera_02", root);
+  other->_m = lookingMatrix(Math::igVec3f(kSecondCameraEye[0], kSecondCameraEye[1], kSecondCameraEye[2]), aim);
+  for (int i = 0; i < 12; ++i) other->_m.m[i] *= (i % 4 == 3) ? 1.0f : 2.0f;
   igCamera* second = makeCamera("camera_02Shape", 45.0f, other);
   addCameraPath(scene, {root, rig, first});
   addCameraPath(scene, {root, other, second});

@@ -6,7 +6,10 @@
 //   song's script and the frame koru2 prints for the song's clock, then
 //   CIRCLE through the two pages of notices and the result menu's "next",
 //   which leaves the play mode for the hub. Both runs give the same
-//   pictures, and the same sound up to "next".
+//   pictures, and the same sound up to "next". The first run also captures
+//   frames all through the song wherever the chart shows the 3D stage
+//   through the song camera or a fixed camera: each shows the stage and
+//   the singer.
 // - paused: the same, with START in mid-song and START again 3 s later; the
 //   presses after the pause come the frames the song stood still later,
 //   and the song ends with the perfect run's tally; the pause is silent.
@@ -32,6 +35,7 @@
 #include "game/app/FrameLoop.h"
 #include "platform/audio/output.h"
 #include "tests/game/play/SongScripts.h"
+#include "tests/game/play/StageInView.h"
 #include "tests/test_paths.h"
 #include "tests/whole_program.h"
 #include "tools/discgen/KruSongCharts.h"
@@ -157,6 +161,32 @@ uint64_t SongSoundFrame(unsigned int songFrame) {
 // The frame time of a headless run: two blanks of the manual clock.
 constexpr float kFrameSeconds = static_cast<float>(kBlanksPerFrame * kHeadlessBlankMicroseconds) / 1e6f;
 
+// The frames of song 0 on difficulty 1 that show its 3D stage: a few in
+// every stretch of its chart with the song camera or a fixed camera, half
+// a second clear of the cuts (the song's frames count from its clock's
+// start).
+struct StageFrame {
+  unsigned int blank;
+  double time;
+  bool songCamera;
+};
+std::vector<StageFrame> StageFrames() {
+  std::vector<StageFrame> frames;
+  for (const play::test::CameraStretch& stretch :
+       play::test::StageCameraStretches(play::test::LoadSongScript(0, 1).words)) {
+    for (double time : play::test::StretchSamples(stretch, 0.5)) {
+      const auto songFrame = static_cast<unsigned int>(time / kFrameSeconds);
+      frames.push_back({SongBlank(songFrame), time, stretch.songCamera});
+    }
+  }
+  return frames;
+}
+// Of the stage's picture between the HUD's bars, at least this share is
+// the stage and not the black behind it, and this many pixels are the
+// singer's dress.
+constexpr double kLeastStageShown = 0.3;
+constexpr int kLeastSingerPixels = 300;
+
 // The notice window's and the intro card's CIRCLE.
 std::string StartPresses() {
   return "# the notice window's CIRCLE\n" + padPress(kNoticeCircleFrame, "CIRCLE", 2) + "# the intro card's CIRCLE\n" +
@@ -220,6 +250,8 @@ class Koru2PlayTest : public koru2::testing::WholeProgramTest {
     const char* frames;
     std::vector<GoldenFrame> goldens;
     std::string play = "0,1";
+    // Further frames to capture, for checks of their own.
+    std::vector<unsigned int> captured = {};
   };
 
   // The runs side by side, each in the folder of its name with its pad
@@ -229,7 +261,9 @@ class Koru2PlayTest : public koru2::testing::WholeProgramTest {
     std::vector<ProgramRun> programRuns;
     for (const Run& run : runs) {
       const std::string runFolder = folder + "/" + run.name;
-      std::vector<std::string> args = headlessArguments(runFolder, run.frames, run.goldens);
+      std::vector<GoldenFrame> captures = run.goldens;
+      for (unsigned int blank : run.captured) captures.push_back({blank, ""});
+      std::vector<std::string> args = headlessArguments(runFolder, run.frames, captures);
       std::ofstream(runFolder + "/pad.txt") << run.pad;
       args.insert(args.end(), {"--pad", "pad.txt", "--play", run.play, "--wav", "out.wav"});
       programRuns.push_back({run.name, std::move(args)});
@@ -255,12 +289,31 @@ class Koru2PlayTest : public koru2::testing::WholeProgramTest {
 
 TEST_F(Koru2PlayTest, APerfectPlayRunsToTheResultMenusNextTheSameWayTwiceAndAPauseOnlyDelaysIt) {
   const std::string perfect = PerfectPad();
-  runSideBySide({{"first", perfect, kPerfectRunFrames, kPerfectGoldens},
+  const std::vector<StageFrame> stageFrames = StageFrames();
+  int underSongCamera = 0;
+  std::vector<unsigned int> stageBlanks;
+  for (const StageFrame& frame : stageFrames) {
+    stageBlanks.push_back(frame.blank);
+    underSongCamera += frame.songCamera ? 1 : 0;
+  }
+  ASSERT_GT(underSongCamera, 0) << "the chart shows the stage through its song camera";
+  ASSERT_LT(underSongCamera, static_cast<int>(stageFrames.size())) << "and through a fixed camera";
+  runSideBySide({{"first", perfect, kPerfectRunFrames, kPerfectGoldens, "0,1", stageBlanks},
                  {"second", perfect, kPerfectRunFrames, kPerfectGoldens},
                  {"paused", PausedPad(), kPerfectRunFrames, kPausedGoldens}});
   for (const char* name : {"first", "second", "paused"}) expectPlayedThrough(name);
   expectReviewedFrames(folder + "/first", folder + "/second", kGoldenFolder, kPerfectGoldens);
   expectGoldens("paused", kPausedGoldens);
+  // The stage and the singer are there whichever camera shows them.
+  for (const StageFrame& frame : stageFrames) {
+    const play::test::StageMeasure measure =
+        play::test::MeasureStage(folder + "/first/" + koru2::testing::capturedFrameName(frame.blank));
+    ASSERT_TRUE(measure.read) << frame.blank;
+    const std::string where = "song time " + std::to_string(frame.time) + " s (blank " + std::to_string(frame.blank) +
+                              "), " + (frame.songCamera ? "song camera" : "fixed camera");
+    EXPECT_GE(measure.shown, kLeastStageShown) << where;
+    EXPECT_GE(measure.singerPixels, kLeastSingerPixels) << where;
+  }
   // The same sound up to the frame whose update takes "next".
   const std::vector<uint8_t> sound = readFileBytes(folder + "/first/out.wav");
   const std::vector<uint8_t> again = readFileBytes(folder + "/second/out.wav");

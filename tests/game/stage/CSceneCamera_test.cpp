@@ -18,6 +18,7 @@
 namespace stage {
 namespace {
 
+namespace disc = Gap::Sg::discgen;
 using Gap::Math::igMatrix44f;
 using Gap::Math::igVec3f;
 using Gap::Sg::igGroup;
@@ -81,7 +82,7 @@ TEST_F(SceneCameraTest, LookAtRebuildsTheViewOnlyWhenPlacementChanged) {
   camera.UnbindAnimation();
   camera.Update(kSecond);
   camera.GetWorldEye(eye);
-  EXPECT_NEAR(eye.z, 5.0f, 1e-5f);
+  EXPECT_NEAR(eye.z, disc::kSecondCameraEye[2], 1e-5f);
   camera.SetEye(3, 0, 4);
   camera.Update(kSecond);
   camera.GetWorldEye(eye);
@@ -112,21 +113,34 @@ TEST_F(SceneCameraTest, OverlayViewLooksDownMinusZFromFive) {
 TEST_F(SceneCameraTest, AnimatedViewIsRigidAndFollowsThePath) {
   LoadCameraScene();
   igMatrix44f projection;
-  ASSERT_TRUE(camera.BindAnimation(nullptr, 0, Pooled("camera_01Shape"), projection, 0));
+  // Camera 2's rig is scaled by 2: the view drops the scale and keeps the
+  // rig's place and direction.
+  ASSERT_TRUE(camera.BindAnimation(nullptr, 0, Pooled("camera_02Shape"), projection, 0));
   EXPECT_TRUE(camera.IsAnimated());
   const igMatrix44f& view = camera.Update(0);
   ExpectOrthonormal(view);
   igVec3f eye, forward;
   camera.GetWorldEye(eye);
-  EXPECT_NEAR(eye.x, 1.0f, 1e-4f);
-  EXPECT_NEAR(eye.y, 2.0f, 1e-4f);
-  EXPECT_NEAR(eye.z, 10.0f, 1e-4f);
-  // Turned 90 degrees about y, the camera's -z looks along -x.
+  EXPECT_NEAR(eye.x, disc::kSecondCameraEye[0], 1e-4f);
+  EXPECT_NEAR(eye.y, disc::kSecondCameraEye[1], 1e-4f);
+  EXPECT_NEAR(eye.z, disc::kSecondCameraEye[2], 1e-4f);
+  // The camera's -z points from its eye at the aim.
   igMatrix44f inverse;
   igMatrix44f::invert(inverse, view);
   igVec3f::transformVector(forward, igVec3f(0, 0, -1), inverse);
-  EXPECT_NEAR(forward.x, -1.0f, 1e-5f);
-  EXPECT_NEAR(forward.z, 0.0f, 1e-5f);
+  igVec3f toAim(disc::kSongCameraAim[0] - eye.x, disc::kSongCameraAim[1] - eye.y, disc::kSongCameraAim[2] - eye.z);
+  const float length = std::sqrt(toAim.x * toAim.x + toAim.y * toAim.y + toAim.z * toAim.z);
+  EXPECT_NEAR(forward.x, toAim.x / length, 1e-5f);
+  EXPECT_NEAR(forward.y, toAim.y / length, 1e-5f);
+  EXPECT_NEAR(forward.z, toAim.z / length, 1e-5f);
+  // Camera 1 follows its moving rig: at a key time it is at that key's eye.
+  ASSERT_TRUE(camera.BindAnimation(nullptr, 0, Pooled("camera_01Shape"), projection, 0));
+  camera.Update(3 * disc::kSongCameraKeyStep + disc::kSongCameraLoopEnd);
+  ExpectOrthonormal(camera.GetViewMatrix());
+  camera.GetWorldEye(eye);
+  EXPECT_NEAR(eye.x, disc::kSongCameraEyes[3][0], 1e-4f);
+  EXPECT_NEAR(eye.y, disc::kSongCameraEyes[3][1], 1e-4f);
+  EXPECT_NEAR(eye.z, disc::kSongCameraEyes[3][2], 1e-4f);
   // The camera branches left the root: the camera nodes are not drawn.
   EXPECT_EQ(camera.GetScene(0)->_sceneGraph->isOfType(igGroup::getClassMeta()), true);
   EXPECT_EQ(static_cast<igGroup*>(camera.GetScene(0)->_sceneGraph)->getChildCount(), 0);
@@ -175,11 +189,11 @@ TEST_F(SceneCameraTest, ACallersSceneOnAnotherIndexBindsWithoutPumps) {
   MakePerspectiveDeg(atBinding, 60.0f, -1.0f, kCameraAspect, 0.5f, 100.0f);
   EXPECT_FLOAT_EQ(projection.m[0], atBinding.m[0]);
   GetRenderLayers().ClearProjectionOverride();
-  camera.Update(5 * kSecond);
+  camera.Update(disc::kSongCameraKeyStep);
   // The view follows the path; the field of view and projection stay.
   igVec3f eye;
   camera.GetWorldEye(eye);
-  EXPECT_NEAR(eye.z, 10.0f, 1e-4f);
+  EXPECT_NEAR(eye.z, disc::kSongCameraEyes[1][2], 1e-4f);
   EXPECT_FLOAT_EQ(BoundFieldOfView(), 60.0f);
   EXPECT_FALSE(GetRenderLayers().IsProjectionOverridden());
 }

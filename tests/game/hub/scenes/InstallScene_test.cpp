@@ -142,13 +142,15 @@ class InstallSceneStageTest : public InstallSceneModeTest {
   void SetUp() override {
     InstallSceneModeTest::SetUp();
     if (HasFatalFailure()) return;
-    Gap::Attrs::igRegisterAttrsClasses();
-    Gap::Sg::igRegisterSgClasses();
-    Gap::Utils::igRegisterUtilsClasses();
     Gap::Sg::igSgLibraryInit();
     stage::GetRenderLayers().Init(context, 480.0f, 272.0f);
   }
+  // The scene's classes are registered first: the base's set-up writes the
+  // archive.
   std::string DataArchive() const override {
+    Gap::Attrs::igRegisterAttrsClasses();
+    Gap::Sg::igRegisterSgClasses();
+    Gap::Utils::igRegisterUtilsClasses();
     discgen::KruArchiveWriter data;
     data.add(static_cast<uint16_t>(kTitleBackgrounds[0].stage), "stage", Gap::Sg::discgen::writeCameraSceneBytes());
     return data.bytes();
