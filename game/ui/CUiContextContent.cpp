@@ -146,4 +146,19 @@ void PanelFramePoses(const UiWindow& window, float t, float t1, float t2, PieceP
   }
 }
 
+FrameSpan PanelFrameSpan(const UiWindow& window, float t, float t1, float t2) {
+  PiecePose poses[kFramePieceCount];
+  PanelFramePoses(window, t, t1, t2, poses);
+  bool any = false;
+  FrameSpan span{0.0f, 0.0f};
+  for (int32_t k = 0; k < kFramePieceCount; ++k) {
+    if (!poses[k].visible) continue;
+    const float half = static_cast<float>(window.pieceSizes[k].h) * poses[k].scaleY / 2.0f;
+    span.top = any ? std::min(span.top, poses[k].y - half) : poses[k].y - half;
+    span.bottom = any ? std::max(span.bottom, poses[k].y + half) : poses[k].y + half;
+    any = true;
+  }
+  return span;
+}
+
 }  // namespace ui

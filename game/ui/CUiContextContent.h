@@ -106,5 +106,11 @@ struct PiecePose {
 // from the frame's vertical centre to its final place over t2. Final places
 // are the window's frame pieces relative to its corner.
 void PanelFramePoses(const UiWindow& window, float t, float t1, float t2, PiecePose out[kFramePieceCount]);
+// The screen rows the shown pieces cover at time t of that opening, top to
+// bottom; top equals bottom when no piece is shown.
+struct FrameSpan {
+  float top, bottom;
+};
+FrameSpan PanelFrameSpan(const UiWindow& window, float t, float t1, float t2);
 
 }  // namespace ui

@@ -1,16 +1,21 @@
 // The list text of a window, queued on the screen print queue each frame:
 // the title and visible rows of a list window, the rows of a panel window
-// (faded in and out with its frame). Colours are back at 1.0 afterwards.
+// (faded in and out with its frame, and only where the frame is while it
+// grows or shrinks). Colours are back at 1.0 afterwards.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "game/app/CScreenPrint.h"
 #include "game/ui/CFontRenderer.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/CUiContextContent.h"
 #include "game/ui/CUiContextFrames.h"
+#include "game/ui/GameTextCut.h"
 #include "game/ui/UiTextShade.h"
 #include "game/ui/UiWindowListMenu.h"
+#include "game/ui/UiWindowStates.h"
 
 namespace ui {
 namespace {
@@ -49,19 +54,40 @@ void DrawListText(const UiWindow& window, const CUiListMenu& list) {
   }
 }
 
+// The screen rows a panel's text may use: while the frame grows or shrinks,
+// the rows it covers at that moment, so that no line shows outside it.
+FrameSpan PanelTextSpan(const UiWindow& window) {
+  if (window.state != kWindowOpening && window.state != kWindowClosing) {
+    return {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+  }
+  const GrowPhases phases = GrowPhasesOf(window.width, window.height, kGrowFactor);
+  const float t = window.state == kWindowOpening ? window.animTime : phases.t1 + phases.t2 - window.animTime;
+  return PanelFrameSpan(window, t, phases.t1, phases.t2);
+}
+
 void DrawPanelText(const UiWindow& window, const CUiListMenu& list) {
   const float fade = PanelTextFade(window);
   if (fade <= 0.0f) return;
   const int32_t left = window.x + kPanelTextX, right = window.x + window.width - kPanelTextX;
+  const FrameSpan span = PanelTextSpan(window);
+  const int32_t glyphHeight = GetFontRenderer().GetGlyphHeight();
+  // A row wider than the text area is cut to it, half a glyph a byte as the
+  // rows are aligned.
+  const int32_t byteWidth = GetFontRenderer().GetGlyphWidth() / 2;
+  const int32_t fit = byteWidth > 0 ? std::max(right - left, 0) / byteWidth : 0;
   for (int32_t row = 0; row < window.rowsA && row < list.count; ++row) {
     const UiListItem* entry = list.GetItem(row);
     if (!entry || !entry->text) continue;
-    const int32_t x = AlignTextX(entry->text, list.textAlign, left, right);
     const int32_t y = window.y + kPanelTextY + kListRowPx * row;
+    if (static_cast<float>(y) < span.top || static_cast<float>(y + glyphHeight) > span.bottom) continue;
+    char text[kScreenPrintTextSize];
+    std::snprintf(text, sizeof text, "%s", entry->text);
+    CutGameText(text, fit);
+    const int32_t x = AlignTextX(text, list.textAlign, left, right);
     if (window.type == kWindowPanelCursor && row == list.selected && list.cursorVisible) {
-      Print(x + 1, y + 1, entry->text, ShadowGrey(false), fade);
+      Print(x + 1, y + 1, text, ShadowGrey(false), fade);
     }
-    Print(x, y, entry->text, TextGrey(false), fade);
+    Print(x, y, text, TextGrey(false), fade);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 
 #include "engine/core/object/igSmartPointer.h"
@@ -68,13 +69,34 @@ constexpr uint32_t kBorderColour = 0xF0F0F0;
 constexpr uint8_t kPlateAlpha = 112;
 
 // How a frame is drawn, from its label's first character.
-enum class FrameStyle { kSolid, kPlate, kOutline };
+enum class FrameStyle { kSolid, kPlate, kOutline, kLetters };
 
 FrameStyle StyleOf(const std::string& label) {
   if (!label.empty() && label[0] == '~') return FrameStyle::kPlate;
   if (!label.empty() && label[0] == '#') return FrameStyle::kOutline;
+  if (!label.empty() && label[0] == '=') return FrameStyle::kLetters;
   return FrameStyle::kSolid;
 }
+
+// The letters a label shows ('_' as a space), empty for plates and outlines.
+std::string ShownText(const std::string& label) {
+  std::string text;
+  switch (StyleOf(label)) {
+    case FrameStyle::kSolid:
+      text = label;
+      break;
+    case FrameStyle::kLetters:
+      text = label.substr(1);
+      break;
+    default:
+      return "";
+  }
+  std::replace(text.begin(), text.end(), '_', ' ');
+  return text;
+}
+
+// The letters' width at scale 1: 5-pixel glyphs a pixel apart.
+int TextWidth(const std::string& text) { return static_cast<int>(text.size()) * (kGlyphWidth + 1) - 1; }
 
 // Saturated frame colours, each readable under white letters.
 constexpr uint32_t kFrameColours[] = {0xC03030, 0x2F7FD0, 0x30A050, 0xD08020, 0x8040C0, 0x20A0A0, 0xC04090};
@@ -100,29 +122,139 @@ struct Canvas {
   }
 };
 
+// Whether the letters fit the rectangle at scale 1 (else they are left out,
+// so that no frame draws into its neighbours).
+bool TextFits(const std::string& text, int w, int h) {
+  const int width = TextWidth(text);
+  return text.find_first_not_of(' ') != std::string::npos && width > 0 && width <= w && kGlyphHeight <= h;
+}
+
+// Calls plot(x, y) for each lit pixel of the text's glyphs at scale 1.
+template <class Plot>
+void ForEachLetterPixel(const std::string& text, Plot plot) {
+  for (size_t n = 0; n < text.size(); ++n) {
+    const Glyph* glyph = FindGlyph(text[n]);
+    if (!glyph) continue;
+    for (int row = 0; row < kGlyphHeight; ++row) {
+      for (int column = 0; column < kGlyphWidth; ++column) {
+        if (glyph->rows[row] & (0x10 >> column)) plot(static_cast<int>(n) * (kGlyphWidth + 1) + column, row);
+      }
+    }
+  }
+}
+
 // The label centred in the rectangle at the largest whole scale that fits
-// with a margin; left out when it does not fit the rectangle even at scale 1,
-// so that no frame draws into its neighbours.
-void DrawLabel(Canvas& canvas, const std::string& label, int x, int y, int w, int h) {
-  const int advance = kGlyphWidth + 1;
-  const int textWidth = static_cast<int>(label.size()) * advance - 1;
-  if (label.empty() || textWidth <= 0 || textWidth > w || kGlyphHeight > h) return;
+// with a margin.
+void DrawLabel(Canvas& canvas, const std::string& text, int x, int y, int w, int h) {
+  if (!TextFits(text, w, h)) return;
+  const int textWidth = TextWidth(text);
   int scale = 1;
   while ((scale + 1) * textWidth <= w - 8 && (scale + 1) * kGlyphHeight <= h - 8) ++scale;
   const int left = x + (w - scale * textWidth) / 2;
   const int top = y + (h - scale * kGlyphHeight) / 2;
-  for (size_t n = 0; n < label.size(); ++n) {
-    const Glyph* glyph = FindGlyph(label[n]);
-    if (!glyph) continue;
-    for (int row = 0; row < kGlyphHeight; ++row) {
-      for (int column = 0; column < kGlyphWidth; ++column) {
-        if (glyph->rows[row] & (0x10 >> column)) {
-          canvas.Fill(left + (static_cast<int>(n) * advance + column) * scale, top + row * scale, scale, scale,
-                      0xFFFFFF);
-        }
-      }
-    }
+  ForEachLetterPixel(text,
+                     [&](int px, int py) { canvas.Fill(left + px * scale, top + py * scale, scale, scale, 0xFFFFFF); });
+}
+
+// Letters alone: centred and scaled up to the rectangle less a 1-pixel
+// outline, each axis by a whole scale, the width's at most the height's and
+// the height's at most twice the width's; the outline dark so that the
+// letters read over any picture.
+constexpr uint32_t kOutlineColour = 0x101010;
+void DrawLetters(Canvas& canvas, const std::string& text, int x, int y, int w, int h) {
+  if (!TextFits(text, w, h)) return;
+  const int textWidth = TextWidth(text);
+  const int fitY = std::max(1, (h - 2) / kGlyphHeight);
+  const int scaleX = std::clamp((w - 2) / textWidth, 1, fitY);
+  const int scaleY = std::min(fitY, 2 * scaleX);
+  const int left = x + (w - scaleX * textWidth) / 2;
+  const int top = y + (h - scaleY * kGlyphHeight) / 2;
+  ForEachLetterPixel(text, [&](int px, int py) {
+    canvas.Fill(left + px * scaleX - 1, top + py * scaleY - 1, scaleX + 2, scaleY + 2, kOutlineColour);
+  });
+  ForEachLetterPixel(
+      text, [&](int px, int py) { canvas.Fill(left + px * scaleX, top + py * scaleY, scaleX, scaleY, 0xFFFFFF); });
+}
+
+// One frame or box drawn by its label's rules.
+void DrawStyled(Canvas& canvas, const std::string& label, uint32_t colour, int x, int y, int w, int h) {
+  if (w < kPlainBelow || h < kPlainBelow) {
+    canvas.Fill(x, y, w, h, 0xFFFFFF);
+    return;
   }
+  const int innerW = w - 2 * kBorder, innerH = h - 2 * kBorder;
+  switch (StyleOf(label)) {
+    case FrameStyle::kPlate:
+      canvas.Fill(x, y, w, h, colour, kPlateAlpha);
+      break;
+    case FrameStyle::kOutline:
+      // The interior keeps the border's colour at alpha 0, so that filtering
+      // at the edge fades the border out instead of darkening it.
+      canvas.Fill(x, y, w, h, kBorderColour);
+      canvas.Fill(x + kBorder, y + kBorder, innerW, innerH, kBorderColour, 0);
+      break;
+    case FrameStyle::kLetters:
+      DrawLetters(canvas, ShownText(label), x, y, w, h);
+      break;
+    case FrameStyle::kSolid:
+      canvas.Fill(x, y, w, h, kBorderColour);
+      canvas.Fill(x + kBorder, y + kBorder, innerW, innerH, colour);
+      DrawLabel(canvas, ShownText(label), x, y, w, h);
+      break;
+  }
+}
+
+// A box line after the frames.
+struct ExtraBox {
+  int frame;
+  FrameBox box;
+  std::string label;
+};
+
+// The description up to its last frame line (what the game reads) and the
+// box lines after it; false with a message for a line that is not a box of
+// an existing frame, inside it.
+bool SplitBoxes(const std::string& description, const ui::SpriteSetDescription& parsed, std::string& framesPart,
+                std::vector<ExtraBox>& boxes, std::string& message) {
+  size_t at = 0;
+  for (int line = 0; line < 3 + parsed.frameCount; ++line) at = description.find("\r\n", at) + 2;
+  framesPart = description.substr(0, at);
+  boxes.clear();
+  while (at < description.size()) {
+    size_t end = description.find("\r\n", at);
+    if (end == std::string::npos) end = description.size();
+    const std::string line = description.substr(at, end - at);
+    at = end + 2;
+    if (line.empty()) continue;
+    ExtraBox extra{};
+    char rest[64] = {};
+    if (std::sscanf(line.c_str(), "@%d %d %d %d %d %63s", &extra.frame, &extra.box.x, &extra.box.y, &extra.box.w,
+                    &extra.box.h, rest) != 6) {
+      message = "a line after the frames is not a box: " + line;
+      return false;
+    }
+    extra.label = rest;
+    if (extra.frame < 0 || extra.frame >= parsed.frameCount) {
+      message = "a box names no frame: " + line;
+      return false;
+    }
+    const ui::SpriteFrame& frame = parsed.frames[extra.frame];
+    if (extra.box.x < 0 || extra.box.y < 0 || extra.box.w <= 0 || extra.box.h <= 0 ||
+        extra.box.x + extra.box.w > frame.w || extra.box.y + extra.box.h > frame.h) {
+      message = "a box lies outside its frame: " + line;
+      return false;
+    }
+    boxes.push_back(extra);
+  }
+  return true;
+}
+
+bool ParseDescription(const std::string& description, ui::SpriteSetDescription& parsed, std::string& message) {
+  const ui::SpriteSetTextResult result =
+      ui::ParseSpriteSetText(reinterpret_cast<const uint8_t*>(description.data()), description.size(), parsed);
+  if (result == ui::SpriteSetTextResult::kOk) return true;
+  message = std::string("the description does not parse: ") + ui::DescribeSpriteSetTextResult(result);
+  return false;
 }
 
 }  // namespace
@@ -143,14 +275,38 @@ std::vector<std::string> SpriteSetLabels(const std::string& description) {
   return labels;
 }
 
-bool WriteSpriteSet(const std::string& description, SpriteSetFiles& out, std::string& message) {
+bool SpriteSetTextBoxes(const std::string& description, std::vector<std::vector<FrameBox>>& out, std::string& message) {
+  out.clear();
   ui::SpriteSetDescription parsed;
-  const ui::SpriteSetTextResult result =
-      ui::ParseSpriteSetText(reinterpret_cast<const uint8_t*>(description.data()), description.size(), parsed);
-  if (result != ui::SpriteSetTextResult::kOk) {
-    message = std::string("the description does not parse: ") + ui::DescribeSpriteSetTextResult(result);
+  std::string framesPart;
+  std::vector<ExtraBox> boxes;
+  if (!ParseDescription(description, parsed, message) || !SplitBoxes(description, parsed, framesPart, boxes, message)) {
     return false;
   }
+  const std::vector<std::string> labels = SpriteSetLabels(framesPart);
+  out.resize(parsed.frameCount);
+  std::vector<bool> boxed(parsed.frameCount, false);
+  for (const ExtraBox& extra : boxes) {
+    boxed[extra.frame] = true;
+    if (extra.box.w >= kPlainBelow && extra.box.h >= kPlainBelow &&
+        TextFits(ShownText(extra.label), extra.box.w, extra.box.h)) {
+      out[extra.frame].push_back(extra.box);
+    }
+  }
+  for (int i = 0; i < parsed.frameCount; ++i) {
+    const ui::SpriteFrame& frame = parsed.frames[i];
+    if (boxed[i] || frame.w < kPlainBelow || frame.h < kPlainBelow) continue;
+    if (TextFits(ShownText(labels[i]), frame.w, frame.h)) out[i].push_back({0, 0, frame.w, frame.h});
+  }
+  return true;
+}
+
+bool WriteSpriteSet(const std::string& description, SpriteSetFiles& out, std::string& message) {
+  ui::SpriteSetDescription parsed;
+  if (!ParseDescription(description, parsed, message)) return false;
+  std::string framesPart;
+  std::vector<ExtraBox> boxes;
+  if (!SplitBoxes(description, parsed, framesPart, boxes, message)) return false;
   if (parsed.textureWidth <= 0 || parsed.textureHeight <= 0 || parsed.textureWidth > 512 ||
       parsed.textureHeight > 512) {
     message = "the texture size is not between 1 and 512";
@@ -158,31 +314,16 @@ bool WriteSpriteSet(const std::string& description, SpriteSetFiles& out, std::st
   }
   Canvas canvas{parsed.textureWidth, parsed.textureHeight, {}};
   canvas.pixels.assign(static_cast<size_t>(canvas.width) * canvas.height * 4, 0);
-  const std::vector<std::string> labels = SpriteSetLabels(description);
+  const std::vector<std::string> labels = SpriteSetLabels(framesPart);
   for (int i = 0; i < parsed.frameCount; ++i) {
     const ui::SpriteFrame& frame = parsed.frames[i];
-    if (frame.w < kPlainBelow || frame.h < kPlainBelow) {
-      canvas.Fill(frame.x, frame.y, frame.w, frame.h, 0xFFFFFF);
-      continue;
-    }
-    const uint32_t colour = kFrameColours[i % std::size(kFrameColours)];
-    const int innerW = frame.w - 2 * kBorder, innerH = frame.h - 2 * kBorder;
-    switch (StyleOf(labels[i])) {
-      case FrameStyle::kPlate:
-        canvas.Fill(frame.x, frame.y, frame.w, frame.h, colour, kPlateAlpha);
-        break;
-      case FrameStyle::kOutline:
-        // The interior keeps the border's colour at alpha 0, so that filtering
-        // at the edge fades the border out instead of darkening it.
-        canvas.Fill(frame.x, frame.y, frame.w, frame.h, kBorderColour);
-        canvas.Fill(frame.x + kBorder, frame.y + kBorder, innerW, innerH, kBorderColour, 0);
-        break;
-      case FrameStyle::kSolid:
-        canvas.Fill(frame.x, frame.y, frame.w, frame.h, kBorderColour);
-        canvas.Fill(frame.x + kBorder, frame.y + kBorder, innerW, innerH, colour);
-        DrawLabel(canvas, labels[i], frame.x, frame.y, frame.w, frame.h);
-        break;
-    }
+    DrawStyled(canvas, labels[i], kFrameColours[i % std::size(kFrameColours)], frame.x, frame.y, frame.w, frame.h);
+  }
+  for (size_t n = 0; n < boxes.size(); ++n) {
+    const ui::SpriteFrame& frame = parsed.frames[boxes[n].frame];
+    const FrameBox& box = boxes[n].box;
+    DrawStyled(canvas, boxes[n].label, kFrameColours[(parsed.frameCount + n) % std::size(kFrameColours)],
+               frame.x + box.x, frame.y + box.y, box.w, box.h);
   }
 
   // The engine's images run bottom-up: the canvas's last row comes first.
@@ -199,7 +340,7 @@ bool WriteSpriteSet(const std::string& description, SpriteSetFiles& out, std::st
     return false;
   }
   if (!EncodeImagePng(image.get(), out.texture, message)) return false;
-  out.description = description;
+  out.description = framesPart;
   return true;
 }
 

@@ -13,9 +13,21 @@
 // - anything else, a solid frame: filled opaque in a colour of its own with
 //   the light border and its label in block letters ('_' shows as a space;
 //   a label wider or taller than its frame is left out).
+// - '=', letters alone: the rest of the label in white block letters with a
+//   dark outline, scaled up to the frame (never wider than high, at most
+//   twice as high as wide), on a transparent ground; "=" alone is a fully
+//   transparent frame.
 // A frame narrower or lower than 5 pixels is plain opaque white whatever its
 // label. Stretched, such a frame's edges take in its neighbours' texels, so
 // the UI's 1 x 1 white frame sits between two solid frames' borders.
+//
+// Where the game places a frame at a fixed point but its picture belongs
+// elsewhere in it (a word beside a mark, labels on a background), lines
+// after the last frame add boxes inside frames:
+//   @FRAME X Y W H LABEL
+// a box of W x H at (X, Y) of frame FRAME (its index), drawn over the frame
+// by the same rules as a frame with that label. The game reads nothing after
+// the last frame, and the disc's copy of the description ends there.
 #pragma once
 
 #include <string>
@@ -195,5 +207,17 @@ bool WriteSpriteSetFile(const std::string& path, SpriteSetFiles& out, std::strin
 // The frame labels of a description, in frame order ("" for a line that has
 // none); empty when the description does not parse.
 std::vector<std::string> SpriteSetLabels(const std::string& description);
+
+// A rectangle in pixels, relative to its frame.
+struct FrameBox {
+  int x, y, w, h;
+};
+
+// Where each frame shows text (a label drawn in letters, solid or letters
+// alone), relative to the frame, in frame order: the frame itself, or the
+// boxes added to it. A frame without text has none. Empty when the
+// description does not parse; false with a message when a box line is
+// malformed or names no frame.
+bool SpriteSetTextBoxes(const std::string& description, std::vector<std::vector<FrameBox>>& out, std::string& message);
 
 }  // namespace koru2::discgen

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "game/app/CScreenPrint.h"
@@ -14,6 +16,7 @@
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/UiWindowListMenu.h"
+#include "game/ui/UiWindowStates.h"
 #include "tests/game/ui/UiOwnSetsFixture.h"
 
 namespace ui {
@@ -425,16 +428,89 @@ TEST_F(UiFramesTest, PanelTextFadesWithTheFrame) {
   window.animTime = 0.1f;
   CUiContext::DrawWindowText(0);
   EXPECT_EQ(ScreenPrintGetCount(), 0) << "first phase: no text";
+  // Half way through the second phase the frame reaches down from y 91:
+  // the first row (y 74) is not inside it yet.
   window.animTime = 0.3f;
   CUiContext::DrawWindowText(0);
-  ASSERT_EQ(ScreenPrintGetCount(), 3);
+  ASSERT_EQ(ScreenPrintGetCount(), 2);
   const ScreenPrintLine* lines = ScreenPrintGetEntries();
-  EXPECT_EQ(lines[0].x, 106);
-  EXPECT_EQ(lines[0].y, 74);
+  EXPECT_EQ(lines[0].x, 107) << "the shadow of the selected row";
+  EXPECT_EQ(lines[0].y, 95);
   EXPECT_NEAR(lines[0].colour[3], 0.5f, 1e-5f);
-  EXPECT_EQ(lines[1].x, 107) << "the shadow of the selected row";
-  EXPECT_EQ(lines[1].y, 95);
-  EXPECT_EQ(lines[2].y, 94);
+  EXPECT_EQ(lines[1].x, 106);
+  EXPECT_EQ(lines[1].y, 94);
+  ScreenPrintClear();
+  window.state = kWindowOpen;
+  CUiContext::DrawWindowText(0);
+  ASSERT_EQ(ScreenPrintGetCount(), 3);
+  EXPECT_EQ(ScreenPrintGetEntries()[0].x, 106);
+  EXPECT_EQ(ScreenPrintGetEntries()[0].y, 74);
+  EXPECT_FLOAT_EQ(ScreenPrintGetEntries()[0].colour[3], 1.0f);
+}
+
+// While a panel grows and shrinks its rows show only where its frame is
+// at that moment: at every step of the opening and of the closing each
+// queued line lies between the top of the frame's highest shown piece and
+// the bottom of its lowest.
+TEST_F(UiFramesTest, PanelRowsStayInsideTheFrameWhileItOpensAndCloses) {
+  UiWindow& window = Window(0, kWindowPanel, 90, 46, 300, 180);
+  CUiContext::BuildWindowFrame(0, kLayoutPanel);
+  ASSERT_GE(window.rowsA, 5);
+  for (int32_t row = 0; row < window.rowsA; ++row) List(window).AddItem("line", row);
+  const GrowPhases phases = GrowPhasesOf(window.width, window.height, kGrowFactor);
+  const float duration = phases.t1 + phases.t2;
+  const int32_t glyphHeight = GetFontRenderer().GetGlyphHeight();
+  int32_t partial = 0, full = 0;
+  for (const int32_t state : {kWindowOpening, kWindowClosing}) {
+    for (float animTime = 0.01f; animTime < duration; animTime += 0.01f) {
+      SCOPED_TRACE(std::to_string(state) + " at " + std::to_string(animTime));
+      window.state = state;
+      window.animTime = animTime;
+      CUiContext::AnimatePanelFrame(0, state == kWindowOpening ? animTime : duration - animTime, phases.t1, phases.t2);
+      float top = 1e9f, bottom = -1e9f;
+      for (int32_t k = 0; k < kPieceCount; ++k) {
+        const int32_t handle = kPanelPieceHandle + k;
+        if (!Visible(handle)) continue;
+        top = std::min(top, Top(handle));
+        bottom = std::max(bottom, Top(handle) + FrameHeight(handle) * Sprite(handle)->scaleY);
+      }
+      ScreenPrintClear();
+      CUiContext::DrawWindowText(0);
+      const int32_t count = ScreenPrintGetCount();
+      for (int32_t n = 0; n < count; ++n) {
+        const ScreenPrintLine& line = ScreenPrintGetEntries()[n];
+        EXPECT_GE(static_cast<float>(line.y), top - 0.01f) << "line " << n;
+        EXPECT_LE(static_cast<float>(line.y + glyphHeight), bottom + 0.01f) << "line " << n;
+      }
+      partial += count > 0 && count < window.rowsA;
+      full += count == window.rowsA;
+    }
+  }
+  EXPECT_GT(partial, 0) << "rows appear one by one as the frame reaches them";
+  EXPECT_GT(full, 0);
+}
+
+// A panel row wider than the panel's text area (16 px in from each side)
+// is cut to it at a character boundary, as a notice line longer than its
+// window allows: here 8 glyphs of 16 px (half a glyph a byte) fit.
+TEST_F(UiFramesTest, APanelRowWiderThanThePanelIsCutToIt) {
+  UiWindow& window = Window(0, kWindowPanel, 100, 60, 96, 100);
+  CUiContext::BuildWindowFrame(0, kLayoutPanel);
+  window.state = kWindowOpen;
+  List(window).textAlign = 1;
+  List(window).AddItem("New difficulties", 0);
+  List(window).AddItem("Song 1", 1);
+  CUiContext::DrawWindowText(0);
+  ASSERT_EQ(ScreenPrintGetCount(), 2);
+  const ScreenPrintLine* lines = ScreenPrintGetEntries();
+  const int32_t left = window.x + 16, right = window.x + window.width - 16;
+  for (int32_t n = 0; n < 2; ++n) {
+    const int32_t width = static_cast<int32_t>(std::strlen(lines[n].text)) * GetFontRenderer().GetGlyphWidth() / 2;
+    EXPECT_GE(lines[n].x, left) << n;
+    EXPECT_LE(lines[n].x + width, right) << n;
+  }
+  EXPECT_STREQ(lines[0].text, "New diff");
+  EXPECT_STREQ(lines[1].text, "Song 1");
 }
 
 TEST_F(UiFramesTest, TheCornerMarkerSitsAtTheRightEdge) {

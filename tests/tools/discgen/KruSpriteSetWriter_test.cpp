@@ -95,6 +95,68 @@ TEST_F(SpriteSetWriterTest, TheLabelsFirstCharacterSetsTheFramesAlpha) {
   manager.Shutdown();
 }
 
+// Letters alone: white letters on a dark outline over a transparent ground;
+// a box after the frames draws into its frame by its own label's rules, and
+// the disc's copy of the description stops at the last frame.
+TEST_F(SpriteSetWriterTest, LettersAndBoxesDrawInsideTheirFrames) {
+  const std::string frames = "t.png\r\n64 x 16\r\n2\r\n=1 0 0 16 16\r\n= 16 0 48 16\r\n";
+  SpriteSetFiles files;
+  std::string message;
+  ASSERT_TRUE(WriteSpriteSet(frames + "@1 24 0 16 16 #GLOW\r\n", files, message)) << message;
+  EXPECT_EQ(files.description, frames);
+  ui::CSpriteManager manager;
+  manager.Init(context);
+  const int32_t index = manager.LoadSpriteSetFromData(
+      1, 0, reinterpret_cast<const uint8_t*>(files.description.data()), files.description.size(),
+      reinterpret_cast<const uint8_t*>(files.texture.data()), files.texture.size());
+  ASSERT_GE(index, 0);
+  const Gap::Gfx::igImage* image = manager.GetSetRecord(index).image.get();
+  ASSERT_NE(image, nullptr);
+  const auto pixel = [&](int x, int y) { return &image->_pImage[y * image->_bytesPerRow + x * 4]; };
+  // "1" scaled 2 x 2 from (3, 1): its stem is the glyph's middle column.
+  EXPECT_EQ(pixel(8, 8)[3], 255);
+  EXPECT_EQ(pixel(8, 8)[0], 255) << "a letter is white";
+  EXPECT_EQ(pixel(0, 8)[3], 0) << "the ground is transparent";
+  EXPECT_EQ(pixel(20, 8)[3], 0) << "\"=\" alone draws nothing";
+  EXPECT_EQ(pixel(40, 8)[3], 255) << "the box's outline";
+  EXPECT_EQ(pixel(48, 8)[3], 0) << "the box's inside";
+  manager.Shutdown();
+}
+
+// The places that show text: a solid frame with a label, letters alone, or
+// the boxes added to a frame (which then stand for it); plates, outlines,
+// blank labels and frames too small for their letters show none.
+TEST_F(SpriteSetWriterTest, TextBoxesAreWhereLettersAreDrawn) {
+  std::vector<std::vector<FrameBox>> boxes;
+  std::string message;
+  ASSERT_TRUE(
+      SpriteSetTextBoxes("t.png\r\n256 x 64\r\n7\r\nWORD 0 0 40 16\r\n=7 40 0 8 16\r\n~PLATE 48 0 40 16\r\n"
+                         "#EDGE 88 0 40 16\r\n__ 128 0 40 16\r\nLONG_LABEL 168 0 20 16\r\n"
+                         "= 0 16 100 40\r\n@6 10 20 60 16 =SCORE\r\n@6 0 0 100 10 #GLOW\r\n",
+                         boxes, message))
+      << message;
+  ASSERT_EQ(boxes.size(), 7u);
+  const auto only = [](const std::vector<FrameBox>& list, FrameBox want) {
+    return list.size() == 1 && list[0].x == want.x && list[0].y == want.y && list[0].w == want.w && list[0].h == want.h;
+  };
+  EXPECT_TRUE(only(boxes[0], {0, 0, 40, 16}));
+  EXPECT_TRUE(only(boxes[1], {0, 0, 8, 16}));
+  for (int frame : {2, 3, 4, 5}) EXPECT_TRUE(boxes[frame].empty()) << frame;
+  EXPECT_TRUE(only(boxes[6], {10, 20, 60, 16}));
+}
+
+TEST_F(SpriteSetWriterTest, BadBoxLinesAreReported) {
+  const std::string frames = "t.png\r\n64 x 16\r\n1\r\n= 0 0 16 16\r\n";
+  for (const char* line : {"@1 0 0 4 4 X", "@0 10 0 8 8 X", "@0 0 0 0 8 X", "box 0 0 4 4 X", "@0 0 0 4"}) {
+    SpriteSetFiles files;
+    std::vector<std::vector<FrameBox>> boxes;
+    std::string message;
+    EXPECT_FALSE(WriteSpriteSet(frames + line + "\r\n", files, message)) << line;
+    EXPECT_NE(message.find(line), std::string::npos) << message;
+    EXPECT_FALSE(SpriteSetTextBoxes(frames + line + "\r\n", boxes, message)) << line;
+  }
+}
+
 TEST_F(SpriteSetWriterTest, LabelsComeInFrameOrder) {
   EXPECT_EQ(SpriteSetLabels("t.png\r\n8 x 8\r\n2\r\nFIRST 0 0 4 4\r\nSECOND_ONE 4 0 4 4\r\n"),
             (std::vector<std::string>{"FIRST", "SECOND_ONE"}));
