@@ -1,7 +1,8 @@
 // One frame of a song being played, on one core: the application core on
-// the generated disc, headless, with song 0 on difficulty 1 loaded into the
-// play scene (singer, stage, props, HUD, lyrics) and played from the pad
-// script the perfect-pad planner writes, fed to the controller as the
+// the generated disc, headless, with song 0 on difficulty 1 (or the song
+// and difficulty "--song S,D" names) loaded into the play scene (singer,
+// stage, props, HUD, lyrics) and played from the pad script the
+// perfect-pad planner writes, fed to the controller as the
 // program's --pad feeds it, planned with the headless frame time. A first
 // pass through the song counts the notes in the note container every frame
 // and finds the busiest frames: the first run of frames holding the most.
@@ -51,8 +52,10 @@ namespace {
 
 // The headless frame: two blanks of the manual clock.
 constexpr float kFrameSeconds = static_cast<float>(2 * kHeadlessBlankMicroseconds) / 1e6f;
-constexpr int32_t kSong = 0;
-constexpr int32_t kDifficulty = 1;
+// The song and difficulty played: song 0 on difficulty 1 unless
+// "--song S,D" names another.
+int32_t gSong = 0;
+int32_t gDifficulty = 1;
 // Frames the load may take, and the song at most.
 constexpr int32_t kMostLoadFrames = 4000;
 constexpr int32_t kMostSongFrames = 30 * 120;
@@ -193,8 +196,8 @@ bool StartPlay() {
   if (!startProgramOnGeneratedDisc("play_scene_frame_bench", KORU2_DATA_DIR)) return false;
   CGameData& game = GetGameData();
   game.SetPlayType(kPlaySong);
-  game.songId = kSong;
-  game.difficulty = kDifficulty;
+  game.songId = gSong;
+  game.difficulty = gDifficulty;
   gScene = new play::CPlayScene();
   gScene->ResetLoadStep();
   ActivateDisc();
@@ -208,7 +211,7 @@ bool StartPlay() {
     ProgramFrame();
   }
   if (gLoadResult != 1) {
-    std::fprintf(stderr, "play_scene_frame_bench: song %d could not be loaded\n", kSong);
+    std::fprintf(stderr, "play_scene_frame_bench: song %d could not be loaded\n", gSong);
     return false;
   }
   const koru2::perfectpad::PadPlan plan = koru2::perfectpad::PlanPerfectPad(
@@ -338,9 +341,26 @@ BENCHMARK(BM_PlaySceneFrame)
 
 }  // namespace
 
+// Takes "--song S,D" out of the arguments; false for a malformed one.
+bool TakeSongArgument(int* argc, char** argv) {
+  for (int at = 1; at < *argc; ++at) {
+    if (std::string(argv[at]) != "--song") continue;
+    if (at + 1 == *argc || std::sscanf(argv[at + 1], "%d,%d", &gSong, &gDifficulty) != 2 || gSong < 0 ||
+        gDifficulty < 0 || gDifficulty > 3) {
+      std::fprintf(stderr, "play_scene_frame_bench: --song takes SONG,DIFFICULTY (difficulty 0 to 3)\n");
+      return false;
+    }
+    for (int from = at + 2; from <= *argc; ++from) argv[from - 2] = argv[from];
+    *argc -= 2;
+    return true;
+  }
+  return true;
+}
+
 int main(int argc, char** argv) {
   // Line by line, so that a run cut short keeps what it printed.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (!TakeSongArgument(&argc, argv)) return 2;
   RatioReporter reporter;
   if (!runBenchmarks(&argc, argv, reporter)) return 1;
   if (gBusiestFrame < 0) return 0;
@@ -361,7 +381,7 @@ int main(int argc, char** argv) {
     std::printf(
         "play scene frame, song %d difficulty %d at its busiest, %s (%d to %d in flight), medians of %zu frames: "
         "engine side %.3f (wall time to the hand-over %.3f), whole frame (rasterised) %.3f of a %.1f ms frame\n",
-        kSong, kDifficulty, kCases[full], gFewestNotesTimed[full], gMostNotesTimed[full], gTimes[full].size(),
+        gSong, gDifficulty, kCases[full], gFewestNotesTimed[full], gMostNotesTimed[full], gTimes[full].size(),
         Median(engine) / kConsoleFrameMilliseconds, Median(engineWall) / kConsoleFrameMilliseconds,
         Median(whole) / kConsoleFrameMilliseconds, kConsoleFrameMilliseconds);
   }

@@ -20,6 +20,10 @@
 // - watched (play type 2): the song plays without notes, its music sounds
 //   every second to its end, the intro card comes back, and its CROSS ends
 //   the session.
+// - the other charts: each distinct chart but song 0's on one difficulty,
+//   played perfectly from perfectpad's plan twice (the same pictures and
+//   sound) and without a press once; the perfect tally and the failed
+//   result are reviewed frames.
 //
 // Heavy (the disc's generation and several runs of the whole program): it
 // runs only in the optimised build with debug information.
@@ -193,12 +197,12 @@ std::string StartPresses() {
          padPress(kCircleFrame, "CIRCLE");
 }
 
-// The perfect plan of song 0 on difficulty 1 after the intro card's CIRCLE.
-koru2::perfectpad::PadPlan PerfectPlan() {
-  const std::vector<int32_t> words = play::test::LoadSongScript(0, 1).words;
+// The perfect plan of `song` on `difficulty` after the intro card's CIRCLE,
+// as perfectpad plans it by default.
+koru2::perfectpad::PadPlan PerfectPlan(int32_t song = 0, int32_t difficulty = 1) {
+  const std::vector<int32_t> words = play::test::LoadSongScript(song, difficulty).words;
   koru2::perfectpad::PadTiming timing;
   timing.clockStartFrame = kClockStartFrame;
-  timing.frameSeconds = kFrameSeconds;
   koru2::perfectpad::PadPlan plan =
       koru2::perfectpad::PlanPerfectPad(words.data(), static_cast<int32_t>(words.size()), timing);
   EXPECT_EQ(plan.movedNotes, 0);
@@ -247,7 +251,7 @@ class Koru2PlayTest : public koru2::testing::WholeProgramTest {
   struct Run {
     std::string name;
     std::string pad;
-    const char* frames;
+    std::string frames;
     std::vector<GoldenFrame> goldens;
     std::string play = "0,1";
     // Further frames to capture, for checks of their own.
@@ -263,7 +267,7 @@ class Koru2PlayTest : public koru2::testing::WholeProgramTest {
       const std::string runFolder = folder + "/" + run.name;
       std::vector<GoldenFrame> captures = run.goldens;
       for (unsigned int blank : run.captured) captures.push_back({blank, ""});
-      std::vector<std::string> args = headlessArguments(runFolder, run.frames, captures);
+      std::vector<std::string> args = headlessArguments(runFolder, run.frames.c_str(), captures);
       std::ofstream(runFolder + "/pad.txt") << run.pad;
       args.insert(args.end(), {"--pad", "pad.txt", "--play", run.play, "--wav", "out.wav"});
       programRuns.push_back({run.name, std::move(args)});
@@ -349,6 +353,53 @@ TEST_F(Koru2PlayTest, AllMissedTheSongFailsRetryAndReturnWorkAndWatchedItsMusicL
   const std::vector<uint8_t> sound = readFileBytes(folder + "/watched/out.wav");
   for (int second = 0; second < seconds; ++second)
     EXPECT_GT(WavRms(sound, SongSoundFrame(0) + second * kSampleRate, kSampleRate), kMusicFloor) << "second " << second;
+}
+
+// Each chart but song 0's, on the difficulty its whole run plays (the
+// others play in-process): the perfect tally and the failed result.
+struct ChartRun {
+  int32_t song;
+  int32_t difficulty;
+  const char* tally;
+  const char* failed;
+};
+constexpr ChartRun kChartRuns[] = {
+    {1, 2, "chart1_tally.png", "chart1_failed.png"}, {2, 0, "chart2_tally.png", "chart2_failed.png"},
+    {3, 3, "chart3_tally.png", "chart3_failed.png"}, {4, 3, "chart4_tally.png", "chart4_failed.png"},
+    {5, 2, "chart5_tally.png", "chart5_failed.png"},
+};
+// The tally has finished with its stamp this many blanks after the blank
+// that shows the song's last frame (as song 0's 80 s chart shows it).
+const unsigned int kTallyAfterSong = kTallyBlank - SongBlank(static_cast<unsigned int>(80.0 / kFrameSeconds));
+
+TEST_F(Koru2PlayTest, EveryOtherChartPlayedPerfectlyTwiceIsPerfectTheSameWayAndUnplayedFails) {
+  std::vector<koru2::discgen::SongChart> charts;
+  std::string message;
+  ASSERT_TRUE(koru2::discgen::readSongCharts(koru2SourcePath("data").string(), charts, message)) << message;
+  std::vector<Run> runs;
+  for (const ChartRun& chart : kChartRuns) {
+    const auto songFrames = static_cast<unsigned int>(charts.at(chart.song).Seconds() / kFrameSeconds);
+    const unsigned int tallyBlank = SongBlank(songFrames) + kTallyAfterSong;
+    // The runs end just after the tally; the unplayed one has failed and
+    // shows its result long before.
+    const std::string frames = std::to_string(tallyBlank / kBlanksPerFrame + 2);
+    const std::string play = std::to_string(chart.song) + "," + std::to_string(chart.difficulty);
+    const std::string pad = StartPresses() + koru2::perfectpad::PadPlanText(PerfectPlan(chart.song, chart.difficulty));
+    const std::string name = "chart" + std::to_string(chart.song);
+    runs.push_back({name + "_first", pad, frames, {{tallyBlank, chart.tally}}, play});
+    runs.push_back({name + "_second", pad, frames, {{tallyBlank, chart.tally}}, play});
+    runs.push_back({name + "_missed", StartPresses(), frames, {{tallyBlank, chart.failed}}, play});
+  }
+  runSideBySide(runs);
+  for (size_t at = 0; at < runs.size(); at += 3) {
+    const Run& first = runs[at];
+    SCOPED_TRACE(first.name);
+    expectReviewedFrames(folder + "/" + first.name, folder + "/" + runs[at + 1].name, kGoldenFolder, first.goldens);
+    expectGoldens(runs[at + 2].name, runs[at + 2].goldens);
+    EXPECT_TRUE(readFileBytes(folder + "/" + first.name + "/out.wav") ==
+                readFileBytes(folder + "/" + runs[at + 1].name + "/out.wav"))
+        << "the second run's sound";
+  }
 }
 
 }  // namespace
