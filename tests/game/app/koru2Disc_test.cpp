@@ -3,8 +3,8 @@
 // directory is damaged. Each run ends as its disc is bound, with status 1
 // and a message that names each bad archive with its reason (and no other:
 // one bad archive leaves the others readable), and leaves the memory stick
-// as it was. The good disc is three archives of a few contents each (none
-// of the game's): the runs end before anything is read from them.
+// as it was. The good disc is the plain disc (none of the game's contents):
+// the runs end before anything is read from it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,9 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/app/PlainDisc.h"
 #include "tests/run_program.h"
-#include "tools/discgen/KruArchiveWriter.h"
-#include "tools/discgen/KruDisc.h"
 
 namespace {
 
@@ -28,13 +27,7 @@ std::vector<uint8_t> readFileBytes(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-struct Archive {
-  const char* name;
-  const char* path;
-};
-const Archive kArchives[] = {{"Koru2Data.cpk", koru2::discgen::kDiscDataArchive},
-                             {"Koru2Script.cpk", koru2::discgen::kDiscScriptArchive},
-                             {"Koru2Sound.cpk", koru2::discgen::kDiscSoundArchive}};
+const auto& kArchives = kPlainDiscArchives;
 
 // What a case does to archive `archive` of a copy of the good disc.
 enum class Damage { kNone, kCutTo, kCutToHalf, kCutBy, kBadDirectory };
@@ -88,13 +81,7 @@ class Koru2DiscTest : public ::testing::Test {
     ASSERT_NE(made, nullptr);
     folder = made;
     disc = folder + "/good";
-    for (const Archive& archive : kArchives) {
-      discgen::KruArchiveWriter writer;
-      for (uint16_t id = 0; id < 40; ++id)
-        ASSERT_TRUE(writer.add(id, "file" + std::to_string(id) + ".bin", std::string(100 + id, 'a' + id % 26)));
-      fs::create_directories(fs::path(disc + "/" + archive.path).parent_path());
-      std::ofstream(disc + "/" + archive.path, std::ios::binary) << writer.bytes();
-    }
+    ASSERT_TRUE(writePlainDisc(disc));
   }
   void TearDown() override {
     if (!folder.empty()) fs::remove_all(folder);

@@ -1,7 +1,7 @@
 // The program run headless: it opens its window, runs its frames through the
 // rendering context and writes the frames shown after the chosen vertical
-// blanks as pictures of the cleared screen. Its disc is in the drive but
-// holds nothing (a program without a disc waits for one).
+// blanks as pictures of the cleared screen. Its disc can be bound but holds
+// none of the game's contents, so nothing is drawn in the frames asked for.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ge/raster/frame_image.h"
+#include "tests/game/app/PlainDisc.h"
 #include "tests/run_program.h"
 
 namespace {
@@ -25,7 +26,7 @@ std::string temporaryFolder() {
 TEST(Koru2ProgramTest, AHeadlessRunWritesTheClearedFramesItWasAskedFor) {
   const std::string folder = temporaryFolder();
   ASSERT_FALSE(folder.empty());
-  std::filesystem::create_directories(folder + "/disc0");
+  ASSERT_TRUE(writePlainDisc(folder + "/disc0"));
   // Twelve frames of two blanks each end long before blank 100.
   ASSERT_EQ(runProgram(KORU2_PROGRAM, {"--headless", "--frames", "12", "--capture", "8,20,100"}, folder), 0);
   std::vector<std::string> written;
