@@ -161,23 +161,12 @@ void Enter(State& s) {
   ConvertLines(s);
 }
 
-// The disc's camera rig stands at kCameraRigPosition turned kCameraRigDegrees
-// about y, looking away from the stage at the origin. The viewer turns its
-// world the same way about the rig, so the camera sees the stage, props and
-// effects as an unturned camera at the rig would (the stage manager resets
-// its stage's own transform, so the stage hangs under this one instead).
-constexpr float kCameraRigPosition[3] = {1.0f, 2.0f, 10.0f};
-constexpr float kCameraRigDegrees = 90.0f;
-
+// The world the stage, props and effects hang under (the stage manager
+// resets its stage's own transform, so the stage hangs under this one
+// instead); the camera scene's camera looks at the stage from in front.
 void MakeWorld(State& s) {
   s.world = Gap::Sg::igTransform::instantiateFromPool(nullptr);
   s.world->release();
-  const Gap::Math::igVec3f rig(kCameraRigPosition[0], kCameraRigPosition[1], kCameraRigPosition[2]);
-  Gap::Math::igMatrix44f::makeEulerRotation(s.world->_m, 0.0f, kCameraRigDegrees * 0.017453292f, 0.0f);
-  Gap::Math::igVec3f turned;
-  Gap::Math::igMatrix44f::transformPoint(s.world->_m, rig, turned);
-  Gap::Math::igMatrix44f::setTranslation(s.world->_m,
-                                         Gap::Math::igVec3f(rig.x - turned.x, rig.y - turned.y, rig.z - turned.z));
   stage::GetRenderLayers().AttachNode(s.world, 0);
   s.onceParent = Gap::Sg::igTransform::instantiateFromPool(nullptr);
   s.onceParent->release();
