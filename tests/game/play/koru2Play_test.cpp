@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/FrameLoop.h"
+#include "game/app/main/FrameLoop.h"
 #include "platform/audio/output.h"
 #include "tests/game/play/SongScripts.h"
 #include "tests/test_paths.h"
