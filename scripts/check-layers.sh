@@ -2,16 +2,23 @@
 # Checks that every module includes only downward: the platform layer knows
 # nothing of the engine or the game, the engine nothing of the game, the
 # engine core reaches the platform only through its console classes and
-# start-up, and each engine library only the libraries below it. Prints each
-# include that breaks a rule and fails; silent when all hold.
+# start-up, each engine library only the libraries below it, and each floor
+# of the game only its own and the floors below it. Prints each include that
+# breaks a rule and fails; silent when all hold.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-git grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' -- platform engine | awk '
+git grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' -- platform engine game | awk '
 BEGIN {
   # Engine libraries from the bottom up; a library includes its own and lower ones.
   n = split("core math utils gfx attrs sg", order, " ")
   for (i = 1; i <= n; ++i) rank[order[i]] = i
+  # Game floors from the bottom up: the services and program-wide records,
+  # the UI, the 3D stage, rhythm play, then edit, room and staff roll side by
+  # side (none includes another), the hub, and the program itself on top.
+  n = split("app ui stage play edit room staffroll hub app/main", floors, " ")
+  for (i = 1; i <= n; ++i) floorRank[floors[i]] = i
+  floorRank["room"] = floorRank["staffroll"] = floorRank["edit"]
   # Includes allowed against the rules, as "including file|included prefix".
   # The console window creates the rendering context.
   allowed["engine/core/io/igPSPWindow.cpp|engine/gfx/"] = 1
@@ -29,6 +36,11 @@ function isAllowed(file, target,   key, cut) {
   }
   return 0
 }
+# The game floor of a path below game/: its folder, game/app/main apart.
+function gameFloor(path,   p) {
+  split(path, p, "/")
+  return p[2] == "app" && p[3] == "main" && p[4] != "" ? "app/main" : p[2]
+}
 function fail(file, target, why) {
   printf "%s: includes \"%s\" (%s)\n", file, target, why
   ++failures
@@ -41,7 +53,16 @@ function fail(file, target, why) {
   if (isAllowed(file, target)) next
   split(file, f, "/")
   split(target, t, "/")
-  if (f[1] == "platform") {
+  if (f[1] == "game") {
+    if (t[1] != "game") next
+    from = gameFloor(file)
+    to = gameFloor(target)
+    if (!(from in floorRank)) fail(file, target, "game/" from " is not in the list of game floors")
+    else if (!(to in floorRank)) fail(file, target, "game/" to " is not in the list of game floors")
+    else if (from != to && floorRank[from] == floorRank[to])
+      fail(file, target, "game/" from " and game/" to " stand side by side")
+    else if (floorRank[from] < floorRank[to]) fail(file, target, "game/" from " is below game/" to)
+  } else if (f[1] == "platform") {
     if (t[1] == "engine" || t[1] == "game") fail(file, target, "the platform layer is below the engine and the game")
   } else if (t[1] == "game") {
     fail(file, target, "the engine is below the game")

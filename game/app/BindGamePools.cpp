@@ -3,7 +3,7 @@
 #include "engine/core/io/igResource.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "game/app/EngineStart.h"
-#include "game/ui/AllocPoolSelection.h"
+#include "game/app/files/AllocPoolSelection.h"
 
 void bindGamePools() {
   if (Gap::Core::igResource* resource = Gap::Core::igResource::getInstance()) {

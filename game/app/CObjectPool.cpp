@@ -1,7 +1,7 @@
 // The pool's copies: handles, showing, hiding and the per-frame advance.
 #include "game/app/CObjectPool.h"
 
-#include "game/stage/CRenderLayers.h"
+#include "game/app/scene/CRenderLayers.h"
 
 bool IsPoolCopy(int32_t group, int32_t slot) {
   return group >= 0 && group < kPoolGroupCount && slot >= 0 && slot < kPoolGroupCopies;

@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "engine/sg/igGroup.h"
-#include "game/stage/CModelObject.h"
+#include "game/app/scene/CModelObject.h"
 
 namespace stage {
 class CRenderLayers;

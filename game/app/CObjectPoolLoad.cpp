@@ -6,8 +6,8 @@
 #include "engine/core/io/igResource.h"
 #include "engine/core/services/igStringRefPool.h"
 #include "game/app/CObjectPool.h"
+#include "game/app/files/AllocPoolSelection.h"
 #include "game/app/files/CKruFile.h"
-#include "game/ui/AllocPoolSelection.h"
 
 namespace {
 

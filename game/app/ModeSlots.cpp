@@ -1,6 +1,6 @@
 #include "game/app/ModeSlots.h"
 
-#include "game/app/BootMode.h"
+#include "game/app/ModeId.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ void RootTask(ModeRecord* record) {
       record->active = 0;
       break;
     default:
-      AddModeTask(GetModeSlots(), &BootMode);
+      AddModeTask(GetModeSlots(), GetModeFunction(ModeId::kBoot));
       record->phase = kModeRun;
       break;
   }

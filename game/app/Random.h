@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/ui/RandomRange.h"
+#include "game/app/RandomRange.h"
 #include "platform/random/sfmt.h"
 
 class CRandom final : public ui::IRandomSource {

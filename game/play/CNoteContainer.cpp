@@ -5,8 +5,8 @@
 #include <new>
 
 #include "game/app/CObjectPool.h"
+#include "game/app/scene/CRenderLayers.h"
 #include "game/play/NoteButtons.h"
-#include "game/stage/CRenderLayers.h"
 
 namespace play {
 

@@ -8,11 +8,11 @@
 #include "game/app/CObjectPool.h"
 #include "game/app/CPadState.h"
 #include "game/app/MainWindow.h"
+#include "game/app/files/AllocPoolSelection.h"
 #include "game/app/files/CKruFile.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/play/CNoteContainer.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
-#include "game/ui/AllocPoolSelection.h"
 
 namespace play {
 

@@ -8,8 +8,8 @@
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/gfx/geometry/igVertexArray.h"
 #include "game/app/CGameData.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/play/CNoteContainer.h"
-#include "game/stage/CSceneCamera.h"
 
 namespace play {
 

@@ -6,9 +6,9 @@
 #include "engine/gfx/geometry/igVertexArray.h"
 #include "engine/math/igMatrix44f.h"
 #include "game/app/CObjectPool.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/play/CNoteContainer.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
 
 namespace play {
 

@@ -11,7 +11,7 @@
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/math/igVec3f.h"
 #include "engine/sg/igGeometry.h"
-#include "game/stage/CModelObject.h"
+#include "game/app/scene/CModelObject.h"
 
 namespace Gap::Gfx {
 class igVertexArray1_1;

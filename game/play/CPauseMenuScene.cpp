@@ -3,11 +3,11 @@
 // session.
 #include "game/app/AppClock.h"
 #include "game/app/CGameData.h"
+#include "game/app/CKruEditData.h"
 #include "game/app/CObjectPool.h"
 #include "game/app/CPadState.h"
 #include "game/app/SystemCallbacks.h"
 #include "game/app/sound/CSoundManager.h"
-#include "game/edit/CKruEditData.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPauseMenu.h"
 #include "game/play/CPlayScene.h"

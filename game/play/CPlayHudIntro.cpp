@@ -5,14 +5,14 @@
 #include <cstring>
 
 #include "game/app/CGameData.h"
+#include "game/app/CKruEditData.h"
 #include "game/app/CPadState.h"
-#include "game/app/CScreenPrint.h"
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/sound/CSoundManager.h"
-#include "game/edit/CKruEditData.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/PlayBackground.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
 
 namespace play {

@@ -1,8 +1,8 @@
 // The per-note pop-ups of the play HUD: the grade word, the combo number and
 // the score pop-ups, and the per-frame run of the pop-ups and the banner.
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/play/CPlayHud.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
 #include "game/ui/CSpriteManager.h"
 
 namespace play {

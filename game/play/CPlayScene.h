@@ -9,15 +9,15 @@
 
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/sg/igModelViewMatrixBoneSelect.h"
-#include "game/app/system/CScreenShotTask.h"
+#include "game/app/scene/CModelObject.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/CPlaySceneScoreRules.h"
 #include "game/play/CPvScriptPlayer.h"
 #include "game/play/SongTable.h"
 #include "game/play/UnlockTables.h"
-#include "game/stage/CModelObject.h"
 #include "game/stage/CPropManager.h"
 #include "game/stage/CStageManager.h"
+#include "game/ui/CScreenShotTask.h"
 
 namespace Window {
 class CWindowHelp;

@@ -1,7 +1,7 @@
 // The play condition's information: a dark panel and three lines of text.
-#include "game/app/CScreenPrint.h"
+#include "game/app/BuiltInSongRows.h"
 #include "game/play/CPlayScene.h"
-#include "game/stage/BuiltInSongRows.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiContext.h"
 
 namespace play {

@@ -5,10 +5,10 @@
 
 #include "game/app/AppClock.h"
 #include "game/app/CGameData.h"
+#include "game/app/CKruEditData.h"
 #include "game/app/CObjectPool.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/sound/CSoundManager.h"
-#include "game/edit/CKruEditData.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPlayScene.h"
 #include "game/stage/CKruPvChara.h"

@@ -11,12 +11,12 @@
 #include "game/app/files/CKruFile.h"
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/save/ContentTables.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/PlaySceneLoadSteps.h"
 #include "game/stage/CExtraContentLoader.h"
 #include "game/stage/CKruPvChara.h"
-#include "game/stage/CSceneCamera.h"
 #include "game/stage/CharaTables.h"
 #include "game/ui/AnimContextPool.h"
 

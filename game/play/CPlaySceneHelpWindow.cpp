@@ -1,13 +1,13 @@
 // The result menu's help-item window: the player chooses the play
 // condition of the next try, reading each item's description beside it.
+#include "game/app/BuiltInSongRows.h"
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
-#include "game/app/CScreenPrint.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/PlayModeFade.h"
 #include "game/play/SongEndSteps.h"
-#include "game/stage/BuiltInSongRows.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/CWindowHelp.h"

@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "game/app/CGameData.h"
-#include "game/app/CScreenPrint.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/PlayModeTable.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiContext.h"
 
 namespace play {

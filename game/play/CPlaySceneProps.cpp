@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "game/app/Random.h"
+#include "game/app/RandomRange.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/SongTable.h"
-#include "game/ui/RandomRange.h"
 
 namespace play {
 namespace {

@@ -2,11 +2,11 @@
 // the notice window's lines, the difficulty level and the duet partner.
 #include <cstring>
 
+#include "game/app/BuiltInSongRows.h"
 #include "game/app/CGameData.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/PvScript.h"
 #include "game/play/SongTable.h"
-#include "game/stage/BuiltInSongRows.h"
 
 namespace play {
 namespace {

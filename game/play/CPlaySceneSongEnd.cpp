@@ -3,11 +3,12 @@
 // screen's tally and the unlock checks, up to the result menu.
 #include <algorithm>
 
-#include "game/app/ApplyStageSettings.h"
 #include "game/app/CGameData.h"
+#include "game/app/CKruEditData.h"
 #include "game/app/CObjectPool.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/app/sound/CSoundManager.h"
-#include "game/edit/CKruEditData.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
@@ -15,9 +16,8 @@
 #include "game/play/ResultMusic.h"
 #include "game/play/SongEndSteps.h"
 #include "game/play/SongTable.h"
+#include "game/stage/ApplyStageSettings.h"
 #include "game/stage/CKruPvChara.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "game/app/CGameData.h"
+#include "game/app/CKruEditData.h"
 #include "game/app/CObjectPool.h"
 #include "game/app/files/CKruFile.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/app/sound/CSoundManager.h"
-#include "game/edit/CKruEditData.h"
 #include "game/play/CPlayScene.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
 #include "game/stage/CStageManager.h"
 #include "game/ui/CUiContext.h"
 

@@ -2,7 +2,7 @@
 // singer through the edit data, and record their values for the edit
 // information overlay.
 #include "game/app/CGameData.h"
-#include "game/edit/CKruEditData.h"
+#include "game/app/CKruEditData.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/CPvScriptPlayer.h"
 #include "game/play/CPvScriptPlayerEffects.h"

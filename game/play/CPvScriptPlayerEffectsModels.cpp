@@ -6,12 +6,12 @@
 #include "engine/sg/igTransform.h"
 #include "game/app/CGameData.h"
 #include "game/app/CObjectPool.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/CPvScriptPlayer.h"
 #include "game/play/CPvScriptPlayerEffects.h"
 #include "game/play/SongTable.h"
 #include "game/play/SongTableBillboards.h"
-#include "game/stage/CSceneCamera.h"
 
 namespace play {
 

@@ -7,11 +7,11 @@
 #include "engine/core/services/igStringRefPool.h"
 #include "engine/sg/igSceneInfo.h"
 #include "game/app/CGameData.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/play/CPvScriptPlayer.h"
 #include "game/play/CPvScriptPlayerEffects.h"
 #include "game/stage/CPropManager.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
 #include "game/stage/CStageManager.h"
 
 namespace play {

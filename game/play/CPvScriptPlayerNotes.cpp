@@ -6,12 +6,12 @@
 
 #include "engine/math/igMatrix44f.h"
 #include "game/app/CGameData.h"
-#include "game/edit/CKruEditData.h"
+#include "game/app/CKruEditData.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CNoteSlot.h"
 #include "game/play/CPvScriptPlayer.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
 
 namespace play {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "game/app/CGameData.h"
+#include "game/app/CKruEditData.h"
 #include "game/app/CPadState.h"
-#include "game/app/CScreenPrint.h"
-#include "game/edit/CKruEditData.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/CPvScriptPlayer.h"
 #include "game/play/CPvScriptPlayerEffects.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiContext.h"
 
 namespace play {

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "game/app/CGameData.h"
-#include "game/edit/CKruEditData.h"
+#include "game/app/CKruEditData.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/CPvScriptPlayer.h"
 #include "game/play/CPvScriptPlayerEffects.h"
-#include "game/stage/CSceneCamera.h"
 
 namespace play {
 

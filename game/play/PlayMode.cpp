@@ -7,22 +7,22 @@
 
 #include "game/app/AppClock.h"
 #include "game/app/CGameData.h"
+#include "game/app/CKruEditData.h"
 #include "game/app/CObjectPool.h"
 #include "game/app/CPadState.h"
 #include "game/app/ClearColor.h"
-#include "game/app/FrameLoop.h"
 #include "game/app/GamePool.h"
+#include "game/app/RunFrame.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/save/DifficultyRecord.h"
-#include "game/edit/CKruEditData.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/PlayModeFade.h"
 #include "game/play/PlayModeTable.h"
 #include "game/stage/CKruPvChara.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
 #include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
@@ -344,11 +344,11 @@ void LeavePlay(ModeRecord& record, const PlayContext& context) {
   gState.scene = nullptr;
   ResumeAppClock();
   if (context.playType == kPlayDemo) ui::GetLoadingIndicator().Hide();
-  const ModeFunction successor = ChoosePlaySuccessor(context.playType, staffRoll, gState.lastResult);
+  const ModeId successor = ChoosePlaySuccessor(context.playType, staffRoll, gState.lastResult);
   if (staffRoll && GetPlayTypeRow(context.playType).successor == PlaySuccessor::kHub) {
     ui::GetSpriteManager().SetFadeColor(0, 0, 0, 0);
   }
-  record.function = successor;
+  record.function = GetModeFunction(successor);
   record.active = 1;
   record.phase = kModeEnter;
   record.step = 0;

@@ -2,14 +2,8 @@
 
 #include <cstdio>
 
-#include "game/app/BootMode.h"
 #include "game/app/CGameData.h"
-#include "game/edit/CKruEditData.h"
-#include "game/edit/EditModeEntry.h"
-#include "game/hub/scenes/InstallScene.h"
-#include "game/hub/scenes/MyRoomScene.h"
-#include "game/room/TheaterMode.h"
-#include "game/staffroll/StaffRollMode.h"
+#include "game/app/CKruEditData.h"
 
 namespace play {
 namespace {
@@ -26,22 +20,22 @@ const PlayTypeRow& GetPlayTypeRow(int32_t playType) {
 
 bool HasIntroCard(int32_t playType) { return GetPlayTypeRow(playType).introCard; }
 
-ModeFunction ChoosePlaySuccessor(int32_t playType, bool staffRoll, int32_t lastResult) {
+ModeId ChoosePlaySuccessor(int32_t playType, bool staffRoll, int32_t lastResult) {
   switch (GetPlayTypeRow(playType).successor) {
     case PlaySuccessor::kHub:
-      return staffRoll ? &StaffRollMode : &MyRoomScene;
+      return staffRoll ? ModeId::kStaffRoll : ModeId::kHub;
     case PlaySuccessor::kTheater:
-      return &TheaterMode;
+      return ModeId::kTheater;
     case PlaySuccessor::kTitleOrBoot:
-      return lastResult == kDemoEndedByKey ? &InstallScene : &BootMode;
+      return lastResult == kDemoEndedByKey ? ModeId::kInstall : ModeId::kBoot;
     case PlaySuccessor::kEditMode:
-      return &EditModeEntry;
+      return ModeId::kEditEntry;
     case PlaySuccessor::kNone:
       break;
   }
   std::fprintf(stderr, "koru2: a play session of type %d has no successor; back to the boot mode\n",
                static_cast<int>(playType));
-  return &BootMode;
+  return ModeId::kBoot;
 }
 
 bool ShowsCornerMarker(int32_t playType, bool hasEditData, uint8_t editMarkerFlag) {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/app/ModeSlots.h"
+#include "game/app/ModeId.h"
 
 namespace play {
 
@@ -44,13 +44,13 @@ inline constexpr int32_t kDemoEndedByKey = 3;
 const PlayTypeRow& GetPlayTypeRow(int32_t playType);
 bool HasIntroCard(int32_t playType);
 
-// The mode function that follows a session of `playType`: the staff roll or
+// The mode that follows a session of `playType`: the staff roll or
 // the hub for types 1 and 2 (by `staffRoll`), the theater for 3 and 4, for 5
 // the title when `lastResult` is kDemoEndedByKey and the boot mode
 // otherwise, edit mode for 6 to 9. A session without a successor (types 0,
 // 10 and any other value) would leave the program without a mode; it goes
 // back to the boot mode instead, and says so on the error output.
-ModeFunction ChoosePlaySuccessor(int32_t playType, bool staffRoll, int32_t lastResult);
+ModeId ChoosePlaySuccessor(int32_t playType, bool staffRoll, int32_t lastResult);
 
 // The corner marker shows for viewing sessions, the demo, and edit play
 // whose edit's marker flag is 0 (no edit data counts as flag 1).

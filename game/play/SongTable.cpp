@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "game/app/BuiltInSongRows.h"
 #include "game/app/CGameData.h"
 #include "game/app/CObjectPool.h"
 #include "game/play/SongTableBillboards.h"
-#include "game/stage/BuiltInSongRows.h"
 
 namespace play {
 namespace {

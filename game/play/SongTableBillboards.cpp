@@ -1,7 +1,7 @@
 #include "game/play/SongTableBillboards.h"
 
+#include "game/app/BuiltInSongRows.h"
 #include "game/play/SongTable.h"
-#include "game/stage/BuiltInSongRows.h"
 
 namespace play {
 

@@ -6,13 +6,13 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
-#include "game/app/CScreenPrint.h"
 #include "game/app/GamePool.h"
 #include "game/app/Random.h"
+#include "game/app/scene/CModelObject.h"
+#include "game/app/scene/CRenderLayers.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/staffroll/CKruStaffrollChara.h"
-#include "game/stage/CModelObject.h"
-#include "game/stage/CRenderLayers.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
 
 namespace staffroll {

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "game/app/CPadState.h"
+#include "game/app/GameTextChars.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/staffroll/CKruStaffrollChara.h"
 #include "game/staffroll/CStaffRollScene.h"
 #include "game/ui/CSpriteManager.h"
-#include "game/ui/GameTextChars.h"
 
 namespace staffroll {
 namespace {

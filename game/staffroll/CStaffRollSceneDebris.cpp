@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/app/CScreenPrint.h"
 #include "game/app/Random.h"
 #include "game/staffroll/CStaffRollScene.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
 
 namespace staffroll {

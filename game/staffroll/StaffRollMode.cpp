@@ -4,7 +4,7 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/GamePool.h"
-#include "game/hub/scenes/MyRoomScene.h"
+#include "game/app/ModeId.h"
 #include "game/staffroll/CStaffRollScene.h"
 #include "game/ui/CLoadingIndicator.h"
 #include "game/ui/PageViewerMode.h"
@@ -41,7 +41,7 @@ void StaffRollMode(ModeRecord* record) {
         scene = nullptr;
       }
       ui::GetLoadingIndicator().Show(0);
-      record->function = GetGameData().IsReturnToHub() ? &MyRoomScene : &PageViewerMode;
+      record->function = GetGameData().IsReturnToHub() ? GetModeFunction(ModeId::kHub) : &PageViewerMode;
       record->active = 1;
       record->phase = kModeEnter;
       record->step = 0;

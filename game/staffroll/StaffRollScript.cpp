@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/ui/GameTextChars.h"
+#include "game/app/GameTextChars.h"
 
 namespace staffroll {
 namespace {

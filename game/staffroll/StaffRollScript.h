@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/ui/RandomRange.h"
+#include "game/app/RandomRange.h"
 
 namespace staffroll {
 

@@ -6,9 +6,9 @@
 
 #include "engine/math/igMathConstants.h"
 #include "game/app/CPadState.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
-#include "game/stage/Perspective.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
+#include "game/app/scene/Perspective.h"
 
 namespace stage {
 

@@ -11,7 +11,7 @@
 
 #include "engine/math/igMatrix44f.h"
 #include "engine/math/igVec3f.h"
-#include "game/stage/CModelObject.h"
+#include "game/app/scene/CModelObject.h"
 
 namespace stage {
 

@@ -1,7 +1,7 @@
 #include "game/stage/CEyeTargetModel.h"
 
 #include "engine/math/igMatrix44f.h"
-#include "game/stage/CRenderLayers.h"
+#include "game/app/scene/CRenderLayers.h"
 
 namespace stage {
 

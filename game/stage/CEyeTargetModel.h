@@ -12,7 +12,7 @@
 #include "engine/math/igVec3f.h"
 #include "engine/sg/igTransform.h"
 #include "engine/sg/igTransformRecorder.h"
-#include "game/stage/CModelObject.h"
+#include "game/app/scene/CModelObject.h"
 
 namespace stage {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/math/igMatrix44f.h"
-#include "game/stage/CRenderLayers.h"
+#include "game/app/scene/CRenderLayers.h"
 
 namespace stage {
 

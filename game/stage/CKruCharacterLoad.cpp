@@ -4,10 +4,10 @@
 #include "engine/math/igAABox.h"
 #include "engine/sg/igAnimationBlendParameters.h"
 #include "engine/sg/igCountedRef.h"
+#include "game/app/files/AllocPoolSelection.h"
 #include "game/app/files/CKruFile.h"
+#include "game/app/scene/CRenderLayers.h"
 #include "game/stage/CKruCharacter.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/ui/AllocPoolSelection.h"
 
 namespace stage {
 

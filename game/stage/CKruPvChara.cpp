@@ -6,8 +6,8 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/Random.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
 
 namespace stage {
 

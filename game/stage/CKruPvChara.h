@@ -26,12 +26,12 @@
 #include "engine/sg/igAnimationModifier.h"
 #include "engine/sg/igModelViewMatrixBoneSelect.h"
 #include "engine/sg/igTransform.h"
+#include "game/app/scene/CModelObject.h"
+#include "game/app/scene/IPassSinger.h"
 #include "game/stage/CEyeController.h"
 #include "game/stage/CEyeTargetModel.h"
 #include "game/stage/CKruCharacter.h"
-#include "game/stage/CModelObject.h"
 #include "game/stage/CSingerFace.h"
-#include "game/stage/IPassSinger.h"
 
 namespace stage {
 

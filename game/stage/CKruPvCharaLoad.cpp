@@ -2,9 +2,9 @@
 // shadow; further motion sets and appended motions of body and head.
 #include "engine/sg/igCountedRef.h"
 #include "engine/sg/igNode.h"
+#include "game/app/files/AllocPoolSelection.h"
 #include "game/app/files/CKruFile.h"
 #include "game/stage/CKruPvChara.h"
-#include "game/ui/AllocPoolSelection.h"
 
 namespace stage {
 

@@ -2,9 +2,9 @@
 // controllers and the eye-target model.
 #include "engine/sg/igActor.h"
 #include "game/app/files/CKruFile.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/stage/CKruPvChara.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
 #include "game/stage/LookAtBasis.h"
 #include "game/ui/InterpolateMatrix.h"
 

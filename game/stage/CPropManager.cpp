@@ -2,7 +2,7 @@
 #include "game/stage/CPropManager.h"
 
 #include "game/app/files/CKruFile.h"
-#include "game/stage/CRenderLayers.h"
+#include "game/app/scene/CRenderLayers.h"
 
 namespace stage {
 

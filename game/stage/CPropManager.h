@@ -12,7 +12,7 @@
 
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/sg/igGroup.h"
-#include "game/stage/CModelObject.h"
+#include "game/app/scene/CModelObject.h"
 
 namespace stage {
 

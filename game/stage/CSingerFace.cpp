@@ -3,7 +3,7 @@
 #include "engine/attrs/igMorphedGeometryAttr2.h"
 #include "engine/sg/igNode.h"
 #include "game/app/MainWindow.h"
-#include "game/ui/RandomRange.h"
+#include "game/app/RandomRange.h"
 
 namespace stage {
 

@@ -3,7 +3,7 @@
 
 #include "engine/math/igMatrix44f.h"
 #include "game/app/files/CKruFile.h"
-#include "game/stage/CRenderLayers.h"
+#include "game/app/scene/CRenderLayers.h"
 #include "game/ui/CSpriteManager.h"
 
 namespace stage {

@@ -13,7 +13,7 @@
 
 #include "engine/core/object/igSmartPointer.h"
 #include "engine/sg/igSceneInfo.h"
-#include "game/stage/CModelObject.h"
+#include "game/app/scene/CModelObject.h"
 
 namespace stage {
 

@@ -1,6 +1,6 @@
 #include "game/stage/CharaTables.h"
 
-#include "game/stage/BuiltInSongRows.h"
+#include "game/app/BuiltInSongRows.h"
 
 namespace stage {
 namespace {

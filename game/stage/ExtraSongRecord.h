@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/stage/CModelObject.h"
+#include "game/app/scene/CModelObject.h"
 
 namespace stage {
 

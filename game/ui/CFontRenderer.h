@@ -19,7 +19,7 @@
 #include "engine/gfx/geometry/igVertexArray.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/math/igMatrix44f.h"
-#include "game/ui/GameTextTables.h"
+#include "game/app/GameTextTables.h"
 
 namespace Gap::Gfx {
 class igPSPVisualContext;

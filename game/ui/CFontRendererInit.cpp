@@ -8,10 +8,10 @@
 #include "engine/core/object/igMetaObject.h"
 #include "engine/gfx/image/igClut.h"
 #include "engine/gfx/psp/igPSPVisualContext.h"
-#include "game/app/CScreenPrint.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/files/InitFileSystem.h"
 #include "game/ui/CFontRenderer.h"
+#include "game/ui/CScreenPrint.h"
 
 namespace ui {
 

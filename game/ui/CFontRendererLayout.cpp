@@ -2,8 +2,8 @@
 // width, icons for the backslash escapes, the substitute for the rest.
 #include <cstring>
 
+#include "game/app/GameTextChars.h"
 #include "game/ui/CFontRenderer.h"
-#include "game/ui/GameTextChars.h"
 
 namespace ui {
 namespace {

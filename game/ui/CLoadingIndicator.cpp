@@ -3,12 +3,12 @@
 #include "game/app/AppClock.h"
 #include "game/app/CGameData.h"
 #include "game/app/Random.h"
+#include "game/app/RandomRange.h"
+#include "game/app/files/AllocPoolSelection.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/files/InitFileSystem.h"
-#include "game/ui/AllocPoolSelection.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
-#include "game/ui/RandomRange.h"
 
 namespace ui {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/ui/RandomRange.h"
+#include "game/app/RandomRange.h"
 
 namespace ui {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/app/CScreenPrint.h"
 #include "game/ui/CFontRenderer.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/SpriteRecord.h"
 #include "game/ui/UiTextShade.h"

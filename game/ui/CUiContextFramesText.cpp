@@ -7,8 +7,8 @@
 #include <cstring>
 #include <limits>
 
-#include "game/app/CScreenPrint.h"
 #include "game/ui/CFontRenderer.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/CUiContextContent.h"
 #include "game/ui/CUiContextFrames.h"

@@ -1,7 +1,7 @@
 #include "game/ui/CUiHelpLine.h"
 
-#include "game/app/CScreenPrint.h"
 #include "game/ui/CFontRenderer.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/SpriteRecord.h"
 #include "game/ui/UiTextShade.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/app/CScreenPrint.h"
 #include "game/ui/CFontRenderer.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/CUiContextContent.h"

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <vector>
 
+#include "game/app/BuiltInSongRows.h"
 #include "game/app/CGameData.h"
 #include "game/app/MemoryStick.h"
 #include "game/app/SystemCallbacks.h"
 #include "game/app/save/ContentTables.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/app/sound/MusicBrowser.h"
-#include "game/stage/BuiltInSongRows.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/GameTextCut.h"
 #include "game/ui/UiWindowListMenu.h"

@@ -1,6 +1,6 @@
 #include "game/ui/GameTextCut.h"
 
-#include "game/ui/GameTextChars.h"
+#include "game/app/GameTextChars.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 #include "game/ui/HelpItemNames.h"
 
-#include "game/stage/BuiltInSongRows.h"
+#include "game/app/BuiltInSongRows.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "engine/sg/igSgLibrary.h"
-#include "game/app/AppInit.h"
-#include "game/app/AppRender.h"
-#include "game/app/AppUpdate.h"
-#include "game/app/CommandLine.h"
 #include "game/app/EngineStart.h"
-#include "game/app/FrameLoop.h"
+#include "game/app/main/AppInit.h"
+#include "game/app/main/AppRender.h"
+#include "game/app/main/AppUpdate.h"
+#include "game/app/main/CommandLine.h"
+#include "game/app/main/FrameLoop.h"
 #include "platform/ge/ge.h"
 #include "tools/discgen/KruDisc.h"
 

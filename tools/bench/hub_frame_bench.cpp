@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "game/app/BootMode.h"
 #include "game/app/ModeSlots.h"
 #include "game/app/SystemCallbacks.h"
+#include "game/app/main/BootMode.h"
 #include "game/hub/core/CMyRoom.h"
 #include "game/hub/core/CMyRoomMenu.h"
 #include "game/hub/scenes/InstallScene.h"

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "game/app/BootMode.h"
 #include "game/app/ModeSlots.h"
 #include "game/app/SystemCallbacks.h"
+#include "game/app/main/BootMode.h"
 #include "platform/ctrl/ctrl.h"
 #include "tools/bench/discProgram.h"
 #include "tools/bench/ratioReporter.h"

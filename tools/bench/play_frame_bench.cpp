@@ -15,10 +15,10 @@
 #include <cstdio>
 
 #include "game/app/files/CKruFile.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/play/CNoteContainer.h"
 #include "game/stage/CKruPvChara.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
 #include "tools/bench/discProgram.h"
 #include "tools/bench/ratioReporter.h"
 #include "tools/discgen/igDiscSinger.h"

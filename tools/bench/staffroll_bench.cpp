@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "game/app/CPadState.h"
-#include "game/app/CScreenPrint.h"
 #include "game/app/files/CKruFile.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/staffroll/CStaffRollScene.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
+#include "game/ui/CScreenPrint.h"
 #include "tools/bench/discProgram.h"
 #include "tools/bench/ratioReporter.h"
 #include "tools/discgen/KruStaffRoll.h"

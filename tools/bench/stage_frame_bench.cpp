@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "game/app/AppRender.h"
-#include "game/app/AppUpdate.h"
 #include "game/app/CObjectPool.h"
-#include "game/app/CScreenPrint.h"
 #include "game/app/ModeSlots.h"
+#include "game/app/main/AppRender.h"
+#include "game/app/main/AppUpdate.h"
+#include "game/ui/CScreenPrint.h"
 #include "platform/ge/ge.h"
 #include "tools/bench/discProgram.h"
 #include "tools/bench/ratioReporter.h"

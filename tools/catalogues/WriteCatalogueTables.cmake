@@ -1,4 +1,4 @@
-# Writes the built-in catalogue tables (game/stage/BuiltInCatalogues.h) and song rows (BuiltInSongRows.h) as a
+# Writes the built-in catalogue tables (game/app/BuiltInCatalogues.h) and song rows (BuiltInSongRows.h) as a
 # C++ source from the tab-separated tables of data/catalogues, and, for the songs' titles, tempos and music,
 # data/scripts/charts.tsv and reuse.tsv.
 #   cmake -DDATA=<data/catalogues> -DOUT=<file.cpp> -P WriteCatalogueTables.cmake
@@ -113,7 +113,7 @@ function(check_rows file prefix idColumn expected)
 endfunction()
 
 set(code "// Written by tools/catalogues/WriteCatalogueTables.cmake from data/catalogues; edit those tables.\n")
-string(APPEND code "#include \"game/stage/BuiltInCatalogues.h\"\n#include \"game/stage/BuiltInSongRows.h\"\n\nnamespace stage {\n\nnamespace {\n\n")
+string(APPEND code "#include \"game/app/BuiltInCatalogues.h\"\n#include \"game/app/BuiltInSongRows.h\"\n\nnamespace stage {\n\nnamespace {\n\n")
 
 # Prop lists, each ended by the record of file id -1.
 read_table(props.tsv prop list file clone parent billboard mode random)

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <utility>
 
+#include "game/app/GameTextConversion.h"
+#include "game/app/GameTextTables.h"
 #include "game/stage/CharaTables.h"
-#include "game/ui/GameTextConversion.h"
-#include "game/ui/GameTextTables.h"
 #include "tools/discgen/KruHostFile.h"
 #include "tools/discgen/KruHubScenes.h"
 #include "tools/discgen/KruSpriteSetWriter.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/ui/GameTextChars.h"
-#include "game/ui/GameTextTables.h"
+#include "game/app/GameTextChars.h"
+#include "game/app/GameTextTables.h"
 
 namespace koru2::discgen {
 

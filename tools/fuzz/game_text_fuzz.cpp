@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/GameTextConversion.h"
-#include "game/ui/GameTextTables.h"
+#include "game/app/GameTextConversion.h"
+#include "game/app/GameTextTables.h"
 #include "tools/discgen/KruTextTables.h"
 #include "tools/fuzz/seedFile.h"
 

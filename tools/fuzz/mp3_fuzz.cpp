@@ -17,7 +17,7 @@
 #include "game/app/sound/Mp3AudioRange.h"
 #include "game/app/sound/Mp3BeatIndex.h"
 #include "platform/mp3/mp3.h"
-#include "tests/game/edit/ChangeList.h"
+#include "tests/game/app/ChangeList.h"
 #include "tools/fuzz/seedFile.h"
 #include "tools/mp3gen/Mp3Fixture.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "game/app/CPadState.h"
-#include "game/app/CScreenPrint.h"
 #include "game/staffroll/CStaffRollScene.h"
+#include "game/ui/CScreenPrint.h"
 #include "tools/discgen/KruHostFile.h"
 #include "tools/discgen/KruStaffRoll.h"
 #include "tools/fuzz/seedFile.h"

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/AppInit.h"
-#include "game/app/CommandLine.h"
-#include "game/app/FrameLoop.h"
 #include "game/app/ModeSlots.h"
-#include "game/app/ProgramStart.h"
+#include "game/app/main/AppInit.h"
+#include "game/app/main/CommandLine.h"
+#include "game/app/main/FrameLoop.h"
+#include "game/app/main/ProgramStart.h"
 #include "platform/ctrl/padScript.h"
 #include "platform/power/exit.h"
 #include "tools/viewer/ViewerSong.h"

@@ -15,8 +15,8 @@
 #include "engine/core/object/igRegistration.h"
 #include "engine/gfx/image/igImage.h"
 #include "engine/gfx/image/igPngLoader.h"
+#include "game/app/files/AllocPoolSelection.h"
 #include "game/app/files/CKruFile.h"
-#include "game/ui/AllocPoolSelection.h"
 
 namespace File {
 

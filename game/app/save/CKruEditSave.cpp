@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/app/GameTextConversion.h"
 #include "game/app/save/SaveKeys.h"
-#include "game/ui/GameTextConversion.h"
 #include "platform/kit/cri_fs.h"
 
 namespace {

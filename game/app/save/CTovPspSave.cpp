@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "game/app/GamePool.h"
+#include "game/app/GameTextConversion.h"
 #include "game/app/files/CKruFile.h"
-#include "game/ui/GameTextConversion.h"
 
 bool CTovPspSave::_running = false;
 

@@ -1,6 +1,6 @@
 #include "game/app/sound/HalfBeatTable.h"
 
-#include "game/edit/CKruEditData.h"
+#include "game/app/CKruEditData.h"
 
 void HalfBeatMeasure::Read(const int32_t* tempos, const int32_t* signatures, int32_t m) {
   const int32_t bpm = CKruEditData::ChangeValueAt(tempos, m);

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "game/app/GameTextConversion.h"
+#include "game/app/Utf8Chars.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/app/sound/Mp3Player.h"
-#include "game/ui/GameTextConversion.h"
-#include "game/ui/Utf8Chars.h"
 #include "platform/io/io.h"
 
 namespace {

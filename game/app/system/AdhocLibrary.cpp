@@ -5,7 +5,7 @@
 
 #include "game/app/system/AdhocAlloc.h"
 #include "game/app/system/CScopeLock.h"
-#include "game/hub/cards/CSharingState.h"
+#include "game/app/system/CSharingState.h"
 #include "platform/kernel/mbx.h"
 #include "platform/wlan/wlan.h"
 

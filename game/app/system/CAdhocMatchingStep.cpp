@@ -6,8 +6,8 @@
 #include "game/app/system/AdhocAlloc.h"
 #include "game/app/system/AdhocLibrary.h"
 #include "game/app/system/CAdhocMatching.h"
+#include "game/app/system/CSharingState.h"
 #include "game/app/system/CSocketData.h"
-#include "game/hub/cards/CSharingState.h"
 
 namespace {
 

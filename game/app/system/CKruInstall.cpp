@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "game/app/GameTextConversion.h"
 #include "game/app/system/CTovPspDialog.h"
-#include "game/ui/GameTextConversion.h"
 
 namespace {
 

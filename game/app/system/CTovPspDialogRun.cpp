@@ -1,9 +1,9 @@
 // CTovPspDialog's settings, message and run.
 #include <cstring>
 
+#include "game/app/GameTextConversion.h"
 #include "game/app/system/CTovPspDialog.h"
 #include "game/app/system/MessageDialog.h"
-#include "game/ui/GameTextConversion.h"
 
 bool CTovPspDialog::_active = false;
 

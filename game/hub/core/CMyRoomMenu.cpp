@@ -1,12 +1,12 @@
 #include "game/hub/core/CMyRoomMenu.h"
 
 #include "game/app/CGameData.h"
-#include "game/app/CScreenPrint.h"
 #include "game/app/ModuleWindow.h"
 #include "game/app/save/CKruSaveData.h"
 #include "game/hub/core/HubStateFactory.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/ui/CLoadingIndicator.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiCaption.h"
 #include "game/ui/CUiHelpLine.h"

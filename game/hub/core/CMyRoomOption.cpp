@@ -4,7 +4,6 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
-#include "game/app/CScreenPrint.h"
 #include "game/app/MemoryStick.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/save/AutoSave.h"
@@ -13,6 +12,7 @@
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/core/HubStateFactory.h"
 #include "game/hub/core/HubTexts.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiCaption.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/CUiHelpLine.h"

@@ -5,13 +5,13 @@
 #include "game/app/CObjectPool.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/save/CKruSaveData.h"
+#include "game/app/scene/CModelObject.h"
 #include "game/hub/core/CMyRoom.h"
 #include "game/hub/core/CMyRoomResources.h"
 #include "game/hub/core/CMyRoomSelection.h"
 #include "game/hub/core/CThumbnailSprites.h"
 #include "game/hub/core/HubSharedOps.h"
 #include "game/stage/CKruPvChara.h"
-#include "game/stage/CModelObject.h"
 
 namespace MyRoom {
 namespace {

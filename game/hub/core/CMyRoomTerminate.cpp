@@ -1,15 +1,15 @@
 // The hub's tear-down: everything set-up made, in the order that keeps
 // shown things from pointing at freed ones.
 #include "game/app/CPadState.h"
+#include "game/app/scene/CModelObject.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/core/CMyRoom.h"
 #include "game/hub/core/CMyRoomResources.h"
 #include "game/hub/core/CThumbnailSprites.h"
 #include "game/hub/core/HubStateFactory.h"
 #include "game/stage/CKruPvChara.h"
-#include "game/stage/CModelObject.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiCaption.h"
 #include "game/ui/CUiContext.h"

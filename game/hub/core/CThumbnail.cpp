@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "game/app/CScreenPrint.h"
 #include "game/hub/core/CThumbnailSprites.h"
 #include "game/ui/CFontRenderer.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
 
 namespace MyRoom {

@@ -5,11 +5,11 @@
 
 #include "game/app/CPadState.h"
 #include "game/app/ModeSlots.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
+#include "game/app/scene/Perspective.h"
 #include "game/hub/core/HubRoomView.h"
 #include "game/stage/CKruCharacter.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
-#include "game/stage/Perspective.h"
 #include "game/ui/InterpolateMatrix.h"
 
 namespace MyRoom {

@@ -2,7 +2,7 @@
 
 #include "engine/sg/igBillboard.h"
 #include "game/app/CObjectPool.h"
-#include "game/stage/CModelObject.h"
+#include "game/app/scene/CModelObject.h"
 
 namespace MyRoom {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/app/CScreenPrint.h"
 #include "game/hub/scenes/MyRoomScene.h"
 #include "game/ui/CLoadingIndicator.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
 
 namespace MyRoom {

@@ -3,9 +3,9 @@
 #include <new>
 
 #include "game/app/CPadState.h"
-#include "game/app/CScreenPrint.h"
 #include "game/app/GamePool.h"
 #include "game/hub/core/CMyRoom.h"
+#include "game/ui/CScreenPrint.h"
 
 namespace MyRoom {
 

@@ -14,7 +14,7 @@
 
 #include "engine/math/igMatrix44f.h"
 #include "game/app/ModeSlots.h"
-#include "game/stage/CModelObject.h"
+#include "game/app/scene/CModelObject.h"
 #include "game/stage/CStageManager.h"
 #include "game/ui/CShuffleBag.h"
 

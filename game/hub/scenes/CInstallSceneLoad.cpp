@@ -1,7 +1,6 @@
 // The title's staged load: one step a call, polled by the mode function
 // with the application clock paused.
 #include "game/app/CGameData.h"
-#include "game/app/CScreenPrint.h"
 #include "game/app/ClearColor.h"
 #include "game/app/Random.h"
 #include "game/app/SystemCallbacks.h"
@@ -11,6 +10,7 @@
 #include "game/hub/scenes/CInstallScene.h"
 #include "game/hub/scenes/TitleAttract.h"
 #include "game/ui/CLoadingIndicator.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // its end it leads through the boot logos, skipped it reloads the title
 // with a new background.
 #include "game/app/AppClock.h"
-#include "game/app/BootMode.h"
 #include "game/app/CMoviePlayer.h"
 #include "game/app/CPadState.h"
+#include "game/app/ModeId.h"
 #include "game/app/Random.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/scenes/CInstallScene.h"
@@ -56,7 +56,7 @@ int32_t CInstallScene::PlayMovie(ModeRecord& record) {
         ReleaseAll();
         idleTimer = kTitleIdleSeconds;
         subStep = kMovieOpen;
-        successor = &BootMode;
+        successor = GetModeFunction(ModeId::kBoot);
         finished = 1;
         return 1;
       }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/app/ModeSlots.h"
-#include "game/stage/CModelObject.h"
+#include "game/app/scene/CModelObject.h"
 
 namespace hub {
 

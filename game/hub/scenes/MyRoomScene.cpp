@@ -4,8 +4,8 @@
 #include <new>
 
 #include "game/app/AppClock.h"
-#include "game/app/FrameLoop.h"
 #include "game/app/GamePool.h"
+#include "game/app/RunFrame.h"
 #include "game/hub/core/CMyRoom.h"
 
 using MyRoom::CMyRoom;

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "game/app/RandomRange.h"
 #include "game/ui/CShuffleBag.h"
-#include "game/ui/RandomRange.h"
 
 // Seconds without input before the attract starts.
 inline constexpr float kTitleIdleSeconds = 15.0f;

@@ -1,10 +1,10 @@
 #include "game/hub/selection/CMyRoomHelp.h"
 
-#include "game/app/CScreenPrint.h"
 #include "game/hub/core/CMyRoom.h"
 #include "game/hub/core/HubStateFactory.h"
 #include "game/hub/selection/HubStateServices.h"
 #include "game/ui/CFontRenderer.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/UiWindowListMenu.h"
 

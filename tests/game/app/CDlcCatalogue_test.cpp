@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/app/CPadState.h"
-#include "game/app/Singletons.h"
 #include "game/app/files/CKruFile.h"
+#include "game/app/main/Singletons.h"
 #include "platform/io/memory_stick.h"
 #include "tests/game/app/DlcPackageFixture.h"
 

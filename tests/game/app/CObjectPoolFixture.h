@@ -10,7 +10,7 @@
 #include "engine/sg/igSgLibrary.h"
 #include "game/app/CObjectPool.h"
 #include "game/app/files/CKruFile.h"
-#include "game/stage/CRenderLayers.h"
+#include "game/app/scene/CRenderLayers.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/game/app/files/disc_archives.h"
 #include "tests/game/stage/CModelObjectFixture.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/stage/CSceneCamera.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "tests/engine/gfx/psp/PSPShownFrame.h"
 #include "tests/game/app/CObjectPoolFixture.h"
 #include "tests/golden_image.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/io/igResource.h"
-#include "game/ui/AllocPoolSelection.h"
+#include "game/app/files/AllocPoolSelection.h"
 #include "tests/game/app/CObjectPoolFixture.h"
 
 namespace {

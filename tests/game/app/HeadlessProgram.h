@@ -8,11 +8,11 @@
 #include <fstream>
 #include <string>
 
-#include "game/app/AppInit.h"
 #include "game/app/EngineStart.h"
-#include "game/app/FrameLoop.h"
 #include "game/app/MainWindow.h"
 #include "game/app/files/CKruFile.h"
+#include "game/app/main/AppInit.h"
+#include "game/app/main/FrameLoop.h"
 #include "platform/io/devices.h"
 #include "tests/platform/kit/tiny_archive.h"
 

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "game/app/CGameData.h"
+#include "game/app/CKruEditData.h"
 #include "game/app/CPadState.h"
-#include "game/app/CScreenPrint.h"
 #include "game/app/save/CKruSaveData.h"
-#include "game/edit/CKruEditData.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/PlayBackground.h"
+#include "game/ui/CScreenPrint.h"
 #include "tests/game/play/PlayHudFixture.h"
 
 namespace play {

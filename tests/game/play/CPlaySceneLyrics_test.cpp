@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game/app/CGameData.h"
-#include "game/app/CScreenPrint.h"
-#include "game/edit/CKruEditData.h"
+#include "game/app/CKruEditData.h"
 #include "game/play/CPlayScene.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiContext.h"
 
 namespace play {

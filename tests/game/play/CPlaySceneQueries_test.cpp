@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "game/app/BuiltInSongRows.h"
 #include "game/app/CGameData.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/PvScript.h"
-#include "game/stage/BuiltInSongRows.h"
 #include "tests/game/play/PvScriptBuilder.h"
 
 namespace play {

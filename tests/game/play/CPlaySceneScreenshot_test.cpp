@@ -6,9 +6,9 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
-#include "game/app/CScreenPrint.h"
 #include "game/app/system/CTovPspScreenShot.h"
 #include "game/play/CPlayScene.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiContext.h"
 #include "platform/io/devices.h"
 #include "platform/utility/screenshot.h"

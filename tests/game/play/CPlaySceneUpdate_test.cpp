@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "game/app/CGameData.h"
-#include "game/edit/CKruEditData.h"
+#include "game/app/CKruEditData.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/CPlayScene.h"
 #include "game/ui/CSpriteManager.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "game/app/BuiltInSongRows.h"
 #include "game/app/CGameData.h"
-#include "game/app/CScreenPrint.h"
 #include "game/play/LyricTables.h"
-#include "game/stage/BuiltInSongRows.h"
+#include "game/ui/CScreenPrint.h"
 
 namespace play {
 namespace {

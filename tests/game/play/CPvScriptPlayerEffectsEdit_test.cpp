@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/CScreenPrint.h"
-#include "game/edit/CKruEditData.h"
+#include "game/app/CKruEditData.h"
+#include "game/ui/CScreenPrint.h"
 #include "tests/game/play/CPvScriptPlayerFixture.h"
 
 namespace play::test {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "game/app/CGameData.h"
-#include "game/edit/CKruEditData.h"
+#include "game/app/CKruEditData.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/play/CPlayScene.h"
 #include "game/play/CPvScriptPlayer.h"
-#include "game/stage/CSceneCamera.h"
 #include "game/stage/CStageManager.h"
 #include "game/ui/CSpriteManager.h"
 #include "tests/game/play/PvScriptBuilder.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "game/app/CGameData.h"
-#include "game/edit/CKruEditData.h"
+#include "game/app/CKruEditData.h"
 
 namespace play_test {
 

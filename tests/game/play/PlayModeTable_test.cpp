@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/BootMode.h"
+#include "game/app/main/BootMode.h"
 #include "game/edit/EditModeEntry.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/hub/scenes/MyRoomScene.h"
@@ -47,7 +47,7 @@ TEST(PlayModeTableTest, EachPlayTypeHasItsSuccessor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " staff roll " << c.staffRoll << " result "
                                     << c.lastResult);
-    EXPECT_EQ(ChoosePlaySuccessor(c.type, c.staffRoll, c.lastResult), c.successor);
+    EXPECT_EQ(GetModeFunction(ChoosePlaySuccessor(c.type, c.staffRoll, c.lastResult)), c.successor);
   }
 }
 

@@ -8,10 +8,10 @@
 
 #include <memory>
 
-#include "game/app/BootMode.h"
 #include "game/app/CGameData.h"
+#include "game/app/CKruEditData.h"
+#include "game/app/main/BootMode.h"
 #include "game/app/save/CKruSaveData.h"
-#include "game/edit/CKruEditData.h"
 #include "game/edit/EditModeEntry.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/hub/scenes/MyRoomScene.h"

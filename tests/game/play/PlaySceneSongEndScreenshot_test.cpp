@@ -5,10 +5,10 @@
 
 #include "game/app/AppClock.h"
 #include "game/app/CPadState.h"
-#include "game/app/CScreenPrint.h"
 #include "game/app/system/CTovPspScreenShot.h"
 #include "game/play/CPlayScene.h"
 #include "game/ui/CFontRenderer.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiContext.h"
 #include "platform/kernel/time.h"
 #include "platform/utility/screenshot.h"

@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/FrameLoop.h"
+#include "game/app/main/FrameLoop.h"
 #include "platform/audio/output.h"
 #include "tests/game/play/SongScripts.h"
 #include "tests/game/play/StageInView.h"

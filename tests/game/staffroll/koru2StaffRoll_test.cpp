@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/app/CGameData.h"
-#include "game/app/FrameLoop.h"
+#include "game/app/main/FrameLoop.h"
 #include "game/app/save/SaveRecordFile.h"
 #include "game/app/save/SaveRecords.h"
 #include "tests/game/play/SongScripts.h"

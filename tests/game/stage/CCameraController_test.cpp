@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "game/app/CPadState.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
-#include "game/stage/Perspective.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
+#include "game/app/scene/Perspective.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 #include "tests/game/stage/CModelObjectFixture.h"
 

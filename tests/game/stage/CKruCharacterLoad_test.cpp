@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/igAABox.h"
+#include "game/app/files/AllocPoolSelection.h"
 #include "game/stage/CKruCharacter.h"
-#include "game/ui/AllocPoolSelection.h"
 #include "tests/game/stage/CKruCharacterFixture.h"
 
 namespace stage {

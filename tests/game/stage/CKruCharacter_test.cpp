@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/math/igMatrix44f.h"
-#include "game/stage/CSceneCamera.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "tests/game/stage/CKruCharacterFixture.h"
 
 namespace stage {

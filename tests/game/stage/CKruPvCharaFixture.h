@@ -13,9 +13,9 @@
 
 #include "engine/sg/igAnimationDatabase.h"
 #include "engine/sg/igSkeleton.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/stage/CKruPvChara.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
 #include "tests/game/stage/CModelObjectFixture.h"
 #include "tests/game/stage/DiscLoadFixture.h"
 #include "tools/discgen/KruArchiveWriter.h"

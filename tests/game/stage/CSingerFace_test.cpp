@@ -5,7 +5,7 @@
 #include "engine/sg/igGroup.h"
 #include "engine/sg/igMorphInstance2.h"
 #include "engine/sg/igMorphSequence.h"
-#include "game/ui/RandomRange.h"
+#include "game/app/RandomRange.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 
 namespace stage {

@@ -12,8 +12,8 @@
 
 #include "engine/sg/igSgLibrary.h"
 #include "game/app/DefaultSettingsText.h"
+#include "game/app/scene/CRenderLayers.h"
 #include "game/stage/CPropManager.h"
-#include "game/stage/CRenderLayers.h"
 #include "game/stage/CStageManager.h"
 #include "game/ui/CSpriteManager.h"
 #include "tests/game/stage/DiscLoadFixture.h"

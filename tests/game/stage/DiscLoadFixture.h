@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/app/files/CKruFile.h"
-#include "game/stage/CRenderLayers.h"
+#include "game/app/scene/CRenderLayers.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/game/app/files/disc_archives.h"
 #include "tests/game/stage/CModelObjectFixture.h"

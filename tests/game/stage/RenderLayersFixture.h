@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "engine/sg/igSgLibrary.h"
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 
 namespace stage::testing {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/app/CScreenPrint.h"
 #include "game/app/DefaultSettingsText.h"
+#include "game/app/GameTextTables.h"
 #include "game/app/files/CKruFile.h"
 #include "game/ui/CFontRenderer.h"
-#include "game/ui/GameTextTables.h"
+#include "game/ui/CScreenPrint.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/engine/gfx/psp/PSPShownFrame.h"
 #include "tests/game/app/files/disc_archives.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "game/ui/GameTextTables.h"
+#include "game/app/GameTextTables.h"
 
 namespace ui {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/Random.h"
+#include "game/app/RandomRange.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
-#include "game/ui/RandomRange.h"
 #include "tests/game/ui/UiDiscFixture.h"
 
 namespace ui {

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "game/ui/RandomRange.h"
+#include "game/app/RandomRange.h"
 
 namespace ui {
 namespace {

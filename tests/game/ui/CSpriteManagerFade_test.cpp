@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/sg/igSgLibrary.h"
-#include "game/stage/CRenderLayers.h"
+#include "game/app/scene/CRenderLayers.h"
 #include "game/ui/CSpriteManager.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/engine/gfx/psp/PSPShownFrame.h"

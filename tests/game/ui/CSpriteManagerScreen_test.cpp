@@ -3,8 +3,8 @@
 // depth, and the sprite manager picks the layers' projections by index.
 #include <gtest/gtest.h>
 
-#include "game/stage/CRenderLayers.h"
-#include "game/stage/CSceneCamera.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "game/ui/CSpriteManager.h"
 #include "tests/game/stage/RenderLayersFixture.h"
 

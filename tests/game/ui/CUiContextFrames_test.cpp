@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/app/CScreenPrint.h"
 #include "game/ui/CFontRenderer.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/UiWindowListMenu.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/app/CPadState.h"
-#include "game/app/CScreenPrint.h"
 #include "game/ui/CFontRenderer.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiCaption.h"
 #include "game/ui/CUiContext.h"

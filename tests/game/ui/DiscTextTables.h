@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/ui/GameTextTables.h"
+#include "game/app/GameTextTables.h"
 #include "tools/discgen/KruTextTables.h"
 
 namespace ui_test {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/app/FileLocks.h"
+#include "game/app/GameTextTables.h"
 #include "game/app/SystemCallbacks.h"
-#include "game/ui/GameTextTables.h"
 #include "platform/io/devices.h"
 #include "platform/io/memory_stick.h"
 #include "platform/io/umd.h"

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "game/app/CScreenPrint.h"
 #include "game/app/DefaultSettingsText.h"
 #include "game/ui/CFontRenderer.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/app/CScreenPrint.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"

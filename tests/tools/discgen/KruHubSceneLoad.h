@@ -12,7 +12,7 @@
 #include "engine/math/igMatrix44f.h"
 #include "engine/sg/igSgLibrary.h"
 #include "engine/sg/igTransform.h"
-#include "game/stage/CModelObject.h"
+#include "game/app/scene/CModelObject.h"
 #include "game/stage/CPropManager.h"
 #include "game/stage/CStageManager.h"
 #include "tests/game/stage/DiscLoadFixture.h"

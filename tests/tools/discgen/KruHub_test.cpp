@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GameTextConversion.h"
+#include "game/app/GameTextTables.h"
 #include "game/app/files/TextTable.h"
 #include "game/hub/core/HubTexts.h"
 #include "game/stage/CharaTables.h"
 #include "game/ui/CSpriteManager.h"
-#include "game/ui/GameTextConversion.h"
-#include "game/ui/GameTextTables.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/test_paths.h"
 #include "tests/tools/discgen/igDiscSceneLoad.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "game/ui/GameTextConversion.h"
-#include "game/ui/GameTextTables.h"
-#include "game/ui/Utf8Chars.h"
+#include "game/app/GameTextConversion.h"
+#include "game/app/GameTextTables.h"
+#include "game/app/Utf8Chars.h"
 
 namespace {
 

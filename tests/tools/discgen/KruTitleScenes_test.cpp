@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "game/stage/CSceneCamera.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "tests/game/stage/CameraSceneBytes.h"
 #include "tests/tools/discgen/KruHubSceneLoad.h"
 

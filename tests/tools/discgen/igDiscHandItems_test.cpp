@@ -10,7 +10,7 @@
 #include "engine/sg/igGeometry.h"
 #include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igSgLibrary.h"
-#include "game/stage/BuiltInCatalogues.h"
+#include "game/app/BuiltInCatalogues.h"
 #include "tests/engine/math/igMathTestCore.h"
 #include "tests/tools/discgen/igDiscSceneLoad.h"
 #include "tools/discgen/igDiscEffects.h"

@@ -9,7 +9,7 @@
 #include "engine/attrs/igAttrLists.h"
 #include "engine/attrs/igColorAttr.h"
 #include "engine/sg/igAttrSet.h"
-#include "game/stage/CSceneCamera.h"
+#include "game/app/scene/CSceneCamera.h"
 #include "tests/game/stage/CStageManagerFixture.h"
 #include "tests/game/stage/CameraSceneBytes.h"
 #include "tools/discgen/igDiscCamera.h"

@@ -11,10 +11,10 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/EngineStart.h"
+#include "game/app/GameTextTables.h"
 #include "game/app/save/CKruSystemSave.h"
 #include "game/app/system/CSysDialogState.h"
 #include "game/app/system/UpdateSystemDialogs.h"
-#include "game/ui/GameTextTables.h"
 #include "platform/kernel/time.h"
 #include "platform/rtc/rtc.h"
 #include "platform/utility/msg_dialog.h"

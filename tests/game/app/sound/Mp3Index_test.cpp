@@ -5,7 +5,7 @@
 #include "game/app/sound/HalfBeatTable.h"
 #include "game/app/sound/Mp3AudioRange.h"
 #include "game/app/sound/Mp3BeatIndex.h"
-#include "tests/game/edit/ChangeList.h"
+#include "tests/game/app/ChangeList.h"
 #include "tools/mp3gen/Mp3Fixture.h"
 
 namespace {

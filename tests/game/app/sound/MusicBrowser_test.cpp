@@ -11,9 +11,9 @@
 
 #include "game/app/EngineStart.h"
 #include "game/app/FileLocks.h"
+#include "game/app/GameTextTables.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/app/sound/Mp3Player.h"
-#include "game/ui/GameTextTables.h"
 #include "tests/game/ui/DiscTextTables.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tools/mp3gen/Mp3Fixture.h"

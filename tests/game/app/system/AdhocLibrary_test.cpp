@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "game/app/EngineStart.h"
+#include "game/app/system/CSharingState.h"
 #include "game/app/system/CSysDialogState.h"
-#include "game/hub/cards/CSharingState.h"
 #include "platform/net/adhoc_link.h"
 #include "platform/utility/msg_dialog.h"
 #include "platform/utility/netconf.h"

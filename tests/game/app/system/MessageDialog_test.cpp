@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "game/app/EngineStart.h"
+#include "game/app/GameTextConversion.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/app/system/CSysDialogState.h"
 #include "game/app/system/CTovPspDialog.h"
 #include "game/app/system/UpdateSystemDialogs.h"
-#include "game/ui/GameTextConversion.h"
 #include "tests/game/app/system/SystemDialogTestSupport.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/app/scene/CRenderLayers.h"
 #include "game/hub/scenes/MyRoomScene.h"
 #include "game/hub/scenes/NewGameScenes.h"
-#include "game/stage/CRenderLayers.h"
 #include "tests/game/hub/scenes/NewGameSceneFixture.h"
 #include "tests/game/stage/CModelObjectFixture.h"
 #include "tools/discgen/igDiscCamera.h"

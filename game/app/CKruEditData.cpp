@@ -1,0 +1,93 @@
+#include "game/app/CKruEditData.h"
+
+#include <cstring>
+
+#include "game/app/BuiltInCatalogues.h"
+
+namespace {
+
+using stage::kCatalogueNameLength;
+using stage::kUserCatalogueRows;
+
+// A user row found by a lookup is made safe to read in place: its name ends
+// within the row, and a stage keeps no pointer from a saved file.
+void TrustUserRow(stage::StageCatalogueRow& row) { row.props = nullptr; }
+template <class Row>
+void TrustUserRow(Row&) {}
+
+template <class Row, int32_t kBuiltIn>
+const Row* FindRow(int32_t id, const Row (&builtIn)[kBuiltIn], Row (&user)[kUserCatalogueRows]) {
+  if (id < 0) return nullptr;
+  if (id < kBuiltIn) return &builtIn[id];
+  if (id - kBuiltIn >= kUserCatalogueRows) return nullptr;
+  Row& row = user[id - kBuiltIn];
+  row.name[kCatalogueNameLength] = '\0';
+  if (row.name[0] == '\0') return nullptr;
+  TrustUserRow(row);
+  return &row;
+}
+
+// The id in slot `slot` of a kind whose slots start at entry `first`; -1
+// (no row) for a slot outside the kind's `count`.
+int32_t SlotId(const int32_t* slots, int32_t first, int32_t count, int32_t slot) {
+  if (slot < 0 || slot >= count) return -1;
+  return slots[first + slot];
+}
+
+}  // namespace
+
+CKruEditData::CKruEditData() {
+  for (int32_t& slot : slots_) slot = -1;
+  slots_[kEditMotionSlotFirst] = 0;
+  slots_[kEditHitSoundSetEntry] = 0;
+  std::memset(&userRows_, 0, sizeof(userRows_));
+}
+
+const stage::StageCatalogueRow* CKruEditData::GetStageEntry(int32_t slot) {
+  return FindStageEntry(SlotId(slots_, kEditStageSlotFirst, kEditStageSlotCount, slot));
+}
+
+const stage::MotionCatalogueRow* CKruEditData::GetMotionEntry(int32_t slot) {
+  return FindMotionEntry(SlotId(slots_, kEditMotionSlotFirst, kEditMotionSlotCount, slot));
+}
+
+const stage::HandItemCatalogueRow* CKruEditData::GetHandItemEntry(int32_t slot) {
+  return FindHandItemEntry(SlotId(slots_, kEditHandItemSlotFirst, kEditHandItemSlotCount, slot));
+}
+
+const stage::EffectCatalogueRow* CKruEditData::GetEffectEntry(int32_t slot) {
+  return FindEffectEntry(SlotId(slots_, kEditEffectSlotFirst, kEditEffectSlotCount, slot));
+}
+
+const stage::StageCatalogueRow* CKruEditData::FindStageEntry(int32_t id) {
+  return FindRow(id, stage::kBuiltInStageRows, userRows_.stages);
+}
+
+const stage::MotionCatalogueRow* CKruEditData::FindMotionEntry(int32_t id) {
+  return FindRow(id, stage::kBuiltInMotionRows, userRows_.motions);
+}
+
+const stage::HandItemCatalogueRow* CKruEditData::FindHandItemEntry(int32_t id) {
+  return FindRow(id, stage::kBuiltInHandItemRows, userRows_.handItems);
+}
+
+const stage::EffectCatalogueRow* CKruEditData::FindEffectEntry(int32_t id) {
+  return FindRow(id, stage::kBuiltInEffectRows, userRows_.effects);
+}
+
+void CKruEditData::ResetPlayback(int32_t value) {
+  playbackTime_ = 0.0f;
+  playbackByte_ = static_cast<uint8_t>(value);
+}
+
+void CKruEditData::SeekPlayback(int32_t /*part*/, int32_t advance, float seconds) {
+  if (advance != 0) playbackTime_ += seconds;
+}
+
+void CKruEditData::SecondsToSlot(float /*seconds*/, int32_t* measure, int32_t* slotInMeasure, int32_t* slot) const {
+  if (measure != nullptr) *measure = 0;
+  if (slotInMeasure != nullptr) *slotInMeasure = 0;
+  if (slot != nullptr) *slot = 0;
+}
+
+float CKruEditData::SlotSpanSeconds(int32_t /*slot*/, int32_t /*count*/) const { return 0.0f; }

@@ -1,9 +1,0 @@
-#include "game/app/Singletons.h"
-
-#include "game/app/CDlcCatalogue.h"
-#include "game/app/files/CKruFile.h"
-
-void CreateSingletons() {
-  GetKruFile();
-  GetDlcCatalogue();
-}

@@ -1,0 +1,53 @@
+// What the play mode and the edit play loader read of the edit: the play
+// start taken once, the bounded texts, the singer modules.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "game/app/CKruEditData.h"
+
+namespace {
+
+TEST(CKruEditDataPlayTest, ThePlayStartIsTakenOnce) {
+  auto edit = std::make_unique<CKruEditData>();
+  EXPECT_EQ(edit->TakePlayStartTime(), -1.0f);
+  edit->SetPlayStartSlot(0);
+  // Without a tempo map every slot lies at 0 s.
+  EXPECT_FLOAT_EQ(edit->TakePlayStartTime(), -0.001f);
+  EXPECT_EQ(edit->GetPlayStartSlot(), -1);
+  EXPECT_EQ(edit->TakePlayStartTime(), -1.0f);
+}
+
+TEST(CKruEditDataPlayTest, TextsKeepAtMost39BytesAndTheirLength) {
+  auto edit = std::make_unique<CKruEditData>();
+  EXPECT_STREQ(edit->GetTitle(), "");
+  EXPECT_EQ(edit->GetSecondTextLength(), 0);
+  const std::string longText(60, 'x');
+  edit->SetTitle(longText.c_str());
+  edit->SetSecondText("sub");
+  EXPECT_EQ(std::strlen(edit->GetTitle()), 39u);
+  EXPECT_STREQ(edit->GetSecondText(), "sub");
+  EXPECT_EQ(edit->GetSecondTextLength(), 3);
+  edit->SetSecondText(longText.c_str());
+  EXPECT_EQ(edit->GetSecondTextLength(), 39);
+  edit->SetSecondText(nullptr);
+  EXPECT_EQ(edit->GetSecondTextLength(), 0);
+}
+
+TEST(CKruEditDataPlayTest, SingerModulesOfTwoSlots) {
+  auto edit = std::make_unique<CKruEditData>();
+  EXPECT_EQ(edit->GetSingerModule(0), -1);
+  EXPECT_EQ(edit->GetCornerMarkerFlag(), 1);
+  EXPECT_EQ(edit->GetMusicChoice(), -1);
+  edit->SetSingerModule(0, 12);
+  edit->SetSingerModule(1, 106);
+  edit->SetSingerModule(2, 5);  // no third slot
+  EXPECT_EQ(edit->GetSingerModule(0), 12);
+  EXPECT_EQ(edit->GetSingerModule(1), 106);
+  EXPECT_EQ(edit->GetSingerModule(2), -1);
+  EXPECT_EQ(edit->GetSingerModule(-1), -1);
+}
+
+}  // namespace

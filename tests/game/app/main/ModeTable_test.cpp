@@ -1,0 +1,40 @@
+// The program's mode table: every mode id reaches its own mode function.
+#include <gtest/gtest.h>
+
+#include "game/app/ModeId.h"
+#include "game/app/main/BootMode.h"
+#include "game/edit/EditModeEntry.h"
+#include "game/hub/scenes/InstallScene.h"
+#include "game/hub/scenes/MyRoomScene.h"
+#include "game/hub/scenes/NewGameScenes.h"
+#include "game/play/PlayMode.h"
+#include "game/room/TheaterMode.h"
+#include "game/staffroll/StaffRollMode.h"
+#include "game/ui/PageViewerMode.h"
+
+namespace {
+
+TEST(ModeTableTest, EachIdHasItsMode) {
+  const struct {
+    ModeId id;
+    ModeFunction function;
+  } cases[] = {
+      {ModeId::kBoot, &BootMode},
+      {ModeId::kInstall, &InstallScene},
+      {ModeId::kSystemData, &SystemDataScene},
+      {ModeId::kKr1Data, &Kr1DataScene},
+      {ModeId::kDemo, &DemoScene},
+      {ModeId::kHub, &MyRoomScene},
+      {ModeId::kPlay, &play::PlayMode},
+      {ModeId::kStaffRoll, &StaffRollMode},
+      {ModeId::kTheater, &TheaterMode},
+      {ModeId::kEditEntry, &EditModeEntry},
+      {ModeId::kPageViewer, &PageViewerMode},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.id));
+    EXPECT_EQ(GetModeFunction(c.id), c.function);
+  }
+}
+
+}  // namespace
