@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/FrameLoop.h"
+#include "game/app/main/FrameLoop.h"
 
 namespace koru2::perfectpad {
 

@@ -14,7 +14,7 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
-#include "game/app/FrameLoop.h"
+#include "game/app/main/FrameLoop.h"
 #include "game/app/save/CKruSaveData.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPlayScene.h"

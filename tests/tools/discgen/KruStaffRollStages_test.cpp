@@ -14,7 +14,7 @@
 #include "engine/sg/igGeometry.h"
 #include "engine/sg/igIntersectTraversal.h"
 #include "engine/sg/igTransform.h"
-#include "game/stage/CModelObject.h"
+#include "game/app/scene/CModelObject.h"
 #include "tests/game/stage/DiscLoadFixture.h"
 #include "tests/test_paths.h"
 #include "tools/discgen/KruArchiveWriter.h"

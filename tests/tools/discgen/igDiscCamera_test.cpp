@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "game/stage/CSceneCamera.h"
-#include "game/stage/Perspective.h"
+#include "game/app/scene/CSceneCamera.h"
+#include "game/app/scene/Perspective.h"
 #include "tests/game/stage/CStageManagerFixture.h"
 #include "tests/game/stage/CameraSceneBytes.h"
 #include "tools/discgen/igDiscStage.h"
