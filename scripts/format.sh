@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Formats C++ files with the checkout's .clang-format.
 #   format.sh [files...]          formats the files (default: those the last
-#                                 commit and the work tree change)
+#                                 commit and the work tree add, change or move)
 #   format.sh --check [files...]  changes nothing; lists the files that are
 #                                 not formatted and fails when there are any
 set -euo pipefail
@@ -18,7 +18,7 @@ if [ $# -eq 0 ]; then
     echo "format.sh: no parent commit here; nothing to check"
     exit 0
   fi
-  mapfile -t files < <({ git diff --name-only --diff-filter=AM "$base" -- '*.cpp' '*.h';
+  mapfile -t files < <({ git diff --name-only --diff-filter=AMR "$base" -- '*.cpp' '*.h';
                          git ls-files --others --exclude-standard -- '*.cpp' '*.h'; } | sort -u)
 else
   files=("$@")
