@@ -22,8 +22,9 @@
 //   the session.
 // - the other charts: each distinct chart but song 0's on one difficulty,
 //   played perfectly from perfectpad's plan twice (the same pictures and
-//   sound) and without a press once; the perfect tally and the failed
-//   result are reviewed frames.
+//   sound) and without a press once; the perfect run's tally (every note
+//   GREAT, none missed, its points still counting up for the longer charts)
+//   and the failed result are reviewed frames.
 //
 // Heavy (the disc's generation and several runs of the whole program): it
 // runs only in the optimised build with debug information.
@@ -356,21 +357,22 @@ TEST_F(Koru2PlayTest, AllMissedTheSongFailsRetryAndReturnWorkAndWatchedItsMusicL
 }
 
 // Each chart but song 0's, on the difficulty its whole run plays (the
-// others play in-process): the perfect tally and the failed result.
+// others play in-process), and the blank, counted from the one that shows
+// the song's last frame, at which the perfect tally has counted up and its
+// PERFECT stamp has come down (the longer the chart, the longer the count);
+// the failed result stands by then.
 struct ChartRun {
   int32_t song;
   int32_t difficulty;
+  unsigned int tallyAfterSong;
   const char* tally;
   const char* failed;
 };
 constexpr ChartRun kChartRuns[] = {
-    {1, 2, "chart1_tally.png", "chart1_failed.png"}, {2, 0, "chart2_tally.png", "chart2_failed.png"},
-    {3, 3, "chart3_tally.png", "chart3_failed.png"}, {4, 3, "chart4_tally.png", "chart4_failed.png"},
-    {5, 2, "chart5_tally.png", "chart5_failed.png"},
+    {1, 2, 800, "chart1_tally.png", "chart1_failed.png"}, {2, 0, 700, "chart2_tally.png", "chart2_failed.png"},
+    {3, 3, 800, "chart3_tally.png", "chart3_failed.png"}, {4, 3, 850, "chart4_tally.png", "chart4_failed.png"},
+    {5, 2, 800, "chart5_tally.png", "chart5_failed.png"},
 };
-// The tally has finished with its stamp this many blanks after the blank
-// that shows the song's last frame (as song 0's 80 s chart shows it).
-const unsigned int kTallyAfterSong = kTallyBlank - SongBlank(static_cast<unsigned int>(80.0 / kFrameSeconds));
 
 TEST_F(Koru2PlayTest, EveryOtherChartPlayedPerfectlyTwiceIsPerfectTheSameWayAndUnplayedFails) {
   std::vector<koru2::discgen::SongChart> charts;
@@ -379,7 +381,7 @@ TEST_F(Koru2PlayTest, EveryOtherChartPlayedPerfectlyTwiceIsPerfectTheSameWayAndU
   std::vector<Run> runs;
   for (const ChartRun& chart : kChartRuns) {
     const auto songFrames = static_cast<unsigned int>(charts.at(chart.song).Seconds() / kFrameSeconds);
-    const unsigned int tallyBlank = SongBlank(songFrames) + kTallyAfterSong;
+    const unsigned int tallyBlank = SongBlank(songFrames) + chart.tallyAfterSong;
     // The runs end just after the tally; the unplayed one has failed and
     // shows its result long before.
     const std::string frames = std::to_string(tallyBlank / kBlanksPerFrame + 2);

@@ -132,6 +132,15 @@ std::vector<Shown> PlayingHud() {
 
 TEST(SpriteSetLayout, ThePlayHudReadsThroughTheSong) { ExpectReadable("play HUD", PlayingHud()); }
 
+// The gauge in danger: the bands over the top and bottom bars, the word on
+// the bottom one clear of the lyric, the rank and the gauge.
+TEST(SpriteSetLayout, TheDangerWordReadsOverTheHud) {
+  std::vector<Shown> shown = PlayingHud();
+  shown.push_back(Sprite("danger band, top", kHudDigits, {48}, ui::kAnchorTopLeft, 0, 0));
+  shown.push_back(Sprite("danger band, bottom", kHudDigits, {49}, ui::kAnchorTopLeft, 0, 212));
+  ExpectReadable("danger", shown);
+}
+
 // The bonus section's result over the HUD: the banner word, its mark and
 // eight digits of points centred on x 240.
 TEST(SpriteSetLayout, TheBonusBannerReadsOverTheHud) {
