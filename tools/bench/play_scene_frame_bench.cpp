@@ -5,7 +5,8 @@
 // perfect-pad planner writes, fed to the controller as the
 // program's --pad feeds it, planned with the headless frame time. A first
 // pass through the song counts the notes in the note container every frame
-// and finds the busiest frames: the first run of frames holding the most.
+// and finds the busiest frames: the first run of frames holding the most,
+// from the seek lead on.
 // Each timed frame is then reached again by restarting the song, seeking
 // its script a lead before (a seek adds no past notes, so the busy point's
 // notes fly in again) and playing up to it. Two cases: the chart's own
@@ -227,7 +228,8 @@ bool StartPlay() {
   while (gSeekFrame == 0 || (gSongFrame < kMostSongFrames && !gScene->IsSongEnded())) {
     ProgramFrame();
     KeepNewNotes(listed);
-    const int32_t notes = NotesInFlight();
+    // Frames before the seek lead cannot be reached again by a seek.
+    const int32_t notes = gSongFrame - 1 >= kLeadFrames ? NotesInFlight() : 0;
     if (notes > gBusiestNotes) {
       gBusiestNotes = notes;
       gBusiestFrame = gSongFrame - 1;
