@@ -98,11 +98,6 @@ TEST_F(BuiltInCatalogueTablesTest, ABadTableStopsWithItsLineAndReason) {
     SCOPED_TRACE(c.message);
     fs::remove_all(folder / "data");
     fs::copy(koru2SourcePath("data/catalogues"), folder / "data");
-    // The song rows take their titles and tempos from the charts beside the
-    // catalogues.
-    fs::create_directories(folder / "scripts");
-    for (const char* table : {"charts.tsv", "reuse.tsv"})
-      fs::copy(koru2SourcePath("data/scripts") / table, folder / "scripts" / table);
     Edit(c.table, c.from, c.to);
     std::string messages;
     EXPECT_NE(Write(messages), 0);

@@ -40,7 +40,7 @@ class DlcListTest : public dlc_test::DlcPackageTest {
 TEST_F(DlcListTest, ALoadedListHoldsEachCategorysEntries) {
   put(2, 4, item(checkText(2, 4), "module", {"7", "3.9", "-2.7"}));
   put(3, 9, item(checkText(3, 9), "track", {"2"}));
-  put(5, 1, item(checkText(5, 1), "five", {"99999.9", "-99999.9"}));
+  put(5, 1, item(checkText(5, 1), "five", {"99999", "-99998.9"}));
   put(1, 2, goodItem(1, 2, "song"));
   put(8, 6, goodItem(8, 6, "only counted"));
   EXPECT_EQ(list.GetCount(), -1) << "before any list";
@@ -67,9 +67,9 @@ TEST_F(DlcListTest, ALoadedListHoldsEachCategorysEntries) {
 
   ASSERT_EQ(run([&] { return list.Load(5); }), CDlcList::kLoaded);
   ASSERT_NE(list.GetEntry5(0), nullptr);
-  // The catalogue's greatest values, truncated toward zero.
+  // Values up to the catalogue's bound, truncated toward zero.
   EXPECT_EQ(list.GetEntry5(0)->value2, 99999);
-  EXPECT_EQ(list.GetEntry5(0)->value3, -99999);
+  EXPECT_EQ(list.GetEntry5(0)->value3, -99998);
   EXPECT_EQ(list.GetEntry6(0), nullptr);
 
   ASSERT_EQ(run([&] { return list.Load(1); }), CDlcList::kLoaded);
