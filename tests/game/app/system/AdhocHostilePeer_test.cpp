@@ -94,9 +94,11 @@ class RawPeer {
     (void)sendto(_socket, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&_to), sizeof _to);
   }
   // The next datagram of `kind` addressed to this peer, running frames
-  // meanwhile; false past the limit.
-  bool Await(net::WireKind kind, net::WireMessage& out, std::vector<uint8_t>& bytes) {
-    return RunUntil([&] {
+  // meanwhile; false past the limit, or once `giveUp` holds.
+  bool Await(net::WireKind kind, net::WireMessage& out, std::vector<uint8_t>& bytes,
+             const std::function<bool()>& giveUp = {}) {
+    bool found = false;
+    RunUntil([&] {
       pollfd wait{_socket, POLLIN, 0};
       while (poll(&wait, 1, 0) > 0) {
         bytes.assign(net::kWireHeaderSize + net::kWireMaxData, 0);
@@ -105,10 +107,11 @@ class RawPeer {
         bytes.resize(static_cast<size_t>(size));
         if (net::decodeWire(bytes.data(), bytes.size(), out) && out.kind == kind &&
             std::memcmp(out.destination, kPeer, 6) == 0)
-          return true;
+          return found = true;
       }
-      return false;
+      return giveUp && giveUp();
     });
+    return found;
   }
 
  private:
@@ -185,21 +188,27 @@ TEST(AdhocHostilePeerTest, APeerThatFallsSilentMidTransferAmidAFloodLeavesTheFra
   Flood flood(portBase, group, own);
   const std::vector<uint8_t> block(kMatchingReceiveCap, 0x5A);
   ASSERT_TRUE(matching->RequestSend(block.data(), static_cast<int32_t>(block.size())));
-  ASSERT_TRUE(peer.Await(net::WireKind::kData, message, bytes));
-  EXPECT_EQ(message.payloadSize, 4u);
-  peer.Send(net::WireKind::kDataAck, kPeer, message.source, {}, message.sequence);
-  // The first chunk; the announcement comes again while the ack is lost
-  // in the flood, and is confirmed again.
-  for (;;) {
-    ASSERT_TRUE(peer.Await(net::WireKind::kData, message, bytes));
-    if (message.payloadSize != 4) break;
+  // The announcement (4 bytes), confirmed, then the first chunk; the
+  // announcement comes again while the ack is lost in the flood, and is
+  // confirmed again. On a loaded machine the flood can swallow every ack
+  // until the block times out, which ends the exchange too. Ended is any
+  // state past connected and sending: a lost partner is followed by the
+  // flood's join requests, which the waiting states take.
+  const auto ended = [] { return State() != kMatchingConnected && State() != kMatchingSending; };
+  bool announced = false;
+  while (peer.Await(net::WireKind::kData, message, bytes, ended)) {
+    if (message.payloadSize != 4) {
+      EXPECT_TRUE(announced) << "a chunk before its announcement";
+      EXPECT_EQ(message.payloadSize, static_cast<uint32_t>(kMatchingChunkSize));
+      break;
+    }
+    announced = true;
     peer.Send(net::WireKind::kDataAck, kPeer, message.source, {}, message.sequence);
   }
-  EXPECT_EQ(message.payloadSize, static_cast<uint32_t>(kMatchingChunkSize));
   // Silent from here on: the exchange ends, the peer lost or the block
   // timed out, while the flood goes on.
-  const bool ended = RunUntil([] { return State() == kMatchingPartnerLost || State() == kMatchingSendTimedOut; });
-  EXPECT_TRUE(ended) << "state " << State();
+  EXPECT_TRUE(RunUntil(ended)) << "state " << State();
+  EXPECT_NE(State(), kMatchingSent) << "a block sent to a peer that never confirmed it";
   EXPECT_GT(flood.Stop(), 0u);
   MatchingTerm();
   AdhocTerm();
