@@ -1,15 +1,16 @@
-// Whole-program tests: a program of the build run headless on a disc freshly
-// generated from data/, twice, each run in a folder of its own with a fresh
-// memory stick; the frames captured after named vertical blanks are compared
-// with reviewed goldens and between the two runs.
+// Whole-program tests: a program of the build run headless on a copy of the
+// disc generated from data/ (generated_disc.h), twice, each run in a folder
+// of its own with a fresh memory stick; the frames captured after named
+// vertical blanks are compared with reviewed goldens and between the two
+// runs.
 //
 // A headless run must not depend on thread timing, so every run but a
 // test's first one (run) and every run side by side (runSideBySide) runs
 // with every core kept busy (BusyCores): its pictures, sound and saves must
 // still match the goldens and the first run's.
 //
-// Heavy (the disc's generation and two runs of a program): they run only in
-// the optimised build with debug information.
+// Heavy (two runs of a program): they run only in the optimised build with
+// debug information.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,10 +29,10 @@
 #include "engine/sg/igSgLibrary.h"
 #include "game/app/EngineStart.h"
 #include "platform/ge/raster/frame_image.h"
+#include "tests/generated_disc.h"
 #include "tests/golden_image.h"
 #include "tests/run_program.h"
 #include "tests/test_paths.h"
-#include "tools/discgen/KruDisc.h"
 
 namespace koru2::testing {
 
@@ -75,7 +76,7 @@ class WholeProgramTest : public ::testing::Test {
     Gap::Sg::igSgLibraryInit();
     std::string message;
     disc = folder + "/disc";
-    ASSERT_TRUE(koru2::discgen::writeDisc(disc, koru2SourcePath("data").string(), message)) << message;
+    ASSERT_TRUE(copyGeneratedDisc(disc, message)) << message;
   }
   void TearDown() override {
     busy.stop();

@@ -26,6 +26,7 @@
 #include "platform/io/umd.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/game/stage/CModelObjectFixture.h"
+#include "tests/generated_disc.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
 #include "tools/discgen/KruDisc.h"
@@ -46,8 +47,7 @@ class PlaySceneLoadFixture : public Gap::Gfx::testing::PSPContextFixture {
     ui::GetSpriteManager().Init(context);
     devices.emplace();
     std::string message;
-    ASSERT_TRUE(koru2::discgen::writeDisc(devices->host("disc0"), koru2SourcePath("data").string(), message))
-        << message;
+    ASSERT_TRUE(koru2::testing::copyGeneratedDisc(devices->host("disc0"), message)) << message;
     loader = File::CKruFile::GetInstance();
     ASSERT_EQ(loader->Init(), 1);
     GetSoundManager().Init();
