@@ -1,7 +1,7 @@
 // Whole songs played in-process over the generated disc, at koru2's headless
-// frame: song 0 on difficulty 1 loaded once, played
-// perfectly from the pad script the perfect-pad planner writes with its
-// defaults, then retried without a press. Every value the runs end with is
+// frame: each chart on each difficulty its whole-program run does not play,
+// loaded once, played perfectly from the pad script the perfect-pad planner
+// writes with its defaults, then retried without a press. Every value the runs end with is
 // checked against what the chart alone predicts: the perfect run clears
 // with every note graded 0, the run without presses fails.
 // Whole runs take minutes under the emulator's sanitizer build, so they run
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "game/play/CPlayScene.h"
 #include "game/play/PvScript.h"
 #include "game/play/SongTable.h"
+#include "game/ui/CScreenPrint.h"
 #include "platform/ctrl/ctrl.h"
 #include "platform/ctrl/padScript.h"
 #include "tests/game/play/ChartExpectation.h"
@@ -91,6 +93,8 @@ class PlayRunTest : public play_test::PlaySceneLoadFixture {
       state.Update(kFrameSeconds);
       now += kFrameNs;
       EXPECT_EQ(scene->Update(now, kFrameSeconds), 0);
+      // The frame's texts, which the program's drawing takes each frame.
+      ScreenPrintClear();
       for (int32_t grade = 1; grade < kGrades; ++grade) {
         if (scene->GetGradeCount(grade) != counts[grade]) run.badGrades.emplace_back(run.frames, grade);
         counts[grade] = scene->GetGradeCount(grade);
@@ -190,9 +194,41 @@ void PlayRunTest::PlayChart(int32_t song, int32_t difficulty) {
   }
 }
 
-// One chart a process: a second song loaded after a whole run in the same
-// process does not load. The other charts play through the whole program.
-TEST_F(PlayRunTest, PerfectAndMissedRunsEndAsTheChartPredicts) { PlayChart(0, 1); }
+// Each chart on each difficulty its whole-program run does not play, a test
+// of its own, so that each runs in a process of its own, as a player's first
+// song after start-up does. Song 0 plays on every difficulty: its
+// whole-program runs check the screens, these the values.
+struct ChartCase {
+  int32_t song;
+  int32_t difficulty;
+};
+
+void PrintTo(const ChartCase& chart, std::ostream* out) {
+  *out << "song " << chart.song << " difficulty " << chart.difficulty;
+}
+
+class PlayRunChartTest : public PlayRunTest, public ::testing::WithParamInterface<ChartCase> {};
+
+TEST_P(PlayRunChartTest, PerfectAndMissedRunsEndAsTheChartPredicts) {
+  PlayChart(GetParam().song, GetParam().difficulty);
+}
+
+std::vector<ChartCase> InProcessCharts() {
+  std::vector<ChartCase> cases;
+  for (size_t chart = 0; chart < std::size(test::kChartSongs); ++chart) {
+    const int32_t song = test::kChartSongs[chart];
+    for (int32_t difficulty = 0; difficulty < 4; ++difficulty) {
+      if (song == 0 || difficulty != test::kWholeRunDifficulty[chart]) cases.push_back({song, difficulty});
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Charts, PlayRunChartTest, ::testing::ValuesIn(InProcessCharts()),
+                         [](const ::testing::TestParamInfo<ChartCase>& info) {
+                           return "Song" + std::to_string(info.param.song) + "Difficulty" +
+                                  std::to_string(info.param.difficulty);
+                         });
 
 }  // namespace
 }  // namespace play

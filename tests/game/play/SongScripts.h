@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ inline SongScript LoadSongScript(int32_t song, int32_t difficulty) {
 
 // The songs whose charts are the disc's distinct charts (data/scripts/charts.tsv).
 inline constexpr int32_t kChartSongs[] = {0, 1, 2, 3, 4, 5};
+
+// The difficulty on which each of those songs is played through the whole
+// program; the in-process runs play the others.
+inline constexpr int32_t kWholeRunDifficulty[] = {1, 2, 0, 3, 3, 2};
+static_assert(std::size(kWholeRunDifficulty) == std::size(kChartSongs));
 
 // Every distinct chart on every difficulty.
 inline std::vector<SongScript> LoadSongScripts() {

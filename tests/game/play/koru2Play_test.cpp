@@ -356,22 +356,21 @@ TEST_F(Koru2PlayTest, AllMissedTheSongFailsRetryAndReturnWorkAndWatchedItsMusicL
     EXPECT_GT(WavRms(sound, SongSoundFrame(0) + second * kSampleRate, kSampleRate), kMusicFloor) << "second " << second;
 }
 
-// Each chart but song 0's, on the difficulty its whole run plays (the
-// others play in-process), and the blank, counted from the one that shows
+// Each chart but song 0's, on the difficulty its whole run plays
+// (SongScripts.h; the others play in-process), and the blank, counted from the one that shows
 // the song's last frame, at which the perfect tally has counted up and its
 // PERFECT stamp has come down (the longer the chart, the longer the count);
 // the failed result stands by then.
 struct ChartRun {
   int32_t song;
-  int32_t difficulty;
   unsigned int tallyAfterSong;
   const char* tally;
   const char* failed;
 };
 constexpr ChartRun kChartRuns[] = {
-    {1, 2, 800, "chart1_tally.png", "chart1_failed.png"}, {2, 0, 700, "chart2_tally.png", "chart2_failed.png"},
-    {3, 3, 800, "chart3_tally.png", "chart3_failed.png"}, {4, 3, 850, "chart4_tally.png", "chart4_failed.png"},
-    {5, 2, 800, "chart5_tally.png", "chart5_failed.png"},
+    {1, 800, "chart1_tally.png", "chart1_failed.png"}, {2, 700, "chart2_tally.png", "chart2_failed.png"},
+    {3, 800, "chart3_tally.png", "chart3_failed.png"}, {4, 850, "chart4_tally.png", "chart4_failed.png"},
+    {5, 800, "chart5_tally.png", "chart5_failed.png"},
 };
 
 TEST_F(Koru2PlayTest, EveryOtherChartPlayedPerfectlyTwiceIsPerfectTheSameWayAndUnplayedFails) {
@@ -385,8 +384,9 @@ TEST_F(Koru2PlayTest, EveryOtherChartPlayedPerfectlyTwiceIsPerfectTheSameWayAndU
     // The runs end just after the tally; the unplayed one has failed and
     // shows its result long before.
     const std::string frames = std::to_string(tallyBlank / kBlanksPerFrame + 2);
-    const std::string play = std::to_string(chart.song) + "," + std::to_string(chart.difficulty);
-    const std::string pad = StartPresses() + koru2::perfectpad::PadPlanText(PerfectPlan(chart.song, chart.difficulty));
+    const int32_t difficulty = play::test::kWholeRunDifficulty[chart.song];
+    const std::string play = std::to_string(chart.song) + "," + std::to_string(difficulty);
+    const std::string pad = StartPresses() + koru2::perfectpad::PadPlanText(PerfectPlan(chart.song, difficulty));
     const std::string name = "chart" + std::to_string(chart.song);
     runs.push_back({name + "_first", pad, frames, {{tallyBlank, chart.tally}}, play});
     runs.push_back({name + "_second", pad, frames, {{tallyBlank, chart.tally}}, play});
