@@ -22,6 +22,7 @@
 #include "platform/ctrl/padScript.h"
 #include "platform/ctrl/window_script_input.h"
 #include "platform/display/display.h"
+#include "platform/ge/ge.h"
 #include "platform/kernel/callback.h"
 #include "platform/kernel/interrupts.h"
 #include "platform/kernel/time.h"
@@ -73,6 +74,10 @@ void startDisplay(const CommandLine& line) {
 }
 
 void makeRepeatable() {
+  // The GE runs each list as it is queued, on this thread: whether a list
+  // has finished when the frame looks never depends on how far another
+  // thread has got.
+  platform::ge::setRunner(platform::ge::Runner::kCaller);
   platform::kernel::setManualClock(kHeadlessStartMicroseconds);
   sceKernelRegisterSubIntrHandler(PSP_VBLANK_INT, kClockSubInterrupt, &MoveHeadlessClock, nullptr);
   sceKernelEnableSubIntr(PSP_VBLANK_INT, kClockSubInterrupt);

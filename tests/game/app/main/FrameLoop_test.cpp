@@ -28,6 +28,7 @@
 #include "platform/rtc/rtc.h"
 #include "platform/wlan/wlan.h"
 #include "tests/game/app/HeadlessProgram.h"
+#include "tests/platform/ge_test_support.h"
 #include "tests/platform/io/device_sandbox.h"
 
 namespace {
@@ -175,12 +176,25 @@ TEST(FrameLoopDeathTest, AHeadlessRunEndsAtTheEndOfTheFrameThatAskedToExit) {
       ::testing::ExitedWithCode(0), "ended 0 frames after the request\n");
 }
 
+// The thread that ran the last list's finish.
+std::thread::id gFinishedOn;
+void NoteFinish(int, void*) { gFinishedOn = std::this_thread::get_id(); }
+
 TEST(FrameLoopTest, AHeadlessHostMovesItsClocksOnlyWithTheVerticalBlanks) {
   CommandLine line;
   line.headless = true;
   line.frames = 1;
   startHost(line);
   ASSERT_TRUE(platform::kernel::isManualClock());
+  // Nor does it wait for the GE's thread: each list runs inside its enqueue.
+  const SceGeCallbackData callbacks{nullptr, nullptr, &NoteFinish, nullptr};
+  const int callbackId = sceGeSetCallback(&callbacks);
+  ge_test::ListWriter list(ge_test::kScratch);
+  list.finish(1);
+  list.end();
+  ASSERT_GT(sceGeListEnQueue(list.list(), nullptr, callbackId, nullptr), 0);
+  EXPECT_EQ(gFinishedOn, std::this_thread::get_id());
+  sceGeUnsetCallback(callbackId);
   uint8_t mac[6] = {};
   ASSERT_EQ(sceWlanGetEtherAddr(mac), 0);
   EXPECT_EQ(std::memcmp(mac, kHeadlessEtherAddr, 6), 0);
