@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -354,6 +355,29 @@ TEST_F(Koru2PlayTest, AllMissedTheSongFailsRetryAndReturnWorkAndWatchedItsMusicL
   const std::vector<uint8_t> sound = readFileBytes(folder + "/watched/out.wav");
   for (int second = 0; second < seconds; ++second)
     EXPECT_GT(WavRms(sound, SongSoundFrame(0) + second * kSampleRate, kSampleRate), kMusicFloor) << "second " << second;
+}
+
+// Two screenshots of a watched song, R each time: the dialog script answers
+// the first "taken" and, from a later frame, the second "cancel". The first
+// writes its picture and opens the after-shot menu (CIRCLE past "saved",
+// CROSS quits it); the second writes nothing; each ends with its notice.
+TEST_F(Koru2PlayTest, EachScreenshotTakesTheDialogScriptsAnswerOfItsTime) {
+  const std::string runFolder = folder + "/shots";
+  std::filesystem::create_directories(runFolder);
+  std::ofstream(runFolder + "/pad.txt") << StartPresses() + padPress(700, "R") + padPress(730, "CIRCLE") +
+                                               padPress(760, "CROSS") + padPress(790, "CIRCLE") + padPress(900, "R") +
+                                               padPress(930, "CIRCLE");
+  std::ofstream(runFolder + "/dialogs.txt") << "0 screenshot taken\n800 screenshot cancel\n";
+  // The second shot's notice, captured and not compared.
+  const GoldenFrame notice[] = {{1860, ""}};
+  run(KORU2_PROGRAM, "shots", "1000", notice,
+      {"--pad", "pad.txt", "--dialogs", "dialogs.txt", "--play", "0,1,2", "--draw-captured-only"});
+  const std::string pictures = runFolder + "/ms/PICTURE/KRUA00012";
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(pictures, error))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"TAMR0001.PNG"}) << "the cancelled shot wrote nothing";
 }
 
 // Each chart but song 0's, on the difficulty its whole run plays
