@@ -7,6 +7,8 @@
 // pass through the song counts the notes in the note container every frame
 // and finds the busiest frames: the first run of frames holding the most,
 // from the seek lead on.
+// That pass times every frame of the song whole (wall time until drawn)
+// and ends with their median, 90th percentile and worst.
 // Each timed frame is then reached again by restarting the song, seeking
 // its script a lead before (a seek adds no past notes, so the busy point's
 // notes fly in again) and playing up to it. Two cases: the chart's own
@@ -180,6 +182,10 @@ void KeepNewNotes(std::vector<const play::CNoteSlot*>& listed) {
   listed = now;
 }
 
+// The whole frame (wall time until drawn) of every frame of the first
+// pass, in milliseconds: the song from its start to its end.
+std::vector<double> gPassFrames;
+
 int32_t gBusiestFrame = -1;
 int32_t gBusiestNotes = 0;
 // Frames from the busiest one on that hold as many notes, up to
@@ -226,7 +232,10 @@ bool StartPlay() {
   std::vector<const play::CNoteSlot*> listed;
   int32_t run = 0;
   while (gSeekFrame == 0 || (gSongFrame < kMostSongFrames && !gScene->IsSongEnded())) {
+    const auto wallStart = std::chrono::steady_clock::now();
     ProgramFrame();
+    gPassFrames.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count());
     KeepNewNotes(listed);
     // Frames before the seek lead cannot be reached again by a seek.
     const int32_t notes = gSongFrame - 1 >= kLeadFrames ? NotesInFlight() : 0;
@@ -369,6 +378,16 @@ int main(int argc, char** argv) {
   std::printf("first pass: %d perfect, %d missed; busiest: song frame %d (%.2f s), %d notes, for %d frames\n",
               gScanPerfect, gScanMisses, gBusiestFrame, gBusiestFrame * static_cast<double>(kFrameSeconds),
               gBusiestNotes, gBusyFrames);
+  if (!gPassFrames.empty()) {
+    std::vector<double> sorted = gPassFrames;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf(
+        "play scene frame, song %d difficulty %d, every frame of the first pass (%zu): whole frame (rasterised) "
+        "median %.3f, 90th percentile %.3f, worst %.3f of a %.1f ms frame\n",
+        gSong, gDifficulty, sorted.size(), Median(sorted) / kConsoleFrameMilliseconds,
+        sorted[sorted.size() * 9 / 10] / kConsoleFrameMilliseconds, sorted.back() / kConsoleFrameMilliseconds,
+        kConsoleFrameMilliseconds);
+  }
   static const char* const kCases[2] = {"the chart's notes", "topped up to 15 notes"};
   for (int32_t full = 0; full < 2; ++full) {
     if (gTimes[full].empty()) continue;
