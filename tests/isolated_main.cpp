@@ -13,6 +13,9 @@
 // emulator on a busy machine; a hang still ends well within the shard's
 // hour).
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,6 +84,20 @@ std::vector<std::string> selectedTests() {
   return names;
 }
 
+// Runs GoogleTest's runner once with no test selected and nothing printed,
+// so that every child forked after it inherits the runner's code already
+// translated when the tests run under an emulator. No test runs: the state
+// the children start from stays the program's initial one.
+void warmRunner() {
+  testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
+  testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer());
+  const std::string filter = GTEST_FLAG_GET(filter);
+  GTEST_FLAG_SET(filter, "-*");
+  if (RUN_ALL_TESTS() != 0) std::fprintf(stderr, "the runner failed with no test selected\n");
+  GTEST_FLAG_SET(filter, filter);
+  if (printer) listeners.Append(printer);
+}
+
 // Runs one test in a child; answers whether it passed, saying why not.
 bool runIsolated(const std::string& name, unsigned timeout) {
   std::fflush(nullptr);
@@ -93,7 +110,16 @@ bool runIsolated(const std::string& name, unsigned timeout) {
     GTEST_FLAG_SET(filter, name);
     GTEST_FLAG_SET(brief, true);
     alarm(timeout);
-    std::exit(RUN_ALL_TESTS());
+    const int result = RUN_ALL_TESTS();
+    // The test's result is known: the child ends without running the
+    // program's exit handlers and static destructors, whose code would be
+    // translated afresh in every child under the emulator. A leak check, where
+    // the sanitizer makes one, still runs.
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    _exit(result);
   }
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
@@ -141,6 +167,7 @@ int main(int argc, char** argv) {
   const char* timeoutText = std::getenv("KORU2_TEST_TIMEOUT");
   const unsigned timeout = timeoutText && std::atoi(timeoutText) > 0 ? std::atoi(timeoutText) : 600;
   const std::vector<std::string> names = selectedTests();
+  warmRunner();
   int passed = 0;
   int failed = 0;
   for (size_t i = static_cast<size_t>(shard); i < names.size(); i += static_cast<size_t>(shards))
