@@ -14,7 +14,7 @@ class Capture : public Presenter {
     std::sort(_vcounts.begin(), _vcounts.end());
   }
 
-  void show(const Frame& frame, unsigned int vcount) override {
+  void show(const Frame& frame, unsigned int vcount, bool) override {
     if (!std::binary_search(_vcounts.begin(), _vcounts.end(), vcount)) return;
     frameToRgb(frame, _rgb);
     char name[32];

@@ -31,6 +31,8 @@ struct Display {
   Frame shown;
   Frame next;
   bool hasNext = false;
+  // A frame buffer was set since the last blank, or the display started.
+  bool frameSet = false;
   int mode = 0;
 
   std::atomic<unsigned int> vcount{0};
@@ -94,6 +96,7 @@ void notePacing() {
 unsigned int raiseVblank(Display& d) {
   Frame frame;
   unsigned int count;
+  bool newFrame;
   // The pacing thread raises lock-step blanks (the only ones that draw only
   // some frames) with the GE settled: chosen before the handlers of the
   // blank run, the choice holds for every list of the next frame, also one
@@ -109,13 +112,18 @@ unsigned int raiseVblank(Display& d) {
     d.vcount.store(count);
     kernel::raiseInterrupt(PSP_VBLANK_INT);
     frame = d.shown;
+    newFrame = d.frameSet;
+    d.frameSet = false;
   }
   d.blankWaiters.wakeAll();
   std::unique_lock<std::mutex> lock(d.presenting);
-  if (d.overlay && frame.address != 0) d.overlay(frame);
+  if (d.overlay && frame.address != 0) {
+    d.overlay(frame);
+    newFrame = true;
+  }
   if (d.presenter) {
     tPresenting = &lock;
-    d.presenter->show(frame, count);
+    d.presenter->show(frame, count, newFrame);
     tPresenting = nullptr;
   }
   return count;
@@ -219,6 +227,7 @@ void startLocked(Display& d, const Settings& settings) {
     d.shown = {};
     d.next = {};
     d.hasNext = false;
+    d.frameSet = true;
     d.vcount = 0;
   }
   {
@@ -376,6 +385,7 @@ int sceDisplaySetFrameBuf(const void* address, int bufferWidth, int pixelFormat,
   display::notePacing();
   platform::kernel::InterruptsMasked masked;
   const display::Frame frame{at, bufferWidth, pixelFormat};
+  d.frameSet = true;
   if (sync == PSP_DISPLAY_SETBUF_IMMEDIATE) {
     // The latest call wins: a buffer set earlier for the next frame is dropped.
     d.shown = frame;

@@ -17,6 +17,9 @@ struct Frame {
 
 // Bytes from the first to past the last visible pixel of a frame.
 uint32_t frameBytes(int width, int format);
+// The frame's top-left pixel in this process; null when nothing is shown
+// (address 0) or the frame does not lie wholly inside console memory.
+const void* framePixels(const Frame& frame);
 // The screen's 480 x 272 pixels as packed RGB; black where nothing is shown.
 void frameToRgb(const Frame& frame, std::vector<uint8_t>& rgb);
 

@@ -13,7 +13,10 @@ class Presenter {
  public:
   virtual ~Presenter() = default;
   // The frame shown after vertical blank `vcount`. Calls come one at a time.
-  virtual void show(const Frame& frame, unsigned int vcount) = 0;
+  // `newFrame` is false when neither a frame buffer was set nor the overlay
+  // drew since the last call (the first call after a start is new): the
+  // picture is then the one shown last time.
+  virtual void show(const Frame& frame, unsigned int vcount, bool newFrame) = 0;
 };
 
 // A window of 480 x 272 pixels times `scale` through SDL, or null when none

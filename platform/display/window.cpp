@@ -9,7 +9,9 @@
 
 #include "platform/ctrl/ctrl.h"
 #include "platform/ctrl/host_input.h"
+#include "platform/display/display.h"
 #include "platform/display/presenter.h"
+#include "platform/ge/raster/pixel_format.h"
 #include "platform/power/exit.h"
 
 namespace platform::display {
@@ -54,32 +56,37 @@ class Window : public Presenter {
     _window = SDL_CreateWindow("koru2", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth * scale,
                                kScreenHeight * scale, 0);
     if (!_window) return fail("window");
-    // Without a screen SDL draws the window off screen; a GPU renderer there,
-    // or behind the window's own pixels, would bring up a whole software GL
-    // stack for frames nobody sees.
+    // One scaled copy of a small picture a frame: SDL's own software renderer
+    // into the window's pixels. A GPU renderer, or one behind the window's
+    // pixels, would bring up a whole GL stack for it, and without a GPU
+    // (a virtual X server, SDL's off-screen window) a software GL stack that
+    // costs many times the copy.
     const bool offscreen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     gUnseen = offscreen && !(asked && std::strcmp(asked, driver) == 0);
-    if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    _renderer = SDL_CreateRenderer(_window, -1, offscreen ? SDL_RENDERER_SOFTWARE : 0);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     if (!_renderer) return fail("renderer");
-    _texture =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+    // The layout of the GE's 8888 frames (bytes R, G, B, A; the alpha byte
+    // unused): such a frame goes into the texture as it lies in memory.
+    _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                 kScreenHeight);
     if (!_texture) return fail("texture");
+    SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
     // Without controllers the keyboard still plays.
     _controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     return true;
   }
 
-  void show(const Frame& frame, unsigned int) override {
-    frameToRgb(frame, _rgb);
-    SDL_UpdateTexture(_texture, nullptr, _rgb.data(), kScreenWidth * 3);
-    SDL_RenderClear(_renderer);
-    SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
-    SDL_RenderPresent(_renderer);
+  void show(const Frame& frame, unsigned int, bool newFrame) override {
+    // A blank without a new frame leaves the window's picture as it is,
+    // unless the window lost it (it was covered, say).
+    if (newFrame || _exposed) present(frame);
+    _exposed = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       _input->handle(event);
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) _exposed = true;
       const bool closed =
           event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
       // One request: the program's exit callback decides what follows.
@@ -93,6 +100,32 @@ class Window : public Presenter {
   }
 
  private:
+  // One upload of the frame (8888 as it lies, the 16-bit formats converted
+  // once into the texture) and one copy scaled to the whole window; black
+  // where nothing is shown.
+  void present(const Frame& frame) {
+    const void* pixels = framePixels(frame);
+    if (!pixels) {
+      SDL_RenderClear(_renderer);
+    } else {
+      if (frame.format == PSP_DISPLAY_PIXEL_FORMAT_8888) {
+        SDL_UpdateTexture(_texture, nullptr, pixels, frame.width * 4);
+      } else {
+        void* texels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(_texture, nullptr, &texels, &pitch) != 0) return;
+        for (int y = 0; y < kScreenHeight; ++y) {
+          const uint16_t* in = static_cast<const uint16_t*>(pixels) + static_cast<size_t>(y) * frame.width;
+          auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + static_cast<size_t>(y) * pitch);
+          for (int x = 0; x < kScreenWidth; ++x) out[x] = ge::decodeColor16(in[x], frame.format);
+        }
+        SDL_UnlockTexture(_texture);
+      }
+      SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+    }
+    SDL_RenderPresent(_renderer);
+  }
+
   static bool fail(const char* what) {
     std::fprintf(stderr, "koru2: no window (SDL %s: %s)\n", what, SDL_GetError());
     return false;
@@ -104,7 +137,8 @@ class Window : public Presenter {
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
   SDL_Texture* _texture = nullptr;
-  std::vector<uint8_t> _rgb;
+  // The window asked to be drawn again.
+  bool _exposed = false;
   bool _exitRequested = false;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/ctrl/ctrl.h"
+#include "platform/display/frame.h"
 #include "platform/ge/ge.h"
 #include "platform/ge/raster/frame_image.h"
 #include "platform/ge/raster/list_builder.h"
@@ -432,6 +434,89 @@ TEST_F(Display, AWindowOpensOffscreenTakesKeysAndClosingItAsksToExit) {
   display::stop();
   EXPECT_FALSE(display::hasWindow());
   sceKernelDeleteCallback(cb);
+}
+
+// Bytes that differ from pixel to pixel and channel to channel.
+void fillPattern(uint32_t address, size_t bytes, uint32_t seed) {
+  auto* at8 = reinterpret_cast<uint8_t*>(at(address));
+  for (size_t i = 0; i < bytes; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    at8[i] = static_cast<uint8_t>(seed >> 24);
+  }
+}
+
+// The pictures SDL's off-screen window saved, one a present, in order.
+std::vector<std::filesystem::path> savedPictures(const std::string& folder) {
+  std::vector<std::filesystem::path> pictures;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".bmp") pictures.push_back(entry.path());
+  std::sort(pictures.begin(), pictures.end());
+  return pictures;
+}
+
+// Pixels of the saved picture that differ from the frame scaled twice (each
+// screen pixel a square of 2 x 2); -1 when it cannot be read.
+long differingPixels(const std::filesystem::path& picture, const display::Frame& frame) {
+  std::vector<uint8_t> rgb;
+  display::frameToRgb(frame, rgb);
+  SDL_Surface* loaded = SDL_LoadBMP(picture.c_str());
+  if (!loaded) return -1;
+  SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+  SDL_FreeSurface(loaded);
+  if (!surface) return -1;
+  long differing = -1;
+  if (surface->w == display::kScreenWidth * 2 && surface->h == display::kScreenHeight * 2) {
+    differing = 0;
+    for (int y = 0; y < surface->h; ++y) {
+      const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+      for (int x = 0; x < surface->w; ++x) {
+        const uint8_t* want = &rgb[(static_cast<size_t>(y / 2) * display::kScreenWidth + x / 2) * 3];
+        if (std::memcmp(row + x * 3, want, 3) != 0) ++differing;
+      }
+    }
+  }
+  SDL_FreeSurface(surface);
+  return differing;
+}
+
+TEST_F(Display, AWindowShowsEachNewFrameOnceScaledTwice) {
+  const std::string folder = ::testing::TempDir() + "window_frames_" + std::to_string(getpid());
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+  // The off-screen window saves each present as a picture in the working folder.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_VIDEO_OFFSCREEN_SAVE_FRAMES", "1", 1);
+  fillPattern(kBuffers[0], display::frameBytes(kStride, PSP_DISPLAY_PIXEL_FORMAT_8888), 1);
+  fillPattern(kBuffers[1], display::frameBytes(kStride, PSP_DISPLAY_PIXEL_FORMAT_565), 2);
+  start({}, "", true);
+  ASSERT_TRUE(display::hasWindow());
+
+  // Each frame set is followed by a blank that sets none.
+  const struct {
+    uint32_t address;
+    int format;
+    int sync;
+  } frames[] = {
+      {kBuffers[0], PSP_DISPLAY_PIXEL_FORMAT_8888, PSP_DISPLAY_SETBUF_IMMEDIATE},
+      {kBuffers[1], PSP_DISPLAY_PIXEL_FORMAT_565, PSP_DISPLAY_SETBUF_NEXTFRAME},
+      {0, PSP_DISPLAY_PIXEL_FORMAT_8888, PSP_DISPLAY_SETBUF_NEXTFRAME},
+      {kBuffers[1], PSP_DISPLAY_PIXEL_FORMAT_5551, PSP_DISPLAY_SETBUF_IMMEDIATE},
+      {kBuffers[1], PSP_DISPLAY_PIXEL_FORMAT_4444, PSP_DISPLAY_SETBUF_IMMEDIATE},
+  };
+  for (const auto& f : frames) {
+    ASSERT_EQ(sceDisplaySetFrameBuf(f.address ? at(f.address) : nullptr, kStride, f.format, f.sync), 0);
+    display::stepVblank();
+    display::stepVblank();
+  }
+  display::stop();
+
+  const std::vector<std::filesystem::path> pictures = savedPictures(folder);
+  ASSERT_EQ(pictures.size(), std::size(frames)) << "one present per new frame";
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    SCOPED_TRACE(pictures[i].filename().string());
+    const display::Frame frame{frames[i].address, kStride, frames[i].format};
+    EXPECT_EQ(differingPixels(pictures[i], frame), 0);
+  }
 }
 
 }  // namespace
