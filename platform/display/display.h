@@ -5,7 +5,9 @@
 // At each vertical blank, in this order: a buffer set for the next frame
 // becomes the shown one; the count goes up; the enabled sub-interrupt
 // handlers run (interrupts masked); threads waiting for the blank wake; the
-// shown buffer goes to the window or the capture.
+// shown buffer goes to the capture, or to the window when it is new there (a
+// buffer was set since the last blank, or the overlay drew): a window never
+// draws one frame twice.
 //
 // Pacing, chosen at start:
 // - Real time: 59.94 blanks a second on an absolute schedule, from a thread
