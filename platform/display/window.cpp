@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "platform/ctrl/ctrl.h"
 #include "platform/ctrl/host_input.h"
@@ -40,8 +41,7 @@ class Window : public Presenter {
   ~Window() override {
     // Its controllers close before their subsystem.
     _input.reset();
-    if (_texture) SDL_DestroyTexture(_texture);
-    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_staging) SDL_FreeSurface(_staging);
     if (_window) SDL_DestroyWindow(_window);
     if (_controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -49,30 +49,27 @@ class Window : public Presenter {
 
   // False, with the reason on stderr, when SDL cannot show a window.
   bool open(int scale) {
+    // The program reads keys, never text: X's input method, which SDL opens
+    // with the video, would otherwise parse the locale's whole compose table
+    // (half a megabyte for a UTF-8 locale) at every start. A table the user
+    // names stays theirs.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video");
+    SDL_StopTextInput();
     _initialised = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "x11") == 0) watchXConnection();
+    // The window's own pixels, not a GL surface behind them: without a GPU
+    // (a virtual X server, SDL's off-screen window) a software GL stack would
+    // cost many times the copy.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     _window = SDL_CreateWindow("koru2", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth * scale,
                                kScreenHeight * scale, 0);
     if (!_window) return fail("window");
-    // One scaled copy of a small picture a frame: SDL's own software renderer
-    // into the window's pixels. A GPU renderer, or one behind the window's
-    // pixels, would bring up a whole GL stack for it, and without a GPU
-    // (a virtual X server, SDL's off-screen window) a software GL stack that
-    // costs many times the copy.
     const bool offscreen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     gUnseen = offscreen && !(asked && std::strcmp(asked, driver) == 0);
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!_renderer) return fail("renderer");
-    // The layout of the GE's 8888 frames (bytes R, G, B, A; the alpha byte
-    // unused): such a frame goes into the texture as it lies in memory.
-    _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                 kScreenHeight);
-    if (!_texture) return fail("texture");
-    SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+    if (!SDL_GetWindowSurface(_window)) return fail("window surface");
     // Without controllers the keyboard still plays.
     _controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     return true;
@@ -100,30 +97,83 @@ class Window : public Presenter {
   }
 
  private:
-  // One upload of the frame (8888 as it lies, the 16-bit formats converted
-  // once into the texture) and one copy scaled to the whole window; black
-  // where nothing is shown.
+  // The frame goes straight into the window's pixels, each screen pixel
+  // converted once and repeated across the window's columns and rows (black
+  // where nothing is shown). SDL's renderer would copy it into a texture and
+  // then stretch it pixel by pixel through its general converting blit,
+  // which was most of a windowed run's time.
   void present(const Frame& frame) {
+    SDL_Surface* window = SDL_GetWindowSurface(_window);
+    if (!window) return;
+    SDL_Surface* target = writableDirectly(window->format) ? window : staging(window);
+    if (!target) return;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    drawScaled(frame, target);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (target != window && SDL_BlitSurface(target, nullptr, window, nullptr) != 0) return;
+    SDL_UpdateWindowSurface(_window);
+  }
+
+  // 32 bits a pixel, 8 bits a colour.
+  static bool writableDirectly(const SDL_PixelFormat* format) {
+    return format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0;
+  }
+
+  // A window of another depth gets the picture through a surface of the
+  // window's size that SDL then converts once.
+  SDL_Surface* staging(const SDL_Surface* window) {
+    if (_staging && (_staging->w != window->w || _staging->h != window->h)) {
+      SDL_FreeSurface(_staging);
+      _staging = nullptr;
+    }
+    if (!_staging) _staging = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_RGB888);
+    return _staging;
+  }
+
+  void drawScaled(const Frame& frame, SDL_Surface* target) {
+    const int width = target->w;
+    const int height = target->h;
+    auto* base = static_cast<uint8_t*>(target->pixels);
     const void* pixels = framePixels(frame);
     if (!pixels) {
-      SDL_RenderClear(_renderer);
-    } else {
-      if (frame.format == PSP_DISPLAY_PIXEL_FORMAT_8888) {
-        SDL_UpdateTexture(_texture, nullptr, pixels, frame.width * 4);
-      } else {
-        void* texels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(_texture, nullptr, &texels, &pitch) != 0) return;
-        for (int y = 0; y < kScreenHeight; ++y) {
-          const uint16_t* in = static_cast<const uint16_t*>(pixels) + static_cast<size_t>(y) * frame.width;
-          auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + static_cast<size_t>(y) * pitch);
-          for (int x = 0; x < kScreenWidth; ++x) out[x] = ge::decodeColor16(in[x], frame.format);
-        }
-        SDL_UnlockTexture(_texture);
-      }
-      SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+      for (int y = 0; y < height; ++y) std::memset(base + static_cast<size_t>(y) * target->pitch, 0, width * 4u);
+      return;
     }
-    SDL_RenderPresent(_renderer);
+    if (_columns.size() != static_cast<size_t>(width)) {
+      _columns.resize(width);
+      for (int x = 0; x < width; ++x) _columns[x] = static_cast<uint16_t>(x * kScreenWidth / width);
+    }
+    // In locals: the stores below could otherwise alias them.
+    const int red = target->format->Rshift, green = target->format->Gshift, blue = target->format->Bshift;
+    const uint32_t opaque = target->format->Amask;
+    const uint16_t* columns = _columns.data();
+    const bool doubled = width == 2 * kScreenWidth;
+    const int bytes = frame.format == PSP_DISPLAY_PIXEL_FORMAT_8888 ? 4 : 2;
+    uint32_t row[kScreenWidth];
+    int shownRow = -1;
+    const uint32_t* shown = nullptr;
+    for (int y = 0; y < height; ++y) {
+      auto* out = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * target->pitch);
+      const int source = y * kScreenHeight / height;
+      if (source == shownRow) {
+        std::memcpy(out, shown, width * 4u);
+        continue;
+      }
+      const uint8_t* in = static_cast<const uint8_t*>(pixels) + static_cast<size_t>(source) * frame.width * bytes;
+      if (bytes == 4)
+        std::memcpy(row, in, sizeof row);
+      else
+        for (int x = 0; x < kScreenWidth; ++x)
+          row[x] = ge::decodeColor16(reinterpret_cast<const uint16_t*>(in)[x], frame.format);
+      // The GE's colours have red in the low byte.
+      for (uint32_t& c : row) c = (c & 0xFFu) << red | (c >> 8 & 0xFFu) << green | (c >> 16 & 0xFFu) << blue | opaque;
+      if (doubled)
+        for (int x = 0; x < kScreenWidth; ++x) out[2 * x] = out[2 * x + 1] = row[x];
+      else
+        for (int x = 0; x < width; ++x) out[x] = row[columns[x]];
+      shownRow = source;
+      shown = out;
+    }
   }
 
   static bool fail(const char* what) {
@@ -135,8 +185,9 @@ class Window : public Presenter {
   bool _controllers = false;
   std::optional<ctrl::HostInput> _input{std::in_place};
   SDL_Window* _window = nullptr;
-  SDL_Renderer* _renderer = nullptr;
-  SDL_Texture* _texture = nullptr;
+  SDL_Surface* _staging = nullptr;
+  // The screen column each window column shows.
+  std::vector<uint16_t> _columns;
   // The window asked to be drawn again.
   bool _exposed = false;
   bool _exitRequested = false;
