@@ -1,11 +1,14 @@
 // Allocation speed of the engine's global calls (igMalloc / igFree on the
 // Default pool, an arena at its default check level) against the C library's
-// malloc / free, on one fixed random sequence of sizes and frees: with the
-// option flags the game gives the Default pool (AutoLock on, the front cache of
-// freed blocks on) and with AutoLock off, each also with the cache off; then
-// growth, with 1,000 and 64,000 live blocks and with 0 and 1,000
-// arenas ranked above the Default pool. Ends with each engine case's time as a
-// ratio of the C library's on the same number of live blocks, from the same run.
+// malloc / free, on one fixed random sequence of sizes and frees. The engine
+// starts as the game starts it, and the headline cases take the game's own
+// Default pool as its settings text configures it (gameEngineStart.h). The
+// "bench pools" cases take a Default arena the bench makes (benchPools.h):
+// with AutoLock on and off, each also with the front cache of freed blocks
+// off. Then growth, with 1,000 and 64,000 live blocks: the game's Default
+// pool, and the bench pools with 0 and 1,000 arenas ranked above their
+// Default pool. Ends with each engine case's time as a ratio of the C
+// library's on the same number of live blocks, from the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,7 +22,8 @@
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
-#include "engine/core/services/igCoreState.h"
+#include "tools/bench/benchPools.h"
+#include "tools/bench/gameEngineStart.h"
 #include "tools/bench/ratioReporter.h"
 
 namespace {
@@ -76,24 +80,9 @@ void run(benchmark::State& state, int liveBlocks, Allocate allocate, Release rel
   state.SetItemsProcessed(state.iterations());
 }
 
-// The memory system as the game brings it up before the engine configures
-// its pools: separate built-in pools, the Default slot on the Bootstrap arena.
-igMemoryPoolContext* startMemorySystem() {
-  static igMemoryPoolContext* context = [] {
-    igCoreState::createInstance();
-    igMemoryPoolContext::setDefaultFlags(igMemoryPoolContext::kSeparatePools);
-    igMemoryPoolContext::setBootstrapPoolSize(0x11000);
-    auto* made = new igMemoryPoolContext();
-    made->setContextName("Main");
-    made->createBuiltInPools();
-    return made;
-  }();
-  return context;
-}
-
-// The Default pool's option flags for one case: the game's (AutoLock on, so
-// every call takes and gives back the pool's lock, uncontended) or the same
-// without AutoLock. Put back afterwards.
+// The bench Default pool's option flags for one case: AutoLock on, as the
+// game's pools have it (every call takes and gives back the pool's lock,
+// uncontended), or off. Put back afterwards.
 class DefaultPoolFlags {
  public:
   explicit DefaultPoolFlags(bool autoLock) : _pool(igGetDefaultMemoryPool()), _flags(_pool->_poolOptionFlags) {
@@ -112,20 +101,44 @@ class DefaultPoolFlags {
   bool _locked;
 };
 
-// `cache` false turns the Default pool's front cache of freed blocks off for
-// the run (the game's pools keep it on).
-void engineRun(benchmark::State& state, int liveBlocks, bool autoLock, bool cache = true) {
-  startMemorySystem();
+// Whether the engine stands and its current Default pool does not check its
+// heap (a skipped case otherwise).
+bool defaultPoolReady(benchmark::State& state) {
+  if (!startEngineAsTheGame()) {
+    state.SkipWithError("the engine did not start");
+    return false;
+  }
   if (igGetDefaultMemoryPool()->_heapIntegrityCheckLevel != igMemoryPool::kNoChecking) {
     state.SkipWithError("the Default pool checks its heap");
+    return false;
+  }
+  return true;
+}
+
+void engineCalls(benchmark::State& state, int liveBlocks) {
+  run(
+      state, liveBlocks, [](unsigned int size) { return igMalloc(size); }, [](void* block) { igFree(block); });
+}
+
+// The game's Default pool as the settings text made it, untouched.
+void gameRun(benchmark::State& state, int liveBlocks) {
+  if (defaultPoolReady(state)) engineCalls(state, liveBlocks);
+}
+
+// The bench pools; `cache` false turns the Default pool's front cache of
+// freed blocks off for the run.
+void benchPoolsRun(benchmark::State& state, int liveBlocks, bool autoLock, bool cache = true) {
+  if (!startEngineAsTheGame()) {
+    state.SkipWithError("the engine did not start");
     return;
   }
+  BenchPoolScope scope;
+  if (!defaultPoolReady(state)) return;
   DefaultPoolFlags flags(autoLock);
   auto* arena = dynamic_cast<igArenaMemoryPool*>(igGetDefaultMemoryPool());
   const bool cached = arena && arena->isFreeCacheOn();
   if (arena) arena->setFreeCache(cache);
-  run(
-      state, liveBlocks, [](unsigned int size) { return igMalloc(size); }, [](void* block) { igFree(block); });
+  engineCalls(state, liveBlocks);
   if (arena) arena->setFreeCache(cached);
 }
 
@@ -135,7 +148,7 @@ void glibcRun(benchmark::State& state, int liveBlocks) {
 }
 
 // As many arenas again as a large configuration has, all ranked above the
-// Default pool: the owner search must not ask them all.
+// bench Default pool: the owner search must not ask them all.
 void addManyPools() {
   static const bool added = [] {
     for (int i = 0; i < kManyPools; ++i) {
@@ -153,13 +166,17 @@ void addManyPools() {
 }
 
 void BM_GlibcMallocFree(benchmark::State& state) { glibcRun(state, kLiveBlocks); }
-void BM_ArenaMallocFree(benchmark::State& state) { engineRun(state, kLiveBlocks, false); }
-void BM_ArenaMallocFreeAutoLock(benchmark::State& state) { engineRun(state, kLiveBlocks, true); }
-// The same two with the Default pool's front cache of freed blocks off.
-void BM_ArenaMallocFreeUncached(benchmark::State& state) { engineRun(state, kLiveBlocks, false, false); }
-void BM_ArenaMallocFreeAutoLockUncached(benchmark::State& state) { engineRun(state, kLiveBlocks, true, false); }
+void BM_GameDefaultMallocFree(benchmark::State& state) { gameRun(state, kLiveBlocks); }
+void BM_BenchPoolsMallocFree(benchmark::State& state) { benchPoolsRun(state, kLiveBlocks, false); }
+void BM_BenchPoolsMallocFreeAutoLock(benchmark::State& state) { benchPoolsRun(state, kLiveBlocks, true); }
+// The same two with the bench Default pool's front cache of freed blocks off.
+void BM_BenchPoolsMallocFreeUncached(benchmark::State& state) { benchPoolsRun(state, kLiveBlocks, false, false); }
+void BM_BenchPoolsMallocFreeAutoLockUncached(benchmark::State& state) {
+  benchPoolsRun(state, kLiveBlocks, true, false);
+}
 
-// Growth, with the game's flags: `live` blocks, `pools` extra pools.
+// Growth: `live` blocks; for the bench pools, with AutoLock on and `pools`
+// extra pools.
 std::string growthName(const char* kind, int live, int pools) {
   return std::string(kind) + "_" + std::to_string(live) + (pools < 0 ? "" : "_" + std::to_string(pools));
 }
@@ -168,24 +185,27 @@ void registerGrowth() {
   for (const int live : {1000, 64000})
     benchmark::RegisterBenchmark(growthName("BM_GlibcGrowth", live, -1).c_str(),
                                  [live](benchmark::State& state) { glibcRun(state, live); });
+  for (const int live : {1000, 64000})
+    benchmark::RegisterBenchmark(growthName("BM_GameDefaultGrowth", live, -1).c_str(),
+                                 [live](benchmark::State& state) { gameRun(state, live); });
   // The cases without extra pools run first: the pools stay once added.
   for (const int pools : {0, kManyPools}) {
     for (const int live : {1000, 64000}) {
-      benchmark::RegisterBenchmark(growthName("BM_ArenaGrowth", live, pools).c_str(),
+      benchmark::RegisterBenchmark(growthName("BM_BenchPoolsGrowth", live, pools).c_str(),
                                    [live, pools](benchmark::State& state) {
-                                     startMemorySystem();
-                                     if (pools) addManyPools();
-                                     engineRun(state, live, true);
+                                     if (pools && startEngineAsTheGame()) addManyPools();
+                                     benchPoolsRun(state, live, true);
                                    });
     }
   }
 }
 
 BENCHMARK(BM_GlibcMallocFree);
-BENCHMARK(BM_ArenaMallocFree);
-BENCHMARK(BM_ArenaMallocFreeAutoLock);
-BENCHMARK(BM_ArenaMallocFreeUncached);
-BENCHMARK(BM_ArenaMallocFreeAutoLockUncached);
+BENCHMARK(BM_GameDefaultMallocFree);
+BENCHMARK(BM_BenchPoolsMallocFree);
+BENCHMARK(BM_BenchPoolsMallocFreeAutoLock);
+BENCHMARK(BM_BenchPoolsMallocFreeUncached);
+BENCHMARK(BM_BenchPoolsMallocFreeAutoLockUncached);
 
 }  // namespace
 
@@ -195,8 +215,10 @@ int main(int argc, char** argv) {
   if (!runBenchmarks(&argc, argv, reporter)) return 1;
   const double glibc = reporter.time("BM_GlibcMallocFree");
   if (glibc > 0.0) {
-    for (const char* name : {"BM_ArenaMallocFree", "BM_ArenaMallocFreeAutoLock", "BM_ArenaMallocFreeUncached",
-                             "BM_ArenaMallocFreeAutoLockUncached"}) {
+    if (const double game = reporter.time("BM_GameDefaultMallocFree"); game > 0.0)
+      std::printf("BM_GameDefaultMallocFree / glibc: %.2f (goal 2.5 or less)\n", game / glibc);
+    for (const char* name : {"BM_BenchPoolsMallocFree", "BM_BenchPoolsMallocFreeAutoLock",
+                             "BM_BenchPoolsMallocFreeUncached", "BM_BenchPoolsMallocFreeAutoLockUncached"}) {
       const double time = reporter.time(name);
       if (time > 0.0) std::printf("%s / glibc: %.2f\n", name, time / glibc);
     }
@@ -204,8 +226,9 @@ int main(int argc, char** argv) {
   for (const int live : {1000, 64000}) {
     const double base = reporter.time(growthName("BM_GlibcGrowth", live, -1));
     if (base <= 0.0) continue;
-    for (const int pools : {0, kManyPools}) {
-      const std::string name = growthName("BM_ArenaGrowth", live, pools);
+    std::vector<std::string> names{growthName("BM_GameDefaultGrowth", live, -1)};
+    for (const int pools : {0, kManyPools}) names.push_back(growthName("BM_BenchPoolsGrowth", live, pools));
+    for (const std::string& name : names) {
       const double time = reporter.time(name);
       if (time > 0.0) std::printf("%s / glibc: %.2f\n", name.c_str(), time / base);
     }

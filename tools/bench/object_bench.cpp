@@ -2,7 +2,10 @@
 // Default pool (fields constructed, initialised and reset to their
 // registered defaults, instance counted) and released to zero (fields
 // released and destroyed, memory back to the pool), against new / delete of
-// a plain C++ struct with the same ten members and the same defaults.
+// a plain C++ struct with the same ten members and the same defaults. The
+// engine starts as the game starts it: the headline case takes the game's
+// own Default pool (gameEngineStart.h), the "bench pools" case a Default
+// arena the bench makes (benchPools.h).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,7 +14,8 @@
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/services/igCoreState.h"
-#include "game/app/GameMemorySizes.h"
+#include "tools/bench/benchPools.h"
+#include "tools/bench/gameEngineStart.h"
 #include "tools/bench/ratioReporter.h"
 
 // The benchmark class is not in an anonymous namespace: its registration
@@ -76,19 +80,10 @@ IG_DEFINE_META(igBenchActor, igObject, .fields = &igBenchActor::_fields)
 
 namespace {
 
-// The memory system as the game sizes it, the Core state and the object
-// model; the benchmark class registers with the Core running.
+// The engine as the game starts it; the benchmark class registers with the
+// Core running. Null when the engine does not start.
 igMetaObject* startObjectModel() {
-  static igMetaObject* meta = [] {
-    setGameMemorySizes();
-    igCoreState* state = igCoreState::createInstance();
-    state->_initializing = true;
-    auto* context = new igMemoryPoolContext();
-    context->setContextName("Main");
-    context->createBuiltInPools();
-    igMetaObject::registerObjectModel();
-    return igBenchActor::getClassMeta();
-  }();
+  static igMetaObject* meta = startEngineAsTheGame() ? igBenchActor::getClassMeta() : nullptr;
   return meta;
 }
 
@@ -105,7 +100,8 @@ bool createsDefaultActor(igMetaObject* meta, igMemoryPool* pool) {
   return defaults;
 }
 
-void BM_MetaObjectCreateRelease(benchmark::State& state) {
+// Create / release in the current context's Default pool.
+void createRelease(benchmark::State& state) {
   igMetaObject* meta = startObjectModel();
   igMemoryPool* pool = igGetDefaultMemoryPool();
   if (!meta || !createsDefaultActor(meta, pool)) {
@@ -124,6 +120,17 @@ void BM_MetaObjectCreateRelease(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+void BM_MetaObjectCreateRelease(benchmark::State& state) { createRelease(state); }
+
+void BM_BenchPoolsMetaObjectCreateRelease(benchmark::State& state) {
+  if (!startObjectModel()) {
+    state.SkipWithError("the engine did not start");
+    return;
+  }
+  BenchPoolScope scope;
+  createRelease(state);
+}
+
 void BM_PlainNewDelete(benchmark::State& state) {
   for (auto _ : state) {
     PlainActor* actor = new PlainActor;
@@ -134,6 +141,7 @@ void BM_PlainNewDelete(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MetaObjectCreateRelease);
+BENCHMARK(BM_BenchPoolsMetaObjectCreateRelease);
 BENCHMARK(BM_PlainNewDelete);
 
 }  // namespace
@@ -143,8 +151,12 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   if (!runBenchmarks(&argc, argv, reporter)) return 1;
   const double engine = reporter.time("BM_MetaObjectCreateRelease");
+  const double bench = reporter.time("BM_BenchPoolsMetaObjectCreateRelease");
   const double plain = reporter.time("BM_PlainNewDelete");
-  if (engine > 0.0 && plain > 0.0) std::printf("create+release / new+delete: %.2f (goal 4 or less)\n", engine / plain);
+  if (plain > 0.0) {
+    if (engine > 0.0) std::printf("create+release / new+delete (glibc): %.2f (goal 4 or less)\n", engine / plain);
+    if (bench > 0.0) std::printf("bench pools: create+release / new+delete (glibc): %.2f\n", bench / plain);
+  }
   benchmark::Shutdown();
   return 0;
 }

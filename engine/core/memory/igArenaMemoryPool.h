@@ -578,7 +578,7 @@ inline bool igArenaMemoryPool::freeIfOwn(void* ptr) {
       (end - block < igArenaBlock::kLongHeader || (igArenaBlock::third(block) & igArenaBlock::kThirdSystemBlock)))
     return false;
   if (igArenaBlock::poolIndex(block) != _poolIndex || getPoolByIndex(_poolIndex) != this ||
-      !igPoolOwnerTable::outranksOtherKinds(this))
+      !igPoolOwnerTable::outranksOtherKinds(this, ptr))
     return false;
   // The owner search would answer this pool, and freeDirect would count the
   // block and file it.

@@ -267,7 +267,11 @@ unsigned int igBlockMemoryPool::getNetAllocated() { return sumSizes(true, 0); }
 // Each block costs its descriptor word besides its bytes.
 unsigned int igBlockMemoryPool::getNetAllocatedWithOverhead() { return sumSizes(true, 4); }
 
-bool igBlockMemoryPool::contains(void* address) { return findDescriptor(address) >= 0; }
+// Only inside the range: the owner search skips the pool for addresses
+// outside it (igPoolOwnerTable::claimsOnlyItsRange).
+bool igBlockMemoryPool::contains(void* address) {
+  return igPoolOwnerTable::rangeHolds(this, address) && findDescriptor(address) >= 0;
+}
 
 void igBlockMemoryPool::addToMemoryMap(igMemoryMap* map) {
   if (!_isActive) return;

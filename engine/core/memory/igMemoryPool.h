@@ -361,15 +361,22 @@ static_assert(sizeof(igMemoryPool::PoolOptionFlags) == 4 && sizeof(igMemoryPool:
 // first active pool that contains it; null when none does. Inline: every
 // igFree asks it, and the owner table answers nearly always.
 igMemoryPool* igWalkPoolsForPointer(void* address);
-[[gnu::always_inline]] inline bool igPoolOwnerTable::outranksOtherKinds(const igMemoryPool* pool) {
+[[gnu::always_inline]] inline bool igPoolOwnerTable::rangeHolds(const igMemoryPool* pool, void* address) {
+  const auto raw = reinterpret_cast<uintptr_t>(pool->_rawMemory);
+  const auto at = reinterpret_cast<uintptr_t>(address);
+  return raw && at >= raw && at - raw < pool->_fixedSize;
+}
+
+[[gnu::always_inline]] inline bool igPoolOwnerTable::outranksOtherKinds(const igMemoryPool* pool, void* address) {
   // A reader racing a rebuild sees the generation change and answers false.
   const unsigned int generation = _rankingGeneration.load(std::memory_order_acquire);
   if (generation == 0 || generation != _generation.load(std::memory_order_acquire))
-    return outranksOtherKindsAfterRefresh(pool);
+    return outranksOtherKindsAfterRefresh(pool, address);
   const igMemoryPoolList* ranks = igMemoryPool::getRankList();
   const int rank = pool->_poolRankIndex;
   const bool above = ranks && ranks == _ranking.ranks && ranks->count == _ranking.count &&
-                     rank > _ranking.topOtherRank && rank < ranks->count && ranks->data[rank] == pool;
+                     rank > _ranking.topOtherRank && rank < ranks->count && ranks->data[rank] == pool &&
+                     !rangeAbove(_ranking.ranges, _ranking.rangeCount, rank, address);
   std::atomic_thread_fence(std::memory_order_acquire);
   return above && _rankingGeneration.load(std::memory_order_relaxed) == generation;
 }

@@ -406,6 +406,8 @@ int igMemoryPoolContext::buildOwnPool(int handle, igMemoryPoolInfo* definition) 
   _slots[handle].memoryOrigin = origin;
   pool->release();
   pool->activate();
+  // As the built-in arenas: freed small blocks wait in the front cache.
+  if (pool->isOfType(igArenaMemoryPool::getClassMeta())) static_cast<igArenaMemoryPool*>(pool)->setFreeCache(true);
   return 0;
 }
 

@@ -7,6 +7,8 @@
 #include <typeinfo>
 
 #include "engine/core/memory/igArenaMemoryPool.h"
+#include "engine/core/memory/igBlockMemoryPool.h"
+#include "engine/core/memory/igFixedSizeMemoryPool.h"
 #include "engine/core/memory/igMemoryPool.h"
 
 namespace Gap::Core {
@@ -28,22 +30,26 @@ struct OwnerArea {
   igMemoryPool* pool;
 };
 
-// A pool that is always asked, or an arena to ask, at its place in the rank
-// list.
+// A pool that is always asked, an arena or a range holder to ask, at its
+// place in the rank list.
 struct OwnerAsker {
   int rank;
   igMemoryPool* pool;
   bool arena;
 };
 
+using RangeHolder = igPoolOwnerTable::RangeHolder;
+
 // The table lives in static storage that never moves: a reader racing a
 // rebuild reads stale entries at worst, and the sequence number tells it to
 // walk the list instead.
 struct OwnerTableStore {
   OwnerArea areas[kOwnerTableAreas];
-  OwnerAsker askers[kOwnerTableAskers];  // highest rank first
+  OwnerAsker askers[kOwnerTableAskers];                 // highest rank first
+  RangeHolder ranges[igPoolOwnerTable::kRangeHolders];  // highest rank first
   int areaCount;
   int askerCount;
+  int rangeCount;
   // The highest rank of a pool that is always asked; -1 when none.
   int topAskerRank;
   const igMemoryPoolList* rankList;
@@ -67,9 +73,14 @@ bool fillOwnerTable(const igMemoryPoolList* ranks) {
   OwnerTableStore& t = ownerTable;
   t.areaCount = 0;
   t.askerCount = 0;
+  t.rangeCount = 0;
   for (int rank = ranks->count - 1; rank >= 0; --rank) {
     igMemoryPool* pool = ranks->data[rank];
     if (!pool) continue;
+    if (igPoolOwnerTable::claimsOnlyItsRange(pool) && t.rangeCount < igPoolOwnerTable::kRangeHolders) {
+      t.ranges[t.rangeCount++] = {rank, pool};
+      continue;
+    }
     if (!isPlainArena(pool)) {
       if (t.askerCount == kOwnerTableAskers) return false;
       t.askers[t.askerCount++] = {rank, pool, false};
@@ -111,8 +122,14 @@ struct igPoolOwnerTableBuilder {
     igPoolOwnerTable::_rankingGeneration.store(0, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
   }
-  static void publishRanking(const igMemoryPoolList* ranks, int count, int topOtherRank, unsigned int generation) {
-    igPoolOwnerTable::_ranking = {ranks, count, topOtherRank};
+  static void publishRanking(const igMemoryPoolList* ranks, int count, int topOtherRank, const RangeHolder* ranges,
+                             int rangeCount, unsigned int generation) {
+    igPoolOwnerTable::Ranking& ranking = igPoolOwnerTable::_ranking;
+    ranking.ranks = ranks;
+    ranking.count = count;
+    ranking.topOtherRank = topOtherRank;
+    ranking.rangeCount = rangeCount;
+    std::copy(ranges, ranges + rangeCount, ranking.ranges);
     igPoolOwnerTable::_rankingGeneration.store(generation, std::memory_order_release);
   }
 };
@@ -135,7 +152,8 @@ bool refreshOwnerTable(const igMemoryPoolList* ranks) {
   t.rankCount = ranks->count;
   t.generation = generation;
   ownerTableSequence.store(sequence + 2, std::memory_order_release);
-  if (t.usable) igPoolOwnerTableBuilder::publishRanking(ranks, t.rankCount, t.topAskerRank, generation);
+  if (t.usable)
+    igPoolOwnerTableBuilder::publishRanking(ranks, t.rankCount, t.topAskerRank, t.ranges, t.rangeCount, generation);
   return true;
 }
 
@@ -162,12 +180,19 @@ namespace {
 
 }  // namespace
 
-bool igPoolOwnerTable::outranksOtherKindsAfterRefresh(const igMemoryPool* pool) {
+bool igPoolOwnerTable::claimsOnlyItsRange(const igMemoryPool* pool) {
+  const std::type_info& kind = typeid(*pool);
+  return kind == typeid(igFixedSizeMemoryPool) || kind == typeid(igBlockMemoryPool);
+}
+
+bool igPoolOwnerTable::outranksOtherKindsAfterRefresh(const igMemoryPool* pool, void* address) {
   const igMemoryPoolList* ranks;
   unsigned int sequence;
   if (!currentTable(&ranks, &sequence)) return false;
+  const OwnerTableStore& t = ownerTable;
   const int rank = pool->_poolRankIndex;
-  const bool above = rank > ownerTable.topAskerRank && rank < ranks->count && ranks->data[rank] == pool;
+  const bool above = rank > t.topAskerRank && rank < ranks->count && ranks->data[rank] == pool &&
+                     !rangeAbove(t.ranges, t.rangeCount, rank, address);
   std::atomic_thread_fence(std::memory_order_acquire);
   return above && ownerTableSequence.load(std::memory_order_relaxed) == sequence;
 }
@@ -196,6 +221,7 @@ bool igPoolOwnerTable::find(void* address, igMemoryPool** owner) {
     if (pool && pool->_isActive && isPlainArena(pool)) {
       const int rank = pool->_poolRankIndex;
       if (rank > t.topAskerRank && rank < ranks->count && ranks->data[rank] == pool &&
+          !igPoolOwnerTable::rangeAbove(t.ranges, t.rangeCount, rank, address) &&
           (pool == holder || static_cast<igArenaMemoryPool*>(pool)->containsInOwnAreas(address))) {
         std::atomic_thread_fence(std::memory_order_acquire);
         if (ownerTableSequence.load(std::memory_order_relaxed) != sequence) return false;
@@ -205,7 +231,8 @@ bool igPoolOwnerTable::find(void* address, igMemoryPool** owner) {
     }
   }
 
-  // The arenas whose areas hold the header word before the address.
+  // The arenas whose areas hold the header word before the address, and the
+  // range holders whose ranges hold the address.
   OwnerAsker candidates[kOwnerTableCandidates];
   int count = 0;
   if (at >= 4) {
@@ -220,10 +247,14 @@ bool igPoolOwnerTable::find(void* address, igMemoryPool** owner) {
         candidates[count++] = {a->rank, a->pool, true};
       }
     }
-    if (count > 1)
-      std::sort(candidates, candidates + count,
-                [](const OwnerAsker& a, const OwnerAsker& b) { return a.rank > b.rank; });
   }
+  for (int i = 0; i < t.rangeCount; ++i) {
+    if (!igPoolOwnerTable::rangeHolds(t.ranges[i].pool, address)) continue;
+    if (count == kOwnerTableCandidates) return false;
+    candidates[count++] = {t.ranges[i].rank, const_cast<igMemoryPool*>(t.ranges[i].pool), false};
+  }
+  if (count > 1)
+    std::sort(candidates, candidates + count, [](const OwnerAsker& a, const OwnerAsker& b) { return a.rank > b.rank; });
 
   // Those and the pools always asked, highest rank first, as the walk would.
   igMemoryPool* found = nullptr;

@@ -2,6 +2,9 @@
 // machine's byte order and the other one.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/math/igVolumeLists.h"
 #include "tests/engine/math/igVolumeTestSupport.h"
 
@@ -113,6 +116,28 @@ TEST_P(igVolumeFileTest, ListsKeepTheirElementsInOrder) {
     EXPECT_EQ(static_cast<igRay*>(read->get(1))->_len, 3.0f);
     expectVec(static_cast<igRay*>(read->get(1))->_pos, {0, 2, 0});
     EXPECT_EQ(read->getElementMeta(), igRay::getClassMeta());
+  }
+}
+
+TEST_P(igVolumeFileTest, TheObjectWrittenIsReadBackByItsNameWhereverItLies) {
+  // The writer orders a file's objects by address, so a list lying above its
+  // element is not the file's first object.
+  startVolumes();
+  auto sphere = makeSphere({1, 2, 3}, 4);
+  std::vector<Core::igSmartPointer<igVolumeList>> lists;
+  const auto address = [](const void* object) { return reinterpret_cast<uintptr_t>(object); };
+  while (lists.size() < 64 && (lists.empty() || address(lists.back().get()) < address(sphere.get()))) {
+    lists.emplace_back();
+    lists.back().adopt(igVolumeList::instantiateFromPool(nullptr));
+  }
+  igVolumeList* volumes = lists.back().get();
+  ASSERT_GT(address(volumes), address(sphere.get()));
+  volumes->append(sphere);
+  igVolumeRoundTrip trip(volumes, GetParam());
+  if (auto* read = readBack<igVolumeList>(trip)) {
+    ASSERT_EQ(read->getCount(), 1);
+    ASSERT_EQ(read->get(0)->getMeta(), igSphere::getClassMeta());
+    EXPECT_EQ(static_cast<igSphere*>(read->get(0))->_radius, 4.0f);
   }
 }
 

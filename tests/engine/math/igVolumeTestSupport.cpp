@@ -13,6 +13,12 @@ namespace Gap::Math::testing {
 
 using Core::igSmartPointer;
 
+namespace {
+
+constexpr const char* kName = "volume";
+
+}  // namespace
+
 void startVolumes() {
   igStartMathTestCore();
   Core::igMemoryFile::registerClass();
@@ -71,18 +77,16 @@ igSmartPointer<igRay> makeRay(const igVec3f& pos, const igVec3f& dir, float len)
 }
 
 igVolumeRoundTrip::igVolumeRoundTrip(Core::igObject* object, bool swap) {
-  bytes = Core::igbgen::writeObjectBytes(object, "volume", swap, &written);
+  bytes = Core::igbgen::writeObjectBytes(object, kName, swap, &written);
   _directory = Core::igbgen::readDirectoryBytes(bytes.data(), bytes.size(), "volume-roundtrip.igb", &read);
 }
 
 igVolumeRoundTrip::~igVolumeRoundTrip() { Core::igObject::releaseIfSet(_directory); }
 
 Core::igObject* igVolumeRoundTrip::first() const {
-  for (int i = 0; i < _directory->getEntryCount(); ++i) {
-    if (!_directory->getEntry(i)->isOfType(Core::igObjectDirEntry::getClassMeta())) continue;
-    if (auto* object = static_cast<Core::igObject*>(_directory->getRef(i))) return object;
-  }
-  return nullptr;
+  Core::igDirEntry* entry = _directory->getEntryByName(kName);
+  if (!entry || !entry->isOfType(Core::igObjectDirEntry::getClassMeta())) return nullptr;
+  return static_cast<Core::igObject*>(_directory->getRefByName(kName));
 }
 
 }  // namespace Gap::Math::testing

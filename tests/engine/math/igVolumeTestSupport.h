@@ -34,7 +34,9 @@ class igVolumeRoundTrip {
   igVolumeRoundTrip(const igVolumeRoundTrip&) = delete;
   igVolumeRoundTrip& operator=(const igVolumeRoundTrip&) = delete;
 
-  // The directory's first object, or null.
+  // The object written, found by the name it was written under, or null.
+  // Not the file's first object: the writer orders the objects by their
+  // addresses, and the object may lie above those it references.
   Core::igObject* first() const;
 
   int written = 0;

@@ -11,6 +11,11 @@
 // out: their sub-field names are texts of the program image, whose order any
 // build may change (the catalogue shows them).
 //
+// A file also follows the heap's layout: the writer orders the entries by
+// their objects' addresses, so where the allocator places the objects of a
+// class's graph (a pool's cache of freed blocks hands them back in another
+// order than its bins) changes the file without any change of fields.
+//
 // The fixture is written only on purpose, after a change that is meant to
 // change the files:
 //

@@ -1,6 +1,7 @@
 // The owner search through the table of the arenas' areas gives the answer of
 // the walk over the whole rank list, also after pools come and go, grow into
-// new arena blocks, are carved out of each other, deactivated or trimmed.
+// new arena blocks, are carved out of each other, deactivated or trimmed, and
+// with fixed-size and block pools ranked above the arenas.
 #include "engine/core/memory/igPoolOwnerTable.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "engine/core/memory/igArenaMemoryPool.h"
+#include "engine/core/memory/igBlockMemoryPool.h"
+#include "engine/core/memory/igFixedSizeMemoryPool.h"
 #include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "tests/engine/core/memory/igArenaTestSupport.h"
@@ -168,6 +171,48 @@ TEST_F(PoolOwnerTable, SeparateSystemBlocksAndMovedBlocksLeaveTheSearchToTheWalk
   EXPECT_EQ(igFindPoolOfPointer(plain), second);
   ASSERT_EQ(second->changeBlockPool(plain, first), 0);
   first->free(plain);
+}
+
+TEST_F(PoolOwnerTable, FixedSizeAndBlockPoolsRankedAboveAnArenaClaimOnlyTheirRanges) {
+  // As the game's configuration has them: a fixed-size pool carved out of
+  // an arena and a block pool over memory of its own, both ranked above it.
+  Pool* arena = makeArena(Pool::kZeroMemory, Pool::kErrorMessages, Pool::kNoChecking, "Arena");
+  void* carved = arena->malloc(256);
+  ASSERT_NE(carved, nullptr);
+  auto* fixed = makePool<igFixedSizeMemoryPool>("Fixed");
+  fixed->setElementSize(16);
+  ASSERT_EQ(fixed->setRawMemoryForPool(carved, 256, false), 0);
+  fixed->activate();
+  igAlignedBuffer video(1024);
+  auto* block = makePool<igBlockMemoryPool>("Block");
+  ASSERT_EQ(block->setRawMemoryForPool(video.data(), 1024, false), 0);
+  block->activate();
+  // The tests' Bootstrap pool, no arena, goes below them all (the game's is
+  // an arena).
+  _tables.bootstrap->_poolRank = 0;
+  igMemoryPool::sortPoolsByRank();
+  ASSERT_GT(fixed->_poolRankIndex, arena->_poolRankIndex);
+  ASSERT_GT(block->_poolRankIndex, arena->_poolRankIndex);
+
+  void* inArena = arena->malloc(48);
+  void* element = fixed->malloc(8);
+  void* inBlock = block->malloc(64);
+  ASSERT_NE(inArena, nullptr);
+  ASSERT_NE(element, nullptr);
+  ASSERT_NE(inBlock, nullptr);
+  for (void* address : {inArena, element, inBlock, carved}) EXPECT_TRUE(tableDecides(address)) << address;
+  expectWalkAnswers({{inArena, arena}, {element, fixed}, {inBlock, block}}, {arena});
+  // igFree's short way takes the arena's own block, never one in the range
+  // of a pool ranked above it.
+  EXPECT_TRUE(igPoolOwnerTable::outranksOtherKinds(arena, inArena));
+  EXPECT_FALSE(igPoolOwnerTable::outranksOtherKinds(arena, element));
+  EXPECT_FALSE(igPoolOwnerTable::outranksOtherKinds(arena, carved));
+
+  block->free(inBlock);
+  fixed->free(element);
+  fixed->deactivate();
+  arena->free(carved);
+  arena->free(inArena);
 }
 
 }  // namespace
