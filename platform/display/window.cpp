@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <dlfcn.h>
+#include <emmintrin.h>
 
 #include <atomic>
 #include <cstdio>
@@ -144,8 +145,11 @@ class Window : public Presenter {
       for (int x = 0; x < width; ++x) _columns[x] = static_cast<uint16_t>(x * kScreenWidth / width);
     }
     // In locals: the stores below could otherwise alias them.
-    const int red = target->format->Rshift, green = target->format->Gshift, blue = target->format->Bshift;
-    const uint32_t opaque = target->format->Amask;
+    const __m128i red = _mm_cvtsi32_si128(target->format->Rshift);
+    const __m128i green = _mm_cvtsi32_si128(target->format->Gshift);
+    const __m128i blue = _mm_cvtsi32_si128(target->format->Bshift);
+    const __m128i low = _mm_set1_epi32(0xFF);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(target->format->Amask));
     const uint16_t* columns = _columns.data();
     const bool doubled = width == 2 * kScreenWidth;
     const int bytes = frame.format == PSP_DISPLAY_PIXEL_FORMAT_8888 ? 4 : 2;
@@ -160,16 +164,27 @@ class Window : public Presenter {
         continue;
       }
       const uint8_t* in = static_cast<const uint8_t*>(pixels) + static_cast<size_t>(source) * frame.width * bytes;
+      const uint32_t* colours = row;
       if (bytes == 4)
-        std::memcpy(row, in, sizeof row);
+        colours = reinterpret_cast<const uint32_t*>(in);
       else
         for (int x = 0; x < kScreenWidth; ++x)
           row[x] = ge::decodeColor16(reinterpret_cast<const uint16_t*>(in)[x], frame.format);
-      // The GE's colours have red in the low byte.
-      for (uint32_t& c : row) c = (c & 0xFFu) << red | (c >> 8 & 0xFFu) << green | (c >> 16 & 0xFFu) << blue | opaque;
-      if (doubled)
-        for (int x = 0; x < kScreenWidth; ++x) out[2 * x] = out[2 * x + 1] = row[x];
-      else
+      // The GE's colours have red in the low byte; four at a time (the
+      // screen's width is a multiple of four).
+      for (int x = 0; x < kScreenWidth; x += 4) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + x));
+        __m128i v = _mm_or_si128(_mm_sll_epi32(_mm_and_si128(c, low), red),
+                                 _mm_sll_epi32(_mm_and_si128(_mm_srli_epi32(c, 8), low), green));
+        v = _mm_or_si128(v, _mm_or_si128(_mm_sll_epi32(_mm_and_si128(_mm_srli_epi32(c, 16), low), blue), alpha));
+        if (doubled) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x), _mm_unpacklo_epi32(v, v));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x + 4), _mm_unpackhi_epi32(v, v));
+        } else {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), v);
+        }
+      }
+      if (!doubled)
         for (int x = 0; x < width; ++x) out[x] = row[columns[x]];
       shownRow = source;
       shown = out;
