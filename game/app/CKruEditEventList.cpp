@@ -414,10 +414,3 @@ int32_t CKruEditEventList::GetTextEvent(int32_t* line, int32_t* span, int32_t sl
   if (span != nullptr) *span = stream[at + 4];
   return 1;
 }
-
-int32_t CKruEditEventList::GetLastTextEvent(int32_t* line, int32_t* span, int32_t slot, int32_t* foundSlot) const {
-  const int32_t found = FindLastAtOrBefore(slot, kEventText);
-  if (found < 0) return 0;
-  if (foundSlot != nullptr) *foundSlot = found;
-  return GetTextEvent(line, span, found);
-}

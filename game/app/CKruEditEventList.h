@@ -98,8 +98,44 @@ class CKruEditEventList {
   int32_t GetCamera(int32_t* duration, CameraKey* start, CameraKey* end, float* easePoint, float* easeStrength,
                     int32_t* preset, int32_t slot) const;
   int32_t GetTextEvent(int32_t* line, int32_t* span, int32_t slot) const;
+  int32_t GetStageSet(int32_t* stageSlot, int32_t slot) const;
+  int32_t GetSingerEnabled(int32_t singer, uint8_t* on, int32_t slot) const;
+  int32_t GetMotion(int32_t singer, int32_t* motionSlot, float* speed, uint8_t* blend, float* start,
+                    int32_t slot) const;
+  int32_t GetExpression(int32_t singer, int32_t* preset, int32_t slot) const;
+  int32_t GetMouthShape(int32_t singer, int32_t* shape, int32_t slot) const;
+  int32_t GetMove(int32_t singer, int32_t* duration, Gap::Math::igVec3f* from, Gap::Math::igVec3f* to,
+                  float* startAngle, float* endAngle, int32_t* preset, int32_t slot) const;
+  int32_t GetShown(int32_t singer, uint8_t* shown, int32_t slot) const;
+  int32_t GetAutoFace(int32_t singer, int32_t* value, int32_t slot) const;
+  int32_t GetEyePreset(int32_t singer, int32_t* preset, int32_t* span, int32_t slot) const;
+  int32_t GetHandItem(int32_t singer, int32_t* itemSlot, int32_t slot) const;
+  int32_t GetStageEffect(int32_t* effectSlot, float* speed, int32_t slot) const;
+  int32_t GetModelAttach(int32_t singer, uint8_t* attached, int32_t slot) const;
+  // The latest-form readers: the record in effect at the slot (the latest
+  // at or before it); some also give the slot it was found at.
   int32_t GetLastTextEvent(int32_t* line, int32_t* span, int32_t slot, int32_t* foundSlot) const;
+  int32_t GetLastCamera(int32_t* duration, CameraKey* start, CameraKey* end, float* easePoint, float* easeStrength,
+                        int32_t* preset, int32_t slot, int32_t* foundSlot) const;
+  int32_t GetLastNote(int32_t* type, float* x, float* y, float* angle, int32_t* holdLength, int32_t slot,
+                      int32_t* foundSlot) const;
+  int32_t GetLastStageSet(int32_t* stageSlot, int32_t slot) const;
+  int32_t GetLastSingerEnabled(int32_t singer, uint8_t* on, int32_t slot) const;
+  int32_t GetLastMotion(int32_t singer, int32_t* motionSlot, float* speed, uint8_t* blend, float* start,
+                        int32_t slot) const;
+  int32_t GetLastExpression(int32_t singer, int32_t* preset, int32_t slot) const;
+  int32_t GetLastMouthShape(int32_t singer, int32_t* shape, int32_t slot) const;
+  int32_t GetLastMove(int32_t singer, int32_t* duration, Gap::Math::igVec3f* from, Gap::Math::igVec3f* to,
+                      float* startAngle, float* endAngle, int32_t* preset, int32_t slot, int32_t* foundSlot) const;
+  int32_t GetLastShown(int32_t singer, uint8_t* shown, int32_t slot) const;
+  int32_t GetLastAutoFace(int32_t singer, int32_t* value, int32_t slot) const;
+  int32_t GetLastEyePreset(int32_t singer, int32_t* preset, int32_t* span, int32_t slot, int32_t* foundSlot) const;
+  int32_t GetLastHandItem(int32_t singer, int32_t* itemSlot, int32_t slot) const;
+  int32_t GetLastStageEffect(int32_t* effectSlot, float* speed, int32_t slot) const;
+  int32_t GetLastModelAttach(int32_t singer, uint8_t* attached, int32_t slot) const;
 
+  // The words of the record of `kind` at `slot`, null when none.
+  const int32_t* RecordAt(int32_t slot, int32_t kind) const;
   // The stream and its bookkeeping, in the chart's byte order.
   int32_t freeWords;
   uint32_t planes[3][kEditPlaneSlots];

@@ -156,6 +156,92 @@ TEST_F(EventListTest, LatestLookupsUseTheRecordsAtOrBeforeTheSlot) {
   EXPECT_EQ(time, 30);
 }
 
+// Every writer's values come back through its reader at the slot and
+// through the latest-form reader after it; nothing before it.
+TEST_F(EventListTest, ReadersGiveBackWhatTheWritersStored) {
+  const Gap::Math::igVec3f from{1.5f, 9.0f, -2.0f}, to{-0.25f, 0.0f, 4.0f};
+  for (int32_t singer : {0, 1}) {
+    SCOPED_TRACE(singer);
+    list->Reset();
+    ASSERT_EQ(list->PutStageSet(4, 50), 1);
+    ASSERT_EQ(list->PutSingerEnabled(singer, 0x101, 50), 1);
+    ASSERT_EQ(list->PutMotion(singer, 7, 1, 50, 1.25f, 0.5f), 1);
+    ASSERT_EQ(list->PutExpression(singer, 13, 50), 1);
+    ASSERT_EQ(list->PutMouthShape(singer, 6, 50), 1);
+    ASSERT_EQ(list->PutMove(singer, 12, from, to, 19, 50, 45.0f, -90.0f), 1);
+    ASSERT_EQ(list->PutShown(singer, 0, 50), 1);
+    ASSERT_EQ(list->PutAutoFace(singer, 2, 50), 1);
+    ASSERT_EQ(list->PutEyePreset(singer, 33, 6, 50), 1);
+    ASSERT_EQ(list->PutHandItem(singer, 9, 50), 1);
+    ASSERT_EQ(list->PutStageEffect(3, 50, 0.5f), 1);
+    ASSERT_EQ(list->PutModelAttach(singer, 1, 50), 1);
+    edit_test::ExpectListInvariants(*list);
+    // The other singer has none of them.
+    int32_t value = -1;
+    EXPECT_EQ(list->GetExpression(1 - singer, &value, 50), 0);
+    for (int32_t slot : {50, 60}) {
+      const bool exact = slot == 50;
+      int32_t stage = -1, motion = -1, preset = -1, shape = -1, duration = -1, movePreset = -1, face = -1;
+      int32_t eye = -1, span = -1, item = -1, effect = -1, found = -1;
+      uint8_t on = 9, blend = 9, shown = 9, attached = 9;
+      float speed = 0, start = 0, startAngle = 0, endAngle = 0, effectSpeed = 0;
+      Gap::Math::igVec3f a{}, b{};
+      EXPECT_EQ(exact ? list->GetStageSet(&stage, slot) : list->GetLastStageSet(&stage, slot), 1);
+      EXPECT_EQ(exact ? list->GetSingerEnabled(singer, &on, slot) : list->GetLastSingerEnabled(singer, &on, slot), 1);
+      EXPECT_EQ(exact ? list->GetMotion(singer, &motion, &speed, &blend, &start, slot)
+                      : list->GetLastMotion(singer, &motion, &speed, &blend, &start, slot),
+                1);
+      EXPECT_EQ(exact ? list->GetExpression(singer, &preset, slot) : list->GetLastExpression(singer, &preset, slot), 1);
+      EXPECT_EQ(exact ? list->GetMouthShape(singer, &shape, slot) : list->GetLastMouthShape(singer, &shape, slot), 1);
+      EXPECT_EQ(exact ? list->GetMove(singer, &duration, &a, &b, &startAngle, &endAngle, &movePreset, slot)
+                      : list->GetLastMove(singer, &duration, &a, &b, &startAngle, &endAngle, &movePreset, slot, &found),
+                1);
+      EXPECT_EQ(exact ? list->GetShown(singer, &shown, slot) : list->GetLastShown(singer, &shown, slot), 1);
+      EXPECT_EQ(exact ? list->GetAutoFace(singer, &face, slot) : list->GetLastAutoFace(singer, &face, slot), 1);
+      EXPECT_EQ(exact ? list->GetEyePreset(singer, &eye, &span, slot)
+                      : list->GetLastEyePreset(singer, &eye, &span, slot, nullptr),
+                1);
+      EXPECT_EQ(exact ? list->GetHandItem(singer, &item, slot) : list->GetLastHandItem(singer, &item, slot), 1);
+      EXPECT_EQ(exact ? list->GetStageEffect(&effect, &effectSpeed, slot)
+                      : list->GetLastStageEffect(&effect, &effectSpeed, slot),
+                1);
+      EXPECT_EQ(
+          exact ? list->GetModelAttach(singer, &attached, slot) : list->GetLastModelAttach(singer, &attached, slot), 1);
+      EXPECT_EQ(stage, 4);
+      EXPECT_EQ(on, 1);  // the low byte
+      EXPECT_EQ(motion, 7);
+      EXPECT_FLOAT_EQ(speed, 1.25f);
+      EXPECT_EQ(blend, 1);
+      EXPECT_FLOAT_EQ(start, 0.5f);
+      EXPECT_EQ(preset, 13);
+      EXPECT_EQ(shape, 6);
+      EXPECT_EQ(duration, 12);
+      EXPECT_EQ(movePreset, 19);
+      // A move keeps x and z only.
+      EXPECT_FLOAT_EQ(a.x, 1.5f);
+      EXPECT_EQ(a.y, 0.0f);
+      EXPECT_FLOAT_EQ(a.z, -2.0f);
+      EXPECT_FLOAT_EQ(b.x, -0.25f);
+      EXPECT_FLOAT_EQ(b.z, 4.0f);
+      EXPECT_FLOAT_EQ(startAngle, 45.0f);
+      EXPECT_FLOAT_EQ(endAngle, -90.0f);
+      EXPECT_EQ(shown, 0);
+      EXPECT_EQ(face, 2);
+      EXPECT_EQ(eye, 33);
+      EXPECT_EQ(span, 6);
+      EXPECT_EQ(item, 9);
+      EXPECT_EQ(effect, 3);
+      EXPECT_FLOAT_EQ(effectSpeed, 0.5f);
+      EXPECT_EQ(attached, 1);
+      if (!exact) { EXPECT_EQ(found, 50); }
+    }
+    int32_t untouched = 77;
+    EXPECT_EQ(list->GetLastHandItem(singer, &untouched, 49), 0);
+    EXPECT_EQ(list->GetHandItem(singer, &untouched, 51), 0);
+    EXPECT_EQ(untouched, 77);
+  }
+}
+
 // Random puts and removes of every kind keep the list whole: sorted,
 // free words and planes matching the records.
 TEST_F(EventListTest, RandomPutsAndRemovesKeepTheInvariants) {
