@@ -1,7 +1,5 @@
 #include "game/app/CKruEditData.h"
 
-#include <cstring>
-
 #include "game/app/BuiltInCatalogues.h"
 
 namespace {
@@ -37,42 +35,41 @@ int32_t SlotId(const int32_t* slots, int32_t first, int32_t count, int32_t slot)
 }  // namespace
 
 CKruEditData::CKruEditData() {
-  for (int32_t& slot : slots_) slot = -1;
-  slots_[kEditMotionSlotFirst] = 0;
-  slots_[kEditHitSoundSetEntry] = 0;
-  std::memset(&userRows_, 0, sizeof(userRows_));
+  ClearChart();
+  SetTempo(0, 120);
+  SetTimeSignature(0, 3);
 }
 
 const stage::StageCatalogueRow* CKruEditData::GetStageEntry(int32_t slot) {
-  return FindStageEntry(SlotId(slots_, kEditStageSlotFirst, kEditStageSlotCount, slot));
+  return FindStageEntry(SlotId(chart_.slots, kEditStageSlotFirst, kEditStageSlotCount, slot));
 }
 
 const stage::MotionCatalogueRow* CKruEditData::GetMotionEntry(int32_t slot) {
-  return FindMotionEntry(SlotId(slots_, kEditMotionSlotFirst, kEditMotionSlotCount, slot));
+  return FindMotionEntry(SlotId(chart_.slots, kEditMotionSlotFirst, kEditMotionSlotCount, slot));
 }
 
 const stage::HandItemCatalogueRow* CKruEditData::GetHandItemEntry(int32_t slot) {
-  return FindHandItemEntry(SlotId(slots_, kEditHandItemSlotFirst, kEditHandItemSlotCount, slot));
+  return FindHandItemEntry(SlotId(chart_.slots, kEditHandItemSlotFirst, kEditHandItemSlotCount, slot));
 }
 
 const stage::EffectCatalogueRow* CKruEditData::GetEffectEntry(int32_t slot) {
-  return FindEffectEntry(SlotId(slots_, kEditEffectSlotFirst, kEditEffectSlotCount, slot));
+  return FindEffectEntry(SlotId(chart_.slots, kEditEffectSlotFirst, kEditEffectSlotCount, slot));
 }
 
 const stage::StageCatalogueRow* CKruEditData::FindStageEntry(int32_t id) {
-  return FindRow(id, stage::kBuiltInStageRows, userRows_.stages);
+  return FindRow(id, stage::kBuiltInStageRows, chart_.userRows.stages);
 }
 
 const stage::MotionCatalogueRow* CKruEditData::FindMotionEntry(int32_t id) {
-  return FindRow(id, stage::kBuiltInMotionRows, userRows_.motions);
+  return FindRow(id, stage::kBuiltInMotionRows, chart_.userRows.motions);
 }
 
 const stage::HandItemCatalogueRow* CKruEditData::FindHandItemEntry(int32_t id) {
-  return FindRow(id, stage::kBuiltInHandItemRows, userRows_.handItems);
+  return FindRow(id, stage::kBuiltInHandItemRows, chart_.userRows.handItems);
 }
 
 const stage::EffectCatalogueRow* CKruEditData::FindEffectEntry(int32_t id) {
-  return FindRow(id, stage::kBuiltInEffectRows, userRows_.effects);
+  return FindRow(id, stage::kBuiltInEffectRows, chart_.userRows.effects);
 }
 
 void CKruEditData::ResetPlayback(int32_t value) {
@@ -83,11 +80,3 @@ void CKruEditData::ResetPlayback(int32_t value) {
 void CKruEditData::SeekPlayback(int32_t /*part*/, int32_t advance, float seconds) {
   if (advance != 0) playbackTime_ += seconds;
 }
-
-void CKruEditData::SecondsToSlot(float /*seconds*/, int32_t* measure, int32_t* slotInMeasure, int32_t* slot) const {
-  if (measure != nullptr) *measure = 0;
-  if (slotInMeasure != nullptr) *slotInMeasure = 0;
-  if (slot != nullptr) *slot = 0;
-}
-
-float CKruEditData::SlotSpanSeconds(int32_t /*slot*/, int32_t /*count*/) const { return 0.0f; }

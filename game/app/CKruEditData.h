@@ -1,9 +1,9 @@
-// The edit being worked on in edit mode, as far as the resource catalogues
-// read it: the edit's resource slots and the user rows that continue each
-// built-in catalogue. Both are parts of the edit's saved body, so every
-// word in them may hold whatever a saved file brought: the lookups check
-// each slot and id against its table and never follow a user row's
-// prop-list word. Main thread only.
+// The edit being worked on in edit mode: its chart area (the saved body,
+// EditChart.h) and the run-time state rebuilt from it. Every word of the
+// chart may hold whatever a saved file brought: the lookups check each
+// slot and id against its table and never follow a user row's prop-list
+// word, and the slot-time conversions stay bounded for any list content.
+// Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -11,45 +11,118 @@
 
 #include "engine/math/igVec3f.h"
 #include "game/app/CatalogueRows.h"
-
-// The resource slot table: catalogue ids, -1 for an empty slot.
-inline constexpr int32_t kEditSlotTableSize = 71;
-inline constexpr int32_t kEditStageSlotFirst = 0;
-inline constexpr int32_t kEditStageSlotCount = 20;
-inline constexpr int32_t kEditMotionSlotFirst = 20;
-inline constexpr int32_t kEditMotionSlotCount = 30;
-// The edit's hit-sound set: in the table, but of no catalogue.
-inline constexpr int32_t kEditHitSoundSetEntry = 50;
-inline constexpr int32_t kEditHandItemSlotFirst = 51;
-inline constexpr int32_t kEditHandItemSlotCount = 10;
-inline constexpr int32_t kEditEffectSlotFirst = 61;
-inline constexpr int32_t kEditEffectSlotCount = 10;
-
-// The user rows of the four catalogues, one block in this order.
-struct EditUserRows {
-  stage::StageCatalogueRow stages[stage::kUserCatalogueRows];
-  stage::MotionCatalogueRow motions[stage::kUserCatalogueRows];
-  stage::HandItemCatalogueRow handItems[stage::kUserCatalogueRows];
-  stage::EffectCatalogueRow effects[stage::kUserCatalogueRows];
-};
-static_assert(sizeof(EditUserRows) == 57120, "the user rows' size");
-static_assert(offsetof(EditUserRows, motions) == 13260, "the user motion rows' offset");
-static_assert(offsetof(EditUserRows, handItems) == 27540, "the user hand-item rows' offset");
-static_assert(offsetof(EditUserRows, effects) == 41820, "the user effect rows' offset");
+#include "game/app/EditChart.h"
 
 class CKruEditData {
  public:
-  // Every slot empty but motion slot 0 (motion 0) and the hit-sound set
-  // (0); every user row zero, so absent.
+  // A cleared chart with 120 BPM and 4/4 from measure 0; cursor (0, 0);
+  // no play start slot.
   CKruEditData();
 
-  int32_t* GetSlotTable() { return slots_; }
+  // --- The chart area ---------------------------------------------------
+  EditChart& GetChart() { return chart_; }
+  const EditChart& GetChart() const { return chart_; }
+  // Zeros the chart, then: an empty event stream (every free word, every
+  // stream byte 0xFF), no text lines, empty change lists, song length 600,
+  // singer modules 0 and -1, empty slots but motion slot 0 = motion 0, no
+  // bonus section, module proportions on.
+  void ClearChart();
+  CKruEditEventList* GetEventList() { return &chart_.events; }
+  const CKruEditEventList* GetEventList() const { return &chart_.events; }
+  // Checks and mends a chart that came from outside (a save, a peer):
+  // the event stream is walked within its words and must hold known
+  // records in slot-then-kind order, one per kind and slot, in range, then
+  // -1 fill; free words and planes are rebuilt from it, text ids and
+  // terminators made whole. Values out of range (colours, signatures,
+  // tempos, change-list order, slots, module ids, hit sound, bonus range)
+  // are reset to their defaults. Answers -1 for a broken stream (the
+  // chart must not be used), else the number of values reset.
+  int32_t ValidateChart();
+  // The default record of `kind` at slot 0; the move defaults depend on
+  // whether the edit has a second singer.
+  int32_t PutDefaultEvent(int32_t kind);
+  // The text event exactly at the cursor, or the latest at or before it:
+  // line index, span, and the line's colour and flag. 1 when found.
+  int32_t GetTextAtCursor(int32_t* line, int32_t* span, int32_t* colour, uint8_t* flag) const;
+  int32_t GetTextInEffect(int32_t* line, int32_t* span, int32_t* colour, uint8_t* flag) const;
+  // Removes the text event at the cursor and frees its line.
+  int32_t RemoveTextAtCursor();
+  // Puts a text line at the cursor in the first free line (replacing the
+  // one there). 0 when no line is free or the event is refused; a refused
+  // event leaves no line taken.
+  int32_t PutTextLine(const char* text, int32_t span, int32_t colour, uint8_t flag);
+  // True when the latest text event at or before the slot still covers it.
+  bool SlotInSpan(int32_t measure, int32_t slotInMeasure) const;
+  // Removes the kind's events from the measure's first slot to the end.
+  void RemoveKindFromMeasure(int32_t kind, int32_t measure);
+  int32_t* GetSlotTable() { return chart_.slots; }
+  // Setting word i counted from singer 0's module id: 0 and 1 the module
+  // ids, 2 to 72 the slot table (52 the hit-sound set); 0 outside.
+  int32_t GetSettingWord(int32_t i) const;
+  // The stream's free words less the 50 only bonus-section markers may use.
+  int32_t GetFreeEventWords() const;
+  // The last measure of the edit: m, or 599 for 600 and more.
+  void SetSongLength(int32_t m) { chart_.songLength = m >= kEditMeasures ? kEditMeasures - 1 : m; }
+  int32_t GetSongLengthMeasures() const { return chart_.songLength; }
+  void SetPreroll(float seconds) { chart_.preroll = seconds; }
+  // Preroll (s) of an edit on the user's music file, else 0.
+  float GetPreroll() const;
+  void SetHitSoundSet(int32_t i, int32_t value);
+  void SetModuleProportions(uint8_t flag) { chart_.moduleProportions = flag; }
+  uint8_t GetModuleProportions() const { return chart_.moduleProportions; }
+  void SetBonusRange(int32_t startSlot, int32_t endSlot);
+  // Index 0..254 of the extra module row that is present and whose item
+  // number + 106 is `id`; -1 when none.
+  int32_t FindExtraModule(int32_t id) const;
 
-  // The value of a change list in effect at measure `m`: the list is 600
-  // start measures (ascending, -1 ends it) followed by their 600 values; 0
-  // before the first change.
+  // --- The cursor and the stage refresh ---------------------------------
+  void SetCursorMeasure(int32_t m) {
+    cursorMeasure_ = m;
+    cursorSlot_ = 0;
+  }
+  void SetCursorSlot(int32_t s) { cursorSlot_ = s; }
+  int32_t GetCursorMeasure() const { return cursorMeasure_; }
+  int32_t GetCursorSlot() const { return cursorSlot_; }
+  void SetRefresh() { refresh_ = 1; }
+  bool NeedsRefresh() const { return refresh_ != 0; }
+
+  // --- Tempo, time signature and slot time ------------------------------
+  // A slot is an eighth note; absolute slots count from measure 0. A
+  // signature index 0..3 is 1/4..4/4 (2, 4, 6 or 8 slots); any other reads
+  // as 4/4.
+  // The value of a change list in effect at measure `m`: 0 before the first
+  // change.
   static int32_t ChangeValueAt(const int32_t* list, int32_t m);
-  EditUserRows& GetUserRows() { return userRows_; }
+  // Makes `v` the value from measure `m` on and drops every later change.
+  static void SetChangeValue(int32_t* list, int32_t m, int32_t v);
+  void SetTempo(int32_t m, int32_t bpm) { SetChangeValue(chart_.tempos, m, bpm); }
+  void SetTimeSignature(int32_t m, int32_t index) { SetChangeValue(chart_.signatures, m, index); }
+  void ClearTempos();
+  void ClearTimeSignatures();
+  // Gives the edit the tempo and signature maps of game song 0..55 (others
+  // change nothing).
+  void ApplySongTempoMap(int32_t song);
+  int32_t TempoAt(int32_t m) const { return ChangeValueAt(chart_.tempos, m); }
+  int32_t TimeSignatureAt(int32_t m) const { return ChangeValueAt(chart_.signatures, m); }
+  int32_t SlotsInMeasure(int32_t m) const;
+  // Seconds per slot in measure `m`; 0 while the BPM in effect is not
+  // positive.
+  float SlotSeconds(int32_t m) const;
+  float MeasureSeconds(int32_t m) const { return SlotSeconds(m) * static_cast<float>(SlotsInMeasure(m)); }
+  int32_t MeasureStartSlot(int32_t m) const;
+  // Seconds at the start of absolute slot `s` (0 for s <= 0).
+  float SlotToSeconds(int32_t s) const;
+  // The slot in which time `seconds` falls: a time on a slot boundary
+  // belongs to the earlier slot, 0 or less to slot 0. Past measure 599:
+  // measure 600, measure 599's slot count, the total slot count.
+  void SecondsToSlot(float seconds, int32_t* measure, int32_t* slotInMeasure, int32_t* slot) const;
+  // Seconds that `count` slots last from absolute slot `slot`.
+  float SlotSpanSeconds(int32_t slot, int32_t count) const { return SlotToSeconds(slot + count) - SlotToSeconds(slot); }
+  // The measure holding absolute slot `s`, and the slot within it; past
+  // measure 599: 600 and slot 0.
+  int32_t SlotToMeasure(int32_t s, int32_t* slotInMeasure) const;
+
+  EditUserRows& GetUserRows() { return chart_.userRows; }
 
   // The row of the id in that slot: null for a slot outside the kind's
   // range, an empty slot, or an id that names no row.
@@ -75,14 +148,6 @@ class CKruEditData {
   // with `advance` the playback time first grows by `seconds`.
   void SeekPlayback(int32_t part, int32_t advance, float seconds);
   float GetPlaybackTime() const { return playbackTime_; }
-  // The timeline position of script time `seconds`: measure, slot within
-  // the measure and absolute slot (all 0 until the edit has a tempo map).
-  void SecondsToSlot(float seconds, int32_t* measure, int32_t* slotInMeasure, int32_t* slot) const;
-  // Seconds that `count` slots last from absolute slot `slot` (0 without a
-  // tempo map).
-  float SlotSpanSeconds(int32_t slot, int32_t count) const;
-  // Preroll (s) of an edit on a user music file, else 0.
-  float GetPreroll() const { return 0.0f; }
   // --- The edit singers and the stage effect, as edit play sets them -------
   // Each keeps the value it was given for singer 0 or 1 (others are
   // ignored); edit mode applies them to its singers and effects.
@@ -111,11 +176,7 @@ class CKruEditData {
 
   // --- The edit camera move ---------------------------------------------
   // A camera placed by eye, target and up vector.
-  struct CameraKey {
-    Gap::Math::igVec3f eye;
-    Gap::Math::igVec3f target;
-    Gap::Math::igVec3f up;
-  };
+  using CameraKey = CKruEditEventList::CameraKey;
   // A move between two keys along the speed curve of the two ease values;
   // all zero (inactive) until started.
   struct CameraMove {
@@ -134,7 +195,8 @@ class CKruEditData {
   void StartCameraMove(const CameraKey& from, const CameraKey& to, float seconds, float easePoint, float easeStrength);
   const CameraMove& GetCameraMove() const { return cameraMove_; }
 
-  // 1 when edit play plays the edit's notes and bonus sections.
+  // 1 when a test play judges the edit's notes, 0 when it only shows the
+  // video (and the corner marker); 1 after construction.
   void SetNotesEnabled(bool on) { notesEnabled_ = on ? 1 : 0; }
   bool GetNotesEnabled() const { return notesEnabled_ != 0; }
   // Notes of the last built script.
@@ -148,41 +210,54 @@ class CKruEditData {
   // -1.0 when no start slot is set; else the slot's time (s) less 0.001,
   // and the start slot becomes -1.
   float TakePlayStartTime();
-  // While 0 the corner marker shows during edit play; 1 after construction.
-  uint8_t GetCornerMarkerFlag() const { return cornerMarkerFlag_; }
-  void SetCornerMarkerFlag(uint8_t flag) { cornerMarkerFlag_ = flag; }
   // The edit's music: -1 none, -2 the user's MP3 file, else an index into
   // the edit songs (-1 after construction).
+  static constexpr int32_t kUserMusicChoice = -2;
   int32_t GetMusicChoice() const { return musicChoice_; }
   void SetMusicChoice(int32_t choice) { musicChoice_ = choice; }
   // The hit-sound set (entry kEditHitSoundSetEntry of the slot table).
-  int32_t GetHitSoundSet() const { return slots_[kEditHitSoundSetEntry]; }
+  int32_t GetHitSoundSet() const { return chart_.slots[kEditHitSoundSetEntry]; }
   // The singer module of slot 0 or 1 (-1 none; from 106 a user module);
-  // -1 for another slot. Both -1 after construction.
-  int32_t GetSingerModule(int32_t slot) const { return slot == 0 || slot == 1 ? singerModules_[slot] : -1; }
+  // -1 for another slot. 0 and -1 after construction. Setting one asks
+  // for a stage refresh.
+  int32_t GetSingerModule(int32_t slot) const { return slot == 0 || slot == 1 ? chart_.modules[slot] : -1; }
   void SetSingerModule(int32_t slot, int32_t module);
-  // The title and the second text line: 40 bytes each, zero-filled, with
-  // the second text's length in bytes. Setting copies at most 39 bytes.
-  static constexpr int32_t kTextBytes = 40;
-  const char* GetTitle() const { return title_; }
-  const char* GetSecondText() const { return secondText_; }
-  int32_t GetSecondTextLength() const { return secondTextLength_; }
+  // The title and the second text line: 40 bytes each, zero-filled and
+  // not terminated when full, with their lengths in bytes. Readers bound
+  // them by kTextBytes. Setting copies at most 40 bytes.
+  static constexpr int32_t kTextBytes = kEditNameBytes;
+  const char* GetTitle() const { return chart_.title; }
+  const char* GetSecondText() const { return chart_.subtitle; }
+  int32_t GetSecondTextLength() const { return chart_.subtitleLength; }
   void SetTitle(const char* text);
   void SetSecondText(const char* text);
-  // Removes the hold notes of length 0 from the edit's note slots (the
-  // edit has no note slots until edit mode gives it its chart).
-  void RemoveHoldNotes() {}
+  // Removes the hold notes of length 0 (a recording that ended while a hold
+  // was still held leaves them).
+  void RemoveHoldNotes();
+
+  // --- The playable script ----------------------------------------------
+  // Writes the script of the edit into `script` (kPlayScriptWords words):
+  // a tempo header, the event records, the music-start and end groups,
+  // times converted. Re-puts the bonus markers from the bonus range.
+  static constexpr int32_t kPlayScriptWords = kEditStreamWords;
+  int32_t BuildPvScript(int32_t* script);
+  // The music start offset (slots) of the chosen game song, from the edit
+  // song table; 0 until set.
+  void SetSongStartOffset(int32_t slots) { songStartOffset_ = slots; }
+  // Slots to script times (1/100,000 s) and slot spans to milliseconds, up
+  // to the end instruction; counts the notes.
+  void ConvertScriptTimes(int32_t* script);
+  // Removes the two latest bonus-section markers.
+  void RemoveBonusMarkers();
 
  private:
+  int32_t cursorMeasure_ = 0;
+  int32_t cursorSlot_ = 0;
   int32_t playStartSlot_ = -1;
-  uint8_t cornerMarkerFlag_ = 1;
   int32_t musicChoice_ = -1;
-  int32_t singerModules_[2] = {-1, -1};
-  char title_[kTextBytes] = {};
-  char secondText_[kTextBytes] = {};
-  int32_t secondTextLength_ = 0;
-  int32_t slots_[kEditSlotTableSize];
-  EditUserRows userRows_;
+  int32_t songStartOffset_ = 0;
+  EditChart chart_;
+  uint8_t refresh_ = 1;
   float playbackTime_ = 0.0f;
   uint8_t playbackByte_ = 0;
   uint8_t notesEnabled_ = 1;

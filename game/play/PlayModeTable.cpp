@@ -45,7 +45,7 @@ bool ShowsCornerMarker(int32_t playType, bool hasEditData, uint8_t editMarkerFla
 
 uint8_t GetEditCornerMarkerFlag() {
   const CKruEditData* edit = GetGameData().GetEditData();
-  return edit != nullptr ? edit->GetCornerMarkerFlag() : 1;
+  return edit == nullptr || edit->GetNotesEnabled() ? 1 : 0;
 }
 
 bool IsVideoOnlyEditPlay(int32_t playType) { return playType == kPlayEditNoIntro && GetEditCornerMarkerFlag() == 0; }

@@ -55,7 +55,8 @@ ModeId ChoosePlaySuccessor(int32_t playType, bool staffRoll, int32_t lastResult)
 // The corner marker shows for viewing sessions, the demo, and edit play
 // whose edit's marker flag is 0 (no edit data counts as flag 1).
 bool ShowsCornerMarker(int32_t playType, bool hasEditData, uint8_t editMarkerFlag);
-// The game data's edit's corner-marker flag; 1 without edit data.
+// The game data's edit's notes-enabled byte (0: a video-only play, which
+// shows the corner marker); 1 without edit data.
 uint8_t GetEditCornerMarkerFlag();
 // Play type 8 with the edit's corner-marker flag 0 only shows the video:
 // no press sound, no play HUD sliding in.

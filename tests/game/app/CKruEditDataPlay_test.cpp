@@ -13,33 +13,36 @@ namespace {
 TEST(CKruEditDataPlayTest, ThePlayStartIsTakenOnce) {
   auto edit = std::make_unique<CKruEditData>();
   EXPECT_EQ(edit->TakePlayStartTime(), -1.0f);
-  edit->SetPlayStartSlot(0);
-  // Without a tempo map every slot lies at 0 s.
-  EXPECT_FLOAT_EQ(edit->TakePlayStartTime(), -0.001f);
+  edit->SetPlayStartSlot(10);
+  // 120 BPM: a slot lasts 0.25 s.
+  EXPECT_FLOAT_EQ(edit->TakePlayStartTime(), 2.5f - 0.001f);
   EXPECT_EQ(edit->GetPlayStartSlot(), -1);
   EXPECT_EQ(edit->TakePlayStartTime(), -1.0f);
 }
 
-TEST(CKruEditDataPlayTest, TextsKeepAtMost39BytesAndTheirLength) {
+TEST(CKruEditDataPlayTest, TextsKeepAtMost40BytesAndTheirLength) {
   auto edit = std::make_unique<CKruEditData>();
   EXPECT_STREQ(edit->GetTitle(), "");
   EXPECT_EQ(edit->GetSecondTextLength(), 0);
   const std::string longText(60, 'x');
   edit->SetTitle(longText.c_str());
   edit->SetSecondText("sub");
-  EXPECT_EQ(std::strlen(edit->GetTitle()), 39u);
+  // A full field keeps no terminator; readers bound it by its size.
+  EXPECT_EQ(strnlen(edit->GetTitle(), CKruEditData::kTextBytes), 40u);
+  EXPECT_EQ(edit->GetChart().titleLength, 40);
   EXPECT_STREQ(edit->GetSecondText(), "sub");
   EXPECT_EQ(edit->GetSecondTextLength(), 3);
   edit->SetSecondText(longText.c_str());
-  EXPECT_EQ(edit->GetSecondTextLength(), 39);
+  EXPECT_EQ(edit->GetSecondTextLength(), 40);
   edit->SetSecondText(nullptr);
   EXPECT_EQ(edit->GetSecondTextLength(), 0);
 }
 
 TEST(CKruEditDataPlayTest, SingerModulesOfTwoSlots) {
   auto edit = std::make_unique<CKruEditData>();
-  EXPECT_EQ(edit->GetSingerModule(0), -1);
-  EXPECT_EQ(edit->GetCornerMarkerFlag(), 1);
+  EXPECT_EQ(edit->GetSingerModule(0), 0);
+  EXPECT_EQ(edit->GetSingerModule(1), -1);
+  EXPECT_TRUE(edit->GetNotesEnabled());
   EXPECT_EQ(edit->GetMusicChoice(), -1);
   edit->SetSingerModule(0, 12);
   edit->SetSingerModule(1, 106);

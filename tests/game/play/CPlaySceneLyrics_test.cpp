@@ -134,7 +134,7 @@ TEST_F(PlaySceneLyricsTest, AnEditWithoutCornerMarkerFlagCentresTheLine) {
   GetGameData().SetEditData(edit.get());
   for (const uint8_t flag : {0, 1}) {
     SCOPED_TRACE(int{flag});
-    edit->SetCornerMarkerFlag(flag);
+    edit->SetNotesEnabled(flag != 0);
     for (const int32_t type : {kPlayEditTest, kPlayEditNoIntro}) {
       GetGameData().SetPlayType(type);
       const std::vector<Printed> lines = Update();

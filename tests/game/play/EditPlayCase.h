@@ -1,5 +1,5 @@
 // The play type of a table case, with or without the edit data whose
-// corner-marker flag the case names.
+// notes-enabled byte (the corner-marker flag of play) the case names.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace play_test {
 // data, else `edit` with that corner-marker flag becomes its edit data.
 inline void UsePlayTypeAndEdit(int32_t playType, int32_t editFlag, CKruEditData& edit) {
   GetGameData().SetPlayType(playType);
-  if (editFlag >= 0) edit.SetCornerMarkerFlag(static_cast<uint8_t>(editFlag));
+  if (editFlag >= 0) edit.SetNotesEnabled(editFlag != 0);
   GetGameData().SetEditData(editFlag >= 0 ? &edit : nullptr);
 }
 
