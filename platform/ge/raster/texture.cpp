@@ -85,6 +85,12 @@ constexpr std::array<TexelFetch, 8> kSwizzledFetch = fetchTable<true>(std::make_
   return redBlue | greenAlpha;
 }
 
+// The bilinear filter: c00 to c10 and c01 to c11 mixed by fx, then the two by fy.
+[[gnu::always_inline]] inline uint32_t bilinear(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, int fx,
+                                                int fy) {
+  return mix(mix(c00, c10, fx), mix(c01, c11, fx), fy);
+}
+
 [[gnu::always_inline]] inline int wrap(int i, int size, bool clamp) {
   if (clamp) return std::clamp(i, 0, size - 1);
   return i & (size - 1);
@@ -133,7 +139,7 @@ inline uint32_t sampleLevelWith(const Pipeline& p, const TextureLevel& level, fl
   uint32_t c00 = fetch(xa, ya), c10 = fetch(xb, ya);
   uint32_t c01 = fetch(xa, yb), c11 = fetch(xb, yb);
   // Two channels at a time, 8 bits of weight: (red, blue) and (green, alpha).
-  return mix(mix(c00, c10, fx), mix(c01, c11, fx), fy);
+  return bilinear(c00, c10, c01, c11, fx, fy);
 }
 
 uint32_t sampleLevel(const Pipeline& p, const TextureLevel& level, float u, float v, bool linear) {
@@ -306,7 +312,7 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
         int xa, xb, fx;
         xAt(i, xa, xb, fx);
         if (!wanted(i)) return;
-        out[i] = mix(mix(fetch(xa, ya), fetch(xb, ya), fx), mix(fetch(xa, yb), fetch(xb, yb), fx), fy);
+        out[i] = bilinear(fetch(xa, ya), fetch(xb, ya), fetch(xa, yb), fetch(xb, yb), fx, fy);
       };
       int ya, yb, fy;
       if (rowFixed) {
@@ -394,7 +400,7 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
       int xa, xb, fx, ya, yb, fy;
       across.linear(pu, xa, xb, fx);
       down.linear(pv, ya, yb, fy);
-      out[i] = mix(mix(fetch(xa, ya), fetch(xb, ya), fx), mix(fetch(xa, yb), fetch(xb, yb), fx), fy);
+      out[i] = bilinear(fetch(xa, ya), fetch(xb, ya), fetch(xa, yb), fetch(xb, yb), fx, fy);
     }
   }
 }
