@@ -17,16 +17,24 @@ namespace {
 
 constexpr int kBitsPerTexel[8] = {16, 16, 16, 32, 4, 8, 16, 32};
 
-// Byte offset of texel x's byte column `xByte` in row y: swizzled textures store blocks of
-// 16 bytes by 8 rows one after the other.
+// A texel's byte offset is where its row starts plus where its byte column lies in a row (so
+// texels of one row share the first). Swizzled textures store blocks of 16 bytes by 8 rows one
+// after the other.
 template <bool Swizzled>
-inline uint32_t texelOffset(const TextureLevel& level, uint32_t xByte, uint32_t y) {
+[[gnu::always_inline]] inline uint32_t rowOffset(const TextureLevel& level, uint32_t y) {
   if constexpr (Swizzled) {
     uint32_t blocksPerRow = static_cast<uint32_t>(level.rowBytes) >> 4;
-    // Row part plus column part, so that texels of one row share the first.
-    return ((y >> 3) * blocksPerRow * 128 + (y & 7) * 16) + ((xByte >> 4) * 128 + (xByte & 15));
+    return (y >> 3) * blocksPerRow * 128 + (y & 7) * 16;
   } else {
-    return y * static_cast<uint32_t>(level.rowBytes) + xByte;
+    return y * static_cast<uint32_t>(level.rowBytes);
+  }
+}
+template <bool Swizzled>
+[[gnu::always_inline]] inline uint32_t columnOffset(uint32_t xByte) {
+  if constexpr (Swizzled) {
+    return (xByte >> 4) * 128 + (xByte & 15);
+  } else {
+    return xByte;
   }
 }
 
@@ -42,32 +50,68 @@ inline uint32_t texelOffset(const TextureLevel& level, uint32_t xByte, uint32_t 
   return decodeColor16(c, p.clutFormat);
 }
 
-template <int Format, bool Swizzled>
-[[gnu::always_inline]] inline uint32_t fetchTexel(const Pipeline& p, const TextureLevel& level, int x, int y) {
-  const uint8_t* t = level.texels;
-  uint32_t ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
+// The byte column of texel x in a row.
+template <int Format>
+[[gnu::always_inline]] inline uint32_t byteColumn(uint32_t x) {
+  if constexpr (Format == 4) {
+    return x >> 1;
+  } else if constexpr (Format == 5) {
+    return x;
+  } else if constexpr (Format == 3 || Format == 7) {
+    return x * 4;
+  } else {
+    return x * 2;
+  }
+}
+
+// Texel x (whose bytes start at `bytes`) as 8888.
+template <int Format>
+[[gnu::always_inline]] inline uint32_t texelAt(const Pipeline& p, const uint8_t* bytes, uint32_t x) {
   if constexpr (Format <= 2) {
     uint16_t c;
-    std::memcpy(&c, t + texelOffset<Swizzled>(level, ux * 2, uy), 2);
+    std::memcpy(&c, bytes, 2);
     return decodeColor16(c, Format);
   } else if constexpr (Format == 3) {
     uint32_t c;
-    std::memcpy(&c, t + texelOffset<Swizzled>(level, ux * 4, uy), 4);
+    std::memcpy(&c, bytes, 4);
     return c;
   } else if constexpr (Format == 4) {
-    uint8_t pair = t[texelOffset<Swizzled>(level, ux >> 1, uy)];
-    return p.smallPalette[(ux & 1) ? pair >> 4 : pair & 15];
+    uint8_t pair = *bytes;
+    return p.smallPalette[(x & 1) ? pair >> 4 : pair & 15];
   } else if constexpr (Format == 5) {
-    return p.smallPalette[t[texelOffset<Swizzled>(level, ux, uy)]];
+    return p.smallPalette[*bytes];
   } else if constexpr (Format == 6) {
     uint16_t i;
-    std::memcpy(&i, t + texelOffset<Swizzled>(level, ux * 2, uy), 2);
+    std::memcpy(&i, bytes, 2);
     return paletteEntry(p, i);
   } else {
     uint32_t i;
-    std::memcpy(&i, t + texelOffset<Swizzled>(level, ux * 4, uy), 4);
+    std::memcpy(&i, bytes, 4);
     return paletteEntry(p, i);
   }
+}
+
+template <int Format, bool Swizzled>
+[[gnu::always_inline]] inline uint32_t fetchTexel(const Pipeline& p, const TextureLevel& level, int x, int y) {
+  uint32_t ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
+  return texelAt<Format>(
+      p, level.texels + rowOffset<Swizzled>(level, uy) + columnOffset<Swizzled>(byteColumn<Format>(ux)), ux);
+}
+
+// The four texels of a bilinear filter: columns xa and xb of rows ya and yb (each row's and
+// column's offset worked out once).
+template <int Format, bool Swizzled>
+[[gnu::always_inline]] inline void fetchFour(const Pipeline& p, const TextureLevel& level, int xa, int xb, int ya,
+                                             int yb, uint32_t c[4]) {
+  uint32_t uxa = static_cast<uint32_t>(xa), uxb = static_cast<uint32_t>(xb);
+  const uint8_t* rowA = level.texels + rowOffset<Swizzled>(level, static_cast<uint32_t>(ya));
+  const uint8_t* rowB = level.texels + rowOffset<Swizzled>(level, static_cast<uint32_t>(yb));
+  uint32_t columnA = columnOffset<Swizzled>(byteColumn<Format>(uxa));
+  uint32_t columnB = columnOffset<Swizzled>(byteColumn<Format>(uxb));
+  c[0] = texelAt<Format>(p, rowA + columnA, uxa);
+  c[1] = texelAt<Format>(p, rowA + columnB, uxb);
+  c[2] = texelAt<Format>(p, rowB + columnA, uxa);
+  c[3] = texelAt<Format>(p, rowB + columnB, uxb);
 }
 
 template <bool Swizzled, int... Formats>
@@ -109,13 +153,13 @@ constexpr std::array<TexelFetch, 8> kSwizzledFetch = fetchTable<true>(std::make_
   return clamp && f == f ? std::copysign(1.0e7f, f) : 0.0f;
 }
 
-// Nearest or bilinear sample of one level; (u, v) normalised. `Fetch` reads the texels when
-// the format is fixed at compile time (inlined), else the pipeline's fetch routine does.
-template <bool Linear, TexelFetch Fetch = nullptr>
+// Nearest or bilinear sample of one level; (u, v) normalised. The texels are read inline when
+// `Format` is fixed at compile time (0-7), else (-1) by the pipeline's fetch routine.
+template <bool Linear, int Format = -1, bool Swizzled = false>
 inline uint32_t sampleLevelWith(const Pipeline& p, const TextureLevel& level, float u, float v) {
   auto fetch = [&p, &level](int x, int y) {
-    if constexpr (Fetch != nullptr) {
-      return Fetch(p, level, x, y);
+    if constexpr (Format >= 0) {
+      return fetchTexel<Format, Swizzled>(p, level, x, y);
     } else {
       return p.fetch(p, level, x, y);
     }
@@ -136,10 +180,13 @@ inline uint32_t sampleLevelWith(const Pipeline& p, const TextureLevel& level, fl
   int xa = wrap(x0, level.width, p.clampU), xb = wrap(x0 + 1, level.width, p.clampU);
   int ya = wrap(y0, level.height, p.clampV);
   int yb = wrap(y0 + 1, level.height, p.clampV);
-  uint32_t c00 = fetch(xa, ya), c10 = fetch(xb, ya);
-  uint32_t c01 = fetch(xa, yb), c11 = fetch(xb, yb);
-  // Two channels at a time, 8 bits of weight: (red, blue) and (green, alpha).
-  return bilinear(c00, c10, c01, c11, fx, fy);
+  uint32_t c[4];
+  if constexpr (Format >= 0) {
+    fetchFour<Format, Swizzled>(p, level, xa, xb, ya, yb, c);
+  } else {
+    c[0] = fetch(xa, ya), c[1] = fetch(xb, ya), c[2] = fetch(xa, yb), c[3] = fetch(xb, yb);
+  }
+  return bilinear(c[0], c[1], c[2], c[3], fx, fy);
 }
 
 uint32_t sampleLevel(const Pipeline& p, const TextureLevel& level, float u, float v, bool linear) {
@@ -149,7 +196,7 @@ uint32_t sampleLevel(const Pipeline& p, const TextureLevel& level, float u, floa
 // One level, no mip levels: the filter and the texel format are fixed for the draw.
 template <bool Linear, int Format, bool Swizzled>
 uint32_t sampleSingleLevel(const Pipeline& p, float u, float v, float) {
-  return sampleLevelWith<Linear, &fetchTexel<Format, Swizzled>>(p, p.levels[0], u, v);
+  return sampleLevelWith<Linear, Format, Swizzled>(p, p.levels[0], u, v);
 }
 
 template <bool Linear, bool Swizzled, int... Formats>
@@ -312,7 +359,9 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
         int xa, xb, fx;
         xAt(i, xa, xb, fx);
         if (!wanted(i)) return;
-        out[i] = bilinear(fetch(xa, ya), fetch(xb, ya), fetch(xa, yb), fetch(xb, yb), fx, fy);
+        uint32_t c[4];
+        fetchFour<Format, Swizzled>(p, level, xa, xb, ya, yb, c);
+        out[i] = bilinear(c[0], c[1], c[2], c[3], fx, fy);
       };
       int ya, yb, fy;
       if (rowFixed) {
@@ -400,7 +449,9 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
       int xa, xb, fx, ya, yb, fy;
       across.linear(pu, xa, xb, fx);
       down.linear(pv, ya, yb, fy);
-      out[i] = bilinear(fetch(xa, ya), fetch(xb, ya), fetch(xa, yb), fetch(xb, yb), fx, fy);
+      uint32_t c[4];
+      fetchFour<Format, Swizzled>(p, level, xa, xb, ya, yb, c);
+      out[i] = bilinear(c[0], c[1], c[2], c[3], fx, fy);
     }
   }
 }
