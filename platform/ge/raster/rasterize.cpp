@@ -69,11 +69,18 @@ struct Planes {
   alignas(16) double base[kAttrCount];
   alignas(16) double gx[kAttrCount];
   alignas(16) double gy[kAttrCount];
+  // The attributes the pipeline uses; pairs with neither are 0 without a sum (under the
+  // emulator every vector instruction costs a helper call).
+  uint32_t attributes;
 
   // The attributes at (x, y), two at a time.
   void at(double x, double y, float* out) const {
     __m128d px = _mm_set1_pd(x), py = _mm_set1_pd(y);
     for (int i = 0; i < kAttrCount; i += 2) {
+      if (((attributes >> i) & 3) == 0) {
+        out[i] = out[i + 1] = 0.0f;
+        continue;
+      }
       __m128d v = _mm_add_pd(_mm_add_pd(_mm_load_pd(base + i), _mm_mul_pd(_mm_load_pd(gx + i), px)),
                              _mm_mul_pd(_mm_load_pd(gy + i), py));
       _mm_storel_pi(reinterpret_cast<__m64*>(out + i), _mm_cvtpd_ps(v));
@@ -97,14 +104,23 @@ inline __m128d usedPair(uint32_t attributes, int i) {
 // The planes through the attributes of a triangle's vertices at (X, Y) (in 1/16 pixels;
 // `area` is twice its area in those units, positive), two attributes at a time; attributes
 // outside `attributes` get planes of 0 (and so the value 0). Also the change per pixel in x
-// and y, as floats.
+// and, where `dy` is given, in y, as floats.
 void fitPlanes(const ScreenVertex* const v[3], const double X[3], const double Y[3], double area, uint32_t attributes,
                Planes& planes, float* dx, float* dy) {
   double ax = X[0] / 16.0, ay = Y[0] / 16.0;
   __m128d e1x = _mm_set1_pd(X[1] / 16.0 - ax), e1y = _mm_set1_pd(Y[1] / 16.0 - ay);
   __m128d e2x = _mm_set1_pd(X[2] / 16.0 - ax), e2y = _mm_set1_pd(Y[2] / 16.0 - ay);
   __m128d inverseArea = _mm_set1_pd(256.0 / area);
+  planes.attributes = attributes;
   for (int i = 0; i < kAttrCount; i += 2) {
+    if (((attributes >> i) & 3) == 0) {
+      for (int k = i; k < i + 2; ++k) {
+        planes.base[k] = planes.gx[k] = planes.gy[k] = 0.0;
+        dx[k] = 0.0f;
+        if (dy) dy[k] = 0.0f;
+      }
+      continue;
+    }
     __m128d used = usedPair(attributes, i);
     __m128d f0 = attributePair(*v[0], i);
     __m128d f1 = _mm_sub_pd(attributePair(*v[1], i), f0), f2 = _mm_sub_pd(attributePair(*v[2], i), f0);
@@ -118,7 +134,7 @@ void fitPlanes(const ScreenVertex* const v[3], const double X[3], const double Y
     _mm_store_pd(planes.gx + i, gx);
     _mm_store_pd(planes.gy + i, gy);
     _mm_storel_pi(reinterpret_cast<__m64*>(dx + i), _mm_cvtpd_ps(gx));
-    _mm_storel_pi(reinterpret_cast<__m64*>(dy + i), _mm_cvtpd_ps(gy));
+    if (dy) _mm_storel_pi(reinterpret_cast<__m64*>(dy + i), _mm_cvtpd_ps(gy));
   }
 }
 
@@ -176,8 +192,8 @@ uint32_t rasterTriangle(const Pipeline& p, const ScreenVertex& v0, const ScreenV
   float dy[kAttrCount];
   const double fx[3] = {static_cast<double>(X[0]), static_cast<double>(X[1]), static_cast<double>(X[2])};
   const double fy[3] = {static_cast<double>(Y[0]), static_cast<double>(Y[1]), static_cast<double>(Y[2])};
-  fitPlanes(v, fx, fy, static_cast<double>(area), p.attributes, planes, span.dx, dy);
   bool lod = wantsLod(p);
+  fitPlanes(v, fx, fy, static_cast<double>(area), p.attributes, planes, span.dx, lod ? dy : nullptr);
   uint32_t covered = 0;
   auto rows = [&](auto edges) {
     for (int y = y0; y <= y1; ++y) {
