@@ -181,8 +181,12 @@ struct SpanConstants {
   uint32_t texelAlpha;
 };
 
+// Four values all zero (of either sign), tested on their bits: under the emulator each float
+// comparison is a helper call.
 inline bool flat(const float* dx, int first) {
-  return dx[first] == 0.0f && dx[first + 1] == 0.0f && dx[first + 2] == 0.0f && dx[first + 3] == 0.0f;
+  uint32_t bits[4];
+  std::memcpy(bits, dx + first, sizeof(bits));
+  return ((bits[0] | bits[1] | bits[2] | bits[3]) & 0x7FFFFFFFu) == 0;
 }
 
 // The secondary colour and the fog factor (x 255) as channels.
@@ -252,8 +256,18 @@ inline void step(float* a, const float* dx) {
   add(8);
 }
 
-// The depth of a fragment: its z held in 0..65535 (NaN gives 0), truncated.
-inline int depthValue(float zf) { return zf > 0.0f ? (zf < 65535.0f ? static_cast<int>(zf) : 65535) : 0; }
+// The depth of a fragment: its z held in 0..65535 (NaN gives 0), truncated. Worked out from
+// the bits in integers (the same for every value): under the emulator each float comparison
+// and conversion is a helper call.
+inline int depthValue(float zf) {
+  int32_t bits;
+  std::memcpy(&bits, &zf, 4);
+  if (bits <= 0 || bits > 0x7F800000) return 0;  // zero, negative or NaN
+  if (bits >= 0x477FFF00) return 65535;          // 65535.0f and beyond
+  int exponent = (bits >> 23) - 127;
+  if (exponent < 0) return 0;
+  return static_cast<int>(((static_cast<uint32_t>(bits) & 0x7FFFFFu) | 0x800000u) >> (23 - exponent));
+}
 
 // Stencil values live in the colour buffer's alpha bits; read as 8-bit alpha.
 inline int stencilStep(int format) { return format == kFormat8888 ? 1 : (format == kFormat4444 ? 17 : 255); }

@@ -149,7 +149,9 @@ constexpr std::array<TexelFetch, 8> kSwizzledFetch = fetchTable<true>(std::make_
 // A texel coordinate kept in int range: far outside the texture, clamping holds it beyond the
 // edge it passed; repeating (and NaN) gives 0.
 [[gnu::always_inline]] inline float bounded(float f, bool clamp) {
-  if (std::fabs(f) < 1.0e7f) return f;
+  uint32_t bits;  // |f| < 1.0e7f on the bits (false for NaN too), without a float comparison
+  std::memcpy(&bits, &f, 4);
+  if ((bits & 0x7FFFFFFFu) < 0x4B189680u) return f;
   return clamp && f == f ? std::copysign(1.0e7f, f) : 0.0f;
 }
 
