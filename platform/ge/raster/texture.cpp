@@ -140,10 +140,49 @@ constexpr std::array<TexelFetch, 8> kSwizzledFetch = fetchTable<true>(std::make_
   return i & (size - 1);
 }
 
+// floor(v x 2^shift) for a finite v with |v| x 2^shift below 2^31, from its bits in integers
+// (under the emulator each float conversion and comparison is a helper call).
+[[gnu::always_inline]] inline int floorScaled(float v, int shift) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  uint32_t magnitude = bits & 0x7FFFFFFFu;
+  if (magnitude == 0) return 0;
+  bool negative = (bits >> 31) != 0;
+  int exponent = static_cast<int>(magnitude >> 23) - 127 + shift;
+  if (exponent < 0) return negative ? -1 : 0;  // below 1 (subnormals too)
+  uint32_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
+  if (exponent >= 23) {
+    int32_t whole = static_cast<int32_t>(mantissa << (exponent - 23));
+    return negative ? -whole : whole;
+  }
+  uint32_t whole = mantissa >> (23 - exponent);
+  uint32_t fraction = (mantissa << (exponent + 9)) != 0 ? 1u : 0u;  // bits below the point
+  return negative ? -static_cast<int32_t>(whole + fraction) : static_cast<int32_t>(whole);
+}
+
 // floor() for values well inside the int range (the callers keep them there).
-[[gnu::always_inline]] inline int floorInt(float v) {
-  int i = static_cast<int>(v);
-  return i - (static_cast<float>(i) > v);
+[[gnu::always_inline]] inline int floorInt(float v) { return floorScaled(v, 0); }
+
+// floor(v), and (v - floor(v)) x 256 truncated as the float operations give it, for |v| up to
+// a little over 1.0e7. The difference is exact (so the weight is floor(256 v)'s low 8 bits)
+// except for -0.5 < v < 0, where 1 - |v| is rounded: that is worked out in floats.
+[[gnu::always_inline]] inline void floorAndWeight(float v, int& whole, int& weight) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  uint32_t magnitude = bits & 0x7FFFFFFFu;
+  if ((bits >> 31) != 0 && magnitude != 0 && magnitude < 0x3F000000u) {
+    whole = -1;
+    weight = static_cast<int>((v + 1.0f) * 256.0f);
+    return;
+  }
+  if (magnitude >= 0x4B000000u) {  // 2^23 and beyond: whole numbers
+    whole = floorScaled(v, 0);
+    weight = 0;
+    return;
+  }
+  int scaled = floorScaled(v, 8);
+  whole = scaled >> 8;
+  weight = scaled & 255;
 }
 
 // A texel coordinate kept in int range: far outside the texture, clamping holds it beyond the
@@ -176,9 +215,9 @@ inline uint32_t sampleLevelWith(const Pipeline& p, const TextureLevel& level, fl
   }
   fu -= 0.5f;
   fv -= 0.5f;
-  int x0 = floorInt(fu), y0 = floorInt(fv);
-  float flu = static_cast<float>(x0), flv = static_cast<float>(y0);
-  int fx = static_cast<int>((fu - flu) * 256.0f), fy = static_cast<int>((fv - flv) * 256.0f);
+  int x0, y0, fx, fy;
+  floorAndWeight(fu, x0, fx);
+  floorAndWeight(fv, y0, fy);
   int xa = wrap(x0, level.width, p.clampU), xb = wrap(x0 + 1, level.width, p.clampU);
   int ya = wrap(y0, level.height, p.clampV);
   int yb = wrap(y0 + 1, level.height, p.clampV);
@@ -273,8 +312,8 @@ struct Axis {
   // The two texels a linear filter mixes, and the second's weight (of 256).
   [[gnu::always_inline]] void linear(float t, int& first, int& second, int& weight) const {
     float f = bounded(t * size, clamp) - 0.5f;
-    int i = floorInt(f);
-    weight = static_cast<int>((f - static_cast<float>(i)) * 256.0f);
+    int i;
+    floorAndWeight(f, i, weight);
     first = wrap(i, count, clamp);
     second = wrap(i + 1, count, clamp);
   }
