@@ -23,10 +23,18 @@ inline uint32_t pack(int r, int g, int b, int a) {
 inline int mul255(int a, int b) { return (a * b + 127) / 255; }
 inline int clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 inline int toChannel(float v) {
-  // Also for NaN: the comparison fails and gives 0. Held in 0..255, then rounded (no branches).
-  float held = v > 0.0f ? v : 0.0f;
-  held = held < 255.0f ? held : 255.0f;
-  return static_cast<int>(held + 0.5f);
+  // (int)(v held in 0..255, NaN giving 0, + 0.5f), from the bits in integers (the same for
+  // every value): under the emulator each float operation is a helper call. The sum rounds
+  // only for the float just below 0.5, up to 1.
+  int32_t bits;
+  std::memcpy(&bits, &v, 4);
+  if (bits <= 0 || bits > 0x7F800000) return 0;  // zero, negative or NaN
+  if (bits >= 0x437F0000) return 255;            // 255.0f and beyond
+  if (bits == 0x3EFFFFFF) return 1;
+  int exponent = (bits >> 23) - 127 + 1;  // of 2 v
+  if (exponent < 0) return 0;
+  uint32_t twice = ((static_cast<uint32_t>(bits) & 0x7FFFFFu) | 0x800000u) >> (23 - exponent);  // floor(2 v)
+  return static_cast<int>((twice + 1) >> 1);
 }
 
 // x / 255 for x below 65535, without a division.
@@ -42,21 +50,16 @@ inline uint32_t weighted(uint32_t src, uint32_t dst, uint32_t weight) {
   return redBlue | green << 8 | (src & 0xFF000000u);
 }
 
-// toChannel of four values at once, packed as a colour (the first value in the low byte).
-inline uint32_t toChannels(__m128 v) {
-  __m128 held = _mm_and_ps(_mm_cmpgt_ps(v, _mm_setzero_ps()), v);  // 0 for NaN too
-  held = _mm_min_ps(held, _mm_set1_ps(255.0f));
-  __m128i rounded = _mm_cvttps_epi32(_mm_add_ps(held, _mm_set1_ps(0.5f)));
-  rounded = _mm_packs_epi32(rounded, rounded);
-  rounded = _mm_packus_epi16(rounded, rounded);
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(rounded));
+// toChannel of four values, packed as a colour (the first value in the low byte).
+inline uint32_t toChannels(const float* v) {
+  return pack(toChannel(v[0]), toChannel(v[1]), toChannel(v[2]), toChannel(v[3]));
 }
 
 // Red, green and blue of two colours added, each held at 255; a's alpha.
 inline uint32_t addHeld(uint32_t a, uint32_t b) {
-  __m128i sum =
-      _mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b & 0x00FFFFFFu)));
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(sum));
+  uint32_t sum = a & 0xFF000000u;
+  for (int i = 0; i < 3; ++i) sum |= static_cast<uint32_t>(std::min(channel(a, i) + channel(b, i), 255)) << (8 * i);
+  return sum;
 }
 
 template <int Format>
@@ -191,7 +194,8 @@ inline bool flat(const float* dx, int first) {
 
 // The secondary colour and the fog factor (x 255) as channels.
 inline uint32_t extraChannels(const float* a) {
-  return toChannels(_mm_mul_ps(_mm_loadu_ps(a + kAttrSR), _mm_setr_ps(1.0f, 1.0f, 1.0f, 255.0f)));
+  const float extras[4] = {a[kAttrSR], a[kAttrSG], a[kAttrSB], a[kAttrFog] * 255.0f};
+  return toChannels(extras);
 }
 
 template <bool Textured, bool Extras>
@@ -202,7 +206,7 @@ inline SpanConstants spanConstants(const Pipeline& p, const Span& s) {
   // Adding a change of zero leaves a value as it is (a zero's sign aside, which the channel
   // conversion does not see).
   k.flatColor = flat(s.dx, kAttrR);
-  if (k.flatColor) k.color = toChannels(_mm_loadu_ps(s.a + kAttrR));
+  if (k.flatColor) k.color = toChannels(s.a + kAttrR);
   if constexpr (Extras) {
     k.flatExtras = flat(s.dx, kAttrSR);
     if (k.flatExtras) k.extras = extraChannels(s.a);
@@ -230,7 +234,7 @@ constexpr int kLongSpan = 16;
 template <bool Textured, bool Extras>
 [[gnu::always_inline]] inline uint32_t fragmentColor(const Pipeline& p, const SpanConstants& k, const float* a,
                                                      uint32_t texel) {
-  uint32_t c = k.flatColor ? k.color : toChannels(_mm_loadu_ps(a + kAttrR));
+  uint32_t c = k.flatColor ? k.color : toChannels(a + kAttrR);
   if constexpr (Textured) c = k.untinted ? texel | k.texelAlpha : combine(p, c, texel);
   if constexpr (Extras) {
     uint32_t extra = k.flatExtras ? k.extras : extraChannels(a);
