@@ -5,16 +5,41 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace platform::ge {
 
 namespace {
 
-bool usable(float v) { return std::fabs(v) < kMaxScreenCoordinate; }  // false for NaN too
+// Under the emulator every float comparison and conversion is a helper call: the screen
+// coordinates are looked at as bits, in integers (the same answers for every value).
 
-// A coordinate in whole 1/16 pixels, rounded to nearest (halves to even, as the default
-// rounding mode does), for values well inside the int range.
-inline int sixteenths(float v) { return _mm_cvtsd_si32(_mm_set_sd(static_cast<double>(v) * 16.0)); }
+// |v| below kMaxScreenCoordinate (false for NaN too).
+bool usable(float v) {
+  static_assert(kMaxScreenCoordinate == 1.0e6f);
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  return (bits & 0x7FFFFFFFu) < 0x49742400u;  // 1.0e6f
+}
+
+// A usable coordinate in whole 1/16 pixels, rounded to nearest (halves to even, as the
+// default rounding mode does).
+inline int sixteenths(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  int exponent = static_cast<int>((bits & 0x7FFFFFFFu) >> 23) - 127 + 4;  // of 16 |v|
+  if (exponent < -1) return 0;                                            // below one half
+  uint32_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
+  int32_t whole;
+  if (exponent >= 23) {
+    whole = static_cast<int32_t>(mantissa << (exponent - 23));
+  } else {
+    int below = 23 - exponent;  // fraction bits, 1 to 24
+    uint32_t w = mantissa >> below, rest = mantissa & ((1u << below) - 1), half = 1u << (below - 1);
+    whole = static_cast<int32_t>(w + (rest > half || (rest == half && (w & 1)) ? 1u : 0u));
+  }
+  return (bits >> 31) ? -whole : whole;
+}
 
 // The number of steps of d (> 0) that bring n (< 0) to 0 or above.
 template <typename Int>
