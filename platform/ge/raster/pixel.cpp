@@ -244,10 +244,10 @@ template <bool Textured, bool Extras>
   return c;
 }
 
-// Adds the change per pixel to every attribute, four at a time (the same sums as one by one).
-inline void step(float* a, const float* dx) {
+// Adds the change per pixel to the attributes, four at a time (the same sums as one by one).
+inline void step(float* a, const float* dx, bool color, bool extras) {
   using Four = float __attribute__((vector_size(16)));
-  static_assert(kAttrCount == 12);
+  static_assert(kAttrCount == 12 && kAttrR == 4 && kAttrSR == 8);
   auto add = [a, dx](int i) {
     Four value, change;
     std::memcpy(&value, a + i, sizeof(Four));
@@ -256,8 +256,10 @@ inline void step(float* a, const float* dx) {
     std::memcpy(a + i, &value, sizeof(Four));
   };
   add(0);
-  add(4);
-  add(8);
+  // The colours only where they are read per pixel (not flat): under the emulator each vector
+  // add is a helper call.
+  if (color) add(4);
+  if (extras) add(8);
 }
 
 // The depth of a fragment: its z held in 0..65535 (NaN gives 0), truncated. Worked out from
@@ -448,7 +450,8 @@ void drawSpan(const Pipeline& p, const Span& s) {
       return;
     }
   }
-  for (int x = s.x0; x < s.x1; ++x, step(a, s.dx)) {
+  const bool stepColor = !k.flatColor, stepExtras = Extras && !k.flatExtras;
+  for (int x = s.x0; x < s.x1; ++x, step(a, s.dx, stepColor, stepExtras)) {
     int z = depthValue(a[kAttrZ]);
     if constexpr (Extras) {
       if (z < p.minZ || z > p.maxZ) continue;
