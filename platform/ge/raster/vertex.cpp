@@ -293,9 +293,10 @@ ClipVertex VertexStage::process(const RawVertex& raw) const {
 
   // Fog from the eye-space depth.
   if (fog_) {
-    float eye[3];
-    transformPoint(worldView_, model, eye);
-    float f = (fogFar_ + eye[2]) * fogDistance_;
+    // Only the eye-space depth (the z of transformPoint's product).
+    const float* m = worldView_;
+    float eyeZ = model[0] * m[2] + model[1] * m[5] + model[2] * m[8] + m[11];
+    float f = (fogFar_ + eyeZ) * fogDistance_;
     out.fog = f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
   } else {
     out.fog = 1.0f;
@@ -357,8 +358,9 @@ void VertexStage::light(const float position[3], const float normal[3], uint32_t
   for (int j = 0; j < 3; ++j) {
     primary[j] = (select & 1) ? emissive_[j] + sceneAmbient_[j] * ma[j] * (1.0f / 255.0f) : ambientBase_[j];
   }
-  float toEye[3] = {eye_[0] - position[0], eye_[1] - position[1], eye_[2] - position[2]};
-  normalize3(toEye);
+  // The direction to the viewer, worked out when a highlight first needs it.
+  float toEye[3];
+  bool haveToEye = false;
   for (int i = 0; i < lightCount_; ++i) {
     const Light& light = lights_[i];
     float l[3], attenuation = 1.0f;
@@ -388,6 +390,11 @@ void VertexStage::light(const float position[3], const float normal[3], uint32_t
     }
     for (int j = 0; j < 3; ++j) primary[j] += scale * (la[j] + ld[j] * diffuse);
     if (light.kind == 1 && nl > 0.0f) {
+      if (!haveToEye) {
+        for (int j = 0; j < 3; ++j) toEye[j] = eye_[j] - position[j];
+        normalize3(toEye);
+        haveToEye = true;
+      }
       float h[3] = {l[0] + toEye[0], l[1] + toEye[1], l[2] + toEye[2]};
       normalize3(h);
       float s = std::pow(std::max(dot3(normal, h), 0.0f), power_);
