@@ -23,10 +23,18 @@ inline uint32_t pack(int r, int g, int b, int a) {
 inline int mul255(int a, int b) { return (a * b + 127) / 255; }
 inline int clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 inline int toChannel(float v) {
-  // Also for NaN: the comparison fails and gives 0. Held in 0..255, then rounded (no branches).
-  float held = v > 0.0f ? v : 0.0f;
-  held = held < 255.0f ? held : 255.0f;
-  return static_cast<int>(held + 0.5f);
+  // (int)(v held in 0..255, NaN giving 0, + 0.5f), from the bits in integers (the same for
+  // every value): under the emulator each float operation is a helper call. The sum rounds
+  // only for the float just below 0.5, up to 1.
+  int32_t bits;
+  std::memcpy(&bits, &v, 4);
+  if (bits <= 0 || bits > 0x7F800000) return 0;  // zero, negative or NaN
+  if (bits >= 0x437F0000) return 255;            // 255.0f and beyond
+  if (bits == 0x3EFFFFFF) return 1;
+  int exponent = (bits >> 23) - 127 + 1;  // of 2 v
+  if (exponent < 0) return 0;
+  uint32_t twice = ((static_cast<uint32_t>(bits) & 0x7FFFFFu) | 0x800000u) >> (23 - exponent);  // floor(2 v)
+  return static_cast<int>((twice + 1) >> 1);
 }
 
 // x / 255 for x below 65535, without a division.
@@ -42,21 +50,16 @@ inline uint32_t weighted(uint32_t src, uint32_t dst, uint32_t weight) {
   return redBlue | green << 8 | (src & 0xFF000000u);
 }
 
-// toChannel of four values at once, packed as a colour (the first value in the low byte).
-inline uint32_t toChannels(__m128 v) {
-  __m128 held = _mm_and_ps(_mm_cmpgt_ps(v, _mm_setzero_ps()), v);  // 0 for NaN too
-  held = _mm_min_ps(held, _mm_set1_ps(255.0f));
-  __m128i rounded = _mm_cvttps_epi32(_mm_add_ps(held, _mm_set1_ps(0.5f)));
-  rounded = _mm_packs_epi32(rounded, rounded);
-  rounded = _mm_packus_epi16(rounded, rounded);
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(rounded));
+// toChannel of four values, packed as a colour (the first value in the low byte).
+inline uint32_t toChannels(const float* v) {
+  return pack(toChannel(v[0]), toChannel(v[1]), toChannel(v[2]), toChannel(v[3]));
 }
 
 // Red, green and blue of two colours added, each held at 255; a's alpha.
 inline uint32_t addHeld(uint32_t a, uint32_t b) {
-  __m128i sum =
-      _mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b & 0x00FFFFFFu)));
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(sum));
+  uint32_t sum = a & 0xFF000000u;
+  for (int i = 0; i < 3; ++i) sum |= static_cast<uint32_t>(std::min(channel(a, i) + channel(b, i), 255)) << (8 * i);
+  return sum;
 }
 
 template <int Format>
@@ -181,13 +184,18 @@ struct SpanConstants {
   uint32_t texelAlpha;
 };
 
+// Four values all zero (of either sign), tested on their bits: under the emulator each float
+// comparison is a helper call.
 inline bool flat(const float* dx, int first) {
-  return dx[first] == 0.0f && dx[first + 1] == 0.0f && dx[first + 2] == 0.0f && dx[first + 3] == 0.0f;
+  uint32_t bits[4];
+  std::memcpy(bits, dx + first, sizeof(bits));
+  return ((bits[0] | bits[1] | bits[2] | bits[3]) & 0x7FFFFFFFu) == 0;
 }
 
 // The secondary colour and the fog factor (x 255) as channels.
 inline uint32_t extraChannels(const float* a) {
-  return toChannels(_mm_mul_ps(_mm_loadu_ps(a + kAttrSR), _mm_setr_ps(1.0f, 1.0f, 1.0f, 255.0f)));
+  const float extras[4] = {a[kAttrSR], a[kAttrSG], a[kAttrSB], a[kAttrFog] * 255.0f};
+  return toChannels(extras);
 }
 
 template <bool Textured, bool Extras>
@@ -198,7 +206,7 @@ inline SpanConstants spanConstants(const Pipeline& p, const Span& s) {
   // Adding a change of zero leaves a value as it is (a zero's sign aside, which the channel
   // conversion does not see).
   k.flatColor = flat(s.dx, kAttrR);
-  if (k.flatColor) k.color = toChannels(_mm_loadu_ps(s.a + kAttrR));
+  if (k.flatColor) k.color = toChannels(s.a + kAttrR);
   if constexpr (Extras) {
     k.flatExtras = flat(s.dx, kAttrSR);
     if (k.flatExtras) k.extras = extraChannels(s.a);
@@ -226,7 +234,7 @@ constexpr int kLongSpan = 16;
 template <bool Textured, bool Extras>
 [[gnu::always_inline]] inline uint32_t fragmentColor(const Pipeline& p, const SpanConstants& k, const float* a,
                                                      uint32_t texel) {
-  uint32_t c = k.flatColor ? k.color : toChannels(_mm_loadu_ps(a + kAttrR));
+  uint32_t c = k.flatColor ? k.color : toChannels(a + kAttrR);
   if constexpr (Textured) c = k.untinted ? texel | k.texelAlpha : combine(p, c, texel);
   if constexpr (Extras) {
     uint32_t extra = k.flatExtras ? k.extras : extraChannels(a);
@@ -236,10 +244,10 @@ template <bool Textured, bool Extras>
   return c;
 }
 
-// Adds the change per pixel to every attribute, four at a time (the same sums as one by one).
-inline void step(float* a, const float* dx) {
+// Adds the change per pixel to the attributes, four at a time (the same sums as one by one).
+inline void step(float* a, const float* dx, bool color, bool extras) {
   using Four = float __attribute__((vector_size(16)));
-  static_assert(kAttrCount == 12);
+  static_assert(kAttrCount == 12 && kAttrR == 4 && kAttrSR == 8);
   auto add = [a, dx](int i) {
     Four value, change;
     std::memcpy(&value, a + i, sizeof(Four));
@@ -248,12 +256,24 @@ inline void step(float* a, const float* dx) {
     std::memcpy(a + i, &value, sizeof(Four));
   };
   add(0);
-  add(4);
-  add(8);
+  // The colours only where they are read per pixel (not flat): under the emulator each vector
+  // add is a helper call.
+  if (color) add(4);
+  if (extras) add(8);
 }
 
-// The depth of a fragment: its z held in 0..65535 (NaN gives 0), truncated.
-inline int depthValue(float zf) { return zf > 0.0f ? (zf < 65535.0f ? static_cast<int>(zf) : 65535) : 0; }
+// The depth of a fragment: its z held in 0..65535 (NaN gives 0), truncated. Worked out from
+// the bits in integers (the same for every value): under the emulator each float comparison
+// and conversion is a helper call.
+inline int depthValue(float zf) {
+  int32_t bits;
+  std::memcpy(&bits, &zf, 4);
+  if (bits <= 0 || bits > 0x7F800000) return 0;  // zero, negative or NaN
+  if (bits >= 0x477FFF00) return 65535;          // 65535.0f and beyond
+  int exponent = (bits >> 23) - 127;
+  if (exponent < 0) return 0;
+  return static_cast<int>(((static_cast<uint32_t>(bits) & 0x7FFFFFu) | 0x800000u) >> (23 - exponent));
+}
 
 // Stencil values live in the colour buffer's alpha bits; read as 8-bit alpha.
 inline int stencilStep(int format) { return format == kFormat8888 ? 1 : (format == kFormat4444 ? 17 : 255); }
@@ -430,7 +450,8 @@ void drawSpan(const Pipeline& p, const Span& s) {
       return;
     }
   }
-  for (int x = s.x0; x < s.x1; ++x, step(a, s.dx)) {
+  const bool stepColor = !k.flatColor, stepExtras = Extras && !k.flatExtras;
+  for (int x = s.x0; x < s.x1; ++x, step(a, s.dx, stepColor, stepExtras)) {
     int z = depthValue(a[kAttrZ]);
     if constexpr (Extras) {
       if (z < p.minZ || z > p.maxZ) continue;

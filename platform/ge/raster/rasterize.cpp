@@ -4,49 +4,89 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace platform::ge {
 
 namespace {
 
-bool usable(float v) { return std::fabs(v) < kMaxScreenCoordinate; }  // false for NaN too
+// Under the emulator every float comparison and conversion is a helper call: the screen
+// coordinates are looked at as bits, in integers (the same answers for every value).
 
-// floor() and ceil() of a value well inside the int range, inline (the library's calls cost
-// more than a triangle's set-up).
-inline int floorInt(double v) {
-  int i = static_cast<int>(v);
-  return i - (static_cast<double>(i) > v);
-}
-inline int ceilInt(double v) {
-  int i = static_cast<int>(v);
-  return i + (static_cast<double>(i) < v);
+// |v| below kMaxScreenCoordinate (false for NaN too).
+bool usable(float v) {
+  static_assert(kMaxScreenCoordinate == 1.0e6f);
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  return (bits & 0x7FFFFFFFu) < 0x49742400u;  // 1.0e6f
 }
 
-// nearbyint() in the default rounding mode (halves to even, the sign of a zero kept), inline,
-// for values well inside the int range: the conversion rounds that way.
-inline double nearestWhole(double v) { return std::copysign(static_cast<double>(_mm_cvtsd_si32(_mm_set_sd(v))), v); }
-
-// Pixel x of a row is inside an edge when slope x + offset >= 0, exactly (whole numbers below
-// 2^53); `inverse` is 1 / slope. The crossing comes from a rounded product, truncated, then is
-// put right with exact tests, so the answer is exact (any start in the range would do).
-
-// A rising edge (slope > 0): the first pixel of [low, high] inside, high + 1 when none is.
-inline int firstInside(double slope, double offset, double inverse, int low, int high) {
-  auto inside = [slope, offset](int x) { return slope * x + offset >= 0; };
-  int x = static_cast<int>(std::clamp(-offset * inverse, low - 1.0, high + 1.0));
-  while (x <= high && !inside(x)) ++x;
-  while (x > low && inside(x - 1)) --x;
-  return std::max(x, low);
+// A usable coordinate in whole 1/16 pixels, rounded to nearest (halves to even, as the
+// default rounding mode does).
+inline int sixteenths(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  int exponent = static_cast<int>((bits & 0x7FFFFFFFu) >> 23) - 127 + 4;  // of 16 |v|
+  if (exponent < -1) return 0;                                            // below one half
+  uint32_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
+  int32_t whole;
+  if (exponent >= 23) {
+    whole = static_cast<int32_t>(mantissa << (exponent - 23));
+  } else {
+    int below = 23 - exponent;  // fraction bits, 1 to 24
+    uint32_t w = mantissa >> below, rest = mantissa & ((1u << below) - 1), half = 1u << (below - 1);
+    whole = static_cast<int32_t>(w + (rest > half || (rest == half && (w & 1)) ? 1u : 0u));
+  }
+  return (bits >> 31) ? -whole : whole;
 }
 
-// A falling edge (slope < 0): the last pixel of [low, high] inside, low - 1 when none is.
-inline int lastInside(double slope, double offset, double inverse, int low, int high) {
-  auto inside = [slope, offset](int x) { return slope * x + offset >= 0; };
-  int x = static_cast<int>(std::clamp(-offset * inverse, low - 1.0, high + 1.0));
-  while (x >= low && !inside(x)) --x;
-  while (x < high && inside(x + 1)) ++x;
-  return std::min(x, high);
+// The number of steps of d (> 0) that bring n (< 0) to 0 or above.
+template <typename Int>
+inline Int stepsToReach(Int n, Int d) {
+  return (-n + d - 1) / d;
 }
+
+// The edges of a triangle (in whole 1/16 pixels) over its pixel rows. At pixel (x, y) an
+// edge's value is a (x - x0) + value(y), inside when >= 0; value steps by b from row to row.
+// Exact in `Int` while the products stay in its range (the caller picks the type).
+template <typename Int>
+struct Edges {
+  Int a[3], b[3], value[3];
+
+  Edges(const int X[3], const int Y[3], int x0, int y0) {
+    for (int i = 0; i < 3; ++i) {
+      int j = i == 2 ? 0 : i + 1;
+      Int A = static_cast<Int>(Y[i]) - Y[j], B = static_cast<Int>(X[j]) - X[i];
+      // Pixels on a top or left edge are inside; on the others outside.
+      bool topLeft = A > 0 || (A == 0 && B > 0);
+      a[i] = A * 16;
+      b[i] = B * 16;
+      value[i] =
+          A * (static_cast<Int>(16) * x0 + 8 - X[i]) + B * (static_cast<Int>(16) * y0 + 8 - Y[i]) - (topLeft ? 0 : 1);
+    }
+  }
+
+  // The pixels [lo, hi] of [x0, x1] inside all three edges on the current row (lo > hi when
+  // none), then on to the next row.
+  void row(int x0, int x1, int& lo, int& hi) {
+    Int width = static_cast<Int>(x1) - x0;
+    Int first = 0, last = width;
+    for (int i = 0; i < 3; ++i) {
+      Int v = value[i];
+      value[i] += b[i];
+      if (a[i] > 0) {
+        if (v < 0) first = std::max(first, stepsToReach(v, a[i]));
+      } else if (a[i] < 0) {
+        last = v < 0 ? -1 : std::min(last, v / -a[i]);
+      } else if (v < 0) {
+        last = -1;
+      }
+    }
+    lo = x0 + static_cast<int>(std::min(first, width + 1));
+    hi = x0 + static_cast<int>(last);
+  }
+};
 
 // The attributes over the screen, in pixels: at (x, y) an attribute is base + gx x + gy y,
 // worked out in doubles and rounded to float.
@@ -54,11 +94,18 @@ struct Planes {
   alignas(16) double base[kAttrCount];
   alignas(16) double gx[kAttrCount];
   alignas(16) double gy[kAttrCount];
+  // The attributes the pipeline uses; pairs with neither are 0 without a sum (under the
+  // emulator every vector instruction costs a helper call).
+  uint32_t attributes;
 
   // The attributes at (x, y), two at a time.
   void at(double x, double y, float* out) const {
     __m128d px = _mm_set1_pd(x), py = _mm_set1_pd(y);
     for (int i = 0; i < kAttrCount; i += 2) {
+      if (((attributes >> i) & 3) == 0) {
+        out[i] = out[i + 1] = 0.0f;
+        continue;
+      }
       __m128d v = _mm_add_pd(_mm_add_pd(_mm_load_pd(base + i), _mm_mul_pd(_mm_load_pd(gx + i), px)),
                              _mm_mul_pd(_mm_load_pd(gy + i), py));
       _mm_storel_pi(reinterpret_cast<__m64*>(out + i), _mm_cvtpd_ps(v));
@@ -82,14 +129,23 @@ inline __m128d usedPair(uint32_t attributes, int i) {
 // The planes through the attributes of a triangle's vertices at (X, Y) (in 1/16 pixels;
 // `area` is twice its area in those units, positive), two attributes at a time; attributes
 // outside `attributes` get planes of 0 (and so the value 0). Also the change per pixel in x
-// and y, as floats.
+// and, where `dy` is given, in y, as floats.
 void fitPlanes(const ScreenVertex* const v[3], const double X[3], const double Y[3], double area, uint32_t attributes,
                Planes& planes, float* dx, float* dy) {
   double ax = X[0] / 16.0, ay = Y[0] / 16.0;
   __m128d e1x = _mm_set1_pd(X[1] / 16.0 - ax), e1y = _mm_set1_pd(Y[1] / 16.0 - ay);
   __m128d e2x = _mm_set1_pd(X[2] / 16.0 - ax), e2y = _mm_set1_pd(Y[2] / 16.0 - ay);
   __m128d inverseArea = _mm_set1_pd(256.0 / area);
+  planes.attributes = attributes;
   for (int i = 0; i < kAttrCount; i += 2) {
+    if (((attributes >> i) & 3) == 0) {
+      for (int k = i; k < i + 2; ++k) {
+        planes.base[k] = planes.gx[k] = planes.gy[k] = 0.0;
+        dx[k] = 0.0f;
+        if (dy) dy[k] = 0.0f;
+      }
+      continue;
+    }
     __m128d used = usedPair(attributes, i);
     __m128d f0 = attributePair(*v[0], i);
     __m128d f1 = _mm_sub_pd(attributePair(*v[1], i), f0), f2 = _mm_sub_pd(attributePair(*v[2], i), f0);
@@ -103,7 +159,7 @@ void fitPlanes(const ScreenVertex* const v[3], const double X[3], const double Y
     _mm_store_pd(planes.gx + i, gx);
     _mm_store_pd(planes.gy + i, gy);
     _mm_storel_pi(reinterpret_cast<__m64*>(dx + i), _mm_cvtpd_ps(gx));
-    _mm_storel_pi(reinterpret_cast<__m64*>(dy + i), _mm_cvtpd_ps(gy));
+    if (dy) _mm_storel_pi(reinterpret_cast<__m64*>(dy + i), _mm_cvtpd_ps(gy));
   }
 }
 
@@ -134,79 +190,62 @@ uint32_t rasterTriangle(const Pipeline& p, const ScreenVertex& v0, const ScreenV
   for (const ScreenVertex* s : v) {
     if (!usable(s->x) || !usable(s->y)) return 0;
   }
-  double X[3], Y[3];
+  int X[3], Y[3];
   for (int i = 0; i < 3; ++i) {
-    X[i] = nearestWhole(static_cast<double>(v[i]->x) * 16.0);
-    Y[i] = nearestWhole(static_cast<double>(v[i]->y) * 16.0);
+    X[i] = sixteenths(v[i]->x);
+    Y[i] = sixteenths(v[i]->y);
   }
-  double area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
-  if (area == 0.0) return 0;
-  if (area < 0.0) {
+  int64_t area = static_cast<int64_t>(X[1] - X[0]) * (Y[2] - Y[0]) - static_cast<int64_t>(X[2] - X[0]) * (Y[1] - Y[0]);
+  if (area == 0) return 0;
+  if (area < 0) {
     std::swap(v[1], v[2]);
     std::swap(X[1], X[2]);
     std::swap(Y[1], Y[2]);
     area = -area;
   }
-  // Edge i runs from vertex i to vertex i + 1; inside means A x + B y + C > 0, or = 0 on a
-  // top or left edge.
-  // All in whole 1/16 pixels below 2^52: exact in doubles.
-  double A[3], B[3], C[3], bias[3], inverse[3];
-  for (int i = 0; i < 3; ++i) {
-    int j = (i + 1) % 3;
-    A[i] = -(Y[j] - Y[i]);
-    B[i] = X[j] - X[i];
-    C[i] = -(A[i] * X[i] + B[i] * Y[i]);
-    bool topLeft = A[i] > 0 || (A[i] == 0 && B[i] > 0);
-    bias[i] = topLeft ? 0.0 : -1.0;
-    inverse[i] = A[i] != 0 ? 1.0 / (A[i] * 16.0) : 0.0;
-  }
-  double minX = std::min({X[0], X[1], X[2]}) / 16.0, maxX = std::max({X[0], X[1], X[2]}) / 16.0;
-  double minY = std::min({Y[0], Y[1], Y[2]}) / 16.0, maxY = std::max({Y[0], Y[1], Y[2]}) / 16.0;
-  // Only pixels whose centres lie within the bounding box can be inside.
-  int x0 = std::max(p.clipX0, ceilInt(minX - 0.5));
-  int x1 = std::min(p.clipX1, floorInt(maxX - 0.5));
-  int y0 = std::max(p.clipY0, ceilInt(minY - 0.5));
-  int y1 = std::min(p.clipY1, floorInt(maxY - 0.5));
+  int minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+  int minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+  // Only pixels whose centres (16 x + 8) lie within the bounding box can be inside.
+  int x0 = std::max(p.clipX0, (minX - 8 + 15) >> 4);
+  int x1 = std::min(p.clipX1, (maxX - 8) >> 4);
+  int y0 = std::max(p.clipY0, (minY - 8 + 15) >> 4);
+  int y1 = std::min(p.clipY1, (maxY - 8) >> 4);
   if (x0 > x1 || y0 > y1) return 0;
 
   Planes planes;
   Span span;
   float dy[kAttrCount];
-  fitPlanes(v, X, Y, area, p.attributes, planes, span.dx, dy);
+  const double fx[3] = {static_cast<double>(X[0]), static_cast<double>(X[1]), static_cast<double>(X[2])};
+  const double fy[3] = {static_cast<double>(Y[0]), static_cast<double>(Y[1]), static_cast<double>(Y[2])};
   bool lod = wantsLod(p);
+  fitPlanes(v, fx, fy, static_cast<double>(area), p.attributes, planes, span.dx, lod ? dy : nullptr);
   uint32_t covered = 0;
-  double k[3], a16[3];
-  for (int i = 0; i < 3; ++i) {
-    k[i] = A[i] * 8.0 + B[i] * (16.0 * y0 + 8.0) + C[i] + bias[i];
-    a16[i] = A[i] * 16.0;
-  }
-  for (int y = y0; y <= y1; ++y, k[0] += B[0] * 16.0, k[1] += B[1] * 16.0, k[2] += B[2] * 16.0) {
-    // Each edge bounds the row on its own (no edge waits for another's result); the row is
-    // what all three leave.
-    int lo = x0, hi = x1;
-    for (int i = 0; i < 3; ++i) {
-      if (a16[i] > 0) {
-        lo = std::max(lo, firstInside(a16[i], k[i], inverse[i], x0, x1));
-      } else if (a16[i] < 0) {
-        hi = std::min(hi, lastInside(a16[i], k[i], inverse[i], x0, x1));
-      } else if (k[i] < 0) {
-        hi = lo - 1;  // a level edge: the whole row is on one side
+  auto rows = [&](auto edges) {
+    for (int y = y0; y <= y1; ++y) {
+      int lo, hi;
+      edges.row(x0, x1, lo, hi);
+      if (lo > hi) continue;
+      span.y = y;
+      span.x0 = lo;
+      span.x1 = hi + 1;
+      planes.at(span.x0 + 0.5, y + 0.5, span.a);
+      span.lod = 0.0f;
+      if (lod) {
+        float middle[kAttrCount];
+        float half = 0.5f * static_cast<float>(span.x1 - span.x0 - 1);
+        for (int i = 0; i < kAttrCount; ++i) middle[i] = span.a[i] + span.dx[i] * half;
+        span.lod = spanLod(p, middle, span.dx, dy);
       }
+      p.span(p, span);
+      covered += static_cast<uint32_t>(span.x1 - span.x0);
     }
-    if (lo > hi) continue;
-    span.y = y;
-    span.x0 = lo;
-    span.x1 = hi + 1;
-    planes.at(span.x0 + 0.5, y + 0.5, span.a);
-    span.lod = 0.0f;
-    if (lod) {
-      float middle[kAttrCount];
-      float half = 0.5f * static_cast<float>(span.x1 - span.x0 - 1);
-      for (int i = 0; i < kAttrCount; ++i) middle[i] = span.a[i] + span.dx[i] * half;
-      span.lod = spanLod(p, middle, span.dx, dy);
-    }
-    p.span(p, span);
-    covered += static_cast<uint32_t>(span.x1 - span.x0);
+  };
+  // The edge values are products of two spans of the box: in 32 bits while it is under 2^14
+  // sixteenths (1024 pixels) a side, else in 64.
+  if (maxX - minX < (1 << 14) && maxY - minY < (1 << 14)) {
+    rows(Edges<int32_t>(X, Y, x0, y0));
+  } else {
+    rows(Edges<int64_t>(X, Y, x0, y0));
   }
   return covered;
 }

@@ -17,16 +17,24 @@ namespace {
 
 constexpr int kBitsPerTexel[8] = {16, 16, 16, 32, 4, 8, 16, 32};
 
-// Byte offset of texel x's byte column `xByte` in row y: swizzled textures store blocks of
-// 16 bytes by 8 rows one after the other.
+// A texel's byte offset is where its row starts plus where its byte column lies in a row (so
+// texels of one row share the first). Swizzled textures store blocks of 16 bytes by 8 rows one
+// after the other.
 template <bool Swizzled>
-inline uint32_t texelOffset(const TextureLevel& level, uint32_t xByte, uint32_t y) {
+[[gnu::always_inline]] inline uint32_t rowOffset(const TextureLevel& level, uint32_t y) {
   if constexpr (Swizzled) {
     uint32_t blocksPerRow = static_cast<uint32_t>(level.rowBytes) >> 4;
-    // Row part plus column part, so that texels of one row share the first.
-    return ((y >> 3) * blocksPerRow * 128 + (y & 7) * 16) + ((xByte >> 4) * 128 + (xByte & 15));
+    return (y >> 3) * blocksPerRow * 128 + (y & 7) * 16;
   } else {
-    return y * static_cast<uint32_t>(level.rowBytes) + xByte;
+    return y * static_cast<uint32_t>(level.rowBytes);
+  }
+}
+template <bool Swizzled>
+[[gnu::always_inline]] inline uint32_t columnOffset(uint32_t xByte) {
+  if constexpr (Swizzled) {
+    return (xByte >> 4) * 128 + (xByte & 15);
+  } else {
+    return xByte;
   }
 }
 
@@ -42,32 +50,68 @@ inline uint32_t texelOffset(const TextureLevel& level, uint32_t xByte, uint32_t 
   return decodeColor16(c, p.clutFormat);
 }
 
-template <int Format, bool Swizzled>
-[[gnu::always_inline]] inline uint32_t fetchTexel(const Pipeline& p, const TextureLevel& level, int x, int y) {
-  const uint8_t* t = level.texels;
-  uint32_t ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
+// The byte column of texel x in a row.
+template <int Format>
+[[gnu::always_inline]] inline uint32_t byteColumn(uint32_t x) {
+  if constexpr (Format == 4) {
+    return x >> 1;
+  } else if constexpr (Format == 5) {
+    return x;
+  } else if constexpr (Format == 3 || Format == 7) {
+    return x * 4;
+  } else {
+    return x * 2;
+  }
+}
+
+// Texel x (whose bytes start at `bytes`) as 8888.
+template <int Format>
+[[gnu::always_inline]] inline uint32_t texelAt(const Pipeline& p, const uint8_t* bytes, uint32_t x) {
   if constexpr (Format <= 2) {
     uint16_t c;
-    std::memcpy(&c, t + texelOffset<Swizzled>(level, ux * 2, uy), 2);
+    std::memcpy(&c, bytes, 2);
     return decodeColor16(c, Format);
   } else if constexpr (Format == 3) {
     uint32_t c;
-    std::memcpy(&c, t + texelOffset<Swizzled>(level, ux * 4, uy), 4);
+    std::memcpy(&c, bytes, 4);
     return c;
   } else if constexpr (Format == 4) {
-    uint8_t pair = t[texelOffset<Swizzled>(level, ux >> 1, uy)];
-    return p.smallPalette[(ux & 1) ? pair >> 4 : pair & 15];
+    uint8_t pair = *bytes;
+    return p.smallPalette[(x & 1) ? pair >> 4 : pair & 15];
   } else if constexpr (Format == 5) {
-    return p.smallPalette[t[texelOffset<Swizzled>(level, ux, uy)]];
+    return p.smallPalette[*bytes];
   } else if constexpr (Format == 6) {
     uint16_t i;
-    std::memcpy(&i, t + texelOffset<Swizzled>(level, ux * 2, uy), 2);
+    std::memcpy(&i, bytes, 2);
     return paletteEntry(p, i);
   } else {
     uint32_t i;
-    std::memcpy(&i, t + texelOffset<Swizzled>(level, ux * 4, uy), 4);
+    std::memcpy(&i, bytes, 4);
     return paletteEntry(p, i);
   }
+}
+
+template <int Format, bool Swizzled>
+[[gnu::always_inline]] inline uint32_t fetchTexel(const Pipeline& p, const TextureLevel& level, int x, int y) {
+  uint32_t ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
+  return texelAt<Format>(
+      p, level.texels + rowOffset<Swizzled>(level, uy) + columnOffset<Swizzled>(byteColumn<Format>(ux)), ux);
+}
+
+// The four texels of a bilinear filter: columns xa and xb of rows ya and yb (each row's and
+// column's offset worked out once).
+template <int Format, bool Swizzled>
+[[gnu::always_inline]] inline void fetchFour(const Pipeline& p, const TextureLevel& level, int xa, int xb, int ya,
+                                             int yb, uint32_t c[4]) {
+  uint32_t uxa = static_cast<uint32_t>(xa), uxb = static_cast<uint32_t>(xb);
+  const uint8_t* rowA = level.texels + rowOffset<Swizzled>(level, static_cast<uint32_t>(ya));
+  const uint8_t* rowB = level.texels + rowOffset<Swizzled>(level, static_cast<uint32_t>(yb));
+  uint32_t columnA = columnOffset<Swizzled>(byteColumn<Format>(uxa));
+  uint32_t columnB = columnOffset<Swizzled>(byteColumn<Format>(uxb));
+  c[0] = texelAt<Format>(p, rowA + columnA, uxa);
+  c[1] = texelAt<Format>(p, rowA + columnB, uxb);
+  c[2] = texelAt<Format>(p, rowB + columnA, uxa);
+  c[3] = texelAt<Format>(p, rowB + columnB, uxb);
 }
 
 template <bool Swizzled, int... Formats>
@@ -85,31 +129,78 @@ constexpr std::array<TexelFetch, 8> kSwizzledFetch = fetchTable<true>(std::make_
   return redBlue | greenAlpha;
 }
 
+// The bilinear filter: c00 to c10 and c01 to c11 mixed by fx, then the two by fy.
+[[gnu::always_inline]] inline uint32_t bilinear(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, int fx,
+                                                int fy) {
+  return mix(mix(c00, c10, fx), mix(c01, c11, fx), fy);
+}
+
 [[gnu::always_inline]] inline int wrap(int i, int size, bool clamp) {
   if (clamp) return std::clamp(i, 0, size - 1);
   return i & (size - 1);
 }
 
+// floor(v x 2^shift) for a finite v with |v| x 2^shift below 2^31, from its bits in integers
+// (under the emulator each float conversion and comparison is a helper call).
+[[gnu::always_inline]] inline int floorScaled(float v, int shift) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  uint32_t magnitude = bits & 0x7FFFFFFFu;
+  if (magnitude == 0) return 0;
+  bool negative = (bits >> 31) != 0;
+  int exponent = static_cast<int>(magnitude >> 23) - 127 + shift;
+  if (exponent < 0) return negative ? -1 : 0;  // below 1 (subnormals too)
+  uint32_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
+  if (exponent >= 23) {
+    int32_t whole = static_cast<int32_t>(mantissa << (exponent - 23));
+    return negative ? -whole : whole;
+  }
+  uint32_t whole = mantissa >> (23 - exponent);
+  uint32_t fraction = (mantissa << (exponent + 9)) != 0 ? 1u : 0u;  // bits below the point
+  return negative ? -static_cast<int32_t>(whole + fraction) : static_cast<int32_t>(whole);
+}
+
 // floor() for values well inside the int range (the callers keep them there).
-[[gnu::always_inline]] inline int floorInt(float v) {
-  int i = static_cast<int>(v);
-  return i - (static_cast<float>(i) > v);
+[[gnu::always_inline]] inline int floorInt(float v) { return floorScaled(v, 0); }
+
+// floor(v), and (v - floor(v)) x 256 truncated as the float operations give it, for |v| up to
+// a little over 1.0e7. The difference is exact (so the weight is floor(256 v)'s low 8 bits)
+// except for -0.5 < v < 0, where 1 - |v| is rounded: that is worked out in floats.
+[[gnu::always_inline]] inline void floorAndWeight(float v, int& whole, int& weight) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  uint32_t magnitude = bits & 0x7FFFFFFFu;
+  if ((bits >> 31) != 0 && magnitude != 0 && magnitude < 0x3F000000u) {
+    whole = -1;
+    weight = static_cast<int>((v + 1.0f) * 256.0f);
+    return;
+  }
+  if (magnitude >= 0x4B000000u) {  // 2^23 and beyond: whole numbers
+    whole = floorScaled(v, 0);
+    weight = 0;
+    return;
+  }
+  int scaled = floorScaled(v, 8);
+  whole = scaled >> 8;
+  weight = scaled & 255;
 }
 
 // A texel coordinate kept in int range: far outside the texture, clamping holds it beyond the
 // edge it passed; repeating (and NaN) gives 0.
 [[gnu::always_inline]] inline float bounded(float f, bool clamp) {
-  if (std::fabs(f) < 1.0e7f) return f;
+  uint32_t bits;  // |f| < 1.0e7f on the bits (false for NaN too), without a float comparison
+  std::memcpy(&bits, &f, 4);
+  if ((bits & 0x7FFFFFFFu) < 0x4B189680u) return f;
   return clamp && f == f ? std::copysign(1.0e7f, f) : 0.0f;
 }
 
-// Nearest or bilinear sample of one level; (u, v) normalised. `Fetch` reads the texels when
-// the format is fixed at compile time (inlined), else the pipeline's fetch routine does.
-template <bool Linear, TexelFetch Fetch = nullptr>
+// Nearest or bilinear sample of one level; (u, v) normalised. The texels are read inline when
+// `Format` is fixed at compile time (0-7), else (-1) by the pipeline's fetch routine.
+template <bool Linear, int Format = -1, bool Swizzled = false>
 inline uint32_t sampleLevelWith(const Pipeline& p, const TextureLevel& level, float u, float v) {
   auto fetch = [&p, &level](int x, int y) {
-    if constexpr (Fetch != nullptr) {
-      return Fetch(p, level, x, y);
+    if constexpr (Format >= 0) {
+      return fetchTexel<Format, Swizzled>(p, level, x, y);
     } else {
       return p.fetch(p, level, x, y);
     }
@@ -124,16 +215,19 @@ inline uint32_t sampleLevelWith(const Pipeline& p, const TextureLevel& level, fl
   }
   fu -= 0.5f;
   fv -= 0.5f;
-  int x0 = floorInt(fu), y0 = floorInt(fv);
-  float flu = static_cast<float>(x0), flv = static_cast<float>(y0);
-  int fx = static_cast<int>((fu - flu) * 256.0f), fy = static_cast<int>((fv - flv) * 256.0f);
+  int x0, y0, fx, fy;
+  floorAndWeight(fu, x0, fx);
+  floorAndWeight(fv, y0, fy);
   int xa = wrap(x0, level.width, p.clampU), xb = wrap(x0 + 1, level.width, p.clampU);
   int ya = wrap(y0, level.height, p.clampV);
   int yb = wrap(y0 + 1, level.height, p.clampV);
-  uint32_t c00 = fetch(xa, ya), c10 = fetch(xb, ya);
-  uint32_t c01 = fetch(xa, yb), c11 = fetch(xb, yb);
-  // Two channels at a time, 8 bits of weight: (red, blue) and (green, alpha).
-  return mix(mix(c00, c10, fx), mix(c01, c11, fx), fy);
+  uint32_t c[4];
+  if constexpr (Format >= 0) {
+    fetchFour<Format, Swizzled>(p, level, xa, xb, ya, yb, c);
+  } else {
+    c[0] = fetch(xa, ya), c[1] = fetch(xb, ya), c[2] = fetch(xa, yb), c[3] = fetch(xb, yb);
+  }
+  return bilinear(c[0], c[1], c[2], c[3], fx, fy);
 }
 
 uint32_t sampleLevel(const Pipeline& p, const TextureLevel& level, float u, float v, bool linear) {
@@ -143,7 +237,7 @@ uint32_t sampleLevel(const Pipeline& p, const TextureLevel& level, float u, floa
 // One level, no mip levels: the filter and the texel format are fixed for the draw.
 template <bool Linear, int Format, bool Swizzled>
 uint32_t sampleSingleLevel(const Pipeline& p, float u, float v, float) {
-  return sampleLevelWith<Linear, &fetchTexel<Format, Swizzled>>(p, p.levels[0], u, v);
+  return sampleLevelWith<Linear, Format, Swizzled>(p, p.levels[0], u, v);
 }
 
 template <bool Linear, bool Swizzled, int... Formats>
@@ -218,8 +312,8 @@ struct Axis {
   // The two texels a linear filter mixes, and the second's weight (of 256).
   [[gnu::always_inline]] void linear(float t, int& first, int& second, int& weight) const {
     float f = bounded(t * size, clamp) - 0.5f;
-    int i = floorInt(f);
-    weight = static_cast<int>((f - static_cast<float>(i)) * 256.0f);
+    int i;
+    floorAndWeight(f, i, weight);
     first = wrap(i, count, clamp);
     second = wrap(i + 1, count, clamp);
   }
@@ -306,7 +400,9 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
         int xa, xb, fx;
         xAt(i, xa, xb, fx);
         if (!wanted(i)) return;
-        out[i] = mix(mix(fetch(xa, ya), fetch(xb, ya), fx), mix(fetch(xa, yb), fetch(xb, yb), fx), fy);
+        uint32_t c[4];
+        fetchFour<Format, Swizzled>(p, level, xa, xb, ya, yb, c);
+        out[i] = bilinear(c[0], c[1], c[2], c[3], fx, fy);
       };
       int ya, yb, fy;
       if (rowFixed) {
@@ -394,7 +490,9 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
       int xa, xb, fx, ya, yb, fy;
       across.linear(pu, xa, xb, fx);
       down.linear(pv, ya, yb, fy);
-      out[i] = mix(mix(fetch(xa, ya), fetch(xb, ya), fx), mix(fetch(xa, yb), fetch(xb, yb), fx), fy);
+      uint32_t c[4];
+      fetchFour<Format, Swizzled>(p, level, xa, xb, ya, yb, c);
+      out[i] = bilinear(c[0], c[1], c[2], c[3], fx, fy);
     }
   }
 }

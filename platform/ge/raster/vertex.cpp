@@ -202,6 +202,20 @@ VertexStage::VertexStage(const Machine& m) : m_(m) {
     colorOf(r[0x90 + 3 * i], l.diffuse);
     colorOf(r[0x91 + 3 * i], l.specular);
   }
+  // What the material colours of the draw give, once for the vertices without their own colour
+  // (the same products as per vertex).
+  colorOf(materialAmbient_, materialColors_[0]);
+  colorOf(r[0x56], materialColors_[1]);
+  colorOf(r[0x57], materialColors_[2]);
+  for (int j = 0; j < 3; ++j)
+    ambientBase_[j] = emissive_[j] + sceneAmbient_[j] * materialColors_[0][j] * (1.0f / 255.0f);
+  for (int i = 0; i < lightCount_; ++i) {
+    Light& l = lights_[i];
+    for (int j = 0; j < 3; ++j) {
+      l.ambientByMaterial[j] = l.ambient[j] * materialColors_[0][j];
+      l.diffuseByMaterial[j] = l.diffuse[j] * materialColors_[1][j];
+    }
+  }
   // The viewer, for specular highlights: the eye's position in world space, through the
   // adjugate of the view's rotation.
   const float* v = m.view;
@@ -279,9 +293,10 @@ ClipVertex VertexStage::process(const RawVertex& raw) const {
 
   // Fog from the eye-space depth.
   if (fog_) {
-    float eye[3];
-    transformPoint(worldView_, model, eye);
-    float f = (fogFar_ + eye[2]) * fogDistance_;
+    // Only the eye-space depth (the z of transformPoint's product).
+    const float* m = worldView_;
+    float eyeZ = model[0] * m[2] + model[1] * m[5] + model[2] * m[8] + m[11];
+    float f = (fogFar_ + eyeZ) * fogDistance_;
     out.fog = f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
   } else {
     out.fog = 1.0f;
@@ -330,18 +345,22 @@ ClipVertex VertexStage::process(const RawVertex& raw) const {
 
 void VertexStage::light(const float position[3], const float normal[3], uint32_t vertexColor, bool hasColor,
                         ClipVertex& out) const {
-  const uint32_t* r = m_.regs;
   uint32_t select = hasColor ? materialSelect_ : 0;
   uint32_t ambientMaterial = (select & 1) ? vertexColor : materialAmbient_;
-  float ma[3], md[3], ms[3];
-  colorOf(ambientMaterial, ma);
-  colorOf((select & 2) ? vertexColor : r[0x56], md);
-  colorOf((select & 4) ? vertexColor : r[0x57], ms);
+  // The material colours: the vertex's own where selected, else the draw's.
+  float own[3];
+  if (select) colorOf(vertexColor, own);
+  const float* ma = (select & 1) ? own : materialColors_[0];
+  const float* md = (select & 2) ? own : materialColors_[1];
+  const float* ms = (select & 4) ? own : materialColors_[2];
 
   float primary[3], specular[3] = {0, 0, 0};
-  for (int j = 0; j < 3; ++j) primary[j] = emissive_[j] + sceneAmbient_[j] * ma[j] * (1.0f / 255.0f);
-  float toEye[3] = {eye_[0] - position[0], eye_[1] - position[1], eye_[2] - position[2]};
-  normalize3(toEye);
+  for (int j = 0; j < 3; ++j) {
+    primary[j] = (select & 1) ? emissive_[j] + sceneAmbient_[j] * ma[j] * (1.0f / 255.0f) : ambientBase_[j];
+  }
+  // The direction to the viewer, worked out when a highlight first needs it.
+  float toEye[3];
+  bool haveToEye = false;
   for (int i = 0; i < lightCount_; ++i) {
     const Light& light = lights_[i];
     float l[3], attenuation = 1.0f;
@@ -364,8 +383,18 @@ void VertexStage::light(const float position[3], const float normal[3], uint32_t
     float diffuse = std::max(nl, 0.0f);
     if (light.kind == 2) diffuse = std::pow(diffuse, power_);
     float scale = attenuation * (1.0f / 255.0f);
-    for (int j = 0; j < 3; ++j) primary[j] += scale * (light.ambient[j] * ma[j] + light.diffuse[j] * md[j] * diffuse);
+    float la[3], ld[3];
+    for (int j = 0; j < 3; ++j) {
+      la[j] = (select & 1) ? light.ambient[j] * ma[j] : light.ambientByMaterial[j];
+      ld[j] = (select & 2) ? light.diffuse[j] * md[j] : light.diffuseByMaterial[j];
+    }
+    for (int j = 0; j < 3; ++j) primary[j] += scale * (la[j] + ld[j] * diffuse);
     if (light.kind == 1 && nl > 0.0f) {
+      if (!haveToEye) {
+        for (int j = 0; j < 3; ++j) toEye[j] = eye_[j] - position[j];
+        normalize3(toEye);
+        haveToEye = true;
+      }
       float h[3] = {l[0] + toEye[0], l[1] + toEye[1], l[2] + toEye[2]};
       normalize3(h);
       float s = std::pow(std::max(dot3(normal, h), 0.0f), power_);

@@ -58,6 +58,8 @@ class VertexStage {
     float attenuation[3];
     float exponent, cutoff;  // of a spot
     float ambient[3], diffuse[3], specular[3];
+    // ambient and diffuse times the draw's material colours (for vertices that take those)
+    float ambientByMaterial[3], diffuseByMaterial[3];
   };
 
   void light(const float position[3], const float normal[3], uint32_t vertexColor, bool hasColor,
@@ -82,6 +84,8 @@ class VertexStage {
   int lightCount_ = 0;
   uint32_t materialSelect_;
   float emissive_[3], sceneAmbient_[3];
+  float materialColors_[3][3];  // ambient, diffuse and specular material colours of the draw
+  float ambientBase_[3];        // emissive plus scene ambient times the ambient material colour
   float power_;
   bool separateSpecular_;
   float eye_[3];  // the viewer in world space
