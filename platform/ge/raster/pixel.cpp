@@ -107,6 +107,34 @@ inline bool passes(int function, int value, int reference) {
   }
 }
 
+// Marks each of `count` pixels whose stored depth passes `function` against one depth `z`
+// (as passes(function, z, depth[i])), the test chosen once for the row.
+inline void markPassing(uint8_t* live, const uint16_t* depth, int count, int function, int z) {
+  auto mark = [&](auto test) {
+    for (int i = 0; i < count; ++i) live[i] = test(z, static_cast<int>(depth[i]));
+  };
+  switch (function & 7) {
+    case 0:
+      std::memset(live, 0, count);
+      return;
+    case 1:
+      std::memset(live, 1, count);
+      return;
+    case 2:
+      return mark([](int v, int r) { return v == r; });
+    case 3:
+      return mark([](int v, int r) { return v != r; });
+    case 4:
+      return mark([](int v, int r) { return v < r; });
+    case 5:
+      return mark([](int v, int r) { return v <= r; });
+    case 6:
+      return mark([](int v, int r) { return v > r; });
+    default:
+      return mark([](int v, int r) { return v >= r; });
+  }
+}
+
 // Factor of the blend, per channel, in 1/255 (up to 510 for the doubled alphas).
 inline int blendFactor(int code, bool isSource, int ch, uint32_t src, uint32_t dst, uint32_t fix) {
   switch (code) {
@@ -412,18 +440,25 @@ void drawSpan(const Pipeline& p, const Span& s) {
   // Short spans in perspective sample pixel by pixel, as the tests let them through.
   uint32_t texels[Textured ? kMaxSpanPixels : 1];
   bool batch = false;
+  // The pixels that pass the depth test, where a flat depth marked them for the whole span.
+  uint8_t live[DepthTest ? kMaxSpanPixels : 1];
+  bool marked = false;
   if constexpr (Textured) {
     bool affine = s.a[kAttrIW] == 1.0f && s.dx[kAttrIW] == 0.0f;
     batch = affine || s.x1 - s.x0 >= kLongSpan || (!DepthTest && !Extras);
     if (batch && DepthTest && !(Extras && p.stencil)) {
       // Pixels that fail the depth test (or the depth range) need no texel. (The stencil
       // counts depth failures: with it, every pixel's.)
-      uint8_t live[kMaxSpanPixels];
-      float zf = s.a[kAttrZ];
-      for (int x = s.x0; x < s.x1; ++x, zf += s.dx[kAttrZ]) {
-        int z = depthValue(zf);
-        bool inRange = !Extras || (z >= p.minZ && z <= p.maxZ);
-        live[x - s.x0] = inRange && passes(p.depthFunc, z, depthRow[x]);
+      if (!Extras && s.dx[kAttrZ] == 0.0f) {
+        markPassing(live, depthRow + s.x0, s.x1 - s.x0, p.depthFunc, depthValue(s.a[kAttrZ]));
+        marked = true;
+      } else {
+        float zf = s.a[kAttrZ];
+        for (int x = s.x0; x < s.x1; ++x, zf += s.dx[kAttrZ]) {
+          int z = depthValue(zf);
+          bool inRange = !Extras || (z >= p.minZ && z <= p.maxZ);
+          live[x - s.x0] = inRange && passes(p.depthFunc, z, depthRow[x]);
+        }
       }
       p.spanSampler(p, s, live, texels);
     } else if (batch) {
@@ -435,17 +470,25 @@ void drawSpan(const Pipeline& p, const Span& s) {
     if (k.flatColor) return drawFlatSpan<Format, Textured, Blend>(p, s, k, texels);
   }
   if constexpr (DepthTest && !Extras) {
-    // One colour at one depth (2D drawn with the depth test on): nothing to step.
+    // One colour at one depth (2D drawn with the depth test on): nothing to step. Each run
+    // of pixels that pass the test is drawn as a span without depth (four pixels at a time
+    // where that goes): a pixel's test reads the depth stored before the span, which no
+    // other pixel of the span writes.
     if (k.flatColor && (!Textured || batch) && s.dx[kAttrZ] == 0.0f) {
       const int z = depthValue(s.a[kAttrZ]);
-      for (int x = s.x0; x < s.x1; ++x) {
-        if (!passes(p.depthFunc, z, depthRow[x])) continue;
-        uint32_t c = k.color;
-        if constexpr (Textured) c = k.untinted ? texels[x - s.x0] | k.texelAlpha : combine(p, c, texels[x - s.x0]);
-        if (p.depthWrite) depthRow[x] = static_cast<uint16_t>(z);
-        if constexpr (Blend == kTransparency) c = transparency(c, readPixel<Format>(row, x));
-        if constexpr (Blend == kOtherBlend) c = p.blender(p, c, readPixel<Format>(row, x));
-        writePixel<Format>(row, x, c);
+      const int count = s.x1 - s.x0;
+      if (!marked) markPassing(live, depthRow + s.x0, count, p.depthFunc, z);
+      Span run = s;
+      for (int i = 0; i < count;) {
+        while (i < count && !live[i]) ++i;
+        int end = i;
+        while (end < count && live[end]) ++end;
+        if (end == i) break;
+        if (p.depthWrite) std::fill(depthRow + s.x0 + i, depthRow + s.x0 + end, static_cast<uint16_t>(z));
+        run.x0 = s.x0 + i;
+        run.x1 = s.x0 + end;
+        drawFlatSpan<Format, Textured, Blend>(p, run, k, texels + i);
+        i = end;
       }
       return;
     }
