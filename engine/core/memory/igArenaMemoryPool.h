@@ -483,9 +483,16 @@ inline void igArenaMemoryPool::placeUnsorted(uintptr_t block, uint32_t length) {
   const int index = igArenaCache::classOf(length);
   if (c->counts[index] >= igArenaCache::kDepth) return false;
   if (_updateStatistics && _localNetAllocatedWithOverhead == 0) {
-    // An emptied pool merges all its free memory back into the top.
-    flushCache();
-    return false;
+    // An emptied pool merges its free memory back into the top, all but a
+    // few cached blocks: a pool that empties on every release (one object
+    // made and released over and over) would otherwise flush and merge on
+    // each. What it keeps is bounded by one class's depth, free to walks,
+    // reports and statistics, and flushed before the pool grows or trims.
+    if (c->held >= igArenaCache::kDepth) {
+      flushCache();
+      return false;
+    }
+    if (_arenaState->fastBinLimit & igArenaState::kFastBlocks) consolidateFastBins();
   }
   igArenaBlock::store(block, igArenaBlock::first(block) | igArenaBlock::kCached);
   igArenaBlock::setForward(block, c->heads[index]);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <vector>
 
 #include "engine/core/memory/igArenaBlock.h"
 #include "engine/core/memory/igArenaMemoryPool.h"
@@ -186,6 +187,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArenaCache,
                                            CacheCase{"Filled", Pool::kFillMemory, 3},
                                            CacheCase{"Sentinels", Pool::kSentinels | Pool::kZeroMemory, 4}),
                          [](const ::testing::TestParamInfo<CacheCase>& info) { return info.param.name; });
+
+using ArenaCacheEmptied = igArenaTest;
+
+// A pool that empties on every release (one block made and freed over and
+// over) keeps the freed block cached and hands it out again; one that
+// empties with a class's depth of blocks cached merges them all back, and
+// one that empties with fast blocks merges those. Either way the emptied
+// pool walks with nothing in use and its heap checks sound.
+TEST_F(ArenaCacheEmptied, KeepsAFewBlocksAndMergesMore) {
+  Pool* pool = makeArena();
+  pool->setFreeCache(true);
+  const igArenaCache* cache = igArenaCacheOf(pool->_arenaState);
+  const auto inUse = [pool] {
+    int count = 0;
+    pool->walkBlocks(
+        [](void*, unsigned int, bool used, void* data) {
+          if (used) ++*static_cast<int*>(data);
+          return 0;
+        },
+        &count);
+    return count;
+  };
+  void* first = pool->malloc(40);
+  ASSERT_NE(first, nullptr);
+  pool->free(first);
+  for (int round = 0; round < 3; ++round) {
+    void* block = pool->malloc(40);
+    EXPECT_EQ(block, first) << "round " << round;
+    pool->free(block);
+    EXPECT_EQ(pool->_localNetAllocatedWithOverhead, 0u);
+    EXPECT_EQ(cache->held, 1u) << "round " << round;
+    EXPECT_EQ(inUse(), 0) << "round " << round;
+  }
+  std::vector<void*> blocks;
+  for (int i = 0; i <= igArenaCache::kDepth; ++i) blocks.push_back(pool->malloc(40 + 8 * i));
+  for (void* block : blocks) pool->free(block);
+  EXPECT_EQ(pool->_localNetAllocatedWithOverhead, 0u);
+  EXPECT_EQ(cache->held, 0u);
+  EXPECT_EQ(inUse(), 0);
+  // A block freed while the cache is off lies in a fast bin, where a walk
+  // sees it in use: the pool emptying through the cache merges it.
+  void* fast = pool->malloc(16);
+  void* last = pool->malloc(40);
+  pool->setFreeCache(false);
+  pool->free(fast);
+  pool->setFreeCache(true);
+  EXPECT_EQ(inUse(), 2);
+  pool->free(last);
+  EXPECT_EQ(cache->held, 1u);
+  EXPECT_EQ(inUse(), 0);
+  EXPECT_FALSE(pool->checkHeap());
+  EXPECT_TRUE(igReportLog::entries().empty()) << allReports();
+}
 
 }  // namespace
 }  // namespace Gap::Core::testing
