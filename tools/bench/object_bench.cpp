@@ -14,6 +14,7 @@
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/object/igFieldTable.h"
 #include "engine/core/services/igCoreState.h"
+#include "engine/sg/igTransform.h"
 #include "tools/bench/benchPools.h"
 #include "tools/bench/gameEngineStart.h"
 #include "tools/bench/ratioReporter.h"
@@ -144,6 +145,43 @@ BENCHMARK(BM_MetaObjectCreateRelease);
 BENCHMARK(BM_BenchPoolsMetaObjectCreateRelease);
 BENCHMARK(BM_PlainNewDelete);
 
+// A scene-graph transform as the game makes one (its class's pool, its
+// child and parent lists made with it), against new / delete of a plain
+// struct of the same size holding a matrix set to the identity.
+struct PlainTransform {
+  alignas(16) float _m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  unsigned char _rest[sizeof(Sg::igTransform) - 16 * sizeof(float)] = {};
+};
+static_assert(sizeof(PlainTransform) == sizeof(Sg::igTransform));
+
+void BM_TransformCreateRelease(benchmark::State& state) {
+  if (!startObjectModel()) {
+    state.SkipWithError("the engine did not start");
+    return;
+  }
+  Sg::igTransform::instantiateFromPool(nullptr)->release();
+  const int64_t alive = igCoreState::_objectsAlive;
+  for (auto _ : state) {
+    Sg::igTransform* transform = Sg::igTransform::instantiateFromPool(nullptr);
+    sink = transform;
+    transform->release();
+  }
+  if (igCoreState::_objectsAlive != alive) state.SkipWithError("create / release did not balance");
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_PlainTransformNewDelete(benchmark::State& state) {
+  for (auto _ : state) {
+    auto* transform = new PlainTransform;
+    sink = transform;
+    delete transform;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_TransformCreateRelease);
+BENCHMARK(BM_PlainTransformNewDelete);
+
 }  // namespace
 }  // namespace Gap::Core::bench
 
@@ -157,6 +195,10 @@ int main(int argc, char** argv) {
     if (engine > 0.0) std::printf("create+release / new+delete (glibc): %.2f (goal 4 or less)\n", engine / plain);
     if (bench > 0.0) std::printf("bench pools: create+release / new+delete (glibc): %.2f\n", bench / plain);
   }
+  const double transform = reporter.time("BM_TransformCreateRelease");
+  const double plainTransform = reporter.time("BM_PlainTransformNewDelete");
+  if (transform > 0.0 && plainTransform > 0.0)
+    std::printf("igTransform create+release / new+delete (glibc): %.2f (goal 8 or less)\n", transform / plainTransform);
   benchmark::Shutdown();
   return 0;
 }

@@ -46,15 +46,6 @@ IG_DEFINE_META(igObjectList, igDataList, .fields = &igObjectList::_fields, .fiel
 
 // --- Lifetime --------------------------------------------------------------------------
 
-void igObjectList::userConstruct(bool fresh) {
-  if (fresh) {
-    _count = 0;
-    _capacity = 0;
-    _data = nullptr;
-  }
-  igTDataList::userConstruct(fresh);
-}
-
 void igObjectList::userReset(bool fresh) {
   if (fresh) {
     dropRange(0, _count);

@@ -18,8 +18,10 @@ class igObjectList : public igTDataList {
   IG_DECLARE_META(igObjectList)
 
  public:
-  // Fresh lists start with no block.
-  void userConstruct(bool fresh) override;
+  // (No userConstruct: a fresh list's fields are built with no block, a
+  // count and a capacity of 0, and nothing resets them, so that lists are
+  // made from their class's construction plan.)
+  //
   // Empties the list (releasing its elements) and keeps the block, so that
   // a pooled list is reused without reallocation.
   void userReset(bool fresh) override;

@@ -179,11 +179,10 @@ igMetaField* igCreateMetaField(igMemoryPool* pool) {
   }                                                                                              \
   ::Gap::Core::igMetaObject* Class::getMeta() { return _Meta; }
 
-#define IG_DEFINE_META(Class, Parent, ...)                                              \
-  IG_DEFINE_META_BLOCK(Class, Parent, __VA_ARGS__)                                      \
-  Class* Class::instantiateFromPool(::Gap::Core::igMemoryPool* pool) {                  \
-    registerClass();                                                                    \
-    return static_cast<Class*>(::Gap::Core::igMetaObject::createInstance(_Meta, pool)); \
+#define IG_DEFINE_META(Class, Parent, ...)                                                       \
+  IG_DEFINE_META_BLOCK(Class, Parent, __VA_ARGS__)                                               \
+  Class* Class::instantiateFromPool(::Gap::Core::igMemoryPool* pool) {                           \
+    return static_cast<Class*>(::Gap::Core::igMetaObject::createInstance(getClassMeta(), pool)); \
   }
 
 #define IG_DEFINE_BOOTSTRAP_META(Class, Parent, ...)                                      \
