@@ -107,6 +107,23 @@ TEST_F(EditScriptTest, ANegativePrerollStartsTheMusicInItsSlot) {
   EXPECT_EQ(FirstOp(steps, 25).time, 250000);
 }
 
+// A preroll on a slot boundary belongs to the earlier slot (2.0 s: slot
+// 7), while a note entering at 2.0 s (slot 8) has entered by then: the
+// music starts before slot 8's records, never inside one of them.
+TEST_F(EditScriptTest, AStartOnASlotBoundaryNeverSplitsARecord) {
+  edit->SetMusicChoice(CKruEditData::kUserMusicChoice);
+  edit->SetPreroll(-2.0f);
+  events().PutStageSet(1, 7);
+  events().PutStageSet(2, 8);
+  events().PutNote(0, 0, 16, 0, 0, 0);  // enters at slot 8, 2.0 s
+  const std::vector<Step> steps = Build();
+  std::vector<int32_t> ops;
+  for (const Step& s : steps)
+    if (s.op != 1) ops.push_back(s.op);
+  EXPECT_EQ(ops, (std::vector<int32_t>{28, 15, 14, 25, 15, 14, 35, 32}));
+  EXPECT_EQ(FirstOp(steps, 25).time, 200000);
+}
+
 TEST_F(EditScriptTest, AGameSongStartsTheMusicAtItsOffset) {
   edit->SetMusicChoice(4);
   edit->SetSongStartOffset(8);
