@@ -23,6 +23,9 @@ class CKruEditData {
   // no play start slot.
   CKruEditData();
 
+  // Nothing to do before destruction; the game data calls it first.
+  void PrepareDestroy() {}
+
   // --- The chart area ---------------------------------------------------
   EditChart& GetChart() { return chart_; }
   const EditChart& GetChart() const { return chart_; }
@@ -164,9 +167,9 @@ class CKruEditData {
   bool IsInCameraSpan(int32_t measure, int32_t slotInMeasure) const;
   bool IsInSettingSpan(int32_t singer, int32_t measure, int32_t slotInMeasure) const;
   bool IsInMoveSpan(int32_t singer, int32_t measure, int32_t slotInMeasure) const;
-  // A note hit at the slot: whether it is a hold note (types 8 to 11).
-  // None: whether the latest earlier note is a hold that reaches the slot
-  // (slot at most its hit slot + its length).
+  // Whether a hold note (types 8 to 11) is hit at the slot, or the latest
+  // note hit before it is a hold that reaches it (the slot at most its hit
+  // slot + its length).
   bool IsInHold(int32_t measure, int32_t slotInMeasure) const;
 
   // --- The event clipboard and the kept camera ----------------------------
@@ -303,6 +306,10 @@ class CKruEditData {
   static constexpr int32_t kUserMusicChoice = -2;
   int32_t GetMusicChoice() const { return musicChoice_; }
   void SetMusicChoice(int32_t choice) { musicChoice_ = choice; }
+  // The item number of the extra-content song the edit's extra-song record
+  // describes; 0 after construction.
+  void SetMusicFileIndex(int32_t item) { musicFileIndex_ = item; }
+  int32_t GetMusicFileIndex() const { return musicFileIndex_; }
   // The hit-sound set (entry kEditHitSoundSetEntry of the slot table).
   int32_t GetHitSoundSet() const { return chart_.slots[kEditHitSoundSetEntry]; }
   // The singer module of slot 0 or 1 (-1 none; from 106 a user module);
@@ -345,6 +352,7 @@ class CKruEditData {
   int32_t cursorSlot_ = 0;
   int32_t playStartSlot_ = -1;
   int32_t musicChoice_ = -1;
+  int32_t musicFileIndex_ = 0;
   int32_t songStartOffset_ = 0;
   EditClipboardRecord clipboard_[kEditClipboardRecords];
   // Looking from +z at the origin, y up.

@@ -266,7 +266,7 @@ bool CKruEditData::IsInHold(int32_t measure, int32_t slotInMeasure) const {
   int32_t length = 0;
   if (chart_.events.HasEvent(slot, kEventNote)) {
     chart_.events.GetNote(&type, nullptr, nullptr, nullptr, nullptr, slot);
-    return isHold(type);
+    if (isHold(type)) return true;
   }
   int32_t found = -1;
   if (chart_.events.GetLastNote(&type, nullptr, nullptr, nullptr, &length, slot - 1, &found) == 0) return false;

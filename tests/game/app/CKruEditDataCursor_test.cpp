@@ -218,12 +218,14 @@ TEST_F(CKruEditDataCursorTest, AHoldCoversItsSlotsUpToItsLength) {
   ASSERT_EQ(edit->PutNote(8, 4, 40, 0, 0, 0), 1);  // measure 5, slot 0
   ASSERT_EQ(edit->PutNote(1, 0, 56, 0, 0, 0), 1);  // a single note, measure 7
   ASSERT_EQ(edit->PutNote(11, 2, 60, 0, 0, 0), 1);
-  ASSERT_EQ(edit->PutNote(2, 0, 61, 0, 0, 0), 1);  // a single note inside that hold
+  ASSERT_EQ(edit->PutNote(2, 0, 61, 0, 0, 0), 1);  // a single note inside that hold: it is held
+  // Slot 62 is within the hold's length, but the latest note before it is
+  // the single one.
   const struct {
     int32_t measure, slot;
     bool in;
-  } cases[] = {{4, 7, false}, {5, 0, true}, {5, 4, true},  {5, 5, false}, {7, 0, false},
-               {7, 1, false}, {7, 4, true}, {7, 5, false}, {7, 6, false}, {0, 0, false}};
+  } cases[] = {{4, 7, false}, {5, 0, true}, {5, 4, true}, {5, 5, false}, {7, 0, false},
+               {7, 1, false}, {7, 4, true}, {7, 5, true}, {7, 6, false}, {0, 0, false}};
   for (const auto& c : cases) EXPECT_EQ(edit->IsInHold(c.measure, c.slot), c.in) << c.measure << " " << c.slot;
 }
 
