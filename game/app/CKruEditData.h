@@ -22,6 +22,9 @@ class CKruEditData {
   // A cleared chart with 120 BPM and 4/4 from measure 0; cursor (0, 0);
   // no play start slot.
   CKruEditData();
+  // The clipboard records point back at their edit: not copied.
+  CKruEditData(const CKruEditData&) = delete;
+  CKruEditData& operator=(const CKruEditData&) = delete;
 
   // Nothing to do before destruction; the game data calls it first.
   void PrepareDestroy() {}
