@@ -148,8 +148,11 @@ TEST_F(CKruEditDataCursorTest, EveryKindPutsReadsAndRemovesAtTheCursor) {
           EXPECT_FALSE(form.atCursor(*edit, 1 - singer, &value));
           EXPECT_EQ(value, -99);
         }
+        // Nothing at the next slot: the outputs stay (a note's type too).
         Cursor(2, 4);
+        value = -99;
         EXPECT_FALSE(form.atCursor(*edit, singer, &value));
+        EXPECT_EQ(value, -99);
       }
       if (form.inEffect) {
         Cursor(2, 7);
