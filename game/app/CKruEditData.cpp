@@ -35,6 +35,7 @@ int32_t SlotId(const int32_t* slots, int32_t first, int32_t count, int32_t slot)
 }  // namespace
 
 CKruEditData::CKruEditData() {
+  ClearClipboard(clipboard_, this);
   ClearChart();
   SetTempo(0, 120);
   SetTimeSignature(0, 3);

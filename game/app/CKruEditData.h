@@ -12,12 +12,22 @@
 #include "engine/math/igVec3f.h"
 #include "game/app/CatalogueRows.h"
 #include "game/app/EditChart.h"
+#include "game/app/EditClipboard.h"
 
 class CKruEditData {
  public:
+  // A camera placed by eye, target and up vector.
+  using CameraKey = CKruEditEventList::CameraKey;
+
   // A cleared chart with 120 BPM and 4/4 from measure 0; cursor (0, 0);
   // no play start slot.
   CKruEditData();
+  // The clipboard records point back at their edit: not copied.
+  CKruEditData(const CKruEditData&) = delete;
+  CKruEditData& operator=(const CKruEditData&) = delete;
+
+  // Nothing to do before destruction; the game data calls it first.
+  void PrepareDestroy() {}
 
   // --- The chart area ---------------------------------------------------
   EditChart& GetChart() { return chart_; }
@@ -83,8 +93,94 @@ class CKruEditData {
   void SetCursorSlot(int32_t s) { cursorSlot_ = s; }
   int32_t GetCursorMeasure() const { return cursorMeasure_; }
   int32_t GetCursorSlot() const { return cursorSlot_; }
+  // The cursor as an absolute slot.
+  int32_t GetCursorAbsoluteSlot() const { return MeasureStartSlot(cursorMeasure_) + cursorSlot_; }
   void SetRefresh() { refresh_ = 1; }
   bool NeedsRefresh() const { return refresh_ != 0; }
+
+  // --- Events at the cursor ------------------------------------------------
+  // The event list's writers with a slot of -1 (any negative) meaning the
+  // cursor; the singer argument picks the pair's kind (0 the first).
+  int32_t PutStageSet(int32_t stageSlot, int32_t slot);
+  int32_t PutSingerEnabled(int32_t singer, int32_t on, int32_t slot);
+  int32_t PutSingerMotion(int32_t singer, int32_t motionSlot, int32_t blend, int32_t slot, float speed, float start);
+  int32_t PutCamera(int32_t duration, const CameraKey& start, const CameraKey& end, int32_t preset, int32_t slot,
+                    float easePoint, float easeStrength);
+  int32_t PutExpression(int32_t singer, int32_t preset, int32_t slot);
+  int32_t PutNote(int32_t type, int32_t holdLength, int32_t hitSlot, float x, float y, float angle);
+  int32_t PutMouthShape(int32_t singer, int32_t shape, int32_t slot);
+  int32_t PutSingerMove(int32_t singer, int32_t duration, const Gap::Math::igVec3f& from, const Gap::Math::igVec3f& to,
+                        int32_t preset, int32_t slot, float startAngle, float endAngle);
+  int32_t PutSingerShown(int32_t singer, int32_t shown, int32_t slot);
+  int32_t PutAutoFace(int32_t singer, int32_t value, int32_t slot);
+  int32_t PutSingerSetting(int32_t singer, int32_t preset, int32_t span, int32_t slot);
+  int32_t PutHandItem(int32_t singer, int32_t itemSlot, int32_t slot);
+  int32_t PutStageEffect(int32_t effectSlot, int32_t slot, float speed);
+  int32_t PutModelAttach(int32_t singer, int32_t attached, int32_t slot);
+  // The event exactly at the cursor (a note by its hit slot): true and the
+  // outputs filled when there is one, else false and the outputs untouched.
+  bool GetStageSetAtCursor(int32_t* stageSlot) const;
+  bool GetMotionAtCursor(int32_t singer, int32_t* motionSlot, float* speed, uint8_t* blend, float* start) const;
+  bool GetCameraAtCursor(int32_t* duration, CameraKey* start, CameraKey* end, float* easePoint, float* easeStrength,
+                         int32_t* preset) const;
+  bool GetExpressionAtCursor(int32_t singer, int32_t* preset) const;
+  bool GetNoteAtCursor(int32_t* type, float* x, float* y, float* angle, int32_t* holdLength) const;
+  bool GetMouthShapeAtCursor(int32_t singer, int32_t* shape) const;
+  bool GetSingerMoveAtCursor(int32_t singer, int32_t* duration, Gap::Math::igVec3f* from, Gap::Math::igVec3f* to,
+                             float* startAngle, float* endAngle, int32_t* preset) const;
+  bool GetSingerSettingAtCursor(int32_t singer, int32_t* preset, int32_t* span) const;
+  bool GetHandItemAtCursor(int32_t singer, int32_t* itemSlot) const;
+  bool GetStageEffectAtCursor(int32_t* effectSlot, float* speed) const;
+  // The event in effect at the cursor: the latest at or before it; the
+  // camera, move and eye-preset forms also give its slot.
+  bool GetStageSetInEffect(int32_t* stageSlot) const;
+  bool GetSingerValueAtCursor(int32_t singer, uint8_t* on) const;
+  bool GetSingerMotionAtCursor(int32_t singer, int32_t* motionSlot, float* speed, uint8_t* blend, float* start) const;
+  bool GetCameraInEffect(int32_t* duration, CameraKey* start, CameraKey* end, float* easePoint, float* easeStrength,
+                         int32_t* preset, int32_t* foundSlot = nullptr) const;
+  bool GetExpressionInEffect(int32_t singer, int32_t* preset) const;
+  bool GetMouthShapeInEffect(int32_t singer, int32_t* shape) const;
+  bool GetSingerMoveBeforeCursor(int32_t singer, int32_t* duration, Gap::Math::igVec3f* from, Gap::Math::igVec3f* to,
+                                 float* startAngle, float* endAngle, int32_t* preset,
+                                 int32_t* foundSlot = nullptr) const;
+  bool GetShownInEffect(int32_t singer, uint8_t* shown) const;
+  bool GetAutoFaceInEffect(int32_t singer, int32_t* value) const;
+  bool GetSingerSettingInEffect(int32_t singer, int32_t* preset, int32_t* span, int32_t* foundSlot = nullptr) const;
+  bool GetHandItemInEffect(int32_t singer, int32_t* itemSlot) const;
+  bool GetStageEffectInEffect(int32_t* effectSlot, float* speed) const;
+  bool GetModelAttachInEffect(int32_t singer, uint8_t* attached) const;
+  // Removes the event at the cursor; true when there was one.
+  bool RemoveStageSetAtCursor();
+  bool RemoveSingerEnabledAtCursor(int32_t singer);
+  bool RemoveMotionAtCursor(int32_t singer);
+  bool RemoveCameraAtCursor();
+  bool RemoveExpressionAtCursor(int32_t singer);
+  bool RemoveNoteAtCursor();
+  bool RemoveMouthShapeAtCursor(int32_t singer);
+  bool RemoveSingerMoveAtCursor(int32_t singer);
+  bool RemoveShownAtCursor(int32_t singer);
+  bool RemoveAutoFaceAtCursor(int32_t singer);
+  bool RemoveSingerSettingAtCursor(int32_t singer);
+  bool RemoveHandItemAtCursor(int32_t singer);
+  bool RemoveStageEffectAtCursor();
+  bool RemoveModelAttachAtCursor(int32_t singer);
+  // Whether the latest camera, eye-preset or move event at or before
+  // (measure, slot in measure) still lasts there: the slot lies fewer than
+  // its duration or span slots after it. False with none.
+  bool IsInCameraSpan(int32_t measure, int32_t slotInMeasure) const;
+  bool IsInSettingSpan(int32_t singer, int32_t measure, int32_t slotInMeasure) const;
+  bool IsInMoveSpan(int32_t singer, int32_t measure, int32_t slotInMeasure) const;
+  // Whether a hold note (types 8 to 11) is hit at the slot, or the latest
+  // note hit before it is a hold that reaches it (the slot at most its hit
+  // slot + its length).
+  bool IsInHold(int32_t measure, int32_t slotInMeasure) const;
+
+  // --- The event clipboard and the kept camera ----------------------------
+  // The eight clipboard records, emptied and tied to this edit.
+  EditClipboardRecord* GetSubObject() { return clipboard_; }
+  // The camera setting the camera menu keeps between uses.
+  void SetCameraVectors(const CameraKey& camera) { keptCamera_ = camera; }
+  const CameraKey& GetKeptCamera() const { return keptCamera_; }
 
   // --- Tempo, time signature and slot time ------------------------------
   // A slot is an eighth note; absolute slots count from measure 0. A
@@ -175,8 +271,6 @@ class CKruEditData {
   int32_t GetStageEffect() const { return stageEffect_; }
 
   // --- The edit camera move ---------------------------------------------
-  // A camera placed by eye, target and up vector.
-  using CameraKey = CKruEditEventList::CameraKey;
   // A move between two keys along the speed curve of the two ease values;
   // all zero (inactive) until started.
   struct CameraMove {
@@ -215,6 +309,10 @@ class CKruEditData {
   static constexpr int32_t kUserMusicChoice = -2;
   int32_t GetMusicChoice() const { return musicChoice_; }
   void SetMusicChoice(int32_t choice) { musicChoice_ = choice; }
+  // The item number of the extra-content song the edit's extra-song record
+  // describes; 0 after construction.
+  void SetMusicFileIndex(int32_t item) { musicFileIndex_ = item; }
+  int32_t GetMusicFileIndex() const { return musicFileIndex_; }
   // The hit-sound set (entry kEditHitSoundSetEntry of the slot table).
   int32_t GetHitSoundSet() const { return chart_.slots[kEditHitSoundSetEntry]; }
   // The singer module of slot 0 or 1 (-1 none; from 106 a user module);
@@ -251,11 +349,17 @@ class CKruEditData {
   void RemoveBonusMarkers();
 
  private:
+  int32_t SlotOrCursor(int32_t slot) const { return slot < 0 ? GetCursorAbsoluteSlot() : slot; }
+
   int32_t cursorMeasure_ = 0;
   int32_t cursorSlot_ = 0;
   int32_t playStartSlot_ = -1;
   int32_t musicChoice_ = -1;
+  int32_t musicFileIndex_ = 0;
   int32_t songStartOffset_ = 0;
+  EditClipboardRecord clipboard_[kEditClipboardRecords];
+  // Looking from +z at the origin, y up.
+  CameraKey keptCamera_{{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
   EditChart chart_;
   uint8_t refresh_ = 1;
   float playbackTime_ = 0.0f;

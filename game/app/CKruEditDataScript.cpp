@@ -76,16 +76,20 @@ int32_t CKruEditData::BuildPvScript(int32_t* script) {
       startTime = -1;
     }
   }
-  // The records whose TIME is not after the start slot: every kind but
-  // notes by its planes, notes by the time they enter the screen.
+  // The records that run by the music start, from the first on: every
+  // kind but notes while its TIME is not after the start slot, notes while
+  // they enter the screen by the start time. Summing them over the planes
+  // instead would count a note that enters on a boundary time together
+  // with records of its slot left out, and put the group inside a record.
   int32_t startAt = 0;
-  for (int32_t slot = 0; slot <= std::min(startSlot, kEditPlaneSlots - 1); ++slot) {
-    for (int32_t kind = 0; kind < kEditEventKinds; ++kind)
-      if (kind != kEventNote && events.HasEvent(slot, kind)) startAt += CKruEditEventList::KindLength(kind);
-  }
-  for (int32_t hit = 0; hit < kEditPlaneSlots; ++hit) {
-    if (events.HasEvent(hit, kEventNote) && SlotToSeconds(hit - kEditNoteLead) <= startSeconds)
-      startAt += CKruEditEventList::KindLength(kEventNote);
+  const auto word = [&events](int32_t at) { return at < kEditStreamWords ? events.stream[at] : -1; };
+  while (word(startAt) != -1) {
+    const int32_t kind = CKruEditEventList::KindOf(word(startAt + 2), word(startAt + 3), word(startAt + 4));
+    if (kind < 0) break;
+    const int32_t time = word(startAt + 1);
+    const bool started = kind == kEventNote ? SlotToSeconds(time) <= startSeconds : time <= startSlot;
+    if (!started) break;
+    startAt += CKruEditEventList::KindLength(kind);
   }
   const int32_t endSlot = MeasureStartSlot(chart_.songLength + 1);
   int32_t lastTime = 0;

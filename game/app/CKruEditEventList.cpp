@@ -75,6 +75,19 @@ void CKruEditEventList::Reset() {
 
 int32_t CKruEditEventList::PlaneOf(int32_t kind) { return IsKind(kind) ? kKinds[kind].plane : 1; }
 
+int32_t CKruEditEventList::SingerOfKind(int32_t kind) {
+  for (const auto& pair : kSingerPairs)
+    for (int32_t singer = 0; singer < 2; ++singer)
+      if (pair[singer] == kind) return singer;
+  return -1;
+}
+
+int32_t CKruEditEventList::SingerPairKind(int32_t kind, int32_t singer) {
+  for (const auto& pair : kSingerPairs)
+    if (pair[0] == kind || pair[1] == kind) return pair[singer == 0 ? 0 : 1];
+  return -1;
+}
+
 int32_t CKruEditEventList::HasEvent(int32_t slot, int32_t kind) const {
   if (!IsKind(kind) || !IsSlot(slot)) return 0;
   return (planes[PlaneOf(kind)][slot] & (1u << kind)) != 0 ? 1 : 0;

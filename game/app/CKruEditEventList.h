@@ -58,6 +58,12 @@ class CKruEditEventList {
   static int32_t KindOf(int32_t op, int32_t singer, int32_t secondOp);
   // The plane of a kind (0, 1 or 2).
   static int32_t PlaneOf(int32_t kind);
+  // The singer a singer kind is for (0 the pair's first kind, 1 its
+  // second); -1 for a kind that is no singer event.
+  static int32_t SingerOfKind(int32_t kind);
+  // The kind of `kind`'s singer pair for `singer` (0 the first, any other
+  // the second); -1 for a kind that is no singer event.
+  static int32_t SingerPairKind(int32_t kind, int32_t singer);
   // Word index of the record of `kind` at `slot` (a note by its hit slot),
   // or -1; on -1 `insertAt` (when given) gets where such a record belongs,
   // if the walk stopped inside the records.

@@ -10,33 +10,12 @@
 #include "game/app/CKruEditData.h"
 #include "game/app/PvParamCounts.h"
 #include "tests/game/app/EditEventInvariants.h"
+#include "tests/game/app/EditScriptWalk.h"
 
 namespace {
 
-// One instruction of a built script with the TIME it runs at.
-struct Step {
-  int32_t time;
-  int32_t op;
-  int32_t at;
-};
-
-// Walks a script as the player does, up to its 0 word; fails on a word
-// that is no instruction.
-std::vector<Step> Walk(const std::vector<int32_t>& script) {
-  std::vector<Step> steps;
-  int32_t time = 0;
-  for (size_t at = 0; at < script.size();) {
-    const int32_t op = script[at];
-    if (op == 0) return steps;
-    EXPECT_TRUE(op > 0 && op < play::kPvOpcodeCount) << "word " << at << " is " << op;
-    if (op <= 0 || op >= play::kPvOpcodeCount) return steps;
-    if (op == 1) time = script[at + 1];
-    steps.push_back({time, op, static_cast<int32_t>(at)});
-    at += 1 + play::kPvParamCounts[op];
-  }
-  ADD_FAILURE() << "no end word";
-  return steps;
-}
+using edit_test::Step;
+using edit_test::Walk;
 
 // The ops that run at `time`, TIME instructions and singer selects apart.
 std::vector<int32_t> OpsAt(const std::vector<Step>& steps, int32_t time) {
@@ -126,6 +105,23 @@ TEST_F(EditScriptTest, ANegativePrerollStartsTheMusicInItsSlot) {
     if (s.op != 1) ops.push_back(s.op);
   EXPECT_EQ(ops, (std::vector<int32_t>{28, 15, 14, 35, 25, 15, 14, 35, 32}));
   EXPECT_EQ(FirstOp(steps, 25).time, 250000);
+}
+
+// A preroll on a slot boundary belongs to the earlier slot (2.0 s: slot
+// 7), while a note entering at 2.0 s (slot 8) has entered by then: the
+// music starts before slot 8's records, never inside one of them.
+TEST_F(EditScriptTest, AStartOnASlotBoundaryNeverSplitsARecord) {
+  edit->SetMusicChoice(CKruEditData::kUserMusicChoice);
+  edit->SetPreroll(-2.0f);
+  events().PutStageSet(1, 7);
+  events().PutStageSet(2, 8);
+  events().PutNote(0, 0, 16, 0, 0, 0);  // enters at slot 8, 2.0 s
+  const std::vector<Step> steps = Build();
+  std::vector<int32_t> ops;
+  for (const Step& s : steps)
+    if (s.op != 1) ops.push_back(s.op);
+  EXPECT_EQ(ops, (std::vector<int32_t>{28, 15, 14, 25, 15, 14, 35, 32}));
+  EXPECT_EQ(FirstOp(steps, 25).time, 200000);
 }
 
 TEST_F(EditScriptTest, AGameSongStartsTheMusicAtItsOffset) {
