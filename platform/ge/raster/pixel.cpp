@@ -480,10 +480,12 @@ void drawSpan(const Pipeline& p, const Span& s) {
       if (!marked) markPassing(live, depthRow + s.x0, count, p.depthFunc, z);
       Span run = s;
       for (int i = 0; i < count;) {
-        while (i < count && !live[i]) ++i;
-        int end = i;
-        while (end < count && live[end]) ++end;
-        if (end == i) break;
+        // The marks are 0 or 1.
+        const void* passing = std::memchr(live + i, 1, static_cast<size_t>(count - i));
+        if (!passing) break;
+        i = static_cast<int>(static_cast<const uint8_t*>(passing) - live);
+        const void* failing = std::memchr(live + i, 0, static_cast<size_t>(count - i));
+        const int end = failing ? static_cast<int>(static_cast<const uint8_t*>(failing) - live) : count;
         if (p.depthWrite) std::fill(depthRow + s.x0 + i, depthRow + s.x0 + end, static_cast<uint16_t>(z));
         run.x0 = s.x0 + i;
         run.x1 = s.x0 + end;

@@ -420,6 +420,23 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
   if (exactFixedPoint(level, s, count, f)) {
     const int shift = f.shift;
     int32_t x = f.x, y = f.y;
+    if constexpr (!Linear && !Swizzled && Format == 3) {
+      // One texel a pixel along one row, all inside the texture (where the wrap leaves them
+      // where they are): the texels as they lie.
+      const int first = x >> shift;
+      if (f.dy == 0 && f.dx == (1 << shift) && first >= 0 && first + count <= level.width &&
+          (p.clampU || (level.width & (level.width - 1)) == 0)) {
+        const uint8_t* row = level.texels + rowOffset<false>(level, static_cast<uint32_t>(down.nearest(y, shift))) +
+                             static_cast<size_t>(first) * 4;
+        if (!live) {
+          std::memcpy(out, row, static_cast<size_t>(count) * 4);
+        } else {
+          for (int i = 0; i < count; ++i)
+            if (live[i]) std::memcpy(out + i, row + static_cast<size_t>(i) * 4, 4);
+        }
+        return;
+      }
+    }
     // Called with i = 0, 1, 2... in turn: the coordinates step as i does.
     if constexpr (!Linear) {
       emit(

@@ -65,8 +65,9 @@ std::vector<uint32_t> pixelByPixel(const Pipeline& p, const Span& s) {
 
 // Kinds of span: coordinates on a grid of 2^-bits texels with w = 1 (stepped in fixed point
 // while the sums stay small), the same far out (beyond what fixed point takes), random floats
-// with w = 1 (as sprites that scale their texture), and anything (w changing too).
-enum SpanKind { kOnGrid, kFarOnGrid, kFlat, kAnything };
+// with w = 1 (as sprites that scale their texture), anything (w changing too), and one texel a
+// pixel along a row (2D drawn at the texture's size), inside the texture or running out of it.
+enum SpanKind { kOnGrid, kFarOnGrid, kFlat, kAnything, kTexelPerPixel };
 
 Span randomSpan(std::mt19937& random, SpanKind kind) {
   Span s{};
@@ -77,6 +78,14 @@ Span randomSpan(std::mt19937& random, SpanKind kind) {
   auto grid = [&random](int range, int bits) {
     return std::ldexp(static_cast<float>(static_cast<int>(random() % (2 * range + 1)) - range), -bits);
   };
+  if (kind == kTexelPerPixel) {
+    s.x1 = s.x0 + 1 + static_cast<int>(random() % 40);
+    s.a[kAttrIW] = 1.0f;
+    s.a[kAttrU] = (static_cast<float>(static_cast<int>(random() % 40) - 4) + grid(8, 4) / 2.0f + 0.5f) / size;
+    s.a[kAttrV] = grid(4000, 4) / size;
+    s.dx[kAttrU] = 1.0f / size;
+    return s;
+  }
   if (kind == kAnything || kind == kFlat) {
     std::uniform_real_distribution<float> any(-3.0f, 3.0f);
     s.a[kAttrIW] = kind == kFlat ? 1.0f : 0.5f + std::fabs(any(random));
@@ -104,7 +113,7 @@ TEST(GeSpanSampler, GivesThePerPixelSamplersTexels) {
     for (int variant = 0; variant < 16; ++variant) {
       bool swizzled = variant & 1, linear = variant & 2, clampU = variant & 4, clampV = variant & 8;
       const Pipeline& p = bench.texture(format, swizzled, linear, clampU, clampV);
-      for (SpanKind kind : {kOnGrid, kFarOnGrid, kFlat, kAnything}) {
+      for (SpanKind kind : {kOnGrid, kFarOnGrid, kFlat, kAnything, kTexelPerPixel}) {
         for (int i = 0; i < 40; ++i) {
           Span s = randomSpan(random, kind);
           size_t count = static_cast<size_t>(s.x1 - s.x0);
