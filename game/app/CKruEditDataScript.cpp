@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "game/app/CKruEditData.h"
+#include "game/app/GameSongTable.h"
 #include "game/app/PvParamCounts.h"
 
 namespace {
@@ -62,11 +63,12 @@ int32_t CKruEditData::BuildPvScript(int32_t* script) {
   int32_t startSlot = 0;
   float startSeconds = 0.0f;
   int32_t startTime = 0;
-  if (musicChoice_ >= 0) {
-    startSlot = songStartOffset_;
+  if (songId_ >= 0) {
+    const stage::GameSongRow* song = GetGameSongEntry(songId_);
+    startSlot = song != nullptr ? song->startOffset : 0;
     startSeconds = SlotToSeconds(startSlot);
     startTime = startSlot;
-  } else if (musicChoice_ == kUserMusicChoice) {
+  } else if (songId_ == kUserSong) {
     const float preroll = GetPreroll();
     if (preroll >= 0.0f) {
       events.EndOfRecordsAtOrBefore(0, &startTime);
