@@ -156,6 +156,7 @@ void CPlayScene::StopEditPlay() {
     sound.UnloadSeBank(soundBanks_[0], 0);
     soundBanks_[0] = -1;
   }
+  sound.SetVolume(0, 100);
   stage::GetPvCharacter().SetHeight(kRestingHeight);
   ResetHudIntro();
   endStep_ = 4;
@@ -170,6 +171,7 @@ void CPlayScene::StopEditPlay() {
   data.SetPlayVariant(0);
   data.colour[0] = data.colour[1] = data.colour[2] = 0.0f;
   data.colour[3] = 1.0f;
+  data.SetColoredBackground(false);
 }
 
 }  // namespace play

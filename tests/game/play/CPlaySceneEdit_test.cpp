@@ -10,6 +10,7 @@
 #include "game/app/CGameData.h"
 #include "game/app/CKruEditData.h"
 #include "game/app/GameSongTable.h"
+#include "game/app/sound/CSoundManager.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPlayScene.h"
 #include "tests/game/play/PlaySceneLoadFixture.h"
@@ -97,9 +98,15 @@ TEST_F(PlaySceneEditTest, AnEditPlayShowsTheEditsNotesLyricAndSingers) {
   RunTo(4.1f);
   EXPECT_FALSE(scene->IsLyricShown()) << "the line's 4 slots (1 s) are over";
   EXPECT_TRUE(GetNoteContainer().HasNotes());
+  // Leaving: the bank goes, the music is back at full volume, the
+  // background plain.
+  GetSoundManager().SetVolume(0, 40);
+  GetGameData().SetColoredBackground(true);
   scene->Restart(0);
   scene->StopEditPlay();
   EXPECT_EQ(scene->GetSoundBanks()[0], -1);
+  EXPECT_EQ(GetSoundManager().GetVolume(0), 100);
+  EXPECT_FALSE(GetGameData().GetColoredBackground());
 }
 
 // The edit's hit-sound set 0 has no bank: hit sounds stay off; a song
