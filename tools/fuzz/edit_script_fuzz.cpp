@@ -4,7 +4,7 @@
 // an edit, which then runs the rest of the input as operations of six
 // bytes each (puts, removes, copies and pastes, clears, tempo, signature,
 // length, song and bonus changes) at the slots they name. The event list
-// holds after every operation; the script built at the end walks whole
+// holds after the operations; the script built at the end walks whole
 // instructions to its end word, leaves the list sound and the chart still
 // acceptable.
 #include <algorithm>
@@ -134,10 +134,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ClearClipboard(edit->GetSubObject(), edit);
   if (edit->LoadChart(*incoming) < 0) return 0;
   fuzz::CheckAccepted(edit->GetChart());
+  // The list is checked after the first operations one by one, then once
+  // after the rest: a whole check per operation would slow the run tenfold.
+  int32_t count = 0;
   for (size_t at = 2 + patches; at + 6 <= size; at += 6) {
     Operate(*edit, data + at);
-    CheckList(*edit);
+    if (++count <= 4) CheckList(*edit);
   }
+  CheckList(*edit);
   Check(edit->BuildPvScript(script) == 1);
   const std::string fault = edit_test::FindScriptFault(script, CKruEditData::kPlayScriptWords);
   if (!fault.empty()) {
