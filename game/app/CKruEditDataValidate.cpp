@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int32_t kOpText = 34;
+constexpr int32_t kOpStageSlot = 14;
 constexpr int32_t kTextColours = 8;
 constexpr int32_t kHitSoundSets = 43;
 constexpr int32_t kUserRows = stage::kUserCatalogueRows;
@@ -45,6 +46,9 @@ int32_t KindAt(const int32_t* stream, int32_t at) {
   if (kind < 0 || at + CKruEditEventList::KindLength(kind) > kEditStreamWords) return -1;
   // A singer record names singer 0 or 1 only.
   if (stream[at + 2] == 37 && singer != 0 && singer != 1) return -1;
+  // A stage set is two instructions, the second a stage op: any other word
+  // there would make the script read the words after it as instructions.
+  if (kind == kEventStageSet && (singer != -1 || second != kOpStageSlot)) return -1;
   return kind;
 }
 

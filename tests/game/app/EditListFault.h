@@ -26,6 +26,8 @@ inline std::string FindListFault(const CKruEditEventList& list) {
     const int32_t kind = CKruEditEventList::KindOf(list.stream[at + 2], list.stream[at + 3], list.stream[at + 4]);
     if (kind < 0) return "no kind" + where;
     if (at + CKruEditEventList::KindLength(kind) > kEditStreamWords) return "record past the stream" + where;
+    if (kind == kEventStageSet && (list.stream[at + 3] != -1 || list.stream[at + 4] != 14))
+      return "stage set without its stage op" + where;
     const int32_t time = list.stream[at + 1];
     if (!(time > lastTime || (time == lastTime && kind > lastKind))) return "out of order" + where;
     const int32_t slot = kind == kEventNote ? time + kEditNoteLead : time;
