@@ -1,6 +1,7 @@
 #include "game/app/CKruEditData.h"
 
 #include "game/app/BuiltInCatalogues.h"
+#include "game/app/GameSongTable.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ int32_t SlotId(const int32_t* slots, int32_t first, int32_t count, int32_t slot)
 }  // namespace
 
 CKruEditData::CKruEditData() {
+  songId_ = GetSongList56(0);
   ClearClipboard(clipboard_, this);
   ClearChart();
   SetTempo(0, 120);

@@ -27,6 +27,31 @@ static_assert(std::size(kKinds) == kEditEventKinds, "kinds 0 to 25");
 constexpr int32_t kSingerPairs[][2] = {{1, 8},   {2, 9},   {4, 10},  {7, 11},  {12, 13},
                                        {14, 15}, {16, 17}, {18, 19}, {20, 21}, {24, 25}};
 
+// The kind of each op word, and of each singer instruction's op for singer
+// 0 and for any other singer word: looked up for every record a walk
+// passes, so a table instead of a search of the rows.
+constexpr int32_t kOpWords = 49;
+struct OpKinds {
+  int8_t plain[kOpWords];
+  int8_t singer[2][kOpWords];
+};
+constexpr OpKinds MakeOpKinds() {
+  OpKinds table{};
+  for (int32_t op = 0; op < kOpWords; ++op) table.plain[op] = table.singer[0][op] = table.singer[1][op] = -1;
+  for (int32_t kind = 0; kind < static_cast<int32_t>(std::size(kKinds)); ++kind) {
+    const KindRow& row = kKinds[kind];
+    if (row.op != kSingerSelect) {
+      if (table.plain[row.op] < 0) table.plain[row.op] = static_cast<int8_t>(kind);
+    } else if (table.singer[0][row.singerOp] < 0) {
+      table.singer[0][row.singerOp] = static_cast<int8_t>(kind);
+    } else if (table.singer[1][row.singerOp] < 0) {
+      table.singer[1][row.singerOp] = static_cast<int8_t>(kind);
+    }
+  }
+  return table;
+}
+constexpr OpKinds kOpKinds = MakeOpKinds();
+
 bool IsKind(int32_t kind) { return kind >= 0 && kind < kEditEventKinds; }
 bool IsSlot(int32_t slot) { return slot >= 0 && slot < kEditPlaneSlots; }
 
@@ -101,13 +126,9 @@ int32_t CKruEditEventList::HasAnyInPlane(int32_t slot, int32_t kind) const {
 int32_t CKruEditEventList::KindLength(int32_t kind) { return IsKind(kind) ? kKinds[kind].words : 0; }
 
 int32_t CKruEditEventList::KindOf(int32_t op, int32_t singer, int32_t secondOp) {
-  for (int32_t kind = 0; kind < kEditEventKinds; ++kind) {
-    const KindRow& row = kKinds[kind];
-    if (row.op != op) continue;
-    if (op != kSingerSelect) return kind;
-    if (row.singerOp == secondOp) return SingerKind(kind, singer);
-  }
-  return -1;
+  if (op != kSingerSelect) return op >= 0 && op < kOpWords ? kOpKinds.plain[op] : -1;
+  if (secondOp < 0 || secondOp >= kOpWords) return -1;
+  return kOpKinds.singer[singer == 0 ? 0 : 1][secondOp];
 }
 
 namespace {
@@ -218,17 +239,23 @@ int32_t CKruEditEventList::LastTimeAtOrBefore(int32_t slot, int32_t kind) const 
 }
 
 int32_t CKruEditEventList::EndOfRecordsAtOrBefore(int32_t slot, int32_t* time) const {
-  // A kind without a record there adds nothing: the end is never past the
-  // records that qualify (0 when none does).
+  // The largest end of each kind's last record at or before the slot (a
+  // note's TIME at or before slot - 8), in one walk: each kind's own walk
+  // would stop at the first record past its bound, and the end is that of
+  // the last record that qualifies (0 when none does).
   int32_t end = 0;
-  for (int32_t kind = 0; kind < kEditEventKinds; ++kind) {
-    int32_t kindTime = 0;
-    const int32_t at = FindLastRecordAtOrBefore(slot, kind, &kindTime);
-    if (at < 0) continue;
-    if (at + KindLength(kind) > end) {
+  bool notesOpen = true;
+  for (int32_t at = 0; at < kEditStreamWords && stream[at] != -1;) {
+    const int32_t kind = RecordKindAt(stream, at);
+    if (kind < 0) break;
+    const int32_t recordTime = stream[at + 1];
+    if (static_cast<int64_t>(recordTime) > static_cast<int64_t>(slot) - kEditNoteLead) notesOpen = false;
+    if (recordTime > slot) break;
+    if (kind != kEventNote || notesOpen) {
       end = at + KindLength(kind);
-      if (time != nullptr) *time = kindTime;
+      if (time != nullptr) *time = recordTime;
     }
+    at += KindLength(kind);
   }
   return end;
 }

@@ -66,6 +66,10 @@ TEST(CKruEditDataValidateTest, ABrokenStreamIsRefused) {
       {"text line 600", [](CKruEditData& e) { e.GetEventList()->stream[At(e, 8, 6) + 3] = 601; }},
       {"text line -1", [](CKruEditData& e) { e.GetEventList()->stream[At(e, 8, 6) + 3] = 0; }},
       {"record past the end", RecordPastTheEnd},
+      // A stage set's second instruction must be the stage op 14 after the
+      // word -1, or the script loses its step there.
+      {"stage set without op 14", [](CKruEditData& e) { e.GetEventList()->stream[At(e, 10, 0) + 4] = 186; }},
+      {"stage set word not -1", [](CKruEditData& e) { e.GetEventList()->stream[At(e, 10, 0) + 3] = 0; }},
   };
   for (const auto& c : cases) {
     auto edit = SampleEdit();

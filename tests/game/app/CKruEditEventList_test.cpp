@@ -19,6 +19,35 @@ class EventListTest : public ::testing::Test {
   std::unique_ptr<CKruEditEventList> list = std::make_unique<CKruEditEventList>();
 };
 
+// A record's kind from its op word, singer word and singer instruction:
+// every op and singer op, for singer 0, singer 1 and any other singer word.
+TEST(EventKindTest, EveryOpAndSingerOpNamesItsKind) {
+  const struct { int32_t op, kind; } plain[] = {{15, 0}, {31, 3}, {35, 5}, {34, 6}, {43, 22}, {26, 23}};
+  const struct {
+    int32_t second, first, other;
+  } singer[] = {{44, 1, 8},   {27, 2, 9},   {30, 4, 10},  {36, 7, 11},  {38, 12, 13},
+                {39, 14, 15}, {40, 16, 17}, {41, 18, 19}, {42, 20, 21}, {48, 24, 25}};
+  for (int32_t op = -2; op <= 50; ++op) {
+    if (op == 37) continue;
+    int32_t expected = -1;
+    for (const auto& p : plain)
+      if (p.op == op) expected = p.kind;
+    EXPECT_EQ(CKruEditEventList::KindOf(op, 0, 27), expected) << op;
+  }
+  for (int32_t second = -2; second <= 50; ++second) {
+    int32_t first = -1, other = -1;
+    for (const auto& p : singer) {
+      if (p.second == second) {
+        first = p.first;
+        other = p.other;
+      }
+    }
+    EXPECT_EQ(CKruEditEventList::KindOf(37, 0, second), first) << second;
+    EXPECT_EQ(CKruEditEventList::KindOf(37, 1, second), other) << second;
+    EXPECT_EQ(CKruEditEventList::KindOf(37, -7, second), other) << second;
+  }
+}
+
 TEST_F(EventListTest, ANoteIsStoredAtItsEntrySlotAndFoundByItsHitSlot) {
   ASSERT_EQ(list->PutNote(9, 4, 20, 0.5f, -0.25f, 90.0f), 1);
   EXPECT_EQ(list->stream[0], 1);
@@ -243,7 +272,8 @@ TEST_F(EventListTest, ReadersGiveBackWhatTheWritersStored) {
 }
 
 // Random puts and removes of every kind keep the list whole: sorted,
-// free words and planes matching the records.
+// free words and planes matching the records; the end of the records at a
+// slot stays what the kinds' look-ups give.
 TEST_F(EventListTest, RandomPutsAndRemovesKeepTheInvariants) {
   std::mt19937 random(20261217);
   list->ResetWithDefaults(false);
@@ -281,6 +311,25 @@ TEST_F(EventListTest, RandomPutsAndRemovesKeepTheInvariants) {
       }
     }
     if (step % 100 == 0) edit_test::ExpectListInvariants(*list);
+    if (step % 50 == 0) {
+      // The end of the records at or before a slot is the largest end of
+      // each kind's last record there, as the kinds' own look-ups give it.
+      for (int32_t at = -10; at < 220; at += 7) {
+        int32_t expectedEnd = 0;
+        int32_t expectedTime = -99;
+        for (int32_t k = 0; k < kEditEventKinds; ++k) {
+          int32_t kindTime = 0;
+          const int32_t found = list->FindLastRecordAtOrBefore(at, k, &kindTime);
+          if (found >= 0 && found + CKruEditEventList::KindLength(k) > expectedEnd) {
+            expectedEnd = found + CKruEditEventList::KindLength(k);
+            expectedTime = kindTime;
+          }
+        }
+        int32_t time = -99;
+        ASSERT_EQ(list->EndOfRecordsAtOrBefore(at, &time), expectedEnd) << step << " " << at;
+        ASSERT_EQ(time, expectedTime) << step << " " << at;
+      }
+    }
   }
   edit_test::ExpectListInvariants(*list);
 }
