@@ -342,6 +342,13 @@ class CKruEditSession {
   uint8_t measureFloor = 0;
   // The session's title buffer a test play shows.
   char playTitle[kEditNameBytes + 1] = {};
+  // The note pattern page's choice (0..31) and its request that the
+  // resource loader write it (ApplyNotePattern, which clears it).
+  int32_t notePattern = 0;
+  uint8_t reloadPending = 0;
+  // Replaces every note of the edit by the chosen pattern's two notes in
+  // each measure from 1 to the last, none before slot 8; the cursor stays.
+  void ApplyNotePattern();
 
  private:
   // The message windows' common steps; `question` for the two questions.
