@@ -95,6 +95,24 @@ class CKruEditData {
   // number + 106 is `id`; -1 when none.
   int32_t FindExtraModule(int32_t id) const;
 
+  // --- The main edit screen: slot colour marks and the bonus section -----
+  // The colour mark 0..6 of slot 0..7 of a measure, as the chart holds it
+  // (0 outside the 600 x 8 marks); setting outside them does nothing.
+  static bool InMarks(int32_t measure, int32_t slot) {
+    return measure >= 0 && measure < kEditMeasures && slot >= 0 && slot < 8;
+  }
+  uint8_t MeasureSlotFlag(int32_t measure, int32_t slot) const {
+    return InMarks(measure, slot) ? chart_.measureFlags[measure][slot] : 0;
+  }
+  void SetMeasureSlotFlag(int32_t measure, int32_t slot, uint8_t value) {
+    if (InMarks(measure, slot)) chart_.measureFlags[measure][slot] = value;
+  }
+  // The bonus section's start and end slots; -1 for none.
+  void GetBonusRange(int32_t* startSlot, int32_t* endSlot) const {
+    *startSlot = chart_.bonusStart;
+    *endSlot = chart_.bonusEnd;
+  }
+
   // --- The cursor and the stage refresh ---------------------------------
   void SetCursorMeasure(int32_t m) {
     cursorMeasure_ = m;
