@@ -13,6 +13,8 @@
 #include "game/app/CatalogueRows.h"
 #include "game/app/EditChart.h"
 #include "game/app/EditClipboard.h"
+#include "game/app/EditSlotTidier.h"
+#include "game/app/ExtraContentScan.h"
 
 class CKruEditData {
  public:
@@ -369,4 +371,27 @@ class CKruEditData {
   SingerValues singers_[2];
   int32_t stageEffect_ = -1;
   CameraMove cameraMove_;
+
+  // --- Extra-content references -------------------------------------------
+ public:
+  // The edit's one extra-content scan state and its slot tidier.
+  ExtraContentScan* GetExtraScan() { return &extraScan_; }
+  EditSlotTidier* GetSlotTidier() { return &slotTidier_; }
+  // The staged check of every resource slot against the extra content on
+  // the stick, once a frame: 0 busy, 1 done. A slot whose item is gone is
+  // emptied and its events rewritten (a stage edit keeps one stage: built-in
+  // stage 80 takes the first missing stage's place when no built-in one is
+  // left), the lists packed; a missing module becomes module 0.
+  int32_t CheckExtraContent();
+  // The last check removed or replaced a reference.
+  bool WasRepaired() const { return extraRepaired_ != 0; }
+  // Table t's slots held an extra id at the last check's start.
+  bool HadExtraIds(int32_t t) const { return t >= 0 && t < kExtraTableCount && extraCheckBytes_[t] != 0; }
+
+ private:
+  ExtraContentScan extraScan_{};
+  EditSlotTidier slotTidier_;
+  int32_t extraCheckStep_ = 0;
+  uint8_t extraRepaired_ = 0;
+  uint8_t extraCheckBytes_[kExtraTableCount] = {};
 };
