@@ -1,4 +1,4 @@
-#include "game/edit/EditModeEntry.h"
+#include "game/edit/session/EditModeEntry.h"
 
 #include "game/app/PendingMode.h"
 

@@ -1,0 +1,243 @@
+// The edit session: everything edit mode keeps while the player stays in it
+// beside the edit itself (CKruEditData): the screens' handler list, the play
+// scene the loader creates and the play mode borrows, screen ids and steps,
+// the exit choice the mode function reads, help lines, song-preview state,
+// projections, the message windows and the stage cameras. It lives in the
+// game pool from the edit mode's entry to its return to the hub
+// (CGameData::AllocEditObjects / FreeEditObjects) and survives every play in
+// between. Main thread only.
+//
+// Every screen is a member function of the session run as a handler once a
+// frame, and a polled state machine on `screenStep` (with `screenTarget` and
+// `pageStep` as its sub-steps). A screen hands over by clearing the list,
+// adding the next screen and the window-input handler, and stopping the
+// handler loop for that frame (StopHandlers).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+#include "engine/math/igMatrix44f.h"
+#include "game/app/CKruEditData.h"
+#include "game/app/EditChart.h"
+#include "game/ui/CMusicSelector.h"
+
+namespace play {
+class CPlayScene;
+}  // namespace play
+namespace stage {
+class CPropManager;
+}  // namespace stage
+// The four submenus (note, tempo and measure, camera, singer action) are
+// built with their own screens; until then the pointers stay null.
+class CEditNoteMenu;
+class CEditMeasureMenu;
+class CEditCameraMenu;
+class CEditCharaMenu;
+
+class CKruEditSession {
+ public:
+  using Handler = void (CKruEditSession::*)();
+  using CameraKey = CKruEditData::CameraKey;
+
+  static constexpr int32_t kMaxHandlers = 16;
+  static constexpr int32_t kHelpLines = 3;
+  static constexpr int32_t kHelpLineBytes = 40;
+  static constexpr int32_t kCaptionBytes = 40;
+  static constexpr int32_t kMessageLines = 7;
+  static constexpr int32_t kMessageLineBytes = 65;  // 64 bytes of text and the zero
+  // Sprite group 13 belongs to the edit screens; its four sprite sets are
+  // 2275, 2277, 2279 and 2281 in set slots 0 to 3.
+  static constexpr int32_t kSpriteGroup = 13;
+  static constexpr int32_t kFirstSpriteSet = 2275;
+  static constexpr int32_t kSpriteSets = 4;
+  static constexpr int32_t kSpriteIds = 230;  // ids 0..229 of the group
+  // Song sources of the preview (songSource).
+  enum SongSource : int32_t { kSongUserMp3 = 0, kSongGame = 1, kSongExtra = 2 };
+  // Footer counter of the help panel (helpCounterMode).
+  enum HelpCounter : int32_t { kCounterNone = 0, kCounterBudget = 1, kCounterEvents = 2 };
+  // The exit choice a screen leaves for the mode function (exitCode).
+  enum ExitCode : int32_t {
+    kExitNone = 0,
+    kExitToHub = 1,
+    kExitPlaySetup = 2,     // the setup screen's first play entry
+    kExitPreviewSetup = 3,  // the setup screen's second play entry
+    kExitTestPlay = 4,
+    kExitRecording = 5,
+  };
+
+  // Everything cleared, the projections built; the game data constructs it
+  // (AllocEditObjects) and EditSessionLoad sets it up.
+  CKruEditSession();
+  ~CKruEditSession();
+  CKruEditSession(const CKruEditSession&) = delete;
+  CKruEditSession& operator=(const CKruEditSession&) = delete;
+
+  // --- Handlers ------------------------------------------------------------
+  // Appends at position count (at most kMaxHandlers; further ones are
+  // dropped).
+  void AddHandler(Handler handler);
+  // Empties the list.
+  void ClearHandlers();
+  void SetHandlerObject(CKruEditSession* object) { handlerObject = object; }
+  CKruEditSession* GetHandlerObject() const { return handlerObject; }
+  // Calls each non-empty handler in order on the handler object; once a
+  // handler has set the stop byte, the byte is cleared and no further
+  // handler runs this frame.
+  void RunHandlers();
+  // The handler loop ends after the running handler.
+  void StopHandlers() { stopHandlers = 1; }
+
+  // --- Screens ---------------------------------------------------------------
+  // parameter := parameter, previous := current, current := id.
+  void SetScreen(int32_t id, int32_t parameter);
+  // The session's own state back to its start (see the fields).
+  void ResetState();
+  // Once a frame: stores the times, runs the handlers and the stage work;
+  // answers exitCode (0 while the player stays).
+  int32_t Update(float frameTime, int64_t absoluteTime);
+
+  // --- Leaving ---------------------------------------------------------------
+  // Tears edit mode down and books the play time; FreeEditObjects calls it.
+  void Leave();
+  // Releases the play scene and the singers; the session forgets the edit.
+  void Teardown();
+
+  // --- Accessors the screens use ----------------------------------------------
+  play::CPlayScene* GetPlayScene() const { return playScene; }
+  CKruEditData* GetEdit() const { return edit; }
+  // The play scene's prop manager; null without a scene.
+  stage::CPropManager* GetPropManager() const;
+  // The play scene has loaded its resources.
+  bool IsSceneLoaded() const;
+  // Copies `n` bytes (at most kCaptionBytes) of `text` into the caption.
+  void SetCaption(const char* text, int32_t n);
+  // The render layers take the session's near projection.
+  void RestoreProjection();
+
+  // --- Window input (a handler) -------------------------------------------------
+  // A window never takes input in the frame it appears: while the armed
+  // byte is 0 this only arms it; otherwise the UI windows take the pad and
+  // each existing window slot's selected item is kept.
+  void HandleWindowInput();
+
+  // --- The edit setup screen (a handler) ----------------------------------------
+  void EditSetupScreen();
+
+  // --- Shared screen parts ------------------------------------------------------
+  // Empties the notice banner, starts it, queues every id but -1 in order
+  // and slides the first in.
+  void ShowNoticeBanner(std::initializer_list<int32_t> ids);
+  void HideNoticeBanner();
+  // Window `window` as a type-0 side list at x 7, 12 columns: with a title
+  // at y 86 with 6 rows, without at y 61 with 7 rows; item 0 selected. The
+  // caller adds the items and shows it.
+  void OpenSideList(int32_t window, const char* title);
+  // Modal windows in UI window slot 0, called once a frame with the same
+  // arguments until they answer: 0 while open; ShowMessage then 1, the
+  // questions 1 (CIRCLE) or -1 (CROSS). At most 7 lines of 64 bytes.
+  int32_t ShowMessage(std::initializer_list<const char*> lines);
+  int32_t AskYesNo(int32_t windowType, std::initializer_list<const char*> lines);
+  int32_t AskYesNoWith(int32_t windowType, int32_t bannerA, int32_t bannerB, std::initializer_list<const char*> lines);
+  // Both pending-cost words -1.
+  void ClearCapacityPreview() { pendingCost[0] = pendingCost[1] = -1; }
+  void SetPendingCostFreed(int32_t cost) { pendingCost[0] = cost; }
+  void SetPendingCostUsed(int32_t cost) { pendingCost[1] = cost; }
+  // The camera of the current stage, or the edit's own view.
+  void ShowStageCamera();
+  // The scene camera between two keys, t from 0 to 1.
+  void BlendCameraKeys(const CameraKey& a, const CameraKey& b, float t);
+  // The stage behind the edit screens, once a frame.
+  void UpdateStage();
+  // The title path and the footer counter of the help panel.
+  void DrawFooter();
+  // The title path shown or hidden.
+  void DrawTitlePath(bool on);
+  // The pulsing loading text.
+  void DrawLoadingText(float x);
+  // The per-frame work after the handlers.
+  void FrameUpdate();
+
+  // --- The record ------------------------------------------------------------
+  // 1. Handler list.
+  int32_t handlerCount = 0;
+  CKruEditSession* handlerObject = nullptr;
+  Handler handlers[kMaxHandlers] = {};
+  uint8_t stopHandlers = 0;
+  // 2-4. Play scene, edit, submenus.
+  play::CPlayScene* playScene = nullptr;
+  CKruEditData* edit = nullptr;
+  CEditNoteMenu* noteMenu = nullptr;
+  CEditMeasureMenu* measureMenu = nullptr;
+  CEditCameraMenu* cameraMenu = nullptr;
+  CEditCharaMenu* charaMenu = nullptr;
+  // 5. The edit's extra-content song as loaded.
+  EditExtraSong musicRecord{};
+  // 6. The chart held while another edit is loaded over it.
+  EditChart* chartBackup = nullptr;
+  // 7. This frame's times.
+  float frameTime = 0.0f;
+  int64_t absoluteTime = 0;  // ns
+  // 8. Screen ids.
+  int32_t currentScreen = -1;
+  int32_t previousScreen = -1;
+  int32_t screenParameter = -1;
+  // 9. The exit choice (ExitCode).
+  int32_t exitCode = kExitNone;
+  // 10. Help lines (double-byte text) and the caption.
+  char helpLines[kHelpLines][kHelpLineBytes] = {};
+  char caption[kCaptionBytes] = {};
+  // 11. The music selector.
+  CMusicSelector musicSelector;
+  // 12. Song choice and preview.
+  int32_t songOnEntry = 0;
+  int32_t songSoundId = 0;
+  int32_t songSource = kSongUserMp3;
+  uint8_t previewPlaying = 0;
+  float previewMarkTime = 0.0f;  // the song page's refresh mark (s)
+  struct DeferredStart {
+    uint8_t pending = 0;
+    float startTime = 0.0f;  // s, negative while waiting
+    int32_t soundId = 0;
+    uint8_t flag = 0;
+    float length = -1.0f;  // s, -1 to the end
+  } deferredStart;
+  // 13. Near and far projections.
+  Gap::Math::igMatrix44f nearProjection;
+  Gap::Math::igMatrix44f farProjection;
+  // 14. Pending event cost {freed, used} (-1 none) and the footer counter.
+  int32_t pendingCost[2] = {-1, -1};
+  int32_t helpCounterMode = kCounterNone;
+  // 15. Screen steps. EditSessionLoad runs its steps 0..11 in screenStep and
+  // leaves there the step the setup screen starts at (-1 or 1).
+  int32_t screenWord = 0;
+  int32_t screenStep = 0;
+  int32_t screenWords[2] = {};
+  int32_t spriteSetIndex = 0;
+  int32_t screenTarget = 0;
+  int32_t pageStep = 0;
+  // 16.
+  uint8_t inputArmed = 1;
+  uint8_t loadingText = 0;
+  // 17. Message window.
+  int32_t messageStep = 0;
+  char messageLines[kMessageLines][kMessageLineBytes] = {};
+  int32_t messageResult = 0;
+  // 18.
+  uint8_t musicError = 0;
+  int32_t windowSelection[2] = {};
+  // 19. Microseconds of local time when the session was loaded afresh.
+  int64_t startStamp = 0;
+  // 20. Camera records.
+  CameraKey cameras[3] = {};
+
+ private:
+  // The message windows' common steps; `question` for the two questions.
+  int32_t RunMessageWindow(int32_t windowType, bool question, int32_t bannerA, int32_t bannerB,
+                           std::initializer_list<const char*> lines);
+};
+
+// The staged loader of a fresh session, one step per call in the session's
+// screenStep: 0 while loading, 1 once done.
+int32_t EditSessionLoad(CKruEditSession* session, CKruEditData* edit);
