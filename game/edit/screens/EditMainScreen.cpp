@@ -8,8 +8,8 @@
 #include "game/app/CKruEditData.h"
 #include "game/app/CPadState.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/edit/EditTexts.h"
 #include "game/edit/screens/EditGridLayout.h"
-#include "game/edit/screens/EditMainTexts.h"
 #include "game/edit/screens/EditTimeDisplay.h"
 #include "game/edit/session/CKruEditSession.h"
 #include "game/ui/CLoadingIndicator.h"
@@ -59,8 +59,10 @@ int32_t CKruEditSession::AskClearGridRow() {
   CUiContext::CreateWindow(kClearWindow, 300, 150, 1, ui::kWindowPanelHints, 0, -1.0f, -1.0f);
   if (ui::CUiListMenu* list = CUiContext::GetWindowList(kClearWindow, 0)) {
     list->SetStyleFlag(1);
-    list->AddItem(kClearQuestion, 0);
-    list->AddItem(edit->GetCursorMeasure() == 0 ? kClearFirstLine : kClearLine, 1);
+    list->AddItem(edit::GetEditText(edit::kEditTextClearQuestion), 0);
+    list->AddItem(edit->GetCursorMeasure() == 0 ? edit::GetEditText(edit::kEditTextClearLineMeasureOne)
+                                                : edit::GetEditText(edit::kEditTextClearLine),
+                  1);
   }
   CUiContext::SetWindowButtonHints(kClearWindow, 1);
   CUiContext::ShowWindow(kClearWindow);
@@ -83,6 +85,11 @@ void CKruEditSession::EditMainScreen() {
       } else {
         screenStep = kMainSetUp;
       }
+      for (int32_t singer = 0; singer < 2; ++singer) {
+        edit->RemoveSingerHandItems(singer);
+        edit->SetSingerAttachment(singer, false);
+      }
+      edit->StopStageEffects();
       break;
 
     case kMainSetUp: {
@@ -111,7 +118,7 @@ void CKruEditSession::EditMainScreen() {
       gridAnimStep = 0;
       CreateGridSprites();
       ClearCapacityPreview();
-      SetTitle(*this, kMainLabel);
+      SetTitle(*this, edit::GetEditText(edit::kEditTextMainLabel));
       edit->SetCursorMeasure(gridFirstMeasure + gridColumn);
       FadeFromWhite();
       screenStep = kMainOpen;
@@ -236,7 +243,7 @@ void CKruEditSession::RunGridStep() {
         break;
       case kGridTriangle:
         PlaySound(3);
-        SetTitle(*this, kCopyLabel);
+        SetTitle(*this, edit::GetEditText(edit::kEditTextCopyLabel));
         DimForCopy();
         ShowCopyBanner(*this);
         if (gridRow == kGridEndLineRow) gridRow = 0;
@@ -261,7 +268,7 @@ void CKruEditSession::RunCopyStep() {
     switch (ReadGridInput(true)) {
       case kGridCross:
         PlaySound(4);
-        SetTitle(*this, kMainLabel);
+        SetTitle(*this, edit::GetEditText(edit::kEditTextMainLabel));
         CUiContext::RemoveRect(0);
         clipboardFull = 0;
         DrawGridCells();
@@ -320,5 +327,5 @@ void CKruEditSession::RunOverviewStep() {
   CUiContext::FillRect(0, 0, 0, 0, 128, 0.0f, 50.0f, 100.0f, 42.0f, 0.5f);
   DrawSongOverview();
   DrawTimeDisplay(this, edit->GetCursorMeasure(), 0, 1, 0, 12, 55);
-  ScreenPrintf(12, 75, "%3d%s", edit->GetCursorMeasure() + 1, kMeasureUnit);
+  ScreenPrintf(12, 75, "%3d%s", edit->GetCursorMeasure() + 1, edit::GetEditText(edit::kEditTextMeasureUnit));
 }

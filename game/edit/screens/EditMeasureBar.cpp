@@ -3,7 +3,7 @@
 #include "game/app/CKruEditData.h"
 #include "game/app/CPadState.h"
 #include "game/app/sound/CSoundManager.h"
-#include "game/edit/screens/EditMainTexts.h"
+#include "game/edit/EditTexts.h"
 #include "game/edit/screens/EditSlotColours.h"
 #include "game/edit/session/CKruEditSession.h"
 #include "game/ui/CScreenPrint.h"
@@ -80,7 +80,7 @@ void DrawMeasureNumber(CKruEditSession* session, int32_t floor, int32_t compact)
   Sprites().SetPosition(kGroup, kPlate, static_cast<float>(layout.plateX), static_cast<float>(layout.plateY));
   ScreenPrintSetColor(1.0f, 1.0f, 1.0f, ui::CUiContext::IsDimmed() != 0 ? 0.5f : 1.0f);
   ScreenPrintf(layout.numberX, layout.numberY, "%d", edit.GetCursorMeasure() + 1);
-  ScreenPrintf(layout.unitX, layout.numberY, "%s", kMeasureUnit);
+  ScreenPrintf(layout.unitX, layout.numberY, "%s", edit::GetEditText(edit::kEditTextMeasureUnit));
   if (compact == 0) {
     Sprites().SetPosition(kGroup, kLeftArrow, static_cast<float>(layout.leftArrowX), kArrowY);
     Sprites().SetPosition(kGroup, kRightArrow, static_cast<float>(layout.rightArrowX), kArrowY);

@@ -6,7 +6,7 @@
 #include "game/app/CKruEditData.h"
 #include "game/app/GameTextChars.h"
 #include "game/app/sound/CSoundManager.h"
-#include "game/edit/screens/EditMainTexts.h"
+#include "game/edit/EditTexts.h"
 #include "game/edit/session/CKruEditSession.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/UiWindow.h"
@@ -31,11 +31,11 @@ int32_t CKruEditSession::ShowPlayMenu() {
     case 0: {
       CUiContext::CreateSizedWindow(kPlayWindow, 1, ui::kWindowList, 0, -1.0f, -1.0f, 11.0f, 5.0f);
       if (ui::CUiListMenu* list = CUiContext::GetWindowList(kPlayWindow, 0)) {
-        list->AddItem(kPlayWithNotes, 0);
-        if (memory != 0) list->AddItem(kPlayWithNotesBefore, 1);
-        list->AddItem(kWatch, 2);
-        if (memory != 0) list->AddItem(kWatchBefore, 3);
-        list->AddItem(kPlayCancel, 4);
+        list->AddItem(edit::GetEditText(edit::kEditTextPlayWithNotes), 0);
+        if (memory != 0) list->AddItem(edit::GetEditText(edit::kEditTextPlayWithNotesBefore), 1);
+        list->AddItem(edit::GetEditText(edit::kEditTextWatch), 2);
+        if (memory != 0) list->AddItem(edit::GetEditText(edit::kEditTextWatchBefore), 3);
+        list->AddItem(edit::GetEditText(edit::kEditTextPlayCancel), 4);
         list->SetSelected(playMenuMemory[memory][0]);
         list->SetCursorRow(playMenuMemory[memory][1]);
       }
