@@ -44,9 +44,10 @@ void ShowBackground(bool on) {
 // The translucent black over the whole screen in copy mode.
 void DimForCopy() { CUiContext::FillRect(0, 0, 0, 0, 128, 0.0f, 0.0f, 480.0f, 272.0f, 10.0f); }
 
+// The title path: the one label of the screen or its copy mode.
 void SetTitle(CKruEditSession& session, const char* label) {
-  session.SetCaption(label, static_cast<int32_t>(std::strlen(label)));
-  session.DrawTitlePath(true);
+  std::memset(session.helpLines, 0, sizeof(session.helpLines));
+  std::strncpy(session.helpLines[0], label, CKruEditSession::kHelpLineBytes - 1);
 }
 
 void ShowGridBanner(CKruEditSession& session) { session.ShowNoticeBanner({41, 89, 33, 23, 2, 12, 62, 56}); }
@@ -145,7 +146,7 @@ void CKruEditSession::EditMainScreen() {
       FreeGridSprites();
       HideNoticeBanner();
       if (screenTarget == kMainPlayFromBefore || screenTarget == kMainPlayFromStart) {
-        DrawTitlePath(false);
+        std::memset(helpLines, 0, sizeof(helpLines));
         ShowBackground(false);
         ui::GetLoadingIndicator().Show(1);
       }
