@@ -320,6 +320,9 @@ class CKruEditData {
   bool IsMotionSlotLoaded(int32_t slot) const {
     return InSlots(slot, kEditMotionSlotCount) && motionLoaded_[slot] != 0;
   }
+  // Stage slot i of the last LoadStageSlots order: filled slots by
+  // ascending stage id, then the empty ones.
+  int32_t GetStageLoadOrder(int32_t i) const { return InSlots(i, kEditStageSlotCount) ? stageLoadOrder_[i] : -1; }
   // The prop-manager handle of a stage slot's prop record; -1 for none.
   int32_t GetStagePropHandle(int32_t slot, int32_t record) const;
   // Set when an extra-content item or a file could not be read.
