@@ -463,6 +463,7 @@ class CKruEditData {
     cameraPlacer_ = placer;
     cameraPlacerOwner_ = owner;
   }
+  bool HasCameraPlacer() const { return cameraPlacer_ != nullptr; }
   // Playback back to its start: time 0, no start slots, camera progress 0,
   // the playback byte := `value`.
   void ResetPlayback(int32_t value);
