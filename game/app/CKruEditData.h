@@ -320,6 +320,9 @@ class CKruEditData {
   bool IsMotionSlotLoaded(int32_t slot) const {
     return InSlots(slot, kEditMotionSlotCount) && motionLoaded_[slot] != 0;
   }
+  // Stage slot i of the last LoadStageSlots order: filled slots by
+  // ascending stage id, then the empty ones.
+  int32_t GetStageLoadOrder(int32_t i) const { return InSlots(i, kEditStageSlotCount) ? stageLoadOrder_[i] : -1; }
   // The prop-manager handle of a stage slot's prop record; -1 for none.
   int32_t GetStagePropHandle(int32_t slot, int32_t record) const;
   // Set when an extra-content item or a file could not be read.
@@ -460,6 +463,7 @@ class CKruEditData {
     cameraPlacer_ = placer;
     cameraPlacerOwner_ = owner;
   }
+  bool HasCameraPlacer() const { return cameraPlacer_ != nullptr; }
   // Playback back to its start: time 0, no start slots, camera progress 0,
   // the playback byte := `value`.
   void ResetPlayback(int32_t value);
