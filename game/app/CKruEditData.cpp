@@ -43,6 +43,7 @@ CKruEditData::CKruEditData() {
   ClearChart();
   SetTempo(0, 120);
   SetTimeSignature(0, 3);
+  InitExtraScan(extraScan_);
 }
 
 const stage::StageCatalogueRow* CKruEditData::GetStageEntry(int32_t slot) {

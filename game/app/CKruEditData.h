@@ -13,6 +13,8 @@
 #include "game/app/CatalogueRows.h"
 #include "game/app/EditChart.h"
 #include "game/app/EditClipboard.h"
+#include "game/app/EditSlotTidier.h"
+#include "game/app/ExtraContentScan.h"
 #include "game/app/scene/CModelObject.h"
 
 // The stage and play objects the edit's stage drive works on; their
@@ -274,6 +276,11 @@ class CKruEditData {
   play::CPlayScene* GetPlayScene() const { return playScene_; }
   // Singer slot 0 or 1's character; null for an empty or other slot.
   stage::CKruPvChara* GetSinger(int32_t i) const { return i == 0 || i == 1 ? singerCharas_[i] : nullptr; }
+  // Holds `singer` in slot i; a singer in slot 1 is destroyed by
+  // ReleaseSecondSinger, so it must come from new.
+  void SetSinger(int32_t i, stage::CKruPvChara* singer) {
+    if (i == 0 || i == 1) singerCharas_[i] = singer;
+  }
   // The run-time stage state of a new edit: nothing loaded, every prop
   // handle -1, per singer no hand item, shown, automatic face 0, motion 0,
   // expression preset 21, no attachment; singer 0 the program's singer,
@@ -313,6 +320,9 @@ class CKruEditData {
   bool IsMotionSlotLoaded(int32_t slot) const {
     return InSlots(slot, kEditMotionSlotCount) && motionLoaded_[slot] != 0;
   }
+  // Stage slot i of the last LoadStageSlots order: filled slots by
+  // ascending stage id, then the empty ones.
+  int32_t GetStageLoadOrder(int32_t i) const { return InSlots(i, kEditStageSlotCount) ? stageLoadOrder_[i] : -1; }
   // The prop-manager handle of a stage slot's prop record; -1 for none.
   int32_t GetStagePropHandle(int32_t slot, int32_t record) const;
   // Set when an extra-content item or a file could not be read.
@@ -628,4 +638,27 @@ class CKruEditData {
   uint8_t playbackByte_ = 0;
   float cameraProgress_ = 0.0f;
   int32_t playbackStartSlots_[2] = {-1, -1};
+
+  // --- Extra-content references -------------------------------------------
+ public:
+  // The edit's one extra-content scan state and its slot tidier.
+  ExtraContentScan* GetExtraScan() { return &extraScan_; }
+  EditSlotTidier* GetSlotTidier() { return &slotTidier_; }
+  // The staged check of every resource slot against the extra content on
+  // the stick, once a frame: 0 busy, 1 done. A slot whose item is gone is
+  // emptied and its events rewritten (a stage edit keeps one stage: built-in
+  // stage 80 takes the first missing stage's place when no built-in one is
+  // left), the lists packed; a missing module becomes module 0.
+  int32_t CheckExtraContent();
+  // The last check removed or replaced a reference.
+  bool WasRepaired() const { return extraRepaired_ != 0; }
+  // Table t's slots held an extra id at the last check's start.
+  bool HadExtraIds(int32_t t) const { return t >= 0 && t < kExtraTableCount && extraCheckBytes_[t] != 0; }
+
+ private:
+  ExtraContentScan extraScan_{};
+  EditSlotTidier slotTidier_;
+  int32_t extraCheckStep_ = 0;
+  uint8_t extraRepaired_ = 0;
+  uint8_t extraCheckBytes_[kExtraTableCount] = {};
 };

@@ -173,6 +173,44 @@ class CKruEditSession {
   // The per-frame work after the handlers.
   void FrameUpdate();
 
+  // --- The edit's stage at the cursor (EditSessionStage.cpp) ---------------
+  // The singers' root attachments (CKruEditData::ApplySingerRoots): with
+  // `takeGiven` 0 the edit's module-proportions flag decides.
+  void ApplySingerRoots(bool proportions, bool takeGiven);
+  // Brings the stage up to the events in effect at the cursor: singer 0,
+  // singer 1, stage set, camera, stage effect and singer moves, each by its
+  // flag. Values the cache already holds are not applied again; the
+  // singers' on/off state, the camera and the moves always are. The camera
+  // goes through the edit's camera placer.
+  void ApplyEventsAtCursor(bool singer0, bool singer1, bool stageSet, bool camera, bool effect, bool moves);
+  // The applied-value cache emptied (nothing applied yet), motions blend,
+  // the proximity check on.
+  void ResetPlayback();
+  // What ApplyEventsAtCursor applied last; -1 (-1.0) for nothing yet.
+  struct AppliedSinger {
+    int32_t on = -1;
+    int32_t motionSlot = -1;
+    float motionSpeed = -1.0f;
+    float motionStart = -1.0f;
+    int32_t expression = -1;
+    int32_t mouth = -1;
+    int32_t handItem = -1;
+    int32_t shown = -1;
+    int32_t autoFace = -1;
+    int32_t eyePreset = -1;
+    int32_t extraModel = -1;
+  };
+  struct AppliedCache {
+    uint8_t blendMotions = 1;
+    AppliedSinger singers[2];
+    int32_t stageSet = -1;
+    int32_t effectSlot = -1;
+    int32_t effectSpeed = -1;  // thousandths
+  };
+  AppliedCache applied;
+  // Whether the singers hide when the camera comes close.
+  uint8_t proximityCheck = 1;
+
   // --- The record ------------------------------------------------------------
   // 1. Handler list.
   int32_t handlerCount = 0;
