@@ -12,6 +12,7 @@
 #include "game/edit/screens/EditGridLayout.h"
 #include "game/edit/screens/EditTimeDisplay.h"
 #include "game/edit/session/CKruEditSession.h"
+#include "game/stage/CKruPvChara.h"
 #include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
@@ -50,6 +51,9 @@ void SetTitle(CKruEditSession& session, const char* label) {
   std::strncpy(session.helpLines[0], label, CKruEditSession::kHelpLineBytes - 1);
 }
 
+// Everything in effect at the cursor onto the stage.
+void ApplyStage(CKruEditSession& session) { session.ApplyEventsAtCursor(true, true, true, true, true, true); }
+
 void ShowGridBanner(CKruEditSession& session) { session.ShowNoticeBanner({41, 89, 33, 23, 2, 12, 62, 56}); }
 void ShowCopyBanner(CKruEditSession& session) { session.ShowNoticeBanner({41, 89, 20, 29, 8, 11}); }
 
@@ -76,6 +80,7 @@ void CKruEditSession::EditMainScreen() {
     case kMainEnter:
       edit->SetNotesEnabled(true);
       edit->RemoveBonusMarkers();
+      ResetPlayback();
       HideNoticeBanner();
       if (resumeMenu != kResumeGrid) {
         static constexpr int32_t kMenuSteps[] = {kMainSetUp, kMainMeasureMenu, kMainNoteMenu, kMainCameraMenu,
@@ -118,15 +123,23 @@ void CKruEditSession::EditMainScreen() {
       screenTarget = 0;
       gridAnimStep = 0;
       CreateGridSprites();
+      ResetPlayback();
       ClearCapacityPreview();
       SetTitle(*this, edit::GetEditText(edit::kEditTextMainLabel));
       edit->SetCursorMeasure(gridFirstMeasure + gridColumn);
+      ApplyStage(*this);
       FadeFromWhite();
+      ApplyStage(*this);
       screenStep = kMainOpen;
       break;
     }
 
     case kMainOpen:
+      for (int32_t singer = 0; singer < 2 && proximityCheck != 0; ++singer) {
+        if (stage::CKruPvChara* chara = edit->GetSinger(singer)) {
+          chara->UpdateProximityVisibility(edit->GetSingerState(singer).shown != 0);
+        }
+      }
       if (OpenGrid(true) != 0) {
         ShowGridBanner(*this);
         screenStep = kMainGrid;
@@ -188,6 +201,7 @@ void CKruEditSession::EditMainScreen() {
       const int32_t result = CUiContext::GetWindowResult(kClearWindow);
       if (result == ui::kWindowDecide) {
         ClearMeasureRow(gridRow);
+        if (gridRow >= 2) ApplyStage(*this);
         DrawGridCells();
       }
       if (result == ui::kWindowDecide || result == ui::kWindowCancel) {
@@ -219,6 +233,7 @@ void CKruEditSession::EditMainScreen() {
       if (OpenGrid(false) == 0) break;
       ShowGridBanner(*this);
       screenStep = kMainGrid;
+      ApplyStage(*this);
       break;
 
     default:
@@ -227,6 +242,7 @@ void CKruEditSession::EditMainScreen() {
 }
 
 void CKruEditSession::RunGridStep() {
+  const int32_t measure = edit->GetCursorMeasure();
   if (IsGridIdle()) {
     switch (ReadGridInput(false)) {
       case kGridStart:
@@ -262,9 +278,11 @@ void CKruEditSession::RunGridStep() {
   if (screenStep != kMainGrid && screenStep != kMainCopy) return;
   PrintMeasureNumbers();
   DrawTimeDisplay(this, edit->GetCursorMeasure(), 0, 1, 0, 9, 198);
+  if (edit->GetCursorMeasure() != measure) ApplyStage(*this);
 }
 
 void CKruEditSession::RunCopyStep() {
+  const int32_t measure = edit->GetCursorMeasure();
   if (IsGridIdle()) {
     switch (ReadGridInput(true)) {
       case kGridCross:
@@ -285,9 +303,12 @@ void CKruEditSession::RunCopyStep() {
       case kGridSquare:
         PlaySound(CopyGridRow());
         break;
-      case kGridCircle:
-        PlaySound(PasteGridRow());
+      case kGridCircle: {
+        const int32_t sound = PasteGridRow();
+        PlaySound(sound);
+        if (sound == 3 && gridRow >= 2) ApplyStage(*this);
         break;
+      }
       default:
         break;
     }
@@ -295,6 +316,7 @@ void CKruEditSession::RunCopyStep() {
   }
   PrintMeasureNumbers();
   DrawTimeDisplay(this, edit->GetCursorMeasure(), 0, 1, 0, 9, 198);
+  if (edit->GetCursorMeasure() != measure) ApplyStage(*this);
 }
 
 void CKruEditSession::RunOverviewStep() {
@@ -323,10 +345,12 @@ void CKruEditSession::RunOverviewStep() {
   if (gridColumn != shownColumn || gridFirstMeasure != shownFirstMeasure) PlaySound(2);
   shownColumn = gridColumn;
   shownFirstMeasure = gridFirstMeasure;
+  const int32_t before = edit->GetCursorMeasure();
   const int32_t measure = gridFirstMeasure + gridColumn;
   edit->SetCursorMeasure(measure < kLastMeasure ? measure : kLastMeasure);
   CUiContext::FillRect(0, 0, 0, 0, 128, 0.0f, 50.0f, 100.0f, 42.0f, 0.5f);
   DrawSongOverview();
   DrawTimeDisplay(this, edit->GetCursorMeasure(), 0, 1, 0, 12, 55);
   ScreenPrintf(12, 75, "%3d%s", edit->GetCursorMeasure() + 1, edit::GetEditText(edit::kEditTextMeasureUnit));
+  if (edit->GetCursorMeasure() != before) ApplyStage(*this);
 }
