@@ -160,6 +160,10 @@ void CKruEditSession::EditMainScreen() {
       HideNoticeBanner();
       if (screenTarget == kMainPlayFromBefore || screenTarget == kMainPlayFromStart) {
         std::memset(helpLines, 0, sizeof(helpLines));
+        edit->PlayStageEffect(-1, absoluteTime, 1.0f);
+        for (int32_t singer = 0; singer < 2; ++singer) {
+          if (stage::CKruPvChara* chara = edit->GetSinger(singer)) chara->SetVisible(false, true);
+        }
         ShowBackground(false);
         ui::GetLoadingIndicator().Show(1);
       }

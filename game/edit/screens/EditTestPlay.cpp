@@ -17,4 +17,5 @@ void CKruEditSession::StartTestPlay(int32_t resume, int32_t fromBeforeCursor) {
   screenStep = 0;
   exitCode = kExitTestPlay;
   ui::GetLoadingIndicator().Show(1);
+  edit->StopStageEffects();
 }
