@@ -128,8 +128,9 @@ class CKruEditSession {
   // else starts a new edit (0), then hands over to the resource loader's
   // place, EditSetupHold.
   void EditSetupScreen();
-  // Stands in for the resource loader and the main edit screen: shows what
-  // was loaded; CROSS leaves for the hub.
+  // Stands in for the resource loader: loads the singers, then the stage,
+  // motion, hand-item and effect slots and the attachment models, and opens
+  // the main edit screen.
   void EditSetupHold();
   // Why the resource loader runs: 0 a new edit, 1 edit a saved edit, 2 play
   // it, 3 play it the second way.
@@ -167,6 +168,14 @@ class CKruEditSession {
   void DrawFooter();
   // The title path shown or hidden.
   void DrawTitlePath(bool on);
+  // The title path's three labels, each at most 40 bytes (a null second or
+  // third label is an empty one).
+  void SetHelpText(const char* label1, const char* label2, const char* label3);
+  // The help line's text with the help panel's frame (sprite 14), or
+  // neither.
+  void ShowHelpPanel(const char* text);
+  void HideHelpPanel();
+  void SetHelpCounterMode(int32_t mode) { helpCounterMode = mode; }
   // The pulsing loading text at x; its timer runs on by the frame time and
   // the request byte (loadingText) is cleared.
   void DrawLoadingText(float x, float frameTimeNow);

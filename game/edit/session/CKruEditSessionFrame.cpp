@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/app/sound/CSoundManager.h"
+#include "game/edit/EditTexts.h"
 #include "game/edit/session/CKruEditSession.h"
 #include "game/edit/session/EditFooterText.h"
 #include "game/play/CNoteContainer.h"
@@ -24,8 +25,6 @@ constexpr int32_t kFooterX = 350;
 constexpr int32_t kFooterY = 3;
 constexpr int32_t kTitlePathX = 8;
 constexpr int32_t kTitlePathY = 3;
-// The footer label (game text).
-constexpr char kEventsLabel[] = "Events";
 constexpr char kLoadingText[] = "NOW LOADING";
 
 }  // namespace
@@ -77,7 +76,8 @@ void CKruEditSession::DrawFooter() {
   text[0] = '\0';
   // The resource budget's counter (mode 1) comes with the edit's capacity.
   if (helpCounterMode == kCounterEvents && edit != nullptr) {
-    FormatFooterCounter(text, sizeof text, kEventsLabel, edit->GetFreeEventWords(), pendingCost[0], pendingCost[1]);
+    FormatFooterCounter(text, sizeof text, edit::GetEditText(edit::kEditTextFooterEvents), edit->GetFreeEventWords(),
+                        pendingCost[0], pendingCost[1]);
   }
   if (text[0] != '\0') ScreenPrintf(kFooterX, kFooterY, "%s", text);
   ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);

@@ -9,15 +9,9 @@
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiNoticeBanner.h"
 
-namespace {
-
-constexpr int32_t kHelpPanelSprite = 14;
-
-}  // namespace
-
 void CKruEditSession::Leave() {
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
-  sprites.SetVisible(kSpriteGroup, kHelpPanelSprite, 0);
+  HideHelpPanel();
   GetKruFile().SetLoaderExtraArchive(false);
   ui::CUiNoticeBanner& banner = ui::GetNoticeBanner();
   banner.SlideOut();

@@ -1,18 +1,31 @@
 // The edit setup screen as it stands until its top menu and new-edit
 // wizard are built: it opens "EDIT00" when the stick holds it, else keeps
-// the new edit, and hands over to the resource loader's place.
+// the new edit, and hands over to the resource loader's place, which loads
+// the edit's resources and opens the main edit screen.
 #include <cstring>
 
 #include "game/app/CGameData.h"
-#include "game/app/CPadState.h"
 #include "game/app/GamePool.h"
 #include "game/app/save/CKruEditSave.h"
-#include "game/app/sound/CSoundManager.h"
 #include "game/edit/session/CKruEditSession.h"
-#include "game/ui/CScreenPrint.h"
+#include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CSpriteManager.h"
 
 namespace {
+
+// The resource loader's place: its steps in screenTarget, from -5 as the
+// loader is installed.
+enum HoldStep : int32_t {
+  kHoldStart = -5,
+  kHoldFirstSinger = 0,
+  kHoldSecondSinger = 1,
+  kHoldStages = 2,
+  kHoldMotions = 3,
+  kHoldHandItems = 4,
+  kHoldEffects = 5,
+  kHoldAttachments = 6,
+  kHoldOpen = 7,
+};
 
 enum SetupStep : int32_t {
   kSetupFirstVisit = -1,  // the loader's fade from white runs
@@ -22,7 +35,6 @@ enum SetupStep : int32_t {
 };
 
 constexpr float kFadeSeconds = 0.5f;
-constexpr int32_t kSoundCancel = 4;
 
 void ReleaseLoad(CKruEditSession& session) {
   delete session.setupSave;
@@ -86,18 +98,46 @@ void CKruEditSession::EditSetupScreen() {
 }
 
 void CKruEditSession::EditSetupHold() {
-  if (screenTarget == -5) {
-    ClearHandlers();
-    AddHandler(&CKruEditSession::EditSetupHold);
-    AddHandler(&CKruEditSession::HandleWindowInput);
-    screenTarget = 0;
-  }
-  ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
-  ScreenPrintf(16, 16, "%s", loadPurpose == 1 ? "EDIT00" : "New edit");
-  if (edit != nullptr) ScreenPrintf(16, 32, "%.*s", CKruEditData::kTextBytes, edit->GetTitle());
-  const CPadState* pad = GetPadState();
-  if (pad != nullptr && pad->IsPressed(kPadCross)) {
-    GetSoundManager().PlaySe(kSoundCancel, 0);
-    exitCode = kExitToHub;
+  // The loaders share one load step: one runs at a time, each answering 1
+  // once finished (also after a failure, which the edit notes).
+  switch (screenTarget) {
+    case kHoldStart:
+      ui::GetLoadingIndicator().Show(0);
+      if (edit->GetSingerModule(1) != -1) edit->EnsureSecondSinger();
+      screenTarget = kHoldFirstSinger;
+      return;
+    case kHoldFirstSinger:
+      if (edit->LoadSingers(0) == 1) screenTarget = kHoldSecondSinger;
+      return;
+    case kHoldSecondSinger:
+      if (edit->LoadSingers(1) == 1) screenTarget = kHoldStages;
+      return;
+    case kHoldStages:
+      if (edit->LoadStageSlots() == 1) screenTarget = kHoldMotions;
+      return;
+    case kHoldMotions:
+      if (edit->LoadMotionSlots() == 1) screenTarget = kHoldHandItems;
+      return;
+    case kHoldHandItems:
+      if (edit->LoadHandItemSlots() == 1) screenTarget = kHoldEffects;
+      return;
+    case kHoldEffects:
+      if (edit->LoadEffectSlots() == 1) screenTarget = kHoldAttachments;
+      return;
+    case kHoldAttachments:
+      if (edit->LoadAttachmentModels() == 1) screenTarget = kHoldOpen;
+      return;
+    case kHoldOpen:
+    default:
+      // As the resource loader leaves: the main edit screen from its start.
+      ui::GetSpriteManager().SetVisible(kSpriteGroup, 0, 0);
+      screenStep = 0;
+      screenTarget = 0;
+      loadPurpose = 1;
+      ClearHandlers();
+      AddHandler(&CKruEditSession::EditMainScreen);
+      AddHandler(&CKruEditSession::HandleWindowInput);
+      StopHandlers();
+      return;
   }
 }

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "game/app/CGameData.h"
@@ -19,7 +22,9 @@
 #include "game/ui/CUiContext.h"
 #include "platform/kernel/time.h"
 #include "platform/rtc/rtc.h"
+#include "tests/game/edit/EditTextsFixture.h"
 #include "tests/game/play/PlaySceneLoadFixture.h"
+#include "tools/discgen/KruEditSave.h"
 
 namespace {
 
@@ -162,6 +167,41 @@ TEST_F(EditModeEntryTest, APlayRoundTripKeepsTheSessionAndLeavingBooksTheTimeOnc
   EXPECT_EQ(game.GetSaveData().GetPlayTime(), booked + (leftAt - mark));
   EXPECT_EQ(game.GetPlayTimeMark(), leftAt);
   EXPECT_TRUE(game.GetSaveRequest());
+}
+
+TEST_F(EditModeEntryTest, TheSetupScreenOpensEdit00WhenTheStickHoldsItAndThenTheMainScreen) {
+  LoadDataProgramTexts();
+  struct Case {
+    bool saved;
+    const char* title;
+  } cases[] = {{false, ""}, {true, "Saved edit"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    CGameData& game = GetGameData();
+    if (c.saved) {
+      auto saved = std::make_unique<CKruEditData>();
+      saved->SetTitle(c.title);
+      std::string message;
+      ASSERT_TRUE(koru2::discgen::WriteEditSave(devices->host("ms0"), "EDIT00", *saved, message)) << message;
+    }
+    record = ModeRecord{};
+    record.function = &EditModeEntry;
+    record.active = 1;
+    EnterFresh();
+    CKruEditSession* session = game.GetEditSession();
+    ASSERT_NE(session, nullptr);
+    for (int32_t frame = 0; frame < kMaxFrames && session->handlers[0] != &CKruEditSession::EditMainScreen; ++frame) {
+      Frame();
+    }
+    ASSERT_EQ(session->handlers[0], &CKruEditSession::EditMainScreen);
+    EXPECT_EQ(session->handlers[1], &CKruEditSession::HandleWindowInput);
+    EXPECT_EQ(session->handlerCount, 2);
+    EXPECT_EQ(session->loadPurpose, 1) << "the main screen edits what was opened";
+    EXPECT_EQ(std::string(game.GetEditData()->GetTitle(), strnlen(game.GetEditData()->GetTitle(), 40)), c.title);
+    EXPECT_EQ(session->setupSave, nullptr);
+    EXPECT_EQ(session->setupChart, nullptr);
+    ASSERT_EQ(game.FreeEditObjects(), 1);
+  }
 }
 
 TEST_F(EditModeEntryTest, WithoutRoomInTheGamePoolTheHubFollowsAMessage) {

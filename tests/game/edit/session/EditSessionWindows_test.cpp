@@ -14,6 +14,7 @@
 #include "game/ui/CUiContext.h"
 #include "game/ui/CUiNoticeBanner.h"
 #include "game/ui/UiWindowListMenu.h"
+#include "tests/game/edit/EditTextsFixture.h"
 #include "tests/game/ui/ListWindowFixture.h"
 #include "tests/game/ui/UiDiscFixture.h"
 
@@ -158,6 +159,9 @@ std::vector<std::string> PrintedLines() {
 }
 
 TEST_F(EditSessionWindowsTest, TheFooterShowsThePathAndTheFreeEventWords) {
+  LoadDataProgramTexts();
+  const std::string label = edit::GetEditText(edit::kEditTextFooterEvents);
+  ASSERT_FALSE(label.empty());
   auto edit = std::make_unique<CKruEditData>();
   session->edit = edit.get();
   session->helpCounterMode = CKruEditSession::kCounterEvents;
@@ -169,7 +173,7 @@ TEST_F(EditSessionWindowsTest, TheFooterShowsThePathAndTheFreeEventWords) {
   struct Case {
     int32_t freed;
     std::string counter;
-  } cases[] = {{40, std::string("Events:") + words + "(40)"}, {-1, std::string("Events:") + words}};
+  } cases[] = {{40, label + ":" + words + "(40)"}, {-1, label + ":" + words}};
   for (const Case& c : cases) {
     ScreenPrintClear();
     session->SetPendingCostFreed(c.freed);
