@@ -46,10 +46,17 @@ void ShowBackground(bool on) {
 void DimForCopy() { CUiContext::FillRect(0, 0, 0, 0, 128, 0.0f, 0.0f, 480.0f, 272.0f, 10.0f); }
 
 // The title path: the one label of the screen or its copy mode.
-void SetTitle(CKruEditSession& session, const char* label) {
-  std::memset(session.helpLines, 0, sizeof(session.helpLines));
-  std::strncpy(session.helpLines[0], label, CKruEditSession::kHelpLineBytes - 1);
+void SetTitle(CKruEditSession& session, int32_t label) {
+  session.SetHelpText(edit::GetEditText(label), nullptr, nullptr);
 }
+
+// The help line of the cursor row, in copy mode of what the clipboard
+// holds.
+constexpr int32_t kRowHelp[5] = {edit::kEditTextHelpRowTempo, edit::kEditTextHelpRowNotes,
+                                 edit::kEditTextHelpRowSingers, edit::kEditTextHelpRowCamera,
+                                 edit::kEditTextHelpRowEndLine};
+constexpr int32_t kCopiedHelp[3] = {edit::kEditTextHelpCopiedNotes, edit::kEditTextHelpCopiedSingers,
+                                    edit::kEditTextHelpCopiedCamera};
 
 // Everything in effect at the cursor onto the stage.
 void ApplyStage(CKruEditSession& session) { session.ApplyEventsAtCursor(true, true, true, true, true, true); }
@@ -100,6 +107,7 @@ void CKruEditSession::EditMainScreen() {
 
     case kMainSetUp: {
       gridShownOnce = 1;
+      HideHelpPanel();
       edit->SetNotesEnabled(true);
       ShowBackground(false);
       helpCounterMode = kCounterEvents;
@@ -125,7 +133,7 @@ void CKruEditSession::EditMainScreen() {
       CreateGridSprites();
       ResetPlayback();
       ClearCapacityPreview();
-      SetTitle(*this, edit::GetEditText(edit::kEditTextMainLabel));
+      SetTitle(*this, edit::kEditTextMainLabel);
       edit->SetCursorMeasure(gridFirstMeasure + gridColumn);
       ApplyStage(*this);
       FadeFromWhite();
@@ -159,7 +167,8 @@ void CKruEditSession::EditMainScreen() {
       FreeGridSprites();
       HideNoticeBanner();
       if (screenTarget == kMainPlayFromBefore || screenTarget == kMainPlayFromStart) {
-        std::memset(helpLines, 0, sizeof(helpLines));
+        HideHelpPanel();
+        SetHelpText(nullptr, nullptr, nullptr);
         edit->PlayStageEffect(-1, absoluteTime, 1.0f);
         for (int32_t singer = 0; singer < 2; ++singer) {
           if (stage::CKruPvChara* chara = edit->GetSinger(singer)) chara->SetVisible(false, true);
@@ -225,6 +234,7 @@ void CKruEditSession::EditMainScreen() {
 
     case kMainOverviewClose:
       if (CloseGrid(false) == 0) break;
+      ShowHelpPanel(edit::GetEditText(edit::kEditTextHelpOverview));
       ShowNoticeBanner({41, 89, 33, 11});
       screenStep = kMainOverview;
       break;
@@ -264,7 +274,7 @@ void CKruEditSession::RunGridStep() {
         break;
       case kGridTriangle:
         PlaySound(3);
-        SetTitle(*this, edit::GetEditText(edit::kEditTextCopyLabel));
+        SetTitle(*this, edit::kEditTextCopyLabel);
         DimForCopy();
         ShowCopyBanner(*this);
         if (gridRow == kGridEndLineRow) gridRow = 0;
@@ -282,6 +292,7 @@ void CKruEditSession::RunGridStep() {
   if (screenStep != kMainGrid && screenStep != kMainCopy) return;
   PrintMeasureNumbers();
   DrawTimeDisplay(this, edit->GetCursorMeasure(), 0, 1, 0, 9, 198);
+  ShowHelpPanel(edit::GetEditText(kRowHelp[gridRow >= 0 && gridRow <= kGridEndLineRow ? gridRow : 0]));
   if (edit->GetCursorMeasure() != measure) ApplyStage(*this);
 }
 
@@ -291,7 +302,7 @@ void CKruEditSession::RunCopyStep() {
     switch (ReadGridInput(true)) {
       case kGridCross:
         PlaySound(4);
-        SetTitle(*this, edit::GetEditText(edit::kEditTextMainLabel));
+        SetTitle(*this, edit::kEditTextMainLabel);
         CUiContext::RemoveRect(0);
         clipboardFull = 0;
         DrawGridCells();
@@ -320,6 +331,8 @@ void CKruEditSession::RunCopyStep() {
   }
   PrintMeasureNumbers();
   DrawTimeDisplay(this, edit->GetCursorMeasure(), 0, 1, 0, 9, 198);
+  const bool copied = clipboardFull != 0 && clipboardRow >= 0 && clipboardRow < 3;
+  ShowHelpPanel(edit::GetEditText(copied ? kCopiedHelp[clipboardRow] : edit::kEditTextHelpCopyEmpty));
   if (edit->GetCursorMeasure() != measure) ApplyStage(*this);
 }
 

@@ -9,7 +9,8 @@
 void CKruEditSession::StartTestPlay(int32_t resume, int32_t fromBeforeCursor) {
   resumeMenu = resume;
   if (fromBeforeCursor != 0) edit->SetPlayStartSlot(edit->MeasureStartSlot(edit->GetCursorMeasure() - 1));
-  std::memset(helpLines, 0, sizeof(helpLines));
+  HideHelpPanel();
+  SetHelpText(nullptr, nullptr, nullptr);
   std::memset(playTitle, 0, sizeof(playTitle));
   std::memcpy(playTitle, edit->GetTitle(), kEditNameBytes);
   if (songSource == kSongUserMp3) FitMp3Title(playTitle);
