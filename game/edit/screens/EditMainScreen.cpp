@@ -3,8 +3,6 @@
 // its input EditMainScreenInput.cpp's.
 #include "game/edit/screens/EditMainScreen.h"
 
-#include <cstring>
-
 #include "game/app/CKruEditData.h"
 #include "game/app/CPadState.h"
 #include "game/app/sound/CSoundManager.h"
