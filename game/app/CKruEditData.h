@@ -603,7 +603,17 @@ class CKruEditData {
   // The fraction of the camera event in effect at the cursor reached
   // `seconds` into the edit; keys and the event through the outputs. False
   // without a camera event.
-  bool CameraFractionAtCursor(float seconds, CameraKey* a, CameraKey* b, float* fraction) const;
+  bool CameraFractionAtCursor(float seconds, CameraKey* a, CameraKey* b, float* fraction);
+  // The last speed-curve sum: its curve, its move's length (s), its step
+  // count and the sum of those steps.
+  struct CurveSum {
+    float easePoint = -1.0f;
+    float easeStrength = -1.0f;
+    float length = -1.0f;
+    int32_t steps = 0;
+    float sum = 0.0f;
+  };
+  CurveSum curveSum_;
 
   play::CPlayScene* playScene_ = nullptr;
   int32_t loadStep_ = 0;
