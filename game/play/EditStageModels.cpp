@@ -291,5 +291,5 @@ void CKruEditData::ReleaseAttachmentModels() {
     }
   }
   attachmentsLoaded_ = 0;
-  for (SingerState& state : singerState_) state.attachmentShown = 0;
+  for (SingerState& state : singerStates_) state.attachmentShown = 0;
 }

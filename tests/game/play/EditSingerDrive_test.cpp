@@ -55,7 +55,7 @@ class EditSingerTest : public stage::testing::SingerTest {
     ASSERT_TRUE(Finish([&] { return edit->LoadSingers(0); }));
     ASSERT_NE(singer.GetRootNode(), nullptr);
     ASSERT_TRUE(singer.HasMotionSet(0));
-    ASSERT_EQ(edit->GetLoadFlag(), 0);
+    ASSERT_FALSE(edit->GetLoadFlag());
   }
 
   RecordingSinger singer;
@@ -73,7 +73,7 @@ TEST_F(EditSingerTest, AModuleLoadsAndTheMotionSlotsLoadUpToTheFirstEmptyOne) {
   EXPECT_TRUE(edit->IsMotionSlotLoaded(1));
   EXPECT_FALSE(edit->IsMotionSlotLoaded(3)) << "loading stops at the empty slot 2";
   EXPECT_NE(singer.GetMotion(motions, 0), nullptr) << "slot 1's motions join motion set 0";
-  EXPECT_EQ(edit->GetLoadFlag(), 0);
+  EXPECT_FALSE(edit->GetLoadFlag());
 
   // Emptying a loaded slot trims the singer and clears every loaded byte.
   edit->SetMotionSlot(1, -1);

@@ -197,7 +197,7 @@ TEST_F(EditStageDriveTest, StageSlotsLoadFilledFirstByAscendingIdAndAFailureFlag
     for (size_t i = 0; i < c.order.size(); ++i) EXPECT_EQ(edit->GetStageLoadOrder(static_cast<int32_t>(i)), c.order[i]);
     EXPECT_EQ(edit->GetStageLoadOrder(static_cast<int32_t>(c.order.size())), c.firstEmpty) << "the empty slots follow";
     for (int32_t slot : c.order) EXPECT_FALSE(edit->IsStageSlotLoaded(slot));
-    EXPECT_EQ(edit->GetLoadFlag(), 1);
+    EXPECT_TRUE(edit->GetLoadFlag());
   }
   edit->SetPlayScene(nullptr);
 }

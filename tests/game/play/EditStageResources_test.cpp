@@ -69,7 +69,7 @@ TEST_F(EditStageResourcesTest, AStageLoadsWithItsPropsAndGivesThemBackWhenItsSlo
   edit->SetStageSlot(4, kPropStage);
   ASSERT_TRUE(LoadSlot(4));
   EXPECT_TRUE(edit->IsStageSlotLoaded(4));
-  EXPECT_EQ(edit->GetLoadFlag(), 0);
+  EXPECT_FALSE(edit->GetLoadFlag());
   EXPECT_TRUE(scene->GetStageManager().IsUsed(4));
   stage::CPropManager& props = scene->GetPropManager();
   const int32_t first = edit->GetStagePropHandle(4, 0);
@@ -95,7 +95,7 @@ TEST_F(EditStageResourcesTest, APropThatIsRefusedFailsTheStage) {
   edit->SetStageSlot(2, kPropStage);
   ASSERT_TRUE(LoadSlot(2)) << "the loader must not retry a refused prop for ever";
   EXPECT_FALSE(edit->IsStageSlotLoaded(2));
-  EXPECT_EQ(edit->GetLoadFlag(), 1);
+  EXPECT_TRUE(edit->GetLoadFlag());
   EXPECT_FALSE(scene->GetStageManager().IsUsed(2));
   EXPECT_EQ(edit->GetStagePropHandle(2, 0), -1);
   EXPECT_EQ(edit->GetChart().slots[kEditStageSlotFirst + 2], kPropStage) << "the slot keeps its id";
@@ -105,7 +105,7 @@ TEST_F(EditStageResourcesTest, APropThatIsRefusedFailsTheStage) {
   edit->ClearLoadFlag();
   ASSERT_TRUE(LoadSlot(2));
   EXPECT_TRUE(edit->IsStageSlotLoaded(2));
-  EXPECT_EQ(edit->GetLoadFlag(), 0);
+  EXPECT_FALSE(edit->GetLoadFlag());
 }
 
 }  // namespace
