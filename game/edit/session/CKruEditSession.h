@@ -190,7 +190,8 @@ class CKruEditSession {
   // singer 1, stage set, camera, stage effect and singer moves, each by its
   // flag. Values the cache already holds are not applied again; the
   // singers' on/off state, the camera and the moves always are. The camera
-  // goes through the edit's camera placer.
+  // goes through the edit's camera placer, the session's BlendCameraKeys
+  // unless the edit has one.
   void ApplyEventsAtCursor(bool singer0, bool singer1, bool stageSet, bool camera, bool effect, bool moves);
   // The applied-value cache emptied (nothing applied yet), motions blend,
   // the proximity check on.

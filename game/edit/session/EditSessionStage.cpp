@@ -18,6 +18,10 @@ constexpr float kCameraLead = 0.001f;
 // A value in thousandths, as events store them.
 int32_t Thousandths(float value) { return static_cast<int32_t>(value * 1000.0f); }
 
+void PlaceCameraKeys(void* owner, const CKruEditData::CameraKey& a, const CKruEditData::CameraKey& b, float t) {
+  static_cast<CKruEditSession*>(owner)->BlendCameraKeys(a, b, t);
+}
+
 // The singer events of slot i in effect at the cursor, with their defaults
 // where there is none.
 struct SingerEvents {
@@ -127,7 +131,11 @@ void CKruEditSession::ApplyEventsAtCursor(bool singer0, bool singer1, bool stage
       if (playScene != nullptr) playScene->GetStageManager().SetVisible(true);
     }
   }
-  if (camera) { data.ApplyCameraAtSlotTime(data.GetCursorMeasure(), data.GetCursorSlot(), cursorTime + kCameraLead); }
+  if (camera) {
+    // The session shows the edit's camera unless another placer was given.
+    if (!data.HasCameraPlacer()) data.SetCameraPlacer(&PlaceCameraKeys, this);
+    data.ApplyCameraAtSlotTime(data.GetCursorMeasure(), data.GetCursorSlot(), cursorTime + kCameraLead);
+  }
   if (effect) {
     int32_t slot = -1;
     float speed = 1.0f;
