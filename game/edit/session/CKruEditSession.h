@@ -23,6 +23,8 @@
 #include "game/app/EditChart.h"
 #include "game/ui/CMusicSelector.h"
 
+class CKruEditSave;
+class CTovPspOsk;
 namespace play {
 class CPlayScene;
 }  // namespace play
@@ -231,6 +233,35 @@ class CKruEditSession {
   int64_t startStamp = 0;
   // 20. Camera records.
   CameraKey cameras[3] = {};
+
+  // --- Save, load and naming page (game/edit/screens/EditSave*.cpp) ---------
+  // The page, run by the tool menu with screenTarget -2: 1 once the player
+  // leaves it. Its actions, each on pageStep: 1 when finished. A save or
+  // load that fails (not a cancel) leaves actionFailure for the page, which
+  // tells the player before the list opens again.
+  int32_t RunSavePage();
+  int32_t SaveEdit();
+  int32_t LoadEdit();
+  int32_t RunDeleteList();
+  int32_t EnterTitle();
+  int32_t EnterSecondText();
+  enum ActionFailure : int32_t {
+    kActionOk = 0,
+    kSaveFailed = 1,
+    kLoadFailed = 2,       // the edit is as it was
+    kLoadNoBackup = 3,     // refused: no memory to keep the edit while loading
+    kLoadBrokenChart = 4,  // the stored chart failed its check
+  };
+  int32_t actionFailure = kActionOk;
+  // Values the stored chart's check reset on the last load.
+  int32_t loadRepairs = 0;
+  CKruEditSave* saveObject = nullptr;
+  CTovPspOsk* keyboard = nullptr;
+  // Shared with the tool menu: the action chosen last, the tool item taken,
+  // and the note pattern waiting for the resource loader.
+  int32_t pageMemory = 0;
+  int32_t toolChoice = 0;
+  uint8_t reloadPending = 0;
 
  private:
   // The message windows' common steps; `question` for the two questions.
