@@ -125,7 +125,19 @@ class CKruEditSession {
   void HandleWindowInput();
 
   // --- The edit setup screen (a handler) ----------------------------------------
+  // Until the setup pages exist: loads "EDIT00" when present (loadPurpose 1),
+  // else starts a new edit (0), then hands over to the resource loader's
+  // place, EditSetupHold.
   void EditSetupScreen();
+  // Stands in for the resource loader and the main edit screen: shows what
+  // was loaded; CROSS leaves for the hub.
+  void EditSetupHold();
+  // Why the resource loader runs: 0 a new edit, 1 edit a saved edit, 2 play
+  // it, 3 play it the second way.
+  int32_t loadPurpose = 0;
+  // The load of "EDIT00" while it runs: the save and the chart it reads into.
+  CKruEditSave* setupSave = nullptr;
+  EditChart* setupChart = nullptr;
 
   // --- Shared screen parts ------------------------------------------------------
   // Empties the notice banner, starts it, queues every id but -1 in order
@@ -156,8 +168,9 @@ class CKruEditSession {
   void DrawFooter();
   // The title path shown or hidden.
   void DrawTitlePath(bool on);
-  // The pulsing loading text.
-  void DrawLoadingText(float x);
+  // The pulsing loading text at x; its timer runs on by the frame time and
+  // the request byte (loadingText) is cleared.
+  void DrawLoadingText(float x, float frameTimeNow);
   // The per-frame work after the handlers.
   void FrameUpdate();
 
@@ -222,6 +235,7 @@ class CKruEditSession {
   // 16.
   uint8_t inputArmed = 1;
   uint8_t loadingText = 0;
+  float loadingTimer = 0.0f;  // s, wraps by 10 above 10
   // 17. Message window.
   int32_t messageStep = 0;
   char messageLines[kMessageLines][kMessageLineBytes] = {};
@@ -270,5 +284,8 @@ class CKruEditSession {
 };
 
 // The staged loader of a fresh session, one step per call in the session's
-// screenStep: 0 while loading, 1 once done.
+// screenStep (twelve steps, 0 to 11): 0 while loading, 1 once done, with the
+// setup screen's first step (-1 on the first visit, else 1) in screenStep.
+// -1 when the game pool cannot hold the play scene: the session cannot be
+// used and the caller frees it.
 int32_t EditSessionLoad(CKruEditSession* session, CKruEditData* edit);
