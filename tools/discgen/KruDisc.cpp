@@ -23,6 +23,7 @@
 #include "tools/discgen/KruTextTables.h"
 #include "tools/discgen/KruTitle.h"
 #include "tools/discgen/PvScriptText.h"
+#include "tools/discgen/igDiscAttachment.h"
 #include "tools/discgen/igDiscEffects.h"
 #include "tools/discgen/igDiscHandItems.h"
 #include "tools/discgen/igDiscNotes.h"
@@ -205,11 +206,13 @@ bool fillHubAndTitle(PendingArchives& archives, const std::string& dataDir, std:
   return true;
 }
 
-// The IGB files of the stage, the singer and the notes.
+// The IGB files of the stage, the singer, the notes, the hand items and
+// the edit's attachment model.
 bool fillStageScenes(PendingArchives& archives, std::string& message) {
   std::vector<Gap::Sg::discgen::DiscSceneFile> files;
   if (!Gap::Sg::discgen::writeStageFiles(files, message) || !Gap::Sg::discgen::writeSingerFiles(files, message) ||
-      !Gap::Sg::discgen::writeNoteFiles(files, message) || !Gap::Sg::discgen::writeHandItemFiles(files, message))
+      !Gap::Sg::discgen::writeNoteFiles(files, message) || !Gap::Sg::discgen::writeHandItemFiles(files, message) ||
+      !Gap::Sg::discgen::writeAttachmentModelFile(files, message))
     return false;
   // Other singer modules reuse module 0's body and head.
   std::string body, head;

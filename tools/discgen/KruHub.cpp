@@ -9,6 +9,7 @@
 
 #include "game/app/GameTextConversion.h"
 #include "game/app/GameTextTables.h"
+#include "game/edit/EditTexts.h"
 #include "game/stage/CharaTables.h"
 #include "tools/discgen/KruHostFile.h"
 #include "tools/discgen/KruHubScenes.h"
@@ -80,11 +81,9 @@ bool writeHubSingerFiles(std::vector<HubContent>& out, std::string& message) {
   return true;
 }
 
-}  // namespace
-
-bool CompileHubTexts(const std::string& text, std::string& bytes, std::string& message) {
-  std::vector<std::string> texts;
-  const bool read = forEachTableRow(text, [&](const std::string& where, const std::string& line) {
+// Appends the rows of a texts.tsv, whose ids run from texts.size() on.
+bool readTextRows(const std::string& text, std::vector<std::string>& texts, std::string& message) {
+  return forEachTableRow(text, [&](const std::string& where, const std::string& line) {
     const size_t tab = line.find('\t');
     if (tab == std::string::npos || line.substr(0, tab) != std::to_string(texts.size())) {
       message = where + "needs the id " + std::to_string(texts.size()) + ", a tab and a text";
@@ -103,8 +102,11 @@ bool CompileHubTexts(const std::string& text, std::string& bytes, std::string& m
     texts.emplace_back(game);
     return true;
   });
-  if (!read) return false;
-  bytes.clear();
+}
+
+// The text table of `texts` (game text each).
+std::string textTableBytes(const std::vector<std::string>& texts) {
+  std::string bytes;
   putWord(bytes, static_cast<uint32_t>(texts.size()));
   uint32_t offset = static_cast<uint32_t>(4 + 4 * texts.size());
   for (const std::string& t : texts) {
@@ -112,6 +114,35 @@ bool CompileHubTexts(const std::string& text, std::string& bytes, std::string& m
     offset += static_cast<uint32_t>(t.size() + 1);
   }
   for (const std::string& t : texts) bytes.append(t).push_back('\0');
+  return bytes;
+}
+
+}  // namespace
+
+bool CompileHubTexts(const std::string& text, std::string& bytes, std::string& message) {
+  std::vector<std::string> texts;
+  if (!readTextRows(text, texts, message)) return false;
+  bytes = textTableBytes(texts);
+  return true;
+}
+
+bool CompileProgramTexts(const std::string& hubText, const std::string& editText, std::string& bytes,
+                         std::string& message) {
+  std::vector<std::string> texts;
+  if (!readTextRows(hubText, texts, message)) {
+    message = "hub/texts.tsv: " + message;
+    return false;
+  }
+  if (texts.size() > static_cast<size_t>(edit::kEditTextBase)) {
+    message = "hub/texts.tsv: more than " + std::to_string(edit::kEditTextBase) + " texts";
+    return false;
+  }
+  texts.resize(edit::kEditTextBase);
+  if (!readTextRows(editText, texts, message)) {
+    message = "edit/texts.tsv: " + message;
+    return false;
+  }
+  bytes = textTableBytes(texts);
   return true;
 }
 
@@ -146,17 +177,15 @@ bool WriteHubContents(const std::string& dataDir, std::vector<HubContent>& out, 
   for (Gap::Sg::discgen::DiscSceneFile& scene : scenes) out.push_back({scene.id, scene.name, std::move(scene.bytes)});
   if (!WriteFolderSpriteSets(dataDir + "/hub", out, message) || !writeHubSingerFiles(out, message)) return false;
 
-  std::string tableG, tableU, text, table;
-  if (!WriteGameTextTables(tableG, tableU, message) || !readHostFile(dataDir + "/hub/texts.tsv", text, message))
+  std::string tableG, tableU, hubText, editText, table;
+  if (!WriteGameTextTables(tableG, tableU, message) || !readHostFile(dataDir + "/hub/texts.tsv", hubText, message) ||
+      !readHostFile(dataDir + "/edit/texts.tsv", editText, message))
     return false;
   ui::SetGameTextTables(reinterpret_cast<const uint8_t*>(tableG.data()),
                         reinterpret_cast<const uint8_t*>(tableU.data()));
-  const bool compiled = CompileHubTexts(text, table, message);
+  const bool compiled = CompileProgramTexts(hubText, editText, table, message);
   ui::SetGameTextTables(nullptr, nullptr);
-  if (!compiled) {
-    message = "hub/texts.tsv: " + message;
-    return false;
-  }
+  if (!compiled) return false;
   out.push_back({kHubTextFile, kHubTextName, std::move(table)});
   return true;
 }

@@ -9,8 +9,9 @@
 //     disc's motion set 1656) and, unless v is 3, head motions
 //     670 + 3 c + v (the face file of set 1656 with that value); the
 //     bodies and heads are the disc's (KruDisc.h);
-//   the text table kHubTextFile from data/hub/texts.tsv, the game's
-//   hub::kHubTextFile (game/hub/core/HubTexts.h, whose ids are its rows).
+//   the text table kHubTextFile from data/hub/texts.tsv and
+//   data/edit/texts.tsv, the game's hub::kHubTextFile (its rows are the ids
+//   of game/hub/core/HubTexts.h and game/edit/EditTexts.h).
 // The sound banks and the streams are rows of data/sounds.tsv.
 //
 // texts.tsv: a header, then "id<TAB>text" rows with ids 0, 1, 2, ... in
@@ -44,6 +45,14 @@ struct HubContent {
 // tables cannot encode. The game's text tables must be registered
 // (ui::SetGameTextTables).
 bool CompileHubTexts(const std::string& text, std::string& bytes, std::string& message);
+
+// The program's whole text table: texts.tsv's rows from id 0, empty texts
+// up to edit::kEditTextBase, then data/edit/texts.tsv's rows from there on
+// (ids kEditTextBase, kEditTextBase + 1, ... in order); false with the
+// file and "line N: ..." in `message` as CompileHubTexts, or when the hub's
+// rows reach the edit's base.
+bool CompileProgramTexts(const std::string& hubText, const std::string& editText, std::string& bytes,
+                         std::string& message);
 
 // The sprite sets of a data folder's subfolder: every "set<n>_*.txt" in
 // it as set n (description n - 1 "set<n>.txt", texture n "set<n>.png").

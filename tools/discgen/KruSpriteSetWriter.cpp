@@ -1,8 +1,10 @@
 #include "tools/discgen/KruSpriteSetWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 #include "engine/core/object/igSmartPointer.h"
@@ -69,17 +71,33 @@ constexpr uint32_t kBorderColour = 0xF0F0F0;
 constexpr uint8_t kPlateAlpha = 112;
 
 // How a frame is drawn, from its label's first character.
-enum class FrameStyle { kSolid, kPlate, kOutline, kLetters };
+enum class FrameStyle { kSolid, kPlate, kOutline, kLetters, kTint, kShape };
 
 FrameStyle StyleOf(const std::string& label) {
   if (!label.empty() && label[0] == '~') return FrameStyle::kPlate;
   if (!label.empty() && label[0] == '#') return FrameStyle::kOutline;
   if (!label.empty() && label[0] == '=') return FrameStyle::kLetters;
+  if (!label.empty() && label[0] == '*') return FrameStyle::kTint;
+  if (!label.empty() && label[0] == '^') return FrameStyle::kShape;
   return FrameStyle::kSolid;
 }
 
+// The label without its colour suffix ("%RRGGBB"), and the colour it names
+// (or `colour` unchanged when it names none).
+std::string StripColour(const std::string& label, uint32_t& colour) {
+  const size_t at = label.rfind('%');
+  if (at == std::string::npos || label.size() - at != 7) return label;
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(label.c_str() + at + 1, &end, 16);
+  if (end != label.c_str() + label.size()) return label;
+  colour = static_cast<uint32_t>(value);
+  return label.substr(0, at);
+}
+
 // The letters a label shows ('_' as a space), empty for plates and outlines.
-std::string ShownText(const std::string& label) {
+std::string ShownText(const std::string& colouredLabel) {
+  uint32_t unused = 0;
+  const std::string label = StripColour(colouredLabel, unused);
   std::string text;
   switch (StyleOf(label)) {
     case FrameStyle::kSolid:
@@ -176,14 +194,202 @@ void DrawLetters(Canvas& canvas, const std::string& text, int x, int y, int w, i
       text, [&](int px, int py) { canvas.Fill(left + px * scaleX, top + py * scaleY, scaleX, scaleY, 0xFFFFFF); });
 }
 
+// A tint piece's edge: the game colours the piece, so the edge reads as a
+// darker rim of whatever colour it is given.
+constexpr uint32_t kTintEdgeColour = 0xB4B4B4;
+constexpr uint32_t kGreyColour = 0x808080;
+
+// Lit pixels in the colour, unlit pixels beside a lit one in the dark
+// outline, the rest left as they are. inside(px, py) takes a pixel centre
+// relative to the box's top-left.
+template <class Inside>
+void DrawMask(Canvas& canvas, int x, int y, int w, int h, uint32_t colour, Inside inside) {
+  std::vector<uint8_t> lit(static_cast<size_t>(w) * h);
+  for (int j = 0; j < h; ++j) {
+    for (int i = 0; i < w; ++i) lit[static_cast<size_t>(j) * w + i] = inside(i + 0.5f, j + 0.5f) ? 1 : 0;
+  }
+  const auto isLit = [&](int i, int j) {
+    return i >= 0 && j >= 0 && i < w && j < h && lit[static_cast<size_t>(j) * w + i];
+  };
+  for (int j = 0; j < h; ++j) {
+    for (int i = 0; i < w; ++i) {
+      if (isLit(i, j)) {
+        canvas.Put(x + i, y + j, colour);
+      } else if (isLit(i - 1, j) || isLit(i + 1, j) || isLit(i, j - 1) || isLit(i, j + 1) || isLit(i - 1, j - 1) ||
+                 isLit(i + 1, j - 1) || isLit(i - 1, j + 1) || isLit(i + 1, j + 1)) {
+        canvas.Put(x + i, y + j, kOutlineColour);
+      }
+    }
+  }
+}
+
+// Whether (px, py) lies inside the triangle (ax, ay), (bx, by), (cx, cy).
+bool InTriangle(float px, float py, float ax, float ay, float bx, float by, float cx, float cy) {
+  const auto side = [](float x0, float y0, float x1, float y1, float x, float y) {
+    return (x1 - x0) * (y - y0) - (y1 - y0) * (x - x0);
+  };
+  const float d0 = side(ax, ay, bx, by, px, py), d1 = side(bx, by, cx, cy, px, py), d2 = side(cx, cy, ax, ay, px, py);
+  return (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
+}
+
+// A filled arrow head pointing `direction` ('L', 'R', 'U', 'D') in the box.
+bool InArrow(char direction, float px, float py, float w, float h) {
+  const float m = 1.5f;  // room for the outline
+  switch (direction) {
+    case 'L':
+      return InTriangle(px, py, m, h / 2, w - m, m, w - m, h - m);
+    case 'R':
+      return InTriangle(px, py, w - m, h / 2, m, m, m, h - m);
+    case 'U':
+      return InTriangle(px, py, w / 2, m, m, h - m, w - m, h - m);
+    default:
+      return InTriangle(px, py, w / 2, h - m, m, m, w - m, m);
+  }
+}
+
+// A button symbol ring (circle 'O', cross 'X', square 'S', triangle 'T')
+// centred in a box of w x h.
+bool InSymbol(char symbol, float px, float py, float w, float h) {
+  const float size = std::min(w, h) - 3.0f;
+  const float cx = w / 2, cy = h / 2, r = size / 2;
+  const float thick = std::max(2.0f, size / 6);
+  const float dx = px - cx, dy = py - cy;
+  switch (symbol) {
+    case 'O': {
+      const float d = std::sqrt(dx * dx + dy * dy);
+      return d <= r && d >= r - thick;
+    }
+    case 'X': {
+      if (std::fabs(dx) > r * 0.85f || std::fabs(dy) > r * 0.85f) return false;
+      return std::fabs(dx - dy) <= thick * 0.75f || std::fabs(dx + dy) <= thick * 0.75f;
+    }
+    case 'S': {
+      const float e = r * 0.85f;
+      const float ax = std::fabs(dx), ay = std::fabs(dy);
+      return ax <= e && ay <= e && (ax >= e - thick || ay >= e - thick);
+    }
+    default: {
+      const float top = cy - r, bottom = cy + r * 0.8f, half = r;
+      const bool outer = InTriangle(px, py, cx, top, cx - half, bottom, cx + half, bottom);
+      const float t = thick * 1.6f;
+      const bool inner =
+          InTriangle(px, py, cx, top + t, cx - half + t * 0.85f, bottom - thick, cx + half - t * 0.85f, bottom - thick);
+      return outer && !inner;
+    }
+  }
+}
+
+// Draws a shape label ("^" then words joined by '_'): ARROW_<dir> (a filled
+// arrow head), CIRCLE, CROSS, SQUARE, TRIANGLE (button symbols; with HOLD a
+// bar beneath, with a direction a small arrow beside), DOT (a filled disc),
+// RING (a ring with a cross-hair), FLIGHT_<n> (an arrow pointing right with
+// a bright chevron at step n of 5), GRID_<n> (lines every n pixels in a
+// border; GRID_<x>_<y> with steps of their own), BACKDROP (a vertical gradient with soft diagonal bands). GREY
+// among the words greys the shape.
+void DrawShape(Canvas& canvas, const std::string& label, uint32_t colour, int x, int y, int w, int h) {
+  std::vector<std::string> words;
+  for (size_t at = 1; at <= label.size();) {
+    const size_t end = std::min(label.find('_', at), label.size());
+    words.push_back(label.substr(at, end - at));
+    at = end + 1;
+  }
+  const auto has = [&](const char* word) { return std::find(words.begin(), words.end(), word) != words.end(); };
+  if (has("GREY")) colour = kGreyColour;
+  const std::string& shape = words.empty() ? label : words[0];
+  char direction = 0;
+  for (const std::string& word : words) {
+    if (word == "LEFT") direction = 'L';
+    if (word == "RIGHT") direction = 'R';
+    if (word == "UP") direction = 'U';
+    if (word == "DOWN") direction = 'D';
+  }
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  if (shape == "ARROW") {
+    DrawMask(canvas, x, y, w, h, colour, [&](float px, float py) { return InArrow(direction, px, py, fw, fh); });
+  } else if (shape == "CIRCLE" || shape == "CROSS" || shape == "SQUARE" || shape == "TRIANGLE") {
+    const char symbol = shape == "CIRCLE" ? 'O' : shape == "CROSS" ? 'X' : shape == "SQUARE" ? 'S' : 'T';
+    // The symbol takes the box, less the room of a hold bar or a direction.
+    const float sw = direction ? fw * 0.62f : fw;
+    const float sh = has("HOLD") ? fh * 0.72f : fh;
+    DrawMask(canvas, x, y, w, h, colour, [&](float px, float py) {
+      if (px < sw && py < sh && InSymbol(symbol, px, py, sw, sh)) return true;
+      if (has("HOLD") && py >= sh + 1 && py <= fh - 2 && px >= 3 && px <= fw - 3) return true;
+      if (direction) {
+        const float ax = sw - 1, aw = fw - sw, ah = std::min(aw, fh * 0.6f), ay = (fh - ah) / 2;
+        if (px >= ax && py >= ay && py < ay + ah) return InArrow(direction, px - ax, py - ay, aw, ah);
+      }
+      return false;
+    });
+  } else if (shape == "DOT") {
+    DrawMask(canvas, x, y, w, h, colour, [&](float px, float py) {
+      const float dx = px - fw / 2, dy = py - fh / 2, r = std::min(fw, fh) / 2 - 1.5f;
+      return dx * dx + dy * dy <= r * r;
+    });
+  } else if (shape == "RING") {
+    DrawMask(canvas, x, y, w, h, colour, [&](float px, float py) {
+      const float dx = px - fw / 2, dy = py - fh / 2, r = std::min(fw, fh) / 2 - 1.5f;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      return (d <= r && d >= r - 2) || (d < r * 0.5f && (std::fabs(dx) < 1 || std::fabs(dy) < 1));
+    });
+  } else if (shape == "FLIGHT") {
+    const int step = words.size() > 1 ? std::atoi(words[1].c_str()) : 1;
+    DrawMask(canvas, x, y, w, h, colour, [&](float px, float py) {
+      const float cy = fh / 2;
+      const float head = fh * 0.6f;
+      if (px >= fw - head) return InArrow('R', px - (fw - head), py, head, fh);
+      return std::fabs(py - cy) <= 1.5f && px >= 2;
+    });
+    const float cx = 4 + (fw - fh) * (step - 1) / 5.0f;
+    DrawMask(canvas, x, y, w, h, 0xFFE040, [&](float px, float py) {
+      const float d = px - cx - std::fabs(py - fh / 2) * 0.6f;
+      return d >= 0 && d <= 3 && std::fabs(py - fh / 2) <= fh / 2 - 2;
+    });
+  } else if (shape == "GRID") {
+    const int stepX = std::max(2, words.size() > 1 ? std::atoi(words[1].c_str()) : 24);
+    const int stepY = std::max(2, words.size() > 2 ? std::atoi(words[2].c_str()) : stepX);
+    canvas.Fill(x, y, w, h, colour, 40);
+    for (int j = 0; j < h; ++j) {
+      for (int i = 0; i < w; ++i) {
+        if (i % stepX == 0 || j % stepY == 0) canvas.Put(x + i, y + j, colour, 110);
+      }
+    }
+    canvas.Fill(x, y, w, kBorder, kBorderColour);
+    canvas.Fill(x, y + h - kBorder, w, kBorder, kBorderColour);
+    canvas.Fill(x, y, kBorder, h, kBorderColour);
+    canvas.Fill(x + w - kBorder, y, kBorder, h, kBorderColour);
+  } else if (shape == "BACKDROP") {
+    for (int j = 0; j < h; ++j) {
+      for (int i = 0; i < w; ++i) {
+        const float t = static_cast<float>(j) / static_cast<float>(std::max(1, h - 1));
+        const bool band = ((i + j) / 24) % 2 == 0;
+        const float shade = (1.0f - 0.55f * t) * (band ? 1.0f : 0.9f);
+        const auto channel = [&](int shift) {
+          return static_cast<uint32_t>(static_cast<float>((colour >> shift) & 0xFF) * shade) << shift;
+        };
+        canvas.Put(x + i, y + j, channel(16) | channel(8) | channel(0));
+      }
+    }
+  }
+}
+
 // One frame or box drawn by its label's rules.
-void DrawStyled(Canvas& canvas, const std::string& label, uint32_t colour, int x, int y, int w, int h) {
+void DrawStyled(Canvas& canvas, const std::string& colouredLabel, uint32_t colour, int x, int y, int w, int h) {
+  uint32_t chosen = StyleOf(colouredLabel) == FrameStyle::kShape ? 0xFFFFFF : colour;
+  const std::string label = StripColour(colouredLabel, chosen);
+  colour = chosen;
   if (w < kPlainBelow || h < kPlainBelow) {
     canvas.Fill(x, y, w, h, 0xFFFFFF);
     return;
   }
   const int innerW = w - 2 * kBorder, innerH = h - 2 * kBorder;
   switch (StyleOf(label)) {
+    case FrameStyle::kTint:
+      canvas.Fill(x, y, w, h, kTintEdgeColour);
+      canvas.Fill(x + 1, y + 1, w - 2, h - 2, 0xFFFFFF);
+      break;
+    case FrameStyle::kShape:
+      DrawShape(canvas, label, colour, x, y, w, h);
+      break;
     case FrameStyle::kPlate:
       canvas.Fill(x, y, w, h, colour, kPlateAlpha);
       break;

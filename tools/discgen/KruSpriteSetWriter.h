@@ -17,6 +17,14 @@
 //   dark outline, scaled up to the frame (never wider than high, at most
 //   twice as high as wide), on a transparent ground; "=" alone is a fully
 //   transparent frame.
+// - '*', a tint piece the game colours (plates it tints, marks coloured by
+//   the slot colours): opaque white inside a 1-pixel grey rim, no label;
+// - '^', a shape (arrow heads, button symbols, dots, rings, grids, the
+//   edit screens' backdrop), drawn as DrawShape in the writer describes:
+//   white or the suffix's colour with a dark outline, on a transparent
+//   ground.
+// A label may end in "%RRGGBB": the frame's colour (hexadecimal) in place of
+// the one its index picks; the suffix is not shown.
 // A frame narrower or lower than 5 pixels is plain opaque white whatever its
 // label. Stretched, such a frame's edges take in its neighbours' texels, so
 // the UI's 1 x 1 white frame sits between two solid frames' borders.
@@ -54,7 +62,9 @@ struct SpriteSetSource {
 // icons; 89 to 99 and 2667 to 2677 (odd) the twelve background panels;
 // 25 and 27 the notice banner's frames and messages; 29 the loading
 // indicator's dots and letters; 1141 + 2 r (r = 0 to 49) the loading
-// illustrations.
+// illustrations; 2275, 2277, 2279 and 2281 the edit screens' sets (set
+// slots 0 to 3 of their sprite group: shared parts, note marks and digits,
+// the backdrop and note-position parts, panels and the grid's pieces).
 inline constexpr SpriteSetSource kSpriteSets[] = {
     {1, "set001_startup.txt"},
     {31, "set031_logo.txt"},
@@ -185,6 +195,10 @@ inline constexpr SpriteSetSource kSpriteSets[] = {
     {1235, "set1235_illustration47.txt"},
     {1237, "set1237_illustration48.txt"},
     {1239, "set1239_illustration49.txt"},
+    {2275, "set2275_edit_parts0.txt"},
+    {2277, "set2277_edit_parts1.txt"},
+    {2279, "set2279_edit_parts2.txt"},
+    {2281, "set2281_edit_parts3.txt"},
 };
 
 struct SpriteSetFiles {

@@ -25,6 +25,7 @@
 #include "tools/discgen/KruSpriteSetWriter.h"
 #include "tools/discgen/KruStaffRoll.h"
 #include "tools/discgen/KruTitle.h"
+#include "tools/discgen/igDiscAttachment.h"
 #include "tools/discgen/igDiscEffects.h"
 #include "tools/discgen/igDiscHandItems.h"
 #include "tools/discgen/igDiscNotes.h"
@@ -215,6 +216,9 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
   // The hand items, made in code too.
   for (const Gap::Sg::discgen::HandItemModel& item : Gap::Sg::discgen::kHandItemModels)
     sprites += "data\t" + std::to_string(item.id) + "\t" + item.name + "\tk\tw\n";
+  // The edit's attachment model, made in code too.
+  sprites += "data\t" + std::to_string(Gap::Sg::discgen::kAttachmentModelFile) + "\t" +
+             Gap::Sg::discgen::kAttachmentModelName + "\tk\tw\n";
   // The staff roll's script, models and sprite sets.
   sprites += "script\t" + std::to_string(koru2::discgen::kStaffRollScriptId) + "\t" +
              koru2::discgen::kStaffRollScriptName + "\tk\tw\n";
@@ -228,8 +232,9 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
     sprites += "data\t" + std::to_string(set) + "\tset" + std::to_string(set) + ".png\tk\tw\n";
   }
   // The hub's, the title's and the new game's files, from data/hub and
-  // data/title.
+  // data/title, with edit mode's texts from data/edit.
   std::filesystem::copy(koru2SourcePath("data/hub"), base / "data/hub");
+  std::filesystem::copy(koru2SourcePath("data/edit"), base / "data/edit");
   std::filesystem::copy(koru2SourcePath("data/title"), base / "data/title");
   {
     std::vector<koru2::discgen::HubContent> contents;

@@ -15,7 +15,9 @@
 
 #include "game/app/GameTextConversion.h"
 #include "game/app/GameTextTables.h"
+#include "game/app/files/ProgramTexts.h"
 #include "game/app/files/TextTable.h"
+#include "game/edit/EditTexts.h"
 #include "game/hub/core/HubTexts.h"
 #include "game/stage/CharaTables.h"
 #include "game/ui/CSpriteManager.h"
@@ -101,6 +103,48 @@ TEST_F(KruHubTest, TheTextTableComesBackThroughGameTextWithDoubleByteCharacters)
   EXPECT_GE(doubleByteTexts, 10);
 }
 
+// The program's table: the hub's rows from 0, empty rows up to the edit's
+// base, then the edit's rows, read back by the game's reader by the edit's
+// ids; every edit text fits a 40-byte line of game text with its end.
+TEST_F(KruHubTest, TheProgramTableHoldsTheHubTextsThenTheEditTextsFromTheirBase) {
+  std::string hubTsv, editTsv, bytes, message;
+  ASSERT_TRUE(readHostFile(koru2SourcePath("data/hub/texts.tsv").string(), hubTsv, message)) << message;
+  ASSERT_TRUE(readHostFile(koru2SourcePath("data/edit/texts.tsv").string(), editTsv, message)) << message;
+  ASSERT_TRUE(CompileProgramTexts(hubTsv, editTsv, bytes, message)) << message;
+  const std::vector<std::string> texts = ReadTexts(bytes);
+  ASSERT_EQ(texts.size(), static_cast<size_t>(edit::kEditTextEnd)) << "a row for every id edit mode names";
+  const std::vector<std::string> hubSource = SourceTexts(hubTsv), editSource = SourceTexts(editTsv);
+  ASSERT_EQ(editSource.size(), static_cast<size_t>(edit::kEditTextEnd - edit::kEditTextBase));
+  for (size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(i);
+    char utf8[1024] = {};
+    ui::GameTextToUtf8(utf8, sizeof(utf8), texts[i].c_str());
+    if (i < hubSource.size()) {
+      EXPECT_EQ(utf8, hubSource[i]);
+    } else if (i < static_cast<size_t>(edit::kEditTextBase)) {
+      EXPECT_TRUE(texts[i].empty());
+    } else {
+      EXPECT_EQ(utf8, editSource[i - edit::kEditTextBase]);
+      EXPECT_LE(texts[i].size(), 39u);
+    }
+  }
+  File::SetProgramTexts(bytes.data(), static_cast<int32_t>(bytes.size()));
+  const struct {
+    int32_t id;
+    const char* utf8;
+  } kNamed[] = {{edit::kEditTextLostMusic0, "The music could not be read."},
+                {edit::kEditTextHelpRowNotes, "\xE2\x97\x8B Notes"},
+                {edit::kEditTextPlayCancel, "Cancel"},
+                {edit::kEditTextDeleteTextLines, "Text lines"}};
+  for (const auto& named : kNamed) {
+    char utf8[256] = {};
+    ui::GameTextToUtf8(utf8, sizeof(utf8), edit::GetEditText(named.id));
+    EXPECT_STREQ(utf8, named.utf8) << named.id;
+  }
+  EXPECT_STREQ(hub::GetHubText(hub::kTextMenuEditMode), "EDIT MODE");
+  File::SetProgramTexts(nullptr, 0);
+}
+
 TEST_F(KruHubTest, BadTextRowsAreRefusedWithTheirLine) {
   const std::string header = "# comment\nid\ttext\n";
   const char* rows[] = {
@@ -120,6 +164,9 @@ TEST_F(KruHubTest, BadTextRowsAreRefusedWithTheirLine) {
                               bytes, message))
       << message;
   EXPECT_EQ(ReadTexts(bytes).size(), 2u);
+  EXPECT_FALSE(CompileProgramTexts(header + "0\tA\n", header + "0\tB\n", bytes, message))
+      << "edit ids start at the base";
+  EXPECT_NE(message.find("edit/texts.tsv: line "), std::string::npos) << message;
 }
 
 TEST_F(KruHubTest, TheSpriteSetsLoadWithTheFramesTheScenesUse) {

@@ -31,7 +31,41 @@ TEST_F(SpriteSetWriterTest, TheDiscHoldsTheStartUpPictureAndTheLogoSets) {
                          99, 937, 2667, 2669, 2671, 2673, 2675, 2677, 1547, 1549, 1645, 1647, 1649, 1651, 1653, 1655};
   for (int song = 0; song <= 46; ++song) expected.insert(1551 + 2 * song);
   for (int r = 0; r < 50; ++r) expected.insert(1141 + 2 * r);
+  for (int slot = 0; slot < 4; ++slot) expected.insert(2275 + 2 * slot);
   EXPECT_EQ(numbers, expected);
+}
+
+// The edit screens' four sets, loaded into set slots 0 to 3 of their group:
+// each holds every frame the screens show (the highest plus one), and the
+// backdrop (slot 2, frame 6) covers the screen from its top-left corner.
+TEST_F(SpriteSetWriterTest, TheEditSetsHoldEveryFrameTheEditScreensShow) {
+  struct EditSet {
+    const char* file;
+    int frames;
+  };
+  const EditSet kEditSets[] = {{"set2275_edit_parts0.txt", 64},
+                               {"set2277_edit_parts1.txt", 42},
+                               {"set2279_edit_parts2.txt", 14},
+                               {"set2281_edit_parts3.txt", 41}};
+  ui::CSpriteManager manager;
+  manager.Init(context);
+  for (int slot = 0; slot < 4; ++slot) {
+    SCOPED_TRACE(kEditSets[slot].file);
+    SpriteSetFiles files;
+    std::string message;
+    ASSERT_TRUE(WriteSpriteSetFile(DataPath(kEditSets[slot].file), files, message)) << message;
+    const int32_t index = manager.LoadSpriteSetFromData(
+        13, slot, reinterpret_cast<const uint8_t*>(files.description.data()), files.description.size(),
+        reinterpret_cast<const uint8_t*>(files.texture.data()), files.texture.size());
+    ASSERT_GE(index, 0);
+    const ui::SpriteSetRecord& set = manager.GetSetRecord(index);
+    EXPECT_EQ(set.frameCount, kEditSets[slot].frames);
+    if (slot == 2) {
+      EXPECT_EQ(set.frames[6].w, 480);
+      EXPECT_EQ(set.frames[6].h, 272);
+    }
+  }
+  manager.Shutdown();
 }
 
 TEST_F(SpriteSetWriterTest, EverySetLoadsIntoTheSpriteManagerAtItsDescribedSize) {
@@ -92,6 +126,51 @@ TEST_F(SpriteSetWriterTest, TheLabelsFirstCharacterSetsTheFramesAlpha) {
       {40, 8, 0},   {45, 13, 0},   // outline: interior
   };
   for (const auto& p : pixels) EXPECT_EQ(alpha(p.x, p.y), p.alpha) << p.x << "," << p.y;
+  manager.Shutdown();
+}
+
+// A colour suffix colours a frame without showing; a tint piece is opaque
+// white inside a grey rim (the game colours it); a shape is drawn in white
+// (or its suffix's colour) with a dark outline on a transparent ground:
+// an arrow's point is where its name says, a greyed shape is grey.
+TEST_F(SpriteSetWriterTest, SuffixesTintPiecesAndShapesDrawAsNamed) {
+  SpriteSetFiles files;
+  std::string message;
+  ASSERT_TRUE(
+      WriteSpriteSet("t.png\r\n128 x 16\r\n6\r\nAB%102030 0 0 32 16\r\n*TINT 32 0 16 16\r\n"
+                     "^ARROW_LEFT 48 0 16 16\r\n^ARROW_UP_GREY 64 0 16 16\r\n^CIRCLE%FF0000 80 0 16 16\r\n"
+                     "^DOT 96 0 16 16\r\n",
+                     files, message))
+      << message;
+  std::vector<std::vector<FrameBox>> boxes;
+  ASSERT_TRUE(SpriteSetTextBoxes(
+      "t.png\r\n128 x 16\r\n3\r\nAB%102030 0 0 32 16\r\n*TINT 32 0 16 16\r\n^DOT 48 0 16 16\r\n", boxes, message));
+  EXPECT_EQ(boxes[0].size(), 1u) << "the suffix is not shown, the label is";
+  EXPECT_TRUE(boxes[1].empty() && boxes[2].empty());
+  ui::CSpriteManager manager;
+  manager.Init(context);
+  const int32_t index = manager.LoadSpriteSetFromData(
+      1, 0, reinterpret_cast<const uint8_t*>(files.description.data()), files.description.size(),
+      reinterpret_cast<const uint8_t*>(files.texture.data()), files.texture.size());
+  ASSERT_GE(index, 0);
+  const Gap::Gfx::igImage* image = manager.GetSetRecord(index).image.get();
+  ASSERT_NE(image, nullptr);
+  // Rows may run either way: every probe is on the frames' middle rows.
+  const auto pixel = [&](int x, int y) { return &image->_pImage[y * image->_bytesPerRow + x * 4]; };
+  const auto rgba = [&](int x, int y) {
+    const uint8_t* p = pixel(x, y);
+    return static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+  };
+  EXPECT_EQ(rgba(3, 3) & 0xFFFFFF00u, 0x10203000u) << "the suffix's colour fills the solid frame";
+  EXPECT_EQ(rgba(32, 8), 0xB4B4B4FFu) << "the tint piece's rim";
+  EXPECT_EQ(rgba(40, 8), 0xFFFFFFFFu) << "the tint piece's inside";
+  EXPECT_EQ(rgba(52, 8), 0xFFFFFFFFu) << "a left arrow is lit near its left point";
+  EXPECT_EQ(rgba(49, 2) & 0xFFu, 0u) << "and open in the left corners";
+  EXPECT_EQ(rgba(72, 8), 0x808080FFu) << "a greyed arrow is grey";
+  EXPECT_EQ(rgba(88, 8) & 0xFFu, 0u) << "a circle is a ring, open in the middle";
+  EXPECT_EQ(rgba(82, 8), 0xFF0000FFu) << "in its suffix's colour";
+  EXPECT_EQ(rgba(104, 8), 0xFFFFFFFFu) << "a dot is filled";
+  EXPECT_EQ(rgba(97, 8), 0x101010FFu) << "with a dark outline";
   manager.Shutdown();
 }
 
