@@ -62,6 +62,8 @@ int32_t CKruEditSession::LoadEdit() {
         return 1;
       }
       std::memcpy(static_cast<void*>(chartBackup), &edit->GetChart(), sizeof(EditChart));
+      // The stage is loaded again from whichever edit the page ends with.
+      edit->UnloadResources();
       saveObject = StartSave(edit, CTovPspSave::kListLoad);
       if (saveObject == nullptr) {
         FreeToGamePool(chartBackup);
@@ -97,6 +99,11 @@ int32_t CKruEditSession::LoadEdit() {
       return 0;
     }
     case kActionDone:
+      // The loaded edit's singers: a second one only when it has one.
+      if (edit->GetSettingWord(1) == -1)
+        edit->ReleaseSecondSinger();
+      else
+        edit->EnsureSecondSinger();
       reloadPending = 0;
       [[fallthrough]];
     default:

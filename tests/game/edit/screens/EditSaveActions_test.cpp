@@ -95,6 +95,18 @@ TEST_F(EditSaveActionsTest, ASavedEditLoadsBackByteForByte) {
   ExpectNothingHeld();
 }
 
+TEST_F(EditSaveActionsTest, TheLoadedEditDecidesWhetherThereIsASecondSinger) {
+  ASSERT_EQ(edit->GetSingerModule(1), 12);
+  ASSERT_GT(SaveTo(1), 0);
+  edit->SetSingerModule(1, -1);
+  ASSERT_GT(SaveTo(2), 0);
+  ASSERT_EQ(edit->GetSinger(1), nullptr);
+  ASSERT_GT(LoadFrom(1), 0);
+  EXPECT_NE(edit->GetSinger(1), nullptr) << "made for the edit with two singers";
+  ASSERT_GT(LoadFrom(2), 0);
+  EXPECT_EQ(edit->GetSinger(1), nullptr) << "released for the edit with one";
+}
+
 TEST_F(EditSaveActionsTest, ASaveCutOffHalfWayLeavesTheOldSave) {
   const std::vector<uint8_t> first = ChartBytes();
   ASSERT_GT(SaveTo(3), 0);
