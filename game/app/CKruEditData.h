@@ -276,6 +276,11 @@ class CKruEditData {
   play::CPlayScene* GetPlayScene() const { return playScene_; }
   // Singer slot 0 or 1's character; null for an empty or other slot.
   stage::CKruPvChara* GetSinger(int32_t i) const { return i == 0 || i == 1 ? singerCharas_[i] : nullptr; }
+  // Holds `singer` in slot i; a singer in slot 1 is destroyed by
+  // ReleaseSecondSinger, so it must come from new.
+  void SetSinger(int32_t i, stage::CKruPvChara* singer) {
+    if (i == 0 || i == 1) singerCharas_[i] = singer;
+  }
   // The run-time stage state of a new edit: nothing loaded, every prop
   // handle -1, per singer no hand item, shown, automatic face 0, motion 0,
   // expression preset 21, no attachment; singer 0 the program's singer,
@@ -315,6 +320,9 @@ class CKruEditData {
   bool IsMotionSlotLoaded(int32_t slot) const {
     return InSlots(slot, kEditMotionSlotCount) && motionLoaded_[slot] != 0;
   }
+  // Stage slot i of the last LoadStageSlots order: filled slots by
+  // ascending stage id, then the empty ones.
+  int32_t GetStageLoadOrder(int32_t i) const { return InSlots(i, kEditStageSlotCount) ? stageLoadOrder_[i] : -1; }
   // The prop-manager handle of a stage slot's prop record; -1 for none.
   int32_t GetStagePropHandle(int32_t slot, int32_t record) const;
   // Set when an extra-content item or a file could not be read.

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/app/CKruEditData.h"
-#include "game/app/EditSpeedCurve.h"
+#include "game/app/EditCurves.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
-// The stage loaders' view of the extra-content scan: the item at the scan
-// index is resolved through the edit's scan state (its file list read from
-// the item's header).
+// The stage loaders' view of the edit's extra-content scan: the file list
+// of the item they load, read for the scan index.
+#include <algorithm>
+
 #include "game/app/CKruEditData.h"
 
 int32_t CKruEditData::RunExtraScan(int32_t kind) { return LoadExtraItemFiles(extraScan_, kind, scanIndex_); }
@@ -12,8 +13,11 @@ bool CKruEditData::TakeExtraScanFailure() {
 }
 
 int32_t CKruEditData::ExtraScanFile(int32_t group, int32_t file) const {
-  if (group < 0 || group >= extraScan_.groupCount || group >= ExtraContentScan::kGroups) return -1;
-  if (file < 0 || file >= extraScan_.fileCounts[group]) return -1;
+  // The counts came from the stick's catalogue: each is bounded again.
+  const int32_t groups = std::min(extraScan_.groupCount, ExtraContentScan::kGroups);
+  if (group < 0 || group >= groups) return -1;
+  const int32_t files = std::min(extraScan_.fileCounts[group], ExtraContentScan::kFilesPerGroup);
+  if (file < 0 || file >= files) return -1;
   return extraScan_.fileIndexes[group][file];
 }
 

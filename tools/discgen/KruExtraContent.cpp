@@ -38,6 +38,40 @@ bool isNumber(const std::string& text) {
   return end == text.c_str() + text.size();
 }
 
+// The pairs {start measure, value} of `text` (whitespace-separated
+// integers) appended to `out`: 1 to kMapPairs pairs, the first starting at
+// measure 0, the starts ascending and below 600, the values within
+// [low, high].
+constexpr size_t kMapPairs = 10;
+constexpr int kMeasures = 600;
+bool parsePairs(const std::string& text, int low, int high, std::vector<int>& out) {
+  std::istringstream numbers(text);
+  std::vector<int> pairs;
+  std::string word;
+  while (numbers >> word) {
+    if (!isNumber(word) || word.find_first_of(".eE") != std::string::npos) return false;
+    pairs.push_back(std::atoi(word.c_str()));
+  }
+  if (pairs.empty() || pairs.size() % 2 != 0 || pairs.size() > 2 * kMapPairs || pairs[0] != 0) return false;
+  for (size_t i = 0; i < pairs.size(); i += 2) {
+    if (pairs[i] >= kMeasures || (i > 0 && pairs[i] <= pairs[i - 2])) return false;
+    if (pairs[i + 1] < low || pairs[i + 1] > high) return false;
+  }
+  out = pairs;
+  return true;
+}
+
+// A map's text file: kMapPairs pairs, one cell a line (CR LF), start
+// measure then value; the pairs after the given ones start at -1.
+std::string pairCells(const std::vector<int>& pairs) {
+  std::string cells;
+  for (size_t i = 0; i < 2 * kMapPairs; i += 2) {
+    const bool given = i < pairs.size();
+    cells += std::to_string(given ? pairs[i] : -1) + "\r\n" + std::to_string(given ? pairs[i + 1] : 0) + "\r\n";
+  }
+  return cells;
+}
+
 // Item numbers of the files "<letter><nnn>.txt" of `folder`, by number.
 std::map<int, std::filesystem::path> itemFiles(const std::filesystem::path& folder, char letter) {
   std::map<int, std::filesystem::path> files;
@@ -72,7 +106,11 @@ bool writeExtraTracks(const std::string& msRoot, const std::string& extraDir, st
 }  // namespace
 
 bool parseExtraTrack(const std::string& text, ExtraTrack& track, std::string& message) {
-  std::map<std::string, std::string*> fields{{"name", &track.name}, {"value2", &track.value2}, {"music", &track.music}};
+  std::map<std::string, std::string*> fields{{"name", &track.name},
+                                             {"value2", &track.value2},
+                                             {"music", &track.music},
+                                             {"tempos", &track.tempos},
+                                             {"signatures", &track.signatures}};
   std::map<std::string, bool> seen;
   std::istringstream lines(text);
   std::string line;
@@ -83,14 +121,26 @@ bool parseExtraTrack(const std::string& text, ExtraTrack& track, std::string& me
     const std::string key = line.substr(0, tab);
     const auto field = fields.find(key);
     if (tab == std::string::npos || field == fields.end() || seen[key]) {
-      message = "line " + std::to_string(lineNumber) + ": expected one of name, value2 or music, once each";
+      message = "line " + std::to_string(lineNumber) +
+                ": expected one of name, value2, music, tempos or signatures, once each";
       return false;
     }
     seen[key] = true;
     *field->second = line.substr(tab + 1);
   }
-  if (seen.size() != fields.size()) {
+  if (!seen["name"] || !seen["value2"] || !seen["music"]) {
     message = "name, value2 and music are all needed";
+    return false;
+  }
+  if (seen["tempos"] != seen["signatures"]) {
+    message = "tempos and signatures come together";
+    return false;
+  }
+  std::vector<int> pairs;
+  if (seen["tempos"] && (!parsePairs(track.tempos, 1, 100000, pairs) || !parsePairs(track.signatures, 0, 3, pairs))) {
+    message =
+        "tempos and signatures are 1 to 10 pairs of a start measure (the first 0, ascending, below 600) and "
+        "a value (a tempo above 0, a signature index 0 to 3)";
     return false;
   }
   if (track.name.empty() || track.name.size() > kNameLength || !isPrintable(track.name)) {
@@ -105,6 +155,12 @@ bool parseExtraTrack(const std::string& text, ExtraTrack& track, std::string& me
 }
 
 bool makeExtraTrackEntries(const ExtraTrack& track, std::vector<DlcEntry>& entries, std::string& message) {
+  std::vector<int> tempos, signatures;
+  const bool maps = !track.tempos.empty();
+  if (maps && (!parsePairs(track.tempos, 1, 100000, tempos) || !parsePairs(track.signatures, 0, 3, signatures))) {
+    message = "the tempos or the signatures do not parse";
+    return false;
+  }
   std::vector<float> samples;
   if (!synthesiseSound(track.music, samples, message)) return false;
   const std::vector<uint8_t> music = encodeVorbis(samples, kTrackSerialBase + track.number);
@@ -113,8 +169,12 @@ bool makeExtraTrackEntries(const ExtraTrack& track, std::vector<DlcEntry>& entri
   entries = {{"check.txt", checkText(kTrackCategory, track.number)},
              {"name.txt", track.name},
              {"value2.txt", track.value2},
-             {"header.bin", dlcItemHeader({1})},
+             {"header.bin", dlcItemHeader(maps ? std::vector<int>{1, 1, 1} : std::vector<int>{1})},
              {musicName, std::string(music.begin(), music.end())}};
+  if (maps) {
+    entries.push_back({"tempos.txt", pairCells(tempos)});
+    entries.push_back({"signatures.txt", pairCells(signatures)});
+  }
   return true;
 }
 

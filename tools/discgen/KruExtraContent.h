@@ -4,9 +4,16 @@
 //
 // data/extra/D<nnn>.txt is music track nnn (category "D"): lines
 // "name<TAB>text" (at most 36 bytes of printable ASCII), "value2<TAB>number"
-// and "music<TAB>recipe" (KruSoundSynth.h); '#' lines and empty lines are
-// skipped. Its package: the check "D\n<n>", the name, value 2, a header of
-// one group of one file, and the music as one Ogg Vorbis stream.
+// (an edit takes it as the song's length in measures) and
+// "music<TAB>recipe" (KruSoundSynth.h), and, for a song an edit can use
+// with its own tempo map, both "tempos<TAB>pairs" and
+// "signatures<TAB>pairs": 1 to 10 pairs of a start measure (0 first,
+// ascending, below 600) and a tempo (BPM) or a signature index (0 to 3);
+// '#' lines and empty lines are skipped. Its package: the check "D\n<n>",
+// the name, value 2, the item header, the music as one Ogg Vorbis stream
+// (group 0), and with the maps the tempo text (group 1) and the signature
+// text (group 2), each 10 pairs one cell a line, unused pairs starting at
+// measure -1.
 #pragma once
 
 #include <string>
@@ -19,8 +26,10 @@ namespace discgen {
 struct ExtraTrack {
   int number = 0;
   std::string name;
-  std::string value2;  // a decimal number, as written
-  std::string music;   // a sound recipe
+  std::string value2;      // a decimal number, as written
+  std::string music;       // a sound recipe
+  std::string tempos;      // pairs of start measure and BPM, as written; empty: none
+  std::string signatures;  // pairs of start measure and signature index
 };
 
 // A track file's fields. False with a message naming the line for an

@@ -202,7 +202,9 @@ bool writeExtraSongPackages(const std::string& msRoot, const std::string& extraD
   std::error_code error;
   for (const auto& folder : std::filesystem::directory_iterator(extraDir, error)) {
     const std::string name = folder.path().filename().string();
-    if (!folder.is_directory() || name.size() != 4 || (name[0] != 'B' && name[0] != 'C')) continue;
+    // Every category with an item header but the tracks ("D", written from
+    // their text files).
+    if (!folder.is_directory() || name.size() != 4 || name[0] < 'B' || name[0] > 'L' || name[0] == 'D') continue;
     std::vector<ExtraEntry> entries;
     std::string bytes;
     const int category = name[0] - 'A';

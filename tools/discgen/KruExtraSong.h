@@ -1,4 +1,5 @@
-// Extra-content packages of songs and singer modules, from their readable
+// Extra-content packages of songs, singer modules and the edit's resources
+// (motions, hand items, stages, stage effects), from their readable
 // sources in data/extra/<letter><item> (package.tsv lists the entries in
 // order, see data/extra/B000/package.tsv): the descriptive entries, the item
 // header made from the file groups, then the files, written as the
@@ -36,7 +37,9 @@ enum class BrokenExtraSong {
 // The song package of `folder` with the fault `kind`.
 bool writeBrokenExtraSong(const std::string& folder, BrokenExtraSong kind, std::string& bytes, std::string& message);
 
-// Writes the packages of the song and module folders (B*, C*) of the
+// Writes the packages of the item folders (B* songs, C* modules, I*
+// motions, J* hand items, K* stages, L* stage effects: every letter with an
+// item header but D) of the
 // folder `extraDir` (data/extra) under the memory stick's root `msRoot`,
 // at the catalogue's package paths (KruDlcPackage.h). The IGB sources need
 // the engine core and the scene-graph library started.

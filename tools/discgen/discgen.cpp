@@ -2,7 +2,8 @@
 // files into the folder, as IGB files made by the engine's own writer from
 // graphs built in code, and the disc tree "disc0:" maps to (KruDisc.h) from
 // the data folder (by default the source tree's data/); with a memory-stick
-// folder, also the extra-content packages there (KruExtraContent.h).
+// folder, also the extra-content packages there (KruExtraContent.h) and
+// the edit save "EDIT00" when the stick has none (KruEditSave.h).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/sg/igSgLibrary.h"
 #include "game/app/EngineStart.h"
 #include "tools/discgen/KruDisc.h"
+#include "tools/discgen/KruEditSave.h"
 #include "tools/discgen/KruExtraContent.h"
 #include "tools/discgen/igDiscWriter.h"
 
@@ -43,7 +45,8 @@ int main(int argc, char** argv) {
   std::printf("wrote the disc under %s\n", argv[1]);
 
   if (argc == 4) {
-    if (!discgen::writeExtraContent(argv[3], dataDir, message)) {
+    if (!discgen::writeExtraContent(argv[3], dataDir, message) ||
+        !koru2::discgen::WriteSampleEditSave(argv[3], dataDir, message)) {
       std::fprintf(stderr, "discgen: %s\n", message.c_str());
       return 1;
     }

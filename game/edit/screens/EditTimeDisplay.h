@@ -14,3 +14,11 @@ struct EditTimeDigits {
   int32_t milliseconds[3];
 };
 EditTimeDigits SplitEditTime(float seconds);
+
+class CKruEditSession;
+
+// Prints a time at (x, y) and places the clock sprite (15 of group 13)
+// beside it, shown by the flag. With the from-edit flag the time is the
+// edit's time of slot `slot` of `measure`; without it the music's.
+void DrawTimeDisplay(CKruEditSession* session, int32_t measure, int32_t slot, int32_t fromEdit, int32_t clockVisible,
+                     int32_t x, int32_t y);

@@ -174,6 +174,44 @@ class CKruEditSession {
   // The per-frame work after the handlers.
   void FrameUpdate();
 
+  // --- The edit's stage at the cursor (EditSessionStage.cpp) ---------------
+  // The singers' root attachments (CKruEditData::ApplySingerRoots): with
+  // `takeGiven` 0 the edit's module-proportions flag decides.
+  void ApplySingerRoots(bool proportions, bool takeGiven);
+  // Brings the stage up to the events in effect at the cursor: singer 0,
+  // singer 1, stage set, camera, stage effect and singer moves, each by its
+  // flag. Values the cache already holds are not applied again; the
+  // singers' on/off state, the camera and the moves always are. The camera
+  // goes through the edit's camera placer.
+  void ApplyEventsAtCursor(bool singer0, bool singer1, bool stageSet, bool camera, bool effect, bool moves);
+  // The applied-value cache emptied (nothing applied yet), motions blend,
+  // the proximity check on.
+  void ResetPlayback();
+  // What ApplyEventsAtCursor applied last; -1 (-1.0) for nothing yet.
+  struct AppliedSinger {
+    int32_t on = -1;
+    int32_t motionSlot = -1;
+    float motionSpeed = -1.0f;
+    float motionStart = -1.0f;
+    int32_t expression = -1;
+    int32_t mouth = -1;
+    int32_t handItem = -1;
+    int32_t shown = -1;
+    int32_t autoFace = -1;
+    int32_t eyePreset = -1;
+    int32_t extraModel = -1;
+  };
+  struct AppliedCache {
+    uint8_t blendMotions = 1;
+    AppliedSinger singers[2];
+    int32_t stageSet = -1;
+    int32_t effectSlot = -1;
+    int32_t effectSpeed = -1;  // thousandths
+  };
+  AppliedCache applied;
+  // Whether the singers hide when the camera comes close.
+  uint8_t proximityCheck = 1;
+
   // --- The record ------------------------------------------------------------
   // 1. Handler list.
   int32_t handlerCount = 0;
@@ -248,6 +286,124 @@ class CKruEditSession {
   // 20. Camera records.
   CameraKey cameras[3] = {};
 
+  // --- The main edit screen, its grid and the measure bar (game/edit/screens)
+  // Submenus the screen reopens after a test play (resumeMenu).
+  enum ResumeMenu : int32_t {
+    kResumeGrid = 0,
+    kResumeMeasure = 1,
+    kResumeNotes = 2,
+    kResumeCamera = 3,
+    kResumeSinger = 4
+  };
+  // The rows of the clipboard (clipboardRow): grid rows 1 to 3.
+  enum ClipboardRow : int32_t { kCopiedNotes = 0, kCopiedSinger = 1, kCopiedStage = 2 };
+  // The screen, a handler: a polled state machine on screenStep.
+  void EditMainScreen();
+  // The play menu: -1 while it runs, then once the choice: 0 from the
+  // start, 1 from one measure before the cursor, 2 cancelled.
+  int32_t ShowPlayMenu();
+  // The play menu's decision on item `item` in row `row`: remembers them for
+  // the cursor's case (measure 0 or not), turns notes off for the watch
+  // items, and answers the choice.
+  int32_t DecidePlayMenu(int32_t item, int32_t row);
+  // An MP3 song's title longer than 37 bytes ends after the whole
+  // characters up to byte 34 with an ellipsis.
+  static void FitMp3Title(char* title);
+  // Prepares a test play and ends the screen loop with exitCode 4.
+  void StartTestPlay(int32_t resume, int32_t fromBeforeCursor);
+  // The song's last measure: m capped by a game or extra-content song's
+  // length, at most 599.
+  void SetEndMeasure(int32_t measure);
+  // The edit's song length in measures: its last measure.
+  int32_t GetSongLength() const;
+  // The last measure the song itself allows an end at: an extra-content
+  // song's length from the edit's extra-song record; 599 for the player's
+  // MP3 file and, until the game-song table caps them, for game songs.
+  int32_t SongMeasureLimit() const;
+  // The cursor measure one back with L or on with R (auto-repeat), within
+  // measureFloor..599; sound 2 by the flags. 1 when it moved.
+  int32_t StepCursorMeasure(int32_t backSound, int32_t forwardSound);
+  // Copies the cursor measure's events of a row (1 notes, 2 singer, 3
+  // stage) into the clipboard records, emptied first; true when any.
+  bool CopyMeasureRow(int32_t row);
+  // Pastes the clipboard records into the cursor measure, slot by slot;
+  // true when anything was put.
+  bool PasteMeasureRow(int32_t row);
+  // Whether the cursor measure's row may be cleared (sets clearsBonusStart
+  // for a notes row in which the bonus section begins), and the clear.
+  bool CanClearMeasureRow(int32_t row);
+  void ClearMeasureRow(int32_t row);
+  // The grid's movement keys of this frame (first match wins): LEFT and
+  // RIGHT move the column, UP and DOWN the row (through the end line 4, or
+  // within rows 0..3 in copy mode), L and R the view by ten; else the face
+  // button pressed (GridKey). kGridMoved after a movement key.
+  enum GridKey : int32_t {
+    kGridNoKey = 0,
+    kGridMoved,
+    kGridStart,
+    kGridSelect,
+    kGridCircle,
+    kGridTriangle,
+    kGridSquare,
+    kGridCross
+  };
+  int32_t ReadGridInput(bool copyMode);
+  // CIRCLE on the end line: the song ends at the cursor measure. Answers the
+  // sound: 5 refused (measure 0, or after a song's last measure), else 3.
+  int32_t SetEndMeasureAtCursor();
+  // Copy mode's SQUARE, CIRCLE and TRIANGLE on the cursor row; each answers
+  // its sound (5 refused, 3 done). The clear only opens its confirmation.
+  int32_t CopyGridRow();
+  int32_t PasteGridRow();
+  int32_t AskClearGridRow();
+  // The steps of the screen that read the pad each frame.
+  void RunGridStep();
+  void RunCopyStep();
+  void RunOverviewStep();
+  // Grid display.
+  void CreateGridSprites();
+  static void FreeGridSprites();
+  int32_t OpenGrid(bool withEndLine);
+  int32_t CloseGrid(bool withEndLine);
+  static bool IsGridIdle();
+  void UpdateGrid();
+  void PrintMeasureNumbers();
+  void DrawGridCells();
+  void ColourMeasureNumbers(int32_t mode);
+  void DrawSongLengthBars(int32_t mode);
+  void DrawSongOverview();
+  bool IsChangePointMeasure(int32_t measure) const;
+  // The screen's record.
+  int32_t gridColumn = 0;
+  int32_t gridFirstMeasure = 0;
+  int32_t gridRow = 0;
+  int32_t shownColumn = 0;
+  int32_t shownFirstMeasure = 0;
+  int32_t shownRow = 0;
+  int32_t gridAnimStep = 0;
+  uint8_t clipboardFull = 0;
+  int32_t clipboardRow = 0;
+  int32_t clipboardMeasure = 0;
+  uint8_t clearsBonusStart = 0;
+  int32_t resumeMenu = kResumeGrid;
+  int32_t playMenuStep = 0;
+  int32_t playMenuChoice = 0;
+  // {selected item, cursor row}: [0] while the cursor is measure 0, [1]
+  // for any other measure.
+  int32_t playMenuMemory[2][2] = {};
+  uint8_t gridShownOnce = 0;
+  // The lowest measure the measure bar steps back to (0 or 1).
+  uint8_t measureFloor = 0;
+  // The session's title buffer a test play shows.
+  char playTitle[kEditNameBytes + 1] = {};
+  // The note pattern page's choice (0..31) and its request that the
+  // resource loader write it (ApplyNotePattern, which clears it).
+  int32_t notePattern = 0;
+  uint8_t reloadPending = 0;
+  // Replaces every note of the edit by the chosen pattern's two notes in
+  // each measure from 1 to the last, none before slot 8; the cursor stays.
+  void ApplyNotePattern();
+
   // --- Save, load and naming page (game/edit/screens/EditSave*.cpp) ---------
   // The page, run by the tool menu with screenTarget -2: 1 once the player
   // leaves it. Its actions, each on pageStep: 1 when finished. A save or
@@ -271,11 +427,10 @@ class CKruEditSession {
   int32_t loadRepairs = 0;
   CKruEditSave* saveObject = nullptr;
   CTovPspOsk* keyboard = nullptr;
-  // Shared with the tool menu: the action chosen last, the tool item taken,
-  // and the note pattern waiting for the resource loader.
+  // Shared with the tool menu: the action chosen last and the tool item
+  // taken.
   int32_t pageMemory = 0;
   int32_t toolChoice = 0;
-  uint8_t reloadPending = 0;
 
  private:
   // The message windows' common steps; `question` for the two questions.

@@ -5,6 +5,7 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/ClearColor.h"
+#include "game/app/RunFrame.h"
 #include "game/app/system/MessageDialog.h"
 #include "game/edit/session/CKruEditSession.h"
 
@@ -84,7 +85,12 @@ void EnterEditMode(ModeRecord& record) {
     default:
       break;
   }
-  if (record.step >= kEntryReady) record.phase = kModeRun;
+  if (record.step < kEntryReady) return;
+  record.phase = kModeRun;
+  // For the tools that plan a headless run's presses: the frame whose
+  // update is the screens' first.
+  std::printf("koru2: edit mode is ready at frame %u\n", GetRunFrame() + 1);
+  std::fflush(stdout);
 }
 
 void LeaveEditMode(ModeRecord& record) {

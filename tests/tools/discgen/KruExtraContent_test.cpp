@@ -33,6 +33,12 @@ TEST(KruExtraContent, TrackFilesNeedEachFieldOnceWithinItsBounds) {
       {"name\t\nvalue2\t1\n" + music, false},
       {"name\tcaf\xC3\xA9\nvalue2\t1\n" + music, false},
       {"name\tA track\nvalue2\t12x\n" + music, false},
+      {"name\tA track\nvalue2\t1\ntempos\t0 120 8 150\nsignatures\t0 3\n" + music, true},
+      {"name\tA track\nvalue2\t1\ntempos\t0 120\n" + music, false},
+      {"name\tA track\nvalue2\t1\ntempos\t0 120 0 150\nsignatures\t0 3\n" + music, false},
+      {"name\tA track\nvalue2\t1\ntempos\t1 120\nsignatures\t0 3\n" + music, false},
+      {"name\tA track\nvalue2\t1\ntempos\t0 120\nsignatures\t0 4\n" + music, false},
+      {"name\tA track\nvalue2\t1\ntempos\t0 120 8\nsignatures\t0 3\n" + music, false},
       {"name\tA track\nvalue2\t\n" + music, false},
   };
   for (const Case& c : cases) {
@@ -57,7 +63,7 @@ TEST_F(ExtraContentTest, TheGeneratedTrackIsDiscoveredAndItsMusicReadBack) {
   ASSERT_TRUE(discgen::writeExtraContent(devices.host("ms0"), koru2SourcePath("data").string(), message)) << message;
   scan(3);
   const CDlcCatalogue& catalogue = GetDlcCatalogue();
-  ASSERT_EQ(found(), (std::vector<int32_t>{0}));
+  ASSERT_EQ(found(), (std::vector<int32_t>{0, 1})) << "the track, and the track an edit can use";
   EXPECT_TRUE(catalogue.IsFoundAny());
   EXPECT_STREQ(catalogue.GetItemName(0), "Extra Track: Harbour Lights");
   EXPECT_EQ(catalogue.GetItemValue(0, 2), 132.0f);
@@ -79,6 +85,69 @@ TEST_F(ExtraContentTest, TheGeneratedTrackIsDiscoveredAndItsMusicReadBack) {
   for (int got; (got = decoder.read(block, 512)) > 0;) frames += got;
   EXPECT_EQ(decoder.error(), "");
   EXPECT_GT(frames, 44100 * 5) << "several seconds of music";
+}
+
+// The edit's extra content: a module, a motion, a hand item, a stage and a
+// stage effect (categories 2 and 8 to 11) each found with its name, its
+// cost (value 2) and the values and file groups the edit's loaders read.
+TEST_F(ExtraContentTest, TheEditsResourceItemsAreDiscoveredWithTheirValuesAndFiles) {
+  std::string message;
+  ASSERT_TRUE(discgen::writeExtraContent(devices.host("ms0"), koru2SourcePath("data").string(), message)) << message;
+  const struct {
+    int32_t category;
+    const char* name;
+    std::vector<float> values;   // values 2 on
+    std::vector<int32_t> files;  // file count of each group
+  } kItems[] = {
+      {2, "EXTRA MODULE 0", {0, 0, 0}, {1, 1}},  {8, "EXTRA MOTION 0", {3, 0, 0}, {1, 3}},
+      {9, "EXTRA HAND ITEM 0", {2, 1, 2}, {2}},  {10, "EXTRA STAGE 0", {5}, {1}},
+      {11, "EXTRA EFFECT 0", {4, 0, 2, 1}, {1}},
+  };
+  const CDlcCatalogue& catalogue = GetDlcCatalogue();
+  for (const auto& item : kItems) {
+    SCOPED_TRACE(item.category);
+    scan(item.category);
+    ASSERT_EQ(found(), (std::vector<int32_t>{0}));
+    EXPECT_STREQ(catalogue.GetItemName(0), item.name);
+    for (size_t k = 0; k < item.values.size(); ++k) EXPECT_EQ(catalogue.GetItemValue(0, 2 + k), item.values[k]) << k;
+    ASSERT_TRUE(GetDlcCatalogue().SelectListItem(0));
+    ASSERT_TRUE(loadHeader());
+    ASSERT_EQ(catalogue.GetGroupCount(), static_cast<int32_t>(item.files.size()));
+    for (size_t g = 0; g < item.files.size(); ++g) EXPECT_EQ(catalogue.GetFileCount(g), item.files[g]) << g;
+  }
+}
+
+// A track an edit can use: its length in measures as value 2 and, after
+// the music, its tempo and signature maps as text cells of ten pairs.
+TEST_F(ExtraContentTest, AnEditTracksMapsAreTenPairsOfCellsAfterItsMusic) {
+  std::string message;
+  ASSERT_TRUE(discgen::writeExtraContent(devices.host("ms0"), koru2SourcePath("data").string(), message)) << message;
+  scan(3);
+  const CDlcCatalogue& catalogue = GetDlcCatalogue();
+  ASSERT_EQ(found(), (std::vector<int32_t>{0, 1}));
+  EXPECT_STREQ(catalogue.GetItemName(1), "Extra Track: Edit Study");
+  EXPECT_EQ(catalogue.GetItemValue(1, 2), 12.0f);
+  ASSERT_TRUE(GetDlcCatalogue().SelectListItem(1));
+  ASSERT_TRUE(loadHeader());
+  ASSERT_EQ(catalogue.GetGroupCount(), 3);
+  GetKruFile().SetLoaderExtraArchive(true);
+  const std::vector<int32_t> kTempos = {0, 120, 8, 150, -1, 0}, kSignatures = {0, 3, -1, 0};
+  for (const auto& [group, expected] : {std::pair{1, kTempos}, std::pair{2, kSignatures}}) {
+    SCOPED_TRACE(group);
+    ASSERT_EQ(catalogue.GetFileCount(group), 1);
+    ASSERT_EQ(GetKruFile().RequestAlt(catalogue.GetFileIndex(group, 0)), 0);
+    ASSERT_GT(framesToEnd([] { return GetKruFile().IsDone(); }), 0);
+    ASSERT_TRUE(GetKruFile().IsLoadOk());
+    for (size_t n = 0; n < expected.size(); ++n) {
+      int32_t value = 12345;
+      EXPECT_EQ(File::CKruFile::GetCellInt(&GetKruFile(), static_cast<int32_t>(n), &value), 1);
+      EXPECT_EQ(value, expected[n]) << n;
+    }
+    int32_t last = 0;
+    EXPECT_EQ(File::CKruFile::GetCellInt(&GetKruFile(), 19, &last), 1) << "ten pairs";
+    EXPECT_EQ(File::CKruFile::GetCellInt(&GetKruFile(), 20, &last), 0);
+  }
+  GetKruFile().SetLoaderExtraArchive(false);
 }
 
 TEST_F(ExtraContentTest, BrokenPackagesTakeTheirOwnPaths) {

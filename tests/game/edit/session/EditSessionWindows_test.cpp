@@ -2,15 +2,20 @@
 // their size, what they answer and when, and the side list's placement.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/app/CPadState.h"
 #include "game/edit/session/CKruEditSession.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/CUiNoticeBanner.h"
 #include "game/ui/UiWindowListMenu.h"
 #include "tests/game/ui/ListWindowFixture.h"
+#include "tests/game/ui/UiDiscFixture.h"
 
 namespace {
 
@@ -122,6 +127,93 @@ TEST_F(EditSessionWindowsTest, TheSideListSitsLowerWithATitle) {
   EXPECT_EQ(plain->x, 7);
   EXPECT_EQ(plain->y, 61);
   EXPECT_STREQ(ui::CUiContext::GetWindowList(0, 0)->GetTitle(), "Title");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditSessionWindowsTest, WindowInputWaitsAFrameThenKeepsEachSlotsSelection) {
+  session->OpenSideList(0, nullptr);
+  ui::CUiListMenu* list = ui::CUiContext::GetWindowList(0, 0);
+  ASSERT_NE(list, nullptr);
+  for (int32_t i = 0; i < 4; ++i) list->AddItem("item", i);
+  ShowOpen(0);
+  list->Select(2);
+  session->inputArmed = 0;
+  session->windowSelection[0] = -7;
+  session->HandleWindowInput();
+  EXPECT_EQ(session->inputArmed, 1);
+  EXPECT_EQ(session->windowSelection[0], -7) << "the window takes no input in the frame it appears";
+  session->HandleWindowInput();
+  EXPECT_EQ(session->windowSelection[0], 2);
+}
+
+// The texts of this frame's print queue.
+std::vector<std::string> PrintedLines() {
+  std::vector<std::string> lines;
+  const ScreenPrintLine* entries = ScreenPrintGetEntries();
+  for (int32_t i = 0; i < ScreenPrintGetCount(); ++i) lines.emplace_back(entries[i].text);
+  return lines;
+}
+
+TEST_F(EditSessionWindowsTest, TheFooterShowsThePathAndTheFreeEventWords) {
+  auto edit = std::make_unique<CKruEditData>();
+  session->edit = edit.get();
+  session->helpCounterMode = CKruEditSession::kCounterEvents;
+  // Full labels have no terminating zero.
+  std::memset(session->helpLines[0], 'A', sizeof session->helpLines[0]);
+  std::memset(session->helpLines[1], 'B', sizeof session->helpLines[1]);
+  char words[16];
+  std::snprintf(words, sizeof words, "%5d", static_cast<int>(edit->GetFreeEventWords()));
+  struct Case {
+    int32_t freed;
+    std::string counter;
+  } cases[] = {{40, std::string("Events:") + words + "(40)"}, {-1, std::string("Events:") + words}};
+  for (const Case& c : cases) {
+    ScreenPrintClear();
+    session->SetPendingCostFreed(c.freed);
+    session->SetPendingCostUsed(0);
+    session->DrawFooter();
+    const std::vector<std::string> lines = PrintedLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 43), std::string(40, 'A') + " > ");
+    EXPECT_EQ(lines[0][43], 'B');
+    EXPECT_EQ(lines[1], c.counter);
+  }
+  ScreenPrintClear();
+  session->helpLines[0][0] = '\0';
+  session->DrawFooter();
+  EXPECT_EQ(ScreenPrintGetCount(), 0) << "no path, no counter";
+  session->edit = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+class EditSessionBannerTest : public ui_test::UiDiscFixture {
+ protected:
+  void SetUp() override {
+    UiDiscFixture::SetUp();
+    MakeDisc({25, 27});
+    ASSERT_EQ(ui::GetNoticeBanner().Init(), 1);
+  }
+};
+
+TEST_F(EditSessionBannerTest, TheBannerQueuesEveryIdButMinusOne) {
+  struct Case {
+    std::initializer_list<int32_t> ids;
+    int32_t count;
+  } cases[] = {{{-1, 5}, 1}, {{3, 11}, 2}, {{-1, -1}, 0}, {{41, 89, 20, 29, 8, 11}, 6}};
+  CKruEditSession session;
+  for (const Case& c : cases) {
+    session.ShowNoticeBanner(c.ids);
+    EXPECT_EQ(ui::GetNoticeBanner().GetCount(), c.count);
+    EXPECT_EQ(ui::GetNoticeBanner().GetState(), ui::kBannerSlidingIn);
+  }
+  session.HideNoticeBanner();
+  EXPECT_EQ(ui::GetNoticeBanner().GetState(), ui::kBannerSlidingOut);
 }
 
 }  // namespace
