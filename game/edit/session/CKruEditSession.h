@@ -432,6 +432,25 @@ class CKruEditSession {
   int32_t pageMemory = 0;
   int32_t toolChoice = 0;
 
+  // --- The edit resource loader (game/edit/screens/EditResourceLoader.cpp) --
+  // A handler installed alone with screenTarget -5 (its step): checks a
+  // player's MP3 song, loads what the edit names, repairs the edit when
+  // extra content has gone (and says so), warms the stage sets up and
+  // installs the next screen by loadPurpose.
+  void EditResourceLoader();
+  // One stage slot a frame: 1 after the twentieth.
+  int32_t WarmUpStageSlots();
+  // The handler list becomes `screen` and the window input; the loop stops.
+  void InstallScreen(Handler screen);
+  void LeaveResourceLoader(bool toWizard);
+  uint8_t resourcesRepaired = 0;
+  // The step a load goes on with when a repair found nothing to take out.
+  int32_t repairResume = 0;
+  int32_t stageWarmSlot = 0;
+  uint8_t fromToolMenu = 0;
+  // What the edit's kept camera gets once loaded.
+  CameraKey savedCamera{{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+
  private:
   // The message windows' common steps; `question` for the two questions.
   int32_t RunMessageWindow(int32_t windowType, bool question, int32_t bannerA, int32_t bannerB,
