@@ -3,9 +3,11 @@
 // an action run to its end, and the message after a failed save.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "game/app/CKruEditData.h"
 #include "game/app/GameTextConversion.h"
@@ -13,6 +15,7 @@
 #include "game/app/system/CSysDialogState.h"
 #include "game/app/system/UpdateSystemDialogs.h"
 #include "game/edit/session/CKruEditSession.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/UiWindowListMenu.h"
 #include "platform/utility/msg_dialog.h"
@@ -89,6 +92,38 @@ TEST_F(EditSavePageTest, TheListOffersFiveActionsAtTheOneChosenLastAndCrossGoesB
   EXPECT_EQ(left, 1);
   EXPECT_FALSE(ui::CUiContext::WindowExists(0));
   EXPECT_EQ(session->pageMemory, 3);
+}
+
+// The names under the cursor are previewed; a full 40-byte name has no
+// terminator and is printed within its field.
+TEST_F(EditSavePageTest, TheNamesPreviewWithinTheirFortyBytes) {
+  std::memset(edit->GetChart().title, 'T', kEditNameBytes);
+  edit->GetChart().titleLength = kEditNameBytes;
+  edit->SetSecondText("");
+  struct Case {
+    int32_t action;
+    std::string shown;
+  };
+  const Case cases[] = {{3, std::string(kEditNameBytes, 'T')},
+                        {4, File::GetProgramText(edit::kEditTextSubtitleNotSet)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    session->pageMemory = c.action;
+    session->screenTarget = -2;
+    RunUntilListRuns();
+    ScreenPrintClear();
+    Frame();
+    bool found = false;
+    for (int32_t i = 0; i < ScreenPrintGetCount(); ++i) {
+      const ScreenPrintLine& line = ScreenPrintGetEntries()[i];
+      if (line.x == 240 && line.y == 102) {
+        EXPECT_EQ(std::string(line.text), c.shown);
+        found = true;
+      }
+    }
+    EXPECT_TRUE(found);
+    ui::CUiContext::DeleteWindow(0);
+  }
 }
 
 TEST_F(EditSavePageTest, ADecidedActionRunsAndTheListOpensAgainAtIt) {
