@@ -704,6 +704,8 @@ class CKruEditData {
   bool WasRepaired() const { return extraRepaired_ != 0; }
   // Table t's slots held an extra id at the last check's start.
   bool HadExtraIds(int32_t t) const { return t >= 0 && t < kExtraTableCount && extraCheckBytes_[t] != 0; }
+  // The resource loader has brought the stage up to date with the edit.
+  void ClearRefresh() { refresh_ = 0; }
 
  private:
   ExtraContentScan extraScan_{};
