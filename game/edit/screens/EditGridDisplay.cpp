@@ -170,24 +170,26 @@ int32_t CKruEditSession::OpenGrid(bool withEndLine) {
   for (int32_t id : kFadedAlways) FadeIn(id);
   if (withEndLine) {
     for (int32_t id : kFadedWithEndLine) FadeIn(id);
-    const int32_t end = edit->GetSongLengthMeasures();
-    Sprites().SetColorNoShow(kGroup, kStartMarker, 255, 255, 255, 0);
-    Sprites().SetPosition(kGroup, kStartMarker, static_cast<float>(kStartMarkerX), kMarkerY);
-    if (gridFirstMeasure == 0) FadeTo(kStartMarker, 255, kFadeTime);
-    int32_t endColumn = 0;
-    Sprites().SetColorNoShow(kGroup, kEndMarker, 255, 255, 255, 0);
-    if (EndMarkerColumn(gridFirstMeasure, end, &endColumn)) {
-      Sprites().SetPosition(kGroup, kEndMarker, static_cast<float>(GridMarkerX(endColumn)), kMarkerY);
-      FadeTo(kEndMarker, 255, kFadeTime);
-    }
-    Sprites().SetColorNoShow(kGroup, kEndLineCursor, 255, 255, 255, 0);
-    FadeTo(kEndLineCursor, 128, kFadeTime);
-    FadeIn(kSongBar);
-    // The stretch past the end pulses, also while it is hidden.
-    Sprites().SetColorNoShow(kGroup, kPastEndBar, 255, 255, 255, 128);
-    Sprites().StartColorTween(kGroup, kPastEndBar, 255, 255, 255, 255, 0.5f);
-    Sprites().SetColorPingPong(kGroup, kPastEndBar, 1);
   }
+  // The markers and bars stand on the end line but go with the cells: the
+  // overview keeps the line and moves the view under them.
+  const int32_t end = edit->GetSongLengthMeasures();
+  Sprites().SetColorNoShow(kGroup, kStartMarker, 255, 255, 255, 0);
+  Sprites().SetPosition(kGroup, kStartMarker, static_cast<float>(kStartMarkerX), kMarkerY);
+  if (gridFirstMeasure == 0) FadeTo(kStartMarker, 255, kFadeTime);
+  int32_t endColumn = 0;
+  Sprites().SetColorNoShow(kGroup, kEndMarker, 255, 255, 255, 0);
+  if (EndMarkerColumn(gridFirstMeasure, end, &endColumn)) {
+    Sprites().SetPosition(kGroup, kEndMarker, static_cast<float>(GridMarkerX(endColumn)), kMarkerY);
+    FadeTo(kEndMarker, 255, kFadeTime);
+  }
+  Sprites().SetColorNoShow(kGroup, kEndLineCursor, 255, 255, 255, 0);
+  FadeTo(kEndLineCursor, 128, kFadeTime);
+  FadeIn(kSongBar);
+  // The stretch past the end pulses, also while it is hidden.
+  Sprites().SetColorNoShow(kGroup, kPastEndBar, 255, 255, 255, 128);
+  Sprites().StartColorTween(kGroup, kPastEndBar, 255, 255, 255, 255, 0.5f);
+  Sprites().SetColorPingPong(kGroup, kPastEndBar, 1);
   DrawGridCells();
   DrawSongLengthBars(0);
   DrawSongOverview();
@@ -208,10 +210,10 @@ int32_t CKruEditSession::CloseGrid(bool withEndLine) {
   for (int32_t id : kFadedAlways) FadeTo(id, 0, kFadeTime);
   if (withEndLine) {
     for (int32_t id : kFadedWithEndLine) FadeTo(id, 0, kFadeTime);
-    for (int32_t id : {kStartMarker, kEndMarker, kEndLineCursor, kSongBar, kPastEndBar}) {
-      Sprites().SetColorPingPong(kGroup, id, 0);
-      FadeTo(id, 0, kFadeTime);
-    }
+  }
+  for (int32_t id : {kStartMarker, kEndMarker, kEndLineCursor, kSongBar, kPastEndBar}) {
+    Sprites().SetColorPingPong(kGroup, id, 0);
+    FadeTo(id, 0, kFadeTime);
   }
   gridAnimStep = 1;
   return 0;

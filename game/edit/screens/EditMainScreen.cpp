@@ -12,6 +12,7 @@
 #include "game/edit/screens/EditGridLayout.h"
 #include "game/edit/screens/EditTimeDisplay.h"
 #include "game/edit/session/CKruEditSession.h"
+#include "game/stage/CKruPvChara.h"
 #include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
@@ -44,10 +45,21 @@ void ShowBackground(bool on) {
 // The translucent black over the whole screen in copy mode.
 void DimForCopy() { CUiContext::FillRect(0, 0, 0, 0, 128, 0.0f, 0.0f, 480.0f, 272.0f, 10.0f); }
 
-void SetTitle(CKruEditSession& session, const char* label) {
-  session.SetCaption(label, static_cast<int32_t>(std::strlen(label)));
-  session.DrawTitlePath(true);
+// The title path: the one label of the screen or its copy mode.
+void SetTitle(CKruEditSession& session, int32_t label) {
+  session.SetHelpText(edit::GetEditText(label), nullptr, nullptr);
 }
+
+// The help line of the cursor row, in copy mode of what the clipboard
+// holds.
+constexpr int32_t kRowHelp[5] = {edit::kEditTextHelpRowTempo, edit::kEditTextHelpRowNotes,
+                                 edit::kEditTextHelpRowSingers, edit::kEditTextHelpRowCamera,
+                                 edit::kEditTextHelpRowEndLine};
+constexpr int32_t kCopiedHelp[3] = {edit::kEditTextHelpCopiedNotes, edit::kEditTextHelpCopiedSingers,
+                                    edit::kEditTextHelpCopiedCamera};
+
+// Everything in effect at the cursor onto the stage.
+void ApplyStage(CKruEditSession& session) { session.ApplyEventsAtCursor(true, true, true, true, true, true); }
 
 void ShowGridBanner(CKruEditSession& session) { session.ShowNoticeBanner({41, 89, 33, 23, 2, 12, 62, 56}); }
 void ShowCopyBanner(CKruEditSession& session) { session.ShowNoticeBanner({41, 89, 20, 29, 8, 11}); }
@@ -75,6 +87,7 @@ void CKruEditSession::EditMainScreen() {
     case kMainEnter:
       edit->SetNotesEnabled(true);
       edit->RemoveBonusMarkers();
+      ResetPlayback();
       HideNoticeBanner();
       if (resumeMenu != kResumeGrid) {
         static constexpr int32_t kMenuSteps[] = {kMainSetUp, kMainMeasureMenu, kMainNoteMenu, kMainCameraMenu,
@@ -94,6 +107,7 @@ void CKruEditSession::EditMainScreen() {
 
     case kMainSetUp: {
       gridShownOnce = 1;
+      HideHelpPanel();
       edit->SetNotesEnabled(true);
       ShowBackground(false);
       helpCounterMode = kCounterEvents;
@@ -117,15 +131,23 @@ void CKruEditSession::EditMainScreen() {
       screenTarget = 0;
       gridAnimStep = 0;
       CreateGridSprites();
+      ResetPlayback();
       ClearCapacityPreview();
-      SetTitle(*this, edit::GetEditText(edit::kEditTextMainLabel));
+      SetTitle(*this, edit::kEditTextMainLabel);
       edit->SetCursorMeasure(gridFirstMeasure + gridColumn);
+      ApplyStage(*this);
       FadeFromWhite();
+      ApplyStage(*this);
       screenStep = kMainOpen;
       break;
     }
 
     case kMainOpen:
+      for (int32_t singer = 0; singer < 2 && proximityCheck != 0; ++singer) {
+        if (stage::CKruPvChara* chara = edit->GetSinger(singer)) {
+          chara->UpdateProximityVisibility(edit->GetSingerState(singer).shown != 0);
+        }
+      }
       if (OpenGrid(true) != 0) {
         ShowGridBanner(*this);
         screenStep = kMainGrid;
@@ -145,7 +167,12 @@ void CKruEditSession::EditMainScreen() {
       FreeGridSprites();
       HideNoticeBanner();
       if (screenTarget == kMainPlayFromBefore || screenTarget == kMainPlayFromStart) {
-        DrawTitlePath(false);
+        HideHelpPanel();
+        SetHelpText(nullptr, nullptr, nullptr);
+        edit->PlayStageEffect(-1, absoluteTime, 1.0f);
+        for (int32_t singer = 0; singer < 2; ++singer) {
+          if (stage::CKruPvChara* chara = edit->GetSinger(singer)) chara->SetVisible(false, true);
+        }
         ShowBackground(false);
         ui::GetLoadingIndicator().Show(1);
       }
@@ -187,6 +214,7 @@ void CKruEditSession::EditMainScreen() {
       const int32_t result = CUiContext::GetWindowResult(kClearWindow);
       if (result == ui::kWindowDecide) {
         ClearMeasureRow(gridRow);
+        if (gridRow >= 2) ApplyStage(*this);
         DrawGridCells();
       }
       if (result == ui::kWindowDecide || result == ui::kWindowCancel) {
@@ -206,6 +234,7 @@ void CKruEditSession::EditMainScreen() {
 
     case kMainOverviewClose:
       if (CloseGrid(false) == 0) break;
+      ShowHelpPanel(edit::GetEditText(edit::kEditTextHelpOverview));
       ShowNoticeBanner({41, 89, 33, 11});
       screenStep = kMainOverview;
       break;
@@ -218,6 +247,7 @@ void CKruEditSession::EditMainScreen() {
       if (OpenGrid(false) == 0) break;
       ShowGridBanner(*this);
       screenStep = kMainGrid;
+      ApplyStage(*this);
       break;
 
     default:
@@ -226,6 +256,7 @@ void CKruEditSession::EditMainScreen() {
 }
 
 void CKruEditSession::RunGridStep() {
+  const int32_t measure = edit->GetCursorMeasure();
   if (IsGridIdle()) {
     switch (ReadGridInput(false)) {
       case kGridStart:
@@ -243,7 +274,7 @@ void CKruEditSession::RunGridStep() {
         break;
       case kGridTriangle:
         PlaySound(3);
-        SetTitle(*this, edit::GetEditText(edit::kEditTextCopyLabel));
+        SetTitle(*this, edit::kEditTextCopyLabel);
         DimForCopy();
         ShowCopyBanner(*this);
         if (gridRow == kGridEndLineRow) gridRow = 0;
@@ -261,14 +292,17 @@ void CKruEditSession::RunGridStep() {
   if (screenStep != kMainGrid && screenStep != kMainCopy) return;
   PrintMeasureNumbers();
   DrawTimeDisplay(this, edit->GetCursorMeasure(), 0, 1, 0, 9, 198);
+  ShowHelpPanel(edit::GetEditText(kRowHelp[gridRow >= 0 && gridRow <= kGridEndLineRow ? gridRow : 0]));
+  if (edit->GetCursorMeasure() != measure) ApplyStage(*this);
 }
 
 void CKruEditSession::RunCopyStep() {
+  const int32_t measure = edit->GetCursorMeasure();
   if (IsGridIdle()) {
     switch (ReadGridInput(true)) {
       case kGridCross:
         PlaySound(4);
-        SetTitle(*this, edit::GetEditText(edit::kEditTextMainLabel));
+        SetTitle(*this, edit::kEditTextMainLabel);
         CUiContext::RemoveRect(0);
         clipboardFull = 0;
         DrawGridCells();
@@ -284,9 +318,12 @@ void CKruEditSession::RunCopyStep() {
       case kGridSquare:
         PlaySound(CopyGridRow());
         break;
-      case kGridCircle:
-        PlaySound(PasteGridRow());
+      case kGridCircle: {
+        const int32_t sound = PasteGridRow();
+        PlaySound(sound);
+        if (sound == 3 && gridRow >= 2) ApplyStage(*this);
         break;
+      }
       default:
         break;
     }
@@ -294,6 +331,9 @@ void CKruEditSession::RunCopyStep() {
   }
   PrintMeasureNumbers();
   DrawTimeDisplay(this, edit->GetCursorMeasure(), 0, 1, 0, 9, 198);
+  const bool copied = clipboardFull != 0 && clipboardRow >= 0 && clipboardRow < 3;
+  ShowHelpPanel(edit::GetEditText(copied ? kCopiedHelp[clipboardRow] : edit::kEditTextHelpCopyEmpty));
+  if (edit->GetCursorMeasure() != measure) ApplyStage(*this);
 }
 
 void CKruEditSession::RunOverviewStep() {
@@ -322,10 +362,12 @@ void CKruEditSession::RunOverviewStep() {
   if (gridColumn != shownColumn || gridFirstMeasure != shownFirstMeasure) PlaySound(2);
   shownColumn = gridColumn;
   shownFirstMeasure = gridFirstMeasure;
+  const int32_t before = edit->GetCursorMeasure();
   const int32_t measure = gridFirstMeasure + gridColumn;
   edit->SetCursorMeasure(measure < kLastMeasure ? measure : kLastMeasure);
   CUiContext::FillRect(0, 0, 0, 0, 128, 0.0f, 50.0f, 100.0f, 42.0f, 0.5f);
   DrawSongOverview();
   DrawTimeDisplay(this, edit->GetCursorMeasure(), 0, 1, 0, 12, 55);
   ScreenPrintf(12, 75, "%3d%s", edit->GetCursorMeasure() + 1, edit::GetEditText(edit::kEditTextMeasureUnit));
+  if (edit->GetCursorMeasure() != before) ApplyStage(*this);
 }

@@ -9,7 +9,8 @@
 void CKruEditSession::StartTestPlay(int32_t resume, int32_t fromBeforeCursor) {
   resumeMenu = resume;
   if (fromBeforeCursor != 0) edit->SetPlayStartSlot(edit->MeasureStartSlot(edit->GetCursorMeasure() - 1));
-  DrawTitlePath(false);
+  HideHelpPanel();
+  SetHelpText(nullptr, nullptr, nullptr);
   std::memset(playTitle, 0, sizeof(playTitle));
   std::memcpy(playTitle, edit->GetTitle(), kEditNameBytes);
   if (songSource == kSongUserMp3) FitMp3Title(playTitle);
@@ -17,4 +18,5 @@ void CKruEditSession::StartTestPlay(int32_t resume, int32_t fromBeforeCursor) {
   screenStep = 0;
   exitCode = kExitTestPlay;
   ui::GetLoadingIndicator().Show(1);
+  edit->StopStageEffects();
 }
