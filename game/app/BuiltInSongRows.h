@@ -29,12 +29,23 @@ struct SongTableRow {
 
 extern const SongTableRow kBuiltInSongRows[kBuiltInSongCount];
 
+// The songs an edit can be made to (ids 0 to 55).
+inline constexpr int32_t kGameSongCount = 56;
+struct GameSongRow {
+  const char* name;     // game text
+  int32_t measures;     // the most measures an edit of the song may have
+  int32_t soundId;      // its music stream
+  int32_t startOffset;  // the slot at which its music starts in an edit
+};
+extern const GameSongRow kGameSongRows[kGameSongCount];
+
 // A built-in singer module and a singer character.
 inline constexpr int32_t kBuiltInModuleCount = 106;
 inline constexpr int32_t kCharacterCount = 9;
 struct ModuleRow {
   int32_t character;  // 0 to 8
   int32_t face;       // 3: no face file
+  int32_t cost;       // the capacity a second singer of it takes in an edit
 };
 struct CharacterRow {
   int32_t bodyType;   // 0 to 2

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "game/app/BuiltInCatalogues.h"
+#include "game/app/GameSongTable.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ int32_t SlotId(const int32_t* slots, int32_t first, int32_t count, int32_t slot)
 
 CKruEditData::CKruEditData() {
   for (auto& handles : propHandles_) std::fill(std::begin(handles), std::end(handles), -1);
+  songId_ = GetSongList56(0);
   ClearClipboard(clipboard_, this);
   ClearChart();
   SetTempo(0, 120);

@@ -32,7 +32,7 @@ class CKruEditData {
   using CameraKey = CKruEditEventList::CameraKey;
 
   // A cleared chart with 120 BPM and 4/4 from measure 0; cursor (0, 0);
-  // no play start slot.
+  // no play start slot; the song of a new edit; no load running.
   CKruEditData();
   // The clipboard records point back at their edit: not copied.
   CKruEditData(const CKruEditData&) = delete;
@@ -40,6 +40,19 @@ class CKruEditData {
 
   // Nothing to do before destruction; the game data calls it first.
   void PrepareDestroy() {}
+  // A new empty edit on entering edit mode afresh: the event stream and
+  // the lists it does not name stay. Module proportions off; the song of a
+  // new edit; the default subtitle `subtitle`; cursor (0, 0); 120 BPM and
+  // 4/4 from measure 0; no play start slot; the camera move stopped and
+  // the kept camera back; each singer's state as new; refresh; no load
+  // failure; no load running.
+  void Reset(const char* subtitle);
+  // Takes a chart that came from outside (a save, a peer) after checking
+  // and mending it in place (ValidateChart): -1 leaves this edit's chart as
+  // it was (the stream is broken), else the chart is this edit's and the
+  // answer is the number of values reset. The cursor goes back to (0, 0)
+  // and the stage is refreshed.
+  int32_t LoadChart(EditChart& incoming);
 
   // --- The chart area ---------------------------------------------------
   EditChart& GetChart() { return chart_; }
@@ -60,6 +73,7 @@ class CKruEditData {
   // are reset to their defaults. Answers -1 for a broken stream (the
   // chart must not be used), else the number of values reset.
   int32_t ValidateChart();
+  static int32_t ValidateChart(EditChart& chart);
   // The default record of `kind` at slot 0; the move defaults depend on
   // whether the edit has a second singer.
   int32_t PutDefaultEvent(int32_t kind);
@@ -83,6 +97,11 @@ class CKruEditData {
   int32_t GetSettingWord(int32_t i) const;
   // The stream's free words less the 50 only bonus-section markers may use.
   int32_t GetFreeEventWords() const;
+  // The resource budget left of 6000: less the second singer's module (a
+  // built-in module's cost, an extra module's row cost, 0 when no row has
+  // its id), each stage, hand-item and effect slot's entry cost, and each
+  // motion slot's entry cost once per singer. May be negative.
+  int32_t RemainingCapacity();
   // The last measure of the edit: m, or 599 for 600 and more.
   void SetSongLength(int32_t m) { chart_.songLength = m >= kEditMeasures ? kEditMeasures - 1 : m; }
   int32_t GetSongLengthMeasures() const { return chart_.songLength; }
@@ -325,9 +344,6 @@ class CKruEditData {
   int32_t GetStageLoadOrder(int32_t i) const { return InSlots(i, kEditStageSlotCount) ? stageLoadOrder_[i] : -1; }
   // The prop-manager handle of a stage slot's prop record; -1 for none.
   int32_t GetStagePropHandle(int32_t slot, int32_t record) const;
-  // Set when an extra-content item or a file could not be read.
-  uint8_t GetLoadFlag() const { return scanFailed_; }
-  void ClearLoadFlag() { scanFailed_ = 0; }
   // Gives back everything loaded: attachment models, stages with their
   // props, hand items, motion sets; hides and releases each singer, whose
   // module id is stored again (to be loaded anew); clears the effects.
@@ -371,18 +387,7 @@ class CKruEditData {
     float elapsed = 0.0f;
     float duration = 0.0f;
   };
-  // The per-singer state the drive keeps (also for an empty slot).
-  struct SingerState {
-    int32_t handItem = -1;
-    int32_t motion = 0;
-    uint8_t shown = 1;
-    int32_t autoFace = 0;
-    float faceTimer = 0.0f;
-    int32_t expression = 21;
-    uint8_t attachmentShown = 0;
-    SingerMove move;
-  };
-  const SingerState& GetSingerState(int32_t i) const { return singerState_[i & 1]; }
+  const SingerMove& GetSingerMove(int32_t i) const { return singerMoves_[i & 1]; }
   // Each singer whose motion set 0 and model are ready gets one bone
   // attachment, on "root": with proportions (the given ones with
   // `takeGiven`, else the edit's flag) scaled and raised by its module's
@@ -517,11 +522,16 @@ class CKruEditData {
   // -1.0 when no start slot is set; else the slot's time (s) less 0.001,
   // and the start slot becomes -1.
   float TakePlayStartTime();
-  // The edit's music: -1 none, -2 the user's MP3 file, else an index into
-  // the edit songs (-1 after construction).
-  static constexpr int32_t kUserMusicChoice = -2;
-  int32_t GetMusicChoice() const { return musicChoice_; }
-  void SetMusicChoice(int32_t choice) { musicChoice_ = choice; }
+  // The edit's song: a game song 0..55 (the game-song table gives its
+  // length, music and music start), kUserSong the player's MP3 file,
+  // kExtraSong the extra-content song of the chart's extra-song record.
+  // The song of a new edit after construction.
+  static constexpr int32_t kUserSong = -1;
+  static constexpr int32_t kExtraSong = -2;
+  int32_t GetSong() const { return songId_; }
+  // Stores the song; a game song also sets the edit's length from the
+  // table and its tempo map, with 4/4 from measure 0 as the only signature.
+  void SetSong(int32_t song);
   // The item number of the extra-content song the edit's extra-song record
   // describes; 0 after construction.
   void SetMusicFileIndex(int32_t item) { musicFileIndex_ = item; }
@@ -532,6 +542,7 @@ class CKruEditData {
   // -1 for another slot. 0 and -1 after construction. Setting one asks
   // for a stage refresh.
   int32_t GetSingerModule(int32_t slot) const { return slot == 0 || slot == 1 ? chart_.modules[slot] : -1; }
+  // Also starts the singer's loading over (load step 0).
   void SetSingerModule(int32_t slot, int32_t module);
   // The title and the second text line: 40 bytes each, zero-filled and
   // not terminated when full, with their lengths in bytes. Readers bound
@@ -552,24 +563,56 @@ class CKruEditData {
   // times converted. Re-puts the bonus markers from the bonus range.
   static constexpr int32_t kPlayScriptWords = kEditStreamWords;
   int32_t BuildPvScript(int32_t* script);
-  // The music start offset (slots) of the chosen game song, from the edit
-  // song table; 0 until set.
-  void SetSongStartOffset(int32_t slots) { songStartOffset_ = slots; }
   // Slots to script times (1/100,000 s) and slot spans to milliseconds, up
   // to the end instruction; counts the notes.
   void ConvertScriptTimes(int32_t* script);
   // Removes the two latest bonus-section markers.
   void RemoveBonusMarkers();
 
+  // --- The edit's loaders -------------------------------------------------
+  // One loader of the edit's resources runs at a time: its step, the phase
+  // of a loop over every slot of a kind (0 start, 1 loading, 2 done) and the
+  // slot that loop is at; all 0 while idle.
+  int32_t GetLoadStep() const { return loadStep_; }
+  void SetLoadStep(int32_t step) { loadStep_ = step; }
+  int32_t GetLoadPhase() const { return loadPhase_; }
+  void SetLoadPhase(int32_t phase) { loadPhase_ = phase; }
+  int32_t GetLoadSlotIndex() const { return loadSlotIndex_; }
+  void SetLoadSlotIndex(int32_t index) { loadSlotIndex_ = index; }
+  // Set when a file of an extra-content entry could not be read.
+  bool GetLoadFlag() const { return scanFailed_ != 0; }
+  void SetLoadFlag() { scanFailed_ = 1; }
+  void ClearLoadFlag() { scanFailed_ = 0; }
+
+  // --- Each singer's run-time state ---------------------------------------
+  struct SingerState {
+    int32_t handItem = -1;        // the hand-item slot held, -1 none
+    int32_t motion = 0;           // the motion slot played
+    uint8_t shown = 1;            // whether its ground shadow shows
+    int32_t autoFace = 0;         // 0 automatic, 1 off, else blinking only
+    float settingPreview = 0.0f;  // seconds of the eye preset being tried
+    int32_t expression = 21;      // the facial preset
+    uint8_t attachmentShown = 0;  // the extra model hangs on the singer
+  };
+  // Singer 0 or 1 (any other reads as 1's neighbour: singer & 1).
+  SingerState& GetSingerState(int32_t singer) { return singerStates_[singer & 1]; }
+  const SingerState& GetSingerState(int32_t singer) const { return singerStates_[singer & 1]; }
+  // The singer's shown byte.
+  uint8_t GetSingerCostumeFlag(int32_t singer) const { return singerStates_[singer & 1].shown; }
+
  private:
   int32_t SlotOrCursor(int32_t slot) const { return slot < 0 ? GetCursorAbsoluteSlot() : slot; }
 
+  int32_t loadStep_ = 0;
+  int32_t loadPhase_ = 0;
   int32_t cursorMeasure_ = 0;
   int32_t cursorSlot_ = 0;
+  int32_t loadSlotIndex_ = 0;
   int32_t playStartSlot_ = -1;
-  int32_t musicChoice_ = -1;
+  int32_t songId_ = 0;
   int32_t musicFileIndex_ = 0;
-  int32_t songStartOffset_ = 0;
+  uint8_t scanFailed_ = 0;
+  SingerState singerStates_[2];
   EditClipboardRecord clipboard_[kEditClipboardRecords];
   // Looking from +z at the origin, y up.
   CameraKey keptCamera_{{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
@@ -603,12 +646,19 @@ class CKruEditData {
   // The fraction of the camera event in effect at the cursor reached
   // `seconds` into the edit; keys and the event through the outputs. False
   // without a camera event.
-  bool CameraFractionAtCursor(float seconds, CameraKey* a, CameraKey* b, float* fraction) const;
+  bool CameraFractionAtCursor(float seconds, CameraKey* a, CameraKey* b, float* fraction);
+  // The last speed-curve sum: its curve, its move's length (s), its step
+  // count and the sum of those steps.
+  struct CurveSum {
+    float easePoint = -1.0f;
+    float easeStrength = -1.0f;
+    float length = -1.0f;
+    int32_t steps = 0;
+    float sum = 0.0f;
+  };
+  CurveSum curveSum_;
 
   play::CPlayScene* playScene_ = nullptr;
-  int32_t loadStep_ = 0;
-  int32_t loadPhase_ = 0;
-  int32_t loadSlotIndex_ = 0;
   stage::CKruPvChara* singerCharas_[2] = {};
   int32_t singerFiles_[2][2] = {{-1, -1}, {-1, -1}};        // body, head
   int32_t singerMotionFiles_[2][2] = {{-1, -1}, {-1, -1}};  // motion, extra motion
@@ -623,9 +673,8 @@ class CKruEditData {
   NodeRef attachmentNodes_[2];
   uint8_t attachmentsLoaded_ = 0;
   int32_t attachmentIndex_ = 0;
-  SingerState singerState_[2];
+  SingerMove singerMoves_[2];
   int32_t scanIndex_ = 0;
-  uint8_t scanFailed_ = 0;
   const stage::HandItemCatalogueRow* currentHandItemEntry_ = nullptr;
   const stage::EffectCatalogueRow* currentEffectEntry_ = nullptr;
   int32_t effectSlot_ = -1;
@@ -655,6 +704,8 @@ class CKruEditData {
   bool WasRepaired() const { return extraRepaired_ != 0; }
   // Table t's slots held an extra id at the last check's start.
   bool HadExtraIds(int32_t t) const { return t >= 0 && t < kExtraTableCount && extraCheckBytes_[t] != 0; }
+  // The resource loader has brought the stage up to date with the edit.
+  void ClearRefresh() { refresh_ = 0; }
 
  private:
   ExtraContentScan extraScan_{};

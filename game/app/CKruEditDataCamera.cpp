@@ -80,7 +80,7 @@ void CKruEditData::PlaceCamera(const CameraKey& a, const CameraKey& b, float t) 
   if (cameraPlacer_ != nullptr) cameraPlacer_(cameraPlacerOwner_, a, b, t);
 }
 
-bool CKruEditData::CameraFractionAtCursor(float seconds, CameraKey* a, CameraKey* b, float* fraction) const {
+bool CKruEditData::CameraFractionAtCursor(float seconds, CameraKey* a, CameraKey* b, float* fraction) {
   int32_t duration = 0;
   int32_t preset = 0;
   int32_t start = 0;
@@ -93,15 +93,23 @@ bool CKruEditData::CameraFractionAtCursor(float seconds, CameraKey* a, CameraKey
     const float length = SlotSpanSeconds(start, duration);
     const float until = seconds - from;
     if (length > 0.0f) {
-      // The speed curve's mean up to `until`, counted from the move's start;
-      // each step's time is taken afresh so the sum does not drift.
-      float sum = 0.0f;
-      for (int32_t n = 0;; ++n) {
-        const float g = static_cast<float>(n) * kCurveStep;
-        if (!(g < until)) break;
-        sum += SpeedCurve(easePoint, easeStrength, g / length);
+      // The speed curve summed in steps up to `until`, counted from the
+      // move's start; each step's time is taken afresh so the sum does not
+      // drift. The sum depends only on the curve, the length and the step
+      // count: a later time of the same move goes on from the last sum,
+      // adding the same terms in the same order, so the result is the one a
+      // sum from the start gives.
+      CurveSum& memo = curveSum_;
+      const bool same = memo.easePoint == easePoint && memo.easeStrength == easeStrength && memo.length == length;
+      if (!same || (memo.steps > 0 && !(static_cast<float>(memo.steps - 1) * kCurveStep < until))) {
+        memo = CurveSum{easePoint, easeStrength, length, 0, 0.0f};
       }
-      f = sum / (kCurveStepsPerSecond * length);
+      for (;; ++memo.steps) {
+        const float g = static_cast<float>(memo.steps) * kCurveStep;
+        if (!(g < until)) break;
+        memo.sum += SpeedCurve(easePoint, easeStrength, g / length);
+      }
+      f = memo.sum / (kCurveStepsPerSecond * length);
     }
   }
   *fraction = std::min(f, 1.0f);

@@ -35,7 +35,7 @@ int32_t CKruEditData::GetSettingWord(int32_t i) const {
 
 int32_t CKruEditData::GetFreeEventWords() const { return chart_.events.freeWords - kEditReserveWords; }
 
-float CKruEditData::GetPreroll() const { return musicChoice_ == kUserMusicChoice ? chart_.preroll : 0.0f; }
+float CKruEditData::GetPreroll() const { return songId_ == kUserSong ? chart_.preroll : 0.0f; }
 
 void CKruEditData::SetHitSoundSet(int32_t i, int32_t value) {
   // Every caller passes 0: the set is setting word 52.
@@ -59,5 +59,6 @@ int32_t CKruEditData::FindExtraModule(int32_t id) const {
 void CKruEditData::SetSingerModule(int32_t slot, int32_t module) {
   if (slot != 0 && slot != 1) return;
   chart_.modules[slot] = module;
+  loadStep_ = 0;
   SetRefresh();
 }

@@ -7,6 +7,8 @@
 #include <iterator>
 
 #include "game/app/CKruEditData.h"
+#include "game/app/EditSlotTimes.h"
+#include "game/app/GameSongTable.h"
 #include "game/app/PvParamCounts.h"
 
 namespace {
@@ -62,11 +64,12 @@ int32_t CKruEditData::BuildPvScript(int32_t* script) {
   int32_t startSlot = 0;
   float startSeconds = 0.0f;
   int32_t startTime = 0;
-  if (musicChoice_ >= 0) {
-    startSlot = songStartOffset_;
+  if (songId_ >= 0) {
+    const stage::GameSongRow* song = GetGameSongEntry(songId_);
+    startSlot = song != nullptr ? song->startOffset : 0;
     startSeconds = SlotToSeconds(startSlot);
     startTime = startSlot;
-  } else if (musicChoice_ == kUserMusicChoice) {
+  } else if (songId_ == kUserSong) {
     const float preroll = GetPreroll();
     if (preroll >= 0.0f) {
       events.EndOfRecordsAtOrBefore(0, &startTime);
@@ -81,13 +84,14 @@ int32_t CKruEditData::BuildPvScript(int32_t* script) {
   // they enter the screen by the start time. Summing them over the planes
   // instead would count a note that enters on a boundary time together
   // with records of its slot left out, and put the group inside a record.
+  const EditSlotTimes times(*this);
   int32_t startAt = 0;
   const auto word = [&events](int32_t at) { return at < kEditStreamWords ? events.stream[at] : -1; };
   while (word(startAt) != -1) {
     const int32_t kind = CKruEditEventList::KindOf(word(startAt + 2), word(startAt + 3), word(startAt + 4));
     if (kind < 0) break;
     const int32_t time = word(startAt + 1);
-    const bool started = kind == kEventNote ? SlotToSeconds(time) <= startSeconds : time <= startSlot;
+    const bool started = kind == kEventNote ? times.SecondsAt(time) <= startSeconds : time <= startSlot;
     if (!started) break;
     startAt += CKruEditEventList::KindLength(kind);
   }
@@ -131,7 +135,10 @@ void CKruEditData::ConvertScriptTimes(int32_t* script) {
   float holdEnd = 0.0f;
   int32_t origin = 0;   // the slot spans count from
   int32_t current = 0;  // the TIME of the instruction being read
-  const auto seconds = [this](int64_t slot) { return SlotToSeconds(AddClamped(slot, 0)); };
+  // Every instruction looks slot times up: a table of the lists as they
+  // are, instead of a walk over the measures each time.
+  const EditSlotTimes times(*this);
+  const auto seconds = [&times](int64_t slot) { return times.SecondsAt(AddClamped(slot, 0)); };
   int32_t at = 0;
   while (at < kPlayScriptWords) {
     const int32_t op = script[at];
@@ -151,7 +158,7 @@ void CKruEditData::ConvertScriptTimes(int32_t* script) {
             note[0] = 12;
           }
           current = t;
-          p[0] = t < 0 ? kEarlyNoteTime : Truncate(SlotToSeconds(t), kTimeUnits);
+          p[0] = t < 0 ? kEarlyNoteTime : Truncate(times.SecondsAt(t), kTimeUnits);
           origin = t;
         } else if (t == -1) {
           current = -1;
@@ -159,10 +166,10 @@ void CKruEditData::ConvertScriptTimes(int32_t* script) {
           origin = -1;
         } else if (next == kOpStop) {
           current = t;
-          p[0] = AddClamped(Truncate(SlotToSeconds(t), kTimeUnits), kEndDelay);
+          p[0] = AddClamped(Truncate(times.SecondsAt(t), kTimeUnits), kEndDelay);
         } else {
           current = t;
-          p[0] = Truncate(SlotToSeconds(t), kTimeUnits);
+          p[0] = Truncate(times.SecondsAt(t), kTimeUnits);
           origin = t;
         }
         break;

@@ -114,8 +114,8 @@ void CheckSlots(int32_t* slots, int32_t first, int32_t count, int32_t ids, Mende
 
 }  // namespace
 
-int32_t CKruEditData::ValidateChart() {
-  CKruEditEventList& events = chart_.events;
+int32_t CKruEditData::ValidateChart(EditChart& chart) {
+  CKruEditEventList& events = chart.events;
   bool shown[kEditTextLines] = {};
   if (!CheckStream(events, shown)) return -1;
   Mender mend;
@@ -125,28 +125,30 @@ int32_t CKruEditData::ValidateChart() {
     if (events.textColours[line] < 0 || events.textColours[line] >= kTextColours) mend.Set(events.textColours[line], 0);
   }
   CheckChangeList(
-      chart_.tempos, 120, [](int32_t bpm) { return bpm > 0; }, mend);
+      chart.tempos, 120, [](int32_t bpm) { return bpm > 0; }, mend);
   CheckChangeList(
-      chart_.signatures, 3, [](int32_t index) { return index >= 0 && index <= 3; }, mend);
-  if (chart_.songLength < 0 || chart_.songLength > kEditMeasures) mend.Set(chart_.songLength, kEditMeasures);
-  if (chart_.modules[0] < 0 || chart_.modules[0] >= kModuleIds) mend.Set(chart_.modules[0], 0);
-  if (chart_.modules[1] < -1 || chart_.modules[1] >= kModuleIds) mend.Set(chart_.modules[1], -1);
-  CheckSlots(chart_.slots, kEditStageSlotFirst, kEditStageSlotCount, kStageIds, mend);
-  CheckSlots(chart_.slots, kEditMotionSlotFirst, kEditMotionSlotCount, kMotionIds, mend);
-  if (chart_.slots[kEditMotionSlotFirst] < 0) mend.Set(chart_.slots[kEditMotionSlotFirst], 0);
-  CheckSlots(chart_.slots, kEditHandItemSlotFirst, kEditHandItemSlotCount, kHandItemIds, mend);
-  CheckSlots(chart_.slots, kEditEffectSlotFirst, kEditEffectSlotCount, kEffectIds, mend);
-  int32_t& hitSound = chart_.slots[kEditHitSoundSetEntry];
+      chart.signatures, 3, [](int32_t index) { return index >= 0 && index <= 3; }, mend);
+  if (chart.songLength < 0 || chart.songLength > kEditMeasures) mend.Set(chart.songLength, kEditMeasures);
+  if (chart.modules[0] < 0 || chart.modules[0] >= kModuleIds) mend.Set(chart.modules[0], 0);
+  if (chart.modules[1] < -1 || chart.modules[1] >= kModuleIds) mend.Set(chart.modules[1], -1);
+  CheckSlots(chart.slots, kEditStageSlotFirst, kEditStageSlotCount, kStageIds, mend);
+  CheckSlots(chart.slots, kEditMotionSlotFirst, kEditMotionSlotCount, kMotionIds, mend);
+  if (chart.slots[kEditMotionSlotFirst] < 0) mend.Set(chart.slots[kEditMotionSlotFirst], 0);
+  CheckSlots(chart.slots, kEditHandItemSlotFirst, kEditHandItemSlotCount, kHandItemIds, mend);
+  CheckSlots(chart.slots, kEditEffectSlotFirst, kEditEffectSlotCount, kEffectIds, mend);
+  int32_t& hitSound = chart.slots[kEditHitSoundSetEntry];
   if (hitSound < 0 || hitSound >= kHitSoundSets) mend.Set(hitSound, 0);
-  const bool noBonus = chart_.bonusStart == -1 && chart_.bonusEnd == -1;
+  const bool noBonus = chart.bonusStart == -1 && chart.bonusEnd == -1;
   const bool bonusInRange =
-      chart_.bonusStart >= 0 && chart_.bonusStart < chart_.bonusEnd && chart_.bonusEnd < kEditPlaneSlots;
+      chart.bonusStart >= 0 && chart.bonusStart < chart.bonusEnd && chart.bonusEnd < kEditPlaneSlots;
   if (!noBonus && !bonusInRange) {
-    mend.Set(chart_.bonusStart, -1);
-    mend.Set(chart_.bonusEnd, -1);
+    mend.Set(chart.bonusStart, -1);
+    mend.Set(chart.bonusEnd, -1);
   }
-  if (!std::isfinite(chart_.preroll)) mend.Set(chart_.preroll, 0.0f);
-  if (chart_.titleLength < 0 || chart_.titleLength > kEditNameBytes) mend.Set(chart_.titleLength, 0);
-  if (chart_.subtitleLength < 0 || chart_.subtitleLength > kEditNameBytes) mend.Set(chart_.subtitleLength, 0);
+  if (!std::isfinite(chart.preroll)) mend.Set(chart.preroll, 0.0f);
+  if (chart.titleLength < 0 || chart.titleLength > kEditNameBytes) mend.Set(chart.titleLength, 0);
+  if (chart.subtitleLength < 0 || chart.subtitleLength > kEditNameBytes) mend.Set(chart.subtitleLength, 0);
   return mend.count();
 }
+
+int32_t CKruEditData::ValidateChart() { return ValidateChart(chart_); }

@@ -129,12 +129,12 @@ void EditSlotTidier::CompactStageSlots(CKruEditData& data) { Compact(data, kStag
 void EditSlotTidier::CompactMotionSlots(CKruEditData& data) { Compact(data, kMotionList); }
 
 void EditSlotTidier::CompactHandItemSlots(CKruEditData& data) {
-  if (beforeHandItems) beforeHandItems(data);
+  data.ReleaseHandItems();
   Compact(data, kHandItemList);
 }
 
 void EditSlotTidier::CompactEffectSlots(CKruEditData& data) {
-  if (beforeEffects) beforeEffects(data);
+  data.ClearEffects();
   Compact(data, kEffectList);
 }
 

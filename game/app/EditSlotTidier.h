@@ -11,20 +11,15 @@ class CKruEditData;
 
 class EditSlotTidier {
  public:
-  // Stage work the packs need first, installed by the floor that owns the
-  // stage: detach the hand items from both singers and release their
-  // models; forget the playing stage effect and stop every effect group.
-  using Hook = void (*)(CKruEditData& data);
-  Hook beforeHandItems = nullptr;
-  Hook beforeEffects = nullptr;
-
   // Stage slots with the stage-set events (kind 0).
   void CompactStageSlots(CKruEditData& data);
   // Motion slots with the motion events (kinds 2 and 9).
   void CompactMotionSlots(CKruEditData& data);
-  // Hand-item slots with the hand-item events (kinds 20 and 21).
+  // Hand-item slots with the hand-item events (kinds 20 and 21); both
+  // singers' hand items are taken off and their models released first.
   void CompactHandItemSlots(CKruEditData& data);
-  // Effect slots with the stage-effect events (kind 22).
+  // Effect slots with the stage-effect events (kind 22); the playing effect
+  // is forgotten and every effect group stopped first.
   void CompactEffectSlots(CKruEditData& data);
 };
 

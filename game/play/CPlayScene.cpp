@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/app/CGameData.h"
+#include "game/app/CKruEditData.h"
 #include "game/play/CPlayHud.h"
 #include "game/play/LyricTables.h"
 #include "game/stage/ExtraSongRecord.h"
@@ -43,15 +44,34 @@ void CPlayScene::SetLyricLine(int32_t line) {
     lyricShown_ = 0;
     return;
   }
-  // Edit lines and extra-content lines come with their loaders; a line
-  // outside the song's table shows an empty line.
   std::memset(lyric_, 0, sizeof(lyric_));
+  if (editPlay) {
+    CopyEditLyricLine(line);
+    lyricShown_ = 1;
+    return;
+  }
+  // A line outside the song's table shows an empty line.
   const stage::ExtraSongRecord* extra = GetExtraRecord();
-  const char* text = editPlay           ? nullptr
-                     : extra != nullptr ? (line >= 0 && line < stage::kExtraLyricLines ? extra->lyrics[line] : nullptr)
-                                        : GetLyricLine(songId_, line);
+  const char* text = extra != nullptr ? (line >= 0 && line < stage::kExtraLyricLines ? extra->lyrics[line] : nullptr)
+                                      : GetLyricLine(songId_, line);
   if (text != nullptr) std::memcpy(lyric_, text, strnlen(text, kLyricBytes - 1));
   lyricShown_ = 1;
+}
+
+void CPlayScene::CopyEditLyricLine(int32_t key) {
+  const CKruEditData* edit = GetGameData().GetEditData();
+  if (edit == nullptr) return;
+  const CKruEditEventList& events = *edit->GetEventList();
+  int32_t line = 0;
+  for (int32_t i = 0; i < kEditTextLines; ++i) {
+    if (events.textIds[i] == key) {
+      line = i;
+      break;
+    }
+  }
+  // A line from a file need not end within its bytes.
+  std::memcpy(lyric_, events.texts[line], strnlen(events.texts[line], kLyricBytes - 1));
+  lyricColour_ = events.textColours[line];
 }
 
 int32_t GetBonusSectionReward(int32_t percent) {

@@ -19,6 +19,7 @@
 #include "game/stage/CStageManager.h"
 #include "game/ui/CScreenShotTask.h"
 
+class CKruEditData;
 namespace Window {
 class CWindowHelp;
 }
@@ -388,6 +389,14 @@ class CPlayScene {
   void RetryFromPause(int64_t now);
   void ReturnFromPause();
   void EndEditPlayback();
+  // Edit play's music source from the edit's song (none without an edit:
+  // both music kinds off), and its hit-sound bank loaded into the first
+  // sound-bank word (-1 none: hit sounds off).
+  void StartEditMusic(const CKruEditData* edit);
+  void LoadEditHitSounds(const CKruEditData* edit);
+  // The edit's text line whose key is `key` (line 0 when no line has it)
+  // with its colour, as the lyric.
+  void CopyEditLyricLine(int32_t key);
   // The theater's pause and resume.
   void PauseTheater();
   void ResumeTheater(int64_t now, float frameTime);

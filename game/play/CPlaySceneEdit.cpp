@@ -1,17 +1,22 @@
 // Edit play in the scene the edit session keeps: each edit play loads the
 // edit's script, music and settings into it; leaving stops it instead of
 // destroying it.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "game/app/AppClock.h"
 #include "game/app/CGameData.h"
 #include "game/app/CKruEditData.h"
 #include "game/app/CObjectPool.h"
+#include "game/app/GameSongTable.h"
+#include "game/app/HitSoundSets.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPlayScene.h"
 #include "game/stage/CKruPvChara.h"
+#include "game/stage/CharaTables.h"
 #include "game/ui/CSpriteManager.h"
 
 namespace play {
@@ -19,9 +24,10 @@ namespace {
 
 enum EditLoadStep : int32_t { kEditLoadStart = 0, kEditLoadFile = 1, kEditLoadDone = 2 };
 
-// Music sources of an edit: none, or the user's MP3 file.
-constexpr int32_t kNoMusic = -1;
-constexpr int32_t kUserMusic = -2;
+// Music sources of the scene: the MP3 player (kind 2; silent while it is
+// not set up) and the extra-content song's stream.
+constexpr int32_t kMp3Music = -1;
+constexpr int32_t kExtraMusic = -2;
 // Both music kinds.
 constexpr uint8_t kAllMusicKinds = 3;
 // The data file every edit play loads, and the sprite it hides.
@@ -34,6 +40,18 @@ constexpr int32_t kNeutralPartShape = 2;
 constexpr int32_t kNeutralEyeShape = 8;
 constexpr int32_t kNeutralExpression = 21;
 constexpr float kRestingHeight = 0.2f;
+constexpr int32_t kBuiltInModules = 106;
+
+// The character index of a singer slot's module: a built-in module's from
+// the module table, an extra module's from its row in the edit (0 when the
+// edit has no row for it or the row names no character).
+int32_t CharacterIndexOf(const CKruEditData& edit, int32_t module) {
+  if (module < kBuiltInModules) return stage::GetSongTableValue(module);
+  const int32_t row = edit.FindExtraModule(module);
+  if (row < 0) return 0;
+  const int32_t character = edit.GetChart().extraModules[row].bodyType;
+  return character >= 0 && character < stage::kCharacterCount ? character : 0;
+}
 
 void NeutralFace(CKruPvChara& singer) {
   singer.SetAutoBlink(false);
@@ -54,28 +72,31 @@ int32_t CPlayScene::LoadEditPlay(int64_t /*now*/) {
       PauseAppClock();
       CSoundManager& sound = GetSoundManager();
       sound.StopBgm();
-      // An edit song's music comes with the edit-song table; until then
-      // such an edit plays silently, as one without music.
-      const int32_t choice = edit ? edit->GetMusicChoice() : kNoMusic;
-      musicSource_ = choice == kUserMusic ? kUserMusic : kNoMusic;
-      if (musicSource_ == kNoMusic) sound.DisableBgmKinds(kAllMusicKinds);
+      StartEditMusic(edit);
       GetKruFile().SetLoaderExtraArchive(false);
-      // The edit's hit sounds come with the hit-sound set table; until then
-      // edit play plays without them.
-      soundBanks_[0] = -1;
-      GetNoteContainer().SetHitSoundsOn(false);
+      LoadEditHitSounds(edit);
       CKruPvChara& singer = stage::GetPvCharacter();
       player_.InitFromMemory(nullptr, this, &singer, &stages_, &props_);
       singer.ResetTransform();
       singer.SetHeight(kRestingHeight);
       NeutralFace(singer);
+      for (int32_t slot = 0; slot < 2; ++slot) {
+        const int32_t module = edit != nullptr ? edit->GetSingerModule(slot) : -1;
+        if (module >= 0) characterIndexes_[slot] = CharacterIndexOf(*edit, module);
+      }
       std::memset(songText_, 0, sizeof(songText_));
       if (edit) std::memcpy(songText_, edit->GetTitle(), sizeof(songText_) - 1);
+      ResetPlayCounters();
+      startOffsetPresent_ = 0;
+      startOffsetApplied_ = 0;
+      startOffset_ = 0.0f;
+      GetGameData().SetPlayVariant(0);
       theaterInfoOverlay_ = 0;
       theaterPaused_ = 0;
       theaterScreenshot_ = 0;
       std::memset(workArea_, 0, sizeof(workArea_));
       ui::GetSpriteManager().SetVisible(kEditHiddenGroup, kEditHiddenSprite, 0);
+      if (edit != nullptr) edit->BuildPvScript(player_.GetScriptWords());
       noteCount_ = edit ? edit->GetNoteCount() : 0;
       GetKruFile().RequestData(kEditPlayFile);
       editLoadStep_ = kEditLoadFile;
@@ -93,6 +114,41 @@ int32_t CPlayScene::LoadEditPlay(int64_t /*now*/) {
   }
 }
 
+void CPlayScene::StartEditMusic(const CKruEditData* edit) {
+  CSoundManager& sound = GetSoundManager();
+  const int32_t song = edit != nullptr ? edit->GetSong() : 0;
+  const stage::GameSongRow* row = edit != nullptr ? GetGameSongEntry(song) : nullptr;
+  if (row != nullptr) {
+    musicSource_ = row->soundId;
+  } else if (edit != nullptr && song == CKruEditData::kUserSong) {
+    // The edit's resource loader has set the MP3 player up for the edit's
+    // tempo map.
+    musicSource_ = kMp3Music;
+  } else if (edit != nullptr && song == CKruEditData::kExtraSong) {
+    musicSource_ = kExtraMusic;
+    extraMp3_ = edit->GetMusicFileIndex();
+  } else {
+    // Nothing to play: the script keeps its own clock.
+    musicSource_ = kMp3Music;
+    sound.DisableBgmKinds(kAllMusicKinds);
+  }
+}
+
+void CPlayScene::LoadEditHitSounds(const CKruEditData* edit) {
+  const HitSoundSetRow* set = edit != nullptr ? GetHitSoundSetEntry(edit->GetHitSoundSet()) : nullptr;
+  soundBanks_[0] = set != nullptr ? set->soundId : -1;
+  if (soundBanks_[0] != -1) GetSoundManager().LoadSeBank(soundBanks_[0]);
+  CNoteContainer& notes = GetNoteContainer();
+  notes.SetHitSoundsOn(soundBanks_[0] != -1);
+  notes.SetHitSounds(soundBanks_);
+  if (hud_ != nullptr) {
+    int32_t ids[CPlayHud::kHitSoundIds];
+    std::fill(std::begin(ids), std::end(ids), -1);
+    ids[0] = soundBanks_[0];
+    hud_->SetHitSoundIds(ids);
+  }
+}
+
 void CPlayScene::StopEditPlay() {
   CSoundManager& sound = GetSoundManager();
   sound.StopBgm();
@@ -100,6 +156,7 @@ void CPlayScene::StopEditPlay() {
     sound.UnloadSeBank(soundBanks_[0], 0);
     soundBanks_[0] = -1;
   }
+  sound.SetVolume(0, 100);
   stage::GetPvCharacter().SetHeight(kRestingHeight);
   ResetHudIntro();
   endStep_ = 4;
@@ -114,6 +171,7 @@ void CPlayScene::StopEditPlay() {
   data.SetPlayVariant(0);
   data.colour[0] = data.colour[1] = data.colour[2] = 0.0f;
   data.colour[3] = 1.0f;
+  data.SetColoredBackground(false);
 }
 
 }  // namespace play

@@ -48,14 +48,14 @@ void CKruEditData::SetSingerEnabled(int32_t singer, bool on) {
 void CKruEditData::SetSingerShown(int32_t singer, int32_t shown) {
   if (!IsSinger(singer)) return;
   singers_[singer].shown = shown;
-  singerState_[singer].shown = static_cast<uint8_t>(shown);
+  singerStates_[singer].shown = static_cast<uint8_t>(shown);
   ApplySingerShadow(singer);
 }
 
 void CKruEditData::ApplySingerShadow(int32_t singer) {
   stage::CKruPvChara* chara = GetSinger(singer);
   if (chara == nullptr) return;
-  chara->SetShadowVisible(chara->IsVisible() && singerState_[singer].shown == 1);
+  chara->SetShadowVisible(chara->IsVisible() && singerStates_[singer].shown == 1);
 }
 
 void CKruEditData::SetSingerMotion(int32_t singer, int32_t slot, int64_t time, float rate, float start, bool blend,
@@ -72,7 +72,7 @@ void CKruEditData::SetSingerMotion(int32_t singer, int32_t slot, int64_t time, f
   // The motion is `offset` into its run at `time`.
   chara->ChangeMotionInSet(0, motion, time - offset, restart, false, blend ? kBlendFrames : 0.0f);
   chara->SetPlaybackRate(time, rate);
-  singerState_[singer].motion = slot;
+  singerStates_[singer].motion = slot;
   ApplyHandShapes(singer);
 }
 
@@ -81,7 +81,7 @@ void CKruEditData::ApplySingerMotionSlot(int32_t singer, int32_t slot, int64_t o
   stage::CKruPvChara* chara = GetSinger(singer);
   if (chara == nullptr || GetMotionEntry(slot) == nullptr) return;
   chara->ChangeMotionInSet(0, slot + kFirstSlotMotion, offset, restart, false, blend < 0.0f ? kBlendFrames : blend);
-  singerState_[singer].motion = slot;
+  singerStates_[singer].motion = slot;
   if (!shapes) return;
   const stage::MotionCatalogueRow* row = GetMotionEntry(slot);
   chara->SelectPartShape(0, row->handShapes[0]);
@@ -92,8 +92,8 @@ void CKruEditData::ApplySingerMotionSlot(int32_t singer, int32_t slot, int64_t o
 void CKruEditData::ApplyHandShapes(int32_t singer) {
   stage::CKruPvChara* chara = GetSinger(singer);
   if (chara == nullptr) return;
-  const stage::MotionCatalogueRow* motion = GetMotionEntry(singerState_[singer].motion);
-  const stage::HandItemCatalogueRow* item = GetHandItemEntry(singerState_[singer].handItem);
+  const stage::MotionCatalogueRow* motion = GetMotionEntry(singerStates_[singer].motion);
+  const stage::HandItemCatalogueRow* item = GetHandItemEntry(singerStates_[singer].handItem);
   for (int32_t hand = 0; hand < 2; ++hand) {
     const int32_t file = item == nullptr ? -1 : hand == 0 ? item->leftFileId : item->rightFileId;
     if (file != -1) {
@@ -130,7 +130,7 @@ void CKruEditData::SetSingerHandItems(int32_t singer, int32_t slot) {
     const NodeRef& node = handItemNodes_[singer][hand][slot];
     if (file != -1 && hands[hand] != nullptr && node != nullptr) hands[hand]->appendChild(node.get());
   }
-  singerState_[singer].handItem = slot;
+  singerStates_[singer].handItem = slot;
   ApplyHandShapes(singer);
 }
 
@@ -139,14 +139,14 @@ void CKruEditData::RemoveSingerHandItems(int32_t singer) {
   if (chara == nullptr || !chara->HasMotionSet(0)) return;
   Gap::Sg::igModelViewMatrixBoneSelect* hands[2];
   FindHandNodes(*chara, hands);
-  const int32_t slot = singerState_[singer].handItem;
+  const int32_t slot = singerStates_[singer].handItem;
   if (InSlots(slot, kHandItemSlots)) {
     for (int32_t hand = 0; hand < 2; ++hand) {
       const NodeRef& node = handItemNodes_[singer][hand][slot];
       if (hands[hand] != nullptr && node != nullptr) hands[hand]->removeChild(node.get());
     }
   }
-  singerState_[singer].handItem = -1;
+  singerStates_[singer].handItem = -1;
   ApplyHandShapes(singer);
 }
 
@@ -157,21 +157,21 @@ void CKruEditData::SetSingerAttachment(int32_t singer, bool on) {
   if (chara == nullptr || !chara->HasMotionSet(0) || attachmentsLoaded_ == 0) return;
   const NodeRef parent = chara->GetTransformNode();
   const NodeRef& node = attachmentNodes_[singer];
-  if (on && singerState_[singer].attachmentShown == 0 && parent != nullptr && node != nullptr) {
+  if (on && singerStates_[singer].attachmentShown == 0 && parent != nullptr && node != nullptr) {
     parent->appendChild(node.get());
   } else if (!on) {
     DetachAttachment(singer);
   }
-  singerState_[singer].attachmentShown = on ? 1 : 0;
+  singerStates_[singer].attachmentShown = on ? 1 : 0;
 }
 
 void CKruEditData::DetachAttachment(int32_t singer) {
   stage::CKruPvChara* chara = GetSinger(singer);
-  if (chara != nullptr && singerState_[singer].attachmentShown != 0) {
+  if (chara != nullptr && singerStates_[singer].attachmentShown != 0) {
     const NodeRef parent = chara->GetTransformNode();
     if (parent != nullptr && attachmentNodes_[singer] != nullptr) parent->removeChild(attachmentNodes_[singer].get());
   }
-  singerState_[singer].attachmentShown = 0;
+  singerStates_[singer].attachmentShown = 0;
 }
 
 void CKruEditData::SetSingerAutoFace(int32_t singer, int32_t value) {
@@ -180,7 +180,7 @@ void CKruEditData::SetSingerAutoFace(int32_t singer, int32_t value) {
   stage::CKruPvChara* chara = GetSinger(singer);
   if (chara == nullptr) return;
   chara->SetAutoBlink(value == 0);
-  singerState_[singer].autoFace = value;
+  singerStates_[singer].autoFace = value;
   ApplyAutoFace(singer);
 }
 
@@ -188,9 +188,9 @@ void CKruEditData::ApplyAutoFace(int32_t singer) {
   stage::CKruPvChara* chara = GetSinger(singer);
   if (chara == nullptr) return;
   constexpr int32_t kEyesShut = 22;
-  const int32_t preset = singerState_[singer].expression;
+  const int32_t preset = singerStates_[singer].expression;
   const bool allowed = stage::CSingerFace::AutoBlinkAllowed(preset);
-  switch (singerState_[singer].autoFace) {
+  switch (singerStates_[singer].autoFace) {
     case 0:
       if (preset != kEyesShut) {
         chara->Blink(2, 0.0f);

@@ -40,7 +40,7 @@ int32_t CKruEditData::SetSingerExpression(int32_t singer, int32_t preset) {
   if (singer == 0 || singer == 1) singers_[singer].expression = preset;
   stage::CKruPvChara* chara = GetSinger(singer);
   if (chara == nullptr) return 0;
-  singerState_[singer].expression = preset;
+  singerStates_[singer].expression = preset;
   if (preset <= kLastShownExpression) {
     chara->SetExpression(preset);
     chara->Blink(0, -1.0f);
@@ -64,7 +64,7 @@ int32_t CKruEditData::SetSingerFaceValue(int32_t singer, int32_t shape, float se
 void CKruEditData::ApplyEyeLimits(int32_t singer) {
   stage::CKruPvChara* chara = GetSinger(singer);
   if (chara == nullptr) return;
-  const int32_t preset = singerState_[singer].expression;
+  const int32_t preset = singerStates_[singer].expression;
   const bool known = preset >= 0 && preset < kExpressionPresets;
   const bool left = known ? kEyesMove[preset][0] != 0 : true;
   const bool right = known ? kEyesMove[preset][1] != 0 : true;
@@ -112,7 +112,7 @@ void CKruEditData::SetSingerEyes(int32_t singer, int32_t preset, float span, flo
 
 bool CKruEditData::StepSettingPreview(int32_t singer, int32_t preset, float span, float step) {
   if (singer != 0 && singer != 1) return true;
-  float& timer = singerState_[singer].faceTimer;
+  float& timer = singerStates_[singer].settingPreview;
   timer += step;
   const float elapsed = span > 0.0f ? std::clamp(timer, 0.0f, span) : span;
   SetSingerEyes(singer, preset, span, elapsed);

@@ -62,12 +62,12 @@ void CKruEditData::SetWalkPreview(int32_t singer, const Gap::Math::igVec3f& from
   // The shorter way round; half a turn turns towards negative angles.
   if (start > end) end += 360.0f;
   if (end >= start + 180.0f) end -= 360.0f;
-  singerState_[singer].move = SingerMove{from, to, start, end, 0.0f, duration};
+  singerMoves_[singer] = SingerMove{from, to, start, end, 0.0f, duration};
 }
 
 int32_t CKruEditData::MoveSinger(int32_t singer, float step) {
   if (GetSinger(singer) == nullptr) return 1;
-  SingerMove& move = singerState_[singer].move;
+  SingerMove& move = singerMoves_[singer];
   move.elapsed += step;
   ApplySingerMove(singer, move.elapsed);
   return move.elapsed >= move.duration ? 1 : 0;
@@ -76,7 +76,7 @@ int32_t CKruEditData::MoveSinger(int32_t singer, float step) {
 void CKruEditData::ApplySingerMove(int32_t singer, float elapsed) {
   stage::CKruPvChara* chara = GetSinger(singer);
   if (chara == nullptr) return;
-  const SingerMove& move = singerState_[singer].move;
+  const SingerMove& move = singerMoves_[singer];
   Gap::Math::igVec3f at = move.to;
   float angle = move.endAngle;
   if (move.duration > 0.0f) {

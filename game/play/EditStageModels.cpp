@@ -236,14 +236,12 @@ void CKruEditData::PlayStageEffect(int32_t slot, int64_t start, float speed) {
     return;
   }
   if (!InSlots(slot, kEditEffectSlotCount)) return;
+  // The playing effect goes on, unless its kind restarts.
+  if (slot == effectSlot_ && chart_.slots[kEditEffectSlotFirst + slot] < kRestartingEffect) return;
+  if (effectHandle_ != -1) StopEffect(effectHandle_);
   CObjectPool& pool = GetObjectPool();
-  if (slot == effectSlot_) {
-    if (chart_.slots[kEditEffectSlotFirst + slot] < kRestartingEffect) return;
-  } else {
-    if (effectHandle_ != -1) StopEffect(effectHandle_);
-    effectSlot_ = slot;
-    effectHandle_ = pool.Show(slot, start, kEffectLayer, nullptr);
-  }
+  effectSlot_ = slot;
+  effectHandle_ = pool.Show(slot, start, kEffectLayer, nullptr);
   if (stage::CModelObject* model = pool.GetModel(effectHandle_)) {
     model->SetPlaybackRate(speed);
     model->SetStartTime(start);
@@ -291,5 +289,5 @@ void CKruEditData::ReleaseAttachmentModels() {
     }
   }
   attachmentsLoaded_ = 0;
-  for (SingerState& state : singerState_) state.attachmentShown = 0;
+  for (SingerState& state : singerStates_) state.attachmentShown = 0;
 }

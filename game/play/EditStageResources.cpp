@@ -133,7 +133,7 @@ int32_t CKruEditData::LoadSingers(int32_t i) {
       }
       return 0;
     case kSingerBuiltIn:
-      singerState_[i].motion = 0;
+      singerStates_[i].motion = 0;
       RemoveSingerHandItems(i);
       singer->Release();
       singer->SetFiles(singerFiles_[i][0], singerMotionFiles_[i][0], singerFiles_[i][1], singerMotionFiles_[i][1]);
@@ -153,7 +153,7 @@ int32_t CKruEditData::LoadSingers(int32_t i) {
       singerMotionFiles_[i][1] = ExtraMotionFile(kSingerMotionFile, chart_.extraModules[row].motionVariant);
       chart_.slots[kEditMotionSlotFirst] = 0;
       motionLoaded_[0] = 0;
-      singerState_[i].motion = 0;
+      singerStates_[i].motion = 0;
       RemoveSingerHandItems(i);
       singer->SetVisible(false, false);
       singer->Release();

@@ -19,7 +19,8 @@ void CKruEditData::ResetStage() {
     singerCharas_[i] = nullptr;
     for (int32_t& file : singerFiles_[i]) file = -1;
     for (int32_t& file : singerMotionFiles_[i]) file = -1;
-    singerState_[i] = SingerState{};
+    singerStates_[i] = SingerState{};
+    singerMoves_[i] = SingerMove{};
   }
   singerCharas_[0] = &stage::GetPvCharacter();
   cameraMove_ = CameraMove{};
@@ -59,7 +60,7 @@ void CKruEditData::UnloadResources() {
     if (stageLoaded_[slot] != 0) ReleaseStageSlot(slot);
     if (chart_.slots[kEditStageSlotFirst + slot] >= 0) stageLoaded_[slot] = 0;
   }
-  for (SingerState& state : singerState_) state.motion = 0;
+  for (SingerState& state : singerStates_) state.motion = 0;
   ReleaseHandItems();
   for (stage::CKruPvChara* singer : singerCharas_) {
     if (singer != nullptr) singer->ClearMotionSet(0);

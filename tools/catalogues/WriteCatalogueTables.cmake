@@ -293,8 +293,33 @@ write_rows(songs.tsv "const SongTableRow kBuiltInSongRows[kBuiltInSongCount]" 47
            camera1:fileOrNone eye0:fileOrNone eye1:fileOrNone level0:int level1:int level2:int level3:int
            effects:int hands:fileList props:props)
 set(derivedNames)
-write_rows(modules.tsv "const ModuleRow kBuiltInModuleRows[kBuiltInModuleCount]" 106 "{@character@, @face@}" id:id
-           character:int face:int)
+# The game-song table of edits: a row's name and music are those of the chart
+# it names; songs 0 to 46 must name the chart their song plays.
+read_table(gamesongs.tsv gameSong id chart measures offset)
+check_rows(gamesongs.tsv gameSong id 56)
+foreach(song RANGE 55)
+  set(line ${gameSong_${song}_line})
+  set(name "${gameSong_${song}_chart}")
+  if(NOT DEFINED chartRow_${name})
+    table_error(gamesongs.tsv ${line} "chart '${name}' is not in data/scripts/charts.tsv")
+  endif()
+  set(row ${chartRow_${name}})
+  if(song LESS 47 AND NOT chart_${row}_title STREQUAL derived_${song}_title)
+    table_error(gamesongs.tsv ${line} "song ${song} plays another chart than '${name}'")
+  endif()
+  check_number(gamesongs.tsv ${line} measures "${gameSong_${song}_measures}" 1 600)
+  if(NOT gameSong_${song}_offset MATCHES "^(0|4|8)$")
+    table_error(gamesongs.tsv ${line} "offset '${gameSong_${song}_offset}' is not 0, 4 or 8")
+  endif()
+  set(derived_${song}_title "${chart_${row}_title}")
+  set(derived_${song}_music "${chart_${row}_music}")
+endforeach()
+set(derivedNames title music)
+write_rows(gamesongs.tsv "const GameSongRow kGameSongRows[kGameSongCount]" 56
+           "{\"@title@\", @measures@, @music@, @offset@}" id:id chart:text measures:int offset:int)
+set(derivedNames)
+write_rows(modules.tsv "const ModuleRow kBuiltInModuleRows[kBuiltInModuleCount]" 106 "{@character@, @face@, @cost@}"
+           id:id character:int face:int cost:int)
 write_rows(characters.tsv "const CharacterRow kCharacterRows[kCharacterCount]" 9 "{@body@, @size@}" id:id body:int size:int)
 write_rows(notices.tsv "const char* const kNoticeHeadings[kNoticeHeadingCount]" 11 "\"@text@\"" kind:id text:text)
 

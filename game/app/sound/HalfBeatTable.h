@@ -9,9 +9,8 @@ inline constexpr int32_t kHalfBeatCount = 4800;
 inline constexpr int32_t kHalfBeatMeasures = 600;
 
 // The tempo and half-beats a measure starts with, as the walk reads them:
-// a tempo of 0 or less keeps the previous one; a code above 0 that differs
-// from the current one sets 2, 4, 6 or 8 half-beats for codes 0 to 3 (8 for
-// any other).
+// a tempo of 0 or less keeps the previous one; codes 0 to 3 give 2, 4, 6 or
+// 8 half-beats (8 for any other), as the edit's slots per measure.
 struct HalfBeatMeasure {
   int32_t tempo = 60;
   int32_t code = 3;
@@ -19,8 +18,8 @@ struct HalfBeatMeasure {
   // Reads measure `m` of the two change lists (600 start measures, then 600
   // values each).
   void Read(const int32_t* tempos, const int32_t* signatures, int32_t m);
-  // Seconds of one half-beat.
-  float Step() const { return 60.0f / static_cast<float>(tempo) / 2.0f; }
+  // Seconds of one half-beat, as the edit's slot lasts.
+  float Step() const { return 60.0f / static_cast<float>(tempo) * 0.5f; }
 };
 
 void BuildHalfBeatTable(const int32_t* tempos, const int32_t* signatures, float (&table)[kHalfBeatCount]);

@@ -29,8 +29,8 @@ void Mp3BeatIndexScan::Begin(Mp3BeatRecord* records, int64_t start, int64_t end,
   _position = start;
   _measure = HalfBeatMeasure{};
   _measure.Read(tempos, signatures, 0);
-  // Half a beat before the start, so that the first half-beat is the start.
-  _running = startTime - _measure.Step();
+  // The first half-beat starts at the start time.
+  _running = startTime;
 }
 
 bool Mp3BeatIndexScan::FindHeader(Mp3ReadAt read, void* context, uint8_t (&header)[4]) {
@@ -68,8 +68,9 @@ int32_t Mp3BeatIndexScan::Run(Mp3ReadAt read, void* context, const int32_t* temp
     const float frameEnd = static_cast<float>(_frame + 1) * kFrameSamples / static_cast<float>(frame.samplingRate);
     // Every half-beat that starts within this frame (one at most but for
     // tempos above 1,000 beats a minute).
-    while (_halfBeat < kHalfBeatCount && _measures < kHalfBeatMeasures && _running + _measure.Step() < frameEnd) {
+    while (_halfBeat < kHalfBeatCount && _measures < kHalfBeatMeasures && _running < frameEnd) {
       _records[_halfBeat] = {_position - _start, _frame};
+      // A half-beat lasts as one of the measure it lies in.
       _running += _measure.Step();
       ++_halfBeat;
       if (++_inMeasure >= _measure.halfBeats) {

@@ -48,7 +48,7 @@ class Mp3BeatIndexScan {
   int64_t _end = 0;
   int64_t _position = 0;
   int32_t _frame = 0;
-  float _running = 0.0f;
+  float _running = 0.0f;  // the start of the next half-beat (s)
   int32_t _halfBeat = 0;
   int32_t _inMeasure = 0;
   int32_t _measures = 0;

@@ -24,6 +24,7 @@
 #include "game/ui/CMusicSelector.h"
 
 class CKruEditSave;
+class CTovPspOsk;
 namespace play {
 class CPlayScene;
 }  // namespace play
@@ -412,6 +413,53 @@ class CKruEditSession {
   // Replaces every note of the edit by the chosen pattern's two notes in
   // each measure from 1 to the last, none before slot 8; the cursor stays.
   void ApplyNotePattern();
+
+  // --- Save, load and naming page (game/edit/screens/EditSave*.cpp) ---------
+  // The page, run by the tool menu with screenTarget -2: 1 once the player
+  // leaves it. Its actions, each on pageStep: 1 when finished. A save or
+  // load that fails (not a cancel) leaves actionFailure for the page, which
+  // tells the player before the list opens again.
+  int32_t RunSavePage();
+  int32_t SaveEdit();
+  int32_t LoadEdit();
+  int32_t RunDeleteList();
+  int32_t EnterTitle();
+  int32_t EnterSecondText();
+  enum ActionFailure : int32_t {
+    kActionOk = 0,
+    kSaveFailed = 1,
+    kLoadFailed = 2,       // the edit is as it was
+    kLoadNoBackup = 3,     // refused: no memory to keep the edit while loading
+    kLoadBrokenChart = 4,  // the stored chart failed its check
+  };
+  int32_t actionFailure = kActionOk;
+  // Values the stored chart's check reset on the last load.
+  int32_t loadRepairs = 0;
+  CKruEditSave* saveObject = nullptr;
+  CTovPspOsk* keyboard = nullptr;
+  // Shared with the tool menu: the action chosen last and the tool item
+  // taken.
+  int32_t pageMemory = 0;
+  int32_t toolChoice = 0;
+
+  // --- The edit resource loader (game/edit/screens/EditResourceLoader.cpp) --
+  // A handler installed alone with screenTarget -5 (its step): checks a
+  // player's MP3 song, loads what the edit names, repairs the edit when
+  // extra content has gone (and says so), warms the stage sets up and
+  // installs the next screen by loadPurpose.
+  void EditResourceLoader();
+  // One stage slot a frame: 1 after the twentieth.
+  int32_t WarmUpStageSlots();
+  // The handler list becomes `screen` and the window input; the loop stops.
+  void InstallScreen(Handler screen);
+  void LeaveResourceLoader(bool toWizard);
+  uint8_t resourcesRepaired = 0;
+  // The step a load goes on with when a repair found nothing to take out.
+  int32_t repairResume = 0;
+  int32_t stageWarmSlot = 0;
+  uint8_t fromToolMenu = 0;
+  // What the edit's kept camera gets once loaded.
+  CameraKey savedCamera{{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
 
  private:
   // The message windows' common steps; `question` for the two questions.

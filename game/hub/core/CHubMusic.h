@@ -49,6 +49,9 @@ class IHubMusicOutput {
 };
 // The sound manager's side.
 IHubMusicOutput& GetHubMusicOutput();
+// The music stream a start of a built-in song (kind 0), a game-song table
+// entry (1) or a hub track (2) plays; -1 when it names none.
+int32_t GetHubMusicStream(const HubMusicStart& start);
 
 class CHubMusic {
  public:

@@ -1,4 +1,5 @@
 // The hub music's sound side on the program's sound manager.
+#include "game/app/GameSongTable.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/app/sound/Mp3Player.h"
 #include "game/hub/core/CHubMusic.h"
@@ -10,21 +11,6 @@ namespace {
 
 constexpr int32_t kStreamKind = 1;
 constexpr int32_t kMp3Kind = 2;
-
-// The stream of a request; -1 when it names none.
-int32_t StreamOf(const HubMusicStart& start) {
-  switch (start.kind) {
-    case kHubMusicSong: {
-      const int32_t* record = play::GetSongRecord(start.id);
-      return record != nullptr ? record[play::kSongMusic] : -1;
-    }
-    case kHubMusicTrack:
-      return start.id >= 0 && start.id < kHubTrackCount ? kHubTrackMusic[start.id] : -1;
-    default:
-      // The 56-entry song table of kind 1 is not in the program yet.
-      return -1;
-  }
-}
 
 class SoundManagerOutput final : public IHubMusicOutput {
  public:
@@ -41,7 +27,7 @@ class SoundManagerOutput final : public IHubMusicOutput {
       sound.EnableBgmKinds(kBgmKindMp3);
       kind = kMp3Kind;
     } else {
-      music = StreamOf(start);
+      music = GetHubMusicStream(start);
       if (music < 0) return false;
     }
     // A custom start plays once: from start1, fading out start4 seconds
@@ -54,6 +40,23 @@ class SoundManagerOutput final : public IHubMusicOutput {
 };
 
 }  // namespace
+
+int32_t GetHubMusicStream(const HubMusicStart& start) {
+  switch (start.kind) {
+    case kHubMusicSong: {
+      const int32_t* record = play::GetSongRecord(start.id);
+      return record != nullptr ? record[play::kSongMusic] : -1;
+    }
+    case kHubMusicSongTable: {
+      const stage::GameSongRow* row = GetGameSongEntry(start.id);
+      return row != nullptr ? row->soundId : -1;
+    }
+    case kHubMusicTrack:
+      return start.id >= 0 && start.id < kHubTrackCount ? kHubTrackMusic[start.id] : -1;
+    default:
+      return -1;
+  }
+}
 
 IHubMusicOutput& GetHubMusicOutput() {
   static SoundManagerOutput output;

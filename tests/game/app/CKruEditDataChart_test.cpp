@@ -56,10 +56,12 @@ TEST_F(CKruEditDataChartTest, SongLengthStopsAtTheLastMeasure) {
 TEST_F(CKruEditDataChartTest, PrerollCountsOnlyForTheUsersMusic) {
   edit->SetPreroll(-2.5f);
   EXPECT_EQ(edit->GetPreroll(), 0.0f);
-  edit->SetMusicChoice(CKruEditData::kUserMusicChoice);
+  edit->SetSong(CKruEditData::kUserSong);
   EXPECT_EQ(edit->GetPreroll(), -2.5f);
-  edit->SetMusicChoice(3);
-  EXPECT_EQ(edit->GetPreroll(), 0.0f);
+  for (const int32_t song : {CKruEditData::kExtraSong, 3}) {
+    edit->SetSong(song);
+    EXPECT_EQ(edit->GetPreroll(), 0.0f) << song;
+  }
 }
 
 TEST_F(CKruEditDataChartTest, ExtraModulesAreFoundByItemNumberWhenNamed) {

@@ -43,7 +43,7 @@ TEST(CKruEditDataPlayTest, SingerModulesOfTwoSlots) {
   EXPECT_EQ(edit->GetSingerModule(0), 0);
   EXPECT_EQ(edit->GetSingerModule(1), -1);
   EXPECT_TRUE(edit->GetNotesEnabled());
-  EXPECT_EQ(edit->GetMusicChoice(), -1);
+  EXPECT_EQ(edit->GetSong(), 0);
   edit->SetSingerModule(0, 12);
   edit->SetSingerModule(1, 106);
   edit->SetSingerModule(2, 5);  // no third slot

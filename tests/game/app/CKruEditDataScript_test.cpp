@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/app/CKruEditData.h"
+#include "game/app/GameSongTable.h"
 #include "game/app/PvParamCounts.h"
 #include "tests/game/app/EditEventInvariants.h"
 #include "tests/game/app/EditScriptWalk.h"
@@ -37,6 +38,8 @@ class EditScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
     events().Reset();
+    // The extra-content song's music starts at slot 0.
+    edit->SetSong(CKruEditData::kExtraSong);
     edit->SetSongLength(9);  // ends with measure 9: slot 80, 20 s
   }
   CKruEditEventList& events() { return *edit->GetEventList(); }
@@ -93,7 +96,7 @@ TEST_F(EditScriptTest, EarlyNotesLateNotesAndNotesInAHold) {
 }
 
 TEST_F(EditScriptTest, ANegativePrerollStartsTheMusicInItsSlot) {
-  edit->SetMusicChoice(CKruEditData::kUserMusicChoice);
+  edit->SetSong(CKruEditData::kUserSong);
   edit->SetPreroll(-2.5f);  // 2.5 s falls in slot 9
   events().PutStageSet(1, 9);
   events().PutNote(0, 0, 17, 0, 0, 0);  // enters at slot 9, 2.25 s
@@ -111,7 +114,7 @@ TEST_F(EditScriptTest, ANegativePrerollStartsTheMusicInItsSlot) {
 // 7), while a note entering at 2.0 s (slot 8) has entered by then: the
 // music starts before slot 8's records, never inside one of them.
 TEST_F(EditScriptTest, AStartOnASlotBoundaryNeverSplitsARecord) {
-  edit->SetMusicChoice(CKruEditData::kUserMusicChoice);
+  edit->SetSong(CKruEditData::kUserSong);
   edit->SetPreroll(-2.0f);
   events().PutStageSet(1, 7);
   events().PutStageSet(2, 8);
@@ -125,8 +128,12 @@ TEST_F(EditScriptTest, AStartOnASlotBoundaryNeverSplitsARecord) {
 }
 
 TEST_F(EditScriptTest, AGameSongStartsTheMusicAtItsOffset) {
-  edit->SetMusicChoice(4);
-  edit->SetSongStartOffset(8);
+  // The game-song table starts song 4's music at slot 8; the case keeps
+  // 120 BPM and the fixture's length.
+  edit->SetSong(4);
+  ASSERT_EQ(GetGameSongEntry(4)->startOffset, 8);
+  edit->SetTempo(0, 120);
+  edit->SetSongLength(9);
   events().PutStageSet(1, 8);
   events().PutNote(0, 0, 16, 0, 0, 0);  // enters at slot 8
   events().PutStageSet(2, 9);
@@ -189,11 +196,11 @@ TEST_F(EditScriptTest, RandomEditsGiveWellFormedScripts) {
   std::mt19937 random(7);
   for (int32_t round = 0; round < 6; ++round) {
     edit->ClearChart();
+    edit->SetSong(round % 3 == 0 ? CKruEditData::kUserSong : static_cast<int32_t>(round));
     edit->SetTempo(0, 100 + static_cast<int32_t>(random() % 100));
     edit->SetTimeSignature(0, 3);
     edit->SetTimeSignature(3, static_cast<int32_t>(random() % 4));
     edit->SetSongLength(static_cast<int32_t>(random() % 60));
-    edit->SetMusicChoice(round % 3 == 0 ? CKruEditData::kUserMusicChoice : static_cast<int32_t>(round));
     edit->SetPreroll(round % 2 == 0 ? -1.7f : 0.3f);
     edit->SetBonusRange(static_cast<int32_t>(random() % 200), static_cast<int32_t>(random() % 400));
     events().ResetWithDefaults(round % 2 == 0);

@@ -1,9 +1,11 @@
 // Measures, slots and seconds under tempo and time-signature changes.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 #include "game/app/CKruEditData.h"
+#include "game/app/EditSlotTimes.h"
 
 namespace {
 
@@ -128,6 +130,33 @@ TEST_F(SlotTimeTest, ASongsTempoMapReplacesTheLists) {
   edit->ApplySongTempoMap(56);
   edit->ApplySongTempoMap(-1);
   EXPECT_EQ(edit->TempoAt(0), 155);
+}
+
+}  // namespace
+
+namespace {
+
+// The table of slot times gives what SlotToSeconds gives, to the bit, for
+// song maps, hand-made changes and an emptied tempo list; before slot 0,
+// in every measure and past the last one.
+TEST_F(SlotTimeTest, TheSlotTimeTableGivesTheSameSeconds) {
+  const auto expectSame = [this] {
+    const EditSlotTimes times(*edit);
+    for (int32_t slot = -3; slot < 4900; slot += 3) ASSERT_EQ(times.SecondsAt(slot), edit->SlotToSeconds(slot)) << slot;
+    for (const int32_t slot : {4791, 4792, 4799, 4800, 100000, INT32_MAX})
+      ASSERT_EQ(times.SecondsAt(slot), edit->SlotToSeconds(slot)) << slot;
+  };
+  for (const int32_t song : {0, 7, 16, 21}) {
+    SCOPED_TRACE(song);
+    edit->ApplySongTempoMap(song);
+    expectSame();
+  }
+  edit->SetTempo(3, 61);
+  edit->SetTimeSignature(5, 0);
+  edit->SetTimeSignature(9, 2);
+  expectSame();
+  edit->ClearTempos();
+  expectSame();
 }
 
 }  // namespace

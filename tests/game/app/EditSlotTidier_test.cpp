@@ -142,23 +142,6 @@ TEST(EditSlotTidierTest, AnEffectAtSlotZeroGoesBackToNormalSpeedAndNoneStaysNone
   EXPECT_FLOAT_EQ(speed, 3.0f) << "a moved effect keeps its speed";
 }
 
-int gHandItemHooks = 0;
-int gEffectHooks = 0;
-
-TEST(EditSlotTidierTest, TheStageIsToldBeforeHandItemsAndEffectsArePacked) {
-  auto edit = NewEdit();
-  EditSlotTidier tidier;
-  tidier.beforeHandItems = [](CKruEditData&) { ++gHandItemHooks; };
-  tidier.beforeEffects = [](CKruEditData&) { ++gEffectHooks; };
-  tidier.CompactMotionSlots(*edit);
-  tidier.CompactStageSlots(*edit);
-  EXPECT_EQ(gHandItemHooks + gEffectHooks, 0);
-  tidier.CompactHandItemSlots(*edit);
-  tidier.CompactEffectSlots(*edit);
-  EXPECT_EQ(gHandItemHooks, 1);
-  EXPECT_EQ(gEffectHooks, 1);
-}
-
 TEST(EditSlotTidierTest, RewritingReferencesTouchesOnlyTheKindAsked) {
   auto edit = NewEdit();
   CKruEditEventList& events = *edit->GetEventList();

@@ -55,7 +55,7 @@ class EditSingerTest : public stage::testing::SingerTest {
     ASSERT_TRUE(Finish([&] { return edit->LoadSingers(0); }));
     ASSERT_NE(singer.GetRootNode(), nullptr);
     ASSERT_TRUE(singer.HasMotionSet(0));
-    ASSERT_EQ(edit->GetLoadFlag(), 0);
+    ASSERT_FALSE(edit->GetLoadFlag());
   }
 
   RecordingSinger singer;
@@ -73,7 +73,7 @@ TEST_F(EditSingerTest, AModuleLoadsAndTheMotionSlotsLoadUpToTheFirstEmptyOne) {
   EXPECT_TRUE(edit->IsMotionSlotLoaded(1));
   EXPECT_FALSE(edit->IsMotionSlotLoaded(3)) << "loading stops at the empty slot 2";
   EXPECT_NE(singer.GetMotion(motions, 0), nullptr) << "slot 1's motions join motion set 0";
-  EXPECT_EQ(edit->GetLoadFlag(), 0);
+  EXPECT_FALSE(edit->GetLoadFlag());
 
   // Emptying a loaded slot trims the singer and clears every loaded byte.
   edit->SetMotionSlot(1, -1);
@@ -133,6 +133,66 @@ TEST_F(EditSingerTest, TheShownByteIsKeptForAnEmptySlotAndTheShadowFollowsIt) {
     EXPECT_EQ(singer.IsShadowAttached(), s.shadow) << s.enable << " " << s.shown;
   }
   edit->SetSingerEnabled(0, false);
+}
+
+// Eye presets (poses.tsv): 8 is {8, 4}, 7 is {7, 8}, 2 is {2, 1}, 1 is
+// {-1, -1}. The picture at a point of a change (no negative elapsed time)
+// is applied at once.
+TEST_F(EditSingerTest, AnEyePresetShowsItsShapesByTheProgressOfItsChange) {
+  LoadModule();
+  const stage::CSingerFace& face = singer.GetFace();
+  const struct {
+    int32_t preset;
+    float span, elapsed;
+    int32_t shape;
+    float weight;
+  } cases[] = {
+      {8, 2.0f, 0.5f, 4, 0.25f},  // from the neutral eyes: B grows
+      {7, 2.0f, 0.5f, 7, 0.75f},  // to the neutral eyes: A fades
+      {2, 2.0f, 0.5f, 2, 0.5f},   // A fades over the first half
+      {2, 2.0f, 1.5f, 1, 0.5f},   // then B grows
+      {2, 2.0f, 9.0f, 1, 1.0f},   // held at the end
+      {2, 0.0f, 0.0f, 1, 1.0f},   // no span: the end at once
+      {1, 2.0f, 0.5f, 8, 1.0f},   // no shapes: neutral eyes on the camera
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "preset " << c.preset << " at " << c.elapsed);
+    edit->SetSingerEyes(0, c.preset, c.span, c.elapsed);
+    EXPECT_EQ(face.GetEyeShape(), c.shape);
+    EXPECT_FLOAT_EQ(face.GetEyeWeight(), c.weight);
+  }
+  // The preview steps its timer on and reports the end of the span.
+  EXPECT_FALSE(edit->StepSettingPreview(0, 8, 1.0f, 0.5f));
+  EXPECT_FLOAT_EQ(face.GetEyeWeight(), 0.5f);
+  EXPECT_TRUE(edit->StepSettingPreview(0, 8, 1.0f, 0.5f));
+  EXPECT_FLOAT_EQ(face.GetEyeWeight(), 1.0f);
+}
+
+TEST_F(EditSingerTest, HandsTakeTheItemsShapeWhereItHoldsAModelElseTheMotions) {
+  LoadModule();
+  const stage::CSingerFace& face = singer.GetFace();
+  // Motion slot 0 is motion 0 (shapes 0 and 0); hand item 4 holds a
+  // right-hand model only, of shape 5.
+  edit->SetHandItemSlot(0, 4);
+  edit->SetSingerHandItems(0, 0);
+  EXPECT_EQ(edit->GetSingerState(0).handItem, 0);
+  EXPECT_EQ(face.GetHandShape(0), 0) << "the left hand keeps the motion's shape";
+  EXPECT_EQ(face.GetHandShape(1), 5);
+  edit->SetSingerHandItems(0, -1);
+  EXPECT_EQ(edit->GetSingerState(0).handItem, -1);
+  EXPECT_EQ(face.GetHandShape(1), 0);
+}
+
+TEST_F(EditSingerTest, ExpressionsPastTheLastShowItWithTheEyelidsClosed) {
+  EXPECT_EQ(edit->SetSingerExpression(1, 3), 0) << "no second singer";
+  LoadModule();
+  const stage::CSingerFace& face = singer.GetFace();
+  EXPECT_EQ(edit->SetSingerExpression(0, 5), 1);
+  EXPECT_EQ(face.GetExpression(), 5);
+  EXPECT_EQ(edit->SetSingerExpression(0, 23), 1);
+  EXPECT_EQ(edit->GetSingerState(0).expression, 23);
+  EXPECT_EQ(face.GetExpression(), 21);
+  EXPECT_TRUE(face.IsBlinking());
 }
 
 }  // namespace

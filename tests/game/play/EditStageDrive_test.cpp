@@ -148,6 +148,27 @@ TEST_F(EditStageDriveTest, TheCameraAtATimeIsTheFractionOfItsMoveReachedByThen) 
   EXPECT_EQ(edit->GetCursorSlot(), 5);
 }
 
+// Going on from the last sum of a move gives exactly what a sum from the
+// move's start gives, forwards, backwards and across moves.
+TEST_F(EditStageDriveTest, TheCameraAtATimeDoesNotDependOnTheTimesShownBefore) {
+  ASSERT_NE(edit->PutCamera(400, kKeyA, kKeyB, 0, 0, 0.3f, 0.4f), 0);
+  ASSERT_NE(edit->PutCamera(40, kKeyB, kKeyA, 0, 400, 0.7f, 1.6f), 0);
+  const float times[] = {1.0f, 1.0f, 37.5f, 37.51f, 99.99f, 12.0f, 101.0f, 105.0f, 50.0f, 0.01f, 64.3f};
+  for (float seconds : times) {
+    SCOPED_TRACE(seconds);
+    placed.clear();
+    edit->ApplyCameraAtTime(seconds);
+    CKruEditData fresh;
+    fresh.GetChart() = edit->GetChart();
+    std::vector<Placement> alone;
+    fresh.SetCameraPlacer(&Record, &alone);
+    fresh.ApplyCameraAtTime(seconds);
+    ASSERT_EQ(placed.size(), 1u);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(placed[0].t, alone[0].t);
+  }
+}
+
 TEST_F(EditStageDriveTest, WithoutACameraEventNothingIsPlaced) {
   edit->ApplyCameraAtTime(5.0f);
   EXPECT_TRUE(placed.empty());
@@ -176,7 +197,7 @@ TEST_F(EditStageDriveTest, StageSlotsLoadFilledFirstByAscendingIdAndAFailureFlag
     for (size_t i = 0; i < c.order.size(); ++i) EXPECT_EQ(edit->GetStageLoadOrder(static_cast<int32_t>(i)), c.order[i]);
     EXPECT_EQ(edit->GetStageLoadOrder(static_cast<int32_t>(c.order.size())), c.firstEmpty) << "the empty slots follow";
     for (int32_t slot : c.order) EXPECT_FALSE(edit->IsStageSlotLoaded(slot));
-    EXPECT_EQ(edit->GetLoadFlag(), 1);
+    EXPECT_TRUE(edit->GetLoadFlag());
   }
   edit->SetPlayScene(nullptr);
 }

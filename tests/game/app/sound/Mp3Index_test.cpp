@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "game/app/CKruEditData.h"
+#include "game/app/EditSongTempoMaps.h"
 #include "game/app/sound/HalfBeatTable.h"
 #include "game/app/sound/Mp3AudioRange.h"
 #include "game/app/sound/Mp3BeatIndex.h"
@@ -56,12 +60,14 @@ TEST_F(TwoTempos, HalfBeatTableAddsEachMeasuresStep) {
   EXPECT_EQ(table[0], 0.0f);
   EXPECT_EQ(table[7], 1.75f);
   EXPECT_EQ(table[15], 3.75f);
-  // The first half-beat of measure 2 is reached at measure 2's step.
-  EXPECT_EQ(table[16], 4.25f);
-  EXPECT_EQ(table[17], 4.75f);
+  // Measure 2 starts where measure 1's last half-beat ends; its own
+  // half-beats last as measure 2's tempo gives.
+  EXPECT_EQ(table[16], 4.0f);
+  EXPECT_EQ(table[17], 4.5f);
   EXPECT_EQ(HalfBeatIndexOf(table, 0.0f), 0);
   EXPECT_EQ(HalfBeatIndexOf(table, 0.3f), 2);
-  EXPECT_EQ(HalfBeatIndexOf(table, 4.25f), 16);
+  EXPECT_EQ(HalfBeatIndexOf(table, 4.0f), 16);
+  EXPECT_EQ(HalfBeatIndexOf(table, 4.25f), 17);
   EXPECT_EQ(HalfBeatIndexOf(table, 1.0e9f), -1);
 }
 
@@ -72,7 +78,39 @@ TEST_F(TwoTempos, HalfBeatTableFollowsTimeSignatureChanges) {
   const std::vector<int32_t> tempos = edit_test::ChangeList({{0, 120}, {2, 60}});
   BuildHalfBeatTable(tempos.data(), signatures.data(), table);
   EXPECT_EQ(table[11], 2.75f);
-  EXPECT_EQ(table[12], 3.25f);
+  EXPECT_EQ(table[12], 3.0f);
+}
+
+// The half-beat table and the edit's slot times are one clock: half-beat i
+// starts when slot i does, for every song's tempo map and for tempo and
+// signature changes in one list.
+TEST(HalfBeatTable, AgreesWithTheEditsSlotTimes) {
+  static float table[kHalfBeatCount];
+  auto edit = std::make_unique<CKruEditData>();
+  std::vector<int32_t> maps;
+  for (int32_t song = 0; song < kEditSongs; ++song) maps.push_back(song);
+  maps.push_back(-1);  // 120 then 60 BPM, 4/4 then 1/4, 2/4 and 3/4
+  for (const int32_t song : maps) {
+    SCOPED_TRACE(song);
+    if (song >= 0) {
+      edit->ApplySongTempoMap(song);
+    } else {
+      edit->ClearTempos();
+      edit->SetTempo(0, 120);
+      edit->SetTempo(2, 60);
+      edit->ClearTimeSignatures();
+      edit->SetTimeSignature(0, 3);
+      edit->SetTimeSignature(1, 0);
+      edit->SetTimeSignature(3, 1);
+      edit->SetTimeSignature(4, 2);
+    }
+    const EditChart& chart = edit->GetChart();
+    BuildHalfBeatTable(chart.tempos, chart.signatures, table);
+    // Within the 600 measures (past them the table holds its last time).
+    const int32_t slots = std::min(kHalfBeatCount, edit->MeasureStartSlot(kEditMeasures));
+    for (int32_t i = 0; i < slots; i += 13) ASSERT_EQ(table[i], edit->SlotToSeconds(i)) << i;
+    ASSERT_EQ(table[slots - 1], edit->SlotToSeconds(slots - 1));
+  }
 }
 
 int32_t ReadBytes(void* context, int64_t offset, uint8_t* out, int32_t size) {
@@ -96,12 +134,12 @@ TEST_F(TwoTempos, IndexMatchesHandComputedFrames) {
   scan.Begin(records, start, static_cast<int64_t>(file.size()), _tempos.data(), _signatures.data(), 0.0f);
   ASSERT_EQ(scan.Run(&ReadBytes, &file, _tempos.data(), _signatures.data(), false, 0), 1);
   // A frame lasts 1,152 / 44,100 s; half-beat k at time t falls in frame
-  // floor(t x 44,100 / 1,152): 0.25 s steps up to half-beat 15 (3.75 s),
-  // then 0.5 s steps from 4.25 s.
+  // floor(t x 44,100 / 1,152): 0.25 s steps up to half-beat 16 (4.0 s),
+  // then 0.5 s steps.
   const struct {
     int32_t halfBeat;
     int32_t frame;
-  } expected[] = {{0, 0}, {1, 9}, {4, 38}, {8, 76}, {15, 143}, {16, 162}, {17, 181}};
+  } expected[] = {{0, 0}, {1, 9}, {4, 38}, {8, 76}, {15, 143}, {16, 153}, {17, 172}};
   for (const auto& e : expected) {
     EXPECT_EQ(records[e.halfBeat].frame, e.frame) << e.halfBeat;
     EXPECT_EQ(records[e.halfBeat].offset, static_cast<int64_t>(frames[e.frame])) << e.halfBeat;

@@ -9,9 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "game/app/CKruEditData.h"
 #include "game/app/EngineStart.h"
 #include "game/app/FileLocks.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/app/sound/EditMusicPreparation.h"
 #include "platform/audio/mixer.h"
 #include "platform/kernel/thread.h"
 #include "platform/mp3/vaudio.h"
@@ -137,6 +139,30 @@ TEST_F(Mp3PlayerTest, StartFailsForMissingAndBrokenFiles) {
   // A half-beat with no index record.
   useFile(tone);
   EXPECT_EQ(mp3::Start(0, 0, 1.0f), -1);
+}
+
+// An edit's music is made ready in three steps: the player restarted, the
+// half-beat index built over the edit's lists from its preroll (0 for a
+// negative one), done; the index then starts each slot in the frame its
+// slot time falls in, across the tempo change.
+TEST_F(Mp3PlayerTest, AnEditsMusicIsIndexedByItsSlots) {
+  useFile(mp3gen::EncodeMp3({6.0, 440.0, 44100, 128, false}));
+  auto edit = std::make_unique<CKruEditData>();
+  edit->SetTempo(2, 60);
+  edit->SetSong(CKruEditData::kUserSong);
+  edit->SetPreroll(-1.5f);
+  EditMusicPreparation preparation;
+  int32_t calls = 1;
+  while (preparation.Step(*_sound, *edit) == 0 && calls < 1000) ++calls;
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(preparation.GetPreroll(), 0.0f);
+  EXPECT_EQ(preparation.GetStep(), 0);
+  EXPECT_GT(_sound->GetBeatIndexResult(kBgmKindMp3), 0);
+  const Mp3BeatRecord* index = mp3::GetBeatIndex();
+  for (const int32_t slot : {1, 15, 16, 17}) {
+    const int32_t frame = static_cast<int32_t>(edit->SlotToSeconds(slot) * 44100.0f / 1152.0f);
+    EXPECT_EQ(index[slot].frame, frame) << slot;
+  }
 }
 
 }  // namespace

@@ -205,20 +205,32 @@ TEST_F(EditModeEntryTest, TheSetupScreenOpensEdit00WhenTheStickHoldsItAndThenThe
 }
 
 TEST_F(EditModeEntryTest, WithoutRoomInTheGamePoolTheHubFollowsAMessage) {
-  // Fill the game pool, then give back one small block for the message.
-  std::vector<void*> blocks;
-  for (uint32_t size = 1u << 20; size >= 64; size /= 2) {
-    while (void* block = AllocateFromGamePool(size)) blocks.push_back(block);
+  // The pool runs out before the edit objects, or before the session
+  // loader's play scene: both end with the message, then the hub.
+  struct Case {
+    const char* what;
+    int32_t framesBefore;
+  } cases[] = {{"edit objects", 0}, {"play scene", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    record = ModeRecord{};
+    record.function = &EditModeEntry;
+    record.active = 1;
+    for (int32_t frame = 0; frame < c.framesBefore; ++frame) Frame();
+    std::vector<void*> blocks;
+    for (uint32_t size = 1u << 20; size >= 64; size /= 2) {
+      while (void* block = AllocateFromGamePool(size)) blocks.push_back(block);
+    }
+    Frame();
+    EXPECT_EQ(GetGameData().GetEditSession(), nullptr);
+    EXPECT_EQ(GetGameData().GetEditData(), nullptr);
+    EXPECT_EQ(record.phase, kModeEnter);
+    for (void* block : blocks) FreeToGamePool(block);
+    for (int32_t frame = 0; frame < 200 && record.function == &EditModeEntry; ++frame) Frame();
+    EXPECT_EQ(record.function, GetModeFunction(ModeId::kHub));
+    EXPECT_EQ(record.phase, kModeEnter);
+    EXPECT_EQ(record.active, 1);
   }
-  Frame();
-  EXPECT_EQ(GetGameData().GetEditSession(), nullptr);
-  EXPECT_EQ(GetGameData().GetEditData(), nullptr);
-  EXPECT_EQ(record.phase, kModeEnter);
-  for (void* block : blocks) FreeToGamePool(block);
-  for (int32_t frame = 0; frame < 200 && record.function == &EditModeEntry; ++frame) Frame();
-  EXPECT_EQ(record.function, GetModeFunction(ModeId::kHub));
-  EXPECT_EQ(record.phase, kModeEnter);
-  EXPECT_EQ(record.active, 1);
 }
 
 }  // namespace

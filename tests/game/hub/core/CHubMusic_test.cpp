@@ -8,6 +8,9 @@
 
 #include <vector>
 
+#include "game/app/GameSongTable.h"
+#include "game/play/SongTable.h"
+
 namespace MyRoom {
 namespace {
 
@@ -113,6 +116,27 @@ TEST(HubMusic, ARefusedStartReportsFalseAndClears) {
   ASSERT_EQ(output.starts.size(), 1u);
   EXPECT_FALSE(music.IsWaiting());
   EXPECT_FALSE(music.Play(kHubMusicSong, 99, 0, false, 0.0f));
+}
+
+// Kind 1 plays the game-song table's music of the entry; each kind names
+// nothing outside its table.
+TEST(HubMusicStreamTest, EachKindPlaysFromItsTable) {
+  const struct {
+    int32_t kind, id, stream;
+  } cases[] = {
+      {kHubMusicSongTable, 0, GetGameSongEntry(0)->soundId},
+      {kHubMusicSongTable, 55, GetGameSongEntry(55)->soundId},
+      {kHubMusicSongTable, 56, -1},
+      {kHubMusicSongTable, -1, -1},
+      {kHubMusicSong, 1, play::GetSongRecord(1)[play::kSongMusic]},
+      {kHubMusicTrack, 1, kHubTrackMusic[1]},
+      {kHubMusicTrack, 3, -1},
+      {kHubMusicMp3, 0, -1},
+  };
+  for (const auto& c : cases) {
+    const HubMusicStart start{c.kind, c.id, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(GetHubMusicStream(start), c.stream) << c.kind << " " << c.id;
+  }
 }
 
 }  // namespace
