@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/app/CKruEditData.h"
+#include "game/app/GameSongTable.h"
 #include "game/app/GameTextChars.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/edit/EditTexts.h"
@@ -107,6 +108,12 @@ void CKruEditSession::SetEndMeasure(int32_t measure) {
 int32_t CKruEditSession::GetSongLength() const { return edit->GetSongLengthMeasures(); }
 
 int32_t CKruEditSession::SongMeasureLimit() const {
-  if (songSource == kSongExtra) return std::clamp(edit->GetChart().extraSong.lengthMeasures, 0, kEditMeasures - 1);
-  return kEditMeasures - 1;
+  const int32_t song = edit->GetSong();
+  int32_t limit = kEditMeasures - 1;
+  if (song == CKruEditData::kExtraSong) {
+    limit = edit->GetChart().extraSong.lengthMeasures;
+  } else if (const stage::GameSongRow* row = GetGameSongEntry(song)) {
+    limit = row->measures;
+  }
+  return std::clamp(limit, 0, kEditMeasures - 1);
 }

@@ -326,9 +326,9 @@ class CKruEditSession {
   void SetEndMeasure(int32_t measure);
   // The edit's song length in measures: its last measure.
   int32_t GetSongLength() const;
-  // The last measure the song itself allows an end at: an extra-content
-  // song's length from the edit's extra-song record; 599 for the player's
-  // MP3 file and, until the game-song table caps them, for game songs.
+  // The last measure the edit's song allows an end at: a game song's length
+  // from the game-song table, an extra-content song's from the edit's
+  // extra-song record; 599 for the player's MP3 file.
   int32_t SongMeasureLimit() const;
   // The cursor measure one back with L or on with R (auto-repeat), within
   // measureFloor..599; sound 2 by the flags. 1 when it moved.

@@ -11,6 +11,7 @@
 
 #include "game/app/CKruEditData.h"
 #include "game/app/CPadState.h"
+#include "game/app/GameSongTable.h"
 #include "game/edit/menus/CEditCameraMenu.h"
 #include "game/edit/menus/CEditNoteMenu.h"
 #include "game/edit/session/CKruEditSession.h"
@@ -105,32 +106,38 @@ TEST_F(EditMainScreenTest, TheFirstMovementKeyOfAFrameWins) {
 
 TEST_F(EditMainScreenTest, TheEndMeasureIsSetAtTheCursorWithinTheSong) {
   edit->GetChart().extraSong.lengthMeasures = 30;
+  const stage::GameSongRow* game = GetGameSongEntry(3);
+  ASSERT_NE(game, nullptr);
+  ASSERT_LT(game->measures, 590);
+  const int32_t last = game->measures;
   const struct {
     const char* what;
-    int32_t source, cursor, sound, length;
+    int32_t song, cursor, sound, length;
   } cases[] = {
-      {"measure 0 is refused", Session::kSongUserMp3, 0, 5, 600},
-      {"an MP3 song has no limit", Session::kSongUserMp3, 599, 3, 599},
-      {"within an extra song", Session::kSongExtra, 30, 3, 30},
-      {"after an extra song's last measure", Session::kSongExtra, 31, 5, 600},
-      {"a game song", Session::kSongGame, 12, 3, 12},
+      {"measure 0 is refused", CKruEditData::kUserSong, 0, 5, 600},
+      {"an MP3 song has no limit", CKruEditData::kUserSong, 599, 3, 599},
+      {"within an extra song", CKruEditData::kExtraSong, 30, 3, 30},
+      {"after an extra song's last measure", CKruEditData::kExtraSong, 31, 5, 600},
+      {"a game song's last measure", 3, last, 3, last},
+      {"after a game song's last measure", 3, last + 1, 5, 600},
   };
   for (const auto& c : cases) {
-    edit->SetSongLength(600);
-    ASSERT_EQ(edit->GetSongLengthMeasures(), 599);
+    edit->SetSong(c.song);
     edit->GetChart().songLength = 600;
-    session->songSource = c.source;
     SetView(c.cursor % 10, c.cursor - c.cursor % 10, 4);
     EXPECT_EQ(session->SetEndMeasureAtCursor(), c.sound) << c.what;
     EXPECT_EQ(edit->GetSongLengthMeasures(), c.length) << c.what;
   }
   // The end measure is capped by the song and by measure 599.
-  session->songSource = Session::kSongExtra;
+  edit->SetSong(CKruEditData::kExtraSong);
   session->SetEndMeasure(50);
   EXPECT_EQ(session->GetSongLength(), 30);
-  session->songSource = Session::kSongUserMp3;
+  edit->SetSong(CKruEditData::kUserSong);
   session->SetEndMeasure(700);
   EXPECT_EQ(session->GetSongLength(), 599);
+  edit->SetSong(3);
+  session->SetEndMeasure(599);
+  EXPECT_EQ(session->GetSongLength(), last);
 }
 
 TEST_F(EditMainScreenTest, CopiesAndPastesTheSingerRowWithoutMovesOrEyePresets) {
