@@ -5,6 +5,7 @@
 
 #include "game/app/CKruEditData.h"
 #include "game/app/CPadState.h"
+#include "game/app/files/CKruFile.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/edit/EditTexts.h"
 #include "game/edit/screens/EditGridLayout.h"
@@ -83,6 +84,7 @@ int32_t CKruEditSession::AskClearGridRow() {
 void CKruEditSession::EditMainScreen() {
   switch (screenStep) {
     case kMainEnter:
+      if (File::CKruFile* file = File::CKruFile::GetInstance()) file->SetLoaderExtraArchive(false);
       edit->SetNotesEnabled(true);
       edit->RemoveBonusMarkers();
       ResetPlayback();
