@@ -85,13 +85,15 @@ class WholeProgramTest : public ::testing::Test {
 
   // The arguments of a headless run in folder `runFolder` (with its memory
   // stick in "ms" there) on the disc for `frames` frames, capturing
-  // `goldens`.
+  // `goldens` (none: no capture).
   std::vector<std::string> headlessArguments(const std::string& runFolder, const char* frames,
                                              std::span<const GoldenFrame> goldens) const {
     std::filesystem::create_directories(runFolder + "/ms");
     std::string capture;
     for (const GoldenFrame& golden : goldens) capture += (capture.empty() ? "" : ",") + std::to_string(golden.blank);
-    return {"--headless", "--frames", frames, "--capture", capture, "--disc", disc, "--ms", runFolder + "/ms"};
+    std::vector<std::string> args = {"--headless", "--frames", frames, "--disc", disc, "--ms", runFolder + "/ms"};
+    if (!capture.empty()) args.insert(args.end(), {"--capture", capture});
+    return args;
   }
 
   // Runs `program` headless on the disc in folder `name` for `frames`

@@ -73,6 +73,14 @@ class CGameData {
   CKruEditSession* GetEditSession() const { return editSession_; }
   CKruEditData* GetEditData() const { return editData_; }
   void SetEditData(CKruEditData* data) { editData_ = data; }
+  // --- Edit objects (defined with the edit session) -------------------------
+  // 0 when either exists already; else both from the game pool, constructed:
+  // 1. When the pool cannot hold both, neither is kept (both pointers null)
+  // and the answer is 0.
+  int32_t AllocEditObjects();
+  // 0 unless both exist; else the session leaves edit mode (Leave), both are
+  // destroyed and freed and the pointers cleared: 1.
+  int32_t FreeEditObjects();
 
   CKruSaveData& GetSaveData() { return save_; }
   // The song-news and first-clear notes kept beside the save record.

@@ -1,5 +1,8 @@
 #include "game/app/CKruEditData.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "game/app/BuiltInCatalogues.h"
 #include "game/app/GameSongTable.h"
 
@@ -36,11 +39,13 @@ int32_t SlotId(const int32_t* slots, int32_t first, int32_t count, int32_t slot)
 }  // namespace
 
 CKruEditData::CKruEditData() {
+  for (auto& handles : propHandles_) std::fill(std::begin(handles), std::end(handles), -1);
   songId_ = GetSongList56(0);
   ClearClipboard(clipboard_, this);
   ClearChart();
   SetTempo(0, 120);
   SetTimeSignature(0, 3);
+  InitExtraScan(extraScan_);
 }
 
 const stage::StageCatalogueRow* CKruEditData::GetStageEntry(int32_t slot) {
@@ -78,8 +83,7 @@ const stage::EffectCatalogueRow* CKruEditData::FindEffectEntry(int32_t id) {
 void CKruEditData::ResetPlayback(int32_t value) {
   playbackTime_ = 0.0f;
   playbackByte_ = static_cast<uint8_t>(value);
-}
-
-void CKruEditData::SeekPlayback(int32_t /*part*/, int32_t advance, float seconds) {
-  if (advance != 0) playbackTime_ += seconds;
+  playbackStartSlots_[0] = -1;
+  playbackStartSlots_[1] = -1;
+  cameraProgress_ = 0.0f;
 }

@@ -13,6 +13,18 @@
 #include "game/app/CatalogueRows.h"
 #include "game/app/EditChart.h"
 #include "game/app/EditClipboard.h"
+#include "game/app/EditSlotTidier.h"
+#include "game/app/ExtraContentScan.h"
+#include "game/app/scene/CModelObject.h"
+
+// The stage and play objects the edit's stage drive works on; their
+// operations are defined on the play floor (game/play/Edit*.cpp).
+namespace stage {
+class CKruPvChara;
+}  // namespace stage
+namespace play {
+class CPlayScene;
+}  // namespace play
 
 class CKruEditData {
  public:
@@ -103,6 +115,24 @@ class CKruEditData {
   // Index 0..254 of the extra module row that is present and whose item
   // number + 106 is `id`; -1 when none.
   int32_t FindExtraModule(int32_t id) const;
+
+  // --- The main edit screen: slot colour marks and the bonus section -----
+  // The colour mark 0..6 of slot 0..7 of a measure, as the chart holds it
+  // (0 outside the 600 x 8 marks); setting outside them does nothing.
+  static bool InMarks(int32_t measure, int32_t slot) {
+    return measure >= 0 && measure < kEditMeasures && slot >= 0 && slot < 8;
+  }
+  uint8_t MeasureSlotFlag(int32_t measure, int32_t slot) const {
+    return InMarks(measure, slot) ? chart_.measureFlags[measure][slot] : 0;
+  }
+  void SetMeasureSlotFlag(int32_t measure, int32_t slot, uint8_t value) {
+    if (InMarks(measure, slot)) chart_.measureFlags[measure][slot] = value;
+  }
+  // The bonus section's start and end slots; -1 for none.
+  void GetBonusRange(int32_t* startSlot, int32_t* endSlot) const {
+    *startSlot = chart_.bonusStart;
+    *endSlot = chart_.bonusEnd;
+  }
 
   // --- The cursor and the stage refresh ---------------------------------
   void SetCursorMeasure(int32_t m) {
@@ -256,26 +286,166 @@ class CKruEditData {
   const stage::HandItemCatalogueRow* FindHandItemEntry(int32_t id);
   const stage::EffectCatalogueRow* FindEffectEntry(int32_t id);
 
-  // --- What edit play calls; edit mode gives the timeline its behaviour ----
-  // Playback back to its start: time 0, the playback byte := `value`.
-  void ResetPlayback(int32_t value);
-  // Advances playback part 0 (camera), 1 (singer moves) or 2 (eye presets);
-  // with `advance` the playback time first grows by `seconds`.
-  void SeekPlayback(int32_t part, int32_t advance, float seconds);
-  float GetPlaybackTime() const { return playbackTime_; }
-  // --- The edit singers and the stage effect, as edit play sets them -------
-  // Each keeps the value it was given for singer 0 or 1 (others are
-  // ignored); edit mode applies them to its singers and effects.
-  void SetSingerMotion(int32_t singer, int32_t slot, int64_t time, float rate, float start, bool blend, bool force);
-  int32_t SetSingerExpression(int32_t singer, int32_t preset);
-  int32_t SetSingerFaceValue(int32_t singer, int32_t shape, float seconds);
-  void SetSingerShown(int32_t singer, int32_t shown);
-  void SetSingerAutoFace(int32_t singer, int32_t value);
-  void SetSingerHandItems(int32_t singer, int32_t slot);
-  void SetSingerEnabled(int32_t singer, bool on);
-  void SetSingerExtraModel(int32_t singer, bool on);
-  // Effect slot -1 stops every stage effect.
+  // --- The edit's stage: resources, singers, camera and playback ----------
+  // Defined on the play floor (game/play/EditStage*.cpp, EditSinger*.cpp);
+  // every operation works on the play scene given here and the singers
+  // held, and does nothing for a singer slot without a character.
+  using NodeRef = stage::CModelObject::NodeRef;
+  void SetPlayScene(play::CPlayScene* scene) { playScene_ = scene; }
+  play::CPlayScene* GetPlayScene() const { return playScene_; }
+  // Singer slot 0 or 1's character; null for an empty or other slot.
+  stage::CKruPvChara* GetSinger(int32_t i) const { return i == 0 || i == 1 ? singerCharas_[i] : nullptr; }
+  // Holds `singer` in slot i; a singer in slot 1 is destroyed by
+  // ReleaseSecondSinger, so it must come from new.
+  void SetSinger(int32_t i, stage::CKruPvChara* singer) {
+    if (i == 0 || i == 1) singerCharas_[i] = singer;
+  }
+  // The run-time stage state of a new edit: nothing loaded, every prop
+  // handle -1, per singer no hand item, shown, automatic face 0, motion 0,
+  // expression preset 21, no attachment; singer 0 the program's singer,
+  // no singer 1 (not released: the caller releases first); no effect, no
+  // camera move, no load failure, refresh set.
+  void ResetStage();
+
+  // Resource slot setters; each asks for a stage refresh. A stage slot
+  // that holds a loaded stage gives its props and stage-manager slot back;
+  // a motion id below 0 first puts every singer back on motion slot 0, and
+  // a loaded motion set trims both singers' animation lists, clearing the
+  // loaded bytes of motion slots 1 to 29.
+  void SetStageSlot(int32_t slot, int32_t id);
+  void SetMotionSlot(int32_t slot, int32_t id);
+  void SetHandItemSlot(int32_t slot, int32_t id);
+  void SetEffectSlot(int32_t slot, int32_t id);
+  // Staged loaders, polled once a frame; they share one load step, so one
+  // runs at a time. 0 while busy, 1 when finished, also after a failure,
+  // which sets the load-failure byte and leaves the resource not loaded
+  // (the slot keeps its id). A loaded or empty slot finishes at once.
+  int32_t LoadSingers(int32_t i);
+  int32_t LoadStageSlot(int32_t slot);
+  // Filled slots by ascending stage id, up to the first empty one.
+  int32_t LoadStageSlots();
+  int32_t LoadMotionSlot(int32_t slot);
+  // Slots 1 upwards, up to the first empty one.
+  int32_t LoadMotionSlots();
+  int32_t LoadHandItemSlot(int32_t slot);
+  // Releases every hand item first, then loads the filled slots.
+  int32_t LoadHandItemSlots();
+  int32_t LoadEffectSlot(int32_t slot);
+  // Clears the effects first, then loads the filled slots.
+  int32_t LoadEffectSlots();
+  // The two singers' attachment models (model 2210).
+  int32_t LoadAttachmentModels();
+  bool IsStageSlotLoaded(int32_t slot) const { return InSlots(slot, kEditStageSlotCount) && stageLoaded_[slot] != 0; }
+  bool IsMotionSlotLoaded(int32_t slot) const {
+    return InSlots(slot, kEditMotionSlotCount) && motionLoaded_[slot] != 0;
+  }
+  // Stage slot i of the last LoadStageSlots order: filled slots by
+  // ascending stage id, then the empty ones.
+  int32_t GetStageLoadOrder(int32_t i) const { return InSlots(i, kEditStageSlotCount) ? stageLoadOrder_[i] : -1; }
+  // The prop-manager handle of a stage slot's prop record; -1 for none.
+  int32_t GetStagePropHandle(int32_t slot, int32_t record) const;
+  // Gives back everything loaded: attachment models, stages with their
+  // props, hand items, motion sets; hides and releases each singer, whose
+  // module id is stored again (to be loaded anew); clears the effects.
+  void UnloadResources();
+  // Both singers' hand items taken off, then all 40 models released.
+  void ReleaseHandItems();
+  void ReleaseAttachmentModels();
+  // No effect plays; object-pool groups 0 to 9 emptied.
+  void ClearEffects();
+  // Singer 0 loses its bone attachments and is let go (it is the
+  // program's); singer 1 is released and destroyed. Both slots empty.
+  void ReleaseSingers();
+  // Singer 1 released and destroyed; nothing without one.
+  void ReleaseSecondSinger();
+  // Makes singer 1's character when there is none: the new one, else null.
+  stage::CKruPvChara* EnsureSecondSinger();
+  // Runs the clocks of the 40 hand-item models.
+  void UpdateHandItemModels(int64_t now);
+  // The model at [singer][hand 0 left, 1 right][hand-item slot]; null
+  // outside.
+  stage::CModelObject* HandItemModel(int32_t singer, int32_t hand, int32_t slot);
+  // Effect slot -1 stops every stage effect. The effect of the slot that
+  // plays restarts only for an effect id of 18 or more; another slot's
+  // starts in the object pool. The copy then takes the speed and the start
+  // time.
   void PlayStageEffect(int32_t slot, int64_t start, float speed);
+  void StopStageEffects();
+  void StopEffect(int32_t handle);
+  // The playing effect slot and its object-pool handle (-1, -1 none).
+  int32_t GetEffectSlot() const { return effectSlot_; }
+  int32_t GetEffectHandle() const { return effectHandle_; }
+
+  // --- The singer drive ---------------------------------------------------
+  // A singer's move: from start to end position, turning from the start to
+  // the end angle (degrees), over `duration` seconds, `elapsed` of them done.
+  struct SingerMove {
+    Gap::Math::igVec3f from{};
+    Gap::Math::igVec3f to{};
+    float startAngle = 0.0f;
+    float endAngle = 0.0f;
+    float elapsed = 0.0f;
+    float duration = 0.0f;
+  };
+  const SingerMove& GetSingerMove(int32_t i) const { return singerMoves_[i & 1]; }
+  // Each singer whose motion set 0 and model are ready gets one bone
+  // attachment, on "root": with proportions (the given ones with
+  // `takeGiven`, else the edit's flag) scaled and raised by its module's
+  // body type, else at height 0.
+  void ApplySingerRoots(bool proportions, bool takeGiven);
+  // Shows or hides the singer; the shadow follows the shown byte when on.
+  void SetSingerEnabled(int32_t singer, bool on);
+  // Stores the shown byte (also for an empty slot), then the shadow.
+  void SetSingerShown(int32_t singer, int32_t shown);
+  // The ground shadow shows while the singer is visible and shown.
+  void ApplySingerShadow(int32_t singer);
+  // Motion `slot` + 7 of motion set 0 at `time` (ns): blended over 12
+  // frames with `blend`, from `start` x its duration, restarted when the
+  // start is not 0, the motion changes or `force`; then `rate`.
+  void SetSingerMotion(int32_t singer, int32_t slot, int64_t time, float rate, float start, bool blend, bool force);
+  // Motion slot `slot` when it holds a motion, restarted at `offset` with
+  // the blend time (12 frames when negative); with `shapes` the motion's
+  // hand shapes.
+  void ApplySingerMotionSlot(int32_t singer, int32_t slot, int64_t offset, bool shapes, bool restart, float blend);
+  void ApplyHandShapes(int32_t singer);
+  void ApplyMotionHandShapes(int32_t singer, int32_t motionId);
+  // Hand-item slot `slot` into the singer's hands (-1 takes them off);
+  // only once motion set 0 is loaded.
+  void SetSingerHandItems(int32_t singer, int32_t slot);
+  void RemoveSingerHandItems(int32_t singer);
+  // The singer's attachment model hung on (or taken off) its attachment
+  // node, once motion set 0 and the attachment models are loaded.
+  void SetSingerAttachment(int32_t singer, bool on);
+  void SetSingerAutoFace(int32_t singer, int32_t value);
+  void ApplyAutoFace(int32_t singer);
+  // Eye preset `preset` shown `elapsed` seconds into a `span`-second change
+  // (a negative elapsed time runs the change).
+  void SetSingerEyes(int32_t singer, int32_t preset, float span, float elapsed);
+  // Advances the eye-preset preview by `step`; true once it reached `span`.
+  bool StepSettingPreview(int32_t singer, int32_t preset, float span, float step);
+  void ApplyEyeLimits(int32_t singer);
+  // Starts the singer's walk with elapsed time 0, the angles in [-180, 180]
+  // and turning the shorter way.
+  void SetWalkPreview(int32_t singer, const Gap::Math::igVec3f& from, const Gap::Math::igVec3f& to, float duration,
+                      float startAngle, float endAngle);
+  // Advances the walk by `step`: 1 once it reached its duration (or with no
+  // character), else 0.
+  int32_t MoveSinger(int32_t singer, float step);
+  // Places the singer `elapsed` seconds into its walk.
+  void ApplySingerMove(int32_t singer, float elapsed);
+  // The loop time of the singer's current motion; 1 without one.
+  int64_t GetSingerMotionTime(int32_t singer, uint64_t* cycles, int64_t* duration) const;
+  // Stores the preset (0 without a character): 0..21 shown with the
+  // automatic face, above 21 shows 21 with closed eyelids.
+  int32_t SetSingerExpression(int32_t singer, int32_t preset);
+  // The mouth tweens to `shape` over `seconds`; 0 without a character.
+  int32_t SetSingerFaceValue(int32_t singer, int32_t shape, float seconds);
+  // Shows stage slot `slot` alone, its clock and every prop's from time 0;
+  // the stage manager's answer.
+  bool SetStage(int32_t slot);
+
+  // What edit play handed over last for singer 0 or 1, as it gave it (-1
+  // before), for the information pages.
   struct SingerValues {
     int32_t motion = -1;
     int32_t expression = -1;
@@ -289,7 +459,36 @@ class CKruEditData {
   const SingerValues& GetSingerValues(int32_t singer) const { return singers_[singer & 1]; }
   int32_t GetStageEffect() const { return stageEffect_; }
 
-  // --- The edit camera move ---------------------------------------------
+  // --- The edit camera move and playback ---------------------------------
+  // Places the scene camera between two keys at a fraction 0..1; the edit
+  // session or the play scene installs it. Without one the drive computes
+  // and keeps the progress only.
+  using CameraPlacer = void (*)(void* owner, const CameraKey& a, const CameraKey& b, float t);
+  void SetCameraPlacer(CameraPlacer placer, void* owner) {
+    cameraPlacer_ = placer;
+    cameraPlacerOwner_ = owner;
+  }
+  bool HasCameraPlacer() const { return cameraPlacer_ != nullptr; }
+  // Playback back to its start: time 0, no start slots, camera progress 0,
+  // the playback byte := `value`.
+  void ResetPlayback(int32_t value);
+  // Part 0 the camera, 1 the singer moves, 2 the eye presets at the
+  // playback time; with `advance` the time first grows by `seconds`. The
+  // cursor is kept.
+  void SeekPlayback(int32_t part, int32_t advance, float seconds);
+  float GetPlaybackTime() const { return playbackTime_; }
+  float GetCameraProgress() const { return cameraProgress_; }
+  int32_t GetPlaybackStartSlot(int32_t singer) const { return playbackStartSlots_[singer & 1]; }
+  // The camera of the event list at `seconds`: the latest camera event's
+  // keys at the fraction of its move reached by then, integrating the
+  // speed curve in 0.01-second steps. The cursor is kept.
+  void ApplyCameraAtTime(float seconds);
+  // The same with the cursor position given.
+  void ApplyCameraAtSlotTime(int32_t measure, int32_t slotInMeasure, float seconds);
+  // Steps the running move by `seconds`: 1 while it runs, 0 when it is
+  // not running or has just ended (at key B). Advance leaves the camera be.
+  int32_t StepCameraMove(float seconds);
+  int32_t AdvanceCameraMove(float seconds);
   // A move between two keys along the speed curve of the two ease values;
   // all zero (inactive) until started.
   struct CameraMove {
@@ -304,7 +503,7 @@ class CKruEditData {
   };
   // Starts a move from `from` to `to` over `seconds`: both up vectors made
   // unit length (one too short to normalise is kept as given), elapsed time
-  // and progress 0, active. Edit mode steps the move and places the camera.
+  // and progress 0, active.
   void StartCameraMove(const CameraKey& from, const CameraKey& to, float seconds, float easePoint, float easeStrength);
   const CameraMove& GetCameraMove() const { return cameraMove_; }
 
@@ -419,11 +618,99 @@ class CKruEditData {
   CameraKey keptCamera_{{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
   EditChart chart_;
   uint8_t refresh_ = 1;
-  float playbackTime_ = 0.0f;
-  uint8_t playbackByte_ = 0;
   uint8_t notesEnabled_ = 1;
   int32_t noteCount_ = 0;
+
+  // --- Run-time stage state (the stage drive's) ---------------------------
+  static constexpr int32_t kStagePropRecords = 92;
+  static constexpr int32_t kHandItemSlots = kEditHandItemSlotCount;
+  static bool InSlots(int32_t slot, int32_t count) { return slot >= 0 && slot < count; }
+  // The steps of the loaders, shared (Edit*.cpp).
+  int32_t LoadBuiltInStage(int32_t slot, const stage::StageCatalogueRow& row);
+  int32_t LoadStageProp(int32_t slot, const stage::StageCatalogueRow& row);
+  int32_t LoadMotionSets(int32_t slot);
+  int32_t LoadHandItemModels(int32_t slot);
+  void ReleaseStageSlot(int32_t slot);
+  void FinishLoad(bool failed);
+  // The extra-content item of the scan index for kind `kind` (0 motions, 1
+  // hand items, 2 stages, 3 effects, 4 modules): 0 while busy, 1 when done;
+  // then TakeExtraScanFailure tells (and clears) whether it failed, and
+  // ExtraScanFile gives file `j` of group `g` of the item.
+  int32_t RunExtraScan(int32_t kind);
+  bool TakeExtraScanFailure();
+  int32_t ExtraScanFile(int32_t group, int32_t file) const;
+  void ResetExtraScan();
+  // Takes singer i's attachment model off its attachment node.
+  void DetachAttachment(int32_t singer);
+  void PlaceCamera(const CameraKey& a, const CameraKey& b, float t) const;
+  // The fraction of the camera event in effect at the cursor reached
+  // `seconds` into the edit; keys and the event through the outputs. False
+  // without a camera event.
+  bool CameraFractionAtCursor(float seconds, CameraKey* a, CameraKey* b, float* fraction);
+  // The last speed-curve sum: its curve, its move's length (s), its step
+  // count and the sum of those steps.
+  struct CurveSum {
+    float easePoint = -1.0f;
+    float easeStrength = -1.0f;
+    float length = -1.0f;
+    int32_t steps = 0;
+    float sum = 0.0f;
+  };
+  CurveSum curveSum_;
+
+  play::CPlayScene* playScene_ = nullptr;
+  stage::CKruPvChara* singerCharas_[2] = {};
+  int32_t singerFiles_[2][2] = {{-1, -1}, {-1, -1}};        // body, head
+  int32_t singerMotionFiles_[2][2] = {{-1, -1}, {-1, -1}};  // motion, extra motion
+  uint8_t stageLoaded_[kEditStageSlotCount] = {};
+  int32_t propHandles_[kEditStageSlotCount][kStagePropRecords];
+  int32_t stageLoadOrder_[kEditStageSlotCount] = {};
+  int32_t propLoadIndex_ = 0;
+  uint8_t motionLoaded_[kEditMotionSlotCount] = {};
+  stage::CModelObject handItemModels_[2][2][kHandItemSlots];
+  NodeRef handItemNodes_[2][2][kHandItemSlots];
+  stage::CModelObject attachmentModels_[2];
+  NodeRef attachmentNodes_[2];
+  uint8_t attachmentsLoaded_ = 0;
+  int32_t attachmentIndex_ = 0;
+  SingerMove singerMoves_[2];
+  int32_t scanIndex_ = 0;
+  const stage::HandItemCatalogueRow* currentHandItemEntry_ = nullptr;
+  const stage::EffectCatalogueRow* currentEffectEntry_ = nullptr;
+  int32_t effectSlot_ = -1;
+  int32_t effectHandle_ = -1;
   SingerValues singers_[2];
   int32_t stageEffect_ = -1;
   CameraMove cameraMove_;
+  CameraPlacer cameraPlacer_ = nullptr;
+  void* cameraPlacerOwner_ = nullptr;
+  float playbackTime_ = 0.0f;
+  uint8_t playbackByte_ = 0;
+  float cameraProgress_ = 0.0f;
+  int32_t playbackStartSlots_[2] = {-1, -1};
+
+  // --- Extra-content references -------------------------------------------
+ public:
+  // The edit's one extra-content scan state and its slot tidier.
+  ExtraContentScan* GetExtraScan() { return &extraScan_; }
+  EditSlotTidier* GetSlotTidier() { return &slotTidier_; }
+  // The staged check of every resource slot against the extra content on
+  // the stick, once a frame: 0 busy, 1 done. A slot whose item is gone is
+  // emptied and its events rewritten (a stage edit keeps one stage: built-in
+  // stage 80 takes the first missing stage's place when no built-in one is
+  // left), the lists packed; a missing module becomes module 0.
+  int32_t CheckExtraContent();
+  // The last check removed or replaced a reference.
+  bool WasRepaired() const { return extraRepaired_ != 0; }
+  // Table t's slots held an extra id at the last check's start.
+  bool HadExtraIds(int32_t t) const { return t >= 0 && t < kExtraTableCount && extraCheckBytes_[t] != 0; }
+  // The resource loader has brought the stage up to date with the edit.
+  void ClearRefresh() { refresh_ = 0; }
+
+ private:
+  ExtraContentScan extraScan_{};
+  EditSlotTidier slotTidier_;
+  int32_t extraCheckStep_ = 0;
+  uint8_t extraRepaired_ = 0;
+  uint8_t extraCheckBytes_[kExtraTableCount] = {};
 };

@@ -63,7 +63,7 @@ bool CPvScriptPlayer::ExecuteEditEffect(int32_t opcode, const int32_t* p, int64_
       if (singers_[singer] != nullptr) singers_[singer]->SetShownFlag(p[0] != 0 ? 1 : 0);
       return true;
     case kOpEditExtraModel:
-      if (editData_ != nullptr) editData_->SetSingerExtraModel(singer, p[0] != 0);
+      if (editData_ != nullptr) editData_->SetSingerAttachment(singer, p[0] != 0);
       info[kInfoExtraModel] = p[0] != 0 ? 1 : 0;
       return true;
     case kOpEditCamera:

@@ -21,5 +21,8 @@ int32_t GetCharaTableValue(int32_t character);
 // The character's body size factor: 1.07, 1.0 or 0.96 by its size class;
 // 1.0 outside.
 float GetCharaTableFloat(int32_t character);
+// The character's height offset by its body type: 0.316, 0.0 or -0.17;
+// 0.0 outside.
+float GetCharaTableHeight(int32_t character);
 
 }  // namespace stage

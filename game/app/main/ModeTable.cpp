@@ -1,6 +1,6 @@
 #include "game/app/ModeId.h"
 #include "game/app/main/BootMode.h"
-#include "game/edit/EditModeEntry.h"
+#include "game/edit/session/EditModeEntry.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/hub/scenes/MyRoomScene.h"
 #include "game/hub/scenes/NewGameScenes.h"

@@ -6,6 +6,7 @@
 #include "game/app/CGameData.h"
 #include "game/app/save/CKruSystemSave.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/edit/session/EditModeEntry.h"
 #include "game/hub/core/CMyRoomShiftOps.h"
 #include "game/hub/core/HubPlaceholderScene.h"
 #include "game/hub/core/HubStateFactory.h"
@@ -25,7 +26,7 @@ constexpr ShiftTargetRow kSaveRow = {ShiftKind::kSystemSave, -1, false, false, f
 // Destinations not built yet go to the placeholder scene.
 constexpr ShiftTargetRow kShiftTargets[] = {
     EnterRow(kStateMenu, false, true, false),                     // 1
-    LeaveRow(&PlaceholderScene<kEditModeName>),                   // 2
+    LeaveRow(&EditModeEntry),                                     // 2
     EnterRow(kStateFree),                                         // 3
     LeaveRow(&play::PlayMode),                                    // 4
     EnterRow(kStateModule),                                       // 5

@@ -170,20 +170,29 @@ const std::vector<GoldenFrame> kHubStatesGoldens = {
     {4540, "entry7_options.png"},   {4940, "entry8_save.png"},    {5780, "entry8_returned.png"},
 };
 
-// Catalogue, profile cards, edit mode and sharing: each question answered
-// yes, the placeholder mode for a second, then the hub again.
+// Catalogue, profile cards and sharing: each question answered yes, the
+// placeholder mode for a second, then the hub again. Edit mode's turn
+// passes by: the cursor goes on over it.
 std::string PlaceholdersPadScript() {
   std::string script = NewGameToHub() + Down(1100, 3) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2);
   // Each visit waits about a second for the singer's reaction first.
-  for (unsigned int frame : {1590u, 1980u, 2370u}) {
-    script += Down(frame, 1) + padPress(frame + 50, "CIRCLE", 2) + padPress(frame + 150, "CIRCLE", 2);
+  for (auto [frame, steps] : {std::pair{1590u, 1}, std::pair{2370u, 2}}) {
+    script += Down(frame, steps) + padPress(frame + 50, "CIRCLE", 2) + padPress(frame + 150, "CIRCLE", 2);
   }
   return script;
 }
 const std::vector<GoldenFrame> kPlaceholderGoldens = {
-    {2740, "entry3_catalogue.png"}, {3620, "entry4_cards.png"},    {4400, "entry5_edit.png"},
-    {5180, "entry6_sharing.png"},   {6100, "entry6_returned.png"},
+    {2740, "entry3_catalogue.png"},
+    {3620, "entry4_cards.png"},
+    {5180, "entry6_sharing.png"},
+    {6100, "entry6_returned.png"},
 };
+
+// Edit mode: the question answered yes, and edit mode loads.
+const std::vector<GoldenFrame> kNoGoldens;
+std::string EditModePadScript() {
+  return NewGameToHub() + Down(1100, 5) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2);
+}
 
 // The title: the question answered yes, then START and LOAD at the title
 // bring the hub back.
@@ -280,7 +289,8 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
     size_t hubStarts;
   } chains[] = {
       {"hub_states", "2900", HubStatesPadScript(), kHubStatesGoldens, 1},
-      {"placeholders", "3060", PlaceholdersPadScript(), kPlaceholderGoldens, 5},
+      {"placeholders", "3060", PlaceholdersPadScript(), kPlaceholderGoldens, 4},
+      {"edit_mode", "1700", EditModePadScript(), kNoGoldens, 1},
       {"title", "2100", TitlePadScript(), kTitleGoldens, 2},
   };
   std::vector<ProgramRun> runs;
@@ -291,6 +301,7 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
     expectGoldenFrames(folder + "/" + chain.name, kGoldenFolder, chain.goldens);
     EXPECT_EQ(Count(printed(chain.name), kHubReady), chain.hubStarts) << printed(chain.name);
   }
+  EXPECT_EQ(Count(printed("edit_mode"), "koru2: edit mode is ready at frame"), 1u) << printed("edit_mode");
 }
 
 }  // namespace

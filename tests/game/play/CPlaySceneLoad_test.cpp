@@ -18,7 +18,7 @@
 #include "game/app/scene/CRenderLayers.h"
 #include "game/app/scene/CSceneCamera.h"
 #include "game/app/sound/CSoundManager.h"
-#include "game/edit/EditModeEntry.h"
+#include "game/edit/session/EditModeEntry.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPauseMenu.h"
 #include "game/play/CPlayHud.h"

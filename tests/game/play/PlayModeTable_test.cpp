@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app/main/BootMode.h"
-#include "game/edit/EditModeEntry.h"
+#include "game/edit/session/EditModeEntry.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/hub/scenes/MyRoomScene.h"
 #include "game/room/TheaterMode.h"

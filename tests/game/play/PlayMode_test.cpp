@@ -12,7 +12,7 @@
 #include "game/app/CKruEditData.h"
 #include "game/app/main/BootMode.h"
 #include "game/app/save/CKruSaveData.h"
-#include "game/edit/EditModeEntry.h"
+#include "game/edit/session/EditModeEntry.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/hub/scenes/MyRoomScene.h"
 #include "game/play/CPlayScene.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/edit/session/EditModeEntry.h"
 #include "game/hub/core/HubPlaceholderScene.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/hub/scenes/NewGameScenes.h"
@@ -23,7 +24,7 @@ struct TargetCase {
 
 constexpr TargetCase kTargetCases[] = {
     {1, ShiftKind::kEnterState, kStateMenu, false, nullptr},
-    {2, ShiftKind::kLeaveHub, -1, false, &PlaceholderScene<kEditModeName>},
+    {2, ShiftKind::kLeaveHub, -1, false, &EditModeEntry},
     {3, ShiftKind::kEnterState, kStateFree, true, nullptr},
     {4, ShiftKind::kLeaveHub, -1, false, &play::PlayMode},
     {5, ShiftKind::kEnterState, kStateModule, true, nullptr},

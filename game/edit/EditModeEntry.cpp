@@ -1,5 +1,0 @@
-#include "game/edit/EditModeEntry.h"
-
-#include "game/app/PendingMode.h"
-
-void EditModeEntry(ModeRecord* record) { EndWithPendingMode(*record, "edit mode"); }

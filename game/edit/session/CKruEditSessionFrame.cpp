@@ -1,0 +1,105 @@
+// What the session does every frame after the screens' handlers: the
+// loading text, the stage behind the screens, the footer, the song
+// preview's refresh and its deferred start.
+#include <cmath>
+#include <cstring>
+
+#include "game/app/sound/CSoundManager.h"
+#include "game/edit/EditTexts.h"
+#include "game/edit/session/CKruEditSession.h"
+#include "game/edit/session/EditFooterText.h"
+#include "game/play/CNoteContainer.h"
+#include "game/play/CPlayScene.h"
+#include "game/stage/CKruPvChara.h"
+#include "game/stage/CPropManager.h"
+#include "game/stage/CStageManager.h"
+#include "game/ui/CScreenPrint.h"
+#include "game/ui/CUiContext.h"
+
+namespace {
+
+constexpr float kLoadingTextX = 280.0f;
+constexpr int32_t kLoadingTextY = 120;
+constexpr float kLoadingTimerWrap = 10.0f;
+constexpr int32_t kFooterX = 350;
+constexpr int32_t kFooterY = 3;
+constexpr int32_t kTitlePathX = 8;
+constexpr int32_t kTitlePathY = 3;
+constexpr char kLoadingText[] = "NOW LOADING";
+
+}  // namespace
+
+void CKruEditSession::FrameUpdate() {
+  if (loadingText != 0) DrawLoadingText(kLoadingTextX, frameTime);
+  UpdateStage();
+  DrawFooter();
+  CSoundManager& sound = GetSoundManager();
+  // An extra-content song's preview back at its start shows the stage of
+  // the song's start again.
+  if (previewPlaying != 0 && songSource == kSongExtra && edit != nullptr &&
+      sound.GetBgmTime(kBgmKindStream) <= previewMarkTime) {
+    edit->SetRefresh();
+  }
+  if (deferredStart.pending != 0) {
+    deferredStart.startTime += frameTime;
+    if (deferredStart.startTime >= 0.0f) {
+      deferredStart.pending = 0;
+      sound.PlayBgm(kBgmKindMp3, deferredStart.soundId, deferredStart.flag, 0, deferredStart.startTime,
+                    deferredStart.length, 0.0f, 0.0f);
+    }
+  }
+}
+
+void CKruEditSession::UpdateStage() {
+  if (playScene != nullptr) {
+    playScene->GetStageManager().Update(absoluteTime);
+    playScene->GetPropManager().Update(absoluteTime);
+  }
+  play::GetNoteContainer().UpdateStill(absoluteTime);
+  if (edit == nullptr) return;
+  for (int32_t i = 0; i < 2; ++i) {
+    if (stage::CKruPvChara* singer = edit->GetSinger(i)) singer->Update(frameTime, absoluteTime);
+  }
+  edit->UpdateHandItemModels(absoluteTime);
+  edit->ApplySingerRoots(edit->GetModuleProportions() != 0, false);
+}
+
+void CKruEditSession::DrawFooter() {
+  if (helpLines[0][0] == '\0') {
+    DrawTitlePath(false);
+    return;
+  }
+  DrawTitlePath(true);
+  const float alpha = ui::CUiContext::IsDimmed() != 0 ? 0.5f : 1.0f;
+  ScreenPrintSetColor(1.0f, 1.0f, 1.0f, alpha);
+  char text[64];
+  text[0] = '\0';
+  // The resource budget's counter (mode 1) comes with the edit's capacity.
+  if (helpCounterMode == kCounterEvents && edit != nullptr) {
+    FormatFooterCounter(text, sizeof text, edit::GetEditText(edit::kEditTextFooterEvents), edit->GetFreeEventWords(),
+                        pendingCost[0], pendingCost[1]);
+  }
+  if (text[0] != '\0') ScreenPrintf(kFooterX, kFooterY, "%s", text);
+  ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void CKruEditSession::DrawTitlePath(bool on) {
+  if (!on) return;
+  // The labels one after another; an empty label ends the path.
+  char path[kHelpLines * (kHelpLineBytes + 3) + 1] = {};
+  for (int32_t i = 0; i < kHelpLines && helpLines[i][0] != '\0'; ++i) {
+    if (i > 0) std::strcat(path, " > ");
+    std::strncat(path, helpLines[i], kHelpLineBytes);
+  }
+  ScreenPrintf(kTitlePathX, kTitlePathY, "%s", path);
+}
+
+void CKruEditSession::DrawLoadingText(float x, float frameTimeNow) {
+  const float brightness = 0.5f + std::fabs(loadingTimer - std::floor(loadingTimer) - 0.5f);
+  ScreenPrintSetColor(brightness, brightness, brightness, 1.0f);
+  ScreenPrintf(static_cast<int32_t>(x), kLoadingTextY, "%s", kLoadingText);
+  ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
+  loadingTimer += frameTimeNow;
+  if (loadingTimer > kLoadingTimerWrap) loadingTimer -= kLoadingTimerWrap;
+  loadingText = 0;
+}

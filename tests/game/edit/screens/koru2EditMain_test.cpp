@@ -1,0 +1,146 @@
+// koru2 --headless on the generated disc, into edit mode from the hub with
+// the sample edit "EDIT00" on the memory stick, and round the main edit
+// screen with the pad:
+// - a new game at the title, the hub's EDIT MODE entry; the setup screen
+//   loads EDIT00 and the grid opens on measures 1 to 10;
+// - the singer row of measure 2 copied in copy mode and pasted into
+//   measure 10; the camera row of measure 4 cleared after its question;
+// - the song's end set to measure 6 on the end line; RIGHT past column 10
+//   slides the view one measure on, R pages it ten;
+// - the overview, R twice, CROSS back; the play menu, with five items away
+//   from measure 1.
+// Heavy (the disc's generation and a whole run): it runs only in the
+// optimised build with debug information.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/ge/raster/frame_image.h"
+#include "tests/game/ui/DiscTextTables.h"
+#include "tests/whole_program.h"
+#include "tools/discgen/KruEditSave.h"
+
+namespace {
+
+using koru2::testing::GoldenFrame;
+using koru2::testing::padPress;
+
+constexpr const char* kGoldenFolder = "tests/game/edit/screens/fixtures/koru2EditMain";
+constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n1 install install\n";
+constexpr const char* kFrames = "2610";
+
+// Captures count vertical blanks, two a frame.
+const std::vector<GoldenFrame> kGoldens = {
+    {3380, "grid_open.png"},       {3820, "singer_row_pasted.png"},
+    {4060, "clear_asked.png"},     {4240, "camera_row_cleared.png"},
+    {4460, "end_measure_set.png"}, {4600, "slid.png"},
+    {4700, "paged.png"},           {4940, "overview.png"},
+    {5200, "play_menu.png"},
+};
+
+std::string Repeat(unsigned int frame, const char* button, int32_t count) {
+  std::string script;
+  for (int32_t k = 0; k < count; ++k) script += padPress(frame + 10 * k, button);
+  return script;
+}
+
+// By frame: the title's NEW GAME and its notices bring the hub by frame
+// 1030; DOWN five times to EDIT MODE and its question; edit mode is ready
+// at frame 1453 and the grid stands by frame 1480, the cursor on measure 1,
+// row 0.
+std::string PadScript() {
+  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
+                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
+  for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
+  script += Repeat(1100, "DOWN", 5) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2);
+  // The singer row of measure 2 copied, pasted into measure 10.
+  script += Repeat(1700, "DOWN", 2) + padPress(1720, "RIGHT") + padPress(1750, "TRIANGLE", 2) +
+            padPress(1770, "SQUARE", 2) + Repeat(1790, "RIGHT", 8) + padPress(1880, "CIRCLE", 2);
+  // The camera row of measure 4 cleared.
+  script +=
+      padPress(1920, "DOWN") + Repeat(1930, "LEFT", 6) + padPress(2000, "TRIANGLE", 2) + padPress(2060, "CIRCLE", 2);
+  // Back to the grid, the end line, the end at measure 6.
+  script +=
+      padPress(2140, "CROSS", 2) + padPress(2160, "DOWN") + Repeat(2170, "RIGHT", 2) + padPress(2200, "CIRCLE", 2);
+  // A slide and a page.
+  script += Repeat(2230, "RIGHT", 5) + padPress(2320, "R");
+  // The overview, two pages on, back.
+  script += padPress(2370, "CROSS", 2) + Repeat(2410, "R", 2) + padPress(2490, "CROSS", 2);
+  // The play menu.
+  return script + padPress(2550, "SELECT", 2);
+}
+
+// Colours of the grid as the captures show them.
+struct Rgb {
+  int r, g, b;
+};
+constexpr Rgb kMarkedCell{40, 93, 159};
+constexpr Rgb kCopiedCell{133, 104, 52};
+constexpr Rgb kEmptyCell{19, 32, 50};
+
+// The centre of the cell of `row` in `column`.
+int CellX(int column) { return 115 + 30 * column; }
+int CellY(int row) { return 103 + 25 * row; }
+
+class Koru2EditMainTest : public koru2::testing::WholeProgramTest {
+ protected:
+  struct Shot {
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+  };
+  Shot Read(unsigned int blank) const {
+    Shot shot;
+    const std::string path = folder + "/main/" + koru2::testing::capturedFrameName(blank);
+    EXPECT_TRUE(platform::ge::readRgbPng(path.c_str(), shot.rgb, shot.width, shot.height)) << path;
+    return shot;
+  }
+  static void ExpectPixel(const Shot& shot, int x, int y, Rgb want, const char* what) {
+    ASSERT_EQ(shot.width, 480);
+    const uint8_t* p = &shot.rgb[3 * (static_cast<size_t>(y) * 480 + x)];
+    EXPECT_NEAR(p[0], want.r, 12) << what << " at " << x << ", " << y;
+    EXPECT_NEAR(p[1], want.g, 12) << what << " at " << x << ", " << y;
+    EXPECT_NEAR(p[2], want.b, 12) << what << " at " << x << ", " << y;
+  }
+};
+
+TEST_F(Koru2EditMainTest, TheGridCopiesPastesClearsSetsTheEndSlidesPagesAndOpensItsMenus) {
+  const std::string runFolder = folder + "/main";
+  std::vector<std::string> args = headlessArguments(runFolder, kFrames, kGoldens);
+  ui_test::RegisterDiscTextTables();
+  std::string message;
+  ASSERT_TRUE(koru2::discgen::WriteSampleEditSave(runFolder + "/ms", koru2SourcePath("data").string(), message))
+      << message;
+  std::ofstream(runFolder + "/pad.txt") << PadScript();
+  std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
+  args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
+  runSideBySide(KORU2_PROGRAM, {{"main", args}});
+  expectGoldenFrames(runFolder, kGoldenFolder, kGoldens);
+  const std::string out = printed("main");
+  EXPECT_NE(out.find("koru2: edit mode is ready at frame 1453"), std::string::npos) << out;
+
+  // What must be on screen, whatever the goldens hold.
+  const Shot open = Read(3380);
+  ExpectPixel(open, CellX(0), CellY(0), kMarkedCell, "measure 1's tempo");
+  ExpectPixel(open, CellX(1), CellY(1), kMarkedCell, "measure 2's notes");
+  ExpectPixel(open, CellX(9), CellY(2), kEmptyCell, "measure 10's singer row");
+  ExpectPixel(open, CellX(3), CellY(3), kMarkedCell, "measure 4's camera row");
+  const Shot pasted = Read(3820);
+  ExpectPixel(pasted, CellX(1), CellY(2), kCopiedCell, "the copied singer row of measure 2");
+  ExpectPixel(pasted, CellX(9), CellY(2), kMarkedCell, "the pasted singer row of measure 10");
+  const Shot cleared = Read(4240);
+  ExpectPixel(cleared, CellX(3), CellY(3), kEmptyCell, "measure 4's cleared camera row");
+  ExpectPixel(cleared, CellX(1), CellY(3), kMarkedCell, "measure 2's camera row");
+  // After the slide measure 2's notes stand in column 0; after the page the
+  // view holds no events.
+  const Shot slid = Read(4600);
+  ExpectPixel(slid, CellX(0), CellY(1), kMarkedCell, "measure 2's notes, slid");
+  ExpectPixel(slid, CellX(5), CellY(1), kEmptyCell, "measure 7's notes");
+  const Shot paged = Read(4700);
+  ExpectPixel(paged, CellX(0), CellY(1), kEmptyCell, "measure 12's notes");
+}
+
+}  // namespace
