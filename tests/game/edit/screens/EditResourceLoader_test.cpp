@@ -96,6 +96,18 @@ class EditResourceLoaderTest : public play_test::PlaySceneLoadFixture {
     return steps;
   }
 
+  // A game-song edit loaded to be played: the setup screen follows with the
+  // purpose's exit choice.
+  void ExpectPlayHandOver(int32_t purpose, int32_t exitCode) {
+    session->songSource = CKruEditSession::kSongGame;
+    StartLoader(purpose);
+    for (int32_t frame = 0; frame < kMaxFrames && session->exitCode == CKruEditSession::kExitNone; ++frame) Frame();
+    EXPECT_EQ(session->exitCode, exitCode);
+    ASSERT_EQ(session->handlerCount, 2);
+    EXPECT_EQ(session->handlers[0], &CKruEditSession::EditSetupScreen);
+    EXPECT_EQ(session->loadPurpose, purpose);
+  }
+
   ModeRecord record = {};
   CKruEditSession* session = nullptr;
   CKruEditData* edit = nullptr;
@@ -117,6 +129,16 @@ TEST_F(EditResourceLoaderTest, AGameSongEditLoadsAndTheMainScreenFollows) {
   EXPECT_FALSE(edit->NeedsRefresh());
   EXPECT_EQ(edit->GetLoadFlag(), 0);
   EXPECT_TRUE(edit->GetEventList()->HasEvent(0, kEventStageSet)) << "a new edit starts with every default";
+}
+
+// The mode function hands over to the play mode in the frame an exit choice
+// appears, so each purpose runs in a test of its own.
+TEST_F(EditResourceLoaderTest, ToPlayTheEditTheSetupScreenFollowsWithTheFirstExitChoice) {
+  ExpectPlayHandOver(2, CKruEditSession::kExitPlaySetup);
+}
+
+TEST_F(EditResourceLoaderTest, ToPlayTheEditTheSecondWayTheSecondExitChoiceFollows) {
+  ExpectPlayHandOver(3, CKruEditSession::kExitPreviewSetup);
 }
 
 TEST_F(EditResourceLoaderTest, AnExtraSongThatCannotBeReadGets120BpmAnd44) {
