@@ -141,6 +141,24 @@ TEST_F(EditResourceLoaderTest, ToPlayTheEditTheSecondWayTheSecondExitChoiceFollo
   ExpectPlayHandOver(3, CKruEditSession::kExitPreviewSetup);
 }
 
+// The player's own music asks first; no goes back to where the loader came
+// from: a new edit to its wizard's hit-sound page, nothing loaded.
+TEST_F(EditResourceLoaderTest, NoToTheMp3QuestionGoesBackUnloaded) {
+  session->songSource = CKruEditSession::kSongUserMp3;
+  StartLoader(0);
+  for (int32_t frame = 0; frame < 200 && session->messageStep != 2; ++frame) Frame();
+  ASSERT_EQ(session->messageStep, 2) << "asked";
+  EXPECT_EQ(session->screenTarget, -1);
+  for (int32_t frame = 0; frame < 200 && session->handlers[0] == &CKruEditSession::EditResourceLoader; ++frame)
+    Frame(session->messageStep == 2 ? 1 << kPadCross : 0);
+  ASSERT_EQ(session->handlerCount, 2);
+  EXPECT_EQ(session->handlers[0], &CKruEditSession::EditSetupScreen);
+  EXPECT_EQ(session->screenStep, 6) << "the new-edit wizard";
+  EXPECT_EQ(session->screenTarget, 8) << "at its hit-sound page";
+  EXPECT_EQ(session->pageStep, 0);
+  EXPECT_EQ(session->currentScreen, 0);
+}
+
 TEST_F(EditResourceLoaderTest, AnExtraSongThatCannotBeReadGets120BpmAnd44) {
   session->songSource = CKruEditSession::kSongExtra;
   edit->GetChart().extraSong.itemNumber = 250;
