@@ -61,7 +61,8 @@ constexpr float kSingerX = 5.0f;
 constexpr int32_t kWarmSlots = kEditStageSlotCount;
 constexpr int32_t kMp3Window = 0;
 constexpr int32_t kMp3WindowType = 7;
-// The setup screen's new-edit wizard at its hit-sound page.
+// The setup screen's new-edit wizard and its hit-sound page (the wizard's
+// page number is its screenTarget).
 constexpr int32_t kSetupWizardStep = 6;
 constexpr int32_t kSetupHitSoundPage = 8;
 
@@ -107,7 +108,8 @@ void CKruEditSession::LeaveResourceLoader(bool toWizard) {
   if (toWizard && loadPurpose == 0) {
     InstallScreen(&CKruEditSession::EditSetupScreen);
     screenStep = kSetupWizardStep;
-    pageStep = kSetupHitSoundPage;
+    screenTarget = kSetupHitSoundPage;
+    pageStep = 0;
     return;
   }
   GetKruFile().SetLoaderExtraArchive(false);

@@ -96,6 +96,18 @@ class EditResourceLoaderTest : public play_test::PlaySceneLoadFixture {
     return steps;
   }
 
+  // A game-song edit loaded to be played: the setup screen follows with the
+  // purpose's exit choice.
+  void ExpectPlayHandOver(int32_t purpose, int32_t exitCode) {
+    session->songSource = CKruEditSession::kSongGame;
+    StartLoader(purpose);
+    for (int32_t frame = 0; frame < kMaxFrames && session->exitCode == CKruEditSession::kExitNone; ++frame) Frame();
+    EXPECT_EQ(session->exitCode, exitCode);
+    ASSERT_EQ(session->handlerCount, 2);
+    EXPECT_EQ(session->handlers[0], &CKruEditSession::EditSetupScreen);
+    EXPECT_EQ(session->loadPurpose, purpose);
+  }
+
   ModeRecord record = {};
   CKruEditSession* session = nullptr;
   CKruEditData* edit = nullptr;
@@ -117,6 +129,34 @@ TEST_F(EditResourceLoaderTest, AGameSongEditLoadsAndTheMainScreenFollows) {
   EXPECT_FALSE(edit->NeedsRefresh());
   EXPECT_EQ(edit->GetLoadFlag(), 0);
   EXPECT_TRUE(edit->GetEventList()->HasEvent(0, kEventStageSet)) << "a new edit starts with every default";
+}
+
+// The mode function hands over to the play mode in the frame an exit choice
+// appears, so each purpose runs in a test of its own.
+TEST_F(EditResourceLoaderTest, ToPlayTheEditTheSetupScreenFollowsWithTheFirstExitChoice) {
+  ExpectPlayHandOver(2, CKruEditSession::kExitPlaySetup);
+}
+
+TEST_F(EditResourceLoaderTest, ToPlayTheEditTheSecondWayTheSecondExitChoiceFollows) {
+  ExpectPlayHandOver(3, CKruEditSession::kExitPreviewSetup);
+}
+
+// The player's own music asks first; no goes back to where the loader came
+// from: a new edit to its wizard's hit-sound page, nothing loaded.
+TEST_F(EditResourceLoaderTest, NoToTheMp3QuestionGoesBackUnloaded) {
+  session->songSource = CKruEditSession::kSongUserMp3;
+  StartLoader(0);
+  for (int32_t frame = 0; frame < 200 && session->messageStep != 2; ++frame) Frame();
+  ASSERT_EQ(session->messageStep, 2) << "asked";
+  EXPECT_EQ(session->screenTarget, -1);
+  for (int32_t frame = 0; frame < 200 && session->handlers[0] == &CKruEditSession::EditResourceLoader; ++frame)
+    Frame(session->messageStep == 2 ? 1 << kPadCross : 0);
+  ASSERT_EQ(session->handlerCount, 2);
+  EXPECT_EQ(session->handlers[0], &CKruEditSession::EditSetupScreen);
+  EXPECT_EQ(session->screenStep, 6) << "the new-edit wizard";
+  EXPECT_EQ(session->screenTarget, 8) << "at its hit-sound page";
+  EXPECT_EQ(session->pageStep, 0);
+  EXPECT_EQ(session->currentScreen, 0);
 }
 
 TEST_F(EditResourceLoaderTest, AnExtraSongThatCannotBeReadGets120BpmAnd44) {

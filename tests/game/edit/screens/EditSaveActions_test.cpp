@@ -33,6 +33,8 @@ class EditSaveActionsTest : public save_test::SaveUtilityTest {
   void TearDown() override {
     platform::io::clearFaults();
     platform::utility::resetOsk();
+    // The session's teardown releases the singers in edit mode.
+    edit->ReleaseSecondSinger();
     session->edit = nullptr;
     SaveUtilityTest::TearDown();
   }
