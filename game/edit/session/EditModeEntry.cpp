@@ -60,7 +60,9 @@ void EnterEditMode(ModeRecord& record) {
         record.step = kEntryReady;
         break;
       }
+      // A new edit, with the stage state of one: singer 0 the program's.
       edit->Reset(edit::GetEditText(edit::kEditTextDefaultSubtitle));
+      edit->ResetStage();
       session->screenStep = 0;
       record.step = kEntryLoad;
       return;
