@@ -126,13 +126,8 @@ class CKruEditSession {
 
   // --- The edit setup screen (a handler) ----------------------------------------
   // Until the setup pages exist: loads "EDIT00" when present (loadPurpose 1),
-  // else starts a new edit (0), then hands over to the resource loader's
-  // place, EditSetupHold.
+  // else starts a new edit (0), then hands over to the resource loader.
   void EditSetupScreen();
-  // Stands in for the resource loader: loads the singers, then the stage,
-  // motion, hand-item and effect slots and the attachment models, and opens
-  // the main edit screen.
-  void EditSetupHold();
   // Why the resource loader runs: 0 a new edit, 1 edit a saved edit, 2 play
   // it, 3 play it the second way.
   int32_t loadPurpose = 0;

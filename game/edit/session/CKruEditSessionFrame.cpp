@@ -74,8 +74,10 @@ void CKruEditSession::DrawFooter() {
   ScreenPrintSetColor(1.0f, 1.0f, 1.0f, alpha);
   char text[64];
   text[0] = '\0';
-  // The resource budget's counter (mode 1) comes with the edit's capacity.
-  if (helpCounterMode == kCounterEvents && edit != nullptr) {
+  if (helpCounterMode == kCounterBudget && edit != nullptr) {
+    FormatFooterCounter(text, sizeof text, edit::GetEditText(edit::kEditTextFooterBudget), edit->RemainingCapacity(),
+                        pendingCost[0], pendingCost[1]);
+  } else if (helpCounterMode == kCounterEvents && edit != nullptr) {
     FormatFooterCounter(text, sizeof text, edit::GetEditText(edit::kEditTextFooterEvents), edit->GetFreeEventWords(),
                         pendingCost[0], pendingCost[1]);
   }

@@ -7,6 +7,7 @@
 #include "game/app/ClearColor.h"
 #include "game/app/RunFrame.h"
 #include "game/app/system/MessageDialog.h"
+#include "game/edit/EditTexts.h"
 #include "game/edit/session/CKruEditSession.h"
 
 namespace {
@@ -59,7 +60,8 @@ void EnterEditMode(ModeRecord& record) {
         record.step = kEntryReady;
         break;
       }
-      // The stage state of a new edit; the chart is the constructor's.
+      // A new edit, with the stage state of one: singer 0 the program's.
+      edit->Reset(edit::GetEditText(edit::kEditTextDefaultSubtitle));
       edit->ResetStage();
       session->screenStep = 0;
       record.step = kEntryLoad;

@@ -18,6 +18,7 @@
 #include "game/app/system/CSysDialogState.h"
 #include "game/app/system/UpdateSystemDialogs.h"
 #include "game/edit/session/CKruEditSession.h"
+#include "game/stage/CKruPvChara.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "platform/kernel/time.h"
@@ -116,6 +117,10 @@ TEST_F(EditModeEntryTest, AFreshEntryRunsTheTwelveLoaderStepsAndEndsByTheFirstVi
     EXPECT_EQ(session->handlers[0], &CKruEditSession::EditSetupScreen);
     EXPECT_EQ(session->handlers[1], &CKruEditSession::HandleWindowInput);
     EXPECT_NE(session->startStamp, 0);
+    // The new edit's first singer is the program's, loaded with module 0.
+    EXPECT_EQ(game.GetEditData()->GetSinger(0), &stage::GetPvCharacter());
+    EXPECT_EQ(game.GetEditData()->GetSingerModule(0), 0);
+    EXPECT_TRUE(stage::GetPvCharacter().HasMotionSet(0));
     // A first visit fades in from white; a later one stays white for the
     // setup screen.
     EXPECT_EQ(ui::GetSpriteManager().IsFading() != 0, c.firstVisit != 0);
