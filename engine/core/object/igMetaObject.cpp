@@ -57,22 +57,6 @@ igMemoryPool* choosePool(igMetaObject* meta, igMemoryPool* pool) {
   return igGetDefaultMemoryPool();
 }
 
-// Prefix and instance in one block, aligned when the class needs more than
-// the pool gives. Answers the object's address (after the prefix) or null.
-igObject* allocateInstance(igMetaObject* meta, igMemoryPool* pool) {
-  if (!pool) return nullptr;
-  const unsigned int size = static_cast<unsigned int>(meta->_runTimeSize + meta->_sizeofSize);
-  void* block;
-  if (igMetaObject::_noAutoAlign || pool->getAlignment() >= meta->_requiredAlignment) {
-    block = pool->malloc(size);
-    if (block) ++igMetaObject::_nonAlignedObjectCount;
-  } else {
-    block = pool->mallocAligned(size, meta->_requiredAlignment);
-    if (block) ++igMetaObject::_alignedObjectCount;
-  }
-  return block ? reinterpret_cast<igObject*>(static_cast<char*>(block) + meta->_runTimeSize) : nullptr;
-}
-
 __internalObjectList* coreMetaObjects() {
   igCoreState* state = igCoreState::getInstance();
   return state ? state->_metaObjects : nullptr;
@@ -181,6 +165,73 @@ void igMetaObject::releaseLists() {
 void igMetaObject::destroyWithoutMeta() {
   releaseLists();
   igObject::destroyWithoutMeta();
+}
+
+// --- Instance memory -----------------------------------------------------------
+
+namespace {
+
+// The alignment a class may take inside a plain block: above it, the pool's
+// aligned allocation costs less than the bytes wasted in every block.
+constexpr unsigned int kMaxAlignmentInBlock = 16;
+// The word before the prefix that holds the distance from the block's start.
+constexpr unsigned int kLeadWord = sizeof(uint32_t);
+
+}  // namespace
+
+igMetaObject::InstanceLayout igMetaObject::instanceLayout() {
+  if (_instanceLayout == kLayoutUndecided)
+    _instanceLayout =
+        _requiredAlignment > 8 && _requiredAlignment <= kMaxAlignmentInBlock ? kLayoutAlignedInBlock : kLayoutPlain;
+  return static_cast<InstanceLayout>(_instanceLayout);
+}
+
+unsigned int igMetaObject::getInstanceBlockSize() {
+  const unsigned int size = static_cast<unsigned int>(_runTimeSize + _sizeofSize);
+  return instanceLayout() == kLayoutAlignedInBlock ? size + kLeadWord + kMaxAlignmentInBlock : size;
+}
+
+igObject* igMetaObject::allocateInstance(igMetaObject* meta, igMemoryPool* pool) {
+  if (!pool) return nullptr;
+  const unsigned int prefix = static_cast<unsigned int>(meta->_runTimeSize);
+  if (meta->instanceLayout() == kLayoutAlignedInBlock) {
+    void* block = pool->malloc(meta->getInstanceBlockSize());
+    if (!block) return nullptr;
+    // The object on the first aligned address that leaves room for the word
+    // (without automatic alignment: right after the word).
+    const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+    uintptr_t object = start + kLeadWord + prefix;
+    const uintptr_t alignment = meta->_requiredAlignment;
+    if (_noAutoAlign) {
+      ++_nonAlignedObjectCount;
+    } else {
+      object = (object + alignment - 1) & ~(alignment - 1);
+      ++_alignedObjectCount;
+    }
+    const auto lead = static_cast<uint32_t>(object - prefix - start);
+    std::memcpy(reinterpret_cast<char*>(object - prefix - kLeadWord), &lead, sizeof lead);
+    return reinterpret_cast<igObject*>(object);
+  }
+  const unsigned int size = static_cast<unsigned int>(meta->_runTimeSize + meta->_sizeofSize);
+  void* block;
+  if (_noAutoAlign || pool->getAlignment() >= meta->_requiredAlignment) {
+    block = pool->malloc(size);
+    if (block) ++_nonAlignedObjectCount;
+  } else {
+    block = pool->mallocAligned(size, meta->_requiredAlignment);
+    if (block) ++_alignedObjectCount;
+  }
+  return block ? reinterpret_cast<igObject*>(static_cast<char*>(block) + meta->_runTimeSize) : nullptr;
+}
+
+void* igMetaObject::getInstanceBlock(const igObject* object) const {
+  const char* base = reinterpret_cast<const char*>(object) - (_runTimeSize > 0 ? _runTimeSize : 0);
+  if (_instanceLayout == kLayoutAlignedInBlock) {
+    uint32_t lead;
+    std::memcpy(&lead, base - kLeadWord, sizeof lead);
+    base -= lead;
+  }
+  return const_cast<char*>(base);
 }
 
 // --- Creation ------------------------------------------------------------------

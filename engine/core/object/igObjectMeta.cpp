@@ -89,7 +89,7 @@ int igObject::findPoolIndexOfNewBlock(void* base, igMemoryPool* from) {
   const int vTableOffset = plan ? plan->getVTableOffset() : igGetVTableOffset();
   std::memcpy(reinterpret_cast<char*>(object) + vTableOffset, &meta->_vTablePointer, sizeof(void*));
   object->_header = 1;
-  object->setMemPoolIndex(findPoolIndexOfNewBlock(reinterpret_cast<char*>(object) - meta->_runTimeSize, from));
+  object->setMemPoolIndex(findPoolIndexOfNewBlock(meta->getInstanceBlock(object), from));
   // An incomplete class is built field by field only before the Core's
   // registration starts or once the Core runs (a plan implies a complete
   // class).
@@ -170,8 +170,7 @@ void igObject::internalRelease() {
     }
     // Found only now: the header and the class stay valid through the fields
     // (the class is the one getMeta answered above).
-    void* base =
-        meta ? reinterpret_cast<char*>(this) - (meta->_runTimeSize > 0 ? meta->_runTimeSize : 0) : getMemoryBase();
+    void* base = meta ? meta->getInstanceBlock(this) : getMemoryBase();
     const int poolIndex = getMemPoolIndex();
     igMemoryPool* pool =
         poolIndex == kMemPoolIndexByAddress ? igFindPoolOfPointer(base) : igMemoryPool::getPoolByIndex(poolIndex);
@@ -189,8 +188,7 @@ void igObject::internalRelease() {
 
 void* igObject::getMemoryBase() {
   const igMetaObject* meta = getMeta();
-  const int prefix = meta && meta->_runTimeSize > 0 ? meta->_runTimeSize : 0;
-  return reinterpret_cast<char*>(this) - prefix;
+  return meta ? meta->getInstanceBlock(this) : this;
 }
 
 const char* igObject::getClassName() {
