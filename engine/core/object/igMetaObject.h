@@ -70,6 +70,20 @@ class igMetaObject : public igObject {
   void* getInstanceBlock(const igObject* object) const;
   // Bytes of the block allocateInstance takes for one instance.
   unsigned int getInstanceBlockSize();
+  // An instance with room after it for the parts made with it, in one
+  // block that `parts` + 1 objects share: a count word at the block's start,
+  // then, as in every shared block, the distance from the block's start in
+  // the word before each object's prefix. `extent`: the bytes from the
+  // object's address to the end of its last part. The object is aligned to
+  // the class's alignment (at least 8). Null when the pool has no block.
+  static igObject* allocateSharedInstance(igMetaObject* meta, igMemoryPool* pool, unsigned int extent,
+                                          unsigned int parts);
+  // Places a part at `object` (the address its holder's layout gives it)
+  // in the shared `block`: writes the part's distance word.
+  static void placeInSharedBlock(void* block, igObject* object, igMetaObject* meta);
+  // One object of a shared block is gone; true when it was the last, and
+  // the block goes back to its pool.
+  static bool leaveSharedBlock(void* block);
 
   // --- Class queries ----------------------------------------------------
 
