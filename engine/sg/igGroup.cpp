@@ -10,6 +10,7 @@ using namespace Core;
 IG_FIELDS(igGroup) = {
     IG_FIELD(igObjectRefMetaField, _childList)
         .constructed()
+        .inHolderBlock()
         .reset(igMetaField::kResetNothing)
         .shallowCopy(igMetaField::kCopyShallow),
 };

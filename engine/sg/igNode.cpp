@@ -25,6 +25,7 @@ IG_FIELDS(igNode) = {
     IG_FIELD(igObjectRefMetaField, _parentList)
         .transient()
         .constructed()
+        .inHolderBlock()
         .reset(igMetaField::kResetNothing)
         .shallowCopy(igMetaField::kCopyNothing)
         .deepCopy(igMetaField::kCopyNothing)

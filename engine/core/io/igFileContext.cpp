@@ -60,7 +60,7 @@ void igFileContext::userConstruct(bool fresh) {
   }
   if (!_fileDescriptorPool || maxDescriptors <= 0) return;
   igMetaObject* meta = igFileDescriptor::getClassMeta();
-  const unsigned int instanceSize = static_cast<unsigned int>(meta->_runTimeSize + meta->_sizeofSize);
+  const unsigned int instanceSize = meta->getInstanceBlockSize();
   // The descriptors carry 64-bit members: the blocks keep the class's own
   // alignment, so that creating one never asks the pool for more.
   const unsigned short alignment = meta->_requiredAlignment > 4 ? meta->_requiredAlignment : 4;

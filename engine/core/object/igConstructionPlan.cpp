@@ -212,7 +212,67 @@ std::unique_ptr<igConstructionPlan> igConstructionPlan::compile(igMetaObject* me
   // Counting on the class itself is what countInstance does through the
   // object's getMeta, when that answers the class.
   plan->_countsOnClass = reinterpret_cast<igObject*>(object)->getMeta() == meta;
+  plan->layOutParts(meta);
   return plan;
+}
+
+namespace {
+
+// Whether a class's objects may lie in another object's block: made by its
+// plan in any memory, aligned to 8 at most, from whatever pool the holder's
+// is, and with no parts of its own.
+bool mayBePart(igMetaObject* meta) {
+  if (!meta || !meta->isComplete() || meta->_abstractState || meta->_abstractProxy || meta->_requiredAlignment > 8 ||
+      meta->_runTimeSize < 0 || meta->_sizeofSize < static_cast<int>(sizeof(igObject)))
+    return false;
+  const char* pool = meta->getPoolName();
+  if (pool && *pool) return false;
+  for (int i = igMetaObject::getObjectFieldCount(); i < meta->getMetaFieldCount(); ++i) {
+    igMetaField* field = meta->getMetaField(i);
+    if (isOfKind(field, igObjectRefMetaField::_Meta) && static_cast<igObjectRefMetaField*>(field)->_inHolderBlock)
+      return false;
+  }
+  return true;
+}
+
+// The holder's row asks for the target in its block, and the target is made
+// exactly as the field's own initialisation makes it.
+bool isPartField(igMetaField* field) {
+  if (vTableOf(field) != igGetVTable<igObjectRefMetaField>()) return false;
+  auto* reference = static_cast<igObjectRefMetaField*>(field);
+  const char* pool = reference->getPoolName();
+  return reference->_inHolderBlock && reference->_construct && !reference->getDefaultObject() &&
+         reference->getSize() == static_cast<int>(sizeof(void*)) && !(pool && *pool) &&
+         mayBePart(reference->_metaObject);
+}
+
+}  // namespace
+
+void igConstructionPlan::layOutParts(igMetaObject* meta) {
+  // Objects made by the walk make their targets through the fields.
+  if (_createsByWalk || meta->_requiredAlignment > 16) return;
+  _walkParts.assign(_walkFields.size(), -1);
+  auto extent = static_cast<unsigned int>(meta->_sizeofSize);
+  for (std::size_t i = 0; i < _walkFields.size(); ++i) {
+    if (!isPartField(_walkFields[i])) continue;
+    auto* reference = static_cast<igObjectRefMetaField*>(_walkFields[i]);
+    igMetaObject* target = reference->_metaObject;
+    // The part's distance word, its prefix, the part on an 8-byte boundary
+    // (the holder's address is one).
+    const unsigned int offset = (extent + 4 + static_cast<unsigned int>(target->_runTimeSize) + 7) & ~7u;
+    _walkParts[i] = static_cast<int>(_parts.size());
+    _parts.push_back({reference, target, offset});
+    extent = offset + static_cast<unsigned int>(target->_sizeofSize);
+  }
+  _partsExtent = extent;
+}
+
+void igConstructionPlan::makePart(igObject* holder, void* block, igMemoryPool* pool, const Part& part) const {
+  auto* target = reinterpret_cast<igObject*>(reinterpret_cast<char*>(holder) + part.offset);
+  igMetaObject::placeInSharedBlock(block, target, part.meta);
+  igObject::initializeInstance(target, part.meta, pool, igObject::kSharedBlockBit);
+  ++igCoreState::_objectsAlive;
+  part.field->holdConstructed(holder, target);
 }
 
 void igConstructionPlan::constructWalkFields(igObject* object) const {
@@ -226,7 +286,18 @@ igConstructionPlan::Give igConstructionPlan::releaseOf(igMetaField* field) {
 }
 
 void igConstructionPlan::initializeByFields(igObject* object) const {
-  for (igMetaField* field : _walkFields) field->initializeField(object);
+  if (!_parts.empty() && (object->getHeader() & igObject::kSharedBlockBit)) {
+    void* block = _meta->getInstanceBlock(object);
+    igMemoryPool* pool = object->getMemoryPool();
+    for (std::size_t i = 0; i < _walkFields.size(); ++i) {
+      if (_walkParts[i] >= 0)
+        makePart(object, block, pool, _parts[static_cast<std::size_t>(_walkParts[i])]);
+      else
+        _walkFields[i]->initializeField(object);
+    }
+  } else {
+    for (igMetaField* field : _walkFields) field->initializeField(object);
+  }
   // userConstruct is igObject's own here (else the walk creates): nothing.
   for (const Fixup& fixup : _fixups) {
     if (fixup.step == Step::kRetainDefaultText)

@@ -93,6 +93,16 @@ class igConstructionPlan {
   }
   // Whether creation must take the walk (the class overrides userConstruct).
   bool createsByWalk() const { return _createsByWalk; }
+  // Parts: the targets of object references whose rows place them in the
+  // holder's block (igObjectRefMetaField::_inHolderBlock), each at a fixed
+  // distance after the object. A new object whose block has room for them
+  // (igObject::kSharedBlockBit) gets its parts made there; any other (read
+  // from a file, or made where the pool gave no such block) gets them
+  // from the pool as the field makes them.
+  bool hasParts() const { return !_parts.empty(); }
+  unsigned int getPartCount() const { return static_cast<unsigned int>(_parts.size()); }
+  // Bytes from the object's address to the end of its last part.
+  unsigned int getPartsExtent() const { return _partsExtent; }
   // Where an object's virtual table pointer lies (the Core's offset when
   // the plan was made).
   int getVTableOffset() const { return _vTableOffset; }
@@ -119,7 +129,18 @@ class igConstructionPlan {
     Give give;
   };
 
+  struct Part {
+    igObjectRefMetaField* field;
+    igMetaObject* meta;
+    // From the holder's address to the part's.
+    unsigned int offset;
+  };
+
   static const igConstructionPlan* compileAndFind(igMetaObject* meta);
+  // Lays out the parts after the object; none when the class or a target
+  // does not allow it.
+  void layOutParts(igMetaObject* meta);
+  void makePart(igObject* holder, void* block, igMemoryPool* pool, const Part& part) const;
   static Give releaseOf(igMetaField* field);
   static std::unique_ptr<igConstructionPlan> compile(igMetaObject* meta);
   static bool isCoreRunning() {
@@ -194,6 +215,10 @@ class igConstructionPlan {
   std::vector<igMetaField*> _walkFields;
   std::vector<igStringMetaField*> _textDefaults;
   std::vector<Release> _releases;
+  std::vector<Part> _parts;
+  // Per entry of `_walkFields`: its part's index, or -1.
+  std::vector<int> _walkParts;
+  unsigned int _partsExtent = 0;
 };
 
 }  // namespace Gap::Core

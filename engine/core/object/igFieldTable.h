@@ -90,6 +90,7 @@ struct igFieldRow {
 
   int8_t persistent = kKeep;
   int8_t construct = kKeep;
+  int8_t inHolderBlock = kKeep;
   int8_t destruct = kKeep;
   int8_t refCounted = kKeep;
   int8_t copyRelease = kKeep;
@@ -248,6 +249,7 @@ void igApplyRow(igMetaField* field, const igFieldRow& row) {
   if constexpr (std::is_base_of_v<igObjectRefMetaField, Kind>) {
     if (row.targetMeta) typed->_metaObject = row.targetMeta();
     if (row.refCounted != igFieldRow::kKeep) typed->_refCounted = row.refCounted;
+    if (row.inHolderBlock != igFieldRow::kKeep) typed->_inHolderBlock = row.inHolderBlock;
     if (row.poolName) typed->setPoolName(row.poolName);
   }
   if constexpr (std::is_base_of_v<igMemoryRefMetaField, Kind>) {
@@ -361,6 +363,11 @@ struct igFieldBuilder : igFieldRow {
   // Not written to files.
   constexpr igFieldBuilder transient() const { return with(&igFieldRow::persistent, 0); }
   constexpr igFieldBuilder constructed(bool on = true) const requires kRef { return with(&igFieldRow::construct, on); }
+  // The constructed target in the holder's own block, when the holder's
+  // class and the target's allow it: one allocation for both.
+  constexpr igFieldBuilder inHolderBlock(bool on = true) const requires kObject {
+    return with(&igFieldRow::inHolderBlock, on);
+  }
   constexpr igFieldBuilder destructed(bool on = true) const requires kRef { return with(&igFieldRow::destruct, on); }
   constexpr igFieldBuilder counted(bool on = true) const requires(kObject || kMemory) {
     return with(&igFieldRow::refCounted, on);

@@ -233,7 +233,8 @@ void igMemoryRefMetaField::resetFromDefault(void* object) {
 }
 
 void igMemoryRefMetaField::destructField(void* object) {
-  if (!_destruct) return;
+  // Without a block there is nothing to give back (most lists die empty).
+  if (!_destruct || !getBlock(object)) return;
   releaseElements(object, 0);
   igFree(getBlock(object));
   setBlock(object, nullptr);

@@ -57,22 +57,6 @@ igMemoryPool* choosePool(igMetaObject* meta, igMemoryPool* pool) {
   return igGetDefaultMemoryPool();
 }
 
-// Prefix and instance in one block, aligned when the class needs more than
-// the pool gives. Answers the object's address (after the prefix) or null.
-igObject* allocateInstance(igMetaObject* meta, igMemoryPool* pool) {
-  if (!pool) return nullptr;
-  const unsigned int size = static_cast<unsigned int>(meta->_runTimeSize + meta->_sizeofSize);
-  void* block;
-  if (igMetaObject::_noAutoAlign || pool->getAlignment() >= meta->_requiredAlignment) {
-    block = pool->malloc(size);
-    if (block) ++igMetaObject::_nonAlignedObjectCount;
-  } else {
-    block = pool->mallocAligned(size, meta->_requiredAlignment);
-    if (block) ++igMetaObject::_alignedObjectCount;
-  }
-  return block ? reinterpret_cast<igObject*>(static_cast<char*>(block) + meta->_runTimeSize) : nullptr;
-}
-
 __internalObjectList* coreMetaObjects() {
   igCoreState* state = igCoreState::getInstance();
   return state ? state->_metaObjects : nullptr;
@@ -183,6 +167,109 @@ void igMetaObject::destroyWithoutMeta() {
   igObject::destroyWithoutMeta();
 }
 
+// --- Instance memory -----------------------------------------------------------
+
+namespace {
+
+// The alignment a class may take inside a plain block: above it, the pool's
+// aligned allocation costs less than the bytes wasted in every block.
+constexpr unsigned int kMaxAlignmentInBlock = 16;
+// The word before the prefix that holds the distance from the block's start.
+constexpr unsigned int kLeadWord = sizeof(uint32_t);
+// The word at the start of a shared block: how many of its objects live.
+constexpr unsigned int kCountWord = sizeof(uint32_t);
+
+}  // namespace
+
+igMetaObject::InstanceLayout igMetaObject::instanceLayout() {
+  if (_instanceLayout == kLayoutUndecided)
+    _instanceLayout =
+        _requiredAlignment > 8 && _requiredAlignment <= kMaxAlignmentInBlock ? kLayoutAlignedInBlock : kLayoutPlain;
+  return static_cast<InstanceLayout>(_instanceLayout);
+}
+
+unsigned int igMetaObject::getInstanceBlockSize() {
+  const unsigned int size = static_cast<unsigned int>(_runTimeSize + _sizeofSize);
+  return instanceLayout() == kLayoutAlignedInBlock ? size + kLeadWord + kMaxAlignmentInBlock : size;
+}
+
+igObject* igMetaObject::allocateInstance(igMetaObject* meta, igMemoryPool* pool) {
+  if (!pool) return nullptr;
+  const unsigned int prefix = static_cast<unsigned int>(meta->_runTimeSize);
+  if (meta->instanceLayout() == kLayoutAlignedInBlock) {
+    void* block = pool->malloc(meta->getInstanceBlockSize());
+    if (!block) return nullptr;
+    // The object on the first aligned address that leaves room for the word
+    // (without automatic alignment: right after the word).
+    const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+    uintptr_t object = start + kLeadWord + prefix;
+    const uintptr_t alignment = meta->_requiredAlignment;
+    if (_noAutoAlign) {
+      ++_nonAlignedObjectCount;
+    } else {
+      object = (object + alignment - 1) & ~(alignment - 1);
+      ++_alignedObjectCount;
+    }
+    const auto lead = static_cast<uint32_t>(object - prefix - start);
+    std::memcpy(reinterpret_cast<char*>(object - prefix - kLeadWord), &lead, sizeof lead);
+    return reinterpret_cast<igObject*>(object);
+  }
+  const unsigned int size = static_cast<unsigned int>(meta->_runTimeSize + meta->_sizeofSize);
+  void* block;
+  if (_noAutoAlign || pool->getAlignment() >= meta->_requiredAlignment) {
+    block = pool->malloc(size);
+    if (block) ++_nonAlignedObjectCount;
+  } else {
+    block = pool->mallocAligned(size, meta->_requiredAlignment);
+    if (block) ++_alignedObjectCount;
+  }
+  return block ? reinterpret_cast<igObject*>(static_cast<char*>(block) + meta->_runTimeSize) : nullptr;
+}
+
+igObject* igMetaObject::allocateSharedInstance(igMetaObject* meta, igMemoryPool* pool, unsigned int extent,
+                                               unsigned int parts) {
+  if (!pool) return nullptr;
+  const unsigned int prefix = static_cast<unsigned int>(meta->_runTimeSize);
+  const uintptr_t alignment = meta->_requiredAlignment > 8 ? meta->_requiredAlignment : 8;
+  // The count word, the distance word, the prefix, the object on the first
+  // aligned address after them, and its parts.
+  const auto size = static_cast<unsigned int>(kCountWord + kLeadWord + alignment + prefix + extent);
+  void* block = pool->malloc(size);
+  if (!block) return nullptr;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+  const uintptr_t object = (start + kCountWord + kLeadWord + prefix + alignment - 1) & ~(alignment - 1);
+  const auto lead = static_cast<uint32_t>(object - prefix - start);
+  std::memcpy(reinterpret_cast<char*>(object - prefix - kLeadWord), &lead, sizeof lead);
+  const uint32_t count = parts + 1;
+  std::memcpy(block, &count, sizeof count);
+  ++(alignment > 8 ? _alignedObjectCount : _nonAlignedObjectCount);
+  return reinterpret_cast<igObject*>(object);
+}
+
+void igMetaObject::placeInSharedBlock(void* block, igObject* object, igMetaObject* meta) {
+  char* base = reinterpret_cast<char*>(object) - meta->_runTimeSize;
+  const auto lead = static_cast<uint32_t>(base - static_cast<char*>(block));
+  std::memcpy(base - kLeadWord, &lead, sizeof lead);
+}
+
+bool igMetaObject::leaveSharedBlock(void* block) {
+  uint32_t count;
+  std::memcpy(&count, block, sizeof count);
+  --count;
+  std::memcpy(block, &count, sizeof count);
+  return count == 0;
+}
+
+void* igMetaObject::getInstanceBlock(const igObject* object) const {
+  const char* base = reinterpret_cast<const char*>(object) - (_runTimeSize > 0 ? _runTimeSize : 0);
+  if (_instanceLayout == kLayoutAlignedInBlock || (object->getHeader() & igObject::kSharedBlockBit)) {
+    uint32_t lead;
+    std::memcpy(&lead, base - kLeadWord, sizeof lead);
+    base -= lead;
+  }
+  return const_cast<char*>(base);
+}
+
 // --- Creation ------------------------------------------------------------------
 
 igObject* igMetaObject::createInstance(igMetaObject* meta, igMemoryPool* pool) {
@@ -190,9 +277,17 @@ igObject* igMetaObject::createInstance(igMetaObject* meta, igMemoryPool* pool) {
   if (meta->_abstractProxy) return createInstance(meta->_abstractProxy(meta, pool), pool);
   if (meta->_abstractState) return nullptr;
   igMemoryPool* from = choosePool(meta, pool);
-  igObject* object = allocateInstance(meta, from);
+  // A class with parts takes one block for the object and its parts; a
+  // pool that has no block that large (a pool of fixed-size blocks) gives
+  // the object alone, and the fields make the parts.
+  const igConstructionPlan* plan = igConstructionPlan::find(meta);
+  igObject* object = plan && plan->hasParts() && !_noAutoAlign
+                         ? allocateSharedInstance(meta, from, plan->getPartsExtent(), plan->getPartCount())
+                         : nullptr;
+  const bool shared = object != nullptr;
+  if (!object) object = allocateInstance(meta, from);
   if (!object) return nullptr;
-  igObject::initializeInstance(object, meta, from);
+  igObject::initializeInstance(object, meta, from, shared ? igObject::kSharedBlockBit : 0);
   ++igCoreState::_objectsAlive;
   return object;
 }

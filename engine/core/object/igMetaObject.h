@@ -55,6 +55,36 @@ class igMetaObject : public igObject {
   // the class is complete.
   static igObject* createInstanceForRead(igMetaObject* meta, igMemoryPool* pool);
 
+  // --- Instance memory ----------------------------------------------------
+  // Every object made through a meta object takes its memory here and gives
+  // it back through getInstanceBlock, so that the two agree on the block's
+  // layout: the run-time prefix, then the object. A class that needs 16-byte
+  // alignment (more than a pool block's 8) places the prefix and object
+  // aligned inside a plain block, with the distance from the block's start
+  // in the word before the prefix: an aligned pool allocation would cut and
+  // free a leading and a trailing piece for every object. The class's layout
+  // is fixed by its first instance and never changes after, whatever its
+  // alignment becomes. Answers the object's address (no field set), or null.
+  static igObject* allocateInstance(igMetaObject* meta, igMemoryPool* pool);
+  // The start of the block an instance of this class was allocated in.
+  void* getInstanceBlock(const igObject* object) const;
+  // Bytes of the block allocateInstance takes for one instance.
+  unsigned int getInstanceBlockSize();
+  // An instance with room after it for the parts made with it, in one
+  // block that `parts` + 1 objects share: a count word at the block's start,
+  // then, as in every shared block, the distance from the block's start in
+  // the word before each object's prefix. `extent`: the bytes from the
+  // object's address to the end of its last part. The object is aligned to
+  // the class's alignment (at least 8). Null when the pool has no block.
+  static igObject* allocateSharedInstance(igMetaObject* meta, igMemoryPool* pool, unsigned int extent,
+                                          unsigned int parts);
+  // Places a part at `object` (the address its holder's layout gives it)
+  // in the shared `block`: writes the part's distance word.
+  static void placeInSharedBlock(void* block, igObject* object, igMetaObject* meta);
+  // One object of a shared block is gone; true when it was the last, and
+  // the block goes back to its pool.
+  static bool leaveSharedBlock(void* block);
+
   // --- Class queries ----------------------------------------------------
 
   // The registered class of that name; null before the Core runs.
@@ -195,10 +225,16 @@ class igMetaObject : public igObject {
   igClassFunction _cleanupFunction = nullptr;
   igMetaGetter _getMetaObjectFunction = nullptr;
   unsigned short _requiredAlignment = 8;
+  // Not reflected: how instances lie in their blocks (InstanceLayout), fixed
+  // by the first one. It fills the padding after `_requiredAlignment`.
+  unsigned char _instanceLayout = 0;
   void* _vTablePointer = nullptr;
   igStringRef _poolName;
 
  private:
+  enum InstanceLayout : unsigned char { kLayoutUndecided = 0, kLayoutPlain = 1, kLayoutAlignedInBlock = 2 };
+  // The layout, fixed on first use.
+  InstanceLayout instanceLayout();
   void releaseLists();
 };
 

@@ -24,10 +24,15 @@ class igSmartPointer;
 
 class igObject {
  public:
-  // Header word layout: count in bits 0-21, a free flag in bit 22, the pool
+  // Header word layout: count in bits 0-21, a flag in bit 22, the pool
   // index in bits 23-31 (511: look the pool up by the object's address).
+  // The flag marks an object that shares its block (kSharedBlockBit).
   static constexpr uint32_t kRefCountMask = 0x003FFFFFu;
   static constexpr uint32_t kFlagBit = 0x00400000u;
+  // The object lies in a block it shares with its holder and the holder's
+  // other parts (igMetaObject::getInstanceBlock); the block goes back to its
+  // pool with the last of them.
+  static constexpr uint32_t kSharedBlockBit = kFlagBit;
   static constexpr int kMemPoolIndexShift = 23;
   static constexpr int kMemPoolIndexByAddress = 511;
 
@@ -175,7 +180,9 @@ class igObject {
   // memory: stores the class's virtual table and the header, builds the
   // fields, runs the user hooks and counts the instance. `from`, when
   // given, is the pool that just handed out the object's block.
-  static void initializeInstance(igObject* object, igMetaObject* meta, igMemoryPool* from = nullptr);
+  // `headerBits` (kSharedBlockBit) go into the header with the count.
+  static void initializeInstance(igObject* object, igMetaObject* meta, igMemoryPool* from = nullptr,
+                                 uint32_t headerBits = 0);
   // The first part of that for objects a file reader fills: virtual table,
   // header and field construction only.
   static void constructInstance(igObject* object, igMetaObject* meta, igMemoryPool* from = nullptr);
@@ -199,7 +206,7 @@ class igObject {
   // Construction as constructInstance does it, with the class's plan (null
   // for the field walk) found once by the caller.
   static void constructWithPlan(igObject* object, igMetaObject* meta, const igConstructionPlan* plan,
-                                igMemoryPool* from);
+                                igMemoryPool* from, uint32_t headerBits = 0);
   // The index of the pool that owns a block `from` just handed out (`from`
   // may be null): igFindPoolOfPointer's answer, or 0 when no pool owns it.
   static int findPoolIndexOfNewBlock(void* base, igMemoryPool* from);

@@ -82,14 +82,15 @@ int igObject::findPoolIndexOfNewBlock(void* base, igMemoryPool* from) {
 
 // Inline: every creation takes it, and only this file calls it.
 [[gnu::always_inline]] inline void igObject::constructWithPlan(igObject* object, igMetaObject* meta,
-                                                               const igConstructionPlan* plan, igMemoryPool* from) {
+                                                               const igConstructionPlan* plan, igMemoryPool* from,
+                                                               uint32_t headerBits) {
   if (plan) plan->copyImage(object);
   // Nothing may be called on the memory before it has its virtual table and
   // its header (a count of one).
   const int vTableOffset = plan ? plan->getVTableOffset() : igGetVTableOffset();
   std::memcpy(reinterpret_cast<char*>(object) + vTableOffset, &meta->_vTablePointer, sizeof(void*));
-  object->_header = 1;
-  object->setMemPoolIndex(findPoolIndexOfNewBlock(reinterpret_cast<char*>(object) - meta->_runTimeSize, from));
+  object->_header = 1 | headerBits;
+  object->setMemPoolIndex(findPoolIndexOfNewBlock(meta->getInstanceBlock(object), from));
   // An incomplete class is built field by field only before the Core's
   // registration starts or once the Core runs (a plan implies a complete
   // class).
@@ -108,9 +109,9 @@ void igObject::constructInstance(igObject* object, igMetaObject* meta, igMemoryP
   constructWithPlan(object, meta, igConstructionPlan::find(meta), from);
 }
 
-void igObject::initializeInstance(igObject* object, igMetaObject* meta, igMemoryPool* from) {
+void igObject::initializeInstance(igObject* object, igMetaObject* meta, igMemoryPool* from, uint32_t headerBits) {
   const igConstructionPlan* plan = igConstructionPlan::find(meta);
-  constructWithPlan(object, meta, plan, from);
+  constructWithPlan(object, meta, plan, from, headerBits);
   if (plan && !plan->createsByWalk()) {
     plan->initializeFields(object);
     if (plan->countsOnClass()) {
@@ -170,12 +171,13 @@ void igObject::internalRelease() {
     }
     // Found only now: the header and the class stay valid through the fields
     // (the class is the one getMeta answered above).
-    void* base =
-        meta ? reinterpret_cast<char*>(this) - (meta->_runTimeSize > 0 ? meta->_runTimeSize : 0) : getMemoryBase();
-    const int poolIndex = getMemPoolIndex();
-    igMemoryPool* pool =
-        poolIndex == kMemPoolIndexByAddress ? igFindPoolOfPointer(base) : igMemoryPool::getPoolByIndex(poolIndex);
-    if (pool) pool->free(base);
+    void* base = meta ? meta->getInstanceBlock(this) : getMemoryBase();
+    if (!(_header & kSharedBlockBit) || igMetaObject::leaveSharedBlock(base)) {
+      const int poolIndex = getMemPoolIndex();
+      igMemoryPool* pool =
+          poolIndex == kMemPoolIndexByAddress ? igFindPoolOfPointer(base) : igMemoryPool::getPoolByIndex(poolIndex);
+      if (pool) pool->free(base);
+    }
   } else {
     // Built before the Core ran: no prefix, the object's address is the block.
     userRelease();
@@ -189,8 +191,7 @@ void igObject::internalRelease() {
 
 void* igObject::getMemoryBase() {
   const igMetaObject* meta = getMeta();
-  const int prefix = meta && meta->_runTimeSize > 0 ? meta->_runTimeSize : 0;
-  return reinterpret_cast<char*>(this) - prefix;
+  return meta ? meta->getInstanceBlock(this) : this;
 }
 
 const char* igObject::getClassName() {

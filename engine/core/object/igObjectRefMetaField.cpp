@@ -125,7 +125,10 @@ igMemoryPool* igObjectRefMetaField::constructionPool(void* object) {
 
 void igObjectRefMetaField::initializeField(void* object) {
   if (!_construct) return;
-  igObject* target = igMetaObject::createInstance(_metaObject, constructionPool(object));
+  holdConstructed(object, igMetaObject::createInstance(_metaObject, constructionPool(object)));
+}
+
+void igObjectRefMetaField::holdConstructed(void* object, igObject* target) {
   assign(object, target);
   // The field holds the only count once it counts its own.
   if (target && counts()) target->release();

@@ -38,6 +38,9 @@ class igObjectRefMetaField : public igRefMetaField {
   void resetFromDefaultBits(void* object) override;
   // Creates the target when `_construct` is set.
   void initializeField(void* object) override;
+  // Holds a target made with the holder, as initializeField holds the one
+  // it creates (the field keeps the target's only count).
+  void holdConstructed(void* object, igObject* target);
   void destructField(void* object) override;
   void releaseField(void* object) override;
   void copyDeep(void* destination, void* source) override;
@@ -86,6 +89,10 @@ class igObjectRefMetaField : public igRefMetaField {
   // Class of the objects `_construct` creates.
   igMetaObject* _metaObject = nullptr;
   bool _refCounted = true;
+  // Not reflected: a `_construct` target lies in its holder's block when the
+  // holder's class allows it (igConstructionPlan). It fills the padding
+  // after `_refCounted`.
+  bool _inHolderBlock = false;
   // Pool in which `_construct` creates them (else the holder's).
   igStringRef _poolName;
 

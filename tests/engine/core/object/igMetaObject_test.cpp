@@ -212,6 +212,41 @@ TEST_F(MetaObjectTest, ClassesNeedingMoreAlignmentThanThePoolAreAllocatedAligned
   for (igObject* object : objects) object->release();
 }
 
+// Made, read for a file and copied, each object lies 16-byte aligned inside
+// a plain block of its pool, the run-time prefix in front of it, and its
+// release gives back exactly that block.
+TEST_F(MetaObjectTest, ClassesNeedingSixteenBytesLieAlignedInsideAPlainBlock) {
+  igMetaObject* meta = igTestAlignedInBlock::getClassMeta();
+  ASSERT_EQ(meta->_requiredAlignment, 16);
+  ASSERT_EQ(meta->_runTimeSize, 4);
+  igMemoryPool* defaultPool = igGetDefaultMemoryPool();
+  ASSERT_LT(defaultPool->getAlignment(), 16u);
+  const unsigned int blocks = defaultPool->_localNetAllocationCount;
+  const unsigned int bytes = defaultPool->getNetAllocated();
+  const int aligned = igMetaObject::_alignedObjectCount;
+
+  std::vector<igObject*> objects;
+  for (int i = 0; i < 4; ++i) objects.push_back(igMetaObject::createInstance(meta));
+  objects.push_back(igMetaObject::createInstanceForRead(meta, defaultPool));
+  if (objects.back()) objects.back()->initializeReadInstance(meta);
+  objects.push_back(objects.front() ? objects.front()->createCopy(1) : nullptr);
+  for (igObject* object : objects) {
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(object) % 16, 0u);
+    auto* base = static_cast<char*>(object->getMemoryBase());
+    EXPECT_LE(reinterpret_cast<char*>(object) + meta->_sizeofSize, base + meta->getInstanceBlockSize());
+    EXPECT_GE(reinterpret_cast<char*>(object) - meta->_runTimeSize - 4, base) << "room for the prefix and the word";
+    EXPECT_EQ(igFindPoolOfPointer(base), defaultPool);
+    EXPECT_EQ(object->getMemoryPool(), defaultPool);
+    EXPECT_EQ(static_cast<igTestAlignedInBlock*>(object)->_value, 5);
+  }
+  EXPECT_EQ(defaultPool->_localNetAllocationCount, blocks + objects.size()) << "one block per object";
+  EXPECT_EQ(igMetaObject::_alignedObjectCount, aligned + static_cast<int>(objects.size()));
+  for (igObject* object : objects) object->release();
+  EXPECT_EQ(defaultPool->_localNetAllocationCount, blocks);
+  EXPECT_EQ(defaultPool->getNetAllocated(), bytes);
+}
+
 TEST_F(MetaObjectTest, FailedAllocationYieldsNullAndCountsNothing) {
   igMetaObject* meta = igTestAligned::getClassMeta();
   const int size = meta->_sizeofSize;
@@ -249,8 +284,8 @@ TEST_F(MetaObjectTest, ObjectsForReadingAreOnlyConstructedUntilTheReaderComplete
 
   igTestLog().clear();
   object->initializeReadInstance(igTestProxied::getClassMeta());
-  EXPECT_EQ(igTestLog(), (Log{"userReadMemory igTestProxied", "userConstruct(false)", "userReset(false)",
-                              "userInitialize(true)"}));
+  EXPECT_EQ(igTestLog(),
+            (Log{"userReadMemory igTestProxied", "userConstruct(false)", "userReset(false)", "userInitialize(true)"}));
   EXPECT_EQ(meta->_instanceCount, instances + 1);
   object->release();
 

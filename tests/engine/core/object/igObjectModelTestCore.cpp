@@ -143,6 +143,19 @@ void setupProxyMiddleFields() { igTestProxyMiddle::_Meta->_abstractProxy = &igPr
 
 void setupAlignedAttributes() { igTestAligned::_Meta->_requiredAlignment = 64; }
 
+void setupAlignedInBlockFields() {
+  igMetaObject* meta = igTestAlignedInBlock::_Meta;
+  const int first = meta->getMetaFieldCount();
+  static const igMetaFieldCreator creators[] = {&igCreateMetaField<igTestIntField>, &igCreateMetaField<igTestIntField>};
+  meta->instantiateAndAppendMetaFields(creators, 2);
+  static_cast<igTestIntField*>(meta->getMetaField(first))->setDefaultInt(5);
+  meta->getMetaField(first + 1)->_isRunTime = true;
+  static const char* const names[] = {"_value", "_hidden"};
+  const int offsets[] = {igOffsetOf(&igTestAlignedInBlock::_value), 0};
+  meta->setupMetaFields(names, nullptr, offsets, first);
+  meta->_requiredAlignment = 16;
+}
+
 void setupHolderAttributes() { igTestHolder::_Meta->setPoolName("String"); }
 
 }  // namespace
@@ -167,6 +180,8 @@ IG_FIELDS(igTestAligned) = {
     IG_FIELD(igTestIntField, _value),
 };
 IG_DEFINE_META(igTestAligned, igObject, .fields = &igTestAligned::_fields, .fieldSetup = &setupAlignedAttributes)
+
+IG_DEFINE_META(igTestAlignedInBlock, igObject, .fieldSetup = &setupAlignedInBlockFields)
 
 IG_FIELDS(igTestHolder) = {
     IG_FIELD(igTestOwnerField, _member).finish([](igMetaField* field) {
@@ -194,6 +209,7 @@ void igRegisterTestClasses() {
   igTestProxied::registerClass();
   igTestProxyMiddle::registerClass();
   igTestAligned::registerClass();
+  igTestAlignedInBlock::registerClass();
   igTestHolder::registerClass();
   igTestOverride::registerClass();
   igTestLog().clear();

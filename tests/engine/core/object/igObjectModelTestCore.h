@@ -176,6 +176,15 @@ class igTestAligned : public igObject {
   int _value;
 };
 
+// Instances need 16-byte alignment; `_value` (default 5) and a 4-byte
+// run-time field `_hidden` in front of the object.
+class igTestAlignedInBlock : public igObject {
+  IG_DECLARE_META(igTestAlignedInBlock)
+
+ public:
+  int _value;
+};
+
 // Owns an igTestBase in `_member`; instances come from the String pool.
 class igTestHolder : public igObject {
   IG_DECLARE_META(igTestHolder)

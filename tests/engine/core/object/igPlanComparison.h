@@ -34,13 +34,10 @@ inline const char* planComparisonSkip(igMetaObject* meta) {
 // nothing rests on what the allocator left), through the plan or the walk.
 inline igObject* makeForComparison(igMetaObject* meta, bool byPlan, unsigned char fill) {
   igConstructionPlan::setEnabled(byPlan);
-  igMemoryPool* pool = igGetDefaultMemoryPool();
   const unsigned int size = static_cast<unsigned int>(meta->_runTimeSize + meta->_sizeofSize);
-  void* block = pool->mallocAligned(size, std::max<unsigned short>(meta->_requiredAlignment, 4));
-  igObject* object = nullptr;
-  if (block) {
-    std::memset(block, fill, size);
-    object = reinterpret_cast<igObject*>(static_cast<char*>(block) + meta->_runTimeSize);
+  igObject* object = igMetaObject::allocateInstance(meta, igGetDefaultMemoryPool());
+  if (object) {
+    std::memset(reinterpret_cast<char*>(object) - meta->_runTimeSize, fill, size);
     igObject::initializeInstance(object, meta);
     ++igCoreState::_objectsAlive;
   }
