@@ -23,18 +23,10 @@ inline uint32_t pack(int r, int g, int b, int a) {
 inline int mul255(int a, int b) { return (a * b + 127) / 255; }
 inline int clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 inline int toChannel(float v) {
-  // (int)(v held in 0..255, NaN giving 0, + 0.5f), from the bits in integers (the same for
-  // every value): under the emulator each float operation is a helper call. The sum rounds
-  // only for the float just below 0.5, up to 1.
-  int32_t bits;
-  std::memcpy(&bits, &v, 4);
-  if (bits <= 0 || bits > 0x7F800000) return 0;  // zero, negative or NaN
-  if (bits >= 0x437F0000) return 255;            // 255.0f and beyond
-  if (bits == 0x3EFFFFFF) return 1;
-  int exponent = (bits >> 23) - 127 + 1;  // of 2 v
-  if (exponent < 0) return 0;
-  uint32_t twice = ((static_cast<uint32_t>(bits) & 0x7FFFFFu) | 0x800000u) >> (23 - exponent);  // floor(2 v)
-  return static_cast<int>((twice + 1) >> 1);
+  // (int)(v held in 0..255, NaN giving 0, + 0.5f). The hold is max then min in that order:
+  // maxss gives its second operand (0) for a NaN.
+  __m128 held = _mm_min_ss(_mm_max_ss(_mm_set_ss(v), _mm_setzero_ps()), _mm_set_ss(255.0f));
+  return _mm_cvttss_si32(_mm_add_ss(held, _mm_set_ss(0.5f)));
 }
 
 // x / 255 for x below 65535, without a division.
@@ -51,9 +43,13 @@ inline uint32_t weighted(uint32_t src, uint32_t dst, uint32_t weight) {
 }
 
 // toChannel of four values, packed as a colour (the first value in the low byte).
-inline uint32_t toChannels(const float* v) {
-  return pack(toChannel(v[0]), toChannel(v[1]), toChannel(v[2]), toChannel(v[3]));
+inline uint32_t channelsOf(__m128 v) {
+  __m128 held = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+  __m128i whole = _mm_cvttps_epi32(_mm_add_ps(held, _mm_set1_ps(0.5f)));
+  whole = _mm_packs_epi32(whole, whole);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(whole, whole)));
 }
+inline uint32_t toChannels(const float* v) { return channelsOf(_mm_loadu_ps(v)); }
 
 // Red, green and blue of two colours added, each held at 255; a's alpha.
 inline uint32_t addHeld(uint32_t a, uint32_t b) {
@@ -86,25 +82,15 @@ inline void writePixel(uint8_t* row, int x, uint32_t c) {
 }
 
 // Test functions: 0 never, 1 always, then =, !=, <, <=, >, >= of value against reference.
+// Bit (less, equal, greater) of a function's entry: whether it passes for that order; the
+// order found without a branch.
+constexpr uint8_t kPassingOrders[8] = {0, 7, 2, 5, 1, 3, 4, 6};
+inline bool ordersPass(uint32_t orders, int value, int reference) {
+  int order = (value > reference) + (value >= reference);  // 0 less, 1 equal, 2 greater
+  return (orders >> order) & 1;
+}
 inline bool passes(int function, int value, int reference) {
-  switch (function & 7) {
-    case 0:
-      return false;
-    case 1:
-      return true;
-    case 2:
-      return value == reference;
-    case 3:
-      return value != reference;
-    case 4:
-      return value < reference;
-    case 5:
-      return value <= reference;
-    case 6:
-      return value > reference;
-    default:
-      return value >= reference;
-  }
+  return ordersPass(kPassingOrders[function & 7], value, reference);
 }
 
 // Marks each of `count` pixels whose stored depth passes `function` against one depth `z`
@@ -220,11 +206,11 @@ inline bool flat(const float* dx, int first) {
   return ((bits[0] | bits[1] | bits[2] | bits[3]) & 0x7FFFFFFFu) == 0;
 }
 
-// The secondary colour and the fog factor (x 255) as channels.
-inline uint32_t extraChannels(const float* a) {
-  const float extras[4] = {a[kAttrSR], a[kAttrSG], a[kAttrSB], a[kAttrFog] * 255.0f};
-  return toChannels(extras);
+// The secondary colour and the fog factor (x 255) as channels, from those attributes in order.
+inline uint32_t extraChannels(__m128 extras) {
+  return channelsOf(_mm_mul_ps(extras, _mm_setr_ps(1.0f, 1.0f, 1.0f, 255.0f)));
 }
+inline uint32_t extraChannels(const float* a) { return extraChannels(_mm_loadu_ps(a + kAttrSR)); }
 
 template <bool Textured, bool Extras>
 inline SpanConstants spanConstants(const Pipeline& p, const Span& s) {
@@ -247,12 +233,23 @@ inline SpanConstants spanConstants(const Pipeline& p, const Span& s) {
   return k;
 }
 
+// A pixel's attributes, four to a register: z, 1/w, u, v; the primary colour; the secondary
+// colour and fog. Stepping adds the change per pixel lane by lane (the same sums as one by one).
+struct Attributes {
+  __m128 position, color, extras;
+  static_assert(kAttrCount == 12 && kAttrR == 4 && kAttrSR == 8);
+  explicit Attributes(const float* a)
+      : position(_mm_loadu_ps(a)), color(_mm_loadu_ps(a + kAttrR)), extras(_mm_loadu_ps(a + kAttrSR)) {}
+};
+
 // The texel of one pixel from its attributes, through the pipeline's sampler.
-inline uint32_t sampleAt(const Pipeline& p, const Span& s, const float* a) {
-  float w = a[kAttrIW];
+inline uint32_t sampleAt(const Pipeline& p, const Span& s, const Attributes& a) {
+  alignas(16) float position[4];
+  _mm_store_ps(position, a.position);
+  float w = position[kAttrIW];
   float lod = s.lod;
   if (p.levelMode == 2) lod = std::log2(std::max(p.levelSlope / w, 1.0e-20f));
-  return p.sampler(p, a[kAttrU] / w, a[kAttrV] / w, lod);
+  return p.sampler(p, position[kAttrU] / w, position[kAttrV] / w, lod);
 }
 
 // Spans of at least this many pixels sample their texels in one loop whatever they are.
@@ -260,48 +257,24 @@ constexpr int kLongSpan = 16;
 
 // The colour a fragment takes before the tests: vertex colour, texture, secondary colour, fog.
 template <bool Textured, bool Extras>
-[[gnu::always_inline]] inline uint32_t fragmentColor(const Pipeline& p, const SpanConstants& k, const float* a,
+[[gnu::always_inline]] inline uint32_t fragmentColor(const Pipeline& p, const SpanConstants& k, const Attributes& a,
                                                      uint32_t texel) {
-  uint32_t c = k.flatColor ? k.color : toChannels(a + kAttrR);
+  uint32_t c = k.flatColor ? k.color : channelsOf(a.color);
   if constexpr (Textured) c = k.untinted ? texel | k.texelAlpha : combine(p, c, texel);
   if constexpr (Extras) {
-    uint32_t extra = k.flatExtras ? k.extras : extraChannels(a);
+    uint32_t extra = k.flatExtras ? k.extras : extraChannels(a.extras);
     c = addHeld(c, extra);
     if (p.fog) c = weighted(c, p.fogColor, extra >> 24);
   }
   return c;
 }
 
-// Adds the change per pixel to the attributes, four at a time (the same sums as one by one).
-inline void step(float* a, const float* dx, bool color, bool extras) {
-  using Four = float __attribute__((vector_size(16)));
-  static_assert(kAttrCount == 12 && kAttrR == 4 && kAttrSR == 8);
-  auto add = [a, dx](int i) {
-    Four value, change;
-    std::memcpy(&value, a + i, sizeof(Four));
-    std::memcpy(&change, dx + i, sizeof(Four));
-    value += change;
-    std::memcpy(a + i, &value, sizeof(Four));
-  };
-  add(0);
-  // The colours only where they are read per pixel (not flat): under the emulator each vector
-  // add is a helper call.
-  if (color) add(4);
-  if (extras) add(8);
+// The depth of a fragment: its z held in 0..65535 (NaN gives 0), truncated. The hold is max
+// then min in that order: maxss gives its second operand (0) for a NaN.
+inline int depthValue(__m128 z) {
+  return _mm_cvttss_si32(_mm_min_ss(_mm_max_ss(z, _mm_setzero_ps()), _mm_set_ss(65535.0f)));
 }
-
-// The depth of a fragment: its z held in 0..65535 (NaN gives 0), truncated. Worked out from
-// the bits in integers (the same for every value): under the emulator each float comparison
-// and conversion is a helper call.
-inline int depthValue(float zf) {
-  int32_t bits;
-  std::memcpy(&bits, &zf, 4);
-  if (bits <= 0 || bits > 0x7F800000) return 0;  // zero, negative or NaN
-  if (bits >= 0x477FFF00) return 65535;          // 65535.0f and beyond
-  int exponent = (bits >> 23) - 127;
-  if (exponent < 0) return 0;
-  return static_cast<int>(((static_cast<uint32_t>(bits) & 0x7FFFFFu) | 0x800000u) >> (23 - exponent));
-}
+inline int depthValue(float zf) { return depthValue(_mm_set_ss(zf)); }
 
 // Stencil values live in the colour buffer's alpha bits; read as 8-bit alpha.
 inline int stencilStep(int format) { return format == kFormat8888 ? 1 : (format == kFormat4444 ? 17 : 255); }
@@ -429,8 +402,6 @@ void drawFlatSpan(const Pipeline& p, const Span& s, const SpanConstants& k, cons
 
 template <int Format, bool Textured, bool DepthTest, int Blend, bool Extras>
 void drawSpan(const Pipeline& p, const Span& s) {
-  float a[kAttrCount];
-  std::memcpy(a, s.a, sizeof(a));
   constexpr int kBytes = Format == kFormat8888 ? 4 : 2;
   uint8_t* row = p.color + static_cast<size_t>(s.y) * p.colorStride * kBytes;
   uint16_t* depthRow = p.depth ? p.depth + static_cast<size_t>(s.y) * p.depthStride : nullptr;
@@ -495,20 +466,32 @@ void drawSpan(const Pipeline& p, const Span& s) {
       return;
     }
   }
+  // The colours step only where they are read per pixel (not flat).
   const bool stepColor = !k.flatColor, stepExtras = Extras && !k.flatExtras;
-  for (int x = s.x0; x < s.x1; ++x, step(a, s.dx, stepColor, stepExtras)) {
-    int z = depthValue(a[kAttrZ]);
+  Attributes a(s.a);
+  const Attributes change(s.dx);
+  // Read once: the buffers' stores could alias the pipeline for all the compiler knows.
+  const uint32_t depthPasses = kPassingOrders[p.depthFunc & 7];
+  const bool depthWrite = p.depthWrite;
+  const int x1 = s.x1;
+  for (int x = s.x0; x < x1; ++x) {
+    // This pixel's attributes; the next pixel's from here on.
+    const Attributes here = a;
+    int z = depthValue(a.position);
+    a.position = _mm_add_ps(a.position, change.position);
+    if (stepColor) a.color = _mm_add_ps(a.color, change.color);
+    if (stepExtras) a.extras = _mm_add_ps(a.extras, change.extras);
     if constexpr (Extras) {
       if (z < p.minZ || z > p.maxZ) continue;
     }
     // A pixel that fails the depth test changes nothing (unless the stencil counts depth
     // failures): it is dropped before its colour is worked out.
     if constexpr (DepthTest) {
-      if (!(Extras && p.stencil) && !passes(p.depthFunc, z, depthRow[x])) continue;
+      if (!(Extras && p.stencil) && !ordersPass(depthPasses, z, depthRow[x])) continue;
     }
     uint32_t texel = 0;
-    if constexpr (Textured) texel = batch ? texels[x - s.x0] : sampleAt(p, s, a);
-    uint32_t c = fragmentColor<Textured, Extras>(p, k, a, texel);
+    if constexpr (Textured) texel = batch ? texels[x - s.x0] : sampleAt(p, s, here);
+    uint32_t c = fragmentColor<Textured, Extras>(p, k, here, texel);
     uint32_t dst = 0;
     bool haveDst = false;
     int stencilValue = 0;
@@ -534,7 +517,7 @@ void drawSpan(const Pipeline& p, const Span& s) {
       }
     }
     if constexpr (DepthTest) {
-      if (p.depthWrite) depthRow[x] = static_cast<uint16_t>(z);
+      if (depthWrite) depthRow[x] = static_cast<uint16_t>(z);
     }
     if constexpr (Blend != kNoBlend) {
       if (!haveDst) dst = readPixel<Format>(row, x);
