@@ -94,31 +94,25 @@ inline bool passes(int function, int value, int reference) {
 }
 
 // Marks each of `count` pixels whose stored depth passes `function` against one depth `z`
-// (as passes(function, z, depth[i])), the test chosen once for the row.
+// (as passes(function, z, depth[i])), sixteen at a time: the orders of z against each depth
+// (compared as signed after moving both by 2^15), kept where the function passes them.
 inline void markPassing(uint8_t* live, const uint16_t* depth, int count, int function, int z) {
-  auto mark = [&](auto test) {
-    for (int i = 0; i < count; ++i) live[i] = test(z, static_cast<int>(depth[i]));
+  const uint32_t orders = kPassingOrders[function & 7];
+  auto all = [](bool on) { return _mm_set1_epi32(on ? -1 : 0); };
+  const __m128i less = all(orders & 1), equal = all(orders & 2), greater = all(orders & 4);
+  const __m128i bias = _mm_set1_epi16(-0x8000), value = _mm_xor_si128(_mm_set1_epi16(static_cast<int16_t>(z)), bias);
+  auto eight = [&](const uint16_t* at) {
+    __m128i stored = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), bias);
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmpgt_epi16(stored, value), less),
+                                     _mm_and_si128(_mm_cmpeq_epi16(stored, value), equal)),
+                        _mm_and_si128(_mm_cmpgt_epi16(value, stored), greater));
   };
-  switch (function & 7) {
-    case 0:
-      std::memset(live, 0, count);
-      return;
-    case 1:
-      std::memset(live, 1, count);
-      return;
-    case 2:
-      return mark([](int v, int r) { return v == r; });
-    case 3:
-      return mark([](int v, int r) { return v != r; });
-    case 4:
-      return mark([](int v, int r) { return v < r; });
-    case 5:
-      return mark([](int v, int r) { return v <= r; });
-    case 6:
-      return mark([](int v, int r) { return v > r; });
-    default:
-      return mark([](int v, int r) { return v >= r; });
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    __m128i marks = _mm_and_si128(_mm_packs_epi16(eight(depth + i), eight(depth + i + 8)), _mm_set1_epi8(1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(live + i), marks);
   }
+  for (; i < count; ++i) live[i] = ordersPass(orders, z, depth[i]);
 }
 
 // Factor of the blend, per channel, in 1/255 (up to 510 for the doubled alphas).
@@ -294,33 +288,33 @@ inline uint32_t transparency(uint32_t src, uint32_t dst) {
 }
 inline bool blendsTransparency(const Pipeline& p) { return p.blendSrc == 2 && p.blendDst == 3 && p.blendEquation == 0; }
 
-// Fills [first, last) with `value`, 16 bytes a store.
+// Fills [first, last) with `value`, 16 bytes a store, four stores a step.
 template <typename T>
 inline void fillRun(T* first, T* last, T value) {
   constexpr size_t kPerStore = 16 / sizeof(T);
   T pattern[kPerStore];
   std::fill(pattern, pattern + kPerStore, value);
-  using Bytes = uint8_t __attribute__((vector_size(16)));
-  Bytes block;
-  std::memcpy(&block, pattern, 16);
-  for (; static_cast<size_t>(last - first) >= kPerStore; first += kPerStore) std::memcpy(first, &block, 16);
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern));
+  auto* out = reinterpret_cast<__m128i*>(first);
+  for (size_t steps = static_cast<size_t>(last - first) / (4 * kPerStore); steps != 0; --steps, out += 4) {
+    _mm_storeu_si128(out, block);
+    _mm_storeu_si128(out + 1, block);
+    _mm_storeu_si128(out + 2, block);
+    _mm_storeu_si128(out + 3, block);
+  }
+  first = reinterpret_cast<T*>(out);
+  for (; static_cast<size_t>(last - first) >= kPerStore; first += kPerStore) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(first), block);
+  }
   std::fill(first, last, value);
 }
 
 // --- four pixels at a time (8888, two pixels of 16-bit channels to a register) ---
 
-// x / 255 in each 16-bit lane, for x below 65535 (as divide255).
-inline __m128i divide255Lanes(__m128i x) {
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), _mm_set1_epi16(1)), 8);
-}
-
-// Each pixel's alpha (in the low byte of its 32-bit lane) in all four 16-bit lanes of its
-// channels: for the low two pixels and the high two.
-inline void spreadAlpha(__m128i alpha, __m128i& low, __m128i& high) {
-  __m128i twice = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
-  low = _mm_unpacklo_epi32(twice, twice);
-  high = _mm_unpackhi_epi32(twice, twice);
-}
+// x / 255 in each 16-bit lane, for x below 65535 (as divide255): x 0x8081 / 2^23, whose error
+// (x / 255 x 127 / 2^23, below 0.004) never reaches past a whole number (x / 255 is at most
+// 254 / 255 past one).
+inline __m128i divide255Lanes(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(-0x7F7F)), 7); }
 
 // The modulating texture function with a fragment colour `f` (channels in 16-bit lanes, alpha
 // 255 where the texture's alpha is not used) over four texels: (f t + 127) / 255 a channel.
@@ -331,25 +325,28 @@ inline __m128i modulateFour(__m128i texels, __m128i f) {
   return _mm_packus_epi16(low, high);
 }
 
-// transparency() of four sources over four destinations.
+// transparency() of four sources over four destinations. Each pixel's red and blue, and its
+// green and alpha, go to two 16-bit lanes; s a + d (255 - a) + 127 is (s - d) a + 255 d + 127,
+// made modulo 2^16 (the sum itself lies in 0..65152).
 inline __m128i transparencyFour(__m128i src, __m128i dst) {
-  const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00FFFFFF);
-  __m128i alpha = _mm_srli_epi32(src, 24);
-  int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(0xFF)));
+  const __m128i low = _mm_set1_epi32(0x00FF00FF);
+  __m128i opaqueOrClear = _mm_srai_epi32(src, 24);  // -1 opaque, 0 clear
+  int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(opaqueOrClear, _mm_set1_epi32(-1)));
   if (opaque == 0xFFFF) return src;
-  int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero));
-  if (clear == 0xFFFF) return _mm_and_si128(dst, rgb);
-  __m128i alphaLow, alphaHigh;
-  spreadAlpha(alpha, alphaLow, alphaHigh);
-  const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(127);
-  auto weigh = [&](__m128i s, __m128i d, __m128i a) {
-    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a)));
+  int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(src, _mm_and_si128(src, _mm_set1_epi32(0x00FFFFFF))));
+  if (clear == 0xFFFF) return _mm_and_si128(dst, _mm_set1_epi32(0x00FFFFFF));
+  __m128i srcGreenAlpha = _mm_srli_epi16(src, 8), dstGreenAlpha = _mm_srli_epi16(dst, 8);
+  __m128i srcRedBlue = _mm_and_si128(src, low), dstRedBlue = _mm_and_si128(dst, low);
+  // Each pixel's alpha in both of its lanes.
+  __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(srcGreenAlpha, 0xF5), 0xF5);
+  const __m128i half = _mm_set1_epi16(127);
+  auto weigh = [&](__m128i s, __m128i d) {
+    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(s, d), alpha), _mm_sub_epi16(_mm_slli_epi16(d, 8), d));
     return divide255Lanes(_mm_add_epi16(sum, half));
   };
-  __m128i low = weigh(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), alphaLow);
-  __m128i high = weigh(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), alphaHigh);
-  __m128i mixed = _mm_packus_epi16(low, high);
-  return _mm_or_si128(_mm_and_si128(mixed, rgb), _mm_andnot_si128(rgb, src));
+  __m128i redBlue = weigh(srcRedBlue, dstRedBlue);
+  __m128i green = _mm_and_si128(_mm_slli_epi32(weigh(srcGreenAlpha, dstGreenAlpha), 8), _mm_set1_epi32(0x0000FF00));
+  return _mm_or_si128(_mm_or_si128(redBlue, green), _mm_andnot_si128(_mm_set1_epi32(0x00FFFFFF), src));
 }
 
 // A span whose colour does not change, with no depth and none of the extras: only the texels
@@ -379,14 +376,20 @@ void drawFlatSpan(const Pipeline& p, const Span& s, const SpanConstants& k, cons
       const __m128i alphaOr = _mm_set1_epi32(static_cast<int>(p.textureAlpha ? 0u : (k.color & 0xFF000000u)));
       const __m128i alphaKeep = _mm_set1_epi32(p.textureAlpha ? -1 : 0x00FFFFFF);
       uint8_t* out = row + static_cast<size_t>(s.x0) * 4;
-      for (; i + 4 <= count; i += 4) {
-        __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
-        __m128i c = k.untinted ? _mm_or_si128(t, _mm_set1_epi32(static_cast<int>(k.texelAlpha)))
-                               : _mm_or_si128(_mm_and_si128(modulateFour(t, fragment), alphaKeep), alphaOr);
-        if constexpr (Blend == kTransparency) {
-          c = transparencyFour(c, _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i * 4)));
+      auto four = [&](auto colorOf) {
+        for (; i + 4 <= count; i += 4) {
+          __m128i c = colorOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)));
+          if constexpr (Blend == kTransparency) {
+            c = transparencyFour(c, _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i * 4)));
+          }
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), c);
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), c);
+      };
+      if (k.untinted) {
+        const __m128i texelAlpha = _mm_set1_epi32(static_cast<int>(k.texelAlpha));
+        four([texelAlpha](__m128i t) { return _mm_or_si128(t, texelAlpha); });
+      } else {
+        four([&](__m128i t) { return _mm_or_si128(_mm_and_si128(modulateFour(t, fragment), alphaKeep), alphaOr); });
       }
     }
   }

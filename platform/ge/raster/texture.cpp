@@ -290,14 +290,14 @@ bool exactFixedPoint(const TextureLevel& level, const Span& s, int count, FixedC
   if (shift > 16) return false;
   // The sums lie between the first and the last; all must stay below 2^(24 - shift) with one
   // texel to spare (the filter's half-texel shift).
-  double bound = std::ldexp(1.0, 24 - shift) - 1.0;
+  double bound = static_cast<double>(1 << (24 - shift)) - 1.0;  // shift is 8 to 16
   double lastX = static_cast<double>(x) + static_cast<double>(dx) * count;
   double lastY = static_cast<double>(y) + static_cast<double>(dy) * count;
   if (!(std::fabs(static_cast<double>(x)) < bound && std::fabs(lastX) < bound &&
         std::fabs(static_cast<double>(y)) < bound && std::fabs(lastY) < bound)) {
     return false;
   }
-  float scale = std::ldexp(1.0f, shift);
+  float scale = static_cast<float>(1 << shift);
   out = {static_cast<int32_t>(x * scale), static_cast<int32_t>(y * scale), static_cast<int32_t>(dx * scale),
          static_cast<int32_t>(dy * scale), shift};
   return true;
