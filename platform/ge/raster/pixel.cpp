@@ -29,17 +29,32 @@ inline int toChannel(float v) {
   return _mm_cvttss_si32(_mm_add_ss(held, _mm_set_ss(0.5f)));
 }
 
-// x / 255 for x below 65535, without a division.
-inline uint32_t divide255(uint32_t x) { return (x + (x >> 8) + 1) >> 8; }
+// x / 255 in each 16-bit lane, for x below 65535, without a division: x 0x8081 / 2^23, whose error
+// (x / 255 x 127 / 2^23, below 0.004) never reaches past a whole number (x / 255 is at most
+// 254 / 255 past one).
+inline __m128i divide255Lanes(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(-0x7F7F)), 7); }
 
-// (src x weight + dst x (255 - weight) + 127) / 255 for red, green and blue, two channels at a
-// time; src's alpha. `weight` is 0..255.
+// A colour's channels in the low four 16-bit lanes, and back.
+inline __m128i lanes(uint32_t c) {
+  return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_setzero_si128());
+}
+inline uint32_t packLanes(__m128i v) { return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))); }
+
+// (src x weight + dst x (255 - weight) + 127) / 255 for red, green and blue; src's alpha.
+// `weight` is 0..255. The sum is (src - dst) weight + 255 dst + 127, made modulo 2^16 (it lies
+// in 0..65152).
 inline uint32_t weighted(uint32_t src, uint32_t dst, uint32_t weight) {
-  uint32_t other = 255 - weight;
-  uint32_t redBlue = (src & 0x00FF00FFu) * weight + (dst & 0x00FF00FFu) * other + 0x007F007Fu;
-  redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8) & 0x00FF00FFu;
-  uint32_t green = divide255(((src >> 8) & 0xFF) * weight + ((dst >> 8) & 0xFF) * other + 127);
-  return redBlue | green << 8 | (src & 0xFF000000u);
+  __m128i d = lanes(dst);
+  __m128i sum =
+      _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(lanes(src), d), _mm_set1_epi16(static_cast<int16_t>(weight))),
+                    _mm_sub_epi16(_mm_slli_epi16(d, 8), d));
+  uint32_t mixed = packLanes(divide255Lanes(_mm_add_epi16(sum, _mm_set1_epi16(127))));
+  return (mixed & 0x00FFFFFFu) | (src & 0xFF000000u);
+}
+
+// (a t + 127) / 255 for each channel.
+inline uint32_t modulated(uint32_t a, uint32_t t) {
+  return packLanes(divide255Lanes(_mm_add_epi16(_mm_mullo_epi16(lanes(a), lanes(t)), _mm_set1_epi16(127))));
 }
 
 // toChannel of four values, packed as a colour (the first value in the low byte).
@@ -53,9 +68,8 @@ inline uint32_t toChannels(const float* v) { return channelsOf(_mm_loadu_ps(v));
 
 // Red, green and blue of two colours added, each held at 255; a's alpha.
 inline uint32_t addHeld(uint32_t a, uint32_t b) {
-  uint32_t sum = a & 0xFF000000u;
-  for (int i = 0; i < 3; ++i) sum |= static_cast<uint32_t>(std::min(channel(a, i) + channel(b, i), 255)) << (8 * i);
-  return sum;
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(
+      _mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b & 0x00FFFFFFu)))));
 }
 
 template <int Format>
@@ -145,6 +159,8 @@ inline int blendFactor(int code, bool isSource, int ch, uint32_t src, uint32_t d
 
 // The texture function; inlined into the span routines.
 [[gnu::always_inline]] inline uint32_t combine(const Pipeline& p, uint32_t f, uint32_t t) {
+  // Modulating, all four channels at once: a texel alpha of 255 gives the fragment's alpha.
+  if (p.textureFunction == 0 && !p.colorDoubling) return modulated(f, p.textureAlpha ? t : t | 0xFF000000u);
   int r, g, b;
   int af = channel(f, 3), at = channel(t, 3);
   int a = p.textureAlpha ? mul255(af, at) : af;
@@ -311,11 +327,6 @@ inline void fillRun(T* first, T* last, T value) {
 
 // --- four pixels at a time (8888, two pixels of 16-bit channels to a register) ---
 
-// x / 255 in each 16-bit lane, for x below 65535 (as divide255): x 0x8081 / 2^23, whose error
-// (x / 255 x 127 / 2^23, below 0.004) never reaches past a whole number (x / 255 is at most
-// 254 / 255 past one).
-inline __m128i divide255Lanes(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(-0x7F7F)), 7); }
-
 // The modulating texture function with a fragment colour `f` (channels in 16-bit lanes, alpha
 // 255 where the texture's alpha is not used) over four texels: (f t + 127) / 255 a channel.
 inline __m128i modulateFour(__m128i texels, __m128i f) {
@@ -412,7 +423,8 @@ void drawSpan(const Pipeline& p, const Span& s) {
   // The texels of the span's pixels first, in the sampler's own loop, where that pays: for
   // spans that need no divide per pixel, long spans, and those that go four pixels at a time.
   // Short spans in perspective sample pixel by pixel, as the tests let them through.
-  uint32_t texels[Textured ? kMaxSpanPixels : 1];
+  uint32_t texelCopies[Textured ? kMaxSpanPixels : 1];
+  const uint32_t* texels = texelCopies;
   bool batch = false;
   // The pixels that pass the depth test, where a flat depth marked them for the whole span.
   uint8_t live[DepthTest ? kMaxSpanPixels : 1];
@@ -420,7 +432,23 @@ void drawSpan(const Pipeline& p, const Span& s) {
   if constexpr (Textured) {
     bool affine = s.a[kAttrIW] == 1.0f && s.dx[kAttrIW] == 0.0f;
     batch = affine || s.x1 - s.x0 >= kLongSpan || (!DepthTest && !Extras);
-    if (batch && DepthTest && !(Extras && p.stencil)) {
+    // Texels as they lie in memory are read there, unless the span writes over them.
+    const uint32_t* lying = batch && p.texelsMayLie ? texelsAsTheyLie(p, s) : nullptr;
+    if (lying) {
+      auto apart = [lying, &s](const void* buffer, int bytes) {
+        auto first = reinterpret_cast<uintptr_t>(buffer) + static_cast<uintptr_t>(s.x0) * bytes;
+        auto last = reinterpret_cast<uintptr_t>(buffer) + static_cast<uintptr_t>(s.x1) * bytes;
+        auto texelsFirst = reinterpret_cast<uintptr_t>(lying);
+        auto texelsLast = reinterpret_cast<uintptr_t>(lying + (s.x1 - s.x0));
+        return texelsLast <= first || last <= texelsFirst;
+      };
+      if (apart(row, kBytes) && (!depthRow || apart(depthRow, 2))) {
+        texels = lying;
+      } else {
+        lying = nullptr;
+      }
+    }
+    if (!lying && batch && DepthTest && !(Extras && p.stencil)) {
       // Pixels that fail the depth test (or the depth range) need no texel. (The stencil
       // counts depth failures: with it, every pixel's.)
       if (!Extras && s.dx[kAttrZ] == 0.0f) {
@@ -434,9 +462,9 @@ void drawSpan(const Pipeline& p, const Span& s) {
           live[x - s.x0] = inRange && passes(p.depthFunc, z, depthRow[x]);
         }
       }
-      p.spanSampler(p, s, live, texels);
-    } else if (batch) {
-      p.spanSampler(p, s, nullptr, texels);
+      p.spanSampler(p, s, live, texelCopies);
+    } else if (!lying && batch) {
+      p.spanSampler(p, s, nullptr, texelCopies);
     }
   }
   if constexpr (!DepthTest && !Extras) {
