@@ -612,8 +612,14 @@ void prepareTexture(Machine& m, Pipeline& p) {
 
 const uint32_t* texelsAsTheyLie(const Pipeline& p, const Span& s) {
   const TextureLevel& level = p.levels[0];
+  // A step of one texel in u and none in v first (as lyingRow asks of the fixed-point steps,
+  // which are these times a power of two): most spans that are not such fail here, cheaply.
+  if (!p.texelsMayLie || !level.texels || s.dx[kAttrV] != 0.0f ||
+      s.dx[kAttrU] * static_cast<float>(level.width) != 1.0f) {
+    return nullptr;
+  }
   FixedCoordinates f;
-  if (!p.texelsMayLie || !level.texels || !exactFixedPoint(level, s, s.x1 - s.x0, f)) return nullptr;
+  if (!exactFixedPoint(level, s, s.x1 - s.x0, f)) return nullptr;
   const uint8_t* row = lyingRow(level, f, s.x1 - s.x0, p.clampV);
   if (!row || (reinterpret_cast<uintptr_t>(row) & 3) != 0) return nullptr;
   return reinterpret_cast<const uint32_t*>(row);
