@@ -18,6 +18,16 @@
 #include "platform/ge/ge.h"
 #include "tools/discgen/KruDisc.h"
 
+// Instruction counts: a run under callgrind started with --instr-atstart=no
+// counts from the generated disc on (generating it under the instrumentation
+// takes minutes, and is no part of a frame).
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KORU2_BENCH_START_INSTRUMENTATION() CALLGRIND_START_INSTRUMENTATION
+#else
+#define KORU2_BENCH_START_INSTRUMENTATION() ((void)0)
+#endif
+
 // Generates the disc from `dataFolder`, then starts the host, the engine
 // core, the game's pools and AppInit on it. False when a step fails (the
 // generator's reason goes to the standard error, after `program`).
@@ -38,6 +48,7 @@ inline bool startProgramOnGeneratedDisc(const char* program, const char* dataFol
     std::fprintf(stderr, "%s: %s\n", program, message.c_str());
     return false;
   }
+  KORU2_BENCH_START_INSTRUMENTATION();
   mapDeviceRoots(line);
   startHost(line);
   bindGamePools();

@@ -130,6 +130,9 @@ struct Pipeline {
   // texel format; none yet when not valid.
   bool smallPaletteValid = false;
   uint32_t smallPaletteFrom[3] = {};
+  // The texture is one 8888 level, not swizzled, sampled nearest: a span's texels may be read
+  // where they lie (see texelsAsTheyLie).
+  bool texelsMayLie = false;
   TexelFetch fetch = nullptr;
   SamplerRoutine sampler = nullptr;
   SpanSamplerRoutine spanSampler = nullptr;

@@ -23,43 +23,53 @@ inline uint32_t pack(int r, int g, int b, int a) {
 inline int mul255(int a, int b) { return (a * b + 127) / 255; }
 inline int clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 inline int toChannel(float v) {
-  // (int)(v held in 0..255, NaN giving 0, + 0.5f), from the bits in integers (the same for
-  // every value): under the emulator each float operation is a helper call. The sum rounds
-  // only for the float just below 0.5, up to 1.
-  int32_t bits;
-  std::memcpy(&bits, &v, 4);
-  if (bits <= 0 || bits > 0x7F800000) return 0;  // zero, negative or NaN
-  if (bits >= 0x437F0000) return 255;            // 255.0f and beyond
-  if (bits == 0x3EFFFFFF) return 1;
-  int exponent = (bits >> 23) - 127 + 1;  // of 2 v
-  if (exponent < 0) return 0;
-  uint32_t twice = ((static_cast<uint32_t>(bits) & 0x7FFFFFu) | 0x800000u) >> (23 - exponent);  // floor(2 v)
-  return static_cast<int>((twice + 1) >> 1);
+  // (int)(v held in 0..255, NaN giving 0, + 0.5f). The hold is max then min in that order:
+  // maxss gives its second operand (0) for a NaN.
+  __m128 held = _mm_min_ss(_mm_max_ss(_mm_set_ss(v), _mm_setzero_ps()), _mm_set_ss(255.0f));
+  return _mm_cvttss_si32(_mm_add_ss(held, _mm_set_ss(0.5f)));
 }
 
-// x / 255 for x below 65535, without a division.
-inline uint32_t divide255(uint32_t x) { return (x + (x >> 8) + 1) >> 8; }
+// x / 255 in each 16-bit lane, for x below 65535, without a division: x 0x8081 / 2^23, whose error
+// (x / 255 x 127 / 2^23, below 0.004) never reaches past a whole number (x / 255 is at most
+// 254 / 255 past one).
+inline __m128i divide255Lanes(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(-0x7F7F)), 7); }
 
-// (src x weight + dst x (255 - weight) + 127) / 255 for red, green and blue, two channels at a
-// time; src's alpha. `weight` is 0..255.
+// A colour's channels in the low four 16-bit lanes, and back.
+inline __m128i lanes(uint32_t c) {
+  return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_setzero_si128());
+}
+inline uint32_t packLanes(__m128i v) { return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))); }
+
+// (src x weight + dst x (255 - weight) + 127) / 255 for red, green and blue; src's alpha.
+// `weight` is 0..255. The sum is (src - dst) weight + 255 dst + 127, made modulo 2^16 (it lies
+// in 0..65152).
 inline uint32_t weighted(uint32_t src, uint32_t dst, uint32_t weight) {
-  uint32_t other = 255 - weight;
-  uint32_t redBlue = (src & 0x00FF00FFu) * weight + (dst & 0x00FF00FFu) * other + 0x007F007Fu;
-  redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8) & 0x00FF00FFu;
-  uint32_t green = divide255(((src >> 8) & 0xFF) * weight + ((dst >> 8) & 0xFF) * other + 127);
-  return redBlue | green << 8 | (src & 0xFF000000u);
+  __m128i d = lanes(dst);
+  __m128i sum =
+      _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(lanes(src), d), _mm_set1_epi16(static_cast<int16_t>(weight))),
+                    _mm_sub_epi16(_mm_slli_epi16(d, 8), d));
+  uint32_t mixed = packLanes(divide255Lanes(_mm_add_epi16(sum, _mm_set1_epi16(127))));
+  return (mixed & 0x00FFFFFFu) | (src & 0xFF000000u);
+}
+
+// (a t + 127) / 255 for each channel.
+inline uint32_t modulated(uint32_t a, uint32_t t) {
+  return packLanes(divide255Lanes(_mm_add_epi16(_mm_mullo_epi16(lanes(a), lanes(t)), _mm_set1_epi16(127))));
 }
 
 // toChannel of four values, packed as a colour (the first value in the low byte).
-inline uint32_t toChannels(const float* v) {
-  return pack(toChannel(v[0]), toChannel(v[1]), toChannel(v[2]), toChannel(v[3]));
+inline uint32_t channelsOf(__m128 v) {
+  __m128 held = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+  __m128i whole = _mm_cvttps_epi32(_mm_add_ps(held, _mm_set1_ps(0.5f)));
+  whole = _mm_packs_epi32(whole, whole);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(whole, whole)));
 }
+inline uint32_t toChannels(const float* v) { return channelsOf(_mm_loadu_ps(v)); }
 
 // Red, green and blue of two colours added, each held at 255; a's alpha.
 inline uint32_t addHeld(uint32_t a, uint32_t b) {
-  uint32_t sum = a & 0xFF000000u;
-  for (int i = 0; i < 3; ++i) sum |= static_cast<uint32_t>(std::min(channel(a, i) + channel(b, i), 255)) << (8 * i);
-  return sum;
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(
+      _mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b & 0x00FFFFFFu)))));
 }
 
 template <int Format>
@@ -86,53 +96,37 @@ inline void writePixel(uint8_t* row, int x, uint32_t c) {
 }
 
 // Test functions: 0 never, 1 always, then =, !=, <, <=, >, >= of value against reference.
+// Bit (less, equal, greater) of a function's entry: whether it passes for that order; the
+// order found without a branch.
+constexpr uint8_t kPassingOrders[8] = {0, 7, 2, 5, 1, 3, 4, 6};
+inline bool ordersPass(uint32_t orders, int value, int reference) {
+  int order = (value > reference) + (value >= reference);  // 0 less, 1 equal, 2 greater
+  return (orders >> order) & 1;
+}
 inline bool passes(int function, int value, int reference) {
-  switch (function & 7) {
-    case 0:
-      return false;
-    case 1:
-      return true;
-    case 2:
-      return value == reference;
-    case 3:
-      return value != reference;
-    case 4:
-      return value < reference;
-    case 5:
-      return value <= reference;
-    case 6:
-      return value > reference;
-    default:
-      return value >= reference;
-  }
+  return ordersPass(kPassingOrders[function & 7], value, reference);
 }
 
 // Marks each of `count` pixels whose stored depth passes `function` against one depth `z`
-// (as passes(function, z, depth[i])), the test chosen once for the row.
+// (as passes(function, z, depth[i])), sixteen at a time: the orders of z against each depth
+// (compared as signed after moving both by 2^15), kept where the function passes them.
 inline void markPassing(uint8_t* live, const uint16_t* depth, int count, int function, int z) {
-  auto mark = [&](auto test) {
-    for (int i = 0; i < count; ++i) live[i] = test(z, static_cast<int>(depth[i]));
+  const uint32_t orders = kPassingOrders[function & 7];
+  auto all = [](bool on) { return _mm_set1_epi32(on ? -1 : 0); };
+  const __m128i less = all(orders & 1), equal = all(orders & 2), greater = all(orders & 4);
+  const __m128i bias = _mm_set1_epi16(-0x8000), value = _mm_xor_si128(_mm_set1_epi16(static_cast<int16_t>(z)), bias);
+  auto eight = [&](const uint16_t* at) {
+    __m128i stored = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), bias);
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmpgt_epi16(stored, value), less),
+                                     _mm_and_si128(_mm_cmpeq_epi16(stored, value), equal)),
+                        _mm_and_si128(_mm_cmpgt_epi16(value, stored), greater));
   };
-  switch (function & 7) {
-    case 0:
-      std::memset(live, 0, count);
-      return;
-    case 1:
-      std::memset(live, 1, count);
-      return;
-    case 2:
-      return mark([](int v, int r) { return v == r; });
-    case 3:
-      return mark([](int v, int r) { return v != r; });
-    case 4:
-      return mark([](int v, int r) { return v < r; });
-    case 5:
-      return mark([](int v, int r) { return v <= r; });
-    case 6:
-      return mark([](int v, int r) { return v > r; });
-    default:
-      return mark([](int v, int r) { return v >= r; });
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    __m128i marks = _mm_and_si128(_mm_packs_epi16(eight(depth + i), eight(depth + i + 8)), _mm_set1_epi8(1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(live + i), marks);
   }
+  for (; i < count; ++i) live[i] = ordersPass(orders, z, depth[i]);
 }
 
 // Factor of the blend, per channel, in 1/255 (up to 510 for the doubled alphas).
@@ -165,6 +159,8 @@ inline int blendFactor(int code, bool isSource, int ch, uint32_t src, uint32_t d
 
 // The texture function; inlined into the span routines.
 [[gnu::always_inline]] inline uint32_t combine(const Pipeline& p, uint32_t f, uint32_t t) {
+  // Modulating, all four channels at once: a texel alpha of 255 gives the fragment's alpha.
+  if (p.textureFunction == 0 && !p.colorDoubling) return modulated(f, p.textureAlpha ? t : t | 0xFF000000u);
   int r, g, b;
   int af = channel(f, 3), at = channel(t, 3);
   int a = p.textureAlpha ? mul255(af, at) : af;
@@ -220,11 +216,11 @@ inline bool flat(const float* dx, int first) {
   return ((bits[0] | bits[1] | bits[2] | bits[3]) & 0x7FFFFFFFu) == 0;
 }
 
-// The secondary colour and the fog factor (x 255) as channels.
-inline uint32_t extraChannels(const float* a) {
-  const float extras[4] = {a[kAttrSR], a[kAttrSG], a[kAttrSB], a[kAttrFog] * 255.0f};
-  return toChannels(extras);
+// The secondary colour and the fog factor (x 255) as channels, from those attributes in order.
+inline uint32_t extraChannels(__m128 extras) {
+  return channelsOf(_mm_mul_ps(extras, _mm_setr_ps(1.0f, 1.0f, 1.0f, 255.0f)));
 }
+inline uint32_t extraChannels(const float* a) { return extraChannels(_mm_loadu_ps(a + kAttrSR)); }
 
 template <bool Textured, bool Extras>
 inline SpanConstants spanConstants(const Pipeline& p, const Span& s) {
@@ -247,12 +243,23 @@ inline SpanConstants spanConstants(const Pipeline& p, const Span& s) {
   return k;
 }
 
+// A pixel's attributes, four to a register: z, 1/w, u, v; the primary colour; the secondary
+// colour and fog. Stepping adds the change per pixel lane by lane (the same sums as one by one).
+struct Attributes {
+  __m128 position, color, extras;
+  static_assert(kAttrCount == 12 && kAttrR == 4 && kAttrSR == 8);
+  explicit Attributes(const float* a)
+      : position(_mm_loadu_ps(a)), color(_mm_loadu_ps(a + kAttrR)), extras(_mm_loadu_ps(a + kAttrSR)) {}
+};
+
 // The texel of one pixel from its attributes, through the pipeline's sampler.
-inline uint32_t sampleAt(const Pipeline& p, const Span& s, const float* a) {
-  float w = a[kAttrIW];
+inline uint32_t sampleAt(const Pipeline& p, const Span& s, const Attributes& a) {
+  alignas(16) float position[4];
+  _mm_store_ps(position, a.position);
+  float w = position[kAttrIW];
   float lod = s.lod;
   if (p.levelMode == 2) lod = std::log2(std::max(p.levelSlope / w, 1.0e-20f));
-  return p.sampler(p, a[kAttrU] / w, a[kAttrV] / w, lod);
+  return p.sampler(p, position[kAttrU] / w, position[kAttrV] / w, lod);
 }
 
 // Spans of at least this many pixels sample their texels in one loop whatever they are.
@@ -260,48 +267,24 @@ constexpr int kLongSpan = 16;
 
 // The colour a fragment takes before the tests: vertex colour, texture, secondary colour, fog.
 template <bool Textured, bool Extras>
-[[gnu::always_inline]] inline uint32_t fragmentColor(const Pipeline& p, const SpanConstants& k, const float* a,
+[[gnu::always_inline]] inline uint32_t fragmentColor(const Pipeline& p, const SpanConstants& k, const Attributes& a,
                                                      uint32_t texel) {
-  uint32_t c = k.flatColor ? k.color : toChannels(a + kAttrR);
+  uint32_t c = k.flatColor ? k.color : channelsOf(a.color);
   if constexpr (Textured) c = k.untinted ? texel | k.texelAlpha : combine(p, c, texel);
   if constexpr (Extras) {
-    uint32_t extra = k.flatExtras ? k.extras : extraChannels(a);
+    uint32_t extra = k.flatExtras ? k.extras : extraChannels(a.extras);
     c = addHeld(c, extra);
     if (p.fog) c = weighted(c, p.fogColor, extra >> 24);
   }
   return c;
 }
 
-// Adds the change per pixel to the attributes, four at a time (the same sums as one by one).
-inline void step(float* a, const float* dx, bool color, bool extras) {
-  using Four = float __attribute__((vector_size(16)));
-  static_assert(kAttrCount == 12 && kAttrR == 4 && kAttrSR == 8);
-  auto add = [a, dx](int i) {
-    Four value, change;
-    std::memcpy(&value, a + i, sizeof(Four));
-    std::memcpy(&change, dx + i, sizeof(Four));
-    value += change;
-    std::memcpy(a + i, &value, sizeof(Four));
-  };
-  add(0);
-  // The colours only where they are read per pixel (not flat): under the emulator each vector
-  // add is a helper call.
-  if (color) add(4);
-  if (extras) add(8);
+// The depth of a fragment: its z held in 0..65535 (NaN gives 0), truncated. The hold is max
+// then min in that order: maxss gives its second operand (0) for a NaN.
+inline int depthValue(__m128 z) {
+  return _mm_cvttss_si32(_mm_min_ss(_mm_max_ss(z, _mm_setzero_ps()), _mm_set_ss(65535.0f)));
 }
-
-// The depth of a fragment: its z held in 0..65535 (NaN gives 0), truncated. Worked out from
-// the bits in integers (the same for every value): under the emulator each float comparison
-// and conversion is a helper call.
-inline int depthValue(float zf) {
-  int32_t bits;
-  std::memcpy(&bits, &zf, 4);
-  if (bits <= 0 || bits > 0x7F800000) return 0;  // zero, negative or NaN
-  if (bits >= 0x477FFF00) return 65535;          // 65535.0f and beyond
-  int exponent = (bits >> 23) - 127;
-  if (exponent < 0) return 0;
-  return static_cast<int>(((static_cast<uint32_t>(bits) & 0x7FFFFFu) | 0x800000u) >> (23 - exponent));
-}
+inline int depthValue(float zf) { return depthValue(_mm_set_ss(zf)); }
 
 // Stencil values live in the colour buffer's alpha bits; read as 8-bit alpha.
 inline int stencilStep(int format) { return format == kFormat8888 ? 1 : (format == kFormat4444 ? 17 : 255); }
@@ -321,33 +304,28 @@ inline uint32_t transparency(uint32_t src, uint32_t dst) {
 }
 inline bool blendsTransparency(const Pipeline& p) { return p.blendSrc == 2 && p.blendDst == 3 && p.blendEquation == 0; }
 
-// Fills [first, last) with `value`, 16 bytes a store.
+// Fills [first, last) with `value`, 16 bytes a store, four stores a step.
 template <typename T>
 inline void fillRun(T* first, T* last, T value) {
   constexpr size_t kPerStore = 16 / sizeof(T);
   T pattern[kPerStore];
   std::fill(pattern, pattern + kPerStore, value);
-  using Bytes = uint8_t __attribute__((vector_size(16)));
-  Bytes block;
-  std::memcpy(&block, pattern, 16);
-  for (; static_cast<size_t>(last - first) >= kPerStore; first += kPerStore) std::memcpy(first, &block, 16);
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern));
+  auto* out = reinterpret_cast<__m128i*>(first);
+  for (size_t steps = static_cast<size_t>(last - first) / (4 * kPerStore); steps != 0; --steps, out += 4) {
+    _mm_storeu_si128(out, block);
+    _mm_storeu_si128(out + 1, block);
+    _mm_storeu_si128(out + 2, block);
+    _mm_storeu_si128(out + 3, block);
+  }
+  first = reinterpret_cast<T*>(out);
+  for (; static_cast<size_t>(last - first) >= kPerStore; first += kPerStore) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(first), block);
+  }
   std::fill(first, last, value);
 }
 
 // --- four pixels at a time (8888, two pixels of 16-bit channels to a register) ---
-
-// x / 255 in each 16-bit lane, for x below 65535 (as divide255).
-inline __m128i divide255Lanes(__m128i x) {
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), _mm_set1_epi16(1)), 8);
-}
-
-// Each pixel's alpha (in the low byte of its 32-bit lane) in all four 16-bit lanes of its
-// channels: for the low two pixels and the high two.
-inline void spreadAlpha(__m128i alpha, __m128i& low, __m128i& high) {
-  __m128i twice = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
-  low = _mm_unpacklo_epi32(twice, twice);
-  high = _mm_unpackhi_epi32(twice, twice);
-}
 
 // The modulating texture function with a fragment colour `f` (channels in 16-bit lanes, alpha
 // 255 where the texture's alpha is not used) over four texels: (f t + 127) / 255 a channel.
@@ -358,25 +336,28 @@ inline __m128i modulateFour(__m128i texels, __m128i f) {
   return _mm_packus_epi16(low, high);
 }
 
-// transparency() of four sources over four destinations.
+// transparency() of four sources over four destinations. Each pixel's red and blue, and its
+// green and alpha, go to two 16-bit lanes; s a + d (255 - a) + 127 is (s - d) a + 255 d + 127,
+// made modulo 2^16 (the sum itself lies in 0..65152).
 inline __m128i transparencyFour(__m128i src, __m128i dst) {
-  const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00FFFFFF);
-  __m128i alpha = _mm_srli_epi32(src, 24);
-  int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(0xFF)));
+  const __m128i low = _mm_set1_epi32(0x00FF00FF);
+  __m128i opaqueOrClear = _mm_srai_epi32(src, 24);  // -1 opaque, 0 clear
+  int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(opaqueOrClear, _mm_set1_epi32(-1)));
   if (opaque == 0xFFFF) return src;
-  int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero));
-  if (clear == 0xFFFF) return _mm_and_si128(dst, rgb);
-  __m128i alphaLow, alphaHigh;
-  spreadAlpha(alpha, alphaLow, alphaHigh);
-  const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(127);
-  auto weigh = [&](__m128i s, __m128i d, __m128i a) {
-    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a)));
+  int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(src, _mm_and_si128(src, _mm_set1_epi32(0x00FFFFFF))));
+  if (clear == 0xFFFF) return _mm_and_si128(dst, _mm_set1_epi32(0x00FFFFFF));
+  __m128i srcGreenAlpha = _mm_srli_epi16(src, 8), dstGreenAlpha = _mm_srli_epi16(dst, 8);
+  __m128i srcRedBlue = _mm_and_si128(src, low), dstRedBlue = _mm_and_si128(dst, low);
+  // Each pixel's alpha in both of its lanes.
+  __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(srcGreenAlpha, 0xF5), 0xF5);
+  const __m128i half = _mm_set1_epi16(127);
+  auto weigh = [&](__m128i s, __m128i d) {
+    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(s, d), alpha), _mm_sub_epi16(_mm_slli_epi16(d, 8), d));
     return divide255Lanes(_mm_add_epi16(sum, half));
   };
-  __m128i low = weigh(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), alphaLow);
-  __m128i high = weigh(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), alphaHigh);
-  __m128i mixed = _mm_packus_epi16(low, high);
-  return _mm_or_si128(_mm_and_si128(mixed, rgb), _mm_andnot_si128(rgb, src));
+  __m128i redBlue = weigh(srcRedBlue, dstRedBlue);
+  __m128i green = _mm_and_si128(_mm_slli_epi32(weigh(srcGreenAlpha, dstGreenAlpha), 8), _mm_set1_epi32(0x0000FF00));
+  return _mm_or_si128(_mm_or_si128(redBlue, green), _mm_andnot_si128(_mm_set1_epi32(0x00FFFFFF), src));
 }
 
 // A span whose colour does not change, with no depth and none of the extras: only the texels
@@ -406,14 +387,20 @@ void drawFlatSpan(const Pipeline& p, const Span& s, const SpanConstants& k, cons
       const __m128i alphaOr = _mm_set1_epi32(static_cast<int>(p.textureAlpha ? 0u : (k.color & 0xFF000000u)));
       const __m128i alphaKeep = _mm_set1_epi32(p.textureAlpha ? -1 : 0x00FFFFFF);
       uint8_t* out = row + static_cast<size_t>(s.x0) * 4;
-      for (; i + 4 <= count; i += 4) {
-        __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
-        __m128i c = k.untinted ? _mm_or_si128(t, _mm_set1_epi32(static_cast<int>(k.texelAlpha)))
-                               : _mm_or_si128(_mm_and_si128(modulateFour(t, fragment), alphaKeep), alphaOr);
-        if constexpr (Blend == kTransparency) {
-          c = transparencyFour(c, _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i * 4)));
+      auto four = [&](auto colorOf) {
+        for (; i + 4 <= count; i += 4) {
+          __m128i c = colorOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)));
+          if constexpr (Blend == kTransparency) {
+            c = transparencyFour(c, _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i * 4)));
+          }
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), c);
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), c);
+      };
+      if (k.untinted) {
+        const __m128i texelAlpha = _mm_set1_epi32(static_cast<int>(k.texelAlpha));
+        four([texelAlpha](__m128i t) { return _mm_or_si128(t, texelAlpha); });
+      } else {
+        four([&](__m128i t) { return _mm_or_si128(_mm_and_si128(modulateFour(t, fragment), alphaKeep), alphaOr); });
       }
     }
   }
@@ -429,8 +416,6 @@ void drawFlatSpan(const Pipeline& p, const Span& s, const SpanConstants& k, cons
 
 template <int Format, bool Textured, bool DepthTest, int Blend, bool Extras>
 void drawSpan(const Pipeline& p, const Span& s) {
-  float a[kAttrCount];
-  std::memcpy(a, s.a, sizeof(a));
   constexpr int kBytes = Format == kFormat8888 ? 4 : 2;
   uint8_t* row = p.color + static_cast<size_t>(s.y) * p.colorStride * kBytes;
   uint16_t* depthRow = p.depth ? p.depth + static_cast<size_t>(s.y) * p.depthStride : nullptr;
@@ -438,7 +423,8 @@ void drawSpan(const Pipeline& p, const Span& s) {
   // The texels of the span's pixels first, in the sampler's own loop, where that pays: for
   // spans that need no divide per pixel, long spans, and those that go four pixels at a time.
   // Short spans in perspective sample pixel by pixel, as the tests let them through.
-  uint32_t texels[Textured ? kMaxSpanPixels : 1];
+  uint32_t texelCopies[Textured ? kMaxSpanPixels : 1];
+  const uint32_t* texels = texelCopies;
   bool batch = false;
   // The pixels that pass the depth test, where a flat depth marked them for the whole span.
   uint8_t live[DepthTest ? kMaxSpanPixels : 1];
@@ -446,7 +432,23 @@ void drawSpan(const Pipeline& p, const Span& s) {
   if constexpr (Textured) {
     bool affine = s.a[kAttrIW] == 1.0f && s.dx[kAttrIW] == 0.0f;
     batch = affine || s.x1 - s.x0 >= kLongSpan || (!DepthTest && !Extras);
-    if (batch && DepthTest && !(Extras && p.stencil)) {
+    // Texels as they lie in memory are read there, unless the span writes over them.
+    const uint32_t* lying = batch && p.texelsMayLie ? texelsAsTheyLie(p, s) : nullptr;
+    if (lying) {
+      auto apart = [lying, &s](const void* buffer, int bytes) {
+        auto first = reinterpret_cast<uintptr_t>(buffer) + static_cast<uintptr_t>(s.x0) * bytes;
+        auto last = reinterpret_cast<uintptr_t>(buffer) + static_cast<uintptr_t>(s.x1) * bytes;
+        auto texelsFirst = reinterpret_cast<uintptr_t>(lying);
+        auto texelsLast = reinterpret_cast<uintptr_t>(lying + (s.x1 - s.x0));
+        return texelsLast <= first || last <= texelsFirst;
+      };
+      if (apart(row, kBytes) && (!depthRow || apart(depthRow, 2))) {
+        texels = lying;
+      } else {
+        lying = nullptr;
+      }
+    }
+    if (!lying && batch && DepthTest && !(Extras && p.stencil)) {
       // Pixels that fail the depth test (or the depth range) need no texel. (The stencil
       // counts depth failures: with it, every pixel's.)
       if (!Extras && s.dx[kAttrZ] == 0.0f) {
@@ -460,9 +462,9 @@ void drawSpan(const Pipeline& p, const Span& s) {
           live[x - s.x0] = inRange && passes(p.depthFunc, z, depthRow[x]);
         }
       }
-      p.spanSampler(p, s, live, texels);
-    } else if (batch) {
-      p.spanSampler(p, s, nullptr, texels);
+      p.spanSampler(p, s, live, texelCopies);
+    } else if (!lying && batch) {
+      p.spanSampler(p, s, nullptr, texelCopies);
     }
   }
   if constexpr (!DepthTest && !Extras) {
@@ -495,20 +497,32 @@ void drawSpan(const Pipeline& p, const Span& s) {
       return;
     }
   }
+  // The colours step only where they are read per pixel (not flat).
   const bool stepColor = !k.flatColor, stepExtras = Extras && !k.flatExtras;
-  for (int x = s.x0; x < s.x1; ++x, step(a, s.dx, stepColor, stepExtras)) {
-    int z = depthValue(a[kAttrZ]);
+  Attributes a(s.a);
+  const Attributes change(s.dx);
+  // Read once: the buffers' stores could alias the pipeline for all the compiler knows.
+  const uint32_t depthPasses = kPassingOrders[p.depthFunc & 7];
+  const bool depthWrite = p.depthWrite;
+  const int x1 = s.x1;
+  for (int x = s.x0; x < x1; ++x) {
+    // This pixel's attributes; the next pixel's from here on.
+    const Attributes here = a;
+    int z = depthValue(a.position);
+    a.position = _mm_add_ps(a.position, change.position);
+    if (stepColor) a.color = _mm_add_ps(a.color, change.color);
+    if (stepExtras) a.extras = _mm_add_ps(a.extras, change.extras);
     if constexpr (Extras) {
       if (z < p.minZ || z > p.maxZ) continue;
     }
     // A pixel that fails the depth test changes nothing (unless the stencil counts depth
     // failures): it is dropped before its colour is worked out.
     if constexpr (DepthTest) {
-      if (!(Extras && p.stencil) && !passes(p.depthFunc, z, depthRow[x])) continue;
+      if (!(Extras && p.stencil) && !ordersPass(depthPasses, z, depthRow[x])) continue;
     }
     uint32_t texel = 0;
-    if constexpr (Textured) texel = batch ? texels[x - s.x0] : sampleAt(p, s, a);
-    uint32_t c = fragmentColor<Textured, Extras>(p, k, a, texel);
+    if constexpr (Textured) texel = batch ? texels[x - s.x0] : sampleAt(p, s, here);
+    uint32_t c = fragmentColor<Textured, Extras>(p, k, here, texel);
     uint32_t dst = 0;
     bool haveDst = false;
     int stencilValue = 0;
@@ -534,7 +548,7 @@ void drawSpan(const Pipeline& p, const Span& s) {
       }
     }
     if constexpr (DepthTest) {
-      if (p.depthWrite) depthRow[x] = static_cast<uint16_t>(z);
+      if (depthWrite) depthRow[x] = static_cast<uint16_t>(z);
     }
     if constexpr (Blend != kNoBlend) {
       if (!haveDst) dst = readPixel<Format>(row, x);

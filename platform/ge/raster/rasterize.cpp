@@ -22,24 +22,9 @@ bool usable(float v) {
   return (bits & 0x7FFFFFFFu) < 0x49742400u;  // 1.0e6f
 }
 
-// A usable coordinate in whole 1/16 pixels, rounded to nearest (halves to even, as the
-// default rounding mode does).
-inline int sixteenths(float v) {
-  uint32_t bits;
-  std::memcpy(&bits, &v, 4);
-  int exponent = static_cast<int>((bits & 0x7FFFFFFFu) >> 23) - 127 + 4;  // of 16 |v|
-  if (exponent < -1) return 0;                                            // below one half
-  uint32_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
-  int32_t whole;
-  if (exponent >= 23) {
-    whole = static_cast<int32_t>(mantissa << (exponent - 23));
-  } else {
-    int below = 23 - exponent;  // fraction bits, 1 to 24
-    uint32_t w = mantissa >> below, rest = mantissa & ((1u << below) - 1), half = 1u << (below - 1);
-    whole = static_cast<int32_t>(w + (rest > half || (rest == half && (w & 1)) ? 1u : 0u));
-  }
-  return (bits >> 31) ? -whole : whole;
-}
+// A usable coordinate in whole 1/16 pixels, rounded to nearest (halves to even, the default
+// rounding mode): 16 v is exact, and well inside the int range.
+inline int sixteenths(float v) { return _mm_cvtss_si32(_mm_set_ss(v * 16.0f)); }
 
 // The number of steps of d (> 0) that bring n (< 0) to 0 or above.
 template <typename Int>
@@ -215,16 +200,21 @@ uint32_t rasterTriangle(const Pipeline& p, const ScreenVertex& v0, const ScreenV
   Planes planes;
   Span span;
   float dy[kAttrCount];
-  const double fx[3] = {static_cast<double>(X[0]), static_cast<double>(X[1]), static_cast<double>(X[2])};
-  const double fy[3] = {static_cast<double>(Y[0]), static_cast<double>(Y[1]), static_cast<double>(Y[2])};
   bool lod = wantsLod(p);
-  fitPlanes(v, fx, fy, static_cast<double>(area), p.attributes, planes, span.dx, lod ? dy : nullptr);
+  // The planes are fitted at the first row that holds a pixel (many small triangles hold none).
+  bool fitted = false;
   uint32_t covered = 0;
   auto rows = [&](auto edges) {
     for (int y = y0; y <= y1; ++y) {
       int lo, hi;
       edges.row(x0, x1, lo, hi);
       if (lo > hi) continue;
+      if (!fitted) {
+        const double fx[3] = {static_cast<double>(X[0]), static_cast<double>(X[1]), static_cast<double>(X[2])};
+        const double fy[3] = {static_cast<double>(Y[0]), static_cast<double>(Y[1]), static_cast<double>(Y[2])};
+        fitPlanes(v, fx, fy, static_cast<double>(area), p.attributes, planes, span.dx, lod ? dy : nullptr);
+        fitted = true;
+      }
       span.y = y;
       span.x0 = lo;
       span.x1 = hi + 1;

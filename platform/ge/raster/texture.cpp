@@ -290,17 +290,28 @@ bool exactFixedPoint(const TextureLevel& level, const Span& s, int count, FixedC
   if (shift > 16) return false;
   // The sums lie between the first and the last; all must stay below 2^(24 - shift) with one
   // texel to spare (the filter's half-texel shift).
-  double bound = std::ldexp(1.0, 24 - shift) - 1.0;
+  double bound = static_cast<double>(1 << (24 - shift)) - 1.0;  // shift is 8 to 16
   double lastX = static_cast<double>(x) + static_cast<double>(dx) * count;
   double lastY = static_cast<double>(y) + static_cast<double>(dy) * count;
   if (!(std::fabs(static_cast<double>(x)) < bound && std::fabs(lastX) < bound &&
         std::fabs(static_cast<double>(y)) < bound && std::fabs(lastY) < bound)) {
     return false;
   }
-  float scale = std::ldexp(1.0f, shift);
+  float scale = static_cast<float>(1 << shift);
   out = {static_cast<int32_t>(x * scale), static_cast<int32_t>(y * scale), static_cast<int32_t>(dx * scale),
          static_cast<int32_t>(dy * scale), shift};
   return true;
+}
+
+// The texels of a span whose coordinates step in fixed point (see exactFixedPoint), where they
+// take one texel a pixel along one row all inside an 8888 level (the wrap leaves them where
+// they are): the first one's bytes, else null.
+const uint8_t* lyingRow(const TextureLevel& level, const FixedCoordinates& f, int count, bool clampV) {
+  const int first = f.x >> f.shift;
+  if (f.dy != 0 || f.dx != (1 << f.shift) || first < 0 || first + count > level.width) return nullptr;
+  const int y = f.y >> f.shift;
+  const uint32_t row = static_cast<uint32_t>(clampV ? std::clamp(y, 0, level.height - 1) : y & (level.height - 1));
+  return level.texels + rowOffset<false>(level, row) + static_cast<size_t>(first) * 4;
 }
 
 // One axis of a level: texel coordinates from normalised ones, as sampleLevelWith finds them.
@@ -421,13 +432,7 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
     const int shift = f.shift;
     int32_t x = f.x, y = f.y;
     if constexpr (!Linear && !Swizzled && Format == 3) {
-      // One texel a pixel along one row, all inside the texture (where the wrap leaves them
-      // where they are): the texels as they lie.
-      const int first = x >> shift;
-      if (f.dy == 0 && f.dx == (1 << shift) && first >= 0 && first + count <= level.width &&
-          (p.clampU || (level.width & (level.width - 1)) == 0)) {
-        const uint8_t* row = level.texels + rowOffset<false>(level, static_cast<uint32_t>(down.nearest(y, shift))) +
-                             static_cast<size_t>(first) * 4;
+      if (const uint8_t* row = lyingRow(level, f, count, p.clampV)) {
         if (!live) {
           std::memcpy(out, row, static_cast<size_t>(count) * 4);
         } else {
@@ -595,6 +600,7 @@ void prepareTexture(Machine& m, Pipeline& p) {
   // Without mip levels, and with the minifying and magnifying filters alike, the level of
   // detail does not matter.
   bool singleLevel = p.maxLevel == 0 && p.levelMode == 0 && (p.minFilter & 1) == (p.magFilter & 1);
+  p.texelsMayLie = singleLevel && p.texFormat == 3 && !p.swizzled && (p.magFilter & 1) == 0;
   if (singleLevel) {
     p.sampler = kSingleLevelSamplers[p.magFilter & 1][p.swizzled ? 1 : 0][static_cast<size_t>(p.texFormat)];
     p.spanSampler = kSingleLevelSpanSamplers[p.magFilter & 1][p.swizzled ? 1 : 0][static_cast<size_t>(p.texFormat)];
@@ -602,6 +608,21 @@ void prepareTexture(Machine& m, Pipeline& p) {
     p.sampler = &sampleTexture;
     p.spanSampler = &sampleLevelsSpan;
   }
+}
+
+const uint32_t* texelsAsTheyLie(const Pipeline& p, const Span& s) {
+  const TextureLevel& level = p.levels[0];
+  // A step of one texel in u and none in v first (as lyingRow asks of the fixed-point steps,
+  // which are these times a power of two): most spans that are not such fail here, cheaply.
+  if (!p.texelsMayLie || !level.texels || s.dx[kAttrV] != 0.0f ||
+      s.dx[kAttrU] * static_cast<float>(level.width) != 1.0f) {
+    return nullptr;
+  }
+  FixedCoordinates f;
+  if (!exactFixedPoint(level, s, s.x1 - s.x0, f)) return nullptr;
+  const uint8_t* row = lyingRow(level, f, s.x1 - s.x0, p.clampV);
+  if (!row || (reinterpret_cast<uintptr_t>(row) & 3) != 0) return nullptr;
+  return reinterpret_cast<const uint32_t*>(row);
 }
 
 uint32_t sampleTexture(const Pipeline& p, float u, float v, float lod) {
