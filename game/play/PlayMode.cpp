@@ -122,6 +122,8 @@ void CreateScene(ModeRecord& record, const PlayContext& context) {
   CPlayScene* scene = nullptr;
   if (!IsEditPlayType(context.playType)) {
     if (void* block = AllocateFromGamePool(sizeof(CPlayScene))) scene = new (block) CPlayScene();
+  } else if (CKruEditData* edit = context.data.GetEditData()) {
+    scene = edit->GetPlayScene();
   }
   gState.scene = scene;
   if (scene == nullptr) {

@@ -8,7 +8,9 @@
 // - the song's end set to measure 6 on the end line; RIGHT past column 10
 //   slides the view one measure on, R pages it ten;
 // - the overview, R twice, CROSS back; the play menu, with five items away
-//   from measure 1.
+//   from measure 1;
+// - a test play from the start: the edit's notes and text line, to the
+//   song's end, and back to the grid.
 // Heavy (the disc's generation and a whole run): it runs only in the
 // optimised build with debug information.
 #include <gtest/gtest.h>
@@ -31,7 +33,7 @@ using koru2::testing::padPress;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/screens/fixtures/koru2EditMain";
 constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n1 install install\n";
-constexpr const char* kFrames = "2610";
+constexpr const char* kFrames = "3110";
 
 // Captures count vertical blanks, two a frame.
 const std::vector<GoldenFrame> kGoldens = {
@@ -39,7 +41,8 @@ const std::vector<GoldenFrame> kGoldens = {
     {4060, "clear_asked.png"},     {4240, "camera_row_cleared.png"},
     {4460, "end_measure_set.png"}, {4600, "slid.png"},
     {4700, "paged.png"},           {4940, "overview.png"},
-    {5200, "play_menu.png"},
+    {5200, "play_menu.png"},       {5600, "test_play.png"},
+    {6200, "after_test_play.png"},
 };
 
 std::string Repeat(unsigned int frame, const char* button, int32_t count) {
@@ -70,8 +73,9 @@ std::string PadScript() {
   script += Repeat(2230, "RIGHT", 5) + padPress(2320, "R");
   // The overview, two pages on, back.
   script += padPress(2370, "CROSS", 2) + Repeat(2410, "R", 2) + padPress(2490, "CROSS", 2);
-  // The play menu.
-  return script + padPress(2550, "SELECT", 2);
+  // The play menu, a test play from the start; the song ends and the grid
+  // comes back.
+  return script + padPress(2550, "SELECT", 2) + padPress(2590, "CIRCLE", 2);
 }
 
 // Colours of the grid as the captures show them.
@@ -121,6 +125,7 @@ TEST_F(Koru2EditMainTest, TheGridCopiesPastesClearsSetsTheEndSlidesPagesAndOpens
   expectGoldenFrames(runFolder, kGoldenFolder, kGoldens);
   const std::string out = printed("main");
   EXPECT_NE(out.find("koru2: edit mode is ready at frame"), std::string::npos) << out;
+  EXPECT_NE(out.find("koru2: the song's clock starts"), std::string::npos) << out;
 
   // What must be on screen, whatever the goldens hold.
   const Shot open = Read(3380);
