@@ -13,6 +13,7 @@
 // optimised build with debug information.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +83,16 @@ constexpr Rgb kMarkedCell{40, 93, 159};
 constexpr Rgb kCopiedCell{133, 104, 52};
 constexpr Rgb kEmptyCell{19, 32, 50};
 
+// The top strip: the title path's tabs and marker, the help bar, the
+// counter's plate, and the texts over them, a glyph cell 6 pixels wide.
+constexpr int kStripRows = 20;
+constexpr int kGlyphCell = 6;
+constexpr uint8_t kWhiteLevel = 160;
+constexpr Rgb kHelpBar{7, 14, 25};
+constexpr Rgb kFirstTab{17, 36, 63};
+constexpr Rgb kCounterPlate{11, 22, 39};
+constexpr Rgb kPathMarker{117, 125, 135};
+
 // The centre of the cell of `row` in `column`.
 int CellX(int column) { return 115 + 30 * column; }
 int CellY(int row) { return 103 + 25 * row; }
@@ -97,6 +108,16 @@ class Koru2EditMainTest : public koru2::testing::WholeProgramTest {
     const std::string path = folder + "/main/" + koru2::testing::capturedFrameName(blank);
     EXPECT_TRUE(platform::ge::readRgbPng(path.c_str(), shot.rgb, shot.width, shot.height)) << path;
     return shot;
+  }
+  // The longest run of near-white pixels in a row of the top strip.
+  static int LongestWhiteRun(const Shot& shot, int y) {
+    int longest = 0, run = 0;
+    for (int x = 0; x < shot.width; ++x) {
+      const uint8_t* p = &shot.rgb[3 * (static_cast<size_t>(y) * shot.width + x)];
+      run = p[0] >= kWhiteLevel && p[1] >= kWhiteLevel && p[2] >= kWhiteLevel ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    return longest;
   }
   static void ExpectPixel(const Shot& shot, int x, int y, Rgb want, const char* what) {
     ASSERT_EQ(shot.width, 480);
@@ -123,6 +144,17 @@ TEST_F(Koru2EditMainTest, TheGridCopiesPastesClearsSetsTheEndSlidesPagesAndOpens
   EXPECT_NE(out.find("koru2: edit mode is ready at frame"), std::string::npos) << out;
 
   // What must be on screen, whatever the goldens hold.
+  // Every frame's top strip: texts over the tabs and plates, and no white
+  // wider than a glyph (a stretched frame's border or letters) through them.
+  for (const GoldenFrame& golden : kGoldens) {
+    const Shot shot = Read(golden.blank);
+    ASSERT_EQ(shot.width, 480) << golden.file;
+    for (int y = 0; y < kStripRows; ++y) EXPECT_LE(LongestWhiteRun(shot, y), kGlyphCell) << golden.file << " row " << y;
+    ExpectPixel(shot, 5, 9, kPathMarker, "the title path's marker");
+    ExpectPixel(shot, 50, 1, kFirstTab, "the first label's tab");
+    ExpectPixel(shot, 70, 1, kHelpBar, "the help bar");
+    ExpectPixel(shot, 400, 1, kCounterPlate, "the counter's plate");
+  }
   const Shot open = Read(3380);
   ExpectPixel(open, CellX(0), CellY(0), kMarkedCell, "measure 1's tempo");
   ExpectPixel(open, CellX(1), CellY(1), kMarkedCell, "measure 2's notes");
