@@ -2,7 +2,6 @@
 // loading text, the stage behind the screens, the footer, the song
 // preview's refresh and its deferred start.
 #include <cmath>
-#include <cstring>
 
 #include "game/app/sound/CSoundManager.h"
 #include "game/edit/EditTexts.h"
@@ -23,8 +22,6 @@ constexpr int32_t kLoadingTextY = 120;
 constexpr float kLoadingTimerWrap = 10.0f;
 constexpr int32_t kFooterX = 350;
 constexpr int32_t kFooterY = 3;
-constexpr int32_t kTitlePathX = 8;
-constexpr int32_t kTitlePathY = 3;
 constexpr char kLoadingText[] = "NOW LOADING";
 
 }  // namespace
@@ -83,17 +80,6 @@ void CKruEditSession::DrawFooter() {
   }
   if (text[0] != '\0') ScreenPrintf(kFooterX, kFooterY, "%s", text);
   ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
-void CKruEditSession::DrawTitlePath(bool on) {
-  if (!on) return;
-  // The labels one after another; an empty label ends the path.
-  char path[kHelpLines * (kHelpLineBytes + 3) + 1] = {};
-  for (int32_t i = 0; i < kHelpLines && helpLines[i][0] != '\0'; ++i) {
-    if (i > 0) std::strcat(path, " > ");
-    std::strncat(path, helpLines[i], kHelpLineBytes);
-  }
-  ScreenPrintf(kTitlePathX, kTitlePathY, "%s", path);
 }
 
 void CKruEditSession::DrawLoadingText(float x, float frameTimeNow) {

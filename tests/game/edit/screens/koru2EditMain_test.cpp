@@ -15,6 +15,7 @@
 // optimised build with debug information.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -36,12 +37,13 @@ constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n1 instal
 constexpr const char* kFrames = "3110";
 
 // Captures count vertical blanks, two a frame.
+constexpr unsigned int kTestPlayBlank = 5600;
 const std::vector<GoldenFrame> kGoldens = {
     {3380, "grid_open.png"},       {3820, "singer_row_pasted.png"},
     {4060, "clear_asked.png"},     {4240, "camera_row_cleared.png"},
     {4460, "end_measure_set.png"}, {4600, "slid.png"},
     {4700, "paged.png"},           {4940, "overview.png"},
-    {5200, "play_menu.png"},       {5600, "test_play.png"},
+    {5200, "play_menu.png"},       {kTestPlayBlank, "test_play.png"},
     {6200, "after_test_play.png"},
 };
 
@@ -86,6 +88,16 @@ constexpr Rgb kMarkedCell{40, 93, 159};
 constexpr Rgb kCopiedCell{133, 104, 52};
 constexpr Rgb kEmptyCell{19, 32, 50};
 
+// The top strip: the title path's tabs and marker, the help bar, the
+// counter's plate, and the texts over them, a glyph cell 6 pixels wide.
+constexpr int kStripRows = 20;
+constexpr int kGlyphCell = 6;
+constexpr uint8_t kWhiteLevel = 160;
+constexpr Rgb kHelpBar{7, 14, 25};
+constexpr Rgb kFirstTab{17, 36, 63};
+constexpr Rgb kCounterPlate{11, 22, 39};
+constexpr Rgb kPathMarker{117, 125, 135};
+
 // The centre of the cell of `row` in `column`.
 int CellX(int column) { return 115 + 30 * column; }
 int CellY(int row) { return 103 + 25 * row; }
@@ -101,6 +113,16 @@ class Koru2EditMainTest : public koru2::testing::WholeProgramTest {
     const std::string path = folder + "/main/" + koru2::testing::capturedFrameName(blank);
     EXPECT_TRUE(platform::ge::readRgbPng(path.c_str(), shot.rgb, shot.width, shot.height)) << path;
     return shot;
+  }
+  // The longest run of near-white pixels in a row of the top strip.
+  static int LongestWhiteRun(const Shot& shot, int y) {
+    int longest = 0, run = 0;
+    for (int x = 0; x < shot.width; ++x) {
+      const uint8_t* p = &shot.rgb[3 * (static_cast<size_t>(y) * shot.width + x)];
+      run = p[0] >= kWhiteLevel && p[1] >= kWhiteLevel && p[2] >= kWhiteLevel ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    return longest;
   }
   static void ExpectPixel(const Shot& shot, int x, int y, Rgb want, const char* what) {
     ASSERT_EQ(shot.width, 480);
@@ -128,6 +150,19 @@ TEST_F(Koru2EditMainTest, TheGridCopiesPastesClearsSetsTheEndSlidesPagesAndOpens
   EXPECT_NE(out.find("koru2: the song's clock starts"), std::string::npos) << out;
 
   // What must be on screen, whatever the goldens hold.
+  // Every frame's top strip: texts over the tabs and plates, and no white
+  // wider than a glyph (a stretched frame's border or letters) through them.
+  for (const GoldenFrame& golden : kGoldens) {
+    // The test play shows the play scene's own top bar.
+    if (golden.blank == kTestPlayBlank) continue;
+    const Shot shot = Read(golden.blank);
+    ASSERT_EQ(shot.width, 480) << golden.file;
+    for (int y = 0; y < kStripRows; ++y) EXPECT_LE(LongestWhiteRun(shot, y), kGlyphCell) << golden.file << " row " << y;
+    ExpectPixel(shot, 5, 9, kPathMarker, "the title path's marker");
+    ExpectPixel(shot, 50, 1, kFirstTab, "the first label's tab");
+    ExpectPixel(shot, 70, 1, kHelpBar, "the help bar");
+    ExpectPixel(shot, 400, 1, kCounterPlate, "the counter's plate");
+  }
   const Shot open = Read(3380);
   ExpectPixel(open, CellX(0), CellY(0), kMarkedCell, "measure 1's tempo");
   ExpectPixel(open, CellX(1), CellY(1), kMarkedCell, "measure 2's notes");

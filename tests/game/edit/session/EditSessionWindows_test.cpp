@@ -179,11 +179,19 @@ TEST_F(EditSessionWindowsTest, TheFooterShowsThePathAndTheFreeEventWords) {
     session->SetPendingCostFreed(c.freed);
     session->SetPendingCostUsed(0);
     session->DrawFooter();
+    // The last label first, at full brightness, on its tab after label
+    // 0's (narrowed by 20: 40 x 6 - 20); label 0 on its left end.
     const std::vector<std::string> lines = PrintedLines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].substr(0, 43), std::string(40, 'A') + " > ");
-    EXPECT_EQ(lines[0][43], 'B');
-    EXPECT_EQ(lines[1], c.counter);
+    ASSERT_EQ(lines.size(), 3u);
+    const ScreenPrintLine* entries = ScreenPrintGetEntries();
+    EXPECT_EQ(lines[0], std::string(40, 'B'));
+    EXPECT_EQ(entries[0].x, -4 + 20 + 220 + 14 + 26);
+    EXPECT_EQ(lines[1], std::string(40, 'A'));
+    EXPECT_EQ(entries[1].x, -4 + 26 - 16);
+    EXPECT_EQ(entries[0].y, 3);
+    EXPECT_EQ(entries[0].colour[3], 1.0f);
+    EXPECT_EQ(entries[1].colour[3], 0.5f) << "an earlier label is faint";
+    EXPECT_EQ(lines[2], c.counter);
   }
   ScreenPrintClear();
   session->helpLines[0][0] = '\0';
