@@ -4,6 +4,7 @@
 #include "engine/math/igVec3f.h"
 #include "game/app/AppClock.h"
 #include "game/app/CGameData.h"
+#include "game/app/CKruEditData.h"
 #include "game/app/CObjectPool.h"
 #include "game/app/CPadState.h"
 #include "game/app/SystemCallbacks.h"
@@ -213,10 +214,15 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
   inputFlag_ = screenshotEnded ? 0 : 1;
   if (!noteFree) notes.Judge(now, result, position, inputFlag_, frameTime);
 
-  // 12. Singers, stages and props.
+  // 12. Singers, stages and props. An edit plays its own singer slots:
+  // their moves and faces reach the picture only through this update.
   if (songSource_ != -1) {
     first.Update(frameTime, now);
     if (secondSinger_ != nullptr) secondSinger_->Update(frameTime, now);
+  } else if (CKruEditData* edit = game.GetEditData()) {
+    for (int32_t slot = 0; slot < 2; ++slot) {
+      if (CKruPvChara* singer = edit->GetSinger(slot)) singer->Update(frameTime, now);
+    }
   }
   stages_.Update(now);
   props_.Update(now);

@@ -9,8 +9,8 @@
 //   slides the view one measure on, R pages it ten;
 // - the overview, R twice, CROSS back; the play menu, with five items away
 //   from measure 1;
-// - a test play from the start: the edit's notes and text line, to the
-//   song's end, and back to the grid.
+// - a test play from the start: the edit's notes, text line and singer,
+//   to the song's end, and back to the grid.
 // Heavy (the disc's generation and a whole run): it runs only in the
 // optimised build with debug information.
 #include <gtest/gtest.h>
@@ -87,6 +87,10 @@ struct Rgb {
 constexpr Rgb kMarkedCell{40, 93, 159};
 constexpr Rgb kCopiedCell{133, 104, 52};
 constexpr Rgb kEmptyCell{19, 32, 50};
+// The singer's body, lit and shaded, and the play screen's bottom strip.
+constexpr Rgb kSingerBody{230, 80, 140};
+constexpr Rgb kSingerBodyShade{180, 50, 120};
+constexpr int kStripTop = 212;
 
 // The top strip: the title path's tabs and marker, the help bar, the
 // counter's plate, and the texts over them, a glyph cell 6 pixels wide.
@@ -123,6 +127,28 @@ class Koru2EditMainTest : public koru2::testing::WholeProgramTest {
       longest = std::max(longest, run);
     }
     return longest;
+  }
+  static const uint8_t* At(const Shot& shot, int x, int y) {
+    return &shot.rgb[3 * (static_cast<size_t>(y) * shot.width + x)];
+  }
+  static bool IsColour(const Shot& shot, int x, int y, Rgb colour) {
+    const uint8_t* p = At(shot, x, y);
+    return p[0] == colour.r && p[1] == colour.g && p[2] == colour.b;
+  }
+  // The pixels of exactly `colour` in the rows above `bottom`.
+  static int CountAbove(const Shot& shot, int bottom, Rgb colour) {
+    int count = 0;
+    for (int y = 0; y < bottom && y < shot.height; ++y) {
+      for (int x = 0; x < shot.width; ++x) count += IsColour(shot, x, y, colour) ? 1 : 0;
+    }
+    return count;
+  }
+  static void ExpectSamePixel(const Shot& shot, int x, int y, int otherX, int otherY, const char* what) {
+    ASSERT_EQ(shot.width, 480);
+    const uint8_t* p = At(shot, x, y);
+    const uint8_t* q = At(shot, otherX, otherY);
+    EXPECT_TRUE(p[0] == q[0] && p[1] == q[1] && p[2] == q[2])
+        << what << " at " << x << ", " << y << " against " << otherX << ", " << otherY;
   }
   static void ExpectPixel(const Shot& shot, int x, int y, Rgb want, const char* what) {
     ASSERT_EQ(shot.width, 480);
@@ -172,7 +198,11 @@ TEST_F(Koru2EditMainTest, TheGridCopiesPastesClearsSetsTheEndSlidesPagesAndOpens
   ExpectPixel(pasted, CellX(1), CellY(2), kCopiedCell, "the copied singer row of measure 2");
   ExpectPixel(pasted, CellX(9), CellY(2), kMarkedCell, "the pasted singer row of measure 10");
   const Shot cleared = Read(4240);
-  ExpectPixel(cleared, CellX(3), CellY(3), kEmptyCell, "measure 4's cleared camera row");
+  // The stage shows through empty cells: the cleared one looks like its
+  // never-marked neighbours of measures 3 and 5.
+  ExpectSamePixel(cleared, CellX(3), CellY(3), CellX(2), CellY(3), "measure 4's cleared camera row");
+  ExpectSamePixel(cleared, CellX(3), CellY(3), CellX(4), CellY(3), "measure 4's cleared camera row");
+  EXPECT_FALSE(IsColour(cleared, CellX(3), CellY(3), kMarkedCell)) << "measure 4's cleared camera row";
   ExpectPixel(cleared, CellX(1), CellY(3), kMarkedCell, "measure 2's camera row");
   // After the slide measure 2's notes stand in column 0; after the page the
   // view holds no events.
@@ -181,6 +211,11 @@ TEST_F(Koru2EditMainTest, TheGridCopiesPastesClearsSetsTheEndSlidesPagesAndOpens
   ExpectPixel(slid, CellX(5), CellY(1), kEmptyCell, "measure 7's notes");
   const Shot paged = Read(4700);
   ExpectPixel(paged, CellX(0), CellY(1), kEmptyCell, "measure 12's notes");
+  // The test play shows the singer above the bottom strip: the two shades
+  // of its body, which nothing else on the play screen has.
+  const Shot play = Read(5600);
+  EXPECT_GE(CountAbove(play, kStripTop, kSingerBody) + CountAbove(play, kStripTop, kSingerBodyShade), 200)
+      << "the singer's body in the test play";
 }
 
 }  // namespace
