@@ -50,6 +50,27 @@ void addSine(std::vector<float>& out, size_t start, double seconds, double from,
   }
 }
 
+// A decaying sine added from sample `start` for `count` samples: level
+// falls by `decay` (a factor a second) and the pitch holds; the phase turns
+// as a rotating phasor, without a sine a sample.
+void addDecayingSine(std::vector<float>& out, size_t start, size_t count, double hz, double level, double decay) {
+  const double step = 2.0 * std::numbers::pi * hz / kRate;
+  const double c = std::cos(step), s = std::sin(step);
+  const double fall = std::pow(decay, 1.0 / kRate);
+  double re = 1.0, im = 0.0;
+  const size_t end = std::min(out.size(), start + count);
+  // The last 5 ms fall to nothing, so that the note ends without a click.
+  const size_t edge = std::min<size_t>(kRate / 200, end - std::min(end, start));
+  for (size_t i = start; i < end; ++i) {
+    const double release = end - i < edge ? static_cast<double>(end - i) / static_cast<double>(edge) : 1.0;
+    out[i] += static_cast<float>(level * release * im);
+    const double nextRe = re * c - im * s;
+    im = re * s + im * c;
+    re = nextRe;
+    level *= fall;
+  }
+}
+
 void fadeEdges(std::vector<float>& samples, size_t start, size_t count) {
   const size_t edge = std::min<size_t>(kRate / 200, count / 2);
   for (size_t i = 0; i < edge; ++i) {
@@ -74,7 +95,7 @@ bool synthesiseSound(const std::string& recipe, std::vector<float>& samples, std
   if (words.empty()) return fail(message, recipe, "empty");
   const std::string& kind = words[0];
   double seconds = 0.0;
-  if (kind == "tone" || kind == "sweep" || kind == "chord" || kind == "noise") {
+  if (kind == "tone" || kind == "sweep" || kind == "chord" || kind == "pluck" || kind == "noise") {
     const size_t expected = kind == "sweep" ? 4 : kind == "noise" ? 2 : 3;
     if (words.size() != expected || !parseNumber(words.back(), seconds) || seconds <= 0.0 || seconds > kMaxSeconds)
       return fail(message, recipe, "bad arguments");
@@ -84,7 +105,7 @@ bool synthesiseSound(const std::string& recipe, std::vector<float>& samples, std
     if (!parseNumber(words[1], from) || !parseNumber(words[kind == "sweep" ? 2 : 1], to))
       return fail(message, recipe, "bad frequency");
     addSine(samples, 0, seconds, from, to, kLevel);
-  } else if (kind == "chord") {
+  } else if (kind == "chord" || kind == "pluck") {
     std::vector<double> tones;
     std::istringstream list(words[1]);
     for (std::string part; std::getline(list, part, '+');) {
@@ -93,7 +114,15 @@ bool synthesiseSound(const std::string& recipe, std::vector<float>& samples, std
       tones.push_back(hz);
     }
     if (tones.empty()) return fail(message, recipe, "no tones");
-    for (double hz : tones) addSine(samples, 0, seconds, hz, hz, kLevel / static_cast<float>(tones.size()));
+    const float level = kLevel / static_cast<float>(tones.size());
+    if (kind == "chord") {
+      for (double hz : tones) addSine(samples, 0, seconds, hz, hz, level);
+    } else {
+      // Struck, then dying away: a thousandth of the strike by the end.
+      const size_t count = static_cast<size_t>(seconds * kRate);
+      samples.assign(count, 0.0f);
+      for (double hz : tones) addDecayingSine(samples, 0, count, hz, level, std::pow(1e-3, 1.0 / seconds));
+    }
   } else if (kind == "noise") {
     samples.resize(static_cast<size_t>(seconds * kRate));
     uint32_t state = 0x12345678u;  // a fixed xorshift sequence
@@ -134,27 +163,6 @@ bool synthesiseSound(const std::string& recipe, std::vector<float>& samples, std
 }
 
 namespace {
-
-// A decaying sine added from sample `start` for `count` samples: level
-// falls by `decay` (a factor a second) and the pitch holds; the phase turns
-// as a rotating phasor, without a sine a sample.
-void addDecayingSine(std::vector<float>& out, size_t start, size_t count, double hz, double level, double decay) {
-  const double step = 2.0 * std::numbers::pi * hz / kRate;
-  const double c = std::cos(step), s = std::sin(step);
-  const double fall = std::pow(decay, 1.0 / kRate);
-  double re = 1.0, im = 0.0;
-  const size_t end = std::min(out.size(), start + count);
-  // The last 5 ms fall to nothing, so that the note ends without a click.
-  const size_t edge = std::min<size_t>(kRate / 200, end - std::min(end, start));
-  for (size_t i = start; i < end; ++i) {
-    const double release = end - i < edge ? static_cast<double>(end - i) / static_cast<double>(edge) : 1.0;
-    out[i] += static_cast<float>(level * release * im);
-    const double nextRe = re * c - im * s;
-    im = re * s + im * c;
-    re = nextRe;
-    level *= fall;
-  }
-}
 
 // A kick: a sine falling from 110 to 45 Hz over its 0.15 s.
 void addKick(std::vector<float>& out, size_t start, double level) {

@@ -1,4 +1,4 @@
-// The generated disc's sounds: simple synthesised tones, chords, noise
+// The generated disc's sounds: simple synthesised tones, chords, plucks, noise
 // bursts and a short tune, described one a line in data/sounds.tsv, and the
 // songs' backing tracks (made from data/scripts/charts.tsv), all
 // encoded as Ogg Vorbis (44.1 kHz mono). The same description gives the
@@ -9,6 +9,8 @@
 //   tone HZ SECONDS            a sine tone
 //   sweep HZ HZ SECONDS        a sine gliding from one pitch to the other
 //   chord HZ+HZ[+HZ...] SECONDS
+//   pluck HZ[+HZ...] SECONDS   sines struck together and dying away over
+//                              the length (the play's hit sounds)
 //   noise SECONDS              a burst of white noise (fixed sequence)
 //   tune BPM NOTE:BEATS ...    notes like C5, F#4, Bb3, or R for a rest
 // Every sound fades in and out over 5 ms so that it starts and ends without

@@ -6,14 +6,19 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "game/app/CGameData.h"
 #include "game/app/CKruEditData.h"
 #include "game/app/GameSongTable.h"
+#include "game/app/HitSoundSets.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPlayScene.h"
+#include "platform/audio/vorbis_memory.h"
 #include "tests/game/play/PlaySceneLoadFixture.h"
+#include "tests/platform/kit/kit_audio_setup.h"
 
 namespace play {
 namespace {
@@ -49,6 +54,13 @@ class PlaySceneEditTest : public play_test::PlaySceneLoadFixture {
     }
     ASSERT_EQ(result, 1);
     EXPECT_EQ(scene->GetEditLoadStep(), 0);
+  }
+  // The fixture's sound manager has no effect area (its start stops at the
+  // kit's players, not set up there): a second start, with the kit's audio
+  // up, gives it one, so that the banks it loads are held.
+  void StartSound() {
+    kit_test::startKitAudio();
+    ASSERT_EQ(GetSoundManager().Init(), 0);
   }
   // Frames until the script has run to `seconds`.
   void RunTo(float seconds) {
@@ -126,6 +138,53 @@ TEST_F(PlaySceneEditTest, MusicAndHitSoundsFollowTheEditsSettings) {
     EXPECT_EQ(scene->GetSoundBanks()[0], -1);
     if (c.song == CKruEditData::kExtraSong) { EXPECT_EQ(scene->GetExtraMusicId(), 7); }
     scene->StopEditPlay();
+  }
+}
+
+// Every set but the default names a bank the disc holds, read as the play
+// reads it: a short sound (under half a second) of its own.
+TEST_F(PlaySceneEditTest, EveryHitSoundSetsBankIsAShortSoundOnTheDisc) {
+  CSoundManager& sound = GetSoundManager();
+  StartSound();
+  std::set<int32_t> ids;
+  std::set<std::vector<float>> sounds;
+  for (int32_t set = 1; set < kHitSoundSetCount; ++set) {
+    SCOPED_TRACE(set);
+    const int32_t id = GetHitSoundSetEntry(set)->soundId;
+    // The play's own banks are already in (1).
+    const int32_t loaded = sound.LoadSeBank(id);
+    ASSERT_TRUE(loaded == 0 || loaded == 1) << "bank " << id << ": " << loaded;
+    const int32_t slot = sound.FindSlot(id);
+    ASSERT_GE(slot, 0);
+    const CSoundManager::SeSlot& bytes = sound.GetSlot(slot);
+    const uint8_t* file = sound.GetSeArea() + bytes.offset;
+    platform::audio::VorbisMemory decoder;
+    ASSERT_TRUE(decoder.open(file, static_cast<size_t>(bytes.size))) << "bank " << id << ": " << decoder.error();
+    float block[2 * 512];
+    std::vector<float> left;
+    for (int got; (got = decoder.read(block, 512)) > 0;)
+      for (int i = 0; i < got; ++i) left.push_back(block[2 * i]);
+    EXPECT_FALSE(left.empty()) << "bank " << id;
+    EXPECT_LT(left.size(), 44100u / 2) << "bank " << id;
+    if (ids.insert(id).second) sounds.insert(left);
+    if (loaded == 0) sound.UnloadSeBank(id, 0);
+  }
+  EXPECT_EQ(sounds.size(), ids.size()) << "each bank sounds its own";
+}
+
+// Sets past the play's own banks load theirs for the edit play, and
+// leaving lets them go.
+TEST_F(PlaySceneEditTest, AnEditPlayLoadsItsSetsBank) {
+  StartSound();
+  for (const int32_t set : {2, 33, 42}) {
+    SCOPED_TRACE(set);
+    const int32_t id = GetHitSoundSetEntry(set)->soundId;
+    edit->SetHitSoundSet(0, set);
+    LoadEditPlay();
+    EXPECT_EQ(scene->GetSoundBanks()[0], id);
+    EXPECT_GE(GetSoundManager().FindSlot(id), 0) << "bank " << id;
+    scene->StopEditPlay();
+    EXPECT_EQ(GetSoundManager().FindSlot(id), -1) << "bank " << id;
   }
 }
 

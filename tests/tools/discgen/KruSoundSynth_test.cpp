@@ -74,12 +74,15 @@ TEST(KruSoundSynth, RecipeLengthsLevelsAndFaults) {
       {"sweep 220 880 0.25", 11025},
       {"chord 440+550+660 0.1", 4410},
       {"noise 0.2", 8820},
+      {"pluck 440 0.15", 6615},
+      {"pluck 440+660+880 0.2", 8820},
       {"tune 120 C5:1 R:1 F#4:0.5 Bb3:0.5", 66150},  // 3 beats at 2 a second
       {"", 0},
       {"tone 440", 0},
       {"tone 440 -1", 0},
       {"tone 440 61", 0},
       {"chord 440+x 0.1", 0},
+      {"pluck 0.1", 0},
       {"tune 120 H5:1", 0},
       {"tune 120 C5", 0},
       {"tune 10 C5:1", 0},
@@ -138,6 +141,21 @@ TEST(KruSoundSynth, DiscTableHasTheLogoSoundsEffectsAndTheMusicStreams) {
   for (int id : {2, 3, 4, 5, 6, 7, 8, 36, 37, 38, 39, 40, 41}) EXPECT_EQ(data.count(id), 1u) << "content " << id;
   // The title's, the hub's and the new game's sound banks.
   for (int id : {46, 104, 105, 106, 107, 108, 120}) EXPECT_EQ(data.count(id), 1u) << "content " << id;
+  // The edit's hit-sound banks past the play's own: struck sounds, each its
+  // own recipe, none longer than 0.3 s.
+  std::set<std::string> hits;
+  for (const SoundRow& row : rows) {
+    if (row.archive != "data" || row.recipe.rfind("pluck ", 0) != 0) continue;
+    std::vector<float> samples;
+    ASSERT_TRUE(discgen::synthesiseSound(row.recipe, samples, message)) << message;
+    EXPECT_LE(samples.size(), 44100u * 3 / 10) << row.name;
+    EXPECT_TRUE(hits.insert(row.recipe).second) << row.name << " repeats a recipe";
+  }
+  for (int id = 121; id <= 155; ++id) {
+    if (id == 123 || id == 146) continue;  // no set names these
+    EXPECT_EQ(data.count(id), 1u) << "content " << id;
+  }
+  EXPECT_EQ(hits.size(), 31u);
   // The staff roll's, the title's and the hub's two music streams (the
   // songs' come from their charts).
   EXPECT_EQ(tunes, 4);
@@ -148,6 +166,19 @@ double rms(const std::vector<float>& samples, size_t from, size_t to) {
   double sum = 0.0;
   for (size_t i = from; i < to; ++i) sum += samples[i] * samples[i];
   return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+// A pluck is loudest as it is struck and fades to near nothing by its end.
+TEST(KruSoundSynth, PluckIsStruckThenDiesAway) {
+  std::vector<float> samples;
+  std::string message;
+  ASSERT_TRUE(discgen::synthesiseSound("pluck 523.25+783.99 0.2", samples, message)) << message;
+  ASSERT_EQ(samples.size(), 8820u);
+  const size_t tenth = samples.size() / 10;
+  const double first = rms(samples, 0, tenth);
+  const double last = rms(samples, samples.size() - tenth, samples.size());
+  EXPECT_GT(first, 0.1);
+  EXPECT_LT(last, first / 50.0);
 }
 
 // A backing track, decoded as the game decodes it (its chained cycles),
