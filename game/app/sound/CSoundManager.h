@@ -145,6 +145,10 @@ class CSoundManager {
   int32_t BuildBeatTable(int32_t kind, const int32_t* tempos, const int32_t* signatures, int32_t yield,
                          float startTime);
   int32_t GetBeatIndexResult(int32_t kind) const;
+  // The MP3 player's status word for kind 2 while it is enabled: the last
+  // index build's answer (-8 the file cannot be read, -9 the memory stick
+  // went away); 0 for another kind.
+  int32_t GetMp3Status(int32_t kind) const;
   // The browser's access to the path: set (0 when it does not fit, else 1),
   // clear and length.
   int32_t SetMp3Path(const char* path);

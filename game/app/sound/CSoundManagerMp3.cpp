@@ -54,6 +54,11 @@ int32_t CSoundManager::GetBeatIndexResult(int32_t kind) const {
   return mp3::GetBeatIndexResult();
 }
 
+int32_t CSoundManager::GetMp3Status(int32_t kind) const {
+  if (kind != 2 || !(_enabledKinds & kBgmKindMp3)) return 0;
+  return mp3::GetBeatIndexResult();
+}
+
 int32_t CSoundManager::SetMp3Path(const char* path) {
   const size_t length = std::strlen(path);
   if (length >= static_cast<size_t>(kMp3PathSize)) return 0;

@@ -30,6 +30,17 @@ constexpr int32_t kLastMeasure = 599;
 
 void PlaySound(int32_t id) { GetSoundManager().PlaySe(id, 0); }
 
+// SQUARE: the song from the cursor measure's first slot to its end, or
+// silence when it plays.
+void TogglePreviewMusic(CKruEditSession& session) {
+  if (session.previewPlaying != 0) {
+    session.StopPreviewMusic();
+    return;
+  }
+  const CKruEditData& edit = *session.GetEdit();
+  session.PlayPreviewMusic(edit.MeasureStartSlot(edit.GetCursorMeasure()), 1, -1);
+}
+
 // A fade back from white over the stage.
 void FadeFromWhite() {
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
@@ -258,7 +269,10 @@ void CKruEditSession::EditMainScreen() {
 void CKruEditSession::RunGridStep() {
   const int32_t measure = edit->GetCursorMeasure();
   if (IsGridIdle()) {
-    switch (ReadGridInput(false)) {
+    const int32_t key = ReadGridInput(false);
+    // Every face button but SQUARE ends the preview first.
+    if (key > kGridMoved && key != kGridSquare) StopPreviewMusic();
+    switch (key) {
       case kGridStart:
         // The edit tool menu comes with its own screen.
         PlaySound(5);
@@ -279,6 +293,9 @@ void CKruEditSession::RunGridStep() {
         ShowCopyBanner(*this);
         if (gridRow == kGridEndLineRow) gridRow = 0;
         screenStep = kMainCopy;
+        break;
+      case kGridSquare:
+        TogglePreviewMusic(*this);
         break;
       case kGridCross:
         PlaySound(3);
@@ -340,10 +357,12 @@ void CKruEditSession::RunOverviewStep() {
   const CPadState* pad = GetPadState();
   if (pad != nullptr && pad->IsPressed(kPadCross)) {
     PlaySound(4);
+    StopPreviewMusic();
     CUiContext::RemoveRect(0);
     screenStep = kMainOverviewOpen;
     return;
   }
+  if (pad != nullptr && pad->IsPressed(kPadSquare)) TogglePreviewMusic(*this);
   EditGridCursor cursor{gridColumn, gridFirstMeasure, gridRow};
   if (pad != nullptr) {
     if (pad->IsRepeated(kPadLeft)) {

@@ -9,12 +9,15 @@
 #include "game/app/CKruEditData.h"
 #include "game/app/ExtraContentScan.h"
 #include "game/app/files/CKruFile.h"
+#include "game/app/sound/CSoundManager.h"
 #include "game/edit/EditTexts.h"
 #include "game/edit/session/CKruEditSession.h"
 #include "game/play/CPlayScene.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CSpriteManager.h"
+#include "game/ui/CUiContext.h"
+#include "game/ui/UiWindowListMenu.h"
 
 namespace {
 
@@ -61,12 +64,26 @@ constexpr float kSingerX = 5.0f;
 constexpr int32_t kWarmSlots = kEditStageSlotCount;
 constexpr int32_t kMp3Window = 0;
 constexpr int32_t kMp3WindowType = 7;
+constexpr float kMp3WindowColumns = 16.0f;
+constexpr float kMp3WindowRows = 2.0f;
+// The MP3 player's answers to a file it cannot read: gone with the memory
+// stick, or unreadable.
+constexpr int32_t kMp3Unreadable = -8;
+constexpr int32_t kMp3StickGone = -9;
 // The setup screen's new-edit wizard and its hit-sound page (the wizard's
 // page number is its screenTarget).
 constexpr int32_t kSetupWizardStep = 6;
 constexpr int32_t kSetupHitSoundPage = 8;
 
 const char* Text(int32_t id) { return File::GetProgramText(id); }
+
+// The step after the MP3 check by the player's status: a file that cannot be
+// read is reported, anything else asks whether to go on.
+int32_t MusicCheckStep(int32_t status) {
+  if (status == kMp3Unreadable) return kMp3BadFileMessage;
+  if (status == kMp3StickGone) return kMp3NoFileMessage;
+  return kMp3Question;
+}
 
 void FadeFromWhite() { ui::GetSpriteManager().StartFade(255, 255, 255, 0, kFadeSeconds); }
 
@@ -75,6 +92,11 @@ bool IsFading() { return ui::GetSpriteManager().IsFading() != 0; }
 void ShowBackdrop(bool on) { ui::GetSpriteManager().SetVisible(CKruEditSession::kSpriteGroup, 0, on ? 1 : 0); }
 
 }  // namespace
+
+int32_t CKruEditSession::PrepareEditMusic() {
+  if (edit == nullptr) return 1;
+  return musicPreparation.Step(GetSoundManager(), *edit);
+}
 
 int32_t CKruEditSession::WarmUpStageSlots() {
   if (stageWarmSlot < 0 || stageWarmSlot >= kWarmSlots) stageWarmSlot = 0;
@@ -131,10 +153,39 @@ void CKruEditSession::EditResourceLoader() {
   };
   switch (screenTarget) {
     case kMp3Check:
-      // Only the player's own music needs checking; there is no check yet
-      // of what the MP3 player answers, so the question follows directly.
-      screenTarget = songSource == kSongUserMp3 ? kMp3Question : kLoadStart;
+      // Only the player's own music needs checking: it is made ready for
+      // the edit's tempo map under a one-line message.
+      if (songSource != kSongUserMp3) {
+        screenTarget = kLoadStart;
+        return;
+      }
+      std::memset(helpLines, 0, sizeof helpLines);
+      HideHelpPanel();
+      ui::CUiContext::CreateSizedWindow(kMp3Window, 1, kMp3WindowType, 0, -1.0f, -1.0f, kMp3WindowColumns,
+                                        kMp3WindowRows);
+      if (ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kMp3Window, 0)) {
+        list->SetStyleFlag(1);
+        list->AddItem(Text(edit::kEditTextMp3Checking), 0);
+      }
+      ui::CUiContext::SetWindowButtonHints(kMp3Window, 0);
+      ui::CUiContext::ShowWindow(kMp3Window);
+      screenTarget = kMp3WindowOpening;
       return;
+    case kMp3WindowOpening:
+      if (!ui::CUiContext::IsWindowAnimating(kMp3Window)) screenTarget = kMp3Prepare;
+      return;
+    case kMp3Prepare:
+      if (PrepareEditMusic() == 0) return;
+      ui::CUiContext::HideWindow(kMp3Window);
+      screenTarget = kMp3WindowClosing;
+      return;
+    case kMp3WindowClosing: {
+      if (ui::CUiContext::IsWindowAnimating(kMp3Window)) return;
+      const int32_t status = GetSoundManager().GetMp3Status(kBgmKindMp3);
+      ui::CUiContext::DeleteWindow(kMp3Window);
+      screenTarget = MusicCheckStep(status);
+      return;
+    }
     case kMp3Question: {
       const int32_t answer =
           AskYesNoWith(3, 3, 13, {Text(edit::kEditTextMp3Question0), Text(edit::kEditTextMp3Question1)});
@@ -195,6 +246,7 @@ void CKruEditSession::EditResourceLoader() {
       return;
     case kLoadMotions:
       if (data.LoadMotionSlots() == 0) return;
+      musicPreparation.Reset();
       checked(kLoadPause);
       return;
     case kLoadPause:

@@ -21,6 +21,7 @@
 #include "engine/math/igMatrix44f.h"
 #include "game/app/CKruEditData.h"
 #include "game/app/EditChart.h"
+#include "game/app/sound/EditMusicPreparation.h"
 #include "game/ui/CMusicSelector.h"
 
 class CKruEditSave;
@@ -408,6 +409,42 @@ class CKruEditSession {
   // Replaces every note of the edit by the chosen pattern's two notes in
   // each measure from 1 to the last, none before slot 8; the cursor stays.
   void ApplyNotePattern();
+
+  // --- Song preview and the extra song's record (CKruEditSessionPreview.cpp,
+  // CKruEditSessionMusicRecord.cpp) -------------------------------------------
+  // What a preview from absolute slot `startSlot` for `span` slots (to the
+  // end when negative) plays, by songSource: the music kind and sound id,
+  // start and length in seconds (length -1 to the end), whether the sound
+  // id addresses the extra-content archive, and whether the start must
+  // wait (an MP3 file whose negative preroll puts the start before the
+  // file's beginning; startTime is then the negative wait).
+  struct PreviewStart {
+    int32_t kind;
+    int32_t soundId;
+    float startTime;
+    float length;
+    bool extraArchive;
+    bool deferred;
+  };
+  PreviewStart PlanPreviewMusic(int32_t startSlot, int32_t span) const;
+  // Plays the edit's music at full music volume as planned above; a
+  // deferred start is left to the per-frame update (deferredStart).
+  void PlayPreviewMusic(int32_t startSlot, uint8_t flag, int32_t span);
+  // Both preview flags cleared (playing, deferred start) and the music
+  // stopped.
+  void StopPreviewMusic();
+  // The session's copy of an extra song's record: item number, the 37 bytes
+  // of its name, its length and its tempo and signature pairs.
+  void CopyMusicRecord(const EditExtraSong& record);
+  // The extra song of `record` becomes the edit's song (id -2, no tempo or
+  // signature changes, 120 BPM and 4/4 from measure 0). Mode 0 also takes
+  // its name as caption and title and its length; mode 1 keeps the edit's
+  // title and length (capped by the song).
+  void UseMusicRecord(const EditExtraSong& record, int32_t mode);
+  // One step a frame of making the player's MP3 file ready for the edit's
+  // tempo map: 1 once done (the MP3 player's status then tells how it went).
+  int32_t PrepareEditMusic();
+  EditMusicPreparation musicPreparation;
 
   // --- Save, load and naming page (game/edit/screens/EditSave*.cpp) ---------
   // The page, run by the tool menu with screenTarget -2: 1 once the player

@@ -1,4 +1,5 @@
 #include "game/app/CGameData.h"
+#include "game/app/ExtraContentScan.h"
 #include "game/app/GamePool.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/scene/CRenderLayers.h"
@@ -21,7 +22,10 @@ void CKruEditSession::Leave() {
   camera.UnbindAnimation();
   stage::GetRenderLayers().ClearProjectionOverride();
   GetSoundManager().DisableBgmKinds(kBgmKindMp3);
-  if (edit != nullptr) edit->UnloadResources();
+  if (edit != nullptr) {
+    edit->UnloadResources();
+    ResetExtraScan(*edit->GetExtraScan());
+  }
   Teardown();
   for (int32_t id = 0; id < kSpriteIds; ++id) {
     if (sprites.GetSpriteIndex(kSpriteGroup, id) != -1) sprites.DeleteSprite(kSpriteGroup, id);

@@ -7,6 +7,7 @@
 
 #include "game/app/CKruEditData.h"
 #include "game/app/CPadState.h"
+#include "game/app/sound/CSoundManager.h"
 #include "game/edit/screens/EditMainScreen.h"
 #include "game/edit/session/CKruEditSession.h"
 #include "game/ui/CSpriteManager.h"
@@ -174,3 +175,39 @@ TEST_F(EditMainScreenStepsTest, StartingATestPlayEndsTheScreenLoopWithItsExitCod
 }
 
 }  // namespace
+
+TEST_F(EditMainScreenStepsTest, SquareTogglesThePreviewAndTheOtherKeysEndIt) {
+  // A player's MP3 song with a preroll that makes every start wait, so the
+  // preview's state shows without music.
+  session->songSource = CKruEditSession::kSongUserMp3;
+  edit->SetSong(CKruEditData::kUserSong);
+  edit->SetPreroll(-1000.0f);
+  OpenToGrid();
+  Frame(kPadSquare);
+  EXPECT_EQ(session->previewPlaying, 1);
+  EXPECT_EQ(session->deferredStart.pending, 1);
+  Frame(kPadSquare);
+  EXPECT_EQ(session->previewPlaying, 0);
+  EXPECT_EQ(session->deferredStart.pending, 0);
+  const int32_t stoppers[] = {kPadStart, kPadCircle, kPadTriangle, kPadCross};
+  for (int32_t button : stoppers) {
+    session->screenStep = kMainGrid;
+    session->gridRow = session->shownRow = 0;
+    Frame(kPadSquare);
+    ASSERT_EQ(session->previewPlaying, 1) << button;
+    Frame(button);
+    EXPECT_EQ(session->previewPlaying, 0) << button;
+    EXPECT_EQ(session->deferredStart.pending, 0) << button;
+  }
+  // The overview toggles it the same way, and CROSS leaving it ends it.
+  Settle();
+  ASSERT_EQ(session->screenStep, kMainOverview);
+  Frame(kPadSquare);
+  EXPECT_EQ(session->previewPlaying, 1);
+  Frame(kPadSquare);
+  EXPECT_EQ(session->previewPlaying, 0);
+  Frame(kPadSquare);
+  Frame(kPadCross);
+  EXPECT_EQ(session->previewPlaying, 0);
+  GetSoundManager().DisableBgmKinds(kBgmKindMp3);
+}

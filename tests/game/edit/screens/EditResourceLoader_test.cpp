@@ -5,12 +5,15 @@
 // asked and told before editing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/app/CGameData.h"
 #include "game/app/CKruEditData.h"
 #include "game/app/CPadState.h"
+#include "game/app/FileLocks.h"
+#include "game/app/sound/CSoundManager.h"
 #include "game/app/system/CSysDialogState.h"
 #include "game/app/system/UpdateSystemDialogs.h"
 #include "game/edit/session/CKruEditSession.h"
@@ -20,6 +23,7 @@
 #include "platform/kernel/time.h"
 #include "platform/rtc/rtc.h"
 #include "tests/game/play/PlaySceneLoadFixture.h"
+#include "tools/mp3gen/Mp3Fixture.h"
 
 namespace {
 
@@ -46,11 +50,22 @@ class EditResourceLoaderTest : public play_test::PlaySceneLoadFixture {
   }
   void TearDown() override {
     GetGameData().FreeEditObjects();
+    if (fileLocks) TermFileLocks();
     *GetPadState() = CPadState{};
     platform::rtc::useHostClock();
     platform::kernel::useRealClock();
     PlaySceneLoadFixture::TearDown();
   }
+  // The player's MP3 file on the memory stick (nothing written when empty),
+  // chosen as the music browser chooses it.
+  void UseMp3File(const std::vector<uint8_t>& bytes) {
+    ASSERT_EQ(InitFileLocks(), 0);
+    fileLocks = true;
+    std::filesystem::create_directories(devices->host("ms0/MUSIC"));
+    if (!bytes.empty()) { ASSERT_TRUE(mp3gen::WriteFile(devices->host("ms0/MUSIC/song.mp3"), bytes)); }
+    ASSERT_EQ(GetSoundManager().SetMp3Path("ms0:/MUSIC/song.mp3"), 1);
+  }
+  bool fileLocks = false;
   // One frame of edit mode as the application runs it, with these presses.
   void Frame(int32_t pressed = 0) {
     GetPadState()->pressed = static_cast<int16_t>(pressed);
@@ -145,6 +160,7 @@ TEST_F(EditResourceLoaderTest, ToPlayTheEditTheSecondWayTheSecondExitChoiceFollo
 // from: a new edit to its wizard's hit-sound page, nothing loaded.
 TEST_F(EditResourceLoaderTest, NoToTheMp3QuestionGoesBackUnloaded) {
   session->songSource = CKruEditSession::kSongUserMp3;
+  UseMp3File(mp3gen::SilentMp3(30.0));
   StartLoader(0);
   for (int32_t frame = 0; frame < 200 && session->messageStep != 2; ++frame) Frame();
   ASSERT_EQ(session->messageStep, 2) << "asked";
@@ -157,6 +173,25 @@ TEST_F(EditResourceLoaderTest, NoToTheMp3QuestionGoesBackUnloaded) {
   EXPECT_EQ(session->screenTarget, 8) << "at its hit-sound page";
   EXPECT_EQ(session->pageStep, 0);
   EXPECT_EQ(session->currentScreen, 0);
+}
+
+// A file the MP3 player cannot read is reported (a message, CIRCLE) and the
+// loader goes back as after a no, nothing loaded.
+TEST_F(EditResourceLoaderTest, AnMp3FileThatCannotBeReadIsReportedAndGoesBack) {
+  session->songSource = CKruEditSession::kSongUserMp3;
+  UseMp3File({});
+  ASSERT_EQ(GetSoundManager().SetMp3Path("ms0:/MUSIC/none.mp3"), 1);
+  StartLoader(0);
+  for (int32_t frame = 0; frame < 200 && session->messageStep != 2; ++frame) Frame();
+  ASSERT_EQ(session->messageStep, 2) << "told";
+  EXPECT_EQ(GetSoundManager().GetMp3Status(kBgmKindMp3), -8);
+  EXPECT_EQ(session->screenTarget, -6) << "the unreadable file's message";
+  for (int32_t frame = 0; frame < 200 && session->handlers[0] == &CKruEditSession::EditResourceLoader; ++frame)
+    Frame(session->messageStep == 2 ? 1 << kPadCircle : 0);
+  ASSERT_EQ(session->handlerCount, 2);
+  EXPECT_EQ(session->handlers[0], &CKruEditSession::EditSetupScreen);
+  EXPECT_EQ(session->screenStep, 6) << "the new-edit wizard";
+  EXPECT_EQ(session->screenTarget, 8) << "at its hit-sound page";
 }
 
 TEST_F(EditResourceLoaderTest, AnExtraSongThatCannotBeReadGets120BpmAnd44) {
