@@ -542,7 +542,8 @@ class CKruEditData {
   // -1 for another slot. 0 and -1 after construction. Setting one asks
   // for a stage refresh.
   int32_t GetSingerModule(int32_t slot) const { return slot == 0 || slot == 1 ? chart_.modules[slot] : -1; }
-  // Also starts the singer's loading over (load step 0).
+  // Also hides the slot's present singer and starts its loading over
+  // (load step 0).
   void SetSingerModule(int32_t slot, int32_t module);
   // The title and the second text line: 40 bytes each, zero-filled and
   // not terminated when full, with their lengths in bytes. Readers bound

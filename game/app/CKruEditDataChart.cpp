@@ -55,10 +55,3 @@ int32_t CKruEditData::FindExtraModule(int32_t id) const {
   }
   return -1;
 }
-
-void CKruEditData::SetSingerModule(int32_t slot, int32_t module) {
-  if (slot != 0 && slot != 1) return;
-  chart_.modules[slot] = module;
-  loadStep_ = 0;
-  SetRefresh();
-}

@@ -109,6 +109,15 @@ void CKruEditData::ReleaseStageSlot(int32_t slot) {
 
 // --- Singer modules ----------------------------------------------------------
 
+void CKruEditData::SetSingerModule(int32_t slot, int32_t module) {
+  if (slot != 0 && slot != 1) return;
+  chart_.modules[slot] = module;
+  // The character keeps its old model until the module is loaded.
+  if (stage::CKruPvChara* singer = GetSinger(slot)) singer->SetVisible(false, false);
+  loadStep_ = 0;
+  SetRefresh();
+}
+
 int32_t CKruEditData::LoadSingers(int32_t i) {
   stage::CKruPvChara* singer = GetSinger(i);
   const int32_t module = GetSingerModule(i);

@@ -81,6 +81,18 @@ TEST_F(EditSingerTest, AModuleLoadsAndTheMotionSlotsLoadUpToTheFirstEmptyOne) {
   EXPECT_EQ(singer.GetMotion(motions, 0), nullptr);
 }
 
+// A new module hides the shown singer until its load is done and an event
+// shows it again.
+TEST_F(EditSingerTest, ANewModuleHidesTheSingerAndStartsItsLoadOver) {
+  LoadModule();
+  edit->SetSingerEnabled(0, true);
+  ASSERT_TRUE(singer.IsVisible());
+  edit->SetSingerModule(0, 0);
+  EXPECT_FALSE(singer.IsVisible());
+  EXPECT_TRUE(edit->NeedsRefresh());
+  LoadModule();
+}
+
 TEST_F(EditSingerTest, AMotionRestartsOnlyWhenItChangesStartsElsewhereOrIsForced) {
   LoadModule();
   ASSERT_NE(singer.GetMotion(7, 0), nullptr) << "motion slot 0 is motion 7 of set 0";
