@@ -81,14 +81,24 @@ bool writeHubSingerFiles(std::vector<HubContent>& out, std::string& message) {
   return true;
 }
 
-// Appends the rows of a texts.tsv, whose ids run from texts.size() on.
+// The highest text id: ids are 16-bit.
+constexpr size_t kMaxTextId = 32767;
+
+// Appends the rows of a texts.tsv, whose ids rise from texts.size() on. A
+// gap (a block of ids one screen keeps for itself) holds empty texts.
 bool readTextRows(const std::string& text, std::vector<std::string>& texts, std::string& message) {
   return forEachTableRow(text, [&](const std::string& where, const std::string& line) {
     const size_t tab = line.find('\t');
-    if (tab == std::string::npos || line.substr(0, tab) != std::to_string(texts.size())) {
-      message = where + "needs the id " + std::to_string(texts.size()) + ", a tab and a text";
+    const std::string idText = tab == std::string::npos ? std::string() : line.substr(0, tab);
+    const bool digits = !idText.empty() && idText.size() <= 5 &&
+                        idText.find_first_not_of("0123456789") == std::string::npos && idText[0] != '0';
+    const size_t id = digits ? std::stoul(idText) : (idText == "0" ? 0 : kMaxTextId + 1);
+    if (id < texts.size() || id > kMaxTextId) {
+      message = where + "needs an id from " + std::to_string(texts.size()) + " to " + std::to_string(kMaxTextId) +
+                ", a tab and a text";
       return false;
     }
+    texts.resize(id);
     const std::string utf8 = line.substr(tab + 1);
     char game[kMaxTextBytes + 1] = {};
     ui::Utf8ToGameText(game, kMaxTextBytes, utf8.c_str());

@@ -148,8 +148,8 @@ TEST_F(KruHubTest, TheProgramTableHoldsTheHubTextsThenTheEditTextsFromTheirBase)
 TEST_F(KruHubTest, BadTextRowsAreRefusedWithTheirLine) {
   const std::string header = "# comment\nid\ttext\n";
   const char* rows[] = {
-      "1\tout of order\n", "0 no tab\n",          "0\t\n", "0\tan emoji \xF0\x9F\x98\x80\n",
-      "x\tnot a number\n", "0\tfine\n0\tagain\n",
+      "1\tA\n0\tout of order\n", "0 no tab\n",          "0\t\n",          "0\tan emoji \xF0\x9F\x98\x80\n",
+      "x\tnot a number\n",       "0\tfine\n0\tagain\n", "01\tzero-led\n", "32768\tpast 16 bits\n",
   };
   for (const char* row : rows) {
     SCOPED_TRACE(row);
@@ -164,6 +164,12 @@ TEST_F(KruHubTest, BadTextRowsAreRefusedWithTheirLine) {
                               bytes, message))
       << message;
   EXPECT_EQ(ReadTexts(bytes).size(), 2u);
+  // A block of ids kept free holds empty texts.
+  ASSERT_TRUE(CompileHubTexts(header + "0\tA\n3\tB\n", bytes, message)) << message;
+  const std::vector<std::string> gapped = ReadTexts(bytes);
+  ASSERT_EQ(gapped.size(), 4u);
+  EXPECT_EQ(gapped[1], "");
+  EXPECT_EQ(gapped[3], "B");
   EXPECT_FALSE(CompileProgramTexts(header + "0\tA\n", header + "0\tB\n", bytes, message))
       << "edit ids start at the base";
   EXPECT_NE(message.find("edit/texts.tsv: line "), std::string::npos) << message;
