@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -66,9 +67,16 @@ std::vector<std::string> SourceTexts(const std::string& tsv) {
   std::istringstream lines(tsv);
   std::string line;
   bool header = true;
+  size_t first = 0;
   while (std::getline(lines, line)) {
     if (line.empty() || line[0] == '#') continue;
-    if (!header) texts.push_back(line.substr(line.find('\t') + 1));
+    if (!header) {
+      // A gap of ids holds empty texts, counted from the first id.
+      const size_t id = std::stoul(line.substr(0, line.find('\t')));
+      if (texts.empty()) first = id;
+      texts.resize(std::max(texts.size(), id - first));
+      texts.push_back(line.substr(line.find('\t') + 1));
+    }
     header = false;
   }
   return texts;
