@@ -228,9 +228,7 @@ class CKruEditSession {
   int32_t UpdateHitSoundPage();
   // The pages run from the tool menu (modify mode) rather than the wizard.
   bool IsModifyMode() const { return currentScreen != 0; }
-  // The title path of setup page `label` (a text id): after the new edit's
-  // label in the wizard, after the tool menu's and the setup pages' labels
-  // in modify mode.
+  // The title path of setup page `label` (a text id): the page's label.
   void SetSetupPagePath(int32_t label);
   // The stick turns the previewed singer (SELECT faces it forward again).
   void TurnSinger();

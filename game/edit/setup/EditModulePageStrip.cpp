@@ -39,9 +39,7 @@ void DeleteProgressStrip() {
 }
 
 void CKruEditSession::SetSetupPagePath(int32_t label) {
-  const char* page = edit::GetEditText(label);
-  if (IsModifyMode())
-    SetHelpText(edit::GetEditText(edit::kEditTextToolLabel), edit::GetEditText(edit::kEditTextSetupPagesLabel), page);
-  else
-    SetHelpText(edit::GetEditText(edit::kEditTextNewEditLabel), page, nullptr);
+  // One label: the help line starts where a second tab would end, so a
+  // longer path would run under its text.
+  SetHelpText(edit::GetEditText(label), nullptr, nullptr);
 }

@@ -379,8 +379,10 @@ int32_t CKruEditSession::RunSlotPage(int32_t kind) {
       }
       if (twoSingers && traits.singerSwitch) ShowIndicator(page.previewedSinger, true);
       if (kind == kSlotPageHandItems) {
-        // A close view of the hands.
+        // A close view of the hands, nearer than the far projection's near
+        // plane: the near projection.
         SetupCameraView();
+        RestoreProjection();
         stage::GetSceneCamera().SetEye(-1.0f, 4.0f, 9.0f);
         stage::GetSceneCamera().SetTarget(-2.0f, 4.0f, 0.0f);
       } else if (kind == kSlotPageMotions) {
