@@ -265,6 +265,9 @@ int32_t CKruEditSession::UpdateTempoPage() {
       return 0;
     }
     case kTempoTap: {
+      // The page reads the pad itself: the list must not take CROSS or
+      // CIRCLE meanwhile, nor in the frame the measurement ends.
+      inputArmed = 0;
       PrintCaption();
       PrintTimer(page.tap);
       for (int32_t i = 0; i < 4; ++i) ScreenPrintf(235, 156 + 20 * i, "%s", Text(kTapLines[i]));
@@ -309,6 +312,7 @@ int32_t CKruEditSession::UpdateTempoPage() {
           page.explanationStep = 2;
           return 0;
         case 2:
+          inputArmed = 0;
           if (!Still(kExplainWindow) || pad == nullptr) return 0;
           if (pad->IsRepeated(kPadCircle) || pad->IsRepeated(kPadCross)) {
             sound.PlaySe(kSoundCancelled, 0);
