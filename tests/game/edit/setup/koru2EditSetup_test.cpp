@@ -1,7 +1,8 @@
 // koru2 --headless on the generated disc, into edit mode from the hub twice:
 // - a new game at the title, the hub's EDIT MODE entry; the first visit's
 //   notice, closed with CIRCLE, then the top menu;
-// - CROSS in the top menu asks whether to leave; CIRCLE fades to white and
+// - CROSS in the top menu asks whether to leave; CROSS keeps edit mode with
+//   the menu's row as it was; CROSS again, and CIRCLE fades to white and
 //   the hub comes back, the time spent in edit mode booked in the save;
 // - EDIT MODE again: a new empty edit behind the white fade, the top menu;
 //   "New edit" opens the song page; SQUARE previews the first song, DOWN and
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/save/CKruSaveData.h"
@@ -36,26 +38,27 @@ using koru2::testing::readFileBytes;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/setup/fixtures/koru2EditSetup";
 constexpr const char* kDialogScript = "1 message yes\n1 install install\n";
-constexpr const char* kFrames = "2700";
+constexpr const char* kFrames = "2860";
 constexpr const char* kSystemSave = "/ms/PSP/SAVEDATA/KRUA00012MAIN00/SECURE.BIN";
 
 constexpr unsigned int kNoticeBlank = 3000;
 constexpr unsigned int kTopMenuBlank = 3160;
 constexpr unsigned int kQuitBlank = 3320;
-constexpr unsigned int kSongPageBlank = 4720;
-constexpr unsigned int kGridBlank = 5360;
+constexpr unsigned int kMenuAgainBlank = 3460;
+constexpr unsigned int kSongPageBlank = 5040;
+constexpr unsigned int kGridBlank = 5680;
 const std::vector<GoldenFrame> kGoldens = {
-    {kNoticeBlank, "first_visit.png"}, {kTopMenuBlank, "top_menu.png"}, {kQuitBlank, "quit_question.png"},
-    {kSongPageBlank, "song_page.png"}, {kGridBlank, "grid_open.png"},
+    {kNoticeBlank, "first_visit.png"},       {kTopMenuBlank, "top_menu.png"},   {kQuitBlank, "quit_question.png"},
+    {kMenuAgainBlank, "top_menu_again.png"}, {kSongPageBlank, "song_page.png"}, {kGridBlank, "grid_open.png"},
 };
 
 // Frames of the song page: the first preview, the switch to the second song,
 // the choice. Edit mode runs at 30 frames a second.
-constexpr unsigned int kFirstPreview = 2280;
-constexpr unsigned int kSecondPreview = 2340;
-constexpr unsigned int kSongChosen = 2400;
+constexpr unsigned int kFirstPreview = 2440;
+constexpr unsigned int kSecondPreview = 2500;
+constexpr unsigned int kSongChosen = 2560;
 constexpr unsigned int kEditEntered = 1453;
-constexpr unsigned int kEditLeft = 1809;
+constexpr unsigned int kEditLeft = 1969;
 
 // By frame: the title's NEW GAME and its notices bring the hub by frame
 // 1030; DOWN five times to EDIT MODE and its question; edit mode is ready by
@@ -66,13 +69,15 @@ std::string PadScript() {
   for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
   for (unsigned int k = 0; k < 5; ++k) script += padPress(1100 + 10 * k, "DOWN");
   script += padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2);
-  // The notice closed; CROSS in the top menu; yes to the question.
-  script += padPress(1520, "CIRCLE", 2) + padPress(1600, "CROSS", 2) + padPress(1680, "CIRCLE", 2);
-  // The hub again (by frame 1810), EDIT MODE and its question; the top menu
-  // stands by frame 2190.
-  script += padPress(1850, "CIRCLE", 2) + padPress(1950, "CIRCLE", 2);
+  // The notice closed; DOWN twice and CROSS in the top menu; no to the
+  // question, the menu again on its third row; CROSS, and yes.
+  script += padPress(1520, "CIRCLE", 2) + padPress(1580, "DOWN") + padPress(1590, "DOWN") + padPress(1600, "CROSS", 2) +
+            padPress(1680, "CROSS", 2) + padPress(1760, "CROSS", 2) + padPress(1840, "CIRCLE", 2);
+  // The hub again (by frame 1970), EDIT MODE and its question; the top menu
+  // stands by frame 2350.
+  script += padPress(2010, "CIRCLE", 2) + padPress(2110, "CIRCLE", 2);
   // New edit; the song page's previews and choice.
-  return script + padPress(2200, "CIRCLE", 2) + padPress(kFirstPreview, "SQUARE", 2) + padPress(2320, "DOWN") +
+  return script + padPress(2360, "CIRCLE", 2) + padPress(kFirstPreview, "SQUARE", 2) + padPress(2480, "DOWN") +
          padPress(kSecondPreview, "SQUARE", 2) + padPress(kSongChosen, "CIRCLE", 2);
 }
 
@@ -189,24 +194,27 @@ TEST_F(Koru2EditSetupTest, TheTopMenuQuitsToTheHubAndANewEditGoesFromItsSongToTh
         EXPECT_FALSE(shot.IsWhite(x, y)) << blank << " at " << x << ", " << y;
     }
   }
-  // The top menu's rows: each text stands on the list's plate (the first,
-  // under the cursor, on a brighter one): across a row's glyph band most of
-  // what is not text is the plate.
-  const Shot menu = Read(kTopMenuBlank);
-  for (int row = 0; row < 7; ++row) {
-    SCOPED_TRACE(row);
-    int plate = 0, white = 0, total = 0;
-    for (int y = kFirstRowTextY + kRowPitch * row; y < kFirstRowTextY + kRowPitch * row + 8; ++y) {
-      for (int x = kRowTextX; x < kRowTextX + kRowTextWidth; ++x, ++total) {
-        white += menu.IsWhite(x, y) ? 1 : 0;
-        plate += menu.Near(x, y, kRowPlate) ? 1 : 0;
+  // The top menu's rows: each text stands on the list's plate, the cursor's
+  // row on a brighter one (row 0 at first, row 2 when the menu opens again
+  // after the question): across a row's glyph band most of what is not text
+  // is the plate.
+  for (const auto& [blank, cursorRow] : {std::pair{kTopMenuBlank, 0}, std::pair{kMenuAgainBlank, 2}}) {
+    const Shot menu = Read(blank);
+    for (int row = 0; row < 7; ++row) {
+      SCOPED_TRACE(testing::Message() << blank << " row " << row);
+      int plate = 0, white = 0, total = 0;
+      for (int y = kFirstRowTextY + kRowPitch * row; y < kFirstRowTextY + kRowPitch * row + 8; ++y) {
+        for (int x = kRowTextX; x < kRowTextX + kRowTextWidth; ++x, ++total) {
+          white += menu.IsWhite(x, y) ? 1 : 0;
+          plate += menu.Near(x, y, kRowPlate) ? 1 : 0;
+        }
       }
-    }
-    EXPECT_GE(white, 100) << "the entry's text";
-    if (row == 0) {
-      EXPECT_EQ(plate, 0) << "the cursor's plate";
-    } else {
-      EXPECT_GE(plate * 2, total) << "the plate behind the text";
+      EXPECT_GE(white, 100) << "the entry's text";
+      if (row == cursorRow) {
+        EXPECT_EQ(plate, 0) << "the cursor's plate";
+      } else {
+        EXPECT_GE(plate * 2, total) << "the plate behind the text";
+      }
     }
   }
   // The notice stands alone: no singer or indicator in front of its text.
