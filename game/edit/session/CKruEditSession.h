@@ -22,6 +22,7 @@
 #include "game/app/CKruEditData.h"
 #include "game/app/EditChart.h"
 #include "game/app/sound/EditMusicPreparation.h"
+#include "game/edit/setup/EditSetupPageStates.h"
 #include "game/ui/CMusicSelector.h"
 
 class CKruEditSave;
@@ -206,6 +207,35 @@ class CKruEditSession {
   uint8_t previewLoaded[2] = {};
   int32_t lastRow = 0;
   int32_t moduleOnEntry = 0;
+
+  // --- The setup pages: tempo, singer modules, resource slots and hit
+  // sounds (game/edit/setup/EditTempoPage*, EditModulePage*, EditSlotPage*,
+  // EditHitSoundPage*) --------------------------------------------------------
+  // Each page is a polled state machine on pageStep that answers 0 while it
+  // runs, 1 when the player finished it and a negative count after a cancel
+  // (the wizard adds the answer to its page; the tool menu ends the page on
+  // any answer but 0).
+  int32_t UpdateTempoPage();
+  // Singer slot 0 or 1; a cancel answers slot - 2 after a game or
+  // extra-content song, -1 after an MP3 file.
+  int32_t UpdateSingerPage(int32_t slot);
+  int32_t UpdateMotionPage();
+  int32_t UpdateHandItemPage();
+  int32_t UpdateStagePage();
+  int32_t UpdateEffectPage();
+  // The four resource slot pages are one family: page EditSlotPage.
+  int32_t RunSlotPage(int32_t page);
+  int32_t UpdateHitSoundPage();
+  // The pages run from the tool menu (modify mode) rather than the wizard.
+  bool IsModifyMode() const { return currentScreen != 0; }
+  // The title path of setup page `label` (a text id): the page's label.
+  void SetSetupPagePath(int32_t label);
+  // The stick turns the previewed singer (SELECT faces it forward again).
+  void TurnSinger();
+  EditTempoPageState tempoPage;
+  EditModulePageState modulePage;
+  EditSlotPageState slotPage;
+  EditHitSoundPageState hitSoundPage;
 
   // --- Shared screen parts ------------------------------------------------------
   // Empties the notice banner, starts it, queues every id but -1 in order

@@ -10,14 +10,14 @@ namespace {
 
 constexpr edit::WizardPageRun kWizardPages[] = {
     nullptr,  // 0 song: the wizard runs it
-    nullptr,  // 1 tempo
-    nullptr,  // 2 first singer
-    nullptr,  // 3 second singer
-    nullptr,  // 4 motion slots
-    nullptr,  // 5 hand-item slots
-    nullptr,  // 6 stage slots
-    nullptr,  // 7 effect slots
-    nullptr,  // 8 hit sounds
+    [](CKruEditSession& s) { return s.UpdateTempoPage(); },
+    [](CKruEditSession& s) { return s.UpdateSingerPage(0); },
+    [](CKruEditSession& s) { return s.UpdateSingerPage(1); },
+    [](CKruEditSession& s) { return s.UpdateMotionPage(); },
+    [](CKruEditSession& s) { return s.UpdateHandItemPage(); },
+    [](CKruEditSession& s) { return s.UpdateStagePage(); },
+    [](CKruEditSession& s) { return s.UpdateEffectPage(); },
+    [](CKruEditSession& s) { return s.UpdateHitSoundPage(); },
 };
 static_assert(std::size(kWizardPages) == edit::kWizardFinish, "pages 0 to 8");
 
