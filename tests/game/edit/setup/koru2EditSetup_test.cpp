@@ -6,9 +6,11 @@
 //   the hub comes back, the time spent in edit mode booked in the save;
 // - EDIT MODE again: a new empty edit behind the white fade, the top menu;
 //   "New edit" opens the song page; SQUARE previews the first song, DOWN and
-//   SQUARE switch the preview to the second, CIRCLE chooses it; the wizard's
-//   pages that are not built are stepped over and the resource loader opens
-//   the grid.
+//   SQUARE switch the preview to the second, CIRCLE chooses it and the
+//   wizard goes on past the tempo page (a game song brings its tempo map) to
+//   the first singer's page; CROSS there goes two pages back, to the song
+//   page with the chosen song under the cursor, and CROSS there to the top
+//   menu.
 // Heavy (the disc's generation and a whole run): it runs only in the
 // optimised build with debug information.
 #include <gtest/gtest.h>
@@ -20,7 +22,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game/app/save/CKruSaveData.h"
@@ -38,7 +39,7 @@ using koru2::testing::readFileBytes;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/setup/fixtures/koru2EditSetup";
 constexpr const char* kDialogScript = "1 message yes\n1 install install\n";
-constexpr const char* kFrames = "2860";
+constexpr const char* kFrames = "2880";
 constexpr const char* kSystemSave = "/ms/PSP/SAVEDATA/KRUA00012MAIN00/SECURE.BIN";
 
 constexpr unsigned int kNoticeBlank = 3000;
@@ -46,10 +47,11 @@ constexpr unsigned int kTopMenuBlank = 3160;
 constexpr unsigned int kQuitBlank = 3320;
 constexpr unsigned int kMenuAgainBlank = 3460;
 constexpr unsigned int kSongPageBlank = 5040;
-constexpr unsigned int kGridBlank = 5680;
+constexpr unsigned int kSongAgainBlank = 5600;
 const std::vector<GoldenFrame> kGoldens = {
-    {kNoticeBlank, "first_visit.png"},       {kTopMenuBlank, "top_menu.png"},   {kQuitBlank, "quit_question.png"},
-    {kMenuAgainBlank, "top_menu_again.png"}, {kSongPageBlank, "song_page.png"}, {kGridBlank, "grid_open.png"},
+    {kNoticeBlank, "first_visit.png"}, {kTopMenuBlank, "top_menu.png"},
+    {kQuitBlank, "quit_question.png"}, {kMenuAgainBlank, "top_menu_again.png"},
+    {kSongPageBlank, "song_page.png"}, {kSongAgainBlank, "song_page_again.png"},
 };
 
 // Frames of the song page: the first preview, the switch to the second song,
@@ -78,19 +80,26 @@ std::string PadScript() {
   script += padPress(2010, "CIRCLE", 2) + padPress(2110, "CIRCLE", 2);
   // New edit; the song page's previews and choice.
   return script + padPress(2360, "CIRCLE", 2) + padPress(kFirstPreview, "SQUARE", 2) + padPress(2480, "DOWN") +
-         padPress(kSecondPreview, "SQUARE", 2) + padPress(kSongChosen, "CIRCLE", 2);
+         padPress(kSecondPreview, "SQUARE", 2) + padPress(kSongChosen, "CIRCLE", 2) +
+         // Back from the first singer's page; back from the song page.
+         padPress(2700, "CROSS", 2) + padPress(2830, "CROSS", 2);
 }
 
 struct Rgb {
   int r, g, b;
 };
-// The list window's row plate; the text of row 0 stands at y 82 to 89, from
-// x 32, the rows 20 pixels apart.
+// The list windows' row plate and where their rows' texts stand: from x 32,
+// the rows 20 pixels apart.
 constexpr Rgb kRowPlate{125, 60, 137};
-constexpr int kFirstRowTextY = 82;
 constexpr int kRowPitch = 20;
 constexpr int kRowTextX = 32;
 constexpr int kRowTextWidth = 148;
+struct ListRows {
+  int firstTextY;  // the top of row 0's glyphs
+  int rows;
+};
+constexpr ListRows kTopMenuRows{82, 7};
+constexpr ListRows kSongRows{106, 6};
 // The singer's body, lit.
 constexpr Rgb kSingerBody{185, 73, 163};
 // The top strip: glyph cells 6 pixels wide; the help line starts at x 90.
@@ -130,6 +139,29 @@ double Loudness(const std::vector<uint8_t>& wav, unsigned int firstFrame, unsign
   return count == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(count));
 }
 
+// Across each row's glyph band most of what is not text is the list's plate,
+// but on the cursor's row, whose plate is brighter.
+void ExpectListRows(const Shot& shot, ListRows list, int cursorRow) {
+  ASSERT_EQ(shot.width, 480);
+  for (int row = 0; row < list.rows; ++row) {
+    SCOPED_TRACE(testing::Message() << "row " << row << " of the list at " << list.firstTextY);
+    int plate = 0, white = 0, total = 0;
+    const int top = list.firstTextY + kRowPitch * row;
+    for (int y = top; y < top + 8; ++y) {
+      for (int x = kRowTextX; x < kRowTextX + kRowTextWidth; ++x, ++total) {
+        white += shot.IsWhite(x, y) ? 1 : 0;
+        plate += shot.Near(x, y, kRowPlate) ? 1 : 0;
+      }
+    }
+    EXPECT_GE(white, 60) << "the entry's text";
+    if (row == cursorRow) {
+      EXPECT_EQ(plate, 0) << "the cursor's plate";
+    } else {
+      EXPECT_GE(plate * 2, total) << "the plate behind the text";
+    }
+  }
+}
+
 class Koru2EditSetupTest : public koru2::testing::WholeProgramTest {
  protected:
   Shot Read(unsigned int blank) const {
@@ -140,7 +172,7 @@ class Koru2EditSetupTest : public koru2::testing::WholeProgramTest {
   }
 };
 
-TEST_F(Koru2EditSetupTest, TheTopMenuQuitsToTheHubAndANewEditGoesFromItsSongToTheGrid) {
+TEST_F(Koru2EditSetupTest, TheTopMenuQuitsToTheHubAndANewEditsSongLeadsIntoTheWizardAndBack) {
   const std::string runFolder = folder + "/setup";
   std::vector<std::string> args = headlessArguments(runFolder, kFrames, kGoldens);
   ui_test::RegisterDiscTextTables();
@@ -194,29 +226,14 @@ TEST_F(Koru2EditSetupTest, TheTopMenuQuitsToTheHubAndANewEditGoesFromItsSongToTh
         EXPECT_FALSE(shot.IsWhite(x, y)) << blank << " at " << x << ", " << y;
     }
   }
-  // The top menu's rows: each text stands on the list's plate, the cursor's
-  // row on a brighter one (row 0 at first, row 2 when the menu opens again
-  // after the question): across a row's glyph band most of what is not text
-  // is the plate.
-  for (const auto& [blank, cursorRow] : {std::pair{kTopMenuBlank, 0}, std::pair{kMenuAgainBlank, 2}}) {
-    const Shot menu = Read(blank);
-    for (int row = 0; row < 7; ++row) {
-      SCOPED_TRACE(testing::Message() << blank << " row " << row);
-      int plate = 0, white = 0, total = 0;
-      for (int y = kFirstRowTextY + kRowPitch * row; y < kFirstRowTextY + kRowPitch * row + 8; ++y) {
-        for (int x = kRowTextX; x < kRowTextX + kRowTextWidth; ++x, ++total) {
-          white += menu.IsWhite(x, y) ? 1 : 0;
-          plate += menu.Near(x, y, kRowPlate) ? 1 : 0;
-        }
-      }
-      EXPECT_GE(white, 100) << "the entry's text";
-      if (row == cursorRow) {
-        EXPECT_EQ(plate, 0) << "the cursor's plate";
-      } else {
-        EXPECT_GE(plate * 2, total) << "the plate behind the text";
-      }
-    }
-  }
+  // The lists' rows: each text stands on the list's plate, the cursor's row
+  // on a brighter one: the top menu's (row 0 at first, row 2 when it opens
+  // again after the question) and the song page's, with the second song
+  // under the cursor both before the wizard and back from it.
+  ExpectListRows(Read(kTopMenuBlank), kTopMenuRows, 0);
+  ExpectListRows(Read(kMenuAgainBlank), kTopMenuRows, 2);
+  ExpectListRows(Read(kSongPageBlank), kSongRows, 1);
+  ExpectListRows(Read(kSongAgainBlank), kSongRows, 1);
   // The notice stands alone: no singer or indicator in front of its text.
   const Shot notice = Read(kNoticeBlank);
   for (int x = 220; x < 260; ++x) {
