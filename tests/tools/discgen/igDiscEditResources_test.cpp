@@ -205,19 +205,17 @@ TEST_F(EditResourcesTest, TheFirstMotionRowsAppendOneMotionToBodyAndHead) {
   EXPECT_EQ(count(singer), body);
 }
 
-// The table names the files of what a new edit can choose: the body, head
-// and face file of every module a new game owns (some stay locked), every
-// hand item and effect, the first motion rows with their three face files.
-TEST(EditResourcesTable, NamesTheFilesANewEditCanChoose) {
+// The table names the files of what an edit can choose: the body, head and
+// face file of every built-in module (a new game owns only some: the others
+// stay locked), every hand item and effect, the first motion rows with their
+// three face files.
+TEST(EditResourcesTable, NamesTheFilesAnEditCanChoose) {
   const std::map<int, std::string> contents = DataContents();
   const auto named = [&](int id) { return contents.count(id) != 0; };
   const std::unique_ptr<CKruSaveData> save = NewGameSave();
   int32_t locked = 0;
   for (int32_t module = 0; module < kBuiltInModules; ++module) {
-    if (!save->IsModuleOwned(module)) {
-      ++locked;
-      continue;
-    }
+    if (!save->IsModuleOwned(module)) ++locked;
     EXPECT_TRUE(named(kModuleBodyFileBase + module)) << "module " << module;
     EXPECT_TRUE(named(kModuleHeadFileBase + module)) << "module " << module;
     const int32_t face = GetSongTableValueB(module);
