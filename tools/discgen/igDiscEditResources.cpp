@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/attrs/igAttrsLibrary.h"
@@ -89,7 +91,9 @@ std::string HandItemBytes(int id) {
 }
 
 // The row's body motion: one of the songs' motions, its swings quickened by
-// 1 to 3 so that neighbouring rows differ.
+// 1 to 3 so that neighbouring rows differ. Every 30th row dances the same:
+// its files take the bytes written for the first (the writer's bytes differ
+// from one writing to the next), which the archive then holds once.
 struct RowMotions {
   std::string name;
   std::vector<SingerSwing> swings;
@@ -100,7 +104,7 @@ void MakeRowMotions(std::span<const SingerMotion> from, int row, RowMotions& out
   const int count = static_cast<int>(from.size()) - kFirstRowMotion;
   const SingerMotion& base = from[static_cast<size_t>(kFirstRowMotion + row % count)];
   const float quicken = static_cast<float>(1 + (row / count) % 3);
-  out.name = std::string(base.name) + "_row" + std::to_string(row);
+  out.name = std::string(base.name) + "_x" + std::to_string(static_cast<int>(quicken));
   for (SingerSwing swing : base.swings) {
     swing.cycles *= quicken;
     out.swings.push_back(swing);
@@ -115,12 +119,18 @@ std::string MotionBytes(int id, bool head) {
   const int face = offset % 4 - 1;
   RowMotions motions;
   MakeRowMotions(head ? singerFaceMotions(face) : singerBodyMotions(0), row, motions);
-  const std::string name = (head ? "editFaceMotions" : "editMotions") + std::to_string(id);
+  const std::string name =
+      (head ? "editFaceMotions" + std::to_string(face) : std::string("editMotions")) + "_" + motions.name;
+  static std::map<std::string, std::string> written;
+  const auto known = written.find(name);
+  if (known != written.end()) return known->second;
   igAnimationDatabase* database = buildSingerMotionFile(name.c_str(), head, motions.motions);
-  int written = 0;
-  std::string bytes = database ? writeInfoBytes(database, &written) : std::string();
+  int count = 0;
+  std::string bytes = database ? writeInfoBytes(database, &count) : std::string();
   Core::igObject::releaseIfSet(database);
-  return written > 0 ? bytes : std::string();
+  if (count <= 0 || bytes.empty()) return {};
+  written.emplace(name, bytes);
+  return bytes;
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ void CKruEditSession::LoadFirstSavedEdit() {
         ReleaseLoad(*this);
         GetSoundManager().PlaySe(kSoundRefused, 0);
         screenStep = edit::kSetupTopMenu;
+        screenTarget = 0;
         return;
       }
       ShowBackdrop(false);

@@ -24,6 +24,13 @@ void CKruEditSession::EditSetupScreen() {
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
   switch (screenStep) {
     case edit::kSetupFirstVisit:
+      // As on every other entry, the notice and the top menu stand over the
+      // empty stage: the session loader's singer and indicator go.
+      ui::GetLoadingIndicator().Hide();
+      if (edit != nullptr) {
+        edit->SetSingerEnabled(0, false);
+        edit->SetSingerEnabled(1, false);
+      }
       if (ShowMessage({edit::GetEditText(edit::kEditTextFirstVisit0), edit::GetEditText(edit::kEditTextFirstVisit1)}) !=
           0) {
         screenStep = edit::kSetupTopMenu;

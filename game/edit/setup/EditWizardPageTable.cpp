@@ -1,4 +1,6 @@
-// The wizard's page table: a page gets its row when it is built.
+// The wizard's page table: a page gets its row when it is built, e.g.
+//   [](CKruEditSession& s) { return s.UpdateSingerPage(0); },
+// and until then the wizard steps over it.
 #include <iterator>
 
 #include "game/edit/session/CKruEditSession.h"

@@ -40,10 +40,9 @@ namespace {
 namespace disc = Gap::Sg::discgen;
 
 // The stage ids from which the save data's collection flag (id - 79) must
-// be set, and the motion rows the disc holds.
+// be set.
 constexpr int32_t kFirstLockedStage = 81;
 constexpr int32_t kStageFlagBase = 79;
-constexpr int32_t kMotionRowsOnDisc = 32;
 // Module 0's face value: the face file a motion row appends with it.
 constexpr int32_t kModuleZero = 0;
 
@@ -184,7 +183,7 @@ TEST_F(EditResourcesTest, EveryHandItemAndEffectLoadsAsAModel) {
 
 // A motion row appends one motion to the singer's body and one to its head
 // (an appended file's first motion is skipped), with module 0's face value.
-TEST_F(EditResourcesTest, TheFirstMotionRowsAppendOneMotionToBodyAndHead) {
+TEST_F(EditResourcesTest, EveryMotionRowAppendsOneMotionToBodyAndHead) {
   auto count = [](const CKruCharacter& character) { return character.GetMotionSet(0)->_animationList->getCount(); };
   CKruPvChara singer;
   singer.SetFiles(disc::kSingerBodyFile, disc::kSingerMotionFile, disc::kSingerHeadFile,
@@ -194,7 +193,7 @@ TEST_F(EditResourcesTest, TheFirstMotionRowsAppendOneMotionToBodyAndHead) {
   ASSERT_NE(face, kNoModuleFace);
   const int body = count(singer);
   const int head = count(singer.GetHead());
-  for (int32_t r = 2; r < kMotionRowsOnDisc; ++r) {
+  for (int32_t r = 2; r < kBuiltInMotionCount; ++r) {
     const int32_t file = kBuiltInMotionRows[r].fileId;
     singer.SetAppendMotionFiles(file, file + face + 1);
     ASSERT_TRUE(DriveDone([&] { return singer.AppendMotions(); })) << "row " << r;
@@ -205,19 +204,17 @@ TEST_F(EditResourcesTest, TheFirstMotionRowsAppendOneMotionToBodyAndHead) {
   EXPECT_EQ(count(singer), body);
 }
 
-// The table names the files of what a new edit can choose: the body, head
-// and face file of every module a new game owns (some stay locked), every
-// hand item and effect, the first motion rows with their three face files.
-TEST(EditResourcesTable, NamesTheFilesANewEditCanChoose) {
+// The table names the files of what an edit can choose: the body, head and
+// face file of every built-in module (a new game owns only some: the others
+// stay locked), every hand item, effect and motion row with its three face
+// files.
+TEST(EditResourcesTable, NamesTheFilesAnEditCanChoose) {
   const std::map<int, std::string> contents = DataContents();
   const auto named = [&](int id) { return contents.count(id) != 0; };
   const std::unique_ptr<CKruSaveData> save = NewGameSave();
   int32_t locked = 0;
   for (int32_t module = 0; module < kBuiltInModules; ++module) {
-    if (!save->IsModuleOwned(module)) {
-      ++locked;
-      continue;
-    }
+    if (!save->IsModuleOwned(module)) ++locked;
     EXPECT_TRUE(named(kModuleBodyFileBase + module)) << "module " << module;
     EXPECT_TRUE(named(kModuleHeadFileBase + module)) << "module " << module;
     const int32_t face = GetSongTableValueB(module);
@@ -229,17 +226,12 @@ TEST(EditResourcesTable, NamesTheFilesANewEditCanChoose) {
     EXPECT_TRUE(row.rightFileId == -1 || named(row.rightFileId)) << row.rightFileId;
   }
   for (const EffectCatalogueRow& row : kBuiltInEffectRows) EXPECT_TRUE(named(row.fileId)) << row.fileId;
-  for (int32_t r = 0; r < kMotionRowsOnDisc; ++r) {
-    const int32_t file = kBuiltInMotionRows[r].fileId;
-    for (int32_t id = file; id <= file + 3; ++id) EXPECT_TRUE(named(id)) << "motion row " << r << ": " << id;
-  }
-  // Nothing else claims a motion row's ids.
+  // A motion row's set and its face files, and nothing else under their ids.
   for (int32_t r = 0; r < kBuiltInMotionCount; ++r) {
     const int32_t file = kBuiltInMotionRows[r].fileId;
     for (int32_t id = file; id <= file + 3; ++id) {
-      if (!named(id)) continue;
-      const std::string& name = contents.at(id);
-      EXPECT_TRUE(name.rfind("motion", 0) == 0 || name.rfind("face", 0) == 0) << id << " " << name;
+      const std::string name = named(id) ? contents.at(id) : "";
+      EXPECT_TRUE(name.rfind("motion", 0) == 0 || name.rfind("face", 0) == 0) << "motion row " << r << ": " << id;
     }
   }
 }
