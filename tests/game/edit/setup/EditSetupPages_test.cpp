@@ -265,4 +265,73 @@ TEST_F(EditSetupPagesTest, ASecondSingerWithoutRoomIsRefusedAndTheSlotStaysEmpty
   EXPECT_EQ(edit->GetSingerModule(1), 0);
 }
 
+// The motion page packs its list as it opens (events follow their slots)
+// and empties slot 3 of five after its question: slot 3's events go, those
+// of slots 4 and 5 name slots 3 and 4.
+TEST_F(EditSetupPagesTest, TheMotionPagePacksItsListAndEmptiesASlotWithItsEvents) {
+  auto page = [&] { return session->UpdateMotionPage(); };
+  int32_t* slots = edit->GetSlotTable() + kEditMotionSlotFirst;
+  CKruEditEventList& events = *edit->GetEventList();
+  events.ResetWithDefaults(false);
+  for (int32_t i = 0; i < kEditMotionSlotCount; ++i) slots[i] = -1;
+  // Five motions with a hole at slot 1 (a list from outside).
+  const int32_t ids[] = {0, -1, 4, 5, 6, 7};
+  for (int32_t i = 0; i < 6; ++i) slots[i] = ids[i];
+  events.PutMotion(0, 3, 0, 16, 1.0f, 0.0f);  // motion 5
+  events.PutMotion(0, 4, 0, 24, 1.0f, 0.0f);  // motion 6
+  events.PutMotion(1, 5, 0, 24, 1.0f, 0.0f);  // motion 7
+  auto motionAt = [&](int32_t singer, int32_t slot) {
+    int32_t motion = -2;
+    float speed = 0, start = 0;
+    uint8_t blend = 0;
+    events.GetMotion(singer, &motion, &speed, &blend, &start, slot);
+    return motion;
+  };
+  RunUntilStep(page, 3);
+  EXPECT_EQ(std::vector<int32_t>(slots, slots + 6), (std::vector<int32_t>{0, 4, 5, 6, 7, -1}));
+  EXPECT_EQ(motionAt(0, 16), 2) << "motion 5 now in slot 2";
+  EXPECT_EQ(motionAt(0, 24), 3);
+  EXPECT_EQ(motionAt(1, 24), 4);
+  ASSERT_NE(List(), nullptr);
+  EXPECT_EQ(List()->GetCount(), 7) << "five slots, the add row and the decide row";
+  // TRIANGLE on the first slot is refused; on slot 3 (row 2) it asks.
+  Frame(page, {kPadTriangle});
+  EXPECT_EQ(session->pageStep, 3);
+  List()->SetSelected(2);
+  Frame(page, {kPadTriangle});
+  EXPECT_EQ(session->pageStep, 14);
+  for (int32_t frame = 0; frame < 60 && !ui::CUiContext::WindowExists(1); ++frame) Frame(page);
+  for (int32_t frame = 0; frame < 30; ++frame) Frame(page);
+  Frame(page, {kPadCircle});
+  RunUntilStep(page, 3);
+  EXPECT_EQ(std::vector<int32_t>(slots, slots + 6), (std::vector<int32_t>{0, 4, 6, 7, -1, -1}));
+  EXPECT_EQ(motionAt(0, 16), -2) << "slot 3's event is gone";
+  EXPECT_EQ(motionAt(0, 24), 2);
+  EXPECT_EQ(motionAt(1, 24), 3);
+  EXPECT_EQ(List()->GetCount(), 6);
+}
+
+// A stage edit keeps a stage: without one R is refused, and the last one
+// cannot be emptied.
+TEST_F(EditSetupPagesTest, TheStagePageKeepsOneStage) {
+  auto page = [&] { return session->UpdateStagePage(); };
+  int32_t* slots = edit->GetSlotTable() + kEditStageSlotFirst;
+  for (int32_t i = 0; i < kEditStageSlotCount; ++i) slots[i] = -1;
+  RunUntilStep(page, 3);
+  ASSERT_NE(List(), nullptr);
+  EXPECT_EQ(List()->GetCount(), 1) << "only the add row";
+  Frame(page, {kPadR});
+  EXPECT_EQ(session->pageStep, 3) << "no stage: R refused";
+  Frame(page, {kPadCross});
+  EXPECT_EQ(RunToEnd(page), -1) << "a cancel leaves";
+  slots[0] = 3;
+  RunUntilStep(page, 3);
+  EXPECT_EQ(List()->GetCount(), 3);
+  Frame(page, {kPadTriangle});
+  EXPECT_EQ(session->pageStep, 3) << "the last stage stays";
+  EXPECT_EQ(slots[0], 3);
+  Frame(page, {kPadR});
+  EXPECT_EQ(RunToEnd(page), 1);
+}
+
 }  // namespace
