@@ -15,6 +15,7 @@
 #include "game/app/HitSoundSets.h"
 #include "game/edit/EditTexts.h"
 #include "game/edit/session/CKruEditSession.h"
+#include "game/stage/CKruPvChara.h"
 #include "game/ui/CFontRenderer.h"
 #include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
@@ -332,6 +333,32 @@ TEST_F(EditSetupPagesTest, TheStagePageKeepsOneStage) {
   EXPECT_EQ(slots[0], 3);
   Frame(page, {kPadR});
   EXPECT_EQ(RunToEnd(page), 1);
+}
+
+// The stick turns the previewed singer by 6 degrees a frame at full tilt,
+// wrapping past 360; a light tilt does nothing; SELECT faces it forward.
+TEST_F(EditSetupPagesTest, TheStickTurnsThePreviewedSingerAndSelectFacesItForward) {
+  stage::CKruPvChara singer;
+  edit->SetSinger(0, &singer);
+  const struct {
+    float start, stick;
+    bool select;
+    float yaw;
+  } cases[] = {
+      {0.0f, 1.0f, false, 6.0f},   {358.0f, 1.0f, false, 4.0f},  {-358.0f, -1.0f, false, -4.0f},
+      {10.0f, 0.8f, false, 10.0f}, {10.0f, -0.5f, false, 10.0f}, {10.0f, 0.9f, false, 15.4f},
+      {123.0f, 0.0f, true, 0.0f},
+  };
+  for (const auto& c : cases) {
+    singer.SetAngleY(c.start);
+    *GetPadState() = CPadState{};
+    GetPadState()->stickX = c.stick;
+    if (c.select) GetPadState()->pressed = static_cast<int16_t>(1 << kPadSelect);
+    session->TurnSinger();
+    EXPECT_NEAR(singer.GetRotation().y, c.yaw, 1e-4f) << c.start << " " << c.stick;
+  }
+  *GetPadState() = CPadState{};
+  edit->SetSinger(0, nullptr);
 }
 
 }  // namespace
