@@ -1,6 +1,9 @@
 #include "tools/discgen/KruArchiveWriter.h"
 
 #include <cstdio>
+#include <map>
+#include <string_view>
+#include <vector>
 
 #include "platform/kit/kru_archive.h"
 
@@ -44,21 +47,28 @@ std::string KruArchiveWriter::bytes() const {
   put16(out, 0);
   put32(out, _contents.size());
   put32(out, names.size());
+  // Contents of the same bytes share one copy: the disc reuses files under
+  // many ids (modules wearing module 0's body, songs sharing a look).
+  std::map<std::string_view, uint64_t> placed;
+  std::vector<const std::string*> data;
   uint64_t nameOffset = 0;
   uint64_t dataOffset = aligned(indexSize);
   for (const auto& [id, content] : _contents) {
+    const auto [at, added] = placed.emplace(content.bytes, dataOffset);
     put16(out, id);
     put16(out, 0);
     put32(out, nameOffset);
-    put32(out, dataOffset);
+    put32(out, at->second);
     put32(out, content.bytes.size());
     nameOffset += content.name.size() + 1;
+    if (!added) continue;
+    data.push_back(&content.bytes);
     dataOffset = aligned(dataOffset + content.bytes.size());
   }
   out += names;
-  for (const auto& [id, content] : _contents) {
+  for (const std::string* bytes : data) {
     out.resize(aligned(out.size()), '\0');
-    out += content.bytes;
+    out += *bytes;
   }
   return out;
 }

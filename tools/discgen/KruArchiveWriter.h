@@ -16,7 +16,8 @@ class KruArchiveWriter {
   bool add(uint16_t id, const std::string& name, std::string bytes);
 
   size_t count() const { return _contents.size(); }
-  // The container: ids ascending, each content's bytes on a multiple of 32.
+  // The container: ids ascending, each content's bytes on a multiple of 32;
+  // contents of the same bytes share one copy.
   std::string bytes() const;
   // Writes bytes() to a host file; false when it cannot be written whole.
   bool write(const std::string& hostPath) const;

@@ -18,12 +18,16 @@ struct Content {
 };
 
 TEST(KruArchiveWriter, PackedContentsReadBackThroughTheKitById) {
+  // Two contents of the same bytes (41 and 9000) share one copy of them.
   const std::vector<Content> contents = {{40, "logo/sound36.ogg", std::string(1000, 's')},
                                          {0, "sprite1.txt", "a\r\nb"},
                                          {65535, "last", std::string(1, '\0')},
-                                         {7, "empty", ""}};
+                                         {7, "empty", ""},
+                                         {41, "logo/again.ogg", std::string(1000, 's')},
+                                         {9000, "after.bin", std::string(1000, 's')}};
   discgen::KruArchiveWriter writer;
   for (const Content& c : contents) ASSERT_TRUE(writer.add(c.id, c.name, c.bytes));
+  EXPECT_LT(writer.bytes().size(), 2000u) << "the repeated bytes are held once";
 
   io_test::DeviceSandbox devices;
   ASSERT_TRUE(writer.write(devices.host("disc0/test.cpk")));
