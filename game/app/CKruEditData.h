@@ -399,7 +399,8 @@ class CKruEditData {
   void SetSingerShown(int32_t singer, int32_t shown);
   // The ground shadow shows while the singer is visible and shown.
   void ApplySingerShadow(int32_t singer);
-  // Motion `slot` + 7 of motion set 0 at `time` (ns): blended over 12
+  // The motion of motion slot `slot` (motion 7 of motion set 0 for slot 0,
+  // the slot's appended motion for the others) at `time` (ns): blended over 12
   // frames with `blend`, from `start` x its duration, restarted when the
   // start is not 0, the motion changes or `force`; then `rate`.
   void SetSingerMotion(int32_t singer, int32_t slot, int64_t time, float rate, float start, bool blend, bool force);
