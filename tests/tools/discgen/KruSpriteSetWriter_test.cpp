@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/gfx/image/igImage.h"
 #include "game/ui/CSpriteManager.h"
@@ -199,6 +202,45 @@ TEST_F(SpriteSetWriterTest, LettersAndBoxesDrawInsideTheirFrames) {
   EXPECT_EQ(pixel(20, 8)[3], 0) << "\"=\" alone draws nothing";
   EXPECT_EQ(pixel(40, 8)[3], 255) << "the box's outline";
   EXPECT_EQ(pixel(48, 8)[3], 0) << "the box's inside";
+  manager.Shutdown();
+}
+
+// '/' (as in "L/R" and "UP/DOWN") is a diagonal stroke: one lit pixel a row
+// through all seven rows, stepping from one side of the letter to the other.
+// A label with a character the letters lack is told apart.
+TEST_F(SpriteSetWriterTest, TheSlashIsADiagonalStroke) {
+  EXPECT_TRUE(DrawsEveryLetter("L/R_PAGE%102030"));
+  EXPECT_TRUE(DrawsEveryLetter("~PLATE\\")) << "a plate shows no letters";
+  EXPECT_FALSE(DrawsEveryLetter("L\\R"));
+  SpriteSetFiles files;
+  std::string message;
+  ASSERT_TRUE(WriteSpriteSet("t.png\r\n8 x 9\r\n1\r\n=/ 0 0 7 9\r\n", files, message)) << message;
+  ui::CSpriteManager manager;
+  manager.Init(context);
+  const int32_t index = manager.LoadSpriteSetFromData(
+      1, 0, reinterpret_cast<const uint8_t*>(files.description.data()), files.description.size(),
+      reinterpret_cast<const uint8_t*>(files.texture.data()), files.texture.size());
+  ASSERT_GE(index, 0);
+  const Gap::Gfx::igImage* image = manager.GetSetRecord(index).image.get();
+  ASSERT_NE(image, nullptr);
+  const auto white = [&](int x, int y) {
+    const uint8_t* p = &image->_pImage[y * image->_bytesPerRow + x * 4];
+    return p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255;
+  };
+  // The letter lies at (1, 1) to (5, 7), at scale 1; rows may run either way.
+  std::vector<int> columns;
+  for (int y = 1; y <= 7; ++y) {
+    std::vector<int> lit;
+    for (int x = 1; x <= 5; ++x) {
+      if (white(x, y)) lit.push_back(x - 1);
+    }
+    ASSERT_EQ(lit.size(), 1u) << "row " << y;
+    columns.push_back(lit[0]);
+  }
+  const bool rising = std::is_sorted(columns.begin(), columns.end());
+  const bool falling = std::is_sorted(columns.rbegin(), columns.rend());
+  EXPECT_TRUE(rising || falling);
+  EXPECT_EQ(std::abs(columns.front() - columns.back()), 4) << "from one side to the other";
   manager.Shutdown();
 }
 
