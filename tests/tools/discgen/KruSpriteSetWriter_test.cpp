@@ -13,8 +13,10 @@
 
 #include "engine/gfx/image/igImage.h"
 #include "game/ui/CSpriteManager.h"
+#include "game/ui/SpriteSetText.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/test_paths.h"
+#include "tools/discgen/KruHostFile.h"
 
 namespace koru2::discgen {
 namespace {
@@ -242,6 +244,39 @@ TEST_F(SpriteSetWriterTest, TheSlashIsADiagonalStroke) {
   EXPECT_TRUE(rising || falling);
   EXPECT_EQ(std::abs(columns.front() - columns.back()), 4) << "from one side to the other";
   manager.Shutdown();
+}
+
+// The notice banner's message pictures each read as a button and what it
+// does ("O DECIDE", "L/R MEASURE"): no placeholder "NOTICE" is left, the
+// letters have every character, and the words fit their frame inside its
+// border (a label wider than its frame would be left out).
+TEST_F(SpriteSetWriterTest, EveryNoticeNamesAButtonAndWhatItDoes) {
+  for (const char* file : {"set025_notices_a.txt", "set027_notices_b.txt"}) {
+    std::string text, message;
+    ASSERT_TRUE(readHostFile(DataPath(file), text, message)) << message;
+    ui::SpriteSetDescription parsed;
+    ASSERT_EQ(ui::ParseSpriteSetText(reinterpret_cast<const uint8_t*>(text.data()), text.size(), parsed),
+              ui::SpriteSetTextResult::kOk);
+    const std::vector<std::string> labels = SpriteSetLabels(text);
+    std::vector<std::vector<FrameBox>> boxes;
+    ASSERT_TRUE(SpriteSetTextBoxes(text, boxes, message)) << message;
+    ASSERT_EQ(labels.size(), static_cast<size_t>(parsed.frameCount));
+    int messages = 0;
+    for (int frame = 0; frame < parsed.frameCount; ++frame) {
+      const std::string& label = labels[frame];
+      if (label.empty() || label[0] == '~') continue;  // the strip behind the messages
+      SCOPED_TRACE(std::string(file) + ", frame " + std::to_string(frame) + ": " + label);
+      ++messages;
+      EXPECT_EQ(label.find("NOTICE"), std::string::npos);
+      const std::string words = label.substr(0, label.rfind('%'));
+      EXPECT_NE(words.find('_'), std::string::npos) << "a button, then what it does";
+      EXPECT_TRUE(DrawsEveryLetter(label));
+      EXPECT_EQ(boxes[frame].size(), 1u) << "the words are drawn";
+      // 6 pixels a letter less the last gap, clear of the 2-pixel border.
+      EXPECT_LE(6 * static_cast<int>(words.size()) - 1 + 8, parsed.frames[frame].w);
+    }
+    EXPECT_GT(messages, 0);
+  }
 }
 
 // The places that show text: a solid frame with a label, letters alone, or
