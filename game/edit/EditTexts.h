@@ -242,6 +242,7 @@ enum EditTextId : int16_t {
   kEditTextNoteHelpBonus = 1211,
   kEditTextNoteCopyLine = 1212,
   kEditTextNoteNoMemory = 1213,
+  kEditTextEnd = 1214,
 };
 
 // Text `id` of the program's table as game text; "" when it has none.
