@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/app/CKruEditData.h"
+#include "game/app/EditCurves.h"
 
 namespace {
 
@@ -10,6 +11,9 @@ constexpr float kScreenWidth = 480.0f;
 constexpr float kScreenHeight = 272.0f;
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 constexpr int32_t kLastGroupBase = 28;
+constexpr float kStickPush = 0.9f;
+// Stands for an exact 0 of a stick axis, so the direction stays defined.
+constexpr float kStickZero = 0.00001f;
 
 }  // namespace
 
@@ -49,6 +53,11 @@ float WholeDegrees(float angle) {
   const float whole = std::trunc(std::fmod(angle, 360.0f));
   const int32_t degrees = (static_cast<int32_t>(whole) + 360) % 360;
   return static_cast<float>(degrees);
+}
+
+float AngleFromStick(float angle, float stickX, float stickY) {
+  if (std::sqrt(stickX * stickX + stickY * stickY) <= kStickPush) return angle;
+  return VectorToDegrees(stickX == 0.0f ? kStickZero : stickX, stickY == 0.0f ? kStickZero : stickY);
 }
 
 int32_t NextArrowFrame(int32_t frame) { return frame >= 6 || frame < 2 ? 2 : frame + 1; }

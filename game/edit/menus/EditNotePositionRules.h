@@ -41,6 +41,9 @@ bool FlightStartsOffScreen(float x, float y, float angle);
 float StepAngle(float angle, int32_t direction);
 // The angle as the page keeps it: its whole degrees within 0..359.
 float WholeDegrees(float angle);
+// The angle the stick turns the arrow to: the direction of the filtered
+// stick (x, y) once it is pushed past 0.9, else `angle`.
+float AngleFromStick(float angle, float stickX, float stickY);
 // The flight arrow's frames run 2, 3, 4, 5, 6, 2, ...
 int32_t NextArrowFrame(int32_t frame);
 

@@ -61,14 +61,22 @@ std::vector<std::string> ReadTexts(const std::string& bytes) {
 }
 
 // The rows' texts of texts.tsv, in id order.
+// The rows' texts by id, counted from the first row's id; the ids of a gap
+// hold empty texts.
 std::vector<std::string> SourceTexts(const std::string& tsv) {
   std::vector<std::string> texts;
   std::istringstream lines(tsv);
   std::string line;
   bool header = true;
+  size_t first = 0;
   while (std::getline(lines, line)) {
     if (line.empty() || line[0] == '#') continue;
-    if (!header) texts.push_back(line.substr(line.find('\t') + 1));
+    if (!header) {
+      const size_t id = std::stoul(line.substr(0, line.find('\t')));
+      if (texts.empty()) first = id;
+      texts.resize(id - first);
+      texts.push_back(line.substr(line.find('\t') + 1));
+    }
     header = false;
   }
   return texts;

@@ -98,6 +98,18 @@ TEST(EditNotePositionRules, AnglesStepByADegreeAndAreKeptInWholeDegrees) {
   }
 }
 
+TEST(EditNotePositionRules, TheStickTurnsTheArrowOnlyWhenPushedPastNineTenths) {
+  const struct {
+    float stickX, stickY, angle;
+  } cases[] = {
+      {1.0f, 0.0f, 90.0f}, {0.0f, -1.0f, 180.0f}, {-1.0f, 0.0f, 270.0f}, {0.0f, 1.0f, 0.0f},
+      {0.8f, 0.8f, 45.0f}, {0.5f, 0.5f, 33.0f},   {0.9f, 0.0f, 33.0f},   {0.0f, 0.0f, 33.0f},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(AngleFromStick(33.0f, c.stickX, c.stickY), c.angle, 1e-2f) << c.stickX << ", " << c.stickY;
+  }
+}
+
 TEST(EditNotePositionRules, ArrangementsStepByGroupAndTakeTheirMirrorForms) {
   const struct {
     int32_t arrangement, direction, expected;
