@@ -226,6 +226,22 @@ enum EditTextId : int16_t {
   kEditTextHelpDeleteSingerChoice = 1184,
   kEditTextHelpDeleteSingerKind = 1185,
   kEditTextHelpDeleteStageKind = 1186,
+  // The note menu: title-path labels of its top page and copy mode, the top page's items and the help line of each,
+  // the message when the game pool cannot hold the menu.
+  kEditTextNoteLabel = 1200,
+  kEditTextNoteTopLine = 1201,
+  kEditTextNoteItemEntry = 1202,
+  kEditTextNoteItemPosition = 1203,
+  kEditTextNoteItemRecording = 1204,
+  kEditTextNoteItemPresets = 1205,
+  kEditTextNoteItemBonus = 1206,
+  kEditTextNoteHelpEntry = 1207,
+  kEditTextNoteHelpPosition = 1208,
+  kEditTextNoteHelpRecording = 1209,
+  kEditTextNoteHelpPresets = 1210,
+  kEditTextNoteHelpBonus = 1211,
+  kEditTextNoteCopyLine = 1212,
+  kEditTextNoteNoMemory = 1213,
   // The note entry page: its page name, its items, the help line of each, the hold information line (start measure
   // and beat, cursor measure and beat, length in beats).
   kEditTextEntryPage = 1300,

@@ -2,6 +2,7 @@
 
 #include "game/app/CKruEditData.h"
 #include "game/app/EditChart.h"
+#include "game/edit/menus/CEditNoteMenu.h"
 
 namespace {
 
@@ -95,10 +96,6 @@ void FinishHoldNote(CKruEditData& edit, int32_t holdType, int32_t start, int32_t
   edit.PutNote(holdType, span - 1, start, startRecord.x, startRecord.y, angle);
 }
 
-bool CanExtendHold(const CKruEditData& edit, int32_t end, int32_t span) {
-  return span < kHoldSpanMax && end + 1 < SongEndSlot(edit) && !HasNote(edit, end + 1);
-}
-
 int32_t HoldEndForward(const CKruEditData& edit, int32_t start, int32_t target) {
   int32_t end = target;
   for (int32_t s = start + 2; s <= target; ++s) {
@@ -107,7 +104,7 @@ int32_t HoldEndForward(const CKruEditData& edit, int32_t start, int32_t target) 
       break;
     }
   }
-  if (end - start + 1 > kHoldSpanMax) end = start + kHoldSpanMax - 1;
+  if (end - start + 1 > CEditNoteMenu::kMaxHoldSpan) end = start + CEditNoteMenu::kMaxHoldSpan - 1;
   return end;
 }
 

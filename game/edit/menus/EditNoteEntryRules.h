@@ -14,12 +14,9 @@ class CKruEditData;
 // The entry page's list items.
 enum NoteEntryItem : int32_t { kEntrySingle = 0, kEntryDouble = 1, kEntryHold = 2, kEntryUndo = 3, kEntryDone = 4 };
 
-// A hold note covers 2 to 80 slots (its span) and is stored with length
-// span - 1.
+// A hold note covers 2 to 80 slots (its span; CEditNoteMenu::kMaxHoldSpan)
+// and is stored with length span - 1.
 inline constexpr int32_t kHoldSpanMin = 2;
-inline constexpr int32_t kHoldSpanMax = 80;
-// The first hold type (TRIANGLE held); 8 to 11.
-inline constexpr int32_t kFirstHoldType = 8;
 
 // The type a face button (pad index 6 TRIANGLE, 7 CIRCLE, 8 CROSS, 9
 // SQUARE) writes on the single, double or hold item; -1 for any other
@@ -59,12 +56,6 @@ EntryResult BeginHoldNote(CKruEditData& edit, int32_t holdType, int32_t noteCost
 // record's place, the default angle of its slot.
 void FinishHoldNote(CKruEditData& edit, int32_t holdType, int32_t start, int32_t span, const NoteRecord& startRecord);
 
-// RIGHT while a hold is entered: whether its end (`end`, span `span`) may
-// move one slot on: the span stays within 80, the next slot exists and
-// holds no note.
-bool CanExtendHold(const CKruEditData& edit, int32_t end, int32_t span);
-// LEFT: whether the span may shrink (it stays 2 or more).
-inline bool CanShrinkHold(int32_t span) { return span > kHoldSpanMin; }
 // R: the new end when the cursor has stepped a measure on to `target`:
 // just before the first note from start + 2 to the target, and never more
 // than 80 slots from the start.

@@ -3,10 +3,7 @@
 #include <algorithm>
 
 #include "game/app/CKruEditData.h"
-
-int32_t FirstUnlockedSlot(const CKruEditData& edit, int32_t measure) {
-  return std::clamp(kEditNoteLead - edit.MeasureStartSlot(measure), 0, edit.SlotsInMeasure(measure));
-}
+#include "game/edit/menus/CEditNoteMenu.h"
 
 bool MeasureHasHold(const CKruEditData& edit, int32_t measure) {
   const int32_t slots = edit.SlotsInMeasure(measure);
@@ -25,14 +22,14 @@ void ApplyPreset(CKruEditData& edit, int32_t measure, int32_t preset, NoteRecord
   const EditMeasurePattern& pattern = GetMeasurePattern(kEditArrangementPatterns + preset - 1);
   const int32_t first = edit.MeasureStartSlot(measure);
   const int32_t slots = std::min(edit.SlotsInMeasure(measure), 8);
-  for (int32_t j = FirstUnlockedSlot(edit, measure); j < slots; ++j) {
+  for (int32_t j = CEditNoteMenu::LockedSlotCount(edit, measure); j < slots; ++j) {
     records[j] = pattern[j];
     edit.PutNote(pattern[j].type, pattern[j].holdLength, first + j, pattern[j].x, pattern[j].y, pattern[j].angle);
   }
 }
 
 int32_t PresetCostUsed(const CKruEditData& edit, int32_t measure, int32_t noteCost) {
-  return (edit.SlotsInMeasure(measure) - FirstUnlockedSlot(edit, measure)) * noteCost;
+  return (edit.SlotsInMeasure(measure) - CEditNoteMenu::LockedSlotCount(edit, measure)) * noteCost;
 }
 
 int32_t PresetCostFreed(const CKruEditData& edit, int32_t measure, int32_t noteCost) {

@@ -12,17 +12,13 @@ class CKruEditData;
 // Presets 1 to 10 are table entries 32 to 41; 0 is "no preset".
 inline constexpr int32_t kNotePresetCount = 10;
 
-// The first slot of a measure where a note may be hit: a note's event lies
-// 8 slots before its hit slot, so every slot before absolute slot 8 is
-// locked.
-int32_t FirstUnlockedSlot(const CKruEditData& edit, int32_t measure);
-
 // Whether a hold note covers any slot of the measure.
 bool MeasureHasHold(const CKruEditData& edit, int32_t measure);
 // Whether a preset may be written into the measure: (slots in the measure)
 // times the note cost are free and no hold note covers one of its slots.
 bool CanApplyPreset(const CKruEditData& edit, int32_t measure, int32_t noteCost);
-// Writes preset 1..10 into the measure's unlocked slots; `records` (set A)
+// Writes preset 1..10 into the measure's unlocked slots (from
+// CEditNoteMenu::LockedSlotCount on); `records` (set A)
 // receives the preset's record of every slot written. The edit data's
 // cursor is left as it was.
 void ApplyPreset(CKruEditData& edit, int32_t measure, int32_t preset, NoteRecord records[8]);

@@ -22,6 +22,7 @@
 #include "game/app/CKruEditData.h"
 #include "game/app/EditChart.h"
 #include "game/app/sound/EditMusicPreparation.h"
+#include "game/edit/menus/CEditNoteMenu.h"
 #include "game/ui/CMusicSelector.h"
 
 class CKruEditSave;
@@ -34,7 +35,6 @@ class CPropManager;
 }  // namespace stage
 // The four submenus (note, tempo and measure, camera, singer action) are
 // built with their own screens; until then the pointers stay null.
-class CEditNoteMenu;
 class CEditMeasureMenu;
 class CEditCameraMenu;
 class CEditCharaMenu;
@@ -492,6 +492,11 @@ class CKruEditSession {
   uint8_t fromToolMenu = 0;
   // What the edit's kept camera gets once loaded.
   CameraKey savedCamera{{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+
+  // --- The note menu (game/edit/menus) ------------------------------------
+  // The note menu's record lives in the session; the loader points
+  // noteMenu at it and sets it up.
+  CEditNoteMenu noteMenuRecord;
 
  private:
   // The message windows' common steps; `question` for the two questions.

@@ -1,6 +1,7 @@
 // The note entry page's rules: the face buttons' types, a press on the
-// cursor's note, the room test, and a hold note's begin, span, ends and
-// finish; the undo of a measure.
+// cursor's note, the room test, and a hold note's begin, its ends under R
+// and L, and its finish; the undo of a measure. (RIGHT and LEFT on a hold
+// are the slot cursor's, tested with the note menu.)
 #include "game/edit/menus/EditNoteEntryRules.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "game/app/CKruEditData.h"
 #include "game/app/EditChart.h"
+#include "game/edit/menus/CEditNoteMenu.h"
 
 namespace {
 
@@ -153,7 +155,7 @@ TEST_F(EditNoteEntryRulesTest, AHoldIsBegunAtLengthZeroAndFinishedWithSpanLessOn
   EXPECT_FALSE(edit->IsInHold(3, 2));
 
   // The longest span: length 79.
-  FinishHoldNote(*edit, 10, 23, kHoldSpanMax, start);
+  FinishHoldNote(*edit, 10, 23, CEditNoteMenu::kMaxHoldSpan, start);
   ASSERT_TRUE(NoteAt(23, &n));
   EXPECT_EQ(n.length, 79);
 
@@ -165,21 +167,6 @@ TEST_F(EditNoteEntryRulesTest, AHoldIsBegunAtLengthZeroAndFinishedWithSpanLessOn
   EXPECT_FLOAT_EQ(start.x, 156.0f + 24.0f * 7);
   EXPECT_FLOAT_EQ(start.y, 48.0f);
   EXPECT_EQ(start.type, 8);
-}
-
-TEST_F(EditNoteEntryRulesTest, RightStopsBeforeANoteAndAtEighty) {
-  ASSERT_NE(edit->PutNote(1, 0, 30, 0, 0, 0), 0);
-  const int32_t last = edit->MeasureStartSlot(kEditMeasures) - 1;
-  const struct {
-    int32_t end, span;
-    bool can;
-  } cases[] = {
-      {28, 5, true},  {29, 6, false},  // slot 30 holds a note
-      {40, 79, true}, {40, 80, false}, {last - 1, 10, true}, {last, 10, false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(CanExtendHold(*edit, c.end, c.span), c.can) << c.end << "/" << c.span;
-  EXPECT_FALSE(CanShrinkHold(2));
-  EXPECT_TRUE(CanShrinkHold(3));
 }
 
 TEST_F(EditNoteEntryRulesTest, RAndLMoveTheEndByMeasuresWithinItsLimits) {

@@ -27,28 +27,6 @@ struct Edit {
   std::unique_ptr<CKruEditData> edit = std::make_unique<CKruEditData>();
 };
 
-TEST(EditNotePresetRules, SlotsBeforeAbsoluteSlotEightAreLocked) {
-  const struct {
-    int32_t signature0, measure, firstUnlocked;
-  } cases[] = {
-      {3, 0, 8},             // all of measure 0
-      {3, 1, 0}, {1, 1, 4},  // 2/4: the first four slots of measure 1
-      {2, 1, 2},             // 3/4: the first two
-      {0, 1, 6},             // 1/4: every slot before absolute slot 8
-      {1, 2, 0}, {0, 2, 0},
-  };
-  for (const auto& c : cases) {
-    Edit e;
-    e.edit->SetTimeSignature(0, c.signature0);
-    e.edit->SetTimeSignature(1, 3);
-    EXPECT_EQ(FirstUnlockedSlot(*e.edit, c.measure), c.firstUnlocked) << c.signature0 << "/" << c.measure;
-  }
-  // Measure 0 in 1/4: its two slots are locked, none more.
-  Edit e;
-  e.edit->SetTimeSignature(0, 0);
-  EXPECT_EQ(FirstUnlockedSlot(*e.edit, 0), 2);
-}
-
 TEST(EditNotePresetRules, APresetFillsOnlyTheUnlockedSlotsAndCountsThemInItsCost) {
   // Measure 0 in 2/4: measure 1 starts at absolute slot 4.
   Edit e;
@@ -79,6 +57,31 @@ TEST(EditNotePresetRules, APresetFillsOnlyTheUnlockedSlotsAndCountsThemInItsCost
   ApplyPreset(*e.edit, 2, 0, records);
   ApplyPreset(*e.edit, 2, 11, records);
   EXPECT_EQ(PresetCostFreed(*e.edit, 2, kCost), 0);
+}
+
+TEST(EditNotePresetRules, APresetOnMeasureOneStartsAtAbsoluteSlotEight) {
+  const struct {
+    int32_t signature0;
+    int32_t firstHit;  // absolute hit slot of measure 1's first written note
+    int32_t notes;
+  } cases[] = {{3, 8, 8}, {2, 8, 6}, {1, 8, 4}, {0, 8, 2}};
+  for (const auto& c : cases) {
+    Edit e;
+    e.edit->SetTimeSignature(0, c.signature0);
+    e.edit->SetTimeSignature(1, 3);
+    NoteRecord records[8] = {};
+    ApplyPreset(*e.edit, 1, 1, records);
+    int32_t notes = 0;
+    int32_t first = -1;
+    for (int32_t slot = 0; slot < 24; ++slot) {
+      if (!e.NoteAt(slot)) continue;
+      if (first < 0) first = slot;
+      ++notes;
+    }
+    EXPECT_EQ(first, c.firstHit) << c.signature0;
+    EXPECT_EQ(notes, c.notes) << c.signature0;
+    EXPECT_EQ(PresetCostUsed(*e.edit, 1, kCost), c.notes * kCost) << c.signature0;
+  }
 }
 
 TEST(EditNotePresetRules, PaintingReplacesEveryNoteOfEachMeasureItPasses) {
