@@ -34,8 +34,9 @@ const char* ItemHelp(int32_t item) { return edit::GetEditText(kItemHelp[item >= 
 }  // namespace
 
 void CEditNoteMenu::OpenEntryPage() {
-  session->SetHelpText(edit::GetEditText(edit::kEditTextNoteLabel), edit::GetEditText(edit::kEditTextNoteTopLine),
-                       edit::GetEditText(edit::kEditTextEntryPage));
+  // The help panel's text shares the top strip with the title path, which
+  // therefore names only the page.
+  session->SetHelpText(edit::GetEditText(edit::kEditTextEntryPage), nullptr, nullptr);
   scrollList->Clear();
   scrollList->SetEnabled(true);
   scrollList->SetCount(kItems);

@@ -24,8 +24,9 @@ void PlaySound(int32_t id) { GetSoundManager().PlaySe(id, 0); }
 }  // namespace
 
 void CEditNoteMenu::OpenPresetPage() {
-  session->SetHelpText(edit::GetEditText(edit::kEditTextNoteLabel), edit::GetEditText(edit::kEditTextNoteTopLine),
-                       edit::GetEditText(edit::kEditTextPresetPage));
+  // The help panel's text shares the top strip with the title path, which
+  // therefore names only the page.
+  session->SetHelpText(edit::GetEditText(edit::kEditTextPresetPage), nullptr, nullptr);
   scrollList->Clear();
   scrollList->SetEnabled(true);
   scrollList->SetCount(kNotePresetCount + 1);
