@@ -45,8 +45,8 @@ const char* ItemHelp(int32_t item) { return edit::GetEditText(kItemHelp[item >= 
 }  // namespace
 
 void CEditNoteMenu::ShowTopHelp() {
-  session->SetHelpText(edit::GetEditText(edit::kEditTextNoteLabel), edit::GetEditText(edit::kEditTextNoteTopLine),
-                       nullptr);
+  // One label: the help line follows the first tab.
+  session->SetHelpText(edit::GetEditText(edit::kEditTextNoteLabel), nullptr, nullptr);
   session->ShowNoticeBanner({51, 46, 89, 33, 23, 2, 11, 62});
 }
 
