@@ -193,7 +193,6 @@ void CEditNoteMenu::FinishEntryHold() {
   slot = holdStartSlot;
   edit->SetCursorSlot(slot);
   PlaceSlotCursor();
-  *SetA(0) = GetMeasurePattern(kEditArrangementPatterns)[holdStartSlot];
   FinishHoldNote(*edit, holdType, start, holdSpan, *SetC(holdStartSlot));
   holdActive = 0;
   RefreshMeasure();
