@@ -242,7 +242,34 @@ enum EditTextId : int16_t {
   kEditTextNoteHelpBonus = 1211,
   kEditTextNoteCopyLine = 1212,
   kEditTextNoteNoMemory = 1213,
-  kEditTextEnd = 1214,
+  // The note entry page: its page name, its items, the help line of each, the hold information line (start measure
+  // and beat, cursor measure and beat, length in beats).
+  kEditTextEntryPage = 1300,
+  kEditTextEntrySingle = 1301,
+  kEditTextEntryDouble = 1302,
+  kEditTextEntryHold = 1303,
+  kEditTextEntryUndo = 1304,
+  kEditTextEntryDone = 1305,
+  kEditTextEntryHelpSingle = 1306,
+  kEditTextEntryHelpDouble = 1307,
+  kEditTextEntryHelpHold = 1308,
+  kEditTextEntryHelpUndo = 1309,
+  kEditTextEntryHelpDone = 1310,
+  kEditTextEntryHoldLine = 1311,
+  // The button preset page: its page name, "no preset", the word before each preset's number, its help line.
+  kEditTextPresetPage = 1312,
+  kEditTextPresetNone = 1313,
+  kEditTextPresetItem = 1314,
+  kEditTextPresetHelp = 1315,
+  // The note position pages: the page name, the list's items, the arrangement page's names (none, or the group's
+  // number).
+  kEditTextPositionPage = 1316,
+  kEditTextPositionItem = 1317,
+  kEditTextPositionAngle = 1318,
+  kEditTextPositionArrangement = 1319,
+  kEditTextArrangementNone = 1320,
+  kEditTextArrangementGroup = 1321,
+  kEditTextEnd = 1322,
 };
 
 // Text `id` of the program's table as game text; "" when it has none.

@@ -213,6 +213,44 @@ class CEditNoteMenu {
   void UpdateAngleEdit();
   void UpdateArrangement();
 
+  // --- The note entry, preset and position pages' steps -------------------
+  // (EditNoteEntryPage.cpp, EditNotePresetPage.cpp, EditNotePosition*.cpp)
+  // Set D and the restore flags from the cursor measure.
+  void BackUpEntryMeasure();
+  // A face button (pad index) on the entry page's selected item.
+  void HandleEntryButton(int32_t button);
+  // The span marks of the note at the cursor hidden (it is replaced).
+  void HideCoveredSpanMarks();
+  void BeginEntryHold(int32_t type);
+  void FinishEntryHold();
+  // L or R while a hold is entered moved the cursor from `endBefore`
+  // (absolute slot): the end follows within its limits.
+  void MoveHoldEndByMeasure(int32_t endBefore);
+  // The hold information line over UI rectangle 0.
+  void DrawHoldLine();
+  void BlinkHoldSpan();
+  // L and R on the preset page: refused without room or over a hold; a
+  // step paints the preset into the measure left.
+  void StepPresetMeasure();
+  // Icons and pending cost of the selection (0 no preset, 1 to 10).
+  void PreviewPreset(int32_t preset);
+  void HandlePositionListInput(int32_t item, bool noteHere);
+  // Arrow white (or grey with its flight starting on the screen), placed.
+  void BeginAngleEdit();
+  // States 11 (step 3) and 12; `fromPosition` for 11.
+  void RunAngleEdit(bool fromPosition);
+  void PlaceFlightArrow();
+  void AnimateFlightArrow();
+  // The target marker on the cursor's note, blinking, or hidden.
+  void PointMarkerAtNote();
+  // The measure's notes as note targets in the 3D view; the note being
+  // edited at the edited place.
+  void ShowNoteTargets();
+  void HandleArrangementInput();
+  // The arrangement (or set B's places for -1) into the measure's notes.
+  void WriteMeasureArrangement();
+  void LeaveArrangement();
+
   // --- Real-time recording list (states 14 to 16) -----------------------
   void OpenRecordList();
   void UpdateRecordList();
