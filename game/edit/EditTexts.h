@@ -227,6 +227,21 @@ enum EditTextId : int16_t {
   kEditTextHelpDeleteSingerKind = 1185,
   kEditTextHelpDeleteStageKind = 1186,
   kEditTextEnd = 1187,
+  // The note menu: the title-path label of its top page (and of copy mode, 1212), the top page's items and the help
+  // line of each, the message when the game pool cannot hold the menu.
+  kEditTextNoteLabel = 1200,
+  kEditTextNoteItemEntry = 1202,
+  kEditTextNoteItemPosition = 1203,
+  kEditTextNoteItemRecording = 1204,
+  kEditTextNoteItemPresets = 1205,
+  kEditTextNoteItemBonus = 1206,
+  kEditTextNoteHelpEntry = 1207,
+  kEditTextNoteHelpPosition = 1208,
+  kEditTextNoteHelpRecording = 1209,
+  kEditTextNoteHelpPresets = 1210,
+  kEditTextNoteHelpBonus = 1211,
+  kEditTextNoteCopyLine = 1212,
+  kEditTextNoteNoMemory = 1213,
 };
 
 // Text `id` of the program's table as game text; "" when it has none.

@@ -22,6 +22,7 @@
 #include "game/app/CKruEditData.h"
 #include "game/app/EditChart.h"
 #include "game/app/sound/EditMusicPreparation.h"
+#include "game/edit/menus/CEditNoteMenu.h"
 #include "game/ui/CMusicSelector.h"
 
 class CKruEditSave;
@@ -34,7 +35,6 @@ class CPropManager;
 }  // namespace stage
 // The four submenus (note, tempo and measure, camera, singer action) are
 // built with their own screens; until then the pointers stay null.
-class CEditNoteMenu;
 class CEditMeasureMenu;
 class CEditCameraMenu;
 class CEditCharaMenu;
@@ -571,6 +571,11 @@ class CKruEditSession {
   int32_t noteWords = 0;
   RecordMark noteRecords[kRecordLanes] = {};
   RecordMark markRecords[kRecordLanes] = {};
+
+  // --- The note menu (game/edit/menus) ------------------------------------
+  // The note menu's record lives in the session; the loader points
+  // noteMenu at it and sets it up.
+  CEditNoteMenu noteMenuRecord;
 
  private:
   // The message windows' common steps; `question` for the two questions.
