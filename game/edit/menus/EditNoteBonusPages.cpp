@@ -42,8 +42,8 @@ float Beats(int32_t slots) { return static_cast<float>(slots) / 2.0f; }
 }  // namespace
 
 void CEditNoteMenu::OpenBonusPage() {
-  session->SetHelpText(edit::GetEditText(edit::kEditTextNoteLabel), edit::GetEditText(edit::kEditTextBonusPage),
-                       nullptr);
+  // One label: the help line follows the first tab.
+  session->SetHelpText(edit::GetEditText(edit::kEditTextBonusPage), nullptr, nullptr);
   scrollList->Clear();
   scrollList->SetEnabled(false);
   bonusMode = 1;

@@ -37,8 +37,8 @@ void PlaySound(int32_t id) { GetSoundManager().PlaySe(id, 0); }
 }  // namespace
 
 void CEditNoteMenu::OpenRecordList() {
-  session->SetHelpText(edit::GetEditText(edit::kEditTextNoteLabel), edit::GetEditText(edit::kEditTextRecordPage),
-                       nullptr);
+  // One label: the help line follows the first tab.
+  session->SetHelpText(edit::GetEditText(edit::kEditTextRecordPage), nullptr, nullptr);
   scrollList->Clear();
   scrollList->SetEnabled(true);
   scrollList->SetCount(kItems);
