@@ -260,7 +260,11 @@ enum EditTextId : int16_t {
   kEditTextBonusInfoLine = 1413,
   kEditTextBonusClear0 = 1414,
   kEditTextBonusClear1 = 1415,
-  kEditTextEnd = 1416,
+  // A recording play's pause window: its first line for note and for mark recording, its second line.
+  kEditTextRecordPauseNotes = 1416,
+  kEditTextRecordPauseMarks = 1417,
+  kEditTextRecordPauseLine = 1418,
+  kEditTextEnd = 1419,
 };
 
 // Text `id` of the program's table as game text; "" when it has none.
