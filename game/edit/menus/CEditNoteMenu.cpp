@@ -330,6 +330,8 @@ void CEditNoteMenu::RefreshMeasure() {
     Sprites().SetVisible(kGroup, kIconSprites + j, iconShown ? 1 : 0);
     if (holdActive != 0 || bonusMode != 0) continue;
     if (j < slots && edit->IsInHold(measure, j)) {
+      // A copy's mark of another measure may have left its frame here.
+      Sprites().SetFrame(kGroup, kSpanMarkSprites + j, 0, kSpanFrame);
       Sprites().SetColor(kGroup, kSpanMarkSprites + j, 255, 255, 255, 255);
     } else {
       Sprites().SetVisible(kGroup, kSpanMarkSprites + j, 0);
@@ -456,7 +458,8 @@ bool CEditNoteMenu::HandleMeasureStep() {
 // --- Music and note targets -----------------------------------------------------
 
 void CEditNoteMenu::ToggleMusic() {
-  if (musicPlaying != 0) {
+  const bool sounding = session->previewPlaying != 0 || session->deferredStart.pending != 0;
+  if (musicPlaying != 0 && sounding) {
     StopMusic();
     return;
   }

@@ -1,14 +1,18 @@
-// The note menu's rules: locked slots, the slot cursor, the refresh of the
-// cursor measure, and copy and paste of a note with its free run.
+// The note menu: locked slots, the slot cursor, the refresh of the cursor
+// measure, copy and paste of a note with its free run, and its life on the
+// game pool.
 #include "game/edit/menus/CEditNoteMenu.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/app/CKruEditData.h"
 #include "game/app/CPadState.h"
+#include "game/app/EngineStart.h"
+#include "game/app/GamePool.h"
 #include "game/edit/session/CKruEditSession.h"
 
 namespace {
@@ -262,6 +266,72 @@ TEST_F(CEditNoteMenuTest, TheBonusItemDeletesOnlyOnTheBonusStartAndAsks) {
   Press(kPadSquare);
   menu.HandleCopyInput();
   EXPECT_EQ(menu.picked, 0) << "copy works on the note items only";
+}
+
+// The menu's life on the game pool: opened by the first Update, closed by
+// CROSS with its storage given back, refused when the pool is full.
+class CEditNoteMenuLifeTest : public CEditNoteMenuTest {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(startEngineCore()); }
+  void SetUp() override {
+    CEditNoteMenuTest::SetUp();
+    for (NoteRecord*& record : menu.notes) record = nullptr;
+  }
+  void ExpectNothingHeld() {
+    EXPECT_EQ(menu.scrollList, nullptr);
+    for (const NoteRecord* record : menu.notes) EXPECT_EQ(record, nullptr);
+  }
+  static constexpr float kFrame = 1.0f / 60.0f;
+};
+
+TEST_F(CEditNoteMenuLifeTest, OpensOnTheTopPageAndClosesWithCross) {
+  MoveTo(0, 0);
+  PutSingle(1, 2, kNoteSquare);
+  EXPECT_EQ(menu.Update(kFrame), 0);
+  EXPECT_EQ(edit->GetCursorMeasure(), 1) << "the menu never shows measure 0";
+  EXPECT_EQ(menu.Update(kFrame), 0);
+  ASSERT_EQ(menu.state, kNoteMenuTop);
+  ASSERT_NE(menu.scrollList, nullptr);
+  EXPECT_EQ(menu.scrollList->GetCount(), 5);
+  EXPECT_EQ(menu.noteCost, 8);
+  EXPECT_EQ(session->pendingCost[1], 8) << "a note's cost previewed";
+  EXPECT_EQ(menu.hasNote[2], 1) << "the measure read on opening";
+  for (const NoteRecord* record : menu.notes) EXPECT_NE(record, nullptr);
+  Press(kPadRight);
+  EXPECT_EQ(menu.Update(kFrame), 0);
+  EXPECT_EQ(menu.slot, 1);
+  EXPECT_EQ(session->pendingCost[0], -1) << "no refund preview outside copy mode";
+  Press(kPadCross);
+  EXPECT_EQ(menu.Update(kFrame), 0);
+  EXPECT_EQ(menu.state, kNoteMenuClose);
+  *GetPadState() = CPadState{};
+  EXPECT_EQ(menu.Update(kFrame), 1);
+  EXPECT_EQ(menu.state, kNoteMenuOpen);
+  ExpectNothingHeld();
+}
+
+TEST_F(CEditNoteMenuLifeTest, AFullGamePoolRefusesTheMenuWithAMessage) {
+  MoveTo(3, 0);
+  std::vector<void*> blocks;
+  for (uint32_t size : {1u << 20, 1u << 16, 1u << 12, 1u << 8, 1u << 4})
+    while (void* block = AllocateFromGamePool(size)) blocks.push_back(block);
+  const int32_t answer = menu.Update(kFrame);
+  for (void* block : blocks) FreeToGamePool(block);
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(menu.state, kNoteMenuWait);
+  ExpectNothingHeld();
+  // The message window opens in the next frame; the menu stays shut.
+  EXPECT_EQ(menu.Update(kFrame), 0);
+  EXPECT_NE(session->messageStep, 0);
+  ExpectNothingHeld();
+  // Once answered, the grid comes back; with room again the menu opens.
+  session->messageStep = 4;  // closed
+  EXPECT_EQ(menu.Update(kFrame), 1);
+  EXPECT_EQ(menu.state, kNoteMenuOpen);
+  menu.Update(kFrame);
+  EXPECT_EQ(menu.state, kNoteMenuTopOpen);
+  EXPECT_NE(menu.scrollList, nullptr);
+  menu.CloseStorage();
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 //   list, the measure bar and the measure's four notes;
 // - copy mode: the CIRCLE note on slot 1 copied, pasted on slot 2 of
 //   measure 2 and of the empty measure 7;
-// - CROSS twice: back on the grid, whose notes row now marks measure 7.
+// - CROSS out of copy mode, SELECT: a test play from measure 6, after
+//   which the note menu is back on measure 7;
+// - CROSS: back on the grid, whose notes row now marks measure 7.
 // Heavy (the disc's generation and a whole run): it runs only in the
 // optimised build with debug information.
 #include <gtest/gtest.h>
@@ -30,18 +32,17 @@ using koru2::testing::padPress;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/menus/fixtures/koru2EditNoteMenu";
 constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n1 install install\n";
-constexpr const char* kFrames = "2200";
+constexpr const char* kFrames = "2700";
 
 // Captures count vertical blanks, two a frame.
 constexpr unsigned int kTopPageBlank = 3600;
 constexpr unsigned int kCopiedBlank = 3800;
 constexpr unsigned int kPastedBlank = 4000;
-constexpr unsigned int kGridBlank = 4300;
+constexpr unsigned int kBackBlank = 5000;
+constexpr unsigned int kGridBlank = 5300;
 const std::vector<GoldenFrame> kGoldens = {
-    {kTopPageBlank, "top_page.png"},
-    {kCopiedBlank, "copied.png"},
-    {kPastedBlank, "pasted_in_measure_7.png"},
-    {kGridBlank, "grid_again.png"},
+    {kTopPageBlank, "top_page.png"},         {kCopiedBlank, "copied.png"},   {kPastedBlank, "pasted_in_measure_7.png"},
+    {kBackBlank, "back_from_test_play.png"}, {kGridBlank, "grid_again.png"},
 };
 
 std::string Repeat(unsigned int frame, const char* button, int32_t count) {
@@ -65,18 +66,21 @@ std::string PadScript() {
   // Copy mode: slot 0's note copied, pasted on slot 1 and in measure 7.
   script += padPress(1820, "TRIANGLE", 2) + padPress(1840, "SQUARE", 2) + padPress(1860, "RIGHT") +
             padPress(1880, "CIRCLE", 2) + Repeat(1920, "R", 5) + padPress(1980, "CIRCLE", 2);
-  // Out of copy mode, out of the menu.
-  return script + padPress(2020, "CROSS", 2) + padPress(2050, "CROSS", 2);
+  // Out of copy mode; a test play from measure 6 through the play menu.
+  script +=
+      padPress(2020, "CROSS", 2) + padPress(2040, "SELECT", 2) + padPress(2070, "DOWN") + padPress(2090, "CIRCLE", 2);
+  // The note menu is back after the play; CROSS closes it.
+  return script + padPress(2520, "CROSS", 2);
 }
 
 struct Rgb {
   int r, g, b;
 };
-// The scroll list's plate and highlight bar, measure 2's slot colour mark
+// The scroll list's plate, measure 2's slot colour mark
 // (red) on the measure bar's plate, a marked cell of the grid.
 constexpr Rgb kListPlate{11, 18, 28};
-constexpr Rgb kHighlightBar{61, 100, 149};
 constexpr Rgb kRedMark{255, 29, 74};
+constexpr Rgb kPlainPlate{69, 76, 85};
 constexpr Rgb kMarkedCell{40, 93, 159};
 
 // The colours of the note icons: CIRCLE red, CROSS blue, SQUARE pink,
@@ -103,6 +107,13 @@ class Koru2EditNoteMenuTest : public koru2::testing::WholeProgramTest {
     EXPECT_NEAR(p[0], want.r, 12) << what << " at " << x << ", " << y;
     EXPECT_NEAR(p[1], want.g, 12) << what << " at " << x << ", " << y;
     EXPECT_NEAR(p[2], want.b, 12) << what << " at " << x << ", " << y;
+  }
+  // The highlight bar: blue, brighter or darker as its overlay blinks.
+  static void ExpectHighlightBar(const Shot& shot, int x, int y, const char* what) {
+    if (shot.width != 480) return;
+    const uint8_t* p = shot.At(x, y);
+    EXPECT_TRUE(p[2] >= 110 && p[2] - p[0] >= 60 && p[2] - p[1] >= 20)
+        << what << " at " << x << ", " << y << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
   }
   // Pixels in the box whose channels all reach `level` (white or grey
   // text).
@@ -175,8 +186,8 @@ TEST_F(Koru2EditNoteMenuTest, TheTopPageCopiesAndPastesANote) {
   const Shot top = Read(kTopPageBlank);
   // The list: the cursor row's white text on the highlight bar, the other
   // rows' grey texts on the plate, the thumb at the top of its track.
-  ExpectPixel(top, 15, 78, kHighlightBar, "the highlight bar left of its text");
-  ExpectPixel(top, 170, 78, kHighlightBar, "the highlight bar right of its text");
+  ExpectHighlightBar(top, 15, 78, "the highlight bar left of its text");
+  ExpectHighlightBar(top, 170, 78, "the highlight bar right of its text");
   EXPECT_GE(CountLight(top, 28, 72, 130, 86, 200), 40) << "the cursor row's text";
   for (int row = 1; row < 4; ++row) {
     ExpectPixel(top, 12, 78 + 20 * row, kListPlate, "the plate left of a row's text");
@@ -194,6 +205,13 @@ TEST_F(Koru2EditNoteMenuTest, TheTopPageCopiesAndPastesANote) {
               "measure 2 after the paste");
   ExpectIcons(Read(kPastedBlank), {kNoIcon, kRedIcon, kNoIcon, kNoIcon, kNoIcon, kNoIcon, kNoIcon, kNoIcon},
               "measure 7 after the paste");
+  // After the test play: the top page again, on measure 7 (no slot
+  // colour: a plain plate) with its note.
+  const Shot back = Read(kBackBlank);
+  ExpectHighlightBar(back, 15, 78, "the highlight bar after the test play");
+  ExpectPixel(back, 160, 205, kPlainPlate, "measure 7's plate");
+  ExpectIcons(back, {kNoIcon, kRedIcon, kNoIcon, kNoIcon, kNoIcon, kNoIcon, kNoIcon, kNoIcon},
+              "measure 7 after the play");
   // Back on the grid, measure 7's notes row is marked.
   ExpectPixel(Read(kGridBlank), 115 + 30 * 6, 103 + 25, kMarkedCell, "measure 7's notes");
 }
