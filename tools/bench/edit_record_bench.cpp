@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
   const double frame = reporter.time("BM_RecordingPlayFrame");
   if (frame > 0.0)
     std::printf(
-        "a recording play's frame (play scene and note recorder, 18 marks in flight): %.3f of a %.1f ms frame\n",
+        "a recording play's frame (play scene and note recorder, 18 marks in flight): %.4f of a %.1f ms frame\n",
         frame / kConsoleFrameMilliseconds, kConsoleFrameMilliseconds);
   const double recorder = reporter.time("BM_RecordNotesFrame");
   if (recorder > 0.0)
