@@ -269,7 +269,30 @@ enum EditTextId : int16_t {
   kEditTextPositionArrangement = 1319,
   kEditTextArrangementNone = 1320,
   kEditTextArrangementGroup = 1321,
-  kEditTextEnd = 1322,
+  // The note menu's recording list: its title-path label, its items, the help line of the page and of each item, the
+  // four lines of its confirmation. The bonus page: its label, its help line before and after the start is chosen,
+  // the information line (measure, beat, measure, beat, length in beats), the two lines of the clear question.
+  kEditTextRecordPage = 1400,
+  kEditTextRecordFromStart = 1401,
+  kEditTextRecordFromCursor = 1402,
+  kEditTextHelpRecordPage = 1403,
+  kEditTextHelpRecordFromStart = 1404,
+  kEditTextHelpRecordFromCursor = 1405,
+  kEditTextRecordQuestion0 = 1406,
+  kEditTextRecordQuestion1 = 1407,
+  kEditTextRecordQuestion2 = 1408,
+  kEditTextRecordQuestion3 = 1409,
+  kEditTextBonusPage = 1410,
+  kEditTextHelpBonusStart = 1411,
+  kEditTextHelpBonusEnd = 1412,
+  kEditTextBonusInfoLine = 1413,
+  kEditTextBonusClear0 = 1414,
+  kEditTextBonusClear1 = 1415,
+  // A recording play's pause window: its first line for note and for mark recording, its second line.
+  kEditTextRecordPauseNotes = 1416,
+  kEditTextRecordPauseMarks = 1417,
+  kEditTextRecordPauseLine = 1418,
+  kEditTextEnd = 1419,
 };
 
 // Text `id` of the program's table as game text; "" when it has none.

@@ -60,9 +60,8 @@ std::vector<std::string> ReadTexts(const std::string& bytes) {
   return texts;
 }
 
-// The rows' texts of texts.tsv, in id order.
-// The rows' texts by id, counted from the first row's id; the ids of a gap
-// hold empty texts.
+// The rows' texts of texts.tsv by id from the first row's id on; an id
+// the rows leave out holds an empty text.
 std::vector<std::string> SourceTexts(const std::string& tsv) {
   std::vector<std::string> texts;
   std::istringstream lines(tsv);
