@@ -714,4 +714,27 @@ class CKruEditData {
   int32_t extraCheckStep_ = 0;
   uint8_t extraRepaired_ = 0;
   uint8_t extraCheckBytes_[kExtraTableCount] = {};
+
+  // --- Real-time recording: the recorder a recording play runs ------------
+ public:
+  // Edit mode installs the recorder when it starts a recording (the play
+  // floor cannot name the edit session). A recording play (play type 9)
+  // runs it once a frame with the music time and the frame time (s); it
+  // answers the measure being played. Its sprites are freed when the
+  // recording ends, is quit or the song ends.
+  struct Recorder {
+    int32_t (*frame)(void* owner, float musicTime, float frameTime) = nullptr;
+    void (*freeSprites)(void* owner) = nullptr;
+    void* owner = nullptr;
+  };
+  void SetRecorder(const Recorder& recorder) { recorder_ = recorder; }
+  // The recorder's frame; without one, only the measure at the music time.
+  int32_t RunRecorder(float musicTime, float frameTime);
+  void FreeRecorderSprites();
+  // Whether a recording play at measure `measure` has reached its end: the
+  // song's end measure, or above measure 598.
+  bool IsRecordingOver(int32_t measure) const;
+
+ private:
+  Recorder recorder_{};
 };

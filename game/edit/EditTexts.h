@@ -226,7 +226,6 @@ enum EditTextId : int16_t {
   kEditTextHelpDeleteSingerChoice = 1184,
   kEditTextHelpDeleteSingerKind = 1185,
   kEditTextHelpDeleteStageKind = 1186,
-  kEditTextEnd = 1187,
   // The note menu: the title-path label of its top page (and of copy mode, 1212), the top page's items and the help
   // line of each, the message when the game pool cannot hold the menu.
   kEditTextNoteLabel = 1200,
@@ -242,6 +241,26 @@ enum EditTextId : int16_t {
   kEditTextNoteHelpBonus = 1211,
   kEditTextNoteCopyLine = 1212,
   kEditTextNoteNoMemory = 1213,
+  // The note menu's recording list: its title-path label, its items, the help line of the page and of each item, the
+  // four lines of its confirmation. The bonus page: its label, its help line before and after the start is chosen,
+  // the information line (measure, beat, measure, beat, length in beats), the two lines of the clear question.
+  kEditTextRecordPage = 1400,
+  kEditTextRecordFromStart = 1401,
+  kEditTextRecordFromCursor = 1402,
+  kEditTextHelpRecordPage = 1403,
+  kEditTextHelpRecordFromStart = 1404,
+  kEditTextHelpRecordFromCursor = 1405,
+  kEditTextRecordQuestion0 = 1406,
+  kEditTextRecordQuestion1 = 1407,
+  kEditTextRecordQuestion2 = 1408,
+  kEditTextRecordQuestion3 = 1409,
+  kEditTextBonusPage = 1410,
+  kEditTextHelpBonusStart = 1411,
+  kEditTextHelpBonusEnd = 1412,
+  kEditTextBonusInfoLine = 1413,
+  kEditTextBonusClear0 = 1414,
+  kEditTextBonusClear1 = 1415,
+  kEditTextEnd = 1416,
 };
 
 // Text `id` of the program's table as game text; "" when it has none.

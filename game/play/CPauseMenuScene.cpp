@@ -168,7 +168,7 @@ void CPlayScene::ReturnFromPause() {
 }
 
 void CPlayScene::EndEditPlayback() {
-  if (CKruEditData* edit = GetGameData().GetEditData()) edit->RemoveHoldNotes();
+  DropRecording();
   FadeToWhite(kLeaveFade);
   ResumeAppClock();
   pauseMenuState_ = kPauseOpen;

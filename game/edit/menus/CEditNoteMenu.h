@@ -220,8 +220,18 @@ class CEditNoteMenu {
   void OpenBonusPage();
   void UpdateBonusPage();
   void UpdateBonusClear();
-  // LEFT and RIGHT on the bonus item and page.
+  // LEFT and RIGHT on the bonus item and page: never before the start once
+  // it is chosen; true when the cursor moved.
   bool HandleBonusCursor();
+  // L and R on the bonus page: a step back before the chosen start is
+  // undone; measure 0 is never shown.
+  void StepBonusMeasure();
+  // The information line: the chosen start to the cursor, the stored range,
+  // or the cursor alone, with the length in beats.
+  void PrintBonusInfo();
+  // The span marks: the stored range, or (start chosen) from the start to
+  // the cursor, blinking.
+  void ShowBonusMarks();
 
   // --- The record ----------------------------------------------------------
   CKruEditSession* session = nullptr;

@@ -60,15 +60,22 @@ std::vector<std::string> ReadTexts(const std::string& bytes) {
   return texts;
 }
 
-// The rows' texts of texts.tsv, in id order.
+// The rows' texts of texts.tsv by id from the first row's id on; an id
+// the rows leave out holds an empty text.
 std::vector<std::string> SourceTexts(const std::string& tsv) {
   std::vector<std::string> texts;
   std::istringstream lines(tsv);
   std::string line;
   bool header = true;
+  long first = -1;
   while (std::getline(lines, line)) {
     if (line.empty() || line[0] == '#') continue;
-    if (!header) texts.push_back(line.substr(line.find('\t') + 1));
+    if (!header) {
+      const long id = std::stol(line.substr(0, line.find('\t')));
+      if (first < 0) first = id;
+      texts.resize(static_cast<size_t>(id - first), "");
+      texts.push_back(line.substr(line.find('\t') + 1));
+    }
     header = false;
   }
   return texts;
