@@ -24,6 +24,7 @@
 #include "tools/discgen/KruTitle.h"
 #include "tools/discgen/PvScriptText.h"
 #include "tools/discgen/igDiscAttachment.h"
+#include "tools/discgen/igDiscEditResources.h"
 #include "tools/discgen/igDiscEffects.h"
 #include "tools/discgen/igDiscHandItems.h"
 #include "tools/discgen/igDiscNotes.h"
@@ -253,6 +254,21 @@ bool fillEffects(PendingArchives& archives, std::string& message) {
   return fillSongEffects(archives, message);
 }
 
+// The edit catalogues' stages, props, hand items, effects and motion rows:
+// every data content that contents.tsv names as one. Written after every
+// other scene file: the IGB writer numbers types in the order it first met
+// them, so the songs' files keep their bytes.
+bool fillEditResources(PendingArchives& archives, std::string& message) {
+  for (auto& [id, content] : archives["data"]) {
+    if (content.filled || content.name != Gap::Sg::discgen::editResourceFileName(id)) continue;
+    std::string bytes;
+    if (!Gap::Sg::discgen::writeEditResourceBytes(id, bytes, message) ||
+        !fill(archives, "data", id, "", std::move(bytes), message))
+      return false;
+  }
+  return true;
+}
+
 // The staff roll's script, models and sprite sets, from data/staffroll/.
 bool fillStaffRoll(PendingArchives& archives, const std::string& dataDir, std::string& message) {
   Gap::Sg::igSgLibraryInit();
@@ -376,7 +392,7 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
   if (!fillSpriteSets(archives, dataDir, charts, message) || !fillTextTables(archives, dataDir, message) ||
       !fillStaffRoll(archives, dataDir, message) || !fillStageScenes(archives, message) ||
       !fillEffects(archives, message) || !fillHubAndTitle(archives, dataDir, message) ||
-      !tracks.Fill(archives, message))
+      !tracks.Fill(archives, message) || !fillEditResources(archives, message))
     return false;
 
   // The save data's pictures in the data archive, the screenshots' on the disc.

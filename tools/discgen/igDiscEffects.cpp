@@ -173,4 +173,23 @@ bool writeEffectBytes(int kind, std::string& companion, std::string& effect, std
   return false;
 }
 
+bool writeSingleEffectBytes(int kind, const std::string& name, std::string& bytes, std::string& message) {
+  if (kind < 0 || kind >= kEffectKinds) {
+    message = "no effect " + std::to_string(kind);
+    return false;
+  }
+  const EffectStyle& style = kStyles[kind];
+  const int64_t length = kEffectLengths[kind];
+  igGroup* root = nullptr;
+  igSceneInfo* scene = makeScene(name, &root, length);
+  Attrs::igColorAttr* ring = nullptr;
+  Attrs::igColorAttr* burst = nullptr;
+  addCopy(style, 0, root, &ring, &burst);
+  bytes = writeInfos(
+      {scene}, {makeFade("copy0ring", ring, style.ring, length), makeFade("copy0burst", burst, style.burst, length)});
+  if (!bytes.empty()) return true;
+  message = "the IGB writer failed for " + name;
+  return false;
+}
+
 }  // namespace Gap::Sg::discgen

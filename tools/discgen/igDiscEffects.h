@@ -34,4 +34,9 @@ std::string effectCompanionName(int kind);
 // scene-graph and utility classes registered.
 bool writeEffectBytes(int kind, std::string& companion, std::string& effect, std::string& message);
 
+// One copy of effect `kind`'s look fading over its length, in a scene named
+// `name` (an edit's stage effect, loaded as one copy without companion);
+// false with a message for another kind or when the writer fails.
+bool writeSingleEffectBytes(int kind, const std::string& name, std::string& bytes, std::string& message);
+
 }  // namespace Gap::Sg::discgen

@@ -20,7 +20,7 @@ struct SingerFileName {
 };
 inline constexpr SingerFileName kSingerFiles[] = {
     {kSingerBodyFile, "chara0157.igb"},           {kSingerHeadFile, "head0564.igb"},
-    {kSingerShadowFile, "shadow0697.igb"},        {kSingerEyeTargetFile, "eyetarget1664.igb"},
+    {kSingerShadowFile, "shadow0697.igb"},        {kSingerEyeTargetFile, "eyetarget2211.igb"},
     {kCameraGuideFile, "guide1355.igb"},          {kSingerMotionSets[0], "motion1656.igb"},
     {singerFaceMotionFile(0, 0), "face1657.igb"}, {singerFaceMotionFile(0, 1), "face1658.igb"},
     {singerFaceMotionFile(0, 2), "face1659.igb"}, {kSingerMotionSets[1], "motion1660.igb"},

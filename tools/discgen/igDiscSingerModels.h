@@ -20,8 +20,10 @@ namespace Gap::Sg::discgen {
 
 inline constexpr int kSingerShadowFile = 697;
 // Songs name their eye-target files in their record; this is the one the
-// generated songs name.
-inline constexpr int kSingerEyeTargetFile = 1664;
+// generated songs name, an id no catalogue claims (the motion catalogue's
+// files run from 1656 to 2183 in steps of 4, with their face files
+// between).
+inline constexpr int kSingerEyeTargetFile = 2211;
 inline constexpr int kCameraGuideFile = 1355;
 
 inline constexpr float kShadowRadius = 0.35f;

@@ -232,4 +232,9 @@ igAnimationDatabase* buildSingerHeadFallback() {
   return makeMotionFile("singerHeadStill", kSingerHeadSkeleton, kSingerHeadBones, kFallbackMotions);
 }
 
+igAnimationDatabase* buildSingerMotionFile(const char* name, bool head, std::span<const SingerMotion> motions) {
+  if (head) return makeMotionFile(name, kSingerHeadSkeleton, kSingerHeadBones, motions);
+  return makeMotionFile(name, kSingerBodySkeleton, kSingerBodyBones, motions);
+}
+
 }  // namespace Gap::Sg::discgen

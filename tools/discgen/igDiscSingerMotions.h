@@ -63,5 +63,8 @@ float singerSwingDegrees(const SingerSwing& swing, const SingerMotion& motion, i
 igAnimationDatabase* buildSingerBodyMotions(int set);
 igAnimationDatabase* buildSingerFaceMotions(int set, int face);
 igAnimationDatabase* buildSingerHeadFallback();
+// A motion file of the body's skeleton (head false) or the head's holding
+// `motions` in order; null when a class is missing.
+igAnimationDatabase* buildSingerMotionFile(const char* name, bool head, std::span<const SingerMotion> motions);
 
 }  // namespace Gap::Sg::discgen

@@ -1,5 +1,6 @@
 #include "tools/discgen/igDiscStage.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -63,9 +64,10 @@ Utils::igDataPumpInfo* makeColourPumps(const char* name, Attrs::igColorAttr* col
   return pumps;
 }
 
-igVec4f stageColour(int key) {
-  return igVec4f(kStageColours[key][0], kStageColours[key][1], kStageColours[key][2], kStageColours[key][3]);
+igVec4f stageColour(const float (&colours)[3][4], int key) {
+  return igVec4f(colours[key][0], colours[key][1], colours[key][2], colours[key][3]);
 }
+igVec4f stageColour(int key) { return stageColour(kStageColours, key); }
 
 // The scene and its pumps written together; empty when the pumps failed.
 std::string writeSceneWithPumps(igSceneInfo* scene, Utils::igDataPumpInfo* pumps) {
@@ -79,25 +81,32 @@ std::string writeSceneWithPumps(igSceneInfo* scene, Utils::igDataPumpInfo* pumps
 }  // namespace
 
 std::string writeStageBytes() {
+  StageLook look{};
+  std::copy(&kStageColours[0][0], &kStageColours[0][0] + 12, &look.light[0][0]);
+  const uint32_t pillarColours[] = {rgba(220, 60, 60), rgba(60, 200, 90), rgba(70, 110, 230), rgba(230, 200, 50)};
+  for (int i = 0; i < 4; ++i)
+    look.pillars.push_back({(i & 1) ? 4.0f : -4.0f, (i & 2) ? 4.0f : -4.0f, pillarColours[i], 3});
+  return writeStageBytes(look);
+}
+
+std::string writeStageBytes(const StageLook& look) {
   igGroup* root = nullptr;
   igSceneInfo* scene = makeSceneRoot("stage", kStageLoopEnd, root);
   Attrs::igColorAttr* light = nullptr;
   igAttrSet* lit = makeColouredSet("stageLight", root, light);
   makeGeometry("floor", makeBoxAttr(igVec3f(-6, -0.2f, -6), igVec3f(6, 0, 6), std::nullopt), lit);
-  const uint32_t pillarColours[] = {rgba(220, 60, 60), rgba(60, 200, 90), rgba(70, 110, 230), rgba(230, 200, 50)};
-  for (int i = 0; i < 4; ++i) {
-    const float x = (i & 1) ? 4.0f : -4.0f;
-    const float z = (i & 2) ? 4.0f : -4.0f;
+  for (const StagePillar& p : look.pillars) {
     makeGeometry("pillar",
-                 makeBoxAttr(igVec3f(x - 0.4f, 0, z - 0.4f), igVec3f(x + 0.4f, 3, z + 0.4f), pillarColours[i]), root);
+                 makeBoxAttr(igVec3f(p.x - 0.4f, 0, p.z - 0.4f), igVec3f(p.x + 0.4f, p.height, p.z + 0.4f), p.colour),
+                 root);
   }
   makeTranslation(kStagePropNode, igVec3f(0, 1, 0), root);
   makeTranslation(kStageSideNodes[0], igVec3f(-3, 0, -2), root);
   makeTranslation(kStageSideNodes[1], igVec3f(3, 0, -2), root);
-  return writeSceneWithPumps(
-      scene,
-      makeColourPumps("stage", light,
-                      {{0, stageColour(0)}, {kStageLoopEnd / 2, stageColour(1)}, {kStageLoopEnd, stageColour(2)}}));
+  return writeSceneWithPumps(scene, makeColourPumps("stage", light,
+                                                    {{0, stageColour(look.light, 0)},
+                                                     {kStageLoopEnd / 2, stageColour(look.light, 1)},
+                                                     {kStageLoopEnd, stageColour(look.light, 2)}}));
 }
 
 std::string writePropBytes() {

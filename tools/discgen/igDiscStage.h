@@ -40,9 +40,24 @@ inline constexpr int64_t kOncePropEnd = 1000000000;
 inline constexpr float kStageColours[3][4] = {
     {0.3f, 0.5f, 0.9f, 1.0f}, {0.9f, 0.5f, 0.3f, 1.0f}, {0.3f, 0.5f, 0.9f, 1.0f}};
 
+// A 3D stage's look: the light's colour (r, g, b, a) at 0 s, half the loop
+// and its end, and its pillars, each standing on the floor at (x, z).
+struct StagePillar {
+  float x, z;
+  uint32_t colour;
+  float height;
+};
+struct StageLook {
+  float light[3][4];
+  std::vector<StagePillar> pillars;
+};
+
 // The files' bytes; empty when one cannot be made. Need the scene-graph and
 // utilities libraries registered.
 std::string writeStageBytes();
+// A stage laid out as the songs' stage (floor, pillars, the prop
+// transforms) in `look`'s light and pillars.
+std::string writeStageBytes(const StageLook& look);
 std::string writePropBytes();
 std::string writeOncePropBytes();
 std::string writeResultStageBytes();

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +33,9 @@
 #include "game/ui/UiWindowListMenu.h"
 #include "platform/io/devices.h"
 #include "platform/io/umd.h"
+#include "platform/kit/kru_archive.h"
 #include "tests/game/play/PlaySceneLoadFixture.h"
+#include "tools/discgen/KruArchiveWriter.h"
 
 namespace play {
 namespace {
@@ -321,26 +324,30 @@ TEST_F(PlaySceneLoadTest, TheSceneLoadsItsHudAndTheTeardownUnloadsIt) {
   }
 }
 
-// Moves content `from` of the generated data archive to the unused id `to`,
-// so that the disc lacks `from`; the ids must stay in ascending order.
-void MoveArchiveContent(const std::string& path, uint16_t from, uint16_t to) {
-  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-  ASSERT_TRUE(file);
-  uint8_t header[16];
-  ASSERT_TRUE(file.read(reinterpret_cast<char*>(header), sizeof(header)));
-  const uint32_t count = header[8] | header[9] << 8 | header[10] << 16 | static_cast<uint32_t>(header[11]) << 24;
-  for (uint32_t entry = 0; entry < count; ++entry) {
-    const std::streamoff at = 16 + 16 * static_cast<std::streamoff>(entry);
-    uint8_t id[2];
-    file.seekg(at);
-    ASSERT_TRUE(file.read(reinterpret_cast<char*>(id), 2));
-    if ((id[0] | id[1] << 8) != from) continue;
-    const uint8_t moved[2] = {static_cast<uint8_t>(to & 0xFF), static_cast<uint8_t>(to >> 8)};
-    file.seekp(at);
-    ASSERT_TRUE(file.write(reinterpret_cast<const char*>(moved), 2));
-    return;
+// Writes the generated data archive anew without content `id`, so that the
+// disc lacks it.
+void RemoveArchiveContent(const std::string& path, uint16_t id) {
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  FAIL() << "no content " << from;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  platform::kit::KruIndex index;
+  ASSERT_TRUE(index.parse(data, platform::kit::kruIndexSize(data, bytes.size(), bytes.size()), bytes.size()));
+  discgen::KruArchiveWriter writer;
+  bool found = false;
+  for (uint32_t i = 0; i < index.count(); ++i) {
+    const platform::kit::KruEntry entry = index.entry(i);
+    if (entry.id == id) {
+      found = true;
+      continue;
+    }
+    ASSERT_TRUE(writer.add(entry.id, entry.name, bytes.substr(entry.offset, entry.size)));
+  }
+  ASSERT_TRUE(found) << "no content " << id;
+  ASSERT_TRUE(writer.write(path));
 }
 
 bool HasChild(const Gap::Sg::igGroup* group, const Gap::Sg::igNode* child) {
@@ -355,8 +362,8 @@ TEST_F(PlaySceneLoadTest, HandItemsHangUnderTheHandBonesAndMissingFilesLeaveGaps
   // model: the scene still loads, that item is an empty model and the song
   // has no effect copies.
   const std::string archive = devices->host("disc0") + "/" + koru2::discgen::kDiscDataArchive;
-  MoveArchiveContent(archive, 1399, 1400);
-  MoveArchiveContent(archive, 1406, 1405);
+  RemoveArchiveContent(archive, 1399);
+  RemoveArchiveContent(archive, 1406);
   // The loader reads the archives' indexes when it binds them.
   loader->UnbindAll();
   ASSERT_EQ(loader->BindArchives(), 1);

@@ -41,7 +41,7 @@ TEST(SongTableTest, EveryRecordNamesFilesTheLoaderCanRead) {
     EXPECT_EQ(record[kSongCameraScenes + 1], -1);
     EXPECT_EQ(record[kSongMotionSet], 1656);
     // Songs below 16 have no eye-target model for the first singer.
-    EXPECT_EQ(record[kSongEyeTargets], id >= 16 ? 1664 : -1);
+    EXPECT_EQ(record[kSongEyeTargets], id >= 16 ? 2211 : -1);
     const int32_t* motions = SongRecordPointer<int32_t>(record, kSongMotionTable);
     ASSERT_NE(motions, nullptr);
     EXPECT_EQ(motions[0], 1656);

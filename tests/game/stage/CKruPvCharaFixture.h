@@ -1,6 +1,6 @@
 // The singer tests' disc: the generated singer's files (body 157 with its
 // motions 1656, head 564 with face motions, the head fallback 2334, the
-// shadow 697, the eye targets 1664) and a plain figure without "hip", "neck" and "head" bones
+// shadow 697, the eye targets 2211) and a plain figure without "hip", "neck" and "head" bones
 // (the generator's three-bone test character and its motions), with the
 // render layers, the scene camera and the file loader started. Polling
 // helpers drive the staged loads as frames do.

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "game/app/HitSoundSets.h"
 #include "platform/audio/vorbis_memory.h"
 #include "tests/test_paths.h"
 
@@ -156,6 +157,20 @@ TEST(KruSoundSynth, DiscTableHasTheLogoSoundsEffectsAndTheMusicStreams) {
     EXPECT_EQ(data.count(id), 1u) << "content " << id;
   }
   EXPECT_EQ(hits.size(), 31u);
+  // Every hit-sound set an edit can choose has its bank; the tempo pages
+  // load the tap sound and the metronome's click, a click no longer than
+  // 0.05 s so that it marks the beat even at 300 a minute.
+  for (int32_t set = 0; set < kHitSoundSetCount; ++set) {
+    const int32_t bank = GetHitSoundSetEntry(set)->soundId;
+    if (bank != -1) { EXPECT_EQ(data.count(bank), 1u) << "hit-sound set " << set << "'s bank " << bank; }
+  }
+  for (int id : {147, 2273}) EXPECT_EQ(data.count(id), 1u) << "content " << id;
+  for (const SoundRow& row : rows) {
+    if (row.archive != "data" || row.id != 2273) continue;
+    std::vector<float> samples;
+    ASSERT_TRUE(discgen::synthesiseSound(row.recipe, samples, message)) << message;
+    EXPECT_LE(samples.size(), 44100u / 20) << row.name;
+  }
   // The staff roll's, the title's and the hub's two music streams (the
   // songs' come from their charts).
   EXPECT_EQ(tunes, 4);
