@@ -302,8 +302,8 @@ bool CEditMeasureMenu::StepMeasure() {
 // --- The top page ----------------------------------------------------------------------
 
 void CEditMeasureMenu::OpenTopPage() {
-  session->SetHelpText(edit::GetEditText(edit::kEditTextMeasureLabel), edit::GetEditText(edit::kEditTextMeasureTopPage),
-                       nullptr);
+  // One label: the help line follows the first tab.
+  session->SetHelpText(edit::GetEditText(edit::kEditTextMeasureLabel), nullptr, nullptr);
   scrollList->Clear();
   scrollList->SetEnabled(true);
   scrollList->SetCount(3);

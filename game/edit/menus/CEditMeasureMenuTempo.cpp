@@ -94,8 +94,7 @@ void CEditMeasureMenu::ShowTempoHelp(int32_t item) {
 }
 
 void CEditMeasureMenu::OpenTempoPage() {
-  session->SetHelpText(edit::GetEditText(edit::kEditTextMeasureLabel), edit::GetEditText(edit::kEditTextMeasureTopPage),
-                       edit::GetEditText(edit::kEditTextMeasureTempoPage));
+  session->SetHelpText(edit::GetEditText(edit::kEditTextMeasureTempoPage), nullptr, nullptr);
   FormatTexts();
   scrollList->Clear();
   scrollList->SetEnabled(true);
