@@ -84,7 +84,8 @@ void CEditMeasureMenu::Release(CEditMeasureMenu* menu) {
 
 int32_t CEditMeasureMenu::RunInSession(CKruEditSession& session, float frameTime) {
   if (session.measureMenu == nullptr) {
-    // Once: a refusal needs no menu to show its message.
+    // Made on first use. Without room for it the player is refused and
+    // told; the message window's own step says whether it is already up.
     if (session.messageStep == 0) {
       session.measureMenu = Create(session);
       if (session.measureMenu == nullptr) PlaySound(kSoundRefused);

@@ -477,6 +477,24 @@ TEST_F(EditMainScreenMeasureMenuTest, CircleOnTheTempoRowOpensTheMenuAndCrossGiv
   ScreenUntil(kMainGrid);
 }
 
+TEST_F(EditMainScreenMeasureMenuTest, WithoutRoomForTheMenuItselfThePlayerIsToldAndTheGridComesBack) {
+  std::vector<void*> blocks;
+  for (uint32_t size : {1u << 20, 1u << 16, 1u << 12, 1u << 8, 1u << 4}) {
+    while (void* block = AllocateFromGamePool(size)) blocks.push_back(block);
+  }
+  session->screenStep = kMainMeasureMenu;
+  ScreenFrame();
+  for (void* block : blocks) FreeToGamePool(block);
+  EXPECT_EQ(session->measureMenu, nullptr);
+  EXPECT_TRUE(ui::CUiContext::WindowExists(0)) << "the message";
+  for (int32_t frame = 0; frame < 30 && session->messageStep != 2; ++frame) ScreenFrame();
+  ASSERT_EQ(session->messageStep, 2);
+  EXPECT_EQ(session->measureMenu, nullptr) << "not made while the message is up";
+  ScreenFrame({kPadCircle});
+  ScreenUntil(kMainSetUp);
+  EXPECT_EQ(session->measureMenu, nullptr);
+}
+
 TEST_F(EditMainScreenMeasureMenuTest, AMarkRecordingClosesTheMenuAndThePlaysReturnReopensIt) {
   edit->SetCursorMeasure(3);
   session->screenStep = kMainMeasureMenu;
