@@ -226,9 +226,10 @@ enum EditTextId : int16_t {
   kEditTextHelpDeleteSingerChoice = 1184,
   kEditTextHelpDeleteSingerKind = 1185,
   kEditTextHelpDeleteStageKind = 1186,
-  // The note menu: the title-path label of its top page (and of copy mode, 1212), the top page's items and the help
-  // line of each, the message when the game pool cannot hold the menu.
+  // The note menu: title-path labels of its top page and copy mode, the top page's items and the help line of each,
+  // the message when the game pool cannot hold the menu.
   kEditTextNoteLabel = 1200,
+  kEditTextNoteTopLine = 1201,
   kEditTextNoteItemEntry = 1202,
   kEditTextNoteItemPosition = 1203,
   kEditTextNoteItemRecording = 1204,

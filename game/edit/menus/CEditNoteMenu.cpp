@@ -458,7 +458,8 @@ bool CEditNoteMenu::HandleMeasureStep() {
 // --- Music and note targets -----------------------------------------------------
 
 void CEditNoteMenu::ToggleMusic() {
-  if (musicPlaying != 0) {
+  const bool sounding = session->previewPlaying != 0 || session->deferredStart.pending != 0;
+  if (musicPlaying != 0 && sounding) {
     StopMusic();
     return;
   }

@@ -154,8 +154,9 @@ class CEditNoteMenu {
   // (white where a hold covers the slot, unless a hold is being entered);
   // the cursor slot comes back to `slot`.
   void RefreshMeasure();
-  // Cells, lock marks and the lock marks of the slots below absolute slot
-  // 8 (not in bonus mode).
+  // The cursor measure's cells and lock marks: a cell past the measure's
+  // slot count is hidden under its lock mark; a slot below absolute slot 8
+  // shows its lock mark (not in bonus mode).
   void ShowLockedSlots();
   // The slot cursor sprite at the slot.
   void PlaceSlotCursor();
@@ -174,7 +175,8 @@ class CEditNoteMenu {
   // L and R (not while the play menu is pending): true when the cursor
   // measure changed. The preset page's refusals and painting are its own.
   bool HandleMeasureStep();
-  // SQUARE's music toggle from the cursor's absolute slot to the end.
+  // SQUARE's music toggle from the cursor's absolute slot to the end; a
+  // preview that has ended or was lost counts as stopped.
   void ToggleMusic();
   void StopMusic();
   // Every note target out of the note container.
