@@ -725,12 +725,16 @@ class CKruEditData {
   struct Recorder {
     int32_t (*frame)(void* owner, float musicTime, float frameTime) = nullptr;
     void (*freeSprites)(void* owner) = nullptr;
+    // Line 0 or 1 of the recording play's pause window.
+    const char* (*pauseLine)(void* owner, int32_t line) = nullptr;
     void* owner = nullptr;
   };
   void SetRecorder(const Recorder& recorder) { recorder_ = recorder; }
   // The recorder's frame; without one, only the measure at the music time.
   int32_t RunRecorder(float musicTime, float frameTime);
   void FreeRecorderSprites();
+  // Line 0 or 1 of the pause window; "" without a recorder.
+  const char* GetRecorderPauseLine(int32_t line) const;
   // Whether a recording play at measure `measure` has reached its end: the
   // song's end measure, or above measure 598.
   bool IsRecordingOver(int32_t measure) const;

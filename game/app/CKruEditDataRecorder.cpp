@@ -22,6 +22,11 @@ void CKruEditData::FreeRecorderSprites() {
   if (recorder_.freeSprites != nullptr) recorder_.freeSprites(recorder_.owner);
 }
 
+const char* CKruEditData::GetRecorderPauseLine(int32_t line) const {
+  const char* text = recorder_.pauseLine != nullptr ? recorder_.pauseLine(recorder_.owner, line) : nullptr;
+  return text != nullptr ? text : "";
+}
+
 bool CKruEditData::IsRecordingOver(int32_t measure) const {
   return measure >= GetSongLengthMeasures() || measure > kLastRecordedMeasure;
 }

@@ -261,11 +261,15 @@ enum EditTextId : int16_t {
   kEditTextBonusInfoLine = 1413,
   kEditTextBonusClear0 = 1414,
   kEditTextBonusClear1 = 1415,
-  // The tempo and measure settings menu: its title-path label (1501 left free) and the page names; the top page's items
-  // and their help
-  // lines; the tempo page's signature label, OK item and help lines (apart for a song that fixes its tempo); the tempo
-  // question (two lines) and the waiting text while the music is timed again; the marks page's help line; the mark
-  // recording list's items and help lines and its question (four lines); the message when the menu finds no memory.
+  // A recording play's pause window: its first line for note and for mark recording, its second line.
+  kEditTextRecordPauseNotes = 1416,
+  kEditTextRecordPauseMarks = 1417,
+  kEditTextRecordPauseLine = 1418,
+  // The tempo and measure settings menu: its title-path label (1501 left free) and the page names; the top page's
+  // items and their help lines; the tempo page's signature label, OK item and help lines (apart for a song that fixes
+  // its tempo); the tempo question (two lines) and the waiting text while the music is timed again; the marks page's
+  // help line; the mark recording list's items and help lines and its question (four lines); the message when the
+  // menu finds no memory.
   kEditTextMeasureLabel = 1500,
   kEditTextMeasureTempoPage = 1502,
   kEditTextMeasureMarksPage = 1503,

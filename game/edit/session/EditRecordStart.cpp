@@ -48,6 +48,13 @@ int32_t RecordFrame(void* owner, float musicTime, float frameTime) {
 
 void FreeSprites(void* /*owner*/) { CKruEditSession::FreeRecordSprites(); }
 
+const char* PauseLine(void* owner, int32_t line) {
+  const auto* session = static_cast<const CKruEditSession*>(owner);
+  if (line != 0) return edit::GetEditText(edit::kEditTextRecordPauseLine);
+  return edit::GetEditText(session->recordKind == CKruEditSession::kRecordMarks ? edit::kEditTextRecordPauseMarks
+                                                                                : edit::kEditTextRecordPauseNotes);
+}
+
 void FreeRecords(CKruEditSession::RecordMark (&records)[CKruEditSession::kRecordLanes]) {
   for (CKruEditSession::RecordMark& record : records) record = CKruEditSession::RecordMark{};
 }
@@ -78,6 +85,7 @@ void CKruEditSession::StartRecordPlay(int32_t resume, int32_t fromCursor) {
   CKruEditData::Recorder recorder;
   recorder.frame = &RecordFrame;
   recorder.freeSprites = &FreeSprites;
+  recorder.pauseLine = &PauseLine;
   recorder.owner = this;
   edit->SetRecorder(recorder);
 }

@@ -10,9 +10,11 @@
 #include "game/app/CGameData.h"
 #include "game/app/CKruEditData.h"
 #include "game/app/CPadState.h"
+#include "game/play/CPauseMenu.h"
 #include "game/play/CPlayScene.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/UiWindowListMenu.h"
 #include "tests/game/play/PlaySceneLoadFixture.h"
 
 namespace play {
@@ -37,6 +39,8 @@ int32_t LogFrame(void* owner, float musicTime, float /*frameTime*/) {
 
 void LogFree(void* owner) { ++static_cast<RecorderLog*>(owner)->freed; }
 
+const char* PauseLine(void* /*owner*/, int32_t line) { return line == 0 ? "RECORDING ENDS" : "KEPT"; }
+
 class PlaySceneRecordingTest : public play_test::PlaySceneLoadFixture {
  protected:
   void SetUp() override {
@@ -55,6 +59,7 @@ class PlaySceneRecordingTest : public play_test::PlaySceneLoadFixture {
     CKruEditData::Recorder recorder;
     recorder.frame = &LogFrame;
     recorder.freeSprites = &LogFree;
+    recorder.pauseLine = &PauseLine;
     recorder.owner = &log;
     edit->SetRecorder(recorder);
     GetGameData().SetEditData(edit.get());
@@ -129,6 +134,12 @@ TEST_F(PlaySceneRecordingTest, AHeldRecordingKeepsThePauseMenuShutAndQuittingFre
   scene->GetScriptPlayer().SetRecordingInput(false);
   ASSERT_EQ(Step(true), 0);
   ASSERT_TRUE(scene->IsPaused());
+  // The window holds the recorder's two lines.
+  const ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kPauseWindow, 0);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetCount(), 2);
+  EXPECT_STREQ(list->GetItem(0)->text, "RECORDING ENDS");
+  EXPECT_STREQ(list->GetItem(1)->text, "KEPT");
   const int32_t recorded = log.frames;
   // Any choice in the recording's pause window ends the play.
   for (int32_t frame = 0; frame < 60 && !scene->IsEnding(); ++frame) {
