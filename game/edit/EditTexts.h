@@ -292,7 +292,42 @@ enum EditTextId : int16_t {
   kEditTextRecordPauseNotes = 1416,
   kEditTextRecordPauseMarks = 1417,
   kEditTextRecordPauseLine = 1418,
-  kEditTextEnd = 1419,
+  // The tempo and measure settings menu: its title-path label (1501 left free) and the page names; the top page's
+  // items and their help lines; the tempo page's signature label, OK item and help lines (apart for a song that fixes
+  // its tempo); the tempo question (two lines) and the waiting text while the music is timed again; the marks page's
+  // help line; the mark recording list's items and help lines and its question (four lines); the message when the
+  // menu finds no memory.
+  kEditTextMeasureLabel = 1500,
+  kEditTextMeasureTempoPage = 1502,
+  kEditTextMeasureMarksPage = 1503,
+  kEditTextMeasureRecordPage = 1504,
+  kEditTextMeasureItemTempo = 1505,
+  kEditTextMeasureItemMarks = 1506,
+  kEditTextMeasureItemRecord = 1507,
+  kEditTextMeasureHelpTempo = 1508,
+  kEditTextMeasureHelpMarks = 1509,
+  kEditTextMeasureHelpRecord = 1510,
+  kEditTextMeasureSignature = 1511,
+  kEditTextMeasureOk = 1512,
+  kEditTextMeasureHelpBpm = 1513,
+  kEditTextMeasureHelpSignature = 1514,
+  kEditTextMeasureHelpOk = 1515,
+  kEditTextMeasureFixedBpm = 1516,
+  kEditTextMeasureFixedSignature = 1517,
+  kEditTextMeasureTempoQuestion0 = 1518,
+  kEditTextMeasureTempoQuestion1 = 1519,
+  kEditTextMeasureTiming = 1520,
+  kEditTextMeasureHelpMarkSlots = 1521,
+  kEditTextMeasureFromStart = 1522,
+  kEditTextMeasureFromCursor = 1523,
+  kEditTextMeasureHelpFromStart = 1524,
+  kEditTextMeasureHelpFromCursor = 1525,
+  kEditTextMeasureRecordQuestion0 = 1526,
+  kEditTextMeasureRecordQuestion1 = 1527,
+  kEditTextMeasureRecordQuestion2 = 1528,
+  kEditTextMeasureRecordQuestion3 = 1529,
+  kEditTextMeasureNoMemory = 1530,
+  kEditTextEnd = 1531,
 };
 
 // Text `id` of the program's table as game text; "" when it has none.

@@ -8,6 +8,7 @@
 #include "game/app/files/CKruFile.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/edit/EditTexts.h"
+#include "game/edit/menus/CEditMeasureMenu.h"
 #include "game/edit/screens/EditGridLayout.h"
 #include "game/edit/screens/EditTimeDisplay.h"
 #include "game/edit/session/CKruEditSession.h"
@@ -200,6 +201,13 @@ void CKruEditSession::EditMainScreen() {
       break;
 
     case kMainMeasureMenu:
+      // Likewise the tempo and measure settings menu, which a mark
+      // recording reopens.
+      if (CEditMeasureMenu::RunInSession(*this, frameTime) == 0) break;
+      if (resumeMenu == kResumeMeasure) resumeMenu = kResumeGrid;
+      screenStep = kMainSetUp;
+      break;
+
     case kMainSingerMenu:
     case kMainCameraMenu:
       // The submenus come with their own screens; until then the grid is
@@ -291,8 +299,9 @@ void CKruEditSession::RunGridStep() {
         screenStep = kMainPlayMenu;
         break;
       case kGridCircle:
-        // Row 1 opens the note menu (never on measure 0); rows 0, 2 and 3
-        // open the other submenus, which come with their own screens.
+        // Row 1 opens the note menu (never on measure 0), row 0 the tempo
+        // and measure settings menu; rows 2 and 3 open the other submenus,
+        // which come with their own screens.
         if (gridRow == kNoteMenuRow) {
           const bool opens = edit->GetCursorMeasure() != 0;
           PlaySound(opens ? 3 : 5);
@@ -300,6 +309,12 @@ void CKruEditSession::RunGridStep() {
             screenTarget = kMainNoteMenu;
             screenStep = kMainClose;
           }
+          break;
+        }
+        if (gridRow == 0) {
+          PlaySound(3);
+          screenTarget = kMainMeasureMenu;
+          screenStep = kMainClose;
           break;
         }
         PlaySound(gridRow == kGridEndLineRow ? SetEndMeasureAtCursor() : 5);
