@@ -296,7 +296,7 @@ class CKruEditData {
   // Singer slot 0 or 1's character; null for an empty or other slot.
   stage::CKruPvChara* GetSinger(int32_t i) const { return i == 0 || i == 1 ? singerCharas_[i] : nullptr; }
   // Holds `singer` in slot i; a singer in slot 1 is destroyed by
-  // ReleaseSecondSinger, so it must come from new.
+  // ReleaseSecondSinger, so it must come from the game pool.
   void SetSinger(int32_t i, stage::CKruPvChara* singer) {
     if (i == 0 || i == 1) singerCharas_[i] = singer;
   }
@@ -358,7 +358,9 @@ class CKruEditData {
   void ReleaseSingers();
   // Singer 1 released and destroyed; nothing without one.
   void ReleaseSecondSinger();
-  // Makes singer 1's character when there is none: the new one, else null.
+  // Makes singer 1's character in the game pool when there is none: the
+  // new one, else null. A full pool leaves slot 1 empty (GetSinger(1) is
+  // still null): the caller refuses the second singer.
   stage::CKruPvChara* EnsureSecondSinger();
   // Runs the clocks of the 40 hand-item models.
   void UpdateHandItemModels(int64_t now);

@@ -2,8 +2,10 @@
 // singers held, the second singer's life, and the unloading of all that
 // the loaders brought onto the stage.
 #include <algorithm>
+#include <new>
 
 #include "game/app/CKruEditData.h"
+#include "game/app/GamePool.h"
 #include "game/play/CPlayScene.h"
 #include "game/stage/CKruPvChara.h"
 
@@ -44,13 +46,18 @@ void CKruEditData::ReleaseSecondSinger() {
   if (second == nullptr) return;
   second->RemoveAllBoneAttachments();
   second->Release();
-  delete second;
+  second->~CKruPvChara();
+  FreeToGamePool(second);
   singerCharas_[1] = nullptr;
 }
 
+// The second singer lives in the game pool, which may be full: the slot
+// then stays empty and the caller refuses.
 stage::CKruPvChara* CKruEditData::EnsureSecondSinger() {
   if (singerCharas_[1] != nullptr) return nullptr;
-  singerCharas_[1] = new stage::CKruPvChara();
+  void* block = AllocateFromGamePool(sizeof(stage::CKruPvChara));
+  if (block == nullptr) return nullptr;
+  singerCharas_[1] = new (block) stage::CKruPvChara();
   return singerCharas_[1];
 }
 

@@ -12,3 +12,24 @@ void ShowFocusedWindow() {
 void SetListMenuOption(ui::CUiListMenu* list, uint8_t value) {
   if (list != nullptr) list->SetRightArrow(value);
 }
+
+int32_t SetListMenuItemState(ui::CUiListMenu* list, int32_t item, uint8_t value) {
+  if (list != nullptr) list->SetDecideAllowed(item, value);
+  return 1;
+}
+
+void SetListMenuFirstOption(ui::CUiListMenu* list, uint8_t value) {
+  if (list != nullptr) list->SetLeftArrow(value);
+}
+
+void SetListMenuPageJump(ui::CUiListMenu* list, uint8_t value) {
+  if (list != nullptr) list->SetPagingEnabled(value);
+}
+
+void SetListMenuActive(ui::CUiListMenu* list, uint8_t value) {
+  if (list != nullptr) list->SetCursorFull(value);
+}
+
+void SetListMenuDecideEnabled(ui::CUiListMenu* list, uint8_t value) {
+  if (list != nullptr) list->SetDecideEnabled(value);
+}

@@ -23,6 +23,7 @@
 #include "game/app/EditChart.h"
 #include "game/app/sound/EditMusicPreparation.h"
 #include "game/edit/menus/CEditNoteMenu.h"
+#include "game/edit/setup/EditSetupPageStates.h"
 #include "game/ui/CMusicSelector.h"
 
 class CKruEditSave;
@@ -125,16 +126,116 @@ class CKruEditSession {
   // each existing window slot's selected item is kept.
   void HandleWindowInput();
 
-  // --- The edit setup screen (a handler) ----------------------------------------
-  // Until the setup pages exist: loads "EDIT00" when present (loadPurpose 1),
-  // else starts a new edit (0), then hands over to the resource loader.
+  // --- The edit setup screen, its new-edit wizard, the song page and the
+  // shared setup page routines (game/edit/setup) ---------------------------
+  // The first screen of edit mode, a handler: a polled state machine on
+  // screenStep -1..9 (EditSetupStep, game/edit/setup/EditSetupSteps.h): the
+  // first-visit notice, a new empty edit behind a white fade, the top menu,
+  // the quit question and the new-edit wizard.
   void EditSetupScreen();
+  // Step 3 and step 6, on screenTarget.
+  void EditTopMenu();
+  void NewEditWizard();
+  // Step 8 until the edit load page is built: loads "EDIT00" for editing
+  // (loadPurpose 1) when the stick holds a sound one, else refuses and goes
+  // back to the top menu.
+  void LoadFirstSavedEdit();
+  // The setup screen's quit question (step 4), on screenTarget from 0: yes
+  // fades to white and ends edit mode (exitCode 1), no goes back to the top
+  // menu.
+  void ConfirmQuit();
+  // The song choice page, on pageStep: 0 while it runs, -1 after a cancel;
+  // after a decision 0 from the setup screen (it has set the wizard's next
+  // page itself), in modify mode 2 for an MP3 file and 1 for another song.
+  int32_t UpdateSongPage();
+  // What the song page decided, apart from the windows that showed it.
+  struct SongChoice {
+    int32_t source;              // SongSource
+    int32_t song;                // a game song's id
+    const char* name;            // the song's or file's name (game text)
+    const char* mp3Title;        // the MP3 file's title, at most 40 bytes read
+    const EditExtraSong* extra;  // an extra song's record; null: not found
+  };
+  // Writes the choice into the edit: source, song, tempo map, length and,
+  // for a new edit, the title. False (nothing changed) for an extra song
+  // without a record.
+  bool ApplySongChoice(const SongChoice& choice);
+  // The song page's preview key on the highlighted row of the base list.
+  void ToggleSongPreview(int32_t column, int32_t row);
   // Why the resource loader runs: 0 a new edit, 1 edit a saved edit, 2 play
   // it, 3 play it the second way.
   int32_t loadPurpose = 0;
   // The load of "EDIT00" while it runs: the save and the chart it reads into.
   CKruEditSave* setupSave = nullptr;
   EditChart* setupChart = nullptr;
+  // The setup pages' step word, cleared at every hand-over.
+  int32_t pageResult = 0;
+  // The top menu: the choice carried out once its window closed, the cursor
+  // row and the row selected when it opens again.
+  int32_t topMenuChoice = 0;
+  int32_t topMenuRow = 0;
+  int32_t topMenuMemory = 0;
+  // The song page: the row whose preview plays (-1 none), which notice
+  // banner is up (0 the page's, 1 id 3, 2 id 13, -1 the folder's), whether
+  // the folder banner was shown since the folder was entered, and the
+  // banner set the tempo page shows last (-1: anew).
+  int32_t songPreviewRow = -1;
+  int32_t songNoticeState = 0;
+  uint8_t folderBannerShown = 0;
+  int32_t bannerMemo = -1;
+  // --- Shared setup page routines ---
+  // Extra-content kinds of the setup pages (ExtraKind, EditSetupShared.h).
+  // One frame of the extra-content scan dialog of a page in its scan step:
+  // 0 while it runs, 1 in the frame the page opens its extra-content list
+  // (the banner is up, the dim gone). A scan that finds nothing leads
+  // through the failure message to RemoveExtraEntries, which sends the page
+  // back to pageStep 1.
+  int32_t RunExtraScan(int32_t kind);
+  // One frame of the failure message after a page found an entry missing.
+  void ShowExtraFailure(int32_t kind);
+  // On CIRCLE: every extra-content entry of the kind leaves the edit (the
+  // slots compacted, their events renumbered); the page rebuilds.
+  void RemoveExtraEntries(int32_t kind);
+  void ShowExtraListBanner(int32_t kind);
+  // The camera of the setup pages: the session's far projection, a fixed
+  // eye and target.
+  void SetupCameraView();
+  // The scan dialog's sub-step (0 while none runs), the resource pages'
+  // per-singer preview-loaded bytes, their last row, and the singer page's
+  // module on entry.
+  int32_t extraSubStep = 0;
+  uint8_t previewLoaded[2] = {};
+  int32_t lastRow = 0;
+  int32_t moduleOnEntry = 0;
+
+  // --- The setup pages: tempo, singer modules, resource slots and hit
+  // sounds (game/edit/setup/EditTempoPage*, EditModulePage*, EditSlotPage*,
+  // EditHitSoundPage*) --------------------------------------------------------
+  // Each page is a polled state machine on pageStep that answers 0 while it
+  // runs, 1 when the player finished it and a negative count after a cancel
+  // (the wizard adds the answer to its page; the tool menu ends the page on
+  // any answer but 0).
+  int32_t UpdateTempoPage();
+  // Singer slot 0 or 1; a cancel answers slot - 2 after a game or
+  // extra-content song, -1 after an MP3 file.
+  int32_t UpdateSingerPage(int32_t slot);
+  int32_t UpdateMotionPage();
+  int32_t UpdateHandItemPage();
+  int32_t UpdateStagePage();
+  int32_t UpdateEffectPage();
+  // The four resource slot pages are one family: page EditSlotPage.
+  int32_t RunSlotPage(int32_t page);
+  int32_t UpdateHitSoundPage();
+  // The pages run from the tool menu (modify mode) rather than the wizard.
+  bool IsModifyMode() const { return currentScreen != 0; }
+  // The title path of setup page `label` (a text id): the page's label.
+  void SetSetupPagePath(int32_t label);
+  // The stick turns the previewed singer (SELECT faces it forward again).
+  void TurnSinger();
+  EditTempoPageState tempoPage;
+  EditModulePageState modulePage;
+  EditSlotPageState slotPage;
+  EditHitSoundPageState hitSoundPage;
 
   // --- Shared screen parts ------------------------------------------------------
   // Empties the notice banner, starts it, queues every id but -1 in order

@@ -1,92 +1,96 @@
-// The edit setup screen as it stands until its top menu and new-edit
-// wizard are built: it opens "EDIT00" when the stick holds it, else keeps
-// the new edit, and hands over to the resource loader, which loads the
-// edit's resources and opens the main edit screen.
-#include "game/app/CGameData.h"
-#include "game/app/GamePool.h"
-#include "game/app/save/CKruEditSave.h"
+// The edit setup screen, the first screen of edit mode: every entry but the
+// first makes a new empty edit behind a white fade, then the top menu leads
+// to the new-edit wizard, the stored edits or out of edit mode. It also
+// comes back here after a play of a stored edit (step 0).
+#include "game/app/CKruEditData.h"
+#include "game/app/files/CKruFile.h"
+#include "game/app/scene/CRenderLayers.h"
+#include "game/edit/EditTexts.h"
 #include "game/edit/session/CKruEditSession.h"
+#include "game/edit/setup/EditSetupSteps.h"
+#include "game/edit/singer/CEditCharaMenu.h"
+#include "game/play/CPlayScene.h"
+#include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CSpriteManager.h"
 
 namespace {
 
-enum SetupStep : int32_t {
-  kSetupFirstVisit = -1,  // the loader's fade from white runs
-  kSetupStart = 0,        // back from the resource loader: open anew
-  kSetupLoad = 1,
-  kSetupLoading = 2,
-  kSetupHandOver = 3,
-};
-
 constexpr float kFadeSeconds = 0.5f;
-
-void ReleaseLoad(CKruEditSession& session) {
-  delete session.setupSave;
-  session.setupSave = nullptr;
-  FreeToGamePool(session.setupChart);
-  session.setupChart = nullptr;
-}
-
-// The loaded chart becomes the edit when it passes the check; a broken one
-// leaves the new edit as it was.
-bool TakeLoadedChart(CKruEditSession& session) {
-  CKruEditData* edit = session.edit;
-  if (edit == nullptr || session.setupSave == nullptr || session.setupChart == nullptr) return false;
-  if (!session.setupSave->IsSucceeded()) return false;
-  return edit->LoadChart(*session.setupChart) >= 0;
-}
-
-// Where the edit's music comes from, as the song page leaves it.
-int32_t SongSourceOf(const CKruEditData& edit) {
-  switch (edit.GetSong()) {
-    case CKruEditData::kUserSong:
-      return CKruEditSession::kSongUserMp3;
-    case CKruEditData::kExtraSong:
-      return CKruEditSession::kSongExtra;
-    default:
-      return CKruEditSession::kSongGame;
-  }
-}
+constexpr int32_t kBackdropSprite = 0;
 
 }  // namespace
 
 void CKruEditSession::EditSetupScreen() {
+  ui::CSpriteManager& sprites = ui::GetSpriteManager();
   switch (screenStep) {
-    case kSetupFirstVisit:
-      if (ui::GetSpriteManager().IsFading() == 0) screenStep = kSetupLoad;
-      return;
-    case kSetupStart:
-    case kSetupLoad:
-      ui::GetSpriteManager().StartFade(255, 255, 255, 0, kFadeSeconds);
-      loadPurpose = 0;
-      setupSave = new CKruEditSave();
-      if (void* block = AllocateFromGamePool(sizeof(EditChart))) setupChart = static_cast<EditChart*>(block);
-      if (setupSave == nullptr || setupChart == nullptr) {
-        ReleaseLoad(*this);
-        screenStep = kSetupHandOver;
-        return;
+    case edit::kSetupFirstVisit:
+      // As on every other entry, the notice and the top menu stand over the
+      // empty stage: the session loader's singer and indicator go.
+      ui::GetLoadingIndicator().Hide();
+      if (edit != nullptr) {
+        edit->SetSingerEnabled(0, false);
+        edit->SetSingerEnabled(1, false);
       }
-      setupSave->SetData(setupChart, static_cast<int32_t>(sizeof(EditChart)));
-      setupSave->SetSlot(0);
-      setupSave->Start(CTovPspSave::kAutoLoad);
-      screenStep = kSetupLoading;
+      if (ShowMessage({edit::GetEditText(edit::kEditTextFirstVisit0), edit::GetEditText(edit::kEditTextFirstVisit1)}) !=
+          0) {
+        screenStep = edit::kSetupTopMenu;
+        screenTarget = 0;
+      }
       return;
-    case kSetupLoading:
-      if (setupSave->Update() == 0) return;
-      loadPurpose = TakeLoadedChart(*this) ? 1 : 0;
-      ReleaseLoad(*this);
-      screenStep = kSetupHandOver;
+    case edit::kSetupUnload:
+      GetKruFile().SetLoaderExtraArchive(false);
+      if (edit != nullptr) edit->UnloadResources();
+      if (playScene != nullptr) {
+        // The scene's own resources stay loaded: it loads the edit's setup
+        // again only when it is not ready.
+        playScene->ResetLoadStep();
+        playScene->GetStageManager().Init();
+        playScene->GetPropManager().Init(&stage::GetRenderLayers());
+      }
+      sprites.SetVisible(kSpriteGroup, kBackdropSprite, 1);
+      screenStep = edit::kSetupNewEdit;
       return;
-    case kSetupHandOver:
+    case edit::kSetupNewEdit:
+      if (playScene != nullptr && !playScene->IsReady() && playScene->Load(absoluteTime) == 0) return;
+      if (charaMenu != nullptr) charaMenu->ResetSinger();
+      if (edit != nullptr) {
+        edit->ReleaseSecondSinger();
+        edit->UnloadResources();
+        edit->Reset(edit::GetEditText(edit::kEditTextDefaultSubtitle));
+        edit->ClearChart();
+      }
+      sprites.SetFadeColor(255, 255, 255, 0);
+      sprites.StartFade(255, 255, 255, 255, kFadeSeconds);
+      screenStep = edit::kSetupFadeIn;
+      return;
+    case edit::kSetupFadeIn:
+      if (sprites.IsFading() != 0) return;
+      gridColumn = gridFirstMeasure = gridRow = 0;
+      shownColumn = shownFirstMeasure = shownRow = 0;
+      playMenuMemory[0][0] = playMenuMemory[0][1] = playMenuMemory[1][0] = playMenuMemory[1][1] = 0;
+      if (edit != nullptr) edit->SetCursorMeasure(0);
+      ui::GetLoadingIndicator().Hide();
+      screenStep = edit::kSetupTopMenu;
+      screenTarget = 0;
+      sprites.StartFade(255, 255, 255, 0, kFadeSeconds);
+      return;
+    case edit::kSetupTopMenu:
+      EditTopMenu();
+      return;
+    case edit::kSetupQuit:
+      ConfirmQuit();
+      return;
+    case edit::kSetupWizard:
+      NewEditWizard();
+      return;
+    case edit::kSetupSongAfterLoad:
+      UpdateSongPage();
+      return;
+    case edit::kSetupLoadPage:
+      LoadFirstSavedEdit();
+      return;
     default:
-      // The resource loader is installed alone.
-      if (edit != nullptr) songSource = SongSourceOf(*edit);
-      screenStep = 0;
-      screenTarget = -5;
-      pageStep = 0;
-      ClearHandlers();
-      AddHandler(&CKruEditSession::EditResourceLoader);
-      StopHandlers();
+      // The import and check pages come with the stored edits' pages.
       return;
   }
 }

@@ -25,4 +25,9 @@ class CEditCharaMenu {
   // The event of `item` of `singer` at the cursor: 0 when there is none; at
   // measure 0, slot 0 the kind's default is written back instead (1).
   static int32_t RemoveItemEvent(CKruEditData& edit, int32_t singer, int32_t item);
+
+  // The setup screen's new edit starts on singer slot 0.
+  void ResetSinger() { currentSinger = 0; }
+  // The singer slot (0 or 1) the menu's pages work on.
+  int32_t currentSinger = 0;
 };

@@ -1,8 +1,9 @@
 // koru2 --headless on the generated disc, into edit mode from the hub with
 // the sample edit "EDIT00" on the memory stick, and round the main edit
 // screen with the pad:
-// - a new game at the title, the hub's EDIT MODE entry; the setup screen
-//   loads EDIT00 and the grid opens on measures 1 to 10;
+// - a new game at the title, the hub's EDIT MODE entry; past the first
+//   visit's notice the top menu's second entry opens EDIT00 and the grid
+//   opens on measures 1 to 10;
 // - the singer row of measure 2 copied in copy mode and pasted into
 //   measure 10; the camera row of measure 4 cleared after its question;
 // - the song's end set to measure 6 on the end line; RIGHT past column 10
@@ -62,13 +63,16 @@ std::string Repeat(unsigned int frame, const char* button, int32_t count) {
 
 // By frame: the title's NEW GAME and its notices bring the hub by frame
 // 1030; DOWN five times to EDIT MODE and its question; edit mode is ready
-// by frame 1460 and the grid stands by frame 1500, the cursor on measure 1,
-// row 0.
+// by frame 1410 with the first visit's notice, and the grid stands by frame
+// 1500, the cursor on measure 1, row 0.
 std::string PadScript() {
   std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
                        padPress(430, "UP") + padPress(460, "CIRCLE", 2);
   for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
-  script += Repeat(1100, "DOWN", 5) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2);
+  script += Repeat(1060, "DOWN", 5) + padPress(1150, "CIRCLE", 2) + padPress(1250, "CIRCLE", 2);
+  // The first visit's notice closed; the top menu's second entry opens
+  // EDIT00.
+  script += padPress(1425, "CIRCLE", 2) + padPress(1450, "DOWN") + padPress(1460, "CIRCLE", 2);
   // The singer row of measure 2 copied, pasted into measure 10.
   script += Repeat(1700, "DOWN", 2) + padPress(1720, "RIGHT") + padPress(1750, "TRIANGLE", 2) +
             padPress(1770, "SQUARE", 2) + Repeat(1790, "RIGHT", 8) + padPress(1880, "CIRCLE", 2);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/app/CGameData.h"
+#include "game/app/CPadState.h"
 #include "game/app/GamePool.h"
 #include "game/app/system/CSysDialogState.h"
 #include "game/app/system/UpdateSystemDialogs.h"
@@ -62,6 +63,7 @@ class EditModeEntryTest : public play_test::PlaySceneLoadFixture {
     if (CSysDialogState::IsActive()) UpdateSystemDialogs(CSysDialogState::Get(), 1);
     loader->Pump();
     ui::GetSpriteManager().Tick(kFrameSeconds);
+    ui::CUiContext::Update(kFrameSeconds);
   }
   // Frames until the screens run; the loader steps seen before each call.
   std::vector<int32_t> EnterFresh() {
@@ -174,7 +176,7 @@ TEST_F(EditModeEntryTest, APlayRoundTripKeepsTheSessionAndLeavingBooksTheTimeOnc
   EXPECT_TRUE(game.GetSaveRequest());
 }
 
-TEST_F(EditModeEntryTest, TheSetupScreenOpensEdit00WhenTheStickHoldsItAndThenTheMainScreen) {
+TEST_F(EditModeEntryTest, TheTopMenusSavedEditEntryOpensEdit00WhenTheStickHoldsItAndThenTheMainScreen) {
   LoadDataProgramTexts();
   struct Case {
     bool saved;
@@ -183,6 +185,7 @@ TEST_F(EditModeEntryTest, TheSetupScreenOpensEdit00WhenTheStickHoldsItAndThenThe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saved);
     CGameData& game = GetGameData();
+    game.GetSaveData().SetFlagByte(1, 0);
     if (c.saved) {
       auto saved = std::make_unique<CKruEditData>();
       saved->SetTitle(c.title);
@@ -195,16 +198,34 @@ TEST_F(EditModeEntryTest, TheSetupScreenOpensEdit00WhenTheStickHoldsItAndThenThe
     EnterFresh();
     CKruEditSession* session = game.GetEditSession();
     ASSERT_NE(session, nullptr);
-    for (int32_t frame = 0; frame < kMaxFrames && session->handlers[0] != &CKruEditSession::EditMainScreen; ++frame) {
+    // The new empty edit, then the top menu takes the pad.
+    const auto inTopMenu = [&] { return session->screenStep == 3 && session->screenTarget == 2; };
+    for (int32_t frame = 0; frame < kMaxFrames && !inTopMenu(); ++frame) Frame();
+    ASSERT_TRUE(inTopMenu()) << session->screenStep << " " << session->screenTarget;
+    for (int32_t key : {kPadDown, kPadCircle}) {
+      CPadState& pad = *GetPadState();
+      pad.current = pad.pressed = pad.repeat = static_cast<int16_t>(1 << key);
+      Frame();
+      pad.current = pad.pressed = pad.repeat = 0;
       Frame();
     }
-    ASSERT_EQ(session->handlers[0], &CKruEditSession::EditMainScreen);
-    EXPECT_EQ(session->handlers[1], &CKruEditSession::HandleWindowInput);
-    EXPECT_EQ(session->handlerCount, 2);
-    EXPECT_EQ(session->loadPurpose, 1) << "the main screen edits what was opened";
+    EXPECT_EQ(session->topMenuChoice, 1) << "the saved edit's entry";
+    const auto done = [&] {
+      return session->handlers[0] == &CKruEditSession::EditMainScreen || (inTopMenu() && !c.saved);
+    };
+    for (int32_t frame = 0; frame < kMaxFrames && !done(); ++frame) Frame();
     EXPECT_EQ(std::string(game.GetEditData()->GetTitle(), strnlen(game.GetEditData()->GetTitle(), 40)), c.title);
     EXPECT_EQ(session->setupSave, nullptr);
     EXPECT_EQ(session->setupChart, nullptr);
+    if (c.saved) {
+      ASSERT_EQ(session->handlers[0], &CKruEditSession::EditMainScreen);
+      EXPECT_EQ(session->handlers[1], &CKruEditSession::HandleWindowInput);
+      EXPECT_EQ(session->handlerCount, 2);
+      EXPECT_EQ(session->loadPurpose, 1) << "the main screen edits what was opened";
+    } else {
+      EXPECT_EQ(session->handlers[0], &CKruEditSession::EditSetupScreen) << "refused: the top menu again";
+      EXPECT_EQ(session->screenStep, 3);
+    }
     ASSERT_EQ(game.FreeEditObjects(), 1);
   }
 }
