@@ -401,7 +401,8 @@ class CKruEditData {
   void SetSingerShown(int32_t singer, int32_t shown);
   // The ground shadow shows while the singer is visible and shown.
   void ApplySingerShadow(int32_t singer);
-  // Motion `slot` + 7 of motion set 0 at `time` (ns): blended over 12
+  // The motion of motion slot `slot` (motion 7 of motion set 0 for slot 0,
+  // the slot's appended motion for the others) at `time` (ns): blended over 12
   // frames with `blend`, from `start` x its duration, restarted when the
   // start is not 0, the motion changes or `force`; then `rate`.
   void SetSingerMotion(int32_t singer, int32_t slot, int64_t time, float rate, float start, bool blend, bool force);
@@ -716,4 +717,31 @@ class CKruEditData {
   int32_t extraCheckStep_ = 0;
   uint8_t extraRepaired_ = 0;
   uint8_t extraCheckBytes_[kExtraTableCount] = {};
+
+  // --- Real-time recording: the recorder a recording play runs ------------
+ public:
+  // Edit mode installs the recorder when it starts a recording (the play
+  // floor cannot name the edit session). A recording play (play type 9)
+  // runs it once a frame with the music time and the frame time (s); it
+  // answers the measure being played. Its sprites are freed when the
+  // recording ends, is quit or the song ends.
+  struct Recorder {
+    int32_t (*frame)(void* owner, float musicTime, float frameTime) = nullptr;
+    void (*freeSprites)(void* owner) = nullptr;
+    // Line 0 or 1 of the recording play's pause window.
+    const char* (*pauseLine)(void* owner, int32_t line) = nullptr;
+    void* owner = nullptr;
+  };
+  void SetRecorder(const Recorder& recorder) { recorder_ = recorder; }
+  // The recorder's frame; without one, only the measure at the music time.
+  int32_t RunRecorder(float musicTime, float frameTime);
+  void FreeRecorderSprites();
+  // Line 0 or 1 of the pause window; "" without a recorder.
+  const char* GetRecorderPauseLine(int32_t line) const;
+  // Whether a recording play at measure `measure` has reached its end: the
+  // song's end measure, or above measure 598.
+  bool IsRecordingOver(int32_t measure) const;
+
+ private:
+  Recorder recorder_{};
 };

@@ -48,11 +48,14 @@ int32_t CPlayScene::PauseMenu() {
   PauseAppClock();
   CUiContext::SetDimmed(1);
   if (GetGameData().GetPlayType() == kPlayEditToEnd) {
-    // The edit session's preview message fills it; edit mode owns those
-    // texts.
+    // The recording's two lines: edit mode owns those texts.
     CUiContext::CreateSizedWindow(kPauseWindow, 1, ui::kWindowPanelHints, 0, -1.0f, -1.0f, kEditTextColumns,
                                   kEditTextRows);
     CUiContext::SetWindowButtonHints(kPauseWindow, kEditButtonHints);
+    const CKruEditData* edit = GetGameData().GetEditData();
+    if (ui::CUiListMenu* list = CUiContext::GetWindowList(kPauseWindow, 0); list != nullptr && edit != nullptr) {
+      for (int32_t line = 0; line < 2; ++line) list->AddItem(edit->GetRecorderPauseLine(line), line);
+    }
     player_.UpdateInfoOverlay();
   } else {
     CUiContext::CreateSizedWindow(kPauseWindow, 1, ui::kWindowPanelCursor, 0, -1.0f, -1.0f, kPauseTextColumns,
@@ -168,7 +171,7 @@ void CPlayScene::ReturnFromPause() {
 }
 
 void CPlayScene::EndEditPlayback() {
-  if (CKruEditData* edit = GetGameData().GetEditData()) edit->RemoveHoldNotes();
+  DropRecording();
   FadeToWhite(kLeaveFade);
   ResumeAppClock();
   pauseMenuState_ = kPauseOpen;

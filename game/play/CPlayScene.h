@@ -380,7 +380,22 @@ class CPlayScene {
   void StopEditPlay();
   int32_t GetEditLoadStep() const { return editLoadStep_; }
 
+  // --- Recording play (play type 9) ------------------------------------------
+  // Where an edit playback is (s): the music position plus the script's
+  // music time while the music plays, else the script's current time.
+  float GetEditPlaybackTime();
+
  private:
+  // The music's position (s), -1 when none can be read.
+  float ReadMusicPosition();
+  // One frame of a recording play: the edit's recorder runs at the playback
+  // time; at the end measure the recording ends (sprites freed, empty hold
+  // notes dropped, fade to white, the pause window gone, ending). True when
+  // it ended in this frame.
+  bool UpdateRecordingPlay(float frameTime);
+  // A recording that stops (quit, music error, song end, its end): the
+  // recorder's sprites freed and the hold notes left at length 0 dropped.
+  void DropRecording();
   // The music resumed and the script resynchronised to it (when the music
   // plays), the clock restarted, the notes shown, the object pool resumed.
   void ResumeSong(int64_t now, float frameTime);

@@ -78,14 +78,15 @@ void CPlayScene::ResetPlayCounters() {
   pointsEarned_ = 0;
 }
 
-float CPlayScene::Resynchronise(int64_t now, float frameTime) {
+float CPlayScene::ReadMusicPosition() {
   CSoundManager& sound = GetSoundManager();
-  float music = -1.0f;
-  if (musicSource_ >= 0 || musicSource_ == -2) {
-    music = sound.GetBgmTime(kStreamKind);
-  } else if (musicSource_ == -1 && sound.IsBgmReady() != 0) {
-    music = sound.GetBgmTime(2);
-  }
+  if (musicSource_ >= 0 || musicSource_ == -2) return sound.GetBgmTime(kStreamKind);
+  if (musicSource_ == -1 && sound.IsBgmReady() != 0) return sound.GetBgmTime(2);
+  return -1.0f;
+}
+
+float CPlayScene::Resynchronise(int64_t now, float frameTime) {
+  const float music = ReadMusicPosition();
   if (music <= 0.0f) return frameTime;
   const float target = music + player_.GetMusicTime();
   const float current = player_.GetCurrentTime();
@@ -115,6 +116,7 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
     if (endRequest_ != 0) {
       ui::CUiContext::SetDimmed(1);
       if (playType == kPlayTheaterList || playType == kPlayTheaterSingle) game.SetTheaterResult(2);
+      if (playType == kPlayEditToEnd) DropRecording();
       return 1;
     }
   }
@@ -200,7 +202,9 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
     const bool theater = playType == kPlayTheaterList || playType == kPlayTheaterSingle;
     CPadState* pad = GetPadState();
     const bool start = pad != nullptr && pad->IsPressed(kPadStart);
-    if (playType != kPlayDemo && !theater && (start || halted))
+    // A recording holding a note or a mark run keeps the pause menu shut.
+    const bool recordingHeld = playType == kPlayEditToEnd && player_.IsRecordingInput();
+    if (playType != kPlayDemo && !theater && !recordingHeld && (start || halted))
       PauseMenu();
     else if (!start && !halted && IsViewingPlay(playType) && theaterPaused_ == 0 && pad != nullptr &&
              pad->IsPressed(kPadR))
@@ -254,6 +258,8 @@ int32_t CPlayScene::Update(int64_t now, float frameTime) {
     if (pressed || demoTimeLeft_ <= 0.0f) FinishPlay(1, now);
   } else if (playType == kPlayTheaterList || playType == kPlayTheaterSingle) {
     UpdateTheaterControls(playType == kPlayTheaterList, player_.GetCurrentTime(), now, frameTime);
+  } else if (playType == kPlayEditToEnd && UpdateRecordingPlay(frameTime)) {
+    return 0;
   }
 
   // 14. Common tail.
@@ -365,6 +371,7 @@ void CPlayScene::FinishPlay(int32_t completed, int64_t /*now*/) {
   if (IsViewingPlay(playType)) {
     resultState_ = 32;
   } else if (playType == kPlayDemo || playType == kPlayEditNoIntro || playType == kPlayEditToEnd) {
+    if (playType == kPlayEditToEnd) DropRecording();
     resultState_ = 38;
   } else {
     resultState_ = 0;

@@ -119,6 +119,12 @@ class CPvScriptPlayer {
   int32_t GetEditInfo(int32_t index) const { return index >= 0 && index < kEditInfoValues ? editInfo_[index] : -1; }
   bool IsMouthLocked(int32_t singer) const { return (singer == 0 || singer == 1) && mouthLocks_[singer] != 0; }
 
+  // The recording-input flag: a real-time recording sets it while a hold
+  // note or a mark run is in progress; a recording play opens no pause menu
+  // while it is set.
+  void SetRecordingInput(bool on) { recordingInput_ = on ? 1 : 0; }
+  bool IsRecordingInput() const { return recordingInput_ != 0; }
+
  private:
   struct MotionAnchor {
     uint8_t armed;
@@ -219,6 +225,7 @@ class CPvScriptPlayer {
   // Set by a note instruction's end-marker flag: that note and every further
   // one up to the next time instruction mark the end of a hold note.
   uint8_t endMarkerFlag_ = 0;
+  uint8_t recordingInput_ = 0;
 
   stage::CRenderLayers* layers_ = nullptr;
   CPlayScene* scene_ = nullptr;

@@ -12,8 +12,15 @@
 
 namespace {
 
-// Character motion m = motion slot + 7 of motion set 0.
-constexpr int32_t kFirstSlotMotion = 7;
+// Motion slot 0 plays motion 7 of motion set 0; the motions of slots 1 on
+// are appended to the set in slot order after its own motions, so slot s
+// plays the set's own count + s - 1 (s + 7 for a set of eight motions).
+constexpr int32_t kSlotZeroMotion = 7;
+
+int32_t MotionOfSlot(const stage::CKruPvChara& chara, int32_t slot) {
+  return slot <= 0 ? kSlotZeroMotion : chara.GetMotionCount() + slot - 1;
+}
+
 // Blend frames of a blended change.
 constexpr float kBlendFrames = 12.0f;
 constexpr const char* kHandNodeNames[2] = {"L_hand", "R_hand"};
@@ -64,7 +71,7 @@ void CKruEditData::SetSingerMotion(int32_t singer, int32_t slot, int64_t time, f
   singers_[singer].motion = slot;
   stage::CKruPvChara* chara = GetSinger(singer);
   if (chara == nullptr) return;
-  const int32_t motion = slot + kFirstSlotMotion;
+  const int32_t motion = MotionOfSlot(*chara, slot);
   const Gap::Sg::igAnimation* animation = chara->GetMotion(motion, 0);
   const int64_t duration = animation != nullptr ? animation->_duration : 0;
   const auto offset = static_cast<int64_t>(static_cast<double>(duration) * start);
@@ -80,7 +87,7 @@ void CKruEditData::ApplySingerMotionSlot(int32_t singer, int32_t slot, int64_t o
                                          float blend) {
   stage::CKruPvChara* chara = GetSinger(singer);
   if (chara == nullptr || GetMotionEntry(slot) == nullptr) return;
-  chara->ChangeMotionInSet(0, slot + kFirstSlotMotion, offset, restart, false, blend < 0.0f ? kBlendFrames : blend);
+  chara->ChangeMotionInSet(0, MotionOfSlot(*chara, slot), offset, restart, false, blend < 0.0f ? kBlendFrames : blend);
   singerStates_[singer].motion = slot;
   if (!shapes) return;
   const stage::MotionCatalogueRow* row = GetMotionEntry(slot);

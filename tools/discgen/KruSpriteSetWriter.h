@@ -218,6 +218,10 @@ std::string TitleSpriteSet(const std::string& description, const std::string& ti
 // The same from a description file on the host.
 bool WriteSpriteSetFile(const std::string& path, SpriteSetFiles& out, std::string& message);
 
+// Whether the block letters have every character a label shows (the
+// writer leaves a gap for one they lack); true for a label that shows none.
+bool DrawsEveryLetter(const std::string& label);
+
 // The frame labels of a description, in frame order ("" for a line that has
 // none); empty when the description does not parse.
 std::vector<std::string> SpriteSetLabels(const std::string& description);

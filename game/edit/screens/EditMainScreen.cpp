@@ -8,6 +8,7 @@
 #include "game/app/files/CKruFile.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/edit/EditTexts.h"
+#include "game/edit/menus/CEditMeasureMenu.h"
 #include "game/edit/screens/EditGridLayout.h"
 #include "game/edit/screens/EditTimeDisplay.h"
 #include "game/edit/session/CKruEditSession.h"
@@ -27,6 +28,7 @@ constexpr int32_t kBackgroundSprite = 0;
 constexpr int32_t kClearWindow = 0;
 constexpr float kWhiteFadeTime = 0.5f;
 constexpr int32_t kLastMeasure = 599;
+constexpr int32_t kNoteMenuRow = 1;
 
 void PlaySound(int32_t id) { GetSoundManager().PlaySe(id, 0); }
 
@@ -190,8 +192,22 @@ void CKruEditSession::EditMainScreen() {
       screenStep = screenTarget;
       break;
 
-    case kMainMeasureMenu:
     case kMainNoteMenu:
+      // The menu runs until it answers 1; a test play from it comes back
+      // here through resumeMenu.
+      if (noteMenu != nullptr && noteMenu->Update(frameTime) == 0) break;
+      if (resumeMenu == kResumeNotes) resumeMenu = kResumeGrid;
+      screenStep = kMainSetUp;
+      break;
+
+    case kMainMeasureMenu:
+      // Likewise the tempo and measure settings menu, which a mark
+      // recording reopens.
+      if (CEditMeasureMenu::RunInSession(*this, frameTime) == 0) break;
+      if (resumeMenu == kResumeMeasure) resumeMenu = kResumeGrid;
+      screenStep = kMainSetUp;
+      break;
+
     case kMainSingerMenu:
     case kMainCameraMenu:
       // The submenus come with their own screens; until then the grid is
@@ -283,7 +299,24 @@ void CKruEditSession::RunGridStep() {
         screenStep = kMainPlayMenu;
         break;
       case kGridCircle:
-        // Rows 0 to 3 open the submenus, which come with their own screens.
+        // Row 1 opens the note menu (never on measure 0), row 0 the tempo
+        // and measure settings menu; rows 2 and 3 open the other submenus,
+        // which come with their own screens.
+        if (gridRow == kNoteMenuRow) {
+          const bool opens = edit->GetCursorMeasure() != 0;
+          PlaySound(opens ? 3 : 5);
+          if (opens) {
+            screenTarget = kMainNoteMenu;
+            screenStep = kMainClose;
+          }
+          break;
+        }
+        if (gridRow == 0) {
+          PlaySound(3);
+          screenTarget = kMainMeasureMenu;
+          screenStep = kMainClose;
+          break;
+        }
         PlaySound(gridRow == kGridEndLineRow ? SetEndMeasureAtCursor() : 5);
         break;
       case kGridTriangle:

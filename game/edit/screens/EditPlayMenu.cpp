@@ -18,6 +18,9 @@ namespace {
 using ui::CUiContext;
 
 constexpr int32_t kPlayWindow = 0;
+// Double-byte columns of the play menu: its longest item, "Watch from the
+// measure before", fits before the scroll track.
+constexpr float kPlayMenuColumns = 15.0f;
 // An MP3 title longer than this is cut for the play scene's title line.
 constexpr int32_t kMp3TitleFit = 37;
 constexpr int32_t kMp3TitleCut = 34;
@@ -30,7 +33,7 @@ int32_t CKruEditSession::ShowPlayMenu() {
   const int32_t memory = edit->GetCursorMeasure() == 0 ? 0 : 1;
   switch (playMenuStep) {
     case 0: {
-      CUiContext::CreateSizedWindow(kPlayWindow, 1, ui::kWindowList, 0, -1.0f, -1.0f, 11.0f, 5.0f);
+      CUiContext::CreateSizedWindow(kPlayWindow, 1, ui::kWindowList, 0, -1.0f, -1.0f, kPlayMenuColumns, 5.0f);
       if (ui::CUiListMenu* list = CUiContext::GetWindowList(kPlayWindow, 0)) {
         list->AddItem(edit::GetEditText(edit::kEditTextPlayWithNotes), 0);
         if (memory != 0) list->AddItem(edit::GetEditText(edit::kEditTextPlayWithNotesBefore), 1);

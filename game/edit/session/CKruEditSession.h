@@ -22,6 +22,7 @@
 #include "game/app/CKruEditData.h"
 #include "game/app/EditChart.h"
 #include "game/app/sound/EditMusicPreparation.h"
+#include "game/edit/menus/CEditNoteMenu.h"
 #include "game/edit/setup/EditSetupPageStates.h"
 #include "game/ui/CMusicSelector.h"
 
@@ -35,7 +36,6 @@ class CPropManager;
 }  // namespace stage
 // The four submenus (note, tempo and measure, camera, singer action) are
 // built with their own screens; until then the pointers stay null.
-class CEditNoteMenu;
 class CEditMeasureMenu;
 class CEditCameraMenu;
 class CEditCharaMenu;
@@ -593,6 +593,90 @@ class CKruEditSession {
   uint8_t fromToolMenu = 0;
   // What the edit's kept camera gets once loaded.
   CameraKey savedCamera{{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+
+  // --- Real-time recording (game/edit/session/EditRecord*.cpp) --------------
+  // A recording plays the edit as play type 9 while the player presses
+  // along: note recording puts notes at the slots played, mark recording
+  // colours them. A menu starts one with SetRecordingKind, then
+  // StartRecordPlay; the play scene runs the recorder through the edit's
+  // recorder hook (CKruEditData::SetRecorder) every frame.
+  enum RecordKind : int32_t { kRecordNotes = 0, kRecordMarks = 1 };
+  static constexpr int32_t kRecordLanes = 18;
+  static constexpr int32_t kNoRecordButton = 13;
+  static constexpr int32_t kNoRecordType = 12;
+  // A flying mark: lane -1 when free, x -1 when placed nowhere.
+  struct RecordMark {
+    int32_t lane = -1;
+    int32_t sprite = -1;
+    int32_t slot = -1;
+    float x = -1.0f;
+    int32_t type = kNoRecordType;  // note type, or mark colour
+  };
+  void SetRecordingKind(int32_t kind) { recordKind = kind; }
+  // Like StartTestPlay with exitCode 5: the play starts at measure 0, or
+  // one measure before the cursor with `fromCursor` (not on measure 0), and
+  // the recording of recordKind is prepared.
+  void StartRecordPlay(int32_t resume, int32_t fromCursor);
+  // Sprites, title path, help counter; note recording removes the notes
+  // from the first recorded measure on (at least measure 1), mark recording
+  // the colour marks (from the cursor measure, or all).
+  void PrepareNoteRecording();
+  void PrepareMarkRecording();
+  // The recorder's state back to its start, the first measure that takes
+  // input, the note size and the capacity preview.
+  void ResetRecording();
+  void CreateRecordSprites();
+  // Deletes sprites 32 to 102 of the group.
+  static void FreeRecordSprites();
+  // One frame at `musicTime` (s): the measure being played into `measure`.
+  void RecordNotesFrame(int32_t* measure, float musicTime, float frameTimeNow);
+  void RecordMarksFrame(int32_t* measure, float musicTime, float frameTimeNow);
+  // The frame's parts, with tempo `tempo` (BPM), the music time, measure m,
+  // slot s within it and absolute slot a.
+  void UpdateLane(int32_t tempo, float musicTime, float frameTimeNow, int32_t a);
+  void MoveNoteMarks(int32_t tempo, float musicTime, float frameTimeNow, int32_t a);
+  void MoveColourMarks(int32_t tempo, float musicTime, float frameTimeNow, int32_t a);
+  // Both: the records in use fly on; one past the lane's end is freed (its
+  // type word `freeType`) and hidden.
+  void MoveRecordMarks(RecordMark (&records)[kRecordLanes], int32_t freeType, int32_t tempo, float musicTime,
+                       float frameTimeNow, int32_t a);
+  // The sound the frame's presses make (hit sound, 5 refused), played and
+  // answered; -1 for none.
+  int32_t RecordNoteSounds();
+  void RecordNoteInput(int32_t m, int32_t s, int32_t a);
+  void RecordMarkInput(int32_t m, int32_t s, int32_t a);
+  // The first free record placed on the lane nearest the hit line (or the
+  // next lane when another record holds it) at slot a: its index, -1 when
+  // all are in use.
+  int32_t FindFreeNoteRecord(int32_t a);
+  int32_t FindFreeMarkRecord(int32_t a);
+  // Whether a used record lies at slot a or later, or right of the hit
+  // line: one record a slot.
+  static bool RecordsBlockSlot(const RecordMark (&records)[kRecordLanes], int32_t a);
+  // The recording-input flag of the play scene's script player.
+  void SetRecordingInput(bool on);
+  int32_t recordKind = kRecordNotes;
+  uint8_t recordFromCursor = 0;
+  int32_t firstRecordMeasure = 0;
+  int32_t laneNext = 0;
+  uint8_t lanePending = 0;
+  uint8_t laneActive[kRecordLanes] = {};
+  float laneX[kRecordLanes] = {};
+  int32_t laneLastSlot = 0;
+  int32_t recordLastSlot = 0;
+  int32_t heldButton = kNoRecordButton;
+  int32_t currentType = kNoRecordType;
+  int32_t holdStartSlot = 0;
+  int32_t holdLength = 0;
+  uint8_t owesRecord = 0;
+  int32_t noteWords = 0;
+  RecordMark noteRecords[kRecordLanes] = {};
+  RecordMark markRecords[kRecordLanes] = {};
+
+  // --- The note menu (game/edit/menus) ------------------------------------
+  // The note menu's record lives in the session; the loader points
+  // noteMenu at it and sets it up.
+  CEditNoteMenu noteMenuRecord;
 
  private:
   // The message windows' common steps; `question` for the two questions.

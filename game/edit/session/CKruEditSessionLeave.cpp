@@ -5,6 +5,7 @@
 #include "game/app/scene/CRenderLayers.h"
 #include "game/app/scene/CSceneCamera.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/edit/menus/CEditMeasureMenu.h"
 #include "game/edit/session/CKruEditSession.h"
 #include "game/play/CPlayScene.h"
 #include "game/ui/CSpriteManager.h"
@@ -48,5 +49,8 @@ void CKruEditSession::Teardown() {
     playScene = nullptr;
   }
   if (edit != nullptr) edit->ReleaseSingers();
+  // The tempo and measure settings menu, made when it was first opened.
+  CEditMeasureMenu::Release(measureMenu);
+  measureMenu = nullptr;
   edit = nullptr;
 }

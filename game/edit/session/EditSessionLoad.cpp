@@ -71,6 +71,8 @@ void CreateSession(CKruEditSession& session, CKruEditData& edit) {
   }
   edit.SetCursorMeasure(0);
   edit.SetCursorSlot(0);
+  session.noteMenu = &session.noteMenuRecord;
+  session.noteMenu->Init(&session, &edit, scene);
   if (scene != nullptr) scene->ResetLoadStep();
   session.ResetState();
   session.startStamp = LocalClockMicroseconds();

@@ -1,15 +1,9 @@
 // The note pattern page's write into the edit: every measure from 1 to the
 // last receives the chosen pattern's two notes.
 #include "game/app/CKruEditData.h"
+#include "game/edit/menus/CEditNoteMenu.h"
 #include "game/edit/menus/EditMeasurePatterns.h"
 #include "game/edit/session/CKruEditSession.h"
-
-namespace {
-
-// A note's event starts 8 slots before it is hit, never before the song.
-constexpr int32_t kFirstNoteSlot = 8;
-
-}  // namespace
 
 void CKruEditSession::ApplyNotePattern() {
   const int32_t cursor = edit->GetCursorMeasure();
@@ -26,8 +20,9 @@ void CKruEditSession::ApplyNotePattern() {
     const int32_t slots[2] = {0, signature == 1 ? 2 : signature == 0 ? 1 : 4};
     const int32_t first = edit->MeasureStartSlot(m);
     for (int32_t i = 0; i < 2; ++i) {
+      // The note menu's locked slots: none before absolute slot 8.
+      if (CEditNoteMenu::IsLockedSlot(*edit, m, slots[i])) continue;
       const int32_t slot = first + slots[i];
-      if (slot < kFirstNoteSlot) continue;
       edit->PutNote(notes[i]->type, notes[i]->holdLength, slot, notes[i]->x, notes[i]->y, notes[i]->angle);
     }
   }

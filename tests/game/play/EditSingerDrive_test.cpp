@@ -74,6 +74,12 @@ TEST_F(EditSingerTest, AModuleLoadsAndTheMotionSlotsLoadUpToTheFirstEmptyOne) {
   EXPECT_FALSE(edit->IsMotionSlotLoaded(3)) << "loading stops at the empty slot 2";
   EXPECT_NE(singer.GetMotion(motions, 0), nullptr) << "slot 1's motions join motion set 0";
   EXPECT_FALSE(edit->GetLoadFlag());
+  // Slot 1 plays its own motion, the first after the set's own, however
+  // many motions the set has.
+  singer.changes.clear();
+  edit->SetSingerMotion(0, 1, 0, 1.0f, 0.0f, false, true);
+  ASSERT_EQ(singer.changes.size(), 1u);
+  EXPECT_EQ(singer.changes[0].index, motions);
 
   // Emptying a loaded slot trims the singer and clears every loaded byte.
   edit->SetMotionSlot(1, -1);

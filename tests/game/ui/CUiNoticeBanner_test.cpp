@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "tests/game/ui/UiDiscFixture.h"
+#include "tests/test_paths.h"
+#include "tools/discgen/KruHostFile.h"
+#include "tools/discgen/KruSpriteSetWriter.h"
 
 namespace ui {
 namespace {
@@ -76,6 +81,57 @@ TEST_F(NoticeBannerTest, MessagesAreLaidOutLeftToRightInTheirOrder) {
   EXPECT_FALSE(banner.IsMarquee());
   EXPECT_EQ(Sprite(0).visible, 1);
   EXPECT_EQ(Sprite(1).visible, 0);
+}
+
+// The frame labels of a banner set's description in data/sprites.
+std::vector<std::string> BannerLabels(const char* file) {
+  std::string text, message;
+  EXPECT_TRUE(
+      koru2::discgen::readHostFile(koru2SourcePath(std::string("data/sprites/") + file).string(), text, message))
+      << message;
+  return koru2::discgen::SpriteSetLabels(text);
+}
+
+// Each message's picture names its button first ("O DECIDE", "L/R
+// MEASURE"): a screen's row names every button the screen answers, each
+// once.
+TEST_F(NoticeBannerTest, ARowNamesEachButtonOfItsScreenOnce) {
+  const std::vector<std::string> labels[] = {BannerLabels("set025_notices_a.txt"),
+                                             BannerLabels("set027_notices_b.txt")};
+  const struct {
+    const char* screen;
+    std::vector<int32_t> ids;
+    std::multiset<std::string> buttons;
+  } rows[] = {
+      {"the main edit grid",
+       {41, 89, 33, 23, 2, 12, 62, 56},
+       {"DPAD", "L/R", "SQUARE", "TRIANGLE", "O", "X", "SELECT", "START"}},
+      {"the grid's copy mode", {41, 89, 20, 29, 8, 11}, {"DPAD", "L/R", "TRIANGLE", "SQUARE", "O", "X"}},
+      {"a yes or no question", {3, 13}, {"O", "X"}},
+      {"a list window", {41, 2, 11}, {"DPAD", "O", "X"}},
+      {"an edit menu's top page",
+       {51, 46, 89, 33, 23, 2, 11, 62},
+       {"UP/DOWN", "LEFT/RIGHT", "L/R", "SQUARE", "TRIANGLE", "O", "X", "SELECT"}},
+      {"tapping the tempo", {33, 21, 11}, {"SQUARE", "TRIANGLE", "X"}},
+      {"a play list", {41, 88, 23, 2, 11, 65, 60}, {"DPAD", "L/R", "TRIANGLE", "O", "X", "SELECT", "START"}},
+      {"editing a play list", {41, 86, 84, 38, 20, 11}, {"DPAD", "L", "R", "SQUARE", "TRIANGLE", "X"}},
+      {"the room's furniture", {41, 88, 37, 24, 2, 11, 64}, {"DPAD", "L/R", "SQUARE", "TRIANGLE", "O", "X", "SELECT"}},
+      {"recording notes", {42, 78, 79, 59}, {"DPAD", "BUTTONS", "L+BUTTON", "START"}},
+  };
+  const int32_t firstSet = GetSpriteManager().GetSetSlot(kBannerLayer, 2);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.screen);
+    ShowRow(row.ids);
+    std::multiset<std::string> named;
+    for (int32_t id : row.ids) {
+      const SpriteRecord sprite = Sprite(id);
+      const std::vector<std::string>& set = labels[sprite.set == firstSet ? 0 : 1];
+      ASSERT_LT(static_cast<size_t>(sprite.frame), set.size()) << id;
+      const std::string& label = set[sprite.frame];
+      named.insert(label.substr(0, label.find('_')));
+    }
+    EXPECT_EQ(named, row.buttons);
+  }
 }
 
 TEST_F(NoticeBannerTest, AddRefusesIdsOutOfRangeAndATwelfthId) {
@@ -160,7 +216,7 @@ TEST_F(NoticeBannerTest, AWideRowScrollsAsAMarquee) {
   float widest = 0.0f;
   for (int32_t id : ids) widest = std::max(widest, W(id));
   const float width = banner.RowWidth();
-  for (int32_t frame = 1; frame <= 60; ++frame) {
+  for (int32_t frame = 1; frame <= 90; ++frame) {
     banner.Update(1.0f / 30.0f);
     for (size_t i = 0; i < ids.size(); ++i) {
       float expected = laidOut[i] - 2.0f * static_cast<float>(frame);
@@ -168,7 +224,7 @@ TEST_F(NoticeBannerTest, AWideRowScrollsAsAMarquee) {
       EXPECT_FLOAT_EQ(X(ids[i]), expected) << "frame " << frame << " message " << ids[i];
     }
   }
-  EXPECT_EQ(banner.GetMarqueeFrames(), 60);
+  EXPECT_EQ(banner.GetMarqueeFrames(), 90);
   // The first message has wrapped round by now.
   EXPECT_GT(X(55), X(65));
 }

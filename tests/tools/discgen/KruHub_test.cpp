@@ -61,7 +61,8 @@ std::vector<std::string> ReadTexts(const std::string& bytes) {
   return texts;
 }
 
-// The rows' texts of texts.tsv, in id order.
+// The rows' texts of texts.tsv by id from the first row's id on; an id
+// the rows leave out holds an empty text.
 std::vector<std::string> SourceTexts(const std::string& tsv) {
   std::vector<std::string> texts;
   std::istringstream lines(tsv);
@@ -71,10 +72,9 @@ std::vector<std::string> SourceTexts(const std::string& tsv) {
   while (std::getline(lines, line)) {
     if (line.empty() || line[0] == '#') continue;
     if (!header) {
-      // A gap of ids holds empty texts, counted from the first id.
       const size_t id = std::stoul(line.substr(0, line.find('\t')));
       if (texts.empty()) first = id;
-      texts.resize(std::max(texts.size(), id - first));
+      texts.resize(id - first);
       texts.push_back(line.substr(line.find('\t') + 1));
     }
     header = false;

@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/gfx/image/igImage.h"
 #include "game/ui/CSpriteManager.h"
+#include "game/ui/SpriteSetText.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/test_paths.h"
+#include "tools/discgen/KruHostFile.h"
 
 namespace koru2::discgen {
 namespace {
@@ -200,6 +205,78 @@ TEST_F(SpriteSetWriterTest, LettersAndBoxesDrawInsideTheirFrames) {
   EXPECT_EQ(pixel(40, 8)[3], 255) << "the box's outline";
   EXPECT_EQ(pixel(48, 8)[3], 0) << "the box's inside";
   manager.Shutdown();
+}
+
+// '/' (as in "L/R" and "UP/DOWN") is a diagonal stroke: one lit pixel a row
+// through all seven rows, stepping from one side of the letter to the other.
+// A label with a character the letters lack is told apart.
+TEST_F(SpriteSetWriterTest, TheSlashIsADiagonalStroke) {
+  EXPECT_TRUE(DrawsEveryLetter("L/R_PAGE%102030"));
+  EXPECT_TRUE(DrawsEveryLetter("~PLATE\\")) << "a plate shows no letters";
+  EXPECT_FALSE(DrawsEveryLetter("L\\R"));
+  SpriteSetFiles files;
+  std::string message;
+  ASSERT_TRUE(WriteSpriteSet("t.png\r\n8 x 9\r\n1\r\n=/ 0 0 7 9\r\n", files, message)) << message;
+  ui::CSpriteManager manager;
+  manager.Init(context);
+  const int32_t index = manager.LoadSpriteSetFromData(
+      1, 0, reinterpret_cast<const uint8_t*>(files.description.data()), files.description.size(),
+      reinterpret_cast<const uint8_t*>(files.texture.data()), files.texture.size());
+  ASSERT_GE(index, 0);
+  const Gap::Gfx::igImage* image = manager.GetSetRecord(index).image.get();
+  ASSERT_NE(image, nullptr);
+  const auto white = [&](int x, int y) {
+    const uint8_t* p = &image->_pImage[y * image->_bytesPerRow + x * 4];
+    return p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255;
+  };
+  // The letter lies at (1, 1) to (5, 7), at scale 1; rows may run either way.
+  std::vector<int> columns;
+  for (int y = 1; y <= 7; ++y) {
+    std::vector<int> lit;
+    for (int x = 1; x <= 5; ++x) {
+      if (white(x, y)) lit.push_back(x - 1);
+    }
+    ASSERT_EQ(lit.size(), 1u) << "row " << y;
+    columns.push_back(lit[0]);
+  }
+  const bool rising = std::is_sorted(columns.begin(), columns.end());
+  const bool falling = std::is_sorted(columns.rbegin(), columns.rend());
+  EXPECT_TRUE(rising || falling);
+  EXPECT_EQ(std::abs(columns.front() - columns.back()), 4) << "from one side to the other";
+  manager.Shutdown();
+}
+
+// The notice banner's message pictures each read as a button and what it
+// does ("O DECIDE", "L/R MEASURE"): no placeholder "NOTICE" is left, the
+// letters have every character, and the words fit their frame inside its
+// border (a label wider than its frame would be left out).
+TEST_F(SpriteSetWriterTest, EveryNoticeNamesAButtonAndWhatItDoes) {
+  for (const char* file : {"set025_notices_a.txt", "set027_notices_b.txt"}) {
+    std::string text, message;
+    ASSERT_TRUE(readHostFile(DataPath(file), text, message)) << message;
+    ui::SpriteSetDescription parsed;
+    ASSERT_EQ(ui::ParseSpriteSetText(reinterpret_cast<const uint8_t*>(text.data()), text.size(), parsed),
+              ui::SpriteSetTextResult::kOk);
+    const std::vector<std::string> labels = SpriteSetLabels(text);
+    std::vector<std::vector<FrameBox>> boxes;
+    ASSERT_TRUE(SpriteSetTextBoxes(text, boxes, message)) << message;
+    ASSERT_EQ(labels.size(), static_cast<size_t>(parsed.frameCount));
+    int messages = 0;
+    for (int frame = 0; frame < parsed.frameCount; ++frame) {
+      const std::string& label = labels[frame];
+      if (label.empty() || label[0] == '~') continue;  // the strip behind the messages
+      SCOPED_TRACE(std::string(file) + ", frame " + std::to_string(frame) + ": " + label);
+      ++messages;
+      EXPECT_EQ(label.find("NOTICE"), std::string::npos);
+      const std::string words = label.substr(0, label.rfind('%'));
+      EXPECT_NE(words.find('_'), std::string::npos) << "a button, then what it does";
+      EXPECT_TRUE(DrawsEveryLetter(label));
+      EXPECT_EQ(boxes[frame].size(), 1u) << "the words are drawn";
+      // 6 pixels a letter less the last gap, clear of the 2-pixel border.
+      EXPECT_LE(6 * static_cast<int>(words.size()) - 1 + 8, parsed.frames[frame].w);
+    }
+    EXPECT_GT(messages, 0);
+  }
 }
 
 // The places that show text: a solid frame with a label, letters alone, or

@@ -96,8 +96,9 @@ TEST_F(EditMainScreenStepsTest, AViewThatHoldsTheCursorOnlyMovesTheColumn) {
 
 TEST_F(EditMainScreenStepsTest, TheGridEntersCopyModeTheOverviewAndThePlayMenuAndComesBack) {
   OpenToGrid();
-  // The submenus come later: CIRCLE on rows 0 to 3 and START change nothing.
-  for (int32_t row = 0; row < 4; ++row) {
+  // CIRCLE on rows 1 to 3 changes nothing here: the note menu never opens
+  // on measure 1 and the other two submenus come later; nor does START.
+  for (int32_t row = 1; row < 4; ++row) {
     session->gridRow = session->shownRow = row;
     Frame(kPadCircle);
     EXPECT_EQ(session->screenStep, kMainGrid) << row;

@@ -37,14 +37,21 @@ constexpr const char* kGoldenFolder = "tests/game/edit/screens/fixtures/koru2Edi
 constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n1 install install\n";
 constexpr const char* kFrames = "3110";
 
-// Captures count vertical blanks, two a frame.
+// Captures count vertical blanks, two a frame. The play menu stands open
+// before CIRCLE starts the test play at frame 2590.
+constexpr unsigned int kPlayMenuBlank = 5170;
 constexpr unsigned int kTestPlayBlank = 5600;
 const std::vector<GoldenFrame> kGoldens = {
-    {3380, "grid_open.png"},       {3820, "singer_row_pasted.png"},
-    {4060, "clear_asked.png"},     {4240, "camera_row_cleared.png"},
-    {4460, "end_measure_set.png"}, {4600, "slid.png"},
-    {4700, "paged.png"},           {4940, "overview.png"},
-    {5200, "play_menu.png"},       {kTestPlayBlank, "test_play.png"},
+    {3380, "grid_open.png"},
+    {3820, "singer_row_pasted.png"},
+    {4060, "clear_asked.png"},
+    {4240, "camera_row_cleared.png"},
+    {4460, "end_measure_set.png"},
+    {4600, "slid.png"},
+    {4700, "paged.png"},
+    {4940, "overview.png"},
+    {kPlayMenuBlank, "play_menu.png"},
+    {kTestPlayBlank, "test_play.png"},
     {6200, "after_test_play.png"},
 };
 
@@ -215,6 +222,18 @@ TEST_F(Koru2EditMainTest, TheGridCopiesPastesClearsSetsTheEndSlidesPagesAndOpens
   ExpectPixel(slid, CellX(5), CellY(1), kEmptyCell, "measure 7's notes");
   const Shot paged = Read(4700);
   ExpectPixel(paged, CellX(0), CellY(1), kEmptyCell, "measure 12's notes");
+  // The play menu's plate stands behind its items: the rows between its
+  // lines are tinted by it (red and blue well above green), not the grid's
+  // dark blue or the stage.
+  const Shot menu = Read(kPlayMenuBlank);
+  for (int y : {106, 126, 146, 166}) {
+    int tinted = 0;
+    for (int x = 150; x < 320; ++x) {
+      const uint8_t* p = At(menu, x, y);
+      tinted += p[0] > p[1] + 25 && p[2] > p[1] + 25 ? 1 : 0;
+    }
+    EXPECT_GE(tinted, 160) << "the play menu's plate on row " << y;
+  }
   // The test play shows the singer above the bottom strip: the two shades
   // of its body, which nothing else on the play screen has.
   const Shot play = Read(5600);

@@ -1,0 +1,195 @@
+// koru2 --headless on the generated disc, into edit mode from the hub with
+// the sample edit "EDIT00" (the first game song at 120 BPM, its last
+// measure 8 counted from 0) on the memory stick, and a real-time note
+// recording with the pad; measures as the screen counts them, from 1:
+// - on the grid, the notes row of measure 5 opens the note menu; its
+//   recording item, "from the cursor measure", and yes to the question;
+// - the recording play starts a measure before the cursor (measure 4) and
+//   takes presses from measure 5 on, timed on the music clock: CIRCLE,
+//   CROSS, RIGHT, then L with SQUARE held for four slots, and TRIANGLE;
+//   the marks fly along the lane;
+// - at the song's end measure the play fades to white and the note menu
+//   opens again on measure 5 with the recorded notes; R shows measure 6.
+// Heavy (the disc's generation and a whole run): it runs only in the
+// optimised build with debug information.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/ge/raster/frame_image.h"
+#include "tests/game/ui/DiscTextTables.h"
+#include "tests/whole_program.h"
+#include "tools/discgen/KruEditSave.h"
+
+namespace {
+
+using koru2::testing::GoldenFrame;
+using koru2::testing::padPress;
+
+constexpr const char* kGoldenFolder = "tests/game/edit/session/fixtures/koru2EditRecord";
+constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n1 install install\n";
+constexpr const char* kFrames = "2440";
+
+// Captures count vertical blanks, two a frame.
+constexpr unsigned int kQuestionBlank = 3900;
+constexpr unsigned int kMarksBlank = 4220;
+constexpr unsigned int kHoldBlank = 4300;
+constexpr unsigned int kReopenedBlank = 4720;
+constexpr unsigned int kNextMeasureBlank = 4840;
+const std::vector<GoldenFrame> kGoldens = {
+    {kQuestionBlank, "question.png"},   {kMarksBlank, "marks_in_flight.png"},    {kHoldBlank, "hold_in_flight.png"},
+    {kReopenedBlank, "menu_again.png"}, {kNextMeasureBlank, "next_measure.png"},
+};
+
+std::string Repeat(unsigned int frame, const char* button, int32_t count) {
+  std::string script;
+  for (int32_t k = 0; k < count; ++k) script += padPress(frame + 10 * k, button);
+  return script;
+}
+
+// By frame: the title's NEW GAME and its notices bring the hub by frame
+// 1030; DOWN five times to EDIT MODE and its question; edit mode is ready
+// by frame 1460 and the grid stands by frame 1500, the cursor on measure 1,
+// row 0.
+std::string PadScript() {
+  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
+                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
+  for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
+  script += Repeat(1100, "DOWN", 5) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2);
+  // The notes row of measure 5: the note menu.
+  script += padPress(1700, "DOWN") + Repeat(1710, "RIGHT", 4) + padPress(1760, "CIRCLE", 2);
+  // Its recording item, from the cursor measure, yes.
+  script += Repeat(1840, "DOWN", 2) + padPress(1870, "CIRCLE", 2) + padPress(1900, "DOWN") +
+            padPress(1920, "CIRCLE", 2) + padPress(1960, "CIRCLE", 2);
+  // The song's clock starts at frame 1996 on measure 4 (6 s): song time T
+  // is frame 1996 + 30 (T - 6). Each press lands about 0.13 s into its
+  // slot of 0.25 s: CIRCLE on slot 2 of measure 5, CROSS on slot 4, RIGHT
+  // on slot 6; L and SQUARE from slot 0 of measure 6, released in its slot
+  // 4; TRIANGLE on its slot 6.
+  script += padPress(2075, "CIRCLE", 2) + padPress(2090, "CROSS", 2) + padPress(2105, "RIGHT") +
+            "2116 +L\n2120 +SQUARE\n2150 -SQUARE\n2152 -L\n" + padPress(2165, "TRIANGLE", 2);
+  // Back in the note menu after the song's end measure: R to measure 6.
+  return script + padPress(2380, "R");
+}
+
+struct Rgb {
+  int r, g, b;
+};
+// The marks' and icons' colours (set 2277): CIRCLE red, CROSS blue, a held
+// SQUARE pink, TRIANGLE green.
+constexpr Rgb kRed{255, 80, 96};
+constexpr Rgb kBlue{96, 160, 255};
+constexpr Rgb kPink{255, 128, 208};
+constexpr Rgb kGreen{80, 224, 144};
+
+class Koru2EditRecordTest : public koru2::testing::WholeProgramTest {
+ protected:
+  struct Shot {
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    const uint8_t* At(int x, int y) const { return &rgb[3 * (static_cast<size_t>(y) * width + x)]; }
+  };
+  Shot Read(unsigned int blank) const {
+    Shot shot;
+    const std::string path = folder + "/main/" + koru2::testing::capturedFrameName(blank);
+    EXPECT_TRUE(platform::ge::readRgbPng(path.c_str(), shot.rgb, shot.width, shot.height)) << path;
+    EXPECT_EQ(shot.width, 480) << path;
+    return shot;
+  }
+  // Pixels of the box within 14 of `want` in each channel.
+  static int Count(const Shot& shot, int x0, int y0, int x1, int y1, Rgb want) {
+    int count = 0;
+    for (int y = y0; y < y1 && shot.width == 480; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = shot.At(x, y);
+        count += std::abs(p[0] - want.r) <= 14 && std::abs(p[1] - want.g) <= 14 && std::abs(p[2] - want.b) <= 14;
+      }
+    }
+    return count;
+  }
+  // Pixels of the box whose channels all reach 200.
+  static int CountLight(const Shot& shot, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1 && shot.width == 480; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = shot.At(x, y);
+        count += p[0] >= 200 && p[1] >= 200 && p[2] >= 200 ? 1 : 0;
+      }
+    }
+    return count;
+  }
+  static int LongestWhiteRun(const Shot& shot, int y) {
+    int longest = 0, run = 0;
+    for (int x = 0; x < shot.width; ++x) {
+      const uint8_t* p = shot.At(x, y);
+      run = p[0] >= 160 && p[1] >= 160 && p[2] >= 160 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    return longest;
+  }
+  // The note menu bar's cell of slot i (x 135 + 26 i, y 231, 26 by 21)
+  // holds an icon of `colour`.
+  static bool IconIn(const Shot& shot, int slot, Rgb colour) {
+    return Count(shot, 135 + 26 * slot, 231, 161 + 26 * slot, 252, colour) >= 60;
+  }
+};
+
+TEST_F(Koru2EditRecordTest, NotesAreRecordedOnTheMusicClockAndTheNoteMenuComesBack) {
+  const std::string runFolder = folder + "/main";
+  std::vector<std::string> args = headlessArguments(runFolder, kFrames, kGoldens);
+  ui_test::RegisterDiscTextTables();
+  std::string message;
+  ASSERT_TRUE(koru2::discgen::WriteSampleEditSave(runFolder + "/ms", koru2SourcePath("data").string(), message))
+      << message;
+  std::ofstream(runFolder + "/pad.txt") << PadScript();
+  std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
+  args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
+  runSideBySide(KORU2_PROGRAM, {{"main", args}});
+  expectGoldenFrames(runFolder, kGoldenFolder, kGoldens);
+  const std::string out = printed("main");
+  EXPECT_NE(out.find("koru2: the song's clock starts at frame 1996"), std::string::npos) << out;
+  EXPECT_NE(out.find("koru2: edit mode is ready at frame 2307"), std::string::npos)
+      << "back in edit mode once the song's end measure has faded out\n"
+      << out;
+
+  // What must be on screen, whatever the goldens hold.
+  for (const GoldenFrame& golden : kGoldens) {
+    // The title path and the help line never print over each other.
+    const Shot shot = Read(golden.blank);
+    for (int y = 0; y < 20; ++y) EXPECT_LE(LongestWhiteRun(shot, y), 6) << golden.file << " row " << y;
+  }
+  // The question's four lines in its window.
+  EXPECT_GE(CountLight(Read(kQuestionBlank), 160, 85, 320, 165), 300) << "the question's text";
+  // The lane's hit line, and the recorded presses flying left along the
+  // lane: CIRCLE, CROSS and CIRCLE with RIGHT a slot (48 pixels) apart,
+  // and nothing yet right of the hit line.
+  const Shot flight = Read(kMarksBlank);
+  EXPECT_EQ(CountLight(flight, 240, 126, 244, 154), 4 * 28) << "the hit line";
+  EXPECT_GE(Count(flight, 5, 145, 45, 175, kRed), 60) << "the CIRCLE mark";
+  EXPECT_GE(Count(flight, 100, 145, 140, 175, kBlue), 60) << "the CROSS mark";
+  EXPECT_GE(Count(flight, 195, 145, 235, 175, kRed), 60) << "the double mark";
+  EXPECT_EQ(Count(flight, 250, 140, 470, 180, kRed) + Count(flight, 250, 140, 470, 180, kBlue), 0);
+  // The held SQUARE: one hold mark a slot up to the hit line.
+  const Shot hold = Read(kHoldBlank);
+  for (int x : {56, 104, 152, 200, 248}) EXPECT_GE(Count(hold, x - 12, 148, x + 12, 172, kPink), 60) << x;
+  EXPECT_EQ(Count(hold, 280, 140, 470, 180, kPink), 0);
+  // The note menu again on measure 5 with the recorded notes; on measure 6
+  // the held SQUARE and the TRIANGLE.
+  const Shot again = Read(kReopenedBlank);
+  for (int slot = 0; slot < 8; ++slot) {
+    EXPECT_EQ(IconIn(again, slot, kRed), slot == 2 || slot == 6) << "measure 5, slot " << slot;
+    EXPECT_EQ(IconIn(again, slot, kBlue), slot == 4) << "measure 5, slot " << slot;
+  }
+  const Shot next = Read(kNextMeasureBlank);
+  for (int slot = 0; slot < 8; ++slot) {
+    EXPECT_EQ(IconIn(next, slot, kPink), slot == 0) << "measure 6, slot " << slot;
+    EXPECT_EQ(IconIn(next, slot, kGreen), slot == 6) << "measure 6, slot " << slot;
+  }
+}
+
+}  // namespace
