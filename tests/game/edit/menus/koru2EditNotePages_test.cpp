@@ -56,13 +56,17 @@ std::string Repeat(unsigned int frame, const char* button, int32_t count) {
 
 // By frame: the title's NEW GAME and its notices bring the hub by frame
 // 1030; DOWN five times to EDIT MODE and its question; edit mode is ready
-// by frame 1460 and the grid stands by frame 1500, the cursor on measure 1,
+// by frame 1410 with the first visit's notice, and past the top menu the
+// grid stands by frame 1500, the cursor on measure 1,
 // row 0.
 std::string PadScript() {
   std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
                        padPress(430, "UP") + padPress(460, "CIRCLE", 2);
   for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
-  script += Repeat(1100, "DOWN", 5) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2);
+  script += Repeat(1060, "DOWN", 5) + padPress(1150, "CIRCLE", 2) + padPress(1250, "CIRCLE", 2);
+  // The first visit's notice closed; the top menu's second entry opens
+  // EDIT00.
+  script += padPress(1425, "CIRCLE", 2) + padPress(1450, "DOWN") + padPress(1460, "CIRCLE", 2);
   // The note menu on measure 2, five measures on to measure 7, its entry
   // page.
   script += padPress(1700, "DOWN") + padPress(1710, "RIGHT") + padPress(1720, "CIRCLE", 2) + Repeat(1760, "R", 5) +
