@@ -15,25 +15,17 @@
 // optimised build with debug information.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/ge/raster/frame_image.h"
-#include "tests/game/ui/DiscTextTables.h"
-#include "tests/whole_program.h"
-#include "tools/discgen/KruEditSave.h"
+#include "tests/game/edit/EditRunFixture.h"
 
 namespace {
 
-using koru2::testing::GoldenFrame;
-using koru2::testing::padPress;
+using namespace edit_run;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/menus/fixtures/koru2EditNotePages";
-constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n1 install install\n";
 constexpr const char* kFrames = "2680";
 
 // Captures count vertical blanks, two a frame.
@@ -48,25 +40,9 @@ const std::vector<GoldenFrame> kGoldens = {
     {kPositionBlank, "position_list.png"},  {kAngleBlank, "angle.png"},           {kGridBlank, "grid_again.png"},
 };
 
-std::string Repeat(unsigned int frame, const char* button, int32_t count) {
-  std::string script;
-  for (int32_t k = 0; k < count; ++k) script += padPress(frame + 10 * k, button);
-  return script;
-}
-
-// By frame: the title's NEW GAME and its notices bring the hub by frame
-// 1030; DOWN five times to EDIT MODE and its question; edit mode is ready
-// by frame 1410 with the first visit's notice, and past the top menu the
-// grid stands by frame 1500, the cursor on measure 1,
-// row 0.
+// From the title into edit mode with EDIT00, then the note pages.
 std::string PadScript() {
-  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
-                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
-  for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
-  script += Repeat(1060, "DOWN", 5) + padPress(1150, "CIRCLE", 2) + padPress(1250, "CIRCLE", 2);
-  // The first visit's notice closed; the top menu's second entry opens
-  // EDIT00.
-  script += padPress(1425, "CIRCLE", 2) + padPress(1450, "DOWN") + padPress(1460, "CIRCLE", 2);
+  std::string script = EnterSampleEditScript();
   // The note menu on measure 2, five measures on to measure 7, its entry
   // page.
   script += padPress(1700, "DOWN") + padPress(1710, "RIGHT") + padPress(1720, "CIRCLE", 2) + Repeat(1760, "R", 5) +
@@ -90,95 +66,16 @@ std::string PadScript() {
   return script + padPress(2600, "CROSS", 2) + padPress(2620, "CROSS", 2);
 }
 
-class Koru2EditNotePagesTest : public koru2::testing::WholeProgramTest {
- protected:
-  struct Shot {
-    std::vector<uint8_t> rgb;
-    int width = 0, height = 0;
-    const uint8_t* At(int x, int y) const { return &rgb[3 * (static_cast<size_t>(y) * width + x)]; }
-  };
-  Shot Read(unsigned int blank) const {
-    Shot shot;
-    const std::string path = folder + "/main/" + koru2::testing::capturedFrameName(blank);
-    EXPECT_TRUE(platform::ge::readRgbPng(path.c_str(), shot.rgb, shot.width, shot.height)) << path;
-    EXPECT_EQ(shot.width, 480) << path;
-    return shot;
-  }
-  // Pixels in the box whose channels all reach `level` (white text and
-  // outlines).
-  static int CountLight(const Shot& shot, int x0, int y0, int x1, int y1, int level) {
-    int count = 0;
-    for (int y = y0; y < y1 && shot.width == 480; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const uint8_t* p = shot.At(x, y);
-        count += p[0] >= level && p[1] >= level && p[2] >= level ? 1 : 0;
-      }
-    }
-    return count;
-  }
-  // The icon colour that fills the bar's cell of slot i (x 135 + 26 i,
-  // y 231, 26 by 21 pixels), kNoIcon when none does: CIRCLE red, CROSS
-  // blue, SQUARE pink, TRIANGLE green.
-  enum Icon { kNoIcon, kRed, kBlue, kPink, kGreen };
-  static Icon IconIn(const Shot& shot, int slot) {
-    int counts[5] = {};
-    for (int y = 231; y < 252 && shot.width == 480; ++y) {
-      for (int x = 135 + 26 * slot; x < 161 + 26 * slot; ++x) {
-        const uint8_t* p = shot.At(x, y);
-        const int r = p[0], g = p[1], b = p[2];
-        counts[kRed] += r > 200 && g < 110 && b < 120 ? 1 : 0;
-        counts[kBlue] += b > 200 && r < 140 && g < 190 ? 1 : 0;
-        counts[kPink] += r > 200 && b > 150 && g < 140 ? 1 : 0;
-        counts[kGreen] += g > 150 && r < 140 && b < 160 ? 1 : 0;
-      }
-    }
-    for (int colour = kRed; colour <= kGreen; ++colour) {
-      if (counts[colour] >= 60) return static_cast<Icon>(colour);
-    }
-    return kNoIcon;
-  }
-  static void ExpectIcons(const Shot& shot, const Icon (&icons)[8], const char* what) {
-    for (int slot = 0; slot < 8; ++slot) EXPECT_EQ(IconIn(shot, slot), icons[slot]) << what << ", slot " << slot;
-  }
-  // The longest run of near-white pixels in a row.
-  static int LongestWhiteRun(const Shot& shot, int y) {
-    int longest = 0, run = 0;
-    for (int x = 0; x < shot.width; ++x) {
-      const uint8_t* p = shot.At(x, y);
-      run = p[0] >= 160 && p[1] >= 160 && p[2] >= 160 ? run + 1 : 0;
-      longest = std::max(longest, run);
-    }
-    return longest;
-  }
-  static bool SamePixel(const Shot& shot, int x, int y, int otherX, int otherY) {
-    const uint8_t* p = shot.At(x, y);
-    const uint8_t* q = shot.At(otherX, otherY);
-    return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
-  }
-};
+class Koru2EditNotePagesTest : public EditRunTest {};
 
 TEST_F(Koru2EditNotePagesTest, EntryPresetAndPositionPagesWriteTheChart) {
-  const std::string runFolder = folder + "/main";
-  std::vector<std::string> args = headlessArguments(runFolder, kFrames, kGoldens);
-  ui_test::RegisterDiscTextTables();
-  std::string message;
-  ASSERT_TRUE(koru2::discgen::WriteSampleEditSave(runFolder + "/ms", koru2SourcePath("data").string(), message))
-      << message;
-  std::ofstream(runFolder + "/pad.txt") << PadScript();
-  std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
-  args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
-  runSideBySide(KORU2_PROGRAM, {{"main", args}});
-  expectGoldenFrames(runFolder, kGoldenFolder, kGoldens);
-  const std::string out = printed("main");
+  const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript());
   EXPECT_NE(out.find("koru2: edit mode is ready at frame"), std::string::npos) << out;
 
   // What must be on screen, whatever the goldens hold.
   // The title path, the help line and the counter never print over each
   // other: no white wider than a glyph cell in the top strip.
-  for (const GoldenFrame& golden : kGoldens) {
-    const Shot shot = Read(golden.blank);
-    for (int y = 0; y < 20; ++y) EXPECT_LE(LongestWhiteRun(shot, y), 6) << golden.file << " row " << y;
-  }
+  for (const GoldenFrame& golden : kGoldens) ExpectTopStripClear(Read(golden.blank), golden.file);
   // The hold being entered on measure 8: its information line in white on
   // its dark strip, the span on slots 0 and 1 apart from the empty slots.
   const Shot hold = Read(kHoldBlank);
@@ -189,10 +86,12 @@ TEST_F(Koru2EditNotePagesTest, EntryPresetAndPositionPagesWriteTheChart) {
   // Measure 7 after the entries: three singles, the double, the hold's
   // start; its information line gone.
   const Shot entered = Read(kEnteredBlank);
-  ExpectIcons(entered, {kRed, kBlue, kGreen, kPink, kNoIcon, kNoIcon, kRed, kNoIcon}, "measure 7");
+  ExpectNoteIcons(entered, {kRedIcon, kBlueIcon, kGreenIcon, kPinkIcon, kNoIcon, kNoIcon, kRedIcon, kNoIcon},
+                  "measure 7");
   EXPECT_LT(CountLight(entered, 5, 173, 240, 190, 200), 20) << "the information line is off";
   // Preset 9 previewed on measure 12, after it was painted into 9 to 11.
-  ExpectIcons(Read(kPresetBlank), {kRed, kBlue, kPink, kGreen, kRed, kBlue, kPink, kGreen}, "preset 9");
+  ExpectNoteIcons(Read(kPresetBlank),
+                  {kRedIcon, kBlueIcon, kPinkIcon, kGreenIcon, kRedIcon, kBlueIcon, kPinkIcon, kGreenIcon}, "preset 9");
   // The position list shows measure 7's notes as note targets along the
   // top (white outlines where the entry page left them, at y 48).
   EXPECT_GE(CountLight(Read(kPositionBlank), 140, 28, 250, 66, 200), 150) << "the note targets";

@@ -16,25 +16,16 @@
 // optimised build with debug information.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/ge/raster/frame_image.h"
-#include "tests/game/ui/DiscTextTables.h"
-#include "tests/whole_program.h"
-#include "tools/discgen/KruEditSave.h"
+#include "tests/game/edit/EditRunFixture.h"
 
 namespace {
 
-using koru2::testing::GoldenFrame;
-using koru2::testing::padPress;
+using namespace edit_run;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/screens/fixtures/koru2EditMain";
-constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n1 install install\n";
 constexpr const char* kFrames = "3110";
 
 // Captures count vertical blanks, two a frame. The play menu stands open
@@ -55,24 +46,9 @@ const std::vector<GoldenFrame> kGoldens = {
     {6200, "after_test_play.png"},
 };
 
-std::string Repeat(unsigned int frame, const char* button, int32_t count) {
-  std::string script;
-  for (int32_t k = 0; k < count; ++k) script += padPress(frame + 10 * k, button);
-  return script;
-}
-
-// By frame: the title's NEW GAME and its notices bring the hub by frame
-// 1030; DOWN five times to EDIT MODE and its question; edit mode is ready
-// by frame 1410 with the first visit's notice, and the grid stands by frame
-// 1500, the cursor on measure 1, row 0.
+// From the title into edit mode with EDIT00, then round the grid.
 std::string PadScript() {
-  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
-                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
-  for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
-  script += Repeat(1060, "DOWN", 5) + padPress(1150, "CIRCLE", 2) + padPress(1250, "CIRCLE", 2);
-  // The first visit's notice closed; the top menu's second entry opens
-  // EDIT00.
-  script += padPress(1425, "CIRCLE", 2) + padPress(1450, "DOWN") + padPress(1460, "CIRCLE", 2);
+  std::string script = EnterSampleEditScript();
   // The singer row of measure 2 copied, pasted into measure 10.
   script += Repeat(1700, "DOWN", 2) + padPress(1720, "RIGHT") + padPress(1750, "TRIANGLE", 2) +
             padPress(1770, "SQUARE", 2) + Repeat(1790, "RIGHT", 8) + padPress(1880, "CIRCLE", 2);
@@ -92,9 +68,6 @@ std::string PadScript() {
 }
 
 // Colours of the grid as the captures show them.
-struct Rgb {
-  int r, g, b;
-};
 constexpr Rgb kMarkedCell{40, 93, 159};
 constexpr Rgb kCopiedCell{133, 104, 52};
 constexpr Rgb kEmptyCell{19, 32, 50};
@@ -104,10 +77,7 @@ constexpr Rgb kSingerBodyShade{180, 50, 120};
 constexpr int kStripTop = 212;
 
 // The top strip: the title path's tabs and marker, the help bar, the
-// counter's plate, and the texts over them, a glyph cell 6 pixels wide.
-constexpr int kStripRows = 20;
-constexpr int kGlyphCell = 6;
-constexpr uint8_t kWhiteLevel = 160;
+// counter's plate.
 constexpr Rgb kHelpBar{7, 14, 25};
 constexpr Rgb kFirstTab{17, 36, 63};
 constexpr Rgb kCounterPlate{11, 22, 39};
@@ -117,33 +87,10 @@ constexpr Rgb kPathMarker{117, 125, 135};
 int CellX(int column) { return 115 + 30 * column; }
 int CellY(int row) { return 103 + 25 * row; }
 
-class Koru2EditMainTest : public koru2::testing::WholeProgramTest {
+class Koru2EditMainTest : public EditRunTest {
  protected:
-  struct Shot {
-    std::vector<uint8_t> rgb;
-    int width = 0, height = 0;
-  };
-  Shot Read(unsigned int blank) const {
-    Shot shot;
-    const std::string path = folder + "/main/" + koru2::testing::capturedFrameName(blank);
-    EXPECT_TRUE(platform::ge::readRgbPng(path.c_str(), shot.rgb, shot.width, shot.height)) << path;
-    return shot;
-  }
-  // The longest run of near-white pixels in a row of the top strip.
-  static int LongestWhiteRun(const Shot& shot, int y) {
-    int longest = 0, run = 0;
-    for (int x = 0; x < shot.width; ++x) {
-      const uint8_t* p = &shot.rgb[3 * (static_cast<size_t>(y) * shot.width + x)];
-      run = p[0] >= kWhiteLevel && p[1] >= kWhiteLevel && p[2] >= kWhiteLevel ? run + 1 : 0;
-      longest = std::max(longest, run);
-    }
-    return longest;
-  }
-  static const uint8_t* At(const Shot& shot, int x, int y) {
-    return &shot.rgb[3 * (static_cast<size_t>(y) * shot.width + x)];
-  }
   static bool IsColour(const Shot& shot, int x, int y, Rgb colour) {
-    const uint8_t* p = At(shot, x, y);
+    const uint8_t* p = shot.At(x, y);
     return p[0] == colour.r && p[1] == colour.g && p[2] == colour.b;
   }
   // The pixels of exactly `colour` in the rows above `bottom`.
@@ -156,33 +103,13 @@ class Koru2EditMainTest : public koru2::testing::WholeProgramTest {
   }
   static void ExpectSamePixel(const Shot& shot, int x, int y, int otherX, int otherY, const char* what) {
     ASSERT_EQ(shot.width, 480);
-    const uint8_t* p = At(shot, x, y);
-    const uint8_t* q = At(shot, otherX, otherY);
-    EXPECT_TRUE(p[0] == q[0] && p[1] == q[1] && p[2] == q[2])
+    EXPECT_TRUE(SamePixel(shot, x, y, otherX, otherY))
         << what << " at " << x << ", " << y << " against " << otherX << ", " << otherY;
-  }
-  static void ExpectPixel(const Shot& shot, int x, int y, Rgb want, const char* what) {
-    ASSERT_EQ(shot.width, 480);
-    const uint8_t* p = &shot.rgb[3 * (static_cast<size_t>(y) * 480 + x)];
-    EXPECT_NEAR(p[0], want.r, 12) << what << " at " << x << ", " << y;
-    EXPECT_NEAR(p[1], want.g, 12) << what << " at " << x << ", " << y;
-    EXPECT_NEAR(p[2], want.b, 12) << what << " at " << x << ", " << y;
   }
 };
 
 TEST_F(Koru2EditMainTest, TheGridCopiesPastesClearsSetsTheEndSlidesPagesAndOpensItsMenus) {
-  const std::string runFolder = folder + "/main";
-  std::vector<std::string> args = headlessArguments(runFolder, kFrames, kGoldens);
-  ui_test::RegisterDiscTextTables();
-  std::string message;
-  ASSERT_TRUE(koru2::discgen::WriteSampleEditSave(runFolder + "/ms", koru2SourcePath("data").string(), message))
-      << message;
-  std::ofstream(runFolder + "/pad.txt") << PadScript();
-  std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
-  args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
-  runSideBySide(KORU2_PROGRAM, {{"main", args}});
-  expectGoldenFrames(runFolder, kGoldenFolder, kGoldens);
-  const std::string out = printed("main");
+  const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript());
   EXPECT_NE(out.find("koru2: edit mode is ready at frame"), std::string::npos) << out;
   EXPECT_NE(out.find("koru2: the song's clock starts"), std::string::npos) << out;
 
@@ -194,7 +121,7 @@ TEST_F(Koru2EditMainTest, TheGridCopiesPastesClearsSetsTheEndSlidesPagesAndOpens
     if (golden.blank == kTestPlayBlank) continue;
     const Shot shot = Read(golden.blank);
     ASSERT_EQ(shot.width, 480) << golden.file;
-    for (int y = 0; y < kStripRows; ++y) EXPECT_LE(LongestWhiteRun(shot, y), kGlyphCell) << golden.file << " row " << y;
+    ExpectTopStripClear(shot, golden.file);
     ExpectPixel(shot, 5, 9, kPathMarker, "the title path's marker");
     ExpectPixel(shot, 50, 1, kFirstTab, "the first label's tab");
     ExpectPixel(shot, 70, 1, kHelpBar, "the help bar");
@@ -229,7 +156,7 @@ TEST_F(Koru2EditMainTest, TheGridCopiesPastesClearsSetsTheEndSlidesPagesAndOpens
   for (int y : {106, 126, 146, 166}) {
     int tinted = 0;
     for (int x = 150; x < 320; ++x) {
-      const uint8_t* p = At(menu, x, y);
+      const uint8_t* p = menu.At(x, y);
       tinted += p[0] > p[1] + 25 && p[2] > p[1] + 25 ? 1 : 0;
     }
     EXPECT_GE(tinted, 160) << "the play menu's plate on row " << y;

@@ -14,25 +14,16 @@
 // optimised build with debug information.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/ge/raster/frame_image.h"
-#include "tests/game/ui/DiscTextTables.h"
-#include "tests/whole_program.h"
-#include "tools/discgen/KruEditSave.h"
+#include "tests/game/edit/EditRunFixture.h"
 
 namespace {
 
-using koru2::testing::GoldenFrame;
-using koru2::testing::padPress;
+using namespace edit_run;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/session/fixtures/koru2EditRecord";
-constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n1 install install\n";
 constexpr const char* kFrames = "2440";
 
 // Captures count vertical blanks, two a frame.
@@ -46,25 +37,9 @@ const std::vector<GoldenFrame> kGoldens = {
     {kReopenedBlank, "menu_again.png"}, {kNextMeasureBlank, "next_measure.png"},
 };
 
-std::string Repeat(unsigned int frame, const char* button, int32_t count) {
-  std::string script;
-  for (int32_t k = 0; k < count; ++k) script += padPress(frame + 10 * k, button);
-  return script;
-}
-
-// By frame: the title's NEW GAME and its notices bring the hub by frame
-// 1030; DOWN five times to EDIT MODE and its question; edit mode is ready
-// by frame 1410 with the first visit's notice, and past the top menu the
-// grid stands by frame 1500, the cursor on measure 1,
-// row 0.
+// From the title into edit mode with EDIT00, then the note menu's recording.
 std::string PadScript() {
-  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
-                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
-  for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
-  script += Repeat(1060, "DOWN", 5) + padPress(1150, "CIRCLE", 2) + padPress(1250, "CIRCLE", 2);
-  // The first visit's notice closed; the top menu's second entry opens
-  // EDIT00.
-  script += padPress(1425, "CIRCLE", 2) + padPress(1450, "DOWN") + padPress(1460, "CIRCLE", 2);
+  std::string script = EnterSampleEditScript();
   // The notes row of measure 5: the note menu.
   script += padPress(1700, "DOWN") + Repeat(1710, "RIGHT", 4) + padPress(1760, "CIRCLE", 2);
   // Its recording item, from the cursor measure, yes.
@@ -81,9 +56,6 @@ std::string PadScript() {
   return script + padPress(2380, "R");
 }
 
-struct Rgb {
-  int r, g, b;
-};
 // The marks' and icons' colours (set 2277): CIRCLE red, CROSS blue, a held
 // SQUARE pink, TRIANGLE green.
 constexpr Rgb kRed{255, 80, 96};
@@ -91,50 +63,15 @@ constexpr Rgb kBlue{96, 160, 255};
 constexpr Rgb kPink{255, 128, 208};
 constexpr Rgb kGreen{80, 224, 144};
 
-class Koru2EditRecordTest : public koru2::testing::WholeProgramTest {
+class Koru2EditRecordTest : public EditRunTest {
  protected:
-  struct Shot {
-    std::vector<uint8_t> rgb;
-    int width = 0, height = 0;
-    const uint8_t* At(int x, int y) const { return &rgb[3 * (static_cast<size_t>(y) * width + x)]; }
-  };
-  Shot Read(unsigned int blank) const {
-    Shot shot;
-    const std::string path = folder + "/main/" + koru2::testing::capturedFrameName(blank);
-    EXPECT_TRUE(platform::ge::readRgbPng(path.c_str(), shot.rgb, shot.width, shot.height)) << path;
-    EXPECT_EQ(shot.width, 480) << path;
-    return shot;
-  }
   // Pixels of the box within 14 of `want` in each channel.
   static int Count(const Shot& shot, int x0, int y0, int x1, int y1, Rgb want) {
-    int count = 0;
-    for (int y = y0; y < y1 && shot.width == 480; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const uint8_t* p = shot.At(x, y);
-        count += std::abs(p[0] - want.r) <= 14 && std::abs(p[1] - want.g) <= 14 && std::abs(p[2] - want.b) <= 14;
-      }
-    }
-    return count;
+    return CountNear(shot, x0, y0, x1, y1, want, 14);
   }
   // Pixels of the box whose channels all reach 200.
   static int CountLight(const Shot& shot, int x0, int y0, int x1, int y1) {
-    int count = 0;
-    for (int y = y0; y < y1 && shot.width == 480; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const uint8_t* p = shot.At(x, y);
-        count += p[0] >= 200 && p[1] >= 200 && p[2] >= 200 ? 1 : 0;
-      }
-    }
-    return count;
-  }
-  static int LongestWhiteRun(const Shot& shot, int y) {
-    int longest = 0, run = 0;
-    for (int x = 0; x < shot.width; ++x) {
-      const uint8_t* p = shot.At(x, y);
-      run = p[0] >= 160 && p[1] >= 160 && p[2] >= 160 ? run + 1 : 0;
-      longest = std::max(longest, run);
-    }
-    return longest;
+    return EditRunTest::CountLight(shot, x0, y0, x1, y1, 200);
   }
   // The note menu bar's cell of slot i (x 135 + 26 i, y 231, 26 by 21)
   // holds an icon of `colour`.
@@ -144,29 +81,16 @@ class Koru2EditRecordTest : public koru2::testing::WholeProgramTest {
 };
 
 TEST_F(Koru2EditRecordTest, NotesAreRecordedOnTheMusicClockAndTheNoteMenuComesBack) {
-  const std::string runFolder = folder + "/main";
-  std::vector<std::string> args = headlessArguments(runFolder, kFrames, kGoldens);
-  ui_test::RegisterDiscTextTables();
-  std::string message;
-  ASSERT_TRUE(koru2::discgen::WriteSampleEditSave(runFolder + "/ms", koru2SourcePath("data").string(), message))
-      << message;
-  std::ofstream(runFolder + "/pad.txt") << PadScript();
-  std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
-  args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
-  runSideBySide(KORU2_PROGRAM, {{"main", args}});
-  expectGoldenFrames(runFolder, kGoldenFolder, kGoldens);
-  const std::string out = printed("main");
+  const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript());
   EXPECT_NE(out.find("koru2: the song's clock starts at frame 1996"), std::string::npos) << out;
   EXPECT_NE(out.find("koru2: edit mode is ready at frame 2307"), std::string::npos)
       << "back in edit mode once the song's end measure has faded out\n"
       << out;
 
   // What must be on screen, whatever the goldens hold.
-  for (const GoldenFrame& golden : kGoldens) {
-    // The title path and the help line never print over each other.
-    const Shot shot = Read(golden.blank);
-    for (int y = 0; y < 20; ++y) EXPECT_LE(LongestWhiteRun(shot, y), 6) << golden.file << " row " << y;
-  }
+  // The title path, the help line and the counter never print over each
+  // other.
+  for (const GoldenFrame& golden : kGoldens) ExpectTopStripClear(Read(golden.blank), golden.file);
   // The question's four lines in its window.
   EXPECT_GE(CountLight(Read(kQuestionBlank), 160, 85, 320, 165), 300) << "the question's text";
   // The lane's hit line, and the recorded presses flying left along the
