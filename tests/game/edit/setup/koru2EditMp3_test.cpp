@@ -8,7 +8,8 @@
 //   TRIANGLE switches the metronome on (ticks every 0.5 s, heard in the
 //   run's sound) and off; the page decided;
 // - R ends each of the wizard's other pages; the resource loader's MP3 check
-//   and its question, answered yes, then the grid;
+//   (its window while the file is read) and its question, answered yes,
+//   then the grid;
 // - CIRCLE on the tempo row of measure 4: the measure menu's tempo page,
 //   the tempo raised to 121; OK asks the question, yes writes it and times
 //   the file again behind the waiting window; the top page again, CROSS
@@ -60,6 +61,7 @@ unsigned int TapFrame(int k) {
 enum Blank : unsigned int {
   kSongPage = 3960,
   kTapped = 4550,
+  kLoaderChecking = 6522,
   kLoaderQuestion = 6600,
   kGrid = 7000,
   kTempoQuestion = 7672,
@@ -68,10 +70,15 @@ enum Blank : unsigned int {
   kGridAgain = 7900,
 };
 const std::vector<GoldenFrame> kGoldens = {
-    {kSongPage, "song_page_mp3.png"},         {kTapped, "tapped_120.png"},
-    {kLoaderQuestion, "loader_question.png"}, {kGrid, "grid.png"},
-    {kTempoQuestion, "tempo_question.png"},   {kRetiming, "retiming.png"},
-    {kTopPageAgain, "top_page_again.png"},    {kGridAgain, "grid_again.png"},
+    {kSongPage, "song_page_mp3.png"},
+    {kTapped, "tapped_120.png"},
+    {kLoaderChecking, "loader_checking.png"},
+    {kLoaderQuestion, "loader_question.png"},
+    {kGrid, "grid.png"},
+    {kTempoQuestion, "tempo_question.png"},
+    {kRetiming, "retiming.png"},
+    {kTopPageAgain, "top_page_again.png"},
+    {kGridAgain, "grid_again.png"},
 };
 
 // The metronome, switched on and off on the tempo page's list.
@@ -121,6 +128,7 @@ struct Rgb {
 // marked cell.
 constexpr Rgb kListPlate{126, 61, 138};
 constexpr Rgb kQuestionPlate{56, 28, 84};
+constexpr Rgb kLoaderPlate{73, 57, 131};
 constexpr Rgb kMarkedCell{40, 93, 159};
 constexpr Rgb kEmptyCell{19, 32, 50};
 // The tempo row's cell of measure m on the grid.
@@ -236,8 +244,11 @@ TEST_F(Koru2EditMp3Test, AnMp3EditTapsItsTempoPassesTheLoadersCheckAndChangesThe
     EXPECT_LT(Loudness(wav, tick + 7, tick + 13), 1.0) << "after tick " << k;
   }
   EXPECT_LT(Loudness(wav, kMetronomeOff + 4, kMetronomeOff + 20), 1.0) << "the metronome is off";
-  // The loader's question and the measure menu's question and waiting
-  // window: their texts on the windows' plates.
+  // The loader's check and question and the measure menu's question and
+  // waiting window: their texts on the windows' plates.
+  const Shot checking = Read(kLoaderChecking);
+  EXPECT_TRUE(checking.Is(150, 117, kLoaderPlate) && checking.Is(250, 140, kLoaderPlate)) << "the check's plate";
+  EXPECT_GE(checking.CountLight(160, 108, 320, 128, 200), 100) << "the check's text";
   const Shot loader = Read(kLoaderQuestion);
   EXPECT_GE(loader.CountLight(160, 115, 320, 160, 200), 150) << "the loader's question";
   const Shot question = Read(kTempoQuestion);
