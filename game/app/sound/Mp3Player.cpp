@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "game/app/FileLocks.h"
 #include "game/app/MemoryStick.h"
 #include "game/app/PspFile.h"
 #include "game/app/sound/CSoundManager.h"
@@ -37,6 +38,8 @@ struct Player {
   // Resources of the thread.
   bool codecLoaded = false;
   bool vaudioLoaded = false;
+  // The memory-stick file layer's locks, when the player made them.
+  bool fileLayerStarted = false;
   bool openedByThread = false;
   // Resources of the open file.
   bool mp3Loaded = false;
@@ -183,6 +186,8 @@ int Mp3BgmThread(SceSize, void*) {
 void ReleaseThreadResources() {
   if (gPlayer.thread >= 0) sceKernelDeleteThread(gPlayer.thread);
   gPlayer.thread = -1;
+  if (gPlayer.fileLayerStarted) TermFileLocks();
+  gPlayer.fileLayerStarted = false;
   if (gPlayer.codecLoaded) sceUtilityUnloadModule(PSP_MODULE_AV_AVCODEC);
   if (gPlayer.vaudioLoaded) sceUtilityUnloadModule(PSP_MODULE_AV_VAUDIO);
   gPlayer.codecLoaded = gPlayer.vaudioLoaded = false;
@@ -193,8 +198,12 @@ int32_t CreateThread() {
   ClearBits(kNoThread);
   gPlayer.vaudioLoaded = sceUtilityLoadModule(PSP_MODULE_AV_VAUDIO) == 0;
   gPlayer.codecLoaded = sceUtilityLoadModule(PSP_MODULE_AV_AVCODEC) == 0;
+  // The player's files are read through the memory-stick file layer, which
+  // opens nothing without its locks; locks made before are kept.
+  if (GetFileLockState().msLock < 0) gPlayer.fileLayerStarted = InitFileLocks() == 0;
+  const bool layerReady = GetFileLockState().msLock >= 0;
   gPlayer.thread = sceKernelCreateThread(kName, &Mp3BgmThread, kPriority, kStackSize, 0, nullptr);
-  if (!gPlayer.vaudioLoaded || !gPlayer.codecLoaded || gPlayer.thread < 0) {
+  if (!gPlayer.vaudioLoaded || !gPlayer.codecLoaded || !layerReady || gPlayer.thread < 0) {
     ReleaseThreadResources();
     SetBits(kNoThread);
     return -1;

@@ -165,4 +165,30 @@ TEST_F(Mp3PlayerTest, AnEditsMusicIsIndexedByItsSlots) {
   }
 }
 
+// The player reads the memory stick through the platform file layer: the
+// first enabling starts the layer's locks where nothing made them (as in the
+// program, which makes them nowhere else), so a file opens; disabling stops
+// only locks it made.
+TEST(Mp3PlayerFileLayerTest, EnablingStartsTheMemoryStickFileLayerItNeeds) {
+  ASSERT_TRUE(startEngineCore());
+  io_test::DeviceSandbox sandbox;
+  std::filesystem::create_directories(sandbox.host("ms0/MUSIC"));
+  ASSERT_TRUE(mp3gen::WriteFile(sandbox.host("ms0/MUSIC/song.mp3"), mp3gen::SilentMp3(2.0)));
+  for (const bool madeBefore : {false, true}) {
+    SCOPED_TRACE(madeBefore ? "locks made before" : "no locks");
+    ASSERT_LT(GetFileLockState().msLock, 0);
+    if (madeBefore) { ASSERT_EQ(InitFileLocks(), 0); }
+    CSoundManager sound;
+    ASSERT_EQ(sound.EnableBgmKinds(kBgmKindMp3), 0);
+    EXPECT_GE(GetFileLockState().msLock, 0);
+    ASSERT_EQ(sound.SetMp3Path("ms0:/MUSIC/song.mp3"), 1);
+    EXPECT_EQ(mp3::OpenMp3Stream(), 0);
+    EXPECT_GT(sound.GetMp3Info().seconds, 1.9f);
+    mp3::CloseMp3Stream();
+    sound.DisableBgmKinds(kBgmKindMp3);
+    EXPECT_EQ(GetFileLockState().msLock >= 0, madeBefore);
+    TermFileLocks();
+  }
+}
+
 }  // namespace
