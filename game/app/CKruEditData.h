@@ -266,6 +266,12 @@ class CKruEditData {
   // The measure holding absolute slot `s`, and the slot within it; past
   // measure 599: 600 and slot 0.
   int32_t SlotToMeasure(int32_t s, int32_t* slotInMeasure) const;
+  // The absolute slot one measure after (`direction` > 0) or before
+  // (`direction` < 0) absolute slot `s`: the same column of that measure, or
+  // its last slot when it is shorter. -1 when there is no such measure
+  // (before measure 0, past measure 599). The span editors' R and L move a
+  // span's end by this one rule.
+  int32_t StepSlotByMeasure(int32_t s, int32_t direction) const;
 
   EditUserRows& GetUserRows() { return chart_.userRows; }
 

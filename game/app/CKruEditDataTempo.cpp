@@ -157,3 +157,12 @@ int32_t CKruEditData::SlotToMeasure(int32_t s, int32_t* slotInMeasure) const {
   if (slotInMeasure != nullptr) *slotInMeasure = 0;
   return kEntries;
 }
+
+int32_t CKruEditData::StepSlotByMeasure(int32_t s, int32_t direction) const {
+  int32_t column = 0;
+  const int32_t measure = SlotToMeasure(s, &column);
+  const int32_t next = measure + (direction > 0 ? 1 : -1);
+  if (s < 0 || measure >= kEntries || next < 0 || next >= kEntries) return -1;
+  const int32_t slots = SlotsInMeasure(next);
+  return MeasureStartSlot(next) + (column < slots ? column : slots - 1);
+}

@@ -160,3 +160,56 @@ TEST_F(SlotTimeTest, TheSlotTimeTableGivesTheSameSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The signature index of a measure of 4, 6 or 8 slots.
+int32_t SignatureOf(int32_t slots) { return slots / 2 - 1; }
+
+}  // namespace
+
+// A span's end one measure on or back keeps its column, or takes the other
+// measure's last slot when that is shorter: the growth and shrink tables of
+// the span editors for 4-, 6- and 8-slot measures, and 2-slot measures by
+// the same rule.
+TEST_F(SlotTimeTest, AStepByMeasureKeepsTheColumnOrTakesTheLastSlot) {
+  const struct {
+    int32_t from, to;  // slot counts of measures 1 and 2
+    int32_t column;    // the end's slot within measure 1
+    int32_t grows;     // slots the span grows by going on from measure 1
+  } forward[] = {
+      {4, 4, 3, 4}, {4, 8, 0, 4}, {6, 4, 5, 4}, {6, 4, 4, 5}, {6, 4, 3, 6}, {6, 6, 5, 6}, {6, 8, 2, 6},
+      {8, 4, 7, 4}, {8, 4, 6, 5}, {8, 4, 5, 6}, {8, 4, 4, 7}, {8, 4, 3, 8}, {8, 6, 7, 6}, {8, 6, 6, 7},
+      {8, 6, 5, 8}, {8, 8, 7, 8}, {2, 8, 1, 2}, {8, 2, 7, 2}, {8, 2, 1, 8},
+  };
+  for (const auto& c : forward) {
+    edit->SetTimeSignature(1, SignatureOf(c.from));
+    edit->SetTimeSignature(2, SignatureOf(c.to));
+    const int32_t end = edit->MeasureStartSlot(1) + c.column;
+    EXPECT_EQ(edit->StepSlotByMeasure(end, 1) - end, c.grows) << c.from << " " << c.to << " " << c.column;
+  }
+  const struct {
+    int32_t before, at;  // slot counts of measures 1 and 2
+    int32_t column;      // the end's slot within measure 2
+    int32_t shrinks;     // slots the span loses going back to measure 1
+  } back[] = {
+      {4, 4, 3, 4}, {6, 4, 2, 6}, {8, 4, 0, 8}, {4, 6, 5, 6}, {4, 6, 4, 5}, {4, 6, 3, 4},
+      {6, 6, 5, 6}, {8, 6, 1, 8}, {4, 8, 7, 8}, {4, 8, 6, 7}, {4, 8, 5, 6}, {4, 8, 4, 5},
+      {4, 8, 2, 4}, {6, 8, 7, 8}, {6, 8, 6, 7}, {6, 8, 3, 6}, {8, 8, 7, 8}, {2, 8, 5, 6},
+  };
+  for (const auto& c : back) {
+    edit->SetTimeSignature(1, SignatureOf(c.before));
+    edit->SetTimeSignature(2, SignatureOf(c.at));
+    const int32_t end = edit->MeasureStartSlot(2) + c.column;
+    EXPECT_EQ(end - edit->StepSlotByMeasure(end, -1), c.shrinks) << c.before << " " << c.at << " " << c.column;
+  }
+}
+
+TEST_F(SlotTimeTest, AStepByMeasureStopsAtTheFirstAndLastMeasure) {
+  EXPECT_EQ(edit->StepSlotByMeasure(5, -1), -1);
+  EXPECT_EQ(edit->StepSlotByMeasure(5, 1), 13);
+  EXPECT_EQ(edit->StepSlotByMeasure(4799, 1), -1);
+  EXPECT_EQ(edit->StepSlotByMeasure(4799, -1), 4791);
+  EXPECT_EQ(edit->StepSlotByMeasure(4800, -1), -1);
+  EXPECT_EQ(edit->StepSlotByMeasure(-1, 1), -1);
+}
