@@ -223,6 +223,10 @@ class CKruEditData {
   // note hit before it is a hold that reaches it (the slot at most its hit
   // slot + its length).
   bool IsInHold(int32_t measure, int32_t slotInMeasure) const;
+  // Slots from the cursor to the next event of `kind` after it, or to the
+  // end of measure 599: at least 1. The longest span an event put at the
+  // cursor may take.
+  int32_t SlotsToNextEvent(int32_t kind) const;
 
   // --- The event clipboard and the kept camera ----------------------------
   // The eight clipboard records, emptied and tied to this edit.

@@ -272,3 +272,11 @@ bool CKruEditData::IsInHold(int32_t measure, int32_t slotInMeasure) const {
   if (chart_.events.GetLastNote(&type, nullptr, nullptr, nullptr, &length, slot - 1, &found) == 0) return false;
   return isHold(type) && slot <= found + length;
 }
+
+int32_t CKruEditData::SlotsToNextEvent(int32_t kind) const {
+  const int32_t from = GetCursorAbsoluteSlot();
+  const int32_t total = MeasureStartSlot(kEditMeasures);
+  int32_t n = 1;
+  while (from + n < total && chart_.events.HasEvent(from + n, kind) == 0) ++n;
+  return n;
+}

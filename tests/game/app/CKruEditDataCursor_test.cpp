@@ -217,6 +217,25 @@ TEST_F(CKruEditDataCursorTest, CameraMoveAndEyePresetSpansCoverTheSlotsAfterThei
   EXPECT_FALSE(edit->IsInSettingSpan(0, 2, 1));
 }
 
+TEST_F(CKruEditDataCursorTest, SlotsToTheNextEventCountFromTheCursorToTheEndOfTheSong) {
+  events().Reset();
+  edit->PutCamera(4, kKey, kKey, 65535, 20, 0, 1);
+  const struct {
+    int32_t measure, slot, kind, slots;
+  } cases[] = {
+      {2, 0, 3, 4},     // the next camera event
+      {2, 3, 3, 1},     // the one right after: at least 1
+      {2, 4, 3, 4780},  // on the event, none after it: to the end of measure 599
+      {2, 0, 0, 4784},  // none of the kind: to the end of measure 599
+      {599, 7, 3, 1},   // the last slot
+  };
+  for (const auto& c : cases) {
+    edit->SetCursorMeasure(c.measure);
+    edit->SetCursorSlot(c.slot);
+    EXPECT_EQ(edit->SlotsToNextEvent(c.kind), c.slots) << c.measure << " " << c.slot << " " << c.kind;
+  }
+}
+
 TEST_F(CKruEditDataCursorTest, AHoldCoversItsSlotsUpToItsLength) {
   ASSERT_EQ(edit->PutNote(8, 4, 40, 0, 0, 0), 1);  // measure 5, slot 0
   ASSERT_EQ(edit->PutNote(1, 0, 56, 0, 0, 0), 1);  // a single note, measure 7
