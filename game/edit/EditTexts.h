@@ -449,7 +449,11 @@ enum EditTextId : int16_t {
   kEditTextHitSoundSet40 = 1786,
   kEditTextHitSoundSet41 = 1787,
   kEditTextHitSoundSet42 = 1788,
-  kEditTextEnd = 1789,
+  // The tool menu's event deletion and note pattern pages (ids 3400 to 3599): the pattern page's label and the word
+  // before its page number.
+  kEditTextPatternLabel = 3400,
+  kEditTextPatternPage = 3401,
+  kEditTextEnd = 3402,
 };
 
 // Text `id` of the program's table as game text; "" when it has none.
