@@ -138,6 +138,18 @@ void FlagKinds(uint8_t (&flags)[kEditEventKinds], const KindItem& item, int32_t 
 }  // namespace
 
 int32_t CKruEditSession::RunEventDeletionPage() {
+  // A list or confirmation the UI could not make (its lists come from the
+  // game pool) would wait for ever: the page is refused and closes.
+  const bool waitsForWindow = screenTarget == kDeleteFirstList || screenTarget == kDeleteConfirm ||
+                              screenTarget == kDeleteSingerChoice || screenTarget == kDeleteKindList ||
+                              screenTarget == kDeleteStageList || screenTarget == kDeleteFinal;
+  if (waitsForWindow && List() == nullptr) {
+    GetSoundManager().PlaySe(5, 0);
+    ui::CUiContext::SetDimmed(0);
+    ui::CUiContext::DeleteWindow(kWindow);
+    screenTarget = 0;
+    return 1;
+  }
   switch (screenTarget) {
     case kDeleteOpen:
       helpCounterMode = kCounterNone;

@@ -220,4 +220,15 @@ TEST_F(EditDeletePageTest, AnAcceptedDeletionRunsUnderItsMessagesAndReturnsToThe
   EXPECT_FALSE(ui::CUiContext::WindowExists(0));
 }
 
+// A list the UI could not make: the page does not wait for it but closes.
+TEST_F(EditDeletePageTest, AListThatWasNotMadeClosesThePage) {
+  for (const int32_t step : {kDeleteFirstList, kDeleteConfirm, kDeleteKindList, kDeleteFinal}) {
+    SCOPED_TRACE(step);
+    session->screenTarget = step;
+    ASSERT_FALSE(ui::CUiContext::WindowExists(0));
+    EXPECT_EQ(Frame(), 1);
+    EXPECT_EQ(session->screenTarget, 0);
+  }
+}
+
 }  // namespace
