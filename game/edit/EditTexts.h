@@ -449,7 +449,10 @@ enum EditTextId : int16_t {
   kEditTextHitSoundSet40 = 1786,
   kEditTextHitSoundSet41 = 1787,
   kEditTextHitSoundSet42 = 1788,
-  kEditTextEnd = 1789,
+  // The edit tool menu's own pages (ids 3000 to 3199): the MP3 timing page's tempo label and beat unit.
+  kEditTextMp3Bpm = 3000,
+  kEditTextMp3BeatUnit = 3001,
+  kEditTextEnd = 3002,
 };
 
 // Text `id` of the program's table as game text; "" when it has none.
