@@ -1,7 +1,7 @@
 // The mouth movement page of the tool menu: for the singer or singers
 // chosen, mouth shapes along every text line of the edit, one line a frame
 // under a working message. Mouth shapes already put stay.
-#include <iterator>
+#include <cstring>
 
 #include "game/app/CKruEditData.h"
 #include "game/app/CKruEditEventList.h"
@@ -42,8 +42,6 @@ constexpr int32_t kLastSlot = kEditPlaneSlots - 1;
 
 constexpr int32_t kItems[kTargets] = {edit::kEditTextMouthFirstSinger, edit::kEditTextMouthSecondSinger,
                                       edit::kEditTextMouthBoth};
-constexpr int32_t kHelp[kTargets] = {edit::kEditTextHelpMouthFirstSinger, edit::kEditTextHelpMouthSecondSinger,
-                                     edit::kEditTextHelpMouthBoth};
 constexpr int32_t kConfirmLines[] = {edit::kEditTextMouthConfirm0, edit::kEditTextMouthConfirm1,
                                      edit::kEditTextMouthConfirm2, edit::kEditTextMouthConfirm3,
                                      edit::kEditTextMouthConfirm4, edit::kEditTextMouthConfirm5};
@@ -56,9 +54,11 @@ int32_t Highlighted() {
   return row >= 0 && row < kTargets ? row : 0;
 }
 
-// A one-line message window in the middle of the screen.
+// A one-line message window in the middle of the screen, as wide as its
+// text.
 void OpenMessage(int32_t text) {
-  ui::CUiContext::CreateWindow(kWindow, 300, 86, 1, ui::kWindowPanel, 0, -1.0f, -1.0f);
+  const auto columns = static_cast<float>(std::strlen(Text(text)) / 2 + 2);
+  ui::CUiContext::CreateSizedWindow(kWindow, 1, ui::kWindowPanel, 0, -1.0f, -1.0f, columns, 1.0f);
   if (ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0)) {
     list->SetStyleFlag(1);
     list->AddItem(Text(text), 0);
@@ -104,7 +104,8 @@ int32_t CKruEditSession::RunMouthMovementPage() {
         list->Select(pageMemory);
         list->SetCursorRow(0);
       }
-      ShowHelpPanel(Text(kHelp[pageMemory]));
+      // The help line would print over the path's second label.
+      HideHelpPanel();
       ui::CUiContext::ShowWindow(kWindow);
       screenTarget = kMouthOpening;
       return 0;
@@ -123,8 +124,6 @@ int32_t CKruEditSession::RunMouthMovementPage() {
         mouthTarget = pageMemory = Highlighted();
         ui::CUiContext::HideWindow(kWindow);
         screenTarget = kMouthAskOpen;
-      } else {
-        ShowHelpPanel(Text(kHelp[Highlighted()]));
       }
       return 0;
     }
@@ -138,7 +137,6 @@ int32_t CKruEditSession::RunMouthMovementPage() {
       }
       ui::CUiContext::SetWindowButtonHints(kWindow, 1);
       ui::CUiContext::SetDimmed(1);
-      ShowHelpPanel(Text(kHelp[mouthTarget]));
       ui::CUiContext::ShowWindow(kWindow);
       screenTarget = kMouthAskOpening;
       return 0;
@@ -160,7 +158,6 @@ int32_t CKruEditSession::RunMouthMovementPage() {
       return 0;
     case kMouthAskAccepted:
       if (!Still()) return 0;
-      ShowHelpPanel(Text(kHelp[mouthTarget]));
       ui::CUiContext::DeleteWindow(kWindow);
       OpenMessage(edit::kEditTextMouthWorking);
       screenTarget = kMouthWorkOpening;

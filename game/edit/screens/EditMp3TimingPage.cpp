@@ -119,7 +119,8 @@ int32_t CKruEditSession::RunMp3TimingPage() {
   switch (mp3PageStep) {
     case kMp3SetUp:
       SetHelpText(Text(edit::kEditTextToolLabel), Text(edit::kEditTextMp3TimingLabel), nullptr);
-      ShowHelpPanel(Text(edit::kEditTextHelpMp3Timing));
+      // The help line would print over the path's second label.
+      HideHelpPanel();
       offsetDigit = 0;
       mp3PageStep = kMp3Edit;
       mp3Playing = 0;

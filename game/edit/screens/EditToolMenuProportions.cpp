@@ -18,9 +18,6 @@ int32_t Highlighted() {
   const ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0);
   return list != nullptr && list->GetSelected() == kRowOn ? kRowOn : kRowOff;
 }
-const char* Help(int32_t row) {
-  return Text(row == kRowOn ? edit::kEditTextHelpProportionsOn : edit::kEditTextHelpProportionsOff);
-}
 
 }  // namespace
 
@@ -40,7 +37,8 @@ int32_t CKruEditSession::RunProportionsPage() {
         list->Select(row);
         list->SetCursorRow(0);
       }
-      ShowHelpPanel(Help(row));
+      // The help line would print over the path's second label.
+      HideHelpPanel();
       ui::CUiContext::ShowWindow(kWindow);
       screenTarget = kOptionOpening;
       return 0;
@@ -54,8 +52,6 @@ int32_t CKruEditSession::RunProportionsPage() {
       if (result == ui::kWindowDecide || result == ui::kWindowCancel) {
         ui::CUiContext::HideWindow(kWindow);
         screenTarget = kOptionClosing;
-      } else {
-        ShowHelpPanel(Help(Highlighted()));
       }
       return 0;
     }

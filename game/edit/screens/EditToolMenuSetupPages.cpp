@@ -39,10 +39,6 @@ constexpr int32_t kPageTexts[kPages] = {edit::kEditTextSetupSong,         edit::
                                         edit::kEditTextSetupSecondSinger, edit::kEditTextSetupMotions,
                                         edit::kEditTextSetupHandItems,    edit::kEditTextSetupStages,
                                         edit::kEditTextSetupEffects,      edit::kEditTextSetupHitSounds};
-constexpr int32_t kPageHelp[kPages] = {edit::kEditTextHelpSetupSong,         edit::kEditTextHelpSetupFirstSinger,
-                                       edit::kEditTextHelpSetupSecondSinger, edit::kEditTextHelpSetupMotions,
-                                       edit::kEditTextHelpSetupHandItems,    edit::kEditTextHelpSetupStages,
-                                       edit::kEditTextHelpSetupEffects,      edit::kEditTextHelpSetupHitSounds};
 
 const char* Text(int32_t id) { return edit::GetEditText(id); }
 bool Still() { return !ui::CUiContext::IsWindowAnimating(kWindow); }
@@ -73,7 +69,8 @@ int32_t CKruEditSession::RunSetupPagesPage() {
       if (setupPage < 0 || setupPage >= kPages) setupPage = kSongPage;
       SetHelpText(Text(edit::kEditTextToolLabel), Text(edit::kEditTextSetupLabel), nullptr);
       OpenList(*this, kPageTexts, kPages, setupPage);
-      ShowHelpPanel(Text(kPageHelp[setupPage]));
+      // The help line would print over the path's second label.
+      HideHelpPanel();
       // The pages place the singers they preview from the origin.
       for (int32_t singer = 0; singer < 2 && edit != nullptr; ++singer) {
         stage::CKruPvChara* chara = edit->GetSinger(singer);
@@ -101,8 +98,6 @@ int32_t CKruEditSession::RunSetupPagesPage() {
         ui::CUiContext::HideWindow(kWindow);
         ui::CUiContext::RemoveRect(0);
         setupPageStep = kPagesClosing;
-      } else {
-        ShowHelpPanel(Text(kPageHelp[Highlighted(kPages)]));
       }
       return 0;
     }
@@ -135,7 +130,6 @@ int32_t CKruEditSession::RunSetupPagesPage() {
     case kTempoListOpen: {
       static constexpr int32_t kChoices[] = {edit::kEditTextMp3SetTempo, edit::kEditTextMp3KeepTempo};
       OpenList(*this, kChoices, static_cast<int32_t>(std::size(kChoices)), 0);
-      ShowHelpPanel(Text(edit::kEditTextHelpMp3Tempo));
       setupPageStep = kTempoListOpening;
       return 0;
     }
