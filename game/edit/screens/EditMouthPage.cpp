@@ -55,15 +55,26 @@ int32_t Highlighted() {
 }
 
 // A one-line message window in the middle of the screen, as wide as its
-// text.
-void OpenMessage(int32_t text) {
+// text; false when the game pool cannot hold its list.
+bool OpenMessage(int32_t text) {
   const auto columns = static_cast<float>(std::strlen(Text(text)) / 2 + 2);
   ui::CUiContext::CreateSizedWindow(kWindow, 1, ui::kWindowPanel, 0, -1.0f, -1.0f, columns, 1.0f);
-  if (ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0)) {
-    list->SetStyleFlag(1);
-    list->AddItem(Text(text), 0);
-  }
+  ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0);
+  if (list == nullptr) return false;
+  list->SetStyleFlag(1);
+  list->AddItem(Text(text), 0);
   ui::CUiContext::ShowWindow(kWindow);
+  return true;
+}
+
+// A window the game pool could not hold: the page ends at once (sound 5)
+// and the tool menu opens again.
+int32_t Refuse(CKruEditSession& session) {
+  ui::CUiContext::DeleteWindow(kWindow);
+  ui::CUiContext::SetDimmed(0);
+  GetSoundManager().PlaySe(5, 0);
+  session.screenTarget = 0;
+  return 1;
 }
 
 }  // namespace
@@ -96,14 +107,14 @@ int32_t CKruEditSession::RunMouthMovementPage() {
       SetHelpText(Text(edit::kEditTextToolLabel), Text(edit::kEditTextMouthLabel), nullptr);
       OpenSideList(kWindow, nullptr);
       if (pageMemory < 0 || pageMemory >= kTargets) pageMemory = kFirstSinger;
-      if (ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0)) {
-        for (int32_t item = 0; item < kTargets; ++item) {
-          list->AddItem(Text(kItems[item]), item);
-          if (ui::UiListItem* entry = list->GetItem(item)) entry->b5Reacts = 0;
-        }
-        list->Select(pageMemory);
-        list->SetCursorRow(0);
+      ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0);
+      if (list == nullptr) return Refuse(*this);
+      for (int32_t item = 0; item < kTargets; ++item) {
+        list->AddItem(Text(kItems[item]), item);
+        if (ui::UiListItem* entry = list->GetItem(item)) entry->b5Reacts = 0;
       }
+      list->Select(pageMemory);
+      list->SetCursorRow(0);
       // The help line would print over the path's second label.
       HideHelpPanel();
       ui::CUiContext::ShowWindow(kWindow);
@@ -127,19 +138,20 @@ int32_t CKruEditSession::RunMouthMovementPage() {
       }
       return 0;
     }
-    case kMouthAskOpen:
+    case kMouthAskOpen: {
       if (!Still()) return 0;
       ui::CUiContext::DeleteWindow(kWindow);
       ui::CUiContext::CreateWindow(kWindow, 300, 200, 1, ui::kWindowPanelHints, 0, -1.0f, -1.0f);
-      if (ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0)) {
-        list->SetStyleFlag(1);
-        for (int32_t line : kConfirmLines) list->AddItem(Text(line), 0);
-      }
+      ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0);
+      if (list == nullptr) return Refuse(*this);
+      list->SetStyleFlag(1);
+      for (int32_t line : kConfirmLines) list->AddItem(Text(line), 0);
       ui::CUiContext::SetWindowButtonHints(kWindow, 1);
       ui::CUiContext::SetDimmed(1);
       ui::CUiContext::ShowWindow(kWindow);
       screenTarget = kMouthAskOpening;
       return 0;
+    }
     case kMouthAskOpening:
       if (Still()) screenTarget = kMouthAsk;
       return 0;
@@ -159,7 +171,7 @@ int32_t CKruEditSession::RunMouthMovementPage() {
     case kMouthAskAccepted:
       if (!Still()) return 0;
       ui::CUiContext::DeleteWindow(kWindow);
-      OpenMessage(edit::kEditTextMouthWorking);
+      if (!OpenMessage(edit::kEditTextMouthWorking)) return Refuse(*this);
       screenTarget = kMouthWorkOpening;
       [[fallthrough]];
     case kMouthWorkOpening:
@@ -178,7 +190,7 @@ int32_t CKruEditSession::RunMouthMovementPage() {
     case kMouthWorkDone:
       if (!Still()) return 0;
       ui::CUiContext::DeleteWindow(kWindow);
-      OpenMessage(edit::kEditTextMouthDone);
+      if (!OpenMessage(edit::kEditTextMouthDone)) return Refuse(*this);
       if (ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0)) {
         if (ui::UiListItem* entry = list->GetItem(0)) entry->cancelReacts = 0;
       }

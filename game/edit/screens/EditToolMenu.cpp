@@ -104,15 +104,21 @@ void CKruEditSession::OpenToolMenu() {
   SetScreen(kToolScreenId, -1);
   OpenSideList(kWindow, nullptr);
   const int32_t count = edit::ToolItemCount(songSource);
-  if (ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0)) {
-    for (int32_t row = 0; row < count; ++row) {
-      list->AddItem(Text(edit::ToolItemText(edit::ToolItemAt(songSource, row))), row);
-      if (ui::UiListItem* item = list->GetItem(row)) item->b5Reacts = 0;
-    }
-    const bool remembered = toolMemory >= 0 && toolMemory < count;
-    list->Select(remembered ? toolMemory : 0);
-    list->SetCursorRow(remembered ? toolMemoryRow : 0);
+  ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0);
+  if (list == nullptr) {
+    // No room in the game pool for the list: the grid comes back.
+    ui::CUiContext::DeleteWindow(kWindow);
+    GetSoundManager().PlaySe(5, 0);
+    screenStep = edit::kToolToMainScreen;
+    return;
   }
+  for (int32_t row = 0; row < count; ++row) {
+    list->AddItem(Text(edit::ToolItemText(edit::ToolItemAt(songSource, row))), row);
+    if (ui::UiListItem* item = list->GetItem(row)) item->b5Reacts = 0;
+  }
+  const bool remembered = toolMemory >= 0 && toolMemory < count;
+  list->Select(remembered ? toolMemory : 0);
+  list->SetCursorRow(remembered ? toolMemoryRow : 0);
   ShowHelpPanel(Text(edit::ToolItemHelp(HighlightedItem(songSource))));
   if (edit != nullptr) {
     for (int32_t singer = 0; singer < 2; ++singer) {
@@ -312,31 +318,5 @@ void CKruEditSession::EditToolMenu() {
     default:
       screenStep = edit::kToolOpen;
       return;
-  }
-}
-
-void CKruEditSession::RunNotePatternStep() {
-  if (patternPageActive == 0) {
-    const int32_t answer = AskYesNoWith(ui::kWindowPanelHints, 3, 11,
-                                        {Text(edit::kEditTextPatternWarning0), Text(edit::kEditTextPatternWarning1),
-                                         Text(edit::kEditTextPatternWarning2), Text(edit::kEditTextPatternWarning3),
-                                         Text(edit::kEditTextPatternWarning4), Text(edit::kEditTextPatternWarning5),
-                                         Text(edit::kEditTextPatternWarning6)});
-    if (answer == 1) {
-      ShowNoticeBanner({45, 30, 18, 2, 13});
-      HideHelpPanel();
-      patternPageActive = 1;
-    } else if (answer == -1) {
-      screenStep = edit::kToolOpen;
-    }
-    return;
-  }
-  const int32_t result = RunPageNotBuilt();
-  if (result == 0) return;
-  screenStep = edit::kToolOpen;
-  patternPageActive = 0;
-  if (result == 1) {
-    reloadPending = 1;
-    if (edit != nullptr) edit->SetRefresh();
   }
 }

@@ -1,6 +1,7 @@
 // The tool menu's singer proportions option: ON gives each singer its
 // module's own size, OFF the same size for all.
 #include "game/app/CKruEditData.h"
+#include "game/app/sound/CSoundManager.h"
 #include "game/edit/EditTexts.h"
 #include "game/edit/session/CKruEditSession.h"
 #include "game/ui/CUiContext.h"
@@ -28,15 +29,20 @@ int32_t CKruEditSession::RunProportionsPage() {
       SetHelpText(Text(edit::kEditTextToolLabel), Text(edit::kEditTextProportionsLabel), nullptr);
       OpenSideList(kWindow, nullptr);
       const int32_t row = edit != nullptr && edit->GetModuleProportions() != 0 ? kRowOn : kRowOff;
-      if (ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0)) {
-        list->AddItem(Text(edit::kEditTextOn), kRowOn);
-        list->AddItem(Text(edit::kEditTextOff), kRowOff);
-        for (int32_t item = kRowOn; item <= kRowOff; ++item) {
-          if (ui::UiListItem* entry = list->GetItem(item)) entry->b5Reacts = 0;
-        }
-        list->Select(row);
-        list->SetCursorRow(0);
+      ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0);
+      if (list == nullptr) {
+        // No room in the game pool for the list: back to the tool menu.
+        ui::CUiContext::DeleteWindow(kWindow);
+        GetSoundManager().PlaySe(5, 0);
+        return 1;
       }
+      list->AddItem(Text(edit::kEditTextOn), kRowOn);
+      list->AddItem(Text(edit::kEditTextOff), kRowOff);
+      for (int32_t item = kRowOn; item <= kRowOff; ++item) {
+        if (ui::UiListItem* entry = list->GetItem(item)) entry->b5Reacts = 0;
+      }
+      list->Select(row);
+      list->SetCursorRow(0);
       // The help line would print over the path's second label.
       HideHelpPanel();
       ui::CUiContext::ShowWindow(kWindow);

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "game/app/CKruEditData.h"
+#include "game/app/sound/CSoundManager.h"
 #include "game/edit/EditTexts.h"
 #include "game/edit/session/CKruEditSession.h"
 #include "game/edit/setup/EditWizardPages.h"
@@ -48,17 +49,23 @@ int32_t Highlighted(int32_t count) {
   return row >= 0 && row < count ? row : 0;
 }
 
-void OpenList(CKruEditSession& session, const int32_t* texts, int32_t count, int32_t selected) {
+// False (sound 5, nothing shown) when the game pool cannot hold the list.
+bool OpenList(CKruEditSession& session, const int32_t* texts, int32_t count, int32_t selected) {
   session.OpenSideList(kWindow, nullptr);
-  if (ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0)) {
-    for (int32_t row = 0; row < count; ++row) {
-      list->AddItem(Text(texts[row]), row);
-      if (ui::UiListItem* item = list->GetItem(row)) item->b5Reacts = 0;
-    }
-    list->Select(selected);
-    list->SetCursorRow(0);
+  ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0);
+  if (list == nullptr) {
+    ui::CUiContext::DeleteWindow(kWindow);
+    GetSoundManager().PlaySe(5, 0);
+    return false;
   }
+  for (int32_t row = 0; row < count; ++row) {
+    list->AddItem(Text(texts[row]), row);
+    if (ui::UiListItem* item = list->GetItem(row)) item->b5Reacts = 0;
+  }
+  list->Select(selected);
+  list->SetCursorRow(0);
   ui::CUiContext::ShowWindow(kWindow);
+  return true;
 }
 
 }  // namespace
@@ -68,7 +75,7 @@ int32_t CKruEditSession::RunSetupPagesPage() {
     case kPagesOpen:
       if (setupPage < 0 || setupPage >= kPages) setupPage = kSongPage;
       SetHelpText(Text(edit::kEditTextToolLabel), Text(edit::kEditTextSetupLabel), nullptr);
-      OpenList(*this, kPageTexts, kPages, setupPage);
+      if (!OpenList(*this, kPageTexts, kPages, setupPage)) return 1;
       // The help line would print over the path's second label.
       HideHelpPanel();
       // The pages place the singers they preview from the origin.
@@ -129,8 +136,9 @@ int32_t CKruEditSession::RunSetupPagesPage() {
     }
     case kTempoListOpen: {
       static constexpr int32_t kChoices[] = {edit::kEditTextMp3SetTempo, edit::kEditTextMp3KeepTempo};
-      OpenList(*this, kChoices, static_cast<int32_t>(std::size(kChoices)), 0);
-      setupPageStep = kTempoListOpening;
+      // Without room for the question the setup pages' list comes back.
+      setupPageStep =
+          OpenList(*this, kChoices, static_cast<int32_t>(std::size(kChoices)), 0) ? kTempoListOpening : kPagesOpen;
       return 0;
     }
     case kTempoListOpening:

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/app/CKruEditData.h"
 #include "game/app/CPadState.h"
+#include "game/app/GamePool.h"
 #include "game/edit/EditTexts.h"
 #include "game/edit/screens/EditMainScreen.h"
 #include "game/edit/session/CKruEditSession.h"
@@ -205,6 +208,51 @@ TEST_F(EditToolMenuTest, TheGridHandsOverToTheMenuOnceClosed) {
   EXPECT_EQ(session->toolMemory, -1);
   EXPECT_EQ(session->stopHandlers, 1);
   EXPECT_EQ(ui::GetSpriteManager().IsVisible(Session::kSpriteGroup, 0), 1);
+}
+
+// The note pattern item warns first that every note will go; no opens the
+// menu again at the item and asks for nothing.
+TEST_F(EditToolMenuTest, DecliningTheNotePatternWarningKeepsTheEdit) {
+  session->songSource = Session::kSongGame;
+  edit->ClearRefresh();
+  OpenMenu();
+  Decide(3);
+  ASSERT_TRUE(MenuUntil([this] { return session->screenStep == edit::kToolNotePattern; }));
+  ASSERT_TRUE(MenuUntil([this] { return session->messageStep == 2; })) << "the warning waits for an answer";
+  EXPECT_EQ(ui::CUiContext::IsDimmed(), 1);
+  MenuFrame({kPadCross});
+  ASSERT_TRUE(MenuUntil([this] { return session->screenStep == edit::kToolChoose; }));
+  EXPECT_EQ(ui::CUiContext::GetWindowList(0, 0)->GetSelected(), 3);
+  EXPECT_EQ(ui::CUiContext::IsDimmed(), 0);
+  EXPECT_EQ(session->patternPageActive, 0);
+  EXPECT_EQ(session->reloadPending, 0);
+  EXPECT_FALSE(edit->NeedsRefresh());
+}
+
+// Without room in the game pool for its list the menu does not open: the
+// grid comes back; a page likewise gives way to the menu.
+TEST_F(EditToolMenuTest, AFullGamePoolSendsTheMenuBackToTheGridAndAPageBackToTheMenu) {
+  std::vector<void*> blocks;
+  for (uint32_t size : {1u << 20, 1u << 16, 1u << 12, 1u << 8, 1u << 4})
+    while (void* block = AllocateFromGamePool(size)) blocks.push_back(block);
+  session->screenStep = edit::kToolOpen;
+  MenuFrame();
+  MenuFrame();
+  EXPECT_FALSE(ui::CUiContext::WindowExists(0));
+  EXPECT_TRUE(Installed(&Session::EditMainScreen, &Session::HandleWindowInput) ||
+              Installed(&Session::EditResourceLoader, nullptr));
+  session->screenTarget = -2;
+  int32_t answer = 0;
+  FrameOf([&] { answer = session->RunMouthMovementPage(); });
+  EXPECT_EQ(answer, 1);
+  session->screenTarget = -2;
+  FrameOf([&] { answer = session->RunProportionsPage(); });
+  EXPECT_EQ(answer, 1);
+  session->setupPageStep = 0;
+  FrameOf([&] { answer = session->RunSetupPagesPage(); });
+  EXPECT_EQ(answer, 1);
+  EXPECT_FALSE(ui::CUiContext::WindowExists(0));
+  for (void* block : blocks) FreeToGamePool(block);
 }
 
 }  // namespace
