@@ -612,7 +612,8 @@ class CKruEditSession {
   // The note pattern warning answered yes: the pattern page runs.
   uint8_t patternPageActive = 0;
   uint8_t patternAnswer = 0;
-  // The MP3 timing page (Mp3PageStep, EditMp3TimingPage.h).
+  // The MP3 timing page: its step (-2 set-up, 0 editing, 1 confirm, 2 and 3
+  // storing, -1 cancelled), the digit, the offset (ms), the music heard.
   int32_t mp3PageStep = 0;
   int32_t offsetDigit = 0;
   int32_t offsetMs = 0;
