@@ -452,7 +452,11 @@ enum EditTextId : int16_t {
   // The edit tool menu's own pages (ids 3000 to 3199): the MP3 timing page's tempo label and beat unit.
   kEditTextMp3Bpm = 3000,
   kEditTextMp3BeatUnit = 3001,
-  kEditTextEnd = 3002,
+  // The tool menu's event deletion and note pattern pages (ids 3400 to 3599): the pattern page's label and the word
+  // before its page number.
+  kEditTextPatternLabel = 3400,
+  kEditTextPatternPage = 3401,
+  kEditTextEnd = 3402,
 };
 
 // Text `id` of the program's table as game text; "" when it has none.

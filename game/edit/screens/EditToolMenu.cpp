@@ -58,14 +58,6 @@ int32_t HighlightedItem(int32_t songSource) {
   return list != nullptr ? edit::ToolItemAt(songSource, list->GetSelected()) : -1;
 }
 
-// The deletion page and the note pattern page come with the event
-// deletion and pattern screens; until then their items are refused and
-// answer as cancelled.
-int32_t RunPageNotBuilt() {
-  GetSoundManager().PlaySe(5, 0);
-  return -1;
-}
-
 }  // namespace
 
 int32_t edit::ToolItemCount(int32_t songSource) { return HasMp3Item(songSource) ? kToolItems : kToolItems - 1; }
@@ -279,7 +271,7 @@ void CKruEditSession::EditToolMenu() {
       return;
     }
     case edit::kToolDeletion:
-      if (RunPageNotBuilt() != 0) screenStep = edit::kToolOpen;
+      if (RunEventDeletionPage() != 0) screenStep = edit::kToolOpen;
       return;
     case edit::kToolConfirmBackToSetup: {
       const int32_t answer = ConfirmBackToSetup();

@@ -3,7 +3,6 @@
 // decided or cancelled. A decided pattern is written by the resource
 // loader on the way back to the main screen.
 #include "game/app/CKruEditData.h"
-#include "game/app/sound/CSoundManager.h"
 #include "game/edit/EditTexts.h"
 #include "game/edit/screens/EditToolMenu.h"
 #include "game/edit/session/CKruEditSession.h"
@@ -13,13 +12,6 @@
 namespace {
 
 const char* Text(int32_t id) { return edit::GetEditText(id); }
-
-// The note pattern page comes with the setup's pattern screen; until then
-// the item is refused and answers as cancelled.
-int32_t RunPatternPageNotBuilt() {
-  GetSoundManager().PlaySe(5, 0);
-  return -1;
-}
 
 }  // namespace
 
@@ -43,7 +35,7 @@ void CKruEditSession::RunNotePatternStep() {
     }
     return;
   }
-  const int32_t result = RunPatternPageNotBuilt();
+  const int32_t result = UpdateNotePatternPage();
   if (result == 0) return;
   screenStep = edit::kToolOpen;
   patternPageActive = 0;

@@ -229,6 +229,29 @@ TEST_F(EditToolMenuTest, DecliningTheNotePatternWarningKeepsTheEdit) {
   EXPECT_FALSE(edit->NeedsRefresh());
 }
 
+// Yes to the warning runs the note pattern page; the pattern decided there
+// is written on the way back to the main screen, through the loader.
+TEST_F(EditToolMenuTest, ADecidedNotePatternAsksTheLoaderToWriteIt) {
+  session->songSource = Session::kSongGame;
+  edit->ClearRefresh();
+  OpenMenu();
+  Decide(3);
+  ASSERT_TRUE(MenuUntil([this] { return session->messageStep == 2; }));
+  MenuFrame({kPadCircle});
+  ASSERT_TRUE(MenuUntil([this] { return session->patternPageActive == 1; }));
+  MenuFrame();
+  MenuFrame();
+  MenuFrame({kPadCircle});
+  ASSERT_TRUE(MenuUntil([this] { return session->screenStep == edit::kToolChoose; }));
+  EXPECT_EQ(session->patternPageActive, 0);
+  EXPECT_EQ(session->reloadPending, 1);
+  EXPECT_TRUE(edit->NeedsRefresh());
+  MenuFrame();
+  Decide(6);  // back to editing
+  ASSERT_TRUE(MenuUntil([this] { return session->handlerCount != 0; }));
+  EXPECT_TRUE(Installed(&Session::EditResourceLoader, nullptr));
+}
+
 // Without room in the game pool for its list the menu does not open: the
 // grid comes back; a page likewise gives way to the menu.
 TEST_F(EditToolMenuTest, AFullGamePoolSendsTheMenuBackToTheGridAndAPageBackToTheMenu) {
