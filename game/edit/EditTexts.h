@@ -449,6 +449,9 @@ enum EditTextId : int16_t {
   kEditTextHitSoundSet40 = 1786,
   kEditTextHitSoundSet41 = 1787,
   kEditTextHitSoundSet42 = 1788,
+  // The edit tool menu's own pages (ids 3000 to 3199): the MP3 timing page's tempo label and beat unit.
+  kEditTextMp3Bpm = 3000,
+  kEditTextMp3BeatUnit = 3001,
   // The tool menu's event deletion and note pattern pages (ids 3400 to 3599): the pattern page's label and the word
   // before its page number.
   kEditTextPatternLabel = 3400,

@@ -179,6 +179,10 @@ void CKruEditSession::EditMainScreen() {
       if (CloseGrid(true) == 0) break;
       FreeGridSprites();
       HideNoticeBanner();
+      if (screenTarget == kMainToToolMenu) {
+        InstallToolMenu();
+        break;
+      }
       if (screenTarget == kMainPlayFromBefore || screenTarget == kMainPlayFromStart) {
         HideHelpPanel();
         SetHelpText(nullptr, nullptr, nullptr);
@@ -290,8 +294,9 @@ void CKruEditSession::RunGridStep() {
     if (key > kGridMoved && key != kGridSquare) StopPreviewMusic();
     switch (key) {
       case kGridStart:
-        // The edit tool menu comes with its own screen.
-        PlaySound(5);
+        PlaySound(3);
+        screenTarget = kMainToToolMenu;
+        screenStep = kMainClose;
         break;
       case kGridSelect:
         PlaySound(3);

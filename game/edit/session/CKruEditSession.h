@@ -613,6 +613,55 @@ class CKruEditSession {
   int32_t pageMemoryRow = 0;
   int32_t toolChoice = 0;
 
+  // --- The edit tool menu and its own pages: setup pages, singer
+  // proportions, MP3 timing, mouth movement (game/edit/screens/EditToolMenu*,
+  // EditMp3TimingPage*, EditMouthPage*) ------------------------------------
+  // The menu START opens on the grid, a handler on screenStep (ToolStep,
+  // EditToolMenu.h). It leaves to the main screen (through the resource
+  // loader when the stage must be refreshed), to the setup screen, or out
+  // of edit mode (exitCode 1).
+  void EditToolMenu();
+  void OpenToolMenu();
+  void UpdateToolMenu();
+  void StartToolAction();
+  // The main screen's hand-over once its grid has closed: the stage hidden,
+  // the menu installed at its first item.
+  void InstallToolMenu();
+  // The two yes/no confirmations on screenTarget (-2 to start): 0 while
+  // open, 1 yes, -1 no.
+  int32_t ConfirmLeave();
+  int32_t ConfirmBackToSetup();
+  // The tool pages, each 1 once closed (the menu opens again).
+  int32_t RunSetupPagesPage();
+  int32_t RunProportionsPage();
+  void RunNotePatternStep();
+  int32_t RunMp3TimingPage();
+  int32_t RunMouthMovementPage();
+  // Mouth shapes along the first text line at or after `slot`; the slot
+  // after it, or -1 once the search passed the last slot.
+  int32_t GenerateMouthForNextLine(int32_t slot);
+  int32_t toolMemory = -1;
+  int32_t toolMemoryRow = 0;
+  int32_t toolHighlight = 0;
+  // The setup pages' list: its step, the page chosen, the MP3 tempo choice.
+  int32_t setupPageStep = 0;
+  int32_t setupPage = 0;
+  // The note pattern warning answered yes: the pattern page runs.
+  uint8_t patternPageActive = 0;
+  uint8_t patternAnswer = 0;
+  // The MP3 timing page: its step (-2 set-up, 0 editing, 1 confirm, 2 and 3
+  // storing, -1 cancelled), the digit, the offset (ms), the music heard.
+  int32_t mp3PageStep = 0;
+  int32_t offsetDigit = 0;
+  int32_t offsetMs = 0;
+  uint8_t mp3Playing = 0;
+  float mp3Time = 0.0f;  // s
+  uint8_t mp3PageFirstFrame = 0;
+  // The mouth movement page: 0 first singer, 1 second, 2 both; the slot the
+  // next text line is searched from (-1 done).
+  int32_t mouthTarget = 0;
+  int32_t mouthScanSlot = -1;
+
   // --- The edit resource loader (game/edit/screens/EditResourceLoader.cpp) --
   // A handler installed alone with screenTarget -5 (its step): checks a
   // player's MP3 song, loads what the edit names, repairs the edit when

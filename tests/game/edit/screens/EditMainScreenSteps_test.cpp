@@ -97,14 +97,17 @@ TEST_F(EditMainScreenStepsTest, AViewThatHoldsTheCursorOnlyMovesTheColumn) {
 TEST_F(EditMainScreenStepsTest, TheGridEntersCopyModeTheOverviewAndThePlayMenuAndComesBack) {
   OpenToGrid();
   // CIRCLE on rows 1 to 3 changes nothing here: the note menu never opens
-  // on measure 1 and the other two submenus come later; nor does START.
+  // on measure 1 and the other two submenus come later.
   for (int32_t row = 1; row < 4; ++row) {
     session->gridRow = session->shownRow = row;
     Frame(kPadCircle);
     EXPECT_EQ(session->screenStep, kMainGrid) << row;
   }
+  // START closes the grid for the tool menu.
   Frame(kPadStart);
-  EXPECT_EQ(session->screenStep, kMainGrid);
+  EXPECT_EQ(session->screenStep, kMainClose);
+  EXPECT_EQ(session->screenTarget, kMainToToolMenu);
+  session->screenStep = kMainGrid;
 
   // TRIANGLE on the end line: copy mode with the cursor on row 0.
   session->gridRow = session->shownRow = 4;
