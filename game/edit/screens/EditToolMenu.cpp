@@ -5,8 +5,6 @@
 // up to date), on the setup screen, or out of edit mode.
 #include "game/edit/screens/EditToolMenu.h"
 
-#include <iterator>
-
 #include "game/app/CKruEditData.h"
 #include "game/app/ExtraContentScan.h"
 #include "game/app/GameSongTable.h"

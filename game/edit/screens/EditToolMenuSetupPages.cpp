@@ -163,7 +163,9 @@ int32_t CKruEditSession::RunSetupPagesPage() {
       if (!Still()) return 0;
       ui::CUiContext::DeleteWindow(kWindow);
       pageStep = 0;
-      // Back to the song page, on to the list, or into the tempo page.
+      // Back to the song page, on to the list, or into the tempo page,
+      // whose banner shows anew.
+      if (setupPageStep == kTempoListToPage) tempoPage.banner = -1;
       setupPageStep = setupPageStep == kTempoListBack   ? kPagesRunPage
                       : setupPageStep == kTempoListKeep ? kPagesOpen
                                                         : kTempoPage;
