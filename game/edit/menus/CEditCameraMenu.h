@@ -203,11 +203,19 @@ class CEditCameraMenu {
   void Open();
   void UpdateTopPage();
   void EnterTopPage();
-  void HandleTopInput();
-  void HandleEditModeInput();
+  // The top page's tear-down: music stopped, rectangles removed, step 0.
+  void LeaveTopPage();
+  // What a frame's input changed (bits): the cursor, the list, an event.
+  enum Change : int32_t { kChangedCursor = 1, kChangedList = 2, kChangedEvent = 4 };
+  int32_t HandleTopInput();
+  int32_t HandleEditModeInput();
+  void EnterEditMode();
   void LeaveEditMode();
+  // The confirm dialog's end on the top page: a yes deletes.
+  void FinishDelete();
   void PollPlayMenu();
-  // RIGHT, LEFT, L and R on the strip: true when the cursor moved.
+  // RIGHT, LEFT (with repeat), L and R on the strip: true when the cursor
+  // moved.
   bool HandleColumnInput();
   void ShowTopHelp(int32_t item);
   void DrawTopTextLine();
