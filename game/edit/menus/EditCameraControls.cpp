@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/igMatrix44f.h"
+#include "game/app/CKruEditEventList.h"
 #include "game/edit/menus/CEditCameraMenu.h"
 #include "game/stage/AngleBetween.h"
 
@@ -19,7 +20,7 @@ constexpr float kOrbitDistance = 15.0f;
 
 // The camera-to-world matrix of a camera: rows right, up, back, eye. False
 // when the camera has none (no direction, or an up along it).
-bool CameraMatrix(const CKruEditData::CameraKey& camera, igMatrix44f* matrix) {
+bool CameraMatrix(const CKruEditEventList::CameraKey& camera, igMatrix44f* matrix) {
   const igVec3f direction{camera.target.x - camera.eye.x, camera.target.y - camera.eye.y,
                           camera.target.z - camera.eye.z};
   igVec3f side;

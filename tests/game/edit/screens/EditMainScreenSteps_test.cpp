@@ -96,9 +96,10 @@ TEST_F(EditMainScreenStepsTest, AViewThatHoldsTheCursorOnlyMovesTheColumn) {
 
 TEST_F(EditMainScreenStepsTest, TheGridEntersCopyModeTheOverviewAndThePlayMenuAndComesBack) {
   OpenToGrid();
-  // CIRCLE on rows 1 to 3 changes nothing here: the note menu never opens
-  // on measure 1 and the other two submenus come later; nor does START.
-  for (int32_t row = 1; row < 4; ++row) {
+  // CIRCLE on rows 1 and 2 changes nothing here: the note menu never opens
+  // on measure 1 and the singer action menu comes later; nor does START.
+  // (Row 3 opens the camera menu: CEditCameraMenu_test.cpp.)
+  for (int32_t row = 1; row < 3; ++row) {
     session->gridRow = session->shownRow = row;
     Frame(kPadCircle);
     EXPECT_EQ(session->screenStep, kMainGrid) << row;
