@@ -91,6 +91,14 @@ class CKruEditData {
   bool SlotInSpan(int32_t measure, int32_t slotInMeasure) const;
   // Removes the kind's events from the measure's first slot to the end.
   void RemoveKindFromMeasure(int32_t kind, int32_t measure);
+  // --- The event deletion page's delete step (CKruEditDataDelete.cpp) ---
+  // Deletes the flagged kinds (one flag a kind) from the whole edit: their
+  // events go, but a kind that had an event at slot 0 gets its default
+  // there again (PutDefaultEvent; notes, text lines and bonus-section
+  // markers have none). Notes flagged: no bonus section. Text lines
+  // flagged: the 600-line table emptied. `clearMarks`: every slot colour
+  // mark 0. Answers the events removed (defaults put back not counted).
+  int32_t DeleteEventKinds(const uint8_t (&kinds)[kEditEventKinds], bool clearMarks);
   int32_t* GetSlotTable() { return chart_.slots; }
   // Setting word i counted from singer 0's module id: 0 and 1 the module
   // ids, 2 to 72 the slot table (52 the hit-sound set); 0 outside.

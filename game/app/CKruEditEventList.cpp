@@ -206,6 +206,33 @@ int32_t CKruEditEventList::Remove(int32_t kind, int32_t slot) {
   return 1;
 }
 
+int32_t CKruEditEventList::RemoveKinds(const uint8_t (&kinds)[kEditEventKinds]) {
+  int32_t read = 0;
+  int32_t write = 0;
+  int32_t removed = 0;
+  while (read < kEditStreamWords && stream[read] != -1) {
+    const int32_t kind = RecordKindAt(stream, read);
+    if (!IsKind(kind)) break;
+    const int32_t length = KindLength(kind);
+    if (kinds[kind] != 0) {
+      // A note's bit is at its hit slot.
+      const int32_t bitSlot = stream[read + 1] + (kind == kEventNote ? kEditNoteLead : 0);
+      if (IsSlot(bitSlot)) planes[PlaneOf(kind)][bitSlot] &= ~(1u << kind);
+      freeWords += length;
+      ++removed;
+    } else {
+      if (write != read) std::memmove(&stream[write], &stream[read], static_cast<size_t>(length) * sizeof(int32_t));
+      write += length;
+    }
+    read += length;
+  }
+  if (write != read) {
+    std::memmove(&stream[write], &stream[read], static_cast<size_t>(kEditStreamWords - read) * sizeof(int32_t));
+    std::fill(&stream[kEditStreamWords - (read - write)], &stream[kEditStreamWords], -1);
+  }
+  return removed;
+}
+
 int32_t CKruEditEventList::FindLastAtOrBefore(int32_t slot, int32_t kind) const {
   if (!IsKind(kind)) return -1;
   for (int32_t s = std::min(slot, kEditPlaneSlots - 1); s >= 0; --s)

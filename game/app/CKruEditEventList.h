@@ -73,6 +73,12 @@ class CKruEditEventList {
   // length free words beyond the reserve, bonus markers apart.
   int32_t Put(int32_t slot, int32_t kind, int32_t length, const int32_t* words);
   int32_t Remove(int32_t kind, int32_t slot);
+  // Removes every record of the flagged kinds (one flag a kind) in one walk
+  // of the stream: Remove would move the stream's tail once for every
+  // record. The records kept stay in order; words after the last record
+  // the walk can read move down behind them, as Remove moves them. Answers
+  // the records removed.
+  int32_t RemoveKinds(const uint8_t (&kinds)[kEditEventKinds]);
   int32_t FindLastAtOrBefore(int32_t slot, int32_t kind) const;
   int32_t FindLastRecordAtOrBefore(int32_t slot, int32_t kind, int32_t* time) const;
   int32_t LastTimeAtOrBefore(int32_t slot, int32_t kind) const;

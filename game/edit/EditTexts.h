@@ -602,7 +602,11 @@ enum EditTextId : int16_t {
   kEditTextCameraTabMove = 2293,
   kEditTextCameraTabTurn = 2294,
   kEditTextCameraCurveStrength = 2295,
-  kEditTextEnd = 2296,
+  // The tool menu's event deletion and note pattern pages (ids 3400 to 3599): the pattern page's label and the word
+  // before its page number.
+  kEditTextPatternLabel = 3400,
+  kEditTextPatternPage = 3401,
+  kEditTextEnd = 3402,
 };
 
 // Text `id` of the program's table as game text; "" when it has none.

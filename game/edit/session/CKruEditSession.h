@@ -508,8 +508,45 @@ class CKruEditSession {
   int32_t notePattern = 0;
   uint8_t reloadPending = 0;
   // Replaces every note of the edit by the chosen pattern's two notes in
-  // each measure from 1 to the last, none before slot 8; the cursor stays.
+  // each measure from 1 to the last, none before slot 8; the cursor goes
+  // back to the pattern page's entry measure (or stays, without a page).
   void ApplyNotePattern();
+
+  // --- The event deletion page and the note pattern page of the tool menu
+  // (game/edit/screens/EditDeletePage*.cpp, game/edit/setup/EditNotePatternPage*.cpp)
+  // The deletion page, run by the tool menu with screenTarget -2: deletes
+  // whole families of events from the edit (everything, notes, chosen
+  // singer or stage kinds, colour marks) after a confirmation; 1 once the
+  // player leaves it.
+  int32_t RunEventDeletionPage();
+  // The page's delete step: the flagged kinds out of the edit (slot 0 keeps
+  // their defaults), the colour marks too after "everything" or "colour
+  // marks".
+  void DeleteChosenEvents();
+  // What the deletion page deletes: the first list's choice (DeleteChoice,
+  // EditDeletePage.h), one flag per event kind, the singer choice (-1 both,
+  // 0 first, 1 second) and the step a declined confirmation returns to.
+  int32_t deleteChoice = 0;
+  uint8_t deleteKinds[kEditEventKinds] = {};
+  int32_t deleteSinger = -1;
+  int32_t deleteBackStep = -2;
+  // Item and row of the singer-choice or stage list and of the singer-kind
+  // list.
+  int32_t subMemory = 0;
+  int32_t subMemoryRow = 0;
+  int32_t singerKindMemory = 0;
+  int32_t singerKindMemoryRow = 0;
+  // The note pattern page, on pageStep from 0: 0 while the player chooses,
+  // 1 after a decision (notePattern holds the pattern, reloadPending is
+  // set), -1 after a cancel (the edit untouched).
+  int32_t UpdateNotePatternPage();
+  // The pattern's mirrors (left to right, top to bottom), the cursor
+  // measure when the page opened (-1: no page since), and the two notes of
+  // the pattern shown.
+  uint8_t patternMirrorX = 0;
+  uint8_t patternMirrorY = 0;
+  int32_t patternEntryMeasure = -1;
+  NoteRecord patternNotes[2] = {};
 
   // --- Song preview and the extra song's record (CKruEditSessionPreview.cpp,
   // CKruEditSessionMusicRecord.cpp) -------------------------------------------
@@ -570,9 +607,10 @@ class CKruEditSession {
   int32_t loadRepairs = 0;
   CKruEditSave* saveObject = nullptr;
   CTovPspOsk* keyboard = nullptr;
-  // Shared with the tool menu: the action chosen last and the tool item
-  // taken.
+  // Shared with the tool menu: the action chosen last (and its list's
+  // cursor row) and the tool item taken.
   int32_t pageMemory = 0;
+  int32_t pageMemoryRow = 0;
   int32_t toolChoice = 0;
 
   // --- The edit resource loader (game/edit/screens/EditResourceLoader.cpp) --

@@ -26,6 +26,7 @@ void CKruEditSession::ApplyNotePattern() {
       edit->PutNote(notes[i]->type, notes[i]->holdLength, slot, notes[i]->x, notes[i]->y, notes[i]->angle);
     }
   }
-  edit->SetCursorMeasure(cursor);
+  edit->SetCursorMeasure(patternEntryMeasure >= 0 ? patternEntryMeasure : cursor);
+  patternEntryMeasure = -1;
   reloadPending = 0;
 }
