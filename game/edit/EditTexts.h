@@ -504,8 +504,8 @@ enum EditTextId : int16_t {
   kEditTextTextPlaceholder = 2047,
   // The camera event editor: the 63 preset shots' names (rows 0-29 still shots, 30-62 24-slot moves, by look-at
   // point: centre, left, right), the camera list's rows and their help lines, the two preset groups, their help
-  // lines, the preset pages' heading, the framing and length help lines, the info panel's labels, the controller
-  // tabs and the ease strength's label.
+  // lines, (a gap), the framing and length help lines, the info panel's labels, the controller
+  // tabs, the ease strength's label and the pages' title-path labels (the camera list, then rows 0 to 6).
   kEditTextCameraPreset0 = 2200,
   kEditTextCameraPreset1 = 2201,
   kEditTextCameraPreset2 = 2202,
@@ -589,7 +589,6 @@ enum EditTextId : int16_t {
   kEditTextCameraGroupMoving = 2280,
   kEditTextCameraGroupStillHelp = 2281,
   kEditTextCameraGroupMovingHelp = 2282,
-  kEditTextCameraPresetHeading = 2283,
   kEditTextCameraStartHelp = 2284,
   kEditTextCameraEndHelp = 2285,
   kEditTextCameraDurationHelp = 2286,
@@ -602,6 +601,14 @@ enum EditTextId : int16_t {
   kEditTextCameraTabMove = 2293,
   kEditTextCameraTabTurn = 2294,
   kEditTextCameraCurveStrength = 2295,
+  kEditTextCameraPathShot = 2296,
+  kEditTextCameraPathPresets = 2297,
+  kEditTextCameraPathFrame = 2298,
+  kEditTextCameraPathStart = 2299,
+  kEditTextCameraPathEnd = 2300,
+  kEditTextCameraPathLength = 2301,
+  kEditTextCameraPathCurve = 2302,
+  kEditTextCameraPathPreview = 2303,
   // The tool menu's event deletion and note pattern pages (ids 3400 to 3599): the pattern page's label and the word
   // before its page number.
   kEditTextPatternLabel = 3400,

@@ -284,7 +284,8 @@ class CEditCameraMenu {
   // EditCameraPage*.cpp) -------------------------------------------------------
   // The controller's orbit values that show a camera: pan (the target less
   // the orbit centre (0, 6, 0), in thousandths), pitch and yaw (radians) and
-  // distance offset (from 15).
+  // distance offset (from the base distance: the kept camera's distance to
+  // the orbit centre, 15 for the edit's usual view from (0, 6, 15)).
   struct CameraOrbit {
     Gap::Math::igVec3f pan;
     float pitch;
@@ -294,12 +295,13 @@ class CEditCameraMenu {
   // The orbit values of `camera`, before any limit; false (and `orbit`
   // untouched) for a camera without a look-at matrix: its eye on its
   // target, or its up along its view.
-  static bool CameraToOrbit(const CameraKey& camera, CameraOrbit* orbit);
+  static bool CameraToOrbit(const CameraKey& camera, float baseDistance, CameraOrbit* orbit);
   // The controller's base for edit mode from the edit's kept camera: the
   // kept camera's camera-to-world matrix (left as it was for a camera
   // without a look-at matrix), orbit centre (0, 6, 0), field of view 54.43,
   // planes 0.2 and 500; and the five limits (pitch -89..12 degrees, yaw
-  // free, distance offset -12..15, pan length 12, roll 0).
+  // free, the eye 3 to 30 from the centre: distance offsets -12..15 from
+  // the usual view, pan length at most 12 at any height, roll 0).
   static void BuildControllerBase(const CameraKey& kept, stage::CameraSetup* base, stage::CameraLimits* limits);
   // The controller shows `camera`: its orbit values through the setters
   // (so the limits clip them), roll 0, then Apply. A camera without a

@@ -14,9 +14,12 @@ using Gap::Math::igMatrix44f;
 using Gap::Math::igVec3f;
 
 constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
-// The orbit centre and the distance a stored camera's offset counts from.
+// The orbit centre's height, and the nearest and farthest the eye may be
+// from it: with the edit's usual view 15 away, distance offsets -12 to 15.
 constexpr float kCentreHeight = 6.0f;
-constexpr float kOrbitDistance = 15.0f;
+constexpr float kNearestEye = 3.0f;
+constexpr float kFarthestEye = 30.0f;
+constexpr float kLongestPan = 12.0f;
 
 // The camera-to-world matrix of a camera: rows right, up, back, eye. False
 // when the camera has none (no direction, or an up along it).
@@ -41,7 +44,7 @@ float Thousandths(float value, int32_t less) {
 
 }  // namespace
 
-bool CEditCameraMenu::CameraToOrbit(const CameraKey& camera, CameraOrbit* orbit) {
+bool CEditCameraMenu::CameraToOrbit(const CameraKey& camera, float baseDistance, CameraOrbit* orbit) {
   igMatrix44f m;
   if (!CameraMatrix(camera, &m)) return false;
   const CameraKey& c = camera;
@@ -52,7 +55,7 @@ bool CEditCameraMenu::CameraToOrbit(const CameraKey& camera, CameraOrbit* orbit)
   const float right = c.eye.x - c.target.x >= 0.0f ? 1.0f : -1.0f;
   orbit->yaw = stage::AngleBetween(igVec3f(1.0f, 0.0f, 0.0f), igVec3f(m(0, 0), m(0, 1), m(0, 2))) * right;
   const float dx = c.target.x - c.eye.x, dy = c.target.y - c.eye.y, dz = c.target.z - c.eye.z;
-  orbit->distance = std::sqrt(dx * dx + dy * dy + dz * dz) - kOrbitDistance;
+  orbit->distance = std::sqrt(dx * dx + dy * dy + dz * dz) - baseDistance;
   return true;
 }
 
@@ -60,20 +63,26 @@ void CEditCameraMenu::BuildControllerBase(const CameraKey& kept, stage::CameraSe
                                           stage::CameraLimits* limits) {
   igMatrix44f matrix;
   if (CameraMatrix(kept, &matrix)) base->matrix = matrix;
+  igVec3f eye;
+  igMatrix44f::getTranslation(base->matrix, eye);
+  const float dy = eye.y - kCentreHeight;
+  const float baseDistance = std::sqrt(eye.x * eye.x + dy * dy + eye.z * eye.z);
   base->target = igVec3f(0.0f, kCentreHeight, 0.0f);
   base->fieldOfView = 54.43f;
   base->nearPlane = 0.2f;
   base->farPlane = 500.0f;
   limits->pitch = {1, -89.0f * kRadiansPerDegree, 12.0f * kRadiansPerDegree};
   limits->yaw = {0, 0.0f, 0.0f};
-  limits->distance = {1, -12.0f, 15.0f};
-  limits->pan = {1, 0.0f, 12.0f};
+  limits->distance = {1, kNearestEye - baseDistance, kFarthestEye - baseDistance};
+  // The pan is limited by its length alone: the controller also raises the
+  // pan's y to the minimum, which at minus the longest pan never bites.
+  limits->pan = {1, -kLongestPan, kLongestPan};
   limits->roll = {1, 0.0f, 0.0f};
 }
 
 void CEditCameraMenu::SetControllerFromCamera(stage::CCameraController& controller, const CameraKey& camera) {
   CameraOrbit orbit{};
-  if (!CameraToOrbit(camera, &orbit)) return;
+  if (!CameraToOrbit(camera, controller.GetBaseDistance(), &orbit)) return;
   controller.SetPan(orbit.pan);
   controller.SetPitch(orbit.pitch);
   controller.SetYaw(orbit.yaw);

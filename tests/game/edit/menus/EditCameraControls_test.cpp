@@ -60,7 +60,7 @@ TEST(EditCameraOrbit, TurnsAStoredCameraIntoOrbitValues) {
   };
   for (const auto& c : kCases) {
     CEditCameraMenu::CameraOrbit orbit{};
-    ASSERT_TRUE(CEditCameraMenu::CameraToOrbit(c.camera, &orbit)) << c.name;
+    ASSERT_TRUE(CEditCameraMenu::CameraToOrbit(c.camera, 15.0f, &orbit)) << c.name;
     EXPECT_NEAR(orbit.pan.x, c.orbit.pan.x, 1e-6f) << c.name;
     EXPECT_NEAR(orbit.pan.y, c.orbit.pan.y, 1e-6f) << c.name;
     EXPECT_NEAR(orbit.pan.z, c.orbit.pan.z, 1e-6f) << c.name;
@@ -78,7 +78,7 @@ TEST(EditCameraOrbit, ACameraWithoutALookAtMatrixHasNoOrbit) {
   };
   for (const CameraKey& camera : kCases) {
     CEditCameraMenu::CameraOrbit orbit{{9, 9, 9}, 9, 9, 9};
-    EXPECT_FALSE(CEditCameraMenu::CameraToOrbit(camera, &orbit));
+    EXPECT_FALSE(CEditCameraMenu::CameraToOrbit(camera, 15.0f, &orbit));
     EXPECT_EQ(orbit.pitch, 9.0f) << "untouched";
   }
 }
@@ -150,6 +150,15 @@ TEST_F(EditCameraControllerTest, EveryPresetCameraIsShownWhereItStands) {
   }
 }
 
+TEST_F(EditCameraControllerTest, ATargetBelowTheOrbitCentreIsShownWhereItIs) {
+  // The pan is limited by its length only, not by height: a shot of a
+  // singer's knees stays one.
+  CEditCameraMenu::SetControllerFromCamera(controller, {{0, 2, 9}, {0, 1, 0}, kUp});
+  EXPECT_NEAR(controller.GetCentre().y, 1.0f, 1e-5f);
+  EXPECT_NEAR(Eye().y, 2.0f, 2e-3f);
+  EXPECT_NEAR(Eye().z, 9.0f, 2e-3f);
+}
+
 TEST_F(EditCameraControllerTest, ACameraOnItsTargetKeepsTheControllersView) {
   CEditCameraMenu::SetControllerFromCamera(controller, {{0, 8, 20}, {1, 7, 0}, kUp});
   const float pitch = controller.GetPitch(), yaw = controller.GetYaw(), distance = controller.GetDistance();
@@ -180,6 +189,31 @@ TEST_F(EditCameraControllerTest, AViewCopiesThroughTheLimitsWithoutRoll) {
   CEditCameraMenu::CopyControllerView(snapshot, controller, false);
   EXPECT_EQ(snapshot.GetDistance(), 15.0f);
   EXPECT_EQ(snapshot.GetRoll(), 0.0f);
+}
+
+TEST(EditCameraKeptView, AKeptCameraNearerTheCentreStillShowsEachCameraWhereItStands) {
+  // A new edit keeps (0, 0, 1) looking at the origin: 6.08 from the orbit
+  // centre. The eye stays 3 to 30 from the centre, and a stored camera's
+  // distance counts from there.
+  Gap::Sg::testing::startSgCore();
+  stage::GetSceneCamera().Init();
+  stage::CameraSetup base{};
+  stage::CameraLimits limits{};
+  CEditCameraMenu::BuildControllerBase({{0, 0, 1}, {0, 0, 0}, kUp}, &base, &limits);
+  stage::CCameraController controller;
+  controller.Init(&base, &limits, true);
+  const float baseDistance = std::sqrt(37.0f);
+  EXPECT_NEAR(controller.GetBaseDistance(), baseDistance, 1e-5f);
+  EXPECT_NEAR(limits.distance.min, 3.0f - baseDistance, 1e-5f);
+  EXPECT_NEAR(limits.distance.max, 30.0f - baseDistance, 1e-5f);
+  const CameraKey shot{{-3, 1.6f, 6}, {0, 1, 0}, kUp};
+  CEditCameraMenu::SetControllerFromCamera(controller, shot);
+  igVec3f eye;
+  igMatrix44f::getTranslation(controller.GetCameraMatrix(), eye);
+  EXPECT_NEAR(eye.x, -3.0f, 2e-3f);
+  EXPECT_NEAR(eye.y, 1.6f, 2e-3f);
+  EXPECT_NEAR(eye.z, 6.0f, 2e-3f);
+  stage::GetRenderLayers().ClearProjectionOverride();
 }
 
 TEST(EditCameraSpeed, TheControllerSpeedsFollowThePanelsValue) {
