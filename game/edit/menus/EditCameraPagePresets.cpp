@@ -47,8 +47,7 @@ void CEditCameraMenu::UpdatePresetPages() {
 
 void CEditCameraMenu::UpdatePresetGroups() {
   if (pageStep == kStepEnter) {
-    session->SetHelpText(Text(edit::kEditTextCameraPresetHeading), Text(edit::kEditTextCameraItemCamera),
-                         Text(edit::kEditTextCameraRow0));
+    SetCameraHelp(0);
     session->ShowNoticeBanner({51, 2, 11});
     spanLineShown = 0;
     if (workingKey.preset == kEditUserShot) workingKey.preset = 0;
@@ -93,8 +92,7 @@ void CEditCameraMenu::UpdatePresetList(int32_t group) {
   const int32_t first = FirstRow(group);
   const int32_t rows = GroupRows(group);
   if (pageStep == kStepEnter) {
-    session->SetHelpText(Text(edit::kEditTextCameraItemCamera), Text(edit::kEditTextCameraRow0),
-                         Text(edit::kEditTextCameraGroupStill + group));
+    SetCameraHelp(0);
     session->ShowHelpPanel(Text(edit::kEditTextCameraGroupStillHelp + group));
     session->ShowNoticeBanner({51, 16, 2, 11});
     spanLineShown = 0;
