@@ -166,7 +166,7 @@ constexpr EditCameraPreset kPresets[] = {
     {kEditTextCameraPreset0 + 37, 24,
      {-0.169f, 6.258f, 4.0f, -0.169f, 6.158f, 0.0f, 0.0f, 1.0f, 0.0f},
      {-0.169f, 6.458f, 12.0f, -0.169f, 6.158f, 0.0f, 0.0f, 1.0f, 0.0f}, 0, 1.0f},
-    // 38 centre, sweep across the front
+    // 38 centre, sweep across the front (at 4.5 either side)
     {kEditTextCameraPreset0 + 38, 24,
      {-4.669f, 6.458f, 4.5f, -0.169f, 6.158f, 0.0f, 0.0f, 1.0f, 0.0f},
      {4.331f, 6.458f, 4.5f, -0.169f, 6.158f, 0.0f, 0.0f, 1.0f, 0.0f}, 0, 1.0f},
@@ -210,7 +210,7 @@ constexpr EditCameraPreset kPresets[] = {
     {kEditTextCameraPreset0 + 48, 24,
      {-3.169f, 6.258f, 4.0f, -3.169f, 6.158f, 0.0f, 0.0f, 1.0f, 0.0f},
      {-3.169f, 6.458f, 12.0f, -3.169f, 6.158f, 0.0f, 0.0f, 1.0f, 0.0f}, 0, 1.0f},
-    // 49 left, sweep across the front
+    // 49 left, sweep across the front (at 4.5 either side)
     {kEditTextCameraPreset0 + 49, 24,
      {-7.669f, 6.458f, 4.5f, -3.169f, 6.158f, 0.0f, 0.0f, 1.0f, 0.0f},
      {1.331f, 6.458f, 4.5f, -3.169f, 6.158f, 0.0f, 0.0f, 1.0f, 0.0f}, 0, 1.0f},
@@ -254,7 +254,7 @@ constexpr EditCameraPreset kPresets[] = {
     {kEditTextCameraPreset0 + 59, 24,
      {2.831f, 6.258f, 4.0f, 2.831f, 6.158f, 0.0f, 0.0f, 1.0f, 0.0f},
      {2.831f, 6.458f, 12.0f, 2.831f, 6.158f, 0.0f, 0.0f, 1.0f, 0.0f}, 0, 1.0f},
-    // 60 right, sweep across the front
+    // 60 right, sweep across the front (at 4.5 either side)
     {kEditTextCameraPreset0 + 60, 24,
      {-1.669f, 6.458f, 4.5f, 2.831f, 6.158f, 0.0f, 0.0f, 1.0f, 0.0f},
      {7.331f, 6.458f, 4.5f, 2.831f, 6.158f, 0.0f, 0.0f, 1.0f, 0.0f}, 0, 1.0f},

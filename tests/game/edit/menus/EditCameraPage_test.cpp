@@ -5,6 +5,8 @@
 // marker model or without memory for its info panel.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "game/app/GamePool.h"
@@ -223,6 +225,21 @@ TEST_F(EditCameraPageTest, TheFifthSpeedStepIsRefusedAndTheControllerKeepsTheFou
   EXPECT_NEAR(menu.controller.angleSpeed, 1.4f, 1e-5f) << "the speeds of the fourth step";
   EXPECT_NEAR(menu.controller.distanceSpeed, 10.5f, 1e-4f);
   EXPECT_TRUE(Printed("150 %")) << "the panel shows the percent";
+  EXPECT_EQ(FrameOf(CCameraInfoPanel::kRightArrowSprite), 47) << "the right arrow at its limit";
+  EXPECT_EQ(FrameOf(CCameraInfoPanel::kLeftArrowSprite), 46);
+}
+
+TEST_F(EditCameraPageTest, EveryPresetShotHasANameThatEndsBeforeTheListsScrollBar) {
+  // The wide list's text starts at x 28 and its scroll bar at 205: 28
+  // single-byte characters of 6 pixels at most.
+  std::set<std::string> names;
+  for (int32_t row = 0; row < kEditCameraPresets; ++row) {
+    const std::string name = Menu::CameraPresetName(row);
+    EXPECT_FALSE(name.empty()) << row;
+    EXPECT_LE(name.size(), 28u) << row << " " << name;
+    names.insert(name);
+  }
+  EXPECT_EQ(names.size(), static_cast<size_t>(kEditCameraPresets)) << "no two alike";
 }
 
 TEST_F(EditCameraPageTest, WithoutItsMarkerModelThePageOpensAnyway) {
