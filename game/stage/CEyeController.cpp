@@ -6,6 +6,7 @@
 #include "engine/sg/igCountedRef.h"
 #include "engine/sg/igModelViewMatrixBoneSelect.h"
 #include "engine/sg/igNode.h"
+#include "game/stage/AngleBetween.h"
 #include "game/stage/LookAtBasis.h"
 #include "game/ui/InterpolateMatrix.h"
 
@@ -21,16 +22,6 @@ namespace {
 constexpr float kDegrees = 0.017453292f;
 
 float Length(const igVec3f& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-// The angle between a and b (arc cosine of their normalised dot product);
-// 0 when one has no length.
-float AngleBetween(const igVec3f& a, const igVec3f& b) {
-  const float lengths = Length(a) * Length(b);
-  if (!(lengths > 0.0f)) return 0.0f;
-  float c = (a.x * b.x + a.y * b.y + a.z * b.z) / lengths;
-  c = c > 1.0f ? 1.0f : (c < -1.0f ? -1.0f : c);
-  return std::acos(c);
-}
 
 // lo when v is below it, else hi when v is above that; limits set in either
 // order never fail.

@@ -8,6 +8,7 @@
 #include "game/app/files/CKruFile.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/edit/EditTexts.h"
+#include "game/edit/menus/CEditCameraMenu.h"
 #include "game/edit/menus/CEditMeasureMenu.h"
 #include "game/edit/screens/EditGridLayout.h"
 #include "game/edit/screens/EditTimeDisplay.h"
@@ -29,6 +30,7 @@ constexpr int32_t kClearWindow = 0;
 constexpr float kWhiteFadeTime = 0.5f;
 constexpr int32_t kLastMeasure = 599;
 constexpr int32_t kNoteMenuRow = 1;
+constexpr int32_t kCameraMenuRow = 3;
 
 void PlaySound(int32_t id) { GetSoundManager().PlaySe(id, 0); }
 
@@ -212,8 +214,14 @@ void CKruEditSession::EditMainScreen() {
       screenStep = kMainSetUp;
       break;
 
-    case kMainSingerMenu:
     case kMainCameraMenu:
+      // Likewise the camera menu, which a test play from it reopens.
+      if (CEditCameraMenu::RunInSession(*this, frameTime, absoluteTime) == 0) break;
+      if (resumeMenu == kResumeCamera) resumeMenu = kResumeGrid;
+      screenStep = kMainSetUp;
+      break;
+
+    case kMainSingerMenu:
       // The submenus come with their own screens; until then the grid is
       // set up again at once.
       screenStep = kMainSetUp;
@@ -305,8 +313,8 @@ void CKruEditSession::RunGridStep() {
         break;
       case kGridCircle:
         // Row 1 opens the note menu (never on measure 0), row 0 the tempo
-        // and measure settings menu; rows 2 and 3 open the other submenus,
-        // which come with their own screens.
+        // and measure settings menu, row 3 the camera menu; row 2 opens the
+        // singer action menu, which comes with its own screen.
         if (gridRow == kNoteMenuRow) {
           const bool opens = edit->GetCursorMeasure() != 0;
           PlaySound(opens ? 3 : 5);
@@ -319,6 +327,12 @@ void CKruEditSession::RunGridStep() {
         if (gridRow == 0) {
           PlaySound(3);
           screenTarget = kMainMeasureMenu;
+          screenStep = kMainClose;
+          break;
+        }
+        if (gridRow == kCameraMenuRow) {
+          PlaySound(3);
+          screenTarget = kMainCameraMenu;
           screenStep = kMainClose;
           break;
         }

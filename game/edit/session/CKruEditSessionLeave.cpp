@@ -5,6 +5,7 @@
 #include "game/app/scene/CRenderLayers.h"
 #include "game/app/scene/CSceneCamera.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/edit/menus/CEditCameraMenu.h"
 #include "game/edit/menus/CEditMeasureMenu.h"
 #include "game/edit/session/CKruEditSession.h"
 #include "game/play/CPlayScene.h"
@@ -52,5 +53,8 @@ void CKruEditSession::Teardown() {
   // The tempo and measure settings menu, made when it was first opened.
   CEditMeasureMenu::Release(measureMenu);
   measureMenu = nullptr;
+  // The camera menu, likewise.
+  CEditCameraMenu::Release(cameraMenu);
+  cameraMenu = nullptr;
   edit = nullptr;
 }

@@ -96,9 +96,10 @@ TEST_F(EditMainScreenStepsTest, AViewThatHoldsTheCursorOnlyMovesTheColumn) {
 
 TEST_F(EditMainScreenStepsTest, TheGridEntersCopyModeTheOverviewAndThePlayMenuAndComesBack) {
   OpenToGrid();
-  // CIRCLE on rows 1 to 3 changes nothing here: the note menu never opens
-  // on measure 1 and the other two submenus come later.
-  for (int32_t row = 1; row < 4; ++row) {
+  // CIRCLE on row 1 changes nothing here: the note menu never opens on
+  // measure 1. (Rows 2 and 3 open the singer action menu and the camera
+  // menu: CEditCharaMenu_test.cpp, CEditCameraMenu_test.cpp.)
+  for (int32_t row = 1; row < 2; ++row) {
     session->gridRow = session->shownRow = row;
     Frame(kPadCircle);
     EXPECT_EQ(session->screenStep, kMainGrid) << row;
