@@ -449,7 +449,24 @@ enum EditTextId : int16_t {
   kEditTextHitSoundSet40 = 1786,
   kEditTextHitSoundSet41 = 1787,
   kEditTextHitSoundSet42 = 1788,
-  kEditTextEnd = 1789,
+  // The singer action menu's eye preset pages and move path editors: the value line (+ its width variant), the
+  // eye preset group's rows and their help lines, the preset types and their help lines, the preset, span and
+  // preview pages' help lines; the move editors' names and help lines (start, end, span, walk preview), the point
+  // editors' tabs (move, turn) and the map panel's line formats (x, z, y, angle, speed).
+  kEditTextValueLine = 2600,
+  kEditTextSettingRows = 2604,  // eye preset, span, preview, OK
+  kEditTextSettingRowHelp = 2608,
+  kEditTextSettingTypes = 2612,  // fixed, changing
+  kEditTextSettingTypeHelp = 2614,
+  kEditTextSettingFixedHelp = 2616,
+  kEditTextSettingChangeHelp = 2617,
+  kEditTextSettingSpanHelp = 2618,
+  kEditTextSettingPreviewHelp = 2619,
+  kEditTextMoveEditorNames = 2620,  // start point, end point, span, walk preview
+  kEditTextMoveEditorHelp = 2624,
+  kEditTextMoveEditorTabs = 2628,  // move, turn
+  kEditTextMapPanelLines = 2630,   // x, z, y, angle, speed
+  kEditTextEnd = 2635,
 };
 
 // Text `id` of the program's table as game text; "" when it has none.
