@@ -21,10 +21,3 @@ void CEditCharaMenu::UpdateMotionGroup() {
   state = kStateTop;
   pageStep = 0;
 }
-
-// Eye preset group: the dispatcher of state 6.
-void CEditCharaMenu::UpdateSettingGroup() {
-  ResetSettingGroup();
-  state = kStateTop;
-  pageStep = 0;
-}
