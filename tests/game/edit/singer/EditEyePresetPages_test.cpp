@@ -178,19 +178,30 @@ TEST_F(EditEyePresetPagesTest, NoRemovesTheEventTheSpanPageWroteWhereThereWasNon
 }
 
 TEST_F(EditEyePresetPagesTest, TheOtherSingerIsRefusedInsideItsOwnSpanAndOkWritesOnlyVisitedSingers) {
-  edit->SetSingerModule(1, 1);
+  UseTwoSingers();
   edit->GetEventList()->ResetWithDefaults(true);
   // Singer 1's preset from slot 8 covers 8 to 13.
   ASSERT_EQ(edit->PutSingerSetting(1, ChangePresetOfEight(), 6, 8), 1);
-  OpenGroup(1, 2);
-  Frame({kPadStart});
-  EXPECT_EQ(menu->currentSinger, 0) << "inside singer 1's span";
-  menu->settingWorking[0] = {3, 0};
-  menu->settingWorking[1] = {4, 0};
-  ChooseRow(kRowConfirm);
-  RunUntil([&] { return menu->state == Menu::kStateTop; });
-  EXPECT_EQ(EventAt(0, 10).preset, 3);
-  EXPECT_EQ(EventAt(1, 10).preset, -1) << "singer 1 was never visited";
+  struct Case {
+    int32_t slot;  // in measure 1
+    int32_t wantSinger;
+    int32_t wantSinger1Preset;
+  };
+  // Inside the span the switch is refused and singer 1 is never visited;
+  // after it the switch visits singer 1 and OK writes both.
+  const Case cases[] = {{2, 0, -1}, {6, 1, 4}};
+  for (const Case& c : cases) {
+    OpenGroup(1, c.slot);
+    Frame({kPadStart});
+    EXPECT_EQ(menu->currentSinger, c.wantSinger) << c.slot;
+    menu->settingWorking[0] = {3, 0};
+    menu->settingWorking[1] = {4, 0};
+    ChooseRow(kRowConfirm);
+    RunUntil([&] { return menu->state == Menu::kStateTop; });
+    EXPECT_EQ(EventAt(0, 8 + c.slot).preset, 3) << c.slot;
+    EXPECT_EQ(EventAt(1, 8 + c.slot).preset, c.wantSinger1Preset) << c.slot;
+    menu->currentSinger = 0;
+  }
 }
 
 TEST_F(EditEyePresetPagesTest, TheValueLineShowsTheSpanWhileTheListIsUp) {
