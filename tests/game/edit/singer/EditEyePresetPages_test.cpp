@@ -16,6 +16,7 @@
 #include "game/app/CKruEditData.h"
 #include "game/app/CPadState.h"
 #include "game/edit/singer/CEditCharaMenu.h"
+#include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/UiWindow.h"
 #include "tests/game/edit/singer/SingerMenuFixture.h"
@@ -57,6 +58,11 @@ class EditEyePresetPagesTest : public edit_test::SingerMenuFixture {
     edit->GetEventList()->GetEyePreset(singer, &e.preset, &e.span, slot);
     if (edit->GetEventList()->HasEvent(slot, Menu::kItemKinds[singer][Menu::kItemEyePreset]) == 0) return Event{};
     return e;
+  }
+  // The alpha of the singer's event mark of a column.
+  static int32_t MarkAlpha(int32_t singer, int32_t column) {
+    const int32_t index = ui::GetSpriteManager().GetSpriteIndex(kGroup, Menu::kEventMarkSprites + 8 * singer + column);
+    return index < 0 ? -1 : ui::GetSpriteManager().GetRecord(index).color[3];
   }
   // The confirm dialog answered: CIRCLE yes, CROSS no.
   void Answer(int32_t button) {
@@ -139,6 +145,12 @@ TEST_F(EditEyePresetPagesTest, RStepsTheEndFromAFourFourIntoATwoFourMeasureAndNo
   EXPECT_EQ(edit->GetCursorSlot(), 3);
   EXPECT_EQ(menu->column, 3);
   EXPECT_EQ(EventAt(0, 0).span, 12);
+  // The covered slots of the shown measure blink (the start lies in an
+  // earlier measure, so from slot 0); the others stay opaque.
+  EXPECT_LT(menu->blinkAlpha, 255);
+  for (int32_t slot = 0; slot < 8; ++slot) {
+    EXPECT_EQ(MarkAlpha(0, slot), slot <= 3 ? menu->blinkAlpha : 255) << "slot " << slot;
+  }
   Frame({kPadR});
   EXPECT_EQ(edit->GetCursorMeasure(), 2);
   EXPECT_EQ(edit->GetCursorSlot(), 3);
@@ -150,6 +162,7 @@ TEST_F(EditEyePresetPagesTest, RStepsTheEndFromAFourFourIntoATwoFourMeasureAndNo
   // CROSS keeps the saved pair; the event list still has the stretched
   // span until the group is settled.
   Frame({kPadCross});
+  for (int32_t slot = 0; slot < 8; ++slot) EXPECT_EQ(MarkAlpha(0, slot), 255) << "slot " << slot << " after the page";
   EXPECT_EQ(menu->settingWorking[0].span, 8);
   EXPECT_EQ(EventAt(0, 0).span, 12);
   RunUntil([&] { return menu->settingSubState == -1 && menu->pageStep == 2; });
