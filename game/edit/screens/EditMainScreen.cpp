@@ -13,6 +13,7 @@
 #include "game/edit/screens/EditGridLayout.h"
 #include "game/edit/screens/EditTimeDisplay.h"
 #include "game/edit/session/CKruEditSession.h"
+#include "game/edit/singer/CEditCharaMenu.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CScreenPrint.h"
@@ -31,6 +32,7 @@ constexpr float kWhiteFadeTime = 0.5f;
 constexpr int32_t kLastMeasure = 599;
 constexpr int32_t kNoteMenuRow = 1;
 constexpr int32_t kCameraMenuRow = 3;
+constexpr int32_t kSingerMenuRow = 2;
 
 void PlaySound(int32_t id) { GetSoundManager().PlaySe(id, 0); }
 
@@ -214,16 +216,17 @@ void CKruEditSession::EditMainScreen() {
       screenStep = kMainSetUp;
       break;
 
+    case kMainSingerMenu:
+      // Likewise the singer action menu.
+      if (CEditCharaMenu::RunInSession(*this, frameTime, absoluteTime) == 0) break;
+      if (resumeMenu == kResumeSinger) resumeMenu = kResumeGrid;
+      screenStep = kMainSetUp;
+      break;
+
     case kMainCameraMenu:
       // Likewise the camera menu, which a test play from it reopens.
       if (CEditCameraMenu::RunInSession(*this, frameTime, absoluteTime) == 0) break;
       if (resumeMenu == kResumeCamera) resumeMenu = kResumeGrid;
-      screenStep = kMainSetUp;
-      break;
-
-    case kMainSingerMenu:
-      // The submenus come with their own screens; until then the grid is
-      // set up again at once.
       screenStep = kMainSetUp;
       break;
 
@@ -313,8 +316,8 @@ void CKruEditSession::RunGridStep() {
         break;
       case kGridCircle:
         // Row 1 opens the note menu (never on measure 0), row 0 the tempo
-        // and measure settings menu, row 3 the camera menu; row 2 opens the
-        // singer action menu, which comes with its own screen.
+        // and measure settings menu, row 2 the singer action menu, row 3 the
+        // camera menu.
         if (gridRow == kNoteMenuRow) {
           const bool opens = edit->GetCursorMeasure() != 0;
           PlaySound(opens ? 3 : 5);
@@ -330,9 +333,9 @@ void CKruEditSession::RunGridStep() {
           screenStep = kMainClose;
           break;
         }
-        if (gridRow == kCameraMenuRow) {
+        if (gridRow == kSingerMenuRow || gridRow == kCameraMenuRow) {
           PlaySound(3);
-          screenTarget = kMainCameraMenu;
+          screenTarget = gridRow == kSingerMenuRow ? kMainSingerMenu : kMainCameraMenu;
           screenStep = kMainClose;
           break;
         }

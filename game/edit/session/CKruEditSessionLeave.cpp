@@ -8,6 +8,7 @@
 #include "game/edit/menus/CEditCameraMenu.h"
 #include "game/edit/menus/CEditMeasureMenu.h"
 #include "game/edit/session/CKruEditSession.h"
+#include "game/edit/singer/CEditCharaMenu.h"
 #include "game/play/CPlayScene.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiNoticeBanner.h"
@@ -56,5 +57,8 @@ void CKruEditSession::Teardown() {
   // The camera menu, likewise.
   CEditCameraMenu::Release(cameraMenu);
   cameraMenu = nullptr;
+  // The singer action menu, likewise.
+  CEditCharaMenu::Release(charaMenu);
+  charaMenu = nullptr;
   edit = nullptr;
 }
