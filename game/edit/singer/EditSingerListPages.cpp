@@ -211,7 +211,9 @@ void RunListPage(Menu& menu, const ListPage& page) {
       const CPadState* pad = GetPadState();
       if (pad != nullptr && pad->IsPressed(kPadCircle)) {
         PlaySound(3);
-        page.put(edit, current, page.field(menu, current));
+        // The highlighted row's value: the field holds it once the page
+        // has run a frame.
+        page.put(edit, current, page.rowValue(menu, menu.scrollList->GetSelection()));
         menu.state = Menu::kStateTop;
         menu.pageStep = 4;
       } else if (pad != nullptr && pad->IsPressed(kPadCross)) {
