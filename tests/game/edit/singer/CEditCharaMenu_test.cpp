@@ -538,3 +538,16 @@ TEST_F(CEditCharaMenuTest, TheMarksShowEventsSpansAndTheCopyAndTheCounterItsCost
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CEditCharaMenuTest, TheMouthShapeItemShowsTheTextLineCoveringTheCursor) {
+  At(*edit, 1, 0);
+  ASSERT_NE(edit->PutTextLine("Hello", 16, 3, 0), 0);
+  OpenTop(1, 4, Menu::kItemMouthShape);
+  Frame();
+  EXPECT_STREQ(menu().text, "Hello");
+  EXPECT_EQ(menu().textColour, 3);
+}
+
+}  // namespace
