@@ -4,8 +4,9 @@
 // row orders), then the menu driven a frame at a time over a session: the
 // top page opens and closes, a menu without memory for its list does not
 // open, the one-list pages put their events and CROSS leaves the list as
-// it was, edit mode deletes through its question, and the grid's marks
-// and help counter follow the events.
+// it was, edit mode deletes through its question, the grid's marks and
+// help counter follow the events, the mouth shape item shows the text
+// line, and a test play from the play menu reopens the menu where it was.
 #include "game/edit/singer/CEditCharaMenu.h"
 
 #include <gtest/gtest.h>
@@ -537,10 +538,6 @@ TEST_F(CEditCharaMenuTest, TheMarksShowEventsSpansAndTheCopyAndTheCounterItsCost
   EXPECT_EQ(FrameOf(Menu::kSingerMarkerSprite), 17);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(CEditCharaMenuTest, TheMouthShapeItemShowsTheTextLineCoveringTheCursor) {
   At(*edit, 1, 0);
   ASSERT_NE(edit->PutTextLine("Hello", 16, 3, 0), 0);
@@ -548,6 +545,28 @@ TEST_F(CEditCharaMenuTest, TheMouthShapeItemShowsTheTextLineCoveringTheCursor) {
   Frame();
   EXPECT_STREQ(menu().text, "Hello");
   EXPECT_EQ(menu().textColour, 3);
+}
+
+TEST_F(CEditCharaMenuTest, APlayChosenInThePlayMenuClosesTheMenuWhichReopensWhereItWas) {
+  OpenTop(2, 3, Menu::kItemMouthShape);
+  Frame({kPadSelect});
+  ASSERT_EQ(menu().playMenuOpen, 1);
+  for (int32_t i = 0; i < 30 && session->playMenuStep != 2; ++i) Frame();
+  ASSERT_EQ(session->playMenuStep, 2);
+  // The first item: play from the start.
+  Frame({kPadCircle});
+  for (int32_t i = 0; i < 30 && session->exitCode != CKruEditSession::kExitTestPlay; ++i) Frame();
+  ASSERT_EQ(session->exitCode, CKruEditSession::kExitTestPlay);
+  EXPECT_EQ(session->resumeMenu, CKruEditSession::kResumeSinger);
+  EXPECT_EQ(menu().scrollList, nullptr) << "closed for the play";
+  EXPECT_EQ(menu().state, Menu::kStateOpen);
+  EXPECT_EQ(session->proximityCheck, 1);
+  // Back from the play: the top page on the same column and item.
+  session->exitCode = CKruEditSession::kExitNone;
+  Frame();
+  for (int32_t i = 0; i < 5 && menu().pageStep != 2; ++i) Frame();
+  EXPECT_EQ(menu().column, 3);
+  EXPECT_EQ(menu().scrollList->GetSelection(), Menu::kItemMouthShape);
 }
 
 }  // namespace
