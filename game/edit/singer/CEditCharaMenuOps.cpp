@@ -44,6 +44,8 @@ constexpr int32_t kQuestionLines[3][3] = {
     {edit::kEditTextSingerQuestion2Line0, edit::kEditTextSingerQuestion2Line1, edit::kEditTextSingerQuestion2Line2},
 };
 
+static_assert(CEditCharaMenu::kTextLineBytes == kEditTextLineBytes, "the menu keeps a whole text line");
+
 }  // namespace
 
 // --- Singers -----------------------------------------------------------------------
@@ -363,6 +365,7 @@ bool CEditCharaMenu::RunConfirmDialog() {
         for (int32_t line = 0; line < 3; ++line) list->AddItem(edit::GetEditText(kQuestionLines[q][line]), line);
       }
       CUiContext::SetWindowButtonHints(kConfirmWindow, 1);
+      CUiContext::SetDimmed(1);
       CUiContext::ShowWindow(kConfirmWindow);
       confirmStep = 1;
       break;
