@@ -449,14 +449,13 @@ enum EditTextId : int16_t {
   kEditTextHitSoundSet40 = 1786,
   kEditTextHitSoundSet41 = 1787,
   kEditTextHitSoundSet42 = 1788,
-  // The camera menu: the title-path labels (the menu, the stage page, copy mode), the four categories with their help
-  // lines,
-  // the copy mode's help line and copy message, the names of a framed shot and of no effect, the confirm dialog's
-  // three questions (three lines each), the span line, the refusal message; the stage and effect pages' help lines
-  // and the speed line; the text-line page's rows with their help lines, the colour and length help, the eight
-  // colour names and the placeholder of an empty text.
+  // The camera menu: the title-path labels (caption, heading, copy mode), the four categories with their help lines,
+  // the copy mode's help line and copy message, the names of a framed shot and of no effect, the confirm dialog's three
+  // questions (three lines each), the span line, the refusal message; the stage and effect pages' help lines and the
+  // speed line; the text-line page's rows with their help lines, the colour and length help, the eight colour names
+  // and the placeholder of an empty text.
   kEditTextCameraCaption = 2000,
-  kEditTextCameraStageLabel = 2001,
+  kEditTextCameraHeading = 2001,
   kEditTextCameraCopyLabel = 2002,
   kEditTextCameraItemCamera = 2003,
   kEditTextCameraItemStage = 2004,
@@ -503,12 +502,14 @@ enum EditTextId : int16_t {
   kEditTextTextColourPink = 2045,
   kEditTextTextColourBlack = 2046,
   kEditTextTextPlaceholder = 2047,
-  // The camera menu's title-path labels of the effect page and of the text-line page and its colour and length pages.
+  // The camera menu's title-path labels of the effect page, of the text-line page and its colour and length pages, and
+  // of the stage page.
   kEditTextCameraEffectLabel = 2048,
   kEditTextTextLabel = 2049,
   kEditTextTextColourLabel = 2050,
   kEditTextTextLengthLabel = 2051,
-  kEditTextEnd = 2052,
+  kEditTextCameraStageLabel = 2052,
+  kEditTextEnd = 2053,
 };
 
 // Text `id` of the program's table as game text; "" when it has none.
