@@ -87,11 +87,11 @@ class EditRunTest : public koru2::testing::WholeProgramTest {
 
   // Runs koru2 headless in the run folder "main" for `frames` frames with
   // the sample edit on its memory stick, the pad script `pad` and the
-  // dialog answers (and `moreDialogs`, lines of the dialog script);
+  // dialog answers (`dialogs`, the frame script of the system utilities);
   // checks the captured `goldens` against `goldenFolder`. What the program
   // printed.
   std::string RunSampleEdit(const char* frames, const std::vector<GoldenFrame>& goldens, const char* goldenFolder,
-                            const std::string& pad, const std::string& moreDialogs = "") {
+                            const std::string& pad, const std::string& dialogs = kDialogScript) {
     const std::string runFolder = folder + "/main";
     std::vector<std::string> args = headlessArguments(runFolder, frames, goldens);
     ui_test::RegisterDiscTextTables();
@@ -99,7 +99,7 @@ class EditRunTest : public koru2::testing::WholeProgramTest {
     EXPECT_TRUE(koru2::discgen::WriteSampleEditSave(runFolder + "/ms", koru2SourcePath("data").string(), message))
         << message;
     std::ofstream(runFolder + "/pad.txt") << pad;
-    std::ofstream(runFolder + "/dialogs.txt") << kDialogScript << moreDialogs;
+    std::ofstream(runFolder + "/dialogs.txt") << dialogs;
     args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
     runSideBySide(KORU2_PROGRAM, {{"main", args}});
     expectGoldenFrames(runFolder, goldenFolder, goldens);

@@ -90,7 +90,8 @@ class Koru2EditCameraMenuTest : public EditRunTest {
 };
 
 TEST_F(Koru2EditCameraMenuTest, TheMenuOpensOverTheStageAndATypedTextLineIsKept) {
-  const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript(), "1 keyboard accept:Hello!\n");
+  const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript(),
+                                        std::string(kDialogScript) + "1 keyboard accept:Hello!\n");
   EXPECT_NE(out.find("koru2: edit mode is ready at frame"), std::string::npos) << out;
 
   // What must be on screen, whatever the goldens hold.
