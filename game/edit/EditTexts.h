@@ -453,10 +453,10 @@ enum EditTextId : int16_t {
   kEditTextMp3Bpm = 3000,
   kEditTextMp3BeatUnit = 3001,
   // The camera menu: the title-path labels (caption, heading, copy mode), the four categories with their help lines,
-  // the copy mode's help line and copy message, the names of a framed shot and of no effect, the confirm dialog's
-  // three questions (three lines each), the span line, the refusal message; the stage and effect pages' help lines
-  // and the speed line; the text-line page's rows with their help lines, the colour and length help, the eight
-  // colour names and the placeholder of an empty text.
+  // the copy mode's help line and copy message, the names of a framed shot and of no effect, the confirm dialog's three
+  // questions (three lines each), the span line, the refusal message; the stage and effect pages' help lines and the
+  // speed line; the text-line page's rows with their help lines, the colour and length help, the eight colour names
+  // and the placeholder of an empty text.
   kEditTextCameraCaption = 2000,
   kEditTextCameraHeading = 2001,
   kEditTextCameraCopyLabel = 2002,
@@ -733,6 +733,13 @@ enum EditTextId : int16_t {
   kEditTextSingerLabelAutoFace = 2487,
   kEditTextSingerLabelOnOff = 2488,
   kEditTextSingerLabelShown = 2489,
+  // The camera menu's title-path labels of the effect page, of the text-line page and its colour and length pages, and
+  // of the stage page.
+  kEditTextCameraEffectLabel = 2048,
+  kEditTextTextLabel = 2049,
+  kEditTextTextColourLabel = 2050,
+  kEditTextTextLengthLabel = 2051,
+  kEditTextCameraStageLabel = 2052,
   kEditTextEnd = 3402,
 };
 

@@ -30,7 +30,8 @@ const char* Text(int32_t id) { return edit::GetEditText(id); }
 }  // namespace
 
 void CEditCameraMenu::ShowTopHelp(int32_t item) {
-  session->SetHelpText(Text(edit::kEditTextCameraCaption), Text(edit::kEditTextCameraHeading), nullptr);
+  // One label: the help line follows the first tab.
+  session->SetHelpText(Text(edit::kEditTextCameraCaption), nullptr, nullptr);
   session->ShowHelpPanel(Text(kItemHelp[item >= 0 && item < kItems ? item : 0]));
 }
 

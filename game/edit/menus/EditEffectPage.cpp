@@ -44,8 +44,7 @@ void CEditCameraMenu::PlayEffectAtCursor() {
 void CEditCameraMenu::UpdateEffectPage() {
   switch (pageStep) {
     case kStepEnter: {
-      session->SetHelpText(Text(edit::kEditTextCameraCaption), Text(edit::kEditTextCameraHeading),
-                           Text(edit::kEditTextCameraItemEffect));
+      session->SetHelpText(Text(edit::kEditTextCameraEffectLabel), nullptr, nullptr);
       session->ShowHelpPanel(Text(edit::kEditTextCameraHelpEffectPage));
       session->ShowNoticeBanner({51, 47, 2, 11});
       ShowMenuSprites(false);

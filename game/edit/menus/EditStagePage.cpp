@@ -48,8 +48,7 @@ void CEditCameraMenu::SingersForStage() {
 void CEditCameraMenu::UpdateStagePage() {
   switch (pageStep) {
     case kStepEnter: {
-      session->SetHelpText(Text(edit::kEditTextCameraCaption), Text(edit::kEditTextCameraHeading),
-                           Text(edit::kEditTextCameraItemStage));
+      session->SetHelpText(Text(edit::kEditTextCameraStageLabel), nullptr, nullptr);
       session->ShowHelpPanel(Text(edit::kEditTextCameraHelpStagePage));
       session->ShowNoticeBanner({51, 2, 11});
       ShowMenuSprites(false);

@@ -155,8 +155,7 @@ void CEditCameraMenu::OpenTextPage() {
 void CEditCameraMenu::UpdateTextList() {
   switch (pageStep) {
     case kStepEnter:
-      session->SetHelpText(Text(edit::kEditTextCameraCaption), Text(edit::kEditTextCameraHeading),
-                           Text(edit::kEditTextCameraItemText));
+      session->SetHelpText(Text(edit::kEditTextTextLabel), nullptr, nullptr);
       session->ShowHelpPanel(RowHelp(textListPosition));
       session->ShowNoticeBanner({51, 2, 11});
       spanLineShown = 1;
@@ -304,8 +303,7 @@ void CEditCameraMenu::UpdateTextKeyboard() {
 void CEditCameraMenu::UpdateTextColour() {
   switch (pageStep) {
     case kStepEnter:
-      session->SetHelpText(Text(edit::kEditTextCameraHeading), Text(edit::kEditTextCameraItemText),
-                           Text(edit::kEditTextTextRowColour));
+      session->SetHelpText(Text(edit::kEditTextTextColourLabel), nullptr, nullptr);
       session->ShowHelpPanel(Text(edit::kEditTextTextHelpColourPage));
       session->ShowNoticeBanner({51, 2, 11});
       spanLineShown = 0;
@@ -350,8 +348,7 @@ void CEditCameraMenu::UpdateTextColour() {
 void CEditCameraMenu::UpdateTextLength() {
   switch (pageStep) {
     case kStepEnter:
-      session->SetHelpText(Text(edit::kEditTextCameraHeading), Text(edit::kEditTextCameraItemText),
-                           Text(edit::kEditTextTextRowLength));
+      session->SetHelpText(Text(edit::kEditTextTextLengthLabel), nullptr, nullptr);
       session->ShowHelpPanel(Text(edit::kEditTextTextHelpLengthPage));
       session->ShowNoticeBanner({46, 89, 28, 2, 11});
       spanLineShown = 1;
