@@ -449,7 +449,26 @@ enum EditTextId : int16_t {
   kEditTextHitSoundSet40 = 1786,
   kEditTextHitSoundSet41 = 1787,
   kEditTextHitSoundSet42 = 1788,
-  kEditTextEnd = 1789,
+  // The singer action menu's motion and move pages: the motion group's rows and their help lines, the blend page's
+  // rows, the motion pages' help lines and the speed line; the move group's rows and their help lines, the target
+  // categories and their help lines, the 20 target presets; the placement editor's help lines (start, end, span) and
+  // its two tab labels; the message when the move pages find no memory.
+  kEditTextMotionRows = 2800,  // motion and speed, start point, blend, OK
+  kEditTextMotionRowHelp = 2804,
+  kEditTextMotionBlendRows = 2808,  // blend in, switch at once
+  kEditTextMotionSpeedHelp = 2810,
+  kEditTextMotionStartHelp = 2811,
+  kEditTextMotionBlendHelp = 2812,
+  kEditTextMotionSpeedLine = 2813,
+  kEditTextMoveRows = 2820,  // presets, placement, start, end, span, walk preview, apply
+  kEditTextMoveRowHelp = 2827,
+  kEditTextMoveCategories = 2834,  // standing, walking
+  kEditTextMoveCategoryHelp = 2836,
+  kEditTextMovePreset0 = 2840,
+  kEditTextPlacementHelp = 2860,  // + mode
+  kEditTextPlacementTabs = 2863,  // position, direction
+  kEditTextMoveNoMemory = 2865,
+  kEditTextEnd = 2866,
 };
 
 // Text `id` of the program's table as game text; "" when it has none.
