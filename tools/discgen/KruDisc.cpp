@@ -27,6 +27,7 @@
 #include "tools/discgen/igDiscEditResources.h"
 #include "tools/discgen/igDiscEffects.h"
 #include "tools/discgen/igDiscHandItems.h"
+#include "tools/discgen/igDiscMoveMarker.h"
 #include "tools/discgen/igDiscNotes.h"
 #include "tools/discgen/igDiscSingerFiles.h"
 #include "tools/discgen/igDiscStage.h"
@@ -207,13 +208,14 @@ bool fillHubAndTitle(PendingArchives& archives, const std::string& dataDir, std:
   return true;
 }
 
-// The IGB files of the stage, the singer, the notes, the hand items and
-// the edit's attachment model.
+// The IGB files of the stage, the singer, the notes, the hand items, the
+// edit's attachment model and the placement editors' move marker.
 bool fillStageScenes(PendingArchives& archives, std::string& message) {
   std::vector<Gap::Sg::discgen::DiscSceneFile> files;
   if (!Gap::Sg::discgen::writeStageFiles(files, message) || !Gap::Sg::discgen::writeSingerFiles(files, message) ||
       !Gap::Sg::discgen::writeNoteFiles(files, message) || !Gap::Sg::discgen::writeHandItemFiles(files, message) ||
-      !Gap::Sg::discgen::writeAttachmentModelFile(files, message))
+      !Gap::Sg::discgen::writeAttachmentModelFile(files, message) ||
+      !Gap::Sg::discgen::writeMoveMarkerFile(files, message))
     return false;
   // Other singer modules reuse module 0's body and head.
   std::string body, head;

@@ -1,5 +1,6 @@
 #include "tools/discgen/igDiscShapes.h"
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -108,6 +109,24 @@ Attrs::igAttr* makeBoxAttr(const igVec3f& a, const igVec3f& b, std::optional<uin
 
 Attrs::igAttr* makeQuadAttr(float x0, float y0, float x1, float y1, float z, uint32_t color) {
   return makeFacesAttr({{{{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}}, {0, 0, 1}}}, color);
+}
+
+Attrs::igAttr* makeRingAttr(float inner, float outer, float y0, float y1, int segments, uint32_t color) {
+  // A point at angle a, counter-clockwise seen from above (as the shadow
+  // disc): x = r cos a, z = -r sin a.
+  const auto at = [](float r, float a, float y) { return igVec3f(r * std::cos(a), y, -r * std::sin(a)); };
+  std::vector<Face> faces;
+  const float step = 6.2831853f / static_cast<float>(segments);
+  for (int s = 0; s < segments; ++s) {
+    const float a0 = step * static_cast<float>(s), a1 = a0 + step, mid = a0 + step / 2;
+    const igVec3f out(std::cos(mid), 0.0f, -std::sin(mid));
+    faces.push_back({{at(inner, a0, y1), at(outer, a0, y1), at(outer, a1, y1), at(inner, a1, y1)}, {0, 1, 0}});
+    faces.push_back({{at(inner, a1, y0), at(outer, a1, y0), at(outer, a0, y0), at(inner, a0, y0)}, {0, -1, 0}});
+    faces.push_back({{at(outer, a0, y0), at(outer, a1, y0), at(outer, a1, y1), at(outer, a0, y1)}, out});
+    faces.push_back(
+        {{at(inner, a1, y0), at(inner, a0, y0), at(inner, a0, y1), at(inner, a1, y1)}, igVec3f(-out.x, 0.0f, -out.z)});
+  }
+  return makeFacesAttr(faces, color);
 }
 
 Attrs::igAttr* makeQuadAttr2(float x0, float y0, float x1, float y1, float z, uint32_t color) {

@@ -80,6 +80,11 @@ igSceneInfo* makeSceneRoot(const char* name, int64_t end, igGroup*& root);
 Attrs::igAttr* makeBoxAttr(const Math::igVec3f& min, const Math::igVec3f& max, std::optional<uint32_t> color);
 Attrs::igAttr* makeQuadAttr(float x0, float y0, float x1, float y1, float z, uint32_t color);
 
+// A flat ring about the y axis from radius `inner` to `outer`, from height
+// `y0` to `y1`, in `segments` straight pieces (four faces each: top,
+// bottom, outer and inner wall), with one colour.
+Attrs::igAttr* makeRingAttr(float inner, float outer, float y0, float y1, int segments, uint32_t color);
+
 // The same quad as a stream geometry attribute (igGeometryAttr2): one
 // triangle strip of positions, colours and texture coordinates, the form a
 // static graph compiles into its render list.

@@ -102,7 +102,13 @@ igSceneInfo* buildCameraGuide() {
   igGroup* root = nullptr;
   igSceneInfo* info = makeModel("guide", 0, root);
   if (!info) return nullptr;
-  constexpr float kHalf = 0.015f;
+  // Bars thick enough to read from the edit camera's usual distance, and a
+  // white block on the target point itself.
+  constexpr float kHalf = kGuideHalfWidth;
+  makeGeometry("guideCentre",
+               makeBoxAttr(igVec3f(-kGuideCentreHalf, -kGuideCentreHalf, -kGuideCentreHalf),
+                           igVec3f(kGuideCentreHalf, kGuideCentreHalf, kGuideCentreHalf), rgba(250, 250, 250)),
+               root);
   makeGeometry("guideX",
                makeBoxAttr(igVec3f(0, -kHalf, -kHalf), igVec3f(kGuideLength, kHalf, kHalf), rgba(230, 40, 40)), root);
   makeGeometry("guideY",

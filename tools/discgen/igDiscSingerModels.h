@@ -6,8 +6,9 @@
 //   eye targets (kSingerEyeTargetFile, played LOOP): root "eyeTargets" >
 //     the transforms "eye_L_ctrl" and "eye_R_ctrl", each moving its point
 //     in front of the singer along kEyeTargetKeys, each with a small marker;
-//   camera guide (file 1355, played without animation): root "guide" > a
-//     red, a green and a blue bar along +x, +y and +z from the origin.
+//   camera guide (file 1355, played without animation; the camera editor's
+//     target marker): root "guide" > a white block on the origin and a red,
+//     a green and a blue bar along +x, +y and +z from it.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,8 @@ inline constexpr float kEyeTargetSpacing = -0.09f;
 inline constexpr int64_t kEyeTargetLoopEnd = 4000000000;
 
 inline constexpr float kGuideLength = 0.5f;
+inline constexpr float kGuideHalfWidth = 0.035f;
+inline constexpr float kGuideCentreHalf = 0.07f;
 
 // New scene infos (the caller releases them); null when a class is missing.
 igSceneInfo* buildSingerShadow();

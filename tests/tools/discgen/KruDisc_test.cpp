@@ -28,6 +28,7 @@
 #include "tools/discgen/igDiscAttachment.h"
 #include "tools/discgen/igDiscEffects.h"
 #include "tools/discgen/igDiscHandItems.h"
+#include "tools/discgen/igDiscMoveMarker.h"
 #include "tools/discgen/igDiscNotes.h"
 #include "tools/discgen/igDiscSingerFiles.h"
 
@@ -219,6 +220,8 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
   // The edit's attachment model, made in code too.
   sprites += "data\t" + std::to_string(Gap::Sg::discgen::kAttachmentModelFile) + "\t" +
              Gap::Sg::discgen::kAttachmentModelName + "\tk\tw\n";
+  sprites += "data\t" + std::to_string(Gap::Sg::discgen::kMoveMarkerFile) + "\t" + Gap::Sg::discgen::kMoveMarkerName +
+             "\tk\tw\n";
   // The staff roll's script, models and sprite sets.
   sprites += "script\t" + std::to_string(koru2::discgen::kStaffRollScriptId) + "\t" +
              koru2::discgen::kStaffRollScriptName + "\tk\tw\n";

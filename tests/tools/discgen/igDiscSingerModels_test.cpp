@@ -77,14 +77,17 @@ TEST(igDiscSingerModelsTest, TheEyeTargetsMoveTheirTwoTransformsAlongTheKeysInAL
   }
 }
 
-TEST(igDiscSingerModelsTest, TheGuideIsThreeStillAxisBars) {
+// The camera editor's target marker: a block on the target and three axis
+// bars, thick enough to read from the camera's distance.
+TEST(igDiscSingerModelsTest, TheGuideIsAStillCentreBlockAndThreeAxisBars) {
   igSceneInfo* guide = load(kCameraGuideFile);
   ASSERT_NE(guide, nullptr);
   EXPECT_EQ(guide->_animationEnd, 0);
   auto* root = static_cast<igGroup*>(guide->_sceneGraph);
-  ASSERT_EQ(root->getChildCount(), 3);
-  for (const char* bar : {"guideX", "guideY", "guideZ"})
-    EXPECT_NE(igNode::findNamedNode(root, bar, nullptr), nullptr) << bar;
+  ASSERT_EQ(root->getChildCount(), 4);
+  for (const char* part : {"guideCentre", "guideX", "guideY", "guideZ"})
+    EXPECT_NE(igNode::findNamedNode(root, part, nullptr), nullptr) << part;
+  EXPECT_GE(kGuideHalfWidth, 0.03f);
 }
 
 }  // namespace
