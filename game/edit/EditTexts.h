@@ -449,10 +449,26 @@ enum EditTextId : int16_t {
   kEditTextHitSoundSet40 = 1786,
   kEditTextHitSoundSet41 = 1787,
   kEditTextHitSoundSet42 = 1788,
+  // The singer action menu's eye preset pages and move path editors: the value line (+ its width variant), the
+  // eye preset group's rows and their help lines, the preset types and their help lines, the preset, span and
+  // preview pages' help lines; the move editors' names and help lines (start, end, span, walk preview), the point
+  // editors' tabs (move, turn) and the map panel's line formats (x, z, y, angle, speed).
+  kEditTextValueLine = 2600,
+  kEditTextSettingRows = 2604,  // eye preset, span, preview, OK
+  kEditTextSettingRowHelp = 2608,
+  kEditTextSettingTypes = 2612,  // fixed, changing
+  kEditTextSettingTypeHelp = 2614,
+  kEditTextSettingFixedHelp = 2616,
+  kEditTextSettingChangeHelp = 2617,
+  kEditTextSettingSpanHelp = 2618,
+  kEditTextSettingPreviewHelp = 2619,
+  kEditTextMoveEditorNames = 2620,  // start point, end point, span, walk preview
+  kEditTextMoveEditorHelp = 2624,
+  kEditTextMoveEditorTabs = 2628,  // move, turn
+  kEditTextMapPanelLines = 2630,   // x, z, y, angle, speed
   // The singer action menu's motion and move pages: the motion group's rows and their help lines, the blend page's
   // rows, the motion pages' help lines and the speed line; the move group's rows and their help lines, the target
-  // categories and their help lines, the 20 target presets; the placement editor's help lines (start, end, span) and
-  // its two tab labels; the message when the move pages find no memory.
+  // categories and their help lines, the 20 target presets; the placement editor's help lines (start, end, span).
   kEditTextMotionRows = 2800,  // motion and speed, start point, blend, OK
   kEditTextMotionRowHelp = 2804,
   kEditTextMotionBlendRows = 2808,  // blend in, switch at once
@@ -466,9 +482,7 @@ enum EditTextId : int16_t {
   kEditTextMoveCategoryHelp = 2836,
   kEditTextMovePreset0 = 2840,
   kEditTextPlacementHelp = 2860,  // + mode
-  kEditTextPlacementTabs = 2863,  // position, direction
-  kEditTextMoveNoMemory = 2865,
-  kEditTextEnd = 2866,
+  kEditTextEnd = 2863,
 };
 
 // Text `id` of the program's table as game text; "" when it has none.

@@ -148,6 +148,8 @@ class CKruCharacter {
     _rotation.y = degrees;
     _transformDirty = 1;
   }
+  // The facing about the vertical axis, degrees, as SetAngleY stored it.
+  float GetAngleY() const { return _rotation.y; }
   bool HasMotionSet(int32_t set) const { return set >= 0 && set < kMotionSetCount && _motionSets[set] != nullptr; }
 
   // --- bone attachments ----------------------------------------------------

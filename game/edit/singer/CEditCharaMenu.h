@@ -30,4 +30,12 @@ class CEditCharaMenu {
   void ResetSinger() { currentSinger = 0; }
   // The singer slot (0 or 1) the menu's pages work on.
   int32_t currentSinger = 0;
+
+  // --- Eye preset group and span pages (EditEyePresetPages*.cpp,
+  // EditSpanPage*.cpp) ------------------------------------------------------
+  // (measure, slot) stepped on `count` slots through the measures' slot
+  // counts: past the last slot of a measure to slot 0 of the next; past
+  // measure 599 measure 600, slot 0.
+  static void AdvanceSlots(const CKruEditData& edit, int32_t count, int32_t measure, int32_t slot, int32_t* outMeasure,
+                           int32_t* outSlot);
 };
