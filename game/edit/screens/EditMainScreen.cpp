@@ -12,6 +12,7 @@
 #include "game/edit/screens/EditGridLayout.h"
 #include "game/edit/screens/EditTimeDisplay.h"
 #include "game/edit/session/CKruEditSession.h"
+#include "game/edit/singer/CEditCharaMenu.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CScreenPrint.h"
@@ -29,6 +30,7 @@ constexpr int32_t kClearWindow = 0;
 constexpr float kWhiteFadeTime = 0.5f;
 constexpr int32_t kLastMeasure = 599;
 constexpr int32_t kNoteMenuRow = 1;
+constexpr int32_t kSingerMenuRow = 2;
 
 void PlaySound(int32_t id) { GetSoundManager().PlaySe(id, 0); }
 
@@ -209,6 +211,12 @@ void CKruEditSession::EditMainScreen() {
       break;
 
     case kMainSingerMenu:
+      // Likewise the singer action menu.
+      if (CEditCharaMenu::RunInSession(*this, frameTime, absoluteTime) == 0) break;
+      if (resumeMenu == kResumeSinger) resumeMenu = kResumeGrid;
+      screenStep = kMainSetUp;
+      break;
+
     case kMainCameraMenu:
       // The submenus come with their own screens; until then the grid is
       // set up again at once.
@@ -314,6 +322,12 @@ void CKruEditSession::RunGridStep() {
         if (gridRow == 0) {
           PlaySound(3);
           screenTarget = kMainMeasureMenu;
+          screenStep = kMainClose;
+          break;
+        }
+        if (gridRow == kSingerMenuRow) {
+          PlaySound(3);
+          screenTarget = kMainSingerMenu;
           screenStep = kMainClose;
           break;
         }

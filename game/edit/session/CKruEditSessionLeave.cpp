@@ -7,6 +7,7 @@
 #include "game/app/sound/CSoundManager.h"
 #include "game/edit/menus/CEditMeasureMenu.h"
 #include "game/edit/session/CKruEditSession.h"
+#include "game/edit/singer/CEditCharaMenu.h"
 #include "game/play/CPlayScene.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiNoticeBanner.h"
@@ -52,5 +53,8 @@ void CKruEditSession::Teardown() {
   // The tempo and measure settings menu, made when it was first opened.
   CEditMeasureMenu::Release(measureMenu);
   measureMenu = nullptr;
+  // The singer action menu, likewise.
+  CEditCharaMenu::Release(charaMenu);
+  charaMenu = nullptr;
   edit = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "game/app/sound/CSoundManager.h"
 #include "game/app/system/MessageDialog.h"
 #include "game/edit/session/CKruEditSession.h"
+#include "game/edit/singer/CEditCharaMenu.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/UiWindowListMenu.h"
@@ -23,6 +24,7 @@ int32_t CKruEditSession::Update(float frameTimeNow, int64_t absoluteTimeNow) {
     musicError = 1;
     sound.StopBgm();
     previewPlaying = 0;
+    if (charaMenu != nullptr) charaMenu->ClearPreviewFlag();
   }
   if (musicError != 0) {
     ui::CSpriteManager& sprites = ui::GetSpriteManager();

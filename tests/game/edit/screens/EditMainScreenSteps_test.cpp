@@ -96,9 +96,10 @@ TEST_F(EditMainScreenStepsTest, AViewThatHoldsTheCursorOnlyMovesTheColumn) {
 
 TEST_F(EditMainScreenStepsTest, TheGridEntersCopyModeTheOverviewAndThePlayMenuAndComesBack) {
   OpenToGrid();
-  // CIRCLE on rows 1 to 3 changes nothing here: the note menu never opens
-  // on measure 1 and the other two submenus come later; nor does START.
-  for (int32_t row = 1; row < 4; ++row) {
+  // CIRCLE on rows 1 and 3 changes nothing here: the note menu never opens
+  // on measure 1 and the camera menu comes later; nor does START. Row 2's
+  // singer menu has its own tests.
+  for (int32_t row : {1, 3}) {
     session->gridRow = session->shownRow = row;
     Frame(kPadCircle);
     EXPECT_EQ(session->screenStep, kMainGrid) << row;
