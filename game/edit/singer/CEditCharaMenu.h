@@ -364,4 +364,28 @@ class CEditCharaMenu {
   // measure 599 measure 600, slot 0.
   static void AdvanceSlots(const CKruEditData& edit, int32_t count, int32_t measure, int32_t slot, int32_t* outMeasure,
                            int32_t* outSlot);
+
+  // --- Motion and move pages, placement editor (EditMotionPages*.cpp,
+  // EditMovePages*.cpp, EditPlacementEditor*.cpp) -----------------------------
+  // Motion group (item 1): its sub-states' handlers.
+  void OpenMotionGroup();
+  void UpdateMotionList();
+  void HandleMotionListInput(bool atFirstSlot);
+  void ShowMotionRowHelp(int32_t row);
+  void UpdateMotionChoicePage();
+  void UpdateMotionStartPage();
+  void UpdateMotionBlendPage();
+  void LeaveMotionGroup();
+  // The working motion of `singer` from its start, at `speed` (fraction).
+  void PlayWorkingMotion(int32_t singer, float speed);
+  // The working records of the singers that were current in the group
+  // written as motion events at the cursor.
+  void WriteMotionRecords();
+  // The start page's bar at `fraction` (and, with `arrows`, the marker and
+  // arrows at the working start); the singer frozen at its start.
+  void DrawMotionStart(float fraction, bool arrows);
+  void FreezeAtMotionStart();
+  void RunMotionStartPreview();
+  // The speed page's hold time of RIGHT or LEFT (s).
+  float motionHoldTime = 0.0f;
 };

@@ -15,13 +15,6 @@ void CEditCharaMenu::UpdateMoveGroup() {
 
 const char* CEditCharaMenu::TargetPresetName(int32_t /*row*/) { return nullptr; }
 
-// Motion group: the dispatcher of state 1.
-void CEditCharaMenu::UpdateMotionGroup() {
-  ResetMotionGroup();
-  state = kStateTop;
-  pageStep = 0;
-}
-
 // Eye preset group: the dispatcher of state 6.
 void CEditCharaMenu::UpdateSettingGroup() {
   ResetSettingGroup();
