@@ -436,6 +436,8 @@ class CKruEditData {
   void SetSingerEyes(int32_t singer, int32_t preset, float span, float elapsed);
   // Advances the eye-preset preview by `step`; true once it reached `span`.
   bool StepSettingPreview(int32_t singer, int32_t preset, float span, float step);
+  // The eye-preset preview starts over (time 0).
+  void ClearSettingPreview(int32_t singer) { singerStates_[singer & 1].settingPreview = 0.0f; }
   void ApplyEyeLimits(int32_t singer);
   // Starts the singer's walk with elapsed time 0, the angles in [-180, 180]
   // and turning the shorter way.

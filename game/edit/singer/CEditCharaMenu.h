@@ -218,6 +218,68 @@ class CEditCharaMenu {
   // --- Eye preset group (item 6) ----------------------------------------------
   void UpdateSettingGroup();
 
+  // --- Eye preset group, span pages and move path editors
+  // (EditEyePresetPages*.cpp, EditSpanPage*.cpp, EditMovePathEditors*.cpp)
+  // The eye preset group's handlers by sub-state: -3 open, -1 the group
+  // list, 0 the preset pages (type, fixed, change), 1 the span page, 2 the
+  // preview, -2 leave.
+  void OpenSettingGroup();
+  void UpdateSettingList();
+  void UpdateSettingPresetPages();
+  void UpdateSettingTypePage();
+  void UpdateFixedSettingPage();
+  void UpdateChangeSettingPage();
+  void UpdateSettingSpanPage();
+  void UpdateSettingPreviewPage();
+  void LeaveSettingGroup();
+  void RunSettingList();
+  // The fixed (rows 0 to 9) or change (10 to 33) preset page.
+  void RunPresetPage(bool changes);
+  // The group's end: at the event's start, each visited singer's working
+  // pair written (`working`), or the event each singer had at the open
+  // put back (or the one there removed); then the group leaves.
+  void WriteSettingPairs(bool working);
+  // The current singer in the fixed preset whose first shape is the
+  // preset's first shape (row 0 when none is), at full weight.
+  void ShowSettingStart(int32_t preset);
+  // The value line of the move and eye preset groups: a span from the saved
+  // measure and slot over rectangle 0, or the rectangle hidden.
+  void DrawValueLine(int32_t span, bool shown);
+  // (measure, slot) stepped on `count` slots through the measures' slot
+  // counts: past the last slot of a measure to slot 0 of the next; past
+  // measure 599 measure 600, slot 0.
+  static void AdvanceSlots(const CKruEditData& edit, int32_t count, int32_t measure, int32_t slot, int32_t* outMeasure,
+                           int32_t* outSlot);
+  // One frame of the blink of the current singer's marks the span covers
+  // in the cursor measure (the span's end); the others opaque white.
+  void BlinkSpanMarks(int32_t span);
+  // The span pages' shared steps: the absolute slot of the saved measure
+  // and slot (the event's start); the cursor and column on an absolute
+  // slot; this frame's span key applied (the new span, or `span` when no
+  // key changed it); SQUARE's preview music from the cursor; the marks back
+  // to opaque white.
+  int32_t SavedStartSlot() const;
+  void PutCursorAt(int32_t absoluteSlot);
+  int32_t StepSpanByPad(int32_t span, int32_t maxSpan) const;
+  void TogglePreviewMusic();
+  void StopPreviewMusicIfPlaying();
+  void ResetSpanMarks();
+  // The move group's editors by sub-state: 2 start point, 3 end point, 4
+  // span, 5 walk preview.
+  void UpdateStartPointEditor();
+  void UpdateEndPointEditor();
+  void UpdateMoveSpanEditor();
+  void UpdateWalkPreview();
+  // The point editors' tab (0 move, 1 turn): its notice banner and
+  // highlight.
+  void SetViewTab(int32_t tab);
+  // The point editors' common steps (`end`: the end point editor).
+  void UpdatePointEditor(bool end);
+  void BuildPointEditor(bool end);
+  void RunPointEditor(bool end);
+  void PlacePointEditorSinger(bool end, bool update);
+  void LeavePointEditor();
+
   // --- The record, in order ----------------------------------------------------
   // A move event's values as the move group edits them.
   struct PlacementRecord {
@@ -356,15 +418,6 @@ class CEditCharaMenu {
   int32_t autoFace[2] = {};
   uint8_t onOff[2] = {};
   uint8_t shown[2] = {};
-
-  // --- Eye preset group and span pages (EditEyePresetPages*.cpp,
-  // EditSpanPage*.cpp) ------------------------------------------------------
-  // (measure, slot) stepped on `count` slots through the measures' slot
-  // counts: past the last slot of a measure to slot 0 of the next; past
-  // measure 599 measure 600, slot 0.
-  static void AdvanceSlots(const CKruEditData& edit, int32_t count, int32_t measure, int32_t slot, int32_t* outMeasure,
-                           int32_t* outSlot);
-
   // --- Motion and move pages, placement editor (EditMotionPages*.cpp,
   // EditMovePages*.cpp, EditPlacementEditor*.cpp) -----------------------------
   // Motion group (item 1): its sub-states' handlers.

@@ -14,10 +14,3 @@ void CEditCharaMenu::UpdateMoveGroup() {
 }
 
 const char* CEditCharaMenu::TargetPresetName(int32_t /*row*/) { return nullptr; }
-
-// Eye preset group: the dispatcher of state 6.
-void CEditCharaMenu::UpdateSettingGroup() {
-  ResetSettingGroup();
-  state = kStateTop;
-  pageStep = 0;
-}
