@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app/CKruEditData.h"
-#include "game/app/EditChart.h"
-#include "tests/game/edit/singer/CharaMenuPageFixture.h"
+#include "tests/game/edit/singer/TwoSingerMenuFixture.h"
 
 namespace {
 
@@ -21,31 +20,25 @@ struct MotionEvent {
   uint8_t blend;
 };
 
-class EditMotionPagesTest : public edit_test::CharaMenuPageFixture {
+class EditMotionPagesTest : public edit_test::TwoSingerMenuFixture {
  protected:
-  void SetUp() override {
-    CharaMenuPageFixture::SetUp();
-    // Motion slots 0 to 2 hold motions 0, 3 and 5.
-    edit->GetChart().slots[kEditMotionSlotFirst + 1] = 3;
-    edit->GetChart().slots[kEditMotionSlotFirst + 2] = 5;
-  }
   MotionEvent EventAtCursor(int32_t singer) const {
     MotionEvent e{};
     e.present = edit->GetMotionAtCursor(singer, &e.slot, &e.speed, &e.blend, &e.start);
     return e;
   }
+  void OpenMotionList(int32_t measure, int32_t slot) {
+    OpenGroupList(measure, slot, Menu::kItemMotion, menu->motionSubState);
+  }
   // The group list's row opened with CIRCLE.
   void EnterRow(int32_t row) {
-    SelectRow(row);
-    Frame({kPadCircle});
-    ASSERT_EQ(menu.motionSubState, row);
-    RunUntilRunning(menu.motionSubState, row);
+    ChooseRow(row);
+    ASSERT_EQ(menu->motionSubState, row);
+    RunUntil([&] { return menu->pageStep == 2; });
   }
   // Back on the group list, running.
-  void BackToList() { RunUntilRunning(menu.motionSubState, -1); }
-  void OpenMotionList(int32_t measure, int32_t slot) {
-    OpenGroup(measure, slot, Menu::kItemMotion);
-    BackToList();
+  void BackToList() {
+    RunUntil([&] { return menu->motionSubState == -1 && menu->pageStep == 2; });
   }
 };
 
@@ -55,25 +48,24 @@ TEST_F(EditMotionPagesTest, AMotionWithSpeedStartPointAndBlendIsStoredAtTheCurso
   Frame({kPadDown});
   Frame({kPadDown});
   for (int32_t press = 0; press < 20; ++press) Frame({kPadRight});
-  EXPECT_EQ(menu.motionWorking[0].speed, 120);
-  EXPECT_EQ(menu.motionWorking[0].motionSlot, 2);
+  EXPECT_EQ(menu->motionWorking[0].speed, 120);
+  EXPECT_EQ(menu->motionWorking[0].motionSlot, 2);
   Frame({kPadCircle});
   BackToList();
   EnterRow(1);
   for (int32_t press = 0; press < 35; ++press) Frame({kPadRight});
   Frame({kPadLeft});
-  EXPECT_EQ(menu.motionWorking[0].start, 34);
+  EXPECT_EQ(menu->motionWorking[0].start, 34);
   Frame({kPadCircle});
   BackToList();
   EnterRow(2);
   Frame({kPadUp});
-  EXPECT_EQ(menu.motionWorking[0].blend, 1);
+  EXPECT_EQ(menu->motionWorking[0].blend, 1);
   Frame({kPadCircle});
   BackToList();
-  SelectRow(3);
-  Frame({kPadCircle});
+  ChooseRow(3);
   Frame();
-  EXPECT_EQ(menu.state, Menu::kStateTop);
+  EXPECT_EQ(menu->state, Menu::kStateTop);
   const MotionEvent e = EventAtCursor(0);
   ASSERT_TRUE(e.present);
   EXPECT_EQ(e.slot, 2);
@@ -88,17 +80,17 @@ TEST_F(EditMotionPagesTest, HoldingRightStepsTheSpeedByFiveAfterThreeSecondsAndS
   EnterRow(0);
   // Two seconds at +1 a frame, then past three seconds +5.
   for (int32_t frame = 0; frame < 60; ++frame) Frame({kPadRight});
-  EXPECT_EQ(menu.motionWorking[0].speed, 160);
+  EXPECT_EQ(menu->motionWorking[0].speed, 160);
   for (int32_t frame = 0; frame < 35; ++frame) Frame({kPadRight});
-  int32_t before = menu.motionWorking[0].speed;
+  int32_t before = menu->motionWorking[0].speed;
   Frame({kPadRight});
-  EXPECT_EQ(menu.motionWorking[0].speed - before, 5);
+  EXPECT_EQ(menu->motionWorking[0].speed - before, 5);
   Frame();
-  before = menu.motionWorking[0].speed;
+  before = menu->motionWorking[0].speed;
   Frame({kPadRight});
-  EXPECT_EQ(menu.motionWorking[0].speed - before, 1) << "letting go starts the hold again";
+  EXPECT_EQ(menu->motionWorking[0].speed - before, 1) << "letting go starts the hold again";
   for (int32_t frame = 0; frame < 200; ++frame) Frame({kPadRight});
-  EXPECT_EQ(menu.motionWorking[0].speed, 300);
+  EXPECT_EQ(menu->motionWorking[0].speed, 300);
 }
 
 TEST_F(EditMotionPagesTest, CancellingAPageRestoresWhatItsLastConfirmLeft) {
@@ -112,22 +104,21 @@ TEST_F(EditMotionPagesTest, CancellingAPageRestoresWhatItsLastConfirmLeft) {
   Frame({kPadRight});
   Frame({kPadRight});
   Frame({kPadDown});
-  EXPECT_EQ(menu.motionWorking[0].motionSlot, 2);
+  EXPECT_EQ(menu->motionWorking[0].motionSlot, 2);
   Frame({kPadCross});
-  EXPECT_EQ(menu.motionWorking[0].motionSlot, 1);
-  EXPECT_EQ(menu.motionWorking[0].speed, 99);
+  EXPECT_EQ(menu->motionWorking[0].motionSlot, 1);
+  EXPECT_EQ(menu->motionWorking[0].speed, 99);
   BackToList();
   EnterRow(1);
   Frame({kPadRight});
   Frame({kPadCross});
-  EXPECT_EQ(menu.motionWorking[0].start, 0);
+  EXPECT_EQ(menu->motionWorking[0].start, 0);
 }
 
 TEST_F(EditMotionPagesTest, ConfirmingWritesTheSingersThatWereCurrentAndNoWritesNothing) {
   OpenMotionList(1, 4);
   Frame({kPadStart});
-  SelectRow(3);
-  Frame({kPadCircle});
+  ChooseRow(3);
   EXPECT_TRUE(EventAtCursor(0).present);
   EXPECT_TRUE(EventAtCursor(1).present);
   Frame();
@@ -137,24 +128,22 @@ TEST_F(EditMotionPagesTest, ConfirmingWritesTheSingersThatWereCurrentAndNoWrites
   Frame({kPadCross});
   AnswerConfirm(false);
   Frame();
-  EXPECT_EQ(menu.state, Menu::kStateTop);
+  EXPECT_EQ(menu->state, Menu::kStateTop);
   EXPECT_FALSE(EventAtCursor(0).present);
   EXPECT_EQ(edit->GetFreeEventWords(), freeBefore);
 }
 
 TEST_F(EditMotionPagesTest, TheBlendRowIsRefusedAtTheSongsFirstSlotOnly) {
   OpenMotionList(0, 0);
-  SelectRow(2);
-  Frame({kPadCircle});
-  EXPECT_EQ(menu.motionSubState, -1) << "nothing to blend from";
-  EXPECT_FLOAT_EQ(menu.scrollList->GetItem(2).red, 0.0f);
+  ChooseRow(2);
+  EXPECT_EQ(menu->motionSubState, -1) << "nothing to blend from";
+  EXPECT_FLOAT_EQ(menu->scrollList->GetItem(2).red, 0.0f);
   Frame({kPadCross});
   AnswerConfirm(false);
   Frame();
   OpenMotionList(0, 1);
-  SelectRow(2);
-  Frame({kPadCircle});
-  EXPECT_EQ(menu.motionSubState, 2);
+  ChooseRow(2);
+  EXPECT_EQ(menu->motionSubState, 2);
 }
 
 }  // namespace
