@@ -449,10 +449,11 @@ enum EditTextId : int16_t {
   kEditTextHitSoundSet40 = 1786,
   kEditTextHitSoundSet41 = 1787,
   kEditTextHitSoundSet42 = 1788,
-  // The singer action menu (2400-2599): the title path's caption and heading, the ten group names and their help
-  // texts, edit mode's label and help, the copy message's end, the confirm questions (0 keep changes, 1 delete, 2
-  // delete at the first slot; three lines each), the no-target text, the one-list pages' help texts and row texts,
-  // and the 23 expression preset and 9 mouth shape names.
+  // The singer action menu (2400-2599): the title path's caption and heading (a page that shows its help line shows
+  // one label, its group's label at the end of the block: the help line starts where a second label would), the ten
+  // group names and their help texts, edit mode's label and help, the copy message's end, the confirm questions (0
+  // keep changes, 1 delete, 2 delete at the first slot; three lines each), the no-target text, the one-list pages'
+  // help texts and row texts, and the 23 expression preset and 9 mouth shape names.
   kEditTextSingerCaption = 2400,
   kEditTextSingerHeading = 2401,
   kEditTextSingerItemMove = 2402,
@@ -533,6 +534,17 @@ enum EditTextId : int16_t {
   kEditTextSingerMouth6 = 2477,
   kEditTextSingerMouth7 = 2478,
   kEditTextSingerMouth8 = 2479,
+  // The singer action menu's group labels of the title path.
+  kEditTextSingerLabelMove = 2480,
+  kEditTextSingerLabelMotion = 2481,
+  kEditTextSingerLabelHandItems = 2482,
+  kEditTextSingerLabelExpression = 2483,
+  kEditTextSingerLabelExtraModel = 2484,
+  kEditTextSingerLabelMouthShape = 2485,
+  kEditTextSingerLabelEyePreset = 2486,
+  kEditTextSingerLabelAutoFace = 2487,
+  kEditTextSingerLabelOnOff = 2488,
+  kEditTextSingerLabelShown = 2489,
   // The singer action menu's eye preset pages and move path editors: the value line (+ its width variant), the
   // eye preset group's rows and their help lines, the preset types and their help lines, the preset, span and
   // preview pages' help lines; the move editors' names and help lines (start, end, span, walk preview), the point

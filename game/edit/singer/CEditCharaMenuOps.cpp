@@ -363,6 +363,7 @@ bool CEditCharaMenu::RunConfirmDialog() {
         for (int32_t line = 0; line < 3; ++line) list->AddItem(edit::GetEditText(kQuestionLines[q][line]), line);
       }
       CUiContext::SetWindowButtonHints(kConfirmWindow, 1);
+      CUiContext::SetDimmed(1);
       CUiContext::ShowWindow(kConfirmWindow);
       confirmStep = 1;
       break;

@@ -117,13 +117,13 @@ void CEditCharaMenu::ShowItemHelp(int32_t item) {
 void CEditCharaMenu::ShowTopHelp() {
   const int32_t second = HasSecondSinger() ? 58 : -1;
   if (editMode != 0) {
-    session->SetHelpText(edit::GetEditText(edit::kEditTextSingerEditMode), "", "");
+    session->SetHelpText(edit::GetEditText(edit::kEditTextSingerEditMode), nullptr, nullptr);
     session->ShowHelpPanel(edit::GetEditText(edit::kEditTextSingerHelpEditMode));
     session->ShowNoticeBanner({51, 46, 89, 29, 20, 8, 11, second});
     return;
   }
-  session->SetHelpText(edit::GetEditText(edit::kEditTextSingerCaption), edit::GetEditText(edit::kEditTextSingerHeading),
-                       nullptr);
+  // One label: the help line starts where a second one would.
+  session->SetHelpText(edit::GetEditText(edit::kEditTextSingerCaption), nullptr, nullptr);
   ShowItemHelp(scrollList != nullptr ? scrollList->GetSelection() : topPosition);
   session->ShowNoticeBanner({51, 46, 89, 28, 23, 2, 11, 62, second});
 }
@@ -141,7 +141,6 @@ void CEditCharaMenu::UpdateTop() {
   switch (pageStep) {
     case 0: {
       editMode = 0;
-      ShowTopHelp();
       ApplySingersAtCursor();
       FrameSinger();
       ClearMenuClipboard();
@@ -156,6 +155,7 @@ void CEditCharaMenu::UpdateTop() {
       for (int32_t i = 0; i < kItems; ++i) scrollList->SetItemText(i, edit::GetEditText(ItemText(i)));
       scrollList->SetSelection(topPosition);
       scrollList->ShowSprites(true);
+      ShowTopHelp();
       Refresh(scrollList->GetSelection(), true, true, true, true);
       pageStep = 2;
       break;

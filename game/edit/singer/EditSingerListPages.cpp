@@ -174,9 +174,8 @@ void RunListPage(Menu& menu, const ListPage& page) {
   const int32_t current = menu.currentSinger;
   switch (menu.pageStep) {
     case 0: {
-      menu.session->SetHelpText(edit::GetEditText(edit::kEditTextSingerCaption),
-                                edit::GetEditText(edit::kEditTextSingerHeading),
-                                edit::GetEditText(edit::kEditTextSingerItemMove + page.item));
+      // One label, the group's: the page shows its help line.
+      menu.session->SetHelpText(edit::GetEditText(edit::kEditTextSingerLabelMove + page.item), nullptr, nullptr);
       menu.session->ShowHelpPanel(edit::GetEditText(page.help));
       menu.session->ShowNoticeBanner({51, 2, 11});
       menu.FrameSinger();
@@ -211,7 +210,9 @@ void RunListPage(Menu& menu, const ListPage& page) {
       const CPadState* pad = GetPadState();
       if (pad != nullptr && pad->IsPressed(kPadCircle)) {
         PlaySound(3);
-        page.put(edit, current, page.field(menu, current));
+        // The highlighted row's value: the field holds it once the page
+        // has run a frame.
+        page.put(edit, current, page.rowValue(menu, menu.scrollList->GetSelection()));
         menu.state = Menu::kStateTop;
         menu.pageStep = 4;
       } else if (pad != nullptr && pad->IsPressed(kPadCross)) {
