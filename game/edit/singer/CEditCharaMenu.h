@@ -454,7 +454,6 @@ class CEditCharaMenu {
   };
   // The move list's rows: rows 0..5 open the sub-state of their number.
   static constexpr int32_t kMoveRowTargets = 0;
-  static constexpr int32_t kMoveRowStartPoint = 2;
   static constexpr int32_t kMoveRowApply = 6;
   static constexpr int32_t kMoveRows = 7;
   // Move group (item 0): opening (polled until the marker model has

@@ -142,8 +142,7 @@ void CEditCharaMenu::UpdateMotionList() {
   const bool atFirstSlot = edit->GetCursorAbsoluteSlot() == 0;
   switch (pageStep) {
     case 0: {
-      session->SetHelpText(Text(edit::kEditTextSingerCaption), Text(edit::kEditTextSingerHeading),
-                           Text(edit::kEditTextSingerItemMotion));
+      session->SetHelpText(Text(edit::kEditTextSingerLabelMotion), nullptr, nullptr);
       ShowMotionRowHelp(motionListPosition);
       session->ShowNoticeBanner({51, 2, 11, HasSecondSinger() ? 58 : -1});
       for (int32_t singer = 0; singer < 2; ++singer) {
@@ -229,8 +228,7 @@ void CEditCharaMenu::UpdateMotionChoicePage() {
   MotionRecord& working = motionWorking[currentSinger];
   switch (pageStep) {
     case 0: {
-      session->SetHelpText(Text(edit::kEditTextSingerHeading), Text(edit::kEditTextSingerItemMotion),
-                           Text(edit::kEditTextMotionRows + kRowChoice));
+      session->SetHelpText(Text(edit::kEditTextSingerLabelMotion), nullptr, nullptr);
       session->ShowHelpPanel(Text(edit::kEditTextMotionSpeedHelp));
       session->ShowNoticeBanner({51, 47, 2, 11});
       ShowMenuSprites(false);
@@ -364,8 +362,7 @@ void CEditCharaMenu::UpdateMotionStartPage() {
   MotionRecord& working = motionWorking[currentSinger];
   switch (pageStep) {
     case 0: {
-      session->SetHelpText(Text(edit::kEditTextSingerHeading), Text(edit::kEditTextSingerItemMotion),
-                           Text(edit::kEditTextMotionRows + kRowStart));
+      session->SetHelpText(Text(edit::kEditTextSingerLabelMotion), nullptr, nullptr);
       session->ShowHelpPanel(Text(edit::kEditTextMotionStartHelp));
       session->ShowNoticeBanner({48, 32, 2, 11});
       ShowMenuSprites(false);
@@ -436,8 +433,7 @@ void CEditCharaMenu::UpdateMotionStartPage() {
 void CEditCharaMenu::UpdateMotionBlendPage() {
   switch (pageStep) {
     case 0:
-      session->SetHelpText(Text(edit::kEditTextSingerHeading), Text(edit::kEditTextSingerItemMotion),
-                           Text(edit::kEditTextMotionRows + kRowBlend));
+      session->SetHelpText(Text(edit::kEditTextSingerLabelMotion), nullptr, nullptr);
       session->ShowHelpPanel(Text(edit::kEditTextMotionBlendHelp));
       session->ShowNoticeBanner({51, 2, 11});
       scrollList->Clear();

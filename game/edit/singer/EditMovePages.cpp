@@ -191,8 +191,7 @@ void CEditCharaMenu::LeaveMoveList() {
 void CEditCharaMenu::UpdateMoveList() {
   switch (pageStep) {
     case 0:
-      session->SetHelpText(Text(edit::kEditTextSingerCaption), Text(edit::kEditTextSingerHeading),
-                           Text(edit::kEditTextSingerItemMove));
+      session->SetHelpText(Text(edit::kEditTextSingerLabelMove), nullptr, nullptr);
       ShowMoveRowHelp(moveListPosition);
       PlaceAtWorkingRecord();
       FrameSinger();

@@ -58,8 +58,7 @@ void CEditCharaMenu::UpdateTargetCategory() {
   PlacementRecord& working = moveWorking[currentSinger];
   switch (pageStep) {
     case 0: {
-      session->SetHelpText(Text(edit::kEditTextSingerHeading), Text(edit::kEditTextSingerItemMove),
-                           Text(edit::kEditTextMoveRows + kMoveRowTargets));
+      session->SetHelpText(Text(edit::kEditTextSingerLabelMove), nullptr, nullptr);
       if (working.target == kNoMovePreset) working.target = 0;
       PlaceAtWorkingRecord();
       FrameSinger();
@@ -116,8 +115,7 @@ void CEditCharaMenu::UpdatePresetList(int32_t category) {
   const int32_t rows = RowCount(category);
   switch (pageStep) {
     case 0: {
-      session->SetHelpText(Text(edit::kEditTextSingerItemMove), Text(edit::kEditTextMoveRows + kMoveRowTargets),
-                           Text(edit::kEditTextMoveCategories + category));
+      session->SetHelpText(Text(edit::kEditTextSingerLabelMove), nullptr, nullptr);
       session->ShowHelpPanel(Text(edit::kEditTextMoveCategoryHelp + category));
       session->ShowNoticeBanner({51, 2, 11});
       mapPanel->EnableSpeedRow(0);

@@ -40,9 +40,8 @@ void ShowModeSprites(bool on) {
 }  // namespace
 
 void CEditCharaMenu::ShowPlacementMode(int32_t mode) {
-  // The move list's row of the start point, end point or span editor.
-  session->SetHelpText(Text(edit::kEditTextSingerHeading), Text(edit::kEditTextSingerItemMove),
-                       Text(edit::kEditTextMoveRows + kMoveRowStartPoint + mode));
+  // One label, the group's; the help line tells the mode.
+  session->SetHelpText(Text(edit::kEditTextSingerLabelMove), nullptr, nullptr);
   session->ShowHelpPanel(Text(edit::kEditTextPlacementHelp + mode));
 }
 
