@@ -58,9 +58,6 @@ constexpr int32_t kStartArrowEndFrame = 55;
 
 ui::CSpriteManager& Sprites() { return ui::GetSpriteManager(); }
 void PlaySound(int32_t id) { GetSoundManager().PlaySe(id, 0); }
-bool Pressed(const CPadState* pad, int32_t button) { return (pad->pressed & (1 << button)) != 0; }
-bool Repeated(const CPadState* pad, int32_t button) { return (pad->repeat & (1 << button)) != 0; }
-bool Held(const CPadState* pad, int32_t button) { return (pad->held & (1 << button)) != 0; }
 
 const char* Text(int32_t id) { return edit::GetEditText(id); }
 
@@ -185,7 +182,7 @@ void CEditCharaMenu::HandleMotionListInput(bool atFirstSlot) {
   }
   const CPadState* pad = GetPadState();
   const int32_t row = scrollList->GetSelection();
-  if (Pressed(pad, kPadCircle)) {
+  if (pad->IsPressed(kPadCircle)) {
     if (row == kRowConfirm) {
       PlaySound(3);
       WriteMotionRecords();
@@ -200,12 +197,12 @@ void CEditCharaMenu::HandleMotionListInput(bool atFirstSlot) {
       motionListPosition = row;
       pageStep = 4;
     }
-  } else if (Pressed(pad, kPadCross)) {
+  } else if (pad->IsPressed(kPadCross)) {
     PlaySound(4);
     StartConfirmDialog(0);
     scrollList->SetEnabled(false);
     ui::CUiContext::SetDimmed(1);
-  } else if (Pressed(pad, kPadStart) && HasSecondSinger()) {
+  } else if (pad->IsPressed(kPadStart) && HasSecondSinger()) {
     PlaySound(3);
     SwitchSinger();
     for (int32_t singer = 0; singer < 2; ++singer) {
@@ -259,7 +256,7 @@ void CEditCharaMenu::UpdateMotionChoicePage() {
     case 2: {
       const CPadState* pad = GetPadState();
       const int32_t speedBefore = working.speed;
-      if (Pressed(pad, kPadCircle)) {
+      if (pad->IsPressed(kPadCircle)) {
         PlaySound(3);
         for (int32_t singer = 0; singer < 2; ++singer) {
           if (edit->GetSinger(singer) == nullptr) continue;
@@ -268,7 +265,7 @@ void CEditCharaMenu::UpdateMotionChoicePage() {
         }
         motionSubState = kMotionList;
         pageStep = 4;
-      } else if (Pressed(pad, kPadCross)) {
+      } else if (pad->IsPressed(kPadCross)) {
         PlaySound(4);
         for (int32_t singer = 0; singer < 2; ++singer) {
           if (edit->GetSinger(singer) == nullptr) continue;
@@ -277,9 +274,9 @@ void CEditCharaMenu::UpdateMotionChoicePage() {
         }
         motionSubState = kMotionList;
         pageStep = 4;
-      } else if (Repeated(pad, kPadRight)) {
+      } else if (pad->IsRepeated(kPadRight)) {
         working.speed = StepMotionSpeed(working.speed, +1, motionHoldTime);
-      } else if (Repeated(pad, kPadLeft)) {
+      } else if (pad->IsRepeated(kPadLeft)) {
         working.speed = StepMotionSpeed(working.speed, -1, motionHoldTime);
       } else {
         if (scrollList->HandleInput() != 0) PlaySound(2);
@@ -287,7 +284,7 @@ void CEditCharaMenu::UpdateMotionChoicePage() {
       }
       const bool speedChanged = working.speed != speedBefore;
       if (speedChanged) PlaySound(2);
-      motionHoldTime = MotionHoldTime(motionHoldTime, Held(pad, kPadRight) || Held(pad, kPadLeft), frameTime);
+      motionHoldTime = MotionHoldTime(motionHoldTime, pad->IsHeld(kPadRight) || pad->IsHeld(kPadLeft), frameTime);
       if (pageStep != 2) break;
       Sprites().SetFrame(kGroup, kSpeedLeftSprite, 0, working.speed <= kMotionSpeedMin ? kArrowEndFrame : kArrowFrame);
       Sprites().SetFrame(kGroup, kSpeedRightSprite, 0, working.speed >= kMotionSpeedMax ? kArrowEndFrame : kArrowFrame);
@@ -386,26 +383,26 @@ void CEditCharaMenu::UpdateMotionStartPage() {
       break;
     case 2: {
       const CPadState* pad = GetPadState();
-      if (Pressed(pad, kPadCircle)) {
+      if (pad->IsPressed(kPadCircle)) {
         PlaySound(3);
         for (int32_t singer = 0; singer < 2; ++singer) {
           if (edit->GetSinger(singer) != nullptr) motionSaved[singer].start = motionWorking[singer].start;
         }
         motionSubState = kMotionList;
         pageStep = 4;
-      } else if (Pressed(pad, kPadCross)) {
+      } else if (pad->IsPressed(kPadCross)) {
         PlaySound(4);
         for (int32_t singer = 0; singer < 2; ++singer) {
           if (edit->GetSinger(singer) != nullptr) motionWorking[singer].start = motionSaved[singer].start;
         }
         motionSubState = kMotionList;
         pageStep = 4;
-      } else if (Pressed(pad, kPadSquare)) {
+      } else if (pad->IsPressed(kPadSquare)) {
         PlaySound(3);
         motionPreviewRunning = 1;
         motionPreviewStep = 0;
-      } else if (Repeated(pad, kPadLeft) || Repeated(pad, kPadRight)) {
-        const MotionStartStep step = StepMotionStart(working.start, Repeated(pad, kPadLeft) ? -1 : +1);
+      } else if (pad->IsRepeated(kPadLeft) || pad->IsRepeated(kPadRight)) {
+        const MotionStartStep step = StepMotionStart(working.start, pad->IsRepeated(kPadLeft) ? -1 : +1);
         working.start = step.start;
         if (step.moved) {
           PlaySound(2);
@@ -450,12 +447,12 @@ void CEditCharaMenu::UpdateMotionBlendPage() {
       break;
     case 2: {
       const CPadState* pad = GetPadState();
-      if (Pressed(pad, kPadCircle)) {
+      if (pad->IsPressed(kPadCircle)) {
         PlaySound(3);
         for (int32_t singer = 0; singer < 2; ++singer) motionSaved[singer].blend = motionWorking[singer].blend;
         motionSubState = kMotionList;
         pageStep = 4;
-      } else if (Pressed(pad, kPadCross)) {
+      } else if (pad->IsPressed(kPadCross)) {
         PlaySound(4);
         for (int32_t singer = 0; singer < 2; ++singer) motionWorking[singer].blend = motionSaved[singer].blend;
         motionSubState = kMotionList;

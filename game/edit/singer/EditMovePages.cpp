@@ -26,7 +26,6 @@ constexpr int32_t kMapPanelRect = 1;
 constexpr float kPanelSpeed = 0.5f;
 
 void PlaySound(int32_t id) { GetSoundManager().PlaySe(id, 0); }
-bool Pressed(const CPadState* pad, int32_t button) { return (pad->pressed & (1 << button)) != 0; }
 const char* Text(int32_t id) { return edit::GetEditText(id); }
 
 }  // namespace
@@ -234,7 +233,7 @@ void CEditCharaMenu::HandleMoveListInput() {
   }
   const CPadState* pad = GetPadState();
   const int32_t row = scrollList->GetSelection();
-  if (Pressed(pad, kPadCircle)) {
+  if (pad->IsPressed(kPadCircle)) {
     PlaySound(3);
     if (row == kMoveRowApply) {
       ApplyMoveGroup();
@@ -245,17 +244,17 @@ void CEditCharaMenu::HandleMoveListInput() {
     moveSubState = row;
     moveListPosition = row;
     pageStep = 4;
-  } else if (Pressed(pad, kPadCross)) {
+  } else if (pad->IsPressed(kPadCross)) {
     PlaySound(4);
     valueLineShown = 0;
     StartConfirmDialog(0);
     scrollList->SetEnabled(false);
     CUiContext::SetDimmed(1);
-  } else if (Pressed(pad, kPadSquare)) {
+  } else if (pad->IsPressed(kPadSquare)) {
     moveSubState = kMoveWalkPreview;
     moveListPosition = row;
     pageStep = 4;
-  } else if (Pressed(pad, kPadStart) && HasSecondSinger()) {
+  } else if (pad->IsPressed(kPadStart) && HasSecondSinger()) {
     // Inside the span of the other singer's earlier move, without a move
     // of its own here, the other singer cannot be taken up.
     if (IsInsideOtherSpan(*edit, 1 - currentSinger, kItemMove)) {

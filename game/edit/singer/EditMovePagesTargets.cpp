@@ -18,7 +18,6 @@ namespace {
 enum TargetSubState : int32_t { kTargetCategory = -1, kTargetStanding = 0, kTargetWalking = 1 };
 
 void PlaySound(int32_t id) { GetSoundManager().PlaySe(id, 0); }
-bool Pressed(const CPadState* pad, int32_t button) { return (pad->pressed & (1 << button)) != 0; }
 const char* Text(int32_t id) { return edit::GetEditText(id); }
 
 // The rows of a category: standing 0..8, walking 9..19.
@@ -82,11 +81,11 @@ void CEditCharaMenu::UpdateTargetCategory() {
       break;
     case 2: {
       const CPadState* pad = GetPadState();
-      if (Pressed(pad, kPadCircle)) {
+      if (pad->IsPressed(kPadCircle)) {
         PlaySound(3);
         targetSubState = scrollList->GetSelection();
         pageStep = 4;
-      } else if (Pressed(pad, kPadCross)) {
+      } else if (pad->IsPressed(kPadCross)) {
         PlaySound(4);
         working = moveEntered[currentSinger];
         moveSubState = kMoveList;
@@ -138,7 +137,7 @@ void CEditCharaMenu::UpdatePresetList(int32_t category) {
       break;
     case 2: {
       const CPadState* pad = GetPadState();
-      if (Pressed(pad, kPadCircle)) {
+      if (pad->IsPressed(kPadCircle)) {
         PlaySound(3);
         const int32_t row = first + scrollList->GetSelection();
         const MovePreset* preset = GetMovePreset(row);
@@ -151,7 +150,7 @@ void CEditCharaMenu::UpdatePresetList(int32_t category) {
         moveEntered[currentSinger] = working;
         moveSubState = kMoveList;
         pageStep = 4;
-      } else if (Pressed(pad, kPadCross)) {
+      } else if (pad->IsPressed(kPadCross)) {
         PlaySound(4);
         working = moveEntered[currentSinger];
         targetSubState = kTargetCategory;
