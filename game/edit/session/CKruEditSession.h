@@ -318,6 +318,9 @@ class CKruEditSession {
   AppliedCache applied;
   // Whether the singers hide when the camera comes close.
   uint8_t proximityCheck = 1;
+  // --- The singer action menu (game/edit/singer): it switches the check
+  // off while it is open, because its own update runs the proximity.
+  void SetSingerProximityCheck(bool on) { proximityCheck = on ? 1 : 0; }
 
   // --- The record ------------------------------------------------------------
   // 1. Handler list.

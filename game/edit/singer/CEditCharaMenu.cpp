@@ -358,7 +358,7 @@ void CEditCharaMenu::Close() {
     scrollList->Destroy(true);
     scrollList = nullptr;
   }
-  session->proximityCheck = 1;
+  session->SetSingerProximityCheck(true);
   FreeMeasureBar();
 }
 

@@ -141,7 +141,9 @@ class CEditCharaMenu {
   void ResetSinger() { currentSinger = 0; }
   // The session lost the preview music.
   void ClearPreviewFlag() { previewPlaying = 0; }
-  // The group resets (part of Reset and of leaving each group).
+  // The group resets (part of Reset and of leaving each group). They touch
+  // only the record, so they live with it (CEditCharaMenu.cpp); a group's
+  // own files release what its pages made before calling them.
   void ResetMoveGroup();
   void ResetMotionGroup();
   void ResetSettingGroup();
@@ -206,6 +208,9 @@ class CEditCharaMenu {
   void UpdateOnOffPage();
   void UpdateShownPage();
 
+  // The three page groups below are built in files of their own, which
+  // add their members to their group's block; until then
+  // EditSingerGroupStubs.cpp stands in for each dispatcher.
   // --- Move group (item 0) ---------------------------------------------------
   // The dispatcher of state 0.
   void UpdateMoveGroup();

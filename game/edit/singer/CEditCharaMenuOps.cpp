@@ -44,6 +44,8 @@ constexpr int32_t kQuestionLines[3][3] = {
     {edit::kEditTextSingerQuestion2Line0, edit::kEditTextSingerQuestion2Line1, edit::kEditTextSingerQuestion2Line2},
 };
 
+static_assert(CEditCharaMenu::kTextLineBytes == kEditTextLineBytes, "the menu keeps a whole text line");
+
 }  // namespace
 
 // --- Singers -----------------------------------------------------------------------

@@ -103,7 +103,7 @@ void CEditCharaMenu::OpenTop() {
     if (edit->GetHandItemEntry(slot) != nullptr) handItemSlots[handItemCount++] = slot;
   }
   // The menu's own update does the proximity work while it is open.
-  session->proximityCheck = 0;
+  session->SetSingerProximityCheck(false);
   pageStep = 0;
   state = kStateTop;
 }

@@ -1,88 +1,28 @@
 // The singer action menu: its rules on the event list at the cursor as
 // tables (a delete at the first slot brings the kind's default back, the
-// paste's refusals, a copy pasted for the other singer, the name lists'
-// row orders), then the menu driven a frame at a time over a session: the
-// top page opens and closes, a menu without memory for its list does not
-// open, the one-list pages put their events and CROSS leaves the list as
-// it was, edit mode deletes through its question, and the grid's marks
-// and help counter follow the events.
+// paste's refusals, a copy pasted for the other singer), then the menu
+// driven a frame at a time over a session: the top page opens and closes,
+// a menu without memory for its list does not open, edit mode deletes
+// through its question, the grid's marks and help counter follow the
+// events, the mouth shape item shows the text line, and a test play from
+// the play menu reopens the menu where it was.
 #include "game/edit/singer/CEditCharaMenu.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "game/app/CKruEditData.h"
-#include "game/app/CPadState.h"
-#include "game/app/EditChart.h"
 #include "game/app/GamePool.h"
-#include "game/edit/menus/CEditScrollList.h"
-#include "game/edit/session/CKruEditSession.h"
-#include "game/edit/singer/EditSingerListPages.h"
-#include "game/stage/CKruPvChara.h"
-#include "game/ui/CScreenPrint.h"
-#include "game/ui/CSpriteManager.h"
-#include "game/ui/CUiContext.h"
 #include "game/ui/UiWindow.h"
-#include "tests/game/edit/EditTextsFixture.h"
-#include "tests/game/ui/ListWindowFixture.h"
-#include "tests/game/ui/TinySpriteSet.h"
-#include "tests/game/ui/UiWidgetFixture.h"
+#include "tests/game/edit/singer/CharaMenuFixture.h"
 
 namespace {
 
-using Menu = CEditCharaMenu;
-constexpr int32_t kGroup = CKruEditSession::kSpriteGroup;
-constexpr float kFrame = 1.0f / 30.0f;
-
-// An edit of 120 BPM in 4/4 with every kind's default at slot 0.
-std::unique_ptr<CKruEditData> MakeEdit() {
-  auto edit = std::make_unique<CKruEditData>();
-  edit->ClearTempos();
-  edit->SetTempo(0, 120);
-  edit->ClearTimeSignatures();
-  edit->SetTimeSignature(0, 3);
-  edit->GetEventList()->ResetWithDefaults(false);
-  return edit;
-}
-
-void At(CKruEditData& edit, int32_t measure, int32_t slot) {
-  edit.SetCursorMeasure(measure);
-  edit.SetCursorSlot(slot);
-}
-
-// The value of an item's event in effect at the cursor, for the items the
-// one-list pages write.
-int32_t ValueAt(const CKruEditData& edit, int32_t singer, int32_t item) {
-  int32_t value = -100;
-  uint8_t flag = 0;
-  switch (item) {
-    case Menu::kItemHandItems:
-      edit.GetHandItemInEffect(singer, &value);
-      return value;
-    case Menu::kItemExpression:
-      edit.GetExpressionInEffect(singer, &value);
-      return value;
-    case Menu::kItemExtraModel:
-      return edit.GetModelAttachInEffect(singer, &flag) ? flag : -100;
-    case Menu::kItemMouthShape:
-      edit.GetMouthShapeInEffect(singer, &value);
-      return value;
-    case Menu::kItemAutoFace:
-      edit.GetAutoFaceInEffect(singer, &value);
-      return value;
-    case Menu::kItemOnOff:
-      return edit.GetSingerValueAtCursor(singer, &flag) ? flag : -100;
-    case Menu::kItemShown:
-      return edit.GetShownInEffect(singer, &flag) ? flag : -100;
-    default:
-      return value;
-  }
-}
+using namespace singer_test;
 
 // --- Rules ------------------------------------------------------------------------
 
@@ -246,104 +186,9 @@ TEST(CEditCharaMenuRules, AnEventCopiedFromOneSingerIsPastedAsTheOthersKind) {
   EXPECT_FALSE(menu->CopyItemEvent(Menu::kItemHandItems));
 }
 
-TEST(CEditCharaMenuRules, TheExpressionAndMouthListsMapRowsToValuesAndBack) {
-  struct Case {
-    int32_t value, row;
-  };
-  // Preset 14 is not offered and opens on preset 13's row; 22 is the last.
-  for (const Case c :
-       {Case{21, 0}, Case{0, 1}, Case{13, 14}, Case{14, 14}, Case{15, 15}, Case{20, 20}, Case{22, 21}, Case{30, 0}}) {
-    EXPECT_EQ(RowForExpression(c.value), c.row) << c.value;
-  }
-  for (int32_t row = 0; row < 22; ++row) {
-    const int32_t value = ExpressionForRow(row);
-    EXPECT_NE(value, 14) << row;
-    EXPECT_EQ(RowForExpression(value), row) << row;
-  }
-  const int32_t mouth[9] = {8, 0, 1, 2, 5, 3, 4, 6, 7};
-  for (int32_t row = 0; row < 9; ++row) {
-    EXPECT_EQ(MouthForRow(row), mouth[row]) << row;
-    EXPECT_EQ(RowForMouth(mouth[row]), row) << row;
-  }
-  EXPECT_EQ(RowForMouth(9), 0) << "a value not in the list opens on row 0";
-}
-
 // --- The menu over a session ---------------------------------------------------------
 
-class CEditCharaMenuTest : public ui_test::ListWindowFixture {
- protected:
-  void SetUp() override {
-    ListWindowFixture::SetUp();
-    LoadDataProgramTexts();
-    for (int32_t slot = 0; slot < 4; ++slot) {
-      const std::string text = ui_test::OnePixelFrames(64);
-      ASSERT_GE(
-          ui::GetSpriteManager().LoadSpriteSetFromData(kGroup, slot, reinterpret_cast<const uint8_t*>(text.data()),
-                                                       text.size(), ui_test::kTinyPng, sizeof ui_test::kTinyPng),
-          0);
-    }
-    edit = MakeEdit();
-    // Hand-item slot 0 holds a built-in item.
-    edit->GetSlotTable()[kEditHandItemSlotFirst] = 3;
-    edit->SetSinger(0, &singers[0]);
-    session->edit = edit.get();
-    session->frameTime = kFrame;
-  }
-  void TearDown() override {
-    CEditCharaMenu::Release(session->charaMenu);
-    session->charaMenu = nullptr;
-    edit->SetSinger(0, nullptr);
-    edit->SetSinger(1, nullptr);
-    ListWindowFixture::TearDown();
-  }
-  void WithSecondSinger() { edit->SetSinger(1, &singers[1]); }
-  Menu& menu() { return *session->charaMenu; }
-  // One frame of the menu through the main screen's step, with `presses`
-  // pressed and repeating; the UI's animation after it. The answer.
-  int32_t Frame(std::initializer_list<int32_t> presses = {}) {
-    ScreenPrintClear();
-    int32_t mask = 0;
-    for (int32_t bit : presses) mask |= 1 << bit;
-    CPadState* pad = GetPadState();
-    *pad = CPadState{};
-    pad->held = pad->pressed = pad->repeat = static_cast<int16_t>(mask);
-    const int32_t answer = Menu::RunInSession(*session, kFrame, 0);
-    // The main screen's handler list runs the window input after it.
-    session->HandleWindowInput();
-    *pad = CPadState{};
-    ui::CUiContext::Step(kFrame, kFrame);
-    return answer;
-  }
-  // The menu open on its top page at (measure, slot), `item` highlighted.
-  void OpenTop(int32_t measure, int32_t slot, int32_t item) {
-    At(*edit, measure, slot);
-    Frame();
-    ASSERT_NE(session->charaMenu, nullptr);
-    menu().column = slot;
-    menu().topPosition = item;
-    for (int32_t i = 0; i < 5 && !(menu().state == Menu::kStateTop && menu().pageStep == 2); ++i) Frame();
-    ASSERT_EQ(menu().state, Menu::kStateTop);
-    ASSERT_EQ(menu().pageStep, 2);
-    ASSERT_EQ(menu().scrollList->GetSelection(), item);
-  }
-  // Frames without presses until the menu's state is `state` and its page
-  // runs.
-  void RunUntil(int32_t state) {
-    for (int32_t i = 0; i < 10 && !(menu().state == state && menu().pageStep == 2); ++i) Frame();
-    ASSERT_EQ(menu().state, state);
-    ASSERT_EQ(menu().pageStep, 2);
-  }
-  static bool Shown(int32_t id) { return ui::GetSpriteManager().IsVisible(kGroup, id) != 0; }
-  static int32_t FrameOf(int32_t id) {
-    ui::SpriteRecord record{};
-    ui::GetSpriteManager().GetSpriteRecord(kGroup, id, record);
-    return record.frame;
-  }
-
-  stage::CKruPvChara singers[2];
-  std::unique_ptr<CKruEditData> edit;
-  std::unique_ptr<CKruEditSession> session = std::make_unique<CKruEditSession>();
-};
+using CEditCharaMenuTest = CharaMenuFixture;
 
 TEST_F(CEditCharaMenuTest, TheTopPageListsTheTenGroupsAndCrossClosesIt) {
   OpenTop(1, 0, 0);
@@ -389,56 +234,6 @@ TEST_F(CEditCharaMenuTest, WithoutMemoryForItsListTheMenuDoesNotOpen) {
     EXPECT_EQ(ui::GetSpriteManager().GetSpriteIndex(kGroup, id), -1) << id;
   }
   EXPECT_EQ(Frame(), 0) << "with memory again it opens";
-}
-
-TEST_F(CEditCharaMenuTest, TheOneListPagesPutTheHighlightedValueAndCrossKeepsTheEvents) {
-  // DOWN once from the value at the cursor (the defaults) and CIRCLE.
-  struct Case {
-    int32_t item;
-    int32_t value;  // row 1's value (the extra model's list wraps to row 0)
-  };
-  const Case cases[] = {
-      {Menu::kItemHandItems, 0}, {Menu::kItemExpression, 0}, {Menu::kItemExtraModel, 1}, {Menu::kItemMouthShape, 0},
-      {Menu::kItemAutoFace, 1},  {Menu::kItemOnOff, 0},      {Menu::kItemShown, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.item);
-    const int32_t before = ValueAt(*edit, 0, c.item);
-    // CROSS after moving: nothing is written.
-    OpenTop(1, 2, c.item);
-    Frame({kPadCircle});
-    RunUntil(c.item);
-    Frame({kPadDown});
-    Frame({kPadCross});
-    RunUntil(Menu::kStateTop);
-    At(*edit, 1, 2);
-    EXPECT_FALSE(Menu::HasItemEvent(*edit, 0, c.item));
-    EXPECT_EQ(ValueAt(*edit, 0, c.item), before);
-    // CIRCLE: the row's value at the cursor.
-    Frame({kPadCircle});
-    RunUntil(c.item);
-    Frame({kPadDown});
-    Frame({kPadCircle});
-    RunUntil(Menu::kStateTop);
-    EXPECT_TRUE(Menu::HasItemEvent(*edit, 0, c.item));
-    EXPECT_EQ(ValueAt(*edit, 0, c.item), c.value);
-    EXPECT_EQ(menu().scrollList->GetSelection(), c.item) << "the top page comes back on the item";
-    Frame({kPadCross});
-  }
-}
-
-TEST_F(CEditCharaMenuTest, AnEmptyHandItemListOffersNoneOnly) {
-  edit->GetSlotTable()[kEditHandItemSlotFirst] = -1;
-  At(*edit, 1, 0);
-  ASSERT_NE(edit->PutHandItem(0, 0, -1), 0);
-  OpenTop(1, 0, Menu::kItemHandItems);
-  Frame({kPadCircle});
-  RunUntil(Menu::kItemHandItems);
-  EXPECT_EQ(menu().scrollList->GetCount(), 1);
-  Frame({kPadCircle});
-  RunUntil(Menu::kStateTop);
-  EXPECT_EQ(ValueAt(*edit, 0, Menu::kItemHandItems), -1);
-  EXPECT_TRUE(Menu::HasItemEvent(*edit, 0, Menu::kItemHandItems));
 }
 
 TEST_F(CEditCharaMenuTest, EditModeDeletesAfterItsQuestionAndTheFirstSlotGetsItsDefaultBack) {
@@ -537,10 +332,6 @@ TEST_F(CEditCharaMenuTest, TheMarksShowEventsSpansAndTheCopyAndTheCounterItsCost
   EXPECT_EQ(FrameOf(Menu::kSingerMarkerSprite), 17);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(CEditCharaMenuTest, TheMouthShapeItemShowsTheTextLineCoveringTheCursor) {
   At(*edit, 1, 0);
   ASSERT_NE(edit->PutTextLine("Hello", 16, 3, 0), 0);
@@ -548,6 +339,28 @@ TEST_F(CEditCharaMenuTest, TheMouthShapeItemShowsTheTextLineCoveringTheCursor) {
   Frame();
   EXPECT_STREQ(menu().text, "Hello");
   EXPECT_EQ(menu().textColour, 3);
+}
+
+TEST_F(CEditCharaMenuTest, APlayChosenInThePlayMenuClosesTheMenuWhichReopensWhereItWas) {
+  OpenTop(2, 3, Menu::kItemMouthShape);
+  Frame({kPadSelect});
+  ASSERT_EQ(menu().playMenuOpen, 1);
+  for (int32_t i = 0; i < 30 && session->playMenuStep != 2; ++i) Frame();
+  ASSERT_EQ(session->playMenuStep, 2);
+  // The first item: play from the start.
+  Frame({kPadCircle});
+  for (int32_t i = 0; i < 30 && session->exitCode != CKruEditSession::kExitTestPlay; ++i) Frame();
+  ASSERT_EQ(session->exitCode, CKruEditSession::kExitTestPlay);
+  EXPECT_EQ(session->resumeMenu, CKruEditSession::kResumeSinger);
+  EXPECT_EQ(menu().scrollList, nullptr) << "closed for the play";
+  EXPECT_EQ(menu().state, Menu::kStateOpen);
+  EXPECT_EQ(session->proximityCheck, 1);
+  // Back from the play: the top page on the same column and item.
+  session->exitCode = CKruEditSession::kExitNone;
+  Frame();
+  for (int32_t i = 0; i < 5 && menu().pageStep != 2; ++i) Frame();
+  EXPECT_EQ(menu().column, 3);
+  EXPECT_EQ(menu().scrollList->GetSelection(), Menu::kItemMouthShape);
 }
 
 }  // namespace
