@@ -16,6 +16,7 @@
 #include "game/app/CKruEditData.h"
 #include "game/app/CPadState.h"
 #include "game/edit/singer/CEditCharaMenu.h"
+#include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/UiWindow.h"
 #include "tests/game/edit/singer/SingerMenuFixture.h"
@@ -57,6 +58,11 @@ class EditEyePresetPagesTest : public edit_test::SingerMenuFixture {
     edit->GetEventList()->GetEyePreset(singer, &e.preset, &e.span, slot);
     if (edit->GetEventList()->HasEvent(slot, Menu::kItemKinds[singer][Menu::kItemEyePreset]) == 0) return Event{};
     return e;
+  }
+  // The alpha of the singer's event mark of a column.
+  static int32_t MarkAlpha(int32_t singer, int32_t column) {
+    const int32_t index = ui::GetSpriteManager().GetSpriteIndex(kGroup, Menu::kEventMarkSprites + 8 * singer + column);
+    return index < 0 ? -1 : ui::GetSpriteManager().GetRecord(index).color[3];
   }
   // The confirm dialog answered: CIRCLE yes, CROSS no.
   void Answer(int32_t button) {
@@ -139,6 +145,12 @@ TEST_F(EditEyePresetPagesTest, RStepsTheEndFromAFourFourIntoATwoFourMeasureAndNo
   EXPECT_EQ(edit->GetCursorSlot(), 3);
   EXPECT_EQ(menu->column, 3);
   EXPECT_EQ(EventAt(0, 0).span, 12);
+  // The covered slots of the shown measure blink (the start lies in an
+  // earlier measure, so from slot 0); the others stay opaque.
+  EXPECT_LT(menu->blinkAlpha, 255);
+  for (int32_t slot = 0; slot < 8; ++slot) {
+    EXPECT_EQ(MarkAlpha(0, slot), slot <= 3 ? menu->blinkAlpha : 255) << "slot " << slot;
+  }
   Frame({kPadR});
   EXPECT_EQ(edit->GetCursorMeasure(), 2);
   EXPECT_EQ(edit->GetCursorSlot(), 3);
@@ -150,6 +162,7 @@ TEST_F(EditEyePresetPagesTest, RStepsTheEndFromAFourFourIntoATwoFourMeasureAndNo
   // CROSS keeps the saved pair; the event list still has the stretched
   // span until the group is settled.
   Frame({kPadCross});
+  for (int32_t slot = 0; slot < 8; ++slot) EXPECT_EQ(MarkAlpha(0, slot), 255) << "slot " << slot << " after the page";
   EXPECT_EQ(menu->settingWorking[0].span, 8);
   EXPECT_EQ(EventAt(0, 0).span, 12);
   RunUntil([&] { return menu->settingSubState == -1 && menu->pageStep == 2; });
@@ -178,19 +191,30 @@ TEST_F(EditEyePresetPagesTest, NoRemovesTheEventTheSpanPageWroteWhereThereWasNon
 }
 
 TEST_F(EditEyePresetPagesTest, TheOtherSingerIsRefusedInsideItsOwnSpanAndOkWritesOnlyVisitedSingers) {
-  edit->SetSingerModule(1, 1);
+  UseTwoSingers();
   edit->GetEventList()->ResetWithDefaults(true);
   // Singer 1's preset from slot 8 covers 8 to 13.
   ASSERT_EQ(edit->PutSingerSetting(1, ChangePresetOfEight(), 6, 8), 1);
-  OpenGroup(1, 2);
-  Frame({kPadStart});
-  EXPECT_EQ(menu->currentSinger, 0) << "inside singer 1's span";
-  menu->settingWorking[0] = {3, 0};
-  menu->settingWorking[1] = {4, 0};
-  ChooseRow(kRowConfirm);
-  RunUntil([&] { return menu->state == Menu::kStateTop; });
-  EXPECT_EQ(EventAt(0, 10).preset, 3);
-  EXPECT_EQ(EventAt(1, 10).preset, -1) << "singer 1 was never visited";
+  struct Case {
+    int32_t slot;  // in measure 1
+    int32_t wantSinger;
+    int32_t wantSinger1Preset;
+  };
+  // Inside the span the switch is refused and singer 1 is never visited;
+  // after it the switch visits singer 1 and OK writes both.
+  const Case cases[] = {{2, 0, -1}, {6, 1, 4}};
+  for (const Case& c : cases) {
+    OpenGroup(1, c.slot);
+    Frame({kPadStart});
+    EXPECT_EQ(menu->currentSinger, c.wantSinger) << c.slot;
+    menu->settingWorking[0] = {3, 0};
+    menu->settingWorking[1] = {4, 0};
+    ChooseRow(kRowConfirm);
+    RunUntil([&] { return menu->state == Menu::kStateTop; });
+    EXPECT_EQ(EventAt(0, 8 + c.slot).preset, 3) << c.slot;
+    EXPECT_EQ(EventAt(1, 8 + c.slot).preset, c.wantSinger1Preset) << c.slot;
+    menu->currentSinger = 0;
+  }
 }
 
 TEST_F(EditEyePresetPagesTest, TheValueLineShowsTheSpanWhileTheListIsUp) {

@@ -17,6 +17,7 @@
 #include "game/edit/menus/CEditScrollList.h"
 #include "game/edit/session/CKruEditSession.h"
 #include "game/edit/singer/CEditCharaMenu.h"
+#include "game/stage/CKruPvChara.h"
 #include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
@@ -48,7 +49,16 @@ class SingerMenuFixture : public ui_test::ListWindowFixture {
   }
   void TearDown() override {
     if (menu->scrollList != nullptr) menu->Close();
+    edit->SetSinger(0, nullptr);
+    edit->SetSinger(1, nullptr);
     ListWindowFixture::TearDown();
+  }
+  // Two singers on the edit (slot 1 with a module), their characters not
+  // loaded: the menu takes them as present and places them.
+  void UseTwoSingers() {
+    edit->SetSingerModule(1, 1);
+    edit->SetSinger(0, &singers[0]);
+    edit->SetSinger(1, &singers[1]);
   }
   // The menu opened with the cursor at (measure, slot), on its top page.
   void OpenTop(int32_t measure, int32_t slot) {
@@ -104,6 +114,7 @@ class SingerMenuFixture : public ui_test::ListWindowFixture {
   std::unique_ptr<CKruEditData> edit = std::make_unique<CKruEditData>();
   std::unique_ptr<CKruEditSession> session = std::make_unique<CKruEditSession>();
   std::unique_ptr<CEditCharaMenu> menu = std::make_unique<CEditCharaMenu>();
+  stage::CKruPvChara singers[2];
 };
 
 }  // namespace edit_test
