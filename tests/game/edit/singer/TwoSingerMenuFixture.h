@@ -1,5 +1,5 @@
-// The singer menu's fixture with two bare singers (no model, no motions)
-// on an edit at 120 BPM in 4/4 that holds every kind's slot-0 default and
+// The singer menu's fixture with its two bare singers (no model, no
+// motions) on an edit at 120 BPM in 4/4 that holds every kind's slot-0 default and
 // motions in motion slots 0 to 2 (motions 0, 3 and 5), and the file loader
 // ready on no disc: a model asked for is not found.
 #pragma once
@@ -11,7 +11,6 @@
 #include "game/app/CKruEditData.h"
 #include "game/app/EditChart.h"
 #include "game/app/files/CKruFile.h"
-#include "game/stage/CKruPvChara.h"
 #include "tests/game/edit/singer/SingerMenuFixture.h"
 
 namespace edit_test {
@@ -26,17 +25,10 @@ class TwoSingerMenuFixture : public SingerMenuFixture {
     edit->SetTempo(0, 120);
     edit->ClearTimeSignatures();
     edit->SetTimeSignature(0, 3);
-    edit->GetChart().modules[1] = 0;
     edit->GetChart().slots[kEditMotionSlotFirst + 1] = 3;
     edit->GetChart().slots[kEditMotionSlotFirst + 2] = 5;
+    UseTwoSingers();
     edit->GetEventList()->ResetWithDefaults(true);
-    edit->SetSinger(0, &singers[0]);
-    edit->SetSinger(1, &singers[1]);
-  }
-  void TearDown() override {
-    SingerMenuFixture::TearDown();
-    edit->SetSinger(0, nullptr);
-    edit->SetSinger(1, nullptr);
   }
   // The group of `item` opened from the top page at (measure, slot); then
   // frames until its sub-state `subState` is -1 and running.
@@ -52,8 +44,6 @@ class TwoSingerMenuFixture : public SingerMenuFixture {
     Frame({yes ? kPadCircle : kPadCross});
     RunUntil([&] { return menu->confirmRunning == 0; });
   }
-
-  stage::CKruPvChara singers[2];
 };
 
 }  // namespace edit_test
