@@ -1,7 +1,8 @@
 // The move group and its placement editor driven a frame at a time: the
 // group opens without its marker when the model fails to load, and not at
 // all without memory for its map panel; a new move starts where the last
-// one ended; a walk preset is cut to the room before the next move; no in
+// one ended; a highlighted preset is only previewed until CIRCLE takes it;
+// a walk preset is cut to the room before the next move; no in
 // the confirm dialog puts the event of the opening back or removes the one
 // written since; the other singer cannot be taken inside its span; a
 // placement with a span for singer 1 is written where the group opened,
@@ -120,6 +121,31 @@ TEST_F(EditMovePagesTest, AWalkPresetIsCutToTheRoomBeforeTheNextMove) {
   EXPECT_FLOAT_EQ(m.start.z, -10.0f);
   EXPECT_FLOAT_EQ(m.end.z, 10.0f);
   EXPECT_FALSE(MoveAt(1, 8).present) << "singer 1 was never current";
+}
+
+TEST_F(EditMovePagesTest, AHighlightedPresetIsOnlyPreviewedUntilChosen) {
+  OpenMoveList(1, 0);
+  EnterRow(Menu::kMoveRowTargets);
+  ChooseRow(0);  // standing
+  RunUntil([&] { return menu->targetSubState == 0 && menu->pageStep == 2; });
+  for (int32_t press = 0; press < 5; ++press) Frame({kPadDown});
+  EXPECT_EQ(menu->moveWorking[0].target, 5);
+  EXPECT_FLOAT_EQ(edit->GetSingerMove(0).to.x, 10.0f) << "the singer walks to the highlighted preset";
+  Frame({kPadCross});
+  EXPECT_EQ(menu->moveWorking[0].target, kNoMovePreset) << "CROSS puts back the record as it was entered";
+  RunUntil([&] { return menu->targetSubState == -1 && menu->pageStep == 2; });
+  ChooseRow(0);
+  RunUntil([&] { return menu->targetSubState == 0 && menu->pageStep == 2; });
+  for (int32_t press = 0; press < 5; ++press) Frame({kPadDown});
+  Frame({kPadCircle});
+  BackToList();
+  const Menu::PlacementRecord& r = menu->moveWorking[0];
+  EXPECT_EQ(r.target, 5);
+  EXPECT_EQ(r.span, 0);
+  EXPECT_FLOAT_EQ(r.start.x, 10.0f);
+  EXPECT_FLOAT_EQ(r.end.z, 10.0f);
+  EXPECT_FLOAT_EQ(r.endAngle, 45.0f);
+  EXPECT_EQ(menu->moveEntered[0].target, 5) << "kept as the record the next page restores";
 }
 
 TEST_F(EditMovePagesTest, NoInTheConfirmDialogPutsBackTheEventOfTheOpeningOrRemovesTheNewOne) {
