@@ -1,11 +1,13 @@
 // The motion group driven a frame at a time: a motion with speed, start
 // point and blend stored at the cursor as fractions; the speed's long hold;
+// the start bar and its arrows;
 // a cancelled page restoring what its last confirm left; confirming writes the singers that were current
 // in the group only; no in the confirm dialog writes nothing; the blend
 // row refused at the song's first slot.
 #include <gtest/gtest.h>
 
 #include "game/app/CKruEditData.h"
+#include "game/ui/CSpriteManager.h"
 #include "tests/game/edit/singer/TwoSingerMenuFixture.h"
 
 namespace {
@@ -113,6 +115,30 @@ TEST_F(EditMotionPagesTest, CancellingAPageRestoresWhatItsLastConfirmLeft) {
   Frame({kPadRight});
   Frame({kPadCross});
   EXPECT_EQ(menu->motionWorking[0].start, 0);
+}
+
+TEST_F(EditMotionPagesTest, TheStartBarFillsToTheStartPointAndTheArrowsMarkItsEnds) {
+  OpenMotionList(1, 0);
+  EnterRow(1);
+  auto record = [](int32_t id) {
+    ui::SpriteRecord r{};
+    ui::GetSpriteManager().GetSpriteRecord(kGroup, id, r);
+    return r;
+  };
+  EXPECT_EQ(record(81).frame, 55) << "the left arrow at 0";
+  EXPECT_EQ(record(80).frame, 54);
+  for (int32_t press = 0; press < 25; ++press) Frame({kPadRight});
+  EXPECT_FLOAT_EQ(record(77).x, 125.0f + 272.0f * 0.25f / 2.0f);
+  EXPECT_FLOAT_EQ(record(77).scaleX, 136.0f * 0.25f);
+  EXPECT_FLOAT_EQ(record(78).x, 114.0f + 68.0f);
+  EXPECT_FLOAT_EQ(record(79).x, 125.0f + 68.0f);
+  EXPECT_EQ(record(81).frame, 54);
+  for (int32_t press = 0; press < 80; ++press) Frame({kPadRight});
+  EXPECT_EQ(menu->motionWorking[0].start, 100);
+  EXPECT_EQ(record(80).frame, 55) << "the right arrow at 100";
+  Frame({kPadCircle});
+  BackToList();
+  for (int32_t id = 75; id <= 81; ++id) EXPECT_EQ(ui::GetSpriteManager().GetSpriteIndex(kGroup, id), -1) << id;
 }
 
 TEST_F(EditMotionPagesTest, ConfirmingWritesTheSingersThatWereCurrentAndNoWritesNothing) {
