@@ -1,9 +1,9 @@
 // The motion group driven a frame at a time: a motion with speed, start
-// point and blend stored at the cursor as fractions; the speed's long hold;
-// the start bar and its arrows;
-// a cancelled page restoring what its last confirm left; confirming writes the singers that were current
-// in the group only; no in the confirm dialog writes nothing; the blend
-// row refused at the song's first slot.
+// point and blend stored at the cursor as fractions; the speed's long
+// hold; the start bar and its arrows; a cancelled page restoring what its
+// last confirm left; confirming writes the singers that were current in
+// the group only; no in the confirm dialog writes nothing; the blend row
+// refused at the song's first slot.
 #include <gtest/gtest.h>
 
 #include "game/app/CKruEditData.h"
