@@ -705,6 +705,17 @@ enum EditTextId : int16_t {
   kEditTextSingerMouth6 = 2477,
   kEditTextSingerMouth7 = 2478,
   kEditTextSingerMouth8 = 2479,
+  // The singer action menu's group labels of the title path.
+  kEditTextSingerLabelMove = 2480,
+  kEditTextSingerLabelMotion = 2481,
+  kEditTextSingerLabelHandItems = 2482,
+  kEditTextSingerLabelExpression = 2483,
+  kEditTextSingerLabelExtraModel = 2484,
+  kEditTextSingerLabelMouthShape = 2485,
+  kEditTextSingerLabelEyePreset = 2486,
+  kEditTextSingerLabelAutoFace = 2487,
+  kEditTextSingerLabelOnOff = 2488,
+  kEditTextSingerLabelShown = 2489,
   // The singer action menu's eye preset pages and move path editors: the value line (+ its width variant), the
   // eye preset group's rows and their help lines, the preset types and their help lines, the preset, span and
   // preview pages' help lines; the move editors' names and help lines (start, end, span, walk preview), the point
@@ -740,6 +751,22 @@ enum EditTextId : int16_t {
   kEditTextTextColourLabel = 2050,
   kEditTextTextLengthLabel = 2051,
   kEditTextCameraStageLabel = 2052,
+  // The singer action menu's motion and move pages: the motion group's rows and their help lines, the blend page's
+  // rows, the motion pages' help lines and the speed line; the move group's rows and their help lines, the target
+  // categories and their help lines, the 20 target presets; the placement editor's help lines (start, end, span).
+  kEditTextMotionRows = 2800,  // motion and speed, start point, blend, OK
+  kEditTextMotionRowHelp = 2804,
+  kEditTextMotionBlendRows = 2808,  // blend in, switch at once
+  kEditTextMotionSpeedHelp = 2810,
+  kEditTextMotionStartHelp = 2811,
+  kEditTextMotionBlendHelp = 2812,
+  kEditTextMotionSpeedLine = 2813,
+  kEditTextMoveRows = 2820,  // presets, placement, start, end, span, walk preview, apply
+  kEditTextMoveRowHelp = 2827,
+  kEditTextMoveCategories = 2834,  // standing, walking
+  kEditTextMoveCategoryHelp = 2836,
+  kEditTextMovePreset0 = 2840,
+  kEditTextPlacementHelp = 2860,  // + mode
   kEditTextEnd = 3402,
 };
 

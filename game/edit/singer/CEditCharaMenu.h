@@ -423,4 +423,79 @@ class CEditCharaMenu {
   int32_t autoFace[2] = {};
   uint8_t onOff[2] = {};
   uint8_t shown[2] = {};
+  // --- Motion and move pages, placement editor (EditMotionPages*.cpp,
+  // EditMovePages*.cpp, EditPlacementEditor*.cpp) -----------------------------
+  // Motion group (item 1): its sub-states' handlers.
+  void OpenMotionGroup();
+  void UpdateMotionList();
+  void HandleMotionListInput(bool atFirstSlot);
+  void ShowMotionRowHelp(int32_t row);
+  void UpdateMotionChoicePage();
+  void UpdateMotionStartPage();
+  void UpdateMotionBlendPage();
+  void LeaveMotionGroup();
+  // The working motion of `singer` from its start, at `speed` (fraction).
+  void PlayWorkingMotion(int32_t singer, float speed);
+  // The working records of the singers that were current in the group
+  // written as motion events at the cursor.
+  void WriteMotionRecords();
+  // The start page's bar at `fraction` (and, with `arrows`, the marker and
+  // arrows at the working start); the singer frozen at its start.
+  void DrawMotionStart(float fraction, bool arrows);
+  void FreezeAtMotionStart();
+  void RunMotionStartPreview();
+  // The move group's sub-states: its list, the target presets, the
+  // placement editor, the point and span editors and the walk preview.
+  enum MoveSubState : int32_t {
+    kMoveOpen = -3,
+    kMoveClose = -2,
+    kMoveList = -1,
+    kMoveTargets = 0,
+    kMovePlacement = 1,
+    kMoveStartPoint = 2,
+    kMoveEndPoint = 3,
+    kMoveSpan = 4,
+    kMoveWalkPreview = 5,
+  };
+  // The move list's rows: rows 0..5 open the sub-state of their number.
+  static constexpr int32_t kMoveRowTargets = 0;
+  static constexpr int32_t kMoveRowApply = 6;
+  static constexpr int32_t kMoveRows = 7;
+  // Move group (item 0): opening (polled until the marker model has
+  // loaded or failed; without memory for the map panel the group does not
+  // open), closing and the move list.
+  void OpenMoveGroup();
+  void CloseMoveGroup();
+  void ReleaseMoveMarkers();
+  void UpdateMoveList();
+  void HandleMoveListInput();
+  void ShowMoveRowHelp(int32_t row);
+  void LeaveMoveList();
+  // The working records of the changed singers written at the saved cursor
+  // (applied), or the events found at the group's opening put back (no).
+  void ApplyMoveGroup();
+  void RestoreMoveGroup();
+  // The working record of `singer` as its move event at absolute slot
+  // `slot` (-1 the cursor).
+  void WriteMoveEvent(int32_t singer, int32_t slot);
+  // The current singer where its working record puts it (the start with a
+  // span, else the end), updated at once, with the marker.
+  void PlaceAtWorkingRecord();
+  // Target presets (sub-state 0): the category list and the standing and
+  // walking preset lists.
+  void UpdateTargetPresets();
+  void UpdateTargetCategory();
+  void UpdateStandingPresets();
+  void UpdateWalkPresets();
+  void UpdatePresetList(int32_t category);
+  // The placement editor (sub-state 1): start point, end point, span.
+  void UpdatePlacementEditor();
+  void ShowPlacementMode(int32_t mode);
+  void HandlePlacementPoint();
+  void HandlePlacementSpan();
+  // The move event written from the working record at the saved cursor;
+  // the cursor and column then on the span's last slot.
+  void WritePlacementSpan();
+  // The speed page's hold time of RIGHT or LEFT (s).
+  float motionHoldTime = 0.0f;
 };
