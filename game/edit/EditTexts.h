@@ -733,17 +733,6 @@ enum EditTextId : int16_t {
   kEditTextMoveEditorHelp = 2624,
   kEditTextMoveEditorTabs = 2628,  // move, turn
   kEditTextMapPanelLines = 2630,   // x, z, y, angle, speed
-  // The singer action menu's group labels of the title path.
-  kEditTextSingerLabelMove = 2480,
-  kEditTextSingerLabelMotion = 2481,
-  kEditTextSingerLabelHandItems = 2482,
-  kEditTextSingerLabelExpression = 2483,
-  kEditTextSingerLabelExtraModel = 2484,
-  kEditTextSingerLabelMouthShape = 2485,
-  kEditTextSingerLabelEyePreset = 2486,
-  kEditTextSingerLabelAutoFace = 2487,
-  kEditTextSingerLabelOnOff = 2488,
-  kEditTextSingerLabelShown = 2489,
   // The camera menu's title-path labels of the effect page, of the text-line page and its colour and length pages, and
   // of the stage page.
   kEditTextCameraEffectLabel = 2048,
