@@ -234,6 +234,8 @@ bool WriteStreams(Builder& b, std::string& message) {
 bool BuildKr1EditFromText(const std::string& text, Kr1EditRecord& record, std::string& message) {
   record.Reset();
   for (int32_t k = 0; k < Rec::kStreams; ++k) record.SetWord(Rec::kStreamPointers + 4 * k, 0);
+  // The defaults leave the last seven motion slots 0; a file names them.
+  for (int32_t i = 1; i < Rec::kMotionSlots; ++i) record.SetWord(Rec::kMotionSlotIds + 4 * i, -1);
   Builder builder{record, {}, 0, 0};
   std::istringstream lines(text);
   std::string line;

@@ -32,7 +32,8 @@ struct Kr1EditRecord;
 namespace koru2::kr1edit {
 
 // Fills `record` from `text`: the record's defaults (its stream pointers
-// 0, as a file holds no addresses), then the lines in order. False with
+// 0, as a file holds no addresses, and every motion slot but the first
+// empty), then the lines in order. False with
 // "line N: ..." for an unknown line, a malformed or out-of-range value, two
 // events of a stream at one slot, or streams too long for the event area.
 // The game's text tables must be registered (ui::SetGameTextTables) for

@@ -3,12 +3,19 @@
 // the event area, reads in their stream, unknown values mapped or dropped.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "game/app/CKruEditData.h"
 #include "game/app/Kr1EditRecord.h"
+#include "tests/test_paths.h"
+#include "tools/discgen/KruHostFile.h"
+#include "tools/kr1edit/Kr1EditSaveFile.h"
 
 namespace {
 
@@ -226,6 +233,76 @@ TEST(Kr1EditImportTest, BothSingersAreKeptAtTheOrigin) {
     EXPECT_EQ(from.x, 0.0f);
     EXPECT_EQ(to.z, 0.0f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The chart as reviewable text: the settings the import writes, then one
+// line a record of the event stream (kind, slot, the words after TIME).
+std::string ChartText(const CKruEditData& edit) {
+  static const char* const kKindNames[kEditEventKinds] = {
+      "stage-set", "singer-on 0", "motion 0",    "camera",       "expression 0", "note",   "text",
+      "mouth 0",   "singer-on 1", "motion 1",    "expression 1", "mouth 1",      "move 0", "move 1",
+      "shown 0",   "shown 1",     "auto-face 0", "auto-face 1",  "eye 0",        "eye 1",  "hand 0",
+      "hand 1",    "effect",      "bonus",       "attach 0",     "attach 1"};
+  const EditChart& chart = edit.GetChart();
+  std::ostringstream out;
+  out << "song-length " << chart.songLength << "\nmodules " << chart.modules[0] << " " << chart.modules[1] << "\n";
+  for (const auto& [name, list] : {std::pair{"tempo", chart.tempos}, std::pair{"signature", chart.signatures}})
+    for (int32_t i = 0; i < kEditMeasures && list[i] != -1; ++i)
+      out << name << " " << list[i] << " " << list[kEditMeasures + i] << "\n";
+  out << "stage-slots";
+  for (int32_t i = 0; i < kEditStageSlotCount; ++i) out << " " << chart.slots[kEditStageSlotFirst + i];
+  out << "\nmotion-slots";
+  for (int32_t i = 0; i < kEditMotionSlotCount; ++i) out << " " << chart.slots[kEditMotionSlotFirst + i];
+  out << "\nhit-sound " << chart.slots[kEditHitSoundSetEntry] << "\n";
+  out << "title " << std::string(chart.title, strnlen(chart.title, kEditNameBytes)).size() << " bytes, length "
+      << chart.titleLength << "\nsubtitle " << strnlen(chart.subtitle, kEditNameBytes) << " bytes, length "
+      << chart.subtitleLength << "\npreroll " << chart.preroll << "\nproportions "
+      << static_cast<int>(chart.moduleProportions) << "\nbonus " << chart.bonusStart << " " << chart.bonusEnd << "\n";
+  for (int32_t m = 0; m < kEditMeasures; ++m)
+    for (int32_t s = 0; s < 8; ++s)
+      if (chart.measureFlags[m][s] != 0)
+        out << "mark " << m << " " << s << " " << static_cast<int>(chart.measureFlags[m][s]) << "\n";
+  const int32_t* stream = chart.events.stream;
+  for (int32_t at = 0; at < kEditStreamWords && stream[at] != -1;) {
+    const int32_t kind = CKruEditEventList::KindOf(stream[at + 2], at + 3 < kEditStreamWords ? stream[at + 3] : -1,
+                                                   at + 4 < kEditStreamWords ? stream[at + 4] : -1);
+    const int32_t length = CKruEditEventList::KindLength(kind);
+    if (kind < 0 || length == 0) {
+      out << "unknown record at " << at << "\n";
+      break;
+    }
+    out << "event " << kKindNames[kind] << " @" << stream[at + 1] << ":";
+    for (int32_t i = 2; i < length; ++i) out << " " << stream[at + i];
+    out << "\n";
+    at += length;
+  }
+  out << "free-words " << chart.events.freeWords << "\n";
+  return out.str();
+}
+
+// The generated predecessor save's record (data/kr1edit/edit00.txt, made
+// by the builder in tools/kr1edit) imports into the reviewed chart of
+// fixtures/kr1_edit00_chart.txt.
+TEST(Kr1EditImportTest, TheGeneratedPredecessorEditImportsIntoTheReviewedChart) {
+  auto record = std::make_unique<Rec>();
+  std::string message;
+  ASSERT_TRUE(koru2::kr1edit::BuildSampleKr1Edit(koru2SourcePath("data").string(), *record, message)) << message;
+  int32_t result = -1;
+  auto edit = Import(*record, &result);
+  EXPECT_EQ(result, 0) << "a record the builder wrote needs no mending";
+  const std::string text = ChartText(*edit);
+  const std::filesystem::path golden = koru2SourcePath("tests/game/app/fixtures/kr1_edit00_chart.txt");
+  std::string expected;
+  if (std::getenv("KORU2_UPDATE_GOLDEN") != nullptr ||
+      !koru2::discgen::readHostFile(golden.string(), expected, message)) {
+    ASSERT_TRUE(koru2::discgen::writeHostFile(golden, text, message)) << message;
+    FAIL() << "wrote " << golden << ": review it";
+  }
+  EXPECT_EQ(text, expected);
 }
 
 }  // namespace
