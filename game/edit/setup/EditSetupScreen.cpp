@@ -86,11 +86,16 @@ void CKruEditSession::EditSetupScreen() {
     case edit::kSetupSongAfterLoad:
       UpdateSongPage();
       return;
+    case edit::kSetupImport:
+      EditImportPage();
+      return;
     case edit::kSetupLoadPage:
-      LoadFirstSavedEdit();
+      UpdateEditLoadPage();
+      return;
+    case edit::kSetupCheckPage:
+      UpdateExtraCheckPage();
       return;
     default:
-      // The import and check pages come with the stored edits' pages.
       return;
   }
 }

@@ -176,7 +176,7 @@ TEST_F(EditModeEntryTest, APlayRoundTripKeepsTheSessionAndLeavingBooksTheTimeOnc
   EXPECT_TRUE(game.GetSaveRequest());
 }
 
-TEST_F(EditModeEntryTest, TheTopMenusSavedEditEntryOpensEdit00WhenTheStickHoldsItAndThenTheMainScreen) {
+TEST_F(EditModeEntryTest, TheTopMenusSavedEditEntryLoadsEdit00WhenTheStickHoldsItAndThenTheSongPage) {
   LoadDataProgramTexts();
   struct Case {
     bool saved;
@@ -202,29 +202,31 @@ TEST_F(EditModeEntryTest, TheTopMenusSavedEditEntryOpensEdit00WhenTheStickHoldsI
     const auto inTopMenu = [&] { return session->screenStep == 3 && session->screenTarget == 2; };
     for (int32_t frame = 0; frame < kMaxFrames && !inTopMenu(); ++frame) Frame();
     ASSERT_TRUE(inTopMenu()) << session->screenStep << " " << session->screenTarget;
-    for (int32_t key : {kPadDown, kPadCircle}) {
+    const auto press = [&](int32_t key) {
       CPadState& pad = *GetPadState();
       pad.current = pad.pressed = pad.repeat = static_cast<int16_t>(1 << key);
       Frame();
       pad.current = pad.pressed = pad.repeat = 0;
       Frame();
-    }
-    EXPECT_EQ(session->topMenuChoice, 1) << "the saved edit's entry";
-    const auto done = [&] {
-      return session->handlers[0] == &CKruEditSession::EditMainScreen || (inTopMenu() && !c.saved);
     };
-    for (int32_t frame = 0; frame < kMaxFrames && !done(); ++frame) Frame();
+    for (int32_t key : {kPadDown, kPadCircle}) press(key);
+    EXPECT_EQ(session->topMenuChoice, 1) << "the saved edit's entry";
+    // The list load picks the first save there is; without one it fails
+    // and the page says so until CIRCLE.
+    const auto done = [&] { return session->screenStep == 7 || inTopMenu(); };
+    for (int32_t frame = 0; frame < kMaxFrames && !done(); ++frame) {
+      Frame();
+      if (session->screenStep == 8 && session->messageStep == 2) press(kPadCircle);
+    }
     EXPECT_EQ(std::string(game.GetEditData()->GetTitle(), strnlen(game.GetEditData()->GetTitle(), 40)), c.title);
     EXPECT_EQ(session->setupSave, nullptr);
-    EXPECT_EQ(session->setupChart, nullptr);
+    EXPECT_EQ(session->chartBackup, nullptr);
+    EXPECT_EQ(session->handlers[0], &CKruEditSession::EditSetupScreen);
     if (c.saved) {
-      ASSERT_EQ(session->handlers[0], &CKruEditSession::EditMainScreen);
-      EXPECT_EQ(session->handlers[1], &CKruEditSession::HandleWindowInput);
-      EXPECT_EQ(session->handlerCount, 2);
-      EXPECT_EQ(session->loadPurpose, 1) << "the main screen edits what was opened";
+      EXPECT_EQ(session->screenStep, 7) << "the song page after a load";
+      EXPECT_EQ(session->loadPurpose, 1) << "to edit what was opened";
     } else {
-      EXPECT_EQ(session->handlers[0], &CKruEditSession::EditSetupScreen) << "refused: the top menu again";
-      EXPECT_EQ(session->screenStep, 3);
+      EXPECT_TRUE(inTopMenu()) << "refused: the top menu again";
     }
     ASSERT_EQ(game.FreeEditObjects(), 1);
   }
