@@ -16,6 +16,7 @@
 #include "game/app/CGameData.h"
 #include "game/app/CKruEditData.h"
 #include "game/app/CPadState.h"
+#include "game/app/GamePool.h"
 #include "game/app/Kr1EditRecord.h"
 #include "game/app/system/CSysDialogState.h"
 #include "game/app/system/UpdateSystemDialogs.h"
@@ -301,6 +302,38 @@ TEST_F(EditStoredEditsTest, ThePredecessorsEditIsImportedAndOfferedForSaving) {
     platform::utility::resetSavedata();
     EnterEditMode();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditStoredEditsTest, WithoutRoomForTheImportTheTopMenuComesBackAfterAMessage) {
+  MarkWorkingEdit();
+  const std::vector<uint8_t> working = ChartBytes();
+  Choose(4);
+  ASSERT_TRUE(RunUntil([&] { return MessageWaits(); }));
+  // The game pool filled up to less than the save object (3,120 bytes).
+  std::vector<void*> blocks;
+  for (uint32_t size = 1u << 20; size >= 1024; size /= 2)
+    while (void* block = AllocateFromGamePool(size)) blocks.push_back(block);
+  Press(kPadCircle);
+  bool told = false;
+  const bool back = RunUntil([&] {
+    if (MessageWaits()) {
+      told = true;
+      EXPECT_STREQ(session->messageLines[0], edit::GetEditText(edit::kEditTextImportNoRoom));
+      Press(kPadCircle);
+    }
+    return InTopMenu() || session->screenStep != 5;
+  });
+  for (void* block : blocks) FreeToGamePool(block);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(told);
+  EXPECT_EQ(session->screenStep, 3);
+  EXPECT_EQ(session->kr1Save, nullptr);
+  EXPECT_EQ(session->kr1Record, nullptr);
+  EXPECT_EQ(ChartBytes(), working) << "nothing imported";
 }
 
 }  // namespace
