@@ -176,7 +176,7 @@ TEST_F(EditModeEntryTest, APlayRoundTripKeepsTheSessionAndLeavingBooksTheTimeOnc
   EXPECT_TRUE(game.GetSaveRequest());
 }
 
-TEST_F(EditModeEntryTest, TheTopMenusSavedEditEntryLoadsEdit00WhenTheStickHoldsItAndThenTheSongPage) {
+TEST_F(EditModeEntryTest, TheTopMenusSavedEditEntryOpensEdit00WhenTheStickHoldsItAndThenTheMainScreen) {
   LoadDataProgramTexts();
   struct Case {
     bool saved;
@@ -202,31 +202,29 @@ TEST_F(EditModeEntryTest, TheTopMenusSavedEditEntryLoadsEdit00WhenTheStickHoldsI
     const auto inTopMenu = [&] { return session->screenStep == 3 && session->screenTarget == 2; };
     for (int32_t frame = 0; frame < kMaxFrames && !inTopMenu(); ++frame) Frame();
     ASSERT_TRUE(inTopMenu()) << session->screenStep << " " << session->screenTarget;
-    const auto press = [&](int32_t key) {
+    for (int32_t key : {kPadDown, kPadCircle}) {
       CPadState& pad = *GetPadState();
       pad.current = pad.pressed = pad.repeat = static_cast<int16_t>(1 << key);
       Frame();
       pad.current = pad.pressed = pad.repeat = 0;
       Frame();
-    };
-    for (int32_t key : {kPadDown, kPadCircle}) press(key);
-    EXPECT_EQ(session->topMenuChoice, 1) << "the saved edit's entry";
-    // The list load picks the first save there is; without one it fails
-    // and the page says so until CIRCLE.
-    const auto done = [&] { return session->screenStep == 7 || inTopMenu(); };
-    for (int32_t frame = 0; frame < kMaxFrames && !done(); ++frame) {
-      Frame();
-      if (session->screenStep == 8 && session->messageStep == 2) press(kPadCircle);
     }
+    EXPECT_EQ(session->topMenuChoice, 1) << "the saved edit's entry";
+    const auto done = [&] {
+      return session->handlers[0] == &CKruEditSession::EditMainScreen || (inTopMenu() && !c.saved);
+    };
+    for (int32_t frame = 0; frame < kMaxFrames && !done(); ++frame) Frame();
     EXPECT_EQ(std::string(game.GetEditData()->GetTitle(), strnlen(game.GetEditData()->GetTitle(), 40)), c.title);
     EXPECT_EQ(session->setupSave, nullptr);
-    EXPECT_EQ(session->chartBackup, nullptr);
-    EXPECT_EQ(session->handlers[0], &CKruEditSession::EditSetupScreen);
+    EXPECT_EQ(session->setupChart, nullptr);
     if (c.saved) {
-      EXPECT_EQ(session->screenStep, 7) << "the song page after a load";
-      EXPECT_EQ(session->loadPurpose, 1) << "to edit what was opened";
+      ASSERT_EQ(session->handlers[0], &CKruEditSession::EditMainScreen);
+      EXPECT_EQ(session->handlers[1], &CKruEditSession::HandleWindowInput);
+      EXPECT_EQ(session->handlerCount, 2);
+      EXPECT_EQ(session->loadPurpose, 1) << "the main screen edits what was opened";
     } else {
-      EXPECT_TRUE(inTopMenu()) << "refused: the top menu again";
+      EXPECT_EQ(session->handlers[0], &CKruEditSession::EditSetupScreen) << "refused: the top menu again";
+      EXPECT_EQ(session->screenStep, 3);
     }
     ASSERT_EQ(game.FreeEditObjects(), 1);
   }
