@@ -173,11 +173,10 @@ class CKruEditSession {
   // EditCheckPage*, EditImportPage*) -------------------------------------------
   // Step 8 for playing a stored edit (loadPurpose 2 and 3; editing one
   // still goes through LoadFirstSavedEdit): loads a stored edit over the
-  // working edit, kept in chartBackup
-  // until the stored chart has passed its check (a failed or cancelled load
-  // leaves the edit as it was, a failure is told), then the song page
-  // (step 7) with loadPurpose kept. Answers the save utility's last result
-  // class.
+  // working edit, kept in chartBackup until the stored chart has passed its
+  // check (a failed or cancelled load leaves the edit as it was, a failure
+  // is told), then the song page (step 7) with loadPurpose kept. Answers
+  // the save utility's last result class.
   int32_t UpdateEditLoadPage();
   // Step 9: loads a stored edit, lists the extra-content items it uses that
   // the stick no longer holds, then the top menu.
