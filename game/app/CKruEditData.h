@@ -25,6 +25,7 @@ class CKruPvChara;
 namespace play {
 class CPlayScene;
 }  // namespace play
+struct Kr1EditRecord;
 
 class CKruEditData {
  public:
@@ -764,4 +765,15 @@ class CKruEditData {
 
  private:
   Recorder recorder_{};
+
+  // --- The predecessor's edits (Kr1EditImport.cpp) --------------------------
+ public:
+  // Rewrites this edit from a predecessor edit record: a cleared chart with
+  // its settings, change lists, names and measure marks, then its events
+  // slot by slot (one singer; notes before slot 8 dropped), both singers
+  // kept at the origin, the stage and motion slots packed, and the chart's
+  // check (ValidateChart) over the result, whose answer it returns. Every
+  // stream is clipped to the event area and read within itself; values the
+  // edit cannot hold are mapped or dropped. The record is only read.
+  int32_t ImportKr1Edit(const Kr1EditRecord& record);
 };

@@ -756,6 +756,36 @@ enum EditTextId : int16_t {
   kEditTextMoveCategoryHelp = 2836,
   kEditTextMovePreset0 = 2840,
   kEditTextPlacementHelp = 2860,  // + mode
+  // The predecessor edit import (3200 to 3399): title-path label, help line, the question's five lines (naming the
+  // two titles), the conversion notice, the save question's two lines, the messages after a failed save and a
+  // failed allocation. The edit load and extra-content check pages: the report's kind prefixes, the three lines
+  // while checking, the missing list's title, the two lines when nothing is missing, the check's label and the
+  // message after a stored edit failed its check.
+  kEditTextImportLabel = 3200,
+  kEditTextImportHelp = 3201,
+  kEditTextImportQuestion0 = 3202,
+  kEditTextImportQuestion1 = 3203,
+  kEditTextImportQuestion2 = 3204,
+  kEditTextImportQuestion3 = 3205,
+  kEditTextImportQuestion4 = 3206,
+  kEditTextImportConverting = 3207,
+  kEditTextImportSaveQuestion0 = 3208,
+  kEditTextImportSaveQuestion1 = 3209,
+  kEditTextImportNotSaved = 3210,
+  kEditTextImportNoRoom = 3211,
+  kEditTextCheckModule = 3212,
+  kEditTextCheckStage = 3213,
+  kEditTextCheckMotion = 3214,
+  kEditTextCheckHandItem = 3215,
+  kEditTextCheckEffect = 3216,
+  kEditTextCheckLine0 = 3217,
+  kEditTextCheckLine1 = 3218,
+  kEditTextCheckLine2 = 3219,
+  kEditTextCheckMissingTitle = 3220,
+  kEditTextCheckAllPresent0 = 3221,
+  kEditTextCheckAllPresent1 = 3222,
+  kEditTextCheckLabel = 3223,
+  kEditTextLoadDamaged = 3224,
   kEditTextEnd = 3402,
 };
 

@@ -3,7 +3,8 @@
 // graphs built in code, and the disc tree "disc0:" maps to (KruDisc.h) from
 // the data folder (by default the source tree's data/); with a memory-stick
 // folder, also the extra-content packages there (KruExtraContent.h) and
-// the edit save "EDIT00" when the stick has none (KruEditSave.h).
+// the edit save "EDIT00" and the predecessor's edit save "EDIT00" when
+// the stick has none (KruEditSave.h, tools/kr1edit/Kr1EditSaveFile.h).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tools/discgen/KruEditSave.h"
 #include "tools/discgen/KruExtraContent.h"
 #include "tools/discgen/igDiscWriter.h"
+#include "tools/kr1edit/Kr1EditSaveFile.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 4) {
@@ -46,7 +48,8 @@ int main(int argc, char** argv) {
 
   if (argc == 4) {
     if (!discgen::writeExtraContent(argv[3], dataDir, message) ||
-        !koru2::discgen::WriteSampleEditSave(argv[3], dataDir, message)) {
+        !koru2::discgen::WriteSampleEditSave(argv[3], dataDir, message) ||
+        !koru2::kr1edit::WriteSampleKr1EditSave(argv[3], dataDir, message)) {
       std::fprintf(stderr, "discgen: %s\n", message.c_str());
       return 1;
     }

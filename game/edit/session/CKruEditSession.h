@@ -27,7 +27,10 @@
 #include "game/ui/CMusicSelector.h"
 
 class CKruEditSave;
+class CKr1EditSave;
 class CTovPspOsk;
+struct EditCheckReport;
+struct Kr1EditRecord;
 namespace play {
 class CPlayScene;
 }  // namespace play
@@ -136,9 +139,10 @@ class CKruEditSession {
   // Step 3 and step 6, on screenTarget.
   void EditTopMenu();
   void NewEditWizard();
-  // Step 8 until the edit load page is built: loads "EDIT00" for editing
-  // (loadPurpose 1) when the stick holds a sound one, else refuses and goes
-  // back to the top menu.
+  // Step 8 while the edit is opened for editing (loadPurpose 1): loads
+  // "EDIT00" when the stick holds a sound one and goes straight to the
+  // resource loader, else refuses and goes back to the top menu. The
+  // whole-program runs of edit mode enter their sample edit this way.
   void LoadFirstSavedEdit();
   // The setup screen's quit question (step 4), on screenTarget from 0: yes
   // fades to white and ends edit mode (exitCode 1), no goes back to the top
@@ -165,9 +169,33 @@ class CKruEditSession {
   // Why the resource loader runs: 0 a new edit, 1 edit a saved edit, 2 play
   // it, 3 play it the second way.
   int32_t loadPurpose = 0;
-  // The load of "EDIT00" while it runs: the save and the chart it reads into.
+  // --- Stored edits and the predecessor's edits (game/edit/setup/EditLoadPage*,
+  // EditCheckPage*, EditImportPage*) -------------------------------------------
+  // Step 8 for playing a stored edit (loadPurpose 2 and 3; editing one
+  // still goes through LoadFirstSavedEdit): loads a stored edit over the
+  // working edit, kept in chartBackup until the stored chart has passed its
+  // check (a failed or cancelled load leaves the edit as it was, a failure
+  // is told), then the song page (step 7) with loadPurpose kept. Answers
+  // the save utility's last result class.
+  int32_t UpdateEditLoadPage();
+  // Step 9: loads a stored edit, lists the extra-content items it uses that
+  // the stick no longer holds, then the top menu.
+  void UpdateExtraCheckPage();
+  // Step 5: imports an edit of the predecessor title into the working edit
+  // and offers to save it, then the song page (step 7).
+  void EditImportPage();
+  // The save object of the page that runs (load, check, the import's save).
   CKruEditSave* setupSave = nullptr;
+  // The chart LoadFirstSavedEdit reads into.
   EditChart* setupChart = nullptr;
+  // The import's predecessor save object and record, while they live.
+  CKr1EditSave* kr1Save = nullptr;
+  Kr1EditRecord* kr1Record = nullptr;
+  // The check's report (EditCheckReport.h) and its count of missing items.
+  EditCheckReport* checkReport = nullptr;
+  int32_t checkMissing = 0;
+  // The message a page shows before it goes on (a text id, -1 none).
+  int32_t pageNotice = -1;
   // The setup pages' step word, cleared at every hand-over.
   int32_t pageResult = 0;
   // The top menu: the choice carried out once its window closed, the cursor

@@ -1,7 +1,9 @@
-// The top menu's "edit a saved edit" until the edit load page is built: it
-// opens "EDIT00" through the save utility and hands a sound one to the
-// resource loader for editing; a missing or broken one is refused (sound 5)
-// and the top menu comes back with the new edit as it was.
+// The top menu's "edit a saved edit" while the whole-program runs of edit
+// mode enter their sample edit by it (their golden frames were made on this
+// way; the edit load page, which goes on to the song page, serves the play
+// entries): it opens "EDIT00" through the save utility and hands a sound one
+// to the resource loader for editing; a missing or broken one is refused
+// (sound 5) and the top menu comes back with the new edit as it was.
 #include "game/app/CKruEditData.h"
 #include "game/app/ClearColor.h"
 #include "game/app/GamePool.h"

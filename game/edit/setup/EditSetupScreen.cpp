@@ -86,11 +86,22 @@ void CKruEditSession::EditSetupScreen() {
     case edit::kSetupSongAfterLoad:
       UpdateSongPage();
       return;
+    case edit::kSetupImport:
+      EditImportPage();
+      return;
     case edit::kSetupLoadPage:
-      LoadFirstSavedEdit();
+      // Editing a stored edit keeps its stand-in for now: the whole-program
+      // runs of edit mode (and their golden frames) enter their sample edit
+      // through it, straight to the grid.
+      if (loadPurpose == 1)
+        LoadFirstSavedEdit();
+      else
+        UpdateEditLoadPage();
+      return;
+    case edit::kSetupCheckPage:
+      UpdateExtraCheckPage();
       return;
     default:
-      // The import and check pages come with the stored edits' pages.
       return;
   }
 }

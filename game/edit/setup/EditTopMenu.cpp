@@ -5,12 +5,10 @@
 #include <iterator>
 
 #include "game/app/CKruEditData.h"
-#include "game/app/sound/CSoundManager.h"
 #include "game/edit/EditTexts.h"
 #include "game/edit/session/CKruEditSession.h"
 #include "game/edit/setup/EditSetupSteps.h"
 #include "game/ui/CUiContext.h"
-#include "game/ui/ListWindowHelpers.h"
 #include "game/ui/UiWindowListMenu.h"
 
 namespace {
@@ -18,7 +16,6 @@ namespace {
 enum TopMenuStep : int32_t { kTopOpen = 0, kTopOpening = 1, kTopRun = 2, kTopClosing = 3 };
 
 constexpr int32_t kWindow = 0;
-constexpr int32_t kSoundRefused = 5;
 
 constexpr int16_t kEntryTexts[] = {
     edit::kEditTextTopNewEdit, edit::kEditTextTopEditSaved, edit::kEditTextTopPlaySaved, edit::kEditTextTopWatchSaved,
@@ -52,9 +49,6 @@ void CKruEditSession::EditTopMenu() {
         for (int32_t row = 0; row < edit::kTopMenuEntries; ++row)
           menu->AddItem(edit::GetEditText(kEntryTexts[row]), row);
         menu->SetAllButton5React(0);
-        // Playing, importing and checking stored edits come with the
-        // stored edits' pages: refused until then (sound 5).
-        for (int32_t row = edit::kTopPlaySaved; row <= edit::kTopCheck; ++row) SetListMenuItemState(menu, row, 0);
         menu->Select(topMenuMemory);
         menu->SetCursorRow(0);
       }
@@ -110,19 +104,30 @@ void CKruEditSession::EditTopMenu() {
       screenStep = edit::kSetupWizard;
       return;
     case edit::kTopEditSaved:
+    case edit::kTopPlaySaved:
+    case edit::kTopWatchSaved:
       HideHelpPanel();
       std::memset(helpLines, 0, sizeof helpLines);
       HideNoticeBanner();
       pageResult = 0;
-      loadPurpose = 1;
+      // Edit it (1), play it (2) or play it the second way (3).
+      loadPurpose = topMenuChoice;
       screenStep = edit::kSetupLoadPage;
       return;
+    case edit::kTopImport:
+      HideNoticeBanner();
+      loadPurpose = 1;
+      screenStep = edit::kSetupImport;
+      return;
+    case edit::kTopCheck:
+      std::memset(helpLines, 0, sizeof helpLines);
+      HideNoticeBanner();
+      screenStep = edit::kSetupCheckPage;
+      return;
     case edit::kTopQuit:
+    default:
       screenStep = edit::kSetupQuit;
       topMenuChoice = 0;
-      return;
-    default:
-      GetSoundManager().PlaySe(kSoundRefused, 0);
       return;
   }
 }
