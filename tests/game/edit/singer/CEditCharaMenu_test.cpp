@@ -318,6 +318,9 @@ TEST_F(CEditCharaMenuTest, TheMarksShowEventsSpansAndTheCopyAndTheCounterItsCost
   Frame({kPadCircle});
   EXPECT_EQ(menu().state, Menu::kItemEyePreset);
   EXPECT_EQ(menu().savedSlot, 1);
+  // CROSS on the group's list, and "no" to keeping the changes, leave it
+  // for the top page.
+  for (int32_t i = 0; i < 20 && menu().state != Menu::kStateTop; ++i) i % 2 == 0 ? Frame({kPadCross}) : Frame();
   RunUntil(Menu::kStateTop);
   // The copy's source shows frame 39 on its own singer's row only.
   Frame({kPadTriangle});
