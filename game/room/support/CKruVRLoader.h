@@ -106,12 +106,19 @@ class CKruVRLoader : public IVRTask {
   const void* singerModuleRecord = nullptr;
   // Kind 5 with the extra flag: the sub-model file of the item's record.
   int32_t subModelFile = -1;
+  // Kind 1 with an extra module: its motion variant from the save record.
+  int32_t extraVariant = 3;
+  // Kind 5 with the extra flag: the node names read from the item's record.
+  char extraNames[kMaxSubModels][40] = {};
 
  private:
   int32_t RunCharacterJob();
   int32_t RunMotionSetJob();
   int32_t RunEffectGroupJob();
   int32_t RunItemJob();
+  // Kind 5's end: routing and extra fields undone, the models attached when
+  // asked; done.
+  int32_t FinishItem();
   // The character job's fallback: the singer's default module, notice 1,
   // and for another singer than the room's the save record corrected.
   void FallBackToDefaultModule();
