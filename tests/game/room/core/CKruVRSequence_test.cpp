@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/app/ModeId.h"
 #include "game/room/core/CVRPlaceholderMenu.h"
 #include "game/room/core/VRTaskFactory.h"
 #include "game/room/support/CKruVRFade.h"
@@ -170,6 +171,40 @@ TEST_F(RoomSequence, TheLongAbsenceFlagIsKeptForTheNextVisitOnlyWhenTheRoomKeeps
     EXPECT_EQ(IsLongAbsenceNoticed(), keep);
     EXPECT_EQ(GetKeptRoomState().keep, 0);
     EXPECT_EQ(GetKeptRoomState().longAbsence, 0);
+    TearDown();
+  }
+}
+
+void OtherMode(ModeRecord*) {}
+
+TEST_F(RoomSequence, LeavingStoresNothingWithoutTheKeepFlagAndHandsOverToTheSuccessor) {
+  struct Case {
+    ModeFunction successor;  // set during the visit; null: none
+    ModeFunction expected;
+  };
+  const Case cases[] = {{nullptr, GetModeFunction(ModeId::kHub)}, {&OtherMode, &OtherMode}};
+  for (const Case& c : cases) {
+    SetUp();
+    GetGameData().SetSaveRequest(false);
+    EnterRoom();
+    if (c.successor != nullptr) SetRoomSuccessor(c.successor);
+    GetKeptRoomState().scriptId = 7;
+    RequestLeave();
+    EXPECT_TRUE(IsLeaveRequested());
+    // The room ends only once the fade-out it started has ended.
+    Frame();
+    EXPECT_EQ(record.phase, kModeRun);
+    ASSERT_TRUE(RunUntil([&] { return record.phase != kModeRun; }));
+    EXPECT_FLOAT_EQ(FadeAlpha(), 255.0f);
+    Frame();
+    EXPECT_EQ(record.function, c.expected);
+    EXPECT_EQ(record.phase, kModeEnter);
+    EXPECT_EQ(record.active, 1);
+    EXPECT_EQ(record.step, 0);
+    EXPECT_TRUE(GetGameData().GetSaveRequest());
+    EXPECT_EQ(CVRRoom::PeekInstance(), nullptr);
+    EXPECT_EQ(GetKeptRoomState().longAbsence, 0);
+    EXPECT_EQ(GetKeptRoomState().scriptId, 7) << "nothing stored, nothing cleared";
     TearDown();
   }
 }
