@@ -37,6 +37,7 @@ int32_t CVRPlaceholderMenu::Decide(uint32_t pressedMask) const {
 
 int32_t CVRPlaceholderMenu::Update() {
   ScreenPrintf(16, 16, "%s: not built yet", name);
+  ScreenPrintf(16, 32, "%s", menu == kMenuMain ? "CROSS leaves the room" : "CIRCLE: back to the main menu");
   const CPadState* pad = GetPadState();
   const int32_t decision = pad != nullptr ? Decide(static_cast<uint16_t>(pad->GetPressedMask())) : kMenuNone;
   if (decision == kLeaveRoom) {
