@@ -272,9 +272,11 @@ bool fillEditResources(PendingArchives& archives, std::string& message) {
   return true;
 }
 
-// The room mode's own model. Written last, so that the files before it keep
-// their bytes.
+// The room mode's own model when contents.tsv names it. Written last, so
+// that the files before it keep their bytes.
 bool fillRoomModel(PendingArchives& archives, std::string& message) {
+  const auto content = archives["data"].find(Gap::Sg::discgen::kRoomModelFile);
+  if (content == archives["data"].end() || content->second.name != Gap::Sg::discgen::kRoomModelName) return true;
   std::vector<Gap::Sg::discgen::DiscSceneFile> files;
   if (!Gap::Sg::discgen::writeRoomModelFile(files, message)) return false;
   for (Gap::Sg::discgen::DiscSceneFile& file : files)
