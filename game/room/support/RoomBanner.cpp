@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "game/room/core/CKruVRSequence.h"
+#include "game/room/core/CVRRoom.h"
 #include "game/ui/CUiNoticeBanner.h"
 
 namespace LumisongRoom {
@@ -41,7 +43,9 @@ std::span<const int8_t> GetBannerContextMessages(int32_t context) {
   return {row.messages, static_cast<size_t>(row.count)};
 }
 
-void SetBannerContext(int32_t context, bool slideIn, int32_t currentMenu) {
+void SetBannerContext(int32_t context, bool slideIn) { ApplyBannerContext(context, slideIn, GetCurrentMenu()); }
+
+void ApplyBannerContext(int32_t context, bool slideIn, int32_t currentMenu) {
   ui::CUiNoticeBanner& banner = ui::GetNoticeBanner();
   if (currentMenu != kMenuMp3Theater) {
     banner.Start(0);

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "game/room/core/CKruVRSequence.h"
 #include "game/ui/CUiNoticeBanner.h"
 #include "tests/game/ui/UiDiscFixture.h"
 
@@ -58,23 +59,23 @@ class RoomBannerTest : public ui_test::UiDiscFixture {
 };
 
 TEST_F(RoomBannerTest, AContextRefillsTheBannerAndSlidesItInWhenAsked) {
-  SetBannerContext(13, false, 0);
+  SetBannerContext(13, false);  // no room: no current menu
   EXPECT_EQ(banner.GetCount(), 7);
   EXPECT_EQ(banner.GetState(), ui::kBannerReady);
-  SetBannerContext(4, true, -1);
+  ApplyBannerContext(4, true, kMenuMain);
   EXPECT_EQ(banner.GetCount(), 1);
   EXPECT_EQ(banner.GetState(), ui::kBannerSlidingIn);
-  SetBannerContext(16, false, 0);
+  ApplyBannerContext(16, false, kMenuSleepTimer);
   EXPECT_EQ(banner.GetCount(), 0);
 }
 
 TEST_F(RoomBannerTest, UnderTheMp3TheaterTheRowStaysAndOnlyTheSlideRuns) {
-  SetBannerContext(0, false, 0);
+  ApplyBannerContext(0, false, kMenuLayoutChange);
   ASSERT_EQ(banner.GetCount(), 5);
-  SetBannerContext(4, false, kMenuMp3Theater);
+  ApplyBannerContext(4, false, kMenuMp3Theater);
   EXPECT_EQ(banner.GetCount(), 5);
   EXPECT_EQ(banner.GetState(), ui::kBannerReady);
-  SetBannerContext(4, true, kMenuMp3Theater);
+  ApplyBannerContext(4, true, kMenuMp3Theater);
   EXPECT_EQ(banner.GetCount(), 5);
   EXPECT_EQ(banner.GetState(), ui::kBannerSlidingIn);
 }
