@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "game/app/files/CKruFile.h"
+#include "game/app/files/InitFileSystem.h"
+#include "game/room/support/CVRStatusIcons.h"
 #include "game/ui/CScreenPrint.h"
+#include "game/ui/CSpriteManager.h"
 #include "tests/game/edit/EditTextsFixture.h"
 #include "tests/game/room/support/RoomSpriteFixture.h"
+#include "tests/game/ui/UiDiscFixture.h"
 
 namespace LumisongRoom {
 namespace {
@@ -70,6 +75,68 @@ TEST_F(InfoPanelTest, ShownLinesAreCentredOn366AndTheFixedTextAloneIsPrinted) {
   ASSERT_EQ(ScreenPrintGetCount(), 1);
   EXPECT_STREQ(ScreenPrintGetEntries()[0].text, "A present for you!");
   EXPECT_EQ(ScreenPrintGetEntries()[0].y, 208);
+}
+
+// The panel on a disc with the generated picture and plate sets.
+class InfoPanelDiscTest : public ui_test::UiDiscFixture {
+ protected:
+  void SetUp() override {
+    UiDiscFixture::SetUp();
+    MakeDisc({2287, 2289, 2291, 2293});
+  }
+  // Load until done; the calls it took.
+  int32_t LoadAll() {
+    for (int32_t calls = 1; calls <= 400; ++calls) {
+      if (panel.Load()) return calls;
+      PumpFileSystem();
+      loader->Pump();
+    }
+    return -1;
+  }
+  static ui::SpriteRecord Sprite(int32_t id) {
+    const int32_t index = ui::GetSpriteManager().GetSpriteIndex(kRoomSpriteGroup, id);
+    EXPECT_GE(index, 0) << "sprite " << id;
+    return index < 0 ? ui::SpriteRecord{} : ui::GetSpriteManager().GetRecord(index);
+  }
+  CVRInfoPanel panel;
+};
+
+TEST_F(InfoPanelDiscTest, LoadsItsSetsOneByOneAndMakesItsSpritesHidden) {
+  ASSERT_GT(LoadAll(), 4);  // one set a call at least
+  EXPECT_EQ(panel.GetStep(), 0);
+  ui::CSpriteManager& sprites = ui::GetSpriteManager();
+  for (int32_t slot = 2; slot <= 5; ++slot) EXPECT_NE(sprites.GetSetSlot(kRoomSpriteGroup, slot), ui::kFreeSetSlot);
+  const struct {
+    int32_t id, frame, anchor;
+    float x, y, depth;
+  } made[] = {{28, 0, 0, 366.0f, 79.0f, 3.0f}, {29, 1, 1, 274.0f, 17.0f, 4.0f}, {30, 2, 1, 233.0f, 23.0f, 5.0f}};
+  for (const auto& m : made) {
+    const ui::SpriteRecord s = Sprite(m.id);
+    EXPECT_EQ(s.frame, m.frame) << m.id;
+    EXPECT_EQ(s.anchor, m.anchor) << m.id;
+    EXPECT_FLOAT_EQ(s.x, m.x) << m.id;
+    EXPECT_FLOAT_EQ(s.y, m.y) << m.id;
+    EXPECT_FLOAT_EQ(s.depth, m.depth) << m.id;
+    EXPECT_EQ(s.visible, 0) << m.id;
+  }
+  panel.Show(1);
+  for (const auto& m : made) EXPECT_EQ(Sprite(m.id).visible, 1) << m.id;
+  panel.Unload();
+  for (const auto& m : made) EXPECT_LT(sprites.GetSpriteIndex(kRoomSpriteGroup, m.id), 0) << m.id;
+  for (int32_t slot = 2; slot <= 5; ++slot) EXPECT_EQ(sprites.GetSetSlot(kRoomSpriteGroup, slot), ui::kFreeSetSlot);
+}
+
+TEST_F(InfoPanelDiscTest, APictureComesFromItsSetSlotAndGrowsInFromSevenTenths) {
+  ASSERT_GT(LoadAll(), 0);
+  panel.SetPicture(2, 58);  // the last room item C, in the third picture set
+  const ui::SpriteRecord s = Sprite(CVRInfoPanel::kPictureSprite);
+  EXPECT_EQ(s.frame, 58);
+  EXPECT_EQ(s.set, ui::GetSpriteManager().GetSetSlot(kRoomSpriteGroup, 4));
+  EXPECT_FLOAT_EQ(s.scale, 0.7f);
+  EXPECT_EQ(s.scaleTween.active, 1);
+  EXPECT_FLOAT_EQ(s.scaleTween.from, 0.7f);
+  EXPECT_FLOAT_EQ(s.scaleTween.to, 1.0f);
+  EXPECT_FLOAT_EQ(s.scaleTween.duration, 0.2f);
 }
 
 }  // namespace
