@@ -10,6 +10,7 @@
 #include "game/app/GameTextConversion.h"
 #include "game/app/GameTextTables.h"
 #include "game/edit/EditTexts.h"
+#include "game/room/core/RoomTexts.h"
 #include "game/stage/CharaTables.h"
 #include "tools/discgen/KruHostFile.h"
 #include "tools/discgen/KruHubScenes.h"
@@ -138,6 +139,11 @@ bool CompileHubTexts(const std::string& text, std::string& bytes, std::string& m
 
 bool CompileProgramTexts(const std::string& hubText, const std::string& editText, std::string& bytes,
                          std::string& message) {
+  return CompileProgramTexts(hubText, editText, std::string(), bytes, message);
+}
+
+bool CompileProgramTexts(const std::string& hubText, const std::string& editText, const std::string& roomText,
+                         std::string& bytes, std::string& message) {
   std::vector<std::string> texts;
   if (!readTextRows(hubText, texts, message)) {
     message = "hub/texts.tsv: " + message;
@@ -151,6 +157,17 @@ bool CompileProgramTexts(const std::string& hubText, const std::string& editText
   if (!readTextRows(editText, texts, message)) {
     message = "edit/texts.tsv: " + message;
     return false;
+  }
+  if (!roomText.empty()) {
+    if (texts.size() > static_cast<size_t>(LumisongRoom::kRoomTextBase)) {
+      message = "edit/texts.tsv: more than " + std::to_string(LumisongRoom::kRoomTextBase) + " texts";
+      return false;
+    }
+    texts.resize(LumisongRoom::kRoomTextBase);
+    if (!readTextRows(roomText, texts, message)) {
+      message = "room/texts.tsv: " + message;
+      return false;
+    }
   }
   bytes = textTableBytes(texts);
   return true;
@@ -187,13 +204,14 @@ bool WriteHubContents(const std::string& dataDir, std::vector<HubContent>& out, 
   for (Gap::Sg::discgen::DiscSceneFile& scene : scenes) out.push_back({scene.id, scene.name, std::move(scene.bytes)});
   if (!WriteFolderSpriteSets(dataDir + "/hub", out, message) || !writeHubSingerFiles(out, message)) return false;
 
-  std::string tableG, tableU, hubText, editText, table;
+  std::string tableG, tableU, hubText, editText, roomText, table;
   if (!WriteGameTextTables(tableG, tableU, message) || !readHostFile(dataDir + "/hub/texts.tsv", hubText, message) ||
-      !readHostFile(dataDir + "/edit/texts.tsv", editText, message))
+      !readHostFile(dataDir + "/edit/texts.tsv", editText, message) ||
+      !readHostFile(dataDir + "/room/texts.tsv", roomText, message))
     return false;
   ui::SetGameTextTables(reinterpret_cast<const uint8_t*>(tableG.data()),
                         reinterpret_cast<const uint8_t*>(tableU.data()));
-  const bool compiled = CompileProgramTexts(hubText, editText, table, message);
+  const bool compiled = CompileProgramTexts(hubText, editText, roomText, table, message);
   ui::SetGameTextTables(nullptr, nullptr);
   if (!compiled) return false;
   out.push_back({kHubTextFile, kHubTextName, std::move(table)});

@@ -9,9 +9,10 @@
 //     disc's motion set 1656) and, unless v is 3, head motions
 //     670 + 3 c + v (the face file of set 1656 with that value); the
 //     bodies and heads are the disc's (KruDisc.h);
-//   the text table kHubTextFile from data/hub/texts.tsv and
-//   data/edit/texts.tsv, the game's hub::kHubTextFile (its rows are the ids
-//   of game/hub/core/HubTexts.h and game/edit/EditTexts.h).
+//   the text table kHubTextFile from data/hub/texts.tsv,
+//   data/edit/texts.tsv and data/room/texts.tsv, the game's
+//   hub::kHubTextFile (its rows are the ids of game/hub/core/HubTexts.h,
+//   game/edit/EditTexts.h and game/room/core/RoomTexts.h).
 // The sound banks and the streams are rows of data/sounds.tsv.
 //
 // texts.tsv: a header, then "id<TAB>text" rows with ids 0, 1, 2, ... in
@@ -53,6 +54,11 @@ bool CompileHubTexts(const std::string& text, std::string& bytes, std::string& m
 // rows reach the edit's base.
 bool CompileProgramTexts(const std::string& hubText, const std::string& editText, std::string& bytes,
                          std::string& message);
+// The same followed by data/room/texts.tsv's rows (ids from
+// LumisongRoom::kRoomTextBase on, rising); false also when the edit's rows
+// reach the room's base.
+bool CompileProgramTexts(const std::string& hubText, const std::string& editText, const std::string& roomText,
+                         std::string& bytes, std::string& message);
 
 // The sprite sets of a data folder's subfolder: every "set<n>_*.txt" in
 // it as set n (description n - 1 "set<n>.txt", texture n "set<n>.png").

@@ -13,6 +13,7 @@
 #include "game/hub/scenes/InstallScene.h"
 #include "game/hub/scenes/NewGameScenes.h"
 #include "game/play/PlayMode.h"
+#include "game/room/core/RoomMode.h"
 
 namespace MyRoom {
 namespace {
@@ -31,7 +32,7 @@ constexpr ShiftTargetRow kShiftTargets[] = {
     LeaveRow(&play::PlayMode),                                    // 4
     EnterRow(kStateModule),                                       // 5
     EnterRow(kStateRoom),                                         // 6
-    LeaveRow(&PlaceholderScene<kRoomModeName>),                   // 7
+    LeaveRow(&LumisongRoom::RoomMode),                            // 7
     LeaveRow(&PlaceholderScene<kProfileSceneName>),               // 8
     LeaveRow(&PlaceholderScene<kCatalogueSceneName>),             // 9
     LeaveRow(&PlaceholderScene<kSharingSceneName>),               // 10

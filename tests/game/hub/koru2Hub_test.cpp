@@ -165,6 +165,19 @@ std::string HubStatesPadScript() {
          padPress(1950, "CROSS", 2) + Down(2050, 5) + padPress(2150, "CIRCLE", 2) + padPress(2300, "CROSS", 2) +
          Down(2400, 1) + padPress(2450, "CIRCLE", 2);
 }
+// The pixels of the box [x0, x1) x [y0, y1) whose channels are all at least
+// 240: the hub's window and description texts.
+int WhitePixels(const std::vector<uint8_t>& rgb, int width, int x0, int y0, int x1, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
+      if (p[0] >= 240 && p[1] >= 240 && p[2] >= 240) ++count;
+    }
+  }
+  return count;
+}
+
 const std::vector<GoldenFrame> kHubStatesGoldens = {
     {2500, "entry0_free_play.png"}, {3100, "entry1_modules.png"}, {3760, "entry2_room.png"},
     {4540, "entry7_options.png"},   {4940, "entry8_save.png"},    {5780, "entry8_returned.png"},
@@ -302,6 +315,15 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
     EXPECT_EQ(Count(printed(chain.name), kHubReady), chain.hubStarts) << printed(chain.name);
   }
   EXPECT_EQ(Count(printed("edit_mode"), "koru2: edit mode is ready at frame"), 1u) << printed("edit_mode");
+  // The room entry lists the characters: the open room's description stands
+  // right of the list, and no placeholder line is left at the top.
+  std::vector<uint8_t> rgb;
+  int width = 0, height = 0;
+  const std::string roomEntry = folder + "/hub_states/" + koru2::testing::capturedFrameName(3760);
+  ASSERT_TRUE(platform::ge::readRgbPng(roomEntry.c_str(), rgb, width, height)) << roomEntry;
+  ASSERT_EQ(width, 480);
+  EXPECT_GT(WhitePixels(rgb, width, 306, 98, 440, 124), 50);
+  EXPECT_EQ(WhitePixels(rgb, width, 10, 10, 250, 26), 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/app/files/TextTable.h"
 #include "game/edit/EditTexts.h"
 #include "game/hub/core/HubTexts.h"
+#include "game/room/core/RoomTexts.h"
 #include "game/stage/CharaTables.h"
 #include "game/ui/CSpriteManager.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
@@ -153,6 +154,29 @@ TEST_F(KruHubTest, TheProgramTableHoldsTheHubTextsThenTheEditTextsFromTheirBase)
   }
   EXPECT_STREQ(hub::GetHubText(hub::kTextMenuEditMode), "EDIT MODE");
   File::SetProgramTexts(nullptr, 0);
+}
+
+// The room's rows follow from their own base, after the edit's; the edit's
+// rows may not reach it, and a room row below it is refused.
+TEST_F(KruHubTest, TheRoomTextsFollowFromTheirBase) {
+  std::string hubTsv, editTsv, roomTsv, bytes, message;
+  ASSERT_TRUE(readHostFile(koru2SourcePath("data/hub/texts.tsv").string(), hubTsv, message)) << message;
+  ASSERT_TRUE(readHostFile(koru2SourcePath("data/edit/texts.tsv").string(), editTsv, message)) << message;
+  ASSERT_TRUE(readHostFile(koru2SourcePath("data/room/texts.tsv").string(), roomTsv, message)) << message;
+  ASSERT_TRUE(CompileProgramTexts(hubTsv, editTsv, roomTsv, bytes, message)) << message;
+  const std::vector<std::string> texts = ReadTexts(bytes);
+  ASSERT_GE(texts.size(), static_cast<size_t>(LumisongRoom::kTextRoomEntryEnd));
+  EXPECT_TRUE(texts[LumisongRoom::kRoomTextBase - 1].empty());
+  File::SetProgramTexts(bytes.data(), static_cast<int32_t>(bytes.size()));
+  EXPECT_STREQ(LumisongRoom::GetRoomText(LumisongRoom::kTextCharacterName0 + 8), "Singer 9");
+  EXPECT_STREQ(LumisongRoom::GetRoomText(LumisongRoom::kTextRoomEntryLine0 + 1), "Singer 1 in the room.");
+  EXPECT_STREQ(hub::GetHubText(hub::kTextMenuEditMode), "EDIT MODE");
+  File::SetProgramTexts(nullptr, 0);
+  const std::string header = "id\ttext\n";
+  EXPECT_FALSE(CompileProgramTexts(header + "0\tA\n", header + "1000\tB\n", header + "4999\tC\n", bytes, message));
+  EXPECT_NE(message.find("room/texts.tsv: line "), std::string::npos) << message;
+  EXPECT_FALSE(CompileProgramTexts(header + "0\tA\n", header + "5000\tB\n", header + "5001\tC\n", bytes, message));
+  EXPECT_NE(message.find("edit/texts.tsv: more than 5000"), std::string::npos) << message;
 }
 
 TEST_F(KruHubTest, BadTextRowsAreRefusedWithTheirLine) {

@@ -9,6 +9,7 @@
 #include "game/hub/scenes/InstallScene.h"
 #include "game/hub/scenes/NewGameScenes.h"
 #include "game/play/PlayMode.h"
+#include "game/room/core/RoomMode.h"
 #include "tests/game/hub/core/HubRoomFixture.h"
 
 namespace MyRoom::test {
@@ -29,7 +30,7 @@ constexpr TargetCase kTargetCases[] = {
     {4, ShiftKind::kLeaveHub, -1, false, &play::PlayMode},
     {5, ShiftKind::kEnterState, kStateModule, true, nullptr},
     {6, ShiftKind::kEnterState, kStateRoom, true, nullptr},
-    {7, ShiftKind::kLeaveHub, -1, false, &PlaceholderScene<kRoomModeName>},
+    {7, ShiftKind::kLeaveHub, -1, false, &LumisongRoom::RoomMode},
     {8, ShiftKind::kLeaveHub, -1, false, &PlaceholderScene<kProfileSceneName>},
     {9, ShiftKind::kLeaveHub, -1, false, &PlaceholderScene<kCatalogueSceneName>},
     {10, ShiftKind::kLeaveHub, -1, false, &PlaceholderScene<kSharingSceneName>},

@@ -1,0 +1,25 @@
+// The room mode's window texts: rows of the program's text table
+// (game/app/files/ProgramTexts.h) from kRoomTextBase on, written from
+// data/room/texts.tsv. Each block belongs to one part of the room.
+#pragma once
+
+#include <cstdint>
+
+#include "game/app/files/ProgramTexts.h"
+
+namespace LumisongRoom {
+
+inline constexpr int32_t kRoomTextBase = 5000;
+
+enum RoomTextId : int16_t {
+  // --- The hub's room entry: the characters' names, each character's two
+  // description lines and its confirmation. ---------------------------------
+  kTextCharacterName0 = 5000,     // to 5008, characters 0 to 8
+  kTextRoomEntryLine0 = 5009,     // two a character: 5009 + 2c, 5010 + 2c
+  kTextRoomEntryConfirm0 = 5027,  // to 5035
+  kTextRoomEntryEnd = 5036,
+};
+
+inline const char* GetRoomText(int32_t id) { return File::GetProgramText(id); }
+
+}  // namespace LumisongRoom
