@@ -6,8 +6,8 @@
 
 #include "game/app/CatalogueItems.h"
 #include "game/app/files/ProgramTexts.h"
+#include "game/room/core/RoomTexts.h"
 #include "game/room/support/CVRStatusIcons.h"
-#include "game/room/support/RoomUiTexts.h"
 #include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/GameTextCut.h"

@@ -113,19 +113,17 @@ TEST_F(KruHubTest, TheTextTableComesBackThroughGameTextWithDoubleByteCharacters)
 }
 
 // The program's table: the hub's rows from 0, empty rows up to the edit's
-// base, then the edit's rows (and the room's after them), read back by the
-// game's reader by their ids; every text fits a 40-byte line of game text
-// with its end.
+// base, then the edit's rows, read back by the game's reader by the edit's
+// ids; every edit text fits a 40-byte line of game text with its end.
 TEST_F(KruHubTest, TheProgramTableHoldsTheHubTextsThenTheEditTextsFromTheirBase) {
   std::string hubTsv, editTsv, bytes, message;
   ASSERT_TRUE(readHostFile(koru2SourcePath("data/hub/texts.tsv").string(), hubTsv, message)) << message;
   ASSERT_TRUE(readHostFile(koru2SourcePath("data/edit/texts.tsv").string(), editTsv, message)) << message;
   ASSERT_TRUE(CompileProgramTexts(hubTsv, editTsv, bytes, message)) << message;
   const std::vector<std::string> texts = ReadTexts(bytes);
-  ASSERT_GE(texts.size(), static_cast<size_t>(edit::kEditTextEnd)) << "a row for every id edit mode names";
+  ASSERT_EQ(texts.size(), static_cast<size_t>(edit::kEditTextEnd)) << "a row for every id edit mode names";
   const std::vector<std::string> hubSource = SourceTexts(hubTsv), editSource = SourceTexts(editTsv);
-  // The room's blocks follow edit mode's rows, from id 5000 on.
-  ASSERT_EQ(texts.size(), edit::kEditTextBase + editSource.size());
+  ASSERT_EQ(editSource.size(), static_cast<size_t>(edit::kEditTextEnd - edit::kEditTextBase));
   for (size_t i = 0; i < texts.size(); ++i) {
     SCOPED_TRACE(i);
     char utf8[1024] = {};
