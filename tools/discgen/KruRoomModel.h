@@ -1,7 +1,8 @@
 // The room mode's own model on the generated disc (file 2490), built in
 // code from boxes: root "roomModel" > "lampCord" and "lampShade", a lamp
 // hanging from the ceiling over the middle of the room, where every theme
-// leaves the space free. Lengths are the game's units.
+// leaves the space free. Drawn in metres, written in the game's units
+// (igDiscWorld.h).
 #pragma once
 
 #include <string>
