@@ -15,6 +15,7 @@
 #include "tools/discgen/KruHostFile.h"
 #include "tools/discgen/KruHub.h"
 #include "tools/discgen/KruMovieWriter.h"
+#include "tools/discgen/KruRoomModel.h"
 #include "tools/discgen/KruSaveImages.h"
 #include "tools/discgen/KruSongCharts.h"
 #include "tools/discgen/KruSoundSynth.h"
@@ -271,6 +272,18 @@ bool fillEditResources(PendingArchives& archives, std::string& message) {
   return true;
 }
 
+// The room mode's own model when contents.tsv names it. Written last, so
+// that the files before it keep their bytes.
+bool fillRoomModel(PendingArchives& archives, std::string& message) {
+  const auto content = archives["data"].find(Gap::Sg::discgen::kRoomModelFile);
+  if (content == archives["data"].end() || content->second.name != Gap::Sg::discgen::kRoomModelName) return true;
+  std::vector<Gap::Sg::discgen::DiscSceneFile> files;
+  if (!Gap::Sg::discgen::writeRoomModelFile(files, message)) return false;
+  for (Gap::Sg::discgen::DiscSceneFile& file : files)
+    if (!fill(archives, "data", file.id, file.name, std::move(file.bytes), message)) return false;
+  return true;
+}
+
 // The staff roll's script, models and sprite sets, from data/staffroll/.
 bool fillStaffRoll(PendingArchives& archives, const std::string& dataDir, std::string& message) {
   Gap::Sg::igSgLibraryInit();
@@ -394,7 +407,7 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
   if (!fillSpriteSets(archives, dataDir, charts, message) || !fillTextTables(archives, dataDir, message) ||
       !fillStaffRoll(archives, dataDir, message) || !fillStageScenes(archives, message) ||
       !fillEffects(archives, message) || !fillHubAndTitle(archives, dataDir, message) ||
-      !tracks.Fill(archives, message) || !fillEditResources(archives, message))
+      !tracks.Fill(archives, message) || !fillEditResources(archives, message) || !fillRoomModel(archives, message))
     return false;
 
   // The save data's pictures in the data archive, the screenshots' on the disc.

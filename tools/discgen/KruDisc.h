@@ -14,7 +14,8 @@
 // file of igDiscSingerFiles.h (a body "chara<id>.igb" or head "head<id>.igb"
 // of modules 1 to 105 is module 0's), an effect file of igDiscEffects.h, a hand item
 // or song effect file of igDiscHandItems.h, a note file of
-// igDiscNotes.h, a hub, title or new-game file of KruHub.h or KruTitle.h
+// igDiscNotes.h, a hub, title or new-game file of KruHub.h or KruTitle.h,
+// the room model of KruRoomModel.h
 // or, for every script row "<s>.bin", the script text
 // data/scripts/<s>.pvs of PvScriptText.h, or the text that
 // data/scripts/reuse.tsv names for <s>).

@@ -199,6 +199,14 @@ inline constexpr SpriteSetSource kSpriteSets[] = {
     {2277, "set2277_edit_parts1.txt"},
     {2279, "set2279_edit_parts2.txt"},
     {2281, "set2281_edit_parts3.txt"},
+    // The room's head-up set (icons, digits, title plate, transport) and the
+    // item pictures and plate the catalogue and the room's information
+    // panel share.
+    {2489, "set2489_room_hud.txt"},
+    {2287, "set2287_item_panel.txt"},
+    {2289, "set2289_item_pictures0.txt"},
+    {2291, "set2291_item_pictures1.txt"},
+    {2293, "set2293_item_pictures2.txt"},
 };
 
 struct SpriteSetFiles {

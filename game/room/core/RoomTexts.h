@@ -18,6 +18,11 @@ enum RoomTextId : int16_t {
   kTextRoomEntryLine0 = 5009,     // two a character: 5009 + 2c, 5010 + 2c
   kTextRoomEntryConfirm0 = 5027,  // to 5035
   kTextRoomEntryEnd = 5036,
+  // --- The item information panel (5600 to 5609); the catalogue's item
+  // description lines follow from 5610 (game/app/CatalogueItems.h). -------
+  kTextPanelPlaceholder = 5600,  // all three name lines of an item the panel may not tell
+  kTextPanelOwnedLabel = 5601,   // the three-character label before the owned count
+  kTextPanelFixed = 5602,        // line 4 of a present
 };
 
 inline const char* GetRoomText(int32_t id) { return File::GetProgramText(id); }

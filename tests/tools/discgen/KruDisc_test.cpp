@@ -235,12 +235,11 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
     sprites += "data\t" + std::to_string(set) + "\tset" + std::to_string(set) + ".png\tk\tw\n";
   }
   // The hub's, the title's and the new game's files, from data/hub and
-  // data/title, with edit mode's texts from data/edit and the room's from
+  // data/title, with edit mode's and the room's texts from data/edit and
   // data/room.
   std::filesystem::copy(koru2SourcePath("data/hub"), base / "data/hub");
   std::filesystem::copy(koru2SourcePath("data/edit"), base / "data/edit");
-  std::filesystem::create_directories(base / "data/room");
-  std::filesystem::copy_file(koru2SourcePath("data/room/texts.tsv"), base / "data/room/texts.tsv");
+  std::filesystem::copy(koru2SourcePath("data/room"), base / "data/room");
   std::filesystem::copy(koru2SourcePath("data/title"), base / "data/title");
   {
     std::vector<koru2::discgen::HubContent> contents;

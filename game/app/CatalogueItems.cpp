@@ -1,0 +1,67 @@
+#include "game/app/CatalogueItems.h"
+
+#include <iterator>
+
+#include "game/app/files/ProgramTexts.h"
+
+namespace app {
+
+namespace {
+
+// Per category: its candidates; where its pictures start in the picture
+// sets (slots 0 to 2 are the room items' sets, which the room's panel loads
+// too); the program text of its first item's name line (one a candidate,
+// in order) and its shared second line, -1 none. The third line is empty.
+struct CategoryRow {
+  int8_t candidates;
+  uint8_t pictureSlot;
+  uint8_t firstFrame;
+  int16_t firstName;
+  int16_t sharedLine;
+};
+constexpr CategoryRow kCategories[] = {
+    {14, 0, 0, 5620, 5610}, {51, 1, 0, 5634, 5611}, {49, 2, 10, 5685, 5612}, {6, 0, 14, 5734, 5613},
+    {9, 3, 0, 5740, 5614},  {16, 4, 0, 5749, 5615}, {61, 5, 0, -1, -1},      {8, 5, 61, -1, -1},
+    {6, 5, 69, -1, -1},     {8, 5, 75, -1, -1},     {7, 5, 83, -1, -1},      {7, 5, 90, -1, -1},
+    {3, 5, 97, -1, -1},     {3, 5, 100, -1, -1},    {3, 5, 103, -1, -1},
+};
+static_assert(std::size(kCategories) == kCatalogueCategories, "categories 0 to 14");
+
+constexpr CataloguePicture kNotOffered = {2, 7};
+constexpr CataloguePicture kOtherKinds = {2, 9};
+constexpr CataloguePicture kLastKind = {2, 8};
+
+bool InTable(int32_t category, int32_t item) {
+  return category >= 0 && category < kCatalogueCategories && item >= 0 && item < kCategories[category].candidates;
+}
+
+const char* TextOrEmpty(int32_t id) { return id < 0 ? "" : File::GetProgramText(id); }
+
+}  // namespace
+
+int32_t GetCatalogueCandidateCount(int32_t category) {
+  return category >= 0 && category < kCatalogueCategories ? kCategories[category].candidates : 0;
+}
+
+CatalogueSnapshot& GetCatalogueSnapshot() {
+  static CatalogueSnapshot snapshot = {};
+  return snapshot;
+}
+
+CataloguePicture GetCataloguePicture(int32_t category, int32_t item) {
+  if (category == kPictureCategoryLast) return kLastKind;
+  if (category >= kCatalogueCategories && category < kPictureCategoryLast) return kOtherKinds;
+  if (!InTable(category, item) || !GetCatalogueSnapshot().offered[category][item]) return kNotOffered;
+  const CategoryRow& row = kCategories[category];
+  return {row.pictureSlot, static_cast<uint8_t>(row.firstFrame + item)};
+}
+
+void GetCatalogueItemLines(int32_t category, int32_t item, const char* (&lines)[kCatalogueLineCount]) {
+  for (const char*& line : lines) line = "";
+  if (!InTable(category, item)) return;
+  const CategoryRow& row = kCategories[category];
+  lines[0] = TextOrEmpty(row.firstName < 0 ? -1 : row.firstName + item);
+  lines[1] = TextOrEmpty(row.sharedLine);
+}
+
+}  // namespace app

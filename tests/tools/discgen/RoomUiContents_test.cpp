@@ -1,0 +1,110 @@
+// The room's head-up set, item picture sets, model, sound banks, sounds and
+// music in data/contents.tsv under the ids the room asks for, and the
+// head-up set's frames in the sizes the room's sprite code places them by.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "game/ui/SpriteSetText.h"
+#include "tests/engine/gfx/psp/PSPContextFixture.h"
+#include "tests/test_paths.h"
+#include "tools/discgen/KruSpriteSetWriter.h"
+
+namespace {
+
+// {archive, id} -> kind, from contents.tsv.
+std::map<std::pair<std::string, int>, std::string> ContentKinds() {
+  std::ifstream in(koru2SourcePath("data/contents.tsv"));
+  std::map<std::pair<std::string, int>, std::string> kinds;
+  std::string line;
+  bool header = true;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (header) {
+      header = false;
+      continue;
+    }
+    std::istringstream fields(line);
+    std::string archive, id, name, kind;
+    std::getline(fields, archive, '\t');
+    std::getline(fields, id, '\t');
+    std::getline(fields, name, '\t');
+    std::getline(fields, kind, '\t');
+    kinds[{archive, std::stoi(id)}] = kind;
+  }
+  return kinds;
+}
+
+TEST(RoomUiContents, TheRoomsFilesAreOnTheDiscUnderTheirIds) {
+  const auto kinds = ContentKinds();
+  const struct {
+    const char* archive;
+    int first, last;
+    const char* kind;
+  } cases[] = {
+      {"data", 2489, 2489, "sprite-set texture"},
+      {"data", 2488, 2488, "sprite-set description"},
+      {"data", 2490, 2490, "IGB scene"},
+      {"data", 2491, 2492, "sound effect"},
+      {"sound", 57, 57, "stream"},
+      {"data", 2630, 2665, "sound effect"},  // room sounds 0-35
+      {"data", 2687, 2698, "sound effect"},  // room sounds 36-47
+      {"data", 2287, 2287, "sprite-set texture"},
+      {"data", 2289, 2289, "sprite-set texture"},
+      {"data", 2291, 2291, "sprite-set texture"},
+      {"data", 2293, 2293, "sprite-set texture"},
+  };
+  for (const auto& c : cases) {
+    for (int id = c.first; id <= c.last; ++id) {
+      const auto row = kinds.find({c.archive, id});
+      ASSERT_NE(row, kinds.end()) << c.archive << " " << id;
+      EXPECT_EQ(row->second, c.kind) << c.archive << " " << id;
+    }
+  }
+}
+
+class RoomHudSetTest : public Gap::Gfx::testing::PSPContextFixture {
+ protected:
+  void SetUp() override {
+    PSPContextFixture::SetUp();
+    koru2::discgen::SpriteSetFiles files;
+    std::string message;
+    ASSERT_TRUE(koru2::discgen::WriteSpriteSetFile(koru2SourcePath("data/sprites/set2489_room_hud.txt").string(), files,
+                                                   message))
+        << message;
+    ASSERT_EQ(ui::ParseSpriteSetText(reinterpret_cast<const uint8_t*>(files.description.data()),
+                                     files.description.size(), set),
+              ui::SpriteSetTextResult::kOk);
+  }
+  ui::SpriteSetDescription set{};
+};
+
+TEST_F(RoomHudSetTest, FramesFitWhereTheRoomPlacesThem) {
+  ASSERT_GE(set.frameCount, 42);  // the separator is frame 41
+  // The title plate: the middle piece is scaled from 14 pixels about its
+  // centre, so it spans 30 + its width after a 30-pixel left cap.
+  EXPECT_EQ(set.frames[17].w, 30);
+  EXPECT_EQ(set.frames[18].w, 14);
+  EXPECT_EQ(set.frames[17].h, set.frames[18].h);
+  EXPECT_EQ(set.frames[19].h, set.frames[18].h);
+  // Tray icons stand 23 pixels apart.
+  for (int frame : {13, 14, 15, 16}) EXPECT_LE(set.frames[frame].w, 23) << frame;
+  // Digits stand at 210, 222, 242 and 254, lit or not the same size; the
+  // separator at 232 sits between the pairs.
+  for (int frame = 21; frame <= 40; ++frame) {
+    EXPECT_LE(222 + set.frames[frame].w, 232) << frame;
+    EXPECT_EQ(set.frames[frame].h, set.frames[21].h) << frame;
+  }
+  EXPECT_LE(232 + set.frames[41].w, 242);
+  // Every frame lies inside the texture.
+  for (int frame = 0; frame < set.frameCount; ++frame) {
+    EXPECT_LE(set.frames[frame].x + set.frames[frame].w, set.textureWidth) << frame;
+    EXPECT_LE(set.frames[frame].y + set.frames[frame].h, set.textureHeight) << frame;
+  }
+}
+
+}  // namespace
