@@ -1,0 +1,102 @@
+#include "game/room/support/VRSingerQueries.h"
+
+#include <gtest/gtest.h>
+
+namespace LumisongRoom {
+namespace {
+
+TEST(VRSingerQueriesTest, ModulesBelongToTheirSingersRanges) {
+  const int32_t cases[][2] = {{0, 0},   {60, 0},  {61, 1},  {68, 1},  {69, 2},  {74, 2}, {75, 3},
+                              {82, 3},  {83, 4},  {89, 4},  {90, 5},  {96, 5},  {97, 6}, {99, 6},
+                              {100, 7}, {102, 7}, {103, 8}, {105, 8}, {106, 0}, {-1, 0}};
+  for (const auto& c : cases) EXPECT_EQ(GetModuleSinger(c[0]), c[1]) << "module " << c[0];
+  const int32_t firsts[] = {0, 61, 69, 75, 83, 90, 97, 100, 103};
+  for (int32_t s = 0; s < 9; ++s) EXPECT_EQ(GetSingerFirstModule(s), firsts[s]);
+  const int32_t variants[] = {1, 2, 2, 1, 0, 0, 2, 1, 1};
+  for (int32_t s = 0; s < 9; ++s) EXPECT_EQ(GetSingerMotionVariant(s), variants[s]) << "singer " << s;
+  EXPECT_FALSE(IsExtraModule(105));
+  EXPECT_TRUE(IsExtraModule(106));
+}
+
+// Tag 0 holds motion-set index 1 (5 animations); tag 3 set 3 (40), tag 7
+// set 7 (20).
+VRMotionSetList MakeList() {
+  VRMotionSetList list;
+  ResetMotionSetList(list);
+  AppendMotionSet(list, 0, 5, 1);
+  AppendMotionSet(list, 3, 40, 3);
+  AppendMotionSet(list, 7, 20, 7);
+  return list;
+}
+
+TEST(VRSingerQueriesTest, AnimationIndexCountsEarlierSetsAndTakesTheSingersVariant) {
+  struct Case {
+    int32_t tag, motion, singer, index;
+  };
+  const Case cases[] = {
+      {3, 4, 4, 5 + 3},    // variant 0 in {3,3,3,3}: motion 3
+      {3, 4, 1, 5 + 5},    // variant 2: motion 5
+      {3, 17, 2, 5 + 17},  // singers 2, 4 in {16,2}: variant 2 counts as 1
+      {3, 19, 0, 5 + 19},  // others in {18,3}, variant 1
+      {3, 14, 0, 5 + 14},  // in no group: unchanged
+      {0, 2, 0, 3},        // tag 0 adds one; set 1 has no groups
+      {7, 7, 4, 45 + 6},   // set 7, singers 2 and 4: {6,2}, variant 0
+      {7, 9, 6, 45 + 10},  // set 7, others: {8,3}, variant 2
+      {5, 1, 0, 0},        // a tag not in the list
+  };
+  const VRMotionSetList list = MakeList();
+  for (const Case& c : cases)
+    EXPECT_EQ(GetAnimationIndex(list, c.tag, c.motion, c.singer), c.index)
+        << "tag " << c.tag << " motion " << c.motion << " singer " << c.singer;
+}
+
+TEST(VRSingerQueriesTest, TheMotionListTakesEightSetsAndIgnoresANinth) {
+  VRMotionSetList list;
+  ResetMotionSetList(list);
+  EXPECT_EQ(list.entries[7].tag, kNoMotionTag);
+  EXPECT_EQ(list.entries[7].motionIndex, kNoMotionIndex);
+  for (int32_t i = 0; i < 8; ++i) EXPECT_TRUE(AppendMotionSet(list, static_cast<uint8_t>(i), 1, 0));
+  EXPECT_FALSE(AppendMotionSet(list, 8, 1, 0));
+  EXPECT_EQ(list.count, 8);
+}
+
+TEST(VRSingerQueriesTest, VisitsPickTheFirstOtherSingerByRankOrLevel) {
+  SingerAffinity affinity{};
+  for (int32_t s = 0; s < 9; ++s) {
+    affinity.rank[s] = s % 3;
+    affinity.level[s] = 30;
+  }
+  affinity.level[0] = 15;
+  affinity.level[3] = 12;
+  struct Case {
+    int32_t kind, module, a, b, result;
+  };
+  const Case cases[] = {
+      {0, 75, 0, 0, 42},                      // the room singer's module
+      {2, 75, 10, 20, 0},                     // singer 0 at level 15
+      {2, 0, 10, 20, 75},                     // singer 0 is the module's own: singer 3 at 12
+      {2, 75, 40, 50, 103},                   // nobody in range
+      {1, 75, 0, 0, 0},                       // rank 0: singer 0
+      {1, 0, 0, 0, 75},                       // not the own singer 0: singer 3
+      {1, 0, 5, 0, 103},    {3, 0, 0, 0, 0},  // no such kind
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GetVisitModule(c.kind, c.module, c.a, c.b, 42, affinity), c.result)
+        << "kind " << c.kind << " module " << c.module;
+}
+
+TEST(VRSingerQueriesTest, CountdownAndItemKindTables) {
+  float value = 0.1f;
+  EXPECT_EQ(StepCountdown(value, 0.05f), 1);
+  EXPECT_EQ(StepCountdown(value, 0.1f), 0);
+  EXPECT_EQ(value, 0.0f);
+  const int32_t groups[][2] = {{4, 3}, {5, 3}, {6, 2}, {7, 1}, {3, 4}, {8, 4}};
+  for (const auto& g : groups) EXPECT_EQ(GetKindPlacementGroup(g[0]), g[1]) << "kind " << g[0];
+  EXPECT_EQ(GetKindFlag(3, 18), 2);
+  EXPECT_EQ(GetKindFlag(2, 2), 1);
+  EXPECT_EQ(GetKindFlag(3, 2), 0);
+  EXPECT_EQ(GetKindFlag(2, 18), 0);
+}
+
+}  // namespace
+}  // namespace LumisongRoom
