@@ -19,6 +19,7 @@ enum class ModeId : uint8_t {
   kTheater,
   kEditEntry,
   kPageViewer,
+  kRoom,
 };
 
 // The function of the mode `id`; the record calls it from its next update.

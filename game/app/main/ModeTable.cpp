@@ -6,6 +6,7 @@
 #include "game/hub/scenes/NewGameScenes.h"
 #include "game/play/PlayMode.h"
 #include "game/room/TheaterMode.h"
+#include "game/room/core/RoomMode.h"
 #include "game/staffroll/StaffRollMode.h"
 #include "game/ui/PageViewerMode.h"
 
@@ -33,6 +34,8 @@ ModeFunction GetModeFunction(ModeId id) {
       return &EditModeEntry;
     case ModeId::kPageViewer:
       return &PageViewerMode;
+    case ModeId::kRoom:
+      return &LumisongRoom::RoomMode;
   }
   return &BootMode;
 }

@@ -54,7 +54,7 @@ void CVRCharacters::SetUp() {
     _setUp = 1;
     for (int32_t c = 0; c < kRoomCharacterCount; ++c) {
       characters[c] = nullptr;
-      ResetMotionSetList(motionLists[c]);
+      motionLists[c].Reset();
       slotModules[c] = -1;
     }
     for (int32_t i = 0; i < kHandItemCount; ++i) {

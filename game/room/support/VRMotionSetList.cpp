@@ -2,14 +2,16 @@
 
 namespace LumisongRoom {
 
-void ResetMotionSetList(VRMotionSetList& list) {
-  for (VRMotionSetEntry& entry : list.entries) entry = VRMotionSetEntry{kNoMotionTag, 0, {0, 0}, kNoMotionIndex};
-  list.count = 0;
+void VRMotionSetList::Reset() {
+  for (VRMotionSetEntry& entry : entries) entry = {kNoTag, 0, kNoMotion};
+  count = 0;
 }
 
-bool AppendMotionSet(VRMotionSetList& list, uint8_t tag, uint8_t animationCount, int32_t motionIndex) {
-  if (list.count < 0 || list.count >= kMotionListCapacity) return false;
-  list.entries[list.count++] = VRMotionSetEntry{tag, animationCount, {0, 0}, motionIndex};
+bool VRMotionSetList::Append(uint8_t tag, uint8_t animationCount, int32_t motionIndex) {
+  // A character holds at most eight sets; a ninth would write past the list.
+  if (count >= kCapacity) return false;
+  entries[count] = {tag, animationCount, motionIndex};
+  ++count;
   return true;
 }
 

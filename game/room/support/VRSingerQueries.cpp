@@ -7,8 +7,6 @@
 namespace LumisongRoom {
 namespace {
 
-constexpr int32_t kFirstModules[kRoomSingerCount] = {0, 61, 69, 75, 83, 90, 97, 100, 103};
-
 // A run of motions that has one motion per variant: {first, count} for
 // singers 2 and 4, then for the others.
 struct VariantGroup {
@@ -54,15 +52,6 @@ int32_t ApplyVariant(int32_t motionSet, int32_t motion, int32_t singer) {
 
 }  // namespace
 
-int32_t GetModuleSinger(int32_t module) {
-  if (module < 0 || module > kLastBuiltInModule) return 0;
-  int32_t singer = 0;
-  while (singer + 1 < kRoomSingerCount && module >= kFirstModules[singer + 1]) ++singer;
-  return singer;
-}
-
-int32_t GetSingerFirstModule(int32_t singer) { return IsSinger(singer) ? kFirstModules[singer] : 0; }
-
 int32_t GetSingerMotionVariant(int32_t singer) {
   return IsSinger(singer) ? stage::kCharacterRows[singer].sizeClass : 0;
 }
@@ -71,18 +60,18 @@ int32_t GetVisitModule(int32_t kind, int32_t module, int32_t a, int32_t b, int32
                        const SingerAffinity& affinity) {
   if (kind == 0) return roomModule;
   if (kind != 1 && kind != 2) return 0;
-  const int32_t own = GetModuleSinger(module);
+  const int32_t own = GetBuiltInModuleSinger(module);
   for (int32_t singer = 0; singer < kRoomSingerCount; ++singer) {
     if (singer == own) continue;
     const bool fits =
         kind == 1 ? affinity.rank[singer] == a : affinity.level[singer] >= a && affinity.level[singer] <= b;
-    if (fits) return kFirstModules[singer];
+    if (fits) return GetDefaultModule(singer);
   }
   return kVisitSearchEnd;
 }
 
 int32_t GetAnimationIndex(const VRMotionSetList& list, int32_t tag, int32_t motion, int32_t singer) {
-  const int32_t count = list.count < 0 ? 0 : (list.count > kMotionListCapacity ? kMotionListCapacity : list.count);
+  const int32_t count = list.count > VRMotionSetList::kCapacity ? VRMotionSetList::kCapacity : list.count;
   int32_t offset = 0;
   for (int32_t i = 0; i < count; ++i) {
     const VRMotionSetEntry& entry = list.entries[i];

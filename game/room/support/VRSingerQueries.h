@@ -5,19 +5,15 @@
 
 #include <cstdint>
 
+#include "game/room/support/CKruVRLoader.h"
 #include "game/room/support/VRMotionSetList.h"
 
 namespace LumisongRoom {
 
-inline constexpr int32_t kRoomSingerCount = 9;
-inline constexpr int32_t kLastBuiltInModule = 105;
+inline constexpr int32_t kLastBuiltInModule = kBuiltInModuleCount - 1;
 // What the visit search ends with when no singer qualifies.
 inline constexpr int32_t kVisitSearchEnd = 103;
 
-// The singer (0-8) of a built-in module; 0 outside 0-105.
-int32_t GetModuleSinger(int32_t module);
-// The first (default) module of singer s; 0 outside 0-8.
-int32_t GetSingerFirstModule(int32_t singer);
 // Whether a module id names an extra-content module (above 105).
 inline bool IsExtraModule(int32_t module) { return module > kLastBuiltInModule; }
 // The singer's motion variant: the scale class of the character table
@@ -32,6 +28,7 @@ struct SingerAffinity {
 // Kind 0: `roomModule` (the module of the room's singer). Kind 1: the first
 // module of the first singer other than `module`'s whose rank is `a`; kind
 // 2: whose level lies in a..b; 103 when none qualifies. Any other kind: 0.
+// A module of no built-in singer excludes no singer.
 int32_t GetVisitModule(int32_t kind, int32_t module, int32_t a, int32_t b, int32_t roomModule,
                        const SingerAffinity& affinity);
 

@@ -65,7 +65,7 @@ TEST(CVRCharactersTest, SetUpResetsMovesAndTheVisitAnswerEveryTime) {
   CVRCharacters block;
   block.SetUp();
   EXPECT_EQ(block.slotModules[1], -1);
-  EXPECT_EQ(block.motionLists[0].entries[0].tag, kNoMotionTag);
+  EXPECT_EQ(block.motionLists[0].entries[0].tag, VRMotionSetList::kNoTag);
   block.moves[4].active = 1;
   block.characterMoves[1][1].active = 1;
   block.visitModule = 7;

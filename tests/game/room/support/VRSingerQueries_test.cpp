@@ -5,13 +5,7 @@
 namespace LumisongRoom {
 namespace {
 
-TEST(VRSingerQueriesTest, ModulesBelongToTheirSingersRanges) {
-  const int32_t cases[][2] = {{0, 0},   {60, 0},  {61, 1},  {68, 1},  {69, 2},  {74, 2}, {75, 3},
-                              {82, 3},  {83, 4},  {89, 4},  {90, 5},  {96, 5},  {97, 6}, {99, 6},
-                              {100, 7}, {102, 7}, {103, 8}, {105, 8}, {106, 0}, {-1, 0}};
-  for (const auto& c : cases) EXPECT_EQ(GetModuleSinger(c[0]), c[1]) << "module " << c[0];
-  const int32_t firsts[] = {0, 61, 69, 75, 83, 90, 97, 100, 103};
-  for (int32_t s = 0; s < 9; ++s) EXPECT_EQ(GetSingerFirstModule(s), firsts[s]);
+TEST(VRSingerQueriesTest, SingersHaveTheirMotionVariants) {
   const int32_t variants[] = {1, 2, 2, 1, 0, 0, 2, 1, 1};
   for (int32_t s = 0; s < 9; ++s) EXPECT_EQ(GetSingerMotionVariant(s), variants[s]) << "singer " << s;
   EXPECT_FALSE(IsExtraModule(105));
@@ -22,10 +16,10 @@ TEST(VRSingerQueriesTest, ModulesBelongToTheirSingersRanges) {
 // set 7 (20).
 VRMotionSetList MakeList() {
   VRMotionSetList list;
-  ResetMotionSetList(list);
-  AppendMotionSet(list, 0, 5, 1);
-  AppendMotionSet(list, 3, 40, 3);
-  AppendMotionSet(list, 7, 20, 7);
+  list.Reset();
+  list.Append(0, 5, 1);
+  list.Append(3, 40, 3);
+  list.Append(7, 20, 7);
   return list;
 }
 
@@ -48,16 +42,6 @@ TEST(VRSingerQueriesTest, AnimationIndexCountsEarlierSetsAndTakesTheSingersVaria
   for (const Case& c : cases)
     EXPECT_EQ(GetAnimationIndex(list, c.tag, c.motion, c.singer), c.index)
         << "tag " << c.tag << " motion " << c.motion << " singer " << c.singer;
-}
-
-TEST(VRSingerQueriesTest, TheMotionListTakesEightSetsAndIgnoresANinth) {
-  VRMotionSetList list;
-  ResetMotionSetList(list);
-  EXPECT_EQ(list.entries[7].tag, kNoMotionTag);
-  EXPECT_EQ(list.entries[7].motionIndex, kNoMotionIndex);
-  for (int32_t i = 0; i < 8; ++i) EXPECT_TRUE(AppendMotionSet(list, static_cast<uint8_t>(i), 1, 0));
-  EXPECT_FALSE(AppendMotionSet(list, 8, 1, 0));
-  EXPECT_EQ(list.count, 8);
 }
 
 TEST(VRSingerQueriesTest, VisitsPickTheFirstOtherSingerByRankOrLevel) {

@@ -1,0 +1,130 @@
+// The single room object of the room mode: the root of the room's task tree,
+// the staged set-up, the per-frame update and the tear-down, and the room
+// context that every room task reaches through the free accessors below
+// instead of being handed references. The kept room state outlives the room
+// object, so that a room left for another mode comes back as it was.
+#pragma once
+
+#include <cstdint>
+
+#include "game/app/ModeSlots.h"
+#include "game/room/core/IVRTask.h"
+#include "game/room/core/KeptRoomState.h"
+#include "game/ui/CDlcList.h"
+
+namespace LumisongRoom {
+
+class CKruVRSequence;
+class CKruVRFade;
+
+struct CVRRoomContext {
+  ModeRecord* modeRecord = nullptr;
+  CKruVRSequence* rootTask = nullptr;
+  // The room itself, the top-level sibling after the sequence. Until the
+  // room base exists the room runs without one: every use checks for null.
+  IVRTask* roomBase = nullptr;
+  CKruVRFade* fadeTask = nullptr;
+  // Each alone in its own task list; null until the timers exist.
+  IVRTask* ntSleepTimer = nullptr;
+  IVRTask* alarmTimer = nullptr;
+  uint8_t leaveRequested = 0;
+  // 1 while no fade runs and the loading indicator is hidden.
+  uint8_t idle = 1;
+  uint8_t timerArmed = 0;
+  uint8_t longAbsenceNoticed = 0;
+  // The room's extra-content themes, items, modules and sounds.
+  CDlcList dlcList;
+  // A room notice waits for the room base: 1 a module, 2 an item or theme,
+  // 3 a song of extra content is not available.
+  uint8_t notice1 = 0;
+  uint8_t notice2 = 0;
+  uint8_t notice3 = 0;
+  int32_t armedTimerKind = 0;
+  uint8_t dlcSoundBusy = 0;
+  // Null until the extra-content sound checker exists.
+  IVRTask* dlcSoundChecker = nullptr;
+  // The room singer's module changed under the loader: the room base acts.
+  uint8_t moduleUpdatePending = 0;
+};
+
+class CVRRoom {
+ public:
+  // The room object, built in the game pool on first use (null when the
+  // pool is full).
+  static CVRRoom* GetInstance();
+  // Destroys and frees it; the next GetInstance builds a fresh one.
+  static void DestroyInstance();
+  // The room object when one exists, without building one.
+  static CVRRoom* PeekInstance();
+
+  // Staged: 0 while not done, 1 when the room is ready (faded out to white
+  // over the last picture).
+  int32_t SetUp(ModeRecord* record);
+  // One frame: 1 to go on, 0 when the room is to be left.
+  int32_t Update();
+  // Tears the task tree down and frees the room's own tasks.
+  void Leave();
+
+  CKruVRSequence* rootTask = nullptr;
+  // Set-up and update step: 0, 1 or 2.
+  int32_t step = 0;
+  CVRRoomContext context;
+};
+
+// --- Accessors of the one room object (all room tasks use them) ----------
+// Each answers a neutral value (null, 0) while no room object exists.
+CVRRoomContext* GetRoomContext();
+ModeRecord* GetRoomModeRecord();
+// The mode record's absolute time (nanoseconds) and frame time (seconds).
+int64_t GetRoomTime();
+float GetRoomFrameTime();
+IVRTask* GetRootTask();
+// The room base task (null until the room base exists).
+IVRTask* GetVRBase();
+CKruVRFade* GetFadeTask();
+IVRTask* GetNtSleepTimer();
+IVRTask* GetAlarmTimer();
+CDlcList* GetRoomDlcList();
+// Fades the screen from (in) or to (out) the colour 0xRRGGBB (-1 white) over
+// `seconds`: cuts off a running fade, arms the fade task, adds it under the
+// root and clears idle until the fade has ended.
+void StartFadeIn(int32_t colour, float seconds);
+void StartFadeOut(int32_t colour, float seconds);
+// Asks the sequence for menu `index` (-1 the main menu, 0 to 7 a menu task).
+void RequestMenu(int32_t index);
+// The sequence's current menu; -2 without a sequence.
+int32_t GetCurrentMenu();
+// The first call sets the flag and fades out to white; later calls nothing.
+void RequestLeave();
+bool IsLeaveRequested();
+void SetRoomIdle(bool idle);
+bool IsRoomIdle();
+// 1: shows the loading indicator and clears idle; 0: hides it, sets idle.
+void ShowRoomLoading(bool show);
+// 1: attaches the extra-content sound checker once; 0: ends it. Nothing
+// while the checker does not exist.
+void EnableDlcSoundChecker(bool on);
+KeptRoomState& GetKeptRoomState();
+void SetKeepRoomState(bool keep);
+bool IsKeepRoomState();
+// The mode that follows the room (the hub unless changed).
+void SetRoomSuccessor(ModeFunction successor);
+ModeFunction GetRoomSuccessor();
+void SetRoomNotice1(bool on);
+bool GetRoomNotice1();
+void SetRoomNotice2(bool on);
+bool GetRoomNotice2();
+void SetRoomNotice3(bool on);
+bool GetRoomNotice3();
+void SetDlcSoundBusy(bool on);
+bool IsDlcSoundBusy();
+void SetModuleUpdatePending(bool on);
+bool IsModuleUpdatePending();
+void SetArmedTimerKind(int32_t kind);
+int32_t GetArmedTimerKind();
+void SetTimerArmed(bool on);
+bool IsTimerArmed();
+void SetLongAbsenceNoticed(bool on);
+bool IsLongAbsenceNoticed();
+
+}  // namespace LumisongRoom
