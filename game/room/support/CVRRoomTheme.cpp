@@ -22,7 +22,7 @@ bool IsFurniture(int32_t i) { return i >= 0 && i < kFurnitureCount; }
 bool IsLoadableTheme(int32_t theme, int32_t extraThemeCount) {
   if (theme < 0) return false;
   if (theme < kBuiltInThemeCount) return true;
-  return theme - kFirstExtraTheme < extraThemeCount;
+  return extraThemeCount < 0 || theme - kFirstExtraTheme < extraThemeCount;
 }
 
 CVRRoomTheme::CVRRoomTheme() {

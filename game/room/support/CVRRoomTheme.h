@@ -30,7 +30,8 @@ inline constexpr int32_t MapRoomTheme(int32_t theme, int32_t singer) {
   return theme >= 0 && theme <= 8 ? singer : theme;
 }
 // Whether a saved theme can be asked for at all: built in, or an extra
-// record the item list holds.
+// record the item list holds (with a count below 0 the list is not known
+// yet: the load's record look-up decides).
 bool IsLoadableTheme(int32_t theme, int32_t extraThemeCount);
 
 // The theme a room loads for its saved theme: the saved one when built in

@@ -26,7 +26,8 @@ TEST(CVRRoomThemeTest, ChosenAndSavedThemesMapToThemesThatLoad) {
   EXPECT_EQ(MapRoomTheme(16, 5), 16);
   const struct {
     int32_t saved, extras, result;
-  } cases[] = {{4, 0, 4}, {15, 0, 15}, {16, 0, 6}, {16, 1, 16}, {17, 1, 6}, {-1, 3, 6}, {1000, 2, 6}};
+  } cases[] = {{4, 0, 4},  {15, 0, 15},  {16, 0, 6},   {16, 1, 16}, {17, 1, 6},
+               {-1, 3, 6}, {1000, 2, 6}, {17, -1, 17}, {-1, -1, 6}};
   for (const auto& c : cases)
     EXPECT_EQ(ChooseSavedTheme(c.saved, c.extras, 6), c.result) << "saved " << c.saved << " extras " << c.extras;
 }
