@@ -15,6 +15,7 @@
 #include "tools/discgen/KruHostFile.h"
 #include "tools/discgen/KruHub.h"
 #include "tools/discgen/KruMovieWriter.h"
+#include "tools/discgen/KruRoomScenes.h"
 #include "tools/discgen/KruSaveImages.h"
 #include "tools/discgen/KruSongCharts.h"
 #include "tools/discgen/KruSoundSynth.h"
@@ -272,6 +273,17 @@ bool fillEditResources(PendingArchives& archives, std::string& message) {
 }
 
 // The staff roll's script, models and sprite sets, from data/staffroll/.
+// The room mode's themes, motion sets, hand items and effect groups.
+// Written last: the IGB writer numbers types in the order it first met
+// them, so the files before keep their bytes.
+bool fillRoomScenes(PendingArchives& archives, std::string& message) {
+  std::vector<Gap::Sg::discgen::RoomSceneFile> files;
+  if (!Gap::Sg::discgen::writeRoomSceneFiles(files, message)) return false;
+  for (Gap::Sg::discgen::RoomSceneFile& file : files)
+    if (!fill(archives, "data", file.id, file.name, std::move(file.bytes), message)) return false;
+  return true;
+}
+
 bool fillStaffRoll(PendingArchives& archives, const std::string& dataDir, std::string& message) {
   Gap::Sg::igSgLibraryInit();
   std::vector<StaffRollContent> staffRoll;
@@ -394,7 +406,7 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
   if (!fillSpriteSets(archives, dataDir, charts, message) || !fillTextTables(archives, dataDir, message) ||
       !fillStaffRoll(archives, dataDir, message) || !fillStageScenes(archives, message) ||
       !fillEffects(archives, message) || !fillHubAndTitle(archives, dataDir, message) ||
-      !tracks.Fill(archives, message) || !fillEditResources(archives, message))
+      !tracks.Fill(archives, message) || !fillEditResources(archives, message) || !fillRoomScenes(archives, message))
     return false;
 
   // The save data's pictures in the data archive, the screenshots' on the disc.

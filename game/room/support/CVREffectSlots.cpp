@@ -2,6 +2,8 @@
 
 #include "engine/sg/igBillboard.h"
 #include "game/app/CObjectPool.h"
+#include "game/room/core/CVRRoom.h"
+#include "game/room/core/KeptRoomState.h"
 #include "game/stage/CKruPvChara.h"
 
 namespace LumisongRoom {
@@ -169,6 +171,13 @@ void CVREffectSlots::Restore(const VREffectSlot kept[kEffectSlotCount], EffectCh
                                         : nullptr;
     Show(slot.key, slot.group, slot.characterSlot, character, slot.position, now);
   }
+}
+
+void CVREffectSlots::KeepInRoomState() const { Keep(KeptRecord<VRKeptEffects>(GetKeptRoomState().effects).slots); }
+
+void CVREffectSlots::RestoreFromRoomState(EffectCharacterLookup lookup, void* context, int64_t now) {
+  const VRKeptEffects kept = KeptRecord<VRKeptEffects>(GetKeptRoomState().effects);
+  Restore(kept.slots, lookup, context, now);
 }
 
 }  // namespace LumisongRoom

@@ -39,6 +39,11 @@ struct VREffectClone {
   stage::CModelObject::NodeRef node;
 };
 
+// The eight slots as the room's kept state holds them.
+struct VRKeptEffects {
+  VREffectSlot slots[kEffectSlotCount];
+};
+
 // The room's characters by slot, for effects restored from a kept state.
 using EffectCharacterLookup = stage::CKruPvChara* (*)(void* context, int32_t characterSlot);
 
@@ -70,6 +75,9 @@ class CVREffectSlots {
   // The slots to keep, and re-showing the kept ones that were shown.
   void Keep(VREffectSlot kept[kEffectSlotCount]) const;
   void Restore(const VREffectSlot kept[kEffectSlotCount], EffectCharacterLookup lookup, void* context, int64_t now);
+  // The same through the room's kept state.
+  void KeepInRoomState() const;
+  void RestoreFromRoomState(EffectCharacterLookup lookup, void* context, int64_t now);
 
   const VREffectSlot& GetSlot(int32_t i) const { return _slots[i]; }
   const VREffectClone& GetClone(int32_t i) const { return _clones[i]; }
