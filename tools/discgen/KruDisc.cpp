@@ -279,8 +279,11 @@ bool fillEditResources(PendingArchives& archives, std::string& message) {
 bool fillRoomScenes(PendingArchives& archives, std::string& message) {
   std::vector<Gap::Sg::discgen::RoomSceneFile> files;
   if (!Gap::Sg::discgen::writeRoomSceneFiles(files, message)) return false;
-  for (Gap::Sg::discgen::RoomSceneFile& file : files)
+  for (Gap::Sg::discgen::RoomSceneFile& file : files) {
+    const auto content = archives["data"].find(file.id);
+    if (content == archives["data"].end()) continue;  // a table without the room
     if (!fill(archives, "data", file.id, file.name, std::move(file.bytes), message)) return false;
+  }
   return true;
 }
 
