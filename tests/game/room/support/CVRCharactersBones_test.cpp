@@ -1,6 +1,8 @@
 // Hand items on the generated singer's hand bones.
 #include <gtest/gtest.h>
 
+#include "engine/sg/igAnimationCombiner.h"
+#include "engine/sg/igAnimationState.h"
 #include "game/room/support/CVRCharacters.h"
 #include "game/room/support/VRModelAttach.h"
 #include "tests/game/stage/CKruPvCharaFixture.h"
@@ -72,6 +74,31 @@ TEST_F(CVRCharactersBones, ABoneTheCharacterLacksKeepsTheSlotButHangsNothing) {
   AttachModelToBone(&singer, "no_hand", item);
   AttachModelToBone(nullptr, "R_hand", item);
   EXPECT_EQ(item.GetNode()->getParentCount(), parents);
+}
+
+TEST_F(CVRCharactersBones, AMotionChangeKeepsTheMotionBeforeAndPausingKeepsTheBlend) {
+  ASSERT_NE(LoadGenerated(singer), nullptr);
+  block.characters[0] = &singer;
+  block.ChangeMotion(0, 2, 0.0f);
+  EXPECT_EQ(block.savedMotions[0], 0);
+  EXPECT_EQ(singer.GetCurrentMotion(), 2);
+  block.ChangeMotion(0, 3, 10.0f);
+  EXPECT_EQ(block.savedMotions[0], 2);
+  EXPECT_EQ(singer.GetCurrentMotionSet(), 0);
+  block.ChangeMotion(1, 3, 0.0f);  // no character in slot 1: nothing
+  EXPECT_EQ(block.savedMotions[1], 0);
+
+  Gap::Sg::igAnimationCombiner* combiner = singer.GetCombiner();
+  ASSERT_NE(combiner, nullptr);
+  ASSERT_GE(combiner->_animationStateList->getCount(), 1);
+  auto* first = static_cast<Gap::Sg::igAnimationState*>(combiner->_animationStateList->get(0));
+  first->_currentBlendRatio = 0.375f;
+  block.SaveBlendState();
+  block.SetPlaybackRate(0, 0.0f);
+  first->_currentBlendRatio = 1.0f;
+  block.SetPlaybackRate(0, 1.0f);
+  block.RestoreBlendState();
+  EXPECT_EQ(first->_currentBlendRatio, 0.375f);
 }
 
 }  // namespace
