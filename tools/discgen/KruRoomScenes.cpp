@@ -11,6 +11,7 @@
 #include "tools/discgen/igDiscHandItems.h"
 #include "tools/discgen/igDiscShapes.h"
 #include "tools/discgen/igDiscSingerMotions.h"
+#include "tools/discgen/igDiscWorld.h"
 #include "tools/discgen/igDiscWriter.h"
 
 namespace Gap::Sg::discgen {
@@ -43,8 +44,9 @@ constexpr float kRoomFront = 3.5f;
 constexpr float kRoomHeight = 3.0f;
 constexpr int64_t kSecond = 1000000000;
 
+// A box given in metres, written in the game's units.
 void box(const char* name, const igVec3f& min, const igVec3f& max, uint32_t colour, igGroup* parent) {
-  makeGeometry(name, makeBoxAttr(min, max, colour), parent);
+  makeGeometry(name, makeBoxAttr(world(min), world(max), colour), parent);
 }
 
 uint32_t shade(uint32_t colour, int percent) {
@@ -140,14 +142,11 @@ std::string writeEffectGroup(int group) {
     auto* child = makeNode<igGroup>("igGroup", name, root);
     const float size = 0.08f + 0.02f * static_cast<float>(i);
     if (group == 0) {
-      makeGeometry("ring", makeRingAttr(size * 0.6f, size, 0.0f, 0.02f, 12, kEffectColours[i]), child);
+      makeGeometry("ring", makeRingAttr(world(size * 0.6f), world(size), 0.0f, world(0.02f), 12, kEffectColours[i]),
+                   child);
     } else {
-      makeGeometry("bar",
-                   makeBoxAttr(igVec3f(-size, -0.015f, -0.015f), igVec3f(size, 0.015f, 0.015f), kEffectColours[i]),
-                   child);
-      makeGeometry("post",
-                   makeBoxAttr(igVec3f(-0.015f, -size, -0.015f), igVec3f(0.015f, size, 0.015f), kEffectColours[i]),
-                   child);
+      box("bar", igVec3f(-size, -0.015f, -0.015f), igVec3f(size, 0.015f, 0.015f), kEffectColours[i], child);
+      box("post", igVec3f(-0.015f, -size, -0.015f), igVec3f(0.015f, size, 0.015f), kEffectColours[i], child);
     }
   }
   std::string bytes = writeInfoListBytes({scene});

@@ -9,7 +9,7 @@
 //   hand items 2607 + n (n 0-3): boxes hung from the hand;
 //   effect groups 2628 and 2629: a root with six children, one a pool group
 //     each: rings and stars that float over a head.
-// Lengths are metres.
+// Lengths are metres, written in the game's units through world().
 #pragma once
 
 #include <string>
@@ -31,8 +31,8 @@ inline constexpr int kRoomEffectModels = 6;
 // Each motion set's number of motions: enough for every motion its
 // variant groups name.
 inline constexpr int kRoomMotionCounts[kRoomMotionSetCount] = {8, 8, 8, 34, 24, 15, 7, 16, 9};
-// Where furniture i stands (x, z in metres): a quarter of the room's
-// keep-out offsets, which are in the game's units.
+// Where furniture i stands (x, z in metres): in the game's units these are
+// the room's keep-out offsets, so the camera is kept away from each piece.
 inline constexpr float kRoomFurniturePoints[kRoomFurnitureCount][2] = {{-2.625f, -1.5f},   {2.125f, 0.1875f},
                                                                        {-0.25f, 0.1875f},  {-2.625f, -3.1875f},
                                                                        {0.5625f, 2.8125f}, {0.9375f, 0.1875f}};

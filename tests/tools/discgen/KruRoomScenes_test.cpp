@@ -8,8 +8,10 @@
 #include <string>
 
 #include "engine/core/io/igResource.h"
+#include "engine/math/igAABox.h"
 #include "engine/sg/igAnimationDatabase.h"
 #include "engine/sg/igGeometry.h"
+#include "engine/sg/igIntersectTraversal.h"
 #include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igSgLibrary.h"
 #include "tests/engine/math/igMathTestCore.h"
@@ -80,6 +82,42 @@ TEST_F(KruRoomScenes, ThemesHoldAStageAndSixFurnitureModels) {
       Unload(stage + 1 + i);
     }
   }
+}
+
+TEST_F(KruRoomScenes, EachFurnitureStandsOnTheFloorAroundItsKeepOutPoint) {
+  // The room's keep-out offsets of furniture 0-5 (x, z), in the game's units.
+  const float points[6][2] = {{-10.5f, -6.0f},   {8.5f, 0.75f},   {-1.0f, 0.75f},
+                              {-10.5f, -12.75f}, {2.25f, 11.25f}, {3.75f, 0.75f}};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    igGroup* root = Root(2377 + i);
+    ASSERT_NE(root, nullptr);
+    auto* body = static_cast<igGeometry*>(igNode::findNamedNode(root, "body", igGeometry::getClassMeta()));
+    ASSERT_NE(body, nullptr);
+    auto* bound = static_cast<Math::igAABox*>(igIntersectTraversal::computeGeometryBound(body));
+    ASSERT_NE(bound, nullptr);
+    EXPECT_LT(bound->_min.x, points[i][0]);
+    EXPECT_GT(bound->_max.x, points[i][0]);
+    EXPECT_LT(bound->_min.z, points[i][1]);
+    EXPECT_GT(bound->_max.z, points[i][1]);
+    EXPECT_FLOAT_EQ(bound->_min.y, 0.0f);
+    EXPECT_GT(bound->_max.y, 1.0f) << "taller than a quarter metre";
+    bound->release();
+    Unload(2377 + i);
+  }
+  // The stage's floor spans the room: the keep-out points lie on it.
+  igGroup* root = Root(2376);
+  ASSERT_NE(root, nullptr);
+  auto* floor = static_cast<igGeometry*>(igNode::findNamedNode(root, "floor", igGeometry::getClassMeta()));
+  ASSERT_NE(floor, nullptr);
+  auto* bound = static_cast<Math::igAABox*>(igIntersectTraversal::computeGeometryBound(floor));
+  ASSERT_NE(bound, nullptr);
+  EXPECT_LT(bound->_min.x, -10.5f);
+  EXPECT_GT(bound->_max.x, 8.5f);
+  EXPECT_LT(bound->_min.z, -12.75f);
+  EXPECT_GT(bound->_max.z, 11.25f);
+  bound->release();
+  Unload(2376);
 }
 
 TEST_F(KruRoomScenes, MotionSetsHoldEveryMotionTheirVariantGroupsName) {
