@@ -2,7 +2,10 @@
 
 #include <iterator>
 
+#include "engine/math/igMatrix44f.h"
 #include "game/app/BuiltInSongRows.h"
+#include "game/stage/CEyeController.h"
+#include "game/stage/CKruPvChara.h"
 
 namespace LumisongRoom {
 namespace {
@@ -82,6 +85,13 @@ int32_t GetAnimationIndex(const VRMotionSetList& list, int32_t tag, int32_t moti
     return offset + ApplyVariant(entry.motionIndex, motion, singer) + (tag == 0 ? 1 : 0);
   }
   return 0;
+}
+
+bool GetReferenceBonePosition(const stage::CKruPvChara* character, Gap::Math::igVec3f& out) {
+  Gap::Math::igMatrix44f world;
+  if (!character || !stage::GetBoneWorldMatrix(character->GetActor(), character->GetHipBone(), world)) return false;
+  Gap::Math::igMatrix44f::getTranslation(world, out);
+  return true;
 }
 
 int32_t StepCountdown(float& value, float frameTime) {

@@ -5,8 +5,13 @@
 
 #include <cstdint>
 
+#include "engine/math/igVec3f.h"
 #include "game/room/support/CKruVRLoader.h"
 #include "game/room/support/VRMotionSetList.h"
+
+namespace stage {
+class CKruPvChara;
+}  // namespace stage
 
 namespace LumisongRoom {
 
@@ -37,6 +42,10 @@ int32_t GetVisitModule(int32_t kind, int32_t module, int32_t a, int32_t b, int32
 // to the singer's variant inside a variant group of motion sets 3-8), plus
 // 1 for tag 0. A tag the list lacks gives 0.
 int32_t GetAnimationIndex(const VRMotionSetList& list, int32_t tag, int32_t motion, int32_t singer);
+
+// The world position of the character's reference bone (its hip); false,
+// `out` untouched, without a character or bone.
+bool GetReferenceBonePosition(const stage::CKruPvChara* character, Gap::Math::igVec3f& out);
 
 // value -= frameTime; below 0 it becomes 0 and the answer is 0, else 1.
 int32_t StepCountdown(float& value, float frameTime);
