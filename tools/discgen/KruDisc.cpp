@@ -16,6 +16,7 @@
 #include "tools/discgen/KruHub.h"
 #include "tools/discgen/KruMovieWriter.h"
 #include "tools/discgen/KruRoomModel.h"
+#include "tools/discgen/KruRoomScenes.h"
 #include "tools/discgen/KruSaveImages.h"
 #include "tools/discgen/KruSongCharts.h"
 #include "tools/discgen/KruSoundSynth.h"
@@ -284,6 +285,20 @@ bool fillRoomModel(PendingArchives& archives, std::string& message) {
   return true;
 }
 
+// The room mode's themes, motion sets, hand items and effect groups.
+// Written last: the IGB writer numbers types in the order it first met
+// them, so the files before keep their bytes.
+bool fillRoomScenes(PendingArchives& archives, std::string& message) {
+  std::vector<Gap::Sg::discgen::RoomSceneFile> files;
+  if (!Gap::Sg::discgen::writeRoomSceneFiles(files, message)) return false;
+  for (Gap::Sg::discgen::RoomSceneFile& file : files) {
+    const auto content = archives["data"].find(file.id);
+    if (content == archives["data"].end()) continue;  // a table without the room
+    if (!fill(archives, "data", file.id, file.name, std::move(file.bytes), message)) return false;
+  }
+  return true;
+}
+
 // The staff roll's script, models and sprite sets, from data/staffroll/.
 bool fillStaffRoll(PendingArchives& archives, const std::string& dataDir, std::string& message) {
   Gap::Sg::igSgLibraryInit();
@@ -407,7 +422,8 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
   if (!fillSpriteSets(archives, dataDir, charts, message) || !fillTextTables(archives, dataDir, message) ||
       !fillStaffRoll(archives, dataDir, message) || !fillStageScenes(archives, message) ||
       !fillEffects(archives, message) || !fillHubAndTitle(archives, dataDir, message) ||
-      !tracks.Fill(archives, message) || !fillEditResources(archives, message) || !fillRoomModel(archives, message))
+      !tracks.Fill(archives, message) || !fillEditResources(archives, message) || !fillRoomModel(archives, message) ||
+      !fillRoomScenes(archives, message))
     return false;
 
   // The save data's pictures in the data archive, the screenshots' on the disc.

@@ -1,0 +1,161 @@
+// The room mode's generated files read back as the game reads them.
+#include "tools/discgen/KruRoomScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "engine/core/io/igResource.h"
+#include "engine/math/igAABox.h"
+#include "engine/sg/igAnimationDatabase.h"
+#include "engine/sg/igGeometry.h"
+#include "engine/sg/igIntersectTraversal.h"
+#include "engine/sg/igSceneInfo.h"
+#include "engine/sg/igSgLibrary.h"
+#include "tests/engine/math/igMathTestCore.h"
+#include "tests/tools/discgen/igDiscSceneLoad.h"
+
+namespace Gap::Sg::discgen {
+namespace {
+
+class KruRoomScenes : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Math::testing::igStartMathTestCore();
+    igSgLibraryInit();
+    std::vector<RoomSceneFile> written;
+    std::string message;
+    ASSERT_TRUE(writeRoomSceneFiles(written, message)) << message;
+    for (RoomSceneFile& file : written) files()[file.id] = std::move(file);
+  }
+  static std::map<int, RoomSceneFile>& files() {
+    static std::map<int, RoomSceneFile> byId;
+    return byId;
+  }
+  static igGroup* Root(int id) {
+    const RoomSceneFile& file = files().at(id);
+    igSceneInfo* scene = testing::loadScene(file.name.c_str(), file.bytes);
+    return scene && scene->_sceneGraph && scene->_sceneGraph->isOfType(igGroup::getClassMeta())
+               ? static_cast<igGroup*>(scene->_sceneGraph)
+               : nullptr;
+  }
+  static void Unload(int id) { Core::igResource::getInstance()->unloadDirectory(files().at(id).name.c_str()); }
+};
+
+TEST_F(KruRoomScenes, TheFileIdsAreTheRoomsFileIds) {
+  // Own themes 0-8 and common theme 9: stage 2376 + 7t, furniture the six
+  // after; motion set m: body 2335 + 4m, heads the three after; hand items
+  // 2607 on; effect groups 2628 and 2629.
+  std::vector<int> expected;
+  for (int t = 0; t <= 9; ++t)
+    for (int part = 0; part < 7; ++part) expected.push_back(2376 + 7 * t + part);
+  for (int m = 0; m <= 8; ++m)
+    for (int k = 0; k < 4; ++k) expected.push_back(2335 + 4 * m + k);
+  for (int n = 0; n < 4; ++n) expected.push_back(2607 + n);
+  expected.push_back(2628);
+  expected.push_back(2629);
+  std::vector<int> ids;
+  for (const auto& [id, file] : files()) ids.push_back(id);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ids, expected);
+  EXPECT_EQ(files().at(2439).name, "theme9_stage.igb");
+  EXPECT_EQ(files().at(2445).name, "theme9_furniture5.igb");
+}
+
+TEST_F(KruRoomScenes, ThemesHoldAStageAndSixFurnitureModels) {
+  for (int t : {0, 5, 9}) {
+    SCOPED_TRACE(t);
+    const int stage = 2376 + 7 * t;
+    igGroup* root = Root(stage);
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->getName(), "roomTheme");
+    EXPECT_GE(root->getChildCount(), 4) << "a floor and walls";
+    Unload(stage);
+    for (int i = 0; i < 6; ++i) {
+      root = Root(stage + 1 + i);
+      ASSERT_NE(root, nullptr);
+      EXPECT_EQ(std::string(root->getName()), "furniture" + std::to_string(i));
+      ASSERT_GE(root->getChildCount(), 1);
+      EXPECT_TRUE(root->getChild(0)->isOfType(igGeometry::getClassMeta()));
+      Unload(stage + 1 + i);
+    }
+  }
+}
+
+TEST_F(KruRoomScenes, EachFurnitureStandsOnTheFloorAroundItsKeepOutPoint) {
+  // The room's keep-out offsets of furniture 0-5 (x, z), in the game's units.
+  const float points[6][2] = {{-10.5f, -6.0f},   {8.5f, 0.75f},   {-1.0f, 0.75f},
+                              {-10.5f, -12.75f}, {2.25f, 11.25f}, {3.75f, 0.75f}};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    igGroup* root = Root(2377 + i);
+    ASSERT_NE(root, nullptr);
+    auto* body = static_cast<igGeometry*>(igNode::findNamedNode(root, "body", igGeometry::getClassMeta()));
+    ASSERT_NE(body, nullptr);
+    auto* bound = static_cast<Math::igAABox*>(igIntersectTraversal::computeGeometryBound(body));
+    ASSERT_NE(bound, nullptr);
+    EXPECT_LT(bound->_min.x, points[i][0]);
+    EXPECT_GT(bound->_max.x, points[i][0]);
+    EXPECT_LT(bound->_min.z, points[i][1]);
+    EXPECT_GT(bound->_max.z, points[i][1]);
+    EXPECT_FLOAT_EQ(bound->_min.y, 0.0f);
+    EXPECT_GT(bound->_max.y, 1.0f) << "taller than a quarter metre";
+    bound->release();
+    Unload(2377 + i);
+  }
+  // The stage's floor spans the room: the keep-out points lie on it.
+  igGroup* root = Root(2376);
+  ASSERT_NE(root, nullptr);
+  auto* floor = static_cast<igGeometry*>(igNode::findNamedNode(root, "floor", igGeometry::getClassMeta()));
+  ASSERT_NE(floor, nullptr);
+  auto* bound = static_cast<Math::igAABox*>(igIntersectTraversal::computeGeometryBound(floor));
+  ASSERT_NE(bound, nullptr);
+  EXPECT_LT(bound->_min.x, -10.5f);
+  EXPECT_GT(bound->_max.x, 8.5f);
+  EXPECT_LT(bound->_min.z, -12.75f);
+  EXPECT_GT(bound->_max.z, 11.25f);
+  bound->release();
+  Unload(2376);
+}
+
+TEST_F(KruRoomScenes, MotionSetsHoldEveryMotionTheirVariantGroupsName) {
+  // The motions a set must have: one past the last its variant groups name
+  // (sets 3-8), and a few for the plain sets 0-2.
+  const int needed[9] = {1, 1, 1, 33, 24, 15, 7, 16, 9};
+  for (int m = 0; m <= 8; ++m) {
+    SCOPED_TRACE(m);
+    int bodyCount = -1;
+    for (int k = 0; k < 4; ++k) {
+      const RoomSceneFile& file = files().at(2335 + 4 * m + k);
+      auto* database =
+          static_cast<igAnimationDatabase*>(testing::loadInfo(file.name.c_str(), file.bytes, "igAnimationDatabase"));
+      ASSERT_NE(database, nullptr) << file.name;
+      ASSERT_NE(database->_animationList, nullptr);
+      const int count = database->_animationList->getCount();
+      if (k == 0) bodyCount = count;
+      EXPECT_GE(count, needed[m]);
+      EXPECT_EQ(count, bodyCount) << "the head follows every body motion";
+      Core::igResource::getInstance()->unloadDirectory(file.name.c_str());
+    }
+  }
+}
+
+TEST_F(KruRoomScenes, HandItemsAndEffectGroupsAreTheShapesThePoolAndHandsTake) {
+  for (int n = 0; n < 4; ++n) {
+    igGroup* root = Root(2607 + n);
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->getName(), "handItem");
+    Unload(2607 + n);
+  }
+  for (int id : {2628, 2629}) {
+    igGroup* root = Root(id);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getChildCount(), 6) << "one model a pool group";
+    Unload(id);
+  }
+}
+
+}  // namespace
+}  // namespace Gap::Sg::discgen
