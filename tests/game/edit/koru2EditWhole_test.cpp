@@ -1,0 +1,193 @@
+// koru2 --headless on the generated disc, the whole of edit mode in one run
+// from the hub, with the pad, the system dialogs and the keyboard scripted:
+// - the top menu's new edit through the wizard: the first game song, both
+//   singers' modules, a motion, a hand item and a stage added;
+// - the note menu puts CIRCLE, CROSS and TRIANGLE notes on measure 2;
+// - the singer menu puts an expression and the hand item on measure 2;
+// - the camera menu puts a text line typed on the keyboard on measure 2;
+// - the tool menu: a title and a second text typed, mouth movement for the
+//   first singer along the text line, the edit saved as "EDIT01";
+// - back to the setup screen, which starts a new empty edit; its "edit a
+//   saved edit" loads EDIT01 through the song page, the tool menu saves it
+//   again as "EDIT02": the two saves hold the same bytes;
+// - the tool menu leaves edit mode, and the hub follows.
+// Heavy (the disc's generation and a whole run): it runs only in the
+// optimised build with debug information.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/CKruEditData.h"
+#include "game/app/CKruEditEventList.h"
+#include "game/app/EditChart.h"
+#include "game/app/save/SaveKeys.h"
+#include "platform/utility/savedata_store.h"
+#include "tests/game/edit/EditRunFixture.h"
+#include "tools/discgen/KruEditSave.h"
+#include "tools/discgen/KruHostFile.h"
+
+namespace {
+
+using namespace edit_run;
+
+constexpr const char* kGoldenFolder = "tests/game/edit/fixtures/koru2EditWhole";
+constexpr const char* kFrames = "6160";
+
+// Captures count vertical blanks, two a frame.
+constexpr unsigned int kHandItemBlank = 8200;
+constexpr unsigned int kTextLineBlank = 9120;
+constexpr unsigned int kMouthDoneBlank = 9960;
+constexpr unsigned int kLoadedGridBlank = 11420;
+const std::vector<GoldenFrame> kGoldens = {
+    {kHandItemBlank, "hand_item_placed.png"},
+    {kTextLineBlank, "text_line_kept.png"},
+    {kMouthDoneBlank, "mouth_movement_done.png"},
+    {kLoadedGridBlank, "edit01_loaded.png"},
+};
+
+// The keyboard's texts and the save utility's list choices by frame: the
+// text line, the title and the second text; EDIT01 (the stick holds the
+// sample EDIT00 before it) for the first save and the load, EDIT02 for the
+// second save.
+constexpr const char* kDialogs =
+    "1 message yes\n1 savedata first\n1 install install\n1 keyboard accept:Hello!\n"
+    "4690 keyboard accept:Whole_Title\n4730 keyboard accept:Second_Line\n5050 savedata 1\n5740 savedata 2\n";
+
+std::string Press(unsigned int frame, const char* button) { return padPress(frame, button, 2); }
+
+std::string PadScript() {
+  // From the title to edit mode's first-visit notice, as the sample runs
+  // enter it; the top menu's new edit.
+  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
+                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
+  for (unsigned int frame = 550; frame <= 1000; frame += 50) script += Press(frame, "CIRCLE");
+  script += Repeat(1060, "DOWN", 5) + Press(1150, "CIRCLE") + Press(1250, "CIRCLE");
+  script += Press(1425, "CIRCLE") + Press(1460, "CIRCLE");
+  // The wizard: the first game song; singer 1's module tried on, done;
+  // singer 2's module list, the first module tried on and chosen, done.
+  script += Press(1495, "CIRCLE") + Press(1595, "SQUARE") + padPress(1695, "DOWN") + Press(1725, "CIRCLE");
+  script += Press(1825, "CIRCLE") + padPress(1915, "DOWN") + Press(1935, "SQUARE") + Press(2035, "CIRCLE") +
+            padPress(2095, "DOWN") + Press(2115, "CIRCLE") + padPress(2195, "DOWN") + Press(2215, "CIRCLE");
+  // Motions: the fourth motion added; hand items: the second item added;
+  // stages: the second stage added; R ends each page, and the effect and
+  // hit-sound pages as they are.
+  script += padPress(2295, "DOWN") + Press(2315, "CIRCLE") + Repeat(2375, "DOWN", 3) + Press(2415, "SQUARE") +
+            Press(2495, "CIRCLE") + Press(2555, "R");
+  script += Press(2615, "CIRCLE") + Repeat(2665, "DOWN", 2) + Press(2685, "SQUARE") + Press(2755, "CIRCLE") +
+            Press(2815, "R");
+  script += Press(2895, "CIRCLE") + padPress(2945, "DOWN") + Press(2965, "SQUARE") + Press(3065, "CIRCLE") +
+            Press(3145, "R") + Press(3225, "R") + Press(3305, "R");
+  // The grid stands by frame 3480. The note menu on measure 2, its entry
+  // page: CIRCLE, CROSS and TRIANGLE on slots 0 to 2; START back to its top
+  // page, CROSS to the grid.
+  script += padPress(3500, "DOWN") + padPress(3510, "RIGHT") + Press(3520, "CIRCLE") + Press(3620, "CIRCLE") +
+            Press(3650, "CIRCLE") + padPress(3660, "RIGHT") + Press(3670, "CROSS") + padPress(3680, "RIGHT") +
+            Press(3690, "TRIANGLE") + Press(3720, "START") + Press(3750, "CROSS");
+  // The singer menu on measure 2: the expression group's second preset,
+  // then the hand-item group's item; CROSS to the grid.
+  script += padPress(3780, "DOWN") + Press(3800, "CIRCLE") + Repeat(3860, "DOWN", 3) + Press(3900, "CIRCLE") +
+            Repeat(3930, "DOWN", 2) + Press(3980, "CIRCLE");
+  script += padPress(4000, "UP") + Press(4020, "CIRCLE") + padPress(4050, "DOWN") + Press(4070, "CIRCLE") +
+            Press(4110, "CROSS");
+  // The camera menu on measure 2: the text-line item, its page, the
+  // keyboard's line, finish; CROSS to the grid.
+  script += padPress(4150, "DOWN") + Press(4170, "CIRCLE") + Repeat(4270, "DOWN", 3) + Press(4320, "CIRCLE") +
+            Press(4360, "CIRCLE") + Repeat(4470, "DOWN", 3) + Press(4520, "CIRCLE") + Press(4570, "CROSS");
+  // The tool menu: the title and the second text; mouth movement for the
+  // first singer, yes; the save page's save (EDIT01).
+  script += Press(4620, "START") + Press(4660, "CIRCLE") + Repeat(4680, "DOWN", 3) + Press(4710, "CIRCLE") +
+            padPress(4750, "DOWN") + Press(4760, "CIRCLE") + Press(4800, "CROSS");
+  script += Repeat(4830, "DOWN", 4) + Press(4880, "CIRCLE") + Press(4910, "CIRCLE") + Press(4940, "CIRCLE") +
+            Press(4995, "CIRCLE");
+  script += Repeat(5020, "UP", 4) + Press(5065, "CIRCLE") + Press(5095, "CIRCLE") + Press(5140, "CROSS");
+  // Back to the setup screen, yes; its second entry loads EDIT01, the song
+  // page keeps the edit's song, the grid stands by frame 5690.
+  script += Repeat(5170, "DOWN", 7) + Press(5250, "CIRCLE") + Press(5280, "CIRCLE");
+  script += padPress(5490, "DOWN") + Press(5500, "CIRCLE") + Press(5535, "CIRCLE");
+  // The tool menu saves it as EDIT02, then leaves edit mode, yes.
+  return script + Press(5720, "START") + Press(5760, "CIRCLE") + Press(5790, "CIRCLE") + Press(5840, "CROSS") +
+         Repeat(5870, "DOWN", 8) + Press(5960, "CIRCLE") + Press(5990, "CIRCLE");
+}
+
+// The grid's marked cell; the cells of measure 2 at x 140, the notes row
+// at y 128, the singers row at y 153, the camera row at y 178.
+constexpr Rgb kMarkedCell{40, 93, 159};
+constexpr Rgb kValuePlate{7, 14, 25};
+
+// Event kinds of the edit's stream.
+constexpr int32_t kNote = 5;
+constexpr int32_t kTextLine = 6;
+constexpr int32_t kFirstSingerExpression = 4;
+constexpr int32_t kFirstSingerMouth = 7;
+constexpr int32_t kFirstSingerHandItems = 20;
+// Measure 2's first slot.
+constexpr int32_t kMeasure2 = 8;
+
+class Koru2EditWholeTest : public EditRunTest {
+ protected:
+  std::string SaveFile(const char* name) const {
+    return koru2::discgen::EditSaveFolder(folder + "/main/ms", name) + "/" + platform::utility::kSavedataSecureFile;
+  }
+  // The edit saved as `name` on the run's stick, read back whole.
+  std::unique_ptr<CKruEditData> SavedEdit(const char* name) const {
+    std::string bytes, message;
+    const std::string path = SaveFile(name);
+    EXPECT_TRUE(koru2::discgen::readHostFile(path, bytes, message)) << message;
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    if (!platform::utility::DecodeSecureFile(kSaveKeyK, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                             &data, &size) ||
+        size != sizeof(EditChart)) {
+      ADD_FAILURE() << path << " holds no edit";
+      return nullptr;
+    }
+    auto edit = std::make_unique<CKruEditData>();
+    std::memcpy(static_cast<void*>(&edit->GetChart()), data, size);
+    return edit;
+  }
+};
+
+TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnchanged) {
+  const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript(), kDialogs);
+  EXPECT_NE(out.find("koru2: edit mode is ready at frame"), std::string::npos) << out;
+  EXPECT_NE(out.find("koru2: the hub is ready at frame 6134"), std::string::npos) << "left to the hub\n" << out;
+
+  // What must be on screen, whatever the goldens hold. The title path, the
+  // help line and the counter never print over each other.
+  for (const GoldenFrame& golden : kGoldens) ExpectTopStripClear(Read(golden.blank), golden.file);
+  // The singer menu's top page: the hand item's name on the value plate.
+  const Shot hand = Read(kHandItemBlank);
+  ExpectPixel(hand, 300, 64, kValuePlate, "the value plate left of the name");
+  EXPECT_GE(CountLight(hand, 306, 58, 400, 72, 200), 30) << "the hand item's name on the plate";
+  // The loaded edit on the grid: measure 2's notes, singers and camera rows
+  // marked.
+  const Shot loaded = Read(kLoadedGridBlank);
+  ExpectPixel(loaded, 140, 128, kMarkedCell, "measure 2's notes");
+  ExpectPixel(loaded, 140, 153, kMarkedCell, "measure 2's singer events");
+  ExpectPixel(loaded, 140, 178, kMarkedCell, "measure 2's text line");
+
+  // The first save holds what the run wrote: two singers, the notes, the
+  // singer events, the text line with mouth shapes along it, both texts.
+  const std::unique_ptr<CKruEditData> saved = SavedEdit("EDIT01");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(std::string(saved->GetTitle()), "Whole_Title");
+  EXPECT_EQ(std::string(saved->GetSecondText()), "Second_Line");
+  EXPECT_NE(saved->GetSettingWord(1), -1) << "a second singer";
+  const CKruEditEventList& events = *saved->GetEventList();
+  for (int32_t slot = 0; slot < 3; ++slot) EXPECT_NE(events.HasEvent(kMeasure2 + slot, kNote), 0) << "slot " << slot;
+  EXPECT_EQ(events.HasEvent(kMeasure2 + 3, kNote), 0);
+  EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerExpression), 0);
+  EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerHandItems), 0);
+  EXPECT_NE(events.HasEvent(kMeasure2, kTextLine), 0);
+  EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerMouth), 0);
+  // Loaded and saved again, the edit's bytes are those of the first save.
+  const std::vector<uint8_t> first = koru2::testing::readFileBytes(SaveFile("EDIT01"));
+  const std::vector<uint8_t> second = koru2::testing::readFileBytes(SaveFile("EDIT02"));
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(first == second) << "EDIT02 differs from EDIT01";
+}
+
+}  // namespace
