@@ -3,8 +3,11 @@
 // - the top menu's new edit through the wizard: the first game song, both
 //   singers' modules, a motion, a hand item and a stage added;
 // - the note menu puts CIRCLE, CROSS and TRIANGLE notes on measure 2;
-// - the singer menu puts an expression and the hand item on measure 2;
-// - the camera menu puts a text line typed on the keyboard on measure 2;
+// - the singer menu puts an expression, the hand item and a changing eye
+//   preset with a shortened span, previewed, on measure 2;
+// - the camera menu puts a text line typed on the keyboard on measure 2,
+//   and a shot framed from start to end over 8 slots with an ease curve,
+//   previewed with both singers on the stage;
 // - the tool menu: a title and a second text typed, mouth movement for the
 //   first singer along the text line, the edit saved as "EDIT01";
 // - back to the setup screen, which starts a new empty edit; its "edit a
@@ -34,17 +37,17 @@ namespace {
 using namespace edit_run;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/fixtures/koru2EditWhole";
-constexpr const char* kFrames = "6160";
+constexpr const char* kFrames = "7350";
 
 // Captures count vertical blanks, two a frame.
 constexpr unsigned int kHandItemBlank = 8200;
-constexpr unsigned int kTextLineBlank = 9120;
-constexpr unsigned int kMouthDoneBlank = 9960;
-constexpr unsigned int kLoadedGridBlank = 11420;
+constexpr unsigned int kTextLineBlank = 9960;
+constexpr unsigned int kCameraPreviewBlank = 11280;
+constexpr unsigned int kMouthDoneBlank = 12340;
+constexpr unsigned int kLoadedGridBlank = 13800;
 const std::vector<GoldenFrame> kGoldens = {
-    {kHandItemBlank, "hand_item_placed.png"},
-    {kTextLineBlank, "text_line_kept.png"},
-    {kMouthDoneBlank, "mouth_movement_done.png"},
+    {kHandItemBlank, "hand_item_placed.png"},    {kTextLineBlank, "text_line_kept.png"},
+    {kCameraPreviewBlank, "camera_preview.png"}, {kMouthDoneBlank, "mouth_movement_done.png"},
     {kLoadedGridBlank, "edit01_loaded.png"},
 };
 
@@ -54,7 +57,7 @@ const std::vector<GoldenFrame> kGoldens = {
 // second save.
 constexpr const char* kDialogs =
     "1 message yes\n1 savedata first\n1 install install\n1 keyboard accept:Hello!\n"
-    "4690 keyboard accept:Whole_Title\n4730 keyboard accept:Second_Line\n5050 savedata 1\n5740 savedata 2\n";
+    "5880 keyboard accept:Whole_Title\n5920 keyboard accept:Second_Line\n6240 savedata 1\n6930 savedata 2\n";
 
 std::string Press(unsigned int frame, const char* button) { return padPress(frame, button, 2); }
 
@@ -87,35 +90,56 @@ std::string PadScript() {
             Press(3650, "CIRCLE") + padPress(3660, "RIGHT") + Press(3670, "CROSS") + padPress(3680, "RIGHT") +
             Press(3690, "TRIANGLE") + Press(3720, "START") + Press(3750, "CROSS");
   // The singer menu on measure 2: the expression group's second preset,
-  // then the hand-item group's item; CROSS to the grid.
+  // then the hand-item group's item.
   script += padPress(3780, "DOWN") + Press(3800, "CIRCLE") + Repeat(3860, "DOWN", 3) + Press(3900, "CIRCLE") +
             Repeat(3930, "DOWN", 2) + Press(3980, "CIRCLE");
-  script += padPress(4000, "UP") + Press(4020, "CIRCLE") + padPress(4050, "DOWN") + Press(4070, "CIRCLE") +
-            Press(4110, "CROSS");
+  script += padPress(4000, "UP") + Press(4020, "CIRCLE") + padPress(4050, "DOWN") + Press(4070, "CIRCLE");
+  // The eye preset group: a change preset (its span of 8 slots), the span
+  // cut by two slots on the span page, the preview, confirmed; CROSS to the
+  // grid.
+  script += Repeat(4090, "DOWN", 4) + Press(4140, "CIRCLE") + Press(4180, "CIRCLE") + padPress(4210, "DOWN") +
+            Press(4220, "CIRCLE") + Repeat(4250, "DOWN", 2) + Press(4280, "CIRCLE");
+  script += padPress(4310, "DOWN") + Press(4320, "CIRCLE") + Repeat(4350, "LEFT", 2) + Press(4380, "CIRCLE") +
+            padPress(4410, "DOWN") + Press(4420, "CIRCLE") + padPress(4480, "DOWN") + Press(4490, "CIRCLE") +
+            Press(4530, "CROSS");
   // The camera menu on measure 2: the text-line item, its page, the
   // keyboard's line, finish; CROSS to the grid.
-  script += padPress(4150, "DOWN") + Press(4170, "CIRCLE") + Repeat(4270, "DOWN", 3) + Press(4320, "CIRCLE") +
-            Press(4360, "CIRCLE") + Repeat(4470, "DOWN", 3) + Press(4520, "CIRCLE") + Press(4570, "CROSS");
+  script += padPress(4570, "DOWN") + Press(4590, "CIRCLE") + Repeat(4690, "DOWN", 3) + Press(4740, "CIRCLE") +
+            Press(4780, "CIRCLE") + Repeat(4890, "DOWN", 3) + Press(4940, "CIRCLE") + Press(4990, "CROSS");
+  // The camera menu's first item on measure 2: a shot framed from start to
+  // end over 8 slots, its ease curve shaped, previewed with the singers,
+  // finished; CROSS to the grid.
+  script += Press(5020, "CIRCLE") + Press(5050, "CIRCLE") + padPress(5090, "DOWN") + Press(5100, "CIRCLE") +
+            padPress(5140, "DOWN", 40);
+  script += Press(5210, "CIRCLE") + padPress(5230, "UP", 30) + Press(5270, "CIRCLE") + Repeat(5290, "RIGHT", 8) +
+            Press(5380, "CIRCLE");
+  script += Repeat(5410, "DOWN", 4) + Press(5460, "CIRCLE") + padPress(5490, "RIGHT", 20) + padPress(5520, "UP", 20) +
+            Press(5560, "CIRCLE");
+  script += padPress(5590, "DOWN") + Press(5610, "CIRCLE") + padPress(5710, "DOWN") + Press(5730, "CIRCLE") +
+            Press(5760, "CROSS");
   // The tool menu: the title and the second text; mouth movement for the
   // first singer, yes; the save page's save (EDIT01).
-  script += Press(4620, "START") + Press(4660, "CIRCLE") + Repeat(4680, "DOWN", 3) + Press(4710, "CIRCLE") +
-            padPress(4750, "DOWN") + Press(4760, "CIRCLE") + Press(4800, "CROSS");
-  script += Repeat(4830, "DOWN", 4) + Press(4880, "CIRCLE") + Press(4910, "CIRCLE") + Press(4940, "CIRCLE") +
-            Press(4995, "CIRCLE");
-  script += Repeat(5020, "UP", 4) + Press(5065, "CIRCLE") + Press(5095, "CIRCLE") + Press(5140, "CROSS");
+  script += Press(5810, "START") + Press(5850, "CIRCLE") + Repeat(5870, "DOWN", 3) + Press(5900, "CIRCLE") +
+            padPress(5940, "DOWN") + Press(5950, "CIRCLE") + Press(5990, "CROSS");
+  script += Repeat(6020, "DOWN", 4) + Press(6070, "CIRCLE") + Press(6100, "CIRCLE") + Press(6130, "CIRCLE") +
+            Press(6185, "CIRCLE");
+  script += Repeat(6210, "UP", 4) + Press(6255, "CIRCLE") + Press(6285, "CIRCLE") + Press(6330, "CROSS");
   // Back to the setup screen, yes; its second entry loads EDIT01, the song
-  // page keeps the edit's song, the grid stands by frame 5690.
-  script += Repeat(5170, "DOWN", 7) + Press(5250, "CIRCLE") + Press(5280, "CIRCLE");
-  script += padPress(5490, "DOWN") + Press(5500, "CIRCLE") + Press(5535, "CIRCLE");
+  // page keeps the edit's song, the grid stands by frame 6900.
+  script += Repeat(6360, "DOWN", 7) + Press(6440, "CIRCLE") + Press(6470, "CIRCLE");
+  script += padPress(6680, "DOWN") + Press(6690, "CIRCLE") + Press(6725, "CIRCLE");
   // The tool menu saves it as EDIT02, then leaves edit mode, yes.
-  return script + Press(5720, "START") + Press(5760, "CIRCLE") + Press(5790, "CIRCLE") + Press(5840, "CROSS") +
-         Repeat(5870, "DOWN", 8) + Press(5960, "CIRCLE") + Press(5990, "CIRCLE");
+  return script + Press(6910, "START") + Press(6950, "CIRCLE") + Press(6980, "CIRCLE") + Press(7030, "CROSS") +
+         Repeat(7060, "DOWN", 8) + Press(7150, "CIRCLE") + Press(7180, "CIRCLE");
 }
 
 // The grid's marked cell; the cells of measure 2 at x 140, the notes row
 // at y 128, the singers row at y 153, the camera row at y 178.
 constexpr Rgb kMarkedCell{40, 93, 159};
 constexpr Rgb kValuePlate{7, 14, 25};
+// The singers' bodies, lit and shaded.
+constexpr Rgb kSingerBody{230, 80, 140};
+constexpr Rgb kSingerBodyShade{180, 50, 120};
 
 // Event kinds of the edit's stream.
 constexpr int32_t kNote = 5;
@@ -153,7 +177,7 @@ class Koru2EditWholeTest : public EditRunTest {
 TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnchanged) {
   const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript(), kDialogs);
   EXPECT_NE(out.find("koru2: edit mode is ready at frame"), std::string::npos) << out;
-  EXPECT_NE(out.find("koru2: the hub is ready at frame 6134"), std::string::npos) << "left to the hub\n" << out;
+  EXPECT_NE(out.find("koru2: the hub is ready at frame 7324"), std::string::npos) << "left to the hub\n" << out;
 
   // What must be on screen, whatever the goldens hold. The title path, the
   // help line and the counter never print over each other.
@@ -162,6 +186,15 @@ TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnc
   const Shot hand = Read(kHandItemBlank);
   ExpectPixel(hand, 300, 64, kValuePlate, "the value plate left of the name");
   EXPECT_GE(CountLight(hand, 306, 58, 400, 72, 200), 30) << "the hand item's name on the plate";
+  // The shot's preview: both singers on the stage, one each side of its
+  // middle.
+  const Shot preview = Read(kCameraPreviewBlank);
+  const auto singerPixels = [&](int x0, int x1) {
+    return CountNear(preview, x0, 20, x1, 262, kSingerBody, 12) +
+           CountNear(preview, x0, 20, x1, 262, kSingerBodyShade, 12);
+  };
+  EXPECT_GE(singerPixels(0, 240), 30) << "the first singer";
+  EXPECT_GE(singerPixels(240, 480), 30) << "the second singer";
   // The loaded edit on the grid: measure 2's notes, singers and camera rows
   // marked.
   const Shot loaded = Read(kLoadedGridBlank);
