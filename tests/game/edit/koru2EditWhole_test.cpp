@@ -4,7 +4,8 @@
 //   singers' modules, a motion, a hand item and a stage added;
 // - the note menu puts CIRCLE, CROSS and TRIANGLE notes on measure 2;
 // - the singer menu puts an expression, the hand item and a changing eye
-//   preset with a shortened span, previewed, on measure 2;
+//   preset with a shortened span, previewed, on measure 2, and a move of
+//   the second singer placed on the stage from above with a span;
 // - the camera menu puts a text line typed on the keyboard on measure 2,
 //   and a shot framed from start to end over 8 slots with an ease curve,
 //   previewed with both singers on the stage;
@@ -37,18 +38,19 @@ namespace {
 using namespace edit_run;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/fixtures/koru2EditWhole";
-constexpr const char* kFrames = "7350";
+constexpr const char* kFrames = "7800";
 
 // Captures count vertical blanks, two a frame.
 constexpr unsigned int kHandItemBlank = 8200;
-constexpr unsigned int kTextLineBlank = 9960;
-constexpr unsigned int kCameraPreviewBlank = 11280;
-constexpr unsigned int kMouthDoneBlank = 12340;
-constexpr unsigned int kLoadedGridBlank = 13800;
+constexpr unsigned int kPlacementBlank = 9720;
+constexpr unsigned int kTextLineBlank = 10860;
+constexpr unsigned int kCameraPreviewBlank = 12180;
+constexpr unsigned int kMouthDoneBlank = 13240;
+constexpr unsigned int kLoadedGridBlank = 14700;
 const std::vector<GoldenFrame> kGoldens = {
-    {kHandItemBlank, "hand_item_placed.png"},    {kTextLineBlank, "text_line_kept.png"},
-    {kCameraPreviewBlank, "camera_preview.png"}, {kMouthDoneBlank, "mouth_movement_done.png"},
-    {kLoadedGridBlank, "edit01_loaded.png"},
+    {kHandItemBlank, "hand_item_placed.png"},     {kPlacementBlank, "second_singer_placement.png"},
+    {kTextLineBlank, "text_line_kept.png"},       {kCameraPreviewBlank, "camera_preview.png"},
+    {kMouthDoneBlank, "mouth_movement_done.png"}, {kLoadedGridBlank, "edit01_loaded.png"},
 };
 
 // The keyboard's texts and the save utility's list choices by frame: the
@@ -57,7 +59,7 @@ const std::vector<GoldenFrame> kGoldens = {
 // second save.
 constexpr const char* kDialogs =
     "1 message yes\n1 savedata first\n1 install install\n1 keyboard accept:Hello!\n"
-    "5880 keyboard accept:Whole_Title\n5920 keyboard accept:Second_Line\n6240 savedata 1\n6930 savedata 2\n";
+    "6330 keyboard accept:Whole_Title\n6370 keyboard accept:Second_Line\n6690 savedata 1\n7380 savedata 2\n";
 
 std::string Press(unsigned int frame, const char* button) { return padPress(frame, button, 2); }
 
@@ -100,37 +102,43 @@ std::string PadScript() {
   script += Repeat(4090, "DOWN", 4) + Press(4140, "CIRCLE") + Press(4180, "CIRCLE") + padPress(4210, "DOWN") +
             Press(4220, "CIRCLE") + Repeat(4250, "DOWN", 2) + Press(4280, "CIRCLE");
   script += padPress(4310, "DOWN") + Press(4320, "CIRCLE") + Repeat(4350, "LEFT", 2) + Press(4380, "CIRCLE") +
-            padPress(4410, "DOWN") + Press(4420, "CIRCLE") + padPress(4480, "DOWN") + Press(4490, "CIRCLE") +
-            Press(4530, "CROSS");
+            padPress(4410, "DOWN") + Press(4420, "CIRCLE") + padPress(4480, "DOWN") + Press(4490, "CIRCLE");
+  // The move group for the second singer (START), its placement editor:
+  // the start walked right, the end forward, the span stretched over 3
+  // slots; back to the list, CROSS and yes keep the move; CROSS to the grid.
+  script += Repeat(4520, "UP", 6) + Press(4590, "CIRCLE") + Press(4620, "START") + padPress(4650, "DOWN") +
+            Press(4670, "CIRCLE") + padPress(4700, "RIGHT", 20) + Press(4760, "CIRCLE") + padPress(4775, "DOWN", 15) +
+            Press(4800, "CIRCLE") + Repeat(4820, "RIGHT", 3);
+  script += Press(4880, "CIRCLE") + Press(4900, "CROSS") + Press(4940, "CIRCLE") + Press(4980, "CROSS");
   // The camera menu on measure 2: the text-line item, its page, the
   // keyboard's line, finish; CROSS to the grid.
-  script += padPress(4570, "DOWN") + Press(4590, "CIRCLE") + Repeat(4690, "DOWN", 3) + Press(4740, "CIRCLE") +
-            Press(4780, "CIRCLE") + Repeat(4890, "DOWN", 3) + Press(4940, "CIRCLE") + Press(4990, "CROSS");
+  script += padPress(5020, "DOWN") + Press(5040, "CIRCLE") + Repeat(5140, "DOWN", 3) + Press(5190, "CIRCLE") +
+            Press(5230, "CIRCLE") + Repeat(5340, "DOWN", 3) + Press(5390, "CIRCLE") + Press(5440, "CROSS");
   // The camera menu's first item on measure 2: a shot framed from start to
   // end over 8 slots, its ease curve shaped, previewed with the singers,
   // finished; CROSS to the grid.
-  script += Press(5020, "CIRCLE") + Press(5050, "CIRCLE") + padPress(5090, "DOWN") + Press(5100, "CIRCLE") +
-            padPress(5140, "DOWN", 40);
-  script += Press(5210, "CIRCLE") + padPress(5230, "UP", 30) + Press(5270, "CIRCLE") + Repeat(5290, "RIGHT", 8) +
-            Press(5380, "CIRCLE");
-  script += Repeat(5410, "DOWN", 4) + Press(5460, "CIRCLE") + padPress(5490, "RIGHT", 20) + padPress(5520, "UP", 20) +
-            Press(5560, "CIRCLE");
-  script += padPress(5590, "DOWN") + Press(5610, "CIRCLE") + padPress(5710, "DOWN") + Press(5730, "CIRCLE") +
-            Press(5760, "CROSS");
+  script += Press(5470, "CIRCLE") + Press(5500, "CIRCLE") + padPress(5540, "DOWN") + Press(5550, "CIRCLE") +
+            padPress(5590, "DOWN", 40);
+  script += Press(5660, "CIRCLE") + padPress(5680, "UP", 30) + Press(5720, "CIRCLE") + Repeat(5740, "RIGHT", 8) +
+            Press(5830, "CIRCLE");
+  script += Repeat(5860, "DOWN", 4) + Press(5910, "CIRCLE") + padPress(5940, "RIGHT", 20) + padPress(5970, "UP", 20) +
+            Press(6010, "CIRCLE");
+  script += padPress(6040, "DOWN") + Press(6060, "CIRCLE") + padPress(6160, "DOWN") + Press(6180, "CIRCLE") +
+            Press(6210, "CROSS");
   // The tool menu: the title and the second text; mouth movement for the
   // first singer, yes; the save page's save (EDIT01).
-  script += Press(5810, "START") + Press(5850, "CIRCLE") + Repeat(5870, "DOWN", 3) + Press(5900, "CIRCLE") +
-            padPress(5940, "DOWN") + Press(5950, "CIRCLE") + Press(5990, "CROSS");
-  script += Repeat(6020, "DOWN", 4) + Press(6070, "CIRCLE") + Press(6100, "CIRCLE") + Press(6130, "CIRCLE") +
-            Press(6185, "CIRCLE");
-  script += Repeat(6210, "UP", 4) + Press(6255, "CIRCLE") + Press(6285, "CIRCLE") + Press(6330, "CROSS");
+  script += Press(6260, "START") + Press(6300, "CIRCLE") + Repeat(6320, "DOWN", 3) + Press(6350, "CIRCLE") +
+            padPress(6390, "DOWN") + Press(6400, "CIRCLE") + Press(6440, "CROSS");
+  script += Repeat(6470, "DOWN", 4) + Press(6520, "CIRCLE") + Press(6550, "CIRCLE") + Press(6580, "CIRCLE") +
+            Press(6635, "CIRCLE");
+  script += Repeat(6660, "UP", 4) + Press(6705, "CIRCLE") + Press(6735, "CIRCLE") + Press(6780, "CROSS");
   // Back to the setup screen, yes; its second entry loads EDIT01, the song
-  // page keeps the edit's song, the grid stands by frame 6900.
-  script += Repeat(6360, "DOWN", 7) + Press(6440, "CIRCLE") + Press(6470, "CIRCLE");
-  script += padPress(6680, "DOWN") + Press(6690, "CIRCLE") + Press(6725, "CIRCLE");
+  // page keeps the edit's song, the grid stands by frame 7350.
+  script += Repeat(6810, "DOWN", 7) + Press(6890, "CIRCLE") + Press(6920, "CIRCLE");
+  script += padPress(7130, "DOWN") + Press(7140, "CIRCLE") + Press(7175, "CIRCLE");
   // The tool menu saves it as EDIT02, then leaves edit mode, yes.
-  return script + Press(6910, "START") + Press(6950, "CIRCLE") + Press(6980, "CIRCLE") + Press(7030, "CROSS") +
-         Repeat(7060, "DOWN", 8) + Press(7150, "CIRCLE") + Press(7180, "CIRCLE");
+  return script + Press(7360, "START") + Press(7400, "CIRCLE") + Press(7430, "CIRCLE") + Press(7480, "CROSS") +
+         Repeat(7510, "DOWN", 8) + Press(7600, "CIRCLE") + Press(7630, "CIRCLE");
 }
 
 // The grid's marked cell; the cells of measure 2 at x 140, the notes row
@@ -147,6 +155,7 @@ constexpr int32_t kTextLine = 6;
 constexpr int32_t kFirstSingerExpression = 4;
 constexpr int32_t kFirstSingerMouth = 7;
 constexpr int32_t kFirstSingerHandItems = 20;
+constexpr int32_t kSecondSingerMove = 13;
 // Measure 2's first slot.
 constexpr int32_t kMeasure2 = 8;
 
@@ -177,7 +186,7 @@ class Koru2EditWholeTest : public EditRunTest {
 TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnchanged) {
   const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript(), kDialogs);
   EXPECT_NE(out.find("koru2: edit mode is ready at frame"), std::string::npos) << out;
-  EXPECT_NE(out.find("koru2: the hub is ready at frame 7324"), std::string::npos) << "left to the hub\n" << out;
+  EXPECT_NE(out.find("koru2: the hub is ready at frame 7774"), std::string::npos) << "left to the hub\n" << out;
 
   // What must be on screen, whatever the goldens hold. The title path, the
   // help line and the counter never print over each other.
@@ -214,6 +223,7 @@ TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnc
   EXPECT_EQ(events.HasEvent(kMeasure2 + 3, kNote), 0);
   EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerExpression), 0);
   EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerHandItems), 0);
+  EXPECT_NE(events.HasEvent(kMeasure2, kSecondSingerMove), 0);
   EXPECT_NE(events.HasEvent(kMeasure2, kTextLine), 0);
   EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerMouth), 0);
   // Loaded and saved again, the edit's bytes are those of the first save.
