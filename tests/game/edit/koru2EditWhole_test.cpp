@@ -5,7 +5,9 @@
 // - the note menu puts CIRCLE, CROSS and TRIANGLE notes on measure 2;
 // - the singer menu puts an expression, the hand item and a changing eye
 //   preset with a shortened span, previewed, on measure 2, and a move of
-//   the second singer placed on the stage from above with a span;
+//   the second singer placed on the stage from above with a span; the
+//   expression copied to the second singer, whose expression at the first
+//   slot is deleted (its default comes back);
 // - the camera menu puts a text line typed on the keyboard on measure 2,
 //   and a shot framed from start to end over 8 slots with an ease curve,
 //   previewed with both singers on the stage;
@@ -38,15 +40,15 @@ namespace {
 using namespace edit_run;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/fixtures/koru2EditWhole";
-constexpr const char* kFrames = "7800";
+constexpr const char* kFrames = "8300";
 
 // Captures count vertical blanks, two a frame.
 constexpr unsigned int kHandItemBlank = 8200;
 constexpr unsigned int kPlacementBlank = 9720;
-constexpr unsigned int kTextLineBlank = 10860;
-constexpr unsigned int kCameraPreviewBlank = 12180;
-constexpr unsigned int kMouthDoneBlank = 13240;
-constexpr unsigned int kLoadedGridBlank = 14700;
+constexpr unsigned int kTextLineBlank = 11860;
+constexpr unsigned int kCameraPreviewBlank = 13180;
+constexpr unsigned int kMouthDoneBlank = 14240;
+constexpr unsigned int kLoadedGridBlank = 15700;
 const std::vector<GoldenFrame> kGoldens = {
     {kHandItemBlank, "hand_item_placed.png"},     {kPlacementBlank, "second_singer_placement.png"},
     {kTextLineBlank, "text_line_kept.png"},       {kCameraPreviewBlank, "camera_preview.png"},
@@ -59,7 +61,7 @@ const std::vector<GoldenFrame> kGoldens = {
 // second save.
 constexpr const char* kDialogs =
     "1 message yes\n1 savedata first\n1 install install\n1 keyboard accept:Hello!\n"
-    "6330 keyboard accept:Whole_Title\n6370 keyboard accept:Second_Line\n6690 savedata 1\n7380 savedata 2\n";
+    "6830 keyboard accept:Whole_Title\n6870 keyboard accept:Second_Line\n7190 savedata 1\n7880 savedata 2\n";
 
 std::string Press(unsigned int frame, const char* button) { return padPress(frame, button, 2); }
 
@@ -104,41 +106,49 @@ std::string PadScript() {
   script += padPress(4310, "DOWN") + Press(4320, "CIRCLE") + Repeat(4350, "LEFT", 2) + Press(4380, "CIRCLE") +
             padPress(4410, "DOWN") + Press(4420, "CIRCLE") + padPress(4480, "DOWN") + Press(4490, "CIRCLE");
   // The move group for the second singer (START), its placement editor:
-  // the start walked right, the end forward, the span stretched over 3
+  // the start walked left, the end forward, the span stretched over 3
   // slots; back to the list, CROSS and yes keep the move; CROSS to the grid.
   script += Repeat(4520, "UP", 6) + Press(4590, "CIRCLE") + Press(4620, "START") + padPress(4650, "DOWN") +
-            Press(4670, "CIRCLE") + padPress(4700, "RIGHT", 20) + Press(4760, "CIRCLE") + padPress(4775, "DOWN", 15) +
+            Press(4670, "CIRCLE") + padPress(4700, "LEFT", 20) + Press(4760, "CIRCLE") + padPress(4775, "DOWN", 15) +
             Press(4800, "CIRCLE") + Repeat(4820, "RIGHT", 3);
-  script += Press(4880, "CIRCLE") + Press(4900, "CROSS") + Press(4940, "CIRCLE") + Press(4980, "CROSS");
+  script += Press(4880, "CIRCLE") + Press(4900, "CROSS") + Press(4940, "CIRCLE");
+  // The first singer's expression copied to the second (TRIANGLE: copy and
+  // paste mode, SQUARE copies, START switches, CIRCLE pastes, CROSS); the
+  // second singer's expression at the edit's first slot deleted, yes: its
+  // default comes back; RIGHT back to measure 2, CROSS to the grid.
+  script += Press(4970, "START") + Repeat(5000, "DOWN", 3) + Press(5050, "TRIANGLE") + Press(5070, "SQUARE") +
+            Press(5090, "START") + Press(5120, "CIRCLE") + Press(5150, "CROSS");
+  script += Repeat(5170, "LEFT", 8) + Press(5260, "TRIANGLE") + Press(5280, "TRIANGLE") + Press(5320, "CIRCLE") +
+            Press(5360, "CROSS") + Repeat(5380, "RIGHT", 8) + Press(5480, "CROSS");
   // The camera menu on measure 2: the text-line item, its page, the
   // keyboard's line, finish; CROSS to the grid.
-  script += padPress(5020, "DOWN") + Press(5040, "CIRCLE") + Repeat(5140, "DOWN", 3) + Press(5190, "CIRCLE") +
-            Press(5230, "CIRCLE") + Repeat(5340, "DOWN", 3) + Press(5390, "CIRCLE") + Press(5440, "CROSS");
+  script += padPress(5520, "DOWN") + Press(5540, "CIRCLE") + Repeat(5640, "DOWN", 3) + Press(5690, "CIRCLE") +
+            Press(5730, "CIRCLE") + Repeat(5840, "DOWN", 3) + Press(5890, "CIRCLE") + Press(5940, "CROSS");
   // The camera menu's first item on measure 2: a shot framed from start to
   // end over 8 slots, its ease curve shaped, previewed with the singers,
   // finished; CROSS to the grid.
-  script += Press(5470, "CIRCLE") + Press(5500, "CIRCLE") + padPress(5540, "DOWN") + Press(5550, "CIRCLE") +
-            padPress(5590, "DOWN", 40);
-  script += Press(5660, "CIRCLE") + padPress(5680, "UP", 30) + Press(5720, "CIRCLE") + Repeat(5740, "RIGHT", 8) +
-            Press(5830, "CIRCLE");
-  script += Repeat(5860, "DOWN", 4) + Press(5910, "CIRCLE") + padPress(5940, "RIGHT", 20) + padPress(5970, "UP", 20) +
-            Press(6010, "CIRCLE");
-  script += padPress(6040, "DOWN") + Press(6060, "CIRCLE") + padPress(6160, "DOWN") + Press(6180, "CIRCLE") +
-            Press(6210, "CROSS");
+  script += Press(5970, "CIRCLE") + Press(6000, "CIRCLE") + padPress(6040, "DOWN") + Press(6050, "CIRCLE") +
+            padPress(6090, "DOWN", 40);
+  script += Press(6160, "CIRCLE") + padPress(6180, "UP", 30) + Press(6220, "CIRCLE") + Repeat(6240, "RIGHT", 8) +
+            Press(6330, "CIRCLE");
+  script += Repeat(6360, "DOWN", 4) + Press(6410, "CIRCLE") + padPress(6440, "RIGHT", 20) + padPress(6470, "UP", 20) +
+            Press(6510, "CIRCLE");
+  script += padPress(6540, "DOWN") + Press(6560, "CIRCLE") + padPress(6660, "DOWN") + Press(6680, "CIRCLE") +
+            Press(6710, "CROSS");
   // The tool menu: the title and the second text; mouth movement for the
   // first singer, yes; the save page's save (EDIT01).
-  script += Press(6260, "START") + Press(6300, "CIRCLE") + Repeat(6320, "DOWN", 3) + Press(6350, "CIRCLE") +
-            padPress(6390, "DOWN") + Press(6400, "CIRCLE") + Press(6440, "CROSS");
-  script += Repeat(6470, "DOWN", 4) + Press(6520, "CIRCLE") + Press(6550, "CIRCLE") + Press(6580, "CIRCLE") +
-            Press(6635, "CIRCLE");
-  script += Repeat(6660, "UP", 4) + Press(6705, "CIRCLE") + Press(6735, "CIRCLE") + Press(6780, "CROSS");
+  script += Press(6760, "START") + Press(6800, "CIRCLE") + Repeat(6820, "DOWN", 3) + Press(6850, "CIRCLE") +
+            padPress(6890, "DOWN") + Press(6900, "CIRCLE") + Press(6940, "CROSS");
+  script += Repeat(6970, "DOWN", 4) + Press(7020, "CIRCLE") + Press(7050, "CIRCLE") + Press(7080, "CIRCLE") +
+            Press(7135, "CIRCLE");
+  script += Repeat(7160, "UP", 4) + Press(7205, "CIRCLE") + Press(7235, "CIRCLE") + Press(7280, "CROSS");
   // Back to the setup screen, yes; its second entry loads EDIT01, the song
-  // page keeps the edit's song, the grid stands by frame 7350.
-  script += Repeat(6810, "DOWN", 7) + Press(6890, "CIRCLE") + Press(6920, "CIRCLE");
-  script += padPress(7130, "DOWN") + Press(7140, "CIRCLE") + Press(7175, "CIRCLE");
+  // page keeps the edit's song, the grid stands by frame 7850.
+  script += Repeat(7310, "DOWN", 7) + Press(7390, "CIRCLE") + Press(7420, "CIRCLE");
+  script += padPress(7630, "DOWN") + Press(7640, "CIRCLE") + Press(7675, "CIRCLE");
   // The tool menu saves it as EDIT02, then leaves edit mode, yes.
-  return script + Press(7360, "START") + Press(7400, "CIRCLE") + Press(7430, "CIRCLE") + Press(7480, "CROSS") +
-         Repeat(7510, "DOWN", 8) + Press(7600, "CIRCLE") + Press(7630, "CIRCLE");
+  return script + Press(7860, "START") + Press(7900, "CIRCLE") + Press(7930, "CIRCLE") + Press(7980, "CROSS") +
+         Repeat(8010, "DOWN", 8) + Press(8100, "CIRCLE") + Press(8130, "CIRCLE");
 }
 
 // The grid's marked cell; the cells of measure 2 at x 140, the notes row
@@ -186,7 +196,7 @@ class Koru2EditWholeTest : public EditRunTest {
 TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnchanged) {
   const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript(), kDialogs);
   EXPECT_NE(out.find("koru2: edit mode is ready at frame"), std::string::npos) << out;
-  EXPECT_NE(out.find("koru2: the hub is ready at frame 7774"), std::string::npos) << "left to the hub\n" << out;
+  EXPECT_NE(out.find("koru2: the hub is ready at frame 8274"), std::string::npos) << "left to the hub\n" << out;
 
   // What must be on screen, whatever the goldens hold. The title path, the
   // help line and the counter never print over each other.
@@ -224,6 +234,18 @@ TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnc
   EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerExpression), 0);
   EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerHandItems), 0);
   EXPECT_NE(events.HasEvent(kMeasure2, kSecondSingerMove), 0);
+  int32_t expression = -1, copied = -1, atFirstSlot = -1;
+  events.GetExpression(0, &expression, kMeasure2);
+  events.GetExpression(1, &copied, kMeasure2);
+  events.GetExpression(1, &atFirstSlot, 0);
+  EXPECT_NE(expression, 0) << "a preset of its own";
+  EXPECT_EQ(copied, expression) << "the copy";
+  // A new two-singer edit's own default at the first slot.
+  auto fresh = std::make_unique<CKruEditData>();
+  fresh->GetEventList()->ResetWithDefaults(true);
+  int32_t defaultExpression = -1;
+  fresh->GetEventList()->GetExpression(1, &defaultExpression, 0);
+  EXPECT_EQ(atFirstSlot, defaultExpression) << "the default at the first slot";
   EXPECT_NE(events.HasEvent(kMeasure2, kTextLine), 0);
   EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerMouth), 0);
   // Loaded and saved again, the edit's bytes are those of the first save.
