@@ -5,7 +5,8 @@
 // - the note menu puts CIRCLE, CROSS and TRIANGLE notes on measure 2;
 // - the singer menu puts an expression, the hand item and a changing eye
 //   preset with a shortened span, previewed, on measure 2, and a move of
-//   the second singer placed on the stage from above with a span; the
+//   the second singer placed on the stage from above with a span; a motion
+//   of the first singer with its speed, start point and blend; the
 //   expression copied to the second singer, whose expression at the first
 //   slot is deleted (its default comes back);
 // - the camera menu puts a text line typed on the keyboard on measure 2,
@@ -40,15 +41,15 @@ namespace {
 using namespace edit_run;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/fixtures/koru2EditWhole";
-constexpr const char* kFrames = "8300";
+constexpr const char* kFrames = "8810";
 
 // Captures count vertical blanks, two a frame.
 constexpr unsigned int kHandItemBlank = 8200;
 constexpr unsigned int kPlacementBlank = 9720;
-constexpr unsigned int kTextLineBlank = 11860;
-constexpr unsigned int kCameraPreviewBlank = 13180;
-constexpr unsigned int kMouthDoneBlank = 14240;
-constexpr unsigned int kLoadedGridBlank = 15700;
+constexpr unsigned int kTextLineBlank = 12880;
+constexpr unsigned int kCameraPreviewBlank = 14200;
+constexpr unsigned int kMouthDoneBlank = 15260;
+constexpr unsigned int kLoadedGridBlank = 16720;
 const std::vector<GoldenFrame> kGoldens = {
     {kHandItemBlank, "hand_item_placed.png"},     {kPlacementBlank, "second_singer_placement.png"},
     {kTextLineBlank, "text_line_kept.png"},       {kCameraPreviewBlank, "camera_preview.png"},
@@ -61,7 +62,7 @@ const std::vector<GoldenFrame> kGoldens = {
 // second save.
 constexpr const char* kDialogs =
     "1 message yes\n1 savedata first\n1 install install\n1 keyboard accept:Hello!\n"
-    "6830 keyboard accept:Whole_Title\n6870 keyboard accept:Second_Line\n7190 savedata 1\n7880 savedata 2\n";
+    "7340 keyboard accept:Whole_Title\n7380 keyboard accept:Second_Line\n7700 savedata 1\n8390 savedata 2\n";
 
 std::string Press(unsigned int frame, const char* button) { return padPress(frame, button, 2); }
 
@@ -112,43 +113,50 @@ std::string PadScript() {
             Press(4670, "CIRCLE") + padPress(4700, "LEFT", 20) + Press(4760, "CIRCLE") + padPress(4775, "DOWN", 15) +
             Press(4800, "CIRCLE") + Repeat(4820, "RIGHT", 3);
   script += Press(4880, "CIRCLE") + Press(4900, "CROSS") + Press(4940, "CIRCLE");
+  // START back to the first singer; the motion group: the next motion at
+  // 5 % more speed, its start point 5 % in, without blend; confirmed.
+  script += Press(4970, "START") + padPress(4990, "DOWN") + Press(5010, "CIRCLE") + Press(5050, "CIRCLE") +
+            padPress(5090, "DOWN") + Repeat(5110, "RIGHT", 5) + Press(5170, "CIRCLE");
+  script += padPress(5210, "DOWN") + Press(5220, "CIRCLE") + Repeat(5260, "RIGHT", 5) + Press(5320, "CIRCLE") +
+            padPress(5360, "DOWN") + Press(5370, "CIRCLE") + padPress(5410, "DOWN") + Press(5430, "CIRCLE") +
+            padPress(5470, "DOWN") + Press(5480, "CIRCLE");
   // The first singer's expression copied to the second (TRIANGLE: copy and
   // paste mode, SQUARE copies, START switches, CIRCLE pastes, CROSS); the
   // second singer's expression at the edit's first slot deleted, yes: its
   // default comes back; RIGHT back to measure 2, CROSS to the grid.
-  script += Press(4970, "START") + Repeat(5000, "DOWN", 3) + Press(5050, "TRIANGLE") + Press(5070, "SQUARE") +
-            Press(5090, "START") + Press(5120, "CIRCLE") + Press(5150, "CROSS");
-  script += Repeat(5170, "LEFT", 8) + Press(5260, "TRIANGLE") + Press(5280, "TRIANGLE") + Press(5320, "CIRCLE") +
-            Press(5360, "CROSS") + Repeat(5380, "RIGHT", 8) + Press(5480, "CROSS");
+  script += Repeat(5520, "DOWN", 2) + Press(5560, "TRIANGLE") + Press(5580, "SQUARE") + Press(5600, "START") +
+            Press(5630, "CIRCLE") + Press(5660, "CROSS");
+  script += Repeat(5680, "LEFT", 8) + Press(5770, "TRIANGLE") + Press(5790, "TRIANGLE") + Press(5830, "CIRCLE") +
+            Press(5870, "CROSS") + Repeat(5890, "RIGHT", 8) + Press(5990, "CROSS");
   // The camera menu on measure 2: the text-line item, its page, the
   // keyboard's line, finish; CROSS to the grid.
-  script += padPress(5520, "DOWN") + Press(5540, "CIRCLE") + Repeat(5640, "DOWN", 3) + Press(5690, "CIRCLE") +
-            Press(5730, "CIRCLE") + Repeat(5840, "DOWN", 3) + Press(5890, "CIRCLE") + Press(5940, "CROSS");
+  script += padPress(6030, "DOWN") + Press(6050, "CIRCLE") + Repeat(6150, "DOWN", 3) + Press(6200, "CIRCLE") +
+            Press(6240, "CIRCLE") + Repeat(6350, "DOWN", 3) + Press(6400, "CIRCLE") + Press(6450, "CROSS");
   // The camera menu's first item on measure 2: a shot framed from start to
   // end over 8 slots, its ease curve shaped, previewed with the singers,
   // finished; CROSS to the grid.
-  script += Press(5970, "CIRCLE") + Press(6000, "CIRCLE") + padPress(6040, "DOWN") + Press(6050, "CIRCLE") +
-            padPress(6090, "DOWN", 40);
-  script += Press(6160, "CIRCLE") + padPress(6180, "UP", 30) + Press(6220, "CIRCLE") + Repeat(6240, "RIGHT", 8) +
-            Press(6330, "CIRCLE");
-  script += Repeat(6360, "DOWN", 4) + Press(6410, "CIRCLE") + padPress(6440, "RIGHT", 20) + padPress(6470, "UP", 20) +
-            Press(6510, "CIRCLE");
-  script += padPress(6540, "DOWN") + Press(6560, "CIRCLE") + padPress(6660, "DOWN") + Press(6680, "CIRCLE") +
-            Press(6710, "CROSS");
+  script += Press(6480, "CIRCLE") + Press(6510, "CIRCLE") + padPress(6550, "DOWN") + Press(6560, "CIRCLE") +
+            padPress(6600, "DOWN", 40);
+  script += Press(6670, "CIRCLE") + padPress(6690, "UP", 30) + Press(6730, "CIRCLE") + Repeat(6750, "RIGHT", 8) +
+            Press(6840, "CIRCLE");
+  script += Repeat(6870, "DOWN", 4) + Press(6920, "CIRCLE") + padPress(6950, "RIGHT", 20) + padPress(6980, "UP", 20) +
+            Press(7020, "CIRCLE");
+  script += padPress(7050, "DOWN") + Press(7070, "CIRCLE") + padPress(7170, "DOWN") + Press(7190, "CIRCLE") +
+            Press(7220, "CROSS");
   // The tool menu: the title and the second text; mouth movement for the
   // first singer, yes; the save page's save (EDIT01).
-  script += Press(6760, "START") + Press(6800, "CIRCLE") + Repeat(6820, "DOWN", 3) + Press(6850, "CIRCLE") +
-            padPress(6890, "DOWN") + Press(6900, "CIRCLE") + Press(6940, "CROSS");
-  script += Repeat(6970, "DOWN", 4) + Press(7020, "CIRCLE") + Press(7050, "CIRCLE") + Press(7080, "CIRCLE") +
-            Press(7135, "CIRCLE");
-  script += Repeat(7160, "UP", 4) + Press(7205, "CIRCLE") + Press(7235, "CIRCLE") + Press(7280, "CROSS");
+  script += Press(7270, "START") + Press(7310, "CIRCLE") + Repeat(7330, "DOWN", 3) + Press(7360, "CIRCLE") +
+            padPress(7400, "DOWN") + Press(7410, "CIRCLE") + Press(7450, "CROSS");
+  script += Repeat(7480, "DOWN", 4) + Press(7530, "CIRCLE") + Press(7560, "CIRCLE") + Press(7590, "CIRCLE") +
+            Press(7645, "CIRCLE");
+  script += Repeat(7670, "UP", 4) + Press(7715, "CIRCLE") + Press(7745, "CIRCLE") + Press(7790, "CROSS");
   // Back to the setup screen, yes; its second entry loads EDIT01, the song
-  // page keeps the edit's song, the grid stands by frame 7850.
-  script += Repeat(7310, "DOWN", 7) + Press(7390, "CIRCLE") + Press(7420, "CIRCLE");
-  script += padPress(7630, "DOWN") + Press(7640, "CIRCLE") + Press(7675, "CIRCLE");
+  // page keeps the edit's song, the grid stands by frame 8360.
+  script += Repeat(7820, "DOWN", 7) + Press(7900, "CIRCLE") + Press(7930, "CIRCLE");
+  script += padPress(8140, "DOWN") + Press(8150, "CIRCLE") + Press(8185, "CIRCLE");
   // The tool menu saves it as EDIT02, then leaves edit mode, yes.
-  return script + Press(7860, "START") + Press(7900, "CIRCLE") + Press(7930, "CIRCLE") + Press(7980, "CROSS") +
-         Repeat(8010, "DOWN", 8) + Press(8100, "CIRCLE") + Press(8130, "CIRCLE");
+  return script + Press(8370, "START") + Press(8410, "CIRCLE") + Press(8440, "CIRCLE") + Press(8490, "CROSS") +
+         Repeat(8520, "DOWN", 8) + Press(8610, "CIRCLE") + Press(8640, "CIRCLE");
 }
 
 // The grid's marked cell; the cells of measure 2 at x 140, the notes row
@@ -166,6 +174,7 @@ constexpr int32_t kFirstSingerExpression = 4;
 constexpr int32_t kFirstSingerMouth = 7;
 constexpr int32_t kFirstSingerHandItems = 20;
 constexpr int32_t kSecondSingerMove = 13;
+constexpr int32_t kFirstSingerMotion = 2;
 // Measure 2's first slot.
 constexpr int32_t kMeasure2 = 8;
 
@@ -196,7 +205,7 @@ class Koru2EditWholeTest : public EditRunTest {
 TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnchanged) {
   const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript(), kDialogs);
   EXPECT_NE(out.find("koru2: edit mode is ready at frame"), std::string::npos) << out;
-  EXPECT_NE(out.find("koru2: the hub is ready at frame 8274"), std::string::npos) << "left to the hub\n" << out;
+  EXPECT_NE(out.find("koru2: the hub is ready at frame 8784"), std::string::npos) << "left to the hub\n" << out;
 
   // What must be on screen, whatever the goldens hold. The title path, the
   // help line and the counter never print over each other.
@@ -234,6 +243,7 @@ TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnc
   EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerExpression), 0);
   EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerHandItems), 0);
   EXPECT_NE(events.HasEvent(kMeasure2, kSecondSingerMove), 0);
+  EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerMotion), 0);
   int32_t expression = -1, copied = -1, atFirstSlot = -1;
   events.GetExpression(0, &expression, kMeasure2);
   events.GetExpression(1, &copied, kMeasure2);
