@@ -4,7 +4,8 @@
 //   singers' modules, a motion, a hand item and a stage added;
 // - the note menu puts CIRCLE, CROSS and TRIANGLE notes on measure 2;
 // - the singer menu puts an expression, the hand item and a changing eye
-//   preset with a shortened span, previewed, on measure 2, and a move of
+//   preset with a shortened span, previewed, the extra model, on measure
+//   2, and a move of
 //   the second singer placed on the stage from above with a span; a motion
 //   of the first singer with its speed, start point and blend; the
 //   expression copied to the second singer, whose expression at the first
@@ -41,15 +42,15 @@ namespace {
 using namespace edit_run;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/fixtures/koru2EditWhole";
-constexpr const char* kFrames = "8810";
+constexpr const char* kFrames = "8940";
 
 // Captures count vertical blanks, two a frame.
 constexpr unsigned int kHandItemBlank = 8200;
-constexpr unsigned int kPlacementBlank = 9720;
-constexpr unsigned int kTextLineBlank = 12880;
-constexpr unsigned int kCameraPreviewBlank = 14200;
-constexpr unsigned int kMouthDoneBlank = 15260;
-constexpr unsigned int kLoadedGridBlank = 16720;
+constexpr unsigned int kPlacementBlank = 9980;
+constexpr unsigned int kTextLineBlank = 13140;
+constexpr unsigned int kCameraPreviewBlank = 14460;
+constexpr unsigned int kMouthDoneBlank = 15520;
+constexpr unsigned int kLoadedGridBlank = 16980;
 const std::vector<GoldenFrame> kGoldens = {
     {kHandItemBlank, "hand_item_placed.png"},     {kPlacementBlank, "second_singer_placement.png"},
     {kTextLineBlank, "text_line_kept.png"},       {kCameraPreviewBlank, "camera_preview.png"},
@@ -62,7 +63,7 @@ const std::vector<GoldenFrame> kGoldens = {
 // second save.
 constexpr const char* kDialogs =
     "1 message yes\n1 savedata first\n1 install install\n1 keyboard accept:Hello!\n"
-    "7340 keyboard accept:Whole_Title\n7380 keyboard accept:Second_Line\n7700 savedata 1\n8390 savedata 2\n";
+    "7470 keyboard accept:Whole_Title\n7510 keyboard accept:Second_Line\n7830 savedata 1\n8520 savedata 2\n";
 
 std::string Press(unsigned int frame, const char* button) { return padPress(frame, button, 2); }
 
@@ -100,63 +101,64 @@ std::string PadScript() {
             Repeat(3930, "DOWN", 2) + Press(3980, "CIRCLE");
   script += padPress(4000, "UP") + Press(4020, "CIRCLE") + padPress(4050, "DOWN") + Press(4070, "CIRCLE");
   // The eye preset group: a change preset (its span of 8 slots), the span
-  // cut by two slots on the span page, the preview, confirmed; CROSS to the
-  // grid.
+  // cut by two slots on the span page, the preview, confirmed.
   script += Repeat(4090, "DOWN", 4) + Press(4140, "CIRCLE") + Press(4180, "CIRCLE") + padPress(4210, "DOWN") +
             Press(4220, "CIRCLE") + Repeat(4250, "DOWN", 2) + Press(4280, "CIRCLE");
   script += padPress(4310, "DOWN") + Press(4320, "CIRCLE") + Repeat(4350, "LEFT", 2) + Press(4380, "CIRCLE") +
             padPress(4410, "DOWN") + Press(4420, "CIRCLE") + padPress(4480, "DOWN") + Press(4490, "CIRCLE");
+  // The extra model group: on (DOWN wraps from off).
+  script += Repeat(4520, "UP", 2) + Press(4550, "CIRCLE") + padPress(4590, "DOWN") + Press(4610, "CIRCLE");
   // The move group for the second singer (START), its placement editor:
   // the start walked left, the end forward, the span stretched over 3
-  // slots; back to the list, CROSS and yes keep the move; CROSS to the grid.
-  script += Repeat(4520, "UP", 6) + Press(4590, "CIRCLE") + Press(4620, "START") + padPress(4650, "DOWN") +
-            Press(4670, "CIRCLE") + padPress(4700, "LEFT", 20) + Press(4760, "CIRCLE") + padPress(4775, "DOWN", 15) +
-            Press(4800, "CIRCLE") + Repeat(4820, "RIGHT", 3);
-  script += Press(4880, "CIRCLE") + Press(4900, "CROSS") + Press(4940, "CIRCLE");
+  // slots; back to the list, CROSS and yes keep the move.
+  script += Repeat(4650, "UP", 4) + Press(4720, "CIRCLE") + Press(4750, "START") + padPress(4780, "DOWN") +
+            Press(4800, "CIRCLE") + padPress(4830, "LEFT", 20) + Press(4890, "CIRCLE") + padPress(4905, "DOWN", 15) +
+            Press(4930, "CIRCLE") + Repeat(4950, "RIGHT", 3);
+  script += Press(5010, "CIRCLE") + Press(5030, "CROSS") + Press(5070, "CIRCLE");
   // START back to the first singer; the motion group: the next motion at
   // 5 % more speed, its start point 5 % in, without blend; confirmed.
-  script += Press(4970, "START") + padPress(4990, "DOWN") + Press(5010, "CIRCLE") + Press(5050, "CIRCLE") +
-            padPress(5090, "DOWN") + Repeat(5110, "RIGHT", 5) + Press(5170, "CIRCLE");
-  script += padPress(5210, "DOWN") + Press(5220, "CIRCLE") + Repeat(5260, "RIGHT", 5) + Press(5320, "CIRCLE") +
-            padPress(5360, "DOWN") + Press(5370, "CIRCLE") + padPress(5410, "DOWN") + Press(5430, "CIRCLE") +
-            padPress(5470, "DOWN") + Press(5480, "CIRCLE");
+  script += Press(5100, "START") + padPress(5120, "DOWN") + Press(5140, "CIRCLE") + Press(5180, "CIRCLE") +
+            padPress(5220, "DOWN") + Repeat(5240, "RIGHT", 5) + Press(5300, "CIRCLE");
+  script += padPress(5340, "DOWN") + Press(5350, "CIRCLE") + Repeat(5390, "RIGHT", 5) + Press(5450, "CIRCLE") +
+            padPress(5490, "DOWN") + Press(5500, "CIRCLE") + padPress(5540, "DOWN") + Press(5560, "CIRCLE") +
+            padPress(5600, "DOWN") + Press(5610, "CIRCLE");
   // The first singer's expression copied to the second (TRIANGLE: copy and
   // paste mode, SQUARE copies, START switches, CIRCLE pastes, CROSS); the
   // second singer's expression at the edit's first slot deleted, yes: its
   // default comes back; RIGHT back to measure 2, CROSS to the grid.
-  script += Repeat(5520, "DOWN", 2) + Press(5560, "TRIANGLE") + Press(5580, "SQUARE") + Press(5600, "START") +
-            Press(5630, "CIRCLE") + Press(5660, "CROSS");
-  script += Repeat(5680, "LEFT", 8) + Press(5770, "TRIANGLE") + Press(5790, "TRIANGLE") + Press(5830, "CIRCLE") +
-            Press(5870, "CROSS") + Repeat(5890, "RIGHT", 8) + Press(5990, "CROSS");
+  script += Repeat(5650, "DOWN", 2) + Press(5690, "TRIANGLE") + Press(5710, "SQUARE") + Press(5730, "START") +
+            Press(5760, "CIRCLE") + Press(5790, "CROSS");
+  script += Repeat(5810, "LEFT", 8) + Press(5900, "TRIANGLE") + Press(5920, "TRIANGLE") + Press(5960, "CIRCLE") +
+            Press(6000, "CROSS") + Repeat(6020, "RIGHT", 8) + Press(6120, "CROSS");
   // The camera menu on measure 2: the text-line item, its page, the
   // keyboard's line, finish; CROSS to the grid.
-  script += padPress(6030, "DOWN") + Press(6050, "CIRCLE") + Repeat(6150, "DOWN", 3) + Press(6200, "CIRCLE") +
-            Press(6240, "CIRCLE") + Repeat(6350, "DOWN", 3) + Press(6400, "CIRCLE") + Press(6450, "CROSS");
+  script += padPress(6160, "DOWN") + Press(6180, "CIRCLE") + Repeat(6280, "DOWN", 3) + Press(6330, "CIRCLE") +
+            Press(6370, "CIRCLE") + Repeat(6480, "DOWN", 3) + Press(6530, "CIRCLE") + Press(6580, "CROSS");
   // The camera menu's first item on measure 2: a shot framed from start to
   // end over 8 slots, its ease curve shaped, previewed with the singers,
   // finished; CROSS to the grid.
-  script += Press(6480, "CIRCLE") + Press(6510, "CIRCLE") + padPress(6550, "DOWN") + Press(6560, "CIRCLE") +
-            padPress(6600, "DOWN", 40);
-  script += Press(6670, "CIRCLE") + padPress(6690, "UP", 30) + Press(6730, "CIRCLE") + Repeat(6750, "RIGHT", 8) +
-            Press(6840, "CIRCLE");
-  script += Repeat(6870, "DOWN", 4) + Press(6920, "CIRCLE") + padPress(6950, "RIGHT", 20) + padPress(6980, "UP", 20) +
-            Press(7020, "CIRCLE");
-  script += padPress(7050, "DOWN") + Press(7070, "CIRCLE") + padPress(7170, "DOWN") + Press(7190, "CIRCLE") +
-            Press(7220, "CROSS");
+  script += Press(6610, "CIRCLE") + Press(6640, "CIRCLE") + padPress(6680, "DOWN") + Press(6690, "CIRCLE") +
+            padPress(6730, "DOWN", 40);
+  script += Press(6800, "CIRCLE") + padPress(6820, "UP", 30) + Press(6860, "CIRCLE") + Repeat(6880, "RIGHT", 8) +
+            Press(6970, "CIRCLE");
+  script += Repeat(7000, "DOWN", 4) + Press(7050, "CIRCLE") + padPress(7080, "RIGHT", 20) + padPress(7110, "UP", 20) +
+            Press(7150, "CIRCLE");
+  script += padPress(7180, "DOWN") + Press(7200, "CIRCLE") + padPress(7300, "DOWN") + Press(7320, "CIRCLE") +
+            Press(7350, "CROSS");
   // The tool menu: the title and the second text; mouth movement for the
   // first singer, yes; the save page's save (EDIT01).
-  script += Press(7270, "START") + Press(7310, "CIRCLE") + Repeat(7330, "DOWN", 3) + Press(7360, "CIRCLE") +
-            padPress(7400, "DOWN") + Press(7410, "CIRCLE") + Press(7450, "CROSS");
-  script += Repeat(7480, "DOWN", 4) + Press(7530, "CIRCLE") + Press(7560, "CIRCLE") + Press(7590, "CIRCLE") +
-            Press(7645, "CIRCLE");
-  script += Repeat(7670, "UP", 4) + Press(7715, "CIRCLE") + Press(7745, "CIRCLE") + Press(7790, "CROSS");
+  script += Press(7400, "START") + Press(7440, "CIRCLE") + Repeat(7460, "DOWN", 3) + Press(7490, "CIRCLE") +
+            padPress(7530, "DOWN") + Press(7540, "CIRCLE") + Press(7580, "CROSS");
+  script += Repeat(7610, "DOWN", 4) + Press(7660, "CIRCLE") + Press(7690, "CIRCLE") + Press(7720, "CIRCLE") +
+            Press(7775, "CIRCLE");
+  script += Repeat(7800, "UP", 4) + Press(7845, "CIRCLE") + Press(7875, "CIRCLE") + Press(7920, "CROSS");
   // Back to the setup screen, yes; its second entry loads EDIT01, the song
-  // page keeps the edit's song, the grid stands by frame 8360.
-  script += Repeat(7820, "DOWN", 7) + Press(7900, "CIRCLE") + Press(7930, "CIRCLE");
-  script += padPress(8140, "DOWN") + Press(8150, "CIRCLE") + Press(8185, "CIRCLE");
+  // page keeps the edit's song, the grid stands by frame 8490.
+  script += Repeat(7950, "DOWN", 7) + Press(8030, "CIRCLE") + Press(8060, "CIRCLE");
+  script += padPress(8270, "DOWN") + Press(8280, "CIRCLE") + Press(8315, "CIRCLE");
   // The tool menu saves it as EDIT02, then leaves edit mode, yes.
-  return script + Press(8370, "START") + Press(8410, "CIRCLE") + Press(8440, "CIRCLE") + Press(8490, "CROSS") +
-         Repeat(8520, "DOWN", 8) + Press(8610, "CIRCLE") + Press(8640, "CIRCLE");
+  return script + Press(8500, "START") + Press(8540, "CIRCLE") + Press(8570, "CIRCLE") + Press(8620, "CROSS") +
+         Repeat(8650, "DOWN", 8) + Press(8740, "CIRCLE") + Press(8770, "CIRCLE");
 }
 
 // The grid's marked cell; the cells of measure 2 at x 140, the notes row
@@ -175,6 +177,7 @@ constexpr int32_t kFirstSingerMouth = 7;
 constexpr int32_t kFirstSingerHandItems = 20;
 constexpr int32_t kSecondSingerMove = 13;
 constexpr int32_t kFirstSingerMotion = 2;
+constexpr int32_t kFirstSingerExtraModel = 24;
 // Measure 2's first slot.
 constexpr int32_t kMeasure2 = 8;
 
@@ -205,7 +208,7 @@ class Koru2EditWholeTest : public EditRunTest {
 TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnchanged) {
   const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript(), kDialogs);
   EXPECT_NE(out.find("koru2: edit mode is ready at frame"), std::string::npos) << out;
-  EXPECT_NE(out.find("koru2: the hub is ready at frame 8784"), std::string::npos) << "left to the hub\n" << out;
+  EXPECT_NE(out.find("koru2: the hub is ready at frame 8914"), std::string::npos) << "left to the hub\n" << out;
 
   // What must be on screen, whatever the goldens hold. The title path, the
   // help line and the counter never print over each other.
@@ -244,6 +247,7 @@ TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnc
   EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerHandItems), 0);
   EXPECT_NE(events.HasEvent(kMeasure2, kSecondSingerMove), 0);
   EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerMotion), 0);
+  EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerExtraModel), 0);
   int32_t expression = -1, copied = -1, atFirstSlot = -1;
   events.GetExpression(0, &expression, kMeasure2);
   events.GetExpression(1, &copied, kMeasure2);
