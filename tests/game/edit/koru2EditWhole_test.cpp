@@ -1,18 +1,18 @@
 // koru2 --headless on the generated disc, the whole of edit mode in one run
 // from the hub, with the pad, the system dialogs and the keyboard scripted:
 // - the top menu's new edit through the wizard: the first game song, both
-//   singers' modules, a motion, a hand item and a stage added;
+//   singers' modules, a motion, a hand item, a stage and an effect added;
 // - the note menu puts CIRCLE, CROSS and TRIANGLE notes on measure 2;
 // - the singer menu puts an expression, the hand item and a changing eye
 //   preset with a shortened span, previewed, the extra model, on measure
-//   2, and a move of
-//   the second singer placed on the stage from above with a span; a motion
-//   of the first singer with its speed, start point and blend; the
-//   expression copied to the second singer, whose expression at the first
-//   slot is deleted (its default comes back);
+//   2; a move of the second singer placed on the stage from above with a
+//   span; a motion of the first singer with its speed, start point and
+//   blend; the expression copied to the second singer, whose expression at
+//   the first slot is deleted (its default comes back);
 // - the camera menu puts a text line typed on the keyboard on measure 2,
-//   and a shot framed from start to end over 8 slots with an ease curve,
-//   previewed with both singers on the stage;
+//   a shot framed from start to end over 8 slots with an ease curve,
+//   previewed with both singers on the stage, a stage set and an effect at
+//   5 % more speed;
 // - the tool menu: a title and a second text typed, mouth movement for the
 //   first singer along the text line, the edit saved as "EDIT01";
 // - back to the setup screen, which starts a new empty edit; its "edit a
@@ -42,19 +42,21 @@ namespace {
 using namespace edit_run;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/fixtures/koru2EditWhole";
-constexpr const char* kFrames = "8940";
+constexpr const char* kFrames = "9460";
 
 // Captures count vertical blanks, two a frame.
-constexpr unsigned int kHandItemBlank = 8200;
-constexpr unsigned int kPlacementBlank = 9980;
-constexpr unsigned int kTextLineBlank = 13140;
-constexpr unsigned int kCameraPreviewBlank = 14460;
-constexpr unsigned int kMouthDoneBlank = 15520;
-constexpr unsigned int kLoadedGridBlank = 16980;
+constexpr unsigned int kHandItemBlank = 8640;
+constexpr unsigned int kPlacementBlank = 10420;
+constexpr unsigned int kTextLineBlank = 13580;
+constexpr unsigned int kCameraPreviewBlank = 14900;
+constexpr unsigned int kEffectBlank = 15640;
+constexpr unsigned int kMouthDoneBlank = 16560;
+constexpr unsigned int kLoadedGridBlank = 18020;
 const std::vector<GoldenFrame> kGoldens = {
-    {kHandItemBlank, "hand_item_placed.png"},     {kPlacementBlank, "second_singer_placement.png"},
-    {kTextLineBlank, "text_line_kept.png"},       {kCameraPreviewBlank, "camera_preview.png"},
-    {kMouthDoneBlank, "mouth_movement_done.png"}, {kLoadedGridBlank, "edit01_loaded.png"},
+    {kHandItemBlank, "hand_item_placed.png"}, {kPlacementBlank, "second_singer_placement.png"},
+    {kTextLineBlank, "text_line_kept.png"},   {kCameraPreviewBlank, "camera_preview.png"},
+    {kEffectBlank, "effect_page.png"},        {kMouthDoneBlank, "mouth_movement_done.png"},
+    {kLoadedGridBlank, "edit01_loaded.png"},
 };
 
 // The keyboard's texts and the save utility's list choices by frame: the
@@ -63,7 +65,7 @@ const std::vector<GoldenFrame> kGoldens = {
 // second save.
 constexpr const char* kDialogs =
     "1 message yes\n1 savedata first\n1 install install\n1 keyboard accept:Hello!\n"
-    "7470 keyboard accept:Whole_Title\n7510 keyboard accept:Second_Line\n7830 savedata 1\n8520 savedata 2\n";
+    "7990 keyboard accept:Whole_Title\n8030 keyboard accept:Second_Line\n8350 savedata 1\n9040 savedata 2\n";
 
 std::string Press(unsigned int frame, const char* button) { return padPress(frame, button, 2); }
 
@@ -81,84 +83,90 @@ std::string PadScript() {
   script += Press(1825, "CIRCLE") + padPress(1915, "DOWN") + Press(1935, "SQUARE") + Press(2035, "CIRCLE") +
             padPress(2095, "DOWN") + Press(2115, "CIRCLE") + padPress(2195, "DOWN") + Press(2215, "CIRCLE");
   // Motions: the fourth motion added; hand items: the second item added;
-  // stages: the second stage added; R ends each page, and the effect and
-  // hit-sound pages as they are.
+  // stages: the second stage added; effects: the second effect added; R
+  // ends each page, and the hit-sound page as it is.
   script += padPress(2295, "DOWN") + Press(2315, "CIRCLE") + Repeat(2375, "DOWN", 3) + Press(2415, "SQUARE") +
             Press(2495, "CIRCLE") + Press(2555, "R");
   script += Press(2615, "CIRCLE") + Repeat(2665, "DOWN", 2) + Press(2685, "SQUARE") + Press(2755, "CIRCLE") +
             Press(2815, "R");
-  script += Press(2895, "CIRCLE") + padPress(2945, "DOWN") + Press(2965, "SQUARE") + Press(3065, "CIRCLE") +
-            Press(3145, "R") + Press(3225, "R") + Press(3305, "R");
-  // The grid stands by frame 3480. The note menu on measure 2, its entry
+  script +=
+      Press(2895, "CIRCLE") + padPress(2945, "DOWN") + Press(2965, "SQUARE") + Press(3065, "CIRCLE") + Press(3145, "R");
+  script += Press(3225, "CIRCLE") + Repeat(3275, "DOWN", 2) + Press(3295, "SQUARE") + Press(3385, "CIRCLE") +
+            Press(3445, "R") + Press(3525, "R");
+  // The grid stands by frame 3700. The note menu on measure 2, its entry
   // page: CIRCLE, CROSS and TRIANGLE on slots 0 to 2; START back to its top
   // page, CROSS to the grid.
-  script += padPress(3500, "DOWN") + padPress(3510, "RIGHT") + Press(3520, "CIRCLE") + Press(3620, "CIRCLE") +
-            Press(3650, "CIRCLE") + padPress(3660, "RIGHT") + Press(3670, "CROSS") + padPress(3680, "RIGHT") +
-            Press(3690, "TRIANGLE") + Press(3720, "START") + Press(3750, "CROSS");
+  script += padPress(3720, "DOWN") + padPress(3730, "RIGHT") + Press(3740, "CIRCLE") + Press(3840, "CIRCLE") +
+            Press(3870, "CIRCLE") + padPress(3880, "RIGHT") + Press(3890, "CROSS") + padPress(3900, "RIGHT") +
+            Press(3910, "TRIANGLE") + Press(3940, "START") + Press(3970, "CROSS");
   // The singer menu on measure 2: the expression group's second preset,
   // then the hand-item group's item.
-  script += padPress(3780, "DOWN") + Press(3800, "CIRCLE") + Repeat(3860, "DOWN", 3) + Press(3900, "CIRCLE") +
-            Repeat(3930, "DOWN", 2) + Press(3980, "CIRCLE");
-  script += padPress(4000, "UP") + Press(4020, "CIRCLE") + padPress(4050, "DOWN") + Press(4070, "CIRCLE");
+  script += padPress(4000, "DOWN") + Press(4020, "CIRCLE") + Repeat(4080, "DOWN", 3) + Press(4120, "CIRCLE") +
+            Repeat(4150, "DOWN", 2) + Press(4200, "CIRCLE");
+  script += padPress(4220, "UP") + Press(4240, "CIRCLE") + padPress(4270, "DOWN") + Press(4290, "CIRCLE");
   // The eye preset group: a change preset (its span of 8 slots), the span
   // cut by two slots on the span page, the preview, confirmed.
-  script += Repeat(4090, "DOWN", 4) + Press(4140, "CIRCLE") + Press(4180, "CIRCLE") + padPress(4210, "DOWN") +
-            Press(4220, "CIRCLE") + Repeat(4250, "DOWN", 2) + Press(4280, "CIRCLE");
-  script += padPress(4310, "DOWN") + Press(4320, "CIRCLE") + Repeat(4350, "LEFT", 2) + Press(4380, "CIRCLE") +
-            padPress(4410, "DOWN") + Press(4420, "CIRCLE") + padPress(4480, "DOWN") + Press(4490, "CIRCLE");
+  script += Repeat(4310, "DOWN", 4) + Press(4360, "CIRCLE") + Press(4400, "CIRCLE") + padPress(4430, "DOWN") +
+            Press(4440, "CIRCLE") + Repeat(4470, "DOWN", 2) + Press(4500, "CIRCLE");
+  script += padPress(4530, "DOWN") + Press(4540, "CIRCLE") + Repeat(4570, "LEFT", 2) + Press(4600, "CIRCLE") +
+            padPress(4630, "DOWN") + Press(4640, "CIRCLE") + padPress(4700, "DOWN") + Press(4710, "CIRCLE");
   // The extra model group: on (DOWN wraps from off).
-  script += Repeat(4520, "UP", 2) + Press(4550, "CIRCLE") + padPress(4590, "DOWN") + Press(4610, "CIRCLE");
+  script += Repeat(4740, "UP", 2) + Press(4770, "CIRCLE") + padPress(4810, "DOWN") + Press(4830, "CIRCLE");
   // The move group for the second singer (START), its placement editor:
   // the start walked left, the end forward, the span stretched over 3
   // slots; back to the list, CROSS and yes keep the move.
-  script += Repeat(4650, "UP", 4) + Press(4720, "CIRCLE") + Press(4750, "START") + padPress(4780, "DOWN") +
-            Press(4800, "CIRCLE") + padPress(4830, "LEFT", 20) + Press(4890, "CIRCLE") + padPress(4905, "DOWN", 15) +
-            Press(4930, "CIRCLE") + Repeat(4950, "RIGHT", 3);
-  script += Press(5010, "CIRCLE") + Press(5030, "CROSS") + Press(5070, "CIRCLE");
+  script += Repeat(4870, "UP", 4) + Press(4940, "CIRCLE") + Press(4970, "START") + padPress(5000, "DOWN") +
+            Press(5020, "CIRCLE") + padPress(5050, "LEFT", 20) + Press(5110, "CIRCLE") + padPress(5125, "DOWN", 15) +
+            Press(5150, "CIRCLE") + Repeat(5170, "RIGHT", 3);
+  script += Press(5230, "CIRCLE") + Press(5250, "CROSS") + Press(5290, "CIRCLE");
   // START back to the first singer; the motion group: the next motion at
   // 5 % more speed, its start point 5 % in, without blend; confirmed.
-  script += Press(5100, "START") + padPress(5120, "DOWN") + Press(5140, "CIRCLE") + Press(5180, "CIRCLE") +
-            padPress(5220, "DOWN") + Repeat(5240, "RIGHT", 5) + Press(5300, "CIRCLE");
-  script += padPress(5340, "DOWN") + Press(5350, "CIRCLE") + Repeat(5390, "RIGHT", 5) + Press(5450, "CIRCLE") +
-            padPress(5490, "DOWN") + Press(5500, "CIRCLE") + padPress(5540, "DOWN") + Press(5560, "CIRCLE") +
-            padPress(5600, "DOWN") + Press(5610, "CIRCLE");
+  script += Press(5320, "START") + padPress(5340, "DOWN") + Press(5360, "CIRCLE") + Press(5400, "CIRCLE") +
+            padPress(5440, "DOWN") + Repeat(5460, "RIGHT", 5) + Press(5520, "CIRCLE");
+  script += padPress(5560, "DOWN") + Press(5570, "CIRCLE") + Repeat(5610, "RIGHT", 5) + Press(5670, "CIRCLE") +
+            padPress(5710, "DOWN") + Press(5720, "CIRCLE") + padPress(5760, "DOWN") + Press(5780, "CIRCLE") +
+            padPress(5820, "DOWN") + Press(5830, "CIRCLE");
   // The first singer's expression copied to the second (TRIANGLE: copy and
   // paste mode, SQUARE copies, START switches, CIRCLE pastes, CROSS); the
   // second singer's expression at the edit's first slot deleted, yes: its
   // default comes back; RIGHT back to measure 2, CROSS to the grid.
-  script += Repeat(5650, "DOWN", 2) + Press(5690, "TRIANGLE") + Press(5710, "SQUARE") + Press(5730, "START") +
-            Press(5760, "CIRCLE") + Press(5790, "CROSS");
-  script += Repeat(5810, "LEFT", 8) + Press(5900, "TRIANGLE") + Press(5920, "TRIANGLE") + Press(5960, "CIRCLE") +
-            Press(6000, "CROSS") + Repeat(6020, "RIGHT", 8) + Press(6120, "CROSS");
+  script += Repeat(5870, "DOWN", 2) + Press(5910, "TRIANGLE") + Press(5930, "SQUARE") + Press(5950, "START") +
+            Press(5980, "CIRCLE") + Press(6010, "CROSS");
+  script += Repeat(6030, "LEFT", 8) + Press(6120, "TRIANGLE") + Press(6140, "TRIANGLE") + Press(6180, "CIRCLE") +
+            Press(6220, "CROSS") + Repeat(6240, "RIGHT", 8) + Press(6340, "CROSS");
   // The camera menu on measure 2: the text-line item, its page, the
   // keyboard's line, finish; CROSS to the grid.
-  script += padPress(6160, "DOWN") + Press(6180, "CIRCLE") + Repeat(6280, "DOWN", 3) + Press(6330, "CIRCLE") +
-            Press(6370, "CIRCLE") + Repeat(6480, "DOWN", 3) + Press(6530, "CIRCLE") + Press(6580, "CROSS");
+  script += padPress(6380, "DOWN") + Press(6400, "CIRCLE") + Repeat(6500, "DOWN", 3) + Press(6550, "CIRCLE") +
+            Press(6590, "CIRCLE") + Repeat(6700, "DOWN", 3) + Press(6750, "CIRCLE") + Press(6800, "CROSS");
   // The camera menu's first item on measure 2: a shot framed from start to
   // end over 8 slots, its ease curve shaped, previewed with the singers,
-  // finished; CROSS to the grid.
-  script += Press(6610, "CIRCLE") + Press(6640, "CIRCLE") + padPress(6680, "DOWN") + Press(6690, "CIRCLE") +
-            padPress(6730, "DOWN", 40);
-  script += Press(6800, "CIRCLE") + padPress(6820, "UP", 30) + Press(6860, "CIRCLE") + Repeat(6880, "RIGHT", 8) +
-            Press(6970, "CIRCLE");
-  script += Repeat(7000, "DOWN", 4) + Press(7050, "CIRCLE") + padPress(7080, "RIGHT", 20) + padPress(7110, "UP", 20) +
-            Press(7150, "CIRCLE");
-  script += padPress(7180, "DOWN") + Press(7200, "CIRCLE") + padPress(7300, "DOWN") + Press(7320, "CIRCLE") +
-            Press(7350, "CROSS");
+  // finished.
+  script += Press(6830, "CIRCLE") + Press(6860, "CIRCLE") + padPress(6900, "DOWN") + Press(6910, "CIRCLE") +
+            padPress(6950, "DOWN", 40);
+  script += Press(7020, "CIRCLE") + padPress(7040, "UP", 30) + Press(7080, "CIRCLE") + Repeat(7100, "RIGHT", 8) +
+            Press(7190, "CIRCLE");
+  script += Repeat(7220, "DOWN", 4) + Press(7270, "CIRCLE") + padPress(7300, "RIGHT", 20) + padPress(7330, "UP", 20) +
+            Press(7370, "CIRCLE");
+  script += padPress(7400, "DOWN") + Press(7420, "CIRCLE") + padPress(7520, "DOWN") + Press(7540, "CIRCLE");
+  // The stage item: the stage slot's stage set at the cursor; the effect
+  // item: the effect at 5 % more speed; CROSS to the grid.
+  script += padPress(7570, "DOWN") + Press(7590, "CIRCLE") + Press(7640, "CIRCLE") + padPress(7680, "DOWN") +
+            Press(7700, "CIRCLE") + padPress(7750, "DOWN") + Repeat(7770, "RIGHT", 5) + Press(7830, "CIRCLE") +
+            Press(7870, "CROSS");
   // The tool menu: the title and the second text; mouth movement for the
   // first singer, yes; the save page's save (EDIT01).
-  script += Press(7400, "START") + Press(7440, "CIRCLE") + Repeat(7460, "DOWN", 3) + Press(7490, "CIRCLE") +
-            padPress(7530, "DOWN") + Press(7540, "CIRCLE") + Press(7580, "CROSS");
-  script += Repeat(7610, "DOWN", 4) + Press(7660, "CIRCLE") + Press(7690, "CIRCLE") + Press(7720, "CIRCLE") +
-            Press(7775, "CIRCLE");
-  script += Repeat(7800, "UP", 4) + Press(7845, "CIRCLE") + Press(7875, "CIRCLE") + Press(7920, "CROSS");
+  script += Press(7920, "START") + Press(7960, "CIRCLE") + Repeat(7980, "DOWN", 3) + Press(8010, "CIRCLE") +
+            padPress(8050, "DOWN") + Press(8060, "CIRCLE") + Press(8100, "CROSS");
+  script += Repeat(8130, "DOWN", 4) + Press(8180, "CIRCLE") + Press(8210, "CIRCLE") + Press(8240, "CIRCLE") +
+            Press(8295, "CIRCLE");
+  script += Repeat(8320, "UP", 4) + Press(8365, "CIRCLE") + Press(8395, "CIRCLE") + Press(8440, "CROSS");
   // Back to the setup screen, yes; its second entry loads EDIT01, the song
-  // page keeps the edit's song, the grid stands by frame 8490.
-  script += Repeat(7950, "DOWN", 7) + Press(8030, "CIRCLE") + Press(8060, "CIRCLE");
-  script += padPress(8270, "DOWN") + Press(8280, "CIRCLE") + Press(8315, "CIRCLE");
+  // page keeps the edit's song, the grid stands by frame 9010.
+  script += Repeat(8470, "DOWN", 7) + Press(8550, "CIRCLE") + Press(8580, "CIRCLE");
+  script += padPress(8790, "DOWN") + Press(8800, "CIRCLE") + Press(8835, "CIRCLE");
   // The tool menu saves it as EDIT02, then leaves edit mode, yes.
-  return script + Press(8500, "START") + Press(8540, "CIRCLE") + Press(8570, "CIRCLE") + Press(8620, "CROSS") +
-         Repeat(8650, "DOWN", 8) + Press(8740, "CIRCLE") + Press(8770, "CIRCLE");
+  return script + Press(9020, "START") + Press(9060, "CIRCLE") + Press(9090, "CIRCLE") + Press(9140, "CROSS") +
+         Repeat(9170, "DOWN", 8) + Press(9260, "CIRCLE") + Press(9290, "CIRCLE");
 }
 
 // The grid's marked cell; the cells of measure 2 at x 140, the notes row
@@ -170,6 +178,7 @@ constexpr Rgb kSingerBody{230, 80, 140};
 constexpr Rgb kSingerBodyShade{180, 50, 120};
 
 // Event kinds of the edit's stream.
+constexpr int32_t kStageSet = 0;
 constexpr int32_t kNote = 5;
 constexpr int32_t kTextLine = 6;
 constexpr int32_t kFirstSingerExpression = 4;
@@ -178,6 +187,7 @@ constexpr int32_t kFirstSingerHandItems = 20;
 constexpr int32_t kSecondSingerMove = 13;
 constexpr int32_t kFirstSingerMotion = 2;
 constexpr int32_t kFirstSingerExtraModel = 24;
+constexpr int32_t kStageEffect = 22;
 // Measure 2's first slot.
 constexpr int32_t kMeasure2 = 8;
 
@@ -208,11 +218,16 @@ class Koru2EditWholeTest : public EditRunTest {
 TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnchanged) {
   const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript(), kDialogs);
   EXPECT_NE(out.find("koru2: edit mode is ready at frame"), std::string::npos) << out;
-  EXPECT_NE(out.find("koru2: the hub is ready at frame 8914"), std::string::npos) << "left to the hub\n" << out;
+  EXPECT_NE(out.find("koru2: the hub is ready at frame 9434"), std::string::npos) << "left to the hub\n" << out;
 
   // What must be on screen, whatever the goldens hold. The title path, the
   // help line and the counter never print over each other.
-  for (const GoldenFrame& golden : kGoldens) ExpectTopStripClear(Read(golden.blank), golden.file);
+  // (The effect page's help line draws its arrows wider than a glyph cell:
+  // there the gap between the title's tab and the help line stays dark.)
+  for (const GoldenFrame& golden : kGoldens) {
+    if (golden.blank != kEffectBlank) ExpectTopStripClear(Read(golden.blank), golden.file);
+  }
+  EXPECT_EQ(CountLight(Read(kEffectBlank), 70, 0, 88, 20, 160), 0) << "the gap before the effect page's help line";
   // The singer menu's top page: the hand item's name on the value plate.
   const Shot hand = Read(kHandItemBlank);
   ExpectPixel(hand, 300, 64, kValuePlate, "the value plate left of the name");
@@ -226,6 +241,8 @@ TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnc
   };
   EXPECT_GE(singerPixels(0, 240), 30) << "the first singer";
   EXPECT_GE(singerPixels(240, 480), 30) << "the second singer";
+  // The effect page: its speed line printed beside the list.
+  EXPECT_GE(CountLight(Read(kEffectBlank), 330, 50, 470, 66, 160), 40) << "the effect's speed";
   // The loaded edit on the grid: measure 2's notes, singers and camera rows
   // marked.
   const Shot loaded = Read(kLoadedGridBlank);
@@ -261,6 +278,8 @@ TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnc
   fresh->GetEventList()->GetExpression(1, &defaultExpression, 0);
   EXPECT_EQ(atFirstSlot, defaultExpression) << "the default at the first slot";
   EXPECT_NE(events.HasEvent(kMeasure2, kTextLine), 0);
+  EXPECT_NE(events.HasEvent(kMeasure2, kStageSet), 0);
+  EXPECT_NE(events.HasEvent(kMeasure2, kStageEffect), 0);
   EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerMouth), 0);
   // Loaded and saved again, the edit's bytes are those of the first save.
   const std::vector<uint8_t> first = koru2::testing::readFileBytes(SaveFile("EDIT01"));
