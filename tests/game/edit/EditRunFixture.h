@@ -150,6 +150,16 @@ class EditRunTest : public koru2::testing::WholeProgramTest {
         << what << " at " << x << ", " << y << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
   }
 
+  // The stage's floor at (x, y): the same lit colour (a channel of 90 or
+  // more) as at (otherX, otherY), whatever colour the stage's lights give it
+  // at that moment of the song.
+  static void ExpectFloor(const Shot& shot, int x, int y, int otherX, int otherY, const char* what) {
+    if (shot.width != 480) return;
+    const uint8_t* p = shot.At(x, y);
+    EXPECT_TRUE(SamePixel(shot, x, y, otherX, otherY) && std::max({p[0], p[1], p[2]}) >= 90)
+        << what << " at " << x << ", " << y << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+  }
+
   // The scroll list's highlight bar: blue, brighter or darker as its
   // overlay blinks, over whatever the stage shows behind it.
   static void ExpectHighlightBar(const Shot& shot, int x, int y, const char* what) {

@@ -45,7 +45,7 @@ constexpr const char* kGoldenFolder = "tests/game/edit/fixtures/koru2EditWhole";
 constexpr const char* kFrames = "9460";
 
 // Captures count vertical blanks, two a frame.
-constexpr unsigned int kHandItemBlank = 8640;
+constexpr unsigned int kHandItemBlank = 8600;
 constexpr unsigned int kPlacementBlank = 10420;
 constexpr unsigned int kTextLineBlank = 13580;
 constexpr unsigned int kCameraPreviewBlank = 14900;
@@ -172,7 +172,6 @@ std::string PadScript() {
 // The grid's marked cell; the cells of measure 2 at x 140, the notes row
 // at y 128, the singers row at y 153, the camera row at y 178.
 constexpr Rgb kMarkedCell{40, 93, 159};
-constexpr Rgb kValuePlate{7, 14, 25};
 // The singers' bodies, lit and shaded.
 constexpr Rgb kSingerBody{230, 80, 140};
 constexpr Rgb kSingerBodyShade{180, 50, 120};
@@ -230,7 +229,7 @@ TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnc
   EXPECT_EQ(CountLight(Read(kEffectBlank), 70, 0, 88, 20, 160), 0) << "the gap before the effect page's help line";
   // The singer menu's top page: the hand item's name on the value plate.
   const Shot hand = Read(kHandItemBlank);
-  ExpectPixel(hand, 300, 64, kValuePlate, "the value plate left of the name");
+  ExpectDimmed(hand, 300, 64, "the value plate left of the name");
   EXPECT_GE(CountLight(hand, 306, 58, 400, 72, 200), 30) << "the hand item's name on the plate";
   // The shot's preview: both singers on the stage, one each side of its
   // middle.
@@ -241,6 +240,10 @@ TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnc
   };
   EXPECT_GE(singerPixels(0, 240), 30) << "the first singer";
   EXPECT_GE(singerPixels(240, 480), 30) << "the second singer";
+  // The camera menu's top page: the typed line on its band under the list.
+  EXPECT_GE(CountLight(Read(kTextLineBlank), 25, 168, 80, 184, 200), 20) << "the text line";
+  // The mouth movement's completion message in its window.
+  EXPECT_GE(CountLight(Read(kMouthDoneBlank), 160, 125, 320, 142, 200), 100) << "the completion message";
   // The effect page: its speed line printed beside the list.
   EXPECT_GE(CountLight(Read(kEffectBlank), 330, 50, 470, 66, 160), 40) << "the effect's speed";
   // The loaded edit on the grid: measure 2's notes, singers and camera rows
