@@ -5,8 +5,8 @@
 // - the note menu puts CIRCLE, CROSS and TRIANGLE notes on measure 2;
 // - the singer menu puts an expression, the hand item and a changing eye
 //   preset with a shortened span, previewed, the extra model, on measure
-//   2; a move of the second singer placed on the stage from above with a
-//   span; a motion of the first singer with its speed, start point and
+//   2; a walk preset turning the first singer round; a move of the second
+//   singer placed on the stage from above with a span; a motion of the first singer with its speed, start point and
 //   blend; the expression copied to the second singer, whose expression at
 //   the first slot is deleted (its default comes back);
 // - the camera menu puts a text line typed on the keyboard on measure 2,
@@ -23,6 +23,7 @@
 // optimised build with debug information.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -42,16 +43,16 @@ namespace {
 using namespace edit_run;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/fixtures/koru2EditWhole";
-constexpr const char* kFrames = "9460";
+constexpr const char* kFrames = "9690";
 
 // Captures count vertical blanks, two a frame.
 constexpr unsigned int kHandItemBlank = 8600;
-constexpr unsigned int kPlacementBlank = 10420;
-constexpr unsigned int kTextLineBlank = 13580;
-constexpr unsigned int kCameraPreviewBlank = 14900;
-constexpr unsigned int kEffectBlank = 15640;
-constexpr unsigned int kMouthDoneBlank = 16560;
-constexpr unsigned int kLoadedGridBlank = 18020;
+constexpr unsigned int kPlacementBlank = 10880;
+constexpr unsigned int kTextLineBlank = 14040;
+constexpr unsigned int kCameraPreviewBlank = 15360;
+constexpr unsigned int kEffectBlank = 16100;
+constexpr unsigned int kMouthDoneBlank = 17020;
+constexpr unsigned int kLoadedGridBlank = 18480;
 const std::vector<GoldenFrame> kGoldens = {
     {kHandItemBlank, "hand_item_placed.png"}, {kPlacementBlank, "second_singer_placement.png"},
     {kTextLineBlank, "text_line_kept.png"},   {kCameraPreviewBlank, "camera_preview.png"},
@@ -65,7 +66,7 @@ const std::vector<GoldenFrame> kGoldens = {
 // second save.
 constexpr const char* kDialogs =
     "1 message yes\n1 savedata first\n1 install install\n1 keyboard accept:Hello!\n"
-    "7990 keyboard accept:Whole_Title\n8030 keyboard accept:Second_Line\n8350 savedata 1\n9040 savedata 2\n";
+    "8220 keyboard accept:Whole_Title\n8260 keyboard accept:Second_Line\n8580 savedata 1\n9270 savedata 2\n";
 
 std::string Press(unsigned int frame, const char* button) { return padPress(frame, button, 2); }
 
@@ -112,61 +113,66 @@ std::string PadScript() {
             padPress(4630, "DOWN") + Press(4640, "CIRCLE") + padPress(4700, "DOWN") + Press(4710, "CIRCLE");
   // The extra model group: on (DOWN wraps from off).
   script += Repeat(4740, "UP", 2) + Press(4770, "CIRCLE") + padPress(4810, "DOWN") + Press(4830, "CIRCLE");
-  // The move group for the second singer (START), its placement editor:
+  // The move group: the first singer's walk preset "turn round" (the
+  // walking presets' ninth row); then the second singer's (START)
+  // placement editor:
   // the start walked left, the end forward, the span stretched over 3
   // slots; back to the list, CROSS and yes keep the move.
-  script += Repeat(4870, "UP", 4) + Press(4940, "CIRCLE") + Press(4970, "START") + padPress(5000, "DOWN") +
-            Press(5020, "CIRCLE") + padPress(5050, "LEFT", 20) + Press(5110, "CIRCLE") + padPress(5125, "DOWN", 15) +
-            Press(5150, "CIRCLE") + Repeat(5170, "RIGHT", 3);
-  script += Press(5230, "CIRCLE") + Press(5250, "CROSS") + Press(5290, "CIRCLE");
+  script += Repeat(4870, "UP", 4) + Press(4940, "CIRCLE");
+  script += Press(4980, "CIRCLE") + padPress(5010, "DOWN") + Press(5030, "CIRCLE") + Repeat(5070, "DOWN", 8) +
+            Press(5160, "CIRCLE");
+  script += Press(5200, "START") + padPress(5230, "DOWN") + Press(5250, "CIRCLE") + padPress(5280, "LEFT", 20) +
+            Press(5340, "CIRCLE") + padPress(5355, "DOWN", 15) + Press(5380, "CIRCLE") + Repeat(5400, "RIGHT", 3);
+  script += Press(5460, "CIRCLE") + Press(5480, "CROSS") + Press(5520, "CIRCLE");
   // START back to the first singer; the motion group: the next motion at
-  // 5 % more speed, its start point 5 % in, without blend; confirmed.
-  script += Press(5320, "START") + padPress(5340, "DOWN") + Press(5360, "CIRCLE") + Press(5400, "CIRCLE") +
-            padPress(5440, "DOWN") + Repeat(5460, "RIGHT", 5) + Press(5520, "CIRCLE");
-  script += padPress(5560, "DOWN") + Press(5570, "CIRCLE") + Repeat(5610, "RIGHT", 5) + Press(5670, "CIRCLE") +
-            padPress(5710, "DOWN") + Press(5720, "CIRCLE") + padPress(5760, "DOWN") + Press(5780, "CIRCLE") +
-            padPress(5820, "DOWN") + Press(5830, "CIRCLE");
+  // 5 % more speed, its start point 5 % in, blended in (DOWN from
+  // "without blend"); confirmed.
+  script += Press(5550, "START") + padPress(5570, "DOWN") + Press(5590, "CIRCLE") + Press(5630, "CIRCLE") +
+            padPress(5670, "DOWN") + Repeat(5690, "RIGHT", 5) + Press(5750, "CIRCLE");
+  script += padPress(5790, "DOWN") + Press(5800, "CIRCLE") + Repeat(5840, "RIGHT", 5) + Press(5900, "CIRCLE") +
+            padPress(5940, "DOWN") + Press(5950, "CIRCLE") + padPress(5990, "DOWN") + Press(6010, "CIRCLE") +
+            padPress(6050, "DOWN") + Press(6060, "CIRCLE");
   // The first singer's expression copied to the second (TRIANGLE: copy and
   // paste mode, SQUARE copies, START switches, CIRCLE pastes, CROSS); the
   // second singer's expression at the edit's first slot deleted, yes: its
   // default comes back; RIGHT back to measure 2, CROSS to the grid.
-  script += Repeat(5870, "DOWN", 2) + Press(5910, "TRIANGLE") + Press(5930, "SQUARE") + Press(5950, "START") +
-            Press(5980, "CIRCLE") + Press(6010, "CROSS");
-  script += Repeat(6030, "LEFT", 8) + Press(6120, "TRIANGLE") + Press(6140, "TRIANGLE") + Press(6180, "CIRCLE") +
-            Press(6220, "CROSS") + Repeat(6240, "RIGHT", 8) + Press(6340, "CROSS");
+  script += Repeat(6100, "DOWN", 2) + Press(6140, "TRIANGLE") + Press(6160, "SQUARE") + Press(6180, "START") +
+            Press(6210, "CIRCLE") + Press(6240, "CROSS");
+  script += Repeat(6260, "LEFT", 8) + Press(6350, "TRIANGLE") + Press(6370, "TRIANGLE") + Press(6410, "CIRCLE") +
+            Press(6450, "CROSS") + Repeat(6470, "RIGHT", 8) + Press(6570, "CROSS");
   // The camera menu on measure 2: the text-line item, its page, the
   // keyboard's line, finish; CROSS to the grid.
-  script += padPress(6380, "DOWN") + Press(6400, "CIRCLE") + Repeat(6500, "DOWN", 3) + Press(6550, "CIRCLE") +
-            Press(6590, "CIRCLE") + Repeat(6700, "DOWN", 3) + Press(6750, "CIRCLE") + Press(6800, "CROSS");
+  script += padPress(6610, "DOWN") + Press(6630, "CIRCLE") + Repeat(6730, "DOWN", 3) + Press(6780, "CIRCLE") +
+            Press(6820, "CIRCLE") + Repeat(6930, "DOWN", 3) + Press(6980, "CIRCLE") + Press(7030, "CROSS");
   // The camera menu's first item on measure 2: a shot framed from start to
   // end over 8 slots, its ease curve shaped, previewed with the singers,
   // finished.
-  script += Press(6830, "CIRCLE") + Press(6860, "CIRCLE") + padPress(6900, "DOWN") + Press(6910, "CIRCLE") +
-            padPress(6950, "DOWN", 40);
-  script += Press(7020, "CIRCLE") + padPress(7040, "UP", 30) + Press(7080, "CIRCLE") + Repeat(7100, "RIGHT", 8) +
-            Press(7190, "CIRCLE");
-  script += Repeat(7220, "DOWN", 4) + Press(7270, "CIRCLE") + padPress(7300, "RIGHT", 20) + padPress(7330, "UP", 20) +
-            Press(7370, "CIRCLE");
-  script += padPress(7400, "DOWN") + Press(7420, "CIRCLE") + padPress(7520, "DOWN") + Press(7540, "CIRCLE");
+  script += Press(7060, "CIRCLE") + Press(7090, "CIRCLE") + padPress(7130, "DOWN") + Press(7140, "CIRCLE") +
+            padPress(7180, "DOWN", 40);
+  script += Press(7250, "CIRCLE") + padPress(7270, "UP", 30) + Press(7310, "CIRCLE") + Repeat(7330, "RIGHT", 8) +
+            Press(7420, "CIRCLE");
+  script += Repeat(7450, "DOWN", 4) + Press(7500, "CIRCLE") + padPress(7530, "RIGHT", 20) + padPress(7560, "UP", 20) +
+            Press(7600, "CIRCLE");
+  script += padPress(7630, "DOWN") + Press(7650, "CIRCLE") + padPress(7750, "DOWN") + Press(7770, "CIRCLE");
   // The stage item: the stage slot's stage set at the cursor; the effect
   // item: the effect at 5 % more speed; CROSS to the grid.
-  script += padPress(7570, "DOWN") + Press(7590, "CIRCLE") + Press(7640, "CIRCLE") + padPress(7680, "DOWN") +
-            Press(7700, "CIRCLE") + padPress(7750, "DOWN") + Repeat(7770, "RIGHT", 5) + Press(7830, "CIRCLE") +
-            Press(7870, "CROSS");
+  script += padPress(7800, "DOWN") + Press(7820, "CIRCLE") + Press(7870, "CIRCLE") + padPress(7910, "DOWN") +
+            Press(7930, "CIRCLE") + padPress(7980, "DOWN") + Repeat(8000, "RIGHT", 5) + Press(8060, "CIRCLE") +
+            Press(8100, "CROSS");
   // The tool menu: the title and the second text; mouth movement for the
   // first singer, yes; the save page's save (EDIT01).
-  script += Press(7920, "START") + Press(7960, "CIRCLE") + Repeat(7980, "DOWN", 3) + Press(8010, "CIRCLE") +
-            padPress(8050, "DOWN") + Press(8060, "CIRCLE") + Press(8100, "CROSS");
-  script += Repeat(8130, "DOWN", 4) + Press(8180, "CIRCLE") + Press(8210, "CIRCLE") + Press(8240, "CIRCLE") +
-            Press(8295, "CIRCLE");
-  script += Repeat(8320, "UP", 4) + Press(8365, "CIRCLE") + Press(8395, "CIRCLE") + Press(8440, "CROSS");
+  script += Press(8150, "START") + Press(8190, "CIRCLE") + Repeat(8210, "DOWN", 3) + Press(8240, "CIRCLE") +
+            padPress(8280, "DOWN") + Press(8290, "CIRCLE") + Press(8330, "CROSS");
+  script += Repeat(8360, "DOWN", 4) + Press(8410, "CIRCLE") + Press(8440, "CIRCLE") + Press(8470, "CIRCLE") +
+            Press(8525, "CIRCLE");
+  script += Repeat(8550, "UP", 4) + Press(8595, "CIRCLE") + Press(8625, "CIRCLE") + Press(8670, "CROSS");
   // Back to the setup screen, yes; its second entry loads EDIT01, the song
-  // page keeps the edit's song, the grid stands by frame 9010.
-  script += Repeat(8470, "DOWN", 7) + Press(8550, "CIRCLE") + Press(8580, "CIRCLE");
-  script += padPress(8790, "DOWN") + Press(8800, "CIRCLE") + Press(8835, "CIRCLE");
+  // page keeps the edit's song, the grid stands by frame 9240.
+  script += Repeat(8700, "DOWN", 7) + Press(8780, "CIRCLE") + Press(8810, "CIRCLE");
+  script += padPress(9020, "DOWN") + Press(9030, "CIRCLE") + Press(9065, "CIRCLE");
   // The tool menu saves it as EDIT02, then leaves edit mode, yes.
-  return script + Press(9020, "START") + Press(9060, "CIRCLE") + Press(9090, "CIRCLE") + Press(9140, "CROSS") +
-         Repeat(9170, "DOWN", 8) + Press(9260, "CIRCLE") + Press(9290, "CIRCLE");
+  return script + Press(9250, "START") + Press(9290, "CIRCLE") + Press(9320, "CIRCLE") + Press(9370, "CROSS") +
+         Repeat(9400, "DOWN", 8) + Press(9490, "CIRCLE") + Press(9520, "CIRCLE");
 }
 
 // The grid's marked cell; the cells of measure 2 at x 140, the notes row
@@ -217,7 +223,7 @@ class Koru2EditWholeTest : public EditRunTest {
 TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnchanged) {
   const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript(), kDialogs);
   EXPECT_NE(out.find("koru2: edit mode is ready at frame"), std::string::npos) << out;
-  EXPECT_NE(out.find("koru2: the hub is ready at frame 9434"), std::string::npos) << "left to the hub\n" << out;
+  EXPECT_NE(out.find("koru2: the hub is ready at frame 9664"), std::string::npos) << "left to the hub\n" << out;
 
   // What must be on screen, whatever the goldens hold. The title path, the
   // help line and the counter never print over each other.
@@ -268,6 +274,35 @@ TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnc
   EXPECT_NE(events.HasEvent(kMeasure2, kSecondSingerMove), 0);
   EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerMotion), 0);
   EXPECT_NE(events.HasEvent(kMeasure2, kFirstSingerExtraModel), 0);
+  // The values the pages set: the first singer's walk preset 17 turns it
+  // round; the second singer's move spans 3 slots; the motion runs 5 % faster
+  // from 5 % in, blended in; the eye preset is a change of 6 slots; the
+  // extra model is on; the shot runs 8 slots; the effect 5 % faster.
+  int32_t duration = -1, preset = -1, span = -1, motionSlot = -1, itemSlot = -1;
+  Gap::Math::igVec3f from, to;
+  float startAngle = 0.0f, endAngle = 0.0f, speed = 0.0f, start = 0.0f;
+  uint8_t blend = 0, attached = 0;
+  ASSERT_NE(events.GetMove(0, &duration, &from, &to, &startAngle, &endAngle, &preset, kMeasure2), 0);
+  EXPECT_EQ(preset, 17);
+  EXPECT_FLOAT_EQ(std::abs(endAngle - startAngle), 180.0f);
+  ASSERT_NE(events.GetMove(1, &duration, &from, &to, &startAngle, &endAngle, &preset, kMeasure2), 0);
+  EXPECT_EQ(duration, 3);
+  ASSERT_NE(events.GetMotion(0, &motionSlot, &speed, &blend, &start, kMeasure2), 0);
+  EXPECT_FLOAT_EQ(speed, 1.05f);
+  EXPECT_FLOAT_EQ(start, 0.05f);
+  EXPECT_EQ(blend, 1);
+  ASSERT_NE(events.GetEyePreset(0, &preset, &span, kMeasure2), 0);
+  EXPECT_GE(preset, 10);
+  EXPECT_EQ(span, 6);
+  ASSERT_NE(events.GetModelAttach(0, &attached, kMeasure2), 0);
+  EXPECT_EQ(attached, 1);
+  CKruEditEventList::CameraKey startKey{}, endKey{};
+  float easePoint = 0.0f, easeStrength = 0.0f;
+  ASSERT_NE(events.GetCamera(&duration, &startKey, &endKey, &easePoint, &easeStrength, &preset, kMeasure2), 0);
+  EXPECT_EQ(duration, 8);
+  ASSERT_NE(events.GetStageEffect(&itemSlot, &speed, kMeasure2), 0);
+  EXPECT_GE(itemSlot, 0);
+  EXPECT_FLOAT_EQ(speed, 1.05f);
   int32_t expression = -1, copied = -1, atFirstSlot = -1;
   events.GetExpression(0, &expression, kMeasure2);
   events.GetExpression(1, &copied, kMeasure2);
