@@ -3,16 +3,17 @@
 // - the top menu's new edit through the wizard: the first game song, both
 //   singers' modules, a motion, a hand item, a stage and an effect added;
 // - the note menu puts CIRCLE, CROSS and TRIANGLE notes on measure 2;
-// - the singer menu puts an expression, the hand item and a changing eye
-//   preset with a shortened span, previewed, the extra model, on measure
-//   2; a walk preset turning the first singer round; a move of the second
-//   singer placed on the stage from above with a span; a motion of the first singer with its speed, start point and
-//   blend; the expression copied to the second singer, whose expression at
-//   the first slot is deleted (its default comes back);
-// - the camera menu puts a text line typed on the keyboard on measure 2,
-//   a shot framed from start to end over 8 slots with an ease curve,
-//   previewed with both singers on the stage, a stage set and an effect at
-//   5 % more speed;
+// - the singer menu puts an expression, the hand item, a changing eye
+//   preset with a shortened span, previewed, and the extra model on
+//   measure 2; a walk preset turning the first singer round; a move of the
+//   second singer placed on the stage from above with a span; a motion of
+//   the first singer with its speed, start point and blend; the expression
+//   copied to the second singer, whose expression at the first slot is
+//   deleted (its default comes back);
+// - the camera menu puts a text line typed on the keyboard on measure 2, a
+//   shot framed from start to end over 8 slots with an ease curve,
+//   previewed with both singers on the stage, a moving preset shot before
+//   it cut short by it, a stage set and an effect at 5 % more speed;
 // - the tool menu: a title and a second text typed, mouth movement for the
 //   first singer along the text line, the edit saved as "EDIT01";
 // - back to the setup screen, which starts a new empty edit; its "edit a
@@ -43,16 +44,16 @@ namespace {
 using namespace edit_run;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/fixtures/koru2EditWhole";
-constexpr const char* kFrames = "9690";
+constexpr const char* kFrames = "10140";
 
 // Captures count vertical blanks, two a frame.
 constexpr unsigned int kHandItemBlank = 8600;
 constexpr unsigned int kPlacementBlank = 10880;
 constexpr unsigned int kTextLineBlank = 14040;
 constexpr unsigned int kCameraPreviewBlank = 15360;
-constexpr unsigned int kEffectBlank = 16100;
-constexpr unsigned int kMouthDoneBlank = 17020;
-constexpr unsigned int kLoadedGridBlank = 18480;
+constexpr unsigned int kEffectBlank = 17000;
+constexpr unsigned int kMouthDoneBlank = 17920;
+constexpr unsigned int kLoadedGridBlank = 19380;
 const std::vector<GoldenFrame> kGoldens = {
     {kHandItemBlank, "hand_item_placed.png"}, {kPlacementBlank, "second_singer_placement.png"},
     {kTextLineBlank, "text_line_kept.png"},   {kCameraPreviewBlank, "camera_preview.png"},
@@ -66,7 +67,7 @@ const std::vector<GoldenFrame> kGoldens = {
 // second save.
 constexpr const char* kDialogs =
     "1 message yes\n1 savedata first\n1 install install\n1 keyboard accept:Hello!\n"
-    "8220 keyboard accept:Whole_Title\n8260 keyboard accept:Second_Line\n8580 savedata 1\n9270 savedata 2\n";
+    "8670 keyboard accept:Whole_Title\n8710 keyboard accept:Second_Line\n9030 savedata 1\n9720 savedata 2\n";
 
 std::string Press(unsigned int frame, const char* button) { return padPress(frame, button, 2); }
 
@@ -154,25 +155,31 @@ std::string PadScript() {
   script += Repeat(7450, "DOWN", 4) + Press(7500, "CIRCLE") + padPress(7530, "RIGHT", 20) + padPress(7560, "UP", 20) +
             Press(7600, "CIRCLE");
   script += padPress(7630, "DOWN") + Press(7650, "CIRCLE") + padPress(7750, "DOWN") + Press(7770, "CIRCLE");
+  // A preset shot four slots earlier, on measure 1's slot 4: a moving
+  // preset of 16 slots, cut short by the framed shot; RIGHT back to
+  // measure 2.
+  script += Repeat(7800, "LEFT", 4) + Press(7860, "CIRCLE") + Press(7900, "CIRCLE") + padPress(7940, "DOWN") +
+            Press(7960, "CIRCLE") + padPress(8000, "DOWN") + Press(8020, "CIRCLE") + Repeat(8060, "DOWN", 7) +
+            Press(8150, "CIRCLE") + Repeat(8190, "RIGHT", 4);
   // The stage item: the stage slot's stage set at the cursor; the effect
   // item: the effect at 5 % more speed; CROSS to the grid.
-  script += padPress(7800, "DOWN") + Press(7820, "CIRCLE") + Press(7870, "CIRCLE") + padPress(7910, "DOWN") +
-            Press(7930, "CIRCLE") + padPress(7980, "DOWN") + Repeat(8000, "RIGHT", 5) + Press(8060, "CIRCLE") +
-            Press(8100, "CROSS");
+  script += padPress(8250, "DOWN") + Press(8270, "CIRCLE") + Press(8320, "CIRCLE") + padPress(8360, "DOWN") +
+            Press(8380, "CIRCLE") + padPress(8430, "DOWN") + Repeat(8450, "RIGHT", 5) + Press(8510, "CIRCLE") +
+            Press(8550, "CROSS");
   // The tool menu: the title and the second text; mouth movement for the
   // first singer, yes; the save page's save (EDIT01).
-  script += Press(8150, "START") + Press(8190, "CIRCLE") + Repeat(8210, "DOWN", 3) + Press(8240, "CIRCLE") +
-            padPress(8280, "DOWN") + Press(8290, "CIRCLE") + Press(8330, "CROSS");
-  script += Repeat(8360, "DOWN", 4) + Press(8410, "CIRCLE") + Press(8440, "CIRCLE") + Press(8470, "CIRCLE") +
-            Press(8525, "CIRCLE");
-  script += Repeat(8550, "UP", 4) + Press(8595, "CIRCLE") + Press(8625, "CIRCLE") + Press(8670, "CROSS");
+  script += Press(8600, "START") + Press(8640, "CIRCLE") + Repeat(8660, "DOWN", 3) + Press(8690, "CIRCLE") +
+            padPress(8730, "DOWN") + Press(8740, "CIRCLE") + Press(8780, "CROSS");
+  script += Repeat(8810, "DOWN", 4) + Press(8860, "CIRCLE") + Press(8890, "CIRCLE") + Press(8920, "CIRCLE") +
+            Press(8975, "CIRCLE");
+  script += Repeat(9000, "UP", 4) + Press(9045, "CIRCLE") + Press(9075, "CIRCLE") + Press(9120, "CROSS");
   // Back to the setup screen, yes; its second entry loads EDIT01, the song
-  // page keeps the edit's song, the grid stands by frame 9240.
-  script += Repeat(8700, "DOWN", 7) + Press(8780, "CIRCLE") + Press(8810, "CIRCLE");
-  script += padPress(9020, "DOWN") + Press(9030, "CIRCLE") + Press(9065, "CIRCLE");
+  // page keeps the edit's song, the grid stands by frame 9690.
+  script += Repeat(9150, "DOWN", 7) + Press(9230, "CIRCLE") + Press(9260, "CIRCLE");
+  script += padPress(9470, "DOWN") + Press(9480, "CIRCLE") + Press(9515, "CIRCLE");
   // The tool menu saves it as EDIT02, then leaves edit mode, yes.
-  return script + Press(9250, "START") + Press(9290, "CIRCLE") + Press(9320, "CIRCLE") + Press(9370, "CROSS") +
-         Repeat(9400, "DOWN", 8) + Press(9490, "CIRCLE") + Press(9520, "CIRCLE");
+  return script + Press(9700, "START") + Press(9740, "CIRCLE") + Press(9770, "CIRCLE") + Press(9820, "CROSS") +
+         Repeat(9850, "DOWN", 8) + Press(9940, "CIRCLE") + Press(9970, "CIRCLE");
 }
 
 // The grid's marked cell; the cells of measure 2 at x 140, the notes row
@@ -223,7 +230,7 @@ class Koru2EditWholeTest : public EditRunTest {
 TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnchanged) {
   const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript(), kDialogs);
   EXPECT_NE(out.find("koru2: edit mode is ready at frame"), std::string::npos) << out;
-  EXPECT_NE(out.find("koru2: the hub is ready at frame 9664"), std::string::npos) << "left to the hub\n" << out;
+  EXPECT_NE(out.find("koru2: the hub is ready at frame 10114"), std::string::npos) << "left to the hub\n" << out;
 
   // What must be on screen, whatever the goldens hold. The title path, the
   // help line and the counter never print over each other.
@@ -300,6 +307,10 @@ TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnc
   float easePoint = 0.0f, easeStrength = 0.0f;
   ASSERT_NE(events.GetCamera(&duration, &startKey, &endKey, &easePoint, &easeStrength, &preset, kMeasure2), 0);
   EXPECT_EQ(duration, 8);
+  // The preset shot on measure 1's slot 4 runs only to the framed shot.
+  ASSERT_NE(events.GetCamera(&duration, &startKey, &endKey, &easePoint, &easeStrength, &preset, kMeasure2 - 4), 0);
+  EXPECT_EQ(duration, 4);
+  EXPECT_NE(preset, 65535) << "a preset";
   ASSERT_NE(events.GetStageEffect(&itemSlot, &speed, kMeasure2), 0);
   EXPECT_GE(itemSlot, 0);
   EXPECT_FLOAT_EQ(speed, 1.05f);
