@@ -139,11 +139,6 @@ class CKruEditSession {
   // Step 3 and step 6, on screenTarget.
   void EditTopMenu();
   void NewEditWizard();
-  // Step 8 while the edit is opened for editing (loadPurpose 1): loads
-  // "EDIT00" when the stick holds a sound one and goes straight to the
-  // resource loader, else refuses and goes back to the top menu. The
-  // whole-program runs of edit mode enter their sample edit this way.
-  void LoadFirstSavedEdit();
   // The setup screen's quit question (step 4), on screenTarget from 0: yes
   // fades to white and ends edit mode (exitCode 1), no goes back to the top
   // menu.
@@ -171,12 +166,11 @@ class CKruEditSession {
   int32_t loadPurpose = 0;
   // --- Stored edits and the predecessor's edits (game/edit/setup/EditLoadPage*,
   // EditCheckPage*, EditImportPage*) -------------------------------------------
-  // Step 8 for playing a stored edit (loadPurpose 2 and 3; editing one
-  // still goes through LoadFirstSavedEdit): loads a stored edit over the
-  // working edit, kept in chartBackup until the stored chart has passed its
-  // check (a failed or cancelled load leaves the edit as it was, a failure
-  // is told), then the song page (step 7) with loadPurpose kept. Answers
-  // the save utility's last result class.
+  // Step 8 for editing or playing a stored edit (loadPurpose 1 to 3): loads
+  // a stored edit over the working edit, kept in chartBackup until the
+  // stored chart has passed its check (a failed or cancelled load leaves the
+  // edit as it was, a failure is told), then the song page (step 7) with
+  // loadPurpose kept. Answers the save utility's last result class.
   int32_t UpdateEditLoadPage();
   // Step 9: loads a stored edit, lists the extra-content items it uses that
   // the stick no longer holds, then the top menu.
@@ -186,8 +180,6 @@ class CKruEditSession {
   void EditImportPage();
   // The save object of the page that runs (load, check, the import's save).
   CKruEditSave* setupSave = nullptr;
-  // The chart LoadFirstSavedEdit reads into.
-  EditChart* setupChart = nullptr;
   // The import's predecessor save object and record, while they live.
   CKr1EditSave* kr1Save = nullptr;
   Kr1EditRecord* kr1Record = nullptr;

@@ -90,13 +90,7 @@ void CKruEditSession::EditSetupScreen() {
       EditImportPage();
       return;
     case edit::kSetupLoadPage:
-      // Editing a stored edit keeps its stand-in for now: the whole-program
-      // runs of edit mode (and their golden frames) enter their sample edit
-      // through it, straight to the grid.
-      if (loadPurpose == 1)
-        LoadFirstSavedEdit();
-      else
-        UpdateEditLoadPage();
+      UpdateEditLoadPage();
       return;
     case edit::kSetupCheckPage:
       UpdateExtraCheckPage();

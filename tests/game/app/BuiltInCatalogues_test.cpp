@@ -96,7 +96,8 @@ TEST(BuiltInCataloguesTest, PosePresetsHoldTheirValueRanges) {
       EXPECT_GE(preset.values[value], low) << "index " << index;
       EXPECT_LE(preset.values[value], index == 1 ? -1 : 8) << "index " << index;
     }
-    EXPECT_TRUE(preset.values[2] == 0 || preset.values[2] == 8) << "index " << index;
+    // The fixed presets hold no span; a change runs over eight slots.
+    EXPECT_EQ(preset.values[2], index < 10 ? 0 : 8) << "index " << index;
   }
 }
 

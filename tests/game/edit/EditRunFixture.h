@@ -43,14 +43,25 @@ inline std::string Repeat(unsigned int frame, const char* button, int32_t count)
 // The pad script's start, by frame: the title's NEW GAME and its notices
 // bring the hub by frame 1030; DOWN five times to EDIT MODE and its
 // question; edit mode is ready by frame 1410 with the first visit's notice;
-// the top menu's second entry opens EDIT00 and the grid stands by frame
-// 1500, the cursor on measure 1, row 0.
+// the top menu's second entry opens EDIT00 through the save utility's list,
+// the song page follows with the edit's song highlighted, and its CIRCLE
+// has the grid stand by frame 1620, the cursor on measure 1, row 0.
 inline std::string EnterSampleEditScript() {
   std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
                        padPress(430, "UP") + padPress(460, "CIRCLE", 2);
   for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
   script += Repeat(1060, "DOWN", 5) + padPress(1150, "CIRCLE", 2) + padPress(1250, "CIRCLE", 2);
-  return script + padPress(1425, "CIRCLE", 2) + padPress(1450, "DOWN") + padPress(1460, "CIRCLE", 2);
+  return script + padPress(1425, "CIRCLE", 2) + padPress(1450, "DOWN") + padPress(1460, "CIRCLE", 2) +
+         padPress(1490, "CIRCLE", 2);
+}
+
+// The song page gives a loaded edit its song's whole length; the runs that
+// play EDIT00 put its end back on measure 9 on the grid's end line, from
+// measure 1, row 0, at `frame`: DOWN to the end line, RIGHT to measure 9,
+// CIRCLE, and back. The cursor is on measure 1, row 0 again 270 frames on.
+inline std::string SampleEndScript(unsigned int frame) {
+  return Repeat(frame, "DOWN", 4) + Repeat(frame + 40, "RIGHT", 8) + padPress(frame + 130, "CIRCLE", 2) +
+         Repeat(frame + 150, "LEFT", 8) + Repeat(frame + 230, "UP", 4);
 }
 
 // The note icons on the note menu's measure bar: CIRCLE red, CROSS blue,
@@ -136,6 +147,16 @@ class EditRunTest : public koru2::testing::WholeProgramTest {
     if (shot.width != 480) return;
     const uint8_t* p = shot.At(x, y);
     EXPECT_TRUE(p[0] <= 140 && p[1] <= 140 && p[2] <= 140)
+        << what << " at " << x << ", " << y << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+  }
+
+  // The stage's floor at (x, y): the same lit colour (a channel of 90 or
+  // more) as at (otherX, otherY), whatever colour the stage's lights give it
+  // at that moment of the song.
+  static void ExpectFloor(const Shot& shot, int x, int y, int otherX, int otherY, const char* what) {
+    if (shot.width != 480) return;
+    const uint8_t* p = shot.At(x, y);
+    EXPECT_TRUE(SamePixel(shot, x, y, otherX, otherY) && std::max({p[0], p[1], p[2]}) >= 90)
         << what << " at " << x << ", " << y << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
   }
 

@@ -153,7 +153,7 @@ TEST_F(EditSingerTest, TheShownByteIsKeptForAnEmptySlotAndTheShadowFollowsIt) {
   edit->SetSingerEnabled(0, false);
 }
 
-// Eye presets (poses.tsv): 8 is {8, 4}, 7 is {7, 8}, 2 is {2, 1}, 1 is
+// Eye presets (poses.tsv): 22 is {8, 4}, 33 is {7, 8}, 13 is {2, 3}, 1 is
 // {-1, -1}. The picture at a point of a change (no negative elapsed time)
 // is applied at once.
 TEST_F(EditSingerTest, AnEyePresetShowsItsShapesByTheProgressOfItsChange) {
@@ -165,13 +165,13 @@ TEST_F(EditSingerTest, AnEyePresetShowsItsShapesByTheProgressOfItsChange) {
     int32_t shape;
     float weight;
   } cases[] = {
-      {8, 2.0f, 0.5f, 4, 0.25f},  // from the neutral eyes: B grows
-      {7, 2.0f, 0.5f, 7, 0.75f},  // to the neutral eyes: A fades
-      {2, 2.0f, 0.5f, 2, 0.5f},   // A fades over the first half
-      {2, 2.0f, 1.5f, 1, 0.5f},   // then B grows
-      {2, 2.0f, 9.0f, 1, 1.0f},   // held at the end
-      {2, 0.0f, 0.0f, 1, 1.0f},   // no span: the end at once
-      {1, 2.0f, 0.5f, 8, 1.0f},   // no shapes: neutral eyes on the camera
+      {22, 2.0f, 0.5f, 4, 0.25f},  // from the neutral eyes: B grows
+      {33, 2.0f, 0.5f, 7, 0.75f},  // to the neutral eyes: A fades
+      {13, 2.0f, 0.5f, 2, 0.5f},   // A fades over the first half
+      {13, 2.0f, 1.5f, 3, 0.5f},   // then B grows
+      {13, 2.0f, 9.0f, 3, 1.0f},   // held at the end
+      {13, 0.0f, 0.0f, 3, 1.0f},   // no span: the end at once
+      {1, 2.0f, 0.5f, 8, 1.0f},    // no shapes: neutral eyes on the camera
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "preset " << c.preset << " at " << c.elapsed);
@@ -180,9 +180,9 @@ TEST_F(EditSingerTest, AnEyePresetShowsItsShapesByTheProgressOfItsChange) {
     EXPECT_FLOAT_EQ(face.GetEyeWeight(), c.weight);
   }
   // The preview steps its timer on and reports the end of the span.
-  EXPECT_FALSE(edit->StepSettingPreview(0, 8, 1.0f, 0.5f));
+  EXPECT_FALSE(edit->StepSettingPreview(0, 22, 1.0f, 0.5f));
   EXPECT_FLOAT_EQ(face.GetEyeWeight(), 0.5f);
-  EXPECT_TRUE(edit->StepSettingPreview(0, 8, 1.0f, 0.5f));
+  EXPECT_TRUE(edit->StepSettingPreview(0, 22, 1.0f, 0.5f));
   EXPECT_FLOAT_EQ(face.GetEyeWeight(), 1.0f);
 }
 

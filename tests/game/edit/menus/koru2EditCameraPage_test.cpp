@@ -15,6 +15,9 @@
 // optimised build with debug information.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,16 +73,20 @@ class Koru2EditCameraPageTest : public EditRunTest {
     return CountNear(shot, 0, kViewTop, 480, kViewBottom, kSingerBody, 12) +
            CountNear(shot, 0, kViewTop, 480, kViewBottom, kSingerBodyShade, 12);
   }
-  // The stage's floor, lit from any side: a pale violet.
+  // The stage's floor: the lit colour (a channel of 90 or more) that covers
+  // most of the view, whatever colour the stage's lights give it at that
+  // moment of the song.
   static int FloorPixels(const Shot& shot) {
-    int count = 0;
+    std::map<uint32_t, int> colours;
+    int most = 0;
     for (int y = kViewTop; y < kViewBottom && shot.width == 480; ++y) {
       for (int x = 0; x < 480; ++x) {
         const uint8_t* p = shot.At(x, y);
-        count += p[2] >= 160 && p[2] - p[0] >= 25 && p[1] >= 100 && p[0] >= 90 ? 1 : 0;
+        if (std::max({p[0], p[1], p[2]}) < 90) continue;
+        most = std::max(most, ++colours[(uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]]);
       }
     }
-    return count;
+    return most;
   }
 };
 

@@ -23,14 +23,14 @@ namespace {
 using namespace edit_run;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/menus/fixtures/koru2EditNoteMenu";
-constexpr const char* kFrames = "2700";
+constexpr const char* kFrames = "2960";
 
 // Captures count vertical blanks, two a frame.
-constexpr unsigned int kTopPageBlank = 3600;
-constexpr unsigned int kCopiedBlank = 3800;
-constexpr unsigned int kPastedBlank = 4000;
-constexpr unsigned int kBackBlank = 5000;
-constexpr unsigned int kGridBlank = 5300;
+constexpr unsigned int kTopPageBlank = 4120;
+constexpr unsigned int kCopiedBlank = 4320;
+constexpr unsigned int kPastedBlank = 4520;
+constexpr unsigned int kBackBlank = 5520;
+constexpr unsigned int kGridBlank = 5820;
 const std::vector<GoldenFrame> kGoldens = {
     {kTopPageBlank, "top_page.png"},         {kCopiedBlank, "copied.png"},   {kPastedBlank, "pasted_in_measure_7.png"},
     {kBackBlank, "back_from_test_play.png"}, {kGridBlank, "grid_again.png"},
@@ -38,18 +38,18 @@ const std::vector<GoldenFrame> kGoldens = {
 
 // From the title into edit mode with EDIT00, then the note menu.
 std::string PadScript() {
-  std::string script = EnterSampleEditScript();
+  std::string script = EnterSampleEditScript() + SampleEndScript(1650);
   // The notes row: refused on measure 1, the menu on measure 2.
   script +=
-      padPress(1700, "DOWN") + padPress(1710, "CIRCLE", 2) + padPress(1730, "RIGHT") + padPress(1740, "CIRCLE", 2);
+      padPress(1960, "DOWN") + padPress(1970, "CIRCLE", 2) + padPress(1990, "RIGHT") + padPress(2000, "CIRCLE", 2);
   // Copy mode: slot 0's note copied, pasted on slot 1 and in measure 7.
-  script += padPress(1820, "TRIANGLE", 2) + padPress(1840, "SQUARE", 2) + padPress(1860, "RIGHT") +
-            padPress(1880, "CIRCLE", 2) + Repeat(1920, "R", 5) + padPress(1980, "CIRCLE", 2);
+  script += padPress(2080, "TRIANGLE", 2) + padPress(2100, "SQUARE", 2) + padPress(2120, "RIGHT") +
+            padPress(2140, "CIRCLE", 2) + Repeat(2180, "R", 5) + padPress(2240, "CIRCLE", 2);
   // Out of copy mode; a test play from measure 6 through the play menu.
   script +=
-      padPress(2020, "CROSS", 2) + padPress(2040, "SELECT", 2) + padPress(2070, "DOWN") + padPress(2090, "CIRCLE", 2);
+      padPress(2280, "CROSS", 2) + padPress(2300, "SELECT", 2) + padPress(2330, "DOWN") + padPress(2350, "CIRCLE", 2);
   // The note menu is back after the play; CROSS closes it.
-  return script + padPress(2520, "CROSS", 2);
+  return script + padPress(2780, "CROSS", 2);
 }
 
 // The scroll list's plate, measure 2's slot colour mark

@@ -32,14 +32,14 @@ namespace {
 using namespace edit_run;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/screens/fixtures/koru2EditToolMenu";
-constexpr const char* kFrames = "2420";
+constexpr const char* kFrames = "2440";
 
 // Captures count vertical blanks, two a frame.
-constexpr unsigned int kToolMenuBlank = 3280;
-constexpr unsigned int kTitleBlank = 3480;
-constexpr unsigned int kSecondTextBlank = 3580;
-constexpr unsigned int kMouthQuestionBlank = 3840;
-constexpr unsigned int kLeaveQuestionBlank = 4520;
+constexpr unsigned int kToolMenuBlank = 3320;
+constexpr unsigned int kTitleBlank = 3520;
+constexpr unsigned int kSecondTextBlank = 3620;
+constexpr unsigned int kMouthQuestionBlank = 3880;
+constexpr unsigned int kLeaveQuestionBlank = 4560;
 const std::vector<GoldenFrame> kGoldens = {
     {kToolMenuBlank, "tool_menu.png"},           {kTitleBlank, "title_typed.png"},
     {kSecondTextBlank, "second_text_typed.png"}, {kMouthQuestionBlank, "mouth_question.png"},
@@ -49,24 +49,24 @@ const std::vector<GoldenFrame> kGoldens = {
 // From the title into edit mode with EDIT00, then through the tool menu.
 std::string PadScript() {
   std::string script = EnterSampleEditScript();
-  script += padPress(1610, "START", 2);
+  script += padPress(1630, "START", 2);
   // The save page: the title, then the second text.
-  script += padPress(1650, "CIRCLE", 2) + Repeat(1670, "DOWN", 3) + padPress(1700, "CIRCLE", 2);
-  script += padPress(1740, "DOWN") + padPress(1750, "CIRCLE", 2) + padPress(1790, "CROSS", 2);
+  script += padPress(1670, "CIRCLE", 2) + Repeat(1690, "DOWN", 3) + padPress(1720, "CIRCLE", 2);
+  script += padPress(1760, "DOWN") + padPress(1770, "CIRCLE", 2) + padPress(1810, "CROSS", 2);
   // The mouth movement page for the first singer: its list, the question,
   // the completion message.
-  script += Repeat(1820, "DOWN", 4) + padPress(1860, "CIRCLE", 2) + padPress(1890, "CIRCLE", 2) +
-            padPress(1920, "CIRCLE", 2) + padPress(1975, "CIRCLE", 2);
+  script += Repeat(1840, "DOWN", 4) + padPress(1880, "CIRCLE", 2) + padPress(1910, "CIRCLE", 2) +
+            padPress(1940, "CIRCLE", 2) + padPress(1995, "CIRCLE", 2);
   // The save page: save as EDIT01.
   script +=
-      Repeat(2000, "UP", 4) + padPress(2045, "CIRCLE", 2) + padPress(2075, "CIRCLE", 2) + padPress(2120, "CROSS", 2);
+      Repeat(2020, "UP", 4) + padPress(2065, "CIRCLE", 2) + padPress(2095, "CIRCLE", 2) + padPress(2140, "CROSS", 2);
   // Leave edit mode.
-  return script + Repeat(2150, "DOWN", 8) + padPress(2235, "CIRCLE", 2) + padPress(2265, "CIRCLE", 2);
+  return script + Repeat(2170, "DOWN", 8) + padPress(2255, "CIRCLE", 2) + padPress(2285, "CIRCLE", 2);
 }
 
 constexpr const char* kDialogs =
     "1 message yes\n1 savedata first\n1 install install\n1 keyboard accept:Tool_Title\n"
-    "1720 keyboard accept:Second_Text\n1990 savedata 1\n";
+    "1740 keyboard accept:Second_Text\n2010 savedata 1\n";
 
 // The list plate behind the items: a magenta tint (red and blue well
 // above green) across the rows between the item lines.

@@ -7,14 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 #include <set>
-#include <string>
 #include <vector>
 
 #include "game/app/CGameData.h"
-#include "game/app/CPadState.h"
 #include "game/app/GamePool.h"
 #include "game/app/system/CSysDialogState.h"
 #include "game/app/system/UpdateSystemDialogs.h"
@@ -26,7 +22,6 @@
 #include "platform/rtc/rtc.h"
 #include "tests/game/edit/EditTextsFixture.h"
 #include "tests/game/play/PlaySceneLoadFixture.h"
-#include "tools/discgen/KruEditSave.h"
 
 namespace {
 
@@ -174,60 +169,6 @@ TEST_F(EditModeEntryTest, APlayRoundTripKeepsTheSessionAndLeavingBooksTheTimeOnc
   EXPECT_EQ(game.GetSaveData().GetPlayTime(), booked + (leftAt - mark));
   EXPECT_EQ(game.GetPlayTimeMark(), leftAt);
   EXPECT_TRUE(game.GetSaveRequest());
-}
-
-TEST_F(EditModeEntryTest, TheTopMenusSavedEditEntryOpensEdit00WhenTheStickHoldsItAndThenTheMainScreen) {
-  LoadDataProgramTexts();
-  struct Case {
-    bool saved;
-    const char* title;
-  } cases[] = {{false, ""}, {true, "Saved edit"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.saved);
-    CGameData& game = GetGameData();
-    game.GetSaveData().SetFlagByte(1, 0);
-    if (c.saved) {
-      auto saved = std::make_unique<CKruEditData>();
-      saved->SetTitle(c.title);
-      std::string message;
-      ASSERT_TRUE(koru2::discgen::WriteEditSave(devices->host("ms0"), "EDIT00", *saved, message)) << message;
-    }
-    record = ModeRecord{};
-    record.function = &EditModeEntry;
-    record.active = 1;
-    EnterFresh();
-    CKruEditSession* session = game.GetEditSession();
-    ASSERT_NE(session, nullptr);
-    // The new empty edit, then the top menu takes the pad.
-    const auto inTopMenu = [&] { return session->screenStep == 3 && session->screenTarget == 2; };
-    for (int32_t frame = 0; frame < kMaxFrames && !inTopMenu(); ++frame) Frame();
-    ASSERT_TRUE(inTopMenu()) << session->screenStep << " " << session->screenTarget;
-    for (int32_t key : {kPadDown, kPadCircle}) {
-      CPadState& pad = *GetPadState();
-      pad.current = pad.pressed = pad.repeat = static_cast<int16_t>(1 << key);
-      Frame();
-      pad.current = pad.pressed = pad.repeat = 0;
-      Frame();
-    }
-    EXPECT_EQ(session->topMenuChoice, 1) << "the saved edit's entry";
-    const auto done = [&] {
-      return session->handlers[0] == &CKruEditSession::EditMainScreen || (inTopMenu() && !c.saved);
-    };
-    for (int32_t frame = 0; frame < kMaxFrames && !done(); ++frame) Frame();
-    EXPECT_EQ(std::string(game.GetEditData()->GetTitle(), strnlen(game.GetEditData()->GetTitle(), 40)), c.title);
-    EXPECT_EQ(session->setupSave, nullptr);
-    EXPECT_EQ(session->setupChart, nullptr);
-    if (c.saved) {
-      ASSERT_EQ(session->handlers[0], &CKruEditSession::EditMainScreen);
-      EXPECT_EQ(session->handlers[1], &CKruEditSession::HandleWindowInput);
-      EXPECT_EQ(session->handlerCount, 2);
-      EXPECT_EQ(session->loadPurpose, 1) << "the main screen edits what was opened";
-    } else {
-      EXPECT_EQ(session->handlers[0], &CKruEditSession::EditSetupScreen) << "refused: the top menu again";
-      EXPECT_EQ(session->screenStep, 3);
-    }
-    ASSERT_EQ(game.FreeEditObjects(), 1);
-  }
 }
 
 TEST_F(EditModeEntryTest, WithoutRoomInTheGamePoolTheHubFollowsAMessage) {

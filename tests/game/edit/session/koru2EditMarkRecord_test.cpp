@@ -25,13 +25,13 @@ namespace {
 using namespace edit_run;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/session/fixtures/koru2EditMarkRecord";
-constexpr const char* kFrames = "2480";
+constexpr const char* kFrames = "2658";
 
 // Captures count vertical blanks, two a frame.
-constexpr unsigned int kQuestionBlank = 3900;
-constexpr unsigned int kRecordingBlank = 4220;
-constexpr unsigned int kMeasure5Blank = 4820;
-constexpr unsigned int kMeasure6Blank = 4940;
+constexpr unsigned int kQuestionBlank = 4420;
+constexpr unsigned int kRecordingBlank = 4678;
+constexpr unsigned int kMeasure5Blank = 5176;
+constexpr unsigned int kMeasure6Blank = 5296;
 const std::vector<GoldenFrame> kGoldens = {
     {kQuestionBlank, "question.png"},
     {kRecordingBlank, "recording.png"},
@@ -42,23 +42,23 @@ const std::vector<GoldenFrame> kGoldens = {
 // From the title into edit mode with EDIT00, then the measure menu's
 // recording.
 std::string PadScript() {
-  std::string script = EnterSampleEditScript();
+  std::string script = EnterSampleEditScript() + SampleEndScript(1650);
   // The tempo row of measure 5: the tempo and measure menu.
-  script += Repeat(1700, "RIGHT", 4) + padPress(1760, "CIRCLE", 2);
+  script += Repeat(1960, "RIGHT", 4) + padPress(2020, "CIRCLE", 2);
   // Its recording item, from this measure, yes.
-  script += Repeat(1840, "DOWN", 2) + padPress(1870, "CIRCLE", 2) + padPress(1900, "DOWN") +
-            padPress(1920, "CIRCLE", 2) + padPress(1960, "CIRCLE", 2);
-  // The song's clock starts at frame 1996 on measure 4 (6 s): song time T
-  // is frame 1996 + 30 (T - 6), measure 5 from frame 2056, measure 6 from
-  // 2116, a slot 7.5 frames. Presses start about 0.1 s into their slot and
+  script += Repeat(2100, "DOWN", 2) + padPress(2130, "CIRCLE", 2) + padPress(2160, "DOWN") +
+            padPress(2180, "CIRCLE", 2) + padPress(2220, "CIRCLE", 2);
+  // The song's clock starts at frame 2256 on measure 4: the song's 165 BPM
+  // make a slot 5.45 frames, so measure 5 starts at frame 2299.6 and
+  // measure 6 at 2343.3. Presses start about a third of a slot in and
   // holds end inside their last slot: CIRCLE over slots 1 to 3 and CROSS
   // on slot 5 of measure 5; TRIANGLE on slot 2 and SQUARE over slots 6 and
   // 7 of measure 6.
-  script += "2066 +CIRCLE\n2083 -CIRCLE\n" + padPress(2096, "CROSS", 2) + padPress(2133, "TRIANGLE", 2) +
-            "2163 +SQUARE\n2174 -SQUARE\n";
+  script += "2307 +CIRCLE\n2319 -CIRCLE\n" + padPress(2329, "CROSS", 2) + padPress(2356, "TRIANGLE", 2) +
+            "2378 +SQUARE\n2385 -SQUARE\n";
   // Back on the menu's top page after the song's end measure: its slot
   // marks page, then R to measure 6.
-  return script + padPress(2360, "UP") + padPress(2380, "CIRCLE", 2) + padPress(2420, "R");
+  return script + padPress(2538, "UP") + padPress(2558, "CIRCLE", 2) + padPress(2598, "R");
 }
 
 // The slot colour marks: CIRCLE red, CROSS blue, SQUARE pink, TRIANGLE
@@ -88,8 +88,8 @@ class Koru2EditMarkRecordTest : public EditRunTest {
 
 TEST_F(Koru2EditMarkRecordTest, MarksAreRecordedOnTheMusicClockAndTheMenuComesBack) {
   const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript());
-  EXPECT_NE(out.find("koru2: the song's clock starts at frame 1996"), std::string::npos) << out;
-  EXPECT_NE(out.find("koru2: edit mode is ready at frame 2307"), std::string::npos)
+  EXPECT_NE(out.find("koru2: the song's clock starts at frame 2256"), std::string::npos) << out;
+  EXPECT_NE(out.find("koru2: edit mode is ready at frame 2485"), std::string::npos)
       << "back in edit mode once the song's end measure has faded out\n"
       << out;
 

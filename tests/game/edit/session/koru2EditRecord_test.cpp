@@ -24,14 +24,14 @@ namespace {
 using namespace edit_run;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/session/fixtures/koru2EditRecord";
-constexpr const char* kFrames = "2440";
+constexpr const char* kFrames = "2618";
 
 // Captures count vertical blanks, two a frame.
-constexpr unsigned int kQuestionBlank = 3900;
-constexpr unsigned int kMarksBlank = 4220;
-constexpr unsigned int kHoldBlank = 4300;
-constexpr unsigned int kReopenedBlank = 4720;
-constexpr unsigned int kNextMeasureBlank = 4840;
+constexpr unsigned int kQuestionBlank = 4420;
+constexpr unsigned int kMarksBlank = 4678;
+constexpr unsigned int kHoldBlank = 4740;
+constexpr unsigned int kReopenedBlank = 5076;
+constexpr unsigned int kNextMeasureBlank = 5196;
 const std::vector<GoldenFrame> kGoldens = {
     {kQuestionBlank, "question.png"},   {kMarksBlank, "marks_in_flight.png"},    {kHoldBlank, "hold_in_flight.png"},
     {kReopenedBlank, "menu_again.png"}, {kNextMeasureBlank, "next_measure.png"},
@@ -39,21 +39,22 @@ const std::vector<GoldenFrame> kGoldens = {
 
 // From the title into edit mode with EDIT00, then the note menu's recording.
 std::string PadScript() {
-  std::string script = EnterSampleEditScript();
+  std::string script = EnterSampleEditScript() + SampleEndScript(1650);
   // The notes row of measure 5: the note menu.
-  script += padPress(1700, "DOWN") + Repeat(1710, "RIGHT", 4) + padPress(1760, "CIRCLE", 2);
+  script += padPress(1960, "DOWN") + Repeat(1970, "RIGHT", 4) + padPress(2020, "CIRCLE", 2);
   // Its recording item, from the cursor measure, yes.
-  script += Repeat(1840, "DOWN", 2) + padPress(1870, "CIRCLE", 2) + padPress(1900, "DOWN") +
-            padPress(1920, "CIRCLE", 2) + padPress(1960, "CIRCLE", 2);
-  // The song's clock starts at frame 1996 on measure 4 (6 s): song time T
-  // is frame 1996 + 30 (T - 6). Each press lands about 0.13 s into its
-  // slot of 0.25 s: CIRCLE on slot 2 of measure 5, CROSS on slot 4, RIGHT
+  script += Repeat(2100, "DOWN", 2) + padPress(2130, "CIRCLE", 2) + padPress(2160, "DOWN") +
+            padPress(2180, "CIRCLE", 2) + padPress(2220, "CIRCLE", 2);
+  // The song's clock starts at frame 2256 on measure 4: the song's 165 BPM
+  // make a slot 5.45 frames, a measure 43.6, so measure 5 starts at frame
+  // 2299.6 and measure 6 at 2343.3. Each press lands about half a slot
+  // into its slot: CIRCLE on slot 2 of measure 5, CROSS on slot 4, RIGHT
   // on slot 6; L and SQUARE from slot 0 of measure 6, released in its slot
   // 4; TRIANGLE on its slot 6.
-  script += padPress(2075, "CIRCLE", 2) + padPress(2090, "CROSS", 2) + padPress(2105, "RIGHT") +
-            "2116 +L\n2120 +SQUARE\n2150 -SQUARE\n2152 -L\n" + padPress(2165, "TRIANGLE", 2);
+  script += padPress(2313, "CIRCLE", 2) + padPress(2324, "CROSS", 2) + padPress(2335, "RIGHT") +
+            "2344 +L\n2346 +SQUARE\n2370 -SQUARE\n2372 -L\n" + padPress(2379, "TRIANGLE", 2);
   // Back in the note menu after the song's end measure: R to measure 6.
-  return script + padPress(2380, "R");
+  return script + padPress(2558, "R");
 }
 
 // The marks' and icons' colours (set 2277): CIRCLE red, CROSS blue, a held
@@ -82,8 +83,8 @@ class Koru2EditRecordTest : public EditRunTest {
 
 TEST_F(Koru2EditRecordTest, NotesAreRecordedOnTheMusicClockAndTheNoteMenuComesBack) {
   const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript());
-  EXPECT_NE(out.find("koru2: the song's clock starts at frame 1996"), std::string::npos) << out;
-  EXPECT_NE(out.find("koru2: edit mode is ready at frame 2307"), std::string::npos)
+  EXPECT_NE(out.find("koru2: the song's clock starts at frame 2256"), std::string::npos) << out;
+  EXPECT_NE(out.find("koru2: edit mode is ready at frame 2485"), std::string::npos)
       << "back in edit mode once the song's end measure has faded out\n"
       << out;
 

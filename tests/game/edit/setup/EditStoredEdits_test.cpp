@@ -186,16 +186,13 @@ TEST_F(EditStoredEditsTest, ALoadedEditGoesOnToTheSongPageForWhatItWasLoadedFor)
     e.SetTitle("STORED");
     e.SetSingerModule(1, 4);
   });
-  // Editing a stored edit still opens EDIT00 straight to the grid (the
-  // whole-program runs enter that way); the play entries load through the
-  // page.
-  for (int32_t entry : {2, 3}) {
+  for (int32_t entry : {1, 2, 3}) {
     SCOPED_TRACE(entry);
     platform::utility::setSavedataAnswer(0);
     Choose(entry);
     ASSERT_TRUE(RunUntil([&] { return session->screenStep == 7; }));
     EXPECT_STREQ(edit->GetTitle(), "STORED");
-    EXPECT_EQ(session->loadPurpose, entry) << "play it, or play it the second way";
+    EXPECT_EQ(session->loadPurpose, entry) << "edit it, play it, or play it the second way";
     EXPECT_NE(edit->GetSinger(1), nullptr) << "the stored edit has a second singer";
     EXPECT_EQ(session->setupSave, nullptr);
     EXPECT_EQ(session->chartBackup, nullptr);

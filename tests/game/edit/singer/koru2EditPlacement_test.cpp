@@ -49,15 +49,14 @@ std::string PadScript() {
          padPress(2180, "CROSS", 2);
 }
 
-// The stage's floor from above, the marker ring's yellow.
-constexpr Rgb kFloor{90, 128, 217};
+// The marker ring's yellow.
 constexpr Rgb kRing{255, 214, 40};
 
 class Koru2EditPlacementTest : public EditRunTest {
  protected:
   // The singer seen from above stands at the screen's centre inside the
   // ring (radius about 29 pixels at this height): the ring's four sides, and
-  // inside them pixels of neither the floor nor the ring.
+  // inside them pixels of neither the floor (as at 130, 150) nor the ring.
   static void ExpectSingerOnRing(const Shot& shot, const char* what) {
     ExpectPixel(shot, 211, 135, kRing, what);
     ExpectPixel(shot, 269, 135, kRing, what);
@@ -67,7 +66,8 @@ class Koru2EditPlacementTest : public EditRunTest {
     for (int y = 131; y < 140 && shot.width == 480; ++y) {
       for (int x = 236; x < 245; ++x) {
         const uint8_t* p = shot.At(x, y);
-        const bool floor = std::abs(p[0] - kFloor.r) + std::abs(p[1] - kFloor.g) + std::abs(p[2] - kFloor.b) < 40;
+        const uint8_t* f = shot.At(130, 150);
+        const bool floor = std::abs(p[0] - f[0]) + std::abs(p[1] - f[1]) + std::abs(p[2] - f[2]) < 40;
         const bool ring = std::abs(p[0] - kRing.r) + std::abs(p[1] - kRing.g) + std::abs(p[2] - kRing.b) < 40;
         singer += floor || ring ? 0 : 1;
       }
@@ -84,13 +84,13 @@ TEST_F(Koru2EditPlacementTest, ThePlacementEditorShowsTheSingerOnItsMarkerAndWri
   // The start point: the floor from above, the singer on its ring at the
   // centre, the tab names at the upper left.
   const Shot start = Read(kStartPointBlank);
-  ExpectPixel(start, 130, 150, kFloor, "the stage's floor");
+  ExpectFloor(start, 130, 150, 60, 120, "the stage's floor");
   ExpectSingerOnRing(start, "the start point");
   EXPECT_GE(CountLight(start, 24, 58, 70, 72, 200), 15) << "the tab names";
   // The span: the singer still on its ring (now on the end point), the
   // grid's panel back and the value line over the floor.
   const Shot span = Read(kSpanBlank);
-  ExpectPixel(span, 130, 150, kFloor, "the stage's floor");
+  ExpectFloor(span, 130, 150, 60, 120, "the stage's floor");
   ExpectSingerOnRing(span, "the span");
   EXPECT_GE(CountLight(span, 5, 172, 250, 188, 200), 60) << "the value line";
   EXPECT_GE(CountLight(span, 135, 218, 345, 252, 200), 60) << "the grid's slot numbers and frame";

@@ -54,7 +54,6 @@ std::string PadScript() {
 }
 
 constexpr Rgb kEventMark{255, 208, 64};
-constexpr Rgb kStageFloor{170, 128, 136};
 constexpr Rgb kSingerHair{70, 180, 190};
 
 class Koru2EditSingerMenuTest : public EditRunTest {
@@ -99,8 +98,7 @@ TEST_F(Koru2EditSingerMenuTest, TheMenuPlacesAnExpressionAndAHandItemOverTheStag
   // the middle.
   const Shot top = Read(kTopViewBlank);
   ExpectList(top, 0, 2, "shown_page_top_view.png");
-  ExpectPixel(top, 300, 200, kStageFloor, "the stage's floor");
-  ExpectPixel(top, 200, 100, kStageFloor, "the stage's floor");
+  ExpectFloor(top, 300, 200, 200, 100, "the stage's floor");
   ExpectPixel(top, 240, 135, kSingerHair, "the singer from above");
 }
 
