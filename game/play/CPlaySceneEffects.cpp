@@ -6,10 +6,12 @@
 
 namespace play {
 
-int32_t CPlayScene::LoadEffectGroups(const int32_t* record) {
+int32_t CPlayScene::LoadEffectGroups(const int32_t* record) { return LoadSongEffectGroups(songId_, record); }
+
+int32_t LoadSongEffectGroups(int32_t songId, const int32_t* record) {
   const int32_t groups = record != nullptr ? record[kSongEffectGroupCount] : 0;
   if (groups <= 0 || groups > kMaxSongEffectGroups) return 1;
-  const int32_t file = kSongEffectFileBase + songId_;
+  const int32_t file = kSongEffectFileBase + songId;
   const auto* descriptors = reinterpret_cast<const PoolLoadDescriptor*>(&record[kSongEffectGroupEntries]);
   CObjectPool& pool = GetObjectPool();
   if (groups == 1) return pool.LoadGroup(file, 0, 1, descriptors[0], 0, false);

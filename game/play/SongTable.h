@@ -58,6 +58,10 @@ inline constexpr intptr_t kSongPropListEnd = -1;
 
 // The record of song 0 to 46, null for any other id.
 const int32_t* GetSongRecord(int32_t id);
+// Polls the load of song `songId`'s effect-model groups (file 1356 + id)
+// into the object pool's groups from 0, as its record lists them: 1 when
+// done or when the record has none, 0 while loading.
+int32_t LoadSongEffectGroups(int32_t songId, const int32_t* record);
 // The record's pointer word as the pointer it holds.
 template <typename T>
 const T* SongRecordPointer(const int32_t* record, int32_t word) {

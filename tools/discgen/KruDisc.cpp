@@ -248,7 +248,7 @@ bool fillEffects(PendingArchives& archives, std::string& message) {
   for (int kind = 0; kind < Gap::Sg::discgen::kEffectKinds; ++kind) {
     const int id = Gap::Sg::discgen::kEffectFileIds[kind];
     std::string companion, effect;
-    if (!Gap::Sg::discgen::writeEffectBytes(kind, companion, effect, message) ||
+    if (!Gap::Sg::discgen::writeEffectBytes(kind, 1.0f, companion, effect, message) ||
         !fill(archives, "data", id - 1, Gap::Sg::discgen::effectCompanionName(kind), std::move(companion), message) ||
         !fill(archives, "data", id, Gap::Sg::discgen::effectFileName(kind), std::move(effect), message))
       return false;

@@ -16,6 +16,7 @@
 #include "game/app/save/CKruEditSave.h"
 #include "game/app/save/SaveKeys.h"
 #include "platform/utility/savedata_store.h"
+#include "tools/discgen/DescriptionLines.h"
 #include "tools/discgen/KruHostFile.h"
 #include "tools/discgen/KruSaveImages.h"
 #include "tools/discgen/KruTextTables.h"
@@ -47,36 +48,7 @@ class EditSaveTexts : public CKruEditSave {
   }
 };
 
-// One description line's words after its key, read in order.
-class Words {
- public:
-  explicit Words(const std::string& rest) : in_(rest) {}
-  bool Int(int32_t& value, int32_t low, int32_t high) {
-    long long v = 0;
-    if (!(in_ >> v) || v < low || v > high) return ok_ = false;
-    value = static_cast<int32_t>(v);
-    return true;
-  }
-  bool Float(float& value) {
-    if (!(in_ >> value)) return ok_ = false;
-    return true;
-  }
-  // The rest of the line, its leading blanks skipped.
-  std::string Rest() {
-    std::string rest;
-    std::getline(in_ >> std::ws, rest);
-    return rest;
-  }
-  // Every word read and none left over.
-  bool Done() {
-    std::string extra;
-    return ok_ && !(in_ >> extra);
-  }
-
- private:
-  std::istringstream in_;
-  bool ok_ = true;
-};
+using koru2::description::Words;
 
 // UTF-8 as game text of at most `limit` bytes; false when it does not come
 // back whole (too long, or a character game text lacks).
@@ -265,22 +237,9 @@ bool BuildEditFromText(const std::string& text, CKruEditData& edit, std::string&
   edit.SetTempo(0, kStartTempo);
   edit.SetTimeSignature(0, kStartSignature);
   edit.GetEventList()->ResetWithDefaults(false);
-  std::istringstream lines(text);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    const size_t end = line.find_first_of(" \t");
-    const std::string key = line.substr(0, end);
-    const auto action = Actions().find(key);
-    Words words(end == std::string::npos ? "" : line.substr(end));
-    if (action == Actions().end() || !action->second(words, edit)) {
-      message = "line " + std::to_string(number) + ": " +
-                (action == Actions().end() ? "no such setting or event: " + key
-                                           : "a value is missing, malformed or out of range, or the edit refuses it");
-      return false;
-    }
-  }
+  if (!koru2::description::ReadLines(text, Actions(), edit,
+                                     "a value is missing, malformed or out of range, or the edit refuses it", message))
+    return false;
   edit.SetCursorMeasure(0);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "tools/discgen/KruHubSceneParts.h"
 #include "tools/discgen/igDiscCamera.h"
 #include "tools/discgen/igDiscShapes.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace Gap::Sg::discgen {
 
@@ -17,7 +18,7 @@ using Math::igMatrix44f;
 using Math::igVec3f;
 
 void box(const char* name, const igVec3f& min, const igVec3f& max, uint32_t colour, igGroup* parent) {
-  makeGeometry(name, makeBoxAttr(min, max, colour), parent);
+  makeGeometry(name, makeBoxAttr(world(min), world(max), colour), parent);
 }
 
 // A transform at `eye` looking at `target` with y up (the inverse of the
@@ -35,14 +36,15 @@ std::string writeHubLayoutBytes() {
   igSceneInfo* scene = makeSceneRoot("roomLayout", 0, root);
   for (const HubSingerPlace& place : kHubSingerPlaces) {
     auto* transform = makeNode<igTransform>("igTransform", place.name, root);
-    transform->_m = placedMatrix(igVec3f(place.x, place.y, place.z), place.yaw);
+    transform->_m = placedMatrix(world(igVec3f(place.x, place.y, place.z)), place.yaw);
   }
   for (const HubCamera& record : kHubCameras) {
-    const igVec3f eye(record.eye[0], record.eye[1], record.eye[2]);
-    const igVec3f aim(record.aim[0], record.aim[1], record.aim[2]);
+    const igVec3f eye = world(igVec3f(record.eye[0], record.eye[1], record.eye[2]));
+    const igVec3f aim = world(igVec3f(record.aim[0], record.aim[1], record.aim[2]));
     igTransform* place = makeLookingTransform(record.name, eye, aim, root);
     const std::string shape = std::string(record.name) + "Shape";
     igCamera* camera = makeCamera(shape.c_str(), record.fieldOfView, place);
+    // The lens is the game's own, in its units.
     camera->_nearPlane = record.nearPlane;
     camera->_farPlane = record.farPlane;
     makeTranslation((std::string(record.name) + "_aim").c_str(), aim, root);
@@ -70,8 +72,8 @@ std::string writeHubPropBytes() {
   igGroup* root = nullptr;
   igSceneInfo* scene = makeSceneRoot("lamp", kLampLoopEnd, root);
   box("stand", igVec3f(-3.0f, 0, 1.8f), igVec3f(-2.9f, 1.4f, 1.9f), rgba(60, 60, 60), root);
-  const igMatrix44f low = placedMatrix(igVec3f(-2.95f, 1.4f, 1.85f));
-  const igMatrix44f high = placedMatrix(igVec3f(-2.95f, 1.5f, 1.85f));
+  const igMatrix44f low = placedMatrix(world(igVec3f(-2.95f, 1.4f, 1.85f)));
+  const igMatrix44f high = placedMatrix(world(igVec3f(-2.95f, 1.5f, 1.85f)));
   igTransform* shade = makeKeyedTransform("lampShade", {{0, low}, {kLampLoopEnd / 2, high}, {kLampLoopEnd, low}},
                                           kLampLoopEnd, true, root);
   box("shadeBox", igVec3f(-0.25f, 0, -0.25f), igVec3f(0.25f, 0.3f, 0.25f), rgba(250, 230, 150), shade);
@@ -81,7 +83,7 @@ std::string writeHubPropBytes() {
 std::string writeHubDecorationBytes() {
   igGroup* root = nullptr;
   igSceneInfo* scene = makeSceneRoot("reaction", kReactionEnd, root);
-  const igVec3f overHead(0, 1.9f, 0);
+  const igVec3f overHead = world(igVec3f(0, 1.9f, 0));
   const igMatrix44f small = placedMatrix(overHead, 0.0f, kBurstScales[0]);
   const igMatrix44f large = placedMatrix(overHead, 0.0f, kBurstScales[1]);
   igTransform* burst = makeKeyedTransform("burst", {{0, small}, {kReactionEnd, large}}, kReactionEnd, false, root);

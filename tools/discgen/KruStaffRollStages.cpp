@@ -6,6 +6,7 @@
 #include "tools/discgen/KruHubSceneParts.h"
 #include "tools/discgen/igDiscCamera.h"
 #include "tools/discgen/igDiscShapes.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace Gap::Sg::discgen {
 
@@ -34,22 +35,22 @@ std::string writeStaffStageBytes(int v) {
   igGroup* root = nullptr;
   igSceneInfo* scene = makeSceneRoot("staffStage", kStaffStageLoopEnd, root);
   makeGeometry("floor",
-               makeBoxAttr(igVec3f(kStaffStageLeft, -0.2f, -kStaffStageHalfDepth),
-                           igVec3f(kStaffStageRight, 0, kStaffStageHalfDepth), colour(v, 0)),
+               makeBoxAttr(world(igVec3f(kStaffStageLeft, -0.2f, -kStaffStageHalfDepth)),
+                           world(igVec3f(kStaffStageRight, 0, kStaffStageHalfDepth)), colour(v, 0)),
                root);
   for (float x = kStaffStageLeft + 1.0f; x < kStaffStageRight; x += kPostSpacing)
     makeGeometry("post",
-                 makeBoxAttr(igVec3f(x - 0.15f, 0, -kStaffStageHalfDepth),
-                             igVec3f(x + 0.15f, kPostHeight, 0.3f - kStaffStageHalfDepth), kPostColour),
+                 makeBoxAttr(world(igVec3f(x - 0.15f, 0, -kStaffStageHalfDepth)),
+                             world(igVec3f(x + 0.15f, kPostHeight, 0.3f - kStaffStageHalfDepth)), kPostColour),
                  root);
   igTransform* marquee = makeKeyedTransform(
       kStaffStageMarquee,
-      {{0, placedMatrix(igVec3f(0, 0, 0))}, {kStaffStageLoopEnd, placedMatrix(igVec3f(kBoxSpacing, 0, 0))}},
+      {{0, placedMatrix(igVec3f(0, 0, 0))}, {kStaffStageLoopEnd, placedMatrix(world(igVec3f(kBoxSpacing, 0, 0)))}},
       kStaffStageLoopEnd, true, root);
   for (float x = kStaffStageLeft; x + kBoxSpacing < kStaffStageRight; x += kBoxSpacing)
     makeGeometry("marqueeBox",
-                 makeBoxAttr(igVec3f(x - kBoxHalf, 0, kBoxRow - kBoxHalf),
-                             igVec3f(x + kBoxHalf, 2 * kBoxHalf, kBoxRow + kBoxHalf), colour(v, 1)),
+                 makeBoxAttr(world(igVec3f(x - kBoxHalf, 0, kBoxRow - kBoxHalf)),
+                             world(igVec3f(x + kBoxHalf, 2 * kBoxHalf, kBoxRow + kBoxHalf)), colour(v, 1)),
                  marquee);
   return writeInfoListBytes({scene});
 }

@@ -101,7 +101,7 @@ void AddOpening(ScriptLines& script, const SongChart& chart) {
   for (int s = 0; s < chart.singers; ++s) {
     script.At(0, Format("singer_visible %d 1", s));
     script.At(0, Format("singer_shadow %d 1", s));
-    script.At(0, Format("singer_position %d %s 0 0", s, !duet ? "0" : s == 0 ? "-0.8" : "0.8"));
+    script.At(0, Format("singer_position %d %s 0 0", s, !duet ? "0" : s == 0 ? "-3.2" : "3.2"));
     script.At(0, Format("singer_angle %d %d", s, !duet ? 0 : s == 0 ? 10 : -10));
     script.At(0, Format("singer_motion %d 0 0", s));
     script.At(0, Format("expression %d 0", s));
@@ -143,9 +143,9 @@ void AddPhrases(ScriptLines& script, const SongChart& chart, int last) {
         break;
       case 1:
         script.At(at, "# a fixed camera");
-        script.At(at, chart.singers == 2 ? "fixed_camera 0 2 5 0 1 0"
-                      : phrase % 8 == 1  ? "fixed_camera 1.5 1.8 4 0 1.2 0"
-                                         : "fixed_camera -2 1.5 4.5 0 1 0");
+        script.At(at, chart.singers == 2 ? "fixed_camera 0 8 20 0 4 0"
+                      : phrase % 8 == 1  ? "fixed_camera 6 7.2 16 0 4.8 0"
+                                         : "fixed_camera -8 6 18 0 4 0");
         break;
       case 3:
         script.At(at, "# the picture stage fades in");
@@ -183,7 +183,7 @@ void AddBonus(ScriptLines& script, const SongChart& chart, int difficulty, int l
   const int end = start + 2 * kPhraseMeasures * chart.meter;
   script.At(start, Format("# bonus section of difficulty %d, an effect behind the singer", difficulty));
   script.At(start, Format("bonus_section %d 1", difficulty));
-  script.At(start, "effect -1 18 0 1 -1 1");
+  script.At(start, "effect -1 1 0 4 -4 1");
   script.At(end, Format("bonus_section %d 3", difficulty));
   script.At(end, "effect_hide 1");
 }

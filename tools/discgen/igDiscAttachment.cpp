@@ -5,6 +5,7 @@
 #include "engine/sg/igSceneInfo.h"
 #include "tools/discgen/igDiscCamera.h"
 #include "tools/discgen/igDiscShapes.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace Gap::Sg::discgen {
 
@@ -21,8 +22,8 @@ std::string writeAttachmentModelBytes() {
     // Every other block a shade lighter, so that the halo's turn reads.
     const uint32_t colour = i % 2 ? rgba(250, 220, 90) : rgba(230, 180, 40);
     makeGeometry("block",
-                 makeBoxAttr(Math::igVec3f(x - kHalf, kAttachmentHeight - kHalf / 2, z - kHalf),
-                             Math::igVec3f(x + kHalf, kAttachmentHeight + kHalf / 2, z + kHalf), colour),
+                 makeBoxAttr(world(Math::igVec3f(x - kHalf, kAttachmentHeight - kHalf / 2, z - kHalf)),
+                             world(Math::igVec3f(x + kHalf, kAttachmentHeight + kHalf / 2, z + kHalf)), colour),
                  root);
   }
   return writeInfoListBytes({scene});

@@ -14,6 +14,7 @@
 #include "engine/utils/igDataPumpSource.h"
 #include "tools/discgen/KruHubSceneParts.h"
 #include "tools/discgen/igDiscShapes.h"
+#include "tools/discgen/igDiscWorld.h"
 #include "tools/igbgen/igbFileBytes.h"
 
 namespace Gap::Sg::discgen {
@@ -24,7 +25,7 @@ igTransform* makeCameraRig(const char* name, float scale, float degrees, const M
   rig->setName(name);
   Math::igMatrix44f::makeEulerRotation(rig->_m, 0.0f, degrees * 0.017453292f, 0.0f);
   for (int i = 0; i < 12; ++i) rig->_m.m[i] *= (i % 4 == 3) ? 1.0f : scale;
-  Math::igMatrix44f::setTranslation(rig->_m, position);
+  Math::igMatrix44f::setTranslation(rig->_m, world(position));
   parent->appendChild(rig);
   rig->release();
   return rig;
@@ -34,8 +35,8 @@ igCamera* makeCamera(const char* name, float fov, igGroup* parent) {
   auto* node = igCamera::instantiateFromPool(nullptr);
   node->setName(name);
   node->_horizontalFieldOfView = fov;
-  node->_nearPlane = 0.5f;
-  node->_farPlane = 100.0f;
+  node->_nearPlane = world(0.5f);
+  node->_farPlane = world(100.0f);
   parent->appendChild(node);
   node->release();
   return node;
@@ -90,16 +91,16 @@ std::string writeCameraSceneBytes() {
   root->setName("root");
   scene->setSceneGraph(root);
   root->release();  // the scene holds it
-  const Math::igVec3f aim(kSongCameraAim[0], kSongCameraAim[1], kSongCameraAim[2]);
+  const Math::igVec3f aim = world(Math::igVec3f(kSongCameraAim[0], kSongCameraAim[1], kSongCameraAim[2]));
   std::vector<TransformKey> keys;
   for (int k = 0; k <= kSongCameraKeys; ++k) {
     const float* eye = kSongCameraEyes[k % kSongCameraKeys];
-    keys.push_back({k * kSongCameraKeyStep, lookingMatrix(Math::igVec3f(eye[0], eye[1], eye[2]), aim)});
+    keys.push_back({k * kSongCameraKeyStep, lookingMatrix(world(Math::igVec3f(eye[0], eye[1], eye[2])), aim)});
   }
   igTransform* rig = makeKeyedTransform("camera_01", keys, kSongCameraLoopEnd, true, root);
   igCamera* first = makeCamera("camera_01Shape", 60.0f, rig);
   auto* other = makeNode<igTransform>("igTransform", "camera_02", root);
-  other->_m = lookingMatrix(Math::igVec3f(kSecondCameraEye[0], kSecondCameraEye[1], kSecondCameraEye[2]), aim);
+  other->_m = lookingMatrix(world(Math::igVec3f(kSecondCameraEye[0], kSecondCameraEye[1], kSecondCameraEye[2])), aim);
   for (int i = 0; i < 12; ++i) other->_m.m[i] *= (i % 4 == 3) ? 1.0f : 2.0f;
   igCamera* second = makeCamera("camera_02Shape", 45.0f, other);
   addCameraPath(scene, {root, rig, first});

@@ -17,6 +17,7 @@
 #include "tools/discgen/igDiscShapes.h"
 #include "tools/discgen/igDiscSingerMotions.h"
 #include "tools/discgen/igDiscStage.h"
+#include "tools/discgen/igDiscWorld.h"
 #include "tools/discgen/igDiscWriter.h"
 
 namespace Gap::Sg::discgen {
@@ -80,7 +81,9 @@ std::string PropBytes(int id) {
   igGroup* root = nullptr;
   igSceneInfo* scene = makeSceneRoot("prop", kPropEnd, root);
   const float half = 0.2f + 0.05f * static_cast<float>(id % 4);
-  makeGeometry("box", makeBoxAttr(igVec3f(-half, 0, -half), igVec3f(half, 2 * half, half), PaletteColour(id)), root);
+  makeGeometry("box",
+               makeBoxAttr(world(igVec3f(-half, 0, -half)), world(igVec3f(half, 2 * half, half)), PaletteColour(id)),
+               root);
   return writeInfoListBytes({scene});
 }
 

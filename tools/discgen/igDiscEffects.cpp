@@ -15,6 +15,7 @@
 #include "engine/utils/igDataPumpInterface.h"
 #include "engine/utils/igDataPumpSource.h"
 #include "tools/discgen/igDiscShapes.h"
+#include "tools/discgen/igDiscWorld.h"
 #include "tools/igbgen/igbFileBytes.h"
 
 namespace Gap::Sg::discgen {
@@ -48,10 +49,10 @@ constexpr float kDotSize = 0.12f;
 constexpr float kTwoPi = 6.2831855f;
 
 // A dot: a small colourless box at (x, y), coloured by the set above it.
-void addDot(float x, float y, igGroup* parent) {
+void addDot(float x, float y, float unit, igGroup* parent) {
   makeGeometry("dot",
-               makeBoxAttr(igVec3f(x - kDotSize, y - kDotSize, -kDotSize),
-                           igVec3f(x + kDotSize, y + kDotSize, kDotSize), std::nullopt),
+               makeBoxAttr(igVec3f((x - kDotSize) * unit, (y - kDotSize) * unit, -kDotSize * unit),
+                           igVec3f((x + kDotSize) * unit, (y + kDotSize) * unit, kDotSize * unit), std::nullopt),
                parent);
 }
 
@@ -92,21 +93,21 @@ Utils::igDataPumpInfo* makeFade(const char* name, Attrs::igColorAttr* attr, cons
 
 // One copy's shapes under a blended set appended to `parent`; the colour
 // attributes of its ring and burst are handed out.
-void addCopy(const EffectStyle& style, int copy, igGroup* parent, Attrs::igColorAttr** ring,
+void addCopy(const EffectStyle& style, int copy, float unit, igGroup* parent, Attrs::igColorAttr** ring,
              Attrs::igColorAttr** burst) {
   const std::string name = "copy" + std::to_string(copy);
   igAttrSet* blended = makeBlendedSet(name.c_str(), parent);
   igAttrSet* ringSet = makeColouredSet("ring", style.ring, blended, ring);
   for (int i = 0; i < style.ringDots; ++i) {
     const float angle = kTwoPi * static_cast<float>(i) / static_cast<float>(style.ringDots);
-    addDot(style.radius * std::cos(angle), style.radius * std::sin(angle), ringSet);
+    addDot(style.radius * std::cos(angle), style.radius * std::sin(angle), unit, ringSet);
   }
   igAttrSet* burstSet = makeColouredSet("burst", style.burst, blended, burst);
   for (int spoke = 0; spoke < style.spokes; ++spoke) {
     const float angle = kTwoPi * (static_cast<float>(spoke) + 0.5f) / static_cast<float>(style.spokes);
     for (int dot = 1; dot <= style.spokeDots; ++dot) {
       const float r = style.radius * static_cast<float>(dot) / static_cast<float>(style.spokeDots + 1);
-      addDot(r * std::cos(angle), r * std::sin(angle), burstSet);
+      addDot(r * std::cos(angle), r * std::sin(angle), unit, burstSet);
     }
   }
 }
@@ -139,7 +140,7 @@ std::string writeInfos(std::initializer_list<Core::igInfo*> infos, const std::ve
 std::string effectFileName(int kind) { return "effect" + std::to_string(17 + kind) + ".igb"; }
 std::string effectCompanionName(int kind) { return "effect" + std::to_string(17 + kind) + "_still.igb"; }
 
-bool writeEffectBytes(int kind, std::string& companion, std::string& effect, std::string& message) {
+bool writeEffectBytes(int kind, float unit, std::string& companion, std::string& effect, std::string& message) {
   if (kind < 0 || kind >= kEffectKinds) {
     message = "no effect " + std::to_string(kind);
     return false;
@@ -154,7 +155,7 @@ bool writeEffectBytes(int kind, std::string& companion, std::string& effect, std
   for (int copy = 0; copy < kEffectCopies; ++copy) {
     Attrs::igColorAttr* ring = nullptr;
     Attrs::igColorAttr* burst = nullptr;
-    addCopy(style, copy, root, &ring, &burst);
+    addCopy(style, copy, unit, root, &ring, &burst);
     const std::string copyName = "copy" + std::to_string(copy);
     fades.push_back(makeFade((copyName + "ring").c_str(), ring, style.ring, length));
     fades.push_back(makeFade((copyName + "burst").c_str(), burst, style.burst, length));
@@ -165,7 +166,7 @@ bool writeEffectBytes(int kind, std::string& companion, std::string& effect, std
   igSceneInfo* still = makeScene(name + "_still", &stillRoot, 0);
   Attrs::igColorAttr* ring = nullptr;
   Attrs::igColorAttr* burst = nullptr;
-  addCopy(style, 0, stillRoot, &ring, &burst);
+  addCopy(style, 0, unit, stillRoot, &ring, &burst);
   companion = writeInfos({still}, {});
 
   if (!effect.empty() && !companion.empty()) return true;
@@ -184,7 +185,7 @@ bool writeSingleEffectBytes(int kind, const std::string& name, std::string& byte
   igSceneInfo* scene = makeScene(name, &root, length);
   Attrs::igColorAttr* ring = nullptr;
   Attrs::igColorAttr* burst = nullptr;
-  addCopy(style, 0, root, &ring, &burst);
+  addCopy(style, 0, kWorldScale, root, &ring, &burst);
   bytes = writeInfos(
       {scene}, {makeFade("copy0ring", ring, style.ring, length), makeFade("copy0burst", burst, style.burst, length)});
   if (!bytes.empty()) return true;

@@ -29,13 +29,16 @@ inline constexpr int64_t kEffectLengths[kEffectKinds] = {666666686, 666666686, 6
 std::string effectFileName(int kind);
 std::string effectCompanionName(int kind);
 
-// The two files of effect `kind` (0 to 5) by the engine's IGB writer; false
+// The two files of effect `kind` (0 to 5) by the engine's IGB writer, its
+// lengths times `unit`: 1 for the fixed effects, which the notes' hits show
+// in the overlay's units, kWorldScale for effects shown in the world; false
 // with a message for another kind or when the writer fails. Needs the
 // scene-graph and utility classes registered.
-bool writeEffectBytes(int kind, std::string& companion, std::string& effect, std::string& message);
+bool writeEffectBytes(int kind, float unit, std::string& companion, std::string& effect, std::string& message);
 
 // One copy of effect `kind`'s look fading over its length, in a scene named
-// `name` (an edit's stage effect, loaded as one copy without companion);
+// `name` (an edit's stage effect, loaded as one copy without companion), in
+// world lengths;
 // false with a message for another kind or when the writer fails.
 bool writeSingleEffectBytes(int kind, const std::string& name, std::string& bytes, std::string& message);
 

@@ -6,6 +6,7 @@
 #include "tools/discgen/igDiscCamera.h"
 #include "tools/discgen/igDiscEffects.h"
 #include "tools/discgen/igDiscShapes.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace Gap::Sg::discgen {
 
@@ -23,7 +24,8 @@ std::string writeHandItemBytes(const HandItemModel& model) {
   scene->setSceneGraph(root);
   root->release();  // the scene holds it
   const float w = model.width / 2.0f;
-  makeGeometry("item", makeBoxAttr(Math::igVec3f(-w, -model.length, -w), Math::igVec3f(w, 0.0f, w), model.colour),
+  makeGeometry("item",
+               makeBoxAttr(world(Math::igVec3f(-w, -model.length, -w)), world(Math::igVec3f(w, 0.0f, w)), model.colour),
                root);
   return writeInfoListBytes({scene});
 }
@@ -48,7 +50,7 @@ bool writeSongEffectBytes(int id, std::string& bytes, std::string& message) {
     return false;
   }
   std::string still;
-  return writeEffectBytes((id - kSongEffectFirstId) % kSongEffectKinds, still, bytes, message);
+  return writeEffectBytes((id - kSongEffectFirstId) % kSongEffectKinds, kWorldScale, still, bytes, message);
 }
 
 }  // namespace Gap::Sg::discgen

@@ -3,6 +3,7 @@
 #include "engine/sg/igSceneInfo.h"
 #include "tools/discgen/igDiscCamera.h"
 #include "tools/discgen/igDiscShapes.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace Gap::Sg::discgen {
 
@@ -10,8 +11,8 @@ std::string writeMoveMarkerBytes() {
   igGroup* root = nullptr;
   igSceneInfo* scene = makeSceneRoot("moveMarker", 0, root);
   makeGeometry("moveMarkerRing",
-               makeRingAttr(kMoveMarkerInner, kMoveMarkerOuter, -kMoveMarkerHeight / 2, kMoveMarkerHeight / 2,
-                            kMoveMarkerSegments, rgba(255, 214, 40)),
+               makeRingAttr(world(kMoveMarkerInner), world(kMoveMarkerOuter), world(-kMoveMarkerHeight / 2),
+                            world(kMoveMarkerHeight / 2), kMoveMarkerSegments, rgba(255, 214, 40)),
                root);
   return writeInfoListBytes({scene});
 }

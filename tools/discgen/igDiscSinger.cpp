@@ -12,6 +12,7 @@
 #include "engine/sg/igSkin.h"
 #include "tools/discgen/igDiscShapes.h"
 #include "tools/discgen/igDiscSingerMorph.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace Gap::Sg::discgen {
 
@@ -212,13 +213,13 @@ igSkin* makeSkin(const char* name, std::span<const SingerBone> bones, std::span<
     select->_matrixIndex = static_cast<int>(i);
     for (const SingerPiece& piece : pieces)
       if (std::string_view(piece.bone) == bones[i].name)
-        makeGeometry(piece.bone, makeBoxAttr(piece.min, piece.max, piece.colour), select);
+        makeGeometry(piece.bone, makeBoxAttr(world(piece.min), world(piece.max), piece.colour), select);
     for (const SingerPart& part : parts)
       if (std::string_view(part.boneSelect) == bones[i].name) makeMorphPart(*partSource(part.name), select);
   }
   skin->_skinnedGraph = graph;
-  bound->_min = min;
-  bound->_max = max;
+  bound->_min = world(min);
+  bound->_max = world(max);
   skin->_bound = bound;
   return skin;
 }
@@ -260,9 +261,9 @@ igSkeleton* buildSingerSkeleton(const char* name, std::span<const SingerBone> bo
     info->_parentIdx = bone.parent;
     info->_bmIdx = i - 1;
     adopt(skeleton->_boneInfoList, info);
-    rest[i] = igVec3f(bone.x, bone.y, bone.z);
+    rest[i] = world(igVec3f(bone.x, bone.y, bone.z));
     if (i == 0) continue;
-    const igVec3f model = restPosition(bones, i);
+    const igVec3f model = world(restPosition(bones, i));
     igMatrix44f::makeTranslation(inverses[i - 1], igVec3f(-model.x, -model.y, -model.z));
   }
   skeleton->_jointCount = count - 1;

@@ -11,6 +11,7 @@
 #include "engine/sg/igTransformSequence.h"
 #include "engine/utils/igDataPumpSource.h"
 #include "tools/discgen/igDiscShapes.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace Gap::Sg::discgen {
 
@@ -45,8 +46,8 @@ Attrs::igAttr* makeDiscAttr() {
     // and at s.
     const igVec3f corners[3] = {
         {0.0f, 0.0f, 0.0f},
-        {kShadowRadius * std::cos(kStep * (s + 1)), 0.0f, -kShadowRadius * std::sin(kStep * (s + 1))},
-        {kShadowRadius * std::cos(kStep * s), 0.0f, -kShadowRadius * std::sin(kStep * s)}};
+        world(igVec3f(kShadowRadius * std::cos(kStep * (s + 1)), 0.0f, -kShadowRadius * std::sin(kStep * (s + 1)))),
+        world(igVec3f(kShadowRadius * std::cos(kStep * s), 0.0f, -kShadowRadius * std::sin(kStep * s)))};
     for (unsigned int c = 0; c < 3; ++c) {
       const unsigned int v = 3 * static_cast<unsigned int>(s) + c;
       vertices->setPosition(v, corners[c]);
@@ -69,13 +70,15 @@ igTransform* makeEyeTarget(const char* name, float dx, igGroup* parent) {
   for (int k = 0; k < kKeys; ++k) {
     const EyeTargetKey& key = kEyeTargetKeys[k];
     sequence->setKeyTime(k, key.time);
-    sequence->setTranslationKey(k, igVec3f(key.x + dx, key.y, key.z));
+    sequence->setTranslationKey(k, world(igVec3f(key.x + dx, key.y, key.z)));
   }
   sequence->_playMode = Utils::IG_UTILS_PLAY_MODE_REPEAT;
   sequence->setAnimationDuration(kEyeTargetLoopEnd);
   transform->_transformInput = sequence;  // takes the maker's reference
-  makeGeometry(name, makeBoxAttr(igVec3f(-0.03f, -0.03f, -0.03f), igVec3f(0.03f, 0.03f, 0.03f), rgba(250, 220, 60)),
-               transform);
+  makeGeometry(
+      name,
+      makeBoxAttr(world(igVec3f(-0.03f, -0.03f, -0.03f)), world(igVec3f(0.03f, 0.03f, 0.03f)), rgba(250, 220, 60)),
+      transform);
   return transform;
 }
 
@@ -104,17 +107,19 @@ igSceneInfo* buildCameraGuide() {
   if (!info) return nullptr;
   // Bars thick enough to read from the edit camera's usual distance, and a
   // white block on the target point itself.
-  constexpr float kHalf = kGuideHalfWidth;
-  makeGeometry("guideCentre",
-               makeBoxAttr(igVec3f(-kGuideCentreHalf, -kGuideCentreHalf, -kGuideCentreHalf),
-                           igVec3f(kGuideCentreHalf, kGuideCentreHalf, kGuideCentreHalf), rgba(250, 250, 250)),
+  constexpr float kHalf = world(kGuideHalfWidth);
+  constexpr float kCentre = world(kGuideCentreHalf);
+  constexpr float kLength = world(kGuideLength);
+  makeGeometry(
+      "guideCentre",
+      makeBoxAttr(igVec3f(-kCentre, -kCentre, -kCentre), igVec3f(kCentre, kCentre, kCentre), rgba(250, 250, 250)),
+      root);
+  makeGeometry("guideX", makeBoxAttr(igVec3f(0, -kHalf, -kHalf), igVec3f(kLength, kHalf, kHalf), rgba(230, 40, 40)),
                root);
-  makeGeometry("guideX",
-               makeBoxAttr(igVec3f(0, -kHalf, -kHalf), igVec3f(kGuideLength, kHalf, kHalf), rgba(230, 40, 40)), root);
-  makeGeometry("guideY",
-               makeBoxAttr(igVec3f(-kHalf, 0, -kHalf), igVec3f(kHalf, kGuideLength, kHalf), rgba(40, 200, 60)), root);
-  makeGeometry("guideZ",
-               makeBoxAttr(igVec3f(-kHalf, -kHalf, 0), igVec3f(kHalf, kHalf, kGuideLength), rgba(50, 80, 230)), root);
+  makeGeometry("guideY", makeBoxAttr(igVec3f(-kHalf, 0, -kHalf), igVec3f(kHalf, kLength, kHalf), rgba(40, 200, 60)),
+               root);
+  makeGeometry("guideZ", makeBoxAttr(igVec3f(-kHalf, -kHalf, 0), igVec3f(kHalf, kHalf, kLength), rgba(50, 80, 230)),
+               root);
   return info;
 }
 

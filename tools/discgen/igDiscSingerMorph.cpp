@@ -11,6 +11,7 @@
 #include "engine/math/igMathLists.h"
 #include "engine/sg/igMorphInstance2.h"
 #include "tools/discgen/igDiscShapes.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace Gap::Sg::discgen {
 
@@ -22,7 +23,7 @@ using Math::igVec3f;
 constexpr int kVertexCorner[kMorphVerticesPerQuad] = {0, 1, 2, 0, 2, 3};
 
 igVec3f corner(const MorphQuad& quad, int c) {
-  return igVec3f((c == 1 || c == 2) ? quad.x1 : quad.x0, c >= 2 ? quad.y1 : quad.y0, quad.z);
+  return world(igVec3f((c == 1 || c == 2) ? quad.x1 : quad.x0, c >= 2 ? quad.y1 : quad.y0, quad.z));
 }
 
 // A stream vertex array with the component over `list` (which it takes).
@@ -80,8 +81,8 @@ igMorphInstance2* makeMorphPart(const MorphPartSource& part, igGroup* parent) {
       for (int v = 0; v < kMorphVerticesPerQuad; ++v) {
         if (!(move.corners & (1u << kVertexCorner[v]))) continue;
         igVec3f& offset = offsets[static_cast<std::size_t>(move.quad * kMorphVerticesPerQuad + v)];
-        offset.x += move.dx;
-        offset.y += move.dy;
+        offset.x += world(move.dx);
+        offset.y += world(move.dy);
       }
     }
     adopt(targets, positionArray(offsets));

@@ -19,6 +19,7 @@
 #include "tools/discgen/igDiscMotion.h"
 #include "tools/discgen/igDiscShapes.h"
 #include "tools/discgen/igDiscSinger.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace Gap::Sg::discgen {
 
@@ -175,7 +176,7 @@ igAnimation* makeMotion(const SingerMotion& motion, std::span<const SingerBone> 
     }
     track->_source = source;
     track->_constantQuaternion = Math::igVec4f(0.0f, 0.0f, 0.0f, 1.0f);
-    track->_constantTranslation = Math::igVec3f(bones[b].x, bones[b].y, bones[b].z);
+    track->_constantTranslation = world(Math::igVec3f(bones[b].x, bones[b].y, bones[b].z));
     adopt(animation->_trackList, track);
   }
   animation->_startTime = 0;

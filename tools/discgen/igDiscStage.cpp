@@ -16,6 +16,7 @@
 #include "engine/utils/igUtilsLibrary.h"
 #include "tools/discgen/igDiscCamera.h"
 #include "tools/discgen/igDiscShapes.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace Gap::Sg::discgen {
 
@@ -94,15 +95,16 @@ std::string writeStageBytes(const StageLook& look) {
   igSceneInfo* scene = makeSceneRoot("stage", kStageLoopEnd, root);
   Attrs::igColorAttr* light = nullptr;
   igAttrSet* lit = makeColouredSet("stageLight", root, light);
-  makeGeometry("floor", makeBoxAttr(igVec3f(-6, -0.2f, -6), igVec3f(6, 0, 6), std::nullopt), lit);
+  makeGeometry("floor", makeBoxAttr(world(igVec3f(-6, -0.2f, -6)), world(igVec3f(6, 0, 6)), std::nullopt), lit);
   for (const StagePillar& p : look.pillars) {
     makeGeometry("pillar",
-                 makeBoxAttr(igVec3f(p.x - 0.4f, 0, p.z - 0.4f), igVec3f(p.x + 0.4f, p.height, p.z + 0.4f), p.colour),
+                 makeBoxAttr(world(igVec3f(p.x - 0.4f, 0, p.z - 0.4f)),
+                             world(igVec3f(p.x + 0.4f, p.height, p.z + 0.4f)), p.colour),
                  root);
   }
-  makeTranslation(kStagePropNode, igVec3f(0, 1, 0), root);
-  makeTranslation(kStageSideNodes[0], igVec3f(-3, 0, -2), root);
-  makeTranslation(kStageSideNodes[1], igVec3f(3, 0, -2), root);
+  makeTranslation(kStagePropNode, world(igVec3f(0, 1, 0)), root);
+  makeTranslation(kStageSideNodes[0], world(igVec3f(-3, 0, -2)), root);
+  makeTranslation(kStageSideNodes[1], world(igVec3f(3, 0, -2)), root);
   return writeSceneWithPumps(scene, makeColourPumps("stage", light,
                                                     {{0, stageColour(look.light, 0)},
                                                      {kStageLoopEnd / 2, stageColour(look.light, 1)},
@@ -112,7 +114,8 @@ std::string writeStageBytes(const StageLook& look) {
 std::string writePropBytes() {
   igGroup* root = nullptr;
   igSceneInfo* scene = makeSceneRoot("prop", kPropEnd, root);
-  makeGeometry("box", makeBoxAttr(igVec3f(-0.3f, 0, -0.3f), igVec3f(0.3f, 0.6f, 0.3f), rgba(240, 220, 40)), root);
+  makeGeometry(
+      "box", makeBoxAttr(world(igVec3f(-0.3f, 0, -0.3f)), world(igVec3f(0.3f, 0.6f, 0.3f)), rgba(240, 220, 40)), root);
   return writeInfoListBytes({scene});
 }
 
@@ -121,7 +124,8 @@ std::string writeOncePropBytes() {
   igSceneInfo* scene = makeSceneRoot("onceProp", kOncePropEnd, root);
   Attrs::igColorAttr* colour = nullptr;
   igAttrSet* fade = makeColouredSet("fade", root, colour);
-  makeGeometry("box", makeBoxAttr(igVec3f(-0.2f, 0, -0.2f), igVec3f(0.2f, 0.4f, 0.2f), std::nullopt), fade);
+  makeGeometry("box", makeBoxAttr(world(igVec3f(-0.2f, 0, -0.2f)), world(igVec3f(0.2f, 0.4f, 0.2f)), std::nullopt),
+               fade);
   return writeSceneWithPumps(
       scene,
       makeColourPumps("onceProp", colour, {{0, igVec4f(1, 0.2f, 0.2f, 1)}, {kOncePropEnd, igVec4f(1, 0.2f, 0.2f, 0)}}));
@@ -134,9 +138,10 @@ std::string writeResultStageBytes() {
   // which the second stage's selection names too.
   Attrs::igColorAttr* light = nullptr;
   igAttrSet* lit = makeColouredSet("resultLight", root, light);
-  makeGeometry("floor", makeBoxAttr(igVec3f(-6, -0.2f, -6), igVec3f(6, 0, 6), std::nullopt), lit);
+  makeGeometry("floor", makeBoxAttr(world(igVec3f(-6, -0.2f, -6)), world(igVec3f(6, 0, 6)), std::nullopt), lit);
   auto* second = makeNode<igGroup>("igGroup", "resultStage1", root);
-  makeGeometry("floor", makeBoxAttr(igVec3f(-6, -0.2f, -6), igVec3f(6, 0, 6), rgba(170, 120, 60)), second);
+  makeGeometry("floor", makeBoxAttr(world(igVec3f(-6, -0.2f, -6)), world(igVec3f(6, 0, 6)), rgba(170, 120, 60)),
+               second);
   return writeSceneWithPumps(
       scene,
       makeColourPumps("resultStages", light,

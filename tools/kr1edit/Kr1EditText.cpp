@@ -9,6 +9,7 @@
 
 #include "game/app/GameTextConversion.h"
 #include "game/app/Kr1EditRecord.h"
+#include "tools/discgen/DescriptionLines.h"
 
 namespace koru2::kr1edit {
 namespace {
@@ -28,30 +29,7 @@ constexpr int32_t kOpNote = 6;
 constexpr int32_t kNoteParameters = 7;
 constexpr int32_t kWordLimit = 2000000000;
 
-class Words {
- public:
-  explicit Words(const std::string& rest) : in_(rest) {}
-  bool Int(int32_t& value, int64_t low, int64_t high) {
-    long long v = 0;
-    if (!(in_ >> v) || v < low || v > high) return ok_ = false;
-    value = static_cast<int32_t>(v);
-    return true;
-  }
-  bool Float(float& value) { return static_cast<bool>(in_ >> value) || (ok_ = false); }
-  std::string Rest() {
-    std::string rest;
-    std::getline(in_ >> std::ws, rest);
-    return rest;
-  }
-  bool Done() {
-    std::string extra;
-    return ok_ && !(in_ >> extra);
-  }
-
- private:
-  std::istringstream in_;
-  bool ok_ = true;
-};
+using koru2::description::Words;
 
 // The description being read: the settings go straight into the record,
 // the events wait in their streams (by slot) until the end.
@@ -237,22 +215,9 @@ bool BuildKr1EditFromText(const std::string& text, Kr1EditRecord& record, std::s
   // The defaults leave the last seven motion slots 0; a file names them.
   for (int32_t i = 1; i < Rec::kMotionSlots; ++i) record.SetWord(Rec::kMotionSlotIds + 4 * i, -1);
   Builder builder{record, {}, 0, 0};
-  std::istringstream lines(text);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    const size_t end = line.find_first_of(" \t");
-    const std::string key = line.substr(0, end);
-    const auto action = Actions().find(key);
-    Words words(end == std::string::npos ? "" : line.substr(end));
-    if (action == Actions().end() || !action->second(words, builder)) {
-      message = "line " + std::to_string(number) + ": " +
-                (action == Actions().end() ? "no such setting or event: " + key
-                                           : "a value is missing, malformed or out of range, or repeats its slot");
-      return false;
-    }
-  }
+  if (!koru2::description::ReadLines(text, Actions(), builder,
+                                     "a value is missing, malformed or out of range, or repeats its slot", message))
+    return false;
   return WriteStreams(builder, message);
 }
 

@@ -11,6 +11,7 @@
 #include "game/app/scene/CSceneCamera.h"
 #include "game/play/CNoteContainer.h"
 #include "game/play/CPlayScene.h"
+#include "game/play/SongTable.h"
 #include "game/stage/CKruPvChara.h"
 #include "platform/display/display.h"
 #include "tools/viewer/ViewerLoads.h"
@@ -71,6 +72,11 @@ const LoadStep kLoads[] = {
      [] {
        if (GetObjectPool().LoadFixedGroups() != 1) return Poll::kBusy;
        return Finished(GetObjectPool().GetCount(kPoolFirstFixedGroup) > 0);
+     }},
+    {"the song's effects",
+     [] {
+       if (play::LoadSongEffectGroups(0, play::GetSongRecord(0)) == 0) return Poll::kBusy;
+       return Finished(GetObjectPool().GetCount(0) > 0);
      }},
     {"the singer",
      [] {

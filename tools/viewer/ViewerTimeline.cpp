@@ -58,15 +58,16 @@ constexpr float kFadeSeconds = 0.33f;
 // Updates the headless dialog stays before it answers "yes".
 constexpr int kDialogUpdates = 20;
 
-// Four fixed effect groups of five copies, on a grid in front of the stage.
+// Four fixed effect groups of five copies, on a grid in front of the stage
+// (game units, as the disc's world).
 constexpr int32_t kEffectGroups = 4;
-constexpr float kEffectLeft = -12.0f;
-constexpr float kEffectStepX = 6.0f;
-constexpr float kEffectBottom = -1.0f;
-constexpr float kEffectStepY = 3.5f;
-constexpr float kEffectDepth = -30.0f;
+constexpr float kEffectLeft = -48.0f;
+constexpr float kEffectStepX = 24.0f;
+constexpr float kEffectBottom = -4.0f;
+constexpr float kEffectStepY = 14.0f;
+constexpr float kEffectDepth = -120.0f;
 // The ONCE prop stands beside the looping one, which stays at the origin.
-constexpr float kOncePropX = 1.5f;
+constexpr float kOncePropX = 6.0f;
 
 // data/viewer/lines.txt: the large line, the small line, the double-byte
 // line, each ending with a line feed.

@@ -129,12 +129,22 @@ class EditRunTest : public koru2::testing::WholeProgramTest {
     return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
   }
 
+  // A translucent dark plate over whatever the stage shows there: no
+  // channel brighter than 140 (the brightest stage behind it, 255, dims to
+  // less).
+  static void ExpectDimmed(const Shot& shot, int x, int y, const char* what) {
+    if (shot.width != 480) return;
+    const uint8_t* p = shot.At(x, y);
+    EXPECT_TRUE(p[0] <= 140 && p[1] <= 140 && p[2] <= 140)
+        << what << " at " << x << ", " << y << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+  }
+
   // The scroll list's highlight bar: blue, brighter or darker as its
-  // overlay blinks.
+  // overlay blinks, over whatever the stage shows behind it.
   static void ExpectHighlightBar(const Shot& shot, int x, int y, const char* what) {
     if (shot.width != 480) return;
     const uint8_t* p = shot.At(x, y);
-    EXPECT_TRUE(p[2] >= 110 && p[2] - p[0] >= 60 && p[2] - p[1] >= 20)
+    EXPECT_TRUE(p[2] >= 110 && p[2] - p[0] >= 40 && p[2] - p[1] >= 20)
         << what << " at " << x << ", " << y << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
   }
 

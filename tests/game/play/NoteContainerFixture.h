@@ -94,7 +94,7 @@ class NoteContainerTest : public Gap::Gfx::testing::PSPContextFixture {
     }
     for (int kind = 0; disc.hitEffects && kind < Gap::Sg::discgen::kEffectKinds; ++kind) {
       std::string companion, effect, message;
-      ASSERT_TRUE(Gap::Sg::discgen::writeEffectBytes(kind, companion, effect, message)) << message;
+      ASSERT_TRUE(Gap::Sg::discgen::writeEffectBytes(kind, 1.0f, companion, effect, message)) << message;
       const auto id = static_cast<uint16_t>(Gap::Sg::discgen::kEffectFileIds[kind]);
       ASSERT_TRUE(writer.add(id - 1, Gap::Sg::discgen::effectCompanionName(kind), companion));
       ASSERT_TRUE(writer.add(id, Gap::Sg::discgen::effectFileName(kind), effect));

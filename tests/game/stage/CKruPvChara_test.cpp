@@ -255,11 +255,12 @@ TEST_F(SingerTest, TheCameraCloseToTheSingerHidesIt) {
     igVec3f eye;
     bool visible;
   };
-  // The hip stands about 0.85 above the origin, the head about 1.45.
+  // The hip stands about 3.4 above the origin, the head about 5.8.
   const Case kCases[] = {
-      {"close in front", {0.5f, 1.0f, 0.5f}, false},
-      {"straight above, 2.4 or more over the hip", {0.0f, 5.0f, 0.1f}, true},
-      {"level and outside the near circle and the cone", {0.0f, 1.0f, 3.0f}, true},
+      {"close in front", {1.0f, 4.0f, 1.0f}, false},
+      {"straight above, 2.4 or more over the hip", {0.0f, 6.0f, 0.1f}, true},
+      {"just under 2.4 over the hip, inside the near circle", {0.0f, 5.6f, 0.1f}, false},
+      {"level and outside the near circle and the cone", {0.0f, 4.0f, 12.0f}, true},
       {"low and inside the cone", {0.0f, -3.0f, 3.0f}, false},
       {"far away", {0.0f, 1.5f, 30.0f}, true},
   };

@@ -80,7 +80,7 @@ TEST_F(EditSaveTest, TheSampleEditLoadsWholeAndHoldsItsEvents) {
   float ease = 0, strength = 0;
   ASSERT_TRUE(edit->GetCameraAtCursor(&duration, &start, &end, &ease, &strength, &preset));
   EXPECT_EQ(duration, 16);
-  EXPECT_FLOAT_EQ(end.eye.x, 6.0f);
+  EXPECT_FLOAT_EQ(end.eye.x, 24.0f);
   int32_t line = -1, span = -1, colour = -1;
   uint8_t flag = 9;
   ASSERT_EQ(edit->GetTextAtCursor(&line, &span, &colour, &flag), 1);

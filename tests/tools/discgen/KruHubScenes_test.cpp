@@ -12,6 +12,7 @@
 #include "engine/sg/igCamera.h"
 #include "engine/sg/igGeometry.h"
 #include "tests/tools/discgen/KruHubSceneLoad.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace Gap::Sg::discgen {
 namespace {
@@ -21,10 +22,11 @@ using Math::igVec3f;
 
 class KruHubScenesTest : public testing::HubSceneTest {};
 
+// `want` in metres, as the header gives places: the file holds world lengths.
 void ExpectNear(const igVec3f& got, const float (&want)[3], float tolerance = 1e-4f) {
-  EXPECT_NEAR(got.x, want[0], tolerance);
-  EXPECT_NEAR(got.y, want[1], tolerance);
-  EXPECT_NEAR(got.z, want[2], tolerance);
+  EXPECT_NEAR(got.x, world(want[0]), tolerance);
+  EXPECT_NEAR(got.y, world(want[1]), tolerance);
+  EXPECT_NEAR(got.z, world(want[2]), tolerance);
 }
 
 TEST_F(KruHubScenesTest, TheLayoutNamesTheSingerPositionsAndFourCameraRecords) {
@@ -85,8 +87,8 @@ TEST_F(KruHubScenesTest, TheLampShadeBobsInALoop) {
   igTransform* shade = Find<igTransform>(lamp, "lampShade");
   ASSERT_NE(shade, nullptr);
   const float low = Translation(MatrixAt(shade, 0)).y;
-  EXPECT_NEAR(Translation(MatrixAt(shade, kLampLoopEnd / 2)).y - low, 0.1f, 1e-4f);
-  EXPECT_NEAR(Translation(MatrixAt(shade, kLampLoopEnd + kLampLoopEnd / 2)).y - low, 0.1f, 1e-4f) << "repeats";
+  EXPECT_NEAR(Translation(MatrixAt(shade, kLampLoopEnd / 2)).y - low, world(0.1f), 1e-4f);
+  EXPECT_NEAR(Translation(MatrixAt(shade, kLampLoopEnd + kLampLoopEnd / 2)).y - low, world(0.1f), 1e-4f) << "repeats";
 }
 
 TEST_F(KruHubScenesTest, TheReactionBurstGrowsOnceAndEnds) {

@@ -165,8 +165,9 @@ std::vector<DiscScript> discScripts() {
 }
 
 // Values the disc's songs may use, where a value outside silently does
-// nothing: singers 0-1, note kinds, effect groups 18-23 (the fixed groups
-// 17-22) and handle slots 1-6, the song's two stage slots, the song camera
+// nothing: singers 0-1, note kinds, effect groups 1-3 (the song's own three
+// groups 0-2; the fixed groups are the notes' hit effects) and handle slots
+// 1-6, the song's two stage slots, the song camera
 // "camera_01Shape", script motions 0-4 of the singer's set, expressions 0-21,
 // mouth and eye shapes 0-8.
 struct ParamRange {
@@ -176,7 +177,7 @@ struct ParamRange {
 constexpr ParamRange kDiscRanges[] = {
     {2, 0, 0, 1, false},  {3, 0, 0, 1, false},  {4, 0, 0, 1, false},  {5, 0, 0, 1, false},   {6, 0, 0, 11, false},
     {6, 2, 0, 1, false},  {7, 0, 0, 1, false},  {7, 1, 0, 4, false},  {8, 0, 0, 1, false},   {8, 1, 0, 4, true},
-    {9, 1, 18, 23, true}, {9, 5, 1, 6, true},   {10, 0, 1, 2, false}, {11, 0, 1, 6, false},  {13, 0, 0, 0, false},
+    {9, 1, 1, 3, true},   {9, 5, 1, 6, true},   {10, 0, 1, 2, false}, {11, 0, 1, 6, false},  {13, 0, 0, 0, false},
     {13, 1, 1, 1, false}, {14, 0, 0, 2, false}, {15, 0, 0, 2, false}, {16, 0, 1, 2, false},  {16, 1, 0, 3, false},
     {17, 0, 1, 2, false}, {18, 0, 0, 1, false}, {19, 0, 0, 1, false}, {19, 2, 0, 8, true},   {20, 0, 0, 1, false},
     {21, 0, 0, 1, false}, {21, 1, 0, 8, false}, {22, 0, 0, 1, false}, {22, 1, 0, 21, false}, {23, 0, 0, 1, false},

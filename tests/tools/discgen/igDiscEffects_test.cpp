@@ -40,7 +40,7 @@ TEST(DiscEffects, EachCopyFadesItsRingAndBurstOverTheGroupsLength) {
     EXPECT_EQ(kEffectFileIds[kind], 63 + 2 * kind);
     EXPECT_EQ(kEffectLengths[kind], kGroupLengths[kind]);
     std::string companion, effect, message;
-    ASSERT_TRUE(writeEffectBytes(kind, companion, effect, message)) << message;
+    ASSERT_TRUE(writeEffectBytes(kind, 1.0f, companion, effect, message)) << message;
     const std::string name = effectFileName(kind);
     igSceneInfo* scene = testing::loadScene(name.c_str(), effect);
     ASSERT_NE(scene, nullptr);
@@ -78,7 +78,7 @@ TEST(DiscEffects, EachCopyFadesItsRingAndBurstOverTheGroupsLength) {
     resources->unloadDirectory(stillName.c_str());
   }
   std::string companion, effect, message;
-  EXPECT_FALSE(writeEffectBytes(kEffectKinds, companion, effect, message));
+  EXPECT_FALSE(writeEffectBytes(kEffectKinds, 1.0f, companion, effect, message));
   EXPECT_FALSE(message.empty());
 }
 

@@ -18,6 +18,7 @@
 #include "engine/sg/igSgLibrary.h"
 #include "tests/engine/math/igMathTestCore.h"
 #include "tests/tools/discgen/igDiscSceneLoad.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace Gap::Sg::discgen {
 namespace {
@@ -55,16 +56,16 @@ TEST(DiscMoveMarker, TheModelIsOneOpaqueRingAboutTheOriginWoundTowardsItsNormals
     igVec3f p;
     vertices->getPosition(v, &p);
     const float r = std::sqrt(p.x * p.x + p.z * p.z);
-    EXPECT_GE(r, kMoveMarkerInner - 1e-4f) << v;
-    EXPECT_LE(r, kMoveMarkerOuter + 1e-4f) << v;
-    EXPECT_LE(std::fabs(p.y), kMoveMarkerHeight / 2 + 1e-6f) << v;
+    EXPECT_GE(r, world(kMoveMarkerInner) - 1e-4f) << v;
+    EXPECT_LE(r, world(kMoveMarkerOuter) + 1e-4f) << v;
+    EXPECT_LE(std::fabs(p.y), world(kMoveMarkerHeight / 2) + 1e-5f) << v;
     farthestX = std::fmax(farthestX, std::fabs(p.x));
     farthestZ = std::fmax(farthestZ, std::fabs(p.z));
     EXPECT_EQ(vertices->getColor(v) >> 24, 255u) << "opaque";
   }
   // A whole circle: it reaches the outer radius along both axes.
-  EXPECT_NEAR(farthestX, kMoveMarkerOuter, 1e-4f);
-  EXPECT_NEAR(farthestZ, kMoveMarkerOuter, 1e-4f);
+  EXPECT_NEAR(farthestX, world(kMoveMarkerOuter), 1e-4f);
+  EXPECT_NEAR(farthestZ, world(kMoveMarkerOuter), 1e-4f);
 
   // Counter-clockwise seen from the side the normal points to.
   int up = 0, down = 0;

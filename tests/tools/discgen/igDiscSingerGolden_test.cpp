@@ -29,6 +29,7 @@
 #include "tools/discgen/igDiscMotion.h"
 #include "tools/discgen/igDiscSinger.h"
 #include "tools/discgen/igDiscSingerMotions.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace Gap::Sg::discgen {
 namespace {
@@ -84,7 +85,7 @@ class igDiscSingerGoldenTest : public Gfx::testing::PSPContextFixture {
     pass->setVisualContext(context);
     pass->_userTimeState = true;
     pass->_displayListInProjection = true;
-    pass->setPerspective(-1.0f, 60.0f, 480.0f / 272.0f, 0.1f, 100.0f);
+    pass->setPerspective(-1.0f, 60.0f, 480.0f / 272.0f, world(0.1f), world(100.0f));
   }
   void TearDown() override {
     if (mount) mount->removeChild(head.actor);
@@ -94,7 +95,7 @@ class igDiscSingerGoldenTest : public Gfx::testing::PSPContextFixture {
 
   std::vector<uint8_t> frame(const igVec3f& eye, const igVec3f& centre, int64_t time) {
     igMatrix44f view;
-    igMatrix44f::makeLookAt(view, eye, centre, igVec3f(0, 1, 0));
+    igMatrix44f::makeLookAt(view, world(eye), world(centre), igVec3f(0, 1, 0));
     pass->setViewMatrix(view);
     pass->setTime(time);
     return testing::passFrame(context, pass, body.actor, 0xFF503828u);

@@ -18,6 +18,7 @@
 #include "engine/sg/igTransform.h"
 #include "engine/sg/igTransformSource.h"
 #include "tests/tools/discgen/igDiscSingerLoad.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace Gap::Sg::discgen {
 namespace {
@@ -47,7 +48,7 @@ TEST(igDiscSingerModelsTest, TheShadowIsAFlatTranslucentDarkDiscUnderABlendedSet
     EXPECT_LT(colour >> 24, 255u) << "translucent";
     EXPECT_LT(colour & 0xFFFFFF, 0x202020u) << "dark";
   }
-  EXPECT_NEAR(farthest, kShadowRadius, 1e-5f);
+  EXPECT_NEAR(farthest, world(kShadowRadius), 1e-5f);
 }
 
 // The matrix of the named transform's input at `time`.
@@ -69,9 +70,9 @@ TEST(igDiscSingerModelsTest, TheEyeTargetsMoveTheirTwoTransformsAlongTheKeysInAL
       for (const int64_t time : {key.time, key.time + kEyeTargetLoopEnd}) {
         if (time >= 2 * kEyeTargetLoopEnd) continue;
         const Math::igVec3f p = targetAt(targets, name, time);
-        EXPECT_FLOAT_EQ(p.x, key.x + dx) << time;
-        EXPECT_FLOAT_EQ(p.y, key.y) << time;
-        EXPECT_FLOAT_EQ(p.z, key.z) << time;
+        EXPECT_FLOAT_EQ(p.x, world(key.x + dx)) << time;
+        EXPECT_FLOAT_EQ(p.y, world(key.y)) << time;
+        EXPECT_FLOAT_EQ(p.z, world(key.z)) << time;
       }
     }
   }

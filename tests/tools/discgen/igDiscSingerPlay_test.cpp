@@ -26,6 +26,7 @@
 #include "tools/discgen/igDiscMotion.h"
 #include "tools/discgen/igDiscSinger.h"
 #include "tools/discgen/igDiscSingerMotions.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace Gap::Sg::discgen {
 namespace {
@@ -50,9 +51,9 @@ std::vector<igMatrix44f> expectedBones(std::span<const SingerBone> bones, const 
     }
     igMatrix44f local = Math::kIGIdentityMatrix;
     Math::igQuaternionf::getRotation(q, local);
-    local.m[12] = bones[i].x;
-    local.m[13] = bones[i].y;
-    local.m[14] = bones[i].z;
+    local.m[12] = world(bones[i].x);
+    local.m[13] = world(bones[i].y);
+    local.m[14] = world(bones[i].z);
     local.m[15] = 1.0f;
     igMatrix44f::multiply(out[i], local, out[static_cast<std::size_t>(bones[i].parent)]);
   }
@@ -90,7 +91,8 @@ void expectMotionsPlay(igAnimationDatabase* actorFile, igAnimationDatabase* moti
     const std::vector<igMatrix44f> expected = expectedBones(bones, motions[m], kKey);
     for (std::size_t i = 0; i < bones.size(); ++i)
       for (int e = 0; e < 16; ++e)
-        EXPECT_NEAR(actor->getBoneMatrices()[i].m[e], expected[i].m[e], 2e-3f) << bones[i].name << " element " << e;
+        EXPECT_NEAR(actor->getBoneMatrices()[i].m[e], expected[i].m[e], world(2e-3f))
+            << bones[i].name << " element " << e;
     actor->release();
     combiner->release();
   }

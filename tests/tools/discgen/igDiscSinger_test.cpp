@@ -30,6 +30,7 @@
 #include "tools/discgen/igDiscMotion.h"
 #include "tools/discgen/igDiscSingerMorph.h"
 #include "tools/discgen/igDiscSingerMotions.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace Gap::Sg::discgen {
 namespace {
@@ -49,7 +50,7 @@ void expectSkeleton(igAnimationDatabase* database, std::span<const SingerBone> b
     EXPECT_STREQ(skeleton->getBoneName(i), bone.name);
     EXPECT_EQ(skeleton->getBoneParent(i), bone.parent);
     EXPECT_EQ(skeleton->getBone(i)->_bmIdx, i - 1);
-    EXPECT_EQ(skeleton->_boneTranslationArray[i].y, bone.y);
+    EXPECT_EQ(skeleton->_boneTranslationArray[i].y, world(bone.y));
   }
 }
 

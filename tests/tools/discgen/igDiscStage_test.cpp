@@ -13,6 +13,7 @@
 #include "tests/game/stage/CStageManagerFixture.h"
 #include "tests/game/stage/CameraSceneBytes.h"
 #include "tools/discgen/igDiscCamera.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace stage {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(DiscStageTest, TheStageLoopsItsLightColourAndOffersThePropNode) {
   ASSERT_NE(anchor, nullptr);
   Gap::Math::igVec3f position;
   Gap::Math::igMatrix44f::getTranslation(anchor->_m, position);
-  EXPECT_FLOAT_EQ(position.y, 1.0f);
+  EXPECT_FLOAT_EQ(position.y, disc::world(1.0f));
 }
 
 TEST_F(DiscStageTest, TheOncePropFadesAndEndsWhileTheLoopingPropRuns) {

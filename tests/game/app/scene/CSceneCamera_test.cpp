@@ -14,6 +14,7 @@
 #include "tests/engine/core/io/igMemoryFileLoads.h"
 #include "tests/engine/sg/igSgTestSupport.h"
 #include "tests/game/stage/CameraSceneBytes.h"
+#include "tools/discgen/igDiscWorld.h"
 
 namespace stage {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(SceneCameraTest, LookAtRebuildsTheViewOnlyWhenPlacementChanged) {
   camera.UnbindAnimation();
   camera.Update(kSecond);
   camera.GetWorldEye(eye);
-  EXPECT_NEAR(eye.z, disc::kSecondCameraEye[2], 1e-5f);
+  EXPECT_NEAR(eye.z, disc::world(disc::kSecondCameraEye[2]), 1e-5f);
   camera.SetEye(3, 0, 4);
   camera.Update(kSecond);
   camera.GetWorldEye(eye);
@@ -121,14 +122,15 @@ TEST_F(SceneCameraTest, AnimatedViewIsRigidAndFollowsThePath) {
   ExpectOrthonormal(view);
   igVec3f eye, forward;
   camera.GetWorldEye(eye);
-  EXPECT_NEAR(eye.x, disc::kSecondCameraEye[0], 1e-4f);
-  EXPECT_NEAR(eye.y, disc::kSecondCameraEye[1], 1e-4f);
-  EXPECT_NEAR(eye.z, disc::kSecondCameraEye[2], 1e-4f);
+  EXPECT_NEAR(eye.x, disc::world(disc::kSecondCameraEye[0]), 1e-4f);
+  EXPECT_NEAR(eye.y, disc::world(disc::kSecondCameraEye[1]), 1e-4f);
+  EXPECT_NEAR(eye.z, disc::world(disc::kSecondCameraEye[2]), 1e-4f);
   // The camera's -z points from its eye at the aim.
   igMatrix44f inverse;
   igMatrix44f::invert(inverse, view);
   igVec3f::transformVector(forward, igVec3f(0, 0, -1), inverse);
-  igVec3f toAim(disc::kSongCameraAim[0] - eye.x, disc::kSongCameraAim[1] - eye.y, disc::kSongCameraAim[2] - eye.z);
+  igVec3f toAim(disc::world(disc::kSongCameraAim[0]) - eye.x, disc::world(disc::kSongCameraAim[1]) - eye.y,
+                disc::world(disc::kSongCameraAim[2]) - eye.z);
   const float length = std::sqrt(toAim.x * toAim.x + toAim.y * toAim.y + toAim.z * toAim.z);
   EXPECT_NEAR(forward.x, toAim.x / length, 1e-5f);
   EXPECT_NEAR(forward.y, toAim.y / length, 1e-5f);
@@ -138,9 +140,9 @@ TEST_F(SceneCameraTest, AnimatedViewIsRigidAndFollowsThePath) {
   camera.Update(3 * disc::kSongCameraKeyStep + disc::kSongCameraLoopEnd);
   ExpectOrthonormal(camera.GetViewMatrix());
   camera.GetWorldEye(eye);
-  EXPECT_NEAR(eye.x, disc::kSongCameraEyes[3][0], 1e-4f);
-  EXPECT_NEAR(eye.y, disc::kSongCameraEyes[3][1], 1e-4f);
-  EXPECT_NEAR(eye.z, disc::kSongCameraEyes[3][2], 1e-4f);
+  EXPECT_NEAR(eye.x, disc::world(disc::kSongCameraEyes[3][0]), 1e-4f);
+  EXPECT_NEAR(eye.y, disc::world(disc::kSongCameraEyes[3][1]), 1e-4f);
+  EXPECT_NEAR(eye.z, disc::world(disc::kSongCameraEyes[3][2]), 1e-4f);
   // The camera branches left the root: the camera nodes are not drawn.
   EXPECT_EQ(camera.GetScene(0)->_sceneGraph->isOfType(igGroup::getClassMeta()), true);
   EXPECT_EQ(static_cast<igGroup*>(camera.GetScene(0)->_sceneGraph)->getChildCount(), 0);
@@ -193,7 +195,7 @@ TEST_F(SceneCameraTest, ACallersSceneOnAnotherIndexBindsWithoutPumps) {
   // The view follows the path; the field of view and projection stay.
   igVec3f eye;
   camera.GetWorldEye(eye);
-  EXPECT_NEAR(eye.z, disc::kSongCameraEyes[1][2], 1e-4f);
+  EXPECT_NEAR(eye.z, disc::world(disc::kSongCameraEyes[1][2]), 1e-4f);
   EXPECT_FLOAT_EQ(BoundFieldOfView(), 60.0f);
   EXPECT_FALSE(GetRenderLayers().IsProjectionOverridden());
 }

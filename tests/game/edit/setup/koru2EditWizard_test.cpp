@@ -209,9 +209,11 @@ TEST_F(Koru2EditWizardTest, TheWizardsPagesChooseModulesSlotsAndHitSoundsWithPre
       for (int x = HelpGapStart(s.labelBytes); x < HelpTextX(s.labelBytes); ++x)
         EXPECT_FALSE(IsWhite(shot, x, y)) << s.what << " at " << x << ", " << y;
     }
-    // The list's plate stands behind its rows (the stage shows through it
-    // in the stage's preview).
-    if (s.blank != kStagePreview) { EXPECT_TRUE(shot.Is(160, 128, kListPlate)) << s.what << ": the list's plate"; }
+    // The list's plate stands behind its rows (the stage and the effect
+    // show through it in their previews).
+    if (s.blank != kStagePreview && s.blank != kEffectPreview) {
+      EXPECT_TRUE(shot.Is(160, 128, kListPlate)) << s.what << ": the list's plate";
+    }
   }
   // The singer on the stage in the module, motion and hand-item previews;
   // not in the module list before a preview.
@@ -241,6 +243,16 @@ TEST_F(Koru2EditWizardTest, TheWizardsPagesChooseModulesSlotsAndHitSoundsWithPre
         << "the strip is gone: marker " << i;
   }
   EXPECT_TRUE(grid.Is(115, 103, kMarkedCell)) << "measure 1's tempo";
+  // The new edit's default camera shows the second singer behind the grid:
+  // its dress through the grid's tint.
+  int dress = 0;
+  for (int y = 110; y < 200; ++y) {
+    for (int x = 300; x < 400; ++x) {
+      const uint8_t* p = grid.At(x, y);
+      dress += p[0] > p[1] + 60 && p[0] > 120 ? 1 : 0;
+    }
+  }
+  EXPECT_GE(dress, 300) << "the singer behind the grid";
   EXPECT_TRUE(grid.Is(115, 153, kMarkedCell)) << "measure 1's singers";
   EXPECT_TRUE(grid.Is(115, 178, kMarkedCell)) << "measure 1's camera";
 }

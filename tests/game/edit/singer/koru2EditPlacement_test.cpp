@@ -56,13 +56,13 @@ constexpr Rgb kRing{255, 214, 40};
 class Koru2EditPlacementTest : public EditRunTest {
  protected:
   // The singer seen from above stands at the screen's centre inside the
-  // ring (radius 7 pixels at this height): the ring's four sides, and
+  // ring (radius about 29 pixels at this height): the ring's four sides, and
   // inside them pixels of neither the floor nor the ring.
   static void ExpectSingerOnRing(const Shot& shot, const char* what) {
-    ExpectPixel(shot, 233, 135, kRing, what);
-    ExpectPixel(shot, 247, 135, kRing, what);
-    ExpectPixel(shot, 240, 128, kRing, what);
-    ExpectPixel(shot, 240, 142, kRing, what);
+    ExpectPixel(shot, 211, 135, kRing, what);
+    ExpectPixel(shot, 269, 135, kRing, what);
+    ExpectPixel(shot, 240, 106, kRing, what);
+    ExpectPixel(shot, 240, 164, kRing, what);
     int singer = 0;
     for (int y = 131; y < 140 && shot.width == 480; ++y) {
       for (int x = 236; x < 245; ++x) {

@@ -53,8 +53,6 @@ std::string PadScript() {
   return script + Repeat(2070, "DOWN", 3) + Repeat(2140, "DOWN", 4) + padPress(2190, "CIRCLE", 2);
 }
 
-constexpr Rgb kListPlate{11, 18, 28};
-constexpr Rgb kValuePlate{7, 14, 25};
 constexpr Rgb kEventMark{255, 208, 64};
 constexpr Rgb kStageFloor{170, 128, 136};
 constexpr Rgb kSingerHair{70, 180, 190};
@@ -69,7 +67,7 @@ class Koru2EditSingerMenuTest : public EditRunTest {
     EXPECT_GE(CountLight(shot, 28, 72 + 20 * highlighted, 130, 86 + 20 * highlighted, 200), 10) << file;
     for (int row = 0; row < rows && row < 4; ++row) {
       if (row == highlighted) continue;
-      ExpectPixel(shot, 12, 78 + 20 * row, kListPlate, file);
+      ExpectDimmed(shot, 12, 78 + 20 * row, file);
       EXPECT_GE(CountLight(shot, 28, 72 + 20 * row, 130, 86 + 20 * row, 100), 10) << file << " row " << row;
     }
   }
@@ -88,8 +86,8 @@ TEST_F(Koru2EditSingerMenuTest, TheMenuPlacesAnExpressionAndAHandItemOverTheStag
   // and the hand-item event's mark in slot 0 of the singer's row.
   const Shot hand = Read(kHandItemBlank);
   ExpectList(hand, 2, 4, "hand_item_placed.png");
-  ExpectPixel(hand, 300, 64, kValuePlate, "the value plate left of the name");
-  ExpectPixel(hand, 470, 66, kValuePlate, "the value plate right of the name");
+  ExpectDimmed(hand, 300, 64, "the value plate left of the name");
+  ExpectDimmed(hand, 470, 66, "the value plate right of the name");
   EXPECT_GE(CountLight(hand, 306, 58, 400, 72, 200), 30) << "the hand item's name on the plate";
   ExpectPixel(hand, 147, 236, kEventMark, "the event's mark in slot 0");
   // The mouth shape item: measure 2's text line in white under the stage,
@@ -101,7 +99,7 @@ TEST_F(Koru2EditSingerMenuTest, TheMenuPlacesAnExpressionAndAHandItemOverTheStag
   // the middle.
   const Shot top = Read(kTopViewBlank);
   ExpectList(top, 0, 2, "shown_page_top_view.png");
-  ExpectPixel(top, 250, 150, kStageFloor, "the stage's floor");
+  ExpectPixel(top, 300, 200, kStageFloor, "the stage's floor");
   ExpectPixel(top, 200, 100, kStageFloor, "the stage's floor");
   ExpectPixel(top, 240, 135, kSingerHair, "the singer from above");
 }
