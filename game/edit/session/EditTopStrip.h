@@ -37,8 +37,9 @@ struct HelpTextSpan {
 };
 HelpTextSpan HelpTextSpanAfter(int32_t pathRight, bool counterShown);
 
-// The strip's fixed places.
-constexpr int32_t kCounterPlateLeft = 344;
+// The strip's fixed places: the counter's plate is 136 wide against the
+// screen's right edge.
 constexpr int32_t kStripRight = 480;
+constexpr int32_t kCounterPlateLeft = kStripRight - 136;
 
 }  // namespace edit
