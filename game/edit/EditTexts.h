@@ -292,12 +292,14 @@ enum EditTextId : int16_t {
   kEditTextRecordPauseNotes = 1416,
   kEditTextRecordPauseMarks = 1417,
   kEditTextRecordPauseLine = 1418,
-  // The tempo and measure settings menu: its title-path label (1501 left free) and the page names; the top page's
-  // items and their help lines; the tempo page's signature label, OK item and help lines (apart for a song that fixes
-  // its tempo); the tempo question (two lines) and the waiting text while the music is timed again; the marks page's
+  // The tempo and measure settings menu: its title-path labels (the menu's title and second line) and the page
+  // names; the top page's items and their help lines; the tempo page's signature label, OK item and help lines (apart
+  // for a song that fixes its tempo); the tempo question (two lines) and the waiting text while the music is timed
+  // again; the marks page's
   // help line; the mark recording list's items and help lines and its question (four lines); the message when the
   // menu finds no memory.
   kEditTextMeasureLabel = 1500,
+  kEditTextMeasureTopLine = 1501,
   kEditTextMeasureTempoPage = 1502,
   kEditTextMeasureMarksPage = 1503,
   kEditTextMeasureRecordPage = 1504,
@@ -620,11 +622,6 @@ enum EditTextId : int16_t {
   // texts, edit mode's label and help, the copy message's end, the confirm questions (0 keep changes, 1 delete, 2
   // delete at the first slot; three lines each), the no-target text, the one-list pages' help texts and row texts,
   // and the 23 expression preset and 9 mouth shape names.
-  // The singer action menu (2400-2599): the title path's caption and heading (a page that shows its help line shows
-  // one label, its group's label at the end of the block: the help line starts where a second label would), the ten
-  // group names and their help texts, edit mode's label and help, the copy message's end, the confirm questions (0
-  // keep changes, 1 delete, 2 delete at the first slot; three lines each), the no-target text, the one-list pages'
-  // help texts and row texts, and the 23 expression preset and 9 mouth shape names.
   kEditTextSingerCaption = 2400,
   kEditTextSingerHeading = 2401,
   kEditTextSingerItemMove = 2402,
@@ -756,6 +753,11 @@ enum EditTextId : int16_t {
   kEditTextMoveCategoryHelp = 2836,
   kEditTextMovePreset0 = 2840,
   kEditTextPlacementHelp = 2860,  // + mode
+  // The title path's short names of the motion group's rows (motion and speed, start point, blend), of the move
+  // group's rows (presets, placement, start, end, span, walk preview) and of the two target categories.
+  kEditTextMotionRowLabels = 2863,
+  kEditTextMoveRowLabels = 2866,
+  kEditTextMoveCategoryLabels = 2872,
   // The predecessor edit import (3200 to 3399): title-path label, help line, the question's five lines (naming the
   // two titles), the conversion notice, the save question's two lines, the messages after a failed save and a
   // failed allocation. The edit load and extra-content check pages: the report's kind prefixes, the three lines

@@ -1,5 +1,8 @@
 #include "game/ui/CUiHelpLine.h"
 
+#include <cstring>
+
+#include "game/app/GameTextChars.h"
 #include "game/ui/CFontRenderer.h"
 #include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiContext.h"
@@ -14,9 +17,32 @@ constexpr int32_t kBarHandle = 96;
 constexpr int32_t kBarFrame = 23;
 constexpr float kBarDepth = 2.05f;
 constexpr float kScreenWidth = 480.0f;
-constexpr int32_t kTextX = 90;
+// The small glyphs: a one-byte character is half a cell wide.
+constexpr int32_t kHalfGlyphWidth = 6;
+
+bool IsIconEscape(const char* p) {
+  return p[0] == '\\' && ((p[1] >= '0' && p[1] <= '9') || (p[1] >= 'a' && p[1] <= 'j'));
+}
 
 }  // namespace
+
+int32_t TextBytesWithin(const char* text, int32_t width) {
+  if (text == nullptr) return 0;
+  const int32_t length = static_cast<int32_t>(std::strlen(text));
+  int32_t bytes = 0;
+  int32_t used = 0;
+  while (bytes < length) {
+    // As the font lays text out: an icon escape, a one-byte character, or
+    // a double-byte one (a lead byte right before the end ends the text).
+    const bool single = !IsIconEscape(text + bytes) && IsSingleByteChar(static_cast<uint8_t>(text[bytes]));
+    const int32_t glyphBytes = single ? 1 : 2;
+    if (bytes + glyphBytes > length) break;
+    used += glyphBytes * kHalfGlyphWidth;
+    if (used > width) break;
+    bytes += glyphBytes;
+  }
+  return bytes;
+}
 
 int32_t HelpTextY(int32_t barY, int32_t barHeight, int32_t glyphHeight) { return barY + (barHeight - glyphHeight) / 2; }
 
@@ -36,6 +62,7 @@ void CUiHelpLine::Clear() {
   text = nullptr;
   CUiContext::DeleteHandleSprite(kUiOwnLayer, kBarHandle);
   barY = 0;
+  SetTextSpan(kDefaultTextX, 0);
 }
 
 // The sprite scales about its centre: stretched to the screen's width, its
@@ -52,7 +79,12 @@ void CUiHelpLine::Update(float /*dt*/) {
   const int32_t barHeight = static_cast<int32_t>(CUiContext::GetHandleHeight(kUiOwnLayer, kBarHandle));
   const float grey = TextGrey(CUiContext::IsDimmed() != 0);
   ScreenPrintSetColor(grey, grey, grey, 1.0f);
-  ScreenPrintf(kTextX, HelpTextY(barY, barHeight, GetFontRenderer().GetGlyphHeight()), "%s", text);
+  const int32_t y = HelpTextY(barY, barHeight, GetFontRenderer().GetGlyphHeight());
+  if (textRight > 0) {
+    ScreenPrintf(textX, y, "%.*s", static_cast<int>(TextBytesWithin(text, textRight - textX)), text);
+  } else {
+    ScreenPrintf(textX, y, "%s", text);
+  }
   ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 

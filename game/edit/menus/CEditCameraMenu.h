@@ -349,7 +349,12 @@ class CEditCameraMenu {
   void ToggleSingerMotions();
   // The scene camera brought up to date and read: world eye, target, up.
   CameraKey ReadSceneCamera() const;
+  // The camera page's title path for a row of its list (0 to 6).
   void SetCameraHelp(int32_t row);
+  // Title paths (text ids): a category's page (caption, heading, the
+  // category) and a page of a category's row (heading, category, row).
+  void SetCategoryPath(int32_t category);
+  void SetRowPath(int32_t category, int32_t row);
   void DrawCurve();
 
   CKruEditSession* session = nullptr;

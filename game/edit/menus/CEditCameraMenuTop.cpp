@@ -29,9 +29,16 @@ const char* Text(int32_t id) { return edit::GetEditText(id); }
 
 }  // namespace
 
+void CEditCameraMenu::SetCategoryPath(int32_t category) {
+  session->SetHelpText(Text(edit::kEditTextCameraCaption), Text(edit::kEditTextCameraHeading), Text(category));
+}
+
+void CEditCameraMenu::SetRowPath(int32_t category, int32_t row) {
+  session->SetHelpText(Text(edit::kEditTextCameraHeading), Text(category), Text(row));
+}
+
 void CEditCameraMenu::ShowTopHelp(int32_t item) {
-  // One label: the help line follows the first tab.
-  session->SetHelpText(Text(edit::kEditTextCameraCaption), nullptr, nullptr);
+  session->SetHelpText(Text(edit::kEditTextCameraCaption), Text(edit::kEditTextCameraHeading), nullptr);
   session->ShowHelpPanel(Text(kItemHelp[item >= 0 && item < kItems ? item : 0]));
 }
 

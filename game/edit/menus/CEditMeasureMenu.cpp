@@ -302,9 +302,13 @@ bool CEditMeasureMenu::StepMeasure() {
 
 // --- The top page ----------------------------------------------------------------------
 
+void CEditMeasureMenu::ShowPagePath(int32_t pageName) {
+  session->SetHelpText(edit::GetEditText(edit::kEditTextMeasureLabel), edit::GetEditText(edit::kEditTextMeasureTopLine),
+                       pageName != 0 ? edit::GetEditText(pageName) : nullptr);
+}
+
 void CEditMeasureMenu::OpenTopPage() {
-  // One label: the help line follows the first tab.
-  session->SetHelpText(edit::GetEditText(edit::kEditTextMeasureLabel), nullptr, nullptr);
+  ShowPagePath(0);
   scrollList->Clear();
   scrollList->SetEnabled(true);
   scrollList->SetCount(3);

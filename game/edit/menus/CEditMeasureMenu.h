@@ -162,6 +162,9 @@ class CEditMeasureMenu {
   // is handled (a question opened, or L refused on the recording list).
   bool StepMeasure();
   // Pages.
+  // The title path of a page: the menu's title, its second line and the
+  // page's name (a text id).
+  void ShowPagePath(int32_t pageName);
   void OpenTopPage();
   void RunTopPage();
   void OpenTempoPage();

@@ -51,7 +51,7 @@ bool QuestionWindowIs(int32_t windowState) { return CUiContext::GetWindowState(k
 
 void CEditMeasureMenu::OpenMarksPage() {
   scrollList->Clear();
-  session->SetHelpText(edit::GetEditText(edit::kEditTextMeasureMarksPage), nullptr, nullptr);
+  ShowPagePath(edit::kEditTextMeasureMarksPage);
   session->ShowHelpPanel(edit::GetEditText(edit::kEditTextMeasureHelpMarkSlots));
   Sprites().SetVisible(kGroup, kSlotCursor, 1);
   PlaceSlotCursor(0);
@@ -107,7 +107,7 @@ void CEditMeasureMenu::OpenRecordList() {
   scrollList->SetItemText(0, edit::GetEditText(edit::kEditTextMeasureFromStart));
   scrollList->SetItemText(1, edit::GetEditText(edit::kEditTextMeasureFromCursor));
   scrollList->SetSelection(0);
-  session->SetHelpText(edit::GetEditText(edit::kEditTextMeasureRecordPage), nullptr, nullptr);
+  ShowPagePath(edit::kEditTextMeasureRecordPage);
   shownItem = -1;
   session->ShowNoticeBanner({51, 89, 33, 2, 11});
   musicPlaying = 0;

@@ -94,7 +94,7 @@ void CEditMeasureMenu::ShowTempoHelp(int32_t item) {
 }
 
 void CEditMeasureMenu::OpenTempoPage() {
-  session->SetHelpText(edit::GetEditText(edit::kEditTextMeasureTempoPage), nullptr, nullptr);
+  ShowPagePath(edit::kEditTextMeasureTempoPage);
   FormatTexts();
   scrollList->Clear();
   scrollList->SetEnabled(true);

@@ -188,6 +188,9 @@ class CEditNoteMenu {
   void OpenTopPage();
   // The top page's title path and notice banner.
   void ShowTopHelp();
+  // The title path of a page: the menu's title, its second line and the
+  // page's name (a text id).
+  void ShowPagePath(int32_t pageName);
   void UpdateTopPage();
   void ApplyTopSelection();
   void HandleTopInput();

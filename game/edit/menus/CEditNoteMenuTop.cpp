@@ -45,9 +45,14 @@ const char* ItemHelp(int32_t item) { return edit::GetEditText(kItemHelp[item >= 
 }  // namespace
 
 void CEditNoteMenu::ShowTopHelp() {
-  // One label: the help line follows the first tab.
-  session->SetHelpText(edit::GetEditText(edit::kEditTextNoteLabel), nullptr, nullptr);
+  session->SetHelpText(edit::GetEditText(edit::kEditTextNoteLabel), edit::GetEditText(edit::kEditTextNoteTopLine),
+                       nullptr);
   session->ShowNoticeBanner({51, 46, 89, 33, 23, 2, 11, 62});
+}
+
+void CEditNoteMenu::ShowPagePath(int32_t pageName) {
+  session->SetHelpText(edit::GetEditText(edit::kEditTextNoteLabel), edit::GetEditText(edit::kEditTextNoteTopLine),
+                       edit::GetEditText(pageName));
 }
 
 void CEditNoteMenu::OpenTopPage() {

@@ -85,9 +85,8 @@ CEditCameraMenu::CameraKey CEditCameraMenu::ReadSceneCamera() const {
   return key;
 }
 
-// One short label, so that the title path ends before the help line.
 void CEditCameraMenu::SetCameraHelp(int32_t row) {
-  session->SetHelpText(Text(edit::kEditTextCameraPathPresets + row), nullptr, nullptr);
+  SetRowPath(edit::kEditTextCameraPathShot, edit::kEditTextCameraPathPresets + row);
 }
 
 // --- The page ------------------------------------------------------------------------
@@ -244,7 +243,7 @@ void CEditCameraMenu::CloseCameraPage() {
 
 void CEditCameraMenu::UpdateCameraList() {
   if (pageStep == kStepEnter) {
-    session->SetHelpText(Text(edit::kEditTextCameraPathShot), nullptr, nullptr);
+    SetCategoryPath(edit::kEditTextCameraPathShot);
     session->ShowHelpPanel(Text(edit::kEditTextCameraRowHelp0 + cameraListPosition));
     session->ShowNoticeBanner({51, 32, 2, 11});
     spanLineShown = 1;

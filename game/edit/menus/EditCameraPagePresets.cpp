@@ -92,7 +92,8 @@ void CEditCameraMenu::UpdatePresetList(int32_t group) {
   const int32_t first = FirstRow(group);
   const int32_t rows = GroupRows(group);
   if (pageStep == kStepEnter) {
-    SetCameraHelp(0);
+    session->SetHelpText(Text(edit::kEditTextCameraPathShot), Text(edit::kEditTextCameraPathPresets),
+                         Text(edit::kEditTextCameraGroupStill + group));
     session->ShowHelpPanel(Text(edit::kEditTextCameraGroupStillHelp + group));
     session->ShowNoticeBanner({51, 16, 2, 11});
     spanLineShown = 0;

@@ -44,7 +44,7 @@ void CEditCameraMenu::PlayEffectAtCursor() {
 void CEditCameraMenu::UpdateEffectPage() {
   switch (pageStep) {
     case kStepEnter: {
-      session->SetHelpText(Text(edit::kEditTextCameraEffectLabel), nullptr, nullptr);
+      SetCategoryPath(edit::kEditTextCameraEffectLabel);
       session->ShowHelpPanel(Text(edit::kEditTextCameraHelpEffectPage));
       session->ShowNoticeBanner({51, 47, 2, 11});
       ShowMenuSprites(false);

@@ -42,8 +42,7 @@ float Beats(int32_t slots) { return static_cast<float>(slots) / 2.0f; }
 }  // namespace
 
 void CEditNoteMenu::OpenBonusPage() {
-  // One label: the help line follows the first tab.
-  session->SetHelpText(edit::GetEditText(edit::kEditTextBonusPage), nullptr, nullptr);
+  ShowPagePath(edit::kEditTextBonusPage);
   scrollList->Clear();
   scrollList->SetEnabled(false);
   bonusMode = 1;

@@ -34,9 +34,7 @@ const char* ItemHelp(int32_t item) { return edit::GetEditText(kItemHelp[item >= 
 }  // namespace
 
 void CEditNoteMenu::OpenEntryPage() {
-  // The help panel's text shares the top strip with the title path, which
-  // therefore names only the page.
-  session->SetHelpText(edit::GetEditText(edit::kEditTextEntryPage), nullptr, nullptr);
+  ShowPagePath(edit::kEditTextEntryPage);
   scrollList->Clear();
   scrollList->SetEnabled(true);
   scrollList->SetCount(kItems);

@@ -33,8 +33,7 @@ void PlaySound(int32_t id) { GetSoundManager().PlaySe(id, 0); }
 }  // namespace
 
 void CEditNoteMenu::OpenPositionList() {
-  session->SetHelpText(edit::GetEditText(edit::kEditTextNoteLabel), edit::GetEditText(edit::kEditTextNoteTopLine),
-                       edit::GetEditText(edit::kEditTextPositionPage));
+  ShowPagePath(edit::kEditTextPositionPage);
   scrollList->Clear();
   scrollList->SetEnabled(true);
   scrollList->SetCount(kItems);

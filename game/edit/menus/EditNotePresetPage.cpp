@@ -24,9 +24,7 @@ void PlaySound(int32_t id) { GetSoundManager().PlaySe(id, 0); }
 }  // namespace
 
 void CEditNoteMenu::OpenPresetPage() {
-  // The help panel's text shares the top strip with the title path, which
-  // therefore names only the page.
-  session->SetHelpText(edit::GetEditText(edit::kEditTextPresetPage), nullptr, nullptr);
+  ShowPagePath(edit::kEditTextPresetPage);
   scrollList->Clear();
   scrollList->SetEnabled(true);
   scrollList->SetCount(kNotePresetCount + 1);

@@ -37,8 +37,7 @@ void PlaySound(int32_t id) { GetSoundManager().PlaySe(id, 0); }
 }  // namespace
 
 void CEditNoteMenu::OpenRecordList() {
-  // One label: the help line follows the first tab.
-  session->SetHelpText(edit::GetEditText(edit::kEditTextRecordPage), nullptr, nullptr);
+  ShowPagePath(edit::kEditTextRecordPage);
   scrollList->Clear();
   scrollList->SetEnabled(true);
   scrollList->SetCount(kItems);

@@ -48,7 +48,7 @@ void CEditCameraMenu::SingersForStage() {
 void CEditCameraMenu::UpdateStagePage() {
   switch (pageStep) {
     case kStepEnter: {
-      session->SetHelpText(Text(edit::kEditTextCameraStageLabel), nullptr, nullptr);
+      SetCategoryPath(edit::kEditTextCameraStageLabel);
       session->ShowHelpPanel(Text(edit::kEditTextCameraHelpStagePage));
       session->ShowNoticeBanner({51, 2, 11});
       ShowMenuSprites(false);

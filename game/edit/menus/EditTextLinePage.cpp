@@ -155,7 +155,7 @@ void CEditCameraMenu::OpenTextPage() {
 void CEditCameraMenu::UpdateTextList() {
   switch (pageStep) {
     case kStepEnter:
-      session->SetHelpText(Text(edit::kEditTextTextLabel), nullptr, nullptr);
+      SetCategoryPath(edit::kEditTextTextLabel);
       session->ShowHelpPanel(RowHelp(textListPosition));
       session->ShowNoticeBanner({51, 2, 11});
       spanLineShown = 1;
@@ -303,7 +303,7 @@ void CEditCameraMenu::UpdateTextKeyboard() {
 void CEditCameraMenu::UpdateTextColour() {
   switch (pageStep) {
     case kStepEnter:
-      session->SetHelpText(Text(edit::kEditTextTextColourLabel), nullptr, nullptr);
+      SetRowPath(edit::kEditTextTextLabel, edit::kEditTextTextColourLabel);
       session->ShowHelpPanel(Text(edit::kEditTextTextHelpColourPage));
       session->ShowNoticeBanner({51, 2, 11});
       spanLineShown = 0;
@@ -348,7 +348,7 @@ void CEditCameraMenu::UpdateTextColour() {
 void CEditCameraMenu::UpdateTextLength() {
   switch (pageStep) {
     case kStepEnter:
-      session->SetHelpText(Text(edit::kEditTextTextLengthLabel), nullptr, nullptr);
+      SetRowPath(edit::kEditTextTextLabel, edit::kEditTextTextLengthLabel);
       session->ShowHelpPanel(Text(edit::kEditTextTextHelpLengthPage));
       session->ShowNoticeBanner({46, 89, 28, 2, 11});
       spanLineShown = 1;

@@ -42,6 +42,8 @@ constexpr int32_t kLastSlot = kEditPlaneSlots - 1;
 
 constexpr int32_t kItems[kTargets] = {edit::kEditTextMouthFirstSinger, edit::kEditTextMouthSecondSinger,
                                       edit::kEditTextMouthBoth};
+constexpr int32_t kItemHelp[kTargets] = {edit::kEditTextHelpMouthFirstSinger, edit::kEditTextHelpMouthSecondSinger,
+                                         edit::kEditTextHelpMouthBoth};
 constexpr int32_t kConfirmLines[] = {edit::kEditTextMouthConfirm0, edit::kEditTextMouthConfirm1,
                                      edit::kEditTextMouthConfirm2, edit::kEditTextMouthConfirm3,
                                      edit::kEditTextMouthConfirm4, edit::kEditTextMouthConfirm5};
@@ -115,8 +117,7 @@ int32_t CKruEditSession::RunMouthMovementPage() {
       }
       list->Select(pageMemory);
       list->SetCursorRow(0);
-      // The help line would print over the path's second label.
-      HideHelpPanel();
+      ShowHelpPanel(Text(kItemHelp[pageMemory]));
       ui::CUiContext::ShowWindow(kWindow);
       screenTarget = kMouthOpening;
       return 0;
@@ -135,6 +136,8 @@ int32_t CKruEditSession::RunMouthMovementPage() {
         mouthTarget = pageMemory = Highlighted();
         ui::CUiContext::HideWindow(kWindow);
         screenTarget = kMouthAskOpen;
+      } else {
+        ShowHelpPanel(Text(kItemHelp[Highlighted()]));
       }
       return 0;
     }

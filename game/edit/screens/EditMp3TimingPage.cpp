@@ -119,8 +119,7 @@ int32_t CKruEditSession::RunMp3TimingPage() {
   switch (mp3PageStep) {
     case kMp3SetUp:
       SetHelpText(Text(edit::kEditTextToolLabel), Text(edit::kEditTextMp3TimingLabel), nullptr);
-      // The help line would print over the path's second label.
-      HideHelpPanel();
+      ShowHelpPanel(Text(edit::kEditTextHelpMp3Timing));
       offsetDigit = 0;
       mp3PageStep = kMp3Edit;
       mp3Playing = 0;

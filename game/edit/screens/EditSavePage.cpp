@@ -49,10 +49,7 @@ void SetLabel(char (&line)[CKruEditSession::kHelpLineBytes], const char* text) {
   std::strncat(line, text, sizeof line - 1);
 }
 
-void SetHelp(CKruEditSession& session, int32_t action) {
-  const char* help = Text(kHelpTexts[action]);
-  session.SetCaption(help, static_cast<int32_t>(std::strlen(help)));
-}
+void SetHelp(CKruEditSession& session, int32_t action) { session.ShowHelpPanel(Text(kHelpTexts[action])); }
 
 // The name under the list's cursor: a dark panel with its label and the
 // name, read within its 40 bytes (a full name has no terminator).

@@ -149,9 +149,6 @@ void CKruEditSession::UpdateToolMenu() {
 void CKruEditSession::StartToolAction() {
   const int32_t item = edit::ToolItemAt(songSource, toolChoice);
   ui::CUiContext::HideWindow(kWindow);
-  // Every page has a path of two labels, which the help line would print
-  // over.
-  HideHelpPanel();
   switch (item) {
     case edit::kItemBackToEdit:
       toolChoice = -1;

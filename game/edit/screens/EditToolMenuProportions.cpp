@@ -19,6 +19,9 @@ int32_t Highlighted() {
   const ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindow, 0);
   return list != nullptr && list->GetSelected() == kRowOn ? kRowOn : kRowOff;
 }
+const char* RowHelp(int32_t row) {
+  return Text(row == kRowOn ? edit::kEditTextHelpProportionsOn : edit::kEditTextHelpProportionsOff);
+}
 
 }  // namespace
 
@@ -43,8 +46,7 @@ int32_t CKruEditSession::RunProportionsPage() {
       }
       list->Select(row);
       list->SetCursorRow(0);
-      // The help line would print over the path's second label.
-      HideHelpPanel();
+      ShowHelpPanel(RowHelp(row));
       ui::CUiContext::ShowWindow(kWindow);
       screenTarget = kOptionOpening;
       return 0;
@@ -58,6 +60,8 @@ int32_t CKruEditSession::RunProportionsPage() {
       if (result == ui::kWindowDecide || result == ui::kWindowCancel) {
         ui::CUiContext::HideWindow(kWindow);
         screenTarget = kOptionClosing;
+      } else {
+        ShowHelpPanel(RowHelp(Highlighted()));
       }
       return 0;
     }

@@ -40,6 +40,10 @@ constexpr int32_t kPageTexts[kPages] = {edit::kEditTextSetupSong,         edit::
                                         edit::kEditTextSetupSecondSinger, edit::kEditTextSetupMotions,
                                         edit::kEditTextSetupHandItems,    edit::kEditTextSetupStages,
                                         edit::kEditTextSetupEffects,      edit::kEditTextSetupHitSounds};
+constexpr int32_t kPageHelp[kPages] = {edit::kEditTextHelpSetupSong,         edit::kEditTextHelpSetupFirstSinger,
+                                       edit::kEditTextHelpSetupSecondSinger, edit::kEditTextHelpSetupMotions,
+                                       edit::kEditTextHelpSetupHandItems,    edit::kEditTextHelpSetupStages,
+                                       edit::kEditTextHelpSetupEffects,      edit::kEditTextHelpSetupHitSounds};
 
 const char* Text(int32_t id) { return edit::GetEditText(id); }
 bool Still() { return !ui::CUiContext::IsWindowAnimating(kWindow); }
@@ -76,8 +80,7 @@ int32_t CKruEditSession::RunSetupPagesPage() {
       if (setupPage < 0 || setupPage >= kPages) setupPage = kSongPage;
       SetHelpText(Text(edit::kEditTextToolLabel), Text(edit::kEditTextSetupLabel), nullptr);
       if (!OpenList(*this, kPageTexts, kPages, setupPage)) return 1;
-      // The help line would print over the path's second label.
-      HideHelpPanel();
+      ShowHelpPanel(Text(kPageHelp[setupPage]));
       // The pages place the singers they preview from the origin.
       for (int32_t singer = 0; singer < 2 && edit != nullptr; ++singer) {
         stage::CKruPvChara* chara = edit->GetSinger(singer);
@@ -94,6 +97,7 @@ int32_t CKruEditSession::RunSetupPagesPage() {
       setupPageStep = kPagesChoose;
       return 0;
     case kPagesChoose: {
+      ShowHelpPanel(Text(kPageHelp[Highlighted(kPages)]));
       const int32_t result = ui::CUiContext::GetWindowResult(kWindow);
       if (result == ui::kWindowDecide) {
         setupPage = Highlighted(kPages);
@@ -139,6 +143,7 @@ int32_t CKruEditSession::RunSetupPagesPage() {
       // Without room for the question the setup pages' list comes back.
       setupPageStep =
           OpenList(*this, kChoices, static_cast<int32_t>(std::size(kChoices)), 0) ? kTempoListOpening : kPagesOpen;
+      if (setupPageStep == kTempoListOpening) ShowHelpPanel(Text(edit::kEditTextHelpMp3Tempo));
       return 0;
     }
     case kTempoListOpening:

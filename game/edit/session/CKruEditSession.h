@@ -23,6 +23,7 @@
 #include "game/app/EditChart.h"
 #include "game/app/sound/EditMusicPreparation.h"
 #include "game/edit/menus/CEditNoteMenu.h"
+#include "game/edit/session/EditTopStrip.h"
 #include "game/edit/setup/EditSetupPageStates.h"
 #include "game/ui/CMusicSelector.h"
 
@@ -248,7 +249,9 @@ class CKruEditSession {
   int32_t UpdateHitSoundPage();
   // The pages run from the tool menu (modify mode) rather than the wizard.
   bool IsModifyMode() const { return currentScreen != 0; }
-  // The title path of setup page `label` (a text id): the page's label.
+  // The title path of setup page `label` (a text id): from the tool menu
+  // its label after the tool menu's and the setup pages', in the wizard
+  // after the new edit's.
   void SetSetupPagePath(int32_t label);
   // The stick turns the previewed singer (SELECT faces it forward again).
   void TurnSinger();
@@ -286,6 +289,8 @@ class CKruEditSession {
   void DrawFooter();
   // The title path shown or hidden.
   void DrawTitlePath(bool on);
+  // Where the title path's tabs stand for the labels set now.
+  edit::TitlePathLayout LayOutTitlePath() const;
   // The title path's three labels, each at most 40 bytes (a null second or
   // third label is an empty one).
   void SetHelpText(const char* label1, const char* label2, const char* label3);

@@ -14,6 +14,7 @@
 #include "game/stage/CStageManager.h"
 #include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/CUiHelpLine.h"
 
 namespace {
 
@@ -62,7 +63,13 @@ void CKruEditSession::UpdateStage() {
 }
 
 void CKruEditSession::DrawFooter() {
-  if (helpLines[0][0] == '\0') {
+  // The help line's text follows the path and stops before the counter,
+  // so labels, help text and counter never stand over each other.
+  const bool path = helpLines[0][0] != '\0';
+  const edit::HelpTextSpan span =
+      edit::HelpTextSpanAfter(path ? LayOutTitlePath().right : 0, path && helpCounterMode != kCounterNone);
+  ui::GetHelpLine().SetTextSpan(span.x, span.right);
+  if (!path) {
     DrawTitlePath(false);
     return;
   }

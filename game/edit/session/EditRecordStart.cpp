@@ -92,8 +92,8 @@ void CKruEditSession::StartRecordPlay(int32_t resume, int32_t fromCursor) {
 
 void CKruEditSession::PrepareNoteRecording() {
   CreateRecordSprites();
-  // One label: the help line follows the first tab.
-  SetHelpText(edit::GetEditText(edit::kEditTextRecordNotesLabel), nullptr, nullptr);
+  SetHelpText(edit::GetEditText(edit::kEditTextRecordLabel), edit::GetEditText(edit::kEditTextRecordNotesLabel),
+              nullptr);
   helpCounterMode = kCounterEvents;
   // Measure 0 holds no notes: a recording from the start clears from 1.
   const int32_t first = recordFromCursor != 0 ? edit->GetCursorMeasure() : 1;
@@ -103,7 +103,8 @@ void CKruEditSession::PrepareNoteRecording() {
 }
 
 void CKruEditSession::PrepareMarkRecording() {
-  SetHelpText(edit::GetEditText(edit::kEditTextRecordMarksLabel), nullptr, nullptr);
+  SetHelpText(edit::GetEditText(edit::kEditTextRecordLabel), edit::GetEditText(edit::kEditTextMeasureLabel),
+              edit::GetEditText(edit::kEditTextRecordMarksLabel));
   CreateRecordSprites();
   const int32_t first = recordFromCursor != 0 ? edit->GetCursorMeasure() : 0;
   for (int32_t measure = first; measure < kEditMeasures; ++measure) {

@@ -39,7 +39,10 @@ void DeleteProgressStrip() {
 }
 
 void CKruEditSession::SetSetupPagePath(int32_t label) {
-  // One label: the help line starts where a second tab would end, so a
-  // longer path would run under its text.
-  SetHelpText(edit::GetEditText(label), nullptr, nullptr);
+  if (IsModifyMode()) {
+    SetHelpText(edit::GetEditText(edit::kEditTextToolLabel), edit::GetEditText(edit::kEditTextSetupPagesLabel),
+                edit::GetEditText(label));
+  } else {
+    SetHelpText(edit::GetEditText(edit::kEditTextNewEditLabel), edit::GetEditText(label), nullptr);
+  }
 }

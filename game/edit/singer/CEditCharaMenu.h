@@ -194,6 +194,10 @@ class CEditCharaMenu {
   // edit mode.
   void ShowTopHelp();
   void ShowItemHelp(int32_t item);
+  // Title paths (text ids): a group's page (caption, heading, the group's
+  // label) and a page of a group's row (heading, group label, row label).
+  void SetGroupPath(int32_t item);
+  void SetRowPath(int32_t item, int32_t rowLabel);
   void LeaveEditMode();
   void DrawTextLine();
   void PollPlayMenu();

@@ -122,10 +122,20 @@ void CEditCharaMenu::ShowTopHelp() {
     session->ShowNoticeBanner({51, 46, 89, 29, 20, 8, 11, second});
     return;
   }
-  // One label: the help line starts where a second one would.
-  session->SetHelpText(edit::GetEditText(edit::kEditTextSingerCaption), nullptr, nullptr);
+  session->SetHelpText(edit::GetEditText(edit::kEditTextSingerCaption), edit::GetEditText(edit::kEditTextSingerHeading),
+                       nullptr);
   ShowItemHelp(scrollList != nullptr ? scrollList->GetSelection() : topPosition);
   session->ShowNoticeBanner({51, 46, 89, 28, 23, 2, 11, 62, second});
+}
+
+void CEditCharaMenu::SetGroupPath(int32_t item) {
+  session->SetHelpText(edit::GetEditText(edit::kEditTextSingerCaption), edit::GetEditText(edit::kEditTextSingerHeading),
+                       edit::GetEditText(edit::kEditTextSingerLabelMove + item));
+}
+
+void CEditCharaMenu::SetRowPath(int32_t item, int32_t rowLabel) {
+  session->SetHelpText(edit::GetEditText(edit::kEditTextSingerHeading),
+                       edit::GetEditText(edit::kEditTextSingerLabelMove + item), edit::GetEditText(rowLabel));
 }
 
 void CEditCharaMenu::LeaveEditMode() {

@@ -139,7 +139,7 @@ void CEditCharaMenu::UpdateMotionList() {
   const bool atFirstSlot = edit->GetCursorAbsoluteSlot() == 0;
   switch (pageStep) {
     case 0: {
-      session->SetHelpText(Text(edit::kEditTextSingerLabelMotion), nullptr, nullptr);
+      SetGroupPath(kItemMotion);
       ShowMotionRowHelp(motionListPosition);
       session->ShowNoticeBanner({51, 2, 11, HasSecondSinger() ? 58 : -1});
       for (int32_t singer = 0; singer < 2; ++singer) {
@@ -225,7 +225,7 @@ void CEditCharaMenu::UpdateMotionChoicePage() {
   MotionRecord& working = motionWorking[currentSinger];
   switch (pageStep) {
     case 0: {
-      session->SetHelpText(Text(edit::kEditTextSingerLabelMotion), nullptr, nullptr);
+      SetRowPath(kItemMotion, edit::kEditTextMotionRowLabels);
       session->ShowHelpPanel(Text(edit::kEditTextMotionSpeedHelp));
       session->ShowNoticeBanner({51, 47, 2, 11});
       ShowMenuSprites(false);
@@ -359,7 +359,7 @@ void CEditCharaMenu::UpdateMotionStartPage() {
   MotionRecord& working = motionWorking[currentSinger];
   switch (pageStep) {
     case 0: {
-      session->SetHelpText(Text(edit::kEditTextSingerLabelMotion), nullptr, nullptr);
+      SetRowPath(kItemMotion, edit::kEditTextMotionRowLabels + 1);
       session->ShowHelpPanel(Text(edit::kEditTextMotionStartHelp));
       session->ShowNoticeBanner({48, 32, 2, 11});
       ShowMenuSprites(false);
@@ -430,7 +430,7 @@ void CEditCharaMenu::UpdateMotionStartPage() {
 void CEditCharaMenu::UpdateMotionBlendPage() {
   switch (pageStep) {
     case 0:
-      session->SetHelpText(Text(edit::kEditTextSingerLabelMotion), nullptr, nullptr);
+      SetRowPath(kItemMotion, edit::kEditTextMotionRowLabels + 2);
       session->ShowHelpPanel(Text(edit::kEditTextMotionBlendHelp));
       session->ShowNoticeBanner({51, 2, 11});
       scrollList->Clear();

@@ -190,7 +190,7 @@ void CEditCharaMenu::LeaveMoveList() {
 void CEditCharaMenu::UpdateMoveList() {
   switch (pageStep) {
     case 0:
-      session->SetHelpText(Text(edit::kEditTextSingerLabelMove), nullptr, nullptr);
+      SetGroupPath(kItemMove);
       ShowMoveRowHelp(moveListPosition);
       PlaceAtWorkingRecord();
       FrameSinger();

@@ -57,7 +57,7 @@ void CEditCharaMenu::UpdateTargetCategory() {
   PlacementRecord& working = moveWorking[currentSinger];
   switch (pageStep) {
     case 0: {
-      session->SetHelpText(Text(edit::kEditTextSingerLabelMove), nullptr, nullptr);
+      SetRowPath(kItemMove, edit::kEditTextMoveRowLabels);
       if (working.target == kNoMovePreset) working.target = 0;
       PlaceAtWorkingRecord();
       FrameSinger();
@@ -114,7 +114,8 @@ void CEditCharaMenu::UpdatePresetList(int32_t category) {
   const int32_t rows = RowCount(category);
   switch (pageStep) {
     case 0: {
-      session->SetHelpText(Text(edit::kEditTextSingerLabelMove), nullptr, nullptr);
+      session->SetHelpText(Text(edit::kEditTextSingerLabelMove), Text(edit::kEditTextMoveRowLabels),
+                           Text(edit::kEditTextMoveCategoryLabels + (category == kTargetWalking ? 1 : 0)));
       session->ShowHelpPanel(Text(edit::kEditTextMoveCategoryHelp + category));
       session->ShowNoticeBanner({51, 2, 11});
       mapPanel->EnableSpeedRow(0);

@@ -40,8 +40,8 @@ void ShowModeSprites(bool on) {
 }  // namespace
 
 void CEditCharaMenu::ShowPlacementMode(int32_t mode) {
-  // One label, the group's; the help line tells the mode.
-  session->SetHelpText(Text(edit::kEditTextSingerLabelMove), nullptr, nullptr);
+  // The move list's start, end and span rows name the modes.
+  SetRowPath(kItemMove, edit::kEditTextMoveRowLabels + 2 + mode);
   session->ShowHelpPanel(Text(edit::kEditTextPlacementHelp + mode));
 }
 

@@ -174,8 +174,7 @@ void RunListPage(Menu& menu, const ListPage& page) {
   const int32_t current = menu.currentSinger;
   switch (menu.pageStep) {
     case 0: {
-      // One label, the group's: the page shows its help line.
-      menu.session->SetHelpText(edit::GetEditText(edit::kEditTextSingerLabelMove + page.item), nullptr, nullptr);
+      menu.SetGroupPath(page.item);
       menu.session->ShowHelpPanel(edit::GetEditText(page.help));
       menu.session->ShowNoticeBanner({51, 2, 11});
       menu.FrameSinger();

@@ -149,5 +149,29 @@ TEST_F(UiCaptionTest, TheHelpBarSpansTheScreenAndCentresItsText) {
   EXPECT_EQ(line.text, nullptr);
 }
 
+// A screen that shares the bar with labels of its own places the text and
+// ends it before its right edge, a whole glyph at a time; clearing the
+// line gives other screens the text at 90 again.
+TEST_F(UiCaptionTest, APlacedHelpTextKeepsItsWholeGlyphsWithinItsSpan) {
+  CUiHelpLine line;
+  line.SetText("ABC\\7DEF");
+  struct Case {
+    int32_t x, right;
+    std::string printed;
+  } cases[] = {
+      {90, 0, "ABC\\7DEF"}, {200, 248, "ABC\\7DEF"}, {200, 247, "ABC\\7DE"}, {200, 230, "ABC\\7"}, {200, 229, "ABC"}};
+  for (const Case& c : cases) {
+    line.SetTextSpan(c.x, c.right);
+    ScreenPrintClear();
+    line.Update(0.0f);
+    ASSERT_EQ(ScreenPrintGetCount(), 1);
+    EXPECT_EQ(ScreenPrintGetEntries()[0].x, c.x);
+    EXPECT_EQ(ScreenPrintGetEntries()[0].text, c.printed) << "right edge " << c.right;
+  }
+  line.Clear();
+  EXPECT_EQ(line.textX, 90);
+  EXPECT_EQ(line.textRight, 0);
+}
+
 }  // namespace
 }  // namespace ui

@@ -12,6 +12,7 @@
 #include "game/edit/session/CKruEditSession.h"
 #include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/CUiHelpLine.h"
 #include "game/ui/CUiNoticeBanner.h"
 #include "game/ui/UiWindowListMenu.h"
 #include "tests/game/edit/EditTextsFixture.h"
@@ -198,6 +199,31 @@ TEST_F(EditSessionWindowsTest, TheFooterShowsThePathAndTheFreeEventWords) {
   session->DrawFooter();
   EXPECT_EQ(ScreenPrintGetCount(), 0) << "no path, no counter";
   session->edit = nullptr;
+}
+
+// The help line's text follows the path the footer draws and ends before
+// the counter's plate while the counter shows.
+TEST_F(EditSessionWindowsTest, TheFooterPlacesTheHelpTextAfterThePath) {
+  struct Case {
+    const char* labels[3];
+    int32_t counter;
+    int32_t x, right;
+  } cases[] = {
+      {{nullptr, nullptr, nullptr}, CKruEditSession::kCounterEvents, 90, 480},
+      {{"EDIT", nullptr, nullptr}, CKruEditSession::kCounterEvents, 90, 338},
+      {{"EDIT", nullptr, nullptr}, CKruEditSession::kCounterNone, 90, 480},
+      {{"NOTES", "MENU", "BONUS SECTION"}, CKruEditSession::kCounterBudget, 196, 338},
+  };
+  for (const Case& c : cases) {
+    session->SetHelpText(c.labels[0], c.labels[1], c.labels[2]);
+    session->helpCounterMode = c.counter;
+    ScreenPrintClear();
+    session->DrawFooter();
+    EXPECT_EQ(ui::GetHelpLine().textX, c.x) << (c.labels[0] != nullptr ? c.labels[0] : "no path");
+    EXPECT_EQ(ui::GetHelpLine().textRight, c.right) << (c.labels[0] != nullptr ? c.labels[0] : "no path");
+  }
+  ui::GetHelpLine().Clear();
+  session->helpCounterMode = CKruEditSession::kCounterNone;
 }
 
 }  // namespace

@@ -115,13 +115,15 @@ constexpr Rgb kStageFloor{240, 170, 50};
 constexpr Rgb kMarkedCell{40, 93, 159};
 
 int MarkerX(int page) { return 380 + 12 * page; }
-// The top strip: the title path's tab and the help line, their texts a
-// glyph cell apart.
+// The top strip: the title path's tabs (the new edit's label, then the
+// page's) and the help line. With a page label of n bytes the label's text
+// ends at 56 + 6n and the help line's text starts past the last tab, at
+// 70 + 6n.
 constexpr int kStripRows = 20;
 constexpr int kGlyphCell = 6;
 constexpr uint8_t kWhiteLevel = 160;
-constexpr int kHelpGapStart = 82;
-constexpr int kHelpTextX = 90;
+int HelpGapStart(int labelBytes) { return 56 + 6 * labelBytes; }
+int HelpTextX(int labelBytes) { return 70 + 6 * labelBytes; }
 
 class Koru2EditWizardTest : public koru2::testing::WholeProgramTest {
  protected:
@@ -190,10 +192,12 @@ TEST_F(Koru2EditWizardTest, TheWizardsPagesChooseModulesSlotsAndHitSoundsWithPre
     unsigned int blank;
     int page;
     const char* what;
-  } strips[] = {{kFirstSinger, 0, "singer 1"},  {kSecondSingerList, 1, "singer 2"},
-                {kMotionPreview, 2, "motions"}, {kHandItemPreview, 3, "hand items"},
-                {kLockedStages, 4, "stages"},   {kStagePreview, 4, "a stage's preview"},
-                {kEffectPreview, 5, "effects"}, {kHitSoundList, 6, "hit sounds"}};
+    // The page's label: "Singer 1", "Motions", ...
+    int labelBytes;
+  } strips[] = {{kFirstSinger, 0, "singer 1", 8},  {kSecondSingerList, 1, "singer 2", 8},
+                {kMotionPreview, 2, "motions", 7}, {kHandItemPreview, 3, "hand items", 10},
+                {kLockedStages, 4, "stages", 6},   {kStagePreview, 4, "a stage's preview", 6},
+                {kEffectPreview, 5, "effects", 7}, {kHitSoundList, 6, "hit sounds", 10}};
   for (const auto& s : strips) {
     const Shot shot = Read(s.blank);
     ExpectStrip(shot, s.page, s.what);
@@ -202,7 +206,7 @@ TEST_F(Koru2EditWizardTest, TheWizardsPagesChooseModulesSlotsAndHitSoundsWithPre
     // help line's text.
     for (int y = 0; y < kStripRows; ++y) {
       EXPECT_LE(LongestWhiteRun(shot, y), kGlyphCell) << s.what << " row " << y;
-      for (int x = kHelpGapStart; x < kHelpTextX; ++x)
+      for (int x = HelpGapStart(s.labelBytes); x < HelpTextX(s.labelBytes); ++x)
         EXPECT_FALSE(IsWhite(shot, x, y)) << s.what << " at " << x << ", " << y;
     }
     // The list's plate stands behind its rows (the stage and the effect
