@@ -85,10 +85,9 @@ constexpr FurnitureShape kFurnitureShapes[kRoomFurnitureCount] = {
 };
 
 std::string writeFurniture(const ThemeLook& look, int i) {
-  char name[16];
-  std::snprintf(name, sizeof name, "furniture%d", i);
+  const std::string name = "furniture" + std::to_string(i);
   igGroup* root = nullptr;
-  igSceneInfo* scene = makeSceneRoot(name, 0, root);
+  igSceneInfo* scene = makeSceneRoot(name.c_str(), 0, root);
   const FurnitureShape& shape = kFurnitureShapes[i];
   const float x = kRoomFurniturePoints[i][0];
   const float z = kRoomFurniturePoints[i][1];
@@ -137,9 +136,8 @@ std::string writeEffectGroup(int group) {
   igGroup* root = nullptr;
   igSceneInfo* scene = makeSceneRoot(group == 0 ? "roomEffects0" : "roomEffects1", kSecond, root);
   for (int i = 0; i < kRoomEffectModels; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "effect%d", i);
-    auto* child = makeNode<igGroup>("igGroup", name, root);
+    const std::string name = "effect" + std::to_string(i);
+    auto* child = makeNode<igGroup>("igGroup", name.c_str(), root);
     const float size = 0.08f + 0.02f * static_cast<float>(i);
     if (group == 0) {
       makeGeometry("ring", makeRingAttr(world(size * 0.6f), world(size), 0.0f, world(0.02f), 12, kEffectColours[i]),
