@@ -273,6 +273,10 @@ class CEditCharaMenu {
   void TogglePreviewMusic();
   void StopPreviewMusicIfPlaying();
   void ResetSpanMarks();
+  // A span page's leave (step 4) for every span editor: the preview music
+  // off, the cursor back on the event's start `start`, the marks plain, the
+  // menu's sprites hidden, step 0.
+  void LeaveSpanPage(int32_t start);
   // The move group's editors by sub-state: 2 start point, 3 end point, 4
   // span, 5 walk preview.
   void UpdateStartPointEditor();

@@ -80,13 +80,7 @@ void CEditCharaMenu::UpdateMoveSpanEditor() {
       BlinkSpanMarks(working.span);
     }
   }
-  if (pageStep == 4) {
-    StopPreviewMusicIfPlaying();
-    PutCursorAt(start);
-    ResetSpanMarks();
-    ShowMenuSprites(false);
-    pageStep = 0;
-  }
+  if (pageStep == 4) LeaveSpanPage(start);
 }
 
 void CEditCharaMenu::UpdateWalkPreview() {

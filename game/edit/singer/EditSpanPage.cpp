@@ -64,6 +64,14 @@ void CEditCharaMenu::StopPreviewMusicIfPlaying() {
   previewPlaying = 0;
 }
 
+void CEditCharaMenu::LeaveSpanPage(int32_t start) {
+  StopPreviewMusicIfPlaying();
+  PutCursorAt(start);
+  ResetSpanMarks();
+  ShowMenuSprites(false);
+  pageStep = 0;
+}
+
 void CEditCharaMenu::ResetSpanMarks() {
   for (int32_t i = 0; i < kSlots; ++i) {
     Sprites().SetColorNoShow(kGroup, kEventMarkSprites + kSlots * currentSinger + i, 255, 255, 255, 255);
@@ -145,11 +153,5 @@ void CEditCharaMenu::UpdateSettingSpanPage() {
       BlinkSpanMarks(working.span);
     }
   }
-  if (pageStep == 4) {
-    StopPreviewMusicIfPlaying();
-    PutCursorAt(start);
-    ResetSpanMarks();
-    ShowMenuSprites(false);
-    pageStep = 0;
-  }
+  if (pageStep == 4) LeaveSpanPage(start);
 }
