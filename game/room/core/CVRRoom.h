@@ -16,6 +16,8 @@ namespace LumisongRoom {
 
 class CKruVRSequence;
 class CKruVRFade;
+class CVRCharacters;
+class CVRRoomTheme;
 
 struct CVRRoomContext {
   ModeRecord* modeRecord = nullptr;
@@ -45,6 +47,15 @@ struct CVRRoomContext {
   IVRTask* dlcSoundChecker = nullptr;
   // The room singer's module changed under the loader: the room base acts.
   uint8_t moduleUpdatePending = 0;
+  // Set by the room base while it exists (null, -1 otherwise): its
+  // characters block, its theme and the id of the running room script.
+  CVRCharacters* characters = nullptr;
+  CVRRoomTheme* theme = nullptr;
+  int32_t scriptId = -1;
+  // The room base shows a notice (set by the room base).
+  uint8_t noticeShown = 0;
+  // The main menu shows its window or a question (set by the main menu).
+  uint8_t menuWindowBusy = 0;
 };
 
 class CVRRoom {
@@ -126,5 +137,17 @@ void SetTimerArmed(bool on);
 bool IsTimerArmed();
 void SetLongAbsenceNoticed(bool on);
 bool IsLongAbsenceNoticed();
+// The running room script is an event script (ids 232 to 298).
+bool IsEventScriptRunning();
+void SetRoomNoticeShown(bool on);
+bool IsRoomNoticeShown();
+void SetMenuWindowBusy(bool on);
+bool IsMenuWindowBusy();
+// Freezing sets the animation rate of both characters and of the theme's
+// models to 0 and keeps the characters' blend state; thawing sets the
+// rates back to 1. Nothing for what the room lacks.
+void FreezeRoomAnimation(bool frozen);
+// Writes the kept blend state back, so that frozen characters stand still.
+void HoldRoomAnimationTimes();
 
 }  // namespace LumisongRoom

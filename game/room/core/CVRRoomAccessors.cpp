@@ -4,6 +4,9 @@
 #include "game/room/core/CKruVRSequence.h"
 #include "game/room/core/CVRRoom.h"
 #include "game/room/support/CKruVRFade.h"
+#include "game/room/support/CVRCharacters.h"
+#include "game/room/support/CVRRoomTheme.h"
+#include "game/room/support/CVRScriptSelection.h"
 #include "game/ui/CLoadingIndicator.h"
 
 namespace LumisongRoom {
@@ -204,6 +207,42 @@ void SetLongAbsenceNoticed(bool on) {
 bool IsLongAbsenceNoticed() {
   CVRRoomContext* context = Context();
   return context != nullptr && context->longAbsenceNoticed != 0;
+}
+
+bool IsEventScriptRunning() {
+  CVRRoomContext* context = Context();
+  return context != nullptr && EventIndexOfScript(context->scriptId) >= 0;
+}
+void SetRoomNoticeShown(bool on) {
+  if (CVRRoomContext* context = Context()) context->noticeShown = on ? 1 : 0;
+}
+bool IsRoomNoticeShown() {
+  CVRRoomContext* context = Context();
+  return context != nullptr && context->noticeShown != 0;
+}
+void SetMenuWindowBusy(bool on) {
+  if (CVRRoomContext* context = Context()) context->menuWindowBusy = on ? 1 : 0;
+}
+bool IsMenuWindowBusy() {
+  CVRRoomContext* context = Context();
+  return context != nullptr && context->menuWindowBusy != 0;
+}
+
+void FreezeRoomAnimation(bool frozen) {
+  CVRRoomContext* context = Context();
+  if (context == nullptr) return;
+  const int64_t now = GetRoomTime();
+  const float rate = frozen ? 0.0f : 1.0f;
+  if (context->characters != nullptr) {
+    context->characters->SetPlaybackRate(now, rate);
+    if (frozen) context->characters->SaveBlendState();
+  }
+  if (context->theme != nullptr) context->theme->SetPlaybackRate(now, rate);
+}
+
+void HoldRoomAnimationTimes() {
+  CVRRoomContext* context = Context();
+  if (context != nullptr && context->characters != nullptr) context->characters->RestoreBlendState();
 }
 
 }  // namespace LumisongRoom
