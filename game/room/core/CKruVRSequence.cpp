@@ -2,6 +2,7 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/room/core/CKruVRMainMenu.h"
 #include "game/room/core/CVRRoom.h"
 #include "game/room/core/VRTaskFactory.h"
 
@@ -95,7 +96,12 @@ int32_t CKruVRSequence::Update() {
     StartFadeIn(kWhite, kSwitchFadeSeconds);
     // The theme models' and characters' animation rate back to 1.0 comes
     // with the room base.
-    if (currentMenu == kMenuMain) SetStateTree(FindRoomScript(), kTaskActive);
+    if (currentMenu == kMenuMain) {
+      SetStateTree(FindRoomScript(), kTaskActive);
+    } else if (previousMenu == kMenuMp3Theater && mainMenu != nullptr) {
+      // The main menu comes back with its window open.
+      static_cast<CKruVRMainMenu*>(mainMenu)->SetBackFromMp3Theater();
+    }
     enterStep = 1;
   }
   if (switchPending == 0) return 0;
