@@ -207,11 +207,13 @@ std::string EditModePadScript() {
   return NewGameToHub() + Down(1100, 5) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2);
 }
 
-// The room: the room entry's first character chosen and confirmed, the room
-// mode's stand-in main menu left with CROSS, and the hub comes back.
+// The room: the room entry's first character chosen and confirmed; in the
+// room the main menu's window opened with TRIANGLE and closed with CROSS,
+// then CROSS asks to leave and CIRCLE says yes, and the hub comes back.
 std::string RoomModePadScript() {
   return NewGameToHub() + Down(1100, 2) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2) +
-         padPress(1400, "CIRCLE", 2) + padPress(1750, "CROSS", 2);
+         padPress(1400, "CIRCLE", 2) + padPress(1700, "TRIANGLE", 2) + padPress(1760, "CROSS", 2) +
+         padPress(1800, "CROSS", 2) + padPress(1840, "CIRCLE", 2);
 }
 
 // The title: the question answered yes, then START and LOAD at the title
@@ -311,7 +313,7 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
       {"hub_states", "2900", HubStatesPadScript(), kHubStatesGoldens, 1},
       {"placeholders", "3060", PlaceholdersPadScript(), kPlaceholderGoldens, 4},
       {"edit_mode", "1700", EditModePadScript(), kNoGoldens, 1},
-      {"room_mode", "2000", RoomModePadScript(), kNoGoldens, 2},
+      {"room_mode", "2100", RoomModePadScript(), kNoGoldens, 2},
       {"title", "2100", TitlePadScript(), kTitleGoldens, 2},
   };
   std::vector<ProgramRun> runs;
