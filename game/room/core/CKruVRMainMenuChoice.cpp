@@ -139,7 +139,9 @@ void CKruVRMainMenu::ChooseInQuestion() {
     }
     return;
   }
-  const int32_t answer = (popup == kPopupLeave ? questionB : questionA).Poll();
+  CVRMessageWindow& question = popup == kPopupLeave ? questionB : questionA;
+  // A question whose window could not be made counts as answered no.
+  const int32_t answer = question.GetWindowId() < 0 ? kAnswerNo : question.Poll();
   if (answer == kAnswerNo) {
     ClosePopup(true);
   } else if (answer == kAnswerYes) {
@@ -165,7 +167,7 @@ void CKruVRMainMenu::ChooseInTimerQuestion() {
     }
     return;
   }
-  const int32_t answer = questionA.Poll();
+  const int32_t answer = questionA.GetWindowId() < 0 ? kAnswerNo : questionA.Poll();
   if (answer == kAnswerNo) {
     ClosePopup(timerQuestionFromCross != 0);
   } else if (answer == kAnswerYes) {

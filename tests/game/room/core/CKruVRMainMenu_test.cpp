@@ -187,6 +187,18 @@ TEST_F(RoomMainMenu, CrossWithNoPopupAsksToLeaveAndOnlyYesLeaves) {
   }
 }
 
+TEST_F(RoomMainMenu, AQuestionWhoseWindowCannotBeMadeCountsAsNo) {
+  EnterWithBase();
+  // Both window slots of the UI context taken.
+  for (int32_t id : {20, 21}) ASSERT_EQ(ui::CUiContext::CreateSizedWindow(id, 1, 4, 0, -1.0f, -1.0f, 4.0f, 2.0f), 1);
+  Step({kPadCross});
+  ASSERT_TRUE(StepUntil([&] { return MainMenu().closing != 0; }));
+  EXPECT_EQ(MainMenu().popup, Menu::kPopupLeave);
+  ASSERT_TRUE(UntilNone());
+  EXPECT_FALSE(IsLeaveRequested());
+  EXPECT_EQ(base->state, kTaskActive);
+}
+
 TEST_F(RoomMainMenu, EachEntryIsAskedWithItsOwnQuestionAndYesAsksTheSequenceForIt) {
   for (int32_t entry = 0; entry < Menu::kEntryCount; ++entry) {
     for (const bool yes : {false, true}) {
