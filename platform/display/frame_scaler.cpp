@@ -56,30 +56,46 @@ void convertRow(const uint32_t* in, uint32_t* out, const Channels& k) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), toWindow<S>(load4(in + x), k));
 }
 
-// One screen row into two window rows, each pixel twice. Rows 16-byte
-// aligned are written past the cache: the window system reads them next,
-// not this program.
+// The pixels of one screen row that differ from `kept` (all of them with
+// `all`) into two window rows, each pixel twice, 16 at a time; `kept` takes
+// them. True when any differed. Rows 16-byte aligned are written past the
+// cache: the window system reads them next, not this program.
 template <Swizzle S, bool kAligned>
-void doubleRow(const uint32_t* in, uint32_t* top, uint32_t* bottom, const Channels& k) {
+bool doubleChangedPixels(const uint32_t* in, uint32_t* kept, uint32_t* top, uint32_t* bottom, const Channels& k,
+                         bool all) {
   const auto store = [](uint32_t* at, __m128i v) {
     if constexpr (kAligned)
       _mm_stream_si128(reinterpret_cast<__m128i*>(at), v);
     else
       _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
   };
-  for (int x = 0; x < kScreenWidth; x += 4) {
-    const __m128i v = toWindow<S>(load4(in + x), k);
-    const __m128i left = _mm_unpacklo_epi32(v, v);
-    const __m128i right = _mm_unpackhi_epi32(v, v);
-    store(top + 2 * x, left);
-    store(top + 2 * x + 4, right);
-    store(bottom + 2 * x, left);
-    store(bottom + 2 * x + 4, right);
+  bool changed = false;
+  for (int x = 0; x < kScreenWidth; x += 16) {
+    const __m128i c[4] = {load4(in + x), load4(in + x + 4), load4(in + x + 8), load4(in + x + 12)};
+    if (!all) {
+      const __m128i same = _mm_and_si128(
+          _mm_and_si128(_mm_cmpeq_epi32(c[0], load4(kept + x)), _mm_cmpeq_epi32(c[1], load4(kept + x + 4))),
+          _mm_and_si128(_mm_cmpeq_epi32(c[2], load4(kept + x + 8)), _mm_cmpeq_epi32(c[3], load4(kept + x + 12))));
+      if (_mm_movemask_epi8(same) == 0xFFFF) continue;
+    }
+    changed = true;
+    for (int i = 0; i < 4; ++i) {
+      const int at = x + 4 * i;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + at), c[i]);
+      const __m128i v = toWindow<S>(c[i], k);
+      const __m128i left = _mm_unpacklo_epi32(v, v);
+      const __m128i right = _mm_unpackhi_epi32(v, v);
+      store(top + 2 * at, left);
+      store(top + 2 * at + 4, right);
+      store(bottom + 2 * at, left);
+      store(bottom + 2 * at + 4, right);
+    }
   }
+  return changed;
 }
 
 using ConvertRow = void (*)(const uint32_t*, uint32_t*, const Channels&);
-using DoubleRow = void (*)(const uint32_t*, uint32_t*, uint32_t*, const Channels&);
+using DoubleRow = bool (*)(const uint32_t*, uint32_t*, uint32_t*, uint32_t*, const Channels&, bool);
 
 struct RowWriters {
   ConvertRow convert;
@@ -88,7 +104,7 @@ struct RowWriters {
 };
 
 template <Swizzle S>
-constexpr RowWriters kRowWriters{&convertRow<S>, &doubleRow<S, false>, &doubleRow<S, true>};
+constexpr RowWriters kRowWriters{&convertRow<S>, &doubleChangedPixels<S, false>, &doubleChangedPixels<S, true>};
 
 const RowWriters& rowWriters(const WindowLayout& layout) {
   if (layout.redShift == 0 && layout.greenShift == 8 && layout.blueShift == 16) return kRowWriters<Swizzle::kAsTheyLie>;
@@ -98,23 +114,11 @@ const RowWriters& rowWriters(const WindowLayout& layout) {
 }
 
 // True when the screen row `in` differs from `kept`, which then takes it;
-// always true with `all`. Rows are whole blocks of 64 bytes; those of most
-// frames are the same as the last ones.
-bool rowChanged(const uint8_t* in, uint8_t* kept, size_t bytes, bool all) {
-  size_t same = 0;
-  if (!all) {
-    for (; same < bytes; same += 64) {
-      const auto* a = reinterpret_cast<const __m128i*>(in + same);
-      const auto* b = reinterpret_cast<const __m128i*>(kept + same);
-      const __m128i low = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(a), _mm_loadu_si128(b)),
-                                        _mm_cmpeq_epi8(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1)));
-      const __m128i high = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(a + 2), _mm_loadu_si128(b + 2)),
-                                         _mm_cmpeq_epi8(_mm_loadu_si128(a + 3), _mm_loadu_si128(b + 3)));
-      if (_mm_movemask_epi8(_mm_and_si128(low, high)) != 0xFFFF) break;
-    }
-    if (same == bytes) return false;
-  }
-  std::memcpy(kept + same, in + same, bytes - same);
+// always true with `all`.
+bool rowChanged(const uint32_t* in, uint32_t* kept, bool all) {
+  const size_t bytes = kScreenWidth * sizeof(uint32_t);
+  if (!all && std::memcmp(in, kept, bytes) == 0) return false;
+  std::memcpy(kept, in, bytes);
   return true;
 }
 
@@ -152,13 +156,11 @@ WindowRows FrameScaler::draw(const Frame& frame, const WindowLayout& layout, voi
     return {0, height};
   }
   const int bytes = frame.format == PSP_DISPLAY_PIXEL_FORMAT_8888 ? 4 : 2;
-  const size_t rowBytes = static_cast<size_t>(kScreenWidth) * bytes;
-  static_assert(kScreenWidth * 2 % 64 == 0);
   const bool all = frame.format != _keptFormat;
-  _kept.resize(rowBytes * kScreenHeight);
+  _kept.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
   _keptFormat = frame.format;
   const auto screenRow = [&](int s) { return screen + static_cast<size_t>(s) * frame.width * bytes; };
-  const auto keptRow = [&](int s) { return _kept.data() + static_cast<size_t>(s) * rowBytes; };
+  const auto keptRow = [&](int s) { return _kept.data() + static_cast<size_t>(s) * kScreenWidth; };
 
   const RowWriters& writers = rowWriters(layout);
   const Channels k{_mm_set1_epi32(static_cast<int>(layout.alpha)), _mm_cvtsi32_si128(layout.redShift),
@@ -174,9 +176,8 @@ WindowRows FrameScaler::draw(const Frame& frame, const WindowLayout& layout, voi
     const bool aligned = reinterpret_cast<uintptr_t>(base) % 16 == 0 && pitch % 16 == 0;
     const DoubleRow doubleRow = aligned ? writers.doubledAligned : writers.doubled;
     for (int s = 0; s < kScreenHeight; ++s) {
-      if (!rowChanged(screenRow(s), keptRow(s), rowBytes, all)) continue;
-      doubleRow(screenColours(screenRow(s), frame.format, decoded), windowRow(2 * s), windowRow(2 * s + 1), k);
-      wrote(2 * s, 2 * s + 2);
+      const uint32_t* in = screenColours(screenRow(s), frame.format, decoded);
+      if (doubleRow(in, keptRow(s), windowRow(2 * s), windowRow(2 * s + 1), k, all)) wrote(2 * s, 2 * s + 2);
     }
     if (aligned) _mm_sfence();
     return rows;
@@ -192,9 +193,9 @@ WindowRows FrameScaler::draw(const Frame& frame, const WindowLayout& layout, voi
     const int s = y * kScreenHeight / height;
     if (s != source) {
       source = s;
-      changed = rowChanged(screenRow(s), keptRow(s), rowBytes, all);
-      if (!changed) continue;
       const uint32_t* in = screenColours(screenRow(s), frame.format, decoded);
+      changed = rowChanged(in, keptRow(s), all);
+      if (!changed) continue;
       if (width == kScreenWidth) {
         writers.convert(in, out, k);
       } else {

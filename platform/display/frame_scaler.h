@@ -43,9 +43,9 @@ class FrameScaler {
   static constexpr int kNothingKept = -1;
   static constexpr int kBlackKept = -2;
 
-  // The screen's bytes drawn last (rows of kScreenWidth pixels in
-  // _keptFormat), or black, or nothing.
-  std::vector<uint8_t> _kept;
+  // The screen's colours drawn last (as 8888, from a frame of _keptFormat),
+  // or black, or nothing.
+  std::vector<uint32_t> _kept;
   int _keptFormat = kNothingKept;
   // The target of the last draw.
   WindowLayout _layout;
