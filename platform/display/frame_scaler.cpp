@@ -69,6 +69,7 @@ bool doubleChangedPixels(const uint32_t* in, uint32_t* kept, uint32_t* top, uint
     else
       _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
   };
+  static_assert(kScreenWidth % 16 == 0);
   bool changed = false;
   for (int x = 0; x < kScreenWidth; x += 16) {
     const __m128i c[4] = {load4(in + x), load4(in + x + 4), load4(in + x + 8), load4(in + x + 12)};

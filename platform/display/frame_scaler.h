@@ -1,7 +1,7 @@
 // The screen's frame scaled into a window's own 32-bit pixels: each window
 // pixel shows the nearest screen pixel, converted once into the window's
-// channel layout. The window keeps its picture between presents, so a
-// screen row whose bytes are the ones drawn last time is not written again.
+// channel layout. The window keeps its picture between presents, so screen
+// pixels whose colours are the ones drawn last time are not written again.
 #pragma once
 
 #include <cstdint>
@@ -31,10 +31,11 @@ struct WindowRows {
 class FrameScaler {
  public:
   // Writes `frame` (black where nothing is shown) into the window's pixels:
-  // `width` x `height` of them, rows `pitch` bytes apart. Writes only the
-  // rows whose screen row differs from the last draw's, unless the frame's
-  // format, the pixels, their size or layout changed, or forget() was
-  // called; answers the rows written.
+  // `width` x `height` of them, rows `pitch` bytes apart. Writes only what
+  // shows screen rows that differ from the last draw's (in a window of
+  // twice the screen's size, only their runs of 16 pixels that differ),
+  // unless the frame's format, the pixels, their size or layout changed, or
+  // forget() was called; answers the span of rows written.
   WindowRows draw(const Frame& frame, const WindowLayout& layout, void* pixels, int pitch, int width, int height);
   // The window lost its picture: the next draw writes every row.
   void forget() { _keptFormat = kNothingKept; }
