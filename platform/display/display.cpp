@@ -53,6 +53,8 @@ struct Display {
   // The window's display has gone: the window is never touched again.
   std::atomic<bool> windowLost{false};
   Overlay overlay = nullptr;
+  // The overlay was set since the last blank. Presenting lock.
+  bool overlayChanged = false;
   // With drawOnlyCaptured: the captured blanks, ascending.
   std::vector<unsigned int> drawnCaptures;
   bool drawOnlyCaptured = false;
@@ -117,10 +119,12 @@ unsigned int raiseVblank(Display& d) {
   }
   d.blankWaiters.wakeAll();
   std::unique_lock<std::mutex> lock(d.presenting);
-  if (d.overlay && frame.address != 0) {
-    d.overlay(frame);
-    newFrame = true;
-  }
+  // The overlay draws over every frame shown (again over the same one,
+  // which changes nothing) and makes the picture new only when it was set
+  // since the last blank: a window never shows the same frame twice for it.
+  if (d.overlay && frame.address != 0) d.overlay(frame);
+  newFrame = newFrame || d.overlayChanged;
+  d.overlayChanged = false;
   if (d.presenter) {
     tPresenting = &lock;
     d.presenter->show(frame, count, newFrame);
@@ -348,6 +352,7 @@ void windowSystemLost() {
 void setOverlay(Overlay overlay) {
   Display& d = display();
   std::lock_guard<std::mutex> lock(d.presenting);
+  d.overlayChanged = true;
   d.overlay = overlay;
 }
 

@@ -6,7 +6,7 @@
 // becomes the shown one; the count goes up; the enabled sub-interrupt
 // handlers run (interrupts masked); threads waiting for the blank wake; the
 // shown buffer goes to the capture, or to the window when it is new there (a
-// buffer was set since the last blank, or the overlay drew): a window never
+// buffer was set, or the overlay set, since the last blank): a window never
 // draws one frame twice.
 //
 // Pacing, chosen at start:
@@ -121,7 +121,9 @@ bool hasWindow();
 bool windowUnseen();
 // Draws over each frame just before it goes to the window or the capture,
 // on the thread that raises the blank, for the system's own screens; null:
-// nothing. Only frames inside console memory are passed.
+// nothing. Only frames inside console memory are passed. Drawing it again
+// over the same frame must change nothing: a frame the overlay has drawn
+// over is new to the window once, at the blank after the overlay was set.
 using Overlay = void (*)(const Frame& frame);
 void setOverlay(Overlay overlay);
 

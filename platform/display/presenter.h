@@ -13,9 +13,9 @@ class Presenter {
  public:
   virtual ~Presenter() = default;
   // The frame shown after vertical blank `vcount`. Calls come one at a time.
-  // `newFrame` is false when neither a frame buffer was set nor the overlay
-  // drew since the last call (the first call after a start is new): the
-  // picture is then the one shown last time.
+  // `newFrame` is false when neither a frame buffer nor the overlay was set
+  // since the last call (the first call after a start is new): the picture
+  // is then the one shown last time.
   virtual void show(const Frame& frame, unsigned int vcount, bool newFrame) = 0;
 };
 

@@ -1,19 +1,17 @@
 #include <SDL.h>
 #include <dlfcn.h>
-#include <emmintrin.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <vector>
 
 #include "platform/ctrl/ctrl.h"
 #include "platform/ctrl/host_input.h"
 #include "platform/display/display.h"
+#include "platform/display/frame_scaler.h"
 #include "platform/display/presenter.h"
-#include "platform/ge/raster/pixel_format.h"
 #include "platform/power/exit.h"
 
 namespace platform::display {
@@ -79,7 +77,7 @@ class Window : public Presenter {
   void show(const Frame& frame, unsigned int, bool newFrame) override {
     // A blank without a new frame leaves the window's picture as it is,
     // unless the window lost it (it was covered, say).
-    if (newFrame || _exposed) present(frame);
+    if (newFrame || _exposed) present(frame, _exposed);
     _exposed = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -98,21 +96,28 @@ class Window : public Presenter {
   }
 
  private:
-  // The frame goes straight into the window's pixels, each screen pixel
-  // converted once and repeated across the window's columns and rows (black
-  // where nothing is shown). SDL's renderer would copy it into a texture and
-  // then stretch it pixel by pixel through its general converting blit,
-  // which was most of a windowed run's time.
-  void present(const Frame& frame) {
+  // The frame goes straight into the window's pixels, scaled and converted
+  // in one pass, and only its changed rows go to the window system. SDL's
+  // renderer would copy it into a texture and then stretch it pixel by
+  // pixel through its general converting blit, which was most of a windowed
+  // run's time.
+  void present(const Frame& frame, bool whole) {
     SDL_Surface* window = SDL_GetWindowSurface(_window);
     if (!window) return;
     SDL_Surface* target = writableDirectly(window->format) ? window : staging(window);
     if (!target) return;
+    // A new window surface has none of the picture.
+    if (whole || window != _surface) _scaler.forget();
+    _surface = window;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-    drawScaled(frame, target);
+    const SDL_PixelFormat& format = *target->format;
+    const WindowLayout layout{format.Rshift, format.Gshift, format.Bshift, format.Amask};
+    const WindowRows rows = _scaler.draw(frame, layout, target->pixels, target->pitch, target->w, target->h);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    if (target != window && SDL_BlitSurface(target, nullptr, window, nullptr) != 0) return;
-    SDL_UpdateWindowSurface(_window);
+    if (rows.empty()) return;
+    SDL_Rect changed{0, rows.first, target->w, rows.end - rows.first};
+    if (target != window && SDL_BlitSurface(target, &changed, window, &changed) != 0) return;
+    SDL_UpdateWindowSurfaceRects(_window, &changed, 1);
   }
 
   // 32 bits a pixel, 8 bits a colour.
@@ -131,66 +136,6 @@ class Window : public Presenter {
     return _staging;
   }
 
-  void drawScaled(const Frame& frame, SDL_Surface* target) {
-    const int width = target->w;
-    const int height = target->h;
-    auto* base = static_cast<uint8_t*>(target->pixels);
-    const void* pixels = framePixels(frame);
-    if (!pixels) {
-      for (int y = 0; y < height; ++y) std::memset(base + static_cast<size_t>(y) * target->pitch, 0, width * 4u);
-      return;
-    }
-    if (_columns.size() != static_cast<size_t>(width)) {
-      _columns.resize(width);
-      for (int x = 0; x < width; ++x) _columns[x] = static_cast<uint16_t>(x * kScreenWidth / width);
-    }
-    // In locals: the stores below could otherwise alias them.
-    const __m128i red = _mm_cvtsi32_si128(target->format->Rshift);
-    const __m128i green = _mm_cvtsi32_si128(target->format->Gshift);
-    const __m128i blue = _mm_cvtsi32_si128(target->format->Bshift);
-    const __m128i low = _mm_set1_epi32(0xFF);
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(target->format->Amask));
-    const uint16_t* columns = _columns.data();
-    const bool doubled = width == 2 * kScreenWidth;
-    const int bytes = frame.format == PSP_DISPLAY_PIXEL_FORMAT_8888 ? 4 : 2;
-    uint32_t row[kScreenWidth];
-    int shownRow = -1;
-    const uint32_t* shown = nullptr;
-    for (int y = 0; y < height; ++y) {
-      auto* out = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * target->pitch);
-      const int source = y * kScreenHeight / height;
-      if (source == shownRow) {
-        std::memcpy(out, shown, width * 4u);
-        continue;
-      }
-      const uint8_t* in = static_cast<const uint8_t*>(pixels) + static_cast<size_t>(source) * frame.width * bytes;
-      const uint32_t* colours = row;
-      if (bytes == 4)
-        colours = reinterpret_cast<const uint32_t*>(in);
-      else
-        for (int x = 0; x < kScreenWidth; ++x)
-          row[x] = ge::decodeColor16(reinterpret_cast<const uint16_t*>(in)[x], frame.format);
-      // The GE's colours have red in the low byte; four at a time (the
-      // screen's width is a multiple of four).
-      for (int x = 0; x < kScreenWidth; x += 4) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + x));
-        __m128i v = _mm_or_si128(_mm_sll_epi32(_mm_and_si128(c, low), red),
-                                 _mm_sll_epi32(_mm_and_si128(_mm_srli_epi32(c, 8), low), green));
-        v = _mm_or_si128(v, _mm_or_si128(_mm_sll_epi32(_mm_and_si128(_mm_srli_epi32(c, 16), low), blue), alpha));
-        if (doubled) {
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x), _mm_unpacklo_epi32(v, v));
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x + 4), _mm_unpackhi_epi32(v, v));
-        } else {
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), v);
-        }
-      }
-      if (!doubled)
-        for (int x = 0; x < width; ++x) out[x] = row[columns[x]];
-      shownRow = source;
-      shown = out;
-    }
-  }
-
   static bool fail(const char* what) {
     std::fprintf(stderr, "koru2: no window (SDL %s: %s)\n", what, SDL_GetError());
     return false;
@@ -201,8 +146,9 @@ class Window : public Presenter {
   std::optional<ctrl::HostInput> _input{std::in_place};
   SDL_Window* _window = nullptr;
   SDL_Surface* _staging = nullptr;
-  // The screen column each window column shows.
-  std::vector<uint16_t> _columns;
+  FrameScaler _scaler;
+  // The window surface of the last present.
+  const SDL_Surface* _surface = nullptr;
   // The window asked to be drawn again.
   bool _exposed = false;
   bool _exitRequested = false;

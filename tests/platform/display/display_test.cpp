@@ -519,4 +519,33 @@ TEST_F(Display, AWindowShowsEachNewFrameOnceScaledTwice) {
   }
 }
 
+// Counts its draws into the frame's first pixel: each draw changes the
+// picture, so any present after one would show.
+std::atomic<uint32_t> gOverlayDraws{0};
+void countDraws(const display::Frame& frame) { at(frame.address)[0] = ++gOverlayDraws; }
+
+TEST_F(Display, AWindowShowsAFrameTheOverlayIsSetOverOnceNotAtEveryBlank) {
+  const std::string folder = ::testing::TempDir() + "overlay_frames_" + std::to_string(getpid());
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_VIDEO_OFFSCREEN_SAVE_FRAMES", "1", 1);
+  fillPattern(kBuffers[0], display::frameBytes(kStride, PSP_DISPLAY_PIXEL_FORMAT_8888), 3);
+  start({}, "", true);
+  ASSERT_TRUE(display::hasWindow());
+  ASSERT_EQ(sceDisplaySetFrameBuf(buffer(0), kStride, PSP_DISPLAY_PIXEL_FORMAT_8888, 0), 0);
+  display::stepVblank();
+  display::stepVblank();
+  display::setOverlay(&countDraws);
+  for (int blank = 0; blank < 3; ++blank) display::stepVblank();
+  display::setOverlay(nullptr);
+  display::stop();
+
+  EXPECT_EQ(gOverlayDraws, 3u) << "the overlay draws at every blank";
+  const std::vector<std::filesystem::path> pictures = savedPictures(folder);
+  ASSERT_EQ(pictures.size(), 2u) << "the frame, then the frame under its first overlay draw";
+  at(kBuffers[0])[0] = 1;
+  EXPECT_EQ(differingPixels(pictures[1], {kBuffers[0], kStride, PSP_DISPLAY_PIXEL_FORMAT_8888}), 0);
+}
+
 }  // namespace
