@@ -78,6 +78,10 @@ void igFree(void* block) {
   if (block) freeToOwner(block);
 }
 
+void igFreeToPool(void* block, igMemoryPool* pool) {
+  if (block && pool) freeTo(pool, block);
+}
+
 void igOperatorDelete(void* block) { igFree(block); }
 
 void igFreeNonNull(void* block) { freeToOwner(block); }
