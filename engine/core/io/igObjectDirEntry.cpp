@@ -186,7 +186,12 @@ void igObjectDirEntry::setTypeMeta(igMetaObject* meta) {
   if (meta) meta->addRef();
   if (_typeMeta) _typeMeta->release();
   _typeMeta = meta;
-  _typeMetaName.adopt(igInternShared(meta && meta->getName() ? meta->getName() : kNoMeta));
+  // A class's name is a shared pooled text already: holding it costs no
+  // look-up in the pool (every object a file names comes through here).
+  if (meta && meta->getName())
+    _typeMetaName = meta->_name;
+  else
+    _typeMetaName.adopt(igInternShared(kNoMeta));
 }
 
 }  // namespace Gap::Core

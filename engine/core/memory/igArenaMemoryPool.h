@@ -143,6 +143,11 @@ class igArenaMemoryPool : public igMemoryPool {
   // pool, and the block is freed as freeDirect does (answers true). False,
   // with nothing done, when that cannot be told without the search.
   [[gnu::always_inline]] inline bool freeIfOwn(void* ptr);
+  // igGetSize's short way, on the same terms: the size of a block whose
+  // owner the search would answer to be this pool (answers true), as
+  // getSize gives it. False, with nothing done, when that cannot be told
+  // without the search.
+  [[gnu::always_inline]] inline bool sizeIfOwn(void* ptr, unsigned int* size);
 
   // The front cache of freed small blocks: off until switched on here.
   // Switching it off flushes it into the bins. Reports and statistics are
@@ -243,6 +248,12 @@ class igArenaMemoryPool : public igMemoryPool {
   inline void* finishAllocation(uintptr_t block, unsigned int size, uint32_t headOffset, bool fresh);
   void releaseBlock(uintptr_t block);
   void releaseMember(uintptr_t member, void* ptr);
+
+  // The header of a block of this pool whose owner the search would answer
+  // to be this pool, told from the block's header where it lies in one of
+  // the pool's areas and no pool ranked above could claim it; 0 when that
+  // cannot be told without the search.
+  [[gnu::always_inline]] inline uintptr_t trustedBlock(void* ptr) const;
 
   // The front cache.
   igArenaCache* cache() const { return igArenaCacheOf(_arenaState); }
@@ -565,33 +576,49 @@ inline void igArenaMemoryPool::freeDirect(void* ptr) {
   freeLocked(ptr, _alignment < 8 ? 8 : _alignment);
 }
 
-inline bool igArenaMemoryPool::freeIfOwn(void* ptr) {
-  // What freeDirect hands to free() takes the usual way.
-  if (!freesOnlyFile()) return false;
+inline uintptr_t igArenaMemoryPool::trustedBlock(void* ptr) const {
   const auto user = reinterpret_cast<uintptr_t>(ptr);
   uintptr_t start, end;
   // Every word read lies in the area that holds the header word before the
   // user pointer, as containsInOwnAreas reads them.
-  if (user < 4 || !ownAreasBoundClaims() || !ownArea(user - 4, &start, &end) || end - (user - 4) < 4) return false;
+  if (user < 4 || !_isActive || !_arenaState || !ownAreasBoundClaims() || !ownArea(user - 4, &start, &end) ||
+      end - (user - 4) < 4)
+    return 0;
   const uint32_t before = igArenaBlock::load(user - 4);
-  if (before == kSentinelMarker) return false;
+  if (before == kSentinelMarker) return 0;
   const uintptr_t block = (before & igArenaBlock::kThirdMark) ? user - igArenaBlock::kLongHeader : user - 4;
-  if (block < start) return false;
+  if (block < start) return 0;
   const uint32_t first = igArenaBlock::first(block);
-  // Members of multiple allocations and separate system blocks are freed
-  // by freeLocked.
-  if (first & igArenaBlock::kMultiple) return false;
+  // Members of multiple allocations and separate system blocks take the
+  // usual way.
+  if (first & igArenaBlock::kMultiple) return 0;
   if ((first & igArenaBlock::kExtended) &&
       (end - block < igArenaBlock::kLongHeader || (igArenaBlock::third(block) & igArenaBlock::kThirdSystemBlock)))
-    return false;
+    return 0;
   if (igArenaBlock::poolIndex(block) != _poolIndex || getPoolByIndex(_poolIndex) != this ||
       !igPoolOwnerTable::outranksOtherKinds(this, ptr))
-    return false;
+    return 0;
+  return block;
+}
+
+inline bool igArenaMemoryPool::freeIfOwn(void* ptr) {
+  // What freeDirect hands to free() takes the usual way.
+  if (!freesOnlyFile()) return false;
+  const uintptr_t block = trustedBlock(ptr);
+  if (!block) return false;
   // The owner search would answer this pool, and freeDirect would count the
   // block and file it.
   lockPool();
   fileFreedBlock(block, igArenaBlock::sizeField(block), igArenaBlock::length(block));
   unlockPool();
+  return true;
+}
+
+inline bool igArenaMemoryPool::sizeIfOwn(void* ptr, unsigned int* size) {
+  const uintptr_t block = trustedBlock(ptr);
+  if (!block) return false;
+  // As getSize: the size field of a block without sentinels.
+  *size = igArenaBlock::sizeField(block);
   return true;
 }
 

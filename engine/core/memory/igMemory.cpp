@@ -78,11 +78,21 @@ void igFree(void* block) {
   if (block) freeToOwner(block);
 }
 
+void igFreeToPool(void* block, igMemoryPool* pool) {
+  if (block && pool) freeTo(pool, block);
+}
+
 void igOperatorDelete(void* block) { igFree(block); }
 
 void igFreeNonNull(void* block) { freeToOwner(block); }
 
 unsigned int igGetSize(void* block) {
+  // Most blocks are the Default pool's, whose block header tells their size
+  // without the owner search wherever it tells their owner.
+  igMemoryPool* pool = igGetDefaultMemoryPool();
+  unsigned int size;
+  if (pool && igArenaMemoryPool::isPlain(pool) && static_cast<igArenaMemoryPool*>(pool)->sizeIfOwn(block, &size))
+    return size;
   igMemoryPool* owner = igFindPoolOfPointer(block);
   return owner ? owner->getSize(block) : 0;
 }

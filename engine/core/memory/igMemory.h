@@ -21,6 +21,9 @@ void* igRealloc(void* block, unsigned int size);
 void* igReallocAligned(void* block, unsigned int size, unsigned short alignment);
 // Null, or a block no pool owns: nothing.
 void igFree(void* block);
+// Frees a block into the pool that owns it (a plain arena without its
+// virtual call); null: nothing.
+void igFreeToPool(void* block, igMemoryPool* pool);
 // The body of the pool-backed operator delete of engine classes and the game.
 void igOperatorDelete(void* block);
 // For blocks known to be non-null; a block no pool owns is left alone.

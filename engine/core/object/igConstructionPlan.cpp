@@ -121,6 +121,16 @@ Creation creationOf(igMetaField* field) {
   return Creation::kWalk;
 }
 
+// Whether the field's construction only zeroes its bytes or does nothing (the
+// base's and the references' own steps): the image holds zero bytes for the
+// fields it leaves to the walk.
+bool constructsZero(igMetaField* field) {
+  const std::size_t offset = entryOffset(&igMetaField::constructField);
+  const void* entry = entryAt(vTableOf(field), offset);
+  return entry == entryAt(igGetVTable<igIntMetaField>(), offset) ||
+         entry == entryAt(igGetVTable<igObjectRefMetaField>(), offset);
+}
+
 // Fields whose destruction or release may give something back: all but
 // those whose steps are the pure kinds' (nothing, or clearing memory that is
 // freed next).
@@ -199,6 +209,7 @@ std::unique_ptr<igConstructionPlan> igConstructionPlan::compile(igMetaObject* me
       case Creation::kWalk:
         plan->_fixups.push_back({field, Step::kWalk});
         plan->_walkFields.push_back(field);
+        if (!constructsZero(field)) plan->_constructedFields.push_back(field);
         break;
     }
   }
@@ -270,13 +281,14 @@ void igConstructionPlan::layOutParts(igMetaObject* meta) {
 void igConstructionPlan::makePart(igObject* holder, void* block, igMemoryPool* pool, const Part& part) const {
   auto* target = reinterpret_cast<igObject*>(reinterpret_cast<char*>(holder) + part.offset);
   igMetaObject::placeInSharedBlock(block, target, part.meta);
-  igObject::initializeInstance(target, part.meta, pool, igObject::kSharedBlockBit);
+  // The block is the holder's: so is its pool.
+  igObject::initializeInstance(target, part.meta, pool, igObject::kSharedBlockBit, holder->getMemPoolIndex());
   ++igCoreState::_objectsAlive;
   part.field->holdConstructed(holder, target);
 }
 
 void igConstructionPlan::constructWalkFields(igObject* object) const {
-  for (igMetaField* field : _walkFields) field->constructField(object);
+  for (igMetaField* field : _constructedFields) field->constructField(object);
 }
 
 igConstructionPlan::Give igConstructionPlan::releaseOf(igMetaField* field) {

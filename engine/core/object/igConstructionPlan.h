@@ -62,7 +62,7 @@ class igConstructionPlan {
   }
   // The construction step of the fields outside the image.
   void constructFields(igObject* object) const {
-    if (!_walkFields.empty()) constructWalkFields(object);
+    if (!_constructedFields.empty()) constructWalkFields(object);
   }
   // After the construction step: initialise, userConstruct, reset,
   // userReset and userInitialize, as the walk does.
@@ -213,6 +213,9 @@ class igConstructionPlan {
   // and reset each go through them in that order).
   std::vector<Fixup> _fixups;
   std::vector<igMetaField*> _walkFields;
+  // The walk fields whose construction does more than leave the zero bytes
+  // the image holds for them.
+  std::vector<igMetaField*> _constructedFields;
   std::vector<igStringMetaField*> _textDefaults;
   std::vector<Release> _releases;
   std::vector<Part> _parts;

@@ -7,6 +7,7 @@
 #include "engine/core/memory/igBlockMemoryPool.h"
 #include "engine/core/memory/igFastStackMemoryPool.h"
 #include "engine/core/memory/igFixedSizeMemoryPool.h"
+#include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryDictionary.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
@@ -197,7 +198,7 @@ igObject* igMetaObject::allocateInstance(igMetaObject* meta, igMemoryPool* pool)
   if (!pool) return nullptr;
   const unsigned int prefix = static_cast<unsigned int>(meta->_runTimeSize);
   if (meta->instanceLayout() == kLayoutAlignedInBlock) {
-    void* block = pool->malloc(meta->getInstanceBlockSize());
+    void* block = igMallocFromPool(meta->getInstanceBlockSize(), pool);
     if (!block) return nullptr;
     // The object on the first aligned address that leaves room for the word
     // (without automatic alignment: right after the word).
@@ -217,7 +218,7 @@ igObject* igMetaObject::allocateInstance(igMetaObject* meta, igMemoryPool* pool)
   const unsigned int size = static_cast<unsigned int>(meta->_runTimeSize + meta->_sizeofSize);
   void* block;
   if (_noAutoAlign || pool->getAlignment() >= meta->_requiredAlignment) {
-    block = pool->malloc(size);
+    block = igMallocFromPool(size, pool);
     if (block) ++_nonAlignedObjectCount;
   } else {
     block = pool->mallocAligned(size, meta->_requiredAlignment);
@@ -234,7 +235,7 @@ igObject* igMetaObject::allocateSharedInstance(igMetaObject* meta, igMemoryPool*
   // The count word, the distance word, the prefix, the object on the first
   // aligned address after them, and its parts.
   const auto size = static_cast<unsigned int>(kCountWord + kLeadWord + alignment + prefix + extent);
-  void* block = pool->malloc(size);
+  void* block = igMallocFromPool(size, pool);
   if (!block) return nullptr;
   const uintptr_t start = reinterpret_cast<uintptr_t>(block);
   const uintptr_t object = (start + kCountWord + kLeadWord + prefix + alignment - 1) & ~(alignment - 1);

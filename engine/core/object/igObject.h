@@ -181,8 +181,10 @@ class igObject {
   // fields, runs the user hooks and counts the instance. `from`, when
   // given, is the pool that just handed out the object's block.
   // `headerBits` (kSharedBlockBit) go into the header with the count.
+  // `poolIndex`, when not -1, is the header index of the pool that owns the
+  // block (known to the caller: a part's holder's), else it is looked up.
   static void initializeInstance(igObject* object, igMetaObject* meta, igMemoryPool* from = nullptr,
-                                 uint32_t headerBits = 0);
+                                 uint32_t headerBits = 0, int poolIndex = -1);
   // The first part of that for objects a file reader fills: virtual table,
   // header and field construction only.
   static void constructInstance(igObject* object, igMetaObject* meta, igMemoryPool* from = nullptr);
@@ -206,7 +208,7 @@ class igObject {
   // Construction as constructInstance does it, with the class's plan (null
   // for the field walk) found once by the caller.
   static void constructWithPlan(igObject* object, igMetaObject* meta, const igConstructionPlan* plan,
-                                igMemoryPool* from, uint32_t headerBits = 0);
+                                igMemoryPool* from, uint32_t headerBits = 0, int poolIndex = -1);
   // The index of the pool that owns a block `from` just handed out (`from`
   // may be null): igFindPoolOfPointer's answer, or 0 when no pool owns it.
   static int findPoolIndexOfNewBlock(void* base, igMemoryPool* from);

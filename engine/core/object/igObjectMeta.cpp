@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "engine/core/memory/igArenaMemoryPool.h"
+#include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/object/igConstructionPlan.h"
 #include "engine/core/object/igFieldTable.h"
@@ -83,14 +84,14 @@ int igObject::findPoolIndexOfNewBlock(void* base, igMemoryPool* from) {
 // Inline: every creation takes it, and only this file calls it.
 [[gnu::always_inline]] inline void igObject::constructWithPlan(igObject* object, igMetaObject* meta,
                                                                const igConstructionPlan* plan, igMemoryPool* from,
-                                                               uint32_t headerBits) {
+                                                               uint32_t headerBits, int poolIndex) {
   if (plan) plan->copyImage(object);
   // Nothing may be called on the memory before it has its virtual table and
   // its header (a count of one).
   const int vTableOffset = plan ? plan->getVTableOffset() : igGetVTableOffset();
   std::memcpy(reinterpret_cast<char*>(object) + vTableOffset, &meta->_vTablePointer, sizeof(void*));
   object->_header = 1 | headerBits;
-  object->setMemPoolIndex(findPoolIndexOfNewBlock(meta->getInstanceBlock(object), from));
+  object->setMemPoolIndex(poolIndex >= 0 ? poolIndex : findPoolIndexOfNewBlock(meta->getInstanceBlock(object), from));
   // An incomplete class is built field by field only before the Core's
   // registration starts or once the Core runs (a plan implies a complete
   // class).
@@ -109,9 +110,10 @@ void igObject::constructInstance(igObject* object, igMetaObject* meta, igMemoryP
   constructWithPlan(object, meta, igConstructionPlan::find(meta), from);
 }
 
-void igObject::initializeInstance(igObject* object, igMetaObject* meta, igMemoryPool* from, uint32_t headerBits) {
+void igObject::initializeInstance(igObject* object, igMetaObject* meta, igMemoryPool* from, uint32_t headerBits,
+                                  int poolIndex) {
   const igConstructionPlan* plan = igConstructionPlan::find(meta);
-  constructWithPlan(object, meta, plan, from, headerBits);
+  constructWithPlan(object, meta, plan, from, headerBits, poolIndex);
   if (plan && !plan->createsByWalk()) {
     plan->initializeFields(object);
     if (plan->countsOnClass()) {
@@ -176,7 +178,7 @@ void igObject::internalRelease() {
       const int poolIndex = getMemPoolIndex();
       igMemoryPool* pool =
           poolIndex == kMemPoolIndexByAddress ? igFindPoolOfPointer(base) : igMemoryPool::getPoolByIndex(poolIndex);
-      if (pool) pool->free(base);
+      igFreeToPool(base, pool);
     }
   } else {
     // Built before the Core ran: no prefix, the object's address is the block.

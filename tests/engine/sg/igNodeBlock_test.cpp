@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/core/memory/igArenaMemoryPool.h"
 #include "engine/core/memory/igMemoryPool.h"
 #include "engine/core/memory/igMemoryPoolContext.h"
 #include "engine/core/services/igCoreState.h"
@@ -136,6 +138,57 @@ TEST(igNodeBlockTest, CopiesOfAGroupBalanceTheirPool) {
   }
   group->release();
   EXPECT_TRUE(balance.balanced());
+}
+
+// A pool of fixed capacity, from too small for a group to room for it and
+// a few dozen children: the group's block, its lists made one by one when
+// the block does not fit (the pool may fill after the group or after its
+// parent list), or the child list's elements may run out of room. A group
+// whose lists could not be made has none; children refused stay out;
+// whatever was made gives every byte back.
+TEST(igNodeBlockTest, APoolThatFillsDuringConstructionOrGrowthGetsEveryByteBack) {
+  testing::startSgCore();
+  constexpr int kChildren = 40;
+  std::vector<igNode*> children;
+  for (int i = 0; i < kChildren; ++i) children.push_back(testing::createByName<igNode>("igNode"));
+  int refused = 0, listless = 0, halfMade = 0, apart = 0, shared = 0, full = 0;
+  for (unsigned int capacity = 32; capacity <= 1024; capacity += 8) {
+    SCOPED_TRACE(capacity);
+    auto* pool = new (std::size_t{0}) Core::igArenaMemoryPool();
+    pool->resetToDefaults();
+    pool->setName("Small");
+    igMemoryPool::registerPool(pool);
+    std::vector<uint64_t> memory((capacity + 7) / 8);
+    ASSERT_EQ(pool->setRawMemoryForPool(memory.data(), capacity, false), 0);
+    pool->activate();
+    const Balance balance(pool);
+    auto* group = static_cast<igGroup*>(igMetaObject::createInstance(igGroup::getClassMeta(), pool));
+    if (!group) {
+      ++refused;
+      EXPECT_TRUE(balance.balanced());
+    } else {
+      if (!group->_parentList && !group->_childList) ++listless;
+      if (group->_parentList && !group->_childList) ++halfMade;
+      if (group->_childList && balance.newBlocks() > 1) ++apart;
+      if (group->_childList && balance.newBlocks() == 1) ++shared;
+      int appended = 0;
+      for (igNode* child : children) {
+        const bool added = group->appendChild(child) > 0;
+        appended += added ? 1 : 0;
+        EXPECT_EQ(child->getParentCount(), added ? 1 : 0);
+      }
+      EXPECT_EQ(group->getChildCount(), appended);
+      if (group->_childList && appended < kChildren) ++full;
+      group->release();
+      for (igNode* child : children) EXPECT_EQ(child->getParentCount(), 0);
+      EXPECT_TRUE(balance.balanced());
+    }
+    EXPECT_FALSE(pool->checkHeap());
+    pool->deactivate();
+  }
+  for (igNode* child : children) child->release();
+  // Every kind of capacity was met.
+  for (const int met : {refused, listless, halfMade, apart, shared, full}) EXPECT_GT(met, 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/core/memory/igAliasMemoryPool.h"
 #include "engine/core/memory/igArenaMemoryPool.h"
+#include "engine/core/memory/igMemory.h"
 #include "engine/core/memory/igStackMemoryPool.h"
 #include "game/app/DefaultSettingsText.h"
 #include "tests/engine/core/memory/igPoolConfigurationTestSupport.h"
@@ -24,9 +25,12 @@ class PoolConfigurationTest : public PoolConfigurationTestBase {
   igMemoryPoolContext* configuredMain() {
     igMemoryPoolContext* main = igMemoryPoolContext::getMainContext();
     if (mainResult_ < 0) {
-      defaults_ = {igMemoryPool::_defaultPoolOptionFlags, igMemoryPool::_defaultMessageLevel,
-                   igMemoryPool::_defaultHeapIntegrityCheckLevel, igMemoryPool::_defaultUpdateStatistics,
-                   igMetaObject::_noAutoAlign, main->getFlags()};
+      defaults_ = {igMemoryPool::_defaultPoolOptionFlags,
+                   igMemoryPool::_defaultMessageLevel,
+                   igMemoryPool::_defaultHeapIntegrityCheckLevel,
+                   igMemoryPool::_defaultUpdateStatistics,
+                   igMetaObject::_noAutoAlign,
+                   main->getFlags()};
       useSettings(kDefaultSettingsText);
       mainResult_ = main->configure();
     }
@@ -74,9 +78,9 @@ TEST_F(PoolConfigurationTest, TheGameTextGivesMainTwelveSizedPoolsAndEveryOtherS
   ASSERT_EQ(mainResult_, 0);
   EXPECT_TRUE(main->getFlags() & igMemoryPoolContext::kConfigured);
   const SizedPool sized[] = {
-      {"Default", 7, 1073152},   {"Statistics", 20, 4096}, {"Attribute", 29, 16384}, {"Node", 30, 4096},
-      {"Texture", 39, 8192},     {"Clut", 40, 4096},       {"DriverData", 41, 241664}, {"User0", 44, 12976128},
-      {"User1", 45, 679936},     {"User2", 46, 1318912},   {"User3", 47, 266240},    {"User4", 48, 1060864},
+      {"Default", 7, 1073152}, {"Statistics", 20, 4096}, {"Attribute", 29, 16384},   {"Node", 30, 4096},
+      {"Texture", 39, 8192},   {"Clut", 40, 4096},       {"DriverData", 41, 241664}, {"User0", 44, 12976128},
+      {"User1", 45, 679936},   {"User2", 46, 1318912},   {"User3", 47, 266240},      {"User4", 48, 1060864},
   };
   for (const SizedPool& row : sized) {
     SCOPED_TRACE(row.slot);
@@ -89,6 +93,8 @@ TEST_F(PoolConfigurationTest, TheGameTextGivesMainTwelveSizedPoolsAndEveryOtherS
     EXPECT_EQ(pool->getFixedSize(), 0u) << "dynamic";
     EXPECT_TRUE(pool->_isActive);
     EXPECT_EQ(main->getSlot(row.handle).definition->_size, static_cast<int>(row.size));
+    // As the built-in arenas: freed small blocks wait in the front cache.
+    EXPECT_TRUE(static_cast<igArenaMemoryPool*>(pool)->isFreeCacheOn());
   }
   igMemoryPool* bootstrap = main->getSlot(kIGMemoryPoolHandleBootstrap).pool;
   for (int handle = kIGMemoryPoolHandleNonTracked; handle < igMemoryPoolContext::kSlotCount; ++handle) {
@@ -103,6 +109,19 @@ TEST_F(PoolConfigurationTest, TheGameTextGivesMainTwelveSizedPoolsAndEveryOtherS
   EXPECT_STREQ(main->getSlot(kIGMemoryPoolHandleVertex).pool->getName(), "Main.Vertex");
   EXPECT_EQ(state_->_driverDataPool, main->getSlot(kIGMemoryPoolHandleDriverData).pool);
   EXPECT_EQ(igGetDefaultMemoryPool(), main->getSlot(kIGMemoryPoolHandleDefault).pool);
+  // igFree files a Default block in that cache, and igMalloc hands it out
+  // again.
+  auto* defaultPool = static_cast<igArenaMemoryPool*>(igGetDefaultMemoryPool());
+  void* kept = igMalloc(24);
+  void* block = igMalloc(40);
+  ASSERT_NE(block, nullptr);
+  const uint32_t held = igArenaCacheOf(defaultPool->_arenaState)->held;
+  igFree(block);
+  EXPECT_EQ(igArenaCacheOf(defaultPool->_arenaState)->held, held + 1);
+  void* again = igMalloc(40);
+  EXPECT_EQ(again, block);
+  igFree(again);
+  igFree(kept);
 }
 
 TEST_F(PoolConfigurationTest, MainKeepsOneDefinitionPerSlotInReadingOrder) {
@@ -135,9 +154,8 @@ TEST_F(PoolConfigurationTest, WithoutSeparatePoolsTheDefaultsForwardAndBuildOnDe
   EXPECT_STREQ(igTextOf(context->_memoryPoolContextInfo->getInfo(0)->_releaseOptions), "InhibitEventTracker");
   EXPECT_EQ(context->applyOwnMemoryPoolInfos(), 0);
 
-  const DefaultAliasRow rows[] = {{2, 2, 7},   {8, 8, 7},   {9, 14, 7},  {15, 16, 12}, {20, 20, 12},
-                                  {17, 19, 16}, {36, 37, 16}, {39, 42, 16}, {21, 34, 13}, {38, 38, 13},
-                                  {43, 43, 13}, {35, 35, 14}};
+  const DefaultAliasRow rows[] = {{2, 2, 7},    {8, 8, 7},    {9, 14, 7},   {15, 16, 12}, {20, 20, 12}, {17, 19, 16},
+                                  {36, 37, 16}, {39, 42, 16}, {21, 34, 13}, {38, 38, 13}, {43, 43, 13}, {35, 35, 14}};
   for (const DefaultAliasRow& row : rows) {
     for (int handle = row.first; handle <= row.last; ++handle) {
       SCOPED_TRACE(igMemoryPoolContext::getBuiltInName(handle));
@@ -414,8 +432,7 @@ TEST_F(PoolConfigurationTest, ACycleOfOnDemandDirectAliasesEndsInPoolsOfTheirOwn
 }
 
 TEST_F(PoolConfigurationTest, WithAliasPoolsAnAliasIsAPoolObjectThatForwards) {
-  igMemoryPoolContext* context =
-      stackedContext(igMemoryPoolContext::kSeparatePools | igMemoryPoolContext::kAliasPools);
+  igMemoryPoolContext* context = stackedContext(igMemoryPoolContext::kSeparatePools | igMemoryPoolContext::kAliasPools);
   igMemoryPoolInfo* owner = definition("Owner");
   context->setMemoryPoolInfo(kIGMemoryPoolHandleUser0, owner, true);
   igMemoryPoolInfo* alias = definition("Forward");

@@ -162,6 +162,9 @@ TEST_F(PoolOwnerTable, SeparateSystemBlocksAndMovedBlocksLeaveTheSearchToTheWalk
   EXPECT_FALSE(tableDecides(plain));
   EXPECT_EQ(igFindPoolOfPointer(system), first);
   EXPECT_EQ(igFindPoolOfPointer(plain), first);
+  // Nor do the arenas' short ways decide while a separate system block lives.
+  unsigned int size = 0;
+  EXPECT_FALSE(first->sizeIfOwn(plain, &size));
   first->free(system);
   EXPECT_TRUE(tableDecides(plain));
   // A block handed to another arena: from now on arenas may be asked about
@@ -207,6 +210,12 @@ TEST_F(PoolOwnerTable, FixedSizeAndBlockPoolsRankedAboveAnArenaClaimOnlyTheirRan
   EXPECT_TRUE(igPoolOwnerTable::outranksOtherKinds(arena, inArena));
   EXPECT_FALSE(igPoolOwnerTable::outranksOtherKinds(arena, element));
   EXPECT_FALSE(igPoolOwnerTable::outranksOtherKinds(arena, carved));
+  // igGetSize's short way, on the same terms: the arena's own block only.
+  unsigned int size = 0;
+  EXPECT_TRUE(arena->sizeIfOwn(inArena, &size));
+  EXPECT_EQ(size, 48u);
+  for (void* address : {element, carved, inBlock, static_cast<void*>(nullptr)})
+    EXPECT_FALSE(arena->sizeIfOwn(address, &size)) << address;
 
   block->free(inBlock);
   fixed->free(element);
