@@ -381,6 +381,10 @@ class CKruEditData {
   // new one, else null. A full pool leaves slot 1 empty (GetSinger(1) is
   // still null): the caller refuses the second singer.
   stage::CKruPvChara* EnsureSecondSinger();
+  // The singers a chart just loaded needs: singer 1 made when the chart has
+  // a second singer and there is none yet. False when the game pool has no
+  // room for it: the caller refuses the chart.
+  bool EnsureChartSingers();
   // Runs the clocks of the 40 hand-item models.
   void UpdateHandItemModels(int64_t now);
   // The model at [singer][hand 0 left, 1 right][hand-item slot]; null

@@ -758,6 +758,12 @@ enum EditTextId : int16_t {
   kEditTextMotionRowLabels = 2863,
   kEditTextMoveRowLabels = 2866,
   kEditTextMoveCategoryLabels = 2872,
+  // The eye preset group's pages' short names on the title path.
+  kEditTextSettingLabelType = 2874,
+  kEditTextSettingLabelFixed = 2875,
+  kEditTextSettingLabelChanging = 2876,
+  kEditTextSettingLabelPreview = 2877,
+  kEditTextSettingLabelSpan = 2878,
   // The predecessor edit import (3200 to 3399): title-path label, help line, the question's five lines (naming the
   // two titles), the conversion notice, the save question's two lines, the messages after a failed save and a
   // failed allocation. The edit load and extra-content check pages: the report's kind prefixes, the three lines

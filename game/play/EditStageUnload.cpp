@@ -61,6 +61,12 @@ stage::CKruPvChara* CKruEditData::EnsureSecondSinger() {
   return singerCharas_[1];
 }
 
+bool CKruEditData::EnsureChartSingers() {
+  if (GetSettingWord(1) == -1) return true;
+  if (singerCharas_[1] == nullptr) EnsureSecondSinger();
+  return singerCharas_[1] != nullptr;
+}
+
 void CKruEditData::UnloadResources() {
   ReleaseAttachmentModels();
   for (int32_t slot = 0; slot < kEditStageSlotCount; ++slot) {

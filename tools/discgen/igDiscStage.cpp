@@ -102,7 +102,9 @@ std::string writeStageBytes(const StageLook& look) {
                              world(igVec3f(p.x + 0.4f, p.height, p.z + 0.4f)), p.colour),
                  root);
   }
-  makeTranslation(kStagePropNode, world(igVec3f(0, 1, 0)), root);
+  // Behind the singers' place and to its left, where no fixed camera looks
+  // through it at a face.
+  makeTranslation(kStagePropNode, world(igVec3f(-2, 1, -3)), root);
   makeTranslation(kStageSideNodes[0], world(igVec3f(-3, 0, -2)), root);
   makeTranslation(kStageSideNodes[1], world(igVec3f(3, 0, -2)), root);
   return writeSceneWithPumps(scene, makeColourPumps("stage", light,

@@ -4,8 +4,9 @@
 // 3D stage (played LOOP): root "stage" > "stageLight" (an attribute set
 // whose colour a pump moves through kStageColours over kStageLoopEnd) >
 // "floor" (a grey-less box taking that colour); root > four pillars in fixed
-// colours; root > transform kStagePropNode where props hang, and the
-// transforms kStageSideNodes either side at the back (the songs' props).
+// colours; root > transform kStagePropNode where props hang (behind the
+// singers' place, to its left), and the transforms kStageSideNodes either
+// side at the back (the songs' props).
 // Props: root "prop" > a yellow box, ending at kPropEnd; root "onceProp" >
 // "fade" (an attribute set whose colour a pump takes from opaque to
 // transparent red over kOncePropEnd) > a box. Each scene's pump info is named

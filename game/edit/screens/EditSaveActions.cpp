@@ -85,6 +85,12 @@ int32_t CKruEditSession::LoadEdit() {
           loaded = false;
           loadRepairs = 0;
           actionFailure = kLoadBrokenChart;
+        } else if (!edit->EnsureChartSingers()) {
+          // A second singer the game pool has no room for would leave its
+          // events without a singer: the edit stays as it was.
+          loaded = false;
+          loadRepairs = 0;
+          actionFailure = kLoadFailed;
         }
       } else if (!IsCancelled(*saveObject)) {
         actionFailure = kLoadFailed;
@@ -99,11 +105,9 @@ int32_t CKruEditSession::LoadEdit() {
       return 0;
     }
     case kActionDone:
-      // The loaded edit's singers: a second one only when it has one.
-      if (edit->GetSettingWord(1) == -1)
-        edit->ReleaseSecondSinger();
-      else
-        edit->EnsureSecondSinger();
+      // The loaded edit's singers: a second one only when it has one (made
+      // before the edit was taken).
+      if (edit->GetSettingWord(1) == -1) edit->ReleaseSecondSinger();
       reloadPending = 0;
       [[fallthrough]];
     default:

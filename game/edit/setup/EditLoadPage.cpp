@@ -72,12 +72,10 @@ int32_t CKruEditSession::UpdateEditLoadPage() {
     case kLoadDone:
     default: {
       const int32_t result = setupSave != nullptr ? setupSave->GetResultClass() : 0;
-      // The loaded edit's singers: a second one only when it has one.
+      // The loaded edit's singers: a second one only when it has one (made
+      // before the edit was taken).
       if (edit != nullptr) {
-        if (edit->GetSettingWord(1) == -1)
-          edit->ReleaseSecondSinger();
-        else
-          edit->EnsureSecondSinger();
+        if (edit->GetSettingWord(1) == -1) edit->ReleaseSecondSinger();
         edit->SetCursorMeasure(0);
         edit->SetRefresh();
         songSource = SongSourceOf(*edit);

@@ -46,6 +46,10 @@ int32_t PollStoredLoad(CKruEditSession& session) {
     result = save->GetResultClass() == CTovPspSave::kClassCancelled ? kStoredLoadCancelled : kStoredLoadFailed;
   else if (edit->ValidateChart() < 0)
     result = kStoredLoadDamaged;
+  else if (!edit->EnsureChartSingers())
+    // A second singer without room in the game pool would leave its
+    // events without a singer.
+    result = kStoredLoadFailed;
   if (result != kStoredLoaded && session.chartBackup != nullptr)
     std::memcpy(static_cast<void*>(&edit->GetChart()), session.chartBackup, sizeof(EditChart));
   FreeBackup(session);

@@ -1,8 +1,8 @@
 // Loading a stored edit over the working edit for the setup screen's load
 // and check pages: the save utility's list load reads into the edit's chart
 // area while a copy of the edit waits in the session's chart backup; the
-// copy comes back unless the load succeeded and the stored chart passed its
-// check.
+// copy comes back unless the load succeeded, the stored chart passed its
+// check and its second singer (if any) found room.
 #pragma once
 
 #include <cstdint>

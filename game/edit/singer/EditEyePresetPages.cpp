@@ -33,8 +33,6 @@ constexpr int32_t kSettingRows = 4;
 
 void PlaySound(int32_t id) { GetSoundManager().PlaySe(id, 0); }
 
-const char* GroupName() { return edit::GetEditText(edit::kEditTextSingerItemEyePreset); }
-
 }  // namespace
 
 void CopySettingPair(CEditCharaMenu::SettingPair& destination, const CEditCharaMenu::SettingPair& source) {
@@ -135,8 +133,7 @@ void CEditCharaMenu::UpdateSettingList() {
   CEditScrollList& list = *scrollList;
   switch (pageStep) {
     case 0: {
-      session->SetHelpText(edit::GetEditText(edit::kEditTextSingerCaption),
-                           edit::GetEditText(edit::kEditTextSingerHeading), GroupName());
+      SetGroupPath(kItemEyePreset);
       session->ShowHelpPanel(edit::GetEditText(edit::kEditTextSettingRowHelp + settingListPosition));
       session->ShowNoticeBanner({51, 32, 2, 11, HasSecondSinger() ? 58 : -1});
       valueLineShown = 1;
@@ -279,8 +276,7 @@ void CEditCharaMenu::UpdateSettingTypePage() {
   CEditScrollList& list = *scrollList;
   switch (pageStep) {
     case 0: {
-      session->SetHelpText(edit::GetEditText(edit::kEditTextSingerHeading), GroupName(),
-                           edit::GetEditText(edit::kEditTextSettingRows + kRowPreset));
+      SetRowPath(kItemEyePreset, edit::kEditTextSettingLabelType);
       const int32_t row = settingWorking[currentSinger].preset >= kFixedEyePresets ? 1 : 0;
       session->ShowHelpPanel(edit::GetEditText(edit::kEditTextSettingTypeHelp + row));
       session->ShowNoticeBanner({51, 2, 11});
@@ -330,8 +326,7 @@ void CEditCharaMenu::RunPresetPage(bool changes) {
   const int32_t rows = changes ? stage::kEditPoseCount - kFixedEyePresets : kFixedEyePresets;
   switch (pageStep) {
     case 0: {
-      session->SetHelpText(GroupName(), edit::GetEditText(edit::kEditTextSettingRows + kRowPreset),
-                           edit::GetEditText(edit::kEditTextSettingTypes + (changes ? 1 : 0)));
+      SetRowPath(kItemEyePreset, changes ? edit::kEditTextSettingLabelChanging : edit::kEditTextSettingLabelFixed);
       session->ShowHelpPanel(
           edit::GetEditText(changes ? edit::kEditTextSettingChangeHelp : edit::kEditTextSettingFixedHelp));
       session->ShowNoticeBanner({51, 2, 11});
@@ -398,8 +393,7 @@ void CEditCharaMenu::UpdateSettingPreviewPage() {
   const SettingPair& working = settingWorking[currentSinger];
   switch (pageStep) {
     case 0:
-      session->SetHelpText(edit::GetEditText(edit::kEditTextSingerHeading), GroupName(),
-                           edit::GetEditText(edit::kEditTextSettingRows + kRowPreview));
+      SetRowPath(kItemEyePreset, edit::kEditTextSettingLabelPreview);
       session->ShowHelpPanel(edit::GetEditText(edit::kEditTextSettingPreviewHelp));
       session->ShowNoticeBanner({11});
       valueLineShown = 0;

@@ -111,9 +111,7 @@ void CEditCharaMenu::UpdateSettingSpanPage() {
   SettingPair& working = settingWorking[currentSinger];
   const int32_t start = SavedStartSlot();
   if (pageStep == 0) {
-    session->SetHelpText(edit::GetEditText(edit::kEditTextSingerHeading),
-                         edit::GetEditText(edit::kEditTextSingerItemEyePreset),
-                         edit::GetEditText(edit::kEditTextSettingRows + 1));
+    SetRowPath(kItemEyePreset, edit::kEditTextSettingLabelSpan);
     session->ShowHelpPanel(edit::GetEditText(edit::kEditTextSettingSpanHelp));
     session->ShowNoticeBanner({46, 89, 28, 2, 11});
     valueLineShown = 1;

@@ -19,6 +19,9 @@
 // - back to the setup screen, which starts a new empty edit; its "edit a
 //   saved edit" loads EDIT01 through the song page, the tool menu saves it
 //   again as "EDIT02": the two saves hold the same bytes;
+// - the loaded edit's end moved to measure 3, a test play from the grid's
+//   play menu: its first note hit, the others missed, and at the song's end
+//   the grid again;
 // - the tool menu leaves edit mode, and the hub follows.
 // Heavy (the disc's generation and a whole run): it runs only in the
 // optimised build with debug information.
@@ -44,7 +47,7 @@ namespace {
 using namespace edit_run;
 
 constexpr const char* kGoldenFolder = "tests/game/edit/fixtures/koru2EditWhole";
-constexpr const char* kFrames = "10140";
+constexpr const char* kFrames = "10650";
 
 // Captures count vertical blanks, two a frame.
 constexpr unsigned int kHandItemBlank = 8600;
@@ -54,11 +57,18 @@ constexpr unsigned int kCameraPreviewBlank = 15360;
 constexpr unsigned int kEffectBlank = 17000;
 constexpr unsigned int kMouthDoneBlank = 17920;
 constexpr unsigned int kLoadedGridBlank = 19380;
+constexpr unsigned int kTestPlayBlank = 20400;
+constexpr unsigned int kBackFromPlayBlank = 20620;
 const std::vector<GoldenFrame> kGoldens = {
-    {kHandItemBlank, "hand_item_placed.png"}, {kPlacementBlank, "second_singer_placement.png"},
-    {kTextLineBlank, "text_line_kept.png"},   {kCameraPreviewBlank, "camera_preview.png"},
-    {kEffectBlank, "effect_page.png"},        {kMouthDoneBlank, "mouth_movement_done.png"},
+    {kHandItemBlank, "hand_item_placed.png"},
+    {kPlacementBlank, "second_singer_placement.png"},
+    {kTextLineBlank, "text_line_kept.png"},
+    {kCameraPreviewBlank, "camera_preview.png"},
+    {kEffectBlank, "effect_page.png"},
+    {kMouthDoneBlank, "mouth_movement_done.png"},
     {kLoadedGridBlank, "edit01_loaded.png"},
+    {kTestPlayBlank, "test_play_hit.png"},
+    {kBackFromPlayBlank, "back_from_test_play.png"},
 };
 
 // The keyboard's texts and the save utility's list choices by frame: the
@@ -177,9 +187,19 @@ std::string PadScript() {
   // page keeps the edit's song, the grid stands by frame 9690.
   script += Repeat(9150, "DOWN", 7) + Press(9230, "CIRCLE") + Press(9260, "CIRCLE");
   script += padPress(9470, "DOWN") + Press(9480, "CIRCLE") + Press(9515, "CIRCLE");
-  // The tool menu saves it as EDIT02, then leaves edit mode, yes.
-  return script + Press(9700, "START") + Press(9740, "CIRCLE") + Press(9770, "CIRCLE") + Press(9820, "CROSS") +
-         Repeat(9850, "DOWN", 8) + Press(9940, "CIRCLE") + Press(9970, "CIRCLE");
+  // The tool menu saves it as EDIT02; CROSS twice back to the grid. (The
+  // loaded grid takes input from frame 9673: a press while it still opens
+  // is not read, so the first press comes after.)
+  script += Press(9700, "START") + Press(9740, "CIRCLE") + Press(9770, "CIRCLE") + Press(9820, "CROSS") +
+            Press(9860, "CROSS");
+  // The song's end on measure 3 (the end line), so that the test play is
+  // short; SELECT, the play menu's first item: the play from the start.
+  // CIRCLE hits the first note, on measure 2; the others pass unplayed. At
+  // the song's end the grid comes back.
+  script += Repeat(9900, "DOWN", 4) + Repeat(9940, "RIGHT", 2) + Press(9970, "CIRCLE") + Press(10000, "SELECT") +
+            Press(10040, "CIRCLE") + Press(10129, "CIRCLE");
+  // The tool menu leaves edit mode, yes.
+  return script + Press(10320, "START") + Repeat(10360, "DOWN", 8) + Press(10450, "CIRCLE") + Press(10480, "CIRCLE");
 }
 
 // The grid's marked cell; the cells of measure 2 at x 140, the notes row
@@ -230,14 +250,19 @@ class Koru2EditWholeTest : public EditRunTest {
 TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnchanged) {
   const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript(), kDialogs);
   EXPECT_NE(out.find("koru2: edit mode is ready at frame"), std::string::npos) << out;
-  EXPECT_NE(out.find("koru2: the hub is ready at frame 10114"), std::string::npos) << "left to the hub\n" << out;
+  EXPECT_NE(out.find("koru2: the song's clock starts at frame 10085"), std::string::npos) << "the test play\n" << out;
+  EXPECT_NE(out.find("koru2: edit mode is ready at frame 10257"), std::string::npos) << "back from the play\n" << out;
+  EXPECT_NE(out.find("koru2: the hub is ready at frame 10624"), std::string::npos) << "left to the hub\n" << out;
 
   // What must be on screen, whatever the goldens hold. The title path, the
   // help line and the counter never print over each other.
   // (The effect page's help line draws its arrows wider than a glyph cell:
   // there the gap between the title's tab and the help line stays dark.)
+  // (The test play shows the play scene's own top bar.)
   for (const GoldenFrame& golden : kGoldens) {
-    if (golden.blank != kEffectBlank) ExpectTopStripClear(Read(golden.blank), golden.file);
+    if (golden.blank != kEffectBlank && golden.blank != kTestPlayBlank) {
+      ExpectTopStripClear(Read(golden.blank), golden.file);
+    }
   }
   EXPECT_EQ(CountLight(Read(kEffectBlank), 70, 0, 88, 20, 160), 0) << "the gap before the effect page's help line";
   // The singer menu's top page: the hand item's name on the value plate.
@@ -265,6 +290,19 @@ TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnc
   ExpectPixel(loaded, 140, 128, kMarkedCell, "measure 2's notes");
   ExpectPixel(loaded, 140, 153, kMarkedCell, "measure 2's singer events");
   ExpectPixel(loaded, 140, 178, kMarkedCell, "measure 2's text line");
+  // The test play judged the hit: its score in the top bar (seven digits
+  // 10 wide in rows 2 to 14, the hundreds from x 429, the units from x 456)
+  // is no longer 0, so its hundreds digit differs from its units digit.
+  const Shot play = Read(kTestPlayBlank);
+  bool scored = false;
+  for (int y = 2; y < 15 && play.width == 480; ++y) {
+    for (int x = 0; x < 10; ++x) scored = scored || !SamePixel(play, 429 + x, y, 456 + x, y);
+  }
+  EXPECT_TRUE(scored) << "the hit note's score";
+  // Back from the play, the grid with the loaded edit's marked cells.
+  const Shot back = Read(kBackFromPlayBlank);
+  ExpectPixel(back, 140, 128, kMarkedCell, "measure 2's notes after the play");
+  ExpectPixel(back, 140, 153, kMarkedCell, "measure 2's singer events after the play");
 
   // The first save holds what the run wrote: two singers, the notes, the
   // singer events, the text line with mouth shapes along it, both texts.

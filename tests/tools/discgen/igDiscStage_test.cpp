@@ -65,6 +65,10 @@ TEST_F(DiscStageTest, TheStageLoopsItsLightColourAndOffersThePropNode) {
   Gap::Math::igVec3f position;
   Gap::Math::igMatrix44f::getTranslation(anchor->_m, position);
   EXPECT_FLOAT_EQ(position.y, disc::world(1.0f));
+  // Behind the singers' place at the origin and aside: the fixed cameras
+  // in front never look through a prop at a face.
+  EXPECT_LT(position.z, 0.0f);
+  EXPECT_NE(position.x, 0.0f);
 }
 
 TEST_F(DiscStageTest, TheOncePropFadesAndEndsWhileTheLoopingPropRuns) {

@@ -58,6 +58,9 @@ int CountHue(const Shot& shot, int x0, int y0, int x1, int y1, bool (*hue)(int r
   }
   return count;
 }
+// The singer's skin and hair, lit.
+constexpr Rgb kSingerSkin{245, 205, 175};
+constexpr Rgb kSingerHair{70, 180, 190};
 bool Yellow(int r, int g, int b) { return r > 200 && g > 180 && b < 120; }
 bool Green(int r, int g, int b) { return g > 150 && r < 120 && b < 140; }
 int Brightness(const Shot& shot, int x, int y) {
@@ -67,10 +70,14 @@ int Brightness(const Shot& shot, int x, int y) {
 
 class Koru2EditCameraMenuTest : public EditRunTest {
  protected:
-  // The stage and the singer behind the menu: the singer's yellow head in
-  // the middle, the stage's green pillar on the right.
+  // The stage and the singer behind the menu: the singer's head in the
+  // middle, its face and hair in their own colours with nothing of the
+  // stage's yellow prop in front of them; the stage's green pillar on the
+  // right.
   static void ExpectStageAndSinger(const Shot& shot, const char* what) {
-    EXPECT_GE(CountHue(shot, 220, 100, 260, 140, Yellow), 300) << what << ": the singer's head";
+    EXPECT_GE(CountNear(shot, 220, 95, 260, 140, kSingerSkin, 12), 150) << what << ": the singer's face";
+    EXPECT_GE(CountNear(shot, 220, 95, 260, 140, kSingerHair, 12), 80) << what << ": the singer's hair";
+    EXPECT_EQ(CountHue(shot, 220, 95, 260, 140, Yellow), 0) << what << ": the prop before the singer's head";
     EXPECT_GE(CountHue(shot, 365, 60, 405, 150, Green), 1000) << what << ": the stage's pillar";
   }
   // The list's rows other than the cursor's: their texts on the plate.

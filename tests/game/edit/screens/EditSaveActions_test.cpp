@@ -171,6 +171,33 @@ TEST_F(EditSaveActionsTest, WithoutRoomForTheBackupTheLoadIsRefused) {
   ExpectNothingHeld();
 }
 
+TEST_F(EditSaveActionsTest, AnEditWhoseSecondSingerFindsNoRoomIsRefused) {
+  ASSERT_GT(SaveTo(1), 0) << "two singers";
+  edit->SetSingerModule(1, -1);
+  edit->SetTitle("WORKING");
+  const std::vector<uint8_t> working = ChartBytes();
+  ASSERT_EQ(edit->GetSinger(1), nullptr);
+  platform::utility::setSavedataAnswer(1);
+  session->pageStep = 0;
+  session->actionFailure = CKruEditSession::kActionOk;
+  ASSERT_EQ(session->LoadEdit(), 0);
+  // The backup is held; then the game pool fills up.
+  std::vector<void*> blocks;
+  for (uint32_t size = 1u << 20; size >= 16; size >>= 1)
+    while (void* block = AllocateFromGamePool(size)) blocks.push_back(block);
+  const int32_t frames = FramesToEnd([&] { return session->LoadEdit(); });
+  for (void* block : blocks) FreeToGamePool(block);
+  ASSERT_GT(frames, 0);
+  EXPECT_EQ(session->actionFailure, CKruEditSession::kLoadFailed) << "the page's failure message";
+  EXPECT_EQ(ChartBytes(), working) << "the working edit stays";
+  EXPECT_EQ(edit->GetSinger(1), nullptr);
+  ExpectNothingHeld();
+  // With room, the same save loads with its second singer.
+  ASSERT_GT(LoadFrom(1), 0);
+  EXPECT_EQ(session->actionFailure, CKruEditSession::kActionOk);
+  EXPECT_NE(edit->GetSinger(1), nullptr);
+}
+
 // A chart on the stick with each rule of the check broken: a broken stream
 // is refused (the edit stays), a bad value is reset and the load goes on.
 TEST_F(EditSaveActionsTest, AStoredChartIsCheckedBeforeTheEditTakesIt) {

@@ -181,6 +181,38 @@ TEST_F(EditStoredEditsTest, ALoadThatFailsOrIsCancelledLeavesTheWorkingEditAsItW
   }
 }
 
+TEST_F(EditStoredEditsTest, AStoredEditWhoseSecondSingerFindsNoRoomIsRefused) {
+  SaveOnStick(0, [](CKruEditData& e) {
+    e.SetTitle("STORED");
+    e.SetSingerModule(1, 4);
+  });
+  MarkWorkingEdit();
+  ASSERT_EQ(edit->GetSinger(1), nullptr);
+  const std::vector<uint8_t> working = ChartBytes();
+  platform::utility::setSavedataAnswer(0);
+  Choose(2);
+  // While the utility reads, the game pool fills up.
+  ASSERT_TRUE(RunUntil([&] { return session->chartBackup != nullptr; }));
+  std::vector<void*> blocks;
+  for (uint32_t size = 1u << 20; size >= 16; size >>= 1)
+    while (void* block = AllocateFromGamePool(size)) blocks.push_back(block);
+  const bool polled = RunUntil([&] { return session->chartBackup == nullptr; });
+  for (void* block : blocks) FreeToGamePool(block);
+  ASSERT_TRUE(polled);
+  bool told = false;
+  ASSERT_TRUE(RunUntil([&] {
+    if (MessageWaits()) {
+      told = true;
+      EXPECT_STREQ(session->messageLines[0], edit::GetEditText(edit::kEditTextLoadFailed));
+      Press(kPadCircle);
+    }
+    return InTopMenu();
+  }));
+  EXPECT_TRUE(told);
+  EXPECT_EQ(ChartBytes(), working) << "the working edit stays";
+  EXPECT_EQ(edit->GetSinger(1), nullptr);
+}
+
 TEST_F(EditStoredEditsTest, ALoadedEditGoesOnToTheSongPageForWhatItWasLoadedFor) {
   SaveOnStick(0, [](CKruEditData& e) {
     e.SetTitle("STORED");

@@ -252,7 +252,7 @@ TEST_F(Koru2EditMp3Test, AnMp3EditTapsItsTempoPassesTheLoadersCheckAndChangesThe
   const Shot loader = Read(kLoaderQuestion);
   EXPECT_GE(loader.CountLight(160, 115, 320, 160, 200), 150) << "the loader's question";
   const Shot question = Read(kTempoQuestion);
-  EXPECT_TRUE(question.Is(90, 110, kQuestionPlate) && question.Is(90, 150, kQuestionPlate)) << "the plate";
+  EXPECT_TRUE(question.Is(90, 110, kQuestionPlate) && question.Is(380, 150, kQuestionPlate)) << "the plate";
   EXPECT_GE(question.CountLight(150, 105, 330, 150, 200), 150) << "the question's text";
   const Shot retiming = Read(kRetiming);
   EXPECT_TRUE(retiming.Is(140, 128, kQuestionPlate)) << "the waiting window's plate";

@@ -10,14 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "game/app/BuiltInCatalogues.h"
 #include "game/app/CKruEditData.h"
 #include "game/app/CPadState.h"
+#include "game/edit/session/EditTopStrip.h"
 #include "game/edit/singer/CEditCharaMenu.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/CUiHelpLine.h"
 #include "game/ui/UiWindow.h"
 #include "tests/game/edit/singer/SingerMenuFixture.h"
 
@@ -224,6 +227,55 @@ TEST_F(EditEyePresetPagesTest, TheValueLineShowsTheSpanWhileTheListIsUp) {
   bool found = false;
   for (const std::string& line : PrintedLines()) found = found || line.rfind("From  1:1.5 to  1:1.5", 0) == 0;
   EXPECT_TRUE(found) << "the value line of a span of 0 at measure 1, beat 1.5";
+}
+
+TEST_F(EditEyePresetPagesTest, EveryPagePrintsItsWholeHelpTextBesideItsTitlePathAndTheCounter) {
+  const int32_t preset = ChangePresetOfEight();
+  ASSERT_GE(preset, 0);
+  session->SetHelpCounterMode(CKruEditSession::kCounterEvents);
+  // The help line as the strip prints it: from past the path's last tab to
+  // the counter's plate, whole glyphs only.
+  const auto expectWhole = [&](const char* page) {
+    const char* help = ui::GetHelpLine().text;
+    ASSERT_NE(help, nullptr) << page;
+    const edit::HelpTextSpan span = edit::HelpTextSpanAfter(session->LayOutTitlePath().right, true);
+    EXPECT_EQ(ui::TextBytesWithin(help, span.right - span.x), static_cast<int32_t>(std::strlen(help)))
+        << page << ": " << help << " after " << session->helpLines[0] << " > " << session->helpLines[1] << " > "
+        << session->helpLines[2];
+  };
+  OpenGroup(1, 0);
+  for (int32_t row = 0; row < 4; ++row) {
+    expectWhole(("the group list, row " + std::to_string(row)).c_str());
+    Frame({kPadDown});
+  }
+  RunUntil([&] { return menu->pageStep == 2; });
+  ChooseRow(kRowPreset);
+  RunUntil([&] { return menu->settingSubState == 0 && menu->pageStep == 2; });
+  expectWhole("the type page, fixed");
+  Frame({kPadDown});
+  expectWhole("the type page, changing");
+  ChooseRow(0);
+  RunUntil([&] { return menu->presetPageSubState == 0 && menu->pageStep == 2; });
+  expectWhole("the fixed presets");
+  Frame({kPadCross});
+  RunUntil([&] { return menu->settingSubState == 0 && menu->pageStep == 2; });
+  ChooseRow(kTypeChange);
+  RunUntil([&] { return menu->presetPageSubState == 1 && menu->pageStep == 2; });
+  expectWhole("the changing presets");
+  menu->scrollList->SetSelection(preset - kFixedEyePresets);
+  Frame();
+  Frame({kPadCircle});
+  RunUntil([&] { return menu->settingSubState == -1 && menu->pageStep == 2; });
+  ChooseRow(kRowSpan);
+  Frame();
+  ASSERT_EQ(menu->settingSubState, 1);
+  expectWhole("the span page");
+  Frame({kPadCircle});
+  RunUntil([&] { return menu->settingSubState == -1 && menu->pageStep == 2; });
+  ChooseRow(kRowPreview);
+  RunUntil([&] { return menu->settingSubState == 2 && menu->pageStep == 2; });
+  EXPECT_STREQ(ui::GetHelpLine().text, edit::GetEditText(edit::kEditTextSettingPreviewHelp));
+  expectWhole("the preview");
 }
 
 }  // namespace
