@@ -50,6 +50,8 @@ class CKruSaveData {
   // Owned counts of the kinds that keep them; layout types hold 0..9.
   void SetLayoutTypeCount(int32_t type, int32_t value);
   int32_t GetOwnedCount(UnlockKind kind, int32_t n) const;
+  // Adds `delta` to an owned count, kept within 0..9.
+  void AddOwnedCount(UnlockKind kind, int32_t n, int32_t delta);
   bool OwnedCountAtLeast(UnlockKind kind, int32_t n, int32_t value) const;
   // One of play condition `kind`'s six stock counters (0..9) goes down
   // by 1, not below 0.

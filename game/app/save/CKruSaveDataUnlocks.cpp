@@ -74,6 +74,11 @@ int32_t CKruSaveData::GetOwnedCount(UnlockKind kind, int32_t n) const {
   return layout.counts < 0 ? 0 : GetByte(n, layout.entries, reinterpret_cast<const int8_t*>(At(layout.counts)));
 }
 
+void CKruSaveData::AddOwnedCount(UnlockKind kind, int32_t n, int32_t delta) {
+  const UnlockKindLayout& layout = LayoutOf(kind);
+  if (layout.counts >= 0) AddByteClamped(n, layout.entries, delta, 9, reinterpret_cast<int8_t*>(At(layout.counts)));
+}
+
 void CKruSaveData::UseConditionStock(int32_t kind) {
   const UnlockKindLayout& layout = LayoutOf(UnlockKind::kSixKind);
   AddByteClamped(kind, layout.entries, -1, 9, reinterpret_cast<int8_t*>(At(layout.counts)));

@@ -20,14 +20,14 @@ struct SaveEntry {
 static_assert(sizeof(SaveEntry) == 48);
 static_assert(offsetof(SaveEntry, values) == 36);
 
-// One of a singer's eleven room item slots.
+// One of a singer's eleven room item slots: item kind, item id, then the
+// bytes x, y, surface and size kind.
 struct SaveRoomSlot {
-  void Reset();  // {1, -1, 0, 0, 0}
+  void Reset();  // {1, -1, 0, 0, 0, 0}
 
   int32_t first;
   int32_t second;
-  uint8_t bytes[3];
-  uint8_t padding;
+  uint8_t bytes[4];
 };
 static_assert(sizeof(SaveRoomSlot) == 12);
 

@@ -128,6 +128,10 @@ TEST_F(SaveOperations, EachWritesAndClampsAtItsOffset) {
       {"67-entry mark", [](CKruSaveData& s) { s.SetUnlockA(UnlockKind::kSixtySevenKind, 66, 1); }, 285802 + 8, 0x04, 1},
       {"nine-entry B", [](CKruSaveData& s) { s.SetUnlockB(UnlockKind::kNineKind, 8, 1); }, 285578 + 1, 0x01, 1},
       {"layout type count caps", [](CKruSaveData& s) { s.SetLayoutTypeCount(2, 12); }, 285611, 9, 1},
+      {"owned count adds up to 9", [](CKruSaveData& s) { s.AddOwnedCount(UnlockKind::kSecondRoomItems, 48, 12); },
+       285744 + 48, 9, 1},
+      {"owned count stops at 0", [](CKruSaveData& s) { s.AddOwnedCount(UnlockKind::kRoomItems, 3, -4); }, 285658 + 3, 0,
+       1},
       {"song per difficulty", [](CKruSaveData& s) { s.SetSongDifficulty(3, 10, 1); }, 285851, 0x04, 1},
       {"song new mark", [](CKruSaveData& s) { s.SetSongNewMark(46, 1); }, 285831, 0x40, 1},
       // Card percentages follow set A.
@@ -254,6 +258,8 @@ TEST_F(SaveOperations, OutOfRangeIndicesWriteNothingAndReadZero) {
       {"song difficulty 4", [](CKruSaveData& s) { s.SetSongDifficulty(4, 0, 1); }},
       {"song difficulty bit -1", [](CKruSaveData& s) { s.SetSongDifficulty(0, -1, 0); }},
       {"layout count 14", [](CKruSaveData& s) { s.SetLayoutTypeCount(14, 1); }},
+      {"owned count 51", [](CKruSaveData& s) { s.AddOwnedCount(UnlockKind::kRoomItems, 51, 1); }},
+      {"owned count of a kind without", [](CKruSaveData& s) { s.AddOwnedCount(UnlockKind::kSongs, 0, 1); }},
       {"flag byte 6", [](CKruSaveData& s) { s.SetFlagByte(6, 1); }},
       {"song slot 147",
        [](CKruSaveData& s) {
