@@ -26,14 +26,16 @@ constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 
 VRVector Vector(Operands v, int32_t first) { return {v[first].f, v[first + 1].f, v[first + 2].f}; }
 
-// The partner kept by the script selection, or a singer drawn until it is
-// not the room's.
+// The partner kept by the script selection, or one drawn from the singers
+// other than the room's: one draw, so that a generator that keeps answering
+// the room's singer cannot hold the script.
 int32_t PartnerSinger(IVRScriptRoom& room) {
   const uint8_t chosen = room.GetSelection().GetChosenSinger();
   if (chosen < kSingers) return chosen;
-  int32_t singer = 0;
-  do { singer = ui::RandomRange(GetRandom(), 0, kSingers - 1); } while (singer == room.GetRoomSinger());
-  return singer;
+  const int32_t own = room.GetRoomSinger();
+  if (own < 0 || own >= kSingers) return ui::RandomRange(GetRandom(), 0, kSingers - 1);
+  const int32_t singer = ui::RandomRange(GetRandom(), 0, kSingers - 2);
+  return singer >= own ? singer + 1 : singer;
 }
 
 // 2: a script names a module only to pick a singer; the costume is the

@@ -154,6 +154,13 @@ TEST_F(VRScriptTest, ARandomPartnerIsNeverTheRoomsSinger) {
     Frame();
     for (const std::string& line : room.Take()) EXPECT_EQ(line.find("singer 4"), std::string::npos) << line;
   }
+  // A generator that answers 0 for ever in singer 0's room (it was drawn
+  // until it differed: the script hung).
+  GetRandom() = CRandom();
+  room.singer = 0;
+  script->GetBuffer().Seek(0, CVRScriptBuffer::kFromStart);
+  Frame();
+  for (const std::string& line : room.Take()) EXPECT_EQ(line.find("singer 0 "), std::string::npos) << line;
 }
 
 TEST_F(VRScriptTest, ConditionCommandsWriteTheSelectionsRecords) {
