@@ -375,14 +375,134 @@ template <typename Wanted, typename Fetch>
   }
 }
 
+// --- The linear filter four pixels at a time ---
+// bilinear() makes (a (256 - w) + b w + 128) >> 8 of each channel, across then down. In 16-bit
+// lanes that sum stays below 2^16 (a (256 - w) + b w is at most 255 x 256), so the low halves
+// of the products add up to it exactly: the same texels, bit for bit.
+
+// The two texels (columns or rows) a linear filter mixes for each pixel of a run, and the
+// second's weight (of 256). Room for a run of the longest span rounded up to four.
+struct Taps {
+  static constexpr int kRoom = kMaxSpanPixels + 3;
+  alignas(16) int32_t first[kRoom];
+  alignas(16) int32_t second[kRoom];
+  alignas(16) int32_t weight[kRoom];
+};
+
+// The taps of `count` coordinates (normalised, along `axis`), as Axis::linear gives them: four
+// side by side (a four with any far out goes one by one, as do the last under four). The taps
+// past `count` up to the next four repeat the first (the filter reads them, nothing keeps them).
+void linearTaps(const Axis& axis, const float* t, int count, Taps& out) {
+  const __m128 size = _mm_set1_ps(axis.size), limit = _mm_set1_ps(1.0e7f), half = _mm_set1_ps(0.5f);
+  const __m128 scale = _mm_set1_ps(256.0f), magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const __m128i last = _mm_set1_epi32(axis.count - 1), zero = _mm_setzero_si128(), one = _mm_set1_epi32(1);
+  auto wrapped = [&](__m128i i) {
+    if (!axis.clamp) return _mm_and_si128(i, last);
+    i = _mm_andnot_si128(_mm_cmpgt_epi32(zero, i), i);
+    __m128i beyond = _mm_cmpgt_epi32(i, last);
+    return _mm_or_si128(_mm_and_si128(beyond, last), _mm_andnot_si128(beyond, i));
+  };
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    __m128 f = _mm_mul_ps(_mm_loadu_ps(t + i), size);
+    if (_mm_movemask_ps(_mm_cmplt_ps(_mm_and_ps(f, magnitude), limit)) != 0xF) {
+      for (int k = i; k < i + 4; ++k) axis.linear(t[k], out.first[k], out.second[k], out.weight[k]);
+      continue;
+    }
+    // floor(f - 1/2) and the weight of what lies above it. The difference f - floor(f) is
+    // exact, except for -1/2 < f < 0, where floorAndWeight rounds f + 1 as this does.
+    f = _mm_sub_ps(f, half);
+    __m128i whole = _mm_cvttps_epi32(f);
+    whole = _mm_add_epi32(whole, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(whole), f)));
+    __m128i weight = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(f, _mm_cvtepi32_ps(whole)), scale));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.first + i), wrapped(whole));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.second + i), wrapped(_mm_add_epi32(whole, one)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.weight + i), weight);
+  }
+  for (; i < count; ++i) axis.linear(t[i], out.first[i], out.second[i], out.weight[i]);
+  for (; (i & 3) != 0; ++i) out.first[i] = out.first[0], out.second[i] = out.second[0], out.weight[i] = out.weight[0];
+}
+
+// The same from fixed-point coordinates (see exactFixedPoint) from t by dt.
+void linearTaps(const Axis& axis, int32_t t, int32_t dt, int shift, int count, Taps& out) {
+  int i = 0;
+  for (; i < count; ++i, t += dt) axis.linear(t, shift, out.first[i], out.second[i], out.weight[i]);
+  for (; (i & 3) != 0; ++i) out.first[i] = out.first[0], out.second[i] = out.second[0], out.weight[i] = out.weight[0];
+}
+
+// Per channel in 16-bit lanes: (a wa + b wb + 128) >> 8.
+[[gnu::always_inline]] inline __m128i mixLanes(__m128i a, __m128i b, __m128i wa, __m128i wb) {
+  return _mm_srli_epi16(
+      _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), _mm_set1_epi16(128)), 8);
+}
+
+// The filtered texels of a run of pixels whose columns are `across` and rows `down` (the same
+// row pair for every pixel when OneRow: its first taps). Pixels `live` does not mark keep what
+// `out` held.
+template <int Format, bool Swizzled, bool OneRow>
+void linearRun(const Pipeline& p, const TextureLevel& level, const Taps& across, const Taps& down, int count,
+               const uint8_t* live, uint32_t* __restrict out) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+  auto rowOf = [&level](int32_t y) { return level.texels + rowOffset<Swizzled>(level, static_cast<uint32_t>(y)); };
+  const uint8_t* oneRowA = OneRow ? rowOf(down.first[0]) : nullptr;
+  const uint8_t* oneRowB = OneRow ? rowOf(down.second[0]) : nullptr;
+  const __m128i oneRowBottom = _mm_set1_epi16(static_cast<int16_t>(down.weight[0]));
+  const __m128i oneRowTop = _mm_sub_epi16(full, oneRowBottom);
+  // Pixel i's top and bottom colours (mixed across), in 16-bit lanes.
+  auto across4 = [&](int i) {
+    const uint8_t* rowA = OneRow ? oneRowA : rowOf(down.first[i]);
+    const uint8_t* rowB = OneRow ? oneRowB : rowOf(down.second[i]);
+    const uint32_t xa = static_cast<uint32_t>(across.first[i]), xb = static_cast<uint32_t>(across.second[i]);
+    __m128i quad;  // left top, left bottom, right top, right bottom
+    if (Format == 3 && !Swizzled && xb == xa + 1) {
+      quad = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowA + xa * 4)),
+                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowB + xa * 4)));
+    } else {
+      const uint32_t columnA = columnOffset<Swizzled>(byteColumn<Format>(xa));
+      const uint32_t columnB = columnOffset<Swizzled>(byteColumn<Format>(xb));
+      quad = _mm_setr_epi32(static_cast<int>(texelAt<Format>(p, rowA + columnA, xa)),
+                            static_cast<int>(texelAt<Format>(p, rowB + columnA, xa)),
+                            static_cast<int>(texelAt<Format>(p, rowA + columnB, xb)),
+                            static_cast<int>(texelAt<Format>(p, rowB + columnB, xb)));
+    }
+    const __m128i right = _mm_set1_epi16(static_cast<int16_t>(across.weight[i]));
+    return mixLanes(_mm_unpacklo_epi8(quad, zero), _mm_unpackhi_epi8(quad, zero), _mm_sub_epi16(full, right), right);
+  };
+  // Pixels i and i + 1 mixed down, as 16-bit lanes.
+  auto down2 = [&](int i) {
+    const __m128i h0 = across4(i), h1 = across4(i + 1);
+    __m128i top = oneRowTop, bottom = oneRowBottom;
+    if constexpr (!OneRow) {
+      bottom = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(down.weight[i])),
+                                  _mm_set1_epi16(static_cast<int16_t>(down.weight[i + 1])));
+      top = _mm_sub_epi16(full, bottom);
+    }
+    return mixLanes(_mm_unpacklo_epi64(h0, h1), _mm_unpackhi_epi64(h0, h1), top, bottom);
+  };
+  for (int i = 0; i < count; i += 4) {
+    const __m128i four = _mm_packus_epi16(down2(i), down2(i + 2));
+    if (!live && i + 4 <= count) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
+      continue;
+    }
+    alignas(16) uint32_t texels[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(texels), four);
+    for (int k = 0; k < 4 && i + k < count; ++k) {
+      if (!live || live[i + k]) out[i + k] = texels[k];
+    }
+  }
+}
+
 // The texels of a span from one level, with the texel format fixed. Coordinates step in fixed
 // point where that is exact (see exactFixedPoint), else as floats exactly as the span steps its
 // attributes, divided by w at each pixel unless w stays 1. A coordinate that does not change
-// along the span is looked up once.
+// along the span is looked up once. The linear filter finds the taps of all pixels first, then
+// mixes four pixels at a time.
 template <bool Linear, int Format, bool Swizzled>
 void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live, uint32_t* __restrict out) {
   const TextureLevel level = p.levels[0];
   const int count = s.x1 - s.x0;
+  if (count <= 0) return;
   if (!level.texels) {
     std::fill(out, out + count, 0u);
     return;
@@ -391,41 +511,26 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
   const Axis down{static_cast<float>(level.height), level.height, p.clampV};
   auto fetch = [&p, &level](int x, int y) { return fetchTexel<Format, Swizzled>(p, level, x, y); };
   auto wanted = [live](int i) { return !live || live[i]; };
-  // Each pixel's texel from its coordinates along both axes (as `across` and `down` give them).
+  // Nearest: each pixel's texel from its coordinates along both axes (as `across` and `down`
+  // give them).
   auto emit = [&](auto xAt, auto yAt, bool rowFixed) {
-    if constexpr (!Linear) {
-      if (rowFixed) {
-        int y = yAt(0);
-        for (int i = 0; i < count; ++i) {
-          int x = xAt(i);
-          if (wanted(i)) out[i] = fetch(x, y);
-        }
-      } else {
-        for (int i = 0; i < count; ++i) {
-          int x = xAt(i), y = yAt(i);
-          if (wanted(i)) out[i] = fetch(x, y);
-        }
+    if (rowFixed) {
+      int y = yAt(0);
+      for (int i = 0; i < count; ++i) {
+        int x = xAt(i);
+        if (wanted(i)) out[i] = fetch(x, y);
       }
     } else {
-      auto mixed = [&](int i, int ya, int yb, int fy) {
-        int xa, xb, fx;
-        xAt(i, xa, xb, fx);
-        if (!wanted(i)) return;
-        uint32_t c[4];
-        fetchFour<Format, Swizzled>(p, level, xa, xb, ya, yb, c);
-        out[i] = bilinear(c[0], c[1], c[2], c[3], fx, fy);
-      };
-      int ya, yb, fy;
-      if (rowFixed) {
-        yAt(0, ya, yb, fy);
-        for (int i = 0; i < count; ++i) mixed(i, ya, yb, fy);
-      } else {
-        for (int i = 0; i < count; ++i) {
-          yAt(i, ya, yb, fy);
-          mixed(i, ya, yb, fy);
-        }
+      for (int i = 0; i < count; ++i) {
+        int x = xAt(i), y = yAt(i);
+        if (wanted(i)) out[i] = fetch(x, y);
       }
     }
+  };
+  // Linear: the rows' taps (one pair for the span when `rowFixed`: the first), then the texels.
+  auto mixColumns = [&](const Taps& columns, Taps& rows, bool rowFixed) {
+    if (rowFixed) return linearRun<Format, Swizzled, true>(p, level, columns, rows, count, live, out);
+    linearRun<Format, Swizzled, false>(p, level, columns, rows, count, live, out);
   };
   FixedCoordinates f;
   if (exactFixedPoint(level, s, count, f)) {
@@ -457,16 +562,10 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
           },
           f.dy == 0);
     } else {
-      emit(
-          [&](int, int& a, int& b, int& w) {
-            across.linear(x, shift, a, b, w);
-            x += f.dx;
-          },
-          [&](int, int& a, int& b, int& w) {
-            down.linear(y, shift, a, b, w);
-            y += f.dy;
-          },
-          f.dy == 0);
+      Taps columns, rows;
+      linearTaps(across, x, f.dx, shift, count, columns);
+      linearTaps(down, y, f.dy, shift, f.dy == 0 ? 1 : count, rows);
+      mixColumns(columns, rows, f.dy == 0);
     }
     return;
   }
@@ -489,32 +588,28 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
           },
           dv == 0.0f);
     } else {
-      emit(
-          [&](int, int& a, int& b, int& weight) {
-            across.linear(u, a, b, weight);
-            u += du;
-          },
-          [&](int, int& a, int& b, int& weight) {
-            down.linear(v, a, b, weight);
-            v += dv;
-          },
-          dv == 0.0f);
+      float t[Taps::kRoom];
+      Taps columns, rows;
+      for (int i = 0; i < count; ++i, u += du) t[i] = u;
+      linearTaps(across, t, count, columns);
+      const int rowCount = dv == 0.0f ? 1 : count;
+      for (int i = 0; i < rowCount; ++i, v += dv) t[i] = v;
+      linearTaps(down, t, rowCount, rows);
+      mixColumns(columns, rows, dv == 0.0f);
     }
     return;
   }
   // Perspective: both coordinates change with w at every pixel.
-  for (int i = 0; i < count; ++i, w += dw, u += du, v += dv) {
-    if (!wanted(i)) continue;
-    float pu = u / w, pv = v / w;
-    if constexpr (!Linear) {
-      out[i] = fetch(across.nearest(pu), down.nearest(pv));
-    } else {
-      int xa, xb, fx, ya, yb, fy;
-      across.linear(pu, xa, xb, fx);
-      down.linear(pv, ya, yb, fy);
-      uint32_t c[4];
-      fetchFour<Format, Swizzled>(p, level, xa, xb, ya, yb, c);
-      out[i] = bilinear(c[0], c[1], c[2], c[3], fx, fy);
+  if constexpr (Linear) {
+    float tu[Taps::kRoom], tv[Taps::kRoom];
+    for (int i = 0; i < count; ++i, w += dw, u += du, v += dv) tu[i] = u / w, tv[i] = v / w;
+    Taps columns, rows;
+    linearTaps(across, tu, count, columns);
+    linearTaps(down, tv, count, rows);
+    mixColumns(columns, rows, false);
+  } else {
+    for (int i = 0; i < count; ++i, w += dw, u += du, v += dv) {
+      if (wanted(i)) out[i] = fetch(across.nearest(u / w), down.nearest(v / w));
     }
   }
 }

@@ -66,8 +66,11 @@ std::vector<uint32_t> pixelByPixel(const Pipeline& p, const Span& s) {
 // Kinds of span: coordinates on a grid of 2^-bits texels with w = 1 (stepped in fixed point
 // while the sums stay small), the same far out (beyond what fixed point takes), random floats
 // with w = 1 (as sprites that scale their texture), anything (w changing too), and one texel a
-// pixel along a row (2D drawn at the texture's size), inside the texture or running out of it.
-enum SpanKind { kOnGrid, kFarOnGrid, kFlat, kAnything, kTexelPerPixel };
+// pixel along a row (2D drawn at the texture's size), inside the texture or running out of it;
+// for the linear filter's edges: coordinates within a texel of 0 in tiny steps (half a texel
+// below lies the one difference that rounds, and weights of a whole 256), and runs that cross
+// the sampler's bound of 1.0e7 texels.
+enum SpanKind { kOnGrid, kFarOnGrid, kFlat, kAnything, kTexelPerPixel, kNearZero, kAcrossBound };
 
 Span randomSpan(std::mt19937& random, SpanKind kind) {
   Span s{};
@@ -84,6 +87,15 @@ Span randomSpan(std::mt19937& random, SpanKind kind) {
     s.a[kAttrU] = (static_cast<float>(static_cast<int>(random() % 40) - 4) + grid(8, 4) / 2.0f + 0.5f) / size;
     s.a[kAttrV] = grid(4000, 4) / size;
     s.dx[kAttrU] = 1.0f / size;
+    return s;
+  }
+  if (kind == kNearZero || kind == kAcrossBound) {
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const float start = kind == kNearZero ? unit(random) * 1.5f : (random() % 2 ? 1.0e7f : -1.0e7f) + unit(random) * 64;
+    const float step = kind == kNearZero ? std::ldexp(unit(random), -static_cast<int>(random() % 30)) : unit(random);
+    s.a[kAttrIW] = 1.0f;
+    s.a[kAttrU] = start / size, s.a[kAttrV] = (random() % 2 ? start : unit(random)) / size;
+    s.dx[kAttrU] = step / size, s.dx[kAttrV] = random() % 2 ? 0.0f : step / size;
     return s;
   }
   if (kind == kAnything || kind == kFlat) {
@@ -113,7 +125,7 @@ TEST(GeSpanSampler, GivesThePerPixelSamplersTexels) {
     for (int variant = 0; variant < 16; ++variant) {
       bool swizzled = variant & 1, linear = variant & 2, clampU = variant & 4, clampV = variant & 8;
       const Pipeline& p = bench.texture(format, swizzled, linear, clampU, clampV);
-      for (SpanKind kind : {kOnGrid, kFarOnGrid, kFlat, kAnything, kTexelPerPixel}) {
+      for (SpanKind kind : {kOnGrid, kFarOnGrid, kFlat, kAnything, kTexelPerPixel, kNearZero, kAcrossBound}) {
         for (int i = 0; i < 40; ++i) {
           Span s = randomSpan(random, kind);
           size_t count = static_cast<size_t>(s.x1 - s.x0);
