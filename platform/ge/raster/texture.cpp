@@ -380,19 +380,10 @@ template <typename Wanted, typename Fetch>
 // lanes that sum stays below 2^16 (a (256 - w) + b w is at most 255 x 256), so the low halves
 // of the products add up to it exactly: the same texels, bit for bit.
 
-// The two texels (columns or rows) a linear filter mixes for each pixel of a run, and the
-// second's weight (of 256). Room for a run of the longest span rounded up to four.
-struct Taps {
-  static constexpr int kRoom = kMaxSpanPixels + 3;
-  alignas(16) int32_t first[kRoom];
-  alignas(16) int32_t second[kRoom];
-  alignas(16) int32_t weight[kRoom];
-};
-
 // The taps of `count` coordinates (normalised, along `axis`), as Axis::linear gives them: four
 // side by side (a four with any far out goes one by one, as do the last under four). The taps
 // past `count` up to the next four repeat the first (the filter reads them, nothing keeps them).
-void linearTaps(const Axis& axis, const float* t, int count, Taps& out) {
+void linearTaps(const Axis& axis, const float* t, int count, FilterTaps& out) {
   const __m128 size = _mm_set1_ps(axis.size), limit = _mm_set1_ps(1.0e7f), half = _mm_set1_ps(0.5f);
   const __m128 scale = _mm_set1_ps(256.0f), magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
   const __m128i last = _mm_set1_epi32(axis.count - 1), zero = _mm_setzero_si128(), one = _mm_set1_epi32(1);
@@ -415,19 +406,35 @@ void linearTaps(const Axis& axis, const float* t, int count, Taps& out) {
     __m128i whole = _mm_cvttps_epi32(f);
     whole = _mm_add_epi32(whole, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(whole), f)));
     __m128i weight = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(f, _mm_cvtepi32_ps(whole)), scale));
-    _mm_store_si128(reinterpret_cast<__m128i*>(out.first + i), wrapped(whole));
-    _mm_store_si128(reinterpret_cast<__m128i*>(out.second + i), wrapped(_mm_add_epi32(whole, one)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(out.weight + i), weight);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.first + i), wrapped(whole));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.second + i), wrapped(_mm_add_epi32(whole, one)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.weight + i), weight);
   }
   for (; i < count; ++i) axis.linear(t[i], out.first[i], out.second[i], out.weight[i]);
   for (; (i & 3) != 0; ++i) out.first[i] = out.first[0], out.second[i] = out.second[0], out.weight[i] = out.weight[0];
 }
 
 // The same from fixed-point coordinates (see exactFixedPoint) from t by dt.
-void linearTaps(const Axis& axis, int32_t t, int32_t dt, int shift, int count, Taps& out) {
+void linearTaps(const Axis& axis, int32_t t, int32_t dt, int shift, int count, FilterTaps& out) {
   int i = 0;
   for (; i < count; ++i, t += dt) axis.linear(t, shift, out.first[i], out.second[i], out.weight[i]);
   for (; (i & 3) != 0; ++i) out.first[i] = out.first[0], out.second[i] = out.second[0], out.weight[i] = out.weight[0];
+}
+
+// The taps of a span's columns whose u steps as floats from u by du (w = 1): the pipeline's memo
+// of them, worked out again unless the last such span had the same.
+const FilterTaps& floatColumns(const Pipeline& p, const Axis& across, float u, float du, int count) {
+  ColumnMemo& memo = p.columnMemo;
+  uint32_t from[5] = {0, 0, static_cast<uint32_t>(count), static_cast<uint32_t>(across.count), across.clamp ? 1u : 0u};
+  std::memcpy(&from[0], &u, 4);
+  std::memcpy(&from[1], &du, 4);
+  if (memo.valid && std::equal(from, from + 5, memo.from)) return memo.taps;
+  float t[FilterTaps::kRoom];
+  for (int i = 0; i < count; ++i, u += du) t[i] = u;
+  linearTaps(across, t, count, memo.taps);
+  std::copy(from, from + 5, memo.from);
+  memo.valid = true;
+  return memo.taps;
 }
 
 // Per channel in 16-bit lanes: (a wa + b wb + 128) >> 8.
@@ -436,51 +443,58 @@ void linearTaps(const Axis& axis, int32_t t, int32_t dt, int shift, int count, T
       _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), _mm_set1_epi16(128)), 8);
 }
 
+// Weights w0 and w1 of two pixels, each in the four 16-bit lanes of its pixel.
+[[gnu::always_inline]] inline __m128i pairWeights(const int32_t* w) {
+  const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w));  // w0, w1 as 32-bit
+  return _mm_shuffle_epi32(_mm_unpacklo_epi16(two, two), 0xA0);
+}
+
 // The filtered texels of a run of pixels whose columns are `across` and rows `down` (the same
-// row pair for every pixel when OneRow: its first taps). Pixels `live` does not mark keep what
-// `out` held.
+// row pair for every pixel when OneRow: its first taps), two pixels to a register: their left
+// texels in one half, the right in the other, mixed across for the top row and the bottom,
+// then down. Pixels `live` does not mark keep what `out` held.
 template <int Format, bool Swizzled, bool OneRow>
-void linearRun(const Pipeline& p, const TextureLevel& level, const Taps& across, const Taps& down, int count,
-               const uint8_t* live, uint32_t* __restrict out) {
+void linearRun(const Pipeline& p, const TextureLevel& level, const FilterTaps& across, const FilterTaps& down,
+               int count, const uint8_t* live, uint32_t* __restrict out) {
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
   auto rowOf = [&level](int32_t y) { return level.texels + rowOffset<Swizzled>(level, static_cast<uint32_t>(y)); };
   const uint8_t* oneRowA = OneRow ? rowOf(down.first[0]) : nullptr;
   const uint8_t* oneRowB = OneRow ? rowOf(down.second[0]) : nullptr;
   const __m128i oneRowBottom = _mm_set1_epi16(static_cast<int16_t>(down.weight[0]));
   const __m128i oneRowTop = _mm_sub_epi16(full, oneRowBottom);
-  // Pixel i's top and bottom colours (mixed across), in 16-bit lanes.
-  auto across4 = [&](int i) {
+  // Pixel i's left and right texels of its top row (in `top`) and bottom row, as two 32-bit lanes.
+  auto texels = [&](int i, __m128i& top, __m128i& bottom) {
     const uint8_t* rowA = OneRow ? oneRowA : rowOf(down.first[i]);
     const uint8_t* rowB = OneRow ? oneRowB : rowOf(down.second[i]);
     const uint32_t xa = static_cast<uint32_t>(across.first[i]), xb = static_cast<uint32_t>(across.second[i]);
-    __m128i quad;  // left top, left bottom, right top, right bottom
     if (Format == 3 && !Swizzled && xb == xa + 1) {
-      quad = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowA + xa * 4)),
-                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowB + xa * 4)));
-    } else {
-      const uint32_t columnA = columnOffset<Swizzled>(byteColumn<Format>(xa));
-      const uint32_t columnB = columnOffset<Swizzled>(byteColumn<Format>(xb));
-      quad = _mm_setr_epi32(static_cast<int>(texelAt<Format>(p, rowA + columnA, xa)),
-                            static_cast<int>(texelAt<Format>(p, rowB + columnA, xa)),
-                            static_cast<int>(texelAt<Format>(p, rowA + columnB, xb)),
-                            static_cast<int>(texelAt<Format>(p, rowB + columnB, xb)));
+      top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowA + xa * 4));
+      bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowB + xa * 4));
+      return;
     }
-    const __m128i right = _mm_set1_epi16(static_cast<int16_t>(across.weight[i]));
-    return mixLanes(_mm_unpacklo_epi8(quad, zero), _mm_unpackhi_epi8(quad, zero), _mm_sub_epi16(full, right), right);
+    const uint32_t columnA = columnOffset<Swizzled>(byteColumn<Format>(xa));
+    const uint32_t columnB = columnOffset<Swizzled>(byteColumn<Format>(xb));
+    auto two = [](uint32_t left, uint32_t right) {
+      return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(left)), _mm_cvtsi32_si128(static_cast<int>(right)));
+    };
+    top = two(texelAt<Format>(p, rowA + columnA, xa), texelAt<Format>(p, rowA + columnB, xb));
+    bottom = two(texelAt<Format>(p, rowB + columnA, xa), texelAt<Format>(p, rowB + columnB, xb));
   };
-  // Pixels i and i + 1 mixed down, as 16-bit lanes.
-  auto down2 = [&](int i) {
-    const __m128i h0 = across4(i), h1 = across4(i + 1);
-    __m128i top = oneRowTop, bottom = oneRowBottom;
-    if constexpr (!OneRow) {
-      bottom = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(down.weight[i])),
-                                  _mm_set1_epi16(static_cast<int16_t>(down.weight[i + 1])));
-      top = _mm_sub_epi16(full, bottom);
-    }
-    return mixLanes(_mm_unpacklo_epi64(h0, h1), _mm_unpackhi_epi64(h0, h1), top, bottom);
+  // Pixels i and i + 1, as 16-bit lanes.
+  auto pair = [&](int i) {
+    __m128i top0, bottom0, top1, bottom1;
+    texels(i, top0, bottom0);
+    texels(i + 1, top1, bottom1);
+    const __m128i right = pairWeights(across.weight + i), left = _mm_sub_epi16(full, right);
+    const __m128i top = _mm_unpacklo_epi32(top0, top1), bottom = _mm_unpacklo_epi32(bottom0, bottom1);
+    const __m128i upper = mixLanes(_mm_unpacklo_epi8(top, zero), _mm_unpackhi_epi8(top, zero), left, right);
+    const __m128i lower = mixLanes(_mm_unpacklo_epi8(bottom, zero), _mm_unpackhi_epi8(bottom, zero), left, right);
+    if constexpr (OneRow) return mixLanes(upper, lower, oneRowTop, oneRowBottom);
+    const __m128i below = pairWeights(down.weight + i);
+    return mixLanes(upper, lower, _mm_sub_epi16(full, below), below);
   };
   for (int i = 0; i < count; i += 4) {
-    const __m128i four = _mm_packus_epi16(down2(i), down2(i + 2));
+    const __m128i four = _mm_packus_epi16(pair(i), pair(i + 2));
     if (!live && i + 4 <= count) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
       continue;
@@ -528,7 +542,7 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
     }
   };
   // Linear: the rows' taps (one pair for the span when `rowFixed`: the first), then the texels.
-  auto mixColumns = [&](const Taps& columns, Taps& rows, bool rowFixed) {
+  auto mixColumns = [&](const FilterTaps& columns, FilterTaps& rows, bool rowFixed) {
     if (rowFixed) return linearRun<Format, Swizzled, true>(p, level, columns, rows, count, live, out);
     linearRun<Format, Swizzled, false>(p, level, columns, rows, count, live, out);
   };
@@ -562,7 +576,7 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
           },
           f.dy == 0);
     } else {
-      Taps columns, rows;
+      FilterTaps columns, rows;
       linearTaps(across, x, f.dx, shift, count, columns);
       linearTaps(down, y, f.dy, shift, f.dy == 0 ? 1 : count, rows);
       mixColumns(columns, rows, f.dy == 0);
@@ -588,22 +602,24 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
           },
           dv == 0.0f);
     } else {
-      float t[Taps::kRoom];
-      Taps columns, rows;
-      for (int i = 0; i < count; ++i, u += du) t[i] = u;
-      linearTaps(across, t, count, columns);
-      const int rowCount = dv == 0.0f ? 1 : count;
-      for (int i = 0; i < rowCount; ++i, v += dv) t[i] = v;
-      linearTaps(down, t, rowCount, rows);
+      FilterTaps rows;
+      const FilterTaps& columns = floatColumns(p, across, u, du, count);
+      if (dv == 0.0f) {
+        down.linear(v, rows.first[0], rows.second[0], rows.weight[0]);
+      } else {
+        float t[FilterTaps::kRoom];
+        for (int i = 0; i < count; ++i, v += dv) t[i] = v;
+        linearTaps(down, t, count, rows);
+      }
       mixColumns(columns, rows, dv == 0.0f);
     }
     return;
   }
   // Perspective: both coordinates change with w at every pixel.
   if constexpr (Linear) {
-    float tu[Taps::kRoom], tv[Taps::kRoom];
+    float tu[FilterTaps::kRoom], tv[FilterTaps::kRoom];
     for (int i = 0; i < count; ++i, w += dw, u += du, v += dv) tu[i] = u / w, tv[i] = v / w;
-    Taps columns, rows;
+    FilterTaps columns, rows;
     linearTaps(across, tu, count, columns);
     linearTaps(down, tv, count, rows);
     mixColumns(columns, rows, false);

@@ -29,14 +29,14 @@ class SamplerBench {
     for (uint8_t& b : machine_.clut) b = static_cast<uint8_t>(random());
   }
 
-  const Pipeline& texture(int format, bool swizzled, bool linear, bool clampU, bool clampV) {
+  const Pipeline& texture(int format, bool swizzled, bool linear, bool clampU, bool clampV, int logWidth = kLogSize) {
     uint32_t* r = machine_.regs;
     r[0x1E] = 1;
     r[0xC3] = static_cast<uint32_t>(format);
     r[0xC2] = swizzled ? 1 : 0;
     r[0xA0] = kTextureAddress & 0xFFFFFFu;
     r[0xA8] = (kTextureAddress >> 24) << 16 | 64u;
-    r[0xB8] = kLogSize | kLogSize << 8;
+    r[0xB8] = static_cast<uint32_t>(logWidth) | kLogSize << 8;
     uint32_t filter = linear ? 1 : 0;
     r[0xC6] = filter | filter << 8;
     r[0xC7] = (clampU ? 1u : 0u) | (clampV ? 1u : 0u) << 8;
@@ -69,7 +69,7 @@ std::vector<uint32_t> pixelByPixel(const Pipeline& p, const Span& s) {
 // pixel along a row (2D drawn at the texture's size), inside the texture or running out of it;
 // for the linear filter's edges: coordinates within a texel of 0 in tiny steps (half a texel
 // below lies the one difference that rounds, and weights of a whole 256), and runs that cross
-// the sampler's bound of 1.0e7 texels.
+// the sampler's bound of 1.0e7 texels. Each span is followed by the row below it.
 enum SpanKind { kOnGrid, kFarOnGrid, kFlat, kAnything, kTexelPerPixel, kNearZero, kAcrossBound };
 
 Span randomSpan(std::mt19937& random, SpanKind kind) {
@@ -143,9 +143,43 @@ TEST(GeSpanSampler, GivesThePerPixelSamplersTexels) {
                                       << " clamp " << clampU << clampV << " kind " << kind << " u " << s.a[kAttrU]
                                       << " + " << s.dx[kAttrU] << " v " << s.a[kAttrV] << " + " << s.dx[kAttrV]
                                       << " over " << s.x1 - s.x0;
+          // The next row of a sprite: the same columns (which the sampler may keep from the
+          // span before), another row.
+          Span next = s;
+          next.y = 1;
+          next.a[kAttrV] += 1.25f / static_cast<float>(1 << kLogSize);
+          std::vector<uint32_t> nextTexels(count, kUntouched);
+          p.spanSampler(p, next, nullptr, nextTexels.data());
+          ASSERT_EQ(nextTexels, pixelByPixel(p, next)) << "the row after, format " << format << " kind " << kind;
         }
       }
     }
+  }
+}
+
+// Spans one after the other that differ in one thing only from the one before: where u starts,
+// the texture's width, its wrap; each gets its own texels (whatever the sampler keeps between
+// spans).
+TEST(GeSpanSampler, SpansInTurnThatDifferInOneThing) {
+  SamplerBench bench;
+  Span s{};
+  s.x0 = 3, s.x1 = 45;
+  s.a[kAttrIW] = 1.0f;
+  s.a[kAttrU] = 0.3f, s.a[kAttrV] = 0.6f;
+  s.dx[kAttrU] = 0.0371f;
+  struct Step {
+    float u;
+    int logWidth;
+    bool clampU;
+  };
+  for (const Step& step :
+       {Step{0.3f, 5, false}, Step{0.7f, 5, false}, Step{0.7f, 4, false}, Step{0.7f, 4, true}, Step{0.3f, 5, false}}) {
+    const Pipeline& p = bench.texture(3, false, true, step.clampU, false, step.logWidth);
+    s.a[kAttrU] = step.u;
+    std::vector<uint32_t> texels(static_cast<size_t>(s.x1 - s.x0));
+    p.spanSampler(p, s, nullptr, texels.data());
+    ASSERT_EQ(texels, pixelByPixel(p, s))
+        << "u " << step.u << " width " << (1 << step.logWidth) << " clamp " << step.clampU;
   }
 }
 
