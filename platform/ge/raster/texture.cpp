@@ -234,9 +234,60 @@ uint32_t sampleLevel(const Pipeline& p, const TextureLevel& level, float u, floa
   return linear ? sampleLevelWith<true>(p, level, u, v) : sampleLevelWith<false>(p, level, u, v);
 }
 
+// Per channel in 16-bit lanes: (a wa + b wb + 128) >> 8 (bilinear()'s mix, exactly: see
+// linearRun).
+[[gnu::always_inline]] inline __m128i mixLanes(__m128i a, __m128i b, __m128i wa, __m128i wb) {
+  return _mm_srli_epi16(
+      _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), _mm_set1_epi16(128)), 8);
+}
+
+// The linear filter of one level at (u, v), both axes side by side: the texels and weights
+// sampleLevelWith<true> finds (which takes a coordinate far out), mixed in 16-bit lanes.
+template <int Format, bool Swizzled>
+uint32_t sampleLinearPixel(const Pipeline& p, float u, float v) {
+  const TextureLevel& level = p.levels[0];
+  if (!level.texels) return 0;
+  const __m128 size = _mm_setr_ps(static_cast<float>(level.width), static_cast<float>(level.height), 1.0f, 1.0f);
+  __m128 f = _mm_mul_ps(_mm_setr_ps(u, v, 0.0f, 0.0f), size);
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  if ((_mm_movemask_ps(_mm_cmplt_ps(_mm_and_ps(f, magnitude), _mm_set1_ps(1.0e7f))) & 3) != 3) {
+    return sampleLevelWith<true, Format, Swizzled>(p, level, u, v);
+  }
+  // floor(f - 1/2) and the weight above it, as linearTaps finds them.
+  f = _mm_sub_ps(f, _mm_set1_ps(0.5f));
+  __m128i whole = _mm_cvttps_epi32(f);
+  whole = _mm_add_epi32(whole, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(whole), f)));
+  const __m128i weight = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(f, _mm_cvtepi32_ps(whole)), _mm_set1_ps(256.0f)));
+  // First x, first y, second x, second y, each wrapped.
+  __m128i taps = _mm_unpacklo_epi64(whole, _mm_add_epi32(whole, _mm_set1_epi32(1)));
+  const __m128i last = _mm_setr_epi32(level.width - 1, level.height - 1, level.width - 1, level.height - 1);
+  const int clampU = p.clampU ? -1 : 0, clampV = p.clampV ? -1 : 0;
+  const __m128i clamps = _mm_setr_epi32(clampU, clampV, clampU, clampV);
+  __m128i held = _mm_andnot_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), taps), taps);
+  const __m128i beyond = _mm_cmpgt_epi32(held, last);
+  held = _mm_or_si128(_mm_and_si128(beyond, last), _mm_andnot_si128(beyond, held));
+  taps = _mm_or_si128(_mm_and_si128(clamps, held), _mm_andnot_si128(clamps, _mm_and_si128(taps, last)));
+  alignas(16) int32_t at[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(at), taps);
+  uint32_t c[4];
+  fetchFour<Format, Swizzled>(p, level, at[0], at[2], at[1], at[3], c);
+  // Left top and bottom in the low half, right in the high; mixed across, then down.
+  const __m128i quad =
+      _mm_setr_epi32(static_cast<int>(c[0]), static_cast<int>(c[2]), static_cast<int>(c[1]), static_cast<int>(c[3]));
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+  const __m128i right = _mm_shufflelo_epi16(_mm_shuffle_epi32(weight, 0), 0),
+                below = _mm_shufflelo_epi16(_mm_shuffle_epi32(weight, 0x55), 0);
+  const __m128i acrossRight = _mm_unpacklo_epi64(right, right), downBelow = _mm_unpacklo_epi64(below, below);
+  const __m128i across = mixLanes(_mm_unpacklo_epi8(quad, zero), _mm_unpackhi_epi8(quad, zero),
+                                  _mm_sub_epi16(full, acrossRight), acrossRight);
+  const __m128i down = mixLanes(across, _mm_unpackhi_epi64(across, across), _mm_sub_epi16(full, downBelow), downBelow);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(down, down)));
+}
+
 // One level, no mip levels: the filter and the texel format are fixed for the draw.
 template <bool Linear, int Format, bool Swizzled>
 uint32_t sampleSingleLevel(const Pipeline& p, float u, float v, float) {
+  if constexpr (Linear) return sampleLinearPixel<Format, Swizzled>(p, u, v);
   return sampleLevelWith<Linear, Format, Swizzled>(p, p.levels[0], u, v);
 }
 
@@ -435,12 +486,6 @@ const FilterTaps& floatColumns(const Pipeline& p, const Axis& across, float u, f
   std::copy(from, from + 5, memo.from);
   memo.valid = true;
   return memo.taps;
-}
-
-// Per channel in 16-bit lanes: (a wa + b wb + 128) >> 8.
-[[gnu::always_inline]] inline __m128i mixLanes(__m128i a, __m128i b, __m128i wa, __m128i wb) {
-  return _mm_srli_epi16(
-      _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), _mm_set1_epi16(128)), 8);
 }
 
 // Weights w0 and w1 of two pixels, each in the four 16-bit lanes of its pixel.

@@ -1,7 +1,7 @@
-// The span sampler against the per-pixel sampler: for every texel format, swizzled or not,
-// nearest and linear, clamped and repeated, random spans give the same texels whether their
-// coordinates step in fixed point (exact spans) or as floats (any other), for all their pixels
-// or for those marked.
+// The span sampler and the draw's per-pixel sampler against the general one: for every texel
+// format, swizzled or not, nearest and linear, clamped and repeated, random spans give the same
+// texels whether their coordinates step in fixed point (exact spans) or as floats (any other),
+// for all their pixels or for those marked.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ge/raster/machine.h"
+#include "platform/ge/raster/texture.h"
 
 namespace platform::ge::testing {
 namespace {
@@ -52,13 +53,14 @@ class SamplerBench {
   Machine machine_;
 };
 
-// The texels the per-pixel sampler gives a span: its attributes stepped as the span routine
-// steps them, divided by w at each pixel.
-std::vector<uint32_t> pixelByPixel(const Pipeline& p, const Span& s) {
+// The texels a per-pixel sampler gives a span: its attributes stepped as the span routine
+// steps them, divided by w at each pixel. By default the general sampler (texel by texel
+// through the pipeline's fetch routine), else the pipeline's own for the draw.
+std::vector<uint32_t> pixelByPixel(const Pipeline& p, const Span& s, bool general = true) {
   std::vector<uint32_t> out;
   float w = s.a[kAttrIW], u = s.a[kAttrU], v = s.a[kAttrV];
   for (int x = s.x0; x < s.x1; ++x, w += s.dx[kAttrIW], u += s.dx[kAttrU], v += s.dx[kAttrV]) {
-    out.push_back(p.sampler(p, u / w, v / w, s.lod));
+    out.push_back(general ? sampleTexture(p, u / w, v / w, s.lod) : p.sampler(p, u / w, v / w, s.lod));
   }
   return out;
 }
@@ -138,6 +140,9 @@ TEST(GeSpanSampler, GivesThePerPixelSamplersTexels) {
           for (size_t k = 0; k < count; ++k) {
             if (!live[k]) expected[k] = kUntouched;
           }
+          ASSERT_EQ(pixelByPixel(p, s, false), pixelByPixel(p, s))
+              << "the draw's own per-pixel sampler, format " << format << " swizzled " << swizzled << " linear "
+              << linear << " clamp " << clampU << clampV << " kind " << kind;
           p.spanSampler(p, s, i % 2 ? live.data() : nullptr, texels.data());
           ASSERT_EQ(texels, expected) << "format " << format << " swizzled " << swizzled << " linear " << linear
                                       << " clamp " << clampU << clampV << " kind " << kind << " u " << s.a[kAttrU]
