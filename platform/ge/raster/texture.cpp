@@ -663,7 +663,17 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
   // Perspective: both coordinates change with w at every pixel.
   if constexpr (Linear) {
     float tu[FilterTaps::kRoom], tv[FilterTaps::kRoom];
-    for (int i = 0; i < count; ++i, w += dw, u += du, v += dv) tu[i] = u / w, tv[i] = v / w;
+    int i = 0;
+    // The sums one after the other, the divisions four at a time.
+    for (; i + 4 <= count; i += 4) {
+      const float u1 = u + du, u2 = u1 + du, u3 = u2 + du, v1 = v + dv, v2 = v1 + dv, v3 = v2 + dv;
+      const float w1 = w + dw, w2 = w1 + dw, w3 = w2 + dw;
+      const __m128 ws = _mm_setr_ps(w, w1, w2, w3);
+      _mm_storeu_ps(tu + i, _mm_div_ps(_mm_setr_ps(u, u1, u2, u3), ws));
+      _mm_storeu_ps(tv + i, _mm_div_ps(_mm_setr_ps(v, v1, v2, v3), ws));
+      u = u3 + du, v = v3 + dv, w = w3 + dw;
+    }
+    for (; i < count; ++i, w += dw, u += du, v += dv) tu[i] = u / w, tv[i] = v / w;
     FilterTaps columns, rows;
     linearTaps(across, tu, count, columns);
     linearTaps(down, tv, count, rows);
