@@ -778,17 +778,25 @@ void prepareTexture(Machine& m, Pipeline& p) {
 
 const uint32_t* texelsAsTheyLie(const Pipeline& p, const Span& s) {
   const TextureLevel& level = p.levels[0];
-  // A step of one texel in u and none in v first (as lyingRow asks of the fixed-point steps,
-  // which are these times a power of two): most spans that are not such fail here, cheaply.
-  if (!p.texelsMayLie || !level.texels || s.dx[kAttrV] != 0.0f ||
-      s.dx[kAttrU] * static_cast<float>(level.width) != 1.0f) {
+  const float width = static_cast<float>(level.width);
+  // w stays 1 and u steps by one texel (a power of two: exactly) while v stays put.
+  if (!p.texelsMayLie || !level.texels || s.a[kAttrIW] != 1.0f || s.dx[kAttrIW] != 0.0f || s.dx[kAttrV] != 0.0f ||
+      s.dx[kAttrU] * width != 1.0f) {
     return nullptr;
   }
-  FixedCoordinates f;
-  if (!exactFixedPoint(level, s, s.x1 - s.x0, f)) return nullptr;
-  const uint8_t* row = lyingRow(level, f, s.x1 - s.x0, p.clampV);
-  if (!row || (reinterpret_cast<uintptr_t>(row) & 3) != 0) return nullptr;
-  return reinterpret_cast<const uint32_t*>(row);
+  // In texels (times a power of two: exact), x + i for each pixel i is a sum the float steps
+  // make exactly when it keeps x's fraction bits below 2^24: it stays below the width (at most
+  // 2^9), so 15 fraction bits are room enough. Then the texels are columns floor(x) + i.
+  const float x = s.a[kAttrU] * width, y = s.a[kAttrV] * static_cast<float>(level.height);
+  const int count = s.x1 - s.x0;
+  if (!(x >= 0.0f && x < width && std::fabs(y) < 65536.0f) || fractionBits(x) > 15) return nullptr;
+  const int first = static_cast<int>(x);
+  if (first + count > level.width) return nullptr;
+  const int row = wrap(floorInt(y), level.height, p.clampV);
+  const uint8_t* texels =
+      level.texels + rowOffset<false>(level, static_cast<uint32_t>(row)) + static_cast<size_t>(first) * 4;
+  if ((reinterpret_cast<uintptr_t>(texels) & 3) != 0) return nullptr;
+  return reinterpret_cast<const uint32_t*>(texels);
 }
 
 uint32_t sampleTexture(const Pipeline& p, float u, float v, float lod) {

@@ -123,6 +123,7 @@ TEST(GeSpanSampler, GivesThePerPixelSamplersTexels) {
   constexpr uint32_t kUntouched = 0x12345678u;
   SamplerBench bench;
   std::mt19937 random(11);
+  int lyingSpans = 0;
   for (int format = 0; format < 8; ++format) {
     for (int variant = 0; variant < 16; ++variant) {
       bool swizzled = variant & 1, linear = variant & 2, clampU = variant & 4, clampV = variant & 8;
@@ -143,6 +144,12 @@ TEST(GeSpanSampler, GivesThePerPixelSamplersTexels) {
           ASSERT_EQ(pixelByPixel(p, s, false), pixelByPixel(p, s))
               << "the draw's own per-pixel sampler, format " << format << " swizzled " << swizzled << " linear "
               << linear << " clamp " << clampU << clampV << " kind " << kind;
+          // Texels read where they lie in memory are the same.
+          if (const uint32_t* lying = texelsAsTheyLie(p, s)) {
+            ++lyingSpans;
+            ASSERT_EQ(std::vector<uint32_t>(lying, lying + count), pixelByPixel(p, s))
+                << "as they lie, u " << s.a[kAttrU] << " v " << s.a[kAttrV] << " over " << count;
+          }
           p.spanSampler(p, s, i % 2 ? live.data() : nullptr, texels.data());
           ASSERT_EQ(texels, expected) << "format " << format << " swizzled " << swizzled << " linear " << linear
                                       << " clamp " << clampU << clampV << " kind " << kind << " u " << s.a[kAttrU]
@@ -160,6 +167,7 @@ TEST(GeSpanSampler, GivesThePerPixelSamplersTexels) {
       }
     }
   }
+  EXPECT_GT(lyingSpans, 20);
 }
 
 // Spans one after the other that differ in one thing only from the one before: where u starts,
@@ -186,6 +194,30 @@ TEST(GeSpanSampler, SpansInTurnThatDifferInOneThing) {
     ASSERT_EQ(texels, pixelByPixel(p, s))
         << "u " << step.u << " width " << (1 << step.logWidth) << " clamp " << step.clampU;
   }
+}
+
+// Spans one texel a pixel that start just short of a whole texel, with more fraction bits than
+// the float sums can keep as they run on (the sums then round onto the next texel): texels read
+// where they lie are those the general sampler gives, whenever they are offered.
+TEST(GeSpanSampler, TexelsAsTheyLieOnlyWhereTheSumsAreExact) {
+  SamplerBench bench;
+  const Pipeline& p = bench.texture(3, false, false, false, false);
+  const float size = static_cast<float>(1 << kLogSize);
+  int offered = 0;
+  for (int bits : {4, 10, 15, 16, 19, 20, 23}) {
+    for (int count : {1, 8, 17, 31}) {
+      Span s{};
+      s.x0 = 0, s.x1 = count;
+      s.a[kAttrIW] = 1.0f;
+      s.a[kAttrU] = (1.0f - std::ldexp(1.0f, -bits)) / size, s.a[kAttrV] = 2.5f / size;
+      s.dx[kAttrU] = 1.0f / size;
+      if (const uint32_t* lying = texelsAsTheyLie(p, s)) {
+        ++offered;
+        ASSERT_EQ(std::vector<uint32_t>(lying, lying + count), pixelByPixel(p, s)) << bits << " bits over " << count;
+      }
+    }
+  }
+  EXPECT_GE(offered, 8);
 }
 
 }  // namespace
