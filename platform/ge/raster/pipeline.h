@@ -66,6 +66,24 @@ using SpanRoutine = void (*)(const Pipeline& p, const Span& span);
 // A span covers at most this many pixels (x is below 1024).
 constexpr int kMaxSpanPixels = 1024;
 
+// The two texels (columns or rows) a linear filter mixes for each pixel of a run, and the
+// second's weight (of 256). Room for the longest span rounded up to four.
+struct FilterTaps {
+  static constexpr int kRoom = kMaxSpanPixels + 3;
+  int32_t first[kRoom];
+  int32_t second[kRoom];
+  int32_t weight[kRoom];
+};
+
+// The linear filter's columns of the last span whose u stepped as floats with w = 1, kept for
+// the next (every row of a sprite takes the same), and what they were found from: u and its
+// step (their bits), the pixel count, the level's width and its wrap.
+struct ColumnMemo {
+  bool valid = false;
+  uint32_t from[5] = {};
+  FilterTaps taps;
+};
+
 struct Span {
   int y, x0, x1;         // pixels [x0, x1) of row y
   float a[kAttrCount];   // attributes at (x0 + 0.5, y + 0.5)
@@ -137,6 +155,10 @@ struct Pipeline {
   SamplerRoutine sampler = nullptr;
   SpanSamplerRoutine spanSampler = nullptr;
   BlendRoutine blender = nullptr;
+
+  // Worked out by the span sampler, for the spans after (the span routines are handed a const
+  // pipeline; the memo says what it holds).
+  mutable ColumnMemo columnMemo;
 
   SpanRoutine span = nullptr;
   uint32_t attributes = ~0u;  // bit n: attribute n is used by the span routine

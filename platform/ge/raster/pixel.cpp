@@ -414,6 +414,61 @@ void drawFlatSpan(const Pipeline& p, const Span& s, const SpanConstants& k, cons
   }
 }
 
+// Untextured 8888 pixels with the depth test and nothing else, four at a time: the attributes
+// stepped from pixel to pixel as ever, then the four depths and colours turned into integers
+// side by side (as depthValue and channelsOf do), tested as ordersPass does, and written where
+// the test passes. A pixel's test reads the depth stored before the span, which no other pixel
+// of the span writes. Answers the first pixel left over, `a` holding its attributes.
+inline int depthTestedFours(const Span& s, uint32_t flatColor, bool stepColor, uint32_t passingOrders, bool depthWrite,
+                            Attributes& a, const Attributes& change, uint8_t* row, uint16_t* depthRow) {
+  auto all = [](bool on) { return _mm_set1_epi32(on ? -1 : 0); };
+  const __m128i less = all(passingOrders & 1), equal = all(passingOrders & 2), greater = all(passingOrders & 4);
+  const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi32(0x8000), bias16 = _mm_set1_epi16(-0x8000);
+  const __m128 noDepth = _mm_setzero_ps(), farthest = _mm_set1_ps(65535.0f);
+  const __m128 noChannel = _mm_setzero_ps(), fullChannel = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+  auto channels = [&](__m128 v) {
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(v, noChannel), fullChannel), half));
+  };
+  int x = s.x0;
+  for (; x + 4 <= s.x1; x += 4) {
+    const __m128 p0 = a.position, p1 = _mm_add_ps(p0, change.position), p2 = _mm_add_ps(p1, change.position),
+                 p3 = _mm_add_ps(p2, change.position);
+    a.position = _mm_add_ps(p3, change.position);
+    __m128i colors = _mm_set1_epi32(static_cast<int>(flatColor));
+    if (stepColor) {
+      const __m128 c0 = a.color, c1 = _mm_add_ps(c0, change.color), c2 = _mm_add_ps(c1, change.color),
+                   c3 = _mm_add_ps(c2, change.color);
+      a.color = _mm_add_ps(c3, change.color);
+      colors =
+          _mm_packus_epi16(_mm_packs_epi32(channels(c0), channels(c1)), _mm_packs_epi32(channels(c2), channels(c3)));
+    }
+    // The four depths (maxps gives its second operand, 0, for a NaN).
+    const __m128 z = _mm_movelh_ps(_mm_unpacklo_ps(p0, p1), _mm_unpacklo_ps(p2, p3));
+    const __m128i depth = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(z, noDepth), farthest));
+    const __m128i storedDepths = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(depthRow + x));
+    const __m128i stored = _mm_unpacklo_epi16(storedDepths, zero);
+    const __m128i pass = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmpgt_epi32(stored, depth), less),
+                                                   _mm_and_si128(_mm_cmpeq_epi32(stored, depth), equal)),
+                                      _mm_and_si128(_mm_cmpgt_epi32(depth, stored), greater));
+    const int passing = _mm_movemask_epi8(pass);
+    if (passing == 0) continue;
+    auto* out = reinterpret_cast<__m128i*>(row + static_cast<size_t>(x) * 4);
+    if (passing == 0xFFFF) {
+      _mm_storeu_si128(out, colors);
+    } else {
+      _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(pass, colors), _mm_andnot_si128(pass, _mm_loadu_si128(out))));
+    }
+    if (depthWrite) {
+      // To 16 bits: moved by 2^15 into the signed range, packed, moved back.
+      const __m128i depths = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(depth, bias), zero), bias16);
+      const __m128i pass16 = _mm_packs_epi32(pass, zero);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(depthRow + x),
+                       _mm_or_si128(_mm_and_si128(pass16, depths), _mm_andnot_si128(pass16, storedDepths)));
+    }
+  }
+  return x;
+}
+
 template <int Format, bool Textured, bool DepthTest, int Blend, bool Extras>
 void drawSpan(const Pipeline& p, const Span& s) {
   constexpr int kBytes = Format == kFormat8888 ? 4 : 2;
@@ -505,7 +560,11 @@ void drawSpan(const Pipeline& p, const Span& s) {
   const uint32_t depthPasses = kPassingOrders[p.depthFunc & 7];
   const bool depthWrite = p.depthWrite;
   const int x1 = s.x1;
-  for (int x = s.x0; x < x1; ++x) {
+  int x = s.x0;
+  if constexpr (Format == kFormat8888 && !Textured && DepthTest && Blend == kNoBlend && !Extras) {
+    x = depthTestedFours(s, k.color, stepColor, depthPasses, depthWrite, a, change, row, depthRow);
+  }
+  for (; x < x1; ++x) {
     // This pixel's attributes; the next pixel's from here on.
     const Attributes here = a;
     int z = depthValue(a.position);

@@ -234,9 +234,60 @@ uint32_t sampleLevel(const Pipeline& p, const TextureLevel& level, float u, floa
   return linear ? sampleLevelWith<true>(p, level, u, v) : sampleLevelWith<false>(p, level, u, v);
 }
 
+// Per channel in 16-bit lanes: (a wa + b wb + 128) >> 8 (bilinear()'s mix, exactly: see
+// linearRun).
+[[gnu::always_inline]] inline __m128i mixLanes(__m128i a, __m128i b, __m128i wa, __m128i wb) {
+  return _mm_srli_epi16(
+      _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), _mm_set1_epi16(128)), 8);
+}
+
+// The linear filter of one level at (u, v), both axes side by side: the texels and weights
+// sampleLevelWith<true> finds (which takes a coordinate far out), mixed in 16-bit lanes.
+template <int Format, bool Swizzled>
+uint32_t sampleLinearPixel(const Pipeline& p, float u, float v) {
+  const TextureLevel& level = p.levels[0];
+  if (!level.texels) return 0;
+  const __m128 size = _mm_setr_ps(static_cast<float>(level.width), static_cast<float>(level.height), 1.0f, 1.0f);
+  __m128 f = _mm_mul_ps(_mm_setr_ps(u, v, 0.0f, 0.0f), size);
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  if ((_mm_movemask_ps(_mm_cmplt_ps(_mm_and_ps(f, magnitude), _mm_set1_ps(1.0e7f))) & 3) != 3) {
+    return sampleLevelWith<true, Format, Swizzled>(p, level, u, v);
+  }
+  // floor(f - 1/2) and the weight above it, as linearTaps finds them.
+  f = _mm_sub_ps(f, _mm_set1_ps(0.5f));
+  __m128i whole = _mm_cvttps_epi32(f);
+  whole = _mm_add_epi32(whole, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(whole), f)));
+  const __m128i weight = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(f, _mm_cvtepi32_ps(whole)), _mm_set1_ps(256.0f)));
+  // First x, first y, second x, second y, each wrapped.
+  __m128i taps = _mm_unpacklo_epi64(whole, _mm_add_epi32(whole, _mm_set1_epi32(1)));
+  const __m128i last = _mm_setr_epi32(level.width - 1, level.height - 1, level.width - 1, level.height - 1);
+  const int clampU = p.clampU ? -1 : 0, clampV = p.clampV ? -1 : 0;
+  const __m128i clamps = _mm_setr_epi32(clampU, clampV, clampU, clampV);
+  __m128i held = _mm_andnot_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), taps), taps);
+  const __m128i beyond = _mm_cmpgt_epi32(held, last);
+  held = _mm_or_si128(_mm_and_si128(beyond, last), _mm_andnot_si128(beyond, held));
+  taps = _mm_or_si128(_mm_and_si128(clamps, held), _mm_andnot_si128(clamps, _mm_and_si128(taps, last)));
+  alignas(16) int32_t at[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(at), taps);
+  uint32_t c[4];
+  fetchFour<Format, Swizzled>(p, level, at[0], at[2], at[1], at[3], c);
+  // Left top and bottom in the low half, right in the high; mixed across, then down.
+  const __m128i quad =
+      _mm_setr_epi32(static_cast<int>(c[0]), static_cast<int>(c[2]), static_cast<int>(c[1]), static_cast<int>(c[3]));
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+  const __m128i right = _mm_shufflelo_epi16(_mm_shuffle_epi32(weight, 0), 0),
+                below = _mm_shufflelo_epi16(_mm_shuffle_epi32(weight, 0x55), 0);
+  const __m128i acrossRight = _mm_unpacklo_epi64(right, right), downBelow = _mm_unpacklo_epi64(below, below);
+  const __m128i across = mixLanes(_mm_unpacklo_epi8(quad, zero), _mm_unpackhi_epi8(quad, zero),
+                                  _mm_sub_epi16(full, acrossRight), acrossRight);
+  const __m128i down = mixLanes(across, _mm_unpackhi_epi64(across, across), _mm_sub_epi16(full, downBelow), downBelow);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(down, down)));
+}
+
 // One level, no mip levels: the filter and the texel format are fixed for the draw.
 template <bool Linear, int Format, bool Swizzled>
 uint32_t sampleSingleLevel(const Pipeline& p, float u, float v, float) {
+  if constexpr (Linear) return sampleLinearPixel<Format, Swizzled>(p, u, v);
   return sampleLevelWith<Linear, Format, Swizzled>(p, p.levels[0], u, v);
 }
 
@@ -375,14 +426,142 @@ template <typename Wanted, typename Fetch>
   }
 }
 
+// --- The linear filter four pixels at a time ---
+// bilinear() makes (a (256 - w) + b w + 128) >> 8 of each channel, across then down. In 16-bit
+// lanes that sum stays below 2^16 (a (256 - w) + b w is at most 255 x 256), so the low halves
+// of the products add up to it exactly: the same texels, bit for bit.
+
+// The taps of `count` coordinates (normalised, along `axis`), as Axis::linear gives them: four
+// side by side (a four with any far out goes one by one, as do the last under four). The taps
+// past `count` up to the next four repeat the first (the filter reads them, nothing keeps them).
+void linearTaps(const Axis& axis, const float* t, int count, FilterTaps& out) {
+  const __m128 size = _mm_set1_ps(axis.size), limit = _mm_set1_ps(1.0e7f), half = _mm_set1_ps(0.5f);
+  const __m128 scale = _mm_set1_ps(256.0f), magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const __m128i last = _mm_set1_epi32(axis.count - 1), zero = _mm_setzero_si128(), one = _mm_set1_epi32(1);
+  auto wrapped = [&](__m128i i) {
+    if (!axis.clamp) return _mm_and_si128(i, last);
+    i = _mm_andnot_si128(_mm_cmpgt_epi32(zero, i), i);
+    __m128i beyond = _mm_cmpgt_epi32(i, last);
+    return _mm_or_si128(_mm_and_si128(beyond, last), _mm_andnot_si128(beyond, i));
+  };
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    __m128 f = _mm_mul_ps(_mm_loadu_ps(t + i), size);
+    if (_mm_movemask_ps(_mm_cmplt_ps(_mm_and_ps(f, magnitude), limit)) != 0xF) {
+      for (int k = i; k < i + 4; ++k) axis.linear(t[k], out.first[k], out.second[k], out.weight[k]);
+      continue;
+    }
+    // floor(f - 1/2) and the weight of what lies above it. The difference f - floor(f) is
+    // exact, except for -1/2 < f < 0, where floorAndWeight rounds f + 1 as this does.
+    f = _mm_sub_ps(f, half);
+    __m128i whole = _mm_cvttps_epi32(f);
+    whole = _mm_add_epi32(whole, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(whole), f)));
+    __m128i weight = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(f, _mm_cvtepi32_ps(whole)), scale));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.first + i), wrapped(whole));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.second + i), wrapped(_mm_add_epi32(whole, one)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.weight + i), weight);
+  }
+  for (; i < count; ++i) axis.linear(t[i], out.first[i], out.second[i], out.weight[i]);
+  for (; (i & 3) != 0; ++i) out.first[i] = out.first[0], out.second[i] = out.second[0], out.weight[i] = out.weight[0];
+}
+
+// The same from fixed-point coordinates (see exactFixedPoint) from t by dt.
+void linearTaps(const Axis& axis, int32_t t, int32_t dt, int shift, int count, FilterTaps& out) {
+  int i = 0;
+  for (; i < count; ++i, t += dt) axis.linear(t, shift, out.first[i], out.second[i], out.weight[i]);
+  for (; (i & 3) != 0; ++i) out.first[i] = out.first[0], out.second[i] = out.second[0], out.weight[i] = out.weight[0];
+}
+
+// The taps of a span's columns whose u steps as floats from u by du (w = 1): the pipeline's memo
+// of them, worked out again unless the last such span had the same.
+const FilterTaps& floatColumns(const Pipeline& p, const Axis& across, float u, float du, int count) {
+  ColumnMemo& memo = p.columnMemo;
+  uint32_t from[5] = {0, 0, static_cast<uint32_t>(count), static_cast<uint32_t>(across.count), across.clamp ? 1u : 0u};
+  std::memcpy(&from[0], &u, 4);
+  std::memcpy(&from[1], &du, 4);
+  if (memo.valid && std::equal(from, from + 5, memo.from)) return memo.taps;
+  float t[FilterTaps::kRoom];
+  for (int i = 0; i < count; ++i, u += du) t[i] = u;
+  linearTaps(across, t, count, memo.taps);
+  std::copy(from, from + 5, memo.from);
+  memo.valid = true;
+  return memo.taps;
+}
+
+// Weights w0 and w1 of two pixels, each in the four 16-bit lanes of its pixel.
+[[gnu::always_inline]] inline __m128i pairWeights(const int32_t* w) {
+  const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w));  // w0, w1 as 32-bit
+  return _mm_shuffle_epi32(_mm_unpacklo_epi16(two, two), 0xA0);
+}
+
+// The filtered texels of a run of pixels whose columns are `across` and rows `down` (the same
+// row pair for every pixel when OneRow: its first taps), two pixels to a register: their left
+// texels in one half, the right in the other, mixed across for the top row and the bottom,
+// then down. Pixels `live` does not mark keep what `out` held.
+template <int Format, bool Swizzled, bool OneRow>
+void linearRun(const Pipeline& p, const TextureLevel& level, const FilterTaps& across, const FilterTaps& down,
+               int count, const uint8_t* live, uint32_t* __restrict out) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+  auto rowOf = [&level](int32_t y) { return level.texels + rowOffset<Swizzled>(level, static_cast<uint32_t>(y)); };
+  const uint8_t* oneRowA = OneRow ? rowOf(down.first[0]) : nullptr;
+  const uint8_t* oneRowB = OneRow ? rowOf(down.second[0]) : nullptr;
+  const __m128i oneRowBottom = _mm_set1_epi16(static_cast<int16_t>(down.weight[0]));
+  const __m128i oneRowTop = _mm_sub_epi16(full, oneRowBottom);
+  // Pixel i's left and right texels of its top row (in `top`) and bottom row, as two 32-bit lanes.
+  auto texels = [&](int i, __m128i& top, __m128i& bottom) {
+    const uint8_t* rowA = OneRow ? oneRowA : rowOf(down.first[i]);
+    const uint8_t* rowB = OneRow ? oneRowB : rowOf(down.second[i]);
+    const uint32_t xa = static_cast<uint32_t>(across.first[i]), xb = static_cast<uint32_t>(across.second[i]);
+    if (Format == 3 && !Swizzled && xb == xa + 1) {
+      top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowA + xa * 4));
+      bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowB + xa * 4));
+      return;
+    }
+    const uint32_t columnA = columnOffset<Swizzled>(byteColumn<Format>(xa));
+    const uint32_t columnB = columnOffset<Swizzled>(byteColumn<Format>(xb));
+    auto two = [](uint32_t left, uint32_t right) {
+      return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(left)), _mm_cvtsi32_si128(static_cast<int>(right)));
+    };
+    top = two(texelAt<Format>(p, rowA + columnA, xa), texelAt<Format>(p, rowA + columnB, xb));
+    bottom = two(texelAt<Format>(p, rowB + columnA, xa), texelAt<Format>(p, rowB + columnB, xb));
+  };
+  // Pixels i and i + 1, as 16-bit lanes.
+  auto pair = [&](int i) {
+    __m128i top0, bottom0, top1, bottom1;
+    texels(i, top0, bottom0);
+    texels(i + 1, top1, bottom1);
+    const __m128i right = pairWeights(across.weight + i), left = _mm_sub_epi16(full, right);
+    const __m128i top = _mm_unpacklo_epi32(top0, top1), bottom = _mm_unpacklo_epi32(bottom0, bottom1);
+    const __m128i upper = mixLanes(_mm_unpacklo_epi8(top, zero), _mm_unpackhi_epi8(top, zero), left, right);
+    const __m128i lower = mixLanes(_mm_unpacklo_epi8(bottom, zero), _mm_unpackhi_epi8(bottom, zero), left, right);
+    if constexpr (OneRow) return mixLanes(upper, lower, oneRowTop, oneRowBottom);
+    const __m128i below = pairWeights(down.weight + i);
+    return mixLanes(upper, lower, _mm_sub_epi16(full, below), below);
+  };
+  for (int i = 0; i < count; i += 4) {
+    const __m128i four = _mm_packus_epi16(pair(i), pair(i + 2));
+    if (!live && i + 4 <= count) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
+      continue;
+    }
+    alignas(16) uint32_t texels[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(texels), four);
+    for (int k = 0; k < 4 && i + k < count; ++k) {
+      if (!live || live[i + k]) out[i + k] = texels[k];
+    }
+  }
+}
+
 // The texels of a span from one level, with the texel format fixed. Coordinates step in fixed
 // point where that is exact (see exactFixedPoint), else as floats exactly as the span steps its
 // attributes, divided by w at each pixel unless w stays 1. A coordinate that does not change
-// along the span is looked up once.
+// along the span is looked up once. The linear filter finds the taps of all pixels first, then
+// mixes four pixels at a time.
 template <bool Linear, int Format, bool Swizzled>
 void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live, uint32_t* __restrict out) {
   const TextureLevel level = p.levels[0];
   const int count = s.x1 - s.x0;
+  if (count <= 0) return;
   if (!level.texels) {
     std::fill(out, out + count, 0u);
     return;
@@ -391,41 +570,26 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
   const Axis down{static_cast<float>(level.height), level.height, p.clampV};
   auto fetch = [&p, &level](int x, int y) { return fetchTexel<Format, Swizzled>(p, level, x, y); };
   auto wanted = [live](int i) { return !live || live[i]; };
-  // Each pixel's texel from its coordinates along both axes (as `across` and `down` give them).
+  // Nearest: each pixel's texel from its coordinates along both axes (as `across` and `down`
+  // give them).
   auto emit = [&](auto xAt, auto yAt, bool rowFixed) {
-    if constexpr (!Linear) {
-      if (rowFixed) {
-        int y = yAt(0);
-        for (int i = 0; i < count; ++i) {
-          int x = xAt(i);
-          if (wanted(i)) out[i] = fetch(x, y);
-        }
-      } else {
-        for (int i = 0; i < count; ++i) {
-          int x = xAt(i), y = yAt(i);
-          if (wanted(i)) out[i] = fetch(x, y);
-        }
+    if (rowFixed) {
+      int y = yAt(0);
+      for (int i = 0; i < count; ++i) {
+        int x = xAt(i);
+        if (wanted(i)) out[i] = fetch(x, y);
       }
     } else {
-      auto mixed = [&](int i, int ya, int yb, int fy) {
-        int xa, xb, fx;
-        xAt(i, xa, xb, fx);
-        if (!wanted(i)) return;
-        uint32_t c[4];
-        fetchFour<Format, Swizzled>(p, level, xa, xb, ya, yb, c);
-        out[i] = bilinear(c[0], c[1], c[2], c[3], fx, fy);
-      };
-      int ya, yb, fy;
-      if (rowFixed) {
-        yAt(0, ya, yb, fy);
-        for (int i = 0; i < count; ++i) mixed(i, ya, yb, fy);
-      } else {
-        for (int i = 0; i < count; ++i) {
-          yAt(i, ya, yb, fy);
-          mixed(i, ya, yb, fy);
-        }
+      for (int i = 0; i < count; ++i) {
+        int x = xAt(i), y = yAt(i);
+        if (wanted(i)) out[i] = fetch(x, y);
       }
     }
+  };
+  // Linear: the rows' taps (one pair for the span when `rowFixed`: the first), then the texels.
+  auto mixColumns = [&](const FilterTaps& columns, FilterTaps& rows, bool rowFixed) {
+    if (rowFixed) return linearRun<Format, Swizzled, true>(p, level, columns, rows, count, live, out);
+    linearRun<Format, Swizzled, false>(p, level, columns, rows, count, live, out);
   };
   FixedCoordinates f;
   if (exactFixedPoint(level, s, count, f)) {
@@ -457,16 +621,10 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
           },
           f.dy == 0);
     } else {
-      emit(
-          [&](int, int& a, int& b, int& w) {
-            across.linear(x, shift, a, b, w);
-            x += f.dx;
-          },
-          [&](int, int& a, int& b, int& w) {
-            down.linear(y, shift, a, b, w);
-            y += f.dy;
-          },
-          f.dy == 0);
+      FilterTaps columns, rows;
+      linearTaps(across, x, f.dx, shift, count, columns);
+      linearTaps(down, y, f.dy, shift, f.dy == 0 ? 1 : count, rows);
+      mixColumns(columns, rows, f.dy == 0);
     }
     return;
   }
@@ -489,32 +647,40 @@ void sampleSingleLevelSpan(const Pipeline& p, const Span& s, const uint8_t* live
           },
           dv == 0.0f);
     } else {
-      emit(
-          [&](int, int& a, int& b, int& weight) {
-            across.linear(u, a, b, weight);
-            u += du;
-          },
-          [&](int, int& a, int& b, int& weight) {
-            down.linear(v, a, b, weight);
-            v += dv;
-          },
-          dv == 0.0f);
+      FilterTaps rows;
+      const FilterTaps& columns = floatColumns(p, across, u, du, count);
+      if (dv == 0.0f) {
+        down.linear(v, rows.first[0], rows.second[0], rows.weight[0]);
+      } else {
+        float t[FilterTaps::kRoom];
+        for (int i = 0; i < count; ++i, v += dv) t[i] = v;
+        linearTaps(down, t, count, rows);
+      }
+      mixColumns(columns, rows, dv == 0.0f);
     }
     return;
   }
   // Perspective: both coordinates change with w at every pixel.
-  for (int i = 0; i < count; ++i, w += dw, u += du, v += dv) {
-    if (!wanted(i)) continue;
-    float pu = u / w, pv = v / w;
-    if constexpr (!Linear) {
-      out[i] = fetch(across.nearest(pu), down.nearest(pv));
-    } else {
-      int xa, xb, fx, ya, yb, fy;
-      across.linear(pu, xa, xb, fx);
-      down.linear(pv, ya, yb, fy);
-      uint32_t c[4];
-      fetchFour<Format, Swizzled>(p, level, xa, xb, ya, yb, c);
-      out[i] = bilinear(c[0], c[1], c[2], c[3], fx, fy);
+  if constexpr (Linear) {
+    float tu[FilterTaps::kRoom], tv[FilterTaps::kRoom];
+    int i = 0;
+    // The sums one after the other, the divisions four at a time.
+    for (; i + 4 <= count; i += 4) {
+      const float u1 = u + du, u2 = u1 + du, u3 = u2 + du, v1 = v + dv, v2 = v1 + dv, v3 = v2 + dv;
+      const float w1 = w + dw, w2 = w1 + dw, w3 = w2 + dw;
+      const __m128 ws = _mm_setr_ps(w, w1, w2, w3);
+      _mm_storeu_ps(tu + i, _mm_div_ps(_mm_setr_ps(u, u1, u2, u3), ws));
+      _mm_storeu_ps(tv + i, _mm_div_ps(_mm_setr_ps(v, v1, v2, v3), ws));
+      u = u3 + du, v = v3 + dv, w = w3 + dw;
+    }
+    for (; i < count; ++i, w += dw, u += du, v += dv) tu[i] = u / w, tv[i] = v / w;
+    FilterTaps columns, rows;
+    linearTaps(across, tu, count, columns);
+    linearTaps(down, tv, count, rows);
+    mixColumns(columns, rows, false);
+  } else {
+    for (int i = 0; i < count; ++i, w += dw, u += du, v += dv) {
+      if (wanted(i)) out[i] = fetch(across.nearest(u / w), down.nearest(v / w));
     }
   }
 }
@@ -612,17 +778,25 @@ void prepareTexture(Machine& m, Pipeline& p) {
 
 const uint32_t* texelsAsTheyLie(const Pipeline& p, const Span& s) {
   const TextureLevel& level = p.levels[0];
-  // A step of one texel in u and none in v first (as lyingRow asks of the fixed-point steps,
-  // which are these times a power of two): most spans that are not such fail here, cheaply.
-  if (!p.texelsMayLie || !level.texels || s.dx[kAttrV] != 0.0f ||
-      s.dx[kAttrU] * static_cast<float>(level.width) != 1.0f) {
+  const float width = static_cast<float>(level.width);
+  // w stays 1 and u steps by one texel (a power of two: exactly) while v stays put.
+  if (!p.texelsMayLie || !level.texels || s.a[kAttrIW] != 1.0f || s.dx[kAttrIW] != 0.0f || s.dx[kAttrV] != 0.0f ||
+      s.dx[kAttrU] * width != 1.0f) {
     return nullptr;
   }
-  FixedCoordinates f;
-  if (!exactFixedPoint(level, s, s.x1 - s.x0, f)) return nullptr;
-  const uint8_t* row = lyingRow(level, f, s.x1 - s.x0, p.clampV);
-  if (!row || (reinterpret_cast<uintptr_t>(row) & 3) != 0) return nullptr;
-  return reinterpret_cast<const uint32_t*>(row);
+  // In texels (times a power of two: exact), x + i for each pixel i is a sum the float steps
+  // make exactly when it keeps x's fraction bits below 2^24: it stays below the width (at most
+  // 2^9), so 15 fraction bits are room enough. Then the texels are columns floor(x) + i.
+  const float x = s.a[kAttrU] * width, y = s.a[kAttrV] * static_cast<float>(level.height);
+  const int count = s.x1 - s.x0;
+  if (!(x >= 0.0f && x < width && std::fabs(y) < 65536.0f) || fractionBits(x) > 15) return nullptr;
+  const int first = static_cast<int>(x);
+  if (first + count > level.width) return nullptr;
+  const int row = wrap(floorInt(y), level.height, p.clampV);
+  const uint8_t* texels =
+      level.texels + rowOffset<false>(level, static_cast<uint32_t>(row)) + static_cast<size_t>(first) * 4;
+  if ((reinterpret_cast<uintptr_t>(texels) & 3) != 0) return nullptr;
+  return reinterpret_cast<const uint32_t*>(texels);
 }
 
 uint32_t sampleTexture(const Pipeline& p, float u, float v, float lod) {

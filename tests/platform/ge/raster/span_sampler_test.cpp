@@ -1,7 +1,7 @@
-// The span sampler against the per-pixel sampler: for every texel format, swizzled or not,
-// nearest and linear, clamped and repeated, random spans give the same texels whether their
-// coordinates step in fixed point (exact spans) or as floats (any other), for all their pixels
-// or for those marked.
+// The span sampler and the draw's per-pixel sampler against the general one: for every texel
+// format, swizzled or not, nearest and linear, clamped and repeated, random spans give the same
+// texels whether their coordinates step in fixed point (exact spans) or as floats (any other),
+// for all their pixels or for those marked.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ge/raster/machine.h"
+#include "platform/ge/raster/texture.h"
 
 namespace platform::ge::testing {
 namespace {
@@ -29,14 +30,14 @@ class SamplerBench {
     for (uint8_t& b : machine_.clut) b = static_cast<uint8_t>(random());
   }
 
-  const Pipeline& texture(int format, bool swizzled, bool linear, bool clampU, bool clampV) {
+  const Pipeline& texture(int format, bool swizzled, bool linear, bool clampU, bool clampV, int logWidth = kLogSize) {
     uint32_t* r = machine_.regs;
     r[0x1E] = 1;
     r[0xC3] = static_cast<uint32_t>(format);
     r[0xC2] = swizzled ? 1 : 0;
     r[0xA0] = kTextureAddress & 0xFFFFFFu;
     r[0xA8] = (kTextureAddress >> 24) << 16 | 64u;
-    r[0xB8] = kLogSize | kLogSize << 8;
+    r[0xB8] = static_cast<uint32_t>(logWidth) | kLogSize << 8;
     uint32_t filter = linear ? 1 : 0;
     r[0xC6] = filter | filter << 8;
     r[0xC7] = (clampU ? 1u : 0u) | (clampV ? 1u : 0u) << 8;
@@ -52,13 +53,14 @@ class SamplerBench {
   Machine machine_;
 };
 
-// The texels the per-pixel sampler gives a span: its attributes stepped as the span routine
-// steps them, divided by w at each pixel.
-std::vector<uint32_t> pixelByPixel(const Pipeline& p, const Span& s) {
+// The texels a per-pixel sampler gives a span: its attributes stepped as the span routine
+// steps them, divided by w at each pixel. By default the general sampler (texel by texel
+// through the pipeline's fetch routine), else the pipeline's own for the draw.
+std::vector<uint32_t> pixelByPixel(const Pipeline& p, const Span& s, bool general = true) {
   std::vector<uint32_t> out;
   float w = s.a[kAttrIW], u = s.a[kAttrU], v = s.a[kAttrV];
   for (int x = s.x0; x < s.x1; ++x, w += s.dx[kAttrIW], u += s.dx[kAttrU], v += s.dx[kAttrV]) {
-    out.push_back(p.sampler(p, u / w, v / w, s.lod));
+    out.push_back(general ? sampleTexture(p, u / w, v / w, s.lod) : p.sampler(p, u / w, v / w, s.lod));
   }
   return out;
 }
@@ -66,8 +68,11 @@ std::vector<uint32_t> pixelByPixel(const Pipeline& p, const Span& s) {
 // Kinds of span: coordinates on a grid of 2^-bits texels with w = 1 (stepped in fixed point
 // while the sums stay small), the same far out (beyond what fixed point takes), random floats
 // with w = 1 (as sprites that scale their texture), anything (w changing too), and one texel a
-// pixel along a row (2D drawn at the texture's size), inside the texture or running out of it.
-enum SpanKind { kOnGrid, kFarOnGrid, kFlat, kAnything, kTexelPerPixel };
+// pixel along a row (2D drawn at the texture's size), inside the texture or running out of it;
+// for the linear filter's edges: coordinates within a texel of 0 in tiny steps (half a texel
+// below lies the one difference that rounds, and weights of a whole 256), and runs that cross
+// the sampler's bound of 1.0e7 texels. Each span is followed by the row below it.
+enum SpanKind { kOnGrid, kFarOnGrid, kFlat, kAnything, kTexelPerPixel, kNearZero, kAcrossBound };
 
 Span randomSpan(std::mt19937& random, SpanKind kind) {
   Span s{};
@@ -84,6 +89,15 @@ Span randomSpan(std::mt19937& random, SpanKind kind) {
     s.a[kAttrU] = (static_cast<float>(static_cast<int>(random() % 40) - 4) + grid(8, 4) / 2.0f + 0.5f) / size;
     s.a[kAttrV] = grid(4000, 4) / size;
     s.dx[kAttrU] = 1.0f / size;
+    return s;
+  }
+  if (kind == kNearZero || kind == kAcrossBound) {
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const float start = kind == kNearZero ? unit(random) * 1.5f : (random() % 2 ? 1.0e7f : -1.0e7f) + unit(random) * 64;
+    const float step = kind == kNearZero ? std::ldexp(unit(random), -static_cast<int>(random() % 30)) : unit(random);
+    s.a[kAttrIW] = 1.0f;
+    s.a[kAttrU] = start / size, s.a[kAttrV] = (random() % 2 ? start : unit(random)) / size;
+    s.dx[kAttrU] = step / size, s.dx[kAttrV] = random() % 2 ? 0.0f : step / size;
     return s;
   }
   if (kind == kAnything || kind == kFlat) {
@@ -109,11 +123,12 @@ TEST(GeSpanSampler, GivesThePerPixelSamplersTexels) {
   constexpr uint32_t kUntouched = 0x12345678u;
   SamplerBench bench;
   std::mt19937 random(11);
+  int lyingSpans = 0;
   for (int format = 0; format < 8; ++format) {
     for (int variant = 0; variant < 16; ++variant) {
       bool swizzled = variant & 1, linear = variant & 2, clampU = variant & 4, clampV = variant & 8;
       const Pipeline& p = bench.texture(format, swizzled, linear, clampU, clampV);
-      for (SpanKind kind : {kOnGrid, kFarOnGrid, kFlat, kAnything, kTexelPerPixel}) {
+      for (SpanKind kind : {kOnGrid, kFarOnGrid, kFlat, kAnything, kTexelPerPixel, kNearZero, kAcrossBound}) {
         for (int i = 0; i < 40; ++i) {
           Span s = randomSpan(random, kind);
           size_t count = static_cast<size_t>(s.x1 - s.x0);
@@ -126,15 +141,83 @@ TEST(GeSpanSampler, GivesThePerPixelSamplersTexels) {
           for (size_t k = 0; k < count; ++k) {
             if (!live[k]) expected[k] = kUntouched;
           }
+          ASSERT_EQ(pixelByPixel(p, s, false), pixelByPixel(p, s))
+              << "the draw's own per-pixel sampler, format " << format << " swizzled " << swizzled << " linear "
+              << linear << " clamp " << clampU << clampV << " kind " << kind;
+          // Texels read where they lie in memory are the same.
+          if (const uint32_t* lying = texelsAsTheyLie(p, s)) {
+            ++lyingSpans;
+            ASSERT_EQ(std::vector<uint32_t>(lying, lying + count), pixelByPixel(p, s))
+                << "as they lie, u " << s.a[kAttrU] << " v " << s.a[kAttrV] << " over " << count;
+          }
           p.spanSampler(p, s, i % 2 ? live.data() : nullptr, texels.data());
           ASSERT_EQ(texels, expected) << "format " << format << " swizzled " << swizzled << " linear " << linear
                                       << " clamp " << clampU << clampV << " kind " << kind << " u " << s.a[kAttrU]
                                       << " + " << s.dx[kAttrU] << " v " << s.a[kAttrV] << " + " << s.dx[kAttrV]
                                       << " over " << s.x1 - s.x0;
+          // The next row of a sprite: the same columns (which the sampler may keep from the
+          // span before), another row.
+          Span next = s;
+          next.y = 1;
+          next.a[kAttrV] += 1.25f / static_cast<float>(1 << kLogSize);
+          std::vector<uint32_t> nextTexels(count, kUntouched);
+          p.spanSampler(p, next, nullptr, nextTexels.data());
+          ASSERT_EQ(nextTexels, pixelByPixel(p, next)) << "the row after, format " << format << " kind " << kind;
         }
       }
     }
   }
+  EXPECT_GT(lyingSpans, 20);
+}
+
+// Spans one after the other that differ in one thing only from the one before: where u starts,
+// the texture's width, its wrap; each gets its own texels (whatever the sampler keeps between
+// spans).
+TEST(GeSpanSampler, SpansInTurnThatDifferInOneThing) {
+  SamplerBench bench;
+  Span s{};
+  s.x0 = 3, s.x1 = 45;
+  s.a[kAttrIW] = 1.0f;
+  s.a[kAttrU] = 0.3f, s.a[kAttrV] = 0.6f;
+  s.dx[kAttrU] = 0.0371f;
+  struct Step {
+    float u;
+    int logWidth;
+    bool clampU;
+  };
+  for (const Step& step :
+       {Step{0.3f, 5, false}, Step{0.7f, 5, false}, Step{0.7f, 4, false}, Step{0.7f, 4, true}, Step{0.3f, 5, false}}) {
+    const Pipeline& p = bench.texture(3, false, true, step.clampU, false, step.logWidth);
+    s.a[kAttrU] = step.u;
+    std::vector<uint32_t> texels(static_cast<size_t>(s.x1 - s.x0));
+    p.spanSampler(p, s, nullptr, texels.data());
+    ASSERT_EQ(texels, pixelByPixel(p, s))
+        << "u " << step.u << " width " << (1 << step.logWidth) << " clamp " << step.clampU;
+  }
+}
+
+// Spans one texel a pixel that start just short of a whole texel, with more fraction bits than
+// the float sums can keep as they run on (the sums then round onto the next texel): texels read
+// where they lie are those the general sampler gives, whenever they are offered.
+TEST(GeSpanSampler, TexelsAsTheyLieOnlyWhereTheSumsAreExact) {
+  SamplerBench bench;
+  const Pipeline& p = bench.texture(3, false, false, false, false);
+  const float size = static_cast<float>(1 << kLogSize);
+  int offered = 0;
+  for (int bits : {4, 10, 15, 16, 19, 20, 23}) {
+    for (int count : {1, 8, 17, 31}) {
+      Span s{};
+      s.x0 = 0, s.x1 = count;
+      s.a[kAttrIW] = 1.0f;
+      s.a[kAttrU] = (1.0f - std::ldexp(1.0f, -bits)) / size, s.a[kAttrV] = 2.5f / size;
+      s.dx[kAttrU] = 1.0f / size;
+      if (const uint32_t* lying = texelsAsTheyLie(p, s)) {
+        ++offered;
+        ASSERT_EQ(std::vector<uint32_t>(lying, lying + count), pixelByPixel(p, s)) << bits << " bits over " << count;
+      }
+    }
+  }
+  EXPECT_GE(offered, 8);
 }
 
 }  // namespace
