@@ -290,8 +290,9 @@ void CKruVRBase::RunNoticeShown() {
     FreezeRoomAnimation(false);
     HoldRoomAnimationTimes();
   }
-  // After notice 1 the room stays busy while another notice waits.
-  const bool another = n == 0 && (GetRoomNotice2() || GetRoomNotice3());
+  // The room stays busy while another notice waits: it becomes idle only
+  // after the last one.
+  const bool another = GetRoomNotice1() || GetRoomNotice2() || GetRoomNotice3();
   SetRoomIdle(!another);
   RefreshStatusIcons();
 }
