@@ -239,3 +239,57 @@ TEST_F(RoomBaseNotices, TheStatusIconsTellALongAbsenceAndAnArmedTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace LumisongRoom;
+
+// Scripts acting on the real room through the room's side of the script.
+class RoomScriptRoom : public room_test::RoomBaseFixture {
+ protected:
+  // Every idle script is `text`; the room entered with it running.
+  void EnterWith(const std::string& text) {
+    std::map<int32_t, std::string> scripts = {{205, "word 20\n"}, {206, "start\nend-start\n"}};
+    for (int32_t id = 216; id <= 231; ++id) scripts[id] = text;
+    PutScripts(scripts);
+    EnterRoom();
+  }
+  static Gap::Math::igVec3f Eye() {
+    Gap::Math::igVec3f eye{};
+    stage::GetSceneCamera().GetWorldEye(eye);
+    return eye;
+  }
+};
+
+TEST_F(RoomScriptRoom, TimedMovesEndExactlyOnTheirTargetsAndTheRigDrivesTheView) {
+  EnterWith(
+      "start\nmodel 0 -1 0\nend-start\n"
+      "position 0 1 0 2\nmove 0 0.5 5 0 -3\nturn 0 0.5 0 90 0\n"
+      "camera-eye 0 8 40\ncamera-target 0 8 0\nfree-camera 0\ncamera-mode 2\n"
+      "camera-eye-move 0.5 10 8 30\nwait 10\n");
+  stage::CKruPvChara& singer = stage::GetPvCharacter();
+  for (int32_t i = 0; i < 30; ++i) Frame();
+  EXPECT_FLOAT_EQ(singer.GetPosition().x, 5.0f);
+  EXPECT_FLOAT_EQ(singer.GetPosition().z, -3.0f);
+  EXPECT_FLOAT_EQ(singer.GetRotation().y, 90.0f);
+  // The rig looks from its eye: the scene camera's eye follows it.
+  const Gap::Math::igVec3f eye = Eye();
+  EXPECT_NEAR(eye.x, 10.0f, 1e-3f);
+  EXPECT_NEAR(eye.y, 8.0f, 1e-3f);
+  EXPECT_NEAR(eye.z, 30.0f, 1e-3f);
+  EXPECT_EQ(Base().GetCameraDrive().freeCamera, 0);
+}
+
+TEST_F(RoomScriptRoom, WhatAScriptLeavesOnTheFurnitureIsUndoneWhenItEnds) {
+  EnterWith("furniture-position 0 3 0 4\nfurniture-rotation 0 0 45 0\nwait 0.2\n");
+  CVRRoomTheme& theme = Base().GetRoomStageBlock().theme;
+  EXPECT_FLOAT_EQ(theme.GetFurniture(1).model.GetPosition().x, 3.0f);
+  EXPECT_FLOAT_EQ(theme.GetFurniture(1).model.GetRotationY(), 45.0f);
+  // The change to the next script ends this one.
+  ASSERT_TRUE(RunUntil([&] { return Base().step == CKruVRBase::kChangeStart; }));
+  EXPECT_FLOAT_EQ(theme.GetFurniture(1).model.GetPosition().x, 0.0f);
+  EXPECT_FLOAT_EQ(theme.GetFurniture(1).model.GetRotationY(), 0.0f);
+  EXPECT_TRUE(theme.IsFurnitureShown(1));
+}
+
+}  // namespace

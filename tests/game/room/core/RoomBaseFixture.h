@@ -107,7 +107,11 @@ class RoomBaseFixture : public Gap::Gfx::testing::PSPContextFixture {
       ASSERT_TRUE(writer.add(static_cast<uint16_t>(id), "room" + std::to_string(id) + ".bin", bytes));
     }
     devices->put(files_test::discArchivePath(1), writer.bytes());
-    ASSERT_EQ(File::CKruFile::GetInstance()->Init(), 1);
+    File::CKruFile* loader = File::CKruFile::GetInstance();
+    if (loader->Init() == 1) return;
+    // A loader started already binds the archives anew.
+    loader->UnbindAll();
+    ASSERT_EQ(loader->BindArchives(), 1);
   }
 
   // A fresh record entering the room mode.
