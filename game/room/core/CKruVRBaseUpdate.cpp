@@ -328,7 +328,13 @@ void CKruVRBase::RunRoom() {
   }
   ui::CUiNoticeBanner& banner = ui::GetNoticeBanner();
   if (!IsEventScript()) {
-    freeCamera.Step(now, frameTime, banner, GetCurrentMenu() == kMenuMp3Theater, &FillFreeCameraBanner);
+    // The free camera's clock and banner; its pad input only while it
+    // drives the view.
+    if (drive.freeCamera != 0) {
+      freeCamera.Step(now, frameTime, banner, GetCurrentMenu() == kMenuMp3Theater, &FillFreeCameraBanner);
+    } else {
+      freeCamera.RefreshClock(banner);
+    }
     if (clockShown != 0) freeCamera.Draw();
   }
   if (GetPadState()->IsPressed(kPadR)) {
