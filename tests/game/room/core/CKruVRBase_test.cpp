@@ -293,3 +293,32 @@ TEST_F(RoomScriptRoom, WhatAScriptLeavesOnTheFurnitureIsUndoneWhenItEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace LumisongRoom;
+
+class RoomBaseMenus : public room_test::RoomBaseFixture {};
+
+TEST_F(RoomBaseMenus, TheLayoutChangeHidesTheCharactersAndTheMainMenuShowsThemAgain) {
+  EnterRoom();
+  stage::CKruPvChara& singer = stage::GetPvCharacter();
+  ASSERT_TRUE(singer.IsVisible());
+  // Each switch ends when the new menu has faded in.
+  auto switched = [&](int32_t menu) {
+    return GetCurrentMenu() == menu && Room()->rootTask->enterStep == 1 && IsRoomIdle();
+  };
+  RequestMenu(kMenuLayoutChange);
+  ASSERT_TRUE(RunUntil([&] { return switched(kMenuLayoutChange); }));
+  EXPECT_FALSE(singer.IsVisible());
+  // The base and the script wait while an activity runs.
+  EXPECT_EQ(Base().state, kTaskSuspended);
+  EXPECT_EQ(Base().script->state, kTaskSuspended);
+  RequestMenu(kMenuMain);
+  ASSERT_TRUE(RunUntil([&] { return switched(kMenuMain); }));
+  EXPECT_TRUE(singer.IsVisible());
+  EXPECT_EQ(Base().state, kTaskActive);
+  EXPECT_EQ(Base().script->state, kTaskActive);
+}
+
+}  // namespace
