@@ -149,33 +149,6 @@ TEST_F(RoomBaseScripts, AnEventScriptIsRecordedAsSeen) {
   ASSERT_TRUE(RunUntil([&] { return Base().cinemaBarState == kBarsShown; }));
 }
 
-TEST_F(RoomBaseScripts, TheScriptTaskKeepsItsPlaceAndWaitAcrossALeaveWithTheKeepFlag) {
-  EnterRoom();
-  CKruVRScript* script = Base().script;
-  ASSERT_NE(script, nullptr);
-  EXPECT_EQ(script->id, kTaskScript);
-  EXPECT_EQ(script->parent, &Base());
-  // Half a second into the script's one-second wait.
-  for (int32_t i = 0; i < 15; ++i) Frame();
-  ASSERT_TRUE(script->IsWaiting());
-  SetKeepRoomState(true);
-  RequestLeave();
-  ASSERT_TRUE(RunUntil([&] { return record.phase == kModeLeave; }));
-  const int32_t position = script->GetBuffer().GetPosition();
-  const float wait = script->GetWait();
-  const int32_t scriptId = Base().scriptId;
-  Frame();
-  ASSERT_EQ(Room(), nullptr);
-  EXPECT_EQ(GetKeptRoomState().scriptId, scriptId);
-  // The next visit resumes it.
-  NewRecord();
-  SetUpRoom();
-  ASSERT_NE(Base().script, nullptr);
-  EXPECT_EQ(Base().scriptId, scriptId);
-  EXPECT_EQ(Base().script->GetBuffer().GetPosition(), position);
-  EXPECT_FLOAT_EQ(Base().script->GetWait(), wait);
-}
-
 }  // namespace
 
 namespace {
@@ -278,6 +251,48 @@ TEST_F(RoomScriptRoom, TimedMovesEndExactlyOnTheirTargetsAndTheRigDrivesTheView)
   EXPECT_NEAR(eye.y, 8.0f, 1e-3f);
   EXPECT_NEAR(eye.z, 30.0f, 1e-3f);
   EXPECT_EQ(Base().GetCameraDrive().freeCamera, 0);
+}
+
+TEST_F(RoomScriptRoom, ALeaveWithTheKeepFlagResumesTheScriptWithItsPlaceWaitPoseEffectsAndCamera) {
+  EnterWith(
+      "start\nmodel 0 -1 0\neffect-group 0\nposition 0 0 0 0\nend-start\n"
+      "position 0 3 0 -2\nrotation 0 0 45 0\ncamera-eye 5 9 30\ncamera-target 0 8 0\nfree-camera 0\n"
+      "camera-mode 2\neffect-on 1 0 2 0 1 0\nwait 3\nposition 0 7 7 7\n");
+  CKruVRScript* script = Base().script;
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(script->id, kTaskScript);
+  EXPECT_EQ(script->parent, &Base());
+  // Half a second into the script's wait, which outlasts the leave's fade.
+  for (int32_t i = 0; i < 15; ++i) Frame();
+  ASSERT_TRUE(script->IsWaiting());
+  ASSERT_GE(Base().GetEffectSlots().Find(1), 0);
+  SetKeepRoomState(true);
+  RequestLeave();
+  ASSERT_TRUE(RunUntil([&] { return record.phase == kModeLeave; }));
+  const int32_t position = script->GetBuffer().GetPosition();
+  const float wait = script->GetWait();
+  ASSERT_GT(wait, 0.0f);
+  const int32_t scriptId = Base().scriptId;
+  Frame();
+  ASSERT_EQ(Room(), nullptr);
+  EXPECT_EQ(GetKeptRoomState().scriptId, scriptId);
+  // The next visit resumes it after its start block has run again.
+  NewRecord();
+  SetUpRoom();
+  CKruVRBase& base = Base();
+  ASSERT_NE(base.script, nullptr);
+  EXPECT_EQ(base.scriptId, scriptId);
+  EXPECT_EQ(base.script->GetBuffer().GetPosition(), position);
+  EXPECT_FLOAT_EQ(base.script->GetWait(), wait);
+  const stage::CKruPvChara& singer = stage::GetPvCharacter();
+  EXPECT_FLOAT_EQ(singer.GetPosition().x, 3.0f);
+  EXPECT_FLOAT_EQ(singer.GetPosition().z, -2.0f);
+  EXPECT_FLOAT_EQ(singer.GetRotation().y, 45.0f);
+  EXPECT_FLOAT_EQ(base.GetCameraRig().eye.x, 5.0f);
+  EXPECT_FLOAT_EQ(base.GetCameraRig().eye.z, 30.0f);
+  const int32_t slot = base.GetEffectSlots().Find(1);
+  ASSERT_GE(slot, 0);
+  EXPECT_EQ(base.GetEffectSlots().GetSlot(slot).shown, 1);
 }
 
 TEST_F(RoomScriptRoom, WhatAScriptLeavesOnTheFurnitureIsUndoneWhenItEnds) {
