@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/app/save/UnlockKinds.h"
 #include "game/room/core/CKruVRSequence.h"
 #include "game/room/layout/RoomItemCatalogue.h"
 #include "game/room/layout/RoomItemSlots.h"
 #include "game/room/script/CKruVRScript.h"
 #include "game/stage/CKruPvChara.h"
+#include "platform/utility/screenshot.h"
 #include "tests/game/room/core/RoomBaseFixture.h"
 #include "tests/game/room/layout/RoomTestSave.h"
+#include "tests/game/ui/DiscTextTables.h"
 
 namespace {
 
@@ -192,6 +196,24 @@ TEST_F(RoomBaseNotices, TheScreenshotButtonIsIgnoredWhileTheMainMenuWindowIsBusy
   SetMenuWindowBusy(false);
   Frame(kPadR);
   EXPECT_EQ(base.step, CKruVRBase::kShotBanner);
+}
+
+TEST_F(RoomBaseNotices, TheScreenshotButtonWritesAPictureAndTheRoomGoesOn) {
+  ui_test::RegisterDiscTextTables();
+  platform::utility::resetScreenshot();
+  EnterRoom();
+  CKruVRBase& base = Base();
+  Frame(kPadR);
+  EXPECT_EQ(base.step, CKruVRBase::kShotBanner);
+  EXPECT_EQ(base.statusIcons.IsShown(), 0);
+  ASSERT_TRUE(RunUntil([&] { return base.step == CKruVRBase::kShotRunning; }));
+  // CROSS closes the "saved" window, quits the choices and closes the notice.
+  for (int32_t i = 0; i < 300 && base.step != CKruVRBase::kRunning; ++i) Frame(kPadCross);
+  EXPECT_EQ(base.step, CKruVRBase::kRunning);
+  EXPECT_TRUE(std::filesystem::exists(devices->host("ms0") + "/PICTURE/KRUA00012/TAMR0001.PNG"));
+  EXPECT_EQ(base.statusIcons.IsShown(), 1);
+  EXPECT_EQ(Base().mainMenu->state, kTaskActive);
+  platform::utility::resetScreenshot();
 }
 
 TEST_F(RoomBaseNotices, TheStatusIconsTellALongAbsenceAndAnArmedTimer) {

@@ -2,7 +2,8 @@
 // the sprites, the UI windows, the file loader, sound and the object pool
 // started; the room scripts assembled from text into the script archive;
 // the room mode run a frame at a time on the manual clock as the
-// application's update runs it, with buttons pressed for single frames.
+// application's update runs it (the system dialogs included), with buttons
+// pressed for single frames.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@
 #include "game/app/scene/CRenderLayers.h"
 #include "game/app/scene/CSceneCamera.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/app/system/CSysDialogState.h"
+#include "game/app/system/UpdateSystemDialogs.h"
 #include "game/room/core/CKruVRBase.h"
 #include "game/room/core/CVRRoom.h"
 #include "game/room/core/RoomMode.h"
@@ -145,6 +148,8 @@ class RoomBaseFixture : public Gap::Gfx::testing::PSPContextFixture {
     GetKruFile().Update();
     GetSoundManager().Update(dt);
     PumpFileSystem();
+    CSysDialogState::Update();
+    if (CSysDialogState::IsActive()) UpdateSystemDialogs(CSysDialogState::Get(), 1);
     pad.pressed = 0;
     pad.current = 0;
     ++frames;
