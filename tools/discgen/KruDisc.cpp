@@ -18,6 +18,7 @@
 #include "tools/discgen/KruRoomItems.h"
 #include "tools/discgen/KruRoomModel.h"
 #include "tools/discgen/KruRoomScenes.h"
+#include "tools/discgen/KruRoomScripts.h"
 #include "tools/discgen/KruSaveImages.h"
 #include "tools/discgen/KruSongCharts.h"
 #include "tools/discgen/KruSoundSynth.h"
@@ -330,6 +331,7 @@ bool fillScripts(PendingArchives& archives, const std::string& dataDir, std::str
   const std::map<std::string, std::string> reuse = readScriptReuse(dataDir);
   for (auto& [id, content] : archives["script"]) {
     if (id == kStaffRollScriptId) continue;  // the staff roll's own source (fillStaffRoll)
+    if (isRoomScriptId(id)) continue;        // the room's own sources (fillRoomScripts)
     const std::string& name = content.name;
     if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".bin") != 0) {
       message = "script content " + std::to_string(id) + " (" + name + ") is not named <script>.bin";
@@ -342,6 +344,18 @@ bool fillScripts(PendingArchives& archives, const std::string& dataDir, std::str
     std::vector<int32_t> words;
     if (!readHostFile(dataDir + "/" + source, text, message) || !CompilePvScriptText(text, source, words, message) ||
         !fill(archives, "script", id, name, PvScriptBytes(words), message))
+      return false;
+  }
+  return true;
+}
+
+// The room's script files, assembled from data/room/.
+bool fillRoomScripts(PendingArchives& archives, const std::string& dataDir, std::string& message) {
+  for (auto& [id, content] : archives["script"]) {
+    if (!isRoomScriptId(id)) continue;
+    std::string bytes;
+    if (!writeRoomScriptBytes(dataDir, id, bytes, message) ||
+        !fill(archives, "script", id, roomScriptFileName(id), std::move(bytes), message))
       return false;
   }
   return true;
@@ -430,7 +444,7 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
   // generator before it draws the sprite sets.
   std::vector<SongChart> charts;
   if (!fillSounds(archives, dataDir, message) || !fillScripts(archives, dataDir, message) ||
-      !readSongCharts(dataDir, charts, message))
+      !fillRoomScripts(archives, dataDir, message) || !readSongCharts(dataDir, charts, message))
     return false;
   BackingTracks tracks(charts);
   if (!fillSpriteSets(archives, dataDir, charts, message) || !fillTextTables(archives, dataDir, message) ||

@@ -26,6 +26,7 @@
 #include "tools/discgen/KruArchiveWriter.h"
 #include "tools/discgen/KruDisc.h"
 #include "tools/discgen/KruHostFile.h"
+#include "tools/discgen/KruRoomScripts.h"
 #include "tools/discgen/KruStaffRoll.h"
 
 namespace {
@@ -151,8 +152,10 @@ std::vector<DiscScript> discScripts() {
   }
   const std::map<std::string, std::string> reuse = koru2::discgen::readScriptReuse(koru2SourcePath("data").string());
   for (const koru2::discgen::ContentRow& row : rows) {
-    // The staff roll's script is not a music-video script.
-    if (row.archive != "script" || row.id == koru2::discgen::kStaffRollScriptId) continue;
+    // The staff roll's script and the room's files are not music-video scripts.
+    if (row.archive != "script" || row.id == koru2::discgen::kStaffRollScriptId ||
+        koru2::discgen::isRoomScriptId(row.id))
+      continue;
     const std::string stem = row.name.substr(0, row.name.size() - 4);
     const auto reused = reuse.find(stem);
     const std::string source = "data/scripts/" + (reused != reuse.end() ? reused->second : stem) + ".pvs";
