@@ -3,6 +3,7 @@
 #include "game/app/CGameData.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/room/core/CKruVRBase.h"
+#include "game/room/core/CKruVRMainMenu.h"
 #include "game/room/core/CVRRoom.h"
 #include "game/room/core/VRTaskFactory.h"
 
@@ -128,6 +129,9 @@ int32_t CKruVRSequence::Update() {
     if (currentMenu == kMenuMain) {
       SetStateTree(FindRoomScript(), kTaskActive);
       FreezeRoomAnimation(false);
+    } else if (previousMenu == kMenuMp3Theater && mainMenu != nullptr) {
+      // The main menu comes back with its window open.
+      static_cast<CKruVRMainMenu*>(mainMenu)->SetBackFromMp3Theater();
     }
     enterStep = 1;
   }

@@ -31,6 +31,19 @@ enum RoomTextId : int16_t {
   kTextPanelPlaceholder = 5600,  // all three name lines of an item the panel may not tell
   kTextPanelOwnedLabel = 5601,   // the three-character label before the owned count
   kTextPanelFixed = 5602,        // line 4 of a present
+  // --- The main menu (5800 to 5899): the eight entry labels, the window
+  // title, the questions, the absence reward and the timer question. -----
+  kTextMainMenuLabel0 = 5800,  // to 5807, entries 0 to 7
+  kTextMainMenuTitle = 5808,
+  kTextMainMenuAskEntry0 = 5809,  // "%s": the label of entry 0
+  kTextMainMenuAskEntry1 = 5810,  // "%s": the label of entry 1
+  kTextMainMenuAskEntry = 5811,   // "%s": the label of entries 2 to 7
+  kTextMainMenuAskLeave = 5812,
+  kTextAbsenceReward0 = 5813,  // the reward's two lines
+  kTextAbsenceReward1 = 5814,
+  kTextTimerQuestionTime = 5815,  // "%02d", "%02d": hours and minutes, or minutes and 0
+  kTextTimerQuestionKind = 5816,  // "%s": the armed timer's label
+  kTextArmedTimerLabel0 = 5817,   // to 5819, timer kinds 0 to 2
 };
 
 inline const char* GetRoomText(int32_t id) { return File::GetProgramText(id); }
