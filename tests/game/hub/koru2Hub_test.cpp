@@ -16,6 +16,7 @@
 // only in the optimised build with debug information.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -165,17 +166,28 @@ std::string HubStatesPadScript() {
          padPress(1950, "CROSS", 2) + Down(2050, 5) + padPress(2150, "CIRCLE", 2) + padPress(2300, "CROSS", 2) +
          Down(2400, 1) + padPress(2450, "CIRCLE", 2);
 }
-// The pixels of the box [x0, x1) x [y0, y1) whose channels are all at least
-// 240: the hub's window and description texts.
-int WhitePixels(const std::vector<uint8_t>& rgb, int width, int x0, int y0, int x1, int y1) {
+// The pixels of the box [x0, x1) x [y0, y1) that `match` takes.
+template <class Match>
+int CountPixels(const std::vector<uint8_t>& rgb, int width, int x0, int y0, int x1, int y1, Match match) {
   int count = 0;
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
-      const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
-      if (p[0] >= 240 && p[1] >= 240 && p[2] >= 240) ++count;
+      if (match(&rgb[3 * (static_cast<size_t>(y) * width + x)])) ++count;
     }
   }
   return count;
+}
+// Those whose channels are all at least 240: the hub's window and
+// description texts.
+int WhitePixels(const std::vector<uint8_t>& rgb, int width, int x0, int y0, int x1, int y1) {
+  return CountPixels(rgb, width, x0, y0, x1, y1,
+                     [](const uint8_t* p) { return p[0] >= 240 && p[1] >= 240 && p[2] >= 240; });
+}
+// Those within 24 of the colour in every channel.
+int PixelsNear(const std::vector<uint8_t>& rgb, int width, int x0, int y0, int x1, int y1, int r, int g, int b) {
+  return CountPixels(rgb, width, x0, y0, x1, y1, [&](const uint8_t* p) {
+    return std::abs(p[0] - r) <= 24 && std::abs(p[1] - g) <= 24 && std::abs(p[2] - b) <= 24;
+  });
 }
 
 const std::vector<GoldenFrame> kHubStatesGoldens = {
@@ -212,6 +224,10 @@ std::string EditModePadScript() {
 // activity and CIRCLE answers its question yes; CIRCLE in the activity's
 // stand-in goes back to the main menu, where CROSS asks to leave and CIRCLE
 // says yes, and the hub comes back.
+// The room after its fade-in, before the main menu opens: the singer's
+// theme, its furniture and the singers the idle script runs.
+const std::vector<GoldenFrame> kRoomGoldens = {{3300, "room_idle.png"}};
+
 std::string RoomModePadScript() {
   return NewGameToHub() + Down(1100, 2) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2) +
          padPress(1400, "CIRCLE", 2) + padPress(1700, "TRIANGLE", 2) + padPress(1740, "CIRCLE", 2) +
@@ -316,7 +332,7 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
       {"hub_states", "2900", HubStatesPadScript(), kHubStatesGoldens, 1},
       {"placeholders", "3060", PlaceholdersPadScript(), kPlaceholderGoldens, 4},
       {"edit_mode", "1700", EditModePadScript(), kNoGoldens, 1},
-      {"room_mode", "2250", RoomModePadScript(), kNoGoldens, 2},
+      {"room_mode", "2250", RoomModePadScript(), kRoomGoldens, 2},
       {"title", "2100", TitlePadScript(), kTitleGoldens, 2},
   };
   std::vector<ProgramRun> runs;
@@ -337,6 +353,15 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
   ASSERT_EQ(width, 480);
   EXPECT_GT(WhitePixels(rgb, width, 306, 98, 440, 124), 50);
   EXPECT_EQ(WhitePixels(rgb, width, 10, 10, 250, 26), 0);
+  // The idle room: the singer stands in the middle of the view (her teal
+  // hair, pink top and skin), the room's walls and floor around her.
+  const std::string room = folder + "/room_mode/" + koru2::testing::capturedFrameName(3300);
+  ASSERT_TRUE(platform::ge::readRgbPng(room.c_str(), rgb, width, height)) << room;
+  EXPECT_GT(PixelsNear(rgb, width, 150, 40, 330, 272, 70, 180, 190), 300) << "hair";
+  EXPECT_GT(PixelsNear(rgb, width, 150, 40, 330, 272, 230, 80, 140), 800) << "top";
+  EXPECT_GT(PixelsNear(rgb, width, 150, 40, 330, 272, 245, 205, 175), 500) << "skin";
+  EXPECT_GT(PixelsNear(rgb, width, 0, 0, 480, 272, 230, 220, 190), 10000) << "walls";
+  EXPECT_GT(PixelsNear(rgb, width, 0, 0, 480, 272, 176, 128, 84), 10000) << "floor";
 }
 
 }  // namespace
