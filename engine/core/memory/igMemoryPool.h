@@ -376,7 +376,7 @@ igMemoryPool* igWalkPoolsForPointer(void* address);
   const int rank = pool->_poolRankIndex;
   const bool above = ranks && ranks == _ranking.ranks && ranks->count == _ranking.count &&
                      rank > _ranking.topOtherRank && rank < ranks->count && ranks->data[rank] == pool &&
-                     !rangeAbove(_ranking.ranges, _ranking.rangeCount, rank, address);
+                     !_ranking.ranges.above(rank, address);
   std::atomic_thread_fence(std::memory_order_acquire);
   return above && _rankingGeneration.load(std::memory_order_relaxed) == generation;
 }

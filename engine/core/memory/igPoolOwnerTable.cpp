@@ -39,17 +39,17 @@ struct OwnerAsker {
 };
 
 using RangeHolder = igPoolOwnerTable::RangeHolder;
+using RangeHolders = igPoolOwnerTable::RangeHolders;
 
 // The table lives in static storage that never moves: a reader racing a
 // rebuild reads stale entries at worst, and the sequence number tells it to
 // walk the list instead.
 struct OwnerTableStore {
   OwnerArea areas[kOwnerTableAreas];
-  OwnerAsker askers[kOwnerTableAskers];                 // highest rank first
-  RangeHolder ranges[igPoolOwnerTable::kRangeHolders];  // highest rank first
+  OwnerAsker askers[kOwnerTableAskers];  // highest rank first
+  RangeHolders ranges;
   int areaCount;
   int askerCount;
-  int rangeCount;
   // The highest rank of a pool that is always asked; -1 when none.
   int topAskerRank;
   const igMemoryPoolList* rankList;
@@ -73,12 +73,21 @@ bool fillOwnerTable(const igMemoryPoolList* ranks) {
   OwnerTableStore& t = ownerTable;
   t.areaCount = 0;
   t.askerCount = 0;
-  t.rangeCount = 0;
+  t.ranges.count = 0;
+  t.ranges.low = UINTPTR_MAX;
+  t.ranges.high = 0;
   for (int rank = ranks->count - 1; rank >= 0; --rank) {
     igMemoryPool* pool = ranks->data[rank];
     if (!pool) continue;
-    if (igPoolOwnerTable::claimsOnlyItsRange(pool) && t.rangeCount < igPoolOwnerTable::kRangeHolders) {
-      t.ranges[t.rangeCount++] = {rank, pool};
+    if (igPoolOwnerTable::claimsOnlyItsRange(pool) && t.ranges.count < igPoolOwnerTable::kRangeHolders) {
+      t.ranges.holders[t.ranges.count++] = {rank, pool};
+      const auto raw = reinterpret_cast<uintptr_t>(pool->_rawMemory);
+      if (raw && pool->_fixedSize) {
+        // A range reaching the end of the address space ends there.
+        const uintptr_t end = raw + pool->_fixedSize < raw ? UINTPTR_MAX : raw + pool->_fixedSize;
+        t.ranges.low = std::min(t.ranges.low, raw);
+        t.ranges.high = std::max(t.ranges.high, end);
+      }
       continue;
     }
     if (!isPlainArena(pool)) {
@@ -122,14 +131,13 @@ struct igPoolOwnerTableBuilder {
     igPoolOwnerTable::_rankingGeneration.store(0, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
   }
-  static void publishRanking(const igMemoryPoolList* ranks, int count, int topOtherRank, const RangeHolder* ranges,
-                             int rangeCount, unsigned int generation) {
+  static void publishRanking(const igMemoryPoolList* ranks, int count, int topOtherRank, const RangeHolders& ranges,
+                             unsigned int generation) {
     igPoolOwnerTable::Ranking& ranking = igPoolOwnerTable::_ranking;
     ranking.ranks = ranks;
     ranking.count = count;
     ranking.topOtherRank = topOtherRank;
-    ranking.rangeCount = rangeCount;
-    std::copy(ranges, ranges + rangeCount, ranking.ranges);
+    ranking.ranges = ranges;
     igPoolOwnerTable::_rankingGeneration.store(generation, std::memory_order_release);
   }
 };
@@ -152,8 +160,7 @@ bool refreshOwnerTable(const igMemoryPoolList* ranks) {
   t.rankCount = ranks->count;
   t.generation = generation;
   ownerTableSequence.store(sequence + 2, std::memory_order_release);
-  if (t.usable)
-    igPoolOwnerTableBuilder::publishRanking(ranks, t.rankCount, t.topAskerRank, t.ranges, t.rangeCount, generation);
+  if (t.usable) igPoolOwnerTableBuilder::publishRanking(ranks, t.rankCount, t.topAskerRank, t.ranges, generation);
   return true;
 }
 
@@ -191,8 +198,8 @@ bool igPoolOwnerTable::outranksOtherKindsAfterRefresh(const igMemoryPool* pool, 
   if (!currentTable(&ranks, &sequence)) return false;
   const OwnerTableStore& t = ownerTable;
   const int rank = pool->_poolRankIndex;
-  const bool above = rank > t.topAskerRank && rank < ranks->count && ranks->data[rank] == pool &&
-                     !rangeAbove(t.ranges, t.rangeCount, rank, address);
+  const bool above =
+      rank > t.topAskerRank && rank < ranks->count && ranks->data[rank] == pool && !t.ranges.above(rank, address);
   std::atomic_thread_fence(std::memory_order_acquire);
   return above && ownerTableSequence.load(std::memory_order_relaxed) == sequence;
 }
@@ -220,8 +227,7 @@ bool igPoolOwnerTable::find(void* address, igMemoryPool** owner) {
     igMemoryPool* pool = index >= 0 ? igMemoryPool::getPoolByIndex(index) : nullptr;
     if (pool && pool->_isActive && isPlainArena(pool)) {
       const int rank = pool->_poolRankIndex;
-      if (rank > t.topAskerRank && rank < ranks->count && ranks->data[rank] == pool &&
-          !igPoolOwnerTable::rangeAbove(t.ranges, t.rangeCount, rank, address) &&
+      if (rank > t.topAskerRank && rank < ranks->count && ranks->data[rank] == pool && !t.ranges.above(rank, address) &&
           (pool == holder || static_cast<igArenaMemoryPool*>(pool)->containsInOwnAreas(address))) {
         std::atomic_thread_fence(std::memory_order_acquire);
         if (ownerTableSequence.load(std::memory_order_relaxed) != sequence) return false;
@@ -248,10 +254,11 @@ bool igPoolOwnerTable::find(void* address, igMemoryPool** owner) {
       }
     }
   }
-  for (int i = 0; i < t.rangeCount; ++i) {
-    if (!igPoolOwnerTable::rangeHolds(t.ranges[i].pool, address)) continue;
+  for (int i = 0; i < t.ranges.count; ++i) {
+    const RangeHolder& holder = t.ranges.holders[i];
+    if (!igPoolOwnerTable::rangeHolds(holder.pool, address)) continue;
     if (count == kOwnerTableCandidates) return false;
-    candidates[count++] = {t.ranges[i].rank, const_cast<igMemoryPool*>(t.ranges[i].pool), false};
+    candidates[count++] = {holder.rank, const_cast<igMemoryPool*>(holder.pool), false};
   }
   if (count > 1)
     std::sort(candidates, candidates + count, [](const OwnerAsker& a, const OwnerAsker& b) { return a.rank > b.rank; });

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 namespace Gap::Core {
 
@@ -42,21 +43,35 @@ class igPoolOwnerTable {
   // Inline (in igMemoryPool.h).
   static bool rangeHolds(const igMemoryPool* pool, void* address);
   // A pool that claims only inside its raw range, at its place in the rank
-  // list. Its range is read as it is at each use: a range that moves needs
-  // no rebuild.
+  // list. Its range is read as it is at each use.
   struct RangeHolder {
     int rank;
     const igMemoryPool* pool;
   };
   // Range holders kept apart; any more are asked as pools of other kinds.
   static constexpr int kRangeHolders = 8;
+  // The range holders, highest rank first, and [low, high), the span of
+  // their ranges as they were when the table was built: an address outside
+  // it lies in none of them, without asking each. A range may shrink or
+  // vanish without a rebuild; it grows or moves only through
+  // setRawMemoryForPool, whose re-sort of the rank list marks the table
+  // stale.
+  struct RangeHolders {
+    int count;
+    uintptr_t low;
+    uintptr_t high;
+    RangeHolder holders[kRangeHolders];
 
-  // Whether a range holder ranked above `rank` holds the address.
-  static bool rangeAbove(const RangeHolder* ranges, int count, int rank, void* address) {
-    for (int i = 0; i < count && ranges[i].rank > rank; ++i)
-      if (rangeHolds(ranges[i].pool, address)) return true;
-    return false;
-  }
+    // Whether a range holder ranked above `rank` holds the address.
+    bool above(int rank, void* address) const {
+      const auto at = reinterpret_cast<uintptr_t>(address);
+      if (at < low || at >= high) return false;
+      for (int i = 0; i < count && holders[i].rank > rank; ++i)
+        if (rangeHolds(holders[i].pool, address)) return true;
+      return false;
+    }
+  };
+
   // Marks the table stale: a pool came or went, the rank list was reordered,
   // or an arena's areas grew. Call after the change.
   static void invalidate() { _generation.fetch_add(1, std::memory_order_acq_rel); }
@@ -70,8 +85,7 @@ class igPoolOwnerTable {
     const igMemoryPoolList* ranks;
     int count;
     int topOtherRank;
-    int rangeCount;
-    RangeHolder ranges[kRangeHolders];
+    RangeHolders ranges;
   };
 
   // As outranksOtherKinds, rebuilding a stale table first.

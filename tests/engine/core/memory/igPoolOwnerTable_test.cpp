@@ -210,6 +210,11 @@ TEST_F(PoolOwnerTable, FixedSizeAndBlockPoolsRankedAboveAnArenaClaimOnlyTheirRan
   EXPECT_TRUE(igPoolOwnerTable::outranksOtherKinds(arena, inArena));
   EXPECT_FALSE(igPoolOwnerTable::outranksOtherKinds(arena, element));
   EXPECT_FALSE(igPoolOwnerTable::outranksOtherKinds(arena, carved));
+  // Nor any byte of those ranges, to their last.
+  unsigned char* video0 = video.data();
+  for (void* address : {static_cast<void*>(static_cast<char*>(carved) + 255), static_cast<void*>(video0),
+                        static_cast<void*>(video0 + 1023)})
+    EXPECT_FALSE(igPoolOwnerTable::outranksOtherKinds(arena, address)) << address;
   // igGetSize's short way, on the same terms: the arena's own block only.
   unsigned int size = 0;
   EXPECT_TRUE(arena->sizeIfOwn(inArena, &size));
