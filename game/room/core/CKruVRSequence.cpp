@@ -2,6 +2,7 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/room/core/CKruVRBase.h"
 #include "game/room/core/CKruVRMainMenu.h"
 #include "game/room/core/CVRRoom.h"
 #include "game/room/core/VRTaskFactory.h"
@@ -70,18 +71,49 @@ void CKruVRSequence::RequestMenu(int32_t index) {
 }
 
 void CKruVRSequence::Attach(int32_t index) {
-  // The room base's shows and hides (cinema bars, characters, free camera,
-  // effects, hand items, the room itself for the MP3 theater) and the motion
-  // recover of the present arrive with those tasks; until then the menus
-  // attach alone.
+  // The motion recover of the present arrives with the present task.
   if (index == kMenuNone) return;
+  CKruVRBase* base = GetRoomBase();
   if (index == kMenuMain) {
     AddChild(this, mainMenu);
+    if (base != nullptr && base->IsInitialized()) {
+      base->ShowCinemaBars(true);
+      base->ShowCharacters(true);
+      base->ResetFreeCameraForMenu();
+    }
     if (motionRecover != nullptr) AddChild(this, motionRecover);
     if (currentMenu == kMenuMp3Theater) { GetSoundManager().PlayBgm(1, 57, 1, 0, 0.0f, 0.0f, 0.0f, 0.0f); }
+    if (base != nullptr) {
+      base->GetEffectSlots().ShowAllAgain(GetRoomTime());
+      base->ShowHandItems(true);
+    }
     return;
   }
-  if (index >= 0 && index < kMenuTaskCount) AddChild(this, menuTasks[index]);
+  if (index < 0 || index >= kMenuTaskCount) return;
+  if (base != nullptr) {
+    switch (index) {
+      case kMenuLayoutChange:
+        base->GetEffectSlots().HideAll();
+        base->ShowHandItems(false);
+        base->ShowCharacters(false);
+        break;
+      case kMenuPresent:
+        base->GetEffectSlots().HideAll();
+        base->ShowHandItems(false);
+        break;
+      case kMenuMp3Theater:
+        // The theme and the items stay in view.
+        base->ShowRoom(true);
+        base->ShowCinemaBars(false);
+        base->ShowHandItems(false);
+        base->ShowCharacters(false);
+        base->GetEffectSlots().HideAll();
+        break;
+      default:
+        break;
+    }
+  }
+  AddChild(this, menuTasks[index]);
 }
 
 int32_t CKruVRSequence::Update() {
@@ -94,10 +126,9 @@ int32_t CKruVRSequence::Update() {
       SetStateTree(base, kTaskActive);
     }
     StartFadeIn(kWhite, kSwitchFadeSeconds);
-    // The theme models' and characters' animation rate back to 1.0 comes
-    // with the room base.
     if (currentMenu == kMenuMain) {
       SetStateTree(FindRoomScript(), kTaskActive);
+      FreezeRoomAnimation(false);
     } else if (previousMenu == kMenuMp3Theater && mainMenu != nullptr) {
       // The main menu comes back with its window open.
       static_cast<CKruVRMainMenu*>(mainMenu)->SetBackFromMp3Theater();

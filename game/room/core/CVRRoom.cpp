@@ -6,6 +6,7 @@
 #include "game/app/CGameData.h"
 #include "game/app/GamePool.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/room/core/CKruVRBase.h"
 #include "game/room/core/CKruVRSequence.h"
 #include "game/room/core/VRTaskFactory.h"
 #include "game/room/support/CKruVRFade.h"
@@ -46,11 +47,12 @@ int32_t CVRRoom::SetUp(ModeRecord* record) {
       if (rootTask == nullptr) rootTask = CreateVRTask<CKruVRSequence>();
       context.modeRecord = record;
       context.rootTask = rootTask;
-      // The room base, the night sleep and alarm timers and the extra-content
-      // sound checker do not exist yet: their pointers stay null and every
-      // use skips them.
+      // A room given its base before the set-up keeps it.
+      if (context.roomBase == nullptr) context.roomBase = CreateVRTask<CKruVRBase>();
+      // The night sleep and alarm timers and the extra-content sound checker
+      // do not exist yet: their pointers stay null and every use skips them.
       context.fadeTask = CreateVRTask<CKruVRFade>();
-      if (context.roomBase != nullptr) IVRTask::InsertSibling(rootTask, context.roomBase);
+      IVRTask::InsertSibling(rootTask, context.roomBase);
       // The room keeps its one fade task across terminations.
       if (context.fadeTask != nullptr) context.fadeTask->deleteFlag = 0;
       CKruSaveData& save = GetGameData().GetSaveData();

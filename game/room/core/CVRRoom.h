@@ -22,8 +22,8 @@ class CVRRoomTheme;
 struct CVRRoomContext {
   ModeRecord* modeRecord = nullptr;
   CKruVRSequence* rootTask = nullptr;
-  // The room itself, the top-level sibling after the sequence. Until the
-  // room base exists the room runs without one: every use checks for null.
+  // The room itself, the top-level sibling after the sequence (null only
+  // when the pool had no room for it).
   IVRTask* roomBase = nullptr;
   CKruVRFade* fadeTask = nullptr;
   // Each alone in its own task list; null until the timers exist.
@@ -90,7 +90,7 @@ ModeRecord* GetRoomModeRecord();
 int64_t GetRoomTime();
 float GetRoomFrameTime();
 IVRTask* GetRootTask();
-// The room base task (null until the room base exists).
+// The room base task.
 IVRTask* GetVRBase();
 CKruVRFade* GetFadeTask();
 IVRTask* GetNtSleepTimer();

@@ -20,7 +20,9 @@ IVRTask::IVRTask(VRTaskKind kind) : IVRTask(GetVRTaskKind(kind).priority, kind, 
 
 IVRTask::~IVRTask() = default;
 
-void* IVRTask::operator new(std::size_t size) noexcept { return AllocateFromGamePool(static_cast<uint32_t>(size)); }
+void* IVRTask::operator new(std::size_t size) noexcept {
+  return AllocateAlignedFromGamePool(static_cast<uint32_t>(size), __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+}
 
 void IVRTask::operator delete(void* block) { FreeToGamePool(block); }
 

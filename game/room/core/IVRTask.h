@@ -28,6 +28,8 @@ class IVRTask {
   IVRTask(const IVRTask&) = delete;
   IVRTask& operator=(const IVRTask&) = delete;
 
+  // On the alignment plain new promises (16 here), which members such as
+  // a random generator's state rely on.
   static void* operator new(std::size_t size) noexcept;
   static void operator delete(void* block);
 

@@ -18,6 +18,14 @@ enum RoomTextId : int16_t {
   kTextRoomEntryLine0 = 5009,     // two a character: 5009 + 2c, 5010 + 2c
   kTextRoomEntryConfirm0 = 5027,  // to 5035
   kTextRoomEntryEnd = 5036,
+  // --- The room base's notices (5100 to 5199): a title and five lines;
+  // line 1 follows the title in every notice. ------------------------------
+  kTextNoticeTitle = 5100,
+  kTextNoticeLine1 = 5101,
+  kTextNoticeLine2 = 5102,
+  kTextNoticeLine3 = 5103,
+  kTextNoticeLine4 = 5104,
+  kTextNoticeLine5 = 5105,
   // --- The item information panel (5600 to 5609); the catalogue's item
   // description lines follow from 5610 (game/app/CatalogueItems.h). -------
   kTextPanelPlaceholder = 5600,  // all three name lines of an item the panel may not tell

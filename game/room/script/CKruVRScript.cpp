@@ -33,7 +33,7 @@ int32_t CKruVRScript::Init() {
       return 0;
     default:
       room_->ScaleCharacters();
-      initialized_ = 1;
+      initialized = 1;
       runState_ = 1;
       startBlockStep_ = kBlockLoad;
       return 1;

@@ -1,4 +1,5 @@
-// The room task that runs one room script: it loads the script file, runs
+// The room task that runs one room script (a child of the room base): it
+// loads the script file, runs
 // its start block (the characters' loads and set-up, one command a frame
 // with the loader polled between), then each frame the body's commands
 // until one ends the frame or a wait holds it. A room left with its state
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 
+#include "game/room/core/IVRTask.h"
 #include "game/room/script/RoomScriptCommands.h"
 #include "game/room/support/CVRScriptBuffer.h"
 
@@ -49,25 +51,24 @@ using VRScriptHandler = int32_t (*)(tagVRScriptContext& context, const ScriptVal
 // The handlers of codes 0 to 58 (0 and 1 have none).
 const VRScriptHandler* GetScriptHandlers();
 
-class CKruVRScript {
+class CKruVRScript : public IVRTask {
  public:
   enum StartBlockMode : int32_t { kLoading = 0, kSkipping = 1 };
 
-  CKruVRScript(int32_t fileId, IVRScriptRoom* room) : buffer_(fileId), room_(room) {}
-  CKruVRScript(const CKruVRScript&) = delete;
-  CKruVRScript& operator=(const CKruVRScript&) = delete;
+  // The script task's kind (its delete flag set: the tree deletes it).
+  CKruVRScript(int32_t fileId, IVRScriptRoom* room) : IVRTask(kTaskScript), buffer_(fileId), room_(room) {}
 
   // Staged, once a frame: 0 until the file is loaded, the start block has
   // run (restoring a kept state after it) and the characters are scaled.
-  int32_t Init();
+  int32_t Init() override;
   // One frame; always 1.
-  int32_t Update();
-  void Exit();
+  int32_t Update() override;
+  // Undoes what the script left on the room.
+  void Exit() override;
   // Writes the script's part of the kept room state; 0.
-  int32_t StoreState();
+  int32_t StoreState() override;
   void RestoreState();
 
-  bool IsInitialized() const { return initialized_ != 0; }
   // No wait left and the cursor at the end.
   bool IsFinished() const { return wait_ == 0.0f && buffer_.IsAtEnd(); }
   bool IsWaiting() const { return wait_ != 0.0f; }
@@ -96,7 +97,6 @@ class CKruVRScript {
   int32_t runState_ = 0;
   int32_t startBlockStep_ = 0;
   int32_t initStep_ = 0;
-  uint8_t initialized_ = 0;
   IVRScriptRoom* room_;
   float wait_ = 0.0f;
 };

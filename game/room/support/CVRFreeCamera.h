@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "game/room/support/RoomSpriteGroup.h"
 #include "game/stage/CCameraController.h"
 #include "platform/io/io.h"
 
@@ -20,8 +21,6 @@ inline constexpr float kFreeCameraIdleSeconds = 3.0f;
 inline constexpr int32_t kClockTextX = 29;
 inline constexpr int32_t kClockTextY = 16;
 inline constexpr int32_t kClockTextSize = 64;
-// The overlay sprite: group 16, id 0.
-inline constexpr int32_t kRoomSpriteGroup = 16;
 
 // Banner states that show the clock: sliding in, shown, sliding out.
 inline constexpr bool IsClockBannerState(int32_t state) { return state >= 2 && state <= 4; }

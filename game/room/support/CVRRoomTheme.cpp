@@ -163,6 +163,16 @@ void CVRRoomTheme::ApplyPlacement(int64_t now) {
   for (VRFurniture& furniture : _furniture) furniture.model.Update(now);
 }
 
+void CVRRoomTheme::ResetFurniturePlacement(int64_t now) {
+  for (int32_t i = 0; i < kFurnitureCount; ++i) {
+    SetFurniturePosition(i, igVec3f(0.0f, 0.0f, 0.0f));
+    SetFurnitureRotation(i, igVec3f(0.0f, 0.0f, 0.0f));
+    ShowFurniture(i, true);
+    _furniture[i].model.Update(now);
+  }
+  for (int32_t k = 0; k < 2; ++k) _keptPosition[k] = _keptRotation[k] = igVec3f(0.0f, 0.0f, 0.0f);
+}
+
 void CVRRoomTheme::ReleaseFurniture() {
   for (int32_t i = 0; i < kFurnitureCount; ++i) {
     ShowFurniture(i, false);

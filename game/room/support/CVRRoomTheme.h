@@ -88,6 +88,10 @@ class CVRRoomTheme {
   void SetFurniturePosition(int32_t i, const Gap::Math::igVec3f& position);
   void SetFurnitureRotation(int32_t i, const Gap::Math::igVec3f& degrees);
   void SetPlaybackRate(int64_t now, float rate);
+  // What a script leaves on the furniture undone: every model back at
+  // position and rotation 0, shown and updated once at `now`, and the kept
+  // placement of furniture 1 and 2 zero with them.
+  void ResetFurniturePlacement(int64_t now);
   void ShowStage(bool show) { _stage.SetVisible(show); }
   void ReleaseTheme();
 

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-namespace LumisongRoom {
+#include "game/room/support/RoomSpriteGroup.h"
 
-inline constexpr int32_t kRoomSpriteGroup = 16;
+namespace LumisongRoom {
 
 class CVRStatusIcons {
  public:

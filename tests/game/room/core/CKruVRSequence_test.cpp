@@ -23,6 +23,8 @@ class RoomSequence : public room_test::RoomFixture {
     base = new ProbeTask(log, "base", 3, kTaskBase, true);
     script = new ProbeTask(log, "script", 4, kTaskScript, true);
     IVRTask::AddChild(base, script);
+    // In place of the fixture's stand-in (not attached before the set-up).
+    delete room->context.roomBase;
     room->context.roomBase = base;
   }
   // Frames until the sequence has performed the switch to `menu`.

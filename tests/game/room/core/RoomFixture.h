@@ -1,7 +1,9 @@
 // A room mode run for tests: the engine core with its pools, the manual
 // clock, fresh game data and the room mode's record, stepped a frame at a
 // time as the application's update does (the mode, then the sprites with
-// the measured frame time).
+// the measured frame time). The room gets a stand-in for its base (which
+// would load the room from a disc): the tree, the sequence and the fades
+// run as with the real one.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +23,16 @@
 #include "platform/rtc/rtc.h"
 
 namespace room_test {
+
+// A room base that is ready at once and does nothing.
+class StandInBase : public LumisongRoom::IVRTask {
+ public:
+  StandInBase() : IVRTask(LumisongRoom::kTaskBase) {}
+  int32_t Init() override { return 1; }
+  void Exit() override {}
+  int32_t Update() override { return 1; }
+  int32_t StoreState() override { return 0; }
+};
 
 class RoomFixture : public ::testing::Test {
  protected:
@@ -43,6 +55,14 @@ class RoomFixture : public ::testing::Test {
     record.kind = kModeTask;
     record.active = 1;
     record.function = &LumisongRoom::RoomMode;
+    GiveStandInBase();
+  }
+  // The room object (made when missing) with the stand-in base unless it
+  // has a base.
+  static void GiveStandInBase() {
+    LumisongRoom::CVRRoom* room = LumisongRoom::CVRRoom::GetInstance();
+    ASSERT_NE(room, nullptr);
+    if (room->context.roomBase == nullptr) room->context.roomBase = new StandInBase();
   }
   void TearDown() override {
     if (LumisongRoom::CVRRoom* room = LumisongRoom::CVRRoom::PeekInstance()) room->Leave();
@@ -75,6 +95,7 @@ class RoomFixture : public ::testing::Test {
   static LumisongRoom::CKruVRSequence& Sequence() { return *Room().rootTask; }
   // The room set up and faded in, its task tree running, the main menu shown.
   void EnterRoom() {
+    GiveStandInBase();
     ASSERT_TRUE(RunUntil([&] { return record.phase == kModeRun && Room().step == 2 && LumisongRoom::IsRoomIdle(); }));
     ASSERT_EQ(LumisongRoom::GetCurrentMenu(), LumisongRoom::kMenuMain);
   }
