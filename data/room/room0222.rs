@@ -14,10 +14,13 @@ position 1 4 0 2
 rotation 1 0 -25 0
 motion 0 0 0 0
 motion 1 0 0 0
-camera-eye 0 7 22
-camera-target 0 4.5 0
+# The free camera starts from the rig's angles (its yaw 180 degrees on), not
+# from the eye's height: the eye stands level with the target, inside the
+# room, and the yaw limits lie round 180 degrees.
+camera-eye 0 5 14
+camera-target 0 5 0
 limit-pitch 1 -30 60
-limit-yaw 1 -80 80
+limit-yaw 1 100 260
 limit-roll 0 0 0
 limit-distance 1 8 40
 limit-pan 1 0 0

@@ -1,0 +1,284 @@
+// koru2 --headless on the generated disc, room mode from the hub and back,
+// with the pad script and the utilities' scripted answers:
+// - the first run makes a new game (its system save), then the hub's room
+//   entry opens singer 0's room: an idle script, then the idle script of
+//   the free camera, whose clock stands in the banner; R takes a
+//   screenshot;
+// - the test moves that save's last room visit six hours back (the clock
+//   six hours on) and places items in singer 0's room, one of them extra
+//   content the stick lacks;
+// - the second run takes LOAD at the title and enters the room again: the
+//   missing item's notice, CIRCLE closes it; an idle script, then an event
+//   with cinema bars; TRIANGLE opens the main menu over it, its third
+//   entry's question is answered yes, the entry's stand-in runs and CIRCLE
+//   goes back; the absence reward shows, CIRCLE takes it; CROSS asks to
+//   leave, CIRCLE says yes, and the hub saves.
+// Which scripts run follows the room's generator, which seeds from the
+// clock as the room starts: the pad script's timing fixes that second.
+//
+// Heavy (the disc's generation and two runs of the whole program, one after
+// the other): it runs only in the optimised build with debug information.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/app/main/FrameLoop.h"
+#include "game/app/save/CKruSaveData.h"
+#include "game/app/save/SaveKeys.h"
+#include "platform/ge/raster/frame_image.h"
+#include "platform/rtc/rtc.h"
+#include "platform/utility/savedata_store.h"
+#include "tests/game/room/layout/RoomTestSave.h"
+#include "tests/whole_program.h"
+
+namespace {
+
+using koru2::testing::GoldenFrame;
+using koru2::testing::padPress;
+using koru2::testing::readFileBytes;
+
+constexpr const char* kGoldenFolder = "tests/game/room/fixtures/koru2Room";
+constexpr const char* kSystemSave = "/ms/PSP/SAVEDATA/KRUA00012MAIN00/SECURE.BIN";
+constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n1 install install\n";
+constexpr const char* kHubReady = "koru2: the hub is ready at frame";
+
+// The absence the room rewards, and its reward.
+constexpr uint64_t kSixHours = 21600;
+constexpr uint32_t kRewardPoints = 1000;
+// The slot of singer 0 that holds an extra-content item the stick lacks.
+constexpr int32_t kMissingItemSlot = 6;
+// Event script 233's index in the event bits.
+constexpr int32_t kEvent233 = 1;
+
+// The hub's room entry `entry` frames after the hub's menu stands on its
+// first entry: DOWN twice, CIRCLE on the room entry, on singer 0 and on
+// the confirmation. The room seeds its script choice from the clock's
+// second as it starts, some 75 frames after the last CIRCLE.
+std::string RoomEntry(unsigned int entry) {
+  return padPress(entry, "DOWN") + padPress(entry + 10, "DOWN") + padPress(entry + 100, "CIRCLE", 2) +
+         padPress(entry + 200, "CIRCLE", 2) + padPress(entry + 300, "CIRCLE", 2);
+}
+
+// The first run: the boot's two CIRCLEs, START, UP to NEW GAME, CIRCLE,
+// and CIRCLE every 50 frames through its notices; the hub stands by frame
+// 1030. The room seeds in second 24: idle script 219 from frame 1475, the
+// free camera's script 222 from frame 1889; R at frame 2100.
+std::string VisitPadScript() {
+  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
+                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
+  for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
+  return script + RoomEntry(1100) + padPress(2100, "R", 2);
+}
+constexpr const char* kVisitFrames = "2200";
+constexpr const char* kScreenshot = "/ms/PICTURE/KRUA00012/TAMR0001.PNG";
+
+// The second run: START at the title, CIRCLE on LOAD; the hub stands by
+// frame 580. The room seeds in second 17: idle script 220 from frame 1025,
+// behind the notice (CIRCLE at 1220), event 233 from frame 1524. TRIANGLE
+// at 1700 opens the menu over the frozen event, DOWN twice to the third
+// entry (the first two leave the absence unnoticed), CIRCLE, CIRCLE for
+// yes; CIRCLE in the stand-in at 1930; the reward stands from frame 1990:
+// CIRCLE at 2040; CROSS at 2120, CIRCLE for yes; the hub stands again by
+// frame 2300.
+std::string ReturnPadScript() {
+  return padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
+         padPress(440, "CIRCLE", 2) + RoomEntry(650) + padPress(1220, "CIRCLE", 2) + padPress(1700, "TRIANGLE", 2) +
+         padPress(1740, "DOWN") + padPress(1750, "DOWN") + padPress(1770, "CIRCLE", 2) + padPress(1830, "CIRCLE", 2) +
+         padPress(1930, "CIRCLE", 2) + padPress(2040, "CIRCLE", 2) + padPress(2120, "CROSS", 2) +
+         padPress(2180, "CIRCLE", 2);
+}
+constexpr const char* kReturnFrames = "2400";
+
+// Captures count vertical blanks, two a frame.
+const std::vector<GoldenFrame> kVisitGoldens = {
+    {3200, "room_faded_in.png"},
+    {4160, "free_camera_clock.png"},
+};
+constexpr unsigned int kNoticeBlank = 2440;
+constexpr unsigned int kEventBlank = 3280;
+constexpr unsigned int kMenuBlank = 3480;
+constexpr unsigned int kRewardBlank = 4040;
+const std::vector<GoldenFrame> kReturnGoldens = {
+    {kNoticeBlank, "notice.png"},
+    {kEventBlank, "event_cinema_bars.png"},
+    {kMenuBlank, "menu_window.png"},
+    {kRewardBlank, "absence_reward.png"},
+};
+
+// A captured frame's pixels.
+struct Picture {
+  std::vector<uint8_t> rgb;
+  int width = 0;
+  int height = 0;
+
+  // The pixels of the box [x0, x1) x [y0, y1) within `tolerance` of the
+  // colour in each channel.
+  int Count(int x0, int y0, int x1, int y1, const uint8_t (&colour)[3], int tolerance = 8) const {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
+        bool near = true;
+        for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - colour[c]) <= tolerance;
+        if (near) ++count;
+      }
+    }
+    return count;
+  }
+  int CountAll(const uint8_t (&colour)[3]) const { return Count(0, 0, width, height, colour); }
+};
+
+Picture Captured(const std::string& runFolder, unsigned int blank) {
+  Picture picture;
+  const std::string path = runFolder + "/" + koru2::testing::capturedFrameName(blank);
+  EXPECT_TRUE(platform::ge::readRgbPng(path.c_str(), picture.rgb, picture.width, picture.height)) << path;
+  return picture;
+}
+
+// The generated room's colours: the singers' dress and skirt, the wall and
+// the floor; the windows' text, the clock's text.
+constexpr uint8_t kDress[3] = {230, 80, 140};
+constexpr uint8_t kSkirt[3] = {180, 50, 120};
+constexpr uint8_t kWall[3] = {230, 220, 190};
+constexpr uint8_t kFloor[3] = {176, 128, 84};
+constexpr uint8_t kWhite[3] = {255, 255, 255};
+constexpr uint8_t kBlack[3] = {0, 0, 0};
+
+// The stage and a singer stand in the picture, lit (not faded or dimmed).
+void ExpectStageAndSinger(const Picture& picture) {
+  EXPECT_GT(picture.CountAll(kWall) + picture.CountAll(kFloor), 20000);
+  EXPECT_GT(picture.CountAll(kDress) + picture.CountAll(kSkirt), 1500);
+}
+
+// The system save on `runFolder`'s memory stick; null when it cannot be
+// read.
+std::unique_ptr<CKruSaveData> ReadSystemSave(const std::string& runFolder) {
+  const std::vector<uint8_t> file = readFileBytes(runFolder + kSystemSave);
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  if (!platform::utility::DecodeSecureFile(kSaveKeyK, file.data(), file.size(), &data, &size) ||
+      size != sizeof(CKruSaveData)) {
+    return nullptr;
+  }
+  auto record = std::make_unique<CKruSaveData>();
+  std::memcpy(static_cast<void*>(record.get()), data, size);
+  return record;
+}
+
+bool WriteSystemSave(const std::string& runFolder, const CKruSaveData& record) {
+  const std::vector<uint8_t> file = platform::utility::EncodeSecureFile(kSaveKeyK, &record, sizeof record);
+  std::ofstream out(runFolder + kSystemSave, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  return out.good();
+}
+
+// The record's last room visit moved `seconds` back: stamped on a clock
+// fixed that far before it.
+void MoveVisitBack(CKruSaveData& record, uint64_t seconds) {
+  platform::rtc::fixStartTime(record.GetRoomVisit(nullptr) - seconds);
+  record.StampRoomVisit();
+  platform::rtc::useHostClock();
+}
+
+class Koru2RoomTest : public koru2::testing::WholeProgramTest {
+ protected:
+  ProgramRun Scripted(const std::string& name, const char* frames, std::span<const GoldenFrame> goldens,
+                      const std::string& pad) {
+    const std::string runFolder = folder + "/" + name;
+    std::vector<std::string> args = headlessArguments(runFolder, frames, goldens);
+    std::ofstream(runFolder + "/pad.txt") << pad;
+    std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
+    args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
+    return {name, std::move(args)};
+  }
+};
+
+TEST_F(Koru2RoomTest, ARoomVisitFromTheHubRunsItsScriptsMenuAndRewardAndTheHubSaves) {
+  const std::string visit = folder + "/visit";
+  runSideBySide(KORU2_PROGRAM, {Scripted("visit", kVisitFrames, kVisitGoldens, VisitPadScript())});
+  expectGoldenFrames(visit, kGoldenFolder, kVisitGoldens);
+  ASSERT_NE(printed("visit").find(kHubReady), std::string::npos) << printed("visit");
+  {
+    SCOPED_TRACE("the room after the fade-in");
+    ExpectStageAndSinger(Captured(visit, kVisitGoldens[0].blank));
+  }
+  {
+    SCOPED_TRACE("the free camera");
+    const Picture picture = Captured(visit, kVisitGoldens[1].blank);
+    ExpectStageAndSinger(picture);
+    // The clock's date and time in the banner's box.
+    EXPECT_GT(picture.Count(20, 8, 240, 30, kWhite, 40), 40);
+  }
+  // R wrote the screen into the stick's pictures.
+  Picture shot;
+  ASSERT_TRUE(platform::ge::readRgbPng((visit + kScreenshot).c_str(), shot.rgb, shot.width, shot.height));
+  EXPECT_EQ(shot.width, 480);
+  EXPECT_EQ(shot.height, 272);
+  ExpectStageAndSinger(shot);
+
+  // The stick as the second run finds it.
+  std::unique_ptr<CKruSaveData> before = ReadSystemSave(visit);
+  ASSERT_NE(before, nullptr);
+  MoveVisitBack(*before, kSixHours);
+  room_test::PlaceTestRoomItems(*before, 0);
+  room_test::PlaceExtraRoomItem(*before, 0, kMissingItemSlot, 0);
+  ASSERT_EQ(before->TestUnlockA(UnlockKind::kSixtySevenKind, kEvent233), 0);
+  ASSERT_TRUE(WriteSystemSave(visit, *before));
+  const std::string back = folder + "/return";
+  std::filesystem::create_directories(back);
+  std::filesystem::copy(visit + "/ms", back + "/ms", std::filesystem::copy_options::recursive);
+  const auto saved = std::filesystem::last_write_time(back + kSystemSave);
+
+  runSideBySide(KORU2_PROGRAM, {Scripted("return", kReturnFrames, kReturnGoldens, ReturnPadScript())});
+  expectGoldenFrames(back, kGoldenFolder, kReturnGoldens);
+  {
+    SCOPED_TRACE("the notice");
+    const Picture picture = Captured(back, kNoticeBlank);
+    EXPECT_GT(picture.Count(180, 90, 300, 180, kWhite, 40), 80);
+  }
+  {
+    SCOPED_TRACE("the event");
+    const Picture picture = Captured(back, kEventBlank);
+    ExpectStageAndSinger(picture);
+    // Both cinema bars, with nothing on them.
+    EXPECT_EQ(picture.Count(0, 0, 480, 20, kBlack, 0), 480 * 20);
+    EXPECT_EQ(picture.Count(0, 252, 480, 272, kBlack, 0), 480 * 20);
+  }
+  {
+    SCOPED_TRACE("the menu window");
+    const Picture picture = Captured(back, kMenuBlank);
+    EXPECT_GT(picture.Count(20, 60, 200, 240, kWhite, 40), 300);
+    // The event behind it stays lit right of the window.
+    EXPECT_GT(picture.Count(220, 20, 480, 250, kDress) + picture.Count(220, 20, 480, 250, kSkirt), 500);
+  }
+  {
+    SCOPED_TRACE("the absence reward");
+    const Picture picture = Captured(back, kRewardBlank);
+    EXPECT_GT(picture.Count(160, 110, 330, 160, kWhite, 40), 150);
+  }
+  // Back in the hub, which saved: the reward's points, the renewed visit
+  // (the run's clock, which file transfers move on too: past the 34 s of
+  // the reward's frame, within two minutes) and the event seen.
+  const std::string out = printed("return");
+  const size_t first = out.find(kHubReady);
+  EXPECT_TRUE(first != std::string::npos && out.find(kHubReady, first + 1) != std::string::npos) << out;
+  EXPECT_GT(std::filesystem::last_write_time(back + kSystemSave), saved);
+  std::unique_ptr<CKruSaveData> after = ReadSystemSave(back);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->GetPoints(), before->GetPoints() + kRewardPoints);
+  EXPECT_EQ(after->GetTotalPoints(), before->GetTotalPoints() + kRewardPoints);
+  const uint64_t renewed = after->GetRoomVisit(nullptr);
+  EXPECT_GE(renewed, kHeadlessStartTime + 34);
+  EXPECT_LT(renewed, kHeadlessStartTime + 120);
+  EXPECT_GE(renewed - before->GetRoomVisit(nullptr), kSixHours);
+  EXPECT_NE(after->TestUnlockA(UnlockKind::kSixtySevenKind, kEvent233), 0);
+}
+
+}  // namespace
