@@ -31,7 +31,6 @@ wait 3
 motion 1 0 2 0.3
 expression 1 2
 wait 3
-controller-target-move 2 0 4 -2
 wait 2
 free-camera 0                 # the rig again
 motion 0 0 0 0.4
