@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/ge/raster/machine.h"
@@ -175,6 +176,7 @@ VertexStage::VertexStage(const Machine& m) : m_(m) {
   weightCount_ = format.weightCount;
   skinning_ = weightCount_ > 0 && !through_;
   multiplyAffine(m.world, m.view, worldView_);
+  for (int row = 0; row < 4; ++row) std::copy(m.world + 3 * row, m.world + 3 * row + 3, worldRows_[row]);
   for (int row = 0; row < 4; ++row) {
     for (int j = 0; j < 4; ++j) {
       float v = worldView_[row * 3] * m.projection[j] + worldView_[row * 3 + 1] * m.projection[4 + j] +
@@ -301,16 +303,21 @@ ClipVertex VertexStage::process(const RawVertex& raw) const {
   if (reverseNormals_) {
     for (float& n : normal) n = -n;
   }
-  float clip[4];
-  for (int j = 0; j < 4; ++j) {
-    clip[j] = model[0] * clip_[j] + model[1] * clip_[4 + j] + model[2] * clip_[8 + j] + clip_[12 + j];
-  }
-  out.x = clip[0], out.y = clip[1], out.z = clip[2], out.w = clip[3];
+  // Lane by lane the same sums of products as one value at a time.
+  const __m128 x = _mm_set1_ps(model[0]), y = _mm_set1_ps(model[1]), z = _mm_set1_ps(model[2]);
+  const __m128 clip = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, load4(clip_)), _mm_mul_ps(y, load4(clip_ + 4))),
+                                            _mm_mul_ps(z, load4(clip_ + 8))),
+                                 load4(clip_ + 12));
+  static_assert(offsetof(ClipVertex, w) == offsetof(ClipVertex, x) + 3 * sizeof(float));
+  _mm_storeu_ps(&out.x, clip);
 
-  float worldPosition[3], worldNormal[3];
-  transformPoint(m_.world, model, worldPosition);
-  transformVector(m_.world, normal, worldNormal);
-  normalize3(worldNormal);
+  const __m128 worldPosition =
+      _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, load4(worldRows_[0])), _mm_mul_ps(y, load4(worldRows_[1]))),
+                            _mm_mul_ps(z, load4(worldRows_[2]))),
+                 load4(worldRows_[3]));
+  const __m128 worldNormal = normalized(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(normal[0]), load4(worldRows_[0])),
+                                                              _mm_mul_ps(_mm_set1_ps(normal[1]), load4(worldRows_[1]))),
+                                                   _mm_mul_ps(_mm_set1_ps(normal[2]), load4(worldRows_[2]))));
 
   // Fog from the eye-space depth.
   if (fog_) {
@@ -348,8 +355,8 @@ ClipVertex VertexStage::process(const RawVertex& raw) const {
       break;
     }
     case 2:  // environment map from two lights' directions
-      out.u = (1.0f + dot3(environmentU_, worldNormal)) * 0.5f;
-      out.v = (1.0f + dot3(environmentV_, worldNormal)) * 0.5f;
+      out.u = (1.0f + dot3(load3(environmentU_), worldNormal)) * 0.5f;
+      out.v = (1.0f + dot3(load3(environmentV_), worldNormal)) * 0.5f;
       break;
     default:
       out.u = raw.u * uvScale_[0] + uvOffset_[0];
@@ -364,8 +371,7 @@ ClipVertex VertexStage::process(const RawVertex& raw) const {
   return out;
 }
 
-void VertexStage::light(const float position[3], const float normal[3], uint32_t vertexColor, bool hasColor,
-                        ClipVertex& out) const {
+void VertexStage::light(__m128 at, __m128 n, uint32_t vertexColor, bool hasColor, ClipVertex& out) const {
   // Each triple in one register: lane by lane the same products and sums as one value at a
   // time, in the same order.
   uint32_t select = hasColor ? materialSelect_ : 0;
@@ -376,7 +382,6 @@ void VertexStage::light(const float position[3], const float normal[3], uint32_t
   const __m128 ma = load4((select & 1) ? own : materialColors_[0]);
   const __m128 md = load4((select & 2) ? own : materialColors_[1]);
   const __m128 ms = load4((select & 4) ? own : materialColors_[2]);
-  const __m128 at = load3(position), n = load3(normal);
 
   __m128 primary =
       (select & 1)

@@ -3,6 +3,8 @@
 // coordinate generation and fog.
 #pragma once
 
+#include <xmmintrin.h>
+
 #include <cstdint>
 
 #include "platform/ge/raster/pipeline.h"
@@ -63,8 +65,8 @@ class VertexStage {
     float ambientByMaterial[4], diffuseByMaterial[4];
   };
 
-  void light(const float position[3], const float normal[3], uint32_t vertexColor, bool hasColor,
-             ClipVertex& out) const;
+  // The world position and normal in the first three lanes.
+  void light(__m128 position, __m128 normal, uint32_t vertexColor, bool hasColor, ClipVertex& out) const;
 
   const Machine& m_;
   bool through_;
@@ -75,7 +77,8 @@ class VertexStage {
   int weightCount_;
   int mapping_, projectionSource_;
   float worldView_[12];
-  float clip_[16];  // world x view x projection
+  float clip_[16];              // world x view x projection
+  float worldRows_[4][4] = {};  // the world matrix's rows, each with a fourth value of 0
   uint32_t materialAmbient_;
   float fogFar_, fogDistance_;
   float uvScale_[2], uvOffset_[2];
