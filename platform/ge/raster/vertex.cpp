@@ -1,7 +1,10 @@
 #include "platform/ge/raster/vertex.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/ge/raster/machine.h"
@@ -80,6 +83,25 @@ void colorOf(uint32_t c, float out[3]) {
   for (int i = 0; i < 3; ++i) out[i] = static_cast<float>((c >> (8 * i)) & 0xFF);
 }
 
+// Triples in the first three lanes of a register: from an array of four (the fourth 0), from
+// an array of three, and back to three.
+inline __m128 load4(const float v[4]) { return _mm_loadu_ps(v); }
+inline __m128 load3(const float v[3]) { return _mm_setr_ps(v[0], v[1], v[2], 0.0f); }
+inline void store3(__m128 v, float out[3]) {
+  _mm_storel_pi(reinterpret_cast<__m64*>(out), v);
+  _mm_store_ss(out + 2, _mm_movehl_ps(v, v));
+}
+// As dot3: (a0 b0 + a1 b1) + a2 b2.
+inline float dot3(__m128 a, __m128 b) {
+  __m128 m = _mm_mul_ps(a, b);
+  return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(m, _mm_shuffle_ps(m, m, 1)), _mm_movehl_ps(m, m)));
+}
+// As normalize3: each value divided by the length, unless that is 0.
+inline __m128 normalized(__m128 v) {
+  float length = std::sqrt(dot3(v, v));
+  return length > 0.0f ? _mm_div_ps(v, _mm_set1_ps(length)) : v;
+}
+
 }  // namespace
 
 VertexFormat decodeVertexType(uint32_t type) {
@@ -154,6 +176,7 @@ VertexStage::VertexStage(const Machine& m) : m_(m) {
   weightCount_ = format.weightCount;
   skinning_ = weightCount_ > 0 && !through_;
   multiplyAffine(m.world, m.view, worldView_);
+  for (int row = 0; row < 4; ++row) std::copy(m.world + 3 * row, m.world + 3 * row + 3, worldRows_[row]);
   for (int row = 0; row < 4; ++row) {
     for (int j = 0; j < 4; ++j) {
       float v = worldView_[row * 3] * m.projection[j] + worldView_[row * 3 + 1] * m.projection[4 + j] +
@@ -280,16 +303,21 @@ ClipVertex VertexStage::process(const RawVertex& raw) const {
   if (reverseNormals_) {
     for (float& n : normal) n = -n;
   }
-  float clip[4];
-  for (int j = 0; j < 4; ++j) {
-    clip[j] = model[0] * clip_[j] + model[1] * clip_[4 + j] + model[2] * clip_[8 + j] + clip_[12 + j];
-  }
-  out.x = clip[0], out.y = clip[1], out.z = clip[2], out.w = clip[3];
+  // Lane by lane the same sums of products as one value at a time.
+  const __m128 x = _mm_set1_ps(model[0]), y = _mm_set1_ps(model[1]), z = _mm_set1_ps(model[2]);
+  const __m128 clip = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, load4(clip_)), _mm_mul_ps(y, load4(clip_ + 4))),
+                                            _mm_mul_ps(z, load4(clip_ + 8))),
+                                 load4(clip_ + 12));
+  static_assert(offsetof(ClipVertex, w) == offsetof(ClipVertex, x) + 3 * sizeof(float));
+  _mm_storeu_ps(&out.x, clip);
 
-  float worldPosition[3], worldNormal[3];
-  transformPoint(m_.world, model, worldPosition);
-  transformVector(m_.world, normal, worldNormal);
-  normalize3(worldNormal);
+  const __m128 worldPosition =
+      _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, load4(worldRows_[0])), _mm_mul_ps(y, load4(worldRows_[1]))),
+                            _mm_mul_ps(z, load4(worldRows_[2]))),
+                 load4(worldRows_[3]));
+  const __m128 worldNormal = normalized(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(normal[0]), load4(worldRows_[0])),
+                                                              _mm_mul_ps(_mm_set1_ps(normal[1]), load4(worldRows_[1]))),
+                                                   _mm_mul_ps(_mm_set1_ps(normal[2]), load4(worldRows_[2]))));
 
   // Fog from the eye-space depth.
   if (fog_) {
@@ -327,8 +355,8 @@ ClipVertex VertexStage::process(const RawVertex& raw) const {
       break;
     }
     case 2:  // environment map from two lights' directions
-      out.u = (1.0f + dot3(environmentU_, worldNormal)) * 0.5f;
-      out.v = (1.0f + dot3(environmentV_, worldNormal)) * 0.5f;
+      out.u = (1.0f + dot3(load3(environmentU_), worldNormal)) * 0.5f;
+      out.v = (1.0f + dot3(load3(environmentV_), worldNormal)) * 0.5f;
       break;
     default:
       out.u = raw.u * uvScale_[0] + uvOffset_[0];
@@ -343,71 +371,69 @@ ClipVertex VertexStage::process(const RawVertex& raw) const {
   return out;
 }
 
-void VertexStage::light(const float position[3], const float normal[3], uint32_t vertexColor, bool hasColor,
-                        ClipVertex& out) const {
+void VertexStage::light(__m128 at, __m128 n, uint32_t vertexColor, bool hasColor, ClipVertex& out) const {
+  // Each triple in one register: lane by lane the same products and sums as one value at a
+  // time, in the same order.
   uint32_t select = hasColor ? materialSelect_ : 0;
   uint32_t ambientMaterial = (select & 1) ? vertexColor : materialAmbient_;
   // The material colours: the vertex's own where selected, else the draw's.
-  float own[3];
+  float own[4] = {};
   if (select) colorOf(vertexColor, own);
-  const float* ma = (select & 1) ? own : materialColors_[0];
-  const float* md = (select & 2) ? own : materialColors_[1];
-  const float* ms = (select & 4) ? own : materialColors_[2];
+  const __m128 ma = load4((select & 1) ? own : materialColors_[0]);
+  const __m128 md = load4((select & 2) ? own : materialColors_[1]);
+  const __m128 ms = load4((select & 4) ? own : materialColors_[2]);
 
-  float primary[3], specular[3] = {0, 0, 0};
-  for (int j = 0; j < 3; ++j) {
-    primary[j] = (select & 1) ? emissive_[j] + sceneAmbient_[j] * ma[j] * (1.0f / 255.0f) : ambientBase_[j];
-  }
+  __m128 primary =
+      (select & 1)
+          ? _mm_add_ps(load4(emissive_), _mm_mul_ps(_mm_mul_ps(load4(sceneAmbient_), ma), _mm_set1_ps(1.0f / 255.0f)))
+          : load4(ambientBase_);
+  __m128 specular = _mm_setzero_ps();
   // The direction to the viewer, worked out when a highlight first needs it.
-  float toEye[3];
+  __m128 toEye = _mm_setzero_ps();
   bool haveToEye = false;
   for (int i = 0; i < lightCount_; ++i) {
     const Light& light = lights_[i];
-    float l[3], attenuation = 1.0f;
-    if (light.type == 0) {
-      std::memcpy(l, light.position, sizeof(l));
-    } else {
-      for (int j = 0; j < 3; ++j) l[j] = light.position[j] - position[j];
+    __m128 l = load4(light.position);
+    float attenuation = 1.0f;
+    if (light.type != 0) {
+      l = _mm_sub_ps(l, at);
       float distance = std::sqrt(dot3(l, l));
       float k = light.attenuation[0] + light.attenuation[1] * distance + light.attenuation[2] * distance * distance;
       attenuation = k > 1.0e-6f ? std::min(1.0f / k, 1.0e6f) : 1.0e6f;
-      normalize3(l);
+      // Normalised by its length: the distance.
+      if (distance > 0.0f) l = _mm_div_ps(l, _mm_set1_ps(distance));
       if (light.type == 2) {
         // Both vectors point back towards the light: the vertex lies in the cone when they agree.
-        float c = dot3(l, light.direction);
+        float c = dot3(l, load4(light.direction));
         attenuation = c >= light.cutoff ? attenuation * std::pow(std::max(c, 0.0f), light.exponent) : 0.0f;
       }
     }
     if (!(attenuation > 0.0f)) continue;
-    float nl = dot3(normal, l);
+    float nl = dot3(n, l);
     float diffuse = std::max(nl, 0.0f);
     if (light.kind == 2) diffuse = std::pow(diffuse, power_);
-    float scale = attenuation * (1.0f / 255.0f);
-    float la[3], ld[3];
-    for (int j = 0; j < 3; ++j) {
-      la[j] = (select & 1) ? light.ambient[j] * ma[j] : light.ambientByMaterial[j];
-      ld[j] = (select & 2) ? light.diffuse[j] * md[j] : light.diffuseByMaterial[j];
-    }
-    for (int j = 0; j < 3; ++j) primary[j] += scale * (la[j] + ld[j] * diffuse);
+    const __m128 scale = _mm_set1_ps(attenuation * (1.0f / 255.0f));
+    __m128 la = (select & 1) ? _mm_mul_ps(load4(light.ambient), ma) : load4(light.ambientByMaterial);
+    __m128 ld = (select & 2) ? _mm_mul_ps(load4(light.diffuse), md) : load4(light.diffuseByMaterial);
+    primary = _mm_add_ps(primary, _mm_mul_ps(scale, _mm_add_ps(la, _mm_mul_ps(ld, _mm_set1_ps(diffuse)))));
     if (light.kind == 1 && nl > 0.0f) {
       if (!haveToEye) {
-        for (int j = 0; j < 3; ++j) toEye[j] = eye_[j] - position[j];
-        normalize3(toEye);
+        toEye = normalized(_mm_sub_ps(load4(eye_), at));
         haveToEye = true;
       }
-      float h[3] = {l[0] + toEye[0], l[1] + toEye[1], l[2] + toEye[2]};
-      normalize3(h);
-      float s = std::pow(std::max(dot3(normal, h), 0.0f), power_);
-      for (int j = 0; j < 3; ++j) specular[j] += scale * light.specular[j] * ms[j] * s;
+      __m128 h = normalized(_mm_add_ps(l, toEye));
+      float s = std::pow(std::max(dot3(n, h), 0.0f), power_);
+      specular =
+          _mm_add_ps(specular, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(scale, load4(light.specular)), ms), _mm_set1_ps(s)));
     }
   }
-  for (int j = 0; j < 3; ++j) {
-    if (separateSpecular_) {
-      out.color[j] = std::min(primary[j], 255.0f);
-      out.specular[j] = std::min(specular[j], 255.0f);
-    } else {
-      out.color[j] = std::min(primary[j] + specular[j], 255.0f);
-    }
+  // Held at 255 as std::min(value, 255) holds it (a NaN stays).
+  const __m128 top = _mm_set1_ps(255.0f);
+  if (separateSpecular_) {
+    store3(_mm_min_ps(top, primary), out.color);
+    store3(_mm_min_ps(top, specular), out.specular);
+  } else {
+    store3(_mm_min_ps(top, _mm_add_ps(primary, specular)), out.color);
   }
   out.color[3] = static_cast<float>(ambientMaterial >> 24);
 }

@@ -3,6 +3,8 @@
 // coordinate generation and fog.
 #pragma once
 
+#include <xmmintrin.h>
+
 #include <cstdint>
 
 #include "platform/ge/raster/pipeline.h"
@@ -50,20 +52,21 @@ class VertexStage {
   void position(const RawVertex& raw, float out[4]) const;
 
  private:
-  // A light as the lighting loop uses it, decoded once per draw.
+  // A light as the lighting loop uses it, decoded once per draw. Triples have a fourth value
+  // (0) so that the loop takes each in one register.
   struct Light {
     int kind, type;      // kind: 0 diffuse, 1 with specular, 2 powered diffuse; type: directional, point, spot
-    float position[3];   // the direction towards a directional light, normalised
-    float direction[3];  // of a spot, normalised: from where it shines back towards the spot, as positions are
+    float position[4];   // the direction towards a directional light, normalised
+    float direction[4];  // of a spot, normalised: from where it shines back towards the spot, as positions are
     float attenuation[3];
     float exponent, cutoff;  // of a spot
-    float ambient[3], diffuse[3], specular[3];
+    float ambient[4], diffuse[4], specular[4];
     // ambient and diffuse times the draw's material colours (for vertices that take those)
-    float ambientByMaterial[3], diffuseByMaterial[3];
+    float ambientByMaterial[4], diffuseByMaterial[4];
   };
 
-  void light(const float position[3], const float normal[3], uint32_t vertexColor, bool hasColor,
-             ClipVertex& out) const;
+  // The world position and normal in the first three lanes.
+  void light(__m128 position, __m128 normal, uint32_t vertexColor, bool hasColor, ClipVertex& out) const;
 
   const Machine& m_;
   bool through_;
@@ -74,21 +77,22 @@ class VertexStage {
   int weightCount_;
   int mapping_, projectionSource_;
   float worldView_[12];
-  float clip_[16];  // world x view x projection
+  float clip_[16];              // world x view x projection
+  float worldRows_[4][4] = {};  // the world matrix's rows, each with a fourth value of 0
   uint32_t materialAmbient_;
   float fogFar_, fogDistance_;
   float uvScale_[2], uvOffset_[2];
   float environmentU_[3], environmentV_[3];
   // Lighting.
-  Light lights_[4];
+  Light lights_[4] = {};
   int lightCount_ = 0;
   uint32_t materialSelect_;
-  float emissive_[3], sceneAmbient_[3];
-  float materialColors_[3][3];  // ambient, diffuse and specular material colours of the draw
-  float ambientBase_[3];        // emissive plus scene ambient times the ambient material colour
+  float emissive_[4] = {}, sceneAmbient_[4] = {};
+  float materialColors_[3][4] = {};  // ambient, diffuse and specular material colours of the draw
+  float ambientBase_[4] = {};        // emissive plus scene ambient times the ambient material colour
   float power_;
   bool separateSpecular_;
-  float eye_[3];  // the viewer in world space
+  float eye_[4] = {};  // the viewer in world space
 };
 
 }  // namespace platform::ge
