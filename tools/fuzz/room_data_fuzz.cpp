@@ -28,12 +28,12 @@ int WriteSeeds(const char* folder) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* folder = std::getenv("ROOM_DATA_FUZZ_WRITE_SEEDS")) std::exit(WriteSeeds(folder));
+  // The disc's generation and the room's set-up take longer than an input may.
+  if (!roomprogram::StartRoom("room_data_fuzz", false)) std::exit(1);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  static const bool started = roomprogram::StartRoom("room_data_fuzz", false);
-  if (!started) std::abort();
   if (size > kMostBytes) return -1;
   if (!roomprogram::PutScripts({{LumisongRoom::kRoomDataFile, std::string(reinterpret_cast<const char*>(data), size)}}))
     std::abort();

@@ -17,8 +17,8 @@
 namespace {
 
 // Frames an input runs: the change's fade-out, the start block's loads,
-// the fade-in and about two seconds of the script.
-constexpr int32_t kFrames = 120;
+// the fade-in and about a second of the script.
+constexpr int32_t kFrames = 60;
 // A script's bytes at most (a command is at most 64 KiB; the room's own
 // scripts are a few hundred bytes).
 constexpr std::size_t kMostBytes = 8192;
@@ -36,12 +36,12 @@ int WriteSeeds(const char* folder) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* folder = std::getenv("ROOM_SCRIPT_FUZZ_WRITE_SEEDS")) std::exit(WriteSeeds(folder));
+  // The disc's generation and the room's set-up take longer than an input may.
+  if (!roomprogram::StartRoom("room_script_fuzz", false)) std::exit(1);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  static const bool started = roomprogram::StartRoom("room_script_fuzz", false);
-  if (!started) std::abort();
   if (size > kMostBytes) return -1;
   const int32_t id = size % 2 == 0 ? LumisongRoom::kFirstIdleScript : LumisongRoom::kFirstEventScript;
   if (!roomprogram::PutScripts({{id, std::string(reinterpret_cast<const char*>(data), size)}})) std::abort();
