@@ -1,5 +1,8 @@
 // The character's motions: sets, changes with their four blend records,
 // transitions and playback rates.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/sg/igAnimationBlendParameters.h"
 #include "engine/sg/igAnimationTransition.h"
 #include "game/stage/CKruCharacter.h"
@@ -12,8 +15,17 @@ using Gap::Sg::igAnimationState;
 
 constexpr float kFrameSeconds = 0.016666668f;
 
-// Blend frames of 1/60 s in nanoseconds, truncated toward zero.
-int64_t FramesToNanoseconds(float frames) { return static_cast<int64_t>(1000000000.0f * (kFrameSeconds * frames)); }
+// Frames a blend may last at most: an hour (scripts bring any float; its
+// nanoseconds must fit 64 bits).
+constexpr float kMostBlendFrames = 216000.0f;
+
+// Blend frames of 1/60 s in nanoseconds, truncated toward zero; not a
+// number is 0.
+int64_t FramesToNanoseconds(float frames) {
+  if (std::isnan(frames)) return 0;
+  frames = std::clamp(frames, -kMostBlendFrames, kMostBlendFrames);
+  return static_cast<int64_t>(1000000000.0f * (kFrameSeconds * frames));
+}
 
 }  // namespace
 
@@ -55,7 +67,7 @@ void CKruCharacter::ChangeMotion(int32_t index, int64_t startTime, bool force, b
     record._blendStartRatio = -1.0f;
     record._blendDuration = 0;
     record._startTime = 0;
-  } else if (blendFrames <= 0.0f) {
+  } else if (!(blendFrames > 0.0f)) {  // a blend that is not a number is none
     _combiner->removeAllAnimations();
     record._combineMode = igAnimationState::kOverride;
     record._transitionMode = igAnimationState::kNone;

@@ -30,8 +30,11 @@
 
 // Generates the disc from `dataFolder`, then starts the host, the engine
 // core, the game's pools and AppInit on it. False when a step fails (the
-// generator's reason goes to the standard error, after `program`).
-inline bool startProgramOnGeneratedDisc(const char* program, const char* dataFolder) {
+// generator's reason goes to the standard error, after `program`). The
+// disc's host folder goes to `discRoot` when given; without `drawFrames`
+// the display lists are run but the rasteriser draws no pixel.
+inline bool startProgramOnGeneratedDisc(const char* program, const char* dataFolder, std::string* discRoot = nullptr,
+                                        bool drawFrames = true) {
   char pattern[] = "/tmp/koru2-bench-XXXXXX";
   const char* folder = mkdtemp(pattern);
   if (!folder) return false;
@@ -39,6 +42,8 @@ inline bool startProgramOnGeneratedDisc(const char* program, const char* dataFol
   line.headless = true;
   line.frames = 1;
   line.discRoot = std::string(folder) + "/disc";
+  line.drawCapturedOnly = !drawFrames;
+  if (discRoot != nullptr) *discRoot = line.discRoot;
   line.memoryStickRoot = std::string(folder) + "/ms";
   std::filesystem::create_directories(line.memoryStickRoot);
   if (!startEngineCore()) return false;

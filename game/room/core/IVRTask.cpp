@@ -24,7 +24,13 @@ void* IVRTask::operator new(std::size_t size) noexcept {
   return AllocateAlignedFromGamePool(static_cast<uint32_t>(size), __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 }
 
+void* IVRTask::operator new(std::size_t size, std::align_val_t alignment) noexcept {
+  return AllocateAlignedFromGamePool(static_cast<uint32_t>(size), static_cast<uint32_t>(alignment));
+}
+
 void IVRTask::operator delete(void* block) { FreeToGamePool(block); }
+
+void IVRTask::operator delete(void* block, std::align_val_t) { FreeToGamePool(block); }
 
 void IVRTask::AddChild(IVRTask* parent, IVRTask* task) {
   if (parent == nullptr || task == nullptr) return;

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "game/room/core/VRTaskKinds.h"
 
@@ -28,10 +29,13 @@ class IVRTask {
   IVRTask(const IVRTask&) = delete;
   IVRTask& operator=(const IVRTask&) = delete;
 
-  // On the alignment plain new promises (16 here), which members such as
-  // a random generator's state rely on.
+  // On the alignment plain new promises (16 with gcc, 8 with clang on
+  // i386), which members such as a random generator's state rely on; a task
+  // that asks for more (a 16-byte vector member under clang) gets its own.
   static void* operator new(std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t alignment) noexcept;
   static void operator delete(void* block);
+  static void operator delete(void* block, std::align_val_t alignment);
 
   // Staged set-up, once a frame until it answers 1 (ready); must leave the
   // task able to Update.

@@ -25,12 +25,15 @@ inline constexpr int32_t kMotionFileBase = 2335;
 inline constexpr int32_t kMotionSetCountRoom = 9;
 inline constexpr int32_t kRoomSingerCount = 9;
 
-// Body motion file of motion set m (0 to 8).
-constexpr int32_t MotionFileOf(int32_t motionIndex) { return kMotionFileBase + 4 * motionIndex; }
+// Body motion file of motion set m (0 to 8); -1 (no file) for any other
+// set, which scripts bring unchecked.
+constexpr int32_t MotionFileOf(int32_t motionIndex) {
+  return motionIndex >= 0 && motionIndex < kMotionSetCountRoom ? kMotionFileBase + 4 * motionIndex : -1;
+}
 // Head motion file of motion set m for motion variant v (0 to 2); -1 for
-// variant 3 (no head motion) or any other.
+// variant 3 (no head motion), any other, or a set without a file.
 constexpr int32_t HeadMotionFileOf(int32_t motionIndex, int32_t variant) {
-  return variant >= 0 && variant <= 2 ? MotionFileOf(motionIndex) + 1 + variant : -1;
+  return variant >= 0 && variant <= 2 && MotionFileOf(motionIndex) >= 0 ? MotionFileOf(motionIndex) + 1 + variant : -1;
 }
 // The motion set whose body motion file is `file`; 9 when none is.
 int32_t MotionIndexOfFile(int32_t file);

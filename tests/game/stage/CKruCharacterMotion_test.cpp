@@ -2,6 +2,8 @@
 // transitions, playback rates and the loop time.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/sg/igAnimationTransition.h"
 #include "game/stage/CKruCharacter.h"
 #include "tests/game/stage/CKruCharacterFixture.h"
@@ -50,6 +52,8 @@ TEST_F(CharacterTest, ChangeMotionPicksItsRecord) {
   const int64_t last = probe.GetMotion(1, 0)->_duration - 1;
   ASSERT_GT(last, Frames(10.0f));
   const int64_t tenth = kSecond / 10;
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const float kEndless = std::numeric_limits<float>::infinity();
   const ChangeCase kCases[] = {
       {"hard cut empties the combiner", false, {1, tenth, false, false, -1.0f}, kHard, 1, 0, tenth},
       {"blend 0 is a hard cut", true, {1, 0, false, false, 0.0f}, kHard, 1, 0, 0},
@@ -61,6 +65,9 @@ TEST_F(CharacterTest, ChangeMotionPicksItsRecord) {
       {"forced, the same motion again", true, {0, tenth, true, false, 10.0f}, kBlendIn, 2, Frames(10.0f), tenth},
       {"a missing motion keeps the current one", true, {5, 0, true, false, -1.0f}, kNoChange, 1, 0, 0},
       {"index -1 keeps the current one", true, {-1, 0, true, false, -1.0f}, kNoChange, 1, 0, 0},
+      // Room scripts bring any float (found by fuzzing: the nanoseconds of these were undefined).
+      {"a blend that is not a number is a hard cut", true, {1, 0, false, false, kNaN}, kHard, 1, 0, 0},
+      {"an endless blend and start cut to D", true, {1, 5 * kSecond, false, false, kEndless}, kBlendIn, 2, last, last},
   };
   for (const ChangeCase& c : kCases) {
     SCOPED_TRACE(c.name);

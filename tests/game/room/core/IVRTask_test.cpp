@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/app/EngineStart.h"
+#include "game/room/core/VRTaskFactory.h"
 #include "tests/game/room/core/RoomTaskProbe.h"
 
 namespace {
@@ -245,6 +246,33 @@ TEST_F(RoomTaskTree, SetStateTreeActivatesOnlyInitialisedTasksAndFindByIdWalksIn
   IVRTask::StoreStateTree(root);
   EXPECT_EQ(Take(), Log({"store root", "store ready", "store deep", "store waiting", "store sibling"}));
   IVRTask::KillTree(root);
+}
+
+// A task with a member that asks for more than plain new promises (the
+// room base's 16-byte vectors did, under clang on i386: found by fuzzing).
+struct alignas(64) WideTask : ProbeTask {
+  using ProbeTask::ProbeTask;
+  float lanes[16] = {};
+};
+
+TEST_F(RoomTaskTree, ATaskAskingForAWiderAlignmentIsBuiltOnItAndFreedBackToThePool) {
+  std::vector<WideTask*> tasks;
+  for (int32_t i = 0; i < 8; ++i) {
+    // Odd sizes between them, so that the pool's next block is not aligned by chance.
+    delete new ProbeTask(log, "between", 0, 100, true);
+    tasks.push_back(LumisongRoom::CreateVRTask<WideTask>(log, "wide" + std::to_string(i), 1, 100, true));
+    ASSERT_NE(tasks.back(), nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(tasks.back()) % alignof(WideTask), 0u) << i;
+  }
+  for (WideTask* task : tasks) LumisongRoom::DestroyVRTask(task);
+  Take();
+  // The blocks went back: as many again fit.
+  for (int32_t i = 0; i < 8; ++i) {
+    WideTask* task = LumisongRoom::CreateVRTask<WideTask>(log, "again", 1, 100, true);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(task) % alignof(WideTask), 0u);
+    LumisongRoom::DestroyVRTask(task);
+  }
 }
 
 }  // namespace

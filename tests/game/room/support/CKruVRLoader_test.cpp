@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "game/app/CGameData.h"
 #include "game/app/files/CKruFile.h"
 #include "game/room/core/CVRRoom.h"
@@ -47,8 +49,16 @@ TEST_F(RoomLoader, MotionAndModuleFileIds) {
   struct MotionCase {
     int32_t motion, variant, body, head;
   };
-  constexpr MotionCase kMotions[] = {
-      {0, 0, 2335, 2336}, {3, 2, 2347, 2350}, {3, 3, 2347, -1}, {8, 1, 2367, 2369}, {5, -1, 2355, -1}};
+  constexpr MotionCase kMotions[] = {{0, 0, 2335, 2336},
+                                     {3, 2, 2347, 2350},
+                                     {3, 3, 2347, -1},
+                                     {8, 1, 2367, 2369},
+                                     {5, -1, 2355, -1},
+                                     // Sets a script names past the nine (found by fuzzing: 4 * set overflowed).
+                                     {9, 0, -1, -1},
+                                     {-1, 1, -1, -1},
+                                     {1332146946, 0, -1, -1},
+                                     {INT32_MIN, 2, -1, -1}};
   for (const MotionCase& c : kMotions) {
     EXPECT_EQ(MotionFileOf(c.motion), c.body) << c.motion;
     EXPECT_EQ(HeadMotionFileOf(c.motion, c.variant), c.head) << c.motion << " " << c.variant;
