@@ -2,6 +2,7 @@
 // hides other room tasks call on it.
 #include "game/room/core/CKruVRBase.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -168,7 +169,8 @@ int32_t CKruVRBase::Init() {
       uint8_t word[4] = {};
       roomData.Read(word, 4);
       scripts = static_cast<int32_t>(word[0] | word[1] << 8 | word[2] << 16 | static_cast<uint32_t>(word[3]) << 24);
-      selection.SetSetupWord(scripts - 5);
+      // The word comes from the disc: at its least it must not wrap.
+      selection.SetSetupWord(scripts < INT32_MIN + 5 ? INT32_MIN : scripts - 5);
       const KeptRoomState& kept = GetKeptRoomState();
       if (kept.keep != 0 && kept.scriptId >= 0) {
         scriptId = kept.scriptId;

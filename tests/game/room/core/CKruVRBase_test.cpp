@@ -128,6 +128,20 @@ TEST_F(RoomBaseScripts, TheKeepFlagResumesTheKeptScriptAndOnlyEventScriptsSlideT
   }
 }
 
+TEST_F(RoomBaseScripts, TheRoomDataFilesFirstWordIsTakenWithoutWrapping) {
+  for (const char* word : {"word -2147483648", "word -2147483644", "word 2147483647"}) {
+    SCOPED_TRACE(word);
+    std::map<int32_t, std::string> scripts = {{205, std::string(word) + "\n"}, {206, "start\nend-start\n"}};
+    for (int32_t id = 216; id <= 299; ++id) scripts[id] = room_test::kIdleScript;
+    PutScripts(scripts);
+    NewRecord();
+    SetUpRoom();
+    EXPECT_GE(Base().scriptId, 0);
+    Room()->Leave();
+    CVRRoom::DestroyInstance();
+  }
+}
+
 TEST_F(RoomBaseScripts, AFinishedScriptIsFollowedByTheNextOneAfterMoreThanThreeSeconds) {
   EnterRoom();
   CKruVRBase& base = Base();
