@@ -15,6 +15,7 @@
 #include "game/app/main/AppUpdate.h"
 #include "game/app/main/CommandLine.h"
 #include "game/app/main/FrameLoop.h"
+#include "platform/ctrl/ctrl.h"
 #include "platform/ge/ge.h"
 #include "tools/discgen/KruDisc.h"
 
@@ -67,4 +68,22 @@ inline void runDrawnFrame() {
   AppUpdate();
   AppRender();
   sceGeDrawSync(0);
+}
+
+// One drawn frame with `buttons` held (PSP_CTRL_* bits).
+inline void runDrawnFrameHolding(uint32_t buttons = 0) {
+  platform::ctrl::setSample(buttons, PSP_CTRL_STICK_CENTRE, PSP_CTRL_STICK_CENTRE);
+  runDrawnFrame();
+}
+
+// Runs drawn frames until `reached` holds, pressing `buttons` every other
+// frame (a press is a change from up to down); false when it does not hold
+// within `most` frames.
+template <typename Reached>
+bool runDrawnFramesUntil(Reached reached, int32_t most, uint32_t buttons = 0) {
+  for (int32_t frame = 0; frame < most; ++frame) {
+    if (reached()) return true;
+    runDrawnFrameHolding(frame % 2 == 0 ? buttons : 0);
+  }
+  return reached();
 }

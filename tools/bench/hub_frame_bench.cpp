@@ -43,28 +43,10 @@ constexpr int32_t kMostStepFrames = 600;
 // openings and banner slides are over well within 2 s.
 constexpr int32_t kSettleFrames = 60;
 
-// One drawn frame of the program with `buttons` held (PSP_CTRL_* bits).
-void ProgramFrame(uint32_t buttons = 0) {
-  platform::ctrl::setSample(buttons, PSP_CTRL_STICK_CENTRE, PSP_CTRL_STICK_CENTRE);
-  runDrawnFrame();
-}
-
-// Runs frames until `reached` holds, pressing `buttons` every other frame
-// (a press is a change from up to down); false when it does not hold within
-// `most` frames.
-template <typename Reached>
-bool RunUntil(Reached reached, int32_t most, uint32_t buttons = 0) {
-  for (int32_t frame = 0; frame < most; ++frame) {
-    if (reached()) return true;
-    ProgramFrame(frame % 2 == 0 ? buttons : 0);
-  }
-  return reached();
-}
-
 // Presses `buttons` for one frame, then lets them go.
 void Press(uint32_t buttons) {
-  ProgramFrame(buttons);
-  ProgramFrame();
+  runDrawnFrameHolding(buttons);
+  runDrawnFrameHolding();
 }
 
 // Hands the boot's record to the hub's mode once the boot has installed
@@ -107,15 +89,15 @@ bool SongListShown() {
 bool StartHub() {
   if (!startProgramOnGeneratedDisc("hub_frame_bench", KORU2_DATA_DIR)) return false;
   ActivateDisc();
-  if (!RunUntil(&HubTakesOverFromBoot, kMostStartFrames, PSP_CTRL_CIRCLE)) {
+  if (!runDrawnFramesUntil(&HubTakesOverFromBoot, kMostStartFrames, PSP_CTRL_CIRCLE)) {
     std::fprintf(stderr, "hub_frame_bench: the boot did not hand over to the hub\n");
     return false;
   }
-  if (!RunUntil(&MenuIdle, kMostStartFrames)) {
+  if (!runDrawnFramesUntil(&MenuIdle, kMostStartFrames)) {
     std::fprintf(stderr, "hub_frame_bench: the hub's menu did not come up\n");
     return false;
   }
-  for (int32_t frame = 0; frame < kSettleFrames; ++frame) ProgramFrame();
+  for (int32_t frame = 0; frame < kSettleFrames; ++frame) runDrawnFrameHolding();
   return MenuIdle();
 }
 
@@ -130,21 +112,21 @@ bool HubStarted() {
 bool OpenSongList() {
   if (!MenuIdle()) return false;
   Press(PSP_CTRL_CIRCLE);
-  if (!RunUntil(&CategoriesTakeInput, kMostStepFrames)) {
+  if (!runDrawnFramesUntil(&CategoriesTakeInput, kMostStepFrames)) {
     std::fprintf(stderr, "hub_frame_bench: free play's categories did not open\n");
     return false;
   }
   Press(PSP_CTRL_CIRCLE);
-  if (!RunUntil(&SongListShown, kMostStepFrames)) {
+  if (!runDrawnFramesUntil(&SongListShown, kMostStepFrames)) {
     std::fprintf(stderr, "hub_frame_bench: the song list did not open\n");
     return false;
   }
-  for (int32_t frame = 0; frame < kSettleFrames; ++frame) ProgramFrame();
+  for (int32_t frame = 0; frame < kSettleFrames; ++frame) runDrawnFrameHolding();
   return SongListShown();
 }
 
 void TimeFrames(benchmark::State& state) {
-  for (auto _ : state) ProgramFrame();
+  for (auto _ : state) runDrawnFrameHolding();
   // What the frames showed, so that a run shows it measured what it says.
   const CMyRoom* room = MyRoom::GetMyRoom();
   state.counters["state"] = room != nullptr ? room->currentIndex : -1;

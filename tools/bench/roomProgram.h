@@ -41,20 +41,6 @@ inline RoomProgram& Program() {
   return program;
 }
 
-inline void Frame(uint32_t buttons = 0) {
-  platform::ctrl::setSample(buttons, PSP_CTRL_STICK_CENTRE, PSP_CTRL_STICK_CENTRE);
-  runDrawnFrame();
-}
-
-template <typename Reached>
-bool RunUntil(Reached reached, int32_t most, uint32_t buttons = 0) {
-  for (int32_t frame = 0; frame < most; ++frame) {
-    if (reached()) return true;
-    Frame(frame % 2 == 0 ? buttons : 0);
-  }
-  return reached();
-}
-
 inline LumisongRoom::CKruVRBase* Base() {
   return LumisongRoom::CVRRoom::PeekInstance() != nullptr ? LumisongRoom::GetRoomBase() : nullptr;
 }
@@ -125,8 +111,8 @@ inline bool StartRoom(const char* harness, bool drawFrames) {
     if (!bytes.empty()) program.scripts[id] = std::move(bytes);
   }
   ActivateDisc();
-  if (!PutScripts({}) || !RunUntil(&RoomTakesOverFromBoot, kMostStartFrames, PSP_CTRL_CIRCLE) ||
-      !RunUntil(&RoomRunning, kMostStartFrames)) {
+  if (!PutScripts({}) || !runDrawnFramesUntil(&RoomTakesOverFromBoot, kMostStartFrames, PSP_CTRL_CIRCLE) ||
+      !runDrawnFramesUntil(&RoomRunning, kMostStartFrames)) {
     std::fprintf(stderr, "%s: the room did not come up\n", harness);
     return false;
   }
@@ -146,8 +132,8 @@ inline bool ReenterRoom() {
     record->phase = kModeEnter;
     record->step = 0;
   }
-  Frame();
-  return RunUntil(&RoomRunning, kMostStartFrames);
+  runDrawnFrameHolding();
+  return runDrawnFramesUntil(&RoomRunning, kMostStartFrames);
 }
 
 }  // namespace roomprogram

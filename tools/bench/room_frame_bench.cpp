@@ -51,11 +51,11 @@ int32_t CharactersLoaded() {
 bool RoomStarted() {
   static const bool started = [] {
     if (!roomprogram::StartRoom("room_frame_bench", true)) return false;
-    if (!roomprogram::RunUntil(&RoomScriptRuns, roomprogram::kMostStartFrames)) {
+    if (!runDrawnFramesUntil(&RoomScriptRuns, roomprogram::kMostStartFrames)) {
       std::fprintf(stderr, "room_frame_bench: the room's script did not start\n");
       return false;
     }
-    for (int32_t frame = 0; frame < kSettleFrames; ++frame) roomprogram::Frame();
+    for (int32_t frame = 0; frame < kSettleFrames; ++frame) runDrawnFrameHolding();
     return true;
   }();
   return started;
@@ -109,7 +109,7 @@ CKruVRScript* CommandScript() {
     if (!roomprogram::PutScripts({{kCommandFile, bytes}})) return nullptr;
     static CKruVRScript task(kCommandFile, &roomprogram::Base()->scriptRoom);
     for (int32_t frame = 0; frame < roomprogram::kMostStartFrames && task.GetBuffer().Load() == 0; ++frame)
-      roomprogram::Frame();
+      runDrawnFrameHolding();
     if (task.GetBuffer().GetSize() != static_cast<int32_t>(bytes.size())) {
       std::fprintf(stderr, "room_frame_bench: the commands' file did not load\n");
       return nullptr;
@@ -124,7 +124,7 @@ void BM_RoomFrame(benchmark::State& state) {
     state.SkipWithError("the room could not be brought up");
     return;
   }
-  for (auto _ : state) roomprogram::Frame();
+  for (auto _ : state) runDrawnFrameHolding();
   // What the frames showed, so that a run shows it measured what it says.
   state.counters["characters"] = CharactersLoaded();
   state.counters["script"] = roomprogram::Base()->scriptId;

@@ -38,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (!roomprogram::PutScripts({{LumisongRoom::kRoomDataFile, std::string(reinterpret_cast<const char*>(data), size)}}))
     std::abort();
   if (!roomprogram::ReenterRoom()) std::abort();
-  for (int32_t frame = 0; frame < kFrames; ++frame) roomprogram::Frame();
+  for (int32_t frame = 0; frame < kFrames; ++frame) runDrawnFrameHolding();
   return 0;
 }

@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (!roomprogram::PutScripts({{id, std::string(reinterpret_cast<const char*>(data), size)}})) std::abort();
   // The room changes scripts only while it runs: a change the last input
   // left is let finish, a room it left is set up again.
-  if (!roomprogram::RunUntil(&roomprogram::RoomRunning, roomprogram::kMostStartFrames) && !roomprogram::ReenterRoom())
+  if (!runDrawnFramesUntil(&roomprogram::RoomRunning, roomprogram::kMostStartFrames) && !roomprogram::ReenterRoom())
     std::abort();
   roomprogram::Base()->ChangeScript(id);
-  for (int32_t frame = 0; frame < kFrames; ++frame) roomprogram::Frame();
+  for (int32_t frame = 0; frame < kFrames; ++frame) runDrawnFrameHolding();
   return 0;
 }

@@ -99,20 +99,6 @@ int32_t GetSurfaceKindOfItemKind(int32_t kind) {
   return row != nullptr ? row->surfaceKind : 0;
 }
 
-int32_t GetItemKindOfSurfaceKind(int32_t surfaceKind) {
-  switch (surfaceKind) {
-    case 4:
-    case 5:
-      return 3;
-    case 6:
-      return 2;
-    case 7:
-      return 1;
-    default:
-      return 4;
-  }
-}
-
 bool GetItemUnlockKind(int32_t kind, UnlockKind& out) {
   const ItemKindRow* row = RowOf(kind);
   if (row == nullptr) return false;

@@ -63,9 +63,8 @@ int32_t GetFootprintSizeKind(int32_t columns, int32_t rows);
 // Surface kinds: 4 and 5 walls, 6 the shelf, 7 floors.
 // The surface kind of an item kind: 1 -> 7, 2 -> 6, 3 -> 4; 0 otherwise.
 int32_t GetSurfaceKindOfItemKind(int32_t kind);
-// The item kind of a surface kind: 4, 5 -> 3, 6 -> 2, 7 -> 1; 4 (none)
-// otherwise.
-int32_t GetItemKindOfSurfaceKind(int32_t surfaceKind);
+// The item kind of a surface kind is GetKindPlacementGroup
+// (game/room/support/VRSingerQueries.h).
 
 // The save record's kind whose owned counts and obtained bits the item
 // kind keeps: 1 layout types, 2 room items, 3 second room items. False

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "game/room/support/VRSingerQueries.h"
+
 namespace LumisongRoom {
 namespace {
 
@@ -86,7 +88,7 @@ TEST(RoomItemCatalogueTest, ItemKindsAndSurfaceKindsMapBothWays) {
   const std::pair<int32_t, int32_t> itemToSurface[] = {{0, 0}, {1, 7}, {2, 6}, {3, 4}, {4, 0}, {-1, 0}};
   for (const auto& [item, surface] : itemToSurface) EXPECT_EQ(GetSurfaceKindOfItemKind(item), surface) << item;
   const std::pair<int32_t, int32_t> surfaceToItem[] = {{4, 3}, {5, 3}, {6, 2}, {7, 1}, {3, 4}, {0, 4}, {8, 4}};
-  for (const auto& [surface, item] : surfaceToItem) EXPECT_EQ(GetItemKindOfSurfaceKind(surface), item) << surface;
+  for (const auto& [surface, item] : surfaceToItem) EXPECT_EQ(GetKindPlacementGroup(surface), item) << surface;
 }
 
 TEST(RoomItemCatalogueTest, ItemKindsKeepTheirCountsInTheirSaveKinds) {
