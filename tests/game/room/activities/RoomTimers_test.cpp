@@ -1,7 +1,7 @@
 // The room's alarm timer and night sleep timer on the settable clock: the
 // alarm's arming from the local time of day, the frame in which it is
 // reached, the two-stage countdown in room frame time, and the disarm of
-// both as the sleep timer's end uses it.
+// both as the room, the main menu and the sleep timer's end use it.
 #include "game/room/activities/RoomTimers.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +277,19 @@ TEST_F(RoomTimers, ArmingACountdownAgainEndsTheOldOneFirst) {
   EXPECT_EQ(countdown->firstCallback, &StageThenFinish);
   EXPECT_EQ(GetArmedTimerKind(), kArmedSleepTimer);
   EXPECT_EQ(GetArmedTimerTime().first, 0);
+}
+
+TEST_F(RoomTimers, LeavingTheRoomDisarmsBoth) {
+  platform::rtc::fixStartTime(At(7, 0, 0));
+  alarm->Arm(8, 0, &RecordAlarm);
+  countdown->Arm(kArmedNavigateTimer, &RecordStage, 60.0f);
+  Room().Leave();
+  EXPECT_FALSE(IsTimerArmed());
+  EXPECT_EQ(Room().context.alarmTimer, nullptr);
+  EXPECT_EQ(Room().context.ntSleepTimer, nullptr);
+  EXPECT_EQ(platform::rtc::alarmTick(), 0u);
+  EXPECT_EQ(GetRtcAlarmState(), 0);
+  EXPECT_TRUE(gStages.empty());
 }
 
 }  // namespace
