@@ -22,6 +22,11 @@ ArmedTimerTime GetArmedTimerTime() {
   return ArmedTimerTime{countdown != nullptr ? countdown->GetStageMinutes() : 0, 0};
 }
 
+bool IsNtSleepTimerPastFirstStage() {
+  const auto* countdown = dynamic_cast<const CKruVRNtSleepTimer*>(GetNtSleepTimer());
+  return countdown != nullptr && countdown->step > kNtFirstStage;
+}
+
 void DisarmRoomTimers() {
   if (IVRTask* alarm = GetAlarmTimer(); alarm != nullptr && alarm->state == kTaskActive) {
     auto* ringing = dynamic_cast<CKruVRAlarmTimer*>(alarm);

@@ -19,6 +19,9 @@ struct ArmedTimerTime {
 };
 ArmedTimerTime GetArmedTimerTime();
 
+// The night sleep timer's first stage has ended (its reminder may sound).
+bool IsNtSleepTimerPastFirstStage();
+
 // An active alarm timer that rings fades the music out and asks its owner
 // (through the callback word) to stop; one that waits ends. An active night
 // sleep timer ends and every sound effect stops. Either clears the room's
