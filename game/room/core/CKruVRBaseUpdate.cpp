@@ -8,6 +8,7 @@
 #include "game/app/scene/CRenderLayers.h"
 #include "game/app/scene/CSceneCamera.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/room/activities/RoomTimers.h"
 #include "game/room/core/CKruVRBase.h"
 #include "game/room/core/CKruVRSequence.h"
 #include "game/room/core/CVRRoom.h"
@@ -206,8 +207,12 @@ int32_t CKruVRBase::Update() {
     case kShotBanner:
       freeCamera.RefreshClock(ui::GetNoticeBanner());
       if (!ui::GetNoticeBanner().IsSliding()) {
-        // The night sleep timer's reminder would be silenced here; the
-        // timers do not exist yet.
+        // Past its first stage the night sleep timer's reminder may sound:
+        // silenced for the shot, replayed after it.
+        if (IsTimerArmed() && IsNtSleepTimerPastFirstStage()) {
+          GetSoundManager().StopAllSe();
+          effectsMuted = 1;
+        }
         StartScreenShot(screenshot, kScreenShotWindow);
         step = kShotRunning;
       }

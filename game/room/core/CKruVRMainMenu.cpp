@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/room/activities/RoomTimers.h"
 #include "game/room/core/CVRRoom.h"
 #include "game/room/core/RoomTexts.h"
 #include "game/room/support/RoomBanner.h"
@@ -175,11 +176,8 @@ void CKruVRMainMenu::OpenPopupWindow() {
       SetBannerContext(kRewardBanner, false);
       return;
     case kPopupTimer: {
-      // The timers report their set time once they exist; until then the
-      // question shows 00:00.
-      const int32_t first = 0;
-      const int32_t second = 0;
-      FormatNumbers(timeText, sizeof timeText, GetRoomText(kTextTimerQuestionTime), first, second);
+      const ArmedTimerTime armed = GetArmedTimerTime();
+      FormatNumbers(timeText, sizeof timeText, GetRoomText(kTextTimerQuestionTime), armed.first, armed.second);
       FormatText(timerKindText, sizeof timerKindText, GetRoomText(kTextTimerQuestionKind),
                  GetArmedTimerLabel(GetArmedTimerKind()));
       questionA.OpenSizedMessage(kTimerWindowId, kCentred, kCentred, kTimerColumns, kTwoLineRows, timeText,

@@ -4,6 +4,7 @@
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/room/activities/RoomTimers.h"
 #include "game/room/core/CKruVRMainMenu.h"
 #include "game/room/core/CVRRoom.h"
 #include "game/ui/CUiContext.h"
@@ -177,8 +178,10 @@ void CKruVRMainMenu::ChooseInTimerQuestion() {
 }
 
 void CKruVRMainMenu::StopRoomTimers() {
-  // The timers, their status icon and their disarm arrive with the timer
-  // tasks; until then a timer is only the room's timer-armed flag.
+  // The status icon follows the timer-armed flag (the room base's tray).
+  DisarmRoomTimers();
+  // A flag left up without an active timer (one that ended itself) goes
+  // too: the player was asked whether to stop it.
   SetTimerArmed(false);
 }
 

@@ -6,6 +6,7 @@
 #include "game/app/CGameData.h"
 #include "game/app/GamePool.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/room/activities/RoomTimers.h"
 #include "game/room/core/CKruVRBase.h"
 #include "game/room/core/CKruVRSequence.h"
 #include "game/room/core/VRTaskFactory.h"
@@ -101,7 +102,7 @@ int32_t CVRRoom::Update() {
 }
 
 void CVRRoom::Leave() {
-  // The room timers are not built yet: nothing runs to stop.
+  DisarmRoomTimers();
   IVRTask::KillTree(rootTask);
   rootTask = nullptr;
   context.rootTask = nullptr;

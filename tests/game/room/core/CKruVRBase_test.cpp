@@ -5,7 +5,10 @@
 #include <filesystem>
 
 #include "game/app/save/UnlockKinds.h"
+#include "game/room/activities/CKruVRNtSleepTimer.h"
+#include "game/room/activities/RoomTimers.h"
 #include "game/room/core/CKruVRSequence.h"
+#include "game/room/core/VRTaskFactory.h"
 #include "game/room/layout/RoomItemCatalogue.h"
 #include "game/room/layout/RoomItemSlots.h"
 #include "game/room/script/CKruVRScript.h"
@@ -227,6 +230,31 @@ TEST_F(RoomBaseNotices, TheScreenshotButtonWritesAPictureAndTheRoomGoesOn) {
   EXPECT_TRUE(std::filesystem::exists(devices->host("ms0") + "/PICTURE/KRUA00012/TAMR0001.PNG"));
   EXPECT_EQ(base.statusIcons.IsShown(), 1);
   EXPECT_EQ(Base().mainMenu->state, kTaskActive);
+  platform::utility::resetScreenshot();
+}
+
+TEST_F(RoomBaseNotices, ASoundingNightSleepReminderIsSilencedForTheShotAndReplayedAfter) {
+  ui_test::RegisterDiscTextTables();
+  platform::utility::resetScreenshot();
+  EnterRoom();
+  CKruVRBase& base = Base();
+  auto* countdown = CreateVRTask<CKruVRNtSleepTimer>();
+  ASSERT_NE(countdown, nullptr);
+  GetRoomContext()->ntSleepTimer = countdown;
+  // Whether the countdown's first stage is over when the shot is taken.
+  for (const bool pastFirstStage : {false, true}) {
+    SCOPED_TRACE(pastFirstStage);
+    countdown->Arm(kArmedNavigateTimer, nullptr, pastFirstStage ? 0.0f : 60.0f);
+    countdown->SetSecondStage(nullptr, 10.0f);
+    Frame();
+    ASSERT_EQ(countdown->step > kNtFirstStage, pastFirstStage);
+    Frame(kPadR);
+    ASSERT_TRUE(RunUntil([&] { return base.step == CKruVRBase::kShotRunning; }));
+    EXPECT_EQ(base.effectsMuted, pastFirstStage ? 1 : 0);
+    for (int32_t i = 0; i < 300 && base.step != CKruVRBase::kRunning; ++i) Frame(kPadCross);
+    EXPECT_EQ(base.step, CKruVRBase::kRunning);
+    EXPECT_EQ(base.effectsMuted, 0) << "the reminder plays again";
+  }
   platform::utility::resetScreenshot();
 }
 

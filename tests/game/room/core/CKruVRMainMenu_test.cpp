@@ -13,6 +13,9 @@
 #include <string>
 
 #include "game/app/save/CKruSaveData.h"
+#include "game/room/activities/CKruVRAlarmTimer.h"
+#include "game/room/activities/CKruVRNtSleepTimer.h"
+#include "game/room/activities/RoomTimers.h"
 #include "game/room/core/RoomTexts.h"
 #include "game/room/core/VRTaskFactory.h"
 #include "game/ui/CUiContext.h"
@@ -285,6 +288,44 @@ TEST_F(RoomMainMenu, TheTimerQuestionFromTheMenuReopensTheMenuAndYesStopsTheTime
     ui::CUiContext::GetWindowList(Menu::kMenuWindowId, 0)->Select(1);
     Step({kPadCircle});
     ASSERT_TRUE(UntilShown(yes ? Menu::kPopupEntry : Menu::kPopupTimer));
+    TearDown();
+  }
+}
+
+TEST_F(RoomMainMenu, TheTimerQuestionNamesTheArmedTimeAndYesDisarmsTheRealTimers) {
+  struct Case {
+    int32_t kind;   // the timer armed last
+    float seconds;  // the countdown's length
+    const char* time;
+  };
+  const Case kCases[] = {
+      {kArmedAlarmTimer, 0.0f, "Timer set: 08:05"},
+      {kArmedSleepTimer, 600.0f, "Timer set: 10:00"},
+      {kArmedNavigateTimer, 299.0f, "Timer set: 04:00"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.kind);
+    SetUp();
+    EnterWithBase();
+    auto* alarmTimer = CreateVRTask<CKruVRAlarmTimer>();
+    auto* countdown = CreateVRTask<CKruVRNtSleepTimer>();
+    ASSERT_NE(alarmTimer, nullptr);
+    ASSERT_NE(countdown, nullptr);
+    Room().context.alarmTimer = alarmTimer;
+    Room().context.ntSleepTimer = countdown;
+    if (c.kind == kArmedAlarmTimer) {
+      alarmTimer->Arm(8, 5, nullptr);
+    } else {
+      countdown->Arm(c.kind, nullptr, c.seconds);
+    }
+    Step({kPadCross});
+    ASSERT_TRUE(UntilShown(Menu::kPopupTimer));
+    EXPECT_EQ(QuestionLine(Menu::kTimerWindowId, 0), c.time);
+    Step({kPadCircle});
+    ASSERT_TRUE(UntilNone());
+    EXPECT_FALSE(IsTimerArmed());
+    EXPECT_EQ(alarmTimer->state, kTaskInactive);
+    EXPECT_EQ(countdown->state, kTaskInactive);
     TearDown();
   }
 }
