@@ -5,11 +5,9 @@
 
 namespace hub {
 
-using namespace app;
-
 CatalogueState GetCatalogueState(const CKruSaveData& save, int32_t category, int32_t candidate) {
-  if (IsCatalogueOffered(save, category, candidate)) return kCatalogueOffered;
-  return IsCatalogueKnown(save, category, candidate) ? kCatalogueKnown : kCatalogueUnknown;
+  if (app::IsCatalogueOffered(save, category, candidate)) return kCatalogueOffered;
+  return app::IsCatalogueKnown(save, category, candidate) ? kCatalogueKnown : kCatalogueUnknown;
 }
 
 void BuildCatalogueLists(const CKruSaveData& save, CatalogueLists& lists) {
@@ -20,27 +18,27 @@ void BuildCatalogueLists(const CKruSaveData& save, CatalogueLists& lists) {
       lists.states[category][slot] = kCatalogueUnknown;
     }
     for (int32_t candidate = 0; candidate < app::GetCatalogueCandidateCount(category); ++candidate) {
-      if (!IsCatalogueListed(save, category, candidate)) continue;
+      if (!app::IsCatalogueListed(save, category, candidate)) continue;
       lists.ids[category][count] = static_cast<int16_t>(candidate);
       lists.states[category][count] = GetCatalogueState(save, category, candidate);
       ++count;
     }
     lists.counts[category] = count;
   }
-  RefillCatalogueSnapshot(save);
+  app::RefillCatalogueSnapshot(save);
 }
 
 CatalogueDecision DecideCatalogueRow(CKruSaveData& save, int32_t category, int32_t candidate) {
   CatalogueDecision decision = {false, false, kCatalogueBrowsing};
   if (GetCatalogueState(save, category, candidate) != kCatalogueOffered) return decision;
   decision.decidable = true;
-  if (IsCatalogueNew(save, category, candidate)) {
-    ClearCatalogueNew(save, category, candidate);
+  if (app::IsCatalogueNew(save, category, candidate)) {
+    app::ClearCatalogueNew(save, category, candidate);
     decision.markCleared = true;
   }
-  if (IsCatalogueSoldOut(save, category, candidate)) {
+  if (app::IsCatalogueSoldOut(save, category, candidate)) {
     decision.mode = kCatalogueSoldOut;
-  } else if (save.GetPoints() < static_cast<uint32_t>(GetCataloguePrice(category, candidate))) {
+  } else if (save.GetPoints() < static_cast<uint32_t>(app::GetCataloguePrice(category, candidate))) {
     decision.mode = kCatalogueShortOfPoints;
   } else {
     decision.mode = kCatalogueConfirm;
@@ -50,13 +48,13 @@ CatalogueDecision DecideCatalogueRow(CKruSaveData& save, int32_t category, int32
 
 bool PurchaseCatalogueGood(CGameData& data, int32_t category, int32_t candidate) {
   CKruSaveData& save = data.GetSaveData();
-  const int32_t price = GetCataloguePrice(category, candidate);
-  if (!IsCatalogueOffered(save, category, candidate) || IsCatalogueSoldOut(save, category, candidate) ||
+  const int32_t price = app::GetCataloguePrice(category, candidate);
+  if (!app::IsCatalogueOffered(save, category, candidate) || app::IsCatalogueSoldOut(save, category, candidate) ||
       save.GetPoints() < static_cast<uint32_t>(price)) {
     return false;
   }
   save.AddPoints(-static_cast<int64_t>(price));
-  BuyCatalogueGood(data, category, candidate);
+  app::BuyCatalogueGood(data, category, candidate);
   return true;
 }
 
