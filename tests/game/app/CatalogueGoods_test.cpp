@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/app/BuiltInSongRows.h"
 #include "game/app/CatalogueItems.h"
 #include "game/app/save/ContentTables.h"
 
@@ -65,6 +66,24 @@ TEST(CatalogueGoods, PriceTablesKeepTheGivenValues) {
     EXPECT_EQ(GetCataloguePrice(o.category, o.candidate), 0);
     EXPECT_EQ(GetCatalogueSaveId(o.category, o.candidate), -1);
   }
+}
+
+TEST(CatalogueGoods, PriceRowsWalkTheCategoriesInOrder) {
+  // The generated rows of the first six categories: each candidate once, in
+  // category then candidate order, so no good is priced twice or missed.
+  int32_t category = 0, candidate = 0;
+  for (const stage::GoodPriceRow& row : stage::kGoodPriceRows) {
+    if (candidate == GetCatalogueCandidateCount(category)) {
+      ++category;
+      candidate = 0;
+    }
+    ASSERT_EQ(row.category, category);
+    ASSERT_EQ(row.candidate, candidate);
+    EXPECT_EQ(GetCataloguePrice(category, candidate), row.price);
+    ++candidate;
+  }
+  EXPECT_EQ(category, 5);
+  EXPECT_EQ(candidate, GetCatalogueCandidateCount(5));
 }
 
 }  // namespace
