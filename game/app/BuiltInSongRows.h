@@ -46,6 +46,7 @@ struct ModuleRow {
   int32_t character;  // 0 to 8
   int32_t face;       // 3: no face file
   int32_t cost;       // the capacity a second singer of it takes in an edit
+  int32_t price;      // in the catalogue, in points; 0: not sold
 };
 struct CharacterRow {
   int32_t bodyType;   // 0 to 2
@@ -53,6 +54,17 @@ struct CharacterRow {
 };
 extern const ModuleRow kBuiltInModuleRows[kBuiltInModuleCount];
 extern const CharacterRow kCharacterRows[kCharacterCount];
+
+// The catalogue's prices of the goods of categories 0 to 5 (14 floor items,
+// 51 shelf items, 49 wall items, 6 play-condition stocks, 9 singers' rooms,
+// 16 themes), in category order, then candidate order; 0: not sold.
+inline constexpr int32_t kGoodPriceCount = 145;
+struct GoodPriceRow {
+  int32_t category;
+  int32_t candidate;
+  int32_t price;
+};
+extern const GoodPriceRow kGoodPriceRows[kGoodPriceCount];
 
 // The notice window's heading of each notice kind 0 to 10 (game text).
 inline constexpr int32_t kNoticeHeadingCount = 11;

@@ -318,8 +318,10 @@ set(derivedNames title music)
 write_rows(gamesongs.tsv "const GameSongRow kGameSongRows[kGameSongCount]" 56
            "{\"@title@\", @measures@, @music@, @offset@}" id:id chart:text measures:int offset:int)
 set(derivedNames)
-write_rows(modules.tsv "const ModuleRow kBuiltInModuleRows[kBuiltInModuleCount]" 106 "{@character@, @face@, @cost@}"
-           id:id character:int face:int cost:int)
+write_rows(modules.tsv "const ModuleRow kBuiltInModuleRows[kBuiltInModuleCount]" 106
+           "{@character@, @face@, @cost@, @price@}" id:id character:int face:int cost:int price:int)
+write_rows(prices.tsv "const GoodPriceRow kGoodPriceRows[kGoodPriceCount]" 145 "{@category@, @candidate@, @price@}"
+           id:id category:int candidate:int price:int)
 write_rows(characters.tsv "const CharacterRow kCharacterRows[kCharacterCount]" 9 "{@body@, @size@}" id:id body:int size:int)
 write_rows(notices.tsv "const char* const kNoticeHeadings[kNoticeHeadingCount]" 11 "\"@text@\"" kind:id text:text)
 

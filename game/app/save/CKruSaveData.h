@@ -45,6 +45,8 @@ class CKruSaveData {
   int32_t IsNewB(UnlockKind kind, int32_t n) const;
   // Sets or clears a set-A new mark without touching the set.
   int32_t SetNewMarkA(UnlockKind kind, int32_t n, int32_t value);
+  // Sets or clears a set-B new mark (the catalogue's new mark) alone.
+  int32_t SetNewMarkB(UnlockKind kind, int32_t n, int32_t value);
   int32_t SetSongDifficulty(int32_t difficulty, int32_t song, int32_t value);
   int32_t TestSongDifficulty(int32_t difficulty, int32_t song) const;
   // Owned counts of the kinds that keep them; layout types hold 0..9.

@@ -54,6 +54,11 @@ int32_t CKruSaveData::SetNewMarkA(UnlockKind kind, int32_t n, int32_t value) {
   return layout.marksA < 0 ? 0 : SetBit(n, value, layout.width, At(layout.marksA));
 }
 
+int32_t CKruSaveData::SetNewMarkB(UnlockKind kind, int32_t n, int32_t value) {
+  const UnlockKindLayout& layout = LayoutOf(kind);
+  return layout.marksB < 0 ? 0 : SetBit(n, value, layout.width, At(layout.marksB));
+}
+
 int32_t CKruSaveData::SetSongDifficulty(int32_t difficulty, int32_t song, int32_t value) {
   if (difficulty < 0 || difficulty >= kDifficulties) return 0;
   return SetBit(song, value, kSongDifficultyWidth, At(kSongDifficultySets + 6 * difficulty));

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "game/app/BuiltInSongRows.h"
+
 namespace {
 
 template <typename T, std::size_t N>
@@ -16,21 +18,10 @@ constexpr int32_t kSingerSizeClasses[10] = {0, 1, 2, 2, 1, 0, 0, 2, 1, 1};  // f
 constexpr float kSizeScales[3] = {1.07f, 1.0f, 0.96f};
 constexpr float kSizeHeights[3] = {0.316f, 0.0f, -0.17f};
 
-constexpr int32_t kLayoutTypePrices[14] = {500,  1500, 500,  1500, 500,  1500, 500,
-                                           1000, 500,  1000, 1000, 1000, 500,  1000};
 constexpr int32_t kLayoutTypeMaxCounts[14] = {3, 5, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 5};
-constexpr int32_t kRoomItemPrices[51] = {1500, 500,  500,  500,  500,  1500, 500,  500,  1000, 1000, 1500, 500, 500,
-                                         500,  1000, 1000, 500,  500,  1000, 500,  1500, 500,  1000, 500,  500, 500,
-                                         1000, 500,  500,  500,  1000, 500,  500,  1000, 500,  1000, 1000, 500, 1000,
-                                         1500, 500,  500,  2500, 2500, 2500, 2500, 2500, 2500, 2500, 2500, 2500};
-constexpr int32_t kSecondRoomItemPrices[49] = {
-    500, 500, 1500, 500,  500,  1500, 1000, 1000, 500,  500,  500,  1500, 1000, 1000, 500,  500,  1000,
-    500, 500, 500,  1500, 500,  500,  500,  500,  1000, 1000, 1500, 500,  1500, 500,  1000, 1000, 1000,
-    500, 500, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000};
 constexpr int32_t kSecondRoomItemValues[49] = {3, 0, 3, 1, 1, 1, 5, 3, 3, 0, 0, 0, 2, 2, 3, 0, 5,
                                                0, 0, 3, 3, 3, 3, 3, 3, 0, 1, 0, 0, 4, 0, 0, 0, 0,
                                                0, 0, 3, 6, 6, 5, 5, 5, 5, 5, 6, 6, 5, 5, 5};
-constexpr int32_t kSixKindPrices[6] = {1000, 1000, 1500, 3000, 1000, 1500};
 
 constexpr int32_t kSongListWith46[47] = {46, 22, 23, 27, 39, 34, 3,  35, 4,  11, 45, 2,  40, 25, 14, 19,
                                          7,  38, 28, 37, 16, 6,  12, 32, 24, 26, 30, 0,  5,  9,  13, 43,
@@ -81,16 +72,6 @@ constexpr Run kModuleSizeRuns[] = {
     {48, 48, 1}, {49, 55, 0}, {56, 56, 1}, {57, 58, 0}, {59, 59, 1}, {60, 60, 0},   {61, 64, 2},  {65, 65, 0},
     {66, 67, 2}, {68, 68, 0}, {69, 74, 2}, {75, 82, 1}, {83, 99, 2}, {100, 102, 1}, {103, 105, 2}};
 
-constexpr Run kModulePriceRuns[] = {
-    {0, 0, 0},       {1, 12, 10000},    {13, 13, 20000},  {14, 37, 10000}, {38, 39, 30000},   {40, 48, 15000},
-    {49, 52, 20000}, {53, 53, 15000},   {54, 55, 20000},  {56, 58, 15000}, {59, 59, 50000},   {60, 60, 15000},
-    {61, 61, 0},     {62, 62, 30000},   {63, 64, 15000},  {65, 67, 20000}, {68, 68, 50000},   {69, 69, 0},
-    {70, 70, 30000}, {71, 73, 15000},   {74, 74, 50000},  {75, 75, 0},     {76, 76, 30000},   {77, 77, 15000},
-    {78, 78, 20000}, {79, 81, 15000},   {82, 82, 50000},  {83, 83, 0},     {84, 84, 30000},   {85, 87, 15000},
-    {88, 89, 50000}, {90, 90, 0},       {91, 91, 30000},  {92, 94, 15000}, {95, 95, 50000},   {96, 96, 15000},
-    {97, 97, 0},     {98, 98, 20000},   {99, 99, 50000},  {100, 100, 0},   {101, 101, 20000}, {102, 102, 50000},
-    {103, 103, 0},   {104, 104, 20000}, {105, 105, 50000}};
-
 constexpr Run kModuleSingerRuns[] = {{0, 60, 0},  {61, 68, 1}, {69, 74, 2},   {75, 82, 3},  {83, 89, 4},
                                      {90, 96, 5}, {97, 99, 6}, {100, 102, 7}, {103, 105, 8}};
 
@@ -103,6 +84,23 @@ bool Contains(const int32_t (&list)[N], int32_t value) {
     if (entry == value) return true;
   }
   return false;
+}
+
+// The catalogue categories of the priced goods (data/catalogues/prices.tsv).
+enum GoodCategory : int32_t {
+  kLayoutTypeGoods,
+  kRoomItemGoods,
+  kSecondRoomItemGoods,
+  kStockGoods,
+  kRoomGoods,
+  kThemeGoods,
+};
+
+int32_t GoodPrice(int32_t category, int32_t candidate) {
+  for (const stage::GoodPriceRow& row : stage::kGoodPriceRows) {
+    if (row.category == category && row.candidate == candidate) return row.price;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -124,16 +122,18 @@ int32_t SingerSizeClass(int32_t singer) { return Lookup(kSingerSizeClasses, sing
 float SizeClassScale(int32_t sizeClass) { return Lookup(kSizeScales, sizeClass); }
 float SizeClassHeight(int32_t sizeClass) { return Lookup(kSizeHeights, sizeClass); }
 
-int32_t ModulePrice(int32_t module) { return RunValue(kModulePriceRuns, module); }
-int32_t SingerPrice(int32_t singer) { return singer >= 1 && singer <= 8 ? 10000 : 0; }
-int32_t LayoutCategoryPrice(int32_t category) { return category >= 9 && category <= 15 ? 20000 : 0; }
-int32_t LayoutTypePrice(int32_t type) { return Lookup(kLayoutTypePrices, type); }
+int32_t ModulePrice(int32_t module) {
+  return module >= 0 && module < stage::kBuiltInModuleCount ? stage::kBuiltInModuleRows[module].price : 0;
+}
+int32_t SingerPrice(int32_t singer) { return GoodPrice(kRoomGoods, singer); }
+int32_t LayoutCategoryPrice(int32_t category) { return GoodPrice(kThemeGoods, category); }
+int32_t LayoutTypePrice(int32_t type) { return GoodPrice(kLayoutTypeGoods, type); }
 int32_t LayoutTypeMaxCount(int32_t type) { return Lookup(kLayoutTypeMaxCounts, type); }
-int32_t RoomItemPrice(int32_t item) { return Lookup(kRoomItemPrices, item); }
+int32_t RoomItemPrice(int32_t item) { return GoodPrice(kRoomItemGoods, item); }
 int32_t RoomItemValue(int32_t item) { return RunValue(kRoomItemValueRuns, item); }
-int32_t SecondRoomItemPrice(int32_t item) { return Lookup(kSecondRoomItemPrices, item); }
+int32_t SecondRoomItemPrice(int32_t item) { return GoodPrice(kSecondRoomItemGoods, item); }
 int32_t SecondRoomItemValue(int32_t item) { return Lookup(kSecondRoomItemValues, item); }
-int32_t SixKindPrice(int32_t entry) { return Lookup(kSixKindPrices, entry); }
+int32_t SixKindPrice(int32_t entry) { return GoodPrice(kStockGoods, entry); }
 
 int32_t SongListWith46(int32_t n) { return Lookup(kSongListWith46, n, -1); }
 int32_t SongList(int32_t n) { return n >= 0 && n < 46 ? kSongListWith46[n + 1] : -1; }

@@ -23,6 +23,32 @@ inline int32_t UnlockModule(CKruSaveData& save, int32_t id, int32_t value) {
 inline int32_t OfferModule(CKruSaveData& save, int32_t id, int32_t value) {
   return OfferKind(save, UnlockKind::kModules, id, value);
 }
+// The nine-entry kind (the singers' rooms), the layout categories (themes),
+// the layout types and the room items.
+inline int32_t UnlockNineKind(CKruSaveData& save, int32_t id, int32_t value) {
+  return UnlockKindAll(save, UnlockKind::kNineKind, id, value);
+}
+inline int32_t OfferNineKind(CKruSaveData& save, int32_t id, int32_t value) {
+  return OfferKind(save, UnlockKind::kNineKind, id, value);
+}
+inline int32_t UnlockLayoutCategory(CKruSaveData& save, int32_t id, int32_t value) {
+  return UnlockKindAll(save, UnlockKind::kLayoutCategories, id, value);
+}
+inline int32_t OfferLayoutCategory(CKruSaveData& save, int32_t id, int32_t value) {
+  return OfferKind(save, UnlockKind::kLayoutCategories, id, value);
+}
+inline int32_t UnlockLayoutType(CKruSaveData& save, int32_t id, int32_t value) {
+  return UnlockKindAll(save, UnlockKind::kLayoutTypes, id, value);
+}
+inline int32_t OfferLayoutType(CKruSaveData& save, int32_t id, int32_t value) {
+  return OfferKind(save, UnlockKind::kLayoutTypes, id, value);
+}
+inline int32_t UnlockRoomItem(CKruSaveData& save, int32_t id, int32_t value) {
+  return UnlockKindAll(save, UnlockKind::kRoomItems, id, value);
+}
+inline int32_t OfferRoomItem(CKruSaveData& save, int32_t id, int32_t value) {
+  return OfferKind(save, UnlockKind::kRoomItems, id, value);
+}
 // Second room items 37..48 also set collection entry id + 158.
 int32_t UnlockSecondRoomItem(CKruSaveData& save, int32_t id, int32_t value);
 int32_t OfferSecondRoomItem(CKruSaveData& save, int32_t id, int32_t value);

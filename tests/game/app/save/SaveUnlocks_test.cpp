@@ -9,25 +9,52 @@ using save_test::SaveTest;
 using SaveUnlocks = SaveTest;
 
 TEST_F(SaveUnlocks, UnlockWritesThreeSetsAndOfferTwo) {
+  using Operation = int32_t (*)(CKruSaveData&, int32_t, int32_t);
+  // Each kind through the general operations and through its named ones.
   struct Case {
     UnlockKind kind;
     int32_t id;
+    Operation unlock, offer;
   };
-  const Case cases[] = {{UnlockKind::kModules, 105},         {UnlockKind::kNineKind, 8},
-                        {UnlockKind::kLayoutCategories, 15}, {UnlockKind::kLayoutTypes, 13},
-                        {UnlockKind::kRoomItems, 50},        {UnlockKind::kSecondRoomItems, 1}};
+  const Case cases[] = {
+      {UnlockKind::kModules, 105, nullptr, nullptr},
+      {UnlockKind::kNineKind, 8, nullptr, nullptr},
+      {UnlockKind::kLayoutCategories, 15, nullptr, nullptr},
+      {UnlockKind::kLayoutTypes, 13, nullptr, nullptr},
+      {UnlockKind::kRoomItems, 50, nullptr, nullptr},
+      {UnlockKind::kSecondRoomItems, 1, nullptr, nullptr},
+      {UnlockKind::kModules, 104, &UnlockModule, &OfferModule},
+      {UnlockKind::kNineKind, 7, &UnlockNineKind, &OfferNineKind},
+      {UnlockKind::kLayoutCategories, 14, &UnlockLayoutCategory, &OfferLayoutCategory},
+      {UnlockKind::kLayoutTypes, 12, &UnlockLayoutType, &OfferLayoutType},
+      {UnlockKind::kRoomItems, 49, &UnlockRoomItem, &OfferRoomItem},
+      {UnlockKind::kSecondRoomItems, 2, &UnlockSecondRoomItem, &OfferSecondRoomItem},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
+    const auto unlock = [&](int32_t value) {
+      return c.unlock != nullptr ? c.unlock(*save, c.id, value) : UnlockKindAll(*save, c.kind, c.id, value);
+    };
+    const auto offer = [&](int32_t value) {
+      return c.offer != nullptr ? c.offer(*save, c.id, value) : OfferKind(*save, c.kind, c.id, value);
+    };
     save->SetDefaults();
-    EXPECT_EQ(OfferKind(*save, c.kind, c.id, 1), 1);
+    EXPECT_EQ(offer(1), 1);
     EXPECT_EQ(save->TestUnlockA(c.kind, c.id), 0);
     EXPECT_EQ(save->TestUnlockB(c.kind, c.id), 1);
     EXPECT_EQ(save->TestUnlockC(c.kind, c.id), 1);
+    EXPECT_EQ(save->IsNewB(c.kind, c.id), 1);
     EXPECT_EQ(save->GetNewsFlag(), 1);
-    EXPECT_EQ(UnlockKindAll(*save, c.kind, c.id, 1), 1);  // A answers
+    // The set-B mark clears alone and stays clear while the bit stays set.
+    save->SetNewMarkB(c.kind, c.id, 0);
+    EXPECT_EQ(save->IsNewB(c.kind, c.id), 0);
+    EXPECT_EQ(save->TestUnlockB(c.kind, c.id), 1);
+    EXPECT_EQ(offer(1), 0);
+    EXPECT_EQ(save->IsNewB(c.kind, c.id), 0);
+    EXPECT_EQ(unlock(1), 1);  // A answers
     EXPECT_EQ(save->IsNewA(c.kind, c.id), 1);
-    EXPECT_EQ(UnlockKindAll(*save, c.kind, c.id, 1), 0);
-    EXPECT_EQ(UnlockKindAll(*save, c.kind, c.id, 0), 0);
+    EXPECT_EQ(unlock(1), 0);
+    EXPECT_EQ(unlock(0), 0);
     EXPECT_EQ(save->TestUnlockA(c.kind, c.id) | save->TestUnlockB(c.kind, c.id) | save->TestUnlockC(c.kind, c.id), 0);
   }
 }
