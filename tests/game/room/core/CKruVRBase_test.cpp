@@ -132,13 +132,18 @@ TEST_F(RoomBaseScripts, TheKeepFlagResumesTheKeptScriptAndOnlyEventScriptsSlideT
 }
 
 TEST_F(RoomBaseScripts, TheRoomDataFilesFirstWordIsTakenWithoutWrapping) {
-  for (const char* word : {"word -2147483648", "word -2147483644", "word 2147483647"}) {
+  const std::pair<const char*, int32_t> kWords[] = {{"word -2147483648", INT32_MIN},
+                                                    {"word -2147483644", INT32_MIN},
+                                                    {"word -2147483642", INT32_MIN + 1},
+                                                    {"word 2147483647", INT32_MAX - 5}};
+  for (const auto& [word, setupWord] : kWords) {
     SCOPED_TRACE(word);
     std::map<int32_t, std::string> scripts = {{205, std::string(word) + "\n"}, {206, "start\nend-start\n"}};
     for (int32_t id = 216; id <= 299; ++id) scripts[id] = room_test::kIdleScript;
     PutScripts(scripts);
     NewRecord();
     SetUpRoom();
+    EXPECT_EQ(Base().GetScriptSelection().GetSetupWord(), setupWord);
     EXPECT_GE(Base().scriptId, 0);
     Room()->Leave();
     CVRRoom::DestroyInstance();
