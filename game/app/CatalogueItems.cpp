@@ -10,8 +10,10 @@ namespace {
 
 // Per category: its candidates; where its pictures start in the picture
 // sets (slots 0 to 2 are the room items' sets, which the room's panel loads
-// too); the program text of its first item's name line (one a candidate,
-// in order) and its shared second line, -1 none. The third line is empty.
+// too; a set holds at most 64 frames, so singer 0's modules fill slot 5 and
+// the other singers' follow the rooms in slot 3); the program text of its
+// first item's name line (one a candidate, in order) and its shared second
+// line, -1 none. The third line is empty.
 struct CategoryRow {
   int8_t candidates;
   uint8_t pictureSlot;
@@ -21,9 +23,9 @@ struct CategoryRow {
 };
 constexpr CategoryRow kCategories[] = {
     {14, 0, 0, 5620, 5610}, {51, 1, 0, 5634, 5611}, {49, 2, 10, 5685, 5612}, {6, 0, 14, 5734, 5613},
-    {9, 3, 0, 5740, 5614},  {16, 4, 0, 5749, 5615}, {61, 5, 0, -1, -1},      {8, 5, 61, -1, -1},
-    {6, 5, 69, -1, -1},     {8, 5, 75, -1, -1},     {7, 5, 83, -1, -1},      {7, 5, 90, -1, -1},
-    {3, 5, 97, -1, -1},     {3, 5, 100, -1, -1},    {3, 5, 103, -1, -1},
+    {9, 3, 0, 5740, 5614},  {16, 4, 0, 5749, 5615}, {61, 5, 0, -1, -1},      {8, 3, 9, -1, -1},
+    {6, 3, 17, -1, -1},     {8, 3, 23, -1, -1},     {7, 3, 31, -1, -1},      {7, 3, 38, -1, -1},
+    {3, 3, 45, -1, -1},     {3, 3, 48, -1, -1},     {3, 3, 51, -1, -1},
 };
 static_assert(std::size(kCategories) == kCatalogueCategories, "categories 0 to 14");
 

@@ -1,8 +1,11 @@
 // The hub's files on the generated disc, all in the data archive:
 //   the room's scenes 80 to 83 (KruHubScenes.h);
 //   sprite sets 101 and 103 (the hub's panels, frames, marks, highlights
-//     and singer faces) and 699 and 701 (the free-play song pictures 0 to
-//     31 and from 32), from data/hub/set<number>_*.txt
+//     and singer faces), 699 and 701 (the free-play song pictures 0 to
+//     31 and from 32) and 704, 706 and 708 (the catalogue's pictures of
+//     the rooms and singers 2 to 9's modules, the room extras, and singer
+//     1's modules), from
+//     data/hub/set<number>_*.txt
 //     (KruSpriteSetWriter.h);
 //   the singer files the hub names for modules 0 and 75: character c and
 //     motion variant v from the module tables, motion set 263 + c (the

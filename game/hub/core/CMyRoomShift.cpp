@@ -10,6 +10,7 @@
 #include "game/hub/core/CMyRoomShiftOps.h"
 #include "game/hub/core/HubPlaceholderScene.h"
 #include "game/hub/core/HubStateFactory.h"
+#include "game/hub/scenes/CatalogueScene.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/hub/scenes/NewGameScenes.h"
 #include "game/play/PlayMode.h"
@@ -34,7 +35,7 @@ constexpr ShiftTargetRow kShiftTargets[] = {
     EnterRow(kStateRoom),                                         // 6
     LeaveRow(&LumisongRoom::RoomMode),                            // 7
     LeaveRow(&PlaceholderScene<kProfileSceneName>),               // 8
-    LeaveRow(&PlaceholderScene<kCatalogueSceneName>),             // 9
+    LeaveRow(&CatalogueScene),                                    // 9
     LeaveRow(&PlaceholderScene<kSharingSceneName>),               // 10
     kSaveRow,                                                     // 11
     kSaveRow,                                                     // 12

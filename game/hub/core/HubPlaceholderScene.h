@@ -21,7 +21,6 @@ void PlaceholderScene(ModeRecord* record) {
 }
 
 inline constexpr char kProfileSceneName[] = "Profile cards";
-inline constexpr char kCatalogueSceneName[] = "Catalogue";
 inline constexpr char kSharingSceneName[] = "Wireless sharing";
 
 }  // namespace MyRoom

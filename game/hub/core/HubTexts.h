@@ -147,6 +147,22 @@ enum HubTextId : int16_t {
   kTextSystemSaveNext = 122,
   kTextImportFailed = 123,
   kHubTextCount = 124,
+  // The catalogue (6200 to 6299): its rows stand in data/room/texts.tsv,
+  // whose ids the program's table continues with past the edit's.
+  kTextCatalogueTitle = 6200,      // the group menu's title
+  kTextCatalogueGroup0 = 6201,     // to 6204, groups 0 to 3
+  kTextCatalogueCategory0 = 6205,  // to 6219, the columns of categories 0 to 14
+  kTextCatalogueNews0 = 6220,      // the news message's two lines
+  kTextCatalogueNews1 = 6221,
+  kTextCatalogueUnknown = 6222,  // a good not yet offered
+  kTextCatalogueOwned = 6223,    // the label before the owned count
+  kTextCatalogueNoCount = 6224,  // the owned line of a good not offered
+  kTextCatalogueShort = 6225,    // not enough points
+  kTextCatalogueSoldOut = 6226,
+  kTextCatalogueBuy0 = 6227,  // the confirmation's two lines
+  kTextCatalogueBuy1 = 6228,
+  kTextCatalogueLeave = 6229,   // the leave question
+  kTextCatalogueModule = 6230,  // before a module's number
 };
 
 // Text `id` of the program's table; "" when it has none.

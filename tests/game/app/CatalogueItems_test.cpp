@@ -16,14 +16,14 @@ TEST(CataloguePictures, OfferedItemsShowTheirOwnPictureAndOthersTheClosedOne) {
   CatalogueSnapshot& snapshot = GetCatalogueSnapshot();
   snapshot = {};
   snapshot.offered[0][0] = snapshot.offered[0][13] = snapshot.offered[2][48] = snapshot.offered[3][5] = 1;
-  snapshot.offered[14][2] = snapshot.offered[1][50] = 1;
+  snapshot.offered[14][2] = snapshot.offered[1][50] = snapshot.offered[6][60] = 1;
   snapshot.offered[0][20] = 1;  // past category 0's 14 candidates
   const struct {
     int32_t category, item, slot, frame;
   } cases[] = {
-      {0, 0, 0, 0},    {0, 13, 0, 13}, {1, 50, 1, 50}, {2, 48, 2, 58}, {3, 5, 0, 19},
-      {14, 2, 5, 105}, {0, 1, 2, 7},   {0, 20, 2, 7},  {-1, 0, 2, 7},  {0, -1, 2, 7},
-      {0, 64, 2, 7},   {15, 0, 2, 9},  {17, 63, 2, 9}, {18, 0, 2, 8},  {19, 0, 2, 7},
+      {0, 0, 0, 0},   {0, 13, 0, 13}, {1, 50, 1, 50}, {2, 48, 2, 58}, {3, 5, 0, 19}, {14, 2, 3, 53},
+      {6, 60, 5, 60}, {0, 1, 2, 7},   {0, 20, 2, 7},  {-1, 0, 2, 7},  {0, -1, 2, 7}, {0, 64, 2, 7},
+      {15, 0, 2, 9},  {17, 63, 2, 9}, {18, 0, 2, 8},  {19, 0, 2, 7},
   };
   for (const auto& c : cases) {
     const CataloguePicture picture = GetCataloguePicture(c.category, c.item);
@@ -36,12 +36,13 @@ TEST(CataloguePictures, NoTwoItemsOfOneSlotShareAFrameNorTakeTheSpecialOnes) {
   CatalogueSnapshot& snapshot = GetCatalogueSnapshot();
   for (auto& row : snapshot.offered)
     for (uint8_t& flag : row) flag = 1;
-  bool used[7][128] = {};
+  bool used[7][64] = {};
   for (int32_t category = 0; category < kCatalogueCategories; ++category) {
     for (int32_t item = 0; item < GetCatalogueCandidateCount(category); ++item) {
       const CataloguePicture p = GetCataloguePicture(category, item);
       ASSERT_LT(p.slot, 7);
-      ASSERT_LT(p.frame, 128);
+      // A sprite set holds at most 64 frames.
+      ASSERT_LT(p.frame, 64) << category << " " << item;
       EXPECT_FALSE(used[p.slot][p.frame]) << category << " " << item;
       EXPECT_FALSE(p.slot == 2 && p.frame >= 7 && p.frame <= 9) << category << " " << item;
       used[p.slot][p.frame] = true;

@@ -1,5 +1,6 @@
 // The room's head-up set, item picture sets, model, sound banks, sounds and
-// music in data/contents.tsv under the ids the room asks for, and the
+// music, and the catalogue's picture sets, sound banks and music, in
+// data/contents.tsv under the ids the room and the catalogue ask for, and the
 // head-up set's frames in the sizes the room's sprite code places them by.
 #include <gtest/gtest.h>
 
@@ -57,6 +58,14 @@ TEST(RoomUiContents, TheRoomsFilesAreOnTheDiscUnderTheirIds) {
       {"data", 2289, 2289, "sprite-set texture"},
       {"data", 2291, 2291, "sprite-set texture"},
       {"data", 2293, 2293, "sprite-set texture"},
+      // The catalogue's own: its room, extra and module pictures, its two
+      // sound banks and its music.
+      {"data", 703, 703, "sprite-set description"},
+      {"data", 704, 704, "sprite-set texture"},
+      {"data", 706, 706, "sprite-set texture"},
+      {"data", 708, 708, "sprite-set texture"},
+      {"data", 2685, 2686, "sound effect"},
+      {"sound", 61, 61, "stream"},
   };
   for (const auto& c : cases) {
     for (int id = c.first; id <= c.last; ++id) {

@@ -6,6 +6,7 @@
 
 #include "game/edit/session/EditModeEntry.h"
 #include "game/hub/core/HubPlaceholderScene.h"
+#include "game/hub/scenes/CatalogueScene.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/hub/scenes/NewGameScenes.h"
 #include "game/play/PlayMode.h"
@@ -32,7 +33,7 @@ constexpr TargetCase kTargetCases[] = {
     {6, ShiftKind::kEnterState, kStateRoom, true, nullptr},
     {7, ShiftKind::kLeaveHub, -1, false, &LumisongRoom::RoomMode},
     {8, ShiftKind::kLeaveHub, -1, false, &PlaceholderScene<kProfileSceneName>},
-    {9, ShiftKind::kLeaveHub, -1, false, &PlaceholderScene<kCatalogueSceneName>},
+    {9, ShiftKind::kLeaveHub, -1, false, &CatalogueScene},
     {10, ShiftKind::kLeaveHub, -1, false, &PlaceholderScene<kSharingSceneName>},
     {11, ShiftKind::kSystemSave, -1, false, nullptr},
     {12, ShiftKind::kSystemSave, -1, false, nullptr},
