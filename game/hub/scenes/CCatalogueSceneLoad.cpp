@@ -31,7 +31,7 @@ static_assert(std::size(kSprites) == kCatalogueSpriteCount, "sprites 0 to 2");
 constexpr int32_t kStageSlot = 0;
 constexpr float kFadeSeconds = 0.5f;
 constexpr int32_t kPrintFontSize = 1;
-constexpr uint8_t kIndicatorOverIllustration = 0;
+constexpr uint8_t kIndicatorOverBlack = 1;
 // The music stream's kind and its loop flag.
 constexpr int32_t kStreamKind = 1;
 constexpr int32_t kMusicLoops = 1;
@@ -52,7 +52,7 @@ bool CCatalogueScene::Load(const ModeRecord& record) {
       changed = 0;
       finished = 0;
       BuildLists();
-      ui::GetLoadingIndicator().Show(kIndicatorOverIllustration);
+      ui::GetLoadingIndicator().Show(kIndicatorOverBlack);
       step = kLoadPanel;
       return false;
     case kLoadPanel:

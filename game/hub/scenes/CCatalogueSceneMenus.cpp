@@ -24,7 +24,7 @@ using ui::CUiContext;
 constexpr int32_t kNewsFlagByte = 5;
 constexpr float kFadeSeconds = 0.5f;
 constexpr int32_t kCentreText = 1;
-constexpr uint8_t kIndicatorOverIllustration = 0;
+constexpr uint8_t kIndicatorOverBlack = 1;
 
 constexpr int32_t kNewsWidth = 200;
 constexpr int32_t kNewsHeight = 110;
@@ -187,7 +187,7 @@ void CCatalogueScene::QuitConfirm() {
       // The hub saves the purchases and the cleared marks when it starts.
       if (changed) game->SetSaveRequest(true);
       breakFlag = 1;
-      ui::GetLoadingIndicator().Show(kIndicatorOverIllustration);
+      ui::GetLoadingIndicator().Show(kIndicatorOverBlack);
       GetSoundManager().StopBgm();
       finished = 1;
       return;

@@ -195,19 +195,21 @@ const std::vector<GoldenFrame> kHubStatesGoldens = {
     {4540, "entry7_options.png"},   {4940, "entry8_save.png"},    {5780, "entry8_returned.png"},
 };
 
-// Catalogue, profile cards and sharing: each question answered yes, the
-// placeholder mode for a second, then the hub again. Edit mode's turn
-// passes by: the cursor goes on over it.
+// Profile cards (twice) and sharing: each question answered yes, the
+// placeholder mode for a second, then the hub again; edit mode's turn
+// passes by: the cursor goes on over it. Then the catalogue: its question
+// answered yes, CROSS at its group menu and yes to its leave question.
 std::string PlaceholdersPadScript() {
-  std::string script = NewGameToHub() + Down(1100, 3) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2);
+  std::string script = NewGameToHub() + Down(1100, 4) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2);
   // Each visit waits about a second for the singer's reaction first.
-  for (auto [frame, steps] : {std::pair{1590u, 1}, std::pair{2370u, 2}}) {
+  for (auto [frame, steps] : {std::pair{1590u, 0}, std::pair{2370u, 2}}) {
     script += Down(frame, steps) + padPress(frame + 50, "CIRCLE", 2) + padPress(frame + 150, "CIRCLE", 2);
   }
-  return script;
+  for (unsigned int k = 0; k < 3; ++k) script += padPress(3100 + 10 * k, "UP");
+  return script + padPress(3200, "CIRCLE", 2) + padPress(3300, "CIRCLE", 2) + padPress(3550, "CROSS", 2) +
+         padPress(3620, "CIRCLE", 2);
 }
 const std::vector<GoldenFrame> kPlaceholderGoldens = {
-    {2740, "entry3_catalogue.png"},
     {3620, "entry4_cards.png"},
     {5180, "entry6_sharing.png"},
     {6100, "entry6_returned.png"},
@@ -330,7 +332,7 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
     size_t hubStarts;
   } chains[] = {
       {"hub_states", "2900", HubStatesPadScript(), kHubStatesGoldens, 1},
-      {"placeholders", "3060", PlaceholdersPadScript(), kPlaceholderGoldens, 4},
+      {"placeholders", "3800", PlaceholdersPadScript(), kPlaceholderGoldens, 5},
       {"edit_mode", "1700", EditModePadScript(), kNoGoldens, 1},
       {"room_mode", "2250", RoomModePadScript(), kRoomGoldens, 2},
       {"title", "2100", TitlePadScript(), kTitleGoldens, 2},

@@ -35,17 +35,23 @@
 #include "platform/ge/raster/frame_image.h"
 #include "platform/rtc/rtc.h"
 #include "platform/utility/savedata_store.h"
+#include "tests/captured_picture.h"
+#include "tests/game/SystemSaveFile.h"
 #include "tests/game/room/layout/RoomTestSave.h"
 #include "tests/whole_program.h"
 
 namespace {
 
+using koru2::testing::Captured;
 using koru2::testing::GoldenFrame;
 using koru2::testing::padPress;
+using koru2::testing::Picture;
 using koru2::testing::readFileBytes;
+using koru2::testing::ReadSystemSave;
+using koru2::testing::WriteSystemSave;
 
 constexpr const char* kGoldenFolder = "tests/game/room/fixtures/koru2Room";
-constexpr const char* kSystemSave = "/ms/PSP/SAVEDATA/KRUA00012MAIN00/SECURE.BIN";
+constexpr const char* kSystemSave = koru2::testing::kSystemSaveFile;
 constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n1 install install\n";
 constexpr const char* kHubReady = "koru2: the hub is ready at frame";
 
@@ -112,36 +118,6 @@ const std::vector<GoldenFrame> kReturnGoldens = {
     {kRewardBlank, "absence_reward.png"},
 };
 
-// A captured frame's pixels.
-struct Picture {
-  std::vector<uint8_t> rgb;
-  int width = 0;
-  int height = 0;
-
-  // The pixels of the box [x0, x1) x [y0, y1) within `tolerance` of the
-  // colour in each channel.
-  int Count(int x0, int y0, int x1, int y1, const uint8_t (&colour)[3], int tolerance = 8) const {
-    int count = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
-        bool near = true;
-        for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - colour[c]) <= tolerance;
-        if (near) ++count;
-      }
-    }
-    return count;
-  }
-  int CountAll(const uint8_t (&colour)[3]) const { return Count(0, 0, width, height, colour); }
-};
-
-Picture Captured(const std::string& runFolder, unsigned int blank) {
-  Picture picture;
-  const std::string path = runFolder + "/" + koru2::testing::capturedFrameName(blank);
-  EXPECT_TRUE(platform::ge::readRgbPng(path.c_str(), picture.rgb, picture.width, picture.height)) << path;
-  return picture;
-}
-
 // The generated room's colours: the singers' dress and skirt, the wall and
 // the floor; the windows' text, the clock's text.
 constexpr uint8_t kDress[3] = {230, 80, 140};
@@ -155,28 +131,6 @@ constexpr uint8_t kBlack[3] = {0, 0, 0};
 void ExpectStageAndSinger(const Picture& picture) {
   EXPECT_GT(picture.CountAll(kWall) + picture.CountAll(kFloor), 20000);
   EXPECT_GT(picture.CountAll(kDress) + picture.CountAll(kSkirt), 1500);
-}
-
-// The system save on `runFolder`'s memory stick; null when it cannot be
-// read.
-std::unique_ptr<CKruSaveData> ReadSystemSave(const std::string& runFolder) {
-  const std::vector<uint8_t> file = readFileBytes(runFolder + kSystemSave);
-  const uint8_t* data = nullptr;
-  size_t size = 0;
-  if (!platform::utility::DecodeSecureFile(kSaveKeyK, file.data(), file.size(), &data, &size) ||
-      size != sizeof(CKruSaveData)) {
-    return nullptr;
-  }
-  auto record = std::make_unique<CKruSaveData>();
-  std::memcpy(static_cast<void*>(record.get()), data, size);
-  return record;
-}
-
-bool WriteSystemSave(const std::string& runFolder, const CKruSaveData& record) {
-  const std::vector<uint8_t> file = platform::utility::EncodeSecureFile(kSaveKeyK, &record, sizeof record);
-  std::ofstream out(runFolder + kSystemSave, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  return out.good();
 }
 
 // The record's last room visit moved `seconds` back: stamped on a clock
