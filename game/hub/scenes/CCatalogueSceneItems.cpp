@@ -52,17 +52,18 @@ bool Pressed(int32_t button) {
   return pad != nullptr && pad->IsPressed(button);
 }
 
-void PrintCentred(int32_t centre, int32_t y, const char* text) {
-  if (text == nullptr || text[0] == '\0') return;
-  ScreenPrintf(centre - kHalfGlyph * static_cast<int32_t>(std::strlen(text)), y, "%s", text);
-}
+constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
-void PrintAlert(int32_t centre, int32_t y, const char* text) {
-  ScreenPrintSetColor(kCatalogueAlertColour[0], kCatalogueAlertColour[1], kCatalogueAlertColour[2],
-                      kCatalogueAlertColour[3]);
-  PrintCentred(centre, y, text);
+// In white unless another colour is given; the print's colour is left
+// white, whatever the window texts printed before.
+void PrintCentred(int32_t centre, int32_t y, const char* text, const float (&colour)[4] = kWhite) {
+  if (text == nullptr || text[0] == '\0') return;
+  ScreenPrintSetColor(colour[0], colour[1], colour[2], colour[3]);
+  ScreenPrintf(centre - kHalfGlyph * static_cast<int32_t>(std::strlen(text)), y, "%s", text);
   ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
+
+void PrintAlert(int32_t centre, int32_t y, const char* text) { PrintCentred(centre, y, text, kCatalogueAlertColour); }
 
 void ShowSprites(uint8_t visible) {
   for (int32_t sprite = 0; sprite < kCatalogueSpriteCount; ++sprite) {

@@ -10,8 +10,10 @@
 
 #include "game/app/CatalogueGoods.h"
 #include "game/app/save/SaveUnlocks.h"
+#include "game/hub/core/HubTexts.h"
 #include "game/hub/scenes/CCatalogueScene.h"
 #include "game/hub/scenes/MyRoomScene.h"
+#include "game/ui/CScreenPrint.h"
 #include "game/ui/CWindowBase.h"
 #include "tests/game/edit/EditTextsFixture.h"
 #include "tests/game/hub/scenes/NewGameSceneFixture.h"
@@ -140,6 +142,55 @@ TEST_F(CatalogueSceneTest, AModuleColumnStaysEmptyWhileItsSingerIsLocked) {
     // Singer 0's column always; singer 2's (category 8) by its bit.
     EXPECT_EQ(Column(column)->GetCount(), column == 0 || column == 2 ? listed : 0) << column;
   }
+  Frame({kPadCross});
+  Reach(&CCatalogueScene::GroupMenu, "the groups");
+  Leave();
+}
+
+TEST_F(CatalogueSceneTest, ThePanelShowsTheOwnedCountInTheAlertColourOnceSoldOut) {
+  // Floor item 1 offered, 3 known only, 5 neither.
+  OfferLayoutType(Save(), 1, 1);
+  Save().SetUnlockC(UnlockKind::kLayoutTypes, 3, 1);
+  ToGroups();
+  ToItems(kRoomItemsGroup);
+  CCatalogueScene& scene = *GetCatalogueScene();
+  const std::string noCount = hub::GetHubText(hub::kTextCatalogueNoCount);
+  const std::string unknown = hub::GetHubText(hub::kTextCatalogueUnknown);
+  const struct {
+    int32_t row, owned;
+    std::string firstLine, ownedLine;
+    bool alert;
+  } cases[] = {
+      {1, 0, "Room item A 02", "Owned 0 / 9", false},
+      {1, 8, "Room item A 02", "Owned 8 / 9", false},
+      {1, 9, "Room item A 02", "Owned 9 / 9", true},
+      {3, 0, "Room item A 04", noCount, false},
+      {5, 0, unknown, noCount, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ownedLine);
+    Save().AddOwnedCount(UnlockKind::kLayoutTypes, c.row,
+                         c.owned - Save().GetOwnedCount(UnlockKind::kLayoutTypes, c.row));
+    ScreenPrintClear();
+    hub::BuildCatalogueItem(0, c.row, scene.item);
+    scene.DrawInfo(0, c.row);
+    // The lines by their rows; an empty description line is not printed.
+    const ScreenPrintLine* first = nullptr;
+    const ScreenPrintLine* owned = nullptr;
+    for (int32_t i = 0; i < ScreenPrintGetCount(); ++i) {
+      const ScreenPrintLine& line = ScreenPrintGetEntries()[i];
+      if (line.y == 150) first = &line;
+      if (line.y == 208) owned = &line;
+    }
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(first->text, c.firstLine);
+    EXPECT_EQ(owned->text, c.ownedLine);
+    // Centred on the panel: six pixels a byte.
+    EXPECT_EQ(owned->x, 366 - 3 * static_cast<int32_t>(c.ownedLine.size()));
+    EXPECT_FLOAT_EQ(owned->colour[1], c.alert ? hub::kCatalogueAlertColour[1] : 1.0f);
+  }
+  ScreenPrintClear();
   Frame({kPadCross});
   Reach(&CCatalogueScene::GroupMenu, "the groups");
   Leave();
