@@ -92,11 +92,15 @@ class CCatalogueScene {
   // armed (a cleared flag skips one frame and arms it again).
   void PumpInput();
 
-  // Row `item` of `category` added to `column` of window 0, its text in
-  // line buffer `line`.
-  void AddListItem(int32_t category, int32_t column, int32_t item, int32_t line);
-  // The information panel of the row under the cursor.
-  void DrawInfo(int32_t category, int32_t item) const;
+  // Row `row` of `category`'s list added to `column` of window 0, its text
+  // in line buffer `line`: an offered good's name and price (with the new
+  // mark while it is new), else the placeholder, not decidable. The rows
+  // play no sound for CIRCLE and CROSS: the scene answers them itself.
+  void AddListItem(int32_t category, int32_t column, int32_t row, int32_t line);
+  // The information panel of row `row` of `category`'s list, from the item
+  // record: by the row's entry state the description lines and the owned
+  // count (in the alert colour once sold out), or the placeholders.
+  void DrawInfo(int32_t category, int32_t row) const;
   // The good given (the points are the caller's) and the changed flag set.
   void Buy(int32_t category, int32_t candidate);
 

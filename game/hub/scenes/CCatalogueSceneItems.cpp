@@ -81,11 +81,11 @@ int32_t CCatalogueScene::GroupCategories(int32_t (&categories)[app::kCatalogueCa
   return count;
 }
 
-void CCatalogueScene::AddListItem(int32_t category, int32_t column, int32_t item, int32_t line) {
+void CCatalogueScene::AddListItem(int32_t category, int32_t column, int32_t row, int32_t line) {
   ui::CUiListMenu* list = CUiContext::GetWindowList(kCatalogueWindow, column);
   if (list == nullptr || line < 0 || line >= kCatalogueLineCount) return;
-  const int32_t candidate = lists.ids[category][item];
-  const bool offered = candidate != -1 && lists.states[category][item] == kCatalogueOffered;
+  const int32_t candidate = lists.ids[category][row];
+  const bool offered = candidate != -1 && lists.states[category][row] == kCatalogueOffered;
   char* text = lines[line];
   if (offered) {
     CatalogueItem good;
@@ -96,14 +96,13 @@ void CCatalogueScene::AddListItem(int32_t category, int32_t column, int32_t item
   }
   ui::CutGameText(text, kCatalogueLineBytes - 1);
   if (!list->AddItem(text, candidate)) return;
-  const int32_t row = list->GetCount() - 1;
-  // The scene answers CIRCLE and CROSS itself: the rows play no sound.
-  list->SetDecideReact(row, 0);
-  list->GetItem(row)->cancelReacts = 0;
+  const int32_t added = list->GetCount() - 1;
+  list->SetDecideReact(added, 0);
+  list->GetItem(added)->cancelReacts = 0;
   if (!offered) {
-    list->SetDecideAllowed(row, 0);
+    list->SetDecideAllowed(added, 0);
   } else if (app::IsCatalogueNew(*save, category, candidate)) {
-    list->SetItemFlag(row, Window::kIconHighlight, 1);
+    list->SetItemFlag(added, Window::kIconHighlight, 1);
   }
 }
 
