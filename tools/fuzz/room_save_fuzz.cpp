@@ -1,5 +1,6 @@
 // libFuzzer harness of the room's readers of a loaded save record. The first
-// byte chooses how the theme load's disc answers (see ThemeDisc), the second
+// byte chooses how the theme load's disc answers (see ThemeDisc) and, with
+// bit 5, that the load keeps the furniture's placement; the second byte
 // which play-list entry an edit takes; then come patches, each a four-byte
 // offset, a two-byte length and that many bytes, laid over a system save
 // record (an offset wraps within the record, a patch ends at its end). The
