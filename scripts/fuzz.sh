@@ -7,7 +7,7 @@
 #   kru_archive_fuzz, text_cells_fuzz, sprite_set_fuzz, game_text_fuzz, glyph_list_fuzz, pv_script_fuzz,
 #   mp3_fuzz, save_load_fuzz, hub_save_fuzz, extra_song_fuzz, adhoc_fuzz, dlc_package_fuzz,
 #   staffroll_script_fuzz, edit_chart_fuzz, edit_script_fuzz, edit_song_record_fuzz,
-#   kr1_edit_import_fuzz, room_script_fuzz or room_data_fuzz;
+#   kr1_edit_import_fuzz, room_script_fuzz, room_data_fuzz or room_save_fuzz;
 #   seconds: 600.
 # The corpus grows in build/Fuzz/corpus/<harness>, seeded with files the
 # harness writes itself; a crash, leak or damaged pool heap stops the run
@@ -73,6 +73,7 @@ case $harness in
   kr1_edit_import_fuzz) seed_variable=KR1_EDIT_IMPORT_FUZZ_WRITE_SEEDS regressions=game/app/kr1_edit_import_fuzz_regressions ;;
   room_script_fuzz)     seed_variable=ROOM_SCRIPT_FUZZ_WRITE_SEEDS regressions=game/room/room_script_fuzz_regressions ;;
   room_data_fuzz)       seed_variable=ROOM_DATA_FUZZ_WRITE_SEEDS regressions=game/room/room_data_fuzz_regressions ;;
+  room_save_fuzz)       seed_variable=ROOM_SAVE_FUZZ_WRITE_SEEDS regressions=game/room/room_save_fuzz_regressions ;;
   *) echo "fuzz.sh: unknown harness $harness" >&2; exit 2 ;;
 esac
 regressions="$root/tests/$regressions"

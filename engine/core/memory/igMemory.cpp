@@ -20,13 +20,15 @@ igFreeHook igDeallocationHook = &std::free;
 
 namespace {
 
-// A pool's malloc and free, an arena's without the virtual calls.
-inline void* allocateFrom(igMemoryPool* pool, unsigned int size) {
+// A pool's malloc and free, an arena's without the virtual calls. Forced
+// inline (as is freeToOwner): left to the compiler they stay calls of their
+// own, about a twentieth of a cached malloc and free.
+[[gnu::always_inline]] inline void* allocateFrom(igMemoryPool* pool, unsigned int size) {
   if (igArenaMemoryPool::isPlain(pool)) return static_cast<igArenaMemoryPool*>(pool)->mallocDirect(size);
   return pool->malloc(size);
 }
 
-inline void freeTo(igMemoryPool* pool, void* block) {
+[[gnu::always_inline]] inline void freeTo(igMemoryPool* pool, void* block) {
   if (igArenaMemoryPool::isPlain(pool)) {
     static_cast<igArenaMemoryPool*>(pool)->freeDirect(block);
   } else {
@@ -38,7 +40,7 @@ inline void freeTo(igMemoryPool* pool, void* block) {
 // alone, as freeing it would corrupt whatever holds it. Most blocks are the
 // Default pool's, and its block header tells so without the owner search
 // whenever it can be trusted.
-inline void freeToOwner(void* block) {
+[[gnu::always_inline]] inline void freeToOwner(void* block) {
   igMemoryPool* pool = igGetDefaultMemoryPool();
   if (pool && igArenaMemoryPool::isPlain(pool) && static_cast<igArenaMemoryPool*>(pool)->freeIfOwn(block)) return;
   if (igMemoryPool* owner = igFindPoolOfPointer(block)) freeTo(owner, block);

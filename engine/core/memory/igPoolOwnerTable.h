@@ -62,8 +62,9 @@ class igPoolOwnerTable {
     uintptr_t high;
     RangeHolder holders[kRangeHolders];
 
-    // Whether a range holder ranked above `rank` holds the address.
-    bool above(int rank, void* address) const {
+    // Whether a range holder ranked above `rank` holds the address. Inline:
+    // every free the Default pool's header answers asks it.
+    [[gnu::always_inline]] bool above(int rank, void* address) const {
       const auto at = reinterpret_cast<uintptr_t>(address);
       if (at < low || at >= high) return false;
       for (int i = 0; i < count && holders[i].rank > rank; ++i)

@@ -12,7 +12,7 @@ constexpr uint8_t kAffectionCap = 100;
 constexpr uint16_t kSingerCounterCap = 1111;
 constexpr uint32_t kPlayCounterCap = 999;
 constexpr uint16_t kResultCounterCap = 9999;
-constexpr int32_t kLayoutTypeCountCap = 9;
+constexpr int32_t kOwnedCountCap = 9;
 
 template <size_t N>
 void EndText(char (&text)[N]) {
@@ -92,9 +92,13 @@ void CKruSaveData::ClampLoaded() {
       for (auto& counters : record.singerCounters) ClampCounters(counters);
     }
   }
-  const UnlockKindLayout& layoutTypes = LayoutOf(UnlockKind::kLayoutTypes);
-  for (int32_t n = 0; n < layoutTypes.entries; ++n) {
-    uint8_t& count = *At(layoutTypes.counts + n);
-    count = static_cast<uint8_t>(std::min<int32_t>(static_cast<int8_t>(count) < 0 ? 0 : count, kLayoutTypeCountCap));
+  // Every kind's owned counts (layout types, both room item kinds, the
+  // condition stock): the catalogue and the layout read them as 0 to 9.
+  for (const UnlockKindLayout& layout : kUnlockKinds) {
+    if (layout.counts < 0) continue;
+    for (int32_t n = 0; n < layout.entries; ++n) {
+      uint8_t& count = *At(layout.counts + n);
+      count = static_cast<uint8_t>(std::clamp<int32_t>(static_cast<int8_t>(count), 0, kOwnedCountCap));
+    }
   }
 }

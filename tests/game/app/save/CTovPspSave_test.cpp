@@ -16,6 +16,7 @@
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/save/CKruSystemSave.h"
 #include "game/app/save/SaveKeys.h"
+#include "game/app/save/UnlockKinds.h"
 #include "platform/io/faults.h"
 #include "platform/io/memory_stick.h"
 #include "platform/utility/savedata_store.h"
@@ -179,6 +180,14 @@ TEST_F(SaveUtilityTest, ALoadedSystemRecordIsClamped) {
   put(190144 + 40, uint16_t{65535});
   bytes[285609] = 50;
   bytes[285610] = 200;  // negative as a signed count
+  // The other kinds' owned counts too: the catalogue reads every one as 0 to 9.
+  const UnlockKind stocked[] = {UnlockKind::kRoomItems, UnlockKind::kSecondRoomItems, UnlockKind::kSixKind};
+  for (UnlockKind kind : stocked) {
+    const UnlockKindLayout& layout = LayoutOf(kind);
+    bytes[layout.counts] = 50;
+    bytes[layout.counts + layout.entries - 1] = 200;
+    bytes[layout.counts + 1] = 7;
+  }
   CKruSystemSave save;
   save.SetSlot(0);
   save.SetData(&record, static_cast<int32_t>(sizeof record));
@@ -203,6 +212,12 @@ TEST_F(SaveUtilityTest, ALoadedSystemRecordIsClamped) {
   EXPECT_EQ(loaded.GetSongRecord(0)->difficulties[0].countersA[0], 9999);
   EXPECT_EQ(loaded.GetOwnedCount(UnlockKind::kLayoutTypes, 0), 9);
   EXPECT_EQ(loaded.GetOwnedCount(UnlockKind::kLayoutTypes, 1), 0);
+  for (UnlockKind kind : stocked) {
+    SCOPED_TRACE(static_cast<int32_t>(kind));
+    EXPECT_EQ(loaded.GetOwnedCount(kind, 0), 9);
+    EXPECT_EQ(loaded.GetOwnedCount(kind, 1), 7);
+    EXPECT_EQ(loaded.GetOwnedCount(kind, LayoutOf(kind).entries - 1), 0);
+  }
 }
 
 // A data file shorter than the record, tagged with the class's own key,
