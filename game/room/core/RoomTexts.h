@@ -44,6 +44,17 @@ enum RoomTextId : int16_t {
   kTextTimerQuestionTime = 5815,  // "%02d", "%02d": hours and minutes, or minutes and 0
   kTextTimerQuestionKind = 5816,  // "%s": the armed timer's label
   kTextArmedTimerLabel0 = 5817,   // to 5819, timer kinds 0 to 2
+  // --- The layout windows (6300 to 6399). -------------------------------
+  kTextLayoutTypeTitle = 6300,
+  kTextLayoutKindLabel0 = 6301,  // to 6304: theme, item, extra theme, extra item
+  kTextLayoutThemeTitle = 6305,
+  kTextLayoutItemTitle0 = 6306,  // to 6308, item kinds 1 to 3
+  kTextLayoutExThemeTitle = 6309,
+  kTextLayoutExItemTitle0 = 6310,  // to 6312, pages 0 to 2
+  kTextLayoutPlaceholder = 6313,   // the label of an entry not obtained
+  kTextLayoutWait0 = 6314,         // to 6316: the wait's text and its two further lines
+  kTextLayoutNoContent0 = 6317,    // and 6318: the no-content text and its second line
+  kTextLayoutThemeName0 = 6320,    // to 6335, theme ids 0 to 15
 };
 
 inline const char* GetRoomText(int32_t id) { return File::GetProgramText(id); }
