@@ -44,6 +44,19 @@ enum RoomTextId : int16_t {
   kTextTimerQuestionTime = 5815,  // "%02d", "%02d": hours and minutes, or minutes and 0
   kTextTimerQuestionKind = 5816,  // "%s": the armed timer's label
   kTextArmedTimerLabel0 = 5817,   // to 5819, timer kinds 0 to 2
+  // --- Presents (6500 to 6599). ---------------------------------------------
+  kTextPresentDefaultName = 6500,
+  kTextPresentAsk = 6501,  // "%s": the item's name
+  kTextPresentAskLine = 6502,
+  kTextPresentTitle = 6503,
+  kTextPresentGive = 6504,
+  kTextPresentReaction = 6505,
+  kTextPresentShown0 = 6506,  // the two lines when the gift goes on show
+  kTextPresentShown1 = 6507,
+  kTextPresentAskLeave = 6508,
+  kTextPresentMissing0 = 6509,  // the two lines of a missing item
+  kTextPresentMissing1 = 6510,
+  kTextPresentColumn0 = 6511,  // to 6513, item kinds 1 to 3
 };
 
 inline const char* GetRoomText(int32_t id) { return File::GetProgramText(id); }
