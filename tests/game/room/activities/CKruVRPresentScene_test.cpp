@@ -3,7 +3,8 @@
 // adds 20 affinity, one present, leaves the stock and goes on show in the
 // present place of its kind, and a second favourite of the same kind takes
 // that place; a plain gift adds 15 and shows nothing; the leave question
-// returns to the main menu.
+// returns to the main menu; a gift the loader found missing is not given
+// and its notice is cleared once told.
 #include <gtest/gtest.h>
 
 #include "game/app/save/SaveUnlocks.h"
@@ -112,7 +113,13 @@ TEST_F(PresentScene, FavouritesGoOnShowInTheirPlaceOneAfterTheOtherAndTheSaveKee
   const SaveRoomSlot* slot = Save().GetRoomSlot(0, kPresentSlotBase + kWallKind);
   EXPECT_EQ(slot->first, kWallKind);
   EXPECT_EQ(slot->second, 13);
+  // The pleased singer's head effect goes with the shown gift.
+  const int32_t effect = present.effectHandle;
+  ASSERT_NE(effect, -1);
+  EXPECT_TRUE(GetObjectPool().IsShown(CKruVRPresent::kJoyEffectGroup, effect & 0xFFFF));
   Press(kPadCircle);
+  EXPECT_EQ(present.effectHandle, -1);
+  EXPECT_FALSE(GetObjectPool().IsShown(CKruVRPresent::kJoyEffectGroup, effect & 0xFFFF));
   ASSERT_EQ(present.state, CKruVRPresent::kStateChoose);
   // The list opens again from its start.
   EXPECT_EQ(present.itemKind, 1);
@@ -163,6 +170,28 @@ TEST_F(PresentScene, NoAnswersTheConfirmQuestionBackToTheListWithNothingGiven) {
   Press(kPadCross);
   EXPECT_EQ(present.state, CKruVRPresent::kStateChoose);
   EXPECT_EQ(GetCurrentMenu(), kMenuPresent);
+}
+
+TEST_F(PresentScene, AGiftTheLoaderFoundMissingTellsThePlayerAndGivesNothing) {
+  EnterPresents();
+  CKruVRPresent& present = Present();
+  const int32_t affinity = Save().GetAffection(0);
+  // An extra-content favourite whose file the loader did not find.
+  present.ClosePresentState(true);
+  present.itemKind = kWallKind;
+  present.itemIndex = 0;
+  present.extra = 1;
+  present.reaction = kReactionFavourite;
+  SetRoomNotice2(true);
+  present.SetPresentState(CKruVRPresent::kStateGive);
+  Settle();
+  ASSERT_EQ(present.state, CKruVRPresent::kStateMissing);
+  EXPECT_EQ(Save().GetAffection(0), affinity);
+  EXPECT_EQ(Save().GetSingerCounter(0), 0);
+  EXPECT_TRUE(GetRoomNotice2());
+  Press(kPadCircle);
+  EXPECT_EQ(present.state, CKruVRPresent::kStateChoose);
+  EXPECT_FALSE(GetRoomNotice2());
 }
 
 }  // namespace
