@@ -30,8 +30,9 @@ inline constexpr int kRoomEffectFiles[2] = {2628, 2629};
 inline constexpr int kRoomEffectModels = 6;
 
 // Each motion set's number of motions: enough for every motion its
-// variant groups name.
-inline constexpr int kRoomMotionCounts[kRoomMotionSetCount] = {8, 8, 8, 34, 24, 15, 7, 16, 9};
+// variant groups name; set 0 also holds the present scene's joy (16) and
+// each singer's waiting motion there (17 + singer).
+inline constexpr int kRoomMotionCounts[kRoomMotionSetCount] = {26, 8, 8, 34, 24, 15, 7, 16, 9};
 // Where furniture i stands (x, z in metres): in the game's units these are
 // the room's keep-out offsets, so the camera is kept away from each piece.
 inline constexpr float kRoomFurniturePoints[kRoomFurnitureCount][2] = {{-2.625f, -1.5f},   {2.125f, 0.1875f},

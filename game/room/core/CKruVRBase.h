@@ -88,6 +88,8 @@ class CKruVRBase : public IVRTask {
   void ShowHandItems(bool show);
   void ShowRoom(bool show);
   void ShowItems(bool show);
+  // The record's model and fires hung into the room (or taken out).
+  void SetItemShown(tagDerivedItemInfo& record, bool show);
   // Only while an event script runs.
   void ShowCinemaBars(bool show);
   void SetCinemaBarState(int32_t state) { cinemaBarState = state; }
@@ -210,7 +212,6 @@ class CKruVRBase : public IVRTask {
   void CreateHeadUpSprites();
   void DeleteHeadUpSprites();
   void FinishInit();
-  void SetItemShown(tagDerivedItemInfo& record, bool show);
   // Refills the notice banner with the free camera's messages.
   static void FillFreeCameraBanner(ui::CUiNoticeBanner& banner);
 

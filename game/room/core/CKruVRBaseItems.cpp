@@ -4,6 +4,7 @@
 #include "game/app/CGameData.h"
 #include "game/room/core/CKruVRBase.h"
 #include "game/room/core/CVRRoom.h"
+#include "game/room/layout/PresentPlaces.h"
 #include "game/room/layout/RoomItemCatalogue.h"
 #include "game/room/layout/RoomItemSlots.h"
 #include "game/room/support/CKruVRLoader.h"
@@ -14,15 +15,7 @@ namespace LumisongRoom {
 namespace {
 
 constexpr int32_t kItemTarget = 0;
-constexpr int32_t kFirstPresentSlot = 8;
-
-// The present place of item kind 1-3 (slots 8-10): position and yaw.
-struct PresentPlace {
-  PlacementVec position;
-  float yaw;
-};
-constexpr PresentPlace kPresentPlaces[3] = {
-    {{-16.5f, 0.0f, -7.5f}, 90.0f}, {{-10.5f, 4.5f, -12.75f}, 0.0f}, {{-5.25f, 7.25f, -13.5f}, 0.0f}};
+constexpr int32_t kFirstPresentSlot = kPresentSlotBase + kItemKindFirst;
 
 enum ItemStep : int32_t { kItemJob = 0, kItemRun = 1, kItemPlace = 2 };
 
@@ -95,7 +88,7 @@ int32_t CKruVRBase::LoadItems() {
             Place(record.model, position, rotation);
           }
         } else if (IsItemKind(kind)) {
-          const PresentPlace& place = kPresentPlaces[kind - kItemKindFirst];
+          const PresentPlace& place = GetPresentPlace(kind);
           Place(record.model, place.position, {0.0f, place.yaw, 0.0f});
         }
         ++itemLoadSlot;

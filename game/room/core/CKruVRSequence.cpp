@@ -2,6 +2,7 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/room/activities/CKruVRMotionRecover.h"
 #include "game/room/core/CKruVRBase.h"
 #include "game/room/core/CKruVRMainMenu.h"
 #include "game/room/core/CVRRoom.h"
@@ -57,11 +58,16 @@ void CKruVRSequence::Exit() {
     DestroyVRTask(mainMenu);
     mainMenu = nullptr;
   }
-  if (motionRecover != nullptr) {
-    motionRecover->Exit();
-    DestroyVRTask(motionRecover);
-    motionRecover = nullptr;
-  }
+  FreeMotionRecover(motionRecover);
+  FreeMotionRecover(spentMotionRecover);
+}
+
+void CKruVRSequence::FreeMotionRecover(IVRTask*& task) {
+  if (task == nullptr) return;
+  // Exit tolerates the call after the task ended itself.
+  task->Exit();
+  DestroyVRTask(task);
+  task = nullptr;
 }
 
 void CKruVRSequence::RequestMenu(int32_t index) {
@@ -81,7 +87,9 @@ void CKruVRSequence::Attach(int32_t index) {
       base->ShowCharacters(true);
       base->ResetFreeCameraForMenu();
     }
-    if (motionRecover != nullptr) AddChild(this, motionRecover);
+    if (motionRecover != nullptr && static_cast<CKruVRMotionRecover*>(motionRecover)->IsReady()) {
+      AddChild(this, motionRecover);
+    }
     if (currentMenu == kMenuMp3Theater) { GetSoundManager().PlayBgm(1, 57, 1, 0, 0.0f, 0.0f, 0.0f, 0.0f); }
     if (base != nullptr) {
       base->GetEffectSlots().ShowAllAgain(GetRoomTime());
@@ -98,6 +106,12 @@ void CKruVRSequence::Attach(int32_t index) {
         base->ShowCharacters(false);
         break;
       case kMenuPresent:
+        FreeMotionRecover(motionRecover);
+        if (auto* recover = new CKruVRMotionRecover()) {
+          CVRCharacters& block = base->GetCharactersBlock();
+          recover->SetUp(block.characters[0], &block.motionLists[0]);
+          motionRecover = recover;
+        }
         base->GetEffectSlots().HideAll();
         base->ShowHandItems(false);
         break;
@@ -122,6 +136,7 @@ int32_t CKruVRSequence::Update() {
     if (InitTree(firstChild) == 0) return 0;
     IVRTask* base = GetVRBase();
     if (previousMenu == kMenuPresent) {
+      spentMotionRecover = motionRecover;
       motionRecover = nullptr;
       SetStateTree(base, kTaskActive);
     }
@@ -151,6 +166,7 @@ int32_t CKruVRSequence::Update() {
 
 void CKruVRSequence::PerformSwitch() {
   KillTree(firstChild);
+  FreeMotionRecover(spentMotionRecover);
   Attach(requestedMenu);
   const bool noticesAbsence = requestedMenu != kMenuLayoutChange && requestedMenu != kMenuPresent &&
                               requestedMenu != kMenuVisualLibrary && requestedMenu != kMenuMain;

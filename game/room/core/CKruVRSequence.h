@@ -40,7 +40,7 @@ class CKruVRSequence : public IVRTask {
   // main menu and takes the long-absence flag from the kept room state.
   int32_t Init() override;
   // Exits (when still initialized) and destroys the menu tasks, the main
-  // menu and the motion recover.
+  // menu and the motion recovers.
   void Exit() override;
   int32_t Update() override;
   // The long-absence flag into the kept room state.
@@ -61,14 +61,19 @@ class CKruVRSequence : public IVRTask {
   int32_t enterStep = 0;
   // 0 before the fade-out of a switch, 1 when the switch is performed.
   int32_t switchStep = 0;
-  // Null until the motion recover exists.
+  // Made when the present opens; null otherwise.
   IVRTask* motionRecover = nullptr;
+  // The motion recover forgotten when the main menu came back from the
+  // present: it ends itself in the tree and is freed at the next switch.
+  IVRTask* spentMotionRecover = nullptr;
 
  private:
   // Attaches menu `index` with what it shows and hides of the room.
   void Attach(int32_t index);
   // Switch step 1: ends the children and attaches the requested menu.
   void PerformSwitch();
+  // Exits and frees a motion recover; null does nothing.
+  static void FreeMotionRecover(IVRTask*& task);
 };
 
 // The room script task under the room base; null when there is none.

@@ -92,14 +92,9 @@ void CVRScriptRoom::LoadMotionSet(int32_t character, int32_t singer, int32_t lis
   int32_t& module = block.slotModules[character];
   // A module the loader found missing was replaced by the default one.
   if (GetRoomNotice1() && IsExtraModule(module)) module = GetDefaultModule(singer);
-  int32_t variant = GetModuleMotionVariant(module);
-  if (IsExtraModule(module)) {
-    const SaveEntry* entry = GetGameData().GetSaveData().GetRoomEntry(singer);
-    variant = entry != nullptr ? entry->values[2] : 3;
-  }
   if (loader_ == nullptr) return;
   loader_->SetMotionSetJob(block.characters[character], &block.motionLists[character], listId, MotionFileOf(set),
-                           HeadMotionFileOf(set, variant));
+                           HeadMotionFileOf(set, GetRoomModuleMotionVariant(singer, module)));
 }
 
 void CVRScriptRoom::LoadEffectGroup(int32_t group) {

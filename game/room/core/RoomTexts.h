@@ -55,6 +55,19 @@ enum RoomTextId : int16_t {
   kTextLayoutWait0 = 6314,         // to 6316: the wait's text and its two further lines
   kTextLayoutNoContent0 = 6317,    // and 6318: the no-content text and its second line
   kTextLayoutThemeName0 = 6320,    // to 6335, theme ids 0 to 15
+  // --- Presents (6500 to 6599). ---------------------------------------------
+  kTextPresentDefaultName = 6500,
+  kTextPresentAsk = 6501,  // "%s": the item's name
+  kTextPresentAskLine = 6502,
+  kTextPresentTitle = 6503,
+  kTextPresentGive = 6504,
+  kTextPresentReaction = 6505,
+  kTextPresentShown0 = 6506,  // the two lines when the gift goes on show
+  kTextPresentShown1 = 6507,
+  kTextPresentAskLeave = 6508,
+  kTextPresentMissing0 = 6509,  // the two lines of a missing item
+  kTextPresentMissing1 = 6510,
+  kTextPresentColumn0 = 6511,  // to 6513, item kinds 1 to 3
 };
 
 inline const char* GetRoomText(int32_t id) { return File::GetProgramText(id); }

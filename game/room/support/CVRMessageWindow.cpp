@@ -9,13 +9,14 @@ namespace LumisongRoom {
 
 namespace {
 
-// Window texts are double-byte game text: two bytes a character.
-int32_t CharactersOf(const char* text) { return text == nullptr ? 0 : static_cast<int32_t>(std::strlen(text) / 2); }
-
 constexpr int32_t kNoHints = -1;
 constexpr float kCentred = -1.0f;
 
 }  // namespace
+
+int32_t CVRMessageWindow::CharactersOf(const char* text) {
+  return text == nullptr ? 0 : static_cast<int32_t>(std::strlen(text) / 2);
+}
 
 int32_t CVRMessageWindow::Open(int32_t id, int32_t type, float x, float y, int32_t width, int32_t rows,
                                const char* text, int32_t hints) {

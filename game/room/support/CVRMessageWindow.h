@@ -19,6 +19,9 @@ class CVRMessageWindow {
   static constexpr int32_t kNoticeWidth = 16;
   static constexpr int32_t kNoticeRows = 3;
 
+  // The characters of a window text (double-byte game text: two bytes a
+  // character); 0 for null.
+  static int32_t CharactersOf(const char* text);
   // A question sized to the text (its bytes / 2 double-byte characters),
   // two rows, with the button hints: 1, or 0 when the window could not be
   // made (the record then holds no window).

@@ -4,6 +4,7 @@
 
 #include "engine/math/igMatrix44f.h"
 #include "game/app/BuiltInSongRows.h"
+#include "game/app/CGameData.h"
 #include "game/stage/CEyeController.h"
 #include "game/stage/CKruPvChara.h"
 
@@ -121,6 +122,12 @@ int32_t GetKindFlag(int32_t type, int32_t kind) {
   if (type == 3 && kind == 18) return 2;
   if (type == 2 && kind == 2) return 1;
   return 0;
+}
+
+int32_t GetRoomModuleMotionVariant(int32_t singer, int32_t module) {
+  if (!IsExtraModule(module)) return GetModuleMotionVariant(module);
+  const SaveEntry* entry = GetGameData().GetSaveData().GetRoomEntry(singer);
+  return entry != nullptr ? entry->values[2] : 3;
 }
 
 }  // namespace LumisongRoom

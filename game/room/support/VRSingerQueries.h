@@ -24,6 +24,10 @@ inline bool IsExtraModule(int32_t module) { return module > kLastBuiltInModule; 
 // The singer's motion variant: the scale class of the character table
 // (1, 2, 2, 1, 0, 0, 2, 1, 1); 0 outside 0-8.
 int32_t GetSingerMotionVariant(int32_t singer);
+// The head motion variant of `singer` wearing `module`: a built-in
+// module's own (GetModuleMotionVariant), an extra-content module's from the
+// singer's module record in the system save record (3, none, without one).
+int32_t GetRoomModuleMotionVariant(int32_t singer, int32_t module);
 
 // Each singer's affinity rank and level, as the visit search reads them.
 struct SingerAffinity {

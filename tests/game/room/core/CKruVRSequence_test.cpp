@@ -16,6 +16,19 @@ using room_test::ProbeTask;
 
 class RoomSequence : public room_test::RoomFixture {
  protected:
+  // The room entered with a stand-in for every menu task: the activities
+  // load from a disc this room does not have, and the sequence only
+  // switches them.
+  void EnterRoom() {
+    RoomFixture::EnterRoom();
+    for (IVRTask*& task : Sequence().menuTasks) {
+      if (task == nullptr) continue;
+      const auto kind = static_cast<VRTaskKind>(task->id);
+      const int32_t menu = static_cast<int32_t>(&task - Sequence().menuTasks);
+      DestroyVRTask(task);
+      task = CreateVRTask<CVRPlaceholderMenu>(kind, menu, GetMenuActivityName(menu));
+    }
+  }
   // A room base with the room script under it, in place before the set-up.
   void GiveRoomABaseAndScript() {
     CVRRoom* room = CVRRoom::GetInstance();
