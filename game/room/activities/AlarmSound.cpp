@@ -4,6 +4,7 @@
 
 #include "game/app/CPadState.h"
 #include "game/app/GameSongTable.h"
+#include "game/app/RunFrame.h"
 #include "game/app/files/CKruFile.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/room/activities/CKruVRAlarmTimer.h"
@@ -96,6 +97,8 @@ void AlarmRingCallback(CKruVRAlarmTimer* timer, int32_t timerState, int32_t* ste
     case kStartSound:
       if (PlayAlarmSound() == 0) return;
       *step = GetRoomNotice3() ? kRestore : kRinging;
+      // Headless runs follow the alarm by this line.
+      std::printf("koru2: the alarm %s at frame %u\n", *step == kRinging ? "rings" : "has no sound", GetRunFrame());
       return;
     case kRinging:
       // CIRCLE belongs to another window while the room is busy.
@@ -118,6 +121,7 @@ void AlarmRingCallback(CKruVRAlarmTimer* timer, int32_t timerState, int32_t* ste
       gAlarmSound.song = 0;
       gAlarmSound.usesMp3 = 0;
       EnableDlcSoundChecker(false);
+      std::printf("koru2: the alarm ends at frame %u\n", GetRunFrame());
       return;
     default:
       return;
