@@ -90,4 +90,38 @@ TEST_F(SoundChecker, AStreamReadErrorFreezesTheRoomShowsTheMessageAndDisarmsBoth
   EXPECT_EQ(GetSoundManager().GetLastRequest().id, 57);
 }
 
+// A stream the sound archive lacks fails as an unreadable one does.
+constexpr int32_t kMissingStream = 4000;
+
+TEST_F(SoundChecker, AnErrorDuringAFadeWaitsForTheRoomAndALeftCheckerHearsNoMore) {
+  EnterRoom();
+  EnableDlcSoundChecker(true);
+  EnableDlcSoundChecker(true);
+  IVRTask* first = AttachedChecker();
+  ASSERT_NE(first, nullptr);
+  int32_t attached = 0;
+  for (IVRTask* task = GetRootTask(); task != nullptr; task = task->next)
+    attached += task->id == kTaskDlcSoundChecker ? 1 : 0;
+  EXPECT_EQ(attached, 1) << "attached once";
+  auto& checker = *dynamic_cast<CKruVRDLCSoundChecker*>(first);
+
+  StartFadeOut(-1, 0.5f);
+  ASSERT_EQ(GetSoundManager().PlayBgm(1, kMissingStream, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f), 0);
+  ASSERT_TRUE(RunUntil([&] { return GetSoundManager().GetStreamInfo(1) != 0; }));
+  EXPECT_FALSE(IsRoomIdle());
+  EXPECT_EQ(checker.step, CKruVRDLCSoundChecker::kWatch) << "not while the fade runs";
+  ASSERT_TRUE(RunUntil([&] { return checker.step == CKruVRDLCSoundChecker::kDialog; }));
+  EXPECT_TRUE(IsRoomIdle());
+  ASSERT_TRUE(RunUntil([&] { return AttachedChecker() == nullptr; }));
+  EXPECT_FALSE(IsTimerArmed());
+
+  // Out of the tree it does not see the next failure.
+  ASSERT_EQ(GetSoundManager().PlayBgm(1, kMissingStream, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f), 0);
+  ASSERT_TRUE(RunUntil([&] { return GetSoundManager().GetStreamInfo(1) != 0; }));
+  for (int32_t i = 0; i < 30; ++i) Frame();
+  EXPECT_FALSE(IsDlcSoundBusy());
+  EXPECT_EQ(GetVRBase()->state, kTaskActive);
+  EXPECT_EQ(AttachedChecker(), nullptr);
+}
+
 }  // namespace
