@@ -109,7 +109,8 @@ int32_t CKruVRAlarmClock::Init() {
 
 void CKruVRAlarmClock::Exit() {
   window.Close();
-  selector.Close();
+  // The selector holds window 0 only while the sound is chosen.
+  if (state == kChoosingSound) selector.Close();
   HideAllMarks();
   DeleteTitleBar();
   RemoveDigits();

@@ -7,11 +7,14 @@
 
 #include <cstdint>
 
+#include "game/app/EngineStart.h"
+#include "game/room/activities/CKruVRAlarmClock.h"
 #include "game/room/activities/CKruVRNavigateTimer.h"
 #include "game/room/activities/CKruVRNtSleepTimer.h"
 #include "game/room/activities/CKruVRSleepTimer.h"
 #include "game/room/activities/RoomTimers.h"
 #include "game/room/core/RoomTexts.h"
+#include "game/room/core/VRTaskFactory.h"
 #include "platform/power/suspend.h"
 #include "tests/game/room/activities/RoomActivityFixture.h"
 
@@ -62,6 +65,27 @@ constexpr TimerCase kTimers[] = {
     {kMenuSleepTimer, CKruVRSleepTimer::kSetting, CKruVRSleepTimer::kQuitQuestion, 5},
     {kMenuNavigateTimer, CKruVRNavigateTimer::kSetting, CKruVRNavigateTimer::kQuitQuestion, 3},
 };
+
+TEST(TimerMenuTasks, TheFactoryMakesTheTimersAndTheAlarmClockWithTheirKinds) {
+  struct Case {
+    int32_t menu;
+    int32_t id;
+  };
+  const Case cases[] = {
+      {kMenuSleepTimer, kTaskSleepTimer}, {kMenuNavigateTimer, kTaskNavigateTimer}, {kMenuAlarmClock, kTaskAlarmClock}};
+  ASSERT_TRUE(startEngineCore());
+  for (const Case& c : cases) {
+    IVRTask* task = CreateMenuTask(c.menu);
+    ASSERT_NE(task, nullptr) << c.menu;
+    EXPECT_EQ(task->id, c.id);
+    EXPECT_EQ(task->priority, 8);
+    EXPECT_EQ(task->deleteFlag, 0);
+    EXPECT_EQ(dynamic_cast<CKruVRSleepTimer*>(task) != nullptr, c.menu == kMenuSleepTimer);
+    EXPECT_EQ(dynamic_cast<CKruVRNavigateTimer*>(task) != nullptr, c.menu == kMenuNavigateTimer);
+    EXPECT_EQ(dynamic_cast<CKruVRAlarmClock*>(task) != nullptr, c.menu == kMenuAlarmClock);
+    DestroyVRTask(task);
+  }
+}
 
 TEST_F(TimerSetting, TheMinutesStepBetweenFiveAndSixtyAndTheArrowsShowOnlyWhereTheListGoesOn) {
   for (const TimerCase& c : kTimers) {
