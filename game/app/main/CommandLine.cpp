@@ -73,7 +73,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
     const std::string option = argv[i];
     const bool takesValue = option == "--frames" || option == "--capture" || option == "--pad" ||
                             option == "--dialogs" || option == "--wav" || option == "--disc" || option == "--ms" ||
-                            option == "--play" || option == "--save" || option == "--window-input";
+                            option == "--play" || option == "--save" || option == "--window-input" ||
+                            option == "--pull-stick";
     if (takesValue && i + 1 >= argc) {
       error = option + " needs a value";
       return false;
@@ -138,6 +139,14 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
         return false;
       }
       line.saveRecord = std::move(record);
+    } else if (option == "--pull-stick") {
+      const char* value = argv[++i];
+      unsigned int frame = 0;
+      if (!readNumber(value, std::strlen(value), frame)) {
+        error = "--pull-stick needs a whole number from 1 to 100000000, not \"" + std::string(value) + "\"";
+        return false;
+      }
+      line.pullStickFrame = frame;
     } else if (option == "--play") {
       const char* value = argv[++i];
       if (!readPlay(value, line)) {
@@ -157,6 +166,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
   }
   if (!line.padScript.empty() && !line.headless) {
     error = "--pad needs --headless";
+    return false;
+  }
+  if (line.pullStickFrame != 0 && !line.headless) {
+    error = "--pull-stick needs --headless";
     return false;
   }
   if (!line.saveFile.empty() && !line.headless) {

@@ -37,7 +37,10 @@
 //                                                  the system save's SECURE.BIN) before
 //                                                  the first frame, checked as a load
 //                                                  from the memory stick checks it
-// --frames also bounds a windowed run. Without --disc or --ms a device keeps
+//   --pull-stick FRAME                             with --headless: the memory stick
+//                                                  is taken out before frame FRAME
+// A headless run's console that is asked to suspend sleeps for one frame and
+// wakes (each logged). --frames also bounds a windowed run. Without --disc or --ms a device keeps
 // its default folder (see platform/io/devices.h).
 #pragma once
 
@@ -83,11 +86,13 @@ struct CommandLine {
   std::string saveFile;
   std::shared_ptr<const CKruSaveData> saveRecord;
   bool saveRepaired = false;
+  // --pull-stick: the frame before which the stick is taken out; 0 never.
+  unsigned int pullStickFrame = 0;
 };
 
 // Reads the arguments (without the program name) into `line`; false with
 // the reason in `error` for an unknown option, a missing or bad number, a
-// headless run without --frames, --pad, --dialogs, --wav, --save,
+// headless run without --frames, --pad, --dialogs, --wav, --save, --pull-stick,
 // --window-input or --draw-captured-only without --headless, --window-input
 // with --capture, an empty folder name, a --play value out of its ranges,
 // or a --save file that cannot be read as a save record.

@@ -23,10 +23,12 @@
 #include "platform/ctrl/window_script_input.h"
 #include "platform/display/display.h"
 #include "platform/ge/ge.h"
+#include "platform/io/memory_stick.h"
 #include "platform/kernel/callback.h"
 #include "platform/kernel/interrupts.h"
 #include "platform/kernel/time.h"
 #include "platform/power/exit.h"
+#include "platform/power/suspend.h"
 #include "platform/rtc/rtc.h"
 #include "platform/utility/dialog_script.h"
 #include "platform/wlan/wlan.h"
@@ -96,6 +98,25 @@ int reportDiscFault(const CommandLine& line) {
   return 1;
 }
 
+// Nothing else wakes a headless console that was asked to suspend: it
+// sleeps through the frame in which the program hears of the suspension
+// and wakes after the next.
+void WakeHeadlessConsole(unsigned int frame) {
+  static std::optional<unsigned int> asleepSince;
+  if (!platform::power::isSuspended()) {
+    asleepSince.reset();
+    return;
+  }
+  if (!asleepSince) {
+    asleepSince = frame;
+    std::fprintf(stderr, "koru2: the console suspends at frame %u\n", frame);
+  } else if (frame > *asleepSince) {
+    asleepSince.reset();
+    platform::power::resumeFromSuspend();
+    std::fprintf(stderr, "koru2: the console resumes at frame %u\n", frame);
+  }
+}
+
 }  // namespace
 
 bool startHost(const CommandLine& line) {
@@ -138,8 +159,13 @@ int runAppFrames(const CommandLine& line, platform::ctrl::PadScriptPlayer* pad,
     if (windowInput && !windowInput->send(pad->advance(frame))) return 1;
     if (pad && !windowInput) pad->playFrame(frame);
     if (dialogs) dialogs->playFrame(frame);
+    if (line.pullStickFrame != 0 && frame == line.pullStickFrame) {
+      platform::io::pullMemoryStick();
+      std::fprintf(stderr, "koru2: the memory stick is taken out at frame %u\n", frame);
+    }
     AppUpdate();
     AppRender();
+    if (line.headless) WakeHeadlessConsole(frame);
     if (platform::power::deliverHeldExit()) AwaitExit();
   }
   if (line.headless) {

@@ -6,6 +6,9 @@
 #include "game/app/CGameData.h"
 #include "game/app/GamePool.h"
 #include "game/app/sound/CSoundManager.h"
+#include "game/room/activities/CKruVRAlarmTimer.h"
+#include "game/room/activities/CKruVRDLCSoundChecker.h"
+#include "game/room/activities/CKruVRNtSleepTimer.h"
 #include "game/room/activities/RoomTimers.h"
 #include "game/room/core/CKruVRBase.h"
 #include "game/room/core/CKruVRSequence.h"
@@ -50,9 +53,11 @@ int32_t CVRRoom::SetUp(ModeRecord* record) {
       context.rootTask = rootTask;
       // A room given its base before the set-up keeps it.
       if (context.roomBase == nullptr) context.roomBase = CreateVRTask<CKruVRBase>();
-      // The night sleep and alarm timers and the extra-content sound checker
-      // do not exist yet: their pointers stay null and every use skips them.
       context.fadeTask = CreateVRTask<CKruVRFade>();
+      // Each alone and inactive until its owner arms or attaches it.
+      if (context.ntSleepTimer == nullptr) context.ntSleepTimer = CreateVRTask<CKruVRNtSleepTimer>();
+      if (context.alarmTimer == nullptr) context.alarmTimer = CreateVRTask<CKruVRAlarmTimer>();
+      if (context.dlcSoundChecker == nullptr) context.dlcSoundChecker = CreateVRTask<CKruVRDLCSoundChecker>();
       IVRTask::InsertSibling(rootTask, context.roomBase);
       // The room keeps its one fade task across terminations.
       if (context.fadeTask != nullptr) context.fadeTask->deleteFlag = 0;

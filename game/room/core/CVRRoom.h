@@ -26,7 +26,7 @@ struct CVRRoomContext {
   // when the pool had no room for it).
   IVRTask* roomBase = nullptr;
   CKruVRFade* fadeTask = nullptr;
-  // Each alone in its own task list; null until the timers exist.
+  // Each alone in its own task list (null only when the pool was full).
   IVRTask* ntSleepTimer = nullptr;
   IVRTask* alarmTimer = nullptr;
   uint8_t leaveRequested = 0;
@@ -43,7 +43,7 @@ struct CVRRoomContext {
   uint8_t notice3 = 0;
   int32_t armedTimerKind = 0;
   uint8_t dlcSoundBusy = 0;
-  // Null until the extra-content sound checker exists.
+  // Attached by EnableDlcSoundChecker (null only when the pool was full).
   IVRTask* dlcSoundChecker = nullptr;
   // The room singer's module changed under the loader: the room base acts.
   uint8_t moduleUpdatePending = 0;

@@ -68,6 +68,17 @@ enum RoomTextId : int16_t {
   kTextPresentMissing0 = 6509,  // the two lines of a missing item
   kTextPresentMissing1 = 6510,
   kTextPresentColumn0 = 6511,  // to 6513, item kinds 1 to 3
+  // --- The sleep and navigate timers and the alarm clock (6100 to 6199):
+  // their titles, setting windows and quit questions. ----------------------
+  kTextSleepTimerTitle = 6100,
+  kTextSleepTimerLine0 = 6101,  // to 6105, the setting window's five lines
+  kTextSleepTimerQuit = 6106,
+  kTextNavigateTimerTitle = 6110,
+  kTextNavigateTimerLine0 = 6111,  // to 6113, the setting window's three lines
+  kTextNavigateTimerQuit = 6114,
+  kTextAlarmClockTitle = 6120,
+  kTextAlarmClockLine0 = 6121,  // to 6124, the information window's first four lines
+  kTextAlarmClockQuit = 6126,
 };
 
 inline const char* GetRoomText(int32_t id) { return File::GetProgramText(id); }

@@ -3,6 +3,9 @@
 #include <iterator>
 
 #include "game/room/activities/CKruVRPresent.h"
+#include "game/room/activities/CKruVRAlarmClock.h"
+#include "game/room/activities/CKruVRNavigateTimer.h"
+#include "game/room/activities/CKruVRSleepTimer.h"
 #include "game/room/core/CKruVRMainMenu.h"
 #include "game/room/core/CKruVRSequence.h"
 #include "game/room/core/CVRPlaceholderMenu.h"
@@ -24,6 +27,9 @@ IVRTask* CreateMenuTask(int32_t index) {
   if (index < kMenuMain || index >= kMenuTaskCount) return nullptr;
   if (index == kMenuMain) return CreateVRTask<CKruVRMainMenu>();
   if (index == kMenuPresent) return CreateVRTask<CKruVRPresent>();
+  if (index == kMenuSleepTimer) return CreateVRTask<CKruVRSleepTimer>();
+  if (index == kMenuNavigateTimer) return CreateVRTask<CKruVRNavigateTimer>();
+  if (index == kMenuAlarmClock) return CreateVRTask<CKruVRAlarmClock>();
   // Until the activities exist, each is the placeholder of its kind.
   return CreateVRTask<CVRPlaceholderMenu>(kMenuKinds[index + 1], index, GetMenuActivityName(index));
 }

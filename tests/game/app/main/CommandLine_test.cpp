@@ -39,6 +39,9 @@ TEST(CommandLineTest, ReadsTheHeadlessOptions) {
   EXPECT_FALSE(line.drawCapturedOnly);
   ASSERT_TRUE(parse({"--headless", "--frames", "3", "--draw-captured-only"}, line, error)) << error;
   EXPECT_TRUE(line.drawCapturedOnly);
+  EXPECT_EQ(line.pullStickFrame, 0u);
+  ASSERT_TRUE(parse({"--headless", "--frames", "30", "--pull-stick", "12"}, line, error)) << error;
+  EXPECT_EQ(line.pullStickFrame, 12u);
   EXPECT_TRUE(line.saveFile.empty());
   EXPECT_FALSE(line.saveRecord);
   {
@@ -92,7 +95,10 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
       {"--headless", "--frames", "2", "--wav", ""},      // an empty name
       {"--frames", "2", "--wav", "out.wav"},             // only headless runs write sound
       {"--frames", "2", "--draw-captured-only"},         // a window shows every frame
-      {"--disc"},                                        // no folder
+      {"--headless", "--frames", "2", "--pull-stick"},   // no frame
+      {"--headless", "--frames", "2", "--pull-stick", "0"},
+      {"--frames", "2", "--pull-stick", "1"},  // a window's player pulls the stick
+      {"--disc"},                              // no folder
       {"--disc", ""},
       {"--ms"},
       {"--ms", ""},

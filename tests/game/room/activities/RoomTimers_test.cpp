@@ -48,9 +48,9 @@ class RoomTimers : public room_test::RoomFixture {
     gStages.clear();
     gCallbackWord = nullptr;
     EnterRoom();
-    // The room holds both timers as its set-up will make them.
-    Room().context.alarmTimer = alarm = CreateVRTask<CKruVRAlarmTimer>();
-    Room().context.ntSleepTimer = countdown = CreateVRTask<CKruVRNtSleepTimer>();
+    // The room's set-up made both timers.
+    alarm = dynamic_cast<CKruVRAlarmTimer*>(Room().context.alarmTimer);
+    countdown = dynamic_cast<CKruVRNtSleepTimer*>(Room().context.ntSleepTimer);
     ASSERT_NE(alarm, nullptr);
     ASSERT_NE(countdown, nullptr);
   }

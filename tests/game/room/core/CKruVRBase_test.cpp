@@ -243,9 +243,8 @@ TEST_F(RoomBaseNotices, ASoundingNightSleepReminderIsSilencedForTheShotAndReplay
   platform::utility::resetScreenshot();
   EnterRoom();
   CKruVRBase& base = Base();
-  auto* countdown = CreateVRTask<CKruVRNtSleepTimer>();
+  auto* countdown = dynamic_cast<CKruVRNtSleepTimer*>(GetRoomContext()->ntSleepTimer);
   ASSERT_NE(countdown, nullptr);
-  GetRoomContext()->ntSleepTimer = countdown;
   // Whether the countdown's first stage is over when the shot is taken.
   for (const bool pastFirstStage : {false, true}) {
     SCOPED_TRACE(pastFirstStage);

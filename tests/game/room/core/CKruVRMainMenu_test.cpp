@@ -109,6 +109,7 @@ class RoomMainMenu : public room_test::RoomFixture {
     alarm = new ProbeTask(log, "alarm", 2, kTaskAlarmTimer, false);
     alarm->initialized = 1;
     alarm->state = active ? kTaskActive : kTaskInactive;
+    DestroyVRTask(Room().context.alarmTimer);
     Room().context.alarmTimer = alarm;
   }
 
@@ -307,12 +308,10 @@ TEST_F(RoomMainMenu, TheTimerQuestionNamesTheArmedTimeAndYesDisarmsTheRealTimers
     SCOPED_TRACE(c.kind);
     SetUp();
     EnterWithBase();
-    auto* alarmTimer = CreateVRTask<CKruVRAlarmTimer>();
-    auto* countdown = CreateVRTask<CKruVRNtSleepTimer>();
+    auto* alarmTimer = dynamic_cast<CKruVRAlarmTimer*>(Room().context.alarmTimer);
+    auto* countdown = dynamic_cast<CKruVRNtSleepTimer*>(Room().context.ntSleepTimer);
     ASSERT_NE(alarmTimer, nullptr);
     ASSERT_NE(countdown, nullptr);
-    Room().context.alarmTimer = alarmTimer;
-    Room().context.ntSleepTimer = countdown;
     if (c.kind == kArmedAlarmTimer) {
       alarmTimer->Arm(8, 5, nullptr);
     } else {

@@ -1,0 +1,263 @@
+// koru2 --headless on the generated disc, the room's alarm clock and sleep
+// timer, three runs side by side, each from a crafted system save on a
+// stick that also holds the generated extra content and an MP3 file (LOAD
+// at the title, then the hub's room entry into singer 0's room; the run's
+// clock starts at 00:00:00):
+// - "song": the alarm clock set to 00:02 (its screen a golden) with the
+//   first game song; it rings, CIRCLE stops it and the room music comes
+//   back; then the sleep timer (its screen a golden) set to 5 minutes
+//   saves, arms, and 5 minutes later the console suspends and wakes;
+// - "mp3": the alarm rings the stick's MP3 file (the selector's MP3 column
+//   a golden), then an extra song of the stick's packages; a third alarm
+//   with the extra song, the stick taken out after its save, has no sound:
+//   notice 3 (a golden);
+// - "pulled": the alarm with the extra song, the stick taken out as its
+//   music is about to be read: the stream fails, the room freezes behind
+//   the system message (a golden), and after it the alarm is disarmed.
+//
+// Heavy (the disc's generation and runs of the whole program side by
+// side): it runs only in the optimised build with debug information.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/main/FrameLoop.h"
+#include "game/app/save/CKruSaveData.h"
+#include "game/app/save/SaveKeys.h"
+#include "platform/ge/raster/frame_image.h"
+#include "platform/rtc/rtc.h"
+#include "platform/utility/savedata_store.h"
+#include "tests/test_paths.h"
+#include "tests/whole_program.h"
+#include "tools/discgen/KruExtraContent.h"
+#include "tools/mp3gen/Mp3Fixture.h"
+
+namespace {
+
+using koru2::testing::GoldenFrame;
+using koru2::testing::padPress;
+using koru2::testing::readFileBytes;
+
+constexpr const char* kGoldenFolder = "tests/game/room/fixtures/koru2RoomTimers";
+constexpr const char* kSaveFolder = "/PSP/SAVEDATA/KRUA00012MAIN00";
+
+// A new game's system save, its room visit stamped as the run starts, with
+// its metadata: the title's LOAD takes it.
+bool WriteCraftedSave(const std::string& ms) {
+  auto record = std::make_unique<CKruSaveData>();
+  record->SetDefaults();
+  platform::rtc::fixStartTime(kHeadlessStartTime);
+  record->StampRoomVisit();
+  platform::rtc::useHostClock();
+  const std::string folder = ms + kSaveFolder;
+  std::filesystem::create_directories(folder);
+  const std::vector<uint8_t> secure =
+      platform::utility::EncodeSecureFile(kSaveKeyK, record.get(), sizeof(CKruSaveData));
+  platform::utility::SavedataMetadata metadata;
+  metadata.dataSize = sizeof(CKruSaveData);
+  std::strcpy(metadata.title, "koru2");
+  std::strcpy(metadata.savedataTitle, "System data");
+  const std::vector<uint8_t> meta = platform::utility::EncodeMetadata(metadata);
+  std::ofstream(folder + "/" + platform::utility::kSavedataSecureFile, std::ios::binary)
+      .write(reinterpret_cast<const char*>(secure.data()), static_cast<std::streamsize>(secure.size()));
+  std::ofstream(folder + "/" + platform::utility::kSavedataMetadataFile, std::ios::binary)
+      .write(reinterpret_cast<const char*>(meta.data()), static_cast<std::streamsize>(meta.size()));
+  return true;
+}
+
+// The stick of every run: the crafted save, the generated extra content
+// and an MP3 file in the music folder.
+void WriteStick(const std::string& ms) {
+  ASSERT_TRUE(WriteCraftedSave(ms));
+  std::string message;
+  ASSERT_TRUE(discgen::writeExtraContent(ms, koru2SourcePath("data").string(), message)) << message;
+  std::filesystem::create_directories(ms + "/MUSIC");
+  ASSERT_TRUE(mp3gen::WriteFile(ms + "/MUSIC/alarm.mp3", mp3gen::SilentMp3(20.0)));
+}
+
+// Pad-script steps. The title's START and LOAD, then the hub's room entry
+// on singer 0; the room stands by frame 1290.
+std::string Boot() {
+  return padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
+         padPress(440, "CIRCLE", 2) + padPress(650, "DOWN") + padPress(660, "DOWN") + padPress(750, "CIRCLE", 2) +
+         padPress(850, "CIRCLE", 2) + padPress(950, "CIRCLE", 2);
+}
+// TRIANGLE opens the room menu at `frame`, DOWN to `entry`, CIRCLE and
+// CIRCLE for yes: the activity stands some 260 frames later.
+std::string Menu(unsigned int frame, int entry) {
+  std::string script = padPress(frame, "TRIANGLE", 2);
+  for (int i = 0; i < entry; ++i) script += padPress(frame + 40 + 10 * i, "DOWN");
+  return script + padPress(frame + 120, "CIRCLE", 2) + padPress(frame + 180, "CIRCLE", 2);
+}
+constexpr int kSleepTimerEntry = 5;
+constexpr int kAlarmClockEntry = 7;
+// On the alarm clock at `frame`: RIGHT to the minutes, UP `minutes` times,
+// CIRCLE for the sound; the music selector stands by frame + 100 on the
+// game songs.
+std::string SetAlarm(unsigned int frame, int minutes) {
+  std::string script = padPress(frame, "RIGHT");
+  for (int i = 0; i < minutes; ++i) script += padPress(frame + 10 + 10 * i, "UP");
+  return script + padPress(frame + 60, "CIRCLE", 2);
+}
+
+std::string SongPadScript() {
+  return Boot() + Menu(1300, kAlarmClockEntry) + SetAlarm(1620, 2) + padPress(1720, "CIRCLE", 2) +
+         padPress(3700, "CIRCLE", 2) + Menu(3800, kSleepTimerEntry) + padPress(4120, "CIRCLE", 2);
+}
+// R: the MP3 column; L: the extra songs.
+std::string Mp3PadScript() {
+  return Boot() + Menu(1300, kAlarmClockEntry) + SetAlarm(1620, 2) + padPress(1720, "R") + padPress(1760, "CIRCLE", 2) +
+         padPress(3680, "CIRCLE", 2) + Menu(3800, kAlarmClockEntry) + SetAlarm(4120, 3) + padPress(4220, "L") +
+         padPress(4300, "CIRCLE", 2) + padPress(5500, "CIRCLE", 2) + Menu(5620, kAlarmClockEntry) + SetAlarm(5940, 4) +
+         padPress(6040, "L") + padPress(6120, "CIRCLE", 2);
+}
+std::string PulledPadScript() {
+  return Boot() + Menu(1300, kAlarmClockEntry) + SetAlarm(1620, 2) + padPress(1720, "L") + padPress(1800, "CIRCLE", 2);
+}
+
+// The frames the runs log: the alarms ring (or find no sound) and end, the
+// stick goes out (after the third alarm's save; as the pulled run's alarm
+// reads its music), the console suspends and wakes.
+constexpr unsigned int kMp3StickOut = 6400;
+constexpr unsigned int kPulledStickOut = 3645;
+const char* const kSongLog[] = {"the alarm rings at frame 3638\n", "the alarm ends at frame 3715\n",
+                                "the console suspends at frame 13118\n", "the console resumes at frame 13119\n"};
+const char* const kMp3Log[] = {"the alarm rings at frame 3618\n",        "the alarm ends at frame 3695\n",
+                               "the alarm rings at frame 5442\n",        "the alarm ends at frame 5515\n",
+                               "the alarm has no sound at frame 7228\n", "the alarm ends at frame 7229\n"};
+const char* const kPulledLog[] = {"the alarm rings at frame 3645\n", "the alarm ends at frame 3714\n"};
+
+// Captures count vertical blanks, two a frame.
+constexpr unsigned int kClockBlank = 3300;
+constexpr unsigned int kSleepTimerBlank = 8100;
+constexpr unsigned int kMp3ColumnBlank = 3480;
+constexpr unsigned int kNoticeBlank = 14560;
+constexpr unsigned int kMessageBlank = 7350;
+const std::vector<GoldenFrame> kSongGoldens = {{kClockBlank, "alarm_clock.png"}, {kSleepTimerBlank, "sleep_timer.png"}};
+const std::vector<GoldenFrame> kMp3Goldens = {{kMp3ColumnBlank, "mp3_column.png"}, {kNoticeBlank, "notice3.png"}};
+const std::vector<GoldenFrame> kPulledGoldens = {{kMessageBlank, "stream_message.png"}};
+
+// The utilities' answers: the save utility's first slot, and the message
+// utility's "yes" (in the pulled run after 60 updates, to be seen).
+constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n";
+constexpr const char* kSlowMessageScript = "1 message yes 60\n1 savedata first\n";
+
+struct Picture {
+  std::vector<uint8_t> rgb;
+  int width = 0;
+  int height = 0;
+  // The pixels of the box [x0, x1) x [y0, y1) within 40 of the colour.
+  int Count(int x0, int y0, int x1, int y1, const uint8_t (&colour)[3]) const {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
+        bool near = true;
+        for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - colour[c]) <= 40;
+        if (near) ++count;
+      }
+    }
+    return count;
+  }
+};
+Picture Captured(const std::string& runFolder, unsigned int blank) {
+  Picture picture;
+  const std::string path = runFolder + "/" + koru2::testing::capturedFrameName(blank);
+  EXPECT_TRUE(platform::ge::readRgbPng(path.c_str(), picture.rgb, picture.width, picture.height)) << path;
+  return picture;
+}
+constexpr uint8_t kWhite[3] = {255, 255, 255};
+// The system message's panel.
+constexpr uint8_t kMessagePanel[3] = {28, 40, 64};
+
+class Koru2RoomTimersTest : public koru2::testing::WholeProgramTest {
+ protected:
+  ProgramRun Scripted(const std::string& name, const char* frames, const std::vector<GoldenFrame>& goldens,
+                      const std::string& pad, const char* dialogs, const std::vector<std::string>& extra = {}) {
+    const std::string runFolder = folder + "/" + name;
+    std::vector<std::string> args = headlessArguments(runFolder, frames, goldens);
+    WriteStick(runFolder + "/ms");
+    std::ofstream(runFolder + "/pad.txt") << pad;
+    std::ofstream(runFolder + "/dialogs.txt") << dialogs;
+    args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
+    args.insert(args.end(), extra.begin(), extra.end());
+    return {name, std::move(args)};
+  }
+  void ExpectLogged(const std::string& name, std::initializer_list<std::string> lines) {
+    const std::string out = printed(name);
+    for (const std::string& line : lines)
+      EXPECT_NE(out.find("koru2: " + line), std::string::npos) << name << ": " << line << out;
+  }
+};
+
+TEST_F(Koru2RoomTimersTest, TheAlarmRingsEachSoundTheSleepTimerSuspendsAndAPulledStickStopsTheMusic) {
+  runSideBySide(KORU2_PROGRAM, {Scripted("song", "13200", kSongGoldens, SongPadScript(), kDialogScript),
+                                Scripted("mp3", "7320", kMp3Goldens, Mp3PadScript(), kDialogScript,
+                                         {"--pull-stick", std::to_string(kMp3StickOut)}),
+                                Scripted("pulled", "3760", kPulledGoldens, PulledPadScript(), kSlowMessageScript,
+                                         {"--pull-stick", std::to_string(kPulledStickOut)})});
+  const std::string song = folder + "/song";
+  const std::string mp3 = folder + "/mp3";
+  const std::string pulled = folder + "/pulled";
+  expectGoldenFrames(song, kGoldenFolder, kSongGoldens);
+  expectGoldenFrames(mp3, kGoldenFolder, kMp3Goldens);
+  expectGoldenFrames(pulled, kGoldenFolder, kPulledGoldens);
+  for (const char* line : kSongLog) ExpectLogged("song", {line});
+  for (const char* line : kMp3Log) ExpectLogged("mp3", {line});
+  for (const char* line : kPulledLog) ExpectLogged("pulled", {line});
+  ExpectLogged("mp3", {"the memory stick is taken out at frame " + std::to_string(kMp3StickOut) + "\n"});
+  ExpectLogged("pulled", {"the memory stick is taken out at frame " + std::to_string(kPulledStickOut) + "\n"});
+  {
+    SCOPED_TRACE("the alarm clock");
+    const Picture picture = Captured(song, kClockBlank);
+    // The title in the corner, the time's frame, the information lines.
+    EXPECT_GT(picture.Count(25, 18, 110, 36, kWhite), 40);
+    EXPECT_GT(picture.Count(180, 62, 300, 120, kWhite), 200);
+    EXPECT_GT(picture.Count(140, 150, 340, 240, kWhite), 300);
+  }
+  {
+    SCOPED_TRACE("the sleep timer");
+    const Picture picture = Captured(song, kSleepTimerBlank);
+    EXPECT_GT(picture.Count(25, 18, 110, 36, kWhite), 40);
+    EXPECT_GT(picture.Count(180, 62, 300, 120, kWhite), 200);
+    EXPECT_GT(picture.Count(130, 150, 350, 240, kWhite), 300);
+  }
+  {
+    SCOPED_TRACE("the MP3 column");
+    const Picture picture = Captured(mp3, kMp3ColumnBlank);
+    // The file's row and the column's title.
+    EXPECT_GT(picture.Count(30, 102, 80, 120, kWhite), 20);
+    EXPECT_GT(picture.Count(210, 66, 250, 84, kWhite), 20);
+  }
+  {
+    SCOPED_TRACE("notice 3");
+    const Picture picture = Captured(mp3, kNoticeBlank);
+    EXPECT_GT(picture.Count(190, 95, 290, 135, kWhite), 40);
+  }
+  {
+    SCOPED_TRACE("the stream's message");
+    const Picture picture = Captured(pulled, kMessageBlank);
+    EXPECT_GT(picture.Count(90, 115, 390, 165, kMessagePanel), 10000);
+    EXPECT_GT(picture.Count(190, 82, 290, 112, kWhite), 100);
+  }
+  // The song run's saves (the alarm's and the sleep timer's) wrote the
+  // system save anew.
+  const std::string crafted = folder + "/crafted";
+  WriteStick(crafted);
+  const std::vector<uint8_t> before = readFileBytes(crafted + kSaveFolder + "/SECURE.BIN");
+  const std::vector<uint8_t> after = readFileBytes(song + "/ms" + kSaveFolder + "/SECURE.BIN");
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  ASSERT_TRUE(platform::utility::DecodeSecureFile(kSaveKeyK, after.data(), after.size(), &data, &size));
+  EXPECT_EQ(size, sizeof(CKruSaveData));
+  EXPECT_NE(before, after);
+}
+
+}  // namespace
