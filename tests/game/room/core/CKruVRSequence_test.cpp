@@ -16,6 +16,10 @@ using room_test::ProbeTask;
 
 class RoomSequence : public room_test::RoomFixture {
  protected:
+  void SetUp() override {
+    RoomFixture::SetUp();
+    standInActivities = true;
+  }
   // A room base with the room script under it, in place before the set-up.
   void GiveRoomABaseAndScript() {
     CVRRoom* room = CVRRoom::GetInstance();
@@ -38,6 +42,8 @@ class RoomSequence : public room_test::RoomFixture {
 };
 
 TEST_F(RoomSequence, TheRoomStartsOnTheMainMenuWithEveryMenuTaskMadeOnce) {
+  // The factory's own tasks.
+  standInActivities = false;
   EnterRoom();
   CKruVRSequence& sequence = Sequence();
   ASSERT_NE(sequence.mainMenu, nullptr);
