@@ -511,6 +511,10 @@ const char* CKruVRMp3Theater::GetDefaultListName() const {
   return LumisongRoom::GetDefaultListName(lists, GetMp3DefaultListNames());
 }
 
+CVRPlayList& CKruVRMp3Theater::WorkedList() {
+  return lists[listIndex < 0 ? 0 : (listIndex >= kPlayListSlots ? kPlayListSlots - 1 : listIndex)];
+}
+
 void CKruVRMp3Theater::BackUpList(int32_t list) {
   if (list >= 0 && list < kPlayListSlots) CopyPlayList(backup, lists[list]);
 }

@@ -97,6 +97,8 @@ class CKruVRMp3Theater : public IVRTask {
   // extra-content song's name, the game song's name.
   const char* GetEntryText(const CVRPlayList& list, int32_t slot, int32_t entry) const;
   const char* GetDefaultListName() const;
+  // The list being worked on (list index, kept within the three slots).
+  CVRPlayList& WorkedList();
   void BackUpList(int32_t list);
   void RestoreList(int32_t list);
   void DeleteList(int32_t list);

@@ -199,7 +199,7 @@ void CKruVRMp3Theater::UpdateSelector() {
     GoTo(kStatePlayback);
     return;
   }
-  CVRPlayList& list = lists[listIndex];
+  CVRPlayList& list = WorkedList();
   TakeSelectedPiece(list, listIndex);
   if (creating != 0) {
     BackUpList(listIndex);
@@ -235,7 +235,7 @@ void CKruVRMp3Theater::UpdatePlayList() {
         listStarted = 1;
         HidePanel();
         transport.index = SelectedRow(listIndex);
-        CopyPlayList(playing, lists[listIndex]);
+        CopyPlayList(playing, WorkedList());
         MakeDisplayNames(playing, 0);
         if (transport.shuffle != 0) {
           playing.ShuffleKeepingFirst(transport.index, GetRandom());
@@ -261,7 +261,7 @@ void CKruVRMp3Theater::UpdatePlayList() {
         break;
     }
   }
-  if (showTitle != 0 && nextState != kStateEditList) PrintListFill(lists[listIndex].GetCount());
+  if (showTitle != 0 && nextState != kStateEditList) PrintListFill(WorkedList().GetCount());
 }
 
 void CKruVRMp3Theater::UpdateEditList() {
@@ -272,7 +272,7 @@ void CKruVRMp3Theater::UpdateEditList() {
     subStep = kRunning;
     return;
   }
-  CVRPlayList& list = lists[listIndex];
+  CVRPlayList& list = WorkedList();
   if (subStep == kRunning) {
     const int32_t result = GetWindowResult();
     const int32_t selected = SelectedRow(0);
@@ -336,7 +336,7 @@ void CKruVRMp3Theater::UpdateDeleteList() {
   switch (GetWindowResult()) {
     case ui::kWindowDecide:
       listIndex = ui::CUiContext::GetWindowColumn(kWindowId);
-      std::memcpy(messageName, lists[listIndex].GetName(), sizeof messageName);
+      std::memcpy(messageName, WorkedList().GetName(), sizeof messageName);
       GoToMessage(kMessageDeleteList);
       break;
     case ui::kWindowCancel:
@@ -405,7 +405,7 @@ void CKruVRMp3Theater::UpdateNameList() {
       base->ShowRoom(false);
       base->statusIcons.ShowAll(0);
     }
-    naming.Open(creating != 0 ? GetDefaultListName() : lists[listIndex].GetName());
+    naming.Open(creating != 0 ? GetDefaultListName() : WorkedList().GetName());
     subStep = kRunning;
     return;
   }

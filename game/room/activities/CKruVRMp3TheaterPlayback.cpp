@@ -283,7 +283,8 @@ void CKruVRMp3Theater::DrawPlayer(bool refresh) {
   const char* text = GetEntryText(playing, 0, transport.index);
   std::snprintf(nowPlaying, sizeof nowPlaying, "%2d/%2d%s%s", static_cast<int>(transport.index + 1),
                 static_cast<int>(playing.GetCount()), GetRoomText(kTextMp3Separator), text);
-  const int32_t length = static_cast<int32_t>(std::strlen(text));
+  // An extra-content name may be longer than a file's display name.
+  const int32_t length = static_cast<int32_t>(strnlen(text, kLineChars));
   const int32_t x = kLineRight + 3 * (kLineChars - length);
   ScreenPrintSetColor(0.0f, 0.0f, 0.0f, 1.0f);
   ScreenPrintf(x + 1, kLineY + 1, "%s", nowPlaying);
