@@ -24,8 +24,6 @@
 namespace LumisongRoom {
 namespace {
 
-enum TopMenuItem : int32_t { kItemPickPiece = 0, kItemPlayList = 1, kItemMakeList = 2, kItemDeleteList = 3 };
-
 constexpr int32_t kSoundAccept = 3;
 constexpr int32_t kSoundBack = 4;
 constexpr int32_t kPathLimit = kPlayListTextBytes - 1;
@@ -61,41 +59,16 @@ void CKruVRMp3Theater::UpdateTopMenu() {
   if (subStep != kRunning) return;
   const int32_t result = GetWindowResult();
   topMenuItem = SelectedRow(0);
-  if (result == ui::kWindowCancel) {
-    GoToMessage(kMessageLeave);
-    return;
+  if (result != ui::kWindowDecide && result != ui::kWindowCancel) return;
+  const Mp3TopMenuChoice choice = DecideMp3TopMenu(result == ui::kWindowCancel ? -1 : topMenuItem, listCount);
+  if (choice.create) {
+    HidePanel();
+    creating = 1;
   }
-  if (result != ui::kWindowDecide) return;
-  switch (topMenuItem) {
-    case kItemPickPiece:
-      GoTo(kStatePickPiece);
-      break;
-    case kItemPlayList:
-      if (listCount == 0) {
-        GoToMessage(kMessageNoListCreate);
-      } else {
-        GoTo(kStatePlayList);
-      }
-      break;
-    case kItemMakeList:
-      if (listCount >= kPlayListSlots) {
-        GoToMessage(kMessageTooManyLists);
-      } else {
-        HidePanel();
-        creating = 1;
-        GoTo(kStateNameList);
-      }
-      break;
-    case kItemDeleteList:
-      if (listCount == 0) {
-        GoToMessage(kMessageNoListToDelete);
-      } else {
-        GoTo(kStateDeleteList);
-      }
-      break;
-    default:
-      GoToMessage(kMessageLeave);
-      break;
+  if (choice.message >= 0) {
+    GoToMessage(choice.message);
+  } else {
+    GoTo(choice.next);
   }
 }
 

@@ -49,9 +49,10 @@ const char* GetMp3TheaterMessageLine(const Mp3TheaterMessage& message, int32_t l
   return id < 0 ? "" : GetRoomText(id);
 }
 
+// States of the theater (CKruVRMp3Theater::State).
+enum : int32_t { kTop = 0, kPick = 1, kPlayList = 2, kEdit = 3, kDelete = 4, kAdd = 5, kName = 7, kLeaving = 9 };
+
 Mp3MessageAnswer AnswerMp3TheaterMessage(int32_t number, bool circle, int32_t listCount) {
-  // States of the theater (CKruVRMp3Theater::State).
-  enum : int32_t { kTop = 0, kPlayList = 2, kEdit = 3, kDelete = 4, kAdd = 5, kName = 7, kLeaving = 9 };
   using enum Mp3MessageAction;
   const bool noneLeft = listCount <= 1;
   if (!circle) {
@@ -91,6 +92,22 @@ Mp3MessageAnswer AnswerMp3TheaterMessage(int32_t number, bool circle, int32_t li
       return {kNone, kEdit, -1, false, false};
     default:
       return {kNone, kTop, -1, false, false};
+  }
+}
+
+Mp3TopMenuChoice DecideMp3TopMenu(int32_t item, int32_t listCount) {
+  constexpr int32_t kNoListCreate = 5, kNoListToDelete = 6, kLeave = 7, kTooManyLists = 9, kLists = 3;
+  switch (item) {
+    case 0:
+      return {kPick, -1, false};
+    case 1:
+      return listCount == 0 ? Mp3TopMenuChoice{-1, kNoListCreate, false} : Mp3TopMenuChoice{kPlayList, -1, false};
+    case 2:
+      return listCount >= kLists ? Mp3TopMenuChoice{-1, kTooManyLists, false} : Mp3TopMenuChoice{kName, -1, true};
+    case 3:
+      return listCount == 0 ? Mp3TopMenuChoice{-1, kNoListToDelete, false} : Mp3TopMenuChoice{kDelete, -1, false};
+    default:
+      return {-1, kLeave, false};
   }
 }
 

@@ -1,6 +1,7 @@
-// The MP3 theater's eleven messages: their windows and their lines. Lines
-// are room texts in order from the first message's first line; a message
-// may show a list's name or a blank line in its place.
+// The MP3 theater's eleven messages (their windows, their lines and what
+// their answers lead to) and what the top menu's items lead to. Lines are
+// room texts in order from the first message's first line; a message may
+// show a list's name or a blank line in its place.
 #pragma once
 
 #include <cstdint>
@@ -46,5 +47,15 @@ struct Mp3MessageAnswer {
 // CIRCLE (or CROSS) on message `number` while `listCount` lists exist
 // (before any deletion the answer makes).
 Mp3MessageAnswer AnswerMp3TheaterMessage(int32_t number, bool circle, int32_t listCount);
+
+// The top menu's item `item` decided (-1: cancelled) while `listCount`
+// lists exist: a next state, or a message shown instead (-1 none);
+// `create` starts a new list.
+struct Mp3TopMenuChoice {
+  int32_t next;
+  int32_t message;
+  bool create;
+};
+Mp3TopMenuChoice DecideMp3TopMenu(int32_t item, int32_t listCount);
 
 }  // namespace LumisongRoom

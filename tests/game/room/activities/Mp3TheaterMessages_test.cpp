@@ -64,6 +64,32 @@ TEST(Mp3TheaterMessagesTest, EachAnswerByMessageAndListCount) {
   }
 }
 
+TEST(Mp3TheaterMessagesTest, TheTopMenuAsksWhatTheListsDoNotAllow) {
+  struct Case {
+    int32_t item;
+    int32_t lists;
+    int32_t next;
+    int32_t message;
+    bool create;
+  };
+  const Case cases[] = {
+      {0, 0, 1, -1, false},                                   // one piece, lists or not
+      {1, 0, -1, 5, false},                                   // no list to play: make one?
+      {1, 1, kPlayList, -1, false}, {2, 0, kName, -1, true},  // a new list is named first
+      {2, 2, kName, -1, true},      {2, 3, -1, 9, false},     // a fourth list is refused
+      {3, 0, -1, 6, false},                                   // nothing to delete
+      {3, 3, kDelete, -1, false},   {4, 1, -1, 7, false},     // back: leave?
+      {-1, 1, -1, 7, false},                                  // cancelled: leave?
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "item " << c.item << ", " << c.lists << " lists");
+    const Mp3TopMenuChoice choice = DecideMp3TopMenu(c.item, c.lists);
+    EXPECT_EQ(choice.message, c.message);
+    if (c.message < 0) { EXPECT_EQ(choice.next, c.next); }
+    EXPECT_EQ(choice.create, c.create);
+  }
+}
+
 class Mp3TheaterMessageLines : public ::testing::Test {
  protected:
   void SetUp() override { LoadDataProgramTexts(); }
