@@ -116,11 +116,13 @@ constexpr unsigned int kTopMenuBlank = 2700;
 constexpr unsigned int kSwapPickBlank = 4150;
 constexpr unsigned int kPlayListBlank = 4700;
 constexpr unsigned int kPlaybackBlank = 4920;
+// "Next" pressed: the second entry plays, the cursor moved back to
+// "previous"; later paused, the cursor on "pause".
+constexpr unsigned int kNextBlank = 5002;
+constexpr unsigned int kPausedBlank = 5220;
 const std::vector<GoldenFrame> kMakeGoldens = {
-    {kTopMenuBlank, "top_menu.png"},
-    {kSwapPickBlank, "edit_swap_picked.png"},
-    {kPlayListBlank, "play_list.png"},
-    {kPlaybackBlank, "playback.png"},
+    {kTopMenuBlank, "top_menu.png"},  {kSwapPickBlank, "edit_swap_picked.png"}, {kPlayListBlank, "play_list.png"},
+    {kPlaybackBlank, "playback.png"}, {kNextBlank, "playback_next.png"},        {kPausedBlank, "playback_paused.png"},
 };
 constexpr unsigned int kDeleteQuestionBlank = 3000;
 const std::vector<GoldenFrame> kDeleteGoldens = {
