@@ -79,6 +79,19 @@ enum RoomTextId : int16_t {
   kTextAlarmClockTitle = 6120,
   kTextAlarmClockLine0 = 6121,  // to 6124, the information window's first four lines
   kTextAlarmClockQuit = 6126,
+  // --- The MP3 theater (6000 to 6099): the top menu, the states' titles,
+  // the messages' lines, the default list names and the now-playing
+  // separator. --------------------------------------------------------------
+  kTextMp3MenuTitle = 6000,
+  kTextMp3MenuItem0 = 6001,  // to 6005, the top menu's five items
+  kTextMp3TitlePick = 6006,
+  kTextMp3TitlePlayList = 6007,
+  kTextMp3TitleEditList = 6008,
+  kTextMp3TitleDeleteList = 6009,
+  kTextMp3TitleAddPieces = 6010,
+  kTextMp3MessageLine0 = 6011,  // to 6039: the messages' lines in order (Mp3TheaterMessages.cpp)
+  kTextMp3DefaultName0 = 6040,  // to 6042
+  kTextMp3Separator = 6043,     // between the position and the piece's name
 };
 
 inline const char* GetRoomText(int32_t id) { return File::GetProgramText(id); }

@@ -6,6 +6,7 @@
 #include "game/room/activities/CKruVRAlarmClock.h"
 #include "game/room/activities/CKruVRNavigateTimer.h"
 #include "game/room/activities/CKruVRSleepTimer.h"
+#include "game/room/activities/CKruVRMp3Theater.h"
 #include "game/room/core/CKruVRMainMenu.h"
 #include "game/room/core/CKruVRSequence.h"
 #include "game/room/core/CVRPlaceholderMenu.h"
@@ -30,7 +31,13 @@ IVRTask* CreateMenuTask(int32_t index) {
   if (index == kMenuSleepTimer) return CreateVRTask<CKruVRSleepTimer>();
   if (index == kMenuNavigateTimer) return CreateVRTask<CKruVRNavigateTimer>();
   if (index == kMenuAlarmClock) return CreateVRTask<CKruVRAlarmClock>();
+  if (index == kMenuMp3Theater) return CreateVRTask<CKruVRMp3Theater>();
   // Until the activities exist, each is the placeholder of its kind.
+  return CreateMenuStandIn(index);
+}
+
+IVRTask* CreateMenuStandIn(int32_t index) {
+  if (index < 0 || index >= kMenuTaskCount) return nullptr;
   return CreateVRTask<CVRPlaceholderMenu>(kMenuKinds[index + 1], index, GetMenuActivityName(index));
 }
 

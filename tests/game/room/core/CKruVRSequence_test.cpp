@@ -16,18 +16,9 @@ using room_test::ProbeTask;
 
 class RoomSequence : public room_test::RoomFixture {
  protected:
-  // The room entered with a stand-in for every menu task: the activities
-  // load from a disc this room does not have, and the sequence only
-  // switches them.
-  void EnterRoom() {
-    RoomFixture::EnterRoom();
-    for (IVRTask*& task : Sequence().menuTasks) {
-      if (task == nullptr) continue;
-      const auto kind = static_cast<VRTaskKind>(task->id);
-      const int32_t menu = static_cast<int32_t>(&task - Sequence().menuTasks);
-      DestroyVRTask(task);
-      task = CreateVRTask<CVRPlaceholderMenu>(kind, menu, GetMenuActivityName(menu));
-    }
+  void SetUp() override {
+    RoomFixture::SetUp();
+    standInActivities = true;
   }
   // A room base with the room script under it, in place before the set-up.
   void GiveRoomABaseAndScript() {
@@ -51,6 +42,8 @@ class RoomSequence : public room_test::RoomFixture {
 };
 
 TEST_F(RoomSequence, TheRoomStartsOnTheMainMenuWithEveryMenuTaskMadeOnce) {
+  // The factory's own tasks.
+  standInActivities = false;
   EnterRoom();
   CKruVRSequence& sequence = Sequence();
   ASSERT_NE(sequence.mainMenu, nullptr);
