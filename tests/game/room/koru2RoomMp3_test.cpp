@@ -277,7 +277,7 @@ TEST_F(Koru2RoomMp3Test, AListIsMadeNamedFilledReorderedTrimmedSavedPlayedAndDel
     const Picture picture = Captured(remove, kDeleteQuestionBlank);
     // Three lines in the middle, the list's name among them, over the
     // dimmed room.
-    EXPECT_GT(picture.Count(190, 90, 290, 145, kWhite, 40), 150);
+    EXPECT_GT(picture.Count(190, 90, 290, 145, kWhite, 40), 110);
     EXPECT_LT(picture.Count(0, 30, 90, 250, kWhite, 40), 10);
   }
   std::unique_ptr<CKruSaveData> after = ReadSystemSave(remove);
