@@ -27,7 +27,7 @@ const ModuleResetStep& GetModuleResetStep(int32_t mode) {
 
 int32_t GetSongModuleFor(int32_t songFirst, int32_t songSecond, int32_t singerCount, bool dressFirst) {
   const int32_t module = singerCount == 2 && !dressFirst ? songSecond : songFirst;
-  return module >= 0 && module <= kLastExtraModule ? module : -1;
+  return module >= 0 && module < kBuiltInModules ? module : -1;
 }
 
 }  // namespace MyRoom

@@ -29,8 +29,8 @@ const ModuleResetStep& GetModuleResetStep(int32_t mode);
 
 // The song's module for the dressed singer: the song's first module for the
 // first singer or a one-singer song, its second for the second singer (-1
-// when the song has none); -1 for an id outside 0 to 361, and then no change
-// is made.
+// when the song has none). Only a built-in module can be put on without a
+// catalogue row, so -1 for any other id, and then no change is made.
 int32_t GetSongModuleFor(int32_t songFirst, int32_t songSecond, int32_t singerCount, bool dressFirst);
 
 }  // namespace MyRoom

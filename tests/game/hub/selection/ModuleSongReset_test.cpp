@@ -52,8 +52,9 @@ TEST(ModuleSongReset, TheDressedSingersSongModule) {
       {"second singer", 46, 80, 2, false, 80},
       {"one-singer song, whoever is dressed", 46, -1, 1, false, 46},
       {"a duet's missing second", 46, -1, 2, false, -1},
-      {"an extra-content module", 130, 361, 2, false, 361},
-      {"past the module ids", 362, 80, 2, true, -1},
+      {"the last built-in module", 46, 105, 2, false, 105},
+      {"an extra-content module has no catalogue row here", 106, 80, 2, true, -1},
+      {"a negative id", -5, 80, 1, true, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
