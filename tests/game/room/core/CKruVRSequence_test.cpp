@@ -59,7 +59,9 @@ TEST_F(RoomSequence, EverySwitchFadesOutButTheOnesThatLeaveTheRoomWithTheirOwnFa
     int32_t menu;
     bool fadesOut;
   };
-  constexpr Case kCases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, false}, {5, true}, {6, true}, {7, true}};
+  // Menu 3, the music-video theater, leaves the room at once
+  // (CKruVRPvTheater_test.cpp).
+  constexpr Case kCases[] = {{0, true}, {1, true}, {2, true}, {4, false}, {5, true}, {6, true}, {7, true}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.menu);
     SetUp();
@@ -125,7 +127,8 @@ TEST_F(RoomSequence, TheLongAbsenceIsNoticedOnlyByTheActivitiesThatLookAtTheCloc
   };
   constexpr Case kCases[] = {
       {kMenuMp3Theater, 21600, true},
-      {kMenuPvTheater, 21600, true},
+      // The music-video theater, which leaves the room at once, keeps the
+      // flag for the room's next visit (CKruVRPvTheater_test.cpp).
       {kMenuSleepTimer, 21600, true},
       {kMenuNavigateTimer, 21600, true},
       {kMenuAlarmClock, 21600, true},

@@ -1,0 +1,453 @@
+// The theater's menu states reacting to their window: the top menu, the
+// pick lists, playing, editing and deleting a play list, the singer
+// selection, the messages and the naming of a list.
+#include <cstring>
+#include <new>
+
+#include "game/app/CGameData.h"
+#include "game/app/CPadState.h"
+#include "game/app/GamePool.h"
+#include "game/app/Random.h"
+#include "game/app/save/ContentTables.h"
+#include "game/app/sound/CSoundManager.h"
+#include "game/app/system/CTovPspOsk.h"
+#include "game/room/activities/CKruVRPvTheater.h"
+#include "game/room/activities/PvSequence.h"
+#include "game/ui/CScreenPrint.h"
+#include "game/ui/CUiPanelSet.h"
+#include "game/ui/CWindowMusic.h"
+#include "game/ui/UiWindow.h"
+
+namespace LumisongRoom {
+namespace {
+
+constexpr int32_t kDecideSound = 3;
+constexpr int32_t kCancelSound = 4;
+constexpr int32_t kListSound = 7;
+
+bool Pressed(int32_t bit) {
+  const CPadState* pad = GetPadState();
+  return pad != nullptr && pad->IsPressed(bit);
+}
+
+void PlaySe(int32_t sound) { GetSoundManager().PlaySe(sound, 0); }
+
+}  // namespace
+
+void CKruVRPvTheater::RunTop(int32_t result) {
+  if (result == ui::kWindowCancel) {
+    ShowMessage(7);
+    return;
+  }
+  if (result != ui::kWindowDecide) return;
+  topMenuItem = GetSelectedRow();
+  switch (topMenuItem) {
+    case 0:
+      Close(kStatePickGame);
+      return;
+    case 1:
+      if (listCount == 0) {
+        ShowMessage(5);
+      } else {
+        Close(kStatePlayList);
+      }
+      return;
+    case 2:
+      if (listCount >= kMaxLists) {
+        ShowMessage(9);
+        return;
+      }
+      ui::GetWidgetPanels().Hide(kPanel);
+      creating = 1;
+      Close(kStateNameList);
+      return;
+    case 3:
+      if (listCount == 0) {
+        ShowMessage(6);
+      } else {
+        Close(kStateDeleteList);
+      }
+      return;
+    case 4:
+      CopySingersFromSave();
+      singerSlot = 0;
+      Close(kStateSinger);
+      return;
+    default:
+      ShowMessage(7);
+      return;
+  }
+}
+
+void CKruVRPvTheater::RunPickGame(int32_t result) {
+  if (result == ui::kWindowCancel) {
+    Close(kStateTop);
+  } else if (result == ui::kWindowButton10) {
+    PlaySe(kListSound);
+    returnState = kStatePickGame;
+    Close(kStateLoadExtra);
+  } else if (result == ui::kWindowDecide) {
+    PvSequence& sequence = GetPvSequence();
+    GetGameData().SetTheaterPlayIndex(0);
+    sequence.listStarted = 0;
+    sequence.queue.Clear();
+    sequence.queue.AddSong(SongList(GetSelectedRow()));
+    Close(kStateStartPv);
+  }
+}
+
+void CKruVRPvTheater::RunPlayList(int32_t result) {
+  PvSequence& sequence = GetPvSequence();
+  switch (result) {
+    case ui::kWindowNoResult:
+      if (Pressed(kPadStart)) {
+        PlaySe(kDecideSound);
+        sequence.shuffle ^= 1;
+      } else if (Pressed(kPadSelect)) {
+        PlaySe(kDecideSound);
+        sequence.repeat ^= 1;
+      }
+      break;
+    case ui::kWindowDecide: {
+      const CVRPlayList& list = GetList(listIndex);
+      int32_t index = GetSelectedRow();
+      sequence.listStarted = 1;
+      sequence.queue.Clear();
+      for (int32_t i = 0; i < kPlayListCapacity && list.GetEntryId(i) != -1; ++i) {
+        sequence.queue.AddSongText(list.GetEntryId(i), list.GetEntryText(i));
+      }
+      if (sequence.shuffle != 0) {
+        sequence.queue.ShuffleKeepingFirst(index, GetRandom());
+        index = 0;
+      }
+      GetGameData().SetTheaterPlayIndex(index);
+      Close(kStateStartPv);
+      break;
+    }
+    case ui::kWindowCancel:
+      Close(kStateTop);
+      break;
+    case ui::kWindowPreviousColumn:
+    case ui::kWindowNextColumn:
+      listIndex = GetColumn();
+      break;
+    case ui::kWindowButton6:
+      listIndex = GetColumn();
+      BackUpList();
+      Close(kStateEditList);
+      break;
+    default:
+      break;
+  }
+  if (showTitle != 0 && nextState != kStateEditList) {
+    ScreenPrintf(388, 89, "(%2d / %2d)", static_cast<int>(GetList(listIndex).GetCount()),
+                 static_cast<int>(kPlayListCapacity));
+  }
+}
+
+void CKruVRPvTheater::RunEditList(int32_t result) {
+  CVRPlayList& list = playLists[listIndex];
+  const int32_t row = GetSelectedRow();
+  switch (result) {
+    case ui::kWindowButton6:  // TRIANGLE: remove the entry
+      if (list.GetCount() <= 1) {
+        ShowMessage(4);
+        break;
+      }
+      list.Remove(row);
+      entryCursor = row < list.GetCount() ? row : list.GetCount() - 1;
+      fast = 1;
+      Close(kStateEditList);
+      break;
+    case ui::kWindowButton5:  // SQUARE: pick, then swap
+      if (movePicked == 0) {
+        movePicked = 1;
+        pickedEntry = row;
+        break;
+      }
+      list.Swap(pickedEntry, row);
+      movePicked = 0;
+      entryCursor = row;
+      fast = 1;
+      Close(kStateEditList);
+      break;
+    case ui::kWindowCancel:
+      ShowMessage(0);
+      break;
+    case ui::kWindowButton10:
+      PlaySe(kDecideSound);
+      if (list.GetCount() > kPlayListCapacity - 1) {
+        ShowMessage(8);
+      } else {
+        Close(kStateAddGame);
+      }
+      break;
+    case ui::kWindowButton9:
+      PlaySe(kDecideSound);
+      ui::GetWidgetPanels().Hide(kPanel);
+      creating = 0;
+      Close(kStateNameList);
+      break;
+    default:
+      break;
+  }
+  if (showTitle != 0 && nextState != kStateAddGame) {
+    ScreenPrintf(388, 89, "(%2d / %2d)", static_cast<int>(list.GetCount()), static_cast<int>(kPlayListCapacity));
+  }
+}
+
+void CKruVRPvTheater::RunDeleteList(int32_t result) {
+  if (result == ui::kWindowDecide) {
+    listIndex = GetColumn();
+    std::strncpy(messageName, GetList(listIndex).GetName(), sizeof messageName - 1);
+    ShowMessage(2);
+  } else if (result == ui::kWindowCancel) {
+    Close(kStateTop);
+  } else if (result == ui::kWindowPreviousColumn || result == ui::kWindowNextColumn) {
+    listIndex = GetColumn();
+  }
+}
+
+void CKruVRPvTheater::RunAddGame(int32_t result) {
+  if (result == ui::kWindowDecide) {
+    const int32_t id = SongList(GetSelectedRow());
+    if (!GetGameData().GetSaveData().IsSongOwned(id)) return;
+    AddEntry(id, Window::GetSongTitle(id));
+  } else if (result == ui::kWindowButton10) {
+    PlaySe(kListSound);
+    returnState = kStateAddGame;
+    Close(kStateLoadExtra);
+  } else if (result == ui::kWindowCancel) {
+    if (creating != 0) {
+      ShowMessage(3);
+    } else {
+      creating = 0;
+      Close(kStateEditList);
+    }
+  }
+}
+
+void CKruVRPvTheater::AddEntry(int32_t id, const char* text) {
+  CVRPlayList& list = playLists[listIndex];
+  list.AddSongText(id, text);
+  if (creating != 0) {
+    BackUpList();
+    entryCursor = 0;
+  } else {
+    entryCursor = list.GetCount() - 1;
+  }
+  creating = 0;
+  Close(kStateEditList);
+}
+
+void CKruVRPvTheater::CopySingersFromSave() {
+  const CKruSaveData& save = GetGameData().GetSaveData();
+  singerModules[0] = save.GetTheaterFirstId();
+  singerModules[1] = save.GetTheaterSecondId();
+  singerEntries[0] = save.GetTheaterFirstEntry();
+  singerEntries[1] = save.GetTheaterSecondEntry();
+}
+
+void CKruVRPvTheater::RunSinger(int32_t result) {
+  if (result == ui::kWindowCancel) {
+    if (singerSlot == 1) {
+      singerSlot = 0;
+      Close(kStateSinger);
+    } else {
+      Close(kStateTop);
+    }
+  } else if (result == ui::kWindowDecide) {
+    if (GetSelectedRow() == 0) {
+      Close(kStateModule);
+    } else if (singerSlot == 0 && twoSingers != 0) {
+      singerModules[1] = ApplyTwoSingerRule(singerModules[0], singerModules[1]);
+      singerSlot = 1;
+      Close(kStateSinger);
+    } else {
+      CKruSaveData& save = GetGameData().GetSaveData();
+      save.SetTheaterFirst(singerModules[0], singerEntries[0]);
+      save.SetTheaterSecond(singerModules[1], singerEntries[1]);
+      singerSlot = 0;
+      Close(kStateTop);
+    }
+  }
+}
+
+void CKruVRPvTheater::RunModule(int32_t result) {
+  if (result == ui::kWindowDecide) {
+    const int32_t module = ModuleDisplayOrder(GetSelectedRow());
+    const bool takenByFirst = singerSlot == 1 && module == singerModules[0];
+    if (!GetGameData().GetSaveData().IsModuleOwned(module) || takenByFirst) return;
+    singerModules[singerSlot == 0 ? 0 : 1] = module;
+    Close(kStateSinger);
+  } else if (result == ui::kWindowCancel) {
+    Close(kStateSinger);
+  } else if (result == ui::kWindowButton10) {
+    PlaySe(kListSound);
+    returnState = kStateModule;
+    Close(kStateLoadExtra);
+  }
+}
+
+// The extra-content lists are not offered: the load ends as a failed one
+// (message 10), which takes the player back where the list was asked for.
+void CKruVRPvTheater::RunLoadExtra() {
+  message = 10;
+  Close(kStateMessage);
+}
+
+void CKruVRPvTheater::RunMessage(int32_t answer) {
+  const bool plain = message == 6 || message == 8 || message == 9 || message == 10;
+  if (answer == ui::kWindowDecide || Pressed(kPadCircle)) {
+    PlaySe(kDecideSound);
+    switch (message) {
+      case 0:
+        Close(kStatePlayList);
+        break;
+      case 1:
+        RestoreList();
+        Close(kStatePlayList);
+        break;
+      case 2:
+        DeleteList();
+        Close(listCount > 0 ? kStateDeleteList : kStateTop);
+        break;
+      case 3:
+        DeleteList();
+        creating = 0;
+        Close(kStateTop);
+        break;
+      case 4:
+        DeleteList();
+        Close(listCount > 0 ? kStatePlayList : kStateTop);
+        break;
+      case 5:
+        ui::GetWidgetPanels().Hide(kPanel);
+        creating = 1;
+        Close(kStateNameList);
+        break;
+      case 7:
+        ui::GetWidgetPanels().Hide(kPanel);
+        Close(kStateToRoom);
+        break;
+      case 8:
+        Close(kStateEditList);
+        break;
+      case 10:
+        if (returnState == kStateStartPv) {
+          Close(kStateTop);
+        } else if (returnState == kStateModule || returnState == kStateExtraModule) {
+          Close(kStateModule);
+        } else if (returnState == kStateSinger) {
+          const int32_t slot = singerSlot == 0 ? 0 : 1;
+          singerModules[slot] = 0;
+          singerModules[1] = ApplyTwoSingerRule(singerModules[0], singerModules[1]);
+          Close(kStateSinger);
+        } else {
+          Close(returnState == kStateAddGame ? kStateAddGame : kStatePickGame);
+        }
+        break;
+      default:
+        Close(kStateTop);
+        break;
+    }
+    return;
+  }
+  if (plain || !(answer == ui::kWindowCancel || Pressed(kPadCross))) return;
+  PlaySe(kCancelSound);
+  switch (message) {
+    case 0:
+      ShowMessage(1);
+      returnState = kStateEditList;
+      break;
+    case 1:
+    case 4:
+    case 8:
+      Close(kStateEditList);
+      break;
+    case 2:
+      Close(kStateDeleteList);
+      break;
+    case 3:
+      Close(kStateAddGame);
+      break;
+    default:
+      Close(kStateTop);
+      break;
+  }
+}
+
+void CKruVRPvTheater::RunNameList() {
+  if (keyboard == nullptr) {
+    stageManager.SetVisible(false);
+    const char* initial = creating != 0 ? GetDefaultListName() : GetList(listIndex).GetName();
+    // A keyboard the pool cannot hold counts as a cancelled one.
+    void* block = AllocateFromGamePool(sizeof(CTovPspOsk));
+    if (block == nullptr) {
+      FinishNaming(false, nullptr);
+      return;
+    }
+    keyboard = new (block) CTovPspOsk();
+    keyboard->Open(initial);
+    return;
+  }
+  if (keyboard->Update() == 0) return;
+  FinishNaming(keyboard->IsAccepted() != 0, static_cast<const char*>(keyboard->GetText(1)));
+  keyboard->~CTovPspOsk();
+  FreeToGamePool(keyboard);
+  keyboard = nullptr;
+}
+
+void CKruVRPvTheater::FinishNaming(bool accepted, const char* text) {
+  if (!accepted) {
+    nextState = creating != 0 ? kStateTop : kStateEditList;
+    creating = 0;
+  } else {
+    const char* name = text != nullptr && text[0] != 0 ? text : GetDefaultListName();
+    if (creating != 0 && listCount < kMaxLists) {
+      playLists[listCount].SetName(name);
+      listIndex = listCount;
+      ++listCount;
+      nextState = kStateAddGame;
+    } else {
+      playLists[listIndex].SetName(name);
+      creating = 0;
+      nextState = kStateEditList;
+    }
+  }
+  subStep = kClosing;
+}
+
+void CKruVRPvTheater::BackUpList() {
+  backupList.Clear();
+  const CVRPlayList& list = GetList(listIndex);
+  backupList.SetName(list.GetName());
+  for (int32_t i = 0; i < kPlayListCapacity && list.GetEntryId(i) != -1; ++i) {
+    backupList.AddSongText(list.GetEntryId(i), list.GetEntryText(i));
+  }
+}
+
+void CKruVRPvTheater::RestoreList() {
+  CVRPlayList& list = playLists[listIndex < 0 || listIndex >= kMaxLists ? 0 : listIndex];
+  list.Clear();
+  list.SetName(backupList.GetName());
+  for (int32_t i = 0; i < kPlayListCapacity && backupList.GetEntryId(i) != -1; ++i) {
+    list.AddSongText(backupList.GetEntryId(i), backupList.GetEntryText(i));
+  }
+}
+
+void CKruVRPvTheater::DeleteList() {
+  if (listIndex < 0 || listIndex >= listCount) return;
+  for (int32_t n = listIndex; n + 1 < listCount; ++n) {
+    playLists[n].Clear();
+    playLists[n].SetName(playLists[n + 1].GetName());
+    for (int32_t i = 0; i < playLists[n + 1].GetCount(); ++i) {
+      playLists[n].AddSongText(playLists[n + 1].GetEntryId(i), playLists[n + 1].GetEntryText(i));
+    }
+  }
+  --listCount;
+  playLists[listCount].Clear();
+  if (listIndex >= listCount) listIndex = listCount > 0 ? listCount - 1 : 0;
+}
+
+}  // namespace LumisongRoom
