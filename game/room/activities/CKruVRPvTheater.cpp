@@ -12,12 +12,14 @@
 #include "game/app/GamePool.h"
 #include "game/app/ModeId.h"
 #include "game/app/save/ContentTables.h"
+#include "game/app/scene/CRenderLayers.h"
 #include "game/app/system/CTovPspOsk.h"
 #include "game/room/activities/PvSequence.h"
 #include "game/room/core/CVRRoom.h"
 #include "game/room/core/RoomTexts.h"
 #include "game/room/support/RoomSpriteGroup.h"
 #include "game/room/support/VRTitleBar.h"
+#include "game/stage/ApplyStageSettings.h"
 #include "game/stage/CKruPvChara.h"
 #include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
@@ -185,6 +187,7 @@ CKruVRPvTheater::~CKruVRPvTheater() {
 
 void CKruVRPvTheater::Exit() {
   if (roomStub != 0) return;
+  stage::GetRenderLayers().ClearProjectionOverride();
   stageManager.ReleaseAll();
   ui::GetWidgetPanels().Unload(kPanel);
   ui::GetNoticeBanner().Reset();
@@ -210,6 +213,7 @@ void CKruVRPvTheater::SetTime(float seconds, int64_t nanoseconds) {
 
 int32_t CKruVRPvTheater::ShowStage() {
   stageManager.Select(0, -1);
+  ApplyStageSettings();
   ui::GetWidgetPanels().Show(kPanel);
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
   if (fromPlay == 0) {
@@ -232,6 +236,8 @@ int32_t CKruVRPvTheater::Update() {
     return 1;
   }
   if (leaving != 0) return 0;
+  // The stage's light runs on the mode's clock.
+  stageManager.Update(time);
   const int32_t result = subStep == kRunning ? GetWindowResult() : ui::kWindowNoResult;
   if (subStep == kOpening) {
     if (!IsStateWindowBusy()) {
@@ -304,6 +310,7 @@ void CKruVRPvTheater::DrawTitle() {
     ShowTitleBar(1);
     ScreenPrintSetColor(0.0f, 0.0f, 0.0f, 1.0f);
     ScreenPrintf(31, 23, "%s", title);
+    ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
     ScreenPrintf(30, 22, "%s", title);
     if (state == kStatePlayList) {
       repeat = sequence.repeat != 0;

@@ -1,7 +1,10 @@
 #include "game/room/activities/PvTheaterMode.h"
 
+#include <cstdio>
+
 #include "game/app/AppClock.h"
 #include "game/app/ModeId.h"
+#include "game/app/RunFrame.h"
 #include "game/room/activities/CKruVRPvTheater.h"
 #include "game/room/activities/PvSequence.h"
 #include "game/ui/CLoadingIndicator.h"
@@ -70,6 +73,10 @@ void EnterTheater(ModeRecord& record) {
       FadeWhite(255, 0);
       record.step = kRunning;
       record.phase = kModeRun;
+      // For the tools that plan a headless run's presses: the frame whose
+      // update is the theater's first (its menus fade in then).
+      std::printf("koru2: the music-video theater is ready at frame %u\n", GetRunFrame() + 1);
+      std::fflush(stdout);
       return;
   }
 }
