@@ -9,11 +9,9 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
-#include "game/app/GamePool.h"
 #include "game/app/ModeId.h"
 #include "game/app/save/ContentTables.h"
 #include "game/app/scene/CRenderLayers.h"
-#include "game/app/system/CTovPspOsk.h"
 #include "game/room/activities/PvSequence.h"
 #include "game/room/core/CVRRoom.h"
 #include "game/room/core/RoomTexts.h"
@@ -178,12 +176,7 @@ CKruVRPvTheater::CKruVRPvTheater(bool stub)
   backupList.Clear();
 }
 
-CKruVRPvTheater::~CKruVRPvTheater() {
-  if (keyboard != nullptr) {
-    keyboard->~CTovPspOsk();
-    FreeToGamePool(keyboard);
-  }
-}
+CKruVRPvTheater::~CKruVRPvTheater() = default;
 
 void CKruVRPvTheater::Exit() {
   if (roomStub != 0) return;
@@ -244,7 +237,7 @@ int32_t CKruVRPvTheater::Update() {
       fast = 0;
       if (state == kStateTop) listIndex = 0;
       if (state == kStatePlayList) entryCursor = 0;
-      if (state == kStateEditList) movePicked = 0;
+      if (state == kStateEditList) entrySwap.Clear();
       subStep = kRunning;
     }
   } else if (subStep == kRunning) {
@@ -589,19 +582,6 @@ bool CKruVRPvTheater::ItemReacts(int32_t button) const {
     default:
       return false;
   }
-}
-
-const char* CKruVRPvTheater::GetDefaultListName() const {
-  for (int32_t name = 0; name < kMaxLists; ++name) {
-    const char* candidate = GetRoomText(kTextPvDefaultName0 + name);
-    bool used = false;
-    for (const CVRPlayList& list : playLists) {
-      if (list.GetName()[0] == 0) break;
-      if (std::strcmp(list.GetName(), candidate) == 0) used = true;
-    }
-    if (!used) return candidate;
-  }
-  return GetRoomText(kTextPvDefaultName0);
 }
 
 }  // namespace LumisongRoom

@@ -11,12 +11,11 @@
 
 #include "game/app/save/SaveRecords.h"
 #include "game/room/activities/CVRPlayList.h"
+#include "game/room/activities/PlayListEditing.h"
 #include "game/room/core/IVRTask.h"
 #include "game/room/support/CVRMessageWindow.h"
 #include "game/stage/CStageManager.h"
 #include "game/ui/CWindowBase.h"
-
-class CTovPspOsk;
 
 namespace LumisongRoom {
 
@@ -107,12 +106,9 @@ class CKruVRPvTheater : public IVRTask {
   void ShowMessage(int32_t number);
   // The first of the three default names that no named list uses.
   const char* GetDefaultListName() const;
-  void BackUpList();
-  void RestoreList();
-  void DeleteList();
 
   // The working lists; state 14 names list [list count] when creating.
-  CVRPlayList playLists[kMaxLists];
+  PlayListSet playLists;
 
  private:
   void ChangeState();
@@ -138,12 +134,13 @@ class CKruVRPvTheater : public IVRTask {
   void RunLoadExtra();
   void RunMessage(int32_t answer);
   void RunNameList();
-  void FinishNaming(bool accepted, const char* text);
   void AddEntry(int32_t id, const char* text);
   void CopySingersFromSave();
 
   stage::CStageManager stageManager;
-  CTovPspOsk* keyboard = nullptr;
+  // The keyboard while naming a list (state 14).
+  CVRListNaming naming;
+  uint8_t namingOpen = 0;
   float frameTime = 0.0f;
   int64_t time = 0;
   int32_t state = kStateTop;
@@ -167,8 +164,8 @@ class CKruVRPvTheater : public IVRTask {
   CVRPlayList backupList;
   int32_t listCount = 0;
   uint8_t creating = 0;
-  int32_t movePicked = 0;
-  int32_t pickedEntry = 0;
+  // SQUARE's pick and swap in the editor.
+  CVREntrySwap entrySwap;
   uint8_t leaving = 0;
   uint8_t roomStub = 0;
   // 0 none, 1 a list window (windows[openedList]), 2 the message window.

@@ -2,17 +2,15 @@
 // pick lists, playing, editing and deleting a play list, the singer
 // selection, the messages and the naming of a list.
 #include <cstring>
-#include <new>
 
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
-#include "game/app/GamePool.h"
 #include "game/app/Random.h"
 #include "game/app/save/ContentTables.h"
 #include "game/app/sound/CSoundManager.h"
-#include "game/app/system/CTovPspOsk.h"
 #include "game/room/activities/CKruVRPvTheater.h"
 #include "game/room/activities/PvSequence.h"
+#include "game/room/core/RoomTexts.h"
 #include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiPanelSet.h"
 #include "game/ui/CWindowMusic.h"
@@ -24,6 +22,22 @@ namespace {
 constexpr int32_t kDecideSound = 3;
 constexpr int32_t kCancelSound = 4;
 constexpr int32_t kListSound = 7;
+
+// The three default list names.
+struct DefaultNames {
+  const char* const names[CKruVRPvTheater::kMaxLists];
+};
+DefaultNames GetDefaultNames() {
+  return {
+      {GetRoomText(kTextPvDefaultName0), GetRoomText(kTextPvDefaultName0 + 1), GetRoomText(kTextPvDefaultName0 + 2)}};
+}
+
+// The "( n / 70)" counter over a list window.
+void PrintListFill(int32_t count) {
+  char fill[16];
+  FormatListFill(fill, sizeof fill, count);
+  ScreenPrintf(388, 89, "%s", fill);
+}
 
 bool Pressed(int32_t bit) {
   const CPadState* pad = GetPadState();
@@ -133,40 +147,32 @@ void CKruVRPvTheater::RunPlayList(int32_t result) {
       break;
     case ui::kWindowButton6:
       listIndex = GetColumn();
-      BackUpList();
+      CopyPlayList(backupList, playLists[listIndex]);
       Close(kStateEditList);
       break;
     default:
       break;
   }
-  if (showTitle != 0 && nextState != kStateEditList) {
-    ScreenPrintf(388, 89, "(%2d / %2d)", static_cast<int>(GetList(listIndex).GetCount()),
-                 static_cast<int>(kPlayListCapacity));
-  }
+  if (showTitle != 0 && nextState != kStateEditList) PrintListFill(GetList(listIndex).GetCount());
 }
 
 void CKruVRPvTheater::RunEditList(int32_t result) {
   CVRPlayList& list = playLists[listIndex];
   const int32_t row = GetSelectedRow();
   switch (result) {
-    case ui::kWindowButton6:  // TRIANGLE: remove the entry
-      if (list.GetCount() <= 1) {
+    case ui::kWindowButton6: {  // TRIANGLE: remove the entry
+      const EntryRemoval removal = RemoveEditedEntry(list, row);
+      if (removal.askDeleteList) {
         ShowMessage(4);
         break;
       }
-      list.Remove(row);
-      entryCursor = row < list.GetCount() ? row : list.GetCount() - 1;
+      entryCursor = removal.cursor;
       fast = 1;
       Close(kStateEditList);
       break;
+    }
     case ui::kWindowButton5:  // SQUARE: pick, then swap
-      if (movePicked == 0) {
-        movePicked = 1;
-        pickedEntry = row;
-        break;
-      }
-      list.Swap(pickedEntry, row);
-      movePicked = 0;
+      if (!entrySwap.Press(list, row)) break;
       entryCursor = row;
       fast = 1;
       Close(kStateEditList);
@@ -191,9 +197,7 @@ void CKruVRPvTheater::RunEditList(int32_t result) {
     default:
       break;
   }
-  if (showTitle != 0 && nextState != kStateAddGame) {
-    ScreenPrintf(388, 89, "(%2d / %2d)", static_cast<int>(list.GetCount()), static_cast<int>(kPlayListCapacity));
-  }
+  if (showTitle != 0 && nextState != kStateAddGame) PrintListFill(list.GetCount());
 }
 
 void CKruVRPvTheater::RunDeleteList(int32_t result) {
@@ -231,7 +235,7 @@ void CKruVRPvTheater::AddEntry(int32_t id, const char* text) {
   CVRPlayList& list = playLists[listIndex];
   list.AddSongText(id, text);
   if (creating != 0) {
-    BackUpList();
+    CopyPlayList(backupList, list);
     entryCursor = 0;
   } else {
     entryCursor = list.GetCount() - 1;
@@ -305,20 +309,20 @@ void CKruVRPvTheater::RunMessage(int32_t answer) {
         Close(kStatePlayList);
         break;
       case 1:
-        RestoreList();
+        CopyPlayList(playLists[listIndex], backupList);
         Close(kStatePlayList);
         break;
       case 2:
-        DeleteList();
+        DeletePlayList(playLists, listIndex, listCount, listIndex);
         Close(listCount > 0 ? kStateDeleteList : kStateTop);
         break;
       case 3:
-        DeleteList();
+        DeletePlayList(playLists, listIndex, listCount, listIndex);
         creating = 0;
         Close(kStateTop);
         break;
       case 4:
-        DeleteList();
+        DeletePlayList(playLists, listIndex, listCount, listIndex);
         Close(listCount > 0 ? kStatePlayList : kStateTop);
         break;
       case 5:
@@ -377,77 +381,36 @@ void CKruVRPvTheater::RunMessage(int32_t answer) {
   }
 }
 
-void CKruVRPvTheater::RunNameList() {
-  if (keyboard == nullptr) {
-    stageManager.SetVisible(false);
-    const char* initial = creating != 0 ? GetDefaultListName() : GetList(listIndex).GetName();
-    // A keyboard the pool cannot hold counts as a cancelled one.
-    void* block = AllocateFromGamePool(sizeof(CTovPspOsk));
-    if (block == nullptr) {
-      FinishNaming(false, nullptr);
-      return;
-    }
-    keyboard = new (block) CTovPspOsk();
-    keyboard->Open(initial);
-    return;
-  }
-  if (keyboard->Update() == 0) return;
-  FinishNaming(keyboard->IsAccepted() != 0, static_cast<const char*>(keyboard->GetText(1)));
-  keyboard->~CTovPspOsk();
-  FreeToGamePool(keyboard);
-  keyboard = nullptr;
+const char* CKruVRPvTheater::GetDefaultListName() const {
+  const DefaultNames defaults = GetDefaultNames();
+  return LumisongRoom::GetDefaultListName(playLists, defaults.names);
 }
 
-void CKruVRPvTheater::FinishNaming(bool accepted, const char* text) {
-  if (!accepted) {
-    nextState = creating != 0 ? kStateTop : kStateEditList;
-    creating = 0;
-  } else {
-    const char* name = text != nullptr && text[0] != 0 ? text : GetDefaultListName();
-    if (creating != 0 && listCount < kMaxLists) {
-      playLists[listCount].SetName(name);
-      listIndex = listCount;
-      ++listCount;
+void CKruVRPvTheater::RunNameList() {
+  if (namingOpen == 0) {
+    stageManager.SetVisible(false);
+    naming.Open(creating != 0 ? GetDefaultListName() : GetList(listIndex).GetName());
+    namingOpen = 1;
+  }
+  // A keyboard the pool could not hold has finished at once, cancelled.
+  if (!naming.Update()) return;
+  namingOpen = 0;
+  const char* const names[kMaxLists] = {GetRoomText(kTextPvDefaultName0), GetRoomText(kTextPvDefaultName0 + 1),
+                                        GetRoomText(kTextPvDefaultName0 + 2)};
+  switch (ApplyListName(playLists, creating != 0, naming.IsAccepted(), naming.GetName(), listCount, listIndex, names)) {
+    case NamingNext::kAddPieces:
       nextState = kStateAddGame;
-    } else {
-      playLists[listIndex].SetName(name);
+      break;
+    case NamingNext::kEditor:
       creating = 0;
       nextState = kStateEditList;
-    }
+      break;
+    default:
+      creating = 0;
+      nextState = kStateTop;
+      break;
   }
   subStep = kClosing;
-}
-
-void CKruVRPvTheater::BackUpList() {
-  backupList.Clear();
-  const CVRPlayList& list = GetList(listIndex);
-  backupList.SetName(list.GetName());
-  for (int32_t i = 0; i < kPlayListCapacity && list.GetEntryId(i) != -1; ++i) {
-    backupList.AddSongText(list.GetEntryId(i), list.GetEntryText(i));
-  }
-}
-
-void CKruVRPvTheater::RestoreList() {
-  CVRPlayList& list = playLists[listIndex < 0 || listIndex >= kMaxLists ? 0 : listIndex];
-  list.Clear();
-  list.SetName(backupList.GetName());
-  for (int32_t i = 0; i < kPlayListCapacity && backupList.GetEntryId(i) != -1; ++i) {
-    list.AddSongText(backupList.GetEntryId(i), backupList.GetEntryText(i));
-  }
-}
-
-void CKruVRPvTheater::DeleteList() {
-  if (listIndex < 0 || listIndex >= listCount) return;
-  for (int32_t n = listIndex; n + 1 < listCount; ++n) {
-    playLists[n].Clear();
-    playLists[n].SetName(playLists[n + 1].GetName());
-    for (int32_t i = 0; i < playLists[n + 1].GetCount(); ++i) {
-      playLists[n].AddSongText(playLists[n + 1].GetEntryId(i), playLists[n + 1].GetEntryText(i));
-    }
-  }
-  --listCount;
-  playLists[listCount].Clear();
-  if (listIndex >= listCount) listIndex = listCount > 0 ? listCount - 1 : 0;
 }
 
 }  // namespace LumisongRoom
