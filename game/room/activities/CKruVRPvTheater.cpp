@@ -165,6 +165,8 @@ uint8_t CPvTheaterWindow::GetStartReact(int32_t, int32_t, uint8_t) { return 0; }
 uint8_t CPvTheaterWindow::GetSelectReact(int32_t, int32_t, uint8_t) { return 0; }
 uint8_t CPvTheaterWindow::GetLReact(int32_t, int32_t, uint8_t) { return owner_.ItemReacts(kPadL); }
 uint8_t CPvTheaterWindow::GetRReact(int32_t, int32_t, uint8_t) { return owner_.ItemReacts(kPadR); }
+uint8_t CPvTheaterWindow::GetLAllowed(int32_t, int32_t, uint8_t) { return owner_.ItemReacts(kPadL); }
+uint8_t CPvTheaterWindow::GetRAllowed(int32_t, int32_t, uint8_t) { return owner_.ItemReacts(kPadR); }
 
 // --- Life ----------------------------------------------------------------------
 
@@ -238,6 +240,10 @@ int32_t CKruVRPvTheater::Update() {
       if (state == kStateTop) listIndex = 0;
       if (state == kStatePlayList) entryCursor = 0;
       if (state == kStateEditList) entrySwap.Clear();
+      if (state == kStatePickGame || state == kStateEditList || state == kStateAddGame || state == kStateSinger ||
+          state == kStateModule) {
+        itemList.Reset();
+      }
       subStep = kRunning;
     }
   } else if (subStep == kRunning) {
@@ -267,8 +273,14 @@ int32_t CKruVRPvTheater::Update() {
         RunModule(result);
         break;
       case kStatePickExtra:
+        RunPickExtra(result);
+        break;
       case kStateAddExtra:
+        RunAddExtra(result);
+        break;
       case kStateExtraModule:
+        RunExtraModule(result);
+        break;
       case kStateLoadExtra:
         RunLoadExtra();
         break;
@@ -417,10 +429,13 @@ void CKruVRPvTheater::OpenStateWindow() {
     case kStateTop:
     case kStateSinger:
     case kStateModule:
+    case kStateExtraModule:
       x = kMenuX;
       width = kMenuWidth;
       [[fallthrough]];
     case kStatePickGame:
+    case kStatePickExtra:
+    case kStateAddExtra:
     case kStatePlayList:
     case kStateEditList:
     case kStateDeleteList:
@@ -527,6 +542,14 @@ void CKruVRPvTheater::ColumnInfo(int32_t column, Window::tagColumnInfo& info) {
       info.itemCount = 2;
       info.squarePerItem = 1;
       break;
+    case kStatePickExtra:
+    case kStateAddExtra:
+      info.itemCount = itemList.GetCategory() == 1 ? itemList.GetCount() : 0;
+      break;
+    case kStateExtraModule:
+      info.itemCount = itemList.GetCategory() == 2 ? itemList.GetCount() : 0;
+      info.squarePerItem = 1;
+      break;
     case kStateModule:
       info.itemCount = kBuiltInModules;
       info.available = &ModuleRowOwned;
@@ -561,6 +584,15 @@ const char* CKruVRPvTheater::ItemText(int32_t column, int32_t source) {
       const int32_t module = ModuleDisplayOrder(source);
       return save.IsModuleOwned(module) ? ModuleName(module) : GetRoomText(kTextPvLocked);
     }
+    case kStatePickExtra:
+    case kStateAddExtra: {
+      const DlcEntry1* entry = itemList.GetEntry1(source);
+      return entry != nullptr && entry->name != nullptr ? entry->name : "";
+    }
+    case kStateExtraModule: {
+      const DlcEntry2* entry = itemList.GetEntry2(source);
+      return entry != nullptr && entry->name != nullptr ? entry->name : "";
+    }
     default:
       return "";
   }
@@ -579,6 +611,11 @@ bool CKruVRPvTheater::ItemReacts(int32_t button) const {
       return button == kPadSquare;
     case kStateModule:
       return button == kPadSquare || button == kPadR;
+    case kStatePickExtra:
+    case kStateAddExtra:
+      return button == kPadL;
+    case kStateExtraModule:
+      return button == kPadSquare || button == kPadL;
     default:
       return false;
   }

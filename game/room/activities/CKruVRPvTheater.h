@@ -15,6 +15,7 @@
 #include "game/room/core/IVRTask.h"
 #include "game/room/support/CVRMessageWindow.h"
 #include "game/stage/CStageManager.h"
+#include "game/ui/CDlcList.h"
 #include "game/ui/CWindowBase.h"
 
 namespace LumisongRoom {
@@ -34,6 +35,10 @@ class CPvTheaterWindow : public Window::CWindowBase {
   uint8_t GetSelectReact(int32_t column, int32_t source, uint8_t available) override;
   uint8_t GetLReact(int32_t column, int32_t source, uint8_t available) override;
   uint8_t GetRReact(int32_t column, int32_t source, uint8_t available) override;
+  // L and R go to the other list of music videos or modules from any row,
+  // a locked one too.
+  uint8_t GetLAllowed(int32_t column, int32_t source, uint8_t available) override;
+  uint8_t GetRAllowed(int32_t column, int32_t source, uint8_t available) override;
 
  private:
   CKruVRPvTheater& owner_;
@@ -131,6 +136,9 @@ class CKruVRPvTheater : public IVRTask {
   void RunAddGame(int32_t result);
   void RunSinger(int32_t result);
   void RunModule(int32_t result);
+  void RunPickExtra(int32_t result);
+  void RunAddExtra(int32_t result);
+  void RunExtraModule(int32_t result);
   void RunLoadExtra();
   void RunMessage(int32_t answer);
   void RunNameList();
@@ -155,6 +163,8 @@ class CKruVRPvTheater : public IVRTask {
   uint8_t fromPlay = 0;
   int32_t topMenuItem = 0;
   int32_t entryCursor = 0;
+  // The extra-content music videos (category 1) or modules (category 2).
+  CDlcList itemList;
   SaveEntry singerEntries[2];
   int32_t singerModules[2] = {};
   uint8_t twoSingers = 1;

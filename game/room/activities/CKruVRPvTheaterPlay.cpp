@@ -2,6 +2,7 @@
 // whether the next one follows at once; the start of a music video (state
 // 15); the way back to the room (state 16).
 #include "game/app/CGameData.h"
+#include "game/app/FillFromCatalogue.h"
 #include "game/app/ModeId.h"
 #include "game/app/Random.h"
 #include "game/app/save/ContentTables.h"
@@ -112,13 +113,19 @@ void CKruVRPvTheater::StartPv() {
   CKruSaveData& save = game.GetSaveData();
   const int32_t playIndex = game.GetTheaterPlayIndex();
   const int32_t id = sequence.queue.GetEntryId(playIndex);
-  if (id >= kFirstExtraPv || id < 0) {
-    // Extra content is not offered here: the sequence ends at the menus.
+  if (id < 0) {
+    // No entry there (a queue changed under the sequence): the menus.
     sequence.running = 0;
-    message = 10;
-    returnState = kStateStartPv;
-    Close(kStateMessage);
+    Close(kStateTop);
     return;
+  }
+  if (id >= kFirstExtraPv) {
+    if (itemList.GetCategory() != 1 || !itemList.IsListLoaded()) {
+      returnState = kStateStartPv;
+      Close(kStateLoadExtra);
+      return;
+    }
+    FillExtraSong(game.GetSelectedExtraSong(), itemList.IndexOfNumber(id - kFirstExtraPv));
   }
   sequence.running = 1;
   save.SetFirstSelection(save.GetTheaterFirstId(), save.GetTheaterFirstEntry());

@@ -5,6 +5,7 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
+#include "game/app/FillFromCatalogue.h"
 #include "game/app/Random.h"
 #include "game/app/save/ContentTables.h"
 #include "game/app/sound/CSoundManager.h"
@@ -293,11 +294,78 @@ void CKruVRPvTheater::RunModule(int32_t result) {
   }
 }
 
-// The extra-content lists are not offered: the load ends as a failed one
-// (message 10), which takes the player back where the list was asked for.
+void CKruVRPvTheater::RunPickExtra(int32_t result) {
+  if (result == ui::kWindowCancel) {
+    Close(kStateTop);
+  } else if (result == ui::kWindowButton9) {
+    PlaySe(kListSound);
+    Close(kStatePickGame);
+  } else if (result == ui::kWindowDecide) {
+    const DlcEntry1* entry = itemList.GetEntry1(GetSelectedRow());
+    if (entry == nullptr) return;
+    PvSequence& sequence = GetPvSequence();
+    GetGameData().SetTheaterPlayIndex(0);
+    sequence.listStarted = 0;
+    sequence.queue.Clear();
+    sequence.queue.AddSongText(kFirstExtraPv + entry->number, entry->name != nullptr ? entry->name : "");
+    Close(kStateStartPv);
+  }
+}
+
+void CKruVRPvTheater::RunAddExtra(int32_t result) {
+  if (result == ui::kWindowDecide) {
+    const DlcEntry1* entry = itemList.GetEntry1(GetSelectedRow());
+    if (entry != nullptr) AddEntry(kFirstExtraPv + entry->number, entry->name != nullptr ? entry->name : "");
+  } else if (result == ui::kWindowButton9) {
+    PlaySe(kListSound);
+    Close(kStateAddGame);
+  } else if (result == ui::kWindowCancel) {
+    RunAddGame(result);
+  }
+}
+
+void CKruVRPvTheater::RunExtraModule(int32_t result) {
+  if (result == ui::kWindowDecide) {
+    const int32_t row = GetSelectedRow();
+    const DlcEntry2* entry = itemList.GetEntry2(row);
+    if (entry == nullptr) return;
+    const int32_t module = kBuiltInModules + entry->number;
+    const int32_t slot = singerSlot == 0 ? 0 : 1;
+    if (slot == 1 && module == singerModules[0]) return;
+    singerModules[slot] = module;
+    FillEntryFromCatalogue(singerEntries[slot], row);
+    Close(kStateSinger);
+  } else if (result == ui::kWindowCancel) {
+    Close(kStateSinger);
+  } else if (result == ui::kWindowButton9) {
+    PlaySe(kListSound);
+    Close(kStateModule);
+  }
+}
+
+// Every frame until the list has loaded: the modules for the module list,
+// else the music videos; then the list (or, for a music video about to
+// start, the start again). Nothing found: message 10, which goes back to
+// the state that asked.
 void CKruVRPvTheater::RunLoadExtra() {
-  message = 10;
-  Close(kStateMessage);
+  switch (itemList.Load(returnState == kStateModule ? 2 : 1)) {
+    case CDlcList::kLoaded:
+      if (returnState == kStateStartPv) {
+        Close(kStateStartPv);
+      } else if (returnState == kStateModule) {
+        Close(kStateExtraModule);
+      } else {
+        Close(returnState == kStateAddGame ? kStateAddExtra : kStatePickExtra);
+      }
+      return;
+    case CDlcList::kFailed:
+    case CDlcList::kNoItem:
+      message = 10;
+      Close(kStateMessage);
+      return;
+    default:
+      return;
+  }
 }
 
 void CKruVRPvTheater::RunMessage(int32_t answer) {
@@ -339,6 +407,8 @@ void CKruVRPvTheater::RunMessage(int32_t answer) {
         break;
       case 10:
         if (returnState == kStateStartPv) {
+          // The music video cannot start: the sequence ends at the menus.
+          GetPvSequence().running = 0;
           Close(kStateTop);
         } else if (returnState == kStateModule || returnState == kStateExtraModule) {
           Close(kStateModule);

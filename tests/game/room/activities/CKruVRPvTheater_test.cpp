@@ -8,14 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "game/app/CGameData.h"
+#include "game/app/CPadState.h"
 #include "game/app/GamePool.h"
 #include "game/app/ModeId.h"
 #include "game/room/activities/PvSequence.h"
 #include "game/room/activities/PvTheaterMode.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/UiWindowListMenu.h"
 #include "tests/game/edit/EditTextsFixture.h"
 #include "tests/game/room/core/RoomFixture.h"
 
@@ -203,3 +206,108 @@ TEST_F(PvTheaterTest, AKeyboardThePoolCannotHoldCountsAsCancelled) {
 }
 
 }  // namespace
+
+// The theater's menus driven as the mode drives them, a frame at a time,
+// with the UI context's windows.
+class PvTheaterMenuTest : public PvTheaterTest {
+ protected:
+  void SetUp() override {
+    PvTheaterTest::SetUp();
+    menus = new CKruVRPvTheater(false);
+    ASSERT_NE(menus, nullptr);
+    menus->playLists[0].SetName("MINE");
+    menus->playLists[0].AddSongText(4, "video four");
+    menus->playLists[0].AddSongText(9, "video nine");
+  }
+  void TearDown() override {
+    if (menus != nullptr) {
+      menus->Exit();
+      delete menus;
+    }
+    PvTheaterTest::TearDown();
+  }
+  void Step(std::initializer_list<int32_t> buttons = {}) {
+    int32_t mask = 0;
+    for (int32_t bit : buttons) mask |= 1 << bit;
+    GetPadState()->pressed = static_cast<int16_t>(mask);
+    GetPadState()->repeat = static_cast<int16_t>(mask);
+    platform::kernel::advanceManualClock(kFrameMicroseconds);
+    const float dt = TakeAppFrameTime();
+    menus->SetTime(dt, GetAppTime());
+    updated = menus->Update();
+    GetPadState()->pressed = 0;
+    GetPadState()->repeat = 0;
+    ui::CUiContext::Update(dt);
+    ui::GetSpriteManager().Update(dt);
+  }
+  // Frames until state `state` runs (its window opened and still).
+  bool Reach(int32_t state) {
+    for (int32_t i = 0; i < 240; ++i) {
+      Step();
+      if (menus->GetState() == state && menus->GetSubStep() == CKruVRPvTheater::kRunning) return true;
+    }
+    return false;
+  }
+  void Choose(int32_t row) {
+    ui::CUiListMenu* list = ui::CUiContext::GetWindowList(0, 0);
+    ASSERT_NE(list, nullptr);
+    list->Select(row);
+    Step({kPadCircle});
+  }
+
+  CKruVRPvTheater* menus = nullptr;
+  int32_t updated = 1;
+};
+
+TEST_F(PvTheaterMenuTest, WithoutExtraContentRInTheGameListEndsInTheLoadFailedMessageAndCircleGoesBack) {
+  menus->ShowStage();
+  ASSERT_TRUE(Reach(CKruVRPvTheater::kStateTop));
+  Choose(0);
+  ASSERT_TRUE(Reach(CKruVRPvTheater::kStatePickGame));
+  Step({kPadR});
+  // The extra-content list loads (state 11) and finds nothing.
+  ASSERT_TRUE(Reach(CKruVRPvTheater::kStateMessage)) << "state " << menus->GetState();
+  EXPECT_EQ(menus->GetMessage(), 10);
+  Step({kPadCross});
+  EXPECT_EQ(menus->GetSubStep(), CKruVRPvTheater::kRunning) << "message 10 ignores CROSS";
+  Step({kPadCircle});
+  EXPECT_TRUE(Reach(CKruVRPvTheater::kStatePickGame));
+}
+
+TEST_F(PvTheaterMenuTest, PlayingAListWithoutAnyAsksToMakeOne) {
+  menus->ShowStage();
+  ASSERT_TRUE(Reach(CKruVRPvTheater::kStateTop));
+  // Init counts the lists it loads; here the one list is given.
+  ASSERT_EQ(menus->GetListCount(), 0);
+  Choose(1);
+  ASSERT_TRUE(Reach(CKruVRPvTheater::kStateMessage));
+  EXPECT_EQ(menus->GetMessage(), 5) << "no list yet: make one?";
+}
+
+TEST_F(PvTheaterMenuTest, CancelInTheTopMenuAsksAndCircleLeavesForTheRoomWithItsSingers) {
+  CKruSaveData& save = GetGameData().GetSaveData();
+  PvSequence& sequence = GetPvSequence();
+  SaveEntry entry;
+  entry.Reset();
+  sequence.savedModules[0] = kRoomFirst;
+  sequence.savedModules[1] = kRoomSecond;
+  sequence.savedEntries[0] = entry;
+  sequence.savedEntries[1] = entry;
+  sequence.roomSelectionsSaved = 1;
+  sequence.repeat = 1;
+  save.SetFirstSelection(kTheaterModule, entry);
+  save.SetSecondSelection(kSecondSingerFallback, entry);
+  menus->ShowStage();
+  ASSERT_TRUE(Reach(CKruVRPvTheater::kStateTop));
+  Step({kPadCross});
+  ASSERT_TRUE(Reach(CKruVRPvTheater::kStateMessage));
+  EXPECT_EQ(menus->GetMessage(), 7);
+  Step({kPadCircle});
+  for (int32_t i = 0; i < 240 && updated != 0; ++i) Step();
+  EXPECT_EQ(updated, 0) << "the theater leaves";
+  EXPECT_EQ(GetPvTheaterSuccessor(), &RoomMode);
+  EXPECT_EQ(save.GetFirstSelectionId(), kRoomFirst);
+  EXPECT_EQ(save.GetSecondSelectionId(), kRoomSecond);
+  EXPECT_EQ(sequence.repeat, 0);
+  EXPECT_EQ(sequence.roomSelectionsSaved, 0);
+}
