@@ -240,6 +240,10 @@ int32_t CKruVRPvTheater::Update() {
       if (state == kStateTop) listIndex = 0;
       if (state == kStatePlayList) entryCursor = 0;
       if (state == kStateEditList) entrySwap.Clear();
+      if (state == kStateSinger) {
+        previewShown = 0;
+        turnAngle = 0.0f;
+      }
       if (state == kStatePickGame || state == kStateEditList || state == kStateAddGame || state == kStateSinger ||
           state == kStateModule) {
         itemList.Reset();
@@ -267,10 +271,10 @@ int32_t CKruVRPvTheater::Update() {
         RunAddGame(result);
         break;
       case kStateSinger:
-        RunSinger(result);
+        if (previewState != 1) RunSinger(result);
         break;
       case kStateModule:
-        RunModule(result);
+        if (previewState != 1) RunModule(result);
         break;
       case kStatePickExtra:
         RunPickExtra(result);
@@ -279,7 +283,7 @@ int32_t CKruVRPvTheater::Update() {
         RunAddExtra(result);
         break;
       case kStateExtraModule:
-        RunExtraModule(result);
+        if (previewState != 1) RunExtraModule(result);
         break;
       case kStateLoadExtra:
         RunLoadExtra();
@@ -301,6 +305,10 @@ int32_t CKruVRPvTheater::Update() {
     }
   }
   if (leaving != 0) return 0;
+  if (state == kStateSinger || state == kStateModule || state == kStateExtraModule) {
+    TurnPreview();
+    UpdatePreview();
+  }
   DrawTitle();
   if (subStep == kClosing) ChangeState();
   return 1;

@@ -142,6 +142,15 @@ class CKruVRPvTheater : public IVRTask {
   void RunLoadExtra();
   void RunMessage(int32_t answer);
   void RunNameList();
+  // The singer preview of states 8 to 10: SQUARE loads a module's singer,
+  // SELECT and the stick turn it. Kind 0 previews the slot's module, kind 1
+  // one of a module list. UpdatePreview runs every frame of those states.
+  void StartPreview(int32_t module, int32_t kind);
+  void UpdatePreview();
+  // SELECT turns the shown singer back to the front, the stick turns it.
+  void TurnPreview();
+  // The staged load of the preview module: 0 busy, 1 loaded, 2 failed.
+  int32_t LoadPreview(int32_t kind);
   void AddEntry(int32_t id, const char* text);
   void CopySingersFromSave();
 
@@ -168,6 +177,13 @@ class CKruVRPvTheater : public IVRTask {
   SaveEntry singerEntries[2];
   int32_t singerModules[2] = {};
   uint8_t twoSingers = 1;
+  int32_t previewModule = 0;
+  int32_t loadStep = 0;
+  // 0 none, 1 loading, 2 shown.
+  int32_t previewState = 0;
+  uint8_t previewShown = 0;
+  float turnAngle = 0.0f;
+  int32_t previewKind = 0;
   uint8_t showTitle = 0;
   char title[64] = {};
   char messageName[65] = {};

@@ -254,7 +254,9 @@ void CKruVRPvTheater::CopySingersFromSave() {
 }
 
 void CKruVRPvTheater::RunSinger(int32_t result) {
-  if (result == ui::kWindowCancel) {
+  if (result == ui::kWindowButton5) {
+    StartPreview(singerModules[singerSlot == 0 ? 0 : 1], 0);
+  } else if (result == ui::kWindowCancel) {
     if (singerSlot == 1) {
       singerSlot = 0;
       Close(kStateSinger);
@@ -279,7 +281,9 @@ void CKruVRPvTheater::RunSinger(int32_t result) {
 }
 
 void CKruVRPvTheater::RunModule(int32_t result) {
-  if (result == ui::kWindowDecide) {
+  if (result == ui::kWindowButton5) {
+    StartPreview(ModuleDisplayOrder(GetSelectedRow()), 1);
+  } else if (result == ui::kWindowDecide) {
     const int32_t module = ModuleDisplayOrder(GetSelectedRow());
     const bool takenByFirst = singerSlot == 1 && module == singerModules[0];
     if (!GetGameData().GetSaveData().IsModuleOwned(module) || takenByFirst) return;
@@ -325,7 +329,9 @@ void CKruVRPvTheater::RunAddExtra(int32_t result) {
 }
 
 void CKruVRPvTheater::RunExtraModule(int32_t result) {
-  if (result == ui::kWindowDecide) {
+  if (result == ui::kWindowButton5) {
+    if (const DlcEntry2* entry = itemList.GetEntry2(GetSelectedRow())) StartPreview(kBuiltInModules + entry->number, 1);
+  } else if (result == ui::kWindowDecide) {
     const int32_t row = GetSelectedRow();
     const DlcEntry2* entry = itemList.GetEntry2(row);
     if (entry == nullptr) return;

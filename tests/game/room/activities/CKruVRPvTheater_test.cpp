@@ -311,3 +311,23 @@ TEST_F(PvTheaterMenuTest, CancelInTheTopMenuAsksAndCircleLeavesForTheRoomWithIts
   EXPECT_EQ(sequence.repeat, 0);
   EXPECT_EQ(sequence.roomSelectionsSaved, 0);
 }
+
+TEST_F(PvTheaterMenuTest, APreviewThatCannotLoadAsksMessageTenAndCircleTakesModuleZeroWithTheTwoSingerRule) {
+  SaveEntry entry;
+  entry.Reset();
+  // Extra-content module 200, which no memory stick here holds.
+  GetGameData().GetSaveData().SetTheaterFirst(200, entry);
+  GetGameData().GetSaveData().SetTheaterSecond(0, entry);
+  menus->ShowStage();
+  ASSERT_TRUE(Reach(CKruVRPvTheater::kStateTop));
+  Choose(4);
+  ASSERT_TRUE(Reach(CKruVRPvTheater::kStateSinger));
+  EXPECT_EQ(menus->GetSingerModule(0), 200);
+  Step({kPadSquare});
+  ASSERT_TRUE(Reach(CKruVRPvTheater::kStateMessage)) << "state " << menus->GetState();
+  EXPECT_EQ(menus->GetMessage(), 10);
+  Step({kPadCircle});
+  ASSERT_TRUE(Reach(CKruVRPvTheater::kStateSinger));
+  EXPECT_EQ(menus->GetSingerModule(0), 0);
+  EXPECT_EQ(menus->GetSingerModule(1), kSecondSingerFallback) << "0 and 0: the second wears 75";
+}
