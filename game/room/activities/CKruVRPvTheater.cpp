@@ -31,7 +31,6 @@
 namespace LumisongRoom {
 namespace {
 
-constexpr int32_t kWindowId = 0;
 constexpr int32_t kWindowY = 86;
 constexpr int32_t kMenuX = 7;
 constexpr int32_t kWideX = -1;
@@ -149,24 +148,6 @@ bool GameVideoCleared(const CKruSaveData& save, int32_t row) { return save.AnyDi
 bool ModuleRowOwned(const CKruSaveData& save, int32_t row) { return save.IsModuleOwned(ModuleDisplayOrder(row)); }
 
 }  // namespace
-
-// --- The list window ---------------------------------------------------------
-
-CPvTheaterWindow::CPvTheaterWindow(CKruVRPvTheater& owner, int32_t columns)
-    : CWindowBase(kWindowId, columns), owner_(owner) {}
-
-const char* CPvTheaterWindow::GetColumnTitle(int32_t column) { return owner_.ColumnTitle(column); }
-
-void CPvTheaterWindow::GetColumnInfo(int32_t column, Window::tagColumnInfo& info) { owner_.ColumnInfo(column, info); }
-
-uint8_t CPvTheaterWindow::GetSquareReact(int32_t, int32_t, uint8_t) { return owner_.ItemReacts(kPadSquare); }
-uint8_t CPvTheaterWindow::GetTriangleReact(int32_t, int32_t, uint8_t) { return owner_.ItemReacts(kPadTriangle); }
-uint8_t CPvTheaterWindow::GetStartReact(int32_t, int32_t, uint8_t) { return 0; }
-uint8_t CPvTheaterWindow::GetSelectReact(int32_t, int32_t, uint8_t) { return 0; }
-uint8_t CPvTheaterWindow::GetLReact(int32_t, int32_t, uint8_t) { return owner_.ItemReacts(kPadL); }
-uint8_t CPvTheaterWindow::GetRReact(int32_t, int32_t, uint8_t) { return owner_.ItemReacts(kPadR); }
-uint8_t CPvTheaterWindow::GetLAllowed(int32_t, int32_t, uint8_t) { return owner_.ItemReacts(kPadL); }
-uint8_t CPvTheaterWindow::GetRAllowed(int32_t, int32_t, uint8_t) { return owner_.ItemReacts(kPadR); }
 
 // --- Life ----------------------------------------------------------------------
 

@@ -10,39 +10,15 @@
 #include <cstdint>
 
 #include "game/app/save/SaveRecords.h"
+#include "game/room/activities/CPvTheaterWindow.h"
 #include "game/room/activities/CVRPlayList.h"
 #include "game/room/activities/PlayListEditing.h"
 #include "game/room/core/IVRTask.h"
 #include "game/room/support/CVRMessageWindow.h"
 #include "game/stage/CStageManager.h"
 #include "game/ui/CDlcList.h"
-#include "game/ui/CWindowBase.h"
 
 namespace LumisongRoom {
-
-class CKruVRPvTheater;
-
-// The list window of the theater's states: its columns come from the
-// theater. One object per column count (a state shows one to three lists).
-class CPvTheaterWindow : public Window::CWindowBase {
- public:
-  CPvTheaterWindow(CKruVRPvTheater& owner, int32_t columns);
-  const char* GetColumnTitle(int32_t column) override;
-  void GetColumnInfo(int32_t column, Window::tagColumnInfo& info) override;
-  uint8_t GetSquareReact(int32_t column, int32_t source, uint8_t available) override;
-  uint8_t GetTriangleReact(int32_t column, int32_t source, uint8_t available) override;
-  uint8_t GetStartReact(int32_t column, int32_t source, uint8_t available) override;
-  uint8_t GetSelectReact(int32_t column, int32_t source, uint8_t available) override;
-  uint8_t GetLReact(int32_t column, int32_t source, uint8_t available) override;
-  uint8_t GetRReact(int32_t column, int32_t source, uint8_t available) override;
-  // L and R go to the other list of music videos or modules from any row,
-  // a locked one too.
-  uint8_t GetLAllowed(int32_t column, int32_t source, uint8_t available) override;
-  uint8_t GetRAllowed(int32_t column, int32_t source, uint8_t available) override;
-
- private:
-  CKruVRPvTheater& owner_;
-};
 
 class CKruVRPvTheater : public IVRTask {
  public:
@@ -66,6 +42,8 @@ class CKruVRPvTheater : public IVRTask {
     kStateToRoom = 16,
   };
   enum SubStep : int32_t { kOpening = 0, kRunning = 1, kClosing = 2 };
+  // UI window 0 holds every state's window.
+  static constexpr int32_t kWindowId = 0;
   static constexpr int32_t kMaxLists = 3;
   static constexpr int32_t kStageFile = 2305;
   static constexpr int32_t kSpriteSet = 2489;
@@ -96,7 +74,6 @@ class CKruVRPvTheater : public IVRTask {
   bool ItemReacts(int32_t button) const;
 
   // Read by tests and the mode.
-  bool IsRoomStub() const { return roomStub != 0; }
   bool IsLeaving() const { return leaving != 0; }
   int32_t GetState() const { return state; }
   int32_t GetSubStep() const { return subStep; }
@@ -197,7 +174,6 @@ class CKruVRPvTheater : public IVRTask {
   // 0 none, 1 a list window (windows[openedList]), 2 the message window.
   uint8_t windowOpen = 0;
   int32_t openedList = 0;
-  uint8_t spritesMade = 0;
   CVRMessageWindow messageWindow;
   CPvTheaterWindow windows[kMaxLists];
 };
