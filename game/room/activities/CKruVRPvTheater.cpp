@@ -436,7 +436,7 @@ void CKruVRPvTheater::OpenStateWindow() {
         openedList = static_cast<int32_t>(&window - windows);
         if (ui::CUiListMenu* list = ui::CUiContext::GetWindowList(kWindowId, 0)) {
           if (state == kStateTop) list->SetSelected(topMenuItem);
-          if (state == kStateEditList) list->SetSelected(entryCursor + 1);
+          if (state == kStateEditList) list->SetSelected(entryCursor);
         }
         if ((state == kStatePlayList || state == kStateDeleteList) && listCount > 1) {
           ui::CUiContext::SetWindowColumn(kWindowId, listIndex);
@@ -523,7 +523,6 @@ void CKruVRPvTheater::ColumnInfo(int32_t column, Window::tagColumnInfo& info) {
       break;
     case kStateEditList:
       info.itemCount = GetList(listIndex).GetCount();
-      info.leadingEntry = 0;
       info.squarePerItem = 1;
       info.trianglePerItem = 1;
       break;
