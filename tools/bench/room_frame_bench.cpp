@@ -5,23 +5,44 @@
 //   characters, the theme, the room's sprites), AppUpdate, AppRender and
 //   the wait until the software rasteriser has drawn it, as a share of the
 //   console's 33.3 ms frame;
+// - the same frame without music, and with an MP3 file of the memory stick
+//   (128 kbit/s) decoded and played as the room's music, as the MP3
+//   theater plays it, each as a share of the 33.3 ms frame;
 // - 1,000 state-setting commands (poses, visibility, expressions, the
 //   camera rig's eye, target and distance) run by the room's script task
 //   through their handlers against the running room, against only reading
 //   them: the headers and operands decoded and the cursor moved on, as the
 //   task does before it calls a handler.
-// Run pinned to one core (taskset -c N).
+// Run pinned to one core (taskset -c N). Instruction counts of the frames
+// with and without music: run one of those rows under callgrind with
+// --instr-atstart=no; each repetition's timed frames are dumped apart
+// ("room frames"), all threads counted (the MP3 player's and the mixer's
+// too), to be divided by the repetition's iterations.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ROOM_BENCH_ZERO_COUNTS() CALLGRIND_ZERO_STATS
+#define ROOM_BENCH_DUMP_COUNTS() CALLGRIND_DUMP_STATS_AT("room frames")
+#else
+#define ROOM_BENCH_ZERO_COUNTS() ((void)0)
+#define ROOM_BENCH_DUMP_COUNTS() ((void)0)
+#endif
+
+#include "game/app/sound/CSoundManager.h"
+#include "game/app/sound/MusicBrowser.h"
 #include "game/room/script/CKruVRScript.h"
 #include "game/room/script/RoomScriptCommands.h"
 #include "tools/bench/ratioReporter.h"
 #include "tools/bench/roomProgram.h"
+#include "tools/mp3gen/Mp3Fixture.h"
 #include "tools/roomscript/RoomScriptText.h"
 
 namespace {
@@ -95,6 +116,74 @@ std::string CommandText() {
   }
   return text;
 }
+
+// The MP3 file of the frames with music: a minute of a tone, looped.
+constexpr double kMp3Seconds = 60.0;
+constexpr const char* kMp3Entry = "/MUSIC/bench";
+
+// The file's bytes, encoded before anything is measured or counted.
+const std::vector<uint8_t>& Mp3Bytes() {
+  static const std::vector<uint8_t> bytes = mp3gen::EncodeMp3({kMp3Seconds, 440.0, 44100, 128, false});
+  return bytes;
+}
+
+// The file on the bench's memory stick (beside its disc), once.
+bool Mp3FileWritten() {
+  static const bool written = [] {
+    if (!RoomStarted()) return false;
+    const std::filesystem::path stick = std::filesystem::path(roomprogram::Program().discRoot).parent_path() / "ms";
+    std::filesystem::create_directories(stick / "MUSIC");
+    const std::string path = (stick / "MUSIC" / "bench.mp3").string();
+    if (!mp3gen::WriteFile(path, Mp3Bytes())) {
+      std::fprintf(stderr, "room_frame_bench: %s could not be written\n", path.c_str());
+      return false;
+    }
+    return true;
+  }();
+  return written;
+}
+
+// The room's music stopped; with `mp3`, the stick's file started as the
+// MP3 theater starts an entry ("ms0:" + its path + ".mp3", kind 2).
+bool SetMusic(bool mp3) {
+  CSoundManager& sound = GetSoundManager();
+  sound.StopBgm();
+  if (!mp3) return true;
+  if (!Mp3FileWritten()) return false;
+  sound.EnableBgmKinds(kBgmKindMp3);
+  MusicBrowser browser;
+  browser.SetPathFromText(".mp3", kMp3Entry, 0);
+  sound.PlayBgm(kBgmKindMp3, 0, 1, 0, 0.0f, 0.0f, 0.0f, 0.0f);
+  // The player's thread opens the file and starts.
+  for (int32_t frame = 0; frame < kSettleFrames && sound.IsBgmKindPlaying(kBgmKindMp3) == 0; ++frame)
+    runDrawnFrameHolding();
+  return sound.IsBgmKindPlaying(kBgmKindMp3) != 0;
+}
+
+void RoomFrameWithMusic(benchmark::State& state, bool mp3) {
+  if (!RoomStarted()) {
+    state.SkipWithError("the room could not be brought up");
+    return;
+  }
+  if (!SetMusic(mp3)) {
+    state.SkipWithError("the MP3 file does not play");
+    return;
+  }
+  ROOM_BENCH_ZERO_COUNTS();
+  for (auto _ : state) runDrawnFrameHolding();
+  ROOM_BENCH_DUMP_COUNTS();
+  CSoundManager& sound = GetSoundManager();
+  state.counters["mp3_playing"] = sound.IsBgmKindPlaying(kBgmKindMp3);
+  state.counters["mp3_seconds"] = sound.GetBgmTime(kBgmKindMp3);
+  sound.StopBgm();
+  sound.DisableBgmKinds(kBgmKindMp3);
+}
+
+void BM_RoomFrameNoMusic(benchmark::State& state) { RoomFrameWithMusic(state, false); }
+BENCHMARK(BM_RoomFrameNoMusic)->Unit(benchmark::kMillisecond)->Repetitions(5)->UseRealTime();
+
+void BM_RoomFrameMp3(benchmark::State& state) { RoomFrameWithMusic(state, true); }
+BENCHMARK(BM_RoomFrameMp3)->Unit(benchmark::kMillisecond)->Repetitions(5)->UseRealTime();
 
 // A script task over the commands' file, loaded, outside the room's task
 // tree; null when the file cannot be made or loaded.
@@ -182,12 +271,21 @@ BENCHMARK(BM_RoomCommandsRead)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 }  // namespace
 
 int main(int argc, char** argv) {
+  Mp3Bytes();
   RatioReporter reporter;
   if (!runBenchmarks(&argc, argv, reporter)) return 1;
   const double frame = reporter.time("BM_RoomFrame");
   if (frame > 0.0)
     std::printf("room frame (script, two characters, theme), rasterised: %.3f of a %.1f ms frame (%.2f ms)\n",
                 frame / kConsoleFrameMilliseconds, kConsoleFrameMilliseconds, frame);
+  const double quiet = reporter.time("BM_RoomFrameNoMusic");
+  const double mp3 = reporter.time("BM_RoomFrameMp3");
+  if (quiet > 0.0 && mp3 > 0.0)
+    std::printf(
+        "room frame with an MP3 file decoding and playing: %.3f of a %.1f ms frame (%.2f ms); without music: "
+        "%.3f (%.2f ms); %.3f times\n",
+        mp3 / kConsoleFrameMilliseconds, kConsoleFrameMilliseconds, mp3, quiet / kConsoleFrameMilliseconds, quiet,
+        mp3 / quiet);
   const double interpreted = reporter.time("BM_RoomCommandsInterpreted");
   const double read = reporter.time("BM_RoomCommandsRead");
   if (interpreted > 0.0 && read > 0.0)

@@ -89,6 +89,11 @@ void CVRListNaming::Destroy() {
   keyboard_ = nullptr;
 }
 
+void CVRListNaming::Close() {
+  Destroy();
+  finished_ = 1;
+}
+
 void CVRListNaming::Open(const char* initial) {
   Destroy();
   accepted_ = 0;

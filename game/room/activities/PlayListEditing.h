@@ -91,6 +91,8 @@ class CVRListNaming {
   // The confirmed text in game text (empty when not accepted).
   const char* GetName() const { return name_; }
   bool IsOpen() const { return keyboard_ != nullptr; }
+  // A keyboard still open is destroyed, not accepted.
+  void Close();
 
  private:
   void Destroy();

@@ -44,6 +44,19 @@ enum RoomTextId : int16_t {
   kTextTimerQuestionTime = 5815,  // "%02d", "%02d": hours and minutes, or minutes and 0
   kTextTimerQuestionKind = 5816,  // "%s": the armed timer's label
   kTextArmedTimerLabel0 = 5817,   // to 5819, timer kinds 0 to 2
+  // --- The MP3 theater (6000 to 6099): the top menu, the states' titles,
+  // the messages' lines, the default list names and the now-playing
+  // separator. --------------------------------------------------------------
+  kTextMp3MenuTitle = 6000,
+  kTextMp3MenuItem0 = 6001,  // to 6005, the top menu's five items
+  kTextMp3TitlePick = 6006,
+  kTextMp3TitlePlayList = 6007,
+  kTextMp3TitleEditList = 6008,
+  kTextMp3TitleDeleteList = 6009,
+  kTextMp3TitleAddPieces = 6010,
+  kTextMp3MessageLine0 = 6011,  // to 6039: the messages' lines in order (Mp3TheaterMessages.cpp)
+  kTextMp3DefaultName0 = 6040,  // to 6042
+  kTextMp3Separator = 6043,     // between the position and the piece's name
   // --- The music-video theater (6800 to 6899). ------------------------------
   kTextPvTopTitle = 6800,
   kTextPvTopItem0 = 6801,       // to 6806, top-menu items 0 to 5

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "game/room/activities/CKruVRMp3Theater.h"
 #include "game/room/activities/CKruVRPvTheater.h"
 #include "game/room/core/CKruVRMainMenu.h"
 #include "game/room/core/CKruVRSequence.h"
@@ -23,8 +24,14 @@ void DestroyVRTask(IVRTask* task) { delete task; }
 IVRTask* CreateMenuTask(int32_t index) {
   if (index < kMenuMain || index >= kMenuTaskCount) return nullptr;
   if (index == kMenuMain) return CreateVRTask<CKruVRMainMenu>();
+  if (index == kMenuMp3Theater) return CreateVRTask<CKruVRMp3Theater>();
   if (index == kMenuPvTheater) return CreateVRTask<CKruVRPvTheater>(true);
   // Until the activities exist, each is the placeholder of its kind.
+  return CreateMenuStandIn(index);
+}
+
+IVRTask* CreateMenuStandIn(int32_t index) {
+  if (index < 0 || index >= kMenuTaskCount) return nullptr;
   return CreateVRTask<CVRPlaceholderMenu>(kMenuKinds[index + 1], index, GetMenuActivityName(index));
 }
 

@@ -25,5 +25,9 @@ void DestroyVRTask(IVRTask* task);
 // comes with its kind's priority, id and a clear delete flag: the sequence
 // owns it. Null for any other index or a full pool.
 IVRTask* CreateMenuTask(int32_t index);
+// The stand-in of menu activity `index` (0 to 7): a line naming the
+// activity, with the kind's priority, id and delete flag, ready at once.
+// Null for any other index or a full pool.
+IVRTask* CreateMenuStandIn(int32_t index);
 
 }  // namespace LumisongRoom

@@ -10,8 +10,8 @@
 // - the second run takes LOAD at the title and enters the room again: the
 //   missing item's notice, CIRCLE closes it; an idle script, then an event
 //   with cinema bars; TRIANGLE opens the main menu over it, its third
-//   entry's question is answered yes, the entry's stand-in runs and CIRCLE
-//   goes back; the absence reward shows, CIRCLE takes it; CROSS asks to
+//   entry's question is answered yes, the MP3 theater opens and CROSS,
+//   CIRCLE leave it; the absence reward shows, CIRCLE takes it; CROSS asks to
 //   leave, CIRCLE says yes, and the hub saves.
 // Which scripts run follows the room's generator, which seeds from the
 // clock as the room starts: the pad script's timing fixes that second.
@@ -84,15 +84,17 @@ constexpr const char* kScreenshot = "/ms/PICTURE/KRUA00012/TAMR0001.PNG";
 // behind the notice (CIRCLE at 1220), event 233 from frame 1524. TRIANGLE
 // at 1700 opens the menu over the frozen event, DOWN twice to the third
 // entry (the first two leave the absence unnoticed), CIRCLE, CIRCLE for
-// yes; CIRCLE in the stand-in at 1930; the reward stands from frame 1990:
+// yes; the MP3 theater's top menu: CROSS at 1885, CIRCLE at 1920 to leave
+// (the theater asks for the main menu at 1930); the reward stands from
+// frame 1990:
 // CIRCLE at 2040; CROSS at 2120, CIRCLE for yes; the hub stands again by
 // frame 2300.
 std::string ReturnPadScript() {
   return padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
          padPress(440, "CIRCLE", 2) + RoomEntry(650) + padPress(1220, "CIRCLE", 2) + padPress(1700, "TRIANGLE", 2) +
          padPress(1740, "DOWN") + padPress(1750, "DOWN") + padPress(1770, "CIRCLE", 2) + padPress(1830, "CIRCLE", 2) +
-         padPress(1930, "CIRCLE", 2) + padPress(2040, "CIRCLE", 2) + padPress(2120, "CROSS", 2) +
-         padPress(2180, "CIRCLE", 2);
+         padPress(1885, "CROSS", 2) + padPress(1920, "CIRCLE", 2) + padPress(2040, "CIRCLE", 2) +
+         padPress(2120, "CROSS", 2) + padPress(2180, "CIRCLE", 2);
 }
 constexpr const char* kReturnFrames = "2400";
 

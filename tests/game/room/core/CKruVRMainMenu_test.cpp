@@ -35,6 +35,7 @@ class RoomMainMenu : public room_test::RoomFixture {
  protected:
   void SetUp() override {
     RoomFixture::SetUp();
+    standInActivities = true;
     LoadDataProgramTexts();
     ui::CUiContext::Reset();
   }

@@ -16,6 +16,10 @@ using room_test::ProbeTask;
 
 class RoomSequence : public room_test::RoomFixture {
  protected:
+  void SetUp() override {
+    RoomFixture::SetUp();
+    standInActivities = true;
+  }
   // A room base with the room script under it, in place before the set-up.
   void GiveRoomABaseAndScript() {
     CVRRoom* room = CVRRoom::GetInstance();
@@ -38,6 +42,8 @@ class RoomSequence : public room_test::RoomFixture {
 };
 
 TEST_F(RoomSequence, TheRoomStartsOnTheMainMenuWithEveryMenuTaskMadeOnce) {
+  // The factory's own tasks.
+  standInActivities = false;
   EnterRoom();
   CKruVRSequence& sequence = Sequence();
   ASSERT_NE(sequence.mainMenu, nullptr);
@@ -59,9 +65,7 @@ TEST_F(RoomSequence, EverySwitchFadesOutButTheOnesThatLeaveTheRoomWithTheirOwnFa
     int32_t menu;
     bool fadesOut;
   };
-  // Menu 3, the music-video theater, leaves the room at once
-  // (CKruVRPvTheater_test.cpp).
-  constexpr Case kCases[] = {{0, true}, {1, true}, {2, true}, {4, false}, {5, true}, {6, true}, {7, true}};
+  constexpr Case kCases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, false}, {5, true}, {6, true}, {7, true}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.menu);
     SetUp();
@@ -127,8 +131,7 @@ TEST_F(RoomSequence, TheLongAbsenceIsNoticedOnlyByTheActivitiesThatLookAtTheCloc
   };
   constexpr Case kCases[] = {
       {kMenuMp3Theater, 21600, true},
-      // The music-video theater, which leaves the room at once, keeps the
-      // flag for the room's next visit (CKruVRPvTheater_test.cpp).
+      {kMenuPvTheater, 21600, true},
       {kMenuSleepTimer, 21600, true},
       {kMenuNavigateTimer, 21600, true},
       {kMenuAlarmClock, 21600, true},

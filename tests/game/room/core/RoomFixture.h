@@ -18,6 +18,7 @@
 #include "game/room/core/CKruVRSequence.h"
 #include "game/room/core/CVRRoom.h"
 #include "game/room/core/RoomMode.h"
+#include "game/room/core/VRTaskFactory.h"
 #include "game/ui/CSpriteManager.h"
 #include "platform/kernel/time.h"
 #include "platform/rtc/rtc.h"
@@ -98,6 +99,17 @@ class RoomFixture : public ::testing::Test {
     GiveStandInBase();
     ASSERT_TRUE(RunUntil([&] { return record.phase == kModeRun && Room().step == 2 && LumisongRoom::IsRoomIdle(); }));
     ASSERT_EQ(LumisongRoom::GetCurrentMenu(), LumisongRoom::kMenuMain);
+    if (standInActivities) UseStandInActivities();
+  }
+  // Every menu activity replaced by its stand-in, ready at once (the
+  // activities load the disc's panels): for tests of the sequence and the
+  // main menu. The main menu is shown, so no activity is attached.
+  static void UseStandInActivities() {
+    for (int32_t index = 0; index < LumisongRoom::kMenuTaskCount; ++index) {
+      LumisongRoom::IVRTask*& task = Sequence().menuTasks[index];
+      LumisongRoom::DestroyVRTask(task);
+      task = LumisongRoom::CreateMenuStandIn(index);
+    }
   }
   // The switch to `menu` performed and its fade-in over.
   void SwitchTo(int32_t menu) {
@@ -111,6 +123,8 @@ class RoomFixture : public ::testing::Test {
 
   ModeRecord record{};
   int32_t frames = 0;
+  // EnterRoom gives the menu activities stand-ins.
+  bool standInActivities = false;
 };
 
 }  // namespace room_test
