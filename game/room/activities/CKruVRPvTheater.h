@@ -86,6 +86,9 @@ class CKruVRPvTheater : public IVRTask {
   void Close(int32_t next);
   // Message `number` (state 12), remembering the state that asked.
   void ShowMessage(int32_t number);
+  // The saved music-video lists into the working lists, in order while a
+  // read succeeds: the list count.
+  int32_t LoadSavedLists();
   // The first of the three default names that no named list uses.
   const char* GetDefaultListName() const;
 

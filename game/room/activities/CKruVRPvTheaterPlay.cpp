@@ -77,12 +77,7 @@ int32_t CKruVRPvTheater::Init() {
       singerModules[1] = ApplyTwoSingerRule(singerModules[0], singerModules[1]);
       save.SetTheaterFirst(singerModules[0], singerEntries[0]);
       save.SetTheaterSecond(singerModules[1], singerEntries[1]);
-      listCount = 0;
-      while (listCount < kMaxLists) {
-        playLists[listCount].Clear();
-        if (playLists[listCount].ReadMusicVideoList(save, listCount) == 0) break;
-        ++listCount;
-      }
+      LoadSavedLists();
       initStep = kInitSprites;
       if (sequence.running != 0 && sequence.nextIsExtra == 0) {
         initialized = 1;
@@ -105,6 +100,14 @@ int32_t CKruVRPvTheater::Init() {
       initialized = 1;
       return 1;
   }
+}
+
+int32_t CKruVRPvTheater::LoadSavedLists() {
+  CKruSaveData& save = GetGameData().GetSaveData();
+  listCount = 0;
+  for (CVRPlayList& list : playLists) list.Clear();
+  while (listCount < kMaxLists && playLists[listCount].ReadMusicVideoList(save, listCount) != 0) ++listCount;
+  return listCount;
 }
 
 void CKruVRPvTheater::StartPv() {

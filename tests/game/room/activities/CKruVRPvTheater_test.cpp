@@ -213,6 +213,9 @@ class PvTheaterMenuTest : public PvTheaterTest {
  protected:
   void SetUp() override {
     PvTheaterTest::SetUp();
+    // Sprite records without a drawing context: the theater's marks are
+    // created and shown, nothing is drawn.
+    ui::GetSpriteManager().Init(nullptr);
     menus = new CKruVRPvTheater(false);
     ASSERT_NE(menus, nullptr);
     menus->playLists[0].SetName("MINE");
@@ -330,4 +333,29 @@ TEST_F(PvTheaterMenuTest, APreviewThatCannotLoadAsksMessageTenAndCircleTakesModu
   ASSERT_TRUE(Reach(CKruVRPvTheater::kStateSinger));
   EXPECT_EQ(menus->GetSingerModule(0), 0);
   EXPECT_EQ(menus->GetSingerModule(1), kSecondSingerFallback) << "0 and 0: the second wears 75";
+}
+
+TEST_F(PvTheaterMenuTest, StartAndSelectInThePlayListsFlipShuffleAndRepeatAndTheirMarksFollow) {
+  // The saved list, as the theater's set-up reads it.
+  menus->playLists[0].WriteMusicVideoList(GetGameData().GetSaveData(), 0);
+  ASSERT_EQ(menus->LoadSavedLists(), 1);
+  menus->ShowStage();
+  ASSERT_TRUE(Reach(CKruVRPvTheater::kStateTop));
+  Choose(1);
+  ASSERT_TRUE(Reach(CKruVRPvTheater::kStatePlayList));
+  const PvSequence& sequence = GetPvSequence();
+  ui::CSpriteManager& sprites = ui::GetSpriteManager();
+  struct Press {
+    int32_t button;
+    uint8_t shuffle, repeat;
+  };
+  const Press presses[] = {{kPadStart, 1, 0}, {kPadSelect, 1, 1}, {kPadStart, 0, 1}, {kPadSelect, 0, 0}};
+  for (const Press& press : presses) {
+    Step({press.button});
+    EXPECT_EQ(sequence.shuffle, press.shuffle);
+    EXPECT_EQ(sequence.repeat, press.repeat);
+    // The marks: repeat 33, shuffle 34 (beside the repeat mark when both).
+    EXPECT_EQ(sprites.IsVisible(16, 33), press.repeat);
+    EXPECT_EQ(sprites.IsVisible(16, 34), press.shuffle);
+  }
 }
