@@ -75,6 +75,7 @@ void CGameData::Reset() {
 }
 
 void CGameData::ResetTheater() {
+  theaterPlayIndex_ = 0;
   theaterPrevious_ = 0;
   theaterNext_ = 0;
   theaterResult_ = 2;

@@ -188,13 +188,18 @@ class CGameData {
     theaterNext_ = next ? 1 : 0;
   }
   bool HasTheaterPrevious() const { return theaterPrevious_ != 0; }
+  // The theater's queue entry being played; the theater keeps it across the
+  // play mode.
+  void SetTheaterPlayIndex(int32_t index) { theaterPlayIndex_ = index; }
+  int32_t GetTheaterPlayIndex() const { return theaterPlayIndex_; }
   bool HasTheaterNext() const { return theaterNext_ != 0; }
   void SetTheaterResult(int32_t result) { theaterResult_ = result; }
   int32_t GetTheaterResult() const { return theaterResult_; }
 
  private:
-  // No neighbours, result 2 after a reset.
+  // No neighbours, result 2 and play index 0 after a reset.
   void ResetTheater();
+  int32_t theaterPlayIndex_;
   uint8_t theaterPrevious_;
   uint8_t theaterNext_;
   int32_t theaterResult_;

@@ -1,6 +1,7 @@
 #include "tools/discgen/igDiscStage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 
@@ -113,6 +114,19 @@ std::string writeStageBytes(const StageLook& look) {
                                                      {kStageLoopEnd, stageColour(look.light, 2)}}));
 }
 
+std::string writeTheaterStageBytes() {
+  StageLook look{};
+  const float light[3][4] = {{0.55f, 0.3f, 0.85f, 1.0f}, {0.85f, 0.35f, 0.7f, 1.0f}, {0.55f, 0.3f, 0.85f, 1.0f}};
+  std::copy(&light[0][0], &light[0][0] + 12, &look.light[0][0]);
+  const uint32_t colours[] = {rgba(250, 250, 250), rgba(240, 200, 60), rgba(60, 200, 220)};
+  // An arc behind the singers' place, where no camera looks through one.
+  for (int i = 0; i < 6; ++i) {
+    const float angle = 3.1415927f * static_cast<float>(i) / 5.0f;
+    look.pillars.push_back({5.0f * std::cos(angle), -2.0f - 3.0f * std::sin(angle), colours[i % 3], 4.0f});
+  }
+  return writeStageBytes(look);
+}
+
 std::string writePropBytes() {
   igGroup* root = nullptr;
   igSceneInfo* scene = makeSceneRoot("prop", kPropEnd, root);
@@ -173,7 +187,8 @@ bool writeStageFiles(std::vector<DiscSceneFile>& files, std::string& message) {
                           {kDiscPropFile, "prop1331.igb", &writePropBytes},
                           {kDiscOncePropFile, "prop1332.igb", &writeOncePropBytes},
                           {kDiscResultStageFile, "stage1354.igb", &writeResultStageBytes},
-                          {kDiscCameraSceneFile, "camera2308.igb", &writeCameraSceneBytes}},
+                          {kDiscCameraSceneFile, "camera2308.igb", &writeCameraSceneBytes},
+                          {kDiscTheaterStageFile, "stage2305.igb", &writeTheaterStageBytes}},
                          files, message);
 }
 

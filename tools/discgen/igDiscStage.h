@@ -28,6 +28,9 @@ inline constexpr int kDiscOncePropFile = 1332;
 // The picture stage is sprite set 937 (description 936, texture 937).
 inline constexpr int kDiscPictureStage = 937;
 inline constexpr int kDiscCameraSceneFile = 2308;
+// The music-video theater's stage: the songs' stage layout in a violet light
+// with six pillars in an arc behind the singers.
+inline constexpr int kDiscTheaterStageFile = 2305;
 // The result stages the song end shows: one file, one child each.
 inline constexpr int kDiscResultStageFile = 1354;
 inline constexpr int kResultStageCount = 2;
@@ -62,6 +65,7 @@ std::string writeStageBytes(const StageLook& look);
 std::string writePropBytes();
 std::string writeOncePropBytes();
 std::string writeResultStageBytes();
+std::string writeTheaterStageBytes();
 
 // One IGB file of the disc.
 struct DiscSceneFile {

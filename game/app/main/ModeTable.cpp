@@ -5,7 +5,7 @@
 #include "game/hub/scenes/MyRoomScene.h"
 #include "game/hub/scenes/NewGameScenes.h"
 #include "game/play/PlayMode.h"
-#include "game/room/TheaterMode.h"
+#include "game/room/activities/PvTheaterMode.h"
 #include "game/room/core/RoomMode.h"
 #include "game/staffroll/StaffRollMode.h"
 #include "game/ui/PageViewerMode.h"
@@ -29,7 +29,7 @@ ModeFunction GetModeFunction(ModeId id) {
     case ModeId::kStaffRoll:
       return &StaffRollMode;
     case ModeId::kTheater:
-      return &TheaterMode;
+      return &LumisongRoom::PvTheaterMode;
     case ModeId::kEditEntry:
       return &EditModeEntry;
     case ModeId::kPageViewer:

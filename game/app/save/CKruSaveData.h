@@ -150,6 +150,10 @@ class CKruSaveData {
   SaveRoomSlot* GetRoomSlot(int32_t singer, int32_t slot);
   void SetTheaterFirst(int32_t id, const SaveEntry& entry);
   void SetTheaterSecond(int32_t id, const SaveEntry& entry);
+  int32_t GetTheaterFirstId() const { return theaterFirstId_; }
+  int32_t GetTheaterSecondId() const { return theaterSecondId_; }
+  const SaveEntry& GetTheaterFirstEntry() const { return theaterFirst_; }
+  const SaveEntry& GetTheaterSecondEntry() const { return theaterSecond_; }
   SaveMusicVideoList* GetMusicVideoList(int32_t n);
   SaveMp3List* GetMp3List(int32_t n);
   // Bytes 0..5: two flags, the predecessor bonus, autosave, installed data

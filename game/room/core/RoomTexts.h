@@ -92,6 +92,17 @@ enum RoomTextId : int16_t {
   kTextMp3MessageLine0 = 6011,  // to 6039: the messages' lines in order (Mp3TheaterMessages.cpp)
   kTextMp3DefaultName0 = 6040,  // to 6042
   kTextMp3Separator = 6043,     // between the position and the piece's name
+  // --- The music-video theater (6800 to 6899). ------------------------------
+  kTextPvTopTitle = 6800,
+  kTextPvTopItem0 = 6801,       // to 6806, top-menu items 0 to 5
+  kTextPvLocked = 6807,         // a music video or module not unlocked
+  kTextPvTitlePickGame = 6808,  // to 6814: the titles of states 1, 3, 4, 5, 6, 8, 9
+  kTextPvDefaultName0 = 6815,   // to 6817, the default list names
+  kTextPvMessage0 = 6820,       // to 6840: the messages' lines in message order
+  kTextPvSingerColumn0 = 6841,  // and 6842: the singer window's column titles by slot
+  kTextPvSingerDone = 6843,
+  kTextPvModuleName = 6844,   // "%d": a module without a name text
+  kTextPvLoadNotice0 = 6845,  // to 6847, the extra-content notice's lines
 };
 
 inline const char* GetRoomText(int32_t id) { return File::GetProgramText(id); }

@@ -7,6 +7,7 @@
 #include "game/room/activities/CKruVRNavigateTimer.h"
 #include "game/room/activities/CKruVRSleepTimer.h"
 #include "game/room/activities/CKruVRMp3Theater.h"
+#include "game/room/activities/CKruVRPvTheater.h"
 #include "game/room/core/CKruVRMainMenu.h"
 #include "game/room/core/CKruVRSequence.h"
 #include "game/room/core/CVRPlaceholderMenu.h"
@@ -32,6 +33,7 @@ IVRTask* CreateMenuTask(int32_t index) {
   if (index == kMenuNavigateTimer) return CreateVRTask<CKruVRNavigateTimer>();
   if (index == kMenuAlarmClock) return CreateVRTask<CKruVRAlarmClock>();
   if (index == kMenuMp3Theater) return CreateVRTask<CKruVRMp3Theater>();
+  if (index == kMenuPvTheater) return CreateVRTask<CKruVRPvTheater>(true);
   // Until the activities exist, each is the placeholder of its kind.
   return CreateMenuStandIn(index);
 }

@@ -8,7 +8,7 @@
 #include "game/edit/session/EditModeEntry.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/hub/scenes/MyRoomScene.h"
-#include "game/room/TheaterMode.h"
+#include "game/room/activities/PvTheaterMode.h"
 #include "game/staffroll/StaffRollMode.h"
 
 namespace {
@@ -28,8 +28,8 @@ TEST(PlayModeTableTest, EachPlayTypeHasItsSuccessor) {
       {1, true, 1, &StaffRollMode},
       {2, false, 2, &MyRoomScene},
       {2, true, 2, &StaffRollMode},
-      {3, false, 1, &TheaterMode},
-      {4, true, 1, &TheaterMode},  // the staff roll follows songs only
+      {3, false, 1, &LumisongRoom::PvTheaterMode},
+      {4, true, 1, &LumisongRoom::PvTheaterMode},  // the staff roll follows songs only
       {5, false, kDemoEndedByKey, &InstallScene},
       {5, false, 1, &BootMode},  // the demo ran its time
       {5, false, 0, &BootMode},

@@ -186,7 +186,8 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
            {"data", 33, "set0033.png"},    {"data", 34, "set0035.txt"},      {"data", 35, "set0035.png"},
            {"data", 9, "gametext_g.bin"},  {"data", 10, "gametext_u.bin"},   {"data", 714, "stage0714.igb"},
            {"data", 1331, "prop1331.igb"}, {"data", 1332, "prop1332.igb"},   {"data", 936, "set0937.txt"},
-           {"data", 937, "set0937.png"},   {"data", 2308, "camera2308.igb"}, {"data", 1354, "stage1354.igb"}})
+           {"data", 937, "set0937.png"},   {"data", 2308, "camera2308.igb"}, {"data", 1354, "stage1354.igb"},
+           {"data", 2305, "stage2305.igb"}})
     sprites += row.archive + "\t" + std::to_string(row.id) + "\t" + row.name + "\tk\tw\n";
   // Every other sprite set: description n - 1, texture n.
   for (const koru2::discgen::SpriteSetSource& set : koru2::discgen::kSpriteSets) {

@@ -71,6 +71,25 @@ TEST_F(DiscStageTest, TheStageLoopsItsLightColourAndOffersThePropNode) {
   EXPECT_NE(position.x, 0.0f);
 }
 
+TEST_F(DiscStageTest, TheMusicVideoTheatersStageLoadsUnderItsIdAndLoopsItsLight) {
+  stages.Init();
+  ASSERT_EQ(disc::kDiscTheaterStageFile, 2305);
+  ASSERT_EQ(LoadStage(2305, 0), 0);
+  ASSERT_TRUE(stages.Select(0, 0));
+  const CModelObject& model = stages.GetModel(0);
+  EXPECT_EQ(model.GetPlayMode(), kPlayLoop);
+  EXPECT_EQ(model.GetEndTime(), disc::kStageLoopEnd);
+  Gap::Attrs::igColorAttr* light = Colour(model, "stageLight");
+  ASSERT_NE(light, nullptr);
+  stages.Update(0);
+  const float atStart = light->_color.y;
+  stages.Update(disc::kStageLoopEnd / 2);
+  EXPECT_NE(light->_color.y, atStart) << "the light moves";
+  // Its own look, not the songs' stage's.
+  stages.Update(0);
+  EXPECT_NE(light->_color.x, disc::kStageColours[0][0]);
+}
+
 TEST_F(DiscStageTest, TheOncePropFadesAndEndsWhileTheLoopingPropRuns) {
   props.Init(&GetRenderLayers());
   ASSERT_EQ(LoadProp(disc::kDiscPropFile, 0, kPlayLoop), 0);

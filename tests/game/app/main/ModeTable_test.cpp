@@ -8,7 +8,7 @@
 #include "game/hub/scenes/MyRoomScene.h"
 #include "game/hub/scenes/NewGameScenes.h"
 #include "game/play/PlayMode.h"
-#include "game/room/TheaterMode.h"
+#include "game/room/activities/PvTheaterMode.h"
 #include "game/staffroll/StaffRollMode.h"
 #include "game/ui/PageViewerMode.h"
 
@@ -27,7 +27,7 @@ TEST(ModeTableTest, EachIdHasItsMode) {
       {ModeId::kHub, &MyRoomScene},
       {ModeId::kPlay, &play::PlayMode},
       {ModeId::kStaffRoll, &StaffRollMode},
-      {ModeId::kTheater, &TheaterMode},
+      {ModeId::kTheater, &LumisongRoom::PvTheaterMode},
       {ModeId::kEditEntry, &EditModeEntry},
       {ModeId::kPageViewer, &PageViewerMode},
   };

@@ -1,5 +1,0 @@
-#include "game/room/TheaterMode.h"
-
-#include "game/app/PendingMode.h"
-
-void TheaterMode(ModeRecord* record) { EndWithPendingMode(*record, "the music-video theater"); }
