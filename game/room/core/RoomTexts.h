@@ -44,6 +44,26 @@ enum RoomTextId : int16_t {
   kTextTimerQuestionTime = 5815,  // "%02d", "%02d": hours and minutes, or minutes and 0
   kTextTimerQuestionKind = 5816,  // "%s": the armed timer's label
   kTextArmedTimerLabel0 = 5817,   // to 5819, timer kinds 0 to 2
+  // --- The layout change (6400 to 6499): its title and help lines, its
+  // questions and notices, and the printed layout lists. -----------------
+  kTextLayoutTitle = 6400,
+  kTextLayoutHelpDefault = 6401,
+  kTextLayoutHelpCarry = 6402,
+  kTextLayoutHelpMove0 = 6403,    // to 6405: walls, shelf, floors
+  kTextLayoutHelpRemove0 = 6406,  // to 6408: walls, shelf, floors
+  kTextLayoutAskPutDown = 6409,
+  kTextLayoutAskRemove = 6410,
+  kTextLayoutAskRemoveAll = 6411,
+  kTextLayoutAskLeave = 6412,
+  kTextLayoutNothingPlaced = 6413,
+  kTextLayoutAskPutOver0 = 6414,  // and 6415: the second line
+  kTextLayoutFull0 = 6416,        // and 6417
+  kTextLayoutUnreadable0 = 6418,  // and 6419
+  kTextLayoutKindTitle = 6420,    // the kind list's title; 6421 the theme list's
+  kTextLayoutKindTheme = 6422,    // and 6423: the kinds theme and item
+  kTextLayoutItemColumn0 = 6424,  // to 6426: the item lists of kinds 1 to 3
+  kTextLayoutThemeRow = 6427,
+  kTextLayoutItemRow = 6428,
 };
 
 inline const char* GetRoomText(int32_t id) { return File::GetProgramText(id); }

@@ -5,6 +5,7 @@
 #include "game/room/core/CKruVRMainMenu.h"
 #include "game/room/core/CKruVRSequence.h"
 #include "game/room/core/CVRPlaceholderMenu.h"
+#include "game/room/layout/CKruVRLayoutChange.h"
 
 namespace LumisongRoom {
 namespace {
@@ -22,6 +23,7 @@ void DestroyVRTask(IVRTask* task) { delete task; }
 IVRTask* CreateMenuTask(int32_t index) {
   if (index < kMenuMain || index >= kMenuTaskCount) return nullptr;
   if (index == kMenuMain) return CreateVRTask<CKruVRMainMenu>();
+  if (index == kMenuLayoutChange) return CreateVRTask<CKruVRLayoutChange>();
   // Until the activities exist, each is the placeholder of its kind.
   return CreateVRTask<CVRPlaceholderMenu>(kMenuKinds[index + 1], index, GetMenuActivityName(index));
 }
