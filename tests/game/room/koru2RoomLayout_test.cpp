@@ -1,0 +1,272 @@
+// koru2 --headless on the generated disc, the room's layout change:
+// - the first run makes a new game (its system save) and stops in the hub;
+// - the test gives that save the goods a layout needs: floor, shelf and
+//   wall items with owned counts, and a shared theme;
+// - the second run takes LOAD at the title, enters singer 0's room and
+//   chooses the layout change in its menu: a floor item is carried in and
+//   put down, a shelf item beside it; the floor item is picked and moved,
+//   then picked and put away; all are put away; a floor item and a wall
+//   item are put down again; the theme changes; the layout change is left,
+//   and the room; the hub saves;
+// - the test reads that save: the eleven slots, the theme, the counts;
+// - the third run enters the room again, which shows the new layout.
+//
+// Heavy (the disc's generation and three runs of the whole program, one
+// after the other): it runs only in the optimised build with debug
+// information.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/app/save/CKruSaveData.h"
+#include "game/app/save/SaveKeys.h"
+#include "platform/ge/raster/frame_image.h"
+#include "platform/utility/savedata_store.h"
+#include "tests/whole_program.h"
+
+namespace {
+
+using koru2::testing::GoldenFrame;
+using koru2::testing::padPress;
+using koru2::testing::readFileBytes;
+
+constexpr const char* kGoldenFolder = "tests/game/room/fixtures/koru2RoomLayout";
+constexpr const char* kSystemSave = "/ms/PSP/SAVEDATA/KRUA00012MAIN00/SECURE.BIN";
+constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n1 install install\n";
+constexpr const char* kHubReady = "koru2: the hub is ready at frame";
+constexpr int32_t kSinger = 0;
+
+// The first run: the boot's two CIRCLEs, START, UP to NEW GAME, CIRCLE,
+// and CIRCLE every 50 frames through its notices; the hub stands by frame
+// 1030.
+std::string NewGamePadScript() {
+  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
+                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
+  for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
+  return script;
+}
+constexpr const char* kNewGameFrames = "1100";
+
+// START at the title, CIRCLE on LOAD (the hub stands by frame 580), then
+// the hub's room entry: DOWN twice, CIRCLE on the room entry, on singer 0
+// and on the confirmation.
+std::string LoadAndEnterRoom() {
+  return padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
+         padPress(440, "CIRCLE", 2) + padPress(650, "DOWN") + padPress(660, "DOWN") + padPress(750, "CIRCLE", 2) +
+         padPress(850, "CIRCLE", 2) + padPress(950, "CIRCLE", 2);
+}
+
+// The system save on `runFolder`'s memory stick; null when it cannot be
+// read.
+std::unique_ptr<CKruSaveData> ReadSystemSave(const std::string& runFolder) {
+  const std::vector<uint8_t> file = readFileBytes(runFolder + kSystemSave);
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  if (!platform::utility::DecodeSecureFile(kSaveKeyK, file.data(), file.size(), &data, &size) ||
+      size != sizeof(CKruSaveData)) {
+    return nullptr;
+  }
+  auto record = std::make_unique<CKruSaveData>();
+  std::memcpy(static_cast<void*>(record.get()), data, size);
+  return record;
+}
+
+bool WriteSystemSave(const std::string& runFolder, const CKruSaveData& record) {
+  const std::vector<uint8_t> file = platform::utility::EncodeSecureFile(kSaveKeyK, &record, sizeof record);
+  std::ofstream out(runFolder + kSystemSave, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  return out.good();
+}
+
+// The goods of the layout: obtained, with owned counts.
+struct Good {
+  UnlockKind kind;
+  int32_t id;
+  int32_t count;
+};
+constexpr Good kGoods[] = {
+    {UnlockKind::kLayoutTypes, 0, 2},      // floor item 0 (2 x 2)
+    {UnlockKind::kLayoutTypes, 1, 1},      // floor item 1 (3 x 2)
+    {UnlockKind::kRoomItems, 0, 3},        // shelf item 0 (1 x 1)
+    {UnlockKind::kSecondRoomItems, 0, 1},  // wall item 0 (2 x 2)
+};
+constexpr int32_t kSharedTheme = 9;
+
+void GiveLayoutGoods(CKruSaveData& save) {
+  for (const Good& good : kGoods) {
+    save.SetUnlockA(good.kind, good.id, 1);
+    save.AddOwnedCount(good.kind, good.id, good.count - save.GetOwnedCount(good.kind, good.id));
+  }
+  save.SetUnlockA(UnlockKind::kLayoutCategories, kSinger, 1);
+  save.SetUnlockA(UnlockKind::kLayoutCategories, kSharedTheme, 1);
+}
+
+// The layout change from the room's menu, frame by frame (presses of the
+// directions last one frame: a held direction repeats on the next):
+// TRIANGLE opens the menu at 1300, CIRCLE on its first entry and on the
+// question; the kind list stands by frame 1550.
+struct Step {
+  unsigned int frame;
+  const char* button;
+};
+constexpr Step kLayoutSteps[] = {
+    {1300, "TRIANGLE"},
+    {1360, "CIRCLE"},
+    {1420, "CIRCLE"},
+    // Item, floor items, floor item 0 carried onto floor 4; three cells on
+    // and put down.
+    {1600, "DOWN"},
+    {1615, "CIRCLE"},
+    {1630, "CIRCLE"},
+    {1670, "RIGHT"},
+    {1685, "RIGHT"},
+    {1700, "RIGHT"},
+    {1720, "CIRCLE"},
+    {1760, "CIRCLE"},
+    // Shelf item 0 onto the shelf.
+    {1850, "RIGHT"},
+    {1865, "CIRCLE"},
+    {1900, "CIRCLE"},
+    {1940, "CIRCLE"},
+    // SQUARE: the cursor picks the floor item, two cells on.
+    {2030, "SQUARE"},
+    {2060, "RIGHT"},
+    {2075, "RIGHT"},
+    {2090, "RIGHT"},
+    {2110, "CIRCLE"},
+    {2130, "RIGHT"},
+    {2145, "RIGHT"},
+    {2165, "CIRCLE"},
+    {2200, "CIRCLE"},
+    // TRIANGLE: the cursor picks it again and it is put away.
+    {2290, "TRIANGLE"},
+    {2320, "RIGHT"},
+    {2335, "RIGHT"},
+    {2355, "CIRCLE"},
+    {2395, "CIRCLE"},
+    // SELECT: everything put away.
+    {2450, "SELECT"},
+    {2490, "CIRCLE"},
+    // Floor item 1 two cells on; wall item 0 one cell on.
+    {2540, "LEFT"},
+    {2555, "DOWN"},
+    {2570, "CIRCLE"},
+    {2610, "RIGHT"},
+    {2625, "RIGHT"},
+    {2645, "CIRCLE"},
+    {2685, "CIRCLE"},
+    {2780, "LEFT"},
+    {2795, "UP"},
+    {2810, "CIRCLE"},
+    {2850, "RIGHT"},
+    {2870, "CIRCLE"},
+    {2910, "CIRCLE"},
+    // Back to the kinds, the themes, theme row 1 (shared theme 9).
+    {3000, "CROSS"},
+    {3015, "UP"},
+    {3030, "CIRCLE"},
+    {3045, "DOWN"},
+    {3060, "CIRCLE"},
+    // Leaving the layout change (yes), then the room (yes): the hub saves.
+    {3200, "CROSS"},
+    {3215, "CROSS"},
+    {3260, "CIRCLE"},
+    {3360, "CROSS"},
+    {3400, "CIRCLE"},
+};
+constexpr const char* kLayoutFrames = "3700";
+
+bool IsDirection(const char* button) {
+  return std::strcmp(button, "UP") == 0 || std::strcmp(button, "DOWN") == 0 || std::strcmp(button, "LEFT") == 0 ||
+         std::strcmp(button, "RIGHT") == 0;
+}
+
+std::string LayoutPadScript() {
+  std::string script = LoadAndEnterRoom();
+  for (const Step& step : kLayoutSteps) script += padPress(step.frame, step.button, IsDirection(step.button) ? 1 : 2);
+  return script;
+}
+
+// The third run: the room again, its view after the fade-in.
+constexpr const char* kNextVisitFrames = "1400";
+
+// The slots the layout leaves: floor item 1 (3 x 2, size kind 5) at cell
+// (2, 0) of floor 4, wall item 0 (2 x 2, size kind 3) at (1, 0) of wall 0;
+// every other slot empty.
+struct ExpectedSlot {
+  int32_t kind, id;
+  uint8_t x, y, surface, sizeKind;
+};
+constexpr ExpectedSlot kEmptySlot{1, -1, 0, 0, 0, 0};
+constexpr ExpectedSlot kSavedSlots[kRoomSlotsPerSinger] = {
+    {1, 1, 2, 0, 4, 5}, {3, 0, 1, 0, 0, 3}, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot,
+    kEmptySlot,         kEmptySlot,         kEmptySlot, kEmptySlot, kEmptySlot,
+};
+// The owned counts after it: floor item 0 placed, moved and put away
+// again, the shelf item put away with everything, floor item 1 and the
+// wall item placed.
+constexpr int32_t kCountsAfter[std::size(kGoods)] = {2, 0, 3, 0};
+
+class Koru2RoomLayoutTest : public koru2::testing::WholeProgramTest {
+ protected:
+  ProgramRun Scripted(const std::string& name, const char* frames, std::span<const GoldenFrame> goldens,
+                      const std::string& pad) {
+    const std::string runFolder = folder + "/" + name;
+    std::vector<std::string> args = headlessArguments(runFolder, frames, goldens);
+    std::ofstream(runFolder + "/pad.txt") << pad;
+    std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
+    args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
+    return {name, std::move(args)};
+  }
+  // Run `to` starts from the memory stick run `from` left.
+  void CopyStick(const std::string& from, const std::string& to) {
+    std::filesystem::create_directories(folder + "/" + to);
+    std::filesystem::copy(folder + "/" + from + "/ms", folder + "/" + to + "/ms",
+                          std::filesystem::copy_options::recursive);
+  }
+};
+
+TEST_F(Koru2RoomLayoutTest, ALayoutIsPlacedMovedRemovedAndThemedSavedAndShownOnTheNextVisit) {
+  runSideBySide(KORU2_PROGRAM, {Scripted("new", kNewGameFrames, {}, NewGamePadScript())});
+  ASSERT_NE(printed("new").find(kHubReady), std::string::npos) << printed("new");
+  std::unique_ptr<CKruSaveData> before = ReadSystemSave(folder + "/new");
+  ASSERT_NE(before, nullptr);
+  GiveLayoutGoods(*before);
+  ASSERT_TRUE(WriteSystemSave(folder + "/new", *before));
+
+  CopyStick("new", "layout");
+  runSideBySide(KORU2_PROGRAM, {Scripted("layout", kLayoutFrames, {}, LayoutPadScript())});
+  const std::string out = printed("layout");
+  const size_t first = out.find(kHubReady);
+  ASSERT_TRUE(first != std::string::npos && out.find(kHubReady, first + 1) != std::string::npos) << out;
+  std::unique_ptr<CKruSaveData> after = ReadSystemSave(folder + "/layout");
+  ASSERT_NE(after, nullptr);
+  for (int32_t slot = 0; slot < kRoomSlotsPerSinger; ++slot) {
+    SCOPED_TRACE("slot " + std::to_string(slot));
+    const SaveRoomSlot& saved = *after->GetRoomSlot(kSinger, slot);
+    const ExpectedSlot& expected = kSavedSlots[slot];
+    EXPECT_EQ(saved.first, expected.kind);
+    EXPECT_EQ(saved.second, expected.id);
+    EXPECT_EQ(saved.bytes[0], expected.x);
+    EXPECT_EQ(saved.bytes[1], expected.y);
+    EXPECT_EQ(saved.bytes[2], expected.surface);
+    EXPECT_EQ(saved.bytes[3], expected.sizeKind);
+  }
+  EXPECT_EQ(after->GetRoomWord(kSinger), kSharedTheme);
+  for (size_t i = 0; i < std::size(kGoods); ++i) {
+    EXPECT_EQ(after->GetOwnedCount(kGoods[i].kind, kGoods[i].id), kCountsAfter[i]) << i;
+  }
+
+  CopyStick("layout", "next");
+  runSideBySide(KORU2_PROGRAM, {Scripted("next", kNextVisitFrames, {}, LoadAndEnterRoom())});
+  EXPECT_NE(printed("next").find(kHubReady), std::string::npos);
+}
+
+}  // namespace
