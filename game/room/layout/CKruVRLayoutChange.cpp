@@ -5,6 +5,7 @@
 // CKruVRLayoutChangeCarry.cpp.
 #include "game/room/layout/CKruVRLayoutChange.h"
 
+#include <cstring>
 #include <iterator>
 
 #include "game/app/CGameData.h"
@@ -22,6 +23,7 @@
 #include "game/room/support/CVRRoomThemeHost.h"
 #include "game/room/support/RoomBanner.h"
 #include "game/room/support/VRModelAttach.h"
+#include "game/room/support/VRTitleBar.h"
 #include "game/ui/CDlcList.h"
 #include "game/ui/CScreenPrint.h"
 #include "game/ui/CUiNoticeBanner.h"
@@ -49,6 +51,8 @@ constexpr int32_t kWhite = -1;
 constexpr float kFadeSeconds = 0.5f;
 constexpr int32_t kHelpX = 30;
 constexpr int32_t kHelpY = 22;
+// The help line's characters are this many pixels wide.
+constexpr float kHelpCharWidth = 6.0f;
 // The theme's furniture the room's scripts move, kept while editing.
 constexpr int32_t kKeptFurniture[2] = {1, 2};
 
@@ -146,7 +150,7 @@ void CKruVRLayoutChange::Start() {
   answeredYes = 0;
   windows->Reset();
   OpenDialog(kDialogWindows);
-  helpText = kTextLayoutHelpDefault;
+  SetHelp(kTextLayoutHelpDefault);
   app::RefillCatalogueSnapshot(data.GetSaveData());
   for (int32_t slot = 0; slot < kPlacedItemSlots; ++slot) {
     if (!records[slot].IsEmpty()) PlaceModel(records[slot], records[slot].placement, kHeightEditing);
@@ -174,6 +178,7 @@ void CKruVRLayoutChange::Exit() {
     if (!records[slot].IsEmpty()) PlaceModel(records[slot], records[slot].placement, kHeightStanding);
   }
   ShowGrids(false);
+  DeleteTitleBar();
   for (int32_t i = 0; i < 2; ++i) {
     markers[i].Release();
     markerNodes[i] = nullptr;
@@ -288,7 +293,9 @@ void CKruVRLayoutChange::CloseDialog() {
 
 int32_t CKruVRLayoutChange::Update() {
   if (!IsRoomIdle() || edit.records == nullptr) return 1;
-  if (dialog == kDialogNone || dialog == kDialogWindows) {
+  const bool helpShown = dialog == kDialogNone || dialog == kDialogWindows;
+  ShowTitleBar(helpShown ? 1 : 0);
+  if (helpShown) {
     ScreenPrintSetColor(0.0f, 0.0f, 0.0f, 1.0f);
     ScreenPrintf(kHelpX + 1, kHelpY + 1, "%s", GetRoomText(helpText));
     ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
@@ -362,7 +369,7 @@ bool CKruVRLayoutChange::RunPending() {
     PlaceModel(record, edit.currentSurface, kHeightCarried);
     ApplyPreset(edit.currentSurface);
     ShowGrids(true);
-    helpText = kTextLayoutHelpCarry;
+    SetHelp(kTextLayoutHelpCarry);
     return false;
   }
   CKruVRBase* base = GetRoomBase();
@@ -405,6 +412,11 @@ void CKruVRLayoutChange::ReleaseModel(tagDerivedItemInfo& record) {
     DetachModelFromLayers(fire, kItemTarget);
     fire.Release();
   }
+}
+
+void CKruVRLayoutChange::SetHelp(int32_t text) {
+  helpText = text;
+  CreateTitleBar(static_cast<int32_t>(std::strlen(GetRoomText(text))), kHelpCharWidth);
 }
 
 void CKruVRLayoutChange::ShowGrids(bool show) {

@@ -133,6 +133,8 @@ class CKruVRLayoutChange : public IVRTask {
   void FinishEditing();
   void StartPick(int32_t mode);
   void ShowGrids(bool show);
+  // The help line, on the title plate sized to it.
+  void SetHelp(int32_t text);
   void ShowInfo(int32_t window, int32_t column, int32_t row);
   // The record's model at `height` on the current surface (carried) or its
   // own (standing).

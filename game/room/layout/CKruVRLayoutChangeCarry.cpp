@@ -51,7 +51,7 @@ void CKruVRLayoutChange::RunCarry() {
     if (!record.IsEmpty()) PlaceModel(record, record.placement, kHeightEditing);
     ShowGrids(false);
     ApplyPreset(kOverviewPreset);
-    helpText = kTextLayoutHelpDefault;
+    SetHelp(kTextLayoutHelpDefault);
     OpenDialog(kDialogWindows);
     return;
   }
@@ -71,14 +71,14 @@ void CKruVRLayoutChange::RunPick() {
     edit.SwitchCursorGroup(forward);
     ApplyPreset(edit.currentSurface);
     const int32_t group = GetSurfaceGroup(edit.cursor.kindWord);
-    helpText = (edit.editMode == kEditPickMove ? kTextLayoutHelpMove0 : kTextLayoutHelpRemove0) + group;
+    SetHelp((edit.editMode == kEditPickMove ? kTextLayoutHelpMove0 : kTextLayoutHelpRemove0) + group);
   } else if (pad->IsPressed(kPadCircle)) {
     const int32_t slot = edit.FindItemUnderCursor();
     if (slot < 0) return;
     if (edit.editMode == kEditPickMove) {
       edit.StartMove(slot);
       PlaceModel(Records()[slot], edit.currentSurface, kHeightCarried);
-      helpText = kTextLayoutHelpCarry;
+      SetHelp(kTextLayoutHelpCarry);
       SetBannerContext(kBannerCarry, true);
     } else {
       edit.SelectForRemoval(slot);
@@ -91,7 +91,7 @@ void CKruVRLayoutChange::RunPick() {
     ApplyPreset(kOverviewPreset);
     edit.selected = kSelectNone;
     requestedDialog = kDialogWindows;
-    helpText = kTextLayoutHelpDefault;
+    SetHelp(kTextLayoutHelpDefault);
     return;
   } else {
     const GridStep step = DecideGridStep(RepeatedDirections(*pad), edit.currentSurface);

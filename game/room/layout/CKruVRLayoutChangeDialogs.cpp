@@ -150,7 +150,7 @@ void CKruVRLayoutChange::FinishEditing() {
   requestedDialog = kDialogWindows;
   ShowGrids(false);
   ApplyPreset(kOverviewPreset);
-  helpText = kTextLayoutHelpDefault;
+  SetHelp(kTextLayoutHelpDefault);
 }
 
 void CKruVRLayoutChange::AfterDialogClosed(int32_t closed) {
@@ -180,7 +180,7 @@ void CKruVRLayoutChange::AfterDialogClosed(int32_t closed) {
       [[fallthrough]];
     default:
       requestedDialog = kDialogWindows;
-      helpText = kTextLayoutHelpDefault;
+      SetHelp(kTextLayoutHelpDefault);
       return;
   }
 }
@@ -309,7 +309,7 @@ void CKruVRLayoutChange::StartPick(int32_t mode) {
   ApplyPreset(edit.currentSurface);
   ShowGrids(true);
   const int32_t group = GetSurfaceGroup(edit.cursor.kindWord);
-  helpText = (mode == kEditPickMove ? kTextLayoutHelpMove0 : kTextLayoutHelpRemove0) + group;
+  SetHelp((mode == kEditPickMove ? kTextLayoutHelpMove0 : kTextLayoutHelpRemove0) + group);
   SetBannerContext(kBannerPick, true);
 }
 
