@@ -1,6 +1,7 @@
 # File 216: a common idle script. The two singers chat in the middle of the
 # room while the camera slowly comes closer. Lengths in the game's units
-# (a singer is about 7.4 tall; the room's floor spans x -14..14, z -16..14).
+# (a singer is about 7.4 tall; the singers keep to x -14..14, z -13.5..8 of the
+# room, whose floor spans x -16.5..33, z -13.5..25.5).
 start
 model 0 -1 0                  # the room's singer, motion set 0
 model 1 -1 1                  # the partner, motion set 1

@@ -16,6 +16,7 @@
 #include "tools/discgen/KruHub.h"
 #include "tools/discgen/KruMovieWriter.h"
 #include "tools/discgen/KruRoomItems.h"
+#include "tools/discgen/KruRoomLayoutModels.h"
 #include "tools/discgen/KruRoomModel.h"
 #include "tools/discgen/KruRoomScenes.h"
 #include "tools/discgen/KruRoomScripts.h"
@@ -314,6 +315,19 @@ bool fillRoomItems(PendingArchives& archives, std::string& message) {
   return true;
 }
 
+// The layout editor's grids and markers. Written after the room's item
+// models, so that those keep their bytes.
+bool fillRoomLayout(PendingArchives& archives, std::string& message) {
+  std::vector<Gap::Sg::discgen::RoomSceneFile> files;
+  if (!Gap::Sg::discgen::writeRoomLayoutFiles(files, message)) return false;
+  for (Gap::Sg::discgen::RoomSceneFile& file : files) {
+    const auto content = archives["data"].find(file.id);
+    if (content == archives["data"].end()) continue;  // a table without the room
+    if (!fill(archives, "data", file.id, file.name, std::move(file.bytes), message)) return false;
+  }
+  return true;
+}
+
 // The staff roll's script, models and sprite sets, from data/staffroll/.
 bool fillStaffRoll(PendingArchives& archives, const std::string& dataDir, std::string& message) {
   Gap::Sg::igSgLibraryInit();
@@ -451,7 +465,7 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
       !fillStaffRoll(archives, dataDir, message) || !fillStageScenes(archives, message) ||
       !fillEffects(archives, message) || !fillHubAndTitle(archives, dataDir, message) ||
       !tracks.Fill(archives, message) || !fillEditResources(archives, message) || !fillRoomModel(archives, message) ||
-      !fillRoomScenes(archives, message) || !fillRoomItems(archives, message))
+      !fillRoomScenes(archives, message) || !fillRoomItems(archives, message) || !fillRoomLayout(archives, message))
     return false;
 
   // The save data's pictures in the data archive, the screenshots' on the disc.

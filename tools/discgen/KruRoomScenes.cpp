@@ -7,6 +7,7 @@
 #include "engine/math/igVec3f.h"
 #include "engine/sg/igAnimationDatabase.h"
 #include "engine/sg/igSceneInfo.h"
+#include "tools/discgen/KruRoomShell.h"
 #include "tools/discgen/igDiscCamera.h"
 #include "tools/discgen/igDiscHandItems.h"
 #include "tools/discgen/igDiscShapes.h"
@@ -37,16 +38,17 @@ constexpr ThemeLook kThemeLooks[kRoomThemeCount] = {
     {rgba(128, 128, 128), rgba(240, 240, 240), rgba(80, 80, 200)},   // common: neutral
 };
 
-// The room's extent (metres): x -3.5..3.5, z -4..3.5, walls 3 m high.
-constexpr float kRoomHalfWidth = 3.5f;
-constexpr float kRoomBack = -4.0f;
-constexpr float kRoomFront = 3.5f;
-constexpr float kRoomHeight = 3.0f;
 constexpr int64_t kSecond = 1000000000;
 
 // A box given in metres, written in the game's units.
 void box(const char* name, const igVec3f& min, const igVec3f& max, uint32_t colour, igGroup* parent) {
   makeGeometry(name, makeBoxAttr(world(min), world(max), colour), parent);
+}
+
+// A box given in the game's units: the room's shell follows the placement
+// grid, which is laid out in them.
+void unitBox(const std::string& name, const RoomBox& b, uint32_t colour, igGroup* parent) {
+  makeGeometry(name.c_str(), makeBoxAttr(igVec3f(b.x0, b.y0, b.z0), igVec3f(b.x1, b.y1, b.z1), colour), parent);
 }
 
 uint32_t shade(uint32_t colour, int percent) {
@@ -59,13 +61,33 @@ uint32_t shade(uint32_t colour, int percent) {
 std::string writeThemeStage(const ThemeLook& look) {
   igGroup* root = nullptr;
   igSceneInfo* scene = makeSceneRoot("roomTheme", 0, root);
-  const float w = kRoomHalfWidth;
-  box("floor", igVec3f(-w, -0.1f, kRoomBack), igVec3f(w, 0.0f, kRoomFront), look.floor, root);
-  box("backWall", igVec3f(-w, 0.0f, kRoomBack - 0.1f), igVec3f(w, kRoomHeight, kRoomBack), look.wall, root);
-  box("leftWall", igVec3f(-w - 0.1f, 0.0f, kRoomBack), igVec3f(-w, kRoomHeight, kRoomFront), shade(look.wall, 90),
-      root);
-  box("rightWall", igVec3f(w, 0.0f, kRoomBack), igVec3f(w + 0.1f, kRoomHeight, kRoomFront), shade(look.wall, 90), root);
-  box("skirting", igVec3f(-w, 0.0f, kRoomBack), igVec3f(w, 0.12f, kRoomBack + 0.05f), shade(look.floor, 70), root);
+  const RoomShell& shell = roomShell();
+  for (const RoomShellPiece& piece : shell.pieces) {
+    uint32_t colour = look.wall;
+    switch (piece.kind) {
+      case RoomPieceKind::kFloor:
+        colour = look.floor;
+        break;
+      case RoomPieceKind::kWell:
+        colour = shade(look.floor, 60);
+        break;
+      case RoomPieceKind::kWellSide:
+        colour = shade(look.wall, 75);
+        break;
+      case RoomPieceKind::kSideWall:
+        colour = shade(look.wall, 90);
+        break;
+      case RoomPieceKind::kShelf:
+        colour = shade(look.furniture, 70);
+        break;
+      case RoomPieceKind::kSkirting:
+        colour = shade(look.floor, 70);
+        break;
+      default:
+        break;
+    }
+    unitBox(piece.name, piece.box, colour, root);
+  }
   std::string bytes = writeInfoListBytes({scene});
   return bytes;
 }
@@ -79,8 +101,8 @@ constexpr FurnitureShape kFurnitureShapes[kRoomFurnitureCount] = {
     {0.8f, 0.5f, 1.0f, true},     // a bed
     {0.5f, 0.75f, 0.35f, false},  // a table
     {0.25f, 0.45f, 0.25f, true},  // a stool
-    {0.7f, 1.8f, 0.25f, false},   // a wardrobe
-    {0.9f, 0.4f, 0.4f, true},     // a sofa
+    {0.7f, 1.8f, 0.15f, false},   // a wardrobe, flat against the far wall
+    {0.3f, 0.4f, 0.3f, true},     // an armchair, clear of the well beside it
     {0.2f, 1.2f, 0.2f, false},    // a lamp stand
 };
 

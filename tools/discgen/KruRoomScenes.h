@@ -1,6 +1,7 @@
 // The room mode's 3D files on the generated disc, built in code:
 //   theme t (0-8 the singers' own, 9 the common one): stage 2376 + 7t, root
-//     "roomTheme" > floor, walls and a skirting in the theme's colours;
+//     "roomTheme" > the room's shell (KruRoomShell.h: floor pieces, wells,
+//     walls, a skirting and the shelf cabinet) in the theme's colours;
 //     furniture i (2377 + 7t + i), root "furniture<i>" > one or two boxes
 //     standing around the point the room keeps the camera away from
 //     (kRoomFurniturePoints, metres);

@@ -44,8 +44,19 @@ enum RoomTextId : int16_t {
   kTextTimerQuestionTime = 5815,  // "%02d", "%02d": hours and minutes, or minutes and 0
   kTextTimerQuestionKind = 5816,  // "%s": the armed timer's label
   kTextArmedTimerLabel0 = 5817,   // to 5819, timer kinds 0 to 2
+  // --- The layout windows (6300 to 6399). -------------------------------
+  kTextLayoutTypeTitle = 6300,
+  kTextLayoutKindLabel0 = 6301,  // to 6304: theme, item, extra theme, extra item
+  kTextLayoutThemeTitle = 6305,
+  kTextLayoutItemTitle0 = 6306,  // to 6308, item kinds 1 to 3
+  kTextLayoutExThemeTitle = 6309,
+  kTextLayoutExItemTitle0 = 6310,  // to 6312, pages 0 to 2
+  kTextLayoutPlaceholder = 6313,   // the label of an entry not obtained
+  kTextLayoutWait0 = 6314,         // to 6316: the wait's text and its two further lines
+  kTextLayoutNoContent0 = 6317,    // and 6318: the no-content text and its second line
+  kTextLayoutThemeName0 = 6320,    // to 6335, theme ids 0 to 15
   // --- The layout change (6400 to 6499): its title and help lines, its
-  // questions and notices, and the printed layout lists. -----------------
+  // questions and notices. ------------------------------------------------
   kTextLayoutTitle = 6400,
   kTextLayoutHelpDefault = 6401,
   kTextLayoutHelpCarry = 6402,
@@ -58,12 +69,6 @@ enum RoomTextId : int16_t {
   kTextLayoutNothingPlaced = 6413,
   kTextLayoutAskPutOver0 = 6414,  // and 6415: the second line
   kTextLayoutFull0 = 6416,        // and 6417
-  kTextLayoutUnreadable0 = 6418,  // and 6419
-  kTextLayoutKindTitle = 6420,    // the kind list's title; 6421 the theme list's
-  kTextLayoutKindTheme = 6422,    // and 6423: the kinds theme and item
-  kTextLayoutItemColumn0 = 6424,  // to 6426: the item lists of kinds 1 to 3
-  kTextLayoutThemeRow = 6427,
-  kTextLayoutItemRow = 6428,
 };
 
 inline const char* GetRoomText(int32_t id) { return File::GetProgramText(id); }

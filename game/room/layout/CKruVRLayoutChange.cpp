@@ -31,19 +31,6 @@
 namespace LumisongRoom {
 namespace {
 
-constexpr LayoutCameraPreset kPresets[] = {
-    {{9.2f, 8.0f, 3.5f}, {0.0f, 180.0f, 0.0f}, {9.2f, 8.0f, -6.5f}, 10.0f, {-10.0f, 10.0f}, {170.0f, 190.0f}, 1},
-    {{-7.5f, 8.0f, -6.0f}, {0.0f, 0.0f, 0.0f}, {-7.3f, 8.0f, 4.0f}, 10.0f, {-10.0f, 10.0f}, {-10.0f, 10.0f}, 1},
-    {{9.3f, 8.0f, -6.0f}, {0.0f, 0.0f, 0.0f}, {9.5f, 8.0f, 4.0f}, 10.0f, {-10.0f, 10.0f}, {-10.0f, 10.0f}, 1},
-    {{-1.5f, 10.3f, 3.3f}, {30.0f, 0.0f, 0.0f}, {-1.5f, 5.0f, 12.0f}, 10.0f, {20.0f, 40.0f}, {-10.0f, 10.0f}, 1},
-    {{9.8f, 14.8f, -2.5f}, {60.0f, 180.0f, 0.0f}, {9.7f, 0.3f, -10.7f}, 17.0f, {50.0f, 70.0f}, {170.0f, 190.0f}, 1},
-    {{-7.5f, 15.8f, -5.8f}, {60.0f, 270.0f, 0.0f}, {-15.7f, 1.0f, -5.8f}, 17.0f, {50.0f, 70.0f}, {260.0f, 280.0f}, 1},
-    {{-9.0f, 15.6f, 1.0f}, {60.0f, 0.0f, 0.0f}, {-9.7f, 0.7f, 9.3f}, 17.0f, {50.0f, 70.0f}, {-10.0f, 10.0f}, 1},
-    {{11.0f, 15.4f, 1.0f}, {60.0f, 0.0f, 0.0f}, {11.1f, 0.5f, 9.2f}, 17.0f, {50.0f, 70.0f}, {-10.0f, 10.0f}, 1},
-    {{-17.1f, 6.3f, -9.5f}, {8.7f, 60.0f, 0.0f}, {-7.33f, 4.56f, -3.85f}, 11.44f, {0.0f, 0.0f}, {0.0f, 0.0f}, 0},
-};
-static_assert(std::size(kPresets) == kOverviewPreset + 1, "eight surfaces and the overview");
-
 enum InitStep : int32_t { kInitReset = 0, kInitMarkers = 1, kInitGrids = 2, kInitPanel = 3, kInitStart = 4 };
 
 constexpr int32_t kItemTarget = 0;
@@ -59,10 +46,6 @@ constexpr int32_t kKeptFurniture[2] = {1, 2};
 Gap::Math::igVec3f Vec(const float (&v)[3]) { return {v[0], v[1], v[2]}; }
 
 }  // namespace
-
-const LayoutCameraPreset* GetLayoutCameraPreset(int32_t preset) {
-  return preset >= 0 && preset <= kOverviewPreset ? &kPresets[preset] : nullptr;
-}
 
 CKruVRLayoutChange::CKruVRLayoutChange() : IVRTask(kTaskLayoutChange) {}
 
@@ -215,16 +198,16 @@ void CKruVRLayoutChange::Exit() {
 }
 
 void CKruVRLayoutChange::ApplyPreset(int32_t preset) {
-  const LayoutCameraPreset* p = GetLayoutCameraPreset(preset);
+  const RoomCameraPreset* p = GetRoomCameraPreset(preset);
   if (p == nullptr) return;
-  camera.eye = Vec(p->eye);
+  camera.eye = Vec(p->position);
   camera.angles = Vec(p->angles);
   camera.target = Vec(p->target);
   camera.distance = p->distance;
-  camera.xLimits[0] = p->xLimits[0];
-  camera.xLimits[1] = p->xLimits[1];
-  camera.yLimits[0] = p->yLimits[0];
-  camera.yLimits[1] = p->yLimits[1];
+  camera.xLimits[0] = p->angleXLimits[0];
+  camera.xLimits[1] = p->angleXLimits[1];
+  camera.yLimits[0] = p->angleYLimits[0];
+  camera.yLimits[1] = p->angleYLimits[1];
   camera.limitsOn = p->limitsOn;
 }
 
@@ -269,8 +252,9 @@ void CKruVRLayoutChange::OpenDialog(int32_t n) {
       message2.Show(1);
       break;
     case kDialogUnreadable:
-      message2.OpenSizedPlainMessage(6, kCentred, kCentred, 12, 4, GetRoomText(kTextLayoutUnreadable0));
-      message2.AddLine(GetRoomText(kTextLayoutUnreadable0 + 1), 0);
+      // The layout windows' own no-content notice.
+      message2.OpenSizedPlainMessage(6, kCentred, kCentred, 12, 4, GetRoomText(kTextLayoutNoContent0));
+      message2.AddLine(GetRoomText(kTextLayoutNoContent0 + 1), 0);
       message2.Show(1);
       break;
     default:

@@ -17,6 +17,7 @@
 #include "game/room/core/IVRTask.h"
 #include "game/room/layout/CVRLayoutChooser.h"
 #include "game/room/layout/CVRLayoutEdit.h"
+#include "game/room/layout/RoomCameraPresets.h"
 #include "game/room/support/CVRCameraRig.h"
 #include "game/room/support/CVRInfoPanel.h"
 #include "game/room/support/CVRMessageWindow.h"
@@ -24,20 +25,6 @@
 namespace LumisongRoom {
 
 class CKruVRLoader;
-
-// The editor's camera presets: one per surface, then the room overview.
-inline constexpr int32_t kOverviewPreset = 8;
-struct LayoutCameraPreset {
-  float eye[3];
-  float angles[3];
-  float target[3];
-  float distance;
-  float xLimits[2];
-  float yLimits[2];
-  int32_t limitsOn;
-};
-// Preset 0-8; null outside.
-const LayoutCameraPreset* GetLayoutCameraPreset(int32_t preset);
 
 class CKruVRLayoutChange : public IVRTask {
  public:

@@ -3,7 +3,7 @@
 #include "game/app/CPadState.h"
 #include "game/room/core/RoomTexts.h"
 #include "game/room/layout/CKruVRLayoutChange.h"
-#include "game/room/layout/LayoutGridRules.h"
+#include "game/room/layout/RoomGridMoves.h"
 #include "game/room/layout/RoomPlacement.h"
 #include "game/room/support/RoomBanner.h"
 

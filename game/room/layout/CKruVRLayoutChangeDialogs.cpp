@@ -11,7 +11,7 @@
 #include "game/room/core/CVRRoom.h"
 #include "game/room/core/RoomTexts.h"
 #include "game/room/layout/CKruVRLayoutChange.h"
-#include "game/room/layout/LayoutGridRules.h"
+#include "game/room/layout/RoomGridMoves.h"
 #include "game/room/layout/RoomItemCatalogue.h"
 #include "game/room/layout/RoomPlacement.h"
 #include "game/room/support/CKruVRLoader.h"

@@ -2,6 +2,7 @@
 
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
+#include "game/app/CatalogueItems.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/room/core/RoomTexts.h"
 #include "game/room/layout/CVRLayoutEdit.h"
@@ -126,22 +127,37 @@ int32_t CVRLayoutChooser::Decide(uint32_t pressed, uint32_t repeated) {
 }
 
 void CVRLayoutChooser::Draw() const {
-  const int32_t title = current == kLayoutItemWindow ? kTextLayoutItemColumn0 + column : kTextLayoutKindTitle + current;
+  const int32_t title = current == kLayoutTypeWindow    ? kTextLayoutTypeTitle
+                        : current == kLayoutThemeWindow ? kTextLayoutThemeTitle
+                                                        : kTextLayoutItemTitle0 + column;
   ScreenPrintf(kListX, kListY, "%s", GetRoomText(title));
   const int32_t rows = GetRowCount(current, column);
   const int32_t first = row < kVisibleRows ? 0 : row - (kVisibleRows - 1);
+  const int32_t singer = GetGameData().GetRoomCharacter();
+  const CKruSaveData& save = GetGameData().GetSaveData();
   for (int32_t r = first; r < rows && r < first + kVisibleRows; ++r) {
     const int32_t y = kListY + kLineHeight * (r - first + 1);
     const char* mark = r == row ? ">" : " ";
     if (current == kLayoutTypeWindow) {
-      ScreenPrintf(kListX, y, "%s %s", mark, GetRoomText(kTextLayoutKindTheme + r));
-    } else if (current == kLayoutThemeWindow) {
-      ScreenPrintf(kListX, y, "%s %s %d (%d)", mark, GetRoomText(kTextLayoutThemeRow), static_cast<int>(r),
-                   static_cast<int>(EntryCount(current, column, r)));
-    } else {
-      ScreenPrintf(kListX, y, "%s %s %d (%d)", mark, GetRoomText(kTextLayoutItemRow), static_cast<int>(r),
-                   static_cast<int>(EntryCount(current, column, r)));
+      ScreenPrintf(kListX, y, "%s %s", mark, GetRoomText(kTextLayoutKindLabel0 + r));
+      continue;
     }
+    // An entry not obtained shows the placeholder; the others their name
+    // and how many can be placed.
+    const char* name = GetRoomText(kTextLayoutPlaceholder);
+    if (current == kLayoutThemeWindow) {
+      const int32_t theme = GetThemeOfRow(r, singer);
+      if (save.TestUnlockA(UnlockKind::kLayoutCategories, theme) != 0)
+        name = GetRoomText(kTextLayoutThemeName0 + theme);
+    } else {
+      UnlockKind kind{};
+      if (GetItemUnlockKind(column + kItemKindFirst, kind) && save.TestUnlockA(kind, r) != 0) {
+        const char* lines[app::kCatalogueLineCount];
+        app::GetCatalogueItemLines(column, r, lines);
+        name = lines[0];
+      }
+    }
+    ScreenPrintf(kListX, y, "%s %s (%d)", mark, name, static_cast<int>(EntryCount(current, column, r)));
   }
 }
 

@@ -4,8 +4,9 @@
 
 #include "game/app/CPadState.h"
 #include "game/app/save/CKruSaveData.h"
-#include "game/room/layout/LayoutGridRules.h"
+#include "game/room/layout/RoomGridMoves.h"
 #include "game/room/layout/RoomItemCatalogue.h"
+#include "game/room/layout/RoomItemSlots.h"
 #include "game/room/layout/RoomPlacement.h"
 #include "game/room/support/CVRRoomTheme.h"
 #include "game/room/support/VRSingerQueries.h"
@@ -17,7 +18,7 @@ constexpr int32_t kCursorSurface = 4;
 constexpr int32_t kThemeRowOffset = 8;
 constexpr int32_t kThemeRows = 8;
 // The cursor's groups in the order the shoulder buttons walk them.
-constexpr int32_t kCursorGroups[] = {kGroupFloors, kGroupShelf, kGroupWalls};
+constexpr SurfaceGroup kCursorGroups[] = {kGroupFloors, kGroupShelf, kGroupWalls};
 
 bool Has(uint32_t mask, int32_t bit) { return (mask & (1u << bit)) != 0; }
 
@@ -49,6 +50,7 @@ int32_t GetLayoutEntryCount(const CKruSaveData& save, int32_t category, int32_t 
 }
 
 void CVRLayoutEdit::Begin(Records& recordsIn, CKruSaveData& saveIn, int32_t singerIn) {
+  table = &recordsIn;
   records = recordsIn;
   save = &saveIn;
   singer = singerIn;
@@ -126,7 +128,7 @@ bool CVRLayoutEdit::StartPick(int32_t mode) {
 void CVRLayoutEdit::SwitchCursorGroup(bool forward) {
   const int32_t count = static_cast<int32_t>(std::size(kCursorGroups));
   const PlacementSurface* on = GetPlacementSurface(cursor.placement);
-  const int32_t group = on != nullptr ? GetSurfaceGroup(on->kind) : kGroupFloors;
+  const SurfaceGroup group = on != nullptr ? GetSurfaceGroup(on->kind) : kGroupFloors;
   int32_t index = 0;
   while (index < count && kCursorGroups[index] != group) ++index;
   index = (index + (forward ? 1 : count - 1)) % count;
@@ -163,25 +165,18 @@ void CVRLayoutEdit::StartMove(int32_t slot) {
 bool CVRLayoutEdit::MoveSelected(GridStep step) {
   tagItemInfo* record = GetSelected();
   if (record == nullptr) return false;
-  const int32_t before = currentSurface;
-  currentSurface = MoveOnGrid(*record, currentSurface, step.dx, step.dy);
+  const bool changed = StepOnGrid(*record, currentSurface, step.dx, step.dy);
   if (selected == kSelectCursor) cursor.placement = currentSurface;
-  return currentSurface != before;
+  return changed;
 }
 
 bool CVRLayoutEdit::OverlapsCarried(int32_t other) const {
-  if (!IsPlacedSlot(selected) || !IsPlacedSlot(other) || other == selected) return false;
-  const tagDerivedItemInfo& carried = records[selected];
-  const tagDerivedItemInfo& record = records[other];
-  if (record.IsEmpty() || GetSurfaceGroup(record.kindWord) != GetSurfaceGroup(carried.kindWord)) return false;
-  return FootprintsOverlap(carried, currentSurface, record, record.placement);
+  if (!IsPlacedSlot(selected) || !IsPlacedSlot(other)) return false;
+  return OverlapsPlacedItem(records[selected], currentSurface, records[other]);
 }
 
 bool CVRLayoutEdit::CanPutDown() const {
-  for (int32_t slot = 0; slot < kPlacedItemSlots; ++slot) {
-    if (OverlapsCarried(slot)) return false;
-  }
-  return true;
+  return !IsPlacedSlot(selected) || LumisongRoom::CanPutDown(*table, records[selected], currentSurface);
 }
 
 int32_t CVRLayoutEdit::CancelCarry() {
@@ -247,9 +242,7 @@ void CVRLayoutEdit::RemoveAll() {
 }
 
 void CVRLayoutEdit::WriteLayout() const {
-  for (int32_t slot = 0; slot < kItemRecordCount; ++slot) {
-    if (SaveRoomSlot* saved = save->GetRoomSlot(singer, slot)) StoreItemRecord(records[slot], *saved);
-  }
+  StoreItemRecords(*save, singer, *table);
   save->SetRoomWord(singer, theme);
 }
 

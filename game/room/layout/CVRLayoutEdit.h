@@ -100,6 +100,7 @@ class CVRLayoutEdit {
   // the singer's theme word.
   void WriteLayout() const;
 
+  Records* table = nullptr;
   tagDerivedItemInfo* records = nullptr;
   CKruSaveData* save = nullptr;
   int32_t singer = 0;

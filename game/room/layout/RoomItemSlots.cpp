@@ -46,6 +46,23 @@ void LoadItemRecords(CKruSaveData& save, int32_t singer, tagDerivedItemInfo (&re
   }
 }
 
+void StoreItemRecord(const tagItemInfo& record, SaveRoomSlot& slot) {
+  slot.Reset();
+  if (record.IsEmpty()) return;
+  slot.first = record.kindWord == kWallFront || record.kindWord == kWallBack ? 3 : record.kindWord == 6 ? 2 : 1;
+  slot.second = record.itemId;
+  slot.bytes[0] = static_cast<uint8_t>(record.x);
+  slot.bytes[1] = static_cast<uint8_t>(record.y);
+  slot.bytes[2] = static_cast<uint8_t>(record.placement < 0 ? 0 : record.placement);
+  slot.bytes[3] = static_cast<uint8_t>(GetFootprintSizeKind(record.columns, record.rows));
+}
+
+void StoreItemRecords(CKruSaveData& save, int32_t singer, const tagDerivedItemInfo (&records)[kItemRecordCount]) {
+  for (int32_t slot = 0; slot < kItemRecordCount; ++slot) {
+    if (SaveRoomSlot* saved = save.GetRoomSlot(singer, slot)) StoreItemRecord(records[slot], *saved);
+  }
+}
+
 bool GetItemRecordPlacement(const tagItemInfo& record, float height, PlacementVec& position, PlacementVec& rotation) {
   const PlacementSurface* surface = GetPlacementSurface(record.placement);
   if (record.IsEmpty() || surface == nullptr) return false;

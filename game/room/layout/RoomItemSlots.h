@@ -38,6 +38,15 @@ void LoadItemRecord(const SavedItem& item, int32_t slotIndex, tagDerivedItemInfo
 // outside 0-8). The models are not touched.
 void LoadItemRecords(CKruSaveData& save, int32_t singer, tagDerivedItemInfo (&records)[kItemRecordCount]);
 
+// A record into its slot: an empty record (item id -1) as an empty slot
+// (kind 1, id -1, every byte 0); a used one as the item kind of its kind
+// word (walls 3, the shelf 2, floors 1), the id, x, y, its surface (0 for
+// a record without one: slots 8-10) and the size kind of its footprint.
+void StoreItemRecord(const tagItemInfo& record, SaveRoomSlot& slot);
+// All eleven records into `singer`'s slots (nothing for a singer outside
+// 0-8).
+void StoreItemRecords(CKruSaveData& save, int32_t singer, const tagDerivedItemInfo (&records)[kItemRecordCount]);
+
 // Where a placed record's model stands (see GetItemModelPosition) at
 // `height`, and its rotation. False, nothing written, for a record without
 // a surface (empty, or slots 8-10).

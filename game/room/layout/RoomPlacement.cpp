@@ -98,4 +98,36 @@ PlacementVec GetItemModelPosition(const PlacementSurface& surface, int32_t x, in
 
 PlacementVec GetItemModelRotation(const PlacementSurface& surface) { return {0.0f, surface.yaw, 0.0f}; }
 
+PlacementVec GetCellCentre(const PlacementSurface& surface, int32_t x, int32_t y) {
+  const PlacementVec cell = GetCellPosition(surface, x, y);
+  return {cell.x + kHalfCell, cell.y, IsWall(surface.kind) ? cell.z : cell.z + kHalfCell};
+}
+
+bool GetFootprintMarkerPosition(const PlacementSurface& surface, int32_t x, int32_t y, int32_t columns, int32_t rows,
+                                int32_t k, PlacementVec& position) {
+  if (columns <= 0 || rows <= 0 || k < 0 || k >= columns * rows) return false;
+  // Surfaces whose x runs along v count columns in the outer loop.
+  const bool swapped = surface.xDirection == 0 || surface.xDirection == 1;
+  const int32_t inner = swapped ? rows : columns;
+  const int32_t i = k / inner;
+  const int32_t j = k % inner;
+  const bool yBack = surface.yDirection == 1 || surface.yDirection == 3;
+  const bool xBack = surface.xDirection == 1 || surface.xDirection == 3;
+  const float e = static_cast<float>(yBack ? -i : i);
+  const float f = static_cast<float>(xBack ? -j : j);
+  const PlacementVec centre = GetCellCentre(surface, x, y);
+  if (IsWall(surface.kind)) {
+    position = {centre.x + kCell * f, centre.y - kCell * e, centre.z};
+  } else {
+    position = {centre.x + kCell * f, centre.y, centre.z + kCell * e};
+  }
+  return true;
+}
+
+float GetMarkerRotationX(const PlacementSurface& surface) {
+  if (surface.kind == 4) return 90.0f;
+  if (surface.kind == 5) return -90.0f;
+  return 0.0f;
+}
+
 }  // namespace LumisongRoom

@@ -59,4 +59,17 @@ PlacementVec GetItemModelPosition(const PlacementSurface& surface, int32_t x, in
 // The model's rotation: (0, yaw, 0) in degrees.
 PlacementVec GetItemModelRotation(const PlacementSurface& surface);
 
+// The middle of cell (x, y): the cursor's place and the footprint markers'
+// base (on a wall the cell position's x moves half a cell, z stays).
+PlacementVec GetCellCentre(const PlacementSurface& surface, int32_t x, int32_t y);
+// Footprint marker k (0 to columns x rows - 1) of an item whose footprint
+// starts at (x, y): one marker a footprint cell, counted rows outer and
+// columns inner (the other way round on surfaces whose x runs along v).
+// False, nothing written, for k outside the footprint.
+bool GetFootprintMarkerPosition(const PlacementSurface& surface, int32_t x, int32_t y, int32_t columns, int32_t rows,
+                                int32_t k, PlacementVec& position);
+// The markers' turn about x, degrees: 90 on kind-4 walls, -90 on kind-5
+// walls, 0 on the shelf and floors.
+float GetMarkerRotationX(const PlacementSurface& surface);
+
 }  // namespace LumisongRoom

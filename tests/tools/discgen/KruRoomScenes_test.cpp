@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/io/igResource.h"
 #include "engine/math/igAABox.h"
@@ -14,6 +16,7 @@
 #include "engine/sg/igIntersectTraversal.h"
 #include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igSgLibrary.h"
+#include "game/room/layout/RoomPlacement.h"
 #include "tests/engine/math/igMathTestCore.h"
 #include "tests/tools/discgen/igDiscSceneLoad.h"
 
@@ -42,6 +45,31 @@ class KruRoomScenes : public ::testing::Test {
                : nullptr;
   }
   static void Unload(int id) { Core::igResource::getInstance()->unloadDirectory(files().at(id).name.c_str()); }
+
+  // A stage's geometry children by name, with their bounds.
+  struct Piece {
+    std::string name;
+    Math::igVec3f min, max;
+    bool Contains(const Math::igVec3f& p) const {
+      return p.x > min.x && p.x < max.x && p.y > min.y && p.y < max.y && p.z > min.z && p.z < max.z;
+    }
+  };
+  static std::vector<Piece> Pieces(int id) {
+    std::vector<Piece> pieces;
+    igGroup* root = Root(id);
+    if (root == nullptr) return pieces;
+    for (int i = 0; i < root->getChildCount(); ++i) {
+      igNode* child = root->getChild(i);
+      if (!child->isOfType(igGeometry::getClassMeta())) continue;
+      auto* bound =
+          static_cast<Math::igAABox*>(igIntersectTraversal::computeGeometryBound(static_cast<igGeometry*>(child)));
+      if (bound == nullptr) continue;
+      pieces.push_back({child->getName(), bound->_min, bound->_max});
+      bound->release();
+    }
+    Unload(id);
+    return pieces;
+  }
 };
 
 TEST_F(KruRoomScenes, TheFileIdsAreTheRoomsFileIds) {
@@ -105,19 +133,58 @@ TEST_F(KruRoomScenes, EachFurnitureStandsOnTheFloorAroundItsKeepOutPoint) {
     bound->release();
     Unload(2377 + i);
   }
-  // The stage's floor spans the room: the keep-out points lie on it.
-  igGroup* root = Root(2376);
-  ASSERT_NE(root, nullptr);
-  auto* floor = static_cast<igGeometry*>(igNode::findNamedNode(root, "floor", igGeometry::getClassMeta()));
-  ASSERT_NE(floor, nullptr);
-  auto* bound = static_cast<Math::igAABox*>(igIntersectTraversal::computeGeometryBound(floor));
-  ASSERT_NE(bound, nullptr);
-  EXPECT_LT(bound->_min.x, -10.5f);
-  EXPECT_GT(bound->_max.x, 8.5f);
-  EXPECT_LT(bound->_min.z, -12.75f);
-  EXPECT_GT(bound->_max.z, 11.25f);
-  bound->release();
-  Unload(2376);
+  // The stage's floor spans the room: each keep-out point lies on one of
+  // its pieces, whose top is the floor's level.
+  const std::vector<Piece> pieces = Pieces(2376);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [&](const Piece& piece) {
+      return piece.name.rfind("floor", 0) == 0 && piece.min.x < points[i][0] && piece.max.x > points[i][0] &&
+             piece.min.z < points[i][1] && piece.max.z > points[i][1] && piece.max.y == 0.0f;
+    }));
+  }
+}
+
+// The corner cells of every placement surface lie on the matching face of
+// the stage, with nothing in front of them: floor cells on a floor piece's
+// top (y 0), shelf cells on the shelf's top (y 4.5), wall cells on a wall's
+// face (z -13.5 for the far wall, 12 for the inner one), open towards the
+// room. Checked in every theme's stage.
+TEST_F(KruRoomScenes, EveryPlacementSurfaceCornerCellLiesOnAVisibleFace) {
+  for (int t : {0, 4, 9}) {
+    SCOPED_TRACE(t);
+    const std::vector<Piece> pieces = Pieces(2376 + 7 * t);
+    ASSERT_FALSE(pieces.empty());
+    for (int s = 0; s < LumisongRoom::kPlacementSurfaceCount; ++s) {
+      const LumisongRoom::PlacementSurface& surface = *LumisongRoom::GetPlacementSurface(s);
+      const bool wall = surface.kind == 4 || surface.kind == 5;
+      for (const auto& [x, y] : {std::pair{0, 0}, std::pair{surface.columns - 1, 0}, std::pair{0, surface.rows - 1},
+                                 std::pair{surface.columns - 1, surface.rows - 1}}) {
+        SCOPED_TRACE(::testing::Message() << "surface " << s << " cell " << x << "," << y);
+        const LumisongRoom::PlacementVec corner = LumisongRoom::GetCellPosition(surface, x, y);
+        // The cell's middle: a wall cell's y is its middle row already.
+        const Math::igVec3f middle(corner.x + 0.75f, corner.y, wall ? corner.z : corner.z + 0.75f);
+        const auto holds = [&](const Piece& piece) {
+          if (middle.x <= piece.min.x || middle.x >= piece.max.x) return false;
+          if (wall) {
+            const float face = surface.kind == 4 ? piece.max.z : piece.min.z;
+            return face == middle.z && middle.y > piece.min.y && middle.y < piece.max.y;
+          }
+          const bool named = surface.kind == 6 ? piece.name == "shelf" : piece.name.rfind("floor", 0) == 0;
+          return named && piece.max.y == middle.y && middle.z > piece.min.z && middle.z < piece.max.z;
+        };
+        EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), holds)) << "no face under the cell";
+        Math::igVec3f front = middle;
+        if (wall)
+          front.z += surface.kind == 4 ? 1.0f : -1.0f;
+        else
+          front.y += 0.5f;
+        EXPECT_FALSE(std::any_of(pieces.begin(), pieces.end(), [&](const Piece& piece) {
+          return piece.Contains(front);
+        })) << "the cell is covered";
+      }
+    }
+  }
 }
 
 TEST_F(KruRoomScenes, MotionSetsHoldEveryMotionTheirVariantGroupsName) {

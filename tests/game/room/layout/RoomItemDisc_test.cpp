@@ -4,6 +4,7 @@
 // with clones of a fire model under their named nodes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/sg/igTransform.h"
@@ -15,6 +16,7 @@
 #include "tests/game/stage/DiscLoadFixture.h"
 #include "tools/discgen/KruArchiveWriter.h"
 #include "tools/discgen/KruRoomItems.h"
+#include "tools/discgen/KruRoomShell.h"
 
 namespace LumisongRoom {
 namespace {
@@ -102,11 +104,13 @@ TEST_F(RoomItemDisc, EveryItemOfTheTestSaveLoadsItsModelAndItsFires) {
     SCOPED_TRACE("slot " + std::to_string(item.slot));
     ASSERT_EQ(GetItemRecordPlacement(records[item.slot], kHeightStanding, position, rotation), item.slot < 8);
     if (item.kind != 1) continue;
-    // Floor items inside the generated room (x -14..14, z -16..14).
-    EXPECT_GT(position.x, -14.0f);
-    EXPECT_LT(position.x, 14.0f);
-    EXPECT_GT(position.z, -16.0f);
-    EXPECT_LT(position.z, 14.0f);
+    // Floor items stand on a piece of the generated room's floor.
+    const auto& pieces = Gap::Sg::discgen::roomShell().pieces;
+    EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [&](const Gap::Sg::discgen::RoomShellPiece& piece) {
+      return piece.kind == Gap::Sg::discgen::RoomPieceKind::kFloor && piece.box.y1 == position.y &&
+             position.x > piece.box.x0 && position.x < piece.box.x1 && position.z > piece.box.z0 &&
+             position.z < piece.box.z1;
+    }));
   }
 }
 

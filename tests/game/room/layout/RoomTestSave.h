@@ -21,7 +21,7 @@ struct TestRoomItem {
 };
 
 inline constexpr TestRoomItem kTestRoomItems[] = {
-    {0, 1, 0, 1, 0, 5},   // floor item 0 (2 x 2) on floor 5
+    {0, 1, 0, 4, 0, 5},   // floor item 0 (2 x 2) on floor 5, clear of the armchair
     {1, 1, 2, 0, 0, 4},   // floor item 2 (2 x 2) on floor 4
     {2, 2, 2, 0, 0, 3},   // the shelf candle: one fire
     {3, 3, 18, 1, 0, 0},  // the wall sconce: two fires
