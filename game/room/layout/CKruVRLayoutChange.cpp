@@ -136,7 +136,10 @@ void CKruVRLayoutChange::Start() {
   SetHelp(kTextLayoutHelpDefault);
   app::RefillCatalogueSnapshot(data.GetSaveData());
   for (int32_t slot = 0; slot < kPlacedItemSlots; ++slot) {
-    if (!records[slot].IsEmpty()) PlaceModel(records[slot], records[slot].placement, kHeightEditing);
+    if (records[slot].IsEmpty()) continue;
+    PlaceModel(records[slot], records[slot].placement, kHeightEditing);
+    MakeMarkers(records[slot]);
+    PlaceMarkers(records[slot], records[slot].placement, kHeightEditing, false);
   }
   bankLoaded = GetSoundManager().LoadSeBank(kSoundBank) >= 0 ? 1 : 0;
   {
@@ -158,8 +161,11 @@ void CKruVRLayoutChange::Exit() {
   edit.CancelCarry();
   edit.WriteLayout();
   for (int32_t slot = 0; slot < kPlacedItemSlots; ++slot) {
+    ReleaseMarkers(records[slot]);
     if (!records[slot].IsEmpty()) PlaceModel(records[slot], records[slot].placement, kHeightStanding);
   }
+  ShowCursor(false);
+  cursorMarker.Release();
   ShowGrids(false);
   DeleteTitleBar();
   for (int32_t i = 0; i < 2; ++i) {
@@ -326,6 +332,7 @@ void CKruVRLayoutChange::UpdateView() {
   for (stage::CModelObject& grid : grids) {
     if (grid.GetNode() != nullptr) grid.Update(now);
   }
+  UpdateMarkers(now);
   if (CKruVRBase* base = GetRoomBase()) {
     base->GetRoomStageBlock().theme.UpdateRoomTheme(now, Gap::Math::igVec3f(0.0f, 0.0f, 0.0f), 0.0f);
   }
@@ -351,6 +358,8 @@ bool CKruVRLayoutChange::RunPending() {
     tagDerivedItemInfo& record = records[edit.selected];
     AttachModelToLayers(record.model, kItemTarget);
     PlaceModel(record, edit.currentSurface, kHeightCarried);
+    MakeMarkers(record);
+    PlaceMarkers(record, edit.currentSurface, kHeightCarried, true);
     ApplyPreset(edit.currentSurface);
     ShowGrids(true);
     SetHelp(kTextLayoutHelpCarry);
@@ -389,6 +398,7 @@ void CKruVRLayoutChange::PlaceModel(tagDerivedItemInfo& record, int32_t surface,
 }
 
 void CKruVRLayoutChange::ReleaseModel(tagDerivedItemInfo& record) {
+  ReleaseMarkers(record);
   DetachModelFromLayers(record.model, kItemTarget);
   record.model.Release();
   record.model.ResetLoadStep();

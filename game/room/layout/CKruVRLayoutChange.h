@@ -66,6 +66,7 @@ class CKruVRLayoutChange : public IVRTask {
   CVRCameraRig camera;
   stage::CModelObject markers[2];
   stage::CModelObject::NodeRef markerNodes[2];
+  stage::CModelObject cursorMarker;
   stage::CModelObject grids[3];
   stage::CModelObject::NodeRef gridNodes[3];
   uint8_t gridsShown = 0;
@@ -126,7 +127,18 @@ class CKruVRLayoutChange : public IVRTask {
   // The record's model at `height` on the current surface (carried) or its
   // own (standing).
   void PlaceModel(tagDerivedItemInfo& record, int32_t surface, float height);
+  // The record's model and markers released.
   void ReleaseModel(tagDerivedItemInfo& record);
+  // Copies of the marker models for each cell of the record's footprint.
+  void MakeMarkers(tagDerivedItemInfo& record);
+  void ReleaseMarkers(tagDerivedItemInfo& record);
+  // Set A (carrying) or B (standing) shown on the record's cells on
+  // `surface`, lifted by `height` above a shelf or floor; the other set
+  // hidden.
+  void PlaceMarkers(tagDerivedItemInfo& record, int32_t surface, float height, bool carrying);
+  // The cursor's marker on its cell, or hidden.
+  void ShowCursor(bool show);
+  void UpdateMarkers(int64_t now);
   void FollowWithCamera(const tagItemInfo& record);
   void UpdateView();
   // The records of the room base.

@@ -48,7 +48,10 @@ void CKruVRLayoutChange::RunCarry() {
   if (pad->IsPressed(kPadCross)) {
     if (edit.IsCarryingNew()) ReleaseModel(record);
     edit.CancelCarry();
-    if (!record.IsEmpty()) PlaceModel(record, record.placement, kHeightEditing);
+    if (!record.IsEmpty()) {
+      PlaceModel(record, record.placement, kHeightEditing);
+      PlaceMarkers(record, record.placement, kHeightEditing, false);
+    }
     ShowGrids(false);
     ApplyPreset(kOverviewPreset);
     SetHelp(kTextLayoutHelpDefault);
@@ -60,7 +63,9 @@ void CKruVRLayoutChange::RunCarry() {
     ApplyPreset(edit.currentSurface);
   }
   FollowWithCamera(record);
-  PlaceModel(record, edit.currentSurface, edit.CanPutDown() ? kHeightCarried : kHeightBlocked);
+  const float height = edit.CanPutDown() ? kHeightCarried : kHeightBlocked;
+  PlaceModel(record, edit.currentSurface, height);
+  PlaceMarkers(record, edit.currentSurface, height, true);
 }
 
 void CKruVRLayoutChange::RunPick() {
@@ -75,9 +80,11 @@ void CKruVRLayoutChange::RunPick() {
   } else if (pad->IsPressed(kPadCircle)) {
     const int32_t slot = edit.FindItemUnderCursor();
     if (slot < 0) return;
+    ShowCursor(false);
     if (edit.editMode == kEditPickMove) {
       edit.StartMove(slot);
       PlaceModel(Records()[slot], edit.currentSurface, kHeightCarried);
+      PlaceMarkers(Records()[slot], edit.currentSurface, kHeightCarried, true);
       SetHelp(kTextLayoutHelpCarry);
       SetBannerContext(kBannerCarry, true);
     } else {
@@ -87,6 +94,7 @@ void CKruVRLayoutChange::RunPick() {
     }
     return;
   } else if (pad->IsPressed(kPadCross)) {
+    ShowCursor(false);
     ShowGrids(false);
     ApplyPreset(kOverviewPreset);
     edit.selected = kSelectNone;
@@ -101,6 +109,7 @@ void CKruVRLayoutChange::RunPick() {
     }
   }
   FollowWithCamera(edit.cursor);
+  ShowCursor(true);
 }
 
 }  // namespace LumisongRoom

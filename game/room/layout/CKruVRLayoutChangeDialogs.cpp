@@ -132,6 +132,7 @@ void CKruVRLayoutChange::PutDownCarried() {
   if (slot < 0 || slot >= kPlacedItemSlots) return;
   const uint32_t removed = edit.PutDown(dialog == kDialogPutOver);
   PlaceModel(records[slot], records[slot].placement, kHeightEditing);
+  PlaceMarkers(records[slot], records[slot].placement, kHeightEditing, false);
   for (int32_t other = 0; other < kPlacedItemSlots; ++other) {
     if ((removed & (1u << other)) != 0) ReleaseModel(records[other]);
   }
@@ -308,6 +309,7 @@ void CKruVRLayoutChange::StartPick(int32_t mode) {
   }
   ApplyPreset(edit.currentSurface);
   ShowGrids(true);
+  ShowCursor(true);
   const int32_t group = GetSurfaceGroup(edit.cursor.kindWord);
   SetHelp((mode == kEditPickMove ? kTextLayoutHelpMove0 : kTextLayoutHelpRemove0) + group);
   SetBannerContext(kBannerPick, true);
