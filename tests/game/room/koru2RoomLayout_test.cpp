@@ -26,19 +26,20 @@
 #include <vector>
 
 #include "game/app/save/CKruSaveData.h"
-#include "game/app/save/SaveKeys.h"
-#include "platform/ge/raster/frame_image.h"
-#include "platform/utility/savedata_store.h"
+#include "tests/captured_picture.h"
+#include "tests/game/SystemSaveFile.h"
 #include "tests/whole_program.h"
 
 namespace {
 
+using koru2::testing::Captured;
 using koru2::testing::GoldenFrame;
 using koru2::testing::padPress;
-using koru2::testing::readFileBytes;
+using koru2::testing::Picture;
+using koru2::testing::ReadSystemSave;
+using koru2::testing::WriteSystemSave;
 
 constexpr const char* kGoldenFolder = "tests/game/room/fixtures/koru2RoomLayout";
-constexpr const char* kSystemSave = "/ms/PSP/SAVEDATA/KRUA00012MAIN00/SECURE.BIN";
 constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n1 install install\n";
 constexpr const char* kHubReady = "koru2: the hub is ready at frame";
 constexpr int32_t kSinger = 0;
@@ -61,28 +62,6 @@ std::string LoadAndEnterRoom() {
   return padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
          padPress(440, "CIRCLE", 2) + padPress(650, "DOWN") + padPress(660, "DOWN") + padPress(750, "CIRCLE", 2) +
          padPress(850, "CIRCLE", 2) + padPress(950, "CIRCLE", 2);
-}
-
-// The system save on `runFolder`'s memory stick; null when it cannot be
-// read.
-std::unique_ptr<CKruSaveData> ReadSystemSave(const std::string& runFolder) {
-  const std::vector<uint8_t> file = readFileBytes(runFolder + kSystemSave);
-  const uint8_t* data = nullptr;
-  size_t size = 0;
-  if (!platform::utility::DecodeSecureFile(kSaveKeyK, file.data(), file.size(), &data, &size) ||
-      size != sizeof(CKruSaveData)) {
-    return nullptr;
-  }
-  auto record = std::make_unique<CKruSaveData>();
-  std::memcpy(static_cast<void*>(record.get()), data, size);
-  return record;
-}
-
-bool WriteSystemSave(const std::string& runFolder, const CKruSaveData& record) {
-  const std::vector<uint8_t> file = platform::utility::EncodeSecureFile(kSaveKeyK, &record, sizeof record);
-  std::ofstream out(runFolder + kSystemSave, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  return out.good();
 }
 
 // The goods of the layout: obtained, with owned counts.
@@ -154,7 +133,8 @@ constexpr Step kLayoutSteps[] = {
     // SELECT: everything put away.
     {2450, "SELECT"},
     {2490, "CIRCLE"},
-    // Floor item 1 two cells on; wall item 0 one cell on.
+    // Floor item 1 two cells on; wall item 0 off the left of wall 0, onto
+    // wall 1.
     {2540, "LEFT"},
     {2555, "DOWN"},
     {2570, "CIRCLE"},
@@ -165,7 +145,7 @@ constexpr Step kLayoutSteps[] = {
     {2780, "LEFT"},
     {2795, "UP"},
     {2810, "CIRCLE"},
-    {2850, "RIGHT"},
+    {2850, "LEFT"},
     {2870, "CIRCLE"},
     {2910, "CIRCLE"},
     // Back to the kinds, the themes, theme row 1 (shared theme 9).
@@ -182,6 +162,10 @@ constexpr Step kLayoutSteps[] = {
     {3400, "CIRCLE"},
 };
 constexpr const char* kLayoutFrames = "3700";
+// Captures count vertical blanks, two a frame: floor item 0 carried over
+// floor 4's grid.
+constexpr unsigned int kCarryingBlank = 3424;
+const std::vector<GoldenFrame> kLayoutGoldens = {{kCarryingBlank, "carrying.png"}};
 
 bool IsDirection(const char* button) {
   return std::strcmp(button, "UP") == 0 || std::strcmp(button, "DOWN") == 0 || std::strcmp(button, "LEFT") == 0 ||
@@ -194,19 +178,38 @@ std::string LayoutPadScript() {
   return script;
 }
 
-// The third run: the room again, its view after the fade-in.
-constexpr const char* kNextVisitFrames = "1400";
+// The third run: the room again, its view after the fade-in; then the
+// layout change again, its kind list over the room's overview.
+std::string NextVisitPadScript() {
+  return LoadAndEnterRoom() + padPress(1300, "TRIANGLE", 2) + padPress(1360, "CIRCLE", 2) + padPress(1420, "CIRCLE", 2);
+}
+constexpr const char* kNextVisitFrames = "1650";
+constexpr unsigned int kRoomBlank = 2500;
+constexpr unsigned int kOverviewBlank = 3200;
+const std::vector<GoldenFrame> kNextVisitGoldens = {{kRoomBlank, "next_room.png"}, {kOverviewBlank, "next_layout.png"}};
+
+// The generated disc's colours: floor items 0 and 1 (their top is lighter),
+// singer 0's floor, the grid; shared theme 9's floor and walls, and the
+// singers' dress.
+constexpr uint8_t kFloorItem0[3] = {90, 190, 110};
+constexpr uint8_t kFloorItem0Top[3] = {172, 222, 182};
+constexpr uint8_t kFloorItem1[3] = {180, 110, 210};
+constexpr uint8_t kOwnFloor[3] = {176, 128, 84};
+constexpr uint8_t kGrid[3] = {255, 255, 255};
+constexpr uint8_t kPlainFloor[3] = {128, 128, 128};
+constexpr uint8_t kPlainWall[3] = {240, 240, 240};
+constexpr uint8_t kDress[3] = {230, 80, 140};
 
 // The slots the layout leaves: floor item 1 (3 x 2, size kind 5) at cell
-// (2, 0) of floor 4, wall item 0 (2 x 2, size kind 3) at (1, 0) of wall 0;
-// every other slot empty.
+// (2, 0) of floor 4, wall item 0 (2 x 2, size kind 3) at (6 - 2, 0) of
+// wall 1; every other slot empty.
 struct ExpectedSlot {
   int32_t kind, id;
   uint8_t x, y, surface, sizeKind;
 };
 constexpr ExpectedSlot kEmptySlot{1, -1, 0, 0, 0, 0};
 constexpr ExpectedSlot kSavedSlots[kRoomSlotsPerSinger] = {
-    {1, 1, 2, 0, 4, 5}, {3, 0, 1, 0, 0, 3}, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot,
+    {1, 1, 2, 0, 4, 5}, {3, 0, 4, 0, 1, 3}, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot,
     kEmptySlot,         kEmptySlot,         kEmptySlot, kEmptySlot, kEmptySlot,
 };
 // The owned counts after it: floor item 0 placed, moved and put away
@@ -242,7 +245,17 @@ TEST_F(Koru2RoomLayoutTest, ALayoutIsPlacedMovedRemovedAndThemedSavedAndShownOnT
   ASSERT_TRUE(WriteSystemSave(folder + "/new", *before));
 
   CopyStick("new", "layout");
-  runSideBySide(KORU2_PROGRAM, {Scripted("layout", kLayoutFrames, {}, LayoutPadScript())});
+  runSideBySide(KORU2_PROGRAM, {Scripted("layout", kLayoutFrames, kLayoutGoldens, LayoutPadScript())});
+  expectGoldenFrames(folder + "/layout", kGoldenFolder, kLayoutGoldens);
+  {
+    SCOPED_TRACE("carrying");
+    const Picture picture = Captured(folder + "/layout", kCarryingBlank);
+    // The item in the middle, over the floor's grid of white lines.
+    EXPECT_GT(picture.Count(180, 60, 300, 180, kFloorItem0) + picture.Count(180, 60, 300, 180, kFloorItem0Top), 5000);
+    EXPECT_GT(picture.Count(40, 90, 460, 180, kGrid, 16), 1500);
+    EXPECT_GT(picture.CountAll(kOwnFloor), 40000);
+    EXPECT_EQ(picture.CountAll(kDress), 0) << "the singers are hidden";
+  }
   const std::string out = printed("layout");
   const size_t first = out.find(kHubReady);
   ASSERT_TRUE(first != std::string::npos && out.find(kHubReady, first + 1) != std::string::npos) << out;
@@ -265,8 +278,25 @@ TEST_F(Koru2RoomLayoutTest, ALayoutIsPlacedMovedRemovedAndThemedSavedAndShownOnT
   }
 
   CopyStick("layout", "next");
-  runSideBySide(KORU2_PROGRAM, {Scripted("next", kNextVisitFrames, {}, LoadAndEnterRoom())});
+  runSideBySide(KORU2_PROGRAM, {Scripted("next", kNextVisitFrames, kNextVisitGoldens, NextVisitPadScript())});
   EXPECT_NE(printed("next").find(kHubReady), std::string::npos);
+  expectGoldenFrames(folder + "/next", kGoldenFolder, kNextVisitGoldens);
+  {
+    SCOPED_TRACE("the room in the new theme");
+    const Picture picture = Captured(folder + "/next", kRoomBlank);
+    EXPECT_GT(picture.CountAll(kPlainFloor), 10000);
+    EXPECT_GT(picture.CountAll(kPlainWall), 20000);
+    EXPECT_EQ(picture.CountAll(kOwnFloor), 0);
+    EXPECT_GT(picture.CountAll(kDress), 2000) << "the singers stand in it";
+  }
+  {
+    SCOPED_TRACE("the layout's overview");
+    const Picture picture = Captured(folder + "/next", kOverviewBlank);
+    // Floor item 1 on floor 4, left of the window's list.
+    EXPECT_GT(picture.Count(100, 110, 160, 160, kFloorItem1), 500);
+    EXPECT_GT(picture.CountAll(kPlainFloor), 20000);
+    EXPECT_EQ(picture.CountAll(kDress), 0) << "the singers are hidden";
+  }
 }
 
 }  // namespace
