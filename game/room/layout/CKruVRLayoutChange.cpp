@@ -118,7 +118,7 @@ void CKruVRLayoutChange::Start() {
   CVRLayoutEdit::Records& records = base->GetRoomStageBlock().items;
   edit.Begin(records, data.GetSaveData(), data.GetRoomCharacter());
   inputOn = 1;
-  rememberedWindow = kLayoutTypeWindow;
+  rememberedWindow = kLayoutTypeSelect;
   infoWindow = kLayoutNoWindow;
   rememberedColumn = rememberedRow = -1;
   rememberedCount = 0;
@@ -131,7 +131,7 @@ void CKruVRLayoutChange::Start() {
   dialog = requestedDialog = kDialogNone;
   dialogActive = dialogClosing = 0;
   answeredYes = 0;
-  windows->Reset();
+  windows.Reset();
   OpenDialog(kDialogWindows);
   SetHelp(kTextLayoutHelpDefault);
   app::RefillCatalogueSnapshot(data.GetSaveData());
@@ -178,8 +178,8 @@ void CKruVRLayoutChange::Exit() {
   }
   message1.Close();
   message2.Close();
-  windows->CloseWindow(true);
-  windows->Reset();
+  windows.CloseWindow(true);
+  windows.Reset();
   infoPanel.Show(0);
   infoPanel.Unload();
   ui::GetNoticeBanner().SlideOut();
@@ -226,7 +226,7 @@ void CKruVRLayoutChange::OpenDialog(int32_t n) {
   putDownDone = 0;
   switch (n) {
     case kDialogWindows:
-      windows->OpenWindow(rememberedWindow);
+      windows.OpenWindow(rememberedWindow);
       infoPanel.Show(0);
       break;
     case kDialogPutDown:
@@ -273,7 +273,7 @@ void CKruVRLayoutChange::OpenDialog(int32_t n) {
 
 void CKruVRLayoutChange::CloseDialog() {
   if (dialog == kDialogWindows) {
-    windows->CloseWindow(false);
+    windows.CloseWindow(false);
   } else {
     (dialog == kDialogPutDown ? message1 : message2).Show(0);
   }

@@ -14,8 +14,8 @@
 #include <cstdint>
 
 #include "game/app/scene/CModelObject.h"
+#include "game/room/activities/CVRLayoutWindowSet.h"
 #include "game/room/core/IVRTask.h"
-#include "game/room/layout/CVRLayoutChooser.h"
 #include "game/room/layout/CVRLayoutEdit.h"
 #include "game/room/layout/RoomCameraPresets.h"
 #include "game/room/support/CVRCameraRig.h"
@@ -86,10 +86,10 @@ class CKruVRLayoutChange : public IVRTask {
   CVRLayoutEdit edit;
   int32_t helpText = 0;
   CVRInfoPanel infoPanel;
-  CVRLayoutChooser chooser;
-  IVRLayoutWindows* windows = &chooser;
+  // Themes allowed: the four kinds.
+  CVRLayoutWindowSet windows{true};
   // The window dialog 0 opens, and what the information panel shows.
-  int32_t rememberedWindow = kLayoutTypeWindow;
+  int32_t rememberedWindow = kLayoutTypeSelect;
   int32_t infoWindow = kLayoutNoWindow;
   int32_t rememberedColumn = -1;
   int32_t rememberedRow = -1;
@@ -111,7 +111,19 @@ class CKruVRLayoutChange : public IVRTask {
   void RunDialog();
   void RunWindows();
   void RunWindowButtons();
-  void DecideEntry(int32_t window, int32_t column, int32_t row);
+  // The entry under a list window's cursor.
+  struct LayoutEntry {
+    int32_t category;  // 0 a theme, 1-3 an item kind
+    int32_t id;        // theme id or item id
+    int32_t row;
+    bool extra;
+    bool obtained;
+    int32_t count;  // how many may be placed (1 for extra content)
+    int32_t sizeKind;
+  };
+  // False when the window lists nothing there.
+  bool GetWindowEntry(int32_t window, int32_t column, int32_t row, LayoutEntry& entry) const;
+  void DecideEntry(const LayoutEntry& entry);
   void RunQuestion();
   void RunNotice();
   void AfterDialogClosed(int32_t closed);
@@ -123,7 +135,7 @@ class CKruVRLayoutChange : public IVRTask {
   void ShowGrids(bool show);
   // The help line, on the title plate sized to it.
   void SetHelp(int32_t text);
-  void ShowInfo(int32_t window, int32_t column, int32_t row);
+  void ShowInfo(int32_t window, int32_t column, int32_t row, const LayoutEntry& entry);
   // The record's model at `height` on the current surface (carried) or its
   // own (standing).
   void PlaceModel(tagDerivedItemInfo& record, int32_t surface, float height);

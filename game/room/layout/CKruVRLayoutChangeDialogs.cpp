@@ -16,6 +16,7 @@
 #include "game/room/layout/RoomPlacement.h"
 #include "game/room/support/CKruVRLoader.h"
 #include "game/room/support/RoomBanner.h"
+#include "game/ui/CDlcList.h"
 #include "game/ui/UiWindow.h"
 
 namespace LumisongRoom {
@@ -38,6 +39,11 @@ constexpr int32_t kPanelOwnThemes = 4;
 constexpr int32_t kPanelThemes = 5;
 constexpr int32_t kFirstSharedTheme = 9;
 constexpr int32_t kItemTotal = 9;
+// The catalogue pictures of extra content: themes, item kinds 1 to 3.
+constexpr int32_t kPictureExtraTheme = 18;
+constexpr int32_t kPictureExtraItem0 = 15;
+// Extra-content themes are 16 + their entry's number.
+constexpr int32_t kFirstExtraThemeId = 16;
 
 bool Pressed(int32_t bit) {
   const CPadState* pad = GetPadState();
@@ -176,7 +182,7 @@ void CKruVRLayoutChange::AfterDialogClosed(int32_t closed) {
       }
       return;
     case kDialogUnreadable:
-      rememberedWindow = kLayoutTypeWindow;
+      rememberedWindow = kLayoutTypeSelect;
       SetBannerContext(kBannerRoom, false);
       [[fallthrough]];
     default:
@@ -188,74 +194,113 @@ void CKruVRLayoutChange::AfterDialogClosed(int32_t closed) {
 
 void CKruVRLayoutChange::RunWindows() {
   if (dialogClosing != 0) {
-    windows->Update();
-    if (windows->GetCurrentWindow() != kLayoutNoWindow) return;
+    windows.Update();
+    if (windows.GetCurrentWindow() != kLayoutNoWindow) return;
     dialog = kDialogNone;
     dialogActive = 0;
     dialogClosing = 0;
-    if (requestedDialog == kDialogLeave) windows->Reset();
+    if (requestedDialog == kDialogLeave) windows.Reset();
     return;
   }
-  const int32_t result = windows->Update();
-  const int32_t window = windows->GetCurrentWindow();
-  if (window == kLayoutTypeWindow) {
+  const int32_t result = windows.Update();
+  const int32_t window = windows.GetCurrentWindow();
+  // A cancelled type window has closed already.
+  if (result == kLayoutResultTypeCancelled) {
     infoPanel.Show(0);
-    if (result == kLayoutCancelled) {
-      requestedDialog = kDialogLeave;
-      rememberedWindow = kLayoutTypeWindow;
-      CloseDialog();
-      SetBannerContext(kBannerQuestion, true);
-      return;
-    }
-  } else if (window == kLayoutThemeWindow || window == kLayoutItemWindow) {
+    requestedDialog = kDialogLeave;
+    rememberedWindow = kLayoutTypeSelect;
+    CloseDialog();
+    SetBannerContext(kBannerQuestion, true);
+    return;
+  }
+  if (window == kLayoutWaitWindow || window == kLayoutNoContentWindow) return;
+  LayoutEntry entry{};
+  const bool listed = window >= kLayoutThemeWindow && window <= kLayoutExItemWindow &&
+                      GetWindowEntry(window, windows.GetColumn(), windows.GetRow(), entry);
+  if (listed) {
     rememberedWindow = window;
-    ShowInfo(window, windows->GetColumn(), windows->GetRow());
+    ShowInfo(window, windows.GetColumn(), windows.GetRow(), entry);
   } else {
     infoPanel.Show(0);
   }
-  if (windows->GetNextWindow() == kLayoutTypeWindow) infoPanel.Show(0);
-  if (result == kLayoutDecided) {
-    DecideEntry(window, windows->GetColumn(), windows->GetRow());
-  } else if (result == kLayoutNothing && window != kLayoutNoWindow) {
+  if (windows.GetNextWindow() == kLayoutTypeSelect || windows.GetNextWindow() == kLayoutWaitWindow) infoPanel.Show(0);
+  if (result == kLayoutResultDecided) {
+    if (listed && entry.count != 0) DecideEntry(entry);
+  } else if (result == kLayoutResultNone && window != kLayoutNoWindow) {
     RunWindowButtons();
   }
 }
 
-void CKruVRLayoutChange::ShowInfo(int32_t window, int32_t column, int32_t row) {
+bool CKruVRLayoutChange::GetWindowEntry(int32_t window, int32_t column, int32_t row, LayoutEntry& entry) const {
   CGameData& data = GetGameData();
-  const int32_t category = window == kLayoutThemeWindow ? kChoiceTheme : column + kItemKindFirst;
-  const int32_t count = GetLayoutEntryCount(data.GetSaveData(), category, row, data.GetRoomCharacter());
+  const int32_t singer = data.GetRoomCharacter();
+  if (window == kLayoutThemeWindow || window == kLayoutItemWindow) {
+    entry.category = window == kLayoutThemeWindow ? kChoiceTheme : column + kItemKindFirst;
+    entry.extra = false;
+    entry.id = entry.category == kChoiceTheme ? GetThemeOfRow(row, singer) : row;
+    entry.count = GetLayoutEntryCount(data.GetSaveData(), entry.category, row, singer);
+    UnlockKind kind{};
+    entry.obtained = entry.category == kChoiceTheme
+                         ? data.GetSaveData().TestUnlockA(UnlockKind::kLayoutCategories, entry.id) != 0
+                         : GetItemUnlockKind(entry.category, kind) && data.GetSaveData().TestUnlockA(kind, row) != 0;
+    entry.sizeKind = entry.category == kChoiceTheme ? 0 : GetItemSizeKind(entry.category, row);
+    entry.row = row;
+    return true;
+  }
+  // Extra content: the loaded list's entry, placed without an owned count.
+  const CDlcList* list = GetRoomDlcList();
+  if (list == nullptr) return false;
+  entry.extra = true;
+  entry.obtained = true;
+  entry.count = 1;
+  entry.row = row;
+  if (window == kLayoutExThemeWindow) {
+    const DlcEntry4* theme = list->GetEntry4(row);
+    if (theme == nullptr) return false;
+    entry.category = kChoiceTheme;
+    entry.id = kFirstExtraThemeId + theme->number;
+    entry.sizeKind = 0;
+    return true;
+  }
+  const int32_t kind = column + kItemKindFirst;
+  const DlcEntry5* item = kind == 1 ? list->GetEntry5(row) : kind == 2 ? list->GetEntry6(row) : list->GetEntry7(row);
+  if (item == nullptr || item->number < 0 || item->number >= kExtraItemNumbers) return false;
+  entry.category = kind;
+  entry.id = GetBuiltInItemCount(kind) + item->number;
+  entry.sizeKind = item->value2 >= 0 && item->value2 < kSizeKindCount ? item->value2 : 0;
+  return true;
+}
+
+void CKruVRLayoutChange::ShowInfo(int32_t window, int32_t column, int32_t row, const LayoutEntry& entry) {
   infoPanel.Show(1);
-  if (window == infoWindow && column == rememberedColumn && row == rememberedRow && count == rememberedCount) return;
+  if (window == infoWindow && column == rememberedColumn && row == rememberedRow && entry.count == rememberedCount) {
+    return;
+  }
   infoWindow = window;
   rememberedColumn = column;
   rememberedRow = row;
-  rememberedCount = count;
-  int32_t panelCategory = category - kItemKindFirst;
-  int32_t item = row;
-  bool obtained = false;
-  if (category == kChoiceTheme) {
-    item = GetThemeOfRow(row, data.GetRoomCharacter());
-    panelCategory = item < kFirstSharedTheme ? kPanelOwnThemes : kPanelThemes;
-    obtained = data.GetSaveData().TestUnlockA(UnlockKind::kLayoutCategories, item) != 0;
-  } else {
-    UnlockKind kind{};
-    obtained = GetItemUnlockKind(category, kind) && data.GetSaveData().TestUnlockA(kind, row) != 0;
-  }
-  const app::CataloguePicture picture =
-      app::GetCataloguePicture(category == kChoiceTheme ? kPanelThemes : panelCategory, item);
+  rememberedCount = entry.count;
+  const bool theme = entry.category == kChoiceTheme;
+  // The catalogue's categories: items 0 to 2, themes 5 (4 for a singer's
+  // own); extra content has pictures of its own.
+  const int32_t pictureCategory =
+      entry.extra ? (theme ? kPictureExtraTheme : kPictureExtraItem0 + entry.category - kItemKindFirst)
+                  : (theme ? kPanelThemes : entry.category - kItemKindFirst);
+  const int32_t item = theme && !entry.extra ? entry.id : row;
+  const app::CataloguePicture picture = app::GetCataloguePicture(pictureCategory, item);
   infoPanel.SetPicture(std::min<int32_t>(picture.slot, CVRInfoPanel::kSetCount - 1), picture.frame);
-  infoPanel.SetTexts(panelCategory, item, 0, obtained ? 1 : 0, count, category == kChoiceTheme ? 1 : kItemTotal);
+  const int32_t textCategory =
+      theme ? (entry.id < kFirstSharedTheme ? kPanelOwnThemes : kPanelThemes) : entry.category - kItemKindFirst;
+  infoPanel.SetTexts(textCategory, item, entry.extra ? 1 : 0, entry.obtained ? 1 : 0, entry.count,
+                     theme ? 1 : kItemTotal);
 }
 
-void CKruVRLayoutChange::DecideEntry(int32_t window, int32_t column, int32_t row) {
-  CGameData& data = GetGameData();
-  const int32_t category = window == kLayoutThemeWindow ? kChoiceTheme : column + kItemKindFirst;
-  if (GetLayoutEntryCount(data.GetSaveData(), category, row, data.GetRoomCharacter()) == 0) return;
+void CKruVRLayoutChange::DecideEntry(const LayoutEntry& entry) {
   notice2Before = GetRoomNotice2() ? 1 : 0;
-  if (category == kChoiceTheme) {
+  if (entry.category == kChoiceTheme) {
+    // The windows stay open over the fade.
     pendingApply = kPendingTheme;
-    edit.SetTheme(GetThemeOfRow(row, data.GetRoomCharacter()));
+    edit.SetTheme(entry.id);
     StartFadeOut(-1, kPutDownStepSeconds);
     return;
   }
@@ -265,17 +310,26 @@ void CKruVRLayoutChange::DecideEntry(int32_t window, int32_t column, int32_t row
     requestedDialog = kDialogFull;
     return;
   }
-  const int32_t slot = edit.StartNewItem(category, row, GetItemSizeKind(category, row));
+  const int32_t slot = edit.StartNewItem(entry.category, entry.id, entry.sizeKind);
   tagDerivedItemInfo* records = Records();
   if (slot < 0 || loader == nullptr || records == nullptr) {
     edit.CancelCarry();
     return;
   }
   tagDerivedItemInfo& record = records[slot];
-  loader->SetItemJob(GetItemModelFile(category, row), &record.model, stage::kPlayLoop, 0, 0, 0);
-  loader->extraFlag = 0;
-  loader->extraList = nullptr;
-  loader->extraCategory = 0;
+  if (entry.extra) {
+    // The model comes from the extra content, without fires.
+    record.fireVariant = 0;
+    loader->SetItemJob(GetExtraItemIndex(entry.category, entry.id), &record.model, stage::kPlayLoop, 0, 0, 0);
+    loader->extraFlag = 1;
+    loader->extraList = GetRoomDlcList();
+    loader->extraCategory = GetExtraItemCategory(entry.category);
+  } else {
+    loader->SetItemJob(GetItemModelFile(entry.category, entry.id), &record.model, stage::kPlayLoop, 0, 0, 0);
+    loader->extraFlag = 0;
+    loader->extraList = nullptr;
+    loader->extraCategory = 0;
+  }
   const ItemSubModelSet& set = GetItemSubModelSet(record.fireVariant);
   loader->subModels = record.fires;
   loader->subModelCount = set.count;

@@ -8,15 +8,13 @@
 #include "game/room/layout/RoomItemCatalogue.h"
 #include "game/room/layout/RoomItemSlots.h"
 #include "game/room/layout/RoomPlacement.h"
-#include "game/room/support/CVRRoomTheme.h"
+#include "game/room/layout/RoomThemes.h"
 #include "game/room/support/VRSingerQueries.h"
 
 namespace LumisongRoom {
 namespace {
 
 constexpr int32_t kCursorSurface = 4;
-constexpr int32_t kThemeRowOffset = 8;
-constexpr int32_t kThemeRows = 8;
 // The cursor's groups in the order the shoulder buttons walk them.
 constexpr SurfaceGroup kCursorGroups[] = {kGroupFloors, kGroupShelf, kGroupWalls};
 
@@ -37,11 +35,11 @@ GridStep DecideGridStep(uint32_t repeatedMask, int32_t surface) {
   return step;
 }
 
-int32_t GetThemeOfRow(int32_t row, int32_t singer) { return MapRoomTheme(row + kThemeRowOffset, singer); }
+int32_t GetThemeOfRow(int32_t row, int32_t singer) { return ThemeOfRow(row + kThemeRowValueBase, singer); }
 
 int32_t GetLayoutEntryCount(const CKruSaveData& save, int32_t category, int32_t row, int32_t singer) {
   if (category == kChoiceTheme) {
-    if (row < 0 || row >= kThemeRows) return 0;
+    if (row < 0 || row >= kThemeWindowRows) return 0;
     return save.TestUnlockA(UnlockKind::kLayoutCategories, GetThemeOfRow(row, singer)) != 0 ? 1 : 0;
   }
   UnlockKind kind{};
@@ -54,7 +52,7 @@ void CVRLayoutEdit::Begin(Records& recordsIn, CKruSaveData& saveIn, int32_t sing
   records = recordsIn;
   save = &saveIn;
   singer = singerIn;
-  theme = MapRoomTheme(saveIn.GetRoomWord(singerIn), singerIn);
+  theme = ThemeOfRow(saveIn.GetRoomWord(singerIn), singerIn);
   editMode = kEditCarry;
   selected = kSelectNone;
   movingPlaced = 0;

@@ -9,7 +9,8 @@
 //   item are put down again; the theme changes; the layout change is left,
 //   and the room; the hub saves;
 // - the test reads that save: the eleven slots, the theme, the counts;
-// - the third run enters the room again, which shows the new layout.
+// - the third run enters the room again: the new theme, and in the layout
+//   change the floor item where it was put down.
 //
 // Heavy (the disc's generation and three runs of the whole program, one
 // after the other): it runs only in the optimised build with debug
@@ -109,8 +110,8 @@ constexpr Step kLayoutSteps[] = {
     {1700, "RIGHT"},
     {1720, "CIRCLE"},
     {1760, "CIRCLE"},
-    // Shelf item 0 onto the shelf.
-    {1850, "RIGHT"},
+    // R: the shelf items; shelf item 0 onto the shelf.
+    {1850, "R"},
     {1865, "CIRCLE"},
     {1900, "CIRCLE"},
     {1940, "CIRCLE"},
@@ -133,24 +134,24 @@ constexpr Step kLayoutSteps[] = {
     // SELECT: everything put away.
     {2450, "SELECT"},
     {2490, "CIRCLE"},
-    // Floor item 1 two cells on; wall item 0 off the left of wall 0, onto
-    // wall 1.
-    {2540, "LEFT"},
+    // L: the floor items again; floor item 1 two cells on. R twice: the
+    // wall items; wall item 0 off the left of wall 0, onto wall 1.
+    {2540, "L"},
     {2555, "DOWN"},
     {2570, "CIRCLE"},
     {2610, "RIGHT"},
     {2625, "RIGHT"},
     {2645, "CIRCLE"},
     {2685, "CIRCLE"},
-    {2780, "LEFT"},
-    {2795, "UP"},
+    {2780, "R"},
+    {2788, "R"},
     {2810, "CIRCLE"},
     {2850, "LEFT"},
     {2870, "CIRCLE"},
     {2910, "CIRCLE"},
-    // Back to the kinds, the themes, theme row 1 (shared theme 9).
+    // Back to the kinds (the cursor on the first, the theme), the themes,
+    // theme row 1 (shared theme 9).
     {3000, "CROSS"},
-    {3015, "UP"},
     {3030, "CIRCLE"},
     {3045, "DOWN"},
     {3060, "CIRCLE"},
@@ -179,14 +180,15 @@ std::string LayoutPadScript() {
 }
 
 // The third run: the room again, its view after the fade-in; then the
-// layout change again, its kind list over the room's overview.
+// layout change again, where SQUARE lets the cursor pick on floor 4.
 std::string NextVisitPadScript() {
-  return LoadAndEnterRoom() + padPress(1300, "TRIANGLE", 2) + padPress(1360, "CIRCLE", 2) + padPress(1420, "CIRCLE", 2);
+  return LoadAndEnterRoom() + padPress(1300, "TRIANGLE", 2) + padPress(1360, "CIRCLE", 2) +
+         padPress(1420, "CIRCLE", 2) + padPress(1560, "SQUARE", 2);
 }
 constexpr const char* kNextVisitFrames = "1650";
 constexpr unsigned int kRoomBlank = 2500;
-constexpr unsigned int kOverviewBlank = 3200;
-const std::vector<GoldenFrame> kNextVisitGoldens = {{kRoomBlank, "next_room.png"}, {kOverviewBlank, "next_layout.png"}};
+constexpr unsigned int kPickBlank = 3200;
+const std::vector<GoldenFrame> kNextVisitGoldens = {{kRoomBlank, "next_room.png"}, {kPickBlank, "next_pick.png"}};
 
 // The generated disc's colours: floor items 0 and 1 (their top is lighter),
 // singer 0's floor, the grid; shared theme 9's floor and walls, and the
@@ -194,6 +196,8 @@ const std::vector<GoldenFrame> kNextVisitGoldens = {{kRoomBlank, "next_room.png"
 constexpr uint8_t kFloorItem0[3] = {90, 190, 110};
 constexpr uint8_t kFloorItem0Top[3] = {172, 222, 182};
 constexpr uint8_t kFloorItem1[3] = {180, 110, 210};
+constexpr uint8_t kFloorItem1Top[3] = {217, 182, 232};
+constexpr uint8_t kCursorMarker[3] = {250, 150, 40};
 constexpr uint8_t kOwnFloor[3] = {176, 128, 84};
 constexpr uint8_t kGrid[3] = {255, 255, 255};
 constexpr uint8_t kPlainFloor[3] = {128, 128, 128};
@@ -290,11 +294,14 @@ TEST_F(Koru2RoomLayoutTest, ALayoutIsPlacedMovedRemovedAndThemedSavedAndShownOnT
     EXPECT_GT(picture.CountAll(kDress), 2000) << "the singers stand in it";
   }
   {
-    SCOPED_TRACE("the layout's overview");
-    const Picture picture = Captured(folder + "/next", kOverviewBlank);
-    // Floor item 1 on floor 4, left of the window's list.
-    EXPECT_GT(picture.Count(100, 110, 160, 160, kFloorItem1), 500);
-    EXPECT_GT(picture.CountAll(kPlainFloor), 20000);
+    SCOPED_TRACE("picking on floor 4");
+    const Picture picture = Captured(folder + "/next", kPickBlank);
+    // Floor item 1 where it was put down, right of the cursor's marker on
+    // cell (0, 0), over the grid on the shared theme's floor.
+    EXPECT_GT(picture.Count(290, 80, 460, 200, kFloorItem1) + picture.Count(290, 80, 460, 200, kFloorItem1Top), 10000);
+    EXPECT_GT(picture.Count(210, 110, 270, 160, kCursorMarker), 800);
+    EXPECT_GT(picture.Count(200, 100, 480, 200, kGrid, 16), 800);
+    EXPECT_GT(picture.CountAll(kPlainFloor), 40000);
     EXPECT_EQ(picture.CountAll(kDress), 0) << "the singers are hidden";
   }
 }
