@@ -17,6 +17,7 @@
 #include "game/room/core/CKruVRBase.h"
 #include "game/room/core/CVRRoom.h"
 #include "game/room/core/RoomTexts.h"
+#include "game/room/layout/RoomGridMoves.h"
 #include "game/room/layout/RoomItemSlots.h"
 #include "game/room/layout/RoomPlacement.h"
 #include "game/room/support/CKruVRLoader.h"
@@ -361,7 +362,7 @@ bool CKruVRLayoutChange::RunPending() {
     MakeMarkers(record);
     PlaceMarkers(record, edit.currentSurface, kHeightCarried, true);
     ApplyPreset(edit.currentSurface);
-    ShowGrids(true);
+    ShowGrids(true, GetSurfaceGroup(record.kindWord));
     SetHelp(kTextLayoutHelpCarry);
     return false;
   }
@@ -413,16 +414,15 @@ void CKruVRLayoutChange::SetHelp(int32_t text) {
   CreateTitleBar(static_cast<int32_t>(std::strlen(GetRoomText(text))), kHelpCharWidth);
 }
 
-void CKruVRLayoutChange::ShowGrids(bool show) {
-  if ((gridsShown != 0) == show) return;
-  for (stage::CModelObject& grid : grids) {
-    if (show) {
-      AttachModelToLayers(grid, kItemTarget);
+void CKruVRLayoutChange::ShowGrids(bool show, int32_t group) {
+  // The grids are in group order: walls, shelf, floors.
+  for (int32_t g = 0; g < 3; ++g) {
+    if (show && (group == kGroupNone || group == g)) {
+      AttachModelToLayers(grids[g], kItemTarget);
     } else {
-      DetachModelFromLayers(grid, kItemTarget);
+      DetachModelFromLayers(grids[g], kItemTarget);
     }
   }
-  gridsShown = show ? 1 : 0;
 }
 
 }  // namespace LumisongRoom

@@ -69,7 +69,6 @@ class CKruVRLayoutChange : public IVRTask {
   stage::CModelObject cursorMarker;
   stage::CModelObject grids[3];
   stage::CModelObject::NodeRef gridNodes[3];
-  uint8_t gridsShown = 0;
   uint8_t dialogActive = 0;
   uint8_t dialogClosing = 0;
   CKruVRLoader* loader = nullptr;
@@ -132,7 +131,9 @@ class CKruVRLayoutChange : public IVRTask {
   void PutDownCarried();
   void FinishEditing();
   void StartPick(int32_t mode);
-  void ShowGrids(bool show);
+  // The grid of surface group `group` (every grid for kGroupNone), or
+  // none.
+  void ShowGrids(bool show, int32_t group = -1);
   // The help line, on the title plate sized to it.
   void SetHelp(int32_t text);
   void ShowInfo(int32_t window, int32_t column, int32_t row, const LayoutEntry& entry);
