@@ -124,8 +124,12 @@ RoomShell buildShell() {
       {kRoomShellRight, kRoomWellFloor, kRoomShellFar, kRoomShellRight + kSlab, kRoomShellHeight, kRoomShellNear});
   add(shell, "nearWall", RoomPieceKind::kSideWall,
       {kRoomShellLeft, 0.0f, kRoomShellNear, kRoomShellRight, kRoomShellHeight, kRoomShellNear + kSlab});
+  // The skirting runs along the far wall up to its well.
+  float skirtingEnd = kRoomShellRight;
+  for (const Well& well : wells)
+    if (well.front) skirtingEnd = std::min(skirtingEnd, well.x0);
   add(shell, "skirting", RoomPieceKind::kSkirting,
-      {kRoomShellLeft, 0.0f, kRoomShellFar, wells[0].x0, 0.48f, kRoomShellFar + 0.2f});
+      {kRoomShellLeft, 0.0f, kRoomShellFar, skirtingEnd, 0.48f, kRoomShellFar + 0.2f});
   // The shelf: a cabinet under the shelf's cells, its top at their height.
   if (shelf != nullptr) {
     const Extent extent = surfaceExtent(*shelf);

@@ -124,6 +124,12 @@ bool GetFootprintMarkerPosition(const PlacementSurface& surface, int32_t x, int3
   return true;
 }
 
+PlacementVec GetSurfaceMiddle(const PlacementSurface& surface) {
+  const PlacementVec first = GetCellCentre(surface, 0, 0);
+  const PlacementVec last = GetCellCentre(surface, surface.columns - 1, surface.rows - 1);
+  return {(first.x + last.x) / 2.0f, (first.y + last.y) / 2.0f, (first.z + last.z) / 2.0f};
+}
+
 float GetMarkerRotationX(const PlacementSurface& surface) {
   if (surface.kind == 4) return 90.0f;
   if (surface.kind == 5) return -90.0f;

@@ -68,6 +68,9 @@ PlacementVec GetCellCentre(const PlacementSurface& surface, int32_t x, int32_t y
 // False, nothing written, for k outside the footprint.
 bool GetFootprintMarkerPosition(const PlacementSurface& surface, int32_t x, int32_t y, int32_t columns, int32_t rows,
                                 int32_t k, PlacementVec& position);
+// The middle of all the surface's cells (halfway between the middles of
+// its first and last cells): where a view of the whole surface aims.
+PlacementVec GetSurfaceMiddle(const PlacementSurface& surface);
 // The markers' turn about x, degrees: 90 on kind-4 walls, -90 on kind-5
 // walls, 0 on the shelf and floors.
 float GetMarkerRotationX(const PlacementSurface& surface);

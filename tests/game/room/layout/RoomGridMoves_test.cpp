@@ -169,6 +169,19 @@ TEST(RoomGridMovesTest, MarkersCoverTheFootprintFromItsFirstCell) {
   EXPECT_EQ(GetMarkerRotationX(*GetPlacementSurface(7)), 0.0f);
 }
 
+// The middles of the grid's surfaces, worked from their cell rectangles.
+TEST(RoomGridMovesTest, SurfaceMiddlesAreTheMiddlesOfTheirCells) {
+  const PlacementVec middles[] = {{27.0f, -2.25f, -13.5f}, {9.0f, -2.25f, 12.0f}, {29.25f, -2.25f, 12.0f},
+                                  {20.25f, 4.5f, 24.75f},  {21.75f, 0.0f, 1.5f},  {1.5f, 0.0f, 15.0f},
+                                  {9.0f, 0.0f, 24.0f},     {29.25f, 0.0f, 24.0f}};
+  for (int32_t s = 0; s < kPlacementSurfaceCount; ++s) {
+    const PlacementVec middle = GetSurfaceMiddle(*GetPlacementSurface(s));
+    EXPECT_FLOAT_EQ(middle.x, middles[s].x) << s;
+    EXPECT_FLOAT_EQ(middle.y, middles[s].y) << s;
+    EXPECT_FLOAT_EQ(middle.z, middles[s].z) << s;
+  }
+}
+
 TEST(RoomGridMovesTest, PresetsAreOnePerSurfaceAndTheOverview) {
   const RoomCameraPreset* first = GetRoomCameraPreset(0);
   ASSERT_NE(first, nullptr);
