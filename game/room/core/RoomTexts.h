@@ -55,20 +55,19 @@ enum RoomTextId : int16_t {
   kTextLayoutWait0 = 6314,         // to 6316: the wait's text and its two further lines
   kTextLayoutNoContent0 = 6317,    // and 6318: the no-content text and its second line
   kTextLayoutThemeName0 = 6320,    // to 6335, theme ids 0 to 15
-  // --- The layout change (6400 to 6499): its title and help lines, its
-  // questions and notices. ------------------------------------------------
-  kTextLayoutTitle = 6400,
-  kTextLayoutHelpDefault = 6401,
-  kTextLayoutHelpCarry = 6402,
-  kTextLayoutHelpMove0 = 6403,    // to 6405: walls, shelf, floors
-  kTextLayoutHelpRemove0 = 6406,  // to 6408: walls, shelf, floors
-  kTextLayoutAskPutDown = 6409,
-  kTextLayoutAskRemove = 6410,
-  kTextLayoutAskRemoveAll = 6411,
-  kTextLayoutAskLeave = 6412,
-  kTextLayoutNothingPlaced = 6413,
-  kTextLayoutAskPutOver0 = 6414,  // and 6415: the second line
-  kTextLayoutFull0 = 6416,        // and 6417
+  // --- The layout change (6400 to 6499): its help lines, its questions
+  // and notices. ----------------------------------------------------------
+  kTextLayoutHelpDefault = 6400,
+  kTextLayoutHelpCarry = 6401,
+  kTextLayoutHelpMove0 = 6402,    // to 6404: walls, shelf, floors
+  kTextLayoutHelpRemove0 = 6405,  // to 6407: walls, shelf, floors
+  kTextLayoutAskPutDown = 6408,
+  kTextLayoutAskRemove = 6409,
+  kTextLayoutAskRemoveAll = 6410,
+  kTextLayoutAskLeave = 6411,
+  kTextLayoutNothingPlaced = 6412,
+  kTextLayoutAskPutOver0 = 6413,  // and 6414: the second line
+  kTextLayoutFull0 = 6415,        // and 6416
 };
 
 inline const char* GetRoomText(int32_t id) { return File::GetProgramText(id); }

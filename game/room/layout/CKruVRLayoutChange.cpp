@@ -6,7 +6,6 @@
 #include "game/room/layout/CKruVRLayoutChange.h"
 
 #include <cstring>
-#include <iterator>
 
 #include "game/app/CGameData.h"
 #include "game/app/CPadState.h"
