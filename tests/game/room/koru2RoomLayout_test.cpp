@@ -5,9 +5,10 @@
 // - the second run takes LOAD at the title, enters singer 0's room and
 //   chooses the layout change in its menu: a floor item is carried in and
 //   put down, a shelf item beside it; the floor item is picked and moved,
-//   then picked and put away; all are put away; a floor item and a wall
-//   item are put down again; the theme changes; the layout change is left,
-//   and the room; the hub saves;
+//   then picked and put away; all are put away; a floor item is put down,
+//   then another over it, which puts the first away; a wall item is put
+//   down; the theme changes; the layout change is left, and the room; the
+//   hub saves;
 // - the test reads that save: the eleven slots, the theme, the counts;
 // - the third run enters the room again: the new theme, and in the layout
 //   change the floor item where it was put down.
@@ -134,8 +135,7 @@ constexpr Step kLayoutSteps[] = {
     // SELECT: everything put away.
     {2450, "SELECT"},
     {2490, "CIRCLE"},
-    // L: the floor items again; floor item 1 two cells on. R twice: the
-    // wall items; wall item 0 off the left of wall 0, onto wall 1.
+    // L: the floor items again; floor item 1 two cells on.
     {2540, "L"},
     {2555, "DOWN"},
     {2570, "CIRCLE"},
@@ -143,30 +143,41 @@ constexpr Step kLayoutSteps[] = {
     {2625, "RIGHT"},
     {2645, "CIRCLE"},
     {2685, "CIRCLE"},
-    {2780, "R"},
-    {2788, "R"},
-    {2810, "CIRCLE"},
-    {2850, "LEFT"},
+    // Floor item 0 carried one cell on, over floor item 1: put down anyway,
+    // which puts floor item 1 away.
+    {2760, "UP"},
+    {2775, "CIRCLE"},
+    {2810, "RIGHT"},
+    {2830, "CIRCLE"},
     {2870, "CIRCLE"},
-    {2910, "CIRCLE"},
+    // R twice: the wall items; wall item 0 off the left of wall 0, onto
+    // wall 1.
+    {2950, "R"},
+    {2958, "R"},
+    {2980, "CIRCLE"},
+    {3020, "LEFT"},
+    {3040, "CIRCLE"},
+    {3080, "CIRCLE"},
     // Back to the kinds (the cursor on the first, the theme), the themes,
     // theme row 1 (shared theme 9).
-    {3000, "CROSS"},
-    {3030, "CIRCLE"},
-    {3045, "DOWN"},
-    {3060, "CIRCLE"},
+    {3170, "CROSS"},
+    {3200, "CIRCLE"},
+    {3215, "DOWN"},
+    {3230, "CIRCLE"},
     // Leaving the layout change (yes), then the room (yes): the hub saves.
-    {3200, "CROSS"},
-    {3215, "CROSS"},
-    {3260, "CIRCLE"},
-    {3360, "CROSS"},
-    {3400, "CIRCLE"},
+    {3370, "CROSS"},
+    {3385, "CROSS"},
+    {3430, "CIRCLE"},
+    {3530, "CROSS"},
+    {3570, "CIRCLE"},
 };
-constexpr const char* kLayoutFrames = "3700";
+constexpr const char* kLayoutFrames = "3900";
 // Captures count vertical blanks, two a frame: floor item 0 carried over
 // floor 4's grid.
 constexpr unsigned int kCarryingBlank = 3424;
-const std::vector<GoldenFrame> kLayoutGoldens = {{kCarryingBlank, "carrying.png"}};
+// Floor item 0 over floor item 1: raised to the blocked height.
+constexpr unsigned int kBlockedBlank = 5640;
+const std::vector<GoldenFrame> kLayoutGoldens = {{kCarryingBlank, "carrying.png"}, {kBlockedBlank, "blocked.png"}};
 
 bool IsDirection(const char* button) {
   return std::strcmp(button, "UP") == 0 || std::strcmp(button, "DOWN") == 0 || std::strcmp(button, "LEFT") == 0 ||
@@ -204,22 +215,22 @@ constexpr uint8_t kPlainFloor[3] = {128, 128, 128};
 constexpr uint8_t kPlainWall[3] = {240, 240, 240};
 constexpr uint8_t kDress[3] = {230, 80, 140};
 
-// The slots the layout leaves: floor item 1 (3 x 2, size kind 5) at cell
-// (2, 0) of floor 4, wall item 0 (2 x 2, size kind 3) at (6 - 2, 0) of
-// wall 1; every other slot empty.
+// The slots the layout leaves: wall item 0 (2 x 2, size kind 3) at
+// (6 - 2, 0) of wall 1 in the slot floor item 1 left, floor item 0 (2 x 2)
+// at cell (1, 0) of floor 4; every other slot empty.
 struct ExpectedSlot {
   int32_t kind, id;
   uint8_t x, y, surface, sizeKind;
 };
 constexpr ExpectedSlot kEmptySlot{1, -1, 0, 0, 0, 0};
 constexpr ExpectedSlot kSavedSlots[kRoomSlotsPerSinger] = {
-    {1, 1, 2, 0, 4, 5}, {3, 0, 4, 0, 1, 3}, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot,
+    {3, 0, 4, 0, 1, 3}, {1, 0, 1, 0, 4, 3}, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot,
     kEmptySlot,         kEmptySlot,         kEmptySlot, kEmptySlot, kEmptySlot,
 };
-// The owned counts after it: floor item 0 placed, moved and put away
-// again, the shelf item put away with everything, floor item 1 and the
-// wall item placed.
-constexpr int32_t kCountsAfter[std::size(kGoods)] = {2, 0, 3, 0};
+// The owned counts after it: floor item 0 placed, moved, put away, and
+// placed again; the shelf item put away with everything; floor item 1
+// placed and put away by floor item 0; the wall item placed.
+constexpr int32_t kCountsAfter[std::size(kGoods)] = {1, 1, 3, 0};
 
 class Koru2RoomLayoutTest : public koru2::testing::WholeProgramTest {
  protected:
@@ -260,6 +271,13 @@ TEST_F(Koru2RoomLayoutTest, ALayoutIsPlacedMovedRemovedAndThemedSavedAndShownOnT
     EXPECT_GT(picture.CountAll(kOwnFloor), 40000);
     EXPECT_EQ(picture.CountAll(kDress), 0) << "the singers are hidden";
   }
+  {
+    SCOPED_TRACE("blocked");
+    const Picture picture = Captured(folder + "/layout", kBlockedBlank);
+    // The carried item high up, the one in its way on the floor below it.
+    EXPECT_GT(picture.Count(170, 0, 310, 90, kFloorItem0) + picture.Count(170, 0, 310, 90, kFloorItem0Top), 4000);
+    EXPECT_GT(picture.Count(230, 70, 390, 180, kFloorItem1) + picture.Count(230, 70, 390, 180, kFloorItem1Top), 8000);
+  }
   const std::string out = printed("layout");
   const size_t first = out.find(kHubReady);
   ASSERT_TRUE(first != std::string::npos && out.find(kHubReady, first + 1) != std::string::npos) << out;
@@ -296,9 +314,11 @@ TEST_F(Koru2RoomLayoutTest, ALayoutIsPlacedMovedRemovedAndThemedSavedAndShownOnT
   {
     SCOPED_TRACE("picking on floor 4");
     const Picture picture = Captured(folder + "/next", kPickBlank);
-    // Floor item 1 where it was put down, right of the cursor's marker on
-    // cell (0, 0), over the grid on the shared theme's floor.
-    EXPECT_GT(picture.Count(290, 80, 460, 200, kFloorItem1) + picture.Count(290, 80, 460, 200, kFloorItem1Top), 10000);
+    // Floor item 0 where it was put down, right of the cursor's marker on
+    // cell (0, 0), over the grid on the shared theme's floor; floor item 1
+    // is gone.
+    EXPECT_GT(picture.Count(250, 80, 420, 200, kFloorItem0) + picture.Count(250, 80, 420, 200, kFloorItem0Top), 5000);
+    EXPECT_EQ(picture.CountAll(kFloorItem1) + picture.CountAll(kFloorItem1Top), 0);
     EXPECT_GT(picture.Count(210, 110, 270, 160, kCursorMarker), 800);
     EXPECT_GT(picture.Count(200, 100, 480, 200, kGrid, 16), 800);
     EXPECT_GT(picture.CountAll(kPlainFloor), 40000);
