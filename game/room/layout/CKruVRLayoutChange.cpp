@@ -178,7 +178,11 @@ void CKruVRLayoutChange::Exit() {
   }
   message1.Close();
   message2.Close();
-  windows.CloseWindow(true);
+  // A window still open closes for good at once.
+  if (windows.GetCurrentWindow() != kLayoutNoWindow) {
+    windows.CloseWindow(true);
+    windows.Update();
+  }
   windows.Reset();
   infoPanel.Show(0);
   infoPanel.Unload();
