@@ -103,6 +103,19 @@ enum RoomTextId : int16_t {
   kTextPvSingerDone = 6843,
   kTextPvModuleName = 6844,   // "%d": a module without a name text
   kTextPvLoadNotice0 = 6845,  // to 6847, the extra-content notice's lines
+  // --- The layout change (6400 to 6499): its help lines, its questions
+  // and notices. ----------------------------------------------------------
+  kTextLayoutHelpDefault = 6400,
+  kTextLayoutHelpCarry = 6401,
+  kTextLayoutHelpMove0 = 6402,    // to 6404: walls, shelf, floors
+  kTextLayoutHelpRemove0 = 6405,  // to 6407: walls, shelf, floors
+  kTextLayoutAskPutDown = 6408,
+  kTextLayoutAskRemove = 6409,
+  kTextLayoutAskRemoveAll = 6410,
+  kTextLayoutAskLeave = 6411,
+  kTextLayoutNothingPlaced = 6412,
+  kTextLayoutAskPutOver0 = 6413,  // and 6414: the second line
+  kTextLayoutFull0 = 6415,        // and 6416
 };
 
 inline const char* GetRoomText(int32_t id) { return File::GetProgramText(id); }

@@ -2,15 +2,16 @@
 
 #include <iterator>
 
-#include "game/room/activities/CKruVRPresent.h"
 #include "game/room/activities/CKruVRAlarmClock.h"
-#include "game/room/activities/CKruVRNavigateTimer.h"
-#include "game/room/activities/CKruVRSleepTimer.h"
 #include "game/room/activities/CKruVRMp3Theater.h"
+#include "game/room/activities/CKruVRNavigateTimer.h"
+#include "game/room/activities/CKruVRPresent.h"
 #include "game/room/activities/CKruVRPvTheater.h"
+#include "game/room/activities/CKruVRSleepTimer.h"
 #include "game/room/core/CKruVRMainMenu.h"
 #include "game/room/core/CKruVRSequence.h"
 #include "game/room/core/CVRPlaceholderMenu.h"
+#include "game/room/layout/CKruVRLayoutChange.h"
 
 namespace LumisongRoom {
 namespace {
@@ -34,7 +35,8 @@ IVRTask* CreateMenuTask(int32_t index) {
   if (index == kMenuAlarmClock) return CreateVRTask<CKruVRAlarmClock>();
   if (index == kMenuMp3Theater) return CreateVRTask<CKruVRMp3Theater>();
   if (index == kMenuPvTheater) return CreateVRTask<CKruVRPvTheater>(true);
-  // Until the activities exist, each is the placeholder of its kind.
+  if (index == kMenuLayoutChange) return CreateVRTask<CKruVRLayoutChange>();
+  // The visual library is still its kind's placeholder.
   return CreateMenuStandIn(index);
 }
 
