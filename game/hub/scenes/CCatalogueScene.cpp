@@ -42,7 +42,10 @@ bool CCatalogueScene::Update(float time, int64_t now) {
   absoluteTime = now;
   breakFlag = 0;
   for (int32_t i = 0; i < handlerCount && i < kCatalogueHandlerLimit; ++i) {
-    (this->*handlers[i])();
+    // Through a local: g++'s bounds check misreads a call straight on the
+    // array element (it reports the function's address as the index).
+    const Handler handler = handlers[i];
+    (this->*handler)();
     if (breakFlag) break;
   }
   if (stages.IsInitialised()) stages.Update(now);
