@@ -191,7 +191,7 @@ tagProfileCard* CKruSaveData::GetReceivedCard(int32_t n) {
 
 bool CKruSaveData::IsProtectLimitReached() const {
   return std::count_if(std::begin(receivedCards_), std::end(receivedCards_),
-                       [](const tagProfileCard& card) { return card.protectedFlag != 0; }) >= 10;
+                       [](const tagProfileCard& card) { return card.IsProtected(); }) >= kProtectedCardLimit;
 }
 
 void CKruSaveData::ResetCardName(tagProfileCard& card) { card.SetName(kDefaultCardName); }
