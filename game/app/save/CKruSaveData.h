@@ -165,6 +165,7 @@ class CKruSaveData {
   tagProfileCard& GetOwnCard() { return ownCard_; }
   const tagProfileCard& GetOwnCard() const { return ownCard_; }
   tagProfileCard* GetReceivedCard(int32_t n);
+  const tagProfileCard* GetReceivedCard(int32_t n) const;
   // 1 once kProtectedCardLimit of the received cards are protected.
   bool IsProtectLimitReached() const;
   // Put a card's text back to its default.

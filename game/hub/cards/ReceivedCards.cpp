@@ -1,6 +1,6 @@
 #include "game/hub/cards/ReceivedCards.h"
 
-int32_t FindReceivedCard(CKruSaveData& save, const tagProfileCard& card, int32_t& slot, int32_t& isProtected) {
+int32_t FindReceivedCard(const CKruSaveData& save, const tagProfileCard& card, int32_t& slot, int32_t& isProtected) {
   for (int32_t n = 0; n < kReceivedCards; ++n) {
     const tagProfileCard& stored = *save.GetReceivedCard(n);
     if (!stored.HasSameIdentity(card)) continue;
@@ -24,16 +24,16 @@ int32_t RemoveReceivedCard(CKruSaveData& save, int32_t slot, int32_t force) {
   return 1;
 }
 
-int32_t IsReceivedCardListFull(CKruSaveData& save) { return FindFreeReceivedCardSlot(save) < 0 ? 1 : 0; }
+int32_t IsReceivedCardListFull(const CKruSaveData& save) { return FindFreeReceivedCardSlot(save) < 0 ? 1 : 0; }
 
-int32_t FindFreeReceivedCardSlot(CKruSaveData& save) {
+int32_t FindFreeReceivedCardSlot(const CKruSaveData& save) {
   for (int32_t n = 0; n < kReceivedCards; ++n) {
     if (save.GetReceivedCard(n)->IsEmpty()) return n;
   }
   return -1;
 }
 
-int32_t CountReceivedCards(CKruSaveData& save) {
+int32_t CountReceivedCards(const CKruSaveData& save) {
   int32_t count = 0;
   for (int32_t n = 0; n < kReceivedCards; ++n) count += save.GetReceivedCard(n)->IsEmpty() ? 0 : 1;
   return count;
