@@ -5,7 +5,7 @@
 #   driver_database_fuzz, tracker_stream_fuzz, packed_archive_fuzz, elf_fuzz, png_fuzz, act_fuzz,
 #   tga_fuzz, dds_fuzz, scene_graph_fuzz, keyflow_stream_fuzz, ini_shader_fuzz, vorbis_fuzz, movie_fuzz,
 #   kru_archive_fuzz, text_cells_fuzz, sprite_set_fuzz, game_text_fuzz, glyph_list_fuzz, pv_script_fuzz,
-#   mp3_fuzz, save_load_fuzz, hub_save_fuzz, extra_song_fuzz, adhoc_fuzz, dlc_package_fuzz,
+#   mp3_fuzz, save_load_fuzz, hub_save_fuzz, card_fuzz, extra_song_fuzz, adhoc_fuzz, dlc_package_fuzz,
 #   staffroll_script_fuzz, edit_chart_fuzz, edit_script_fuzz, edit_song_record_fuzz,
 #   kr1_edit_import_fuzz, room_script_fuzz, room_data_fuzz or room_save_fuzz;
 #   seconds: 600.
@@ -63,6 +63,7 @@ case $harness in
   mp3_fuzz)             seed_variable=MP3_FUZZ_WRITE_SEEDS      regressions=game/app/sound/mp3_fuzz_regressions ;;
   save_load_fuzz)       seed_variable=SAVE_LOAD_FUZZ_WRITE_SEEDS regressions=game/app/save/save_load_fuzz_regressions ;;
   hub_save_fuzz)        seed_variable=HUB_SAVE_FUZZ_WRITE_SEEDS regressions=game/hub/hub_save_fuzz_regressions ;;
+  card_fuzz)            seed_variable=CARD_FUZZ_WRITE_SEEDS     regressions=game/hub/cards/card_fuzz_regressions ;;
   extra_song_fuzz)      seed_variable=EXTRA_SONG_FUZZ_WRITE_SEEDS regressions=game/stage/extra_song_fuzz_regressions ;;
   adhoc_fuzz)           seed_variable=ADHOC_FUZZ_WRITE_SEEDS    regressions=game/app/system/adhoc_fuzz_regressions ;;
   dlc_package_fuzz)     seed_variable=DLC_PACKAGE_FUZZ_WRITE_SEEDS regressions=game/app/dlc_package_fuzz_regressions ;;

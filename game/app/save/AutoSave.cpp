@@ -1,7 +1,6 @@
 #include "game/app/save/AutoSave.h"
 
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <new>
 
@@ -145,10 +144,6 @@ void AwaitDialog(Sequence& s, int32_t show, Next next) {
   s.step = dialog.IsOk() ? next(dialog.GetButton()) : show;
 }
 
-bool SameOwner(const tagProfileCard& a, const tagProfileCard& b) {
-  return a.creationTime == b.creationTime && std::memcmp(a.device, b.device, sizeof a.device) == 0;
-}
-
 }  // namespace
 
 int32_t GetAutoSaveResult() { return gSequence.result; }
@@ -231,7 +226,7 @@ int32_t AutoSave() {
       s.step = kStepCompare;
       return 0;
     case kStepCompare:
-      s.step = SameOwner(work->stick.GetOwnCard(), work->live->GetOwnCard()) ? kStepSize : kStepOverwrite;
+      s.step = work->stick.GetOwnCard().HasSameIdentity(work->live->GetOwnCard()) ? kStepSize : kStepOverwrite;
       return 0;
     case kStepSize:
       if (CKruSystemSave::GetCurrentSlot() < 0) return End(s, 0);

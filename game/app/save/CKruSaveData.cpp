@@ -102,13 +102,11 @@ CKruSaveData::CKruSaveData() {
   theaterSecond_.Reset();
   for (SaveMusicVideoList& list : musicVideoLists_) list.Reset();
   for (SaveMp3List& list : mp3Lists_) list.Reset();
-  InitOwnCard();
-  for (tagProfileCard& card : receivedCards_) ResetCard(card);
+  ownCard_.Init();
+  for (tagProfileCard& card : receivedCards_) card.Clear();
   std::memset(songs_, 0, sizeof songs_);
   SetDefaults();
 }
-
-void CKruSaveData::InitOwnCard() { ownCard_.Init(); }
 
 void CKruSaveData::SetDefaults() {
   // 1. General block.
@@ -148,8 +146,8 @@ void CKruSaveData::SetDefaults() {
   std::memset(reserved175232_, 0, sizeof reserved175232_);
   // 5. Card block.
   editTime_ = 0;
-  InitOwnCard();
-  for (tagProfileCard& card : receivedCards_) ResetCard(card);
+  ownCard_.Init();
+  for (tagProfileCard& card : receivedCards_) card.Clear();
   std::memset(reserved190032_, 0, sizeof reserved190032_);
   // 6. Song block.
   songFlag_ = 1;

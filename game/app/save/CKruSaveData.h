@@ -14,6 +14,8 @@
 #include "platform/io/io.h"
 
 inline constexpr int32_t kReceivedCards = 50;
+// The received cards the player may protect.
+inline constexpr int32_t kProtectedCardLimit = 10;
 inline constexpr int32_t kSongSlots = 147;
 inline constexpr int32_t kRoomSlotsPerSinger = 11;
 inline constexpr int32_t kPlayLists = 3;
@@ -28,9 +30,6 @@ class CKruSaveData {
   // Writes the defaults of a new game over the whole record; reads the local
   // clock and the wireless MAC address for the room stamp and the own card.
   void SetDefaults();
-  // The own card made anew (default texts, local time, MAC address).
-  void InitOwnCard();
-  static void ResetCard(tagProfileCard& card) { card.Clear(); }
 
   // Unlock bit sets (see UnlockKinds.h). Set A writes mark new bits and
   // refresh the own card's percentage of the kind; set B writes mark new
@@ -170,7 +169,8 @@ class CKruSaveData {
   tagProfileCard& GetOwnCard() { return ownCard_; }
   const tagProfileCard& GetOwnCard() const { return ownCard_; }
   tagProfileCard* GetReceivedCard(int32_t n);
-  // 1 once ten of the received cards are protected.
+  const tagProfileCard* GetReceivedCard(int32_t n) const;
+  // 1 once kProtectedCardLimit of the received cards are protected.
   bool IsProtectLimitReached() const;
   // Put a card's text back to its default.
   static void ResetCardName(tagProfileCard& card);

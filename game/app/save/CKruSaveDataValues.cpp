@@ -189,9 +189,13 @@ tagProfileCard* CKruSaveData::GetReceivedCard(int32_t n) {
   return n >= 0 && n < kReceivedCards ? &receivedCards_[n] : nullptr;
 }
 
+const tagProfileCard* CKruSaveData::GetReceivedCard(int32_t n) const {
+  return n >= 0 && n < kReceivedCards ? &receivedCards_[n] : nullptr;
+}
+
 bool CKruSaveData::IsProtectLimitReached() const {
   return std::count_if(std::begin(receivedCards_), std::end(receivedCards_),
-                       [](const tagProfileCard& card) { return card.protectedFlag != 0; }) >= 10;
+                       [](const tagProfileCard& card) { return card.IsProtected(); }) >= kProtectedCardLimit;
 }
 
 void CKruSaveData::ResetCardName(tagProfileCard& card) { card.SetName(kDefaultCardName); }
