@@ -179,7 +179,7 @@ void DrawLabel(Canvas& canvas, const std::string& text, int x, int y, int w, int
 // the height's at most twice the width's; the outline dark so that the
 // letters read over any picture.
 constexpr uint32_t kOutlineColour = 0x101010;
-void DrawLetters(Canvas& canvas, const std::string& text, int x, int y, int w, int h) {
+void DrawLetters(Canvas& canvas, const std::string& text, uint32_t colour, int x, int y, int w, int h) {
   if (!TextFits(text, w, h)) return;
   const int textWidth = TextWidth(text);
   const int fitY = std::max(1, (h - 2) / kGlyphHeight);
@@ -191,7 +191,7 @@ void DrawLetters(Canvas& canvas, const std::string& text, int x, int y, int w, i
     canvas.Fill(left + px * scaleX - 1, top + py * scaleY - 1, scaleX + 2, scaleY + 2, kOutlineColour);
   });
   ForEachLetterPixel(
-      text, [&](int px, int py) { canvas.Fill(left + px * scaleX, top + py * scaleY, scaleX, scaleY, 0xFFFFFF); });
+      text, [&](int px, int py) { canvas.Fill(left + px * scaleX, top + py * scaleY, scaleX, scaleY, colour); });
 }
 
 // A tint piece's edge: the game colours the piece, so the edge reads as a
@@ -374,7 +374,9 @@ void DrawShape(Canvas& canvas, const std::string& label, uint32_t colour, int x,
 
 // One frame or box drawn by its label's rules.
 void DrawStyled(Canvas& canvas, const std::string& colouredLabel, uint32_t colour, int x, int y, int w, int h) {
-  uint32_t chosen = StyleOf(colouredLabel) == FrameStyle::kShape ? 0xFFFFFF : colour;
+  // Shapes and letters are white unless their label names a colour.
+  const FrameStyle style = StyleOf(colouredLabel);
+  uint32_t chosen = style == FrameStyle::kShape || style == FrameStyle::kLetters ? 0xFFFFFF : colour;
   const std::string label = StripColour(colouredLabel, chosen);
   colour = chosen;
   if (w < kPlainBelow || h < kPlainBelow) {
@@ -400,7 +402,7 @@ void DrawStyled(Canvas& canvas, const std::string& colouredLabel, uint32_t colou
       canvas.Fill(x + kBorder, y + kBorder, innerW, innerH, kBorderColour, 0);
       break;
     case FrameStyle::kLetters:
-      DrawLetters(canvas, ShownText(label), x, y, w, h);
+      DrawLetters(canvas, ShownText(label), colour, x, y, w, h);
       break;
     case FrameStyle::kSolid:
       canvas.Fill(x, y, w, h, kBorderColour);

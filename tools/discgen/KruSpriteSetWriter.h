@@ -13,10 +13,10 @@
 // - anything else, a solid frame: filled opaque in a colour of its own with
 //   the light border and its label in block letters ('_' shows as a space;
 //   a label wider or taller than its frame is left out).
-// - '=', letters alone: the rest of the label in white block letters with a
-//   dark outline, scaled up to the frame (never wider than high, at most
-//   twice as high as wide), on a transparent ground; "=" alone is a fully
-//   transparent frame.
+// - '=', letters alone: the rest of the label in white (or the suffix's
+//   colour) block letters with a dark outline, scaled up to the frame (never
+//   wider than high, at most twice as high as wide), on a transparent
+//   ground; "=" alone is a fully transparent frame.
 // - '*', a tint piece the game colours (plates it tints, marks coloured by
 //   the slot colours): opaque white inside a 1-pixel grey rim, no label;
 // - '^', a shape (arrow heads, button symbols, dots, rings, grids, the

@@ -227,6 +227,11 @@ class CKruVRBase : public IVRTask {
   void UpdateModels();
   void UpdateCinemaBars();
   void RunScreenShot();
+  // Whether a script change must bring the playing extra-content song back
+  // afterwards (ChangeScript's decision).
+  bool MustRestartMusic() const;
+  // Step 3's music restart, one sub-step a call: true once it has ended.
+  bool StepMusicRestart();
   // Whether the current script is an event script (232-298).
   bool IsEventScript() const;
   // The theme update's camera point.

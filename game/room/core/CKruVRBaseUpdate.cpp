@@ -61,12 +61,6 @@ constexpr NoticeLines kNoticeTexts[3] = {
     {{kTextNoticeLine1, kTextNoticeLine1, kTextNoticeLine1}, 1},
 };
 
-// The extra-content song the MP3 theater plays or the alarm rings. Neither
-// exists yet: no song, so the music never needs a restart.
-int32_t PlayingExtraSong() { return -1; }
-// Songs above this value are extra content (theater and alarm numbering).
-constexpr int32_t kLastGameSong = 55;
-
 bool NoticePending(int32_t n) { return n == 0 ? GetRoomNotice1() : n == 1 ? GetRoomNotice2() : GetRoomNotice3(); }
 void ClearNotice(int32_t n) {
   if (n == 0) SetRoomNotice1(false);
@@ -113,12 +107,11 @@ void CKruVRBase::ChangeScript(int32_t id) {
   const int32_t event = EventIndexOfScript(id);
   if (event >= 0) GetGameData().GetSaveData().SetUnlockA(UnlockKind::kSixtySevenKind, event, 1);
   StartFadeOut(kWhite, kFadeSeconds);
-  const int32_t roomModule = GetGameData().GetSaveData().GetRoomModule(GetGameData().GetRoomCharacter());
   CSoundManager& sound = GetSoundManager();
-  const bool restart = sound.IsBgmPlaying() != 0 && PlayingExtraSong() > kLastGameSong && IsExtraModule(roomModule);
-  if (restart) {
+  if (MustRestartMusic()) {
     savedMusicTime = sound.GetBgmTime(1);
     musicRestartPending = 1;
+    musicStep = 0;
     musicWasPaused = 1;
     if (sound.IsBgmPaused() == 0) {
       musicWasPaused = 0;
@@ -172,9 +165,9 @@ int32_t CKruVRBase::Update() {
       RefreshStatusIcons();
       return 1;
     case kChangeMusic:
-      // The restart only ever starts for a song of the theater or the alarm.
-      if (musicRestartPending != 0 && PlayingExtraSong() < 0) musicRestartPending = 0;
-      if (musicRestartPending == 0) step = kChangeFadeIn;
+      if (musicRestartPending != 0 && !StepMusicRestart()) return 1;
+      musicRestartPending = 0;
+      step = kChangeFadeIn;
       return 1;
     case kChangeFadeIn:
       SetRoomIdle(false);

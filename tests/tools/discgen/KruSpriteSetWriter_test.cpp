@@ -181,11 +181,11 @@ TEST_F(SpriteSetWriterTest, SuffixesTintPiecesAndShapesDrawAsNamed) {
   manager.Shutdown();
 }
 
-// Letters alone: white letters on a dark outline over a transparent ground;
-// a box after the frames draws into its frame by its own label's rules, and
+// Letters alone: white (or the suffix's colour) letters on a dark outline
+// over a transparent ground; a box after the frames draws into its frame by its own label's rules, and
 // the disc's copy of the description stops at the last frame.
 TEST_F(SpriteSetWriterTest, LettersAndBoxesDrawInsideTheirFrames) {
-  const std::string frames = "t.png\r\n64 x 16\r\n2\r\n=1 0 0 16 16\r\n= 16 0 48 16\r\n";
+  const std::string frames = "t.png\r\n128 x 16\r\n3\r\n=1 0 0 16 16\r\n= 16 0 48 16\r\n=1%FFD040 64 0 16 16\r\n";
   SpriteSetFiles files;
   std::string message;
   ASSERT_TRUE(WriteSpriteSet(frames + "@1 24 0 16 16 #GLOW\r\n", files, message)) << message;
@@ -206,6 +206,10 @@ TEST_F(SpriteSetWriterTest, LettersAndBoxesDrawInsideTheirFrames) {
   EXPECT_EQ(pixel(20, 8)[3], 0) << "\"=\" alone draws nothing";
   EXPECT_EQ(pixel(40, 8)[3], 255) << "the box's outline";
   EXPECT_EQ(pixel(48, 8)[3], 0) << "the box's inside";
+  const uint8_t* gold = pixel(64 + 8, 8);
+  EXPECT_EQ(gold[0] << 16 | gold[1] << 8 | gold[2], 0xFFD040) << "a letter in its suffix's colour";
+  EXPECT_EQ(gold[3], 255);
+  EXPECT_EQ(pixel(64, 8)[3], 0) << "on a transparent ground, not a solid frame";
   manager.Shutdown();
 }
 

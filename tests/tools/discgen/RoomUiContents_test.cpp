@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/gfx/image/igImage.h"
+#include "game/ui/CSpriteManager.h"
 #include "game/ui/SpriteSetText.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/test_paths.h"
@@ -80,7 +82,6 @@ class RoomHudSetTest : public Gap::Gfx::testing::PSPContextFixture {
  protected:
   void SetUp() override {
     PSPContextFixture::SetUp();
-    koru2::discgen::SpriteSetFiles files;
     std::string message;
     ASSERT_TRUE(koru2::discgen::WriteSpriteSetFile(koru2SourcePath("data/sprites/set2489_room_hud.txt").string(), files,
                                                    message))
@@ -90,6 +91,7 @@ class RoomHudSetTest : public Gap::Gfx::testing::PSPContextFixture {
               ui::SpriteSetTextResult::kOk);
   }
   ui::SpriteSetDescription set{};
+  koru2::discgen::SpriteSetFiles files;
 };
 
 TEST_F(RoomHudSetTest, FramesFitWhereTheRoomPlacesThem) {
@@ -114,6 +116,45 @@ TEST_F(RoomHudSetTest, FramesFitWhereTheRoomPlacesThem) {
     EXPECT_LE(set.frames[frame].x + set.frames[frame].w, set.textureWidth) << frame;
     EXPECT_LE(set.frames[frame].y + set.frames[frame].h, set.textureHeight) << frame;
   }
+}
+
+// The time-entry screens light the pair being set: a lit digit is the same
+// letter as its plain one, in the highlight colour, so that the lit pair
+// reads as the same number.
+TEST_F(RoomHudSetTest, ALitDigitIsItsPlainDigitInGold) {
+  ui::CSpriteManager manager;
+  manager.Init(context);
+  const int32_t index = manager.LoadSpriteSetFromData(
+      1, 0, reinterpret_cast<const uint8_t*>(files.description.data()), files.description.size(),
+      reinterpret_cast<const uint8_t*>(files.texture.data()), files.texture.size());
+  ASSERT_GE(index, 0);
+  const Gap::Gfx::igImage* image = manager.GetSetRecord(index).image.get();
+  ASSERT_NE(image, nullptr);
+  // Rows may run either way: the clock plate (frame 0, alpha 112) is in the
+  // picture's top-left corner.
+  const bool topDown = image->_pImage[5 * 4 + 3] == 112;
+  const auto pixel = [&](const ui::SpriteFrame& frame, int x, int y) {
+    const int row = topDown ? frame.y + y : static_cast<int>(image->_py) - 1 - (frame.y + y);
+    return &image->_pImage[row * image->_bytesPerRow + (frame.x + x) * 4];
+  };
+  for (int digit = 0; digit <= 9; ++digit) {
+    SCOPED_TRACE(digit);
+    const ui::SpriteFrame& plain = set.frames[21 + 2 * digit];
+    const ui::SpriteFrame& lit = set.frames[22 + 2 * digit];
+    int gold = 0;
+    for (int y = 0; y < plain.h; ++y) {
+      for (int x = 0; x < plain.w; ++x) {
+        const uint8_t* p = pixel(plain, x, y);
+        const uint8_t* l = pixel(lit, x, y);
+        ASSERT_EQ(p[3], l[3]) << "the same letter at " << x << ", " << y;
+        if (p[3] == 0 || p[0] != 255 || p[1] != 255 || p[2] != 255) continue;
+        EXPECT_EQ(l[0] << 16 | l[1] << 8 | l[2], 0xFFD040) << x << ", " << y;
+        ++gold;
+      }
+    }
+    EXPECT_GT(gold, 0);
+  }
+  manager.Shutdown();
 }
 
 }  // namespace
