@@ -32,6 +32,7 @@
 
 namespace {
 
+using koru2::testing::countOf;
 using koru2::testing::GoldenFrame;
 using koru2::testing::LoadToHub;
 using koru2::testing::NewGameToHub;
@@ -226,12 +227,6 @@ std::string TitlePadScript() {
 }
 const std::vector<GoldenFrame> kTitleGoldens = {{2800, "entry9_title.png"}, {4100, "entry9_returned.png"}};
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 class Koru2HubTest : public koru2::testing::WholeProgramTest {
  protected:
   // A run in folder `name` with the pad script `pad` and the dialog script.
@@ -319,9 +314,9 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
   for (const auto& chain : chains) {
     SCOPED_TRACE(chain.name);
     expectGoldenFrames(folder + "/" + chain.name, kGoldenFolder, chain.goldens);
-    EXPECT_EQ(Count(printed(chain.name), kHubReady), chain.hubStarts) << printed(chain.name);
+    EXPECT_EQ(countOf(printed(chain.name), kHubReady), chain.hubStarts) << printed(chain.name);
   }
-  EXPECT_EQ(Count(printed("edit_mode"), "koru2: edit mode is ready at frame"), 1u) << printed("edit_mode");
+  EXPECT_EQ(countOf(printed("edit_mode"), "koru2: edit mode is ready at frame"), 1u) << printed("edit_mode");
   // The room entry lists the characters: the open room's description stands
   // right of the list, and no placeholder line is left at the top.
   std::vector<uint8_t> rgb;

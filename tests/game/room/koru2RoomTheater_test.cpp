@@ -33,6 +33,7 @@
 namespace {
 
 using koru2::testing::Captured;
+using koru2::testing::countOf;
 using koru2::testing::GoldenFrame;
 using koru2::testing::kSystemSaveFile;
 using koru2::testing::LoadAndEnterRoom;
@@ -100,12 +101,6 @@ constexpr uint8_t kWall[3] = {230, 220, 190};
 constexpr uint8_t kRoomFloor[3] = {176, 128, 84};
 constexpr uint8_t kWhite[3] = {255, 255, 255};
 
-size_t CountOf(const std::string& text, const char* line) {
-  size_t count = 0;
-  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
-  return count;
-}
-
 // The crafted system save's record.
 std::unique_ptr<CKruSaveData> CraftedRecord() {
   // The last visit at the headless run's start: no absence to reward.
@@ -144,9 +139,9 @@ TEST_F(Koru2RoomTheaterTest, AListPlaysBothVideosWithTheTheatersSingersAndTheRoo
   // music videos: the first, the second, the first again after LEFT and the
   // second again after RIGHT.
   const std::string out = printed("theater");
-  EXPECT_EQ(CountOf(out, kHubReady), 2u) << out;
-  EXPECT_EQ(CountOf(out, kTheaterReady), 2u) << out;
-  EXPECT_EQ(CountOf(out, kSongClock), 4u) << out;
+  EXPECT_EQ(countOf(out, kHubReady), 2u) << out;
+  EXPECT_EQ(countOf(out, kTheaterReady), 2u) << out;
+  EXPECT_EQ(countOf(out, kSongClock), 4u) << out;
   {
     SCOPED_TRACE("the top menu on the theater's stage");
     const Picture picture = Captured(runFolder, kTopMenuBlank);
