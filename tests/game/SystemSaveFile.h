@@ -22,10 +22,9 @@ namespace koru2::testing {
 inline constexpr const char* kSystemSaveFolder = "/ms/PSP/SAVEDATA/KRUA00012MAIN00";
 inline constexpr const char* kSystemSaveFile = "/ms/PSP/SAVEDATA/KRUA00012MAIN00/SECURE.BIN";
 
-// The system save on `runFolder`'s memory stick; null when it cannot be
-// read.
-inline std::unique_ptr<CKruSaveData> ReadSystemSave(const std::string& runFolder) {
-  const std::vector<uint8_t> file = readFileBytes(runFolder + kSystemSaveFile);
+// The record a system save's secure file holds; null unless the file is
+// whole and holds one record.
+inline std::unique_ptr<CKruSaveData> DecodeSystemSave(const std::vector<uint8_t>& file) {
   const uint8_t* data = nullptr;
   size_t size = 0;
   if (!platform::utility::DecodeSecureFile(kSaveKeyK, file.data(), file.size(), &data, &size) ||
@@ -35,6 +34,12 @@ inline std::unique_ptr<CKruSaveData> ReadSystemSave(const std::string& runFolder
   auto record = std::make_unique<CKruSaveData>();
   std::memcpy(static_cast<void*>(record.get()), data, size);
   return record;
+}
+
+// The system save on `runFolder`'s memory stick; null when it cannot be
+// read.
+inline std::unique_ptr<CKruSaveData> ReadSystemSave(const std::string& runFolder) {
+  return DecodeSystemSave(readFileBytes(runFolder + kSystemSaveFile));
 }
 
 // The record written over the system save a run left (its folder and
