@@ -36,7 +36,9 @@ struct Picture {
     }
     return count;
   }
-  int CountAll(const uint8_t (&colour)[3]) const { return Count(0, 0, width, height, colour); }
+  int CountAll(const uint8_t (&colour)[3], int tolerance = 8) const {
+    return Count(0, 0, width, height, colour, tolerance);
+  }
   // The longest run of pixels in row y between x0 and x1 whose channels all
   // reach `level`.
   int LongestLightRun(int y, int x0, int x1, int level = 160) const {

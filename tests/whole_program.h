@@ -48,6 +48,21 @@ inline std::vector<uint8_t> readFileBytes(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// How many times `part` stands in `text` (overlapping ones counted): how
+// often a run printed a line.
+inline size_t countOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// Writes `bytes` as the whole file at `path`; whether all were written.
+inline bool writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return out.good();
+}
+
 // A pad-script press: `button` held from frame `frame` for `held` frames.
 // A direction held for two frames or more repeats (the pad's first repeat
 // delay is 0), so directions are pressed for one frame.
@@ -152,6 +167,18 @@ class WholeProgramTest : public ::testing::Test {
     std::string name;
     std::vector<std::string> args;
   };
+
+  // A run in folder `name` for `frames` frames, capturing `goldens`, with
+  // the pad script `pad` and the utilities' answers `dialogs`.
+  ProgramRun scriptedRun(const std::string& name, const char* frames, std::span<const GoldenFrame> goldens,
+                         const std::string& pad, const char* dialogs) const {
+    const std::string runFolder = folder + "/" + name;
+    std::vector<std::string> args = headlessArguments(runFolder, frames, goldens);
+    std::ofstream(runFolder + "/pad.txt") << pad;
+    std::ofstream(runFolder + "/dialogs.txt") << dialogs;
+    args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
+    return {name, std::move(args)};
+  }
 
   // Runs `program` once for each of `runs`, all at once with every core
   // kept busy, each in its folder with drawCapturedOnlyArguments added and

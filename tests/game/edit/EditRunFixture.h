@@ -8,14 +8,22 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/app/CKruEditData.h"
+#include "game/app/EditChart.h"
+#include "game/app/save/SaveKeys.h"
 #include "platform/ge/raster/frame_image.h"
+#include "platform/utility/savedata_store.h"
+#include "tests/game/PadScripts.h"
 #include "tests/game/ui/DiscTextTables.h"
 #include "tests/whole_program.h"
 #include "tools/discgen/KruEditSave.h"
+#include "tools/discgen/KruHostFile.h"
 
 namespace edit_run {
 
@@ -47,9 +55,7 @@ inline std::string Repeat(unsigned int frame, const char* button, int32_t count)
 // the song page follows with the edit's song highlighted, and its CIRCLE
 // has the grid stand by frame 1620, the cursor on measure 1, row 0.
 inline std::string EnterSampleEditScript() {
-  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
-                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
-  for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
+  std::string script = koru2::testing::NewGameToHub();
   script += Repeat(1060, "DOWN", 5) + padPress(1150, "CIRCLE", 2) + padPress(1250, "CIRCLE", 2);
   return script + padPress(1425, "CIRCLE", 2) + padPress(1450, "DOWN") + padPress(1460, "CIRCLE", 2) +
          padPress(1490, "CIRCLE", 2);
@@ -115,6 +121,29 @@ class EditRunTest : public koru2::testing::WholeProgramTest {
     runSideBySide(KORU2_PROGRAM, {{"main", args}});
     expectGoldenFrames(runFolder, goldenFolder, goldens);
     return printed("main");
+  }
+
+  // The secure file of the edit saved as `name` on the run's stick.
+  std::string SaveFile(const char* name) const {
+    return koru2::discgen::EditSaveFolder(folder + "/main/ms", name) + "/" + platform::utility::kSavedataSecureFile;
+  }
+  // The edit saved as `name` on the run's stick, read back whole; null (and
+  // a failure) when it holds none.
+  std::unique_ptr<CKruEditData> SavedEdit(const char* name) const {
+    std::string bytes, message;
+    const std::string path = SaveFile(name);
+    EXPECT_TRUE(koru2::discgen::readHostFile(path, bytes, message)) << message;
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    if (!platform::utility::DecodeSecureFile(kSaveKeyK, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                             &data, &size) ||
+        size != sizeof(EditChart)) {
+      ADD_FAILURE() << path << " holds no edit";
+      return nullptr;
+    }
+    auto edit = std::make_unique<CKruEditData>();
+    std::memcpy(static_cast<void*>(&edit->GetChart()), data, size);
+    return edit;
   }
 
   // The frame captured after `blank` in the run folder "main".

@@ -28,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,11 +35,8 @@
 #include "game/app/CKruEditData.h"
 #include "game/app/CKruEditEventList.h"
 #include "game/app/EditChart.h"
-#include "game/app/save/SaveKeys.h"
-#include "platform/utility/savedata_store.h"
 #include "tests/game/edit/EditRunFixture.h"
 #include "tools/discgen/KruEditSave.h"
-#include "tools/discgen/KruHostFile.h"
 
 namespace {
 
@@ -84,9 +80,7 @@ std::string Press(unsigned int frame, const char* button) { return padPress(fram
 std::string PadScript() {
   // From the title to edit mode's first-visit notice, as the sample runs
   // enter it; the top menu's new edit.
-  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
-                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
-  for (unsigned int frame = 550; frame <= 1000; frame += 50) script += Press(frame, "CIRCLE");
+  std::string script = koru2::testing::NewGameToHub();
   script += Repeat(1060, "DOWN", 5) + Press(1150, "CIRCLE") + Press(1250, "CIRCLE");
   script += Press(1425, "CIRCLE") + Press(1460, "CIRCLE");
   // The wizard: the first game song; singer 1's module tried on, done;
@@ -223,29 +217,7 @@ constexpr int32_t kStageEffect = 22;
 // Measure 2's first slot.
 constexpr int32_t kMeasure2 = 8;
 
-class Koru2EditWholeTest : public EditRunTest {
- protected:
-  std::string SaveFile(const char* name) const {
-    return koru2::discgen::EditSaveFolder(folder + "/main/ms", name) + "/" + platform::utility::kSavedataSecureFile;
-  }
-  // The edit saved as `name` on the run's stick, read back whole.
-  std::unique_ptr<CKruEditData> SavedEdit(const char* name) const {
-    std::string bytes, message;
-    const std::string path = SaveFile(name);
-    EXPECT_TRUE(koru2::discgen::readHostFile(path, bytes, message)) << message;
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-    if (!platform::utility::DecodeSecureFile(kSaveKeyK, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                             &data, &size) ||
-        size != sizeof(EditChart)) {
-      ADD_FAILURE() << path << " holds no edit";
-      return nullptr;
-    }
-    auto edit = std::make_unique<CKruEditData>();
-    std::memcpy(static_cast<void*>(&edit->GetChart()), data, size);
-    return edit;
-  }
-};
+class Koru2EditWholeTest : public EditRunTest {};
 
 TEST_F(Koru2EditWholeTest, ANewTwoSingerEditIsWrittenSavedLoadedAndSavedAgainUnchanged) {
   const std::string out = RunSampleEdit(kFrames, kGoldens, kGoldenFolder, PadScript(), kDialogs);

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
@@ -25,6 +24,7 @@
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/save/SaveUnlocks.h"
 #include "tests/captured_picture.h"
+#include "tests/game/PadScripts.h"
 #include "tests/game/SystemSaveFile.h"
 #include "tests/whole_program.h"
 
@@ -32,6 +32,8 @@ namespace {
 
 using koru2::testing::Captured;
 using koru2::testing::GoldenFrame;
+using koru2::testing::LoadToHub;
+using koru2::testing::NewGameToHub;
 using koru2::testing::padPress;
 using koru2::testing::Picture;
 using koru2::testing::ReadSystemSave;
@@ -48,15 +50,7 @@ constexpr int32_t kCandidate = 1;
 constexpr uint32_t kPoints = 2000;
 constexpr int32_t kNewsFlagByte = 5;
 
-// The first run: the boot's two CIRCLEs, START, UP to NEW GAME, CIRCLE,
-// and CIRCLE every 50 frames through its notices; the hub stands by frame
-// 1030.
-std::string NewGamePadScript() {
-  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
-                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
-  for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
-  return script;
-}
+// The first run: a new game; the hub stands by frame 1030.
 constexpr const char* kNewGameFrames = "1100";
 
 // The second run: START at the title, CIRCLE on LOAD; the hub stands by
@@ -66,8 +60,7 @@ constexpr const char* kNewGameFrames = "1100";
 // CIRCLE; the question: CIRCLE buys. CROSS to the groups, CROSS, CIRCLE for
 // yes; the hub stands again by frame 1600.
 std::string ShopPadScript() {
-  std::string script =
-      padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) + padPress(440, "CIRCLE", 2);
+  std::string script = LoadToHub();
   for (unsigned int k = 0; k < 3; ++k) script += padPress(650 + 10 * k, "DOWN");
   return script + padPress(750, "CIRCLE", 2) + padPress(850, "CIRCLE", 2) + padPress(1080, "CIRCLE", 2) +
          padPress(1150, "DOWN") + padPress(1160, "DOWN") + padPress(1180, "CIRCLE", 2) + padPress(1260, "DOWN") +
@@ -101,12 +94,7 @@ class Koru2CatalogueTest : public koru2::testing::WholeProgramTest {
  protected:
   ProgramRun Scripted(const std::string& name, const char* frames, std::span<const GoldenFrame> goldens,
                       const std::string& pad) {
-    const std::string runFolder = folder + "/" + name;
-    std::vector<std::string> args = headlessArguments(runFolder, frames, goldens);
-    std::ofstream(runFolder + "/pad.txt") << pad;
-    std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
-    args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
-    return {name, std::move(args)};
+    return scriptedRun(name, frames, goldens, pad, kDialogScript);
   }
 };
 
@@ -118,7 +106,7 @@ void ExpectNoTextOverText(const Picture& picture, int x0, int y0, int x1, int y1
 
 TEST_F(Koru2CatalogueTest, APurchaseTakesThePointsStocksTheGoodClearsItsMarkAndTheHubSaves) {
   const std::string first = folder + "/new_game";
-  runSideBySide(KORU2_PROGRAM, {Scripted("new_game", kNewGameFrames, {}, NewGamePadScript())});
+  runSideBySide(KORU2_PROGRAM, {Scripted("new_game", kNewGameFrames, {}, NewGameToHub())});
   ASSERT_NE(printed("new_game").find(kHubReady), std::string::npos) << printed("new_game");
 
   // The stick as the second run finds it.

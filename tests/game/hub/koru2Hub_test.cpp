@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -27,18 +26,21 @@
 #include <vector>
 
 #include "game/app/save/CKruSaveData.h"
-#include "game/app/save/SaveKeys.h"
-#include "platform/utility/savedata_store.h"
+#include "tests/game/PadScripts.h"
+#include "tests/game/SystemSaveFile.h"
 #include "tests/whole_program.h"
 
 namespace {
 
+using koru2::testing::countOf;
 using koru2::testing::GoldenFrame;
+using koru2::testing::LoadToHub;
+using koru2::testing::NewGameToHub;
 using koru2::testing::padPress;
-using koru2::testing::readFileBytes;
+using koru2::testing::ReadSystemSave;
 
 constexpr const char* kGoldenFolder = "tests/game/hub/fixtures/koru2Hub";
-constexpr const char* kSystemSave = "/ms/PSP/SAVEDATA/KRUA00012MAIN00/SECURE.BIN";
+constexpr const char* kSystemSave = koru2::testing::kSystemSaveFile;
 // The music volume after three steps down from a new record's 70.
 constexpr int32_t kSavedBgm = 40;
 
@@ -69,17 +71,6 @@ std::string ResultsToOptions(unsigned int earlier) {
   return script + padPress(4880 - earlier, "CROSS", 2);
 }
 
-// A new game straight from the title (no attract): the hub stands by frame
-// 1030, on FREE PLAY. CIRCLE every 50 frames from 550 up to `lastCircle`
-// answers the new game's notices, and any after frame 1030 go on into free
-// play.
-std::string NewGameToHub(unsigned int lastCircle = 1000) {
-  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
-                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
-  for (unsigned int frame = 550; frame <= lastCircle; frame += 50) script += padPress(frame, "CIRCLE", 2);
-  return script;
-}
-
 std::string RoundPadScript() {
   std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + "# the demo ends\n" +
                        padPress(2200, "CIRCLE", 2) + "# the title menu\n" + padPress(2330, "START", 2) +
@@ -95,8 +86,7 @@ constexpr const char* kRoundFrames = "5160";
 // the window (a frame later than straight into the controller), and turns
 // the music down three more steps before CROSS.
 std::string LoadPadScript(bool turnDown = false) {
-  std::string script =
-      padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) + padPress(440, "CIRCLE", 2);
+  std::string script = LoadToHub();
   for (unsigned int k = 0; k < 7; ++k) script += padPress(650 + 10 * k, "DOWN");
   script += padPress(740, "CIRCLE", 2);
   for (unsigned int k = 0; turnDown && k < 3; ++k) script += padPress(800 + 10 * k, "LEFT");
@@ -135,16 +125,8 @@ const std::vector<GoldenFrame> kLoadGoldens = {{1600, "loaded_options.png"}};
 // The music volume of the system save on run `runFolder`'s memory stick;
 // -1 when there is none or it cannot be read.
 int32_t SavedBgmVolume(const std::string& runFolder) {
-  const std::vector<uint8_t> file = readFileBytes(runFolder + kSystemSave);
-  const uint8_t* data = nullptr;
-  size_t size = 0;
-  if (!platform::utility::DecodeSecureFile(kSaveKeyK, file.data(), file.size(), &data, &size) ||
-      size != sizeof(CKruSaveData)) {
-    return -1;
-  }
-  auto record = std::make_unique<CKruSaveData>();
-  std::memcpy(static_cast<void*>(record.get()), data, size);
-  return record->GetBgmVolume();
+  const std::unique_ptr<CKruSaveData> record = ReadSystemSave(runFolder);
+  return record ? record->GetBgmVolume() : -1;
 }
 
 // The menu entries are visited in three runs, each from a new game started
@@ -245,23 +227,12 @@ std::string TitlePadScript() {
 }
 const std::vector<GoldenFrame> kTitleGoldens = {{2800, "entry9_title.png"}, {4100, "entry9_returned.png"}};
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 class Koru2HubTest : public koru2::testing::WholeProgramTest {
  protected:
   // A run in folder `name` with the pad script `pad` and the dialog script.
   ProgramRun Scripted(const std::string& name, const char* frames, std::span<const GoldenFrame> goldens,
                       const std::string& pad) {
-    const std::string runFolder = folder + "/" + name;
-    std::vector<std::string> args = headlessArguments(runFolder, frames, goldens);
-    std::ofstream(runFolder + "/pad.txt") << pad;
-    std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
-    args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
-    return {name, std::move(args)};
+    return scriptedRun(name, frames, goldens, pad, kDialogScript);
   }
 };
 
@@ -343,9 +314,9 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
   for (const auto& chain : chains) {
     SCOPED_TRACE(chain.name);
     expectGoldenFrames(folder + "/" + chain.name, kGoldenFolder, chain.goldens);
-    EXPECT_EQ(Count(printed(chain.name), kHubReady), chain.hubStarts) << printed(chain.name);
+    EXPECT_EQ(countOf(printed(chain.name), kHubReady), chain.hubStarts) << printed(chain.name);
   }
-  EXPECT_EQ(Count(printed("edit_mode"), "koru2: edit mode is ready at frame"), 1u) << printed("edit_mode");
+  EXPECT_EQ(countOf(printed("edit_mode"), "koru2: edit mode is ready at frame"), 1u) << printed("edit_mode");
   // The room entry lists the characters: the open room's description stands
   // right of the list, and no placeholder line is left at the top.
   std::vector<uint8_t> rgb;

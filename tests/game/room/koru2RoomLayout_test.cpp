@@ -18,10 +18,8 @@
 // information.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
@@ -29,6 +27,7 @@
 
 #include "game/app/save/CKruSaveData.h"
 #include "tests/captured_picture.h"
+#include "tests/game/PadScripts.h"
 #include "tests/game/SystemSaveFile.h"
 #include "tests/whole_program.h"
 
@@ -36,6 +35,8 @@ namespace {
 
 using koru2::testing::Captured;
 using koru2::testing::GoldenFrame;
+using koru2::testing::LoadAndEnterRoom;
+using koru2::testing::NewGameToHub;
 using koru2::testing::padPress;
 using koru2::testing::Picture;
 using koru2::testing::ReadSystemSave;
@@ -46,25 +47,8 @@ constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n1 instal
 constexpr const char* kHubReady = "koru2: the hub is ready at frame";
 constexpr int32_t kSinger = 0;
 
-// The first run: the boot's two CIRCLEs, START, UP to NEW GAME, CIRCLE,
-// and CIRCLE every 50 frames through its notices; the hub stands by frame
-// 1030.
-std::string NewGamePadScript() {
-  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
-                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
-  for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
-  return script;
-}
+// The first run: a new game; the hub stands by frame 1030.
 constexpr const char* kNewGameFrames = "1100";
-
-// START at the title, CIRCLE on LOAD (the hub stands by frame 580), then
-// the hub's room entry: DOWN twice, CIRCLE on the room entry, on singer 0
-// and on the confirmation.
-std::string LoadAndEnterRoom() {
-  return padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
-         padPress(440, "CIRCLE", 2) + padPress(650, "DOWN") + padPress(660, "DOWN") + padPress(750, "CIRCLE", 2) +
-         padPress(850, "CIRCLE", 2) + padPress(950, "CIRCLE", 2);
-}
 
 // The goods of the layout: obtained, with owned counts.
 struct Good {
@@ -236,12 +220,7 @@ class Koru2RoomLayoutTest : public koru2::testing::WholeProgramTest {
  protected:
   ProgramRun Scripted(const std::string& name, const char* frames, std::span<const GoldenFrame> goldens,
                       const std::string& pad) {
-    const std::string runFolder = folder + "/" + name;
-    std::vector<std::string> args = headlessArguments(runFolder, frames, goldens);
-    std::ofstream(runFolder + "/pad.txt") << pad;
-    std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
-    args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
-    return {name, std::move(args)};
+    return scriptedRun(name, frames, goldens, pad, kDialogScript);
   }
   // Run `to` starts from the memory stick run `from` left.
   void CopyStick(const std::string& from, const std::string& to) {
@@ -252,7 +231,7 @@ class Koru2RoomLayoutTest : public koru2::testing::WholeProgramTest {
 };
 
 TEST_F(Koru2RoomLayoutTest, ALayoutIsPlacedMovedRemovedAndThemedSavedAndShownOnTheNextVisit) {
-  runSideBySide(KORU2_PROGRAM, {Scripted("new", kNewGameFrames, {}, NewGamePadScript())});
+  runSideBySide(KORU2_PROGRAM, {Scripted("new", kNewGameFrames, {}, NewGameToHub())});
   ASSERT_NE(printed("new").find(kHubReady), std::string::npos) << printed("new");
   std::unique_ptr<CKruSaveData> before = ReadSystemSave(folder + "/new");
   ASSERT_NE(before, nullptr);

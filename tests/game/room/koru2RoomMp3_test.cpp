@@ -16,34 +16,32 @@
 // only in the optimised build with debug information.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "game/app/main/FrameLoop.h"
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/save/ContentTables.h"
-#include "game/app/save/SaveKeys.h"
-#include "platform/ge/raster/frame_image.h"
-#include "platform/rtc/rtc.h"
-#include "platform/utility/savedata_store.h"
+#include "tests/captured_picture.h"
+#include "tests/game/PadScripts.h"
+#include "tests/game/SystemSaveFile.h"
 #include "tests/whole_program.h"
 #include "tools/mp3gen/Mp3Fixture.h"
 
 namespace {
 
+using koru2::testing::Captured;
 using koru2::testing::GoldenFrame;
+using koru2::testing::LoadAndEnterRoom;
+using koru2::testing::NewGameRecord;
 using koru2::testing::padPress;
-using koru2::testing::readFileBytes;
+using koru2::testing::Picture;
+using koru2::testing::ReadSystemSave;
+using koru2::testing::WriteCraftedSave;
 
 constexpr const char* kGoldenFolder = "tests/game/room/fixtures/koru2RoomMp3";
-constexpr const char* kSaveFolder = "/ms/PSP/SAVEDATA/KRUA00012MAIN00";
-constexpr const char* kSystemSave = "/ms/PSP/SAVEDATA/KRUA00012MAIN00/SECURE.BIN";
 constexpr const char* kDialogScript =
     "1 message yes\n1 savedata first\n1 install install\n1 keyboard accept:Evening 10\n";
 constexpr const char* kHubReady = "koru2: the hub is ready at frame";
@@ -55,11 +53,7 @@ constexpr int32_t kAutoSaveByte = 3;
 // frame 1025), TRIANGLE for the main menu, DOWN twice to the theater,
 // CIRCLE and CIRCLE for yes: the theater's top menu stands from frame 1345.
 std::string EnterTheater() {
-  std::string script =
-      padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) + padPress(440, "CIRCLE", 2);
-  script += padPress(650, "DOWN") + padPress(660, "DOWN") + padPress(750, "CIRCLE", 2) + padPress(850, "CIRCLE", 2) +
-            padPress(950, "CIRCLE", 2);
-  return script + padPress(1150, "TRIANGLE", 2) + padPress(1190, "DOWN") + padPress(1200, "DOWN") +
+  return LoadAndEnterRoom() + padPress(1150, "TRIANGLE", 2) + padPress(1190, "DOWN") + padPress(1200, "DOWN") +
          padPress(1220, "CIRCLE", 2) + padPress(1280, "CIRCLE", 2);
 }
 
@@ -129,73 +123,19 @@ const std::vector<GoldenFrame> kDeleteGoldens = {
     {kDeleteQuestionBlank, "delete_question.png"},
 };
 
-struct Picture {
-  std::vector<uint8_t> rgb;
-  int width = 0;
-  int height = 0;
-
-  int Count(int x0, int y0, int x1, int y1, const uint8_t (&colour)[3], int tolerance = 8) const {
-    int count = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
-        bool near = true;
-        for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - colour[c]) <= tolerance;
-        if (near) ++count;
-      }
-    }
-    return count;
-  }
-};
-
-Picture Captured(const std::string& runFolder, unsigned int blank) {
-  Picture picture;
-  const std::string path = runFolder + "/" + koru2::testing::capturedFrameName(blank);
-  EXPECT_TRUE(platform::ge::readRgbPng(path.c_str(), picture.rgb, picture.width, picture.height)) << path;
-  return picture;
-}
-
 constexpr uint8_t kWhite[3] = {255, 255, 255};
 // The generated singers' dress and skirt.
 constexpr uint8_t kDress[3] = {230, 80, 140};
 constexpr uint8_t kSkirt[3] = {180, 50, 120};
 
-std::unique_ptr<CKruSaveData> ReadSystemSave(const std::string& runFolder) {
-  const std::vector<uint8_t> file = readFileBytes(runFolder + kSystemSave);
-  const uint8_t* data = nullptr;
-  size_t size = 0;
-  if (!platform::utility::DecodeSecureFile(kSaveKeyK, file.data(), file.size(), &data, &size) ||
-      size != sizeof(CKruSaveData)) {
-    return nullptr;
-  }
-  auto record = std::make_unique<CKruSaveData>();
-  std::memcpy(static_cast<void*>(record.get()), data, size);
-  return record;
-}
-
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return out.good();
-}
-
 // The stick of a player who has just made a new game with the hub's saves
 // on (the record's defaults on the headless clock) and keeps two MP3
 // files.
 bool CraftStick(const std::string& runFolder) {
-  std::filesystem::create_directories(runFolder + kSaveFolder);
   std::filesystem::create_directories(runFolder + "/ms/MUSIC");
-  auto record = std::make_unique<CKruSaveData>();
-  platform::rtc::fixStartTime(kHeadlessStartTime);
-  record->SetDefaults();
+  std::unique_ptr<CKruSaveData> record = NewGameRecord();
   record->SetFlagByte(kAutoSaveByte, 1);
-  platform::rtc::useHostClock();
-  platform::utility::SavedataMetadata metadata;
-  metadata.dataSize = sizeof(CKruSaveData);
-  return WriteBytes(runFolder + kSystemSave,
-                    platform::utility::EncodeSecureFile(kSaveKeyK, record.get(), sizeof(CKruSaveData))) &&
-         WriteBytes(runFolder + kSaveFolder + "/" + platform::utility::kSavedataMetadataFile,
-                    platform::utility::EncodeMetadata(metadata)) &&
+  return WriteCraftedSave(runFolder, *record) &&
          mp3gen::WriteFile(runFolder + "/ms/MUSIC/Sunrise.mp3", mp3gen::EncodeMp3({3.0, 440.0, 44100, 128, false})) &&
          mp3gen::WriteFile(runFolder + "/ms/MUSIC/Evening.mp3", mp3gen::EncodeMp3({2.0, 660.0, 44100, 128, false}));
 }
@@ -204,12 +144,7 @@ class Koru2RoomMp3Test : public koru2::testing::WholeProgramTest {
  protected:
   ProgramRun Scripted(const std::string& name, const char* frames, std::span<const GoldenFrame> goldens,
                       const std::string& pad) {
-    const std::string runFolder = folder + "/" + name;
-    std::vector<std::string> args = headlessArguments(runFolder, frames, goldens);
-    std::ofstream(runFolder + "/pad.txt") << pad;
-    std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
-    args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
-    return {name, std::move(args)};
+    return scriptedRun(name, frames, goldens, pad, kDialogScript);
   }
   // The hub came back once after the room (and saved).
   void ExpectBackInTheHub(const std::string& name) {

@@ -15,7 +15,6 @@
 // only in the optimised build with debug information.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,23 +23,25 @@
 #include <string>
 #include <vector>
 
-#include "game/app/main/FrameLoop.h"
 #include "game/app/save/CKruSaveData.h"
-#include "game/app/save/SaveKeys.h"
 #include "game/app/save/SaveUnlocks.h"
-#include "platform/ge/raster/frame_image.h"
-#include "platform/rtc/rtc.h"
-#include "platform/utility/savedata_store.h"
+#include "tests/captured_picture.h"
+#include "tests/game/PadScripts.h"
+#include "tests/game/SystemSaveFile.h"
 #include "tests/whole_program.h"
 
 namespace {
 
+using koru2::testing::Captured;
 using koru2::testing::GoldenFrame;
+using koru2::testing::LoadAndEnterRoom;
+using koru2::testing::NewGameRecord;
 using koru2::testing::padPress;
-using koru2::testing::readFileBytes;
+using koru2::testing::Picture;
+using koru2::testing::ReadSystemSave;
+using koru2::testing::WriteCraftedSave;
 
 constexpr const char* kGoldenFolder = "tests/game/room/fixtures/koru2RoomPresent";
-constexpr const char* kSaveFolder = "/ms/PSP/SAVEDATA/KRUA00012MAIN00";
 constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n1 install install\n";
 constexpr const char* kHubReady = "koru2: the hub is ready at frame";
 
@@ -55,12 +56,7 @@ constexpr int32_t kPresentCountOffset = 246;
 // The hub stands by frame 580, the room from about frame 1030; the
 // presents fade in by frame 1400 with the list open.
 std::string PadScript() {
-  std::string script =
-      padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) + padPress(440, "CIRCLE", 2);
-  // The hub's room entry: DOWN twice, CIRCLE on the room, on singer 0 and on
-  // the confirmation.
-  script += padPress(650, "DOWN") + padPress(660, "DOWN") + padPress(750, "CIRCLE", 2) + padPress(850, "CIRCLE", 2) +
-            padPress(950, "CIRCLE", 2);
+  std::string script = LoadAndEnterRoom();
   // The main menu, its second entry, yes.
   script += padPress(1200, "TRIANGLE", 2) + padPress(1240, "DOWN") + padPress(1260, "CIRCLE", 2) +
             padPress(1320, "CIRCLE", 2);
@@ -87,38 +83,6 @@ const std::vector<GoldenFrame> kGoldens = {
     {kRoomBeforeBlank, "room_before.png"}, {kListBlank, "item_list.png"},       {kReactionBlank, "reaction.png"},
     {kShownBlank, "gift_on_show.png"},     {kRoomAfterBlank, "room_after.png"},
 };
-
-// A captured frame's pixels.
-struct Picture {
-  std::vector<uint8_t> rgb;
-  int width = 0;
-  int height = 0;
-
-  // The pixels of the box [x0, x1) x [y0, y1) within `tolerance` of the
-  // colour in each channel.
-  int Count(int x0, int y0, int x1, int y1, const uint8_t (&colour)[3], int tolerance = 8) const {
-    int count = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
-        bool near = true;
-        for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - colour[c]) <= tolerance;
-        if (near) ++count;
-      }
-    }
-    return count;
-  }
-  int CountAll(const uint8_t (&colour)[3], int tolerance = 8) const {
-    return Count(0, 0, width, height, colour, tolerance);
-  }
-};
-
-Picture Captured(const std::string& runFolder, unsigned int blank) {
-  Picture picture;
-  const std::string path = runFolder + "/" + koru2::testing::capturedFrameName(blank);
-  EXPECT_TRUE(platform::ge::readRgbPng(path.c_str(), picture.rgb, picture.width, picture.height)) << path;
-  return picture;
-}
 
 // The generated singer's dress and skirt, the room's wall and floor, the
 // gift's frame (wall item 13's colour) and its picture, the windows' text;
@@ -149,43 +113,11 @@ int GiftPixels(const Picture& picture) {
 
 // The crafted record: a new game's, auto-saving, with the gift in stock.
 CKruSaveData CraftedSave() {
-  CKruSaveData save;
-  platform::rtc::fixStartTime(kHeadlessStartTime);
-  save.SetDefaults();
-  platform::rtc::useHostClock();
+  CKruSaveData save = *NewGameRecord();
   save.SetFlagByte(kAutoSaveByte, 1);
   for (int32_t index = 0; index <= kGiftIndex; ++index) UnlockSecondRoomItem(save, index, 1);
   save.AddOwnedCount(UnlockKind::kSecondRoomItems, kGiftIndex, kStock);
   return save;
-}
-
-bool WriteSave(const std::string& runFolder, const CKruSaveData& record) {
-  const std::string folder = runFolder + kSaveFolder;
-  std::filesystem::create_directories(folder);
-  const std::vector<uint8_t> secure = platform::utility::EncodeSecureFile(kSaveKeyK, &record, sizeof record);
-  platform::utility::SavedataMetadata metadata;
-  metadata.dataSize = sizeof record;
-  std::strncpy(metadata.title, "koru2", sizeof metadata.title - 1);
-  const std::vector<uint8_t> meta = platform::utility::EncodeMetadata(metadata);
-  std::ofstream a(folder + "/" + platform::utility::kSavedataSecureFile, std::ios::binary);
-  a.write(reinterpret_cast<const char*>(secure.data()), static_cast<std::streamsize>(secure.size()));
-  std::ofstream b(folder + "/" + platform::utility::kSavedataMetadataFile, std::ios::binary);
-  b.write(reinterpret_cast<const char*>(meta.data()), static_cast<std::streamsize>(meta.size()));
-  return a.good() && b.good();
-}
-
-std::unique_ptr<CKruSaveData> ReadSave(const std::string& runFolder) {
-  const std::vector<uint8_t> file =
-      readFileBytes(runFolder + kSaveFolder + "/" + platform::utility::kSavedataSecureFile);
-  const uint8_t* data = nullptr;
-  size_t size = 0;
-  if (!platform::utility::DecodeSecureFile(kSaveKeyK, file.data(), file.size(), &data, &size) ||
-      size != sizeof(CKruSaveData)) {
-    return nullptr;
-  }
-  auto record = std::make_unique<CKruSaveData>();
-  std::memcpy(static_cast<void*>(record.get()), data, size);
-  return record;
 }
 
 // The present count of `singer` as stored (the reader shows at most 999).
@@ -202,7 +134,7 @@ TEST_F(Koru2RoomPresentTest, AFavouriteGiftGoesOnShowTheSingerIsRestoredAndTheSa
   const std::vector<GoldenFrame>& goldens = kGoldens;
   std::vector<std::string> args = headlessArguments(runFolder, kFrames, goldens);
   const CKruSaveData saved = CraftedSave();
-  ASSERT_TRUE(WriteSave(runFolder, saved));
+  ASSERT_TRUE(WriteCraftedSave(runFolder, saved));
   std::ofstream(runFolder + "/pad.txt") << PadScript();
   std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
   args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
@@ -252,7 +184,7 @@ TEST_F(Koru2RoomPresentTest, AFavouriteGiftGoesOnShowTheSingerIsRestoredAndTheSa
   const size_t first = out.find(kHubReady);
   EXPECT_TRUE(first != std::string::npos && out.find(kHubReady, first + 1) != std::string::npos) << out;
   // The hub saved on the way back.
-  std::unique_ptr<CKruSaveData> after = ReadSave(runFolder);
+  std::unique_ptr<CKruSaveData> after = ReadSystemSave(runFolder);
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->GetAffection(0), saved.GetAffection(0) + 20);
   EXPECT_EQ(StoredPresentCount(*after, 0), StoredPresentCount(saved, 0) + 1);

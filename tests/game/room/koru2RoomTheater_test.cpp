@@ -17,31 +17,33 @@
 // only in the optimised build with debug information.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "game/app/main/FrameLoop.h"
 #include "game/app/save/CKruSaveData.h"
-#include "game/app/save/SaveKeys.h"
 #include "game/room/activities/CVRPlayList.h"
-#include "platform/ge/raster/frame_image.h"
-#include "platform/rtc/rtc.h"
-#include "platform/utility/savedata_store.h"
+#include "tests/captured_picture.h"
+#include "tests/game/PadScripts.h"
+#include "tests/game/SystemSaveFile.h"
 #include "tests/whole_program.h"
 
 namespace {
 
+using koru2::testing::Captured;
+using koru2::testing::countOf;
 using koru2::testing::GoldenFrame;
+using koru2::testing::kSystemSaveFile;
+using koru2::testing::LoadAndEnterRoom;
+using koru2::testing::NewGameRecord;
 using koru2::testing::padPress;
-using koru2::testing::readFileBytes;
+using koru2::testing::Picture;
+using koru2::testing::ReadSystemSave;
+using koru2::testing::WriteCraftedSave;
 
 constexpr const char* kGoldenFolder = "tests/game/room/fixtures/koru2RoomTheater";
-constexpr const char* kSaveFolder = "/ms/PSP/SAVEDATA/KRUA00012MAIN00";
 constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n";
 constexpr const char* kHubReady = "koru2: the hub is ready at frame";
 constexpr const char* kTheaterReady = "koru2: the music-video theater is ready at frame";
@@ -69,14 +71,11 @@ constexpr int32_t kRoomSecond = 75;
 // by frame 2900 (it resumes the event it was left in); CROSS at 3450 asks
 // to leave it, CIRCLE says yes, and the hub stands by frame 3604.
 std::string PadScript() {
-  return padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
-         padPress(440, "CIRCLE", 2) + padPress(650, "DOWN") + padPress(660, "DOWN") + padPress(750, "CIRCLE", 2) +
-         padPress(850, "CIRCLE", 2) + padPress(950, "CIRCLE", 2) + padPress(1200, "TRIANGLE", 2) +
-         padPress(1240, "DOWN") + padPress(1250, "DOWN") + padPress(1260, "DOWN") + padPress(1280, "CIRCLE", 2) +
-         padPress(1340, "CIRCLE", 2) + padPress(1500, "DOWN") + padPress(1520, "CIRCLE", 2) +
-         padPress(1580, "CIRCLE", 2) + padPress(1730, "RIGHT") + padPress(1897, "LEFT") + padPress(2076, "RIGHT") +
-         padPress(2260, "CROSS", 2) + padPress(2370, "CROSS", 2) + padPress(2420, "CIRCLE", 2) +
-         padPress(3450, "CROSS", 2) + padPress(3510, "CIRCLE", 2);
+  return LoadAndEnterRoom() + padPress(1200, "TRIANGLE", 2) + padPress(1240, "DOWN") + padPress(1250, "DOWN") +
+         padPress(1260, "DOWN") + padPress(1280, "CIRCLE", 2) + padPress(1340, "CIRCLE", 2) + padPress(1500, "DOWN") +
+         padPress(1520, "CIRCLE", 2) + padPress(1580, "CIRCLE", 2) + padPress(1730, "RIGHT") + padPress(1897, "LEFT") +
+         padPress(2076, "RIGHT") + padPress(2260, "CROSS", 2) + padPress(2370, "CROSS", 2) +
+         padPress(2420, "CIRCLE", 2) + padPress(3450, "CROSS", 2) + padPress(3510, "CIRCLE", 2);
 }
 constexpr const char* kFrames = "3700";
 
@@ -92,35 +91,6 @@ const std::vector<GoldenFrame> kGoldens = {
     {kRoomBlank, "room_again.png"},
 };
 
-// A captured frame's pixels.
-struct Picture {
-  std::vector<uint8_t> rgb;
-  int width = 0;
-  int height = 0;
-
-  // The pixels of the box [x0, x1) x [y0, y1) within `tolerance` of the
-  // colour in each channel.
-  int Count(int x0, int y0, int x1, int y1, const uint8_t (&colour)[3], int tolerance = 8) const {
-    int count = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
-        bool near = true;
-        for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - colour[c]) <= tolerance;
-        if (near) ++count;
-      }
-    }
-    return count;
-  }
-};
-
-Picture Captured(const std::string& runFolder, unsigned int blank) {
-  Picture picture;
-  const std::string path = runFolder + "/" + koru2::testing::capturedFrameName(blank);
-  EXPECT_TRUE(platform::ge::readRgbPng(path.c_str(), picture.rgb, picture.width, picture.height)) << path;
-  return picture;
-}
-
 // The theater stage's floor in its violet light at the captured times, the
 // singers' dress and skirt, the room's wall and floor, texts.
 constexpr uint8_t kTheaterFloor[3] = {197, 86, 188};
@@ -131,36 +101,10 @@ constexpr uint8_t kWall[3] = {230, 220, 190};
 constexpr uint8_t kRoomFloor[3] = {176, 128, 84};
 constexpr uint8_t kWhite[3] = {255, 255, 255};
 
-size_t CountOf(const std::string& text, const char* line) {
-  size_t count = 0;
-  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
-  return count;
-}
-
-// The system save on `runFolder`'s memory stick; null when it cannot be
-// read.
-std::unique_ptr<CKruSaveData> ReadSystemSave(const std::string& runFolder) {
-  const std::vector<uint8_t> file =
-      readFileBytes(runFolder + kSaveFolder + "/" + platform::utility::kSavedataSecureFile);
-  const uint8_t* data = nullptr;
-  size_t size = 0;
-  if (!platform::utility::DecodeSecureFile(kSaveKeyK, file.data(), file.size(), &data, &size) ||
-      size != sizeof(CKruSaveData)) {
-    return nullptr;
-  }
-  auto record = std::make_unique<CKruSaveData>();
-  std::memcpy(static_cast<void*>(record.get()), data, size);
-  return record;
-}
-
-// The crafted system save on `runFolder`'s memory stick.
-bool WriteCraftedSave(const std::string& runFolder) {
-  auto record = std::make_unique<CKruSaveData>();
+// The crafted system save's record.
+std::unique_ptr<CKruSaveData> CraftedRecord() {
   // The last visit at the headless run's start: no absence to reward.
-  platform::rtc::fixStartTime(kHeadlessStartTime);
-  record->SetDefaults();
-  record->StampRoomVisit();
-  platform::rtc::useHostClock();
+  std::unique_ptr<CKruSaveData> record = NewGameRecord();
   // The player chose automatic saving when the game began.
   record->SetFlagByte(3, 1);
   SaveEntry none;
@@ -174,21 +118,7 @@ bool WriteCraftedSave(const std::string& runFolder) {
   list->AddSongText(kFirstVideo, "FIRST VIDEO");
   list->AddSongText(kSecondVideo, "SECOND VIDEO");
   list->WriteMusicVideoList(*record, 0);
-  const std::string folder = runFolder + kSaveFolder;
-  std::filesystem::create_directories(folder);
-  const std::vector<uint8_t> secure =
-      platform::utility::EncodeSecureFile(kSaveKeyK, record.get(), sizeof(CKruSaveData));
-  platform::utility::SavedataMetadata metadata;
-  metadata.dataSize = sizeof(CKruSaveData);
-  std::strcpy(metadata.title, "koru2");
-  std::strcpy(metadata.savedataTitle, "System data");
-  std::strcpy(metadata.detail, "A crafted save");
-  const std::vector<uint8_t> meta = platform::utility::EncodeMetadata(metadata);
-  std::ofstream(folder + "/" + platform::utility::kSavedataSecureFile, std::ios::binary)
-      .write(reinterpret_cast<const char*>(secure.data()), static_cast<std::streamsize>(secure.size()));
-  std::ofstream(folder + "/" + platform::utility::kSavedataMetadataFile, std::ios::binary)
-      .write(reinterpret_cast<const char*>(meta.data()), static_cast<std::streamsize>(meta.size()));
-  return std::filesystem::file_size(folder + "/" + platform::utility::kSavedataSecureFile) == secure.size();
+  return record;
 }
 
 class Koru2RoomTheaterTest : public koru2::testing::WholeProgramTest {};
@@ -196,9 +126,8 @@ class Koru2RoomTheaterTest : public koru2::testing::WholeProgramTest {};
 TEST_F(Koru2RoomTheaterTest, AListPlaysBothVideosWithTheTheatersSingersAndTheRoomComesBack) {
   const std::string runFolder = folder + "/theater";
   std::vector<std::string> args = headlessArguments(runFolder, kFrames, kGoldens);
-  ASSERT_TRUE(WriteCraftedSave(runFolder));
-  const auto crafted =
-      std::filesystem::last_write_time(runFolder + kSaveFolder + "/" + platform::utility::kSavedataSecureFile);
+  ASSERT_TRUE(WriteCraftedSave(runFolder, *CraftedRecord()));
+  const auto crafted = std::filesystem::last_write_time(runFolder + kSystemSaveFile);
   std::ofstream(runFolder + "/pad.txt") << PadScript();
   std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
   args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
@@ -210,9 +139,9 @@ TEST_F(Koru2RoomTheaterTest, AListPlaysBothVideosWithTheTheatersSingersAndTheRoo
   // music videos: the first, the second, the first again after LEFT and the
   // second again after RIGHT.
   const std::string out = printed("theater");
-  EXPECT_EQ(CountOf(out, kHubReady), 2u) << out;
-  EXPECT_EQ(CountOf(out, kTheaterReady), 2u) << out;
-  EXPECT_EQ(CountOf(out, kSongClock), 4u) << out;
+  EXPECT_EQ(countOf(out, kHubReady), 2u) << out;
+  EXPECT_EQ(countOf(out, kTheaterReady), 2u) << out;
+  EXPECT_EQ(countOf(out, kSongClock), 4u) << out;
   {
     SCOPED_TRACE("the top menu on the theater's stage");
     const Picture picture = Captured(runFolder, kTopMenuBlank);
@@ -244,8 +173,7 @@ TEST_F(Koru2RoomTheaterTest, AListPlaysBothVideosWithTheTheatersSingersAndTheRoo
 
   // The hub saved after the room: the room's singer selection is its own
   // again, the theater's keeps the two-singer rule, the list is kept.
-  EXPECT_GT(std::filesystem::last_write_time(runFolder + kSaveFolder + "/" + platform::utility::kSavedataSecureFile),
-            crafted);
+  EXPECT_GT(std::filesystem::last_write_time(runFolder + kSystemSaveFile), crafted);
   std::unique_ptr<CKruSaveData> after = ReadSystemSave(runFolder);
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->GetFirstSelectionId(), kRoomFirst);

@@ -20,20 +20,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/app/main/FrameLoop.h"
 #include "game/app/save/CKruSaveData.h"
-#include "game/app/save/SaveKeys.h"
-#include "platform/ge/raster/frame_image.h"
 #include "platform/rtc/rtc.h"
-#include "platform/utility/savedata_store.h"
+#include "tests/captured_picture.h"
+#include "tests/game/PadScripts.h"
+#include "tests/game/SystemSaveFile.h"
 #include "tests/test_paths.h"
 #include "tests/whole_program.h"
 #include "tools/discgen/KruExtraContent.h"
@@ -41,55 +38,37 @@
 
 namespace {
 
+using koru2::testing::Captured;
 using koru2::testing::GoldenFrame;
+using koru2::testing::kSystemSaveFile;
+using koru2::testing::LoadAndEnterRoom;
 using koru2::testing::padPress;
+using koru2::testing::Picture;
 using koru2::testing::readFileBytes;
+using koru2::testing::ReadSystemSave;
+using koru2::testing::WriteCraftedSave;
 
 constexpr const char* kGoldenFolder = "tests/game/room/fixtures/koru2RoomTimers";
-constexpr const char* kSaveFolder = "/PSP/SAVEDATA/KRUA00012MAIN00";
 
-// A new game's system save, its room visit stamped as the run starts, with
-// its metadata: the title's LOAD takes it.
-bool WriteCraftedSave(const std::string& ms) {
+// The stick of every run: a new game's system save, its room visit
+// stamped as the run starts, the generated extra content and an MP3 file in
+// the music folder.
+void WriteStick(const std::string& runFolder) {
   auto record = std::make_unique<CKruSaveData>();
   record->SetDefaults();
   platform::rtc::fixStartTime(kHeadlessStartTime);
   record->StampRoomVisit();
   platform::rtc::useHostClock();
-  const std::string folder = ms + kSaveFolder;
-  std::filesystem::create_directories(folder);
-  const std::vector<uint8_t> secure =
-      platform::utility::EncodeSecureFile(kSaveKeyK, record.get(), sizeof(CKruSaveData));
-  platform::utility::SavedataMetadata metadata;
-  metadata.dataSize = sizeof(CKruSaveData);
-  std::strcpy(metadata.title, "koru2");
-  std::strcpy(metadata.savedataTitle, "System data");
-  const std::vector<uint8_t> meta = platform::utility::EncodeMetadata(metadata);
-  std::ofstream(folder + "/" + platform::utility::kSavedataSecureFile, std::ios::binary)
-      .write(reinterpret_cast<const char*>(secure.data()), static_cast<std::streamsize>(secure.size()));
-  std::ofstream(folder + "/" + platform::utility::kSavedataMetadataFile, std::ios::binary)
-      .write(reinterpret_cast<const char*>(meta.data()), static_cast<std::streamsize>(meta.size()));
-  return true;
-}
-
-// The stick of every run: the crafted save, the generated extra content
-// and an MP3 file in the music folder.
-void WriteStick(const std::string& ms) {
-  ASSERT_TRUE(WriteCraftedSave(ms));
+  ASSERT_TRUE(WriteCraftedSave(runFolder, *record));
+  const std::string ms = runFolder + "/ms";
   std::string message;
   ASSERT_TRUE(discgen::writeExtraContent(ms, koru2SourcePath("data").string(), message)) << message;
   std::filesystem::create_directories(ms + "/MUSIC");
   ASSERT_TRUE(mp3gen::WriteFile(ms + "/MUSIC/alarm.mp3", mp3gen::SilentMp3(20.0)));
 }
 
-// Pad-script steps. The title's START and LOAD, then the hub's room entry
-// on singer 0; the room stands by frame 1290.
-std::string Boot() {
-  return padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
-         padPress(440, "CIRCLE", 2) + padPress(650, "DOWN") + padPress(660, "DOWN") + padPress(750, "CIRCLE", 2) +
-         padPress(850, "CIRCLE", 2) + padPress(950, "CIRCLE", 2);
-}
-// TRIANGLE opens the room menu at `frame`, DOWN to `entry`, CIRCLE and
+// Pad-script steps after LoadAndEnterRoom, whose room stands by frame
+// 1290. TRIANGLE opens the room menu at `frame`, DOWN to `entry`, CIRCLE and
 // CIRCLE for yes: the activity stands some 260 frames later.
 std::string Menu(unsigned int frame, int entry) {
   std::string script = padPress(frame, "TRIANGLE", 2);
@@ -108,18 +87,19 @@ std::string SetAlarm(unsigned int frame, int minutes) {
 }
 
 std::string SongPadScript() {
-  return Boot() + Menu(1300, kAlarmClockEntry) + SetAlarm(1620, 2) + padPress(1720, "CIRCLE", 2) +
+  return LoadAndEnterRoom() + Menu(1300, kAlarmClockEntry) + SetAlarm(1620, 2) + padPress(1720, "CIRCLE", 2) +
          padPress(3700, "CIRCLE", 2) + Menu(3800, kSleepTimerEntry) + padPress(4120, "CIRCLE", 2);
 }
 // R: the MP3 column; L: the extra songs.
 std::string Mp3PadScript() {
-  return Boot() + Menu(1300, kAlarmClockEntry) + SetAlarm(1620, 2) + padPress(1720, "R") + padPress(1760, "CIRCLE", 2) +
-         padPress(3680, "CIRCLE", 2) + Menu(3800, kAlarmClockEntry) + SetAlarm(4120, 3) + padPress(4220, "L") +
-         padPress(4300, "CIRCLE", 2) + padPress(5500, "CIRCLE", 2) + Menu(5620, kAlarmClockEntry) + SetAlarm(5940, 4) +
-         padPress(6040, "L") + padPress(6120, "CIRCLE", 2);
+  return LoadAndEnterRoom() + Menu(1300, kAlarmClockEntry) + SetAlarm(1620, 2) + padPress(1720, "R") +
+         padPress(1760, "CIRCLE", 2) + padPress(3680, "CIRCLE", 2) + Menu(3800, kAlarmClockEntry) + SetAlarm(4120, 3) +
+         padPress(4220, "L") + padPress(4300, "CIRCLE", 2) + padPress(5500, "CIRCLE", 2) +
+         Menu(5620, kAlarmClockEntry) + SetAlarm(5940, 4) + padPress(6040, "L") + padPress(6120, "CIRCLE", 2);
 }
 std::string PulledPadScript() {
-  return Boot() + Menu(1300, kAlarmClockEntry) + SetAlarm(1620, 2) + padPress(1720, "L") + padPress(1800, "CIRCLE", 2);
+  return LoadAndEnterRoom() + Menu(1300, kAlarmClockEntry) + SetAlarm(1620, 2) + padPress(1720, "L") +
+         padPress(1800, "CIRCLE", 2);
 }
 
 // The frames the runs log: the alarms ring (or find no sound) and end, the
@@ -149,30 +129,8 @@ const std::vector<GoldenFrame> kPulledGoldens = {{kMessageBlank, "stream_message
 constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n";
 constexpr const char* kSlowMessageScript = "1 message yes 60\n1 savedata first\n";
 
-struct Picture {
-  std::vector<uint8_t> rgb;
-  int width = 0;
-  int height = 0;
-  // The pixels of the box [x0, x1) x [y0, y1) within 40 of the colour.
-  int Count(int x0, int y0, int x1, int y1, const uint8_t (&colour)[3]) const {
-    int count = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
-        bool near = true;
-        for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - colour[c]) <= 40;
-        if (near) ++count;
-      }
-    }
-    return count;
-  }
-};
-Picture Captured(const std::string& runFolder, unsigned int blank) {
-  Picture picture;
-  const std::string path = runFolder + "/" + koru2::testing::capturedFrameName(blank);
-  EXPECT_TRUE(platform::ge::readRgbPng(path.c_str(), picture.rgb, picture.width, picture.height)) << path;
-  return picture;
-}
+// The pictures' colours, counted within 40.
+constexpr int kNear = 40;
 constexpr uint8_t kWhite[3] = {255, 255, 255};
 // The system message's panel.
 constexpr uint8_t kMessagePanel[3] = {28, 40, 64};
@@ -181,14 +139,10 @@ class Koru2RoomTimersTest : public koru2::testing::WholeProgramTest {
  protected:
   ProgramRun Scripted(const std::string& name, const char* frames, const std::vector<GoldenFrame>& goldens,
                       const std::string& pad, const char* dialogs, const std::vector<std::string>& extra = {}) {
-    const std::string runFolder = folder + "/" + name;
-    std::vector<std::string> args = headlessArguments(runFolder, frames, goldens);
-    WriteStick(runFolder + "/ms");
-    std::ofstream(runFolder + "/pad.txt") << pad;
-    std::ofstream(runFolder + "/dialogs.txt") << dialogs;
-    args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
-    args.insert(args.end(), extra.begin(), extra.end());
-    return {name, std::move(args)};
+    ProgramRun run = scriptedRun(name, frames, goldens, pad, dialogs);
+    WriteStick(folder + "/" + name);
+    run.args.insert(run.args.end(), extra.begin(), extra.end());
+    return run;
   }
   void ExpectLogged(const std::string& name, std::initializer_list<std::string> lines) {
     const std::string out = printed(name);
@@ -218,45 +172,42 @@ TEST_F(Koru2RoomTimersTest, TheAlarmRingsEachSoundTheSleepTimerSuspendsAndAPulle
     SCOPED_TRACE("the alarm clock");
     const Picture picture = Captured(song, kClockBlank);
     // The title in the corner, the time's frame, the information lines.
-    EXPECT_GT(picture.Count(25, 18, 110, 36, kWhite), 40);
-    EXPECT_GT(picture.Count(180, 62, 300, 120, kWhite), 200);
-    EXPECT_GT(picture.Count(140, 150, 340, 240, kWhite), 300);
+    EXPECT_GT(picture.Count(25, 18, 110, 36, kWhite, kNear), 40);
+    EXPECT_GT(picture.Count(180, 62, 300, 120, kWhite, kNear), 200);
+    EXPECT_GT(picture.Count(140, 150, 340, 240, kWhite, kNear), 300);
   }
   {
     SCOPED_TRACE("the sleep timer");
     const Picture picture = Captured(song, kSleepTimerBlank);
-    EXPECT_GT(picture.Count(25, 18, 110, 36, kWhite), 40);
-    EXPECT_GT(picture.Count(180, 62, 300, 120, kWhite), 200);
-    EXPECT_GT(picture.Count(130, 150, 350, 240, kWhite), 300);
+    EXPECT_GT(picture.Count(25, 18, 110, 36, kWhite, kNear), 40);
+    EXPECT_GT(picture.Count(180, 62, 300, 120, kWhite, kNear), 200);
+    EXPECT_GT(picture.Count(130, 150, 350, 240, kWhite, kNear), 300);
   }
   {
     SCOPED_TRACE("the MP3 column");
     const Picture picture = Captured(mp3, kMp3ColumnBlank);
     // The file's row and the column's title.
-    EXPECT_GT(picture.Count(30, 102, 80, 120, kWhite), 20);
-    EXPECT_GT(picture.Count(210, 66, 250, 84, kWhite), 20);
+    EXPECT_GT(picture.Count(30, 102, 80, 120, kWhite, kNear), 20);
+    EXPECT_GT(picture.Count(210, 66, 250, 84, kWhite, kNear), 20);
   }
   {
     SCOPED_TRACE("notice 3");
     const Picture picture = Captured(mp3, kNoticeBlank);
-    EXPECT_GT(picture.Count(190, 95, 290, 135, kWhite), 40);
+    EXPECT_GT(picture.Count(190, 95, 290, 135, kWhite, kNear), 40);
   }
   {
     SCOPED_TRACE("the stream's message");
     const Picture picture = Captured(pulled, kMessageBlank);
-    EXPECT_GT(picture.Count(90, 115, 390, 165, kMessagePanel), 10000);
-    EXPECT_GT(picture.Count(190, 82, 290, 112, kWhite), 100);
+    EXPECT_GT(picture.Count(90, 115, 390, 165, kMessagePanel, kNear), 10000);
+    EXPECT_GT(picture.Count(190, 82, 290, 112, kWhite, kNear), 100);
   }
   // The song run's saves (the alarm's and the sleep timer's) wrote the
   // system save anew.
   const std::string crafted = folder + "/crafted";
   WriteStick(crafted);
-  const std::vector<uint8_t> before = readFileBytes(crafted + kSaveFolder + "/SECURE.BIN");
-  const std::vector<uint8_t> after = readFileBytes(song + "/ms" + kSaveFolder + "/SECURE.BIN");
-  const uint8_t* data = nullptr;
-  size_t size = 0;
-  ASSERT_TRUE(platform::utility::DecodeSecureFile(kSaveKeyK, after.data(), after.size(), &data, &size));
-  EXPECT_EQ(size, sizeof(CKruSaveData));
+  const std::vector<uint8_t> before = readFileBytes(crafted + kSystemSaveFile);
+  const std::vector<uint8_t> after = readFileBytes(song + kSystemSaveFile);
+  ASSERT_NE(ReadSystemSave(song), nullptr);
   EXPECT_NE(before, after);
 }
 

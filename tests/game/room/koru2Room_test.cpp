@@ -20,10 +20,7 @@
 // the other): it runs only in the optimised build with debug information.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
@@ -31,11 +28,10 @@
 
 #include "game/app/main/FrameLoop.h"
 #include "game/app/save/CKruSaveData.h"
-#include "game/app/save/SaveKeys.h"
 #include "platform/ge/raster/frame_image.h"
 #include "platform/rtc/rtc.h"
-#include "platform/utility/savedata_store.h"
 #include "tests/captured_picture.h"
+#include "tests/game/PadScripts.h"
 #include "tests/game/SystemSaveFile.h"
 #include "tests/game/room/layout/RoomTestSave.h"
 #include "tests/whole_program.h"
@@ -44,10 +40,12 @@ namespace {
 
 using koru2::testing::Captured;
 using koru2::testing::GoldenFrame;
+using koru2::testing::LoadToHub;
+using koru2::testing::NewGameToHub;
 using koru2::testing::padPress;
 using koru2::testing::Picture;
-using koru2::testing::readFileBytes;
 using koru2::testing::ReadSystemSave;
+using koru2::testing::RoomEntry;
 using koru2::testing::WriteSystemSave;
 
 constexpr const char* kGoldenFolder = "tests/game/room/fixtures/koru2Room";
@@ -63,25 +61,9 @@ constexpr int32_t kMissingItemSlot = 6;
 // Event script 233's index in the event bits.
 constexpr int32_t kEvent233 = 1;
 
-// The hub's room entry `entry` frames after the hub's menu stands on its
-// first entry: DOWN twice, CIRCLE on the room entry, on singer 0 and on
-// the confirmation. The room seeds its script choice from the clock's
-// second as it starts, some 75 frames after the last CIRCLE.
-std::string RoomEntry(unsigned int entry) {
-  return padPress(entry, "DOWN") + padPress(entry + 10, "DOWN") + padPress(entry + 100, "CIRCLE", 2) +
-         padPress(entry + 200, "CIRCLE", 2) + padPress(entry + 300, "CIRCLE", 2);
-}
-
-// The first run: the boot's two CIRCLEs, START, UP to NEW GAME, CIRCLE,
-// and CIRCLE every 50 frames through its notices; the hub stands by frame
-// 1030. The room seeds in second 24: idle script 219 from frame 1475, the
-// free camera's script 222 from frame 1889; R at frame 2100.
-std::string VisitPadScript() {
-  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
-                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
-  for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
-  return script + RoomEntry(1100) + padPress(2100, "R", 2);
-}
+// The first run: a new game; the hub stands by frame 1030. The room seeds in second 24: idle script 219 from frame
+// 1475, the free camera's script 222 from frame 1889; R at frame 2100.
+std::string VisitPadScript() { return NewGameToHub() + RoomEntry(1100) + padPress(2100, "R", 2); }
 constexpr const char* kVisitFrames = "2200";
 constexpr const char* kScreenshot = "/ms/PICTURE/KRUA00012/TAMR0001.PNG";
 
@@ -96,8 +78,7 @@ constexpr const char* kScreenshot = "/ms/PICTURE/KRUA00012/TAMR0001.PNG";
 // CIRCLE at 2040; CROSS at 2120, CIRCLE for yes; the hub stands again by
 // frame 2300.
 std::string ReturnPadScript() {
-  return padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
-         padPress(440, "CIRCLE", 2) + RoomEntry(650) + padPress(1220, "CIRCLE", 2) + padPress(1700, "TRIANGLE", 2) +
+  return LoadToHub() + RoomEntry(650) + padPress(1220, "CIRCLE", 2) + padPress(1700, "TRIANGLE", 2) +
          padPress(1740, "DOWN") + padPress(1750, "DOWN") + padPress(1770, "CIRCLE", 2) + padPress(1830, "CIRCLE", 2) +
          padPress(1885, "CROSS", 2) + padPress(1920, "CIRCLE", 2) + padPress(2040, "CIRCLE", 2) +
          padPress(2120, "CROSS", 2) + padPress(2180, "CIRCLE", 2);
@@ -147,12 +128,7 @@ class Koru2RoomTest : public koru2::testing::WholeProgramTest {
  protected:
   ProgramRun Scripted(const std::string& name, const char* frames, std::span<const GoldenFrame> goldens,
                       const std::string& pad) {
-    const std::string runFolder = folder + "/" + name;
-    std::vector<std::string> args = headlessArguments(runFolder, frames, goldens);
-    std::ofstream(runFolder + "/pad.txt") << pad;
-    std::ofstream(runFolder + "/dialogs.txt") << kDialogScript;
-    args.insert(args.end(), {"--pad", "pad.txt", "--dialogs", "dialogs.txt"});
-    return {name, std::move(args)};
+    return scriptedRun(name, frames, goldens, pad, kDialogScript);
   }
 };
 

@@ -13,7 +13,6 @@
 // optimised build with debug information.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,11 +20,8 @@
 #include "game/app/CKruEditData.h"
 #include "game/app/CKruEditEventList.h"
 #include "game/app/EditChart.h"
-#include "game/app/save/SaveKeys.h"
-#include "platform/utility/savedata_store.h"
 #include "tests/game/edit/EditRunFixture.h"
 #include "tools/discgen/KruEditSave.h"
-#include "tools/discgen/KruHostFile.h"
 
 namespace {
 
@@ -97,24 +93,6 @@ class Koru2EditToolMenuTest : public EditRunTest {
       }
     }
     return blue;
-  }
-  // The edit saved as `name` on the run's stick, read back whole.
-  std::unique_ptr<CKruEditData> SavedEdit(const char* name) const {
-    std::string bytes, message;
-    const std::string path =
-        koru2::discgen::EditSaveFolder(folder + "/main/ms", name) + "/" + platform::utility::kSavedataSecureFile;
-    EXPECT_TRUE(koru2::discgen::readHostFile(path, bytes, message)) << message;
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-    if (!platform::utility::DecodeSecureFile(kSaveKeyK, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                             &data, &size) ||
-        size != sizeof(EditChart)) {
-      ADD_FAILURE() << path << " holds no edit";
-      return nullptr;
-    }
-    auto edit = std::make_unique<CKruEditData>();
-    std::memcpy(static_cast<void*>(&edit->GetChart()), data, size);
-    return edit;
   }
 };
 

@@ -18,16 +18,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/app/save/CKruSaveData.h"
-#include "game/app/save/SaveKeys.h"
 #include "platform/ge/raster/frame_image.h"
-#include "platform/utility/savedata_store.h"
+#include "tests/game/PadScripts.h"
+#include "tests/game/SystemSaveFile.h"
 #include "tests/game/ui/DiscTextTables.h"
 #include "tests/whole_program.h"
 
@@ -40,7 +39,6 @@ using koru2::testing::readFileBytes;
 constexpr const char* kGoldenFolder = "tests/game/edit/setup/fixtures/koru2EditSetup";
 constexpr const char* kDialogScript = "1 message yes\n1 install install\n";
 constexpr const char* kFrames = "2880";
-constexpr const char* kSystemSave = "/ms/PSP/SAVEDATA/KRUA00012MAIN00/SECURE.BIN";
 
 constexpr unsigned int kNoticeBlank = 3000;
 constexpr unsigned int kTopMenuBlank = 3160;
@@ -66,9 +64,7 @@ constexpr unsigned int kEditLeft = 1969;
 // 1030; DOWN five times to EDIT MODE and its question; edit mode is ready by
 // frame 1460 with the first visit's notice.
 std::string PadScript() {
-  std::string script = padPress(35, "CIRCLE", 2) + padPress(250, "CIRCLE", 2) + padPress(400, "START", 2) +
-                       padPress(430, "UP") + padPress(460, "CIRCLE", 2);
-  for (unsigned int frame = 550; frame <= 1000; frame += 50) script += padPress(frame, "CIRCLE", 2);
+  std::string script = koru2::testing::NewGameToHub();
   for (unsigned int k = 0; k < 5; ++k) script += padPress(1100 + 10 * k, "DOWN");
   script += padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2);
   // The notice closed; DOWN twice and CROSS in the top menu; no to the
@@ -192,13 +188,8 @@ TEST_F(Koru2EditSetupTest, TheTopMenuQuitsToTheHubAndANewEditsSongLeadsIntoTheWi
 
   // The time in edit mode is booked: the save written on the way back
   // holds at least the frames between the two.
-  const std::vector<uint8_t> file = readFileBytes(runFolder + kSystemSave);
-  const uint8_t* data = nullptr;
-  size_t size = 0;
-  ASSERT_TRUE(platform::utility::DecodeSecureFile(kSaveKeyK, file.data(), file.size(), &data, &size));
-  ASSERT_EQ(size, sizeof(CKruSaveData));
-  auto record = std::make_unique<CKruSaveData>();
-  std::memcpy(static_cast<void*>(record.get()), data, size);
+  const std::unique_ptr<CKruSaveData> record = koru2::testing::ReadSystemSave(runFolder);
+  ASSERT_NE(record, nullptr);
   EXPECT_GE(record->GetPlayTime(), static_cast<uint64_t>((kEditLeft - kEditEntered) / 30) * 1000000u);
 
   // The song page's preview plays until the song is chosen; the page was

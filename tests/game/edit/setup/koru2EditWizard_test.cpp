@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/ge/raster/frame_image.h"
+#include "tests/game/PadScripts.h"
 #include "tests/game/ui/DiscTextTables.h"
 #include "tests/whole_program.h"
 
@@ -66,9 +67,7 @@ std::string Step(unsigned int frame, const char* button) { return padPress(frame
 // 1030; DOWN five times to EDIT MODE and its question; edit mode is ready
 // by frame 1460 with the first-visit notice.
 std::string PadScript() {
-  std::string script =
-      Press(35, "CIRCLE") + Press(250, "CIRCLE") + Press(400, "START") + Step(430, "UP") + Press(460, "CIRCLE");
-  for (unsigned int frame = 550; frame <= 1000; frame += 50) script += Press(frame, "CIRCLE");
+  std::string script = koru2::testing::NewGameToHub();
   for (unsigned int k = 0; k < 5; ++k) script += Step(1100 + 10 * k, "DOWN");
   script += Press(1200, "CIRCLE") + Press(1300, "CIRCLE");
   // The notice, the top menu's new edit, the first game song heard and

@@ -9,14 +9,12 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/app/CPadState.h"
 #include "game/app/save/CKruSaveData.h"
-#include "game/app/save/SaveKeys.h"
 #include "game/room/core/CKruVRSequence.h"
 #include "game/room/core/CVRRoom.h"
 #include "game/ui/CSpriteManager.h"
@@ -26,6 +24,7 @@
 #include "platform/io/umd.h"
 #include "platform/utility/savedata.h"
 #include "platform/utility/savedata_store.h"
+#include "tests/game/SystemSaveFile.h"
 #include "tests/game/edit/EditTextsFixture.h"
 #include "tests/game/room/core/RoomBaseFixture.h"
 #include "tests/platform/kit/kit_audio_setup.h"
@@ -100,15 +99,9 @@ class RoomActivityFixture : public RoomBaseFixture {
   // The system save on the stick, read back; false when there is none.
   bool ReadStickSave(CKruSaveData& out) const {
     const std::string path = platform::utility::savedataFolder("KRUA00012", "MAIN00") + "/SECURE.BIN";
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), {}};
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-    if (file.empty() || !platform::utility::DecodeSecureFile(kSaveKeyK, file.data(), file.size(), &data, &size) ||
-        size != sizeof(CKruSaveData)) {
-      return false;
-    }
-    std::memcpy(static_cast<void*>(&out), data, size);
+    const std::unique_ptr<CKruSaveData> record = koru2::testing::DecodeSystemSave(koru2::testing::readFileBytes(path));
+    if (record == nullptr) return false;
+    std::memcpy(static_cast<void*>(&out), record.get(), sizeof out);
     return true;
   }
 };
