@@ -138,6 +138,11 @@ Gap::Sg::igAnimation* CKruCharacter::GetMotion(int32_t index, int32_t set) const
   return static_cast<Gap::Sg::igAnimation*>(animations->get(index));
 }
 
+int32_t CKruCharacter::GetAnimationCount() const {
+  Gap::Sg::igAnimationDatabase* database = GetMotionSet(0);
+  return database && database->_animationList ? database->_animationList->getCount() : 0;
+}
+
 Gap::Sg::igAnimationState* CKruCharacter::GetCurrentMotionState() const {
   if (!_motionSets[0] || !_combiner || _currentMotion < 0 || _currentMotion >= _motionCount) return nullptr;
   return FindAnimationState(_combiner, GetMotion(_currentMotion, 0));

@@ -176,6 +176,8 @@ class CKruCharacter {
   NodeRef GetTransformNode() const { return _transformNode; }
   int32_t GetLoadStep() const { return _loadStep; }
   int32_t GetMotionCount() const { return _motionCount; }
+  // Animations in motion set 0 now, the ones AppendMotions added included.
+  int32_t GetAnimationCount() const;
   bool IsSetChangePending() const { return _setChangePending != 0; }
   int32_t GetCurrentMotion() const { return _currentMotion; }
   int32_t GetCurrentMotionSet() const { return _currentMotionSet; }

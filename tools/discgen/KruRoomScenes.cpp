@@ -98,12 +98,12 @@ struct FurnitureShape {
   bool top;  // a second, lighter box on top
 };
 constexpr FurnitureShape kFurnitureShapes[kRoomFurnitureCount] = {
-    {0.8f, 0.5f, 1.0f, true},     // a bed
-    {0.5f, 0.75f, 0.35f, false},  // a table
-    {0.25f, 0.45f, 0.25f, true},  // a stool
-    {0.7f, 1.8f, 0.15f, false},   // a wardrobe, flat against the far wall
-    {0.3f, 0.4f, 0.3f, true},     // an armchair, clear of the well beside it
-    {0.2f, 1.2f, 0.2f, false},    // a lamp stand
+    {0.8f, 0.5f, 1.0f, true},        // a bed
+    {0.5f, 0.75f, 0.35f, false},     // a table
+    {0.25f, 0.45f, 0.25f, true},     // a stool
+    {0.7f, 1.125f, 0.1875f, false},  // a low cabinet against the far wall: the shelf gift on show stands on its top
+    {0.3f, 0.4f, 0.3f, true},        // an armchair, clear of the well beside it
+    {0.2f, 1.2f, 0.2f, false},       // a lamp stand
 };
 
 std::string writeFurniture(const ThemeLook& look, int i) {

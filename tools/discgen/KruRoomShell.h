@@ -5,8 +5,10 @@
 // cabinet's top (y = 4.5), wall cells on a wall face. The grid puts wall
 // cells below the floor's level (y 0 down to -4.5), so each wall surface
 // looks into a well: a sunken bay of the floor in front of it, 3 units
-// deep and 7.5 down. The room spans x -16.5..33 and z -13.5..25.5, 12
-// high: the singers' part of it (x -14..14 around the origin, where the
+// deep and 7.5 down. The room spans x -19.5..33 and z -13.5..25.5, 12
+// high: its left wall stands two cells beyond the grid's floor, so that a
+// floor gift on show at the floor's edge (x -16.5, turned to face the
+// room) stands on floor whatever its size. The singers' part of it (x -14..14 around the origin, where the
 // scripts place them and their cameras) keeps its floor. In the game's
 // units, not metres.
 #pragma once
@@ -16,7 +18,7 @@
 
 namespace Gap::Sg::discgen {
 
-inline constexpr float kRoomShellLeft = -16.5f;
+inline constexpr float kRoomShellLeft = -19.5f;
 inline constexpr float kRoomShellRight = 33.0f;
 inline constexpr float kRoomShellFar = -13.5f;
 inline constexpr float kRoomShellNear = 25.5f;

@@ -132,7 +132,7 @@ int32_t CKruVRPresent::Init() {
     default:
       break;
   }
-  itemList.ResetList();
+  itemList.Reset();
   SetPresentState(kStateChoose);
   nextState = kStateNone;
   stateClosing = 0;
@@ -158,7 +158,7 @@ void CKruVRPresent::Exit() {
   panel.Unload();
   DeleteTitleBar();
   ui::GetWidgetPanels().Hide(kRoomPanel);
-  itemList.ResetList();
+  ReleaseItemList();
   message.Close();
   state = kStateNone;
   nextState = kStateNone;

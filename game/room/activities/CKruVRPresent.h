@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "game/room/activities/CVRPresentItemList.h"
+#include "game/room/activities/CVRLayoutWindowSet.h"
 #include "game/room/activities/PresentRules.h"
 #include "game/room/core/IVRTask.h"
 #include "game/room/support/CVRInfoPanel.h"
@@ -114,7 +114,9 @@ class CKruVRPresent : public IVRTask {
   int32_t shownEntry = -1;
   int32_t shownCategory = 0;
   uint8_t shownHasOne = 0;
-  CVRPresentItemList itemList;
+  uint8_t shownExtra = 0;
+  // The inventory: built-in items and extra content, no themes.
+  CVRLayoutWindowSet itemList{false};
   uint8_t extra = 0;
   // The pool copy on the singer's head; -1 none.
   int32_t effectHandle = -1;
@@ -130,6 +132,8 @@ class CKruVRPresent : public IVRTask {
   // The chosen item into the present place's item record.
   void LoadGift();
   void RefreshPanel(bool obtained, bool hasOne);
+  // Whatever window of the list is open goes at once; the list starts over.
+  void ReleaseItemList();
   PresentItem ChosenItem() const { return {itemKind, itemIndex, extra != 0}; }
   void PlayIdleMotion();
 };

@@ -42,6 +42,9 @@ constexpr int32_t kAnswerYes = ui::kWindowDecide;
 constexpr int32_t kAnswerNo = ui::kWindowCancel;
 
 int32_t CategoryOf(int32_t kind) { return kind - kItemKindFirst; }
+// The catalogue picture of extra content of item kind 1 is this, kinds 2
+// and 3 the next ones.
+constexpr int32_t kPictureExtraItem0 = 15;
 
 // A plain message of one or two fixed lines, a row each, at least as wide
 // as the item-missing message.
@@ -65,8 +68,8 @@ void CKruVRPresent::SetPresentState(int32_t value) {
     case kStateChoose: {
       // The reopened list shows its item anew (its stock may have changed).
       shownEntry = -1;
-      itemList.ResetList();
-      itemList.OpenWindow();
+      itemList.Reset();
+      itemList.OpenWindow(kLayoutTypeSelect);
       SetBannerContext(kChooseBanner, true);
       panel.Show(0);
       CreateTitleBar(static_cast<int32_t>(std::strlen(GetRoomText(kTextPresentTitle))), kTitleUnitWidth);
@@ -128,7 +131,7 @@ void CKruVRPresent::SetPresentState(int32_t value) {
 void CKruVRPresent::ClosePresentState(bool release) {
   if (state == kStateChoose) {
     if (release) {
-      itemList.ResetList();
+      ReleaseItemList();
     } else {
       itemList.CloseWindow(false);
     }
@@ -181,46 +184,62 @@ void CKruVRPresent::RunPresentState() {
   }
 }
 
+void CKruVRPresent::ReleaseItemList() {
+  itemList.CloseWindow(true);
+  // The closed window is deleted in the set's next update.
+  itemList.Update();
+  itemList.Reset();
+}
+
 void CKruVRPresent::RefreshPanel(bool obtained, bool hasOne) {
   const int32_t category = CategoryOf(itemKind);
-  const app::CataloguePicture picture = app::GetCataloguePicture(category, itemIndex);
-  panel.SetPicture(picture.slot, picture.frame);
+  // Extra content has the catalogue's pictures of its own.
+  const app::CataloguePicture picture =
+      app::GetCataloguePicture(extra != 0 ? kPictureExtraItem0 + category : category, itemIndex);
+  panel.SetPicture(std::min<int32_t>(picture.slot, CVRInfoPanel::kSetCount - 1), picture.frame);
   const CKruSaveData& save = GetGameData().GetSaveData();
   UnlockKind kind{};
-  const int32_t owned = GetItemUnlockKind(itemKind, kind) ? save.GetOwnedCount(kind, itemIndex) : 0;
-  panel.SetTexts(category, itemIndex, 0, obtained ? 1 : 0, owned, kStockTotal);
+  const int32_t owned = extra == 0 && GetItemUnlockKind(itemKind, kind) ? save.GetOwnedCount(kind, itemIndex) : 0;
+  panel.SetTexts(category, itemIndex, extra, extra == 0 && obtained ? 1 : 0, owned, kStockTotal);
   shownEntry = itemIndex;
   shownCategory = itemKind;
   shownHasOne = hasOne ? 1 : 0;
+  shownExtra = extra;
 }
 
 void CKruVRPresent::RunChoose() {
-  const int32_t result = itemList.Run();
-  const bool inList = itemList.GetCurrentWindow() == CVRPresentItemList::kWindowId && !itemList.IsClosing();
-  if (result == CVRPresentItemList::kLeft) {
+  const int32_t result = itemList.Update();
+  const int32_t window = itemList.GetCurrentWindow();
+  if (result == kLayoutResultTypeCancelled) {
     panel.Show(0);
     ClosePresentState(false);
     nextState = kStateLeave;
     return;
   }
-  if (!inList) {
+  // Only the item windows show an item; none while one closes towards the
+  // type choice or the wait for the extra-content list.
+  const int32_t next = itemList.GetNextWindow();
+  if ((window != kLayoutItemWindow && window != kLayoutExItemWindow) || next == kLayoutTypeSelect ||
+      next == kLayoutWaitWindow) {
     panel.Show(0);
     return;
   }
+  // The item window's column is the item kind's, the extra-item window's
+  // page is the kind's extra-content list.
   itemKind = itemList.GetColumn() + kItemKindFirst;
   itemIndex = itemList.GetRow();
-  extra = 0;
+  extra = window == kLayoutExItemWindow ? 1 : 0;
   const CKruSaveData& save = GetGameData().GetSaveData();
   const PresentItem item = ChosenItem();
   const bool obtained = IsPresentObtained(save, item, ExtraItemCount());
   const bool hasOne = HasPresentInStock(save, item);
-  if (shownEntry != itemIndex || shownCategory != itemKind || shownHasOne != (hasOne ? 1 : 0)) {
+  if (shownEntry != itemIndex || shownCategory != itemKind || shownHasOne != (hasOne ? 1 : 0) || shownExtra != extra) {
     RefreshPanel(obtained, hasOne);
   }
   panel.Show(1);
-  if (result != CVRPresentItemList::kDecided || !obtained || !hasOne) return;
+  if (result != kLayoutResultDecided || !obtained || !hasOne) return;
   reaction = DecidePresentReaction(GetGameData().GetRoomCharacter(), item);
-  std::snprintf(itemName, sizeof itemName, "%s", GetPresentItemName(itemKind, itemIndex));
+  std::snprintf(itemName, sizeof itemName, "%s", GetPresentItemName(item));
   panel.Show(0);
   ClosePresentState(false);
   nextState = kStateConfirm;

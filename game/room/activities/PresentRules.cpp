@@ -3,7 +3,9 @@
 #include <iterator>
 #include <span>
 
+#include "game/app/CatalogueItems.h"
 #include "game/app/save/CKruSaveData.h"
+#include "game/room/activities/CVRExItemWindow.h"
 #include "game/room/layout/PresentPlaces.h"
 #include "game/room/layout/RoomItemCatalogue.h"
 
@@ -56,6 +58,14 @@ bool Holds(std::span<const ItemPair> list, const PresentItem& item) {
 }
 
 }  // namespace
+
+const char* GetPresentItemName(const PresentItem& item) {
+  if (item.extra) return IsItemKind(item.kind) ? GetExItemLabel(item.kind - kItemKindFirst, item.index) : "";
+  if (!IsItemKind(item.kind) || item.index < 0 || item.index >= GetBuiltInItemCount(item.kind)) return "";
+  const char* lines[app::kCatalogueLineCount];
+  app::GetCatalogueItemLines(item.kind - kItemKindFirst, item.index, lines);
+  return lines[0];
+}
 
 int32_t DecidePresentReaction(int32_t singer, const PresentItem& item) {
   if (item.extra) return kReactionFavourite;

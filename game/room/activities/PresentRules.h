@@ -45,6 +45,10 @@ bool HasPresentInStock(const CKruSaveData& save, const PresentItem& item);
 // below 0).
 void GivePresent(CKruSaveData& save, int32_t singer, const PresentItem& item, int32_t reaction);
 
+// The item's name: the catalogue's name of a built-in item, the entry's
+// name in the loaded extra-content list; "" for none.
+const char* GetPresentItemName(const PresentItem& item);
+
 // The gift's item id as a slot stores it: a built-in index, or the kind's
 // built-in count plus the extra-content index.
 int32_t GetPresentItemId(const PresentItem& item);

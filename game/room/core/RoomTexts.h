@@ -67,7 +67,6 @@ enum RoomTextId : int16_t {
   kTextPresentAskLeave = 6508,
   kTextPresentMissing0 = 6509,  // the two lines of a missing item
   kTextPresentMissing1 = 6510,
-  kTextPresentColumn0 = 6511,  // to 6513, item kinds 1 to 3
   // --- The sleep and navigate timers and the alarm clock (6100 to 6199):
   // their titles, setting windows and quit questions. ----------------------
   kTextSleepTimerTitle = 6100,

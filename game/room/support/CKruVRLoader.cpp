@@ -226,7 +226,7 @@ int32_t CKruVRLoader::RunCharacterJob() {
     default: {
       if (!character->Load(loadFlag != 0)) return 0;
       if (motionList != nullptr) {
-        motionList->Append(0, static_cast<uint8_t>(character->GetMotionCount()), MotionIndexOfFile(motionFile));
+        motionList->Append(0, static_cast<uint8_t>(character->GetAnimationCount()), MotionIndexOfFile(motionFile));
       }
       const bool failed = !GetKruFile().IsLoadOk();
       const bool wasExtra = extraFlag != 0;
@@ -253,14 +253,14 @@ int32_t CKruVRLoader::RunCharacterJob() {
 int32_t CKruVRLoader::RunMotionSetJob() {
   if (character == nullptr) return 1;
   if (jobStep == 0) {
-    animationCountBefore = character->GetMotionCount();
+    animationCountBefore = character->GetAnimationCount();
     character->SetAppendMotionFiles(motionFile, headMotionFile);
     jobStep = 1;
     return 0;
   }
   if (!character->AppendMotions()) return 0;
   if (motionList != nullptr) {
-    const int32_t added = character->GetMotionCount() - animationCountBefore;
+    const int32_t added = character->GetAnimationCount() - animationCountBefore;
     motionList->Append(static_cast<uint8_t>(tag), static_cast<uint8_t>(added), MotionIndexOfFile(motionFile));
   }
   character = nullptr;

@@ -2,8 +2,8 @@
 // game's defaults, auto-saving, the wall items 0 to 13 obtained and two of
 // item 13, singer 0's favourite, in stock): LOAD at the title, the hub's
 // room entry opens singer 0's room, TRIANGLE opens the main menu and its
-// second entry, the presents, is answered yes. In the item list R turns
-// twice to the wall items, DOWN moves to item 13, CIRCLE chooses it and
+// second entry, the presents, is answered yes. CIRCLE chooses the items
+// in the type choice; in the item list R turns twice to the wall items, DOWN moves to item 13, CIRCLE chooses it and
 // CIRCLE confirms; the singer reacts (CIRCLE), the camera shows the gift at
 // the present place of wall items (CIRCLE); CROSS leaves the list, CIRCLE
 // says yes, and back in the room view the motion recovery has put the
@@ -60,11 +60,11 @@ std::string PadScript() {
   // The main menu, its second entry, yes.
   script += padPress(1200, "TRIANGLE", 2) + padPress(1240, "DOWN") + padPress(1260, "CIRCLE", 2) +
             padPress(1320, "CIRCLE", 2);
-  // R twice to the wall items, DOWN to the gift, CIRCLE, yes; the
-  // reaction, the gift on show.
-  script += padPress(1420, "R", 2) + padPress(1430, "R", 2);
-  for (int32_t row = 0; row < kGiftIndex; ++row) script += padPress(1440 + 4 * row, "DOWN");
-  script += padPress(1500, "CIRCLE", 2) + padPress(1540, "CIRCLE", 2) + padPress(1620, "CIRCLE", 2) +
+  // The items in the type choice; R twice to the wall items, DOWN to the
+  // gift, CIRCLE, yes; the reaction, the gift on show.
+  script += padPress(1405, "CIRCLE", 2) + padPress(1430, "R", 2) + padPress(1440, "R", 2);
+  for (int32_t row = 0; row < kGiftIndex; ++row) script += padPress(1450 + 4 * row, "DOWN");
+  script += padPress(1510, "CIRCLE", 2) + padPress(1540, "CIRCLE", 2) + padPress(1620, "CIRCLE", 2) +
             padPress(1680, "CIRCLE", 2);
   // Out of the list, yes; out of the room, yes.
   script += padPress(1740, "CROSS", 2) + padPress(1780, "CIRCLE", 2) + padPress(1900, "CROSS", 2) +
@@ -75,7 +75,7 @@ constexpr const char* kFrames = "2200";
 
 // Captures count vertical blanks, two a frame.
 constexpr unsigned int kRoomBeforeBlank = 2380;
-constexpr unsigned int kListBlank = 2992;
+constexpr unsigned int kListBlank = 3012;
 constexpr unsigned int kReactionBlank = 3200;
 constexpr unsigned int kShownBlank = 3320;
 constexpr unsigned int kRoomAfterBlank = 3760;

@@ -16,6 +16,7 @@
 #include "engine/sg/igIntersectTraversal.h"
 #include "engine/sg/igSceneInfo.h"
 #include "engine/sg/igSgLibrary.h"
+#include "game/room/layout/PresentPlaces.h"
 #include "game/room/layout/RoomPlacement.h"
 #include "tests/engine/math/igMathTestCore.h"
 #include "tests/tools/discgen/igDiscSceneLoad.h"
@@ -184,6 +185,53 @@ TEST_F(KruRoomScenes, EveryPlacementSurfaceCornerCellLiesOnAVisibleFace) {
         })) << "the cell is covered";
       }
     }
+  }
+}
+
+// The three present places on the stage and its low cabinet (furniture
+// 3): a floor gift of the largest footprint (3 by 3 cells) stands on floor
+// with no wall in it, a shelf gift stands on the cabinet's top, a wall gift
+// hangs on the far wall's face; nothing covers any of them. Checked in
+// every theme's room.
+TEST_F(KruRoomScenes, EachPresentPlaceStandsOnAFaceOfItsKindInTheOpen) {
+  constexpr float kLargestHalf = 1.5f * LumisongRoom::kPlacementCellSize;
+  for (int t : {0, 4, 9}) {
+    SCOPED_TRACE(t);
+    std::vector<Piece> pieces = Pieces(2376 + 7 * t);
+    ASSERT_FALSE(pieces.empty());
+    const std::vector<Piece> cabinet = Pieces(2376 + 7 * t + 1 + 3);
+    ASSERT_FALSE(cabinet.empty());
+    pieces.insert(pieces.end(), cabinet.begin(), cabinet.end());
+    const auto covered = [&](const Math::igVec3f& p) {
+      return std::any_of(pieces.begin(), pieces.end(), [&](const Piece& piece) { return piece.Contains(p); });
+    };
+
+    const LumisongRoom::PlacementVec floor = LumisongRoom::GetPresentPlace(1).position;
+    for (float dx : {-kLargestHalf, kLargestHalf}) {
+      for (float dz : {-kLargestHalf, kLargestHalf}) {
+        SCOPED_TRACE(::testing::Message() << "floor corner " << dx << "," << dz);
+        const Math::igVec3f p(floor.x + dx, floor.y, floor.z + dz);
+        EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [&](const Piece& piece) {
+          return piece.name.rfind("floor", 0) == 0 && piece.max.y == p.y && p.x > piece.min.x && p.x < piece.max.x &&
+                 p.z > piece.min.z && p.z < piece.max.z;
+        })) << "no floor under the gift";
+        EXPECT_FALSE(covered(Math::igVec3f(p.x, p.y + 0.5f, p.z))) << "the gift stands in a wall";
+      }
+    }
+
+    const LumisongRoom::PlacementVec shelf = LumisongRoom::GetPresentPlace(2).position;
+    EXPECT_TRUE(std::any_of(cabinet.begin(), cabinet.end(), [&](const Piece& piece) {
+      return piece.max.y == shelf.y && shelf.x > piece.min.x && shelf.x < piece.max.x && shelf.z > piece.min.z &&
+             shelf.z < piece.max.z;
+    })) << "no shelf under the shelf gift";
+    EXPECT_FALSE(covered(Math::igVec3f(shelf.x, shelf.y + 0.5f, shelf.z))) << "the shelf gift is covered";
+
+    const LumisongRoom::PlacementVec wall = LumisongRoom::GetPresentPlace(3).position;
+    EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [&](const Piece& piece) {
+      return piece.max.z == wall.z && wall.x > piece.min.x && wall.x < piece.max.x && wall.y > piece.min.y &&
+             wall.y < piece.max.y;
+    })) << "no wall behind the wall gift";
+    EXPECT_FALSE(covered(Math::igVec3f(wall.x, wall.y, wall.z + 0.5f))) << "the wall gift is covered";
   }
 }
 

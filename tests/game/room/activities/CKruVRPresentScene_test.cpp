@@ -4,15 +4,22 @@
 // present place of its kind, and a second favourite of the same kind takes
 // that place; a plain gift adds 15 and shows nothing; the leave question
 // returns to the main menu; a gift the loader found missing is not given
-// and its notice is cleared once told.
+// and its notice is cleared once told; an extra-content item on the memory
+// stick is chosen through the extra-item window, a favourite asked by its
+// name, and given up when its package holds no model.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "game/app/CDlcCatalogue.h"
 #include "game/app/save/SaveUnlocks.h"
 #include "game/room/activities/CKruVRPresent.h"
 #include "game/room/core/CKruVRSequence.h"
 #include "game/room/layout/PresentPlaces.h"
 #include "game/ui/CUiContext.h"
 #include "tests/game/room/core/RoomBaseFixture.h"
+#include "tools/discgen/KruDlcPackage.h"
 
 namespace {
 
@@ -42,9 +49,10 @@ class PresentScene : public room_test::RoomBaseFixture {
   bool Settled() {
     CKruVRPresent& present = Present();
     const int32_t focused = ui::CUiContext::GetFocusedWindowState();
+    const int32_t window = present.itemList.GetCurrentWindow();
     return present.IsInitialized() && present.nextState == CKruVRPresent::kStateNone && present.stateClosing == 0 &&
-           focused != ui::kWindowOpening && focused != ui::kWindowClosing &&
-           !ui::CUiContext::IsWindowAnimating(CVRPresentItemList::kWindowId) && !present.message.IsAnimating();
+           focused != ui::kWindowOpening && focused != ui::kWindowClosing && !present.itemList.IsClosing() &&
+           (window == kLayoutNoWindow || !ui::CUiContext::IsWindowAnimating(window)) && !present.message.IsAnimating();
   }
   // Frames until the scene is settled, and one more in which it runs so.
   void Settle() {
@@ -62,9 +70,16 @@ class PresentScene : public room_test::RoomBaseFixture {
   void PressTimes(int32_t button, int32_t times) {
     for (int32_t i = 0; i < times; ++i) Press(button);
   }
-  // The list's cursor onto wall item `row` (R twice from the first
-  // column, then DOWN).
+  // From the type choice into the built-in items (its first row).
+  void OpenItems() {
+    ASSERT_EQ(Present().itemList.GetCurrentWindow(), kLayoutTypeSelect);
+    Press(kPadCircle);
+    ASSERT_EQ(Present().itemList.GetCurrentWindow(), kLayoutItemWindow);
+  }
+  // The list's cursor onto wall item `row` (into the items, R twice from
+  // the first column, then DOWN).
   void MoveToWallItem(int32_t row) {
+    if (Present().itemList.GetCurrentWindow() == kLayoutTypeSelect) OpenItems();
     if (Present().itemKind != kWallKind) PressTimes(kPadR, 2);
     ASSERT_EQ(Present().itemKind, kWallKind);
     PressTimes(kPadDown, row - Present().itemIndex);
@@ -121,7 +136,9 @@ TEST_F(PresentScene, FavouritesGoOnShowInTheirPlaceOneAfterTheOtherAndTheSaveKee
   EXPECT_EQ(present.effectHandle, -1);
   EXPECT_FALSE(GetObjectPool().IsShown(CKruVRPresent::kJoyEffectGroup, effect & 0xFFFF));
   ASSERT_EQ(present.state, CKruVRPresent::kStateChoose);
-  // The list opens again from its start.
+  // The list opens again from its start: the type choice, then the first
+  // item of the first kind.
+  OpenItems();
   EXPECT_EQ(present.itemKind, 1);
   EXPECT_EQ(present.itemIndex, 0);
 
@@ -189,6 +206,46 @@ TEST_F(PresentScene, AGiftTheLoaderFoundMissingTellsThePlayerAndGivesNothing) {
   EXPECT_EQ(Save().GetAffection(0), affinity);
   EXPECT_EQ(Save().GetSingerCounter(0), 0);
   EXPECT_TRUE(GetRoomNotice2());
+  Press(kPadCircle);
+  EXPECT_EQ(present.state, CKruVRPresent::kStateChoose);
+  EXPECT_FALSE(GetRoomNotice2());
+}
+
+TEST_F(PresentScene, AnExtraContentItemIsChosenFromTheExtraItemWindowByItsNameAndAMissingModelGivesNothing) {
+  // One extra wall item on the memory stick (category 7, the third page).
+  constexpr int32_t kExtraWallCategory = 7;
+  std::vector<discgen::DlcEntry> entries{
+      {"check", std::string(1, CDlcCatalogue::GetLetter(kExtraWallCategory)) + "\n4"}, {"name", "stick lamp"}};
+  for (int32_t entry = 2; entry < CDlcCatalogue::GetEntryCount(kExtraWallCategory); ++entry)
+    entries.push_back({"value" + std::to_string(entry), std::to_string(entry) + ".5"});
+  std::string message;
+  ASSERT_TRUE(discgen::writeDlcPackage(devices->host("ms0"), kExtraWallCategory, 4, entries, message)) << message;
+
+  EnterPresents();
+  CKruVRPresent& present = Present();
+  const int32_t affinity = Save().GetAffection(0);
+  ASSERT_EQ(present.itemList.GetCurrentWindow(), kLayoutTypeSelect);
+  // The type choice's second row: the wait for the list, then the items.
+  Press(kPadDown);
+  Frame(kPadCircle);
+  ASSERT_TRUE(RunUntil([&] { return present.itemList.GetCurrentWindow() == kLayoutExItemWindow && Settled(); }));
+  Frame();
+  EXPECT_EQ(present.extra, 1);
+  EXPECT_EQ(present.itemKind, kWallKind);
+  EXPECT_EQ(present.itemIndex, 0);
+  Press(kPadCircle);
+  ASSERT_EQ(present.state, CKruVRPresent::kStateConfirm);
+  EXPECT_EQ(present.reaction, kReactionFavourite);
+  EXPECT_STREQ(present.itemName, "stick lamp");
+  Press(kPadCircle);
+  ASSERT_TRUE(RunUntil([&] { return Present().state != CKruVRPresent::kStateGive; }));
+  Settle();
+  // The package names no model the loader can read: the player is told
+  // and nothing is given.
+  ASSERT_EQ(present.state, CKruVRPresent::kStateMissing);
+  EXPECT_EQ(Save().GetAffection(0), affinity);
+  EXPECT_EQ(Save().GetSingerCounter(0), 0);
+  EXPECT_FALSE(Base().GetRoomStageBlock().items[kPresentSlotBase + kWallKind].model.GetNode());
   Press(kPadCircle);
   EXPECT_EQ(present.state, CKruVRPresent::kStateChoose);
   EXPECT_FALSE(GetRoomNotice2());
