@@ -39,8 +39,8 @@
 namespace {
 
 using koru2::testing::Captured;
+using koru2::testing::DecodeSystemSave;
 using koru2::testing::GoldenFrame;
-using koru2::testing::kSystemSaveFile;
 using koru2::testing::LoadAndEnterRoom;
 using koru2::testing::padPress;
 using koru2::testing::Picture;
@@ -201,14 +201,13 @@ TEST_F(Koru2RoomTimersTest, TheAlarmRingsEachSoundTheSleepTimerSuspendsAndAPulle
     EXPECT_GT(picture.Count(90, 115, 390, 165, kMessagePanel, kNear), 10000);
     EXPECT_GT(picture.Count(190, 82, 290, 112, kWhite, kNear), 100);
   }
-  // The song run's saves (the alarm's and the sleep timer's) wrote the
-  // system save anew.
-  const std::string crafted = folder + "/crafted";
-  WriteStick(crafted);
-  const std::vector<uint8_t> before = readFileBytes(crafted + kSystemSaveFile);
-  const std::vector<uint8_t> after = readFileBytes(song + kSystemSaveFile);
+  // The song run's two saves, the alarm's and then the sleep timer's, each
+  // went to the first free slot the scripted save list offers.
   ASSERT_NE(ReadSystemSave(song), nullptr);
-  EXPECT_NE(before, after);
+  for (const char* slot : {"MAIN01", "MAIN02"}) {
+    const std::string file = song + "/ms/PSP/SAVEDATA/KRUA00012" + slot + "/SECURE.BIN";
+    EXPECT_NE(DecodeSystemSave(readFileBytes(file)), nullptr) << slot;
+  }
 }
 
 }  // namespace
