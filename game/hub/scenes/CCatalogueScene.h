@@ -138,6 +138,15 @@ class CCatalogueScene {
   CatalogueItem item = {};
 
  private:
+  // The steps every window state shares, on window 0. Show: the state's
+  // notices set, step 1 next. Waits: steps 1 (until open, then 2) and 3
+  // (until closed, then the window deleted and 4); true when `step` was one
+  // of them. Close: the window hidden, step 3 next. CloseOnAnswer: the
+  // window's result, the window closed on CIRCLE or CROSS.
+  void ShowStateWindow(const int32_t* notices, int32_t count);
+  bool RunWindowWaits();
+  void CloseStateWindow();
+  int32_t CloseOnAnswer();
   // The categories of the current group, in category order; their count.
   int32_t GroupCategories(int32_t (&categories)[app::kCatalogueCategories]) const;
   // CIRCLE on the row under the cursor while browsing.

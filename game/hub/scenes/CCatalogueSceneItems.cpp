@@ -135,6 +135,7 @@ void CCatalogueScene::DrawInfo(int32_t category, int32_t row) const {
 }
 
 void CCatalogueScene::ItemList() {
+  if (RunWindowWaits()) return;
   switch (step) {
     case kOpen: {
       int32_t categories[app::kCatalogueCategories];
@@ -153,25 +154,15 @@ void CCatalogueScene::ItemList() {
       selected = 0;
       lastColumn = -1;
       lastItem = -1;
-      CUiContext::ShowWindow(kCatalogueWindow);
       if (columns >= 2) {
-        SetSceneNotices(kColumnsNotices, static_cast<int32_t>(std::size(kColumnsNotices)));
+        ShowStateWindow(kColumnsNotices, static_cast<int32_t>(std::size(kColumnsNotices)));
       } else {
-        SetSceneNotices(kOneColumnNotices, static_cast<int32_t>(std::size(kOneColumnNotices)));
+        ShowStateWindow(kOneColumnNotices, static_cast<int32_t>(std::size(kOneColumnNotices)));
       }
-      step = kWaitOpen;
       return;
     }
-    case kWaitOpen:
-      if (CUiContext::GetWindowState(kCatalogueWindow) == ui::kWindowOpen) step = kRun;
-      return;
     case kRun:
       RunItemRow();
-      return;
-    case kWaitClosed:
-      if (CUiContext::IsWindowAnimating(kCatalogueWindow)) return;
-      CUiContext::DeleteWindow(kCatalogueWindow);
-      step = kLeave;
       return;
     case kLeave:
       SetHandlers(&CCatalogueScene::GroupMenu);
@@ -206,8 +197,7 @@ void CCatalogueScene::RunItemRow() {
       if (Pressed(kPadCross)) {
         GetSoundManager().PlaySe(kSeCancel, 0);
         ShowSprites(0);
-        CUiContext::HideWindow(kCatalogueWindow);
-        step = kWaitClosed;
+        CloseStateWindow();
       } else if (Pressed(kPadCircle)) {
         DecideRow(category, row);
       }

@@ -49,7 +49,40 @@ int32_t WindowResult() { return CUiContext::GetWindowResult(kCatalogueWindow); }
 
 }  // namespace
 
+void CCatalogueScene::ShowStateWindow(const int32_t* notices, int32_t count) {
+  CUiContext::ShowWindow(kCatalogueWindow);
+  SetSceneNotices(notices, count);
+  step = kWaitOpen;
+}
+
+bool CCatalogueScene::RunWindowWaits() {
+  switch (step) {
+    case kWaitOpen:
+      if (IsWindowOpen()) step = kRun;
+      return true;
+    case kWaitClosed:
+      if (!IsWindowClosed()) return true;
+      CUiContext::DeleteWindow(kCatalogueWindow);
+      step = kLeave;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CCatalogueScene::CloseStateWindow() {
+  CUiContext::HideWindow(kCatalogueWindow);
+  step = kWaitClosed;
+}
+
+int32_t CCatalogueScene::CloseOnAnswer() {
+  const int32_t result = WindowResult();
+  if (result == ui::kWindowDecide || result == ui::kWindowCancel) CloseStateWindow();
+  return result;
+}
+
 void CCatalogueScene::Intro() {
+  if (RunWindowWaits()) return;
   switch (step) {
     case kOpen: {
       ui::GetSpriteManager().StartFade(255, 255, 255, 0, kFadeSeconds);
@@ -64,23 +97,11 @@ void CCatalogueScene::Intro() {
         list->AddItem(GetHubText(kTextCatalogueNews0), 0);
         list->AddItem(GetHubText(kTextCatalogueNews1), 0);
       }
-      CUiContext::ShowWindow(kCatalogueWindow);
-      SetSceneNotices(kNewsNotices, static_cast<int32_t>(std::size(kNewsNotices)));
-      step = kWaitOpen;
+      ShowStateWindow(kNewsNotices, static_cast<int32_t>(std::size(kNewsNotices)));
       return;
     }
-    case kWaitOpen:
-      if (IsWindowOpen()) step = kRun;
-      return;
     case kRun:
-      if (WindowResult() != ui::kWindowDecide) return;
-      CUiContext::HideWindow(kCatalogueWindow);
-      step = kWaitClosed;
-      return;
-    case kWaitClosed:
-      if (!IsWindowClosed()) return;
-      CUiContext::DeleteWindow(kCatalogueWindow);
-      step = kLeave;
+      if (WindowResult() == ui::kWindowDecide) CloseStateWindow();
       return;
     case kLeave:
       SetHandlers(&CCatalogueScene::GroupMenu);
@@ -91,6 +112,7 @@ void CCatalogueScene::Intro() {
 }
 
 void CCatalogueScene::GroupMenu() {
+  if (RunWindowWaits()) return;
   switch (step) {
     case kOpen:
       CUiContext::CreateSizedWindow(kCatalogueWindow, 1, ui::kWindowList, 0, kGroupX, kGroupY, kGroupColumns,
@@ -104,31 +126,17 @@ void CCatalogueScene::GroupMenu() {
         list->SetCursorRow(0);
       }
       selected = groupCursor;
-      CUiContext::ShowWindow(kCatalogueWindow);
-      SetSceneNotices(kGroupNotices, static_cast<int32_t>(std::size(kGroupNotices)));
-      step = kWaitOpen;
-      return;
-    case kWaitOpen:
-      if (IsWindowOpen()) step = kRun;
+      ShowStateWindow(kGroupNotices, static_cast<int32_t>(std::size(kGroupNotices)));
       return;
     case kRun: {
-      const int32_t result = WindowResult();
-      if (result == ui::kWindowDecide) {
+      const int32_t answer = CloseOnAnswer();
+      if (answer == ui::kWindowDecide) {
         groupCursor = selected;
-      } else if (result == ui::kWindowCancel) {
+      } else if (answer == ui::kWindowCancel) {
         groupCursor = kNoGroup;
-      } else {
-        return;
       }
-      CUiContext::HideWindow(kCatalogueWindow);
-      step = kWaitClosed;
       return;
     }
-    case kWaitClosed:
-      if (!IsWindowClosed()) return;
-      CUiContext::DeleteWindow(kCatalogueWindow);
-      step = kLeave;
-      return;
     case kLeave:
       if (groupCursor >= 0 && groupCursor < app::kCatalogueGroups) {
         currentGroup = groupCursor;
@@ -144,6 +152,7 @@ void CCatalogueScene::GroupMenu() {
 }
 
 void CCatalogueScene::QuitConfirm() {
+  if (RunWindowWaits()) return;
   switch (step) {
     case kOpen:
       CUiContext::CreateSizedWindow(kCatalogueWindow, kQuitListColumns, ui::kWindowPanelHints, 0, -1.0f, -1.0f,
@@ -153,31 +162,17 @@ void CCatalogueScene::QuitConfirm() {
         list->SetStyleFlag(kCentreText);
         list->AddItem(GetHubText(kTextCatalogueLeave), 0);
       }
-      CUiContext::ShowWindow(kCatalogueWindow);
-      SetSceneNotices(kQuitNotices, static_cast<int32_t>(std::size(kQuitNotices)));
-      step = kWaitOpen;
-      return;
-    case kWaitOpen:
-      if (IsWindowOpen()) step = kRun;
+      ShowStateWindow(kQuitNotices, static_cast<int32_t>(std::size(kQuitNotices)));
       return;
     case kRun: {
-      const int32_t result = WindowResult();
-      if (result == ui::kWindowDecide) {
+      const int32_t answer = CloseOnAnswer();
+      if (answer == ui::kWindowDecide) {
         quitDecision = kQuitLeave;
-      } else if (result == ui::kWindowCancel) {
+      } else if (answer == ui::kWindowCancel) {
         quitDecision = kQuitStay;
-      } else {
-        return;
       }
-      CUiContext::HideWindow(kCatalogueWindow);
-      step = kWaitClosed;
       return;
     }
-    case kWaitClosed:
-      if (!IsWindowClosed()) return;
-      CUiContext::DeleteWindow(kCatalogueWindow);
-      step = kLeave;
-      return;
     case kLeave:
       if (quitDecision == kQuitStay) {
         SetHandlers(&CCatalogueScene::GroupMenu);

@@ -86,6 +86,9 @@ class CKruVRMp3Theater : public IVRTask {
   void ShowStateWindow();
   void CloseStateWindow();
   bool IsStateWindowBusy() const;
+  // Sub-step 0 of a state: once its window and the banner are still,
+  // sub-step 1 at normal speed. True while the state was opening.
+  bool WaitOpening();
   // Decides a next state: closes the window, and the change waits for it.
   void GoTo(int32_t next);
   void GoToMessage(int32_t number);

@@ -47,16 +47,21 @@ int32_t CKruVRMp3Theater::GetWindowResult() {
   return ui::CUiContext::GetFocusedWindowResult();
 }
 
+bool CKruVRMp3Theater::WaitOpening() {
+  if (subStep != kOpening) return false;
+  if (IsStateWindowBusy()) return true;
+  fast = 0;
+  subStep = kRunning;
+  return true;
+}
+
 void CKruVRMp3Theater::UpdateTopMenu() {
   if (subStep == kOpening) {
     listIndex = 0;
     roomBusyNotice = 0;
-    if (IsStateWindowBusy() || ui::GetSpriteManager().IsFading()) return;
-    fast = 0;
-    subStep = kRunning;
-    return;
+    if (ui::GetSpriteManager().IsFading()) return;
   }
-  if (subStep != kRunning) return;
+  if (WaitOpening() || subStep != kRunning) return;
   const int32_t result = GetWindowResult();
   topMenuItem = SelectedRow(0);
   if (result != ui::kWindowDecide && result != ui::kWindowCancel) return;
@@ -104,13 +109,7 @@ bool CKruVRMp3Theater::TakeSelectedPiece(CVRPlayList& list, int32_t slot) {
 }
 
 void CKruVRMp3Theater::UpdateSelector() {
-  if (subStep == kOpening) {
-    if (IsStateWindowBusy()) return;
-    fast = 0;
-    subStep = kRunning;
-    return;
-  }
-  if (subStep != kRunning) return;
+  if (WaitOpening() || subStep != kRunning) return;
   const int32_t result = selector.Update();
   const int32_t code = selector.GetScreen();
   if (code != lastResultCode) {
@@ -185,12 +184,7 @@ void CKruVRMp3Theater::UpdateSelector() {
 }
 
 void CKruVRMp3Theater::UpdatePlayList() {
-  if (subStep == kOpening) {
-    if (IsStateWindowBusy()) return;
-    fast = 0;
-    subStep = kRunning;
-    return;
-  }
+  if (WaitOpening()) return;
   if (subStep == kRunning) {
     const int32_t result = GetWindowResult();
     switch (result) {
@@ -238,13 +232,8 @@ void CKruVRMp3Theater::UpdatePlayList() {
 }
 
 void CKruVRMp3Theater::UpdateEditList() {
-  if (subStep == kOpening) {
-    swap.Clear();
-    if (IsStateWindowBusy()) return;
-    fast = 0;
-    subStep = kRunning;
-    return;
-  }
+  if (subStep == kOpening) swap.Clear();
+  if (WaitOpening()) return;
   CVRPlayList& list = WorkedList();
   if (subStep == kRunning) {
     const int32_t result = GetWindowResult();
@@ -299,13 +288,7 @@ void CKruVRMp3Theater::UpdateEditList() {
 }
 
 void CKruVRMp3Theater::UpdateDeleteList() {
-  if (subStep == kOpening) {
-    if (IsStateWindowBusy()) return;
-    fast = 0;
-    subStep = kRunning;
-    return;
-  }
-  if (subStep != kRunning) return;
+  if (WaitOpening() || subStep != kRunning) return;
   switch (GetWindowResult()) {
     case ui::kWindowDecide:
       listIndex = ui::CUiContext::GetWindowColumn(kWindowId);
@@ -325,13 +308,7 @@ void CKruVRMp3Theater::UpdateDeleteList() {
 }
 
 void CKruVRMp3Theater::UpdateMessage() {
-  if (subStep == kOpening) {
-    if (IsStateWindowBusy()) return;
-    fast = 0;
-    subStep = kRunning;
-    return;
-  }
-  if (subStep != kRunning) return;
+  if (WaitOpening() || subStep != kRunning) return;
   const bool plain = GetMp3TheaterMessage(messageNumber).plain;
   bool circle = false;
   if (Pressed(kPadCircle)) {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "game/room/activities/VRTimerSetting.h"
 #include "game/room/core/IVRTask.h"
-#include "game/room/support/CVRChoiceCounter.h"
 #include "game/room/support/CVRMessageWindow.h"
 
 namespace LumisongRoom {
@@ -26,10 +26,7 @@ class CKruVRNavigateTimer : public IVRTask {
 
   CVRMessageWindow window;
   int32_t state = kDone;
-  CVRChoiceCounter minutes;
-  uint8_t marksShown = 0;
-  // The minutes the digits show (-1 none).
-  int32_t shownMinutes = -1;
+  TimerSettingScreen setting;
 
  private:
   void OpenStateWindow();

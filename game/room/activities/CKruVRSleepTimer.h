@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "game/room/activities/VRTimerSetting.h"
 #include "game/room/core/IVRTask.h"
-#include "game/room/support/CVRChoiceCounter.h"
 #include "game/room/support/CVRMessageWindow.h"
 
 class CKruSystemSave;
@@ -31,16 +31,12 @@ class CKruVRSleepTimer : public IVRTask {
 
   CVRMessageWindow window;
   int32_t state = kDone;
-  CVRChoiceCounter minutes;
-  uint8_t marksShown = 0;
+  TimerSettingScreen setting;
   CKruSystemSave* save = nullptr;
   // The save was started with TRIANGLE: the setting screen follows it.
   uint8_t stayAfterSave = 0;
-  // The minutes the digits show (-1 none).
-  int32_t shownMinutes = -1;
 
  private:
-  void ShowSettingScreen();
   void OpenStateWindow();
   void RunWindow();
   void BeginSave(bool stay);

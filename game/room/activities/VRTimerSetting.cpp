@@ -1,14 +1,22 @@
 #include "game/room/activities/VRTimerSetting.h"
 
+#include <cstring>
+
 #include "game/app/SystemCallbacks.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/room/activities/CKruVRNtSleepTimer.h"
 #include "game/room/core/CKruVRBase.h"
 #include "game/room/core/CVRRoom.h"
-#include "game/room/support/CVRChoiceCounter.h"
+#include "game/room/core/RoomTexts.h"
+#include "game/room/support/CVRMessageWindow.h"
+#include "game/room/support/RoomBanner.h"
 #include "game/room/support/RoomSpriteGroup.h"
+#include "game/room/support/VRDigitDisplay.h"
+#include "game/room/support/VRTitleBar.h"
 #include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
+#include "game/ui/CUiContext.h"
+#include "game/ui/CUiPanelSet.h"
 
 namespace LumisongRoom {
 namespace {
@@ -27,6 +35,13 @@ constexpr int32_t kTitleX = 30;
 constexpr int32_t kTitleY = 22;
 constexpr int32_t kReminderSound = 2491;
 constexpr float kReminderSeconds = 10.0f;
+constexpr float kTitleUnit = 6.0f;
+constexpr int32_t kQuestionBanner = 3;
+constexpr float kCentred = -1.0f;
+constexpr float kWindowY = 132.0f;
+constexpr int32_t kWindowColumns = 32;
+constexpr int32_t kWindowRows = 4;
+constexpr int32_t kQuestionHints = 1;
 
 void Bounce(int32_t arrow, float y, float from) {
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
@@ -72,6 +87,61 @@ void PrintTimerTitle(const char* title) {
   ScreenPrintf(kTitleX + 1, kTitleY + 1, "%s", title);
   ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
   ScreenPrintf(kTitleX, kTitleY, "%s", title);
+}
+
+void TimerSettingScreen::Show(const char* title, int32_t banner) {
+  marksShown = 1;
+  ShowTimerMarks(true);
+  HideMinuteArrows();
+  ui::GetWidgetPanels().Show(kTimerPanel);
+  CreateTitleBar(static_cast<int32_t>(std::strlen(title)), kTitleUnit);
+  ShowTitleBar(1);
+  SetBannerContext(banner, true);
+  shownMinutes = ChosenMinutes(minutes);
+  ShowDigits(shownMinutes, 0, kHighlightLeft);
+}
+
+void TimerSettingScreen::RunFrame(const char* title, const CPadState* pad) {
+  if (marksShown == 0) {
+    marksShown = 1;
+    ShowTimerMarks(true);
+    ShowTitleBar(1);
+  }
+  if (pad != nullptr) StepTimerMinutes(minutes, *pad);
+  if (shownMinutes != ChosenMinutes(minutes)) {
+    shownMinutes = ChosenMinutes(minutes);
+    ShowDigits(shownMinutes, 0, kHighlightLeft);
+  }
+  PrintTimerTitle(title);
+}
+
+void TimerSettingScreen::HideMarks() {
+  marksShown = 0;
+  ShowTimerMarks(false);
+}
+
+void TimerSettingScreen::HideForQuestion() {
+  HideMarks();
+  ShowTitleBar(0);
+  ClearDigits();
+  SetBannerContext(kQuestionBanner, true);
+}
+
+void TimerSettingScreen::ClearDigits() {
+  DeleteDigits();
+  shownMinutes = -1;
+}
+
+void OpenTimerLines(CVRMessageWindow& window, int32_t id, int32_t firstText, int32_t lineCount) {
+  window.OpenSizedPlainMessage(id, kCentred, kWindowY, kWindowColumns, kWindowRows, GetRoomText(firstText));
+  for (int32_t line = 1; line < lineCount; ++line) window.AddLine(GetRoomText(firstText + line), 0);
+  window.Show(1);
+  ui::CUiContext::SetDimmed(0);
+}
+
+void OpenTimerQuestion(CVRMessageWindow& window, int32_t id, int32_t text) {
+  window.OpenMessage(id, kCentred, kCentred, GetRoomText(text), kQuestionHints);
+  window.Show(1);
 }
 
 void ArmNightSleepTimer(int32_t kind, void (*callback)(CKruVRNtSleepTimer*, int32_t), int32_t minutes) {

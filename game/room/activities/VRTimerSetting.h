@@ -6,12 +6,14 @@
 
 #include <cstdint>
 
+#include "game/room/support/CVRChoiceCounter.h"
+
 class CPadState;
 
 namespace LumisongRoom {
 
 class CKruVRNtSleepTimer;
-class CVRChoiceCounter;
+class CVRMessageWindow;
 
 // The minutes a timer can be set to.
 inline constexpr int32_t kTimerMinutes[] = {5, 10, 15, 30, 60};
@@ -30,6 +32,40 @@ int32_t StepTimerMinutes(CVRChoiceCounter& minutes, const CPadState& pad);
 int32_t ChosenMinutes(const CVRChoiceCounter& minutes);
 // The title in black shadow and white, in the top-left corner.
 void PrintTimerTitle(const char* title);
+
+// The widget panel behind the setting screen.
+inline constexpr int32_t kTimerPanel = 8;
+
+// The setting screen as both timers keep it: the minutes list, its marks,
+// the title bar and the digits of the chosen minutes.
+struct TimerSettingScreen {
+  CVRChoiceCounter minutes;
+  uint8_t marksShown = 0;
+  // The minutes the digits show (-1 none).
+  int32_t shownMinutes = -1;
+
+  // The marks (the minute arrows left to the first frame), the panel and
+  // the title bar of `title` shown, banner `banner`, the chosen minutes'
+  // digits.
+  void Show(const char* title, int32_t banner);
+  // One frame of the setting window: the marks and the title bar back
+  // after a question, the minutes list stepped (with a pad), the digits
+  // following the choice, the title printed.
+  void RunFrame(const char* title, const CPadState* pad);
+  // The marks hidden.
+  void HideMarks();
+  // Before the stop-setting question: the marks, the title bar and the
+  // digits gone, the question's banner.
+  void HideForQuestion();
+  // The digits gone.
+  void ClearDigits();
+};
+
+// Window `id` opened and shown: the setting window below the digits with
+// `lineCount` room texts from `firstText` on, the screen undimmed; or the
+// stop-setting question `text` in the centre.
+void OpenTimerLines(CVRMessageWindow& window, int32_t id, int32_t firstText, int32_t lineCount);
+void OpenTimerQuestion(CVRMessageWindow& window, int32_t id, int32_t text);
 
 // Ends a running countdown and arms the night sleep timer for `minutes`
 // minutes as timer `kind`, ending in `callback`; nothing without the timer.

@@ -42,7 +42,7 @@ class TimerSetting : public room_test::RoomActivityFixture {
   static CKruVRNtSleepTimer& Countdown() { return *dynamic_cast<CKruVRNtSleepTimer*>(GetNtSleepTimer()); }
   // The chosen minutes and the state of the timer of `menu`.
   static int32_t Minutes(int32_t menu) {
-    return ChosenMinutes(menu == kMenuSleepTimer ? Sleep().minutes : Navigate().minutes);
+    return ChosenMinutes(menu == kMenuSleepTimer ? Sleep().setting.minutes : Navigate().setting.minutes);
   }
   static int32_t State(int32_t menu) { return menu == kMenuSleepTimer ? Sleep().state : Navigate().state; }
   // Frames until the timer of `menu` is in `state` with a window of `lines`
