@@ -64,9 +64,11 @@ int32_t BuiltInFaceFile(int32_t module, int32_t motionSet) {
 
 void GiveModuleSingerFiles(CKruPvChara& singer, int32_t module, int32_t motionSet, bool packageMotions) {
   const int32_t faceFile = packageMotions ? ExtraFaceFile(module, motionSet) : BuiltInFaceFile(module, motionSet);
+  singer.SetFiles(module + stage::kModuleBodyFileBase, motionSet, module + stage::kModuleHeadFileBase, faceFile);
+  // After the files: a singer that held another body is released by them,
+  // and the release clears its archive flags.
   singer.SetActorFilesExtra(false);
   singer.SetMotionFilesExtra(packageMotions);
-  singer.SetFiles(module + stage::kModuleBodyFileBase, motionSet, module + stage::kModuleHeadFileBase, faceFile);
 }
 
 int32_t MotionTableIndex(int32_t bodyType) { return bodyType >= 0 && bodyType <= 2 ? 2 - bodyType : 0; }

@@ -76,10 +76,12 @@ int32_t CPlayScene::LoadSinger(int32_t which, int64_t now) {
       bodyTypes_[slot] = stage::GetCharaTableValue(characterIndexes_[slot]);
       const int32_t motionSet =
           !extraSong && record != nullptr ? MotionSetFor(record, bodyTypes_[slot], second) : kStartMotionSet;
-      singer->SetActorFilesExtra(true);
-      singer->SetMotionFilesExtra(false);
+      // The flags after the files, which clear them when they release
+      // another body.
       singer->SetFiles(extraLoader_->GetBodyFile(slot), motionSet, extraLoader_->GetHeadFile(slot),
                        ExtraFaceFile(module, motionSet));
+      singer->SetActorFilesExtra(true);
+      singer->SetMotionFilesExtra(false);
       singerLoadStep_ = kSingerLoad;
       return 0;
     }

@@ -127,9 +127,11 @@ int32_t CKruVRPvTheater::LoadPreview(int32_t kind) {
         } else {
           variant = singerEntries[singerSlot == 0 ? 0 : 1].values[2];
         }
+        singer.SetFiles(files->file00, kPreviewMotions, files->file10, FaceFile(variant));
+        // After the files, which clear the flag when they release another
+        // body.
         GetKruFile().SetLoaderExtraArchive(true);
         singer.SetActorFilesExtra(true);
-        singer.SetFiles(files->file00, kPreviewMotions, files->file10, FaceFile(variant));
       } else {
         singer.SetFiles(previewModule + kBodyBase, kPreviewMotions, previewModule + kHeadBase,
                         FaceFile(GetModuleMotionVariant(previewModule)));

@@ -35,9 +35,9 @@ class PlaySceneExtraSongTest : public PlaySceneLoadFixture {
   // The play mode's step 12, then the scene's load, one call a frame, up to
   // its last step (the music, which this test's mixer does not stream, is
   // the whole program's test).
-  int32_t LoadExtraSong(int32_t item) {
+  int32_t LoadExtraSong(int32_t item, int32_t playType = kPlaySong) {
     CGameData& game = GetGameData();
-    game.SetPlayType(kPlaySong);
+    game.SetPlayType(playType);
     game.songId = 47 + item;
     game.difficulty = 1;
     game.GetSelectedExtraSong().firstId = item;
@@ -96,6 +96,28 @@ TEST_F(PlaySceneExtraSongTest, TheExtraSongLoadsWithTheExtraModuleFromThePackage
   EXPECT_EQ(scene->GetDifficultyLevel(1), 4);
   scene->Teardown();
   EXPECT_EQ(scene->GetExtraLoader(), nullptr);
+}
+
+// The singer sings the extra song in every kind of play that offers one,
+// also when it still holds the previous play's module: a built-in module
+// with its body and head from the disc and the song's motions from the
+// song's package, an extra module with all of them from the packages.
+TEST_F(PlaySceneExtraSongTest, TheExtraSongLoadsAfterAnotherModule) {
+  constexpr int32_t kPlayTypes[] = {kPlaySong, kPlayTheaterSingle};
+  constexpr int32_t kModules[] = {0, 75, kFirstExtraModule, 75};
+  for (const int32_t playType : kPlayTypes) {
+    for (const int32_t module : kModules) {
+      SCOPED_TRACE(::testing::Message() << "play type " << playType << ", module " << module);
+      SaveEntry entry;
+      entry.Reset();
+      GetGameData().GetSaveData().SetFirstSelection(module, entry);
+      ASSERT_EQ(LoadExtraSong(0, playType), 1) << scene->GetLoadStep();
+      EXPECT_EQ(scene->GetFirstModule(), module);
+      EXPECT_TRUE(stage::GetPvCharacter().HasMotionSet(0));
+      EXPECT_EQ(scene->GetSecondSinger(), nullptr);
+      scene->Teardown();
+    }
+  }
 }
 
 }  // namespace
