@@ -5,7 +5,6 @@
 #include "game/app/CPadState.h"
 #include "game/app/GameSongTable.h"
 #include "game/app/RunFrame.h"
-#include "game/app/files/CKruFile.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/room/activities/CKruVRAlarmTimer.h"
 #include "game/room/core/CVRRoom.h"
@@ -39,11 +38,7 @@ int32_t PlayExtraSong(AlarmSound& alarm) {
     alarm.preparationStep = 1;
   }
   if (alarm.preparationStep == 1) {
-    const DlcLoadedSong* song = list != nullptr ? list->GetLoadedSong() : nullptr;
-    File::CKruFile& file = GetKruFile();
-    file.SetLoaderExtraArchive(true);
-    if (song != nullptr) GetSoundManager().PlayBgm(kStreamKind, song->music, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f);
-    file.SetLoaderExtraArchive(false);
+    PlayRoomDlcSong(0.0f, 0.0f);
     EnableDlcSoundChecker(true);
     alarm.preparationStep = 0;
   }

@@ -2,7 +2,6 @@
 // (the MP3 theater's or the ringing alarm's) fades out with the old script
 // and is played again, from where it was, once the new script has started.
 #include "game/app/CGameData.h"
-#include "game/app/files/CKruFile.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/room/activities/AlarmSound.h"
 #include "game/room/activities/CKruVRMp3Theater.h"
@@ -15,7 +14,6 @@
 namespace LumisongRoom {
 namespace {
 
-constexpr int32_t kStreamKind = 1;
 // The extra-content songs' category and their first song value (theater and
 // alarm numbering alike).
 constexpr int32_t kSongCategory = 3;
@@ -68,15 +66,8 @@ bool CKruVRBase::StepMusicRestart() {
       [[fallthrough]];
     }
     case kPlaySong: {
-      const DlcLoadedSong* song = GetRoomDlcList()->GetLoadedSong();
-      File::CKruFile& file = GetKruFile();
-      CSoundManager& sound = GetSoundManager();
-      file.SetLoaderExtraArchive(true);
-      if (song != nullptr) {
-        sound.PlayBgm(kStreamKind, song->music, 0, 0, savedMusicTime, 0.0f, kMusicFadeInSeconds, 0.0f);
-      }
-      file.SetLoaderExtraArchive(false);
-      if (musicWasPaused != 0) sound.PauseBgm(1);
+      PlayRoomDlcSong(savedMusicTime, kMusicFadeInSeconds);
+      if (musicWasPaused != 0) GetSoundManager().PauseBgm(1);
       musicStep = kTakeSong;
       return true;
     }

@@ -96,6 +96,10 @@ CKruVRFade* GetFadeTask();
 IVRTask* GetNtSleepTimer();
 IVRTask* GetAlarmTimer();
 CDlcList* GetRoomDlcList();
+// Plays the extra-content song the room's list has loaded (nothing without
+// one) on the music stream from `startSeconds`, fading in over
+// `fadeInSeconds`; its files come from the extra archive.
+void PlayRoomDlcSong(float startSeconds, float fadeInSeconds);
 // Fades the screen from (in) or to (out) the colour 0xRRGGBB (-1 white) over
 // `seconds`: cuts off a running fade, arms the fade task, adds it under the
 // root and clears idle until the fade has ended.

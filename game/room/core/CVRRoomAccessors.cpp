@@ -1,16 +1,22 @@
 // The free accessors of the one room object; each answers a neutral value
 // while no room object exists.
 #include "game/app/ModeId.h"
+#include "game/app/files/CKruFile.h"
+#include "game/app/sound/CSoundManager.h"
 #include "game/room/core/CKruVRSequence.h"
 #include "game/room/core/CVRRoom.h"
 #include "game/room/support/CKruVRFade.h"
 #include "game/room/support/CVRCharacters.h"
 #include "game/room/support/CVRRoomTheme.h"
 #include "game/room/support/CVRScriptSelection.h"
+#include "game/ui/CDlcList.h"
 #include "game/ui/CLoadingIndicator.h"
 
 namespace LumisongRoom {
 namespace {
+
+// The sound manager's music-stream kind.
+constexpr int32_t kMusicStreamKind = 1;
 
 KeptRoomState MakeKeptRoomState() {
   KeptRoomState kept;
@@ -86,6 +92,17 @@ IVRTask* GetAlarmTimer() {
 CDlcList* GetRoomDlcList() {
   CVRRoomContext* context = Context();
   return context != nullptr ? &context->dlcList : nullptr;
+}
+
+void PlayRoomDlcSong(float startSeconds, float fadeInSeconds) {
+  const CDlcList* list = GetRoomDlcList();
+  const DlcLoadedSong* song = list != nullptr ? list->GetLoadedSong() : nullptr;
+  File::CKruFile& file = GetKruFile();
+  file.SetLoaderExtraArchive(true);
+  if (song != nullptr) {
+    GetSoundManager().PlayBgm(kMusicStreamKind, song->music, 0, 0, startSeconds, 0.0f, fadeInSeconds, 0.0f);
+  }
+  file.SetLoaderExtraArchive(false);
 }
 
 void StartFadeIn(int32_t colour, float seconds) { StartFade(CKruVRFade::kFadeIn, colour, seconds); }
