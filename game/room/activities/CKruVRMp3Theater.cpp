@@ -530,9 +530,10 @@ void CKruVRMp3Theater::RestartRoomMusic() {
 }
 
 void CKruVRMp3Theater::PrintListFill(int32_t count) {
-  FormatListFill(fillText, sizeof fillText, count);
+  char fill[16];
+  FormatListFill(fill, sizeof fill, count);
   ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
-  ScreenPrintf(kFillX, kFillY, "%s", fillText);
+  ScreenPrintf(kFillX, kFillY, "%s", fill);
 }
 
 }  // namespace LumisongRoom

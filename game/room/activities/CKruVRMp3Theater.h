@@ -159,10 +159,6 @@ class CKruVRMp3Theater : public IVRTask {
   uint8_t streamFailed = 0;
   int32_t nowPlayingSong = 0;
   uint8_t leaving = 0;
-  // Lines the windows point at: the fill counter, the list-name message
-  // line and the now-playing line.
-  char fillText[16] = {};
-  char nowPlaying[kDisplayNameBytes + 16] = {};
 
  private:
   void ChangeState();

@@ -281,6 +281,7 @@ void CKruVRMp3Theater::DrawPlayer(bool refresh) {
   }
   if (playerShown == 0) return;
   const char* text = GetEntryText(playing, 0, transport.index);
+  char nowPlaying[kDisplayNameBytes + 16];
   std::snprintf(nowPlaying, sizeof nowPlaying, "%2d/%2d%s%s", static_cast<int>(transport.index + 1),
                 static_cast<int>(playing.GetCount()), GetRoomText(kTextMp3Separator), text);
   // An extra-content name may be longer than a file's display name.

@@ -22,7 +22,7 @@ CKruVRPvTheater* gTheater = nullptr;
 float gWait = 0.0f;
 ModeFunction gSuccessor = nullptr;
 
-bool IsFading() { return ui::GetSpriteManager().GetFade().running != 0; }
+bool IsFading() { return ui::GetSpriteManager().IsFading() != 0; }
 
 void FadeWhite(int32_t from, int32_t to) {
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
