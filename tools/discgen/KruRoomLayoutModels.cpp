@@ -2,6 +2,7 @@
 
 #include "engine/math/igVec3f.h"
 #include "engine/sg/igSceneInfo.h"
+#include "game/room/layout/RoomGridMoves.h"
 #include "game/room/layout/RoomPlacement.h"
 #include "tools/discgen/KruRoomShell.h"
 #include "tools/discgen/igDiscCamera.h"
@@ -46,17 +47,22 @@ void wallGrid(igGroup* root, int& n, const RoomSurfaceExtent& e, int rows, bool 
   }
 }
 
-std::string writeGrid(int group) {
+std::string writeGrid(LumisongRoom::SurfaceGroup group) {
   igGroup* root = nullptr;
-  igSceneInfo* scene = makeSceneRoot(group == 0 ? "floorGrid" : group == 1 ? "shelfGrid" : "wallGrid", 0, root);
+  const char* name = group == LumisongRoom::kGroupFloors  ? "floorGrid"
+                     : group == LumisongRoom::kGroupShelf ? "shelfGrid"
+                                                          : "wallGrid";
+  igSceneInfo* scene = makeSceneRoot(name, 0, root);
   int n = 0;
   for (int s = 0; s < LumisongRoom::kPlacementSurfaceCount; ++s) {
     const LumisongRoom::PlacementSurface& surface = *LumisongRoom::GetPlacementSurface(s);
+    if (LumisongRoom::GetSurfaceGroup(surface.kind) != group) continue;
     const RoomSurfaceExtent extent = roomSurfaceExtent(s);
-    const bool wall = surface.kind == 4 || surface.kind == 5;
-    if (group == 0 && surface.kind == 7) flatGrid(root, n, extent, 0.0f);
-    if (group == 1 && surface.kind == 6) flatGrid(root, n, extent, LumisongRoom::GetCellPosition(surface, 0, 0).y);
-    if (group == 2 && wall) wallGrid(root, n, extent, surface.rows, surface.kind == 4);
+    if (group == LumisongRoom::kGroupWalls) {
+      wallGrid(root, n, extent, surface.rows, surface.kind == 4);
+    } else {
+      flatGrid(root, n, extent, LumisongRoom::GetCellPosition(surface, 0, 0).y);
+    }
   }
   return writeInfoListBytes({scene});
 }
@@ -83,9 +89,9 @@ bool add(std::vector<RoomSceneFile>& files, int id, const char* name, std::strin
 }  // namespace
 
 bool writeRoomLayoutFiles(std::vector<RoomSceneFile>& files, std::string& message) {
-  return add(files, kLayoutFloorGridFile, "layoutgrid2371.igb", writeGrid(0), message) &&
-         add(files, kLayoutShelfGridFile, "layoutgrid2372.igb", writeGrid(1), message) &&
-         add(files, kLayoutWallGridFile, "layoutgrid2373.igb", writeGrid(2), message) &&
+  return add(files, kLayoutFloorGridFile, "layoutgrid2371.igb", writeGrid(LumisongRoom::kGroupFloors), message) &&
+         add(files, kLayoutShelfGridFile, "layoutgrid2372.igb", writeGrid(LumisongRoom::kGroupShelf), message) &&
+         add(files, kLayoutWallGridFile, "layoutgrid2373.igb", writeGrid(LumisongRoom::kGroupWalls), message) &&
          add(files, kLayoutStandingMarkerFile, "layoutmarker2374.igb", writeMarker(false), message) &&
          add(files, kLayoutCarryingMarkerFile, "layoutmarker2375.igb", writeMarker(true), message);
 }

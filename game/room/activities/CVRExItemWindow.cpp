@@ -10,8 +10,6 @@
 namespace LumisongRoom {
 namespace {
 
-constexpr int32_t kNoMarkedValue = 255;
-
 // A row's source: the page above these bits, the entry's position in them.
 constexpr int32_t kSourcePageShift = 8;
 constexpr int32_t kSourcePositionMask = (1 << kSourcePageShift) - 1;
@@ -61,7 +59,7 @@ void CVRExItemWindow::GetColumnInfo(int32_t /*column*/, Window::tagColumnInfo& i
   info = Window::tagColumnInfo{};
   info.text = &SourceLabel;
   info.itemCount = GetLoadedExtraCount(GetExItemPageCategory(wait.page));
-  info.current = kNoMarkedValue;
+  info.current = kLayoutNoMark;
 }
 
 int32_t CVRExItemWindow::GetItemSource(int32_t /*column*/, int32_t row) {

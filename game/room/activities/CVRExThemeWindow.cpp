@@ -6,11 +6,6 @@
 #include "game/ui/CDlcList.h"
 
 namespace LumisongRoom {
-namespace {
-
-constexpr int32_t kNoMarkedValue = 255;
-
-}  // namespace
 
 int32_t GetLoadedExtraCount(int32_t category) {
   const CDlcList* list = GetRoomDlcList();
@@ -32,7 +27,7 @@ void CVRExThemeWindow::GetColumnInfo(int32_t /*column*/, Window::tagColumnInfo& 
   info = Window::tagColumnInfo{};
   info.text = &GetExThemeWindowLabel;
   info.itemCount = GetLoadedExtraCount(kExtraThemeCategory);
-  info.current = kNoMarkedValue;
+  info.current = kLayoutNoMark;
 }
 
 }  // namespace LumisongRoom

@@ -11,7 +11,6 @@
 namespace LumisongRoom {
 namespace {
 
-constexpr int32_t kNoMarkedValue = 255;
 // A source: the item kind above these bits, the item id in them.
 constexpr int32_t kSourceKindShift = 8;
 constexpr int32_t kSourceIdMask = (1 << kSourceKindShift) - 1;
@@ -52,7 +51,7 @@ void CVRItemWindow::GetColumnInfo(int32_t column, Window::tagColumnInfo& info) {
   info = Window::tagColumnInfo{};
   info.text = &GetItemWindowLabel;
   info.itemCount = GetBuiltInItemCount(GetItemWindowKind(column));
-  info.current = kNoMarkedValue;
+  info.current = kLayoutNoMark;
 }
 
 int32_t CVRItemWindow::GetItemSource(int32_t column, int32_t row) {

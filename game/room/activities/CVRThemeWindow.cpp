@@ -10,8 +10,6 @@
 namespace LumisongRoom {
 namespace {
 
-constexpr int32_t kNoMarkedValue = 255;
-
 bool IsThemeObtained(int32_t theme) {
   return theme >= 0 && GetGameData().GetSaveData().TestUnlockA(UnlockKind::kLayoutCategories, theme) != 0;
 }
@@ -37,7 +35,7 @@ void CVRThemeWindow::GetColumnInfo(int32_t /*column*/, Window::tagColumnInfo& in
   info = Window::tagColumnInfo{};
   info.text = &GetThemeWindowLabel;
   info.itemCount = kThemeWindowRows;
-  info.current = kNoMarkedValue;
+  info.current = kLayoutNoMark;
 }
 
 void CVRThemeWindow::SetupList(ui::CUiListMenu* list, int32_t /*column*/) {

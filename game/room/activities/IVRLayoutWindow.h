@@ -20,6 +20,9 @@ class IVRLayoutWindow : public Window::CWindowBase {
   virtual void Setup() = 0;
 };
 
+// The columns' mark value: no row's source, so no row carries the mark.
+inline constexpr int32_t kLayoutNoMark = 255;
+
 // A window row's placeholder label: an entry not obtained.
 const char* GetLayoutPlaceholder();
 
