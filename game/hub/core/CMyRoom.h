@@ -97,11 +97,17 @@ class CMyRoom {
   // --- The room around the states (CMyRoomShow.cpp) ---
   // Shows or hides the parts flagged: the widget panels (hiding them also
   // slides the notice banner out and empties it), the stage, each singer
-  // and prop slot 0.
+  // (a shown one with its extra node as attachSingerNode says) and prop
+  // slot 0.
   void ShowRoom(bool show, bool panels, bool stage, bool firstSinger, bool secondSinger, bool props);
   // Empties the notice banner; the list states (room entry, category, help)
   // then show their standard notices at once.
   void ShowNotices(int32_t state);
+  // Stores `attach` for ShowRoom and hangs the singer's extra node, its
+  // ground shadow, in render layer 3 while `attach` holds and the game
+  // data's coloured background is off; otherwise takes it down. Null: the
+  // first singer.
+  void AttachSingerNode(bool attach, ::stage::CKruPvChara* chosen = nullptr);
   // The first (or second) singer at the transform's place and angles, at
   // scale 1.
   void PlaceSinger(const Gap::Math::igMatrix44f& transform, bool first);
@@ -154,6 +160,7 @@ class CMyRoom {
   // The program-wide singer (not owned) and an optional second one (owned).
   ::stage::CKruPvChara* singer;
   ::stage::CKruPvChara* secondSinger;
+  // 1: a shown singer's extra node hangs in render layer 3.
   uint8_t attachSingerNode;
   ::stage::CStageManager stage;
   ::stage::CPropManager props;
@@ -170,6 +177,9 @@ class CMyRoom {
 
  private:
   void ClearFields();
+  // `shown` visible or hidden; shown, its extra node follows
+  // attachSingerNode. Null: nothing.
+  void ShowSinger(::stage::CKruPvChara* shown, bool show);
   // The mode record's absolute time; 0 before the hub has one.
   int64_t Now() const { return mode != nullptr ? static_cast<int64_t>(mode->absoluteTime) : 0; }
   // Set-up's steps that reach the room view, decoration, singer, camera and

@@ -16,10 +16,6 @@ constexpr int32_t kPropSlot = 0;
 // "Choose", "Decide", "Back".
 constexpr int32_t kListNotices[] = {41, 2, 11};
 
-void ShowSinger(stage::CKruPvChara* singer, bool show) {
-  if (singer != nullptr) singer->SetVisible(show, false);
-}
-
 }  // namespace
 
 void CMyRoom::ShowRoom(bool show, bool panels, bool showStage, bool firstSinger, bool secondSingerToo, bool showProps) {
@@ -36,6 +32,18 @@ void CMyRoom::ShowRoom(bool show, bool panels, bool showStage, bool firstSinger,
     if (show && !props.IsAttached(kPropSlot)) props.AttachToLayers(kPropSlot);
     if (!show && props.IsAttached(kPropSlot)) props.Detach(kPropSlot);
   }
+}
+
+void CMyRoom::ShowSinger(stage::CKruPvChara* shown, bool show) {
+  if (shown == nullptr) return;
+  shown->SetVisible(show, false);
+  if (show) AttachSingerNode(attachSingerNode != 0, shown);
+}
+
+void CMyRoom::AttachSingerNode(bool attach, stage::CKruPvChara* chosen) {
+  attachSingerNode = attach ? 1 : 0;
+  // The shadow's own switch keeps it down under the coloured background.
+  if (stage::CKruPvChara* target = chosen != nullptr ? chosen : singer) target->SetShadowVisible(attach);
 }
 
 void CMyRoom::ShowNotices(int32_t state) {
