@@ -48,7 +48,7 @@ std::string KruArchiveWriter::bytes() const {
   put32(out, _contents.size());
   put32(out, names.size());
   // Contents of the same bytes share one copy: the disc reuses files under
-  // many ids (modules wearing module 0's body, songs sharing a look).
+  // many ids (the hub's nine motion sets, songs sharing a look).
   std::map<std::string_view, uint64_t> placed;
   std::vector<const std::string*> data;
   uint64_t nameOffset = 0;

@@ -21,6 +21,7 @@
 #include "tools/discgen/KruRoomScenes.h"
 #include "tools/discgen/KruRoomScripts.h"
 #include "tools/discgen/KruSaveImages.h"
+#include "tools/discgen/KruSingerModules.h"
 #include "tools/discgen/KruSongCharts.h"
 #include "tools/discgen/KruSoundSynth.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
@@ -175,34 +176,6 @@ bool fillTextTables(PendingArchives& archives, const std::string& dataDir, std::
          fill(archives, "data", kGameTextTableUId, "", std::move(tableU), message);
 }
 
-// Singer modules 1 to 105: a body "chara<id>.igb" (id 157 + module) and a
-// head "head<id>.igb" (id 564 + module) that contents.tsv lists are module
-// 0's files.
-constexpr int kModuleBodyBase = 157;
-constexpr int kModuleHeadBase = 564;
-constexpr int kLastModule = 105;
-
-std::string fourDigitName(const char* prefix, int id) {
-  char name[24];
-  std::snprintf(name, sizeof(name), "%s%04d.igb", prefix, id);
-  return name;
-}
-
-bool fillReusedModules(PendingArchives& archives, const std::string& body, const std::string& head,
-                       std::string& message) {
-  for (int module = 1; module <= kLastModule; ++module) {
-    const std::pair<int, std::string> parts[] = {
-        {kModuleBodyBase + module, fourDigitName("chara", kModuleBodyBase + module)},
-        {kModuleHeadBase + module, fourDigitName("head", kModuleHeadBase + module)}};
-    for (const auto& [id, name] : parts) {
-      const auto content = archives["data"].find(id);
-      if (content == archives["data"].end() || content->second.name != name) continue;
-      if (!fill(archives, "data", id, name, id < kModuleHeadBase ? body : head, message)) return false;
-    }
-  }
-  return true;
-}
-
 // The hub's, the title's and the new game's files, from data/hub and
 // data/title.
 bool fillHubAndTitle(PendingArchives& archives, const std::string& dataDir, std::string& message) {
@@ -210,6 +183,23 @@ bool fillHubAndTitle(PendingArchives& archives, const std::string& dataDir, std:
   if (!WriteHubContents(dataDir, contents, message) || !WriteTitleContents(dataDir, contents, message)) return false;
   for (HubContent& content : contents)
     if (!fill(archives, "data", content.id, content.name, std::move(content.bytes), message)) return false;
+  return true;
+}
+
+// The bodies and heads of modules 1 to 105 in their looks from
+// data/singers/modules.tsv.
+bool fillModuleSingers(PendingArchives& archives, const std::string& dataDir, std::string& message) {
+  const std::string path = dataDir + "/singers/modules.tsv";
+  std::string text;
+  std::vector<Gap::Sg::discgen::SingerLook> looks;
+  std::vector<ModuleSingerFile> files;
+  if (!readHostFile(path, text, message)) return false;
+  if (!ReadModuleLooks(text, looks, message) || !WriteModuleSingerFiles(looks, files, message)) {
+    message = path + ": " + message;
+    return false;
+  }
+  for (ModuleSingerFile& file : files)
+    if (!fill(archives, "data", file.id, file.name, std::move(file.bytes), message)) return false;
   return true;
 }
 
@@ -222,15 +212,9 @@ bool fillStageScenes(PendingArchives& archives, std::string& message) {
       !Gap::Sg::discgen::writeAttachmentModelFile(files, message) ||
       !Gap::Sg::discgen::writeMoveMarkerFile(files, message))
     return false;
-  // Other singer modules reuse module 0's body and head.
-  std::string body, head;
-  for (const Gap::Sg::discgen::DiscSceneFile& file : files) {
-    if (file.id == kModuleBodyBase) body = file.bytes;
-    if (file.id == kModuleHeadBase) head = file.bytes;
-  }
   for (Gap::Sg::discgen::DiscSceneFile& file : files)
     if (!fill(archives, "data", file.id, file.name, std::move(file.bytes), message)) return false;
-  return fillReusedModules(archives, body, head, message);
+  return true;
 }
 
 // The songs' effect files: every data content of the songs' id range that
@@ -463,8 +447,9 @@ bool writeDisc(const std::string& root, const std::string& dataDir, std::string&
   BackingTracks tracks(charts);
   if (!fillSpriteSets(archives, dataDir, charts, message) || !fillTextTables(archives, dataDir, message) ||
       !fillStaffRoll(archives, dataDir, message) || !fillStageScenes(archives, message) ||
-      !fillEffects(archives, message) || !fillHubAndTitle(archives, dataDir, message) ||
-      !tracks.Fill(archives, message) || !fillEditResources(archives, message) || !fillRoomModel(archives, message) ||
+      !fillModuleSingers(archives, dataDir, message) || !fillEffects(archives, message) ||
+      !fillHubAndTitle(archives, dataDir, message) || !tracks.Fill(archives, message) ||
+      !fillEditResources(archives, message) || !fillRoomModel(archives, message) ||
       !fillRoomScenes(archives, message) || !fillRoomItems(archives, message) || !fillRoomLayout(archives, message))
     return false;
 

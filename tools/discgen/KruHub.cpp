@@ -22,9 +22,8 @@
 namespace koru2::discgen {
 namespace {
 
-// The modules whose hub singer files the disc holds: the first singer's
-// default and the second singer's (ChooseSecondModule's fallback).
-constexpr int kHubModules[] = {0, 75};
+// The hub dresses its singers in any of the built-in modules.
+constexpr int kHubModules = 106;
 constexpr int kHubMotionSetBase = 263;
 constexpr int kHubHeadMotionBase = 670;
 constexpr int kNoVariant = 3;
@@ -50,8 +49,9 @@ int setNumberOf(const std::string& file) {
   return i > 3 && i < file.size() && file[i] == '_' ? number : -1;
 }
 
-// The hub singer files of kHubModules; modules of one character share
-// their motion set.
+// The hub singer files of every built-in module; modules of one character
+// share their motion set, and of one character and variant their head
+// motions.
 bool writeHubSingerFiles(std::vector<HubContent>& out, std::string& message) {
   using namespace Gap::Sg::discgen;
   std::vector<DiscSceneFile> singer;
@@ -61,7 +61,10 @@ bool writeHubSingerFiles(std::vector<HubContent>& out, std::string& message) {
       if (file.id == id) return &file.bytes;
     return nullptr;
   };
-  for (int module : kHubModules) {
+  auto listed = [&](int id) {
+    return std::any_of(out.begin(), out.end(), [&](const HubContent& file) { return file.id == id; });
+  };
+  for (int module = 0; module < kHubModules; ++module) {
     const int c = stage::GetSongTableValue(module);
     const int v = stage::GetSongTableValueB(module);
     const std::string* motions = bytesOf(kSingerMotionSets[0]);
@@ -71,13 +74,9 @@ bool writeHubSingerFiles(std::vector<HubContent>& out, std::string& message) {
       return false;
     }
     const int motionId = kHubMotionSetBase + c;
-    const bool written =
-        std::any_of(out.begin(), out.end(), [&](const HubContent& file) { return file.id == motionId; });
-    if (!written) out.push_back({motionId, numbered("motion", motionId, ".igb"), *motions});
-    if (head) {
-      const int headId = kHubHeadMotionBase + 3 * c + v;
-      out.push_back({headId, numbered("face", headId, ".igb"), *head});
-    }
+    if (!listed(motionId)) out.push_back({motionId, numbered("motion", motionId, ".igb"), *motions});
+    const int headId = kHubHeadMotionBase + 3 * c + v;
+    if (head && !listed(headId)) out.push_back({headId, numbered("face", headId, ".igb"), *head});
   }
   return true;
 }

@@ -7,11 +7,11 @@
 //     1's modules), from
 //     data/hub/set<number>_*.txt
 //     (KruSpriteSetWriter.h);
-//   the singer files the hub names for modules 0 and 75: character c and
+//   the singer files the hub names for every built-in module: character c and
 //     motion variant v from the module tables, motion set 263 + c (the
 //     disc's motion set 1656) and, unless v is 3, head motions
 //     670 + 3 c + v (the face file of set 1656 with that value); the
-//     bodies and heads are the disc's (KruDisc.h);
+//     bodies and heads are the disc's (KruSingerModules.h);
 //   the text table kHubTextFile from data/hub/texts.tsv,
 //   data/edit/texts.tsv and data/room/texts.tsv, the game's
 //   hub::kHubTextFile (its rows are the ids of game/hub/core/HubTexts.h,

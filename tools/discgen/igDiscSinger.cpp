@@ -22,11 +22,8 @@ using Math::igMatrix44f;
 using Math::igVec3f;
 
 constexpr uint32_t kSkin = rgba(245, 205, 175);
-constexpr uint32_t kDress = rgba(230, 80, 140);
-constexpr uint32_t kSkirt = rgba(180, 50, 120);
 constexpr uint32_t kLegs = rgba(50, 50, 80);
 constexpr uint32_t kShoes = rgba(240, 240, 250);
-constexpr uint32_t kHair = rgba(70, 180, 190);
 constexpr uint32_t kLine = rgba(60, 30, 30);
 constexpr uint32_t kLid = rgba(215, 170, 145);
 constexpr uint32_t kMouth = rgba(170, 30, 50);
@@ -34,30 +31,51 @@ constexpr uint32_t kBlush = rgba(250, 150, 160);
 constexpr uint32_t kWhite = rgba(250, 250, 250);
 constexpr uint32_t kIris = rgba(30, 90, 120);
 
+// What colours a piece: a fixed colour, or one of the module's look.
+enum class Paint { kSkin, kLegs, kShoes, kDress, kSkirt, kHair };
+
+uint32_t paintColour(Paint paint, const SingerLook& look) {
+  switch (paint) {
+    case Paint::kSkin:
+      return kSkin;
+    case Paint::kLegs:
+      return kLegs;
+    case Paint::kShoes:
+      return kShoes;
+    case Paint::kDress:
+      return look.dress;
+    case Paint::kSkirt:
+      return look.skirt;
+    case Paint::kHair:
+      return look.hair;
+  }
+  return kSkin;
+}
+
 // A box drawn by a bone, in the bone's own frame.
 struct SingerPiece {
   const char* bone;
   igVec3f min, max;
-  uint32_t colour;
+  Paint paint;
 };
 
 constexpr SingerPiece kBodyPieces[] = {
-    {"hip", {-0.17f, -0.05f, -0.1f}, {0.17f, 0.5f, 0.1f}, kDress},
-    {"hip", {-0.21f, -0.28f, -0.14f}, {0.21f, 0.0f, 0.14f}, kSkirt},
-    {"neck", {-0.04f, 0.0f, -0.04f}, {0.04f, 0.1f, 0.04f}, kSkin},
-    {"L_arm", {-0.04f, -0.45f, -0.04f}, {0.04f, 0.0f, 0.04f}, kSkin},
-    {"R_arm", {-0.04f, -0.45f, -0.04f}, {0.04f, 0.0f, 0.04f}, kSkin},
-    {"L_leg", {-0.05f, -0.8f, -0.05f}, {0.05f, -0.2f, 0.05f}, kLegs},
-    {"L_leg", {-0.06f, -0.85f, -0.06f}, {0.06f, -0.8f, 0.1f}, kShoes},
-    {"R_leg", {-0.05f, -0.8f, -0.05f}, {0.05f, -0.2f, 0.05f}, kLegs},
-    {"R_leg", {-0.06f, -0.85f, -0.06f}, {0.06f, -0.8f, 0.1f}, kShoes},
+    {"hip", {-0.17f, -0.05f, -0.1f}, {0.17f, 0.5f, 0.1f}, Paint::kDress},
+    {"hip", {-0.21f, -0.28f, -0.14f}, {0.21f, 0.0f, 0.14f}, Paint::kSkirt},
+    {"neck", {-0.04f, 0.0f, -0.04f}, {0.04f, 0.1f, 0.04f}, Paint::kSkin},
+    {"L_arm", {-0.04f, -0.45f, -0.04f}, {0.04f, 0.0f, 0.04f}, Paint::kSkin},
+    {"R_arm", {-0.04f, -0.45f, -0.04f}, {0.04f, 0.0f, 0.04f}, Paint::kSkin},
+    {"L_leg", {-0.05f, -0.8f, -0.05f}, {0.05f, -0.2f, 0.05f}, Paint::kLegs},
+    {"L_leg", {-0.06f, -0.85f, -0.06f}, {0.06f, -0.8f, 0.1f}, Paint::kShoes},
+    {"R_leg", {-0.05f, -0.8f, -0.05f}, {0.05f, -0.2f, 0.05f}, Paint::kLegs},
+    {"R_leg", {-0.06f, -0.85f, -0.06f}, {0.06f, -0.8f, 0.1f}, Paint::kShoes},
 };
 constexpr SingerPiece kHeadPieces[] = {
-    {"head_ref", {-0.1f, -0.11f, -0.1f}, {0.1f, 0.11f, 0.1f}, kSkin},
-    {"head_ref", {-0.11f, 0.06f, -0.12f}, {0.11f, 0.14f, 0.1f}, kHair},
-    {"head_ref", {-0.11f, -0.16f, -0.12f}, {0.11f, 0.1f, -0.07f}, kHair},
-    {"head_ref", {0.11f, -0.3f, -0.11f}, {0.16f, 0.08f, -0.05f}, kHair},
-    {"head_ref", {-0.16f, -0.3f, -0.11f}, {-0.11f, 0.08f, -0.05f}, kHair},
+    {"head_ref", {-0.1f, -0.11f, -0.1f}, {0.1f, 0.11f, 0.1f}, Paint::kSkin},
+    {"head_ref", {-0.11f, 0.06f, -0.12f}, {0.11f, 0.14f, 0.1f}, Paint::kHair},
+    {"head_ref", {-0.11f, -0.16f, -0.12f}, {0.11f, 0.1f, -0.07f}, Paint::kHair},
+    {"head_ref", {0.11f, -0.3f, -0.11f}, {0.16f, 0.08f, -0.05f}, Paint::kHair},
+    {"head_ref", {-0.16f, -0.3f, -0.11f}, {-0.11f, 0.08f, -0.05f}, Paint::kHair},
 };
 
 // Hands, in the hand bone's frame (the hand hangs down from the bone):
@@ -198,7 +216,7 @@ igVec3f restPosition(std::span<const SingerBone> bones, int i) {
 // node of the bone's name with the bone's pieces and parts; its bound the
 // box `min` to `max` of the figure in model space.
 igSkin* makeSkin(const char* name, std::span<const SingerBone> bones, std::span<const SingerPiece> pieces,
-                 std::span<const SingerPart> parts, const igVec3f& min, const igVec3f& max) {
+                 const SingerLook& look, std::span<const SingerPart> parts, const igVec3f& min, const igVec3f& max) {
   auto* skin = makeNamed<igSkin>("igSkin", name);
   auto* graph = makeNamed<igGroup>("igGroup", name);
   auto* bound = Math::igAABox::instantiateFromPool(nullptr);
@@ -213,7 +231,8 @@ igSkin* makeSkin(const char* name, std::span<const SingerBone> bones, std::span<
     select->_matrixIndex = static_cast<int>(i);
     for (const SingerPiece& piece : pieces)
       if (std::string_view(piece.bone) == bones[i].name)
-        makeGeometry(piece.bone, makeBoxAttr(world(piece.min), world(piece.max), piece.colour), select);
+        makeGeometry(piece.bone, makeBoxAttr(world(piece.min), world(piece.max), paintColour(piece.paint, look)),
+                     select);
     for (const SingerPart& part : parts)
       if (std::string_view(part.boneSelect) == bones[i].name) makeMorphPart(*partSource(part.name), select);
   }
@@ -270,15 +289,15 @@ igSkeleton* buildSingerSkeleton(const char* name, std::span<const SingerBone> bo
   return skeleton;
 }
 
-igAnimationDatabase* buildSingerBody() {
+igAnimationDatabase* buildSingerBody(const SingerLook& look) {
   return makeActor(kSingerBodyName, kSingerBodySkeleton, kSingerBodyBones,
-                   makeSkin(kSingerBodyName, kSingerBodyBones, kBodyPieces, kSingerBodyParts,
+                   makeSkin(kSingerBodyName, kSingerBodyBones, kBodyPieces, look, kSingerBodyParts,
                             igVec3f(-0.4f, 0.0f, -0.3f), igVec3f(0.4f, 1.85f, 0.3f)));
 }
 
-igAnimationDatabase* buildSingerHead() {
+igAnimationDatabase* buildSingerHead(const SingerLook& look) {
   return makeActor(kSingerHeadName, kSingerHeadSkeleton, kSingerHeadBones,
-                   makeSkin(kSingerHeadName, kSingerHeadBones, kHeadPieces, kSingerHeadParts,
+                   makeSkin(kSingerHeadName, kSingerHeadBones, kHeadPieces, look, kSingerHeadParts,
                             igVec3f(-0.2f, -0.2f, -0.2f), igVec3f(0.2f, 0.3f, 0.2f)));
 }
 

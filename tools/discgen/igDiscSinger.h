@@ -8,7 +8,10 @@
 // the bone-select nodes of the hands, the head and the eyes.
 #pragma once
 
+#include <cstdint>
 #include <span>
+
+#include "tools/discgen/igDiscShapes.h"
 
 namespace Gap::Sg {
 class igAnimationDatabase;
@@ -72,8 +75,19 @@ inline constexpr SingerPart kSingerHeadParts[] = {{"faceShape", "head_ref", 17},
 // skeleton. Null when a class is missing.
 igSkeleton* buildSingerSkeleton(const char* name, std::span<const SingerBone> bones);
 
-// New databases (the caller releases them); null when a class is missing.
-igAnimationDatabase* buildSingerBody();
-igAnimationDatabase* buildSingerHead();
+// The colours that tell one module's figure from another's: the body's
+// dress and skirt, the head's hair.
+struct SingerLook {
+  uint32_t dress;
+  uint32_t skirt;
+  uint32_t hair;
+};
+// Module 0's.
+inline constexpr SingerLook kSingerLook = {rgba(230, 80, 140), rgba(180, 50, 120), rgba(70, 180, 190)};
+
+// New databases in the look's colours (the caller releases them); null
+// when a class is missing.
+igAnimationDatabase* buildSingerBody(const SingerLook& look = kSingerLook);
+igAnimationDatabase* buildSingerHead(const SingerLook& look = kSingerLook);
 
 }  // namespace Gap::Sg::discgen

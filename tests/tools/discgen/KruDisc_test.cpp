@@ -22,6 +22,7 @@
 #include "tests/test_paths.h"
 #include "tools/discgen/KruHub.h"
 #include "tools/discgen/KruSaveImages.h"
+#include "tools/discgen/KruSingerModules.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
 #include "tools/discgen/KruStaffRoll.h"
 #include "tools/discgen/KruTitle.h"
@@ -160,12 +161,13 @@ TEST_F(KruDiscTest, EveryContentOfTheTableLoadsByIdUnderItsName) {
     EXPECT_FALSE(bytes.empty());
   }
   EXPECT_EQ(readFile(std::filesystem::path(disc) / koru2::discgen::kDiscOpeningMovie).substr(0, 4), "OggS");
-  // Module 38 (song 42's partner of module 0) is module 0's body and head.
-  for (const auto& [reused, source] : {std::pair{195, 157}, std::pair{602, 564}}) {
+  // Module 38 (song 42's partner of module 0) has a body and a head of its
+  // own, so that a change of module shows.
+  for (const auto& [module38, module0] : {std::pair{195, 157}, std::pair{602, 564}}) {
     std::string name, bytes, sourceName, sourceBytes;
-    ASSERT_TRUE(kit.load(binders["data"], reused, name, bytes));
-    ASSERT_TRUE(kit.load(binders["data"], source, sourceName, sourceBytes));
-    EXPECT_EQ(bytes, sourceBytes) << name;
+    ASSERT_TRUE(kit.load(binders["data"], module38, name, bytes));
+    ASSERT_TRUE(kit.load(binders["data"], module0, sourceName, sourceBytes));
+    EXPECT_NE(bytes, sourceBytes) << name;
   }
 }
 
@@ -212,6 +214,15 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
                Gap::Sg::discgen::trailImageName(set) + "\tk\tw\n";
   for (const Gap::Sg::discgen::SingerFileName& file : Gap::Sg::discgen::kSingerFiles)
     sprites += "data\t" + std::to_string(file.id) + "\t" + file.name + "\tk\tw\n";
+  // The other modules' bodies and heads, in the colours of data/singers.
+  std::filesystem::copy(koru2SourcePath("data/singers"), base / "data/singers");
+  for (int module = 1; module < koru2::discgen::kModuleCount; ++module) {
+    char names[2][16];
+    std::snprintf(names[0], sizeof names[0], "chara%04d.igb", 157 + module);
+    std::snprintf(names[1], sizeof names[1], "head%04d.igb", 564 + module);
+    sprites += "data\t" + std::to_string(157 + module) + "\t" + names[0] + "\tk\tw\n";
+    sprites += "data\t" + std::to_string(564 + module) + "\t" + names[1] + "\tk\tw\n";
+  }
   // The save images, made in code too.
   for (const koru2::discgen::SaveImage& image : koru2::discgen::kSaveImages)
     sprites += "data\t" + std::to_string(image.id) + "\t" + image.name + "\tk\tw\n";

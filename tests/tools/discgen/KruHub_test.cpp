@@ -257,11 +257,12 @@ TEST_F(KruHubTest, TheHubSingerFilesFollowTheModuleTablesAndLoadAsMotions) {
     EXPECT_TRUE(byId.emplace(content.id, &content).second) << "id " << content.id << " written twice";
     EXPECT_TRUE(names.insert(content.name).second) << content.name;
   }
-  for (int module : {0, 75}) {
+  // Every built-in module the hub can dress a singer in.
+  for (int module = 0; module < 106; ++module) {
     SCOPED_TRACE(module);
     const int c = stage::GetSongTableValue(module);
     const int v = stage::GetSongTableValueB(module);
-    ASSERT_LT(v, 3) << "both modules have head motions";
+    ASSERT_LT(v, 3) << "every module has head motions";
     for (const int id : {263 + c, 670 + 3 * c + v}) {
       SCOPED_TRACE(id);
       ASSERT_TRUE(byId.count(id));
