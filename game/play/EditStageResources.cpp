@@ -20,10 +20,8 @@ namespace {
 
 using play::edit::SetMainArchives;
 
-// The singer's file ids: body m + 157, head m + 564 of a built-in module m,
-// its motions from file 1656.
-constexpr int32_t kBodyFileBase = 157;
-constexpr int32_t kHeadFileBase = 564;
+// A built-in module's singer takes its motions from file 1656 (its body and
+// head: the module's files of CharaTables.h).
 constexpr int32_t kSingerMotionFile = 1656;
 // A module variant without extra motion file.
 constexpr int32_t kNoExtraMotions = 3;
@@ -128,8 +126,8 @@ int32_t CKruEditData::LoadSingers(int32_t i) {
       if (module < kBuiltInModules) {
         SetMainArchives();
         const int32_t variant = stage::GetSongTableValueB(module);
-        singerFiles_[i][0] = module + kBodyFileBase;
-        singerFiles_[i][1] = module + kHeadFileBase;
+        singerFiles_[i][0] = module + stage::kModuleBodyFileBase;
+        singerFiles_[i][1] = module + stage::kModuleHeadFileBase;
         singerMotionFiles_[i][0] = kSingerMotionFile;
         singerMotionFiles_[i][1] = ExtraMotionFile(kSingerMotionFile, variant);
         chart_.slots[kEditMotionSlotFirst] = 0;

@@ -8,6 +8,7 @@
 #include "game/room/activities/CKruVRPvTheater.h"
 #include "game/room/support/CKruVRLoader.h"
 #include "game/stage/CKruPvChara.h"
+#include "game/stage/CharaTables.h"
 #include "game/ui/CScreenPrint.h"
 
 namespace LumisongRoom {
@@ -17,8 +18,6 @@ enum PreviewState : int32_t { kPreviewNone = 0, kPreviewLoading = 1, kPreviewSho
 enum PreviewLoad : int32_t { kLoadBusy = 0, kLoadDone = 1, kLoadFailed = 2 };
 enum LoadStep : int32_t { kLoadPrepare = 0, kLoadItem = 1, kLoadFiles = 2, kLoadWait = 3 };
 
-constexpr int32_t kBodyBase = 157;
-constexpr int32_t kHeadBase = 564;
 constexpr int32_t kPreviewMotions = 1656;
 constexpr int32_t kPreviewFaces = 1657;
 constexpr int32_t kNoFace = 3;
@@ -133,8 +132,8 @@ int32_t CKruVRPvTheater::LoadPreview(int32_t kind) {
         GetKruFile().SetLoaderExtraArchive(true);
         singer.SetActorFilesExtra(true);
       } else {
-        singer.SetFiles(previewModule + kBodyBase, kPreviewMotions, previewModule + kHeadBase,
-                        FaceFile(GetModuleMotionVariant(previewModule)));
+        singer.SetFiles(previewModule + stage::kModuleBodyFileBase, kPreviewMotions,
+                        previewModule + stage::kModuleHeadFileBase, FaceFile(GetModuleMotionVariant(previewModule)));
       }
       loadStep = kLoadWait;
       return kLoadBusy;

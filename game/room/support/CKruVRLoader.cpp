@@ -10,13 +10,12 @@
 #include "game/app/scene/CRenderLayers.h"
 #include "game/room/core/CVRRoom.h"
 #include "game/stage/CKruPvChara.h"
+#include "game/stage/CharaTables.h"
 #include "game/ui/CDlcList.h"
 
 namespace LumisongRoom {
 namespace {
 
-constexpr int32_t kModuleBodyBase = 157;
-constexpr int32_t kModuleHeadBase = 564;
 constexpr int32_t kDlcModules = 2;
 constexpr int32_t kNoVariant = 3;
 
@@ -204,8 +203,8 @@ int32_t CKruVRLoader::RunCharacterJob() {
     case kCharFiles: {
       int32_t variant = extraVariant;
       if (extraFlag == 0) {
-        bodyFile = module + kModuleBodyBase;
-        headFile = module + kModuleHeadBase;
+        bodyFile = module + stage::kModuleBodyFileBase;
+        headFile = module + stage::kModuleHeadFileBase;
         variant = GetModuleMotionVariant(module);
       }
       motionFile = MotionFileOf(motionIndex);
