@@ -196,7 +196,7 @@ void CKruVRPresent::RefreshPanel(bool obtained, bool hasOne) {
   // Extra content has the catalogue's pictures of its own.
   const app::CataloguePicture picture =
       app::GetCataloguePicture(extra != 0 ? kPictureExtraItem0 + category : category, itemIndex);
-  panel.SetPicture(std::min<int32_t>(picture.slot, CVRInfoPanel::kSetCount - 1), picture.frame);
+  panel.SetPicture(picture);
   const CKruSaveData& save = GetGameData().GetSaveData();
   UnlockKind kind{};
   const int32_t owned = extra == 0 && GetItemUnlockKind(itemKind, kind) ? save.GetOwnedCount(kind, itemIndex) : 0;

@@ -288,7 +288,7 @@ void CKruVRLayoutChange::ShowInfo(int32_t window, int32_t column, int32_t row, c
                   : (theme ? kPanelThemes : entry.category - kItemKindFirst);
   const int32_t item = theme && !entry.extra ? entry.id : row;
   const app::CataloguePicture picture = app::GetCataloguePicture(pictureCategory, item);
-  infoPanel.SetPicture(std::min<int32_t>(picture.slot, CVRInfoPanel::kSetCount - 1), picture.frame);
+  infoPanel.SetPicture(picture);
   const int32_t textCategory =
       theme ? (entry.id < kFirstSharedTheme ? kPanelOwnThemes : kPanelThemes) : entry.category - kItemKindFirst;
   infoPanel.SetTexts(textCategory, item, entry.extra ? 1 : 0, entry.obtained ? 1 : 0, entry.count,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "game/app/CatalogueItems.h"
 #include "game/app/files/ProgramTexts.h"
@@ -16,9 +17,12 @@ namespace LumisongRoom {
 
 namespace {
 
-// Set slots 2 to 5 take the catalogue's picture sets 0 to 2 and its plate.
-constexpr int32_t kSets[CVRInfoPanel::kSetCount] = {2289, 2291, 2293, 2287};
+// Set slots 2 to 5 take the catalogue's picture sets 0 to 2 and its plate,
+// 6 to 8 its module and theme sets (its picture slots 3 to 5).
+constexpr int32_t kSets[CVRInfoPanel::kSetCount] = {2289, 2291, 2293, 2287, 704, 706, 708};
 constexpr int32_t kPlateSlot = 5;
+// The room group's set slot of each of the catalogue's picture slots 0 to 6.
+constexpr int32_t kPictureSetSlots[] = {2, 3, 4, 6, 7, 8, kPlateSlot};
 constexpr float kPictureStartScale = 0.7f;
 constexpr float kPictureGrowTime = 0.2f;
 
@@ -62,11 +66,12 @@ void CVRInfoPanel::Unload() {
   for (int32_t i = 0; i < kSetCount; ++i) sprites.FreeSpriteSet(kRoomSpriteGroup, kFirstSetSlot + i);
 }
 
-void CVRInfoPanel::SetPicture(int32_t set, int32_t frame) {
+void CVRInfoPanel::SetPicture(const app::CataloguePicture& picture) {
+  if (picture.slot >= std::size(kPictureSetSlots)) return;
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
   sprites.SetScale(kRoomSpriteGroup, kPictureSprite, kPictureStartScale);
   sprites.SetScaleTween(kRoomSpriteGroup, kPictureSprite, kPictureGrowTime, 1.0f);
-  sprites.SetFrame(kRoomSpriteGroup, kPictureSprite, set + kFirstSetSlot, frame);
+  sprites.SetFrame(kRoomSpriteGroup, kPictureSprite, kPictureSetSlots[picture.slot], picture.frame);
 }
 
 void CVRInfoPanel::SetTexts(int32_t category, int32_t item, uint8_t fixedText, uint8_t countFlag, int32_t count,

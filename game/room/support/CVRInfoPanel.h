@@ -2,11 +2,13 @@
 // scene: an item picture (sprite 28 of the room's sprite group) on a
 // backing plate (sprites 29 and 30), with the item's three name lines and
 // an owned-count line printed under it. The picture sets are the
-// catalogue's (app/CatalogueItems.h): its picture slots 0 to 3 are the
-// room group's set slots 2 to 5. Main thread only.
+// catalogue's seven (app/CatalogueItems.h), in the room group's set slots 2
+// to 8. Main thread only.
 #pragma once
 
 #include <cstdint>
+
+#include "game/app/CatalogueItems.h"
 
 namespace LumisongRoom {
 
@@ -16,7 +18,7 @@ class CVRInfoPanel {
   static constexpr int32_t kPlateSprite = 29;
   static constexpr int32_t kTitleSprite = 30;
   static constexpr int32_t kFirstSetSlot = 2;
-  static constexpr int32_t kSetCount = 4;
+  static constexpr int32_t kSetCount = 7;
   static constexpr int32_t kLineCount = 4;
   static constexpr int32_t kLineSize = 31;
   // Texts are centred on this x at 6 pixels a byte.
@@ -28,8 +30,9 @@ class CVRInfoPanel {
   int32_t Load();
   // Deletes the sprites and frees the set slots.
   void Unload();
-  // Picture slot `set` (0 to 3), frame `frame`; it grows in from 0.7.
-  void SetPicture(int32_t set, int32_t frame);
+  // The catalogue's picture (its slot 0 to 6 and frame); it grows in from
+  // 0.7. A slot past 6 changes nothing.
+  void SetPicture(const app::CataloguePicture& picture);
   // The name lines of the catalogue's (category, item); line 4 the fixed
   // text, or with `countFlag` the owned label and "count / total", or
   // without either flag placeholders and "- / -".

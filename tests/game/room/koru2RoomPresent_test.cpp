@@ -54,7 +54,7 @@ constexpr int32_t kAutoSaveByte = 3;
 constexpr int32_t kPresentCountOffset = 246;
 
 // The hub stands by frame 580, the room from about frame 1030; the
-// presents fade in by frame 1400 with the list open.
+// presents fade in by frame 1405 with the list open.
 std::string PadScript() {
   std::string script = LoadAndEnterRoom();
   // The main menu, its second entry, yes.
@@ -62,23 +62,23 @@ std::string PadScript() {
             padPress(1320, "CIRCLE", 2);
   // The items in the type choice; R twice to the wall items, DOWN to the
   // gift, CIRCLE, yes; the reaction, the gift on show.
-  script += padPress(1405, "CIRCLE", 2) + padPress(1430, "R", 2) + padPress(1440, "R", 2);
-  for (int32_t row = 0; row < kGiftIndex; ++row) script += padPress(1450 + 4 * row, "DOWN");
-  script += padPress(1510, "CIRCLE", 2) + padPress(1540, "CIRCLE", 2) + padPress(1620, "CIRCLE", 2) +
-            padPress(1680, "CIRCLE", 2);
+  script += padPress(1445, "CIRCLE", 2) + padPress(1470, "R", 2) + padPress(1480, "R", 2);
+  for (int32_t row = 0; row < kGiftIndex; ++row) script += padPress(1490 + 4 * row, "DOWN");
+  script += padPress(1550, "CIRCLE", 2) + padPress(1580, "CIRCLE", 2) + padPress(1660, "CIRCLE", 2) +
+            padPress(1720, "CIRCLE", 2);
   // Out of the list, yes; out of the room, yes.
-  script += padPress(1740, "CROSS", 2) + padPress(1780, "CIRCLE", 2) + padPress(1900, "CROSS", 2) +
-            padPress(1940, "CIRCLE", 2);
+  script += padPress(1780, "CROSS", 2) + padPress(1820, "CIRCLE", 2) + padPress(1940, "CROSS", 2) +
+            padPress(1980, "CIRCLE", 2);
   return script;
 }
 constexpr const char* kFrames = "2200";
 
 // Captures count vertical blanks, two a frame.
 constexpr unsigned int kRoomBeforeBlank = 2380;
-constexpr unsigned int kListBlank = 3012;
-constexpr unsigned int kReactionBlank = 3200;
-constexpr unsigned int kShownBlank = 3320;
-constexpr unsigned int kRoomAfterBlank = 3760;
+constexpr unsigned int kListBlank = 3092;
+constexpr unsigned int kReactionBlank = 3280;
+constexpr unsigned int kShownBlank = 3400;
+constexpr unsigned int kRoomAfterBlank = 3840;
 const std::vector<GoldenFrame> kGoldens = {
     {kRoomBeforeBlank, "room_before.png"}, {kListBlank, "item_list.png"},       {kReactionBlank, "reaction.png"},
     {kShownBlank, "gift_on_show.png"},     {kRoomAfterBlank, "room_after.png"},

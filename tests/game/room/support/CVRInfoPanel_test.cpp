@@ -82,7 +82,7 @@ class InfoPanelDiscTest : public ui_test::UiDiscFixture {
  protected:
   void SetUp() override {
     UiDiscFixture::SetUp();
-    MakeDisc({2287, 2289, 2291, 2293});
+    MakeDisc({704, 706, 708, 2287, 2289, 2291, 2293});
   }
   // Load until done; the calls it took.
   int32_t LoadAll() {
@@ -102,10 +102,10 @@ class InfoPanelDiscTest : public ui_test::UiDiscFixture {
 };
 
 TEST_F(InfoPanelDiscTest, LoadsItsSetsOneByOneAndMakesItsSpritesHidden) {
-  ASSERT_GT(LoadAll(), 4);  // one set a call at least
+  ASSERT_GT(LoadAll(), 7);  // one set a call at least
   EXPECT_EQ(panel.GetStep(), 0);
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
-  for (int32_t slot = 2; slot <= 5; ++slot) EXPECT_NE(sprites.GetSetSlot(kRoomSpriteGroup, slot), ui::kFreeSetSlot);
+  for (int32_t slot = 2; slot <= 8; ++slot) EXPECT_NE(sprites.GetSetSlot(kRoomSpriteGroup, slot), ui::kFreeSetSlot);
   const struct {
     int32_t id, frame, anchor;
     float x, y, depth;
@@ -123,20 +123,36 @@ TEST_F(InfoPanelDiscTest, LoadsItsSetsOneByOneAndMakesItsSpritesHidden) {
   for (const auto& m : made) EXPECT_EQ(Sprite(m.id).visible, 1) << m.id;
   panel.Unload();
   for (const auto& m : made) EXPECT_LT(sprites.GetSpriteIndex(kRoomSpriteGroup, m.id), 0) << m.id;
-  for (int32_t slot = 2; slot <= 5; ++slot) EXPECT_EQ(sprites.GetSetSlot(kRoomSpriteGroup, slot), ui::kFreeSetSlot);
+  for (int32_t slot = 2; slot <= 8; ++slot) EXPECT_EQ(sprites.GetSetSlot(kRoomSpriteGroup, slot), ui::kFreeSetSlot);
 }
 
-TEST_F(InfoPanelDiscTest, APictureComesFromItsSetSlotAndGrowsInFromSevenTenths) {
+TEST_F(InfoPanelDiscTest, APictureComesFromItsCatalogueSetAndGrowsInFromSevenTenths) {
   ASSERT_GT(LoadAll(), 0);
-  panel.SetPicture(2, 58);  // the last room item C, in the third picture set
-  const ui::SpriteRecord s = Sprite(CVRInfoPanel::kPictureSprite);
-  EXPECT_EQ(s.frame, 58);
-  EXPECT_EQ(s.set, ui::GetSpriteManager().GetSetSlot(kRoomSpriteGroup, 4));
-  EXPECT_FLOAT_EQ(s.scale, 0.7f);
-  EXPECT_EQ(s.scaleTween.active, 1);
-  EXPECT_FLOAT_EQ(s.scaleTween.from, 0.7f);
-  EXPECT_FLOAT_EQ(s.scaleTween.to, 1.0f);
-  EXPECT_FLOAT_EQ(s.scaleTween.duration, 0.2f);
+  ui::CSpriteManager& sprites = ui::GetSpriteManager();
+  // Catalogue picture slot -> the room group's set slot holding that set.
+  const struct {
+    app::CataloguePicture picture;
+    int32_t setSlot;
+  } cases[] = {
+      {{2, 58}, 4},  // the last room item C, in the third picture set
+      {{4, 33}, 7},  // a theme, in set 706 after its modules
+      {{3, 5}, 6},   // a module, set 704
+      {{5, 1}, 8},   // set 708
+      {{6, 1}, 5},   // the plate set
+  };
+  for (const auto& c : cases) {
+    panel.SetPicture(c.picture);
+    const ui::SpriteRecord s = Sprite(CVRInfoPanel::kPictureSprite);
+    EXPECT_EQ(s.frame, c.picture.frame) << int(c.picture.slot);
+    EXPECT_EQ(s.set, sprites.GetSetSlot(kRoomSpriteGroup, c.setSlot)) << int(c.picture.slot);
+    EXPECT_FLOAT_EQ(s.scale, 0.7f);
+    EXPECT_EQ(s.scaleTween.active, 1);
+    EXPECT_FLOAT_EQ(s.scaleTween.from, 0.7f);
+    EXPECT_FLOAT_EQ(s.scaleTween.to, 1.0f);
+    EXPECT_FLOAT_EQ(s.scaleTween.duration, 0.2f);
+  }
+  panel.SetPicture({7, 0});
+  EXPECT_EQ(Sprite(CVRInfoPanel::kPictureSprite).frame, 1) << "a slot past the catalogue's changes nothing";
 }
 
 }  // namespace
