@@ -165,6 +165,17 @@ class SharingSceneTest : public hub_test::NewGameSceneFixture {
     ASSERT_TRUE(Until([&] { return peer->paired && Matching() == kMatchingConnected; })) << Matching();
   }
 
+  // Runs `operation` of an edit save of slot 0 on `data` to its end: the
+  // result class.
+  int32_t RunEditSave(int32_t operation, std::vector<uint8_t>& data) {
+    CKruEditSave edit;
+    edit.SetData(data.data(), kEditChartBytes);
+    edit.SetSlot(0);
+    if (!edit.Start(operation)) return -1;
+    if (!Until([&] { return edit.Update() == 1; })) return -2;
+    return edit.GetResultClass();
+  }
+
   int portBase = 0;
   std::unique_ptr<ScriptedSharingPeer> peer;
 };
@@ -289,6 +300,180 @@ TEST_F(SharingSceneTest, ACardExchangeAsSenderStoresTheReceiversCardOnlyOnceItsB
   AwaitShowing(kTextSharingCardKept0, "the save reminder");
   Press(kPadCircle);
   BackToMenuThroughClosing();
+}
+
+TEST_F(SharingSceneTest, AnEditExchangeAsReceiverSavesTheChartAreaByteForByte) {
+  ReceiveAt(kReceiveEdit, "Edit01");
+  // Names that fill their fields without a terminator.
+  hub::tagSharingPeerRecord sender = PeerRecord(hub::kSharingSender, "", 0);
+  std::memset(sender.name, 'N', sizeof sender.name);
+  std::memset(sender.editFirstName, 'F', sizeof sender.editFirstName);
+  std::memset(sender.editSecondName, 'S', sizeof sender.editSecondName);
+  peer->Hello(sender);
+  ASSERT_TRUE(Until([&] { return peer->paired && Matching() == kMatchingConnected && WindowOpen(); }));
+  EXPECT_EQ(Line(0), "SLOT 01");
+  EXPECT_EQ(Line(1), "From: " + std::string(31, 'N'));
+  EXPECT_EQ(Line(2), "Edit: " + std::string(40, 'S'));
+  EXPECT_EQ(Line(3), "Song: " + std::string(40, 'F'));
+  EXPECT_EQ(Line(4), GetHubText(kTextSharingWaitData));
+  EXPECT_EQ(LineCount(), 5) << "no card comes with it";
+  const std::vector<uint8_t> chart = Chart(5);
+  peer->SendBlock(chart);
+  ASSERT_TRUE(Until([&] { return peer->BlockDone(); }, 5000));
+  AwaitShowing(kTextSharingReceived0, "the success message");
+  Press(kPadCircle);
+  AwaitShowing(kTextSharingSaveEdit, "the save menu");
+  EXPECT_EQ(LineCount(), 3);
+  // It cannot be cancelled.
+  Tick({kPadCross});
+  for (int i = 0; i < 10; ++i) Tick();
+  EXPECT_TRUE(Showing(kTextSharingSaveEdit));
+  Decide(0);
+  ASSERT_TRUE(Until([] { return Scene().exchangeStep == 15; }));
+  AwaitShowing(kTextSharingSaveEdit, "the save menu after saving");
+  Decide(2);
+  BackToMenuThroughClosing();
+  std::vector<uint8_t> saved(kEditChartBytes, 0);
+  ASSERT_EQ(RunEditSave(CTovPspSave::kAutoLoad, saved), CTovPspSave::kClassOk);
+  EXPECT_TRUE(saved == chart) << "the chart area saved byte for byte";
+  EXPECT_EQ(CountReceivedCards(Save()), 0) << "an edit brings no card";
+}
+
+TEST_F(SharingSceneTest, AReceivedEditWithNamesOutOfRangeIsNotOfferedForSaving) {
+  ReceiveAt(kReceiveEdit, "Edit01");
+  peer->Hello(PeerRecord(hub::kSharingSender, "Sender", 0));
+  ASSERT_TRUE(Until([&] { return peer->paired && Matching() == kMatchingConnected; }));
+  peer->SendBlock(Chart(5, 41, 3));
+  AwaitShowing(kTextSharingReceived0, "the success message");
+  Press(kPadCircle);
+  AwaitShowing(kTextSharingBadEdit, "the refusal");
+  Press(kPadCircle);
+  BackToMenuThroughClosing();
+  std::vector<uint8_t> saved(kEditChartBytes, 0);
+  EXPECT_NE(RunEditSave(CTovPspSave::kAutoLoad, saved), CTovPspSave::kClassOk) << "nothing saved";
+}
+
+TEST_F(SharingSceneTest, AShortBlockFailsTheEditExchangeWithNothingTaken) {
+  ReceiveAt(kReceiveEdit, "Edit01");
+  peer->Hello(PeerRecord(hub::kSharingSender, "Sender", 0));
+  ASSERT_TRUE(Until([&] { return peer->paired && Matching() == kMatchingConnected; }));
+  std::memset(Scene().editBuffer, 0x44, kEditChartBytes);
+  peer->SendBlock(std::vector<uint8_t>(9000, 0x99));
+  AwaitShowing(kTextSharingReceiveFailed, "the failure");
+  for (int32_t i = 0; i < kEditChartBytes; ++i) ASSERT_EQ(Scene().editBuffer[i], 0x44) << i;
+  Press(kPadCircle);
+  BackToMenuThroughClosing();
+}
+
+TEST_F(SharingSceneTest, AnEditExchangeAsSenderSendsTheSavedChartArea) {
+  std::vector<uint8_t> chart = Chart(8);
+  ASSERT_EQ(RunEditSave(CTovPspSave::kAutoSave, chart), CTovPspSave::kClassOk);
+  SendAt(kSendEdit, "Edit01");
+  PeerJoins(PeerRecord(hub::kSharingReceiver, "Receiver", 0));
+  EXPECT_EQ(std::string(peer->sceneRecord.editSecondName), "My edit");
+  EXPECT_EQ(std::string(peer->sceneRecord.editFirstName), "Song!");
+  EXPECT_EQ(peer->sceneRecord.attach, 0);
+  ASSERT_TRUE(Until([&] { return WindowOpen() && Line(0) == "Receiver: Receiver"; })) << Line(0);
+  Press(kPadCircle);
+  ASSERT_TRUE(Until([] { return Matching() == kMatchingSent; }, 5000)) << Matching();
+  ASSERT_EQ(peer->received.size(), 1u + 73u) << "the size, then 73 pieces";
+  std::vector<uint8_t> arrived;
+  for (size_t i = 1; i < peer->received.size(); ++i) {
+    EXPECT_LE(peer->received[i].size(), 4096u);
+    arrived.insert(arrived.end(), peer->received[i].begin(), peer->received[i].end());
+  }
+  EXPECT_TRUE(arrived == chart);
+  EXPECT_EQ(CountReceivedCards(Save()), 0);
+  peer->StopHello();
+  peer->Bye();
+  AwaitShowing(kTextSharingSent0, "the completion");
+  AwaitShowing(kTextSharingConnectionLost, "after a second");
+  Press(kPadCircle);
+  ASSERT_TRUE(Until([] { return Matching() == kMatchingWaiting && WindowOpen(); }));
+  Press(kPadCross);
+  AwaitShowing(kTextSharingStopSending, "the stop question");
+  Press(kPadCircle);
+  // No card: the two-line closing message.
+  AwaitShowing(kTextSharingClosing0, "the closing message");
+  Press(kPadCircle);
+  ASSERT_TRUE(Until([] { return Scene().topState == hub::kTopMenu && WindowOpen(); }));
+}
+
+TEST_F(SharingSceneTest, AnEditWhoseNameIsTooLongCannotBeSent) {
+  std::vector<uint8_t> chart = Chart(8, 41, 3);
+  ASSERT_EQ(RunEditSave(CTovPspSave::kAutoSave, chart), CTovPspSave::kClassOk);
+  ToMenu();
+  Decide(kSendEdit);
+  AwaitShowing(kTextSharingLoadFailed, "the retry question");
+  Press(kPadCross);
+  ASSERT_TRUE(Until([] { return Scene().topState == hub::kTopMenu && WindowOpen(); }));
+}
+
+TEST_F(SharingSceneTest, ASecondSenderInTheGroupEndsTheSender) {
+  SendAt(kSendCard, "Prof01");
+  peer->Hello(PeerRecord(hub::kSharingSender, "Other", 1));
+  AwaitShowing(kTextSharingOtherSender0, "the message");
+  EXPECT_EQ(Line(1), GetHubText(kTextSharingOtherSender1));
+  EXPECT_EQ(Matching(), -1);
+  Press(kPadCircle);
+  BackToMenuThroughClosing();
+  EXPECT_EQ(CountReceivedCards(Save()), 0);
+}
+
+TEST_F(SharingSceneTest, ASlotTakenBeforeTheConnectIsReportedAndScannedAgain) {
+  hub::SetSharingChannelSetting(1);
+  peer->SetGroup("Prof01", false);
+  ToMenu();
+  Decide(kSendCard);
+  ASSERT_TRUE(Until([] { return Scene().exchangeStep == 9 && WindowOpen(); }));
+  EXPECT_EQ(Line(0), "SLOT 01");
+  // Another console creates slot 1 meanwhile.
+  peer->SetGroup("Prof01", true);
+  Decide(0);
+  AwaitShowing(kTextSharingSlotTaken, "the message");
+  EXPECT_EQ(Matching(), -1) << "no connection";
+  Press(kPadCircle);
+  ASSERT_TRUE(Until([] { return Scene().exchangeStep == 9 && WindowOpen(); }));
+  EXPECT_EQ(Line(0), "SLOT 01  (not available)");
+  EXPECT_EQ(Line(1), "SLOT 02");
+  // A taken row cannot be chosen.
+  Decide(0);
+  for (int i = 0; i < 10; ++i) Tick();
+  EXPECT_EQ(Scene().exchangeStep, 9);
+  Press(kPadCross);
+  ASSERT_TRUE(Until([] { return Scene().topState == hub::kTopMenu && WindowOpen(); }));
+}
+
+TEST_F(SharingSceneTest, TheReceiverGivesUpAfter3600FramesWithoutASender) {
+  ReceiveAt(kReceiveCard, "Prof01");
+  int32_t frames = 0;
+  ASSERT_TRUE(Until(
+      [&] {
+        ++frames;
+        return Showing(kTextSharingTimedOut);
+      },
+      5000));
+  EXPECT_GE(frames, hub::kReceiverWaitFrames);
+  EXPECT_EQ(Matching(), -1);
+  Press(kPadCircle);
+  BackToMenuThroughClosing();
+}
+
+TEST_F(SharingSceneTest, CancellingTheWaitReturnsToTheMenu) {
+  ReceiveAt(kReceiveCard, "Prof01");
+  AwaitShowing(kTextSharingWaitSender, "the waiting window");
+  Press(kPadCross);
+  BackToMenuThroughClosing();
+}
+
+TEST_F(SharingSceneTest, AnAdhocErrorEndsTheExchangeThroughItsDialog) {
+  ReceiveAt(kReceiveCard, "Prof01");
+  platform::net::adhocctlPostError(static_cast<int>(0x80410B0C));
+  ASSERT_TRUE(Until([] { return Scene().topState == hub::kTopError; }));
+  EXPECT_EQ(Matching(), -1);
+  EXPECT_FALSE(ui::CUiContext::WindowExists(0));
+  BackToMenuThroughClosing();
+  EXPECT_EQ(Scene().errorPending, 0);
 }
 
 }  // namespace
