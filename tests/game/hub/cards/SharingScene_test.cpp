@@ -365,6 +365,21 @@ TEST_F(SharingSceneTest, AShortBlockFailsTheEditExchangeWithNothingTaken) {
   BackToMenuThroughClosing();
 }
 
+TEST_F(SharingSceneTest, AnOversizedBlockIsNeverTakenAndTheReceiverCanLeave) {
+  ReceiveAt(kReceiveEdit, "Edit01");
+  peer->Hello(PeerRecord(hub::kSharingSender, "Sender", 0));
+  ASSERT_TRUE(Until([&] { return peer->paired && Matching() == kMatchingConnected; }));
+  std::memset(Scene().editBuffer, 0x44, kEditChartBytes);
+  peer->SendBlock(std::vector<uint8_t>(kEditChartBytes + 4096, 0x99));
+  ASSERT_TRUE(Until([&] { return peer->BlockDone(); }, 5000));
+  for (int i = 0; i < 30; ++i) Tick();
+  EXPECT_EQ(Matching(), kMatchingConnected) << "no transfer started";
+  EXPECT_EQ(Scene().editReceived, 0);
+  for (int32_t i = 0; i < kEditChartBytes; ++i) ASSERT_EQ(Scene().editBuffer[i], 0x44) << i;
+  Press(kPadCross);
+  BackToMenuThroughClosing();
+}
+
 TEST_F(SharingSceneTest, AnEditExchangeAsSenderSendsTheSavedChartArea) {
   std::vector<uint8_t> chart = Chart(8);
   ASSERT_EQ(RunEditSave(CTovPspSave::kAutoSave, chart), CTovPspSave::kClassOk);
