@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "game/app/SystemCallbacks.h"
 #include "game/app/system/AdhocLibrary.h"
 #include "game/app/system/CAdhocMatching.h"
 #include "game/hub/cards/CSharingScene.h"
@@ -125,6 +126,10 @@ int32_t CSharingScene::ReceiveExchange() {
       break;
     }
     case kReceiveConnect: {
+      if (IsSuspending()) {
+        exchangeStep = kReceiveSuspended;
+        break;
+      }
       if (AdhocIsScanning()) break;
       char group[8];
       SharingGroupName(group, chosenSlot + 1, cardMode);
@@ -135,6 +140,10 @@ int32_t CSharingScene::ReceiveExchange() {
       break;
     }
     case kReceiveConnectWait:
+      if (IsSuspending()) {
+        exchangeStep = kReceiveSuspended;
+        break;
+      }
       if (!AdhocIsConnected()) break;
       MatchingInit();
       MatchingGetObject()->RequestStart(kMatchingPeerToPeer, 2, &ownRecord, sizeof ownRecord, &SharingReceiverCallback,
@@ -191,7 +200,7 @@ int32_t CSharingScene::ReceiveExchange() {
       if (ShowSharingMessage(GetHubText(kTextSharingBadEdit))) result = kTopClosingShort;
       break;
     case kReceiveSuspended:
-      AdhocPostError(kSharingSuspendError);
+      if (!IsSuspending()) AdhocPostError(kSharingSuspendError);
       break;
     default:
       break;

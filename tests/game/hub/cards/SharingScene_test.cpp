@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/app/SystemCallbacks.h"
 #include "game/app/save/CKruEditSave.h"
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/system/AdhocLibrary.h"
@@ -24,6 +25,7 @@
 #include "game/hub/core/HubTexts.h"
 #include "game/hub/scenes/MyRoomScene.h"
 #include "platform/net/adhocctl.h"
+#include "platform/power/power.h"
 #include "platform/utility/module.h"
 #include "platform/utility/netconf.h"
 #include "tests/game/edit/EditTextsFixture.h"
@@ -489,6 +491,22 @@ TEST_F(SharingSceneTest, AnAdhocErrorEndsTheExchangeThroughItsDialog) {
   EXPECT_FALSE(ui::CUiContext::WindowExists(0));
   BackToMenuThroughClosing();
   EXPECT_EQ(Scene().errorPending, 0);
+}
+
+TEST_F(SharingSceneTest, ASuspendDuringTheConnectEndsTheExchangeOnceTheSystemIsBack) {
+  peer->SetGroup("Prof01", true);
+  ToMenu();
+  Decide(kReceiveCard);
+  ASSERT_TRUE(Until([] { return Scene().exchangeStep == 3 && WindowOpen(); }));
+  PowerCallback(PSP_POWER_CB_SUSPENDING);
+  Decide(0);
+  ASSERT_TRUE(Until([] { return Scene().exchangeStep == -1; }));
+  for (int i = 0; i < 20; ++i) Tick();
+  EXPECT_EQ(Scene().topState, hub::kTopReceive) << "nothing told while suspended";
+  EXPECT_EQ(Matching(), -1) << "no matching started";
+  PowerCallback(PSP_POWER_CB_RESUME_COMPLETE);
+  ASSERT_TRUE(Until([] { return Scene().topState == hub::kTopError; }));
+  BackToMenuThroughClosing();
 }
 
 }  // namespace
