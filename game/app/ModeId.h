@@ -18,7 +18,7 @@ enum class ModeId : uint8_t {
   kStaffRoll,
   kTheater,
   kEditEntry,
-  kPageViewer,
+  kCollectionBrowser,
   kRoom,
 };
 

@@ -7,7 +7,6 @@
 #include "game/app/ModeId.h"
 #include "game/staffroll/CStaffRollScene.h"
 #include "game/ui/CLoadingIndicator.h"
-#include "game/ui/PageViewerMode.h"
 
 using staffroll::CStaffRollScene;
 using staffroll::RunningStaffRollScene;
@@ -41,7 +40,8 @@ void StaffRollMode(ModeRecord* record) {
         scene = nullptr;
       }
       ui::GetLoadingIndicator().Show(0);
-      record->function = GetGameData().IsReturnToHub() ? GetModeFunction(ModeId::kHub) : &PageViewerMode;
+      record->function =
+          GetGameData().IsReturnToHub() ? GetModeFunction(ModeId::kHub) : GetModeFunction(ModeId::kCollectionBrowser);
       record->active = 1;
       record->phase = kModeEnter;
       record->step = 0;

@@ -11,6 +11,7 @@
 #include "engine/sg/igSgLibrary.h"
 #include "platform/font/font_face.h"
 #include "tools/discgen/KruArchiveWriter.h"
+#include "tools/discgen/KruGallery.h"
 #include "tools/discgen/KruGlyphFont.h"
 #include "tools/discgen/KruHostFile.h"
 #include "tools/discgen/KruHub.h"
@@ -176,11 +177,13 @@ bool fillTextTables(PendingArchives& archives, const std::string& dataDir, std::
          fill(archives, "data", kGameTextTableUId, "", std::move(tableU), message);
 }
 
-// The hub's, the title's and the new game's files, from data/hub and
-// data/title.
+// The hub's, the title's, the new game's and the gallery's files, from
+// data/hub, data/title and data/gallery.
 bool fillHubAndTitle(PendingArchives& archives, const std::string& dataDir, std::string& message) {
   std::vector<HubContent> contents;
-  if (!WriteHubContents(dataDir, contents, message) || !WriteTitleContents(dataDir, contents, message)) return false;
+  if (!WriteHubContents(dataDir, contents, message) || !WriteTitleContents(dataDir, contents, message) ||
+      !WriteGalleryContents(dataDir, contents, message))
+    return false;
   for (HubContent& content : contents)
     if (!fill(archives, "data", content.id, content.name, std::move(content.bytes), message)) return false;
   return true;

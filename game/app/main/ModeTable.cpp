@@ -1,6 +1,7 @@
 #include "game/app/ModeId.h"
 #include "game/app/main/BootMode.h"
 #include "game/edit/session/EditModeEntry.h"
+#include "game/hub/scenes/CollectionBrowserMode.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/hub/scenes/MyRoomScene.h"
 #include "game/hub/scenes/NewGameScenes.h"
@@ -8,7 +9,6 @@
 #include "game/room/activities/PvTheaterMode.h"
 #include "game/room/core/RoomMode.h"
 #include "game/staffroll/StaffRollMode.h"
-#include "game/ui/PageViewerMode.h"
 
 ModeFunction GetModeFunction(ModeId id) {
   switch (id) {
@@ -32,8 +32,8 @@ ModeFunction GetModeFunction(ModeId id) {
       return &LumisongRoom::PvTheaterMode;
     case ModeId::kEditEntry:
       return &EditModeEntry;
-    case ModeId::kPageViewer:
-      return &PageViewerMode;
+    case ModeId::kCollectionBrowser:
+      return &CollectionBrowserMode;
     case ModeId::kRoom:
       return &LumisongRoom::RoomMode;
   }

@@ -200,7 +200,18 @@ enum HubTextId : int16_t {
   kTextSharingCardKept2 = 334,
   kTextSharingSaved = 335,
   kTextSharingBadEdit = 336,
-  kHubTextCount = 337,
+  // The collection browser (400 to 449).
+  kTextGalleryTitle = 400,  // before a picture's number
+  kTextGalleryMovieTitle = 401,
+  kTextGalleryStaffRollTitle = 402,
+  kTextGalleryCreditMovie = 403,    // pictures 0 and 1
+  kTextGalleryCreditStage = 404,    // 2 to 99
+  kTextGalleryCreditLoading = 405,  // 100 to 149
+  kTextGalleryCreditExtra = 406,    // 150 to 206
+  kTextGalleryNotCollected = 407,
+  kTextGalleryStaffRoll = 408,  // the staff roll's question
+  kTextGalleryLeave = 409,      // the leave question
+  kHubTextCount = 410,
   // The catalogue (6200 to 6299): its rows stand in data/room/texts.tsv,
   // whose ids the program's table continues with past the edit's.
   kTextCatalogueTitle = 6200,      // the group menu's title

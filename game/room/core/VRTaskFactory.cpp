@@ -8,6 +8,7 @@
 #include "game/room/activities/CKruVRPresent.h"
 #include "game/room/activities/CKruVRPvTheater.h"
 #include "game/room/activities/CKruVRSleepTimer.h"
+#include "game/room/activities/CKruVRVisualLibrary.h"
 #include "game/room/core/CKruVRMainMenu.h"
 #include "game/room/core/CKruVRSequence.h"
 #include "game/room/core/CVRPlaceholderMenu.h"
@@ -36,8 +37,7 @@ IVRTask* CreateMenuTask(int32_t index) {
   if (index == kMenuMp3Theater) return CreateVRTask<CKruVRMp3Theater>();
   if (index == kMenuPvTheater) return CreateVRTask<CKruVRPvTheater>(true);
   if (index == kMenuLayoutChange) return CreateVRTask<CKruVRLayoutChange>();
-  // The visual library is still its kind's placeholder.
-  return CreateMenuStandIn(index);
+  return CreateVRTask<CKruVRVisualLibrary>();
 }
 
 IVRTask* CreateMenuStandIn(int32_t index) {

@@ -1,7 +1,9 @@
 #include "game/room/script/CKruVRScript.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "game/app/RunFrame.h"
 #include "game/room/script/IVRScriptRoom.h"
 
 namespace LumisongRoom {
@@ -133,6 +135,8 @@ int32_t CKruVRScript::StoreState() {
   tagVRScriptKept& kept = room_->GetKeptScript();
   kept.position = buffer_.GetPosition();
   kept.wait = wait_;
+  // Whole-program runs check that a room left and visited again resumes here.
+  std::printf("koru2: the room script stops at byte %d at frame %u\n", static_cast<int>(kept.position), GetRunFrame());
   for (int32_t c = 0; c < 2; ++c) {
     VRVector position{}, rotation{};
     room_->GetPose(c, position, rotation);
@@ -157,6 +161,8 @@ void CKruVRScript::RestoreState() {
   }
   SetWait(kept.wait);
   buffer_.Seek(kept.position, CVRScriptBuffer::kFromStart);
+  std::printf("koru2: the room script resumes at byte %d at frame %u\n", static_cast<int>(kept.position),
+              GetRunFrame());
   room_->RestoreView();
 }
 

@@ -208,9 +208,10 @@ std::string EditModePadScript() {
 
 // The room: the room entry's first character chosen and confirmed; in the
 // room TRIANGLE opens the main menu's window, CIRCLE chooses its fifth
-// activity (the visual library, a stand-in) and CIRCLE answers its
-// question yes; CIRCLE in the stand-in goes back to the main menu, where
-// CROSS asks to leave and CIRCLE says yes, and the hub comes back.
+// activity (the visual library) and CIRCLE answers its question yes; the
+// room leaves for the gallery, where CROSS asks to leave and CIRCLE says
+// yes; back in the room CROSS asks to leave and CIRCLE says yes, and the
+// hub comes back.
 // The room after its fade-in, before the main menu opens: the singer's
 // theme, its furniture and the singers the idle script runs.
 const std::vector<GoldenFrame> kRoomGoldens = {{3300, "room_idle.png"}};
@@ -218,8 +219,8 @@ const std::vector<GoldenFrame> kRoomGoldens = {{3300, "room_idle.png"}};
 std::string RoomModePadScript() {
   return NewGameToHub() + Down(1100, 2) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2) +
          padPress(1400, "CIRCLE", 2) + padPress(1700, "TRIANGLE", 2) + Down(1730, 4) + padPress(1790, "CIRCLE", 2) +
-         padPress(1830, "CIRCLE", 2) + padPress(1910, "CIRCLE", 2) + padPress(1990, "CROSS", 2) +
-         padPress(2030, "CIRCLE", 2);
+         padPress(1830, "CIRCLE", 2) + padPress(2100, "CROSS", 2) + padPress(2140, "CIRCLE", 2) +
+         padPress(2450, "CROSS", 2) + padPress(2490, "CIRCLE", 2);
 }
 
 // The title: the question answered yes, then START and LOAD at the title
@@ -308,7 +309,7 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
       {"hub_states", "2900", HubStatesPadScript(), kHubStatesGoldens, 1},
       {"placeholders", "3800", PlaceholdersPadScript(), kPlaceholderGoldens, 5},
       {"edit_mode", "1700", EditModePadScript(), kNoGoldens, 1},
-      {"room_mode", "2300", RoomModePadScript(), kRoomGoldens, 2},
+      {"room_mode", "2700", RoomModePadScript(), kRoomGoldens, 2},
       {"title", "2100", TitlePadScript(), kTitleGoldens, 2},
   };
   std::vector<ProgramRun> runs;

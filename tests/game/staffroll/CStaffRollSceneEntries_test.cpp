@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/app/CGameData.h"
+#include "game/hub/scenes/CollectionBrowserMode.h"
 #include "game/hub/scenes/MyRoomScene.h"
 #include "game/staffroll/StaffRollMode.h"
 #include "game/ui/CSpriteManager.h"
-#include "game/ui/PageViewerMode.h"
 #include "tests/game/staffroll/StaffRollSceneFixture.h"
 
 namespace staffroll::test {
@@ -119,12 +119,12 @@ TEST_F(StaffRollEntriesTest, TheEndingRunsItsStepsToFinished) {
   EXPECT_FALSE(scene.ending);
 }
 
-TEST_F(StaffRollEntriesTest, TheModeHandsOverToTheHubOrThePageViewer) {
+TEST_F(StaffRollEntriesTest, TheModeHandsOverToTheHubOrTheCollectionBrowser) {
   struct Case {
     bool returnToHub;
     ModeFunction successor;
   };
-  for (const Case& c : {Case{true, &MyRoomScene}, Case{false, &PageViewerMode}}) {
+  for (const Case& c : {Case{true, &MyRoomScene}, Case{false, &CollectionBrowserMode}}) {
     GetGameData().SetReturnToHub(c.returnToHub);
     ModeRecord record{};
     record.kind = kModeTask;

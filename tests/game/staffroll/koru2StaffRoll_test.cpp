@@ -135,9 +135,8 @@ TEST_F(Koru2StaffRollTest, APerfectSongZeroLeadsToTheStaffRollWhichThePlayerPlay
   RunTwice();
   for (const char* name : {"first", "second"}) {
     const std::string out = printed(name);
-    // The roll ran to its end and handed over to the page viewer.
-    EXPECT_NE(out.find("koru2: the page viewer is not there yet; the program ends"), std::string::npos)
-        << name << ": " << out;
+    // The roll ran to its end and handed over to the collection browser.
+    EXPECT_NE(out.find("koru2: the collection browser is ready at frame"), std::string::npos) << name << ": " << out;
   }
   expectReviewedFrames(folder + "/first", folder + "/second", kGoldenFolder, kGoldens);
 }

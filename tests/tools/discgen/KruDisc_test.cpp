@@ -20,6 +20,7 @@
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/platform/io/device_sandbox.h"
 #include "tests/test_paths.h"
+#include "tools/discgen/KruGallery.h"
 #include "tools/discgen/KruHub.h"
 #include "tools/discgen/KruSaveImages.h"
 #include "tools/discgen/KruSingerModules.h"
@@ -246,18 +247,20 @@ TEST_F(KruDiscTest, RefusesTablesThatDisagreeOrContentsWithoutASource) {
     sprites += "data\t" + std::to_string(set - 1) + "\tset" + std::to_string(set) + ".txt\tk\tw\n";
     sprites += "data\t" + std::to_string(set) + "\tset" + std::to_string(set) + ".png\tk\tw\n";
   }
-  // The hub's, the title's and the new game's files, from data/hub and
-  // data/title, with edit mode's and the room's texts from data/edit and
-  // data/room.
+  // The hub's, the title's, the new game's and the gallery's files, from
+  // data/hub, data/title and data/gallery, with edit mode's and the room's
+  // texts from data/edit and data/room.
   std::filesystem::copy(koru2SourcePath("data/hub"), base / "data/hub");
   std::filesystem::copy(koru2SourcePath("data/edit"), base / "data/edit");
   std::filesystem::copy(koru2SourcePath("data/room"), base / "data/room");
   std::filesystem::copy(koru2SourcePath("data/title"), base / "data/title");
+  std::filesystem::copy(koru2SourcePath("data/gallery"), base / "data/gallery");
   {
     std::vector<koru2::discgen::HubContent> contents;
     std::string message;
     ASSERT_TRUE(koru2::discgen::WriteHubContents((base / "data").string(), contents, message) &&
-                koru2::discgen::WriteTitleContents((base / "data").string(), contents, message))
+                koru2::discgen::WriteTitleContents((base / "data").string(), contents, message) &&
+                koru2::discgen::WriteGalleryContents((base / "data").string(), contents, message))
         << message;
     for (const koru2::discgen::HubContent& content : contents)
       sprites += "data\t" + std::to_string(content.id) + "\t" + content.name + "\tk\tw\n";

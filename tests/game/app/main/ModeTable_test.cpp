@@ -4,13 +4,13 @@
 #include "game/app/ModeId.h"
 #include "game/app/main/BootMode.h"
 #include "game/edit/session/EditModeEntry.h"
+#include "game/hub/scenes/CollectionBrowserMode.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/hub/scenes/MyRoomScene.h"
 #include "game/hub/scenes/NewGameScenes.h"
 #include "game/play/PlayMode.h"
 #include "game/room/activities/PvTheaterMode.h"
 #include "game/staffroll/StaffRollMode.h"
-#include "game/ui/PageViewerMode.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(ModeTableTest, EachIdHasItsMode) {
       {ModeId::kStaffRoll, &StaffRollMode},
       {ModeId::kTheater, &LumisongRoom::PvTheaterMode},
       {ModeId::kEditEntry, &EditModeEntry},
-      {ModeId::kPageViewer, &PageViewerMode},
+      {ModeId::kCollectionBrowser, &CollectionBrowserMode},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.id));
