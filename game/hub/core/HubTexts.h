@@ -146,7 +146,12 @@ enum HubTextId : int16_t {
   kTextGoOnWithout = 121,
   kTextSystemSaveNext = 122,
   kTextImportFailed = 123,
-  kHubTextCount = 124,
+  // The module windows: the singers' names (130 + singer 0 to 8), the
+  // extra-content modules' category, the word of a module's name.
+  kTextSingerName0 = 130,
+  kTextExtraModules = 139,
+  kTextModuleWord = 140,
+  kHubTextCount = 141,
   // The catalogue (6200 to 6299): its rows stand in data/room/texts.tsv,
   // whose ids the program's table continues with past the edit's.
   kTextCatalogueTitle = 6200,      // the group menu's title
