@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "game/app/CatalogueGoods.h"
+#include "game/app/ModulePictures.h"
 #include "game/app/files/ProgramTexts.h"
 
 namespace app {
@@ -10,10 +12,13 @@ namespace {
 
 // Per category: its candidates; where its pictures start in the picture
 // sets (slots 0 to 2 are the room items' sets, which the room's panel loads
-// too; a set holds at most 64 frames, so singer 0's modules fill slot 5 and
-// the other singers' follow the rooms in slot 3); the program text of its
-// first item's name line (one a candidate, in order) and its shared second
-// line, -1 none. The third line is empty.
+// too; slots 3 to 5 are the module pictures' sets, ModulePictures.h, whose
+// frames after the modules' hold the rooms and the room extras), or
+// kModulePicture: each candidate shows its module's picture; the program
+// text of its first item's name line (one a candidate, in order) and its
+// shared second line, -1 none. The third line is empty.
+constexpr uint8_t kModulePicture = 0xFF;
+constexpr uint8_t kModulePictureSlot = 3;
 struct CategoryRow {
   int8_t candidates;
   uint8_t pictureSlot;
@@ -22,10 +27,11 @@ struct CategoryRow {
   int16_t sharedLine;
 };
 constexpr CategoryRow kCategories[] = {
-    {14, 0, 0, 5620, 5610}, {51, 1, 0, 5634, 5611}, {49, 2, 10, 5685, 5612}, {6, 0, 14, 5734, 5613},
-    {9, 3, 0, 5740, 5614},  {16, 4, 0, 5749, 5615}, {61, 5, 0, -1, -1},      {8, 3, 9, -1, -1},
-    {6, 3, 17, -1, -1},     {8, 3, 23, -1, -1},     {7, 3, 31, -1, -1},      {7, 3, 38, -1, -1},
-    {3, 3, 45, -1, -1},     {3, 3, 48, -1, -1},     {3, 3, 51, -1, -1},
+    {14, 0, 0, 5620, 5610},          {51, 1, 0, 5634, 5611},         {49, 2, 10, 5685, 5612},
+    {6, 0, 14, 5734, 5613},          {9, 5, 11, 5740, 5614},         {16, 4, 32, 5749, 5615},
+    {61, kModulePicture, 0, -1, -1}, {8, kModulePicture, 0, -1, -1}, {6, kModulePicture, 0, -1, -1},
+    {8, kModulePicture, 0, -1, -1},  {7, kModulePicture, 0, -1, -1}, {7, kModulePicture, 0, -1, -1},
+    {3, kModulePicture, 0, -1, -1},  {3, kModulePicture, 0, -1, -1}, {3, kModulePicture, 0, -1, -1},
 };
 static_assert(std::size(kCategories) == kCatalogueCategories, "categories 0 to 14");
 
@@ -55,6 +61,11 @@ CataloguePicture GetCataloguePicture(int32_t category, int32_t item) {
   if (category >= kCatalogueCategories && category < kPictureCategoryLast) return kOtherKinds;
   if (!InTable(category, item) || !GetCatalogueSnapshot().offered[category][item]) return kNotOffered;
   const CategoryRow& row = kCategories[category];
+  if (row.pictureSlot == kModulePicture) {
+    const int32_t module = GetCatalogueSaveId(category, item);
+    return {static_cast<uint8_t>(kModulePictureSlot + GetModulePictureSet(module)),
+            static_cast<uint8_t>(GetModulePictureFrame(module))};
+  }
   return {row.pictureSlot, static_cast<uint8_t>(row.firstFrame + item)};
 }
 

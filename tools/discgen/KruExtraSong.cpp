@@ -8,6 +8,7 @@
 
 #include "tools/discgen/KruDlcPackage.h"
 #include "tools/discgen/KruHostFile.h"
+#include "tools/discgen/KruSingerModules.h"
 #include "tools/discgen/KruSoundSynth.h"
 #include "tools/discgen/KruSpriteSetWriter.h"
 #include "tools/discgen/PvScriptText.h"
@@ -75,6 +76,16 @@ bool makeSource(const std::string& folder, const std::string& source, IgbFiles& 
     }
     bytes = file->second;
     return true;
+  }
+  if (kind == "singerbody" || kind == "singerhead") {
+    Gap::Sg::discgen::SingerLook look{};
+    if (!ParseSingerLook(argument, look)) {
+      message = "a singer's look is three colours RRGGBB: dress, skirt and hair";
+      return false;
+    }
+    bytes = WriteSingerActor(kind == "singerbody", look);
+    if (bytes.empty()) message = "the IGB writer failed for the singer of \"" + source + "\"";
+    return !bytes.empty();
   }
   if (kind == "spritetext" || kind == "spritepng") {
     std::string description;

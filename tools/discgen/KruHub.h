@@ -2,9 +2,9 @@
 //   the room's scenes 80 to 83 (KruHubScenes.h);
 //   sprite sets 101 and 103 (the hub's panels, frames, marks, highlights
 //     and singer faces), 699 and 701 (the free-play song pictures 0 to
-//     31 and from 32) and 704, 706 and 708 (the catalogue's pictures of
-//     the rooms and singers 2 to 9's modules, the room extras, and singer
-//     1's modules), from
+//     31 and from 32) and 704, 706 and 708 (the module pictures,
+//     game/app/ModulePictures.h, and after them the catalogue's pictures
+//     of the room extras in 706 and of the rooms in 708), from
 //     data/hub/set<number>_*.txt
 //     (KruSpriteSetWriter.h);
 //   the singer files the hub names for every built-in module: character c and

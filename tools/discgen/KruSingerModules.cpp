@@ -36,12 +36,10 @@ std::string fourDigitName(const char* prefix, int id) {
 }
 
 // The file of one database; false with a message when it cannot be made.
-bool writeActor(Gap::Sg::igAnimationDatabase* actor, int id, std::string name, std::vector<ModuleSingerFile>& files,
+bool writeActor(bool body, const SingerLook& look, int id, std::string name, std::vector<ModuleSingerFile>& files,
                 std::string& message) {
-  int written = 0;
-  std::string bytes = actor ? Gap::Sg::discgen::writeInfoBytes(actor, &written) : std::string();
-  Gap::Core::igObject::releaseIfSet(actor);
-  if (written <= 0 || bytes.empty()) {
+  std::string bytes = WriteSingerActor(body, look);
+  if (bytes.empty()) {
     message = "the IGB writer failed for " + name;
     return false;
   }
@@ -50,6 +48,24 @@ bool writeActor(Gap::Sg::igAnimationDatabase* actor, int id, std::string name, s
 }
 
 }  // namespace
+
+bool ParseSingerLook(const std::string& text, SingerLook& look) {
+  if (text.size() != 20 || text[6] != ' ' || text[13] != ' ') return false;
+  return parseColour(text.substr(0, 6), look.dress) && parseColour(text.substr(7, 6), look.skirt) &&
+         parseColour(text.substr(14, 6), look.hair);
+}
+
+std::string WriteSingerActor(bool body, const SingerLook& look) {
+  Gap::Attrs::igRegisterAttrsClasses();
+  Gap::Sg::igRegisterSgClasses();
+  Gap::Utils::igRegisterUtilsClasses();
+  Gap::Sg::igAnimationDatabase* actor =
+      body ? Gap::Sg::discgen::buildSingerBody(look) : Gap::Sg::discgen::buildSingerHead(look);
+  int written = 0;
+  std::string bytes = actor ? Gap::Sg::discgen::writeInfoBytes(actor, &written) : std::string();
+  Gap::Core::igObject::releaseIfSet(actor);
+  return written > 0 ? bytes : std::string();
+}
 
 bool ReadModuleLooks(const std::string& text, std::vector<SingerLook>& looks, std::string& message) {
   looks.clear();
@@ -93,15 +109,12 @@ bool WriteModuleSingerFiles(const std::vector<SingerLook>& looks, std::vector<Mo
     message = "the module looks are not " + std::to_string(kModuleCount);
     return false;
   }
-  Gap::Attrs::igRegisterAttrsClasses();
-  Gap::Sg::igRegisterSgClasses();
-  Gap::Utils::igRegisterUtilsClasses();
   for (int module = 1; module < kModuleCount; ++module) {
     const SingerLook& look = looks[static_cast<size_t>(module)];
     const int body = kModuleBodyFileBase + module;
     const int head = kModuleHeadFileBase + module;
-    if (!writeActor(Gap::Sg::discgen::buildSingerBody(look), body, fourDigitName("chara", body), files, message) ||
-        !writeActor(Gap::Sg::discgen::buildSingerHead(look), head, fourDigitName("head", head), files, message))
+    if (!writeActor(true, look, body, fourDigitName("chara", body), files, message) ||
+        !writeActor(false, look, head, fourDigitName("head", head), files, message))
       return false;
   }
   return true;

@@ -198,6 +198,8 @@ constexpr uint8_t kGrid[3] = {255, 255, 255};
 constexpr uint8_t kPlainFloor[3] = {128, 128, 128};
 constexpr uint8_t kPlainWall[3] = {240, 240, 240};
 constexpr uint8_t kDress[3] = {230, 80, 140};
+// The second singer's, module 75's (data/singers/modules.tsv).
+constexpr uint8_t kSecondDress[3] = {55, 73, 213};
 
 // The slots the layout leaves: wall item 0 (2 x 2, size kind 3) at
 // (6 - 2, 0) of wall 1 in the slot floor item 1 left, floor item 0 (2 x 2)
@@ -248,7 +250,7 @@ TEST_F(Koru2RoomLayoutTest, ALayoutIsPlacedMovedRemovedAndThemedSavedAndShownOnT
     EXPECT_GT(picture.Count(180, 60, 300, 180, kFloorItem0) + picture.Count(180, 60, 300, 180, kFloorItem0Top), 5000);
     EXPECT_GT(picture.Count(40, 90, 460, 180, kGrid, 16), 1500);
     EXPECT_GT(picture.CountAll(kOwnFloor), 40000);
-    EXPECT_EQ(picture.CountAll(kDress), 0) << "the singers are hidden";
+    EXPECT_EQ(picture.CountAll(kDress) + picture.CountAll(kSecondDress), 0) << "the singers are hidden";
   }
   {
     SCOPED_TRACE("blocked");
@@ -288,7 +290,8 @@ TEST_F(Koru2RoomLayoutTest, ALayoutIsPlacedMovedRemovedAndThemedSavedAndShownOnT
     EXPECT_GT(picture.CountAll(kPlainFloor), 10000);
     EXPECT_GT(picture.CountAll(kPlainWall), 20000);
     EXPECT_EQ(picture.CountAll(kOwnFloor), 0);
-    EXPECT_GT(picture.CountAll(kDress), 2000) << "the singers stand in it";
+    EXPECT_GT(picture.CountAll(kDress), 1000) << "the first singer stands in it";
+    EXPECT_GT(picture.CountAll(kSecondDress), 600) << "and the second";
   }
   {
     SCOPED_TRACE("picking on floor 4");
@@ -301,7 +304,7 @@ TEST_F(Koru2RoomLayoutTest, ALayoutIsPlacedMovedRemovedAndThemedSavedAndShownOnT
     EXPECT_GT(picture.Count(210, 110, 270, 160, kCursorMarker), 800);
     EXPECT_GT(picture.Count(200, 100, 480, 200, kGrid, 16), 800);
     EXPECT_GT(picture.CountAll(kPlainFloor), 40000);
-    EXPECT_EQ(picture.CountAll(kDress), 0) << "the singers are hidden";
+    EXPECT_EQ(picture.CountAll(kDress) + picture.CountAll(kSecondDress), 0) << "the singers are hidden";
   }
 }
 

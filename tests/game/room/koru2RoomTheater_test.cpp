@@ -97,6 +97,9 @@ constexpr uint8_t kTheaterFloor[3] = {197, 86, 188};
 constexpr uint8_t kFloorBehindWindow[3] = {170, 70, 174};
 constexpr uint8_t kDress[3] = {230, 80, 140};
 constexpr uint8_t kSkirt[3] = {180, 50, 120};
+// Module 75's dress and skirt (data/singers/modules.tsv).
+constexpr uint8_t kDress75[3] = {55, 73, 213};
+constexpr uint8_t kSkirt75[3] = {38, 51, 153};
 constexpr uint8_t kWall[3] = {230, 220, 190};
 constexpr uint8_t kRoomFloor[3] = {176, 128, 84};
 constexpr uint8_t kWhite[3] = {255, 255, 255};
@@ -161,7 +164,9 @@ TEST_F(Koru2RoomTheaterTest, AListPlaysBothVideosWithTheTheatersSingersAndTheRoo
   {
     SCOPED_TRACE("the second music video: both of the theater's singers");
     const Picture picture = Captured(runFolder, kDuetBlank);
-    EXPECT_GT(picture.Count(0, 0, 240, 272, kDress) + picture.Count(0, 0, 240, 272, kSkirt), 1500);
+    // Module 75 on the left, module 0 (the two-singer rule's second) on the
+    // right.
+    EXPECT_GT(picture.Count(0, 0, 240, 272, kDress75) + picture.Count(0, 0, 240, 272, kSkirt75), 1500);
     EXPECT_GT(picture.Count(240, 0, 480, 272, kDress) + picture.Count(240, 0, 480, 272, kSkirt), 1500);
   }
   {

@@ -105,6 +105,9 @@ const std::vector<GoldenFrame> kReturnGoldens = {
 // the floor; the windows' text, the clock's text.
 constexpr uint8_t kDress[3] = {230, 80, 140};
 constexpr uint8_t kSkirt[3] = {180, 50, 120};
+// The room's second singer's, module 61's (data/singers/modules.tsv).
+constexpr uint8_t kSecondDress[3] = {113, 219, 87};
+constexpr uint8_t kSecondSkirt[3] = {73, 184, 46};
 constexpr uint8_t kWall[3] = {230, 220, 190};
 constexpr uint8_t kFloor[3] = {176, 128, 84};
 constexpr uint8_t kWhite[3] = {255, 255, 255};
@@ -187,8 +190,8 @@ TEST_F(Koru2RoomTest, ARoomVisitFromTheHubRunsItsScriptsMenuAndRewardAndTheHubSa
     SCOPED_TRACE("the menu window");
     const Picture picture = Captured(back, kMenuBlank);
     EXPECT_GT(picture.Count(20, 60, 200, 240, kWhite, 40), 300);
-    // The event behind it stays lit right of the window.
-    EXPECT_GT(picture.Count(220, 20, 480, 250, kDress) + picture.Count(220, 20, 480, 250, kSkirt), 500);
+    // The event behind it stays lit right of the window: the second singer.
+    EXPECT_GT(picture.Count(220, 20, 480, 250, kSecondDress) + picture.Count(220, 20, 480, 250, kSecondSkirt), 500);
   }
   {
     SCOPED_TRACE("the absence reward");

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/audio/vorbis_memory.h"
 #include "tests/game/app/DlcPackageFixture.h"
 #include "tests/test_paths.h"
+#include "tests/tools/discgen/SingerBoxColours.h"
+#include "tests/tools/discgen/igDiscSceneLoad.h"
+#include "tools/discgen/igDiscShapes.h"
 
 namespace {
 
@@ -115,6 +119,38 @@ TEST_F(ExtraContentTest, TheEditsResourceItemsAreDiscoveredWithTheirValuesAndFil
     ASSERT_EQ(catalogue.GetGroupCount(), static_cast<int32_t>(item.files.size()));
     for (size_t g = 0; g < item.files.size(); ++g) EXPECT_EQ(catalogue.GetFileCount(g), item.files[g]) << g;
   }
+}
+
+// The extra module's body and head, read from its package as the hub reads
+// them, are the disc's singer in a look of the module's own.
+TEST_F(ExtraContentTest, TheExtraModuleWearsALookOfItsOwn) {
+  std::string message;
+  ASSERT_TRUE(discgen::writeExtraContent(devices.host("ms0"), koru2SourcePath("data").string(), message)) << message;
+  scan(2);
+  ASSERT_TRUE(GetDlcCatalogue().SelectListItem(0));
+  ASSERT_TRUE(loadHeader());
+  const struct {
+    int32_t group;
+    const char* bone;
+    std::set<uint32_t> colours;
+  } kFiles[] = {
+      {0, "hip", {Gap::Sg::discgen::rgba(0x1E, 0x1E, 0x28), Gap::Sg::discgen::rgba(0xD4, 0xAF, 0x37)}},
+      {1, "head_ref", {Gap::Sg::discgen::rgba(245, 205, 175), Gap::Sg::discgen::rgba(0xE8, 0xE8, 0xF0)}},
+  };
+  GetKruFile().SetLoaderExtraArchive(true);
+  for (const auto& file : kFiles) {
+    SCOPED_TRACE(file.group);
+    ASSERT_EQ(GetKruFile().RequestAlt(GetDlcCatalogue().GetFileIndex(file.group, 0)), 0);
+    ASSERT_GT(framesToEnd([] { return GetKruFile().IsDone(); }), 0);
+    ASSERT_TRUE(GetKruFile().IsLoadOk());
+    const std::string bytes(static_cast<const char*>(GetKruFile().GetData()), GetKruFile().GetSize());
+    const std::string name = "module" + std::to_string(file.group) + ".igb";
+    auto* actor = static_cast<Gap::Sg::igAnimationDatabase*>(
+        Gap::Sg::discgen::testing::loadInfo(name.c_str(), bytes, "igAnimationDatabase"));
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(Gap::Sg::discgen::testing::BoxColours(actor, file.bone), file.colours);
+  }
+  GetKruFile().SetLoaderExtraArchive(false);
 }
 
 // A track an edit can use: its length in measures as value 2 and, after

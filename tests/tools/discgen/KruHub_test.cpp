@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -16,6 +17,7 @@
 
 #include "game/app/GameTextConversion.h"
 #include "game/app/GameTextTables.h"
+#include "game/app/ModulePictures.h"
 #include "game/app/files/ProgramTexts.h"
 #include "game/app/files/TextTable.h"
 #include "game/edit/EditTexts.h"
@@ -23,6 +25,7 @@
 #include "game/room/core/RoomTexts.h"
 #include "game/stage/CharaTables.h"
 #include "game/ui/CSpriteManager.h"
+#include "game/ui/SpriteSetText.h"
 #include "tests/engine/gfx/psp/PSPContextFixture.h"
 #include "tests/test_paths.h"
 #include "tests/tools/discgen/igDiscSceneLoad.h"
@@ -221,7 +224,7 @@ TEST_F(KruHubTest, TheSpriteSetsLoadWithTheFramesTheScenesUse) {
   };
   const Set kSets[] = {{43, 9, false},   {45, 1, true},    {101, 26, false}, {103, 22, false},
                        {110, 1, true},   {112, 1, true},   {699, 32, false}, {701, 32, false},
-                       {704, 54, false}, {706, 16, false}, {708, 61, false}};
+                       {704, 64, false}, {706, 48, false}, {708, 20, false}};
   ASSERT_EQ(contents.size(), 2 * std::size(kSets));
   ui::CSpriteManager manager;
   manager.Init(context);
@@ -243,6 +246,38 @@ TEST_F(KruHubTest, TheSpriteSetsLoadWithTheFramesTheScenesUse) {
     manager.FreeSpriteSet(1, 0);
   }
   manager.Shutdown();
+}
+
+// Every picture the module windows ask for (a built-in module by its id,
+// 106 for an extra-content module) is a frame of its set inside the
+// texture, labelled with the module it shows.
+TEST_F(KruHubTest, EveryModulePictureIsTheFrameOfItsModule) {
+  std::vector<HubContent> contents;
+  std::string message;
+  ASSERT_TRUE(WriteFolderSpriteSets(koru2SourcePath("data/hub").string(), contents, message)) << message;
+  std::map<int, const HubContent*> byId;
+  for (const HubContent& content : contents) byId[content.id] = &content;
+  for (int32_t picture = 0; picture < app::kModulePictureCount; ++picture) {
+    SCOPED_TRACE(picture);
+    const int set = app::kModulePictureSets[app::GetModulePictureSet(picture)];
+    const int32_t frame = app::GetModulePictureFrame(picture);
+    ASSERT_TRUE(byId.count(set - 1));
+    const std::string& text = byId[set - 1]->bytes;
+    ui::SpriteSetDescription description{};
+    ASSERT_EQ(ui::ParseSpriteSetText(reinterpret_cast<const uint8_t*>(text.data()), text.size(), description),
+              ui::SpriteSetTextResult::kOk);
+    ASSERT_LT(frame, description.frameCount);
+    const ui::SpriteFrame& at = description.frames[frame];
+    EXPECT_LE(at.x + at.w, description.textureWidth);
+    EXPECT_LE(at.y + at.h, description.textureHeight);
+    // The frame's line: after the name, the size and the count.
+    std::istringstream lines(text);
+    std::string line;
+    for (int32_t i = 0; i <= 3 + frame; ++i) std::getline(lines, line);
+    char label[8];
+    std::snprintf(label, sizeof label, "M%03d", picture);
+    EXPECT_EQ(line.substr(0, line.find(' ')), picture == app::kExtraModulePicture ? "EXTRA" : label);
+  }
 }
 
 TEST_F(KruHubTest, TheHubSingerFilesFollowTheModuleTablesAndLoadAsMotions) {

@@ -11,17 +11,12 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/attrs/igAttrLists.h"
-#include "engine/attrs/igGeometryAttr1_5.h"
 #include "engine/core/io/igResource.h"
-#include "engine/gfx/geometry/igVertexArray.h"
 #include "engine/sg/igAnimationDatabase.h"
-#include "engine/sg/igGeometry.h"
-#include "engine/sg/igModelViewMatrixBoneSelect.h"
 #include "engine/sg/igSgLibrary.h"
-#include "engine/sg/igSkin.h"
 #include "tests/engine/math/igMathTestCore.h"
 #include "tests/test_paths.h"
+#include "tests/tools/discgen/SingerBoxColours.h"
 #include "tests/tools/discgen/igDiscSceneLoad.h"
 #include "tools/discgen/KruHostFile.h"
 
@@ -87,21 +82,15 @@ TEST(KruSingerModulesTest, MalformedTablesAreRefusedWithTheirLine) {
   EXPECT_EQ(looks[5].hair, Gap::Sg::discgen::rgba(0x70, 0x80, 0x90));
 }
 
-// The vertex colours of the boxes a bone-select node draws (its morph
-// parts aside).
-std::set<uint32_t> BoxColours(Gap::Sg::igAnimationDatabase* actor, const char* bone) {
-  std::set<uint32_t> colours;
-  auto* skin = static_cast<Gap::Sg::igSkin*>(actor->_skinList->get(0));
-  auto* select = static_cast<Gap::Sg::igGroup*>(Gap::Sg::igNode::findNamedNode(skin->_skinnedGraph, bone, nullptr));
-  if (select == nullptr) return colours;
-  for (int i = 0; i < select->getChildCount(); ++i) {
-    auto* geometry = static_cast<Gap::Sg::igGeometry*>(select->getChild(i));
-    if (!geometry->isOfType(Gap::Sg::igGeometry::getClassMeta()) || geometry->_attributes->getCount() == 0) continue;
-    auto* attribute = static_cast<Gap::Attrs::igGeometryAttr1_5*>(geometry->_attributes->get(0));
-    if (!attribute->isOfType(Gap::Attrs::igGeometryAttr1_5::getClassMeta())) continue;
-    colours.insert(static_cast<Gap::Gfx::igVertexArray1_1*>(attribute->_vertexArray)->getColor(0));
-  }
-  return colours;
+TEST(KruSingerModulesTest, ALookIsThreeColoursApartByOneSpace) {
+  SingerLook look{};
+  ASSERT_TRUE(ParseSingerLook("1E1E28 D4AF37 e8e8f0", look));
+  EXPECT_EQ(look.dress, Gap::Sg::discgen::rgba(0x1E, 0x1E, 0x28));
+  EXPECT_EQ(look.skirt, Gap::Sg::discgen::rgba(0xD4, 0xAF, 0x37));
+  EXPECT_EQ(look.hair, Gap::Sg::discgen::rgba(0xE8, 0xE8, 0xF0));
+  for (const char* bad : {"", "1E1E28 D4AF37", "1E1E28 D4AF37 E8E8F", "1E1E28  D4AF37 E8E8F0", "1E1E28\tD4AF37\tE8E8F0",
+                          "1E1E28 D4AF37 E8E8F0 ", "1E1E2G D4AF37 E8E8F0", "+E1E28 D4AF37 E8E8F0"})
+    EXPECT_FALSE(ParseSingerLook(bad, look)) << bad;
 }
 
 TEST(KruSingerModulesTest, EachModulesBodyAndHeadLoadAsActorsInItsColours) {
@@ -127,9 +116,9 @@ TEST(KruSingerModulesTest, EachModulesBodyAndHeadLoadAsActorsInItsColours) {
     ASSERT_NE(actor, nullptr);
     const SingerLook& look = looks[static_cast<size_t>(module)];
     if (body) {
-      EXPECT_EQ(BoxColours(actor, "hip"), (std::set<uint32_t>{look.dress, look.skirt}));
+      EXPECT_EQ(Gap::Sg::discgen::testing::BoxColours(actor, "hip"), (std::set<uint32_t>{look.dress, look.skirt}));
     } else {
-      EXPECT_EQ(BoxColours(actor, "head_ref"), (std::set<uint32_t>{skin, look.hair}));
+      EXPECT_EQ(Gap::Sg::discgen::testing::BoxColours(actor, "head_ref"), (std::set<uint32_t>{skin, look.hair}));
     }
     Gap::Core::igResource::getInstance()->unloadDirectory(file.name.c_str());
   }
