@@ -1,5 +1,6 @@
 #include "game/hub/selection/CThumbnailModule.h"
 
+#include "game/app/ModulePictures.h"
 #include "game/hub/core/CThumbnailSprites.h"
 #include "game/hub/selection/ModuleSongSingers.h"
 #include "game/ui/CSpriteManager.h"
@@ -7,11 +8,6 @@
 namespace MyRoom {
 namespace {
 
-constexpr int32_t kPictureSets[CThumbnailModule::kPictureSetCount] = {704, 706, 708};
-// Pictures 0 to 63 lie in the first set, 64 to 95 in the second, the rest
-// in the third.
-constexpr int32_t kSecondSetFirst = 64;
-constexpr int32_t kThirdSetFirst = 96;
 constexpr int32_t kFirstModuleSprite = kSpriteDressedFirst;
 constexpr int32_t kLastModuleSprite = 55;
 constexpr float kBadgeX = 351.0f;
@@ -79,17 +75,11 @@ void CThumbnailModule::Select(bool on, bool animate) {
 }
 
 int32_t CThumbnailModule::GetSetNumber(int32_t index) {
-  return index >= 0 && index < kPictureSetCount ? kPictureSets[index] : -1;
+  return index >= 0 && index < app::kModulePictureSetCount ? app::kModulePictureSets[index] : -1;
 }
 
-int32_t CThumbnailModule::GetImageSet(int32_t a, int32_t /*b*/) {
-  if (a < kSecondSetFirst) return 0;
-  return a < kThirdSetFirst ? 1 : 2;
-}
+int32_t CThumbnailModule::GetImageSet(int32_t a, int32_t /*b*/) { return app::GetModulePictureSet(a); }
 
-int32_t CThumbnailModule::GetImageFrame(int32_t a, int32_t /*b*/) {
-  if (a < kSecondSetFirst) return a;
-  return a < kThirdSetFirst ? a - kSecondSetFirst : a - kThirdSetFirst;
-}
+int32_t CThumbnailModule::GetImageFrame(int32_t a, int32_t /*b*/) { return app::GetModulePictureFrame(a); }
 
 }  // namespace MyRoom

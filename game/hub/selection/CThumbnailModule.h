@@ -1,5 +1,5 @@
-// The module states' thumbnail: the module's picture from sets 704, 706
-// and 708, the confirm badge, and, entered from a song, the song's singers
+// The module states' thumbnail: the module's picture (ModulePictures.h),
+// the confirm badge, and, entered from a song, the song's singers
 // (their faces, which one is being dressed) in place of the picture. Both
 // module states share it, so its pictures load once for both: the first
 // Load loads them, later ones are ready at once until an Unload.
@@ -7,15 +7,14 @@
 
 #include <cstdint>
 
+#include "game/app/ModulePictures.h"
 #include "game/hub/core/CThumbnail.h"
 
 namespace MyRoom {
 
 class CThumbnailModule : public CThumbnail {
  public:
-  static constexpr int32_t kPictureSetCount = 3;
-
-  CThumbnailModule() : CThumbnail(kPictureSetCount, 1) {}
+  CThumbnailModule() : CThumbnail(app::kModulePictureSetCount, 1) {}
   ~CThumbnailModule() override;
 
   bool Load() override;
