@@ -20,10 +20,12 @@ namespace {
 // category 2.
 constexpr int32_t kModuleCategory = 2;
 
+// An extra module's package holds its body and head; the hub's motion sets
+// of its character stay on the disc.
 void SetExtraFlags(stage::CKruPvChara& singer, bool on) {
   GetKruFile().SetLoaderExtraArchive(on);
   singer.SetActorFilesExtra(on);
-  singer.SetMotionFilesExtra(on);
+  singer.SetMotionFilesExtra(false);
 }
 
 }  // namespace
@@ -77,7 +79,8 @@ void CMyRoom::SetSingerFiles(int32_t module, bool first, const SaveEntry* entry)
   bool known = false;
   if (extra) {
     const CDlcCatalogue& catalogue = GetDlcCatalogue();
-    known = GetExtraSingerFiles(*entry, catalogue.GetFileIndex(0, 0), catalogue.GetFileIndex(0, 1), files);
+    // The package's first group holds the body, its second the head.
+    known = GetExtraSingerFiles(*entry, catalogue.GetFileIndex(0, 0), catalogue.GetFileIndex(1, 0), files);
   } else {
     SetExtraFlags(*chosen, false);
     known = GetBuiltInSingerFiles(module, files);

@@ -13,14 +13,20 @@
 //   the second the dressed one; Qeli's window, module 46 on the second
 //   singer; TRIANGLE puts the song's modules back on both and ends with the
 //   first dressed again. CROSS twice back to the song list, to the menu,
-//   SAVE.
+//   SAVE;
+// - the duet again with the second singer's saved module the stick's extra
+//   module (item 0 of category "C"): it stands beside the first in its own
+//   look; with its package taken off the stick the notice says so, and the
+//   second singer falls back to module 75, which SAVE keeps.
 // The test reads the saves afterwards.
 //
 // Heavy (the disc's generation and runs of the whole program): it runs only
 // in the optimised build with debug information.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -32,6 +38,8 @@
 #include "tests/game/PadScripts.h"
 #include "tests/game/SystemSaveFile.h"
 #include "tests/whole_program.h"
+#include "tools/discgen/KruDlcPackage.h"
+#include "tools/discgen/KruExtraContent.h"
 
 namespace {
 
@@ -114,6 +122,33 @@ const std::vector<GoldenFrame> kDuetGoldens = {
     {kRestoredBlank, "duet_song_modules.png"},
 };
 
+// The duet with the extra module as the second singer's: TRIANGLE at 960
+// as before; the categories (or, without the package, the notice) stand by
+// 1150. Without the package CIRCLE at 1200 closes the notice and the
+// categories open. CROSS at 1300 back to the song list by 1650, CROSS twice
+// to the menu by 1900: SAVE.
+std::string ExtraPadScript(bool notice) {
+  std::string script = LoadToHub() + "# free play, song 23, TRIANGLE\n" + padPress(650, "CIRCLE", 2) +
+                       padPress(800, "CIRCLE", 2) + padPress(920, "DOWN") + padPress(960, "TRIANGLE", 2);
+  if (notice) script += "# the notice\n" + padPress(1200, "CIRCLE", 2);
+  script += "# back to the song list, the menu, SAVE\n" + padPress(1300, "CROSS", 2) + padPress(1700, "CROSS", 2) +
+            padPress(1800, "CROSS", 2);
+  for (unsigned int k = 0; k < 8; ++k) script += padPress(1900 + 10 * k, "DOWN");
+  return script + padPress(2100, "CIRCLE", 2);
+}
+constexpr const char* kExtraFrames = "2400";
+constexpr const char* kExtraDialogs = "1 message yes\n1 savedata first\n1900 savedata 0\n";
+constexpr unsigned int kExtraBlank = 2300;
+constexpr unsigned int kFallbackBlank = 2500;
+const std::vector<GoldenFrame> kPresentGoldens = {{kExtraBlank, "extra_second_singer.png"}};
+const std::vector<GoldenFrame> kRemovedGoldens = {
+    {kExtraBlank, "extra_missing_notice.png"},
+    {kFallbackBlank, "extra_fallback.png"},
+};
+// The extra module: item 0 of the modules' catalogue category.
+constexpr int32_t kExtraModuleCategory = 2;
+constexpr int32_t kExtraModule = 106;
+
 // Colours of the placeholder singers (data/singers/modules.tsv): the skin
 // every module shares, the hair of modules 0, 46, 61 and 75.
 constexpr uint8_t kSkin[3] = {245, 205, 175};
@@ -121,6 +156,7 @@ constexpr uint8_t kHair0[3] = {70, 180, 190};
 constexpr uint8_t kHair46[3] = {138, 122, 40};
 constexpr uint8_t kHair61[3] = {49, 108, 168};
 constexpr uint8_t kHair75[3] = {147, 87, 206};
+constexpr uint8_t kExtraHair[3] = {232, 232, 240};
 constexpr uint8_t kWhite[3] = {255, 255, 255};
 // The module pictures' colours (ModulePictures.h) of modules 0, 46, 61.
 constexpr uint8_t kPicture0[3] = {192, 48, 48};
@@ -141,6 +177,8 @@ constexpr int kLinesBox[4] = {345, 95, 470, 150};
 constexpr int kMarkBox[4] = {410, 195, 462, 213};
 // The thumbnail's picture.
 constexpr int kPictureBox[4] = {345, 60, 405, 118};
+// The notice window's lines.
+constexpr int kNoticeBox[4] = {165, 115, 315, 158};
 
 // The record both runs start from.
 std::unique_ptr<CKruSaveData> ModuleRecord() {
@@ -167,22 +205,39 @@ int CountIn(const Picture& picture, const int (&box)[4], const uint8_t (&colour)
 
 class Koru2ModulesTest : public koru2::testing::WholeProgramTest {
  protected:
-  // Runs the script on a stick holding ModuleRecord; the run's folder.
-  std::string RunOnModuleRecord(const std::string& name, const char* frames, std::span<const GoldenFrame> goldens,
-                                const std::string& pad, const char* dialogs) {
+  // A run on a stick holding `record`, with the extra content when
+  // `extraContent`, less the extra module's package when `removeModule`.
+  ProgramRun Prepared(const std::string& name, const CKruSaveData& record, const char* frames,
+                      std::span<const GoldenFrame> goldens, const std::string& pad, const char* dialogs,
+                      bool extraContent = false, bool removeModule = false) {
     const std::string runFolder = folder + "/" + name;
-    EXPECT_TRUE(koru2::testing::WriteCraftedSave(runFolder, *ModuleRecord()));
-    const auto crafted = std::filesystem::last_write_time(runFolder + koru2::testing::kSystemSaveFile);
-    runSideBySide(KORU2_PROGRAM, {scriptedRun(name, frames, goldens, pad, dialogs)});
-    expectGoldenFrames(runFolder, kGoldenFolder, goldens);
-    EXPECT_GT(std::filesystem::last_write_time(runFolder + koru2::testing::kSystemSaveFile), crafted)
-        << "the menu's SAVE wrote the system save";
-    return runFolder;
+    EXPECT_TRUE(koru2::testing::WriteCraftedSave(runFolder, record));
+    crafted[name] = std::filesystem::last_write_time(runFolder + koru2::testing::kSystemSaveFile);
+    std::string message;
+    if (extraContent) {
+      EXPECT_TRUE(discgen::writeExtraContent(runFolder + "/ms", koru2SourcePath("data").string(), message)) << message;
+    }
+    if (removeModule) {
+      EXPECT_TRUE(std::filesystem::remove(discgen::dlcPackagePath(runFolder + "/ms", kExtraModuleCategory, 0)));
+    }
+    return scriptedRun(name, frames, goldens, pad, dialogs);
   }
+  // The run's goldens, and its system save written by the menu's SAVE.
+  std::unique_ptr<CKruSaveData> Check(const std::string& name, std::span<const GoldenFrame> goldens) {
+    const std::string runFolder = folder + "/" + name;
+    expectGoldenFrames(runFolder, kGoldenFolder, goldens);
+    EXPECT_GT(std::filesystem::last_write_time(runFolder + koru2::testing::kSystemSaveFile), crafted[name])
+        << name << ": the menu's SAVE wrote the system save";
+    return koru2::testing::ReadSystemSave(runFolder);
+  }
+  std::map<std::string, std::filesystem::file_time_type> crafted;
 };
 
 TEST_F(Koru2ModulesTest, FromTheMenuAModuleOfTheSameCharacterAndOneOfAnotherAreWornAndSaved) {
-  const std::string run = RunOnModuleRecord("menu", kMenuFrames, kMenuGoldens, MenuPadScript(), kMenuDialogs);
+  runSideBySide(KORU2_PROGRAM,
+                {Prepared("menu", *ModuleRecord(), kMenuFrames, kMenuGoldens, MenuPadScript(), kMenuDialogs)});
+  const std::unique_ptr<CKruSaveData> after = Check("menu", kMenuGoldens);
+  const std::string run = folder + "/menu";
   {
     SCOPED_TRACE("the categories");
     const Picture picture = Captured(run, kCategoriesBlank);
@@ -219,7 +274,6 @@ TEST_F(Koru2ModulesTest, FromTheMenuAModuleOfTheSameCharacterAndOneOfAnotherAreW
   }
   // The menu's SAVE kept both changes: Yex's module is the first singer's
   // and each character keeps the module it last wore.
-  std::unique_ptr<CKruSaveData> after = koru2::testing::ReadSystemSave(run);
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->GetFirstSelectionId(), kOtherCharacterModule);
   EXPECT_EQ(after->GetSecondSelectionId(), kSecondModule);
@@ -230,7 +284,10 @@ TEST_F(Koru2ModulesTest, FromTheMenuAModuleOfTheSameCharacterAndOneOfAnotherAreW
 }
 
 TEST_F(Koru2ModulesTest, FromADuetStartSwitchesTheDressedSingerAndTriangleWearsTheSongsModules) {
-  const std::string run = RunOnModuleRecord("duet", kDuetFrames, kDuetGoldens, DuetPadScript(), kDuetDialogs);
+  runSideBySide(KORU2_PROGRAM,
+                {Prepared("duet", *ModuleRecord(), kDuetFrames, kDuetGoldens, DuetPadScript(), kDuetDialogs)});
+  const std::unique_ptr<CKruSaveData> after = Check("duet", kDuetGoldens);
+  const std::string run = folder + "/duet";
   {
     SCOPED_TRACE("the duet's categories");
     const Picture picture = Captured(run, kDuetBlank);
@@ -267,12 +324,56 @@ TEST_F(Koru2ModulesTest, FromADuetStartSwitchesTheDressedSingerAndTriangleWearsT
     ExpectNoTextOverText(picture, kListBox);
     ExpectNoTextOverText(picture, kLinesBox);
   }
-  std::unique_ptr<CKruSaveData> after = koru2::testing::ReadSystemSave(run);
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->GetFirstSelectionId(), kFirstModule);
   EXPECT_EQ(after->GetSecondSelectionId(), kSecondModule);
   EXPECT_EQ(after->GetRoomModule(kQeli), kFirstModule) << "the second singer's modules are not the room's";
   EXPECT_EQ(after->GetRoomModule(kDrel), kSecondModule);
+}
+
+TEST_F(Koru2ModulesTest, TheSecondSingersExtraModuleStandsFromItsPackageAndFallsBackWithTheNoticeWithout) {
+  std::unique_ptr<CKruSaveData> record = ModuleRecord();
+  SaveEntry entry;
+  entry.Reset();
+  entry.contentId = 0;
+  entry.catalogueIndex = 0;
+  record->SetSecondSelection(kExtraModule, entry);
+  runSideBySide(
+      KORU2_PROGRAM,
+      {Prepared("present", *record, kExtraFrames, kPresentGoldens, ExtraPadScript(false), kExtraDialogs, true),
+       Prepared("removed", *record, kExtraFrames, kRemovedGoldens, ExtraPadScript(true), kExtraDialogs, true, true)});
+  const std::unique_ptr<CKruSaveData> present = Check("present", kPresentGoldens);
+  const std::unique_ptr<CKruSaveData> removed = Check("removed", kRemovedGoldens);
+  {
+    SCOPED_TRACE("the extra module beside the first singer");
+    const Picture picture = Captured(folder + "/present", kExtraBlank);
+    EXPECT_GT(CountIn(picture, kSingerHead, kHair0), 150);
+    EXPECT_GT(CountIn(picture, kSideHead, kSkin), 300) << "the second singer's head came from the package too";
+    EXPECT_GT(CountIn(picture, kSideHead, kExtraHair), 300) << "in the package's look";
+    ExpectNoTextOverText(picture, kListBox);
+    ExpectNoTextOverText(picture, kLinesBox);
+  }
+  {
+    SCOPED_TRACE("the notice");
+    const Picture picture = Captured(folder + "/removed", kExtraBlank);
+    EXPECT_GT(CountIn(picture, kNoticeBox, kWhite, 40), 200) << "the notice's two lines";
+    ExpectNoTextOverText(picture, kNoticeBox);
+    EXPECT_EQ(CountIn(picture, kSideHead, kExtraHair), 0);
+  }
+  {
+    SCOPED_TRACE("the fallback");
+    const Picture picture = Captured(folder + "/removed", kFallbackBlank);
+    EXPECT_GT(CountIn(picture, kSingerHead, kHair0), 150);
+    EXPECT_GT(CountIn(picture, kSideHead, kHair75), 150) << "the second singer in module 75";
+    EXPECT_GT(CountIn(picture, kMarkBox, kFirstMark), 200);
+    ExpectNoTextOverText(picture, kListBox);
+  }
+  ASSERT_NE(present, nullptr);
+  ASSERT_NE(removed, nullptr);
+  EXPECT_EQ(present->GetSecondSelectionId(), kExtraModule);
+  EXPECT_EQ(present->GetSecondSelectionEntry().contentId, 0);
+  EXPECT_EQ(removed->GetFirstSelectionId(), kFirstModule);
+  EXPECT_EQ(removed->GetSecondSelectionId(), kSecondModule) << "the fallback is saved";
 }
 
 }  // namespace
