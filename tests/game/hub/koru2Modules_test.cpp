@@ -17,7 +17,9 @@
 // - the duet again with the second singer's saved module the stick's extra
 //   module (item 0 of category "C"): it stands beside the first in its own
 //   look; with its package taken off the stick the notice says so, and the
-//   second singer falls back to module 75, which SAVE keeps.
+//   second singer falls back to module 75, which SAVE keeps;
+// - from the menu the extra-content modules' window lists the stick's
+//   module, CIRCLE twice puts it on the singer, SAVE keeps it.
 // The test reads the saves afterwards.
 //
 // Heavy (the disc's generation and runs of the whole program): it runs only
@@ -145,6 +147,28 @@ const std::vector<GoldenFrame> kRemovedGoldens = {
     {kExtraBlank, "extra_missing_notice.png"},
     {kFallbackBlank, "extra_fallback.png"},
 };
+// MODULES at 650, DOWN to the extra-content modules, CIRCLE at 900: the
+// stick is looked through and the window stands by 1050; CIRCLE twice puts
+// the module on, which stands by 1300. CROSS twice to the menu by 1580:
+// SAVE.
+std::string ExtraWindowPadScript() {
+  std::string script =
+      LoadToHub() + "# modules, the extra-content modules\n" + padPress(620, "DOWN") + padPress(650, "CIRCLE", 2);
+  for (unsigned int k = 0; k < 9; ++k) script += padPress(760 + 10 * k, "DOWN");
+  script += padPress(900, "CIRCLE", 2) + "# the stick's module\n" + padPress(1100, "CIRCLE", 2) +
+            padPress(1150, "CIRCLE", 2) + "# the menu, SAVE\n" + padPress(1400, "CROSS", 2) +
+            padPress(1500, "CROSS", 2);
+  for (unsigned int k = 0; k < 7; ++k) script += padPress(1600 + 10 * k, "DOWN");
+  return script + padPress(1900, "CIRCLE", 2);
+}
+constexpr const char* kExtraWindowFrames = "2200";
+constexpr const char* kExtraWindowDialogs = "1 message yes\n1 savedata first\n1700 savedata 0\n";
+constexpr unsigned int kExtraWindowBlank = 2100;
+constexpr unsigned int kExtraWornBlank = 2600;
+const std::vector<GoldenFrame> kExtraWindowGoldens = {
+    {kExtraWindowBlank, "extra_window.png"},
+    {kExtraWornBlank, "extra_worn.png"},
+};
 // The extra module: item 0 of the modules' catalogue category.
 constexpr int32_t kExtraModuleCategory = 2;
 constexpr int32_t kExtraModule = 106;
@@ -162,6 +186,7 @@ constexpr uint8_t kWhite[3] = {255, 255, 255};
 constexpr uint8_t kPicture0[3] = {192, 48, 48};
 constexpr uint8_t kPicture46[3] = {128, 64, 192};
 constexpr uint8_t kPicture61[3] = {32, 160, 160};
+constexpr uint8_t kExtraPicture[3] = {208, 128, 32};
 // The thumbnail's marks of the dressed singer: the first's, the second's.
 constexpr uint8_t kFirstMark[3] = {48, 160, 80};
 constexpr uint8_t kSecondMark[3] = {208, 128, 32};
@@ -374,6 +399,32 @@ TEST_F(Koru2ModulesTest, TheSecondSingersExtraModuleStandsFromItsPackageAndFalls
   EXPECT_EQ(present->GetSecondSelectionEntry().contentId, 0);
   EXPECT_EQ(removed->GetFirstSelectionId(), kFirstModule);
   EXPECT_EQ(removed->GetSecondSelectionId(), kSecondModule) << "the fallback is saved";
+}
+
+TEST_F(Koru2ModulesTest, TheExtraContentWindowListsTheSticksModuleWhichIsWornAndSaved) {
+  runSideBySide(KORU2_PROGRAM, {Prepared("window", *ModuleRecord(), kExtraWindowFrames, kExtraWindowGoldens,
+                                         ExtraWindowPadScript(), kExtraWindowDialogs, true)});
+  const std::unique_ptr<CKruSaveData> after = Check("window", kExtraWindowGoldens);
+  {
+    SCOPED_TRACE("the extra-content modules");
+    const Picture picture = Captured(folder + "/window", kExtraWindowBlank);
+    EXPECT_GT(CountIn(picture, kListBox, kWhite, 40), 80) << "the stick module's name";
+    EXPECT_GT(CountIn(picture, kPictureBox, kExtraPicture), 1500) << "the extra-content picture";
+    EXPECT_GT(CountIn(picture, kSingerHead, kHair0), 150);
+    ExpectNoTextOverText(picture, kListBox);
+  }
+  {
+    SCOPED_TRACE("the stick's module worn");
+    const Picture picture = Captured(folder + "/window", kExtraWornBlank);
+    EXPECT_GT(CountIn(picture, kSingerBody, kSkin), 150);
+    EXPECT_GT(CountIn(picture, kSingerHead, kExtraHair), 150) << "in the package's look";
+    EXPECT_EQ(CountIn(picture, kSingerHead, kHair0), 0);
+    ExpectNoTextOverText(picture, kListBox);
+  }
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->GetFirstSelectionId(), kExtraModule);
+  EXPECT_EQ(after->GetFirstSelectionEntry().contentId, 0) << "the item's entry with it";
+  EXPECT_EQ(after->GetRoomModule(kQeli), kExtraModule) << "the package's character is Qeli's";
 }
 
 }  // namespace
