@@ -80,8 +80,9 @@ void CMyRoom::CModule::GiveFocusBack() {
 
 bool CMyRoom::CModule::Input(ModeRecord& record) {
   owner->ProcessCamera(record);
-  if (GetPadState()->IsPressed(kPadStart)) {
-    if (owner->moduleSingerCount == 2) SwitchDressedSinger();
+  // With one singer START does nothing.
+  if (owner->moduleSingerCount == 2 && GetPadState()->IsPressed(kPadStart)) {
+    SwitchDressedSinger();
     return true;
   }
   const int32_t result = window->Update();
