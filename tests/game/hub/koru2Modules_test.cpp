@@ -84,12 +84,14 @@ std::string MenuPadScript() {
 constexpr const char* kMenuFrames = "2400";
 constexpr unsigned int kCategoriesBlank = 1460;
 constexpr unsigned int kQeliWindowBlank = 1700;
+// The reload ends with the camera still at zoom 1 (the room's zoom-out
+// camera record), the singer back in module 46; the next frames zoom back.
+constexpr unsigned int kReactionBlank = 1942;
 constexpr unsigned int kSameWornBlank = 2080;
 constexpr unsigned int kOtherWornBlank = 2920;
 const std::vector<GoldenFrame> kMenuGoldens = {
-    {kCategoriesBlank, "categories.png"},
-    {kQeliWindowBlank, "qeli_window.png"},
-    {kSameWornBlank, "same_character_worn.png"},
+    {kCategoriesBlank, "categories.png"},          {kQeliWindowBlank, "qeli_window.png"},
+    {kReactionBlank, "same_character_zoomed.png"}, {kSameWornBlank, "same_character_worn.png"},
     {kOtherWornBlank, "other_character_worn.png"},
 };
 
@@ -182,6 +184,8 @@ constexpr uint8_t kHair61[3] = {49, 108, 168};
 constexpr uint8_t kHair75[3] = {147, 87, 206};
 constexpr uint8_t kExtraHair[3] = {232, 232, 240};
 constexpr uint8_t kWhite[3] = {255, 255, 255};
+// The room's wall.
+constexpr uint8_t kWall[3] = {230, 220, 190};
 // The module pictures' colours (ModulePictures.h) of modules 0, 46, 61.
 constexpr uint8_t kPicture0[3] = {192, 48, 48};
 constexpr uint8_t kPicture46[3] = {128, 64, 192};
@@ -202,6 +206,8 @@ constexpr int kLinesBox[4] = {345, 95, 470, 150};
 constexpr int kMarkBox[4] = {410, 195, 462, 213};
 // The thumbnail's picture.
 constexpr int kPictureBox[4] = {345, 60, 405, 118};
+// The room above the thumbnail.
+constexpr int kUpperWall[4] = {200, 0, 480, 100};
 // The notice window's lines.
 constexpr int kNoticeBox[4] = {165, 115, 315, 158};
 
@@ -278,6 +284,14 @@ TEST_F(Koru2ModulesTest, FromTheMenuAModuleOfTheSameCharacterAndOneOfAnotherAreW
     EXPECT_GT(CountIn(picture, kListBox, kWhite, 40), 300) << "the module names and the locked rows";
     EXPECT_GT(CountIn(picture, kPictureBox, kPicture0), 1500) << "the worn module's picture";
     ExpectNoTextOverText(picture, kListBox);
+  }
+  {
+    SCOPED_TRACE("the reaction's zoom");
+    const Picture zoomed = Captured(run, kReactionBlank);
+    const Picture back = Captured(run, kSameWornBlank);
+    EXPECT_GT(CountIn(zoomed, kSingerBody, kSkin), 150) << "the singer reloaded";
+    EXPECT_GT(CountIn(zoomed, kUpperWall, kWall), CountIn(back, kUpperWall, kWall) + 500)
+        << "the camera stands elsewhere than the base camera it returns to";
   }
   {
     SCOPED_TRACE("module 46 worn");
