@@ -43,6 +43,9 @@ void CMyRoom::ClearFields() {
   moduleSingerCount = 0;
   dressFirstSinger = 1;
   selectionReset = 0;
+  modulePrepLoading = 0;
+  modulesPrepared = 0;
+  releaseModuleSingers = 0;
   shiftTarget = 0;
   singer = nullptr;
   secondSinger = nullptr;

@@ -14,11 +14,13 @@
 #include "game/hub/core/HubDecoration.h"
 #include "game/hub/core/HubDlcCheck.h"
 #include "game/hub/core/HubRoomView.h"
+#include "game/hub/core/HubSharedOps.h"
 #include "game/hub/core/HubTaskState.h"
 #include "game/stage/CPropManager.h"
 #include "game/stage/CStageManager.h"
 
 class CKruSaveData;
+struct SaveEntry;
 namespace stage {
 class CKruPvChara;
 class CModelObject;
@@ -128,6 +130,26 @@ class CMyRoom {
   // One frame of the pad camera, turning the singer being dressed.
   void ProcessCamera(const ModeRecord& record);
 
+  // --- The singers the module states dress (CMyRoomSetupLinks.cpp) ---
+  // Module `module` as the first (or second) singer's selection (with
+  // `entry` for an extra module) and that singer's files from it; a module
+  // the tables cannot place keeps the singer's last files.
+  void SetSingerFiles(int32_t module, bool first, const SaveEntry* entry);
+  // Polled: the first (or second) singer's load; true when it has ended
+  // (the file loader then tells whether it failed).
+  bool LoadSinger(bool first);
+  // Both singers at once at the targets of `layout` (0: the first singer
+  // dressed, 1: the second).
+  void SetSingerPositions(int32_t layout);
+  // A move of both singers towards `layout` over 0.2 s; UpdateSingerMove
+  // advances it and is true when both stand.
+  void StartSingerMove(SingerMove& move, int32_t layout);
+  bool UpdateSingerMove(SingerMove& move, const ModeRecord& record);
+  // The decoration group's staged load again (the module states reload it
+  // after a second singer has taken pool memory).
+  void ResetDecorationLoad();
+  bool LoadDecoration();
+
   // The hub's running state and what the states share.
   uint8_t finished;
   ModeFunction nextScene;
@@ -156,6 +178,12 @@ class CMyRoom {
   uint8_t dressFirstSinger;
   // Set-up found the saved selection on missing extra content and reset it.
   uint8_t selectionReset;
+  // The module states' singers: the category's preparation showed the
+  // loading indicator; the singers are ready; leaving the module states
+  // releases the second singer.
+  uint8_t modulePrepLoading;
+  uint8_t modulesPrepared;
+  uint8_t releaseModuleSingers;
   int32_t shiftTarget;
   // The program-wide singer (not owned) and an optional second one (owned).
   ::stage::CKruPvChara* singer;
@@ -185,8 +213,6 @@ class CMyRoom {
   // Set-up's steps that reach the room view, decoration, singer, camera and
   // music (CMyRoomSetupLinks.cpp).
   bool ReadLayoutModel();
-  void ResetDecorationLoad();
-  bool LoadDecoration();
   void CreateHubSprites();
   bool CheckFirstSingerContent();
   bool IsFirstSingerContentPresent() const;

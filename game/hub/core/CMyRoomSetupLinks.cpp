@@ -20,10 +20,12 @@ namespace {
 // category 2.
 constexpr int32_t kModuleCategory = 2;
 
+// An extra module's package holds its body and head; the hub's motion sets
+// of its character stay on the disc.
 void SetExtraFlags(stage::CKruPvChara& singer, bool on) {
   GetKruFile().SetLoaderExtraArchive(on);
   singer.SetActorFilesExtra(on);
-  singer.SetMotionFilesExtra(on);
+  singer.SetMotionFilesExtra(false);
 }
 
 }  // namespace
@@ -58,36 +60,54 @@ bool CMyRoom::IsFirstSingerContentPresent() const {
 }
 
 void CMyRoom::SetFirstSingerFiles() {
-  const int32_t module = save->GetFirstSelectionId();
+  SetSingerFiles(save->GetFirstSelectionId(), true, &save->GetFirstSelectionEntry());
+}
+
+void CMyRoom::SetSingerFiles(int32_t module, bool first, const SaveEntry* entry) {
+  stage::CKruPvChara* chosen = first ? singer : secondSinger;
+  if (chosen == nullptr || save == nullptr) return;
+  const bool extra = IsExtraModule(module) && entry != nullptr;
+  // The selection block: an extra module keeps its entry, a built-in one
+  // the entry it had.
+  const SaveEntry kept = extra ? *entry : first ? save->GetFirstSelectionEntry() : save->GetSecondSelectionEntry();
+  if (first) {
+    save->SetFirstSelection(module, kept);
+  } else {
+    save->SetSecondSelection(module, kept);
+  }
   SingerFiles files{};
   bool known = false;
-  if (IsExtraModule(module)) {
+  if (extra) {
     const CDlcCatalogue& catalogue = GetDlcCatalogue();
-    known = GetExtraSingerFiles(save->GetFirstSelectionEntry(), catalogue.GetFileIndex(0, 0),
-                                catalogue.GetFileIndex(0, 1), files);
+    // The package's first group holds the body, its second the head.
+    known = GetExtraSingerFiles(*entry, catalogue.GetFileIndex(0, 0), catalogue.GetFileIndex(1, 0), files);
   } else {
-    SetExtraFlags(*singer, false);
+    SetExtraFlags(*chosen, false);
     known = GetBuiltInSingerFiles(module, files);
   }
   // A module the tables cannot place keeps the singer's last files; the
   // load result then decides.
   if (!known) return;
   // The last module worn by the character.
-  if (IsExtraModule(module)) {
+  if (first && extra) {
     save->SetRoomModuleAt(files.character, module);
-    save->SetRoomEntry(files.character, save->GetFirstSelectionEntry());
-  } else {
+    save->SetRoomEntry(files.character, *entry);
+  } else if (first) {
     save->SetRoomModule(module);
   }
-  singer->SetFiles(files.body, files.bodyMotion, files.head, files.headMotion);
-  if (IsExtraModule(module)) SetExtraFlags(*singer, true);
+  chosen->SetFiles(files.body, files.bodyMotion, files.head, files.headMotion);
+  if (extra) SetExtraFlags(*chosen, true);
 }
 
-bool CMyRoom::LoadFirstSinger() {
-  if (!singer->Load(false)) return false;
+bool CMyRoom::LoadFirstSinger() { return LoadSinger(true); }
+
+bool CMyRoom::LoadSinger(bool first) {
+  stage::CKruPvChara* chosen = first ? singer : secondSinger;
+  if (chosen == nullptr) return true;
+  if (!chosen->Load(false)) return false;
   if (!GetKruFile().IsLoadOk()) return true;
-  singer->ChangeMotion(0, Now(), true, true, 0.0f);
-  SetExtraFlags(*singer, false);
+  chosen->ChangeMotion(0, Now(), true, true, 0.0f);
+  SetExtraFlags(*chosen, false);
   return true;
 }
 

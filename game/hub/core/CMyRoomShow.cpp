@@ -86,6 +86,24 @@ void CMyRoom::StartReaction(int32_t kind) {
 
 bool CMyRoom::UpdateReaction(float /*frameTime*/) { return decoration.IsDone(); }
 
+void CMyRoom::SetSingerPositions(int32_t layout) {
+  const SingerLayout places = GetSingerLayout(layout, view);
+  PlaceSinger(*places.firstTo, true);
+  PlaceSinger(*places.secondTo, false);
+}
+
+void CMyRoom::StartSingerMove(SingerMove& move, int32_t layout) { MyRoom::StartSingerMove(move, layout, view); }
+
+bool CMyRoom::UpdateSingerMove(SingerMove& move, const ModeRecord& record) {
+  const float t = AdvanceSingerMove(move, record.frameTime);
+  Gap::Math::igMatrix44f place;
+  SingerMoveTransform(move, true, t, place);
+  PlaceSinger(place, true);
+  SingerMoveTransform(move, false, t, place);
+  PlaceSinger(place, false);
+  return t >= 1.0f;
+}
+
 void CMyRoom::ProcessCamera(const ModeRecord& record) {
   cameraControl.ProcessPad(record, dressFirstSinger != 0 ? singer : secondSinger);
 }

@@ -49,4 +49,13 @@ void CHubDecoration::ReleaseAll() {
   kind_ = -1;
 }
 
+void CHubDecoration::ReleaseGroup(int32_t group) {
+  if (pool_ == nullptr) return;
+  pool_->ClearGroup(group, nullptr);
+  if (kind_ != group) return;
+  handle_ = -1;
+  model_ = nullptr;
+  kind_ = -1;
+}
+
 }  // namespace MyRoom

@@ -43,6 +43,9 @@ class CHubDecoration {
   bool Load();
   // Every shown copy of groups 0 to 5 detached and the groups released.
   void ReleaseAll();
+  // The same for group `group` alone; the shown model is forgotten when it
+  // is of that group.
+  void ReleaseGroup(int32_t group);
 
  private:
   CObjectPool* pool_ = nullptr;

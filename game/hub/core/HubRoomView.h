@@ -24,6 +24,8 @@ class CRoomView {
   void Load(const Gap::Sg::igSceneInfo* scene);
   // Transforms to the identity, cameras to the reset camera record.
   void Reset();
+  // Where a lone singer stands.
+  const Gap::Math::igMatrix44f& GetBase() const { return base; }
 
   Gap::Math::igMatrix44f base;
   Gap::Math::igMatrix44f main;

@@ -1,8 +1,6 @@
-// One maker per hub state (1 to 8), called by the hub's set-up. Each answers
-// a state built in the game pool for `owner`, or null when the pool is full.
-// A state that is not built yet comes as a placeholder state
-// (HubPlaceholderState.h); a state's own file replaces the maker's
-// definition when the state arrives.
+// One maker per hub state (1 to 8), called by the hub's set-up, each
+// defined in its state's own file. Each answers a state built in the game
+// pool for `owner`, or null when the pool is full.
 #pragma once
 
 #include <new>

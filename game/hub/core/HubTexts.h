@@ -146,6 +146,11 @@ enum HubTextId : int16_t {
   kTextGoOnWithout = 121,
   kTextSystemSaveNext = 122,
   kTextImportFailed = 123,
+  // The module windows: the singers' names (130 + singer 0 to 8), the
+  // extra-content modules' category, the word of a module's name.
+  kTextSingerName0 = 130,
+  kTextExtraModules = 139,
+  kTextModuleWord = 140,
   // Wireless sharing (280 to 379).
   kTextSharingMenu0 = 280,  // the top menu's five items
   kTextSharingLeave = 285,

@@ -140,8 +140,8 @@ std::string Down(unsigned int frame, int32_t count) {
 }
 
 // The hub's own states and the save: free play's categories, the module
-// categories' and the room entry's placeholder states and the options are
-// left with CROSS; the save answers at once and the menu comes back.
+// categories, the room entry and the options are left with CROSS; the save
+// answers at once and the menu comes back.
 std::string HubStatesPadScript() {
   return NewGameToHub() + padPress(1200, "CIRCLE", 2) + padPress(1350, "CROSS", 2) + Down(1450, 1) +
          padPress(1500, "CIRCLE", 2) + padPress(1650, "CROSS", 2) + Down(1750, 1) + padPress(1800, "CIRCLE", 2) +
