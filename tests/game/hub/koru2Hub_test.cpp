@@ -177,22 +177,25 @@ const std::vector<GoldenFrame> kHubStatesGoldens = {
     {4540, "entry7_options.png"},   {4940, "entry8_save.png"},    {5780, "entry8_returned.png"},
 };
 
-// Profile cards (twice) and sharing: each question answered yes, the
+// Profile cards (twice) and sharing: each question answered yes; the
+// profile cards left at once (CROSS, and yes to their leave question), the
 // placeholder mode for a second, then the hub again; edit mode's turn
 // passes by: the cursor goes on over it. Then the catalogue: its question
 // answered yes, CROSS at its group menu and yes to its leave question.
 std::string PlaceholdersPadScript() {
-  std::string script = NewGameToHub() + Down(1100, 4) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2);
+  std::string script = NewGameToHub() + Down(1100, 4) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2) +
+                       padPress(1400, "CROSS", 2) + padPress(1440, "CIRCLE", 2);
   // Each visit waits about a second for the singer's reaction first.
   for (auto [frame, steps] : {std::pair{1590u, 0}, std::pair{2370u, 2}}) {
     script += Down(frame, steps) + padPress(frame + 50, "CIRCLE", 2) + padPress(frame + 150, "CIRCLE", 2);
+    if (steps == 0) script += padPress(frame + 260, "CROSS", 2) + padPress(frame + 300, "CIRCLE", 2);
   }
   for (unsigned int k = 0; k < 3; ++k) script += padPress(3100 + 10 * k, "UP");
   return script + padPress(3200, "CIRCLE", 2) + padPress(3300, "CIRCLE", 2) + padPress(3550, "CROSS", 2) +
          padPress(3620, "CIRCLE", 2);
 }
 const std::vector<GoldenFrame> kPlaceholderGoldens = {
-    {3620, "entry4_cards.png"},
+    {3690, "entry4_cards.png"},
     {5180, "entry6_sharing.png"},
     {6100, "entry6_returned.png"},
 };
@@ -317,6 +320,8 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
     EXPECT_EQ(countOf(printed(chain.name), kHubReady), chain.hubStarts) << printed(chain.name);
   }
   EXPECT_EQ(countOf(printed("edit_mode"), "koru2: edit mode is ready at frame"), 1u) << printed("edit_mode");
+  EXPECT_EQ(countOf(printed("placeholders"), "koru2: the profile cards are ready at frame"), 2u)
+      << printed("placeholders");
   // The room entry lists the characters: the open room's description stands
   // right of the list, and no placeholder line is left at the top.
   std::vector<uint8_t> rgb;
