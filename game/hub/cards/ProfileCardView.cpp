@@ -95,6 +95,8 @@ void DrawProfileCard(const ProfileCardFace& face, int32_t slot, int32_t count) {
   Show(kSpritePortrait, face.portraitFrame != kNoPortrait ? 1 : 0);
   sprites.SetFrame(kProfileSpriteGroup, kSpriteFirstChoice, kProfilePartsSlot, face.choiceFrame);
   Show(kSpriteFirstChoice, 1);
+  const CardSprite& mark = kCardSprites[3];
+  sprites.SetPosition(kProfileSpriteGroup, kSpriteProtected, mark.x, mark.y);
   Show(kSpriteProtected, face.protectedMark ? 1 : 0);
   if (face.badgeFrame != kNoBadge)
     sprites.SetFrame(kProfileSpriteGroup, kSpriteBadge, kProfilePartsSlot, face.badgeFrame);

@@ -14,6 +14,7 @@
 #include "game/app/scene/CSceneCamera.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/app/system/CTovPspOsk.h"
+#include "game/hub/cards/ReceivedCards.h"
 #include "game/hub/core/HubTexts.h"
 #include "game/hub/scenes/MyRoomScene.h"
 #include "game/hub/scenes/ProfileScene.h"
@@ -54,12 +55,14 @@ void CProfileScene::SetPage(Handler page) {
   if (page != nullptr) {
     handlers[handlerCount++] = page;
     handlers[handlerCount++] = &CProfileScene::Input;
-    handlers[handlerCount++] = &CProfileScene::Header;
+    // Embedded, no header over the embedding scene.
+    if (!embedded) handlers[handlerCount++] = &CProfileScene::Header;
   }
   stopByte = 1;
 }
 
 bool CProfileScene::Update(float time, int64_t now) {
+  embedded = 0;
   frameTime = time;
   absoluteTime = now;
   // The music pauses while the keyboard is open.
@@ -79,6 +82,31 @@ bool CProfileScene::Update(float time, int64_t now) {
   if (stages.IsInitialised()) stages.Update(now);
   stage::GetSceneCamera().Update(now, time);
   return finished != 0;
+}
+
+int32_t CProfileScene::RunEmbedded(float time, int64_t now) {
+  embedded = 1;
+  frameTime = time;
+  absoluteTime = now;
+  switch (embeddedStep) {
+    case kEmbeddedStart:
+      cardCount = CountReceivedCards(*save);
+      cardSlot = embeddedSlot >= 0 && embeddedSlot < kReceivedCards ? embeddedSlot : 0;
+      SetPage(&CProfileScene::CardView);
+      ui::GetSpriteManager().SetFadeColor(0, 0, 0, 0);
+      embeddedStep = kEmbeddedRunning;
+      return 0;
+    case kEmbeddedRunning:
+      stopByte = 0;
+      for (int32_t i = 0; i < handlerCount && i < kProfileHandlerLimit; ++i) {
+        const Handler handler = handlers[i];
+        (this->*handler)();
+        if (stopByte) break;
+      }
+      return embeddedStep == kEmbeddedDone ? 1 : 0;
+    default:
+      return 1;
+  }
 }
 
 void CProfileScene::Input() {

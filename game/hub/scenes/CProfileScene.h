@@ -72,6 +72,17 @@ class CProfileScene {
   bool IsLoaded() const { return loaded != 0; }
   bool IsFinished() const { return finished != 0; }
 
+  // --- The card view embedded in another scene (the sharing scene shows a
+  // card that has just arrived). The caller has the card sets in group 17
+  // and the card's sprites (CreateProfileCardSprites), and sets `save`.
+  // Step 0 counts the cards, shows the slot set last and installs the card
+  // view (no protect, delete or memo there); step 1 runs it until CROSS:
+  // then 1 (step 2), else 0.
+  enum EmbeddedStep : int32_t { kEmbeddedStart = 0, kEmbeddedRunning = 1, kEmbeddedDone = 2 };
+  int32_t RunEmbedded(float frameTime, int64_t absoluteTime);
+  void ResetEmbedded() { embeddedStep = kEmbeddedStart; }
+  void SetEmbeddedSlot(int32_t slot) { embeddedSlot = slot; }
+
   // --- The pages ---
   void TopMenu();
   void Statistics();
@@ -89,6 +100,7 @@ class CProfileScene {
   void TextEntry();
   void ReceivedList();
   void CardView();
+  void CardDetail();
   void ProtectPage();
   void DeletePage();
   void Message();
@@ -156,6 +168,9 @@ class CProfileScene {
   int32_t messageText = 0;
   TextTarget textTarget = kTargetName;
   uint8_t edited = 0;
+  uint8_t embedded = 0;
+  int32_t embeddedStep = kEmbeddedStart;
+  int32_t embeddedSlot = 0;
   char header[kProfileHeaderBytes] = {};
   char workText[kProfileLabelBytes] = {};
   char labels[kReceivedCards][kProfileLabelBytes] = {};
@@ -182,6 +197,9 @@ class CProfileScene {
   void DrawSongRecord();
   // The received list's counter, portrait and memo of the row under the cursor.
   void DrawReceivedRow();
+  // The card view (`detail` false) or its detail page: the card drawn, the
+  // buttons decided by DecideCardKeys and applied.
+  void RunCard(bool detail);
 };
 
 // The running scene object (null outside the scene).

@@ -1,5 +1,6 @@
 // The profile-card scene's received cards: the list of the 50 slots, the
-// card view, protecting, annotating and deleting a card.
+// card view and its detail page (also embedded in another scene),
+// protecting, annotating and deleting a card.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -8,9 +9,11 @@
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/cards/ProfileCardView.h"
+#include "game/hub/cards/ProfileStatistics.h"
 #include "game/hub/cards/ReceivedCards.h"
 #include "game/hub/core/HubTexts.h"
 #include "game/hub/scenes/CProfileScene.h"
+#include "game/hub/scenes/ProfileCardKeys.h"
 #include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
@@ -45,15 +48,10 @@ constexpr float kStripY = 229.0f;
 constexpr float kStripHeight = 18.0f;
 constexpr float kStripDepth = 9.0f;
 constexpr float kArrowY = 135.0f;
-
-bool Pressed(int32_t button) {
-  const CPadState* pad = GetPadState();
-  return pad != nullptr && pad->IsPressed(button);
-}
-bool Repeated(int32_t button) {
-  const CPadState* pad = GetPadState();
-  return pad != nullptr && pad->IsRepeated(button);
-}
+constexpr int32_t kDetailCounterX = 360;
+constexpr int32_t kDetailCounterY = 56;
+constexpr float kDetailMarkX = 360.0f;
+constexpr float kDetailMarkY = 74.0f;
 
 void ShowMemo(const tagProfileCard& card) {
   CUiContext::FillRect(kStripRect, 0, 0, 0, 160, 0.0f, kStripY, 480.0f, kStripHeight, kStripDepth);
@@ -198,7 +196,11 @@ void CProfileScene::ReceivedList() {
   }
 }
 
-void CProfileScene::CardView() {
+void CProfileScene::CardView() { RunCard(false); }
+
+void CProfileScene::CardDetail() { RunCard(true); }
+
+void CProfileScene::RunCard(bool detail) {
   if (step == kOpen) {
     SetHeader(kTextProfileTop0 + 5);
     cardCount = CountReceivedCards(*save);
@@ -208,38 +210,83 @@ void CProfileScene::CardView() {
   const tagProfileCard* card = save->GetReceivedCard(cardSlot);
   if (card == nullptr || card->IsEmpty()) {
     HideProfileCard();
-    SetPage(&CProfileScene::ReceivedList);
+    if (embedded) {
+      embeddedStep = kEmbeddedDone;
+      SetPage(nullptr);
+    } else {
+      SetPage(&CProfileScene::ReceivedList);
+    }
     return;
   }
   ProfileCardFace face;
   DescribeProfileCard(*card, face);
-  DrawProfileCard(face, cardSlot, cardCount);
-  ShowMemo(*card);
-  ShowArrows(cardCount >= 2 ? 1 : 0);
-  Handler next = nullptr;
-  if (Pressed(kPadCross)) {
-    GetSoundManager().PlaySe(kSeCancel, 0);
-    receivedCursor = cardSlot;
-    next = &CProfileScene::ReceivedList;
-  } else if (Pressed(kPadSquare)) {
-    next = &CProfileScene::ProtectPage;
-  } else if (Pressed(kPadTriangle)) {
-    next = &CProfileScene::DeletePage;
-  } else if (Pressed(kPadStart)) {
-    textTarget = kTargetMemo;
-    memoReturn = &CProfileScene::CardView;
-    next = &CProfileScene::TextEntry;
+  if (detail) {
+    // The card's own statistics with its slot counter and protected mark.
+    ProfileStatistics statistics;
+    StatisticsOfCard(*card, statistics);
+    PrintStatistics(statistics);
+    ScreenPrintf(kDetailCounterX, kDetailCounterY, "%02d/%02d", static_cast<int>(cardSlot + 1),
+                 static_cast<int>(cardCount));
+    // On the card's plate; the mark right of the rows.
+    ui::CSpriteManager& sprites = ui::GetSpriteManager();
+    sprites.SetVisible(kProfileSpriteGroup, kSpriteCardPlate, 1);
+    sprites.SetPosition(kProfileSpriteGroup, kSpriteProtected, kDetailMarkX, kDetailMarkY);
+    sprites.SetVisible(kProfileSpriteGroup, kSpriteProtected, face.protectedMark ? 1 : 0);
   } else {
-    const int32_t direction =
-        Repeated(kPadRight) || Repeated(kPadR) ? 1 : (Repeated(kPadLeft) || Repeated(kPadL) ? -1 : 0);
-    const int32_t slot = direction != 0 ? StepCard(direction) : cardSlot;
-    if (slot != cardSlot) {
-      cardSlot = slot;
-      GetSoundManager().PlaySe(kSeStep, 0);
-    }
-    return;
+    DrawProfileCard(face, cardSlot, cardCount);
+    ShowMemo(*card);
   }
-  if (next != &CProfileScene::ReceivedList) GetSoundManager().PlaySe(kSeDecide, 0);
+  ShowArrows(cardCount >= 2 ? 1 : 0);
+  uint16_t pressed = 0;
+  uint16_t repeated = 0;
+  if (const CPadState* pad = GetPadState()) {
+    pressed = static_cast<uint16_t>(pad->GetPressedMask());
+    for (int32_t button : {kPadLeft, kPadRight, kPadL, kPadR}) {
+      if (pad->IsRepeated(button)) repeated = static_cast<uint16_t>(repeated | (1u << button));
+    }
+  }
+  Handler next = nullptr;
+  const CardAction action = DecideCardKeys(pressed, repeated, embedded != 0, detail, cardCount);
+  switch (action) {
+    case CardAction::kPrevious:
+    case CardAction::kNext: {
+      const int32_t slot = StepCard(action == CardAction::kNext ? 1 : -1);
+      if (slot != cardSlot) {
+        cardSlot = slot;
+        GetSoundManager().PlaySe(kSeStep, 0);
+      }
+      return;
+    }
+    case CardAction::kBack:
+      GetSoundManager().PlaySe(kSeCancel, 0);
+      receivedCursor = cardSlot;
+      next = &CProfileScene::ReceivedList;
+      break;
+    case CardAction::kEndEmbedded:
+      GetSoundManager().PlaySe(kSeCancel, 0);
+      embeddedStep = kEmbeddedDone;
+      break;
+    case CardAction::kDetail:
+      next = &CProfileScene::CardDetail;
+      break;
+    case CardAction::kView:
+      next = &CProfileScene::CardView;
+      break;
+    case CardAction::kProtect:
+      next = &CProfileScene::ProtectPage;
+      break;
+    case CardAction::kDelete:
+      next = &CProfileScene::DeletePage;
+      break;
+    case CardAction::kMemo:
+      textTarget = kTargetMemo;
+      memoReturn = detail ? &CProfileScene::CardDetail : &CProfileScene::CardView;
+      next = &CProfileScene::TextEntry;
+      break;
+    default:
+      return;
+  }
+  if (next != nullptr && next != &CProfileScene::ReceivedList) GetSoundManager().PlaySe(kSeDecide, 0);
   HideProfileCard();
   HideMemo();
   ShowArrows(0);

@@ -8,8 +8,8 @@
 //   statistics; the song records and the first song's record page; the
 //   edit menu: the name typed, a title chosen (unlocked on entry by the
 //   song record), the preview; the received cards: the first protected,
-//   annotated and viewed, RIGHT to the second; the third deleted; the
-//   leave question, and the hub saves.
+//   annotated and viewed, RIGHT to the second and its details; the third
+//   deleted; the leave question, and the hub saves.
 // The test reads the save afterwards.
 //
 // Heavy (the disc's generation and a run of the whole program): it runs
@@ -111,9 +111,9 @@ std::unique_ptr<CKruSaveData> CraftedRecord() {
 //   preview, CROSS, CROSS back to the top menu;
 // - DOWN, CIRCLE on the received cards: SQUARE and CIRCLE protect ALPHA;
 //   START annotates it (the keyboard types GOOD_SINGER); CIRCLE views it,
-//   RIGHT to BRAVO, CROSS back to the list on BRAVO; DOWN to CHARLIE,
-//   TRIANGLE and CIRCLE delete it; CROSS, then CROSS and CIRCLE leave.
-// The hub stands again by frame 2522 and saves.
+//   RIGHT to BRAVO, CIRCLE to its details, CROSS back to the list on
+//   BRAVO; DOWN to CHARLIE, TRIANGLE and CIRCLE delete it; CROSS, then
+//   CROSS and CIRCLE leave. The hub stands again by frame 2562 and saves.
 std::string PadScript() {
   std::string script = LoadToHub();
   for (unsigned int k = 0; k < 4; ++k) script += padPress(650 + 10 * k, "DOWN");
@@ -129,12 +129,12 @@ std::string PadScript() {
   script += padPress(1660, "CIRCLE", 2) + padPress(1720, "CROSS", 2) + padPress(1760, "CROSS", 2);
   script += padPress(1800, "DOWN") + padPress(1820, "CIRCLE", 2) + padPress(1880, "SQUARE", 2) +
             padPress(1920, "CIRCLE", 2) + padPress(1970, "START", 2) + padPress(2020, "CIRCLE", 2) +
-            padPress(2070, "RIGHT") + padPress(2110, "CROSS", 2) + padPress(2150, "DOWN") +
-            padPress(2190, "TRIANGLE", 2) + padPress(2260, "CIRCLE", 2) + padPress(2340, "CROSS", 2) +
-            padPress(2380, "CROSS", 2) + padPress(2420, "CIRCLE", 2);
+            padPress(2070, "RIGHT") + padPress(2110, "CIRCLE", 2) + padPress(2150, "CROSS", 2) +
+            padPress(2190, "DOWN") + padPress(2230, "TRIANGLE", 2) + padPress(2300, "CIRCLE", 2) +
+            padPress(2380, "CROSS", 2) + padPress(2420, "CROSS", 2) + padPress(2460, "CIRCLE", 2);
   return script;
 }
-constexpr const char* kFrames = "2700";
+constexpr const char* kFrames = "2750";
 
 // Captures count vertical blanks, two a frame.
 constexpr unsigned int kStatisticsBlank = 2000;
@@ -144,12 +144,14 @@ constexpr unsigned int kPreviewBlank = 3360;
 constexpr unsigned int kListBlank = 4000;
 constexpr unsigned int kAlphaBlank = 4080;
 constexpr unsigned int kBravoBlank = 4200;
-constexpr unsigned int kDeleteBlank = 4480;
-constexpr unsigned int kDeletedBlank = 4600;
+constexpr unsigned int kDetailBlank = 4260;
+constexpr unsigned int kDeleteBlank = 4560;
+constexpr unsigned int kDeletedBlank = 4680;
 const std::vector<GoldenFrame> kGoldens = {
-    {kStatisticsBlank, "statistics.png"}, {kRecordBlank, "song_record.png"},     {kTitlesBlank, "titles.png"},
-    {kPreviewBlank, "preview.png"},       {kListBlank, "received_list.png"},     {kAlphaBlank, "card_view.png"},
-    {kBravoBlank, "card_view_next.png"},  {kDeleteBlank, "delete_question.png"}, {kDeletedBlank, "deleted.png"},
+    {kStatisticsBlank, "statistics.png"}, {kRecordBlank, "song_record.png"}, {kTitlesBlank, "titles.png"},
+    {kPreviewBlank, "preview.png"},       {kListBlank, "received_list.png"}, {kAlphaBlank, "card_view.png"},
+    {kBravoBlank, "card_view_next.png"},  {kDetailBlank, "card_detail.png"}, {kDeleteBlank, "delete_question.png"},
+    {kDeletedBlank, "deleted.png"},
 };
 
 // The print's white; the portraits of singers 0, 2 and 5; the protected
@@ -253,6 +255,17 @@ TEST_F(Koru2ProfileTest, TheCardsAreShownEditedProtectedAnnotatedAndDeletedAndTh
     EXPECT_GT(Count(picture, kPortraitBox, kSingerF), 3000);
     EXPECT_EQ(Count(picture, kPortraitBox, kSingerC), 0);
     EXPECT_GT(picture.Count(56, 75, 140, 89, kProtected), 400);
+  }
+  {
+    SCOPED_TRACE("the detail page");
+    const Picture picture = Captured(runFolder, kDetailBlank);
+    // BRAVO's own statistics in the statistics' rows, its protected mark
+    // right of them and its slot counter; no portrait.
+    for (int row = 0; row < 9; ++row) EXPECT_GT(picture.Count(100, 74 + 14 * row, 260, 86 + 14 * row, kWhite, 40), 40);
+    EXPECT_GT(picture.Count(360, 74, 444, 88, kProtected), 400);
+    EXPECT_GT(picture.Count(360, 56, 400, 68, kWhite, 40), 30);
+    EXPECT_EQ(Count(picture, kPortraitBox, kSingerF), 0);
+    ExpectNoTextOverText(picture, 95, 70, 340, 216);
   }
   {
     SCOPED_TRACE("the delete question");

@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "game/app/CPadState.h"
 #include "game/hub/cards/ReceivedCards.h"
 #include "game/hub/core/HubTexts.h"
+#include "game/hub/scenes/ProfileCardKeys.h"
 #include "tests/game/app/save/SaveTestSupport.h"
 #include "tests/game/hub/HubTextsFixture.h"
 
@@ -110,6 +112,59 @@ TEST_F(ProfileScene, APageWhoseWindowCannotBeMadeGoesBackWithAMessage) {
     EXPECT_EQ(Page(), &CProfileScene::Message);
     EXPECT_EQ(scene->messageText, hub::kTextProfileNoMemory);
     EXPECT_EQ(scene->messageReturn, c.back);
+  }
+}
+
+TEST_F(ProfileScene, EmbeddedTheCardViewStartsAtTheSlotHandedInWithoutAHeader) {
+  Receive(3);
+  const struct { int32_t slot, shown; } cases[] = {{2, 2}, {0, 0}, {50, 0}, {-1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    scene->ResetEmbedded();
+    scene->SetEmbeddedSlot(c.slot);
+    EXPECT_EQ(scene->RunEmbedded(0.0f, 0), 0);
+    EXPECT_EQ(scene->cardSlot, c.shown);
+    EXPECT_EQ(scene->cardCount, 3);
+    EXPECT_EQ(Page(), &CProfileScene::CardView);
+    EXPECT_EQ(scene->handlerCount, 2) << "the view and the input";
+    EXPECT_EQ(scene->embeddedStep, CProfileScene::kEmbeddedRunning);
+  }
+}
+
+TEST(ProfileCardKeys, EachButtonActsAsTheViewAndTheDetailPageSay) {
+  using hub::CardAction;
+  const auto bit = [](int32_t button) { return static_cast<uint16_t>(1u << button); };
+  const struct {
+    uint16_t pressed, repeated;
+    bool embedded, detail;
+    int32_t cards;
+    CardAction action;
+  } cases[] = {
+      {bit(kPadCross), 0, false, false, 3, CardAction::kBack},
+      {bit(kPadCross), 0, true, false, 3, CardAction::kEndEmbedded},
+      {bit(kPadCircle), 0, false, false, 3, CardAction::kDetail},
+      {bit(kPadCircle), 0, false, true, 3, CardAction::kView},
+      {bit(kPadCircle), 0, true, false, 3, CardAction::kDetail},
+      {bit(kPadSquare), 0, false, true, 3, CardAction::kProtect},
+      {bit(kPadTriangle), 0, false, false, 3, CardAction::kDelete},
+      {bit(kPadStart), 0, false, false, 3, CardAction::kMemo},
+      // Embedded: no protect, delete or memo.
+      {bit(kPadSquare), 0, true, false, 3, CardAction::kNone},
+      {bit(kPadTriangle), 0, true, false, 3, CardAction::kNone},
+      {bit(kPadStart), 0, true, false, 3, CardAction::kNone},
+      // CROSS first of several.
+      {static_cast<uint16_t>(bit(kPadCross) | bit(kPadCircle)), 0, false, false, 3, CardAction::kBack},
+      // Directions with repeat, only with two cards or more.
+      {0, bit(kPadRight), false, false, 2, CardAction::kNext},
+      {0, bit(kPadR), true, true, 2, CardAction::kNext},
+      {0, bit(kPadLeft), false, false, 2, CardAction::kPrevious},
+      {0, bit(kPadL), false, false, 50, CardAction::kPrevious},
+      {0, bit(kPadRight), false, false, 1, CardAction::kNone},
+      {0, 0, false, false, 3, CardAction::kNone},
+  };
+  for (size_t n = 0; n < std::size(cases); ++n) {
+    const auto& c = cases[n];
+    EXPECT_EQ(hub::DecideCardKeys(c.pressed, c.repeated, c.embedded, c.detail, c.cards), c.action) << "case " << n;
   }
 }
 
