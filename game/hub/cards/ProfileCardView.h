@@ -29,6 +29,7 @@ enum ProfilePartFrame : int32_t {
   kFrameProtected = 4,
   kFrameFirstChoice = 5,  // to 7, the three greetings
   kFrameCell = 8,
+  kFrameRank = 9,      // to 11, a singer's rank 0 to 2
   kFrameTopRank = 13,  // the record marks, by the first test that holds
   kFrameTopRankB = 14,
   kFrameNoMark = 15,
@@ -48,7 +49,8 @@ enum ProfileSprite : int32_t {
   kSpriteFirstChoice = 14,
   kSpriteProtected = 15,
   kSpriteBadge = 16,
-  kSpriteUnderline = 17,  // to 19: left, middle, right
+  kSpriteUnderline = 17,
+  kSpriteRank = 20,  // to 25, the singers page's cells' ranks
 };
 inline constexpr int32_t kProfileSpriteCount = 41;
 

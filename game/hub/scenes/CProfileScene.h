@@ -39,6 +39,13 @@ inline constexpr int32_t kProfileHeaderBytes = 40;
 inline constexpr int32_t kProfileLabelBytes = 36;
 inline constexpr int32_t kProfileMessageLines = 2;
 inline constexpr int32_t kProfileMessageBytes = 65;
+// The singers page: six cells in two columns 221 px apart, rows 69 px
+// apart; sub-page 0 holds singers 0 to 5, sub-page 1 singers 6 to 8.
+inline constexpr int32_t kSingerCells = 6;
+inline constexpr float kRankX = 132.0f;
+inline constexpr float kRankY = 36.0f;
+inline constexpr float SingerCellX(int32_t cell) { return 20.0f + 221.0f * static_cast<float>(cell % 2); }
+inline constexpr float SingerCellY(int32_t cell) { return 64.0f + 69.0f * static_cast<float>(cell / 2); }
 
 class CProfileScene {
  public:
@@ -148,6 +155,7 @@ class CProfileScene {
   int32_t selected = 0;
   uint8_t ready = 1;
   uint8_t musicPlaying = 0;
+  int32_t singersPage = 0;
   // Remembered selections.
   int32_t topCursor = 0;
   int32_t songCursor = 0;
@@ -193,6 +201,8 @@ class CProfileScene {
   bool OpenMessageWindow(int32_t count, bool question);
   // The header text.
   void SetHeader(int32_t text);
+  // The singers page's cells of the current sub-page, fading in.
+  void FadeSingerCells();
   // The song record rows and marks of `recordSong`.
   void DrawSongRecord();
   // The received list's counter, portrait and memo of the row under the cursor.

@@ -66,6 +66,15 @@ bool CProfileScene::Load(const ModeRecord& record) {
                              kSpriteDepth);
         sprites.SetVisible(kProfileSpriteGroup, s.id, 0);
       }
+      // The singers page's six cells and their ranks.
+      for (int32_t cell = 0; cell < kSingerCells; ++cell) {
+        sprites.CreateSprite(kProfileSpriteGroup, kProfilePartsSlot, kSpriteCell + cell, kFrameCell, ui::kAnchorTopLeft,
+                             SingerCellX(cell), SingerCellY(cell), kSpriteDepth + 1.0f);
+        sprites.CreateSprite(kProfileSpriteGroup, kProfilePartsSlot, kSpriteRank + cell, kFrameRank, ui::kAnchorTopLeft,
+                             SingerCellX(cell) + kRankX, SingerCellY(cell) + kRankY, kSpriteDepth);
+        sprites.SetVisible(kProfileSpriteGroup, kSpriteCell + cell, 0);
+        sprites.SetVisible(kProfileSpriteGroup, kSpriteRank + cell, 0);
+      }
       CreateProfileCardSprites();
       loadStep = kLoadPrint;
       return false;

@@ -62,6 +62,14 @@ constexpr int32_t kRecordRowStep = 25;
 constexpr uint32_t kLargestShown = 9999999;
 constexpr int32_t kLargestPlays = 9999;
 
+// The singers page's cells: text inside a cell, the dim level of a locked
+// singer's cell and the fade between the sub-pages.
+constexpr int32_t kCellTextX = 12;
+constexpr int32_t kCellTextY = 10;
+constexpr int32_t kCellLineStep = 20;
+constexpr int32_t kDimLevel = 96;
+constexpr float kCellFadeSeconds = 0.2f;
+
 constexpr int32_t kStatisticsWidth = 410;
 constexpr int32_t kStatisticsHeight = 180;
 
@@ -141,6 +149,7 @@ void CProfileScene::TopMenu() {
           &CProfileScene::Singers,    &CProfileScene::EditMenu, &CProfileScene::ReceivedList,
       };
       if (topCursor == kTopEdit) edited = 1;
+      if (topCursor == kTopSingers) singersPage = 0;
       if (topCursor == kTopReceived) cardCount = CountReceivedCards(*save);
       ClosePage(kPages[std::clamp(topCursor, 0, kTopItems - 1)]);
       return;
@@ -341,34 +350,59 @@ void CProfileScene::SongRecord() {
 }
 
 void CProfileScene::Singers() {
-  if (RunWaits()) return;
-  switch (step) {
-    case kOpen: {
-      SetHeader(kTextProfileTop0 + kTopSingers);
-      ui::CUiListMenu* list = OpenList(kListX, kListY, kListColumns, kListRows, nullptr);
-      if (list == nullptr) {
-        OpenMessage(kTextProfileNoMemory, &CProfileScene::TopMenu);
-        return;
-      }
-      for (int32_t singer = 0; singer < kCardSingers; ++singer) {
-        if (save->IsSingerAvailable(singer)) {
-          std::snprintf(rows[singer], kProfileRowBytes, "%-16s%03d", GetHubText(kTextProfileSinger0 + singer),
-                        static_cast<int>(std::min(save->GetSingerCounter(singer), 999)));
-        } else {
-          std::snprintf(rows[singer], kProfileRowBytes, "%s", GetHubText(kTextProfileLocked));
-        }
-        ui::CutGameText(rows[singer], kProfileRowBytes - 1);
-        list->AddItem(rows[singer], singer);
-        list->SetDecideReact(singer, 0);
-      }
-      ShowPage();
-      return;
+  ui::CSpriteManager& sprites = ui::GetSpriteManager();
+  if (step == kOpen) {
+    SetHeader(kTextProfileTop0 + kTopSingers);
+    FadeSingerCells();
+    step = kRun;
+    return;
+  }
+  // Each cell: lit with the singer's name, counter and rank when the singer
+  // is unlocked, else dim with the locked placeholder.
+  ScreenPrintSetColor(1.0f, 1.0f, 1.0f, 1.0f);
+  for (int32_t cell = 0; cell < kSingerCells; ++cell) {
+    const int32_t singer = singersPage * kSingerCells + cell;
+    if (singer >= kCardSingers) continue;
+    const int32_t x = static_cast<int32_t>(SingerCellX(cell)) + kCellTextX;
+    const int32_t y = static_cast<int32_t>(SingerCellY(cell)) + kCellTextY;
+    if (!save->IsSingerAvailable(singer)) {
+      ScreenPrintf(x, y, "%s", GetHubText(kTextProfileLocked));
+      continue;
     }
-    case kRun:
-      if (CUiContext::GetWindowResult(kProfileWindow) == ui::kWindowCancel) ClosePage(&CProfileScene::TopMenu);
-      return;
-    default:
-      return;
+    ScreenPrintf(x, y, "%s", GetHubText(kTextProfileSinger0 + singer));
+    ScreenPrintf(x, y + kCellLineStep, "%03d", static_cast<int>(std::min(save->GetSingerCounter(singer), 999)));
+    sprites.SetFrame(kProfileSpriteGroup, kSpriteRank + cell, kProfilePartsSlot,
+                     kFrameRank + std::clamp(save->AffectionRank(singer), 0, 2));
+  }
+  if (Pressed(kPadCross)) {
+    GetSoundManager().PlaySe(kSeCancel, 0);
+    for (int32_t cell = 0; cell < kSingerCells; ++cell) {
+      sprites.SetVisible(kProfileSpriteGroup, kSpriteCell + cell, 0);
+      sprites.SetVisible(kProfileSpriteGroup, kSpriteRank + cell, 0);
+    }
+    SetPage(&CProfileScene::TopMenu);
+    return;
+  }
+  if (Pressed(kPadLeft) || Pressed(kPadRight) || Pressed(kPadL) || Pressed(kPadR)) {
+    singersPage = 1 - singersPage;
+    GetSoundManager().PlaySe(kSeStep, 0);
+    FadeSingerCells();
+  }
+}
+
+void CProfileScene::FadeSingerCells() {
+  ui::CSpriteManager& sprites = ui::GetSpriteManager();
+  for (int32_t cell = 0; cell < kSingerCells; ++cell) {
+    const int32_t singer = singersPage * kSingerCells + cell;
+    const bool shown = singer < kCardSingers;
+    const bool lit = shown && save->IsSingerAvailable(singer);
+    const int32_t level = lit ? 255 : kDimLevel;
+    for (int32_t id : {kSpriteCell + cell, kSpriteRank + cell}) {
+      sprites.SetColor(kProfileSpriteGroup, id, level, level, level, 0);
+      sprites.StartColorTween(kProfileSpriteGroup, id, level, level, level, 255, kCellFadeSeconds);
+    }
+    sprites.SetVisible(kProfileSpriteGroup, kSpriteCell + cell, shown ? 1 : 0);
+    sprites.SetVisible(kProfileSpriteGroup, kSpriteRank + cell, lit ? 1 : 0);
   }
 }
 

@@ -6,7 +6,7 @@
 //   third with a singer outside the nine;
 // - the run takes LOAD at the title and enters the profile cards: the
 //   statistics; the song records and the first song's record page; the
-//   edit menu: the name typed, a title chosen (unlocked on entry by the
+//   singers' two sub-pages; the edit menu: the name typed, a title chosen (unlocked on entry by the
 //   song record), the preview; the received cards: the first protected,
 //   annotated and viewed, RIGHT to the second and its details; the third
 //   deleted; the leave question, and the hub saves.
@@ -46,7 +46,7 @@ using koru2::testing::WriteCraftedSave;
 constexpr const char* kGoldenFolder = "tests/game/hub/fixtures/koru2Profile";
 // The name at the first keyboard, the memo at the second.
 constexpr const char* kDialogScript =
-    "1 message yes\n1 savedata first\n1 keyboard accept:TESTER 5\n1400 keyboard accept:GOOD_SINGER 5\n";
+    "1 message yes\n1 savedata first\n1 keyboard accept:TESTER 5\n1600 keyboard accept:GOOD_SINGER 5\n";
 constexpr const char* kHubReady = "koru2: the hub is ready at frame";
 constexpr const char* kProfileReady = "koru2: the profile cards are ready at frame";
 
@@ -76,6 +76,12 @@ tagProfileCard Received(int32_t id, const char* name, int32_t singer) {
 std::unique_ptr<CKruSaveData> CraftedRecord() {
   std::unique_ptr<CKruSaveData> record = NewGameRecord();
   record->SetFlagByte(3, 1);
+  // Singer 7 locked; two singers' counters and ranks.
+  record->SetUnlockA(UnlockKind::kSingers, 7, 0);
+  record->SetSingerCounter(0, 12);
+  record->SetSingerCounter(1, 1111);
+  record->SetAffection(0, 50);
+  record->SetAffection(1, 100);
   record->SetPlayTime(kPlayTime);
   record->SetTotalPoints(kTotalPoints);
   tagProfileCard& own = record->GetOwnCard();
@@ -105,7 +111,9 @@ std::unique_ptr<CKruSaveData> CraftedRecord() {
 // - CIRCLE on the statistics, CROSS back;
 // - DOWN, CIRCLE on the song records, CIRCLE on the first song, CROSS,
 //   CROSS back to the top menu;
-// - DOWN three times, CIRCLE on the edit menu; DOWN, CIRCLE on the name
+// - DOWN twice, CIRCLE on the singers, RIGHT to their second sub-page,
+//   CROSS back to the top menu;
+// - DOWN, CIRCLE on the edit menu; DOWN, CIRCLE on the name
 //   (the keyboard types TESTER); DOWN four times, CIRCLE on the title,
 //   UP to title 102 (the list wraps), CIRCLE; UP five times, CIRCLE on the
 //   preview, CROSS, CROSS back to the top menu;
@@ -113,7 +121,7 @@ std::unique_ptr<CKruSaveData> CraftedRecord() {
 //   START annotates it (the keyboard types GOOD_SINGER); CIRCLE views it,
 //   RIGHT to BRAVO, CIRCLE to its details, CROSS back to the list on
 //   BRAVO; DOWN to CHARLIE, TRIANGLE and CIRCLE delete it; CROSS, then
-//   CROSS and CIRCLE leave. The hub stands again by frame 2562 and saves.
+//   CROSS and CIRCLE leave. The hub stands again by frame 2702 and saves.
 std::string PadScript() {
   std::string script = LoadToHub();
   for (unsigned int k = 0; k < 4; ++k) script += padPress(650 + 10 * k, "DOWN");
@@ -121,37 +129,45 @@ std::string PadScript() {
   script += padPress(960, "CIRCLE", 2) + padPress(1030, "CROSS", 2);
   script += padPress(1070, "DOWN") + padPress(1090, "CIRCLE", 2) + padPress(1130, "CIRCLE", 2) +
             padPress(1180, "CROSS", 2) + padPress(1220, "CROSS", 2);
-  script += padPress(1260, "DOWN") + padPress(1270, "DOWN") + padPress(1280, "DOWN") + padPress(1300, "CIRCLE", 2);
-  script += padPress(1340, "DOWN") + padPress(1360, "CIRCLE", 2);
-  for (unsigned int k = 0; k < 4; ++k) script += padPress(1420 + 10 * k, "DOWN");
-  script += padPress(1470, "CIRCLE", 2) + padPress(1510, "UP") + padPress(1550, "CIRCLE", 2);
-  for (unsigned int k = 0; k < 5; ++k) script += padPress(1600 + 10 * k, "UP");
-  script += padPress(1660, "CIRCLE", 2) + padPress(1720, "CROSS", 2) + padPress(1760, "CROSS", 2);
-  script += padPress(1800, "DOWN") + padPress(1820, "CIRCLE", 2) + padPress(1880, "SQUARE", 2) +
-            padPress(1920, "CIRCLE", 2) + padPress(1970, "START", 2) + padPress(2020, "CIRCLE", 2) +
-            padPress(2070, "RIGHT") + padPress(2110, "CIRCLE", 2) + padPress(2150, "CROSS", 2) +
-            padPress(2190, "DOWN") + padPress(2230, "TRIANGLE", 2) + padPress(2300, "CIRCLE", 2) +
-            padPress(2380, "CROSS", 2) + padPress(2420, "CROSS", 2) + padPress(2460, "CIRCLE", 2);
+  script += padPress(1260, "DOWN") + padPress(1270, "DOWN") + padPress(1290, "CIRCLE", 2) + padPress(1330, "RIGHT") +
+            padPress(1380, "CROSS", 2);
+  // From here on the presses stand 140 frames after those of a run
+  // without the singers page.
+  const auto at = [](unsigned int frame) { return frame + 140; };
+  script += padPress(at(1280), "DOWN") + padPress(at(1300), "CIRCLE", 2);
+  script += padPress(at(1340), "DOWN") + padPress(at(1360), "CIRCLE", 2);
+  for (unsigned int k = 0; k < 4; ++k) script += padPress(at(1420 + 10 * k), "DOWN");
+  script += padPress(at(1470), "CIRCLE", 2) + padPress(at(1510), "UP") + padPress(at(1550), "CIRCLE", 2);
+  for (unsigned int k = 0; k < 5; ++k) script += padPress(at(1600 + 10 * k), "UP");
+  script += padPress(at(1660), "CIRCLE", 2) + padPress(at(1720), "CROSS", 2) + padPress(at(1760), "CROSS", 2);
+  script += padPress(at(1800), "DOWN") + padPress(at(1820), "CIRCLE", 2) + padPress(at(1880), "SQUARE", 2) +
+            padPress(at(1920), "CIRCLE", 2) + padPress(at(1970), "START", 2) + padPress(at(2020), "CIRCLE", 2) +
+            padPress(at(2070), "RIGHT") + padPress(at(2110), "CIRCLE", 2) + padPress(at(2150), "CROSS", 2) +
+            padPress(at(2190), "DOWN") + padPress(at(2230), "TRIANGLE", 2) + padPress(at(2300), "CIRCLE", 2) +
+            padPress(at(2380), "CROSS", 2) + padPress(at(2420), "CROSS", 2) + padPress(at(2460), "CIRCLE", 2);
   return script;
 }
-constexpr const char* kFrames = "2750";
+constexpr const char* kFrames = "2900";
 
 // Captures count vertical blanks, two a frame.
 constexpr unsigned int kStatisticsBlank = 2000;
 constexpr unsigned int kRecordBlank = 2320;
-constexpr unsigned int kTitlesBlank = 3040;
-constexpr unsigned int kPreviewBlank = 3360;
-constexpr unsigned int kListBlank = 4000;
-constexpr unsigned int kAlphaBlank = 4080;
-constexpr unsigned int kBravoBlank = 4200;
-constexpr unsigned int kDetailBlank = 4260;
-constexpr unsigned int kDeleteBlank = 4560;
-constexpr unsigned int kDeletedBlank = 4680;
+constexpr unsigned int kSingersBlank = 2640;
+constexpr unsigned int kSingersNextBlank = 2740;
+constexpr unsigned int kShift = 2 * 140;
+constexpr unsigned int kTitlesBlank = 3040 + kShift;
+constexpr unsigned int kPreviewBlank = 3360 + kShift;
+constexpr unsigned int kListBlank = 4000 + kShift;
+constexpr unsigned int kAlphaBlank = 4080 + kShift;
+constexpr unsigned int kBravoBlank = 4200 + kShift;
+constexpr unsigned int kDetailBlank = 4260 + kShift;
+constexpr unsigned int kDeleteBlank = 4560 + kShift;
+constexpr unsigned int kDeletedBlank = 4680 + kShift;
 const std::vector<GoldenFrame> kGoldens = {
-    {kStatisticsBlank, "statistics.png"}, {kRecordBlank, "song_record.png"}, {kTitlesBlank, "titles.png"},
-    {kPreviewBlank, "preview.png"},       {kListBlank, "received_list.png"}, {kAlphaBlank, "card_view.png"},
-    {kBravoBlank, "card_view_next.png"},  {kDetailBlank, "card_detail.png"}, {kDeleteBlank, "delete_question.png"},
-    {kDeletedBlank, "deleted.png"},
+    {kStatisticsBlank, "statistics.png"},    {kRecordBlank, "song_record.png"},     {kSingersBlank, "singers.png"},
+    {kSingersNextBlank, "singers_next.png"}, {kTitlesBlank, "titles.png"},          {kPreviewBlank, "preview.png"},
+    {kListBlank, "received_list.png"},       {kAlphaBlank, "card_view.png"},        {kBravoBlank, "card_view_next.png"},
+    {kDetailBlank, "card_detail.png"},       {kDeleteBlank, "delete_question.png"}, {kDeletedBlank, "deleted.png"},
 };
 
 // The print's white; the portraits of singers 0, 2 and 5; the protected
@@ -164,6 +180,9 @@ constexpr uint8_t kProtected[3] = {208, 48, 48};
 constexpr uint8_t kBadge90[3] = {192, 192, 64};
 constexpr uint8_t kClearedMark[3] = {64, 176, 64};
 constexpr uint8_t kTopMark[3] = {224, 192, 32};
+// The singers' rank frames 1 and 2.
+constexpr uint8_t kRank1[3] = {96, 160, 96};
+constexpr uint8_t kRank2[3] = {208, 160, 48};
 // The card's portrait and the list's.
 constexpr int kPortraitBox[4] = {52, 89, 148, 185};
 constexpr int kListPortraitBox[4] = {350, 90, 446, 186};
@@ -210,6 +229,33 @@ TEST_F(Koru2ProfileTest, TheCardsAreShownEditedProtectedAnnotatedAndDeletedAndTh
     EXPECT_GT(picture.Count(56, 195, 330, 207, kWhite, 40), 150);
     // The labels and the title (digit runs join their glyphs).
     ExpectNoTextOverText(picture, 50, 66, 116, 210);
+  }
+  {
+    SCOPED_TRACE("the singers");
+    const Picture picture = Captured(runFolder, kSingersBlank);
+    // Six lit cells, each with its name and counter; singer 1 at rank 2
+    // (the gold frame), singer 0 at rank 1 (green).
+    for (int cell = 0; cell < 6; ++cell) {
+      const int x = 20 + 221 * (cell % 2);
+      const int y = 64 + 69 * (cell / 2);
+      EXPECT_GT(picture.Count(x + 12, y + 10, x + 120, y + 42, kWhite, 40), 60) << cell;
+    }
+    EXPECT_GT(picture.Count(373, 100, 433, 118, kRank2), 400);
+    EXPECT_GT(picture.Count(152, 100, 212, 118, kRank1), 400);
+    // The cells' texts, left of the rank frames' borders.
+    ExpectNoTextOverText(picture, 30, 64, 150, 260);
+    ExpectNoTextOverText(picture, 251, 64, 371, 260);
+  }
+  {
+    SCOPED_TRACE("the singers' second sub-page");
+    const Picture picture = Captured(runFolder, kSingersNextBlank);
+    // Singers 6 to 8: singer 7's cell locked, without a rank; no fourth
+    // cell.
+    EXPECT_GT(picture.Count(152, 100, 212, 118, kRank1), 400);
+    EXPECT_EQ(picture.Count(373, 100, 433, 118, kRank1), 0);
+    EXPECT_EQ(picture.Count(373, 169, 433, 187, kRank1), 0);
+    EXPECT_GT(picture.Count(253, 74, 360, 86, kWhite, 40), 40) << "the locked placeholder";
+    EXPECT_EQ(picture.Count(253, 94, 360, 106, kWhite, 40), 0) << "no counter";
   }
   {
     SCOPED_TRACE("the titles");

@@ -82,6 +82,13 @@ TEST_F(ProfileSetsTest, TheCardPartsStandWhereTheCardPlacesThem) {
     EXPECT_LE(411 + set.frames[frame].w, 480) << frame;
     EXPECT_LE(93 + set.frames[frame].h, 130) << frame;
   }
+  // A singer's cell (from its corner, rows 69 pixels apart) holds its rank
+  // frame at (132, 36).
+  EXPECT_LE(set.frames[8].h, 69);
+  for (int frame = 9; frame <= 11; ++frame) {
+    EXPECT_LE(132 + set.frames[frame].w, set.frames[8].w) << frame;
+    EXPECT_LE(36 + set.frames[frame].h, set.frames[8].h) << frame;
+  }
   // The record marks and the badges are pictures of their own size.
   for (int frame : {13, 14, 15, 29, 30, 31, 32, 33, 34}) {
     EXPECT_GE(set.frames[frame].w, 16) << frame;
