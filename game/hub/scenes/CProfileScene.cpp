@@ -232,7 +232,16 @@ void ProfileScene(ModeRecord* record) {
   switch (record->phase) {
     case kModeEnter: {
       if (gScene == nullptr) gScene = hub::NewSceneObject<hub::CProfileScene>();
-      if (gScene == nullptr) return;
+      if (gScene == nullptr) {
+        // Without its page object the scene cannot run: back to the hub.
+        std::printf("koru2: the profile cards need more memory than is free\n");
+        std::fflush(stdout);
+        record->function = &MyRoomScene;
+        record->active = 1;
+        record->phase = kModeEnter;
+        record->step = 0;
+        return;
+      }
       if (gScene->IsLoaded()) {
         record->phase = kModeRun;
         // For the tools that plan a headless run's presses: the frame whose

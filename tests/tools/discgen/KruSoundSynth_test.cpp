@@ -171,9 +171,10 @@ TEST(KruSoundSynth, DiscTableHasTheLogoSoundsEffectsAndTheMusicStreams) {
     ASSERT_TRUE(discgen::synthesiseSound(row.recipe, samples, message)) << message;
     EXPECT_LE(samples.size(), 44100u / 20) << row.name;
   }
-  // The staff roll's, the title's, the hub's two, the room's and the
-  // catalogue's music streams (the songs' come from their charts).
-  EXPECT_EQ(tunes, 6);
+  // The staff roll's, the title's, the hub's two, the room's, the
+  // catalogue's and the profile cards' music streams (the songs' come from
+  // their charts).
+  EXPECT_EQ(tunes, 7);
   // The room's two banks and the catalogue's (bought, refused).
   for (int id : {2491, 2492, 2685, 2686}) EXPECT_EQ(data.count(id), 1u) << "content " << id;
 }
