@@ -164,6 +164,8 @@ class CProfileScene {
   int32_t songTextCursor = 0;
   int32_t receivedCursor = 0;
   int32_t titleCursor = 0;
+  // The singer list's row whose portrait is shown (-1 none yet).
+  int32_t portraitRow = -1;
   // The record page's song (a save slot) and whether it is a user song.
   int32_t recordSong = 0;
   uint8_t recordUser = 0;
@@ -180,7 +182,6 @@ class CProfileScene {
   int32_t embeddedStep = kEmbeddedStart;
   int32_t embeddedSlot = 0;
   char header[kProfileHeaderBytes] = {};
-  char workText[kProfileLabelBytes] = {};
   char labels[kReceivedCards][kProfileLabelBytes] = {};
   char rows[kProfileRowCount][kProfileRowBytes] = {};
   char messageLines[kProfileMessageLines][kProfileMessageBytes] = {};

@@ -403,14 +403,14 @@ void CProfileScene::EditSinger() {
       }
       selected = std::max(0, save->GetOwnCard().GetSingerPortrait() >= 0 ? save->GetOwnCard().singerChoice : 0);
       list->SetSelected(selected);
-      titleCursor = -1;
+      portraitRow = -1;
       ShowPage();
       return;
     }
     case kRun: {
       // The portrait under the cursor grows in whenever the cursor moves.
-      if (selected != titleCursor) {
-        titleCursor = selected;
+      if (selected != portraitRow) {
+        portraitRow = selected;
         ShowPortrait(PortraitFrame(selected), kPanelPortraitX, kPanelPortraitY, true);
       }
       const int32_t result = CUiContext::GetWindowResult(kProfileWindow);
