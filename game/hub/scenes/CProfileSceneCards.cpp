@@ -48,6 +48,9 @@ constexpr float kStripY = 229.0f;
 constexpr float kStripHeight = 18.0f;
 constexpr float kStripDepth = 9.0f;
 constexpr float kArrowY = 135.0f;
+constexpr float kArrowLeftX = 8.0f;
+constexpr float kArrowRightX = 448.0f;
+constexpr float kArrowNudge = 3.0f;
 constexpr int32_t kDetailCounterX = 360;
 constexpr int32_t kDetailCounterY = 56;
 constexpr float kDetailMarkX = 360.0f;
@@ -63,10 +66,14 @@ void ShowMemo(const tagProfileCard& card) {
 
 void HideMemo() { CUiContext::RemoveRect(kStripRect); }
 
+// The arrows, each nudged outwards while its direction is held.
 void ShowArrows(uint8_t visible) {
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
-  sprites.SetPosition(kProfileSpriteGroup, kSpriteArrowLeft, 8.0f, kArrowY);
-  sprites.SetPosition(kProfileSpriteGroup, kSpriteArrowRight, 448.0f, kArrowY);
+  const CPadState* pad = GetPadState();
+  const bool left = pad != nullptr && (pad->IsHeld(kPadLeft) || pad->IsHeld(kPadL));
+  const bool right = pad != nullptr && (pad->IsHeld(kPadRight) || pad->IsHeld(kPadR));
+  sprites.SetPosition(kProfileSpriteGroup, kSpriteArrowLeft, kArrowLeftX - (left ? kArrowNudge : 0.0f), kArrowY);
+  sprites.SetPosition(kProfileSpriteGroup, kSpriteArrowRight, kArrowRightX + (right ? kArrowNudge : 0.0f), kArrowY);
   sprites.SetVisible(kProfileSpriteGroup, kSpriteArrowLeft, visible);
   sprites.SetVisible(kProfileSpriteGroup, kSpriteArrowRight, visible);
 }

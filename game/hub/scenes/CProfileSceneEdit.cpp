@@ -8,6 +8,7 @@
 #include <new>
 
 #include "game/app/CPadState.h"
+#include "game/app/ClearColor.h"
 #include "game/app/GamePool.h"
 #include "game/app/GameTextChars.h"
 #include "game/app/GameTextConversion.h"
@@ -479,7 +480,9 @@ void CProfileScene::TextEntry() {
         OpenMessage(kTextProfileNoKeyboard, memoReturn);
         return;
       }
+      // The keyboard over a transparent clear colour, without the panel.
       ui::GetWidgetPanels().Hide(kProfilePanel);
+      SetClearColor(0.0f, 0.0f, 0.0f, 0.0f);
       step = kRun;
       return;
     }
@@ -533,6 +536,7 @@ void CProfileScene::TextEntry() {
       FreeToGamePool(keyboard);
       keyboard = nullptr;
       ui::GetWidgetPanels().Show(kProfilePanel);
+      SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
       SetPage(memoReturn);
       return;
     }
