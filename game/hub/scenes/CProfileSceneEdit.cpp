@@ -493,7 +493,7 @@ void CProfileScene::TextEntry() {
       }
       if (keyboard->Update() == 0) return;
       const auto* entered = static_cast<const char*>(keyboard->GetText(1));
-      if (keyboard->IsAccepted() && entered != nullptr) {
+      if (keyboard->IsAccepted() && entered != nullptr && card != nullptr) {
         // Zero-filled: the conversion writes no terminator.
         char text[64] = {};
         switch (textTarget) {
