@@ -199,6 +199,10 @@ inline constexpr SpriteSetSource kSpriteSets[] = {
     {2277, "set2277_edit_parts1.txt"},
     {2279, "set2279_edit_parts2.txt"},
     {2281, "set2281_edit_parts3.txt"},
+    // The profile-card scene's parts (card plate, arrows, marks, greetings,
+    // rate badges) and the nine singers' portraits.
+    {2283, "set2283_card_parts.txt"},
+    {2285, "set2285_card_portraits.txt"},
     // The room's head-up set (icons, digits, title plate, transport) and the
     // item pictures and plate the catalogue and the room's information
     // panel share.

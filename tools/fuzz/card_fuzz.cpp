@@ -1,6 +1,8 @@
 // libFuzzer harness of the profile cards a peer sends. The input is a run of
 // steps, each an operation byte and the 288 bytes of a card (a short tail
-// is zero-filled): the card is copied, read through its getters and stored,
+// is zero-filled): the card is copied, read through its getters, drawn as
+// the card view draws it (its sprites' frames stay within the card sets,
+// its printed lines within their fields) and stored,
 // looked up or removed in the received list, or the player protects a slot
 // as the card scene allows. After every step each stored card is bounded as
 // the copy bounds it, the list is filled from its start, no more cards are
@@ -8,13 +10,22 @@
 // stored and found at its place.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/sg/igSgLibrary.h"
 #include "game/app/save/CKruSaveData.h"
+#include "game/hub/cards/ProfileCardView.h"
+#include "game/hub/cards/ProfileStatistics.h"
 #include "game/hub/cards/ReceivedCards.h"
+#include "game/ui/CScreenPrint.h"
+#include "game/ui/CSpriteManager.h"
+#include "tools/discgen/KruSpriteSetWriter.h"
+#include "tools/fuzz/engineHarness.h"
+#include "tools/fuzz/igbUseHarness.h"
 #include "tools/fuzz/saveRecordHarness.h"
 #include "tools/fuzz/seedFile.h"
 
@@ -51,6 +62,64 @@ void Read(const tagProfileCard& card) {
   static_cast<void>(card.AverageDifficultyRate());
 }
 
+// A failed drawing check names itself before the abort.
+#define DRAW_CHECK(condition)                                    \
+  do {                                                           \
+    if (!(condition)) {                                          \
+      std::fprintf(stderr, "card_fuzz: %s fails\n", #condition); \
+      std::abort();                                              \
+    }                                                            \
+  } while (0)
+
+constexpr const char* kHarness = "card_fuzz";
+
+// Frames of the card sets as loaded from data/sprites (LoadCardSets).
+int32_t gPartFrames = 0;
+int32_t gPortraitFrames = 0;
+
+bool Terminated(const char* text, std::size_t size) { return std::memchr(text, 0, size) != nullptr; }
+
+// The card drawn as the card view and the detail page draw it: the face's
+// indices within the sets, its texts within their fields, the sprites'
+// frames within the sets, and the printed lines those texts.
+void Draw(const tagProfileCard& card, int32_t slot) {
+  hub::ProfileCardFace face;
+  std::memset(&face, 0x5A, sizeof face);
+  hub::DescribeProfileCard(card, face);
+  DRAW_CHECK(face.portraitFrame == hub::kNoPortrait ||
+             (face.portraitFrame >= 1 && face.portraitFrame < gPortraitFrames));
+  DRAW_CHECK(face.choiceFrame >= hub::kFrameFirstChoice &&
+             face.choiceFrame < hub::kFrameFirstChoice + kCardFirstChoices);
+  DRAW_CHECK(face.badgeFrame == hub::kNoBadge ||
+             (face.badgeFrame >= hub::kFrameBadge30 && face.badgeFrame < gPartFrames));
+  DRAW_CHECK(face.titleRate >= 0 && face.titleRate <= 100);
+  DRAW_CHECK(Terminated(face.name, sizeof face.name) && Terminated(face.title, sizeof face.title));
+  DRAW_CHECK(Terminated(face.songText, sizeof face.songText) && Terminated(face.comment, sizeof face.comment));
+  DRAW_CHECK(std::string(face.name) == std::string(card.GetName().substr(0, card.GetName().find('\0'))));
+  ScreenPrintClear();
+  hub::DrawProfileCard(face, slot, kReceivedCards);
+  const ScreenPrintLine* lines = ScreenPrintGetEntries();
+  DRAW_CHECK(ScreenPrintGetCount() == (slot >= 0 ? 5 : 4) && std::string(lines[0].text) == face.name);
+  ui::CSpriteManager& sprites = ui::GetSpriteManager();
+  for (int32_t id : {hub::kSpritePortrait, hub::kSpriteFirstChoice, hub::kSpriteBadge, hub::kSpriteProtected}) {
+    ui::SpriteRecord record{};
+    if (sprites.GetSpriteIndex(hub::kProfileSpriteGroup, id) < 0) continue;
+    sprites.GetSpriteRecord(hub::kProfileSpriteGroup, id, record);
+    DRAW_CHECK(record.frame >= 0 && record.frame < (id == hub::kSpritePortrait ? gPortraitFrames : gPartFrames));
+  }
+  if (sprites.GetSpriteIndex(hub::kProfileSpriteGroup, hub::kSpritePortrait) >= 0) {
+    DRAW_CHECK(sprites.IsVisible(hub::kProfileSpriteGroup, hub::kSpritePortrait) ==
+               (face.portraitFrame != hub::kNoPortrait));
+  }
+  hub::HideProfileCard();
+  hub::ProfileStatistics statistics;
+  hub::StatisticsOfCard(card, statistics);
+  ScreenPrintClear();
+  hub::PrintStatistics(statistics);
+  DRAW_CHECK(ScreenPrintGetCount() == hub::kStatisticsRows);
+  ScreenPrintClear();
+}
+
 void CheckList(const CKruSaveData& save) {
   int32_t protectedCards = 0;
   bool emptySeen = false;
@@ -72,6 +141,8 @@ void Step(CKruSaveData& save, uint8_t operation, const tagProfileCard& card) {
   CheckBounded(*copy);
   Read(card);
   Read(*copy);
+  Draw(card, operation % kReceivedCards);
+  Draw(*copy, -1);
   int32_t slot = -1;
   int32_t isProtected = -1;
   switch (operation & 3) {
@@ -153,10 +224,41 @@ int WriteSeeds(const char* folder) {
                                   seeds, [](const std::string& seed) { return seed; }, ".bin"));
 }
 
+// The scene's two card sets from data/sprites in their slots, and the
+// number of frames each holds; aborts when one cannot be made.
+int32_t LoadCardSet(int32_t slot, const char* file) {
+  koru2::discgen::SpriteSetFiles files;
+  std::string message;
+  const std::string path = std::string(KORU2_SOURCE_DIR) + "/data/sprites/" + file;
+  ui::CSpriteManager& sprites = ui::GetSpriteManager();
+  const int32_t index =
+      koru2::discgen::WriteSpriteSetFile(path, files, message)
+          ? sprites.LoadSpriteSetFromData(
+                hub::kProfileSpriteGroup, slot, reinterpret_cast<const uint8_t*>(files.description.data()),
+                files.description.size(), reinterpret_cast<const uint8_t*>(files.texture.data()), files.texture.size())
+          : -1;
+  if (index < 0) {
+    std::fprintf(stderr, "%s: %s cannot be loaded %s\n", kHarness, file, message.c_str());
+    std::abort();
+  }
+  return sprites.GetSetRecord(index).frameCount;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* folder = std::getenv("CARD_FUZZ_WRITE_SEEDS")) std::exit(WriteSeeds(folder));
+  Gap::Core::fuzzharness::startEngine(kHarness);
+  Gap::Sg::igSgLibraryInit();
+  if (!Gap::Core::igbuse::startContext()) {
+    std::fprintf(stderr, "%s: the console rendering context did not start\n", kHarness);
+    std::abort();
+  }
+  ui::GetSpriteManager().Init(Gap::Core::igbuse::stage().context);
+  // The card's sets and sprites, as the scene makes them.
+  gPartFrames = LoadCardSet(hub::kProfilePartsSlot, "set2283_card_parts.txt");
+  gPortraitFrames = LoadCardSet(hub::kProfilePortraitSlot, "set2285_card_portraits.txt");
+  hub::CreateProfileCardSprites();
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "game/hub/scenes/CatalogueScene.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/hub/scenes/NewGameScenes.h"
+#include "game/hub/scenes/ProfileScene.h"
 #include "game/play/PlayMode.h"
 #include "game/room/core/RoomMode.h"
 
@@ -35,7 +36,7 @@ constexpr ShiftTargetRow kShiftTargets[] = {
     EnterRow(kStateModule),                                       // 5
     EnterRow(kStateRoom),                                         // 6
     LeaveRow(&LumisongRoom::RoomMode),                            // 7
-    LeaveRow(&PlaceholderScene<kProfileSceneName>),               // 8
+    LeaveRow(&ProfileScene),                                      // 8
     LeaveRow(&CatalogueScene),                                    // 9
     LeaveRow(&SharingScene),                                      // 10
     kSaveRow,                                                     // 11

@@ -20,7 +20,6 @@ void PlaceholderScene(ModeRecord* record) {
   RunPlaceholderScene(*record, Name);
 }
 
-inline constexpr char kProfileSceneName[] = "Profile cards";
 inline constexpr char kSharingSceneName[] = "Wireless sharing";
 
 }  // namespace MyRoom

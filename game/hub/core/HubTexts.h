@@ -151,6 +151,34 @@ enum HubTextId : int16_t {
   kTextSingerName0 = 130,
   kTextExtraModules = 139,
   kTextModuleWord = 140,
+  // The profile-card scene (180 to 279).
+  kTextProfileTitle = 180,
+  kTextProfileTop0 = 181,  // to 186, the top menu's six items
+  kTextProfileLeave = 187,
+  kTextProfileStat0 = 188,  // to 196, the statistics' nine labels
+  kTextProfileLocked = 197,
+  kTextProfileEdit0 = 198,    // to 204, the edit menu's seven items
+  kTextProfileChoice0 = 205,  // to 207, the three first choices
+  kTextProfileSongChoose = 208,
+  kTextProfileSongType = 209,
+  kTextProfileTitleZero = 210,    // title 0's text
+  kTextProfileTitleNumber = 211,  // the other titles' text, "%03d"
+  kTextProfileHelpZero0 = 212,    // title 0's help, two lines
+  kTextProfileHelpZero1 = 213,
+  kTextProfileHelpKind1 = 214,  // to 229, the conditions by kind (ProfileTitles.cpp)
+  kTextProfileHelpLocked = 230,
+  kTextProfileSinger0 = 231,  // to 239, the nine singers
+  kTextProfileEmptySlot = 240,
+  kTextProfileProtect = 241,
+  kTextProfileUnprotect = 242,
+  kTextProfileProtectLimit = 243,
+  kTextProfileDelete = 244,
+  kTextProfileDeleteProtected = 245,
+  kTextProfileNoKeyboard = 246,
+  kTextProfileNoMemory = 247,
+  kTextProfileRank = 248,
+  kTextProfilePlays = 249,
+  kTextProfileSeparator = 250,  // between a received card's number and name
   // Wireless sharing (280 to 379).
   kTextSharingMenu0 = 280,  // the top menu's five items
   kTextSharingLeave = 285,

@@ -177,16 +177,18 @@ const std::vector<GoldenFrame> kHubStatesGoldens = {
     {4540, "entry7_options.png"},   {4940, "entry8_save.png"},    {5780, "entry8_returned.png"},
 };
 
-// Profile cards (twice) and sharing: each question answered yes, the
-// placeholder mode for a second (the sharing's menu, left at once), then
-// the hub again; edit mode's turn
+// Profile cards (twice) and sharing: each question answered yes; the
+// profile cards left at once (CROSS, and yes to their leave question), the
+// sharing's menu likewise, then the hub again; edit mode's turn
 // passes by: the cursor goes on over it. Then the catalogue: its question
 // answered yes, CROSS at its group menu and yes to its leave question.
 std::string PlaceholdersPadScript() {
-  std::string script = NewGameToHub() + Down(1100, 4) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2);
+  std::string script = NewGameToHub() + Down(1100, 4) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2) +
+                       padPress(1400, "CROSS", 2) + padPress(1440, "CIRCLE", 2);
   // Each visit waits about a second for the singer's reaction first.
   for (auto [frame, steps] : {std::pair{1590u, 0}, std::pair{2370u, 2}}) {
     script += Down(frame, steps) + padPress(frame + 50, "CIRCLE", 2) + padPress(frame + 150, "CIRCLE", 2);
+    if (steps == 0) script += padPress(frame + 260, "CROSS", 2) + padPress(frame + 300, "CIRCLE", 2);
   }
   // The wireless sharing's menu: CROSS asks to leave and CIRCLE says yes.
   script += padPress(2600, "CROSS", 2) + padPress(2640, "CIRCLE", 2);
@@ -195,7 +197,7 @@ std::string PlaceholdersPadScript() {
          padPress(3620, "CIRCLE", 2);
 }
 const std::vector<GoldenFrame> kPlaceholderGoldens = {
-    {3620, "entry4_cards.png"},
+    {3690, "entry4_cards.png"},
     {5196, "entry6_sharing_menu.png"},
     {6100, "entry6_returned.png"},
 };
@@ -321,6 +323,8 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
     EXPECT_EQ(countOf(printed(chain.name), kHubReady), chain.hubStarts) << printed(chain.name);
   }
   EXPECT_EQ(countOf(printed("edit_mode"), "koru2: edit mode is ready at frame"), 1u) << printed("edit_mode");
+  EXPECT_EQ(countOf(printed("placeholders"), "koru2: the profile cards are ready at frame"), 2u)
+      << printed("placeholders");
   // The room entry lists the characters: the open room's description stands
   // right of the list, and no placeholder line is left at the top.
   std::vector<uint8_t> rgb;

@@ -172,9 +172,9 @@ TEST(KruSoundSynth, DiscTableHasTheLogoSoundsEffectsAndTheMusicStreams) {
     EXPECT_LE(samples.size(), 44100u / 20) << row.name;
   }
   // The staff roll's, the title's, the hub's two, the room's, the
-  // catalogue's and the gallery's music streams (the songs' come from their
-  // charts).
-  EXPECT_EQ(tunes, 7);
+  // catalogue's, the gallery's and the profile cards' music streams (the
+  // songs' come from their charts).
+  EXPECT_EQ(tunes, 8);
   // The room's two banks and the catalogue's (bought, refused).
   for (int id : {2491, 2492, 2685, 2686}) EXPECT_EQ(data.count(id), 1u) << "content " << id;
 }

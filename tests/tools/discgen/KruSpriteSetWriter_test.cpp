@@ -29,7 +29,8 @@ class SpriteSetWriterTest : public Gap::Gfx::testing::PSPContextFixture {};
 // banner's two, the loading indicator's, the scroll list's icons, the
 // background panels, the picture stage, the fifty loading illustrations
 // 1141, 1143, ..., 1239, the play HUD's sets, every built-in song's card,
-// the room's head-up set and the item picture and plate sets.
+// the room's head-up set, the item picture and plate sets and the profile
+// cards' two.
 TEST_F(SpriteSetWriterTest, TheDiscHoldsTheStartUpPictureAndTheLogoSets) {
   std::set<int> numbers;
   for (const SpriteSetSource& source : kSpriteSets) numbers.insert(source.number);
@@ -38,7 +39,7 @@ TEST_F(SpriteSetWriterTest, TheDiscHoldsTheStartUpPictureAndTheLogoSets) {
   for (int song = 0; song <= 46; ++song) expected.insert(1551 + 2 * song);
   for (int r = 0; r < 50; ++r) expected.insert(1141 + 2 * r);
   for (int slot = 0; slot < 4; ++slot) expected.insert(2275 + 2 * slot);
-  for (int set : {2489, 2287, 2289, 2291, 2293}) expected.insert(set);
+  for (int set : {2489, 2287, 2289, 2291, 2293, 2283, 2285}) expected.insert(set);
   EXPECT_EQ(numbers, expected);
 }
 

@@ -10,6 +10,7 @@
 #include "game/hub/scenes/CatalogueScene.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/hub/scenes/NewGameScenes.h"
+#include "game/hub/scenes/ProfileScene.h"
 #include "game/play/PlayMode.h"
 #include "game/room/core/RoomMode.h"
 #include "tests/game/hub/core/HubRoomFixture.h"
@@ -33,7 +34,7 @@ constexpr TargetCase kTargetCases[] = {
     {5, ShiftKind::kEnterState, kStateModule, true, nullptr},
     {6, ShiftKind::kEnterState, kStateRoom, true, nullptr},
     {7, ShiftKind::kLeaveHub, -1, false, &LumisongRoom::RoomMode},
-    {8, ShiftKind::kLeaveHub, -1, false, &PlaceholderScene<kProfileSceneName>},
+    {8, ShiftKind::kLeaveHub, -1, false, &ProfileScene},
     {9, ShiftKind::kLeaveHub, -1, false, &CatalogueScene},
     {10, ShiftKind::kLeaveHub, -1, false, &SharingScene},
     {11, ShiftKind::kSystemSave, -1, false, nullptr},
