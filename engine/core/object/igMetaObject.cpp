@@ -176,7 +176,7 @@ namespace {
 // aligned allocation costs less than the bytes wasted in every block.
 constexpr unsigned int kMaxAlignmentInBlock = 16;
 // The word before the prefix that holds the distance from the block's start.
-constexpr unsigned int kLeadWord = sizeof(uint32_t);
+constexpr unsigned int kLeadWord = kIGInstanceLeadWord;
 // The word at the start of a shared block: how many of its objects live.
 constexpr unsigned int kCountWord = sizeof(uint32_t);
 
@@ -245,30 +245,6 @@ igObject* igMetaObject::allocateSharedInstance(igMetaObject* meta, igMemoryPool*
   std::memcpy(block, &count, sizeof count);
   ++(alignment > 8 ? _alignedObjectCount : _nonAlignedObjectCount);
   return reinterpret_cast<igObject*>(object);
-}
-
-void igMetaObject::placeInSharedBlock(void* block, igObject* object, igMetaObject* meta) {
-  char* base = reinterpret_cast<char*>(object) - meta->_runTimeSize;
-  const auto lead = static_cast<uint32_t>(base - static_cast<char*>(block));
-  std::memcpy(base - kLeadWord, &lead, sizeof lead);
-}
-
-bool igMetaObject::leaveSharedBlock(void* block) {
-  uint32_t count;
-  std::memcpy(&count, block, sizeof count);
-  --count;
-  std::memcpy(block, &count, sizeof count);
-  return count == 0;
-}
-
-void* igMetaObject::getInstanceBlock(const igObject* object) const {
-  const char* base = reinterpret_cast<const char*>(object) - (_runTimeSize > 0 ? _runTimeSize : 0);
-  if (_instanceLayout == kLayoutAlignedInBlock || (object->getHeader() & igObject::kSharedBlockBit)) {
-    uint32_t lead;
-    std::memcpy(&lead, base - kLeadWord, sizeof lead);
-    base -= lead;
-  }
-  return const_cast<char*>(base);
 }
 
 // --- Creation ------------------------------------------------------------------
