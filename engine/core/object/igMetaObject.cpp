@@ -194,7 +194,7 @@ unsigned int igMetaObject::getInstanceBlockSize() {
   return instanceLayout() == kLayoutAlignedInBlock ? size + kLeadWord + kMaxAlignmentInBlock : size;
 }
 
-igObject* igMetaObject::allocateInstance(igMetaObject* meta, igMemoryPool* pool) {
+igObject* igMetaObject::allocateInstance(igMetaObject* meta, igMemoryPool* pool, bool imaged) {
   if (!pool) return nullptr;
   const unsigned int prefix = static_cast<unsigned int>(meta->_runTimeSize);
   if (meta->instanceLayout() == kLayoutAlignedInBlock) {
@@ -218,7 +218,8 @@ igObject* igMetaObject::allocateInstance(igMetaObject* meta, igMemoryPool* pool)
   const unsigned int size = static_cast<unsigned int>(meta->_runTimeSize + meta->_sizeofSize);
   void* block;
   if (_noAutoAlign || pool->getAlignment() >= meta->_requiredAlignment) {
-    block = igMallocFromPool(size, pool);
+    // The image covers the prefix and the object: the whole block.
+    block = imaged ? igMallocFromPoolToOverwrite(size, pool) : igMallocFromPool(size, pool);
     if (block) ++_nonAlignedObjectCount;
   } else {
     block = pool->mallocAligned(size, meta->_requiredAlignment);
@@ -262,7 +263,7 @@ igObject* igMetaObject::createInstance(igMetaObject* meta, igMemoryPool* pool) {
                          ? allocateSharedInstance(meta, from, plan->getPartsExtent(), plan->getPartCount())
                          : nullptr;
   const bool shared = object != nullptr;
-  if (!object) object = allocateInstance(meta, from);
+  if (!object) object = allocateInstance(meta, from, plan != nullptr);
   if (!object) return nullptr;
   igObject::initializeInstance(object, meta, from, shared ? igObject::kSharedBlockBit : 0);
   ++igCoreState::_objectsAlive;
@@ -297,7 +298,7 @@ igObject* igMetaObject::createInstanceForRead(igMetaObject* meta, igMemoryPool* 
   if (meta->_abstractProxy) return createInstanceForRead(meta->_abstractProxy(meta, pool), pool);
   if (meta->_abstractState) return nullptr;
   igMemoryPool* from = choosePool(meta, pool);
-  igObject* object = allocateInstance(meta, from);
+  igObject* object = allocateInstance(meta, from, igConstructionPlan::find(meta) != nullptr);
   if (!object) return nullptr;
   igObject::constructInstance(object, meta, from);
   ++igCoreState::_objectsAlive;

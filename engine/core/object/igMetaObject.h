@@ -66,7 +66,9 @@ class igMetaObject : public igObject {
   // free a leading and a trailing piece for every object. The class's layout
   // is fixed by its first instance and never changes after, whatever its
   // alignment becomes. Answers the object's address (no field set), or null.
-  static igObject* allocateInstance(igMetaObject* meta, igMemoryPool* pool);
+  // `imaged`: the caller copies the class's image over the whole block
+  // next (the pool need not zero it).
+  static igObject* allocateInstance(igMetaObject* meta, igMemoryPool* pool, bool imaged = false);
   // The start of the block an instance of this class was allocated in.
   // Inline (as are the shared block's two steps below): every creation and
   // release asks it.
