@@ -440,7 +440,6 @@ igMemoryPool* igMemoryPoolContext::createBuiltInPool(unsigned int size) {
 void igMemoryPoolContext::createBuiltInPools() {
   _mainContext = this;
   push(this);
-  noteCurrentContext();
 
   auto* bootstrap = new (std::size_t{0}) igArenaMemoryPool();
   bootstrap->resetToDefaults();
