@@ -135,7 +135,10 @@ class igArenaMemoryPool : public igMemoryPool {
   // malloc and free for igMalloc and igFree, without their virtual calls:
   // a hit in the front cache is served inline, anything else takes the
   // usual path. Same results, statistics and reports as malloc and free.
-  [[gnu::always_inline]] inline void* mallocDirect(unsigned int size);
+  // `initialise` false: the caller writes every byte of the block before
+  // any other use, and a cached block is handed out without the pool's
+  // zeroing or filling.
+  [[gnu::always_inline]] inline void* mallocDirect(unsigned int size, bool initialise = true);
   [[gnu::always_inline]] inline void freeDirect(void* ptr);
   // igFree's short way for a block of this pool: when the block's header
   // lies in one of the pool's areas and names the pool, and nothing ranked
@@ -533,7 +536,7 @@ inline void igArenaMemoryPool::placeUnsorted(uintptr_t block, uint32_t length) {
   return reinterpret_cast<void*>(user);
 }
 
-inline void* igArenaMemoryPool::mallocDirect(unsigned int size) {
+inline void* igArenaMemoryPool::mallocDirect(unsigned int size, bool initialise) {
   // What memoryOperation refuses or reports, sentinels and wider alignments
   // go the usual way.
   if ((_poolOptionFlags & (kAssertOnMemoryOperation | kSentinels)) || !_isActive || !_arenaState || _alignment > 8)
@@ -546,7 +549,18 @@ inline void* igArenaMemoryPool::mallocDirect(unsigned int size) {
       // block has exactly the length asked for).
       const uint32_t padCount = (length - igArenaBlock::round4(size)) / 4 - 1;
       igArenaBlock::write(block, size, padCount, _poolIndex, false, igArenaBlock::prevInUse(block));
-      return finishAllocation(block, size, 0, true);
+      // finishAllocation's steps for this block: its header was written
+      // here from `size`, it has no sentinels, and its length is `length`.
+      if (_heapIntegrityCheckLevel >= kLightChecking) checkAllocated(block, length);
+      countBlock(size, length, true);
+      const uintptr_t user = igArenaBlock::user(block);
+      if (initialise && (_poolOptionFlags & kFillMemory)) {
+        std::memset(reinterpret_cast<void*>(user), kNewFill, size);
+      } else if (initialise && (_poolOptionFlags & kZeroMemory)) {
+        igArenaBlock::zero(user, size);
+      }
+      unlockPool();
+      return reinterpret_cast<void*>(user);
     }
   }
   return allocateLocked(size, 8);

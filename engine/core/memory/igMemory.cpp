@@ -55,6 +55,12 @@ void* igMalloc(unsigned int size) {
 
 void* igMallocFromPool(unsigned int size, igMemoryPool* pool) { return pool ? allocateFrom(pool, size) : nullptr; }
 
+void* igMallocFromPoolToOverwrite(unsigned int size, igMemoryPool* pool) {
+  if (!pool) return nullptr;
+  if (igArenaMemoryPool::isPlain(pool)) return static_cast<igArenaMemoryPool*>(pool)->mallocDirect(size, false);
+  return pool->malloc(size);
+}
+
 void* igMallocAligned(unsigned int size, unsigned short alignment) {
   igMemoryPool* pool = igGetDefaultMemoryPool();
   return pool ? pool->mallocAligned(size, alignment) : nullptr;

@@ -14,6 +14,9 @@ class igMemoryDictionary;
 void* igMalloc(unsigned int size);
 // The pool must not be null.
 void* igMallocFromPool(unsigned int size, igMemoryPool* pool);
+// As igMallocFromPool, for a block every byte of which the caller writes
+// before any other use: a plain arena may skip its zeroing or filling.
+void* igMallocFromPoolToOverwrite(unsigned int size, igMemoryPool* pool);
 void* igMallocAligned(unsigned int size, unsigned short alignment);
 void* igMallocAlignedFromPool(unsigned int size, unsigned short alignment, igMemoryPool* pool);
 // A null block allocates; a block no pool owns answers null.

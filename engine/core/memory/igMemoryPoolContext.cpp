@@ -139,6 +139,7 @@ igMemoryPoolContext::~igMemoryPoolContext() {
   clearMemoryPoolInfos();
   // A main context destroyed directly must not stay reachable.
   if (_mainContext == this) _mainContext = nullptr;
+  noteCurrentContext();
 }
 
 void* igMemoryPoolContext::operator new(std::size_t size) noexcept {
@@ -162,6 +163,7 @@ void igMemoryPoolContext::userInitialize(bool) {
 void igMemoryPoolContext::userRelease() {
   if (_allContexts) _allContexts->remove(this);
   if (_mainContext == this) _mainContext = nullptr;
+  noteCurrentContext();
 }
 
 void igMemoryPoolContext::userReset(bool) {
@@ -535,6 +537,7 @@ int igMemoryPoolContext::push(igMemoryPoolContext* context) {
   if (!context || _stackCount >= kMaxStackDepth) return 1;
   _stack[_stackCount++] = context;
   context->addRef();
+  noteCurrentContext();
   return 0;
 }
 
@@ -542,8 +545,16 @@ igMemoryPoolContext* igMemoryPoolContext::pop() {
   if (_stackCount < 1 || _stackCount > kMaxStackDepth) return nullptr;
   igMemoryPoolContext* context = _stack[--_stackCount];
   _stack[_stackCount] = nullptr;
+  noteCurrentContext();
   context->release();
   return context;
+}
+
+void igMemoryPoolContext::noteCurrentContext() {
+  igMemoryPoolContext* context = getCurrent();
+  _currentDefaultSlot = context && typeid(*context) == typeid(igMemoryPoolContext)
+                            ? &context->_slots[kIGMemoryPoolHandleDefault].pool
+                            : nullptr;
 }
 
 igMemoryPoolContext* igMemoryPoolContext::getEnclosing(igMemoryPoolContext* context) {

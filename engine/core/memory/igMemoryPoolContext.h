@@ -239,6 +239,12 @@ class igMemoryPoolContext : public igObject {
   static igMemoryPoolContext* getEnclosing(igMemoryPoolContext* context);
   static int getStackCount() { return _stackCount; }
   static igMemoryPoolContext* getMainContext() { return _mainContext; }
+  // The Default slot of the current context when that context is of exactly
+  // this class (whose getMemoryPool reads the slot), else null: every
+  // igMalloc and igFree reads the Default pool through it without finding
+  // the context. Set again on every change of the stack or the main context
+  // (a context on the stack or the main one stays alive until it leaves).
+  static igMemoryPool* const* getCurrentDefaultSlot() { return _currentDefaultSlot; }
 
   // The list of all contexts (none until the first configuration makes it).
   static int getContextCount();
@@ -296,6 +302,8 @@ class igMemoryPoolContext : public igObject {
   static igMemoryPoolContext* _mainContext;
   static igMemoryPoolContext* _stack[kMaxStackDepth];
   static int _stackCount;
+  static inline igMemoryPool* const* _currentDefaultSlot = nullptr;
+  static void noteCurrentContext();
   static __internalNonRefCountedObjectList* _allContexts;
   static int _defaultFlags;
   static unsigned int _bootstrapPoolSize;
@@ -322,6 +330,8 @@ igMemoryPoolContext* igGetCurrentMemoryPoolContext();
 // Default pool read straight from its slot when the context is of exactly
 // this class and the slot holds a pool, as getMemoryPool answers then.
 inline igMemoryPool* igGetDefaultMemoryPool() {
+  if (igMemoryPool* const* slot = igMemoryPoolContext::getCurrentDefaultSlot())
+    if (igMemoryPool* pool = *slot) return pool;
   igMemoryPoolContext* context = igMemoryPoolContext::getCurrent();
   if (!context) return nullptr;
   // One type_info per class: its address tells the class without a call.

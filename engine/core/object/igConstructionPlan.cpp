@@ -154,6 +154,14 @@ bool overrides(igMetaObject* meta, Member hook) {
   return !meta->_vTablePointer || entryAt(meta->_vTablePointer, offset) != entryAt(igGetVTable<igObject>(), offset);
 }
 
+// Whether the field's skipResetOnCreate answers true by its kind: an object
+// reference of exactly the object model's kind that makes its target (that
+// answer reads only `_construct`, fixed while the plan holds).
+bool skipsReset(igMetaField* field) {
+  return vTableOf(field) == igGetVTable<igObjectRefMetaField>() &&
+         static_cast<igObjectRefMetaField*>(field)->_construct;
+}
+
 }  // namespace
 
 const igConstructionPlan* igConstructionPlan::compileAndFind(igMetaObject* meta) {
@@ -207,7 +215,7 @@ std::unique_ptr<igConstructionPlan> igConstructionPlan::compile(igMetaObject* me
         plan->_textDefaults.push_back(static_cast<igStringMetaField*>(field));
         break;
       case Creation::kWalk:
-        plan->_fixups.push_back({field, Step::kWalk});
+        plan->_fixups.push_back({field, skipsReset(field) ? Step::kSkipReset : Step::kWalk});
         plan->_walkFields.push_back(field);
         if (!constructsZero(field)) plan->_constructedFields.push_back(field);
         break;
@@ -284,7 +292,16 @@ void igConstructionPlan::makePart(igObject* holder, void* block, igMemoryPool* p
   // The block is the holder's: so is its pool.
   igObject::initializeInstance(target, part.meta, pool, igObject::kSharedBlockBit, holder->getMemPoolIndex());
   ++igCoreState::_objectsAlive;
-  part.field->holdConstructed(holder, target);
+  // Into an empty field, holdConstructed only stores the target (a counting
+  // field takes the creation's count).
+  void* address = part.field->getFieldAddress(holder);
+  void* held;
+  std::memcpy(&held, address, sizeof held);
+  if (held) {
+    part.field->holdConstructed(holder, target);
+  } else {
+    std::memcpy(address, &target, sizeof target);
+  }
 }
 
 void igConstructionPlan::constructWalkFields(igObject* object) const {
@@ -294,6 +311,7 @@ void igConstructionPlan::constructWalkFields(igObject* object) const {
 igConstructionPlan::Give igConstructionPlan::releaseOf(igMetaField* field) {
   if (releasesAs(field, igGetVTable<igStringMetaField>())) return Give::kText;
   if (releasesAs(field, igGetVTable<igObjectRefMetaField>())) return Give::kObject;
+  if (releasesAs(field, igGetVTable<igMemoryRefMetaField>())) return Give::kBlock;
   return Give::kField;
 }
 
@@ -314,7 +332,7 @@ void igConstructionPlan::initializeByFields(igObject* object) const {
   for (const Fixup& fixup : _fixups) {
     if (fixup.step == Step::kRetainDefaultText)
       retainDefault(object, static_cast<igStringMetaField*>(fixup.field));
-    else if (!fixup.field->skipResetOnCreate())
+    else if (fixup.step == Step::kWalk && !fixup.field->skipResetOnCreate())
       fixup.field->resetField(object);
   }
 }

@@ -57,8 +57,16 @@ class igConstructionPlan {
     char* to = reinterpret_cast<char*>(object) - _prefix;
     const unsigned char* from = _image.data();
     std::size_t left = _image.size();
+    const std::size_t size = left;
     for (; left >= 16; left -= 16, to += 16, from += 16) std::memcpy(to, from, 16);
-    if (left) std::memcpy(to, from, left);
+    if (!left) return;
+    // The last piece as the image's last 16 bytes again (they overlap what
+    // is copied already): no call for a copy of a few bytes.
+    if (size >= 16) {
+      std::memcpy(to + left - 16, from + left - 16, 16);
+    } else {
+      std::memcpy(to, from, left);
+    }
   }
   // The construction step of the fields outside the image.
   void constructFields(igObject* object) const {
@@ -110,20 +118,28 @@ class igConstructionPlan {
   // Any change to a class's field list, a field's default or its setup makes
   // every plan stale; plans are compiled again on next use.
   static void invalidate() { ++_currentEpoch; }
+  // Changes with every invalidation (and with plans switched on or off):
+  // a plan found before a hook ran is still the class's plan when this is
+  // unchanged after it.
+  static unsigned int getEpoch() { return _enabled ? _currentEpoch : 0; }
   // Plans are on by default; off, every object is built and released by the
   // walk (the comparison tests make each class both ways).
   static void setEnabled(bool enabled) { _enabled = enabled; }
   static bool isEnabled() { return _enabled; }
 
  private:
-  enum class Step : unsigned char { kWalk, kRetainDefaultText };
+  // kSkipReset: a walk field whose reset the creation skips by its kind
+  // (an object made with its holder, as the field's own skipResetOnCreate
+  // answers).
+  enum class Step : unsigned char { kWalk, kSkipReset, kRetainDefaultText };
   struct Fixup {
     igMetaField* field;
     Step step;
   };
   // What giving a field's references back takes: the known kinds' steps
-  // done here, or the field's own.
-  enum class Give : unsigned char { kText, kObject, kField };
+  // done here (a text, an object, a block of one reference), or the field's
+  // own.
+  enum class Give : unsigned char { kText, kObject, kBlock, kField };
   struct Release {
     igMetaField* field;
     Give give;
@@ -166,6 +182,12 @@ class igConstructionPlan {
         static_cast<igStringRef*>(field->getFieldAddress(object))->release();
     } else if (release.give == Give::kObject) {
       if (static_cast<igObjectRefMetaField*>(field)->_destruct) igObject::releaseIfSet(objectAt(object, field));
+    } else if (release.give == Give::kBlock) {
+      // Without a block the field's destruction does nothing (most lists
+      // die empty).
+      void* block;
+      std::memcpy(&block, field->getFieldAddress(object), sizeof block);
+      if (static_cast<igRefMetaField*>(field)->_destruct && block) field->destructField(object);
     } else {
       field->destructField(object);
     }

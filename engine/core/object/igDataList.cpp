@@ -141,10 +141,6 @@ int igDataList::removeRange(int index, int n) {
   return 0;
 }
 
-void igDataList::trimToCount(int elementSize) {
-  if (_count < _capacity) setCapacity(_count, elementSize);
-}
-
 // --- Searching -------------------------------------------------------------------------------
 
 int igDataList::linearSearchSized(const void* key, CompareFunction compare, int start, int elementSize,

@@ -85,7 +85,10 @@ class igDataList : public igObject {
   // The class's copy of the `_data` field.
   igMemoryRefMetaField* getDataField();
   // The capacity lowered to the count, for lists of `elementSize` bytes.
-  void trimToCount(int elementSize);
+  // Inline: every list's release trims it, most with nothing to trim.
+  void trimToCount(int elementSize) {
+    if (_count < _capacity) setCapacity(_count, elementSize);
+  }
   char* elementAt(int index, int elementSize) const { return static_cast<char*>(_data) + index * elementSize; }
   // The halving search of a sorted list; `order(i)` compares element i with
   // the key. Answers a matching index or -1 or, for an insertion, the index

@@ -176,7 +176,7 @@ namespace {
 // aligned allocation costs less than the bytes wasted in every block.
 constexpr unsigned int kMaxAlignmentInBlock = 16;
 // The word before the prefix that holds the distance from the block's start.
-constexpr unsigned int kLeadWord = sizeof(uint32_t);
+constexpr unsigned int kLeadWord = kIGInstanceLeadWord;
 // The word at the start of a shared block: how many of its objects live.
 constexpr unsigned int kCountWord = sizeof(uint32_t);
 
@@ -194,7 +194,7 @@ unsigned int igMetaObject::getInstanceBlockSize() {
   return instanceLayout() == kLayoutAlignedInBlock ? size + kLeadWord + kMaxAlignmentInBlock : size;
 }
 
-igObject* igMetaObject::allocateInstance(igMetaObject* meta, igMemoryPool* pool) {
+igObject* igMetaObject::allocateInstance(igMetaObject* meta, igMemoryPool* pool, bool imaged) {
   if (!pool) return nullptr;
   const unsigned int prefix = static_cast<unsigned int>(meta->_runTimeSize);
   if (meta->instanceLayout() == kLayoutAlignedInBlock) {
@@ -218,7 +218,8 @@ igObject* igMetaObject::allocateInstance(igMetaObject* meta, igMemoryPool* pool)
   const unsigned int size = static_cast<unsigned int>(meta->_runTimeSize + meta->_sizeofSize);
   void* block;
   if (_noAutoAlign || pool->getAlignment() >= meta->_requiredAlignment) {
-    block = igMallocFromPool(size, pool);
+    // The image covers the prefix and the object: the whole block.
+    block = imaged ? igMallocFromPoolToOverwrite(size, pool) : igMallocFromPool(size, pool);
     if (block) ++_nonAlignedObjectCount;
   } else {
     block = pool->mallocAligned(size, meta->_requiredAlignment);
@@ -247,30 +248,6 @@ igObject* igMetaObject::allocateSharedInstance(igMetaObject* meta, igMemoryPool*
   return reinterpret_cast<igObject*>(object);
 }
 
-void igMetaObject::placeInSharedBlock(void* block, igObject* object, igMetaObject* meta) {
-  char* base = reinterpret_cast<char*>(object) - meta->_runTimeSize;
-  const auto lead = static_cast<uint32_t>(base - static_cast<char*>(block));
-  std::memcpy(base - kLeadWord, &lead, sizeof lead);
-}
-
-bool igMetaObject::leaveSharedBlock(void* block) {
-  uint32_t count;
-  std::memcpy(&count, block, sizeof count);
-  --count;
-  std::memcpy(block, &count, sizeof count);
-  return count == 0;
-}
-
-void* igMetaObject::getInstanceBlock(const igObject* object) const {
-  const char* base = reinterpret_cast<const char*>(object) - (_runTimeSize > 0 ? _runTimeSize : 0);
-  if (_instanceLayout == kLayoutAlignedInBlock || (object->getHeader() & igObject::kSharedBlockBit)) {
-    uint32_t lead;
-    std::memcpy(&lead, base - kLeadWord, sizeof lead);
-    base -= lead;
-  }
-  return const_cast<char*>(base);
-}
-
 // --- Creation ------------------------------------------------------------------
 
 igObject* igMetaObject::createInstance(igMetaObject* meta, igMemoryPool* pool) {
@@ -286,7 +263,7 @@ igObject* igMetaObject::createInstance(igMetaObject* meta, igMemoryPool* pool) {
                          ? allocateSharedInstance(meta, from, plan->getPartsExtent(), plan->getPartCount())
                          : nullptr;
   const bool shared = object != nullptr;
-  if (!object) object = allocateInstance(meta, from);
+  if (!object) object = allocateInstance(meta, from, plan != nullptr);
   if (!object) return nullptr;
   igObject::initializeInstance(object, meta, from, shared ? igObject::kSharedBlockBit : 0);
   ++igCoreState::_objectsAlive;
@@ -321,7 +298,7 @@ igObject* igMetaObject::createInstanceForRead(igMetaObject* meta, igMemoryPool* 
   if (meta->_abstractProxy) return createInstanceForRead(meta->_abstractProxy(meta, pool), pool);
   if (meta->_abstractState) return nullptr;
   igMemoryPool* from = choosePool(meta, pool);
-  igObject* object = allocateInstance(meta, from);
+  igObject* object = allocateInstance(meta, from, igConstructionPlan::find(meta) != nullptr);
   if (!object) return nullptr;
   igObject::constructInstance(object, meta, from);
   ++igCoreState::_objectsAlive;

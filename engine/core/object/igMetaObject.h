@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/object/__internalObjectList.h"
 #include "engine/core/object/igRegistration.h"
@@ -65,8 +66,12 @@ class igMetaObject : public igObject {
   // free a leading and a trailing piece for every object. The class's layout
   // is fixed by its first instance and never changes after, whatever its
   // alignment becomes. Answers the object's address (no field set), or null.
-  static igObject* allocateInstance(igMetaObject* meta, igMemoryPool* pool);
+  // `imaged`: the caller copies the class's image over the whole block
+  // next (the pool need not zero it).
+  static igObject* allocateInstance(igMetaObject* meta, igMemoryPool* pool, bool imaged = false);
   // The start of the block an instance of this class was allocated in.
+  // Inline (as are the shared block's two steps below): every creation and
+  // release asks it.
   void* getInstanceBlock(const igObject* object) const;
   // Bytes of the block allocateInstance takes for one instance.
   unsigned int getInstanceBlockSize();
@@ -239,6 +244,34 @@ class igMetaObject : public igObject {
 };
 
 static_assert(sizeof(igMetaObject) == 100, "header and 25 fields");
+
+// The word before an instance's prefix in a block that does not start with
+// it: the distance from the block's start.
+inline constexpr unsigned int kIGInstanceLeadWord = sizeof(uint32_t);
+
+inline void* igMetaObject::getInstanceBlock(const igObject* object) const {
+  const char* base = reinterpret_cast<const char*>(object) - (_runTimeSize > 0 ? _runTimeSize : 0);
+  if (_instanceLayout == kLayoutAlignedInBlock || (object->getHeader() & igObject::kSharedBlockBit)) {
+    uint32_t lead;
+    std::memcpy(&lead, base - kIGInstanceLeadWord, sizeof lead);
+    base -= lead;
+  }
+  return const_cast<char*>(base);
+}
+
+inline void igMetaObject::placeInSharedBlock(void* block, igObject* object, igMetaObject* meta) {
+  char* base = reinterpret_cast<char*>(object) - meta->_runTimeSize;
+  const auto lead = static_cast<uint32_t>(base - static_cast<char*>(block));
+  std::memcpy(base - kIGInstanceLeadWord, &lead, sizeof lead);
+}
+
+inline bool igMetaObject::leaveSharedBlock(void* block) {
+  uint32_t count;
+  std::memcpy(&count, block, sizeof count);
+  --count;
+  std::memcpy(block, &count, sizeof count);
+  return count == 0;
+}
 
 template <class Class, class Parent>
 igCallbackList* igMetaObject::registerClassOf(const char* name, const igClassOptions& options) {

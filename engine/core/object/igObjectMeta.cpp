@@ -66,17 +66,23 @@ igObject* igObject::instantiateFromPool(igMemoryPool* pool) {
 
 // --- Creation ---------------------------------------------------------------------
 
+namespace {
+
+// A block a plain arena pool of the rank list has just handed out is that
+// pool's: its header names the pool, so no other arena claims it, and no
+// pool of another kind holds memory an arena holds live. Inline: every
+// creation asks it.
+[[gnu::always_inline]] inline bool isPlainRankedArena(const igMemoryPool* from) {
+  if (!from || !from->_isActive) return false;
+  const igMemoryPoolList* ranks = igMemoryPool::getRankList();
+  const int rank = from->_poolRankIndex;
+  return ranks && rank >= 0 && rank < ranks->count && ranks->data[rank] == from && igArenaMemoryPool::isPlain(from);
+}
+
+}  // namespace
+
 int igObject::findPoolIndexOfNewBlock(void* base, igMemoryPool* from) {
-  // A block a plain arena pool of the rank list has just handed out is that
-  // pool's: its header names the pool, so no other arena claims it, and no
-  // pool of another kind holds memory an arena holds live.
-  if (from && from->_isActive) {
-    const igMemoryPoolList* ranks = igMemoryPool::getRankList();
-    const int rank = from->_poolRankIndex;
-    if (ranks && rank >= 0 && rank < ranks->count && ranks->data[rank] == from &&
-        typeid(*from) == typeid(igArenaMemoryPool))
-      return from->getPoolIndex();
-  }
+  if (isPlainRankedArena(from)) return from->_poolIndex;
   igMemoryPool* pool = igFindPoolOfPointer(base);
   return pool ? pool->getPoolIndex() : 0;
 }
@@ -91,7 +97,10 @@ int igObject::findPoolIndexOfNewBlock(void* base, igMemoryPool* from) {
   const int vTableOffset = plan ? plan->getVTableOffset() : igGetVTableOffset();
   std::memcpy(reinterpret_cast<char*>(object) + vTableOffset, &meta->_vTablePointer, sizeof(void*));
   object->_header = 1 | headerBits;
-  object->setMemPoolIndex(poolIndex >= 0 ? poolIndex : findPoolIndexOfNewBlock(meta->getInstanceBlock(object), from));
+  if (poolIndex < 0)
+    poolIndex =
+        isPlainRankedArena(from) ? from->_poolIndex : findPoolIndexOfNewBlock(meta->getInstanceBlock(object), from);
+  object->setMemPoolIndex(poolIndex);
   // An incomplete class is built field by field only before the Core's
   // registration starts or once the Core runs (a plan implies a complete
   // class).
@@ -157,11 +166,12 @@ void igObject::internalRelease() {
     }
     const igConstructionPlan* plan = meta ? igConstructionPlan::find(meta) : nullptr;
     if (!plan || !plan->releasesWithoutHooks(this)) {
+      const unsigned int epoch = igConstructionPlan::getEpoch();
       trimMemory();
       userRelease();
       userDestruct();
       // A hook may have made the plans stale.
-      plan = meta ? igConstructionPlan::find(meta) : nullptr;
+      if (!plan || igConstructionPlan::getEpoch() != epoch) plan = meta ? igConstructionPlan::find(meta) : nullptr;
     }
     if (plan) {
       plan->releaseFields(this);
