@@ -77,7 +77,7 @@ TEST_F(CheckLayersTest, PassesOnTheTreeAndNamesEachUpwardInclude) {
     const char* why;
   } cases[] = {
       {"game/app/ModeSlots.cpp", "game/ui/CUiContext.h", "game/app is below game/ui"},
-      {"game/app/system/CSharingState.cpp", "game/app/main/BootMode.h", "game/app is below game/app/main"},
+      {"game/app/system/SharingLink.cpp", "game/app/main/BootMode.h", "game/app is below game/app/main"},
       {"game/ui/CUiContext.cpp", "game/stage/CStageManager.h", "game/ui is below game/stage"},
       {"game/stage/CStageManager.cpp", "game/play/PlayMode.h", "game/stage is below game/play"},
       {"game/play/PlayMode.cpp", "game/edit/session/EditModeEntry.h", "game/play is below game/edit"},
