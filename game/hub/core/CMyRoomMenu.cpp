@@ -83,6 +83,8 @@ void CMyRoom::CMenu::Enter(ModeRecord& record) {
     room.PlaceSinger(room.view.base, true);
     room.singer->SetAngleY(facing);
   }
+  // The menu shows the singer without its extra node.
+  room.AttachSingerNode(false);
   room.SetSingerMotionByRank(true, 0.0f);
   room.SetDecoration(-1);
   room.stage.Select(kMenuStageSlot, static_cast<int64_t>(record.absoluteTime));

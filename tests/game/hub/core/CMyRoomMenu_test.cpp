@@ -114,6 +114,7 @@ TEST_F(HubStatesTest, TheMenuOpensOnTheEntryChosenLastTime) {
   EXPECT_STREQ(Menu().GetLine(0).text, GetMenuTexts(7)->lines[0]);
   EXPECT_EQ(Menu().GetLine(0).x, kDescriptionLineX);
   EXPECT_EQ(room_->firstEntry, 0);
+  EXPECT_EQ(room_->attachSingerNode, 0) << "the menu shows the singer without its extra node";
   EXPECT_TRUE(RunMenuToIdle());
 }
 
