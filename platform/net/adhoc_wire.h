@@ -10,7 +10,8 @@
 //   17     8     group name, zero-padded
 //   25     6     sender's MAC address
 //   31     6     receiver's MAC address (all 0xFF: every listener)
-//   37     3     zero
+//   37     1     channel of a group beacon (1 to 11; 0 otherwise)
+//   38     2     zero
 //   40     4     sequence number of a data message or its acknowledgement
 //   44     4     payload length: exactly the bytes after the header
 //   48     ...   payload (option data or a block of data)
@@ -51,6 +52,7 @@ struct WireMessage {
   char group[8] = {};
   uint8_t source[6] = {};
   uint8_t destination[6] = {};
+  uint8_t channel = 0;
   uint32_t sequence = 0;
   // Points into the decoded bytes (decodeWire) or the caller's (encodeWire).
   const uint8_t* payload = nullptr;
@@ -63,7 +65,7 @@ std::vector<uint8_t> encodeWire(const WireMessage& message);
 // magic and version, a known kind, a payload length equal to the bytes
 // after the header and within the kind's bound (none for acknowledgements,
 // beacons, completes and byes; kWireMaxOption for option data;
-// kWireMaxData for data).
+// kWireMaxData for data), and a channel of 0 to 14.
 bool decodeWire(const uint8_t* bytes, size_t size, WireMessage& out);
 
 }  // namespace platform::net

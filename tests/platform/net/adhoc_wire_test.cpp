@@ -17,6 +17,7 @@ WireMessage Sample(WireKind kind, const std::vector<uint8_t>& payload) {
   std::memcpy(message.source, source, 6);
   std::memcpy(message.destination, kWireBroadcast, 6);
   message.sequence = 77;
+  message.channel = 11;
   message.payload = payload.empty() ? nullptr : payload.data();
   message.payloadSize = static_cast<uint32_t>(payload.size());
   return message;
@@ -34,6 +35,7 @@ TEST(AdhocWireTest, ADatagramReadsBackAsWritten) {
   EXPECT_EQ(std::memcmp(read.group, "Edit01", 6), 0);
   EXPECT_EQ(read.source[5], 5);
   EXPECT_EQ(read.sequence, 77u);
+  EXPECT_EQ(read.channel, 11);
   ASSERT_EQ(read.payloadSize, 520u);
   EXPECT_EQ(read.payload, bytes.data() + kWireHeaderSize);
 }
@@ -64,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdhocWireRefuses,
                                            BadCase{"length short of the bytes", 44, 15, false},
                                            BadCase{"length's high byte", 47, 0x80, false},
                                            BadCase{"an acknowledgement with a payload", 5, 9, false},
+                                           BadCase{"channel past the band", 37, 15, false},
                                            BadCase{"header cut", 0, 47, true}, BadCase{"payload cut", 50, 0, true}));
 
 TEST(AdhocWireTest, PayloadsAreBoundedByKind) {
