@@ -39,11 +39,23 @@
 //                                                  from the memory stick checks it
 //   --pull-stick FRAME                             with --headless: the memory stick
 //                                                  is taken out before frame FRAME
+//   --mac XX:XX:XX:XX:XX:XX                        the console's wireless MAC address
+//                                                  (hexadecimal; unicast, not zero)
+//   --adhoc-port PORT                              the first port of the loopback range
+//                                                  the ad-hoc link uses (1024 to 65000)
+//   --adhoc-time-divisor N                         every ad-hoc protocol time divided
+//                                                  by N (1 to 1000)
+//   --adhoc-channel CHANNEL                        the ad-hoc channel setting: 0
+//                                                  (automatic), 1, 6 or 11
+//   --fail-module ID                               every load of system module ID
+//                                                  (hexadecimal, e.g. 0x101) fails;
+//                                                  may be given more than once
 // A headless run's console that is asked to suspend sleeps for one frame and
 // wakes (each logged). --frames also bounds a windowed run. Without --disc or --ms a device keeps
 // its default folder (see platform/io/devices.h).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +100,16 @@ struct CommandLine {
   bool saveRepaired = false;
   // --pull-stick: the frame before which the stick is taken out; 0 never.
   unsigned int pullStickFrame = 0;
+
+  // Ad-hoc: the MAC address (when macSet), the link's port base and time
+  // divisor (0: the platform's own), the channel setting (-1: the
+  // platform's own), and the system modules whose loads fail.
+  bool macSet = false;
+  uint8_t mac[6] = {};
+  int adhocPortBase = 0;
+  int adhocTimeDivisor = 0;
+  int adhocChannel = -1;
+  std::vector<int> failingModules;
 };
 
 // Reads the arguments (without the program name) into `line`; false with
@@ -106,3 +128,9 @@ bool checkOutputFiles(const CommandLine& line, std::string& error);
 // Maps "disc0:" and "ms0:" to the folders the line names; a device the line
 // does not name keeps its folder. Call before anything opens a file.
 void mapDeviceRoots(const CommandLine& line);
+
+// Hands the line's ad-hoc options (MAC address, link port base and time
+// divisor, channel setting, failing modules) to the platform; an option
+// the line does not give leaves the platform's own. Call before the
+// ad-hoc service starts.
+void applyAdhocOptions(const CommandLine& line);

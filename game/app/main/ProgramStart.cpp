@@ -9,6 +9,7 @@
 bool startProgram(const CommandLine& line) {
   platform::power::endOnSignals();
   mapDeviceRoots(line);
+  applyAdhocOptions(line);
   if (!startHost(line)) return false;
   RegisterExitCallback();
   RegisterPowerCallback();
