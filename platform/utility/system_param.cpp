@@ -6,6 +6,7 @@ namespace platform::utility {
 namespace {
 
 std::atomic<int> gAdhocChannel{0};
+constexpr int kAutomaticChannel = 11;
 
 }  // namespace
 
@@ -17,7 +18,7 @@ bool setAdhocChannel(int channel) {
 
 int adhocGroupChannel() {
   const int channel = gAdhocChannel.load();
-  return channel == 0 ? 1 : channel;
+  return channel == 0 ? kAutomaticChannel : channel;
 }
 
 }  // namespace platform::utility

@@ -24,8 +24,9 @@ namespace platform::utility {
 // Sets the ad-hoc channel setting: 0 (automatic), 1, 6 or 11; false (and
 // the setting kept) for any other value.
 bool setAdhocChannel(int channel);
-// The channel a group this console makes is on: the setting, or channel 1
-// when it is automatic (the console's first choice on a quiet band).
+// The channel a group this console makes is on: the setting, or channel 11
+// when it is automatic (where consoles of an automatic setting meet, so
+// that a group found there is one they would share).
 int adhocGroupChannel();
 
 }  // namespace platform::utility

@@ -115,7 +115,7 @@ TEST_F(AdhocctlTest, AJoinedGroupIsAnnouncedOnTheChannelOfTheSetting) {
   struct Case {
     int setting;
     int channel;
-  } const cases[] = {{11, 11}, {6, 6}, {0, 1}};
+  } const cases[] = {{6, 6}, {0, 11}, {1, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
     ASSERT_TRUE(platform::utility::setAdhocChannel(c.setting));
