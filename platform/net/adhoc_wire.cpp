@@ -31,6 +31,7 @@ long maxPayload(uint8_t kind) {
     case WireKind::kComplete:
     case WireKind::kBye:
     case WireKind::kDataAck:
+    case WireKind::kFrameMark:
       return 0;
     case WireKind::kHello:
     case WireKind::kJoin:

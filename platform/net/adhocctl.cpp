@@ -59,7 +59,7 @@ int adhocctlConnect(const char* groupName) {
   if (groupName) std::memcpy(c.group, groupName, strnlen(groupName, sizeof c.group));
   c.state = PSP_ADHOCCTL_STATE_CONNECTED;
   c.channel = utility::adhocGroupChannel();
-  c.nextBeacon = LinkClock::now();
+  c.nextBeacon = linkNow();
   return 0;
 }
 
@@ -232,7 +232,7 @@ int sceNetAdhocctlScan() {
   if (c.state != PSP_ADHOCCTL_STATE_DISCONNECTED) return SCE_NET_ADHOCCTL_ERROR_BUSY;
   c.state = PSP_ADHOCCTL_STATE_SCANNING;
   c.heard.clear();
-  c.scanEnd = platform::net::LinkClock::now() + platform::net::linkInterval(platform::net::kScanMicroseconds);
+  c.scanEnd = platform::net::linkNow() + platform::net::linkInterval(platform::net::kScanMicroseconds);
   return 0;
 }
 

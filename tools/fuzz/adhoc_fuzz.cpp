@@ -77,6 +77,7 @@ int EventOfKind(platform::net::WireKind kind) {
     case WireKind::kDataAck:
       return PSP_ADHOC_MATCHING_EVENT_DATA_ACK;
     case WireKind::kBeacon:
+    case WireKind::kFrameMark:
       return 0;
   }
   return 0;

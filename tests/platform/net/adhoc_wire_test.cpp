@@ -61,7 +61,7 @@ TEST_P(AdhocWireRefuses, ABrokenDatagram) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdhocWireRefuses,
                          ::testing::Values(BadCase{"magic", 0, 'X', false}, BadCase{"version", 4, 2, false},
-                                           BadCase{"kind 0", 5, 0, false}, BadCase{"kind 10", 5, 10, false},
+                                           BadCase{"kind 0", 5, 0, false}, BadCase{"kind 11", 5, 11, false},
                                            BadCase{"length past the bytes", 44, 17, false},
                                            BadCase{"length short of the bytes", 44, 15, false},
                                            BadCase{"length's high byte", 47, 0x80, false},
