@@ -216,6 +216,14 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
         return false;
       }
       line.adhocChannel = std::atoi(value.c_str());
+    } else if (option == "--adhoc-lockstep") {
+      const char* value = argv[++i];
+      unsigned int consoles = 0;
+      if (!readNumber(value, std::strlen(value), consoles, 2, 8)) {
+        error = "--adhoc-lockstep needs a whole number from 2 to 8, not \"" + std::string(value) + "\"";
+        return false;
+      }
+      line.adhocLockstep = static_cast<int>(consoles);
     } else if (option == "--fail-module") {
       const std::string value = argv[++i];
       int module = 0;
@@ -247,6 +255,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
   }
   if (line.pullStickFrame != 0 && !line.headless) {
     error = "--pull-stick needs --headless";
+    return false;
+  }
+  if (line.adhocLockstep != 0 && !line.headless) {
+    error = "--adhoc-lockstep needs --headless";
     return false;
   }
   if (!line.saveFile.empty() && !line.headless) {
@@ -297,5 +309,6 @@ void applyAdhocOptions(const CommandLine& line) {
   if (line.adhocPortBase != 0) platform::net::setLinkPortBase(line.adhocPortBase);
   if (line.adhocTimeDivisor != 0) platform::net::setLinkTimeDivisor(line.adhocTimeDivisor);
   if (line.adhocChannel >= 0) platform::utility::setAdhocChannel(line.adhocChannel);
+  if (line.adhocLockstep != 0) platform::net::setLinkLockstep(line.adhocLockstep);
   for (const int module : line.failingModules) platform::utility::failModuleLoad(module, SCE_KERNEL_ERROR_ERROR);
 }

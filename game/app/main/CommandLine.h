@@ -47,6 +47,11 @@
 //                                                  by N (1 to 1000)
 //   --adhoc-channel CHANNEL                        the ad-hoc channel setting: 0
 //                                                  (automatic), 1, 6 or 11
+//   --adhoc-lockstep N                             with --headless: N programs run side
+//                                                  by side on the same --adhoc-port step
+//                                                  their ad-hoc links frame by frame
+//                                                  together (2 to 8; see
+//                                                  platform/net/adhoc_link.h)
 //   --fail-module ID                               every load of system module ID
 //                                                  (hexadecimal, e.g. 0x101) fails;
 //                                                  may be given more than once
@@ -109,12 +114,14 @@ struct CommandLine {
   int adhocPortBase = 0;
   int adhocTimeDivisor = 0;
   int adhocChannel = -1;
+  // --adhoc-lockstep: the programs stepping together; 0 none.
+  int adhocLockstep = 0;
   std::vector<int> failingModules;
 };
 
 // Reads the arguments (without the program name) into `line`; false with
 // the reason in `error` for an unknown option, a missing or bad number, a
-// headless run without --frames, --pad, --dialogs, --wav, --save, --pull-stick,
+// headless run without --frames, --pad, --dialogs, --wav, --save, --pull-stick, --adhoc-lockstep,
 // --window-input or --draw-captured-only without --headless, --window-input
 // with --capture, an empty folder name, a --play value out of its ranges,
 // or a --save file that cannot be read as a save record.

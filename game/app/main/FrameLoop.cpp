@@ -27,6 +27,7 @@
 #include "platform/kernel/callback.h"
 #include "platform/kernel/interrupts.h"
 #include "platform/kernel/time.h"
+#include "platform/net/adhoc_link.h"
 #include "platform/power/exit.h"
 #include "platform/power/suspend.h"
 #include "platform/rtc/rtc.h"
@@ -165,9 +166,11 @@ int runAppFrames(const CommandLine& line, platform::ctrl::PadScriptPlayer* pad,
     }
     AppUpdate();
     AppRender();
+    platform::net::linkStepFrame();
     if (line.headless) WakeHeadlessConsole(frame);
     if (platform::power::deliverHeldExit()) AwaitExit();
   }
+  platform::net::linkEndFrames();
   if (line.headless) {
     for (int blank = 0; blank < kBlanksToShowLastFrame; ++blank) sceDisplayWaitVblankStart();
   }

@@ -145,7 +145,10 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
       {"--adhoc-channel", "2"},  // the console offers 1, 6 and 11
       {"--adhoc-channel", "011"},
       {"--adhoc-channel"},
-      {"--fail-module", "101"},  // hexadecimal with its 0x
+      {"--headless", "--frames", "2", "--adhoc-lockstep", "1"},  // one program steps alone
+      {"--headless", "--frames", "2", "--adhoc-lockstep", "9"},
+      {"--frames", "2", "--adhoc-lockstep", "2"},  // a window's frames follow the clock
+      {"--fail-module", "101"},                    // hexadecimal with its 0x
       {"--fail-module", "0x"},
       {"--fail-module", "0x0"},
       {"--fail-module", "0x10000"},
@@ -217,10 +220,10 @@ TEST(CommandLineTest, HandsTheAdhocOptionsToThePlatform) {
   std::string error;
   const int portBase = koru2::testing::testLinkPortBase(getpid());
   const std::string port = std::to_string(portBase);
-  ASSERT_TRUE(
-      parse({"--headless", "--frames", "3", "--mac", "02:aB:00:10:fe:07", "--adhoc-port", port.c_str(),
-             "--adhoc-time-divisor", "20", "--adhoc-channel", "11", "--fail-module", "0x100", "--fail-module", "0X101"},
-            line, error))
+  ASSERT_TRUE(parse({"--headless", "--frames", "3", "--mac", "02:aB:00:10:fe:07", "--adhoc-port", port.c_str(),
+                     "--adhoc-time-divisor", "20", "--adhoc-channel", "11", "--adhoc-lockstep", "2", "--fail-module",
+                     "0x100", "--fail-module", "0X101"},
+                    line, error))
       << error;
   ASSERT_TRUE(line.macSet);
   const uint8_t mac[6] = {0x02, 0xAB, 0x00, 0x10, 0xFE, 0x07};
@@ -228,6 +231,7 @@ TEST(CommandLineTest, HandsTheAdhocOptionsToThePlatform) {
   EXPECT_EQ(line.adhocPortBase, portBase);
   EXPECT_EQ(line.adhocTimeDivisor, 20);
   EXPECT_EQ(line.adhocChannel, 11);
+  EXPECT_EQ(line.adhocLockstep, 2);
   EXPECT_EQ(line.failingModules, (std::vector<int>{0x100, 0x101}));
   applyAdhocOptions(line);
   uint8_t address[6] = {};
