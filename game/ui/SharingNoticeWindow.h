@@ -1,5 +1,6 @@
-// The wireless sharing mode's notice window, closed by the ad-hoc libraries
-// whenever the matching state changes (installed with SetSharingNoticeCloser).
+// The wireless sharing scene's window, UI window 0, which the ad-hoc
+// libraries close whenever the matching state changes (through the scene's
+// link, SharingLink.h).
 #pragma once
 
 // UI window 0: when it exists it is deleted and the answer is true.

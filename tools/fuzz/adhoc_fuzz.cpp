@@ -22,8 +22,8 @@
 #include "game/app/system/AdhocAlloc.h"
 #include "game/app/system/AdhocLibrary.h"
 #include "game/app/system/CAdhocMatching.h"
-#include "game/app/system/CSharingState.h"
 #include "game/app/system/CSocketData.h"
+#include "game/app/system/SharingLink.h"
 #include "platform/net/adhoc_matching.h"
 #include "platform/net/adhoc_wire.h"
 #include "tools/fuzz/engineHarness.h"
@@ -241,6 +241,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tagAdhocLibrary& library = AdhocGetLibrary();
   library.errorCount = 0;
   library.errorHead = 0;
-  GetSharingState().errorPending = 0;
+  SharingErrorPending() = 0;
   return 0;
 }

@@ -19,13 +19,11 @@
 #include "game/app/scene/CRenderLayers.h"
 #include "game/app/scene/CSceneCamera.h"
 #include "game/app/sound/CSoundManager.h"
-#include "game/app/system/CSharingState.h"
 #include "game/ui/CFontRenderer.h"
 #include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
 #include "game/ui/CUiContext.h"
 #include "game/ui/CUiNoticeBanner.h"
-#include "game/ui/SharingNoticeWindow.h"
 
 namespace {
 
@@ -44,7 +42,6 @@ int AppInit() {
   Gap::Gfx::igImage::registerLoader("png", Gap::Gfx::igPngLoader::getClassMeta());
   if (!CreateMainWindow("MAIN WINDOW", kScreenWidth, kScreenHeight)) return 0;
   SetPadInputGate(&IsProgramPadInputOpen);
-  SetSharingNoticeCloser(&CloseSharingNoticeWindow);
   StartRootTask();
   stage::GetRenderLayers().Init(GetVisualContext(), static_cast<float>(kScreenWidth),
                                 static_cast<float>(kScreenHeight));

@@ -5,7 +5,7 @@
 
 #include "game/app/system/AdhocAlloc.h"
 #include "game/app/system/CScopeLock.h"
-#include "game/app/system/CSharingState.h"
+#include "game/app/system/SharingLink.h"
 #include "platform/kernel/mbx.h"
 #include "platform/wlan/wlan.h"
 
@@ -158,15 +158,15 @@ int32_t AdhocUpdate() {
 
 void AdhocReportError(int32_t code) {
   tagAdhocLibrary& lib = AdhocGetLibrary();
-  CSharingState& sharing = GetSharingState();
-  if (sharing.errorPending) return;
+  int32_t& errorPending = SharingErrorPending();
+  if (errorPending) return;
   if (lib.netconfRunning && code == kAdhocErrorWlanOff) return;
   // A full queue refuses the code; the flag then stays clear so that a
   // later error can still be shown.
   if (lib.errorCount >= kAdhocQueueSize) return;
   lib.errors[(lib.errorHead + lib.errorCount) % kAdhocQueueSize] = code;
   ++lib.errorCount;
-  sharing.errorPending = 1;
+  errorPending = 1;
 }
 
 void AdhocPostError(int32_t code) {

@@ -5,8 +5,8 @@
 
 #include "game/app/system/AdhocAlloc.h"
 #include "game/app/system/CScopeLock.h"
-#include "game/app/system/CSharingState.h"
 #include "game/app/system/CSocketData.h"
+#include "game/app/system/SharingLink.h"
 
 CAdhocMatching::~CAdhocMatching() { Clear(); }
 

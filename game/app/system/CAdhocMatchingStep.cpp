@@ -6,8 +6,8 @@
 #include "game/app/system/AdhocAlloc.h"
 #include "game/app/system/AdhocLibrary.h"
 #include "game/app/system/CAdhocMatching.h"
-#include "game/app/system/CSharingState.h"
 #include "game/app/system/CSocketData.h"
+#include "game/app/system/SharingLink.h"
 
 namespace {
 
@@ -193,8 +193,7 @@ void CAdhocMatching::SendNextChunk() {
   }
   SetState(kMatchingSent);
   ReleaseBuffer(_sendBuffer);
-  CSharingState& sharing = GetSharingState();
-  if (sharing.notifyOnSend == 1) SharingOnSendComplete(sharing);
+  SharingSendCompleted();
 }
 
 void CAdhocMatching::LosePeer(const uint8_t* address, bool disconnected) {

@@ -7,6 +7,7 @@
 #include "game/app/save/CKruSystemSave.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/edit/session/EditModeEntry.h"
+#include "game/hub/cards/CSharingScene.h"
 #include "game/hub/core/CMyRoomShiftOps.h"
 #include "game/hub/core/HubPlaceholderScene.h"
 #include "game/hub/core/HubStateFactory.h"
@@ -36,7 +37,7 @@ constexpr ShiftTargetRow kShiftTargets[] = {
     LeaveRow(&LumisongRoom::RoomMode),                            // 7
     LeaveRow(&PlaceholderScene<kProfileSceneName>),               // 8
     LeaveRow(&CatalogueScene),                                    // 9
-    LeaveRow(&PlaceholderScene<kSharingSceneName>),               // 10
+    LeaveRow(&SharingScene),                                      // 10
     kSaveRow,                                                     // 11
     kSaveRow,                                                     // 12
     EnterRow(kStateOption, true, false, false),                   // 13

@@ -219,9 +219,9 @@ TEST_F(KruHubTest, TheSpriteSetsLoadWithTheFramesTheScenesUse) {
     int frames;       // the highest frame the scenes show, plus one
     bool fullScreen;  // frame 0 is 480 x 272
   };
-  const Set kSets[] = {{43, 9, false},   {45, 1, true},    {101, 26, false}, {103, 22, false},
-                       {110, 1, true},   {112, 1, true},   {699, 32, false}, {701, 32, false},
-                       {704, 54, false}, {706, 16, false}, {708, 61, false}};
+  const Set kSets[] = {{43, 9, false},   {45, 1, true},    {101, 26, false}, {103, 22, false}, {110, 1, true},
+                       {112, 1, true},   {114, 1, true},   {116, 1, true},   {118, 1, true},   {699, 32, false},
+                       {701, 32, false}, {704, 54, false}, {706, 16, false}, {708, 61, false}};
   ASSERT_EQ(contents.size(), 2 * std::size(kSets));
   ui::CSpriteManager manager;
   manager.Init(context);

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "game/app/EngineStart.h"
-#include "game/app/system/CSharingState.h"
 #include "game/app/system/CSysDialogState.h"
+#include "game/app/system/SharingLink.h"
 #include "platform/net/adhoc_link.h"
 #include "platform/utility/msg_dialog.h"
 #include "platform/utility/netconf.h"
@@ -78,7 +78,7 @@ TEST_F(AdhocLibraryTest, ABackedOutConfigurationSurfacesAsItsOwnErrorDialogAndAD
 }
 
 TEST_F(AdhocLibraryTest, AConnectionTypeOutsideTheTableIsReportedAndStaysIdle) {
-  GetSharingState().errorPending = 0;
+  SharingErrorPending() = 0;
   ASSERT_TRUE(AdhocConnect(4, "Edit01"));
   EXPECT_EQ(Frame(), 0);
   EXPECT_EQ(library().state, kAdhocIdle);
@@ -97,7 +97,7 @@ TEST_F(AdhocLibraryTest, FullQueuesRefuseFurtherEntries) {
   EXPECT_EQ(library().commandCount, kAdhocQueueSize);
   // Errors: the sharing mode clears the flag each time.
   for (int32_t i = 0; i < kAdhocQueueSize + 2; ++i) {
-    GetSharingState().errorPending = 0;
+    SharingErrorPending() = 0;
     AdhocPostError(-1 - i);
   }
   EXPECT_EQ(library().errorCount, kAdhocQueueSize);
@@ -105,17 +105,17 @@ TEST_F(AdhocLibraryTest, FullQueuesRefuseFurtherEntries) {
 }
 
 TEST_F(AdhocLibraryTest, OneErrorIsQueuedUntilTheSharingModeClearsTheFlag) {
-  GetSharingState().errorPending = 0;
+  SharingErrorPending() = 0;
   AdhocPostError(-5);
   AdhocPostError(-6);
   EXPECT_EQ(library().errorCount, 1);
-  GetSharingState().errorPending = 0;
+  SharingErrorPending() = 0;
   AdhocPostError(-6);
   EXPECT_EQ(library().errorCount, 2);
 }
 
 TEST_F(AdhocLibraryTest, HandlerErrorsArriveThroughTheMailbox) {
-  GetSharingState().errorPending = 0;
+  SharingErrorPending() = 0;
   platform::net::adhocctlPostError(static_cast<int32_t>(0x80110403));
   // Disconnect without a dialog.
   EXPECT_EQ(Frame(), -1);

@@ -22,7 +22,7 @@
 #include "game/app/EngineStart.h"
 #include "game/app/system/AdhocLibrary.h"
 #include "game/app/system/CAdhocMatching.h"
-#include "game/app/system/CSharingState.h"
+#include "game/app/system/SharingLink.h"
 #include "platform/net/adhoc_link.h"
 
 namespace {

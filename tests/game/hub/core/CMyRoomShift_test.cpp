@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/edit/session/EditModeEntry.h"
+#include "game/hub/cards/CSharingScene.h"
 #include "game/hub/core/HubPlaceholderScene.h"
 #include "game/hub/scenes/CatalogueScene.h"
 #include "game/hub/scenes/InstallScene.h"
@@ -34,7 +35,7 @@ constexpr TargetCase kTargetCases[] = {
     {7, ShiftKind::kLeaveHub, -1, false, &LumisongRoom::RoomMode},
     {8, ShiftKind::kLeaveHub, -1, false, &PlaceholderScene<kProfileSceneName>},
     {9, ShiftKind::kLeaveHub, -1, false, &CatalogueScene},
-    {10, ShiftKind::kLeaveHub, -1, false, &PlaceholderScene<kSharingSceneName>},
+    {10, ShiftKind::kLeaveHub, -1, false, &SharingScene},
     {11, ShiftKind::kSystemSave, -1, false, nullptr},
     {12, ShiftKind::kSystemSave, -1, false, nullptr},
     {13, ShiftKind::kEnterState, kStateOption, true, nullptr},
