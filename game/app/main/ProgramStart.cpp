@@ -9,8 +9,10 @@
 bool startProgram(const CommandLine& line) {
   platform::power::endOnSignals();
   mapDeviceRoots(line);
-  applyAdhocOptions(line);
   if (!startHost(line)) return false;
+  // After the host's start, whose headless run fixes a MAC address of its
+  // own for repeatable runs.
+  applyAdhocOptions(line);
   RegisterExitCallback();
   RegisterPowerCallback();
   RegisterUmdCallback();
