@@ -1,0 +1,143 @@
+// Two koru2 --headless runs side by side on the generated disc share over
+// the loopback ad-hoc link, each a console of its own (its MAC address and
+// memory stick, the test's link ports), their links in lock step so that
+// the runs repeat frame for frame. Each starts from a crafted save, loads
+// it at the title and enters the sharing scene from the hub's menu.
+//
+// Heavy (two programs at once, twice): it runs only in the optimised build
+// with debug information.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/app/save/CKruSaveData.h"
+#include "game/hub/cards/ReceivedCards.h"
+#include "game/hub/core/CMyRoomOptionItems.h"
+#include "tests/captured_picture.h"
+#include "tests/game/PadScripts.h"
+#include "tests/game/SystemSaveFile.h"
+#include "tests/whole_program.h"
+
+namespace {
+
+using koru2::testing::GoldenFrame;
+using koru2::testing::LoadToHub;
+using koru2::testing::NewGameRecord;
+using koru2::testing::padPress;
+using koru2::testing::ReadSystemSave;
+using koru2::testing::WriteCraftedSave;
+
+constexpr const char* kGoldenFolder = "tests/game/hub/fixtures/koru2Sharing";
+constexpr const char* kDialogScript = "1 message yes\n1 savedata first\n1 netconf connect\n";
+
+// The hub's menu from its first entry: DOWN six times to the sharing
+// entry, CIRCLE, CIRCLE for yes; the sharing menu stands by frame 1050.
+std::string ToSharing() {
+  std::string script = LoadToHub();
+  for (unsigned int k = 0; k < 6; ++k) script += padPress(650 + 10 * k, "DOWN");
+  return script + padPress(780, "CIRCLE", 2) + padPress(880, "CIRCLE", 2);
+}
+
+class Koru2SharingTest : public koru2::testing::WholeProgramTest {
+ protected:
+  // Console `console`'s run in folder `name`: its stick holds a loaded save
+  // whose own card bears `cardName`, with automatic saving on.
+  ProgramRun Console(int console, const std::string& name, const char* frames, std::span<const GoldenFrame> goldens,
+                     const std::string& pad, const char* cardName) {
+    ProgramRun run = scriptedRun(name, frames, goldens, pad, kDialogScript);
+    std::unique_ptr<CKruSaveData> record = NewGameRecord();
+    record->GetOwnCard().SetName(cardName);
+    MyRoom::SetOptionValue(*record, MyRoom::kOptionAutoSave, 1);
+    EXPECT_TRUE(WriteCraftedSave(folder + "/" + name, *record));
+    const std::vector<std::string> adhoc = adhocArguments(console, 2);
+    run.args.insert(run.args.end(), adhoc.begin(), adhoc.end());
+    return run;
+  }
+};
+
+// Console 0 sends its card, console 1 receives it; both enter the sharing
+// menu by frame 1050. The sender: DOWN twice to SEND A CARD, CIRCLE; its
+// scan and the slot list stand by frame 1200: CIRCLE on slot 1, which it
+// makes and waits in. The receiver: DOWN three times to RECEIVE A CARD,
+// CIRCLE at frame 1400 (the sender waits by then); CIRCLE on slot 1 of its
+// list at frame 1550; it finds the sender, pairs and shows the sender's
+// details. The sender's transfer question stands by frame 1650: CIRCLE
+// (yes) at frame 1800. Both stores and saves follow:
+// - the receiver: CIRCLE on "complete" (2050), on "saved" (2150), and
+//   CIRCLE on the closing message (2350) brings the menu;
+// - the sender: CIRCLE on "the connection has ended" (2050), which waits
+//   again; CROSS (2150) and yes (2250) stop it; CIRCLE on "stored"
+//   (2350), on "saved" (2450), and on the closing message (2650).
+std::string CardSender() {
+  return ToSharing() + padPress(1100, "DOWN") + padPress(1110, "DOWN") + padPress(1150, "CIRCLE", 2) +
+         padPress(1300, "CIRCLE", 2) + padPress(1800, "CIRCLE", 2) + padPress(2050, "CIRCLE", 2) +
+         padPress(2150, "CROSS", 2) + padPress(2250, "CIRCLE", 2) + padPress(2350, "CIRCLE", 2) +
+         padPress(2450, "CIRCLE", 2) + padPress(2650, "CIRCLE", 2);
+}
+std::string CardReceiver() {
+  return ToSharing() + padPress(1100, "DOWN") + padPress(1110, "DOWN") + padPress(1120, "DOWN") +
+         padPress(1400, "CIRCLE", 2) + padPress(1550, "CIRCLE", 2) + padPress(2050, "CIRCLE", 2) +
+         padPress(2150, "CIRCLE", 2) + padPress(2350, "CIRCLE", 2);
+}
+constexpr const char* kCardFrames = "2850";
+
+// Captures count vertical blanks, two a frame.
+constexpr unsigned int kDetailsBlank = 3500;
+constexpr unsigned int kQuestionBlank = 3600;
+constexpr unsigned int kReceivedBlank = 4000;
+constexpr unsigned int kStoredBlank = 4600;
+constexpr unsigned int kMenuBlank = 5600;
+const std::vector<GoldenFrame> kSenderGoldens = {
+    {kQuestionBlank, "card_sender_question.png"},
+    {kStoredBlank, "card_sender_stored.png"},
+    {kMenuBlank, "card_sender_menu.png"},
+};
+const std::vector<GoldenFrame> kReceiverGoldens = {
+    {kDetailsBlank, "card_receiver_details.png"},
+    {kReceivedBlank, "card_receiver_complete.png"},
+    {kMenuBlank, "card_receiver_menu.png"},
+};
+
+// The print's white; the box of the windows' text lines.
+constexpr uint8_t kWhite[3] = {255, 255, 255};
+constexpr int kTextBox[4] = {150, 100, 330, 170};
+
+// The received cards of the system save a run left: their names in list
+// order.
+std::vector<std::string> ReceivedNames(const std::string& runFolder) {
+  std::vector<std::string> names;
+  std::unique_ptr<CKruSaveData> save = ReadSystemSave(runFolder);
+  if (!save) return {"(no save)"};
+  for (int32_t n = 0; n < CountReceivedCards(*save); ++n) names.emplace_back(save->GetReceivedCard(n)->GetName());
+  return names;
+}
+
+TEST_F(Koru2SharingTest, ACardExchangeStoresEachCardOnTheOtherSideAndBothSave) {
+  // The pair twice: the second must show the same frames and leave the
+  // same saves.
+  for (const char* pass : {"", "again_"}) {
+    SCOPED_TRACE(pass);
+    const std::string sender = std::string(pass) + "alice";
+    const std::string receiver = std::string(pass) + "bob";
+    runSideBySide(KORU2_PROGRAM, {Console(0, sender, kCardFrames, kSenderGoldens, CardSender(), "alice"),
+                                  Console(1, receiver, kCardFrames, kReceiverGoldens, CardReceiver(), "bob")});
+    EXPECT_EQ(ReceivedNames(folder + "/" + sender), std::vector<std::string>{"bob"}) << printed(sender);
+    EXPECT_EQ(ReceivedNames(folder + "/" + receiver), std::vector<std::string>{"alice"}) << printed(receiver);
+  }
+  expectReviewedFrames(folder + "/alice", folder + "/again_alice", kGoldenFolder, kSenderGoldens);
+  expectReviewedFrames(folder + "/bob", folder + "/again_bob", kGoldenFolder, kReceiverGoldens);
+  // Each window's lines are printed: the question naming the receiver, the
+  // sender's details, the stored and received messages.
+  for (const auto& [run, blank] : std::vector<std::pair<std::string, unsigned int>>{
+           {"alice", kQuestionBlank}, {"alice", kStoredBlank}, {"bob", kDetailsBlank}, {"bob", kReceivedBlank}}) {
+    SCOPED_TRACE(run + " " + std::to_string(blank));
+    const koru2::testing::Picture picture = koru2::testing::Captured(folder + "/" + run, blank);
+    EXPECT_GT(picture.Count(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3], kWhite, 40), 150);
+  }
+}
+
+}  // namespace
