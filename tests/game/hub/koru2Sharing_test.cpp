@@ -14,13 +14,18 @@
 #include <utility>
 #include <vector>
 
+#include "game/app/save/CKruEditSave.h"
 #include "game/app/save/CKruSaveData.h"
+#include "game/app/save/SaveKeys.h"
 #include "game/hub/cards/ReceivedCards.h"
 #include "game/hub/core/CMyRoomOptionItems.h"
+#include "platform/utility/savedata_store.h"
 #include "tests/captured_picture.h"
 #include "tests/game/PadScripts.h"
 #include "tests/game/SystemSaveFile.h"
+#include "tests/game/ui/DiscTextTables.h"
 #include "tests/whole_program.h"
+#include "tools/discgen/KruEditSave.h"
 
 namespace {
 
@@ -138,6 +143,86 @@ TEST_F(Koru2SharingTest, ACardExchangeStoresEachCardOnTheOtherSideAndBothSave) {
     const koru2::testing::Picture picture = koru2::testing::Captured(folder + "/" + run, blank);
     EXPECT_GT(picture.Count(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3], kWhite, 40), 150);
   }
+}
+
+// Console 0 sends the sample edit, console 1 receives it. The sender:
+// CIRCLE on SEND AN EDIT (1150) loads EDIT00 through the save utility's
+// list (answered: the first), scans; CIRCLE on slot 1 (1300); the transfer
+// question stands by frame 1650: yes (1800); the 73 pieces go by frame
+// 1900. CIRCLE on "the connection has ended" (2050), CROSS and yes stop
+// it (2150, 2250), CIRCLE on the closing message (2350). The receiver:
+// DOWN to RECEIVE AN EDIT, CIRCLE (1400); slot 1 (1550); the sender's
+// details; CIRCLE on "complete" (2050) brings the save menu: CIRCLE saves
+// (2150) through the list (answered: the first free name, EDIT00); DOWN
+// twice and CIRCLE leave (2300 to 2350), CIRCLE on the closing message.
+std::string EditSender() {
+  return ToSharing() + padPress(1150, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2) + padPress(1800, "CIRCLE", 2) +
+         padPress(2050, "CIRCLE", 2) + padPress(2150, "CROSS", 2) + padPress(2250, "CIRCLE", 2) +
+         padPress(2350, "CIRCLE", 2);
+}
+std::string EditReceiver() {
+  return ToSharing() + padPress(1100, "DOWN") + padPress(1400, "CIRCLE", 2) + padPress(1550, "CIRCLE", 2) +
+         padPress(2050, "CIRCLE", 2) + padPress(2150, "CIRCLE", 2) + padPress(2300, "DOWN") + padPress(2310, "DOWN") +
+         padPress(2350, "CIRCLE", 2) + padPress(2450, "CIRCLE", 2);
+}
+constexpr const char* kEditFrames = "2700";
+constexpr unsigned int kEditDetailsBlank = 3300;
+constexpr unsigned int kEditSendingBlank = 3700;
+constexpr unsigned int kSaveMenuBlank = 4200;
+constexpr unsigned int kEditMenuBlank = 5200;
+const std::vector<GoldenFrame> kEditSenderGoldens = {
+    {kEditSendingBlank, "edit_sender_sending.png"},
+    {kEditMenuBlank, "edit_sender_menu.png"},
+};
+const std::vector<GoldenFrame> kEditReceiverGoldens = {
+    {kEditDetailsBlank, "edit_receiver_details.png"},
+    {kSaveMenuBlank, "edit_receiver_save_menu.png"},
+};
+
+// The data of the edit save EDIT00 on a run's stick: its chart area; empty
+// when it cannot be read.
+std::vector<uint8_t> EditChartArea(const std::string& runFolder) {
+  const std::vector<uint8_t> file =
+      koru2::testing::readFileBytes(koru2::discgen::EditSaveFolder(runFolder + "/ms", koru2::discgen::kSampleEditSave) +
+                                    "/" + platform::utility::kSavedataSecureFile);
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  if (!platform::utility::DecodeSecureFile(kSaveKeyK, file.data(), file.size(), &data, &size)) return {};
+  return std::vector<uint8_t>(data, data + size);
+}
+
+TEST_F(Koru2SharingTest, AnEditExchangeSavesTheChartAreaByteForByte) {
+  for (const char* pass : {"", "again_"}) {
+    SCOPED_TRACE(pass);
+    const std::string sender = std::string(pass) + "alice";
+    const std::string receiver = std::string(pass) + "bob";
+    ProgramRun sending = Console(0, sender, kEditFrames, kEditSenderGoldens, EditSender(), "alice");
+    std::string message;
+    ui_test::RegisterDiscTextTables();
+    ASSERT_TRUE(
+        koru2::discgen::WriteSampleEditSave(folder + "/" + sender + "/ms", koru2SourcePath("data").string(), message))
+        << message;
+    runSideBySide(KORU2_PROGRAM,
+                  {sending, Console(1, receiver, kEditFrames, kEditReceiverGoldens, EditReceiver(), "bob")});
+    const std::vector<uint8_t> sent = EditChartArea(folder + "/" + sender);
+    ASSERT_EQ(sent.size(), static_cast<size_t>(kEditChartBytes)) << printed(sender);
+    const std::vector<uint8_t> received = EditChartArea(folder + "/" + receiver);
+    ASSERT_EQ(received.size(), sent.size()) << printed(receiver);
+    EXPECT_TRUE(received == sent) << "the saved chart area differs from the sender's";
+    // No card travels with an edit.
+    EXPECT_TRUE(ReceivedNames(folder + "/" + sender).empty());
+    EXPECT_TRUE(ReceivedNames(folder + "/" + receiver).empty());
+  }
+  expectReviewedFrames(folder + "/alice", folder + "/again_alice", kGoldenFolder, kEditSenderGoldens);
+  expectReviewedFrames(folder + "/bob", folder + "/again_bob", kGoldenFolder, kEditReceiverGoldens);
+  for (const auto& [run, blank] : std::vector<std::pair<std::string, unsigned int>>{
+           {"alice", kEditSendingBlank}, {"bob", kEditDetailsBlank}, {"bob", kSaveMenuBlank}}) {
+    SCOPED_TRACE(run + " " + std::to_string(blank));
+    const koru2::testing::Picture picture = koru2::testing::Captured(folder + "/" + run, blank);
+    EXPECT_GT(picture.Count(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3], kWhite, 40), 150);
+  }
+  // The sender's indicator at (384, 240) while the pieces go.
+  EXPECT_GT(koru2::testing::Captured(folder + "/alice", kEditSendingBlank).Count(376, 236, 440, 252, kWhite, 40), 40);
 }
 
 }  // namespace
