@@ -216,6 +216,12 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
         return false;
       }
       line.adhocChannel = std::atoi(value.c_str());
+    } else if (option == "--adhoc-error") {
+      const char* value = argv[++i];
+      if (!readNumber(value, std::strlen(value), line.adhocErrorFrame)) {
+        error = "--adhoc-error needs a whole number from 1 to 100000000, not \"" + std::string(value) + "\"";
+        return false;
+      }
     } else if (option == "--adhoc-lockstep") {
       const char* value = argv[++i];
       unsigned int consoles = 0;
@@ -259,6 +265,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
   }
   if (line.adhocLockstep != 0 && !line.headless) {
     error = "--adhoc-lockstep needs --headless";
+    return false;
+  }
+  if (line.adhocErrorFrame != 0 && !line.headless) {
+    error = "--adhoc-error needs --headless";
     return false;
   }
   if (!line.saveFile.empty() && !line.headless) {

@@ -52,6 +52,10 @@
 //                                                  their ad-hoc links frame by frame
 //                                                  together (2 to 8; see
 //                                                  platform/net/adhoc_link.h)
+//   --adhoc-error FRAME                            with --headless: the ad-hoc control
+//                                                  service reports a failure of its
+//                                                  link (SCE_NET_ADHOCCTL_ERROR_NO_LINK)
+//                                                  before frame FRAME
 //   --fail-module ID                               every load of system module ID
 //                                                  (hexadecimal, e.g. 0x101) fails;
 //                                                  may be given more than once
@@ -116,12 +120,14 @@ struct CommandLine {
   int adhocChannel = -1;
   // --adhoc-lockstep: the programs stepping together; 0 none.
   int adhocLockstep = 0;
+  // --adhoc-error: the frame before which the link fails; 0 never.
+  unsigned int adhocErrorFrame = 0;
   std::vector<int> failingModules;
 };
 
 // Reads the arguments (without the program name) into `line`; false with
 // the reason in `error` for an unknown option, a missing or bad number, a
-// headless run without --frames, --pad, --dialogs, --wav, --save, --pull-stick, --adhoc-lockstep,
+// headless run without --frames, --pad, --dialogs, --wav, --save, --pull-stick, --adhoc-lockstep, --adhoc-error,
 // --window-input or --draw-captured-only without --headless, --window-input
 // with --capture, an empty folder name, a --play value out of its ranges,
 // or a --save file that cannot be read as a save record.

@@ -49,6 +49,8 @@ TEST(CommandLineTest, ReadsTheHeadlessOptions) {
   EXPECT_EQ(line.pullStickFrame, 0u);
   ASSERT_TRUE(parse({"--headless", "--frames", "30", "--pull-stick", "12"}, line, error)) << error;
   EXPECT_EQ(line.pullStickFrame, 12u);
+  ASSERT_TRUE(parse({"--headless", "--frames", "30", "--adhoc-error", "17"}, line, error)) << error;
+  EXPECT_EQ(line.adhocErrorFrame, 17u);
   EXPECT_TRUE(line.saveFile.empty());
   EXPECT_FALSE(line.saveRecord);
   {
@@ -148,7 +150,9 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
       {"--headless", "--frames", "2", "--adhoc-lockstep", "1"},  // one program steps alone
       {"--headless", "--frames", "2", "--adhoc-lockstep", "9"},
       {"--frames", "2", "--adhoc-lockstep", "2"},  // a window's frames follow the clock
-      {"--fail-module", "101"},                    // hexadecimal with its 0x
+      {"--frames", "2", "--adhoc-error", "5"},     // only headless runs fail on cue
+      {"--headless", "--frames", "2", "--adhoc-error", "0"},
+      {"--fail-module", "101"},  // hexadecimal with its 0x
       {"--fail-module", "0x"},
       {"--fail-module", "0x0"},
       {"--fail-module", "0x10000"},
@@ -232,6 +236,7 @@ TEST(CommandLineTest, HandsTheAdhocOptionsToThePlatform) {
   EXPECT_EQ(line.adhocTimeDivisor, 20);
   EXPECT_EQ(line.adhocChannel, 11);
   EXPECT_EQ(line.adhocLockstep, 2);
+  EXPECT_EQ(line.adhocErrorFrame, 0u);
   EXPECT_EQ(line.failingModules, (std::vector<int>{0x100, 0x101}));
   applyAdhocOptions(line);
   uint8_t address[6] = {};
