@@ -8,6 +8,7 @@
 // with debug information.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
@@ -224,5 +225,115 @@ TEST_F(Koru2SharingTest, AnEditExchangeSavesTheChartAreaByteForByte) {
   // The sender's indicator at (384, 240) while the pieces go.
   EXPECT_GT(koru2::testing::Captured(folder + "/alice", kEditSendingBlank).Count(376, 236, 440, 252, kWhite, 40), 40);
 }
+
+// The ways an exchange ends short of a transfer. Both consoles enter the
+// sharing menu by frame 1050; console 0 makes slot 1 as a card sender
+// (SEND A CARD at 1150, slot 1 at 1300) unless said otherwise.
+std::string SendCardInSlot1(unsigned int start = 1150) {
+  return ToSharing() + padPress(1100, "DOWN") + padPress(1110, "DOWN") + padPress(start, "CIRCLE", 2) +
+         padPress(start + 150, "CIRCLE", 2);
+}
+std::string ReceiveCard(unsigned int start) {
+  return ToSharing() + padPress(1100, "DOWN") + padPress(1110, "DOWN") + padPress(1120, "DOWN") +
+         padPress(start, "CIRCLE", 2);
+}
+
+struct ShortEnd {
+  const char* name;
+  std::string sender, other;
+  // Console 0's extra options.
+  std::vector<std::string> senderOptions;
+  const char* frames;
+  std::vector<GoldenFrame> senderGoldens, otherGoldens;
+};
+
+std::vector<ShortEnd> ShortEnds() {
+  return {
+      // Console 1 sends too, into slot 1: console 0 made it on channel 6, and
+      // an automatic console takes a group found off channel 11 for free.
+      // Console 0 hears a second sender in its group and ends with the
+      // two-line message (CIRCLE, then CIRCLE on the closing message);
+      // console 1 waits on until CROSS and yes stop it.
+      {"second_sender",
+       SendCardInSlot1() + padPress(1750, "CIRCLE", 2) + padPress(1850, "CIRCLE", 2),
+       SendCardInSlot1(1400) + padPress(1750, "CROSS", 2) + padPress(1850, "CIRCLE", 2) + padPress(1950, "CIRCLE", 2),
+       {"--adhoc-channel", "6"},
+       "2100",
+       {{3400, "second_sender_message.png"}, {4100, "second_sender_menu.png"}},
+       {{3400, "second_sender_other_waits.png"}, {4100, "second_sender_other_menu.png"}}},
+      // Console 1 sends a card from 1150, its list standing by 1200; console 0
+      // makes slot 1 at 1400; console 1 decides on slot 1 at 1500, which its
+      // new scan finds taken: the message (CIRCLE), a new scan whose list
+      // marks slot 1 taken, CROSS back to the menu.
+      {"taken_slot",
+       SendCardInSlot1(1250),
+       ToSharing() + padPress(1100, "DOWN") + padPress(1110, "DOWN") + padPress(1150, "CIRCLE", 2) +
+           padPress(1500, "CIRCLE", 2) + padPress(1700, "CIRCLE", 2) + padPress(1850, "CROSS", 2),
+       {},
+       "2000",
+       {{3300, "taken_slot_waiting.png"}},
+       {{3300, "taken_slot_message.png"}, {3600, "taken_slot_list_again.png"}, {3900, "taken_slot_menu.png"}}},
+      // Console 1 receives a card: its list shows slot 1 with a sender; CROSS
+      // leaves it for the menu without connecting.
+      {"cancel",
+       SendCardInSlot1(),
+       ReceiveCard(1400) + padPress(1550, "CROSS", 2),
+       {},
+       "1700",
+       {},
+       {{3000, "cancel_list.png"}, {3300, "cancel_menu.png"}}},
+      // Console 0's link fails while it waits in slot 1: the error dialog
+      // (answered yes), the one-line message, CIRCLE, the menu.
+      {"adhoc_error",
+       SendCardInSlot1() + padPress(1700, "CIRCLE", 2),
+       ToSharing(),
+       {"--adhoc-error", "1500"},
+       "1900",
+       {{3200, "adhoc_error_message.png"}, {3700, "adhoc_error_menu.png"}},
+       {}},
+  };
+}
+
+class Koru2SharingShortEnd : public Koru2SharingTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(Koru2SharingShortEnd, EndsAsTheExchangeSays) {
+  const ShortEnd end = ShortEnds()[GetParam()];
+  SCOPED_TRACE(end.name);
+  const std::string sender = std::string(end.name) + "_0";
+  const std::string other = std::string(end.name) + "_1";
+  std::vector<GoldenFrame> senderCaptures = end.senderGoldens, otherCaptures = end.otherGoldens;
+  const char* discover = std::getenv("KORU2_SHARING_DISCOVER");
+  if (discover) {
+    for (unsigned int blank = 2200; blank <= 6000; blank += 100) {
+      senderCaptures.push_back({blank, "x"});
+      otherCaptures.push_back({blank, "x"});
+    }
+  }
+  ProgramRun first = Console(0, sender, end.frames, senderCaptures, end.sender, "alice");
+  first.args.insert(first.args.end(), end.senderOptions.begin(), end.senderOptions.end());
+  runSideBySide(KORU2_PROGRAM, {first, Console(1, other, end.frames, otherCaptures, end.other, "bob")});
+  if (discover) {
+    std::filesystem::rename(folder, std::string(discover) + "/" + end.name);
+    folder.clear();
+    return;
+  }
+  expectGoldenFrames(folder + "/" + sender, kGoldenFolder, end.senderGoldens);
+  expectGoldenFrames(folder + "/" + other, kGoldenFolder, end.otherGoldens);
+  // Each message shown is printed in its window.
+  for (const auto& [run, goldens] : {std::pair{sender, end.senderGoldens}, std::pair{other, end.otherGoldens}}) {
+    for (const GoldenFrame& golden : goldens) {
+      if (std::string(golden.file).find("message") == std::string::npos) continue;
+      SCOPED_TRACE(golden.file);
+      const koru2::testing::Picture picture = koru2::testing::Captured(folder + "/" + run, golden.blank);
+      EXPECT_GT(picture.Count(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3], kWhite, 40), 100);
+    }
+  }
+  // Nothing travelled: no card stored on either side.
+  EXPECT_TRUE(ReceivedNames(folder + "/" + sender).empty()) << printed(sender);
+  EXPECT_TRUE(ReceivedNames(folder + "/" + other).empty()) << printed(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, Koru2SharingShortEnd, ::testing::Range<size_t>(0, 4),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return ShortEnds()[info.param].name; });
 
 }  // namespace
