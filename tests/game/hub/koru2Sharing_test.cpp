@@ -291,6 +291,19 @@ std::vector<ShortEnd> ShortEnds() {
        "1900",
        {{3200, "adhoc_error_message.png"}, {3700, "adhoc_error_menu.png"}},
        {}},
+      // Console 1 receives a card: its list shows console 0 in slot 1; console
+      // 0 stops (CROSS, yes) before console 1 decides on slot 1, which it
+      // joins alone: no sender answers in 3,600 frames, the time-out message
+      // (CIRCLE), the closing message (CIRCLE), the menu.
+      {"receiver_timeout",
+       SendCardInSlot1() + padPress(1460, "CROSS", 2) + padPress(1520, "CIRCLE", 2) + padPress(1600, "CIRCLE", 2),
+       ReceiveCard(1400) + padPress(1650, "CIRCLE", 2) + padPress(5450, "CIRCLE", 2) + padPress(5500, "CIRCLE", 2),
+       {},
+       "5650",
+       {},
+       {{3600, "receiver_timeout_waiting.png"},
+        {10800, "receiver_timeout_message.png"},
+        {11200, "receiver_timeout_menu.png"}}},
   };
 }
 
@@ -304,7 +317,7 @@ TEST_P(Koru2SharingShortEnd, EndsAsTheExchangeSays) {
   std::vector<GoldenFrame> senderCaptures = end.senderGoldens, otherCaptures = end.otherGoldens;
   const char* discover = std::getenv("KORU2_SHARING_DISCOVER");
   if (discover) {
-    for (unsigned int blank = 2200; blank <= 6000; blank += 100) {
+    for (unsigned int blank = 2200; blank <= 11200; blank += 100) {
       senderCaptures.push_back({blank, "x"});
       otherCaptures.push_back({blank, "x"});
     }
@@ -333,7 +346,7 @@ TEST_P(Koru2SharingShortEnd, EndsAsTheExchangeSays) {
   EXPECT_TRUE(ReceivedNames(folder + "/" + other).empty()) << printed(other);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, Koru2SharingShortEnd, ::testing::Range<size_t>(0, 4),
+INSTANTIATE_TEST_SUITE_P(Ends, Koru2SharingShortEnd, ::testing::Range<size_t>(0, 5),
                          [](const ::testing::TestParamInfo<size_t>& info) { return ShortEnds()[info.param].name; });
 
 }  // namespace

@@ -22,11 +22,11 @@
 namespace koru2::testing {
 
 // A port base of its own for the test process `pid` in a range no other
-// test family uses (50000 to 59999), so that tests running side by side
-// (ctest -j) hear only their own datagrams.
+// test family uses (56000 to 63999; the others stay below 56000), so that
+// tests running side by side (ctest -j) hear only their own datagrams.
 inline int testLinkPortBase(long pid) {
-  constexpr int kSlots = 10000 / platform::net::kLinkPortCount;
-  return 50000 + static_cast<int>(pid % kSlots) * platform::net::kLinkPortCount;
+  constexpr int kSlots = 8000 / platform::net::kLinkPortCount;
+  return 56000 + static_cast<int>(pid % kSlots) * platform::net::kLinkPortCount;
 }
 
 class WirePeer {
