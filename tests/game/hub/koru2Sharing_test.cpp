@@ -8,23 +8,31 @@
 // with debug information.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "game/app/save/CKruEditSave.h"
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/save/SaveKeys.h"
+#include "game/app/system/CAdhocMatching.h"
 #include "game/hub/cards/ReceivedCards.h"
+#include "game/hub/cards/SharingPeerRecord.h"
 #include "game/hub/core/CMyRoomOptionItems.h"
+#include "platform/net/adhoc_wire.h"
 #include "platform/utility/savedata_store.h"
 #include "tests/captured_picture.h"
 #include "tests/game/PadScripts.h"
 #include "tests/game/SystemSaveFile.h"
 #include "tests/game/ui/DiscTextTables.h"
+#include "tests/platform/net/wire_peer.h"
 #include "tests/whole_program.h"
 #include "tools/discgen/KruEditSave.h"
 
@@ -35,6 +43,7 @@ using koru2::testing::LoadToHub;
 using koru2::testing::NewGameRecord;
 using koru2::testing::padPress;
 using koru2::testing::ReadSystemSave;
+using koru2::testing::testLinkPortBase;
 using koru2::testing::WriteCraftedSave;
 
 constexpr const char* kGoldenFolder = "tests/game/hub/fixtures/koru2Sharing";
@@ -348,5 +357,170 @@ TEST_P(Koru2SharingShortEnd, EndsAsTheExchangeSays) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, Koru2SharingShortEnd, ::testing::Range<size_t>(0, 5),
                          [](const ::testing::TestParamInfo<size_t>& info) { return ShortEnds()[info.param].name; });
+
+// A sending console written by hand, in lock step with one koru2 run
+// (console 1 of 2): each frame it takes what the run sent before its frame
+// mark, answers, and sends its own mark. It announces slot 1 of an edit
+// exchange ("Edit01"), says hello as a sender, accepts the run's join, and
+// once paired sends a block as the matching library frames one (its size
+// in 4 bytes, then pieces of at most 4,096 bytes, each after the last was
+// confirmed) whose pieces hold `sent` bytes against the `announced` size.
+class LockstepSender {
+ public:
+  LockstepSender(int portBase, uint32_t announced, size_t sent)
+      : _peer(portBase, "Edit01"), _announced(announced), _block(sent, 0x5A) {
+    hub::tagSharingPeerRecord record{};
+    record.role = hub::kSharingSender;
+    std::memcpy(record.name, "peer", 4);
+    std::memcpy(record.editFirstName, "Song", 4);
+    std::memcpy(record.editSecondName, "Edit", 4);
+    tagMatchingOption option{};
+    option.mode = kMatchingPeerToPeer;
+    option.peerLimit = 2;
+    std::memcpy(option.user, &record, sizeof record);
+    _hello.assign(reinterpret_cast<const uint8_t*>(&option), reinterpret_cast<const uint8_t*>(&option) + sizeof option);
+    _thread = std::thread([this] { Run(); });
+  }
+  ~LockstepSender() {
+    _stop = true;
+    _thread.join();
+  }
+  // Pieces sent and confirmed.
+  int confirmed() const { return _confirmed.load(); }
+
+ private:
+  static constexpr uint8_t kOwn[6] = {0x02, 0x4B, 0x52, 0x00, 0x00, 0x01};
+
+  void Send(platform::net::WireKind kind, const uint8_t* to, const std::vector<uint8_t>& payload,
+            uint32_t sequence = 0) {
+    _peer.send(kind, kOwn, to, payload, sequence, kind == platform::net::WireKind::kBeacon ? 11 : 0);
+  }
+  void SendPiece() {
+    if (_offset == 0 && !_announcedSent) {
+      std::vector<uint8_t> size(4);
+      std::memcpy(size.data(), &_announced, 4);
+      Send(platform::net::WireKind::kData, _partner, size, ++_sequence);
+      _announcedSent = true;
+      return;
+    }
+    if (_offset >= _block.size()) return;
+    const size_t length = std::min<size_t>(kMatchingChunkSize, _block.size() - _offset);
+    Send(platform::net::WireKind::kData, _partner,
+         std::vector<uint8_t>(_block.begin() + static_cast<long>(_offset),
+                              _block.begin() + static_cast<long>(_offset + length)),
+         ++_sequence);
+    _offset += length;
+  }
+  // What the run sent in one of its frames: answered.
+  void Take(const platform::net::WireMessage& message) {
+    using platform::net::WireKind;
+    if (std::memcmp(message.destination, kOwn, 6) != 0) return;
+    if (message.kind == WireKind::kJoin) {
+      std::memcpy(_partner, message.source, 6);
+      Send(WireKind::kAccept, _partner, _hello);
+    } else if (message.kind == WireKind::kComplete && !_paired) {
+      _paired = true;
+      SendPiece();
+    } else if (message.kind == WireKind::kDataAck && message.sequence == _sequence) {
+      ++_confirmed;
+      SendPiece();
+    }
+  }
+  void Run() {
+    using platform::net::WireKind;
+    for (uint32_t frame = 0; !_stop.load(); ++frame) {
+      // The run's frame: everything it sent before its mark.
+      bool marked = false;
+      while (!marked && !_stop.load()) {
+        platform::net::WireMessage message;
+        std::vector<uint8_t> bytes;
+        if (!_peer.receive(message, bytes)) {
+          std::this_thread::sleep_for(std::chrono::microseconds(100));
+          continue;
+        }
+        if (message.kind != WireKind::kFrameMark) {
+          Take(message);
+        } else if (message.sequence == platform::net::kWireFramesEnded) {
+          return;
+        } else {
+          marked = message.sequence >= frame;
+        }
+      }
+      if (frame % 3 == 0) Send(WireKind::kBeacon, platform::net::kWireBroadcast, {});
+      if (frame % 10 == 0) Send(WireKind::kHello, platform::net::kWireBroadcast, _hello);
+      _peer.send(WireKind::kFrameMark, kOwn, platform::net::kWireBroadcast, {}, frame);
+    }
+  }
+
+  koru2::testing::WirePeer _peer;
+  uint32_t _announced;
+  std::vector<uint8_t> _block;
+  std::vector<uint8_t> _hello;
+  uint8_t _partner[6] = {};
+  bool _paired = false;
+  bool _announcedSent = false;
+  size_t _offset = 0;
+  uint32_t _sequence = 0;
+  std::atomic<int> _confirmed{0};
+  std::atomic<bool> _stop{false};
+  std::thread _thread;
+};
+
+// A block that does not fit: the run receives an edit from the hand-written
+// sender (RECEIVE AN EDIT at 1400, slot 1 at 1550), whose pieces carry more
+// bytes than it announced, or fewer than a chart area. The receiver refuses
+// it: the exchange fails (CIRCLE on its message, CIRCLE on the closing
+// message), the menu, and no edit on its stick.
+struct BadBlock {
+  const char* name;
+  uint32_t announced;
+  size_t sent;
+  // Pieces the run's link confirmed (the size announcement among them), as
+  // it confirms each on receipt, whether or not its game takes it.
+  int confirmed;
+};
+constexpr unsigned int kBadBlockBlank = 3500;
+const std::vector<GoldenFrame> kBadBlockGoldens = {{kBadBlockBlank, "bad_block_failed.png"}};
+
+class Koru2SharingBadBlock : public Koru2SharingTest, public ::testing::WithParamInterface<BadBlock> {};
+
+TEST_P(Koru2SharingBadBlock, IsRefusedAndNothingIsSaved) {
+  const BadBlock bad = GetParam();
+  const std::string run = std::string("bad_") + bad.name;
+  std::vector<GoldenFrame> captures = kBadBlockGoldens;
+  const char* discover = std::getenv("KORU2_SHARING_DISCOVER");
+  if (discover)
+    for (unsigned int blank = 2200; blank <= 4600; blank += 100) captures.push_back({blank, "x"});
+  ProgramRun receiver =
+      Console(0, run, "2300", captures,
+              ToSharing() + padPress(1100, "DOWN") + padPress(1400, "CIRCLE", 2) + padPress(1550, "CIRCLE", 2) +
+                  padPress(1900, "CIRCLE", 2) + padPress(2000, "CIRCLE", 2),
+              "bob");
+  int confirmed = 0;
+  {
+    LockstepSender sender(testLinkPortBase(getpid()), bad.announced, bad.sent);
+    runSideBySide(KORU2_PROGRAM, {receiver});
+    confirmed = sender.confirmed();
+  }
+  if (discover) {
+    std::filesystem::rename(folder, std::string(discover) + "/" + run);
+    folder.clear();
+    return;
+  }
+  EXPECT_EQ(confirmed, bad.confirmed) << "the whole block reached the run";
+  expectGoldenFrames(folder + "/" + run, kGoldenFolder, kBadBlockGoldens);
+  const koru2::testing::Picture picture = koru2::testing::Captured(folder + "/" + run, kBadBlockBlank);
+  EXPECT_GT(picture.Count(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3], kWhite, 40), 100) << "the failure";
+  // Nothing was offered for saving: no edit on the stick, no card.
+  EXPECT_FALSE(std::filesystem::exists(koru2::discgen::EditSaveFolder(folder + "/" + run + "/ms", "EDIT00")));
+  EXPECT_TRUE(ReceivedNames(folder + "/" + run).empty()) << printed(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, Koru2SharingBadBlock,
+                         // The 73rd piece carries 4,096 bytes where 1,028 are left:
+                         // it reaches the run, which stops there.
+                         ::testing::Values(BadBlock{"oversized", kEditChartBytes, kEditChartBytes + 4096, 1 + 73},
+                                           BadBlock{"card_sized", 512, 512, 1 + 1}),
+                         [](const ::testing::TestParamInfo<BadBlock>& info) { return info.param.name; });
 
 }  // namespace
