@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "game/app/SystemCallbacks.h"
 #include "game/app/system/AdhocLibrary.h"
 #include "game/app/system/CAdhocMatching.h"
 #include "game/hub/cards/CSharingScene.h"
@@ -49,23 +50,19 @@ enum : int32_t {
 enum : int32_t { kItemSave = 0, kItemMakeRoom = 1, kItemLeave = 2, kSaveMenuItems = 3 };
 enum : int32_t { kSaveMenuShown = 0, kSaveMenuMakingRoom = 2 };
 
-void FormatLine(char (&line)[kSharingMessageLineBytes], const char* prefix, const char* field, size_t fieldBytes,
-                size_t limit) {
-  FormatFieldLine(line, sizeof line, prefix, field, fieldBytes, limit);
-}
-
 }  // namespace
 
 int32_t CSharingScene::BuildSenderDetails() {
   std::memset(lines, 0, sizeof lines);
   int32_t count = 0;
   std::snprintf(lines[count++], kSharingMessageLineBytes, GetHubText(kTextSharingSlot), chosenSlot + 1);
-  FormatLine(lines[count++], GetHubText(kTextSharingFrom), peerRecord.name, sizeof peerRecord.name, kSharingNameCut);
+  FormatFieldLine(lines[count++], kSharingMessageLineBytes, GetHubText(kTextSharingFrom), peerRecord.name,
+                  sizeof peerRecord.name, kSharingNameCut);
   if (cardMode == 0) {
-    FormatLine(lines[count++], GetHubText(kTextSharingEditTitle), peerRecord.editSecondName,
-               sizeof peerRecord.editSecondName, kEditNameBytes);
-    FormatLine(lines[count++], GetHubText(kTextSharingEditSong), peerRecord.editFirstName,
-               sizeof peerRecord.editFirstName, kEditNameBytes);
+    FormatFieldLine(lines[count++], kSharingMessageLineBytes, GetHubText(kTextSharingEditTitle),
+                    peerRecord.editSecondName, sizeof peerRecord.editSecondName, kEditNameBytes);
+    FormatFieldLine(lines[count++], kSharingMessageLineBytes, GetHubText(kTextSharingEditSong),
+                    peerRecord.editFirstName, sizeof peerRecord.editFirstName, kEditNameBytes);
     std::snprintf(lines[count++], kSharingMessageLineBytes, "%s", GetHubText(kTextSharingWaitData));
     if (peerRecord.attach == 1) {
       std::snprintf(lines[count++], kSharingMessageLineBytes, "%s", GetHubText(kTextSharingCardComes0));
@@ -125,6 +122,10 @@ int32_t CSharingScene::ReceiveExchange() {
       break;
     }
     case kReceiveConnect: {
+      if (IsSuspending()) {
+        exchangeStep = kReceiveSuspended;
+        break;
+      }
       if (AdhocIsScanning()) break;
       char group[8];
       SharingGroupName(group, chosenSlot + 1, cardMode);
@@ -135,6 +136,10 @@ int32_t CSharingScene::ReceiveExchange() {
       break;
     }
     case kReceiveConnectWait:
+      if (IsSuspending()) {
+        exchangeStep = kReceiveSuspended;
+        break;
+      }
       if (!AdhocIsConnected()) break;
       MatchingInit();
       MatchingGetObject()->RequestStart(kMatchingPeerToPeer, 2, &ownRecord, sizeof ownRecord, &SharingReceiverCallback,
@@ -191,7 +196,7 @@ int32_t CSharingScene::ReceiveExchange() {
       if (ShowSharingMessage(GetHubText(kTextSharingBadEdit))) result = kTopClosingShort;
       break;
     case kReceiveSuspended:
-      AdhocPostError(kSharingSuspendError);
+      if (!IsSuspending()) AdhocPostError(kSharingSuspendError);
       break;
     default:
       break;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "game/app/SystemCallbacks.h"
 #include "game/app/system/AdhocLibrary.h"
 #include "game/app/system/CAdhocMatching.h"
 #include "game/hub/cards/CSharingScene.h"
@@ -159,6 +160,10 @@ int32_t CSharingScene::SendExchange() {
       break;
     }
     case kSendConnect: {
+      if (IsSuspending()) {
+        exchangeStep = kSendSuspended;
+        break;
+      }
       if (AdhocIsScanning()) break;
       const int32_t slot = chosenSlot + 1;
       if (SlotIsFreeForSending(slot, cardMode, CurrentScanList(), SharingChannelSetting()) != 1) {
@@ -174,6 +179,10 @@ int32_t CSharingScene::SendExchange() {
       break;
     }
     case kSendConnectWait:
+      if (IsSuspending()) {
+        exchangeStep = kSendSuspended;
+        break;
+      }
       if (!AdhocIsConnected()) break;
       MatchingInit();
       MatchingGetObject()->RequestStart(kMatchingPeerToPeer, 2, &ownRecord, sizeof ownRecord, &SharingSenderCallback,
@@ -211,7 +220,8 @@ int32_t CSharingScene::SendExchange() {
       result = kTopClosingShort;
       break;
     case kSendSuspended:
-      AdhocPostError(kSharingSuspendError);
+      // The broken wait is told once the system is back.
+      if (!IsSuspending()) AdhocPostError(kSharingSuspendError);
       break;
     default:
       break;

@@ -178,7 +178,8 @@ const std::vector<GoldenFrame> kHubStatesGoldens = {
 };
 
 // Profile cards (twice) and sharing: each question answered yes, the
-// placeholder mode for a second, then the hub again; edit mode's turn
+// placeholder mode for a second (the sharing's menu, left at once), then
+// the hub again; edit mode's turn
 // passes by: the cursor goes on over it. Then the catalogue: its question
 // answered yes, CROSS at its group menu and yes to its leave question.
 std::string PlaceholdersPadScript() {
@@ -187,13 +188,15 @@ std::string PlaceholdersPadScript() {
   for (auto [frame, steps] : {std::pair{1590u, 0}, std::pair{2370u, 2}}) {
     script += Down(frame, steps) + padPress(frame + 50, "CIRCLE", 2) + padPress(frame + 150, "CIRCLE", 2);
   }
+  // The wireless sharing's menu: CROSS asks to leave and CIRCLE says yes.
+  script += padPress(2600, "CROSS", 2) + padPress(2640, "CIRCLE", 2);
   for (unsigned int k = 0; k < 3; ++k) script += padPress(3100 + 10 * k, "UP");
   return script + padPress(3200, "CIRCLE", 2) + padPress(3300, "CIRCLE", 2) + padPress(3550, "CROSS", 2) +
          padPress(3620, "CIRCLE", 2);
 }
 const std::vector<GoldenFrame> kPlaceholderGoldens = {
     {3620, "entry4_cards.png"},
-    {5180, "entry6_sharing.png"},
+    {5196, "entry6_sharing_menu.png"},
     {6100, "entry6_returned.png"},
 };
 
@@ -326,6 +329,15 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
   ASSERT_EQ(width, 480);
   EXPECT_GT(WhitePixels(rgb, width, 306, 98, 440, 124), 50);
   EXPECT_EQ(WhitePixels(rgb, width, 10, 10, 250, 26), 0);
+  // The wireless sharing's menu: its title on the background, and the five
+  // rows in the window below it, nothing between them.
+  const std::string sharing = folder + "/placeholders/" + koru2::testing::capturedFrameName(5196);
+  ASSERT_TRUE(platform::ge::readRgbPng(sharing.c_str(), rgb, width, height)) << sharing;
+  EXPECT_GT(WhitePixels(rgb, width, 96, 34, 384, 64), 500) << "title";
+  EXPECT_EQ(WhitePixels(rgb, width, 150, 64, 330, 72), 0) << "apart";
+  for (int row = 0; row < 5; ++row)
+    EXPECT_GT(WhitePixels(rgb, width, 184, 90 + 20 * row, 280, 102 + 20 * row), 10) << row;
+  EXPECT_GT(PixelsNear(rgb, width, 0, 0, 480, 272, 0x1C, 0x2A, 0x48), 50000) << "the background";
   // The idle room: the singer stands in the middle of the view (her teal
   // hair, pink top and skin), the room's walls and floor around her.
   const std::string room = folder + "/room_mode/" + koru2::testing::capturedFrameName(3300);

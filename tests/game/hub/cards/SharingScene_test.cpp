@@ -13,8 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "game/app/SystemCallbacks.h"
 #include "game/app/save/CKruEditSave.h"
 #include "game/app/save/CKruSaveData.h"
+#include "game/app/save/CKruSystemSave.h"
 #include "game/app/system/AdhocLibrary.h"
 #include "game/app/system/CAdhocMatching.h"
 #include "game/hub/cards/CSharingScene.h"
@@ -24,6 +26,7 @@
 #include "game/hub/core/HubTexts.h"
 #include "game/hub/scenes/MyRoomScene.h"
 #include "platform/net/adhocctl.h"
+#include "platform/power/power.h"
 #include "platform/utility/module.h"
 #include "platform/utility/netconf.h"
 #include "tests/game/edit/EditTextsFixture.h"
@@ -174,6 +177,17 @@ class SharingSceneTest : public hub_test::NewGameSceneFixture {
     if (!edit.Start(operation)) return -1;
     if (!Until([&] { return edit.Update() == 1; })) return -2;
     return edit.GetResultClass();
+  }
+
+  // The sender's card exchange into the waiting receiver, up to its
+  // success message.
+  void ReceiveCardFrom(const char* name) {
+    ReceiveAt(kReceiveCard, "Prof01");
+    peer->Hello(PeerRecord(hub::kSharingSender, name, 1));
+    ASSERT_TRUE(Until([&] { return peer->paired && Matching() == kMatchingConnected; })) << Matching();
+    hub::tagSharingPeerRecord block = PeerRecord(hub::kSharingSender, name, 1);
+    peer->SendBlock(std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&block), reinterpret_cast<uint8_t*>(&block) + 512));
+    AwaitShowing(kTextSharingReceived0, "the success message");
   }
 
   int portBase = 0;
@@ -365,6 +379,21 @@ TEST_F(SharingSceneTest, AShortBlockFailsTheEditExchangeWithNothingTaken) {
   BackToMenuThroughClosing();
 }
 
+TEST_F(SharingSceneTest, AnOversizedBlockIsNeverTakenAndTheReceiverCanLeave) {
+  ReceiveAt(kReceiveEdit, "Edit01");
+  peer->Hello(PeerRecord(hub::kSharingSender, "Sender", 0));
+  ASSERT_TRUE(Until([&] { return peer->paired && Matching() == kMatchingConnected; }));
+  std::memset(Scene().editBuffer, 0x44, kEditChartBytes);
+  peer->SendBlock(std::vector<uint8_t>(kEditChartBytes + 4096, 0x99));
+  ASSERT_TRUE(Until([&] { return peer->BlockDone(); }, 5000));
+  for (int i = 0; i < 30; ++i) Tick();
+  EXPECT_EQ(Matching(), kMatchingConnected) << "no transfer started";
+  EXPECT_EQ(Scene().editReceived, 0);
+  for (int32_t i = 0; i < kEditChartBytes; ++i) ASSERT_EQ(Scene().editBuffer[i], 0x44) << i;
+  Press(kPadCross);
+  BackToMenuThroughClosing();
+}
+
 TEST_F(SharingSceneTest, AnEditExchangeAsSenderSendsTheSavedChartArea) {
   std::vector<uint8_t> chart = Chart(8);
   ASSERT_EQ(RunEditSave(CTovPspSave::kAutoSave, chart), CTovPspSave::kClassOk);
@@ -474,6 +503,65 @@ TEST_F(SharingSceneTest, AnAdhocErrorEndsTheExchangeThroughItsDialog) {
   EXPECT_FALSE(ui::CUiContext::WindowExists(0));
   BackToMenuThroughClosing();
   EXPECT_EQ(Scene().errorPending, 0);
+}
+
+TEST_F(SharingSceneTest, ASuspendDuringTheConnectEndsTheExchangeOnceTheSystemIsBack) {
+  peer->SetGroup("Prof01", true);
+  ToMenu();
+  Decide(kReceiveCard);
+  ASSERT_TRUE(Until([] { return Scene().exchangeStep == 3 && WindowOpen(); }));
+  PowerCallback(PSP_POWER_CB_SUSPENDING);
+  Decide(0);
+  ASSERT_TRUE(Until([] { return Scene().exchangeStep == -1; }));
+  for (int i = 0; i < 20; ++i) Tick();
+  EXPECT_EQ(Scene().topState, hub::kTopReceive) << "nothing told while suspended";
+  EXPECT_EQ(Matching(), -1) << "no matching started";
+  PowerCallback(PSP_POWER_CB_RESUME_COMPLETE);
+  ASSERT_TRUE(Until([] { return Scene().topState == hub::kTopError; }));
+  BackToMenuThroughClosing();
+}
+
+TEST_F(SharingSceneTest, WithAutomaticSavingOnAStoredCardIsSavedBeforeTheMenu) {
+  MyRoom::SetOptionValue(Save(), MyRoom::kOptionAutoSave, 1);
+  // The stick holds this player's system save in slot 0.
+  {
+    CKruSystemSave system;
+    system.SetData(&Save(), static_cast<int32_t>(sizeof(CKruSaveData)));
+    system.SetSlot(0);
+    ASSERT_TRUE(system.Start(CTovPspSave::kAutoSave));
+    ASSERT_TRUE(Until([&] { return system.Update() == 1; }));
+    ASSERT_TRUE(system.IsSucceeded());
+    CKruSystemSave::SetCurrentSlot(0);
+  }
+  ReceiveCardFrom("Sender");
+  Press(kPadCircle);
+  AwaitShowing(kTextSharingSaved, "the saved message");
+  Press(kPadCircle);
+  BackToMenuThroughClosing();
+  CKruSaveData stored;
+  CKruSystemSave system;
+  system.SetData(&stored, static_cast<int32_t>(sizeof stored));
+  system.SetSlot(0);
+  ASSERT_TRUE(system.Start(CTovPspSave::kAutoLoad));
+  ASSERT_TRUE(Until([&] { return system.Update() == 1; }));
+  ASSERT_TRUE(system.IsSucceeded());
+  EXPECT_EQ(CountReceivedCards(stored), 1) << "saved with the card";
+}
+
+TEST_F(SharingSceneTest, ACardForAListOfFiftyProtectedCardsIsNotStoredAndNothingIsSaved) {
+  for (int32_t n = 0; n < 50; ++n) {
+    tagProfileCard card = PeerRecord(hub::kSharingSender, "kept", 1).card;
+    card.SetCreationTime(1000 + static_cast<uint64_t>(n));
+    CopyProfileCard(*Save().GetReceivedCard(n), card);
+    Save().GetReceivedCard(n)->SetProtected(1);
+  }
+  ReceiveCardFrom("Sender");
+  Press(kPadCircle);
+  // No card stored: no reminder, straight to the closing message.
+  BackToMenuThroughClosing();
+  EXPECT_EQ(CountReceivedCards(Save()), 50);
+  int32_t slot = -1, isProtected = 0;
+  EXPECT_EQ(FindReceivedCard(Save(), PeerRecord(hub::kSharingSender, "Sender", 1).card, slot, isProtected), 0);
 }
 
 }  // namespace
