@@ -117,7 +117,8 @@ const std::vector<GoldenFrame> kReceiverGoldens = {
     {kMenuBlank, "card_receiver_menu.png"},
 };
 
-// The print's white; the box of the windows' text lines.
+// The print's white; the box of the windows' text lines (the backgrounds
+// hold no white there: a short line alone passes 40 pixels).
 constexpr uint8_t kWhite[3] = {255, 255, 255};
 constexpr int kTextBox[4] = {150, 100, 330, 170};
 
@@ -151,7 +152,7 @@ TEST_F(Koru2SharingTest, ACardExchangeStoresEachCardOnTheOtherSideAndBothSave) {
            {"alice", kQuestionBlank}, {"alice", kStoredBlank}, {"bob", kDetailsBlank}, {"bob", kReceivedBlank}}) {
     SCOPED_TRACE(run + " " + std::to_string(blank));
     const koru2::testing::Picture picture = koru2::testing::Captured(folder + "/" + run, blank);
-    EXPECT_GT(picture.Count(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3], kWhite, 40), 150);
+    EXPECT_GT(picture.Count(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3], kWhite, 40), 40);
   }
 }
 
@@ -229,7 +230,7 @@ TEST_F(Koru2SharingTest, AnEditExchangeSavesTheChartAreaByteForByte) {
            {"alice", kEditSendingBlank}, {"bob", kEditDetailsBlank}, {"bob", kSaveMenuBlank}}) {
     SCOPED_TRACE(run + " " + std::to_string(blank));
     const koru2::testing::Picture picture = koru2::testing::Captured(folder + "/" + run, blank);
-    EXPECT_GT(picture.Count(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3], kWhite, 40), 150);
+    EXPECT_GT(picture.Count(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3], kWhite, 40), 40);
   }
   // The sender's indicator at (384, 240) while the pieces go.
   EXPECT_GT(koru2::testing::Captured(folder + "/alice", kEditSendingBlank).Count(376, 236, 440, 252, kWhite, 40), 40);
@@ -347,7 +348,7 @@ TEST_P(Koru2SharingShortEnd, EndsAsTheExchangeSays) {
       if (std::string(golden.file).find("message") == std::string::npos) continue;
       SCOPED_TRACE(golden.file);
       const koru2::testing::Picture picture = koru2::testing::Captured(folder + "/" + run, golden.blank);
-      EXPECT_GT(picture.Count(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3], kWhite, 40), 100);
+      EXPECT_GT(picture.Count(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3], kWhite, 40), 40);
     }
   }
   // Nothing travelled: no card stored on either side.
@@ -510,7 +511,7 @@ TEST_P(Koru2SharingBadBlock, IsRefusedAndNothingIsSaved) {
   EXPECT_EQ(confirmed, bad.confirmed) << "the whole block reached the run";
   expectGoldenFrames(folder + "/" + run, kGoldenFolder, kBadBlockGoldens);
   const koru2::testing::Picture picture = koru2::testing::Captured(folder + "/" + run, kBadBlockBlank);
-  EXPECT_GT(picture.Count(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3], kWhite, 40), 100) << "the failure";
+  EXPECT_GT(picture.Count(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3], kWhite, 40), 40) << "the failure";
   // Nothing was offered for saving: no edit on the stick, no card.
   EXPECT_FALSE(std::filesystem::exists(koru2::discgen::EditSaveFolder(folder + "/" + run + "/ms", "EDIT00")));
   EXPECT_TRUE(ReceivedNames(folder + "/" + run).empty()) << printed(run);
