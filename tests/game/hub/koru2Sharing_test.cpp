@@ -2,7 +2,14 @@
 // the loopback ad-hoc link, each a console of its own (its MAC address and
 // memory stick, the test's link ports), their links in lock step so that
 // the runs repeat frame for frame. Each starts from a crafted save, loads
-// it at the title and enters the sharing scene from the hub's menu.
+// it at the title and enters the sharing scene from the hub's menu:
+// - a card exchange stores each card on the other side, and both save;
+// - an edit exchange saves the chart area byte for byte;
+// - a second sender, a slot taken meanwhile, a receiver's cancel, a failed
+//   link, a failed module load and a receiver's time-out each end as the
+//   exchanges say, nothing stored;
+// - against a hand-written sender in lock step, a block longer than it
+//   announced, or one of a card's size, is refused and nothing is saved.
 //
 // Heavy (two programs at once, twice): it runs only in the optimised build
 // with debug information.
@@ -255,6 +262,8 @@ struct ShortEnd {
   std::vector<std::string> senderOptions;
   const char* frames;
   std::vector<GoldenFrame> senderGoldens, otherGoldens;
+  // Times console 0's hub stood (the scene left for it).
+  size_t senderHubStarts = 1;
 };
 
 std::vector<ShortEnd> ShortEnds() {
@@ -301,6 +310,16 @@ std::vector<ShortEnd> ShortEnds() {
        "1900",
        {{3200, "adhoc_error_message.png"}, {3700, "adhoc_error_menu.png"}},
        {}},
+      // Console 0's ad-hoc module cannot be loaded: the scene says so and
+      // goes back to the hub (CIRCLE), whose menu stands again.
+      {"module_failure",
+       ToSharing() + padPress(1150, "CIRCLE", 2),
+       ToSharing(),
+       {"--fail-module", "0x101"},
+       "1700",
+       {{2200, "module_failure_message.png"}, {3300, "module_failure_hub.png"}},
+       {},
+       2},
       // Console 1 receives a card: its list shows console 0 in slot 1; console
       // 0 stops (CROSS, yes) before console 1 decides on slot 1, which it
       // joins alone: no sender answers in 3,600 frames, the time-out message
@@ -351,12 +370,13 @@ TEST_P(Koru2SharingShortEnd, EndsAsTheExchangeSays) {
       EXPECT_GT(picture.Count(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3], kWhite, 40), 40);
     }
   }
+  EXPECT_EQ(koru2::testing::countOf(printed(sender), "koru2: the hub is ready at frame"), end.senderHubStarts);
   // Nothing travelled: no card stored on either side.
   EXPECT_TRUE(ReceivedNames(folder + "/" + sender).empty()) << printed(sender);
   EXPECT_TRUE(ReceivedNames(folder + "/" + other).empty()) << printed(other);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, Koru2SharingShortEnd, ::testing::Range<size_t>(0, 5),
+INSTANTIATE_TEST_SUITE_P(Ends, Koru2SharingShortEnd, ::testing::Range<size_t>(0, 6),
                          [](const ::testing::TestParamInfo<size_t>& info) { return ShortEnds()[info.param].name; });
 
 // A sending console written by hand, in lock step with one koru2 run
