@@ -12,10 +12,10 @@
 // the same frame of every other console; then it hands on the datagrams
 // each console sent before its mark (console by console in the order of
 // their MAC addresses, each in the order its socket sent them: loopback
-// keeps one socket's order) and runs the timers at the frame's time (frames of 1/30 s from
-// the first). What a console sends while it handles them belongs to its
-// next frame. So what every program sees, and when, depends on frames
-// only, never on how fast each runs.
+// keeps one socket's order) and runs the timers at the frame's time
+// (frames of 1/30 s from the first). What a console sends while it handles
+// them belongs to its next frame. So what every program sees, and when,
+// depends on frames only, never on how fast each runs.
 #pragma once
 
 #include <chrono>
