@@ -31,6 +31,7 @@
 #include "platform/ge/raster/frame_image.h"
 #include "tests/generated_disc.h"
 #include "tests/golden_image.h"
+#include "tests/platform/net/wire_peer.h"
 #include "tests/run_program.h"
 #include "tests/test_paths.h"
 
@@ -196,6 +197,23 @@ class WholeProgramTest : public ::testing::Test {
     busy.start();
     EXPECT_EQ(runProgram("/bin/sh", {"-c", script + " exit $f"}, folder), 0) << "runs that failed";
     busy.stop();
+  }
+
+  // The arguments that make a run console `console` (0 to 9) of `consoles`
+  // run side by side on the ad-hoc link: a MAC address of its own
+  // (02:4B:52:00:00:0N), the port base of this test (no other test's), and
+  // lock-step links, so that what each console sees, and when, depends on
+  // the frames alone and the runs repeat. Each run keeps its own memory
+  // stick (headlessArguments).
+  static std::vector<std::string> adhocArguments(int console, int consoles) {
+    char mac[18];
+    std::snprintf(mac, sizeof mac, "02:4B:52:00:00:%02X", console % 10);
+    return {"--mac",
+            mac,
+            "--adhoc-port",
+            std::to_string(testLinkPortBase(getpid())),
+            "--adhoc-lockstep",
+            std::to_string(consoles)};
   }
 
   // What run `name` of runSideBySide printed.

@@ -161,7 +161,7 @@ void receiveFor(Context& c, int id, const WireMessage& message, uint64_t from, s
     known = c.peers.emplace(from, Peer{}).first;
   }
   Peer& peer = known->second;
-  const LinkClock::time_point now = LinkClock::now();
+  const LinkClock::time_point now = linkNow();
   peer.lastHeard = now;
   const uint8_t* payload = message.payload;
   const size_t size = message.payloadSize;
@@ -238,6 +238,7 @@ void receiveFor(Context& c, int id, const WireMessage& message, uint64_t from, s
       addEvent(events, c, id, PSP_ADHOC_MATCHING_EVENT_DATA_ACK, from);
       break;
     case WireKind::kBeacon:
+    case WireKind::kFrameMark:
       break;
   }
 }
@@ -393,7 +394,7 @@ int sceNetAdhocMatchingStart(int id, int, int, int, int, int optionLength, void*
   const auto* bytes = static_cast<const uint8_t*>(option);
   c->option.assign(bytes, bytes + optionLength);
   c->peers.clear();
-  c->nextHello = net::LinkClock::now();
+  c->nextHello = net::linkNow();
   c->running = true;
   return 0;
 }
@@ -434,7 +435,7 @@ int sceNetAdhocMatchingSelectTarget(int id, unsigned char* address, int optionLe
     }
     peer.relation = net::Relation::kAsked;
     peer.joinOption.assign(bytes, bytes + optionLength);
-    peer.nextJoin = net::LinkClock::now() + net::linkInterval(c->retransmitInterval);
+    peer.nextJoin = net::linkNow() + net::linkInterval(c->retransmitInterval);
     net::sendTo(*c, net::WireKind::kJoin, key, bytes, static_cast<size_t>(optionLength));
     return 0;
   }
@@ -486,7 +487,7 @@ int sceNetAdhocMatchingSendData(int id, unsigned char* address, int dataLength, 
   peer.sending = true;
   peer.sendSequence = m.nextSequence++;
   peer.retries = 0;
-  peer.nextRetry = net::LinkClock::now() + net::linkInterval(c->retransmitInterval);
+  peer.nextRetry = net::linkNow() + net::linkInterval(c->retransmitInterval);
   net::sendTo(*c, net::WireKind::kData, key, peer.block.data(), peer.block.size(), peer.sendSequence);
   return 0;
 }

@@ -7,6 +7,8 @@ namespace {
 
 constexpr uint8_t kMagic[4] = {'K', 'R', 'A', 'H'};
 constexpr uint8_t kVersion = 1;
+// The band's highest channel.
+constexpr uint8_t kMaxChannel = 14;
 
 void putLe16(uint8_t* at, uint32_t value) {
   at[0] = static_cast<uint8_t>(value);
@@ -29,6 +31,7 @@ long maxPayload(uint8_t kind) {
     case WireKind::kComplete:
     case WireKind::kBye:
     case WireKind::kDataAck:
+    case WireKind::kFrameMark:
       return 0;
     case WireKind::kHello:
     case WireKind::kJoin:
@@ -54,6 +57,7 @@ std::vector<uint8_t> encodeWire(const WireMessage& message) {
   std::memcpy(at + 17, message.group, 8);
   std::memcpy(at + 25, message.source, 6);
   std::memcpy(at + 31, message.destination, 6);
+  at[37] = message.channel;
   putLe32(at + 40, message.sequence);
   putLe32(at + 44, message.payloadSize);
   if (message.payloadSize > 0) std::memcpy(at + kWireHeaderSize, message.payload, message.payloadSize);
@@ -65,6 +69,7 @@ bool decodeWire(const uint8_t* bytes, size_t size, WireMessage& out) {
   if (std::memcmp(bytes, kMagic, 4) != 0 || bytes[4] != kVersion) return false;
   const long limit = maxPayload(bytes[5]);
   if (limit < 0) return false;
+  if (bytes[37] > kMaxChannel) return false;
   const uint32_t length = getLe32(bytes + 44);
   if (length != size - kWireHeaderSize || length > static_cast<unsigned long>(limit)) return false;
   out.kind = static_cast<WireKind>(bytes[5]);
@@ -73,6 +78,7 @@ bool decodeWire(const uint8_t* bytes, size_t size, WireMessage& out) {
   std::memcpy(out.group, bytes + 17, 8);
   std::memcpy(out.source, bytes + 25, 6);
   std::memcpy(out.destination, bytes + 31, 6);
+  out.channel = bytes[37];
   out.sequence = getLe32(bytes + 40);
   out.payloadSize = length;
   out.payload = length > 0 ? bytes + kWireHeaderSize : nullptr;

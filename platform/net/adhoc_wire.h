@@ -10,13 +10,15 @@
 //   17     8     group name, zero-padded
 //   25     6     sender's MAC address
 //   31     6     receiver's MAC address (all 0xFF: every listener)
-//   37     3     zero
+//   37     1     channel of a group beacon (1 to 11; 0 otherwise)
+//   38     2     zero
 //   40     4     sequence number of a data message or its acknowledgement
 //   44     4     payload length: exactly the bytes after the header
 //   48     ...   payload (option data or a block of data)
 //
 // A datagram comes from another process and is untrusted: decodeWire
-// accepts it only when every field is within its bounds.
+// accepts it only when every field is within its bounds. A frame mark's
+// sequence 0xFFFFFFFF says the sender's frames have ended.
 #pragma once
 
 #include <cstddef>
@@ -26,15 +28,16 @@
 namespace platform::net {
 
 enum class WireKind : uint8_t {
-  kBeacon = 1,    // a connected group announces itself (scans list it)
-  kHello = 2,     // a running matching context announces itself; payload: its option data
-  kJoin = 3,      // asks the receiver to pair; payload: option data
-  kAccept = 4,    // accepts the receiver's join; payload: option data
-  kComplete = 5,  // the requester's answer to an accept: paired
-  kCancel = 6,    // withdraws, refuses or leaves; payload: option data
-  kBye = 7,       // the sender's matching context stopped
-  kData = 8,      // a block of data; payload: the block
-  kDataAck = 9,   // confirms the data message of the same sequence number
+  kBeacon = 1,      // a connected group announces itself (scans list it)
+  kHello = 2,       // a running matching context announces itself; payload: its option data
+  kJoin = 3,        // asks the receiver to pair; payload: option data
+  kAccept = 4,      // accepts the receiver's join; payload: option data
+  kComplete = 5,    // the requester's answer to an accept: paired
+  kCancel = 6,      // withdraws, refuses or leaves; payload: option data
+  kBye = 7,         // the sender's matching context stopped
+  kData = 8,        // a block of data; payload: the block
+  kDataAck = 9,     // confirms the data message of the same sequence number
+  kFrameMark = 10,  // lock-step links (adhoc_link.h): the sender ended frame `sequence`
 };
 
 constexpr size_t kWireHeaderSize = 48;
@@ -43,6 +46,7 @@ constexpr size_t kWireMaxOption = 1024;
 // The largest block of one data message.
 constexpr size_t kWireMaxData = 32768;
 constexpr uint8_t kWireBroadcast[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+constexpr uint32_t kWireFramesEnded = 0xFFFFFFFFu;
 
 struct WireMessage {
   WireKind kind = WireKind::kBeacon;
@@ -51,6 +55,7 @@ struct WireMessage {
   char group[8] = {};
   uint8_t source[6] = {};
   uint8_t destination[6] = {};
+  uint8_t channel = 0;
   uint32_t sequence = 0;
   // Points into the decoded bytes (decodeWire) or the caller's (encodeWire).
   const uint8_t* payload = nullptr;
@@ -62,8 +67,8 @@ std::vector<uint8_t> encodeWire(const WireMessage& message);
 // True and `out` filled when `bytes` hold exactly one valid datagram: the
 // magic and version, a known kind, a payload length equal to the bytes
 // after the header and within the kind's bound (none for acknowledgements,
-// beacons, completes and byes; kWireMaxOption for option data;
-// kWireMaxData for data).
+// beacons, completes, byes and frame marks; kWireMaxOption for option data;
+// kWireMaxData for data), and a channel of 0 to 14.
 bool decodeWire(const uint8_t* bytes, size_t size, WireMessage& out);
 
 }  // namespace platform::net

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/net/adhoc_link.h"
+#include "platform/utility/system_param.h"
 
 namespace platform::net {
 namespace {
@@ -23,6 +24,7 @@ struct Handler {
 struct ScannedGroup {
   char name[8];
   uint8_t bssid[6];
+  int channel;
 };
 
 struct Control {
@@ -33,6 +35,8 @@ struct Control {
   char product[9] = {};
   int state = PSP_ADHOCCTL_STATE_DISCONNECTED;
   char group[8] = {};
+  // The joined group's channel, fixed when it was joined.
+  int channel = 0;
   Handler handlers[kMaxHandlers];
   LinkClock::time_point nextBeacon;
   LinkClock::time_point scanEnd;
@@ -54,7 +58,8 @@ int adhocctlConnect(const char* groupName) {
   std::memset(c.group, 0, sizeof c.group);
   if (groupName) std::memcpy(c.group, groupName, strnlen(groupName, sizeof c.group));
   c.state = PSP_ADHOCCTL_STATE_CONNECTED;
-  c.nextBeacon = LinkClock::now();
+  c.channel = utility::adhocGroupChannel();
+  c.nextBeacon = linkNow();
   return 0;
 }
 
@@ -90,6 +95,7 @@ void adhocctlReceive(const WireMessage& message) {
   ScannedGroup group;
   std::memcpy(group.name, message.group, sizeof group.name);
   std::memcpy(group.bssid, message.source, sizeof group.bssid);
+  group.channel = message.channel;
   c.heard.push_back(group);
 }
 
@@ -106,6 +112,7 @@ void adhocctlTick(LinkClock::time_point now) {
   beacon.kind = WireKind::kBeacon;
   std::memcpy(beacon.product, c.product, sizeof beacon.product);
   std::memcpy(beacon.group, c.group, sizeof beacon.group);
+  beacon.channel = static_cast<uint8_t>(c.channel);
   linkOwnAddress(beacon.source);
   std::memcpy(beacon.destination, kWireBroadcast, 6);
   linkSend(beacon);
@@ -225,7 +232,7 @@ int sceNetAdhocctlScan() {
   if (c.state != PSP_ADHOCCTL_STATE_DISCONNECTED) return SCE_NET_ADHOCCTL_ERROR_BUSY;
   c.state = PSP_ADHOCCTL_STATE_SCANNING;
   c.heard.clear();
-  c.scanEnd = platform::net::LinkClock::now() + platform::net::linkInterval(platform::net::kScanMicroseconds);
+  c.scanEnd = platform::net::linkNow() + platform::net::linkInterval(platform::net::kScanMicroseconds);
   return 0;
 }
 
@@ -245,7 +252,7 @@ int sceNetAdhocctlGetScanInfo(int* length, void* buffer) {
     SceNetAdhocctlScanInfo& entry = entries[i];
     std::memset(&entry, 0, sizeof entry);
     entry.next = i + 1 < fit ? &entries[i + 1] : nullptr;
-    entry.channel = 1;
+    entry.channel = c.scanList[i].channel;
     std::memcpy(entry.name, c.scanList[i].name, sizeof entry.name);
     std::memcpy(entry.bssid, c.scanList[i].bssid, sizeof entry.bssid);
   }

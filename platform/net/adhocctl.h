@@ -3,8 +3,10 @@
 // its own MAC address (platform/wlan) and its own UDP port on 127.0.0.1
 // among a small range of ports (adhoc_link.h). A group is joined through
 // the network-configuration utility (platform/utility/netconf.h); while
-// connected the process announces its group, and a scan lists the groups
-// announced by the others.
+// connected the process announces its group and its channel (the ad-hoc
+// channel setting, platform/utility/system_param.h), and a scan lists the
+// groups announced by the others (other processes on the same range of
+// ports) with their channels.
 #pragma once
 
 #include "platform/psptypes.h"

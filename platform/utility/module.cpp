@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -14,6 +15,8 @@ constexpr int kKnownModules[] = {PSP_MODULE_NET_COMMON, PSP_MODULE_NET_ADHOC,   
 
 std::mutex gModuleMutex;
 std::set<int> gLoaded;
+// The error each failing module's load answers.
+std::map<int, int> gFailing;
 
 bool isKnown(int module) {
   return std::find(std::begin(kKnownModules), std::end(kKnownModules), module) != std::end(kKnownModules);
@@ -31,6 +34,15 @@ void unloadAllModules() {
   gLoaded.clear();
 }
 
+void failModuleLoad(int module, int error) {
+  std::lock_guard<std::mutex> lock(gModuleMutex);
+  if (error == 0) {
+    gFailing.erase(module);
+  } else {
+    gFailing[module] = error;
+  }
+}
+
 }  // namespace platform::utility
 
 namespace utility = platform::utility;
@@ -38,6 +50,7 @@ namespace utility = platform::utility;
 int sceUtilityLoadModule(int module) {
   if (!utility::isKnown(module)) return SCE_UTILITY_MODULE_ERROR_BAD_ID;
   std::lock_guard<std::mutex> lock(utility::gModuleMutex);
+  if (const auto failing = utility::gFailing.find(module); failing != utility::gFailing.end()) return failing->second;
   return utility::gLoaded.insert(module).second ? 0 : SCE_UTILITY_MODULE_ERROR_ALREADY_LOADED;
 }
 

@@ -4,6 +4,7 @@
 // console does.
 #pragma once
 
+#include "platform/kernel/errors.h"
 #include "platform/psptypes.h"
 
 // The modules programs load.
@@ -24,7 +25,8 @@ enum : int32_t {
   SCE_UTILITY_MODULE_ERROR_NOT_LOADED = static_cast<int32_t>(0x80111103),
 };
 
-// 0, or an error: a module not in the list above, one already loaded.
+// 0, or an error: a module not in the list above, one already loaded, or
+// the error a test set for it (failModuleLoad).
 int sceUtilityLoadModule(int module);
 // 0, or an error: a module not in the list, one not loaded.
 int sceUtilityUnloadModule(int module);
@@ -33,4 +35,8 @@ namespace platform::utility {
 bool isModuleLoaded(int module);
 // Unloads everything. For tests.
 void unloadAllModules();
+// Every later load of `module` answers `error` and loads nothing (a
+// missing or broken module); 0 lets it load again. Tests and the command
+// line (which fails them with SCE_KERNEL_ERROR_ERROR).
+void failModuleLoad(int module, int error);
 }  // namespace platform::utility

@@ -39,11 +39,32 @@
 //                                                  from the memory stick checks it
 //   --pull-stick FRAME                             with --headless: the memory stick
 //                                                  is taken out before frame FRAME
+//   --mac XX:XX:XX:XX:XX:XX                        the console's wireless MAC address
+//                                                  (hexadecimal; unicast, not zero)
+//   --adhoc-port PORT                              the first port of the loopback range
+//                                                  the ad-hoc link uses (1024 to 65000)
+//   --adhoc-time-divisor N                         every ad-hoc protocol time divided
+//                                                  by N (1 to 1000)
+//   --adhoc-channel CHANNEL                        the ad-hoc channel setting: 0
+//                                                  (automatic), 1, 6 or 11
+//   --adhoc-lockstep N                             with --headless: N programs run side
+//                                                  by side on the same --adhoc-port step
+//                                                  their ad-hoc links frame by frame
+//                                                  together (2 to 8; see
+//                                                  platform/net/adhoc_link.h)
+//   --adhoc-error FRAME                            with --headless: the ad-hoc control
+//                                                  service reports a failure of its
+//                                                  link (SCE_NET_ADHOCCTL_ERROR_NO_LINK)
+//                                                  before frame FRAME
+//   --fail-module ID                               every load of system module ID
+//                                                  (hexadecimal, e.g. 0x101) fails;
+//                                                  may be given more than once
 // A headless run's console that is asked to suspend sleeps for one frame and
 // wakes (each logged). --frames also bounds a windowed run. Without --disc or --ms a device keeps
 // its default folder (see platform/io/devices.h).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,11 +109,25 @@ struct CommandLine {
   bool saveRepaired = false;
   // --pull-stick: the frame before which the stick is taken out; 0 never.
   unsigned int pullStickFrame = 0;
+
+  // Ad-hoc: the MAC address (when macSet), the link's port base and time
+  // divisor (0: the platform's own), the channel setting (-1: the
+  // platform's own), and the system modules whose loads fail.
+  bool macSet = false;
+  uint8_t mac[6] = {};
+  int adhocPortBase = 0;
+  int adhocTimeDivisor = 0;
+  int adhocChannel = -1;
+  // --adhoc-lockstep: the programs stepping together; 0 none.
+  int adhocLockstep = 0;
+  // --adhoc-error: the frame before which the link fails; 0 never.
+  unsigned int adhocErrorFrame = 0;
+  std::vector<int> failingModules;
 };
 
 // Reads the arguments (without the program name) into `line`; false with
 // the reason in `error` for an unknown option, a missing or bad number, a
-// headless run without --frames, --pad, --dialogs, --wav, --save, --pull-stick,
+// headless run without --frames, --pad, --dialogs, --wav, --save, --pull-stick, --adhoc-lockstep, --adhoc-error,
 // --window-input or --draw-captured-only without --headless, --window-input
 // with --capture, an empty folder name, a --play value out of its ranges,
 // or a --save file that cannot be read as a save record.
@@ -106,3 +141,9 @@ bool checkOutputFiles(const CommandLine& line, std::string& error);
 // Maps "disc0:" and "ms0:" to the folders the line names; a device the line
 // does not name keeps its folder. Call before anything opens a file.
 void mapDeviceRoots(const CommandLine& line);
+
+// Hands the line's ad-hoc options (MAC address, link port base and time
+// divisor, channel setting, failing modules) to the platform; an option
+// the line does not give leaves the platform's own. Call before the
+// ad-hoc service starts.
+void applyAdhocOptions(const CommandLine& line);

@@ -27,6 +27,8 @@
 #include "platform/kernel/callback.h"
 #include "platform/kernel/interrupts.h"
 #include "platform/kernel/time.h"
+#include "platform/net/adhoc_link.h"
+#include "platform/net/adhocctl.h"
 #include "platform/power/exit.h"
 #include "platform/power/suspend.h"
 #include "platform/rtc/rtc.h"
@@ -163,11 +165,17 @@ int runAppFrames(const CommandLine& line, platform::ctrl::PadScriptPlayer* pad,
       platform::io::pullMemoryStick();
       std::fprintf(stderr, "koru2: the memory stick is taken out at frame %u\n", frame);
     }
+    if (line.adhocErrorFrame != 0 && frame == line.adhocErrorFrame) {
+      platform::net::adhocctlPostError(SCE_NET_ADHOCCTL_ERROR_NO_LINK);
+      std::fprintf(stderr, "koru2: the ad-hoc link fails at frame %u\n", frame);
+    }
     AppUpdate();
     AppRender();
+    platform::net::linkStepFrame();
     if (line.headless) WakeHeadlessConsole(frame);
     if (platform::power::deliverHeldExit()) AwaitExit();
   }
+  platform::net::linkEndFrames();
   if (line.headless) {
     for (int blank = 0; blank < kBlanksToShowLastFrame; ++blank) sceDisplayWaitVblankStart();
   }

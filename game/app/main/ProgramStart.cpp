@@ -10,6 +10,9 @@ bool startProgram(const CommandLine& line) {
   platform::power::endOnSignals();
   mapDeviceRoots(line);
   if (!startHost(line)) return false;
+  // After the host's start, whose headless run fixes a MAC address of its
+  // own for repeatable runs.
+  applyAdhocOptions(line);
   RegisterExitCallback();
   RegisterPowerCallback();
   RegisterUmdCallback();

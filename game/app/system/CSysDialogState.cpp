@@ -1,6 +1,7 @@
 #include "game/app/system/CSysDialogState.h"
 
 #include "game/app/save/CTovPspSave.h"
+#include "game/app/system/AdhocLibrary.h"
 #include "game/app/system/CTovPspDialog.h"
 #include "game/app/system/CTovPspInstall.h"
 #include "game/app/system/CTovPspScreenShot.h"
@@ -28,7 +29,8 @@ int32_t CSysDialogState::NextKind(int32_t kind, const tagSysDialogRunning& runni
 void CSysDialogState::Update() {
   tagSysDialogRunning running;
   running.saveData = CTovPspSave::IsRunning();
-  running.message = CTovPspDialog::IsActive();
+  // The ad-hoc library's error dialog is a message dialog of its own.
+  running.message = CTovPspDialog::IsActive() || AdhocGetLibrary().errorDialogRunning;
   running.screenshot = CTovPspScreenShot::IsRunning();
   running.install = CTovPspInstall::IsRunning();
   _kind = NextKind(_kind, running);

@@ -17,6 +17,7 @@ WireMessage Sample(WireKind kind, const std::vector<uint8_t>& payload) {
   std::memcpy(message.source, source, 6);
   std::memcpy(message.destination, kWireBroadcast, 6);
   message.sequence = 77;
+  message.channel = 11;
   message.payload = payload.empty() ? nullptr : payload.data();
   message.payloadSize = static_cast<uint32_t>(payload.size());
   return message;
@@ -34,6 +35,7 @@ TEST(AdhocWireTest, ADatagramReadsBackAsWritten) {
   EXPECT_EQ(std::memcmp(read.group, "Edit01", 6), 0);
   EXPECT_EQ(read.source[5], 5);
   EXPECT_EQ(read.sequence, 77u);
+  EXPECT_EQ(read.channel, 11);
   ASSERT_EQ(read.payloadSize, 520u);
   EXPECT_EQ(read.payload, bytes.data() + kWireHeaderSize);
 }
@@ -59,11 +61,12 @@ TEST_P(AdhocWireRefuses, ABrokenDatagram) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdhocWireRefuses,
                          ::testing::Values(BadCase{"magic", 0, 'X', false}, BadCase{"version", 4, 2, false},
-                                           BadCase{"kind 0", 5, 0, false}, BadCase{"kind 10", 5, 10, false},
+                                           BadCase{"kind 0", 5, 0, false}, BadCase{"kind 11", 5, 11, false},
                                            BadCase{"length past the bytes", 44, 17, false},
                                            BadCase{"length short of the bytes", 44, 15, false},
                                            BadCase{"length's high byte", 47, 0x80, false},
                                            BadCase{"an acknowledgement with a payload", 5, 9, false},
+                                           BadCase{"channel past the band", 37, 15, false},
                                            BadCase{"header cut", 0, 47, true}, BadCase{"payload cut", 50, 0, true}));
 
 TEST(AdhocWireTest, PayloadsAreBoundedByKind) {

@@ -26,4 +26,18 @@ TEST(ModuleTest, LoadsKnownModulesOnceAndUnloadsLoadedOnes) {
   EXPECT_TRUE(platform::utility::isModuleLoaded(PSP_MODULE_NET_ADHOC));
 }
 
+TEST(ModuleTest, ALoadMadeToFailLoadsNothingUntilCleared) {
+  constexpr int kMissing = SCE_KERNEL_ERROR_ERROR;
+  platform::utility::failModuleLoad(PSP_MODULE_NET_ADHOC, kMissing);
+  EXPECT_EQ(sceUtilityLoadModule(PSP_MODULE_NET_COMMON), 0);
+  EXPECT_EQ(sceUtilityLoadModule(PSP_MODULE_NET_ADHOC), kMissing);
+  EXPECT_FALSE(platform::utility::isModuleLoaded(PSP_MODULE_NET_ADHOC));
+  EXPECT_EQ(sceUtilityUnloadModule(PSP_MODULE_NET_ADHOC), SCE_UTILITY_MODULE_ERROR_NOT_LOADED);
+  EXPECT_EQ(sceUtilityLoadModule(PSP_MODULE_NET_ADHOC), kMissing) << "every load, not the first alone";
+  platform::utility::failModuleLoad(PSP_MODULE_NET_ADHOC, 0);
+  EXPECT_EQ(sceUtilityLoadModule(PSP_MODULE_NET_ADHOC), 0);
+  EXPECT_TRUE(platform::utility::isModuleLoaded(PSP_MODULE_NET_ADHOC));
+  EXPECT_TRUE(platform::utility::isModuleLoaded(PSP_MODULE_NET_COMMON));
+}
+
 }  // namespace

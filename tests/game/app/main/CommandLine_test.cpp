@@ -3,7 +3,9 @@
 #include "game/app/main/CommandLine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -12,7 +14,12 @@
 #include "game/app/save/CKruSaveData.h"
 #include "game/app/save/SaveRecordFile.h"
 #include "platform/io/devices.h"
+#include "platform/net/adhoc_link.h"
+#include "platform/utility/module.h"
+#include "platform/utility/system_param.h"
+#include "platform/wlan/wlan.h"
 #include "tests/platform/io/device_sandbox.h"
+#include "tests/platform/net/wire_peer.h"
 
 namespace {
 
@@ -42,6 +49,8 @@ TEST(CommandLineTest, ReadsTheHeadlessOptions) {
   EXPECT_EQ(line.pullStickFrame, 0u);
   ASSERT_TRUE(parse({"--headless", "--frames", "30", "--pull-stick", "12"}, line, error)) << error;
   EXPECT_EQ(line.pullStickFrame, 12u);
+  ASSERT_TRUE(parse({"--headless", "--frames", "30", "--adhoc-error", "17"}, line, error)) << error;
+  EXPECT_EQ(line.adhocErrorFrame, 17u);
   EXPECT_TRUE(line.saveFile.empty());
   EXPECT_FALSE(line.saveRecord);
   {
@@ -123,6 +132,31 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
       {"--headless", "--frames", "2", "--save", ""},                                // an empty name
       {"--headless", "--frames", "2", "--save", "/nonexistent/save.bin"},           // no such file
       {"--frames", "2", "--save", "save.bin"},  // only headless runs start from a stored save
+      {"--mac"},                                // no address
+      {"--mac", "02:00:00:00:00"},              // five bytes
+      {"--mac", "02:00:00:00:00:01:02"},        // seven
+      {"--mac", "02-00-00-00-00-01"},           // not colons
+      {"--mac", "02:00:00:00:00:0g"},           // not hexadecimal
+      {"--mac", "01:00:00:00:00:01"},           // a group address
+      {"--mac", "00:00:00:00:00:00"},
+      {"--adhoc-port", "1023"},   // a system port
+      {"--adhoc-port", "65001"},  // the range would pass the last port
+      {"--adhoc-port", "x"},
+      {"--adhoc-time-divisor", "0"},
+      {"--adhoc-time-divisor", "1001"},
+      {"--adhoc-channel", "2"},  // the console offers 1, 6 and 11
+      {"--adhoc-channel", "011"},
+      {"--adhoc-channel"},
+      {"--headless", "--frames", "2", "--adhoc-lockstep", "1"},  // one program steps alone
+      {"--headless", "--frames", "2", "--adhoc-lockstep", "9"},
+      {"--frames", "2", "--adhoc-lockstep", "2"},  // a window's frames follow the clock
+      {"--frames", "2", "--adhoc-error", "5"},     // only headless runs fail on cue
+      {"--headless", "--frames", "2", "--adhoc-error", "0"},
+      {"--fail-module", "101"},  // hexadecimal with its 0x
+      {"--fail-module", "0x"},
+      {"--fail-module", "0x0"},
+      {"--fail-module", "0x10000"},
+      {"--fail-module", "0x1g1"},
   };
   for (const auto& args : refused) {
     CommandLine line;
@@ -183,6 +217,52 @@ TEST(CommandLineTest, MapsTheDiscAndTheMemoryStickToTheFoldersItNames) {
     EXPECT_EQ(platform::io::getDeviceRoot("disc0:"), c.disc);
     EXPECT_EQ(platform::io::getDeviceRoot("ms0:"), c.stick);
   }
+}
+
+TEST(CommandLineTest, HandsTheAdhocOptionsToThePlatform) {
+  CommandLine line;
+  std::string error;
+  const int portBase = koru2::testing::testLinkPortBase(getpid());
+  const std::string port = std::to_string(portBase);
+  ASSERT_TRUE(parse({"--headless", "--frames", "3", "--mac", "02:aB:00:10:fe:07", "--adhoc-port", port.c_str(),
+                     "--adhoc-time-divisor", "20", "--adhoc-channel", "11", "--adhoc-lockstep", "2", "--fail-module",
+                     "0x100", "--fail-module", "0X101"},
+                    line, error))
+      << error;
+  ASSERT_TRUE(line.macSet);
+  const uint8_t mac[6] = {0x02, 0xAB, 0x00, 0x10, 0xFE, 0x07};
+  EXPECT_EQ(std::memcmp(line.mac, mac, 6), 0);
+  EXPECT_EQ(line.adhocPortBase, portBase);
+  EXPECT_EQ(line.adhocTimeDivisor, 20);
+  EXPECT_EQ(line.adhocChannel, 11);
+  EXPECT_EQ(line.adhocLockstep, 2);
+  EXPECT_EQ(line.adhocErrorFrame, 0u);
+  EXPECT_EQ(line.failingModules, (std::vector<int>{0x100, 0x101}));
+  applyAdhocOptions(line);
+  uint8_t address[6] = {};
+  ASSERT_EQ(sceWlanGetEtherAddr(address), 0);
+  EXPECT_EQ(std::memcmp(address, mac, 6), 0);
+  int channel = -1;
+  ASSERT_EQ(sceUtilityGetSystemParamInt(PSP_SYSTEMPARAM_ID_INT_ADHOC_CHANNEL, &channel), 0);
+  EXPECT_EQ(channel, 11);
+  EXPECT_EQ(sceUtilityLoadModule(PSP_MODULE_NET_COMMON), SCE_KERNEL_ERROR_ERROR);
+  EXPECT_EQ(sceUtilityLoadModule(PSP_MODULE_NET_ADHOC), SCE_KERNEL_ERROR_ERROR);
+  EXPECT_EQ(sceUtilityLoadModule(PSP_MODULE_AV_MP3), 0) << "only the named modules fail";
+  // The link's port base reaches the link: it binds the first port of the range.
+  ASSERT_EQ(platform::net::linkOpen(), true);
+  koru2::testing::WirePeer peer(portBase, "");
+  EXPECT_EQ(peer.port(), portBase + 1);
+  platform::net::linkClose();
+
+  // A line without them leaves what the platform has.
+  ASSERT_TRUE(parse({"--headless", "--frames", "3"}, line, error)) << error;
+  EXPECT_FALSE(line.macSet);
+  EXPECT_EQ(line.adhocChannel, -1);
+  applyAdhocOptions(line);
+  ASSERT_EQ(sceUtilityGetSystemParamInt(PSP_SYSTEMPARAM_ID_INT_ADHOC_CHANNEL, &channel), 0);
+  EXPECT_EQ(channel, 11);
+  ASSERT_EQ(sceWlanGetEtherAddr(address), 0);
+  EXPECT_EQ(std::memcmp(address, mac, 6), 0);
 }
 
 }  // namespace

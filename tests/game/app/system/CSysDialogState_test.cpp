@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/app/system/AdhocLibrary.h"
 #include "game/app/system/UpdateSystemDialogs.h"
 
 namespace {
@@ -40,6 +41,14 @@ TEST(CSysDialogStateTest, UpdateKeepsTheKeyboardAndActiveMeansAnyKind) {
   EXPECT_EQ(CSysDialogState::Get(), kSysDialogKeyboard);
   EXPECT_TRUE(CSysDialogState::IsActive());
   CSysDialogState::Set(kSysDialogMessage);
+  CSysDialogState::Update();
+  EXPECT_FALSE(CSysDialogState::IsActive());
+  // The ad-hoc library's error dialog is a message dialog: the frame steps
+  // it while it runs.
+  AdhocGetLibrary().errorDialogRunning = true;
+  CSysDialogState::Update();
+  EXPECT_EQ(CSysDialogState::Get(), kSysDialogMessage);
+  AdhocGetLibrary().errorDialogRunning = false;
   CSysDialogState::Update();
   EXPECT_FALSE(CSysDialogState::IsActive());
 }
