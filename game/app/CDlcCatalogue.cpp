@@ -73,9 +73,15 @@ bool CDlcCatalogue::SetCategory(int32_t selected) {
 
 void CDlcCatalogue::SetPackagePath(const char* path) { GetKruFile().SetArchivePath(3, path); }
 
-const char* CDlcCatalogue::GetItemName(int32_t position) const {
+const DlcItemRecord* CDlcCatalogue::FoundItem(int32_t position) const {
   if (position < 0 || position >= foundCount) return nullptr;
-  return items[foundList[position]].name;
+  const int32_t number = foundList[position];
+  return number >= 0 && number < kItemCount ? &items[number] : nullptr;
+}
+
+const char* CDlcCatalogue::GetItemName(int32_t position) const {
+  const DlcItemRecord* item = FoundItem(position);
+  return item != nullptr ? item->name : nullptr;
 }
 
 int32_t CDlcCatalogue::GetItemNumber(int32_t position) const {
@@ -84,15 +90,16 @@ int32_t CDlcCatalogue::GetItemNumber(int32_t position) const {
 }
 
 float CDlcCatalogue::GetItemValue(int32_t position, int32_t k) const {
-  if (position < 0 || position >= foundCount || k < 0 || k >= static_cast<int32_t>(std::size(items[0].values)))
-    return 0.0f;
-  return items[foundList[position]].values[k];
+  const DlcItemRecord* item = FoundItem(position);
+  if (item == nullptr || k < 0 || k >= static_cast<int32_t>(std::size(item->values))) return 0.0f;
+  return item->values[k];
 }
 
 float CDlcCatalogue::GetItemKeyValue(int32_t position) const {
   const int32_t entry = GetKeyValueEntry(category);
-  if (entry < 0 || position < 0 || position >= foundCount) return -1.0f;
-  return items[foundList[position]].values[entry];
+  const DlcItemRecord* item = FoundItem(position);
+  if (entry < 0 || item == nullptr) return -1.0f;
+  return item->values[entry];
 }
 
 int32_t CDlcCatalogue::GetNumberLimit(int32_t c) {

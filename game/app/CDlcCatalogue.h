@@ -117,6 +117,9 @@ class CDlcCatalogue {
   uint8_t aborted;                  // the player cancelled the discovery
 
  private:
+  // The record of the found item at `position`; null past the found count or
+  // for a number outside the records (the list is the catalogue's to fill).
+  const DlcItemRecord* FoundItem(int32_t position) const;
   // Stores the selection and tests its package (the Select* operations).
   bool SelectPackage(int32_t category, int32_t number);
   // The check entry's verdict and the name and number entries' records.

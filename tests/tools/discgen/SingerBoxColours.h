@@ -21,10 +21,15 @@ inline std::set<uint32_t> BoxColours(igAnimationDatabase* actor, const char* bon
   auto* select = static_cast<igGroup*>(igNode::findNamedNode(skin->_skinnedGraph, bone, nullptr));
   if (select == nullptr) return colours;
   for (int i = 0; i < select->getChildCount(); ++i) {
-    auto* geometry = static_cast<igGeometry*>(select->getChild(i));
-    if (!geometry->isOfType(igGeometry::getClassMeta()) || geometry->_attributes->getCount() == 0) continue;
-    auto* attribute = static_cast<Attrs::igGeometryAttr1_5*>(geometry->_attributes->get(0));
-    if (!attribute->isOfType(Attrs::igGeometryAttr1_5::getClassMeta())) continue;
+    // Types are checked before the casts: a child may be another node, an
+    // attribute another kind.
+    igNode* child = select->getChild(i);
+    if (!child->isOfType(igGeometry::getClassMeta())) continue;
+    auto* geometry = static_cast<igGeometry*>(child);
+    if (geometry->_attributes->getCount() == 0) continue;
+    auto* first = geometry->_attributes->get(0);
+    if (!first->isOfType(Attrs::igGeometryAttr1_5::getClassMeta())) continue;
+    auto* attribute = static_cast<Attrs::igGeometryAttr1_5*>(first);
     colours.insert(static_cast<Gfx::igVertexArray1_1*>(attribute->_vertexArray)->getColor(0));
   }
   return colours;
