@@ -29,6 +29,7 @@
 #include "platform/power/power.h"
 #include "platform/utility/module.h"
 #include "platform/utility/netconf.h"
+#include "platform/utility/system_param.h"
 #include "tests/game/edit/EditTextsFixture.h"
 #include "tests/game/hub/cards/ScriptedSharingPeer.h"
 #include "tests/game/hub/scenes/NewGameSceneFixture.h"
@@ -84,7 +85,7 @@ class SharingSceneTest : public hub_test::NewGameSceneFixture {
   void TearDown() override {
     peer.reset();
     NewGameSceneFixture::TearDown();
-    hub::SetSharingChannelSetting(0);
+    platform::utility::setAdhocChannel(0);
   }
 
   static CKruSaveData& Save() { return GetGameData().GetSaveData(); }
@@ -450,7 +451,7 @@ TEST_F(SharingSceneTest, ASecondSenderInTheGroupEndsTheSender) {
 }
 
 TEST_F(SharingSceneTest, ASlotTakenBeforeTheConnectIsReportedAndScannedAgain) {
-  hub::SetSharingChannelSetting(1);
+  platform::utility::setAdhocChannel(1);
   peer->SetGroup("Prof01", false);
   ToMenu();
   Decide(kSendCard);
