@@ -532,6 +532,7 @@ TEST_P(Koru2SharingBadBlock, IsRefusedAndNothingIsSaved) {
   expectGoldenFrames(folder + "/" + run, kGoldenFolder, kBadBlockGoldens);
   const koru2::testing::Picture picture = koru2::testing::Captured(folder + "/" + run, kBadBlockBlank);
   EXPECT_GT(picture.Count(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3], kWhite, 40), 40) << "the failure";
+  EXPECT_EQ(picture.Count(376, 236, 440, 252, kWhite, 40), 0) << "the receiving indicator went with the exchange";
   // Nothing was offered for saving: no edit on the stick, no card.
   EXPECT_FALSE(std::filesystem::exists(koru2::discgen::EditSaveFolder(folder + "/" + run + "/ms", "EDIT00")));
   EXPECT_TRUE(ReceivedNames(folder + "/" + run).empty()) << printed(run);

@@ -82,8 +82,10 @@ class ScriptedSharingPeer {
   // Asks the scene (heard from) to pair.
   void Join() { Send(platform::net::WireKind::kJoin, scene_, option_); }
   // Starts sending `block` as the matching library does: its size in 4
-  // bytes, then chunks of at most 4096, each once the previous was confirmed.
-  void SendBlock(std::vector<uint8_t> block) {
+  // bytes (or `announced`, where the size must lie), then chunks of at most
+  // 4096, each once the previous was confirmed.
+  void SendBlock(std::vector<uint8_t> block, int64_t announced = -1) {
+    announced_ = announced >= 0 ? static_cast<int32_t>(announced) : static_cast<int32_t>(block.size());
     outgoing_ = std::move(block);
     outgoingAt_ = -4;
     SendNext();
@@ -203,7 +205,7 @@ class ScriptedSharingPeer {
     if (outgoingAt_ >= static_cast<int64_t>(outgoing_.size())) return;
     std::vector<uint8_t> piece;
     if (outgoingAt_ < 0) {
-      const auto size = static_cast<int32_t>(outgoing_.size());
+      const int32_t size = announced_;
       piece.assign(reinterpret_cast<const uint8_t*>(&size), reinterpret_cast<const uint8_t*>(&size) + 4);
       outgoingAt_ = 0;
     } else {
@@ -225,6 +227,7 @@ class ScriptedSharingPeer {
   uint32_t frame_ = 0;
   uint8_t scene_[6] = {};
   std::vector<uint8_t> outgoing_;
+  int32_t announced_ = 0;
   int64_t outgoingAt_ = 0;
   uint32_t sequence_ = 5000;
   bool awaitingAck_ = false;

@@ -380,6 +380,20 @@ TEST_F(SharingSceneTest, AShortBlockFailsTheEditExchangeWithNothingTaken) {
   BackToMenuThroughClosing();
 }
 
+TEST_F(SharingSceneTest, ABlockLongerThanAnnouncedFailsTheReceiveAndItsIndicatorGoes) {
+  ReceiveAt(kReceiveEdit, "Edit01");
+  peer->Hello(PeerRecord(hub::kSharingSender, "Sender", 0));
+  ASSERT_TRUE(Until([&] { return peer->paired && Matching() == kMatchingConnected; }));
+  peer->SendBlock(std::vector<uint8_t>(kEditChartBytes + 4096, 0x99), kEditChartBytes);
+  ASSERT_TRUE(Until([] { return Scene().receiving != 0; })) << "the indicator while the pieces come";
+  AwaitShowing(kTextSharingReceiveFailed, "the failure");
+  EXPECT_EQ(Scene().receiving, 0);
+  EXPECT_EQ(Scene().editReceived, 0);
+  Press(kPadCircle);
+  BackToMenuThroughClosing();
+  EXPECT_EQ(Scene().receiving, 0);
+}
+
 TEST_F(SharingSceneTest, AnOversizedBlockIsNeverTakenAndTheReceiverCanLeave) {
   ReceiveAt(kReceiveEdit, "Edit01");
   peer->Hello(PeerRecord(hub::kSharingSender, "Sender", 0));
