@@ -9,6 +9,7 @@
 #include "game/hub/core/HubTexts.h"
 #include "game/hub/scenes/SystemDataSceneCommon.h"
 #include "game/ui/CUiContext.h"
+#include "game/ui/CUiContextFrames.h"
 #include "game/ui/CUiNoticeBanner.h"
 #include "game/ui/UiWindow.h"
 #include "game/ui/UiWindowListMenu.h"
@@ -32,6 +33,8 @@ enum DialogStep : int32_t {
 constexpr int32_t kMessageNotice[] = {3};
 constexpr int32_t kMenuNotices[] = {51, 2};
 constexpr int32_t kCentreText = 1;
+// The top of a list window: where the five-row top menu sits when centred.
+constexpr float kListWindowTop = 71.0f;
 // Window width in text columns: half the longest line's bytes, at least this.
 constexpr float kMinimumColumns = 8.0f;
 
@@ -80,9 +83,12 @@ int32_t CSharingScene::RunDialog(int32_t kind, int32_t type, const char* const* 
       dialogStep = kOpen;
       return 0;
     case kOpen: {
-      const int32_t shown = std::clamp(count, 1, kSharingTextListSize);
-      CUiContext::CreateSizedWindow(kSharingWindow, 1, type, 0, -1.0f, -1.0f, ColumnsFor(rows, count),
-                                    static_cast<float>(shown));
+      // A list window shows at most its type's rows (the rest scroll) and
+      // hangs from the top menu's place, below the scene's title.
+      const bool isList = type == ui::kWindowList;
+      const int32_t shown = std::clamp(count, 1, isList ? ui::kListRows : kSharingTextListSize);
+      CUiContext::CreateSizedWindow(kSharingWindow, 1, type, 0, -1.0f, isList ? kListWindowTop : -1.0f,
+                                    ColumnsFor(rows, count), static_cast<float>(shown));
       if (hints >= 0) CUiContext::SetWindowButtonHints(kSharingWindow, hints);
       if (ui::CUiListMenu* list = CUiContext::GetWindowList(kSharingWindow, 0)) {
         if (kind != kKindList) list->SetStyleFlag(kCentreText);

@@ -77,6 +77,10 @@ void CSharingScene::FillSlotLabels(bool forSending) {
 void CSharingScene::EndMatching() {
   MatchingTerm();
   AdhocDisconnect();
+  // Whichever way the exchange ended (a partner lost mid-transfer among
+  // them), nothing is being sent or received any more.
+  sending = 0;
+  receiving = 0;
 }
 
 int32_t CSharingScene::SendExchange() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/net/adhocctl.h"
+#include "platform/utility/system_param.h"
 
 namespace hub {
 namespace {
@@ -68,12 +69,11 @@ bool AnySlotHasSender(int32_t card, const SharingScanList& list) {
   return false;
 }
 
-namespace {
-int32_t gChannelSetting = 0;
-}  // namespace
-
-int32_t SharingChannelSetting() { return gChannelSetting; }
-
-void SetSharingChannelSetting(int32_t channel) { gChannelSetting = channel; }
+int32_t SharingChannelSetting() {
+  int value = 0;
+  // The setting always exists; were it unreadable, automatic is the default.
+  if (sceUtilityGetSystemParamInt(PSP_SYSTEMPARAM_ID_INT_ADHOC_CHANNEL, &value) != 0) return 0;
+  return value;
+}
 
 }  // namespace hub

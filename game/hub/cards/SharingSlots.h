@@ -37,9 +37,6 @@ bool AnySlotFreeForSending(int32_t card, const SharingScanList& list, int32_t ch
 bool AnySlotHasSender(int32_t card, const SharingScanList& list);
 
 // The console's ad-hoc channel setting (system parameter 2): 0 automatic.
-// The host has no system settings of its own yet: the setting is kept here,
-// automatic until set.
 int32_t SharingChannelSetting();
-void SetSharingChannelSetting(int32_t channel);
 
 }  // namespace hub

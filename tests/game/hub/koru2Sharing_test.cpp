@@ -128,6 +128,13 @@ const std::vector<GoldenFrame> kReceiverGoldens = {
 // hold no white there: a short line alone passes 40 pixels).
 constexpr uint8_t kWhite[3] = {255, 255, 255};
 constexpr int kTextBox[4] = {150, 100, 330, 170};
+// The band of the scene's title (SENDING, RECEIVING) and the white of its
+// letters when nothing stands over it (the shorter title, SENDING, has
+// 1,824 such pixels; a window over it leaves about 400); the box of a slot
+// list's rows below it.
+constexpr int kTitleBand[4] = {100, 25, 380, 70};
+constexpr int kTitleWhite = 1700;
+constexpr int kListRowsBox[4] = {140, 75, 330, 240};
 
 // The received cards of the system save a run left: their names in list
 // order.
@@ -370,6 +377,17 @@ TEST_P(Koru2SharingShortEnd, EndsAsTheExchangeSays) {
       EXPECT_GT(picture.Count(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3], kWhite, 40), 40);
     }
   }
+  // A slot list stands below the title: the title's letters whole, the
+  // list's rows printed apart, no text over another.
+  for (const GoldenFrame& golden : end.otherGoldens) {
+    if (std::string(golden.file).find("list") == std::string::npos) continue;
+    SCOPED_TRACE(golden.file);
+    const koru2::testing::Picture picture = koru2::testing::Captured(folder + "/" + other, golden.blank);
+    EXPECT_GT(picture.Count(kTitleBand[0], kTitleBand[1], kTitleBand[2], kTitleBand[3], kWhite, 40), kTitleWhite);
+    EXPECT_GT(picture.Count(kListRowsBox[0], kListRowsBox[1], kListRowsBox[2], kListRowsBox[3], kWhite, 40), 200);
+    for (int y = kListRowsBox[1]; y < kListRowsBox[3]; ++y)
+      EXPECT_LE(picture.LongestLightRun(y, kListRowsBox[0], kListRowsBox[2], 200), 12) << "row " << y;
+  }
   EXPECT_EQ(koru2::testing::countOf(printed(sender), "koru2: the hub is ready at frame"), end.senderHubStarts);
   // Nothing travelled: no card stored on either side.
   EXPECT_TRUE(ReceivedNames(folder + "/" + sender).empty()) << printed(sender);
@@ -532,6 +550,7 @@ TEST_P(Koru2SharingBadBlock, IsRefusedAndNothingIsSaved) {
   expectGoldenFrames(folder + "/" + run, kGoldenFolder, kBadBlockGoldens);
   const koru2::testing::Picture picture = koru2::testing::Captured(folder + "/" + run, kBadBlockBlank);
   EXPECT_GT(picture.Count(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3], kWhite, 40), 40) << "the failure";
+  EXPECT_EQ(picture.Count(376, 236, 440, 252, kWhite, 40), 0) << "the receiving indicator went with the exchange";
   // Nothing was offered for saving: no edit on the stick, no card.
   EXPECT_FALSE(std::filesystem::exists(koru2::discgen::EditSaveFolder(folder + "/" + run + "/ms", "EDIT00")));
   EXPECT_TRUE(ReceivedNames(folder + "/" + run).empty()) << printed(run);

@@ -58,6 +58,14 @@ class WirePeer {
     std::memset(_group, 0, sizeof _group);
     std::memcpy(_group, group, std::min(std::strlen(group), sizeof _group));
   }
+  // Its 8 group bytes, zero-padded, not terminated.
+  const char* group() const { return _group; }
+  // Datagrams go to `port` alone from now on (a console that knows where
+  // its partner listens, and answers no one else).
+  void aimAt(int port) { _aimPort = port; }
+  // Datagrams go to every other port of the range, also once one was heard
+  // (a console that keeps announcing itself to whoever comes).
+  void broadcastAlways() { _broadcastAlways = true; }
 
   // A datagram of `kind` from `source` to `destination` with the product
   // "KRUA00012" (or `product`), the peer's group and `payload`.
@@ -78,10 +86,10 @@ class WirePeer {
     sendBytes(platform::net::encodeWire(message));
   }
   // Raw bytes, as they are, to every other port of the range (or to the
-  // last sender's port once one was heard).
+  // last sender's port once one was heard; or as aimed above).
   void sendBytes(const std::vector<uint8_t>& bytes) {
-    if (_heardPort != 0) {
-      sendTo(_heardPort, bytes);
+    if (_aimPort != 0 || (_heardPort != 0 && !_broadcastAlways)) {
+      sendTo(_aimPort != 0 ? _aimPort : _heardPort, bytes);
       return;
     }
     for (int port = _portBase; port < _portBase + platform::net::kLinkPortCount; ++port) {
@@ -125,6 +133,8 @@ class WirePeer {
   int _portBase = 0;
   int _port = 0;
   int _heardPort = 0;
+  int _aimPort = 0;
+  bool _broadcastAlways = false;
   char _group[8] = {};
 };
 

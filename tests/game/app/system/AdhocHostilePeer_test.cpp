@@ -3,11 +3,7 @@
 // then stops answering, while datagrams of every kind from made-up consoles
 // pour in. The frames must go on meanwhile, and the exchange must end (the
 // peer timed out, or the block), however many datagrams the flood holds.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -26,6 +22,7 @@
 #include "platform/net/adhoc_link.h"
 #include "platform/net/adhoc_wire.h"
 #include "platform/wlan/wlan.h"
+#include "tests/platform/net/wire_peer.h"
 
 namespace {
 
@@ -34,7 +31,6 @@ namespace net = platform::net;
 constexpr int kTimeDivisor = 10;
 constexpr auto kWaitLimit = std::chrono::seconds(60);
 constexpr uint8_t kPeer[6] = {0x02, 0x77, 0x00, 0x00, 0x00, 0x01};
-constexpr uint16_t kMatchingPort = 1;
 
 int32_t State() { return MatchingGetObject()->GetState(); }
 
@@ -57,41 +53,16 @@ bool RunUntil(const std::function<bool()>& done) {
   return true;
 }
 
-// A console on a raw socket bound to a port of the link's range.
+// A console on a raw socket bound to a port of the link's range, talking to
+// the process's link alone (the first port of the range, taken by the link
+// before any peer).
 class RawPeer {
  public:
-  RawPeer(int portBase, const char* group) {
-    std::memcpy(_group, group, std::min<size_t>(std::strlen(group), sizeof _group));
-    _socket = socket(AF_INET, SOCK_DGRAM, 0);
-    for (int port = portBase; port < portBase + net::kLinkPortCount; ++port) {
-      sockaddr_in at{};
-      at.sin_family = AF_INET;
-      at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      at.sin_port = htons(static_cast<uint16_t>(port));
-      if (bind(_socket, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0) break;
-    }
-    _to.sin_family = AF_INET;
-    _to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    _to.sin_port = htons(static_cast<uint16_t>(portBase));
-  }
-  ~RawPeer() { close(_socket); }
+  RawPeer(int portBase, const char* group) : _wire(portBase, group) { _wire.aimAt(portBase); }
 
   void Send(net::WireKind kind, const uint8_t* source, const uint8_t* destination, const std::vector<uint8_t>& payload,
             uint32_t sequence = 0) {
-    net::WireMessage message;
-    message.kind = kind;
-    message.port = kMatchingPort;
-    std::memcpy(message.product, "KRUA00012", 9);
-    std::memcpy(message.group, _group, 8);
-    std::memcpy(message.source, source, 6);
-    std::memcpy(message.destination, destination, 6);
-    message.sequence = sequence;
-    message.payload = payload.data();
-    message.payloadSize = static_cast<uint32_t>(payload.size());
-    SendBytes(net::encodeWire(message));
-  }
-  void SendBytes(const std::vector<uint8_t>& bytes) {
-    (void)sendto(_socket, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&_to), sizeof _to);
+    _wire.send(kind, source, destination, payload, sequence);
   }
   // The next datagram of `kind` addressed to this peer, running frames
   // meanwhile; false past the limit, or once `giveUp` holds.
@@ -99,15 +70,8 @@ class RawPeer {
              const std::function<bool()>& giveUp = {}) {
     bool found = false;
     RunUntil([&] {
-      pollfd wait{_socket, POLLIN, 0};
-      while (poll(&wait, 1, 0) > 0) {
-        bytes.assign(net::kWireHeaderSize + net::kWireMaxData, 0);
-        const ssize_t size = recv(_socket, bytes.data(), bytes.size(), 0);
-        if (size <= 0) continue;
-        bytes.resize(static_cast<size_t>(size));
-        if (net::decodeWire(bytes.data(), bytes.size(), out) && out.kind == kind &&
-            std::memcmp(out.destination, kPeer, 6) == 0)
-          return found = true;
+      while (_wire.receive(out, bytes)) {
+        if (out.kind == kind && std::memcmp(out.destination, kPeer, 6) == 0) return found = true;
       }
       return giveUp && giveUp();
     });
@@ -115,9 +79,7 @@ class RawPeer {
   }
 
  private:
-  int _socket = -1;
-  sockaddr_in _to{};
-  char _group[8] = {};
+  koru2::testing::WirePeer _wire;
 };
 
 // From another socket, as fast as they go until stopped: hellos and

@@ -1,15 +1,9 @@
-// A second console for the sharing scene, written by hand on a raw
-// loopback socket in the link's port range: it announces a group (for the
-// scene's scans), says hello with a peer record, answers joins and accepts,
-// confirms data and sends blocks in confirmed chunks as the matching
-// library frames them. Pump it once a frame; it never blocks.
+// A second console for the sharing scene, written by hand on the tests'
+// wire peer (a raw loopback socket in the link's port range): it announces
+// a group (for the scene's scans), says hello with a peer record, answers
+// joins and accepts, confirms data and sends blocks in confirmed chunks as
+// the matching library frames them. Pump it once a frame; it never blocks.
 #pragma once
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -19,34 +13,22 @@
 
 #include "game/app/system/CAdhocMatching.h"
 #include "game/hub/cards/SharingPeerRecord.h"
-#include "platform/net/adhoc_link.h"
 #include "platform/net/adhoc_wire.h"
+#include "tests/platform/net/wire_peer.h"
 
 namespace hub_test {
 
 class ScriptedSharingPeer {
  public:
   static constexpr uint8_t kAddress[6] = {0x02, 0x66, 0x00, 0x00, 0x00, 0x07};
-  static constexpr uint16_t kMatchingPort = 1;
 
-  explicit ScriptedSharingPeer(int portBase) : portBase_(portBase) {
-    socket_ = ::socket(AF_INET, SOCK_DGRAM, 0);
-    for (int port = portBase; port < portBase + platform::net::kLinkPortCount; ++port) {
-      sockaddr_in at{};
-      at.sin_family = AF_INET;
-      at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      at.sin_port = htons(static_cast<uint16_t>(port));
-      if (bind(socket_, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0) break;
-    }
-  }
-  ~ScriptedSharingPeer() { close(socket_); }
-  ScriptedSharingPeer(const ScriptedSharingPeer&) = delete;
-  ScriptedSharingPeer& operator=(const ScriptedSharingPeer&) = delete;
+  // Its datagrams reach every port of the range, so that a scene whose
+  // link was opened again hears it too.
+  explicit ScriptedSharingPeer(int portBase) : wire_(portBase, "") { wire_.broadcastAlways(); }
 
   // The group it announces and talks in ("Prof01"); empty: silent.
   void SetGroup(const char* group, bool beacon) {
-    std::memset(group_, 0, sizeof group_);
-    std::memcpy(group_, group, std::min<size_t>(std::strlen(group), sizeof group_));
+    wire_.setGroup(group);
     beacon_ = beacon;
   }
   // Says hello with `record` from now on.
@@ -67,23 +49,18 @@ class ScriptedSharingPeer {
     ++frame_;
     if (beacon_ && frame_ % 2 == 0) Send(platform::net::WireKind::kBeacon, platform::net::kWireBroadcast, {});
     if (hello_ && frame_ % 3 == 0) Send(platform::net::WireKind::kHello, platform::net::kWireBroadcast, option_);
-    pollfd wait{socket_, POLLIN, 0};
+    platform::net::WireMessage message;
     std::vector<uint8_t> bytes;
-    while (poll(&wait, 1, 0) > 0) {
-      bytes.assign(platform::net::kWireHeaderSize + platform::net::kWireMaxData, 0);
-      const ssize_t size = recv(socket_, bytes.data(), bytes.size(), 0);
-      if (size <= 0) continue;
-      platform::net::WireMessage message;
-      if (!platform::net::decodeWire(bytes.data(), static_cast<size_t>(size), message)) continue;
-      Take(message);
-    }
+    while (wire_.receive(message, bytes)) Take(message);
   }
 
   // Asks the scene (heard from) to pair.
   void Join() { Send(platform::net::WireKind::kJoin, scene_, option_); }
   // Starts sending `block` as the matching library does: its size in 4
-  // bytes, then chunks of at most 4096, each once the previous was confirmed.
-  void SendBlock(std::vector<uint8_t> block) {
+  // bytes (or `announced`, where the size must lie), then chunks of at most
+  // 4096, each once the previous was confirmed.
+  void SendBlock(std::vector<uint8_t> block, int64_t announced = -1) {
+    announced_ = announced >= 0 ? static_cast<int32_t>(announced) : static_cast<int32_t>(block.size());
     outgoing_ = std::move(block);
     outgoingAt_ = -4;
     SendNext();
@@ -121,30 +98,13 @@ class ScriptedSharingPeer {
  private:
   void Send(platform::net::WireKind kind, const uint8_t* to, const std::vector<uint8_t>& payload,
             uint32_t sequence = 0) {
-    platform::net::WireMessage message;
-    message.kind = kind;
-    message.port = kind == platform::net::WireKind::kBeacon ? 0 : kMatchingPort;
-    std::memcpy(message.product, "KRUA00012", 9);
-    std::memcpy(message.group, group_, 8);
-    std::memcpy(message.source, kAddress, 6);
-    std::memcpy(message.destination, to, 6);
-    message.sequence = sequence;
-    message.payload = payload.data();
-    message.payloadSize = static_cast<uint32_t>(payload.size());
-    const std::vector<uint8_t> bytes = platform::net::encodeWire(message);
-    for (int port = portBase_; port < portBase_ + platform::net::kLinkPortCount; ++port) {
-      sockaddr_in at{};
-      at.sin_family = AF_INET;
-      at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      at.sin_port = htons(static_cast<uint16_t>(port));
-      (void)sendto(socket_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&at), sizeof at);
-    }
+    wire_.send(kind, kAddress, to, payload, sequence);
   }
 
   void Take(const platform::net::WireMessage& message) {
     using platform::net::WireKind;
     if (std::memcmp(message.source, kAddress, 6) == 0 || message.kind == WireKind::kBeacon) return;
-    if (std::memcmp(message.group, group_, 8) != 0) return;
+    if (std::memcmp(message.group, wire_.group(), 8) != 0) return;
     const bool toMe = std::memcmp(message.destination, kAddress, 6) == 0;
     if (!toMe && std::memcmp(message.destination, platform::net::kWireBroadcast, 6) != 0) return;
     std::memcpy(scene_, message.source, 6);
@@ -203,7 +163,7 @@ class ScriptedSharingPeer {
     if (outgoingAt_ >= static_cast<int64_t>(outgoing_.size())) return;
     std::vector<uint8_t> piece;
     if (outgoingAt_ < 0) {
-      const auto size = static_cast<int32_t>(outgoing_.size());
+      const int32_t size = announced_;
       piece.assign(reinterpret_cast<const uint8_t*>(&size), reinterpret_cast<const uint8_t*>(&size) + 4);
       outgoingAt_ = 0;
     } else {
@@ -216,15 +176,14 @@ class ScriptedSharingPeer {
     Send(WireKind::kData, scene_, piece, sequence_);
   }
 
-  int portBase_ = 0;
-  int socket_ = -1;
-  char group_[8] = {};
+  koru2::testing::WirePeer wire_;
   bool beacon_ = false;
   bool hello_ = false;
   std::vector<uint8_t> option_;
   uint32_t frame_ = 0;
   uint8_t scene_[6] = {};
   std::vector<uint8_t> outgoing_;
+  int32_t announced_ = 0;
   int64_t outgoingAt_ = 0;
   uint32_t sequence_ = 5000;
   bool awaitingAck_ = false;

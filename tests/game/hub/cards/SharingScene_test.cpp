@@ -29,6 +29,7 @@
 #include "platform/power/power.h"
 #include "platform/utility/module.h"
 #include "platform/utility/netconf.h"
+#include "platform/utility/system_param.h"
 #include "tests/game/edit/EditTextsFixture.h"
 #include "tests/game/hub/cards/ScriptedSharingPeer.h"
 #include "tests/game/hub/scenes/NewGameSceneFixture.h"
@@ -84,7 +85,7 @@ class SharingSceneTest : public hub_test::NewGameSceneFixture {
   void TearDown() override {
     peer.reset();
     NewGameSceneFixture::TearDown();
-    hub::SetSharingChannelSetting(0);
+    platform::utility::setAdhocChannel(0);
   }
 
   static CKruSaveData& Save() { return GetGameData().GetSaveData(); }
@@ -379,6 +380,20 @@ TEST_F(SharingSceneTest, AShortBlockFailsTheEditExchangeWithNothingTaken) {
   BackToMenuThroughClosing();
 }
 
+TEST_F(SharingSceneTest, ABlockLongerThanAnnouncedFailsTheReceiveAndItsIndicatorGoes) {
+  ReceiveAt(kReceiveEdit, "Edit01");
+  peer->Hello(PeerRecord(hub::kSharingSender, "Sender", 0));
+  ASSERT_TRUE(Until([&] { return peer->paired && Matching() == kMatchingConnected; }));
+  peer->SendBlock(std::vector<uint8_t>(kEditChartBytes + 4096, 0x99), kEditChartBytes);
+  ASSERT_TRUE(Until([] { return Scene().receiving != 0; })) << "the indicator while the pieces come";
+  AwaitShowing(kTextSharingReceiveFailed, "the failure");
+  EXPECT_EQ(Scene().receiving, 0);
+  EXPECT_EQ(Scene().editReceived, 0);
+  Press(kPadCircle);
+  BackToMenuThroughClosing();
+  EXPECT_EQ(Scene().receiving, 0);
+}
+
 TEST_F(SharingSceneTest, AnOversizedBlockIsNeverTakenAndTheReceiverCanLeave) {
   ReceiveAt(kReceiveEdit, "Edit01");
   peer->Hello(PeerRecord(hub::kSharingSender, "Sender", 0));
@@ -450,7 +465,7 @@ TEST_F(SharingSceneTest, ASecondSenderInTheGroupEndsTheSender) {
 }
 
 TEST_F(SharingSceneTest, ASlotTakenBeforeTheConnectIsReportedAndScannedAgain) {
-  hub::SetSharingChannelSetting(1);
+  platform::utility::setAdhocChannel(1);
   peer->SetGroup("Prof01", false);
   ToMenu();
   Decide(kSendCard);

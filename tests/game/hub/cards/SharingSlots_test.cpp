@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/net/adhocctl.h"
+#include "platform/utility/system_param.h"
 
 namespace {
 
@@ -68,6 +69,14 @@ TEST(SharingSlots, AFoundGroupTakesItsSlotByChannelAndSetting) {
   }
   EXPECT_EQ(hub::SlotIsFreeForSending(1, 0, {}, 0), -1) << "no list";
   EXPECT_EQ(hub::SlotHasSender(1, 0, {}), 0);
+}
+
+TEST(SharingSlots, TheChannelSettingIsTheConsoles) {
+  EXPECT_EQ(hub::SharingChannelSetting(), 0) << "automatic until set";
+  for (const int channel : {6, 1, 11, 0}) {
+    ASSERT_TRUE(platform::utility::setAdhocChannel(channel));
+    EXPECT_EQ(hub::SharingChannelSetting(), channel);
+  }
 }
 
 TEST(SharingSlots, AnySlotLooksAtAllTen) {
