@@ -14,8 +14,11 @@
 #include "game/app/system/AdhocLibrary.h"
 #include "game/app/system/CAdhocMatching.h"
 #include "game/app/system/SharingLink.h"
+#include "game/hub/cards/ProfileCardView.h"
 #include "game/hub/core/HubTexts.h"
+#include "game/hub/scenes/CProfileScene.h"
 #include "game/hub/scenes/MyRoomScene.h"
+#include "game/hub/scenes/SystemDataSceneCommon.h"
 #include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CScreenPrint.h"
 #include "game/ui/CSpriteManager.h"
@@ -38,6 +41,12 @@ constexpr int32_t kIndicatorX = 384;
 constexpr int32_t kIndicatorY = 240;
 constexpr int32_t kLeaveHints = 1;
 static_assert(std::size(kSharingSpriteSets) == kSharingBackgrounds, "set slots 0 to 2");
+constexpr int32_t kCardViewSets = static_cast<int32_t>(std::size(kProfileSpriteSets));
+// The card view's arrows, placed by the view itself while shown.
+constexpr struct {
+  int32_t id, frame;
+} kCardViewArrows[] = {{kSpriteArrowLeft, kFrameArrowLeft}, {kSpriteArrowRight, kFrameArrowRight}};
+constexpr float kArrowDepth = 4.0f;
 
 // Load steps.
 enum : int32_t { kLoadStart = 0, kLoadSets = 1, kLoadPanel = 4, kLoadCardView = 5, kLoadDone = 7 };
@@ -111,10 +120,14 @@ int32_t CSharingScene::Load() {
       loadStep = kLoadCardView;
       return 0;
     case kLoadCardView:
+      // Without a card view a stored card is saved but not shown.
+      if (cardView == nullptr) cardView = NewSceneObject<CProfileScene>();
+      if (cardView != nullptr) cardView->save = save;
+      cardViewSets = 0;
+      loadStep = kLoadCardView + 1;
+      return 0;
     case kLoadCardView + 1:
-      // The card view arrives with the profile-card scene; without it a
-      // stored card is saved but not shown.
-      ++loadStep;
+      if (LoadCardView()) loadStep = kLoadDone;
       return 0;
     case kLoadDone:
       sprites.SetVisible(kSharingSpriteGroup, 0, 1);
@@ -130,9 +143,38 @@ int32_t CSharingScene::Load() {
   }
 }
 
+bool CSharingScene::LoadCardView() {
+  if (cardView == nullptr) return true;
+  ui::CSpriteManager& sprites = ui::GetSpriteManager();
+  if (cardViewSets < kCardViewSets) {
+    if (sprites.LoadSpriteSet(kProfileSpriteGroup, cardViewSets, kProfileSpriteSets[cardViewSets]) != 0) {
+      ++cardViewSets;
+    }
+    return false;
+  }
+  CreateProfileCardSprites();
+  for (const auto& arrow : kCardViewArrows) {
+    sprites.CreateSprite(kProfileSpriteGroup, kProfilePartsSlot, arrow.id, arrow.frame, ui::kAnchorTopLeft, 0.0f, 0.0f,
+                         kArrowDepth);
+    sprites.SetVisible(kProfileSpriteGroup, arrow.id, 0);
+  }
+  return true;
+}
+
+void CSharingScene::ReleaseCardView() {
+  if (cardView == nullptr) return;
+  DeleteSceneObject(cardView);
+  ui::CSpriteManager& sprites = ui::GetSpriteManager();
+  for (int32_t sprite = 0; sprite < kProfileSpriteCount; ++sprite) {
+    if (sprites.GetSpriteIndex(kProfileSpriteGroup, sprite) >= 0) sprites.DeleteSprite(kProfileSpriteGroup, sprite);
+  }
+  for (int32_t slot = 0; slot < kCardViewSets; ++slot) sprites.FreeSpriteSet(kProfileSpriteGroup, slot);
+}
+
 void CSharingScene::Release() {
   ui::CSpriteManager& sprites = ui::GetSpriteManager();
   if (MatchingGetLock() != nullptr) MatchingTerm();
+  ReleaseCardView();
   for (int32_t n = 0; n < kSharingBackgrounds; ++n) {
     sprites.DeleteSprite(kSharingSpriteGroup, n);
     sprites.FreeSpriteSet(kSharingSpriteGroup, n);

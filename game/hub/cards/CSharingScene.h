@@ -24,6 +24,8 @@ class CKruSaveData;
 
 namespace hub {
 
+class CProfileScene;
+
 // Top states.
 enum SharingTop : int32_t {
   kTopError = -1,
@@ -166,6 +168,8 @@ class CSharingScene {
   int32_t outcome = kOutcomeError;
   int32_t cardMode = 0;
   int32_t editReceived = 0;
+  // The profile-card scene's card view, which shows a card just stored.
+  CProfileScene* cardView = nullptr;
   float frameTime = 0.0f;
   int64_t absoluteTime = 0;
   int32_t attachCard = 0;
@@ -187,6 +191,8 @@ class CSharingScene {
   int32_t saveMenuStep = 0;
   char lines[kSharingMessageLines][kSharingMessageLineBytes] = {};
   int32_t chosenSlot = 0;
+  // The card view's sprite sets loaded so far (group 17).
+  int32_t cardViewSets = 0;
 
  private:
   int32_t RunDialog(int32_t kind, int32_t type, const char* const* rows, const uint8_t* allowed, int32_t count,
@@ -202,6 +208,11 @@ class CSharingScene {
   void EndMatching();
   int32_t SaveMenu();
   void FillSlotLabels(bool sending);
+  // The card view's sprite sets, one a call, then its sprites: true once
+  // done (at once without a card view).
+  bool LoadCardView();
+  // The card view, its sprites and sets given back.
+  void ReleaseCardView();
 };
 
 CSharingScene& GetSharingScene();

@@ -1,7 +1,7 @@
 // What the sharing scene does with what travels: the edit loaded for
 // sending and the received one saved through the save utility, the
 // received block taken, the partner's card stored, and the post-processing
-// that saves the system data after a card was stored.
+// that saves the system data after a card was stored and shows it.
 #include <cstring>
 
 #include "game/app/save/AutoSave.h"
@@ -11,6 +11,7 @@
 #include "game/hub/cards/ReceivedCards.h"
 #include "game/hub/core/CMyRoomOptionItems.h"
 #include "game/hub/core/HubTexts.h"
+#include "game/hub/scenes/CProfileScene.h"
 
 namespace hub {
 namespace {
@@ -144,10 +145,20 @@ int32_t CSharingScene::FinishSharingExchange() {
     case kFinishSaved:
       if (ShowSharingMessage(GetHubText(kTextSharingSaved))) finishStep = kFinishCardView;
       return 0;
-    case kFinishCardView:
+    case kFinishCardView: {
+      if (cardView == nullptr) {
+        finishStep = kFinishResume;
+        return 0;
+      }
+      // The last card of the list; the first slot when the list is full.
+      const int32_t slot = FindFreeReceivedCardSlot(*save) - 1;
+      cardView->ResetEmbedded();
+      cardView->SetEmbeddedSlot(slot < 0 ? 0 : slot);
+      finishStep = kFinishCardViewRun;
+      return 0;
+    }
     case kFinishCardViewRun:
-      // The card view arrives with the profile-card scene.
-      finishStep = kFinishResume;
+      if (cardView->RunEmbedded(frameTime, absoluteTime) == 1) finishStep = kFinishResume;
       return 0;
     default:
       switch (outcome) {

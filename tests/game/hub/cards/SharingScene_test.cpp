@@ -2,7 +2,8 @@
 // console scripted on a raw loopback socket (ScriptedSharingPeer): card
 // and edit exchanges in both roles, a second sender, a slot taken meanwhile,
 // the receiver's time-out, a cancel and an ad-hoc error, each ending as the
-// scene's menu expects; and what the receiver refuses.
+// scene's menu expects; a stored card shown through the profile-card
+// scene's card view; and what the receiver refuses.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,10 +21,12 @@
 #include "game/app/system/AdhocLibrary.h"
 #include "game/app/system/CAdhocMatching.h"
 #include "game/hub/cards/CSharingScene.h"
+#include "game/hub/cards/ProfileCardView.h"
 #include "game/hub/cards/ReceivedCards.h"
 #include "game/hub/cards/SharingSlots.h"
 #include "game/hub/core/CMyRoomOptionItems.h"
 #include "game/hub/core/HubTexts.h"
+#include "game/hub/scenes/CProfileScene.h"
 #include "game/hub/scenes/MyRoomScene.h"
 #include "platform/net/adhocctl.h"
 #include "platform/power/power.h"
@@ -81,6 +84,11 @@ class SharingSceneTest : public hub_test::NewGameSceneFixture {
     platform::utility::resetNetconf();
     MyRoom::SetOptionValue(Save(), MyRoom::kOptionAutoSave, 0);
     peer = std::make_unique<ScriptedSharingPeer>(portBase);
+  }
+  // The card view's sets: a stored card is drawn from them.
+  void MountDisc() override {
+    ui_test::MountGeneratedSets(devices, {hub::kProfileSpriteSets[0], hub::kProfileSpriteSets[1]});
+    ASSERT_EQ(File::CKruFile::GetInstance()->Init(), 1);
   }
   void TearDown() override {
     peer.reset();
@@ -180,6 +188,25 @@ class SharingSceneTest : public hub_test::NewGameSceneFixture {
     return edit.GetResultClass();
   }
 
+  static bool CardShown() {
+    return ui::GetSpriteManager().IsVisible(hub::kProfileSpriteGroup, hub::kSpriteCardPlate) != 0;
+  }
+  // The card view shows slot `slot`, holding the card named `name`, with no
+  // window of the scene over it; CROSS closes it.
+  void CloseCardView(int32_t slot, const char* name) {
+    ASSERT_TRUE(Until(CardShown)) << "the card view";
+    ASSERT_NE(Scene().cardView, nullptr);
+    EXPECT_EQ(Scene().cardView->cardSlot, slot);
+    EXPECT_EQ(Save().GetReceivedCard(slot)->GetName(), name);
+    EXPECT_FALSE(ui::CUiContext::WindowExists(0));
+    // It waits for the player.
+    for (int i = 0; i < 30; ++i) Tick();
+    EXPECT_TRUE(CardShown());
+    EXPECT_EQ(Scene().cardView->embeddedStep, hub::CProfileScene::kEmbeddedRunning);
+    Tick({kPadCross});
+    ASSERT_TRUE(Until([] { return !CardShown(); }));
+  }
+
   // The sender's card exchange into the waiting receiver, up to its
   // success message.
   void ReceiveCardFrom(const char* name) {
@@ -268,6 +295,7 @@ TEST_F(SharingSceneTest, ACardExchangeAsReceiverStoresTheSendersCard) {
   // The card was stored with automatic saving off: the player is told.
   AwaitShowing(kTextSharingCardKept0, "the save reminder");
   Press(kPadCircle);
+  CloseCardView(0, "Sender");
   BackToMenuThroughClosing();
 }
 
@@ -314,6 +342,7 @@ TEST_F(SharingSceneTest, ACardExchangeAsSenderStoresTheReceiversCardOnlyOnceItsB
   Press(kPadCircle);
   AwaitShowing(kTextSharingCardKept0, "the save reminder");
   Press(kPadCircle);
+  CloseCardView(0, "Receiver");
   BackToMenuThroughClosing();
 }
 
@@ -549,9 +578,12 @@ TEST_F(SharingSceneTest, WithAutomaticSavingOnAStoredCardIsSavedBeforeTheMenu) {
     CKruSystemSave::SetCurrentSlot(0);
   }
   ReceiveCardFrom("Sender");
+  EXPECT_FALSE(CardShown());
   Press(kPadCircle);
   AwaitShowing(kTextSharingSaved, "the saved message");
+  EXPECT_FALSE(CardShown()) << "saved before it is shown";
   Press(kPadCircle);
+  CloseCardView(0, "Sender");
   BackToMenuThroughClosing();
   CKruSaveData stored;
   CKruSystemSave system;
@@ -572,11 +604,62 @@ TEST_F(SharingSceneTest, ACardForAListOfFiftyProtectedCardsIsNotStoredAndNothing
   }
   ReceiveCardFrom("Sender");
   Press(kPadCircle);
-  // No card stored: no reminder, straight to the closing message.
+  // No card stored: no reminder and no card view, straight to the closing
+  // message.
   BackToMenuThroughClosing();
+  EXPECT_FALSE(CardShown());
   EXPECT_EQ(CountReceivedCards(Save()), 50);
   int32_t slot = -1, isProtected = 0;
   EXPECT_EQ(FindReceivedCard(Save(), PeerRecord(hub::kSharingSender, "Sender", 1).card, slot, isProtected), 0);
+}
+
+TEST_F(SharingSceneTest, TheCardViewStartsAtTheLastCardOfTheListOrAtTheFirstOfAFullOne) {
+  // Cards already kept, none protected: the new one goes after them, or
+  // into a full list in place of the oldest, and the view then starts at
+  // the first slot. LEFT steps to the card before, wrapping.
+  const struct {
+    int32_t kept, shown;
+    const char* shownName;
+    int32_t left;
+    const char* leftName;
+  } cases[] = {{2, 2, "Sender", 1, "kept 1"}, {50, 0, "kept 1", 49, "Sender"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kept);
+    for (int32_t n = 0; n < kReceivedCards; ++n) Save().GetReceivedCard(n)->Clear();
+    for (int32_t n = 0; n < c.kept; ++n) {
+      const std::string name = "kept " + std::to_string(n);
+      tagProfileCard card = PeerRecord(hub::kSharingSender, name.c_str(), 1).card;
+      card.SetCreationTime(1000 + static_cast<uint64_t>(n));
+      card.SetProtected(0);
+      CopyProfileCard(*Save().GetReceivedCard(n), card);
+    }
+    ReceiveCardFrom("Sender");
+    Press(kPadCircle);
+    AwaitShowing(kTextSharingCardKept0, "the save reminder");
+    Press(kPadCircle);
+    ASSERT_TRUE(Until(CardShown));
+    for (int32_t slot = 0; slot < 2; ++slot) {
+      EXPECT_NE(ui::GetSpriteManager().GetSetSlot(hub::kProfileSpriteGroup, slot), ui::kFreeSetSlot) << slot;
+    }
+    EXPECT_EQ(Scene().cardView->cardSlot, c.shown);
+    EXPECT_EQ(Save().GetReceivedCard(c.shown)->GetName(), c.shownName);
+    Tick({kPadLeft});
+    CloseCardView(c.left, c.leftName);
+    BackToMenuThroughClosing();
+    // Out of the scene: the view's sprites and sets are given back.
+    Tick({kPadCross});
+    AwaitShowing(kTextSharingLeave, "the leave question");
+    Press(kPadCircle);
+    ASSERT_TRUE(Until([&] { return record.function == &MyRoomScene; }));
+    for (int32_t sprite = 0; sprite < hub::kProfileSpriteCount; ++sprite) {
+      EXPECT_LT(ui::GetSpriteManager().GetSpriteIndex(hub::kProfileSpriteGroup, sprite), 0) << sprite;
+    }
+    for (int32_t slot = 0; slot < 2; ++slot) {
+      EXPECT_EQ(ui::GetSpriteManager().GetSetSlot(hub::kProfileSpriteGroup, slot), ui::kFreeSetSlot) << slot;
+    }
+    peer.reset();
+    peer = std::make_unique<ScriptedSharingPeer>(portBase);
+  }
 }
 
 }  // namespace
