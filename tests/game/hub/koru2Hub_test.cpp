@@ -191,14 +191,14 @@ std::string PlaceholdersPadScript() {
     if (steps == 0) script += padPress(frame + 260, "CROSS", 2) + padPress(frame + 300, "CIRCLE", 2);
   }
   // The wireless sharing's menu: CROSS asks to leave and CIRCLE says yes.
-  script += padPress(2600, "CROSS", 2) + padPress(2640, "CIRCLE", 2);
+  script += padPress(2630, "CROSS", 2) + padPress(2670, "CIRCLE", 2);
   for (unsigned int k = 0; k < 3; ++k) script += padPress(3100 + 10 * k, "UP");
   return script + padPress(3200, "CIRCLE", 2) + padPress(3300, "CIRCLE", 2) + padPress(3550, "CROSS", 2) +
          padPress(3620, "CIRCLE", 2);
 }
 const std::vector<GoldenFrame> kPlaceholderGoldens = {
     {3690, "entry4_cards.png"},
-    {5196, "entry6_sharing_menu.png"},
+    {5256, "entry6_sharing_menu.png"},
     {6100, "entry6_returned.png"},
 };
 
@@ -336,7 +336,7 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
   EXPECT_EQ(WhitePixels(rgb, width, 10, 10, 250, 26), 0);
   // The wireless sharing's menu: its title on the background, and the five
   // rows in the window below it, nothing between them.
-  const std::string sharing = folder + "/placeholders/" + koru2::testing::capturedFrameName(5196);
+  const std::string sharing = folder + "/placeholders/" + koru2::testing::capturedFrameName(5256);
   ASSERT_TRUE(platform::ge::readRgbPng(sharing.c_str(), rgb, width, height)) << sharing;
   EXPECT_GT(WhitePixels(rgb, width, 96, 34, 384, 64), 500) << "title";
   EXPECT_EQ(WhitePixels(rgb, width, 150, 64, 330, 72), 0) << "apart";

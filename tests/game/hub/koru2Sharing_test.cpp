@@ -89,21 +89,23 @@ class Koru2SharingTest : public koru2::testing::WholeProgramTest {
 // list at frame 1550; it finds the sender, pairs and shows the sender's
 // details. The sender's transfer question stands by frame 1650: CIRCLE
 // (yes) at frame 1800. Both stores and saves follow:
-// - the receiver: CIRCLE on "complete" (2050), on "saved" (2150), and
-//   CIRCLE on the closing message (2350) brings the menu;
+// - the receiver: CIRCLE on "complete" (2050), on "saved" (2150), which
+//   shows the stored card; CROSS leaves it (2250) and CIRCLE on the
+//   closing message (2350) brings the menu;
 // - the sender: CIRCLE on "the connection has ended" (2050), which waits
 //   again; CROSS (2150) and yes (2250) stop it; CIRCLE on "stored"
-//   (2350), on "saved" (2450), and on the closing message (2650).
+//   (2350), on "saved" (2450), CROSS out of the card (2550), and CIRCLE on
+//   the closing message (2650).
 std::string CardSender() {
   return ToSharing() + padPress(1100, "DOWN") + padPress(1110, "DOWN") + padPress(1150, "CIRCLE", 2) +
          padPress(1300, "CIRCLE", 2) + padPress(1800, "CIRCLE", 2) + padPress(2050, "CIRCLE", 2) +
          padPress(2150, "CROSS", 2) + padPress(2250, "CIRCLE", 2) + padPress(2350, "CIRCLE", 2) +
-         padPress(2450, "CIRCLE", 2) + padPress(2650, "CIRCLE", 2);
+         padPress(2450, "CIRCLE", 2) + padPress(2550, "CROSS", 2) + padPress(2650, "CIRCLE", 2);
 }
 std::string CardReceiver() {
   return ToSharing() + padPress(1100, "DOWN") + padPress(1110, "DOWN") + padPress(1120, "DOWN") +
          padPress(1400, "CIRCLE", 2) + padPress(1550, "CIRCLE", 2) + padPress(2050, "CIRCLE", 2) +
-         padPress(2150, "CIRCLE", 2) + padPress(2350, "CIRCLE", 2);
+         padPress(2150, "CIRCLE", 2) + padPress(2250, "CROSS", 2) + padPress(2350, "CIRCLE", 2);
 }
 constexpr const char* kCardFrames = "2850";
 
