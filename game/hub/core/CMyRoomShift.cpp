@@ -9,7 +9,6 @@
 #include "game/edit/session/EditModeEntry.h"
 #include "game/hub/cards/CSharingScene.h"
 #include "game/hub/core/CMyRoomShiftOps.h"
-#include "game/hub/core/HubPlaceholderScene.h"
 #include "game/hub/core/HubStateFactory.h"
 #include "game/hub/scenes/CatalogueScene.h"
 #include "game/hub/scenes/InstallScene.h"
@@ -27,7 +26,6 @@ constexpr ShiftTargetRow EnterRow(int8_t state, bool reset = true, bool pauseClo
 constexpr ShiftTargetRow LeaveRow(ModeFunction scene) { return {ShiftKind::kLeaveHub, -1, false, false, false, scene}; }
 constexpr ShiftTargetRow kSaveRow = {ShiftKind::kSystemSave, -1, false, false, false, nullptr};
 
-// Destinations not built yet go to the placeholder scene.
 constexpr ShiftTargetRow kShiftTargets[] = {
     EnterRow(kStateMenu, false, true, false),                     // 1
     LeaveRow(&EditModeEntry),                                     // 2

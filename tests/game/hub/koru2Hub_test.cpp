@@ -182,7 +182,7 @@ const std::vector<GoldenFrame> kHubStatesGoldens = {
 // sharing's menu likewise, then the hub again; edit mode's turn
 // passes by: the cursor goes on over it. Then the catalogue: its question
 // answered yes, CROSS at its group menu and yes to its leave question.
-std::string PlaceholdersPadScript() {
+std::string ScenesPadScript() {
   std::string script = NewGameToHub() + Down(1100, 4) + padPress(1200, "CIRCLE", 2) + padPress(1300, "CIRCLE", 2) +
                        padPress(1400, "CROSS", 2) + padPress(1440, "CIRCLE", 2);
   // Each visit waits about a second for the singer's reaction first.
@@ -196,7 +196,7 @@ std::string PlaceholdersPadScript() {
   return script + padPress(3200, "CIRCLE", 2) + padPress(3300, "CIRCLE", 2) + padPress(3550, "CROSS", 2) +
          padPress(3620, "CIRCLE", 2);
 }
-const std::vector<GoldenFrame> kPlaceholderGoldens = {
+const std::vector<GoldenFrame> kSceneGoldens = {
     {3690, "entry4_cards.png"},
     {5256, "entry6_sharing_menu.png"},
     {6100, "entry6_returned.png"},
@@ -309,7 +309,7 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
     size_t hubStarts;
   } chains[] = {
       {"hub_states", "2900", HubStatesPadScript(), kHubStatesGoldens, 1},
-      {"placeholders", "3800", PlaceholdersPadScript(), kPlaceholderGoldens, 5},
+      {"scenes", "3800", ScenesPadScript(), kSceneGoldens, 5},
       {"edit_mode", "1700", EditModePadScript(), kNoGoldens, 1},
       {"room_mode", "2700", RoomModePadScript(), kRoomGoldens, 2},
       {"title", "2100", TitlePadScript(), kTitleGoldens, 2},
@@ -323,10 +323,9 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
     EXPECT_EQ(countOf(printed(chain.name), kHubReady), chain.hubStarts) << printed(chain.name);
   }
   EXPECT_EQ(countOf(printed("edit_mode"), "koru2: edit mode is ready at frame"), 1u) << printed("edit_mode");
-  EXPECT_EQ(countOf(printed("placeholders"), "koru2: the profile cards are ready at frame"), 2u)
-      << printed("placeholders");
+  EXPECT_EQ(countOf(printed("scenes"), "koru2: the profile cards are ready at frame"), 2u) << printed("scenes");
   // The room entry lists the characters: the open room's description stands
-  // right of the list, and no placeholder line is left at the top.
+  // right of the list, and nothing is printed at the top.
   std::vector<uint8_t> rgb;
   int width = 0, height = 0;
   const std::string roomEntry = folder + "/hub_states/" + koru2::testing::capturedFrameName(3760);
@@ -336,7 +335,7 @@ TEST_F(Koru2HubTest, EveryMenuEntryReachesItsDestinationAndComesBackToTheHub) {
   EXPECT_EQ(WhitePixels(rgb, width, 10, 10, 250, 26), 0);
   // The wireless sharing's menu: its title on the background, and the five
   // rows in the window below it, nothing between them.
-  const std::string sharing = folder + "/placeholders/" + koru2::testing::capturedFrameName(5256);
+  const std::string sharing = folder + "/scenes/" + koru2::testing::capturedFrameName(5256);
   ASSERT_TRUE(platform::ge::readRgbPng(sharing.c_str(), rgb, width, height)) << sharing;
   EXPECT_GT(WhitePixels(rgb, width, 96, 34, 384, 64), 500) << "title";
   EXPECT_EQ(WhitePixels(rgb, width, 150, 64, 330, 72), 0) << "apart";

@@ -6,7 +6,6 @@
 
 #include "game/edit/session/EditModeEntry.h"
 #include "game/hub/cards/CSharingScene.h"
-#include "game/hub/core/HubPlaceholderScene.h"
 #include "game/hub/scenes/CatalogueScene.h"
 #include "game/hub/scenes/InstallScene.h"
 #include "game/hub/scenes/NewGameScenes.h"
