@@ -208,6 +208,10 @@ class CSharingScene {
   void EndMatching();
   int32_t SaveMenu();
   void FillSlotLabels(bool sending);
+  // The slot list of an exchange (labels filled as it opens): 1 once a
+  // qualifying slot is chosen (chosenSlot set, a scan started), -1 when
+  // cancelled, 0 while it runs.
+  int32_t ChooseSlot(bool sending);
   // The card view's sprite sets, one a call, then its sprites: true once
   // done (at once without a card view).
   bool LoadCardView();

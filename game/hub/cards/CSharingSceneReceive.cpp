@@ -20,7 +20,6 @@ namespace hub {
 namespace {
 
 constexpr int32_t kYesNoHints = 1;
-constexpr int32_t kSlotNotices[] = {51, 2, 11};
 constexpr int32_t kWaitNotice = 13;
 constexpr int32_t kNoNotice = -1;
 
@@ -107,14 +106,8 @@ int32_t CSharingScene::ReceiveExchange() {
       break;
     }
     case kReceiveSlots: {
-      if (dialogStep == 0) FillSlotLabels(false);
-      const char* rows[kSharingSlots];
-      for (int32_t row = 0; row < kSharingSlots; ++row) rows[row] = &slotLabels[row * kSharingSlotLabelBytes];
-      const int32_t chosen = ShowSharingList(ui::kWindowList, rows, slotAllowed, kSharingSlots, chosenSlot,
-                                             kSlotNotices, static_cast<int32_t>(std::size(kSlotNotices)), true);
+      const int32_t chosen = ChooseSlot(false);
       if (chosen == 1) {
-        chosenSlot = dialogAnswer;
-        AdhocScan();
         exchangeStep = kReceiveConnect;
       } else if (chosen == -1) {
         result = kTopMenu;

@@ -74,6 +74,19 @@ void CSharingScene::FillSlotLabels(bool forSending) {
   }
 }
 
+int32_t CSharingScene::ChooseSlot(bool forSending) {
+  if (dialogStep == 0) FillSlotLabels(forSending);
+  const char* rows[kSharingSlots];
+  for (int32_t row = 0; row < kSharingSlots; ++row) rows[row] = &slotLabels[row * kSharingSlotLabelBytes];
+  const int32_t chosen = ShowSharingList(ui::kWindowList, rows, slotAllowed, kSharingSlots, chosenSlot, kSlotNotices,
+                                         static_cast<int32_t>(std::size(kSlotNotices)), true);
+  if (chosen == 1) {
+    chosenSlot = dialogAnswer;
+    AdhocScan();
+  }
+  return chosen;
+}
+
 void CSharingScene::EndMatching() {
   MatchingTerm();
   AdhocDisconnect();
@@ -149,14 +162,8 @@ int32_t CSharingScene::SendExchange() {
       break;
     }
     case kSendSlots: {
-      if (dialogStep == 0) FillSlotLabels(true);
-      const char* rows[kSharingSlots];
-      for (int32_t row = 0; row < kSharingSlots; ++row) rows[row] = &slotLabels[row * kSharingSlotLabelBytes];
-      const int32_t chosen = ShowSharingList(ui::kWindowList, rows, slotAllowed, kSharingSlots, chosenSlot,
-                                             kSlotNotices, static_cast<int32_t>(std::size(kSlotNotices)), true);
+      const int32_t chosen = ChooseSlot(true);
       if (chosen == 1) {
-        chosenSlot = dialogAnswer;
-        AdhocScan();
         exchangeStep = kSendConnect;
       } else if (chosen == -1) {
         result = kReturnMenu;
