@@ -38,6 +38,9 @@ struct VRKeptScriptBlock {
   float pitch, yaw, roll, distance;
   Gap::Math::igVec3f pan;
   CVRCameraRig rig;
+  // Which camera the room drives (the script's rig or the free camera):
+  // without it a kept rig comes back under the free camera's default view.
+  VRCameraDrive drive;
 };
 
 VRKeptScriptBlock& KeptBlock() { return KeptRecord<VRKeptScriptBlock>(GetKeptRoomState().script); }
@@ -381,6 +384,7 @@ void CVRScriptRoom::StoreView() {
   kept.distance = controller.GetDistance();
   kept.pan = controller.GetPan();
   kept.rig = base_.GetCameraRig();
+  kept.drive = base_.GetCameraDrive();
   base_.GetEffectSlots().KeepInRoomState();
 }
 
@@ -397,6 +401,7 @@ void CVRScriptRoom::RestoreView() {
   controller.SetPan(kept.pan);
   controller.Apply();
   base_.GetCameraRig() = kept.rig;
+  base_.GetCameraDrive() = kept.drive;
 }
 
 bool GetHeadPosition(const stage::CKruPvChara* character, Gap::Math::igVec3f& out) {

@@ -100,6 +100,8 @@ constexpr uint8_t kStaffRoll[3] = {166, 145, 48};
 constexpr uint8_t kCursor[3] = {90, 240, 60};
 constexpr uint8_t kWall[3] = {230, 220, 190};
 constexpr uint8_t kRoomFloor[3] = {176, 128, 84};
+constexpr uint8_t kHair[3] = {70, 180, 190};
+constexpr uint8_t kSkin[3] = {245, 205, 175};
 
 // The cell's thumbnail box (64 x 36 about its centre) and the cursor's
 // frame around it.
@@ -211,6 +213,10 @@ TEST_F(Koru2GalleryTest, TheVisualLibraryOpensTheGalleryWhichReturnsToTheRoomWhe
     SCOPED_TRACE("the room again");
     const Picture picture = Captured(runFolder, kRoomBlank);
     EXPECT_GT(picture.CountAll(kWall) + picture.CountAll(kRoomFloor), 20000);
+    // The view the room had before: the singer whole, her hair and face in
+    // the upper half (a close view at her legs has neither).
+    EXPECT_GT(picture.Count(120, 60, 260, 136, kHair, 20), 150) << "the singer's hair";
+    EXPECT_GT(picture.Count(120, 60, 260, 136, kSkin, 10), 150) << "her face and arms";
   }
 }
 
