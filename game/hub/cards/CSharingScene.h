@@ -77,6 +77,11 @@ inline constexpr int32_t kReceiverWaitFrames = 3600;
 inline constexpr float kIndicatorCycleSeconds = 0.7f;
 inline constexpr float kCompletionSeconds = 1.0f;
 // The code the error dialog shows when a suspend broke a connection wait.
+// The dialogs' button hints (AskSharingQuestion) and the standing windows'
+// "no notice" (ShowSharingStanding).
+inline constexpr int32_t kSharingYesNoHints = 1;
+inline constexpr int32_t kSharingRetryHints = 3;
+inline constexpr int32_t kSharingNoNotice = -1;
 inline constexpr int32_t kSharingSuspendError = static_cast<int32_t>(0x80410B0F);
 
 // Up to ten text pointers; adding beyond ten is ignored.

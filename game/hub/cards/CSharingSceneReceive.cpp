@@ -19,9 +19,7 @@
 namespace hub {
 namespace {
 
-constexpr int32_t kYesNoHints = 1;
 constexpr int32_t kWaitNotice = 13;
-constexpr int32_t kNoNotice = -1;
 
 // Receive steps.
 enum : int32_t {
@@ -83,7 +81,7 @@ int32_t CSharingScene::ReceiveExchange() {
     case kReceiveScanWait: {
       SharingTextList scanning;
       scanning.Add(GetHubText(kTextSharingScanning));
-      if (!ShowSharingStanding(scanning, kNoNotice) || AdhocIsScanning()) break;
+      if (!ShowSharingStanding(scanning, kSharingNoNotice) || AdhocIsScanning()) break;
       CloseSharingDialog();
       if (AnySlotHasSender(cardMode, CurrentScanList())) {
         chosenSlot = 0;
@@ -97,7 +95,7 @@ int32_t CSharingScene::ReceiveExchange() {
       SharingTextList question;
       question.Add(GetHubText(kTextSharingNoSender0));
       question.Add(GetHubText(kTextSharingNoSender1));
-      if (AskSharingQuestion(question, kYesNoHints)) {
+      if (AskSharingQuestion(question, kSharingYesNoHints)) {
         if (dialogAnswer == 0)
           exchangeStep = kReceiveScan;
         else
@@ -271,7 +269,7 @@ int32_t CSharingScene::ReceiverCallback(CAdhocMatching& matching) {
       std::snprintf(lines[0], kSharingMessageLineBytes, GetHubText(kTextSharingSlot), chosenSlot + 1);
       SharingTextList slot;
       slot.Add(lines[0]);
-      if (ShowSharingStanding(slot, kNoNotice) && CancelPressed()) {
+      if (ShowSharingStanding(slot, kSharingNoNotice) && CancelPressed()) {
         CloseSharingDialog();
         matching.RequestStop();
         result = kReceiveCancelled;
@@ -308,7 +306,7 @@ int32_t CSharingScene::ReceiverCallback(CAdhocMatching& matching) {
       for (int32_t line = 0; line < kSharingMessageLines; ++line) {
         if (lines[line][0] != '\0') details.Add(lines[line]);
       }
-      if (ShowSharingStanding(details, kNoNotice) && CancelPressed()) {
+      if (ShowSharingStanding(details, kSharingNoNotice) && CancelPressed()) {
         CloseSharingDialog();
         matching.RequestStop();
         result = kReceiveCancelled;

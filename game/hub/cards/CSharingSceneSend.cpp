@@ -18,12 +18,9 @@
 namespace hub {
 namespace {
 
-constexpr int32_t kRetryHints = 3;
-constexpr int32_t kYesNoHints = 1;
 constexpr int32_t kSlotNotices[] = {51, 2, 11};
 constexpr int32_t kWaitNotice = 11;
 constexpr int32_t kSendingNotice = 13;
-constexpr int32_t kNoNotice = -1;
 constexpr int32_t kShowWaitAfterFrames = 2;
 // Exchange results the top machine takes.
 constexpr int32_t kReturnMenu = kTopMenu;
@@ -114,7 +111,7 @@ int32_t CSharingScene::SendExchange() {
     case kSendLoadFailed: {
       SharingTextList question;
       question.Add(GetHubText(kTextSharingLoadFailed));
-      if (AskSharingQuestion(question, kRetryHints)) {
+      if (AskSharingQuestion(question, kSharingRetryHints)) {
         if (dialogAnswer == 0)
           exchangeStep = kSendLoad;
         else
@@ -140,7 +137,7 @@ int32_t CSharingScene::SendExchange() {
     case kSendScanWait: {
       SharingTextList scanning;
       scanning.Add(GetHubText(kTextSharingScanning));
-      if (!ShowSharingStanding(scanning, kNoNotice) || AdhocIsScanning()) break;
+      if (!ShowSharingStanding(scanning, kSharingNoNotice) || AdhocIsScanning()) break;
       CloseSharingDialog();
       if (AnySlotFreeForSending(cardMode, CurrentScanList(), SharingChannelSetting())) {
         chosenSlot = 0;
@@ -153,7 +150,7 @@ int32_t CSharingScene::SendExchange() {
     case kSendNoSlot: {
       SharingTextList question;
       question.Add(GetHubText(kTextSharingNoFreeSlot));
-      if (AskSharingQuestion(question, kRetryHints)) {
+      if (AskSharingQuestion(question, kSharingRetryHints)) {
         if (dialogAnswer == 0)
           exchangeStep = kSendScan;
         else
@@ -266,7 +263,7 @@ int32_t CSharingScene::ConfirmTransfer(CAdhocMatching& matching) {
       SharingTextList question;
       question.Add(lines[0]);
       question.Add(GetHubText(kTextSharingStartSending));
-      if (!AskSharingQuestion(question, kYesNoHints)) return kCallbackContinue;
+      if (!AskSharingQuestion(question, kSharingYesNoHints)) return kCallbackContinue;
       if (dialogAnswer != 0) {
         confirmStep = 2;
         return kCallbackContinue;
@@ -283,7 +280,7 @@ int32_t CSharingScene::ConfirmTransfer(CAdhocMatching& matching) {
     case 2: {
       SharingTextList question;
       question.Add(GetHubText(kTextSharingCancelExchange));
-      if (!AskSharingQuestion(question, kYesNoHints)) return kCallbackContinue;
+      if (!AskSharingQuestion(question, kSharingYesNoHints)) return kCallbackContinue;
       if (dialogAnswer != 0) {
         confirmStep = 1;
         return kCallbackContinue;
@@ -346,7 +343,7 @@ int32_t CSharingScene::SenderCallback(CAdhocMatching& matching) {
     case kMatchingWaitingAgain: {
       SharingTextList question;
       question.Add(GetHubText(kTextSharingStopSending));
-      if (!AskSharingQuestion(question, kYesNoHints)) break;
+      if (!AskSharingQuestion(question, kSharingYesNoHints)) break;
       if (dialogAnswer != 0) {
         matching.SetState(kMatchingWaiting);
         break;
@@ -359,7 +356,7 @@ int32_t CSharingScene::SenderCallback(CAdhocMatching& matching) {
     case kMatchingAccepting: {
       SharingTextList connecting;
       connecting.Add(GetHubText(kTextSharingConnecting));
-      ShowSharingStanding(connecting, kNoNotice);
+      ShowSharingStanding(connecting, kSharingNoNotice);
       break;
     }
     case kMatchingEstablished:
@@ -378,7 +375,8 @@ int32_t CSharingScene::SenderCallback(CAdhocMatching& matching) {
     case kMatchingSent: {
       SharingTextList sendingNow;
       sendingNow.Add(GetHubText(kTextSharingSendingNow));
-      if (ShowSharingStanding(sendingNow, state == kMatchingSending ? kSendingNotice : kNoNotice) && CancelPressed()) {
+      if (ShowSharingStanding(sendingNow, state == kMatchingSending ? kSendingNotice : kSharingNoNotice) &&
+          CancelPressed()) {
         sending = 0;
         matching.RequestStop();
         CloseSharingDialog();
@@ -398,7 +396,7 @@ int32_t CSharingScene::SenderCallback(CAdhocMatching& matching) {
       SharingTextList done;
       done.Add(GetHubText(kTextSharingSent0));
       done.Add(GetHubText(kTextSharingSent1));
-      ShowSharingStanding(done, kNoNotice);
+      ShowSharingStanding(done, kSharingNoNotice);
       completionTimer += frameTime;
       if (completionTimer >= kCompletionSeconds) matching.SetState(kMatchingPartnerLost);
       break;
