@@ -9,6 +9,7 @@
 #include "game/app/scene/CSceneCamera.h"
 #include "game/app/sound/CSoundManager.h"
 #include "game/hub/scenes/CatalogueScene.h"
+#include "game/hub/scenes/HubSceneMode.h"
 #include "game/hub/scenes/MyRoomScene.h"
 #include "game/hub/scenes/SystemDataSceneCommon.h"
 #include "game/ui/CSpriteManager.h"
@@ -92,35 +93,4 @@ CCatalogueScene* GetCatalogueScene() { return gScene; }
 
 }  // namespace hub
 
-void CatalogueScene(ModeRecord* record) {
-  using hub::gScene;
-  switch (record->phase) {
-    case kModeEnter: {
-      if (gScene == nullptr) gScene = hub::NewSceneObject<hub::CCatalogueScene>();
-      if (gScene == nullptr) return;
-      // The frame after the load reports done starts the scene.
-      if (gScene->IsLoaded()) {
-        record->phase = kModeRun;
-        return;
-      }
-      PauseAppClock();
-      gScene->Load(*record);
-      ResumeAppClock();
-      return;
-    }
-    case kModeRun:
-      if (gScene->Update(record->frameTime, static_cast<int64_t>(record->absoluteTime))) record->phase = kModeLeave;
-      return;
-    case kModeLeave:
-      record->active = 0;
-      if (gScene != nullptr) gScene->Release();
-      hub::DeleteSceneObject(gScene);
-      record->function = &MyRoomScene;
-      record->active = 1;
-      record->phase = kModeEnter;
-      record->step = 0;
-      return;
-    default:
-      return;
-  }
-}
+void CatalogueScene(ModeRecord* record) { hub::RunHubScene(*record, hub::gScene, "the catalogue", false); }

@@ -16,6 +16,7 @@
 #include "game/app/system/CTovPspOsk.h"
 #include "game/hub/cards/ReceivedCards.h"
 #include "game/hub/core/HubTexts.h"
+#include "game/hub/scenes/HubSceneMode.h"
 #include "game/hub/scenes/MyRoomScene.h"
 #include "game/hub/scenes/ProfileScene.h"
 #include "game/hub/scenes/SystemDataSceneCommon.h"
@@ -227,47 +228,4 @@ CProfileScene* GetProfileScene() { return gScene; }
 
 }  // namespace hub
 
-void ProfileScene(ModeRecord* record) {
-  using hub::gScene;
-  switch (record->phase) {
-    case kModeEnter: {
-      if (gScene == nullptr) gScene = hub::NewSceneObject<hub::CProfileScene>();
-      if (gScene == nullptr) {
-        // Without its page object the scene cannot run: back to the hub.
-        std::printf("koru2: the profile cards need more memory than is free\n");
-        std::fflush(stdout);
-        record->function = &MyRoomScene;
-        record->active = 1;
-        record->phase = kModeEnter;
-        record->step = 0;
-        return;
-      }
-      if (gScene->IsLoaded()) {
-        record->phase = kModeRun;
-        // For the tools that plan a headless run's presses: the frame whose
-        // update is the scene's first.
-        std::printf("koru2: the profile cards are ready at frame %u\n", GetRunFrame() + 1);
-        std::fflush(stdout);
-        return;
-      }
-      PauseAppClock();
-      gScene->Load(*record);
-      ResumeAppClock();
-      return;
-    }
-    case kModeRun:
-      if (gScene->Update(record->frameTime, static_cast<int64_t>(record->absoluteTime))) record->phase = kModeLeave;
-      return;
-    case kModeLeave:
-      record->active = 0;
-      if (gScene != nullptr) gScene->Release();
-      hub::DeleteSceneObject(gScene);
-      record->function = &MyRoomScene;
-      record->active = 1;
-      record->phase = kModeEnter;
-      record->step = 0;
-      return;
-    default:
-      return;
-  }
-}
+void ProfileScene(ModeRecord* record) { hub::RunHubScene(*record, hub::gScene, "the profile cards", true); }

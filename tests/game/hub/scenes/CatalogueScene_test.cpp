@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/app/CatalogueGoods.h"
+#include "game/app/GamePool.h"
 #include "game/app/save/SaveUnlocks.h"
 #include "game/hub/core/HubTexts.h"
 #include "game/hub/scenes/CCatalogueScene.h"
@@ -73,6 +75,19 @@ class CatalogueSceneTest : public hub_test::NewGameSceneFixture {
     Frame();
   }
 };
+
+TEST_F(CatalogueSceneTest, ASceneObjectThePoolCannotHoldSendsTheRecordBackToTheHub) {
+  std::vector<void*> blocks;
+  for (uint32_t size : {1u << 20, 1u << 16, 1u << 12, 1u << 8, 1u << 4}) {
+    while (void* block = AllocateFromGamePool(size)) blocks.push_back(block);
+  }
+  Enter(&CatalogueScene);
+  Frame();
+  for (void* block : blocks) FreeToGamePool(block);
+  EXPECT_EQ(record.function, &MyRoomScene) << "not waiting for ever on a full pool";
+  EXPECT_EQ(record.phase, kModeEnter);
+  EXPECT_EQ(GetCatalogueScene(), nullptr);
+}
 
 TEST_F(CatalogueSceneTest, TheNewsShowsOnceAndLeavingUnchangedAsksNoSave) {
   Save().SetFlagByte(kNewsFlagByte, 1);
