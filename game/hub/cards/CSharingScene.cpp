@@ -17,7 +17,7 @@
 #include "game/hub/cards/ProfileCardView.h"
 #include "game/hub/core/HubTexts.h"
 #include "game/hub/scenes/CProfileScene.h"
-#include "game/hub/scenes/MyRoomScene.h"
+#include "game/hub/scenes/HubSceneMode.h"
 #include "game/hub/scenes/SystemDataSceneCommon.h"
 #include "game/ui/CLoadingIndicator.h"
 #include "game/ui/CScreenPrint.h"
@@ -353,10 +353,7 @@ void SharingScene(ModeRecord* record) {
       scene.Release();
       SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
       SetClockFrequency(hub::kReleasedClock);
-      record->function = &MyRoomScene;
-      record->active = 1;
-      record->phase = kModeEnter;
-      record->step = 0;
+      hub::ReturnToHub(*record);
       return;
     default:
       return;
